@@ -1,4 +1,5 @@
 #include "TestGroups.h"
+#include "TypeTableCheck.h"
 
 #include "kavri/host/Text.h"
 
@@ -94,4 +95,13 @@ TEST(ParameterTypes, ModelReferenceFilterPerDescriptor) {
     ASSERT_TRUE(a->GetModelRefDescriptor());
     EXPECT_EQ(a->GetModelRefDescriptor()->GetModelTypes(), (std::vector<int>{107, 23, 313}));
     EXPECT_NE(a->GetModelRefDescriptor().get(), b->GetModelRefDescriptor().get());
+}
+
+TEST(ParameterTypes, TableCheckAcceptsTheTestGroup) {
+    ExpectTypeMatches(InnerParametersAccessor::GetType(),
+                      {L"10000000-0000-0000-0000-000000000001", 2, L"KavriCAM:MW.Parameters.TestInner.",
+                       L"KavriCAM:MW.Parameters.TestInner",
+                       {{L"Count", ParamKind::Int, L"10000000-0000-0000-0000-0000000000A1", 3},
+                        {.name = L"Size", .kind = ParamKind::Double, .id = L"10000000-0000-0000-0000-0000000000A2",
+                         .number = 2.5, .unit = L"mm", .fromSource = true, .hasHint = false}}});
 }
