@@ -142,3 +142,34 @@ TEST(DerivedGroup, SeesTheBaseParametersLikeTheBaseGroup) {
     EXPECT_EQ(copy.Name.GetValue(), L"pocket");
     EXPECT_FALSE(copy.Inner.IsBuilt());
 }
+
+namespace {
+std::vector<const Parameters*> g_destroyed;
+
+// A nested accessor that records where it was bound when it goes.
+struct Tracer {
+    explicit Tracer(Parameters* p) : bound(p) {}
+    ~Tracer() { g_destroyed.push_back(bound); }
+    Parameters* bound;
+};
+
+struct TwoHolders {
+    AggregateParameterAccessorT<Tracer> First;
+    AggregateParameterAccessorT<Tracer> Second;
+};
+}  // namespace
+
+TEST(Holder, GroupDestroysItsHoldersFromTheLast) {
+    Parameters set(OuterParametersAccessor::GetType());
+    const auto& descriptors = OuterParametersAccessor::GetType()->GetDescriptors();
+    const Parameters* first = nullptr;
+    const Parameters* second = nullptr;
+    g_destroyed.clear();
+    {
+        TwoHolders group{{&set, descriptors[0]}, {&set, descriptors[1]}};
+        first = group.First.Get()->bound;
+        second = group.Second.Get()->bound;
+    }
+    EXPECT_EQ(g_destroyed, (std::vector<const Parameters*>{second, first}));
+    EXPECT_TRUE(set.HasValue(*descriptors[0]));  // destruction writes nothing back or away
+}
