@@ -1,0 +1,87 @@
+#pragma once
+// A machining of the CAM model: one operation of a job, with its strategy, the
+// strategy's parameter set, the set of picked geometry, the tool it cuts with
+// and the tool path computed for it. The machining owns its strategy object
+// and its parameter and geometry sets; the tool and the document belong to
+// the document.
+
+#include "kavri/host/Parameters.h"
+#include "kavri/host/UniqueIdentifier.h"
+
+#include <memory>
+
+class CKvw32Doc;
+
+namespace Kavri::Cam {
+
+class IStrategy;
+class Tool;
+class ToolPath;
+
+// The geometry a machining works on (part, stock, fixture, coordinate
+// systems, zones, picks), kept as a parameter set of its own.
+class GeometrySet : public Parameters {
+public:
+    using Parameters::Parameters;
+};
+
+using GeometrySetType = ParametersType;
+
+// Names the tool a machining cuts with; the tool itself lives in the document.
+class IToolReference {
+public:
+    virtual ~IToolReference() = default;
+    // The referenced tool, or null when the reference names none.
+    virtual Tool* GetReferencedTool() const = 0;
+};
+
+// A reference straight to a tool object (not owned).
+class DirectToolReference : public IToolReference {
+public:
+    explicit DirectToolReference(Tool* tool = nullptr) : tool_(tool) {}
+    Tool* GetReferencedTool() const override { return tool_; }
+
+private:
+    Tool* tool_;
+};
+
+class Machining {
+public:
+    Machining();
+    ~Machining();
+    Machining(const Machining&) = delete;
+    Machining& operator=(const Machining&) = delete;
+
+    Parameters& GetParameters() { return parameters_; }
+    const Parameters& GetParameters() const { return parameters_; }
+    GeometrySet& GetGeometrySet() { return geometrySet_; }
+    const GeometrySet& GetGeometrySet() const { return geometrySet_; }
+
+    // Never null: a machining without tool answers a reference to no tool.
+    const IToolReference& GetTool() const { return *toolReference_; }
+    void SetToolReference(std::unique_ptr<IToolReference> reference);
+
+    // The document the machining belongs to, or null while it belongs to none.
+    CKvw32Doc* GetDocument() const { return document_; }
+    void SetDocument(CKvw32Doc* document) { document_ = document; }
+
+    // The strategy object, created for the strategy identifier and owned here.
+    IStrategy* GetStrategy() const { return strategy_.get(); }
+    const UniqueIdentifier& GetStrategyId() const { return strategyId_; }
+    void SetStrategy(const UniqueIdentifier& id, std::unique_ptr<IStrategy> strategy);
+
+    // The computed tool path, or null before the first generation.
+    ToolPath* GetToolPath() const { return toolPath_.get(); }
+    void SetToolPath(std::shared_ptr<ToolPath> toolPath) { toolPath_ = std::move(toolPath); }
+
+private:
+    Parameters parameters_;
+    GeometrySet geometrySet_;
+    std::unique_ptr<IToolReference> toolReference_;
+    CKvw32Doc* document_ = nullptr;
+    UniqueIdentifier strategyId_;
+    std::unique_ptr<IStrategy> strategy_;
+    std::shared_ptr<ToolPath> toolPath_;
+};
+
+}  // namespace Kavri::Cam

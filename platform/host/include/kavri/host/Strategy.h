@@ -1,0 +1,124 @@
+#pragma once
+// The host's strategy interfaces: a strategy computes the tool path of a
+// machining and answers the host's questions about its parameters; a strategy
+// factory makes strategies by identifier and lists the ones it offers.
+
+#include "kavri/host/ParametersType.h"
+#include "kavri/host/UniqueIdentifier.h"
+#include "kavri/host/Values.h"
+#include "kavri/win/CString.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+namespace CamCommandId {
+// Command number of a host command; a strategy's start command carries the
+// strategy's number.
+enum CamCommandId : int32_t {};
+}  // namespace CamCommandId
+
+namespace Kavri::Cam {
+
+class GeometrySet;
+class Machining;
+class Parameters;
+class Tool;
+class StrategyContext;
+class ParametersValidationContext;
+class StrategyDataContext;
+class StrategyRegenerateContext;
+class ValueFromSourceRegenerateContext;
+struct MachiningFlagsContext;
+
+// The family a strategy belongs to.
+enum class StrategyType : uint32_t { Undefined = 0, Milling = 1, Turning = 2, HoleMaking = 3 };
+
+// A container the host hands out to be filled; it can only grow.
+template <class T>
+class IAddOnlyContainer {
+public:
+    virtual ~IAddOnlyContainer() = default;
+    virtual void Add(const T& item) = 0;
+};
+
+template <class T>
+class VectorAddOnlyContainer : public IAddOnlyContainer<T> {
+public:
+    void Add(const T& item) override { items_.push_back(item); }
+    const std::vector<T>& Items() const { return items_; }
+
+private:
+    std::vector<T> items_;
+};
+
+// One tool kind a strategy accepts, optionally with preset tool parameters and
+// a test of a tool of that kind.
+struct PreferredToolInfo {
+    PreferredToolInfo() = default;
+    explicit PreferredToolInfo(const UniqueIdentifier& toolLogic) : ToolLogic(toolLogic) {}
+    PreferredToolInfo(const PreferredToolInfo& other);
+    PreferredToolInfo& operator=(const PreferredToolInfo& other);
+    PreferredToolInfo(PreferredToolInfo&&) noexcept = default;
+    PreferredToolInfo& operator=(PreferredToolInfo&&) noexcept = default;
+
+    // Stores a copy of the value under the tool parameter's identifier.
+    void SetInitializedParameter(const UniqueIdentifier& parameter, const BaseValue& value);
+
+    UniqueIdentifier ToolLogic;
+    std::map<UniqueIdentifier, std::shared_ptr<BaseValue>> InitializedParameters;
+    std::set<UniqueIdentifier> ParameterIds;
+    std::function<bool(const Tool*)> Filter;
+};
+
+// How a strategy describes itself to the host.
+struct StrategyInfo {
+    std::vector<PreferredToolInfo> PreferredTools;
+    UniqueIdentifier Uid;
+    CString Name;
+    CString Description;
+    CString IconPath;
+    uint32_t Category = 0;  // a StrategyType value
+
+    // Appends one entry per tool logic, in the order given.
+    void AddPreferredTools(const UniqueIdentifier* toolLogics, size_t count);
+};
+
+class IStrategy {
+public:
+    virtual ~IStrategy() = default;
+
+    virtual UniqueIdentifier GetUID() const = 0;
+    virtual StrategyInfo GetInfo() const = 0;
+    virtual StrategyInfo GetInfoForMachining(const Machining& machining) const = 0;
+    // Gives a machining's parameter set the strategy's parameter type.
+    virtual void RegisterParameters(Parameters& parameters) const = 0;
+    virtual bool ValidateParameters(ParametersValidationContext& context) const = 0;
+    // Gives a machining's geometry set the geometry type the strategy works on.
+    virtual void RegisterGeometries(GeometrySet& geometrySet) const = 0;
+    // Starts computing the machining's tool path; true when the work was handed
+    // to the asynchronous runner (which does not promise a path).
+    virtual bool GenerateToolPath(StrategyContext& context) const = 0;
+    virtual bool GetData(StrategyDataContext& data) const = 0;
+    virtual bool SetData(StrategyDataContext& data) const = 0;
+    virtual bool RegenerateValueFromSource(StrategyRegenerateContext& strategyContext,
+                                           ValueFromSourceRegenerateContext& valueContext) const = 0;
+    virtual void CollectMachiningFlags(MachiningFlagsContext& flags) const = 0;
+    virtual CamCommandId::CamCommandId GetCommandId() const = 0;
+    virtual std::shared_ptr<const ParametersType> GetParametersType() const = 0;
+};
+
+class IStrategyFactory {
+public:
+    virtual ~IStrategyFactory() = default;
+    // A new strategy owned by the caller, or null for an identifier the factory
+    // does not know.
+    virtual IStrategy* CreateStrategy(const UniqueIdentifier& id) = 0;
+    // Appends the identifiers of the strategies the factory makes.
+    virtual void GetSupportedStrategies(IAddOnlyContainer<UniqueIdentifier>& out) = 0;
+};
+
+}  // namespace Kavri::Cam
