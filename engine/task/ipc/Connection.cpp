@@ -1,0 +1,200 @@
+#include "engine/task/ipc/Connection.h"
+
+#include <limits>
+#include <system_error>
+
+#include "engine/task/ipc/ByteIo.h"
+#include "engine/task/ipc/MemoryStream.h"
+#include "engine/task/ipc/Process.h"
+#include "kavri/win/MfcExceptions.h"
+
+namespace Kavri::Cam::Ipc {
+
+namespace {
+std::atomic<std::uint64_t> g_connectionCounter{0};
+constexpr int kNameAttempts = 64;
+constexpr auto kWatchInterval = std::chrono::milliseconds(10);
+}  // namespace
+
+std::string Connection::MakeName(const std::string& baseName) {
+    const std::uint64_t counter = g_connectionCounter.fetch_add(1);
+    return baseName + "_" + std::to_string(CurrentProcessId()) + "_" + std::to_string(counter);
+}
+
+std::uint32_t Connection::GetHostProcessId(const std::string& name) {
+    const std::size_t last = name.rfind('_');
+    if (last == std::string::npos || last == 0) return 0;
+    const std::size_t before = name.rfind('_', last - 1);
+    if (before == std::string::npos) return 0;
+    std::uint64_t value = 0;
+    bool digits = false;
+    for (std::size_t i = before + 1; i < last && name[i] >= '0' && name[i] <= '9'; ++i) {
+        value = value * 10 + static_cast<std::uint64_t>(name[i] - '0');
+        if (value > std::numeric_limits<std::uint32_t>::max()) return 0;
+        digits = true;
+    }
+    return digits ? static_cast<std::uint32_t>(value) : 0;
+}
+
+Connection::Connection(const std::string& baseName, std::uint64_t capacity) {
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        const std::string name = MakeName(baseName);
+        try {
+            m_inbound = SharedMemoryQueue::Create(InboundQueueName(name, true), capacity);
+            m_outbound = SharedMemoryQueue::Create(OutboundQueueName(name, true), capacity);
+            m_name = name;
+            ApplyHooks();
+            return;
+        } catch (const NameInUseError&) {
+            m_outbound.reset();
+            m_inbound.reset();
+        } catch (...) {
+            m_outbound.reset();
+            m_inbound.reset();
+            throw;
+        }
+    }
+    throw ChannelError("no free channel name for \"" + baseName + "\" after " + std::to_string(kNameAttempts) +
+                       " attempts");
+}
+
+Connection::Connection(const std::string& name) : m_name(name) {
+    SharedMemoryQueue::CheckName(name);
+    m_inbound = SharedMemoryQueue::Open(InboundQueueName(name, false));
+    m_outbound = SharedMemoryQueue::Open(OutboundQueueName(name, false));
+    ApplyHooks();
+    try {
+        m_watcher = std::make_unique<std::thread>([this] { WatchHost(); });
+    } catch (const std::system_error&) {
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again),
+                                "cannot start the host watcher of connection " + name);
+    }
+}
+
+Connection::~Connection() {
+    if (m_watcher) {
+        {
+            std::lock_guard<std::mutex> lock(m_wakeMutex);
+            m_closed = true;
+        }
+        m_wake.notify_all();
+        if (m_watcher->joinable()) m_watcher->join();
+    }
+}
+
+void Connection::ApplyHooks() {
+    WaitHooks hooks;
+    hooks.keepWaiting = m_keepWaiting;
+    hooks.stop = &m_closed;
+    hooks.stallTimeout = m_waitTimeout;
+    if (m_inbound) m_inbound->SetWaitHooks(hooks);
+    if (m_outbound) m_outbound->SetWaitHooks(hooks);
+}
+
+void Connection::SetKeepWaiting(std::function<bool()> keepWaiting) {
+    m_keepWaiting = std::move(keepWaiting);
+    ApplyHooks();
+}
+
+void Connection::SetWaitTimeout(std::chrono::milliseconds timeout) {
+    m_waitTimeout = timeout;
+    ApplyHooks();
+}
+
+void Connection::SetMaxMessageSize(std::uint64_t size) {
+    if (m_inbound) m_inbound->SetMaxMessageSize(size);
+    if (m_outbound) m_outbound->SetMaxMessageSize(size);
+}
+
+void Connection::SetOnClose(std::function<void()> onClose) {
+    std::lock_guard<std::mutex> lock(m_onCloseMutex);
+    m_onClose = std::move(onClose);
+}
+
+void Connection::Close() {
+    {
+        std::lock_guard<std::mutex> lock(m_wakeMutex);
+        m_closed = true;
+    }
+    m_wake.notify_all();
+}
+
+bool Connection::HasData() const {
+    if (m_closed || !m_inbound) return false;
+    return m_inbound->GetUsedUnlocked() != 0;
+}
+
+bool Connection::WaitForPeers() {
+    // Outbound first, then inbound; both must report the peer (Part 5.122).
+    for (;;) {
+        if (m_closed) return false;
+        if (!m_outbound->WaitForPeer(m_peerOpenTimeout)) return false;
+        if (m_inbound->IsPeerConnected()) return true;
+    }
+}
+
+bool Connection::Send(const CInterProcessData& item, bool wait) {
+    if (m_closed) return false;
+    kvio::MemoryStream stream;
+    stream.Reserve(item.GetSizeHint());
+    item.Write(stream);
+    if (m_closed) return false;
+    if (wait && !WaitForPeers()) return false;
+    return m_outbound->WriteMessage(stream.GetBuffer(), stream.GetSize());
+}
+
+bool Connection::Receive(CInterProcessData& item, bool wait) {
+    if (m_closed) return false;
+    auto* container = dynamic_cast<CInterProcessDataContainer*>(&item);
+    if (wait && !WaitForPeers()) {
+        if (container) container->Clear();
+        return false;
+    }
+    std::vector<std::uint8_t> message;
+    if (!m_inbound->ReadMessage(message) || message.empty()) {
+        if (container) container->Clear();
+        return false;
+    }
+    kvio::MemoryStream stream(static_cast<const void*>(message.data()), message.size());
+    try {
+        item.Read(stream);
+        if (Bytes::Remaining(stream) != 0)
+            Bytes::Fail(static_cast<kvio::IReadStream&>(stream), CArchiveException::genericException,
+                        std::to_string(Bytes::Remaining(stream)) + " bytes left over after the message's content");
+    } catch (const CArchiveException& e) {
+        throw CArchiveException(e.m_cause, "message of " + std::to_string(message.size()) + " bytes on channel " +
+                                               m_name + ": " + e.what());
+    }
+    return true;
+}
+
+void Connection::CloseFromWatcher() {
+    m_closed = true;
+    {
+        std::lock_guard<std::mutex> lock(m_onCloseMutex);
+        if (m_onClose) m_onClose();
+    }
+    m_inbound->Disconnect();
+    m_outbound->Disconnect();
+}
+
+void Connection::WatchHost() {
+    const std::uint32_t pid = GetHostProcessId(m_name);
+    std::unique_lock<std::mutex> lock(m_wakeMutex);
+    while (!m_closed) {
+        lock.unlock();
+        // A process that can no longer be found has ended as well.
+        if (!IsProcessRunning(pid)) {
+            try {
+                CloseFromWatcher();
+            } catch (...) {
+                m_closed = true;  // a throwing onClose must not end the worker abruptly
+            }
+            return;
+        }
+        lock.lock();
+        m_wake.wait_for(lock, kWatchInterval, [this] { return m_closed.load(); });
+    }
+}
+
+}  // namespace Kavri::Cam::Ipc

@@ -1,0 +1,17 @@
+#pragma once
+// Process identity and liveness for the channel (in place of the Windows
+// process functions the Parts call).
+
+#include <cstdint>
+
+namespace Kavri::Cam::Ipc {
+
+// GetCurrentProcessId.
+std::uint32_t CurrentProcessId();
+
+// True while the process exists and has not ended. A process that has ended
+// but not yet been reaped by its parent (a zombie) counts as ended; pid 0 is
+// never running.
+bool IsProcessRunning(std::uint32_t pid);
+
+}  // namespace Kavri::Cam::Ipc
