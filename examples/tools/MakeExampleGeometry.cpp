@@ -1,0 +1,152 @@
+// Writes the solids of the example jobs as STEP files:
+//   plate.step  a 120 x 80 x 20 mm plate with four through holes, two blind
+//               drilled holes, a rounded pocket and a round boss;
+//   shaft.step  a turned shaft with three diameters and chamfered ends.
+// Usage: MakeExampleGeometry OUTPUT_FOLDER
+// Lengths are millimetres (the STEP files say so); the Z axis points up for
+// the plate and along the shaft's axis for the shaft.
+
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepFilletAPI_MakeFillet2d.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCone.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
+#include <BRepPrimAPI_MakeRevol.hxx>
+#include <IFSelect_ReturnStatus.hxx>
+#include <Interface_Static.hxx>
+#include <STEPControl_Writer.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+#include <gp_Ax1.hxx>
+#include <gp_Ax2.hxx>
+#include <gp_Pnt.hxx>
+#include <gp_Vec.hxx>
+
+#include <cmath>
+#include <filesystem>
+#include <iostream>
+#include <numbers>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+constexpr double kPlateX = 120.0;
+constexpr double kPlateY = 80.0;
+constexpr double kPlateZ = 20.0;
+
+TopoDS_Shape Cut(const TopoDS_Shape& from, const TopoDS_Shape& tool) {
+    BRepAlgoAPI_Cut cut(from, tool);
+    if (!cut.IsDone()) throw std::runtime_error("a boolean cut failed");
+    return cut.Shape();
+}
+
+TopoDS_Shape Fuse(const TopoDS_Shape& a, const TopoDS_Shape& b) {
+    BRepAlgoAPI_Fuse fuse(a, b);
+    if (!fuse.IsDone()) throw std::runtime_error("a boolean fuse failed");
+    return fuse.Shape();
+}
+
+// Booleans answer compounds; the files hold the one solid itself.
+TopoDS_Shape OnlySolid(const TopoDS_Shape& shape) {
+    TopExp_Explorer solids(shape, TopAbs_SOLID);
+    if (!solids.More()) throw std::runtime_error("the model has no solid");
+    TopoDS_Shape solid = solids.Current();
+    solids.Next();
+    if (solids.More()) throw std::runtime_error("the model fell apart into several solids");
+    return solid;
+}
+
+// A hole from the plate's top down to `depth`, a drill point of 118 degrees
+// at its bottom when it is blind.
+TopoDS_Shape HoleTool(double x, double y, double diameter, double depth, bool through) {
+    const double r = diameter / 2.0;
+    if (through) {
+        return BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(x, y, -1.0), gp::DZ()), r, kPlateZ + 2.0).Shape();
+    }
+    const double bottom = kPlateZ - depth;
+    TopoDS_Shape bore = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(x, y, bottom), gp::DZ()), r, depth + 1.0).Shape();
+    const double pointLength = r / std::tan(59.0 * std::numbers::pi / 180.0);
+    TopoDS_Shape point =
+        BRepPrimAPI_MakeCone(gp_Ax2(gp_Pnt(x, y, bottom - pointLength), gp::DZ()), 0.0, r, pointLength).Shape();
+    return Fuse(bore, point);
+}
+
+// A pocket of the given size with rounded corners, from the top down.
+TopoDS_Shape PocketTool(double cx, double cy, double sx, double sy, double cornerRadius, double depth) {
+    const double z = kPlateZ - depth;
+    BRepBuilderAPI_MakePolygon outline(gp_Pnt(cx - sx / 2, cy - sy / 2, z), gp_Pnt(cx + sx / 2, cy - sy / 2, z),
+                                       gp_Pnt(cx + sx / 2, cy + sy / 2, z), gp_Pnt(cx - sx / 2, cy + sy / 2, z),
+                                       Standard_True);
+    BRepBuilderAPI_MakeFace face(outline.Wire(), Standard_True);
+    BRepFilletAPI_MakeFillet2d fillet(face.Face());
+    TopTools_IndexedMapOfShape corners;
+    TopExp::MapShapes(face.Face(), TopAbs_VERTEX, corners);
+    for (int i = 1; i <= corners.Extent(); ++i) fillet.AddFillet(TopoDS::Vertex(corners(i)), cornerRadius);
+    fillet.Build();
+    if (!fillet.IsDone()) throw std::runtime_error("the pocket corners could not be rounded");
+    return BRepPrimAPI_MakePrism(fillet.Shape(), gp_Vec(0, 0, depth + 1.0)).Shape();
+}
+
+TopoDS_Shape MakePlate() {
+    TopoDS_Shape plate = BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), kPlateX, kPlateY, kPlateZ).Shape();
+    // The boss: a round stud of 24 mm on the top, 6 mm high.
+    plate = Fuse(plate, BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(60, 22, kPlateZ), gp::DZ()), 12.0, 6.0).Shape());
+    for (auto [x, y] : {std::pair{10.0, 10.0}, {110.0, 10.0}, {10.0, 70.0}, {110.0, 70.0}})
+        plate = Cut(plate, HoleTool(x, y, 8.0, 0.0, true));
+    for (auto [x, y] : {std::pair{30.0, 40.0}, {90.0, 40.0}})
+        plate = Cut(plate, HoleTool(x, y, 6.8, 12.0, false));
+    plate = Cut(plate, PocketTool(60.0, 58.0, 36.0, 20.0, 4.0, 6.0));
+    return OnlySolid(plate);
+}
+
+// The half profile in the XZ plane (X the radius), revolved about Z.
+TopoDS_Shape MakeShaft() {
+    const double c = 1.0;  // chamfer at both ends
+    BRepBuilderAPI_MakePolygon profile;
+    for (auto [r, z] : {std::pair{0.0, 0.0}, {20.0 - c, 0.0}, {20.0, c}, {20.0, 30.0}, {15.0, 30.0}, {15.0, 70.0},
+                        {10.0, 70.0}, {10.0, 100.0 - c}, {10.0 - c, 100.0}, {0.0, 100.0}})
+        profile.Add(gp_Pnt(r, 0.0, z));
+    profile.Close();
+    BRepBuilderAPI_MakeFace face(profile.Wire(), Standard_True);
+    return OnlySolid(
+        BRepPrimAPI_MakeRevol(face.Face(), gp_Ax1(gp_Pnt(0, 0, 0), gp::DZ()), 2.0 * std::numbers::pi).Shape());
+}
+
+void Write(const TopoDS_Shape& shape, const std::filesystem::path& file) {
+    Interface_Static::SetCVal("write.step.unit", "MM");
+    Interface_Static::SetCVal("write.step.schema", "AP214IS");
+    STEPControl_Writer writer;
+    if (writer.Transfer(shape, STEPControl_AsIs) != IFSelect_RetDone)
+        throw std::runtime_error("the shape could not be put into STEP form");
+    if (writer.Write(file.string().c_str()) != IFSelect_RetDone)
+        throw std::runtime_error("cannot write " + file.string());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: MakeExampleGeometry OUTPUT_FOLDER\n";
+        return 2;
+    }
+    try {
+        const std::filesystem::path folder(argv[1]);
+        std::filesystem::create_directories(folder / "plate");
+        std::filesystem::create_directories(folder / "shaft");
+        Write(MakePlate(), folder / "plate" / "plate.step");
+        Write(MakeShaft(), folder / "shaft" / "shaft.step");
+    } catch (const std::exception& e) {
+        std::cerr << "MakeExampleGeometry: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
