@@ -58,7 +58,7 @@ Connection::Connection(const std::string& baseName, std::uint64_t capacity) {
                        " attempts");
 }
 
-Connection::Connection(const std::string& name) : m_name(name) {
+Connection::Connection(const std::string& name) : m_name(name), m_hostProcessId(GetHostProcessId(name)) {
     SharedMemoryQueue::CheckName(name);
     m_inbound = SharedMemoryQueue::Open(InboundQueueName(name, false));
     m_outbound = SharedMemoryQueue::Open(OutboundQueueName(name, false));
@@ -126,11 +126,10 @@ bool Connection::HasData() const {
 
 bool Connection::WaitForPeers() {
     // Outbound first, then inbound; both must report the peer (Part 5.122).
-    for (;;) {
-        if (m_closed) return false;
-        if (!m_outbound->WaitForPeer(m_peerOpenTimeout)) return false;
-        if (m_inbound->IsPeerConnected()) return true;
-    }
+    // Parties never drop on the engine end, so one wait on each suffices; on
+    // the worker end a wait ends quietly once the connection is closed.
+    if (m_closed) return false;
+    return m_outbound->WaitForPeer(m_peerOpenTimeout) && m_inbound->WaitForPeer(m_peerOpenTimeout);
 }
 
 bool Connection::Send(const CInterProcessData& item, bool wait) {
@@ -139,20 +138,20 @@ bool Connection::Send(const CInterProcessData& item, bool wait) {
     stream.Reserve(item.GetSizeHint());
     item.Write(stream);
     if (m_closed) return false;
-    if (wait && !WaitForPeers()) return false;
-    return m_outbound->WriteMessage(stream.GetBuffer(), stream.GetSize());
+    if ((wait && !WaitForPeers()) || !m_outbound->WriteMessage(stream.GetBuffer(), stream.GetSize())) {
+        NoticeHostGone();
+        return false;
+    }
+    return true;
 }
 
 bool Connection::Receive(CInterProcessData& item, bool wait) {
     if (m_closed) return false;
     auto* container = dynamic_cast<CInterProcessDataContainer*>(&item);
-    if (wait && !WaitForPeers()) {
-        if (container) container->Clear();
-        return false;
-    }
     std::vector<std::uint8_t> message;
-    if (!m_inbound->ReadMessage(message) || message.empty()) {
+    if ((wait && !WaitForPeers()) || !m_inbound->ReadMessage(message) || message.empty()) {
         if (container) container->Clear();
+        NoticeHostGone();
         return false;
     }
     kvio::MemoryStream stream(static_cast<const void*>(message.data()), message.size());
@@ -168,28 +167,36 @@ bool Connection::Receive(CInterProcessData& item, bool wait) {
     return true;
 }
 
+void Connection::NoticeHostGone() {
+    // A worker-end wait that ended quietly because the engine has gone closes
+    // the connection as the watcher would (or waits until the watcher has), so
+    // that onClose has run when the send or receive returns.
+    if (m_watcher && !IsProcessRunning(m_hostProcessId)) CloseFromWatcher();
+}
+
 void Connection::CloseFromWatcher() {
-    m_closed = true;
-    {
+    std::lock_guard<std::mutex> once(m_closeMutex);
+    if (m_hostGone) return;  // once, from the watcher or from a send or receive
+    m_hostGone = true;
+    // onClose first, then closed: a wait that ends on closed finds onClose done.
+    try {
         std::lock_guard<std::mutex> lock(m_onCloseMutex);
         if (m_onClose) m_onClose();
+    } catch (...) {
+        // a throwing callback must not keep the connection open
     }
+    m_closed = true;
     m_inbound->Disconnect();
     m_outbound->Disconnect();
 }
 
 void Connection::WatchHost() {
-    const std::uint32_t pid = GetHostProcessId(m_name);
     std::unique_lock<std::mutex> lock(m_wakeMutex);
     while (!m_closed) {
         lock.unlock();
         // A process that can no longer be found has ended as well.
-        if (!IsProcessRunning(pid)) {
-            try {
-                CloseFromWatcher();
-            } catch (...) {
-                m_closed = true;  // a throwing onClose must not end the worker abruptly
-            }
+        if (!IsProcessRunning(m_hostProcessId)) {
+            CloseFromWatcher();
             return;
         }
         lock.lock();

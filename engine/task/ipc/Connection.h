@@ -98,14 +98,18 @@ private:
     bool WaitForPeers();
     void WatchHost();
     void CloseFromWatcher();
+    void NoticeHostGone();
 
     std::atomic<bool> m_closed{false};
+    bool m_hostGone = false;  // guarded by m_closeMutex
     std::string m_name;
+    std::uint32_t m_hostProcessId = 0;  // worker end: the engine's process
     std::unique_ptr<SharedMemoryQueue> m_inbound;
     std::unique_ptr<SharedMemoryQueue> m_outbound;
     std::unique_ptr<std::thread> m_watcher;
     std::function<void()> m_onClose;
     std::mutex m_onCloseMutex;
+    std::mutex m_closeMutex;
     std::mutex m_wakeMutex;
     std::condition_variable m_wake;
     std::function<bool()> m_keepWaiting;

@@ -73,13 +73,13 @@ public:
         if (!m_lost.empty()) throw PeerLostError(m_lost);
         Check(Clock::now());
         if (!m_lost.empty()) throw PeerLostError(m_lost);
-        return true;
+        return !StopRequested();
     }
 
 private:
     using Clock = std::chrono::steady_clock;
 
-    bool StopRequested() const { return m_queue.m_hooks.stop && m_queue.m_hooks.stop->load(); }
+    bool StopRequested() const { return m_creatorGone || (m_queue.m_hooks.stop && m_queue.m_hooks.stop->load()); }
 
     void Check(Clock::time_point now) {
         const std::string where = std::string(" while waiting ") + m_what + " on queue " + m_queue.m_name;
@@ -93,6 +93,10 @@ private:
                 m_lost = "the peer process " + std::to_string(opener) + " has ended" + where;
                 return;
             }
+        } else if (!IsProcessRunning(m_queue.GetCreatorProcessId())) {
+            // The creator (the engine) has gone: the wait ends as if it had disconnected.
+            m_creatorGone = true;
+            return;
         }
         const auto limit = m_timeout.count() > 0 ? m_timeout : m_queue.m_hooks.stallTimeout;
         if (limit.count() > 0 && now - m_lastProgress > limit)
@@ -106,6 +110,7 @@ private:
     Clock::time_point m_lastCheck;
     int m_idlePasses = 0;
     std::string m_lost;
+    bool m_creatorGone = false;
 };
 
 // Holds the named mutex for one locked section.

@@ -12,8 +12,9 @@
 //
 // Waits do not spin for ever (Part 5.121 leaves the way out to us). A wait for
 // room, for data, for the peer or for the mutex ends
-//  - quietly, like a peer that has left, when parties drops below 2 or the stop
-//    flag of the wait hooks is set (the worker's connection when the engine ends);
+//  - quietly, like a peer that has left, when parties drops below 2, the stop
+//    flag of the wait hooks is set (the worker's connection when the engine ends)
+//    or, on the opener's end, the creator's process has ended;
 //  - with PeerLostError when the opener's process has ended (checked by the
 //    creator's end) or the keep-waiting callback answers false;
 //  - with WaitTimeoutError when a time-out is set and no byte moved for that long.

@@ -290,3 +290,31 @@ TEST(SharedMemoryQueue, DisconnectEndsThePeersWait) {
     t.join();
     EXPECT_EQ(creator->ReadHeader().parties, 1u);
 }
+
+// Without a connection or hooks, the opener's wait ends quietly when the
+// creator's process ends.
+TEST(SharedMemoryQueue, OpenerWaitEndsWhenTheCreatorDies) {
+    const std::string name = KavriTest::UniqueName("q");
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t creator = KavriTest::Fork([&] {
+        auto q = SharedMemoryQueue::Create(name, 1024);
+        const char byte = 1;
+        if (::write(ready[1], &byte, 1) != 1) return 1;
+        std::this_thread::sleep_for(200ms);
+        ::_exit(0);  // without closing
+        return 0;
+    });
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    auto opener = SharedMemoryQueue::Open(name);
+    std::vector<std::uint8_t> message;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(opener->ReadMessage(message));
+    EXPECT_LT(KavriTest::MillisecondsSince(start), 1200);
+    EXPECT_EQ(KavriTest::WaitExit(creator), 0);
+    opener.reset();
+    EXPECT_TRUE(SharedMemoryQueue::Remove(name));
+}
