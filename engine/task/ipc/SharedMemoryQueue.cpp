@@ -252,6 +252,7 @@ std::unique_ptr<SharedMemoryQueue> SharedMemoryQueue::Open(const std::string& na
     queue->m_mutex = MakeNamed<bip::named_mutex, false>(MutexName(name), bip::open_only);
     Waiter waiter(*queue, "to join", std::chrono::milliseconds(5000));
     Lock lock(*queue, waiter);
+    if (!lock) throw ChannelError("queue " + name + " cannot be joined: the process that created it has ended");
     const std::uint64_t parties = Load(queue->m_parties);
     if (parties != 1)
         throw ChannelError("queue " + name + " cannot be joined: it counts " + std::to_string(parties) + " parties");

@@ -37,12 +37,13 @@ std::uint64_t* HeaderWords(SharedMemoryQueue& q) {
 }
 
 // A segment as a creator that has gone would have left it.
-void MakeLeftoverSegment(const std::string& queue, std::uint64_t capacity, std::uint32_t creatorPid) {
+void MakeLeftoverSegment(const std::string& queue, std::uint64_t capacity, std::uint32_t creatorPid,
+                         std::uint64_t parties = 2) {
     bip::shared_memory_object s(bip::create_only, SharedMemoryQueue::SegmentName(queue).c_str(), bip::read_write);
     s.truncate(static_cast<bip::offset_t>(capacity + 40));
     bip::mapped_region r(s, bip::read_write);
     auto* base = static_cast<std::uint8_t*>(r.get_address());
-    const std::uint64_t header[4] = {2, capacity, 0, 0};
+    const std::uint64_t header[4] = {parties, capacity, 0, 0};
     std::memcpy(base, header, sizeof header);
     std::memcpy(base + 32 + capacity, &creatorPid, 4);
 }
@@ -316,5 +317,16 @@ TEST(SharedMemoryQueue, OpenerWaitEndsWhenTheCreatorDies) {
     EXPECT_LT(KavriTest::MillisecondsSince(start), 1200);
     EXPECT_EQ(KavriTest::WaitExit(creator), 0);
     opener.reset();
+    EXPECT_TRUE(SharedMemoryQueue::Remove(name));
+}
+
+// The creator died holding the mutex: joining fails at once instead of waiting.
+TEST(SharedMemoryQueue, JoiningTheQueueOfAnEndedCreatorFails) {
+    const std::string name = KavriTest::UniqueName("q");
+    MakeLeftoverSegment(name, 1024, DeadPid(), 1);
+    { bip::named_mutex held(bip::open_or_create, SharedMemoryQueue::MutexName(name).c_str()); held.lock(); }
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_THROW(SharedMemoryQueue::Open(name), ChannelError);
+    EXPECT_LT(KavriTest::MillisecondsSince(start), 1000);
     EXPECT_TRUE(SharedMemoryQueue::Remove(name));
 }
