@@ -171,12 +171,7 @@ class mwTurningLinksParams {
     V(double, ClearancePlaneIncrementalHeight, 0.0)                   \
     V(int, FeedDistanceMode, 0)                                       \
     V(int, IncrementalClearanceMode, 0)                               \
-    V(double, AngleStepForRapidMoves, 0.0)                            \
-    V(double, StockClearancePercent, 0.0)                             \
-    V(bool, UseLeadOutsFlg, true)                                     \
-    V(double, SmoothLinkGapSize, 0.0)                                 \
-    V(bool, RemoveCornerPegsFlg, false)                               \
-    V(int, CornerPegs, 0)
+    V(double, AngleStepForRapidMoves, 0.0)
 class mwLinkParams {
     MW_DECLARE_FIELDS(MW_LINK_FIELDS)
 };
@@ -326,6 +321,14 @@ class mwTrochoidalPatternParams {
     V(int, SilhouetteContainmentCreationType, 0)                            \
     V(int, ToolpathOutputType, 0)                                           \
     V(bool, ArcFitLinksFlg, false)                                          \
+    V(bool, ArcFitFactorFlg, false)                                         \
+    V(double, ArcFitFactor, 0.0)                                            \
+    V(bool, RemoveCornerPegsFlg, false)                                     \
+    V(int, CornerPegs, 0)                                                   \
+    V(double, StockClearancePercent, 0.0)                                   \
+    V(bool, UseLeadOutsFlg, true)                                           \
+    V(bool, RoughLinksFlg, true) /* direct: "one further boolean" */        \
+    V(double, SmoothLinkGapSize, 0.0)                                       \
     V(double, DetectionThresholdDistance, 0.0)                              \
     V(double, PassExtension, 0.0)                                           \
     V(int, NumberOfCuts, 1)                                                 \
@@ -654,7 +657,10 @@ class mwDepthCutsRoughParams {
     V(bool, RampSpindleSpeedFlg, false)                                                      \
     V(double, RampSpindleSpeed, 0.0)                                                         \
     V(bool, ExtendToolToInfinityFlg, false) /* direct */                                     \
-    V(bool, ClearanceLengthFlg, false)      /* direct */                                     \
+    V(bool, StepAlongTrajectoryFlg, false)  /* direct */                                     \
+    V(double, StepAlongTrajectory, 0.0)     /* direct */                                     \
+    V(bool, MultiPassesAndLayersFlg, false) /* direct: first of the two pass-and-layer flags */ \
+    V(bool, SortFromBottomFlg, false)       /* direct: second of the two pass-and-layer flags */ \
     V(int, ToolGeometryForCuttingPart, 0)                                                    \
     V(int, ToolGeometryForNonCuttingPart, 0)                                                 \
     B(std::vector<mwCollCtrlOpParams>, CollisionControlOperations, (std::vector<mwCollCtrlOpParams>(4))) \
