@@ -1,0 +1,234 @@
+#pragma once
+// The host's geometry algorithms (Kavri::Cam::Algorithms, Kavri::GeomFixes) at
+// the level of kernel tags. The host CAM model adds the overloads for its own
+// objects (parts, stocks, fixtures, picked elements, body infos) in the same
+// namespaces; that is why the calculators are namespaces, not classes.
+//
+// Lengths are metres. Bodies come with a parallel list of transform tags
+// (0: no transform; a shorter list counts as 0 for the missing entries).
+// Functions that make bodies hand them to the caller (owned); kernel errors
+// are flushed and give the empty answer each function names.
+
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "kavri/kvpk/Entity.h"
+#include "kavri/math/LCSystem.h"
+#include "kavri/math/Vector.h"
+#include "kavri/pk/pk.h"
+
+namespace Kavri::Cam::Algorithms {
+
+using KVM::SSE::Matrix4d;
+using KVM::SSE::Vector3d;
+
+// ---------------------------------------------------------------------------
+// Boxes
+
+namespace NABoxCalculator {
+
+// The exact extents (no tolerances added) of the transformed bodies in the
+// coordinates of the system: minimum X, Y, Z then maximum X, Y, Z. Mapping
+// into the system uses the inverse of its map-to-global matrix, so systems
+// with scaled or skewed axes are honoured. Empty lists, or bodies without
+// geometry, give the zero box.
+PK_BOX_s Get(const std::vector<int>& bodies, const std::vector<int>& transforms, const LCSystem& system);
+// The smallest non-aligned box of the transformed bodies: its basis set (the
+// box centre, its axis and reference direction) and its extents about it.
+// Zero (basis of the global system) when there is nothing to measure.
+PK_NABOX_sf_t Get(const std::vector<int>& bodies, const std::vector<int>& transforms);
+
+}  // namespace NABoxCalculator
+
+// Largest and smallest distance of the transformed bodies from the Z axis of
+// the system (exact for the kernel's geometry). The smallest is 0 when the
+// axis passes through material. 0 when there is nothing to measure.
+double GetMaxRadiusOnZAxis(const std::vector<int>& bodies, const std::vector<int>& transforms,
+                           const LCSystem& system);
+double GetMinRadiusOnZAxis(const std::vector<int>& bodies, const std::vector<int>& transforms,
+                           const LCSystem& system);
+
+// ---------------------------------------------------------------------------
+// Circles
+
+namespace CircleGeometryHelper {
+
+// Centre (basis location), axis and radius of a circle curve; false for a
+// curve that is not a circle (or a bad tag, the error flushed).
+bool GetCircleParams(int curve, PK_CIRCLE_sf_s& circle);
+// The circle of an edge lying on a circle (in global coordinates).
+std::optional<PK_CIRCLE_sf_s> GetEdgeCircleParams(int edge);
+// The circle of a wire body whose edges all lie on one circle.
+std::optional<PK_CIRCLE_sf_s> GetWireCircleParams(int wire, const Matrix4d& placement = Matrix4d::IDENTITY);
+// The two rim circles of a conical face: first the wide end, then the narrow
+// end (empty when the narrow end is a point). Empty for other faces.
+std::pair<std::optional<PK_CIRCLE_sf_s>, std::optional<PK_CIRCLE_sf_s>> GetConeCircleParams(int face);
+
+}  // namespace CircleGeometryHelper
+
+// ---------------------------------------------------------------------------
+// Wires, outlines and sheets
+
+namespace WireOutlineCalculator {
+
+// The outline of a body as a new wire body, moved by the placement: a copy of
+// a wire body; the boundary of a sheet (all its laminar edges); for a solid
+// its silhouette seen along the placement's Z axis. Empty on failure.
+kvpk::UniqueEntityPtr<int> Get(int body, const Matrix4d& placement = Matrix4d::IDENTITY);
+// The outline wire of the faces of a sheet, moved by the transform tag.
+kvpk::UniqueEntityPtr<int> GetFromSheet(int sheet, int transform);
+// The wire of a body's outline split into its connected pieces.
+std::vector<kvpk::UniqueEntityPtr<int>> GetDisjoinWires(int body, const Matrix4d& placement = Matrix4d::IDENTITY);
+// The spun outline of the bodies about the system's Z axis: the boundary of
+// the region that the bodies sweep in the half plane of the system's X axis
+// (x >= 0) when turned about Z, as one closed wire body in global
+// coordinates. Bodies that are not turned parts are sampled at `samples`
+// angles; tolerance is the section tolerance.
+kvpk::UniqueEntityPtr<int> GetSpun(const std::vector<int>& bodies, const std::vector<int>& transforms,
+                                   const LCSystem& system, double tolerance, int samples = 16);
+// A planar wire offset in its plane by distance (positive: outwards for a
+// closed wire running counter-clockwise about its normal). Empty on failure.
+kvpk::UniqueEntityPtr<int> Expand(int wire, double distance);
+// As Expand, with the side taken from the wire's own orientation about the
+// normal of its plane (counter-clockwise loops grow, clockwise ones shrink).
+kvpk::UniqueEntityPtr<int> ExpandOrientation(int wire, double distance);
+
+}  // namespace WireOutlineCalculator
+
+namespace SheetConverter {
+
+// The planar sheets bounded by the closed wires of a wire body (holes inside
+// outer loops), moved by the transform tag. Empty on failure.
+std::vector<kvpk::UniqueEntityPtr<int>> GetFromWire(int wire, int transform);
+
+}  // namespace SheetConverter
+
+// The normal of a planar wire (or of the plane of a planar sheet), turned so
+// that its first closed loop runs counter-clockwise about it; the zero vector
+// when it has none.
+Vector3d GetPlanarContourNormal(int entity);
+bool IsWirePlanar(int wire);
+// A copy of the wire whose closed loops are oriented about the direction:
+// outer loops counter-clockwise about it, holes clockwise (against true: the
+// opposite). Open wires keep their order, oriented head to tail. Empty when
+// the wire is not planar.
+kvpk::SharedEntityPtr GetOrientedWire(int wire, const Vector3d& direction, bool against);
+// The same for a wire of several disjoint pieces.
+kvpk::SharedEntityPtr GetOrientedWireByDisjoinedBody(int wire, const Vector3d& direction, bool against);
+
+// A straight wire body between two points (empty when they coincide).
+kvpk::UniqueEntityPtr<int> CreateSegment(const Vector3d& start, const Vector3d& end);
+// Lines and intervals of a polyline through the points (the caller owns the
+// lines); false when fewer than two distinct points are given.
+bool CreatePolyline(const std::vector<Vector3d>& points, std::vector<int>& curves,
+                    std::vector<PK_INTERVAL_t>& intervals);
+// A solid cylinder standing on the location along the axis.
+kvpk::UniqueEntityPtr<int> CreateCylinder(double radius, double height, const PK_AXIS2_sf_s& axes);
+
+// ---------------------------------------------------------------------------
+// Sections
+
+enum class SectedBodiesResult : int {
+  Above = 0,  // the material on the positive side of the plane (along its Z)
+  Below = 1,  // the material on the negative side
+};
+
+// The bodies cut by the XY plane of the system: copies of the pieces on the
+// wanted side. The bodies themselves are not changed.
+std::vector<int> GetSectedBodies(const std::vector<int>& bodies, const std::vector<int>& transforms,
+                                 const LCSystem& plane, SectedBodiesResult kind = SectedBodiesResult::Above);
+// The outline of the section of the bodies by the XY plane of the system: one
+// wire body (of several pieces when the section has several loops), 0 when
+// the plane misses them. tolerance joins the section curves.
+int GetSectedBodiesOutline(const std::vector<int>& bodies, const std::vector<int>& transforms,
+                           const LCSystem& plane, double tolerance);
+
+// ---------------------------------------------------------------------------
+// Nested planar loops
+
+// The loops of a planar wire body arranged by nesting: each node is one
+// closed loop; its children are the loops directly inside it.
+class PlanarWireNestedTree {
+ public:
+  struct Node {
+    int loop = -1;  // index into Loops()
+    double area = 0;  // unsigned area of the loop
+    std::vector<Node> children;
+  };
+
+  explicit PlanarWireNestedTree(int wire);
+  bool IsValid() const { return valid_; }
+  // The outermost loops (a tree of several roots when loops lie side by side).
+  const std::vector<Node>& GetRoots() const { return roots_; }
+  // A single root node holding every outermost loop as a child when there are
+  // several (loop -1), or the one outermost loop.
+  const Node& GetRoot() const { return root_; }
+  // Each loop as its own closed wire body (owned by the tree).
+  const std::vector<int>& Loops() const { return loops_; }
+  const Vector3d& Normal() const { return normal_; }
+  ~PlanarWireNestedTree();
+  PlanarWireNestedTree(const PlanarWireNestedTree&) = delete;
+  PlanarWireNestedTree& operator=(const PlanarWireNestedTree&) = delete;
+
+ private:
+  bool valid_ = false;
+  std::vector<int> loops_;
+  std::vector<Node> roots_;
+  Node root_;
+  Vector3d normal_;
+};
+
+// Collects the loops of a tree with alternating orientation about a
+// direction: loops at even depth counter-clockwise about it, at odd depth
+// clockwise. Applied to a node (call operator) it takes that node's loop (a
+// node of loop -1 is accepted and takes nothing); false when the loop cannot
+// be taken.
+class OrientedNestedWireCollector {
+ public:
+  explicit OrientedNestedWireCollector(const Vector3d& direction);
+  ~OrientedNestedWireCollector();
+  OrientedNestedWireCollector(const OrientedNestedWireCollector&) = delete;
+  OrientedNestedWireCollector& operator=(const OrientedNestedWireCollector&) = delete;
+
+  // Takes the node's loop at the node's depth in the tree it came from.
+  bool operator()(const PlanarWireNestedTree& tree, const PlanarWireNestedTree::Node& node, int depth);
+  // Takes every node of the tree, depth first; false at the first refusal.
+  bool CollectAll(const PlanarWireNestedTree& tree);
+  // One wire body of all loops taken (owned by the caller), 0 when none.
+  // reverse: every loop the other way round; separate: keep the loops as
+  // disjoint pieces of one body (always the case here; kept for the callers).
+  int ReleaseWireBody(bool reverse, bool separate);
+
+ private:
+  Vector3d direction_;
+  std::vector<int> taken_;
+};
+
+}  // namespace Kavri::Cam::Algorithms
+
+namespace Kavri::GeomFixes {
+
+// The hits of a ray with bodies, nearest first.
+class RayAndBodyIntersect {
+ public:
+  struct Result {
+    double squaredDistance = 0;  // from the ray origin
+    KVM::SSE::Vector3d point;
+    int body = 0;
+    int face = 0;  // the face hit (tag of the untransformed body's face)
+  };
+
+  RayAndBodyIntersect(const KVM::SSE::Vector3d& origin, const KVM::SSE::Vector3d& direction);
+  // Every hit at or ahead of the origin (within 1e-9 m), sorted by distance;
+  // answers whether the query could be made (false for a zero direction or a
+  // bad tag, the error flushed).
+  bool Get(const std::vector<int>& bodies, const std::vector<int>& transforms, std::vector<Result>& results) const;
+
+ private:
+  KVM::SSE::Vector3d origin_;
+  KVM::SSE::Vector3d direction_;
+};
+
+}  // namespace Kavri::GeomFixes

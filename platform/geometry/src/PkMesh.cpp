@@ -1,0 +1,346 @@
+// PK_ faceting, meshes, clashes and outlines.
+
+#include <BRepBuilderAPI_Copy.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepBuilderAPI_MakeSolid.hxx>
+#include <BRepExtrema_DistShapeShape.hxx>
+#include <BRepLib.hxx>
+#include <BRepMesh_IncrementalMesh.hxx>
+#include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <HLRAlgo_Projector.hxx>
+#include <HLRBRep_Algo.hxx>
+#include <HLRBRep_HLRToShape.hxx>
+#include <Poly_Triangulation.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Shell.hxx>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+
+#include "Session.h"
+#include "Shapes.h"
+#include "Topol.h"
+
+using namespace kvgeom;
+
+// ---------------------------------------------------------------------------
+// Faceting
+
+PK_ERROR_code_t PK_TOPOL_facet(int n_topols, const PK_TOPOL_t* topols, const PK_TRANSF_t* transfs,
+                               const PK_TOPOL_facet_o_t* options, PK_TOPOL_facet_r_t* facets) {
+  const char* fn = "PK_TOPOL_facet";
+  return Guarded(fn, [&] {
+    if (!facets) return Fail(PK_ERROR_null_arg, fn, "facets is null");
+    *facets = PK_TOPOL_facet_r_t{0, nullptr, nullptr, 0, nullptr, nullptr};
+    if (n_topols <= 0) return Fail(PK_ERROR_bad_value, fn, "no topologies");
+    if (!topols) return Fail(PK_ERROR_null_arg, fn, "topols is null");
+    const PK_TOPOL_facet_o_t opts = options ? *options : PK_TOPOL_facet_o_t{};
+    if (opts.o_t_version < 1) return Fail(PK_ERROR_bad_option_data, fn, "bad option version");
+    Lookup lk{fn};
+    std::vector<double> pts, nrm;
+    std::vector<int> tris, faceOf;
+    for (int i = 0; i < n_topols; ++i) {
+      Entity* e = lk.Topol(topols[i]);
+      if (!e) return lk.code;
+      if (e->kind != Kind::Body && e->kind != Kind::Face)
+        return Fail(PK_ERROR_wrong_entity, fn, "bodies and faces are faceted");
+      const int body = e->kind == Kind::Body ? topols[i] : e->body;
+      PK_TRANSF_sf_t t;
+      if (!LookupTransf(lk, transfs ? transfs[i] : 0, t)) return lk.code;
+      const TopoDS_Shape own = ShapeOf(*e);
+      if (own.IsNull()) continue;
+      // Facet a copy so that the body keeps no mesh of ours; the copy keeps the
+      // order of the faces, which maps triangles back to the body's faces.
+      BRepBuilderAPI_Copy copy(own, Standard_True, Standard_False);
+      const TopoDS_Shape moved = MoveShape(copy.Shape(), t);
+      Bnd_Box box = ExactBox(moved);
+      if (box.IsVoid()) continue;
+      double lin = opts.surface_plane_tol > 0 ? opts.surface_plane_tol : opts.curve_chord_tol;
+      if (!(lin > 0)) lin = std::max(1e-6, std::sqrt(box.SquareExtent()) * 1e-3);
+      double ang = opts.surface_plane_ang > 0 ? opts.surface_plane_ang
+                   : opts.curve_chord_ang > 0 ? opts.curve_chord_ang
+                                              : 0.5;
+      BRepMesh_IncrementalMesh mesher(moved, lin, Standard_False, ang, Standard_False);
+      TopTools_IndexedMapOfShape ownFaces, movedFaces;
+      TopExp::MapShapes(own, TopAbs_FACE, ownFaces);
+      TopExp::MapShapes(moved, TopAbs_FACE, movedFaces);
+      for (int fi = 1; fi <= movedFaces.Extent(); ++fi) {
+        const TopoDS_Face f = TopoDS::Face(movedFaces(fi));
+        TopLoc_Location loc;
+        Handle(Poly_Triangulation) tri = BRep_Tool::Triangulation(f, loc);
+        if (tri.IsNull()) continue;
+        const gp_Trsf tr = loc.Transformation();
+        const int base = static_cast<int>(pts.size() / 3);
+        const bool rev = f.Orientation() == TopAbs_REVERSED;
+        if (!tri->HasNormals()) tri->ComputeNormals();
+        for (int k = 1; k <= tri->NbNodes(); ++k) {
+          const gp_Pnt p = tri->Node(k).Transformed(tr);
+          pts.insert(pts.end(), {p.X(), p.Y(), p.Z()});
+          gp_Dir n = tri->Normal(k).Transformed(tr);
+          if (rev) n.Reverse();
+          nrm.insert(nrm.end(), {n.X(), n.Y(), n.Z()});
+        }
+        const int faceTag = fi <= ownFaces.Extent() ? TagOfSub(body, e->kind == Kind::Body ? ownFaces(fi) : own) : 0;
+        for (int k = 1; k <= tri->NbTriangles(); ++k) {
+          int a, b, c;
+          tri->Triangle(k).Get(a, b, c);
+          if (rev) std::swap(b, c);
+          tris.insert(tris.end(), {base + a - 1, base + b - 1, base + c - 1});
+          faceOf.push_back(faceTag);
+        }
+      }
+    }
+    facets->n_points = static_cast<int>(pts.size() / 3);
+    facets->points = CopyArray(pts);
+    facets->normals = CopyArray(nrm);
+    facets->n_triangles = static_cast<int>(tris.size() / 3);
+    facets->triangles = CopyArray(tris);
+    facets->faces = CopyArray(faceOf);
+    return PK_ERROR_no_errors;
+  });
+}
+
+PK_ERROR_code_t PK_TOPOL_facet_r_f(PK_TOPOL_facet_r_t* facets) {
+  if (!facets) return PK_ERROR_no_errors;
+  std::free(facets->points);
+  std::free(facets->normals);
+  std::free(facets->triangles);
+  std::free(facets->faces);
+  *facets = PK_TOPOL_facet_r_t{0, nullptr, nullptr, 0, nullptr, nullptr};
+  return PK_ERROR_no_errors;
+}
+
+// ---------------------------------------------------------------------------
+// Meshes
+
+PK_ERROR_code_t PK_MESH_create_from_facets(const PK_MESH_sf_t* sf, PK_MESH_t* mesh) {
+  const char* fn = "PK_MESH_create_from_facets";
+  return Guarded(fn, [&] {
+    if (!sf || !mesh) return Fail(PK_ERROR_null_arg, fn, "null argument");
+    *mesh = 0;
+    if (sf->n_points < 3 || sf->n_triangles < 1 || !sf->points || !sf->triangles)
+      return Fail(PK_ERROR_bad_value, fn, "a mesh needs points and triangles");
+    for (int i = 0; i < 3 * sf->n_triangles; ++i)
+      if (sf->triangles[i] < 0 || sf->triangles[i] >= sf->n_points)
+        return Fail(PK_ERROR_bad_value, fn, "a triangle index is out of range");
+    for (int i = 0; i < 3 * sf->n_points; ++i)
+      if (!std::isfinite(sf->points[i])) return Fail(PK_ERROR_bad_value, fn, "a point is not finite");
+    Entity e;
+    e.kind = Kind::Mesh;
+    e.mesh = std::make_unique<MeshRec>();
+    e.mesh->points.assign(sf->points, sf->points + 3 * sf->n_points);
+    e.mesh->triangles.assign(sf->triangles, sf->triangles + 3 * sf->n_triangles);
+    *mesh = Session::Get().Add(std::move(e));
+    return PK_ERROR_no_errors;
+  });
+}
+
+namespace {
+
+TopoDS_Shape MeshToShape(const MeshRec& m) {
+  BRep_Builder b;
+  const std::size_t np = m.points.size() / 3;
+  std::vector<TopoDS_Vertex> vs(np);
+  auto P = [&](int i) {
+    return gp_Pnt(m.points[3 * static_cast<std::size_t>(i)], m.points[3 * static_cast<std::size_t>(i) + 1],
+                  m.points[3 * static_cast<std::size_t>(i) + 2]);
+  };
+  auto V = [&](int i) -> TopoDS_Vertex& {
+    auto& v = vs[static_cast<std::size_t>(i)];
+    if (v.IsNull()) b.MakeVertex(v, P(i), 1e-7);
+    return v;
+  };
+  std::map<std::pair<int, int>, std::pair<TopoDS_Edge, int>> edges;  // edge, uses
+  TopoDS_Shell shell;
+  b.MakeShell(shell);
+  int nFaces = 0;
+  for (std::size_t t = 0; t + 2 < m.triangles.size(); t += 3) {
+    const int idx[3] = {m.triangles[t], m.triangles[t + 1], m.triangles[t + 2]};
+    const gp_Vec n = gp_Vec(P(idx[0]), P(idx[1])).Crossed(gp_Vec(P(idx[0]), P(idx[2])));
+    if (n.Magnitude() < 1e-18) continue;  // degenerate triangle
+    TopoDS_Wire w;
+    b.MakeWire(w);
+    for (int k = 0; k < 3; ++k) {
+      const int a = idx[k], c = idx[(k + 1) % 3];
+      const auto key = std::minmax(a, c);
+      auto it = edges.find(key);
+      if (it == edges.end()) {
+        TopoDS_Edge e = BRepBuilderAPI_MakeEdge(V(key.first), V(key.second)).Edge();
+        it = edges.emplace(key, std::make_pair(e, 0)).first;
+      }
+      ++it->second.second;
+      const TopoDS_Edge& e = it->second.first;
+      b.Add(w, a == key.first ? e : TopoDS::Edge(e.Reversed()));
+    }
+    w.Closed(Standard_True);
+    BRepBuilderAPI_MakeFace mf(w, Standard_True);
+    if (!mf.IsDone()) continue;
+    b.Add(shell, mf.Face());
+    ++nFaces;
+  }
+  if (nFaces == 0) return TopoDS_Shape();
+  bool closed = true;
+  for (const auto& [k, v] : edges) closed = closed && v.second == 2;
+  shell.Closed(closed);
+  if (!closed) return shell;
+  BRepBuilderAPI_MakeSolid ms(shell);
+  if (!ms.IsDone()) return shell;
+  TopoDS_Solid solid = ms.Solid();
+  BRepLib::OrientClosedSolid(solid);
+  return solid;
+}
+
+}  // namespace
+
+PK_ERROR_code_t PK_MESH_make_bodies(int n_meshes, const PK_MESH_t* meshes, const PK_MESH_make_bodies_o_t* options,
+                                    int* n_bodies, PK_BODY_t** bodies) {
+  const char* fn = "PK_MESH_make_bodies";
+  return Guarded(fn, [&] {
+    if (!n_bodies || !bodies) return Fail(PK_ERROR_null_arg, fn, "null argument");
+    *n_bodies = 0;
+    *bodies = nullptr;
+    if (n_meshes <= 0) return Fail(PK_ERROR_bad_value, fn, "no meshes");
+    if (!meshes) return Fail(PK_ERROR_null_arg, fn, "meshes is null");
+    if (options && options->o_t_version < 1) return Fail(PK_ERROR_bad_option_data, fn, "bad option version");
+    Lookup lk{fn};
+    std::vector<int> tags;
+    for (int i = 0; i < n_meshes; ++i) {
+      Entity* e = lk.Of(meshes[i], Kind::Mesh, "a mesh");
+      if (!e) return lk.code;
+      const TopoDS_Shape s = MeshToShape(*e->mesh);
+      if (s.IsNull()) return Fail(PK_ERROR_modelling_failed, fn, "the mesh gives no faces");
+      tags.push_back(Session::Get().AddBody(s));
+    }
+    return OutTags(tags, n_bodies, bodies);
+  });
+}
+
+// ---------------------------------------------------------------------------
+// Clashes
+
+PK_ERROR_code_t PK_TOPOL_clash(int n_targets, const PK_TOPOL_t* targets, const PK_TRANSF_t* target_transfs,
+                               int n_tools, const PK_TOPOL_t* tools, const PK_TRANSF_t* tool_transfs,
+                               const PK_TOPOL_clash_o_t* options, int* n_clashes, PK_TOPOL_clash_t** clashes) {
+  const char* fn = "PK_TOPOL_clash";
+  return Guarded(fn, [&] {
+    if (!n_clashes || !clashes) return Fail(PK_ERROR_null_arg, fn, "null argument");
+    *n_clashes = 0;
+    *clashes = nullptr;
+    if (n_targets <= 0 || n_tools <= 0) return Fail(PK_ERROR_bad_value, fn, "no targets or no tools");
+    if (!targets || !tools) return Fail(PK_ERROR_null_arg, fn, "null array");
+    const bool stopAtFirst = options && options->stop_at_first != 0;
+    Lookup lk{fn};
+    auto collect = [&](int n, const PK_TOPOL_t* ts, const PK_TRANSF_t* tf, std::vector<TopoDS_Shape>& out) {
+      for (int i = 0; i < n; ++i) {
+        Entity* e = lk.Topol(ts[i]);
+        if (!e) return false;
+        PK_TRANSF_sf_t t;
+        if (!LookupTransf(lk, tf ? tf[i] : 0, t)) return false;
+        out.push_back(MoveShape(ShapeOf(*e), t));
+      }
+      return true;
+    };
+    std::vector<TopoDS_Shape> a, b;
+    if (!collect(n_targets, targets, target_transfs, a) || !collect(n_tools, tools, tool_transfs, b)) return lk.code;
+    std::vector<PK_TOPOL_clash_t> out;
+    for (int i = 0; i < n_targets; ++i)
+      for (int j = 0; j < n_tools; ++j) {
+        if (stopAtFirst && !out.empty()) break;
+        BRepExtrema_DistShapeShape d(a[static_cast<std::size_t>(i)], b[static_cast<std::size_t>(j)], 1e-9);
+        if (!d.IsDone()) continue;
+        if (d.Value() <= 1e-7 || d.InnerSolution())
+          out.push_back(PK_TOPOL_clash_t{targets[i], tools[j], d.InnerSolution() ? 2 : 1});
+      }
+    *n_clashes = static_cast<int>(out.size());
+    *clashes = CopyArray(out);
+    return PK_ERROR_no_errors;
+  });
+}
+
+// ---------------------------------------------------------------------------
+// Outlines
+
+PK_ERROR_code_t PK_BODY_make_curves_outline(int n_bodies, const PK_BODY_t* bodies, const PK_TRANSF_t* transfs,
+                                            PK_VECTOR1_t direction, const PK_BODY_make_curves_outline_o_t* options,
+                                            int* n_curves, PK_CURVE_t** curves, PK_INTERVAL_t** intervals,
+                                            int** topol_index, PK_TOPOL_t** topols, int** is_silhouette,
+                                            double* achieved_tolerance) {
+  const char* fn = "PK_BODY_make_curves_outline";
+  return Guarded(fn, [&] {
+    if (!n_curves || !curves || !intervals) return Fail(PK_ERROR_null_arg, fn, "null argument");
+    *n_curves = 0;
+    *curves = nullptr;
+    *intervals = nullptr;
+    if (topol_index) *topol_index = nullptr;
+    if (topols) *topols = nullptr;
+    if (is_silhouette) *is_silhouette = nullptr;
+    if (achieved_tolerance) *achieved_tolerance = 0;
+    if (n_bodies <= 0) return Fail(PK_ERROR_bad_value, fn, "no bodies");
+    if (!bodies) return Fail(PK_ERROR_null_arg, fn, "bodies is null");
+    const PK_BODY_make_curves_outline_o_t opts = options ? *options : PK_BODY_make_curves_outline_o_t{};
+    if (opts.o_t_version < 1) return Fail(PK_ERROR_bad_option_data, fn, "bad option version");
+    gp_Dir d;
+    if (!ToDir(direction, d)) return Fail(PK_ERROR_bad_value, fn, "the direction is zero");
+    Lookup lk{fn};
+    std::vector<TopoDS_Shape> shapes;
+    for (int i = 0; i < n_bodies; ++i) {
+      Entity* e = lk.Body(bodies[i]);
+      if (!e) return lk.code;
+      PK_TRANSF_sf_t t;
+      if (!LookupTransf(lk, transfs ? transfs[i] : 0, t)) return lk.code;
+      shapes.push_back(MoveShape(e->bodyRec->shape, t));
+    }
+    // View looking along d: the projector's Z axis points to the viewer.
+    const gp_Pnt eye = ToPnt(opts.eye);
+    const gp_Ax2 view(eye, d.Reversed());
+    Handle(HLRBRep_Algo) algo = new HLRBRep_Algo();
+    for (const auto& s : shapes) algo->Add(s);
+    algo->Projector(HLRAlgo_Projector(view));
+    algo->Update();
+    algo->Hide();
+    HLRBRep_HLRToShape h(algo);
+    std::vector<TopoDS_Shape> parts{h.VCompound(), h.OutLineVCompound(), h.Rg1LineVCompound()};
+    // Back from the view plane to the model: the plane through eye normal to d.
+    gp_Trsf back;
+    back.SetTransformation(gp_Ax3(view));
+    back.Invert();
+    std::vector<int> cs, sil;
+    std::vector<PK_INTERVAL_t> ivs;
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+      if (parts[k].IsNull()) continue;
+      const TopoDS_Shape placed = parts[k].Moved(TopLoc_Location(back));
+      for (TopExp_Explorer ex(placed, TopAbs_EDGE); ex.More(); ex.Next()) {
+        const TopoDS_Edge e = TopoDS::Edge(ex.Current());
+        double f, l;
+        Handle(Geom_Curve) c = BRep_Tool::Curve(e, f, l);
+        if (c.IsNull()) {
+          BRepLib::BuildCurve3d(e);
+          c = BRep_Tool::Curve(e, f, l);
+        }
+        if (c.IsNull() || !(l > f)) continue;
+        Entity ce;
+        ce.kind = Kind::Curve;
+        ce.curve = Handle(Geom_Curve)::DownCast(c->Copy());
+        cs.push_back(Session::Get().Add(std::move(ce)));
+        ivs.push_back(PK_INTERVAL_t{{f, l}});
+        sil.push_back(k == 1 ? 1 : 0);
+      }
+    }
+    if (cs.empty()) return Fail(PK_ERROR_no_solution, fn, "no outline");
+    *n_curves = static_cast<int>(cs.size());
+    *curves = CopyArray(cs);
+    *intervals = CopyArray(ivs);
+    if (topol_index) *topol_index = CopyArray(std::vector<int>(cs.size(), -1));
+    if (topols) *topols = nullptr;
+    if (is_silhouette) *is_silhouette = CopyArray(sil);
+    if (achieved_tolerance) *achieved_tolerance = opts.tolerance;
+    return PK_ERROR_no_errors;
+  });
+}

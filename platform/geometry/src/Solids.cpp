@@ -1,0 +1,442 @@
+#include "kavri/geometry/Solids.h"
+
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCone.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
+#include <BRepPrimAPI_MakeRevol.hxx>
+#include <BRepPrimAPI_MakeSphere.hxx>
+#include <BRepPrimAPI_MakeTorus.hxx>
+#include <BRepTools.hxx>
+#include <BRep_Builder.hxx>
+#include <Geom_Circle.hxx>
+#include <IFSelect_ReturnStatus.hxx>
+#include <Interface_Static.hxx>
+#include <Poly_Triangulation.hxx>
+#include <RWStl.hxx>
+#include <STEPControl_Reader.hxx>
+#include <STEPControl_Writer.hxx>
+#include <TopExp_Explorer.hxx>
+#include <gp_Ax2.hxx>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "Session.h"
+#include "Shapes.h"
+#include "kavri/kvpk/Error.h"
+
+using namespace kvgeom;
+
+namespace Kavri::Geometry {
+
+namespace {
+
+gp_Pnt P(const Vector3d& v) { return gp_Pnt(v.x, v.y, v.z); }
+
+bool Dir(const Vector3d& v, gp_Dir& d) { return ToDir(PK_VECTOR_t{{v.x, v.y, v.z}}, d); }
+
+// Makes a body of the shape built by make(); failures become kernel errors.
+template <typename F>
+PK_BODY_t Build(const char* fn, F&& make) {
+  PK_BODY_t result = 0;
+  Guarded(fn, [&] {
+    TopoDS_Shape s;
+    std::string why;
+    if (!make(s, why)) return Fail(PK_ERROR_bad_value, fn, why);
+    if (s.IsNull()) return Fail(PK_ERROR_modelling_failed, fn, "nothing was made");
+    result = Session::Get().AddBody(s);
+    return PK_ERROR_no_errors;
+  });
+  return result;
+}
+
+bool Polygon(const std::vector<Vector3d>& pts, bool close, TopoDS_Wire& w, std::string& why) {
+  if (pts.size() < 2) {
+    why = "a polygon needs at least two points";
+    return false;
+  }
+  BRepBuilderAPI_MakePolygon poly;
+  for (const auto& p : pts) poly.Add(P(p));
+  if (close) poly.Close();
+  if (!poly.IsDone()) {
+    why = "the points do not make a polygon (repeated points?)";
+    return false;
+  }
+  w = poly.Wire();
+  return true;
+}
+
+}  // namespace
+
+PK_BODY_t MakeBox(const Vector3d& corner, double dx, double dy, double dz) {
+  return Build("Kavri::Geometry::MakeBox", [&](TopoDS_Shape& s, std::string& why) {
+    if (!(dx > 0 && dy > 0 && dz > 0)) {
+      why = "box sizes must be positive";
+      return false;
+    }
+    s = BRepPrimAPI_MakeBox(P(corner), dx, dy, dz).Solid();
+    return true;
+  });
+}
+
+PK_BODY_t MakeCylinder(const Vector3d& base, const Vector3d& axis, double radius, double height) {
+  return Build("Kavri::Geometry::MakeCylinder", [&](TopoDS_Shape& s, std::string& why) {
+    gp_Dir d;
+    if (!Dir(axis, d) || !(radius > 0) || !(height > 0)) {
+      why = "a cylinder needs an axis, a positive radius and a positive height";
+      return false;
+    }
+    s = BRepPrimAPI_MakeCylinder(gp_Ax2(P(base), d), radius, height).Solid();
+    return true;
+  });
+}
+
+PK_BODY_t MakeCone(const Vector3d& base, const Vector3d& axis, double r1, double r2, double height) {
+  return Build("Kavri::Geometry::MakeCone", [&](TopoDS_Shape& s, std::string& why) {
+    gp_Dir d;
+    if (!Dir(axis, d) || !(r1 >= 0) || !(r2 >= 0) || !(height > 0) || std::abs(r1 - r2) < 1e-12) {
+      why = "a cone needs an axis, two different radii and a positive height";
+      return false;
+    }
+    s = BRepPrimAPI_MakeCone(gp_Ax2(P(base), d), r1, r2, height).Solid();
+    return true;
+  });
+}
+
+PK_BODY_t MakeSphere(const Vector3d& centre, double radius) {
+  return Build("Kavri::Geometry::MakeSphere", [&](TopoDS_Shape& s, std::string& why) {
+    if (!(radius > 0)) {
+      why = "a sphere needs a positive radius";
+      return false;
+    }
+    s = BRepPrimAPI_MakeSphere(P(centre), radius).Solid();
+    return true;
+  });
+}
+
+PK_BODY_t MakeTorus(const Vector3d& centre, const Vector3d& axis, double majorRadius, double minorRadius) {
+  return Build("Kavri::Geometry::MakeTorus", [&](TopoDS_Shape& s, std::string& why) {
+    gp_Dir d;
+    if (!Dir(axis, d) || !(minorRadius > 0) || !(majorRadius > minorRadius)) {
+      why = "a torus needs an axis and radii with major > minor > 0";
+      return false;
+    }
+    s = BRepPrimAPI_MakeTorus(gp_Ax2(P(centre), d), majorRadius, minorRadius).Solid();
+    return true;
+  });
+}
+
+PK_BODY_t MakePrism(const std::vector<Vector3d>& polygon, const Vector3d& sweep) {
+  return Build("Kavri::Geometry::MakePrism", [&](TopoDS_Shape& s, std::string& why) {
+    TopoDS_Wire w;
+    if (polygon.size() < 3 || !Polygon(polygon, true, w, why)) {
+      if (why.empty()) why = "a profile needs at least three points";
+      return false;
+    }
+    BRepBuilderAPI_MakeFace f(w, Standard_True);
+    if (!f.IsDone()) {
+      why = "the profile is not planar";
+      return false;
+    }
+    if (sweep.Length() < 1e-12) {
+      why = "the sweep vector is zero";
+      return false;
+    }
+    s = BRepPrimAPI_MakePrism(f.Face(), gp_Vec(sweep.x, sweep.y, sweep.z)).Shape();
+    return true;
+  });
+}
+
+PK_BODY_t MakeRevolved(const std::vector<Vector3d>& polygon, const Vector3d& axisOrigin,
+                       const Vector3d& axisDirection, double angle) {
+  return Build("Kavri::Geometry::MakeRevolved", [&](TopoDS_Shape& s, std::string& why) {
+    TopoDS_Wire w;
+    if (polygon.size() < 3 || !Polygon(polygon, true, w, why)) {
+      if (why.empty()) why = "a profile needs at least three points";
+      return false;
+    }
+    BRepBuilderAPI_MakeFace f(w, Standard_True);
+    gp_Dir d;
+    if (!f.IsDone() || !Dir(axisDirection, d) || !(angle > 0)) {
+      why = "a turned body needs a planar profile, an axis and a positive angle";
+      return false;
+    }
+    BRepPrimAPI_MakeRevol r(f.Face(), gp_Ax1(P(axisOrigin), d), std::min(angle, 2 * M_PI));
+    if (!r.IsDone()) {
+      why = "the profile cannot be turned about the axis";
+      return false;
+    }
+    s = r.Shape();
+    return true;
+  });
+}
+
+PK_BODY_t MakePlanarSheet(const std::vector<Vector3d>& polygon) {
+  return Build("Kavri::Geometry::MakePlanarSheet", [&](TopoDS_Shape& s, std::string& why) {
+    TopoDS_Wire w;
+    if (polygon.size() < 3 || !Polygon(polygon, true, w, why)) {
+      if (why.empty()) why = "a sheet needs at least three points";
+      return false;
+    }
+    BRepBuilderAPI_MakeFace f(w, Standard_True);
+    if (!f.IsDone()) {
+      why = "the polygon is not planar";
+      return false;
+    }
+    s = f.Face();
+    return true;
+  });
+}
+
+PK_BODY_t MakePolylineWire(const std::vector<Vector3d>& points) {
+  return Build("Kavri::Geometry::MakePolylineWire", [&](TopoDS_Shape& s, std::string& why) {
+    std::vector<Vector3d> pts = points;
+    const bool close = pts.size() > 2 && (pts.front() - pts.back()).Length() < 1e-12;
+    if (close) pts.pop_back();
+    TopoDS_Wire w;
+    if (!Polygon(pts, close, w, why)) return false;
+    s = w;
+    return true;
+  });
+}
+
+PK_BODY_t MakeCircleWire(const Vector3d& centre, const Vector3d& normal, double radius) {
+  return Build("Kavri::Geometry::MakeCircleWire", [&](TopoDS_Shape& s, std::string& why) {
+    gp_Dir d;
+    if (!Dir(normal, d) || !(radius > 0)) {
+      why = "a circle needs a normal and a positive radius";
+      return false;
+    }
+    Handle(Geom_Circle) c = new Geom_Circle(gp_Ax2(P(centre), d), radius);
+    s = BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(c).Edge()).Wire();
+    return true;
+  });
+}
+
+PK_BODY_t MakeSegmentWire(const Vector3d& a, const Vector3d& b) {
+  return MakePolylineWire({a, b});
+}
+
+namespace {
+
+PK_BODY_t BooleanCopy(PK_BODY_t target, const std::vector<PK_BODY_t>& tools, int function) {
+  PK_ENTITY_t t = 0;
+  if (PK_ENTITY_copy(target, &t) != PK_ERROR_no_errors) return 0;
+  std::vector<PK_BODY_t> ts;
+  for (PK_BODY_t tool : tools) {
+    PK_ENTITY_t c = 0;
+    if (PK_ENTITY_copy(tool, &c) != PK_ERROR_no_errors) {
+      if (!ts.empty()) PK_ENTITY_delete(static_cast<int>(ts.size()), ts.data());
+      PK_ENTITY_delete(1, &t);
+      return 0;
+    }
+    ts.push_back(c);
+  }
+  PK_BODY_boolean_o_t opts;
+  opts.function = function;
+  PK_TOPOL_track_r_t track;
+  PK_boolean_r_t res;
+  if (PK_BODY_boolean_2(t, static_cast<int>(ts.size()), ts.data(), &opts, &track, &res) != PK_ERROR_no_errors) {
+    PK_ENTITY_delete(static_cast<int>(ts.size()), ts.data());
+    PK_ENTITY_delete(1, &t);
+    return 0;
+  }
+  PK_TOPOL_track_r_f(&track);
+  PK_BODY_t out = 0;
+  if (res.n_bodies > 0) {
+    out = res.bodies[0];
+    if (res.n_bodies > 1) PK_BODY_combine(out, res.n_bodies - 1, res.bodies + 1);
+  } else {
+    Fail(PK_ERROR_no_solution, "Kavri::Geometry boolean", "the boolean leaves nothing");
+  }
+  PK_boolean_r_f(&res);
+  return out;
+}
+
+}  // namespace
+
+PK_BODY_t Subtract(PK_BODY_t target, const std::vector<PK_BODY_t>& tools) {
+  return BooleanCopy(target, tools, PK_boolean_subtract_c);
+}
+PK_BODY_t Unite(PK_BODY_t target, const std::vector<PK_BODY_t>& tools) {
+  return BooleanCopy(target, tools, PK_boolean_unite_c);
+}
+PK_BODY_t Intersect(PK_BODY_t target, const std::vector<PK_BODY_t>& tools) {
+  return BooleanCopy(target, tools, PK_boolean_intersect_c);
+}
+
+// ---------------------------------------------------------------------------
+// Files
+
+namespace {
+
+ReadResult ReadWith(const char* fn, const std::string& path,
+                    const std::function<bool(TopoDS_Shape&, std::string&)>& read) {
+  ReadResult r;
+  Guarded(fn, [&] {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+      r.error = "cannot open \"" + path + "\": no such file";
+      return Fail(PK_ERROR_file_error, fn, r.error);
+    }
+    TopoDS_Shape s;
+    std::string why;
+    if (!read(s, why) || s.IsNull()) {
+      r.error = "cannot read \"" + path + "\": " + (why.empty() ? "no geometry in the file" : why);
+      return Fail(PK_ERROR_file_error, fn, r.error);
+    }
+    r.body = Session::Get().AddBody(s);
+    return PK_ERROR_no_errors;
+  });
+  if (!r.body && r.error.empty()) r.error = "cannot read \"" + path + "\": " + kvpk::concurrency::Manager::PeekLastError().message;
+  return r;
+}
+
+TopoDS_Shape Scaled(const TopoDS_Shape& s, double factor) {
+  if (std::abs(factor - 1.0) < 1e-15) return s;
+  gp_Trsf t;
+  t.SetScale(gp_Pnt(0, 0, 0), factor);
+  return BRepBuilderAPI_Transform(s, t, Standard_True).Shape();
+}
+
+}  // namespace
+
+ReadResult ReadStep(const std::string& path) {
+  return ReadWith("Kavri::Geometry::ReadStep", path, [&](TopoDS_Shape& s, std::string& why) {
+    Interface_Static::SetCVal("xstep.cascade.unit", "M");
+    STEPControl_Reader reader;
+    if (reader.ReadFile(path.c_str()) != IFSelect_RetDone) {
+      why = "not a readable STEP file";
+      return false;
+    }
+    if (reader.TransferRoots() <= 0) {
+      why = "the file holds no shape";
+      return false;
+    }
+    s = reader.OneShape();
+    return true;
+  });
+}
+
+ReadResult ReadBrep(const std::string& path, double unitToMetre) {
+  return ReadWith("Kavri::Geometry::ReadBrep", path, [&](TopoDS_Shape& s, std::string& why) {
+    if (!(unitToMetre > 0)) {
+      why = "the unit factor must be positive";
+      return false;
+    }
+    BRep_Builder b;
+    if (!BRepTools::Read(s, path.c_str(), b)) {
+      why = "not a readable BREP file";
+      return false;
+    }
+    s = Scaled(s, unitToMetre);
+    return true;
+  });
+}
+
+ReadResult ReadStl(const std::string& path, double unitToMetre) {
+  return ReadWith("Kavri::Geometry::ReadStl", path, [&](TopoDS_Shape& s, std::string& why) {
+    if (!(unitToMetre > 0)) {
+      why = "the unit factor must be positive";
+      return false;
+    }
+    Handle(Poly_Triangulation) tri = RWStl::ReadFile(path.c_str());
+    if (tri.IsNull() || tri->NbTriangles() == 0) {
+      why = "not a readable STL file or no triangles";
+      return false;
+    }
+    MeshRec m;
+    for (int i = 1; i <= tri->NbNodes(); ++i) {
+      const gp_Pnt p = tri->Node(i);
+      m.points.insert(m.points.end(), {p.X() * unitToMetre, p.Y() * unitToMetre, p.Z() * unitToMetre});
+    }
+    for (int i = 1; i <= tri->NbTriangles(); ++i) {
+      int a, b, c;
+      tri->Triangle(i).Get(a, b, c);
+      m.triangles.insert(m.triangles.end(), {a - 1, b - 1, c - 1});
+    }
+    PK_MESH_sf_t sf{static_cast<int>(m.points.size() / 3), m.points.data(),
+                    static_cast<int>(m.triangles.size() / 3), m.triangles.data()};
+    PK_MESH_t mesh = 0;
+    if (PK_MESH_create_from_facets(&sf, &mesh) != PK_ERROR_no_errors) {
+      why = "bad mesh";
+      return false;
+    }
+    int n = 0;
+    PK_BODY_t* bodies = nullptr;
+    const PK_ERROR_code_t err = PK_MESH_make_bodies(1, &mesh, nullptr, &n, &bodies);
+    PK_ENTITY_delete(1, &mesh);
+    if (err != PK_ERROR_no_errors || n < 1) {
+      why = "the triangles give no faces";
+      return false;
+    }
+    s = Session::Get().FindBody(bodies[0])->shape;
+    PK_ENTITY_delete(n, bodies);
+    PK_MEMORY_free(bodies);
+    return true;
+  });
+}
+
+ReadResult ReadFile(const std::string& path) {
+  std::string ext = std::filesystem::path(path).extension().string();
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+  if (ext == ".step" || ext == ".stp") return ReadStep(path);
+  if (ext == ".brep" || ext == ".brp") return ReadBrep(path);
+  if (ext == ".stl") return ReadStl(path);
+  ReadResult r;
+  r.error = "cannot read \"" + path + "\": unknown file type \"" + ext + "\" (STEP, BREP or STL)";
+  Fail(PK_ERROR_file_error, "Kavri::Geometry::ReadFile", r.error);
+  return r;
+}
+
+std::string WriteBrep(PK_BODY_t body, const std::string& path) {
+  std::string error;
+  Guarded("Kavri::Geometry::WriteBrep", [&] {
+    Lookup lk{"Kavri::Geometry::WriteBrep"};
+    Entity* e = lk.Body(body);
+    if (!e) {
+      error = "not a body";
+      return lk.code;
+    }
+    if (!BRepTools::Write(e->bodyRec->shape, path.c_str())) {
+      error = "cannot write \"" + path + "\"";
+      return Fail(PK_ERROR_file_error, "Kavri::Geometry::WriteBrep", error);
+    }
+    return PK_ERROR_no_errors;
+  });
+  return error;
+}
+
+std::string WriteStep(PK_BODY_t body, const std::string& path) {
+  std::string error;
+  Guarded("Kavri::Geometry::WriteStep", [&] {
+    Lookup lk{"Kavri::Geometry::WriteStep"};
+    Entity* e = lk.Body(body);
+    if (!e) {
+      error = "not a body";
+      return lk.code;
+    }
+    Interface_Static::SetCVal("xstep.cascade.unit", "M");
+    Interface_Static::SetCVal("write.step.unit", "MM");
+    STEPControl_Writer w;
+    if (w.Transfer(e->bodyRec->shape, STEPControl_AsIs) != IFSelect_RetDone ||
+        w.Write(path.c_str()) != IFSelect_RetDone) {
+      error = "cannot write \"" + path + "\"";
+      return Fail(PK_ERROR_file_error, "Kavri::Geometry::WriteStep", error);
+    }
+    return PK_ERROR_no_errors;
+  });
+  return error;
+}
+
+}  // namespace Kavri::Geometry
