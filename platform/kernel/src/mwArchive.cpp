@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstring>
-#include <map>
+#include <algorithm>
+#include <optional>
+#include <string_view>
 #include <nlohmann/json.hpp>
 
 #include "kavri/kernel/mwErrorCodes.h"
@@ -238,7 +240,7 @@ struct BinaryReader::Impl {
     };
     struct Ctx {
         bool isArray;
-        std::map<std::string, Entry, std::less<>> fields;  // blocks
+        std::vector<std::pair<std::string_view, Entry>> fields;  // blocks, sorted by name
         const std::uint8_t* cur = nullptr;                  // arrays
         const std::uint8_t* end = nullptr;
         std::size_t remaining = 0;
@@ -275,19 +277,22 @@ struct BinaryReader::Impl {
             pos += 2;
             if (nameLen > kMaxName || n - pos < nameLen + 5)
                 Fail("bytes run short or name too long in field " + std::to_string(k));
-            std::string name(reinterpret_cast<const char*>(p + pos), nameLen);
+            std::string_view name(reinterpret_cast<const char*>(p + pos), nameLen);
             pos += nameLen;
             Tag tag = static_cast<Tag>(p[pos]);
             std::size_t len = GetU32(p + pos + 1);
             pos += 5;
             if (len > n - pos)
-                Fail("field '" + name + "' claims " + std::to_string(len) + " bytes but " + std::to_string(n - pos) +
-                     " remain");
-            if (!stack.back().fields.emplace(name, Entry{tag, p + pos, len}).second)
-                Fail("field '" + name + "' appears twice");
+                Fail("field '" + std::string(name) + "' claims " + std::to_string(len) + " bytes but " +
+                     std::to_string(n - pos) + " remain");
+            stack.back().fields.emplace_back(name, Entry{tag, p + pos, len});
             pos += len;
         }
         if (pos != n) Fail(std::to_string(n - pos) + " unexpected bytes after the fields");
+        auto& f = stack.back().fields;
+        std::sort(f.begin(), f.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (size_t i = 1; i < f.size(); ++i)
+            if (f[i].first == f[i - 1].first) Fail("field '" + std::string(f[i].first) + "' appears twice");
         Ctx out = std::move(stack.back());
         stack.pop_back();
         return out;
@@ -298,8 +303,10 @@ struct BinaryReader::Impl {
     std::optional<Entry> Next(const char* name) {
         Ctx& c = stack.back();
         if (!c.isArray) {
-            auto it = c.fields.find(std::string_view(name ? name : ""));
-            if (it == c.fields.end()) return std::nullopt;
+            std::string_view key(name ? name : "");
+            auto it = std::lower_bound(c.fields.begin(), c.fields.end(), key,
+                                       [](const auto& a, std::string_view k) { return a.first < k; });
+            if (it == c.fields.end() || it->first != key) return std::nullopt;
             return it->second;
         }
         if (c.remaining == 0) Fail("more elements requested than the array holds");

@@ -212,3 +212,47 @@ TEST(KernelSerialization, ChecksumUtilities) {
 }
 
 }  // namespace
+
+namespace {
+
+// Mutated bodies under a freshly computed checksum reach the reader itself: it
+// must refuse them with mwException (or read them), never crash or over-allocate.
+TEST(KernelSerialization, MutatedBodiesWithValidChecksumAreReadOrRefused) {
+    misc::mwMemoryIOStream plain;
+    MakeFilled().Serialize(plain, true, true);
+    const std::vector<std::uint8_t> body = plain.GetBytes();
+    std::uint32_t state = 12345;
+    auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    };
+    int refused = 0, read = 0;
+    for (int round = 0; round < 600; ++round) {
+        std::vector<std::uint8_t> b = body;
+        int kind = round % 3;
+        if (kind == 0) {
+            for (int k = 0; k < 1 + static_cast<int>(next() % 4); ++k) b[12 + next() % (b.size() - 12)] = static_cast<std::uint8_t>(next());
+        } else if (kind == 1) {
+            b.resize(12 + next() % (b.size() - 12));
+        } else {
+            // A length or count field set to a huge value.
+            size_t at = 12 + next() % (b.size() - 16);
+            for (int i = 0; i < 4; ++i) b[at + i] = 0xFF;
+        }
+        misc::mwMemoryIOStream s(b);
+        s.Seek(b.size());
+        misc::mwDataIntegrityUtils::AddChecksum(s);
+        misc::mwMemoryIOStream in(s.GetBytes());
+        mwGeoLib target(1);
+        try {
+            target.Deserialize(in, false);
+            ++read;
+        } catch (const misc::mwException&) {
+            ++refused;
+        }
+    }
+    EXPECT_GT(refused, 0);
+    EXPECT_EQ(refused + read, 600);
+}
+
+}  // namespace

@@ -112,10 +112,18 @@ void VisitField(mwFieldVisitor& v, const char* name, std::vector<T>& x) {
     std::size_t count = x.size();
     if (!v.BeginArray(name, count)) return;
     if (v.Reading()) {
+        // Elements are added as they are read, so what is allocated follows the
+        // bytes actually read, whatever count the bytes claim (the reader has
+        // already bounded it by their length).
         x.clear();
-        x.resize(count);  // count is bounded by the reader before it is handed out
+        x.reserve(count < 256 ? count : 256);
+        for (std::size_t i = 0; i < count; ++i) {
+            x.emplace_back();
+            VisitField(v, nullptr, x.back());
+        }
+    } else {
+        for (auto& e : x) VisitField(v, nullptr, e);
     }
-    for (auto& e : x) VisitField(v, nullptr, e);
     v.EndArray();
 }
 
