@@ -17,6 +17,9 @@
 #include <Geom_Circle.hxx>
 #include <IFSelect_ReturnStatus.hxx>
 #include <Interface_Static.hxx>
+#include <Message.hxx>
+#include <Message_Messenger.hxx>
+#include <Message_Printer.hxx>
 #include <Poly_Triangulation.hxx>
 #include <RWStl.hxx>
 #include <STEPControl_Reader.hxx>
@@ -302,6 +305,24 @@ ReadResult ReadWith(const char* fn, const std::string& path,
   return r;
 }
 
+// Keeps the data-exchange statistics off the terminal while alive.
+class QuietMessages {
+ public:
+  QuietMessages() {
+    const auto& printers = Message::DefaultMessenger()->Printers();
+    for (Message_SequenceOfPrinters::Iterator it(printers); it.More(); it.Next()) {
+      saved_.push_back({it.Value(), it.Value()->GetTraceLevel()});
+      it.Value()->SetTraceLevel(Message_Fail);
+    }
+  }
+  ~QuietMessages() {
+    for (auto& [p, level] : saved_) p->SetTraceLevel(level);
+  }
+
+ private:
+  std::vector<std::pair<Handle(Message_Printer), Message_Gravity>> saved_;
+};
+
 TopoDS_Shape Scaled(const TopoDS_Shape& s, double factor) {
   if (std::abs(factor - 1.0) < 1e-15) return s;
   gp_Trsf t;
@@ -313,8 +334,9 @@ TopoDS_Shape Scaled(const TopoDS_Shape& s, double factor) {
 
 ReadResult ReadStep(const std::string& path) {
   return ReadWith("Kavri::Geometry::ReadStep", path, [&](TopoDS_Shape& s, std::string& why) {
+    QuietMessages quiet;
+    STEPControl_Reader reader;  // initialises the STEP parameters first
     Interface_Static::SetCVal("xstep.cascade.unit", "M");
-    STEPControl_Reader reader;
     if (reader.ReadFile(path.c_str()) != IFSelect_RetDone) {
       why = "not a readable STEP file";
       return false;
@@ -426,9 +448,10 @@ std::string WriteStep(PK_BODY_t body, const std::string& path) {
       error = "not a body";
       return lk.code;
     }
+    QuietMessages quiet;
+    STEPControl_Writer w;  // initialises the STEP parameters first
     Interface_Static::SetCVal("xstep.cascade.unit", "M");
     Interface_Static::SetCVal("write.step.unit", "MM");
-    STEPControl_Writer w;
     if (w.Transfer(e->bodyRec->shape, STEPControl_AsIs) != IFSelect_RetDone ||
         w.Write(path.c_str()) != IFSelect_RetDone) {
       error = "cannot write \"" + path + "\"";

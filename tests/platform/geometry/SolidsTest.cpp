@@ -1,1 +1,143 @@
+// Builders and file readers.
+
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "Fixtures.h"
+#include "kavri/geometry/Algorithms.h"
+#include "kavri/geometry/Solids.h"
+
+using namespace geomtest;
+namespace G = Kavri::Geometry;
+namespace fs = std::filesystem;
+
+namespace {
+
+PK_BOX_s Box(int body) { return Kavri::Cam::Algorithms::NABoxCalculator::Get({body}, {}, LCSystem::GLOBAL); }
+
+fs::path TempDir() {
+  const fs::path d = fs::temp_directory_path() / ("kv_geometry_test_" + std::to_string(::getpid()));
+  fs::create_directories(d);
+  return d;
+}
+
+}  // namespace
+
+TEST(Solids, BuildersMakeTheBodiesTheyName) {
+  kvpk::UniqueEntityPtr<int> prism(G::MakePrism({{0, 0, 0}, {0.02, 0, 0}, {0, 0.01, 0}}, {0, 0, 0.005}));
+  ASSERT_TRUE(prism);
+  EXPECT_EQ(Faces(prism.get()).size(), 5u);
+  PK_BODY_type_t type;
+  PK_BODY_ask_type(prism.get(), &type);
+  EXPECT_EQ(type, PK_BODY_type_solid_c);
+  // A turned shaft: a 20 x 5 mm rectangle turned about Z.
+  kvpk::UniqueEntityPtr<int> shaft(
+      G::MakeRevolved({{0, 0, 0}, {0.005, 0, 0}, {0.005, 0, 0.02}, {0, 0, 0.02}}, {0, 0, 0}, {0, 0, 1}, 2 * M_PI));
+  ASSERT_TRUE(shaft);
+  EXPECT_EQ(FacesOfClass(shaft.get(), PK_CLASS_cyl).size(), 1u);
+  kvpk::UniqueEntityPtr<int> sheet(G::MakePlanarSheet({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}));
+  PK_BODY_ask_type(sheet.get(), &type);
+  EXPECT_EQ(type, PK_BODY_type_sheet_c);
+  kvpk::UniqueEntityPtr<int> wire(G::MakePolylineWire({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}));
+  PK_BODY_ask_type(wire.get(), &type);
+  EXPECT_EQ(type, PK_BODY_type_wire_c);
+  kvpk::UniqueEntityPtr<int> torus(G::MakeTorus({0, 0, 0}, {0, 0, 1}, 0.05, 0.01));
+  EXPECT_EQ(FacesOfClass(torus.get(), PK_CLASS_torus).size(), 1u);
+}
+
+TEST(Solids, BadBuilderInputGivesNoBodyAndAnError) {
+  EXPECT_EQ(G::MakeBox({0, 0, 0}, -1, 1, 1), 0);
+  EXPECT_EQ(kvpk::concurrency::Manager::flushLastError(true), PK_ERROR_bad_value);
+  EXPECT_EQ(G::MakeCylinder({0, 0, 0}, {0, 0, 0}, 1, 1), 0);
+  EXPECT_EQ(kvpk::concurrency::Manager::flushLastError(true), PK_ERROR_bad_value);
+  EXPECT_EQ(G::MakePrism({{0, 0, 0}, {1, 0, 0}}, {0, 0, 1}), 0);
+  EXPECT_NE(kvpk::concurrency::Manager::flushLastError(true), PK_ERROR_no_errors);
+}
+
+TEST(Solids, ReadsTheExamplePlateInMetres) {
+  const char* root = std::getenv("KAVRI_SOURCE_ROOT");
+  const fs::path file = fs::path(root ? root : "/work/main") / "examples/plate/plate.step";
+  if (!fs::exists(file)) GTEST_SKIP() << "no example plate at " << file;
+  const auto r = G::ReadFile(file.string());
+  ASSERT_TRUE(r) << r.error;
+  kvpk::UniqueEntityPtr<int> body(r.body);
+  const PK_BOX_s b = Box(body.get());
+  EXPECT_NEAR(b.coord[3] - b.coord[0], 0.12, 1e-6);
+  EXPECT_NEAR(b.coord[4] - b.coord[1], 0.08, 1e-6);
+  EXPECT_GT(FacesOfClass(body.get(), PK_CLASS_cyl).size(), 4u);
+}
+
+TEST(Solids, BrepAndStepRoundTrips) {
+  const fs::path dir = TempDir();
+  Plate plate;
+  const std::string brep = (dir / "plate.brep").string();
+  ASSERT_EQ(G::WriteBrep(plate.body.get(), brep), "");
+  auto r = G::ReadBrep(brep);
+  ASSERT_TRUE(r) << r.error;
+  kvpk::UniqueEntityPtr<int> back(r.body);
+  EXPECT_EQ(Faces(back.get()).size(), Faces(plate.body.get()).size());
+  // Millimetre BREP files scale to metres.
+  r = G::ReadBrep(brep, 0.001);
+  ASSERT_TRUE(r);
+  kvpk::UniqueEntityPtr<int> small(r.body);
+  EXPECT_NEAR(Box(small.get()).coord[3], Plate::kX * 0.001, 1e-12);
+
+  const std::string step = (dir / "plate.step").string();
+  ASSERT_EQ(G::WriteStep(plate.body.get(), step), "");
+  r = G::ReadStep(step);
+  ASSERT_TRUE(r) << r.error;
+  kvpk::UniqueEntityPtr<int> fromStep(r.body);
+  const PK_BOX_s b = Box(fromStep.get());
+  EXPECT_NEAR(b.coord[3], Plate::kX, 1e-7);
+  EXPECT_NEAR(b.coord[5], Plate::kZ, 1e-7);
+  fs::remove_all(dir);
+}
+
+TEST(Solids, ReadsAClosedStlAsASolidInMetres) {
+  const fs::path dir = TempDir();
+  const fs::path stl = dir / "tetra.stl";
+  {
+    std::ofstream f(stl);
+    f << "solid t\n";
+    const double p[4][3] = {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}, {0, 0, 10}};
+    const int tri[4][3] = {{0, 2, 1}, {0, 1, 3}, {1, 2, 3}, {0, 3, 2}};
+    for (const auto& t : tri) {
+      f << " facet normal 0 0 0\n  outer loop\n";
+      for (int k : t) f << "   vertex " << p[k][0] << ' ' << p[k][1] << ' ' << p[k][2] << "\n";
+      f << "  endloop\n endfacet\n";
+    }
+    f << "endsolid t\n";
+  }
+  const auto r = G::ReadFile(stl.string());
+  ASSERT_TRUE(r) << r.error;
+  kvpk::UniqueEntityPtr<int> body(r.body);
+  PK_BODY_type_t type;
+  PK_BODY_ask_type(body.get(), &type);
+  EXPECT_EQ(type, PK_BODY_type_solid_c);
+  EXPECT_EQ(Faces(body.get()).size(), 4u);
+  EXPECT_NEAR(Box(body.get()).coord[3], 0.01, 1e-12);
+  fs::remove_all(dir);
+}
+
+TEST(Solids, ReadErrorsNameTheFile) {
+  auto r = G::ReadFile("/no/such/file.step");
+  EXPECT_FALSE(r);
+  EXPECT_NE(r.error.find("/no/such/file.step"), std::string::npos);
+  EXPECT_EQ(kvpk::concurrency::Manager::flushLastError(true), PK_ERROR_file_error);
+  r = G::ReadFile("/tmp/x.dwg");
+  EXPECT_NE(r.error.find("unknown file type"), std::string::npos);
+  kvpk::concurrency::Manager::flushLastError(true);
+  const fs::path dir = TempDir();
+  const fs::path junk = dir / "junk.step";
+  std::ofstream(junk) << "this is not STEP\n";
+  r = G::ReadStep(junk.string());
+  EXPECT_FALSE(r);
+  EXPECT_NE(r.error.find("junk.step"), std::string::npos);
+  kvpk::concurrency::Manager::flushLastError(true);
+  fs::remove_all(dir);
+}
