@@ -1,5 +1,6 @@
 #include "kavri/kernel/mwArchive.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <algorithm>
@@ -15,16 +16,26 @@ namespace kvmw {
 
 namespace {
 
+// Little-endian on the wire; the host is little-endian (checked below), so values
+// are copied as they are.
+static_assert(std::endian::native == std::endian::little, "the byte forms assume a little-endian host");
+
+template <class T>
+void PutRaw(std::vector<std::uint8_t>& b, const T& v) {
+    std::size_t at = b.size();
+    b.resize(at + sizeof(T));
+    std::memcpy(b.data() + at, &v, sizeof(T));
+}
 void PutU8(std::vector<std::uint8_t>& b, std::uint8_t v) { b.push_back(v); }
-void PutU16(std::vector<std::uint8_t>& b, std::uint16_t v) {
-    b.push_back(static_cast<std::uint8_t>(v));
-    b.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-void PutU32(std::vector<std::uint8_t>& b, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
-void PutU64(std::vector<std::uint8_t>& b, std::uint64_t v) {
-    for (int i = 0; i < 8; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+void PutU16(std::vector<std::uint8_t>& b, std::uint16_t v) { PutRaw(b, v); }
+void PutU32(std::vector<std::uint8_t>& b, std::uint32_t v) { PutRaw(b, v); }
+void PutU64(std::vector<std::uint8_t>& b, std::uint64_t v) { PutRaw(b, v); }
+template <class T>
+void PutArray(std::vector<std::uint8_t>& b, const std::vector<T>& v) {
+    if (v.empty()) return;
+    std::size_t at = b.size();
+    b.resize(at + v.size() * sizeof(T));
+    std::memcpy(b.data() + at, v.data(), v.size() * sizeof(T));
 }
 void PutF64(std::vector<std::uint8_t>& b, double d) {
     std::uint64_t bits;
@@ -169,21 +180,17 @@ void BinaryWriter::Value(const char* name, cadcam::mwTPoint2d<double>& v) {
 }
 void BinaryWriter::Value(const char* name, std::vector<double>& v) {
     auto at = impl_->Start(name, Tag::Doubles);
-    for (double d : v) PutF64(impl_->out, d);
+    PutArray(impl_->out, v);
     impl_->End(at);
 }
 void BinaryWriter::Value(const char* name, std::vector<float>& v) {
     auto at = impl_->Start(name, Tag::Floats);
-    for (float f : v) {
-        std::uint32_t bits;
-        std::memcpy(&bits, &f, 4);
-        PutU32(impl_->out, bits);
-    }
+    PutArray(impl_->out, v);
     impl_->End(at);
 }
 void BinaryWriter::Value(const char* name, std::vector<std::int32_t>& v) {
     auto at = impl_->Start(name, Tag::Int32s);
-    for (std::int32_t i : v) PutU32(impl_->out, static_cast<std::uint32_t>(i));
+    PutArray(impl_->out, v);
     impl_->End(at);
 }
 bool BinaryWriter::BeginBlock(const char* name) {
@@ -227,7 +234,7 @@ void BinaryWriter::Fail(const std::string& message) {
 }
 std::vector<std::uint8_t> BinaryWriter::Finish() {
     PatchU32(impl_->out, 0, impl_->stack.front().count);
-    return impl_->out;
+    return std::move(impl_->out);
 }
 
 // ---------------------------------------------------------------- reader
@@ -377,7 +384,7 @@ void BinaryReader::Value(const char* name, std::vector<double>& v) {
     impl_->Expect(*e, Tag::Doubles, name);
     if (e->len % 8) impl_->Fail("field '" + impl_->Label(name) + "' length is not a multiple of 8");
     v.resize(e->len / 8);
-    for (std::size_t i = 0; i < v.size(); ++i) v[i] = GetF64(e->p + 8 * i);
+    if (!v.empty()) std::memcpy(v.data(), e->p, e->len);
 }
 void BinaryReader::Value(const char* name, std::vector<float>& v) {
     auto e = impl_->Next(name);
@@ -385,10 +392,7 @@ void BinaryReader::Value(const char* name, std::vector<float>& v) {
     impl_->Expect(*e, Tag::Floats, name);
     if (e->len % 4) impl_->Fail("field '" + impl_->Label(name) + "' length is not a multiple of 4");
     v.resize(e->len / 4);
-    for (std::size_t i = 0; i < v.size(); ++i) {
-        std::uint32_t bits = GetU32(e->p + 4 * i);
-        std::memcpy(&v[i], &bits, 4);
-    }
+    if (!v.empty()) std::memcpy(v.data(), e->p, e->len);
 }
 void BinaryReader::Value(const char* name, std::vector<std::int32_t>& v) {
     auto e = impl_->Next(name);
@@ -396,7 +400,7 @@ void BinaryReader::Value(const char* name, std::vector<std::int32_t>& v) {
     impl_->Expect(*e, Tag::Int32s, name);
     if (e->len % 4) impl_->Fail("field '" + impl_->Label(name) + "' length is not a multiple of 4");
     v.resize(e->len / 4);
-    for (std::size_t i = 0; i < v.size(); ++i) v[i] = static_cast<std::int32_t>(GetU32(e->p + 4 * i));
+    if (!v.empty()) std::memcpy(v.data(), e->p, e->len);
 }
 bool BinaryReader::BeginBlock(const char* name) {
     auto e = impl_->Next(name);

@@ -56,6 +56,7 @@ class mwFadeParams {
     V(bool, UseWidthLength, false)                            \
     V(double, FeedRatePercent, 100.0)                         \
     V(bool, AutomaticStartHeightFlg, false)                   \
+    V(int, DefinitionMode, 0)                                 \
     B(mwAxisDefinition, StartAxis, {})                        \
     B(mwLeadExtensionParams, Extension, {})                   \
     B(mwFadeParams, FadeParams, {})
@@ -412,6 +413,11 @@ public:
 #define MW_HOLE_SHARED_FIELDS(V, B)              \
     V(int, Pattern, 0)                           \
     V(double, BreakthroughDistance, 0.0)         \
+    V(bool, BreakthroughFlg, false)              \
+    V(bool, UseCustomDepthForLinesFlg, false)    \
+    V(double, Depth, 0.0)                        \
+    V(double, StartEndPointDistance, 0.0)        \
+    V(double, SafePointDistance, 0.0)            \
     V(double, DwellTime, 0.0)                    \
     B(mwHoleMakingFeedsParams, FeedsParams, {})
 class mwHoleMakingSharedParams {
@@ -420,7 +426,9 @@ class mwHoleMakingSharedParams {
 
 #define MW_HOLE_DRILLING_FIELDS(V, B)    \
     V(double, MinRetractDistance, 0.0)   \
-    V(double, PeckDepth, 0.0)
+    V(double, PeckDepth, 0.0)            \
+    V(bool, PeckDrillFlg, false)         \
+    V(bool, FullRetractFlg, false)
 class mwHoleMakingDrillingParams : public mwHoleMakingSharedParams {
     MW_DECLARE_FIELDS_DERIVED(mwHoleMakingSharedParams, MW_HOLE_DRILLING_FIELDS)
 };
@@ -437,9 +445,27 @@ class mwHoleMakingThreadTappingParams : public mwHoleMakingSharedParams {
     MW_DECLARE_FIELDS_DERIVED(mwHoleMakingSharedParams, MW_HOLE_TAPPING_FIELDS)
 };
 
-#define MW_HOLE_THREAD_MILLING_FIELDS(V, B) \
-    V(bool, FinishCutsFlg, false)           \
-    V(double, Pitch, 0.0)
+#define MW_HOLE_THREAD_MILLING_FIELDS(V, B)                    \
+    V(bool, FinishCutsFlg, false)                              \
+    V(int, NumberOfFinishCuts, 0)                              \
+    V(double, RadialAllowanceForFinishCuts, 0.0)               \
+    V(int, OrientationType, 0)                                 \
+    V(int, HandednessType, 0)                                  \
+    V(double, DiameterOffset, 0.0)                             \
+    V(int, CuttingDirection, 0)                                \
+    V(int, RadialStepoverType, 0)                              \
+    V(double, LeftoverPercentageForRadialStepover, 0.0)        \
+    V(double, MinDistanceOfRadialCut, 0.0)                     \
+    V(double, MaxDistanceOfRadialCut, 0.0)                     \
+    V(int, NumberOfCutsForRadialStepover, 1)                   \
+    V(double, DistanceForRadialStepover, 0.0)                  \
+    V(int, ThreadType, 0)                                      \
+    V(double, Pitch, 0.0)                                      \
+    V(double, TPI, 0.0)                                        \
+    V(double, ThreadDiameter, 0.0)                             \
+    V(double, ThreadHeight, 0.0)                               \
+    B(mwPercentOrValueParameter, LeadInTangentialExtension, {}) \
+    B(mwPercentOrValueParameter, LeadOutTangentialExtension, {})
 class mwHoleMakingThreadMillingParams : public mwHoleMakingSharedParams {
     MW_DECLARE_FIELDS_DERIVED(mwHoleMakingSharedParams, MW_HOLE_THREAD_MILLING_FIELDS)
 };
@@ -521,7 +547,9 @@ class mwThreadingPatternTurningParams {
     V(bool, ProfilePassFlg, false)                                        \
     V(double, ThresholdAngle, 0.0)                                        \
     V(double, ToolTiltAngle, 0.0)                                         \
+    V(double, ExitExtension, 0.0)                                         \
     B(mwTurningStockParams, StockParams, {})                              \
+    B(mwMachiningAreaRoughingParams, MachiningAreaRoughingParams, {})     \
     B(mwMachiningAreaBackupParams, MachiningAreaBackupParams, {})         \
     B(mwThreadingPatternTurningParams, ThreadingPatternParams, {})
 class mwTurningTpCalcParams {
