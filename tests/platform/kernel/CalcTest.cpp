@@ -351,3 +351,57 @@ TEST(KernelCalc, DeserializedObjectCalculatesAsTheOriginal) {
 }
 
 }  // namespace
+
+namespace {
+
+// The worker's walk of Part 6.102 in miniature: the records a computed path gives.
+struct Records : mwTPSVisitor, mwTPSFitVisitor, mwCNCMoveVisitor {
+    std::vector<std::string> out;
+    bool skip = true;
+    void Section(const mwTPSection& s, int kind) {
+        out.push_back("begin " + std::to_string(kind));
+        for (const auto& f : s.GetFits()) f->AcceptVisitor(static_cast<mwTPSFitVisitor&>(*this));
+        out.push_back("end");
+    }
+    void Visit(const mwTPLinkSection& s) override {
+        static const int map[] = {0, 2, 4, 4, 3, 1};
+        int t = s.GetSectionType();
+        Section(s, t >= 0 && t <= 5 ? map[t] : 6);
+    }
+    void Visit(const mwTPContourSection& s) override { Section(s, 5); }
+    void Visit(const mwTPSection&) override { out.push_back("abstract"); }
+    void Visit(const mwTPSectionHelixFit& f) override {
+        skip = false;
+        mwHelixFitInfoGetter info(f);
+        out.push_back(std::abs(f.GetHelix()->GetHelixHeight()) < 1e-5 ? "arc" : "helix");
+    }
+    void Visit(const mwTPSectionMovesFit& f) override {
+        for (const auto& m : f.GetMoves()) m->AcceptVisitor(static_cast<mwCNCMoveVisitor&>(*this));
+    }
+    void Visit(const mwTPSectionFit&) override { out.push_back("abstract fit"); }
+    void Visit(const mw3axMove&) override {
+        if (skip) {
+            skip = false;
+            return;
+        }
+        out.push_back("line");
+    }
+};
+
+TEST(KernelCalc, PathsWalkAsTheWorkerExpects) {
+    mwCurvArray curves;
+    curves.AddCurve(Profile());
+    mwGeoLib geo = FollowSetup(curves, 1);
+    auto path = Calc(geo);
+    ASSERT_NE(path.GetFirstMove(), nullptr);
+    EXPECT_NEAR(path.GetFirstMove()->GetPosition().z(), 30, 1e-9);
+    Records r;
+    path.AcceptVisitor(r);
+    // approach (code 0): the first move became the start move, then rapid and plunge lines
+    std::vector<std::string> expected{"begin 0", "line", "line", "end",
+                                      "begin 5", "line", "arc", "line", "line", "end",
+                                      "begin 1", "line", "line", "end"};
+    EXPECT_EQ(r.out, expected);
+}
+
+}  // namespace
