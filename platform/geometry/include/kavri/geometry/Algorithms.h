@@ -149,28 +149,32 @@ int GetSectedBodiesOutline(const std::vector<int>& bodies, const std::vector<int
 // Nested planar loops
 
 // The loops of a planar wire body arranged by nesting: each node is one
-// closed loop; its children are the loops directly inside it.
+// closed loop; its children are the loops directly inside it. Valid when the
+// wire is planar and all its pieces are closed.
 class PlanarWireNestedTree {
  public:
   struct Node {
-    int loop = -1;  // index into Loops()
-    double area = 0;  // unsigned area of the loop
+    int loop = -1;   // index into Loops(); -1 for a root that only groups loops
+    int wire = 0;    // the loop as a closed wire body (owned by the tree)
+    int depth = -1;  // 0 for outermost loops
+    double area = 0; // unsigned area of the loop
     std::vector<Node> children;
   };
 
   explicit PlanarWireNestedTree(int wire);
-  bool IsValid() const { return valid_; }
-  // The outermost loops (a tree of several roots when loops lie side by side).
-  const std::vector<Node>& GetRoots() const { return roots_; }
-  // A single root node holding every outermost loop as a child when there are
-  // several (loop -1), or the one outermost loop.
-  const Node& GetRoot() const { return root_; }
-  // Each loop as its own closed wire body (owned by the tree).
-  const std::vector<int>& Loops() const { return loops_; }
-  const Vector3d& Normal() const { return normal_; }
   ~PlanarWireNestedTree();
   PlanarWireNestedTree(const PlanarWireNestedTree&) = delete;
   PlanarWireNestedTree& operator=(const PlanarWireNestedTree&) = delete;
+
+  bool IsValid() const { return valid_; }
+  // The outermost loops.
+  const std::vector<Node>& GetRoots() const { return roots_; }
+  // The one outermost loop, or a grouping node (loop -1, depth -1) holding
+  // every outermost loop as a child when there are several.
+  const Node& GetRoot() const { return root_; }
+  const std::vector<int>& Loops() const { return loops_; }
+  // The plane's normal, turned towards +Z (then +Y, +X).
+  const Vector3d& Normal() const { return normal_; }
 
  private:
   bool valid_ = false;
@@ -180,11 +184,8 @@ class PlanarWireNestedTree {
   Vector3d normal_;
 };
 
-// Collects the loops of a tree with alternating orientation about a
-// direction: loops at even depth counter-clockwise about it, at odd depth
-// clockwise. Applied to a node (call operator) it takes that node's loop (a
-// node of loop -1 is accepted and takes nothing); false when the loop cannot
-// be taken.
+// Collects loops of a tree with alternating orientation about a direction:
+// loops at even depth counter-clockwise about it, at odd depth clockwise.
 class OrientedNestedWireCollector {
  public:
   explicit OrientedNestedWireCollector(const Vector3d& direction);
@@ -192,13 +193,15 @@ class OrientedNestedWireCollector {
   OrientedNestedWireCollector(const OrientedNestedWireCollector&) = delete;
   OrientedNestedWireCollector& operator=(const OrientedNestedWireCollector&) = delete;
 
-  // Takes the node's loop at the node's depth in the tree it came from.
-  bool operator()(const PlanarWireNestedTree& tree, const PlanarWireNestedTree::Node& node, int depth);
-  // Takes every node of the tree, depth first; false at the first refusal.
+  // Takes an oriented copy of the node's loop (a grouping node takes
+  // nothing); false when the loop cannot be taken. Children are not visited.
+  bool operator()(const PlanarWireNestedTree::Node& node);
+  // Takes the root and every node below it, depth first; false at the first
+  // refusal.
   bool CollectAll(const PlanarWireNestedTree& tree);
-  // One wire body of all loops taken (owned by the caller), 0 when none.
-  // reverse: every loop the other way round; separate: keep the loops as
-  // disjoint pieces of one body (always the case here; kept for the callers).
+  // One wire body of all loops taken, owned by the caller (0 when none), as
+  // disjoint pieces. reverse: every loop the other way round. separate is
+  // accepted for the callers; the loops always stay separate pieces.
   int ReleaseWireBody(bool reverse, bool separate);
 
  private:
