@@ -1,5 +1,5 @@
 #pragma once
-// Little-endian scalars, exact reads and MFC's archive string form (Part 5.120)
+// Little-endian scalars, exact reads and MFC's archive string form
 // over the kvio streams. Every read is checked against the bytes that remain,
 // so that a short or malformed input raises CArchiveException instead of
 // yielding zeros, and no length is trusted before it has been bounded.

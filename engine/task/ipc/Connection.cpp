@@ -125,7 +125,7 @@ bool Connection::HasData() const {
 }
 
 bool Connection::WaitForPeers() {
-    // Outbound first, then inbound; both must report the peer (Part 5.122).
+    // Outbound first, then inbound; both must report the peer.
     // Parties never drop on the engine end, so one wait on each suffices; on
     // the worker end a wait ends quietly once the connection is closed.
     if (m_closed) return false;

@@ -1,7 +1,7 @@
 #pragma once
 // The two-way channel between the engine and one worker process, for one
-// calculation (Part 5.122): two shared-memory queues of Part 5.121, each message
-// one serialised container of Part 5.120.
+// calculation: two shared-memory queues, each message
+// one serialised message container.
 //
 //   engine end: Connection(base, capacity) creates N_incomming (worker to engine)
 //               and N_outgoing (engine to worker), N = base_<pid>_<counter>;

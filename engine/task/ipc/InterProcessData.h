@@ -1,10 +1,10 @@
 #pragma once
-// The inter-process message container (Part 5.120): named, typed items with the
+// The inter-process message container: named, typed items with the
 // wire type ids 1 to 12, and their byte form. Byte arrays live on the C heap
 // (kvio::HeapBytes), the same heap as kvio::MemoryStream's buffer, so that a
 // stream's bytes can become an item without a copy.
 //
-// Reading is strict where the Part leaves it open: an unknown type id, a string
+// Reading is strict: an unknown type id, a string
 // not in the archive form, a count or length larger than the bytes that follow,
 // and input that ends early all raise CArchiveException with a text naming the
 // item and the byte; nothing is allocated for a length before it is bounded.

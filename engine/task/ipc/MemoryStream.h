@@ -1,5 +1,5 @@
 #pragma once
-// A growable byte stream in memory (Part 5.105). The buffer lives on the C heap
+// A growable byte stream in memory. The buffer lives on the C heap
 // (malloc, realloc, free); HeapBytes is the owning pointer for such a buffer
 // when it leaves the stream (the message container's byte arrays use the same
 // heap, so a buffer can pass between them without a copy).

@@ -1,6 +1,6 @@
 #pragma once
 // Process identity and liveness for the channel (in place of the Windows
-// process functions the Parts call).
+// process functions the callers use).
 
 #include <cstdint>
 

@@ -1,16 +1,16 @@
 #pragma once
-// One direction of the engine-worker channel (Part 5.121): a named shared-memory
+// One direction of the engine-worker channel: a named shared-memory
 // segment Q + "_sm" with a four-word header and a data area, guarded by the
 // named mutex Q + "_m" (boost.interprocess: POSIX shared memory and a named
 // semaphore on Linux). Messages are a u64 length and the payload; a message
 // longer than the area passes in pieces.
 //
 // Segment: parties, capacity, read offset, used (u64 each), C data bytes, and 8
-// trailing bytes that the Part leaves unused and that hold here the creator's
+// trailing bytes that the header leaves unused and that hold here the creator's
 // and the opener's process ids (u32 each), so that each end can tell a stale
 // segment from a live one and the creator can notice that its peer has died.
 //
-// Waits do not spin for ever (Part 5.121 leaves the way out to us). A wait for
+// Waits do not spin for ever (the channel leaves the way out to us). A wait for
 // room, for data, for the peer or for the mutex ends
 //  - quietly, like a peer that has left, when parties drops below 2, the stop
 //    flag of the wait hooks is set (the worker's connection when the engine ends)

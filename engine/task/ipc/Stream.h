@@ -1,6 +1,6 @@
 #pragma once
-// The host's byte-stream interfaces (kvio), as the move records (Part 5.103)
-// and the message container (Part 5.120) use them.
+// The host's byte-stream interfaces (kvio), as the move records
+// and the message container use them.
 
 #include <cstdint>
 

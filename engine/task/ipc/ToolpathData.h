@@ -1,10 +1,10 @@
 #pragma once
-// Move records and the record list of a computed tool path (Part 5.103): the
+// Move records and the record list of a computed tool path: the
 // worker writes them, the engine reads them back and walks them with visitors.
 // Lengths in millimetres in the kernel's frame, feeds in mm/min, angles in radians.
 //
 // Byte form: u64 count, then per record its u8 type code and its payload (see
-// the table in Part 5.103). Reading is strict: an unknown type code, a payload
+// the record table). Reading is strict: an unknown type code, a payload
 // that ends early, a count larger than the bytes that follow and bytes left
 // over after the last record raise CArchiveException, and nothing is appended.
 

@@ -151,7 +151,7 @@ TEST(Connection, MalformedMessageIsRefusedWithTheChannelName) {
     EXPECT_THROW(engine.Receive(message, false), CArchiveException);
 }
 
-// The dialogue of Part 5.104 between two processes, with 3 MiB each way
+// The calculation dialogue between two processes, with 3 MiB each way
 // through queues of 1 MiB.
 TEST(Connection, ThreeMiBEachWayBetweenTwoProcesses) {
     Connection engine("kvtestBig", kMiB);

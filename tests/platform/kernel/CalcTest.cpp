@@ -354,7 +354,7 @@ TEST(KernelCalc, DeserializedObjectCalculatesAsTheOriginal) {
 
 namespace {
 
-// The worker's walk of Part 6.102 in miniature: the records a computed path gives.
+// The worker's walk in miniature: the records a computed path gives.
 struct Records : mwTPSVisitor, mwTPSFitVisitor, mwCNCMoveVisitor {
     std::vector<std::string> out;
     bool skip = true;

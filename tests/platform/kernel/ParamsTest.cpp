@@ -1,4 +1,4 @@
-// The parameters layer answers back every value a converter writes (Part 4.120).
+// The parameters layer answers back every value a converter writes.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 

@@ -1,6 +1,6 @@
 #pragma once
 // The kernel's reference-counted pointer (misc::mwAutoPointer). A thin layer over
-// std::shared_ptr with the members the Parts use.
+// std::shared_ptr with the members the callers use.
 
 #include <memory>
 #include <utility>

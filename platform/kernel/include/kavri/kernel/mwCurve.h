@@ -1,5 +1,5 @@
 #pragma once
-// Kernel curves (Part 4.116): NURBS curves with weighted control points, a degree
+// Kernel curves: NURBS curves with weighted control points, a degree
 // and an expanded (clamped) knot vector; curve arrays; the line and arc
 // factories and their conversion to NURBS.
 

@@ -1,6 +1,6 @@
 #pragma once
 // Basic value types of the calculation kernel stand-in: text, units, points and
-// vectors. Names follow the Parts (cadcam::mwTPoint3d<double>, measures::mwUnitsFactory).
+// vectors. Names follow the callers (cadcam::mwTPoint3d<double>, measures::mwUnitsFactory).
 
 #include <cmath>
 #include <cstdint>
@@ -13,7 +13,7 @@ using mwstring = std::wstring;
 
 namespace measures {
 struct mwUnitsFactory {
-    // The Parts pass the value 1 for millimetre data everywhere.
+    // Callers pass the value 1 for millimetre data everywhere.
     enum Units { INCH = 0, METRIC = 1 };
 };
 

@@ -1,5 +1,5 @@
 #pragma once
-// The kernel's exception (Parts 5.104, 5.106, 6.101): an error code, a message
+// The kernel's exception: an error code, a message
 // template with typed arguments, and the stack of the exceptions it wraps.
 
 #include <cstdint>
@@ -12,7 +12,7 @@
 namespace misc {
 
 // One typed argument of a message template. The kinds are the wire kinds of the
-// "ErrorStack" byte form (Part 5.104): 0 double, 1 signed and 2 unsigned 8-byte
+// "ErrorStack" byte form: 0 double, 1 signed and 2 unsigned 8-byte
 // integer, 3 text.
 struct mwExceptionArgument {
     enum Kind : std::uint32_t { Double = 0, Int = 1, UInt = 2, String = 3 };
@@ -85,7 +85,7 @@ private:
     std::string what_;
 };
 
-// The "ErrorStack" byte form of Part 5.104 (little-endian): u32 entries; per entry
+// The "ErrorStack" byte form (little-endian): u32 entries; per entry
 // u32 code, u32 length + UTF-8 template, u32 argument count, per argument u32 kind
 // and its value (f64; 8-byte integer; u32 length + UTF-8).
 std::vector<std::uint8_t> EncodeExceptionStack(const mwExceptionStack& stack);

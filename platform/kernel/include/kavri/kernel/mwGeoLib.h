@@ -1,5 +1,5 @@
 #pragma once
-// The calculation-kernel object (Parts 4.120, 5.106): parameters, tool and
+// The calculation-kernel object: parameters, tool and
 // geometry of one calculation, its serialisation with checksum, its JSON dump and
 // the tool-path calculation.
 

@@ -1,5 +1,5 @@
 #pragma once
-// A small IGES 5.3 writer (Part 5.123): curves as rational B-spline curves (entity
+// A small IGES 5.3 writer: curves as rational B-spline curves (entity
 // 126), surfaces as rational B-spline surfaces (entity 128) and points (entity
 // 116), in fixed 80-column records with start, global, directory, parameter and
 // terminate sections.

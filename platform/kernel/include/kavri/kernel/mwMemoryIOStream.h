@@ -1,5 +1,5 @@
 #pragma once
-// The kernel's memory stream and checksum helpers (Parts 5.104, 5.106, 6.101).
+// The kernel's memory stream and checksum helpers.
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,5 @@
 #pragma once
-// Triangle meshes of the kernel (Part 4.115): points, normals and triangles with
+// Triangle meshes of the kernel: points, normals and triangles with
 // point indices, normal indices and a facet normal; mesh arrays.
 
 #include <array>

@@ -1,12 +1,12 @@
 #pragma once
-// The calculation parameters of the kernel object (Part 4.120 and the converters
-// of Parts 4.101-4.119 and the strategy units): mw5axParams with its link
+// The calculation parameters of the kernel object (as the converters
+// and the strategy units write them): mw5axParams with its link
 // parameters, calculation-method parameters, tool-axis control and collision
 // control. Every setter stores the value given, a later call replacing an earlier
 // one, without conversion; every getter answers what was written. The numbers of
 // the kernel's enumerations are kept as numbers.
 //
-// Members that the Parts describe as "written directly" (no named kernel function)
+// Members that callers write "directly" (no named kernel function)
 // are given setters named after their role here; each is marked in its list.
 
 #include <cstdint>
@@ -179,7 +179,7 @@ class mwLinkParams {
 
 // ------------------------------------------------------------------ collision control
 
-// One collision-control operation. The flags and values the Parts write directly
+// One collision-control operation. The flags and values callers write directly
 // are named after their role.
 #define MW_COLL_CTRL_OP_FIELDS(V, B)                                 \
     V(bool, InUseFlg, false)             /* direct */                \
@@ -608,7 +608,7 @@ public:
     B(mwExistingToolpathBasedTpCalcParams, ExistingToolpathBasedTpCalcParams, {})
 class mwTpCalcMethodsParams {
 public:
-    // The calculation methods the Parts set (numbers as passed).
+    // The calculation methods callers set (numbers as passed).
     enum Method : int {
         UV_CURVES = 0, TRIANGLE_MESH_BASED = 1, WIREFRAME_BASED = 3, EXISTING_TOOLPATH_BASED = 4,
         TURNING = 15, HOLE_MAKING = 32,

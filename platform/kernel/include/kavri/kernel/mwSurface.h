@@ -1,5 +1,5 @@
 #pragma once
-// Kernel surfaces (Part 4.116): tensor-product NURBS surfaces with optional trim
+// Kernel surfaces: tensor-product NURBS surfaces with optional trim
 // loops in parameter space and a tessellation; surface arrays; the tessellator.
 
 #include <vector>

@@ -1,5 +1,5 @@
 #pragma once
-// Kernel tools (Parts 4.108-4.112): a polymorphic tool with its typed kinds. Every
+// Kernel tools: a polymorphic tool with its typed kinds. Every
 // tool keeps the values its constructor was given and answers them back; the
 // calculators read its diameter, corner radius and lengths.
 

@@ -1,6 +1,6 @@
 #pragma once
 // Two-dimensional contours (lines and arcs) and the solid and part definitions of
-// kernel tools (Parts 4.109-4.111).
+// kernel tools.
 
 #include <memory>
 #include <string>

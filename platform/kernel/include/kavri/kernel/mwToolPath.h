@@ -1,5 +1,5 @@
 #pragma once
-// The computed tool path (Parts 5.106, 6.102): a path holds slices, a slice holds
+// The computed tool path: a path holds slices, a slice holds
 // contours, a contour holds sections; a section holds fits, and a fit holds moves.
 // Sections carry a section type (approach, lead-in, links, lead-out, retract) or,
 // for the working sections, none. Fits are plain groups of moves or helix fits.
@@ -38,7 +38,7 @@ public:
     virtual void Default() {}
 };
 
-// Cutter-radius-compensation marker of a move: 0, 1 or 2 (Part 6.102).
+// Cutter-radius-compensation marker of a move: 0, 1 or 2.
 class mwCutterRadiusCompensationReport {
 public:
     explicit mwCutterRadiusCompensationReport(int marker = 0) : marker_(marker) {}

@@ -1,5 +1,5 @@
 #pragma once
-// The typed kernel tools with the constructors the Parts call (Parts 4.108-4.112).
+// The typed kernel tools with the constructors the converters call.
 // Included by mwTool.h. Each keeps its constructor values; the diameter, corner
 // radius and lengths answer the calculators.
 

@@ -1,5 +1,5 @@
 #pragma once
-// The kernel's update handler (Part 6.103): receives progress while a tool path
+// The kernel's update handler: receives progress while a tool path
 // is calculated and is asked whether the calculation should stop.
 
 #include "kavri/kernel/mwAutoPointer.h"
