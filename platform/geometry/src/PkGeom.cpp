@@ -559,6 +559,16 @@ PK_ERROR_code_t PK_CURVE_eval(PK_CURVE_t curve, double t, int n_derivs, PK_VECTO
     Lookup lk{fn};
     Entity* e = lk.Of(curve, Kind::Curve, "a curve");
     if (!e) return lk.code;
+    if (!e->curve2d.IsNull()) {
+      // A parameter-space curve answers (u, v, 0).
+      const gp_Pnt2d q = e->curve2d->Value(t);
+      p[0] = PK_VECTOR_t{{q.X(), q.Y(), 0}};
+      for (int k = 1; k <= n_derivs; ++k) {
+        const gp_Vec2d d = e->curve2d->DN(t, k);
+        p[k] = PK_VECTOR_t{{d.X(), d.Y(), 0}};
+      }
+      return PK_ERROR_no_errors;
+    }
     Handle(Geom_Curve) c = CurveOf(*e);
     if (c.IsNull()) return Fail(PK_ERROR_wrong_entity, fn, "not a 3D curve");
     p[0] = ToVec(c->Value(t));

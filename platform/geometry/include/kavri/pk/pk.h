@@ -840,7 +840,8 @@ PK_ERROR_code_t PK_BCURVE_create(const PK_BCURVE_sf_t* sf, PK_BCURVE_t* bcurve);
 PK_ERROR_code_t PK_SPCURVE_ask(PK_SPCURVE_t spcurve, PK_SPCURVE_sf_t* sf);
 PK_ERROR_code_t PK_CURVE_ask_interval(PK_CURVE_t curve, PK_INTERVAL_t* interval);
 // Position and n_derivs derivatives at t: p[0] the point, p[1] the first
-// derivative, ... (p holds n_derivs + 1 vectors).
+// derivative, ... (p holds n_derivs + 1 vectors). The 2D curve of a spcurve
+// answers (u, v, 0).
 PK_ERROR_code_t PK_CURVE_eval(PK_CURVE_t curve, double t, int n_derivs, PK_VECTOR_t* p);
 // The parameters of the points of the curve nearest to the two positions.
 PK_ERROR_code_t PK_CURVE_find_vector_interval(PK_CURVE_t curve, PK_VECTOR_t position1,
