@@ -11,6 +11,7 @@
 #include <memory>
 
 class CKvw32Doc;
+class SelectableObject;
 
 namespace Kavri::Cam {
 
@@ -23,6 +24,19 @@ class ToolPath;
 class GeometrySet : public Parameters {
 public:
     using Parameters::Parameters;
+
+    // The model object selected for a geometry kind (the kind identifiers of
+    // CommonGeometries), resolved in the set's document; null when none is
+    // selected, it does not resolve, or the set belongs to no document. The
+    // flag is passed on by callers and selects nothing here.
+    SelectableObject* GetModelObject(const UniqueIdentifier& kind, bool flag) const;
+    // Selects the object for the kind (null clears the selection).
+    void SetModelObject(const UniqueIdentifier& kind, const SelectableObject* object);
+    CKvw32Doc* GetDocument() const { return document_; }
+    void SetDocument(CKvw32Doc* document) { document_ = document; }
+
+private:
+    CKvw32Doc* document_ = nullptr;
 };
 
 using GeometrySetType = ParametersType;
@@ -63,7 +77,19 @@ public:
 
     // The document the machining belongs to, or null while it belongs to none.
     CKvw32Doc* GetDocument() const { return document_; }
-    void SetDocument(CKvw32Doc* document) { document_ = document; }
+    void SetDocument(CKvw32Doc* document) {
+        document_ = document;
+        geometrySet_.SetDocument(document);
+    }
+
+    const UniqueIdentifier& GetUID() const { return uid_; }
+    void SetUID(const UniqueIdentifier& uid) { uid_ = uid; }
+    const CString& GetName() const { return name_; }
+    void SetName(CString name) { name_ = std::move(name); }
+
+    // Drops the computed tool path and starts an empty one in the machine
+    // coordinate system of the geometry set (global without one).
+    ToolPath* ResetToolPath();
 
     // The strategy object, created for the strategy identifier and owned here.
     IStrategy* GetStrategy() const { return strategy_.get(); }
@@ -75,6 +101,8 @@ public:
     void SetToolPath(std::shared_ptr<ToolPath> toolPath) { toolPath_ = std::move(toolPath); }
 
 private:
+    UniqueIdentifier uid_;
+    CString name_;
     Parameters parameters_;
     GeometrySet geometrySet_;
     std::unique_ptr<IToolReference> toolReference_;

@@ -96,6 +96,9 @@ public:
     using BaseParameterAccessor::BaseParameterAccessor;
     ModelReference GetValue() const;
     void SetValue(const ModelReference& reference) const;
+    // The referenced object resolved in the document (a null object when the
+    // parameter references nothing there).
+    GenericObjectInfo GetObjectInfo(CKvw32Doc& document) const;
 };
 
 class AggregateParameterAccessor : public BaseParameterAccessor {

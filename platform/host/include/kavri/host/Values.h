@@ -13,8 +13,12 @@
 #include <string>
 #include <vector>
 
+class CKvw32Doc;
+
 namespace Kavri::Cam {
 
+class GenericObjectInfo;
+class GenericObjectKey;
 class Parameters;
 class DoubleValue;
 class IntValue;
@@ -214,6 +218,12 @@ public:
     const ModelReference& GetReference() const { return reference_; }
     void SetReference(ModelReference reference) { reference_ = reference; }
     bool IsEmpty() const { return reference_.IsEmpty(); }
+
+    // The referenced object resolved in the document (an info with a null
+    // object when the reference is empty or names nothing there).
+    GenericObjectInfo GetValue(CKvw32Doc& document) const;
+    // References the key's object (a null object empties the reference).
+    void SetValue(const GenericObjectKey& key);
 
 private:
     ModelReference reference_;

@@ -1,0 +1,192 @@
+#pragma once
+// The objects of a CAM job: the part to make, the stock it is made from, the
+// fixtures that hold it, the safety and movement zones and the machine
+// coordinate system. Part, stock and fixture refer to body objects of the
+// document.
+
+#include "kavri/host/ObjectInfo.h"
+#include "kavri/host/RealParameter.h"
+#include "kavri/host/SketchObjects.h"
+#include "kavri/host/Values.h"
+
+#include <array>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace kvmath {
+enum CartesianCoord : int { X = 0, Y = 1, Z = 2 };
+}  // namespace kvmath
+
+namespace Kavri::Cam {
+
+// An object made of other objects of the document (the referenced bodies).
+class ReferencingObject : public SelScnObj {
+public:
+    const std::vector<GenericObjectInfo>& GetReferencedObjects() const { return referenced_; }
+    void AddReferencedObject(SelectableObject* object);
+    // The placed bodies of one referenced object (empty for an object this
+    // one does not refer to).
+    std::vector<GeometricBody*> SolidsByRefObj(const GenericObjectInfo& info) const;
+    // Every body of every referenced object, owner ids set.
+    std::shared_ptr<IEnumerable<PKBodyInfo>> GetPKBodyInfos() const;
+    std::vector<GeometricBody*> Solids() const override;
+    bool GetBox(double box[6], bool exact) const override;
+    void GetParents(CParentsArray& parents) const override;
+
+private:
+    std::vector<GenericObjectInfo> referenced_;
+};
+
+// The machining allowance of one object: one common allowance (type 0), or
+// separate axial and radial allowances (type 1).
+class PartAllowanceData {
+public:
+    PartAllowanceData() = default;
+    static PartAllowanceData Common(const DoubleValue& common);
+    static PartAllowanceData AxialRadial(const DoubleValue& axial, const DoubleValue& radial);
+
+    int GetType() const { return type_; }
+    const DoubleValue& GetCommonAllowance() const { return common_; }
+    const DoubleValue& GetAxialAllowance() const { return axial_; }
+    const DoubleValue& GetRadialAllowance() const { return radial_; }
+    friend bool operator==(const PartAllowanceData& a, const PartAllowanceData& b);
+
+private:
+    int type_ = 0;
+    DoubleValue common_{0.0, KVUnits::Millimeter};
+    DoubleValue axial_{0.0, KVUnits::Millimeter};
+    DoubleValue radial_{0.0, KVUnits::Millimeter};
+};
+
+// The part's global allowance and the allowances set for single referenced
+// objects (by their index among the part's referenced objects).
+class PartAllowanceProp {
+public:
+    const PartAllowanceData& GetGlobalAllowanceData() const { return global_; }
+    void SetGlobalAllowanceData(const PartAllowanceData& data) { global_ = data; }
+    bool HasLocalAllowanceData(int index) const { return local_.contains(index); }
+    void SetLocalAllowanceData(int index, const PartAllowanceData& data) { local_[index] = data; }
+    // The object's own allowance when it has one, else the global one.
+    const PartAllowanceData& GetFinalAllowanceData(int index) const;
+    // Whether every object ends with the same allowance.
+    bool IsAllDataSame() const;
+
+private:
+    PartAllowanceData global_;
+    std::map<int, PartAllowanceData> local_;
+};
+
+class Part : public ReferencingObject {
+public:
+    int GetGroupType() const override { return GR_Part; }
+    PartAllowanceProp& GetAllowanceProp() { return allowance_; }
+    const PartAllowanceProp& GetAllowanceProp() const { return allowance_; }
+
+private:
+    PartAllowanceProp allowance_;
+};
+
+class Stock : public ReferencingObject {
+public:
+    int GetGroupType() const override { return GR_Stock; }
+};
+
+class Fixture : public ReferencingObject {
+public:
+    int GetGroupType() const override { return GR_Fixture; }
+    // The distance tools keep from the fixture.
+    const DoubleValue& GetSafetyDistance() const { return safetyDistance_; }
+    void SetSafetyDistance(const DoubleValue& distance) { safetyDistance_ = distance; }
+
+private:
+    DoubleValue safetyDistance_{0.0, KVUnits::Meter};
+};
+
+// The machine coordinate system of a machining.
+class MCS : public LCSystem2Dto3D {
+public:
+    using LCSystem2Dto3D::LCSystem2Dto3D;
+    int GetGroupType() const override { return GR_MachineCoordinateSystem; }
+};
+
+// Safety zone kinds.
+enum class SafetyZoneType : int { Point = 1, Plane = 2 };
+
+class SafetyZoneProp {
+public:
+    // The coordinate of the zone's position along the axis, when it is set.
+    bool GetVarPosition(kvmath::CartesianCoord axis, kvaux::RealParameter& value) const;
+    void SetVarPosition(kvmath::CartesianCoord axis, const kvaux::RealParameter& value);
+    const kvaux::RealParameter& GetVisualSize() const { return visualSize_; }
+    void SetVisualSize(kvaux::RealParameter size) { visualSize_ = std::move(size); }
+    // Colour as 0xRRGGBB and transparency from 0 (opaque) to 1.
+    uint32_t GetColor() const { return color_; }
+    void SetColor(uint32_t color) { color_ = color; }
+    double GetTransparency() const { return transparency_; }
+    void SetTransparency(double transparency) { transparency_ = transparency; }
+
+private:
+    std::array<std::optional<kvaux::RealParameter>, 3> position_;
+    kvaux::RealParameter visualSize_{0.01, L"m"};
+    uint32_t color_ = 0xFF8000;
+    double transparency_ = 0.5;
+};
+
+// A plane zone's extent: the length along the zone system's X axis, the
+// width along its Y axis.
+class PlaneSafetyZoneProp {
+public:
+    const kvaux::RealParameter& GetPlaneWidth() const { return width_; }
+    const kvaux::RealParameter& GetPlaneLength() const { return length_; }
+    void SetSize(kvaux::RealParameter length, kvaux::RealParameter width);
+
+private:
+    kvaux::RealParameter length_;
+    kvaux::RealParameter width_;
+};
+
+// A point or a plane that tools keep clear of and retract to.
+class SafetyZone : public SelScnObj {
+public:
+    SafetyZone(SafetyZoneType type, const LCSystem& system) : type_(type), system_(system) {}
+
+    int GetGroupType() const override { return GR_SafetyZone; }
+    int GetType() const { return static_cast<int>(type_); }
+    // The zone's coordinate system: the origin at the zone's position when all
+    // three coordinates are set, else at the system's own origin. The flag
+    // asks nothing different here.
+    LCSystem GetGeomLCS(bool flag) const;
+    SafetyZoneProp& GetBaseProp() { return base_; }
+    const SafetyZoneProp& GetBaseProp() const { return base_; }
+    PlaneSafetyZoneProp& GetPlaneProp() { return plane_; }
+    const PlaneSafetyZoneProp& GetPlaneProp() const { return plane_; }
+    // Points and workplanes the zone is placed by.
+    const std::vector<GenericObjectInfo>& GetReferencedObjects() const { return referenced_; }
+    void AddReferencedObject(SelectableObject* object) { referenced_.emplace_back(object); }
+    bool GetBox(double box[6], bool exact) const override;
+
+private:
+    SafetyZoneType type_;
+    LCSystem system_;
+    SafetyZoneProp base_;
+    PlaneSafetyZoneProp plane_;
+    std::vector<GenericObjectInfo> referenced_;
+};
+
+// Where movements of a machining begin and end.
+class MovementZone : public SelScnObj {
+public:
+    int GetGroupType() const override { return GR_MovementZone; }
+    // The begin and end objects (points), or null.
+    SelScnObj* GetBeginPoint() const { return begin_; }
+    SelScnObj* GetEndPoint() const { return end_; }
+    void SetPoints(SelScnObj* begin, SelScnObj* end) { begin_ = begin; end_ = end; }
+
+private:
+    SelScnObj* begin_ = nullptr;
+    SelScnObj* end_ = nullptr;
+};
+
+}  // namespace Kavri::Cam

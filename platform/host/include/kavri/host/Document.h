@@ -1,0 +1,95 @@
+#pragma once
+// The host document: it owns the model objects of a job (bodies, sketch
+// objects, part, stock, fixtures, zones, coordinate systems), its tools and
+// its machinings, and resolves model references to objects.
+
+#include "kavri/host/CamObjects.h"
+#include "kavri/host/Identification.h"
+#include "kavri/host/Machining.h"
+#include "kavri/host/Tool.h"
+#include "kavri/host/Units.h"
+#include "kavri/host/Values.h"
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <tuple>
+#include <vector>
+
+// What a model reference's element kind names: 0 the object itself, else an
+// element of a body object (its IdentifyType + 1).
+namespace ModelElementKind {
+inline constexpr int32_t Object = 0;
+inline constexpr int32_t Vertex = 1;
+inline constexpr int32_t Edge = 2;
+inline constexpr int32_t Loop = 3;
+inline constexpr int32_t Face = 4;
+inline constexpr int32_t FromIdentifyType(IdentifyType type) { return static_cast<int32_t>(type) + 1; }
+}  // namespace ModelElementKind
+
+class CKvw32Doc {
+public:
+    // `folder` is where the document's files lie (empty: no files).
+    explicit CKvw32Doc(std::filesystem::path folder = {});
+    ~CKvw32Doc();
+    CKvw32Doc(const CKvw32Doc&) = delete;
+    CKvw32Doc& operator=(const CKvw32Doc&) = delete;
+
+    const std::filesystem::path& GetFolder() const { return folder_; }
+    // The unit the document's scene coordinates are given in.
+    const kvtypes::Unit* GetLinearUnit() const { return linearUnit_; }
+    void SetLinearUnit(const kvtypes::Unit* unit) { linearUnit_ = unit; }
+
+    // Adds a model object owned by the document; its object id is the next
+    // free one. Throws std::invalid_argument when the identifier is in use.
+    template <class T>
+    T& AddObject(std::unique_ptr<T> object, const Kavri::Cam::UniqueIdentifier& uid, CString name) {
+        T& ref = *object;
+        Register(std::move(object), uid, std::move(name));
+        return ref;
+    }
+    CKVObject* FindObject(const Kavri::Cam::UniqueIdentifier& uid) const;
+    CKVObject* FindObject(const KVObjectID& id) const;
+    const std::vector<std::unique_ptr<CKVObject>>& GetObjects() const { return objects_; }
+    template <class T>
+    std::vector<T*> GetObjectsOf() const {
+        std::vector<T*> out;
+        for (const auto& o : objects_)
+            if (auto* t = dynamic_cast<T*>(o.get())) out.push_back(t);
+        return out;
+    }
+
+    // The picked element of a body object: `index` counts the elements of
+    // the kind over the object's bodies in order. Made once and kept; null
+    // when the object has no such element.
+    AddSelScnObj* GetElement(CKVBodyRepresentation& body, IdentifyType type, int index);
+    // How many elements of the kind the body object has.
+    int CountElements(const CKVBodyRepresentation& body, IdentifyType type) const;
+
+    Kavri::Cam::Tool& AddTool(std::unique_ptr<Kavri::Cam::Tool> tool);
+    Kavri::Cam::Tool* FindTool(const Kavri::Cam::UniqueIdentifier& uid) const;
+    const std::vector<std::unique_ptr<Kavri::Cam::Tool>>& GetTools() const { return tools_; }
+
+    Kavri::Cam::Machining& AddMachining(std::unique_ptr<Kavri::Cam::Machining> machining);
+    const std::vector<std::unique_ptr<Kavri::Cam::Machining>>& GetMachinings() const { return machinings_; }
+
+    // The object a reference names, or null (also for an element index
+    // outside the body, or an element kind on an object that is no body).
+    SelectableObject* Resolve(const Kavri::Cam::ModelReference& reference);
+    // The reference that names the object (a picked element by its body and
+    // index); empty for null or for an object of another document.
+    Kavri::Cam::ModelReference ReferenceOf(const SelectableObject* object) const;
+
+private:
+    void Register(std::unique_ptr<CKVObject> object, const Kavri::Cam::UniqueIdentifier& uid, CString name);
+
+    std::filesystem::path folder_;
+    const kvtypes::Unit* linearUnit_ = KVUnits::Millimeter.GetUnit();
+    std::vector<std::unique_ptr<CKVObject>> objects_;
+    std::map<Kavri::Cam::UniqueIdentifier, CKVObject*> byUid_;
+    std::map<KVObjectID, CKVObject*> byId_;
+    std::map<std::tuple<const CKVBodyRepresentation*, int, int>, std::unique_ptr<AddSelScnObj>> elements_;
+    uint32_t nextId_ = 1;
+    std::vector<std::unique_ptr<Kavri::Cam::Tool>> tools_;
+    std::vector<std::unique_ptr<Kavri::Cam::Machining>> machinings_;
+};

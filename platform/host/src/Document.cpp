@@ -1,0 +1,137 @@
+#include "kavri/host/Document.h"
+
+#include "KernelHelpers.h"
+
+#include <stdexcept>
+
+namespace {
+
+// The body's elements of one kind in kernel order; empty on a kernel error.
+std::vector<PK_ENTITY_t> ElementsOf(PK_BODY_t body, IdentifyType type) {
+    int n = 0;
+    PK_ENTITY_t* tags = nullptr;
+    PK_ERROR_code_t error = PK_ERROR_no_errors;
+    switch (type) {
+        case IdentifyType::Face: error = PK_BODY_ask_faces(body, &n, &tags); break;
+        case IdentifyType::Edge: error = PK_BODY_ask_edges(body, &n, &tags); break;
+        case IdentifyType::Loop: error = PK_BODY_ask_loops(body, &n, &tags); break;
+        case IdentifyType::Vertex: error = PK_BODY_ask_vertices(body, &n, &tags); break;
+    }
+    std::vector<PK_ENTITY_t> out;
+    if (error != PK_ERROR_no_errors) {
+        Kavri::Cam::Kernel::Flush();
+    } else {
+        out.assign(tags, tags + n);
+    }
+    PK_MEMORY_free(tags);
+    return out;
+}
+
+}  // namespace
+
+CKvw32Doc::CKvw32Doc(std::filesystem::path folder) : folder_(std::move(folder)) {}
+
+CKvw32Doc::~CKvw32Doc() = default;
+
+void CKvw32Doc::Register(std::unique_ptr<CKVObject> object, const Kavri::Cam::UniqueIdentifier& uid, CString name) {
+    if (!uid.IsNull() && byUid_.contains(uid)) {
+        throw std::invalid_argument("the identifier " + CString(uid.ToString()).ToUtf8() +
+                                    " is already used by another object of the document");
+    }
+    object->uid_ = uid;
+    object->id_ = KVObjectID(nextId_++);
+    object->name_ = std::move(name);
+    object->document_ = this;
+    if (!uid.IsNull()) byUid_[uid] = object.get();
+    byId_[object->id_] = object.get();
+    objects_.push_back(std::move(object));
+}
+
+CKVObject* CKvw32Doc::FindObject(const Kavri::Cam::UniqueIdentifier& uid) const {
+    const auto it = byUid_.find(uid);
+    return it == byUid_.end() ? nullptr : it->second;
+}
+
+CKVObject* CKvw32Doc::FindObject(const KVObjectID& id) const {
+    const auto it = byId_.find(id);
+    return it == byId_.end() ? nullptr : it->second;
+}
+
+int CKvw32Doc::CountElements(const CKVBodyRepresentation& body, IdentifyType type) const {
+    int count = 0;
+    for (int i = 0; i < body.GetBodyCount(); ++i)
+        count += static_cast<int>(ElementsOf(body.GetBody(i)->GetBodyTag(), type).size());
+    return count;
+}
+
+AddSelScnObj* CKvw32Doc::GetElement(CKVBodyRepresentation& body, IdentifyType type, int index) {
+    if (index < 0) return nullptr;
+    const auto key = std::make_tuple(static_cast<const CKVBodyRepresentation*>(&body), static_cast<int>(type), index);
+    if (const auto it = elements_.find(key); it != elements_.end()) return it->second.get();
+    int first = 0;
+    for (int b = 0; b < body.GetBodyCount(); ++b) {
+        GeometricBody& instance = *body.GetBody(b);
+        const auto tags = ElementsOf(instance.GetBodyTag(), type);
+        const int local = index - first;
+        if (local < static_cast<int>(tags.size())) {
+            std::unique_ptr<AddSelScnObj> element;
+            if (type == IdentifyType::Face) {
+                element = std::make_unique<SelFace>(body, instance, index, tags[static_cast<size_t>(local)]);
+            } else {
+                element = std::make_unique<AddSelScnObj>(body, instance, type, index, tags[static_cast<size_t>(local)]);
+            }
+            element->id_ = KVObjectID(nextId_++);
+            element->name_ = body.GetName() + L"." + CString(IdentifyTypeName(type)) + L"[" +
+                             CString(std::to_wstring(index)) + L"]";
+            element->document_ = this;
+            byId_[element->id_] = element.get();
+            AddSelScnObj* raw = element.get();
+            elements_[key] = std::move(element);
+            return raw;
+        }
+        first += static_cast<int>(tags.size());
+    }
+    return nullptr;
+}
+
+Kavri::Cam::Tool& CKvw32Doc::AddTool(std::unique_ptr<Kavri::Cam::Tool> tool) {
+    tool->SetDocument(this);
+    tools_.push_back(std::move(tool));
+    return *tools_.back();
+}
+
+Kavri::Cam::Tool* CKvw32Doc::FindTool(const Kavri::Cam::UniqueIdentifier& uid) const {
+    for (const auto& t : tools_)
+        if (t->GetUID() == uid) return t.get();
+    return nullptr;
+}
+
+Kavri::Cam::Machining& CKvw32Doc::AddMachining(std::unique_ptr<Kavri::Cam::Machining> machining) {
+    machining->SetDocument(this);
+    machinings_.push_back(std::move(machining));
+    return *machinings_.back();
+}
+
+SelectableObject* CKvw32Doc::Resolve(const Kavri::Cam::ModelReference& reference) {
+    if (reference.IsEmpty()) return nullptr;
+    CKVObject* object = FindObject(reference.object);
+    if (!object) return nullptr;
+    if (reference.elementKind == ModelElementKind::Object) return object->AsSelectableObject();
+    auto* body = dynamic_cast<CKVBodyRepresentation*>(object);
+    if (!body || reference.elementKind < ModelElementKind::Vertex || reference.elementKind > ModelElementKind::Face)
+        return nullptr;
+    return GetElement(*body, static_cast<IdentifyType>(reference.elementKind - 1), reference.elementIndex);
+}
+
+Kavri::Cam::ModelReference CKvw32Doc::ReferenceOf(const SelectableObject* object) const {
+    Kavri::Cam::ModelReference reference;
+    if (!object || object->GetDocumentPtr() != this) return reference;
+    if (const auto* element = dynamic_cast<const AddSelScnObj*>(object)) {
+        reference.object = element->GetOwnerObject().GetUID();
+        reference.elementKind = ModelElementKind::FromIdentifyType(element->AsIdentify()->GetIdentifyType());
+        reference.elementIndex = element->AsIdentify()->GetIndex();
+    } else {
+        reference.object = object->GetUID();
+    }
+    return reference;
+}

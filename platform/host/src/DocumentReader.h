@@ -1,0 +1,64 @@
+#pragma once
+// Reading JSON with the place of every value: each Place knows its JSON
+// pointer, and every error thrown from it names the file and that pointer.
+
+#include "kavri/host/DocumentLoader.h"
+#include "kavri/math/Vector.h"
+
+#include <nlohmann/json.hpp>
+
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Kavri::Cam::DocumentReading {
+
+using Json = nlohmann::json;
+
+class Place {
+public:
+    Place(const Json& value, std::string pointer, const std::string& file)
+        : value_(&value), pointer_(std::move(pointer)), file_(&file) {}
+
+    const Json& Value() const { return *value_; }
+    const std::string& Pointer() const { return pointer_; }
+    [[noreturn]] void Fail(const std::string& message) const;
+
+    bool IsObject() const { return value_->is_object(); }
+    bool IsArray() const { return value_->is_array(); }
+    bool IsString() const { return value_->is_string(); }
+    bool IsNumber() const { return value_->is_number(); }
+    bool Has(std::string_view key) const;
+
+    // An object whose members all are among `allowed`.
+    const Place& ExpectObject(std::initializer_list<std::string_view> allowed) const;
+    // An object with members of any names.
+    const Place& ExpectAnyObject() const;
+    const Place& ExpectArray() const;
+    Place Member(std::string_view key) const;  // fails when missing
+    std::optional<Place> OptionalMember(std::string_view key) const;
+    Place At(size_t index) const;
+    size_t Size() const { return value_->size(); }
+
+    std::string String() const;
+    double Number() const;
+    int Integer() const;
+    bool Boolean() const;
+    // 1 to 64 characters of letters, digits, '_', '-' and '.'.
+    std::string Id() const;
+    KVM::SSE::Vector3d Vector3(double scale) const;
+    KVM::SSE::Vector2d Vector2(double scale) const;
+
+private:
+    const Json* value_;
+    std::string pointer_;
+    const std::string* file_;
+};
+
+// The JSON pointer token of a member name (~ and / escaped).
+std::string PointerToken(std::string_view key);
+// A readable list of names: "a", "b", "c" (or "none").
+std::string QuotedList(const std::vector<std::string>& names);
+
+}  // namespace Kavri::Cam::DocumentReading

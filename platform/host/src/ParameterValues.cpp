@@ -1,0 +1,232 @@
+#include "ParameterValues.h"
+
+#include "kavri/host/EnumDescriptors.h"
+#include "kavri/host/ParameterDescriptor.h"
+
+namespace Kavri::Cam::DocumentReading {
+namespace {
+
+const char* UnitTypeText(kvtypes::UnitType type) {
+    switch (type) {
+        case kvtypes::UnitType::Length: return "a length";
+        case kvtypes::UnitType::Angle: return "an angle";
+        case kvtypes::UnitType::Time: return "a time";
+        case kvtypes::UnitType::LinearSpeed: return "a linear speed";
+        case kvtypes::UnitType::AngularSpeed: return "a spindle speed";
+    }
+    return "a quantity";
+}
+
+std::vector<std::string> UnitIdsOf(kvtypes::UnitType type) {
+    std::vector<std::string> ids;
+    for (const kvtypes::Unit* u : kvtypes::Unit::All())
+        if (u->GetType() == type) ids.push_back(CString(u->GetId()).ToUtf8());
+    return ids;
+}
+
+std::vector<std::string> ParameterNames(const Parameters& set) {
+    std::vector<std::string> names;
+    if (const auto& type = set.GetType()) {
+        for (const auto& d : type->GetDescriptors()) names.push_back(d->GetSystemName().ToUtf8());
+    } else {
+        for (const auto& e : set.GetEntries()) names.push_back(e.descriptor->GetSystemName().ToUtf8());
+    }
+    return names;
+}
+
+std::string GroupName(const Parameters& set) {
+    return set.GetType() ? "the group \"" + set.GetType()->GetName().ToUtf8() + "\"" : std::string("this group");
+}
+
+DoubleValue ConvertDouble(const kvtypes::Unit* unit, const Place& place, const ValueContext& context) {
+    if (place.IsNumber()) {
+        const double v = place.Number();
+        if (!unit) return DoubleValue(v);
+        switch (unit->GetType()) {
+            case kvtypes::UnitType::Length: return DoubleValue(v, context.lengthUnit);
+            case kvtypes::UnitType::Angle: return DoubleValue(v, context.angleUnit);
+            default: return DoubleValue(v, unit);
+        }
+    }
+    if (!place.IsObject()) place.Fail("expected a number or { \"value\": ..., \"unit\": ... }");
+    place.ExpectObject({"value", "unit"});
+    const double v = place.Member("value").Number();
+    const Place unitPlace = place.Member("unit");
+    const std::string text = unitPlace.String();
+    const kvtypes::Unit* given = kvtypes::Unit::Find(CString(text).str());
+    if (!given) {
+        std::vector<std::string> all;
+        for (const kvtypes::Unit* u : kvtypes::Unit::All()) all.push_back(CString(u->GetId()).ToUtf8());
+        unitPlace.Fail("unknown unit \"" + text + "\"; the units are " + QuotedList(all));
+    }
+    if (!unit) unitPlace.Fail("this value is a plain number and takes no unit; write the number alone");
+    if (given->GetType() != unit->GetType()) {
+        unitPlace.Fail("the unit \"" + text + "\" is " + UnitTypeText(given->GetType()) + ", but this value is " +
+                       UnitTypeText(unit->GetType()) + "; use one of " + QuotedList(UnitIdsOf(unit->GetType())));
+    }
+    return DoubleValue(v, given);
+}
+
+int ConvertInt(const ParameterDescriptor* descriptor, const Place& place) {
+    if (!place.IsString()) return place.Integer();
+    const std::string name = place.String();
+    const auto& values = descriptor ? descriptor->GetEnumValues() : nullptr;
+    if (!values) place.Fail("expected a whole number, found the text \"" + name + "\"");
+    if (const EnumDescriptor* entry = values->FindByName(CString(name))) return entry->GetIntValue();
+    std::vector<std::string> names;
+    for (const auto& e : *values) names.push_back(e.GetName().ToUtf8());
+    place.Fail("\"" + name + "\" is no entry of " + values->GetName().ToUtf8() + "; its entries are " + QuotedList(names));
+}
+
+std::unique_ptr<BaseValue> Infer(const Place& place, const ValueContext& context);
+
+std::unique_ptr<BaseValue> Convert(const BaseValue& like, const ParameterDescriptor* descriptor, const Place& place,
+                                   const ValueContext& context) {
+    switch (like.GetKind()) {
+        case ValueKind::Double: return std::make_unique<DoubleValue>(ConvertDouble(like.AsDouble()->GetUnit(), place, context));
+        case ValueKind::Int: return std::make_unique<IntValue>(ConvertInt(descriptor, place));
+        case ValueKind::Bool: return std::make_unique<BoolValue>(place.Boolean());
+        case ValueKind::String: return std::make_unique<StringValue>(CString(place.String()));
+        case ValueKind::ModelRef: {
+            const auto [reference, groupType] = context.readReference(place);
+            const auto& filter = descriptor ? descriptor->GetModelRefDescriptor() : nullptr;
+            if (filter && !filter->GetModelTypes().empty() && !filter->Admits(groupType)) {
+                std::string admitted;
+                for (int t : filter->GetModelTypes()) admitted += (admitted.empty() ? "" : ", ") + std::to_string(t);
+                place.Fail("this reference takes objects of the group types " + admitted + ", not of group type " +
+                           std::to_string(groupType));
+            }
+            return std::make_unique<ModelRefValue>(reference);
+        }
+        case ValueKind::Aggregate: {
+            auto aggregate = std::make_unique<AggregateValue>(*like.AsAggregate());
+            if (!place.IsObject()) place.Fail("expected an object of the group's parameter names");
+            for (const auto& [key, unused] : place.Value().items())
+                SetNamedValue(aggregate->GetValue(), key, place.Member(key), context);
+            return aggregate;
+        }
+        case ValueKind::Collection: {
+            place.ExpectArray();
+            const BaseValue* prototype = descriptor ? descriptor->GetCollectionItemPrototype() : nullptr;
+            auto list = std::make_unique<CollectionValue>();
+            for (size_t i = 0; i < place.Size(); ++i)
+                list->Add(prototype ? Convert(*prototype, nullptr, place.At(i), context) : Infer(place.At(i), context));
+            return list;
+        }
+    }
+    place.Fail("this parameter cannot be written in a document");
+}
+
+bool LooksLikeReference(const Place& place) {
+    return place.IsObject() && (place.Has("object") || place.Has("body"));
+}
+
+// The kind the document gives: numbers (whole ones are integers), values
+// with units, truth values, texts, references, lists and groups.
+std::unique_ptr<BaseValue> Infer(const Place& place, const ValueContext& context) {
+    const auto& v = place.Value();
+    if (v.is_boolean()) return std::make_unique<BoolValue>(v.get<bool>());
+    if (v.is_number_integer()) return std::make_unique<IntValue>(place.Integer());
+    if (v.is_number()) return std::make_unique<DoubleValue>(place.Number());
+    if (v.is_string()) return std::make_unique<StringValue>(CString(place.String()));
+    if (LooksLikeReference(place)) return std::make_unique<ModelRefValue>(context.readReference(place).first);
+    if (place.IsObject() && place.Has("value") && place.Has("unit")) {
+        const std::string text = place.Member("unit").String();
+        const kvtypes::Unit* unit = kvtypes::Unit::Find(CString(text).str());
+        if (!unit) place.Member("unit").Fail("unknown unit \"" + text + "\"");
+        return std::make_unique<DoubleValue>(ConvertDouble(unit, place, context));
+    }
+    if (v.is_array()) {
+        auto list = std::make_unique<CollectionValue>();
+        for (size_t i = 0; i < place.Size(); ++i) list->Add(Infer(place.At(i), context));
+        return list;
+    }
+    if (v.is_object()) {
+        auto aggregate = std::make_unique<AggregateValue>();
+        for (const auto& [key, unused] : v.items()) SetNamedValue(aggregate->GetValue(), key, place.Member(key), context);
+        return aggregate;
+    }
+    place.Fail("a null value cannot be stored; leave the parameter out to keep its default");
+}
+
+// The set's descriptor of this name; in an untyped set a new one is made
+// whose default is `like` (a value of the kind to store).
+std::shared_ptr<ParameterDescriptor> DescriptorOf(Parameters& set, const std::string& name, const Place& place,
+                                                  const BaseValue* like) {
+    const CString wide(name);
+    if (const auto& type = set.GetType()) {
+        if (auto d = type->FindDescriptorByName(wide)) return d;
+        place.Fail("\"" + name + "\" is no parameter of " + GroupName(set) + "; its parameters are " +
+                   QuotedList(ParameterNames(set)));
+    }
+    for (const auto& e : set.GetEntries())
+        if (e.descriptor->GetSystemName() == wide) return e.descriptor;
+    if (!like) return nullptr;
+    auto d = std::make_shared<ParameterDescriptor>();
+    d->SetSystemName(wide);
+    d->SetName(wide);
+    d->SetDefaultValue(like->Copy());
+    return d;
+}
+
+void Store(Parameters& set, const std::shared_ptr<ParameterDescriptor>& descriptor, std::unique_ptr<BaseValue> value,
+           const Place& place) {
+    try {
+        set.SetValue(descriptor, std::move(value));
+    } catch (const ParameterError& e) {
+        place.Fail(e.what());
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> SplitPath(const std::string& path, const Place& place) {
+    std::vector<std::string> names;
+    size_t start = 0;
+    while (true) {
+        const size_t slash = path.find('/', start);
+        const std::string name = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (name.empty()) place.Fail("the parameter path \"" + path + "\" has an empty name; write Group/Name");
+        names.push_back(name);
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return names;
+}
+
+void SetNamedValue(Parameters& set, const std::string& name, const Place& value, const ValueContext& context) {
+    SetValueByPath(set, {name}, value, context);
+}
+
+void SetValueByPath(Parameters& set, const std::vector<std::string>& path, const Place& value,
+                    const ValueContext& context) {
+    Parameters* group = &set;
+    for (size_t i = 0; i + 1 < path.size(); ++i) {
+        const AggregateValue emptyGroup;
+        auto descriptor = DescriptorOf(*group, path[i], value, &emptyGroup);
+        BaseValue* stored = group->GetValue(*descriptor);
+        if (!stored) {
+            const BaseValue* def = descriptor->GetDefaultValue();
+            if (!def || def->GetKind() != ValueKind::Aggregate)
+                value.Fail("\"" + path[i] + "\" is a single parameter, not a group; it has no parameter \"" +
+                           path[i + 1] + "\"");
+            Store(*group, descriptor, def->Copy(), value);
+            stored = group->GetValue(*descriptor);
+        }
+        if (stored->GetKind() != ValueKind::Aggregate)
+            value.Fail("\"" + path[i] + "\" is a single parameter, not a group");
+        group = &stored->AsAggregate()->GetValue();
+    }
+    const std::string& name = path.back();
+    std::unique_ptr<BaseValue> converted;
+    std::shared_ptr<ParameterDescriptor> descriptor = DescriptorOf(*group, name, value, nullptr);
+    if (descriptor && descriptor->GetDefaultValue()) {
+        converted = Convert(*descriptor->GetDefaultValue(), descriptor.get(), value, context);
+    } else {
+        converted = Infer(value, context);
+        if (!descriptor) descriptor = DescriptorOf(*group, name, value, converted.get());
+    }
+    Store(*group, descriptor, std::move(converted), value);
+}
+
+}  // namespace Kavri::Cam::DocumentReading

@@ -1,0 +1,35 @@
+#pragma once
+// Parameter values written in a document: set by the path of group and
+// parameter names into a parameter set, converted to the kind the parameter
+// takes (or, in a set without type, to the kind the document gives).
+
+#include "DocumentReader.h"
+
+#include "kavri/host/Parameters.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Kavri::Cam::DocumentReading {
+
+struct ValueContext {
+    const kvtypes::Unit* lengthUnit;
+    const kvtypes::Unit* angleUnit;
+    // Reads a pick or object id and answers the reference with the object's
+    // group type; fails at the place when it names nothing.
+    std::function<std::pair<ModelReference, int>(const Place&)> readReference;
+};
+
+// Splits "Group/Sub/Name" into its names; fails at `place` for an empty name.
+std::vector<std::string> SplitPath(const std::string& path, const Place& place);
+
+// Stores the value at the path. In a typed set every name must be a
+// parameter of its group; in an untyped set missing names are added.
+void SetValueByPath(Parameters& set, const std::vector<std::string>& path, const Place& value,
+                    const ValueContext& context);
+
+// Stores a value under one parameter name (tools: a flat typed set).
+void SetNamedValue(Parameters& set, const std::string& name, const Place& value, const ValueContext& context);
+
+}  // namespace Kavri::Cam::DocumentReading

@@ -1,0 +1,690 @@
+#include "kavri/host/ToolLogics.h"
+
+#include "ToolBodies.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace Kavri::Cam::Tools2 {
+namespace {
+
+using Geometry2D::Curve;
+using KVM::SSE::Vector2d;
+
+enum class Kind { Length, Angle, Number, Int, Bool, ModelRef };
+
+struct Member {
+    const wchar_t* name;
+    Kind kind;
+    double value;  // default: millimetres, degrees, a plain number or an integer
+};
+
+// One tool kind: the logic's identifier, the parameter type's identifier and
+// the parameters in the host's order. Parameter identifiers are the type's
+// identifier with the last word replaced by 0x100 + the position.
+struct KindTable {
+    const wchar_t* name;
+    const wchar_t* logicUid;
+    const wchar_t* typeUid;
+    ToolClass toolClass;
+    std::vector<Member> members;
+};
+
+constexpr Kind L = Kind::Length;
+constexpr Kind A = Kind::Angle;
+constexpr Kind N = Kind::Number;
+constexpr Kind I = Kind::Int;
+constexpr Kind B = Kind::Bool;
+
+const KindTable kCylinderMill{L"CylinderMill", L"B51369F7-7C9D-4198-A6BF-3E03A1D97158",
+    L"CB593C50-2432-4575-B043-B764F7C9B75F", ToolClass::Milling,
+    {{L"Diameter", L, 10}, {L"CuttingLength", L, 20}, {L"WorkingLength", L, 40}, {L"Neck", B, 0},
+     {L"NeckDiameter", L, 9}, {L"InternalCoolant", I, 0}, {L"NeckOffset", L, 0}, {L"NeckLength", L, 0},
+     {L"Teeth", I, 4}}};
+const KindTable kBullnoseMill{L"BullnoseMill", L"EED96E2C-4C81-4333-978C-83BC75B728F3",
+    L"52765697-8422-403B-B2D2-FD4C91ACBD0C", ToolClass::Milling,
+    {{L"Diameter", L, 10}, {L"CuttingLength", L, 20}, {L"WorkingLength", L, 40}, {L"CornerRadius", L, 1},
+     {L"Neck", B, 0}, {L"NeckDiameter", L, 9}, {L"InternalCoolant", I, 0}, {L"NeckOffset", L, 0},
+     {L"NeckLength", L, 0}, {L"Teeth", I, 4}}};
+const KindTable kChamferMill{L"ChamferMill", L"6A31BEEB-C2E3-4C22-B386-6F635BC578C1",
+    L"E09BF6A0-65CB-4160-892E-03A25493FD9B", ToolClass::Milling,
+    {{L"TipDiameter", L, 1}, {L"CuttingLength", L, 10}, {L"WorkingLength", L, 40}, {L"Diameter", L, 10},
+     {L"ChamferAngle", A, 45}, {L"CornerRadius", L, 0}, {L"Neck", B, 0}, {L"NeckDiameter", L, 9},
+     {L"InternalCoolant", I, 0}, {L"NeckOffset", L, 0}, {L"NeckLength", L, 0}, {L"Teeth", I, 4}}};
+const KindTable kSlotMill{L"SlotMill", L"5CD82FFC-E415-4C46-96D5-D1BB3AF669C9",
+    L"FF478667-88C6-4F48-B85A-1BECED9EEFEC", ToolClass::Milling,
+    {{L"Diameter", L, 30}, {L"CuttingLength", L, 3}, {L"WorkingLength", L, 40}, {L"ShankDiameter", L, 10},
+     {L"CornerType", I, 0}, {L"UpperCornerRadius", L, 0}, {L"LowerCornerRadius", L, 0},
+     {L"UpperChamferAngle", A, 45}, {L"LowerChamferAngle", A, 45}, {L"UpperChamferLength", L, 0},
+     {L"LowerChamferLength", L, 0}, {L"Teeth", I, 8}}};
+const KindTable kLolipopMill{L"LolipopMill", L"041AED56-BF20-417B-8D5E-48896E6BCC5A",
+    L"E06382BA-A00E-4061-91A0-0590EB54DFC4", ToolClass::Milling,
+    {{L"Diameter", L, 6}, {L"CuttingLength", L, 20}, {L"WorkingLength", L, 40}, {L"NeckDiameter", L, 3},
+     {L"Teeth", I, 2}}};
+const KindTable kConvexTipMill{L"ConvexTipMill", L"22A098DF-2AEE-4F2D-8C27-952659B88DC4",
+    L"6FA2B6AC-0F01-40E3-BF0B-6596D6FF006F", ToolClass::Milling,
+    {{L"Diameter", L, 10}, {L"CuttingLength", L, 20}, {L"WorkingLength", L, 40}, {L"CornerRadius", L, 1},
+     {L"TipRadius", L, 20}, {L"TipHeight", L, 0.5}, {L"Teeth", I, 4}}};
+const KindTable kSphereMill{L"SphereMill", L"B27E5249-05A6-4951-9AEC-073560BEC9DA",
+    L"E7F967D4-7512-4E39-9E16-402FAB45FD80", ToolClass::Milling,
+    {{L"Diameter", L, 10}, {L"CuttingLength", L, 20}, {L"WorkingLength", L, 40}, {L"Neck", B, 0},
+     {L"NeckDiameter", L, 9}, {L"InternalCoolant", I, 0}, {L"NeckOffset", L, 0}, {L"NeckLength", L, 0},
+     {L"Teeth", I, 2}}};
+const KindTable kDoveMill{L"DoveMill", L"21473B45-B649-45DE-A1B6-85944E48FCB1",
+    L"C4D306FF-1E01-4FDE-A6C7-ADE44FC17F2D", ToolClass::Milling,
+    {{L"Diameter", L, 20}, {L"WorkingLength", L, 40}, {L"CuttingLength", L, 6}, {L"DoveAngle", A, 60},
+     {L"CornerRadius", L, 0}, {L"ShankDiameter", L, 10}, {L"Teeth", I, 6}}};
+const KindTable kThreadMill{L"ThreadMill", L"8D5BD177-2D82-45C6-9B60-3663FDFD8196",
+    L"AEF652CB-FFCE-4204-AAAF-404AA5BAAA2D", ToolClass::Milling,
+    {{L"Diameter", L, 8}, {L"CuttingLength", L, 15}, {L"WorkingLength", L, 40}, {L"TurnKind", I, 0},
+     {L"CoreDiameter", L, 6}, {L"ShankDiameter", L, 8}, {L"ProfileAngle", A, 60}, {L"ThreadRange", B, 0},
+     {L"RangeKind", I, 0}, {L"MinPitch", L, 0.5}, {L"MaxPitch", L, 2}, {L"MinTPI", N, 12}, {L"MaxTPI", N, 48},
+     {L"PitchKind", I, 0}, {L"Pitch", L, 1.5}, {L"TPI", N, 16}, {L"InternalCoolant", I, 0},
+     {L"ToothLength", L, 1}, {L"Teeth", I, 3}}};
+const KindTable kShapedMill{L"ShapedMill", L"C533A80D-B8B0-4960-A4D4-71F2AFCF1B0D",
+    L"1C9E19B4-B70A-4307-87CF-89FB84CDA25F", ToolClass::Milling,
+    {{L"ProfileModel", Kind::ModelRef, 0}, {L"Diameter", L, 10}, {L"WorkingLength", L, 40}, {L"Teeth", I, 2}}};
+const KindTable kCentering{L"CenteringAxialTool", L"A200CC7F-4CFE-4950-9113-988D142B8AA8",
+    L"39D2D058-6F17-4F45-A736-26E3AFA0F60E", ToolClass::Axial,
+    {{L"Diameter", L, 10}, {L"CuttingLength", L, 10}, {L"WorkingLength", L, 40}, {L"TipAngle", A, 118},
+     {L"TipDiameter", L, 4}, {L"PilotLength", L, 4}, {L"BodyAngle", A, 90}}};
+const KindTable kCountersink{L"CountersinkAxialTool", L"7A51166F-8BC8-45D5-AE71-0A3E730553D1",
+    L"13B60638-63EE-477B-BCD6-D696AB70F6D0", ToolClass::Axial,
+    {{L"Diameter", L, 12}, {L"CuttingLength", L, 10}, {L"WorkingLength", L, 40}, {L"Angle", A, 90},
+     {L"TipDiameter", L, 2}}};
+const KindTable kCounterbore{L"CounterboreAxialTool", L"06128946-DAC8-4784-A51C-414798790B5A",
+    L"11B230DB-B7E4-439D-BCA4-4117E6C30FB2", ToolClass::Axial,
+    {{L"Diameter", L, 11}, {L"CuttingLength", L, 10}, {L"WorkingLength", L, 40}, {L"CornerRadius", L, 0},
+     {L"PilotDiameter", L, 6.6}, {L"PilotLength", L, 5}}};
+const KindTable kDrill{L"DrillAxialTool", L"E70AED46-AA9B-42FB-87FA-2051AD6BCE7F",
+    L"2C1F2C11-0245-40E1-BE6D-334D0682A559", ToolClass::Axial,
+    {{L"Diameter", L, 8}, {L"CuttingLength", L, 40}, {L"WorkingLength", L, 60}, {L"PointAngle", A, 118},
+     {L"Neck", B, 0}, {L"NeckDiameter", L, 7}, {L"InternalCoolant", I, 0}, {L"NeckOffset", L, 0},
+     {L"NeckLength", L, 0}, {L"Teeth", I, 2}}};
+const KindTable kReamer{L"ReamerAxialTool", L"10132B16-53EC-45F0-BBE8-AA57E6967726",
+    L"59299E8E-CA18-4E73-A88E-2C9A2234D3B6", ToolClass::Axial,
+    {{L"Diameter", L, 10}, {L"CuttingLength", L, 30}, {L"WorkingLength", L, 50}, {L"EntryLength", L, 1},
+     {L"EntryAngle", A, 45}, {L"Teeth", I, 6}}};
+const KindTable kTap{L"TapAxialTool", L"B3C263C5-2118-4252-906C-5ED1058AFD40",
+    L"408A3CDE-4F48-4550-A953-C9B7E5246B9E", ToolClass::Axial,
+    {{L"Diameter", L, 8}, {L"ShankDiameter", L, 6}, {L"CuttingLength", L, 20}, {L"Length", L, 60},
+     {L"ConicDepthAllowance", L, 0}, {L"EntryLength", L, 2.5}, {L"CoreDiameter", L, 6.647},
+     {L"ThreadStandard", I, 0}, {L"Pitch", L, 1.25}, {L"ThreadDirection", I, 0}, {L"EntryAngle", A, 8},
+     {L"ThreadFactor", N, 0.6134}, {L"ThreadsPerInch", N, 0}, {L"ChamferLength", L, 0}}};
+
+std::unique_ptr<BaseValue> DefaultValue(const Member& m) {
+    switch (m.kind) {
+        case Kind::Length: return std::make_unique<DoubleValue>(m.value, KVUnits::Millimeter);
+        case Kind::Angle: return std::make_unique<DoubleValue>(m.value, KVUnits::Degree);
+        case Kind::Number: return std::make_unique<DoubleValue>(m.value);
+        case Kind::Int: return std::make_unique<IntValue>(static_cast<int>(m.value));
+        case Kind::Bool: return std::make_unique<BoolValue>(m.value != 0.0);
+        case Kind::ModelRef: return std::make_unique<ModelRefValue>();
+    }
+    return nullptr;
+}
+
+std::shared_ptr<const ParametersType> BuildType(const KindTable& table) {
+    const UniqueIdentifier typeId = UniqueIdentifier::FromString(table.typeUid);
+    std::vector<std::shared_ptr<ParameterDescriptor>> descriptors;
+    for (size_t i = 0; i < table.members.size(); ++i) {
+        const Member& m = table.members[i];
+        auto d = std::make_shared<ParameterDescriptor>();
+        UniqueIdentifier id = typeId;
+        const uint32_t word = 0x100u + static_cast<uint32_t>(i);
+        for (int b = 0; b < 4; ++b) id.bytes[static_cast<size_t>(12 + b)] = static_cast<uint8_t>(word >> (8 * b));
+        d->SetUID(id);
+        d->SetSystemName(m.name);
+        d->SetName(m.name);
+        d->SetDefaultValue(DefaultValue(m));
+        if (m.name == std::wstring_view(L"ThreadStandard")) d->SetEnumValues(ParameterEnumMode::Restricted, GetThreadStandardDescr());
+        if (m.name == std::wstring_view(L"ThreadDirection")) d->SetEnumValues(ParameterEnumMode::Restricted, GetThreadDirectionDescr());
+        descriptors.push_back(std::move(d));
+    }
+    return std::make_shared<ParametersType>(CString(table.name), typeId, 1, std::move(descriptors));
+}
+
+// Reads through an accessor; the accessors only read here, so binding them
+// to a set the caller holds as const is safe.
+template <class Accessor>
+Accessor Read(const Parameters& parameters) {
+    return Accessor(const_cast<Parameters*>(&parameters));
+}
+
+double M(const DoubleParameterAccessor& a) { return a.GetValueAs(KVUnits::Meter); }
+double Rad(const DoubleParameterAccessor& a) { return a.GetValueAs(KVUnits::Radian); }
+
+// A profile from the axis at the tip round the outline and back to the axis
+// at the top of the cutting part.
+Curve Outline(std::vector<Vector2d> points, double top) {
+    points.insert(points.begin(), Vector2d(0.0, 0.0));
+    points.emplace_back(points.back().x, top);
+    points.emplace_back(0.0, top);
+    return Curve::Polyline(points);
+}
+
+// Axis down to the tip, then up the flank: a cone of the given full angle
+// reaching the radius, then straight up.
+Curve PointedProfile(double radius, double fullAngle, double top) {
+    const double half = fullAngle / 2.0;
+    const double tipLength = half > 1e-9 && half < std::numbers::pi / 2.0 ? radius / std::tan(half) : 0.0;
+    if (tipLength <= 0.0) return Outline({{radius, 0.0}}, top);
+    return Outline({{radius, tipLength}}, std::max(top, tipLength));
+}
+
+std::optional<int> TeethOf(const IntParameterAccessor& teeth) {
+    const int n = teeth.GetValue();
+    return n > 0 ? std::optional<int>(n) : std::nullopt;
+}
+
+}  // namespace
+
+std::shared_ptr<EnumDescriptors> GetThreadStandardDescr() {
+    static const auto descr = std::make_shared<EnumDescriptors>(
+        CString(L"ThreadStandard"), CString(L"kavricam-host"),
+        std::vector<EnumDescriptor>{{L"Metric", L"Metric", IntValue(0)},
+                                    {L"MetricFine", L"Metric fine", IntValue(1)},
+                                    {L"UNC", L"UNC", IntValue(2)},
+                                    {L"UNF", L"UNF", IntValue(3)},
+                                    {L"Pipe", L"Pipe", IntValue(4)}});
+    return descr;
+}
+
+std::shared_ptr<EnumDescriptors> GetThreadDirectionDescr() {
+    static const auto descr = std::make_shared<EnumDescriptors>(
+        CString(L"ThreadDirection"), CString(L"kavricam-host"),
+        std::vector<EnumDescriptor>{{L"Right", L"Right hand", IntValue(0)}, {L"Left", L"Left hand", IntValue(1)}});
+    return descr;
+}
+
+ToolParametersAccessorBase::ToolParametersAccessorBase(Parameters* parameters,
+                                                       std::shared_ptr<const ParametersType> type)
+    : parameters_(parameters), type_(std::move(type)) {}
+
+std::shared_ptr<ParameterDescriptor> ToolParametersAccessorBase::Member(int index) const {
+    return type_->GetDescriptors().at(static_cast<size_t>(index));
+}
+
+#define KAVRI_TYPE_OF(Accessor, table)                                  \
+    std::shared_ptr<const ParametersType> Accessor::GetType() {          \
+        static const auto type = BuildType(table);                       \
+        return type;                                                     \
+    }
+
+KAVRI_TYPE_OF(CylinderMillParametersAccessor, kCylinderMill)
+KAVRI_TYPE_OF(BullnoseMillParametersAccessor, kBullnoseMill)
+KAVRI_TYPE_OF(ChamferMillParametersAccessor, kChamferMill)
+KAVRI_TYPE_OF(SlotMillParametersAccessor, kSlotMill)
+KAVRI_TYPE_OF(LolipopMillParametersAccessor, kLolipopMill)
+KAVRI_TYPE_OF(ConvexTipMillParametersAccessor, kConvexTipMill)
+KAVRI_TYPE_OF(SphereMillParametersAccessor, kSphereMill)
+KAVRI_TYPE_OF(DoveMillParametersAccessor, kDoveMill)
+KAVRI_TYPE_OF(ThreadMillParametersAccessor, kThreadMill)
+KAVRI_TYPE_OF(ShapedMillParametersAccessor, kShapedMill)
+KAVRI_TYPE_OF(CenteringAxialToolParametersAccessor, kCentering)
+KAVRI_TYPE_OF(CountersinkAxialToolParametersAccessor, kCountersink)
+KAVRI_TYPE_OF(CounterboreAxialToolParametersAccessor, kCounterbore)
+KAVRI_TYPE_OF(DrillAxialToolParametersAccessor, kDrill)
+KAVRI_TYPE_OF(ReamerAxialToolParametersAccessor, kReamer)
+KAVRI_TYPE_OF(TapAxialToolParametersAccessor, kTap)
+#undef KAVRI_TYPE_OF
+
+#define KAVRI_BASE(Accessor) ToolParametersAccessorBase(parameters, GetType())
+
+CylinderMillParametersAccessor::CylinderMillParametersAccessor(Parameters* parameters)
+    : KAVRI_BASE(CylinderMillParametersAccessor), Diameter(parameters, Member(0)), CuttingLength(parameters, Member(1)),
+      WorkingLength(parameters, Member(2)), Neck(parameters, Member(3)), NeckDiameter(parameters, Member(4)),
+      InternalCoolant(parameters, Member(5)), NeckOffset(parameters, Member(6)), NeckLength(parameters, Member(7)),
+      Teeth(parameters, Member(8)) {}
+
+BullnoseMillParametersAccessor::BullnoseMillParametersAccessor(Parameters* parameters)
+    : KAVRI_BASE(BullnoseMillParametersAccessor), Diameter(parameters, Member(0)), CuttingLength(parameters, Member(1)),
+      WorkingLength(parameters, Member(2)), CornerRadius(parameters, Member(3)), Neck(parameters, Member(4)),
+      NeckDiameter(parameters, Member(5)), InternalCoolant(parameters, Member(6)), NeckOffset(parameters, Member(7)),
+      NeckLength(parameters, Member(8)), Teeth(parameters, Member(9)) {}
+
+ChamferMillParametersAccessor::ChamferMillParametersAccessor(Parameters* parameters)
+    : KAVRI_BASE(ChamferMillParametersAccessor), TipDiameter(parameters, Member(0)),
+      CuttingLength(parameters, Member(1)), WorkingLength(parameters, Member(2)), Diameter(parameters, Member(3)),
+      ChamferAngle(parameters, Member(4)), CornerRadius(parameters, Member(5)), Neck(parameters, Member(6)),
+      NeckDiameter(parameters, Member(7)), InternalCoolant(parameters, Member(8)), NeckOffset(parameters, Member(9)),
+      NeckLength(parameters, Member(10)), Teeth(parameters, Member(11)) {}
+
+SlotMillParametersAccessor::SlotMillParametersAccessor(Parameters* parameters)
+    : KAVRI_BASE(SlotMillParametersAccessor), Diameter(parameters, Member(0)), CuttingLength(parameters, Member(1)),
+      WorkingLength(parameters, Member(2)), ShankDiameter(parameters, Member(3)), CornerType(parameters, Member(4)),
+      UpperCornerRadius(parameters, Member(5)), LowerCornerRadius(parameters, Member(6)),
+      UpperChamferAngle(parameters, Member(7)), LowerChamferAngle(parameters, Member(8)),
+      UpperChamferLength(parameters, Member(9)), LowerChamferLength(parameters, Member(10)),
+      Teeth(parameters, Member(11)) {}
+
+LolipopMillParametersAccessor::LolipopMillParametersAccessor(Parameters* parameters)
+    : KAVRI_BASE(LolipopMillParametersAccessor), Diameter(parameters, Member(0)), CuttingLength(parameters, Member(1)),
+      WorkingLength(parameters, Member(2)), NeckDiameter(parameters, Member(3)), Teeth(parameters, Member(4)) {}
+
+ConvexTipMillParametersAccessor::ConvexTipMillParametersAccessor(Parameters* parameters)
+    : KAVRI_BASE(ConvexTipMillParametersAccessor), Diameter(parameters, Member(0)),
+      CuttingLength(parameters, Member(1)), WorkingLength(parameters, Member(2)), CornerRadius(parameters, Member(3)),
+      TipRadius(parameters, Member(4)), TipHeight(parameters, Member(5)), Teeth(parameters, Member(6)) {}
+
+SphereMillParametersAccessor::SphereMillParametersAccessor(Parameters* parameters)
+    : KAVRI_BASE(SphereMillParametersAccessor), Diameter(parameters, Member(0)), CuttingLength(parameters, Member(1)),
+      WorkingLength(parameters, Member(2)), Neck(parameters, Member(3)), NeckDiameter(parameters, Member(4)),
+      InternalCoolant(parameters, Member(5)), NeckOffset(parameters, Member(6)), NeckLength(parameters, Member(7)),
+      Teeth(parameters, Member(8)) {}
+
+DoveMillParametersAccessor::DoveMillParametersAccessor(Parameters* parameters)
+    : KAVRI_BASE(DoveMillParametersAccessor), Diameter(parameters, Member(0)), WorkingLength(parameters, Member(1)),
+      CuttingLength(parameters, Member(2)), DoveAngle(parameters, Member(3)), CornerRadius(parameters, Member(4)),
+      ShankDiameter(parameters, Member(5)), Teeth(parameters, Member(6)) {}
+
+ThreadMillParametersAccessor::ThreadMillParametersAccessor(Parameters* parameters)
+    : KAVRI_BASE(ThreadMillParametersAccessor), Diameter(parameters, Member(0)), CuttingLength(parameters, Member(1)),
+      WorkingLength(parameters, Member(2)), TurnKind(parameters, Member(3)), CoreDiameter(parameters, Member(4)),
+      ShankDiameter(parameters, Member(5)), ProfileAngle(parameters, Member(6)), ThreadRange(parameters, Member(7)),
+      RangeKind(parameters, Member(8)), MinPitch(parameters, Member(9)), MaxPitch(parameters, Member(10)),
+      MinTPI(parameters, Member(11)), MaxTPI(parameters, Member(12)), PitchKind(parameters, Member(13)),
+      Pitch(parameters, Member(14)), TPI(parameters, Member(15)), InternalCoolant(parameters, Member(16)),
+      ToothLength(parameters, Member(17)), Teeth(parameters, Member(18)) {}
+
+ShapedMillParametersAccessor::ShapedMillParametersAccessor(Parameters* parameters)
+    : KAVRI_BASE(ShapedMillParametersAccessor), ProfileModel(parameters, Member(0)), Diameter(parameters, Member(1)),
+      WorkingLength(parameters, Member(2)), Teeth(parameters, Member(3)) {}
+
+CenteringAxialToolParametersAccessor::CenteringAxialToolParametersAccessor(Parameters* parameters)
+    : KAVRI_BASE(CenteringAxialToolParametersAccessor), Diameter(parameters, Member(0)),
+      CuttingLength(parameters, Member(1)), WorkingLength(parameters, Member(2)), TipAngle(parameters, Member(3)),
+      TipDiameter(parameters, Member(4)), PilotLength(parameters, Member(5)), BodyAngle(parameters, Member(6)) {}
+
+CountersinkAxialToolParametersAccessor::CountersinkAxialToolParametersAccessor(Parameters* parameters)
+    : KAVRI_BASE(CountersinkAxialToolParametersAccessor), Diameter(parameters, Member(0)),
+      CuttingLength(parameters, Member(1)), WorkingLength(parameters, Member(2)), Angle(parameters, Member(3)),
+      TipDiameter(parameters, Member(4)) {}
+
+CounterboreAxialToolParametersAccessor::CounterboreAxialToolParametersAccessor(Parameters* parameters)
+    : KAVRI_BASE(CounterboreAxialToolParametersAccessor), Diameter(parameters, Member(0)),
+      CuttingLength(parameters, Member(1)), WorkingLength(parameters, Member(2)), CornerRadius(parameters, Member(3)),
+      PilotDiameter(parameters, Member(4)), PilotLength(parameters, Member(5)) {}
+
+DrillAxialToolParametersAccessor::DrillAxialToolParametersAccessor(Parameters* parameters)
+    : KAVRI_BASE(DrillAxialToolParametersAccessor), Diameter(parameters, Member(0)),
+      CuttingLength(parameters, Member(1)), WorkingLength(parameters, Member(2)), PointAngle(parameters, Member(3)),
+      Neck(parameters, Member(4)), NeckDiameter(parameters, Member(5)), InternalCoolant(parameters, Member(6)),
+      NeckOffset(parameters, Member(7)), NeckLength(parameters, Member(8)), Teeth(parameters, Member(9)) {}
+
+ReamerAxialToolParametersAccessor::ReamerAxialToolParametersAccessor(Parameters* parameters)
+    : KAVRI_BASE(ReamerAxialToolParametersAccessor), Diameter(parameters, Member(0)),
+      CuttingLength(parameters, Member(1)), WorkingLength(parameters, Member(2)), EntryLength(parameters, Member(3)),
+      EntryAngle(parameters, Member(4)), Teeth(parameters, Member(5)) {}
+
+TapAxialToolParametersAccessor::TapAxialToolParametersAccessor(Parameters* parameters)
+    : KAVRI_BASE(TapAxialToolParametersAccessor), Diameter(parameters, Member(0)), ShankDiameter(parameters, Member(1)),
+      CuttingLength(parameters, Member(2)), Length(parameters, Member(3)), ConicDepthAllowance(parameters, Member(4)),
+      EntryLength(parameters, Member(5)), CoreDiameter(parameters, Member(6)), ThreadStandard(parameters, Member(7)),
+      Pitch(parameters, Member(8)), ThreadDirection(parameters, Member(9)), EntryAngle(parameters, Member(10)),
+      ThreadFactor(parameters, Member(11)), ThreadsPerInch(parameters, Member(12)),
+      ChamferLength(parameters, Member(13)) {}
+#undef KAVRI_BASE
+
+// ---------------------------------------------------------------------------
+// Logic base
+// ---------------------------------------------------------------------------
+
+ToolLogicBase::ToolLogicBase(const UniqueIdentifier& uid, const wchar_t* name, ToolClass toolClass,
+                             std::shared_ptr<const ParametersType> type)
+    : IToolLogic(uid), name_(name), toolClass_(toolClass), type_(std::move(type)) {}
+
+ToolLogicInfo ToolLogicBase::GetInfo() const {
+    ToolLogicInfo info;
+    info.UID = GetUID();
+    info.Name = name_;
+    info.ToolClass = static_cast<uint32_t>(toolClass_);
+    return info;
+}
+
+Curve ToolLogicBase::GetNonCuttingProfile(const Parameters& parameters) const {
+    const double bottom = CuttingHeight(parameters);
+    const double top = GetWorkingLength(parameters).value_or(bottom);
+    const double r = ShankRadius(parameters);
+    if (top <= bottom || r <= 0.0) return Curve();
+    return Curve::Polyline({{0.0, bottom}, {r, bottom}, {r, top}, {0.0, top}});
+}
+
+double ToolLogicBase::ShankRadius(const Parameters& parameters) const {
+    if (const auto& type = parameters.GetType()) {
+        if (auto shank = type->FindDescriptorByName(L"ShankDiameter")) {
+            if (const BaseValue* v = parameters.GetValueOrDefaultSafe(*shank); v && v->AsDouble())
+                return v->AsDouble()->GetValueAs(KVUnits::Meter) / 2.0;
+        }
+    }
+    return GetCuttingDiameter(parameters) / 2.0;
+}
+
+std::optional<double> ToolLogicBase::GetWorkingLength(const Parameters&) const { return std::nullopt; }
+std::optional<int> ToolLogicBase::GetTeethNumber(const Parameters&) const { return std::nullopt; }
+
+bool ToolLogicBase::FillGeometry(ToolGeometryRequest& request) const {
+    if (!request.tool) return false;
+    const Parameters& parameters = request.tool->GetParameters();
+    bool answered = false;
+    if (request.partMask & ToolGeometryParts::Contour) {
+        request.contour = request.side == ToolPartSide::NonCutting ? GetNonCuttingProfile(parameters)
+                                                                    : GetCuttingProfile(parameters);
+        answered = answered || !request.contour.IsEmpty();
+    }
+    if (request.partMask & ToolGeometryParts::WorkingLength) {
+        request.length = GetWorkingLength(parameters);
+        answered = answered || request.length.has_value();
+    }
+    if (request.partMask & ToolGeometryParts::TeethNumber) {
+        request.property = GetTeethNumber(parameters);
+        answered = answered || request.property.has_value();
+    }
+    if (request.partMask & ToolGeometryParts::Bodies) {
+        answered = FillRevolvedBodies(request,
+                                      request.side == ToolPartSide::NonCutting ? GetNonCuttingProfile(parameters)
+                                                                               : GetCuttingProfile(parameters)) ||
+                   answered;
+    }
+    // Milling and axial tools have no geometry side or direction to report;
+    // those bits alone get no answer.
+    return answered;
+}
+
+// ---------------------------------------------------------------------------
+// The kinds
+// ---------------------------------------------------------------------------
+
+#define KAVRI_LOGIC_CTOR(Logic, Accessor, table)                                               \
+    const UniqueIdentifier Logic::UID = UniqueIdentifier::FromString(table.logicUid);           \
+    Logic::Logic() : ToolLogicBase(UID, table.name, table.toolClass, Accessor::GetType()) {}
+
+KAVRI_LOGIC_CTOR(CylinderMillLogic, CylinderMillParametersAccessor, kCylinderMill)
+KAVRI_LOGIC_CTOR(BullnoseMillLogic, BullnoseMillParametersAccessor, kBullnoseMill)
+KAVRI_LOGIC_CTOR(ChamferMillLogic, ChamferMillParametersAccessor, kChamferMill)
+KAVRI_LOGIC_CTOR(SlotMillLogic, SlotMillParametersAccessor, kSlotMill)
+KAVRI_LOGIC_CTOR(LolipopMillLogic, LolipopMillParametersAccessor, kLolipopMill)
+KAVRI_LOGIC_CTOR(ConvexTipMillLogic, ConvexTipMillParametersAccessor, kConvexTipMill)
+KAVRI_LOGIC_CTOR(SphereMillLogic, SphereMillParametersAccessor, kSphereMill)
+KAVRI_LOGIC_CTOR(DoveMillLogic, DoveMillParametersAccessor, kDoveMill)
+KAVRI_LOGIC_CTOR(ThreadMillLogic, ThreadMillParametersAccessor, kThreadMill)
+KAVRI_LOGIC_CTOR(ShapedMillLogic, ShapedMillParametersAccessor, kShapedMill)
+KAVRI_LOGIC_CTOR(CenteringAxialToolLogic, CenteringAxialToolParametersAccessor, kCentering)
+KAVRI_LOGIC_CTOR(CountersinkAxialToolLogic, CountersinkAxialToolParametersAccessor, kCountersink)
+KAVRI_LOGIC_CTOR(CounterboreAxialToolLogic, CounterboreAxialToolParametersAccessor, kCounterbore)
+KAVRI_LOGIC_CTOR(DrillAxialToolLogic, DrillAxialToolParametersAccessor, kDrill)
+KAVRI_LOGIC_CTOR(ReamerAxialToolLogic, ReamerAxialToolParametersAccessor, kReamer)
+KAVRI_LOGIC_CTOR(TapAxialToolLogic, TapAxialToolParametersAccessor, kTap)
+#undef KAVRI_LOGIC_CTOR
+
+// Most kinds: diameter member 0, cutting length member 1, working length
+// member 2, teeth in the member named Teeth.
+#define KAVRI_PLAIN_MEMBERS(Logic, Accessor)                                                   \
+    double Logic::GetCuttingDiameter(const Parameters& p) const { return M(Read<Accessor>(p).Diameter); } \
+    double Logic::CuttingHeight(const Parameters& p) const { return M(Read<Accessor>(p).CuttingLength); } \
+    std::optional<double> Logic::GetWorkingLength(const Parameters& p) const { return M(Read<Accessor>(p).WorkingLength); } \
+    std::optional<int> Logic::GetTeethNumber(const Parameters& p) const { return TeethOf(Read<Accessor>(p).Teeth); }
+
+KAVRI_PLAIN_MEMBERS(CylinderMillLogic, CylinderMillParametersAccessor)
+KAVRI_PLAIN_MEMBERS(BullnoseMillLogic, BullnoseMillParametersAccessor)
+KAVRI_PLAIN_MEMBERS(ChamferMillLogic, ChamferMillParametersAccessor)
+KAVRI_PLAIN_MEMBERS(SlotMillLogic, SlotMillParametersAccessor)
+KAVRI_PLAIN_MEMBERS(LolipopMillLogic, LolipopMillParametersAccessor)
+KAVRI_PLAIN_MEMBERS(ConvexTipMillLogic, ConvexTipMillParametersAccessor)
+KAVRI_PLAIN_MEMBERS(SphereMillLogic, SphereMillParametersAccessor)
+KAVRI_PLAIN_MEMBERS(DoveMillLogic, DoveMillParametersAccessor)
+KAVRI_PLAIN_MEMBERS(ThreadMillLogic, ThreadMillParametersAccessor)
+KAVRI_PLAIN_MEMBERS(DrillAxialToolLogic, DrillAxialToolParametersAccessor)
+KAVRI_PLAIN_MEMBERS(ReamerAxialToolLogic, ReamerAxialToolParametersAccessor)
+#undef KAVRI_PLAIN_MEMBERS
+
+Curve CylinderMillLogic::GetCuttingProfile(const Parameters& p) const {
+    auto a = Read<CylinderMillParametersAccessor>(p);
+    return Outline({{M(a.Diameter) / 2.0, 0.0}}, M(a.CuttingLength));
+}
+
+Curve BullnoseMillLogic::GetCuttingProfile(const Parameters& p) const {
+    auto a = Read<BullnoseMillParametersAccessor>(p);
+    const double r = M(a.Diameter) / 2.0;
+    const double rc = std::clamp(M(a.CornerRadius), 0.0, r);
+    const double top = std::max(M(a.CuttingLength), rc);
+    Curve c;
+    c.AddLine({0.0, 0.0}, {r - rc, 0.0});
+    if (rc > 0.0) c.AddArc({r - rc, rc}, {r - rc, 0.0}, {r, rc}, false);
+    c.AddLine({r, rc}, {r, top});
+    c.AddLine({r, top}, {0.0, top});
+    return c;
+}
+
+Curve SphereMillLogic::GetCuttingProfile(const Parameters& p) const {
+    auto a = Read<SphereMillParametersAccessor>(p);
+    const double r = M(a.Diameter) / 2.0;
+    const double top = std::max(M(a.CuttingLength), r);
+    Curve c;
+    c.AddArc({0.0, r}, {0.0, 0.0}, {r, r}, false);
+    c.AddLine({r, r}, {r, top});
+    c.AddLine({r, top}, {0.0, top});
+    return c;
+}
+
+Curve LolipopMillLogic::GetCuttingProfile(const Parameters& p) const {
+    auto a = Read<LolipopMillParametersAccessor>(p);
+    const double r = M(a.Diameter) / 2.0;
+    const double rn = std::clamp(M(a.NeckDiameter) / 2.0, 0.0, r);
+    const Vector2d neckJoin(rn, r + std::sqrt(r * r - rn * rn));
+    const double top = std::max(M(a.CuttingLength), neckJoin.y);
+    Curve c;
+    c.AddArc({0.0, r}, {0.0, 0.0}, neckJoin, false);
+    c.AddLine(neckJoin, {rn, top});
+    c.AddLine({rn, top}, {0.0, top});
+    return c;
+}
+
+Curve ChamferMillLogic::GetCuttingProfile(const Parameters& p) const {
+    auto a = Read<ChamferMillParametersAccessor>(p);
+    const double rt = M(a.TipDiameter) / 2.0;
+    const double r = std::max(M(a.Diameter) / 2.0, rt);
+    const double t = std::tan(Rad(a.ChamferAngle));
+    const double rise = t > 1e-12 ? (r - rt) / t : 0.0;
+    return Outline({{rt, 0.0}, {r, rise}}, std::max(M(a.CuttingLength), rise));
+}
+
+Curve SlotMillLogic::GetCuttingProfile(const Parameters& p) const {
+    auto a = Read<SlotMillParametersAccessor>(p);
+    return Outline({{M(a.Diameter) / 2.0, 0.0}}, M(a.CuttingLength));
+}
+
+Curve ConvexTipMillLogic::GetCuttingProfile(const Parameters& p) const {
+    auto a = Read<ConvexTipMillParametersAccessor>(p);
+    const double r = M(a.Diameter) / 2.0;
+    const double h = std::clamp(M(a.TipHeight), 0.0, M(a.CuttingLength));
+    return Outline({{r, h}}, M(a.CuttingLength));
+}
+
+Curve DoveMillLogic::GetCuttingProfile(const Parameters& p) const {
+    auto a = Read<DoveMillParametersAccessor>(p);
+    const double r = M(a.Diameter) / 2.0;
+    const double rn = std::clamp(M(a.ShankDiameter) / 2.0, 0.0, r);
+    const double t = std::tan(Rad(a.DoveAngle));
+    const double h = M(a.CuttingLength);
+    const double rise = t > 1e-12 ? std::min((r - rn) * t, h) : 0.0;
+    return Outline({{r, 0.0}, {rn + (r - rn) * (1.0 - (h > 0.0 ? rise / h : 0.0)), rise}, {rn, h}}, h);
+}
+
+Curve ThreadMillLogic::GetCuttingProfile(const Parameters& p) const {
+    auto a = Read<ThreadMillParametersAccessor>(p);
+    return Outline({{M(a.Diameter) / 2.0, 0.0}}, M(a.CuttingLength));
+}
+
+// The shaped mill's own outline is its profile model, which lies in the
+// document; what the logic describes here is its envelope.
+Curve ShapedMillLogic::GetCuttingProfile(const Parameters& p) const {
+    auto a = Read<ShapedMillParametersAccessor>(p);
+    return Outline({{M(a.Diameter) / 2.0, 0.0}}, M(a.WorkingLength));
+}
+double ShapedMillLogic::GetCuttingDiameter(const Parameters& p) const {
+    return M(Read<ShapedMillParametersAccessor>(p).Diameter);
+}
+double ShapedMillLogic::CuttingHeight(const Parameters& p) const {
+    return M(Read<ShapedMillParametersAccessor>(p).WorkingLength);
+}
+std::optional<double> ShapedMillLogic::GetWorkingLength(const Parameters& p) const {
+    return M(Read<ShapedMillParametersAccessor>(p).WorkingLength);
+}
+std::optional<int> ShapedMillLogic::GetTeethNumber(const Parameters& p) const {
+    return TeethOf(Read<ShapedMillParametersAccessor>(p).Teeth);
+}
+
+Curve DrillAxialToolLogic::GetCuttingProfile(const Parameters& p) const {
+    auto a = Read<DrillAxialToolParametersAccessor>(p);
+    return PointedProfile(M(a.Diameter) / 2.0, Rad(a.PointAngle), M(a.CuttingLength));
+}
+
+Curve ReamerAxialToolLogic::GetCuttingProfile(const Parameters& p) const {
+    auto a = Read<ReamerAxialToolParametersAccessor>(p);
+    const double r = M(a.Diameter) / 2.0;
+    const double e = std::max(0.0, M(a.EntryLength));
+    const double tipRadius = std::clamp(r - e * std::tan(Rad(a.EntryAngle)), 0.0, r);
+    if (e <= 0.0) return Outline({{r, 0.0}}, M(a.CuttingLength));
+    return Outline({{tipRadius, 0.0}, {r, e}}, std::max(M(a.CuttingLength), e));
+}
+
+// A centring tool: the pointed tip of the tip diameter, its pilot, then the
+// body cone widening to the body diameter.
+Curve CenteringAxialToolLogic::GetCuttingProfile(const Parameters& p) const {
+    auto a = Read<CenteringAxialToolParametersAccessor>(p);
+    const double rt = M(a.TipDiameter) / 2.0;
+    const double r = std::max(M(a.Diameter) / 2.0, rt);
+    const double tipHalf = Rad(a.TipAngle) / 2.0;
+    const double tipLength = tipHalf > 1e-9 && tipHalf < std::numbers::pi / 2.0 ? rt / std::tan(tipHalf) : 0.0;
+    const double pilotTop = tipLength + std::max(0.0, M(a.PilotLength));
+    const double bodyHalf = Rad(a.BodyAngle) / 2.0;
+    const double bodyRise = bodyHalf > 1e-9 && bodyHalf < std::numbers::pi / 2.0 ? (r - rt) / std::tan(bodyHalf) : 0.0;
+    const double coneTop = pilotTop + bodyRise;
+    return Outline({{rt, tipLength}, {rt, pilotTop}, {r, coneTop}}, std::max(M(a.CuttingLength), coneTop));
+}
+double CenteringAxialToolLogic::GetCuttingDiameter(const Parameters& p) const {
+    return M(Read<CenteringAxialToolParametersAccessor>(p).Diameter);
+}
+double CenteringAxialToolLogic::CuttingHeight(const Parameters& p) const {
+    return M(Read<CenteringAxialToolParametersAccessor>(p).CuttingLength);
+}
+std::optional<double> CenteringAxialToolLogic::GetWorkingLength(const Parameters& p) const {
+    return M(Read<CenteringAxialToolParametersAccessor>(p).WorkingLength);
+}
+std::optional<int> CenteringAxialToolLogic::GetTeethNumber(const Parameters&) const { return std::nullopt; }
+
+Curve CountersinkAxialToolLogic::GetCuttingProfile(const Parameters& p) const {
+    auto a = Read<CountersinkAxialToolParametersAccessor>(p);
+    const double rt = M(a.TipDiameter) / 2.0;
+    const double r = std::max(M(a.Diameter) / 2.0, rt);
+    const double half = Rad(a.Angle) / 2.0;
+    const double rise = half > 1e-9 && half < std::numbers::pi / 2.0 ? (r - rt) / std::tan(half) : 0.0;
+    return Outline({{rt, 0.0}, {r, rise}}, std::max(M(a.CuttingLength), rise));
+}
+double CountersinkAxialToolLogic::GetCuttingDiameter(const Parameters& p) const {
+    return M(Read<CountersinkAxialToolParametersAccessor>(p).Diameter);
+}
+double CountersinkAxialToolLogic::CuttingHeight(const Parameters& p) const {
+    return M(Read<CountersinkAxialToolParametersAccessor>(p).CuttingLength);
+}
+std::optional<double> CountersinkAxialToolLogic::GetWorkingLength(const Parameters& p) const {
+    return M(Read<CountersinkAxialToolParametersAccessor>(p).WorkingLength);
+}
+std::optional<int> CountersinkAxialToolLogic::GetTeethNumber(const Parameters&) const { return std::nullopt; }
+
+// A counterbore: the pilot below the cutting face, then the body.
+Curve CounterboreAxialToolLogic::GetCuttingProfile(const Parameters& p) const {
+    auto a = Read<CounterboreAxialToolParametersAccessor>(p);
+    const double r = M(a.Diameter) / 2.0;
+    const double rp = std::clamp(M(a.PilotDiameter) / 2.0, 0.0, r);
+    const double lp = rp > 0.0 ? std::max(0.0, M(a.PilotLength)) : 0.0;
+    const double top = std::max(M(a.CuttingLength), lp);
+    if (lp <= 0.0) return Outline({{r, 0.0}}, top);
+    return Outline({{rp, 0.0}, {rp, lp}, {r, lp}}, top);
+}
+double CounterboreAxialToolLogic::GetCuttingDiameter(const Parameters& p) const {
+    return M(Read<CounterboreAxialToolParametersAccessor>(p).Diameter);
+}
+double CounterboreAxialToolLogic::CuttingHeight(const Parameters& p) const {
+    return M(Read<CounterboreAxialToolParametersAccessor>(p).CuttingLength);
+}
+std::optional<double> CounterboreAxialToolLogic::GetWorkingLength(const Parameters& p) const {
+    return M(Read<CounterboreAxialToolParametersAccessor>(p).WorkingLength);
+}
+std::optional<int> CounterboreAxialToolLogic::GetTeethNumber(const Parameters&) const { return std::nullopt; }
+
+// A tap: the entry taper narrows the thread diameter by the entry half-angle.
+Curve TapAxialToolLogic::GetCuttingProfile(const Parameters& p) const {
+    auto a = Read<TapAxialToolParametersAccessor>(p);
+    const double r = M(a.Diameter) / 2.0;
+    const double e = std::max(0.0, M(a.EntryLength));
+    const double tipRadius = std::clamp(r - e * std::tan(Rad(a.EntryAngle)), 0.0, r);
+    if (e <= 0.0) return Outline({{r, 0.0}}, M(a.CuttingLength));
+    return Outline({{tipRadius, 0.0}, {r, e}}, std::max(M(a.CuttingLength), e));
+}
+double TapAxialToolLogic::GetCuttingDiameter(const Parameters& p) const {
+    return M(Read<TapAxialToolParametersAccessor>(p).Diameter);
+}
+double TapAxialToolLogic::CuttingHeight(const Parameters& p) const {
+    return M(Read<TapAxialToolParametersAccessor>(p).CuttingLength);
+}
+std::optional<double> TapAxialToolLogic::GetWorkingLength(const Parameters& p) const {
+    return M(Read<TapAxialToolParametersAccessor>(p).Length);
+}
+std::optional<int> TapAxialToolLogic::GetTeethNumber(const Parameters&) const { return std::nullopt; }
+DoubleValue GetDrillingAxialToolConicPartHeight(const Tool& tool) {
+    const auto& parameters = tool.GetParameters();
+    if (!parameters.GetType() || parameters.GetType()->GetUID() != DrillAxialToolParametersAccessor::GetType()->GetUID())
+        return DoubleValue(0.0, KVUnits::Meter);
+    auto a = Read<DrillAxialToolParametersAccessor>(parameters);
+    const double half = Rad(a.PointAngle) / 2.0;
+    const double height = half > 1e-9 && half < std::numbers::pi / 2.0 ? M(a.Diameter) / 2.0 / std::tan(half) : 0.0;
+    return DoubleValue(height, KVUnits::Meter);
+}
+
+// ---------------------------------------------------------------------------
+// Factory
+// ---------------------------------------------------------------------------
+
+std::shared_ptr<IToolLogic> ToolLogicFactory::Create(const UniqueIdentifier& uid) const {
+    for (const auto& e : entries_)
+        if (e.uid == uid) return e.create();
+    return nullptr;
+}
+
+std::shared_ptr<IToolLogic> ToolLogicFactory::Create(const CString& name) const {
+    for (const auto& e : entries_)
+        if (name == e.name) return e.create();
+    return nullptr;
+}
+
+const ToolLogicFactory& GetDefaultToolLogicFactory() {
+    static const ToolLogicFactory factory = [] {
+        ToolLogicFactory f;
+        auto add = [&f]<class Logic>(const KindTable& table) {
+            f.entries_.push_back({Logic::UID, table.name, [] { return std::make_shared<Logic>(); }});
+        };
+        add.operator()<CylinderMillLogic>(kCylinderMill);
+        add.operator()<BullnoseMillLogic>(kBullnoseMill);
+        add.operator()<ChamferMillLogic>(kChamferMill);
+        add.operator()<SlotMillLogic>(kSlotMill);
+        add.operator()<LolipopMillLogic>(kLolipopMill);
+        add.operator()<ConvexTipMillLogic>(kConvexTipMill);
+        add.operator()<SphereMillLogic>(kSphereMill);
+        add.operator()<DoveMillLogic>(kDoveMill);
+        add.operator()<ThreadMillLogic>(kThreadMill);
+        add.operator()<ShapedMillLogic>(kShapedMill);
+        add.operator()<CenteringAxialToolLogic>(kCentering);
+        add.operator()<CountersinkAxialToolLogic>(kCountersink);
+        add.operator()<CounterboreAxialToolLogic>(kCounterbore);
+        add.operator()<DrillAxialToolLogic>(kDrill);
+        add.operator()<ReamerAxialToolLogic>(kReamer);
+        add.operator()<TapAxialToolLogic>(kTap);
+        return f;
+    }();
+    return factory;
+}
+
+}  // namespace Kavri::Cam::Tools2

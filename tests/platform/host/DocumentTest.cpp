@@ -1,0 +1,295 @@
+#include "kavri/host/CommonGeometries.h"
+#include "kavri/host/DocumentLoader.h"
+#include "kavri/host/ModelPrinter.h"
+#include "kavri/host/ToolLogics.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+using namespace Kavri::Cam;
+
+namespace {
+
+std::filesystem::path Examples() {
+    const char* root = std::getenv("KAVRI_SOURCE_ROOT");
+    return std::filesystem::path(root ? root : ".") / "examples";
+}
+
+// A folder of its own for the documents of one test.
+class Folder {
+public:
+    Folder() {
+        path_ = std::filesystem::temp_directory_path() /
+                ("kavri-doc-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
+        std::filesystem::create_directories(path_);
+    }
+    ~Folder() { std::filesystem::remove_all(path_); }
+    std::filesystem::path Write(const std::string& name, const std::string& text) const {
+        std::ofstream(path_ / name) << text;
+        return path_ / name;
+    }
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    static inline int counter_ = 0;
+    std::filesystem::path path_;
+};
+
+// Every model reference stored in a parameter set (nested groups and lists included).
+void CollectReferences(const BaseValue& value, std::vector<ModelReference>& out) {
+    if (const auto* r = value.AsModelRef()) out.push_back(r->GetReference());
+    if (const auto* list = value.AsCollection())
+        for (int i = 0; i < list->GetCount(); ++i) CollectReferences(*list->GetAt(i), out);
+    if (const auto* group = value.AsAggregate())
+        for (const auto& e : group->GetValue().GetEntries())
+            if (e.value) CollectReferences(*e.value, out);
+}
+
+const char* kHeader = R"("format": "kavricam-job", "version": 1)";
+
+}  // namespace
+
+TEST(Document, ExamplesLoadAndEveryReferenceResolves) {
+    for (const char* name : {"plate/plate.kcam.json", "shaft/shaft.kcam.json"}) {
+        SCOPED_TRACE(name);
+        LoadedDocument loaded = LoadDocument(Examples() / name);
+        CKvw32Doc& doc = *loaded.document;
+        ASSERT_FALSE(doc.GetMachinings().empty());
+        for (const auto& m : doc.GetMachinings()) {
+            const GeometrySet& set = m->GetGeometrySet();
+            EXPECT_NE(dynamic_cast<Part*>(set.GetModelObject(CommonGeometries::PartKind(), true)), nullptr);
+            EXPECT_NE(dynamic_cast<Stock*>(set.GetModelObject(CommonGeometries::StockKind(), true)), nullptr);
+            EXPECT_NE(dynamic_cast<MCS*>(set.GetModelObject(CommonGeometries::McsKind(), true)), nullptr);
+            std::vector<ModelReference> references;
+            for (const auto& e : m->GetParameters().GetEntries())
+                if (e.value) CollectReferences(*e.value, references);
+            EXPECT_FALSE(references.empty()) << m->GetName().ToUtf8();
+            for (const auto& r : references) EXPECT_NE(doc.Resolve(r), nullptr) << m->GetName().ToUtf8();
+        }
+        std::ostringstream tree;
+        PrintModel(tree, loaded);
+        EXPECT_NE(tree.str().find("Machinings"), std::string::npos);
+    }
+}
+
+TEST(Document, PlatePicksLandOnTheFeaturesTheyName) {
+    LoadedDocument loaded = LoadDocument(Examples() / "plate/plate.kcam.json");
+    CKvw32Doc& doc = *loaded.document;
+    auto& plate = *dynamic_cast<CKVBodyRepresentation*>(doc.FindObject(UidOfDocumentId("plate")));
+    const struct {
+        int face;
+        PK_CLASS_t surface;
+        double zMin, zMax;  // millimetres
+    } cases[] = {{2, PK_CLASS_plane, 20, 20},  {24, PK_CLASS_plane, 14, 14}, {6, PK_CLASS_cyl, 0, 20},
+                 {9, PK_CLASS_cyl, 8, 20},     {22, PK_CLASS_cone, 5.957, 8}, {7, PK_CLASS_cyl, 20, 26}};
+    for (const auto& c : cases) {
+        AddSelScnObj* face = doc.GetElement(plate, IdentifyType::Face, c.face);
+        ASSERT_NE(face, nullptr);
+        PK_SURF_t surf = 0;
+        PK_CLASS_t klass = 0;
+        ASSERT_EQ(PK_FACE_ask_surf(face->GetEntity(), &surf), PK_ERROR_no_errors);
+        ASSERT_EQ(PK_ENTITY_ask_class(surf, &klass), PK_ERROR_no_errors);
+        EXPECT_EQ(klass, c.surface) << "face " << c.face;
+        double box[6];
+        ASSERT_TRUE(face->GetBox(box, true));
+        EXPECT_NEAR(box[2] * 1000, c.zMin, 1e-3) << "face " << c.face;
+        EXPECT_NEAR(box[5] * 1000, c.zMax, 1e-3) << "face " << c.face;
+    }
+    // The part is the plate: 120 x 80 mm, 26 mm high with the boss.
+    double box[6];
+    ASSERT_TRUE(doc.GetObjectsOf<Part>().front()->GetBox(box, true));
+    EXPECT_NEAR(box[3] * 1000, 120, 1e-6);
+    EXPECT_NEAR(box[5] * 1000, 26, 1e-6);
+    // The pocket profile bounds an area: its sheet lies in the top plane.
+    auto* pocket = dynamic_cast<Profile2Dto3D*>(doc.FindObject(UidOfDocumentId("pocket-outline")));
+    ASSERT_NE(pocket, nullptr);
+    ASSERT_TRUE(pocket->GetBox(box, true));
+    EXPECT_NEAR(box[0] * 1000, 42, 1e-6);
+    EXPECT_NEAR(box[2] * 1000, 20, 1e-6);
+}
+
+TEST(Document, ValuesAreReadInTheDocumentsUnits) {
+    Folder folder;
+    const auto file = folder.Write("inch.kcam.json", std::string("{") + kHeader + R"(,
+        "units": { "length": "in" },
+        "bodies": [{ "id": "b", "box": { "min": [0, 0, 0], "max": [1, 2, 3] } }],
+        "tools": [{ "id": "t", "logic": "CylinderMill", "parameters": {
+            "Diameter": 0.5, "CuttingLength": { "value": 20, "unit": "mm" } } }] })");
+    LoadedDocument loaded = LoadDocument(file);
+    double box[6];
+    auto* body = dynamic_cast<CKVBodyRepresentation*>(loaded.document->FindObject(UidOfDocumentId("b")));
+    ASSERT_TRUE(body->GetBox(box, true));
+    EXPECT_NEAR(box[5], 3 * 0.0254, 1e-12);
+    auto mill = Tools2::CylinderMillLogic::GetParameters(*loaded.document->GetTools().front());
+    EXPECT_NEAR(mill.Diameter.GetValueAs(KVUnits::Millimeter), 12.7, 1e-9);
+    EXPECT_NEAR(mill.CuttingLength.GetValueAs(KVUnits::Millimeter), 20, 1e-9);
+    EXPECT_EQ(loaded.document->GetLinearUnit(), KVUnits::Inch.GetUnit());
+}
+
+// Each malformed document fails at its place with a message that says why.
+TEST(Document, MalformedDocumentsNameThePlaceOfTheError) {
+    const std::string bodies = R"("bodies": [{ "id": "raw", "box": { "min": [0, 0, 0], "max": [10, 10, 10] } }])";
+    const struct {
+        const char* what;
+        std::string text;
+        std::string pointer;
+        std::string message;
+    } cases[] = {
+        {"bad JSON", "{ \"format\": ", "", "not valid JSON"},
+        {"no job document", R"({ "format": "something", "version": 1 })", "/format", "must be \"kavricam-job\""},
+        {"later version", R"({ "format": "kavricam-job", "version": 2 })", "/version", "reads version 1"},
+        {"unknown member", std::string("{") + kHeader + R"(, "bodys": [] })", "/bodys", "unknown member"},
+        {"missing file", std::string("{") + kHeader + R"(, "bodies": [{ "id": "p", "file": "nothere.step" }] })",
+         "/bodies/0/file", "does not exist"},
+        {"file outside the folder", std::string("{") + kHeader + R"(, "bodies": [{ "id": "p", "file": "../x.step" }] })",
+         "/bodies/0/file", "climbs out"},
+        {"absolute file", std::string("{") + kHeader + R"(, "bodies": [{ "id": "p", "file": "/etc/hosts" }] })",
+         "/bodies/0/file", "relative to the document"},
+        {"unreadable file", std::string("{") + kHeader + R"(, "bodies": [{ "id": "p", "file": "junk.step" }] })",
+         "/bodies/0/file", "cannot read"},
+        {"wrong length unit", std::string("{") + kHeader + R"(, "units": { "length": "deg" } })", "/units/length",
+         "is no unit for this"},
+        {"duplicate id", std::string("{") + kHeader + R"(, "points": [{ "id": "a", "position": [0, 0, 0] },
+                                                                     { "id": "a", "position": [1, 0, 0] }] })",
+         "/points/1/id", "already used"},
+        {"unknown tool", std::string("{") + kHeader + R"(, "machinings": [{ "id": "m", "strategy": "X", "tool": "d9" }] })",
+         "/machinings/0/tool", "no tool has the id \"d9\""},
+        {"object of the wrong kind", std::string("{") + kHeader + "," + bodies + R"(, "part": { "id": "p", "bodies": ["raw"] },
+            "machinings": [{ "id": "m", "strategy": "X", "geometry": { "part": "raw" } }] })",
+         "/machinings/0/geometry/part", "is a body, not a part"},
+        {"unit of the wrong kind", std::string("{") + kHeader + R"(, "tools": [{ "id": "t", "logic": "DrillAxialTool",
+            "parameters": { "Diameter": { "value": 8, "unit": "deg" } } }] })",
+         "/tools/0/parameters/Diameter/unit", "is an angle, but this value is a length"},
+        {"unknown tool parameter", std::string("{") + kHeader + R"(, "tools": [{ "id": "t", "logic": "DrillAxialTool",
+            "parameters": { "Diametre": 8 } }] })",
+         "/tools/0/parameters/Diametre", "no parameter of the group \"DrillAxialTool\""},
+        {"unknown enumeration entry", std::string("{") + kHeader + R"(, "tools": [{ "id": "t", "logic": "TapAxialTool",
+            "parameters": { "ThreadStandard": "Imperial" } }] })",
+         "/tools/0/parameters/ThreadStandard", "\"Metric\""},
+        {"element outside the body", std::string("{") + kHeader + "," + bodies + R"(, "machinings": [{ "id": "m",
+            "strategy": "X", "parameters": { "Geometry/Floor": { "body": "raw", "face": 6 } } }] })",
+         "/machinings/0/parameters/Geometry~1Floor/face", "has 6 faces"},
+        {"pick on no body", std::string("{") + kHeader + R"(, "points": [{ "id": "p", "position": [0, 0, 0] }],
+            "machinings": [{ "id": "m", "strategy": "X", "parameters": { "A": { "body": "p", "edge": 0 } } }] })",
+         "/machinings/0/parameters/A/body", "is a point, not a body"},
+        {"open profile", std::string("{") + kHeader + R"(, "profiles": [{ "id": "p",
+            "curves": [{ "polyline": [[0, 0], [10, 0], [10, 10]] }] }] })",
+         "/profiles/0/curves/0", "must be closed"},
+        {"axes not square", std::string("{") + kHeader + R"(, "coordinateSystems": [{ "id": "c",
+            "xAxis": [1, 0, 0], "zAxis": [1, 0, 1] }] })",
+         "/coordinateSystems/0/zAxis", "right angles"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Folder folder;
+        folder.Write("junk.step", "this is no STEP file\n");
+        const auto file = folder.Write("job.kcam.json", c.text);
+        try {
+            LoadDocument(file);
+            ADD_FAILURE() << "loaded";
+        } catch (const DocumentError& e) {
+            EXPECT_EQ(e.GetFile(), "job.kcam.json");
+            EXPECT_EQ(e.GetPointer(), c.pointer) << e.what();
+            EXPECT_NE(e.GetMessage().find(c.message), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(Document, MissingDocumentIsAnError) {
+    try {
+        LoadDocument("/nonexistent/folder/job.kcam.json");
+        ADD_FAILURE() << "loaded";
+    } catch (const DocumentError& e) {
+        EXPECT_NE(e.GetMessage().find("cannot open"), std::string::npos) << e.what();
+    }
+}
+
+namespace {
+
+// A catalog with one strategy whose holes take points only.
+class Catalog : public IStrategyCatalog {
+public:
+    Catalog() {
+        auto point = std::make_shared<ParameterDescriptor>();
+        point->SetUID(UniqueIdentifier::FromString(L"A0000000-0000-0000-0000-000000000001"));
+        point->SetSystemName(L"Point");
+        point->SetDefaultValue(std::make_unique<ModelRefValue>());
+        auto filter = std::make_shared<ParameterModelRefDescriptor>();
+        filter->SetModelTypes({107, 23});
+        point->SetModelRefDescriptor(filter);
+        auto depth = std::make_shared<ParameterDescriptor>();
+        depth->SetUID(UniqueIdentifier::FromString(L"A0000000-0000-0000-0000-000000000002"));
+        depth->SetSystemName(L"Depth");
+        depth->SetDefaultValue(std::make_unique<DoubleValue>(0.0, KVUnits::Millimeter));
+        auto holeType = std::make_shared<ParametersType>(CString(L"Hole"), UniqueIdentifier::FromString(L"A0000000-0000-0000-0000-00000000000A"), 1,
+                                                         std::vector{point, depth});
+        auto holes = std::make_shared<ParameterDescriptor>();
+        holes->SetUID(UniqueIdentifier::FromString(L"A0000000-0000-0000-0000-000000000003"));
+        holes->SetSystemName(L"Holes");
+        holes->SetDefaultValue(std::make_unique<CollectionValue>());
+        holes->SetCollectionItemPrototype(std::make_unique<AggregateValue>(Parameters(holeType)));
+        auto geometryType = std::make_shared<ParametersType>(CString(L"Geometry"), UniqueIdentifier::FromString(L"A0000000-0000-0000-0000-00000000000B"), 1,
+                                                             std::vector{holes});
+        auto geometry = std::make_shared<ParameterDescriptor>();
+        geometry->SetUID(UniqueIdentifier::FromString(L"A0000000-0000-0000-0000-000000000004"));
+        geometry->SetSystemName(L"Geometry");
+        geometry->SetDefaultValue(std::make_unique<AggregateValue>(Parameters(geometryType)));
+        entry_.uid = UniqueIdentifier::FromString(L"A0000000-0000-0000-0000-0000000000FF");
+        entry_.name = L"Drill";
+        entry_.parametersType = std::make_shared<ParametersType>(CString(L"Drilling"), entry_.uid, 1, std::vector{geometry});
+    }
+    const StrategyEntry* Find(const CString& name) const override {
+        return name == entry_.name || name == CString(entry_.uid.ToString()) ? &entry_ : nullptr;
+    }
+    std::vector<CString> GetNames() const override { return {entry_.name}; }
+
+private:
+    StrategyEntry entry_;
+};
+
+std::string DrillJob(const std::string& strategy, const std::string& holes) {
+    return std::string("{") + kHeader + R"(,
+        "bodies": [{ "id": "raw", "box": { "min": [0, 0, 0], "max": [10, 10, 10] } }],
+        "points": [{ "id": "h", "position": [5, 5, 10] }],
+        "machinings": [{ "id": "m", "strategy": ")" + strategy + R"(", "parameters": { "Geometry/Holes": )" + holes + " } }] }";
+}
+
+}  // namespace
+
+TEST(Document, KnownStrategiesTypeTheParametersAndCheckThem) {
+    Catalog catalog;
+    DocumentLoadOptions options{&catalog};
+    Folder folder;
+    LoadedDocument loaded = LoadDocument(folder.Write("a.kcam.json", DrillJob("Drill", R"([{ "Point": "h", "Depth": 4 }])")), options);
+    const Machining& m = *loaded.document->GetMachinings().front();
+    EXPECT_EQ(m.GetStrategyId(), UniqueIdentifier::FromString(L"A0000000-0000-0000-0000-0000000000FF"));
+    const auto* geometry = m.GetParameters().GetEntries().front().value->AsAggregate();
+    ASSERT_NE(geometry, nullptr);
+    const auto* holes = geometry->GetValue().GetEntries().front().value->AsCollection();
+    ASSERT_EQ(holes->GetCount(), 1);
+    const Parameters& hole = holes->GetAt(0)->AsAggregate()->GetValue();
+    EXPECT_EQ(hole.GetValue(hole.GetType()->GetDescriptors()[0]->GetUID())->AsModelRef()->GetReference().object,
+              UidOfDocumentId("h"));
+    EXPECT_DOUBLE_EQ(hole.GetValue(hole.GetType()->GetDescriptors()[1]->GetUID())->AsDouble()->GetValueAs(KVUnits::Meter), 0.004);
+
+    const struct {
+        std::string strategy, holes, pointer, message;
+    } failures[] = {
+        {"Dril", "[]", "/machinings/0/strategy", "the strategies are \"Drill\""},
+        {"Drill", R"([{ "Point": { "body": "raw", "face": 0 } }])", "/machinings/0/parameters/Geometry~1Holes/0/Point",
+         "group types 107, 23"},
+        {"Drill", R"([{ "Diameter": 4 }])", "/machinings/0/parameters/Geometry~1Holes/0/Diameter", "its parameters are \"Point\", \"Depth\""},
+    };
+    for (const auto& f : failures) {
+        try {
+            LoadDocument(folder.Write("b.kcam.json", DrillJob(f.strategy, f.holes)), options);
+            ADD_FAILURE() << "loaded " << f.holes;
+        } catch (const DocumentError& e) {
+            EXPECT_EQ(e.GetPointer(), f.pointer) << e.what();
+            EXPECT_NE(e.GetMessage().find(f.message), std::string::npos) << e.what();
+        }
+    }
+}

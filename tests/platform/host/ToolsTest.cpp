@@ -1,0 +1,147 @@
+#include "kavri/host/GeometricBody.h"
+#include "kavri/host/ToolLogics.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+using namespace Kavri::Cam;
+using namespace Kavri::Cam::Tools2;
+
+namespace {
+
+// What a member holds: a length, an angle, a plain number, an integer, a truth value.
+char KindOf(const ParameterDescriptor& d) {
+    const BaseValue* v = d.GetDefaultValue();
+    switch (v->GetKind()) {
+        case ValueKind::Int: return 'I';
+        case ValueKind::Bool: return 'B';
+        case ValueKind::ModelRef: return 'R';
+        case ValueKind::Double:
+            if (!v->AsDouble()->HasUnit()) return 'N';
+            return v->AsDouble()->GetUnitType() == kvtypes::UnitType::Length ? 'L' : 'A';
+        default: return '?';
+    }
+}
+
+std::unique_ptr<Tool> MakeTool(std::shared_ptr<IToolLogic> logic) {
+    auto tool = std::make_unique<Tool>();
+    tool->SetLogic(std::move(logic));
+    return tool;
+}
+
+}  // namespace
+
+// The members the Parts read, by position: the kind each must have.
+TEST(ToolLogics, MembersSitWherePartsReadThem) {
+    const struct {
+        std::shared_ptr<const ParametersType> type;
+        std::string kinds;  // one letter per position
+    } cases[] = {
+        {CylinderMillParametersAccessor::GetType(), "LLLBLILLI"},
+        {BullnoseMillParametersAccessor::GetType(), "LLLLBLILLI"},
+        {ChamferMillParametersAccessor::GetType(), "LLLLALBLILLI"},
+        {SlotMillParametersAccessor::GetType(), "LLLLILLAALLI"},
+        {LolipopMillParametersAccessor::GetType(), "LLLLI"},
+        {ConvexTipMillParametersAccessor::GetType(), "LLLLLLI"},
+        {SphereMillParametersAccessor::GetType(), "LLLBLILLI"},
+        {DoveMillParametersAccessor::GetType(), "LLLALLI"},
+        {ThreadMillParametersAccessor::GetType(), "LLLILLABILLNNILNILI"},
+        {ShapedMillParametersAccessor::GetType(), "RLLI"},
+        {CenteringAxialToolParametersAccessor::GetType(), "LLLALLA"},
+        {CountersinkAxialToolParametersAccessor::GetType(), "LLLAL"},
+        {CounterboreAxialToolParametersAccessor::GetType(), "LLLLLL"},
+        {DrillAxialToolParametersAccessor::GetType(), "LLLABLILLI"},
+        {ReamerAxialToolParametersAccessor::GetType(), "LLLLAI"},
+        {TapAxialToolParametersAccessor::GetType(), "LLLLLLLILIANNL"},
+    };
+    for (const auto& c : cases) {
+        std::string kinds;
+        for (const auto& d : c.type->GetDescriptors()) kinds += KindOf(*d);
+        EXPECT_EQ(kinds, c.kinds) << c.type->GetName().ToUtf8();
+    }
+}
+
+TEST(ToolLogics, FactoryMakesEveryLogicByNameAndIdentifier) {
+    const auto& factory = GetDefaultToolLogicFactory();
+    ASSERT_EQ(factory.GetEntries().size(), 16u);
+    for (const auto& e : factory.GetEntries()) {
+        auto byName = factory.Create(CString(e.name));
+        auto byId = factory.Create(e.uid);
+        ASSERT_TRUE(byName && byId) << CString(e.name).ToUtf8();
+        EXPECT_EQ(byName->GetUID(), e.uid);
+        EXPECT_EQ(byName->GetParametersType()->GetUID(), byId->GetParametersType()->GetUID());
+    }
+    EXPECT_EQ(factory.Create(CString(L"NoSuchMill")), nullptr);
+    EXPECT_EQ(factory.Create(DrillAxialToolLogic::UID)->GetInfo().ToolClass, 3u);
+    EXPECT_EQ(factory.Create(SphereMillLogic::UID)->GetInfo().ToolClass, 1u);
+}
+
+TEST(ToolLogics, DrillProfileHasItsPointAndItsShankAbove) {
+    auto tool = MakeTool(std::make_shared<DrillAxialToolLogic>());
+    auto drill = DrillAxialToolLogic::GetParameters(*tool);
+    drill.Diameter.SetValueAs(10, KVUnits::Millimeter);
+    drill.PointAngle.SetValueAs(90, KVUnits::Degree);
+    drill.CuttingLength.SetValueAs(30, KVUnits::Millimeter);
+    drill.WorkingLength.SetValueAs(50, KVUnits::Millimeter);
+
+    ToolGeometryRequest cutting(tool.get(), 0, ToolGeometryParts::Contour, ToolPartSide::Cutting);
+    ASSERT_TRUE(cutting.Fill());
+    const KVRect c = cutting.contour.GetBoundRect();
+    EXPECT_NEAR(c.right, 0.005, 1e-12);
+    EXPECT_NEAR(c.upper, 0.030, 1e-12);
+    // The point: the first segment runs from the tip on the axis to the full
+    // radius 5 mm higher (half-angle 45 degrees).
+    EXPECT_EQ(cutting.contour.GetAt(0).GetStart(), KVM::SSE::Vector2d(0, 0));
+    EXPECT_NEAR(cutting.contour.GetAt(0).GetEnd().y, 0.005, 1e-12);
+
+    ToolGeometryRequest shank(tool.get(), 0, ToolGeometryParts::Contour, ToolPartSide::NonCutting);
+    ASSERT_TRUE(shank.Fill());
+    EXPECT_NEAR(shank.contour.GetBoundRect().lower, 0.030, 1e-12);
+    EXPECT_NEAR(shank.contour.GetBoundRect().upper, 0.050, 1e-12);
+
+    EXPECT_NEAR(GetDrillingAxialToolConicPartHeight(*tool).GetValueAs(KVUnits::Millimeter), 5.0, 1e-9);
+    EXPECT_NEAR(Tools::GetMillDiameter(*tool).GetValueAs(KVUnits::Millimeter), 10.0, 1e-9);
+}
+
+TEST(ToolLogics, RequestsAnswerWhatTheirPartMaskAsks) {
+    auto mill = MakeTool(std::make_shared<BullnoseMillLogic>());
+    BullnoseMillLogic::GetParameters(*mill).Teeth.SetValue(5);
+
+    ToolGeometryRequest length(mill.get(), 0, ToolGeometryParts::WorkingLength, ToolPartSide::Cutting);
+    ASSERT_TRUE(length.Fill());
+    EXPECT_NEAR(*length.length, 0.040, 1e-12);
+
+    ToolGeometryRequest teeth(mill.get(), 0, ToolGeometryParts::TeethNumber, 0);
+    ASSERT_TRUE(teeth.Fill());
+    EXPECT_EQ(teeth.property, 5);
+
+    // Milling tools report no geometry side or direction.
+    ToolGeometryRequest sideAndDirection(mill.get(), 0, 384, 2);
+    EXPECT_FALSE(sideAndDirection.Fill());
+    EXPECT_EQ(sideAndDirection.geometrySide, ToolGeometrySideNone);
+
+    // A tool without logic describes nothing.
+    Tool bare;
+    ToolGeometryRequest none(&bare, 0, ToolGeometryParts::Contour, ToolPartSide::Cutting);
+    EXPECT_FALSE(none.Fill());
+    EXPECT_NEAR(Tools::GetMillDiameter(bare).GetValue(), 0.0, 0.0);
+}
+
+TEST(ToolLogics, BodiesAreTheProfileTurnedAboutTheToolAxis) {
+    auto tool = MakeTool(std::make_shared<SphereMillLogic>());
+    auto sphere = SphereMillLogic::GetParameters(*tool);
+    sphere.Diameter.SetValueAs(12, KVUnits::Millimeter);
+    sphere.CuttingLength.SetValueAs(20, KVUnits::Millimeter);
+
+    ToolGeometryRequest request(tool.get(), 0, ToolGeometryParts::Bodies, ToolPartSide::Cutting);
+    ASSERT_TRUE(request.Fill());
+    ASSERT_EQ(request.bodies.size(), 1u);
+    EXPECT_EQ(request.bodies[0]->GetBodyType(), BodyType::Solid);
+    PK_BOX_t box{};
+    ASSERT_EQ(PK_TOPOL_find_box(request.bodies[0]->GetBodyTag(), &box), PK_ERROR_no_errors);
+    EXPECT_NEAR(box.coord[3], 0.006, 1e-6);   // radius across X
+    EXPECT_NEAR(box.coord[2], 0.0, 1e-6);     // the ball's bottom at the tip
+    EXPECT_NEAR(box.coord[5], 0.020, 1e-6);   // up to the cutting length
+}
