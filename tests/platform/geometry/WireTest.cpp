@@ -404,3 +404,36 @@ TEST(Sections, SectedBodiesAndTheirOutline) {
   miss.origin = {0, 0, 1};
   EXPECT_EQ(GetSectedBodiesOutline({plate.body.get()}, {0}, miss, 1e-6), 0);
 }
+
+TEST(GeometryHelper, SpunOutlineCutRotationBodyAndSharpExpansion) {
+  namespace GH = Kavri::Cam::GeometryHelper;
+  kvpk::UniqueEntityPtr<int> cyl(G::MakeCylinder({0, 0, 0}, {0, 0, 1}, 0.02, 0.05));
+  int wire = 0;
+  // Axis along global X placed through (0, 0, 0): the cylinder lies across it.
+  const PK_AXIS2_sf_s zAxis{P({0, 0, 0}), P({0, 0, 1}), P({1, 0, 0})};
+  ASSERT_TRUE(GH::GetSpunOutline({cyl.get()}, {Matrix4d::Translation({0, 0, 0.01})}, zAxis, 1e-4, wire));
+  kvpk::UniqueEntityPtr<int> owner(wire);
+  const PK_BOX_s sb = NABoxCalculator::Get({wire}, {}, LCSystem::GLOBAL);
+  EXPECT_NEAR(sb.coord[3], 0.02, 1e-9);
+  EXPECT_NEAR(sb.coord[2], 0.01, 1e-9);
+  EXPECT_NEAR(sb.coord[5], 0.06, 1e-9);
+
+  kvpk::UniqueEntityPtr<int> sheet(G::MakePlanarSheet({{1, 0, 0}, {2, 0, 0}, {2, 0, 1}, {1, 0, 1}}));
+  auto cut = GH::GetCutRotationBody(sheet.get(), Matrix4d::IDENTITY, zAxis, 0.0);
+  ASSERT_TRUE(cut);
+  EXPECT_EQ(Faces(cut.get()).size(), 2u);
+  const PK_BOX_s cb = NABoxCalculator::Get({cut.get()}, {}, LCSystem::GLOBAL);
+  EXPECT_NEAR(cb.coord[0], -2, 1e-9);
+  EXPECT_NEAR(cb.coord[3], 2, 1e-9);
+  EXPECT_NEAR(cb.coord[4] - cb.coord[1], 0, 1e-9);
+  // A sheet off the axis plane is refused.
+  kvpk::UniqueEntityPtr<int> flat(G::MakePlanarSheet({{1, 0, 0}, {2, 0, 0}, {2, 1, 0}}));
+  EXPECT_FALSE(GH::GetCutRotationBody(flat.get(), Matrix4d::IDENTITY, zAxis, 0.0));
+
+  kvpk::UniqueEntityPtr<int> square(G::MakePolylineWire({{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}, {0, 0, 0}}));
+  auto sharp = GH::GetExpandWire(square.get(), 0.5, true);
+  ASSERT_TRUE(sharp);
+  EXPECT_NEAR(kvpk::WireInfo(sharp.get()).GetLength(), 12, 1e-9);  // a 3 x 3 square
+  auto round = GH::GetExpandWire(square.get(), 0.5, false);
+  EXPECT_NEAR(kvpk::WireInfo(round.get()).GetLength(), 8 + M_PI, 1e-9);
+}

@@ -216,7 +216,7 @@ kvpk::UniqueEntityPtr<int> GetSpun(const std::vector<int>& bodies, const std::ve
 
 namespace {
 
-kvpk::UniqueEntityPtr<int> Offset(int wire, double distance, bool byOwnOrientation) {
+kvpk::UniqueEntityPtr<int> Offset(int wire, double distance, bool byOwnOrientation, bool sharp = false) {
   int out = 0;
   Guarded("WireOutlineCalculator::Expand", [&] {
     const char* fn = "WireOutlineCalculator::Expand";
@@ -244,12 +244,12 @@ kvpk::UniqueEntityPtr<int> Offset(int wire, double distance, bool byOwnOrientati
           const auto ownN = PlanarNormal(w, 1e-7);
           if (ownN && ownN->Dot(n) < 0) d = -d;
         }
-        BRepOffsetAPI_MakeOffset mo(faces.front(), GeomAbs_Arc);
+        BRepOffsetAPI_MakeOffset mo(faces.front(), sharp ? GeomAbs_Intersection : GeomAbs_Arc);
         mo.Perform(d);
         if (!mo.IsDone()) return Fail(PK_ERROR_modelling_failed, fn, "the offset failed");
         for (TopExp_Explorer ex(mo.Shape(), TopAbs_WIRE); ex.More(); ex.Next()) results.push_back(ex.Current());
       } else {
-        BRepOffsetAPI_MakeOffset mo(w, GeomAbs_Arc, Standard_True);
+        BRepOffsetAPI_MakeOffset mo(w, sharp ? GeomAbs_Intersection : GeomAbs_Arc, Standard_True);
         mo.Perform(d);
         if (!mo.IsDone()) return Fail(PK_ERROR_modelling_failed, fn, "the offset failed");
         for (TopExp_Explorer ex(mo.Shape(), TopAbs_WIRE); ex.More(); ex.Next()) results.push_back(ex.Current());
@@ -266,6 +266,9 @@ kvpk::UniqueEntityPtr<int> Offset(int wire, double distance, bool byOwnOrientati
 }  // namespace
 
 kvpk::UniqueEntityPtr<int> Expand(int wire, double distance) { return Offset(wire, distance, false); }
+kvpk::UniqueEntityPtr<int> ExpandSharp(int wire, double distance, bool sharp) {
+  return Offset(wire, distance, false, sharp);
+}
 kvpk::UniqueEntityPtr<int> ExpandOrientation(int wire, double distance) { return Offset(wire, distance, true); }
 
 }  // namespace WireOutlineCalculator
@@ -697,3 +700,86 @@ int OrientedNestedWireCollector::ReleaseWireBody(bool reverse, bool /*separate*/
 }
 
 }  // namespace Kavri::Cam::Algorithms
+
+namespace Kavri::Cam::GeometryHelper {
+
+using namespace Kavri::Cam::Algorithms;
+
+bool GetSpunOutline(const std::vector<int>& bodies, const std::vector<Matrix4d>& placements, const PK_AXIS2_sf_s& axis,
+                    double tolerance, int& wire) {
+  wire = 0;
+  std::vector<int> transforms;
+  for (const auto& m : placements) transforms.push_back(kvpk::Transf::Convert(m));
+  gp_Ax3 ax;
+  bool ok = false;
+  {
+    Lock lock(Session::Get().Mutex());
+    ok = ToAx3(axis, ax);
+  }
+  if (ok) {
+    const gp_Dir x = ax.XDirection(), y = ax.YDirection(), z = ax.Direction();
+    const LCSystem frame({axis.location.coord[0], axis.location.coord[1], axis.location.coord[2]},
+                         {x.X(), x.Y(), x.Z()}, {y.X(), y.Y(), y.Z()}, {z.X(), z.Y(), z.Z()});
+    auto w = WireOutlineCalculator::GetSpun(bodies, transforms, frame, tolerance);
+    wire = w.release();
+  }
+  if (!transforms.empty()) PK_ENTITY_delete(static_cast<int>(transforms.size()), transforms.data());
+  return wire != 0;
+}
+
+kvpk::UniqueEntityPtr<int> GetCutRotationBody(int sheet, const Matrix4d& placement, const PK_AXIS2_sf_s& axis,
+                                              double angle) {
+  int out = 0;
+  Guarded("GeometryHelper::GetCutRotationBody", [&] {
+    const char* fn = "GeometryHelper::GetCutRotationBody";
+    const TopoDS_Shape s0 = ShapeOfBody(sheet, fn);
+    if (s0.IsNull()) return Fail(PK_ERROR_not_an_entity, fn, "no sheet");
+    if (BodyTypeOf(s0) != PK_BODY_type_sheet_c) return Fail(PK_ERROR_wrong_entity, fn, "not a sheet");
+    gp_Ax3 ax;
+    if (!ToAx3(axis, ax)) return Fail(PK_ERROR_bad_value, fn, "bad axis");
+    const TopoDS_Shape s = MoveShape(s0, KernelOf(placement));
+    auto pln = PlaneOfEdges(s, 1e-7);
+    if (!pln) return Fail(PK_ERROR_not_planar, fn, "the sheet is not planar");
+    // The sheet must lie in a plane through the axis: then the cut of its
+    // body of revolution is the sheet and its half turn about the axis.
+    const gp_Ax1 a1 = ax.Axis();
+    if (!pln->Contains(a1.Location(), 1e-7) || std::abs(pln->Axis().Direction().Dot(a1.Direction())) > 1e-9)
+      return Fail(PK_ERROR_bad_value, fn, "the sheet does not lie in a plane through the axis");
+    gp_Trsf half;
+    half.SetRotation(a1, M_PI);
+    BRepAlgoAPI_Fuse fuse;
+    TopTools_ListOfShape args, tools;
+    args.Append(s);
+    tools.Append(s.Moved(TopLoc_Location(half)));
+    fuse.SetArguments(args);
+    fuse.SetTools(tools);
+    fuse.Build();
+    if (!fuse.IsDone() || fuse.HasErrors()) return Fail(PK_ERROR_modelling_failed, fn, "cannot unite the halves");
+    ShapeUpgrade_UnifySameDomain unify(fuse.Shape(), Standard_True, Standard_True, Standard_False);
+    unify.Build();
+    TopoDS_Shape r = unify.Shape();
+    // Into the plane at the angle from the axis frame's reference plane.
+    const gp_Dir plNormal = pln->Axis().Direction();
+    const gp_Dir refNormal = ax.Direction().Crossed(ax.XDirection());
+    double turn = angle - refNormal.AngleWithRef(plNormal, a1.Direction());
+    if (std::abs(std::remainder(turn, M_PI)) > 1e-12) {
+      gp_Trsf rot;
+      rot.SetRotation(a1, turn);
+      r = r.Moved(TopLoc_Location(rot));
+    }
+    out = Session::Get().AddBody(r);
+    return PK_ERROR_no_errors;
+  });
+  if (!out) Flush();
+  return kvpk::UniqueEntityPtr<int>(out);
+}
+
+kvpk::UniqueEntityPtr<int> GetExpandWire(int wire, double distance, bool sharpCorners) {
+  return WireOutlineCalculator::ExpandSharp(wire, distance, sharpCorners);
+}
+
+kvpk::UniqueEntityPtr<int> GetWireFromSheet(int sheet, int transform) {
+  return WireOutlineCalculator::GetFromSheet(sheet, transform);
+}
+
+}  // namespace Kavri::Cam::GeometryHelper

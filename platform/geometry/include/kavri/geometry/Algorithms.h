@@ -94,6 +94,8 @@ kvpk::UniqueEntityPtr<int> Expand(int wire, double distance);
 // As Expand, with the side taken from the wire's own orientation about the
 // normal of its plane (counter-clockwise loops grow, clockwise ones shrink).
 kvpk::UniqueEntityPtr<int> ExpandOrientation(int wire, double distance);
+// As Expand; sharp: corners extended to meet instead of rounded.
+kvpk::UniqueEntityPtr<int> ExpandSharp(int wire, double distance, bool sharp);
 
 }  // namespace WireOutlineCalculator
 
@@ -210,6 +212,30 @@ class OrientedNestedWireCollector {
 };
 
 }  // namespace Kavri::Cam::Algorithms
+
+// The host's geometry helper at the level of tags (the host adds its
+// object-level helpers, such as GetBodyInfosEnum, to this namespace).
+namespace Kavri::Cam::GeometryHelper {
+
+// The spun outline of the bodies (each placed by its matrix) about the axis
+// of the frame, in the half plane of its reference direction: see
+// Algorithms::WireOutlineCalculator::GetSpun. wire receives a new wire body
+// (owned by the caller) on success; 0 otherwise.
+bool GetSpunOutline(const std::vector<int>& bodies, const std::vector<KVM::SSE::Matrix4d>& placements,
+                    const PK_AXIS2_sf_s& axis, double tolerance, int& wire);
+// The section of the body of revolution of a planar sheet (placed by the
+// matrix) about the axis, by the plane through the axis at the angle
+// (radians, 0 the plane of the axis and its reference direction): a sheet
+// in that plane on both sides of the axis. Empty on failure.
+kvpk::UniqueEntityPtr<int> GetCutRotationBody(int sheet, const KVM::SSE::Matrix4d& placement,
+                                              const PK_AXIS2_sf_s& axis, double angle);
+// A planar wire offset by distance (Algorithms::WireOutlineCalculator::Expand);
+// sharpCorners: corners are extended to meet instead of rounded.
+kvpk::UniqueEntityPtr<int> GetExpandWire(int wire, double distance, bool sharpCorners);
+// The outline wire of a sheet moved by the transform tag.
+kvpk::UniqueEntityPtr<int> GetWireFromSheet(int sheet, int transform);
+
+}  // namespace Kavri::Cam::GeometryHelper
 
 namespace Kavri::GeomFixes {
 
