@@ -129,4 +129,75 @@ PK_BODY_t MakeWire(const Geometry2D::Curve& curve, const LCSystem& plane) {
     return wire;
 }
 
+namespace {
+
+// A sheet body copied from a face.
+PK_BODY_t SheetOfFace(PK_FACE_t face) {
+    PK_FACE_make_sheet_bodies_o_t options;
+    PK_TOPOL_track_r_t tracking{};
+    int n = 0;
+    PK_BODY_t* bodies = nullptr;
+    PK_BODY_t sheet = PK_ENTITY_null;
+    if (PK_FACE_make_sheet_bodies(1, &face, &options, &tracking, &n, &bodies) == PK_ERROR_no_errors && n > 0) {
+        sheet = bodies[0];
+        if (n > 1) PK_ENTITY_delete(n - 1, bodies + 1);
+    } else {
+        Flush();
+    }
+    PK_MEMORY_free(bodies);
+    PK_TOPOL_track_r_f(&tracking);
+    return sheet;
+}
+
+// A wire body copied from edges.
+PK_BODY_t WireOfEdges(int n, const PK_EDGE_t* edges) {
+    PK_EDGE_make_wire_body_o_t options;
+    PK_BODY_t wire = PK_ENTITY_null;
+    PK_TOPOL_track_r_t tracking{};
+    if (n <= 0 || PK_EDGE_make_wire_body(n, edges, &options, &wire, &tracking) != PK_ERROR_no_errors) {
+        Flush();
+        wire = PK_ENTITY_null;
+    }
+    PK_TOPOL_track_r_f(&tracking);
+    return wire;
+}
+
+PK_BODY_t WireOfLoop(PK_LOOP_t loop) {
+    int n = 0;
+    PK_EDGE_t* edges = nullptr;
+    if (PK_LOOP_ask_edges(loop, &n, &edges) != PK_ERROR_no_errors) {
+        Flush();
+        return PK_ENTITY_null;
+    }
+    const PK_BODY_t wire = WireOfEdges(n, edges);
+    PK_MEMORY_free(edges);
+    return wire;
+}
+
+}  // namespace
+
+PK_ENTITY_t CopyOf(PK_ENTITY_t entity) {
+    PK_ENTITY_t copy = PK_ENTITY_null;
+    if (entity == PK_ENTITY_null) return PK_ENTITY_null;
+    if (PK_ENTITY_copy(entity, &copy) != PK_ERROR_no_errors) {
+        Flush();
+        return PK_ENTITY_null;
+    }
+    return copy;
+}
+
+
+PK_BODY_t BodyOfElement(const IdentifyElem& element) {
+    switch (element.GetIdentifyType()) {
+        case IdentifyType::Face: return SheetOfFace(element.GetEntityTag());
+        case IdentifyType::Edge: {
+            const PK_EDGE_t edge = element.GetEntityTag();
+            return WireOfEdges(1, &edge);
+        }
+        case IdentifyType::Loop: return WireOfLoop(element.GetEntityTag());
+        case IdentifyType::Vertex: return PK_ENTITY_null;
+    }
+    return PK_ENTITY_null;
+}
+
 }  // namespace Kavri::Cam::Kernel

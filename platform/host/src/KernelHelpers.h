@@ -4,6 +4,7 @@
 // are flushed here and answered as empty results.
 
 #include "kavri/host/Geometry2D.h"
+#include "kavri/host/Identification.h"
 #include "kavri/kvpk/Entity.h"
 #include "kavri/math/LCSystem.h"
 #include "kavri/math/Vector.h"
@@ -32,6 +33,12 @@ void Merge(std::optional<std::array<double, 6>>& box, const std::array<double, 6
 // A wire body of the plane curve's segments in global coordinates (the
 // plane's X and Y carry the curve's coordinates); 0 when the kernel refuses.
 PK_BODY_t MakeWire(const Geometry2D::Curve& curve, const LCSystem& plane);
+
+// A copy of an entity owned by the caller; 0 for 0 or when the kernel refuses.
+PK_ENTITY_t CopyOf(PK_ENTITY_t entity);
+// A body made for a picked element, in its body's coordinates, owned by the
+// caller: a sheet of a face, a wire of an edge or loop; 0 for a vertex.
+PK_BODY_t BodyOfElement(const IdentifyElem& element);
 
 // Answers the kernel's last error to the error manager (without reporting).
 void Flush();

@@ -1,10 +1,13 @@
 #include "kavri/geometry/Solids.h"
 #include "kavri/host/CommonGeometries.h"
 #include "kavri/host/Document.h"
+#include "kavri/host/ModelAlgorithms.h"
 #include "kavri/host/ParameterAccessors.h"
 #include "kavri/host/Stages.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace Kavri::Cam;
 using KVM::SSE::Vector3d;
@@ -157,4 +160,47 @@ TEST(Model, ProfilesAndPathsMakeTheirBodies) {
     ASSERT_TRUE(path.GetBox(box, true));
     EXPECT_NEAR(box[3], 0.05, 1e-12);
     EXPECT_NEAR(box[2], 0.02, 1e-12);
+}
+
+TEST(ModelAlgorithms, BoxesAndRadiiOfModelObjects) {
+    using namespace Kavri::Cam::Algorithms;
+    BlockJob job;
+    // A frame 30 mm up, turned a quarter about Z: global X runs along its -Y.
+    const LCSystem frame({0, 0, 0.03}, Vector3d::VY, -Vector3d::VX, Vector3d::VZ);
+    const PK_BOX_s part = NABoxCalculator::Get(*job.part, frame);
+    EXPECT_NEAR(part.coord[1], -0.01, 1e-12);  // minimum Y: the block's X extent, turned
+    EXPECT_NEAR(part.coord[3], 0.02, 1e-12);   // maximum X: its Y extent
+    EXPECT_NEAR(part.coord[2], -0.03, 1e-12);
+    EXPECT_NEAR(part.coord[5], 0.0, 1e-12);
+
+    // Every face of the block: the one at the top lies flat at the frame's origin height.
+    int flatTop = 0;
+    for (int i = 0; i < 6; ++i) {
+        auto* face = job.doc.GetElement(*job.block, IdentifyType::Face, i);
+        const PK_BOX_s box = NABoxCalculator::Get(*face->AsIdentify(), frame);
+        if (std::abs(box.coord[2]) < 1e-12 && std::abs(box.coord[5]) < 1e-12) ++flatTop;
+    }
+    EXPECT_EQ(flatTop, 1);
+
+    // A vertex measures as its point; the farthest corner lies sqrt(10² + 20²) mm off the Z axis.
+    double farthest = 0;
+    for (int i = 0; i < 8; ++i) {
+        const IdentifyElem& vertex = *job.doc.GetElement(*job.block, IdentifyType::Vertex, i)->AsIdentify();
+        const PK_BOX_s box = NABoxCalculator::Get(vertex, LCSystem::GLOBAL);
+        EXPECT_EQ(box.coord[0], box.coord[3]);
+        farthest = std::max(farthest, GetMaxRadiusOnZAxis(vertex, LCSystem::GLOBAL));
+    }
+    EXPECT_NEAR(farthest, std::hypot(0.01, 0.02), 1e-12);
+    EXPECT_NEAR(GetMaxRadiusOnZAxis(*job.part, nullptr).GetValueAs(KVUnits::Millimeter), std::hypot(10, 20), 1e-6);
+    EXPECT_NEAR(GetMinRadiusOnZAxis(*job.part, nullptr).GetValue(), 0.0, 1e-12);  // the axis runs along an edge
+
+    // The outline of a face is a closed wire round it.
+    auto outline = WireOutlineCalculator::Get(*job.doc.GetElement(*job.block, IdentifyType::Face, 0)->AsIdentify());
+    ASSERT_TRUE(outline);
+    int nEdges = 0;
+    PK_EDGE_t* edges = nullptr;
+    ASSERT_EQ(PK_BODY_ask_edges(outline.get(), &nEdges, &edges), PK_ERROR_no_errors);
+    PK_MEMORY_free(edges);
+    EXPECT_EQ(nEdges, 4);
+    EXPECT_FALSE(WireOutlineCalculator::Get(*job.doc.GetElement(*job.block, IdentifyType::Vertex, 0)->AsIdentify()));
 }

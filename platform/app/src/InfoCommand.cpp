@@ -1,0 +1,44 @@
+#include "InfoCommand.h"
+
+#include "kavri/host/ModelPrinter.h"
+#include "kavri/host/StrategyCatalog.h"
+
+#include <ostream>
+#include <string>
+
+namespace Kavri::Cam::App {
+
+int ShowDocumentInfo(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err) {
+    ModelPrintOptions print;
+    std::string file;
+    for (std::string_view arg : args) {
+        if (arg == "--elements") {
+            print.elements = true;
+        } else if (file.empty() && !arg.starts_with("-")) {
+            file = std::string(arg);
+        } else {
+            err << "kavricam: info takes [--elements] and one document, not '" << arg << "'\n"
+                << "usage: kavricam info [--elements] DOC.kcam.json\n";
+            return 2;
+        }
+    }
+    if (file.empty()) {
+        err << "kavricam: info needs a document\nusage: kavricam info [--elements] DOC.kcam.json\n";
+        return 2;
+    }
+    // With the strategy plug-ins loaded the document's strategies and their
+    // parameters are checked; without them the values are shown as written.
+    const ModuleStrategyCatalog catalog;
+    DocumentLoadOptions options;
+    if (!catalog.IsEmpty()) options.strategies = &catalog;
+    try {
+        const LoadedDocument loaded = LoadDocument(file, options);
+        PrintModel(out, loaded, print);
+    } catch (const DocumentError& e) {
+        err << "kavricam: " << e.what() << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace Kavri::Cam::App
