@@ -1,0 +1,188 @@
+#include "engine/task/ToolPathCalculator.h"
+
+#include "engine/framework/EngineModule.h"
+#include "engine/task/CalculationReplies.h"
+#include "engine/task/ReportMwException.h"
+#include "engine/task/WorkerProcess.h"
+#include "engine/task/ipc/Connection.h"
+#include "engine/task/ipc/InterProcessData.h"
+#include "kavri/host/Log.h"
+#include "kavri/host/LogDiagnostics.h"
+#include "kavri/host/StrategyContext.h"
+#include "kavri/host/Text.h"
+#include "kavri/kernel/mwGeoLib.h"
+#include "kavri/kernel/mwMemoryIOStream.h"
+#include "kavri/win/MfcExceptions.h"
+
+#include <chrono>
+#include <thread>
+
+namespace Kavri::Cam::MW {
+namespace {
+
+// Leading arguments of the stack-trace entry of an unexpected failure.
+constexpr int kTraceLevel = 7;
+constexpr int kTraceSkip = 0;
+constexpr int kTraceFrames = 32;
+// Level of the diagnostics lines of channel failures.
+constexpr int kDiagnosticsLevel = 3;
+// Longest a transfer may go without a byte moving: a message passes in
+// pieces only while the peer reads or writes it.
+constexpr std::chrono::milliseconds kTransferStallTimeout{30000};
+
+// A user-facing failure: its translation key and the untranslated text,
+// a printf format with one %ls for the details.
+struct FailureText {
+    const wchar_t* key;
+    const wchar_t* text;
+};
+
+constexpr FailureText kChannelNotCreated{
+    L"KavriCAM:MW.ToolPathCalculator.Error.ChannelNotCreated",
+    L"The tool path could not be calculated: the channel to the calculation program could not be created (%ls). "
+    L"Check that the system's shared memory (/dev/shm) is available and not full, then generate the tool path again."};
+constexpr FailureText kWorkerNotStarted{
+    L"KavriCAM:MW.ToolPathCalculator.Error.WorkerNotStarted",
+    L"The tool path could not be calculated: the calculation program could not be started (%ls). "
+    L"Check that KavriCAM.DIZeri lies beside the engine library and may be run."};
+constexpr FailureText kWorkerEnded{
+    L"KavriCAM:MW.ToolPathCalculator.Error.WorkerEnded",
+    L"The tool path could not be calculated: the calculation program ended without a result (%ls). "
+    L"Generate the tool path again; if this repeats, the diagnostics log has the details."};
+constexpr FailureText kChannelFailed{
+    L"KavriCAM:MW.ToolPathCalculator.Error.ChannelFailed",
+    L"The tool path could not be calculated: the exchange with the calculation program failed (%ls). "
+    L"Generate the tool path again; if this repeats, the diagnostics log has the details."};
+
+// Writes the failure to the strategy log (translated when a translation that
+// takes the same arguments exists) and to the diagnostics log.
+void LogFailure(StrategyContext& context, const FailureText& failure, const std::string& details) {
+    const CString detailText(details);
+    CString format(failure.text);
+    const CString translated = Kavri::I18n::Translate(failure.key);
+    if (translated != CString(failure.key)) format = CheckedFormat(format, translated);
+    const CString text = FormatString(format.GetString(), detailText.GetString());
+    context.GetLog().Write(LogLevel::Error, text);
+    KVLog_WriteW(kDiagnosticsLevel, text.GetString(), text.GetLength());
+}
+
+// The kernel object with its checksum, as the "InitialData" item.
+void PutInitialData(const mwGeoLib& geoLib, Ipc::CInterProcessDataContainer& message) {
+    misc::mwMemoryIOStream stream;
+    geoLib.Serialize(stream, true, true);
+    misc::mwDataIntegrityUtils::AddChecksum(stream);
+    message.SetByteArray(L"InitialData", const_cast<std::uint8_t*>(stream.GetBuffer()), stream.GetDataLength(), true,
+                         true);
+}
+
+}  // namespace
+
+std::filesystem::path ToolPathCalculator::GetDefaultWorkerProgram() {
+    const CString folder = GetEngineModulePath();
+    if (folder.IsEmpty()) return {};
+    return std::filesystem::path(folder.ToUtf8()) / kWorkerFileName;
+}
+
+ToolPathCalculator::ToolPathCalculator() : ToolPathCalculator(GetDefaultWorkerProgram()) {}
+
+ToolPathCalculator::ToolPathCalculator(const std::filesystem::path& workerProgram) {
+    // The queues exist before the worker does, so that it can open them at once.
+    try {
+        connection_ = std::make_unique<Ipc::Connection>(kConnectionBaseName, kQueueCapacity);
+        connection_->SetWaitTimeout(kTransferStallTimeout);
+    } catch (const std::exception& e) {
+        setupError_ = e.what();
+        connection_.reset();
+        return;
+    }
+    process_ = std::make_unique<WorkerProcess>(workerProgram, connection_->GetName());
+}
+
+ToolPathCalculator::~ToolPathCalculator() {
+    if (process_) process_->Terminate();
+    progress_.reset();
+    connection_.reset();
+    process_.reset();
+}
+
+pid_t ToolPathCalculator::GetWorkerProcessId() const {
+    return process_ && process_->WasStarted() ? process_->GetProcessId() : -1;
+}
+
+std::string ToolPathCalculator::GetConnectionName() const { return connection_ ? connection_->GetName() : std::string(); }
+
+std::shared_ptr<Convert::ToolpathData> ToolPathCalculator::Calculate(StrategyContext& context, const mwGeoLib& geoLib) {
+    try {
+        IProgress& progress = progress_ ? *progress_ : context.GetProgress();
+        return RunDialogue(context, geoLib, progress);
+    } catch (const misc::mwException& e) {
+        ReportMwException(e, context);
+    } catch (const Ipc::ChannelError& e) {
+        LogFailure(context, kChannelFailed, e.what());
+    } catch (const CArchiveException& e) {
+        LogFailure(context, kChannelFailed, e.what());
+    } catch (...) {
+        WriteStackTraceLog(kTraceLevel, kTraceSkip, kTraceFrames, L"ToolPathCalculator::Calculate catch(...)");
+    }
+    return nullptr;
+}
+
+std::shared_ptr<Convert::ToolpathData> ToolPathCalculator::RunDialogue(StrategyContext& context,
+                                                                       const mwGeoLib& geoLib, IProgress& progress) {
+    if (!connection_) {
+        LogFailure(context, kChannelNotCreated, setupError_);
+        return nullptr;
+    }
+    if (!process_ || !process_->WasStarted()) {
+        LogFailure(context, kWorkerNotStarted, process_ ? process_->GetStartError() : std::string("no program"));
+        return nullptr;
+    }
+    auto workerEnded = [&]() -> std::shared_ptr<Convert::ToolpathData> {
+        LogFailure(context, kWorkerEnded, "process " + std::to_string(process_->GetProcessId()) + ", " +
+                                              process_->DescribeEnd());
+        return nullptr;
+    };
+
+    Ipc::CInterProcessDataContainer message;
+    PutInitialData(geoLib, message);
+    // Every wait of the channel ends once the worker has ended or the user
+    // cancels; the check refers to this call's progress target, so it goes with it.
+    connection_->SetKeepWaiting([this, &progress] { return process_->IsRunning() && !progress.IsCanceled(); });
+    struct KeepWaitingReset {
+        Ipc::Connection& connection;
+        ~KeepWaitingReset() { connection.SetKeepWaiting(nullptr); }
+    } keepWaitingReset{*connection_};
+    if (process_->IsRunning()) {
+        try {
+            connection_->Send(message, true);
+        } catch (const Ipc::PeerLostError&) {
+            // The worker has ended or the user cancelled: the loop below tells which.
+        }
+    }
+    message.Clear();
+
+    auto result = std::make_shared<Convert::ToolpathData>();
+    CalculationProgress relay(progress, context.GetLog());
+    for (;;) {
+        const bool running = process_->IsRunning();
+        if (!running && !connection_->HasData()) return workerEnded();
+        if (progress.IsCanceled()) return result;
+        if (!connection_->HasData()) {
+            std::this_thread::yield();
+            continue;
+        }
+        message.Clear();
+        try {
+            if (!connection_->Receive(message, false)) continue;
+        } catch (const Ipc::PeerLostError&) {
+            // A message cut short: the worker died while writing it.
+            if (progress.IsCanceled()) return result;
+            return workerEnded();
+        }
+        relay.Handle(message);
+        if (HandleErrorReply(message)) return result;
+        if (Convert::ReadToolpathData(message, L"Result", result)) return result;
+    }
+}
+
+}  // namespace Kavri::Cam::MW

@@ -1,0 +1,44 @@
+#pragma once
+// The calculation worker as a child process: started by absolute path with
+// one argument, asked whether it still runs, and terminated when it is no
+// longer needed.
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+
+namespace Kavri::Cam::MW {
+
+class WorkerProcess {
+public:
+    // Starts nothing when the path is not absolute or names no file, or when
+    // the file does not exist or cannot be examined; the reason is kept
+    // (GetStartError).
+    WorkerProcess(const std::filesystem::path& program, const std::string& argument);
+    // Terminates a worker that still runs and reaps it.
+    ~WorkerProcess();
+    WorkerProcess(const WorkerProcess&) = delete;
+    WorkerProcess& operator=(const WorkerProcess&) = delete;
+
+    bool WasStarted() const { return pid_ > 0; }
+    // Why nothing was started; empty once started.
+    const std::string& GetStartError() const { return startError_; }
+    // True until the process has ended; an ended process is reaped here.
+    bool IsRunning();
+    pid_t GetProcessId() const { return pid_; }
+    // How the process ended ("exit code 3", "signal 9"); empty while it runs.
+    std::string DescribeEnd() const;
+
+    // Asks the worker to end (it leaves with exit code 1), and kills it when it
+    // has not ended within a short grace time; then reaps it.
+    void Terminate();
+
+private:
+    pid_t pid_ = -1;
+    bool ended_ = false;
+    int status_ = 0;
+    std::string startError_;
+};
+
+}  // namespace Kavri::Cam::MW
