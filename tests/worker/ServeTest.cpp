@@ -1,0 +1,84 @@
+// The worker's command line and exit codes, and its progress relay: six
+// progress items per report, and the stop query once the engine has gone.
+#include "../engine/task/ChannelTestSupport.h"
+#include "engine/task/ipc/Connection.h"
+#include "worker/ConnectionUpdateHandler.h"
+#include "worker/Serve.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sstream>
+
+namespace {
+using namespace Kavri::Cam;
+using namespace Kavri::Cam::MW::Worker;
+using namespace std::chrono_literals;
+
+TEST(Serve, ExitCodesOfTheCommandLine) {
+    std::ostringstream errors;
+    EXPECT_EQ(Serve(ConnectionNameFromArguments(1, std::vector<const char*>{"KavriCAM.DIZeri"}.data()), errors), 0);
+    EXPECT_EQ(errors.str(), "");
+    EXPECT_EQ(Serve(KavriTest::UniqueName("absent") + "_1_2", errors), 1);
+    EXPECT_NE(errors.str().find("cannot open the calculation channel"), std::string::npos);
+    const char* argv[] = {"KavriCAM.DIZeri", "a", "b"};
+    EXPECT_EQ(ConnectionNameFromArguments(3, argv), "a b");
+}
+
+TEST(ConnectionUpdateHandler, EachReportIsOneMessageOfSixItems) {
+    Ipc::Connection engine(KavriTest::UniqueName("relay"), 65536);
+    Ipc::Connection worker(engine.GetName());
+    ConnectionUpdateHandler handler(worker);
+    mwProgressInfo info;
+    info.operationId = 12;
+    info.operationPercentage = 55;
+    handler.ReportProgress(info, 37);
+    Ipc::CInterProcessDataContainer message;
+    ASSERT_TRUE(engine.Receive(message, false));
+    EXPECT_EQ(message.GetCount(), 6u);
+    std::int32_t percent = 0, object = -1, operation = 0, operationPercentage = 0;
+    std::uint32_t total = 9, current = 9;
+    EXPECT_TRUE(message.GetLong(L"ProgressPercent", percent));
+    EXPECT_TRUE(message.GetInt(L"ProgressObjectId", object));
+    EXPECT_TRUE(message.GetInt(L"ProgressOperationId", operation));
+    EXPECT_TRUE(message.GetInt(L"ProgressOperationPercentage", operationPercentage));
+    EXPECT_TRUE(message.GetUInt(L"ProgressTotalObjectCount", total));
+    EXPECT_TRUE(message.GetUInt(L"ProgressCurrentObjectNumber", current));
+    EXPECT_EQ(std::vector<long long>({percent, object, operation, operationPercentage, total, current}),
+              std::vector<long long>({37, 0, 12, 55, 0, 0}));
+    EXPECT_FALSE(handler.IsAborted());
+}
+
+TEST(ConnectionUpdateHandler, TheCalculationIsAskedToStopOnceTheEngineHasGone) {
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    const std::string base = KavriTest::UniqueName("gone");
+    const pid_t engine = KavriTest::Fork([&] {
+        Ipc::Connection connection(base, 4096);
+        const std::string name = connection.GetName();
+        (void)!::write(pipeFds[1], name.c_str(), name.size() + 1);
+        ::pause();
+        return 0;
+    });
+    char name[256] = {};
+    ASSERT_GT(::read(pipeFds[0], name, sizeof name - 1), 0);
+    ::close(pipeFds[0]);
+    ::close(pipeFds[1]);
+    {
+        Ipc::Connection worker(name);
+        // A handler that has gone must not be called when the connection closes.
+        std::make_unique<ConnectionUpdateHandler>(worker).reset();
+        ConnectionUpdateHandler handler(worker);
+        EXPECT_FALSE(handler.IsAborted());
+        KavriTest::KillAndReap(engine);
+        const auto end = std::chrono::steady_clock::now() + 2s;
+        while (!handler.IsAborted() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(2ms);
+        EXPECT_TRUE(handler.IsAborted());
+        // A handler made after the close knows it at once.
+        EXPECT_TRUE(ConnectionUpdateHandler(worker).IsAborted());
+    }
+    for (bool engineEnd : {true, false})
+        Ipc::SharedMemoryQueue::Remove(Ipc::Connection::InboundQueueName(name, engineEnd));
+}
+
+}  // namespace
