@@ -11,7 +11,7 @@ void ReferencingObject::AddReferencedObject(SelectableObject* object) { referenc
 std::vector<GeometricBody*> ReferencingObject::SolidsByRefObj(const GenericObjectInfo& info) const {
     for (const auto& r : referenced_) {
         if (!r.SameElement(info)) continue;
-        if (auto* scene = r.object ? r.object->AsSelScnObj() : nullptr) return scene->Solids();
+        if (auto* scene = r.object ? r.object->AsSelScnObj() : nullptr) return scene->GetSolids();
         return {};
     }
     return {};
@@ -22,17 +22,24 @@ std::shared_ptr<IEnumerable<PKBodyInfo>> ReferencingObject::GetPKBodyInfos() con
     for (const auto& r : referenced_) {
         auto* scene = r.object ? r.object->AsSelScnObj() : nullptr;
         if (!scene) continue;
-        for (GeometricBody* body : scene->Solids())
+        for (GeometricBody* body : scene->GetSolids())
             infos.push_back({body->GetBody(), body->GetTransform(), r.object->GetObjectID().GetValue()});
     }
     return std::make_shared<VectorSequence<PKBodyInfo>>(std::move(infos));
 }
 
-std::vector<GeometricBody*> ReferencingObject::Solids() const {
+std::vector<std::pair<SelScnObj*, KVM::SSE::Matrix4d>> ReferencingObject::GetReferencedBodiesAndTransform() const {
+    std::vector<std::pair<SelScnObj*, KVM::SSE::Matrix4d>> out;
+    for (const auto& r : referenced_)
+        if (auto* scene = r.object ? r.object->AsSelScnObj() : nullptr) out.emplace_back(scene, KVM::SSE::Matrix4d::IDENTITY);
+    return out;
+}
+
+std::vector<GeometricBody*> ReferencingObject::GetSolids() const {
     std::vector<GeometricBody*> out;
     for (const auto& r : referenced_)
         if (auto* scene = r.object ? r.object->AsSelScnObj() : nullptr) {
-            auto solids = scene->Solids();
+            auto solids = scene->GetSolids();
             out.insert(out.end(), solids.begin(), solids.end());
         }
     return out;

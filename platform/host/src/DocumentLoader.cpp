@@ -655,8 +655,9 @@ void Loader::ReadSafetyZones(const Place& list) {
         }
         if (auto c = o.OptionalMember("colour")) zone.GetBaseProp().SetColor(ReadColour(*c));
         if (auto t = o.OptionalMember("transparency")) {
+            if (kind != "plane") t->Fail("only a plane zone has a transparency");
             if (t->Number() < 0 || t->Number() > 1) t->Fail("the transparency lies between 0 (opaque) and 1");
-            zone.GetBaseProp().SetTransparency(t->Number());
+            zone.GetPlaneProp().SetTransparency(t->Number());
         }
         if (auto refs = o.OptionalMember("references")) {
             refs->ExpectArray();

@@ -64,7 +64,7 @@ bool GeometricBody::getInstanceAux(kvpk::SharedEntityPtr& body, KVM::SSE::Matrix
     return true;
 }
 
-std::vector<GeometricBody*> CKVBodyRepresentation::Solids() const {
+std::vector<GeometricBody*> CKVBodyRepresentation::GetSolids() const {
     std::vector<GeometricBody*> out;
     for (const auto& b : bodies_) out.push_back(b.get());
     return out;
@@ -92,8 +92,8 @@ GeometricBody* CKVBodyRepresentation::GetBody(int index) const {
 
 namespace kv3d {
 
-GeometricBodyContainer SolidProp::GetGeometricBodies(const SelScnObj& object, BodyShapeRepType) {
-    return GeometricBodyContainer(object.Solids());
+GeometricBodyContainer SolidProp::GetGeometricBodies(const SelScnObj& object, int) {
+    return GeometricBodyContainer(object.GetSolids());
 }
 
 }  // namespace kv3d

@@ -29,7 +29,7 @@ void AddSelScnObj::GetParents(CParentsArray& parents) const {
     parents.insert(&owner_);
 }
 
-std::vector<GeometricBody*> AddSelScnObj::Solids() const { return {&body_}; }
+std::vector<GeometricBody*> AddSelScnObj::GetSolids() const { return {&body_}; }
 
 bool AddSelScnObj::GetBox(double box[6], bool) const {
     const auto placed = Kavri::Cam::Kernel::PlacedBox(element_.GetEntityTag(), body_.GetTransform());

@@ -44,7 +44,7 @@ PK_BOX_s PointBox(const Vector3d& global, const LCSystem& system) {
 
 PK_BOX_s BoxOf(const SelScnObj& object, const LCSystem& system) {
     PlacedBodies placed;
-    placed.Add(object.Solids());
+    placed.Add(object.GetSolids());
     return NABoxCalculator::Get(placed.Bodies(), placed.Transforms(), system);
 }
 
@@ -119,25 +119,25 @@ PK_BOX_s Get(const LCSystem2Dto3D& lcs, const LCSystem& system) { return PointBo
 
 DoubleValue GetMaxRadiusOnZAxis(const Part& part, const MCS* mcs) {
     PlacedBodies placed;
-    placed.Add(part.Solids());
+    placed.Add(part.GetSolids());
     return Metres(GetMaxRadiusOnZAxis(placed.Bodies(), placed.Transforms(), SystemOf(mcs)));
 }
 
 DoubleValue GetMinRadiusOnZAxis(const Part& part, const MCS* mcs) {
     PlacedBodies placed;
-    placed.Add(part.Solids());
+    placed.Add(part.GetSolids());
     return Metres(GetMinRadiusOnZAxis(placed.Bodies(), placed.Transforms(), SystemOf(mcs)));
 }
 
 DoubleValue GetMaxRadiusOnZAxis(const Stock& stock, const MCS* mcs) {
     PlacedBodies placed;
-    placed.Add(stock.Solids());
+    placed.Add(stock.GetSolids());
     return Metres(GetMaxRadiusOnZAxis(placed.Bodies(), placed.Transforms(), SystemOf(mcs)));
 }
 
 DoubleValue GetMinRadiusOnZAxis(const Stock& stock, const MCS* mcs) {
     PlacedBodies placed;
-    placed.Add(stock.Solids());
+    placed.Add(stock.GetSolids());
     return Metres(GetMinRadiusOnZAxis(placed.Bodies(), placed.Transforms(), SystemOf(mcs)));
 }
 

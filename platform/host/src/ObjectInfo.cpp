@@ -11,7 +11,7 @@ void BodyRepresentationKey::Update(CKvw32Doc&, const SelectableObject* object) {
     positions_.clear();
     const auto* scene = object ? object->AsSelScnObj() : nullptr;
     if (!scene) return;
-    const int count = static_cast<int>(scene->Solids().size());
+    const int count = static_cast<int>(scene->GetSolids().size());
     for (int i = 0; i < count; ++i) positions_.push_back(i);
 }
 
@@ -29,7 +29,7 @@ bool GenericObjectKey::SameElement(const GenericObjectKey& other) const {
 
 std::shared_ptr<IEnumerable<GeometricBody*>> GenericObjectInfo::GetBodies() const {
     std::vector<GeometricBody*> bodies;
-    if (auto* scene = object ? object->AsSelScnObj() : nullptr) bodies = scene->Solids();
+    if (auto* scene = object ? object->AsSelScnObj() : nullptr) bodies = scene->GetSolids();
     return std::make_shared<VectorSequence<GeometricBody*>>(std::move(bodies));
 }
 
@@ -50,7 +50,7 @@ std::shared_ptr<IEnumerable<PKBodyInfo>> GetBodyInfosEnum(const GenericObjectInf
         const PK_BODY_t copy = Kernel::CopyOf(path->GetWireBody(placement));
         if (copy != PK_ENTITY_null) infos.push_back({Kernel::Share(copy), placement, owner});
     } else if (auto* scene = info.object->AsSelScnObj()) {
-        for (GeometricBody* body : scene->Solids())
+        for (GeometricBody* body : scene->GetSolids())
             infos.push_back({body->GetBody(), body->GetTransform(), body->GetOwner() ? body->GetOwner()->GetObjectID().GetValue() : owner});
     }
     if (infos.empty()) return nullptr;

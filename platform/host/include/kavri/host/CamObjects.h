@@ -31,7 +31,10 @@ public:
     std::vector<GeometricBody*> SolidsByRefObj(const GenericObjectInfo& info) const;
     // Every body of every referenced object, owner ids set.
     std::shared_ptr<IEnumerable<PKBodyInfo>> GetPKBodyInfos() const;
-    std::vector<GeometricBody*> Solids() const override;
+    // Each referenced scene object with the placement it is used at (the
+    // identity: referenced objects are used where they are).
+    std::vector<std::pair<SelScnObj*, KVM::SSE::Matrix4d>> GetReferencedBodiesAndTransform() const;
+    std::vector<GeometricBody*> GetSolids() const override;
     bool GetBox(double box[6], bool exact) const override;
     void GetParents(CParentsArray& parents) const override;
 
@@ -119,32 +122,42 @@ public:
     // The coordinate of the zone's position along the axis, when it is set.
     bool GetVarPosition(kvmath::CartesianCoord axis, kvaux::RealParameter& value) const;
     void SetVarPosition(kvmath::CartesianCoord axis, const kvaux::RealParameter& value);
-    const kvaux::RealParameter& GetVisualSize() const { return visualSize_; }
-    void SetVisualSize(kvaux::RealParameter size) { visualSize_ = std::move(size); }
-    // Colour as 0xRRGGBB and transparency from 0 (opaque) to 1.
+    // Colour as 0xRRGGBB.
     uint32_t GetColor() const { return color_; }
     void SetColor(uint32_t color) { color_ = color; }
-    double GetTransparency() const { return transparency_; }
-    void SetTransparency(double transparency) { transparency_ = transparency; }
 
 private:
     std::array<std::optional<kvaux::RealParameter>, 3> position_;
-    kvaux::RealParameter visualSize_{0.01, L"m"};
     uint32_t color_ = 0xFF8000;
-    double transparency_ = 0.5;
+};
+
+// How a point zone is drawn: the size of its marker.
+class PointSafetyZoneProp {
+public:
+    const kvaux::RealParameter& GetVisualSize() const { return visualSize_; }
+    void SetVisualSize(kvaux::RealParameter size) { visualSize_ = std::move(size); }
+    int GetDrawStyle() const { return drawStyle_; }
+    void SetDrawStyle(int style) { drawStyle_ = style; }
+
+private:
+    kvaux::RealParameter visualSize_{0.01, L"m"};
+    int drawStyle_ = 0;
 };
 
 // A plane zone's extent: the length along the zone system's X axis, the
-// width along its Y axis.
+// width along its Y axis; and how it is drawn (transparency 0 opaque to 1).
 class PlaneSafetyZoneProp {
 public:
     const kvaux::RealParameter& GetPlaneWidth() const { return width_; }
     const kvaux::RealParameter& GetPlaneLength() const { return length_; }
     void SetSize(kvaux::RealParameter length, kvaux::RealParameter width);
+    double GetTransparency() const { return transparency_; }
+    void SetTransparency(double transparency) { transparency_ = transparency; }
 
 private:
     kvaux::RealParameter length_;
     kvaux::RealParameter width_;
+    double transparency_ = 0.5;
 };
 
 // A point or a plane that tools keep clear of and retract to.
@@ -160,6 +173,8 @@ public:
     LCSystem GetGeomLCS(bool flag) const;
     SafetyZoneProp& GetBaseProp() { return base_; }
     const SafetyZoneProp& GetBaseProp() const { return base_; }
+    PointSafetyZoneProp& GetPointProp() { return point_; }
+    const PointSafetyZoneProp& GetPointProp() const { return point_; }
     PlaneSafetyZoneProp& GetPlaneProp() { return plane_; }
     const PlaneSafetyZoneProp& GetPlaneProp() const { return plane_; }
     // Points and workplanes the zone is placed by.
@@ -171,6 +186,7 @@ private:
     SafetyZoneType type_;
     LCSystem system_;
     SafetyZoneProp base_;
+    PointSafetyZoneProp point_;
     PlaneSafetyZoneProp plane_;
     std::vector<GenericObjectInfo> referenced_;
 };

@@ -67,7 +67,9 @@ public:
     explicit CKVBodyRepresentation(bool imported) : imported_(imported) {}
 
     int GetGroupType() const override { return imported_ ? GR_ImportedBody : GR_Body; }
-    std::vector<GeometricBody*> Solids() const override;
+    // The operation that made the bodies: none, they are read or built whole.
+    Operation3DBase* GetTopOperation(bool) const { return nullptr; }
+    std::vector<GeometricBody*> GetSolids() const override;
     bool GetBox(double box[6], bool exact) const override;
 
     // Takes the body; its owner becomes this object. The type is the kernel
@@ -95,12 +97,6 @@ public:
 
 private:
     std::vector<GeometricBody*> bodies_;
-};
-
-class SolidProp {
-public:
-    // The bodies of a scene object (its Solids).
-    static GeometricBodyContainer GetGeometricBodies(const SelScnObj& object, BodyShapeRepType type);
 };
 
 }  // namespace kv3d

@@ -55,7 +55,7 @@ public:
     IdentifyElem* AsIdentify() override { return &element_; }
     const IdentifyElem* AsIdentify() const override { return &element_; }
     void GetParents(CParentsArray& parents) const override;
-    std::vector<GeometricBody*> Solids() const override;
+    std::vector<GeometricBody*> GetSolids() const override;
     bool GetBox(double box[6], bool exact) const override;
 
     // The element's kernel tag.

@@ -112,6 +112,14 @@ private:
     CKvw32Doc* document_ = nullptr;
 };
 
+// A modelling operation of the scene (the last of a chain of operations is
+// the top one). Documents of this host build no operations.
+class Operation3DBase {
+public:
+    virtual ~Operation3DBase() = default;
+    virtual Operation3DBase* GetTopOperation(bool) { return this; }
+};
+
 // An object the user can pick.
 class SelectableObject : public CKVObject {
 public:
@@ -121,13 +129,32 @@ public:
 
 class GeometricBody;
 
+namespace kv3d {
+// The solids of a scene object, in order.
+class SolidProp {
+public:
+    explicit SolidProp(std::vector<GeometricBody*> bodies) : bodies_(std::move(bodies)) {}
+    auto begin() const { return bodies_.begin(); }
+    auto end() const { return bodies_.end(); }
+    int Count() const { return static_cast<int>(bodies_.size()); }
+    // The bodies of a scene object; the representation type selects nothing
+    // here (every body is exact).
+    static class GeometricBodyContainer GetGeometricBodies(const SelScnObj& object, int representation);
+
+private:
+    std::vector<GeometricBody*> bodies_;
+};
+}  // namespace kv3d
+
 // An object of the scene: it has solids and a place in space.
 class SelScnObj : public SelectableObject {
 public:
     SelScnObj* AsSelScnObj() override { return this; }
     const SelScnObj* AsSelScnObj() const override { return this; }
     // The object's bodies (its own or those it refers to), placed.
-    virtual std::vector<GeometricBody*> Solids() const { return {}; }
+    virtual std::vector<GeometricBody*> GetSolids() const { return {}; }
+    // The same as a solid property; the representation type selects nothing here.
+    kv3d::SolidProp Solids(int = 0) const { return kv3d::SolidProp(GetSolids()); }
     // The exact box of the object in global coordinates, metres (minimum X,
     // Y, Z then maximum X, Y, Z); false when it has no extent.
     virtual bool GetBox(double box[6], bool exact) const;
