@@ -741,7 +741,7 @@ PK_ERROR_code_t PK_CURVE_project(int n_curves, const PK_CURVE_t* curves, const P
         f = nf;
         l = nl;
       }
-      out.push_back(PK_CURVE_project_r_s{AddCurve(c), original, PK_INTERVAL_t{{f, l}}});
+      out.push_back(PK_CURVE_project_r_s{AddCurve(c), original, PK_INTERVAL_t{{f, l}}, 0.0});
     }
     results->n_results = static_cast<int>(out.size());
     results->results = CopyArray(out);

@@ -365,11 +365,14 @@ using PK_section_r_t = PK_section_r_s;
 
 // One entry of PK_CURVE_project: the projected entity (a curve, or a point for
 // a curve that projects onto one point) and its interval.
+// 32 bytes: the entity first, its interval at byte 8.
 struct PK_CURVE_project_r_s {
   PK_ENTITY_t entity;
   int original;  // index of the input curve
   PK_INTERVAL_t interval;
+  double distance;  // largest distance of the projection from the original
 };
+static_assert(sizeof(PK_CURVE_project_r_s) == 32 && offsetof(PK_CURVE_project_r_s, interval) == 8);
 struct PK_CURVE_project_r_t {
   int n_results;
   PK_CURVE_project_r_s* results;  // kernel memory
@@ -577,6 +580,7 @@ struct PK_range_r_s {
 };
 using PK_range_r_t = PK_range_r_s;
 
+// The 32-bit field at byte 24 is stop_at_first.
 struct PK_TOPOL_clash_o_t {
   int o_t_version = 3;
   int reserved1 = 0;
@@ -585,6 +589,7 @@ struct PK_TOPOL_clash_o_t {
   int stop_at_first = 0;  // byte 24; 1: the first clash is enough
   int reserved4 = 0;
 };
+static_assert(offsetof(PK_TOPOL_clash_o_t, stop_at_first) == 24);
 
 struct PK_BODY_make_curves_outline_o_t {
   int o_t_version = 6;
