@@ -824,6 +824,9 @@ void Loader::SelectGeometry(const Place& o, Machining& m) {
         if (fallback) set.SetModelObject(kind, fallback);
     };
     const auto machines = doc_->GetObjectsOf<MCS>();
+    if (machines.size() > 1 && !(geometry && geometry->Has("mcs")))
+        o.Fail("the document has " + std::to_string(machines.size()) +
+               " machine coordinate systems; name the one this machining uses in \"geometry\": { \"mcs\": ... }");
     select("part", CommonGeometries::PartKind(), "part", static_cast<Part*>(nullptr), part_);
     select("stock", CommonGeometries::StockKind(), "stock", static_cast<Stock*>(nullptr), stock_);
     select("fixture", CommonGeometries::FixtureKind(), "fixture", static_cast<Fixture*>(nullptr), nullptr);

@@ -39,6 +39,7 @@ void Tool::SetLogic(std::shared_ptr<IToolLogic> logic) {
 Geometry2D::Curve Tool::GetContour() const {
     Geometry2D::Curve contour;
     for (uint32_t side : {ToolPartSide::Cutting, ToolPartSide::NonCutting}) {
+        // A request names its tool without const; the logic only reads it.
         ToolGeometryRequest request(const_cast<Tool*>(this), 0, ToolGeometryParts::Contour, side);
         if (!request.Fill()) continue;
         for (const auto& segment : request.contour) contour.Add(segment->Clone());

@@ -178,6 +178,10 @@ TEST(Document, MalformedDocumentsNameThePlaceOfTheError) {
         {"open profile", std::string("{") + kHeader + R"(, "profiles": [{ "id": "p",
             "curves": [{ "polyline": [[0, 0], [10, 0], [10, 10]] }] }] })",
          "/profiles/0/curves/0", "must be closed"},
+        {"machine system not named", std::string("{") + kHeader + R"(, "coordinateSystems": [
+            { "id": "a", "kind": "machine" }, { "id": "b", "kind": "machine" }],
+            "machinings": [{ "id": "m", "strategy": "X" }] })",
+         "/machinings/0", "name the one this machining uses"},
         {"axes not square", std::string("{") + kHeader + R"(, "coordinateSystems": [{ "id": "c",
             "xAxis": [1, 0, 0], "zAxis": [1, 0, 1] }] })",
          "/coordinateSystems/0/zAxis", "right angles"},
