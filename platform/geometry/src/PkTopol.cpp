@@ -580,19 +580,6 @@ PK_ERROR_code_t PK_EDGE_ask_vertices(PK_EDGE_t edge, PK_VERTEX_t vertices[2]) {
   });
 }
 
-namespace {
-
-// How often faces use the edge (a seam counts twice for its face).
-int FinCount(const TopoDS_Shape& bodyShape, const TopoDS_Edge& edge) {
-  int fins = 0;
-  for (TopExp_Explorer f(bodyShape, TopAbs_FACE); f.More(); f.Next())
-    for (TopExp_Explorer e(f.Current(), TopAbs_EDGE); e.More(); e.Next())
-      if (e.Current().IsSame(edge)) ++fins;
-  return fins;
-}
-
-}  // namespace
-
 PK_ERROR_code_t PK_EDGE_ask_faces(PK_EDGE_t edge, int* n, PK_FACE_t** faces) {
   const char* fn = "PK_EDGE_ask_faces";
   return AskList(fn, n, faces, [&] {
@@ -601,14 +588,8 @@ PK_ERROR_code_t PK_EDGE_ask_faces(PK_EDGE_t edge, int* n, PK_FACE_t** faces) {
     if (!e) return lk.code;
     const int body = e->body;
     BodyRec& r = Session::Get().Indexed(body);
-    const TopoDS_Edge ed = EdgeOf(*e);
     std::vector<int> tags;
-    for (int i = 1; i <= r.topo.faces.Extent(); ++i)
-      for (TopExp_Explorer ex(r.topo.faces(i), TopAbs_EDGE); ex.More(); ex.Next())
-        if (ex.Current().IsSame(ed)) {
-          tags.push_back(Session::Get().FaceTag(body, i));
-          break;
-        }
+    for (int f : r.topo.edgeFaces[static_cast<std::size_t>(e->index)]) tags.push_back(Session::Get().FaceTag(body, f));
     return OutTags(tags, n, faces);
   });
 }
@@ -622,7 +603,7 @@ PK_ERROR_code_t PK_EDGE_ask_type(PK_EDGE_t edge, PK_EDGE_types_t* types) {
     Entity* e = lk.Of(edge, Kind::Edge, "an edge");
     if (!e) return lk.code;
     const TopoDS_Edge ed = EdgeOf(*e);
-    const int fins = FinCount(Session::Get().Indexed(e->body).shape, ed);
+    const int fins = Session::Get().Indexed(e->body).topo.edgeFins[static_cast<std::size_t>(e->index)];
     types->fins_type = fins == 0   ? PK_EDGE_fins_type_wire_c
                        : fins == 1 ? PK_EDGE_fins_type_laminar_c
                        : fins == 2 ? PK_EDGE_fins_type_normal_c

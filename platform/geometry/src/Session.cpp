@@ -92,6 +92,16 @@ void BuildTopology(const TopoDS_Shape& shape, BodyTopology& t) {
     t.edges.Add(edges(i));
   }
   TopExp::MapShapes(shape, TopAbs_VERTEX, t.vertices);
+  t.edgeFins.assign(static_cast<std::size_t>(t.edges.Extent()) + 1, 0);
+  t.edgeFaces.assign(static_cast<std::size_t>(t.edges.Extent()) + 1, {});
+  for (int f = 1; f <= t.faces.Extent(); ++f)
+    for (TopExp_Explorer ex(t.faces(f), TopAbs_EDGE); ex.More(); ex.Next()) {
+      const int e = t.edges.FindIndex(ex.Current());
+      if (!e) continue;
+      ++t.edgeFins[static_cast<std::size_t>(e)];
+      auto& list = t.edgeFaces[static_cast<std::size_t>(e)];
+      if (list.empty() || list.back() != f) list.push_back(f);
+    }
 }
 
 void Resize(BodyRec& r) {

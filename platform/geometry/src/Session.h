@@ -51,6 +51,10 @@ struct BodyTopology {
   TopTools_IndexedMapOfShape edges;
   TopTools_IndexedMapOfShape vertices;
   std::vector<int> loopFace;  // 1-based face index of each loop, 0 for a free wire
+  // Per edge (1-based): how often faces use it (a seam twice) and the faces
+  // that use it, in face order.
+  std::vector<int> edgeFins;
+  std::vector<std::vector<int>> edgeFaces;
 };
 
 struct BodyRec {

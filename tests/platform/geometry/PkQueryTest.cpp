@@ -321,3 +321,30 @@ TEST(PkFailure, ErrorsArePerThread) {
   EXPECT_EQ(other, PK_ERROR_no_errors);
   EXPECT_EQ(kvpk::concurrency::Manager::flushLastError(true), PK_ERROR_not_an_entity);
 }
+
+TEST(PkQuery, EdgeFacesAndFinTypesOfSheetsAndWires) {
+  kvpk::UniqueEntityPtr<int> box(G::MakeBox({0, 0, 0}, 1, 1, 1));
+  for (int e : Edges(box.get())) {
+    int n = 0;
+    PK_FACE_t* f = nullptr;
+    ASSERT_EQ(PK_EDGE_ask_faces(e, &n, &f), PK_ERROR_no_errors);
+    EXPECT_EQ(Take(n, f).size(), 2u);
+  }
+  kvpk::UniqueEntityPtr<int> sheet(G::MakePlanarSheet({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}));
+  for (int e : Edges(sheet.get())) {
+    PK_EDGE_types_t t;
+    ASSERT_EQ(PK_EDGE_ask_type(e, &t), PK_ERROR_no_errors);
+    EXPECT_EQ(t.fins_type, PK_EDGE_fins_type_laminar_c);
+  }
+  kvpk::UniqueEntityPtr<int> wire(G::MakePolylineWire({{0, 0, 0}, {1, 0, 0}}));
+  for (int e : Edges(wire.get())) {
+    PK_EDGE_types_t t;
+    ASSERT_EQ(PK_EDGE_ask_type(e, &t), PK_ERROR_no_errors);
+    EXPECT_EQ(t.fins_type, PK_EDGE_fins_type_wire_c);
+    EXPECT_FALSE(t.is_closed);
+  }
+  kvpk::UniqueEntityPtr<int> circle(G::MakeCircleWire({0, 0, 0}, {0, 0, 1}, 1));
+  PK_EDGE_types_t t;
+  ASSERT_EQ(PK_EDGE_ask_type(Edges(circle.get())[0], &t), PK_ERROR_no_errors);
+  EXPECT_TRUE(t.is_closed);
+}
