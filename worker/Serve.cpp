@@ -6,6 +6,7 @@
 #include "engine/task/ipc/ToolpathData.h"
 #include "kavri/kernel/mwGeoLib.h"
 #include "kavri/kernel/mwMemoryIOStream.h"
+#include "kavri/win/MfcExceptions.h"
 #include "worker/ConnectionUpdateHandler.h"
 #include "worker/ToolPathRecords.h"
 
@@ -59,7 +60,16 @@ void Calculate(Ipc::Connection& connection, Ipc::CInterProcessDataContainer& mes
 void ServeRequests(Ipc::Connection& connection) {
     for (;;) {
         Ipc::CInterProcessDataContainer message;
-        if (!connection.Receive(message, true)) return;
+        try {
+            if (!connection.Receive(message, true)) return;
+        } catch (const CArchiveException& e) {
+            // The message arrived whole but its content is malformed: the
+            // channel stays usable, so the engine gets an error reply.
+            Ipc::CInterProcessDataContainer reply;
+            SetSystemErrorReply(reply, e);
+            connection.Send(reply, false);
+            continue;
+        }
         const std::uint8_t* request = nullptr;
         std::uint64_t size = 0;
         if (!message.GetByteArray(L"InitialData", request, size)) return;

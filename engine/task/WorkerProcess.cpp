@@ -1,5 +1,7 @@
 #include "engine/task/WorkerProcess.h"
 
+#include "engine/task/ipc/Process.h"
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -108,14 +110,18 @@ bool WorkerProcess::IsRunning() {
         r = ::waitpid(pid_, &status, WNOHANG);
     } while (r < 0 && errno == EINTR);
     if (r == 0) return true;
-    // Ended, or reaped elsewhere (ECHILD): either way it no longer runs.
+    // A host that lets the system reap its children (SIGCHLD ignored) leaves
+    // nothing to wait for: the process table tells whether it still runs.
+    if (r < 0 && errno == ECHILD && Ipc::IsProcessRunning(static_cast<std::uint32_t>(pid_))) return true;
     ended_ = true;
-    status_ = r == pid_ ? status : 0;
+    statusKnown_ = r == pid_;
+    status_ = status;
     return false;
 }
 
 std::string WorkerProcess::DescribeEnd() const {
     if (!ended_) return {};
+    if (!statusKnown_) return "ended";
     if (WIFEXITED(status_)) return "exit code " + std::to_string(WEXITSTATUS(status_));
     if (WIFSIGNALED(status_)) return "signal " + std::to_string(WTERMSIG(status_));
     return "unknown status";
@@ -134,7 +140,8 @@ void WorkerProcess::Terminate() {
                 r = ::waitpid(pid_, &status, 0);
             } while (r < 0 && errno == EINTR);
             ended_ = true;
-            status_ = r == pid_ ? status : 0;
+            statusKnown_ = r == pid_;
+            status_ = status;
             return;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

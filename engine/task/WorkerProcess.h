@@ -27,7 +27,8 @@ public:
     // True until the process has ended; an ended process is reaped here.
     bool IsRunning();
     pid_t GetProcessId() const { return pid_; }
-    // How the process ended ("exit code 3", "signal 9"); empty while it runs.
+    // How the process ended ("exit code 3", "signal 9", or "ended" when the
+    // system reaped it); empty while it runs.
     std::string DescribeEnd() const;
 
     // Asks the worker to end (it leaves with exit code 1), and kills it when it
@@ -37,6 +38,7 @@ public:
 private:
     pid_t pid_ = -1;
     bool ended_ = false;
+    bool statusKnown_ = false;
     int status_ = 0;
     std::string startError_;
 };

@@ -227,7 +227,7 @@ std::unique_ptr<Ipc::CInterProcessDataContainer> Ask(Ipc::Connection& engine, co
     }
 }
 
-TEST(Worker, AFlippedByteIsAKernelErrorAndTheWorkerServesOn) {
+TEST(Worker, BadRequestsGetErrorRepliesAndTheWorkerServesOn) {
     Ipc::Connection engine(KavriTest::UniqueName("flip"), Ipc::Connection::kDefaultCapacity);
     WorkerProcess worker(ToolPathCalculator::GetDefaultWorkerProgram(), engine.GetName());
     ASSERT_TRUE(worker.WasStarted()) << worker.GetStartError();
@@ -248,6 +248,14 @@ TEST(Worker, AFlippedByteIsAKernelErrorAndTheWorkerServesOn) {
     std::uint64_t size = 0;
     ASSERT_TRUE(refused->GetByteArray(L"ErrorStack", stack, size));
     EXPECT_EQ(misc::DecodeExceptionStack(stack, size).front().code, misc::mwErrorCodes::Checksum);
+
+    // A message whose content cannot be read at all.
+    const std::uint8_t garbage[] = {0xff, 0xff, 0xff, 0xff, 0x7f};
+    ASSERT_TRUE(engine.GetOutbound().WriteMessage(garbage, sizeof garbage));
+    Ipc::CInterProcessDataContainer unreadable;
+    ASSERT_TRUE(engine.Receive(unreadable, true));
+    ASSERT_TRUE(unreadable.GetString(L"ErrorType", type));
+    EXPECT_EQ(type, L"System");
 
     const auto answered = Ask(engine, stream.GetBytes());
     bool error = true;

@@ -160,9 +160,8 @@ TEST(GeoLibReport, PathsAreNameTimeStampAndExtension) {
     EXPECT_EQ(GeoLibReport::GetPath("/data/dumps", L"A").parent_path(), "/data");
     EXPECT_EQ(GeoLibReport::GetPath("/data/", L"Op.2"), fs::path("/data/Op.bin"));
     // A name from a document never leaves the folder.
-    const fs::path unsafe = GeoLibReport::GetPath("/data/", L"x/../../etc/y\nz");
-    EXPECT_EQ(unsafe.parent_path(), "/data");
-    EXPECT_EQ(stem(unsafe), "x_.._.._etc_y_z");
+    EXPECT_EQ(GeoLibReport::GetPath("/data/", L"../../etc/x").parent_path(), "/data");
+    EXPECT_EQ(stem(GeoLibReport::GetPath("/data/", L"a/b\\c\nd")), "a_b_c_d");
     EXPECT_LE(GeoLibReport::GetPath("/data/", std::wstring(300, L'ä')).filename().string().size(), 255u);
 }
 
