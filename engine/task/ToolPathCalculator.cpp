@@ -29,6 +29,43 @@ constexpr int kDiagnosticsLevel = 3;
 // Longest a transfer may go without a byte moving: a message passes in
 // pieces only while the peer reads or writes it.
 constexpr std::chrono::milliseconds kTransferStallTimeout{30000};
+// How often the polling loop looks at the worker beyond its queue.
+constexpr std::chrono::milliseconds kWorkerCheckInterval{10};
+// A worker stopped by a signal for this long has stopped answering.
+constexpr std::chrono::milliseconds kStoppedWorkerLimit{500};
+
+// Watches, between polls, whether a running worker can still answer: it has
+// not left the channel and it is not held stopped.
+class AnswerWatch {
+public:
+    AnswerWatch(WorkerProcess& process, Ipc::Connection& connection) : process_(process), connection_(connection) {}
+
+    // Why the worker cannot answer; empty while it can.
+    std::string Check() {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastCheck_ < kWorkerCheckInterval) return {};
+        lastCheck_ = now;
+        if (!connection_.GetInbound().IsPeerConnected())
+            return "process " + std::to_string(process_.GetProcessId()) + " has left the channel";
+        if (!process_.IsStopped()) {
+            stopped_ = false;
+            return {};
+        }
+        if (!stopped_) {
+            stopped_ = true;
+            stoppedSince_ = now;
+        }
+        if (now - stoppedSince_ < kStoppedWorkerLimit) return {};
+        return "process " + std::to_string(process_.GetProcessId()) + " is stopped";
+    }
+
+private:
+    WorkerProcess& process_;
+    Ipc::Connection& connection_;
+    std::chrono::steady_clock::time_point lastCheck_{};
+    bool stopped_ = false;
+    std::chrono::steady_clock::time_point stoppedSince_{};
+};
 
 // A user-facing failure: its translation key and the untranslated text,
 // a printf format with one %ls for the details.
@@ -48,6 +85,10 @@ constexpr FailureText kWorkerNotStarted{
 constexpr FailureText kWorkerEnded{
     L"KavriCAM:MW.ToolPathCalculator.Error.WorkerEnded",
     L"The tool path could not be calculated: the calculation program ended without a result (%ls). "
+    L"Generate the tool path again; if this repeats, the diagnostics log has the details."};
+constexpr FailureText kWorkerNotAnswering{
+    L"KavriCAM:MW.ToolPathCalculator.Error.WorkerNotAnswering",
+    L"The tool path could not be calculated: the calculation program stopped answering (%ls). "
     L"Generate the tool path again; if this repeats, the diagnostics log has the details."};
 constexpr FailureText kChannelFailed{
     L"KavriCAM:MW.ToolPathCalculator.Error.ChannelFailed",
@@ -163,11 +204,22 @@ std::shared_ptr<Convert::ToolpathData> ToolPathCalculator::RunDialogue(StrategyC
 
     auto result = std::make_shared<Convert::ToolpathData>();
     CalculationProgress relay(progress, context.GetLog());
+    AnswerWatch watch(*process_, *connection_);
     for (;;) {
         const bool running = process_->IsRunning();
         if (!running && !connection_->HasData()) return workerEnded();
         if (progress.IsCanceled()) return result;
         if (!connection_->HasData()) {
+            std::string reason;
+            try {
+                reason = watch.Check();
+            } catch (const Ipc::PeerLostError&) {
+                continue;  // ended or cancelled while checked: the next pass tells which
+            }
+            if (!reason.empty() && !connection_->HasData()) {
+                LogFailure(context, kWorkerNotAnswering, reason);
+                return nullptr;
+            }
             std::this_thread::yield();
             continue;
         }

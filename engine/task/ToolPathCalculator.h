@@ -51,6 +51,7 @@ public:
     // The records of the calculation of the kernel object: an empty list when
     // the user cancelled or the worker reported a failure other than a kernel
     // error; none when the worker could not be started, ended without a reply,
+    // stopped answering (left the channel, or held stopped for half a second),
     // the channel failed or the kernel reported an error. Every failure is
     // logged: the worker's own in the diagnostics log, the others in the
     // strategy log at level 500.

@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -119,6 +121,21 @@ bool WorkerProcess::IsRunning() {
     return false;
 }
 
+bool WorkerProcess::IsStopped() const {
+    if (pid_ <= 0 || ended_) return false;
+    // The state letter follows the last ')' of /proc/<pid>/stat.
+    const std::string path = "/proc/" + std::to_string(pid_) + "/stat";
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    char buffer[512];
+    const ssize_t n = ::read(fd, buffer, sizeof buffer - 1);
+    ::close(fd);
+    if (n <= 0) return false;
+    const std::string stat(buffer, static_cast<std::size_t>(n));
+    const std::size_t paren = stat.rfind(')');
+    return paren != std::string::npos && paren + 2 < stat.size() && stat[paren + 2] == 'T';
+}
+
 std::string WorkerProcess::DescribeEnd() const {
     if (!ended_) return {};
     if (!statusKnown_) return "ended";
@@ -130,6 +147,8 @@ std::string WorkerProcess::DescribeEnd() const {
 void WorkerProcess::Terminate() {
     if (!IsRunning()) return;
     ::kill(pid_, SIGTERM);
+    // A stopped worker handles the request only once it runs again.
+    ::kill(pid_, SIGCONT);
     const auto deadline = std::chrono::steady_clock::now() + kGraceTime;
     while (IsRunning()) {
         if (std::chrono::steady_clock::now() >= deadline) {

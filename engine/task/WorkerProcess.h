@@ -27,6 +27,9 @@ public:
     // True until the process has ended; an ended process is reaped here.
     bool IsRunning();
     pid_t GetProcessId() const { return pid_; }
+    // True while the process is stopped by a signal (job control, SIGSTOP);
+    // a process held by a debugger does not count.
+    bool IsStopped() const;
     // How the process ended ("exit code 3", "signal 9", or "ended" when the
     // system reaped it); empty while it runs.
     std::string DescribeEnd() const;

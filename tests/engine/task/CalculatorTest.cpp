@@ -138,6 +138,30 @@ TEST(Calculator, KillingTheWorkerMidCalculationEndsTheWaitWithinASecond) {
     EXPECT_TRUE(f.LogMentions(500, L"ended without a result"));
 }
 
+TEST(Calculator, AWorkerHeldStoppedHasStoppedAnsweringWithinASecond) {
+    KavriTest::ContextFixture f;
+    auto progress = std::make_shared<KavriTest::RecordingProgress>();
+    pid_t worker = -1;
+    {
+        ToolPathCalculator calculator;
+        calculator.SetProgress(progress);
+        worker = calculator.GetWorkerProcessId();
+        std::atomic<bool> stopped{false};
+        Clock::time_point stoppedAt;
+        progress->onUpdate = [&] {
+            if (stopped.exchange(true)) return;
+            stoppedAt = Clock::now();
+            ::kill(worker, SIGSTOP);
+        };
+        const auto result = calculator.Calculate(*f.context, KavriTest::ManyCurves(20000));
+        ASSERT_TRUE(stopped.load());
+        EXPECT_LT(Clock::now() - stoppedAt, 1s);
+        EXPECT_EQ(result, nullptr);
+        EXPECT_TRUE(f.LogMentions(500, L"stopped answering"));
+    }
+    EXPECT_TRUE(Ends(worker, 0ms));
+}
+
 TEST(Calculator, CancellationEndsTheWaitAndTheWorker) {
     KavriTest::ContextFixture f;
     auto progress = std::make_shared<KavriTest::RecordingProgress>();
