@@ -66,8 +66,8 @@ std::vector<TopoDS_Edge> LaminarEdges(const TopoDS_Shape& sheet) {
   return out;
 }
 
-int WireBodyOfEdges(const std::vector<TopoDS_Edge>& edges) {
-  auto wires = ChainEdges(edges, 1e-7);
+int WireBodyOfEdges(const std::vector<TopoDS_Edge>& edges, double tol = 1e-7) {
+  auto wires = ChainEdges(edges, std::max(tol, 1e-7));
   if (!wires || wires->empty()) return 0;
   return Session::Get().AddBody(Combine({wires->begin(), wires->end()}));
 }
@@ -538,8 +538,7 @@ int GetSectedBodiesOutline(const std::vector<int>& bodies, const std::vector<int
     std::vector<TopoDS_Edge> edges;
     for (TopExp_Explorer ex(sec.Shape(), TopAbs_EDGE); ex.More(); ex.Next()) edges.push_back(TopoDS::Edge(ex.Current()));
     if (edges.empty()) return PK_ERROR_no_errors;
-    out = WireBodyOfEdges(edges);
-    (void)tolerance;
+    out = WireBodyOfEdges(edges, tolerance);
     return PK_ERROR_no_errors;
   });
   Flush();
