@@ -1,6 +1,6 @@
 #pragma once
 // Ownership of kernel entities: kvpk::DeleteEntities, the owning handle
-// kvpk::UniqueEntityPtr and the shared holder kvpk::SharedEntityPtr (Part 4.118).
+// kvpk::UniqueEntityPtr and the shared holder kvpk::SharedEntityPtr.
 
 #include <atomic>
 #include <cstddef>
@@ -28,7 +28,7 @@ class UniqueEntityPtr {
   UniqueEntityPtr(const UniqueEntityPtr&) = delete;
   UniqueEntityPtr& operator=(const UniqueEntityPtr&) = delete;
   UniqueEntityPtr(UniqueEntityPtr&& o) noexcept : tag_(o.tag_) { o.tag_ = 0; }
-  // Move assignment (Part 4.118): with the same tag on both sides the source
+  // Move assignment: with the same tag on both sides the source
   // is cleared and nothing is deleted; otherwise this handle's entity is
   // deleted before it takes the source's tag.
   UniqueEntityPtr& operator=(UniqueEntityPtr&& o) noexcept {

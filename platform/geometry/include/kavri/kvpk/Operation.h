@@ -1,5 +1,5 @@
 #pragma once
-// The host wrapper's operation objects (Parts 4.118, 14.112): each runs one
+// The host wrapper's operation objects: each runs one
 // kernel call, keeps its error code and owns what the kernel returned until
 // the caller takes it; Clear (also run by the destructor and before a new run)
 // releases what is left.
@@ -53,7 +53,7 @@ class Operation : public Data {
   bool HasRun() const { return this->hasRun; }
 
  protected:
-  // Part 4.118 Run: clears a previous run, calls the kernel, stores the code
+  // Run: clears a previous run, calls the kernel, stores the code
   // and the has-run flag; a non-zero code is flushed; an exception (from the
   // clearing or the call) tidies the session and counts as code 900 with the
   // has-run flag left as it was.

@@ -1,8 +1,8 @@
 #pragma once
-// Our stand-in for the Parasolid kernel interface (PK_ functions), written from
-// what the calling Parts pass and rely on, and run on OpenCASCADE.
+// Our stand-in for the solid-modelling kernel interface (PK_ functions), written
+// from what its callers pass and rely on, and run on OpenCASCADE.
 //
-// Conventions (Part 4.121):
+// Conventions:
 // - Entities are 32-bit tags, 0 (PK_ENTITY_null) meaning none. Bodies, faces,
 //   loops, edges, vertices, surfaces, curves, points, transforms, assemblies,
 //   instances and meshes live in one session table. The faces, loops, edges and
@@ -16,9 +16,9 @@
 // - Arrays that a function returns are allocated by the kernel and freed by the
 //   caller with PK_MEMORY_free; result records with their _r_f function.
 // - Lengths are metres (the host model's unit); angles radians.
-// - Option records carry a version (o_t_version) and the fields the Parts fill,
-//   in the order the Parts give; their default member values are the kernel's
-//   defaults. Tokens are plain ints with the numbers the Parts use.
+// - Option records carry a version (o_t_version) and the fields the callers fill,
+//   in the order the callers give; their default member values are the kernel's
+//   defaults. Tokens are plain ints with the numbers the callers use.
 // - Transforms (PK_TRANSF_sf_t) use the column-vector convention of the kernel:
 //   matrix[i][3] holds the translation. kvpk::Transf converts the host's
 //   row-vector KVM::SSE::Matrix4d.
@@ -137,7 +137,7 @@ inline constexpr PK_ERROR_code_t PK_ERROR_not_planar = 13;
 inline constexpr PK_ERROR_code_t PK_ERROR_not_connected = 14;    // curves or edges do not chain
 inline constexpr PK_ERROR_code_t PK_ERROR_duplicate = 15;        // an entity given twice
 // PK_BODY_transform_2 refuses transforms that are not similarities (non-uniform
-// scaling or shear); PK_BODY_transform applies them (Part 4.118).
+// scaling or shear); PK_BODY_transform applies them.
 inline constexpr PK_ERROR_code_t PK_ERROR_transf_not_similarity = 37;
 inline constexpr PK_ERROR_code_t PK_ERROR_exception = 900;       // recorded by kvpk operations
 inline constexpr PK_ERROR_code_t PK_ERROR_thread_tidied = 1015;  // recorded by kvpk::TopolClash
