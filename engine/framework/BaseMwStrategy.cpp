@@ -1,0 +1,168 @@
+#include "engine/framework/BaseMwStrategy.h"
+
+#include "engine/framework/GenerationValidityChecker.h"
+#include "engine/framework/ToolPathPipeline.h"
+#include "engine/framework/ValueFromSourceContext.h"
+#include "engine/task/ReportMwException.h"
+#include "engine/task/ipc/ToolpathData.h"
+#include "kavri/host/LogDiagnostics.h"
+#include "kavri/host/Machining.h"
+#include "kavri/host/Text.h"
+#include "kavri/kernel/mwException.h"
+
+namespace Kavri::Cam::MW {
+namespace {
+// Leading arguments of every stack-trace entry the strategies write.
+constexpr int kTraceLevel = 7;
+constexpr int kTraceSkip = 0;
+constexpr int kTraceFrames = 32;
+
+// Routes the validator's messages into the host's validation of a parameter
+// set: each error becomes one parameter error; information and warnings are dropped.
+class MachiningParametersValidityChecker : public Auxiliary::BaseValidityChecker {
+public:
+    MachiningParametersValidityChecker(ParameterUsageChecker* usageChecker,
+                                       ParametersValidationContext* validationContext)
+        : usageChecker_(usageChecker), validationContext_(validationContext) {}
+
+protected:
+    void OnMessage(const CString& message) override {
+        if (GetAssertionLevel() != Auxiliary::AssertionLevel::Error) return;
+        const auto& asserted = GetAssertedParameters();
+        const UniqueIdentifier& id =
+            asserted.empty() ? UniqueIdentifier::Null : asserted.front()->parameter.GetParameterUID();
+        validationContext_->AddError(ParametersError(message, id));
+    }
+
+    bool IsParameterUsed(const BaseParameterAccessor& parameter) override { return usageChecker_->Check(parameter); }
+
+private:
+    ParameterUsageChecker* usageChecker_;
+    ParametersValidationContext* validationContext_;
+};
+
+bool RunValidator(const IValidator& validator, Auxiliary::BaseValidityChecker& checker) {
+    // Both run, in this order, so that every message reaches its destination.
+    bool common = validator.CommonValidate(checker);
+    bool own = validator.Validate(checker);
+    return common && own;
+}
+
+void ReportMissingPipeline(StrategyContext& context) {
+    context.GetLog().Write(LogLevel::Error,
+                           Kavri::I18n::Translate(L"KavriCAM:MW.BaseMwStrategy.Error.CalculationUnavailable"));
+}
+
+// On the main thread: the computed records become the machining's tool path,
+// then the task and the strategy complete it.
+void WriteToolPath(const BaseMwStrategy* strategy, const std::shared_ptr<IToolPathTask>& task,
+                   const std::shared_ptr<Convert::ToolpathData>& result, const std::shared_ptr<StrategyContext>& context) {
+    try {
+        IToolPathPipeline* pipeline = GetToolPathPipeline();
+        if (!pipeline) {
+            ReportMissingPipeline(*context);
+            return;
+        }
+        pipeline->WriteToolPath(*result, *context->GetMachining());
+        task->CompleteToolPath(*context, *strategy);
+    } catch (...) {
+        KVLog_WriteStackTraceV(kTraceLevel, kTraceSkip, kTraceFrames,
+                               L"BaseMwStrategy::GenerateToolPath=>RunAsync=>RunAsyncInMainThread catch(...)");
+    }
+}
+
+// On a worker thread: the calculation, then the writing handed to the main thread.
+void Calculate(const BaseMwStrategy* strategy, const std::shared_ptr<IToolPathTask>& task,
+               const std::shared_ptr<StrategyContext>& context) {
+    std::shared_ptr<Convert::ToolpathData> result;
+    if (IToolPathPipeline* pipeline = GetToolPathPipeline())
+        result = pipeline->Calculate(*task, *context);
+    else
+        ReportMissingPipeline(*context);
+
+    context->SetEmptyToolPath(result && result->Records.empty());
+    if (result && !result->Records.empty() && !context->IsCanceled()) {
+        context->SetResult(true);
+        context->RunAsyncInMainThread([strategy, task, result](std::shared_ptr<StrategyContext> mainContext) {
+            WriteToolPath(strategy, task, result, mainContext);
+        });
+    }
+}
+}  // namespace
+
+StrategyInfo BaseMwStrategy::GetInfoForMachining(const Machining&) const { return GetInfo(); }
+
+void BaseMwStrategy::RegisterParameters(Parameters& parameters) const {
+    parameters.SetType(GetParametersType(), false);
+}
+
+bool BaseMwStrategy::ValidateParameters(ParametersValidationContext& context) const {
+    Machining* machining = context.GetOwnerMachining();
+    if (!machining) return false;
+    std::unique_ptr<IValidator> validator = CreateValidator(ToolPathTaskContext(*machining));
+    if (!validator) return true;
+    std::unique_ptr<ParameterUsageChecker> usageChecker = validator->CreateUsageChecker();
+    if (!usageChecker) return true;
+    MachiningParametersValidityChecker checker(usageChecker.get(), &context);
+    return RunValidator(*validator, checker);
+}
+
+bool BaseMwStrategy::GenerateToolPath(StrategyContext& context) const {
+    if (!context.GetMachining()) return false;
+    if (!CheckGenerationValidity(context)) return false;
+    if (context.IsCanceled()) return false;
+    std::shared_ptr<IToolPathTask> task = createTask(context);
+    if (!task) return false;
+    if (context.IsCanceled()) return false;
+    // The strategy is reached by plain pointer: the host keeps it alive with its machining.
+    const BaseMwStrategy* strategy = this;
+    context.RunAsync([strategy, task](std::shared_ptr<StrategyContext> workerContext) {
+        Calculate(strategy, task, workerContext);
+    });
+    return true;
+}
+
+bool BaseMwStrategy::RegenerateValueFromSource(StrategyRegenerateContext& strategyContext,
+                                               ValueFromSourceRegenerateContext& valueContext) const {
+    std::shared_ptr<const ParametersType> own = GetParametersType();
+    if (!own) return false;
+    const Parameters* regenerated = valueContext.GetParameters();
+    if (!regenerated || !regenerated->GetType()) return false;
+    const ParametersType& type = *regenerated->GetType();
+    // Only the strategy's own top-level set of the current version.
+    if (type.GetUID() != own->GetUID() || type.GetVersion() != own->GetVersion()) return false;
+    ValueFromSourceContext context(strategyContext, valueContext);
+    return handleFromSourceParameterValue(context);
+}
+
+bool BaseMwStrategy::handleFromSourceParameterValue(ValueFromSourceContext&) const { return false; }
+
+CString BaseMwStrategy::fakeFeedrateUnit() const { return CString(); }
+
+StrategyInfo BaseMwStrategy::CreateStrategyInfo() { return StrategyInfo(); }
+
+std::shared_ptr<IToolPathTask> BaseMwStrategy::createTask(StrategyContext& context) const {
+    Machining* machining = context.GetMachining();
+    if (!machining) return nullptr;
+    try {
+        return CreateTask(ToolPathTaskContext(*machining));
+    } catch (const misc::mwException& exception) {
+        ReportMwException(exception, context);
+    } catch (...) {
+        KVLog_WriteStackTraceV(kTraceLevel, kTraceSkip, kTraceFrames, L"BaseMwStrategy::createTask catch(...)");
+    }
+    return nullptr;
+}
+
+bool BaseMwStrategy::CheckGenerationValidity(StrategyContext& context) const {
+    Machining* machining = context.GetMachining();
+    if (!machining) return false;
+    std::unique_ptr<IValidator> validator = CreateValidator(ToolPathTaskContext(*machining));
+    if (!validator) return false;
+    std::unique_ptr<ParameterUsageChecker> usageChecker = validator->CreateUsageChecker();
+    if (!usageChecker) return false;
+    GenerationValidityChecker checker(&context, usageChecker.get());
+    return RunValidator(*validator, checker);
+}
+
+}  // namespace Kavri::Cam::MW

@@ -1,0 +1,5 @@
+#pragma once
+// The geometry queries of the strategies, defaults, checks and conversions:
+// namespace Kavri::Cam::MW::ConverterFunctions, one header per topic.
+
+#include "engine/framework/ConverterFunctionsLcs.h"

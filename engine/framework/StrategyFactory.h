@@ -1,0 +1,40 @@
+#pragma once
+// The engine's strategy factory: makes strategy objects by identifier from the
+// registry of the strategy table's classes, and lists their identifiers in
+// table order.
+//
+// A strategy class joins the registry from its own unit:
+//   static const StrategyRegistration<HoleMaking::HoleDrillingStrategy> registration;
+// Rows of the table whose class is not part of the build are left out.
+
+#include "engine/framework/StrategyTable.h"
+#include "kavri/host/Strategy.h"
+
+#include <functional>
+
+namespace Kavri::Cam::MW {
+
+class StrategyFactory : public IStrategyFactory {
+public:
+    ~StrategyFactory() override = default;
+    IStrategy* CreateStrategy(const UniqueIdentifier& id) override;
+    void GetSupportedStrategies(IAddOnlyContainer<UniqueIdentifier>& out) override;
+};
+
+using StrategyCreateFunction = std::function<IStrategy*()>;
+
+// Offers a strategy class to the registry. False when the identifier is no
+// row of the strategy table, the row already has a class, or the registry was
+// already built (classes register while the library loads, before first use).
+bool RegisterStrategyClass(const UniqueIdentifier& id, StrategyCreateFunction create);
+
+template <class T>
+struct StrategyRegistration {
+    static_assert(FindStrategyRow(T::UID) != nullptr, "the strategy's UID is no row of the strategy table");
+    static_assert(FindStrategyRow(T::UID)->commandId == T::kCommandId,
+                  "the strategy's command number differs from its row of the strategy table");
+
+    StrategyRegistration() { RegisterStrategyClass(T::UID, [] { return static_cast<IStrategy*>(new T()); }); }
+};
+
+}  // namespace Kavri::Cam::MW

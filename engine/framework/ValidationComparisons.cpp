@@ -1,0 +1,175 @@
+#include "engine/framework/ValidationComparisons.h"
+
+namespace Kavri::Cam::MW {
+namespace {
+using Auxiliary::LeftSide;
+using Auxiliary::RightSide;
+
+constexpr double kTolerance = 1e-8;
+constexpr double kCoarseTolerance = 1e-7;
+
+// The relation a failure text names: the required one, or the one that holds instead.
+CString ChosenRelation(const BaseValidityChecker& checker, const wchar_t* required, const wchar_t* violated) {
+    return CString(checker.IsRequirementWording() ? required : violated);
+}
+
+const kvtypes::Unit* UnitForParameterAndValue(const BaseValidityChecker& checker, const DoubleParameterAccessor& left,
+                                              const DoubleValue& right) {
+    return checker.IsRightSideForUnit() ? right.GetUnit() : checker.getUnit(left);
+}
+
+const kvtypes::Unit* UnitForParameters(const BaseValidityChecker& checker, const DoubleParameterAccessor& left,
+                                       const DoubleParameterAccessor& right) {
+    return checker.getUnit(checker.IsRightSideForUnit() ? right : left);
+}
+
+const kvtypes::Unit* UnitForValues(const BaseValidityChecker& checker, const DoubleValue& left,
+                                   const DoubleValue& right) {
+    return (checker.IsRightSideForUnit() ? right : left).GetUnit();
+}
+
+using Condition = bool (*)(double difference);
+
+BaseValidityChecker& Record(BaseValidityChecker& checker, bool passed, const CString& message,
+                            const AutoMessage& automatic) {
+    return checker.ExpectTrue(passed, message.IsEmpty() ? automatic.main : message, automatic.second);
+}
+
+BaseValidityChecker& CompareParameterWithValue(BaseValidityChecker& checker, const DoubleParameterAccessor& left,
+                                               const DoubleValue& right, const CString& message,
+                                               const wchar_t* required, const wchar_t* violated, Condition passes) {
+    BaseValidityChecker::CheckScope scope(checker);
+    const kvtypes::Unit* unit = UnitForParameterAndValue(checker, left, right);
+    AutoMessage automatic = makeAutoMessage(checker, left, right, unit, ChosenRelation(checker, required, violated));
+    double difference = left.GetValueAs(unit) - right.GetValueAs(unit);
+    return Record(checker, passes(difference), message, automatic);
+}
+
+BaseValidityChecker& CompareParameters(BaseValidityChecker& checker, const DoubleParameterAccessor& left,
+                                       const DoubleParameterAccessor& right, const CString& message,
+                                       const wchar_t* required, const wchar_t* violated, Condition passes) {
+    BaseValidityChecker::CheckScope scope(checker);
+    const kvtypes::Unit* unit = UnitForParameters(checker, left, right);
+    double l = left.GetValueAs(unit);
+    double r = right.GetValueAs(unit);
+    AutoMessage automatic =
+        makeAutoMessage(checker, left, right, l, r, unit, ChosenRelation(checker, required, violated));
+    return Record(checker, passes(l - r), message, automatic);
+}
+
+BaseValidityChecker& CompareValues(BaseValidityChecker& checker, const DoubleValue& left, const DoubleValue& right,
+                                   const CString& message, const wchar_t* required, const wchar_t* violated,
+                                   Condition passes) {
+    BaseValidityChecker::CheckScope scope(checker);
+    const kvtypes::Unit* unit = UnitForValues(checker, left, right);
+    AutoMessage automatic = makeAutoMessage(checker, left, right, unit, ChosenRelation(checker, required, violated));
+    double difference = left.GetValueAs(unit) - right.GetValueAs(unit);
+    return Record(checker, passes(difference), message, automatic);
+}
+
+bool Greater(double d) { return d > kTolerance; }
+bool GreaterCoarse(double d) { return d > kCoarseTolerance; }
+bool GreaterOrEqual(double d) { return d > -kTolerance; }
+bool Less(double d) { return d < -kTolerance; }
+bool LessOrEqual(double d) { return d < kTolerance; }
+
+CString InParentheses(BaseValidityChecker& checker, double number, const kvtypes::Unit* unit) {
+    return CString(L" (") + checker.getMessage(number, unit, RightSide) + CString(L")");
+}
+}  // namespace
+
+BaseValidityChecker& ExpectGreater(BaseValidityChecker& checker, const DoubleParameterAccessor& left,
+                                   const DoubleValue& right, const CString& message) {
+    return CompareParameterWithValue(checker, left, right, message, Relation::Greater, Relation::LessOrEqual, Greater);
+}
+
+BaseValidityChecker& ExpectGreaterCoarse(BaseValidityChecker& checker, const DoubleParameterAccessor& left,
+                                         const DoubleValue& right, const CString& message) {
+    return CompareParameterWithValue(checker, left, right, message, Relation::Greater, Relation::LessOrEqual,
+                                     GreaterCoarse);
+}
+
+BaseValidityChecker& ExpectGreaterOrEqual(BaseValidityChecker& checker, const DoubleParameterAccessor& left,
+                                          const DoubleValue& right, const CString& message) {
+    return CompareParameterWithValue(checker, left, right, message, Relation::GreaterOrEqual, Relation::Less,
+                                     GreaterOrEqual);
+}
+
+BaseValidityChecker& ExpectGreaterOrEqual(BaseValidityChecker& checker, const DoubleParameterAccessor& left,
+                                          const DoubleParameterAccessor& right, const CString& message) {
+    return CompareParameters(checker, left, right, message, Relation::GreaterOrEqual, Relation::Less, GreaterOrEqual);
+}
+
+BaseValidityChecker& ExpectGreaterOrEqual(BaseValidityChecker& checker, const DoubleValue& left,
+                                          const DoubleValue& right, const CString& message) {
+    return CompareValues(checker, left, right, message, Relation::GreaterOrEqual, Relation::Less, GreaterOrEqual);
+}
+
+BaseValidityChecker& ExpectGreaterOrEqual(BaseValidityChecker& checker, const IntParameterAccessor& left,
+                                          const IntValue& right, const CString& message) {
+    BaseValidityChecker::CheckScope scope(checker);
+    AutoMessage automatic = makeAutoMessage(checker, left, right, nullptr,
+                                            ChosenRelation(checker, Relation::GreaterOrEqual, Relation::Less));
+    double difference = static_cast<double>(left.GetValue()) - static_cast<double>(right.GetValue());
+    return Record(checker, GreaterOrEqual(difference), message, automatic);
+}
+
+BaseValidityChecker& ExpectLess(BaseValidityChecker& checker, const DoubleParameterAccessor& left,
+                                const DoubleValue& right, const CString& message) {
+    return CompareParameterWithValue(checker, left, right, message, Relation::Less, Relation::GreaterOrEqual, Less);
+}
+
+BaseValidityChecker& ExpectLess(BaseValidityChecker& checker, const DoubleValue& left, const DoubleValue& right,
+                                const CString& message) {
+    return CompareValues(checker, left, right, message, Relation::Less, Relation::GreaterOrEqual, Less);
+}
+
+BaseValidityChecker& ExpectLessOrEqual(BaseValidityChecker& checker, const DoubleParameterAccessor& left,
+                                       const DoubleValue& right, const CString& message) {
+    return CompareParameterWithValue(checker, left, right, message, Relation::LessOrEqual, Relation::Greater,
+                                     LessOrEqual);
+}
+
+BaseValidityChecker& ExpectLessOrEqual(BaseValidityChecker& checker, const DoubleParameterAccessor& left,
+                                       const DoubleParameterAccessor& right, const CString& message) {
+    return CompareParameters(checker, left, right, message, Relation::LessOrEqual, Relation::Greater, LessOrEqual);
+}
+
+AutoMessage makeAutoMessage(BaseValidityChecker& checker, const DoubleParameterAccessor& left,
+                            const DoubleValue& right, const kvtypes::Unit* unit, const CString& relation) {
+    return {checker.PrefixForAutoMessages() + checker.getMessage(left, nullptr, LeftSide) + relation +
+                checker.getMessage(right, unit, RightSide),
+            CString()};
+}
+
+AutoMessage makeAutoMessage(BaseValidityChecker& checker, const DoubleParameterAccessor& left,
+                            const DoubleParameterAccessor& right, double leftNumber, double rightNumber,
+                            const kvtypes::Unit* unit, const CString& relation) {
+    AutoMessage texts;
+    texts.main = checker.PrefixForAutoMessages() + checker.getMessage(left, nullptr, LeftSide) + relation +
+                 checker.getMessage(right, unit, RightSide);
+    if (checker.IsValuesInMessages()) texts.main += InParentheses(checker, rightNumber, unit);
+    if (checker.IsMirroredMessage()) {
+        texts.second = checker.PrefixForAutoMessages() + checker.getMessage(right, nullptr, LeftSide) +
+                       BaseValidityChecker::inverseMathOperation(relation) + checker.getMessage(left, unit, RightSide);
+        if (checker.IsValuesInMessages()) texts.second += InParentheses(checker, leftNumber, unit);
+    }
+    return texts;
+}
+
+AutoMessage makeAutoMessage(BaseValidityChecker& checker, const DoubleValue& left, const DoubleValue& right,
+                            const kvtypes::Unit* unit, const CString& relation) {
+    return {checker.PrefixForAutoMessages() + checker.getMessage(left, nullptr, LeftSide) + relation +
+                checker.getMessage(right, unit, RightSide),
+            CString()};
+}
+
+AutoMessage makeAutoMessage(BaseValidityChecker& checker, const IntParameterAccessor& left, const IntValue& right,
+                            const kvtypes::Unit* unit, const CString& relation) {
+    CString number = FormatString(L"%d", right.GetValue());
+    if (unit) number += CString(L" ") + CString(unit->GetSymbol());
+    return {checker.PrefixForAutoMessages() + checker.getMessage(left, nullptr, LeftSide) + relation + number,
+            CString()};
+}
+
+}  // namespace Kavri::Cam::MW

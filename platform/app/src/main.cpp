@@ -1,0 +1,60 @@
+// kavricam: the host application on the command line.
+
+#include "InfoCommand.h"
+#include "PluginHost.h"
+#include "InfoCommand.h"
+#include "RegistryCommands.h"
+
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+namespace App = Kavri::Cam::App;
+
+struct AppCommand {
+    std::string_view name;
+    std::string_view help;
+    // Gets the arguments after the command's name; answers the exit code
+    // (2 for wrong arguments).
+    int (*run)(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err);
+};
+
+const AppCommand kCommands[] = {
+    {"strategies", "the registered strategies: identifier, command number, name", &App::ListStrategies},
+    {"commands", "the registered commands: number, name, caption", &App::ListCommands},
+    {"info", "[--elements] DOC: a job document's model tree", &App::ShowDocumentInfo},
+    {"info", "the model tree of a job document: info [--elements] DOC", &App::ShowDocumentInfo},
+};
+
+void PrintUsage(std::ostream& out) {
+    out << "usage: kavricam COMMAND [ARGUMENTS]\n\ncommands:\n";
+    for (const AppCommand& command : kCommands) out << "  " << command.name << "  " << command.help << '\n';
+}
+
+const AppCommand* Find(std::string_view name) {
+    for (const AppCommand& command : kCommands)
+        if (command.name == name) return &command;
+    return nullptr;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string_view> args(argv + 1, argv + argc);
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h" || args[0] == "help")) {
+        PrintUsage(std::cout);
+        return 0;
+    }
+    const AppCommand* command = args.empty() ? nullptr : Find(args[0]);
+    if (!command) {
+        if (!args.empty()) std::cerr << "kavricam: unknown command '" << args[0] << "'\n";
+        PrintUsage(std::cerr);
+        return 2;
+    }
+    if (auto error = App::LoadPlugins(App::ProgramFolder())) {
+        std::cerr << "kavricam: " << *error << '\n';
+        return 1;
+    }
+    return command->run({args.begin() + 1, args.end()}, std::cout, std::cerr);
+}

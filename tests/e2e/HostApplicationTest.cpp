@@ -1,0 +1,138 @@
+// kavricam as a person runs it: listing what the real plug-in registered, and
+// the refusals when the plug-in is missing, broken or not a plug-in at all.
+
+#include "engine/framework/StrategyTable.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+fs::path BinFolder() { return fs::read_symlink("/proc/self/exe").parent_path(); }
+
+struct Outcome {
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Runs `program` with one argument, capturing both streams.
+Outcome RunProgram(const fs::path& program, const std::string& argument) {
+    fs::path scratch = fs::temp_directory_path() / ("kavricam-e2e-" + std::to_string(::getpid()));
+    fs::create_directories(scratch);
+    std::string command = "'" + program.string() + "' " + argument + " >'" + (scratch / "out").string() + "' 2>'" +
+                          (scratch / "err").string() + "'";
+    int status = std::system(command.c_str());
+    Outcome run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(scratch / "out"), ReadFile(scratch / "err")};
+    fs::remove_all(scratch);
+    return run;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// A folder with kavricam and the libraries beside it, but with `plugin`
+// (possibly nothing) in place of the strategy plug-in.
+class InstalledCopy {
+public:
+    explicit InstalledCopy(const std::string& name) : folder_(fs::temp_directory_path() / name) {
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        for (const auto& entry : fs::directory_iterator(BinFolder())) {
+            std::string file = entry.path().filename().string();
+            bool library = file.starts_with("lib") && file.ends_with(".so");
+            if ((library && file != "libKavriCAM.DIRA.so") || file == "kavricam")
+                fs::copy_file(entry.path(), folder_ / file);
+        }
+    }
+    ~InstalledCopy() { fs::remove_all(folder_); }
+    const fs::path& Folder() const { return folder_; }
+
+private:
+    fs::path folder_;
+};
+
+TEST(HostApplication, StrategiesAndCommandsOfTheRealPlugin) {
+    Outcome strategies = RunProgram(BinFolder() / "kavricam", "strategies");
+    ASSERT_EQ(strategies.exitCode, 0) << strategies.err;
+    EXPECT_EQ(strategies.err, "");
+    Outcome commands = RunProgram(BinFolder() / "kavricam", "commands");
+    ASSERT_EQ(commands.exitCode, 0) << commands.err;
+
+    std::map<int, std::string> commandNames;
+    const std::regex commandLine(R"((\d+)\t(\w*)\t(.*))");
+    for (const std::string& line : Lines(commands.out)) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(line, m, commandLine)) << line;
+        commandNames[std::stoi(m[1])] = m[2];
+    }
+
+    // Each strategy: its identifier, its command number, a name; in table
+    // order; and a start command under the same number.
+    const std::regex strategyLine(R"(\{([0-9A-F-]{36})\}\t(\d+)\t(.+))");
+    size_t nextRow = 0;
+    for (const std::string& line : Lines(strategies.out)) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(line, m, strategyLine)) << line;
+        auto id = Kavri::Cam::UniqueIdentifier::FromString(std::wstring(m[1].first, m[1].second));
+        while (nextRow < Kavri::Cam::MW::kStrategyTable.size() && Kavri::Cam::MW::kStrategyTable[nextRow].id != id)
+            ++nextRow;
+        ASSERT_LT(nextRow, Kavri::Cam::MW::kStrategyTable.size()) << "out of table order: " << line;
+        EXPECT_EQ(std::stoi(m[2]), Kavri::Cam::MW::kStrategyTable[nextRow].commandId) << line;
+        EXPECT_TRUE(commandNames.count(std::stoi(m[2]))) << "no start command for " << line;
+    }
+}
+
+TEST(HostApplication, UsageForUnknownOrMissingCommands) {
+    for (const char* argument : {"frobnicate", "", "strategies extra"}) {
+        Outcome run = RunProgram(BinFolder() / "kavricam", argument);
+        EXPECT_EQ(run.exitCode, 2) << argument;
+        EXPECT_EQ(run.out, "") << argument;
+        EXPECT_NE(run.err.find("usage: kavricam"), std::string::npos) << argument;
+    }
+    Outcome help = RunProgram(BinFolder() / "kavricam", "--help");
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("strategies"), std::string::npos);
+}
+
+TEST(HostApplication, APluginThatIsMissingBrokenOrForeignIsReported) {
+    {
+        InstalledCopy copy("kavricam-e2e-missing");
+        Outcome run = RunProgram(copy.Folder() / "kavricam", "strategies");
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.err.find("libKavriCAM.DIRA.so is missing"), std::string::npos) << run.err;
+    }
+    {
+        InstalledCopy copy("kavricam-e2e-broken");
+        std::ofstream(copy.Folder() / "libKavriCAM.DIRA.so") << "not a library";
+        Outcome run = RunProgram(copy.Folder() / "kavricam", "commands");
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.err.find("cannot load plug-in"), std::string::npos) << run.err;
+    }
+    {
+        InstalledCopy copy("kavricam-e2e-foreign");
+        fs::copy_file(BinFolder() / "libkv_win.so", copy.Folder() / "libKavriCAM.DIRA.so");
+        Outcome run = RunProgram(copy.Folder() / "kavricam", "strategies");
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.err.find("registered no module"), std::string::npos) << run.err;
+    }
+}
+}  // namespace

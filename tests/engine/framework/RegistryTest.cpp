@@ -1,0 +1,113 @@
+// The strategy table, the registry built from the classes that join it, and
+// the factory over it. Three test classes join for three rows of the table,
+// in an order that differs from the table's.
+
+#include "ScriptedStrategy.h"
+
+#include "engine/framework/StrategyFactory.h"
+#include "engine/framework/StrategyTable.h"
+
+#include <gtest/gtest.h>
+
+using namespace Kavri::Cam;
+using namespace Kavri::Cam::MW;
+using namespace Kavri::Cam::MW::Testing;
+
+namespace {
+using WireframeFaceStrategy = ScriptedStrategyT<StrategyIds::WireframeFace, 38>;
+using TriangleBasedRoughStrategy = ScriptedStrategyT<StrategyIds::TriangleBasedRough, 21>;
+
+const StrategyRegistration<WireframeFaceStrategy> faceRegistration;
+const StrategyRegistration<ScriptedStrategy> drillingRegistration;
+const StrategyRegistration<TriangleBasedRoughStrategy> roughRegistration;
+
+TEST(StrategyTable, IdentifiersAndCommandNumbersInFactoryOrder) {
+    const std::pair<const wchar_t*, int> expected[19] = {
+        {L"6FC33699-69FB-4C42-9E21-BBD2BD67E909", 21}, {L"B7007174-9868-47C4-B90A-CBC53E2B0BEE", 22},
+        {L"F85674DA-7CB1-4186-99B9-F443D38D9500", 23}, {L"6DF86137-C518-472F-9948-1036EC642FF7", 24},
+        {L"19B9DD5E-CDEC-4E6C-AA09-30E0CFC37FDB", 25}, {L"276F80A4-B315-4EA0-895F-AACD15739C6F", 31},
+        {L"1FC6309F-143E-4262-AB29-FF2005268126", 32}, {L"32E72793-7EEB-4888-BB91-A6005915BE02", 33},
+        {L"062FBE67-1E47-4A9E-A8B9-13FDEABA92A8", 35}, {L"E1F90319-24FD-4997-B53C-CC09075C6F14", 41},
+        {L"9E1594C6-9FE3-4936-922B-9635C169B2AF", 39}, {L"855262F5-F828-4F87-8CB7-1F2A382E976C", 42},
+        {L"B7A3EBF9-5523-47EF-9638-6E7255C7BCB8", 43}, {L"6CB6672B-5366-4B85-831C-2BE5549D9BB6", 40},
+        {L"8E7F2C05-D323-4719-9DF0-957030DAABE7", 45}, {L"4D2E29A6-13D2-4F3E-8193-7A4983C0980E", 36},
+        {L"DC547BD5-C2D7-4C46-BBA0-38429396A8E9", 37}, {L"638D40D2-BC12-406C-8039-146997213F17", 48},
+        {L"1E210B25-CBB0-4099-B275-299D9F05FEA0", 38},
+    };
+    ASSERT_EQ(kStrategyTable.size(), 19u);
+    for (size_t i = 0; i < 19; ++i) {
+        EXPECT_EQ(kStrategyTable[i].id, UniqueIdentifier::FromString(expected[i].first)) << i;
+        EXPECT_EQ(kStrategyTable[i].commandId, expected[i].second) << i;
+    }
+    const std::array<uint8_t, 16> layout = {0x99, 0x36, 0xC3, 0x6F, 0xFB, 0x69, 0x42, 0x4C,
+                                            0x9E, 0x21, 0xBB, 0xD2, 0xBD, 0x67, 0xE9, 0x09};
+    EXPECT_EQ(StrategyIds::TriangleBasedRough.bytes, layout);
+}
+
+TEST(StrategyFactory, ListsTheJoinedClassesInTableOrderAndOnlyAppends) {
+    StrategyFactory factory;
+    VectorAddOnlyContainer<UniqueIdentifier> ids;
+    factory.GetSupportedStrategies(ids);
+    const std::vector<UniqueIdentifier> once = {StrategyIds::TriangleBasedRough, StrategyIds::HoleDrilling,
+                                                StrategyIds::WireframeFace};
+    EXPECT_EQ(ids.Items(), once);
+    StrategyFactory().GetSupportedStrategies(ids);
+    EXPECT_EQ(ids.Items().size(), 6u);
+    EXPECT_TRUE(std::equal(once.begin(), once.end(), ids.Items().begin() + 3));
+}
+
+TEST(StrategyFactory, CreatesTheMatchingClassWithTheTablesCommandNumber) {
+    StrategyFactory factory;
+    for (const StrategyTableRow& row : kStrategyTable) {
+        std::unique_ptr<IStrategy> first(factory.CreateStrategy(row.id));
+        if (!first) continue;
+        std::unique_ptr<IStrategy> second(factory.CreateStrategy(row.id));
+        ASSERT_TRUE(second);
+        EXPECT_NE(first.get(), second.get());
+        EXPECT_EQ(first->GetUID(), row.id);
+        EXPECT_EQ(first->GetCommandId(), row.commandId);
+        EXPECT_EQ(first->GetInfo().Uid, row.id);
+    }
+    std::unique_ptr<IStrategy> face(factory.CreateStrategy(StrategyIds::WireframeFace));
+    EXPECT_TRUE(dynamic_cast<WireframeFaceStrategy*>(face.get()));
+}
+
+TEST(StrategyFactory, UnknownOrUnbuiltIdentifiersGiveNull) {
+    StrategyFactory factory;
+    UniqueIdentifier almost = StrategyIds::HoleDrilling;
+    almost.bytes[15] ^= 0x01;
+    EXPECT_EQ(factory.CreateStrategy(almost), nullptr);
+    EXPECT_EQ(factory.CreateStrategy(UniqueIdentifier::Null), nullptr);
+    EXPECT_EQ(factory.CreateStrategy(StrategyIds::TurningGroove), nullptr) << "row without a class";
+}
+
+TEST(StrategyFactory, RegistrationIsRefusedOutsideTheTableAndAfterFirstUse) {
+    auto create = [] { return static_cast<IStrategy*>(new ScriptedStrategy()); };
+    EXPECT_FALSE(RegisterStrategyClass(Uid(L"{00000000-0000-0000-0000-000000000001}"), create));
+    StrategyFactory().CreateStrategy(StrategyIds::HoleDrilling);  // builds the registry
+    EXPECT_FALSE(RegisterStrategyClass(StrategyIds::TurningGroove, create));
+    EXPECT_EQ(StrategyFactory().CreateStrategy(StrategyIds::TurningGroove), nullptr);
+}
+
+TEST(StrategyInformation, BaseStrategiesShareTheBasePartAndTheInfoForAMachining) {
+    ScriptedStrategy strategy;
+    StrategyInfo info = strategy.GetInfo();
+    EXPECT_EQ(info.Category, 1u);
+    ASSERT_EQ(info.PreferredTools.size(), 2u);
+    EXPECT_EQ(info.PreferredTools[0].ToolLogic, kTestToolLogicA);
+    EXPECT_EQ(info.PreferredTools[1].ToolLogic, kTestToolLogicB);
+    EXPECT_TRUE(info.PreferredTools[0].InitializedParameters.empty());
+    EXPECT_FALSE(info.PreferredTools[0].Filter);
+
+    Machining machining;
+    StrategyInfo forMachining = strategy.GetInfoForMachining(machining);
+    EXPECT_EQ(forMachining.Uid, info.Uid);
+    EXPECT_EQ(forMachining.Name, info.Name);
+    forMachining.PreferredTools[0].SetInitializedParameter(kTestToolLogicA, IntValue(3));
+    EXPECT_TRUE(strategy.GetInfo().PreferredTools[0].InitializedParameters.empty()) << "records are independent";
+
+    ScriptedStrategy copy(strategy);
+    EXPECT_EQ(copy.GetUID(), strategy.GetUID());
+    EXPECT_EQ(copy.GetCommandId(), strategy.GetCommandId());
+}
+}  // namespace

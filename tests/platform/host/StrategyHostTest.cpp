@@ -1,0 +1,203 @@
+// The host's strategy side: runners, request contexts, the regeneration
+// request's path, registries and the diagnostic log.
+
+#include "kavri/host/Async.h"
+#include "kavri/host/Commands.h"
+#include "kavri/host/LogDiagnostics.h"
+#include "kavri/host/ModulePath.h"
+#include "kavri/host/Modules.h"
+#include "kavri/host/StrategyContext.h"
+#include "kavri/host/StrategyContexts.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+
+using namespace Kavri::Cam;
+
+namespace {
+TEST(ManualAsyncRunner, RunsEachQueueInOrderOnlyWhenAsked) {
+    ManualAsyncRunner runner;
+    std::vector<std::string> ran;
+    runner.RunAsync([&] {
+        ran.push_back("background 1");
+        runner.RunAsyncInMainThread([&] { ran.push_back("main"); });
+    });
+    runner.RunAsync([&] { ran.push_back("background 2"); });
+    EXPECT_TRUE(ran.empty());
+    EXPECT_TRUE(runner.RunNextBackground());
+    EXPECT_EQ(runner.PendingMain(), 1u);
+    runner.RunAll();
+    EXPECT_EQ(ran, (std::vector<std::string>{"background 1", "background 2", "main"}));
+    EXPECT_FALSE(runner.RunNextMain());
+}
+
+TEST(ThreadPoolRunner, RunsInTheBackgroundAndHandsBackToTheMainQueue) {
+    MainThreadQueue mainQueue;
+    std::atomic<int> background{0};
+    std::thread::id mainThread = std::this_thread::get_id();
+    bool ranOnMain = false;
+    {
+        ThreadPoolRunner pool(mainQueue, 2);
+        for (int i = 0; i < 10; ++i)
+            pool.RunAsync([&] {
+                EXPECT_NE(std::this_thread::get_id(), mainThread);
+                if (++background == 10)
+                    pool.RunAsyncInMainThread([&] { ranOnMain = std::this_thread::get_id() == mainThread; });
+            });
+        pool.WaitIdle();
+    }
+    EXPECT_EQ(background.load(), 10);
+    EXPECT_EQ(mainQueue.RunPending(), 1u);
+    EXPECT_TRUE(ranOnMain);
+}
+
+TEST(MainThreadQueue, AThrowingJobIsReportedAndTheQueueGoesOn) {
+    std::vector<std::wstring> diagnostics;
+    auto previous = Kavri::Diagnostics::SetSink([&](int, std::wstring_view t) { diagnostics.emplace_back(t); });
+    MainThreadQueue queue;
+    bool second = false;
+    queue.Post([] { throw std::runtime_error("broken job"); });
+    queue.Post([&] { second = true; });
+    EXPECT_EQ(queue.RunPending(), 2u);
+    Kavri::Diagnostics::SetSink(previous);
+    EXPECT_TRUE(second);
+    ASSERT_EQ(diagnostics.size(), 1u);
+    EXPECT_NE(diagnostics[0].find(L"broken job"), std::wstring::npos);
+}
+
+TEST(StrategyContext, StepsKeepTheContextAliveAndSeeItsState) {
+    ManualAsyncRunner runner;
+    auto log = std::make_shared<MemoryLog>();
+    auto context = StrategyContext::Create(nullptr, runner, log);
+    std::weak_ptr<StrategyContext> alive = context;
+    context->RunAsync([](std::shared_ptr<StrategyContext> c) {
+        c->SetEmptyToolPath(true);
+        c->GetLog().Write(LogLevel::Warning, L"from the worker");
+    });
+    EXPECT_EQ(context->GetEmptyToolPath(), std::nullopt);
+    context.reset();
+    EXPECT_FALSE(alive.expired());
+    runner.RunAll();
+    EXPECT_TRUE(alive.expired());
+    EXPECT_EQ(log->Entries(), (std::vector<MemoryLog::Entry>{{LogLevel::Warning, L"from the worker"}}));
+}
+
+TEST(StrategyContext, ProgressReachesTheListenerAndReportsCancellation) {
+    ManualAsyncRunner runner;
+    auto context = StrategyContext::Create(nullptr, runner);
+    std::optional<double> fraction;
+    context->SetProgressListener([&](const auto&, const auto&, std::optional<double> f) { fraction = f; });
+    context->GetProgress().Update(std::nullopt, std::nullopt, 0.4);
+    EXPECT_EQ(fraction, std::optional<double>(0.4));
+    EXPECT_FALSE(context->GetProgress().IsCanceled());
+    context->Cancel();
+    EXPECT_TRUE(context->GetProgress().IsCanceled());
+}
+
+TEST(ValueFromSourceRegenerateContext, WalksStoredGroupsAndListItemsToTheParameter) {
+    auto leaf = std::make_shared<ParameterDescriptor>();
+    leaf->SetUID(UniqueIdentifier::FromWords(1, 0, 0, 1));
+    leaf->SetSystemName(L"Leaf");
+    leaf->SetDefaultValue(std::make_unique<DoubleValue>(1.0));
+    auto inner = std::make_shared<ParametersType>(CString(L"Inner"), UniqueIdentifier::FromWords(1, 0, 0, 2), 1,
+                                                  std::vector{leaf});
+    auto list = std::make_shared<ParameterDescriptor>();
+    list->SetUID(UniqueIdentifier::FromWords(1, 0, 0, 3));
+    list->SetSystemName(L"Items");
+    list->SetDefaultValue(std::make_unique<CollectionValue>());
+    auto outer = std::make_shared<ParametersType>(CString(L"Outer"), UniqueIdentifier::FromWords(1, 0, 0, 4), 1,
+                                                  std::vector{list});
+    Parameters set(outer);
+    CollectionValue items;
+    items.Add(std::make_unique<AggregateValue>(Parameters(inner)));
+    items.Add(std::make_unique<AggregateValue>(Parameters(inner)));
+    set.SetValue(list, items);
+
+    ValueFromSourceRegenerateContext second(&set, {{list->GetUID(), 1}, {leaf->GetUID(), -1}}, nullptr);
+    Parameters* item = &set.GetValue(*list)->AsCollection()->GetAt(1)->AsAggregate()->GetValue();
+    EXPECT_EQ(second.GetCurParameters(), item);
+    EXPECT_EQ(second.GetParameterId(), leaf->GetUID());
+    EXPECT_EQ(second.GetParameterDescriptor(), leaf.get());
+
+    ValueFromSourceRegenerateContext missing(&set, {{list->GetUID(), 5}, {leaf->GetUID(), -1}}, nullptr);
+    EXPECT_EQ(missing.GetCurParameters(), nullptr);
+    ValueFromSourceRegenerateContext top(&set, {{list->GetUID(), -1}}, nullptr);
+    EXPECT_EQ(top.GetCurParameters(), &set);
+}
+
+TEST(CommandRegisterHandler, KeepsRegistrationOrderAndRefusesATakenNumber) {
+    CommandRegisterHandler& commands = CommandRegisterHandler::Instance();
+    commands.Clear();
+    auto run = [](CKvw32Doc*, int) {};
+    EXPECT_TRUE(commands.Register2(35, run, nullptr, L"Drill", L"Drills", L"MwDrill", false));
+    EXPECT_TRUE(commands.Register(20, run, nullptr, L"Write", nullptr, false));
+    EXPECT_FALSE(commands.Register(35, run, nullptr, L"Other", nullptr, false));
+    EXPECT_FALSE(commands.Register(36, nullptr, nullptr, L"No action", nullptr, false));
+    auto all = commands.GetCommands();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].Name, CString(L"MwDrill"));
+    EXPECT_EQ(all[1].LocalId, 20);
+    EXPECT_EQ(commands.GetInfoByLocalId(35)->Caption, CString(L"Drill"));
+    EXPECT_FALSE(commands.GetInfoByLocalId(44));
+    commands.Clear();
+}
+
+TEST(CommandHelper, MachiningsStartOnlyWithADocumentACreatorAndAnOfferedStrategy) {
+    struct OneStrategyFactory : IStrategyFactory {
+        IStrategy* CreateStrategy(const UniqueIdentifier&) override { return nullptr; }
+        void GetSupportedStrategies(IAddOnlyContainer<UniqueIdentifier>& out) override {
+            out.Add(UniqueIdentifier::FromWords(7, 7, 7, 7));
+        }
+    };
+    struct OneModule : IModule {
+        OneStrategyFactory factory;
+        IStrategyFactory* GetStrategyFactory() override { return &factory; }
+        UI::IStrategyUISource* GetStrategyUISource() override { return nullptr; }
+    } module;
+    const UniqueIdentifier offered = UniqueIdentifier::FromWords(7, 7, 7, 7);
+    CKvw32Doc* document = reinterpret_cast<CKvw32Doc*>(&module);
+    int started = 0;
+
+    EXPECT_TRUE(Modules::Instance().Register(&module));
+    EXPECT_FALSE(Modules::Instance().Register(&module));
+    EXPECT_FALSE(UI::CommandHelper::CanStartMachiningCommand(document, offered)) << "no creator installed";
+    UI::CommandHelper::SetMachiningStarter([&](CKvw32Doc&, const UniqueIdentifier&) { return ++started > 0; });
+    EXPECT_TRUE(UI::CommandHelper::CanStartMachiningCommand(document, offered));
+    EXPECT_FALSE(UI::CommandHelper::CanStartMachiningCommand(nullptr, offered));
+    EXPECT_FALSE(UI::CommandHelper::StartMachiningCommand(document, UniqueIdentifier::Null));
+    EXPECT_TRUE(UI::CommandHelper::StartMachiningCommand(document, offered));
+    EXPECT_EQ(started, 1);
+    UI::CommandHelper::SetMachiningStarter(nullptr);
+    EXPECT_TRUE(Modules::Instance().Unregister(&module));
+}
+
+TEST(Diagnostics, StackTraceEntriesCarryTheTextAndTheFrames) {
+    std::vector<std::wstring> entries;
+    auto previous = Kavri::Diagnostics::SetSink([&](int, std::wstring_view t) { entries.emplace_back(t); });
+    KVLog_WriteStackTraceV(7, 0, 32, L"%ls catch(...)", L"Thing::Do");
+    KVLog_WriteW(3, L"plain text and more", 10);
+    Kavri::Diagnostics::SetSink(previous);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].rfind(L"Thing::Do catch(...)\n", 0), 0u);
+    EXPECT_NE(entries[0].find(L"  at "), std::wstring::npos);
+    EXPECT_EQ(entries[1], L"plain text");
+}
+
+TEST(PreferredToolInfo, CopiesAreDeep) {
+    PreferredToolInfo info(UniqueIdentifier::FromWords(1, 2, 3, 4));
+    info.SetInitializedParameter(UniqueIdentifier::FromWords(5, 0, 0, 0), IntValue(3));
+    PreferredToolInfo copy = info;
+    copy.InitializedParameters.begin()->second->AsInt()->SetValue(9);
+    EXPECT_EQ(info.InitializedParameters.begin()->second->AsInt()->GetValue(), 3);
+}
+
+TEST(ModulePath, FolderOfTheLibraryHoldingAnAddress) {
+    CString folder = ModulePath::Get(reinterpret_cast<const void*>(&ModulePath::Get));
+    ASSERT_FALSE(folder.IsEmpty());
+    EXPECT_EQ(folder.GetAt(folder.GetLength() - 1), L'/');
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(folder.str()) / "libkv_host.so"));
+    EXPECT_TRUE(ModulePath::Get(nullptr).IsEmpty());
+}
+}  // namespace

@@ -1,0 +1,48 @@
+#pragma once
+// Finds the form side (UI object) of a strategy by its identifier.
+
+#include "engine/framework/StrategyTable.h"
+#include "kavri/host/Modules.h"
+
+#include <array>
+
+namespace Kavri::Cam::MW {
+
+// One row of the lookup: the strategy, and where its UI object comes from
+// (null while the strategy has no form).
+struct StrategyUIRow {
+    UniqueIdentifier strategy;
+    ::Kavri::Cam::UI::IStrategyUI* (*getUI)();
+};
+
+// In lookup order; the first row whose identifier matches decides.
+inline constexpr std::array<StrategyUIRow, 19> kStrategyUIRows{{
+    {StrategyIds::TriangleBasedRough, nullptr},
+    {StrategyIds::TriangleBasedConstantCusp, nullptr},
+    {StrategyIds::WireframeTwoAxisProfile, nullptr},
+    {StrategyIds::WireframeThreeAxisProfile, nullptr},
+    {StrategyIds::TurningRough, nullptr},
+    {StrategyIds::Plunge, nullptr},
+    {StrategyIds::TurningProfile, nullptr},
+    {StrategyIds::TurningFace, nullptr},
+    {StrategyIds::TurningCutOff, nullptr},
+    {StrategyIds::HoleDrilling, nullptr},
+    {StrategyIds::HoleCentering, nullptr},
+    {StrategyIds::TurningGroove, nullptr},
+    {StrategyIds::TurningThreading, nullptr},
+    {StrategyIds::WireframeFace, nullptr},
+    {StrategyIds::HoleReaming, nullptr},
+    {StrategyIds::HoleThreadTapping, nullptr},
+    {StrategyIds::HoleThreadMilling, nullptr},
+    {StrategyIds::HoleCountersink, nullptr},
+    {StrategyIds::HoleCounterbore, nullptr},
+}};
+
+class StrategyUISource : public ::Kavri::Cam::UI::IStrategyUISource {
+public:
+    // The strategy's UI object, owned by the library; null for an identifier
+    // of no row, or a strategy without form.
+    ::Kavri::Cam::UI::IStrategyUI* GetStrategyUI(const UniqueIdentifier& strategy) override;
+};
+
+}  // namespace Kavri::Cam::MW
