@@ -34,35 +34,45 @@ constexpr std::chrono::milliseconds kWorkerCheckInterval{10};
 // A worker stopped by a signal for this long has stopped answering.
 constexpr std::chrono::milliseconds kStoppedWorkerLimit{500};
 
-// Watches, between polls, whether a running worker can still answer: it has
-// not left the channel and it is not held stopped.
+// Watches whether a running worker can still answer: it is connected to the
+// channel and it is not held stopped. Looked at no more often than every
+// check interval.
 class AnswerWatch {
 public:
     AnswerWatch(WorkerProcess& process, Ipc::Connection& connection) : process_(process), connection_(connection) {}
 
+    // True once the worker has been held stopped for the limit (also asked by
+    // the channel's waits, which take the queue's mutex a stopped worker may hold).
+    bool HeldStopped() {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastStopCheck_ >= kWorkerCheckInterval) {
+            lastStopCheck_ = now;
+            const bool stopped = process_.IsStopped();
+            if (stopped && !stopped_) stoppedSince_ = now;
+            stopped_ = stopped;
+        }
+        return stopped_ && now - stoppedSince_ >= kStoppedWorkerLimit;
+    }
+
     // Why the worker cannot answer; empty while it can.
     std::string Check() {
+        if (HeldStopped()) return Describe("is held stopped");
         const auto now = std::chrono::steady_clock::now();
-        if (now - lastCheck_ < kWorkerCheckInterval) return {};
-        lastCheck_ = now;
-        if (!connection_.GetInbound().IsPeerConnected())
-            return "process " + std::to_string(process_.GetProcessId()) + " has left the channel";
-        if (!process_.IsStopped()) {
-            stopped_ = false;
-            return {};
-        }
-        if (!stopped_) {
-            stopped_ = true;
-            stoppedSince_ = now;
-        }
-        if (now - stoppedSince_ < kStoppedWorkerLimit) return {};
-        return "process " + std::to_string(process_.GetProcessId()) + " is stopped";
+        if (now - lastPeerCheck_ < kWorkerCheckInterval) return {};
+        lastPeerCheck_ = now;
+        if (!connection_.GetInbound().IsPeerConnected()) return Describe("is not connected to the channel");
+        return {};
+    }
+
+    std::string Describe(const char* state) const {
+        return "process " + std::to_string(process_.GetProcessId()) + " " + state;
     }
 
 private:
     WorkerProcess& process_;
     Ipc::Connection& connection_;
-    std::chrono::steady_clock::time_point lastCheck_{};
+    std::chrono::steady_clock::time_point lastStopCheck_{};
+    std::chrono::steady_clock::time_point lastPeerCheck_{};
     bool stopped_ = false;
     std::chrono::steady_clock::time_point stoppedSince_{};
 };
@@ -178,17 +188,32 @@ std::shared_ptr<Convert::ToolpathData> ToolPathCalculator::RunDialogue(StrategyC
         LogFailure(context, kWorkerNotStarted, process_ ? process_->GetStartError() : std::string("no program"));
         return nullptr;
     }
+    auto result = std::make_shared<Convert::ToolpathData>();
+    AnswerWatch watch(*process_, *connection_);
     auto workerEnded = [&]() -> std::shared_ptr<Convert::ToolpathData> {
         LogFailure(context, kWorkerEnded, "process " + std::to_string(process_->GetProcessId()) + ", " +
                                               process_->DescribeEnd());
         return nullptr;
     };
+    auto notAnswering = [&](const std::string& reason) -> std::shared_ptr<Convert::ToolpathData> {
+        LogFailure(context, kWorkerNotAnswering, reason);
+        return nullptr;
+    };
+    // A wait of the channel was given up: the user cancelled, or the worker
+    // ended or is held stopped.
+    auto waitGivenUp = [&]() -> std::shared_ptr<Convert::ToolpathData> {
+        if (progress.IsCanceled()) return result;
+        if (!process_->IsRunning()) return workerEnded();
+        return notAnswering(watch.Describe(watch.HeldStopped() ? "is held stopped" : "did not answer"));
+    };
 
     Ipc::CInterProcessDataContainer message;
     PutInitialData(geoLib, message);
-    // Every wait of the channel ends once the worker has ended or the user
-    // cancels; the check refers to this call's progress target, so it goes with it.
-    connection_->SetKeepWaiting([this, &progress] { return process_->IsRunning() && !progress.IsCanceled(); });
+    // Every wait of the channel ends once the worker has ended or is held
+    // stopped, or the user cancels; the check refers to this call's progress
+    // target and watch, so it goes with them.
+    connection_->SetKeepWaiting(
+        [this, &progress, &watch] { return process_->IsRunning() && !progress.IsCanceled() && !watch.HeldStopped(); });
     struct KeepWaitingReset {
         Ipc::Connection& connection;
         ~KeepWaitingReset() { connection.SetKeepWaiting(nullptr); }
@@ -197,14 +222,12 @@ std::shared_ptr<Convert::ToolpathData> ToolPathCalculator::RunDialogue(StrategyC
         try {
             connection_->Send(message, true);
         } catch (const Ipc::PeerLostError&) {
-            // The worker has ended or the user cancelled: the loop below tells which.
+            return waitGivenUp();
         }
     }
     message.Clear();
 
-    auto result = std::make_shared<Convert::ToolpathData>();
     CalculationProgress relay(progress, context.GetLog());
-    AnswerWatch watch(*process_, *connection_);
     for (;;) {
         const bool running = process_->IsRunning();
         if (!running && !connection_->HasData()) return workerEnded();
@@ -214,12 +237,9 @@ std::shared_ptr<Convert::ToolpathData> ToolPathCalculator::RunDialogue(StrategyC
             try {
                 reason = watch.Check();
             } catch (const Ipc::PeerLostError&) {
-                continue;  // ended or cancelled while checked: the next pass tells which
+                return waitGivenUp();
             }
-            if (!reason.empty() && !connection_->HasData()) {
-                LogFailure(context, kWorkerNotAnswering, reason);
-                return nullptr;
-            }
+            if (!reason.empty() && !connection_->HasData()) return notAnswering(reason);
             std::this_thread::yield();
             continue;
         }
@@ -227,9 +247,8 @@ std::shared_ptr<Convert::ToolpathData> ToolPathCalculator::RunDialogue(StrategyC
         try {
             if (!connection_->Receive(message, false)) continue;
         } catch (const Ipc::PeerLostError&) {
-            // A message cut short: the worker died while writing it.
-            if (progress.IsCanceled()) return result;
-            return workerEnded();
+            // Also a message cut short because the worker died while writing it.
+            return waitGivenUp();
         }
         relay.Handle(message);
         if (HandleErrorReply(message)) return result;
