@@ -84,6 +84,29 @@ TEST(NABoxCalculator, EmptyListsAndBadTagsGiveTheZeroBox) {
   EXPECT_EQ(kvpk::concurrency::Manager::PeekLastError().code, PK_ERROR_no_errors);
 }
 
+TEST(NABoxCalculator, FacesCountWithTheirBodysPlacementAndTheirOwnTransform) {
+  const Vector3d corner{0.01, 0.02, 0.03}, size{0.1, 0.06, 0.02};
+  kvpk::UniqueEntityPtr<int> box(G::MakeBox(corner, size.x, size.y, size.z));
+  int top = 0;
+  for (int f : Faces(box.get()))
+    if (const PK_BOX_s b = NABoxCalculator::Get({f}, {0}, LCSystem::GLOBAL); b.coord[2] > 0.049 && b.coord[5] < 0.051)
+      top = f;
+  ASSERT_NE(top, 0);
+  const Matrix4d p = Matrix4d::Rotation({0, 1, 0}, 0.25) * Matrix4d::Translation({0.2, 0, -0.1});
+  kvpk::Transf t(&p, true);
+  const double a = 40.0 * M_PI / 180.0;
+  const LCSystem frame({0.01, -0.02, 0.005}, {std::cos(a), std::sin(a), 0}, {-std::sin(a), std::cos(a), 0}, {0, 0, 1});
+  std::vector<Vector3d> topCorners;
+  for (const auto& c : Corners(corner, size, Matrix4d::IDENTITY))
+    if (c.z > 0.049) topCorners.push_back(p.TransformPoint(c));
+  ExpectSameBox(NABoxCalculator::Get({top}, {t.GetPkTransfPtr()}, frame), BoxOfPoints(topCorners, frame), 1e-12);
+
+  // A face beside its body measures the body; an edge is skipped.
+  ExpectSameBox(NABoxCalculator::Get({top, box.get(), Edges(box.get()).front()}, {}, LCSystem::GLOBAL),
+                PK_BOX_s{{0.01, 0.02, 0.03, 0.11, 0.08, 0.05}}, 1e-12);
+  EXPECT_EQ(kvpk::concurrency::Manager::PeekLastError().code, PK_ERROR_no_errors);
+}
+
 TEST(NABoxCalculator, NonAlignedBoxOfATurnedPiece) {
   kvpk::UniqueEntityPtr<int> box(G::MakeBox({0, 0, 0}, 3, 1, 1));
   const Matrix4d p = Matrix4d::Rotation({0, 0, 1}, 0.3);

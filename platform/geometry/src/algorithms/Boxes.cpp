@@ -59,6 +59,35 @@ TopoDS_Shape InSystem(const TopoDS_Shape& s, const LCSystem& system) {
 
 }  // namespace kvgeom
 
+namespace {
+
+// The transformed shapes of bodies and faces (a face with its body's
+// placement); bad tags and entities of other kinds are flushed and skipped.
+std::vector<TopoDS_Shape> PlacedBodiesAndFaces(const std::vector<int>& entities, const std::vector<int>& transforms,
+                                               const char* fn) {
+  std::vector<TopoDS_Shape> out;
+  for (std::size_t i = 0; i < entities.size(); ++i) {
+    if (entities[i] == 0) continue;
+    Lookup lk{fn};
+    Entity* e = lk.Any(entities[i]);
+    if (e && e->kind != Kind::Body && e->kind != Kind::Face) {
+      lk.code = Fail(PK_ERROR_wrong_entity, fn, "tag " + std::to_string(entities[i]) + " is neither a body nor a face");
+      e = nullptr;
+    }
+    PK_TRANSF_sf_t t;
+    if (!e || !LookupTransf(lk, i < transforms.size() ? transforms[i] : 0, t)) {
+      kvpk::concurrency::Manager::flushLastError(true);
+      continue;
+    }
+    const TopoDS_Shape shape = ShapeOf(*e);
+    if (shape.IsNull()) continue;
+    out.push_back(MoveShape(shape, t));
+  }
+  return out;
+}
+
+}  // namespace
+
 namespace Kavri::Cam::Algorithms {
 
 namespace NABoxCalculator {
@@ -66,7 +95,7 @@ namespace NABoxCalculator {
 PK_BOX_s Get(const std::vector<int>& bodies, const std::vector<int>& transforms, const LCSystem& system) {
   PK_BOX_s box{{0, 0, 0, 0, 0, 0}};
   Guarded("NABoxCalculator::Get", [&] {
-    const auto shapes = PlacedShapes(bodies, transforms, "NABoxCalculator::Get");
+    const auto shapes = PlacedBodiesAndFaces(bodies, transforms, "NABoxCalculator::Get");
     if (shapes.empty()) return PK_ERROR_no_errors;
     const TopoDS_Shape local = InSystem(Combine(shapes), system);
     if (local.IsNull()) return PK_ERROR_no_errors;

@@ -30,7 +30,9 @@ using KVM::SSE::Vector3d;
 namespace NABoxCalculator {
 
 // The exact extents (no tolerances added) of the transformed bodies in the
-// coordinates of the system: minimum X, Y, Z then maximum X, Y, Z. Mapping
+// coordinates of the system: minimum X, Y, Z then maximum X, Y, Z. The list
+// may name faces as well: a face counts with its body's placement and the
+// transform of its own entry. Mapping
 // into the system uses the inverse of its map-to-global matrix, so systems
 // with scaled or skewed axes are honoured. Empty lists, or bodies without
 // geometry, give the zero box.
