@@ -23,6 +23,7 @@ const char* StageTypeName(StageType type) {
         case StageType::Move: return "move";
         case StageType::Arc3D: return "arc";
         case StageType::Line3D: return "line";
+        case StageType::PositioningLine3D: return "positioning line";
         case StageType::Helix: return "helix";
         case StageType::SpindleSpeed: return "spindle speed";
         case StageType::Feedrate: return "feed rate";
@@ -44,6 +45,11 @@ CommandStage& CommandStage::SetTimeAs(double value, const kvtypes::Unit* unit) {
 
 double CommandStage::GetTimeAs(const kvtypes::Unit* unit) const {
     return kvtypes::Unit::Convert(seconds_, KVUnits::Second.GetUnit(), unit);
+}
+
+Line3DStage::Line3DStage(StageType kind) : kind_(kind) {
+    if (kind != StageType::Line3D && kind != StageType::PositioningLine3D)
+        throw std::invalid_argument(std::string("a line stage cannot be of kind ") + StageTypeName(kind));
 }
 
 Line3DStage& Line3DStage::SetPointAs(const Vector3d& point, const kvtypes::Unit* unit) {
@@ -104,6 +110,7 @@ std::unique_ptr<Stage> CreateStage(StageType type) {
         case StageType::Command: return std::make_unique<CommandStage>();
         case StageType::Arc3D: return std::make_unique<Arc3DStage>();
         case StageType::Line3D: return std::make_unique<Line3DStage>();
+        case StageType::PositioningLine3D: return std::make_unique<Line3DStage>(StageType::PositioningLine3D);
         case StageType::Helix: return std::make_unique<HelixStage>();
         case StageType::SpindleSpeed: return std::make_unique<SpindleSpeedStage>();
         case StageType::Feedrate: return std::make_unique<FeedrateStage>();

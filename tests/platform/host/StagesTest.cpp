@@ -42,12 +42,36 @@ TEST(Stages, MoveKindAnswersForArcsLinesAndHelicesOnly) {
         StageType type;
         bool move;
     } cases[] = {{StageType::Arc3D, true},     {StageType::Line3D, true},      {StageType::Helix, true},
-                 {StageType::MoveFrom3D, false}, {StageType::Feedrate, false}, {StageType::SectionBegin, false}};
+                 {StageType::MoveFrom3D, false}, {StageType::Feedrate, false}, {StageType::SectionBegin, false},
+                 {StageType::PositioningLine3D, true}};
     for (const auto& c : cases) {
         auto stage = CreateStage(c.type);
         EXPECT_EQ(stage->IsKindOf(StageType::Move), c.move) << StageTypeName(c.type);
         EXPECT_TRUE(stage->IsKindOf(c.type));
     }
+}
+
+TEST(Stages, PositioningLinesAreLineStagesOfTheirOwnKind) {
+    ToolPath path;
+    auto builder = path.GetStagesBuilder();
+    builder.AddStage(StageType::PositioningLine3D);
+    builder.AddStage<Line3DStage>();
+    builder.AddStageCopy(0);
+    EXPECT_EQ(Kinds(path), (std::vector{StageType::PositioningLine3D, StageType::Line3D, StageType::PositioningLine3D}));
+    EXPECT_FALSE(builder.GetAt(0).IsKindOf(StageType::Line3D));
+    EXPECT_FALSE(builder.GetAt(1).IsKindOf(StageType::PositioningLine3D));
+
+    // Visitors meet both kinds as line stages and tell them apart by kind.
+    struct LineKinds : IStageVisitor {
+        std::vector<StageType> seen;
+        void Visit(Line3DStage& line) override { seen.push_back(line.GetStageType()); }
+    } visitor;
+    static_cast<Line3DStage&>(builder.GetAt(2)).SetPointAs({0.1, 0, 0.2}, KVUnits::Meter);
+    for (const auto& stage : path.GetStages()) stage->Accept(visitor);
+    EXPECT_EQ(visitor.seen, (std::vector{StageType::PositioningLine3D, StageType::Line3D, StageType::PositioningLine3D}));
+    EXPECT_EQ(static_cast<Line3DStage&>(builder.GetAt(2)).GetPointAs(KVUnits::Millimeter), Vector3d(100, 0, 200));
+
+    EXPECT_THROW(Line3DStage(StageType::Arc3D), std::invalid_argument);
 }
 
 TEST(Stages, ValuesAreReadInTheUnitAsked) {

@@ -16,12 +16,15 @@
 namespace Kavri::Cam {
 
 // Stage kinds with the host's numbers. Move is the base kind of the arc, line
-// and helix stages: a kind test for Move is true for each of them.
+// and helix stages: a kind test for Move is true for each of them. A line is
+// a feed line (Line3D) or a positioning line (PositioningLine3D), the
+// straight move outside the cut; both are Line3DStage objects.
 enum class StageType : int {
     Command = 1,
     Move = 2,
     Arc3D = 3,
     Line3D = 4,
+    PositioningLine3D = 5,
     Helix = 8,
     SpindleSpeed = 19,
     Feedrate = 20,
@@ -123,10 +126,17 @@ private:
 
 class Line3DStage : public StageT<Line3DStage, MoveStage, StageType::Line3D> {
 public:
+    Line3DStage() = default;
+    // A line of the kind Line3D or PositioningLine3D; any other kind throws
+    // std::invalid_argument.
+    explicit Line3DStage(StageType kind);
+    StageType GetStageType() const override { return kind_; }
+
     Line3DStage& SetPointAs(const KVM::SSE::Vector3d& point, const kvtypes::Unit* unit);
     KVM::SSE::Vector3d GetPointAs(const kvtypes::Unit* unit) const;
 
 private:
+    StageType kind_ = StageType::Line3D;
     KVM::SSE::Vector3d point_;  // metres
 };
 
