@@ -3,3 +3,5 @@
 // namespace Kavri::Cam::MW::ConverterFunctions, one header per topic.
 
 #include "engine/framework/ConverterFunctionsLcs.h"
+#include "engine/framework/ConverterFunctionsHoles.h"
+#include "engine/framework/ConverterFunctionsTools.h"
