@@ -11,6 +11,10 @@
 #include <optional>
 #include <vector>
 
+namespace Kavri::Cam {
+class Part;
+}
+
 namespace Kavri::Cam::MW {
 
 class CamGeometryWrap {
@@ -28,6 +32,23 @@ public:
     void AddPkInfo(PKBodyInfo& info);
     // A copy of the element's record.
     GenericObjectInfo GetInfo() const;
+
+    // One wrapper per referenced object of the part, in the part's order,
+    // each with the placed bodies of its object and its kind.
+    static std::vector<CamGeometryWrap> Create(const Part& part);
+    // The body lists of the wrappers one after the other, in list order.
+    static std::vector<PKBodyInfo> ToPkBodyInfo(const std::vector<CamGeometryWrap>& geometries);
+    // A copy of the body list; an empty list is first filled with the
+    // element's own bodies.
+    std::vector<PKBodyInfo> GetPkInfos();
+    // The element's kind (ConverterFunctions::GetElemType of its record).
+    ElemTypes GetType() const;
+    // One outline wire per body, for profiles, paths, faces and loops; none
+    // for other kinds. The wires are returned as made (the flag is kept for
+    // the callers).
+    std::vector<kvpk::UniqueEntityPtr<int>> GetWires(bool flag);
+    // Whether the wrapper holds the same element (object, key and ids).
+    bool operator==(const GenericObjectInfo& info) const;
 
 private:
     GenericObjectInfo m_info;

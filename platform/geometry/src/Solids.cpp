@@ -160,6 +160,34 @@ PK_BODY_t MakePrism(const std::vector<Vector3d>& polygon, const Vector3d& sweep)
   });
 }
 
+PK_BODY_t ExtrudeBody(PK_BODY_t body, const Vector3d& sweep) {
+  return Build("Kavri::Geometry::ExtrudeBody", [&](TopoDS_Shape& s, std::string& why) {
+    const BodyRec* rec = Session::Get().FindBody(body);
+    if (!rec) {
+      why = "the tag names no body";
+      return false;
+    }
+    if (sweep.Length() < 1e-12) {
+      why = "the sweep vector is zero";
+      return false;
+    }
+    BRepPrimAPI_MakePrism prism(rec->shape, gp_Vec(sweep.x, sweep.y, sweep.z), Standard_True);
+    if (!prism.IsDone()) {
+      why = "the body cannot be swept";
+      return false;
+    }
+    s = prism.Shape();
+    // A one-face sheet sweeps into a composite of one solid: keep the solid.
+    TopExp_Explorer solids(s, TopAbs_SOLID);
+    if (solids.More()) {
+      const TopoDS_Shape first = solids.Current();
+      solids.Next();
+      if (!solids.More()) s = first;
+    }
+    return true;
+  });
+}
+
 PK_BODY_t MakeRevolved(const std::vector<Vector3d>& polygon, const Vector3d& axisOrigin,
                        const Vector3d& axisDirection, double angle) {
   return Build("Kavri::Geometry::MakeRevolved", [&](TopoDS_Shape& s, std::string& why) {

@@ -26,6 +26,9 @@ PK_BODY_t MakeSphere(const Vector3d& centre, double radius);
 PK_BODY_t MakeTorus(const Vector3d& centre, const Vector3d& axis, double majorRadius, double minorRadius);
 // A closed planar polygon (first point not repeated) swept by the vector.
 PK_BODY_t MakePrism(const std::vector<Vector3d>& polygon, const Vector3d& sweep);
+// A copy of the body swept by the vector: a sheet gives a solid, a wire a
+// sheet. The body itself is kept.
+PK_BODY_t ExtrudeBody(PK_BODY_t body, const Vector3d& sweep);
 // A closed planar polygon turned about the axis through origin by angle
 // (radians; 2 pi for a full turn).
 PK_BODY_t MakeRevolved(const std::vector<Vector3d>& polygon, const Vector3d& axisOrigin,
