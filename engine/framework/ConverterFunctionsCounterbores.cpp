@@ -1,6 +1,7 @@
 // Countersink sizes from the tool's cone, face diameters, and the diameter,
 // depth and validity of counterbore picks.
 
+#include "engine/framework/ConverterFunctionsElements.h"
 #include "engine/framework/ConverterFunctionsHoles.h"
 #include "engine/framework/ConverterFunctionsTools.h"
 
@@ -30,11 +31,8 @@ double InRadians(const DoubleParameterAccessor& member) { return member.GetValue
 
 // The point of a point-like pick in global coordinates: a picked vertex, else
 // a point object.
-std::optional<Vector3d> PointOf(const SelectableObject* object) {
-    if (const auto vertex = Picks::EntityOf(object, static_cast<int>(IdentifyType::Vertex))) {
-        const kvpk::VertexInfo info(vertex->tag);
-        if (info.IsValid()) return vertex->placement.TransformPoint(info.GetPoint());
-    }
+std::optional<Vector3d> PointOf(SelectableObject* object) {
+    if (Vector3d vertex; ConverterFunctions::GetVertexPoint(object, vertex)) return vertex;
     if (const auto* point = dynamic_cast<const Point2Dto3D*>(object)) return point->GetPoint();
     return std::nullopt;
 }

@@ -1,5 +1,6 @@
 // Depth rules of centering and drilling tools on picked hole faces.
 
+#include "engine/framework/ConverterFunctionsBoxes.h"
 #include "engine/framework/ConverterFunctionsHoles.h"
 #include "engine/framework/ConverterFunctionsTools.h"
 
@@ -28,15 +29,12 @@ double InMetres(const DoubleParameterAccessor& member) { return member.GetValueA
 double InDegrees(const DoubleParameterAccessor& member) { return member.GetValueAs(KVUnits::Degree); }
 DoubleValue Metres(double value) { return DoubleValue(value, KVUnits::Meter); }
 
-// The extent of a picked element along one axis of the frame (0 without element).
-double SizeAlong(const SelectableObject* face, const LCSystem& frame, int axis) {
-    const IdentifyElem* element = Picks::ElementOf(face);
-    if (!element) return 0.0;
-    const PK_BOX_s box = Picks::BoxInFrame(*element, frame);
-    return std::abs(box.coord[3 + axis] - box.coord[axis]);
+double WidthOf(const SelectableObject* face, const LCSystem& frame) {
+    return GetSizeByAxis(face, frame, kvmath::X).GetValueAs(KVUnits::Meter);
 }
-double WidthOf(const SelectableObject* face, const LCSystem& frame) { return SizeAlong(face, frame, 0); }
-double HeightOf(const SelectableObject* face, const LCSystem& frame) { return SizeAlong(face, frame, 2); }
+double HeightOf(const SelectableObject* face, const LCSystem& frame) {
+    return GetSizeByAxis(face, frame, kvmath::Z).GetValueAs(KVUnits::Meter);
+}
 
 double ConeHalfAngleDegrees(const SelectableObject* face) {
     return GetConeHalfAngle(face).GetValueAs(KVUnits::Degree);

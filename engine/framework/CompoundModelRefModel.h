@@ -1,0 +1,74 @@
+#pragma once
+// The model of one compound model reference group: a referenced model object
+// whose geometry gives a fixed offset (a Z level, or a diameter about the Z
+// axis), the user's dynamic offset on top of it, the total offset kept equal
+// to their sum, and the coordinate system the geometry was measured in.
+//
+// The model keeps no values: every operation reads and writes the group
+// through a fresh accessor from the getter, so two models over one group see
+// each other's writes. Over a set of another type reads give neutral values
+// (no object, 0 m, mode false) and writes do nothing. An empty getter throws
+// std::bad_function_call.
+
+#include "engine/parameters/shared/CompoundModelRefParametersAccessor.h"
+
+#include "kavri/host/CamObjects.h"
+#include "kavri/host/Document.h"
+#include "kavri/math/LCSystem.h"
+#include "kavri/win/CString.h"
+
+#include <functional>
+
+namespace Kavri::Cam::MW {
+
+class CompoundModelRefModel {
+public:
+    using Getter = std::function<CompoundModelRefParametersAccessor()>;
+
+    // diameter true: the fixed offset is a diameter about the Z axis of the
+    // coordinate system; false: a level along that axis. The document resolves
+    // the references and outlives the model.
+    CompoundModelRefModel(CKvw32Doc& document, bool diameter, Getter getter);
+    CompoundModelRefModel(const CompoundModelRefModel&) = default;
+    CompoundModelRefModel(CompoundModelRefModel&&) = default;
+    ~CompoundModelRefModel() = default;
+
+    // The referenced scene object, or null.
+    SelScnObj* GetObject();
+    SelScnObj* GetObject() const;
+    // References the object (null clears the reference).
+    CompoundModelRefModel& SetObject(SelScnObj* object);
+
+    // The offset the referenced object's geometry gives in the system of the
+    // MCS (global without one), metres; 0 m without object.
+    DoubleValue GetFixedOffsetFromGeometry(const MCS* mcs) const;
+    DoubleValue GetDynamicOffset() const;
+    // The stored total in total-offset mode, else dynamic + fixed.
+    DoubleValue GetTotalOffset(const MCS* mcs) const;
+    BoolValue GetTotalOffsetMode() const;
+
+    CompoundModelRefModel& SetDynamicOffset(const DoubleValue& value, const MCS* mcs);
+    CompoundModelRefModel& SetTotalOffset(const DoubleValue& value, const MCS* mcs);
+    // Stores the value as both dynamic and total offset, without measuring.
+    CompoundModelRefModel& SetDynamicOffsetWithZeroTotal(const DoubleValue& value);
+    CompoundModelRefModel& SetTotalOffsetMode(bool mode);
+    // Marks both offsets as taken from source (or not).
+    CompoundModelRefModel& SetFromSource(bool fromSource);
+    // Records the coordinate system; when it differs from the one recorded,
+    // the total offset first follows the geometry measured in the new one.
+    CompoundModelRefModel& SetLCS(const MCS* mcs);
+
+    // Makes the stored total equal dynamic + fixed when an object is referenced.
+    void CorrectTotalOffset(const MCS* mcs);
+    void CheckBindingCoords(const MCS* mcs);
+
+private:
+    // The stored text of a coordinate system: origin and axes as JSON.
+    static CString getLCSString(const LCSystem& system);
+
+    Getter m_getter;
+    bool m_diameter;
+    CKvw32Doc& m_document;
+};
+
+}  // namespace Kavri::Cam::MW
