@@ -8,11 +8,10 @@
 
 #include "kavri/geometry/Algorithms.h"
 #include "kavri/host/ModelAlgorithms.h"
-#include "kavri/kvpk/Error.h"
 #include "kavri/kvpk/Info.h"
 
+#include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace Kavri::Cam::MW {
 

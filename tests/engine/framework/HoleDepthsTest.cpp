@@ -100,6 +100,7 @@ TEST_P(HoleDepths, DrillingDepthIsBoundByWorkingLengthAndFaceHeight) {
         {"narrower, face height", wall, narrowLong.get(), 20.0},
         {"cone meets the drill's diameter", cone, wide.get(), 3.0},
         {"no drill", wall, mill.get(), 0.0},
+        {"no drill, face without width", job.FaceWithoutWidth(through), mill.get(), 0.0},
         {"no tool", wall, nullptr, 0.0},
         {"no face", nullptr, same.get(), 0.0},
     };

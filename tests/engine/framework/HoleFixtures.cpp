@@ -86,6 +86,16 @@ SelectableObject* HoleJob::Face(CKVBodyRepresentation& body, int surfaceClass, d
     return nullptr;
 }
 
+SelectableObject* HoleJob::FaceWithoutWidth(CKVBodyRepresentation& body) {
+    for (int i = 0; i < doc_.CountElements(body, IdentifyType::Face); ++i) {
+        AddSelScnObj* face = doc_.GetElement(body, IdentifyType::Face, i);
+        const PK_BOX_s box = Algorithms::NABoxCalculator::Get(*face->AsIdentify(), frame_);
+        if (std::abs(box.coord[3] - box.coord[0]) < 1e-9) return face;
+    }
+    ADD_FAILURE() << "no face without width";
+    return nullptr;
+}
+
 SelectableObject* HoleJob::PlaneAt(CKVBodyRepresentation& body, double z) {
     for (int i = 0; i < doc_.CountElements(body, IdentifyType::Face); ++i) {
         AddSelScnObj* face = doc_.GetElement(body, IdentifyType::Face, i);

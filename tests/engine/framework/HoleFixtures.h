@@ -47,6 +47,8 @@ public:
     // cylinders, cones and tori, whose radius at its location is the given
     // one (ignored when negative); fails the test when there is none.
     SelectableObject* Face(CKVBodyRepresentation& body, int surfaceClass, double radius = -1.0);
+    // A face without extent along the frame's X (a side of a block).
+    SelectableObject* FaceWithoutWidth(CKVBodyRepresentation& body);
     // The planar face lying at the frame height z (frame coordinates).
     SelectableObject* PlaneAt(CKVBodyRepresentation& body, double z);
     // The first vertex or edge of the body.

@@ -3,7 +3,6 @@
 #include "engine/framework/ConverterFunctions.h"
 
 #include "kavri/host/Machining.h"
-#include "kavri/host/ModelAlgorithms.h"
 
 #include <gtest/gtest.h>
 
@@ -175,13 +174,7 @@ TEST_P(TapDepth, TapReachesIntoAConicFaceByItsTaper) {
     // Nothing to measure, a tool that is no tap, a face without width along
     // the frame's X, and entry angles outside (0, 90) degrees.
     auto drill = NewTool<DrillAxialToolLogic>();
-    SelectableObject* side = nullptr;
-    for (int i = 0; i < job.Doc().CountElements(block, IdentifyType::Face) && !side; ++i) {
-        auto* face = job.Doc().GetElement(block, IdentifyType::Face, i);
-        const PK_BOX_s box = Kavri::Cam::Algorithms::NABoxCalculator::Get(*face->AsIdentify(), job.Frame());
-        if (std::abs(box.coord[3] - box.coord[0]) < 1e-9) side = face;
-    }
-    ASSERT_NE(side, nullptr);
+    SelectableObject* side = job.FaceWithoutWidth(block);
     EXPECT_FALSE(CF::GetTapMaxDepthForConicHoles(nullptr, job.Frame(), cone));
     EXPECT_FALSE(CF::GetTapMaxDepthForConicHoles(tap.get(), job.Frame(), nullptr));
     EXPECT_FALSE(CF::GetTapMaxDepthForConicHoles(tap.get(), job.Frame(), &job.AddPoint(mm(1, 2, 3))));
