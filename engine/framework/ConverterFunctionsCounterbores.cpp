@@ -154,8 +154,9 @@ bool HasCoaxialCircles(SelectableObject* face, const Vector3d& point, double dia
             PK_CIRCLE_sf_s circle{};
             if (!Kavri::Cam::Algorithms::CircleGeometryHelper::GetCircleParams(geometry.curve, circle)) continue;
             const Vector3d centre = entity->placement.TransformPoint(Picks::ToVector(circle.basis_set.location));
-            if (2.0 * circle.radius - diameter > -kEps && AreParallel(point - centre, direction) && ++circles > 1)
-                return true;
+            // Counts when not narrower than the pilot and centred on the line.
+            if (2.0 * circle.radius - diameter <= -kEps || !AreParallel(point - centre, direction)) continue;
+            if (++circles > 1) return true;
         }
     }
     return false;

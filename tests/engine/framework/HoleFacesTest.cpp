@@ -197,3 +197,40 @@ TEST(KernelQueryRecords, KernelErrorsLeaveEmptyRecordsWithTheirCode) {
     EXPECT_TRUE(bad.sense);
     EXPECT_EQ(kvpk::concurrency::Manager::PeekLastError().code, PK_ERROR_no_errors);
 }
+
+// Nothing a query makes for itself outlives it: a second round of every
+// query leaves the kernel's entity count as the first left it (the first
+// attaches the faces' and edges' geometry, which stays with them).
+TEST(HoleQueries, LeaveNoKernelEntitiesBehind) {
+    HoleJob job(TurnedFrame());
+    auto& counterbore = job.AddSolid(CounterboreBlock());
+    auto& countersink = job.AddSolid(CountersinkBlock());
+    auto& blind = job.AddSolid(BlindHoleBlock());
+    SelectableObject* wall = job.Face(counterbore, PK_CLASS_cyl, mm(6));
+    SelectableObject* floor = job.PlaneAt(counterbore, mm(13));
+    SelectableObject* cone = job.Face(countersink, PK_CLASS_cone);
+    SelectableObject* blindWall = job.Face(blind, PK_CLASS_cyl, mm(5));
+    auto drill = NewTool<Tools2::DrillAxialToolLogic>([](auto& d) { SetMm(d.Diameter, 10); });
+    auto counterboreTool = NewTool<Tools2::CounterboreAxialToolLogic>([](auto& c) { SetMm(c.PilotDiameter, 6); });
+    auto tap = NewTool<Tools2::TapAxialToolLogic>([](auto& t) { SetDeg(t.EntryAngle, 30); });
+
+    auto round = [&] {
+        KVM::SSE::Vector3d point, axis;
+        DoubleValue diameter(0.0, KVUnits::Meter), depth(0.0, KVUnits::Meter);
+        CF::GetFaceParams(cone, PK_CLASS_cone, job.Frame(), point, axis, diameter, depth);
+        CF::GetConicalAngle(cone, job.Frame());
+        CF::IsHoleDeadEnd(&blind, blindWall, job.Frame());
+        CF::GetCenteringCylHoleDepth(wall, job.Frame(), drill.get());
+        CF::GetDrillingDepthForCylHole(cone, job.Frame(), drill.get());
+        CF::GetDrillingParamsForConicHole(cone, job.Frame(), drill.get(), nullptr);
+        CF::GetFaceDiameter(floor, job.Frame().GetZAxis(), true);
+        CF::GetCounterboreHoleParams(wall, floor, job.Frame());
+        CF::IsCounterboreHoleValid(wall, floor, job.Frame(), counterboreTool.get());
+        CF::GetNotZNormal(floor, &job.Mcs());
+        CF::GetTapMaxDepthForConicHoles(tap.get(), job.Frame(), cone);
+    };
+    round();
+    const int entities = PK_SESSION_count_entities();
+    round();
+    EXPECT_EQ(PK_SESSION_count_entities(), entities);
+}
