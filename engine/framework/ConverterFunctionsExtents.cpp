@@ -67,7 +67,7 @@ template <class Object>
 std::pair<DoubleValue, DoubleValue> RadiusRange(const Object& object, const MCS* mcs) {
     DoubleValue smallest = Algorithms::GetMinRadiusOnZAxis(object, mcs);
     const DoubleValue largest = Algorithms::GetMaxRadiusOnZAxis(object, mcs);
-    if (largest.IsValueEqual(smallest)) smallest.SetValue(0.0);
+    if (largest.IsValueEqual(smallest, 1e-8)) smallest.SetValue(0.0);
     return {smallest, largest};
 }
 

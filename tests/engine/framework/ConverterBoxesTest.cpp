@@ -47,13 +47,6 @@ CamGeometryWrap Wrap(int body, const Matrix4d& placement = Matrix4d::IDENTITY) {
     return geometry;
 }
 
-// Counts the kernel's live entities over a scope: nothing made for a query
-// may stay behind.
-struct NoEntityLeft {
-    int before = PK_SESSION_count_entities();
-    ~NoEntityLeft() { EXPECT_EQ(PK_SESSION_count_entities(), before) << "entities made for the query were left"; }
-};
-
 }  // namespace
 
 TEST(ConverterBoxes, NothingToMeasureGivesTheZeroBoxAndZeroSize) {
@@ -171,7 +164,7 @@ TEST(ConverterBoxes, BodyListBoxesInGlobalAndMachineFrames) {
     const PlateJob& job = Plate();
     const std::vector<PKBodyInfo> bodies = CollectSequence(job.part.GetPKBodyInfos());
     ASSERT_FALSE(bodies.empty());
-    const NoEntityLeft check;
+    const NoEntityLeftBehind check;
     ExpectBox(CF::GetBoundBox(bodies, static_cast<const MCS*>(nullptr)), {0, 0, 0, 0.12, 0.08, 0.026}, 1e-7);
     ExpectBox(CF::GetBoundBox(bodies, &job.mcs), {0, 0, -0.02, 0.12, 0.08, 0.006}, 1e-7);
     // In the turned frame the list's box is the part's exact box there.
@@ -193,7 +186,7 @@ TEST(ConverterBoxes, BodyPlacementsCount) {
 
 TEST(ConverterBoxes, ExtremePointsAreTheFarthestOfEachBodysExtreme) {
     const LCSystem& turned = TurnedMcs().GetLCSystem();
-    const NoEntityLeft check;
+    const NoEntityLeftBehind check;
     EXPECT_EQ(CF::FindExtreme({}, turned), turned.GetOrigin());
     EXPECT_EQ(CF::FindYExtreme({}, turned), turned.GetOrigin());
 
@@ -218,10 +211,11 @@ TEST(ConverterBoxes, ExtremePointsAreTheFarthestOfEachBodysExtreme) {
 }
 
 TEST(ConverterBoxes, NearestDistanceFromTheZAxis) {
-    const NoEntityLeft check;
+    const PlateJob& job = Plate();
+    const NoEntityLeftBehind check;
     EXPECT_EQ(CF::FindNearestZDistance({}, LCSystem::GLOBAL), std::numeric_limits<double>::max());
     // The plate touches the global Z axis at its corner.
-    EXPECT_NEAR(CF::FindNearestZDistance(CamGeometryWrap::Create(Plate().part), LCSystem::GLOBAL), 0.0, 1e-9);
+    EXPECT_NEAR(CF::FindNearestZDistance(CamGeometryWrap::Create(job.part), LCSystem::GLOBAL), 0.0, 1e-9);
     const LCSystem& turned = TurnedMcs().GetLCSystem();
     const Vector3d centre(0.2, 0.1, -0.05);
     const double axisDistance = (centre - turned.ProjectOnZAxis(centre)).Length();

@@ -2,6 +2,8 @@
 
 #include "kavri/kvpk/Entity.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -62,6 +64,11 @@ const MCS& TurnedMcs() {
                             rotation.TransformVector({0, 1, 0}), rotation.TransformVector({0, 0, 1})));
     }();
     return mcs;
+}
+
+NoEntityLeftBehind::NoEntityLeftBehind() : before(PK_SESSION_count_entities()) {}
+NoEntityLeftBehind::~NoEntityLeftBehind() {
+    EXPECT_EQ(PK_SESSION_count_entities(), before) << "entities made for the query were left behind";
 }
 
 Vector3d InFrame(const LCSystem& frame, const Vector3d& global) { return frame.GlobalToLocal(global); }

@@ -46,6 +46,14 @@ const MCS& TurnedMcs();
 // Coordinates of a global point in the system.
 KVM::SSE::Vector3d InFrame(const LCSystem& frame, const KVM::SSE::Vector3d& global);
 
+// Counts the kernel's live entities over a scope: nothing made for a query
+// may stay behind.
+struct NoEntityLeftBehind {
+    int before;
+    NoEntityLeftBehind();
+    ~NoEntityLeftBehind();
+};
+
 // A document of our own with a body object made from a kernel body.
 CKVBodyRepresentation& AddBody(CKvw32Doc& doc, const std::string& id, int body,
                                const KVM::SSE::Matrix4d& placement = KVM::SSE::Matrix4d::IDENTITY);

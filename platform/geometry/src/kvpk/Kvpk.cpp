@@ -7,6 +7,7 @@
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <TopExp.hxx>
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
+#include <TopTools_MapOfShape.hxx>
 #include <TopTools_ListIteratorOfListOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Vertex.hxx>
@@ -249,7 +250,10 @@ bool WireInfo::init() {
     TopExp::MapShapesAndAncestors(p, TopAbs_VERTEX, TopAbs_EDGE, ve);
     for (int i = 1; i <= ve.Extent(); ++i) {
       int ends = 0;
+      // The list names a closed edge once per use of the vertex: count each edge once.
+      TopTools_MapOfShape counted;
       for (TopTools_ListIteratorOfListOfShape it(ve(i)); it.More(); it.Next()) {
+        if (!counted.Add(it.Value())) continue;
         TopoDS_Vertex a, b;
         TopExp::Vertices(TopoDS::Edge(it.Value()), a, b);
         if (a.IsSame(ve.FindKey(i))) ++ends;
