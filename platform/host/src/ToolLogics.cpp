@@ -1,5 +1,7 @@
 #include "kavri/host/ToolLogics.h"
 
+#include "kavri/host/TurningTools.h"
+
 #include "ToolBodies.h"
 
 #include <algorithm>
@@ -682,6 +684,12 @@ const ToolLogicFactory& GetDefaultToolLogicFactory() {
         add.operator()<DrillAxialToolLogic>(kDrill);
         add.operator()<ReamerAxialToolLogic>(kReamer);
         add.operator()<TapAxialToolLogic>(kTap);
+        f.entries_.push_back({ToolLogics::TurningCutter::UID, L"TurningCutter",
+                              [] { return std::make_shared<ToolLogics::TurningCutter>(); }});
+        f.entries_.push_back({ToolLogics::GrooveTurningCutter::UID, L"GrooveTurningCutter",
+                              [] { return std::make_shared<ToolLogics::GrooveTurningCutter>(); }});
+        f.entries_.push_back({ToolLogics::ThreadTurningCutter::UID, L"ThreadTurningCutter",
+                              [] { return std::make_shared<ToolLogics::ThreadTurningCutter>(); }});
         return f;
     }();
     return factory;

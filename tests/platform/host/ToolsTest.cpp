@@ -65,7 +65,7 @@ TEST(ToolLogics, MembersSitWherePartsReadThem) {
 
 TEST(ToolLogics, FactoryMakesEveryLogicByNameAndIdentifier) {
     const auto& factory = GetDefaultToolLogicFactory();
-    ASSERT_EQ(factory.GetEntries().size(), 16u);
+    ASSERT_EQ(factory.GetEntries().size(), 19u);  // 16 milling and axial logics, 3 turning logics
     for (const auto& e : factory.GetEntries()) {
         auto byName = factory.Create(CString(e.name));
         auto byId = factory.Create(e.uid);

@@ -5,8 +5,11 @@
 // and its parameter and geometry sets; the tool and the document belong to
 // the document.
 
+#include "kavri/host/DrawStyles.h"
 #include "kavri/host/Parameters.h"
 #include "kavri/host/UniqueIdentifier.h"
+#include "kavri/host/Units.h"
+#include "kavri/math/Vector.h"
 
 #include <memory>
 
@@ -99,6 +102,17 @@ public:
     // The computed tool path, or null before the first generation.
     ToolPath* GetToolPath() const { return toolPath_.get(); }
     void SetToolPath(std::shared_ptr<ToolPath> toolPath) { toolPath_ = std::move(toolPath); }
+
+    // The point of the tool that the tool path guides, in the tool's own
+    // frame: for a turning tool its tip point in the drawing frame of its
+    // contours (TurningToolContour.h), for any other tool the tip on its
+    // axis, (0, 0). Metres unless a unit is asked; (0, 0) without a tool.
+    KVM::SSE::Vector2d GetToolTrackingPoint(const kvtypes::Unit* unit = nullptr) const;
+    // The centre of the arc at the tool's cutting corner in the same frame;
+    // the tracking point itself for a tool that is no turning tool.
+    KVM::SSE::Vector2d GetToolTrackingPointCenter(const kvtypes::Unit* unit = nullptr) const;
+    // How the tool path is drawn.
+    WireDrawStyleSettingsAccessor GetToolPathStyle() const { return {}; }
 
 private:
     UniqueIdentifier uid_;

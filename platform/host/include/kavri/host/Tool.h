@@ -35,10 +35,17 @@ struct ToolLogicInfo {
     uint32_t ToolClass = 0;  // a ToolClass value
 };
 
-// Which side of the work a tool's geometry faces and which way it points;
-// the numbers are what tool logics report (0 when a logic reports none).
-enum ToolGeometrySide : uint32_t { ToolGeometrySideNone = 0 };
-enum ToolGeometryDirection : uint32_t { ToolGeometryDirectionNone = 0 };
+// The hand of a turning tool's geometry and which way the tool points; the
+// numbers are what tool logics report (0 when a logic reports none). A tool
+// points at the spindle axis (radial), along it (axial), or at the axis
+// turned over about its shank (radial, turned).
+enum ToolGeometrySide : uint32_t { ToolGeometrySideNone = 0, ToolGeometrySideRight = 1, ToolGeometrySideLeft = 2 };
+enum ToolGeometryDirection : uint32_t {
+    ToolGeometryDirectionNone = 0,
+    ToolGeometryDirectionAxial = 1,
+    ToolGeometryDirectionRadial = 2,
+    ToolGeometryDirectionRadialTurned = 3,
+};
 
 class IToolLogic {
 public:

@@ -321,7 +321,8 @@ KAVRI_TOOL_LOGIC(TapAxialToolLogic, TapAxialToolParametersAccessor);
 // The height of a drill's conical point (0 m for a tool that is no drill).
 DoubleValue GetDrillingAxialToolConicPartHeight(const Tool& tool);
 
-// Makes tool logics by identifier or by name ("CylinderMill", "DrillAxialTool" ...).
+// Makes tool logics by identifier or by name ("CylinderMill", "DrillAxialTool" ...),
+// the turning logics of TurningTools.h among them.
 class ToolLogicFactory {
 public:
     struct Entry {
