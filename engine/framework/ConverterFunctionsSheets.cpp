@@ -50,6 +50,8 @@ using KVM::SSE::Vector3d;
 
 void Flush() { kvpk::concurrency::Manager::flushLastError(true); }
 
+void DeleteBody(int body) { kvpk::DeleteEntities(1, &body); }
+
 // A planar or fitted sheet filling the closed chain of edges, as a new body
 // owned by the caller; empty when it cannot be made.
 kvpk::UniqueEntityPtr<int> FillEdges(const PK_EDGE_t* edges, int count) {
@@ -116,12 +118,20 @@ bool UniteCopies(std::vector<kvpk::UniqueEntityPtr<int>> copies, PKBodyInfo& out
     options.function = PK_boolean_unite_c;
     kvpk::Boolean unite;
     if (!unite.Run(copies.front().get(), static_cast<int>(tools.size()), tools.data(), &options)) return false;
-    // The target is the united body; the kernel consumed the tools.
+    // The kernel consumed the tools; the target is the united body unless
+    // nothing was left of it.
     for (size_t i = 1; i < copies.size(); ++i) copies[i].release();
-    kvpk::UniqueEntityPtr<int> target(copies.front().release());
-    for (PK_BODY_t result : unite.TakeBodies())
-        if (result != target.get()) kvpk::UniqueEntityPtr<int> extra(result);
-    return Hand(std::move(target), out);
+    const PK_BODY_t target = copies.front().release();
+    bool united = false;
+    for (PK_BODY_t result : unite.TakeBodies()) {
+        if (result == target)
+            united = true;
+        else
+            DeleteBody(result);
+    }
+    if (!united) return false;
+    out.body.SetEntity(target);
+    return true;
 }
 
 }  // namespace
@@ -170,7 +180,7 @@ int ExtrudeSheet(int sheet, const ExtrudeData& data) {
     if (CKVCom_Is3D::Instance().ExtrudeSheet(copy.get(), sweep, data.Owner, made) != 0 || made.empty())
         return PK_ENTITY_null;
     kvpk::UniqueEntityPtr<int> result(made.front());
-    for (size_t i = 1; i < made.size(); ++i) kvpk::UniqueEntityPtr<int> extra(made[i]);
+    for (size_t i = 1; i < made.size(); ++i) DeleteBody(made[i]);
     if (!kvpk::BodyAccessor(result.get()).Check(true)) return PK_ENTITY_null;
     if (result.get() == copy.get()) copy.release();
     return result.release();
