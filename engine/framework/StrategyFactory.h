@@ -30,8 +30,8 @@ bool RegisterStrategyClass(const UniqueIdentifier& id, StrategyCreateFunction cr
 
 template <class T>
 struct StrategyRegistration {
-    static_assert(FindStrategyRow(T::UID) != nullptr, "the strategy's UID is no row of the strategy table");
-    static_assert(FindStrategyRow(T::UID)->commandId == T::kCommandId,
+    static_assert(StrategyCommandIdOf(T::UID) != -1, "the strategy's UID is no row of the strategy table");
+    static_assert(StrategyCommandIdOf(T::UID) == T::kCommandId,
                   "the strategy's command number differs from its row of the strategy table");
 
     StrategyRegistration() { RegisterStrategyClass(T::UID, [] { return static_cast<IStrategy*>(new T()); }); }

@@ -96,6 +96,13 @@ inline constexpr std::array<StrategyTableRow, 19> kStrategyTable{{
     {StrategyIds::WireframeFace, 38, L"Wireframe::FaceStrategy"},
 }};
 
+// The command number of a strategy of the table, or -1 for an identifier of no row.
+constexpr int32_t StrategyCommandIdOf(const UniqueIdentifier& id) {
+    for (const StrategyTableRow& row : kStrategyTable)
+        if (row.id == id) return row.commandId;
+    return -1;
+}
+
 // The row of an identifier, or null.
 constexpr const StrategyTableRow* FindStrategyRow(const UniqueIdentifier& id) {
     for (const StrategyTableRow& row : kStrategyTable)

@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -40,6 +39,20 @@ Outcome RunProgram(const fs::path& program, const std::string& argument) {
     Outcome run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(scratch / "out"), ReadFile(scratch / "err")};
     fs::remove_all(scratch);
     return run;
+}
+
+// The tab-separated fields of a line.
+std::vector<std::string> Fields(const std::string& line) {
+    std::vector<std::string> fields;
+    size_t start = 0;
+    for (size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+        fields.push_back(line.substr(start, tab - start));
+    fields.push_back(line.substr(start));
+    return fields;
+}
+
+bool IsNumber(const std::string& text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -78,26 +91,29 @@ TEST(HostApplication, StrategiesAndCommandsOfTheRealPlugin) {
     ASSERT_EQ(commands.exitCode, 0) << commands.err;
 
     std::map<int, std::string> commandNames;
-    const std::regex commandLine(R"((\d+)\t(\w*)\t(.*))");
     for (const std::string& line : Lines(commands.out)) {
-        std::smatch m;
-        ASSERT_TRUE(std::regex_match(line, m, commandLine)) << line;
-        commandNames[std::stoi(m[1])] = m[2];
+        auto fields = Fields(line);
+        ASSERT_EQ(fields.size(), 3u) << line;
+        ASSERT_TRUE(IsNumber(fields[0])) << line;
+        commandNames[std::stoi(fields[0])] = fields[1];
     }
 
     // Each strategy: its identifier, its command number, a name; in table
     // order; and a start command under the same number.
-    const std::regex strategyLine(R"(\{([0-9A-F-]{36})\}\t(\d+)\t(.+))");
     size_t nextRow = 0;
     for (const std::string& line : Lines(strategies.out)) {
-        std::smatch m;
-        ASSERT_TRUE(std::regex_match(line, m, strategyLine)) << line;
-        auto id = Kavri::Cam::UniqueIdentifier::FromString(std::wstring(m[1].first, m[1].second));
-        while (nextRow < Kavri::Cam::MW::kStrategyTable.size() && Kavri::Cam::MW::kStrategyTable[nextRow].id != id)
+        auto fields = Fields(line);
+        ASSERT_EQ(fields.size(), 3u) << line;
+        ASSERT_TRUE(fields[0].size() == 38 && fields[0].front() == '{' && fields[0].back() == '}') << line;
+        ASSERT_TRUE(IsNumber(fields[1])) << line;
+        EXPECT_FALSE(fields[2].empty()) << line;
+        auto id = Kavri::Cam::UniqueIdentifier::TryFromString(std::wstring(fields[0].begin(), fields[0].end()));
+        ASSERT_TRUE(id) << line;
+        while (nextRow < Kavri::Cam::MW::kStrategyTable.size() && Kavri::Cam::MW::kStrategyTable[nextRow].id != *id)
             ++nextRow;
         ASSERT_LT(nextRow, Kavri::Cam::MW::kStrategyTable.size()) << "out of table order: " << line;
-        EXPECT_EQ(std::stoi(m[2]), Kavri::Cam::MW::kStrategyTable[nextRow].commandId) << line;
-        EXPECT_TRUE(commandNames.count(std::stoi(m[2]))) << "no start command for " << line;
+        EXPECT_EQ(std::stoi(fields[1]), Kavri::Cam::MW::kStrategyTable[nextRow].commandId) << line;
+        EXPECT_TRUE(commandNames.count(std::stoi(fields[1]))) << "no start command for " << line;
     }
 }
 

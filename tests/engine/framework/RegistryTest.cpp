@@ -84,7 +84,7 @@ TEST(StrategyFactory, UnknownOrUnbuiltIdentifiersGiveNull) {
 TEST(StrategyFactory, RegistrationIsRefusedOutsideTheTableAndAfterFirstUse) {
     auto create = [] { return static_cast<IStrategy*>(new ScriptedStrategy()); };
     EXPECT_FALSE(RegisterStrategyClass(Uid(L"{00000000-0000-0000-0000-000000000001}"), create));
-    StrategyFactory().CreateStrategy(StrategyIds::HoleDrilling);  // builds the registry
+    std::unique_ptr<IStrategy>(StrategyFactory().CreateStrategy(StrategyIds::HoleDrilling));  // builds the registry
     EXPECT_FALSE(RegisterStrategyClass(StrategyIds::TurningGroove, create));
     EXPECT_EQ(StrategyFactory().CreateStrategy(StrategyIds::TurningGroove), nullptr);
 }
