@@ -39,45 +39,45 @@ constexpr Kind N = Kind::Number;
 constexpr Kind I = Kind::Int;
 constexpr Kind B = Kind::Bool;
 
-const KindTable kCylinderMill{L"CylinderMill", L"B51369F7-7C9D-4198-A6BF-3E03A1D97158",
+const KindTable kCylinderMill{L"CylinderMill", L"ae471e72-676d-4739-9418-bc4000adb986",
     L"CB593C50-2432-4575-B043-B764F7C9B75F", ToolClass::Milling,
     {{L"Diameter", L, 10}, {L"CuttingLength", L, 20}, {L"WorkingLength", L, 40}, {L"Neck", B, 0},
      {L"NeckDiameter", L, 9}, {L"InternalCoolant", I, 0}, {L"NeckOffset", L, 0}, {L"NeckLength", L, 0},
      {L"Teeth", I, 4}}};
-const KindTable kBullnoseMill{L"BullnoseMill", L"EED96E2C-4C81-4333-978C-83BC75B728F3",
+const KindTable kBullnoseMill{L"BullnoseMill", L"02a4b72e-c9d0-472d-98d4-3f132716f72f",
     L"52765697-8422-403B-B2D2-FD4C91ACBD0C", ToolClass::Milling,
     {{L"Diameter", L, 10}, {L"CuttingLength", L, 20}, {L"WorkingLength", L, 40}, {L"CornerRadius", L, 1},
      {L"Neck", B, 0}, {L"NeckDiameter", L, 9}, {L"InternalCoolant", I, 0}, {L"NeckOffset", L, 0},
      {L"NeckLength", L, 0}, {L"Teeth", I, 4}}};
-const KindTable kChamferMill{L"ChamferMill", L"6A31BEEB-C2E3-4C22-B386-6F635BC578C1",
+const KindTable kChamferMill{L"ChamferMill", L"15b235f5-797d-4b11-9198-c56cff12ee8c",
     L"E09BF6A0-65CB-4160-892E-03A25493FD9B", ToolClass::Milling,
     {{L"TipDiameter", L, 1}, {L"CuttingLength", L, 10}, {L"WorkingLength", L, 40}, {L"Diameter", L, 10},
      {L"ChamferAngle", A, 45}, {L"CornerRadius", L, 0}, {L"Neck", B, 0}, {L"NeckDiameter", L, 9},
      {L"InternalCoolant", I, 0}, {L"NeckOffset", L, 0}, {L"NeckLength", L, 0}, {L"Teeth", I, 4}}};
-const KindTable kSlotMill{L"SlotMill", L"5CD82FFC-E415-4C46-96D5-D1BB3AF669C9",
+const KindTable kSlotMill{L"SlotMill", L"fd6a6f13-3edc-4aa5-ab4f-0c70f11abaf3",
     L"FF478667-88C6-4F48-B85A-1BECED9EEFEC", ToolClass::Milling,
     {{L"Diameter", L, 30}, {L"CuttingLength", L, 3}, {L"WorkingLength", L, 40}, {L"ShankDiameter", L, 10},
      {L"CornerType", I, 0}, {L"UpperCornerRadius", L, 0}, {L"LowerCornerRadius", L, 0},
      {L"UpperChamferAngle", A, 45}, {L"LowerChamferAngle", A, 45}, {L"UpperChamferLength", L, 0},
      {L"LowerChamferLength", L, 0}, {L"Teeth", I, 8}}};
-const KindTable kLolipopMill{L"LolipopMill", L"041AED56-BF20-417B-8D5E-48896E6BCC5A",
+const KindTable kLolipopMill{L"LolipopMill", L"b246796d-ca34-4408-ba02-b63be6d5c6e2",
     L"E06382BA-A00E-4061-91A0-0590EB54DFC4", ToolClass::Milling,
     {{L"Diameter", L, 6}, {L"CuttingLength", L, 20}, {L"WorkingLength", L, 40}, {L"NeckDiameter", L, 3},
      {L"Teeth", I, 2}}};
-const KindTable kConvexTipMill{L"ConvexTipMill", L"22A098DF-2AEE-4F2D-8C27-952659B88DC4",
+const KindTable kConvexTipMill{L"ConvexTipMill", L"59ec1418-a0af-46ec-9de4-fad3f6d085bb",
     L"6FA2B6AC-0F01-40E3-BF0B-6596D6FF006F", ToolClass::Milling,
     {{L"Diameter", L, 10}, {L"CuttingLength", L, 20}, {L"WorkingLength", L, 40}, {L"CornerRadius", L, 1},
      {L"TipRadius", L, 20}, {L"TipHeight", L, 0.5}, {L"Teeth", I, 4}}};
-const KindTable kSphereMill{L"SphereMill", L"B27E5249-05A6-4951-9AEC-073560BEC9DA",
+const KindTable kSphereMill{L"SphereMill", L"ff27a19f-c951-4843-a071-a58362e2e8ac",
     L"E7F967D4-7512-4E39-9E16-402FAB45FD80", ToolClass::Milling,
     {{L"Diameter", L, 10}, {L"CuttingLength", L, 20}, {L"WorkingLength", L, 40}, {L"Neck", B, 0},
      {L"NeckDiameter", L, 9}, {L"InternalCoolant", I, 0}, {L"NeckOffset", L, 0}, {L"NeckLength", L, 0},
      {L"Teeth", I, 2}}};
-const KindTable kDoveMill{L"DoveMill", L"21473B45-B649-45DE-A1B6-85944E48FCB1",
+const KindTable kDoveMill{L"DoveMill", L"e281adfc-7df5-4072-919c-bb03e6cf757a",
     L"C4D306FF-1E01-4FDE-A6C7-ADE44FC17F2D", ToolClass::Milling,
     {{L"Diameter", L, 20}, {L"WorkingLength", L, 40}, {L"CuttingLength", L, 6}, {L"DoveAngle", A, 60},
      {L"CornerRadius", L, 0}, {L"ShankDiameter", L, 10}, {L"Teeth", I, 6}}};
-const KindTable kThreadMill{L"ThreadMill", L"8D5BD177-2D82-45C6-9B60-3663FDFD8196",
+const KindTable kThreadMill{L"ThreadMill", L"07d06913-c5f0-4956-8625-f5288447035c",
     L"AEF652CB-FFCE-4204-AAAF-404AA5BAAA2D", ToolClass::Milling,
     {{L"Diameter", L, 8}, {L"CuttingLength", L, 15}, {L"WorkingLength", L, 40}, {L"TurnKind", I, 0},
      {L"CoreDiameter", L, 6}, {L"ShankDiameter", L, 8}, {L"ProfileAngle", A, 60}, {L"ThreadRange", B, 0},
@@ -87,28 +87,28 @@ const KindTable kThreadMill{L"ThreadMill", L"8D5BD177-2D82-45C6-9B60-3663FDFD819
 const KindTable kShapedMill{L"ShapedMill", L"C533A80D-B8B0-4960-A4D4-71F2AFCF1B0D",
     L"1C9E19B4-B70A-4307-87CF-89FB84CDA25F", ToolClass::Milling,
     {{L"ProfileModel", Kind::ModelRef, 0}, {L"Diameter", L, 10}, {L"WorkingLength", L, 40}, {L"Teeth", I, 2}}};
-const KindTable kCentering{L"CenteringAxialTool", L"A200CC7F-4CFE-4950-9113-988D142B8AA8",
+const KindTable kCentering{L"CenteringAxialTool", L"cacdb2e3-90b9-47f5-9007-bd4083b56d66",
     L"39D2D058-6F17-4F45-A736-26E3AFA0F60E", ToolClass::Axial,
     {{L"Diameter", L, 10}, {L"CuttingLength", L, 10}, {L"WorkingLength", L, 40}, {L"TipAngle", A, 118},
      {L"TipDiameter", L, 4}, {L"PilotLength", L, 4}, {L"BodyAngle", A, 90}}};
-const KindTable kCountersink{L"CountersinkAxialTool", L"7A51166F-8BC8-45D5-AE71-0A3E730553D1",
+const KindTable kCountersink{L"CountersinkAxialTool", L"d69e459d-62c0-4e15-a323-b1009fc8156c",
     L"13B60638-63EE-477B-BCD6-D696AB70F6D0", ToolClass::Axial,
     {{L"Diameter", L, 12}, {L"CuttingLength", L, 10}, {L"WorkingLength", L, 40}, {L"Angle", A, 90},
      {L"TipDiameter", L, 2}}};
-const KindTable kCounterbore{L"CounterboreAxialTool", L"06128946-DAC8-4784-A51C-414798790B5A",
+const KindTable kCounterbore{L"CounterboreAxialTool", L"b4040cb7-305b-4fa3-9195-7a8ad8e2c693",
     L"11B230DB-B7E4-439D-BCA4-4117E6C30FB2", ToolClass::Axial,
     {{L"Diameter", L, 11}, {L"CuttingLength", L, 10}, {L"WorkingLength", L, 40}, {L"CornerRadius", L, 0},
      {L"PilotDiameter", L, 6.6}, {L"PilotLength", L, 5}}};
-const KindTable kDrill{L"DrillAxialTool", L"E70AED46-AA9B-42FB-87FA-2051AD6BCE7F",
+const KindTable kDrill{L"DrillAxialTool", L"7195b558-6eb6-47c9-91ac-95309f54f438",
     L"2C1F2C11-0245-40E1-BE6D-334D0682A559", ToolClass::Axial,
     {{L"Diameter", L, 8}, {L"CuttingLength", L, 40}, {L"WorkingLength", L, 60}, {L"PointAngle", A, 118},
      {L"Neck", B, 0}, {L"NeckDiameter", L, 7}, {L"InternalCoolant", I, 0}, {L"NeckOffset", L, 0},
      {L"NeckLength", L, 0}, {L"Teeth", I, 2}}};
-const KindTable kReamer{L"ReamerAxialTool", L"10132B16-53EC-45F0-BBE8-AA57E6967726",
+const KindTable kReamer{L"ReamerAxialTool", L"d97f3b7c-5a3b-43b5-9f63-1ca6fbd17bed",
     L"59299E8E-CA18-4E73-A88E-2C9A2234D3B6", ToolClass::Axial,
     {{L"Diameter", L, 10}, {L"CuttingLength", L, 30}, {L"WorkingLength", L, 50}, {L"EntryLength", L, 1},
      {L"EntryAngle", A, 45}, {L"Teeth", I, 6}}};
-const KindTable kTap{L"TapAxialTool", L"B3C263C5-2118-4252-906C-5ED1058AFD40",
+const KindTable kTap{L"TapAxialTool", L"b6153a16-71fd-4290-80ba-c4b27368ca63",
     L"408A3CDE-4F48-4550-A953-C9B7E5246B9E", ToolClass::Axial,
     {{L"Diameter", L, 8}, {L"ShankDiameter", L, 6}, {L"CuttingLength", L, 20}, {L"Length", L, 60},
      {L"ConicDepthAllowance", L, 0}, {L"EntryLength", L, 2.5}, {L"CoreDiameter", L, 6.647},

@@ -78,6 +78,31 @@ TEST(ToolLogics, FactoryMakesEveryLogicByNameAndIdentifier) {
     EXPECT_EQ(factory.Create(SphereMillLogic::UID)->GetInfo().ToolClass, 1u);
 }
 
+// The logic identifiers by which the product-data link recognises and creates tools.
+TEST(ToolLogics, IdentifiersAreTheHostTypesOfTheExchangeTables) {
+    const struct {
+        const UniqueIdentifier& uid;
+        const wchar_t* expected;
+    } cases[] = {
+        {CylinderMillLogic::UID, L"ae471e72-676d-4739-9418-bc4000adb986"},
+        {SphereMillLogic::UID, L"ff27a19f-c951-4843-a071-a58362e2e8ac"},
+        {ChamferMillLogic::UID, L"15b235f5-797d-4b11-9198-c56cff12ee8c"},
+        {BullnoseMillLogic::UID, L"02a4b72e-c9d0-472d-98d4-3f132716f72f"},
+        {ConvexTipMillLogic::UID, L"59ec1418-a0af-46ec-9de4-fad3f6d085bb"},
+        {DoveMillLogic::UID, L"e281adfc-7df5-4072-919c-bb03e6cf757a"},
+        {LolipopMillLogic::UID, L"b246796d-ca34-4408-ba02-b63be6d5c6e2"},
+        {SlotMillLogic::UID, L"fd6a6f13-3edc-4aa5-ab4f-0c70f11abaf3"},
+        {ThreadMillLogic::UID, L"07d06913-c5f0-4956-8625-f5288447035c"},
+        {DrillAxialToolLogic::UID, L"7195b558-6eb6-47c9-91ac-95309f54f438"},
+        {CenteringAxialToolLogic::UID, L"cacdb2e3-90b9-47f5-9007-bd4083b56d66"},
+        {CountersinkAxialToolLogic::UID, L"d69e459d-62c0-4e15-a323-b1009fc8156c"},
+        {ReamerAxialToolLogic::UID, L"d97f3b7c-5a3b-43b5-9f63-1ca6fbd17bed"},
+        {CounterboreAxialToolLogic::UID, L"b4040cb7-305b-4fa3-9195-7a8ad8e2c693"},
+        {TapAxialToolLogic::UID, L"b6153a16-71fd-4290-80ba-c4b27368ca63"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.uid, UniqueIdentifier::FromString(c.expected)) << CString(c.expected).ToUtf8();
+}
+
 TEST(ToolLogics, DrillProfileHasItsPointAndItsShankAbove) {
     auto tool = MakeTool(std::make_shared<DrillAxialToolLogic>());
     auto drill = DrillAxialToolLogic::GetParameters(*tool);
