@@ -33,7 +33,7 @@ std::unique_ptr<Tool> MakeTool(std::shared_ptr<IToolLogic> logic) {
 
 }  // namespace
 
-// The members the Parts read, by position: the kind each must have.
+// The members the converters read, by position: the kind each must have.
 TEST(ToolLogics, MembersSitWherePartsReadThem) {
     const struct {
         std::shared_ptr<const ParametersType> type;
