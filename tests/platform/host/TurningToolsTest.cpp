@@ -92,8 +92,8 @@ TEST(TurningToolLogics, IdentifiersAndParametersOfTheHost) {
     }
 }
 
-// The members the turning Parts read by position.
-TEST(TurningToolLogics, AccessorMembersSitWherePartsReadThem) {
+// The members the turning strategies and forms read by position.
+TEST(TurningToolLogics, AccessorMembersSitWhereTheirReadersFindThem) {
     ThreadCutterParametersAccessor thread(nullptr);
     const auto& threadType = *ThreadCutterParametersAccessor::GetType();
     const struct {
