@@ -25,7 +25,6 @@ const AppCommand kCommands[] = {
     {"strategies", "the registered strategies: identifier, command number, name", &App::ListStrategies},
     {"commands", "the registered commands: number, name, caption", &App::ListCommands},
     {"info", "[--elements] DOC: a job document's model tree", &App::ShowDocumentInfo},
-    {"info", "the model tree of a job document: info [--elements] DOC", &App::ShowDocumentInfo},
 };
 
 void PrintUsage(std::ostream& out) {
