@@ -11,13 +11,13 @@
 namespace Kavri::Thread::Specifications {
 
 // The thread of a hole: pitch, thread length and nominal diameter (metres),
-// the standard and, when the thread follows one, its specification.
+// the standard and, when the thread follows one, the identifier of its size entry.
 struct ThreadInfoEx {
     double pitch = 0.0;
     double length = 0.0;
     double diameter = 0.0;
     int standard = 0;
-    std::optional<Kavri::Cam::UniqueIdentifier> specification;
+    std::optional<Kavri::Cam::UniqueIdentifier> sizeEntry;
 };
 
 }  // namespace Kavri::Thread::Specifications
