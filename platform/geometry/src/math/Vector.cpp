@@ -1,6 +1,8 @@
 #include "kavri/math/LCSystem.h"
 #include "kavri/math/Vector.h"
 
+#include <array>
+
 namespace KVM::SSE {
 
 const Vector2d Vector2d::VX{1, 0};
@@ -105,38 +107,37 @@ Matrix4d Matrix4d::Transposed() const {
   return t;
 }
 
-double Matrix4d::Determinant() const {
-  const auto& a = m;
-  const double s0 = a[0] * a[5] - a[4] * a[1];
-  const double s1 = a[0] * a[6] - a[4] * a[2];
-  const double s2 = a[0] * a[7] - a[4] * a[3];
-  const double s3 = a[1] * a[6] - a[5] * a[2];
-  const double s4 = a[1] * a[7] - a[5] * a[3];
-  const double s5 = a[2] * a[7] - a[6] * a[3];
-  const double c5 = a[10] * a[15] - a[14] * a[11];
-  const double c4 = a[9] * a[15] - a[13] * a[11];
-  const double c3 = a[9] * a[14] - a[13] * a[10];
-  const double c2 = a[8] * a[15] - a[12] * a[11];
-  const double c1 = a[8] * a[14] - a[12] * a[10];
-  const double c0 = a[8] * a[13] - a[12] * a[9];
-  return s0 * c5 - s1 * c4 + s2 * c3 + s3 * c2 - s4 * c1 + s5 * c0;
-}
+namespace {
+// The 2x2 minors of the upper (s) and lower (c) two rows, from which both the
+// determinant and the inverse follow.
+struct Minors {
+  double s0, s1, s2, s3, s4, s5, c0, c1, c2, c3, c4, c5;
+
+  explicit Minors(const std::array<double, 16>& a)
+      : s0(a[0] * a[5] - a[4] * a[1]),
+        s1(a[0] * a[6] - a[4] * a[2]),
+        s2(a[0] * a[7] - a[4] * a[3]),
+        s3(a[1] * a[6] - a[5] * a[2]),
+        s4(a[1] * a[7] - a[5] * a[3]),
+        s5(a[2] * a[7] - a[6] * a[3]),
+        c0(a[8] * a[13] - a[12] * a[9]),
+        c1(a[8] * a[14] - a[12] * a[10]),
+        c2(a[8] * a[15] - a[12] * a[11]),
+        c3(a[9] * a[14] - a[13] * a[10]),
+        c4(a[9] * a[15] - a[13] * a[11]),
+        c5(a[10] * a[15] - a[14] * a[11]) {}
+
+  double Determinant() const { return s0 * c5 - s1 * c4 + s2 * c3 + s3 * c2 - s4 * c1 + s5 * c0; }
+};
+}  // namespace
+
+double Matrix4d::Determinant() const { return Minors(m).Determinant(); }
 
 Matrix4d Matrix4d::Inverse(bool* ok) const {
   const auto& a = m;
-  const double s0 = a[0] * a[5] - a[4] * a[1];
-  const double s1 = a[0] * a[6] - a[4] * a[2];
-  const double s2 = a[0] * a[7] - a[4] * a[3];
-  const double s3 = a[1] * a[6] - a[5] * a[2];
-  const double s4 = a[1] * a[7] - a[5] * a[3];
-  const double s5 = a[2] * a[7] - a[6] * a[3];
-  const double c5 = a[10] * a[15] - a[14] * a[11];
-  const double c4 = a[9] * a[15] - a[13] * a[11];
-  const double c3 = a[9] * a[14] - a[13] * a[10];
-  const double c2 = a[8] * a[15] - a[12] * a[11];
-  const double c1 = a[8] * a[14] - a[12] * a[10];
-  const double c0 = a[8] * a[13] - a[12] * a[9];
-  const double det = s0 * c5 - s1 * c4 + s2 * c3 + s3 * c2 - s4 * c1 + s5 * c0;
+  const Minors minors(m);
+  const auto& [s0, s1, s2, s3, s4, s5, c0, c1, c2, c3, c4, c5] = minors;
+  const double det = minors.Determinant();
   if (det == 0.0 || !std::isfinite(det)) {
     if (ok) *ok = false;
     return IDENTITY;
