@@ -38,6 +38,7 @@
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoShapeHints.h>
 #include <Inventor/nodes/SoSphere.h>
+#include <Inventor/nodes/SoSwitch.h>
 #include <Inventor/nodes/SoText2.h>
 #include <Inventor/nodes/SoTransform.h>
 #include <Inventor/nodes/SoTranslation.h>
@@ -342,6 +343,11 @@ struct SceneRenderer::Impl {
         ids->addChild(flat);
         for (Group* g : {&bodies, &zones, &stages, &visuals, &highlight, &stock, &shapes, &grips})
             MakeGroup(*g, g == &bodies);
+        // The stock has no id: its id group is only kept in the graph.
+        auto* none = new SoSwitch;
+        none->whichChild = SO_SWITCH_NONE;
+        none->addChild(stock.ids);
+        ids->addChild(none);
         auto* offset = new SoPolygonOffset;
         highlight.normal->addChild(offset);
         for (Group* g : {&bodies, &zones, &stages, &visuals, &highlight}) {
