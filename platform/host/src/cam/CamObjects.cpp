@@ -137,4 +137,23 @@ bool SafetyZone::GetBox(double box[6], bool) const {
     return true;
 }
 
+void BaseBoundingParameters::SetType(int type, bool) { type_ = type; }
+
+kvaux::RealParameter StockDimensionProp::GetDimension(int index) const {
+    if (index < 0 || index >= kCount) return kvaux::RealParameter(0.0, L"mm");
+    return dimensions_[static_cast<size_t>(index)];
+}
+
+bool StockDimensionProp::SetDimension(int index, kvaux::RealParameter value) {
+    if (index < 0 || index >= kCount) return false;
+    dimensions_[static_cast<size_t>(index)] = std::move(value);
+    return true;
+}
+
+bool Stock::ChangeStockType(int type) {
+    if (type < StockTypes::Body || type > StockTypes::SectionRotation) return false;
+    stockType_ = type;
+    return true;
+}
+
 }  // namespace Kavri::Cam

@@ -1,5 +1,7 @@
 #include "kavri/host/DocumentLoader.h"
 
+#include "kavri/host/Materials.h"
+
 #include "DocumentReader.h"
 #include "KernelHelpers.h"
 #include "ParameterValues.h"
@@ -108,6 +110,13 @@ private:
     void ReadPaths(const Place& list);
     void ReadProfiles(const Place& list);
     void ReadReferencing(const Place& object, ReferencingObject& target, const std::string& role);
+    void ReadMaterials(const Place& list);
+    // The document's material of the name given at the place, taken from the
+    // host's library into the document when the document lacks it.
+    const CString& MaterialNamed(const Place& place);
+    static double Kilograms(const Place& place);
+    void ReadToolParts(const Place& object, Tool& tool);
+    void ReadAdditionalPart(const Place& object, ToolAdditionalProp& part);
     void ReadPart(const Place& object);
     void ReadStock(const Place& object);
     void ReadFixtures(const Place& list);
@@ -154,8 +163,8 @@ LoadedDocument Loader::Run() {
     const Json json = ParseDocumentText(ReadDocumentFile(file_, fileName_), fileName_);
     const Place root(json, "", fileName_);
     root.ExpectObject({"format", "version", "units", "coordinateSystems", "bodies", "points", "workplanes", "paths",
-                       "profiles", "part", "stock", "fixtures", "safetyZones", "movementZones", "tools",
-                       "machinings"});
+                       "profiles", "materials", "part", "stock", "fixtures", "safetyZones", "movementZones",
+                       "tools", "machinings"});
     const Place format = root.Member("format");
     if (format.String() != kFormatName)
         format.Fail("this is no job document: \"format\" must be \"" + std::string(kFormatName) + "\"");
@@ -177,6 +186,7 @@ LoadedDocument Loader::Run() {
     section("workplanes", [this](const Place& p) { ReadWorkplanes(p); });
     section("paths", [this](const Place& p) { ReadPaths(p); });
     section("profiles", [this](const Place& p) { ReadProfiles(p); });
+    section("materials", [this](const Place& p) { ReadMaterials(p); });
     section("part", [this](const Place& p) { ReadPart(p); });
     section("stock", [this](const Place& p) { ReadStock(p); });
     section("fixtures", [this](const Place& p) { ReadFixtures(p); });
@@ -779,11 +789,66 @@ PartAllowanceData Loader::ReadAllowance(const Place& o) const {
     return PartAllowanceData::AxialRadial(length(o.Member("axial")), length(o.Member("radial")));
 }
 
+void Loader::ReadMaterials(const Place& list) {
+    list.ExpectArray();
+    for (size_t i = 0; i < list.Size(); ++i) {
+        const Place o = list.At(i);
+        o.ExpectObject({"name", "density"});
+        const Place namePlace = o.Member("name");
+        const CString name(namePlace.String());
+        if (name.IsEmpty()) namePlace.Fail("a material needs a name");
+        if (FindDocumentMaterial(doc_, name)) namePlace.Fail("the material \"" + name.ToUtf8() + "\" is listed twice");
+        double density = 0.0;
+        if (auto d = o.OptionalMember("density")) {
+            density = d->Number();
+            if (!(density > 0.0) || !std::isfinite(density))
+                d->Fail("a density is a number of kilograms per cubic metre above zero");
+        } else if (const Material3DBase* library = GetMaterialLibraryManager().GetMaterialAsName(name, CString(), 0)) {
+            density = library->GetDensity();
+        } else {
+            namePlace.Fail("the host's material library has no \"" + name.ToUtf8() + "\"; give its \"density\"");
+        }
+        doc_->AddObject(std::make_unique<DocumentMaterial>(doc_, Material3DBase(name, density)), UniqueIdentifier{}, name);
+    }
+}
+
+const CString& Loader::MaterialNamed(const Place& place) {
+    const CString name(place.String());
+    if (const DocumentMaterial* held = FindDocumentMaterial(doc_, name)) return held->GetMaterialName();
+    const Material3DBase* library = GetMaterialLibraryManager().GetMaterialAsName(name, CString(), 0);
+    if (!library) {
+        std::vector<std::string> names;
+        for (const DocumentMaterial* m : doc_->GetObjectsOf<DocumentMaterial>()) names.push_back(m->GetMaterialName().ToUtf8());
+        place.Fail("\"" + name.ToUtf8() + "\" is neither a material of the document (" + QuotedList(names) +
+                   ") nor one of the host's material library");
+    }
+    return doc_->AddObject(std::make_unique<DocumentMaterial>(doc_, *library), UniqueIdentifier{}, name).GetMaterialName();
+}
+
+// A mass given in kilograms (it replaces the one computed from the material).
+double Loader::Kilograms(const Place& place) {
+    const double kg = place.Number();
+    if (!(kg >= 0.0) || !std::isfinite(kg) || kg > 1e9) place.Fail("a mass is a number of kilograms, zero or above");
+    return kg;
+}
+
 void Loader::ReadPart(const Place& o) {
-    o.ExpectObject({"id", "name", "bodies", "allowance", "bodyAllowances"});
+    o.ExpectObject({"id", "name", "bodies", "allowance", "bodyAllowances", "material", "coating", "mass"});
     auto& part = Add(o, std::make_unique<Part>(), "part");
     part_ = &part;
     ReadReferencing(o, part, "part");
+    if (auto m = o.OptionalMember("material")) {
+        part.GetVisualProperty().SetGenericMaterialDerived(false);
+        part.GetVisualProperty().SetMaterial(doc_, MaterialNamed(*m), -1);
+    }
+    if (auto c = o.OptionalMember("coating")) {
+        part.GetVisualProperty().SetCoatingMaterialDerived(false);
+        part.GetVisualProperty().SetCoatingMaterial(doc_, MaterialNamed(*c), -1);
+    }
+    if (auto m = o.OptionalMember("mass")) {
+        part.SetMassDefault(false);
+        part.SetMass(DoubleValue(Kilograms(*m), KVUnits::Kilogram));
+    }
     if (auto a = o.OptionalMember("allowance")) part.GetAllowanceProp().SetGlobalAllowanceData(ReadAllowance(*a));
     if (auto local = o.OptionalMember("bodyAllowances")) {
         local->ExpectAnyObject();
@@ -801,10 +866,52 @@ void Loader::ReadPart(const Place& o) {
 }
 
 void Loader::ReadStock(const Place& o) {
-    o.ExpectObject({"id", "name", "bodies"});
+    o.ExpectObject({"id", "name", "bodies", "kind", "size", "thicknessType", "material", "mass"});
     auto& stock = Add(o, std::make_unique<Stock>(), "stock");
     stock_ = &stock;
     ReadReferencing(o, stock, "stock");
+    // Kinds: (stock type, bounding type).
+    static const std::pair<std::string_view, std::pair<int, int>> kKinds[] = {
+        {"body", {StockTypes::Body, 0}},           {"block", {StockTypes::BoundingBody, 0}},
+        {"cylinder", {StockTypes::BoundingBody, 1}}, {"extrusion", {StockTypes::Extrusion, 0}},
+        {"contourRotation", {StockTypes::ContourRotation, 0}}, {"sectionRotation", {StockTypes::SectionRotation, 0}},
+    };
+    std::string kind = "body";
+    if (auto k = o.OptionalMember("kind")) {
+        kind = k->String();
+        const auto it = std::find_if(std::begin(kKinds), std::end(kKinds), [&kind](const auto& e) { return e.first == kind; });
+        if (it == std::end(kKinds))
+            k->Fail("\"" + kind + "\" is no stock kind; the kinds are \"body\", \"block\", \"cylinder\", \"extrusion\", "
+                    "\"contourRotation\" and \"sectionRotation\"");
+        stock.ChangeStockType(it->second.first);
+        stock.GetBoundingBodyProp().GetParameters().SetType(it->second.second, true);
+    }
+    const bool block = kind == "block", cylinder = kind == "cylinder";
+    if (auto size = o.OptionalMember("size")) {
+        if (!block && !cylinder) size->Fail("only a \"block\" or \"cylinder\" stock has a size");
+        // Dimensions: block 0 length, 1 width, 2 height; cylinder 2 height, 3 diameter.
+        const auto set = [&](std::string_view member, int index) {
+            const double metres = Size(size->Member(member), "the stock's " + std::string(member));
+            stock.GetDimensionProp().SetDimension(index, kvaux::RealParameter(metres * 1000.0, L"mm"));
+        };
+        if (block) {
+            size->ExpectObject({"length", "width", "height"});
+            set("length", 0), set("width", 1), set("height", 2);
+        } else {
+            size->ExpectObject({"diameter", "height"});
+            set("height", 2), set("diameter", 3);
+        }
+    }
+    if (auto t = o.OptionalMember("thicknessType")) stock.GetBoundingBodyProp().SetThicknessType(t->Integer());
+    if (auto m = o.OptionalMember("material")) {
+        stock.GetVisualProperty().SetGenericMaterialDerived(false);
+        stock.GetVisualProperty().SetMaterial(doc_, MaterialNamed(*m), -1);
+        stock.GetMaterialUtilProp().SetMaterialUtilState(true);
+    }
+    if (auto m = o.OptionalMember("mass")) {
+        stock.GetMaterialUtilProp().SetMassDefault(false);
+        stock.GetMaterialUtilProp().SetMass(DoubleValue(Kilograms(*m), KVUnits::Kilogram), true);
+    }
 }
 
 void Loader::ReadFixtures(const Place& list) {
@@ -947,7 +1054,7 @@ void Loader::ReadTools(const Place& list) {
     list.ExpectArray();
     for (size_t i = 0; i < list.Size(); ++i) {
         const Place o = list.At(i);
-        o.ExpectObject({"id", "name", "logic", "parameters"});
+        o.ExpectObject({"id", "name", "logic", "parameters", "shank", "holder", "extension"});
         const Place idPlace = o.Member("id");
         const std::string id = idPlace.Id();
         const Place logicPlace = o.Member("logic");
@@ -972,10 +1079,77 @@ void Loader::ReadTools(const Place& list) {
                 SetNamedValue(tool->GetParameters(), name, parameters->Member(name), Values());
         }
         CheckTool(o, *tool);
+        ReadToolParts(o, *tool);
         Register(idPlace, id, {"tool", nullptr, tool.get()});
         result_.ids[tool.get()] = id;
         doc_->AddTool(std::move(tool));
     }
+}
+
+// Shank, holder and extension of a tool; each has a profile of revolution
+// made from its sizes, standing on the height 0 of the part.
+void Loader::ReadToolParts(const Place& o, Tool& tool) {
+    if (auto s = o.OptionalMember("shank")) {
+        s->ExpectObject({"name", "diameter", "length", "totalLength", "coneType", "coneAngle", "coneLength"});
+        ToolShankProp& shank = tool.GetToolShankProp();
+        const double diameter = Size(s->Member("diameter"), "the shank's diameter");
+        const double length = Size(s->Member("length"), "the shank's length");
+        shank.Set(Geometry2D::Curve::Polyline({{0.0, 0.0}, {diameter / 2, 0.0}, {diameter / 2, length}, {0.0, length}}),
+                  kvaux::RealParameter(length, L"m"));
+        shank.SetDiameter(kvaux::RealParameter(diameter, L"m"));
+        if (auto total = s->OptionalMember("totalLength")) shank.SetCommonLength(kvaux::RealParameter(Size(*total, "the shank's total length"), L"m"));
+        if (auto n = s->OptionalMember("name")) shank.SetName(CString(n->String()));
+        if (auto c = s->OptionalMember("coneType")) shank.SetConeParamType(c->Integer());
+        if (auto a = s->OptionalMember("coneAngle")) {
+            const double degrees = a->Number();
+            if (!(degrees >= 0.0 && degrees < 180.0)) a->Fail("a cone angle lies from 0 to below 180 degrees");
+            shank.SetConeAngle(kvaux::RealParameter(degrees, L"deg"));
+        }
+        if (auto l = s->OptionalMember("coneLength")) {
+            const double metres = Coordinate(*l);
+            if (metres < 0) l->Fail("the cone length must not be negative");
+            shank.SetConeLength(kvaux::RealParameter(metres, L"m"));
+        }
+    }
+    if (auto h = o.OptionalMember("holder")) ReadAdditionalPart(*h, tool.GetHolderProp());
+    if (auto e = o.OptionalMember("extension")) ReadAdditionalPart(*e, tool.GetExtensionProp());
+}
+
+// A holder or an extension: its elements one above the other, each a section
+// from its bottom diameter to its top diameter over its length.
+void Loader::ReadAdditionalPart(const Place& o, ToolAdditionalProp& part) {
+    o.ExpectObject({"name", "totalLength", "elements"});
+    const Place list = o.Member("elements");
+    list.ExpectArray();
+    if (list.Size() == 0) list.Fail("name at least one element");
+    std::vector<Vector2d> outline{{0.0, 0.0}};
+    double height = 0.0;
+    ToolAdditionalParamsProp& elements = *part.GetParamsProp();
+    for (size_t i = 0; i < list.Size(); ++i) {
+        const Place e = list.At(i);
+        e.ExpectObject({"name", "bottomDiameter", "topDiameter", "length", "radius"});
+        const double bottom = Size(e.Member("bottomDiameter"), "an element's bottom diameter");
+        const double top = Size(e.Member("topDiameter"), "an element's top diameter");
+        const double length = Size(e.Member("length"), "an element's length");
+        ToolAdditionalParams* element = elements.AddParam();
+        if (auto n = e.OptionalMember("name")) element->SetName(CString(n->String()));
+        element->SetBottomDiameter(kvaux::RealParameter(bottom, L"m"));
+        element->SetTopDiameter(kvaux::RealParameter(top, L"m"));
+        element->SetLength(kvaux::RealParameter(length, L"m"));
+        if (auto r = e.OptionalMember("radius")) {
+            const double radius = Coordinate(*r);
+            if (radius < 0) r->Fail("a rounding radius must not be negative");
+            element->SetRoundingRadius(kvaux::RealParameter(radius, L"m"));
+        }
+        if (outline.back().x != bottom / 2 || outline.back().y != height) outline.emplace_back(bottom / 2, height);
+        height += length;
+        outline.emplace_back(top / 2, height);
+    }
+    outline.emplace_back(0.0, height);
+    double total = height;
+    if (auto t = o.OptionalMember("totalLength")) total = Size(*t, "the total length");
+    part.Set(Geometry2D::Curve::Polyline(outline), kvaux::RealParameter(total, L"m"));
+    if (auto n = o.OptionalMember("name")) part.SetName(CString(n->String()));
 }
 
 // A tool's sizes: no length below zero or beyond the modelled range, a

@@ -4,6 +4,12 @@
 #include <charconv>
 #include <string>
 
+bool CKVObject::SetTextAttrib(std::wstring_view name, std::wstring_view text, bool) { return attributes_.Set(name, text); }
+
+bool CKVObject::DeleteAttrib(std::wstring_view name, bool) { return attributes_.Delete(name); }
+
+const CString& CKVObject::GetDescription(bool) const { return description_; }
+
 CString KVObjectID::toString() const { return CString(std::to_wstring(value_)); }
 
 KVObjectID KVObjectID::fromString(const CString& text) {

@@ -15,6 +15,7 @@ const char* UnitTypeText(kvtypes::UnitType type) {
         case kvtypes::UnitType::Time: return "a time";
         case kvtypes::UnitType::LinearSpeed: return "a linear speed";
         case kvtypes::UnitType::AngularSpeed: return "a spindle speed";
+        case kvtypes::UnitType::Mass: return "a mass";
     }
     return "a quantity";
 }

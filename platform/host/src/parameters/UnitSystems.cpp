@@ -9,6 +9,7 @@ const kvtypes::Unit* KVUnitSystem::GetUnit(kvtypes::UnitType type) const {
         case kvtypes::UnitType::Time: return time_.GetUnit();
         case kvtypes::UnitType::LinearSpeed: return linearSpeed_.GetUnit();
         case kvtypes::UnitType::AngularSpeed: return angularSpeed_.GetUnit();
+        case kvtypes::UnitType::Mass: return nullptr;
     }
     return nullptr;
 }

@@ -21,6 +21,8 @@ const std::vector<Unit>& Table() {
         {L"mm/min", L"mm/min", UnitType::LinearSpeed, 0.001},
         {L"in/min", L"in/min", UnitType::LinearSpeed, 0.0254},
         {L"rpm", L"rev/min", UnitType::AngularSpeed, 1.0},
+        {L"kg", L"kg", UnitType::Mass, 1.0},
+        {L"g", L"g", UnitType::Mass, 0.001},
     };
     return table;
 }
@@ -32,6 +34,7 @@ const char* TypeName(UnitType type) {
         case UnitType::Time: return "time";
         case UnitType::LinearSpeed: return "linear speed";
         case UnitType::AngularSpeed: return "angular speed";
+        case UnitType::Mass: return "mass";
     }
     return "unknown";
 }
@@ -58,6 +61,14 @@ const std::vector<const Unit*>& Unit::All() {
         return v;
     }();
     return all;
+}
+
+const Unit* UnitByNumber(int number) {
+    switch (number) {
+        case 2: return Unit::Find(L"mm");
+        case 20: return Unit::Find(L"kg");
+        default: return nullptr;
+    }
 }
 
 const Unit* UnitAccessor::GetUnit() const {

@@ -13,6 +13,7 @@ const std::pair<const wchar_t*, const wchar_t*> kUnitIds[] = {
     {L"s", L"8f1e0a00-5a6b-4c7d-9e8f-000000000007"},      {L"min", L"8f1e0a00-5a6b-4c7d-9e8f-000000000008"},
     {L"m/min", L"8f1e0a00-5a6b-4c7d-9e8f-000000000009"},  {L"mm/min", L"8f1e0a00-5a6b-4c7d-9e8f-00000000000a"},
     {L"in/min", L"8f1e0a00-5a6b-4c7d-9e8f-00000000000b"}, {L"rpm", L"8f1e0a00-5a6b-4c7d-9e8f-00000000000c"},
+    {L"kg", L"8f1e0a00-5a6b-4c7d-9e8f-00000000000d"},     {L"g", L"8f1e0a00-5a6b-4c7d-9e8f-00000000000e"},
 };
 }  // namespace
 

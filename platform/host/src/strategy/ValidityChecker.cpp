@@ -11,6 +11,7 @@ const kvtypes::Unit* DisplayUnit(kvtypes::UnitType type) {
         case kvtypes::UnitType::Time: return KVUnits::Second;
         case kvtypes::UnitType::LinearSpeed: return KVUnits::MillimeterPerMinute;
         case kvtypes::UnitType::AngularSpeed: return KVUnits::RevolutionsPerMinute;
+        case kvtypes::UnitType::Mass: return KVUnits::Kilogram;
     }
     return nullptr;
 }

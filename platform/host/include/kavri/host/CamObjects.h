@@ -4,6 +4,7 @@
 // coordinate system. Part, stock and fixture refer to body objects of the
 // document.
 
+#include "kavri/host/Materials.h"
 #include "kavri/host/ObjectInfo.h"
 #include "kavri/host/RealParameter.h"
 #include "kavri/host/SketchObjects.h"
@@ -86,14 +87,126 @@ public:
     int GetGroupType() const override { return GR_Part; }
     PartAllowanceProp& GetAllowanceProp() { return allowance_; }
     const PartAllowanceProp& GetAllowanceProp() const { return allowance_; }
+    VisualProperty& GetVisualProperty() { return visual_; }
+    const VisualProperty& GetVisualProperty() const { return visual_; }
+    // The mass: its solids' volume times the density of its material while
+    // the mass is the default (zero without material), else the stored one.
+    DoubleValue GetMass() const;
+    bool IsMassDefault() const { return mass_.IsMassDefault(); }
+    void SetMassDefault(bool isDefault) { mass_.SetMassDefault(isDefault); }
+    void SetMass(const DoubleValue& mass) { mass_.SetStoredMass(mass); }
 
 private:
     PartAllowanceProp allowance_;
+    VisualProperty visual_{*this};
+    MassProp mass_;
+};
+
+// How a bounding-body stock encloses what it is made for: as a block (type
+// 0) or a cylinder (type 1).
+class BaseBoundingParameters {
+public:
+    int GetType() const { return type_; }
+    // The flag asks nothing different here.
+    void SetType(int type, bool flag);
+
+private:
+    int type_ = 0;
+};
+
+class BoundingBodyStockProp {
+public:
+    BaseBoundingParameters& GetParameters() { return parameters_; }
+    const BaseBoundingParameters& GetParameters() const { return parameters_; }
+    // How the thickness of a cylinder stock is given (the host's codes).
+    int GetThicknessType() const { return thicknessType_; }
+    void SetThicknessType(int type) { thicknessType_ = type; }
+
+private:
+    BaseBoundingParameters parameters_;
+    int thicknessType_ = 0;
+};
+
+// The sizes of a stock. A block: dimension 0 its length (X), 1 its width (Y),
+// 2 its height (Z); a cylinder: 2 its height, 3 its diameter.
+class StockDimensionProp {
+public:
+    static constexpr int kCount = 4;
+    // Zero millimetres outside 0 .. kCount - 1.
+    kvaux::RealParameter GetDimension(int index) const;
+    // False, with nothing changed, outside 0 .. kCount - 1.
+    bool SetDimension(int index, kvaux::RealParameter value);
+
+private:
+    std::array<kvaux::RealParameter, kCount> dimensions_{
+        kvaux::RealParameter(0.0, L"mm"), kvaux::RealParameter(0.0, L"mm"), kvaux::RealParameter(0.0, L"mm"),
+        kvaux::RealParameter(0.0, L"mm")};
+};
+
+// Stock kinds: made of bodies (0), a body bounding what it is made for (1),
+// a profile extruded (2), a contour revolved (3), a section revolved (4).
+namespace StockTypes {
+inline constexpr int Body = 0;
+inline constexpr int BoundingBody = 1;
+inline constexpr int Extrusion = 2;
+inline constexpr int ContourRotation = 3;
+inline constexpr int SectionRotation = 4;
+}  // namespace StockTypes
+
+class Stock;
+
+// The material use of a stock: the mass of the stock and how much of it the
+// part uses.
+class MaterialUtilStockProp {
+public:
+    explicit MaterialUtilStockProp(const Stock& stock) : stock_(&stock) {}
+    bool GetMaterialUtilState() const { return state_; }
+    void SetMaterialUtilState(bool on) { state_ = on; }
+    // The material the stock is of: its visual material; null without one.
+    Material3DBase* GetFinalMaterial() const;
+    bool IsMassDefault() const { return mass_.IsMassDefault(); }
+    void SetMassDefault(bool isDefault) { mass_.SetMassDefault(isDefault); }
+    const DoubleValue& GetMass() const { return mass_.GetStoredMass(); }
+    // The flag asks nothing different here.
+    void SetMass(const DoubleValue& mass, bool flag);
+    // The objects' volume times the material's density, in kilograms.
+    static DoubleValue CalculateMass(const Material3DBase& material, const std::vector<const SelScnObj*>& objects);
+    // The part's mass over the stock's; 0 for a stock without mass.
+    static double CalculateMaterialUtil(const DoubleValue& partMass, const DoubleValue& stockMass);
+    // The objects chosen as the part the utilisation is measured for; when
+    // none are chosen the stock's own referenced objects count.
+    bool IsPartSelectVisible() const { return !objects_.empty(); }
+    std::vector<const SelScnObj*> GetObjects(bool flag) const;
+    void SetObjects(std::vector<const SelScnObj*> objects) { objects_ = std::move(objects); }
+
+private:
+    const Stock* stock_;
+    bool state_ = false;
+    MassProp mass_;
+    std::vector<const SelScnObj*> objects_;
 };
 
 class Stock : public ReferencingObject {
 public:
     int GetGroupType() const override { return GR_Stock; }
+    VisualProperty& GetVisualProperty() { return visual_; }
+    const VisualProperty& GetVisualProperty() const { return visual_; }
+    MaterialUtilStockProp& GetMaterialUtilProp() { return materialUtil_; }
+    const MaterialUtilStockProp& GetMaterialUtilProp() const { return materialUtil_; }
+    int GetStockType() const { return stockType_; }
+    // False, with nothing changed, for a type outside 0-4.
+    bool ChangeStockType(int type);
+    BoundingBodyStockProp& GetBoundingBodyProp() { return bounding_; }
+    const BoundingBodyStockProp& GetBoundingBodyProp() const { return bounding_; }
+    StockDimensionProp& GetDimensionProp() { return dimensions_; }
+    const StockDimensionProp& GetDimensionProp() const { return dimensions_; }
+
+private:
+    int stockType_ = StockTypes::Body;
+    BoundingBodyStockProp bounding_;
+    StockDimensionProp dimensions_;
+    VisualProperty visual_{*this};
+    MaterialUtilStockProp materialUtil_{*this};
 };
 
 class Fixture : public ReferencingObject {

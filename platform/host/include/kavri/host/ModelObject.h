@@ -3,6 +3,7 @@
 // identifier used by model references and a 32-bit object id used in keys),
 // its name, its group type and the document that owns it.
 
+#include "kavri/host/TextAttributes.h"
 #include "kavri/host/UniqueIdentifier.h"
 #include "kavri/win/CString.h"
 
@@ -101,6 +102,18 @@ public:
     // Adds the objects this one is made from or belongs to.
     virtual void GetParents(CParentsArray& parents) const;
 
+    // Named texts of the object (Kavri::Cam::TextAttributes). Reading a name
+    // that is not there gives an empty text; setting answers false, with
+    // nothing changed, for a name or a text TextAttributes refuses. The flag
+    // asks nothing different here.
+    CString GetTextAttrib(std::wstring_view name) const { return CString(attributes_.Get(name)); }
+    bool SetTextAttrib(std::wstring_view name, std::wstring_view text, bool flag);
+    bool DeleteAttrib(std::wstring_view name, bool flag);
+    const Kavri::Cam::TextAttributes& GetTextAttributes() const { return attributes_; }
+    // The object's description; the flag asks nothing different here.
+    const CString& GetDescription(bool flag = true) const;
+    void SetDescription(CString description) { description_ = std::move(description); }
+
 protected:
     CKVObject() = default;
 
@@ -110,6 +123,8 @@ private:
     KVObjectID id_;
     CString name_;
     CKvw32Doc* document_ = nullptr;
+    Kavri::Cam::TextAttributes attributes_;
+    CString description_;
 };
 
 // A modelling operation of the scene (the last of a chain of operations is

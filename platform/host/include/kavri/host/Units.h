@@ -9,7 +9,7 @@
 
 namespace kvtypes {
 
-enum class UnitType { Length, Angle, Time, LinearSpeed, AngularSpeed };
+enum class UnitType { Length, Angle, Time, LinearSpeed, AngularSpeed, Mass };
 
 class Unit {
 public:
@@ -49,6 +49,10 @@ private:
     const wchar_t* id_;
 };
 
+// The host's numbered units as other systems name them: 2 the millimetre,
+// 20 the kilogram; null for other numbers.
+const Unit* UnitByNumber(int number);
+
 }  // namespace kvtypes
 
 namespace KVUnits {
@@ -64,4 +68,6 @@ inline constexpr kvtypes::UnitAccessor MeterPerMinute{L"m/min"};
 inline constexpr kvtypes::UnitAccessor MillimeterPerMinute{L"mm/min"};
 inline constexpr kvtypes::UnitAccessor InchPerMinute{L"in/min"};
 inline constexpr kvtypes::UnitAccessor RevolutionsPerMinute{L"rpm"};
+inline constexpr kvtypes::UnitAccessor Kilogram{L"kg"};
+inline constexpr kvtypes::UnitAccessor Gram{L"g"};
 }  // namespace KVUnits
