@@ -276,7 +276,8 @@ public:
 
 #define MW_CUTTER_RADIUS_COMP_FIELDS(V, B) \
     V(bool, CutterRadiusCompFlg, false)    \
-    V(int, CompensationType, 0)
+    V(int, CompensationType, 0)            \
+    V(double, CompensationRadius, 0.0)
 class mwCutterRadiusCompParams {
     MW_DECLARE_FIELDS(MW_CUTTER_RADIUS_COMP_FIELDS)
 };
@@ -384,6 +385,17 @@ class mwPocketBossDriveCurvesParams {
     V(bool, TwoAndHalfAxisMachiningFlg, false)                             \
     V(bool, MultiPassFlg, false)                                           \
     V(int, MachiningPriority, 0)                                           \
+    V(int, RoughType, 0)                                                   \
+    V(bool, ClosedOffsetFlg, false)                                        \
+    V(int, TwoAxisPatternStartFromPosition, 0)                             \
+    V(bool, ReverseCuttingOrderFlg, false)                                 \
+    V(bool, ProfilePassFlg, false)                                         \
+    V(double, ProfilePassSpacing, 0.0)                                     \
+    V(int, ProfilePassMachiningOrder, 0)                                   \
+    V(int, ContourPassType, 0)                                             \
+    V(double, ProfilePassOverlapLength, 0.0)                               \
+    B(mwTrochoidalPatternParams, TrochoidalPatternParams, {})              \
+    B(mwCutterRadiusCompParams, CutterRadiusCompParams, {})                \
     B(mwMachiningAreaHeightsParams, MachiningAreaHeightsParams, {})        \
     B(mwMachiningAreaRoughingParams, MachiningAreaRoughingParams, {})      \
     B(mwSharedMiscParams, SharedMiscParams, {})                            \
@@ -689,6 +701,7 @@ class mwDepthCutsRoughParams {
     V(double, StepAlongTrajectory, 0.0)     /* direct */                                     \
     V(bool, MultiPassesAndLayersFlg, false) /* direct: first of the two pass-and-layer flags */ \
     V(bool, SortFromBottomFlg, false)       /* direct: second of the two pass-and-layer flags */ \
+    V(bool, 2dContainmentFlg, false)        /* direct: the 2D containment curves are used */ \
     V(int, ToolGeometryForCuttingPart, 0)                                                    \
     V(int, ToolGeometryForNonCuttingPart, 0)                                                 \
     B(std::vector<mwCollCtrlOpParams>, CollisionControlOperations, (std::vector<mwCollCtrlOpParams>(4))) \
