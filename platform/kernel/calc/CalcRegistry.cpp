@@ -21,7 +21,10 @@ void CalcContext::CheckAbort() const {
         throw misc::mwException(misc::mwErrorCodes::Aborted, "The calculation was stopped");
 }
 
-CalcRegistry::CalcRegistry() { RegisterExistingToolpathCalculator(*this); }
+CalcRegistry::CalcRegistry() {
+    RegisterExistingToolpathCalculator(*this);
+    RegisterHoleMakingCalculator(*this);
+}
 
 CalcRegistry& CalcRegistry::Instance() {
     static CalcRegistry registry;

@@ -57,5 +57,6 @@ private:
 
 // Registration of the calculators (one source file each under calc/).
 void RegisterExistingToolpathCalculator(CalcRegistry& registry);
+void RegisterHoleMakingCalculator(CalcRegistry& registry);
 
 }  // namespace kvmw::calc

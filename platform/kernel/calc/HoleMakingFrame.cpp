@@ -1,0 +1,251 @@
+// Calculation method 32 (hole making): the frame shared by its cycles and the
+// choice of cycle by main strategy.
+
+#include "calc/HoleMakingFrame.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace kvmw::calc {
+namespace holes {
+namespace {
+
+constexpr double kAxisTolerance = 1e-6;
+
+void RequireFinite(double v, const char* what) {
+    if (!std::isfinite(v)) Refuse(std::string(what) + " is not a finite number");
+}
+
+bool Finite(const Point& p) { return std::isfinite(p.x()) && std::isfinite(p.y()) && std::isfinite(p.z()); }
+
+Feed FeedOr(double feed, double fallback, bool rapid, double rapidFeed) {
+    if (rapid) return {rapidFeed, true};
+    if (feed > 0 && std::isfinite(feed)) return {feed, false};
+    return {fallback, false};
+}
+
+}  // namespace
+
+void Refuse(const std::string& what) {
+    throw misc::mwException(misc::mwErrorCodes::InvalidInput, ("Hole making: " + what).c_str());
+}
+
+HoleFrame::HoleFrame(const CalcContext& context, const mwHoleMakingSharedParams& shared) {
+    const mwGeoLib& geo = context.Geo();
+    const mw5axParams& mp = geo.GetMachParam();
+    const mwLinkParams& link = mp.GetLinkParams();
+
+    if (!geo.GetToolInfo()) Refuse("there is no tool; set a tool before calculating");
+    toolRadius_ = geo.GetToolInfo()->GetDiameter() / 2.0;
+    if (!(toolRadius_ > 0) || !std::isfinite(toolRadius_)) Refuse("the tool has no diameter above 0");
+
+    // Hole lines: straight, running down the tool axis (the kernel frame's Z).
+    const auto& curves = geo.GetHoleMakingLines().GetCurves();
+    for (size_t i = 0; i < curves.size(); ++i) {
+        if (curves[i].IsEmpty()) continue;
+        HoleLine line{curves[i].GetStartPoint(), curves[i].GetEndPoint(), static_cast<int>(i)};
+        if (!Finite(line.start) || !Finite(line.end)) Refuse("hole line " + std::to_string(i + 1) + " is not finite");
+        const Point d = line.start - line.end;
+        const double length = d.Length();
+        if (length < 1e-9) Refuse("hole line " + std::to_string(i + 1) + " has no length");
+        if (std::hypot(d.x(), d.y()) > kAxisTolerance * length || d.z() <= 0)
+            Refuse("hole line " + std::to_string(i + 1) +
+                   " does not run down the tool axis; give the hole lines in the machine coordinate system");
+        lines_.push_back(line);
+    }
+    if (lines_.empty()) Refuse("there are no hole lines");
+
+    startEnd_ = shared.GetStartEndPointDistance();
+    RequireFinite(startEnd_, "StartEndPointDistance");
+    incremental_ = link.GetClearancePlaneIncrementalHeightFlg() ? link.GetClearancePlaneIncrementalHeight() : 0.0;
+    RequireFinite(incremental_, "ClearancePlaneIncrementalHeight");
+    incremental_ = std::max(0.0, incremental_);
+
+    clearanceAxis_ = link.GetClearanceAxis();
+    clearanceHeight_ = link.GetClearancePlaneHeight();
+    RequireFinite(clearanceHeight_, "ClearancePlaneHeight");
+    if (clearanceAxis_ == 3) {
+        planePoint_ = link.GetPlaneCustomDirectionDef().GetBasePoint();
+        planeNormal_ = link.GetPlaneCustomDirectionDef().GetDirection();
+        if (!Finite(planePoint_) || !Finite(planeNormal_)) Refuse("the inclined clearance plane is not finite");
+        if (std::abs(planeNormal_.z()) < 1e-8)
+            Refuse("the inclined clearance plane is parallel to the tool axis; tilt it less than 90 degrees");
+    } else if (clearanceAxis_ != 2) {
+        Refuse("clearance axis " + std::to_string(clearanceAxis_) + " is not available; use 2 (Z) or 3 (inclined)");
+    }
+
+    const mwFirstEntry& first = link.GetFirstEntry();
+    const mwLastExit& last = link.GetLastExit();
+    firstEntry_ = first.GetType();
+    lastExit_ = last.GetType();
+    if (firstEntry_ != 0 && firstEntry_ != 1 && firstEntry_ != 4)
+        Refuse("first entry type " + std::to_string(firstEntry_) + " is not available; use 0, 1 or 4");
+    if (lastExit_ != 0 && lastExit_ != 1 && lastExit_ != 5)
+        Refuse("last exit type " + std::to_string(lastExit_) + " is not available; use 0, 1 or 5");
+    startHome_ = first.GetUseHomePositionFlg();
+    endHome_ = last.GetUseHomePositionFlg();
+    startFromClearance_ = first.GetStartFromClearanceFlg();
+    endAtClearance_ = last.GetEndAtClearanceFlg();
+    home_ = link.GetHomePosition();
+    if ((startHome_ || endHome_) && !Finite(home_)) Refuse("the home position is not finite");
+
+    const mwInterlinkHandeler& gaps = link.GetGapsAlongCut();
+    gap_ = gaps.GetGapSize().GetAbsValue(2 * toolRadius_);
+    RequireFinite(gap_, "GapSize");
+    smallAction_ = gaps.GetSmallMoveHandling().GetAction();
+    largeAction_ = gaps.GetLargeMoveHandling().GetAction();
+
+    feed_ = mp.GetFeedRate();
+    if (!(feed_ > 0) || !std::isfinite(feed_)) Refuse("the feed rate must be above 0");
+    rapidFeed_ = mp.GetRapidFeedrate();
+    RequireFinite(rapidFeed_, "RapidFeedrate");
+    leadInPercent_ = link.GetLeadInDefaultParams().GetFeedRatePercent();
+    leadOutPercent_ = link.GetLeadOutDefaultParams().GetFeedRatePercent();
+
+    const mwHoleMakingFeedsParams& feeds = shared.GetFeedsParams();
+    const double plunge = mp.GetPlungeFeedRate() > 0 ? mp.GetPlungeFeedRate() : feed_;
+    approach_ = feeds.GetApproachFlg()
+                    ? FeedOr(feeds.GetApproachFeedRate(), plunge,
+                             feeds.GetApproachMode() == mwHoleMakingFeedsParams::APPROACH_RAPID, rapidFeed_)
+                    : FeedOr(plunge, feed_, mp.GetRapidApproachFlg(), rapidFeed_);
+    const double up = mp.GetRetractFeedRate() > 0 ? mp.GetRetractFeedRate() : feed_;
+    retract_ = feeds.GetRetractFlg()
+                   ? FeedOr(feeds.GetRetractFeedRate(), up,
+                            feeds.GetRetractMode() == mwHoleMakingFeedsParams::RETRACT_RAPID, rapidFeed_)
+                   : FeedOr(up, feed_, mp.GetRapidRetractFlg(), rapidFeed_);
+}
+
+Feed HoleFrame::LeadIn() const {
+    const double f = feed_ * leadInPercent_ / 100.0;
+    return f > 0 && std::isfinite(f) ? Feed{f, false} : Cutting();
+}
+
+Feed HoleFrame::LeadOut() const {
+    const double f = feed_ * leadOutPercent_ / 100.0;
+    return f > 0 && std::isfinite(f) ? Feed{f, false} : Cutting();
+}
+
+double HoleFrame::ClearanceAt(double x, double y) const {
+    if (clearanceAxis_ != 3) return clearanceHeight_;
+    const Point& q = planePoint_;
+    const Point& n = planeNormal_;
+    return q.z() - (n.x() * (x - q.x()) + n.y() * (y - q.y())) / n.z();
+}
+
+double HoleFrame::EntryLevel(const HoleLine& line) const {
+    switch (firstEntry_) {
+        case 0: return ClearanceAt(line.start.x(), line.start.y());
+        case 4: return IncrementalLevel(line);
+        default: return RLevel(line);
+    }
+}
+
+double HoleFrame::ExitLevel(const HoleLine& line) const {
+    switch (lastExit_) {
+        case 0: return ClearanceAt(line.start.x(), line.start.y());
+        case 5: return IncrementalLevel(line);
+        default: return RLevel(line);
+    }
+}
+
+bool HoleFrame::LinkAlongClearancePlane(const HoleLine& from, const HoleLine& to) const {
+    const double distance = std::hypot(to.start.x() - from.start.x(), to.start.y() - from.start.y());
+    return (distance <= gap_ ? smallAction_ : largeAction_) == 2;
+}
+
+double HoleFrame::LinkLevel(const HoleLine& from, const HoleLine& to) const {
+    const double distance = std::hypot(to.start.x() - from.start.x(), to.start.y() - from.start.y());
+    const int action = distance <= gap_ ? smallAction_ : largeAction_;
+    switch (action) {
+        case 2:  // along the clearance plane: its height above the line left
+            return std::max(ClearanceAt(from.start.x(), from.start.y()), RLevel(from));
+        case 11:  // the incremental level of both lines
+            return std::max(IncrementalLevel(from), IncrementalLevel(to));
+        default:  // R of both lines
+            return std::max(RLevel(from), RLevel(to));
+    }
+}
+
+void HoleFrame::ApproachTo(PathBuilder& b, const HoleLine& line, const Point& target, bool firstVisit) const {
+    b.NewContour();
+    b.NewSection(cadcam::mwTPLinkSection::APPROACH);
+    const double x = target.x(), y = target.y();
+    const double r = RLevel(line);
+    if (firstVisit) {
+        double entry = std::max(EntryLevel(line), r);
+        if (startFromClearance_) entry = std::max(entry, ClearanceAt(x, y));
+        if (startHome_) {
+            // From home: up (or across) to the entry level's height first, never down through the part.
+            const double across = std::max(home_.z(), entry);
+            b.Line(home_, rapidFeed_, true);
+            if (across > home_.z()) b.Line(Point(home_.x(), home_.y(), across), rapidFeed_, true);
+            b.Line(Point(x, y, across), rapidFeed_, true);
+        }
+        b.Line(Point(x, y, entry), rapidFeed_, true);
+    } else if (!b.HasPoint()) {
+        b.Line(Point(x, y, r), rapidFeed_, true);
+    } else if (std::abs(b.Current().x() - x) > 1e-9 || std::abs(b.Current().y() - y) > 1e-9) {
+        // Above the line at the link level: across to the target's axis there.
+        b.Line(Point(x, y, b.Current().z()), rapidFeed_, true);
+    }
+    if (b.Current().z() > r + 1e-12 && r > target.z()) b.Line(Point(x, y, r), rapidFeed_, true);
+    if (b.Current().z() > target.z() + 1e-12) b.Line(target, approach_.value, approach_.rapid);
+}
+
+void HoleFrame::RetractFrom(PathBuilder& b, const HoleLine& line, bool lastVisit, double linkLevel) const {
+    b.NewSection(cadcam::mwTPLinkSection::RETRACT);
+    const Point p = b.Current();
+    const double r = RLevel(line);
+    if (r > p.z()) b.Line(Point(p.x(), p.y(), r), retract_.value, retract_.rapid);
+    double level = lastVisit ? ExitLevel(line) : linkLevel;
+    if (lastVisit && endAtClearance_) level = std::max(level, ClearanceAt(p.x(), p.y()));
+    if (level > b.Current().z() + 1e-12) b.Line(Point(p.x(), p.y(), level), rapidFeed_, true);
+    if (lastVisit && endHome_) {
+        const double across = std::max(home_.z(), b.Current().z());
+        if (across > b.Current().z()) b.Line(Point(p.x(), p.y(), across), rapidFeed_, true);
+        b.Line(Point(home_.x(), home_.y(), across), rapidFeed_, true);
+        if (across > home_.z()) b.Line(home_, rapidFeed_, true);
+    }
+}
+
+void HoleFrame::LinkTo(PathBuilder& b, const HoleLine& from, const HoleLine& to) const {
+    b.NewSection(cadcam::mwTPLinkSection::LINK);
+    const Point p = b.Current();
+    if (LinkAlongClearancePlane(from, to)) {
+        // Straight along the (possibly inclined) plane: both ends lie on it.
+        const double z = std::max(ClearanceAt(to.start.x(), to.start.y()), RLevel(to));
+        b.Line(Point(to.start.x(), to.start.y(), z), rapidFeed_, true);
+        return;
+    }
+    b.Line(Point(to.start.x(), to.start.y(), p.z()), rapidFeed_, true);
+}
+
+}  // namespace holes
+
+namespace {
+
+class HoleMakingCalculator final : public ICalculator {
+public:
+    int Method() const override { return 32; }
+    int Pattern(const mwGeoLib& geo) const override {
+        return geo.GetMachParam().GetTpCalcMethodsParams().GetHoleMakingBasedTpCalcParams().GetMainStrategy();
+    }
+    cadcam::mwToolPath Calculate(CalcContext& context) const override {
+        const int strategy = Pattern(context.Geo());
+        switch (strategy) {
+            case 3: return holes::ThreadMilling(context);
+            default:
+                throw misc::mwException(misc::mwErrorCodes::MethodNotAvailable,
+                                        L"hole-making main strategy {0} is not available", {strategy});
+        }
+    }
+};
+
+}  // namespace
+
+void RegisterHoleMakingCalculator(CalcRegistry& registry) {
+    registry.Register(std::make_unique<HoleMakingCalculator>());
+}
+
+}  // namespace kvmw::calc
