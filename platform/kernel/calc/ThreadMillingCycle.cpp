@@ -279,7 +279,8 @@ cadcam::mwToolPath ThreadMilling(CalcContext& context) {
             // The helix in fits of at most one turn.
             b.NewSection(-1);
             const double total = kTwoPi * turns;
-            const int fits = std::max(1, static_cast<int>(std::ceil(turns - 1e-9)));
+            // Fits of less than a full turn, so that a fit's end never meets its start.
+            const int fits = static_cast<int>(std::floor(turns + 1e-9)) + 1;
             for (int k = 0; k < fits; ++k) {
                 const double a0 = total * k / fits, a1 = total * (k + 1) / fits;
                 Element e;

@@ -1,0 +1,223 @@
+#include "PathCheckerHoles.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <numbers>
+#include <sstream>
+
+namespace Kavri::Testing {
+namespace {
+
+constexpr double kAxisTolerance = 1e-6;
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
+
+// Host section types in the stages.
+constexpr int kLeadIn = 2, kWorking = 4, kLink = 5, kLeadOut = 7;
+
+P3 Sub(const P3& a, const P3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+double Dot(const P3& a, const P3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+P3 Cross(const P3& a, const P3& b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+P3 Unit(const P3& a) {
+    const double l = std::sqrt(Dot(a, a));
+    return l > 0 ? P3{a.x / l, a.y / l, a.z / l} : a;
+}
+
+class Faults {
+public:
+    void Add(const std::string& rule, int stage, const P3& at, double amount) {
+        auto [it, added] = worst_.try_emplace({stage, rule}, ThreadFault{rule, stage, at, amount});
+        if (!added && amount > it->second.amount) it->second = ThreadFault{rule, stage, at, amount};
+    }
+    std::vector<ThreadFault> All() const {
+        std::vector<ThreadFault> out;
+        for (const auto& [key, fault] : worst_) out.push_back(fault);
+        return out;
+    }
+
+private:
+    std::map<std::pair<int, std::string>, ThreadFault> worst_;
+};
+
+// A stage mapped into the frame.
+struct LocalStage {
+    const CheckStage* stage;
+    P3 point, center, normal;
+};
+
+// The hole whose axis is nearest to (x, y).
+const ThreadHole* Nearest(const std::vector<ThreadHole>& holes, double x, double y, double* distance = nullptr) {
+    const ThreadHole* best = nullptr;
+    double bestDistance = std::numeric_limits<double>::infinity();
+    for (const ThreadHole& h : holes) {
+        const double d = std::hypot(x - h.axis.x, y - h.axis.y);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = &h;
+        }
+    }
+    if (distance) *distance = bestDistance;
+    return best;
+}
+
+// The counter-clockwise sweep about +n from start to end, with whole turns.
+double SweepOf(const P3& start, const P3& end, const P3& center, const P3& n, int turns) {
+    P3 u = Sub(start, center);
+    u = Sub(u, P3{n.x * Dot(u, n), n.y * Dot(u, n), n.z * Dot(u, n)});
+    u = Unit(u);
+    const P3 v = Cross(n, u);
+    const P3 e = Sub(end, center);
+    double sweep = std::atan2(Dot(e, v), Dot(e, u));
+    if (sweep < 0) sweep += kTwoPi;
+    return sweep + kTwoPi * std::max(0, turns);
+}
+
+// Places along a move (start excluded, end included), in the frame.
+std::vector<P3> Samples(const P3& start, const LocalStage& s, double step) {
+    std::vector<P3> out;
+    const std::string& kind = s.stage->kind;
+    if (kind == "Arc3D" || kind == "Helix") {
+        const P3 n = Unit(s.normal);
+        const double sweep = SweepOf(start, s.point, s.center, n, s.stage->turns);
+        const P3 a = Sub(start, s.center);
+        const double h0 = Dot(a, n), h1 = Dot(Sub(s.point, s.center), n);
+        const P3 u0 = Sub(a, P3{n.x * h0, n.y * h0, n.z * h0});
+        const double r = std::sqrt(Dot(u0, u0));
+        const P3 u = Unit(u0), v = Cross(n, u);
+        const int count = std::max(1, static_cast<int>(std::ceil((sweep * r + std::abs(h1 - h0)) / step)));
+        for (int i = 1; i <= count; ++i) {
+            const double f = static_cast<double>(i) / count, t = sweep * f, h = h0 + (h1 - h0) * f;
+            out.push_back({s.center.x + n.x * h + r * (u.x * std::cos(t) + v.x * std::sin(t)),
+                           s.center.y + n.y * h + r * (u.y * std::cos(t) + v.y * std::sin(t)),
+                           s.center.z + n.z * h + r * (u.z * std::cos(t) + v.z * std::sin(t))});
+        }
+        out.back() = s.point;
+        return out;
+    }
+    const P3 d = Sub(s.point, start);
+    const int count = std::max(1, static_cast<int>(std::ceil(std::sqrt(Dot(d, d)) / step)));
+    for (int i = 1; i <= count; ++i) {
+        const double f = static_cast<double>(i) / count;
+        out.push_back({start.x + d.x * f, start.y + d.y * f, start.z + d.z * f});
+    }
+    return out;
+}
+
+// Whether the tool at p lies wholly in the material a thread of `hole` removes.
+bool InThreadCut(const ThreadCheckOptions& o, const ThreadHole& hole, const P3& p) {
+    const double tol = o.tolerance;
+    if (p.z < hole.bottom - tol || p.z > hole.top + tol) return false;
+    const double at = std::hypot(p.x - hole.axis.x, p.y - hole.axis.y);
+    const double toolRadius = o.toolDiameter / 2;
+    if (o.internal) return at + toolRadius <= o.threadDiameter / 2 + tol;
+    return at - toolRadius >= o.threadDiameter / 2 - o.threadDepth - tol;
+}
+
+void CheckHelix(const ThreadCheckOptions& o, const P3& start, const LocalStage& s, int index, Faults& faults) {
+    const P3 n = Unit(s.normal);
+    const double tilt = std::hypot(n.x, n.y);
+    if (tilt > kAxisTolerance) faults.Add("axis", index, s.point, tilt);
+    double off = 0;
+    if (!Nearest(o.holes, s.center.x, s.center.y, &off) || off > kAxisTolerance)
+        faults.Add("axis", index, s.center, off);
+    const double radius = std::hypot(s.point.x - s.center.x, s.point.y - s.center.y);
+    double radiusError = std::numeric_limits<double>::infinity();
+    for (double r : o.radii)
+        radiusError = std::min(radiusError, std::max(std::abs(radius - r), std::abs(s.stage->radius - r)));
+    if (radiusError > kAxisTolerance) faults.Add("radius", index, s.point, radiusError);
+
+    const bool ccw = n.z > 0;
+    if (ccw != o.counterClockwise) faults.Add("direction", index, s.point, 1.0);
+    const double climb = s.point.z - start.z;
+    if (std::abs(climb) > 1e-9) {
+        const double sweep = SweepOf(start, s.point, s.center, n, s.stage->turns);
+        const double pitch = std::abs(climb) / sweep * kTwoPi;
+        if (std::abs(pitch - o.pitch) > kAxisTolerance * std::max(1.0, o.pitch))
+            faults.Add("pitch", index, s.point, std::abs(pitch - o.pitch));
+        const bool rises = climb > 0;
+        if (rises != (ccw == o.rightHand)) faults.Add("hand", index, s.point, std::abs(climb));
+    }
+}
+
+}  // namespace
+
+P3 HoleFrame::ToLocal(const P3& p) const { return DirectionToLocal(Sub(p, origin)); }
+
+P3 HoleFrame::DirectionToLocal(const P3& v) const {
+    const P3 z = Unit(zAxis);
+    const P3 x = Unit(Sub(xAxis, P3{z.x * Dot(xAxis, z), z.y * Dot(xAxis, z), z.z * Dot(xAxis, z)}));
+    const P3 y = Cross(z, x);
+    return {Dot(v, x), Dot(v, y), Dot(v, z)};
+}
+
+std::string ThreadFault::Describe() const {
+    std::ostringstream text;
+    text << rule << " at stage " << stage << " (" << position.x << ", " << position.y << ", " << position.z
+         << "): " << amount;
+    return text.str();
+}
+
+std::string DescribeThreadFaults(const std::vector<ThreadFault>& faults) {
+    std::string text;
+    for (const ThreadFault& f : faults) text += f.Describe() + "\n";
+    return text;
+}
+
+ThreadCheckResult CheckThreadPath(const StageList& path, const ThreadCheckOptions& o) {
+    Faults faults;
+    ThreadCheckResult result;
+    const double tol = o.tolerance;
+    bool rapid = false, placed = false;
+    int section = -1;
+    P3 at;
+    for (int i = 0; i < static_cast<int>(path.stages.size()); ++i) {
+        const CheckStage& stage = path.stages[i];
+        const std::string& kind = stage.kind;
+        if (kind == "Rapid") rapid = true;
+        else if (kind == "Feedrate") rapid = false;
+        else if (kind == "SectionBegin") section = stage.section;
+        else if (kind == "SectionEnd") section = -1;
+        if (kind == "MoveFrom3D") {
+            at = o.frame.ToLocal(stage.point);
+            placed = true;
+            continue;
+        }
+        if (kind != "Line3D" && kind != "PositioningLine3D" && kind != "Arc3D" && kind != "Helix") continue;
+        const LocalStage s{&stage, o.frame.ToLocal(stage.point), o.frame.ToLocal(stage.center),
+                           o.frame.DirectionToLocal(stage.normal)};
+        if (!placed) {
+            at = s.point;
+            placed = true;
+            continue;
+        }
+        const bool isRapid = rapid || kind == "PositioningLine3D";
+        if (kind == "Helix" || (kind == "Arc3D" && section == kWorking)) {
+            ++result.helices;
+            CheckHelix(o, at, s, i, faults);
+        }
+        for (const P3& p : Samples(at, s, o.sampleStep)) {
+            double distance = 0;
+            const ThreadHole* hole = Nearest(o.holes, p.x, p.y, &distance);
+            if (hole) {
+                const bool cutting = section == kLeadIn || section == kWorking || section == kLeadOut;
+                double over = 0;
+                if (cutting) over = std::max(p.z - hole->top, hole->bottom - p.z);
+                // Below the thread's end inside the thread's reach, whatever the section.
+                if (distance <= o.threadDiameter / 2 + o.toolDiameter / 2) over = std::max(over, hole->bottom - p.z);
+                if (over > kAxisTolerance) faults.Add("past end", i, p, over);
+            }
+            if (section == kLink && o.linkLevel && p.z < *o.linkLevel - kAxisTolerance)
+                faults.Add("low link", i, p, *o.linkLevel - p.z);
+            if (o.part && !isRapid && !(hole && InThreadCut(o, *hole, p))) {
+                const double depth = o.part->Penetration(ToolShape::Flat(o.toolDiameter), 0.0, p, tol);
+                if (depth > tol) faults.Add("gouge", i, p, depth);
+            }
+        }
+        at = s.point;
+    }
+    result.faults = faults.All();
+    return result;
+}
+
+}  // namespace Kavri::Testing

@@ -1,0 +1,75 @@
+#pragma once
+// Rules of the path checker for thread-milling paths: every helix turns about
+// a hole's axis with the asked radius and pitch, in the asked direction and
+// hand; no cut goes past the thread's end; links stay at or above the asked
+// level; and the tool enters the part nowhere but in the thread it cuts.
+//
+// The stages are taken in a frame (origin and axes, model millimetres) whose Z
+// is the holes' axis direction; holes, levels and the part mesh are given in
+// that frame.
+
+#include "PathChecker.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Kavri::Testing {
+
+struct HoleFrame {
+    P3 origin;
+    P3 xAxis{1, 0, 0};
+    P3 zAxis{0, 0, 1};
+    // A model point in the frame.
+    P3 ToLocal(const P3& p) const;
+    P3 DirectionToLocal(const P3& v) const;
+};
+
+// One thread: its axis and its extent along it (the helix runs between).
+struct ThreadHole {
+    P2 axis;
+    double top = 0.0;
+    double bottom = 0.0;
+};
+
+struct ThreadCheckOptions {
+    HoleFrame frame;
+    std::vector<ThreadHole> holes;
+    // Radii of the helices (one per radial pass); each helix has one of them.
+    std::vector<double> radii;
+    double pitch = 1.0;
+    bool counterClockwise = true;  // about the frame's +Z
+    bool rightHand = true;
+    // The thread the tool cuts: internal (a hole) or external (a boss), its
+    // major diameter and its radial depth; the tool's diameter.
+    bool internal = true;
+    double threadDiameter = 0.0;
+    double threadDepth = 0.0;
+    double toolDiameter = 0.0;
+    // Link sections stay at or above this height in the frame.
+    std::optional<double> linkLevel;
+    // The part in the frame; the cut of each thread is no gouge.
+    const Mesh* part = nullptr;
+    double tolerance = 0.01;
+    double sampleStep = 0.5;
+};
+
+struct ThreadFault {
+    std::string rule;  // "axis", "radius", "pitch", "direction", "hand", "past end", "low link", "gouge"
+    int stage = -1;
+    P3 position;
+    double amount = 0.0;
+    std::string Describe() const;
+};
+
+// Every fault, one per stage and rule; also how many helices were seen.
+struct ThreadCheckResult {
+    std::vector<ThreadFault> faults;
+    int helices = 0;
+};
+
+ThreadCheckResult CheckThreadPath(const StageList& path, const ThreadCheckOptions& options);
+
+std::string DescribeThreadFaults(const std::vector<ThreadFault>& faults);
+
+}  // namespace Kavri::Testing
