@@ -34,6 +34,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Frames: the dynamic map's translation in the document's unit.
         DragCase{false, "drag point1 to 30 40 20", "point1 end (30,40,20)"},
         DragCase{true, "drag point1 to 1 2 0.5", "point1 end (1,2,0.5)"},
+        DragCase{true, "drag point1 to 1 2 0.5 onto plate:face:0", "point1 end (1,2,0.5) on Plate.face[0]"},
         DragCase{false, "drag plane1 by 10", "plane1 end (90,60,40)"},
         DragCase{true, "drag plane1 by 1", "plane1 end (3.54331,2.3622,2.1811)"},
         DragCase{false, "drag plane1 to 0 0 35", "plane1 end (0,0,35)"},
@@ -42,6 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
         DragCase{true, "drag box1.top by 1", "box1 top end 1.19685"},
         DragCase{false, "drag box1.bottom by -5", "box1 bottom end -25"},
         DragCase{false, "drag box1.top to 0 0 30", "box1 top end 10"},
+        DragCase{true, "drag box1.top to 0 0 1 onto plate:face:0", "box1 top end 0.212598 on Plate.face[0]"},
         DragCase{false, "drag level1 by 10", "level1 end 60"},
         DragCase{true, "drag level1 by 1", "level1 end 2.9685"},
         // Ring: ends along the axis, diameters across it in the range's unit.

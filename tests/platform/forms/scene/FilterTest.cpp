@@ -54,6 +54,31 @@ std::string Describe(const AddSelScnObj& face) {
     return text;
 }
 
+// An edge told by its curve: "line along z", "line slanted", "circle r4 @10,10,20"
+// (a full circle), "arc r4 @46,52,14" (part of one).
+std::string DescribeEdge(const AddSelScnObj& edge) {
+    PK_CURVE_t curve = PK_ENTITY_null;
+    PK_CLASS_t klass = PK_CLASS_null;
+    PK_EDGE_ask_curve(edge.GetEntity(), &curve);
+    PK_ENTITY_ask_class(curve, &klass);
+    std::string text = "other";
+    if (klass == PK_CLASS_line) {
+        PK_LINE_sf_t sf{};
+        PK_LINE_ask(curve, &sf);
+        const auto& a = sf.basis_set.axis.coord;
+        text = std::abs(a[2]) > 0.99 ? "line along z" : std::abs(a[0]) > 0.99 ? "line along x" : std::abs(a[1]) > 0.99 ? "line along y" : "line slanted";
+    } else if (klass == PK_CLASS_circle) {
+        PK_CIRCLE_sf_t sf{};
+        PK_CIRCLE_ask(curve, &sf);
+        PK_VERTEX_t ends[2] = {PK_ENTITY_null, PK_ENTITY_null};
+        PK_EDGE_ask_vertices(edge.GetEntity(), ends);
+        const auto& c = sf.basis_set.location.coord;
+        text = std::string(ends[0] == ends[1] ? "circle" : "arc") + " r" + Mm(sf.radius) + " @" + Mm(c[0]) + "," + Mm(c[1]) + "," + Mm(c[2]);
+    }
+    kvpk::concurrency::Manager::flushLastError(false);
+    return text;
+}
+
 std::vector<AddSelScnObj*> Elements(CKvw32Doc& document, const std::string& body, IdentifyType type) {
     auto* object = dynamic_cast<CKVBodyRepresentation*>(document.FindObject(UidOfDocumentId(body)));
     std::vector<AddSelScnObj*> elements;
@@ -203,27 +228,60 @@ TEST(PickFilters, EdgesAndLoopsByShape) {
         for (AddSelScnObj* e : elements) n += f.CanSelect(GenericObjectInfo(e)) ? 1 : 0;
         return n;
     };
+    // Edges told by their curves, judged against each filter's name.
+    auto accepted = [](const std::vector<AddSelScnObj*>& elements, const CSearchFilter& f) {
+        std::multiset<std::string> out;
+        for (AddSelScnObj* e : elements)
+            if (f.CanSelect(GenericObjectInfo(e))) out.insert(DescribeEdge(*e));
+        return out;
+    };
+    auto where = [](const std::vector<AddSelScnObj*>& elements, const std::function<bool(const std::string&)>& keep) {
+        std::multiset<std::string> out;
+        for (AddSelScnObj* e : elements)
+            if (keep(DescribeEdge(*e))) out.insert(DescribeEdge(*e));
+        return out;
+    };
+    auto lineAlong = [](std::string axes) {
+        return [axes](const std::string& e) { return e.starts_with("line along ") && axes.find(e.back()) != std::string::npos; };
+    };
     const auto edges = Elements(plate, "plate", IdentifyType::Edge);
-    // Rims of the holes (top and bottom, or where the drill point starts), of the boss and the pocket's corners.
-    EXPECT_EQ(count(edges, CirclePlaneEdgeWithNormalCheckFilter(d.plateMcs)), 22);
-    EXPECT_EQ(count(edges, CirclePlaneEdgeWithNormalCheckFilter(d.Turned(d.plateMcs))), 0);
-    // The rims whose face is a hole wall, and the full circles among them.
+    // Rims of the holes at top and bottom (the blind ones where the drill point starts), of the boss, and the pocket's rounded corners.
+    const std::multiset<std::string> holeRims{"circle r4 @10,10,0",   "circle r4 @10,10,20",   "circle r4 @110,10,0",  "circle r4 @110,10,20",
+                                              "circle r4 @10,70,0",   "circle r4 @10,70,20",   "circle r4 @110,70,0",  "circle r4 @110,70,20",
+                                              "circle r3.4 @30,40,20", "circle r3.4 @30,40,8", "circle r3.4 @90,40,20", "circle r3.4 @90,40,8"};
+    const std::multiset<std::string> bossRims{"circle r12 @60,22,20", "circle r12 @60,22,26"};
+    const std::multiset<std::string> pocketArcs{"arc r4 @46,52,14", "arc r4 @46,52,20", "arc r4 @74,52,14", "arc r4 @74,52,20",
+                                                "arc r4 @46,64,14", "arc r4 @46,64,20", "arc r4 @74,64,14", "arc r4 @74,64,20"};
     auto holeWall = std::make_shared<CylinderFaceFilterWithAxisCheck>(false, d.plateMcs, nullptr, ThreadSide::Internal);
-    EXPECT_EQ(count(edges, CirclePlaneEdgeForThreadingFilter(holeWall, d.plateMcs, 0, ClosedOnly)), 12);
-    EXPECT_EQ(count(edges, ClosedEdgeFilter(true)), count(edges, ClosedEdgeFilter(true)));
-    EXPECT_LT(count(edges, ClosedEdgeFilter(true)), count(edges, ClosedEdgeFilter(false)));
-    EXPECT_EQ(count(edges, ClosedEdgeFilter(false)), static_cast<int>(edges.size()));
-    // Straight edges along Z (the seams and the upright corners) are the ones parallel to it.
-    const int straight = count(edges, PlaneLineEdgeFilter(d.plateMcs, 0)) + count(edges, PlaneLineEdgeFilter(d.Turned(d.plateMcs), 0));
-    EXPECT_GT(straight, 0);
-    EXPECT_EQ(count(edges, EdgeNotParallelAxisCheckFilter({0, 0, 1}, true)) + count(edges, EdgeNotParallelAxisCheckFilter({0, 0, 1}, true)),
-              2 * count(edges, EdgeNotParallelAxisCheckFilter({0, 0, 1}, true)));
-
-    // The shaft's seams lie in a plane through the spindle axis.
     const auto shaftEdges = Elements(*d.shaft.document, "shaft", IdentifyType::Edge);
-    EXPECT_EQ(count(shaftEdges, PlaneLineEdgeFilter(d.shaftMcs, 1)), 5);
-    EXPECT_EQ(count(shaftEdges, PlaneLineEdgeWithNormalCheckFilter(d.shaftMcs, 1, ClosedOnly)), 0);
-    EXPECT_EQ(count(shaftEdges, PlaneLineEdgeFilter(d.shaftMcs, 0)), 0);
+    const std::multiset<std::string> shaftRims{"circle r19 @0,0,0",  "circle r20 @0,0,1",  "circle r20 @0,0,30", "circle r15 @0,0,30",
+                                               "circle r15 @0,0,70", "circle r10 @0,0,70", "circle r10 @0,0,99", "circle r9 @0,0,100"};
+    // The shaft's seams: along the axis on the cylinders, slanted on the chamfers, all in planes through the axis.
+    const std::multiset<std::string> shaftSeams{"line along z", "line along z", "line along z", "line slanted", "line slanted"};
+    struct EdgeCase {
+        std::string name;
+        const std::vector<AddSelScnObj*>& elements;
+        std::shared_ptr<CSearchFilter> filter;
+        std::multiset<std::string> expected;
+    };
+    const std::vector<EdgeCase> cases{
+        {"flat circles", edges, std::make_shared<CirclePlaneEdgeWithNormalCheckFilter>(d.plateMcs), Join({holeRims, bossRims, pocketArcs})},
+        {"flat circles, turned frame", edges, std::make_shared<CirclePlaneEdgeWithNormalCheckFilter>(d.Turned(d.plateMcs)), {}},
+        {"full rims of hole walls", edges, std::make_shared<CirclePlaneEdgeForThreadingFilter>(holeWall, d.plateMcs, 0, ClosedOnly), holeRims},
+        {"closed edges", edges, std::make_shared<ClosedEdgeFilter>(true), Join({holeRims, bossRims})},
+        {"any edge", edges, std::make_shared<ClosedEdgeFilter>(false), where(edges, [](const std::string&) { return true; })},
+        {"straight edges across Z", edges, std::make_shared<PlaneLineEdgeFilter>(d.plateMcs, 0), where(edges, lineAlong("xy"))},
+        {"straight edges across the turned Z", edges, std::make_shared<PlaneLineEdgeFilter>(d.Turned(d.plateMcs), 0), where(edges, lineAlong("yz"))},
+        {"edges not along Z", edges, std::make_shared<EdgeNotParallelAxisCheckFilter>(KVM::SSE::Vector3d(0, 0, 1), true),
+         where(edges, [&](const std::string& e) { return !lineAlong("z")(e); })},
+        {"shaft rims", shaftEdges, std::make_shared<CirclePlaneEdgeWithNormalCheckFilter>(d.shaftMcs), shaftRims},
+        {"shaft edges in planes through the axis", shaftEdges, std::make_shared<PlaneLineEdgeFilter>(d.shaftMcs, 1), shaftSeams},
+        {"shaft edges across the axis", shaftEdges, std::make_shared<PlaneLineEdgeFilter>(d.shaftMcs, 0), {}},
+        {"open shaft edges through the axis", shaftEdges, std::make_shared<PlaneLineEdgeWithNormalCheckFilter>(d.shaftMcs, 1, OpenOnly), shaftSeams},
+        {"closed shaft edges through the axis", shaftEdges, std::make_shared<PlaneLineEdgeWithNormalCheckFilter>(d.shaftMcs, 1, ClosedOnly), {}},
+    };
+    for (const EdgeCase& c : cases)
+        EXPECT_EQ(accepted(c.elements, *c.filter), c.expected) << c.name << " took " << Text(accepted(c.elements, *c.filter));
 
     // The top face's loops: its border is outer, the holes, the boss and the pocket inner.
     AddSelScnObj* top = nullptr;

@@ -178,7 +178,10 @@ void HandleForm::DoUpdateManips(UI::IManipulatorContext& context) {
     box->SetBasis(middle.GetMapToGlobal(), KVUnits::Meter.GetUnit());
     box->SetTopOffset(Millimetres(5));
     box->SetBottomOffset(Millimetres(20), false);
-    box->OnTopEndAction3D() += [this](mnp3d::DragElem*) { Log(*box, "top end " + Fmt(box->GetTopTranslationPart().GetDynamicOffset())); };
+    box->OnTopEndAction3D() += [this](mnp3d::DragElem* elem) {
+        SelectableObject* bound = M::GetBindObject(elem);
+        Log(*box, "top end " + Fmt(box->GetTopTranslationPart().GetDynamicOffset()) + (bound ? " on " + bound->GetName().ToUtf8() : ""));
+    };
     box->OnBottomEndAction3D() += [this](mnp3d::DragElem*) {
         Log(*box, "bottom end " + Fmt(box->GetBottomTranslationPart().GetDynamicOffset()));
     };

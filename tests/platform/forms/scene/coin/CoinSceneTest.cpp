@@ -1,6 +1,6 @@
 // The plate's scene drawn offscreen: a picture, an id picture in which every
-// shown handle covers its projected place and no hidden or released one
-// shows, and ray picks on the drawn graph.
+// shown handle covers its projected place and no hidden, released or
+// removed one shows, and ray picks on the drawn graph.
 
 #include "SceneFixture.h"
 #include "kavri/host/Identification.h"
@@ -61,6 +61,25 @@ TEST(CoinScene, DrawsThePlateAndWritesAPng) {
     for (size_t i = 0; i < picture.rgba.size(); i += 4) drawn += picture.rgba[i] != 255 || picture.rgba[i + 1] != 255 || picture.rgba[i + 2] != 255;
     EXPECT_GT(drawn, kWidth * kHeight / 10);
 
+    // Part, vice, clearance plane and machine frame are in the picture.
+    const std::set<std::string> shown = Names(*renderer, renderer->RenderIds(kWidth, kHeight));
+    for (const char* item : {"body plate", "body jaw-left", "body jaw-right", "zone clearance", "system mcs"})
+        EXPECT_TRUE(shown.count(item)) << item;
+    // The see-through stock has no id: from the front it shows above the
+    // part's top, where the id picture has nothing.
+    ASSERT_TRUE(s.scene->FitView(ViewKind::Front));
+    const Image front = renderer->Render(kWidth, kHeight), frontIds = renderer->RenderIds(kWidth, kHeight);
+    int stockOnly = 0;
+    for (int x = 5; x <= 115; x += 5) {
+        const auto p = s.scene->GetCamera().Project(Mm(x, 40, 24), kWidth, kHeight);
+        const int px = int(p[0]), py = int(p[1]);
+        if (!renderer->IdName(frontIds.At(px, py)).empty()) continue;
+        ++stockOnly;
+        const auto pixel = front.At(px, py);
+        EXPECT_FALSE(pixel[0] == 255 && pixel[1] == 255 && pixel[2] == 255) << "no stock at " << x << " mm";
+    }
+    EXPECT_GT(stockOnly, 10);
+
     const auto file = std::filesystem::temp_directory_path() / "kavricam-scene-test.png";
     ASSERT_EQ(Kavri::Scene::Coin::SavePng(file, picture), std::nullopt);
     std::ifstream in(file, std::ios::binary);
@@ -87,12 +106,13 @@ TEST(CoinScene, IdPictureShowsEveryShownHandleAndNoOther) {
     s.form->ring->GetRingPart().SetParts(2);
     s.form->ballElem->SetVisible(false);
     s.form->segment.reset();
+    s.scene->Remove(ObjectIdentity{1, 1000016}, 0);
     s.user->Run("drag point1 to 40 60 20");
     const Image ids = renderer->RenderIds(kWidth, kHeight);
     ExpectHandlesAtTheirPlaces(*s.scene, *renderer, ids);
     const std::set<std::string> shown = Names(*renderer, ids);
     for (const char* gone : {"handle plane1", "manipulator plane1", "handle ring1.top", "handle ring1.bottom", "handle ball1",
-                             "handle segment1.start", "handle segment1.end", "manipulator segment1"})
+                             "handle segment1.start", "handle segment1.end", "manipulator segment1", "visual 1"})
         EXPECT_FALSE(shown.count(gone)) << gone;
     for (const char* still : {"handle point1", "handle ring1.outer", "handle box1.top", "handle path1"})
         EXPECT_TRUE(shown.count(still)) << still;
