@@ -23,6 +23,7 @@ void CalcContext::CheckAbort() const {
 
 CalcRegistry::CalcRegistry() {
     RegisterExistingToolpathCalculator(*this);
+    RegisterWireframeCalculator(*this);
     RegisterHoleMakingCalculator(*this);
 }
 

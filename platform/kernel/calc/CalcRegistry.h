@@ -57,6 +57,7 @@ private:
 
 // Registration of the calculators (one source file each under calc/).
 void RegisterExistingToolpathCalculator(CalcRegistry& registry);
+void RegisterWireframeCalculator(CalcRegistry& registry);
 void RegisterHoleMakingCalculator(CalcRegistry& registry);
 
 }  // namespace kvmw::calc

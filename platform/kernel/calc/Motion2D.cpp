@@ -1,0 +1,302 @@
+#include "calc/Motion2D.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace kvmw::calc {
+namespace {
+
+using poly::P2;
+using Section = cadcam::mwTPLinkSection;
+constexpr double kPi = std::numbers::pi;
+
+P2 RotZ(P2 v, double a) { return {v.x * std::cos(a) - v.y * std::sin(a), v.x * std::sin(a) + v.y * std::cos(a)}; }
+Point At(P2 p, double z) { return {p.x, p.y, z}; }
+P2 Xy(const Point& p) { return {p.x(), p.y()}; }
+
+bool InsideOrOn(const poly::Area& area, P2 p, double tol) {
+    return poly::Contains(area, p) || poly::BoundaryDistance(area, p) <= tol;
+}
+
+}  // namespace
+
+double PassWriter::Lift(double x, double y, double z) const {
+    if (!s_.check || s_.check->Empty()) return z;
+    double top = s_.check->TopAt(x, y);
+    return std::isfinite(top) ? std::max(z, top + s_.checkClearance) : z;
+}
+
+void PassWriter::Line3(const Point& p) {
+    const Point from = b_.Current();
+    if (!s_.check || s_.check->Empty()) {
+        b_.Line(p, s_.feed, false);
+        return;
+    }
+    // Sample the move; where the check meshes rise above it, go up first and
+    // come down after.
+    const double step = std::max(s_.tolerance * 4, s_.toolRadius / 4);
+    const double len = std::hypot(p.x() - from.x(), p.y() - from.y());
+    const int n = std::max(1, static_cast<int>(std::ceil(len / step)));
+    std::vector<Point> samples;
+    bool lifted = false;
+    for (int i = 1; i <= n; ++i) {
+        Point q = from + (p - from) * (static_cast<double>(i) / n);
+        double z = Lift(q.x(), q.y(), q.z());
+        lifted = lifted || z > q.z() + 1e-9;
+        samples.emplace_back(q.x(), q.y(), z);
+    }
+    if (!lifted) {
+        b_.Line(p, s_.feed, false);
+        return;
+    }
+    for (const Point& q : samples) {
+        const Point cur = b_.Current();
+        if (q.z() > cur.z() + 1e-9) {
+            b_.Line(Point(cur.x(), cur.y(), q.z()), s_.feed, false);
+            b_.Line(q, s_.feed, false);
+        } else if (q.z() < cur.z() - 1e-9) {
+            b_.Line(Point(q.x(), q.y(), cur.z()), s_.feed, false);
+            b_.Line(q, s_.feed, false);
+        } else {
+            b_.Line(q, s_.feed, false);
+        }
+    }
+}
+
+void PassWriter::Cut(const poly::Polyline& points, double z) {
+    for (P2 p : points) Line3(At(p, z));
+}
+
+void PassWriter::Cut3(const std::vector<Point>& points) {
+    for (const Point& p : points) Line3(p);
+}
+
+void PassWriter::Retract() {
+    if (!started_) return;
+    const Point cur = b_.Current();
+    b_.NewSection(Section::RETRACT);
+    const double up = std::min(s_.safeHeight, cur.z() + s_.retractDistance);
+    if (up > cur.z() + 1e-9) b_.Line(Point(cur.x(), cur.y(), up), s_.retractFeed, s_.rapidRetract);
+    if (s_.safeHeight > b_.Current().z() + 1e-9) b_.Line(Point(cur.x(), cur.y(), s_.safeHeight), s_.rapidFeed, true);
+    inCut_ = false;
+}
+
+bool PassWriter::Ramp(P2 p, double z, double zFrom, const poly::Area* area, P2 towards) {
+    const double drop = zFrom - z;
+    if (drop <= 1e-9 || !area || s_.rampType < 1 || s_.rampType > 2) return false;
+    const double slope = std::tan(std::clamp(s_.rampAngleDeg, 0.5, 89.0) * kPi / 180.0);
+    const double tol = std::max(s_.tolerance, 1e-3);
+    if (s_.rampType == 1) {
+        // A helix about a centre beside p whose circle lies inside the area, ending at p.
+        for (double rh = s_.helixRadius; rh >= std::max(s_.helixRadius / 4, 0.05); rh /= 2) {
+            for (int k = 0; k < 16; ++k) {
+                P2 dir = RotZ(poly::Unit(towards), k * kPi / 8);
+                if (poly::Norm(dir) < 0.5) dir = RotZ(P2{1, 0}, k * kPi / 8);
+                P2 c = p + dir * rh;
+                if (!poly::Contains(*area, c) || poly::BoundaryDistance(*area, c) < rh - tol) continue;
+                const double perTurn = 2 * kPi * rh * slope;
+                const int turns = std::max(1, static_cast<int>(std::ceil(drop / perTurn - 1e-9)));
+                if ((b_.Current() - At(p, zFrom)).Length() > 1e-9) b_.Line(At(p, zFrom), s_.plungeFeed, false);
+                for (int t = 0; t < turns; ++t) {
+                    Element e;
+                    e.arc = true;
+                    e.start = At(p, zFrom - drop * t / turns);
+                    e.end = At(p, zFrom - drop * (t + 1) / turns);
+                    e.center = At(c, e.start.z());
+                    e.axis = Point(0, 0, 1);
+                    e.radius = rh;
+                    e.sweep = 2 * kPi;
+                    b_.Follow(e, s_.plungeFeed);
+                }
+                return true;
+            }
+        }
+        return false;
+    }
+    // Zig-zag along a straight way inside the area, back at p at the level.
+    for (double len = 4 * s_.toolRadius; len >= s_.toolRadius; len /= 2) {
+        for (int k = 0; k < 8; ++k) {
+            P2 dir = RotZ(poly::Unit(towards), k * kPi / 4);
+            if (poly::Norm(dir) < 0.5) dir = RotZ(P2{1, 0}, k * kPi / 4);
+            P2 q = p + dir * len;
+            if (!poly::SegmentInside(*area, p, q)) continue;
+            int legs = std::max(2, static_cast<int>(std::ceil(drop / (len * slope) - 1e-9)));
+            legs += legs % 2;
+            if ((b_.Current() - At(p, zFrom)).Length() > 1e-9) b_.Line(At(p, zFrom), s_.plungeFeed, false);
+            for (int i = 1; i <= legs; ++i)
+                b_.Line(At(i % 2 ? q : p, zFrom - drop * i / legs), s_.plungeFeed, false);
+            return true;
+        }
+    }
+    return false;
+}
+
+void PassWriter::ComeDown(P2 p, double z, double enteredFrom, const poly::Area* rampArea, P2 towards) {
+    if (!started_) {
+        b_.NewContour();
+        b_.NewSection(Section::APPROACH);
+        started_ = true;
+    } else {
+        b_.NewSection(Section::RAPID_LINK);
+        b_.Line(At(p, s_.safeHeight), s_.rapidFeed, true);
+        b_.NewContour();
+        b_.NewSection(Section::APPROACH);
+    }
+    b_.Line(At(p, s_.safeHeight), s_.rapidFeed, true);
+    const double top = std::max(z, enteredFrom);
+    const double feedFrom = std::min(s_.safeHeight, top + s_.approachDistance);
+    if (feedFrom < s_.safeHeight - 1e-9) b_.Line(At(p, feedFrom), s_.rapidFeed, true);
+    if (!Ramp(p, z, top, rampArea, towards)) b_.Line(At(p, z), s_.plungeFeed, false);
+    inCut_ = true;
+}
+
+void PassWriter::MoveTo(P2 p, double z, const poly::Area* cleared, const poly::Area* rampArea, double enteredFrom) {
+    if (inCut_) {
+        const Point cur = b_.Current();
+        const bool wayFree = cleared && poly::SegmentInside(*cleared, Xy(cur), p);
+        if (wayFree && std::abs(cur.z() - z) <= 1e-9) {
+            b_.NewSection(Section::LINK);
+            Line3(At(p, z));
+            b_.NewSection(-1);
+            return;
+        }
+        if (wayFree && cur.z() > z) {
+            // Across the level above, which is cleared, then down by a ramp.
+            b_.NewSection(Section::LINK);
+            Line3(At(p, cur.z()));
+            b_.NewSection(Section::APPROACH);
+            if (!Ramp(p, z, cur.z(), rampArea, p - Xy(cur))) b_.Line(At(p, z), s_.plungeFeed, false);
+            b_.NewSection(-1);
+            return;
+        }
+        Retract();
+    }
+    P2 towards{1, 0};
+    if (rampArea) {
+        // Ramp towards the middle of the area.
+        poly::P2 c{0, 0};
+        int n = 0;
+        for (const auto& s : rampArea->shapes)
+            for (P2 q : s.outer) c = c + q, ++n;
+        if (n) towards = c * (1.0 / n) - p;
+    }
+    ComeDown(p, z, enteredFrom, rampArea, towards);
+    b_.NewSection(-1);
+}
+
+std::optional<Element> PassWriter::LeadArc(P2 at, P2 tangent, bool freeLeft, bool in, double z,
+                                           const poly::Area* free) const {
+    if (s_.leadRadius <= 1e-6 || s_.leadSweepDeg <= 0) return std::nullopt;
+    const double sweep = std::min(s_.leadSweepDeg, 180.0) * kPi / 180.0;
+    const double sign = freeLeft ? 1.0 : -1.0;
+    P2 n = poly::Left(poly::Unit(tangent)) * sign;
+    for (double rl = s_.leadRadius; rl >= s_.leadRadius / 8; rl /= 2) {
+        P2 c = at + n * rl;
+        P2 other = c + RotZ(at - c, (in ? -1 : 1) * sign * sweep);
+        Element e;
+        e.arc = true;
+        e.start = At(in ? other : at, z);
+        e.end = At(in ? at : other, z);
+        e.center = At(c, z);
+        e.axis = Point(0, 0, sign);
+        e.radius = rl;
+        e.sweep = sweep;
+        bool fits = true;
+        if (free)
+            for (int k = 0; k <= 8 && fits; ++k) fits = InsideOrOn(*free, Xy(e.At(k / 8.0)), s_.tolerance);
+        if (fits) return e;
+    }
+    return std::nullopt;
+}
+
+void PassWriter::CutLoop(const poly::Polyline& loop, double z, bool freeLeft, const poly::Area* free, double overlap,
+                         double enteredFrom) {
+    if (loop.size() < 2) return;
+    const P2 start = loop.front();
+    const auto lead = LeadArc(start, loop[1] - loop[0], freeLeft, true, z, free);
+    MoveTo(lead ? Xy(lead->start) : start, z, nullptr, free, enteredFrom);
+    if (lead) {
+        b_.NewSection(Section::LEAD_IN);
+        b_.Follow(*lead, s_.feed);
+        b_.NewSection(-1);
+    }
+    poly::Polyline pts(loop.begin() + 1, loop.end());
+    pts.push_back(start);
+    // Go on past the start along the loop.
+    P2 last = start, dir = loop[1] - loop[0];
+    for (std::size_t i = 1; overlap > 1e-9 && i <= loop.size(); ++i) {
+        P2 q = loop[i % loop.size()];
+        double d = poly::Dist(last, q);
+        dir = q - last;
+        if (d >= overlap) {
+            q = last + poly::Unit(q - last) * overlap;
+            pts.push_back(q);
+            last = q;
+            break;
+        }
+        pts.push_back(q);
+        overlap -= d;
+        last = q;
+    }
+    Cut(pts, z);
+    const P2 end = pts.back();
+    if (pts.size() >= 2) dir = end - pts[pts.size() - 2];
+    if (const auto out = LeadArc(end, dir, freeLeft, false, z, free)) {
+        b_.NewSection(Section::LEAD_OUT);
+        b_.Follow(*out, s_.feed);
+    }
+}
+
+void PassWriter::CutOpen(const poly::Polyline& line, double z, bool freeLeft, const poly::Area* free,
+                         double enteredFrom) {
+    if (line.size() < 2) return;
+    const auto lead = LeadArc(line.front(), line[1] - line[0], freeLeft, true, z, free);
+    MoveTo(lead ? Xy(lead->start) : line.front(), z, nullptr, nullptr, enteredFrom);
+    if (lead) {
+        b_.NewSection(Section::LEAD_IN);
+        b_.Follow(*lead, s_.feed);
+        b_.NewSection(-1);
+    }
+    Cut(poly::Polyline(line.begin() + 1, line.end()), z);
+    const P2 end = line.back();
+    if (const auto out = LeadArc(end, end - line[line.size() - 2], freeLeft, false, z, free)) {
+        b_.NewSection(Section::LEAD_OUT);
+        b_.Follow(*out, s_.feed);
+    }
+}
+
+void PassWriter::CutSpiral(const poly::Polyline& loop, const std::vector<double>& levels, double zTop,
+                           bool freeLeft, const poly::Area* free) {
+    if (loop.size() < 2 || levels.empty()) return;
+    const P2 start = loop.front();
+    const double total = poly::Length(loop, true);
+    const auto lead = LeadArc(start, loop[1] - loop[0], freeLeft, true, zTop, free);
+    MoveTo(lead ? Xy(lead->start) : start, zTop, nullptr, free, zTop);
+    if (lead) {
+        b_.NewSection(Section::LEAD_IN);
+        b_.Follow(*lead, s_.feed);
+        b_.NewSection(-1);
+    }
+    // One lap per level, descending along the loop from the height above.
+    double above = zTop;
+    std::vector<Point> pts;
+    for (double level : levels) {
+        double run = 0;
+        for (std::size_t i = 1; i <= loop.size(); ++i) {
+            P2 q = loop[i % loop.size()];
+            run += poly::Dist(loop[i - 1], q);
+            pts.push_back(At(q, above + (level - above) * std::min(1.0, run / std::max(total, 1e-9))));
+        }
+        above = level;
+    }
+    // The last lap flat at the bottom.
+    for (std::size_t i = 1; i <= loop.size(); ++i) pts.push_back(At(loop[i % loop.size()], levels.back()));
+    Cut3(pts);
+    if (const auto out = LeadArc(start, loop[1] - loop[0], freeLeft, false, levels.back(), free)) {
+        b_.NewSection(Section::LEAD_OUT);
+        b_.Follow(*out, s_.feed);
+    }
+}
+
+}  // namespace kvmw::calc

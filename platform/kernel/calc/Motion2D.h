@@ -1,0 +1,78 @@
+#pragma once
+// Writing planar passes into a tool path: the tool comes down from the
+// clearance plane (straight, by a helix or by a zig-zag ramp), enters and leaves
+// the cut along tangent arcs on the free side, cuts polylines at one level (or
+// descending along them), moves to the next pass on the level when the way is
+// inside the cleared area, and otherwise goes up to the clearance plane, across
+// and down again. Cuts that would enter a check mesh are raised over it.
+
+#include <optional>
+
+#include "calc/Geom.h"
+#include "calc/Poly2D.h"
+
+namespace kvmw::calc {
+
+struct Motion2DSettings {
+    double toolRadius = 0;
+    double safeHeight = 0;       // the clearance plane: every rapid across runs here
+    double approachDistance = 0;  // rapid down to this far above where the cut starts
+    double retractDistance = 0;   // feed up this far before the rapid up
+    double feed = 1, plungeFeed = 1, retractFeed = 1, rapidFeed = 1;
+    bool rapidRetract = false;
+    double tolerance = 0.01;
+    // Ramps: 1 helix, 2 zig-zag, other values a straight plunge.
+    int rampType = 1;
+    double rampAngleDeg = 5;
+    double helixRadius = 0;
+    // Lead arcs: radius and sweep (degrees); a radius of 0 gives no arcs.
+    double leadRadius = 0;
+    double leadSweepDeg = 90;
+    // Check meshes (part, fixture) the cuts must stay `clearance` above.
+    const HeightField* check = nullptr;
+    double checkClearance = 0;
+};
+
+class PassWriter {
+public:
+    explicit PassWriter(const Motion2DSettings& s) : s_(s) {}
+
+    // A closed loop cut at height z starting at its first point, with lead arcs
+    // on the left (freeLeft) or right of the travel direction, kept inside `free`
+    // when given. overlap: how far the cut goes on past the start.
+    // `enteredFrom` is the height the tool comes down from (the level above).
+    void CutLoop(const poly::Polyline& loop, double z, bool freeLeft, const poly::Area* free, double overlap,
+                 double enteredFrom);
+    // An open polyline at height z with the same leads.
+    void CutOpen(const poly::Polyline& line, double z, bool freeLeft, const poly::Area* free, double enteredFrom);
+    // A closed loop descending from zFrom to zTo over each lap, then one lap at zTo.
+    void CutSpiral(const poly::Polyline& loop, const std::vector<double>& levels, double zTop, bool freeLeft,
+                   const poly::Area* free);
+    // Moves to p at height z: along a feed link when the tool is already at z
+    // and the straight way lies inside `cleared`; else up, across and down
+    // (ramping inside `rampArea` when given). Ends in a working section.
+    void MoveTo(poly::P2 p, double z, const poly::Area* cleared, const poly::Area* rampArea, double enteredFrom);
+    // Cuts along the points at height z (in the current working section).
+    void Cut(const poly::Polyline& points, double z);
+    // Cuts along 3D points (used by cycloids and spirals).
+    void Cut3(const std::vector<Point>& points);
+    // Leaves the material: up by the retract distance, then up to the clearance plane.
+    void Retract();
+    bool InCut() const { return inCut_; }
+    cadcam::mwToolPath Take() { return b_.Take(); }
+
+private:
+    void ComeDown(poly::P2 p, double z, double enteredFrom, const poly::Area* rampArea, poly::P2 towards);
+    bool Ramp(poly::P2 p, double z, double zFrom, const poly::Area* rampArea, poly::P2 towards);
+    std::optional<Element> LeadArc(poly::P2 at, poly::P2 tangent, bool freeLeft, bool in, double z,
+                                   const poly::Area* free) const;
+    void Line3(const Point& p);
+    double Lift(double x, double y, double z) const;
+
+    Motion2DSettings s_;
+    PathBuilder b_;
+    bool inCut_ = false;  // the tool is down in the material
+    bool started_ = false;
+};
+
+}  // namespace kvmw::calc

@@ -1,0 +1,598 @@
+// Calculation method 3 (wireframe based): two-axis passes over planar contours.
+//
+// The drive curves become polylines within the cut tolerance; closed ones are
+// nested into areas by the even-odd rule (outer loops and islands). With the
+// cutting side inside (1) the area inside the loops is machined; otherwise the
+// area inside the loops is material and the tool stays outside it.
+//
+// Pattern 2, profile: on every level the tool centre follows the loops offset by
+// the tool radius plus the radial stock remain, on the cutting side; open
+// contours are offset to the left of their direction (cutting side 1) or to the
+// right, and extended past both ends by the tool radius. With multiple cuts the
+// extra passes lie the pass spacing (or the max stepover) farther out, cut from
+// the outermost in, sorted by level (sort type 0) or by pass (1). Machining type
+// 2 (spiral) descends along each closed loop, one lap per level, and ends with a
+// flat lap at the bottom.
+//
+// Pattern 1, rough: the area to clear is inside the loops (cutting side 1), or
+// the stock containment less the loops, or the loops' surroundings less the
+// loops, limited by the 2D containment. Rough type 0 (and 2, which runs as 0)
+// cuts offsets of the tool centre's area by the stepover, each offset computed
+// from the boundary (in parallel), from the inside out or (reverse cutting
+// order) from the outside in; type 1 cuts lines at the machining angle spaced by
+// the stepover, zig-zag (machining type 1) or one way, followed by a contour
+// pass. The profile pass flag leaves the profile pass spacing for a last pass
+// along the boundary.
+//
+// Pattern 5, cycloid: along each contour (already the tool centre's path) the
+// tool runs loops of the trochoidal radius (along the path) and half the width
+// (across it), advancing by the max stepover per loop, at the curve height.
+//
+// Levels run from the start height down to the end height at most the depth
+// step apart (or in the given number of steps), the last at the end height.
+// Rapids run at the clearance plane; the tool enters along tangent arcs on the
+// free side or ramps inside the area (helix or zig-zag); the cut direction is
+// climb (material on the right) unless the one-way direction asks for
+// conventional. Cuts that would enter the check meshes of the collision
+// operations go over them.
+
+#include <tbb/parallel_for.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "calc/CalcRegistry.h"
+#include "calc/Geom.h"
+#include "calc/Levels.h"
+#include "calc/Motion2D.h"
+#include "calc/Poly2D.h"
+
+namespace kvmw::calc {
+namespace {
+
+using poly::Area;
+using poly::P2;
+using poly::Polyline;
+
+constexpr int kMethod = 3;
+constexpr int kRough = 1, kProfile = 2, kCycloid = 5;
+constexpr double kPi = std::numbers::pi;
+
+[[noreturn]] void Refuse(const wchar_t* text, std::vector<misc::mwExceptionArgument> args = {}) {
+    throw misc::mwException(misc::mwErrorCodes::InvalidInput, text, std::move(args));
+}
+
+double Positive(double v, double fallback) { return v > 0 && std::isfinite(v) ? v : fallback; }
+
+// What every pattern reads.
+struct Job {
+    const mwGeoLib* geo = nullptr;
+    const mw5axParams* mp = nullptr;
+    const mwWireframeBasedTpCalcParams* wf = nullptr;
+    double radius = 0;
+    double tolerance = 0.01;
+    double remain = 0;
+    bool climb = true;
+    bool inside = true;
+    std::vector<poly::Contour> contours;
+    Motion2DSettings motion;
+    HeightField check{{}, 0};
+};
+
+bool Climb(int pattern, int oneWay) {
+    if (oneWay == 3) return false;
+    if (oneWay == 0 && pattern == kCycloid) return false;
+    return true;
+}
+
+Job Prepare(const mwGeoLib& geo, int pattern) {
+    Job j;
+    j.geo = &geo;
+    j.mp = &geo.GetMachParam();
+    j.wf = &j.mp->GetTpCalcMethodsParams().GetWireframeBasedTpCalcParams();
+    const mw5axParams& mp = *j.mp;
+    const double diameter = geo.GetToolInfo() ? geo.GetToolInfo()->GetDiameter() : 0.0;
+    if (!(diameter > 0) || !std::isfinite(diameter))
+        Refuse(L"Two-axis passes need a milling tool with a diameter above 0 mm (the tool's diameter is {0} mm); "
+               L"assign a milling tool",
+               {diameter});
+    j.radius = diameter / 2;
+    j.tolerance = std::clamp(Positive(mp.GetCutTolerance(), 0.01), 1e-4, 1.0);
+    j.remain = mp.GetStockRemainType() == 1 ? mp.GetRadialOffset() : mp.GetStockRemain();
+    if (!std::isfinite(j.remain)) j.remain = 0;
+    j.climb = Climb(pattern, mp.GetMachDirForOneWay());
+    j.inside = j.wf->GetCuttingSide() == 1;
+    j.contours = poly::ContoursOf(geo.GetDriveCurves(), j.tolerance);
+    if (j.contours.empty()) Refuse(L"Two-axis passes: there are no drive curves to machine; pick contours or faces");
+
+    const double feed = mp.GetFeedRate();
+    if (!(feed > 0) || !std::isfinite(feed))
+        Refuse(L"Two-axis passes: the feed rate must be above 0 (it is {0}); give a feed rate", {feed});
+    const mwLinkParams& link = mp.GetLinkParams();
+    Motion2DSettings& m = j.motion;
+    m.toolRadius = j.radius;
+    m.tolerance = j.tolerance;
+    m.feed = feed;
+    m.plungeFeed = Positive(mp.GetPlungeFeedRate(), feed);
+    m.rapidFeed = Positive(mp.GetRapidFeedrate(), feed);
+    m.rapidRetract = mp.GetRapidRetractFlg();
+    m.retractFeed = Positive(mp.GetRetractFeedRate(), feed);
+    m.approachDistance = std::max(0.0, link.GetApproachFeedPlaneIncremental());
+    m.retractDistance = std::max(0.0, link.GetRetractFeedPlaneIncremental());
+
+    const auto& heights = j.wf->GetMachiningAreaHeightsParams();
+    const double top = pattern == kCycloid ? heights.GetCurveHeight() : heights.GetStartHeight();
+    m.safeHeight = std::max(link.GetClearancePlaneHeight(), top + std::max(m.approachDistance, m.retractDistance));
+    if (!std::isfinite(m.safeHeight)) Refuse(L"Two-axis passes: the clearance plane height is not a finite number");
+
+    // Ramps into the material.
+    const auto& tm = mp.GetTpCalcMethodsParams().GetTriangleMeshBasedTpCalcParams();
+    m.rampType = tm.GetRampType() == 2 ? 2 : 1;
+    m.rampAngleDeg = Positive(tm.GetRampAngle(), 5.0);
+    m.helixRadius = j.radius / 2;
+    if (tm.GetUseMinRampDiameterFlg() && tm.GetMinRampDiameterPercent() > 0)
+        m.helixRadius = std::max(m.helixRadius, diameter * tm.GetMinRampDiameterPercent() / 200.0);
+
+    // Lead arcs: the default lead-in; a tool-diameter-sized quarter circle when none is given.
+    const mwLeadParams& lead = link.GetLeadInDefaultParams();
+    m.leadRadius = j.radius;
+    m.leadSweepDeg = 90;
+    if (lead.GetType() != 0) {
+        if (lead.GetUseWidthLength() && lead.GetWidth() > 0)
+            m.leadRadius = lead.GetWidth() / 2;
+        else if (lead.GetArcDiaOverToolDia() > 0)
+            m.leadRadius = diameter * lead.GetArcDiaOverToolDia() / 200.0;
+        m.leadSweepDeg = std::clamp(Positive(lead.GetArcSweep(), 90.0), 1.0, 180.0);
+    }
+
+    // Check meshes of the collision operations (part and fixture).
+    std::vector<const mwMeshArray*> meshes;
+    double clearance = 0;
+    const auto& ops = mp.GetCollisionControlOperations();
+    const mwMeshArray* arrays[] = {&geo.GetCheckSurfArray1(), &geo.GetCheckSurfArray2(), &geo.GetCheckSurfArray3(),
+                                   &geo.GetCheckSurfArray4()};
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (arrays[i]->GetMeshes().empty()) continue;
+        meshes.push_back(arrays[i]);
+        if (i < ops.size()) clearance = std::max(clearance, ops[i].GetCheckSurfDistance1());
+    }
+    if (!meshes.empty()) {
+        // A tool standing beside a wall at its cut position does not count as entering it.
+        j.check = HeightField(meshes, std::max(0.0, j.radius - 0.01));
+        m.checkClearance = std::isfinite(clearance) ? clearance : 0.0;
+    }
+    return j;
+}
+
+std::vector<double> Levels(const Job& j) {
+    const auto& h = j.wf->GetMachiningAreaHeightsParams();
+    const auto& r = j.wf->GetMachiningAreaRoughingParams();
+    if (r.GetDepthStepMode() == 1) return LevelHeightsByCount(h.GetStartHeight(), h.GetEndHeight(), r.GetNumberOfSlices4DepthStep());
+    return LevelHeights(h.GetStartHeight(), h.GetEndHeight(), r.GetDepthStep());
+}
+
+std::vector<Polyline> ClosedLoops(const Job& j) {
+    std::vector<Polyline> loops;
+    for (const auto& c : j.contours)
+        if (c.closed) loops.push_back(c.points);
+    return loops;
+}
+
+// Reverses loops so that they run with the material on the right (climb) or left.
+std::vector<Polyline> Directed(std::vector<Polyline> loops, bool materialInside, bool climb) {
+    // Area loops run with their area on the left; the material lies outside it.
+    if (materialInside == climb)
+        for (auto& l : loops) std::reverse(l.begin(), l.end());
+    return loops;
+}
+
+// The start of a loop: by the start-point mode, or nearest to where the tool is.
+Polyline StartAt(const Job& j, const Polyline& loop, std::optional<P2> toolAt) {
+    const int mode = j.wf->GetTwoAxisPatternStartFromPosition();
+    const auto& users = j.geo->GetStartPoints();
+    if (mode == 3) {
+        std::size_t best = 0;
+        double len = -1;
+        for (std::size_t i = 0; i < loop.size(); ++i)
+            if (double d = poly::Dist(loop[i], loop[(i + 1) % loop.size()]); d > len) len = d, best = i;
+        P2 mid = (loop[best] + loop[(best + 1) % loop.size()]) * 0.5;
+        return poly::StartLoopAt(loop, {best, mid});
+    }
+    std::optional<P2> target;
+    if (mode == 2 && !users.empty()) {
+        double bestD = std::numeric_limits<double>::infinity();
+        for (const auto& u : users) {
+            P2 q{u.x(), u.y()};
+            if (double d = poly::Dist(poly::NearestOnLoop(loop, q).point, q); d < bestD) bestD = d, target = q;
+        }
+    } else if (mode == 1 || !toolAt) {
+        // Nearest to the start of the nearest drive curve.
+        double bestD = std::numeric_limits<double>::infinity();
+        for (const auto& c : j.contours) {
+            P2 q = c.points.front();
+            if (double d = poly::Dist(poly::NearestOnLoop(loop, q).point, q); d < bestD) bestD = d, target = q;
+        }
+    } else {
+        target = toolAt;
+    }
+    return target ? poly::StartLoopAt(loop, poly::NearestOnLoop(loop, *target)) : loop;
+}
+
+// ------------------------------------------------------------------ profile
+
+struct ProfileCut {
+    Polyline points;
+    bool closed;
+};
+
+// The tool centre's paths at distance d from the contours, in climb or conventional direction.
+std::vector<ProfileCut> ProfilePaths(const Job& j, double d) {
+    std::vector<ProfileCut> out;
+    const Area shape = poly::Nest(ClosedLoops(j));
+    if (!shape.Empty()) {
+        const Area centre = poly::Offset(shape, j.inside ? -d : d, j.tolerance);
+        for (auto& l : Directed(centre.Loops(), !j.inside, j.climb)) out.push_back({std::move(l), true});
+    }
+    for (const auto& c : j.contours) {
+        if (c.closed) continue;
+        // Cutting side 1: the tool left of the curve, the material on its right.
+        Polyline path = poly::OffsetOpen(c.points, j.inside ? d : -d, j.tolerance);
+        if (path.size() < 2) continue;
+        // Past both ends by the tool radius, along the ends' tangents.
+        const double ext = j.radius + std::max(0.0, j.remain);
+        path.front() = path.front() - poly::Unit(path[1] - path[0]) * ext;
+        path.back() = path.back() + poly::Unit(path.back() - path[path.size() - 2]) * ext;
+        // Travelling along the curve keeps a tool on the left climbing.
+        if (j.inside != j.climb) std::reverse(path.begin(), path.end());
+        out.push_back({std::move(path), false});
+    }
+    return out;
+}
+
+cadcam::mwToolPath Profile(CalcContext& ctx, const Job& j) {
+    const std::vector<double> levels = Levels(j);
+    const double top = j.wf->GetMachiningAreaHeightsParams().GetStartHeight();
+    const mwMultiCutsRoughParams& mc = j.mp->GetMultiCutsRoughParams();
+    const int passes = mc.GetMultiCutsFlg() ? std::max(0, mc.GetNumberOfRoughCuts()) + 1 : 1;
+    const double spacing = Positive(mc.GetRoughPassSpacing(), Positive(j.mp->GetMaxStepoverDistance(), j.radius));
+    const bool byPass = passes > 1 && mc.GetSortType() == 1;
+    const bool spiral = j.mp->GetCurMachType() == 2;
+    const double overlap = std::max(0.0, j.wf->GetProfilePassOverlapLength());
+
+    // Passes from the outermost in: pass k lies k spacings beyond the last.
+    std::vector<std::vector<ProfileCut>> paths(passes);
+    for (int k = 0; k < passes; ++k) paths[k] = ProfilePaths(j, j.radius + j.remain + (passes - 1 - k) * spacing);
+    bool any = false;
+    for (const auto& p : paths) any = any || !p.empty();
+    if (!any)
+        Refuse(L"Two-axis profile: the tool of {0} mm diameter does not fit inside the contours; choose a smaller "
+               L"tool or a smaller allowance",
+               {2 * j.radius});
+    // Lead arcs stay in the tool centre's area on the machined side.
+    const Area shape = poly::Nest(ClosedLoops(j));
+    const double d0 = j.radius + j.remain;
+    const Area free = j.inside ? poly::Offset(shape, -d0 + j.tolerance, j.tolerance)
+                               : poly::Difference(poly::BoundingRect(shape, 4 * j.radius + spacing * passes + 10),
+                                                  poly::Offset(shape, d0 - j.tolerance, j.tolerance));
+    const Area* freeArea = shape.Empty() ? nullptr : &free;
+
+    PassWriter w(j.motion);
+    std::optional<P2> at;
+    auto cut = [&](const ProfileCut& c, double z, double above) {
+        if (c.closed) {
+            Polyline loop = StartAt(j, c.points, at);
+            w.CutLoop(loop, z, j.climb, freeArea, overlap, above);
+            at = loop.front();
+        } else {
+            w.CutOpen(c.points, z, j.climb, nullptr, above);
+            at = c.points.back();
+        }
+    };
+    const int total = static_cast<int>(levels.size()) * passes;
+    int done = 0;
+    if (spiral) {
+        for (int k = 0; k < passes; ++k) {
+            for (const auto& c : paths[k]) {
+                if (!c.closed) {
+                    double above = top;
+                    for (double z : levels) cut(c, z, above), above = z;
+                    continue;
+                }
+                Polyline loop = StartAt(j, c.points, at);
+                w.CutSpiral(loop, levels, top, j.climb, freeArea);
+                at = loop.front();
+            }
+            ++done;
+            ctx.Progress(100 * done / passes, 3, done, passes);
+        }
+    } else if (byPass) {
+        for (int k = 0; k < passes; ++k) {
+            double above = top;
+            for (double z : levels) {
+                for (const auto& c : paths[k]) cut(c, z, above);
+                above = z;
+                ++done;
+                ctx.Progress(100 * done / total, 3, done, total);
+            }
+        }
+    } else {
+        double above = top;
+        for (double z : levels) {
+            for (int k = 0; k < passes; ++k) {
+                for (const auto& c : paths[k]) cut(c, z, above);
+                ++done;
+                ctx.Progress(100 * done / total, 3, done, total);
+            }
+            above = z;
+        }
+    }
+    w.Retract();
+    return w.Take();
+}
+
+// ------------------------------------------------------------------ rough
+
+// The area the tool clears (material boundaries included) at every level.
+Area RoughRegion(const Job& j) {
+    const Area loops = poly::Nest(ClosedLoops(j));
+    const auto stockContours = poly::ContoursOf(j.geo->GetStock2dContainment(), j.tolerance);
+    Area region;
+    if (!stockContours.empty()) {
+        std::vector<Polyline> stock;
+        for (const auto& c : stockContours)
+            if (c.closed) stock.push_back(c.points);
+        region = poly::Difference(poly::Nest(stock), loops);
+    } else if (j.inside) {
+        region = loops;
+    } else {
+        region = poly::Difference(poly::BoundingRect(loops, 2 * j.radius + std::max(0.0, j.remain)), loops);
+    }
+    if (region.Empty())
+        Refuse(L"Two-axis rough: the contours enclose no area to clear; pick closed contours (or a stock around them)");
+    return region;
+}
+
+// The tool centre's area: the region shrunk by the tool radius plus the
+// remain (and by `extra`), limited by the 2D containment.
+Area CentreArea(const Job& j, const Area& region, double extra) {
+    Area centre = poly::Offset(region, -(j.radius + j.remain + extra), j.tolerance);
+    if (j.mp->Get2dContainmentFlg() && !j.geo->Get2dContainmentCurves().IsEmpty()) {
+        std::vector<Polyline> loops;
+        for (const auto& c : poly::ContoursOf(j.geo->Get2dContainmentCurves(), j.tolerance))
+            if (c.closed) loops.push_back(c.points);
+        Area limit = poly::Nest(loops);
+        const auto& misc = j.wf->GetSharedMiscParams();
+        const double value = misc.GetOffset2dContainmentValue();
+        // 0: the centre may reach the border; 1: the tool stays inside it; 2: it may pass it.
+        if (misc.GetOffset2dContainmentMethod() == 1) limit = poly::Offset(limit, -(j.radius + value), j.tolerance);
+        if (misc.GetOffset2dContainmentMethod() == 2) limit = poly::Offset(limit, j.radius + value, j.tolerance);
+        centre = poly::Intersection(centre, limit);
+    }
+    return centre;
+}
+
+// Offsets of the centre area by the stepover, each from the boundary.
+std::vector<std::vector<Polyline>> OffsetRings(const Job& j, const Area& region, double extra, double stepover) {
+    const Area outer = CentreArea(j, region, extra);
+    double x0 = std::numeric_limits<double>::infinity(), y0 = x0, x1 = -x0, y1 = -x0;
+    for (const auto& s : outer.shapes)
+        for (P2 p : s.outer) x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    if (outer.Empty()) return {};
+    const int count = static_cast<int>(std::ceil(std::min(x1 - x0, y1 - y0) / 2 / stepover)) + 1;
+    std::vector<std::vector<Polyline>> rings(count);
+    tbb::parallel_for(0, count, [&](int k) {
+        Area a = k == 0 ? outer : poly::Intersection(CentreArea(j, region, extra + k * stepover), outer);
+        rings[k] = a.Loops();
+    });
+    while (!rings.empty() && rings.back().empty()) rings.pop_back();
+    return rings;
+}
+
+// Lines at the machining angle across the centre area, spaced by the stepover.
+std::vector<Polyline> ParallelLines(const Area& centre, double angleDeg, double stepover) {
+    const double a = angleDeg * kPi / 180;
+    const P2 u{std::cos(a), std::sin(a)}, v = poly::Left(u);
+    double v0 = std::numeric_limits<double>::infinity(), v1 = -v0, u0 = v0, u1 = -v0;
+    for (const auto& s : centre.shapes)
+        for (P2 p : s.outer) {
+            v0 = std::min(v0, poly::Dot(p, v)), v1 = std::max(v1, poly::Dot(p, v));
+            u0 = std::min(u0, poly::Dot(p, u)), u1 = std::max(u1, poly::Dot(p, u));
+        }
+    const int n = std::max(1, static_cast<int>(std::ceil((v1 - v0) / stepover)));
+    const double step = (v1 - v0) / n;
+    std::vector<Polyline> lines;
+    for (int i = 1; i < n; ++i) {
+        const double t = v0 + i * step;
+        lines.push_back({u * (u0 - 1) + v * t, u * (u1 + 1) + v * t});
+    }
+    if (n == 1) lines.push_back({u * (u0 - 1) + v * ((v0 + v1) / 2), u * (u1 + 1) + v * ((v0 + v1) / 2)});
+    // Clip one at a time so that each line's pieces stay together, in order along it.
+    std::vector<Polyline> out;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        auto pieces = poly::ClipInside({lines[i]}, centre);
+        for (auto& p : pieces)
+            if (poly::Dot(p.back() - p.front(), u) < 0) std::reverse(p.begin(), p.end());
+        std::sort(pieces.begin(), pieces.end(),
+                  [&](const Polyline& x, const Polyline& y) { return poly::Dot(x.front(), u) < poly::Dot(y.front(), u); });
+        for (auto& p : pieces)
+            if (poly::Length(p, false) > 1e-6) out.push_back(std::move(p));
+    }
+    return out;
+}
+
+cadcam::mwToolPath Rough(CalcContext& ctx, const Job& j) {
+    const std::vector<double> levels = Levels(j);
+    const double top = j.wf->GetMachiningAreaHeightsParams().GetStartHeight();
+    const double stepover = j.mp->GetMaxStepoverDistance();
+    if (!(stepover > 0) || !std::isfinite(stepover))
+        Refuse(L"Two-axis rough: the stepover is {0} mm; give a stepover above 0 mm", {stepover});
+    const Area region = RoughRegion(j);
+    const double profileSpacing = j.wf->GetProfilePassFlg() ? std::max(0.0, j.wf->GetProfilePassSpacing()) : 0.0;
+    const Area centre = CentreArea(j, region, 0);
+    if (centre.Empty())
+        Refuse(L"Two-axis rough: the tool of {0} mm diameter does not fit into the area to clear; choose a smaller "
+               L"tool or a smaller allowance",
+               {2 * j.radius});
+    const int type = j.wf->GetRoughType();
+
+    // The passes of one level, in cutting order, each a loop or an open line.
+    std::vector<ProfileCut> cuts;
+    if (type == 1) {
+        const Area inner = profileSpacing > 0 ? CentreArea(j, region, profileSpacing) : centre;
+        auto lines = ParallelLines(inner, j.mp->GetParallelMachAngleInYX(), stepover);
+        const bool zigzag = j.mp->GetCurMachType() != 0;
+        // Line i of a zig-zag runs back along every other line position.
+        double lastV = std::numeric_limits<double>::quiet_NaN();
+        bool forward = true;
+        const double a = j.mp->GetParallelMachAngleInYX() * kPi / 180;
+        const P2 v = poly::Left({std::cos(a), std::sin(a)});
+        for (auto& l : lines) {
+            const double lv = poly::Dot(l.front(), v);
+            if (std::isnan(lastV) || std::abs(lv - lastV) > 1e-6) {
+                if (!std::isnan(lastV)) forward = zigzag ? !forward : true;
+                lastV = lv;
+            }
+            if (!forward) std::reverse(l.begin(), l.end());
+            cuts.push_back({std::move(l), false});
+        }
+        for (auto& l : Directed(centre.Loops(), false, j.climb)) cuts.push_back({std::move(l), true});
+    } else {
+        // Types 0 and 2: offsets, each from the boundary.
+        auto rings = OffsetRings(j, region, profileSpacing, stepover);
+        if (!j.wf->GetReverseCuttingOrderFlg()) std::reverse(rings.begin(), rings.end());
+        for (auto& ring : rings)
+            for (auto& l : Directed(std::move(ring), false, j.climb)) cuts.push_back({std::move(l), true});
+        if (profileSpacing > 0)
+            for (auto& l : Directed(centre.Loops(), false, j.climb)) cuts.push_back({std::move(l), true});
+    }
+
+    PassWriter w(j.motion);
+    std::optional<P2> at;
+    double above = top;
+    // Feed links stay short: across one or two stepovers of material at most.
+    const double linkLimit = std::max(2.5 * stepover, j.radius);
+    for (std::size_t li = 0; li < levels.size(); ++li) {
+        const double z = levels[li];
+        bool first = true;
+        for (const auto& c : cuts) {
+            Polyline pts = c.closed ? StartAt(j, c.points, at) : c.points;
+            const bool near = at && poly::Dist(*at, pts.front()) <= linkLimit;
+            // The first cut of a level comes down through the level above, which is cleared.
+            w.MoveTo(pts.front(), z, (first || near) ? &centre : nullptr, &centre, above);
+            first = false;
+            poly::Polyline rest(pts.begin() + 1, pts.end());
+            if (c.closed) rest.push_back(pts.front());
+            w.Cut(rest, z);
+            at = rest.empty() ? pts.front() : rest.back();
+        }
+        above = z;
+        ctx.Progress(static_cast<int>(100 * (li + 1) / levels.size()), 3, static_cast<int>(li + 1),
+                     static_cast<int>(levels.size()));
+    }
+    w.Retract();
+    return w.Take();
+}
+
+// ------------------------------------------------------------------ cycloid
+
+// A polyline walked by length: the point and direction at any distance along it.
+class Walk {
+public:
+    Walk(const Polyline& pts, bool closed) : pts_(pts) {
+        if (closed) pts_.push_back(pts.front());
+        run_.push_back(0);
+        for (std::size_t i = 1; i < pts_.size(); ++i) run_.push_back(run_.back() + poly::Dist(pts_[i - 1], pts_[i]));
+    }
+    double Length() const { return run_.back(); }
+    void At(double s, P2& p, P2& dir) const {
+        s = std::clamp(s, 0.0, Length());
+        std::size_t i = std::upper_bound(run_.begin(), run_.end(), s) - run_.begin();
+        i = std::clamp<std::size_t>(i, 1, pts_.size() - 1);
+        while (i > 1 && run_[i] - run_[i - 1] <= 1e-12) --i;
+        const double len = run_[i] - run_[i - 1];
+        const double t = len > 0 ? (s - run_[i - 1]) / len : 0;
+        p = pts_[i - 1] + (pts_[i] - pts_[i - 1]) * t;
+        dir = poly::Unit(pts_[i] - pts_[i - 1]);
+    }
+
+private:
+    Polyline pts_;
+    std::vector<double> run_;
+};
+
+cadcam::mwToolPath Cycloid(CalcContext& ctx, const Job& j) {
+    const auto& tp = j.wf->GetTrochoidalPatternParams();
+    const double r = tp.GetRadius();
+    const double width = Positive(tp.GetWidth(), 2 * r);
+    const double step = j.mp->GetMaxStepoverDistance();
+    if (!(r > 0) || !std::isfinite(r))
+        Refuse(L"Cycloid passes: the cycloid radius is {0} mm; give a radius above 0 mm", {r});
+    if (!(step > 0) || !std::isfinite(step) || step > 2 * r)
+        Refuse(L"Cycloid passes: the cycloid step is {0} mm; give a step above 0 mm and at most twice the radius "
+               L"({1} mm)",
+               {step, 2 * r});
+    const double z = j.wf->GetMachiningAreaHeightsParams().GetCurveHeight();
+    const double half = width / 2;
+    const double maxAngle = 2.0 * std::acos(std::max(-1.0, 1.0 - j.tolerance / std::max(r, half)));
+    const int perLoop = std::clamp(static_cast<int>(std::ceil(2 * kPi / std::max(maxAngle, 1e-3))), 8, 720);
+    const double turn = j.climb ? 1.0 : -1.0;
+
+    PassWriter w(j.motion);
+    int done = 0;
+    for (const auto& c : j.contours) {
+        const Walk walk(c.points, c.closed);
+        const int loops = std::max(1, static_cast<int>(std::ceil(walk.Length() / step - 1e-9)));
+        std::vector<Point> pts;
+        auto loopPoint = [&](double s, double phi) {
+            P2 p, t;
+            walk.At(s, p, t);
+            const P2 q = p + t * (r * std::cos(phi)) + poly::Left(t) * (half * std::sin(phi) * turn);
+            return Point(q.x, q.y, z);
+        };
+        // Loops advancing along the path, then one loop in place at its end.
+        for (int k = 0; k < loops; ++k)
+            for (int i = 1; i <= perLoop; ++i)
+                pts.push_back(loopPoint(std::min(walk.Length(), (k + static_cast<double>(i) / perLoop) * step),
+                                        2 * kPi * i / perLoop));
+        for (int i = 1; i <= perLoop; ++i) pts.push_back(loopPoint(walk.Length(), 2 * kPi * i / perLoop));
+        const Point first = loopPoint(0, 0);
+        // Ramps stay in the slot the loops sweep.
+        const Area slot = poly::Band(c.points, c.closed, std::min(r, half), j.tolerance);
+        w.MoveTo({first.x(), first.y()}, z, nullptr, &slot, j.wf->GetMachiningAreaHeightsParams().GetStartHeight());
+        w.Cut3(pts);
+        ++done;
+        ctx.Progress(100 * done / static_cast<int>(j.contours.size()), 3, done, static_cast<int>(j.contours.size()));
+    }
+    w.Retract();
+    return w.Take();
+}
+
+class WireframeCalculator final : public ICalculator {
+public:
+    int Method() const override { return kMethod; }
+    int Pattern(const mwGeoLib& geo) const override {
+        return geo.GetMachParam().GetTpCalcMethodsParams().GetWireframeBasedTpCalcParams().GetPattern();
+    }
+    cadcam::mwToolPath Calculate(CalcContext& ctx) const override {
+        const int pattern = Pattern(ctx.Geo());
+        if (pattern != kRough && pattern != kProfile && pattern != kCycloid) ThrowPatternNotAvailable(kMethod, pattern);
+        Job job = Prepare(ctx.Geo(), pattern);
+        job.motion.check = job.check.Empty() ? nullptr : &job.check;
+        ctx.Progress(5, 3);
+        switch (pattern) {
+            case kRough: return Rough(ctx, job);
+            case kProfile: return Profile(ctx, job);
+            default: return Cycloid(ctx, job);
+        }
+    }
+};
+
+}  // namespace
+
+void RegisterWireframeCalculator(CalcRegistry& registry) {
+    registry.Register(std::make_unique<WireframeCalculator>());
+}
+
+}  // namespace kvmw::calc
