@@ -57,6 +57,7 @@ class mwFadeParams {
     V(double, FeedRatePercent, 100.0)                         \
     V(bool, AutomaticStartHeightFlg, false)                   \
     V(int, DefinitionMode, 0)                                 \
+    V(bool, FlipArcFlg, false)                                \
     B(mwAxisDefinition, StartAxis, {})                        \
     B(mwLeadExtensionParams, Extension, {})                   \
     B(mwFadeParams, FadeParams, {})
