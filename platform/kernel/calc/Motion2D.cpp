@@ -94,7 +94,7 @@ bool PassWriter::Ramp(P2 p, double z, double zFrom, const poly::Area* area, P2 t
                 P2 dir = RotZ(poly::Unit(towards), k * kPi / 8);
                 if (poly::Norm(dir) < 0.5) dir = RotZ(P2{1, 0}, k * kPi / 8);
                 P2 c = p + dir * rh;
-                if (!poly::Contains(*area, c) || poly::BoundaryDistance(*area, c) < rh - tol) continue;
+                if (!poly::Contains(*area, c) || poly::BoundaryDistance(*area, c) < rh + tol) continue;
                 const double perTurn = 2 * kPi * rh * slope;
                 const int turns = std::max(1, static_cast<int>(std::ceil(drop / perTurn - 1e-9)));
                 if ((b_.Current() - At(p, zFrom)).Length() > 1e-9) b_.Line(At(p, zFrom), s_.plungeFeed, false);

@@ -32,6 +32,11 @@ Polyline ToPolyline(const CL::Path& path) {
     return out;
 }
 
+// Clipper rounds the steps of a round corner to whole counts, so that the last
+// step may be half as long again as asked (its chord then lies up to 2.25 times
+// the asked deviation from the arc): it is asked for 0.4 of the tolerance.
+double ClipperArcTolerance(double tolerance) { return std::max(tolerance, 1e-5) * 0.4 * kScale; }
+
 CL::Paths PathsOf(const Area& area) {
     CL::Paths out;
     for (const Polyline& loop : area.Loops()) out.push_back(ToPath(loop));
@@ -220,7 +225,7 @@ Area Nest(const std::vector<Polyline>& loops) {
 
 Area Offset(const Area& area, double delta, double arcTolerance) {
     if (area.Empty()) return {};
-    CL::ClipperOffset co(2.0, std::max(arcTolerance, 1e-5) * kScale);
+    CL::ClipperOffset co(2.0, ClipperArcTolerance(arcTolerance));
     co.AddPaths(PathsOf(area), CL::jtRound, CL::etClosedPolygon);
     CL::PolyTree tree;
     co.Execute(tree, delta * kScale);
@@ -229,7 +234,7 @@ Area Offset(const Area& area, double delta, double arcTolerance) {
 
 Area Band(const Polyline& line, bool closed, double halfWidth, double arcTolerance) {
     if (line.size() < 2 || halfWidth <= 0) return {};
-    CL::ClipperOffset co(2.0, std::max(arcTolerance, 1e-5) * kScale);
+    CL::ClipperOffset co(2.0, ClipperArcTolerance(arcTolerance));
     co.AddPath(ToPath(line), CL::jtRound, closed ? CL::etClosedLine : CL::etOpenRound);
     CL::PolyTree tree;
     co.Execute(tree, halfWidth * kScale);

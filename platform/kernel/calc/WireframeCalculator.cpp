@@ -551,7 +551,8 @@ cadcam::mwToolPath Cycloid(CalcContext& ctx, const Job& j) {
             const P2 q = p + t * (r * std::cos(phi)) + poly::Left(t) * (half * std::sin(phi) * turn);
             return Point(q.x, q.y, z);
         };
-        // Loops advancing along the path, then one loop in place at its end.
+        // One loop in place at the start, loops advancing along the path, one loop in place at its end.
+        for (int i = 1; i <= perLoop; ++i) pts.push_back(loopPoint(0, 2 * kPi * i / perLoop));
         for (int k = 0; k < loops; ++k)
             for (int i = 1; i <= perLoop; ++i)
                 pts.push_back(loopPoint(std::min(walk.Length(), (k + static_cast<double>(i) / perLoop) * step),
