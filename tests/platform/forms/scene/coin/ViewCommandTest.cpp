@@ -8,6 +8,7 @@
 #include "kavri/scene/DocumentScene.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -127,6 +128,17 @@ TEST(ViewCommand, DrawsToolPathsFromStagesFilesAndFromGeneration) {
   "tools": [ { "id": "mill-6", "logic": "CylinderMill", "parameters": { "Diameter": 6, "CuttingLength": 20, "WorkingLength": 40 } } ],
   "machinings": [ { "id": "groove", "strategy": "Follow profile (test)", "tool": "mill-6",
                     "parameters": { "Profile": { "object": "square" }, "Depth": 3.5 } } ] })J";
+    // The plate itself with a machining of the test plug-in along its pocket's outline.
+    fs::copy_file(Kavri::Testing::SourcePath("examples/plate/plate.step"), s / "plate.step");
+    nlohmann::json plate = nlohmann::json::parse(ReadFile(kPlate));
+    plate["machinings"] = nlohmann::json::parse(R"J([{ "id": "trace", "strategy": "Follow profile (test)", "tool": "mill-10",
+        "parameters": { "Profile": { "object": "pocket-outline" }, "Depth": 2 } }])J");
+    std::ofstream(s / "plate.kcam.json") << plate.dump(1);
+    ASSERT_EQ(s.Run("view plate.kcam.json --png plate.png --size 400x300").exitCode, 0);
+    const Outcome traced = s.Run("view plate.kcam.json --machining trace --png trace.png --size 400x300");
+    ASSERT_EQ(traced.exitCode, 0) << traced.err;
+    EXPECT_FALSE(SameFile(s / "plate.png", s / "trace.png"));
+
     ASSERT_EQ(s.Run("view job.kcam.json --png job.png --size 400x300").exitCode, 0);
     const Outcome generated = s.Run("view job.kcam.json --machining groove --png groove.png --size 400x300");
     ASSERT_EQ(generated.exitCode, 0) << generated.err;
