@@ -1,12 +1,16 @@
 // Writes the solids of the example jobs as STEP files:
 //   plate.step  a 120 x 80 x 20 mm plate with four through holes, two blind
 //               drilled holes, a rounded pocket and a round boss;
-//   shaft.step  a turned shaft with three diameters and chamfered ends.
+//   shaft.step  a turned shaft with three diameters and chamfered ends;
+//   milling.step a 170 x 100 x 30 mm block with a 100 x 60 mm pocket around
+//               four round islands, a slot with round ends, a step along the
+//               back edge and a sloped right end.
 // Usage: MakeExampleGeometry OUTPUT_FOLDER
 // Lengths are millimetres (the STEP files say so); the Z axis points up for
 // the plate and along the shaft's axis for the shaft.
 
 #include <BRepAlgoAPI_Cut.hxx>
+#include <GC_MakeArcOfCircle.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
@@ -81,8 +85,9 @@ TopoDS_Shape HoleTool(double x, double y, double diameter, double depth, bool th
 }
 
 // A pocket of the given size with rounded corners, from the top down.
-TopoDS_Shape PocketTool(double cx, double cy, double sx, double sy, double cornerRadius, double depth) {
-    const double z = kPlateZ - depth;
+TopoDS_Shape PocketTool(double cx, double cy, double sx, double sy, double cornerRadius, double depth,
+                        double top = kPlateZ) {
+    const double z = top - depth;
     BRepBuilderAPI_MakePolygon outline(gp_Pnt(cx - sx / 2, cy - sy / 2, z), gp_Pnt(cx + sx / 2, cy - sy / 2, z),
                                        gp_Pnt(cx + sx / 2, cy + sy / 2, z), gp_Pnt(cx - sx / 2, cy + sy / 2, z),
                                        Standard_True);
@@ -96,6 +101,23 @@ TopoDS_Shape PocketTool(double cx, double cy, double sx, double sy, double corne
     return BRepPrimAPI_MakePrism(fillet.Shape(), gp_Vec(0, 0, depth + 1.0)).Shape();
 }
 
+// A slot with round ends from its floor up by `height`: the ends are half
+// circles of the radius about the two points of the centre line.
+TopoDS_Shape SlotTool(const gp_Pnt& a, const gp_Pnt& b, double radius, double height) {
+    const gp_Vec along(a, b);
+    const gp_Vec side = gp_Vec(along.Y(), -along.X(), 0).Normalized() * radius;
+    const gp_Vec ahead = along.Normalized() * radius;
+    const gp_Pnt a1 = a.Translated(side), a2 = a.Translated(-side), b1 = b.Translated(side), b2 = b.Translated(-side);
+    BRepBuilderAPI_MakeWire wire;
+    wire.Add(BRepBuilderAPI_MakeEdge(GC_MakeArcOfCircle(a1, a.Translated(-ahead), a2).Value()).Edge());
+    wire.Add(BRepBuilderAPI_MakeEdge(a2, b2).Edge());
+    wire.Add(BRepBuilderAPI_MakeEdge(GC_MakeArcOfCircle(b2, b.Translated(ahead), b1).Value()).Edge());
+    wire.Add(BRepBuilderAPI_MakeEdge(b1, a1).Edge());
+    if (!wire.IsDone()) throw std::runtime_error("the slot outline does not close");
+    BRepBuilderAPI_MakeFace face(wire.Wire(), Standard_True);
+    return BRepPrimAPI_MakePrism(face.Face(), gp_Vec(0, 0, height)).Shape();
+}
+
 TopoDS_Shape MakePlate() {
     TopoDS_Shape plate = BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), kPlateX, kPlateY, kPlateZ).Shape();
     // The boss: a round stud of 24 mm on the top, 6 mm high.
@@ -106,6 +128,31 @@ TopoDS_Shape MakePlate() {
         plate = Cut(plate, HoleTool(x, y, 6.8, 12.0, false));
     plate = Cut(plate, PocketTool(60.0, 58.0, 36.0, 20.0, 4.0, 6.0));
     return OnlySolid(plate);
+}
+
+// The milling block. Its top is at Z 30 mm; the pocket's floor at 20 mm with
+// the islands standing up to the top, the slot's floor at 24 mm, the step's
+// floor at 25 mm, and the right end sloping from 30 mm at X 160 down to 20 mm
+// at X 170 (a plane whose edges run in 3D).
+TopoDS_Shape MakeMillingBlock() {
+    constexpr double kTop = 30.0;
+    TopoDS_Shape block = BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), 170.0, 100.0, kTop).Shape();
+    // The pocket, 100 x 60 mm with 6 mm corners, 10 mm deep, below its islands.
+    TopoDS_Shape pocket = PocketTool(65.0, 50.0, 100.0, 60.0, 6.0, 10.0, kTop);
+    for (auto [x, y] : {std::pair{45.0, 38.0}, {85.0, 38.0}, {45.0, 62.0}, {85.0, 62.0}})
+        pocket = Cut(pocket, BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(x, y, kTop - 11.0), gp::DZ()), 6.0, 13.0).Shape());
+    block = Cut(block, pocket);
+    // The slot: 20 mm wide, its centre line from (135, 30) to (135, 70), 6 mm deep.
+    block = Cut(block, SlotTool(gp_Pnt(135, 30, kTop - 6.0), gp_Pnt(135, 70, kTop - 6.0), 10.0, 7.0));
+    // The step along the back edge, 10 mm wide, 5 mm deep.
+    block = Cut(block, BRepPrimAPI_MakeBox(gp_Pnt(-1, 90, kTop - 5.0), 172.0, 11.0, 6.0).Shape());
+    // The sloped right end: the wedge above the plane through the line
+    // (160, y, 30) falling to (170, y, 20).
+    BRepBuilderAPI_MakePolygon wedge(gp_Pnt(160, -1, kTop), gp_Pnt(171, -1, kTop - 11.0), gp_Pnt(171, -1, kTop + 1.0),
+                                     gp_Pnt(160, -1, kTop + 1.0), Standard_True);
+    BRepBuilderAPI_MakeFace wedgeFace(wedge.Wire(), Standard_True);
+    block = Cut(block, BRepPrimAPI_MakePrism(wedgeFace.Face(), gp_Vec(0, 102, 0)).Shape());
+    return OnlySolid(block);
 }
 
 // The half profile in the XZ plane (X the radius), revolved about Z.
@@ -142,8 +189,10 @@ int main(int argc, char** argv) {
         const std::filesystem::path folder(argv[1]);
         std::filesystem::create_directories(folder / "plate");
         std::filesystem::create_directories(folder / "shaft");
+        std::filesystem::create_directories(folder / "milling");
         Write(MakePlate(), folder / "plate" / "plate.step");
         Write(MakeShaft(), folder / "shaft" / "shaft.step");
+        Write(MakeMillingBlock(), folder / "milling" / "milling.step");
     } catch (const std::exception& e) {
         std::cerr << "MakeExampleGeometry: " << e.what() << "\n";
         return 1;
