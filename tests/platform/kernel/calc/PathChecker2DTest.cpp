@@ -1,0 +1,95 @@
+// The two-axis rules of the path checker on small hand-made paths: a square
+// pocket cleared by three climbing loops passes; each fault is found by its rule.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "PathChecker2D.h"
+
+namespace {
+using namespace Kavri::Testing;
+
+struct PathMaker {
+    StageList list;
+    void Stage(const char* kind, P3 p = {}, int section = 0) {
+        CheckStage s;
+        s.kind = kind;
+        s.point = p;
+        s.section = section;
+        list.stages.push_back(s);
+    }
+    void Rapid(P3 p) {
+        Stage("Rapid");
+        Stage(list.stages.size() == 1 ? "MoveFrom3D" : "Line3D", p);
+    }
+    // A square loop at distance d from the walls of the 20 mm pocket, at height z.
+    void Loop(double d, double z, bool counterClockwise) {
+        std::vector<P3> corners{{d, d, z}, {20 - d, d, z}, {20 - d, 20 - d, z}, {d, 20 - d, z}};
+        if (!counterClockwise) std::reverse(corners.begin() + 1, corners.end());
+        Rapid({d, d, 10});
+        Stage("Feedrate");
+        Stage("Line3D", {d, d, z});
+        Stage("SectionBegin", {}, 4);
+        for (std::size_t i = 1; i <= corners.size(); ++i) Stage("Line3D", corners[i % corners.size()]);
+        Stage("SectionEnd");
+        Stage("Line3D", {d, d, 10});
+    }
+};
+
+TwoAxisCheckOptions Rules() {
+    TwoAxisCheckOptions o;
+    o.area.polygons = {{{0, 0}, {20, 0}, {20, 20}, {0, 20}}};
+    o.toolRadius = 2;
+    o.tolerance = 0.01;
+    o.top = 0;
+    o.bottom = -2;
+    o.maxStepDown = 2;
+    o.clearanceHeight = 10;
+    return o;
+}
+
+std::vector<std::string> RulesOf(const std::vector<TwoAxisFault>& faults) {
+    std::vector<std::string> rules;
+    for (const auto& f : faults)
+        if (std::find(rules.begin(), rules.end(), f.rule) == rules.end()) rules.push_back(f.rule);
+    return rules;
+}
+
+TEST(PathChecker2D, ClimbingLoopsClearingThePocketPass) {
+    PathMaker m;
+    for (double d : {8.5, 5.0, 2.0}) m.Loop(d, -2, true);
+    const auto faults = CheckTwoAxisPath(m.list, Rules());
+    EXPECT_TRUE(faults.empty()) << DescribeTwoAxisFaults(faults);
+}
+
+TEST(PathChecker2D, EachFaultIsFoundByItsRule) {
+    struct Case {
+        const char* name;
+        void (*make)(PathMaker&, TwoAxisCheckOptions&);
+        const char* rule;
+    };
+    const Case cases[] = {
+        {"a loop too near the wall", [](PathMaker& m, TwoAxisCheckOptions&) { m.Loop(1.5, -2, true); }, "outside"},
+        {"conventional loops", [](PathMaker& m, TwoAxisCheckOptions&) { m.Loop(2, -2, false); }, "direction"},
+        {"the middle left", [](PathMaker& m, TwoAxisCheckOptions&) { m.Loop(2, -2, true); }, "uncovered"},
+        {"a rapid across below the clearance",
+         [](PathMaker& m, TwoAxisCheckOptions&) {
+             m.Loop(2, -2, true);
+             m.Rapid({2, 2, 5});
+             m.Rapid({18, 18, 5});
+         },
+         "low link"},
+        {"no cut at the bottom", [](PathMaker& m, TwoAxisCheckOptions& o) { m.Loop(2, -2, true), o.bottom = -3; }, "bottom"},
+        {"a step too deep", [](PathMaker& m, TwoAxisCheckOptions& o) { m.Loop(2, -2, true), o.maxStepDown = 1.5; }, "step"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PathMaker m;
+        TwoAxisCheckOptions o = Rules();
+        c.make(m, o);
+        const auto rules = RulesOf(CheckTwoAxisPath(m.list, o));
+        EXPECT_NE(std::find(rules.begin(), rules.end(), c.rule), rules.end()) << ::testing::PrintToString(rules);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+// The planar layer: curves to polylines within the tolerance, nesting by the
+// even-odd rule, offsets and clipping on the 0.1 µm grid, one-sided offsets.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "Fixtures2D.h"
+#include "calc/Poly2D.h"
+
+namespace {
+using namespace kvmw::calc::poly;
+
+Polyline Square(double x0, double y0, double size) {
+    return {{x0, y0}, {x0 + size, y0}, {x0 + size, y0 + size}, {x0, y0 + size}};
+}
+
+double SegmentDistance(P2 p, P2 a, P2 b) {
+    const P2 ab = b - a;
+    const double t = std::clamp(Dot(p - a, ab) / Dot(ab, ab), 0.0, 1.0);
+    return Dist(p, a + ab * t);
+}
+
+TEST(Poly2D, NestedLoopsAlternateBetweenAreaAndIslandWhateverTheirDirection) {
+    Polyline island = Square(20, 20, 60);
+    std::reverse(island.begin(), island.end());
+    const Area area = Nest({Square(0, 0, 100), island, Square(40, 40, 20)});
+    ASSERT_EQ(area.shapes.size(), 2u);
+    struct Case {
+        P2 p;
+        bool inside;
+    };
+    for (const Case& c : {Case{{10, 10}, true}, Case{{30, 30}, false}, Case{{50, 50}, true}, Case{{150, 50}, false}})
+        EXPECT_EQ(Contains(area, c.p), c.inside) << c.p.x << " " << c.p.y;
+    int outer = 0, islands = 0;
+    for (const auto& loop : area.Loops()) (SignedArea(loop) > 0 ? outer : islands)++;
+    EXPECT_EQ(outer, 2);
+    EXPECT_EQ(islands, 1);
+}
+
+TEST(Poly2D, OffsetsAreExactOnStraightSidesAndWithinTheToleranceOnCorners) {
+    const Area square = Nest({Square(0, 0, 10)});
+    const Area shrunk = Offset(square, -2, 0.01);
+    ASSERT_EQ(shrunk.shapes.size(), 1u);
+    EXPECT_NEAR(SignedArea(shrunk.shapes[0].outer), 36.0, 1e-6);
+    const Area grown = Offset(square, 1, 0.01);
+    for (P2 p : grown.shapes[0].outer) {
+        // Every vertex is 1 mm from the square, and so every chord within the tolerance of it.
+        const double d = std::max({-p.x, p.x - 10, -p.y, p.y - 10, 0.0});
+        const double corner = std::hypot(std::max({-p.x, p.x - 10, 0.0}), std::max({-p.y, p.y - 10, 0.0}));
+        EXPECT_NEAR(std::max(d, corner), 1.0, 1e-4);
+    }
+    const auto& loop = grown.shapes[0].outer;
+    for (std::size_t i = 0; i < loop.size(); ++i) {
+        const P2 m = (loop[i] + loop[(i + 1) % loop.size()]) * 0.5;
+        const double corner = std::hypot(std::max({-m.x, m.x - 10, 0.0}), std::max({-m.y, m.y - 10, 0.0}));
+        if (corner > 0.5) {
+            EXPECT_GE(corner, 1.0 - 0.01) << m.x << " " << m.y;
+        }
+    }
+    EXPECT_TRUE(Offset(square, -5.01, 0.01).Empty());
+}
+
+TEST(Poly2D, CurvesBecomePolylinesWithinTheToleranceAndChainIntoLoops) {
+    mwCurvArray curves;
+    curves.AddCurve(Calc2D::Circle(0, 0, 10, 2));
+    // Two halves of a rectangle, the second one reversed.
+    curves.AddCurve(Calc2D::Polyline({{20, 0}, {30, 0}, {30, 5}}, 2));
+    curves.AddCurve(Calc2D::Polyline({{20, 0}, {20, 5}, {30, 5}}, 2));
+    const auto contours = ContoursOf(curves, 0.01);
+    ASSERT_EQ(contours.size(), 2u);
+    EXPECT_TRUE(contours[0].closed && contours[1].closed);
+    EXPECT_NEAR(contours[0].z, 2.0, 1e-9);
+    const Polyline& circle = contours[0].points;
+    for (std::size_t i = 0; i < circle.size(); ++i) {
+        EXPECT_NEAR(Norm(circle[i]), 10.0, 1e-6);
+        EXPECT_GE(Norm((circle[i] + circle[(i + 1) % circle.size()]) * 0.5), 10.0 - 0.01);
+    }
+    EXPECT_EQ(contours[1].points.size(), 4u);
+    EXPECT_NEAR(std::abs(SignedArea(contours[1].points)), 50.0, 1e-9);
+}
+
+TEST(Poly2D, OneSidedOffsetKeepsItsDistanceAndClippingSplitsLinesAtIslands) {
+    const Polyline l{{0, 0}, {10, 0}, {10, 10}};
+    for (double d : {1.0, -1.0}) {
+        const Polyline off = OffsetOpen(l, d, 0.01);
+        for (P2 p : off) {
+            const double dist = std::min(SegmentDistance(p, l[0], l[1]), SegmentDistance(p, l[1], l[2]));
+            EXPECT_NEAR(dist, 1.0, 1e-9) << p.x << " " << p.y;
+            // Left of the first piece for d > 0.
+            if (p.x < 9) {
+                EXPECT_EQ(p.y > 0, d > 0);
+            }
+        }
+    }
+    const Area ring = Nest({Square(0, 0, 30), Square(10, 10, 10)});
+    const auto pieces = ClipInside({{{-5, 15}, {35, 15}}}, ring);
+    ASSERT_EQ(pieces.size(), 2u);
+    double total = 0;
+    for (const auto& p : pieces) total += Length(p, false);
+    EXPECT_NEAR(total, 20.0, 1e-6);
+    EXPECT_TRUE(SegmentInside(ring, {2, 2}, {28, 2}));
+    EXPECT_FALSE(SegmentInside(ring, {2, 15}, {28, 15}));
+}
+
+}  // namespace
