@@ -83,6 +83,11 @@ BaseValidityChecker& ExpectGreater(BaseValidityChecker& checker, const DoublePar
     return CompareParameterWithValue(checker, left, right, message, Relation::Greater, Relation::LessOrEqual, Greater);
 }
 
+BaseValidityChecker& ExpectGreater(BaseValidityChecker& checker, const DoubleValue& left, const DoubleValue& right,
+                                   const CString& message) {
+    return CompareValues(checker, left, right, message, Relation::Greater, Relation::LessOrEqual, Greater);
+}
+
 BaseValidityChecker& ExpectGreaterCoarse(BaseValidityChecker& checker, const DoubleParameterAccessor& left,
                                          const DoubleValue& right, const CString& message) {
     return CompareParameterWithValue(checker, left, right, message, Relation::Greater, Relation::LessOrEqual,
@@ -122,6 +127,11 @@ BaseValidityChecker& ExpectLess(BaseValidityChecker& checker, const DoubleParame
 BaseValidityChecker& ExpectLess(BaseValidityChecker& checker, const DoubleValue& left, const DoubleValue& right,
                                 const CString& message) {
     return CompareValues(checker, left, right, message, Relation::Less, Relation::GreaterOrEqual, Less);
+}
+
+BaseValidityChecker& ExpectLess(BaseValidityChecker& checker, const DoubleParameterAccessor& left,
+                                const DoubleParameterAccessor& right, const CString& message) {
+    return CompareParameters(checker, left, right, message, Relation::Less, Relation::GreaterOrEqual, Less);
 }
 
 BaseValidityChecker& ExpectLessOrEqual(BaseValidityChecker& checker, const DoubleParameterAccessor& left,

@@ -26,6 +26,8 @@ inline const wchar_t* const LessOrEqual = L" \u2264 ";
 // Passes when left − right > 1e-8.
 BaseValidityChecker& ExpectGreater(BaseValidityChecker& checker, const DoubleParameterAccessor& left,
                                    const DoubleValue& right, const CString& message);
+BaseValidityChecker& ExpectGreater(BaseValidityChecker& checker, const DoubleValue& left, const DoubleValue& right,
+                                   const CString& message);
 // Passes when left − right > 1e-7.
 BaseValidityChecker& ExpectGreaterCoarse(BaseValidityChecker& checker, const DoubleParameterAccessor& left,
                                          const DoubleValue& right, const CString& message);
@@ -44,6 +46,8 @@ BaseValidityChecker& ExpectLess(BaseValidityChecker& checker, const DoubleParame
                                 const DoubleValue& right, const CString& message);
 BaseValidityChecker& ExpectLess(BaseValidityChecker& checker, const DoubleValue& left, const DoubleValue& right,
                                 const CString& message);
+BaseValidityChecker& ExpectLess(BaseValidityChecker& checker, const DoubleParameterAccessor& left,
+                                const DoubleParameterAccessor& right, const CString& message);
 // Pass when left − right < 1e-8.
 BaseValidityChecker& ExpectLessOrEqual(BaseValidityChecker& checker, const DoubleParameterAccessor& left,
                                        const DoubleValue& right, const CString& message);

@@ -1,0 +1,115 @@
+#include "engine/strategies/wireframe/TwoAxisProfileChecker.h"
+
+#include "engine/framework/ConverterFunctions.h"
+#include "engine/framework/DirectGeometryAccessor.h"
+#include "engine/strategies/wireframe/TwoAxisProfileEnums.h"
+#include "engine/strategies/wireframe/TwoAxisProfileStrategy.h"
+#include "engine/strategies/wireframe/TwoAxisProfileStrategyAux.h"
+
+namespace Kavri::Cam::MW::Wireframe {
+namespace {
+constexpr int kRough = 0, kProfile = 1;
+constexpr int kParallelPasses = 0, kEquidistant = 1, kSpiral = 2, kAdaptive = 4, kCycloid = 5;
+constexpr int kPart = 0, kUserDefined = 2;
+constexpr int kUponLWA = 1, kUserDefinedStartPoint = 3, kRadialAxial = 1, kGlobal = 0;
+constexpr int kLineRamp = 1, kProfileRamp = 4, kUserDefinedPlane = 1;
+
+// The lead types of LeadInOutBase.Type whose parameters count.
+constexpr int kArc = 0, kHorizontalArc = 1, kVerticalArc = 2, kOrthogonalArc = 3, kSection = 4, kTangentSection = 5,
+              kOrthogonalSection = 6, kProfileLead = 7, kScrew = 8;
+
+bool OneOf(int value, std::initializer_list<int> candidates) {
+    for (int c : candidates)
+        if (value == c) return true;
+    return false;
+}
+}  // namespace
+
+bool TwoAxisProfileChecker::HasFacetedGeometry() {
+    Machining& machining = GetMachining();
+    auto parameters = TwoAxisProfileStrategy::GetParameters(machining);
+    std::vector<CamGeometryWrap> elements = TwoAxisProfileStrategyAux::GetPartElements(machining);
+    if (parameters.Geometry->SourceGeometry.GetValue() == kUserDefined)
+        for (CamGeometryWrap& element :
+             CamGeometryWrap::Create(ConverterFunctions::ConvertModelRefValues(parameters.Geometry->Elements, GetDocument())))
+            elements.push_back(std::move(element));
+    const auto kinds = ConverterFunctions::GetCountTypes(elements);
+    for (int kind : {0, 1, 3, 6, 7, 2})
+        if (kinds.count(static_cast<ElemTypes>(kind))) return true;
+    return false;
+}
+
+bool TwoAxisProfileChecker::Check(BaseParameterAccessor parameter) {
+    auto root = TwoAxisProfileStrategy::GetParameters(GetMachining());
+    auto& g = *root.Geometry.Get();
+    auto& s = *root.Strategy.Get();
+    auto& regimes = *root.MachiningRegimes.Get();
+    auto& aux = *root.AuxiliaryTransformations.Get();
+    auto& leads = *aux.LeadInOut.Get();
+    auto& axial = *leads.AxialLeadIn.Get();
+    auto& links = *aux.LinksParameters.Get();
+    auto& entryExit = *aux.EntryAndExit.Get();
+
+    const auto is = [&parameter](const auto&... candidates) { return CompareAny(parameter, candidates...); };
+    const int type = s.StrategyType.GetValue();
+    const int form = s.PassForm.GetValue();
+    const bool rough = type == kRough, profile = type == kProfile, cycloid = form == kCycloid;
+
+    if (is(g.Elements)) return g.SourceGeometry.GetValue() != kPart;
+    if (is(g.PathsConnection)) return profile && !cycloid;
+    if (is(g.CommonBorderOffset)) return g.CommonBorder.GetValue() != kUponLWA;
+    if (is(g.StartPoints)) return Check(g.PathsConnection) && g.PathsConnection.GetValue() == kUserDefinedStartPoint;
+    if (is(g.GeometryQuality))
+        return g.UseStock.GetValue() || g.UseFixture.GetValue() || HasFacetedGeometry();
+    if (is(g.GoingBeyondStock))
+        return g.UseStock.GetValue() && DirectGeometryAccessor(&GetMachining().GetGeometrySet()).GetStock(true);
+    if (is(s.MachiningOrder)) return rough && OneOf(form, {kSpiral, kEquidistant});
+    if (is(g.AxialOffset, g.RadialOffset)) return g.PartAllowance.GetValue() == kRadialAxial;
+    if (is(g.GlobalOffset)) return g.PartAllowance.GetValue() == kGlobal;
+    if (is(g.SafeGap)) return g.UseFixture.GetValue() && !cycloid;
+    if (is(s.CycloidRadius, s.CycloidWidth, s.CycloidStep)) return cycloid;
+    if (is(s.MaxStepoverDistance)) return rough || (profile && OneOf(form, {kEquidistant, kSpiral}));
+    if (is(g.CutSide)) return profile;
+    if (is(s.ProfileInitialMachiningPosition)) return profile && g.SourceGeometry.GetValue() != kPart && !cycloid;
+    if (is(s.MachiningPriority)) return !cycloid && !(profile && form == kSpiral);
+    {
+        auto& tolerances = *s.ToleranceParams.Get();
+        if (is(tolerances.ArcFitTolerance)) return tolerances.ArcInterpolation.GetValue();
+    }
+    if (is(s.UseAdditionalProfilePass, s.ClosedPassesOverlapLength, s.AdditionalProfilePassStepOver,
+           s.MachiningPassMachiningOrder))
+        return rough && !OneOf(form, {kParallelPasses, kAdaptive});
+    if (is(leads.PeripheralLeadIn)) return Check(s.UseAdditionalProfilePass) && s.UseAdditionalProfilePass.GetValue();
+    if (is(s.Zigzag)) return (rough && form != kSpiral) || (profile && form == kEquidistant);
+    if (is(s.ClosedPassages)) return rough && OneOf(form, {kSpiral, kEquidistant});
+    if (is(s.MachiningAngle)) return rough && form == kParallelPasses;
+    if (is(s.ClimbStepover, s.ConventionalStepover, regimes.ClimbFeedRate, regimes.ConventionalFeedRate))
+        return rough && form == kAdaptive && Check(s.Zigzag) && s.Zigzag.GetValue();
+    if (is(regimes.FeedRate)) return !Check(regimes.ConventionalFeedRate);
+    if (is(links.GapSize)) return links.SafeTransitionDefinition.GetValue() != kUserDefinedPlane;
+    const int ramp = axial.LeadInType.GetValue();
+    if (is(axial.MinCuttingWidth)) return rough && ramp != kLineRamp;
+    if (is(axial.MaxCuttingWidth)) return rough && !OneOf(ramp, {kLineRamp, kProfileRamp});
+    if (is(axial.LeadInAngle)) return rough && ramp != kLineRamp && form != kAdaptive;
+    {
+        auto& peripheral = *leads.PeripheralLeadIn.Get();
+        if (is(peripheral.ArcSweep, peripheral.LinearExtension, peripheral.ArcRadius))
+            return rough && !OneOf(form, {kAdaptive, kParallelPasses});
+    }
+    if (is(links.MaxTransitionDistance)) return profile && !cycloid;
+    if (is(entryExit.UseRampOnEntry)) return !cycloid;
+    if (is(entryExit.UseRampOnExit)) return profile && !cycloid;
+    for (auto* lead : {leads.LeadIn.Get(), leads.LeadOut.Get()}) {
+        const int leadType = lead->Type.GetValue();
+        if (is(lead->Length, lead->InclinationAngle))
+            return OneOf(leadType, {kSection, kTangentSection, kOrthogonalSection, kProfileLead});
+        if (is(lead->DirectionAngle)) return leadType == kSection;
+        if (is(lead->ArcSweep, lead->ArcDiameterAsToolPercent))
+            return OneOf(leadType, {kArc, kHorizontalArc, kVerticalArc, kOrthogonalArc, kScrew});
+        if (is(lead->HeightOfScrew)) return leadType == kScrew;
+    }
+    if (is(s.NumOfPasses)) return profile && OneOf(form, {kEquidistant, kSpiral});
+    return true;
+}
+
+}  // namespace Kavri::Cam::MW::Wireframe

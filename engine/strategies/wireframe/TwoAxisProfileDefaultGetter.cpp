@@ -1,0 +1,102 @@
+#include "engine/strategies/wireframe/TwoAxisProfileDefaultGetter.h"
+
+#include "engine/framework/ConverterFunctions.h"
+#include "engine/framework/DirectGeometryAccessor.h"
+#include "engine/strategies/wireframe/TwoAxisProfileStrategyAux.h"
+#include "engine/strategies/wireframe/TwoAxisProfileStrategyTraits.h"
+
+#include <cmath>
+
+namespace Kavri::Cam::MW::Wireframe {
+namespace CF = ConverterFunctions;
+
+namespace {
+// The value in the unit the parameter holds now (unchanged when either has none).
+DoubleValue InUnitOf(DoubleValue value, const DoubleParameterAccessor& parameter) {
+    const DoubleValue current = parameter.GetValue();
+    if (current.HasUnit() && value.HasUnit()) value.ConvertToUnit(current.GetUnit());
+    return value;
+}
+
+DoubleValue DeclaredDefault(const DoubleParameterAccessor& parameter) {
+    return *parameter.GetParameterDescriptor()->GetDefaultValue()->AsDouble();
+}
+
+const kvtypes::Unit* Mm() { return KVUnits::Millimeter.GetUnit(); }
+}  // namespace
+
+VariantValue TwoAxisProfileDefaultGetter::GetDefaultValue(BaseParameterAccessor parameter) {
+    Machining& machining = GetMachining();
+    auto root = TwoAxisProfileStrategy::GetParameters(machining);
+    auto& g = *root.Geometry.Get();
+    auto& s = *root.Strategy.Get();
+    auto& aux = *root.AuxiliaryTransformations.Get();
+    const DirectGeometryAccessor geometries(&machining.GetGeometrySet());
+    const auto is = [&parameter](const BaseParameterAccessor& candidate) { return Compare(parameter, candidate); };
+    const auto isCompound = [&parameter](AggregateParameterAccessorT<CompoundModelRefParametersAccessor>& group) {
+        return CompareAny(parameter, group, group.Get()->Numeric, group.Get()->TotalOffset);
+    };
+    const auto diameter = [&machining] { return CF::GetMillingToolDiameter(&machining); };
+
+    if (isCompound(g.MaxZ)) return InUnitOf(TwoAxisProfileStrategyAux::GetMinMaxZ(machining).second, g.MaxZ->Numeric);
+    if (isCompound(g.MinZ)) return InUnitOf(TwoAxisProfileStrategyAux::GetMinMaxZ(machining).first, g.MinZ->Numeric);
+    if (isCompound(g.SectionLevel)) {
+        std::vector<CamGeometryWrap> targets = TwoAxisProfileStrategyAux::GetTargetElements(machining);
+        const PK_BOX_s box = CF::GetBoundBox(targets, geometries.GetMCS(true));
+        return DoubleValue(box.coord[2] * 1000.0, Mm());
+    }
+
+    Part* part = geometries.GetPart(true);
+    if (is(g.PartAllowance)) {
+        if (!part) return g.PartAllowance.GetIntValue();
+        return IntValue(part->GetAllowanceProp().GetGlobalAllowanceData().GetType(), true);
+    }
+    const std::pair<DoubleParameterAccessor*, const DoubleValue& (PartAllowanceData::*)() const> allowances[] = {
+        {&g.GlobalOffset, &PartAllowanceData::GetCommonAllowance},
+        {&g.RadialOffset, &PartAllowanceData::GetRadialAllowance},
+        {&g.AxialOffset, &PartAllowanceData::GetAxialAllowance}};
+    for (const auto& [offset, allowance] : allowances) {
+        if (!is(*offset)) continue;
+        if (!part) return offset->GetValue();
+        return InUnitOf((part->GetAllowanceProp().GetGlobalAllowanceData().*allowance)(), *offset);
+    }
+
+    if (is(s.CycloidRadius)) return InUnitOf(diameter() / 2.0, s.CycloidRadius);
+    if (is(s.CycloidWidth)) return InUnitOf(diameter(), s.CycloidWidth);
+    if (is(s.CycloidStep)) return InUnitOf(diameter() / 10.0, s.CycloidStep);
+    if (is(s.MaxStepoverDistance)) return InUnitOf(CF::GetMaxStepover(&machining), s.MaxStepoverDistance);
+
+    auto& tolerance = s.ToleranceParams.Get()->CutTolerance;
+    if (is(tolerance)) {
+        // A tenth of the distance from the tool's axis to the finished wall:
+        // a coarser tolerance is brought down to it, a finer one stays.
+        const double t = (g.GlobalOffset.GetAbsValue().GetValueAs(Mm()) + diameter().GetValueAs(Mm()) * 0.5) * 0.1;
+        const DoubleValue current = tolerance.GetValue();
+        if (t > 1e-8 && current.GetValueAs(Mm()) - t > 1e-8) return InUnitOf(DoubleValue(t, Mm()), tolerance);
+        return current;
+    }
+
+    auto& links = *aux.LinksParameters.Get();
+    if (is(links.GapSize)) {
+        DoubleValue gap = DeclaredDefault(links.GapSize);
+        constexpr int kFromSafeZone = 2;
+        SafetyZone* zone = geometries.GetSafetyZone(true);
+        if (links.SafeTransitionDefinition.GetValue() == kFromSafeZone && zone)
+            gap = CF::GetGapSizeSafetyZone(part, geometries.GetStock(true), zone, geometries.GetMCS(true));
+        return InUnitOf(gap, links.GapSize);
+    }
+    if (is(links.ClearancePlaneHeight)) {
+        const DoubleValue zero(0.0, Mm());
+        return InUnitOf(CF::GetMaxZFromGeometry(part, geometries.GetStock(true), geometries.GetFixture(true), nullptr,
+                                                geometries.GetMCS(true), zero, zero),
+                        links.ClearancePlaneHeight);
+    }
+    auto& minCuttingWidth = aux.LeadInOut.Get()->AxialLeadIn.Get()->MinCuttingWidth;
+    if (is(minCuttingWidth)) return InUnitOf(DeclaredDefault(minCuttingWidth), minCuttingWidth);
+
+    VariantValue auxiliary = Milling::MillingAuxDefaultGetter<TwoAxisProfileStrategy>(machining).GetDefaultValue(parameter);
+    if (auxiliary.IsValid()) return auxiliary;
+    return DoubleValue(0.0);
+}
+
+}  // namespace Kavri::Cam::MW::Wireframe

@@ -1,0 +1,156 @@
+#include "engine/strategies/wireframe/TwoAxisProfileStrategyAux.h"
+
+#include "engine/framework/CompoundModelRefModel.h"
+#include "engine/framework/ConverterFunctions.h"
+#include "engine/framework/DirectGeometryAccessor.h"
+#include "engine/framework/MachiningReferences.h"
+#include "engine/strategies/plunge/PlungeStrategyAux.h"
+#include "engine/strategies/wireframe/TwoAxisProfileChecker.h"
+#include "engine/strategies/wireframe/TwoAxisProfileDefaultGetter.h"
+#include "engine/strategies/wireframe/TwoAxisProfileEnums.h"
+#include "engine/strategies/wireframe/TwoAxisProfileStrategy.h"
+#include "kavri/host/Text.h"
+
+#include <cmath>
+
+namespace Kavri::Cam::MW::Wireframe {
+namespace CF = ConverterFunctions;
+
+namespace {
+DoubleValue Metres(double value) { return DoubleValue(value, KVUnits::Meter.GetUnit()); }
+
+using Compound = AggregateParameterAccessorT<CompoundModelRefParametersAccessor>;
+
+// The model of a compound height of the machining's geometry group.
+CompoundModelRefModel ModelOf(Machining& machining, Compound TwoAxisProfileGeometryParametersAccessor::*member) {
+    return CompoundModelRefModel(DocumentOf(machining), false, [&machining, member] {
+        auto parameters = TwoAxisProfileStrategy::GetParameters(machining);
+        return *((*parameters.Geometry.Get()).*member).Get();
+    });
+}
+
+// The section level: its total offset in the MCS, or the value taken from
+// the model when its number is marked so.
+DoubleValue SectionLevel(Machining& machining, TwoAxisProfileGeometryParametersAccessor& geometry, MCS* mcs) {
+    if (geometry.SectionLevel.Get()->Numeric.GetValue().IsFromSource())
+        return TwoAxisProfileDefaultGetter(machining).GetDefaultValue(geometry.SectionLevel).AsDoubleValue();
+    return ModelOf(machining, &TwoAxisProfileGeometryParametersAccessor::SectionLevel).GetTotalOffset(mcs);
+}
+
+// Whether a curve element lies in one horizontal plane.
+bool IsFlat(const CamGeometryWrap& element, MCS* mcs) {
+    const PK_BOX_s box = CF::GetBoundBox(std::vector<CamGeometryWrap>{element}, mcs);
+    return std::fabs(box.coord[5] - box.coord[2]) < 1e-8;
+}
+
+// The top of the picked elements refined by what they are: bodies and
+// curves rising in Z keep the box's top; faces and loops stand for the body
+// they lie on; flat curves reach up to the part.
+DoubleValue RefinedTop(Machining& machining, std::vector<CamGeometryWrap>& targets, MCS* mcs, DoubleValue top) {
+    auto kinds = CF::GetCountTypes(targets);
+    const auto has = [&kinds](int kind) { return kinds.count(static_cast<ElemTypes>(kind)) > 0; };
+    bool rising = false;
+    if (has(1))
+        for (const CamGeometryWrap& element : kinds.at(static_cast<ElemTypes>(1)))
+            if (!IsFlat(element, mcs)) {
+                rising = true;
+                break;
+            }
+    if (has(0) || has(2) || has(3) || rising) return top;
+    if (has(6) || has(7)) {
+        const LCSystem& lcs = CF::GetLcs(mcs);
+        bool any = false;
+        double highest = 0.0;
+        for (int kind : {6, 7}) {
+            if (!has(kind)) continue;
+            for (const CamGeometryWrap& element : kinds.at(static_cast<ElemTypes>(kind))) {
+                const SelScnObj* owner = element.GetInfo().GetGeometryOwner();
+                if (!owner) continue;
+                const double z = CF::GetNABox(owner, lcs).coord[5];
+                if (!any || z > highest) highest = z;
+                any = true;
+            }
+        }
+        if (any) top.SetValueAs(highest, KVUnits::Meter.GetUnit());
+        return top;
+    }
+    if (Part* part = DirectGeometryAccessor(&machining.GetGeometrySet()).GetPart(true)) {
+        const DoubleValue partTop = CF::GetMaxZ(*part, mcs);
+        if (top.IsValueLess(partTop)) return partTop;
+    }
+    return top;
+}
+}  // namespace
+
+std::vector<CamGeometryWrap> TwoAxisProfileStrategyAux::GetGeometriesFromPart(Part* part, MCS* mcs) {
+    return Plunge::PlungeStrategyAux::GetGeometriesFromPart(part, mcs);
+}
+
+std::vector<CamGeometryWrap> TwoAxisProfileStrategyAux::GetPartElements(Machining& machining) {
+    const DirectGeometryAccessor geometries(&machining.GetGeometrySet());
+    Part* part = geometries.GetPart(true);
+    if (!part) return {};
+    std::vector<CamGeometryWrap> elements = GetGeometriesFromPart(part, geometries.GetMCS(true));
+    auto parameters = TwoAxisProfileStrategy::GetParameters(machining);
+    CF::ExcludeGeometryByID(elements, SplitString(parameters.Geometry->ExcludedGeometries.GetValue(), CString(L";")));
+    return elements;
+}
+
+std::vector<CamGeometryWrap> TwoAxisProfileStrategyAux::GetTargetElements(Machining& machining) {
+    auto parameters = TwoAxisProfileStrategy::GetParameters(machining);
+    auto& geometry = *parameters.Geometry.Get();
+    if (geometry.SourceGeometry.GetValue() != static_cast<int>(TwoAxisSourceGeometry::Part))
+        return CamGeometryWrap::Create(CF::ConvertModelRefValues(geometry.Elements, DocumentOf(machining)));
+    return GetPartElements(machining);
+}
+
+std::pair<DoubleValue, DoubleValue> TwoAxisProfileStrategyAux::GetMinMaxZFromParameters(Machining& machining) {
+    auto parameters = TwoAxisProfileStrategy::GetParameters(machining);
+    auto& geometry = *parameters.Geometry.Get();
+    MCS* mcs = DirectGeometryAccessor(&machining.GetGeometrySet()).GetMCS(true);
+    TwoAxisProfileChecker checker(machining);
+
+    const DoubleValue section =
+        ModelOf(machining, &TwoAxisProfileGeometryParametersAccessor::SectionLevel).GetTotalOffset(mcs);
+    DoubleValue top = ModelOf(machining, &TwoAxisProfileGeometryParametersAccessor::MaxZ).GetTotalOffset(mcs);
+    DoubleValue bottom = ModelOf(machining, &TwoAxisProfileGeometryParametersAccessor::MinZ).GetTotalOffset(mcs);
+    if (!checker(geometry.MaxZ) && !checker(geometry.MinZ)) return {section, section};
+
+    TwoAxisProfileDefaultGetter defaults(machining);
+    if (geometry.MaxZ.Get()->Numeric.GetValue().IsFromSource())
+        top = defaults.GetDefaultValue(geometry.MaxZ.Get()->Numeric).AsDoubleValue();
+    if (geometry.MinZ.Get()->Numeric.GetValue().IsFromSource())
+        bottom = defaults.GetDefaultValue(geometry.MinZ.Get()->Numeric).AsDoubleValue();
+    return {bottom, top};
+}
+
+std::pair<DoubleValue, DoubleValue> TwoAxisProfileStrategyAux::GetMinMaxZ(Machining& machining) {
+    TwoAxisProfileChecker checker(machining);
+    auto parameters = TwoAxisProfileStrategy::GetParameters(machining);
+    auto& geometry = *parameters.Geometry.Get();
+    const DirectGeometryAccessor geometries(&machining.GetGeometrySet());
+    MCS* mcs = geometries.GetMCS(true);
+    const bool useStock = geometry.UseStock.GetValue();
+    Stock* stock = useStock ? geometries.GetStock(true) : nullptr;
+
+    if (stock && checker(geometry.UseStock) && useStock) {
+        DoubleValue bottom = CF::GetMinZ(*stock, mcs);
+        DoubleValue top = CF::GetMaxZ(*stock, mcs);
+        if (checker(geometry.GoingBeyondStock)) {
+            const DoubleValue beyond = geometry.GoingBeyondStock.GetValue();
+            bottom = bottom - beyond;
+            top = top + beyond;
+        }
+        return {bottom, top};
+    }
+
+    std::vector<CamGeometryWrap> targets = GetTargetElements(machining);
+    if (targets.empty()) return {Metres(0.0), Metres(0.0)};
+    DoubleValue top = Metres(CF::GetBoundBox(targets, mcs).coord[5]);
+    const DoubleValue section = SectionLevel(machining, geometry, mcs);
+    if (geometry.SourceGeometry.GetValue() == static_cast<int>(TwoAxisSourceGeometry::UserDefined))
+        top = RefinedTop(machining, targets, mcs, top);
+    return {section, top};
+}
+
+}  // namespace Kavri::Cam::MW::Wireframe

@@ -1,0 +1,332 @@
+#include "engine/strategies/wireframe/TwoAxisProfileValidator.h"
+
+#include "engine/framework/CompoundModelRefModel.h"
+#include "engine/framework/ConverterFunctions.h"
+#include "engine/framework/DirectGeometryAccessor.h"
+#include "engine/framework/ValidationComparisons.h"
+#include "engine/strategies/wireframe/TwoAxisProfileChecker.h"
+#include "engine/strategies/wireframe/TwoAxisProfileDefaultGetter.h"
+#include "engine/strategies/wireframe/TwoAxisProfileEnums.h"
+#include "engine/strategies/wireframe/TwoAxisProfileStrategyAux.h"
+#include "engine/strategies/wireframe/TwoAxisProfileStrategyTraits.h"
+#include "engine/task/FormatDouble.h"
+#include "kavri/host/Text.h"
+
+namespace Kavri::Cam::MW::Wireframe {
+namespace CF = ConverterFunctions;
+using Auxiliary::BaseValidityChecker;
+
+namespace {
+constexpr double kLongest = 100000.0;  // mm
+
+const kvtypes::Unit* Mm() { return KVUnits::Millimeter.GetUnit(); }
+const kvtypes::Unit* Deg() { return KVUnits::Degree.GetUnit(); }
+DoubleValue Millimetres(double value) { return DoubleValue(value, Mm()); }
+DoubleValue Degrees(double value) { return DoubleValue(value, Deg()); }
+DoubleValue Number(double value) { return DoubleValue(value); }
+
+// The catalogue's text of a message when it takes the same arguments as the
+// text written here, else the text written here.
+CString Message(const wchar_t* key, const wchar_t* text) {
+    const CString translated = Kavri::I18n::Translate(key);
+    if (translated == CString(key)) return CString(text);
+    return CheckedFormat(CString(text), translated);
+}
+
+CString NameOf(const BaseParameterAccessor& parameter) { return parameter.GetParameterDescriptor()->GetName(); }
+
+CString UnitName(const kvtypes::Unit* unit) { return unit ? CString(unit->GetSymbol().c_str()) : CString(); }
+
+// A length written in a unit for a message: four decimals, trailing zeros trimmed.
+CString InUnit(const DoubleValue& value, const kvtypes::Unit* unit) {
+    return FormatDouble(unit ? value.GetValueAs(unit) : value.GetValue(), 4, true);
+}
+
+using Compound = AggregateParameterAccessorT<CompoundModelRefParametersAccessor>;
+
+CompoundModelRefModel ModelOf(Machining& machining, Compound TwoAxisProfileGeometryParametersAccessor::*member) {
+    return CompoundModelRefModel(*MachiningGetterWrap(&machining).GetDocument(), false, [&machining, member] {
+        auto parameters = TwoAxisProfileStrategy::GetParameters(machining);
+        return *((*parameters.Geometry.Get()).*member).Get();
+    });
+}
+
+// Which kinds of element the machined geometry holds.
+struct Kinds {
+    bool solids = false;  // bodies (kinds 0 to 3)
+    bool others = false;  // curves, faces, loops, edges (kinds 4 to 8)
+};
+Kinds KindsOf(std::vector<CamGeometryWrap>& elements) {
+    Kinds kinds;
+    for (const auto& [kind, list] : CF::GetCountTypes(elements)) {
+        if (kind >= 0 && kind <= 3) kinds.solids = true;
+        if (kind >= 4 && kind <= 8) kinds.others = true;
+    }
+    return kinds;
+}
+}  // namespace
+
+std::unique_ptr<ParameterUsageChecker> TwoAxisProfileValidator::CreateUsageChecker() {
+    return std::make_unique<TwoAxisProfileChecker>(*GetContext().GetMachining());
+}
+
+bool TwoAxisProfileValidator::Validate(BaseValidityChecker& checker) const {
+    Machining& machining = *GetContext().GetMachining();
+    auto root = TwoAxisProfileStrategy::GetParameters(machining);
+    auto& g = *root.Geometry.Get();
+    auto& s = *root.Strategy.Get();
+    auto& aux = *root.AuxiliaryTransformations.Get();
+    const DirectGeometryAccessor geometries(&machining.GetGeometrySet());
+    TwoAxisProfileChecker usage(machining);
+    TwoAxisProfileDefaultGetter defaults(machining);
+    MCS* mcs = GetContext().GetMCS();
+    const CString none;
+    const auto fromSource = [](const DoubleParameterAccessor& p) { return p.GetValue().IsFromSource(); };
+
+    // 1, 2: machining angle and maximal stepover.
+    if (usage(s.MachiningAngle))
+        ExpectLessOrEqual(ExpectGreaterOrEqual(checker, s.MachiningAngle, Degrees(-180.0), none), s.MachiningAngle,
+                          Degrees(180.0), none);
+    if (usage(s.MaxStepoverDistance) && !fromSource(s.MaxStepoverDistance)) {
+        bool hasTool = false;
+        DoubleValue diameter = CF::GetMillingToolDiameter(&machining, hasTool);
+        if (!hasTool) diameter = Millimetres(kLongest);
+        ExpectLessOrEqual(ExpectGreater(checker, s.MaxStepoverDistance, Millimetres(0.0), none), s.MaxStepoverDistance,
+                          diameter, none);
+    }
+
+    // 3: height limits.
+    if (usage(g.MaxZ) && usage(g.MinZ)) validateAxialLimitations(checker);
+
+    // 4: the section level the calculation will cut at.
+    DoubleValue section = ModelOf(machining, &TwoAxisProfileGeometryParametersAccessor::SectionLevel).GetTotalOffset(mcs);
+    if (fromSource(g.SectionLevel->Numeric)) section = defaults.GetDefaultValue(g.SectionLevel).AsDoubleValue();
+
+    // 5: the level must lie inside the stock that is cut beyond.
+    if (usage(g.GoingBeyondStock))
+        if (Stock* stock = geometries.GetStock(true)) {
+            const double stockTop = CF::GetMaxZ(*stock, mcs).GetValueAs(Mm());
+            checker.ExpectTrue(section.GetValueAs(Mm()) - stockTop < -1e-8,
+                               Message(L"KavriCAM:MW.Wireframe.TwoAxisProfileGeometry.UseStock.IncorrectSectionLevel",
+                                       L"The section level must lie below the top of the stock. Lower the section level "
+                                       L"or do not use the stock."),
+                               CString());
+        }
+
+    // 6, 7: safe gap; the section level within the machined solids.
+    ExpectGreaterOrEqual(checker, g.SafeGap, DoubleValue(0.0, KVUnits::Meter.GetUnit()), none);
+    {
+        std::vector<CamGeometryWrap> targets = TwoAxisProfileStrategyAux::GetTargetElements(machining);
+        const Kinds kinds = KindsOf(targets);
+        if (kinds.solids && !kinds.others) {
+            const PK_BOX_s box = CF::GetBoundBox(targets, mcs);
+            const DoubleValue zmin(box.coord[2], KVUnits::Meter.GetUnit());
+            const DoubleValue zmax(box.coord[5], KVUnits::Meter.GetUnit());
+            const kvtypes::Unit* unit = g.SectionLevel->Numeric.GetValue().GetUnit();
+            const CString maxMessage = FormatString(
+                Message(L"KavriCAM:MW.Wireframe.TwoAxisProfileGeometry.SectionLevel.IncorrectSectionLevelMaxZ",
+                        L"The section level must lie below the top of the machined geometry, %ls %ls.")
+                    .GetString(),
+                InUnit(zmax, unit).GetString(), UnitName(unit).GetString());
+            const CString minMessage = FormatString(
+                Message(L"KavriCAM:MW.Wireframe.TwoAxisProfileGeometry.SectionLevel.IncorrectSectionLevelMinZ",
+                        L"The section level must not lie below the bottom of the machined geometry, %ls %ls.")
+                    .GetString(),
+                InUnit(zmin, unit).GetString(), UnitName(unit).GetString());
+            auto path = checker.WithParametersPath({&root.Geometry, &g.SectionLevel});
+            auto& level = *g.SectionLevel.Get();
+            for (const BaseParameterAccessor* member : {static_cast<const BaseParameterAccessor*>(&level.Numeric),
+                                                        static_cast<const BaseParameterAccessor*>(&level.TotalOffset)}) {
+                auto asserted = checker.ForceAssertedParameter(*member);
+                ExpectLess(checker, section, zmax, maxMessage);
+            }
+            for (const BaseParameterAccessor* member : {static_cast<const BaseParameterAccessor*>(&level.Numeric),
+                                                        static_cast<const BaseParameterAccessor*>(&level.TotalOffset)}) {
+                auto asserted = checker.ForceAssertedParameter(*member);
+                ExpectGreaterOrEqual(checker, section, zmin, minMessage);
+            }
+        }
+    }
+
+    // 8: the cycloid's loops. The sizes are compared as they take effect
+    // (taken from the tool while marked so), each failure filed under its parameter.
+    if (usage(s.CycloidRadius)) {
+        const DoubleValue radius = defaults.GetValue(s.CycloidRadius);
+        const DoubleValue width = defaults.GetValue(s.CycloidWidth);
+        const DoubleValue step = defaults.GetValue(s.CycloidStep);
+        CString prefix = Message(L"KavriCAM:MW.Auxiliary.BaseValidityChecker.PrefixForAutoMessages", L"");
+        if (!prefix.IsEmpty()) prefix += L" ";
+        const CString widthMessage = prefix + NameOf(s.CycloidWidth) + L" \u2265 2 * " + NameOf(s.CycloidRadius);
+        const CString radiusMessage = prefix + NameOf(s.CycloidRadius) + L" \u2264 " + NameOf(s.CycloidWidth) + L" / 2";
+        {
+            auto asserted = checker.ForceAssertedParameter(s.CycloidRadius);
+            ExpectGreater(checker, radius, Millimetres(0.0), none);
+        }
+        {
+            auto asserted = checker.ForceAssertedParameter(s.CycloidWidth);
+            ExpectGreater(checker, width, Number(0.0), none);
+        }
+        {
+            auto asserted = checker.ForceAssertedParameter(s.CycloidStep);
+            ExpectGreater(checker, step, Number(0.0), none);
+        }
+        {
+            auto asserted = checker.ForceAssertedParameter(s.CycloidWidth);
+            ExpectGreaterOrEqual(checker, width, radius * 2.0, widthMessage);
+        }
+        {
+            auto asserted = checker.ForceAssertedParameter(s.CycloidRadius);
+            ExpectGreaterOrEqual(checker, width / 2.0, radius, radiusMessage);
+        }
+        if (GetContext().GetTool()) {
+            auto asserted = checker.ForceAssertedParameter(s.CycloidStep);
+            ExpectGreater(checker, step, Millimetres(0.0), none);
+        }
+    }
+
+    // 9-11: pass spacing.
+    if (usage(s.AdditionalProfilePassStepOver)) ExpectGreater(checker, s.AdditionalProfilePassStepOver, Millimetres(0.0), none);
+    for (const DoubleParameterAccessor* stepover : {&s.ClimbStepover, &s.ConventionalStepover})
+        if (usage(*stepover))
+            ExpectLessOrEqual(ExpectGreater(checker, *stepover, Number(0.0), none), *stepover, Number(100.0), none);
+
+    // 12-15: compensation, layers, tolerance.
+    ExpectGreaterOrEqual(checker, s.CutterRadiusCompensation->Offset, Millimetres(0.0), none);
+    ExpectGreaterOrEqual(checker, s.LayersNumber, IntValue(1), none);
+    {
+        auto rightSide = checker.WithRightSideForUnit(true);
+        ExpectLessOrEqual(ExpectGreaterCoarse(checker, s.DepthStep, Millimetres(0.0), none), s.DepthStep,
+                          Millimetres(kLongest), none);
+    }
+    auto& tolerances = *s.ToleranceParams.Get();
+    ExpectGreaterOrEqual(checker, tolerances.CutTolerance, Number(0.0001), none);
+
+    // 16: limits that follow from the tool.
+    {
+        bool hasTool = false;
+        const DoubleValue diameter = CF::GetMillingToolDiameter(&machining, hasTool);
+        const double offset = usage(g.GlobalOffset) ? g.GlobalOffset.GetAbsValue().GetValueAs(Mm()) : 0.0;
+        const double limit = 0.1 * (diameter.GetValueAs(Mm()) / 2.0 + offset);
+        const CString message = FormatString(L"%ls < 0.1 * (%ls + %ls)", NameOf(tolerances.CutTolerance).GetString(),
+                                             Message(L"KavriCAM:Tools.Radius", L"tool radius").GetString(),
+                                             NameOf(g.GlobalOffset).GetString());
+        if (hasTool) {
+            ExpectLessOrEqual(checker, s.AdditionalProfilePassStepOver, diameter, none);
+            ExpectLessOrEqual(checker, tolerances.CutTolerance, Number(limit), message);
+        }
+    }
+
+    // 17-19: overlap, arc fitting, passes.
+    if (usage(s.ClosedPassesOverlapLength))
+        ExpectLessOrEqual(ExpectGreaterOrEqual(checker, s.ClosedPassesOverlapLength, Millimetres(0.0), none),
+                          s.ClosedPassesOverlapLength, Millimetres(kLongest), none);
+    if (usage(tolerances.ArcFitTolerance))
+        ExpectLessOrEqual(ExpectGreaterOrEqual(checker, tolerances.ArcFitTolerance, Number(0.1), none),
+                          tolerances.ArcFitTolerance, Number(2.0), none);
+    ExpectGreaterOrEqual(checker, s.NumOfPasses, IntValue(1), none);
+
+    // 20: the cutting regime (its verdict is the checker's).
+    Milling::MillingMachiningRegimesChecker<TwoAxisProfileStrategy>::Validate(checker, GetContext());
+
+    // 21-23: links.
+    auto& links = *aux.LinksParameters.Get();
+    if (usage(links.GapSize) && !fromSource(links.GapSize))
+        ExpectLess(ExpectGreater(checker, links.GapSize, Millimetres(0.0), none), links.GapSize, Millimetres(kLongest), none);
+    ExpectGreaterOrEqual(checker, links.RetractPlaneIncremental, Millimetres(0.0), none);
+    ExpectGreaterOrEqual(checker, links.MaxTransitionDistance, Number(0.0), none);
+    {
+        auto& adaptive = *aux.TransitionTypes->AdaptiveStratagyTransition.Get();
+        ExpectGreaterOrEqual(checker, adaptive.AdaptiveLinkClearance, Millimetres(0.0), none);
+        ExpectGreater(checker, adaptive.AdaptiveLinkLength, Millimetres(0.0), none);
+        ExpectGreaterOrEqual(checker, adaptive.AdaptiveLinksSafeDistance, Millimetres(0.0), none);
+        ExpectGreater(checker, adaptive.AdaptiveMaximalLinkRadius, Millimetres(0.0), none);
+    }
+
+    // 24-27: ramps and leads.
+    auto& leads = *aux.LeadInOut.Get();
+    {
+        auto& axial = *leads.AxialLeadIn.Get();
+        ExpectLessOrEqual(ExpectGreaterOrEqual(checker, axial.LeadInAngle, Degrees(0.0), none), axial.LeadInAngle,
+                          Degrees(90.0), none);
+        ExpectGreater(checker, axial.MaxCuttingWidth, Number(0.0), none);
+        if (!fromSource(axial.MinCuttingWidth)) {
+            ExpectGreater(checker, axial.MinCuttingWidth, Number(0.0), none);
+            ExpectLess(checker, axial.MinCuttingWidth, axial.MaxCuttingWidth, none);
+        }
+    }
+    {
+        auto& peripheral = *leads.PeripheralLeadIn.Get();
+        ExpectGreater(checker, peripheral.ArcRadius, Number(0.0), none);
+        ExpectGreater(checker, peripheral.LinearExtension, Millimetres(0.0), none);
+    }
+    for (auto* lead : {leads.LeadIn.Get(), leads.LeadOut.Get()}) {
+        ExpectLessOrEqual(ExpectGreaterOrEqual(checker, lead->Length, Millimetres(-kLongest), none), lead->Length,
+                          Millimetres(kLongest), none);
+        ExpectLessOrEqual(ExpectGreaterOrEqual(checker, lead->DirectionAngle, Degrees(0.0), none), lead->DirectionAngle,
+                          Degrees(360.0), none);
+        ExpectGreater(checker, lead->ArcDiameterAsToolPercent, Number(0.0), none);
+        ExpectLessOrEqual(ExpectGreaterOrEqual(checker, lead->InclinationAngle, Degrees(-90.0), none),
+                          lead->InclinationAngle, Degrees(90.0), none);
+    }
+    return checker.IsValid();
+}
+
+void TwoAxisProfileValidator::validateAxialLimitations(BaseValidityChecker& checker) const {
+    Machining& machining = *GetContext().GetMachining();
+    auto root = TwoAxisProfileStrategy::GetParameters(machining);
+    auto& g = *root.Geometry.Get();
+    MCS* mcs = DirectGeometryAccessor(&machining.GetGeometrySet()).GetMCS(true);
+    TwoAxisProfileChecker usage(machining);
+
+    CompoundModelRefModel maxModel = ModelOf(machining, &TwoAxisProfileGeometryParametersAccessor::MaxZ);
+    CompoundModelRefModel minModel = ModelOf(machining, &TwoAxisProfileGeometryParametersAccessor::MinZ);
+    DoubleValue maxZ = maxModel.GetTotalOffset(mcs);
+    DoubleValue minZ = minModel.GetTotalOffset(mcs);
+    const auto [lowest, highest] = TwoAxisProfileStrategyAux::GetMinMaxZ(machining);
+    auto& maxGroup = *g.MaxZ.Get();
+    auto& minGroup = *g.MinZ.Get();
+    if (!usage(g.MinZ) || minGroup.Numeric.GetValue().IsFromSource()) minZ = lowest;
+    if (!usage(g.MaxZ) || maxGroup.Numeric.GetValue().IsFromSource()) maxZ = highest;
+
+    {
+        const CString message =
+            checker.PrefixForAutoMessages() + FormatString(L"%ls >= %ls (%ls %ls)", NameOf(g.MaxZ).GetString(),
+                                                           NameOf(g.MinZ).GetString(),
+                                                           InUnit(minZ, minZ.GetUnit()).GetString(),
+                                                           UnitName(minZ.GetUnit()).GetString());
+        auto path = checker.WithParametersPath({&root.Geometry, &g.MaxZ});
+        ExpectGreaterOrEqual(checker, maxGroup.TotalOffset, minZ, message);
+        ExpectGreaterOrEqual(checker, maxGroup.Numeric,
+                             maxModel.GetObject() ? minZ - maxModel.GetFixedOffsetFromGeometry(mcs) : minZ, message);
+    }
+
+    if (root.Strategy->StrategyType.GetValue() == static_cast<int>(TwoAxisStrategyType::Profile) &&
+        usage(g.GoingBeyondStock)) {
+        std::vector<CamGeometryWrap> targets = TwoAxisProfileStrategyAux::GetTargetElements(machining);
+        const DoubleValue zmin(CF::GetBoundBox(targets, mcs).coord[2], KVUnits::Meter.GetUnit());
+        const CString message =
+            FormatString(Message(L"KavriCAM:MW.Milling.ZLevels.MaxZLessMinZTargetGeometry",
+                                 L"The upper height limit must not lie below the bottom of the machined geometry, "
+                                 L"%ls %ls.")
+                             .GetString(),
+                         InUnit(zmin, Mm()).GetString(), UnitName(Mm()).GetString());
+        auto path = checker.WithParametersPath({&root.Geometry, &g.MaxZ});
+        auto numeric = checker.ForceAssertedParameter(maxGroup.Numeric);
+        auto total = checker.ForceAssertedParameter(maxGroup.TotalOffset);
+        ExpectGreaterOrEqual(checker, maxZ, zmin, message);
+    }
+
+    {
+        const CString message =
+            checker.PrefixForAutoMessages() + FormatString(L"%ls <= %ls (%ls %ls)", NameOf(g.MinZ).GetString(),
+                                                           NameOf(g.MaxZ).GetString(),
+                                                           InUnit(maxZ, maxZ.GetUnit()).GetString(),
+                                                           UnitName(maxZ.GetUnit()).GetString());
+        auto path = checker.WithParametersPath({&root.Geometry, &g.MinZ});
+        ExpectLessOrEqual(checker, minGroup.TotalOffset, maxZ, message);
+        ExpectLessOrEqual(checker, minGroup.Numeric,
+                          minModel.GetObject() ? maxZ - minModel.GetFixedOffsetFromGeometry(mcs) : maxZ, message);
+    }
+}
+
+}  // namespace Kavri::Cam::MW::Wireframe

@@ -1,0 +1,223 @@
+// Which two-axis profile parameters are in use: the rules over the strategy,
+// pass form and source controls as a matrix, the single-switch rules, and the
+// geometry test behind the geometry quality.
+
+#include "TwoAxisScene.h"
+
+#include "engine/framework/ConverterFunctions.h"
+#include "engine/strategies/wireframe/TwoAxisProfileChecker.h"
+
+#include <functional>
+#include <vector>
+
+using namespace Kavri::Cam;
+using namespace Kavri::Cam::MW;
+using namespace Kavri::Cam::MW::Wireframe;
+using namespace Kavri::Cam::MW::Testing;
+
+namespace {
+using Params = TwoAxisProfileParametersAccessor;
+using Member = std::function<BaseParameterAccessor(Params&)>;
+
+// The members in the order of the expectation strings below.
+const std::vector<Member>& MatrixMembers() {
+    static const std::vector<Member> members = {
+        [](Params& r) { return r.Geometry->Elements; }, [](Params& r) { return r.Geometry->PathsConnection; },
+        [](Params& r) { return r.Geometry->CommonBorderOffset; }, [](Params& r) { return r.Geometry->StartPoints; },
+        [](Params& r) { return r.Geometry->GoingBeyondStock; },
+        [](Params& r) { return r.Strategy->MachiningOrder; }, [](Params& r) { return r.Geometry->AxialOffset; },
+        [](Params& r) { return r.Geometry->RadialOffset; }, [](Params& r) { return r.Geometry->GlobalOffset; },
+        [](Params& r) { return r.Geometry->SafeGap; },
+        [](Params& r) { return r.Strategy->CycloidRadius; }, [](Params& r) { return r.Strategy->MaxStepoverDistance; },
+        [](Params& r) { return r.Geometry->CutSide; }, [](Params& r) { return r.Strategy->ProfileInitialMachiningPosition; },
+        [](Params& r) { return r.Strategy->MachiningPriority; },
+        [](Params& r) { return r.Strategy->ToleranceParams->ArcFitTolerance; },
+        [](Params& r) { return r.Strategy->UseAdditionalProfilePass; },
+        [](Params& r) { return r.AuxiliaryTransformations->LeadInOut->PeripheralLeadIn; },
+        [](Params& r) { return r.Strategy->Zigzag; }, [](Params& r) { return r.Strategy->ClosedPassages; },
+        [](Params& r) { return r.Strategy->MachiningAngle; }, [](Params& r) { return r.Strategy->ClimbStepover; },
+        [](Params& r) { return r.MachiningRegimes->ClimbFeedRate; }, [](Params& r) { return r.MachiningRegimes->FeedRate; },
+        [](Params& r) { return r.AuxiliaryTransformations->LinksParameters->GapSize; },
+        [](Params& r) { return r.AuxiliaryTransformations->LeadInOut->AxialLeadIn->MinCuttingWidth; },
+        [](Params& r) { return r.AuxiliaryTransformations->LeadInOut->AxialLeadIn->MaxCuttingWidth; },
+        [](Params& r) { return r.AuxiliaryTransformations->LeadInOut->AxialLeadIn->LeadInAngle; },
+        [](Params& r) { return r.AuxiliaryTransformations->LeadInOut->PeripheralLeadIn->ArcRadius; },
+        [](Params& r) { return r.AuxiliaryTransformations->LinksParameters->MaxTransitionDistance; },
+        [](Params& r) { return r.AuxiliaryTransformations->EntryAndExit->UseRampOnEntry; },
+        [](Params& r) { return r.AuxiliaryTransformations->EntryAndExit->UseRampOnExit; },
+        [](Params& r) { return r.Strategy->NumOfPasses; }, [](Params& r) { return r.Strategy->PassForm; },
+    };
+    return members;
+}
+
+constexpr int kRough = 0, kProfile = 1;
+constexpr int kParallel = 0, kEquidistant = 1, kSpiral = 2, kAdaptive = 4, kCycloid = 5;
+
+struct Controls {
+    int type = kRough;
+    int form = kEquidistant;
+    bool zigzag = false;
+    int source = 0;
+    int pathsConnection = 0;
+    bool additionalPass = false;
+};
+
+class TwoAxisChecker : public TwoAxisScene {
+protected:
+    void Apply(const Controls& c) {
+        auto r = Root();
+        r.Strategy->StrategyType.SetValue(c.type);
+        r.Strategy->PassForm.SetValue(c.form);
+        r.Strategy->Zigzag.SetValue(c.zigzag);
+        r.Geometry->SourceGeometry.SetValue(c.source);
+        r.Geometry->PathsConnection.SetValue(c.pathsConnection);
+        r.Strategy->UseAdditionalProfilePass.SetValue(c.additionalPass);
+    }
+    std::string Answers() {
+        TwoAxisProfileChecker checker(machining);
+        auto r = Root();
+        std::string answers;
+        for (size_t i = 0; i < MatrixMembers().size(); ++i) {
+            if (i > 0 && i % 5 == 0) answers += ' ';
+            answers += checker(MatrixMembers()[i](r)) ? 'Y' : 'N';
+        }
+        return answers;
+    }
+    bool InUse(const Member& member) {
+        auto r = Root();
+        return TwoAxisProfileChecker(machining)(member(r));
+    }
+};
+}  // namespace
+
+TEST_F(TwoAxisChecker, RuleMatrixOverStrategyPassFormAndSource) {
+    // Members: elements, paths connection, border offset, start points, beyond
+    // stock | order, axial, radial, global offset, safe gap | cycloid radius,
+    // max stepover, cut side, initial position, priority | arc fit, additional
+    // pass, peripheral lead-in, zigzag, closed passages | angle, climb
+    // stepover, climb feed, feed, gap | min and max cutting width, ramp angle,
+    // arc radius, max transition | ramp on entry, on exit, passes, pass form.
+    struct Case {
+        const char* what;
+        Controls controls;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"rough equidistant (new)", {}, "NNNNN YNNYY NYNNY YYNYY NNNYY YYYYN YNNY"},
+        {"profile cycloid on picked elements", {.type = kProfile, .form = kCycloid, .source = 2, .pathsConnection = 3},
+         "YNNNN NNNYN YNYNN YNNNN NNNYY NNNNN NNNY"},
+        {"profile equidistant from a start point", {.type = kProfile, .form = kEquidistant, .source = 2, .pathsConnection = 3},
+         "YYNYN NNNYY NYYYY YNNYN NNNYY NNNNY YYYY"},
+        {"rough adaptive zigzag", {.form = kAdaptive, .zigzag = true}, "NNNNN NNNYY NYNNY YNNYN NYYNY YYNNN YNNY"},
+        {"rough parallel with an additional pass", {.form = kParallel, .additionalPass = true},
+         "NNNNN NNNYY NYNNY YNNYN YNNYY YYYNN YNNY"},
+        {"rough spiral with an additional pass", {.form = kSpiral, .additionalPass = true},
+         "NNNNN YNNYY NYNNY YYYNY NNNYY YYYYN YNNY"},
+        {"profile spiral from the part", {.type = kProfile, .form = kSpiral}, "NYNNN NNNYY NYYNN YNNNN NNNYY NNNNY YYYY"},
+        {"rough with start points set is no profile", {.pathsConnection = 3}, "NNNNN YNNYY NYNNY YYNYY NNNYY YYYYN YNNY"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Apply(c.controls);
+        EXPECT_EQ(Answers(), c.expected);
+    }
+}
+
+TEST_F(TwoAxisChecker, SingleSwitchRules) {
+    using Set = std::function<void(Params&)>;
+    const auto lead = [](Params& r) { return r.AuxiliaryTransformations->LeadInOut.Get(); };
+    struct Case {
+        const char* what;
+        Set set;
+        Member member;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"border offset off the border", [](Params& r) { r.Geometry->CommonBorder.SetValue(0); },
+         [](Params& r) { return r.Geometry->CommonBorderOffset; }, true},
+        {"radial-axial allowance: axial", [](Params& r) { r.Geometry->PartAllowance.SetValue(1); },
+         [](Params& r) { return r.Geometry->AxialOffset; }, true},
+        {"radial-axial allowance: global", [](Params& r) { r.Geometry->PartAllowance.SetValue(1); },
+         [](Params& r) { return r.Geometry->GlobalOffset; }, false},
+        {"no arc fitting", [](Params& r) { r.Strategy->ToleranceParams->ArcInterpolation.SetValue(false); },
+         [](Params& r) { return r.Strategy->ToleranceParams->ArcFitTolerance; }, false},
+        {"user plane: no gap", [](Params& r) { r.AuxiliaryTransformations->LinksParameters->SafeTransitionDefinition.SetValue(1); },
+         [](Params& r) { return r.AuxiliaryTransformations->LinksParameters->GapSize; }, false},
+        {"no fixture: no safe gap", [](Params& r) { r.Geometry->UseFixture.SetValue(false); },
+         [](Params& r) { return r.Geometry->SafeGap; }, false},
+        {"line ramp: no minimal width", [&](Params& r) { lead(r)->AxialLeadIn->LeadInType.SetValue(1); },
+         [](Params& r) { return r.AuxiliaryTransformations->LeadInOut->AxialLeadIn->MinCuttingWidth; }, false},
+        {"profile ramp: minimal width", [&](Params& r) { lead(r)->AxialLeadIn->LeadInType.SetValue(4); },
+         [](Params& r) { return r.AuxiliaryTransformations->LeadInOut->AxialLeadIn->MinCuttingWidth; }, true},
+        {"profile ramp: no maximal width", [&](Params& r) { lead(r)->AxialLeadIn->LeadInType.SetValue(4); },
+         [](Params& r) { return r.AuxiliaryTransformations->LeadInOut->AxialLeadIn->MaxCuttingWidth; }, false},
+        {"section lead-in: length", [&](Params& r) { lead(r)->LeadIn->Type.SetValue(4); },
+         [](Params& r) { return r.AuxiliaryTransformations->LeadInOut->LeadIn->Length; }, true},
+        {"section lead-in: direction", [&](Params& r) { lead(r)->LeadIn->Type.SetValue(4); },
+         [](Params& r) { return r.AuxiliaryTransformations->LeadInOut->LeadIn->DirectionAngle; }, true},
+        {"section lead-in: no arc", [&](Params& r) { lead(r)->LeadIn->Type.SetValue(4); },
+         [](Params& r) { return r.AuxiliaryTransformations->LeadInOut->LeadIn->ArcSweep; }, false},
+        {"arc lead-in: no length", [&](Params& r) { lead(r)->LeadIn->Type.SetValue(0); },
+         [](Params& r) { return r.AuxiliaryTransformations->LeadInOut->LeadIn->Length; }, false},
+        {"screw lead-in: screw height", [&](Params& r) { lead(r)->LeadIn->Type.SetValue(8); },
+         [](Params& r) { return r.AuxiliaryTransformations->LeadInOut->LeadIn->HeightOfScrew; }, true},
+        {"the lead-out follows its own type", [&](Params& r) { lead(r)->LeadIn->Type.SetValue(8); },
+         [](Params& r) { return r.AuxiliaryTransformations->LeadInOut->LeadOut->HeightOfScrew; }, false},
+        {"tangent lead-out: length", [&](Params& r) { lead(r)->LeadOut->Type.SetValue(5); },
+         [](Params& r) { return r.AuxiliaryTransformations->LeadInOut->LeadOut->InclinationAngle; }, true},
+        {"tangent lead-out: no direction", [&](Params& r) { lead(r)->LeadOut->Type.SetValue(5); },
+         [](Params& r) { return r.AuxiliaryTransformations->LeadInOut->LeadOut->DirectionAngle; }, false},
+        {"stock used but absent", [](Params& r) { r.Geometry->UseStock.SetValue(true); },
+         [](Params& r) { return r.Geometry->GoingBeyondStock; }, false},
+        {"section level is named by no rule", [](Params& r) { r.Strategy->PassForm.SetValue(kCycloid); },
+         [](Params& r) { return r.Geometry->SectionLevel; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        machining.GetParameters().SetType(TwoAxisProfileParametersAccessor::GetType(), true);
+        auto r = Root();
+        c.set(r);
+        EXPECT_EQ(InUse(c.member), c.expected);
+    }
+}
+
+TEST_F(TwoAxisChecker, BeyondStockCountsWithAStock) {
+    SetStock(&Block("stock", {0, 0, 0}, {100, 60, 30}));
+    Root().Geometry->UseStock.SetValue(true);
+    EXPECT_TRUE(InUse([](Params& r) { return r.Geometry->GoingBeyondStock; }));
+}
+
+TEST_F(TwoAxisChecker, AnotherMachiningsParameterIsNotRecognised) {
+    Apply({.form = kCycloid});
+    Machining other;
+    other.GetParameters().SetType(TwoAxisProfileParametersAccessor::GetType(), true);
+    auto theirs = TwoAxisProfileStrategy::GetParameters(other);
+    TwoAxisProfileChecker checker(machining);
+    EXPECT_FALSE(checker(Root().Geometry->SafeGap));
+    EXPECT_TRUE(checker(theirs.Geometry->SafeGap));
+}
+
+TEST_F(TwoAxisChecker, GeometryQualityCountsForBodiesStockOrFixture) {
+    const Member quality = [](Params& r) { return r.Geometry->GeometryQuality; };
+    Root().Geometry->UseFixture.SetValue(false);
+    EXPECT_FALSE(InUse(quality)) << "no part, nothing picked";
+
+    auto& body = Block("plate", {0, 0, 0}, {100, 60, 20});
+    Part& part = SetPart({&body});
+    EXPECT_TRUE(InUse(quality)) << "the part's body";
+
+    // The part's only body excluded by its identifier.
+    std::vector<CamGeometryWrap> elements = CamGeometryWrap::Create(part);
+    ASSERT_EQ(elements.size(), 1u);
+    Root().Geometry->ExcludedGeometries.SetValue(GetObjectIdString(elements[0].GetInfo()) + L";");
+    EXPECT_FALSE(InUse(quality)) << "excluded";
+
+    // Picked elements add to the part's.
+    PickElements({&Block("boss", {10, 10, 20}, {20, 20, 30})});
+    EXPECT_TRUE(InUse(quality)) << "a picked body";
+
+    Root().Geometry->ExcludedGeometries.SetValue(CString());
+    Root().Geometry->SourceGeometry.SetValue(0);
+    Root().Geometry->UseStock.SetValue(true);
+    EXPECT_TRUE(InUse(quality)) << "stock";
+}
