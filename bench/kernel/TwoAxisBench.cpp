@@ -1,0 +1,63 @@
+// A whole two-axis pocket calculation: a 100 x 60 mm pocket around four round
+// islands, one level, 6 mm flat end mill, stepover 20 % (1.2 mm), offsets from
+// the inside out; the cut tolerance is the argument in µm.
+#include <benchmark/benchmark.h>
+
+#include "kavri/kernel/mwGeoLib.h"
+
+namespace {
+
+using P = cadcam::mwTPoint3d<double>;
+
+mwCurve Segment(P a, P b) { return mwGeos2Nurbs::Convert(geoDef::mwTSegment<double>{a, b}); }
+
+mwGeoLib Pocket(double tolerance) {
+    mwGeoLib geo(1);
+    auto& mp = geo.GetMachParam();
+    mp.GetTpCalcMethodsParams().SetMethod(3);
+    auto& wf = mp.GetTpCalcMethodsParams().GetWireframeBasedTpCalcParams();
+    wf.SetPattern(1);
+    wf.SetRoughType(0);
+    wf.SetCuttingSide(1);
+    wf.GetMachiningAreaHeightsParams().SetStartHeight(-5);
+    wf.GetMachiningAreaHeightsParams().SetEndHeight(-5);
+    wf.GetMachiningAreaRoughingParams().SetDepthStep(5);
+    mp.SetMaxStepoverDistance(6 * 0.2);
+    mp.SetCutTolerance(tolerance);
+    mp.SetMachDirForOneWay(2);
+    mp.SetFeedRate(1000);
+    mp.SetPlungeFeedRate(300);
+    mp.SetRapidFeedrate(10000);
+    mp.GetLinkParams().SetClearancePlaneHeight(10);
+    mp.GetLinkParams().SetApproachFeedPlaneIncremental(1);
+    mp.GetLinkParams().SetRetractFeedPlaneIncremental(1);
+    geo.SetToolInfo(misc::mwAutoPointer<cadcam::mwTool>(new mwEndMill(6, {}, 20, 60, {}, 1)));
+    mwCurvArray curves;
+    const P c[4] = {P(0, 0, 0), P(100, 0, 0), P(100, 60, 0), P(0, 60, 0)};
+    mwCurve outline = Segment(c[0], c[1]);
+    for (int i = 1; i < 4; ++i) outline = outline + Segment(c[i], c[(i + 1) % 4]);
+    curves.AddCurve(outline);
+    for (auto [x, y] : {std::pair{25.0, 17.0}, {75.0, 17.0}, {25.0, 43.0}, {75.0, 43.0}}) {
+        const P s(x + 6, y, 0);
+        curves.AddCurve(mwGeos2Nurbs::Convert(geoDef::mwTArcCircle<double>{s, s, P(x, y, 0), P(0, 0, 1), 6, 1}));
+    }
+    geo.SetDriveCurves(curves);
+    return geo;
+}
+
+void BM_TwoAxisPocket(benchmark::State& state) {
+    mwGeoLib geo = Pocket(state.range(0) / 1000.0);
+    std::size_t moves = 0;
+    for (auto _ : state) {
+        mwGeoLib::mwCollisionsReport report(0);
+        cadcam::mwToolPath path = geo.CalcToolPath(report, false);
+        moves = 0;
+        for (const auto& s : path.GetAllSections())
+            for (const auto& f : s->GetFits()) moves += f->GetMoves().size();
+        benchmark::DoNotOptimize(moves);
+    }
+    state.counters["moves"] = static_cast<double>(moves);
+}
+BENCHMARK(BM_TwoAxisPocket)->Arg(100)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
