@@ -2,6 +2,7 @@
 
 #include "engine/convert/PkEntityHelpers.h"
 #include "engine/framework/ConverterFunctions.h"
+#include "engine/strategies/plunge/PlungeGeometry.h"
 
 #include "kavri/geometry/Algorithms.h"
 #include "kavri/host/CamObjects.h"
@@ -49,7 +50,7 @@ kvpk::SharedEntityPtr CollectNested(int wire, const Vector3d& direction) {
     Algo::PlanarWireNestedTree tree(wire);
     if (!tree.IsValid()) return {};
     Algo::OrientedNestedWireCollector collector(direction);
-    if (!collector.CollectAll(tree)) return {};
+    if (!Plunge::CollectNestedWires(tree, collector)) return {};
     return kvpk::SharedEntityPtr(collector.ReleaseWireBody(false, true));
 }
 
@@ -208,40 +209,6 @@ bool FindParentBody(SelectableObject& object, PKBodyInfo& out) {
     return false;
 }
 
-// Whether the loop, filled and swept along the extrusion, meets the placed
-// parent body.
-bool LoopMeetsMaterial(const PKBodyInfo& parent, int loop, const ConverterFunctions::ExtrudeData& extrusion) {
-    const std::vector<PK_EDGE_t> edges = kvpk::LoopAccessor(loop).GetEdges();
-    if (edges.empty()) return false;
-    kvpk::EdgeMakeWire makeWire;
-    if (!makeWire.Run(static_cast<int>(edges.size()), edges.data())) return false;
-    const kvpk::UniqueEntityPtr<int> wire(makeWire.TakeBody());
-    std::vector<kvpk::UniqueEntityPtr<int>> sheets = Algo::SheetConverter::GetFromWire(wire.get(), 0);
-    if (sheets.empty()) return false;
-    kvpk::UniqueEntityPtr<int> swept(ConverterFunctions::ExtrudeSheet(sheets.front().get(), extrusion));
-    if (!swept) return false;
-    kvpk::UniqueEntityPtr<int> target = CopyAndTransformPkBody(parent.body.get(), &parent.placement, 1e-6);
-    if (!target) return false;
-    PK_BODY_boolean_o_t options;
-    options.function = PK_boolean_intersect_c;
-    PK_TOPOL_track_r_t tracking{0, nullptr};
-    PK_boolean_r_t results{};
-    const PK_BODY_t tool = swept.get();
-    if (PK_BODY_boolean_2(target.get(), 1, &tool, &options, &tracking, &results) != PK_ERROR_no_errors) {
-        Flush();
-        PK_TOPOL_track_r_f(&tracking);
-        return false;
-    }
-    swept.release();  // consumed by the boolean
-    const bool met = results.n_bodies > 0;
-    std::vector<int> made(results.bodies, results.bodies + results.n_bodies);
-    target.release();  // the target is among the results, or deleted
-    kvpk::DeleteEntities(static_cast<int>(made.size()), made.data());
-    PK_boolean_r_f(&results);
-    PK_TOPOL_track_r_f(&tracking);
-    return met;
-}
-
 }  // namespace
 
 ContourSet CollectContours(const ContourRequest& request) {
@@ -360,7 +327,7 @@ bool IsMaterialInside(const GenericObjectInfo& element, const LCSystem& lcs) {
 
     const bool isLoop = ConverterFunctions::IsLoop(element);
     if (isLoop && IsInnerLike(kvpk::LoopAccessor(entity).GetLoopType()))
-        return LoopMeetsMaterial(parent, entity, extrusion);
+        return Plunge::IntersectsExtrudedLoop(parent, entity, entityPlacement, extrusion);
 
     // Cut the placed parent at the element's bottom, in the machining frame.
     kvpk::UniqueEntityPtr<int> placed = CopyAndTransformPkBody(parent.body.get(), &parent.placement, 1e-6);
@@ -378,7 +345,8 @@ bool IsMaterialInside(const GenericObjectInfo& element, const LCSystem& lcs) {
     if (!contained) return false;
     if (isLoop) return true;
     for (PK_LOOP_t loop : kvpk::FaceAccessor(entity).GetLoops())
-        if (IsInnerLike(kvpk::LoopAccessor(loop).GetLoopType()) && LoopMeetsMaterial(parent, loop, extrusion))
+        if (IsInnerLike(kvpk::LoopAccessor(loop).GetLoopType()) &&
+            Plunge::IntersectsExtrudedLoop(parent, loop, entityPlacement, extrusion))
             return true;
     return false;
 }

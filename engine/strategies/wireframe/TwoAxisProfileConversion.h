@@ -1,0 +1,81 @@
+#pragma once
+// The conversion of a two-axis profile machining: fills the kernel object of
+// its task, and rewrites the computed path's stages afterwards.
+
+#include "engine/convert/BasicMwConverter.h"
+#include "engine/convert/GeneralParametersConverter.h"
+#include "engine/convert/HeightParamsConverter.h"
+#include "engine/convert/LinkParametersConverter.h"
+#include "engine/convert/MachiningRegimesConverter.h"
+#include "engine/convert/NurbsConverter.h"
+
+#include "kavri/host/Enumerable.h"
+#include "kavri/host/ObjectInfo.h"
+#include "kavri/host/Values.h"
+#include "kavri/kvpk/Entity.h"
+
+#include <cstdint>
+#include <memory>
+
+class mwGeoLib;
+class mwWireframeBasedTpCalcParams;
+
+namespace Kavri::Cam {
+class MCS;
+class StrategyContext;
+}  // namespace Kavri::Cam
+
+namespace Kavri::Cam::MW {
+class ToolPathTaskContext;
+}  // namespace Kavri::Cam::MW
+
+namespace Kavri::Cam::MW::Wireframe {
+
+class TwoAxisProfileConverter {
+public:
+    // Fills the kernel object for the context's machining; false when it
+    // cannot be filled (no tool, no outline at the section level, no stock
+    // section where the stock is cut beyond). Corrects a few parameter values
+    // of the machining on the way.
+    static bool ConvertOptions(ToolPathTaskContext& context, mwGeoLib& geoLib);
+    // Rewrites the stages of the context's machining after the calculation.
+    static void CompleteToolPath(StrategyContext& context);
+};
+
+// The outline of the placed bodies cut by the plane at `level` along the Z
+// axis of the MCS (global without one), owned by the caller; empty when the
+// plane misses them. Level and tolerance are lengths.
+kvpk::UniqueEntityPtr<int> SectionBodiesOutline(std::shared_ptr<IEnumerable<PKBodyInfo>> bodies, MCS* mcs,
+                                                DoubleValue level, DoubleValue tolerance);
+
+namespace TwoAxis {
+
+// The converters one conversion of a two-axis profile machining writes
+// through, all over the same context and kernel object, and the kernel
+// options that depend on the machining's geometry.
+class Converter : public BasicMwConverter {
+public:
+    Converter(ToolPathTaskContext& context, mwGeoLib& geoLib);
+
+    // The 2D containment of the area elements (none for the cycloid pass
+    // form or without area elements).
+    void SetContainment();
+    // Inside 1 → 1, Outside 2 → 0; Auto 0 → 1 when every machined element is
+    // a contour (profile or path), else 0.
+    void SetCuttingSide(std::int32_t cutSide);
+    // The order of passes (multiPass) or of regions and levels.
+    void SetMachiningPriority(bool multiPass, std::int32_t priority);
+    // The picked start points (points and vertices) in MCS millimetres.
+    void SetStartPoints();
+
+    mwWireframeBasedTpCalcParams& Wireframe() const;
+
+    GeneralParametersConverter general;
+    NurbsConverter curves;
+    HeightParamsConverter heights;
+    MachiningRegimesConverter regimes;
+    LinkParametersConverter links;
+};
+
+}  // namespace TwoAxis
+}  // namespace Kavri::Cam::MW::Wireframe
