@@ -285,8 +285,10 @@ void TwoAxisProfileValidator::validateAxialLimitations(BaseValidityChecker& chec
     const auto [lowest, highest] = TwoAxisProfileStrategyAux::GetMinMaxZ(machining);
     auto& maxGroup = *g.MaxZ.Get();
     auto& minGroup = *g.MinZ.Get();
-    if (!usage(g.MinZ) || minGroup.Numeric.GetValue().IsFromSource()) minZ = lowest;
-    if (!usage(g.MaxZ) || maxGroup.Numeric.GetValue().IsFromSource()) maxZ = highest;
+    const bool minFromModel = !usage(g.MinZ) || minGroup.Numeric.GetValue().IsFromSource();
+    const bool maxFromModel = !usage(g.MaxZ) || maxGroup.Numeric.GetValue().IsFromSource();
+    if (minFromModel) minZ = lowest;
+    if (maxFromModel) maxZ = highest;
 
     {
         const CString message =
@@ -295,9 +297,18 @@ void TwoAxisProfileValidator::validateAxialLimitations(BaseValidityChecker& chec
                                                            InUnit(minZ, minZ.GetUnit()).GetString(),
                                                            UnitName(minZ.GetUnit()).GetString());
         auto path = checker.WithParametersPath({&root.Geometry, &g.MaxZ});
-        ExpectGreaterOrEqual(checker, maxGroup.TotalOffset, minZ, message);
-        ExpectGreaterOrEqual(checker, maxGroup.Numeric,
-                             maxModel.GetObject() ? minZ - maxModel.GetFixedOffsetFromGeometry(mcs) : minZ, message);
+        if (maxFromModel) {
+            // The stored numbers are stale: the limit taken from the model stands for both.
+            for (const BaseParameterAccessor* member : {static_cast<const BaseParameterAccessor*>(&maxGroup.TotalOffset),
+                                                        static_cast<const BaseParameterAccessor*>(&maxGroup.Numeric)}) {
+                auto asserted = checker.ForceAssertedParameter(*member);
+                ExpectGreaterOrEqual(checker, maxZ, minZ, message);
+            }
+        } else {
+            ExpectGreaterOrEqual(checker, maxGroup.TotalOffset, minZ, message);
+            ExpectGreaterOrEqual(checker, maxGroup.Numeric,
+                                 maxModel.GetObject() ? minZ - maxModel.GetFixedOffsetFromGeometry(mcs) : minZ, message);
+        }
     }
 
     if (root.Strategy->StrategyType.GetValue() == static_cast<int>(TwoAxisStrategyType::Profile) &&
@@ -323,9 +334,17 @@ void TwoAxisProfileValidator::validateAxialLimitations(BaseValidityChecker& chec
                                                            InUnit(maxZ, maxZ.GetUnit()).GetString(),
                                                            UnitName(maxZ.GetUnit()).GetString());
         auto path = checker.WithParametersPath({&root.Geometry, &g.MinZ});
-        ExpectLessOrEqual(checker, minGroup.TotalOffset, maxZ, message);
-        ExpectLessOrEqual(checker, minGroup.Numeric,
-                          minModel.GetObject() ? maxZ - minModel.GetFixedOffsetFromGeometry(mcs) : maxZ, message);
+        if (minFromModel) {
+            for (const BaseParameterAccessor* member : {static_cast<const BaseParameterAccessor*>(&minGroup.TotalOffset),
+                                                        static_cast<const BaseParameterAccessor*>(&minGroup.Numeric)}) {
+                auto asserted = checker.ForceAssertedParameter(*member);
+                ExpectGreaterOrEqual(checker, maxZ, minZ, message);
+            }
+        } else {
+            ExpectLessOrEqual(checker, minGroup.TotalOffset, maxZ, message);
+            ExpectLessOrEqual(checker, minGroup.Numeric,
+                              minModel.GetObject() ? maxZ - minModel.GetFixedOffsetFromGeometry(mcs) : maxZ, message);
+        }
     }
 }
 
