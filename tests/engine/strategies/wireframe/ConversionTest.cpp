@@ -1,0 +1,205 @@
+// The two-axis profile conversion on the milling example: what reaches the
+// kernel object (read back from its JSON dump), the corrections stored in the
+// machining, and the contours handed to the kernel.
+
+#include "engine/strategies/wireframe/TwoAxisProfileContours.h"
+#include "engine/strategies/wireframe/TwoAxisProfileConversion.h"
+#include "engine/strategies/wireframe/TwoAxisProfileStrategy.h"
+
+#include "engine/task/ToolPathTaskContext.h"
+
+#include "kavri/geometry/Algorithms.h"
+#include "kavri/host/Document.h"
+#include "kavri/host/DocumentLoader.h"
+#include "kavri/host/Machining.h"
+#include "kavri/kernel/mwGeoLib.h"
+#include "kavri/kvpk/Accessors.h"
+#include "../../../support/TestData.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <string>
+
+namespace Kavri::Cam::MW::Wireframe {
+namespace {
+
+using nlohmann::json;
+
+// Types the parameters of the two-axis machinings as the strategy does.
+class TwoAxisCatalog : public IStrategyCatalog {
+public:
+    TwoAxisCatalog() {
+        entry_.uid = TwoAxisProfileStrategy::UID;
+        entry_.name = L"TwoAxisProfile";
+        entry_.parametersType = TwoAxisProfileParametersAccessor::GetType();
+    }
+    const StrategyEntry* Find(const CString& name) const override {
+        CString id(entry_.uid.ToString());
+        return name == entry_.name || name.CompareNoCase(id) == 0 ? &entry_ : nullptr;
+    }
+    std::vector<CString> GetNames() const override { return {entry_.name}; }
+
+private:
+    StrategyEntry entry_;
+};
+
+// A fresh load of the milling example per test: conversions write into the
+// machinings.
+struct MillingJob : testing::Test {
+    void SetUp() override {
+        DocumentLoadOptions options{&catalog};
+        loaded = LoadDocument(Kavri::Testing::SourcePath("examples/milling/milling.kcam.json"), options);
+    }
+    Machining& Get(const std::string& id) {
+        for (const auto& m : loaded.document->GetMachinings())
+            if (loaded.IdOf(m.get()) == id) return *m;
+        throw std::logic_error("no machining " + id);
+    }
+    TwoAxisProfileParametersAccessor Parameters(const std::string& id) {
+        return TwoAxisProfileStrategy::GetParameters(Get(id));
+    }
+    // Converts the machining; the kernel object as JSON.
+    json Convert(const std::string& id, bool expected = true) {
+        ToolPathTaskContext context(Get(id));
+        mwGeoLib geoLib(1);
+        EXPECT_EQ(TwoAxisProfileConverter::ConvertOptions(context, geoLib), expected);
+        return json::parse(geoLib.ToJson());
+    }
+
+    TwoAxisCatalog catalog;
+    LoadedDocument loaded;
+};
+
+const json& At(const json& j, const std::string& path) {
+    const json* node = &j;
+    std::size_t from = 0;
+    while (from <= path.size()) {
+        const std::size_t to = std::min(path.find('.', from), path.size());
+        node = &node->at(path.substr(from, to - from));
+        from = to + 1;
+    }
+    return *node;
+}
+
+const std::string kWireframe = "MachParam.TpCalcMethodsParams.WireframeBasedTpCalcParams.";
+const std::string kMultiCuts = "MachParam.MultiCutsRoughParams.";
+
+TEST_F(MillingJob, ProfilePassesGiveRoughCutsAndTheGapBetweenThem) {
+    auto parameters = Parameters("outline");
+    auto& strategy = *parameters.Strategy.Get();
+    strategy.NumOfPasses.SetValue(3);
+    strategy.MachiningPriority.SetValue(2);  // Passes
+    strategy.TotalDepth.SetValue(DoubleValue(10.0, KVUnits::Millimeter));
+    strategy.DepthStep.SetValue(DoubleValue(4.0, KVUnits::Millimeter));
+    strategy.MaxStepoverDistance.SetValue(DoubleValue(8.0, KVUnits::Millimeter));
+    const json j = Convert("outline");
+    EXPECT_EQ(At(j, "MachParam.ToolAxisControlParams.CurOutputType"), 2);
+    EXPECT_EQ(At(j, "MachParam.TpCalcMethodsParams.Method"), 3);
+    EXPECT_EQ(At(j, kWireframe + "Pattern"), 2);
+    EXPECT_EQ(At(j, kWireframe + "PocketBossDriveCurvesParams.UserDefinedFeaturesFlg"), false);
+    EXPECT_EQ(At(j, kWireframe + "CuttingSide"), 0);  // outside
+    EXPECT_EQ(At(j, kMultiCuts + "MultiCutsFlg"), true);
+    EXPECT_EQ(At(j, kMultiCuts + "NumberOfRoughCuts"), 2);
+    EXPECT_EQ(At(j, kMultiCuts + "RoughPassSpacing"), 8.0);
+    EXPECT_EQ(At(j, kMultiCuts + "SortType"), 1);
+    // The root of (10 - 4)^2 + 8^2, raised to the next whole millimetre.
+    EXPECT_EQ(At(j, "MachParam.LinkParams.LinkBetweenPasses.GapSize.Value"), 10.0);
+    EXPECT_EQ(At(j, kWireframe + "MachiningAreaRoughingParams.DepthStep"), 4.0);
+    EXPECT_FALSE(At(j, "DriveCurves").empty());
+}
+
+TEST_F(MillingJob, AFreshStepoverIsTheOneTheUserSees) {
+    // A fresh machining stores 0 mm taken from the model; the spacing and the
+    // gap between levels are 0.4 of the 10 mm tool, as the form shows.
+    auto parameters = Parameters("outline");
+    auto& strategy = *parameters.Strategy.Get();
+    ASSERT_TRUE(strategy.MaxStepoverDistance.GetValue().IsFromSource());
+    ASSERT_EQ(strategy.MaxStepoverDistance.GetValue().GetValue(), 0.0);
+    strategy.NumOfPasses.SetValue(2);
+    strategy.MachiningPriority.SetValue(0);  // Levels
+    const json j = Convert("outline");
+    EXPECT_DOUBLE_EQ(At(j, kMultiCuts + "RoughPassSpacing").get<double>(), 4.0);
+    EXPECT_DOUBLE_EQ(At(j, "MachParam.LinkParams.LinkBetweenPasses.GapSize.Value").get<double>(), 4.0);
+    EXPECT_EQ(At(j, kMultiCuts + "SortType"), 0);
+}
+
+TEST_F(MillingJob, CutterCompensationOfProfiles) {
+    struct Case {
+        int type, side;
+        double offset;
+        int kernelType;
+        double radius;
+    };
+    const Case cases[] = {
+        {0, 0, 3.0, 0, 0.0},  // Default
+        {1, 0, 3.0, 1, 3.0},  // FullDiameter
+        {2, 1, 3.0, 3, 3.0},  // Wear, right
+        {2, 0, 3.0, 2, 3.0},  // Wear, left
+        {3, 1, 3.0, 4, 0.0},  // Off: no radius
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        SCOPED_TRACE(c.type * 10 + c.side);
+        auto parameters = Parameters("outline");
+        auto& compensation = *parameters.Strategy->CutterRadiusCompensation.Get();
+        compensation.CutterRadiusCompensationType.SetValue(c.type);
+        compensation.OffsetSide.SetValue(c.side);
+        compensation.Offset.SetValue(DoubleValue(c.offset, KVUnits::Millimeter));
+        const json j = Convert("outline");
+        EXPECT_EQ(At(j, kWireframe + "CutterRadiusCompParams.CompensationType"), c.kernelType);
+        EXPECT_EQ(At(j, kWireframe + "CutterRadiusCompParams.CompensationRadius"), c.radius);
+    }
+}
+
+TEST_F(MillingJob, CorrectionsStayInTheMachining) {
+    auto parameters = Parameters("outline");
+    parameters.Strategy->PassForm.SetValue(0);  // parallel passes do not profile
+    parameters.Geometry->UseStock.SetValue(false);
+    auto& approach = *parameters.AuxiliaryTransformations->EntryAndExit->ApproachRetract.Get();
+    approach.FirstEntry.SetValue(1);  // Auto
+    approach.LastExit.SetValue(4);
+    Convert("outline");
+    EXPECT_EQ(parameters.Strategy->PassForm.GetValue(), 1);
+    EXPECT_EQ(approach.FirstEntry.GetValue(), 3);
+    EXPECT_EQ(approach.LastExit.GetValue(), 4);
+
+    auto rough = Parameters("pocket-offsets");
+    rough.Geometry->UseStock.SetValue(false);
+    const json j = Convert("pocket-offsets");
+    EXPECT_TRUE(rough.Geometry->UseStock.GetValue());  // a rough machining with a stock cuts the stock
+    EXPECT_EQ(At(j, kWireframe + "Pattern"), 1);
+    EXPECT_EQ(At(j, kWireframe + "RoughType"), 0);
+    EXPECT_EQ(At(j, "MachParam.CollCtrlOpStockParams.StockType"), 2);
+    EXPECT_FALSE(At(j, "Stock2dContainment").empty());
+}
+
+TEST_F(MillingJob, WithoutToolOnlyTheFixedSettingsAreWritten) {
+    Get("outline").SetToolReference(std::make_unique<DirectToolReference>(nullptr));
+    const json j = Convert("outline", false);
+    mwGeoLib fresh(1);
+    fresh.GetMachParam().GetToolAxisControlParams().SetCurOutputType(2);
+    fresh.GetMachParam().GetTpCalcMethodsParams().SetMethod(3);
+    fresh.GetMachParam()
+        .GetTpCalcMethodsParams()
+        .GetWireframeBasedTpCalcParams()
+        .GetPocketBossDriveCurvesParams()
+        .SetUserDefinedFeaturesFlg(false);
+    EXPECT_EQ(j, json::parse(fresh.ToJson()));
+}
+
+TEST_F(MillingJob, CycloidSlot) {
+    const json j = Convert("slot");
+    EXPECT_EQ(At(j, kWireframe + "Pattern"), 5);
+    EXPECT_EQ(At(j, kWireframe + "TrochoidalPatternParams.Radius"), 5.0);
+    EXPECT_EQ(At(j, kWireframe + "TrochoidalPatternParams.Width"), 10.0);
+    EXPECT_DOUBLE_EQ(At(j, "MachParam.MaxStepoverDistance").get<double>(), 1.0);
+    EXPECT_EQ(At(j, "MachParam.MachDirForOneWay"), 1);  // climb
+    EXPECT_EQ(At(j, kWireframe + "CutterRadiusCompParams.CompensationType"), 0);
+    EXPECT_EQ(At(j, "MachParam.StockRemainType"), 0);
+    EXPECT_FALSE(At(j, "DriveCurves").empty());
+}
+
+}  // namespace
+}  // namespace Kavri::Cam::MW::Wireframe
