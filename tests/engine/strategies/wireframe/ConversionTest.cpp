@@ -189,6 +189,18 @@ TEST_F(MillingJob, WithoutToolOnlyTheFixedSettingsAreWritten) {
     EXPECT_EQ(j, json::parse(fresh.ToJson()));
 }
 
+TEST_F(MillingJob, NothingMadeOnTheWayStaysBehind) {
+    // The contour wires the conversion deletes belong to records that share
+    // them: a wire deleted twice, or never, shows here.
+    for (const std::string id : {"pocket-offsets", "outline", "step", "slot"}) {
+        SCOPED_TRACE(id);
+        Convert(id);  // the first conversion may leave the model's own caches
+        const int before = PK_SESSION_count_entities();
+        Convert(id);
+        EXPECT_EQ(PK_SESSION_count_entities(), before);
+    }
+}
+
 TEST_F(MillingJob, CycloidSlot) {
     const json j = Convert("slot");
     EXPECT_EQ(At(j, kWireframe + "Pattern"), 5);
