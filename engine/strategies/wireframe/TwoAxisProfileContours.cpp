@@ -82,6 +82,8 @@ void AddContourWires(const CamGeometryWrap& element, const ContourRequest& reque
             body = CollectNested(wire.get(), -z);
             if (!body) body = Algo::GetOrientedWireByDisjoinedBody(wire.get(), z, true);
         }
+        // A single straight piece spans no plane to turn it in: it stays as drawn.
+        if (!body && components == 1) body = kvpk::SharedEntityPtr(std::move(wire));
         if (request.IsCycloid) body = Widened(std::move(body), request.Offset);
         set.Wires.push_back(Record(std::move(body)));
     }

@@ -6,6 +6,8 @@
 #include "engine/strategies/wireframe/TwoAxisProfileConversion.h"
 #include "engine/strategies/wireframe/TwoAxisProfileStrategy.h"
 
+#include "engine/framework/CompoundModelRefModel.h"
+#include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/task/ToolPathTaskContext.h"
 
 #include "kavri/geometry/Algorithms.h"
@@ -60,9 +62,18 @@ struct MillingJob : testing::Test {
     TwoAxisProfileParametersAccessor Parameters(const std::string& id) {
         return TwoAxisProfileStrategy::GetParameters(Get(id));
     }
-    // Converts the machining; the kernel object as JSON.
+    // Binds the heights to the machine coordinate system, as the strategy
+    // does whenever a value is taken from the model, and converts the
+    // machining; the kernel object as JSON.
     json Convert(const std::string& id, bool expected = true) {
-        ToolPathTaskContext context(Get(id));
+        Machining& machining = Get(id);
+        auto parameters = TwoAxisProfileStrategy::GetParameters(machining);
+        const MCS* mcs = DirectGeometryAccessor(&machining.GetGeometrySet()).GetMCS(true);
+        auto& geometry = *parameters.Geometry.Get();
+        for (auto* level : {&geometry.SectionLevel, &geometry.MaxZ, &geometry.MinZ})
+            CompoundModelRefModel(*machining.GetDocument(), false, [level] { return *level->Get(); })
+                .CheckBindingCoords(mcs);
+        ToolPathTaskContext context(machining);
         mwGeoLib geoLib(1);
         EXPECT_EQ(TwoAxisProfileConverter::ConvertOptions(context, geoLib), expected);
         return json::parse(geoLib.ToJson());
@@ -198,6 +209,32 @@ TEST_F(MillingJob, NothingMadeOnTheWayStaysBehind) {
         const int before = PK_SESSION_count_entities();
         Convert(id);
         EXPECT_EQ(PK_SESSION_count_entities(), before);
+    }
+}
+
+TEST_F(MillingJob, HeightsAndContoursInTheMachineFrame) {
+    // The machine frame stands on the block's top; the stock reaches 2 mm above.
+    struct Case {
+        std::string id;
+        double start, end, curvesAt;
+    };
+    const Case cases[] = {
+        {"pocket-offsets", 2, -10, -9},  // the part cut 1 mm above the pocket's floor
+        {"outline", 2, -20, 0},          // picked contours lie on the section level
+        {"step", 2, -5, 0},              // an open straight contour keeps its line
+        {"slot", 2, -6, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const json j = Convert(c.id);
+        EXPECT_NEAR(At(j, kWireframe + "MachiningAreaHeightsParams.StartHeight").get<double>(), c.start, 1e-9);
+        EXPECT_NEAR(At(j, kWireframe + "MachiningAreaHeightsParams.EndHeight").get<double>(), c.end, 1e-9);
+        const json& curves = At(j, "DriveCurves.Curves");
+        ASSERT_FALSE(curves.empty());
+        for (const json& curve : curves) {
+            const json& points = curve.at("ControlPoints");
+            for (std::size_t i = 2; i < points.size(); i += 4) EXPECT_NEAR(points[i].get<double>(), c.curvesAt, 1e-9);
+        }
     }
 }
 
