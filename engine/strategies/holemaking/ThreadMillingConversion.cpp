@@ -142,6 +142,47 @@ ThreadMillingUsage GetThreadMillingUsage(Machining& machining) {
     return usage;
 }
 
+bool IsThreadPathStartFromHoleEnd(Machining& machining) {
+    HoleThreadMillingParametersAccessor parameters(&machining.GetParameters());
+    const bool p = (parameters.Geometry->ThreadMillingStrategy.GetValue() != 0) ^
+                   (parameters.Geometry->ThreadDirection.GetValue() != 0) ^
+                   (parameters.Strategy->CuttingDirection.GetValue() != 0);
+    const int spindle = parameters.MachiningRegimes->SpindleDirection.GetValue();
+    return p ? spindle == 1 : spindle == 0;
+}
+
+namespace {
+// The thread length of a multi-turn tool: its pitch times its teeth.
+DoubleValue ToolThreadLength(Tool* tool) {
+    auto mill = ToolAccessorOf<ThreadMillTool>(tool);
+    if (!mill) return DoubleValue(0.0, KVUnits::Meter);
+    return DoubleValue(mill->Pitch.GetValue().GetValueAs(KVUnits::Meter) * mill->Teeth.GetValue(), KVUnits::Meter);
+}
+}  // namespace
+
+HoleMakingLinesSettings GetThreadMillingLinesSettings(Machining& machining) {
+    HoleThreadMillingParametersAccessor parameters(&machining.GetParameters());
+    auto& strategy = *parameters.Strategy.Get();
+    const ThreadMillingUsage usage = GetThreadMillingUsage(machining);
+    HoleMakingLinesSettings settings;
+    if (usage.HoleDepthFromToolLength()) {
+        const DoubleValue depth = strategy.HoleDepthFromToolLength.GetValue();
+        settings.depth = depth.IsFromSource() ? ToolThreadLength(machining.GetTool().GetReferencedTool()) : depth;
+    } else if (usage.CommonHoleDepth()) {
+        settings.depth = strategy.CommonHoleDepth.GetValue();
+    }
+    if (usage.AxialPasses() && strategy.SetAxialPasses.GetValue()) {
+        ThreadMillingPasses passes;
+        passes.method = strategy.AxialPassesMethod.GetValue();
+        passes.count = strategy.AxialPasses.GetValue();
+        passes.exit = strategy.HoleBottom.GetValue() == 1;
+        passes.exitValue = strategy.ExitValue.GetValue();
+        passes.fromHoleEnd = IsThreadPathStartFromHoleEnd(machining);
+        settings.passes = passes;
+    }
+    return settings;
+}
+
 bool ConvertThreadMillingOptions(ToolPathTaskContext& context, mwGeoLib& geoLib) {
     Machining* machining = context.GetMachining();
     Tool* tool = context.GetTool();
@@ -180,13 +221,8 @@ bool ConvertThreadMillingOptions(ToolPathTaskContext& context, mwGeoLib& geoLib)
     if (!(axialSet && strategy.AxialPasses.GetValue() != 1)) {
         if (usage.CommonHoleDepth()) c.holes.SetHoleDepth(strategy.CommonHoleDepth.GetValue());
         if (usage.HoleDepthFromToolLength()) {
-            DoubleValue depth = strategy.HoleDepthFromToolLength.GetValue();
-            if (depth.IsFromSource()) {
-                auto mill = ToolAccessorOf<ThreadMillTool>(tool);
-                depth = DoubleValue(mill->Pitch.GetValue().GetValueAs(KVUnits::Meter) * mill->Teeth.GetValue(),
-                                    KVUnits::Meter);
-            }
-            c.holes.SetHoleDepth(depth);
+            const DoubleValue depth = strategy.HoleDepthFromToolLength.GetValue();
+            c.holes.SetHoleDepth(depth.IsFromSource() ? ToolThreadLength(tool) : depth);
         }
         c.holes.SetExitValue(strategy.ExitValue.GetValue());
     }
@@ -236,9 +272,8 @@ bool ConvertThreadMillingOptions(ToolPathTaskContext& context, mwGeoLib& geoLib)
 
     // The safe point: the lead height of the side the tool leaves the hole at.
     auto& leads = *aux.LeadInOut.Get();
-    const bool p = (side != 0) ^ (geometry.ThreadDirection.GetValue() != 0) ^ (strategy.CuttingDirection.GetValue() != 0);
-    const int spindle = fits.SpindleDirection.GetValue();
-    c.holes.SetSafePoint(spindle == static_cast<int>(p) ? leads.LeadOutHeight.GetValue() : leads.LeadInHeight.GetValue());
+    c.holes.SetSafePoint(IsThreadPathStartFromHoleEnd(*machining) ? leads.LeadOutHeight.GetValue()
+                                                                   : leads.LeadInHeight.GetValue());
     c.SetLeadIn(leads);
     c.SetLeadOut(leads);
 

@@ -6,6 +6,7 @@
 // leads and incremental clearance height. The holes themselves are handed to
 // the kernel by the task, one at a time.
 
+#include "engine/convert/HoleMakingConverter.h"
 #include "engine/task/ToolPathTaskContext.h"
 
 class mwGeoLib;
@@ -34,5 +35,14 @@ struct ThreadMillingUsage {
     bool FinishPasses() const { return multiPasses; }
 };
 ThreadMillingUsage GetThreadMillingUsage(Machining& machining);
+
+// Whether the helix of a thread starts at the hole's end: the side, the hand
+// and the cutting direction each reverse the turn, and so does the spindle.
+bool IsThreadPathStartFromHoleEnd(Machining& machining);
+
+// What thread milling adds to its hole lines: the common depth (or the
+// tool's length for a multi-turn tool) and the axial passes of a multi-turn
+// tool, listed from the end the helix starts at.
+HoleMakingLinesSettings GetThreadMillingLinesSettings(Machining& machining);
 
 }  // namespace Kavri::Cam::MW::HoleMaking

@@ -162,6 +162,7 @@ void HoleThreadMillingTask::TakeHoles(ToolPathTaskContext& context) {
                L"above 0 mm that is at most MaxDistance (they are " +
                Number(leftover) + L" %, " + Number(minCut) + L" mm and " + Number(maxCut) + L" mm).");
 
+    const HoleMakingLinesSettings settings = GetThreadMillingLinesSettings(machining);
     const int count = geometry.ThreadMillingHoles.GetCount();
     for (int position = 0; position < count; ++position) {
         const std::shared_ptr<ThreadMillingPointParametersAccessor> point = geometry.ThreadMillingHoles.GetAt(position);
@@ -197,11 +198,13 @@ void HoleThreadMillingTask::TakeHoles(ToolPathTaskContext& context) {
         if (const auto start = object ? HoleMakingConverter::GetFromPoint(object, lcs) : std::nullopt)
             hole.linkPoint = fromGlobal.TransformPoint(*start);
 
-        // The hole's line, as the kernel will get it.
+        // The hole's lines, as the kernel will get them (the axial passes
+        // need the hole's thread).
         mwGeoLib scratch(1);
+        SetThreadData(ThreadParams(scratch), hole);
         HoleMakingConverter lines(context, scratch, MwHoleMakingStrategyType::ThreadMilling);
         lines.SetHoleMakingLines(mcs, std::vector<std::shared_ptr<ThreadMillingPointParametersAccessor>>{point},
-                                 internal_);
+                                 internal_, settings);
         hole.lines = scratch.GetHoleMakingLines();
         if (hole.lines.IsEmpty() || !hole.linkPoint) {
             warnings_.push_back(Formatted(
@@ -234,8 +237,10 @@ std::optional<int> HoleThreadMillingTask::GetHoleTransitionKind(int i, int j) co
     return length > minDistance_ ? areaTransition_ : holeTransition_;
 }
 
-void HoleThreadMillingTask::SetThreadData(const Hole& hole) {
-    mwHoleMakingThreadMillingParams& tm = ThreadParams(GetGeoLib());
+void HoleThreadMillingTask::SetThreadData(const Hole& hole) { SetThreadData(ThreadParams(GetGeoLib()), hole); }
+
+void HoleThreadMillingTask::SetThreadData(mwHoleMakingThreadMillingParams& tm, const Hole& hole) const {
+    if (!threadMill_) return;
     const ThreadMillData& tool = *threadMill_;
     if (tool.kind == 1) {
         if (tool.pitchKind == 0) {

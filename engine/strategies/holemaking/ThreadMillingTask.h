@@ -15,6 +15,7 @@
 #include "engine/task/ipc/ToolpathData.h"
 
 #include "kavri/kernel/mwCurve.h"
+#include "kavri/kernel/mwParams.h"
 #include "kavri/math/Vector.h"
 
 #include <memory>
@@ -78,6 +79,7 @@ private:
 
     void TakeHoles(ToolPathTaskContext& context);
     void SetThreadData(const Hole& hole);
+    void SetThreadData(mwHoleMakingThreadMillingParams& thread, const Hole& hole) const;
     bool RunPass(RunContext& run, const Hole& hole, const Pass& pass);
     void WritePassReport(RunContext& run, const Hole& hole, const Pass& pass);
 

@@ -190,6 +190,22 @@ TEST(ThreadMillingConversion, MethodThreadSideSafePointLeadsAndMoves) {
     }
 }
 
+TEST(ThreadMillingConversion, TheHelixStartsAtTheHoleEndByParityAndSpindle) {
+    Plate plate;
+    Machining& m = plate.Get("thread-m8");
+    auto p = Parameters(m);
+    // side, hand, cutting, spindle -> starts at the hole's end
+    const int cases[][5] = {{0, 0, 0, 0, 1}, {0, 0, 0, 1, 0}, {1, 0, 0, 0, 0}, {0, 1, 0, 0, 0},
+                            {0, 0, 1, 0, 0}, {1, 1, 0, 0, 1}, {1, 1, 1, 1, 1}, {0, 0, 0, 2, 0}};
+    for (const auto& c : cases) {
+        p.Geometry->ThreadMillingStrategy.SetValue(c[0]);
+        p.Geometry->ThreadDirection.SetValue(c[1]);
+        p.Strategy->CuttingDirection.SetValue(c[2]);
+        p.MachiningRegimes->SpindleDirection.SetValue(c[3]);
+        EXPECT_EQ(IsThreadPathStartFromHoleEnd(m), c[4] == 1) << c[0] << c[1] << c[2] << c[3];
+    }
+}
+
 // The dumps of the runs name each run's pass; the kernel objects give its
 // diameter and height back.
 std::map<std::string, std::pair<double, double>> Dumps(const fs::path& folder, std::vector<std::string>* links) {
