@@ -1,5 +1,7 @@
 #include "engine/framework/ValidationComparisons.h"
 
+#include <cmath>
+
 namespace Kavri::Cam::MW {
 namespace {
 using Auxiliary::LeftSide;
@@ -117,6 +119,39 @@ BaseValidityChecker& ExpectGreaterOrEqual(BaseValidityChecker& checker, const In
                                             ChosenRelation(checker, Relation::GreaterOrEqual, Relation::Less));
     double difference = static_cast<double>(left.GetValue()) - static_cast<double>(right.GetValue());
     return Record(checker, GreaterOrEqual(difference), message, automatic);
+}
+
+// An integer parameter against a bound: compared as doubles, the bound's number taken as it is.
+namespace {
+BaseValidityChecker& CompareInteger(BaseValidityChecker& checker, const IntParameterAccessor& left, double right,
+                                    const CString& message, const wchar_t* required, const wchar_t* violated,
+                                    bool (*passes)(double)) {
+    BaseValidityChecker::CheckScope scope(checker);
+    const double rounded = std::round(right);
+    AutoMessage automatic = makeAutoMessage(checker, left, IntValue(static_cast<int>(rounded)), nullptr,
+                                            ChosenRelation(checker, required, violated));
+    if (rounded != right) {
+        automatic.main = checker.PrefixForAutoMessages() + checker.getMessage(left, nullptr, LeftSide) +
+                         ChosenRelation(checker, required, violated) + FormatString(L"%g", right);
+    }
+    return Record(checker, passes(static_cast<double>(left.GetValue()) - right), message, automatic);
+}
+}  // namespace
+
+BaseValidityChecker& ExpectGreater(BaseValidityChecker& checker, const IntParameterAccessor& left, const IntValue& right,
+                                   const CString& message) {
+    return CompareInteger(checker, left, right.GetValue(), message, Relation::Greater, Relation::LessOrEqual, Greater);
+}
+
+BaseValidityChecker& ExpectGreaterOrEqual(BaseValidityChecker& checker, const IntParameterAccessor& left,
+                                          const DoubleValue& right, const CString& message) {
+    return CompareInteger(checker, left, right.GetValue(), message, Relation::GreaterOrEqual, Relation::Less,
+                          GreaterOrEqual);
+}
+
+BaseValidityChecker& ExpectLessOrEqual(BaseValidityChecker& checker, const IntParameterAccessor& left,
+                                       const DoubleValue& right, const CString& message) {
+    return CompareInteger(checker, left, right.GetValue(), message, Relation::LessOrEqual, Relation::Greater, LessOrEqual);
 }
 
 BaseValidityChecker& ExpectLess(BaseValidityChecker& checker, const DoubleParameterAccessor& left,

@@ -41,6 +41,13 @@ BaseValidityChecker& ExpectGreaterOrEqual(BaseValidityChecker& checker, const Do
 // Integers compared as doubles, without unit.
 BaseValidityChecker& ExpectGreaterOrEqual(BaseValidityChecker& checker, const IntParameterAccessor& left,
                                           const IntValue& right, const CString& message);
+// Integers against a bound, compared as doubles; the bound's number is taken as it is.
+BaseValidityChecker& ExpectGreater(BaseValidityChecker& checker, const IntParameterAccessor& left, const IntValue& right,
+                                   const CString& message);
+BaseValidityChecker& ExpectGreaterOrEqual(BaseValidityChecker& checker, const IntParameterAccessor& left,
+                                          const DoubleValue& right, const CString& message);
+BaseValidityChecker& ExpectLessOrEqual(BaseValidityChecker& checker, const IntParameterAccessor& left,
+                                       const DoubleValue& right, const CString& message);
 // Pass when left − right < −1e-8.
 BaseValidityChecker& ExpectLess(BaseValidityChecker& checker, const DoubleParameterAccessor& left,
                                 const DoubleValue& right, const CString& message);

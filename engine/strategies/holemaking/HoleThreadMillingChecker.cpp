@@ -1,0 +1,214 @@
+#include "engine/strategies/holemaking/HoleThreadMillingChecker.h"
+
+#include "engine/framework/ConverterFunctionsTools.h"
+#include "engine/framework/DirectGeometryAccessor.h"
+#include "engine/strategies/holemaking/HoleMakingAuxDefaultGetter.h"
+#include "engine/strategies/holemaking/HoleThreadMillingStrategy.h"
+
+#include <climits>
+#include <cmath>
+#include <numbers>
+
+namespace Kavri::Cam::MW::HoleMaking {
+namespace {
+constexpr int kCommonDepth = 1;
+constexpr int kExit = 1;
+constexpr double kEps = 1e-8;
+
+const kvtypes::Unit* Mm() { return KVUnits::Millimeter.GetUnit(); }
+const kvtypes::Unit* M() { return KVUnits::Meter.GetUnit(); }
+
+bool IsFromSource(const BaseParameterAccessor& parameter) {
+    const auto* value = dynamic_cast<const CalculatedValue*>(parameter.GetValueOrDefault());
+    return value && value->IsFromSource();
+}
+
+// A point parameter of any hole: told by its identifier alone.
+bool IsPointParameter(const BaseParameterAccessor& parameter, const wchar_t* name) {
+    const auto descriptor = ThreadMillingPointParametersAccessor::GetType()->FindDescriptorByName(name);
+    return descriptor && parameter.GetParameterUID() == descriptor->GetUID();
+}
+}  // namespace
+
+std::optional<Tools2::ThreadMillParametersAccessor> GetThreadMill(const Machining& machining) {
+    return ToolAccessorOf<Tools2::ThreadMillParametersAccessor>(ToolOf(machining));
+}
+
+ThreadMillThreadKind ClassifyThreadMill(const std::optional<Tools2::ThreadMillParametersAccessor>& mill) {
+    ThreadMillThreadKind kind;
+    if (!mill) return kind;
+    kind.multiTurn = mill->TurnKind.GetValue() == 1;
+    if (kind.multiTurn) {
+        kind.byPitch = mill->PitchKind.GetValue() == 0;
+        kind.byTpi = mill->PitchKind.GetValue() == 1;
+    } else if (mill->ThreadRange.GetValue()) {
+        kind.byPitch = mill->RangeKind.GetValue() == 0;
+        kind.byTpi = mill->RangeKind.GetValue() == 1;
+    } else {
+        kind.byPitch = true;
+    }
+    return kind;
+}
+
+bool HoleThreadMillingChecker::Check(BaseParameterAccessor parameter) {
+    auto root = GetStrategyParameters<HoleThreadMillingStrategy>(*this);
+    auto& geometry = *root.Geometry.Get();
+    auto& strategy = *root.Strategy.Get();
+    const ThreadMillThreadKind kind = ClassifyThreadMill(GetThreadMill(GetMachining()));
+
+    if (Compare(parameter, geometry.ThreadPitch)) return kind.byPitch;
+    if (Compare(parameter, geometry.TPI)) return kind.byTpi;
+    const bool commonDepth = strategy.HoleDepth.GetValue() == kCommonDepth;
+    if (Compare(parameter, strategy.CommonHoleDepth)) return commonDepth && !kind.multiTurn;
+    if (Compare(parameter, strategy.HoleDepthFromToolLength)) return commonDepth && kind.multiTurn;
+    if (CompareAny(parameter, strategy.AxialPasses, strategy.AxialPassesMethod, strategy.SetAxialPasses))
+        return kind.multiTurn;
+    if (Compare(parameter, strategy.ExitValue)) return strategy.HoleBottom.GetValue() == kExit;
+    const int step = strategy.StepSelectionMethod.GetValue();
+    if (CompareAny(parameter, strategy.LeftoverPartStep, strategy.MaxDistance, strategy.MinDistance))
+        return step == static_cast<int>(StepSelectionMethod::LeftoverPart);
+    if (Compare(parameter, strategy.DistanceStep)) return step == static_cast<int>(StepSelectionMethod::Distance);
+    if (Compare(parameter, strategy.CutsStep)) return step == static_cast<int>(StepSelectionMethod::Cuts);
+    if (CompareAny(parameter, strategy.MultiPassesNumber, strategy.MultiPassesSpacing))
+        return strategy.MultiPasses.GetValue();
+    return true;
+}
+
+VariantValue HoleThreadMillingDefaultGetter::GetDefaultValue(BaseParameterAccessor parameter) {
+    auto root = GetStrategyParameters<HoleThreadMillingStrategy>(*this);
+    auto& geometry = *root.Geometry.Get();
+    auto& strategy = *root.Strategy.Get();
+
+    if (Compare(parameter, strategy.HoleDepthFromToolLength)) {
+        const auto mill = GetThreadMill(GetMachining());
+        if (!mill) return DoubleValue(0.0, Mm());
+        DoubleValue length = mill->Pitch.GetValue() * static_cast<double>(mill->Teeth.GetValue());
+        length.ConvertToUnit(strategy.HoleDepthFromToolLength.GetValue().GetUnit());
+        return length;
+    }
+    if (Compare(parameter, strategy.AxialPasses)) return AxialPasses(root, parameter);
+    if (Compare(parameter, geometry.ThreadPitch) || IsPointParameter(parameter, L"Pitch")) return ThreadPitch(root);
+    if (Compare(parameter, geometry.TPI) || IsPointParameter(parameter, L"TPI")) return ThreadsPerInch();
+    if (IsPointParameter(parameter, L"ThreadHeight")) return ThreadHeight(root, parameter);
+
+    HoleMakingAuxDefaultGetter<HoleThreadMillingStrategy> auxiliary(GetMachining());
+    VariantValue answer = auxiliary(parameter);
+    return answer.IsValid() ? answer : VariantValue();
+}
+
+VariantValue HoleThreadMillingDefaultGetter::AxialPasses(HoleThreadMillingParametersAccessor& root,
+                                                         const BaseParameterAccessor& parameter) {
+    const BaseValue* descriptorDefault = parameter.GetParameterDescriptor()->GetDefaultValue();
+    const IntValue fallback = descriptorDefault && descriptorDefault->AsInt() ? *descriptorDefault->AsInt() : IntValue(1);
+    const auto mill = GetThreadMill(GetMachining());
+    if (!mill) return fallback;
+    auto& strategy = *root.Strategy.Get();
+
+    double depth = 0.0;  // metres
+    if (strategy.HoleDepth.GetValue() == kCommonDepth) {
+        depth = strategy.HoleDepthFromToolLength.GetValue().GetValueAs(M());
+    } else {
+        auto& holes = root.Geometry->ThreadMillingHoles;
+        if (holes.GetCount() < 1) return fallback;
+        DoubleValue deepest(0.0, M());
+        for (int i = 0; i < holes.GetCount(); ++i)
+            if (auto hole = holes.GetAt(i); hole && hole->Depth.GetValue().IsValueGreater(deepest))
+                deepest = hole->Depth.GetValue();
+        depth = deepest.GetValueAs(M());
+    }
+    const double pitch = mill->Pitch.GetValue().GetValueAs(M());
+    const int teeth = mill->Teeth.GetValue();
+    // A tool of no pitch or no teeth covers no length: nothing to divide by.
+    if (!(pitch > 0.0) || teeth < 1 || !std::isfinite(depth)) return fallback;
+
+    const double length = teeth * pitch;
+    const double reach = depth + 0.5 * pitch;
+    const double threads = std::floor(reach / pitch + kEps) * pitch;
+    double passes = std::ceil(threads / length - kEps);
+    if (!(passes >= 1.0)) return fallback;
+    const double ratio = threads / (passes * pitch);
+    double step = std::floor(ratio + kEps) * pitch;
+    if (-kEps < step && step < kEps) step = pitch;
+    if (reach - ((passes - 1.0) * step + length + pitch) > kEps)
+        passes = std::ceil(threads / (std::ceil(ratio - kEps) * pitch) - kEps);
+    if (!(passes >= 1.0) || passes > static_cast<double>(INT_MAX)) return fallback;
+    IntValue answer = fallback;
+    answer.SetValue(static_cast<int>(passes));
+    return answer;
+}
+
+DoubleValue HoleThreadMillingDefaultGetter::ThreadPitch(HoleThreadMillingParametersAccessor& root) {
+    DoubleValue pitch(0.0, Mm());
+    if (const auto mill = GetThreadMill(GetMachining())) {
+        const int kind = mill->TurnKind.GetValue();
+        if (kind == 1) {
+            if (mill->PitchKind.GetValue() == 0) pitch = mill->Pitch.GetValue();
+        } else if (kind == 0) {
+            if (mill->ThreadRange.GetValue()) {
+                pitch = mill->MinPitch.GetValue();
+            } else {
+                // The pitch a profile of that angle and depth has, to 0.01 in the tool's unit.
+                const DoubleValue diameter = mill->Diameter.GetValue();
+                const double depth = diameter.GetValue() - mill->CoreDiameter.GetValueAs(diameter.GetUnit());
+                const double half = mill->ProfileAngle.GetValueAs(KVUnits::Radian.GetUnit()) * 0.5;
+                pitch = DoubleValue(std::round(depth * std::tan(half) * 100.0) / 100.0, diameter.GetUnit());
+            }
+        }
+    }
+    pitch.ConvertToUnit(root.Geometry->ThreadPitch.GetValue().GetUnit());
+    return pitch;
+}
+
+DoubleValue HoleThreadMillingDefaultGetter::ThreadsPerInch() {
+    const auto mill = GetThreadMill(GetMachining());
+    if (!mill) return DoubleValue(0.0);
+    const int kind = mill->TurnKind.GetValue();
+    if (kind == 1 && mill->PitchKind.GetValue() == 1) return DoubleValue(mill->TPI.GetValue().GetValue());
+    if (kind == 0 && mill->ThreadRange.GetValue() && mill->RangeKind.GetValue() == 1)
+        return DoubleValue(mill->MinTPI.GetValue().GetValue());
+    return DoubleValue(0.0);
+}
+
+DoubleValue HoleThreadMillingDefaultGetter::ThreadHeight(HoleThreadMillingParametersAccessor& root,
+                                                         const BaseParameterAccessor& parameter) {
+    const auto mill = GetThreadMill(GetMachining());
+    if (!mill) return DoubleValue(0.0, Mm());
+    ThreadMillingPointParametersAccessor point(parameter.GetParameters());
+    auto& geometry = *root.Geometry.Get();
+    const int kind = mill->TurnKind.GetValue();
+    const bool multi = kind == 1;
+    const bool single = kind == 0;
+    DoubleValue pitch(0.0, Mm());
+    if ((multi && mill->PitchKind.GetValue() == 1) || (single && mill->RangeKind.GetValue() == 1)) {
+        double tpi = 0.0;
+        if (!IsFromSource(point.TPI)) tpi = point.TPI.GetValue().GetValue();
+        else if (!IsFromSource(geometry.TPI)) tpi = geometry.TPI.GetValue().GetValue();
+        else tpi = GetDefaultValue(geometry.TPI).AsDoubleValue().GetValue();
+        // No threads per inch: no thread, and no height.
+        if (tpi > 0.0) pitch = DoubleValue(1.0 / tpi, KVUnits::Inch.GetUnit());
+    } else if ((multi && mill->PitchKind.GetValue() == 0) || (single && mill->RangeKind.GetValue() == 0)) {
+        if (!IsFromSource(point.Pitch)) pitch = point.Pitch.GetValue();
+        else if (!IsFromSource(geometry.ThreadPitch)) pitch = geometry.ThreadPitch.GetValue();
+        else pitch = GetDefaultValue(geometry.ThreadPitch).AsDoubleValue();
+    }
+    return DoubleValue(GetGOSTThreadHeight(mill->ProfileAngle.GetValue(), pitch), Mm());
+}
+
+double HoleThreadMillingDefaultGetter::GetGOSTThreadHeight(const DoubleValue& angle, const DoubleValue& pitch) {
+    const double p = pitch.GetValueAs(Mm());
+    const double a = angle.GetValueAs(KVUnits::Degree.GetUnit());
+    const auto equals = [a](double x) { return -1e-6 < a - x && a - x < 1e-6; };
+    if (equals(60)) return p * 0.541265877;
+    if (equals(55)) return p * 0.640327;
+    if (equals(30)) {
+        double clearance = 0.0;
+        if (kEps < p && p < 1.5 + kEps) clearance = 0.15;
+        else if (1.5 + kEps < p && p < 5 + kEps) clearance = 0.25;
+        else if (5 + kEps < p && p < 12 + kEps) clearance = 0.5;
+        else if (p > 12 + kEps) clearance = 1.0;
+        return 0.5 * p + clearance;
+    }
+    return 0.0;
+}
+
+}  // namespace Kavri::Cam::MW::HoleMaking
