@@ -238,6 +238,19 @@ TEST_F(MillingJob, HeightsAndContoursInTheMachineFrame) {
     }
 }
 
+TEST_F(MillingJob, EveryPassFormGivesTheCalculationAPath) {
+    for (const std::string id :
+         {"pocket-offsets", "pocket-lines", "pocket-spiral", "pocket-adaptive", "outline", "step", "slot"}) {
+        SCOPED_TRACE(id);
+        Convert(id);  // binds the heights
+        ToolPathTaskContext context(Get(id));
+        mwGeoLib geoLib(1);
+        ASSERT_TRUE(TwoAxisProfileConverter::ConvertOptions(context, geoLib));
+        mwGeoLib::mwCollisionsReport report(0);
+        EXPECT_GT(geoLib.CalcToolPath(report).GetMoveCount(), 10u);
+    }
+}
+
 TEST_F(MillingJob, CycloidSlot) {
     const json j = Convert("slot");
     EXPECT_EQ(At(j, kWireframe + "Pattern"), 5);
