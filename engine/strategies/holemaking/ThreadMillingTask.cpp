@@ -21,6 +21,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace Kavri::Cam::MW::HoleMaking {
@@ -259,13 +260,7 @@ void HoleThreadMillingTask::SetThreadData(mwHoleMakingThreadMillingParams& tm, c
     }
 }
 
-std::shared_ptr<ToolpathData> HoleThreadMillingTask::Calculate(StrategyContext& context, ToolPathCalculator& calculator) {
-    if (!threadMill_) return nullptr;
-    for (const CString& warning : warnings_) context.GetLog().Write(LogLevel::Warning, warning);
-    RunContext run;
-    run.strategy = &context;
-    run.calculator = &calculator;
-    run.joined = std::make_shared<ToolpathData>();
+bool HoleThreadMillingTask::ForEachPass(RunContext& run, const std::function<bool(const Hole&, const Pass&)>& visit) {
     mwGeoLib& geo = GetGeoLib();
     mwLinkParams& links = geo.GetMachParam().GetLinkParams();
     mwHoleMakingThreadMillingParams& tm = ThreadParams(geo);
@@ -273,6 +268,17 @@ std::shared_ptr<ToolpathData> HoleThreadMillingTask::Calculate(StrategyContext& 
     run.firstHome = links.GetFirstEntry().GetUseHomePositionFlg();
     run.lastType = links.GetLastExit().GetType();
     run.lastHome = links.GetLastExit().GetUseHomePositionFlg();
+    const bool finish = tm.GetFinishCutsFlg();
+    auto restore = [&] {
+        tm.SetFinishCutsFlg(finish);
+        links.GetFirstEntry().SetType(run.firstType);
+        links.GetFirstEntry().SetUseHomePositionFlg(run.firstHome);
+        links.GetLastExit().SetType(run.lastType);
+        links.GetLastExit().SetUseHomePositionFlg(run.lastHome);
+    };
+    // The kernel's entry and exit types for a transition kind between holes.
+    auto entryOf = [](int kind) { return kind == 4 ? 4 : kind == 5 ? 0 : 1; };
+    auto exitOf = [](int kind) { return kind == 4 ? 5 : kind == 5 ? 0 : 1; };
 
     int k = 0;
     for (const Hole& hole : holes_) {
@@ -282,17 +288,13 @@ std::shared_ptr<ToolpathData> HoleThreadMillingTask::Calculate(StrategyContext& 
         const std::optional<int> after = GetHoleTransitionKind(k, k + 1);
         const bool useBefore = before && approachKind_ && *before != *approachKind_;
         const bool useAfter = after && retractKind_ && *after != *retractKind_;
-        auto entryOf = [](int kind) { return kind == 4 ? 4 : kind == 5 ? 0 : 1; };
-        auto exitOf = [](int kind) { return kind == 4 ? 5 : kind == 5 ? 0 : 1; };
         links.GetFirstEntry().SetType(useBefore ? entryOf(*before) : run.firstType);
         links.GetLastExit().SetType(useAfter ? exitOf(*after) : run.lastType);
-        const bool finish = tm.GetFinishCutsFlg();
         const std::size_t n = hole.depths.size();
         for (std::size_t p = 1; p <= n; ++p) {
             Pass pass;
-            const double z = hole.depths[p - 1];
-            pass.height = z;
-            const double rest = std::max(0.0, hole.height - z);
+            pass.height = hole.depths[p - 1];
+            const double rest = std::max(0.0, hole.height - pass.height);
             pass.diameter = internal_ ? hole.diameter - 2 * rest : hole.diameter + 2 * rest;
             pass.before = useBefore ? before : std::nullopt;
             pass.first = p == 1;
@@ -302,18 +304,25 @@ std::shared_ptr<ToolpathData> HoleThreadMillingTask::Calculate(StrategyContext& 
             links.GetFirstEntry().SetUseHomePositionFlg(run.firstHome && !before && p == 1);
             links.GetLastExit().SetUseHomePositionFlg(run.lastHome && !after && p == n);
             tm.SetFinishCutsFlg(p == n && finish);
-            if (!RunPass(run, hole, pass)) {
-                tm.SetFinishCutsFlg(finish);
-                return nullptr;
+            if (!visit(hole, pass)) {
+                restore();
+                return false;
             }
         }
-        tm.SetFinishCutsFlg(finish);
         ++k;
     }
-    links.GetFirstEntry().SetType(run.firstType);
-    links.GetFirstEntry().SetUseHomePositionFlg(run.firstHome);
-    links.GetLastExit().SetType(run.lastType);
-    links.GetLastExit().SetUseHomePositionFlg(run.lastHome);
+    restore();
+    return true;
+}
+
+std::shared_ptr<ToolpathData> HoleThreadMillingTask::Calculate(StrategyContext& context, ToolPathCalculator& calculator) {
+    if (!threadMill_) return nullptr;
+    for (const CString& warning : warnings_) context.GetLog().Write(LogLevel::Warning, warning);
+    RunContext run;
+    run.strategy = &context;
+    run.calculator = &calculator;
+    run.joined = std::make_shared<ToolpathData>();
+    if (!ForEachPass(run, [&](const Hole& hole, const Pass& pass) { return RunPass(run, hole, pass); })) return nullptr;
     return run.joined;
 }
 
@@ -470,47 +479,10 @@ void HoleThreadMillingTask::WriteReport(const CString& folder) {
     if (!threadMill_) return;
     RunContext run;
     run.folder = dumps / "";
-    mwGeoLib& geo = GetGeoLib();
-    mwLinkParams& links = geo.GetMachParam().GetLinkParams();
-    mwHoleMakingThreadMillingParams& tm = ThreadParams(geo);
-    run.firstType = links.GetFirstEntry().GetType();
-    run.firstHome = links.GetFirstEntry().GetUseHomePositionFlg();
-    run.lastType = links.GetLastExit().GetType();
-    run.lastHome = links.GetLastExit().GetUseHomePositionFlg();
-    int k = 0;
-    for (const Hole& hole : holes_) {
-        SetThreadData(hole);
-        tm.SetRadialStepoverType(0);
-        const std::optional<int> before = GetHoleTransitionKind(k - 1, k);
-        const std::optional<int> after = GetHoleTransitionKind(k, k + 1);
-        const bool useBefore = before && approachKind_ && *before != *approachKind_;
-        const bool useAfter = after && retractKind_ && *after != *retractKind_;
-        links.GetFirstEntry().SetType(useBefore ? (*before == 4 ? 4 : *before == 5 ? 0 : 1) : run.firstType);
-        links.GetLastExit().SetType(useAfter ? (*after == 4 ? 5 : *after == 5 ? 0 : 1) : run.lastType);
-        const bool finish = tm.GetFinishCutsFlg();
-        const std::size_t n = hole.depths.size();
-        for (std::size_t p = 1; p <= n; ++p) {
-            Pass pass;
-            pass.height = hole.depths[p - 1];
-            const double rest = std::max(0.0, hole.height - pass.height);
-            pass.diameter = internal_ ? hole.diameter - 2 * rest : hole.diameter + 2 * rest;
-            pass.before = useBefore ? before : std::nullopt;
-            pass.first = p == 1;
-            pass.last = p == n;
-            pass.keepFirst = p != 1 || (useBefore && *before == 2);
-            pass.keepLast = p != n || (useAfter && *after == 2);
-            links.GetFirstEntry().SetUseHomePositionFlg(run.firstHome && !before && p == 1);
-            links.GetLastExit().SetUseHomePositionFlg(run.lastHome && !after && p == n);
-            tm.SetFinishCutsFlg(p == n && finish);
-            WritePassReport(run, hole, pass);
-        }
-        tm.SetFinishCutsFlg(finish);
-        ++k;
-    }
-    links.GetFirstEntry().SetType(run.firstType);
-    links.GetFirstEntry().SetUseHomePositionFlg(run.firstHome);
-    links.GetLastExit().SetType(run.lastType);
-    links.GetLastExit().SetUseHomePositionFlg(run.lastHome);
+    ForEachPass(run, [&](const Hole& hole, const Pass& pass) {
+        WritePassReport(run, hole, pass);
+        return true;
+    });
 }
 
 }  // namespace Kavri::Cam::MW::HoleMaking

@@ -18,6 +18,7 @@
 #include "kavri/kernel/mwParams.h"
 #include "kavri/math/Vector.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -78,6 +79,10 @@ private:
     struct Pass;
 
     void TakeHoles(ToolPathTaskContext& context);
+    // Sets the kernel up for every pass of every hole in turn and hands the
+    // pass on; stops at the first false. The kernel's entry, exit and finish
+    // settings are given back afterwards.
+    bool ForEachPass(RunContext& run, const std::function<bool(const Hole&, const Pass&)>& visit);
     void SetThreadData(const Hole& hole);
     void SetThreadData(mwHoleMakingThreadMillingParams& thread, const Hole& hole) const;
     bool RunPass(RunContext& run, const Hole& hole, const Pass& pass);
