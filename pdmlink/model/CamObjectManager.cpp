@@ -3,7 +3,9 @@
 #include "pdmlink/model/CamConsts.h"
 #include "pdmlink/model/CamObjectTools.h"
 #include "pdmlink/model/HostObjects.h"
+#include "pdmlink/model/KvUid.h"
 
+#include "kavri/host/CamModel.h"
 #include "kavri/host/CamObjects.h"
 #include "kavri/host/CamProject.h"
 #include "kavri/host/CommonGeometries.h"
@@ -34,12 +36,22 @@ void AddChildEntries(std::wstring_view key, std::set<std::wstring_view>& out) {
     }
 }
 
-// The children a machining's own geometry set holds: stock, fixture, part.
-void AddGeometrySetChildren(Machining& machining, bool flag, std::vector<CamObjectRef>& out) {
-    const GeometrySet& set = machining.GetGeometrySet();
-    if (auto* stock = AsStock(set.GetModelObject(CommonGeometries::StockKind(), flag))) out.emplace_back(stock);
-    if (auto* fixture = AsFixture(set.GetModelObject(CommonGeometries::FixtureKind(), flag))) out.emplace_back(fixture);
-    if (auto* part = AsPart(set.GetModelObject(CommonGeometries::PartKind(), flag))) out.emplace_back(part);
+constexpr UniqueIdentifier kStockSlotId = "b9c98044-f266-4990-bba1-8cb35dd972f2"_kvuid;
+constexpr UniqueIdentifier kFixtureSlotId = "e0717ec0-b61a-45d9-bcb7-bfe5482285c9"_kvuid;
+constexpr UniqueIdentifier kPartSlotId = "7eaf7d26-20e1-4f10-90e5-8a1dbc6dfaa9"_kvuid;
+
+// The children a geometry set holds: stock, fixture, part. The set is the
+// object's own when it is a geometry-set owner, else its shared set.
+void AddGeometrySetChildren(CKVObject* object, bool flag, std::vector<CamObjectRef>& out) {
+    const GeometrySet* set = nullptr;
+    if (IGeometrySetOwner* owner = AsOwner(object))
+        set = owner->GetGeometrySet();
+    else if (SharedGeometrySet* shared = FindSharedGeometrySet(nullptr, object, false, flag))
+        set = &shared->GetGeometrySet();
+    if (!set) return;
+    if (auto* stock = AsStock(set->GetModelObject(kStockSlotId, flag))) out.emplace_back(stock);
+    if (auto* fixture = AsFixture(set->GetModelObject(kFixtureSlotId, flag))) out.emplace_back(fixture);
+    if (auto* part = AsPart(set->GetModelObject(kPartSlotId, flag))) out.emplace_back(part);
 }
 
 void AddMachinings(const std::vector<Machining*>& machinings, std::vector<CamObjectRef>& out) {
@@ -200,15 +212,18 @@ std::vector<CamObjectRef> CamObjectManager::GetChildCamObjects(bool flag) const 
         CKVObject* object = std::get<0>(ref_);
         if (auto* project = AsProject(object)) {
             AddMachinings(project->GetMachinings().GetAll(), children);
-            // The document stands as the project: its groups are the project's.
-            if (CKvw32Doc* document = project->GetDocumentPtr())
-                for (MachiningGroup* group : document->GetObjectsOf<MachiningGroup>()) children.emplace_back(group);
+            for (MachiningGroup* group : project->GetMachiningGroups().GetAll()) children.emplace_back(group);
+            AddGeometrySetChildren(object, flag, children);
         } else if (auto* group = AsGroup(object)) {
             AddMachinings(group->GetMachinings().GetAll(), children);
+            for (MachiningGroup* child : group->GetChildGroups()) children.emplace_back(child);
+            AddGeometrySetChildren(object, flag, children);
         } else if (Machining* machining = AsMachining(object)) {
             if (Tool* tool = machining->GetTool().GetReferencedTool())
                 if (CKVObject* tree = TreeObjectOf(tool->GetDocument(), tool)) children.emplace_back(tree);
-            AddGeometrySetChildren(*machining, flag, children);
+            AddGeometrySetChildren(object, flag, children);
+        } else if (AsSharedSet(object)) {
+            AddGeometrySetChildren(object, flag, children);
         } else if (Tool* tool = AsTool(object)) {
             if (tool->HasShank()) children.emplace_back(std::make_shared<ToolShankProp>(tool));
             if (tool->HasHolder()) children.emplace_back(std::make_shared<ToolHolderProp>(tool));
@@ -240,15 +255,24 @@ bool CamObjectManager::AddChild(const CamObjectRef& parent, CamObjectRef& child)
         if (Tool* tool = AsTool(object)) {
             Machining* machining = AsMachining(Object(parent));
             if (!machining) return false;
+            RecordState(parent);
             machining->SetToolReference(std::make_unique<DirectToolReference>(tool));
             return true;
         }
-        // Stocks, fixtures and parts go into the parent's shared geometry
-        // set, which this host does not keep.
-        return false;
+        const UniqueIdentifier* slot = AsStock(object) ? &kStockSlotId
+                                       : AsFixture(object) ? &kFixtureSlotId
+                                       : AsPart(object)    ? &kPartSlotId
+                                                           : nullptr;
+        CKVObject* parentObject = Object(parent);
+        if (!slot || !parentObject) return false;
+        SharedGeometrySet* set = FindSharedGeometrySet(object->GetDocumentPtr(), parentObject, true, false);
+        if (!set) return false;
+        set->GetGeometrySet().SetModelObject(*slot, object->AsSelectableObject());
+        return true;
     }
     case 1: {
         if (!parentTool) return false;
+        RecordState(parent);
         auto copy = CopyPartInto(std::get<1>(child), parentTool);
         if (!copy) return false;
         copy->SetNeedShank(true);
@@ -257,6 +281,7 @@ bool CamObjectManager::AddChild(const CamObjectRef& parent, CamObjectRef& child)
     }
     case 2: {
         if (!parentTool) return false;
+        RecordState(parent);
         auto copy = CopyPartInto(std::get<2>(child), parentTool);
         if (!copy) return false;
         child = copy;
@@ -264,6 +289,7 @@ bool CamObjectManager::AddChild(const CamObjectRef& parent, CamObjectRef& child)
     }
     case 3: {
         if (!parentTool) return false;
+        RecordState(parent);
         auto copy = CopyPartInto(std::get<3>(child), parentTool);
         if (!copy) return false;
         child = copy;
@@ -282,6 +308,7 @@ bool CamObjectManager::AddChild(const CamObjectRef& parent, CamObjectRef& child)
         }
         ToolAdditionalParamsProp* list = view ? view->GetParamsProp() : nullptr;
         if (!list || !item) return false;
+        RecordState(parent);
         ToolAdditionalParams* added = list->AddParam();
         *added = *item;
         child = ToolItemRef{std::shared_ptr<ToolAdditionalParams>(added, [](ToolAdditionalParams*) {}), owner};

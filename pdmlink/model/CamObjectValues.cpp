@@ -341,6 +341,8 @@ CamObjectManager::ValueHolder CamObjectManager::GetValue(std::wstring_view key) 
 }
 
 bool CamObjectManager::SetValue(std::wstring_view key, const BaseValue& value) {
+    // A cancelled change scope of the document restores what was there.
+    RecordState(ref_);
     if (ref_.index() != 0) return WriteToolPart(ref_, key, value);
     CKVObject* object = std::get<0>(ref_);
     if (!object) return false;

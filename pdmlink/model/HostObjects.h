@@ -9,7 +9,9 @@ class CKvw32Doc;
 
 namespace Kavri::Cam {
 class Fixture;
+class IGeometrySetOwner;
 class Machining;
+class SharedGeometrySet;
 class MachiningGroup;
 class MachiningProject;
 class Part;
@@ -30,6 +32,21 @@ MachiningGroup* AsGroup(const CKVObject* object);
 Stock* AsStock(const CKVObject* object);
 Part* AsPart(const CKVObject* object);
 Fixture* AsFixture(const CKVObject* object);
+SharedGeometrySet* AsSharedSet(const CKVObject* object);
+IGeometrySetOwner* AsOwner(const CKVObject* object);
+
+// The shared geometry set that holds part, fixture and stock for the object:
+// the object itself when it is a shared set; for a geometry-set owner its
+// source set of kind 0, else of kind 1; else, when `create`, a new set of
+// the shared set type made the owner's source of kind 0. Null otherwise.
+SharedGeometrySet* FindSharedGeometrySet(CKvw32Doc* document, CKVObject* object, bool create, bool flag);
+
+// Keeps what the object holds now, so that a cancelled change scope of its
+// document restores it: a tool's parameters, parts and name, a machining's
+// parameters, tool and name, a stock's kind, sizes, material and mass, a
+// part's material and mass. Once per object and scope is enough; more do
+// no harm.
+void RecordState(const CamObjectRef& ref);
 
 // A parameter's value in a set: the stored one, else the default of the
 // set's own descriptor; null when the set holds no parameter of the

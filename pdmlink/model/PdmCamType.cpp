@@ -3,10 +3,12 @@
 #include "pdmlink/model/HostObjects.h"
 #include "pdmlink/model/KvUid.h"
 
+#include "kavri/host/CamModel.h"
 #include "kavri/host/CamObjects.h"
 #include "kavri/host/CamProject.h"
 #include "kavri/host/Document.h"
 #include "kavri/host/Machining.h"
+#include "kavri/host/StrategyFactories.h"
 #include "kavri/host/ToolLogics.h"
 
 #include <memory>
@@ -59,8 +61,9 @@ bool IsInstance(CamClass cls, const CKVObject& object) {
     case CamClass::Group: return HostObjects::AsGroup(&object) != nullptr;
     case CamClass::Part: return HostObjects::AsPart(&object) != nullptr;
     case CamClass::Fixture: return HostObjects::AsFixture(&object) != nullptr;
-    // This host keeps no shared geometry sets; tools, machinings and stocks
-    // were decided by their kind; the parts of a tool are no host objects.
+    case CamClass::GeometrySet: return HostObjects::AsSharedSet(&object) != nullptr;
+    // Tools, machinings and stocks were decided by their kind; the parts of
+    // a tool are no host objects.
     default: return false;
     }
 }
@@ -99,9 +102,81 @@ CamObjectRef CreateTool(CKvw32Doc* document, const CamObjectRef& parent, const U
     Tool& tool = document->AddTool(std::make_unique<Tool>());
     tool.SetLogic(std::move(logic));
     if (!disc.first.IsNull()) tool.GetParameters().TrySetValue(disc.first, IntValue(disc.second));
-    if (Machining* machining = HostObjects::AsMachining(HostObjects::Object(parent)))
+    if (Machining* machining = HostObjects::AsMachining(HostObjects::Object(parent))) {
+        HostObjects::RecordState(parent);
         machining->SetToolReference(std::make_unique<DirectToolReference>(&tool));
+    }
     return HostObjects::TreeObjectOf(document, &tool);
+}
+
+CamObjectRef CreateGroup(CKvw32Doc* document, const CamObjectRef& parent) {
+    CKVObject* parentObject = HostObjects::Object(parent);
+    MachiningGroup* group = nullptr;
+    if (MachiningGroup* parentGroup = HostObjects::AsGroup(parentObject)) {
+        if (!document) return {};
+        group = Model(document).GetMachiningGroups().CreateNew();
+        if (!group) return {};
+        auto& children = parentGroup->GetChildGroups();
+        children.push_back(group);
+        document->RecordUndo([&children, group] { std::erase(children, group); });
+    } else if (MachiningProject* project = HostObjects::AsProject(parentObject)) {
+        group = project->GetMachiningGroups().CreateNew();
+    }
+    if (!group) return {};
+    group->TrySetParentGeometrySetOwner(parentObject);
+    group->RegenerateSelf();
+    return group;
+}
+
+CamObjectRef CreateMachining(CKvw32Doc* document, const CamObjectRef& parent, const UniqueIdentifier& typeId) {
+    CKVObject* parentObject = HostObjects::Object(parent);
+    MachiningsContainer* container = nullptr;
+    if (MachiningGroup* group = HostObjects::AsGroup(parentObject)) container = &group->GetMachinings();
+    if (MachiningProject* project = HostObjects::AsProject(parentObject)) container = &project->GetMachinings();
+    if (!container || !document) return {};
+    // Made with its strategy object where a module offers one, and typed by
+    // the identifier in any case.
+    std::unique_ptr<IStrategy> strategy;
+    if (IStrategyFactory* factory = GetDefaultStrategyFactory()) strategy.reset(factory->CreateStrategy(typeId));
+    Machining* machining = container->CreateNew();
+    if (!machining) return {};
+    machining->SetStrategy(typeId, std::move(strategy));
+    CKVObject* tree = HostObjects::TreeObjectOf(machining->GetDocument() ? machining->GetDocument() : document, machining);
+    if (auto* owner = HostObjects::AsOwner(tree)) owner->TrySetParentGeometrySetOwner(parentObject);
+    return tree;
+}
+
+// The part, fixture or stock in the slot of the parent's shared geometry
+// set, made in the model when the slot holds none of the class.
+template <class T>
+T* SlotObject(CKvw32Doc* document, const CamObjectRef& parent, const UniqueIdentifier& slot) {
+    SharedGeometrySet* set = HostObjects::FindSharedGeometrySet(document, HostObjects::Object(parent), true, false);
+    if (!set) return nullptr;
+    GeometrySet& slots = set->GetGeometrySet();
+    if (T* held = dynamic_cast<T*>(slots.GetModelObject(slot, true))) return held;
+    CKvw32Doc* target = document ? document : set->GetDocumentPtr();
+    Model model(target);
+    T* made = nullptr;
+    if constexpr (std::is_same_v<T, Part>) made = model.GetParts().CreateNew();
+    if constexpr (std::is_same_v<T, Fixture>) made = model.GetFixtures().CreateNew();
+    if constexpr (std::is_same_v<T, Stock>) made = model.GetStocks().CreateNew();
+    if (made) slots.SetModelObject(slot, made);
+    return made;
+}
+
+CamObjectRef CreateStock(CKvw32Doc* document, const CamObjectRef& parent, const UniqueIdentifier& typeId,
+                         const Discriminator& disc) {
+    Stock* stock = SlotObject<Stock>(document, parent, "b9c98044-f266-4990-bba1-8cb35dd972f2"_kvuid);
+    if (!stock) return {};
+    HostObjects::RecordState(CamObjectRef(stock));
+    const int kind = StockTypeOfKind(typeId);
+    if (kind == StockTypes::BoundingBody) {
+        stock->ChangeStockType(StockTypes::BoundingBody);
+        stock->GetBoundingBodyProp().GetParameters().SetType(disc.second, true);
+    } else {
+        stock->ChangeStockType(kind > 0 ? kind : StockTypes::Body);
+    }
+    return stock;
 }
 
 // A view of the parent tool's part, or of a new detached tool that lives as
@@ -134,6 +209,7 @@ CamObjectRef CreateItem(CKvw32Doc* document, const CamObjectRef& parent) {
     if (!container)
         return ToolItemRef{std::make_shared<ToolAdditionalParams>(document), std::shared_ptr<ToolHolderProp>()};
     ToolAdditionalParamsProp* list = container->GetParamsProp();
+    HostObjects::RecordState(parent);
     if (!list || !list->AddParam()) return {};
     // The list owns the element.
     std::shared_ptr<ToolAdditionalParams> item(list->GetParams(list->GetParamsCount() - 1), [](ToolAdditionalParams*) {});
@@ -145,7 +221,14 @@ CamObjectRef Create(CamClass cls, CKvw32Doc* document, const CamObjectRef& paren
     try {
         switch (cls) {
         case CamClass::Tool: return CreateTool(document, parent, typeId, disc);
+        case CamClass::Project: return document ? CamObjectRef(Model(document).GetMachiningProjects().CreateNew()) : CamObjectRef{};
+        case CamClass::Group: return CreateGroup(document, parent);
+        case CamClass::Machining: return CreateMachining(document, parent, typeId);
+        case CamClass::Part: return SlotObject<Part>(document, parent, "7eaf7d26-20e1-4f10-90e5-8a1dbc6dfaa9"_kvuid);
+        case CamClass::Fixture: return SlotObject<Fixture>(document, parent, "e0717ec0-b61a-45d9-bcb7-bfe5482285c9"_kvuid);
+        case CamClass::Stock: return CreateStock(document, parent, typeId, disc);
         case CamClass::Shank: {
+            HostObjects::RecordState(parent);
             auto shank = PartView<ToolShankProp>(parent);
             shank->SetNeedShank(true);
             return shank;
@@ -153,9 +236,7 @@ CamObjectRef Create(CamClass cls, CKvw32Doc* document, const CamObjectRef& paren
         case CamClass::Holder: return PartView<ToolHolderProp>(parent);
         case CamClass::Extension: return PartView<ToolExtensionProp>(parent);
         case CamClass::Item: return CreateItem(document, parent);
-        // A shared geometry set is never made here. Projects, groups,
-        // machinings, parts, fixtures and stocks go into the model's
-        // containers and geometry sets, which this host does not keep.
+        // A shared geometry set is never made here.
         default: return {};
         }
     } catch (...) {

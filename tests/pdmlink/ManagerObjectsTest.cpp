@@ -42,6 +42,8 @@ TEST(CamObjects, ChildrenInTheHostModel) {
     machining.GetGeometrySet().SetType(CommonGeometries::GetGeometrySetType());
     machining.GetGeometrySet().SetModelObject(CommonGeometries::PartKind(), part);
     machining.GetGeometrySet().SetModelObject(CommonGeometries::StockKind(), stock);
+    project->GetMachiningList() = {&machining, HostObjects::AsMachining(second)};
+    project->GetGroupList().push_back(group);
 
     EXPECT_EQ(CamObjectManager(project).GetChildCamObjects(true),
               (std::vector<CamObjectRef>{first, second, group}));
@@ -82,7 +84,7 @@ TEST(CamObjects, AttachingChildren) {
     Case cases[] = {
         {group, tool, false},
         {machining, tool, true},
-        {machining, target.AddStock(StockTypes::Body), false},
+        {machining, target.AddStock(StockTypes::Body), true},
         {tool, std::make_shared<ToolShankProp>(&source.host), true},
         {machining, std::make_shared<ToolShankProp>(&source.host), false},
         {tool, std::make_shared<ToolHolderProp>(&source.host), true},
@@ -91,6 +93,8 @@ TEST(CamObjects, AttachingChildren) {
         {std::make_shared<ToolHolderProp>(nullptr), source.Element(1), false},
         {tool, source.Element(1), false},
         {machining, CamObjectRef{}, false},
+        // A stock goes into a shared geometry set, which a tool has none of.
+        {tool, target.AddStock(StockTypes::Body), false},
     };
     for (auto& c : cases) EXPECT_EQ(CamObjectManager::AddChild(c.parent, c.child), c.attached) << (&c - cases);
 

@@ -178,10 +178,9 @@ TEST(CamTypes, MakingObjectsUnderParents) {
     EXPECT_TRUE(CamObjectManager::IsNull(
         CamObjectManager::MakeCamObject(&shop.doc, L"ToolItem", std::make_shared<ToolHolderProp>(nullptr))));
 
-    // Never made here: a shared geometry set, unknown keys; the host keeps
-    // no containers for projects, groups, machinings, parts, fixtures or stocks.
-    for (const wchar_t* key : {L"SetGeometry", L"Tool", L"Stock", L"Nothing", L"", L"MachiningProject",
-                               L"MachiningGroup", L"MillLayers", L"Part", L"Fixture", L"StockCylindr"})
+    // Never made: a shared geometry set, generic and unknown keys; groups
+    // and machinings under a machining.
+    for (const wchar_t* key : {L"SetGeometry", L"Tool", L"Stock", L"Nothing", L"", L"MachiningGroup", L"MillLayers"})
         EXPECT_TRUE(CamObjectManager::IsNull(CamObjectManager::MakeCamObject(&shop.doc, key, machining))) << key;
 }
 

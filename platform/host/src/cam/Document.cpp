@@ -2,6 +2,8 @@
 
 #include "KernelHelpers.h"
 
+#include <algorithm>
+#include <atomic>
 #include <stdexcept>
 
 namespace {
@@ -31,7 +33,73 @@ std::vector<PK_ENTITY_t> ElementsOf(PK_BODY_t body, IdentifyType type) {
 
 CKvw32Doc::CKvw32Doc(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
-CKvw32Doc::~CKvw32Doc() = default;
+CKvw32Doc::~CKvw32Doc() {
+    if (KVGetActiveDoc() == this) KVSetActiveDoc(nullptr);
+}
+
+namespace {
+std::atomic<CKvw32Doc*> activeDocument{nullptr};
+}  // namespace
+
+CKvw32Doc* KVGetActiveDoc(void*) { return activeDocument.load(); }
+void KVSetActiveDoc(CKvw32Doc* document) { activeDocument.store(document); }
+
+bool CKvw32Doc::BeginChanges(const CString& title) {
+    if (readOnly_ || undoing_) return false;
+    scopes_.push_back({title, {}});
+    return true;
+}
+
+void CKvw32Doc::EndChanges(bool keep, bool) {
+    if (scopes_.empty()) return;
+    if (!keep) {
+        CancelChanges(true);
+        return;
+    }
+    ChangeScope closed = std::move(scopes_.back());
+    scopes_.pop_back();
+    if (!scopes_.empty())
+        for (auto& undo : closed.undo) scopes_.back().undo.push_back(std::move(undo));
+}
+
+void CKvw32Doc::CancelChanges(bool) {
+    if (scopes_.empty()) return;
+    ChangeScope cancelled = std::move(scopes_.back());
+    scopes_.pop_back();
+    // Undoing records nothing and opens no scope.
+    undoing_ = true;
+    for (auto it = cancelled.undo.rbegin(); it != cancelled.undo.rend(); ++it) (*it)();
+    undoing_ = false;
+}
+
+CString CKvw32Doc::GetChangesTitle() const { return scopes_.empty() ? CString() : scopes_.back().title; }
+
+void CKvw32Doc::RecordUndo(std::function<void()> undo) {
+    if (scopes_.empty() || undoing_) return;
+    scopes_.back().undo.push_back(std::move(undo));
+}
+
+std::string CKvw32Doc::GetDocumentId(const void* object) const {
+    const auto it = documentIds_.find(object);
+    return it == documentIds_.end() ? std::string() : it->second;
+}
+
+void CKvw32Doc::SetDocumentId(const void* object, std::string id) {
+    if (id.empty())
+        documentIds_.erase(object);
+    else
+        documentIds_[object] = std::move(id);
+}
+
+void CKvw32Doc::Discard(const CKVObject* object) {
+    const auto it = std::find_if(objects_.begin(), objects_.end(), [object](const auto& o) { return o.get() == object; });
+    if (it == objects_.end()) return;
+    if (!object->uid_.IsNull()) byUid_.erase(object->uid_);
+    byId_.erase(object->id_);
+    documentIds_.erase(object);
+    discardedObjects_.push_back(std::move(*it));
+    objects_.erase(it);
+}
 
 void CKvw32Doc::Register(std::unique_ptr<CKVObject> object, const Kavri::Cam::UniqueIdentifier& uid, CString name) {
     if (!uid.IsNull() && byUid_.contains(uid)) {
@@ -44,6 +112,7 @@ void CKvw32Doc::Register(std::unique_ptr<CKVObject> object, const Kavri::Cam::Un
     object->document_ = this;
     if (!uid.IsNull()) byUid_[uid] = object.get();
     byId_[object->id_] = object.get();
+    RecordUndo([this, added = object.get()] { Discard(added); });
     objects_.push_back(std::move(object));
 }
 
@@ -100,6 +169,13 @@ AddSelScnObj* CKvw32Doc::GetElement(CKVBodyRepresentation& body, IdentifyType ty
 
 Kavri::Cam::Tool& CKvw32Doc::AddTool(std::unique_ptr<Kavri::Cam::Tool> tool) {
     tool->SetDocument(this);
+    RecordUndo([this, added = tool.get()] {
+        const auto it = std::find_if(tools_.begin(), tools_.end(), [added](const auto& t) { return t.get() == added; });
+        if (it == tools_.end()) return;
+        documentIds_.erase(added);
+        discardedTools_.push_back(std::move(*it));
+        tools_.erase(it);
+    });
     tools_.push_back(std::move(tool));
     return *tools_.back();
 }
@@ -112,6 +188,13 @@ Kavri::Cam::Tool* CKvw32Doc::FindTool(const Kavri::Cam::UniqueIdentifier& uid) c
 
 Kavri::Cam::Machining& CKvw32Doc::AddMachining(std::unique_ptr<Kavri::Cam::Machining> machining) {
     machining->SetDocument(this);
+    RecordUndo([this, added = machining.get()] {
+        const auto it = std::find_if(machinings_.begin(), machinings_.end(), [added](const auto& m) { return m.get() == added; });
+        if (it == machinings_.end()) return;
+        documentIds_.erase(added);
+        discardedMachinings_.push_back(std::move(*it));
+        machinings_.erase(it);
+    });
     machinings_.push_back(std::move(machining));
     return *machinings_.back();
 }

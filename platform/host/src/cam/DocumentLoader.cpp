@@ -1,5 +1,6 @@
 #include "kavri/host/DocumentLoader.h"
 
+#include "kavri/host/CamModel.h"
 #include "kavri/host/Materials.h"
 
 #include "DocumentReader.h"
@@ -20,6 +21,7 @@
 #include <cstdio>
 #include <fstream>
 #include <numbers>
+#include <set>
 #include <sstream>
 
 namespace Kavri::Cam {
@@ -125,6 +127,18 @@ private:
     void ReadMovementZones(const Place& list);
     void ReadTools(const Place& list);
     void ReadMachinings(const Place& list);
+    void ReadList(const Place& list, void (Loader::*read)(const Place&)) {
+        list.ExpectArray();
+        for (size_t i = 0; i < list.Size(); ++i) (this->*read)(list.At(i));
+    }
+    void ReadAttributes(const Place& object, CKVObject& target) const;
+    void ReadSourceSets(const Place& object, IGeometrySetOwner& owner) const;
+    void ReadSharedSets(const Place& list);
+    void ReadProjects(const Place& list);
+    void ReadGroup(const Place& object, MachiningGroup& group, int depth);
+    void TakeMachinings(const Place& object, std::vector<Machining*>& members);
+    std::map<std::string, Machining*> machiningsById_;
+    std::set<const Machining*> placedMachinings_;
     void ReadMachining(const Place& object);
     void SelectGeometry(const Place& machiningPlace, Machining& machining);
     std::pair<ModelReference, int> ReadReference(const Place& place);
@@ -163,20 +177,24 @@ LoadedDocument Loader::Run() {
     const Json json = ParseDocumentText(ReadDocumentFile(file_, fileName_), fileName_);
     const Place root(json, "", fileName_);
     root.ExpectObject({"format", "version", "units", "coordinateSystems", "bodies", "points", "workplanes", "paths",
-                       "profiles", "materials", "part", "stock", "fixtures", "safetyZones", "movementZones",
-                       "tools", "machinings"});
+                       "profiles", "materials", "part", "stock", "parts", "stocks", "fixtures", "sharedGeometrySets",
+                       "safetyZones", "movementZones", "tools", "machinings", "projects"});
     const Place format = root.Member("format");
     if (format.String() != kFormatName)
         format.Fail("this is no job document: \"format\" must be \"" + std::string(kFormatName) + "\"");
     const Place version = root.Member("version");
-    if (version.Integer() != kDocumentFormatVersion)
-        version.Fail("this program reads version " + std::to_string(kDocumentFormatVersion) + " of the job format, not " +
-                     std::to_string(version.Integer()));
+    if (version.Integer() < 1 || version.Integer() > kDocumentFormatVersion)
+        version.Fail("this program reads versions 1 to " + std::to_string(kDocumentFormatVersion) +
+                     " of the job format, not " + std::to_string(version.Integer()));
 
     result_.file = file_;
     result_.document = std::make_unique<CKvw32Doc>(file_.parent_path());
     doc_ = result_.document.get();
     ReadUnits(root);
+    // What the model keeps only as read is written again as the file gave it.
+    for (const char* kept : {"units", "coordinateSystems", "bodies", "points", "workplanes", "paths", "profiles",
+                             "safetyZones", "movementZones"})
+        if (auto p = root.OptionalMember(kept)) doc_->KeepSection(kept, p->Value().dump());
     auto section = [&root](std::string_view name, auto&& read) {
         if (auto p = root.OptionalMember(name)) read(*p);
     };
@@ -188,12 +206,16 @@ LoadedDocument Loader::Run() {
     section("profiles", [this](const Place& p) { ReadProfiles(p); });
     section("materials", [this](const Place& p) { ReadMaterials(p); });
     section("part", [this](const Place& p) { ReadPart(p); });
+    section("parts", [this](const Place& p) { ReadList(p, &Loader::ReadPart); });
     section("stock", [this](const Place& p) { ReadStock(p); });
+    section("stocks", [this](const Place& p) { ReadList(p, &Loader::ReadStock); });
     section("fixtures", [this](const Place& p) { ReadFixtures(p); });
+    section("sharedGeometrySets", [this](const Place& p) { ReadSharedSets(p); });
     section("safetyZones", [this](const Place& p) { ReadSafetyZones(p); });
     section("movementZones", [this](const Place& p) { ReadMovementZones(p); });
     section("tools", [this](const Place& p) { ReadTools(p); });
     section("machinings", [this](const Place& p) { ReadMachinings(p); });
+    section("projects", [this](const Place& p) { ReadProjects(p); });
     return std::move(result_);
 }
 
@@ -236,6 +258,8 @@ T& Loader::Add(const Place& object, std::unique_ptr<T> item, const std::string& 
     T& added = doc_->AddObject(std::move(item), UidOfDocumentId(id), name);
     Register(idPlace, id, {kind, &added, nullptr});
     result_.ids[&added] = id;
+    doc_->SetDocumentId(&added, id);
+    if (auto attributes = object.OptionalMember("attributes")) ReadAttributes(*attributes, added);
     return added;
 }
 
@@ -531,7 +555,7 @@ void Loader::ReadCoordinateSystems(const Place& list) {
     list.ExpectArray();
     for (size_t i = 0; i < list.Size(); ++i) {
         const Place o = list.At(i);
-        o.ExpectObject({"id", "name", "kind", "origin", "xAxis", "zAxis"});
+        o.ExpectObject({"id", "name", "attributes", "kind", "origin", "xAxis", "zAxis"});
         const LCSystem lcs = ReadSystem(o, true);
         std::string kind = "frame";
         if (auto k = o.OptionalMember("kind")) {
@@ -556,7 +580,7 @@ void Loader::ReadBodies(const Place& list) {
 }
 
 void Loader::ReadBody(const Place& o) {
-    o.ExpectObject({"id", "name", "file", "box", "cylinder", "extrusion", "placement"});
+    o.ExpectObject({"id", "name", "attributes", "file", "box", "cylinder", "extrusion", "placement"});
     const int forms = o.Has("file") + o.Has("box") + o.Has("cylinder") + o.Has("extrusion");
     if (forms != 1) o.Fail("a body is exactly one of \"file\", \"box\", \"cylinder\" or \"extrusion\"");
     PK_BODY_t body = PK_ENTITY_null;
@@ -670,7 +694,7 @@ void Loader::ReadPoints(const Place& list) {
     list.ExpectArray();
     for (size_t i = 0; i < list.Size(); ++i) {
         const Place o = list.At(i);
-        o.ExpectObject({"id", "name", "position"});
+        o.ExpectObject({"id", "name", "attributes", "position"});
         Add(o, std::make_unique<Point2Dto3D>(Point3(o.Member("position"))), "point");
     }
 }
@@ -679,7 +703,7 @@ void Loader::ReadWorkplanes(const Place& list) {
     list.ExpectArray();
     for (size_t i = 0; i < list.Size(); ++i) {
         const Place o = list.At(i);
-        o.ExpectObject({"id", "name", "origin", "xAxis", "zAxis", "coordinateSystem"});
+        o.ExpectObject({"id", "name", "attributes", "origin", "xAxis", "zAxis", "coordinateSystem"});
         LCSystem lcs;
         if (auto cs = o.OptionalMember("coordinateSystem")) {
             if (o.Has("origin") || o.Has("xAxis") || o.Has("zAxis"))
@@ -696,7 +720,7 @@ void Loader::ReadPaths(const Place& list) {
     list.ExpectArray();
     for (size_t i = 0; i < list.Size(); ++i) {
         const Place o = list.At(i);
-        o.ExpectObject({"id", "name", "plane", "curve"});
+        o.ExpectObject({"id", "name", "attributes", "plane", "curve"});
         LCSystem storage;
         const LCSystem& plane = PlaneOf(o, storage);
         auto& path = Add(o, std::make_unique<Path2Dto3D>(plane, ReadCurve(o.Member("curve"))), "path");
@@ -710,7 +734,7 @@ void Loader::ReadProfiles(const Place& list) {
     list.ExpectArray();
     for (size_t i = 0; i < list.Size(); ++i) {
         const Place o = list.At(i);
-        o.ExpectObject({"id", "name", "plane", "curves"});
+        o.ExpectObject({"id", "name", "attributes", "plane", "curves"});
         LCSystem storage;
         const LCSystem& plane = PlaneOf(o, storage);
         const Place curvesPlace = o.Member("curves");
@@ -833,7 +857,7 @@ double Loader::Kilograms(const Place& place) {
 }
 
 void Loader::ReadPart(const Place& o) {
-    o.ExpectObject({"id", "name", "bodies", "allowance", "bodyAllowances", "material", "coating", "mass"});
+    o.ExpectObject({"id", "name", "attributes", "bodies", "allowance", "bodyAllowances", "material", "coating", "mass"});
     auto& part = Add(o, std::make_unique<Part>(), "part");
     part_ = &part;
     ReadReferencing(o, part, "part");
@@ -866,7 +890,7 @@ void Loader::ReadPart(const Place& o) {
 }
 
 void Loader::ReadStock(const Place& o) {
-    o.ExpectObject({"id", "name", "bodies", "kind", "size", "thicknessType", "material", "mass"});
+    o.ExpectObject({"id", "name", "attributes", "bodies", "kind", "size", "thicknessType", "material", "mass"});
     auto& stock = Add(o, std::make_unique<Stock>(), "stock");
     stock_ = &stock;
     ReadReferencing(o, stock, "stock");
@@ -918,7 +942,7 @@ void Loader::ReadFixtures(const Place& list) {
     list.ExpectArray();
     for (size_t i = 0; i < list.Size(); ++i) {
         const Place o = list.At(i);
-        o.ExpectObject({"id", "name", "bodies", "safetyDistance"});
+        o.ExpectObject({"id", "name", "attributes", "bodies", "safetyDistance"});
         auto& fixture = Add(o, std::make_unique<Fixture>(), "fixture");
         ReadReferencing(o, fixture, "fixture");
         if (auto d = o.OptionalMember("safetyDistance")) {
@@ -941,8 +965,8 @@ void Loader::ReadSafetyZones(const Place& list) {
     list.ExpectArray();
     for (size_t i = 0; i < list.Size(); ++i) {
         const Place o = list.At(i);
-        o.ExpectObject({"id", "name", "kind", "coordinateSystem", "position", "size", "colour", "transparency",
-                        "references"});
+        o.ExpectObject({"id", "name", "attributes", "kind", "coordinateSystem", "position", "size", "colour",
+                        "transparency", "references"});
         const Place kindPlace = o.Member("kind");
         const std::string kind = kindPlace.String();
         if (kind != "plane" && kind != "point") kindPlace.Fail("\"" + kind + "\" is no kind of safety zone; use \"plane\" or \"point\"");
@@ -995,7 +1019,7 @@ void Loader::ReadMovementZones(const Place& list) {
     list.ExpectArray();
     for (size_t i = 0; i < list.Size(); ++i) {
         const Place o = list.At(i);
-        o.ExpectObject({"id", "name", "begin", "end"});
+        o.ExpectObject({"id", "name", "attributes", "begin", "end"});
         auto& zone = Add(o, std::make_unique<MovementZone>(), "movement zone");
         Point2Dto3D* begin = o.Has("begin") ? &FindObject<Point2Dto3D>(o.Member("begin"), "point") : nullptr;
         Point2Dto3D* end = o.Has("end") ? &FindObject<Point2Dto3D>(o.Member("end"), "point") : nullptr;
@@ -1054,7 +1078,7 @@ void Loader::ReadTools(const Place& list) {
     list.ExpectArray();
     for (size_t i = 0; i < list.Size(); ++i) {
         const Place o = list.At(i);
-        o.ExpectObject({"id", "name", "logic", "parameters", "shank", "holder", "extension"});
+        o.ExpectObject({"id", "name", "attributes", "logic", "parameters", "shank", "holder", "extension"});
         const Place idPlace = o.Member("id");
         const std::string id = idPlace.Id();
         const Place logicPlace = o.Member("logic");
@@ -1082,7 +1106,11 @@ void Loader::ReadTools(const Place& list) {
         ReadToolParts(o, *tool);
         Register(idPlace, id, {"tool", nullptr, tool.get()});
         result_.ids[tool.get()] = id;
-        doc_->AddTool(std::move(tool));
+        Tool& added = doc_->AddTool(std::move(tool));
+        doc_->SetDocumentId(&added, id);
+        // A tool's texts are kept by its object in the CAM tree.
+        if (auto attributes = o.OptionalMember("attributes"))
+            ReadAttributes(*attributes, doc_->AddObject(std::make_unique<ToolObject>(added), UniqueIdentifier{}, added.GetName()));
     }
 }
 
@@ -1196,7 +1224,7 @@ void Loader::ReadMachinings(const Place& list) {
 }
 
 void Loader::ReadMachining(const Place& o) {
-    o.ExpectObject({"id", "name", "strategy", "tool", "geometry", "parameters"});
+    o.ExpectObject({"id", "name", "attributes", "strategy", "tool", "geometry", "parameters", "geometrySets"});
     const Place idPlace = o.Member("id");
     const std::string id = idPlace.Id();
     auto machining = std::make_unique<Machining>();
@@ -1206,6 +1234,8 @@ void Loader::ReadMachining(const Place& o) {
     Machining& m = doc_->AddMachining(std::move(machining));
     Register(idPlace, id, {"machining", nullptr, nullptr});
     result_.ids[&m] = id;
+    doc_->SetDocumentId(&m, id);
+    machiningsById_[id] = &m;
 
     const Place strategyPlace = o.Member("strategy");
     const std::string strategy = strategyPlace.String();
@@ -1222,6 +1252,9 @@ void Loader::ReadMachining(const Place& o) {
         m.SetStrategy(entry->uid, entry->create ? entry->create() : nullptr);
     } else if (auto uid = UniqueIdentifier::TryFromString(CString(strategy).str())) {
         m.SetStrategy(*uid, nullptr);
+    } else {
+        // Kept as written, to be written again.
+        doc_->KeepSection("strategy:" + id, Json(strategy).dump());
     }
 
     if (auto toolPlace = o.OptionalMember("tool")) {
@@ -1236,6 +1269,109 @@ void Loader::ReadMachining(const Place& o) {
             const Place value = parameters->Member(path);
             SetValueByPath(m.GetParameters(), SplitPath(path, value), value, Values());
             result_.parameterPaths[&m].push_back(path);
+        }
+    }
+    if (o.Has("attributes") || o.Has("geometrySets")) {
+        // Texts and shared geometry of a machining are kept by its object in the CAM tree.
+        auto& tree = doc_->AddObject(std::make_unique<MachiningObject>(m), UniqueIdentifier{}, m.GetName());
+        if (auto attributes = o.OptionalMember("attributes")) ReadAttributes(*attributes, tree);
+        ReadSourceSets(o, tree);
+    }
+}
+
+void Loader::ReadAttributes(const Place& object, CKVObject& target) const {
+    object.ExpectAnyObject();
+    for (const auto& [name, unused] : object.Value().items()) {
+        const Place text = object.Member(name);
+        const CString wideName(name);
+        if (!TextAttributes::IsValidName(wideName.str()))
+            text.Fail("\"" + name + "\" is no attribute name; names are 1 to 64 letters, digits and '_'");
+        if (!target.SetTextAttrib(wideName.str(), CString(text.String()).str(), false))
+            text.Fail("the attribute's text is longer than " + std::to_string(TextAttributes::kMaxTextLength) +
+                      " characters; shorten it");
+    }
+}
+
+void Loader::ReadSourceSets(const Place& o, IGeometrySetOwner& owner) const {
+    const auto sets = o.OptionalMember("geometrySets");
+    if (!sets) return;
+    sets->ExpectArray();
+    if (sets->Size() > 2) sets->Fail("an object takes its geometry from at most two shared sets (kinds 0 and 1)");
+    for (size_t kind = 0; kind < sets->Size(); ++kind) {
+        const Place p = sets->At(kind);
+        if (p.Value().is_null()) continue;
+        owner.SetSourceGeometrySet(&FindObject<SharedGeometrySet>(p, "shared geometry set"), static_cast<int>(kind));
+    }
+}
+
+void Loader::ReadSharedSets(const Place& list) {
+    list.ExpectArray();
+    for (size_t i = 0; i < list.Size(); ++i) {
+        const Place o = list.At(i);
+        o.ExpectObject({"id", "name", "attributes", "part", "stock", "fixture"});
+        auto& set = Add(o, std::make_unique<SharedGeometrySet>(*doc_), "shared geometry set");
+        GeometrySet& slots = set.GetGeometrySet();
+        if (auto p = o.OptionalMember("part")) slots.SetModelObject(CommonGeometries::PartKind(), &FindObject<Part>(*p, "part"));
+        if (auto p = o.OptionalMember("stock")) slots.SetModelObject(CommonGeometries::StockKind(), &FindObject<Stock>(*p, "stock"));
+        if (auto p = o.OptionalMember("fixture"))
+            slots.SetModelObject(CommonGeometries::FixtureKind(), &FindObject<Fixture>(*p, "fixture"));
+    }
+}
+
+void Loader::TakeMachinings(const Place& o, std::vector<Machining*>& members) {
+    const auto list = o.OptionalMember("machinings");
+    if (!list) return;
+    list->ExpectArray();
+    for (size_t i = 0; i < list->Size(); ++i) {
+        const Place p = list->At(i);
+        const std::string id = p.String();
+        const auto it = machiningsById_.find(id);
+        if (it == machiningsById_.end()) {
+            std::vector<std::string> ids;
+            for (const auto& [known, unused] : machiningsById_) ids.push_back(known);
+            p.Fail("no machining has the id \"" + id + "\"; the document's machinings are " + QuotedList(ids));
+        }
+        if (!placedMachinings_.insert(it->second).second)
+            p.Fail("the machining \"" + id + "\" stands in another project or group already; a machining stands in one");
+        members.push_back(it->second);
+    }
+}
+
+void Loader::ReadGroup(const Place& o, MachiningGroup& group, int depth) {
+    if (auto groups = o.OptionalMember("groups")) {
+        groups->ExpectArray();
+        if (depth >= 64 && groups->Size() > 0) groups->Fail("groups nest at most 64 deep");
+        for (size_t i = 0; i < groups->Size(); ++i) {
+            const Place g = groups->At(i);
+            g.ExpectObject({"id", "name", "attributes", "machinings", "groups", "geometrySets"});
+            auto& child = Add(g, std::make_unique<MachiningGroup>(*doc_), "machining group");
+            group.GetChildGroups().push_back(&child);
+            TakeMachinings(g, child.GetMachiningList());
+            ReadSourceSets(g, child);
+            ReadGroup(g, child, depth + 1);
+        }
+    }
+}
+
+void Loader::ReadProjects(const Place& list) {
+    list.ExpectArray();
+    for (size_t i = 0; i < list.Size(); ++i) {
+        const Place o = list.At(i);
+        o.ExpectObject({"id", "name", "attributes", "machinings", "groups", "geometrySets"});
+        auto& project = Add(o, std::make_unique<MachiningProject>(*doc_), "machining project");
+        TakeMachinings(o, project.GetMachiningList());
+        ReadSourceSets(o, project);
+        if (auto groups = o.OptionalMember("groups")) {
+            groups->ExpectArray();
+            for (size_t g = 0; g < groups->Size(); ++g) {
+                const Place go = groups->At(g);
+                go.ExpectObject({"id", "name", "attributes", "machinings", "groups", "geometrySets"});
+                auto& group = Add(go, std::make_unique<MachiningGroup>(*doc_), "machining group");
+                project.GetGroupList().push_back(&group);
+                TakeMachinings(go, group.GetMachiningList());
+                ReadSourceSets(go, group);
+                ReadGroup(go, group, 2);
+            }
         }
     }
 }

@@ -1,12 +1,31 @@
 #include "kavri/host/ModelObject.h"
 
+#include "kavri/host/Document.h"
+
 #include <algorithm>
 #include <charconv>
 #include <string>
 
-bool CKVObject::SetTextAttrib(std::wstring_view name, std::wstring_view text, bool) { return attributes_.Set(name, text); }
+namespace {
+// A change of an object's texts that a cancelled change scope takes back.
+void RecordAttributes(CKvw32Doc* document, const Kavri::Cam::TextAttributes& before, Kavri::Cam::TextAttributes& attributes) {
+    if (document) document->RecordUndo([&attributes, before] { attributes = before; });
+}
+}  // namespace
 
-bool CKVObject::DeleteAttrib(std::wstring_view name, bool) { return attributes_.Delete(name); }
+bool CKVObject::SetTextAttrib(std::wstring_view name, std::wstring_view text, bool) {
+    const Kavri::Cam::TextAttributes before = attributes_;
+    if (!attributes_.Set(name, text)) return false;
+    RecordAttributes(document_, before, attributes_);
+    return true;
+}
+
+bool CKVObject::DeleteAttrib(std::wstring_view name, bool) {
+    const Kavri::Cam::TextAttributes before = attributes_;
+    if (!attributes_.Delete(name)) return false;
+    RecordAttributes(document_, before, attributes_);
+    return true;
+}
 
 const CString& CKVObject::GetDescription(bool) const { return description_; }
 

@@ -23,19 +23,48 @@ GenericObjectInfo ModelRefParameterAccessor::GetObjectInfo(CKvw32Doc& document) 
     return reference ? reference->GetValue(document) : GenericObjectInfo();
 }
 
-SelectableObject* GeometrySet::GetModelObject(const UniqueIdentifier& kind, bool) const {
+namespace {
+
+// The slot identifiers the product-data link names part, fixture and stock
+// by, answered as the kinds of the same slots.
+const UniqueIdentifier& SlotKind(const UniqueIdentifier& kind) {
+    static const std::pair<UniqueIdentifier, const UniqueIdentifier*> kAliases[] = {
+        {UniqueIdentifier::FromString(L"7eaf7d26-20e1-4f10-90e5-8a1dbc6dfaa9"), &CommonGeometries::PartKind()},
+        {UniqueIdentifier::FromString(L"e0717ec0-b61a-45d9-bcb7-bfe5482285c9"), &CommonGeometries::FixtureKind()},
+        {UniqueIdentifier::FromString(L"b9c98044-f266-4990-bba1-8cb35dd972f2"), &CommonGeometries::StockKind()},
+    };
+    for (const auto& [alias, slot] : kAliases)
+        if (alias == kind) return *slot;
+    return kind;
+}
+
+}  // namespace
+
+SelectableObject* GeometrySet::GetModelObject(const UniqueIdentifier& slot, bool) const {
+    const UniqueIdentifier& kind = SlotKind(slot);
     const BaseValue* value = GetValue(kind);
     const ModelRefValue* reference = value ? value->AsModelRef() : nullptr;
     if (!reference || !document_) return nullptr;
     return document_->Resolve(reference->GetReference());
 }
 
-void GeometrySet::SetModelObject(const UniqueIdentifier& kind, const SelectableObject* object) {
+void GeometrySet::SetModelObject(const UniqueIdentifier& slot, const SelectableObject* object) {
+    const UniqueIdentifier& kind = SlotKind(slot);
     const auto& type = CommonGeometries::GetGeometrySetType();
     auto descriptor = type->FindDescriptor(kind);
     if (!descriptor) throw ParameterError("no geometry kind has the identifier " + CString(kind.ToString()).ToUtf8());
     ModelReference reference;
     if (object && object->GetDocumentPtr()) reference = object->GetDocumentPtr()->ReferenceOf(object);
+    if (document_) {
+        const BaseValue* held = GetValue(kind);
+        std::shared_ptr<BaseValue> before(held ? held->Copy().release() : nullptr);
+        document_->RecordUndo([this, descriptor, before] {
+            if (before)
+                SetValue(descriptor, *before);
+            else
+                ResetValue(*descriptor);
+        });
+    }
     SetValue(descriptor, ModelRefValue(reference));
 }
 

@@ -53,7 +53,10 @@ Machining* MachiningsContainer::CreateNew() {
         if (group_) scope->joins_.push_back([group = group_, made] { group->push_back(made); });
     } else {
         made = &document_->AddMachining(std::move(machining));
-        if (group_) group_->push_back(made);
+        if (group_) {
+            group_->push_back(made);
+            document_->RecordUndo([group = group_, made] { std::erase(*group, made); });
+        }
     }
     return made;
 }
@@ -70,6 +73,9 @@ std::vector<Machining*> MachiningsContainer::GetAll() const {
 namespace UndoImpl_2 {
 
 UndoScope::UndoScope(CKvw32Doc* document, const CString& name, bool) : document_(document), name_(name) {
+    // The step is also a change scope of the document, so that what is
+    // changed in place while it is open can be taken back.
+    opened_ = document_ && document_->BeginChanges(name_);
     std::lock_guard<std::mutex> lock(Kavri::Cam::ScopesMutex());
     auto& scopes = Kavri::Cam::OpenScopes();
     if (auto it = scopes.find(document_); it != scopes.end()) outer_ = it->second;
@@ -84,6 +90,12 @@ UndoScope::~UndoScope() {
             scopes[document_] = outer_;
         else
             scopes.erase(document_);
+    }
+    if (opened_) {
+        if (cancelled_)
+            document_->CancelChanges(true);
+        else
+            document_->EndChanges(true, false);
     }
     if (cancelled_ || !document_) return;
     // The step is kept: what was made in it joins the document (or the

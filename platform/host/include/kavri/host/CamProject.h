@@ -6,6 +6,7 @@
 // the type the host's menus ask for. The project and its groups make new
 // machinings through their factory container.
 
+#include "kavri/host/Machining.h"
 #include "kavri/host/ModelObject.h"
 
 #include <functional>
@@ -25,6 +26,7 @@ namespace Kavri::Cam {
 namespace CamObjectKind {
 inline constexpr int MachiningProject = 287;
 inline constexpr int Tool = 289;
+inline constexpr int SharedGeometrySet = 291;
 inline constexpr int MachiningGroup = 292;
 inline constexpr int Machining = 293;
 }  // namespace CamObjectKind
@@ -62,32 +64,140 @@ private:
     std::vector<Machining*>* group_;
 };
 
-class MachiningProject : public CamSceneObject {
+class SharedGeometrySet;
+class MachiningGroup;
+
+// An object whose machinings take part, stock and fixture from shared
+// geometry sets: its own choice of set per kind (0 and 1), else the choice of
+// the owner it stands in (its parent owner).
+class IGeometrySetOwner {
 public:
-    explicit MachiningProject(CKvw32Doc& document) : machinings_(document) {}
+    virtual ~IGeometrySetOwner() = default;
+    // The owner's own geometry set.
+    virtual GeometrySet* GetGeometrySet() = 0;
+    // The set of the kind (0 or 1) the owner takes its geometry from, its
+    // own or its parent owner's; null when none. The flag asks nothing
+    // different here.
+    SharedGeometrySet* GetSourceGeometrySet(int kind, bool flag) const;
+    // The owner's own choice (null clears it); false for a kind other than 0 or 1.
+    bool SetSourceGeometrySet(SharedGeometrySet* set, int kind);
+    SharedGeometrySet* GetOwnSourceGeometrySet(int kind) const;
+    // Makes the object the parent owner when it is one; false otherwise.
+    bool TrySetParentGeometrySetOwner(const CKVObject* parent);
+    // The parent owner: the one set, else the project or group that holds
+    // the object.
+    virtual IGeometrySetOwner* GetParentGeometrySetOwner() const { return parent_; }
+
+protected:
+    virtual CKvw32Doc* OwnerDocument() const = 0;
+    IGeometrySetOwner* parent_ = nullptr;
+
+private:
+    SharedGeometrySet* sources_[2] = {nullptr, nullptr};
+};
+
+// Makes new machining groups in a document and lists them in their parent
+// (a project or a group), in tree order.
+class MachiningGroupsContainer {
+public:
+    MachiningGroupsContainer(CKvw32Doc& document, std::vector<MachiningGroup*>& members)
+        : document_(&document), members_(&members) {}
+    // A new group named "Group N", appended to the parent's groups.
+    MachiningGroup* CreateNew();
+    const std::vector<MachiningGroup*>& GetAll() const { return *members_; }
+
+private:
+    CKvw32Doc* document_;
+    std::vector<MachiningGroup*>* members_;
+};
+
+// A machining project: its machinings and groups in tree order.
+class MachiningProject : public CamSceneObject, public IGeometrySetOwner {
+public:
+    explicit MachiningProject(CKvw32Doc& document);
     int GetGroupType() const override { return CamObjectKind::MachiningProject; }
     MachiningsContainer& GetMachinings() { return machinings_; }
+    MachiningGroupsContainer& GetMachiningGroups() { return groups_; }
+    // The set of its source shared geometry set, else its own.
+    GeometrySet* GetGeometrySet() override;
+    // The list itself, for code that reorders or appends (changes recorded by
+    // the caller).
+    std::vector<Machining*>& GetMachiningList() { return members_; }
+    std::vector<MachiningGroup*>& GetGroupList() { return groupList_; }
+
+protected:
+    CKvw32Doc* OwnerDocument() const override { return document_; }
 
 private:
+    CKvw32Doc* document_;
+    GeometrySet geometry_;
+    std::vector<Machining*> members_;
+    std::vector<MachiningGroup*> groupList_;
     MachiningsContainer machinings_;
+    MachiningGroupsContainer groups_;
 };
 
-class MachiningGroup : public CamSceneObject {
+class MachiningGroup : public CamSceneObject, public IGeometrySetOwner {
 public:
-    explicit MachiningGroup(CKvw32Doc& document) : machinings_(document, &members_) {}
+    explicit MachiningGroup(CKvw32Doc& document);
     int GetGroupType() const override { return CamObjectKind::MachiningGroup; }
     MachiningsContainer& GetMachinings() { return machinings_; }
+    // The groups below this one, in tree order.
+    std::vector<MachiningGroup*>& GetChildGroups() { return children_; }
+    const std::vector<MachiningGroup*>& GetChildGroups() const { return children_; }
+    MachiningGroupsContainer& GetMachiningGroups() { return childContainer_; }
+    // The set of its source shared geometry set, else its own.
+    GeometrySet* GetGeometrySet() override;
+    std::vector<Machining*>& GetMachiningList() { return members_; }
+    // The project or group that lists this group, when no parent owner was set.
+    IGeometrySetOwner* GetParentGeometrySetOwner() const override;
+
+protected:
+    CKvw32Doc* OwnerDocument() const override { return document_; }
 
 private:
+    CKvw32Doc* document_;
+    GeometrySet geometry_;
     std::vector<Machining*> members_;
+    std::vector<MachiningGroup*> children_;
     MachiningsContainer machinings_;
+    MachiningGroupsContainer childContainer_;
 };
 
-class MachiningObject : public CamSceneObject {
+// A set of part, stock and fixture that the machinings of projects and
+// groups share; its slots answer the kinds of CommonGeometries.
+class SharedGeometrySet : public CamSceneObject {
+public:
+    explicit SharedGeometrySet(CKvw32Doc& document);
+    int GetGroupType() const override { return CamObjectKind::SharedGeometrySet; }
+    GeometrySet& GetGeometrySet() { return geometry_; }
+    const GeometrySet& GetGeometrySet() const { return geometry_; }
+
+private:
+    GeometrySet geometry_;
+};
+
+// The geometry-set types the host knows: that of a machining's set and that
+// of a shared set ("61d9cd76-5d7b-4517-b58b-ce57e5bbfcbe").
+class GeometrySetTypeManager {
+public:
+    static GeometrySetTypeManager& Instance();
+    static const UniqueIdentifier& SharedSetTypeId();
+    // Null for an identifier of no known type.
+    std::shared_ptr<const GeometrySetType> FindType(const UniqueIdentifier& id) const;
+};
+
+class MachiningObject : public CamSceneObject, public IGeometrySetOwner {
 public:
     explicit MachiningObject(Kavri::Cam::Machining& machining) : machining_(&machining) {}
     int GetGroupType() const override { return CamObjectKind::Machining; }
     Kavri::Cam::Machining& GetMachining() const { return *machining_; }
+    GeometrySet* GetGeometrySet() override { return &machining_->GetGeometrySet(); }
+    // The project or group that lists the machining, when no parent owner was set.
+    IGeometrySetOwner* GetParentGeometrySetOwner() const override;
+
+protected:
+    CKvw32Doc* OwnerDocument() const override { return machining_->GetDocument(); }
 
 private:
     Kavri::Cam::Machining* machining_;
@@ -144,6 +254,7 @@ private:
     CKvw32Doc* document_;
     CString name_;
     bool cancelled_ = false;
+    bool opened_ = false;
     UndoScope* outer_ = nullptr;
     std::vector<std::unique_ptr<Kavri::Cam::Machining>> pending_;
     std::vector<std::function<void()>> joins_;

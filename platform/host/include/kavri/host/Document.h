@@ -12,7 +12,9 @@
 #include "kavri/host/Values.h"
 
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <string>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -84,6 +86,36 @@ public:
     // The objects the user picked last, which commands run on.
     CSelectionContainer& GetStoreSelection() { return selection_; }
 
+    // Change scopes: every change of the model made while one is open can be
+    // taken back. Scopes nest; closing an inner scope hands what it changed to
+    // the outer one, cancelling a scope undoes what it and the scopes closed
+    // inside it changed, newest first. BeginChanges is refused (false) on a
+    // read-only document and while a cancel is undoing changes.
+    bool BeginChanges(const CString& title);
+    // Closes the innermost scope; `keep` false cancels it. The flag asks
+    // nothing different here.
+    void EndChanges(bool keep = true, bool flag = false);
+    void CancelChanges(bool flag = true);
+    bool IsChanging() const { return !scopes_.empty(); }
+    int GetChangesDepth() const { return static_cast<int>(scopes_.size()); }
+    // The title of the innermost open scope (empty when none is open).
+    CString GetChangesTitle() const;
+    // Keeps the step that takes one change back, when a scope is open.
+    void RecordUndo(std::function<void()> undo);
+    bool IsReadOnly() const { return readOnly_; }
+    void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
+    // Shows the changes in the 3D model; counted, since this host has no view.
+    void Regenerate3D() { ++regenerations_; }
+    int GetRegenerationCount() const { return regenerations_; }
+
+    // Document ids (the names objects have in the document file) of model
+    // objects, tools and machinings; empty for an object without one.
+    std::string GetDocumentId(const void* object) const;
+    void SetDocumentId(const void* object, std::string id);
+    // Sections of the file kept as written (JSON text), by member name.
+    const std::map<std::string, std::string>& GetKeptSections() const { return keptSections_; }
+    void KeepSection(const std::string& name, std::string json) { keptSections_[name] = std::move(json); }
+
 private:
     void Register(std::unique_ptr<CKVObject> object, const Kavri::Cam::UniqueIdentifier& uid, CString name);
 
@@ -105,4 +137,26 @@ private:
     std::vector<std::unique_ptr<Kavri::Cam::Tool>> tools_;
     std::vector<std::unique_ptr<Kavri::Cam::Machining>> machinings_;
     CSelectionContainer selection_;
+
+    struct ChangeScope {
+        CString title;
+        std::vector<std::function<void()>> undo;
+    };
+    void Discard(const CKVObject* object);
+    std::vector<ChangeScope> scopes_;
+    bool undoing_ = false;
+    bool readOnly_ = false;
+    int regenerations_ = 0;
+    // What a cancel took out of the model lives on until the document goes:
+    // the commands that made it may still hold it.
+    std::vector<std::unique_ptr<CKVObject>> discardedObjects_;
+    std::vector<std::unique_ptr<Kavri::Cam::Tool>> discardedTools_;
+    std::vector<std::unique_ptr<Kavri::Cam::Machining>> discardedMachinings_;
+    std::map<const void*, std::string> documentIds_;
+    std::map<std::string, std::string> keptSections_;
 };
+
+// The document the user works on (null when none is open); the window
+// argument is not examined.
+CKvw32Doc* KVGetActiveDoc(void* window = nullptr);
+void KVSetActiveDoc(CKvw32Doc* document);

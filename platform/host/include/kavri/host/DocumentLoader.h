@@ -16,8 +16,9 @@
 
 namespace Kavri::Cam {
 
-// The version of the format this program reads and writes.
-inline constexpr int kDocumentFormatVersion = 1;
+// The version of the format this program writes; it reads this one and
+// every earlier one.
+inline constexpr int kDocumentFormatVersion = 2;
 // The largest document file read, in bytes (64 MiB).
 inline constexpr std::uintmax_t kMaxDocumentBytes = 64u * 1024u * 1024u;
 // The deepest nesting of arrays and objects in a document.
