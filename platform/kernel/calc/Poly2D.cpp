@@ -171,13 +171,13 @@ std::vector<Contour> ContoursOf(const mwCurvArray& curves, double tolerance) {
     };
     std::vector<Piece> pieces;
     for (const mwCurve& c : curves.GetCurves()) {
-        std::vector<Element> elements = AnalyzeCurve(c, tol * 0.25);
+        std::vector<Element> elements = AnalyzeCurve(c, tol * 0.1);
         if (elements.empty()) continue;
         Piece piece;
         piece.pts.push_back({elements.front().start.x(), elements.front().start.y()});
         piece.zSum = elements.front().start.z();
         piece.zCount = 1;
-        for (const Element& e : elements) Flatten(e, tol * 0.75, piece.pts, piece.zSum, piece.zCount);
+        for (const Element& e : elements) Flatten(e, tol * 0.25, piece.pts, piece.zSum, piece.zCount);
         if (piece.pts.size() >= 2) pieces.push_back(std::move(piece));
     }
     // Chain pieces whose ends meet, in the order given, reversing where needed.

@@ -56,10 +56,11 @@ struct Area {
 };
 
 // The curves as polylines within the tolerance of the curves: lines and arcs are
-// found in each curve, arcs are divided so that no chord is farther than the
-// tolerance from its arc; curves whose ends meet (within the tolerance) are
-// chained; the result is simplified within a tenth of the tolerance. A contour
-// whose ends meet is closed.
+// found in each curve, arcs are divided so that no chord is farther than a
+// quarter of the tolerance from its arc (the chords of an island's arc lie
+// inside it, towards the material); curves whose ends meet (within the
+// tolerance) are chained; the result is simplified within a tenth of the
+// tolerance. A contour whose ends meet is closed.
 std::vector<Contour> ContoursOf(const mwCurvArray& curves, double tolerance);
 
 // Douglas-Peucker within the tolerance; a closed polyline stays closed.

@@ -73,6 +73,9 @@ struct Job {
     const mwWireframeBasedTpCalcParams* wf = nullptr;
     double radius = 0;
     double tolerance = 0.01;
+    // Round corners of offsets stay within a quarter of the tolerance, as the
+    // flattened curves do: together they keep the path within half of it.
+    double arcTolerance = 0.0025;
     double remain = 0;
     bool climb = true;
     bool inside = true;
@@ -100,6 +103,7 @@ Job Prepare(const mwGeoLib& geo, int pattern) {
                {diameter});
     j.radius = diameter / 2;
     j.tolerance = std::clamp(Positive(mp.GetCutTolerance(), 0.01), 1e-4, 1.0);
+    j.arcTolerance = j.tolerance / 4;
     j.remain = mp.GetStockRemainType() == 1 ? mp.GetRadialOffset() : mp.GetStockRemain();
     if (!std::isfinite(j.remain)) j.remain = 0;
     j.climb = Climb(pattern, mp.GetMachDirForOneWay());
@@ -149,18 +153,24 @@ Job Prepare(const mwGeoLib& geo, int pattern) {
 
     // Check meshes of the collision operations (part and fixture).
     std::vector<const mwMeshArray*> meshes;
-    double clearance = 0;
+    double clearance = 0, checkTolerance = 0.01;
     const auto& ops = mp.GetCollisionControlOperations();
     const mwMeshArray* arrays[] = {&geo.GetCheckSurfArray1(), &geo.GetCheckSurfArray2(), &geo.GetCheckSurfArray3(),
                                    &geo.GetCheckSurfArray4()};
     for (std::size_t i = 0; i < 4; ++i) {
         if (arrays[i]->GetMeshes().empty()) continue;
         meshes.push_back(arrays[i]);
-        if (i < ops.size()) clearance = std::max(clearance, ops[i].GetCheckSurfDistance1());
+        if (i < ops.size()) {
+            clearance = std::max(clearance, ops[i].GetCheckSurfDistance1());
+            checkTolerance = std::max(checkTolerance, ops[i].GetCheckSurfTolerance());
+        }
     }
     if (!meshes.empty()) {
-        // A tool standing beside a wall at its cut position does not count as entering it.
-        j.check = HeightField(meshes, std::max(0.0, j.radius - 0.01));
+        // The check is as accurate as the operations' tolerance (at most half a
+        // millimetre): a tool standing beside a faceted wall at its cut position
+        // does not count as entering it.
+        const double slack = std::isfinite(checkTolerance) ? std::clamp(checkTolerance, 0.01, 0.5) : 0.01;
+        j.check = HeightField(meshes, std::max(0.0, j.radius - slack));
         m.checkClearance = std::isfinite(clearance) ? clearance : 0.0;
     }
     return j;
@@ -232,13 +242,13 @@ std::vector<ProfileCut> ProfilePaths(const Job& j, double d) {
     std::vector<ProfileCut> out;
     const Area shape = poly::Nest(ClosedLoops(j));
     if (!shape.Empty()) {
-        const Area centre = poly::Offset(shape, j.inside ? -d : d, j.tolerance);
+        const Area centre = poly::Offset(shape, j.inside ? -d : d, j.arcTolerance);
         for (auto& l : Directed(centre.Loops(), !j.inside, j.climb)) out.push_back({std::move(l), true});
     }
     for (const auto& c : j.contours) {
         if (c.closed) continue;
         // Cutting side 1: the tool left of the curve, the material on its right.
-        Polyline path = poly::OffsetOpen(c.points, j.inside ? d : -d, j.tolerance);
+        Polyline path = poly::OffsetOpen(c.points, j.inside ? d : -d, j.arcTolerance);
         if (path.size() < 2) continue;
         // Past both ends by the tool radius, along the ends' tangents.
         const double ext = j.radius + std::max(0.0, j.remain);
@@ -357,7 +367,7 @@ Area RoughRegion(const Job& j) {
 // The tool centre's area: the region shrunk by the tool radius plus the
 // remain (and by `extra`), limited by the 2D containment.
 Area CentreArea(const Job& j, const Area& region, double extra) {
-    Area centre = poly::Offset(region, -(j.radius + j.remain + extra), j.tolerance);
+    Area centre = poly::Offset(region, -(j.radius + j.remain + extra), j.arcTolerance);
     if (j.mp->Get2dContainmentFlg() && !j.geo->Get2dContainmentCurves().IsEmpty()) {
         std::vector<Polyline> loops;
         for (const auto& c : poly::ContoursOf(j.geo->Get2dContainmentCurves(), j.tolerance))
@@ -366,8 +376,8 @@ Area CentreArea(const Job& j, const Area& region, double extra) {
         const auto& misc = j.wf->GetSharedMiscParams();
         const double value = misc.GetOffset2dContainmentValue();
         // 0: the centre may reach the border; 1: the tool stays inside it; 2: it may pass it.
-        if (misc.GetOffset2dContainmentMethod() == 1) limit = poly::Offset(limit, -(j.radius + value), j.tolerance);
-        if (misc.GetOffset2dContainmentMethod() == 2) limit = poly::Offset(limit, j.radius + value, j.tolerance);
+        if (misc.GetOffset2dContainmentMethod() == 1) limit = poly::Offset(limit, -(j.radius + value), j.arcTolerance);
+        if (misc.GetOffset2dContainmentMethod() == 2) limit = poly::Offset(limit, j.radius + value, j.arcTolerance);
         centre = poly::Intersection(centre, limit);
     }
     return centre;
