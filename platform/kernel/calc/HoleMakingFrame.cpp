@@ -167,10 +167,12 @@ double HoleFrame::LinkLevel(const HoleLine& from, const HoleLine& to) const {
     }
 }
 
-void HoleFrame::ApproachTo(PathBuilder& b, const HoleLine& line, const Point& target, bool firstVisit) const {
+void HoleFrame::ApproachTo(PathBuilder& b, const HoleLine& line, const Point& target, bool firstVisit,
+                           bool alongAxis) const {
     b.NewContour();
     b.NewSection(cadcam::mwTPLinkSection::APPROACH);
-    const double x = target.x(), y = target.y();
+    const Point down = alongAxis ? Point(line.start.x(), line.start.y(), target.z()) : target;
+    const double x = down.x(), y = down.y();
     const double r = RLevel(line);
     if (firstVisit) {
         double entry = std::max(EntryLevel(line), r);
@@ -189,8 +191,9 @@ void HoleFrame::ApproachTo(PathBuilder& b, const HoleLine& line, const Point& ta
         // Above the line at the link level: across to the target's axis there.
         b.Line(Point(x, y, b.Current().z()), rapidFeed_, true);
     }
-    if (b.Current().z() > r + 1e-12 && r > target.z()) b.Line(Point(x, y, r), rapidFeed_, true);
-    if (b.Current().z() > target.z() + 1e-12) b.Line(target, approach_.value, approach_.rapid);
+    if (b.Current().z() > r + 1e-12 && r > down.z()) b.Line(Point(x, y, r), rapidFeed_, true);
+    if (b.Current().z() > down.z() + 1e-12) b.Line(down, approach_.value, approach_.rapid);
+    if ((b.Current() - target).Length() > 1e-12) b.Line(target, approach_.value, approach_.rapid);
 }
 
 void HoleFrame::RetractFrom(PathBuilder& b, const HoleLine& line, bool lastVisit, double linkLevel) const {

@@ -58,7 +58,10 @@ public:
     // link level, rapid down to R and at the approach feed to `target` (which lies
     // on the line's axis or inside the cut). `firstVisit` applies the first entry
     // and the home position; otherwise the tool is already above the line.
-    void ApproachTo(PathBuilder& b, const HoleLine& line, const Point& target, bool firstVisit) const;
+    // alongAxis: the tool comes down on the line's axis and moves across to
+    // the target at its height (inside a hole whose wall is still uncut).
+    void ApproachTo(PathBuilder& b, const HoleLine& line, const Point& target, bool firstVisit,
+                    bool alongAxis = false) const;
     // Retract section (type RETRACT): from the current point straight up at the
     // retract feed to R, then rapid to the last exit's level and the home position
     // when `lastVisit`; otherwise up to `linkLevel`.

@@ -272,7 +272,7 @@ cadcam::mwToolPath ThreadMilling(CalcContext& context) {
                 frame.LinkTo(b, *previous, line);
             }
             const Element in = LeadInElement(t, leadIn, frame.ToolRadius());
-            frame.ApproachTo(b, line, in.start, previous == nullptr);
+            frame.ApproachTo(b, line, in.start, previous == nullptr, internal);
             b.NewSection(cadcam::mwTPLinkSection::LEAD_IN);
             b.Follow(in, frame.LeadIn().value);
 

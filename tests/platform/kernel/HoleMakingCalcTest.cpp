@@ -188,6 +188,13 @@ TEST(HoleMakingCalc, LeadsStayInsideAnInternalAndOutsideAnExternalThread) {
                     else EXPECT_GE(at, r - 1e-9) << type;
                 }
             }
+            // Inside a hole the tool comes down on its axis.
+            if (orientation == 0) {
+                const auto approach = path.GetAllSections()[0]->GetAllMoves();
+                for (size_t i = 0; i + 1 < approach.size(); ++i)
+                    EXPECT_NEAR(std::hypot(approach[i]->GetPosition().x() - 10, approach[i]->GetPosition().y() - 10), 0,
+                                1e-12) << type;
+            }
             // A straight internal lead without length comes from the hole's centre.
             if (orientation == 0 && type == 7) {
                 const auto lead = path.GetAllSections()[1]->GetAllMoves();
