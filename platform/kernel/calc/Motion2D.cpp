@@ -143,7 +143,8 @@ void PassWriter::ComeDown(P2 p, double z, double enteredFrom, const poly::Area* 
         b_.NewContour();
         b_.NewSection(Section::APPROACH);
     }
-    b_.Line(At(p, s_.safeHeight), s_.rapidFeed, true);
+    if (!b_.HasPoint() || (b_.Current() - At(p, s_.safeHeight)).Length() > 1e-9)
+        b_.Line(At(p, s_.safeHeight), s_.rapidFeed, true);
     const double top = std::max(z, enteredFrom);
     const double feedFrom = std::min(s_.safeHeight, top + s_.approachDistance);
     if (feedFrom < s_.safeHeight - 1e-9) b_.Line(At(p, feedFrom), s_.rapidFeed, true);
@@ -151,14 +152,15 @@ void PassWriter::ComeDown(P2 p, double z, double enteredFrom, const poly::Area* 
     inCut_ = true;
 }
 
-void PassWriter::MoveTo(P2 p, double z, const poly::Area* cleared, const poly::Area* rampArea, double enteredFrom) {
+void PassWriter::MoveTo(P2 p, double z, const poly::Area* cleared, const poly::Area* rampArea, double enteredFrom,
+                        bool thenCut) {
     if (inCut_) {
         const Point cur = b_.Current();
         const bool wayFree = cleared && poly::SegmentInside(*cleared, Xy(cur), p);
         if (wayFree && std::abs(cur.z() - z) <= 1e-9) {
             b_.NewSection(Section::LINK);
             Line3(At(p, z));
-            b_.NewSection(-1);
+            if (thenCut) b_.NewSection(-1);
             return;
         }
         if (wayFree && cur.z() > z) {
@@ -167,7 +169,7 @@ void PassWriter::MoveTo(P2 p, double z, const poly::Area* cleared, const poly::A
             Line3(At(p, cur.z()));
             b_.NewSection(Section::APPROACH);
             if (!Ramp(p, z, cur.z(), rampArea, p - Xy(cur))) b_.Line(At(p, z), s_.plungeFeed, false);
-            b_.NewSection(-1);
+            if (thenCut) b_.NewSection(-1);
             return;
         }
         Retract();
@@ -182,7 +184,7 @@ void PassWriter::MoveTo(P2 p, double z, const poly::Area* cleared, const poly::A
         if (n) towards = c * (1.0 / n) - p;
     }
     ComeDown(p, z, enteredFrom, rampArea, towards);
-    b_.NewSection(-1);
+    if (thenCut) b_.NewSection(-1);
 }
 
 std::optional<Element> PassWriter::LeadArc(P2 at, P2 tangent, bool freeLeft, bool in, double z,
@@ -215,7 +217,7 @@ void PassWriter::CutLoop(const poly::Polyline& loop, double z, bool freeLeft, co
     if (loop.size() < 2) return;
     const P2 start = loop.front();
     const auto lead = LeadArc(start, loop[1] - loop[0], freeLeft, true, z, free);
-    MoveTo(lead ? Xy(lead->start) : start, z, nullptr, free, enteredFrom);
+    MoveTo(lead ? Xy(lead->start) : start, z, nullptr, free, enteredFrom, !lead);
     if (lead) {
         b_.NewSection(Section::LEAD_IN);
         b_.Follow(*lead, s_.feed);
@@ -252,7 +254,7 @@ void PassWriter::CutOpen(const poly::Polyline& line, double z, bool freeLeft, co
                          double enteredFrom) {
     if (line.size() < 2) return;
     const auto lead = LeadArc(line.front(), line[1] - line[0], freeLeft, true, z, free);
-    MoveTo(lead ? Xy(lead->start) : line.front(), z, nullptr, nullptr, enteredFrom);
+    MoveTo(lead ? Xy(lead->start) : line.front(), z, nullptr, nullptr, enteredFrom, !lead);
     if (lead) {
         b_.NewSection(Section::LEAD_IN);
         b_.Follow(*lead, s_.feed);
@@ -272,7 +274,7 @@ void PassWriter::CutSpiral(const poly::Polyline& loop, const std::vector<double>
     const P2 start = loop.front();
     const double total = poly::Length(loop, true);
     const auto lead = LeadArc(start, loop[1] - loop[0], freeLeft, true, zTop, free);
-    MoveTo(lead ? Xy(lead->start) : start, zTop, nullptr, free, zTop);
+    MoveTo(lead ? Xy(lead->start) : start, zTop, nullptr, free, zTop, !lead);
     if (lead) {
         b_.NewSection(Section::LEAD_IN);
         b_.Follow(*lead, s_.feed);

@@ -50,8 +50,9 @@ public:
                    const poly::Area* free);
     // Moves to p at height z: along a feed link when the tool is already at z
     // and the straight way lies inside `cleared`; else up, across and down
-    // (ramping inside `rampArea` when given). Ends in a working section.
-    void MoveTo(poly::P2 p, double z, const poly::Area* cleared, const poly::Area* rampArea, double enteredFrom);
+    // (ramping inside `rampArea` when given). Opens a working section when thenCut.
+    void MoveTo(poly::P2 p, double z, const poly::Area* cleared, const poly::Area* rampArea, double enteredFrom,
+                bool thenCut = true);
     // Cuts along the points at height z (in the current working section).
     void Cut(const poly::Polyline& points, double z);
     // Cuts along 3D points (used by cycloids and spirals).
