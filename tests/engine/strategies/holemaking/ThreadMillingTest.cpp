@@ -7,6 +7,7 @@
 #include "engine/strategies/holemaking/HoleThreadMillingChecker.h"
 #include "engine/strategies/holemaking/HoleThreadMillingStrategy.h"
 #include "engine/strategies/holemaking/HoleThreadMillingValidator.h"
+#include "engine/strategies/holemaking/ThreadMillingPoints.h"
 #include "kavri/host/Log.h"
 #include "kavri/host/LogDiagnostics.h"
 #include "kavri/host/PemloFilters.h"
@@ -365,4 +366,14 @@ TEST(CylinderFaceFilter, HolesAndBossesByThreadSide) {
     const LCSystem side({0, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 0});
     EXPECT_EQ(Pemlo::CylinderFaceFilterWithAxisCheck(false, side, nullptr).CanSelect(hole), nullptr);
     EXPECT_EQ(Pemlo::CylinderFaceFilterWithAxisCheck(true, side, nullptr).CanSelect(hole), hole);
+}
+
+TEST(ThreadMillingValidator, SingularMachineSystemIsReported) {
+    HoleScene scene;
+    auto p = scene.Type<HoleThreadMillingStrategy>();
+    scene.AddHole(p.Geometry->ThreadMillingHoles, &scene.AddPoint("a", {10, 10, 0}));
+    scene.SetMcs(LCSystem({0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {0, 0, 1}));
+    Auxiliary::BaseValidityChecker checker;
+    EXPECT_FALSE(HoleThreadMillingValidator(ToolPathTaskContext(scene.machining)).Validate(checker));
+    EXPECT_TRUE(Contains(Texts(checker), CString(SingularSystemMessage()).ToUtf8()));
 }
