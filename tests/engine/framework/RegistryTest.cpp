@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace Kavri::Cam;
@@ -75,12 +76,16 @@ TEST(StrategyFactory, ListsTheJoinedClassesInTableOrderAndOnlyAppends) {
     StrategyFactory factory;
     VectorAddOnlyContainer<UniqueIdentifier> ids;
     factory.GetSupportedStrategies(ids);
-    const std::vector<UniqueIdentifier> once = {StrategyIds::TriangleBasedRough, StrategyIds::HoleDrilling,
-                                                StrategyIds::WireframeFace};
+    // The three test classes and the engine's own strategies, in table order.
+    std::vector<UniqueIdentifier> once;
+    for (const StrategyTableRow& row : kStrategyTable)
+        if (std::unique_ptr<IStrategy>(factory.CreateStrategy(row.id))) once.push_back(row.id);
+    for (const UniqueIdentifier& joined : {StrategyIds::TriangleBasedRough, StrategyIds::HoleDrilling, StrategyIds::WireframeFace})
+        EXPECT_NE(std::find(once.begin(), once.end(), joined), once.end());
     EXPECT_EQ(ids.Items(), once);
     StrategyFactory().GetSupportedStrategies(ids);
-    EXPECT_EQ(ids.Items().size(), 6u);
-    EXPECT_TRUE(std::equal(once.begin(), once.end(), ids.Items().begin() + 3));
+    EXPECT_EQ(ids.Items().size(), 2 * once.size());
+    EXPECT_TRUE(std::equal(once.begin(), once.end(), ids.Items().begin() + once.size()));
 }
 
 TEST(StrategyFactory, CreatesTheMatchingClassWithTheTablesCommandNumber) {

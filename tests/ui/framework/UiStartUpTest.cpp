@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 
@@ -23,6 +25,15 @@ namespace {
 const StrategyRegistration<Testing::ScriptedStrategy> drillingRegistration;
 
 const void* AddressInPlugin() { return reinterpret_cast<const void*>(&DllMainHelper); }
+
+// The command numbers of the strategies the engine's factory offers.
+std::set<int> OfferedCommands() {
+    VectorAddOnlyContainer<UniqueIdentifier> ids;
+    StrategyFactory().GetSupportedStrategies(ids);
+    std::set<int> numbers;
+    for (const UniqueIdentifier& id : ids.Items()) numbers.insert(StrategyCommandIdOf(id));
+    return numbers;
+}
 
 Extension::IPluginCallbackExtension* TheExtension() {
     auto all = Extension::PluginCallbackExtensions::Instance().GetAll();
@@ -89,12 +100,16 @@ TEST(UiStartUp, StartCommandsOfOfferedStrategiesAreRegistered) {
     ASSERT_NE(TheExtension(), nullptr);
     TheExtension()->CreateTools();
     auto all = CommandRegisterHandler::Instance().GetCommands();
-    // The three developer commands come first.
-    ASSERT_EQ(all.size(), 4u) << "only the test strategy is offered";
+    // The three developer commands come first, then one per offered strategy
+    // (the test strategy and the engine's own).
+    ASSERT_EQ(all.size(), 3u + OfferedCommands().size());
     EXPECT_EQ(all[0].LocalId, 20);
     EXPECT_EQ(all[1].LocalId, 44);
     EXPECT_EQ(all[2].LocalId, 47);
-    const std::vector<CommandInfo> commands(all.begin() + 3, all.end());
+    std::vector<CommandInfo> commands;
+    for (auto it = all.begin() + 3; it != all.end(); ++it)
+        if (it->LocalId == 35) commands.push_back(*it);
+    ASSERT_EQ(commands.size(), 1u);
     EXPECT_EQ(commands[0].LocalId, 35);
     EXPECT_EQ(commands[0].Name, CString(L"MwHoleDrillingMachining"));
     EXPECT_EQ(commands[0].Caption, CString(L"Drilling"));
@@ -132,8 +147,8 @@ TEST(UiStartUp, CreateMachiningsListsAreReplacedByTheThreeFamilies) {
     EXPECT_EQ(numbers(StrategyType::HoleMaking), (std::vector<int>{42, 39, 40, 35, 43, 41, 45}));
 }
 
-// Only the test strategy is offered, so only its start command exists: the
-// host drops the other entries of the plug-in's lists, one line each.
+// Only the offered strategies have start commands: the host drops the other
+// entries of the plug-in's lists, one line each.
 TEST(UiStartUp, HostKeepsOnlyRegisteredCommandsOfThePluginsLists) {
     CommandRegisterHandler::Instance().Clear();
     ASSERT_NE(TheExtension(), nullptr);
@@ -144,10 +159,18 @@ TEST(UiStartUp, HostKeepsOnlyRegisteredCommandsOfThePluginsLists) {
     Kavri::Diagnostics::SetSink(previous);
     CommandRegisterHandler::Instance().Clear();
 
-    EXPECT_TRUE(lists[StrategyType::Milling].empty());
-    EXPECT_TRUE(lists[StrategyType::Turning].empty());
-    EXPECT_EQ(lists[StrategyType::HoleMaking], std::vector<CamCommandId::CamCommandId>{CamCommandId::CamCommandId(35)});
-    EXPECT_EQ(lines.size(), 18u);
+    // Each family's list in its order, less the strategies nobody offers.
+    const auto offered = [](std::initializer_list<int> family) {
+        std::vector<CamCommandId::CamCommandId> kept;
+        for (int number : family)
+            if (OfferedCommands().count(number)) kept.push_back(CamCommandId::CamCommandId(number));
+        return kept;
+    };
+    EXPECT_EQ(lists[StrategyType::Milling], offered({23, 24, 38, 22, 21, 31}));
+    EXPECT_EQ(lists[StrategyType::Turning], offered({37, 32, 36, 25, 33, 48}));
+    EXPECT_EQ(lists[StrategyType::HoleMaking], offered({42, 39, 40, 35, 43, 41, 45}));
+    EXPECT_TRUE(OfferedCommands().count(35));
+    EXPECT_EQ(lines.size(), 19u - OfferedCommands().size());
     for (const std::wstring& line : lines) EXPECT_NE(line.find(L"which no plug-in registered"), std::wstring::npos);
 }
 

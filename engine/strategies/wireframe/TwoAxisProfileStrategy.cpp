@@ -1,0 +1,170 @@
+#include "engine/strategies/wireframe/TwoAxisProfileStrategy.h"
+
+#include "engine/framework/CompoundModelRefModel.h"
+#include "engine/framework/StrategyFactory.h"
+#include "engine/framework/ValueFromSourceContext.h"
+#include "engine/strategies/wireframe/TwoAxisProfileConversion.h"
+#include "engine/strategies/wireframe/TwoAxisProfileCycloidTask.h"
+#include "engine/strategies/wireframe/TwoAxisProfileDefaultGetter.h"
+#include "engine/strategies/wireframe/TwoAxisProfileEnums.h"
+#include "engine/strategies/wireframe/TwoAxisProfileStrategyTraits.h"
+#include "engine/strategies/wireframe/TwoAxisProfileValidator.h"
+#include "engine/task/MwToolPathTask.h"
+#include "kavri/host/LogDiagnostics.h"
+#include "kavri/host/Text.h"
+#include "kavri/host/ToolLogics.h"
+
+namespace Kavri::Cam::MW::Wireframe {
+namespace {
+const StrategyRegistration<TwoAxisProfileStrategy> registration;
+
+// Stored sets older than this may take their contours from the stock, which
+// is no longer offered.
+constexpr uint32_t kUserDefinedSourceVersion = 139;
+// The level of the diagnostic entry of a task that could not be prepared.
+constexpr int kConversionFailureLevel = 500;
+
+using Compound = AggregateParameterAccessorT<CompoundModelRefParametersAccessor>;
+
+void LogConversionFailure(const ToolPathTaskContext& context) {
+    const Machining* machining = context.GetMachining();
+    const CString name = machining ? machining->GetName() : CString();
+    const wchar_t* reason =
+        context.GetTool() ? L"its contours give no outline at the section level, or the stock it is to cut beyond "
+                            L"gives no section there; check the section level, the height limits and the machined "
+                            L"elements"
+                          : L"it has no tool; choose a tool for it";
+    const CString text = FormatString(L"Two-axis profile machining \"%ls\" is not calculated: %ls.", name.GetString(),
+                                      reason);
+    KVLog_WriteW(kConversionFailureLevel, text.GetString(), text.GetLength());
+}
+}  // namespace
+
+UniqueIdentifier TwoAxisProfileStrategy::GetUID() const { return UID; }
+
+StrategyInfo TwoAxisProfileStrategy::GetInfo() const {
+    StrategyInfo info = CreateStrategyInfo();
+    info.Uid = UID;
+    info.Category = static_cast<uint32_t>(StrategyType::Milling);
+    info.Name = Kavri::I18n::Translate(L"KavriCAM:TwoAxisProfileStrategy.TwoAxisProfile");
+    info.Description = Kavri::I18n::Translate(L"KavriCAM:TwoAxisProfileStrategy.TwoAxisProfile.Description");
+    info.IconPath = CString(L"KavriCAM/MwWireframeTwoAxisProfileMachining");
+    const UniqueIdentifier logics[] = {
+        Tools2::CylinderMillLogic::UID, Tools2::BullnoseMillLogic::UID, Tools2::SphereMillLogic::UID,
+        Tools2::ChamferMillLogic::UID,  Tools2::SlotMillLogic::UID,     Tools2::DoveMillLogic::UID,
+        Tools2::LolipopMillLogic::UID,  Tools2::ShapedMillLogic::UID};
+    info.AddPreferredTools(logics, std::size(logics));
+    return info;
+}
+
+void TwoAxisProfileStrategy::RegisterParameters(Parameters& parameters) const {
+    TwoAxisProfileParametersAccessor accessor(&parameters);
+    const auto& current = TwoAxisProfileParametersAccessor::GetType();
+    const auto& stored = parameters.GetType();
+    bool becomesUserDefined = false;
+    if (stored && stored->GetUID() == current->GetUID() && stored->GetVersion() < kUserDefinedSourceVersion)
+        becomesUserDefined =
+            accessor.Geometry->SourceGeometry.GetValue() == static_cast<int>(TwoAxisSourceGeometry::Stock);
+    BaseMwStrategy::RegisterParameters(parameters);
+    if (becomesUserDefined)
+        TwoAxisProfileParametersAccessor(&parameters).Geometry->SourceGeometry.SetValue(
+            static_cast<int>(TwoAxisSourceGeometry::UserDefined));
+}
+
+std::shared_ptr<IToolPathTask> TwoAxisProfileStrategy::CreateTask(ToolPathTaskContext&& context) const {
+    const bool cycloid = GetParameters(*context.GetMachining()).Strategy->PassForm.GetValue() ==
+                         static_cast<int>(TwoAxisPassForm::Cycloid);
+    std::shared_ptr<MwToolPathTask> task;
+    if (cycloid)
+        task = std::make_shared<TwoAxisProfileCycloidTask>(std::move(context));
+    else
+        task = std::make_shared<MwToolPathTask>(std::move(context));
+    // The task took the context over; the converter reads the same machining.
+    ToolPathTaskContext taskContext = task->GetContext();
+    if (!TwoAxisProfileConverter::ConvertOptions(taskContext, task->GetGeoLib())) {
+        // A half-filled kernel object would compute a wrong path or none at all.
+        LogConversionFailure(taskContext);
+        return nullptr;
+    }
+    return task;
+}
+
+std::unique_ptr<IValidator> TwoAxisProfileStrategy::CreateValidator(ToolPathTaskContext&& context) const {
+    return std::make_unique<TwoAxisProfileValidator>(std::move(context));
+}
+
+void TwoAxisProfileStrategy::CompleteToolPath(StrategyContext& context) const {
+    TwoAxisProfileConverter::CompleteToolPath(context);
+}
+
+bool TwoAxisProfileStrategy::handleFromSourceParameterValue(ValueFromSourceContext& context) const {
+    Machining& machining = *context.GetMachining();
+    TwoAxisProfileParametersAccessor root(context.GetParameters());
+    TwoAxisProfileDefaultGetter defaults(machining);
+
+    // The stored levels follow the machining's coordinate system first.
+    MCS* mcs = GetGeometries(machining).GetMCS(true);
+    auto* geometry = root.Geometry.Get();
+    using Member = Compound TwoAxisProfileGeometryParametersAccessor::*;
+    const Member levels[] = {&TwoAxisProfileGeometryParametersAccessor::MaxZ,
+                             &TwoAxisProfileGeometryParametersAccessor::MinZ,
+                             &TwoAxisProfileGeometryParametersAccessor::SectionLevel};
+    for (Member member : levels) {
+        CompoundModelRefModel model(*context.GetDocument(), false,
+                                    [geometry, member] { return *(geometry->*member).Get(); });
+        model.CheckBindingCoords(mcs);
+    }
+
+    BaseValue* value = context.GetValue();
+    if (context.IsForParameter(geometry->PartAllowance) && value && value->AsInt()) {
+        value->AsInt()->SetValue(defaults.GetDefaultValue(geometry->PartAllowance).AsIntValue().GetValue());
+        return true;
+    }
+    if (value && value->AsDouble()) {
+        auto& g = *geometry;
+        auto& s = *root.Strategy.Get();
+        auto& aux = *root.AuxiliaryTransformations.Get();
+        std::vector<const DoubleParameterAccessor*> members = {
+            &g.SectionLevel->Numeric, &g.SectionLevel->TotalOffset, &g.MaxZ->Numeric, &g.MinZ->Numeric,
+            &g.MaxZ->TotalOffset, &g.MinZ->TotalOffset, &g.GlobalOffset, &g.RadialOffset, &g.AxialOffset,
+            &s.CycloidRadius, &s.CycloidWidth, &s.CycloidStep, &s.MaxStepoverDistance,
+            &aux.LinksParameters->GapSize, &aux.LinksParameters->ClearancePlaneHeight,
+            &aux.LeadInOut->AxialLeadIn->MinCuttingWidth};
+        auto& points = *aux.EntryAndExit->StartEndPoint.Get();
+        for (const DoubleParameterAccessor* p : {&points.StartX, &points.StartY, &points.StartZ, &points.EndX,
+                                                 &points.EndY, &points.EndZ})
+            members.push_back(p);
+        members.push_back(&aux.MovementLevel->Z);
+        auto& approach = *aux.EntryAndExit->ApproachRetract.Get();
+        for (const DoubleParameterAccessor* p : {&approach.StartPosX, &approach.StartPosY, &approach.StartPosZ,
+                                                 &approach.EndPosX, &approach.EndPosY, &approach.EndPosZ})
+            members.push_back(p);
+        auto& leads = *aux.ExtLeadInOut.Get();
+        members.push_back(&leads.LeadOutHeight);
+        members.push_back(&leads.LeadOutFeed);
+        auto& transition = *aux.Transition.Get();
+        for (const DoubleParameterAccessor* p : {&transition.AreaLargeMinDistanceValue,
+                                                 &transition.OutGroupExtMinDistanceValue,
+                                                 &transition.LayerOutGroupExtMinDistanceValue})
+            members.push_back(p);
+        const Milling::LeadCommonParameters* leadGroups[] = {
+            leads.LeadInCommon.Get(),        leads.LeadOutCommon.Get(),         leads.FirstLeadIn.Get(),
+            leads.LastLeadOut.Get(),         leads.WithinGroupLeadIn.Get(),     leads.WithinGroupLeadOut.Get(),
+            leads.BetweenGroupsLeadIn.Get(), leads.BetweenGroupsLeadOut.Get(),  leads.BetweenLayersLeadIn.Get(),
+            leads.BetweenLayersLeadOut.Get(), leads.BetweenLayersGroupLeadIn.Get(),
+            leads.BetweenLayersGroupLeadOut.Get(), leads.SmallAreaLeadIn.Get(), leads.SmallAreaLeadOut.Get(),
+            leads.LargeAreaLeadIn.Get(),     leads.LargeAreaLeadOut.Get()};
+        for (const Milling::LeadCommonParameters* lead : leadGroups)
+            for (const DoubleParameterAccessor* p : {&lead->Height, &lead->HelixHeight, &lead->X, &lead->Y, &lead->Z})
+                members.push_back(p);
+
+        for (const DoubleParameterAccessor* member : members) {
+            if (!context.IsForParameter(*member)) continue;
+            value->AsDouble()->TakeValue(defaults.GetDefaultValue(*member).AsDoubleValue());
+            return true;
+        }
+    }
+    return Milling::MillingMachiningRegimesChecker<TwoAxisProfileStrategy>::HandleFromSourceParameterValue(context);
+}
+
+}  // namespace Kavri::Cam::MW::Wireframe
