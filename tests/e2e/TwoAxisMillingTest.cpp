@@ -1,0 +1,276 @@
+// The two-axis profile strategy as a person runs it on the milling example:
+// kavricam generate computes every two-axis machining through the real
+// plug-ins and worker, and its stages pass the path checker, also with the
+// machine frame turned about Z; validate reports what is wrong with a
+// machining, and defaults shows the values taken from the model.
+
+#include "PathChecker.h"
+#include "PathChecker2D.h"
+#include "TestData.h"
+
+#include "kavri/host/CamObjects.h"
+#include "kavri/host/DocumentLoader.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using namespace Kavri::Testing;
+
+namespace {
+
+fs::path BinFolder() { return fs::read_symlink("/proc/self/exe").parent_path(); }
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct Outcome {
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+// A scratch folder holding the milling job (or a variant of it) beside its
+// solid; kavricam runs there with the plug-ins of the build.
+class Job {
+public:
+    explicit Job(const std::string& name)
+        : folder_(fs::temp_directory_path() / ("kavricam-e2e-two-axis-" + name + "-" + std::to_string(::getpid()))) {
+        fs::remove_all(folder_);
+        fs::create_directories(folder_ / "out");
+        fs::copy_file(SourcePath("examples/milling/milling.step"), folder_ / "milling.step");
+        document_ = nlohmann::json::parse(ReadFile(SourcePath("examples/milling/milling.kcam.json")));
+    }
+    ~Job() { fs::remove_all(folder_); }
+    nlohmann::json& Document() { return document_; }
+    const fs::path& Folder() const { return folder_; }
+
+    Outcome Run(const std::string& arguments) const {
+        std::ofstream(folder_ / "milling.kcam.json") << document_.dump(1);
+        const fs::path out = folder_ / "stdout", err = folder_ / "stderr";
+        const std::string command = "cd '" + folder_.string() + "' && TMPDIR='" + folder_.string() + "' timeout 300 '" +
+                                    (BinFolder() / "kavricam").string() + "' " + arguments + " >'" + out.string() +
+                                    "' 2>'" + err.string() + "'";
+        const int status = std::system(command.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
+    }
+
+private:
+    fs::path folder_;
+    nlohmann::json document_;
+};
+
+// Closed polygons in millimetres.
+std::vector<P2> Arc(double cx, double cy, double r, double from, double to, int segments) {
+    std::vector<P2> points;
+    for (int i = 0; i <= segments; ++i) {
+        const double a = (from + (to - from) * i / segments) * std::numbers::pi / 180.0;
+        points.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
+    }
+    return points;
+}
+
+std::vector<P2> Circle(double cx, double cy, double r) {
+    std::vector<P2> points = Arc(cx, cy, r, 0, 360, 128);
+    points.pop_back();
+    return points;
+}
+
+std::vector<P2> RoundedRect(double x0, double y0, double x1, double y1, double r) {
+    std::vector<P2> points;
+    for (auto [cx, cy, from] : {std::tuple{x1 - r, y0 + r, -90.0}, {x1 - r, y1 - r, 0.0}, {x0 + r, y1 - r, 90.0},
+                                {x0 + r, y0 + r, 180.0}}) {
+        const auto corner = Arc(cx, cy, r, from, from + 90, 32);
+        points.insert(points.end(), corner.begin(), corner.end());
+    }
+    return points;
+}
+
+std::vector<P2> Rect(double x0, double y0, double x1, double y1) { return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}; }
+
+// A slot between two centre points along Y, with round ends.
+std::vector<P2> SlotAlongY(double x, double y0, double y1, double r) {
+    std::vector<P2> points = Arc(x, y0, r, 180, 360, 64);
+    const auto far = Arc(x, y1, r, 0, 180, 64);
+    points.insert(points.end(), far.begin(), far.end());
+    return points;
+}
+
+// The block as the checker sees it: the part faceted from the example itself.
+struct Scene {
+    Mesh part;
+    Scene() {
+        const auto loaded = Kavri::Cam::LoadDocument(SourcePath("examples/milling/milling.kcam.json"));
+        for (auto* object : loaded.document->GetObjectsOf<Kavri::Cam::Part>()) part.AddObject(*object, 0.005);
+    }
+};
+
+const Scene& TheScene() {
+    static const Scene scene;
+    return scene;
+}
+
+constexpr double kStockTop = 32.0;
+// The machinings keep the strategy's cut tolerance: curves become lines
+// within it, so walls may be approached that much closer.
+constexpr double kCutTolerance = 0.1;
+
+// Each two-axis machining of the example with the area its tool may clear
+// and the levels it must keep.
+struct Expected {
+    const char* id;
+    double toolRadius;
+    Region area;
+    bool coverage;
+    double bottom;
+    double step;
+    // Zig-zag rows run both ways along the walls: their direction is not judged.
+    bool climb = true;
+};
+
+std::vector<Expected> TwoAxisMachinings() {
+    const Region pocket{{RoundedRect(15, 20, 115, 80, 6), Circle(45, 38, 6), Circle(85, 38, 6), Circle(45, 62, 6),
+                         Circle(85, 62, 6)}};
+    const Region aroundBlock{{Rect(-60, -60, 230, 160), Rect(0, 0, 170, 100)}};
+    const Region behindStep{{Rect(-60, 90, 230, 160)}};
+    const Region slot{{SlotAlongY(135, 30, 70, 10)}};
+    return {
+        {"pocket-offsets", 5, pocket, true, 20, 4},
+        {"pocket-lines", 5, pocket, true, 20, 4, false},
+        {"pocket-spiral", 5, pocket, true, 20, 4},
+        {"pocket-adaptive", 3, pocket, true, 20, 4},
+        {"outline", 5, aroundBlock, false, 10, 5},
+        {"step", 5, behindStep, false, 25, 4},
+        {"slot", 5, slot, true, 24, 3},
+    };
+}
+
+// Generates the machining by name and judges its stages: the two-axis rules
+// in the plane and the tool against the part in space.
+void GenerateAndCheck(const Job& job, const Expected& e) {
+    SCOPED_TRACE(e.id);
+    const Outcome run = job.Run(std::string("generate milling.kcam.json --machining ") + e.id + " --out out");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const StageList stages = ReadStagesJson(job.Folder() / "out" / (std::string(e.id) + ".stages.json"));
+    ASSERT_FALSE(stages.stages.empty());
+
+    TwoAxisCheckOptions plane;
+    plane.area = e.area;
+    plane.toolRadius = e.toolRadius;
+    plane.coverage = e.coverage;
+    plane.tolerance = kCutTolerance;
+    plane.top = kStockTop;
+    plane.bottom = e.bottom;
+    plane.maxStepDown = e.step;
+    plane.clearanceHeight = kStockTop;
+    plane.climb = e.climb ? std::optional<bool>(true) : std::nullopt;
+    const auto planeFaults = CheckTwoAxisPath(stages, plane);
+    EXPECT_TRUE(planeFaults.empty()) << DescribeTwoAxisFaults(planeFaults);
+
+    CheckOptions space;
+    // A tool running along a wall touches it: the tool is taken thinner by
+    // the tolerance so that only cuts into the walls count.
+    space.tool = ToolShape::Flat(2 * (e.toolRadius - kCutTolerance));
+    space.tolerance = kCutTolerance;
+    space.part = &TheScene().part;
+    // Rapids may drop into what earlier levels cleared; moves across are the
+    // plane rules' to judge, so only the part counts here.
+    space.clearanceHeight = kStockTop;
+    const auto spaceFaults = CheckPath(stages, space);
+    EXPECT_TRUE(spaceFaults.empty()) << DescribeFaults(spaceFaults);
+}
+
+}  // namespace
+
+TEST(TwoAxisMilling, EveryPassFormOfTheExampleGivesStagesThatPassThePathChecker) {
+    const Job job("plain");
+    for (const Expected& e : TwoAxisMachinings()) GenerateAndCheck(job, e);
+}
+
+TEST(TwoAxisMilling, AMachineFrameTurnedAboutZGivesPathsThatPassTheSameChecks) {
+    Job job("turned");
+    // Turned by 30 degrees about Z, its origin away from the block's corner.
+    const double c = std::cos(std::numbers::pi / 6), s = std::sin(std::numbers::pi / 6);
+    job.Document()["coordinateSystems"][0]["origin"] = {20, -10, 30};
+    job.Document()["coordinateSystems"][0]["xAxis"] = {c, s, 0};
+    for (const Expected& e : TwoAxisMachinings()) GenerateAndCheck(job, e);
+}
+
+namespace {
+
+// The lines of the output that begin with the prefix.
+std::vector<std::string> LinesStartingWith(const std::string& text, const std::string& prefix) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(prefix, 0) == 0) lines.push_back(line);
+    return lines;
+}
+
+}  // namespace
+
+TEST(TwoAxisMilling, DefaultsShowTheCycloidTakenFromTheToolAndItsUse) {
+    const Job job("defaults");
+    const Outcome slot = job.Run("defaults milling.kcam.json --machining slot");
+    ASSERT_EQ(slot.exitCode, 0) << slot.err;
+    // A 10 mm tool: loops of 5 mm radius and 10 mm width, 1 mm apart.
+    EXPECT_EQ(LinesStartingWith(slot.out, "Strategy/Cycloid"),
+              (std::vector<std::string>{"Strategy/CycloidRadius\t5 mm\t0 mm\tmodel\tyes",
+                                        "Strategy/CycloidWidth\t10 mm\t0 mm\tmodel\tyes",
+                                        "Strategy/CycloidStep\t1 mm\t0 mm\tmodel\tyes"}));
+    // Roughing with the 6 mm tool: no cycloid in use, its values follow the tool.
+    const Outcome adaptive = job.Run("defaults milling.kcam.json --machining pocket-adaptive");
+    ASSERT_EQ(adaptive.exitCode, 0) << adaptive.err;
+    EXPECT_EQ(LinesStartingWith(adaptive.out, "Strategy/Cycloid"),
+              (std::vector<std::string>{"Strategy/CycloidRadius\t3 mm\t0 mm\tmodel\tno",
+                                        "Strategy/CycloidWidth\t6 mm\t0 mm\tmodel\tno",
+                                        "Strategy/CycloidStep\t0.6 mm\t0 mm\tmodel\tno"}));
+}
+
+TEST(TwoAxisMilling, ValidateAcceptsTheExampleAndNamesEveryFaultOfAMachining) {
+    Job job("validate");
+    const Outcome good = job.Run("validate milling.kcam.json");
+    EXPECT_EQ(good.exitCode, 0) << good.out << good.err;
+    for (const Expected& e : TwoAxisMachinings()) EXPECT_NE(good.out.find(std::string(e.id) + "\tok\n"), std::string::npos) << good.out;
+
+    // The slot with loops wider than their width allows, no depth step and a
+    // cut tolerance above a tenth of the tool radius.
+    nlohmann::json bad = job.Document()["machinings"][6];
+    bad["id"] = "bad-slot";
+    bad["parameters"]["Strategy/CycloidRadius"] = 6;
+    bad["parameters"]["Strategy/CycloidWidth"] = 10;
+    bad["parameters"]["Strategy/DepthStep"] = 0;
+    bad["parameters"]["Strategy/ToleranceParams/CutTolerance"] = 0.6;
+    job.Document()["machinings"].push_back(bad);
+    const Outcome run = job.Run("validate milling.kcam.json --machining bad-slot");
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    // One error line per failed requirement, in the validator's order; the
+    // parameters are named by their display names around the relations.
+    const std::vector<std::string> lines = LinesStartingWith(run.out, "bad-slot\t");
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"CycloidWidth", " \u2265 2 * "},     // the width against twice the radius
+        {"CycloidRadius", " \u2264 "},        // the radius against half the width
+        {"DepthStep", " > 0 mm"},
+        {"CutTolerance", " < 0.1 * ("},       // a tenth of tool radius and allowance
+    };
+    ASSERT_EQ(lines.size(), expected.size()) << run.out;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].rfind("bad-slot\terror\t", 0), 0u) << lines[i];
+        EXPECT_NE(lines[i].find(expected[i].first), std::string::npos) << lines[i];
+        EXPECT_NE(lines[i].find(expected[i].second), std::string::npos) << lines[i];
+    }
+}
