@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <numbers>
 
 namespace kvmw::calc {
@@ -88,6 +90,22 @@ bool PassWriter::Ramp(P2 p, double z, double zFrom, const poly::Area* area, P2 t
     const double slope = std::tan(std::clamp(s_.rampAngleDeg, 0.5, 89.0) * kPi / 180.0);
     const double tol = std::max(s_.tolerance, 1e-3);
     if (s_.rampType == 1) {
+        auto helix = [&](P2 at, P2 c, double rh) {
+            const double perTurn = 2 * kPi * rh * slope;
+            const int turns = std::max(1, static_cast<int>(std::ceil(drop / perTurn - 1e-9)));
+            if ((b_.Current() - At(at, zFrom)).Length() > 1e-9) b_.Line(At(at, zFrom), s_.plungeFeed, false);
+            for (int t = 0; t < turns; ++t) {
+                Element e;
+                e.arc = true;
+                e.start = At(at, zFrom - drop * t / turns);
+                e.end = At(at, zFrom - drop * (t + 1) / turns);
+                e.center = At(c, e.start.z());
+                e.axis = Point(0, 0, 1);
+                e.radius = rh;
+                e.sweep = 2 * kPi;
+                b_.Follow(e, s_.plungeFeed);
+            }
+        };
         // A helix about a centre beside p whose circle lies inside the area, ending at p.
         for (double rh = s_.helixRadius; rh >= std::max(s_.helixRadius / 4, 0.05); rh /= 2) {
             for (int k = 0; k < 16; ++k) {
@@ -95,22 +113,27 @@ bool PassWriter::Ramp(P2 p, double z, double zFrom, const poly::Area* area, P2 t
                 if (poly::Norm(dir) < 0.5) dir = RotZ(P2{1, 0}, k * kPi / 8);
                 P2 c = p + dir * rh;
                 if (!poly::Contains(*area, c) || poly::BoundaryDistance(*area, c) < rh + tol) continue;
-                const double perTurn = 2 * kPi * rh * slope;
-                const int turns = std::max(1, static_cast<int>(std::ceil(drop / perTurn - 1e-9)));
-                if ((b_.Current() - At(p, zFrom)).Length() > 1e-9) b_.Line(At(p, zFrom), s_.plungeFeed, false);
-                for (int t = 0; t < turns; ++t) {
-                    Element e;
-                    e.arc = true;
-                    e.start = At(p, zFrom - drop * t / turns);
-                    e.end = At(p, zFrom - drop * (t + 1) / turns);
-                    e.center = At(c, e.start.z());
-                    e.axis = Point(0, 0, 1);
-                    e.radius = rh;
-                    e.sweep = 2 * kPi;
-                    b_.Follow(e, s_.plungeFeed);
-                }
+                helix(p, c, rh);
                 return true;
             }
+        }
+        // p lies at the area's edge: a helix about the nearest place where its circle
+        // fits, reached across the level above, then straight on to p.
+        for (double rh = s_.helixRadius; rh >= std::max(s_.helixRadius / 4, 0.05); rh /= 2) {
+            const poly::Area inner = poly::Offset(*area, -(rh + 2 * tol), tol / 4);
+            std::optional<P2> centre;
+            double best = std::numeric_limits<double>::infinity();
+            for (const auto& loop : inner.Loops()) {
+                const P2 q = poly::NearestOnLoop(loop, p).point;
+                if (const double d = poly::Dist(q, p); d < best) best = d, centre = q;
+            }
+            if (!centre) continue;
+            const P2 away = poly::Dist(p, *centre) > 1e-9 ? poly::Unit(p - *centre) : P2{1, 0};
+            const P2 at = *centre + away * rh;
+            if (!poly::SegmentInside(*area, at, p)) continue;
+            helix(at, *centre, rh);
+            b_.Line(At(p, z), s_.plungeFeed, false);
+            return true;
         }
         return false;
     }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <map>
 #include <set>
 
@@ -45,6 +46,25 @@ std::vector<double> CutLevels(const cadcam::mwToolPath& path) {
     return levels;
 }
 
+// Whether the tool comes down into the material moving sideways (a ramp, no plunge).
+bool RampsDown(const cadcam::mwToolPath& path) {
+    bool ramp = false;
+    for (const auto& section : path.GetAllSections()) {
+        auto* l = dynamic_cast<const cadcam::mwTPLinkSection*>(section.get());
+        if (!l || l->GetSectionType() != 0) continue;
+        std::optional<P> prev;
+        for (const auto& fit : section->GetFits())
+            for (const auto& m : fit->GetMoves()) {
+                const P p = m->GetPosition();
+                if (prev && !m->IsRapidMove() && p.z() < prev->z() - 1e-9 &&
+                    std::hypot(p.x() - prev->x(), p.y() - prev->y()) > 0.1)
+                    ramp = true;
+                prev = p;
+            }
+    }
+    return ramp;
+}
+
 std::wstring RefusalOf(mwGeoLib& geo) {
     try {
         Calc(geo);
@@ -63,11 +83,13 @@ struct RoughCase {
     int machType;  // 1 zig-zag, 0 one way
     bool outsideIn;
     bool climb;
+    int ramp = 1;  // 1 helix, 2 zig-zag
 };
 
 TEST(TwoAxisRough, PocketAroundIslandsIsClearedWithinTheWallsInTheAskedDirection) {
     for (const RoughCase& c : {RoughCase{"offsets inside out", 0, 0, false, true},
                                RoughCase{"offsets outside in, conventional", 0, 0, true, false},
+                               RoughCase{"offsets entered by zig-zag ramps", 0, 0, false, true, 2},
                                RoughCase{"adaptive runs as offsets", 2, 0, false, true},
                                RoughCase{"zig-zag lines and a contour pass", 1, 1, false, true},
                                RoughCase{"one-way lines", 1, 0, false, true}}) {
@@ -81,11 +103,14 @@ TEST(TwoAxisRough, PocketAroundIslandsIsClearedWithinTheWallsInTheAskedDirection
         geo.GetMachParam().SetCurMachType(c.machType);
         geo.GetMachParam().SetParallelMachAngleInYX(30);
         geo.GetMachParam().SetMachDirForOneWay(c.climb ? 2 : 3);
+        geo.GetMachParam().GetTpCalcMethodsParams().GetTriangleMeshBasedTpCalcParams().SetRampType(c.ramp);
         TwoAxisCheckOptions o = PocketRules(s);
         // Lines pass walls and islands on either hand; only offsets keep one direction.
         o.climb = c.roughType == 1 ? std::nullopt : std::optional<bool>(c.climb);
-        const auto faults = CheckTwoAxisPath(Stages(Calc(geo)), o);
+        const auto path = Calc(geo);
+        const auto faults = CheckTwoAxisPath(Stages(path), o);
         EXPECT_TRUE(faults.empty()) << DescribeTwoAxisFaults(faults).substr(0, 2000);
+        EXPECT_TRUE(RampsDown(path));
     }
 }
 
