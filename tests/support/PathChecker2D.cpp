@@ -82,11 +82,16 @@ std::vector<Move> MovesOf(const StageList& path, double step) {
     return moves;
 }
 
-// The nearest point of the area's edges.
+// The nearest point of the area's edges; polygons whose box lies farther than the
+// nearest edge so far are skipped.
 P2 NearestEdgePoint(const Region& area, const P2& p, double& distance) {
     distance = kInf;
     P2 best;
-    for (const auto& poly : area.polygons)
+    for (const auto& poly : area.polygons) {
+        if (poly.empty()) continue;
+        double x0 = kInf, y0 = kInf, x1 = -kInf, y1 = -kInf;
+        for (const P2& q : poly) x0 = std::min(x0, q.x), x1 = std::max(x1, q.x), y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
+        if (std::hypot(std::max({x0 - p.x, p.x - x1, 0.0}), std::max({y0 - p.y, p.y - y1, 0.0})) > distance) continue;
         for (std::size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
             const P2& a = poly[j];
             const P2& b = poly[i];
@@ -95,6 +100,7 @@ P2 NearestEdgePoint(const Region& area, const P2& p, double& distance) {
             const P2 q{a.x + t * dx, a.y + t * dy};
             if (const double d = std::hypot(p.x - q.x, p.y - q.y); d < distance) distance = d, best = q;
         }
+    }
     return best;
 }
 
