@@ -25,6 +25,7 @@ CalcRegistry::CalcRegistry() {
     RegisterExistingToolpathCalculator(*this);
     RegisterWireframeCalculator(*this);
     RegisterHoleMakingCalculator(*this);
+    RegisterTurningCalculator(*this);
 }
 
 CalcRegistry& CalcRegistry::Instance() {

@@ -59,5 +59,6 @@ private:
 void RegisterExistingToolpathCalculator(CalcRegistry& registry);
 void RegisterWireframeCalculator(CalcRegistry& registry);
 void RegisterHoleMakingCalculator(CalcRegistry& registry);
+void RegisterTurningCalculator(CalcRegistry& registry);
 
 }  // namespace kvmw::calc

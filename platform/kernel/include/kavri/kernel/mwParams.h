@@ -561,6 +561,9 @@ class mwThreadingPatternTurningParams {
     V(double, ThresholdAngle, 0.0)                                        \
     V(double, ToolTiltAngle, 0.0)                                         \
     V(double, ExitExtension, 0.0)                                         \
+    V(bool, MultipleCutsFlg, false)                                       \
+    V(int, DepthStepMode, 0)                                              \
+    V(double, BackUpRetract, 0.0)                                         \
     B(mwTurningStockParams, StockParams, {})                              \
     B(mwMachiningAreaRoughingParams, MachiningAreaRoughingParams, {})     \
     B(mwMachiningAreaBackupParams, MachiningAreaBackupParams, {})         \

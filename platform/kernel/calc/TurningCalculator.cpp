@@ -1,0 +1,270 @@
+// Turning passes (method 15) in the machine frame's XZ plane, in millimetres:
+// X radial (negative on the mirrored side), Z along the spindle, Y = 0. The
+// path carries the tool's reference point. Pattern 3 faces the end of a part in
+// passes across X; pattern 4 parts it off with a radial plunge, pecked when asked.
+//
+// Every path starts and ends with a rapid link section (the host completion
+// turns the first into the approach and the last into the retract); the cuts
+// are working sections, and the moves between passes rapid link sections.
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "calc/CalcRegistry.h"
+#include "calc/TurningPlane.h"
+
+namespace kvmw::calc {
+namespace {
+
+using poly::P2;
+
+constexpr int kMethod = 15;
+constexpr int kFace = 3, kCutOff = 4;
+constexpr int kRapidLinkSection = 3;
+constexpr int kWorkingSection = -1;
+constexpr double kEps = 1e-8;
+// Room between a rapid and the stock or the face: radially outside the
+// outermost of the turning diameters and stock, axially off the pass level.
+constexpr double kClearance = 1.0;
+constexpr double kContourTolerance = 0.001;
+
+[[noreturn]] void Refuse(const wchar_t* text, std::vector<misc::mwExceptionArgument> args = {}) {
+    throw misc::mwException(misc::mwErrorCodes::InvalidInput, text, std::move(args));
+}
+
+double Positive(double v, double fallback) { return v > 0 && std::isfinite(v) ? v : fallback; }
+
+struct Feeds {
+    double feed = 1, plunge = 1, retract = 1, rapid = 1;
+};
+
+Feeds FeedsOf(const mw5axParams& mp) {
+    const double feed = mp.GetFeedRate();
+    if (!(feed > 0) || !std::isfinite(feed))
+        Refuse(L"Turning passes: the feed rate must be above 0 (it is {0}); give a feed rate", {feed});
+    Feeds f;
+    f.feed = feed;
+    f.plunge = Positive(mp.GetPlungeFeedRate(), feed);
+    f.retract = Positive(mp.GetRetractFeedRate(), feed);
+    f.rapid = Positive(mp.GetRapidFeedrate(), feed);
+    return f;
+}
+
+// Writes moves in the plane, dropping moves that go nowhere.
+class TurningWriter {
+public:
+    explicit TurningWriter(const Feeds& f) : f_(f) {}
+    void Section(int type) { b_.NewSection(type); }
+    void Rapid(P2 p) { To(p, f_.rapid, true); }
+    void Feed(P2 p, double feed) { To(p, feed, false); }
+    P2 Current() const { return turning::ToPlane(b_.Current()); }
+    cadcam::mwToolPath Take() { return b_.Take(); }
+
+private:
+    void To(P2 p, double feed, bool rapid) {
+        if (b_.HasPoint() && poly::Dist(Current(), p) < 1e-9) return;
+        b_.Line(turning::ToPoint(p), feed, rapid);
+    }
+    Feeds f_;
+    PathBuilder b_;
+};
+
+// Rapids from `from` to `to` off the stock: out to the safe radius first, across
+// in Z there, then in to `to`. Radii are magnitudes; side gives the sign of X.
+void RapidAround(TurningWriter& w, P2 from, P2 to, double safeRadius, double side) {
+    w.Rapid(from);
+    const double r = std::max({safeRadius, std::abs(from.x), std::abs(to.x)});
+    w.Rapid({side * r, from.y});
+    w.Rapid({side * r, to.y});
+    w.Rapid(to);
+}
+
+double SideOf(double x) { return x < -kEps ? -1.0 : 1.0; }
+
+// ------------------------------------------------------------------ cut-off
+
+cadcam::mwToolPath CutOff(const mwGeoLib& geo) {
+    const mw5axParams& mp = geo.GetMachParam();
+    const mwTurningTpCalcParams& t = mp.GetTpCalcMethodsParams().GetTurningTpCalcParams();
+    const mwTurningLinksParams& links = mp.GetLinkParams().GetTurningLinksParams();
+    const Feeds feeds = FeedsOf(mp);
+
+    const auto& cut = t.GetCutoffPosition();
+    const double side = SideOf(cut.x());
+    const double start = std::abs(cut.x());
+    const double end = std::abs(t.GetExitExtension());  // the inside radius
+    const double z = cut.z() + mp.GetStockRemain();
+    if (end > start + kEps)
+        Refuse(L"Cut-off: the inside radius {0} mm lies outside the cut-off position's radius {1} mm; "
+               L"give an inside diameter below the outer diameter",
+               {end, start});
+    const bool pecks = t.GetMultipleCutsFlg();
+    const double step = t.GetDepthStep();
+    if (pecks && !(step > 0 && std::isfinite(step)))
+        Refuse(L"Cut-off: the depth step DepthStep must be above 0 mm (it is {0}); give a plunge step", {step});
+    if (pecks && t.GetDepthStepMode() != 0)
+        Refuse(L"Cut-off: depth step mode {0} is not available; use mode 0 (a step distance)", {t.GetDepthStepMode()});
+    const double backUp = pecks ? std::max(0.0, t.GetBackUpRetract()) : 0.0;
+
+    const auto& homePoint = links.GetHomePosition();
+    const P2 home{homePoint.x(), homePoint.z()};
+    double approach = start;
+    if (links.GetFirstEntryApproachFlg()) approach = std::max(approach, std::abs(links.GetFirstEntryApproachHeight()));
+    double retract = start;
+    if (links.GetLastExitRetractFlg()) retract = std::max(retract, std::abs(links.GetLastExitRetractHeight()));
+    const double safe = std::max({approach, retract, std::abs(home.x)});
+
+    TurningWriter w(feeds);
+    w.Section(kRapidLinkSection);
+    RapidAround(w, home, {side * approach, z}, safe, side);
+
+    w.Section(kWorkingSection);
+    w.Feed({side * start, z}, feeds.plunge);
+    double depth = start;
+    while (depth > end + kEps) {
+        const double next = pecks ? std::max(end, depth - step) : end;
+        w.Feed({side * next, z}, feeds.plunge);
+        depth = next;
+        if (depth > end + kEps && backUp > 0) {
+            // Back off to break the chip, then return to the depth reached.
+            w.Feed({side * std::min(start, depth + backUp), z}, feeds.retract);
+            w.Feed({side * depth, z}, feeds.plunge);
+        }
+    }
+
+    w.Section(kRapidLinkSection);
+    w.Rapid({side * retract, z});
+    RapidAround(w, {side * retract, z}, home, safe, side);
+    return w.Take();
+}
+
+// ------------------------------------------------------------------ face
+
+cadcam::mwToolPath Face(const mwGeoLib& geo) {
+    const mw5axParams& mp = geo.GetMachParam();
+    const mwTurningTpCalcParams& t = mp.GetTpCalcMethodsParams().GetTurningTpCalcParams();
+    const mwTurningLinksParams& links = mp.GetLinkParams().GetTurningLinksParams();
+    const mwMultiCutsRoughParams& multi = mp.GetMultiCutsRoughParams();
+    const Feeds feeds = FeedsOf(mp);
+
+    const mwCurvArray& drive = geo.GetDriveCurves();
+    if (drive.IsEmpty())
+        Refuse(L"Facing: there is no drive line across the face; give the face's axis position and diameters");
+    const auto lines = turning::PlaneContours(drive, kContourTolerance);
+    if (lines.empty() || lines.front().points.size() < 2)
+        Refuse(L"Facing: the drive line across the face is empty; give different outer and inside diameters");
+    const P2 p1 = lines.front().points.front(), p2 = lines.front().points.back();
+    const double side = SideOf(std::abs(p2.x) > std::abs(p1.x) ? p2.x : p1.x);
+    const double inner = std::min(std::abs(p1.x), std::abs(p2.x));
+    const double outer = std::max(std::abs(p1.x), std::abs(p2.x));
+    const double a = p1.y;
+
+    int passes = 1;
+    double step = 0;
+    if (multi.GetMultiCutsFlg()) {
+        passes = std::max(0, multi.GetNumberOfRoughCuts()) + 1;
+        step = t.GetStepover();
+        if (passes > 1 && !(step > 0 && std::isfinite(step)))
+            Refuse(L"Facing: the step between passes Stepover must be above 0 mm (it is {0}); give a step", {step});
+    }
+    // Material side 2 (right): the part lies towards +Z, the passes below the face.
+    const double s = t.GetMaterialSide() == 2 ? -1.0 : 1.0;
+    const double remain = mp.GetStockRemain();
+    const bool toAxis = t.GetCuttingDirection() != 0;
+
+    const bool trim = !geo.GetStock2dContainment().IsEmpty();
+    poly::Area stock;
+    double stockRadius = 0;
+    if (trim) {
+        stock = turning::PlaneArea(geo.GetStock2dContainment(), kContourTolerance);
+        for (const auto& loop : stock.Loops())
+            for (const P2& q : loop) stockRadius = std::max(stockRadius, std::abs(q.x));
+    }
+    const double safe = std::max(outer, stockRadius) + kClearance;
+
+    struct Pass {
+        double z, low, high;
+    };
+    std::vector<Pass> cuts;
+    for (int k = passes - 1; k >= 0; --k) {
+        Pass p{a + s * (remain + k * step), inner, safe};
+        if (trim) {
+            // Only where there is stock; the outer end stays outside it.
+            double low = 0, high = 0;
+            if (!turning::PassRangeInside(stock, p.z, side * inner, side * safe, low, high)) continue;
+            p.low = std::max(inner, std::min(std::abs(low), std::abs(high)));
+        }
+        cuts.push_back(p);
+    }
+    if (cuts.empty())
+        Refuse(L"Facing: no pass at the face position {0} mm meets the stock; check the axis position and the stock",
+               {a});
+
+    // Rapids run beyond the first pass, by the step or the clearance.
+    double clear = cuts.front().z + s * std::max(step, kClearance);
+    if (links.GetFirstEntryApproachFlg()) {
+        const double h = links.GetFirstEntryApproachHeight();
+        if (s * (h - clear) > 0) clear = h;
+    }
+    const P2 park{side * safe, clear};
+    const P2 start = links.GetFirstEntry() == 0 ? P2{links.GetHomePosition().x(), links.GetHomePosition().z()} : park;
+    const P2 finish = links.GetLastExit() == 1
+                          ? P2{links.GetLastExitUserDefinedPosition().x(), links.GetLastExitUserDefinedPosition().z()}
+                          : park;
+
+    TurningWriter w(feeds);
+    w.Section(kRapidLinkSection);
+    w.Rapid(start);
+    w.Rapid(park);
+    double above = clear;  // the level already cleared
+    for (std::size_t i = 0; i < cuts.size(); ++i) {
+        const Pass& p = cuts[i];
+        const P2 outerEnd{side * p.high, p.z}, innerEnd{side * p.low, p.z};
+        if (i > 0) w.Section(kRapidLinkSection);
+        if (toAxis) {
+            w.Rapid({side * safe, w.Current().y});
+            w.Rapid({side * safe, p.z});
+            w.Section(kWorkingSection);
+            w.Feed(innerEnd, feeds.feed);
+            w.Feed({innerEnd.x, p.z + s * kClearance}, feeds.retract);
+        } else {
+            // Across in the cleared level, down at the axis, out along the pass.
+            w.Rapid({side * safe, above});
+            w.Rapid({innerEnd.x, above});
+            w.Section(kWorkingSection);
+            w.Feed(innerEnd, feeds.plunge);
+            w.Feed(outerEnd, feeds.feed);
+        }
+        above = p.z;
+    }
+    w.Section(kRapidLinkSection);
+    const P2 last = w.Current();
+    w.Rapid({last.x, toAxis ? last.y : last.y + s * kClearance});
+    w.Rapid({side * safe, w.Current().y});
+    w.Rapid({side * safe, clear});
+    w.Rapid(finish);
+    return w.Take();
+}
+
+class TurningCalculator final : public ICalculator {
+public:
+    int Method() const override { return kMethod; }
+    int Pattern(const mwGeoLib& geo) const override {
+        return geo.GetMachParam().GetTpCalcMethodsParams().GetTurningTpCalcParams().GetPattern();
+    }
+    cadcam::mwToolPath Calculate(CalcContext& ctx) const override {
+        const int pattern = Pattern(ctx.Geo());
+        if (pattern == kFace) return Face(ctx.Geo());
+        if (pattern == kCutOff) return CutOff(ctx.Geo());
+        ThrowPatternNotAvailable(kMethod, pattern);
+    }
+};
+
+}  // namespace
+
+void RegisterTurningCalculator(CalcRegistry& registry) {
+    registry.Register(std::make_unique<TurningCalculator>());
+}
+
+}  // namespace kvmw::calc

@@ -1,0 +1,243 @@
+// The turning calculator (method 15): cut-off plunges and pecks, face passes by
+// count, side and direction, trimmed to the stock, section kinds and refusals.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kavri/kernel/mwGeoLib.h"
+
+namespace {
+
+using P = cadcam::mwTPoint3d<double>;
+
+struct Move {
+    double x, y, z;
+    bool rapid;
+    double feed;
+    int section;  // link section type, -1 working
+};
+
+std::vector<Move> Moves(const cadcam::mwToolPath& path) {
+    std::vector<Move> out;
+    for (const auto& section : path.GetAllSections()) {
+        auto* link = dynamic_cast<const cadcam::mwTPLinkSection*>(section.get());
+        const int type = link ? link->GetSectionType() : -1;
+        for (const auto& fit : section->GetFits())
+            for (const auto& m : fit->GetMoves()) {
+                const P p = m->GetPosition();
+                out.push_back({p.x(), p.y(), p.z(), m->IsRapidMove(), m->GetFeedRate(), type});
+            }
+    }
+    return out;
+}
+
+std::vector<int> SectionKinds(const cadcam::mwToolPath& path) {
+    std::vector<int> out;
+    for (const auto& section : path.GetAllSections()) {
+        auto* link = dynamic_cast<const cadcam::mwTPLinkSection*>(section.get());
+        out.push_back(link ? link->GetSectionType() : -1);
+    }
+    return out;
+}
+
+mwGeoLib Base(int pattern) {
+    mwGeoLib geo;
+    mw5axParams& mp = geo.GetMachParam();
+    mp.GetTpCalcMethodsParams().SetMethod(15);
+    mp.GetTpCalcMethodsParams().GetTurningTpCalcParams().SetPattern(pattern);
+    mp.SetFeedRate(200);
+    mp.SetPlungeFeedRate(50);
+    mp.SetRetractFeedRate(400);
+    mp.SetRapidFeedrate(5000);
+    return geo;
+}
+
+mwGeoLib CutOffGeo(double side = 1) {
+    mwGeoLib geo = Base(4);
+    mw5axParams& mp = geo.GetMachParam();
+    auto& t = mp.GetTpCalcMethodsParams().GetTurningTpCalcParams();
+    t.SetCutoffPosition(P(side * 25.4, 0, -60));
+    t.SetExitExtension(-4);
+    auto& links = mp.GetLinkParams().GetTurningLinksParams();
+    links.SetHomePosition(P(side * 25.4, 0, -60));
+    links.SetFirstEntryApproachFlg(true);
+    links.SetFirstEntryApproachHeight(27);
+    links.SetLastExitRetractFlg(true);
+    links.SetLastExitRetractHeight(27);
+    mp.SetStockRemain(0.5);
+    return geo;
+}
+
+cadcam::mwToolPath Calc(mwGeoLib& geo) {
+    mwGeoLib::mwCollisionsReport report(0);
+    return geo.CalcToolPath(report, false);
+}
+
+std::string Refusal(mwGeoLib& geo) {
+    try {
+        Calc(geo);
+    } catch (const misc::mwException& e) {
+        return e.what();
+    }
+    return "";
+}
+
+// The X positions of the working moves, in order.
+std::vector<double> WorkingX(const std::vector<Move>& moves) {
+    std::vector<double> xs;
+    for (const Move& m : moves)
+        if (m.section == -1) xs.push_back(m.x);
+    return xs;
+}
+
+TEST(TurningCalc, CutOffPlungesToTheInsideRadiusAtTheShiftedZ) {
+    for (double side : {1.0, -1.0}) {
+        SCOPED_TRACE(side);
+        mwGeoLib geo = CutOffGeo(side);
+        const auto moves = Moves(Calc(geo));
+        ASSERT_FALSE(moves.empty());
+        for (const Move& m : moves) {
+            EXPECT_EQ(m.y, 0);
+            EXPECT_GE(side * m.x, 0) << "the tool stays on its side of the axis";
+        }
+        // Starts and ends at home, plunges at z + remain.
+        EXPECT_NEAR(moves.front().x, side * 25.4, 1e-9);
+        EXPECT_NEAR(moves.back().z, -60, 1e-9);
+        const auto xs = WorkingX(moves);
+        EXPECT_NEAR(xs.front(), side * 25.4, 1e-9);
+        EXPECT_NEAR(xs.back(), side * 4, 1e-9);
+        for (const Move& m : moves)
+            if (m.section == -1) {
+                EXPECT_NEAR(m.z, -59.5, 1e-9);
+                EXPECT_FALSE(m.rapid);
+                EXPECT_EQ(m.feed, 50);
+            }
+    }
+}
+
+TEST(TurningCalc, CutOffPecksAtMostTheStepBackingOffBetween) {
+    mwGeoLib geo = CutOffGeo();
+    auto& t = geo.GetMachParam().GetTpCalcMethodsParams().GetTurningTpCalcParams();
+    t.SetMultipleCutsFlg(true);
+    t.SetDepthStep(5);
+    t.SetBackUpRetract(0.5);
+    const auto xs = WorkingX(Moves(Calc(geo)));
+    // 25.4 -> 20.4 back 20.9 -> 20.4 -> 15.4 ... -> 4
+    const std::vector<double> expected{25.4, 20.4, 20.9, 20.4, 15.4, 15.9, 15.4, 10.4, 10.9, 10.4, 5.4, 5.9, 5.4, 4};
+    ASSERT_EQ(xs.size(), expected.size());
+    for (std::size_t i = 0; i < xs.size(); ++i) EXPECT_NEAR(xs[i], expected[i], 1e-9) << i;
+
+    // Without multiple cuts neither step nor back-up counts: one plunge.
+    t.SetMultipleCutsFlg(false);
+    t.SetDepthStep(0);
+    EXPECT_EQ(WorkingX(Moves(Calc(geo))).size(), 2u);
+}
+
+mwGeoLib FaceGeo(double sx = 1) {
+    mwGeoLib geo = Base(3);
+    mw5axParams& mp = geo.GetMachParam();
+    mwCurvArray drive;
+    drive.AddCurve(mwGeos2Nurbs::Convert(geoDef::mwTSegment<double>{P(sx * 10, 0, 0), P(sx * 30, 0, 0)}));
+    geo.SetDriveCurves(drive);
+    mp.GetMultiCutsRoughParams().SetMultiCutsFlg(true);
+    mp.GetMultiCutsRoughParams().SetNumberOfRoughCuts(2);
+    mp.GetTpCalcMethodsParams().GetTurningTpCalcParams().SetStepover(2);
+    mp.GetTpCalcMethodsParams().GetTurningTpCalcParams().SetCuttingDirection(1);
+    mp.SetStockRemain(0.5);
+    return geo;
+}
+
+struct FacePass {
+    double z, from, to;
+};
+
+// Working sections as passes: the level and the X run across it.
+std::vector<FacePass> Passes(const cadcam::mwToolPath& path) {
+    std::vector<FacePass> out;
+    std::optional<P> prev;  // a working section goes on from the move before it
+    for (const auto& section : path.GetAllSections()) {
+        const bool working = !dynamic_cast<const cadcam::mwTPLinkSection*>(section.get());
+        for (const auto& fit : section->GetFits())
+            for (const auto& m : fit->GetMoves()) {
+                const P p = m->GetPosition();
+                if (working && prev && std::abs(p.z() - prev->z()) < 1e-9 && std::abs(p.x() - prev->x()) > 1e-9)
+                    out.push_back({p.z(), prev->x(), p.x()});
+                prev = p;
+            }
+    }
+    return out;
+}
+
+TEST(TurningCalc, FacePassesByCountSideAndDirection) {
+    struct Case {
+        const char* name;
+        double sx;
+        int materialSide, direction;
+        std::vector<double> levels;
+        bool toAxis;
+    };
+    const Case cases[] = {
+        {"to the axis", 1, 0, 1, {4.5, 2.5, 0.5}, true},
+        {"mirrored", -1, 0, 1, {4.5, 2.5, 0.5}, true},
+        {"from the axis", 1, 1, 0, {4.5, 2.5, 0.5}, false},
+        {"material on the right", 1, 2, 1, {-4.5, -2.5, -0.5}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mwGeoLib geo = FaceGeo(c.sx);
+        auto& t = geo.GetMachParam().GetTpCalcMethodsParams().GetTurningTpCalcParams();
+        t.SetMaterialSide(c.materialSide);
+        t.SetCuttingDirection(c.direction);
+        const auto path = Calc(geo);
+        const auto passes = Passes(path);
+        ASSERT_EQ(passes.size(), c.levels.size());
+        for (std::size_t i = 0; i < passes.size(); ++i) {
+            EXPECT_NEAR(passes[i].z, c.levels[i], 1e-9);
+            const double inner = c.toAxis ? passes[i].to : passes[i].from;
+            const double outer = c.toAxis ? passes[i].from : passes[i].to;
+            EXPECT_NEAR(inner, c.sx * 10, 1e-9);
+            EXPECT_GE(c.sx * outer, 30);
+        }
+        for (const Move& m : Moves(path)) EXPECT_GE(c.sx * m.x, 0);
+        // Rapid links first and last, working sections between.
+        const auto kinds = SectionKinds(path);
+        EXPECT_EQ(kinds.front(), 3);
+        EXPECT_EQ(kinds.back(), 3);
+        EXPECT_EQ(std::count(kinds.begin(), kinds.end(), -1), 3);
+    }
+}
+
+TEST(TurningCalc, FacePassesOnlyWhereThereIsStock) {
+    mwGeoLib geo = FaceGeo();
+    // The bar ends 1 mm beyond the face: only the last pass meets it.
+    mwCurvArray stock;
+    const P corners[] = {P(0, 0, -80), P(22.5, 0, -80), P(22.5, 0, 1), P(0, 0, 1)};
+    for (int i = 0; i < 4; ++i)
+        stock.AddCurve(mwGeos2Nurbs::Convert(geoDef::mwTSegment<double>{corners[i], corners[(i + 1) % 4]}));
+    geo.SetStock2dContainment(stock);
+    const auto passes = Passes(Calc(geo));
+    ASSERT_EQ(passes.size(), 1u);
+    EXPECT_NEAR(passes[0].z, 0.5, 1e-9);
+    EXPECT_GT(passes[0].from, 22.5) << "the pass starts outside the bar";
+}
+
+TEST(TurningCalc, RefusesStepsNotAboveZeroAndOtherPatterns) {
+    mwGeoLib cut = CutOffGeo();
+    auto& t = cut.GetMachParam().GetTpCalcMethodsParams().GetTurningTpCalcParams();
+    t.SetMultipleCutsFlg(true);
+    t.SetDepthStep(0);
+    EXPECT_NE(Refusal(cut).find("DepthStep"), std::string::npos) << Refusal(cut);
+
+    mwGeoLib face = FaceGeo();
+    face.GetMachParam().GetTpCalcMethodsParams().GetTurningTpCalcParams().SetStepover(-1);
+    EXPECT_NE(Refusal(face).find("Stepover"), std::string::npos) << Refusal(face);
+
+    mwGeoLib other = Base(9);
+    EXPECT_NE(Refusal(other).find("pattern 9 is not available"), std::string::npos) << Refusal(other);
+}
+
+}  // namespace
