@@ -238,9 +238,7 @@ public:
         const int strategy = Pattern(context.Geo());
         switch (strategy) {
             case 3: return holes::ThreadMilling(context);
-            default:
-                throw misc::mwException(misc::mwErrorCodes::MethodNotAvailable,
-                                        L"hole-making main strategy {0} is not available", {strategy});
+            default: ThrowPatternNotAvailable(32, strategy);
         }
     }
 };

@@ -258,7 +258,7 @@ TEST(HoleMakingCalc, RefusesWhatCannotBeMachined) {
          "stepover distance 0 mm"},
         {[](mwGeoLib& g) { g.GetMachParam().GetLinkParams().GetLeadInDefaultParams().SetType(5); }, "lead-in type 5"},
         {[](mwGeoLib& g) { g.GetMachParam().GetTpCalcMethodsParams().GetHoleMakingBasedTpCalcParams().SetMainStrategy(9); },
-         "main strategy 9"},
+         "method 32 with pattern 9"},
     };
     for (const auto& [change, text] : cases) {
         mwGeoLib geo = ThreadJob();
