@@ -123,7 +123,7 @@ TEST(Document, MalformedDocumentsNameThePlaceOfTheError) {
     } cases[] = {
         {"bad JSON", "{ \"format\": ", "/format", "not valid JSON"},
         {"no job document", R"({ "format": "something", "version": 1 })", "/format", "must be \"kavricam-job\""},
-        {"later version", R"({ "format": "kavricam-job", "version": 2 })", "/version", "reads version 1"},
+        {"later version", R"({ "format": "kavricam-job", "version": 3 })", "/version", "reads versions 1 to 2"},
         {"unknown member", std::string("{") + kHeader + R"(, "bodys": [] })", "/bodys", "unknown member"},
         {"missing file", std::string("{") + kHeader + R"(, "bodies": [{ "id": "p", "file": "nothere.step" }] })",
          "/bodies/0/file", "does not exist"},
