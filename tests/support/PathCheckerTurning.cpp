@@ -1,0 +1,192 @@
+#include "PathCheckerTurning.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <numbers>
+#include <sstream>
+
+namespace Kavri::Testing {
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// A move in the radial frame: r = side · X, z along the spindle.
+struct Move {
+    int stage = -1;
+    bool rapid = false;
+    int section = -1;
+    P3 from, to;  // machine frame
+};
+
+std::vector<Move> MovesOf(const StageList& path, const HoleFrame& mcs) {
+    std::vector<Move> out;
+    bool rapid = false, placed = false;
+    int section = -1;
+    P3 at;
+    for (int i = 0; i < static_cast<int>(path.stages.size()); ++i) {
+        const CheckStage& s = path.stages[i];
+        const std::string& k = s.kind;
+        if (k == "Rapid") rapid = true;
+        else if (k == "Feedrate") rapid = false;
+        else if (k == "SectionBegin") section = s.section;
+        else if (k == "SectionEnd") section = -1;
+        else if (k == "MoveFrom3D") at = mcs.ToLocal(s.point), placed = true;
+        else if (k == "Line3D" || k == "PositioningLine3D" || k == "Arc3D" || k == "Helix") {
+            // Turning passes are straight; arcs are judged by their chord's ends.
+            const P3 p = mcs.ToLocal(s.point);
+            out.push_back({i, rapid || k == "PositioningLine3D", section, placed ? at : p, p});
+            at = p;
+            placed = true;
+        }
+    }
+    return out;
+}
+
+std::vector<P2> PlacedInsert(const TurningInsert& insert, const P2& at) {
+    const double a = insert.tiltDeg * std::numbers::pi / 180.0, c = std::cos(a), s = std::sin(a);
+    std::vector<P2> out;
+    for (const P2& q : insert.contour) {
+        const double u = q.x - insert.reference.x, v = q.y - insert.reference.y;
+        const double ur = u * c - v * s, vr = u * s + v * c;
+        out.push_back({at.x - vr, at.y + ur});  // (radius, z)
+    }
+    return out;
+}
+
+bool Cross(const P2& a, const P2& b, const P2& c, const P2& d) {
+    auto orient = [](const P2& p, const P2& q, const P2& r) {
+        return (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x);
+    };
+    const double o1 = orient(a, b, c), o2 = orient(a, b, d), o3 = orient(c, d, a), o4 = orient(c, d, b);
+    return ((o1 > 0) != (o2 > 0)) && ((o3 > 0) != (o4 > 0)) && o1 != 0 && o2 != 0 && o3 != 0 && o4 != 0;
+}
+
+// The gap between the insert and the region: the distance when apart, minus the
+// depth of the deepest vertex of either inside the other when they overlap.
+double SignedGap(const std::vector<P2>& insert, const Region& region) {
+    const Region tool{{insert}};
+    double depth = 0.0;
+    for (const P2& v : insert)
+        if (region.Contains(v)) depth = std::max(depth, region.Distance(v));
+    for (const auto& poly : region.polygons)
+        for (const P2& w : poly)
+            if (tool.Contains(w)) depth = std::max(depth, tool.Distance(w));
+    if (depth > 0) return -depth;
+    for (std::size_t i = 0, j = insert.size() - 1; i < insert.size(); j = i++)
+        for (const auto& poly : region.polygons)
+            for (std::size_t k = 0, l = poly.size() - 1; k < poly.size(); l = k++)
+                if (Cross(insert[j], insert[i], poly[l], poly[k])) return 0.0;
+    double gap = kInf;
+    for (const P2& v : insert) gap = std::min(gap, region.Distance(v));
+    for (const auto& poly : region.polygons)
+        for (const P2& w : poly) gap = std::min(gap, tool.Distance(w));
+    return gap;
+}
+
+class Faults {
+public:
+    void Add(const std::string& rule, int stage, const P3& at, double amount) {
+        auto [it, added] = worst_.try_emplace({stage, rule}, TurningFault{rule, stage, at, amount});
+        if (!added && amount > it->second.amount) it->second = {rule, stage, at, amount};
+    }
+    std::vector<TurningFault> Take() const {
+        std::vector<TurningFault> out;
+        for (const auto& [key, f] : worst_) out.push_back(f);
+        return out;
+    }
+
+private:
+    std::map<std::pair<int, std::string>, TurningFault> worst_;
+};
+
+bool Across(const Move& m, double tol) {
+    return std::abs(m.to.z - m.from.z) <= tol && std::abs(m.to.x - m.from.x) > tol;
+}
+
+}  // namespace
+
+std::string TurningFault::Describe() const {
+    std::ostringstream text;
+    text << rule << " at stage " << stage << " (" << position.x << ", " << position.y << ", " << position.z
+         << "): " << amount;
+    return text.str();
+}
+
+std::string DescribeTurningFaults(const std::vector<TurningFault>& faults) {
+    std::string out;
+    for (const auto& f : faults) out += f.Describe() + "\n";
+    return out;
+}
+
+std::vector<TurningFault> CheckTurningPath(const StageList& path, const TurningCheckOptions& o) {
+    Faults faults;
+    const double tol = o.tolerance;
+    const std::vector<Move> moves = MovesOf(path, o.mcs);
+    auto radial = [&](const P3& p) { return P2{o.side * p.x, p.z}; };
+
+    for (const Move& m : moves) {
+        for (const P3& p : {m.from, m.to}) {
+            if (std::abs(p.y) > tol) faults.Add("plane", m.stage, m.to, std::abs(p.y) - tol);
+            if (o.side * p.x < -tol) faults.Add("side", m.stage, m.to, -o.side * p.x - tol);
+        }
+        const double length = std::hypot(m.to.x - m.from.x, m.to.z - m.from.z);
+        const int n = std::max(1, static_cast<int>(std::ceil(length / o.sampleStep)));
+        for (int i = 0; i <= n; ++i) {
+            const double f = static_cast<double>(i) / n;
+            const P3 p{m.from.x + (m.to.x - m.from.x) * f, 0.0, m.from.z + (m.to.z - m.from.z) * f};
+            const auto insert = PlacedInsert(o.insert, radial(p));
+            if (m.rapid) {
+                if (o.stock.polygons.empty()) continue;
+                const double gap = SignedGap(insert, o.stock);
+                if (gap < -tol) faults.Add("rapid", m.stage, p, -gap - tol);
+            } else if (!o.part.polygons.empty()) {
+                const double amount = o.allowance - tol - SignedGap(insert, o.part);
+                if (amount > 0) faults.Add("gouge", m.stage, p, amount);
+            }
+        }
+    }
+
+    // Working sections arrive as host section type 4.
+    auto working = [](const Move& m) { return !m.rapid && m.section == 4; };
+
+    if (o.face) {
+        const TurningFaceRule& r = *o.face;
+        std::vector<const Move*> passes;
+        for (const Move& m : moves)
+            if (working(m) && Across(m, tol) &&
+                (passes.empty() || std::abs(passes.back()->to.z - m.to.z) > tol))
+                passes.push_back(&m);
+        for (std::size_t i = 1; i < passes.size(); ++i) {
+            const double gap = std::abs(passes[i]->to.z - passes[i - 1]->to.z);
+            if (gap > r.step + tol) faults.Add("face step", passes[i]->stage, passes[i]->to, gap - r.step);
+        }
+        if (passes.empty()) {
+            faults.Add("face last", -1, {}, kInf);
+        } else {
+            const Move& last = *passes.back();
+            const double off = std::abs(std::abs(last.to.z - r.faceZ) - r.allowance);
+            if (off > tol) faults.Add("face last", last.stage, last.to, off);
+        }
+    }
+
+    if (o.cutOff) {
+        const TurningCutOffRule& r = *o.cutOff;
+        double deepest = kInf;
+        const Move* deepestMove = nullptr;
+        for (const Move& m : moves) {
+            if (!working(m)) continue;
+            const double before = deepest == kInf ? radial(m.from).x : deepest;
+            const double to = radial(m.to).x;
+            if (r.step && before - to > *r.step + tol) faults.Add("peck", m.stage, m.to, before - to - *r.step);
+            if (to < deepest) deepest = to, deepestMove = &m;
+        }
+        const double off = deepestMove ? std::abs(deepest - r.insideRadius) : kInf;
+        if (off > tol) faults.Add("cut-off depth", deepestMove ? deepestMove->stage : -1,
+                                  deepestMove ? deepestMove->to : P3{}, off);
+    }
+    return faults.Take();
+}
+
+}  // namespace Kavri::Testing

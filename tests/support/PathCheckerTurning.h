@@ -1,0 +1,77 @@
+#pragma once
+// Rules of the path checker for turning passes, judged in the XZ plane of the
+// machine frame (X radial, Z along the spindle):
+//
+//  - "plane": every point lies in the XZ plane (Y = 0);
+//  - "side": every point lies on the tool's side of the spindle axis;
+//  - "gouge": the insert, placed at each point of the feed moves, stays out of
+//    the part's half-section by the allowance less the tolerance; the amount is
+//    how far it reaches into that;
+//  - "rapid": the insert placed along the rapids stays out of the stock;
+//  - face: "face step", passes (feed moves across X at one Z) at most the step
+//    apart; "face last", the last pass on the face plus the allowance;
+//  - cut-off: "cut-off depth", the plunge reaches the inside radius and not
+//    beyond it; "peck", no plunge goes deeper than the step past the deepest
+//    point reached before.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "PathChecker.h"
+#include "PathCheckerHoles.h"
+
+namespace Kavri::Testing {
+
+// The insert in the tool contour frame: u along the turning axis, v negative
+// away from the axis (a point (u, v) lies at tip + u·Z − v·X for a tool on the
+// +X side), tip at the origin.
+struct TurningInsert {
+    std::vector<P2> contour;
+    // The point the path carries, in the same frame.
+    P2 reference;
+    // The insert turned about the reference point, counter-clockwise in (u, v).
+    double tiltDeg = 0.0;
+};
+
+struct TurningFaceRule {
+    double faceZ = 0.0;
+    double step = 1.0;
+    double allowance = 0.0;
+};
+
+struct TurningCutOffRule {
+    double insideRadius = 0.0;
+    std::optional<double> step;  // pecks at most this deep
+};
+
+struct TurningCheckOptions {
+    // The machine frame the plane is taken in (its origin, X and Z axes).
+    HoleFrame mcs;
+    // +1: the tool works at X >= 0; -1: at X <= 0 (mirrored).
+    double side = 1.0;
+    TurningInsert insert;
+    // Half-sections in the radial frame: x the radius (>= 0), y the Z.
+    Region part;
+    Region stock;
+    double allowance = 0.0;
+    double tolerance = 0.01;
+    double sampleStep = 0.25;
+    std::optional<TurningFaceRule> face;
+    std::optional<TurningCutOffRule> cutOff;
+};
+
+struct TurningFault {
+    std::string rule;
+    int stage = -1;
+    P3 position;  // in the machine frame
+    double amount = 0.0;
+    std::string Describe() const;
+};
+
+// One fault per stage and rule (its worst place).
+std::vector<TurningFault> CheckTurningPath(const StageList& path, const TurningCheckOptions& options);
+
+std::string DescribeTurningFaults(const std::vector<TurningFault>& faults);
+
+}  // namespace Kavri::Testing
