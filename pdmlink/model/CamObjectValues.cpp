@@ -7,6 +7,7 @@
 #include "pdmlink/model/CamObjectTools.h"
 #include "pdmlink/model/HostObjects.h"
 
+#include "kavri/host/CamModel.h"
 #include "kavri/host/CamObjects.h"
 #include "kavri/host/CamProject.h"
 #include "kavri/host/Document.h"
@@ -283,15 +284,19 @@ CamObjectManager::ValueHolder CamObjectManager::GetValue(std::wstring_view key) 
         if (key == Keys::MachiningProjectInfo::Description) return Text(object->GetDescription(true));
         return Nothing();
     }
-    if (AsGroup(object)) {
-        // The host keeps no machining tree, so there is no order to read.
+    if (const MachiningGroup* group = AsGroup(object)) {
         if (key == Keys::MachiningGroupInfo::Description) return Text(object->GetDescription(true));
+        if (key == Keys::MachiningGroupInfo::OrderNo && object->GetDocumentPtr())
+            return Owned(std::make_unique<IntValue>(GetTreeOrder(*object->GetDocumentPtr(), group)));
         return Nothing();
     }
     if (const Machining* machining = AsMachining(object)) {
         if (key == Keys::MachiningInfo::MachiningType) return Text(CString(type_));
         if (key == Keys::MachiningInfo::Description) return Text(object->GetDescription(true));
-        if (key == Keys::MachiningInfo::OrderNo) return Nothing();
+        if (key == Keys::MachiningInfo::OrderNo)
+            return machining->GetDocument()
+                       ? Owned(std::make_unique<IntValue>(GetTreeOrder(*machining->GetDocument(), machining)))
+                       : Nothing();
         const UniqueIdentifier id = GetParamId(key);
         return id.IsNull() ? Nothing() : CopyOf(NestedValue(machining->GetParameters(), id));
     }
@@ -369,9 +374,16 @@ bool CamObjectManager::SetValue(std::wstring_view key, const BaseValue& value) {
         object->SetDescription(*text);
         return true;
     }
+    if (MachiningGroup* group = AsGroup(object); group && key == Keys::MachiningGroupInfo::OrderNo) {
+        // An object that stands in no project or group has no order to set.
+        const IntValue* order = value.AsInt();
+        return order && object->GetDocumentPtr() && SetTreeOrder(*object->GetDocumentPtr(), group, order->GetValue());
+    }
     if (Machining* machining = AsMachining(object)) {
-        // The host keeps no machining tree: there is no order to write.
-        if (key == Keys::MachiningInfo::OrderNo) return false;
+        if (key == Keys::MachiningInfo::OrderNo) {
+            const IntValue* order = value.AsInt();
+            return order && machining->GetDocument() && SetTreeOrder(*machining->GetDocument(), machining, order->GetValue());
+        }
         const UniqueIdentifier id = GetParamId(key);
         return !id.IsNull() && SetNestedValue(machining->GetParameters(), id, value);
     }

@@ -162,3 +162,33 @@ TEST_F(ShopExample, EveryTypeIsMadeUnderAFittingParentAndNothingStaysAfterACance
 }
 
 }  // namespace
+
+namespace {
+
+int Order(const CamObjectRef& ref) {
+    const auto value = CamObjectManager(ref).GetValue(L"OrderNo");
+    return value && value->AsInt() ? value->AsInt()->GetValue() : -1;
+}
+
+TEST_F(ShopExample, OrderNumbersAreThePlacesInTheMachiningTree) {
+    CKVObject* finish = Tree("finish");
+    EXPECT_EQ(Order(rough), 1);
+    EXPECT_EQ(Order(finish), 2);
+    EXPECT_EQ(Order(milling), 2);
+    ASSERT_TRUE(doc->BeginChanges(CString(L"Updated cam objects from pdm")));
+    EXPECT_TRUE(CamObjectManager(finish).SetValue(L"OrderNo", IntValue(1)));
+    EXPECT_EQ(Order(finish), 1);
+    EXPECT_EQ(Order(rough), 2);
+    EXPECT_TRUE(CamObjectManager(milling).SetValue(L"OrderNo", IntValue(1)));
+    EXPECT_EQ(project->GetMachiningGroups().GetAll().front(), milling);
+    EXPECT_FALSE(CamObjectManager(milling).SetValue(L"OrderNo", StringValue(CString(L"1"))));
+    doc->CancelChanges(true);
+    EXPECT_EQ(Order(rough), 1);
+    EXPECT_EQ(Order(holes), 1);
+    // A group that stands in no project or group has no order.
+    MachiningGroup* loose = Model(doc).GetMachiningGroups().CreateNew();
+    EXPECT_EQ(Order(loose), 0);
+    EXPECT_FALSE(CamObjectManager(loose).SetValue(L"OrderNo", IntValue(1)));
+}
+
+}  // namespace

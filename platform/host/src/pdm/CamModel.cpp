@@ -151,6 +151,53 @@ std::shared_ptr<const GeometrySetType> GeometrySetTypeManager::FindType(const Un
     return shared;
 }
 
+namespace {
+
+// The list of the project or group that holds the item; null when none does.
+template <class T>
+std::vector<T*>* ListHolding(const CKvw32Doc& document, const T* item) {
+    auto holds = [item](std::vector<T*>& list) { return std::find(list.begin(), list.end(), item) != list.end(); };
+    for (MachiningProject* project : document.GetObjectsOf<MachiningProject>()) {
+        if constexpr (std::is_same_v<T, Machining>) {
+            if (holds(project->GetMachiningList())) return &project->GetMachiningList();
+        } else {
+            if (holds(project->GetGroupList())) return &project->GetGroupList();
+        }
+    }
+    for (MachiningGroup* group : document.GetObjectsOf<MachiningGroup>()) {
+        if constexpr (std::is_same_v<T, Machining>) {
+            if (holds(group->GetMachiningList())) return &group->GetMachiningList();
+        } else {
+            if (holds(group->GetChildGroups())) return &group->GetChildGroups();
+        }
+    }
+    return nullptr;
+}
+
+template <class T>
+int OrderOf(const CKvw32Doc& document, const T* item) {
+    const std::vector<T*>* list = ListHolding(document, item);
+    return list ? static_cast<int>(std::find(list->begin(), list->end(), item) - list->begin()) + 1 : 0;
+}
+
+template <class T>
+bool MoveTo(CKvw32Doc& document, T* item, int order) {
+    std::vector<T*>* list = ListHolding(document, item);
+    if (!list) return false;
+    document.RecordUndo([list, before = *list] { *list = before; });
+    std::erase(*list, item);
+    const size_t at = static_cast<size_t>(std::clamp(order - 1, 0, static_cast<int>(list->size())));
+    list->insert(list->begin() + static_cast<std::ptrdiff_t>(at), item);
+    return true;
+}
+
+}  // namespace
+
+int GetTreeOrder(const CKvw32Doc& document, const Machining* machining) { return OrderOf(document, machining); }
+int GetTreeOrder(const CKvw32Doc& document, const MachiningGroup* group) { return OrderOf(document, group); }
+bool SetTreeOrder(CKvw32Doc& document, Machining* machining, int order) { return MoveTo(document, machining, order); }
+bool SetTreeOrder(CKvw32Doc& document, MachiningGroup* group, int order) { return MoveTo(document, group, order); }
+
 std::string NewDocumentId(const CKvw32Doc& document, const std::string& prefix) {
     std::set<std::string> used;
     for (const auto& o : document.GetObjects()) used.insert(document.GetDocumentId(o.get()));

@@ -55,6 +55,15 @@ private:
     CKvw32Doc* document_;
 };
 
+// The order of a machining or a group in the machining tree: its position
+// (from 1) in the list of its project or group; 0 when it stands in none.
+int GetTreeOrder(const CKvw32Doc& document, const Machining* machining);
+int GetTreeOrder(const CKvw32Doc& document, const MachiningGroup* group);
+// Moves the item to that position of its list (an order past the end puts
+// it last, one below 1 first); false when it stands in no list.
+bool SetTreeOrder(CKvw32Doc& document, Machining* machining, int order);
+bool SetTreeOrder(CKvw32Doc& document, MachiningGroup* group, int order);
+
 // A document id not used yet in the document: the prefix and the first free
 // number from 1 ("part-1", "part-2", ...), whose identifier is free too.
 std::string NewDocumentId(const CKvw32Doc& document, const std::string& prefix);
