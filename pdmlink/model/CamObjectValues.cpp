@@ -342,6 +342,11 @@ CamObjectManager::ValueHolder CamObjectManager::GetValue(std::wstring_view key) 
         if (IsSize(key)) return Measured(*fixture, key);
         return Nothing();
     }
+    if (const SharedGeometrySet* set = AsSharedSet(object)) {
+        if (key == Keys::SharedGeometrySetInfo::Description) return Text(object->GetDescription(true));
+        if (IsSize(key)) return Measured(*set, key);
+        return Nothing();
+    }
     return Nothing();
 }
 
@@ -368,7 +373,7 @@ bool CamObjectManager::SetValue(std::wstring_view key, const BaseValue& value) {
         return true;
     }
     const bool hasDescription = AsProject(object) || AsGroup(object) || AsMachining(object) || AsStock(object) ||
-                                AsPart(object) || AsFixture(object);
+                                AsPart(object) || AsFixture(object) || AsSharedSet(object);
     if (hasDescription && key == Keys::MachiningInfo::Description) {
         if (!text) return false;
         object->SetDescription(*text);

@@ -131,6 +131,21 @@ SharedGeometrySet::SharedGeometrySet(CKvw32Doc& document) {
     geometry_.SetType(GeometrySetTypeManager::Instance().FindType(GeometrySetTypeManager::SharedSetTypeId()));
 }
 
+bool SharedGeometrySet::GetBox(double box[6], bool exact) const {
+    bool any = false;
+    for (const UniqueIdentifier* kind : {&CommonGeometries::PartKind(), &CommonGeometries::StockKind(), &CommonGeometries::FixtureKind()}) {
+        const auto* object = dynamic_cast<const SelScnObj*>(geometry_.GetModelObject(*kind, true));
+        double b[6];
+        if (!object || !object->GetBox(b, exact)) continue;
+        for (int i = 0; i < 3; ++i) {
+            box[i] = any ? std::min(box[i], b[i]) : b[i];
+            box[3 + i] = any ? std::max(box[3 + i], b[3 + i]) : b[3 + i];
+        }
+        any = true;
+    }
+    return any;
+}
+
 GeometrySetTypeManager& GeometrySetTypeManager::Instance() {
     static GeometrySetTypeManager manager;
     return manager;

@@ -172,6 +172,8 @@ public:
     int GetGroupType() const override { return CamObjectKind::SharedGeometrySet; }
     GeometrySet& GetGeometrySet() { return geometry_; }
     const GeometrySet& GetGeometrySet() const { return geometry_; }
+    // The box around its part, stock and fixture; false when it holds none.
+    bool GetBox(double box[6], bool exact) const override;
 
 private:
     GeometrySet geometry_;
