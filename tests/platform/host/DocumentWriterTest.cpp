@@ -90,9 +90,11 @@ TEST(DocumentWriter, TextAttributesSurviveExactly) {
     Part* part = loaded.document->GetObjectsOf<Part>().front();
     for (size_t i = 0; i < std::size(texts); ++i)
         ASSERT_TRUE(part->SetTextAttrib(L"text_" + std::to_wstring(i), texts[i], true));
+    part->SetDescription(CString(L"made \"twice\"\non two lines"));
     SaveDocument(*loaded.document, file);
     const LoadedDocument again = LoadDocument(file);
     const Part* read = again.document->GetObjectsOf<Part>().front();
+    EXPECT_EQ(read->GetDescription(true), CString(L"made \"twice\"\non two lines"));
     for (size_t i = 0; i < std::size(texts); ++i)
         EXPECT_EQ(read->GetTextAttrib(L"text_" + std::to_wstring(i)).str(), texts[i]) << i;
     EXPECT_EQ(read->GetTextAttrib(L"pdm_uri").str(), L"kavripdm://pdm.example:8080/object?objId=7&refId=42");

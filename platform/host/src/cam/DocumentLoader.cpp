@@ -132,6 +132,8 @@ private:
         for (size_t i = 0; i < list.Size(); ++i) (this->*read)(list.At(i));
     }
     void ReadAttributes(const Place& object, CKVObject& target) const;
+    // The attributes and the description of the object.
+    void ReadTexts(const Place& object, CKVObject& target) const;
     void ReadSourceSets(const Place& object, IGeometrySetOwner& owner) const;
     void ReadSharedSets(const Place& list);
     void ReadProjects(const Place& list);
@@ -259,7 +261,7 @@ T& Loader::Add(const Place& object, std::unique_ptr<T> item, const std::string& 
     Register(idPlace, id, {kind, &added, nullptr});
     result_.ids[&added] = id;
     doc_->SetDocumentId(&added, id);
-    if (auto attributes = object.OptionalMember("attributes")) ReadAttributes(*attributes, added);
+    ReadTexts(object, added);
     return added;
 }
 
@@ -555,7 +557,7 @@ void Loader::ReadCoordinateSystems(const Place& list) {
     list.ExpectArray();
     for (size_t i = 0; i < list.Size(); ++i) {
         const Place o = list.At(i);
-        o.ExpectObject({"id", "name", "attributes", "kind", "origin", "xAxis", "zAxis"});
+        o.ExpectObject({"id", "name", "attributes", "description", "kind", "origin", "xAxis", "zAxis"});
         const LCSystem lcs = ReadSystem(o, true);
         std::string kind = "frame";
         if (auto k = o.OptionalMember("kind")) {
@@ -580,7 +582,7 @@ void Loader::ReadBodies(const Place& list) {
 }
 
 void Loader::ReadBody(const Place& o) {
-    o.ExpectObject({"id", "name", "attributes", "file", "box", "cylinder", "extrusion", "placement"});
+    o.ExpectObject({"id", "name", "attributes", "description", "file", "box", "cylinder", "extrusion", "placement"});
     const int forms = o.Has("file") + o.Has("box") + o.Has("cylinder") + o.Has("extrusion");
     if (forms != 1) o.Fail("a body is exactly one of \"file\", \"box\", \"cylinder\" or \"extrusion\"");
     PK_BODY_t body = PK_ENTITY_null;
@@ -694,7 +696,7 @@ void Loader::ReadPoints(const Place& list) {
     list.ExpectArray();
     for (size_t i = 0; i < list.Size(); ++i) {
         const Place o = list.At(i);
-        o.ExpectObject({"id", "name", "attributes", "position"});
+        o.ExpectObject({"id", "name", "attributes", "description", "position"});
         Add(o, std::make_unique<Point2Dto3D>(Point3(o.Member("position"))), "point");
     }
 }
@@ -703,7 +705,7 @@ void Loader::ReadWorkplanes(const Place& list) {
     list.ExpectArray();
     for (size_t i = 0; i < list.Size(); ++i) {
         const Place o = list.At(i);
-        o.ExpectObject({"id", "name", "attributes", "origin", "xAxis", "zAxis", "coordinateSystem"});
+        o.ExpectObject({"id", "name", "attributes", "description", "origin", "xAxis", "zAxis", "coordinateSystem"});
         LCSystem lcs;
         if (auto cs = o.OptionalMember("coordinateSystem")) {
             if (o.Has("origin") || o.Has("xAxis") || o.Has("zAxis"))
@@ -720,7 +722,7 @@ void Loader::ReadPaths(const Place& list) {
     list.ExpectArray();
     for (size_t i = 0; i < list.Size(); ++i) {
         const Place o = list.At(i);
-        o.ExpectObject({"id", "name", "attributes", "plane", "curve"});
+        o.ExpectObject({"id", "name", "attributes", "description", "plane", "curve"});
         LCSystem storage;
         const LCSystem& plane = PlaneOf(o, storage);
         auto& path = Add(o, std::make_unique<Path2Dto3D>(plane, ReadCurve(o.Member("curve"))), "path");
@@ -734,7 +736,7 @@ void Loader::ReadProfiles(const Place& list) {
     list.ExpectArray();
     for (size_t i = 0; i < list.Size(); ++i) {
         const Place o = list.At(i);
-        o.ExpectObject({"id", "name", "attributes", "plane", "curves"});
+        o.ExpectObject({"id", "name", "attributes", "description", "plane", "curves"});
         LCSystem storage;
         const LCSystem& plane = PlaneOf(o, storage);
         const Place curvesPlace = o.Member("curves");
@@ -857,7 +859,7 @@ double Loader::Kilograms(const Place& place) {
 }
 
 void Loader::ReadPart(const Place& o) {
-    o.ExpectObject({"id", "name", "attributes", "bodies", "allowance", "bodyAllowances", "material", "coating", "mass"});
+    o.ExpectObject({"id", "name", "attributes", "description", "bodies", "allowance", "bodyAllowances", "material", "coating", "mass"});
     auto& part = Add(o, std::make_unique<Part>(), "part");
     part_ = &part;
     ReadReferencing(o, part, "part");
@@ -890,7 +892,7 @@ void Loader::ReadPart(const Place& o) {
 }
 
 void Loader::ReadStock(const Place& o) {
-    o.ExpectObject({"id", "name", "attributes", "bodies", "kind", "size", "thicknessType", "material", "mass"});
+    o.ExpectObject({"id", "name", "attributes", "description", "bodies", "kind", "size", "thicknessType", "material", "mass"});
     auto& stock = Add(o, std::make_unique<Stock>(), "stock");
     stock_ = &stock;
     ReadReferencing(o, stock, "stock");
@@ -942,7 +944,7 @@ void Loader::ReadFixtures(const Place& list) {
     list.ExpectArray();
     for (size_t i = 0; i < list.Size(); ++i) {
         const Place o = list.At(i);
-        o.ExpectObject({"id", "name", "attributes", "bodies", "safetyDistance"});
+        o.ExpectObject({"id", "name", "attributes", "description", "bodies", "safetyDistance"});
         auto& fixture = Add(o, std::make_unique<Fixture>(), "fixture");
         ReadReferencing(o, fixture, "fixture");
         if (auto d = o.OptionalMember("safetyDistance")) {
@@ -965,7 +967,7 @@ void Loader::ReadSafetyZones(const Place& list) {
     list.ExpectArray();
     for (size_t i = 0; i < list.Size(); ++i) {
         const Place o = list.At(i);
-        o.ExpectObject({"id", "name", "attributes", "kind", "coordinateSystem", "position", "size", "colour",
+        o.ExpectObject({"id", "name", "attributes", "description", "kind", "coordinateSystem", "position", "size", "colour",
                         "transparency", "references"});
         const Place kindPlace = o.Member("kind");
         const std::string kind = kindPlace.String();
@@ -1019,7 +1021,7 @@ void Loader::ReadMovementZones(const Place& list) {
     list.ExpectArray();
     for (size_t i = 0; i < list.Size(); ++i) {
         const Place o = list.At(i);
-        o.ExpectObject({"id", "name", "attributes", "begin", "end"});
+        o.ExpectObject({"id", "name", "attributes", "description", "begin", "end"});
         auto& zone = Add(o, std::make_unique<MovementZone>(), "movement zone");
         Point2Dto3D* begin = o.Has("begin") ? &FindObject<Point2Dto3D>(o.Member("begin"), "point") : nullptr;
         Point2Dto3D* end = o.Has("end") ? &FindObject<Point2Dto3D>(o.Member("end"), "point") : nullptr;
@@ -1078,7 +1080,7 @@ void Loader::ReadTools(const Place& list) {
     list.ExpectArray();
     for (size_t i = 0; i < list.Size(); ++i) {
         const Place o = list.At(i);
-        o.ExpectObject({"id", "name", "attributes", "logic", "parameters", "shank", "holder", "extension"});
+        o.ExpectObject({"id", "name", "attributes", "description", "logic", "parameters", "shank", "holder", "extension"});
         const Place idPlace = o.Member("id");
         const std::string id = idPlace.Id();
         const Place logicPlace = o.Member("logic");
@@ -1109,8 +1111,8 @@ void Loader::ReadTools(const Place& list) {
         Tool& added = doc_->AddTool(std::move(tool));
         doc_->SetDocumentId(&added, id);
         // A tool's texts are kept by its object in the CAM tree.
-        if (auto attributes = o.OptionalMember("attributes"))
-            ReadAttributes(*attributes, doc_->AddObject(std::make_unique<ToolObject>(added), UniqueIdentifier{}, added.GetName()));
+        if (o.Has("attributes") || o.Has("description"))
+            ReadTexts(o, doc_->AddObject(std::make_unique<ToolObject>(added), UniqueIdentifier{}, added.GetName()));
     }
 }
 
@@ -1224,7 +1226,7 @@ void Loader::ReadMachinings(const Place& list) {
 }
 
 void Loader::ReadMachining(const Place& o) {
-    o.ExpectObject({"id", "name", "attributes", "strategy", "tool", "geometry", "parameters", "geometrySets"});
+    o.ExpectObject({"id", "name", "attributes", "description", "strategy", "tool", "geometry", "parameters", "geometrySets"});
     const Place idPlace = o.Member("id");
     const std::string id = idPlace.Id();
     auto machining = std::make_unique<Machining>();
@@ -1271,12 +1273,17 @@ void Loader::ReadMachining(const Place& o) {
             result_.parameterPaths[&m].push_back(path);
         }
     }
-    if (o.Has("attributes") || o.Has("geometrySets")) {
+    if (o.Has("attributes") || o.Has("description") || o.Has("geometrySets")) {
         // Texts and shared geometry of a machining are kept by its object in the CAM tree.
         auto& tree = doc_->AddObject(std::make_unique<MachiningObject>(m), UniqueIdentifier{}, m.GetName());
-        if (auto attributes = o.OptionalMember("attributes")) ReadAttributes(*attributes, tree);
+        ReadTexts(o, tree);
         ReadSourceSets(o, tree);
     }
+}
+
+void Loader::ReadTexts(const Place& object, CKVObject& target) const {
+    if (auto attributes = object.OptionalMember("attributes")) ReadAttributes(*attributes, target);
+    if (auto description = object.OptionalMember("description")) target.SetDescription(CString(description->String()));
 }
 
 void Loader::ReadAttributes(const Place& object, CKVObject& target) const {
@@ -1308,7 +1315,7 @@ void Loader::ReadSharedSets(const Place& list) {
     list.ExpectArray();
     for (size_t i = 0; i < list.Size(); ++i) {
         const Place o = list.At(i);
-        o.ExpectObject({"id", "name", "attributes", "part", "stock", "fixture"});
+        o.ExpectObject({"id", "name", "attributes", "description", "part", "stock", "fixture"});
         auto& set = Add(o, std::make_unique<SharedGeometrySet>(*doc_), "shared geometry set");
         GeometrySet& slots = set.GetGeometrySet();
         if (auto p = o.OptionalMember("part")) slots.SetModelObject(CommonGeometries::PartKind(), &FindObject<Part>(*p, "part"));
@@ -1343,7 +1350,7 @@ void Loader::ReadGroup(const Place& o, MachiningGroup& group, int depth) {
         if (depth >= 64 && groups->Size() > 0) groups->Fail("groups nest at most 64 deep");
         for (size_t i = 0; i < groups->Size(); ++i) {
             const Place g = groups->At(i);
-            g.ExpectObject({"id", "name", "attributes", "machinings", "groups", "geometrySets"});
+            g.ExpectObject({"id", "name", "attributes", "description", "machinings", "groups", "geometrySets"});
             auto& child = Add(g, std::make_unique<MachiningGroup>(*doc_), "machining group");
             group.GetChildGroups().push_back(&child);
             TakeMachinings(g, child.GetMachiningList());
@@ -1357,7 +1364,7 @@ void Loader::ReadProjects(const Place& list) {
     list.ExpectArray();
     for (size_t i = 0; i < list.Size(); ++i) {
         const Place o = list.At(i);
-        o.ExpectObject({"id", "name", "attributes", "machinings", "groups", "geometrySets"});
+        o.ExpectObject({"id", "name", "attributes", "description", "machinings", "groups", "geometrySets"});
         auto& project = Add(o, std::make_unique<MachiningProject>(*doc_), "machining project");
         TakeMachinings(o, project.GetMachiningList());
         ReadSourceSets(o, project);
@@ -1365,7 +1372,7 @@ void Loader::ReadProjects(const Place& list) {
             groups->ExpectArray();
             for (size_t g = 0; g < groups->Size(); ++g) {
                 const Place go = groups->At(g);
-                go.ExpectObject({"id", "name", "attributes", "machinings", "groups", "geometrySets"});
+                go.ExpectObject({"id", "name", "attributes", "description", "machinings", "groups", "geometrySets"});
                 auto& group = Add(go, std::make_unique<MachiningGroup>(*doc_), "machining group");
                 project.GetGroupList().push_back(&group);
                 TakeMachinings(go, group.GetMachiningList());

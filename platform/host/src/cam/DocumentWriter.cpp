@@ -54,6 +54,7 @@ private:
     OJson Length(double metres) const { return Rounded(metres / lengthToMetre_); }
     OJson Length(const kvaux::RealParameter& p) const { return Length(p.GetValueAs(KVUnits::Meter.GetUnit())); }
     static OJson Attributes(const CKVObject* object);
+    // The object's attributes and description, in place of those the entry has.
     static void PutAttributes(OJson& entry, const CKVObject* object);
     OJson Value(const BaseValue& value);
     OJson StoredValues(const Parameters& set);
@@ -104,7 +105,10 @@ OJson Writer::Attributes(const CKVObject* object) {
 
 void Writer::PutAttributes(OJson& entry, const CKVObject* object) {
     entry.erase("attributes");
-    if (object && !object->GetTextAttributes().Empty()) entry["attributes"] = Attributes(object);
+    entry.erase("description");
+    if (!object) return;
+    if (!object->GetDescription(true).IsEmpty()) entry["description"] = object->GetDescription(true).ToUtf8();
+    if (!object->GetTextAttributes().Empty()) entry["attributes"] = Attributes(object);
 }
 
 OJson Writer::Kept(const std::string& section) {
