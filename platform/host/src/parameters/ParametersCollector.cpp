@@ -21,8 +21,8 @@ void CheckKind(const ParameterDescriptor& d, const BaseValue& value, const std::
 void ParametersCollector::OverrideParametersDefaultValue(const std::shared_ptr<ParametersType>& type,
                                                          const std::vector<CString>& path, const BaseValue& value) {
     if (!type) throw ParameterError("default override " + PathText(path) + ": no parameter type given");
-    if (path.empty() || path.size() > 2)
-        throw ParameterError("default override needs a path of one or two names, got \"" + PathText(path) + "\"");
+    if (path.empty())
+        throw ParameterError("default override needs a path of at least one name, got none");
 
     auto first = type->FindDescriptorByName(path[0]);
     if (!first)
@@ -39,14 +39,27 @@ void ParametersCollector::OverrideParametersDefaultValue(const std::shared_ptr<P
     AggregateValue* nested = first->GetDefaultValue() ? first->GetDefaultValue()->AsAggregate() : nullptr;
     if (!nested)
         throw ParameterError("default override " + PathText(path) + ": " + path[0].ToUtf8() + " is no nested group");
-    Parameters& set = nested->GetValue();
-    std::shared_ptr<ParameterDescriptor> inner;
-    if (set.GetType()) inner = set.GetType()->FindDescriptorByName(path[1]);
-    if (!inner)
-        throw ParameterError("default override " + PathText(path) + ": the nested group has no parameter " +
-                             path[1].ToUtf8());
-    CheckKind(*inner, value, path);
-    set.SetValue(inner, value);
+    Parameters* set = &nested->GetValue();
+    for (size_t i = 1; i < path.size(); ++i) {
+        std::shared_ptr<ParameterDescriptor> inner;
+        if (set->GetType()) inner = set->GetType()->FindDescriptorByName(path[i]);
+        if (!inner)
+            throw ParameterError("default override " + PathText(path) + ": the nested group " + path[i - 1].ToUtf8() +
+                                 " has no parameter " + path[i].ToUtf8());
+        if (i + 1 == path.size()) {
+            CheckKind(*inner, value, path);
+            set->SetValue(inner, value);
+            return;
+        }
+        // A deeper group: its value in this copy (its default, stored here
+        // first) takes the change, so the nested types keep theirs.
+        if (!set->GetValue(*inner) && inner->GetDefaultValue()) set->SetValue(inner, *inner->GetDefaultValue());
+        BaseValue* stored = set->GetValue(*inner);
+        AggregateValue* deeper = stored ? stored->AsAggregate() : nullptr;
+        if (!deeper)
+            throw ParameterError("default override " + PathText(path) + ": " + path[i].ToUtf8() + " is no nested group");
+        set = &deeper->GetValue();
+    }
 }
 
 }  // namespace Kavri::Cam::Auxiliary
