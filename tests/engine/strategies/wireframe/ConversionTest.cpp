@@ -251,6 +251,53 @@ TEST_F(MillingJob, EveryPassFormGivesTheCalculationAPath) {
     }
 }
 
+TEST_F(MillingJob, AreaElementsBecomeTheContainment) {
+    struct Case {
+        int border;        // the element's own: Beyond 0, Upon 1, Inside 2
+        bool isCommon;     // the common border applies unchanged
+        int passForm;
+        double width;      // of the containment, mm; 0: none
+    };
+    const Case cases[] = {
+        {0, false, 1, 170 + 2 * (2 + 5)},  // beyond by E against a common Upon: E + R
+        {2, false, 1, 170 - 2 * (2 + 5)},  // inside: -E - R
+        {1, false, 1, 170},                // upon both: as drawn
+        {0, true, 1, 170},                 // the common border: as drawn
+        {0, false, 5, 0},                  // the cycloid form has no containment
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        SCOPED_TRACE(testing::Message() << c.border << c.isCommon << c.passForm);
+        auto parameters = Parameters("outline");
+        auto& geometry = *parameters.Geometry.Get();
+        geometry.AreaElements.AddNew();
+        auto area = geometry.AreaElements.GetAt(0);
+        area->Element.SetValue(ModelReference{UidOfDocumentId("block-outline")});
+        area->Border.SetValue(c.border);
+        area->IsCommon.SetValue(c.isCommon);
+        area->Offset.SetValue(DoubleValue(2.0, KVUnits::Millimeter));
+        geometry.CommonBorder.SetValue(1);
+        parameters.Strategy->PassForm.SetValue(c.passForm);
+        const json j = Convert("outline");
+        EXPECT_EQ(At(j, "MachParam.2dContainmentFlg"), c.width > 0);
+        const json& curves = At(j, "2dContainmentCurves.Curves");
+        if (c.width == 0) {
+            EXPECT_TRUE(curves.empty());
+            continue;
+        }
+        EXPECT_EQ(At(j, kWireframe + "SharedMiscParams.Offset2dContainmentMethod"), 0);
+        double low = 1e9, high = -1e9;
+        for (const json& curve : curves) {
+            const json& points = curve.at("ControlPoints");
+            for (std::size_t i = 0; i < points.size(); i += 4) {
+                low = std::min(low, points[i].get<double>());
+                high = std::max(high, points[i].get<double>());
+            }
+        }
+        EXPECT_NEAR(high - low, c.width, 1e-6);
+    }
+}
+
 TEST_F(MillingJob, CycloidSlot) {
     const json j = Convert("slot");
     EXPECT_EQ(At(j, kWireframe + "Pattern"), 5);
