@@ -298,6 +298,25 @@ TEST_F(MillingJob, AreaElementsBecomeTheContainment) {
     }
 }
 
+TEST_F(MillingJob, CuttingSideAndOrderOfRegions) {
+    struct Case {
+        int cutSide;
+        int kernelSide;
+    };
+    // Auto: picked contours only are cut inside.
+    for (const Case c : {Case{0, 1}, Case{1, 1}, Case{2, 0}}) {
+        SetUp();
+        SCOPED_TRACE(c.cutSide);
+        auto parameters = Parameters("outline");
+        parameters.Geometry->CutSide.SetValue(c.cutSide);
+        parameters.Strategy->MachiningPriority.SetValue(1);  // Regions, one pass
+        const json j = Convert("outline");
+        EXPECT_EQ(At(j, kWireframe + "CuttingSide"), c.kernelSide);
+        EXPECT_EQ(At(j, "MachParam.MachiningAreaMode"), 1);
+        EXPECT_EQ(At(j, kMultiCuts + "MultiCutsFlg"), false);
+    }
+}
+
 TEST_F(MillingJob, CycloidSlot) {
     const json j = Convert("slot");
     EXPECT_EQ(At(j, kWireframe + "Pattern"), 5);
