@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -159,14 +160,38 @@ std::vector<Expected> TwoAxisMachinings() {
     };
 }
 
+// The direction of the long straight cuts (the rows of a line pattern), in
+// degrees from the global X axis within 0 to 180: their median.
+double RowAngle(const StageList& path) {
+    std::vector<double> angles;
+    bool working = false;
+    P3 at;
+    for (const CheckStage& s : path.stages) {
+        if (s.kind == "SectionBegin") working = s.section == 4;
+        if (s.kind == "SectionEnd") working = false;
+        if (s.kind == "Line3D" && working && std::hypot(s.point.x - at.x, s.point.y - at.y) > 20 &&
+            std::abs(s.point.z - at.z) < 1e-6) {
+            double a = std::atan2(s.point.y - at.y, s.point.x - at.x) * 180.0 / std::numbers::pi;
+            angles.push_back(a < 0 ? a + 180 : a >= 180 ? a - 180 : a);
+        }
+        if (s.kind == "Line3D" || s.kind == "Arc3D" || s.kind == "Helix" || s.kind == "MoveFrom3D" ||
+            s.kind == "PositioningLine3D")
+            at = s.point;
+    }
+    if (angles.empty()) return -1;
+    std::nth_element(angles.begin(), angles.begin() + angles.size() / 2, angles.end());
+    return angles[angles.size() / 2];
+}
+
 // Generates the machining by name and judges its stages: the two-axis rules
 // in the plane and the tool against the part in space.
-void GenerateAndCheck(const Job& job, const Expected& e) {
+StageList GenerateAndCheck(const Job& job, const Expected& e) {
     SCOPED_TRACE(e.id);
     const Outcome run = job.Run(std::string("generate milling.kcam.json --machining ") + e.id + " --out out");
-    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    if (run.exitCode != 0) return {};
     const StageList stages = ReadStagesJson(job.Folder() / "out" / (std::string(e.id) + ".stages.json"));
-    ASSERT_FALSE(stages.stages.empty());
+    EXPECT_FALSE(stages.stages.empty());
 
     TwoAxisCheckOptions plane;
     plane.area = e.area;
@@ -192,13 +217,20 @@ void GenerateAndCheck(const Job& job, const Expected& e) {
     space.clearanceHeight = kStockTop;
     const auto spaceFaults = CheckPath(stages, space);
     EXPECT_TRUE(spaceFaults.empty()) << DescribeFaults(spaceFaults);
+    return stages;
 }
 
 }  // namespace
 
 TEST(TwoAxisMilling, EveryPassFormOfTheExampleGivesStagesThatPassThePathChecker) {
     const Job job("plain");
-    for (const Expected& e : TwoAxisMachinings()) GenerateAndCheck(job, e);
+    for (const Expected& e : TwoAxisMachinings()) {
+        const StageList stages = GenerateAndCheck(job, e);
+        // The rows run at the machining angle from the machine frame's X axis.
+        if (std::string(e.id) == "pocket-lines") {
+            EXPECT_NEAR(RowAngle(stages), 30, 0.5);
+        }
+    }
 }
 
 TEST(TwoAxisMilling, AMachineFrameTurnedAboutZGivesPathsThatPassTheSameChecks) {
@@ -207,7 +239,13 @@ TEST(TwoAxisMilling, AMachineFrameTurnedAboutZGivesPathsThatPassTheSameChecks) {
     const double c = std::cos(std::numbers::pi / 6), s = std::sin(std::numbers::pi / 6);
     job.Document()["coordinateSystems"][0]["origin"] = {20, -10, 30};
     job.Document()["coordinateSystems"][0]["xAxis"] = {c, s, 0};
-    for (const Expected& e : TwoAxisMachinings()) GenerateAndCheck(job, e);
+    for (const Expected& e : TwoAxisMachinings()) {
+        const StageList stages = GenerateAndCheck(job, e);
+        // The rows turn with the frame: 30 degrees from its X axis.
+        if (std::string(e.id) == "pocket-lines") {
+            EXPECT_NEAR(RowAngle(stages), 60, 0.5);
+        }
+    }
 }
 
 namespace {
