@@ -213,9 +213,13 @@ class ToolAssemblyProp {
 public:
     const kvaux::RealParameter& GetToolHeight() const { return toolHeight_; }
     void SetToolHeight(kvaux::RealParameter height) { toolHeight_ = std::move(height); }
+    // The extension's height between the tool and the holder.
+    const kvaux::RealParameter& GetExtensionHeight() const { return extensionHeight_; }
+    void SetExtensionHeight(kvaux::RealParameter height) { extensionHeight_ = std::move(height); }
 
 private:
     kvaux::RealParameter toolHeight_;
+    kvaux::RealParameter extensionHeight_;
 };
 
 class Tool {

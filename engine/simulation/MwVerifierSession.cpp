@@ -1,0 +1,231 @@
+#include "engine/simulation/MwVerifierSession.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Kavri::Cam::MW {
+
+namespace {
+constexpr float kMillimetresPerMetre = 1000.0f;
+}
+
+std::array<float, 4> RotationToQuaternion(const float a0[3], const float b0[3], const float c0[3]) {
+    float rows[3][3];
+    const float* in[3] = {a0, b0, c0};
+    for (int r = 0; r < 3; ++r) {
+        float length = 0.0f;
+        for (int i = 0; i < 3; ++i) {
+            rows[r][i] = std::fabs(in[r][i]) < 1e-5f ? 0.0f : in[r][i];
+            length += rows[r][i] * rows[r][i];
+        }
+        length = std::sqrt(length);
+        if (length > 0.0f)
+            for (float& v : rows[r]) v /= length;
+    }
+    const float* a = rows[0];
+    const float* b = rows[1];
+    const float* c = rows[2];
+    float w, x, y, z;
+    const float t = a[0] + b[1] + c[2];
+    if (t > 0.0f) {
+        w = 0.5f * std::sqrt(t + 1.0f);
+        const float s = 1.0f / (4.0f * w);
+        x = (b[2] - c[1]) * s;
+        y = (c[0] - a[2]) * s;
+        z = (a[1] - b[0]) * s;
+    } else if (a[0] >= b[1] && a[0] >= c[2]) {
+        x = 0.5f * std::sqrt(1.0f + a[0] - b[1] - c[2]);
+        const float s = 1.0f / (4.0f * x);
+        y = (a[1] + b[0]) * s;
+        w = (b[2] - c[1]) * s;
+        z = (c[0] + a[2]) * s;
+    } else if (b[1] >= c[2] && b[1] >= a[0]) {
+        y = 0.5f * std::sqrt(1.0f - a[0] + b[1] - c[2]);
+        const float s = 1.0f / (4.0f * y);
+        w = (c[0] - a[2]) * s;
+        x = (a[1] + b[0]) * s;
+        z = (b[2] + c[1]) * s;
+    } else {
+        z = 0.5f * std::sqrt(1.0f - a[0] - b[1] + c[2]);
+        const float s = 1.0f / (4.0f * z);
+        x = (c[0] + a[2]) * s;
+        y = (b[2] + c[1]) * s;
+        w = (a[1] - b[0]) * s;
+    }
+    const float length = std::sqrt(w * w + x * x + y * y + z * z);
+    return {w / length, x / length, y / length, z / length};
+}
+
+MwVerifierSession::MwVerifierSession() : verifier_(mwMachSimVerifier::Create()) {
+    verifier_->SetModeSetting(3);
+    verifier_->SetTurningMode(false);
+    verifier_->SetColorKind(mwMachSimVerifier::ColorByToolId);
+    verifier_->GetColorMap(mwMachSimVerifier::ColorByToolId).Clear();
+    verifier_->SetCutTolerance(0.01f);
+    verifier_->SetContactTolerance(0.0005f);
+    mwvMeshSettings settings;
+    settings.toolChord = 0.1f;
+    verifier_->SetMeshSettings(settings);
+}
+
+MwVerifierSession::~MwVerifierSession() {
+    if (verifier_ && verifier_->HasOpenRecording()) verifier_->CloseRecording();
+}
+
+// ---- stock and display ------------------------------------------------------
+
+float MwVerifierSession::PrecisionForAccuracy(int accuracy) {
+    switch (accuracy) {
+    case 1: return 0.5f;
+    case 2: return 0.1f;
+    default: return 1.0f;
+    }
+}
+
+void MwVerifierSession::SetStock(const std::vector<mwvMeshPtr>& meshes, int accuracy, bool isStock) {
+    verifier_->SetPrecision(PrecisionForAccuracy(accuracy));
+    verifier_->SetStock(meshes, -1.0f, mwvPoint(0, 0, 0), mwvPoint(0, 0, 0));
+    if (isStock || meshes.empty() || !meshes.front()) return;
+    // The union goes into a mesh of its own: the first mesh is the stock's too.
+    mwvMeshPtr model(new cadcam::mwTMesh<float>(*meshes.front()));
+    for (std::size_t i = 1; i < meshes.size(); ++i)
+        if (meshes[i] && meshes[i].get() != meshes.front().get()) model->Append(*meshes[i]);
+    verifier_->SetCheckModel(model, true);
+}
+
+void MwVerifierSession::SetStockColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+    verifier_->SetStockColor(std::uint32_t(red) | std::uint32_t(green) << 8 | std::uint32_t(blue) << 16 |
+                             std::uint32_t(255) << 24);
+}
+
+void MwVerifierSession::SetSourceKind(SourceBodyType type) {
+    switch (type) {
+    case SourceBodyType::Stock: registry_.SetSourceKind(-1); break;
+    case SourceBodyType::Part: registry_.SetSourceKind(-3); break;
+    case SourceBodyType::Fixture: registry_.SetSourceKind(-4); break;
+    }
+}
+
+void MwVerifierSession::SetTransparency(float transparency) { registry_.SetTransparency(transparency); }
+
+void MwVerifierSession::SetVisible(bool visible) { registry_.SetVisible(visible); }
+
+void MwVerifierSession::SetTurningFrame(const LCSystem& lcs) {
+    turningLcs_ = lcs;
+    const KVM::SSE::Matrix4d toGlobal = lcs.GetMapToGlobal();
+    globalToTurning_ = toGlobal.Inverse();
+    turning_ = true;
+    // The scene takes the matrix column by column.
+    std::array<float, 16> display{};
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) display[static_cast<std::size_t>(c * 4 + r)] = static_cast<float>(toGlobal(r, c));
+    registry_.SetDisplayMatrix(display);
+}
+
+// ---- tools ----------------------------------------------------------------
+
+void MwVerifierSession::SetToolColor(float red, float green, float blue, std::size_t machiningIndex) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    SetToolColorUnlocked(red, green, blue, machiningIndex);
+}
+
+void MwVerifierSession::SetToolColorUnlocked(float red, float green, float blue, std::size_t machiningIndex) {
+    mwvColorMap& colors = verifier_->GetColorMap(mwMachSimVerifier::ColorByToolId);
+    if (machiningIndex >= toolElements_.size()) return;
+    ToolElements& elements = toolElements_[machiningIndex];
+    for (std::int32_t kind : {WholeTool, ToolWithExtension, ToolWithHolder}) {
+        const auto found = elements.find(kind);
+        if (found == elements.end()) continue;
+        const int previous = verifier_->GetCurrentTool();
+        verifier_->SetCurrentTool(found->second);
+        const mwvToolSettings settings = verifier_->GetToolSettings();
+        const std::int32_t id = nextToolId_;
+        verifier_->AddTool(verifier_->GetToolObject(found->second), id);
+        colors.AddEntry(static_cast<float>(id), red, green, blue);
+        verifier_->SetCurrentTool(id);
+        verifier_->SetToolSettings(settings, true);
+        if (previous >= 0) verifier_->SetCurrentTool(previous);
+        found->second = id;
+        ++nextToolId_;
+        toolsRecolored_ = true;
+    }
+}
+
+bool MwVerifierSession::SelectToolElement(std::size_t machiningIndex, std::int32_t kind) {
+    if (machiningIndex >= toolElements_.size()) return false;
+    const auto found = toolElements_[machiningIndex].find(kind);
+    if (found == toolElements_[machiningIndex].end()) return false;
+    verifier_->SetCurrentTool(found->second);
+    return true;
+}
+
+bool MwVerifierSession::ReloadTools() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return ReloadToolsUnlocked();
+}
+
+bool MwVerifierSession::ReloadToolsUnlocked() {
+    if (!reloadTools_) return false;
+    nextToolId_ = 0;
+    toolElements_.clear();
+    verifier_->ReleaseTools();
+    // Ids start again at 0: entries of the old ids would colour the new tools.
+    verifier_->GetColorMap(mwMachSimVerifier::ColorByToolId).Clear();
+    reloadTools_();
+    return true;
+}
+
+// ---- poses and moves ----------------------------------------------------------
+
+MwPose MwVerifierSession::GetPose(const LCSystem& lcs) {
+    const KVM::SSE::Matrix4d m = lcs.GetMapToGlobal();
+    MwPose pose;
+    for (int i = 0; i < 3; ++i) pose.position[i] = static_cast<float>(m(3, i)) * kMillimetresPerMetre;
+    float rows[3][3];
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) rows[r][c] = static_cast<float>(m(r, c));
+    const std::array<float, 4> q = RotationToQuaternion(rows[0], rows[1], rows[2]);
+    std::copy(q.begin(), q.end(), pose.rotation);
+    return pose;
+}
+
+std::array<float, 12> MwVerifierSession::ToFloatFrame(const KVM::SSE::Matrix4d& m) {
+    std::array<float, 12> frame{};
+    for (int i = 0; i < 3; ++i) {
+        frame[static_cast<std::size_t>(i * 4 + 0)] = static_cast<float>(m(0, i));
+        frame[static_cast<std::size_t>(i * 4 + 1)] = static_cast<float>(m(1, i));
+        frame[static_cast<std::size_t>(i * 4 + 2)] = static_cast<float>(m(2, i));
+        frame[static_cast<std::size_t>(i * 4 + 3)] = static_cast<float>(m(3, i)) * 1000.0f;
+    }
+    return frame;
+}
+
+mwvFrame MwVerifierSession::ToVerifierFrame(const LCSystem& lcs) const {
+    LCSystem local = lcs;
+    local *= globalToTurning_;
+    const MwPose pose = GetPose(local);
+    mwvFrame frame;
+    frame.position = mwvPoint(pose.position[0], pose.position[1], pose.position[2]);
+    std::copy(std::begin(pose.rotation), std::end(pose.rotation), frame.rotation);
+    return frame;
+}
+
+void MwVerifierSession::MoveLine(const LCSystem& from, const LCSystem& to) {
+    // A reversed tool axis has no rotation between the two poses to sweep through.
+    const KVM::SSE::Vector3d& a = from.GetZAxis();
+    const KVM::SSE::Vector3d& b = to.GetZAxis();
+    if (a.Dot(b) < 0.0 && a.Cross(b).Length() <= 1e-8 * a.Length() * b.Length()) return;
+    stockChanged_ |= verifier_->MoveLine(ToVerifierFrame(from), ToVerifierFrame(to));
+}
+
+void MwVerifierSession::MoveArc(const LCSystem& from, const LCSystem& to, const KVM::SSE::Vector3d& center,
+                                const KVM::SSE::Vector3d& normal) {
+    const KVM::SSE::Vector3d c = globalToTurning_.TransformPoint(center);
+    const KVM::SSE::Vector3d n = globalToTurning_.TransformVector(normal);
+    const mwvPoint centre(static_cast<float>(c.x) * kMillimetresPerMetre, static_cast<float>(c.y) * kMillimetresPerMetre,
+                          static_cast<float>(c.z) * kMillimetresPerMetre);
+    const mwvPoint axis(static_cast<float>(n.x), static_cast<float>(n.y), static_cast<float>(n.z));
+    stockChanged_ |= verifier_->MoveArc(ToVerifierFrame(from), ToVerifierFrame(to), centre, axis);
+}
+
+}  // namespace Kavri::Cam::MW

@@ -1,0 +1,145 @@
+#pragma once
+// The verifier session of one simulation: the verifier with its stock and
+// tools, the registry that shows the simulated body, the simulation parts and
+// the one mutex that keeps playback and scene updates apart.
+//
+// Locking: the mutex is plain (not recursive). Operations that reach the
+// verifier from outside while playback may run (tool colours, the playing
+// switch, the result export) wait for it; playback steps and scene updates only
+// try it. Work done inside a playback step (a rewind reloading the tools, the
+// tool set-up it calls back) uses the *Unlocked forms, the step already holding
+// the mutex.
+
+#include "engine/simulation/MwMeshRegistry.h"
+
+#include "kavri/math/LCSystem.h"
+#include "kavri/math/Vector.h"
+#include "kavri/verifier/mwMachSimVerifier.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace Kavri::Cam {
+class Tool;
+}
+
+namespace Kavri::Cam::MW {
+
+// The body a simulation works on.
+enum class SourceBodyType : int { Stock = 0, Part = 1, Fixture = 2 };
+
+// Tool elements: the whole tool, the tool with its extension, the tool with its
+// holder, and enlarged copies of the latter two that detect touching.
+enum ToolElementKind : std::int32_t {
+    WholeTool = 0,
+    ToolWithExtension = 1,
+    ToolWithHolder = 2,
+    ExtensionTouch = 3,
+    HolderTouch = 4,
+};
+
+struct Rgb {
+    std::uint8_t red = 0, green = 0, blue = 0;
+};
+
+// A pose of the verifier: position (millimetres) and rotation w, x, y, z.
+struct MwPose {
+    float position[3] = {};
+    float rotation[4] = {1, 0, 0, 0};
+};
+
+// The unit quaternion (w, x, y, z) of the rotation that carries the local axes
+// onto the rows a, b, c. Components below 1e-5 count as 0.
+std::array<float, 4> RotationToQuaternion(const float a[3], const float b[3], const float c[3]);
+
+class MwVerifierSession {
+public:
+    using ToolElements = std::map<std::int32_t, std::int32_t>;  // kind -> verifier tool id
+
+    MwVerifierSession();
+    ~MwVerifierSession();
+    MwVerifierSession(const MwVerifierSession&) = delete;
+    MwVerifierSession& operator=(const MwVerifierSession&) = delete;
+
+    mwMachSimVerifier& GetVerifier() { return *verifier_; }
+    MwMeshRegistry& GetRegistry() { return registry_; }
+    std::mutex& GetMutex() { return mutex_; }
+
+    // ---- stock and display
+    // Precision from the accuracy (0: 1.0, 1: 0.5, 2: 0.1, other: 1.0); the meshes
+    // become the stock; for a part or fixture (stock flag false) their union is
+    // also the model to check against, merged into a new mesh (the first mesh is
+    // shared with the stock and stays as it is).
+    void SetStock(const std::vector<mwvMeshPtr>& meshes, int accuracy, bool isStock);
+    static float PrecisionForAccuracy(int accuracy);
+    void SetStockColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue);
+    void SetSourceKind(SourceBodyType type);
+    void SetTransparency(float transparency);
+    void SetVisible(bool visible);
+    void SetTurningFrame(const LCSystem& lcs);
+    const LCSystem& GetTurningFrame() const { return turningLcs_; }
+    const KVM::SSE::Matrix4d& GetGlobalToTurning() const { return globalToTurning_; }
+    bool IsTurning() const { return turning_; }
+
+    // ---- tools
+    void SetTouchMarking(bool mark, Rgb touchingColor) { markTouching_ = mark; touchingColor_ = touchingColor; }
+    void SetAlsoRemove(bool alsoRemove) { alsoRemove_ = alsoRemove; }
+    void SetToolsReloadCallback(std::function<void()> callback) { reloadTools_ = std::move(callback); }
+    // Registers the machining's tool elements (or only recolours them when the
+    // machining has its elements already).
+    void AddTool(Tool& tool, Rgb color, std::int32_t machiningIndex, SourceBodyType type);
+    static misc::mwAutoPointer<cadcam::mwTool> CreateVerifierTool(Tool& tool, std::int32_t kind, SourceBodyType type);
+    static mwvToolSettings MakeToolSettings(const Tool& tool, std::int32_t kind, SourceBodyType type);
+    // Registers the machining's elements 0 to 2 once more under new ids with the
+    // colour (0..1); waits for the mutex.
+    void SetToolColor(float red, float green, float blue, std::size_t machiningIndex);
+    bool SelectToolElement(std::size_t machiningIndex, std::int32_t kind);
+    // Forgets every verifier tool and lets the callback register them again; false
+    // without a callback. Waits for the mutex; ReloadToolsUnlocked is the form for
+    // callers that hold it.
+    bool ReloadTools();
+    bool ReloadToolsUnlocked();
+    const std::vector<ToolElements>& GetToolElements() const { return toolElements_; }
+    std::int32_t GetNextToolId() const { return nextToolId_; }
+    bool AreToolsRecolored() const { return toolsRecolored_; }
+    void ClearToolsRecolored() { toolsRecolored_ = false; }
+
+    // ---- poses and moves
+    static MwPose GetPose(const LCSystem& lcs);
+    static std::array<float, 12> ToFloatFrame(const KVM::SSE::Matrix4d& m);
+    void SetReplayFlag(bool rapid) { verifier_->SetRapid(rapid); }
+    // Moves the current tool between two systems (global, metres) in the turning
+    // frame; a line whose tool axis reverses is not submitted. The verifier's
+    // answer is ORed into the stock-changed flag.
+    void MoveLine(const LCSystem& from, const LCSystem& to);
+    void MoveArc(const LCSystem& from, const LCSystem& to, const KVM::SSE::Vector3d& center,
+                 const KVM::SSE::Vector3d& normal);
+    bool IsStockChanged() const { return stockChanged_; }
+    void ClearStockChanged() { stockChanged_ = false; }
+
+private:
+    void SetToolColorUnlocked(float red, float green, float blue, std::size_t machiningIndex);
+    mwvFrame ToVerifierFrame(const LCSystem& lcs) const;
+
+    std::unique_ptr<mwMachSimVerifier> verifier_;
+    MwMeshRegistry registry_;
+    std::mutex mutex_;
+    std::vector<ToolElements> toolElements_;
+    KVM::SSE::Matrix4d globalToTurning_;
+    LCSystem turningLcs_ = LCSystem::GLOBAL;
+    bool turning_ = false;
+    bool stockChanged_ = false;
+    bool markTouching_ = false;
+    bool alsoRemove_ = false;
+    bool toolsRecolored_ = false;
+    std::int32_t nextToolId_ = 0;
+    Rgb touchingColor_;
+    std::function<void()> reloadTools_;
+};
+
+}  // namespace Kavri::Cam::MW

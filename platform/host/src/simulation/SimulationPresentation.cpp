@@ -1,0 +1,147 @@
+#include "kavri/host/SimulationPresentation.h"
+
+#include "kavri/host/Machining.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace Kavri::Cam::Simulation {
+
+namespace {
+
+using KVM::SSE::Vector3d;
+
+const kvtypes::Unit* Metre() { return KVUnits::Meter; }
+
+// The part of v across the unit normal n.
+Vector3d Across(const Vector3d& v, const Vector3d& n) { return v - n * v.Dot(n); }
+
+// v turned by angle about the unit axis n (right hand).
+Vector3d Rotate(const Vector3d& v, const Vector3d& n, double angle) {
+    const double c = std::cos(angle), s = std::sin(angle);
+    return v * c + n.Cross(v) * s + n * (n.Dot(v) * (1.0 - c));
+}
+
+bool Plays(double start, double finish, double from, double to) {
+    if (finish > start) return start < to && finish > from;
+    return start >= from && start < to;
+}
+
+}  // namespace
+
+ToolPathPresentation::ToolPathPresentation(ToolPath& path, double offset) : path_(&path), start_(offset), finish_(offset) {
+    const LCSystem& lcs = path.GetLCSystem();
+    Vector3d point = lcs.GetOrigin();
+    Vector3d axis = lcs.GetZAxis().Normalized();
+    double cursor = offset;
+    const auto& stages = path.GetStages();
+    stages_.reserve(stages.size());
+    moves_.reserve(stages.size());
+    for (std::size_t i = 0; i < stages.size(); ++i) {
+        Stage& stage = *stages[i];
+        Move move;
+        double length = 0.0;
+        if (auto* from = dynamic_cast<MoveFrom3DStage*>(&stage)) {
+            point = from->GetPointAs(Metre());
+        } else if (auto* toolAxis = dynamic_cast<ToolAxisStage*>(&stage)) {
+            if (toolAxis->GetDirection().Length() > 0.0) axis = toolAxis->GetDirection().Normalized();
+        } else if (auto* line = dynamic_cast<Line3DStage*>(&stage)) {
+            move.start = point;
+            move.end = line->GetPointAs(Metre());
+            length = (move.end - move.start).Length();
+        } else if (auto* circular = dynamic_cast<CircularMove*>(&stage)) {
+            move.start = point;
+            move.end = circular->GetEndAs(Metre());
+            move.center = circular->GetCenterAs(Metre());
+            move.normal = circular->GetNormal().Normalized();
+            const Vector3d u = Across(move.start - move.center, move.normal);
+            const Vector3d v = Across(move.end - move.center, move.normal);
+            double sweep = std::atan2(u.Cross(v).Dot(move.normal), u.Dot(v));
+            if (sweep < 0.0) sweep += 2.0 * std::numbers::pi;
+            const auto* helix = dynamic_cast<HelixStage*>(&stage);
+            if (helix) sweep += 2.0 * std::numbers::pi * std::max(0, helix->GetCyclesCount());
+            // Ends that meet make a full turn.
+            if (sweep < 1e-12) sweep = 2.0 * std::numbers::pi;
+            move.turn = sweep;
+            const double rise = (move.end - move.start).Dot(move.normal);
+            length = std::hypot(u.Length() * sweep, rise);
+        }
+        move.axis = axis;
+        if (dynamic_cast<MoveStage*>(&stage)) point = move.end;
+        stages_.emplace_back(stage, static_cast<int>(i), cursor, cursor + length, move.turn);
+        moves_.push_back(move);
+        cursor += length;
+    }
+    finish_ = cursor;
+}
+
+IndexRange ToolPathPresentation::GetDiapasonIndices(double from, double to) const {
+    std::size_t first = stages_.size(), last = 0;
+    for (std::size_t i = 0; i < stages_.size(); ++i) {
+        if (!Plays(stages_[i].GetStartPosition(), stages_[i].GetFinishPosition(), from, to)) continue;
+        if (first == stages_.size()) first = i;
+        last = i + 1;
+    }
+    if (first == stages_.size()) return {0, 0};
+    return {first, last};
+}
+
+bool ToolPathPresentation::GetLcsOnPath(double position, LCSystem& frame, bool) const {
+    for (std::size_t i = 0; i < stages_.size(); ++i) {
+        const StagePresentation& s = stages_[i];
+        const double span = s.GetFinishPosition() - s.GetStartPosition();
+        if (span <= 0.0 || position < s.GetStartPosition() - 1e-12 || position > s.GetFinishPosition() + 1e-12)
+            continue;
+        const Move& m = moves_[i];
+        const double t = std::clamp((position - s.GetStartPosition()) / span, 0.0, 1.0);
+        Vector3d point;
+        if (m.turn == 0.0) {
+            point = m.start + (m.end - m.start) * t;
+        } else {
+            const Vector3d offset = m.start - m.center;
+            const double height = offset.Dot(m.normal);
+            const double rise = (m.end - m.start).Dot(m.normal);
+            point = m.center + Rotate(Across(offset, m.normal), m.normal, m.turn * t) +
+                    m.normal * (height + rise * t);
+        }
+        const LCSystem& lcs = path_->GetLCSystem();
+        Vector3d x = Across(lcs.GetXAxis(), m.axis);
+        if (x.Length() < 1e-9) x = Across(lcs.GetYAxis(), m.axis).Cross(m.axis) * -1.0;
+        x.Normalize();
+        frame = LCSystem(point, x, m.axis.Cross(x), m.axis);
+        return true;
+    }
+    return false;
+}
+
+void ProjectToolPathPresentation::Add(ToolPath& path) {
+    paths_.push_back(std::make_unique<ToolPathPresentation>(path, length_));
+    length_ = paths_.back()->GetFinishPosition();
+}
+
+IndexRange ProjectToolPathPresentation::GetDiapasonIndices(double from, double to) const {
+    std::size_t first = paths_.size(), last = 0;
+    for (std::size_t i = 0; i < paths_.size(); ++i) {
+        const IndexRange stages = paths_[i]->GetDiapasonIndices(from, to);
+        if (stages.first == stages.second) continue;
+        if (first == paths_.size()) first = i;
+        last = i + 1;
+    }
+    if (first == paths_.size()) return {0, 0};
+    return {first, last};
+}
+
+void MachiningPresentation::AddMachining(Machining& machining, const ToolPresentation& tool) {
+    machinings_.push_back(&machining);
+    tools_.push_back(tool);
+    ToolPath* path = machining.GetToolPath();
+    if (!path) {
+        // A machining without a path takes no length on the scale.
+        static ToolPath empty;
+        path = &empty;
+    }
+    project_.Add(*path);
+}
+
+}  // namespace Kavri::Cam::Simulation
