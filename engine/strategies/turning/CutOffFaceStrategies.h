@@ -1,0 +1,112 @@
+#pragma once
+// What the cut-off and face strategies share: the migration of old sets, the
+// task with its converted kernel input, and the values recomputed from the
+// model. Templates over the strategy's top-level group accessor Root.
+
+#include "engine/framework/CompoundModelRefModel.h"
+#include "engine/framework/DefaultValueGetter.h"
+#include "engine/framework/DirectGeometryAccessor.h"
+#include "engine/framework/ValueFromSourceContext.h"
+#include "engine/task/MwToolPathTask.h"
+#include "kavri/host/LogDiagnostics.h"
+#include "kavri/host/Machining.h"
+#include "kavri/host/Text.h"
+
+#include <memory>
+#include <vector>
+
+namespace Kavri::Cam::MW::Turning {
+
+// The level of the diagnostic entry of a task that could not be prepared.
+inline constexpr int kConversionFailureLevel = 500;
+
+// Types the set; a set of this type stored before `bound` that holds
+// SourceGeometry 1 (the picked geometry then) holds 2 afterwards.
+template <class Root>
+void RegisterTurningParameters(const BaseMwStrategy& strategy, Parameters& parameters, uint32_t bound) {
+    const auto& stored = parameters.GetType();
+    const auto& current = Root::GetType();
+    bool becomesUserDefined = false;
+    if (stored && stored->GetUID() == current->GetUID() && stored->GetVersion() < bound)
+        becomesUserDefined = Root(&parameters).Geometry->SourceGeometry.GetValue() == 1;
+    strategy.BaseMwStrategy::RegisterParameters(parameters);
+    if (becomesUserDefined) Root(&parameters).Geometry->SourceGeometry.SetValue(2);
+}
+
+// The generic task with its kernel object filled; none, with the reason in
+// the diagnostic log, when there is no conversion or it fails.
+inline std::shared_ptr<IToolPathTask> CreateConvertedTask(ToolPathTaskContext&& context,
+                                                          bool (*convert)(ToolPathTaskContext&, mwGeoLib&),
+                                                          const wchar_t* kind) {
+    auto task = std::make_shared<MwToolPathTask>(std::move(context));
+    ToolPathTaskContext taskContext = task->GetContext();
+    const wchar_t* reason = nullptr;
+    if (!convert)
+        reason = L"this build cannot convert it for the calculation";
+    else if (!convert(taskContext, task->GetGeoLib()))
+        reason = taskContext.GetTool() ? L"its geometry gives nothing to machine; check the diameters and the axis"
+                                       : L"it has no tool; choose a tool for it";
+    if (!reason) return task;
+    const Machining* machining = taskContext.GetMachining();
+    const CString name = machining ? machining->GetName() : CString();
+    const CString text = FormatString(L"%ls machining \"%ls\" is not calculated: %ls.", kind, name.GetString(), reason);
+    KVLog_WriteW(kConversionFailureLevel, text.GetString(), text.GetLength());
+    return nullptr;
+}
+
+// Answers a value marked as taken from the model from the strategy's getter:
+// the listed integers, then the numbers of the geometry and the auxiliary
+// movements. The stored axis and diameters follow the coordinate system first.
+template <class Root, class Getter>
+bool HandleTurningFromSource(ValueFromSourceContext& context, std::vector<const IntParameterAccessor*> integers) {
+    Machining& machining = *context.GetMachining();
+    Root root(context.GetParameters());
+    Getter defaults(machining);
+    MCS* mcs = DirectGeometryAccessor(&machining.GetGeometrySet()).GetMCS(true);
+    auto* geometry = root.Geometry.Get();
+    using Compound = AggregateParameterAccessorT<CompoundModelRefParametersAccessor>;
+    Compound* references[] = {&geometry->Axis, &geometry->InsideDiameter, &geometry->OuterDiameter};
+    for (Compound* reference : references) {
+        CompoundModelRefModel model(*context.GetDocument(), reference != &geometry->Axis,
+                                    [reference] { return *reference->Get(); });
+        model.CheckBindingCoords(mcs);
+    }
+
+    BaseValue* value = context.GetValue();
+    if (!value) return false;
+    auto& aux = *root.AuxiliaryTransformations.Get();
+    integers.insert(integers.begin(), &aux.MovementLevel->SafetyZoneMode);
+    if (value->AsInt()) {
+        for (const IntParameterAccessor* member : integers) {
+            if (!context.IsForParameter(*member)) continue;
+            const VariantValue answer = defaults(*member);
+            if (!answer.IsValid()) return false;
+            value->AsInt()->SetValue(answer.AsIntValue().GetValue());
+            return true;
+        }
+        return false;
+    }
+    if (!value->AsDouble()) return false;
+    auto& g = *geometry;
+    auto& points = *aux.EntryAndExit->StartEndPoint.Get();
+    auto& approach = *aux.EntryAndExit->ApproachRetract.Get();
+    auto& leads = *aux.LeadInOut.Get();
+    const DoubleParameterAccessor* members[] = {
+        &g.Axis->Numeric, &g.OuterDiameter->Numeric, &g.InsideDiameter->Numeric, &g.Axis->TotalOffset,
+        &g.OuterDiameter->TotalOffset, &g.InsideDiameter->TotalOffset, &g.AxialOffset, &g.LimitsOffset,
+        &g.HolderClearance, &points.StartX, &points.StartY, &points.StartZ, &points.EndX, &points.EndY, &points.EndZ,
+        &aux.MovementLevel->X, &approach.StartPosX, &approach.StartPosZ, &approach.EndPosX, &approach.EndPosZ,
+        &leads.DefaultLeadOutLength, &leads.DefaultLeadOutAngle, &leads.FirstEntryLeadInLength,
+        &leads.FirstEntryLeadInAngle, &leads.LastExitLeadOutLength, &leads.LastExitLeadOutAngle, &leads.LeadInLength,
+        &leads.LeadInAngle, &leads.LeadOutLength, &leads.LeadOutAngle};
+    for (const DoubleParameterAccessor* member : members) {
+        if (!context.IsForParameter(*member)) continue;
+        const VariantValue answer = defaults(*member);
+        if (!answer.IsValid()) return false;
+        value->AsDouble()->TakeValue(answer.AsDoubleValue());
+        return true;
+    }
+    return false;
+}
+
+}  // namespace Kavri::Cam::MW::Turning

@@ -1,0 +1,141 @@
+#include "engine/strategies/turning/CutOffFaceValidation.h"
+
+#include "engine/framework/MachiningReferences.h"
+#include "engine/task/FormatDouble.h"
+#include "kavri/host/ModelAlgorithms.h"
+#include "kavri/host/Text.h"
+
+namespace Kavri::Cam::MW::Turning {
+namespace {
+const kvtypes::Unit* Mm() { return KVUnits::Millimeter.GetUnit(); }
+DoubleValue Millimetres(double value) { return DoubleValue(value, Mm()); }
+DoubleValue Degrees(double value) { return DoubleValue(value, KVUnits::Degree.GetUnit()); }
+DoubleValue Number(double value) { return DoubleValue(value); }
+const CString none;
+
+CString NameOf(const BaseParameterAccessor& parameter) { return parameter.GetParameterDescriptor()->GetName(); }
+CString UnitName(const kvtypes::Unit* unit) { return unit ? CString(unit->GetSymbol().c_str()) : CString(); }
+CString Text(const DoubleValue& value) {
+    return FormatDouble(value.HasUnit() ? value.GetValueAs(value.GetUnit()) : value.GetValue(), 4, true);
+}
+}  // namespace
+
+void ValidateTurningDiameters(BaseValidityChecker& checker, Machining& machining, const BaseParameterAccessor& geometryGroup,
+                              Compound& outer, Compound& inside, bool useStock) {
+    const DirectGeometryAccessor geometries(&machining.GetGeometrySet());
+    MCS* mcs = geometries.GetMCS(true);
+    Stock* stock = geometries.GetStock(true);
+    Part* part = geometries.GetPart(true);
+    CKvw32Doc& document = DocumentOf(machining);
+    DoubleValue o = CompoundModelRefModel(document, true, [&] { return *outer.Get(); }).GetTotalOffset(mcs);
+    DoubleValue i = CompoundModelRefModel(document, true, [&] { return *inside.Get(); }).GetTotalOffset(mcs);
+    const bool outerFromSource = outer->Numeric.GetValue().IsFromSource();
+    const bool insideFromSource = inside->Numeric.GetValue().IsFromSource();
+    if (stock && useStock) {
+        if (outerFromSource) o = 2.0 * Algorithms::GetMaxRadiusOnZAxis(*stock, mcs);
+        if (insideFromSource) i = 2.0 * Algorithms::GetMinRadiusOnZAxis(*stock, mcs);
+    } else if (part) {
+        if (outerFromSource) o = 2.0 * Algorithms::GetMaxRadiusOnZAxis(*part, mcs);
+        if (insideFromSource) i = 2.0 * Algorithms::GetMinRadiusOnZAxis(*part, mcs);
+    }
+    const CString outerName = NameOf(outer), insideName = NameOf(inside);
+    const CString a = FormatString(L"%ls > 0", outerName.GetString());
+    const CString b = FormatString(L"%ls > %ls (%ls %ls)", outerName.GetString(), insideName.GetString(),
+                                   Text(i).GetString(), UnitName(i.GetUnit()).GetString());
+    const CString c = FormatString(L"%ls \u2265 0", insideName.GetString());
+    const CString e = FormatString(L"%ls < %ls (%ls %ls)", insideName.GetString(), outerName.GetString(),
+                                   Text(o).GetString(), UnitName(o.GetUnit()).GetString());
+    const DoubleValue zero(0.0, o.HasUnit() ? o.GetUnit() : Mm());
+    {
+        auto path = checker.WithParametersPath({&geometryGroup, &outer});
+        for (const BaseParameterAccessor* asserted : {static_cast<const BaseParameterAccessor*>(&outer->Numeric),
+                                                      static_cast<const BaseParameterAccessor*>(&outer->TotalOffset)}) {
+            auto scope = checker.ForceAssertedParameter(*asserted);
+            ExpectGreater(checker, o, zero, a);
+            ExpectGreater(checker, o, i, b);
+        }
+    }
+    {
+        auto path = checker.WithParametersPath({&geometryGroup, &inside});
+        for (const BaseParameterAccessor* asserted : {static_cast<const BaseParameterAccessor*>(&inside->Numeric),
+                                                      static_cast<const BaseParameterAccessor*>(&inside->TotalOffset)}) {
+            auto scope = checker.ForceAssertedParameter(*asserted);
+            ExpectGreaterOrEqual(checker, i, DoubleValue(0.0, i.HasUnit() ? i.GetUnit() : Mm()), c);
+            ExpectLess(checker, i, o, e);
+        }
+    }
+}
+
+void ValidateTurningRegimes(BaseValidityChecker& checker, TurningMachiningFitsParametersAccessor& fits) {
+    const DoubleValue feed(0.0, KVUnits::MillimeterPerMinute.GetUnit());
+    ExpectGreaterOrEqual(checker, fits.ProcessingDiameter, Millimetres(0.0), none);
+    ExpectGreater(checker, fits.CuttingSpeed, DoubleValue(0.0, KVUnits::MeterPerMinute.GetUnit()), none);
+    ExpectGreater(checker, fits.TurnFeed, Number(0.0), none);
+    ExpectGreater(checker, fits.SpindleSpeed, DoubleValue(0.0, KVUnits::RevolutionsPerMinute.GetUnit()), none);
+    ExpectGreater(checker, fits.FeedRate, feed, none);
+    ExpectGreater(checker, fits.PlungeFeedRate, feed, none);
+    ExpectGreater(checker, fits.PlungeFeedRatePercent, Number(0.0), none);
+    ExpectGreater(checker, fits.ProcessFeedRate, feed, none);
+    ExpectGreater(checker, fits.ProcessFeedRatePercent, Number(0.0), none);
+    ExpectGreater(checker, fits.RapidFeed, feed, none);
+    ExpectGreater(checker, fits.RapidFeedRate, feed, none);
+}
+
+void ValidateTurningLeads(BaseValidityChecker& checker, AuxiliaryLeadInOutParametersAccessor& leads) {
+    ExpectGreaterOrEqual(checker, leads.DefaultLeadInLength, Millimetres(0.0), none);
+    ExpectGreaterOrEqual(checker, leads.DefaultLeadInAngle, Degrees(0.0), none);
+    ExpectGreaterOrEqual(checker, leads.DefaultLeadOutLength, Millimetres(0.0), none);
+    ExpectGreaterOrEqual(checker, leads.DefaultLeadOutAngle, Degrees(0.0), none);
+    const struct {
+        const BoolParameterAccessor& use;
+        const DoubleParameterAccessor& length;
+        const DoubleParameterAccessor& angle;
+    } pairs[] = {{leads.FirstEntryLeadInUse, leads.FirstEntryLeadInLength, leads.FirstEntryLeadInAngle},
+                 {leads.LastExitLeadOutUse, leads.LastExitLeadOutLength, leads.LastExitLeadOutAngle},
+                 {leads.LeadInUse, leads.LeadInLength, leads.LeadInAngle},
+                 {leads.LeadOutUse, leads.LeadOutLength, leads.LeadOutAngle}};
+    for (const auto& pair : pairs) {
+        if (!pair.use.GetValue()) continue;
+        ExpectGreaterOrEqual(checker, pair.length, Millimetres(0.0), none);
+        ExpectGreaterOrEqual(checker, pair.angle, Degrees(0.0), none);
+    }
+}
+
+void ValidateApproachRetract(BaseValidityChecker& checker, AuxiliaryApproachRetractParametersAccessor& approach,
+                             const VariantValue& z, const DoubleValue& outerDiameter) {
+    const struct {
+        const BoolParameterAccessor& use;
+        const DoubleParameterAccessor& x;
+        const DoubleParameterAccessor& z;
+    } sides[] = {{approach.StartPosUse, approach.StartPosX, approach.StartPosZ},
+                 {approach.EndPosUse, approach.EndPosX, approach.EndPosZ}};
+    for (const auto& side : sides) {
+        const DoubleValue x = side.x.GetValue();
+        const kvtypes::Unit* unit = x.HasUnit() ? x.GetUnit() : Mm();
+        const double xv = x.GetValueAs(unit), d = outerDiameter.GetValueAs(unit);
+        if (!(xv >= 0.0 && xv < d && z.IsValid() && side.use.GetValue())) continue;
+        const DoubleValue face = z.AsDoubleValue();
+        const DoubleValue zv = side.z.GetValue();
+        const kvtypes::Unit* zu = zv.HasUnit() ? zv.GetUnit() : Mm();
+        if (!(zv.GetValueAs(zu) < face.GetValueAs(zu))) continue;
+        ExpectGreaterOrEqual(checker, side.x, outerDiameter, none);
+        ExpectGreaterOrEqual(checker, side.z, face, none);
+    }
+}
+
+bool TurningLinkPointInUse(const BaseParameterAccessor& parameter, EntryAndExitBaseParametersAccessor& entryExit,
+                           bool& inUse) {
+    constexpr int kFromPoint = 1, kAsEntry = 0, kToPoint = 2;
+    const int first = entryExit.FirstEntryLink.GetValue(), last = entryExit.LastExitLink.GetValue();
+    if (IsSameParameter(parameter, entryExit.EntryLinkPoint)) {
+        inUse = first == kFromPoint;
+        return true;
+    }
+    if (IsSameParameter(parameter, entryExit.ExitLinkPoint)) {
+        inUse = last == kToPoint || (last == kAsEntry && first == kFromPoint);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace Kavri::Cam::MW::Turning

@@ -1,0 +1,37 @@
+#pragma once
+// The checks the cut-off and face validators share, over the strategy's
+// top-level group (Geometry with Axis, OuterDiameter, InsideDiameter and
+// UseStock; MachiningRegimes; AuxiliaryTransformations).
+
+#include "engine/framework/CompoundModelRefModel.h"
+#include "engine/framework/ConverterFunctions.h"
+#include "engine/framework/DefaultValueGetter.h"
+#include "engine/framework/DirectGeometryAccessor.h"
+#include "engine/framework/ValidationComparisons.h"
+#include "engine/parameters/turning/AuxiliaryTransformationsParametersAccessor.h"
+#include "engine/parameters/turning/TurningMachiningFitsParametersAccessor.h"
+#include "kavri/host/Machining.h"
+
+namespace Kavri::Cam::MW::Turning {
+
+using Compound = AggregateParameterAccessorT<CompoundModelRefParametersAccessor>;
+
+// The outer diameter above 0 and above the inside one, the inside one at
+// least 0 and below the outer one; a diameter taken from the model is twice
+// the stock's (in use) or else the part's largest or smallest radius.
+void ValidateTurningDiameters(BaseValidityChecker& checker, Machining& machining, const BaseParameterAccessor& geometryGroup,
+                              Compound& outer, Compound& inside, bool useStock);
+// The cutting regime's values: processing diameter at least 0, speeds and feeds above 0.
+void ValidateTurningRegimes(BaseValidityChecker& checker, TurningMachiningFitsParametersAccessor& fits);
+// Lead lengths and angles at least 0 (a lead's own only while it is used).
+void ValidateTurningLeads(BaseValidityChecker& checker, AuxiliaryLeadInOutParametersAccessor& leads);
+// An approach or retract position inside the workpiece (below the outer
+// diameter and before the face `z`) is reported on both coordinates.
+void ValidateApproachRetract(BaseValidityChecker& checker, AuxiliaryApproachRetractParametersAccessor& approach,
+                             const VariantValue& z, const DoubleValue& outerDiameter);
+// Whether a link point is used: the entry's when the first entry comes from
+// a point, the exit's when the last exit goes to one (or exits as it entered).
+bool TurningLinkPointInUse(const BaseParameterAccessor& parameter, EntryAndExitBaseParametersAccessor& entryExit,
+                           bool& inUse);
+
+}  // namespace Kavri::Cam::MW::Turning

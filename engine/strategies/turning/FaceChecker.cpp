@@ -1,0 +1,73 @@
+#include "engine/strategies/turning/FaceChecker.h"
+
+#include "engine/framework/ParameterIdentity.h"
+#include "engine/framework/ValidationComparisons.h"
+#include "engine/strategies/turning/CutOffFaceValidation.h"
+#include "engine/strategies/turning/FaceDefaultGetter.h"
+#include "engine/strategies/turning/FaceStrategyAux.h"
+#include "kavri/host/TurningTools.h"
+
+namespace Kavri::Cam::MW::Turning {
+namespace {
+const CString none;
+DoubleValue Millimetres(double value) { return DoubleValue(value, KVUnits::Millimeter.GetUnit()); }
+DoubleValue Degrees(double value) { return DoubleValue(value, KVUnits::Degree.GetUnit()); }
+constexpr double kLongest = 100000.0;  // mm
+}  // namespace
+
+bool FaceChecker::Check(BaseParameterAccessor parameter) {
+    auto root = GetFaceParameters(GetMachining());
+    auto& geometry = *root.Geometry.Get();
+    auto& strategy = *root.Strategy.Get();
+    const auto is = [&parameter](const BaseParameterAccessor& candidate) { return IsSameParameter(parameter, candidate); };
+    if (is(geometry.LimitsOffset)) return geometry.UseStock.GetValue();
+    if (is(strategy.StepBetweenPasses)) return strategy.MultiPassesNumber.GetValue() > 1;
+    if (is(strategy.TotalDepth)) return geometry.UseStock.GetValue();
+    if (is(geometry.HolderClearance)) return geometry.UseHolderClearance.GetValue();
+    bool inUse = true;
+    if (TurningLinkPointInUse(parameter, *root.AuxiliaryTransformations->EntryAndExit.Get(), inUse)) return inUse;
+    return true;
+}
+
+std::unique_ptr<ParameterUsageChecker> FaceValidator::CreateUsageChecker() {
+    return std::make_unique<FaceChecker>(*GetContext().GetMachining());
+}
+
+void FaceValidator::validateDiameters(BaseValidityChecker& checker) const {
+    Machining& machining = *GetContext().GetMachining();
+    auto root = GetFaceParameters(machining);
+    auto& geometry = *root.Geometry.Get();
+    ValidateTurningDiameters(checker, machining, root.Geometry, geometry.OuterDiameter, geometry.InsideDiameter,
+                             geometry.UseStock.GetValue());
+}
+
+bool FaceValidator::Validate(BaseValidityChecker& checker) const {
+    Machining& machining = *GetContext().GetMachining();
+    auto root = GetFaceParameters(machining);
+    auto& geometry = *root.Geometry.Get();
+    auto& strategy = *root.Strategy.Get();
+    auto& base = *strategy.TurningParams.Get();
+
+    validateDiameters(checker);
+    ExpectLessOrEqual(ExpectGreater(checker, strategy.StepBetweenPasses, Millimetres(0.0), none),
+                      strategy.StepBetweenPasses, Millimetres(kLongest), none);
+    ExpectGreaterOrEqual(checker, strategy.MultiPassesNumber, IntValue(1), none);
+    // The clearance the calculation keeps is the geometry group's.
+    ExpectGreaterOrEqual(checker, FaceStrategyAux::HolderClearance(root), Millimetres(0.0), none);
+    ExpectLessOrEqual(ExpectGreaterOrEqual(checker, base.TiltAngle, Degrees(-360.0), none), base.TiltAngle,
+                      Degrees(360.0), none);
+    ExpectGreaterOrEqual(checker, strategy.CutTolerance, DoubleValue(0.0001), none);
+    if (Tool* tool = machining.GetTool().GetReferencedTool()) {
+        const double r = Kavri::Cam::ToolLogics::GetRadiusCorner(tool).GetValueAs(KVUnits::Millimeter);
+        if (r <= -1e-8 || r >= 1e-8) ExpectLessOrEqual(checker, strategy.CutTolerance, DoubleValue(0.1 * r), none);
+    }
+    ValidateTurningRegimes(checker, *root.MachiningRegimes.Get());
+    auto& aux = *root.AuxiliaryTransformations.Get();
+    ValidateTurningLeads(checker, *aux.LeadInOut.Get());
+    FaceDefaultGetter defaults(machining);
+    ValidateApproachRetract(checker, *aux.EntryAndExit->ApproachRetract.Get(), defaults(geometry.Axis),
+                            GetCompoundModelRefValue(geometry.OuterDiameter));
+    return checker.IsValid();
+}
+
+}  // namespace Kavri::Cam::MW::Turning

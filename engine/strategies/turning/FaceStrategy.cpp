@@ -1,0 +1,61 @@
+#include "engine/strategies/turning/FaceStrategy.h"
+
+#include "engine/framework/StrategyFactory.h"
+#include "engine/strategies/turning/CutOffFaceStrategies.h"
+#include "engine/strategies/turning/FaceChecker.h"
+#include "engine/strategies/turning/FaceConversion.h"
+#include "engine/strategies/turning/FaceDefaultGetter.h"
+#include "kavri/host/TurningTools.h"
+
+namespace Kavri::Cam::MW::Turning {
+namespace {
+const StrategyRegistration<FaceStrategy> registration;
+
+// Sets stored before this version kept picked geometry as SourceGeometry 1.
+constexpr uint32_t kUserDefinedSourceVersion = 67;
+}  // namespace
+
+FaceConversion& FaceConversionInUse() {
+    static FaceConversion conversion;
+    return conversion;
+}
+
+UniqueIdentifier FaceStrategy::GetUID() const { return UID; }
+
+StrategyInfo FaceStrategy::GetInfo() const {
+    StrategyInfo info = CreateStrategyInfo();
+    info.Uid = UID;
+    info.Category = static_cast<uint32_t>(StrategyType::Turning);
+    info.Name = Kavri::I18n::Translate(L"KavriCAM:MW.Turning.Face");
+    info.Description = Kavri::I18n::Translate(L"KavriCAM:MW.Turning.Face.Description");
+    info.IconPath = CString(L"KavriCAM/MwTurningFaceMachining");
+    const UniqueIdentifier logics[] = {Kavri::Cam::ToolLogics::GrooveTurningCutter::UID,
+                                       Kavri::Cam::ToolLogics::TurningCutter::UID};
+    info.AddPreferredTools(logics, std::size(logics));
+    return info;
+}
+
+void FaceStrategy::RegisterParameters(Parameters& parameters) const {
+    RegisterTurningParameters<FaceParametersAccessor>(*this, parameters, kUserDefinedSourceVersion);
+}
+
+std::shared_ptr<IToolPathTask> FaceStrategy::CreateTask(ToolPathTaskContext&& context) const {
+    // Without a tool nothing can be calculated: no task.
+    return CreateConvertedTask(std::move(context), FaceConversionInUse().convertOptions, L"Face");
+}
+
+std::unique_ptr<IValidator> FaceStrategy::CreateValidator(ToolPathTaskContext&& context) const {
+    return std::make_unique<FaceValidator>(std::move(context));
+}
+
+void FaceStrategy::CompleteToolPath(StrategyContext& context) const {
+    if (auto complete = FaceConversionInUse().completeToolPath) complete(context);
+}
+
+bool FaceStrategy::handleFromSourceParameterValue(ValueFromSourceContext& context) const {
+    FaceParametersAccessor root(context.GetParameters());
+    return HandleTurningFromSource<FaceParametersAccessor, FaceDefaultGetter>(context,
+                                                                              {&root.MachiningRegimes->SpindleDirection});
+}
+
+}  // namespace Kavri::Cam::MW::Turning
