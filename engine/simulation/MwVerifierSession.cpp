@@ -215,6 +215,7 @@ void MwVerifierSession::MoveLine(const LCSystem& from, const LCSystem& to) {
     const KVM::SSE::Vector3d& a = from.GetZAxis();
     const KVM::SSE::Vector3d& b = to.GetZAxis();
     if (a.Dot(b) < 0.0 && a.Cross(b).Length() <= 1e-8 * a.Length() * b.Length()) return;
+    ++movesSubmitted_;
     stockChanged_ |= verifier_->MoveLine(ToVerifierFrame(from), ToVerifierFrame(to));
 }
 
@@ -225,7 +226,32 @@ void MwVerifierSession::MoveArc(const LCSystem& from, const LCSystem& to, const 
     const mwvPoint centre(static_cast<float>(c.x) * kMillimetresPerMetre, static_cast<float>(c.y) * kMillimetresPerMetre,
                           static_cast<float>(c.z) * kMillimetresPerMetre);
     const mwvPoint axis(static_cast<float>(n.x), static_cast<float>(n.y), static_cast<float>(n.z));
+    ++movesSubmitted_;
     stockChanged_ |= verifier_->MoveArc(ToVerifierFrame(from), ToVerifierFrame(to), centre, axis);
+}
+
+// ---- parts and playback -------------------------------------------------------
+
+void MwVerifierSession::AddPart(std::int32_t key, std::unique_ptr<IMwExtructionStrategy> part) {
+    parts_.emplace_back(key, std::move(part));
+}
+
+void MwVerifierSession::Activate(std::int32_t key) {
+    for (auto& [partKey, part] : parts_) {
+        if (partKey != key) continue;
+        if (part && part.get() != activePart_) {
+            activePart_ = part.get();
+            activePart_->Activate();
+        }
+        return;
+    }
+}
+
+void MwVerifierSession::Play(double& from, double to) {
+    if (!activePart_) return;
+    std::unique_lock<std::mutex> lock(mutex_, std::try_to_lock);
+    if (!lock.owns_lock()) return;
+    activePart_->Step(from, to);
 }
 
 }  // namespace Kavri::Cam::MW

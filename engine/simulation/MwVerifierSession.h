@@ -25,10 +25,21 @@
 #include <vector>
 
 namespace Kavri::Cam {
+class Machining;
 class Tool;
 }
 
 namespace Kavri::Cam::MW {
+
+// A simulation part: plays intervals of the player's positions into the verifier.
+class IMwExtructionStrategy {
+public:
+    virtual ~IMwExtructionStrategy() = default;
+    // Plays from..to; may pull `to` back to where it stopped.
+    virtual void Step(double& from, double& to) = 0;
+    // The part became active, or the session asks it to refresh.
+    virtual void Activate() = 0;
+};
 
 // The body a simulation works on.
 enum class SourceBodyType : int { Stock = 0, Part = 1, Fixture = 2 };
@@ -120,7 +131,22 @@ public:
     void MoveArc(const LCSystem& from, const LCSystem& to, const KVM::SSE::Vector3d& center,
                  const KVM::SSE::Vector3d& normal);
     bool IsStockChanged() const { return stockChanged_; }
+    // Moves handed to the verifier so far.
+    std::uint64_t GetMovesSubmitted() const { return movesSubmitted_; }
     void ClearStockChanged() { stockChanged_ = false; }
+
+    // ---- parts and playback
+    void AddPart(std::int32_t key, std::unique_ptr<IMwExtructionStrategy> part);
+    void Activate(std::int32_t key);
+    IMwExtructionStrategy* GetActivePart() const { return activePart_; }
+    // Steps the active part when the mutex is free; skipped while it is held.
+    void Play(double& from, double to);
+    Machining* GetCurrentMachining() const { return currentMachining_; }
+    void SetMachining(Machining& machining) { currentMachining_ = &machining; }
+
+    // Last events: positions -1 without one, parts in contact-part bits.
+    double notchPosition = -1.0, touchPosition = -1.0;
+    std::uint8_t notchParts = 0, touchParts = 0;
 
 private:
     void SetToolColorUnlocked(float red, float green, float blue, std::size_t machiningIndex);
@@ -140,6 +166,10 @@ private:
     std::int32_t nextToolId_ = 0;
     Rgb touchingColor_;
     std::function<void()> reloadTools_;
+    std::uint64_t movesSubmitted_ = 0;
+    Machining* currentMachining_ = nullptr;
+    std::vector<std::pair<std::int32_t, std::unique_ptr<IMwExtructionStrategy>>> parts_;
+    IMwExtructionStrategy* activePart_ = nullptr;
 };
 
 }  // namespace Kavri::Cam::MW

@@ -1,0 +1,235 @@
+#include "engine/simulation/MwExtructionStrategyPart.h"
+
+#include "kavri/host/Machining.h"
+#include "kavri/host/Strategy.h"
+#include "kavri/scene/Color.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace Kavri::Cam::MW {
+
+// ---- replay -----------------------------------------------------------------
+
+void MwMovesVisitor::Replay(const Simulation::StagePresentation& stage, std::size_t pathIndex, double start,
+                            double finish) {
+    stage_ = &stage;
+    pathIndex_ = pathIndex;
+    start_ = start;
+    finish_ = finish;
+    stage.GetStage().Accept(*this);
+    stage_ = nullptr;
+}
+
+bool MwMovesVisitor::FrameAt(double position, LCSystem& frame) const {
+    return project_->GetAt(pathIndex_).GetLcsOnPath(position, frame, true);
+}
+
+void MwMovesVisitor::Visit(Line3DStage&) {
+    if (!stage_) return;
+    LCSystem from, to;
+    // Off the path there is no frame to move from: no move rather than one from the origin.
+    if (!FrameAt(start_, from) || !FrameAt(finish_, to)) return;
+    session_->MoveLine(from, to);
+}
+
+void MwMovesVisitor::ReplayCircular() {
+    if (!stage_) return;
+    const auto* circular = dynamic_cast<const CircularMove*>(&stage_->GetStage());
+    if (!circular) return;
+    const double span = stage_->GetFinishPosition() - stage_->GetStartPosition();
+    const double turn = span > 0.0 ? stage_->GetTurnAngle() * (finish_ - start_) / span : 0.0;
+    // The verifier takes an arc between two poses as less than a turn: pieces of
+    // at most half a turn keep every full turn of a helix.
+    const int pieces = std::max(1, static_cast<int>(std::ceil(turn / std::numbers::pi - 1e-9)));
+    const KVM::SSE::Vector3d centre = circular->GetCenterAs(KVUnits::Meter);
+    LCSystem from;
+    if (!FrameAt(start_, from)) return;
+    for (int i = 1; i <= pieces; ++i) {
+        const double position = i == pieces ? finish_ : start_ + (finish_ - start_) * i / pieces;
+        LCSystem to;
+        if (!FrameAt(position, to)) return;
+        session_->MoveArc(from, to, centre, circular->GetNormal());
+        from = to;
+    }
+}
+
+// ---- rules --------------------------------------------------------------------
+
+bool PassesReportRule(int action, int stage, int machining, int lastStage, int lastMachining) {
+    switch (action) {
+    case 1: return true;
+    case 2: return stage != lastStage;
+    case 3: return machining != lastMachining;
+    default: return false;
+    }
+}
+
+void MergeContactCode(std::uint8_t& parts, std::int32_t code, bool second, bool turning) {
+    parts |= static_cast<std::uint8_t>(code & 7);
+    if (code & 8) parts |= turning ? 32 : (second ? 16 : 8);
+}
+
+// ---- the material-removal part ------------------------------------------------
+
+MwExtructionStrategyPart::MwExtructionStrategyPart(MwVerifierSession& session,
+                                                   Simulation::MachiningPresentation& presentation)
+    : session_(&session), presentation_(&presentation) {
+    mwMachSimVerifier& verifier = session.GetVerifier();
+    if (Simulation::MachiningSimulation* simulation = presentation.GetSimulation()) {
+        const auto& options = simulation->GetOptionsProp();
+        fixtureExtruction_ = options.IsFixtureExtructionEnable();
+        markTouching_ = options.IsMarkToolTouchingColorEnable();
+    }
+    verifier.SetPartOption(0);
+    initialState_ = verifier.SaveState();
+    if (fixtureExtruction_) {
+        const Color::Rgba c = Color::FromKvIndex(presentation.GetSimulation()->GetOptionsProp().GetCollisionColor());
+        verifier.SetCollisionColor(c.red, c.green, c.blue);
+        verifier.SetTouchMarking({1, 1});
+    } else if (markTouching_) {
+        verifier.SetTouchMarking({0, 1});
+    }
+    visitor_ = std::make_shared<MwMovesVisitor>(session, presentation.GetProjectToolPathPresentation());
+}
+
+MwExtructionStrategyPart::~MwExtructionStrategyPart() = default;
+
+void MwExtructionStrategyPart::Activate() {
+    session_->GetVerifier().SetAllChanged();
+    changed_ = true;
+}
+
+void MwExtructionStrategyPart::ResetPosition() {
+    lastPosition_ = 0.0;
+    lastNotchMachining_ = lastNotchStage_ = lastTouchMachining_ = lastTouchStage_ = -1;
+}
+
+void MwExtructionStrategyPart::Step(double& from, double& to) {
+    mwMachSimVerifier& verifier = session_->GetVerifier();
+    if (lastPosition_ < 0.0) lastPosition_ = from;
+    if (to - lastPosition_ < -1e-8) {
+        // Back: the uncut stock, replayed from the start.
+        verifier.RestoreState(initialState_);
+        if (session_->AreToolsRecolored()) {
+            session_->ReloadToolsUnlocked();
+            session_->ClearToolsRecolored();
+            const mwvStateName fresh = verifier.SaveState();
+            verifier.DeleteState(initialState_);
+            initialState_ = fresh;
+        }
+        verifier.SetAllChanged();
+        changed_ = true;
+        ResetPosition();
+    }
+    const auto& project = presentation_->GetProjectToolPathPresentation();
+    StageMap stages;
+    const auto machinings = project.GetDiapasonIndices(lastPosition_, to);
+    for (std::size_t m = machinings.first; m < machinings.second; ++m) {
+        const auto& path = project.GetAt(m);
+        const auto range = path.GetDiapasonIndices(lastPosition_, to);
+        for (std::size_t s = range.first; s < range.second; ++s) stages[m].push_back(&path.GetAt(s));
+    }
+    StepStages(stages, lastPosition_, to);
+    for (const mwvMoveResult& result : verifier.GetMoveResults())
+        if (!changed_ && result.AnyChange()) changed_ = true;
+    if (std::fabs(project.GetLength() - to) <= 1e-8) {
+        verifier.SetTurningMode(false);
+        changed_ = true;
+    }
+}
+
+void MwExtructionStrategyPart::StepStages(const StageMap& stages, double& last, double& to) {
+    Simulation::MachiningSimulation* simulation = presentation_->GetSimulation();
+    if (!simulation) return;
+    session_->notchPosition = session_->touchPosition = -1.0;
+    const int action = simulation->GetOptionsProp().GetActionType();
+    for (const auto& [index, list] : stages) {
+        Machining& machining = presentation_->GetMachining(index);
+        if (session_->GetCurrentMachining() != &machining) session_->SetMachining(machining);
+        const bool turning = machining.GetStrategy() && machining.GetStrategy()->GetInfo().Category == 2;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const Simulation::StagePresentation& stage = *list[i];
+            const double start = i == 0 ? std::max(stage.GetStartPosition(), last) : stage.GetStartPosition();
+            const double finish = i + 1 == list.size() ? std::min(stage.GetFinishPosition(), to) : stage.GetFinishPosition();
+            const MwStageCheckResult result =
+                CheckStage({&stage, static_cast<std::int32_t>(index), start, std::max(start, finish), turning});
+            const int machiningIndex = static_cast<int>(index);
+            bool stop = false;
+            if (fixtureExtruction_ && result.notchParts &&
+                PassesReportRule(action, stage.GetIndex(), machiningIndex, lastNotchStage_, lastNotchMachining_)) {
+                lastNotchMachining_ = machiningIndex;
+                lastNotchStage_ = stage.GetIndex();
+                session_->notchPosition = finish;
+                session_->notchParts = result.notchParts;
+                presentation_->GetSimulationProvider().NotifyNotch();
+                stop = true;
+            }
+            if (result.touchParts &&
+                PassesReportRule(action, stage.GetIndex(), machiningIndex, lastTouchStage_, lastTouchMachining_)) {
+                lastTouchMachining_ = machiningIndex;
+                lastTouchStage_ = stage.GetIndex();
+                session_->touchPosition = finish;
+                session_->touchParts = result.touchParts;
+                presentation_->GetSimulationProvider().NotifyTouch();
+                stop = true;
+            }
+            if (stop) {
+                last = to = finish;
+                return;
+            }
+        }
+    }
+    last = to;
+}
+
+MwStageCheckResult MwExtructionStrategyPart::CheckStage(const MwStageRequest& request) {
+    MwStageCheckResult result;
+    mwMachSimVerifier& verifier = session_->GetVerifier();
+    const auto index = static_cast<std::size_t>(request.machiningIndex);
+    // The result of the last move, only when this replay made one (a rapid or
+    // feed switch moves nothing and must not report the move before it).
+    auto replay = [&]() -> const mwvMoveResult* {
+        const std::uint64_t before = session_->GetMovesSubmitted();
+        visitor_->Replay(*request.stage, index, request.start, request.finish);
+        return session_->GetMovesSubmitted() != before ? &verifier.GetLastMoveResult() : nullptr;
+    };
+    if (session_->SelectToolElement(index, WholeTool)) {
+        replay();
+        changed_ |= session_->IsStockChanged();
+        session_->ClearStockChanged();
+    }
+    for (std::int32_t kind : {ToolWithExtension, ToolWithHolder}) {
+        if (!session_->SelectToolElement(index, kind)) continue;
+        const mwvMoveResult* move = replay();
+        changed_ |= session_->IsStockChanged();
+        session_->ClearStockChanged();
+        if (move) MergeContactCode(result.notchParts, move->contactCode, kind == ToolWithHolder, request.turning);
+    }
+    for (std::int32_t kind : {ExtensionTouch, HolderTouch}) {
+        if (!session_->SelectToolElement(index, kind)) continue;
+        mwvToolSettings saved;
+        if (result.notchParts) {
+            // Parts already in contact need not report touching too.
+            saved = verifier.GetToolSettings();
+            mwvToolSettings quiet = saved;
+            auto silence = [&](int group) { quiet.groups[group][1] = quiet.groups[group][7] = 0; };
+            if (result.notchParts & 2) silence(1);
+            if (result.notchParts & 4) silence(2);
+            if ((result.notchParts & 8 && kind == ExtensionTouch) || (result.notchParts & 16 && kind == HolderTouch))
+                silence(3);
+            verifier.SetToolSettings(quiet, true);
+        }
+        const mwvMoveResult* move = replay();
+        if (move) {
+            changed_ |= move->removed != 0;
+            MergeContactCode(result.touchParts, move->contactCode, kind == HolderTouch, request.turning);
+        }
+        session_->ClearStockChanged();
+        if (result.notchParts) verifier.SetToolSettings(saved, true);
+    }
+    return result;
+}
+
+}  // namespace Kavri::Cam::MW

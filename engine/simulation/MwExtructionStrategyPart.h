@@ -1,0 +1,91 @@
+#pragma once
+// Simulation parts: replay of the player's stages into the verifier and the
+// material-removal part that plays an interval of positions, removes material
+// and reports notches and touches to the player.
+
+#include "engine/simulation/MwVerifierSession.h"
+
+#include "kavri/host/SimulationPresentation.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace Kavri::Cam::MW {
+
+// Replays one stage, cut to a position interval, as the session's tool moves.
+class MwMovesVisitor : public IStageVisitor {
+public:
+    MwMovesVisitor(MwVerifierSession& session, const Simulation::ProjectToolPathPresentation& project)
+        : session_(&session), project_(&project) {}
+    void Replay(const Simulation::StagePresentation& stage, std::size_t pathIndex, double start, double finish);
+
+    void Visit(Arc3DStage&) override { ReplayCircular(); }
+    void Visit(HelixStage&) override { ReplayCircular(); }
+    void Visit(Line3DStage&) override;
+    void Visit(RapidStage&) override { session_->SetReplayFlag(true); }
+    void Visit(FeedrateStage&) override { session_->SetReplayFlag(false); }
+
+private:
+    bool FrameAt(double position, LCSystem& frame) const;
+    void ReplayCircular();
+
+    MwVerifierSession* session_;
+    const Simulation::ProjectToolPathPresentation* project_;
+    const Simulation::StagePresentation* stage_ = nullptr;
+    std::size_t pathIndex_ = 0;
+    double start_ = 0.0, finish_ = 0.0;
+};
+
+// One stage piece to check.
+struct MwStageRequest {
+    const Simulation::StagePresentation* stage = nullptr;
+    std::int32_t machiningIndex = 0;
+    double start = 0.0, finish = 0.0;
+    bool turning = false;
+};
+
+// Contact parts in bits: 1, 2, 4 cutting, non-cutting and arbor; 8 the
+// extension's holder, 16 the holder, 32 a turning tool's holder.
+struct MwStageCheckResult {
+    std::uint8_t notchParts = 0;
+    std::uint8_t touchParts = 0;
+    bool notchContact = false;
+    bool touchContact = false;
+};
+
+// Whether an event is reported: action 1 always, 2 once per stage, 3 once per
+// machining, others never.
+bool PassesReportRule(int action, int stage, int machining, int lastStage, int lastMachining);
+// Merges a verifier contact code into parts.
+void MergeContactCode(std::uint8_t& parts, std::int32_t code, bool second, bool turning);
+
+class MwExtructionStrategyPart : public IMwExtructionStrategy {
+public:
+    MwExtructionStrategyPart(MwVerifierSession& session, Simulation::MachiningPresentation& presentation);
+    ~MwExtructionStrategyPart() override;
+
+    void Step(double& from, double& to) override;
+    void Activate() override;
+    void ResetPosition();
+    MwStageCheckResult CheckStage(const MwStageRequest& request);
+    double GetLastPosition() const { return lastPosition_; }
+    bool IsChanged() const { return changed_; }
+
+private:
+    using StageMap = std::map<std::size_t, std::vector<const Simulation::StagePresentation*>>;
+    void StepStages(const StageMap& stages, double& last, double& to);
+
+    MwVerifierSession* session_;
+    Simulation::MachiningPresentation* presentation_;
+    std::shared_ptr<MwMovesVisitor> visitor_;
+    bool fixtureExtruction_ = false;
+    bool markTouching_ = false;
+    int lastNotchMachining_ = -1, lastNotchStage_ = -1;
+    int lastTouchMachining_ = -1, lastTouchStage_ = -1;
+    double lastPosition_ = -1.0;
+    bool changed_ = false;
+    mwvStateName initialState_;
+};
+
+}  // namespace Kavri::Cam::MW

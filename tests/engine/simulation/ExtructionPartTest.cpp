@@ -1,0 +1,164 @@
+// Playing a scripted path: steps of any size give the same body, going back
+// restores the stock, notches stop the play where they happen.
+
+#include "SimulationSupport.h"
+
+#include "engine/simulation/MwExtructionStrategyPart.h"
+
+#include "kavri/host/Machining.h"
+
+#include <gtest/gtest.h>
+
+#include <numbers>
+
+namespace Kavri::Cam::MW {
+namespace {
+
+using Testing::BoxMesh;
+using Testing::MountedEndMill;
+const kvtypes::Unit* M() { return KVUnits::Meter; }
+
+// A slot 5 mm deep, a two-turn helix 5 mm further down, then a rapid through the stock.
+std::shared_ptr<ToolPath> SlotHelixRapid() {
+    auto path = std::make_shared<ToolPath>();
+    auto b = path->GetStagesBuilder();
+    b.AddStage<MoveFrom3DStage>().SetPointAs({-0.01, 0, 0.015}, M());
+    b.AddStage<FeedrateStage>();
+    b.AddStage<Line3DStage>().SetPointAs({0.02, 0, 0.015}, M());
+    b.AddStage<HelixStage>().SetCenterAs({0.025, 0, 0}, M()).SetEndAs({0.02, 0, 0.01}, M()).SetCyclesCount(2);
+    b.AddStage<RapidStage>();
+    b.AddStage<Line3DStage>().SetPointAs({0.035, 0, 0.01}, M());
+    return path;
+}
+
+// A slot, then rapids down into the stock and along.
+std::shared_ptr<ToolPath> SlotThenRapids() {
+    auto path = std::make_shared<ToolPath>();
+    auto b = path->GetStagesBuilder();
+    b.AddStage<MoveFrom3DStage>().SetPointAs({-0.01, 0, 0.015}, M());
+    b.AddStage<FeedrateStage>();
+    b.AddStage<Line3DStage>().SetPointAs({0.02, 0, 0.015}, M());
+    b.AddStage<RapidStage>();
+    b.AddStage<Line3DStage>().SetPointAs({0.035, 0, 0.01}, M());
+    b.AddStage<Line3DStage>().SetPointAs({0.045, 0, 0.01}, M());
+    return path;
+}
+
+struct Scripted {
+    explicit Scripted(bool fixtureExtruction, std::shared_ptr<ToolPath> path = SlotHelixRapid()) {
+        machining.SetToolPath(std::move(path));
+        auto simulation = std::make_shared<Simulation::MachiningSimulation>();
+        simulation->GetOptionsProp().fixtureExtruction = fixtureExtruction;
+        presentation.SetSimulation(simulation);
+        presentation.AddMachining(machining, {});
+        session.SetStock({BoxMesh(0, -20, 0, 50, 20, 20)}, 1, true);
+        session.SetAlsoRemove(fixtureExtruction);
+        session.AddTool(*tool, {0, 0, 0}, 0, SourceBodyType::Stock);
+        auto part = std::make_unique<MwExtructionStrategyPart>(session, presentation);
+        extruction = part.get();
+        session.AddPart(0, std::move(part));
+        session.Activate(0);
+    }
+    double Length() const { return presentation.GetProjectToolPathPresentation().GetLength(); }
+    double Volume() { return session.GetVerifier().GetStockVolume(); }
+
+    std::unique_ptr<Tool> tool = MountedEndMill(false, false);
+    Machining machining;
+    Simulation::MachiningPresentation presentation;
+    MwVerifierSession session;
+    MwExtructionStrategyPart* extruction = nullptr;
+};
+
+TEST(ExtructionPart, StepSizeDoesNotChangeTheBodyAndGoingBackRestoresIt) {
+    Scripted whole(false), stepped(false);
+    const double uncut = whole.Volume();
+    double from = 0.0;
+    whole.session.Play(from, whole.Length());
+    const double cut = whole.Volume();
+    // The slot alone takes 30 x 10 x 5 mm less the round start; the helix more.
+    EXPECT_LT(cut, uncut - 1200.0);
+
+    const double length = stepped.Length();
+    for (int i = 1; i <= 50; ++i) {
+        double at = length * (i - 1) / 50;
+        stepped.session.Play(at, length * i / 50);
+    }
+    // Pieces of arcs fall differently with the step size; the verifier samples
+    // each piece on its own, within a few hundredths of a cubic millimetre per piece.
+    EXPECT_NEAR(stepped.Volume(), cut, 1e-4 * uncut);
+    EXPECT_NEAR(stepped.extruction->GetLastPosition(), length, 1e-12);
+
+    double back = length;
+    whole.session.Play(back, 0.0);
+    EXPECT_NEAR(whole.Volume(), uncut, 1e-9);
+    // Played again from there, the same body.
+    back = 0.0;
+    whole.session.Play(back, whole.Length());
+    EXPECT_NEAR(whole.Volume(), cut, 1e-9 * uncut);
+}
+
+TEST(ExtructionPart, HelixKeepsItsFullTurns) {
+    // The helix's two turns reach 5 mm deeper than the slot all round its centre.
+    Scripted s(false);
+    double from = 0.0;
+    s.session.Play(from, s.Length());
+    const auto column = s.session.GetVerifier().GetColumn(30.0, 0.0);
+    ASSERT_FALSE(column.empty());
+    EXPECT_NEAR(column.front().second, 10.0, 0.6);
+}
+
+TEST(ExtructionPart, RapidThroughTheStockNotchesAndPlayResumesThere) {
+    Scripted s(true, SlotThenRapids());
+    const auto& path = s.presentation.GetProjectToolPathPresentation().GetAt(0);
+    const double first = path.GetAt(4).GetFinishPosition(), second = path.GetAt(5).GetFinishPosition();
+    double from = 0.0, to = s.Length();
+    s.extruction->Step(from, to);
+    EXPECT_EQ(s.presentation.GetRecordingProvider()->notches, 1);
+    EXPECT_DOUBLE_EQ(s.session.notchPosition, first);
+    EXPECT_EQ(s.session.notchParts, 1) << "the cutting part";
+    EXPECT_DOUBLE_EQ(to, first);
+    EXPECT_DOUBLE_EQ(s.extruction->GetLastPosition(), first);
+    // Resumed from there: the next rapid notches at its own finish.
+    to = s.Length();
+    s.extruction->Step(from, to);
+    EXPECT_EQ(s.presentation.GetRecordingProvider()->notches, 2);
+    EXPECT_DOUBLE_EQ(s.session.notchPosition, second);
+}
+
+TEST(ExtructionPart, ReportRulesAndContactMerging) {
+    const struct {
+        int action, stage, machining, lastStage, lastMachining;
+        bool reported;
+    } rules[] = {{1, 3, 0, 3, 0, true}, {2, 3, 0, 3, 0, false}, {2, 4, 0, 3, 0, true},
+                 {3, 4, 0, 3, 0, false}, {3, 0, 1, 5, 0, true}, {0, 4, 1, 3, 0, false}, {4, 4, 1, 3, 0, false}};
+    for (const auto& r : rules)
+        EXPECT_EQ(PassesReportRule(r.action, r.stage, r.machining, r.lastStage, r.lastMachining), r.reported)
+            << "action " << r.action;
+    const struct {
+        int code;
+        bool second, turning;
+        int parts;
+    } merges[] = {{1, false, false, 1}, {6, true, false, 6}, {8, false, false, 8}, {9, true, false, 17}, {8, true, true, 32}};
+    for (const auto& m : merges) {
+        std::uint8_t parts = 0;
+        MergeContactCode(parts, m.code, m.second, m.turning);
+        EXPECT_EQ(parts, m.parts) << m.code;
+    }
+}
+
+TEST(ExtructionPart, HeldMutexDropsPlay) {
+    Scripted s(false);
+    const double uncut = s.Volume();
+    {
+        std::lock_guard<std::mutex> lock(s.session.GetMutex());
+        double from = 0.0;
+        s.session.Play(from, s.Length());
+    }
+    EXPECT_DOUBLE_EQ(s.Volume(), uncut);
+    double from = 0.0;
+    s.session.Play(from, s.Length());
+    EXPECT_LT(s.Volume(), uncut);
+}
+
+}  // namespace
+}  // namespace Kavri::Cam::MW
