@@ -11,6 +11,9 @@
 #include "engine/strategies/turning/FaceChecker.h"
 #include "engine/strategies/turning/FaceDefaultGetter.h"
 #include "engine/strategies/turning/FaceStrategy.h"
+#include "engine/strategies/turning/CutOffStrategyTraits.h"
+#include "engine/strategies/turning/FaceStrategyTraits.h"
+#include "engine/strategies/turning/TurningAuxDefaultGetter.h"
 #include "engine/task/ToolPathTaskContext.h"
 #include "kavri/host/ValidityChecker.h"
 
@@ -212,4 +215,30 @@ TEST(CutOffFaceStrategies, NoTaskWithoutConversion) {
     TurningScene faceScene;
     faceScene.machining.GetParameters().SetType(FaceParametersAccessor::GetType());
     EXPECT_EQ(FaceStrategy().CreateTask(ToolPathTaskContext(faceScene.machining)), nullptr);
+}
+
+// The turning auxiliary getter over the real strategies: its rules start
+// from the own getters' outer diameter and axis.
+TEST(CutOffFaceDefaults, AuxiliaryGetterStartsFromTheOwnGetters) {
+    enum { WorkPlane = 2, ClearancePlane = 4 };
+    const auto check = [](auto strategy, auto& root, Machining& m) {
+        using S = decltype(strategy);
+        root.Geometry->UseStock.SetValue(false);  // nothing machined: 100 mm
+        auto& level = *root.AuxiliaryTransformations->MovementLevel.Get();
+        level.SafetyMovementType.SetValue(1);
+        level.SafetyMovementGap.SetValue(DoubleValue(50.0, KVUnits::Millimeter));
+        TurningAuxDefaultGetter<S> getter(m);
+        EXPECT_DOUBLE_EQ(InMm(getter.GetApropachRetractX(WorkPlane)), 100.0);
+        EXPECT_DOUBLE_EQ(InMm(getter.GetApropachRetractX(ClearancePlane)), 125.0);
+        auto& approach = *root.AuxiliaryTransformations->EntryAndExit->ApproachRetract.Get();
+        EXPECT_DOUBLE_EQ(InMm(getter(approach.StartPosZ)), 0.0);
+    };
+    TurningScene cutOffScene;
+    cutOffScene.machining.GetParameters().SetType(CutOffParametersAccessor::GetType());
+    auto cutOff = CutOffStrategy::GetParameters(cutOffScene.machining);
+    check(CutOffStrategy(), cutOff, cutOffScene.machining);
+    TurningScene faceScene;
+    faceScene.machining.GetParameters().SetType(FaceParametersAccessor::GetType());
+    auto face = FaceStrategy::GetParameters(faceScene.machining);
+    check(FaceStrategy(), face, faceScene.machining);
 }
