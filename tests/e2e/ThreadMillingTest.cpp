@@ -7,6 +7,9 @@
 #include "PathCheckerHoles.h"
 #include "TestData.h"
 
+#include "kavri/host/CamObjects.h"
+#include "kavri/host/DocumentLoader.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -75,6 +78,17 @@ nlohmann::json PlateThreads() {
     return doc;
 }
 
+// The plate as the checker sees it, faceted from the example itself.
+const Mesh& ThePlate() {
+    static const Mesh plate = [] {
+        Mesh mesh;
+        const auto loaded = Kavri::Cam::LoadDocument(SourcePath("examples/plate/plate.kcam.json"));
+        for (auto* object : loaded.document->GetObjectsOf<Kavri::Cam::Part>()) mesh.AddObject(*object, 0.005);
+        return mesh;
+    }();
+    return plate;
+}
+
 // The radii of the helices of a thread: passes closing in on d over the
 // thread height h in n equal steps, the tool's radius r inside or outside.
 std::vector<double> Radii(double d, double h, int n, double r, bool internal) {
@@ -91,9 +105,6 @@ TEST(ThreadMilling, TheM8ThreadsOfThePlatePassTheThreadRules) {
     std::string err;
     ASSERT_EQ(job.Generate("thread-m8", &err), 0) << err;
     const StageList stages = ReadStagesJson(job.Folder() / "out/thread-m8.stages.json");
-    Mesh part;
-    // The plate as a block: inside the holes only the threads' cut may reach it.
-    part.AddBox({0, 0, 0}, {120, 80, 20});
     ThreadCheckOptions o;
     o.holes = {{{30, 40}, 20, 10}, {{90, 40}, 20, 10}};
     o.radii = Radii(8, 0.6766, 2, 3, true);
@@ -102,7 +113,7 @@ TEST(ThreadMilling, TheM8ThreadsOfThePlatePassTheThreadRules) {
     o.threadDepth = 0.6766;
     o.toolDiameter = 6;
     o.linkLevel = 20;  // at least the plate's top
-    o.part = &part;
+    o.part = &ThePlate();
     const ThreadCheckResult result = CheckThreadPath(stages, o);
     EXPECT_TRUE(result.faults.empty()) << DescribeThreadFaults(result.faults);
     EXPECT_GE(result.helices, 4 * 8);  // two holes, two passes, eight turns
@@ -113,8 +124,6 @@ TEST(ThreadMilling, TheM24ThreadOnTheBossPassesTheThreadRules) {
     std::string err;
     ASSERT_EQ(job.Generate("thread-boss", &err), 0) << err;
     const StageList stages = ReadStagesJson(job.Folder() / "out/thread-boss.stages.json");
-    Mesh plate;
-    plate.AddBox({0, 0, 0}, {120, 80, 20});
     ThreadCheckOptions o;
     o.holes = {{{60, 22}, 26, 20}};
     o.radii = Radii(24, 0.812, 3, 3, false);
@@ -125,7 +134,7 @@ TEST(ThreadMilling, TheM24ThreadOnTheBossPassesTheThreadRules) {
     o.threadDepth = 0.812;
     o.toolDiameter = 6;
     o.linkLevel = 26;
-    o.part = &plate;
+    o.part = &ThePlate();
     const ThreadCheckResult result = CheckThreadPath(stages, o);
     EXPECT_TRUE(result.faults.empty()) << DescribeThreadFaults(result.faults);
     EXPECT_GE(result.helices, 3 * 4);
