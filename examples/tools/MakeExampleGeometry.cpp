@@ -1,7 +1,8 @@
 // Writes the solids of the example jobs as STEP files:
 //   plate.step  a 120 x 80 x 20 mm plate with four through holes, two blind
 //               drilled holes, a rounded pocket and a round boss;
-//   shaft.step  a turned shaft with three diameters and chamfered ends;
+//   shaft.step  a turned shaft with three diameters, chamfered ends, a groove
+//               and a thread relief;
 //   milling.step a 170 x 100 x 30 mm block with a 100 x 60 mm pocket around
 //               four round islands, a slot with round ends, a step along the
 //               back edge and a sloped right end.
@@ -159,8 +160,11 @@ TopoDS_Shape MakeMillingBlock() {
 TopoDS_Shape MakeShaft() {
     const double c = 1.0;  // chamfer at both ends
     BRepBuilderAPI_MakePolygon profile;
-    for (auto [r, z] : {std::pair{0.0, 0.0}, {20.0 - c, 0.0}, {20.0, c}, {20.0, 30.0}, {15.0, 30.0}, {15.0, 70.0},
-                        {10.0, 70.0}, {10.0, 100.0 - c}, {10.0 - c, 100.0}, {0.0, 100.0}})
+    // A groove 4 mm wide and 2 mm deep in the Ø30 step, and a thread relief
+    // 3 mm wide and 1 mm deep at the Ø20 shoulder.
+    for (auto [r, z] : {std::pair{0.0, 0.0}, {20.0 - c, 0.0}, {20.0, c}, {20.0, 30.0}, {15.0, 30.0}, {15.0, 48.0},
+                        {13.0, 48.0}, {13.0, 52.0}, {15.0, 52.0}, {15.0, 70.0}, {9.0, 70.0}, {9.0, 73.0},
+                        {10.0, 73.0}, {10.0, 100.0 - c}, {10.0 - c, 100.0}, {0.0, 100.0}})
         profile.Add(gp_Pnt(r, 0.0, z));
     profile.Close();
     BRepBuilderAPI_MakeFace face(profile.Wire(), Standard_True);

@@ -29,8 +29,9 @@ constexpr auto CCW = RotationDirection::CounterClockwise;
 DoubleValue Mm(double v) { return DoubleValue(v, KVUnits::Millimeter); }
 
 // The shaft's half-section in its MCS (origin at the shaft's end), mm.
-const std::vector<std::pair<double, double>> kHalfSection{{0, -100}, {19, -100}, {20, -99}, {20, -70}, {15, -70},
-                                                         {15, -30},  {10, -30},  {10, -1},  {9, 0},    {0, 0}, {0, -100}};
+const std::vector<std::pair<double, double>> kHalfSection{
+    {0, -100}, {19, -100}, {20, -99}, {20, -70}, {15, -70}, {15, -52}, {13, -52}, {13, -48}, {15, -48},
+    {15, -30}, {9, -30},   {9, -27},  {10, -27}, {10, -1},  {9, 0},    {0, 0},    {0, -100}};
 
 struct ShaftConversion {
     explicit ShaftConversion(Tool* tool) : scope(Shaft().Rough(), tool), context(Shaft().Rough()) {}
@@ -95,9 +96,11 @@ TEST(TurningDriveCurves, ALimitsRectangleClipsAndExtendOpensTheOuterSide) {
         // without the cuts along the limits.
         ShaftConversion c(right.get());
         ASSERT_TRUE(c.DriveCurves(CCW, limits, true));
-        ExpectBox(BoxOf(c.geoLib.GetDriveCurves()), 10, 20, -80, -20, 1e-4);
+        ExpectBox(BoxOf(c.geoLib.GetDriveCurves()), 9, 20, -80, -20, 1e-4);
         EXPECT_TRUE(Testing::OnPolyline(c.geoLib.GetDriveCurves(),
-                                        {{20, -80}, {20, -70}, {15, -70}, {15, -30}, {10, -30}, {10, -20}}, 1e-4));
+                                        {{20, -80}, {20, -70}, {15, -70}, {15, -52}, {13, -52}, {13, -48}, {15, -48},
+                                         {15, -30}, {9, -30}, {9, -27}, {10, -27}, {10, -20}},
+                                        1e-4));
     }
     {
         // A rectangle beyond the shaft leaves nothing: no drive curves.

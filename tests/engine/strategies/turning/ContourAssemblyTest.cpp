@@ -70,8 +70,9 @@ TEST(TurningContourAssembly, TheShaftGivesOneRegionOnItsHalfSection) {
     EXPECT_EQ(type, PK_BODY_type_sheet_c);
     EXPECT_EQ(kvpk::BodyAccessor(contour.get()).GetComponentsCount(), 1) << "one region";
     const std::vector<std::pair<double, double>> halfSection{
-        {0, 0},       {0.019, 0},   {0.02, 0.001}, {0.02, 0.03}, {0.015, 0.03},  {0.015, 0.07},
-        {0.01, 0.07}, {0.01, 0.099}, {0.009, 0.1},  {0, 0.1},     {0, 0}};
+        {0, 0},          {0.019, 0},      {0.02, 0.001},   {0.02, 0.03},   {0.015, 0.03},  {0.015, 0.048},
+        {0.013, 0.048},  {0.013, 0.052},  {0.015, 0.052},  {0.015, 0.07},  {0.009, 0.07},  {0.009, 0.073},
+        {0.01, 0.073},   {0.01, 0.099},   {0.009, 0.1},    {0, 0.1},       {0, 0}};
     EXPECT_LT(DistanceFromPolyline(contour.get(), halfSection), 1e-6);
     const PK_BOX_s box = Algorithms::NABoxCalculator::Get({contour.get()}, {}, LCSystem::GLOBAL);
     EXPECT_NEAR(box.coord[0], 0.0, 1e-6);

@@ -145,8 +145,9 @@ TEST(TurningTotalDepth, IsTheProcessingAreasExtentOnTheShaft) {
     auto root = TestRoughStrategy::GetParameters(job.machining);
     auto& depth = root.Strategy.Get()->TotalDepth;
     TurningDefaultGetter<TestRoughStrategy> getter(job.machining);
-    // Axial passes: the region's thickness across the axis, 10 to 22.5 mm.
-    EXPECT_NEAR(InMm(getter(depth)), 12.5, 1e-4);
+    // Axial passes: the region's thickness across the axis, from the thread
+    // relief's 9 mm to 22.5 mm.
+    EXPECT_NEAR(InMm(getter(depth)), 13.5, 1e-4);
     // Radial passes: its length along the axis, -90 to -10 mm.
     root.Strategy.Get()->Pattern.SetValue(1);
     EXPECT_NEAR(InMm(getter(depth)), 80.0, 1e-4);

@@ -195,7 +195,11 @@ TEST(PickFilters, PlateFacesByShapeInTheMachineFrameAndATurnedOne) {
 
 TEST(PickFilters, ShaftFacesAboutTheSpindleAxis) {
     Documents d;
-    const std::multiset<std::string> cylinders{"cylinder r20 @0,0", "cylinder r15 @0,0", "cylinder r10 @0,0"};
+    // The Ø30 step is split by its groove; the groove's floor and the thread relief are cylinders too.
+    const std::multiset<std::string> cylinders{"cylinder r20 @0,0", "cylinder r15 @0,0", "cylinder r15 @0,0",
+                                               "cylinder r13 @0,0", "cylinder r10 @0,0", "cylinder r9 @0,0"};
+    const std::multiset<std::string> planes{"plane z0",  "plane z30", "plane z48", "plane z52",
+                                            "plane z70", "plane z73", "plane z100"};
     const std::multiset<std::string> chamfers{"cone @0,0", "cone @0,0"};
     const std::vector<FaceCase> cases{
         {"outer cylinders", [](const Documents& d) { return std::make_shared<CylinderFaceFilterWithAxisCheck>(false, d.shaftMcs, nullptr, ThreadSide::External); },
@@ -206,12 +210,12 @@ TEST(PickFilters, ShaftFacesAboutTheSpindleAxis) {
         {"outer thread cones", [](const Documents& d) { return std::make_shared<ConeFaceForThreadingFilter>(false, d.shaftMcs, ThreadSide::External); }, chamfers},
         {"inner thread cones", [](const Documents& d) { return std::make_shared<ConeFaceForThreadingFilter>(false, d.shaftMcs, ThreadSide::Internal); }, {}},
         {"ends and shoulders", [](const Documents& d) { return std::make_shared<PlaneFaceWithNormalCheckFilter>(false, d.shaftMcs, 0, false); },
-         {"plane z0", "plane z30", "plane z70", "plane z100"}},
+         planes},
         {"ends and shoulders hold the turned Z", [](const Documents& d) { return std::make_shared<PlaneFaceWithNormalCheckFilter>(false, d.Turned(d.shaftMcs), 1, false); },
-         {"plane z0", "plane z30", "plane z70", "plane z100"}},
+         planes},
         {"cylinders, turned frame", [](const Documents& d) { return std::make_shared<CylinderFaceFilterWithAxisCheck>(false, d.Turned(d.shaftMcs), nullptr, std::nullopt); }, {}},
         {"faces not along the spindle", [](const Documents&) { return std::make_shared<FaceNotParallelAxisCheckFilter>(KVM::SSE::Vector3d(0, 0, 1), true); },
-         {"plane z0", "plane z30", "plane z70", "plane z100"}},
+         planes},
     };
     for (const FaceCase& c : cases) {
         const auto filter = c.make(d);
@@ -255,9 +259,12 @@ TEST(PickFilters, EdgesAndLoopsByShape) {
     auto holeWall = std::make_shared<CylinderFaceFilterWithAxisCheck>(false, d.plateMcs, nullptr, ThreadSide::Internal);
     const auto shaftEdges = Elements(*d.shaft.document, "shaft", IdentifyType::Edge);
     const std::multiset<std::string> shaftRims{"circle r19 @0,0,0",  "circle r20 @0,0,1",  "circle r20 @0,0,30", "circle r15 @0,0,30",
-                                               "circle r15 @0,0,70", "circle r10 @0,0,70", "circle r10 @0,0,99", "circle r9 @0,0,100"};
+                                               "circle r15 @0,0,48", "circle r13 @0,0,48", "circle r13 @0,0,52", "circle r15 @0,0,52",
+                                               "circle r15 @0,0,70", "circle r9 @0,0,70",  "circle r9 @0,0,73",  "circle r10 @0,0,73",
+                                               "circle r10 @0,0,99", "circle r9 @0,0,100"};
     // The shaft's seams: along the axis on the cylinders, slanted on the chamfers, all in planes through the axis.
-    const std::multiset<std::string> shaftSeams{"line along z", "line along z", "line along z", "line slanted", "line slanted"};
+    const std::multiset<std::string> shaftSeams{"line along z", "line along z", "line along z", "line along z",
+                                                "line along z", "line along z", "line slanted", "line slanted"};
     struct EdgeCase {
         std::string name;
         const std::vector<AddSelScnObj*>& elements;
