@@ -247,6 +247,27 @@ void MwVerifierSession::Activate(std::int32_t key) {
     }
 }
 
+mwvMeshPtr MwVerifierSession::GetResultMesh() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const mwvMeshSettings kept = verifier_->GetMeshSettings();
+    mwvMeshSettings closed = kept;
+    closed.closedExport = 1;
+    verifier_->SetMeshSettings(closed);
+    mwvExportSettings settings;
+    settings.tolerance = verifier_->GetPrecision() / 5.0f;
+    settings.mergeFaces = 1;
+    if (!(turningLcs_ == LCSystem::GLOBAL)) {
+        // Back from the turning frame to global coordinates.
+        const std::array<float, 12> frame = ToFloatFrame(globalToTurning_.Inverse());
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 4; ++c) settings.frame[r][c] = frame[static_cast<std::size_t>(r * 4 + c)];
+    }
+    mwvMeshPtr result;
+    verifier_->ExportStockMesh(result, settings);
+    verifier_->SetMeshSettings(kept);
+    return result;
+}
+
 void MwVerifierSession::Play(double& from, double to) {
     if (!activePart_) return;
     std::unique_lock<std::mutex> lock(mutex_, std::try_to_lock);

@@ -141,6 +141,9 @@ public:
     IMwExtructionStrategy* GetActivePart() const { return activePart_; }
     // Steps the active part when the mutex is free; skipped while it is held.
     void Play(double& from, double to);
+    // The simulated body as a mesh in global coordinates (millimetres), closed,
+    // faces merged within a fifth of the precision. Waits for the mutex.
+    mwvMeshPtr GetResultMesh();
     Machining* GetCurrentMachining() const { return currentMachining_; }
     void SetMachining(Machining& machining) { currentMachining_ = &machining; }
 

@@ -162,3 +162,42 @@ TEST(ExtructionPart, HeldMutexDropsPlay) {
 
 }  // namespace
 }  // namespace Kavri::Cam::MW
+
+namespace Kavri::Cam::MW {
+namespace {
+
+TEST(ExtructionPart, RewindReloadingRecolouredToolsUnderThePlayersLock) {
+    Scripted s(false);
+    s.session.SetToolsReloadCallback([&] { s.session.AddTool(*s.tool, {0, 0, 0}, 0, SourceBodyType::Stock); });
+    double from = 0.0;
+    s.session.Play(from, s.Length());
+    s.session.SetToolColor(1, 0, 0, 0);
+    const double cut = s.Volume();
+    from = s.Length();
+    s.session.Play(from, 0.0);  // reloads inside the step, the mutex held
+    EXPECT_FALSE(s.session.AreToolsRecolored());
+    EXPECT_EQ(s.session.GetToolElements()[0].at(0), 0);
+    from = 0.0;
+    s.session.Play(from, s.Length());
+    EXPECT_NEAR(s.Volume(), cut, 1e-9 * cut);
+}
+
+TEST(ExtructionPart, ResultMeshIsGlobalInATurnedFrame) {
+    for (bool turned : {false, true}) {
+        MwVerifierSession session;
+        if (turned) session.SetTurningFrame(LCSystem({0.1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, 0, 1}));
+        // The stock as the verifier holds it: in the turning frame.
+        session.SetStock({Testing::BoxMesh(0, 0, 0, 10, 20, 5)}, 1, true);
+        const mwvMeshPtr mesh = session.GetResultMesh();
+        ASSERT_TRUE(mesh);
+        cadcam::mwTPoint3d<float> lo, hi;
+        ASSERT_TRUE(mesh->GetBounds(lo, hi));
+        // Local x goes to global y, local y to global -x, about the origin at x = 100 mm.
+        EXPECT_NEAR(lo.x(), turned ? 80.0f : 0.0f, 1e-3) << turned;
+        EXPECT_NEAR(hi.y(), turned ? 10.0f : 20.0f, 1e-3) << turned;
+        EXPECT_FALSE(session.GetVerifier().GetMeshSettings().closedExport) << "settings given back";
+    }
+}
+
+}  // namespace
+}  // namespace Kavri::Cam::MW
