@@ -1,0 +1,226 @@
+#include "engine/strategies/turning/CutOffConverter.h"
+#include "engine/strategies/turning/CutOffConversion.h"
+
+#include "engine/convert/GeneralParametersConverter.h"
+#include "engine/convert/LinkParametersConverter.h"
+#include "engine/convert/MachiningRegimesConverter.h"
+#include "engine/convert/turning/TurningConverter.h"
+#include "engine/framework/CompoundModelRefModel.h"
+#include "engine/framework/ConverterFunctionsBoxes.h"
+#include "engine/framework/ConverterFunctionsLcs.h"
+#include "engine/framework/ConverterFunctionsTools.h"
+#include "engine/framework/DirectGeometryAccessor.h"
+#include "engine/strategies/turning/CutOffDefaultGetter.h"
+#include "engine/strategies/turning/CutOffStrategy.h"
+#include "engine/strategies/turning/CutOffStrategyAux.h"
+#include "engine/strategies/turning/CutOffStrategyTraits.h"
+#include "engine/strategies/turning/TurningAuxDefaultGetter.h"
+#include "engine/task/MovementSequencePasses.h"
+#include "engine/task/SectionPasses.h"
+#include "engine/task/StartEndPointPasses.h"
+#include "engine/task/ToolPathTaskContext.h"
+#include "kavri/host/CamObjects.h"
+#include "kavri/host/Machining.h"
+#include "kavri/host/ModelAlgorithms.h"
+#include "kavri/host/Stages.h"
+#include "kavri/host/StrategyContext.h"
+#include "kavri/host/TurningTools.h"
+#include "kavri/kernel/mwGeoLib.h"
+
+#include <cmath>
+
+namespace Kavri::Cam::MW::Turning {
+
+namespace {
+
+using KVM::SSE::Matrix4d;
+using KVM::SSE::Vector3d;
+
+constexpr int kCutOffPattern = 4;
+constexpr double kEps = 1e-8;
+
+bool DiffersFromIdentity(const Matrix4d& m) {
+    for (std::size_t i = 0; i < 16; ++i)
+        if (std::abs(m[i] - Matrix4d::IDENTITY[i]) > kEps) return true;
+    return false;
+}
+
+// The total offset of a compound reference, or the default getter's answer
+// when its number is taken from source.
+DoubleValue TotalOffset(CKvw32Doc& document, bool diameter,
+                        AggregateParameterAccessorT<CompoundModelRefParametersAccessor>& group, MCS* mcs,
+                        CutOffDefaultGetter& getter) {
+    CompoundModelRefModel model(document, diameter, [&group] { return *group.Get(); });
+    const auto* numeric = dynamic_cast<const CalculatedValue*>(group->Numeric.GetValueOrDefault());
+    if (numeric && numeric->IsFromSource()) return getter(group).AsDoubleValue();
+    return model.GetTotalOffset(mcs);
+}
+
+// A groove cutter's blade angle (degrees); other tools have none.
+double BladeAngle(Tool* tool) {
+    if (!dynamic_cast<const ToolLogics::GrooveTurningCutter*>(tool->GetLogic())) return 0.0;
+    return ToolLogics::GrooveTurningCutter::GetParameters(*tool).PlaneAngle.GetValue().GetValueAs(KVUnits::Degree);
+}
+
+// A value in the kernel's unit system (a plain number as it stands).
+double InUnits(const ToolPathTaskContext& context, const DoubleValue& value) {
+    return value.HasUnit() ? value.GetValueAs(context.Units().GetUnit(value.GetUnitType())) : value.GetValue();
+}
+
+// The strategy finds the conversion once this unit is loaded.
+[[maybe_unused]] const bool installed =
+    (CutOffConversionInUse() = {&CutOffConverter::ConvertOptions, &CutOffConverter::CompleteToolPath}, true);
+
+}  // namespace
+
+double CutOffTiltAngle(int side, int direction, double angle) {
+    double s = 0.0;
+    if (direction != 1) s = (direction == 3) == (side == 1) ? 1.0 : -1.0;
+    return 90.0 - s * angle;
+}
+
+void SetCutOffHomePosition(mwGeoLib& geoLib, double homeRadius, double homeZ, double cornerRadius, double trackingX) {
+    const int k = trackingX > kEps ? 0 : trackingX < -kEps ? 2 : 1;
+    mwTurningLinksParams& links = geoLib.GetMachParam().GetLinkParams().GetTurningLinksParams();
+    links.SetHomePosition(cadcam::mwTPoint3d<double>(homeRadius + k * cornerRadius, 0.0, homeZ));
+    const double height = trackingX > kEps ? homeRadius : homeRadius + cornerRadius;
+    links.SetFirstEntryApproachFlg(true);
+    links.SetFirstEntryApproachHeightDefinition(0);
+    links.SetFirstEntryApproachHeight(height);
+    links.SetLastExitRetractFlg(true);
+    links.SetLastExitRetractHeightDefinition(0);
+    links.SetLastExitRetractHeight(height);
+}
+
+bool CutOffConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& geoLib) {
+    GeneralParametersConverter general(context, geoLib);
+    MachiningRegimesConverter regimes(context, geoLib);
+    LinkParametersConverter links(context, geoLib);
+    TurningConverter turning(context, geoLib);
+    mw5axParams& mp = geoLib.GetMachParam();
+    mwTurningTpCalcParams& kernel = mp.GetTpCalcMethodsParams().GetTurningTpCalcParams();
+
+    mp.GetToolAxisControlParams().SetCurOutputType(2);
+    mp.GetTpCalcMethodsParams().SetMethod(15);
+    kernel.SetPattern(kCutOffPattern);
+
+    Machining& machining = *context.GetMachining();
+    Part* part = context.GetPart();
+    MCS* mcs = context.GetMCS();
+    Stock* stock = context.GetStock();
+    Tool* tool = context.GetTool();
+    if (!tool) return false;
+    CutOffDefaultGetter getter(machining);
+    CutOffParametersAccessor root = GetCutOffParameters(machining);
+    auto& geometry = *root.Geometry.Get();
+    auto& strategy = *root.Strategy.Get();
+    auto& fits = *root.MachiningRegimes.Get();
+    auto& aux = *root.AuxiliaryTransformations.Get();
+    auto& turningParams = *strategy.TurningParams.Get();
+
+    if (!part && geometry.SourceGeometry.GetValue() == 0) geometry.SourceGeometry.SetValue(2);
+
+    const auto [side, direction] = ConverterFunctions::GetGeometryParamTool(tool);
+    turningParams.TiltAngle.SetValue(DoubleValue(
+        CutOffTiltAngle(static_cast<int>(side), static_cast<int>(direction), BladeAngle(tool)), KVUnits::Degree));
+    const auto spindle = static_cast<RotationDirection>(fits.SpindleDirection.GetValue());
+    const DoubleValue tilt = turningParams.TiltAngle.GetValue();
+    const bool fixTrace = turningParams.FixTracePoint.GetValue();
+    turning.SetToolReferencePoint(tool, spindle, tilt, fixTrace, geometry.UseHolderClearance.GetValue());
+
+    CKvw32Doc& document = *context.GetDocument();
+    const double zAxis = TotalOffset(document, false, geometry.Axis, mcs, getter).GetValueAs(KVUnits::Meter);
+    double outer = TotalOffset(document, true, geometry.OuterDiameter, mcs, getter).GetValueAs(KVUnits::Meter);
+    const double inner = TotalOffset(document, true, geometry.InsideDiameter, mcs, getter).GetValueAs(KVUnits::Meter);
+    const double exit = inner / -2.0;
+    double homeRadius = outer * 0.5, homeZ = zAxis;
+
+    // The stock allowance signed by the side of the cut: towards the part's end.
+    const PK_BOX_s target = ConverterFunctions::GetBoundBox(CutOffStrategyAux::GetTargetElements(machining), mcs);
+    const double allowance = getter.GetValue(geometry.AxialOffset).GetValueAs(KVUnits::Millimeter);
+    mp.SetStockRemain(zAxis - target.coord[5] < -kEps ? allowance : -allowance);
+    turning.SetHolderClearanceFlg(geometry.UseHolderClearance.GetValue());
+
+    const LCSystem& lcs = ConverterFunctions::GetLcs(mcs);
+    if (geometry.SourceGeometry.GetValue() == 0 && part) {
+        const PK_BOX_s box = Algorithms::NABoxCalculator::Get(*part, lcs);
+        homeRadius = box.coord[3];
+        homeZ = box.coord[5];
+    }
+    // Without a stock the part's (or the references') values stay.
+    if (geometry.UseStock.GetValue() && stock) {
+        const PK_BOX_s box = Algorithms::NABoxCalculator::Get(*stock, lcs);
+        const double offset = geometry.LimitsOffset.GetValue().GetValueAs(KVUnits::Meter);
+        homeRadius = offset + box.coord[3];
+        homeZ = offset + box.coord[5];
+    }
+
+    const Vector3d p = GetToolTrackingOffset(machining, spindle, tilt, fixTrace);
+    const double r = ToolLogics::GetRadiusCorner(tool).GetValueAs(KVUnits::Meter);
+    outer *= 0.5;
+    if (kEps > p.x) outer += r;
+    kernel.SetCutoffPosition(cadcam::mwTPoint3d<double>(outer * 1000.0, 0.0, zAxis * 1000.0));
+    SetCutOffHomePosition(geoLib, homeRadius * 1000.0, homeZ * 1000.0, r * 1000.0, p.x * 1000.0);
+    kernel.SetExitExtension(exit * 1000.0);
+
+    const bool pecks = strategy.MultipleCuts.GetValue();
+    kernel.SetMultipleCutsFlg(pecks);
+    general.SetCutTolerance(DoubleValue(strategy.CutTolerance.GetValue().GetValue(), KVUnits::Millimeter));
+    if (geometry.UseHolderClearance.GetValue()) turning.SetHolderClearance(geometry.HolderClearance.GetValue());
+    if (pecks) {
+        kernel.SetDepthStep(InUnits(context, strategy.StepPlunge.GetValue()));
+        kernel.SetDepthStepMode(0);
+        kernel.SetBackUpRetract(InUnits(context, strategy.Retract.GetValue()));
+    }
+    regimes.SetTurningRegimes(&fits, tool);
+
+    const bool mirrored = DiffersFromIdentity(TurningConverter::GetMirrorTransform(turning, tool, spindle));
+    auto* approach = aux.EntryAndExit->ApproachRetract.Get();
+    auto* transition = aux.Transition.Get();
+    links.SetTurningLeads(aux.LeadInOut.Get())
+        .SetTurningEntryExit(approach, mirrored)
+        .SetTurningLinkThreshold(transition)
+        .SetTurningClearance(approach->FirstEntry.GetValue(), approach->LastExit.GetValue(),
+                             transition->Type.GetValue(), mirrored, false, aux.MovementLevel.Get());
+    return true;
+}
+
+void CutOffConverter::CompleteToolPath(StrategyContext& context) {
+    Machining* machining = context.GetMachining();
+    if (!machining || !machining->GetToolPath()) return;
+    DirectGeometryAccessor access(&machining->GetGeometrySet());
+    StagesBuilder stages = machining->GetToolPath()->GetStagesBuilder();
+    CutOffParametersAccessor root = GetCutOffParameters(*machining);
+    auto& entry = *root.AuxiliaryTransformations->EntryAndExit.Get();
+    auto& points = *entry.StartEndPoint.Get();
+    auto& approach = *entry.ApproachRetract.Get();
+    MovementZone* zone = access.GetMovementZone(true);
+    MCS* mcs = access.GetMCS(true);
+
+    Convert::RetypeFirstSectionBegin(stages);
+    Convert::RetypeLastSectionBegin(stages);
+
+    TurningAuxDefaultGetter<CutOffStrategy> aux(*machining);
+    const int first = approach.FirstEntry.GetValue();
+    if (approach.StartPosUse.GetValue()) {
+        const DoubleValue x = aux.GetApropachRetractX(first).AsDoubleValue();
+        Convert::AdjustFirstSectionStartTurning(approach.StartMovementSequence.GetValue(),
+                                                x.GetValueAs(KVUnits::Meter) * 0.5, mcs, stages);
+    }
+    const int last = approach.LastExit.GetValue() == 0 ? first : approach.LastExit.GetValue();
+    if (approach.EndPosUse.GetValue()) {
+        const DoubleValue x = aux.GetApropachRetractX(last).AsDoubleValue();
+        Convert::AdjustLastSectionEndTurning(approach.EndMovementSequence.GetValue(),
+                                             x.GetValueAs(KVUnits::Meter) * 0.5, mcs, stages);
+    }
+    auto& params = *root.Strategy->TurningParams.Get();
+    const Vector3d p = GetToolTrackingOffset(*machining, static_cast<RotationDirection>(
+                                                              root.MachiningRegimes->SpindleDirection.GetValue()),
+                                             params.TiltAngle.GetValue(), params.FixTracePoint.GetValue());
+    LCSystem rotation = ConverterFunctions::GetLcs(mcs);
+    rotation.origin = Vector3d(0, 0, 0);
+    const Vector3d offset = rotation.GetMapToGlobal().TransformPoint(Vector3d(-p.x, 0, 0));
+    Convert::ApplyMovementZonePointsEx(zone, mcs, offset, 1, points, stages, true);
+}
+
+}  // namespace Kavri::Cam::MW::Turning

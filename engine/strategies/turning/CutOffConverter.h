@@ -1,0 +1,35 @@
+#pragma once
+// The cut-off machining's conversion into the calculation kernel's input (the
+// turning method's cut-off pattern) and the completion of its computed stages.
+
+class mwGeoLib;
+
+namespace Kavri::Cam {
+class StrategyContext;
+}  // namespace Kavri::Cam
+
+namespace Kavri::Cam::MW {
+class ToolPathTaskContext;
+}  // namespace Kavri::Cam::MW
+
+namespace Kavri::Cam::MW::Turning {
+
+class CutOffConverter {
+public:
+    // Fills the kernel object; false without a tool.
+    static bool ConvertOptions(ToolPathTaskContext& context, mwGeoLib& geoLib);
+    // Retypes the first and last sections as approach and retract, adds the
+    // approach and retract positions and the user's start and end points
+    // shifted by the tool's tracking offset.
+    static void CompleteToolPath(StrategyContext& context);
+};
+
+// The blade's tilt: 90 degrees less the signed angle of a groove cutter by its
+// geometry side and direction codes (1 right; direction 1 straight, 3 one way).
+double CutOffTiltAngle(int side, int direction, double angle);
+
+// The turning links' home point and approach and retract heights (mm) from the
+// home radius and Z, the corner radius and the tracking point's X.
+void SetCutOffHomePosition(mwGeoLib& geoLib, double homeRadius, double homeZ, double cornerRadius, double trackingX);
+
+}  // namespace Kavri::Cam::MW::Turning
