@@ -101,6 +101,24 @@ void MwExtructionStrategyPart::Activate() {
     changed_ = true;
 }
 
+void MwExtructionStrategyPart::Redraw(Scene::IDocumentScene& scene, MwMeshRegistry& registry) {
+    MwMeshRenderer renderer(scene, registry);
+    session_->GetVerifier().SetAllChanged();
+    session_->GetVerifier().Render(renderer);
+    changed_ = false;
+}
+
+void MwExtructionStrategyPart::RemoveFromScene(Scene::IDocumentScene&, MwMeshRegistry& registry) {
+    registry.RemoveAll();
+}
+
+void MwExtructionStrategyPart::UpdateInScene(Scene::IDocumentScene& scene, MwMeshRegistry& registry) {
+    if (!changed_) return;
+    MwMeshRenderer renderer(scene, registry);
+    session_->GetVerifier().Render(renderer);
+    changed_ = false;
+}
+
 void MwExtructionStrategyPart::ResetPosition() {
     lastPosition_ = 0.0;
     lastNotchMachining_ = lastNotchStage_ = lastTouchMachining_ = lastTouchStage_ = -1;

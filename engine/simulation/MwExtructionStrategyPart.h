@@ -67,6 +67,9 @@ public:
 
     void Step(double& from, double& to) override;
     void Activate() override;
+    void Redraw(Scene::IDocumentScene& scene, MwMeshRegistry& registry) override;
+    void RemoveFromScene(Scene::IDocumentScene& scene, MwMeshRegistry& registry) override;
+    void UpdateInScene(Scene::IDocumentScene& scene, MwMeshRegistry& registry) override;
     void ResetPosition();
     MwStageCheckResult CheckStage(const MwStageRequest& request);
     double GetLastPosition() const { return lastPosition_; }

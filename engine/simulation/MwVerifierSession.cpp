@@ -268,6 +268,25 @@ mwvMeshPtr MwVerifierSession::GetResultMesh() {
     return result;
 }
 
+void MwVerifierSession::AddToScene(Scene::IDocumentScene& scene) {
+    if (!activePart_) return;
+    std::lock_guard<std::mutex> lock(mutex_);
+    activePart_->Redraw(scene, registry_);
+}
+
+void MwVerifierSession::RemoveFromScene(Scene::IDocumentScene& scene) {
+    if (!activePart_) return;
+    std::lock_guard<std::mutex> lock(mutex_);
+    activePart_->RemoveFromScene(scene, registry_);
+}
+
+void MwVerifierSession::UpdateInScene(Scene::IDocumentScene& scene) {
+    if (!activePart_) return;
+    std::unique_lock<std::mutex> lock(mutex_, std::try_to_lock);
+    if (!lock.owns_lock()) return;
+    activePart_->UpdateInScene(scene, registry_);
+}
+
 void MwVerifierSession::Play(double& from, double to) {
     if (!activePart_) return;
     std::unique_lock<std::mutex> lock(mutex_, std::try_to_lock);

@@ -39,6 +39,10 @@ public:
     virtual void Step(double& from, double& to) = 0;
     // The part became active, or the session asks it to refresh.
     virtual void Activate() = 0;
+    // The whole body into the scene; all of it out; what changed, if anything.
+    virtual void Redraw(Scene::IDocumentScene& scene, MwMeshRegistry& registry) = 0;
+    virtual void RemoveFromScene(Scene::IDocumentScene& scene, MwMeshRegistry& registry) = 0;
+    virtual void UpdateInScene(Scene::IDocumentScene& scene, MwMeshRegistry& registry) = 0;
 };
 
 // The body a simulation works on.
@@ -144,6 +148,11 @@ public:
     // The simulated body as a mesh in global coordinates (millimetres), closed,
     // faces merged within a fifth of the precision. Waits for the mutex.
     mwvMeshPtr GetResultMesh();
+    // Scene calls of the active part: adding and removing wait for the mutex,
+    // updating is skipped while it is held.
+    void AddToScene(Scene::IDocumentScene& scene);
+    void RemoveFromScene(Scene::IDocumentScene& scene);
+    void UpdateInScene(Scene::IDocumentScene& scene);
     Machining* GetCurrentMachining() const { return currentMachining_; }
     void SetMachining(Machining& machining) { currentMachining_ = &machining; }
 
