@@ -134,6 +134,8 @@ cadcam::mwToolPath CutOff(const mwGeoLib& geo) {
     }
 
     w.Section(kRapidLinkSection);
+    // Out of the kerf at the retract feed, then in rapid.
+    w.Feed({side * start, z}, feeds.retract);
     w.Rapid({side * retract, z});
     RapidAround(w, {side * retract, z}, home, safe, side);
     return w.Take();
