@@ -86,11 +86,9 @@ TEST(TurningEndToEnd, PartOffPassesTheTurningRules) {
     ExpectPasses("part-off", o);
 }
 
-// The validator refuses the face machining's default cut tolerance against the
-// tool's corner radius ("CutTolerance <= 0.08").
-TEST(TurningEndToEnd, DISABLED_FacePassesTheTurningRules) {
+TEST(TurningEndToEnd, FacePassesTheTurningRules) {
     TurningCheckOptions o = ShaftRules();
-    o.face = TurningFaceRule{0.0, 2.0, 0.1};
+    o.face = TurningFaceRule{0.0, 2.0, 0.0};  // the machining leaves no axial offset
     ExpectPasses("face", o);
 }
 
