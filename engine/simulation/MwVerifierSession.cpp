@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace Kavri::Cam::MW {
 
@@ -173,6 +174,52 @@ bool MwVerifierSession::ReloadToolsUnlocked() {
     verifier_->GetColorMap(mwMachSimVerifier::ColorByToolId).Clear();
     reloadTools_();
     return true;
+}
+
+// ---- machine set-up ----------------------------------------------------------
+
+namespace {
+bool Near(const KVM::SSE::Vector3d& a, const KVM::SSE::Vector3d& b) {
+    return std::fabs(a.x - b.x) < 1e-8 && std::fabs(a.y - b.y) < 1e-8 && std::fabs(a.z - b.z) < 1e-8;
+}
+// Every one of the twelve numbers within 1e-8.
+bool SameSystem(const LCSystem& a, const LCSystem& b) {
+    return Near(a.GetOrigin(), b.GetOrigin()) && Near(a.GetXAxis(), b.GetXAxis()) && Near(a.GetYAxis(), b.GetYAxis()) &&
+           Near(a.GetZAxis(), b.GetZAxis());
+}
+}  // namespace
+
+int MwVerifierSession::ApplyMachineSetup(const LCSystem& n) {
+    int axis = 2;
+    const LCSystem& s = turningLcs_;
+    if (!SameSystem(n, s)) {
+        const KVM::SSE::Vector3d d = n.GetOrigin() - s.GetOrigin();
+        using KVM::SSE::AreParallel;
+        if (AreParallel(n.GetZAxis(), s.GetZAxis()) && AreParallel(d, s.GetZAxis())) {
+            axis = 2;
+        } else if (AreParallel(n.GetZAxis(), s.GetXAxis()) && AreParallel(d, s.GetXAxis())) {
+            axis = 0;
+        } else if (AreParallel(n.GetZAxis(), s.GetYAxis()) && AreParallel(d, s.GetYAxis())) {
+            axis = 1;
+        } else {
+            verifier_->SetTurningMode(false);
+            // Old frame to global, then global into N.
+            const KVM::SSE::Matrix4d carry = globalToTurning_.Inverse() * n.GetMapToGlobal().Inverse();
+            mwvExportSettings settings;
+            const std::array<float, 12> frame = ToFloatFrame(carry);
+            for (int r = 0; r < 3; ++r)
+                for (int c = 0; c < 4; ++c) settings.frame[r][c] = frame[static_cast<std::size_t>(r * 4 + c)];
+            mwvMeshPtr exported;
+            if (!verifier_->ExportStockMesh(exported, settings) || !exported)
+                throw std::runtime_error("The stock could not be carried into the machining's coordinate system: "
+                                         "the verifier holds no stock. Set the stock before the turning machining.");
+            verifier_->SetStock({exported}, -1.0f, mwvPoint(0, 0, 0), mwvPoint(0, 0, 0));
+            SetTurningFrame(n);
+        }
+    }
+    verifier_->SetTurningAxis(axis, mwvPoint(0, 0, 0));
+    verifier_->SetTurningMode(true);
+    return axis;
 }
 
 // ---- poses and moves ----------------------------------------------------------

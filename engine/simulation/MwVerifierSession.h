@@ -124,6 +124,12 @@ public:
     bool AreToolsRecolored() const { return toolsRecolored_; }
     void ClearToolsRecolored() { toolsRecolored_ = false; }
 
+    // Turning in the machine frame N of a turning machining: when N is the turning
+    // frame, or stands on one of its axes, only the turning axis is chosen;
+    // otherwise the stock is carried into N and N becomes the turning frame. The
+    // turning mode is on afterwards. Answers the turning axis (0 x, 1 y, 2 z).
+    int ApplyMachineSetup(const LCSystem& machineFrame);
+
     // ---- poses and moves
     static MwPose GetPose(const LCSystem& lcs);
     static std::array<float, 12> ToFloatFrame(const KVM::SSE::Matrix4d& m);

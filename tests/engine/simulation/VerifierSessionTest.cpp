@@ -167,3 +167,37 @@ TEST(VerifierSession, ReversedToolAxisIsNotMoved) {
 
 }  // namespace
 }  // namespace Kavri::Cam::MW
+
+namespace Kavri::Cam::MW {
+namespace {
+
+TEST(MachineSetup, TurningAxisOrStockCarriedIntoTheMachineFrame) {
+    const LCSystem s({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1});
+    const struct {
+        const char* name;
+        LCSystem n;
+        int axis;
+        bool carried;
+    } cases[] = {
+        {"equal", LCSystem({1e-9, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}), 2, false},
+        {"moved 5 m along x", LCSystem({5, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}), 2, true},
+        {"z along x, origin on x", LCSystem({0.01, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 0}), 0, false},
+        {"z along y, origin on y", LCSystem({0, 0.02, 0}, {0, 0, 1}, {1, 0, 0}, {0, 1, 0}), 1, false},
+        {"off every axis", LCSystem({0.01, 0.02, 0.003}, {0, 1, 0}, {-1, 0, 0}, {0, 0, 1}), 2, true},
+    };
+    for (const auto& c : cases) {
+        MwVerifierSession session;
+        session.SetStock({Testing::BoxMesh(0, 0, 0, 10, 20, 5)}, 1, true);
+        const double volume = session.GetVerifier().GetStockVolume();
+        EXPECT_EQ(session.ApplyMachineSetup(c.n), c.axis) << c.name;
+        EXPECT_TRUE(session.GetVerifier().IsTurningMode()) << c.name;
+        EXPECT_EQ(session.IsTurning(), c.carried) << c.name;
+        EXPECT_NEAR(session.GetVerifier().GetStockVolume(), volume, 1e-3 * volume) << c.name << ": the stock keeps its volume";
+        if (c.carried) {
+            EXPECT_EQ(session.GetTurningFrame(), c.n) << c.name;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace Kavri::Cam::MW
