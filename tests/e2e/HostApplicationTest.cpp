@@ -225,3 +225,20 @@ TEST(HostApplication, InfoWorksWithoutThePlugin) {
     EXPECT_NE(notes[0].find("is missing; build the target KavriCAM.DIRA"), std::string::npos) << notes[0];
 }
 }  // namespace
+
+// A machining whose strategy no loaded plug-in offers is kept as written: the
+// document opens, and only that machining is refused when it is calculated.
+TEST(HostApplication, AMachiningOfAStrategyNoPluginOffersIsKeptButNotCalculated) {
+    const fs::path temp = fs::temp_directory_path() / ("kavricam-e2e-unoffered-" + std::to_string(::getpid()));
+    fs::create_directories(temp);
+    const std::string plate = "'" + Kavri::Testing::SourcePath("examples/plate/plate.kcam.json").string() + "'";
+    const Outcome info = RunInfo(BinFolder() / "kavricam", Kavri::Testing::SourcePath("examples/plate/plate.kcam.json"), temp);
+    EXPECT_EQ(info.exitCode, 0) << info.err;
+    EXPECT_NE(info.out.find("drill-through"), std::string::npos) << info.out;
+    const Outcome generate = RunProgram(BinFolder() / "kavricam",
+                                        "generate " + plate + " --machining drill-through --out '" + temp.string() + "'");
+    EXPECT_EQ(generate.exitCode, 1) << generate.err;
+    EXPECT_NE(generate.err.find("drill-through: the machining has no strategy the loaded plug-ins know"), std::string::npos)
+        << generate.err;
+    fs::remove_all(temp);
+}

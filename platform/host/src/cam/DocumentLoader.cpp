@@ -1244,14 +1244,19 @@ void Loader::ReadMachining(const Place& o) {
     result_.strategyNames[&m] = strategy;
     if (options_.strategies) {
         const StrategyEntry* entry = options_.strategies->Find(CString(strategy));
-        if (!entry) {
+        if (entry) {
+            result_.knownStrategyNames[&m] = entry->name.ToUtf8();
+            if (entry->parametersType) m.GetParameters().SetType(entry->parametersType);
+            m.SetStrategy(entry->uid, entry->create ? entry->create() : nullptr);
+        } else if (auto uid = UniqueIdentifier::TryFromString(CString(strategy).str())) {
+            // A strategy of a plug-in that is not loaded: the machining is kept
+            // with its values as written, and is not calculated.
+            m.SetStrategy(*uid, nullptr);
+        } else {
             std::vector<std::string> names;
             for (const auto& n : options_.strategies->GetNames()) names.push_back(n.ToUtf8());
             strategyPlace.Fail("\"" + strategy + "\" is no strategy; the strategies are " + QuotedList(names));
         }
-        result_.knownStrategyNames[&m] = entry->name.ToUtf8();
-        if (entry->parametersType) m.GetParameters().SetType(entry->parametersType);
-        m.SetStrategy(entry->uid, entry->create ? entry->create() : nullptr);
     } else if (auto uid = UniqueIdentifier::TryFromString(CString(strategy).str())) {
         m.SetStrategy(*uid, nullptr);
     } else {
