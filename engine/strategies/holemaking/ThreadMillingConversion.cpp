@@ -8,6 +8,8 @@
 #include "engine/framework/ConverterFunctionsLcs.h"
 #include "engine/framework/ConverterFunctionsTools.h"
 #include "engine/parameters/holemaking/ThreadMillingParametersAccessors.h"
+#include "engine/strategies/holemaking/HoleMachiningRegimesChecker.h"
+#include "engine/strategies/holemaking/HoleThreadMillingStrategy.h"
 #include "engine/strategies/holemaking/ThreadMillingPoints.h"
 
 #include "kavri/host/ToolLogics.h"
@@ -99,24 +101,6 @@ private:
     }
 };
 
-// The cutting regime of the thread-milling machining: spindle, rapid, feed and
-// plunge feed, approach and retract feeds.
-void ConvertRegimes(Converter& c, HoleMakingMachiningFitsParametersAccessor& fits) {
-    c.regimes.SetRapidRetract(false);
-    c.holes.SetApproachFlag(true);
-    c.holes.SetRetractFlag(true);
-    c.regimes.SetSpindleDirection(fits.SpindleDirection.GetValue());
-    c.regimes.SetSpindleSpeed(fits.SpindleSpeed.GetValue());
-    c.regimes.SetRapidFeedRate(fits.RapidFeedRate.GetValue());
-    MachiningRegimesConverter::MillingSetter milling(c.GetContext(), c.GetGeoLib());
-    milling.SetFeedRate(fits.FeedRate.GetValue());
-    milling.SetPlungeFeedRate(fits.FeedRate.GetValue());
-    c.holes.SetRapidApproachMode(fits.IsRapidApproachFeedRate.GetValue());
-    if (!fits.IsRapidApproachFeedRate.GetValue()) c.holes.SetApproachFeedRate(fits.ApproachFeedRate.GetValue());
-    c.holes.SetRapidRetractMode(fits.IsRapidRetractFeedRate.GetValue());
-    if (!fits.IsRapidRetractFeedRate.GetValue()) c.holes.SetRetractFeedRate(fits.RetractFeedRate.GetValue());
-}
-
 // The kernel's move handling between holes for a transition and movement type.
 void SetMoveHandling(mwMoveHandling& handling, int transition, int movement) {
     switch (transition) {
@@ -190,7 +174,6 @@ bool ConvertThreadMillingOptions(ToolPathTaskContext& context, mwGeoLib& geoLib)
     HoleThreadMillingParametersAccessor parameters(&machining->GetParameters());
     auto& geometry = *parameters.Geometry.Get();
     auto& strategy = *parameters.Strategy.Get();
-    auto& fits = *parameters.MachiningRegimes.Get();
     auto& aux = *parameters.AuxiliaryTransformation.Get();
     const MCS* mcs = context.GetMCS();
 
@@ -252,7 +235,7 @@ bool ConvertThreadMillingOptions(ToolPathTaskContext& context, mwGeoLib& geoLib)
         tm.SetRadialAllowanceForFinishCuts(c.Millimetres(strategy.MultiPassesSpacing.GetValue()));
     }
 
-    ConvertRegimes(c, fits);
+    HoleMachiningRegimesChecker<HoleThreadMillingStrategy>::ConvertMachiningRegimes(c.GetContext(), c.GetGeoLib());
 
     auto& level = *aux.MovementLevel.Get();
     auto& transition = *aux.Transition.Get();
