@@ -15,6 +15,7 @@
 #include "engine/strategies/turning/CutOffStrategyAux.h"
 #include "engine/strategies/turning/CutOffStrategyTraits.h"
 #include "engine/strategies/turning/TurningAuxDefaultGetter.h"
+#include "engine/strategies/turning/TurningStartEndCompletion.h"
 #include "engine/task/MovementSequencePasses.h"
 #include "engine/task/SectionPasses.h"
 #include "engine/task/StartEndPointPasses.h"
@@ -197,22 +198,7 @@ void CutOffConverter::CompleteToolPath(StrategyContext& context) {
     MovementZone* zone = access.GetMovementZone(true);
     MCS* mcs = access.GetMCS(true);
 
-    Convert::RetypeFirstSectionBegin(stages);
-    Convert::RetypeLastSectionBegin(stages);
-
-    TurningAuxDefaultGetter<CutOffStrategy> aux(*machining);
-    const int first = approach.FirstEntry.GetValue();
-    if (approach.StartPosUse.GetValue()) {
-        const DoubleValue x = aux.GetApropachRetractX(first).AsDoubleValue();
-        Convert::AdjustFirstSectionStartTurning(approach.StartMovementSequence.GetValue(),
-                                                x.GetValueAs(KVUnits::Meter) * 0.5, mcs, stages);
-    }
-    const int last = approach.LastExit.GetValue() == 0 ? first : approach.LastExit.GetValue();
-    if (approach.EndPosUse.GetValue()) {
-        const DoubleValue x = aux.GetApropachRetractX(last).AsDoubleValue();
-        Convert::AdjustLastSectionEndTurning(approach.EndMovementSequence.GetValue(),
-                                             x.GetValueAs(KVUnits::Meter) * 0.5, mcs, stages);
-    }
+    CompleteTurningStartAndEnd<CutOffStrategy>(*machining, approach, mcs, stages);
     auto& params = *root.Strategy->TurningParams.Get();
     const Vector3d p = GetToolTrackingOffset(*machining, static_cast<RotationDirection>(
                                                               root.MachiningRegimes->SpindleDirection.GetValue()),
