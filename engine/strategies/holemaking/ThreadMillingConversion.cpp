@@ -126,14 +126,7 @@ ThreadMillingUsage GetThreadMillingUsage(Machining& machining) {
     return usage;
 }
 
-bool IsThreadPathStartFromHoleEnd(Machining& machining) {
-    HoleThreadMillingParametersAccessor parameters(&machining.GetParameters());
-    const bool p = (parameters.Geometry->ThreadMillingStrategy.GetValue() != 0) ^
-                   (parameters.Geometry->ThreadDirection.GetValue() != 0) ^
-                   (parameters.Strategy->CuttingDirection.GetValue() != 0);
-    const int spindle = parameters.MachiningRegimes->SpindleDirection.GetValue();
-    return p ? spindle == 1 : spindle == 0;
-}
+bool IsThreadPathStartFromHoleEnd(Machining& machining) { return HoleThreadMillingStrategy::IsPathStartFromHoleEnd(machining); }
 
 namespace {
 // The thread length of a multi-turn tool: its pitch times its teeth.
