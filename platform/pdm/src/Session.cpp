@@ -192,6 +192,7 @@ ServerConnection& Current() {
     static ServerConnection connection;
     return connection;
 }
+uint64_t connectionSerial = 0;
 }  // namespace
 
 bool ServerGateway::IsConnected() {
@@ -208,6 +209,12 @@ ServerConnection ServerGateway::Connection() {
 void ServerGateway::Connect(ServerConnection connection) {
     std::lock_guard lock(gatewayMutex);
     Current() = std::move(connection);
+    ++connectionSerial;
+}
+
+uint64_t ServerGateway::ConnectionSerial() {
+    std::lock_guard lock(gatewayMutex);
+    return connectionSerial;
 }
 
 void ServerGateway::Disconnect() {

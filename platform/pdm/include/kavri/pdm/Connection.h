@@ -105,6 +105,9 @@ public:
     static ServerConnection Connection();
     static void Connect(ServerConnection connection);
     static void Disconnect();
+    // Grows by one with every Connect, so a client that keeps data read from
+    // a connection can tell that another one has opened since.
+    static uint64_t ConnectionSerial();
 };
 
 // A batch of commits that stand or fall together: the commits made on the
