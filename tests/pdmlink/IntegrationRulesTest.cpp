@@ -167,6 +167,7 @@ TEST(IntegrationRules, EmptyFiltersLoadEveryDatasetInSearchOrder) {
     EXPECT_EQ(params[0].order, 1);
     EXPECT_EQ(params[9].order, 10);
     EXPECT_TRUE(params[0].appVisible && params[0].plmVisible);   // empty cells
+    EXPECT_EQ(params[0].appParamType, ObjectParamType);
     EXPECT_FALSE(params[5].appVisible);
     EXPECT_EQ(params[5].appParamType, L"Тип объекта");
     EXPECT_EQ(params[6].plmParamGroups, (std::vector<std::wstring>{Cat::HolderLink, Cat::Dimensions}));
