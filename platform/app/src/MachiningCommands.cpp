@@ -73,6 +73,8 @@ Request RunGeneration(Machining& machining, bool checkOnly, std::function<void(S
     Request request;
     RequestRunner runner;
     request.context = StrategyContext::Create(&machining, runner.Runner(), request.log);
+    // Nobody sits at the command line to answer a calculation's questions.
+    request.context->SetSilent(true);
     if (prepare) prepare(*request.context);
     if (checkOnly) request.context->Cancel();
     try {

@@ -62,6 +62,11 @@ public:
     void SetResult(bool result) { result_.store(result); }
     bool GetResult() const { return result_.load(); }
 
+    // A silent request asks nobody: questions a calculation would put to the
+    // user are answered for it and told in the log instead.
+    void SetSilent(bool silent) { silent_.store(silent); }
+    bool GetSilent() const { return silent_.load(); }
+
 private:
     class Progress : public IProgress {
     public:
@@ -84,6 +89,7 @@ private:
     std::atomic<bool> canceled_{false};
     std::atomic<int> emptyToolPath_{-1};
     std::atomic<bool> result_{false};
+    std::atomic<bool> silent_{false};
 };
 
 }  // namespace Kavri::Cam

@@ -249,7 +249,9 @@ class mwMachiningAreaHeightsParams {
     V(int, DepthStepMode, 0)               \
     V(int, NumberOfSlices4DepthStep, 1)    \
     V(int, FaceMillArea, 0)                \
-    V(bool, RemoveCuspsFlg, false)
+    V(bool, RemoveCuspsFlg, false)         \
+    V(bool, DepthStepFlg, false)           \
+    V(int, NumberOfPasses4DepthStep, 0)
 class mwMachiningAreaRoughingParams {
     MW_DECLARE_FIELDS(MW_ROUGHING_AREA_FIELDS)
 };
@@ -350,6 +352,15 @@ class mwTrochoidalPatternParams {
     V(double, AdaptiveRoughingLinksSafeDistance, 0.0)                       \
     V(bool, AdaptiveRoughingMaximalLinkRadiusFlg, false)                    \
     V(double, AdaptiveRoughingMaximalLinkRadius, 0.0)                       \
+    V(bool, ReverseCuttingOrderFlg, false)                                  \
+    V(bool, ExcludeVerticalWallsFlg, false)                                 \
+    V(bool, MachineVerticalWallsFlg, false)                                 \
+    V(bool, FinalContourPassFlg, false)                                     \
+    V(int, ProfilePassMachiningOrder, 0)                                    \
+    V(int, ContourPassType, 0)                                              \
+    V(double, ProfilePassOverlapLength, 0.0)                                \
+    V(double, Spacing, 0.0)                                                 \
+    V(double, ShallowRegionAngleLimit, 0.0)                                 \
     B(mwMachiningAreaHeightsParams, MachiningAreaHeightsParams, {})         \
     B(mwMachiningAreaRoughingParams, MachiningAreaRoughingParams, {})       \
     B(mwSharedMiscParams, SharedMiscParams, {})                             \

@@ -1,0 +1,96 @@
+#include "engine/strategies/trianglebased/RoughChecker.h"
+
+#include "engine/strategies/trianglebased/RoughStrategy.h"
+
+namespace Kavri::Cam::MW::TriangleBased {
+namespace {
+constexpr int kRough = 0, kConstantZ = 1, kFlatlands = 2, kComplex = 3;
+constexpr int kParallelPasses = 0, kEquidistant = 1, kSpiral = 2, kAdaptive = 4, kCycloid = 5;
+constexpr int kGlobal = 0, kRadialAxial = 1, kUponLWA = 1, kCenter = 0, kUserDefinedPlane = 1;
+constexpr int kLineRamp = 1, kProfileRamp = 4;
+constexpr int kSection = 4, kTangentSection = 5, kOrthogonalSection = 6, kProfileLead = 7, kScrew = 8;
+
+bool OneOf(int value, std::initializer_list<int> candidates) {
+    for (int c : candidates)
+        if (value == c) return true;
+    return false;
+}
+}  // namespace
+
+// The rules in the order they are tried; the first that names the parameter decides.
+bool RoughChecker::Check(BaseParameterAccessor parameter) {
+    auto root = RoughStrategy::GetParameters(GetMachining());
+    auto& g = *root.Geometry.Get();
+    auto& s = *root.Strategy.Get();
+    auto& regimes = *root.MachiningRegimes.Get();
+    auto& aux = *root.AuxiliaryTransformation.Get();
+    auto& links = *aux.Links->LinksParameters.Get();
+    auto& leads = *aux.LeadInOut.Get();
+    auto& entryExit = *aux.EntryAndExit.Get();
+
+    const auto is = [&parameter](const auto&... candidates) { return CompareAny(parameter, candidates...); };
+    const int strategies = s.Strategies.GetValue();
+    const int form = s.PassForm.GetValue();
+    const bool cycloid = form == kCycloid;
+
+    if (is(g.SafeGap)) return g.UseFixture.GetValue() && !cycloid;
+    if (is(g.UseStock)) return strategies != kFlatlands;
+    if (is(g.FilterWalls)) return strategies == kConstantZ && OneOf(form, {kEquidistant, kSpiral});
+    if (is(g.StockAllowedExpansion)) return Check(g.UseStock) && g.UseStock.GetValue();
+    if (is(g.PartAllowance)) return !cycloid;
+    if (is(g.RadialOffset)) return !Check(g.PartAllowance) || g.PartAllowance.GetValue() == kRadialAxial;
+    if (is(g.AxialOffset)) return Check(g.PartAllowance) && g.PartAllowance.GetValue() == kRadialAxial;
+    if (is(g.GlobalOffset)) return Check(g.PartAllowance) && g.PartAllowance.GetValue() == kGlobal;
+    if (is(g.DirectionArea)) return false;
+    if (is(g.CommonBorder)) return g.PointContact.GetValue() == kCenter;
+    if (is(g.CommonBorderOffset)) return Check(g.CommonBorder) && g.CommonBorder.GetValue() != kUponLWA;
+    if (is(s.RadiusCycloid, s.WidthCycloid, s.MaxStepoverCycloid)) return cycloid;
+    if (is(s.MaxStepover)) return strategies != kConstantZ && !cycloid;
+    if (is(s.ZigZag))
+        return (strategies != kConstantZ && form != kSpiral) || (strategies == kConstantZ && form == kEquidistant);
+    if (is(s.MachiningAngleInYX)) return form == kParallelPasses && strategies != kConstantZ;
+    if (is(s.TotalDepth)) return strategies != kFlatlands;
+    if (is(s.MachiningPriority))
+        return strategies != kFlatlands && !cycloid && !(strategies == kConstantZ && form == kSpiral);
+    {
+        auto& tolerances = *s.ToleranceParams.Get();
+        if (is(tolerances.ArcFitTolerance)) return tolerances.ArcInterpolation.GetValue();
+    }
+    if (is(s.FinalContourPass)) return strategies == kRough;
+    if (is(s.Spacing, s.ProfilePassOverlapLength, s.MachiningPassMachiningOrder, s.CutterRadiusCompensation))
+        return Check(s.FinalContourPass) && s.FinalContourPass.GetValue();
+    if (is(s.ReverseCuttingOrder)) return !OneOf(strategies, {kConstantZ, kComplex}) && OneOf(form, {kEquidistant, kSpiral});
+    if (is(s.InitialMachiningPositionZ)) return OneOf(strategies, {kConstantZ, kComplex}) && !cycloid;
+    if (is(s.ClosedOffset)) return strategies == kRough && OneOf(form, {kEquidistant, kSpiral});
+    if (is(s.ClimbStepoverPercentage, s.ConventionalStepoverPercentage, regimes.AdaptiveLinkFeedRate,
+           regimes.ClimbFeedRate, regimes.ConventionalFeedRate))
+        return Check(s.ZigZag) && s.ZigZag.GetValue() && form == kAdaptive;
+    if (is(regimes.FeedRate)) return !Check(regimes.ConventionalFeedRate);
+    if (is(links.GapSize)) return links.SafeTransitionDefinition.GetValue() != kUserDefinedPlane;
+    if (is(leads.LeadIn, leads.LeadOut)) return strategies != kRough;
+    if (is(entryExit.UseRampOnEntry)) return strategies != kComplex && !cycloid;
+    if (is(entryExit.UseRampOnExit)) return !OneOf(strategies, {kRough, kComplex}) && !cycloid;
+    for (auto* leadGroup : {&leads.LeadIn, &leads.LeadOut}) {
+        auto& lead = *leadGroup->Get();
+        const int type = lead.Type.GetValue();
+        if (is(lead.Length, lead.InclinationAngle))
+            return Check(*leadGroup) && OneOf(type, {kSection, kTangentSection, kOrthogonalSection, kProfileLead});
+        if (is(lead.ArcDiameterAsToolPercent, lead.ArcSweep))
+            return Check(*leadGroup) && !OneOf(type, {kSection, kTangentSection, kOrthogonalSection, kProfileLead, kScrew});
+        if (is(lead.DirectionAngle)) return Check(*leadGroup) && type == kSection;
+        if (is(lead.HeightOfScrew)) return Check(*leadGroup) && type == kScrew;
+    }
+    {
+        auto& axial = *leads.AxialLeadIn.Get();
+        const int ramp = axial.LeadInType.GetValue();
+        if (is(axial.MaxCuttingWidth)) return strategies == kRough && !OneOf(ramp, {kLineRamp, kProfileRamp});
+        if (is(axial.MinCuttingWidth)) return strategies == kRough && ramp != kLineRamp;
+        if (is(axial.LeadInType, axial.LeadInAngle)) return strategies == kRough;
+    }
+    if (is(leads.PeripheralLeadIn)) return (Check(s.FinalContourPass) && s.FinalContourPass.GetValue()) || cycloid;
+    if (is(links.MaxTransitionDistance)) return !OneOf(strategies, {kRough, kFlatlands}) && !cycloid;
+    if (is(links.RetractPlaneIncremental)) return strategies != kComplex;
+    return true;
+}
+
+}  // namespace Kavri::Cam::MW::TriangleBased

@@ -1,0 +1,175 @@
+#include "engine/strategies/trianglebased/RoughStrategy.h"
+
+#include "engine/framework/CompoundModelRefModel.h"
+#include "engine/framework/StrategyFactory.h"
+#include "engine/framework/ValueFromSourceContext.h"
+#include "engine/strategies/trianglebased/RoughConverter.h"
+#include "engine/strategies/trianglebased/RoughCycloidTask.h"
+#include "engine/strategies/trianglebased/RoughDefaultGetter.h"
+#include "engine/strategies/trianglebased/RoughStrategyAux.h"
+#include "engine/strategies/trianglebased/RoughStrategyTraits.h"
+#include "engine/strategies/trianglebased/RoughValidator.h"
+#include "engine/task/MwToolPathTask.h"
+#include "kavri/host/LogDiagnostics.h"
+#include "kavri/host/Text.h"
+#include "kavri/host/ToolLogics.h"
+
+namespace Kavri::Cam::MW::TriangleBased {
+namespace {
+const StrategyRegistration<RoughStrategy> registration;
+
+// Sets stored before this kept the reverse order in a parameter of its own.
+constexpr uint32_t kReverseOrderVersion = 131;
+// Sets stored before this may take their targets from the stock (1).
+constexpr uint32_t kUserDefinedSourceVersion = 134;
+constexpr UniqueIdentifier kOldReverseOrder = Uid(L"{E7D61CFA-7211-4539-B391-1A9F9ED9B37B}");
+constexpr int kConversionFailureLevel = 500;
+
+using Compound = AggregateParameterAccessorT<CompoundModelRefParametersAccessor>;
+}  // namespace
+
+UniqueIdentifier RoughStrategy::GetUID() const { return UID; }
+
+StrategyInfo RoughStrategy::GetInfo() const {
+    StrategyInfo info = CreateStrategyInfo();
+    info.Uid = UID;
+    info.Category = static_cast<uint32_t>(StrategyType::Milling);
+    info.Name = Kavri::I18n::Translate(L"KavriCAM:MW.TriangeBased.Rough.Rough");
+    info.Description = Kavri::I18n::Translate(L"KavriCAM:MW.TriangeBased.Rough.Rough.Description");
+    info.IconPath = CString(L"KavriCAM/MwTriangleBasedRoughMachining");
+    const UniqueIdentifier logics[] = {Tools2::CylinderMillLogic::UID, Tools2::BullnoseMillLogic::UID,
+                                       Tools2::SphereMillLogic::UID,   Tools2::ChamferMillLogic::UID,
+                                       Tools2::LolipopMillLogic::UID,  Tools2::SlotMillLogic::UID,
+                                       Tools2::ShapedMillLogic::UID};
+    info.AddPreferredTools(logics, std::size(logics));
+    return info;
+}
+
+StrategyInfo RoughStrategy::GetInfoForMachining(const Machining& machining) const {
+    StrategyInfo info = GetInfo();
+    if (GetParameters(const_cast<Machining&>(machining)).Strategy->Strategies.GetValue() != 0) {
+        auto& tools = info.PreferredTools;
+        tools.erase(RemoveToolLogic(tools.begin(), tools.end(), Tools2::ShapedMillLogic::UID), tools.end());
+    }
+    return info;
+}
+
+void RoughStrategy::RegisterParameters(Parameters& parameters) const {
+    RoughParametersAccessor accessor(&parameters);
+    const auto& current = RoughParametersAccessor::GetType();
+    const auto& stored = parameters.GetType();
+    std::optional<bool> reverse;
+    bool becomesUserDefined = false;
+    if (stored && stored->GetUID() == current->GetUID()) {
+        const uint32_t version = stored->GetVersion();
+        if (version < kReverseOrderVersion) {
+            BaseValue* strategy = parameters.GetValue(accessor.Strategy.GetParameterUID());
+            if (AggregateValue* group = strategy ? strategy->AsAggregate() : nullptr)
+                if (BaseValue* old = group->GetValue().GetValue(kOldReverseOrder); old && old->AsInt())
+                    reverse = old->AsInt()->GetValue() != 0;
+        }
+        if (version < kUserDefinedSourceVersion) becomesUserDefined = accessor.Geometry->SourceGeometry.GetValue() == 1;
+    }
+    BaseMwStrategy::RegisterParameters(parameters);
+    RoughParametersAccessor typed(&parameters);
+    if (reverse) typed.Strategy->ReverseCuttingOrder.SetValue(*reverse);
+    if (becomesUserDefined) typed.Geometry->SourceGeometry.SetValue(static_cast<int>(RoughSourceGeometry::UserDefined));
+}
+
+std::shared_ptr<IToolPathTask> RoughStrategy::CreateTask(ToolPathTaskContext&& context) const {
+    const bool cycloid =
+        GetParameters(*context.GetMachining()).Strategy->PassForm.GetValue() == static_cast<int>(RoughPassForm::Cycloid);
+    std::shared_ptr<MwToolPathTask> task;
+    if (cycloid)
+        task = std::make_shared<RoughCycloidTask>(std::move(context));
+    else
+        task = std::make_shared<MwToolPathTask>(std::move(context));
+    ToolPathTaskContext taskContext = task->GetContext();
+    if (!RoughConverter::ConvertOptions(taskContext, task->GetGeoLib(), dynamic_cast<RoughCycloidTask*>(task.get()))) {
+        // Without a tool the kernel object is empty: no worker is started for it.
+        const Machining* machining = taskContext.GetMachining();
+        const CString text = FormatString(
+            L"Rough machining \"%ls\" is not calculated: it has no tool; choose a tool for it.",
+            machining ? machining->GetName().GetString() : L"");
+        KVLog_WriteW(kConversionFailureLevel, text.GetString(), text.GetLength());
+        return nullptr;
+    }
+    return task;
+}
+
+std::unique_ptr<IValidator> RoughStrategy::CreateValidator(ToolPathTaskContext&& context) const {
+    return std::make_unique<RoughValidator>(std::move(context));
+}
+
+void RoughStrategy::CompleteToolPath(StrategyContext& context) const { RoughConverter::CompleteToolPath(context); }
+
+bool RoughStrategy::handleFromSourceParameterValue(ValueFromSourceContext& context) const {
+    Machining& machining = *context.GetMachining();
+    RoughParametersAccessor root(context.GetParameters());
+    RoughDefaultGetter defaults(machining);
+    MCS* mcs = GetGeometries(machining).GetMCS(true);
+    auto* geometry = root.Geometry.Get();
+    for (Compound RoughGeometryParametersAccessor::*member :
+         {&RoughGeometryParametersAccessor::MaxZ, &RoughGeometryParametersAccessor::MinZ}) {
+        CompoundModelRefModel model(*context.GetDocument(), false, [geometry, member] { return *(geometry->*member).Get(); });
+        model.CheckBindingCoords(mcs);
+    }
+
+    BaseValue* value = context.GetValue();
+    auto& g = *geometry;
+    if (value && value->AsDouble())
+        for (const DoubleParameterAccessor* p :
+             {&g.MaxZ->Numeric, &g.MinZ->Numeric, &g.MaxZ->TotalOffset, &g.MinZ->TotalOffset})
+            if (context.IsForParameter(*p)) {
+                value->AsDouble()->TakeValue(defaults.GetDefaultValue(*p).AsDoubleValue());
+                return true;
+            }
+    if (context.IsForParameter(g.PartAllowance) && value && value->AsInt()) {
+        value->AsInt()->SetValue(defaults.GetDefaultValue(g.PartAllowance).AsIntValue().GetValue());
+        return true;
+    }
+    if (value && value->AsDouble()) {
+        auto& s = *root.Strategy.Get();
+        auto& aux = *root.AuxiliaryTransformation.Get();
+        std::vector<const DoubleParameterAccessor*> members = {
+            &g.GlobalOffset, &g.RadialOffset, &g.AxialOffset, &g.SafeGap, &s.RadiusCycloid, &s.WidthCycloid,
+            &s.MaxStepoverCycloid, &s.MaxStepover, &aux.Links->LinksParameters->GapSize,
+            &aux.Links->LinksParameters->ClearancePlaneHeight};
+        auto& points = *aux.EntryAndExit->StartEndPoint.Get();
+        for (const DoubleParameterAccessor* p :
+             {&points.StartX, &points.StartY, &points.StartZ, &points.EndX, &points.EndY, &points.EndZ})
+            members.push_back(p);
+        members.push_back(&aux.MovementLevel->Z);
+        auto& approach = *aux.EntryAndExit->ApproachRetract.Get();
+        for (const DoubleParameterAccessor* p : {&approach.StartPosX, &approach.StartPosY, &approach.StartPosZ,
+                                                 &approach.EndPosX, &approach.EndPosY, &approach.EndPosZ})
+            members.push_back(p);
+        auto& leads = *aux.ExtLeadInOut.Get();
+        members.push_back(&leads.LeadOutHeight);
+        members.push_back(&leads.LeadOutFeed);
+        auto& transition = *aux.Transition.Get();
+        for (const DoubleParameterAccessor* p : {&transition.AreaLargeMinDistanceValue,
+                                                 &transition.OutGroupExtMinDistanceValue,
+                                                 &transition.LayerOutGroupExtMinDistanceValue})
+            members.push_back(p);
+        const Milling::LeadCommonParameters* leadGroups[] = {
+            leads.LeadInCommon.Get(),        leads.LeadOutCommon.Get(),         leads.FirstLeadIn.Get(),
+            leads.LastLeadOut.Get(),         leads.WithinGroupLeadIn.Get(),     leads.WithinGroupLeadOut.Get(),
+            leads.BetweenGroupsLeadIn.Get(), leads.BetweenGroupsLeadOut.Get(),  leads.BetweenLayersLeadIn.Get(),
+            leads.BetweenLayersLeadOut.Get(), leads.BetweenLayersGroupLeadIn.Get(),
+            leads.BetweenLayersGroupLeadOut.Get(), leads.SmallAreaLeadIn.Get(), leads.SmallAreaLeadOut.Get(),
+            leads.LargeAreaLeadIn.Get(),     leads.LargeAreaLeadOut.Get()};
+        for (const Milling::LeadCommonParameters* lead : leadGroups)
+            for (const DoubleParameterAccessor* p : {&lead->Height, &lead->HelixHeight, &lead->X, &lead->Y, &lead->Z})
+                members.push_back(p);
+        members.push_back(&aux.LeadInOut->AxialLeadIn->MinCuttingWidth);
+        for (const DoubleParameterAccessor* member : members) {
+            if (!context.IsForParameter(*member)) continue;
+            value->AsDouble()->TakeValue(defaults.GetDefaultValue(*member).AsDoubleValue());
+            return true;
+        }
+    }
+    return Milling::MillingMachiningRegimesChecker<RoughStrategy>::HandleFromSourceParameterValue(context);
+}
+
+}  // namespace Kavri::Cam::MW::TriangleBased

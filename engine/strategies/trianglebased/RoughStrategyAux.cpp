@@ -1,0 +1,135 @@
+#include "engine/strategies/trianglebased/RoughStrategyAux.h"
+
+#include "engine/framework/ConverterFunctions.h"
+#include "engine/framework/DirectGeometryAccessor.h"
+#include "engine/framework/MachiningReferences.h"
+#include "engine/strategies/trianglebased/RoughChecker.h"
+#include "engine/strategies/trianglebased/RoughStrategy.h"
+#include "kavri/host/Text.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Kavri::Cam::MW::TriangleBased {
+namespace CF = ConverterFunctions;
+
+namespace {
+DoubleValue Metres(double value) { return DoubleValue(value, KVUnits::Meter.GetUnit()); }
+
+bool IsFlat(const CamGeometryWrap& element, MCS* mcs) {
+    const PK_BOX_s box = CF::GetBoundBox(std::vector<CamGeometryWrap>{element}, mcs);
+    const double extent = box.coord[2] - box.coord[5];
+    return extent > -1e-8 && extent < 1e-8;
+}
+}  // namespace
+
+std::vector<CamGeometryWrap>::iterator RemoveGeometriesByKind(std::vector<CamGeometryWrap>& geometries,
+                                                              std::initializer_list<int> kinds) {
+    return std::stable_partition(geometries.begin(), geometries.end(), [kinds](const CamGeometryWrap& g) {
+        const int kind = static_cast<int>(g.GetType());
+        if (std::find(kinds.begin(), kinds.end(), kind) != kinds.end()) return true;
+        return (kind == 4 || kind == 5) && g.IsWireClosed(true);
+    });
+}
+
+std::vector<CamGeometryWrap> RoughStrategyAux::GetGeometriesFromPart(Part* part) {
+    if (!part) return {};
+    std::vector<CamGeometryWrap> geometries = CamGeometryWrap::Create(*part);
+    geometries.erase(RemoveGeometriesByKind(geometries, {0, 1, 2, 3}), geometries.end());
+    return geometries;
+}
+
+std::vector<CamGeometryWrap> RoughStrategyAux::GetTargetElements(Machining& machining) {
+    auto parameters = RoughStrategy::GetParameters(machining);
+    auto& geometry = *parameters.Geometry.Get();
+    if (geometry.SourceGeometry.GetValue() != static_cast<int>(RoughSourceGeometry::Part))
+        return CamGeometryWrap::Create(CF::ConvertModelRefValues(geometry.Elements, DocumentOf(machining)));
+    std::vector<CamGeometryWrap> elements =
+        GetGeometriesFromPart(DirectGeometryAccessor(&machining.GetGeometrySet()).GetPart(true));
+    std::vector<CString> ids;
+    for (CString& id : SplitString(geometry.ExcludedGeometries.GetValue(), CString(L";")))
+        if (!id.IsEmpty()) ids.push_back(std::move(id));
+    CF::ExcludeGeometryByID(elements, ids);
+    return elements;
+}
+
+std::pair<DoubleValue, DoubleValue> RoughStrategyAux::GetMinMaxZ(Machining& machining) {
+    RoughChecker checker(machining);
+    auto parameters = RoughStrategy::GetParameters(machining);
+    auto& geometry = *parameters.Geometry.Get();
+    const DirectGeometryAccessor geometries(&machining.GetGeometrySet());
+    MCS* mcs = geometries.GetMCS(true);
+    Part* part = geometries.GetPart(true);
+
+    if (Stock* stock = geometries.GetStock(true); stock && checker(geometry.UseStock) && geometry.UseStock.GetValue()) {
+        DoubleValue bottom = CF::GetMinZ(*stock, mcs);
+        DoubleValue top = CF::GetMaxZ(*stock, mcs);
+        if (checker(geometry.StockAllowedExpansion)) {
+            const DoubleValue expansion = geometry.StockAllowedExpansion.GetValue();
+            bottom = bottom - expansion;
+            top = top + expansion;
+        }
+        return {bottom, top};
+    }
+
+    std::vector<CamGeometryWrap> targets = GetTargetElements(machining);
+    if (targets.empty()) return {Metres(0.0), Metres(0.0)};
+    const PK_BOX_s box = CF::GetBoundBox(targets, mcs);
+    DoubleValue bottom = Metres(box.coord[2]);
+    DoubleValue top = Metres(box.coord[5]);
+    if (geometry.SourceGeometry.GetValue() == static_cast<int>(RoughSourceGeometry::Part)) return {bottom, top};
+
+    auto kinds = CF::GetCountTypes(targets);
+    const auto has = [&kinds](int kind) { return kinds.count(static_cast<ElemTypes>(kind)) > 0; };
+    bool rising = false;
+    if (has(1))
+        for (const CamGeometryWrap& element : kinds.at(static_cast<ElemTypes>(1)))
+            if (!IsFlat(element, mcs)) {
+                rising = true;
+                break;
+            }
+    if (has(0) || has(3) || has(2) || rising) return {bottom, top};
+
+    if (has(6) || has(7)) {
+        // Faces and loops stand for the bodies they lie on.
+        const LCSystem& lcs = CF::GetLcs(mcs);
+        bool any = false;
+        double low = 0.0, high = 0.0;
+        for (int kind : {6, 7}) {
+            if (!has(kind)) continue;
+            for (const CamGeometryWrap& element : kinds.at(static_cast<ElemTypes>(kind))) {
+                const SelScnObj* owner = element.GetInfo().GetGeometryOwner();
+                if (!owner) continue;
+                const PK_BOX_s ownerBox = CF::GetNABox(owner, lcs);
+                low = any ? std::min(low, ownerBox.coord[2]) : ownerBox.coord[2];
+                high = any ? std::max(high, ownerBox.coord[5]) : ownerBox.coord[5];
+                any = true;
+            }
+        }
+        if (!any) return {bottom, top};
+        const bool keepBottom = geometry.SourceGeometry.GetValue() == static_cast<int>(RoughSourceGeometry::UserDefined) &&
+                                geometry.MinZ->Numeric.GetValue().IsFromSource();
+        return {keepBottom ? bottom : Metres(low), Metres(high)};
+    }
+
+    // Flat faces, wires and edges reach out to the part.
+    if (part) {
+        const DoubleValue partBottom = CF::GetMinZ(*part, mcs);
+        const DoubleValue partTop = CF::GetMaxZ(*part, mcs);
+        if (bottom.IsValueGreater(partBottom)) bottom = partBottom;
+        if (top.IsValueLess(partTop)) top = partTop;
+    }
+    return {bottom, top};
+}
+
+}  // namespace Kavri::Cam::MW::TriangleBased
+
+namespace Kavri::Cam::MW::TriangleBased {
+
+std::vector<PreferredToolInfo>::iterator RemoveToolLogic(std::vector<PreferredToolInfo>::iterator first,
+                                                         std::vector<PreferredToolInfo>::iterator last,
+                                                         const UniqueIdentifier& id) {
+    return std::remove_if(first, last, [&id](const PreferredToolInfo& entry) { return entry.ToolLogic == id; });
+}
+
+}  // namespace Kavri::Cam::MW::TriangleBased

@@ -1,0 +1,42 @@
+#pragma once
+// The triangle-mesh rough strategy as the milling templates see it: its
+// traits, and the template instances the engine library builds once for it.
+
+#include "engine/convert/MachiningRegimesConverter.h"
+#include "engine/parameters/milling/MillingMachiningRegimesChecker.h"
+#include "engine/parameters/milling/MillingStrategyTraits.h"
+#include "engine/strategies/milling/MillingAuxDefaultGetter.h"
+#include "engine/strategies/trianglebased/RoughStrategy.h"
+
+namespace Kavri::Cam::MW::Milling {
+
+template <>
+struct MillingStrategyTraits<TriangleBased::RoughStrategy> {
+    using Root = TriangleBased::RoughParametersAccessor;
+    static constexpr RegimeColumn kRegimeColumn = RegimeColumn::Rough;
+    static constexpr SubStrategyKind kSubStrategy = SubStrategyKind::RoughStrategies;
+    static constexpr StockExpansionKind kStockExpansion = StockExpansionKind::StockAllowedExpansion;
+    static constexpr bool kHasStockSwitch = true;
+    static constexpr bool kHasPartAllowance = true;
+    static constexpr bool kHasMaxLevel = true;
+    static constexpr bool kHasBoundingElements = true;
+    static constexpr InheritedZRule kInheritedZ = InheritedZRule::Rough;
+    static auto& AuxiliaryTransformation(Root& r) { return r.AuxiliaryTransformation; }
+    static int PassForm(Root& r) { return r.Strategy->PassForm.GetValue(); }
+    static bool Zigzag(Root& r) { return r.Strategy->ZigZag.GetValue(); }
+    static int SubStrategy(Root& r) { return r.Strategy->Strategies.GetValue(); }
+    static int SourceGeometry(Root& r) { return r.Geometry->SourceGeometry.GetValue(); }
+    static int LayersNumber(Root& r) { return r.Strategy->LayersNumber.GetValue(); }
+    static DoubleValue DepthStep(Root& r) { return r.Strategy->DepthStep.GetValue(); }
+    static DoubleValue TotalDepth(Root& r) { return r.Strategy->TotalDepth.GetValue(); }
+};
+
+extern template class MillingMachiningRegimesChecker<TriangleBased::RoughStrategy>;
+extern template class MillingAuxDefaultGetter<TriangleBased::RoughStrategy>;
+
+}  // namespace Kavri::Cam::MW::Milling
+
+namespace Kavri::Cam::MW {
+extern template bool MachiningRegimesConverter::ConvertMillingRegimes<TriangleBased::RoughStrategy>(
+    ToolPathTaskContext& context, mwGeoLib& geoLib);
+}  // namespace Kavri::Cam::MW
