@@ -159,23 +159,28 @@ void MwExtructionStrategyPart::Step(double& from, double& to) {
 }
 
 void MwExtructionStrategyPart::StepStages(const StageMap& stages, double& last, double& to) {
+    PlayStages(stages, last, to, false);
+}
+
+void MwExtructionStrategyPart::PlayStages(const StageMap& stages, double& last, double& to, bool collisionCheck) {
     Simulation::MachiningSimulation* simulation = presentation_->GetSimulation();
     if (!simulation) return;
     session_->notchPosition = session_->touchPosition = -1.0;
     const int action = simulation->GetOptionsProp().GetActionType();
+    const bool reportNotches = collisionCheck || fixtureExtruction_;
     for (const auto& [index, list] : stages) {
         Machining& machining = presentation_->GetMachining(index);
-        if (session_->GetCurrentMachining() != &machining) session_->SetMachining(machining);
+        const auto machiningIndex = static_cast<std::int32_t>(index);
+        if (session_->GetCurrentMachining() != &machining) session_->SetMachining(machining, machiningIndex);
         const bool turning = machining.GetStrategy() && machining.GetStrategy()->GetInfo().Category == 2;
         for (std::size_t i = 0; i < list.size(); ++i) {
             const Simulation::StagePresentation& stage = *list[i];
             const double start = i == 0 ? std::max(stage.GetStartPosition(), last) : stage.GetStartPosition();
             const double finish = i + 1 == list.size() ? std::min(stage.GetFinishPosition(), to) : stage.GetFinishPosition();
-            const MwStageCheckResult result =
-                CheckStage({&stage, static_cast<std::int32_t>(index), start, std::max(start, finish), turning});
-            const int machiningIndex = static_cast<int>(index);
+            const MwStageCheckResult result = CheckStage({&stage, machiningIndex, start, std::max(start, finish), turning});
+            if (collisionCheck && (result.notchContact || result.touchContact)) changed_ = true;
             bool stop = false;
-            if (fixtureExtruction_ && result.notchParts &&
+            if (reportNotches && result.notchParts &&
                 PassesReportRule(action, stage.GetIndex(), machiningIndex, lastNotchStage_, lastNotchMachining_)) {
                 lastNotchMachining_ = machiningIndex;
                 lastNotchStage_ = stage.GetIndex();
@@ -194,7 +199,10 @@ void MwExtructionStrategyPart::StepStages(const StageMap& stages, double& last, 
                 stop = true;
             }
             if (stop) {
-                last = to = finish;
+                // The player stops at the event; the collision check still lets
+                // the step end where it was asked to, so the end of the path is seen.
+                last = finish;
+                if (!collisionCheck) to = finish;
                 return;
             }
         }
@@ -202,25 +210,35 @@ void MwExtructionStrategyPart::StepStages(const StageMap& stages, double& last, 
     last = to;
 }
 
+const mwvMoveResult* MwExtructionStrategyPart::ReplayElement(const MwStageRequest& request) {
+    const std::uint64_t before = session_->GetMovesSubmitted();
+    visitor_->Replay(*request.stage, static_cast<std::size_t>(request.machiningIndex), request.start, request.finish);
+    return session_->GetMovesSubmitted() != before ? &session_->GetVerifier().GetLastMoveResult() : nullptr;
+}
+
+mwvToolSettings MwExtructionStrategyPart::WithoutNotchedGroups(mwvToolSettings settings, std::uint8_t notchParts,
+                                                               std::int32_t kind, std::initializer_list<int> bytes) {
+    auto silence = [&](int group) {
+        for (int byte : bytes) settings.groups[group][byte] = 0;
+    };
+    if (notchParts & 2) silence(1);
+    if (notchParts & 4) silence(2);
+    if ((notchParts & 8 && kind == ExtensionTouch) || (notchParts & 16 && kind == HolderTouch)) silence(3);
+    return settings;
+}
+
 MwStageCheckResult MwExtructionStrategyPart::CheckStage(const MwStageRequest& request) {
     MwStageCheckResult result;
     mwMachSimVerifier& verifier = session_->GetVerifier();
     const auto index = static_cast<std::size_t>(request.machiningIndex);
-    // The result of the last move, only when this replay made one (a rapid or
-    // feed switch moves nothing and must not report the move before it).
-    auto replay = [&]() -> const mwvMoveResult* {
-        const std::uint64_t before = session_->GetMovesSubmitted();
-        visitor_->Replay(*request.stage, index, request.start, request.finish);
-        return session_->GetMovesSubmitted() != before ? &verifier.GetLastMoveResult() : nullptr;
-    };
     if (session_->SelectToolElement(index, WholeTool)) {
-        replay();
+        ReplayElement(request);
         changed_ |= session_->IsStockChanged();
         session_->ClearStockChanged();
     }
     for (std::int32_t kind : {ToolWithExtension, ToolWithHolder}) {
         if (!session_->SelectToolElement(index, kind)) continue;
-        const mwvMoveResult* move = replay();
+        const mwvMoveResult* move = ReplayElement(request);
         changed_ |= session_->IsStockChanged();
         session_->ClearStockChanged();
         if (move) MergeContactCode(result.notchParts, move->contactCode, kind == ToolWithHolder, request.turning);
@@ -229,22 +247,85 @@ MwStageCheckResult MwExtructionStrategyPart::CheckStage(const MwStageRequest& re
         if (!session_->SelectToolElement(index, kind)) continue;
         mwvToolSettings saved;
         if (result.notchParts) {
-            // Parts already in contact need not report touching too.
             saved = verifier.GetToolSettings();
-            mwvToolSettings quiet = saved;
-            auto silence = [&](int group) { quiet.groups[group][1] = quiet.groups[group][7] = 0; };
-            if (result.notchParts & 2) silence(1);
-            if (result.notchParts & 4) silence(2);
-            if ((result.notchParts & 8 && kind == ExtensionTouch) || (result.notchParts & 16 && kind == HolderTouch))
-                silence(3);
-            verifier.SetToolSettings(quiet, true);
+            verifier.SetToolSettings(
+                WithoutNotchedGroups(saved, result.notchParts, kind, {mwvToolSettings::Reports, mwvToolSettings::TouchTest}),
+                true);
         }
-        const mwvMoveResult* move = replay();
+        const mwvMoveResult* move = ReplayElement(request);
         if (move) {
             changed_ |= move->removed != 0;
             MergeContactCode(result.touchParts, move->contactCode, kind == HolderTouch, request.turning);
         }
         session_->ClearStockChanged();
+        if (result.notchParts) verifier.SetToolSettings(saved, true);
+    }
+    return result;
+}
+
+// ---- the collision check ---------------------------------------------------------
+
+namespace {
+Simulation::SourceBodyType HostBodyType(SourceBodyType kind) {
+    return static_cast<Simulation::SourceBodyType>(static_cast<int>(kind));
+}
+}  // namespace
+
+MwCollisionStrategyPart::MwCollisionStrategyPart(MwVerifierSession& session,
+                                                 Simulation::MachiningPresentation& presentation, SourceBodyType kind)
+    : MwExtructionStrategyPart(session, presentation) {
+    Simulation::MachiningSimulation* simulation = presentation.GetSimulation();
+    if (!simulation) return;
+    mwMachSimVerifier& verifier = session.GetVerifier();
+    verifier.SetCheckModelSwitch(1);
+    verifier.SetCheckModelOptions({1, {}});
+    verifier.SetColorKind(mwMachSimVerifier::ColorByCheckModelDepth);
+    verifier.SetLowerColorLimit(-0.01f, -1);
+    verifier.SetUpperColorLimit(-0.001f, -1);
+    const auto& options = simulation->GetOptionsProp();
+    mwvColorMap& colors = verifier.GetColorMap(mwMachSimVerifier::ColorByCheckModelDepth);
+    colors.Clear();
+    auto add = [&](float key, int hostColor) {
+        const Color::Rgba c = Color::FromKvIndex(hostColor);
+        colors.AddEntry(key, c.red, c.green, c.blue);
+    };
+    const int bodyColor = simulation->GetBaseProp().GetBodyColor(HostBodyType(kind));
+    add(-1.0f, kind == SourceBodyType::Part ? options.GetCutColor() : options.GetCollisionColor());
+    add(0.0f, options.IsMarkToolTouchingColorEnable() ? options.GetMarkToolTouchingColor() : bodyColor);
+    add(1.0f, bodyColor);
+}
+
+void MwCollisionStrategyPart::StepStages(const StageMap& stages, double& last, double& to) {
+    PlayStages(stages, last, to, true);
+}
+
+MwStageCheckResult MwCollisionStrategyPart::CheckStage(const MwStageRequest& request) {
+    MwStageCheckResult result;
+    mwMachSimVerifier& verifier = session_->GetVerifier();
+    const auto index = static_cast<std::size_t>(request.machiningIndex);
+    auto inContact = [](const mwvMoveResult& move) { return move.contactCode != 0 || move.checkModelContact != 0; };
+    for (std::int32_t kind : {ToolWithExtension, ToolWithHolder}) {
+        if (!session_->SelectToolElement(index, kind)) continue;
+        const mwvMoveResult* move = ReplayElement(request);
+        if (!move) continue;
+        MergeContactCode(result.notchParts, move->contactCode, kind == ToolWithHolder, request.turning);
+        result.notchContact |= inContact(*move);
+    }
+    for (std::int32_t kind : {ExtensionTouch, HolderTouch}) {
+        if (!session_->SelectToolElement(index, kind)) continue;
+        mwvToolSettings saved;
+        if (result.notchParts) {
+            saved = verifier.GetToolSettings();
+            verifier.SetToolSettings(
+                WithoutNotchedGroups(saved, result.notchParts, kind, {mwvToolSettings::Removes, mwvToolSettings::Reports}),
+                true);
+        }
+        const mwvMoveResult* move = ReplayElement(request);
+        if (move) {
+            changed_ |= move->removed != 0;
+            MergeContactCode(result.touchParts, move->contactCode, kind == HolderTouch, request.turning);
+            result.touchContact |= inContact(*move);
+        }
         if (result.notchParts) verifier.SetToolSettings(saved, true);
     }
     return result;

@@ -7,6 +7,7 @@
 
 #include "kavri/host/SimulationPresentation.h"
 
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <vector>
@@ -71,13 +72,26 @@ public:
     void RemoveFromScene(Scene::IDocumentScene& scene, MwMeshRegistry& registry) override;
     void UpdateInScene(Scene::IDocumentScene& scene, MwMeshRegistry& registry) override;
     void ResetPosition();
-    MwStageCheckResult CheckStage(const MwStageRequest& request);
+    // Plays one stage piece with every tool element of its machining and answers
+    // the contacts.
+    virtual MwStageCheckResult CheckStage(const MwStageRequest& request);
     double GetLastPosition() const { return lastPosition_; }
     bool IsChanged() const { return changed_; }
 
-private:
+protected:
     using StageMap = std::map<std::size_t, std::vector<const Simulation::StagePresentation*>>;
-    void StepStages(const StageMap& stages, double& last, double& to);
+    virtual void StepStages(const StageMap& stages, double& last, double& to);
+    // Plays the stages until an event is reported. The collision check reports
+    // notches whatever the fixture option says, marks the body changed on every
+    // contact and leaves `to` where the player asked for it.
+    void PlayStages(const StageMap& stages, double& last, double& to, bool collisionCheck);
+    // Replays the piece with the selected element; the last move's result, null
+    // when the piece made no move (a rapid or feed switch).
+    const mwvMoveResult* ReplayElement(const MwStageRequest& request);
+    // Tool parts already in contact (notch parts) need not report touching too:
+    // the touch element's settings with those groups' `bytes` cleared.
+    static mwvToolSettings WithoutNotchedGroups(mwvToolSettings settings, std::uint8_t notchParts, std::int32_t kind,
+                                                std::initializer_list<int> bytes);
 
     MwVerifierSession* session_;
     Simulation::MachiningPresentation* presentation_;
@@ -89,6 +103,20 @@ private:
     double lastPosition_ = -1.0;
     bool changed_ = false;
     mwvStateName initialState_;
+};
+
+// Checks the tool against the finished part or a fixture, the body the verifier
+// holds: a tool part that reaches into it is a notch (the cut shows, coloured by
+// its depth below the model), an enlarged copy that comes within a few microns
+// of it a touch.
+class MwCollisionStrategyPart : public MwExtructionStrategyPart {
+public:
+    MwCollisionStrategyPart(MwVerifierSession& session, Simulation::MachiningPresentation& presentation,
+                            SourceBodyType kind);
+    MwStageCheckResult CheckStage(const MwStageRequest& request) override;
+
+protected:
+    void StepStages(const StageMap& stages, double& last, double& to) override;
 };
 
 }  // namespace Kavri::Cam::MW

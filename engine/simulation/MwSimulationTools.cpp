@@ -23,6 +23,8 @@ bool IsTouchCopy(std::int32_t kind) { return kind == ExtensionTouch || kind == H
 struct ElementContours {
     Geometry2D::Curve cutting, nonCutting, arbor, holder;
     double holderBase = 0.0;
+    // How far an enlarged part stands below where its contour would put it.
+    double nonCuttingDrop = 0.0, arborDrop = 0.0;
 };
 
 // The profile grown all round by a few microns. The outline operations work to
@@ -103,19 +105,27 @@ misc::mwAutoPointer<cadcam::mwTool> MwVerifierSession::CreateVerifierTool(Tool& 
         const bool present = kind == ExtensionTouch ? hasExtension : hasHolder;
         c.holder = present ? enlarge(kind == ExtensionTouch ? extension : holder) : Geometry2D::Curve();
         c.holderBase = present ? aboveBody - e + (kind == HolderTouch && hasExtension ? X : 0.0) : 0.0;
+        // The verifier stands each part on the top of the one before it, and an
+        // enlarged profile is 2e taller: the non-cutting part and the arbor stand
+        // that much lower, so the tops stay where the tool's are and the holder,
+        // lowered by e, reaches e below the tool's holder.
+        c.nonCuttingDrop = 2.0 * e + (type == SourceBodyType::Fixture ? 2.0 * e : 0.0);
+        c.arborDrop = 2.0 * e;
         break;
     }
     default:
         return {};
     }
 
-    // Counterbores and taps stand their shank on the top of the cutting part.
+    // The verifier stands the non-cutting part on the cutting part; a counterbore's
+    // and a tap's starts down at the tip instead.
     const KVRect cuttingBox = cutting.contour.GetBoundRect();
-    const bool shankOnCutting = dynamic_cast<const Tools2::CounterboreAxialToolLogic*>(logic) ||
+    const bool fromTip = dynamic_cast<const Tools2::CounterboreAxialToolLogic*>(logic) ||
                                 dynamic_cast<const Tools2::TapAxialToolLogic*>(logic);
     const MwContour cuttingContour = MakeMwContour(std::move(c.cutting), cuttingBox.lower);
-    const MwContour nonCuttingContour = MakeMwContour(std::move(c.nonCutting), shankOnCutting ? -cuttingBox.upper : 0.0);
-    const MwContour arborContour = MakeMwContour(std::move(c.arbor), 0.0);
+    const MwContour nonCuttingContour =
+        MakeMwContour(std::move(c.nonCutting), (fromTip ? -cuttingBox.upper : 0.0) - c.nonCuttingDrop);
+    const MwContour arborContour = MakeMwContour(std::move(c.arbor), -c.arborDrop);
     const MwContour holderContour = MakeMwContour(std::move(c.holder), c.holderBase);
 
     using Solid = cadcam::mwRevolvedSolidDefinition<double>;

@@ -1,5 +1,12 @@
 #include "engine/simulation/MwVerifierSession.h"
 
+#include "engine/framework/ConverterFunctionsLcs.h"
+
+#include "kavri/host/CamObjects.h"
+#include "kavri/host/CommonGeometries.h"
+#include "kavri/host/Machining.h"
+#include "kavri/host/Strategy.h"
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -167,6 +174,9 @@ bool MwVerifierSession::ReloadTools() {
 
 bool MwVerifierSession::ReloadToolsUnlocked() {
     if (!reloadTools_) return false;
+    // The machining is made current again before it plays, so the new tools get
+    // its turning settings.
+    currentMachining_ = nullptr;
     nextToolId_ = 0;
     toolElements_.clear();
     verifier_->ReleaseTools();
@@ -220,6 +230,63 @@ int MwVerifierSession::ApplyMachineSetup(const LCSystem& n) {
     verifier_->SetTurningAxis(axis, mwvPoint(0, 0, 0));
     verifier_->SetTurningMode(true);
     return axis;
+}
+
+int MwVerifierSession::ApplyMachineSetup() {
+    return ApplyMachineSetup(currentMachining_ ? GetMachineFrame(*currentMachining_) : LCSystem::GLOBAL);
+}
+
+const LCSystem& MwVerifierSession::GetMachineFrame(const Machining& machining) {
+    auto& set = const_cast<GeometrySet&>(machining.GetGeometrySet());
+    const auto* mcs = dynamic_cast<const MCS*>(CommonGeometries::MachineSetupAccessor(&set).mcs.GetModelObject(true));
+    return ConverterFunctions::GetLcs(mcs);
+}
+
+bool MwVerifierSession::IsTurningMachining(const Machining& machining) {
+    return machining.GetStrategy() && machining.GetStrategy()->GetInfo().Category == 2;
+}
+
+void MwVerifierSession::SetMachining(Machining& machining, std::int32_t machiningIndex) {
+    currentMachining_ = &machining;
+    const bool turningMachining = IsTurningMachining(machining);
+    if (turningMachining && turning_) ApplyMachineSetup(GetMachineFrame(machining));
+    else if (turningMachining) SetTurningAxisSettings(GetMachineFrame(machining), machiningIndex);
+    else if (turning_) verifier_->SetTurningMode(false);
+    if (turning_ && activePart_) activePart_->Activate();
+}
+
+void MwVerifierSession::SetTurningAxisSettings(const LCSystem& frame, std::int32_t machiningIndex) {
+    auto withAxis = [&](mwvToolSettings settings) {
+        settings.turningMode = 1;
+        const KVM::SSE::Vector3d& origin = frame.GetOrigin();
+        const KVM::SSE::Vector3d& axis = frame.GetZAxis();
+        const float point[3] = {static_cast<float>(origin.x * 1000.0), static_cast<float>(origin.y * 1000.0),
+                                static_cast<float>(origin.z * 1000.0)};
+        const float direction[3] = {static_cast<float>(axis.x), static_cast<float>(axis.y), static_cast<float>(axis.z)};
+        std::copy(point, point + 3, settings.axisPoint);
+        std::copy(direction, direction + 3, settings.axisDirection);
+        return settings;
+    };
+    const int previous = verifier_->GetCurrentTool();
+    if (machiningIndex >= 0 && static_cast<std::size_t>(machiningIndex) < toolElements_.size() &&
+        !toolElements_[static_cast<std::size_t>(machiningIndex)].empty()) {
+        // Every element of the machining turns, not only the tool last selected
+        // (which may be another machining's).
+        for (const auto& [kind, id] : toolElements_[static_cast<std::size_t>(machiningIndex)]) {
+            verifier_->SetCurrentTool(id);
+            verifier_->SetToolSettings(withAxis(verifier_->GetToolSettings()), true);
+        }
+        if (previous >= 0) verifier_->SetCurrentTool(previous);
+    } else if (previous >= 0) {
+        verifier_->SetToolSettings(withAxis(verifier_->GetToolSettings()), true);
+    }
+}
+
+void MwVerifierSession::SetPlaying(bool playing) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!turning_ || !currentMachining_ || !IsTurningMachining(*currentMachining_)) return;
+    verifier_->SetTurningMode(!playing);
+    if (activePart_) activePart_->Activate();
 }
 
 // ---- poses and moves ----------------------------------------------------------

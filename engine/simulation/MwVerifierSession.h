@@ -129,6 +129,11 @@ public:
     // otherwise the stock is carried into N and N becomes the turning frame. The
     // turning mode is on afterwards. Answers the turning axis (0 x, 1 y, 2 z).
     int ApplyMachineSetup(const LCSystem& machineFrame);
+    // The same for the current machining's machine frame.
+    int ApplyMachineSetup();
+    // The machine frame of a machining (global without one).
+    static const LCSystem& GetMachineFrame(const Machining& machining);
+    static bool IsTurningMachining(const Machining& machining);
 
     // ---- poses and moves
     static MwPose GetPose(const LCSystem& lcs);
@@ -160,13 +165,21 @@ public:
     void RemoveFromScene(Scene::IDocumentScene& scene);
     void UpdateInScene(Scene::IDocumentScene& scene);
     Machining* GetCurrentMachining() const { return currentMachining_; }
-    void SetMachining(Machining& machining) { currentMachining_ = &machining; }
+    // Makes the machining current. A turning machining is set up in the turning
+    // frame when there is one; otherwise its tool turns about the machining's own
+    // z axis: the elements of `machiningIndex` take that axis in their settings
+    // (without an index, the verifier's current tool). Leaving turning switches
+    // the verifier's turning mode off.
+    void SetMachining(Machining& machining, std::int32_t machiningIndex = -1);
+    // While playing, a turning set-up turns the tool, not the stock; waits for the mutex.
+    void SetPlaying(bool playing);
 
     // Last events: positions -1 without one, parts in contact-part bits.
     double notchPosition = -1.0, touchPosition = -1.0;
     std::uint8_t notchParts = 0, touchParts = 0;
 
 private:
+    void SetTurningAxisSettings(const LCSystem& machineFrame, std::int32_t machiningIndex);
     void SetToolColorUnlocked(float red, float green, float blue, std::size_t machiningIndex);
     mwvFrame ToVerifierFrame(const LCSystem& lcs) const;
 

@@ -350,12 +350,19 @@ ToolShape BuildToolShape(const cadcam::mwTool& tool, double chord) {
     double body = 0;
     const auto* revolved = dynamic_cast<const cadcam::mwTypedRevolvedTool*>(&tool);
     if (const auto* generic = dynamic_cast<const cadcam::mwGenericRevolvedTool*>(&tool)) {
+        // The parts stand one on the other in their order, as the arbor stands on
+        // them: each part's heights count from the top of the part before it.
+        double base = 0;
         for (const auto& part : generic->GetParts()) {
             if (!part) continue;
             int g = dynamic_cast<const cadcam::mwNonCuttingPartDefinition<double>*>(part.get()) ? 1 : 0;
-            AddSolid(part->GetSolid(), 0, parts[g]);
+            std::vector<ProfileElem> placed;
+            AddSolid(part->GetSolid(), base, placed);
+            if (placed.empty()) continue;
+            base = TopOf(placed);
+            body = std::max(body, base);
+            parts[g].insert(parts[g].end(), placed.begin(), placed.end());
         }
-        body = std::max(TopOf(parts[0]), TopOf(parts[1]));
     } else if (revolved) {
         const double r = tool.GetDiameter() / 2;
         const double flute = tool.GetFluteLength() > 0 ? tool.GetFluteLength() : tool.GetOverallLength();

@@ -225,7 +225,8 @@ TEST(VerifierRemoval, UndercutLeavesTwoIntervals) {
 }
 
 // A tool given by its revolved contours cuts as the typed tool of the same shape,
-// whichever way its contour runs.
+// whichever way its contour runs; its shank, drawn from 0, stands on the cutting
+// part and reaches into the stock as the typed tool's does.
 TEST(VerifierRemoval, RevolvedContoursCutLikeTheirTypedTwin) {
     using C = cadcam::mw2dContour<double>;
     auto revolved = [](bool reversed) {
@@ -241,17 +242,17 @@ TEST(VerifierRemoval, RevolvedContoursCutLikeTheirTypedTwin) {
             cut.AddLine({5, 20}, {5, 5});
             cut.AddArc(cadcam::mw2dArc<double>({0, 5}, {5, 5}, {0, 0}, true));
         }
-        shank.AddLine({0, 20}, {5, 20});
-        shank.AddLine({5, 20}, {5, 40});
-        shank.AddLine({5, 40}, {0, 40});
-        shank.AddLine({0, 40}, {0, 20});
+        shank.AddLine({0, 0}, {5, 0});
+        shank.AddLine({5, 0}, {5, 20});
+        shank.AddLine({5, 20}, {0, 20});
+        shank.AddLine({0, 20}, {0, 0});
         using Part = cadcam::mwGenericRevolvedTool::PartPtr;
         std::vector<Part> parts{
             Part(new cadcam::mwCuttingPartDefinition<double>(cadcam::mwRevolvedSolidDefinition<double>(cut, 1))),
             Part(new cadcam::mwNonCuttingPartDefinition<double>(cadcam::mwRevolvedSolidDefinition<double>(shank, 1)))};
         return Tool(new mwGenericRevolvedTool({}, {}, parts, 1));
     };
-    const mwvFrame a = At(20, 40, 46), b = At(70, 55, 43);
+    const mwvFrame a = At(20, 40, 26), b = At(70, 55, 23);
     auto typed = Make(0.5f, {Box({0, 0, 0}, {100, 100, 50})}, Ball(10, 20, 40));
     typed->MoveLine(a, b);
     for (bool reversed : {false, true}) {
