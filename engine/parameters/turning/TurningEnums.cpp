@@ -9,6 +9,7 @@
 namespace Kavri::Cam::MW::Turning {
 namespace {
 constexpr const wchar_t* kParametersDomain = L"KavriCAM:MW.Turning.Parameters";
+// The feed lists and the contour strategies' own lists.
 constexpr const wchar_t* kFeedDomain = L"KavriCAM:MW.Turning";
 
 // Each value's text is the translation of domain + "." + list + "." + value.
@@ -54,6 +55,22 @@ std::shared_ptr<EnumDescriptors> GetProcessFeedRateParamsDescriptors() {
 
 std::shared_ptr<EnumDescriptors> GetRapidFeedParamsDescriptors() {
     static const auto list = BuildList(kFeedDomain, L"RapidFeedParams", {{0, L"Accelerated"}, {1, L"Value"}});
+    return list;
+}
+
+std::shared_ptr<EnumDescriptors> GetCuttingSideTypeDescriptors() {
+    static const auto list =
+        BuildList(kFeedDomain, L"CuttingSideType", {{0, L"Auto"}, {1, L"Outside"}, {2, L"Inside"}, {3, L"Face"}});
+    return list;
+}
+
+std::shared_ptr<EnumDescriptors> GetGrooveCuttingSideDescriptors() {
+    static const auto list = BuildList(kFeedDomain, L"GrooveCuttingSide", {{0, L"Diameter"}, {1, L"Face"}});
+    return list;
+}
+
+std::shared_ptr<EnumDescriptors> GetGrooveStrategyTypeDescriptors() {
+    static const auto list = BuildList(kFeedDomain, L"GrooveStrategyType", {{0, L"Groove"}, {1, L"Profile"}});
     return list;
 }
 

@@ -36,4 +36,16 @@ std::shared_ptr<EnumDescriptors> GetPlungeFeedRateParamsDescriptors();
 std::shared_ptr<EnumDescriptors> GetProcessFeedRateParamsDescriptors();
 std::shared_ptr<EnumDescriptors> GetRapidFeedParamsDescriptors();
 
+// The side of the part a contour strategy cuts: taken from the tool, the
+// outside or inside diameter, or the face.
+enum class CuttingSideType : int32_t { Auto = 0, Outside = 1, Inside = 2, Face = 3 };
+// Where a groove is cut: into a diameter or into a face.
+enum class GrooveCuttingSide : int32_t { Diameter = 0, Face = 1 };
+// Whether a groove machining plunges the groove out or finishes its walls.
+enum class GrooveStrategyType : int32_t { Groove = 0, Profile = 1 };
+
+std::shared_ptr<EnumDescriptors> GetCuttingSideTypeDescriptors();
+std::shared_ptr<EnumDescriptors> GetGrooveCuttingSideDescriptors();
+std::shared_ptr<EnumDescriptors> GetGrooveStrategyTypeDescriptors();
+
 }  // namespace Kavri::Cam::MW::Turning
