@@ -164,6 +164,11 @@ BaseValidityChecker& ExpectLess(BaseValidityChecker& checker, const DoubleValue&
     return CompareValues(checker, left, right, message, Relation::Less, Relation::GreaterOrEqual, Less);
 }
 
+BaseValidityChecker& ExpectLessOrEqual(BaseValidityChecker& checker, const DoubleValue& left, const DoubleValue& right,
+                                       const CString& message) {
+    return CompareValues(checker, left, right, message, Relation::LessOrEqual, Relation::Greater, LessOrEqual);
+}
+
 BaseValidityChecker& ExpectLess(BaseValidityChecker& checker, const DoubleParameterAccessor& left,
                                 const DoubleParameterAccessor& right, const CString& message) {
     return CompareParameters(checker, left, right, message, Relation::Less, Relation::GreaterOrEqual, Less);

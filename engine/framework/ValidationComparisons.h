@@ -60,6 +60,8 @@ BaseValidityChecker& ExpectLessOrEqual(BaseValidityChecker& checker, const Doubl
                                        const DoubleValue& right, const CString& message);
 BaseValidityChecker& ExpectLessOrEqual(BaseValidityChecker& checker, const DoubleParameterAccessor& left,
                                        const DoubleParameterAccessor& right, const CString& message);
+BaseValidityChecker& ExpectLessOrEqual(BaseValidityChecker& checker, const DoubleValue& left, const DoubleValue& right,
+                                       const CString& message);
 
 // The two composed texts of a failed comparison: the main one, and (for two
 // parameters in the checker's mirrored mode) the same relation told from the

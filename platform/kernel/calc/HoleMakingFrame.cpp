@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace kvmw::calc {
@@ -103,6 +104,13 @@ HoleFrame::HoleFrame(const CalcContext& context, const mwHoleMakingSharedParams&
     leadInPercent_ = link.GetLeadInDefaultParams().GetFeedRatePercent();
     leadOutPercent_ = link.GetLeadOutDefaultParams().GetFeedRatePercent();
 
+    // The part and fixture the links between holes pass over.
+    std::vector<const mwMeshArray*> meshes;
+    for (const mwMeshArray* array : {&geo.GetCheckSurfArray1(), &geo.GetCheckSurfArray2(), &geo.GetCheckSurfArray3(),
+                                     &geo.GetCheckSurfArray4()})
+        if (!array->GetMeshes().empty()) meshes.push_back(array);
+    if (!meshes.empty()) obstacles_ = std::make_shared<const HeightField>(meshes, toolRadius_);
+
     const mwHoleMakingFeedsParams& feeds = shared.GetFeedsParams();
     const double plunge = mp.GetPlungeFeedRate() > 0 ? mp.GetPlungeFeedRate() : feed_;
     approach_ = feeds.GetApproachFlg()
@@ -149,22 +157,36 @@ double HoleFrame::ExitLevel(const HoleLine& line) const {
     }
 }
 
+double HoleFrame::ObstacleLevel(const HoleLine& from, const HoleLine& to) const {
+    if (!obstacles_ || obstacles_->Empty()) return -std::numeric_limits<double>::infinity();
+    const double step = std::max(0.1, toolRadius_ / 2.0);
+    return obstacles_->TopAlong(from.start, to.start, step) + std::max(0.0, startEnd_);
+}
+
 bool HoleFrame::LinkAlongClearancePlane(const HoleLine& from, const HoleLine& to) const {
     const double distance = std::hypot(to.start.x() - from.start.x(), to.start.y() - from.start.y());
-    return (distance <= gap_ ? smallAction_ : largeAction_) == 2;
+    if ((distance <= gap_ ? smallAction_ : largeAction_) != 2) return false;
+    // Along the plane only where it clears what lies between.
+    const double low = std::min(ClearanceAt(from.start.x(), from.start.y()), ClearanceAt(to.start.x(), to.start.y()));
+    return ObstacleLevel(from, to) <= low;
 }
 
 double HoleFrame::LinkLevel(const HoleLine& from, const HoleLine& to) const {
     const double distance = std::hypot(to.start.x() - from.start.x(), to.start.y() - from.start.y());
     const int action = distance <= gap_ ? smallAction_ : largeAction_;
+    double level = 0;
     switch (action) {
         case 2:  // along the clearance plane: its height above the line left
-            return std::max(ClearanceAt(from.start.x(), from.start.y()), RLevel(from));
+            level = std::max(ClearanceAt(from.start.x(), from.start.y()), RLevel(from));
+            break;
         case 11:  // the incremental level of both lines
-            return std::max(IncrementalLevel(from), IncrementalLevel(to));
-        default:  // R of both lines
-            return std::max(RLevel(from), RLevel(to));
+            level = std::max(IncrementalLevel(from), IncrementalLevel(to));
+            break;
+        default:  // R of both lines (a line, a smoothed or a rapid move)
+            level = std::max(RLevel(from), RLevel(to));
+            break;
     }
+    return std::max(level, ObstacleLevel(from, to));
 }
 
 void HoleFrame::ApproachTo(PathBuilder& b, const HoleLine& line, const Point& target, bool firstVisit,
@@ -237,6 +259,7 @@ public:
     cadcam::mwToolPath Calculate(CalcContext& context) const override {
         const int strategy = Pattern(context.Geo());
         switch (strategy) {
+            case 0: return holes::Drilling(context);
             case 3: return holes::ThreadMilling(context);
             default: ThrowPatternNotAvailable(32, strategy);
         }

@@ -6,6 +6,7 @@
 // the tool does between arriving above a hole and leaving it) is written on top
 // of this frame; see README.md, "Hole making".
 
+#include <memory>
 #include <vector>
 
 #include "calc/CalcRegistry.h"
@@ -43,7 +44,8 @@ public:
     // The clearance plane's height above (x, y): a horizontal or an inclined plane.
     double ClearanceAt(double x, double y) const;
     // The level a link between two lines runs at, by the gap move handling
-    // (small or large by the distance of the lines in XY).
+    // (small or large by the distance of the lines in XY), raised over the
+    // check meshes (part and fixture) the link passes.
     double LinkLevel(const HoleLine& from, const HoleLine& to) const;
     bool LinkAlongClearancePlane(const HoleLine& from, const HoleLine& to) const;
 
@@ -72,6 +74,9 @@ public:
 private:
     double EntryLevel(const HoleLine& line) const;
     double ExitLevel(const HoleLine& line) const;
+    // The highest the tool meets over the part and fixture meshes between two
+    // lines, plus the R gap; minus infinity without meshes.
+    double ObstacleLevel(const HoleLine& from, const HoleLine& to) const;
 
     std::vector<HoleLine> lines_;
     double toolRadius_ = 0;
@@ -88,11 +93,14 @@ private:
     double feed_ = 0, rapidFeed_ = 0;
     double leadInPercent_ = 100, leadOutPercent_ = 100;
     Feed approach_, retract_;
+    std::shared_ptr<const HeightField> obstacles_;
 };
 
 // Raises InvalidInput with the text "Hole making: " + what.
 [[noreturn]] void Refuse(const std::string& what);
 
+// The drilling cycle (main strategy 0, pattern 2).
+cadcam::mwToolPath Drilling(CalcContext& context);
 // The thread-milling cycle (main strategy 3).
 cadcam::mwToolPath ThreadMilling(CalcContext& context);
 

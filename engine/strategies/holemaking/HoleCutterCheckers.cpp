@@ -1,0 +1,87 @@
+#include "engine/strategies/holemaking/HoleCutterCheckers.h"
+
+#include "engine/framework/ConverterFunctionsTools.h"
+#include "engine/framework/DirectGeometryAccessor.h"
+#include "engine/strategies/holemaking/HoleMakingAuxDefaultGetter.h"
+#include "kavri/host/ToolLogics.h"
+
+namespace Kavri::Cam::MW::HoleMaking {
+namespace {
+constexpr int kCommonDepth = 1;
+constexpr int kExit = 1;
+
+const kvtypes::Unit* Mm() { return KVUnits::Millimeter.GetUnit(); }
+
+// The value in the unit of the parameter's current value (kept as it is
+// when that value has no unit).
+DoubleValue InUnitOf(DoubleValue value, const DoubleParameterAccessor& parameter) {
+    if (const kvtypes::Unit* unit = parameter.GetValue().GetUnit(); unit && value.HasUnit()) value.ConvertToUnit(unit);
+    return value;
+}
+}  // namespace
+
+template <class Strategy>
+bool HoleCutterChecker<Strategy>::Check(BaseParameterAccessor parameter) {
+    auto root = GetStrategyParameters<Strategy>(*this);
+    auto& geometry = *root.Geometry.Get();
+    auto& strategy = *root.Strategy.Get();
+    if (Compare(parameter, geometry.SafeGap)) return geometry.UseFixture.GetValue();
+    if (Compare(parameter, strategy.TotalHoleDepth)) return strategy.HoleDepth.GetValue() == kCommonDepth;
+    if constexpr (requires { strategy.ExitValue; }) {
+        if (Compare(parameter, strategy.ExitValue)) return strategy.HoleBottom.GetValue() == kExit;
+    }
+    return true;
+}
+
+template class HoleCutterChecker<HoleCenteringStrategy>;
+template class HoleCutterChecker<HoleCountersinkStrategy>;
+template class HoleCutterChecker<HoleCounterboreStrategy>;
+
+VariantValue HoleCenteringDefaultGetter::GetDefaultValue(BaseParameterAccessor parameter) {
+    auto root = GetStrategyParameters<HoleCenteringStrategy>(*this);
+    auto& strategy = *root.Strategy.Get();
+    if (Compare(parameter, strategy.ExitValue)) {
+        DoubleValue exit(0.0, Mm());
+        Tool* tool = ToolOf(GetMachining());
+        if (IsToolOfKind<Tools2::CenteringAxialToolParametersAccessor>(tool))
+            if (auto length = ConverterFunctions::GetToolWorkingLength(tool)) exit = *length;
+        return InUnitOf(exit, strategy.ExitValue);
+    }
+    return HoleMakingAuxDefaultGetter<HoleCenteringStrategy>(GetMachining()).GetDefaultValue(parameter);
+}
+
+VariantValue HoleCountersinkDefaultGetter::GetDefaultValue(BaseParameterAccessor parameter) {
+    auto root = GetStrategyParameters<HoleCountersinkStrategy>(*this);
+    auto& strategy = *root.Strategy.Get();
+    if (Compare(parameter, strategy.TotalHoleDepth)) {
+        const kvtypes::Unit* unit = strategy.TotalHoleDepth.GetValue().HasUnit() ? strategy.TotalHoleDepth.GetValue().GetUnit() : Mm();
+        const double one = DoubleValue(1.0, Mm()).GetValueAs(unit);
+        double depth = one;
+        if (auto length = ConverterFunctions::GetToolWorkingLength(ToolOf(GetMachining()))) {
+            const double w = length->GetValueAs(unit);
+            if (w - one < -1e-8) depth = w;
+        }
+        return DoubleValue(depth, unit);
+    }
+    return HoleMakingAuxDefaultGetter<HoleCountersinkStrategy>(GetMachining()).GetDefaultValue(parameter);
+}
+
+VariantValue HoleCounterboreDefaultGetter::GetDefaultValue(BaseParameterAccessor parameter) {
+    auto root = GetStrategyParameters<HoleCounterboreStrategy>(*this);
+    auto& regimes = *root.MachiningRegimes.Get();
+    auto& process = *regimes.ProcessFeedRate.Get();
+    auto& plungeSpeed = *regimes.PlungeSpindleSpeed.Get();
+    if (Compare(parameter, process.Total)) return InUnitOf(regimes.FeedRate.GetValue(), process.Total);
+    if (Compare(parameter, plungeSpeed.Total)) {
+        // The percentage of the spindle speed in the total's own unit: the
+        // speed is converted, never taken as a bare number.
+        const DoubleValue current = plungeSpeed.Total.GetValue();
+        const DoubleValue spindle = regimes.SpindleSpeed.GetValue();
+        const double percent = plungeSpeed.Percentage.GetValue().GetValue();
+        if (!current.HasUnit() || !spindle.HasUnit()) return DoubleValue(percent * spindle.GetValue() / 100.0, current.GetUnit());
+        return DoubleValue(percent * spindle.GetValueAs(current.GetUnit()) / 100.0, current.GetUnit());
+    }
+    return HoleMakingAuxDefaultGetter<HoleCounterboreStrategy>(GetMachining()).GetDefaultValue(parameter);
+}
+
+}  // namespace Kavri::Cam::MW::HoleMaking

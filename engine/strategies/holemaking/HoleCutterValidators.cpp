@@ -1,0 +1,305 @@
+#include "engine/strategies/holemaking/HoleCutterValidators.h"
+
+#include "engine/framework/ConverterFunctions.h"
+#include "engine/framework/ConverterFunctionsHoles.h"
+#include "engine/framework/ConverterFunctionsTools.h"
+#include "engine/framework/DirectGeometryAccessor.h"
+#include "engine/strategies/holemaking/HoleCutterCheckers.h"
+#include "engine/strategies/holemaking/HoleCutterConversion.h"
+#include "engine/strategies/holemaking/HoleMachiningRegimesChecker.h"
+#include "engine/strategies/holemaking/HoleValidationFrame.h"
+#include "engine/task/TranslateKey.h"
+#include "kavri/host/PemloFilters.h"
+#include "kavri/host/SketchObjects.h"
+#include "kavri/host/Text.h"
+#include "kavri/host/ToolLogics.h"
+
+#include <cmath>
+
+namespace Kavri::Cam::MW::HoleMaking {
+namespace {
+constexpr int kFaceElement = 3;
+constexpr int kEdgeElement = 1;
+constexpr int kSpecifiedDepth = 0;
+
+const kvtypes::Unit* Mm() { return KVUnits::Millimeter.GetUnit(); }
+DoubleValue Millimetres(double v) { return DoubleValue(v, Mm()); }
+
+bool IsElementOfType(SelectableObject* object, int type) {
+    const IdentifyElem* element = object->AsIdentify();
+    return element && element->GetType() == type;
+}
+
+// What every drilled-hole validator reads before its checks.
+template <class Strategy>
+struct Preparation {
+    Machining& machining;
+    CKvw32Doc& document;
+    decltype(Strategy::GetParameters(std::declval<Machining&>())) root;
+    DirectGeometryAccessor geometries;
+    const MCS* mcs;
+    const LCSystem& lcs;
+    Tool* tool;
+    bool hasTool = false;
+    double toolDiameter = 0.0;  // mm
+
+    Preparation(Machining& m, CKvw32Doc& d)
+        : machining(m),
+          document(d),
+          root(Strategy::GetParameters(m)),
+          geometries(&m.GetGeometrySet()),
+          mcs(geometries.GetMCS(true)),
+          lcs(ConverterFunctions::GetLcs(mcs)),
+          tool(ToolOf(m)) {
+        toolDiameter = ConverterFunctions::GetMillingToolDiameter(&m, hasTool).GetValueAs(Mm());
+    }
+
+    // Hole positions in a frame that cannot be inverted would be made up.
+    void CheckFrame(BaseValidityChecker& checker) const {
+        if (mcs) checker.ExpectTrue(MapFromGlobal(lcs).has_value(), CString(SingularSystemMessage()));
+    }
+
+    // The regime, then the auxiliary movements.
+    void ValidateRegimeAndMovements(BaseValidityChecker& checker, const ToolPathTaskContext& context) {
+        HoleMachiningRegimesChecker<Strategy>::Validate(checker, context);
+        auto& holes = HoleStrategyTraits<Strategy>::Holes(*root.Geometry.Get());
+        ValidateHoleAuxiliaryMovements(checker, *root.AuxiliaryTransformation.Get(), holes, document, mcs,
+                                       geometries.GetSafetyZone(true));
+    }
+};
+
+// The strategy page of centering and counterbore: exit, pause, tolerance and
+// the tolerance against a tenth of the tool's radius.
+template <class StrategyGroup>
+void ValidateStrategyPage(BaseValidityChecker& checker, StrategyGroup& strategy, bool hasTool, double toolDiameter) {
+    const CString none;
+    ExpectGreaterOrEqual(checker, strategy.ExitValue, DoubleValue(0.0, KVUnits::Meter.GetUnit()), none);
+    ExpectGreaterOrEqual(checker, strategy.PauseTime, DoubleValue(0.0, KVUnits::Second.GetUnit()), none);
+    ExpectGreaterOrEqual(checker, strategy.CutTolerance, DoubleValue(0.0001), none);
+    if (hasTool)
+        ExpectLessOrEqual(checker, strategy.CutTolerance, DoubleValue(toolDiameter / 20.0),
+                          FormatString(L"%ls < 0.1 * %ls",
+                                       strategy.CutTolerance.GetParameterDescriptor()->GetName().GetString(),
+                                       TranslateKey(L"KavriCAM:Tools.Radius").GetString()));
+}
+
+CString DepthHead(int hole) {
+    return HoleNumberText(L"KavriCAM:MW.HoleMaking.HoleDepthShouldBe", L"Hole %i: the depth should be", hole);
+}
+CString DiameterHead(int hole) {
+    return HoleNumberText(L"KavriCAM:MW.HoleMaking.HoleDiameterShouldBe", L"Hole %i: the diameter should be", hole);
+}
+CString IncorrectHolesSet() {
+    return HoleMessageFormat(L"KavriCAM:MW.HoleMaking.IncorrectHolesSet",
+                             L"The picked object is no hole the strategy can machine along the frame's Z axis");
+}
+}  // namespace
+
+// ---------------------------------------------------------------- centering
+
+std::unique_ptr<ParameterUsageChecker> HoleCenteringValidator::CreateUsageChecker() {
+    return std::make_unique<HoleCenteringChecker>(*GetContext().GetMachining());
+}
+
+bool HoleCenteringValidator::Validate(BaseValidityChecker& checker) const {
+    const ToolPathTaskContext& context = GetContext();
+    if (!context.GetMachining() || !context.GetDocument()) return false;
+    Preparation<HoleCenteringStrategy> p(*context.GetMachining(), *context.GetDocument());
+    p.CheckFrame(checker);
+    {
+        auto geometryPath = checker.PushParametersPath(p.root.Geometry);
+        const Pemlo::CylinderFaceFilterWithAxisCheck cylinders(false, p.lcs, nullptr);
+        const Pemlo::ConeFaceFilterWithAxisCheck cones(false, p.lcs, nullptr, 3);
+        auto& holes = p.root.Geometry->Holes;
+        for (int i = 0; i < holes.GetCount(); ++i) {
+            auto holePath = checker.PushParametersPath(holes, i);
+            const auto hole = holes.GetAt(i);
+            SelectableObject* object = hole ? hole->Point.GetObjectInfo(p.document).object : nullptr;
+            if (!object) continue;
+            const CString depth = DepthHead(i + 1);
+            ExpectGreaterOrEqual(checker, hole->Depth, Millimetres(0.0), BoundText(depth, L"\u2265", 0.0));
+            if (!IsElementOfType(object, kFaceElement)) continue;
+            checker.ExpectTrue(cylinders.CanSelect(object) || cones.CanSelect(object), IncorrectHolesSet());
+            if (!p.hasTool) continue;
+            const DoubleValue limit = ConverterFunctions::GetCenteringCylHoleDepth(object, p.lcs, p.tool);
+            ExpectLessOrEqual(checker, hole->Depth, limit, BoundText(depth, L"\u2264", limit.GetValueAs(Mm())));
+        }
+    }
+    ValidateStrategyPage(checker, *p.root.Strategy.Get(), p.hasTool, p.toolDiameter);
+    p.ValidateRegimeAndMovements(checker, context);
+    return checker.IsValid();
+}
+
+// -------------------------------------------------------------- counterbore
+
+std::unique_ptr<ParameterUsageChecker> HoleCounterboreValidator::CreateUsageChecker() {
+    return std::make_unique<HoleCounterboreChecker>(*GetContext().GetMachining());
+}
+
+bool HoleCounterboreValidator::Validate(BaseValidityChecker& checker) const {
+    const ToolPathTaskContext& context = GetContext();
+    if (!context.GetMachining() || !context.GetDocument()) return false;
+    Preparation<HoleCounterboreStrategy> p(*context.GetMachining(), *context.GetDocument());
+    p.CheckFrame(checker);
+    {
+        auto geometryPath = checker.PushParametersPath(p.root.Geometry);
+        auto& holes = p.root.Geometry->Holes;
+        for (int i = 0; i < holes.GetCount(); ++i) {
+            auto holePath = checker.PushParametersPath(holes, i);
+            const auto hole = holes.GetAt(i);
+            SelectableObject* object = hole ? hole->Point.GetObjectInfo(p.document).object : nullptr;
+            if (!object) continue;
+            const CString diameter = DiameterHead(i + 1);
+            ExpectGreaterOrEqual(checker, hole->Diameter, Millimetres(0.0), BoundText(diameter, L"\u2265", 0.0));
+            const double holeDiameter = hole->Diameter.GetValueAs(KVUnits::Meter.GetUnit());
+            if (checker.IsValid() && std::abs(holeDiameter) >= 1e-8 && p.toolDiameter > 1e-8) {
+                // Told, never failing: a narrower hole is the pilot's business.
+                auto told = checker.Warning();
+                ExpectGreaterOrEqual(checker, hole->Diameter, Millimetres(p.toolDiameter),
+                                     BoundText(diameter, L"\u2265", p.toolDiameter));
+            }
+            ExpectGreaterOrEqual(checker, hole->Depth, Millimetres(0.0), BoundText(DepthHead(i + 1), L"\u2265", 0.0));
+            auto information = checker.Info();
+            SelectableObject* pair = hole->PairObject.GetObjectInfo(p.document).object;
+            checker.ExpectTrue(ConverterFunctions::IsCounterboreHoleValid(object, pair, p.lcs, p.tool),
+                               IncorrectHolesSet(), CString());
+        }
+    }
+    ValidateStrategyPage(checker, *p.root.Strategy.Get(), p.hasTool, p.toolDiameter);
+    p.ValidateRegimeAndMovements(checker, context);
+    return checker.IsValid();
+}
+
+// -------------------------------------------------------------- countersink
+
+namespace {
+// The diameter of the picked countersink: a cone's wide rim or a circle
+// square to Z; none without a tool or for any other pick.
+std::optional<DoubleValue> PickedCountersinkDiameter(SelectableObject* object, const LCSystem& lcs, Tool* tool) {
+    if (!tool) return std::nullopt;
+    std::optional<PK_CIRCLE_sf_s> circle;
+    if (Pemlo::ConeFaceFilterWithAxisCheck(false, lcs, tool, 15).CanSelect(object))
+        circle = Pemlo::GetConeCircleParams(object).first;
+    else if (Pemlo::CirclePlanePathWithNormalCheckFilter(lcs).CanSelect(object))
+        circle = Pemlo::GetPathCircleParams(object);
+    else if (Pemlo::CirclePlaneEdgeWithNormalCheckFilter(lcs).CanSelect(object))
+        circle = Pemlo::GetEdgeCircleParams(object);
+    else if (Pemlo::CirclePlaneProfileWithNormalCheckFilter(lcs).CanSelect(object))
+        circle = Pemlo::GetProfileCircleParams(object);
+    if (!circle) return std::nullopt;
+    return DoubleValue(2.0 * circle->radius, KVUnits::Meter.GetUnit());
+}
+
+// A check at the warning level: its failure is told and leaves the verdict as it was.
+template <class Check>
+void AsWarning(BaseValidityChecker& checker, Check&& check) {
+    auto warning = checker.Warning();
+    check();
+}
+
+CString ValueText(const wchar_t* key, const wchar_t* text, int hole, double valueMm) {
+    return FormatString(HoleMessageFormat(key, text).GetString(), hole, valueMm, MillimetreText().GetString());
+}
+CString UnitText(const wchar_t* key, const wchar_t* text, int hole) {
+    return FormatString(HoleMessageFormat(key, text).GetString(), hole, MillimetreText().GetString());
+}
+}  // namespace
+
+std::unique_ptr<ParameterUsageChecker> HoleCountersinkValidator::CreateUsageChecker() {
+    return std::make_unique<HoleCountersinkChecker>(*GetContext().GetMachining());
+}
+
+bool HoleCountersinkValidator::Validate(BaseValidityChecker& checker) const {
+    const ToolPathTaskContext& context = GetContext();
+    if (!context.GetMachining() || !context.GetDocument()) return false;
+    Preparation<HoleCountersinkStrategy> p(*context.GetMachining(), *context.GetDocument());
+    p.CheckFrame(checker);
+    auto& strategy = *p.root.Strategy.Get();
+    const std::optional<DoubleValue> workingLength = ConverterFunctions::GetToolWorkingLength(p.tool);
+    const auto [largest, smallest] = CountersinkToolDiameters(p.tool);
+    const Pemlo::ConeFaceFilterWithAxisCheck cone(false, p.lcs, p.tool, 3);
+    const Pemlo::ConeFaceFilterWithAxisCheck spanning(false, p.lcs, p.tool, 8);
+    const Pemlo::ConeFaceFilterWithAxisCheck reachable(false, p.lcs, p.tool, 32);
+    const Pemlo::CirclePlanePathWithNormalCheckFilter paths(p.lcs);
+    const Pemlo::CirclePlaneEdgeWithNormalCheckFilter edges(p.lcs);
+    const Pemlo::CirclePlaneProfileWithNormalCheckFilter profiles(p.lcs);
+    {
+        auto groupPath = checker.PushParametersPath(p.root.Geometry);
+        auto& holes = p.root.Geometry->Holes;
+        for (int i = 0; i < holes.GetCount(); ++i) {
+            auto holePath = checker.PushParametersPath(holes, i);
+            const int n = i + 1;
+            const auto hole = holes.GetAt(i);
+            SelectableObject* object = hole ? hole->Point.GetObjectInfo(p.document).object : nullptr;
+            if (!object) continue;
+            const DoubleValue d = ConverterFunctions::GetCountersinkHoleDepth(hole->Diameter.GetValue(), p.tool);
+            if (std::abs(d.GetValueAs(KVUnits::Meter.GetUnit())) >= 0.0001)
+                ExpectLessOrEqual(checker, hole->Depth, d,
+                                  ValueText(L"KavriCAM:MW.HoleMaking.Countersink.HoleDepthShouldBe",
+                                            L"Hole %i: the depth should be \u2264 %.4f %ls", n, d.GetValueAs(Mm())));
+            ExpectGreaterOrEqual(checker, hole->Depth, Millimetres(0.0),
+                                 UnitText(L"KavriCAM:MW.HoleMaking.Countersink.HoleDepthGreaterEqualZero",
+                                          L"Hole %i: the depth should be \u2265 0 %ls", n));
+            if (const auto h = PickedCountersinkDiameter(object, p.lcs, p.tool); h && h->GetValueAs(KVUnits::Meter.GetUnit()) > 0)
+                ExpectLessOrEqual(checker, hole->Diameter, *h,
+                                  ValueText(L"KavriCAM:MW.HoleMaking.Countersink.HoleDiameterShouldBe",
+                                            L"Hole %i: the diameter should be \u2264 %.4f %ls", n, h->GetValueAs(Mm())));
+            ExpectGreater(checker, hole->Diameter, Millimetres(0.0),
+                          UnitText(L"KavriCAM:MW.HoleMaking.Countersink.HoleDiameterGreaterZero",
+                                   L"Hole %i: the diameter should be > 0 %ls", n));
+            if (std::abs(smallest) >= 0.0001)
+                AsWarning(checker, [&] {
+                    ExpectGreaterOrEqual(checker, hole->Diameter, Millimetres(smallest),
+                                         HoleNumberText(L"KavriCAM:MW.HoleMaking.Countersink.LargeToolDiameter",
+                                                        L"Hole %i: the tool's tip is wider than the countersink", n));
+                });
+            const CString incorrect = IncorrectHolesSet();
+            if (dynamic_cast<Path2Dto3D*>(object)) {
+                checker.ExpectTrue(paths.CanSelect(object) != nullptr, incorrect);
+            } else if (dynamic_cast<Profile2Dto3D*>(object)) {
+                checker.ExpectTrue(profiles.CanSelect(object) != nullptr, incorrect);
+            } else if (IsElementOfType(object, kEdgeElement)) {
+                checker.ExpectTrue(edges.CanSelect(object) != nullptr, incorrect);
+            } else if (IsElementOfType(object, kFaceElement)) {
+                checker.ExpectTrue(cone.CanSelect(object) != nullptr, incorrect);
+                AsWarning(checker, [&] {
+                    checker.ExpectTrue(spanning.CanSelect(object) != nullptr,
+                                       HoleNumberText(L"KavriCAM:MW.HoleMaking.Countersink.SmallToolDiameter",
+                                                      L"Hole %i: the tool does not span the countersink's cone", n),
+                                       CString());
+                });
+                AsWarning(checker, [&] {
+                    checker.ExpectTrue(reachable.CanSelect(object) != nullptr,
+                                       HoleNumberText(L"KavriCAM:MW.HoleMaking.Countersink.LargeHoleDepth",
+                                                      L"Hole %i: the countersink is deeper than the tool reaches", n),
+                                       CString());
+                });
+            }
+            if (workingLength && strategy.HoleDepth.GetValue() == kSpecifiedDepth)
+                AsWarning(checker, [&] {
+                    ExpectLessOrEqual(checker, hole->Depth.GetValue(), *workingLength,
+                                      HoleNumberText(L"KavriCAM:MW.HoleMaking.Countersink.SmallToolWorkLength",
+                                                     L"Hole %i: the depth is more than the tool's working length", n));
+                });
+            if (std::abs(largest) >= 0.0001)
+                AsWarning(checker, [&] {
+                    ExpectLessOrEqual(checker, hole->Diameter, Millimetres(largest),
+                                      HoleNumberText(L"KavriCAM:MW.HoleMaking.Countersink.LargeHoleDiameterMsg",
+                                                     L"Hole %i: the countersink is wider than the tool", n));
+                });
+        }
+    }
+
+    const CString none;
+    if (workingLength && !strategy.TotalHoleDepth.GetValue().IsFromSource()) {
+        ExpectGreater(checker, strategy.TotalHoleDepth, Millimetres(0.0), none);
+        ExpectLessOrEqual(checker, strategy.TotalHoleDepth, *workingLength, none);
+    }
+    ExpectGreaterOrEqual(checker, strategy.PauseTime, DoubleValue(0.0, KVUnits::Second.GetUnit()), none);
+    ExpectGreaterOrEqual(checker, strategy.CutTolerance, DoubleValue(0.0001), none);
+    ExpectLessOrEqual(checker, strategy.CutTolerance, DoubleValue(1.0), none);
+    p.ValidateRegimeAndMovements(checker, context);
+    return checker.IsValid();
+}
+
+}  // namespace Kavri::Cam::MW::HoleMaking

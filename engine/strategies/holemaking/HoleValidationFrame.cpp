@@ -1,0 +1,39 @@
+#include "engine/strategies/holemaking/HoleValidationFrame.h"
+
+#include "engine/strategies/holemaking/HoleThreadMillingValidator.h"
+#include "engine/task/TranslateKey.h"
+#include "kavri/host/Text.h"
+
+namespace Kavri::Cam::MW::HoleMaking {
+
+CString HoleMessageFormat(const wchar_t* key, const wchar_t* text) {
+    const CString translated = TranslateKey(key);
+    if (translated == CString(key)) return CString(text);
+    return CheckedFormat(CString(text), translated);
+}
+
+CString HoleNumberText(const wchar_t* key, const wchar_t* text, int hole) {
+    return FormatString(HoleMessageFormat(key, text).GetString(), hole);
+}
+
+CString MillimetreText() { return CString(KVUnits::Millimeter.GetUnit()->GetSymbol().c_str()); }
+
+CString BoundText(const CString& head, const wchar_t* relation, double boundMm) {
+    return FormatString(L"%ls %ls %.4f %ls", head.GetString(), relation, boundMm, MillimetreText().GetString());
+}
+
+void ValidateLeadHeights(BaseValidityChecker& checker, AuxiliaryLeadInOutParametersAccessor& leads, DoubleValue& highest) {
+    const DoubleValue zero(0.0, KVUnits::Meter.GetUnit());
+    const CString mm = MillimetreText();
+    if (leads.LeadInUse.GetValue()) {
+        ExpectGreaterOrEqual(checker, leads.LeadInHeight, zero, MakeLeadInMessage(leads.LeadInHeight, L"\u2265", 0.0, mm));
+        if (highest.IsValueLess(leads.LeadInHeight.GetValue())) highest = leads.LeadInHeight.GetValue();
+    }
+    if (leads.LeadOutUse.GetValue()) {
+        ExpectGreaterOrEqual(checker, leads.LeadOutHeight, zero,
+                             MakeLeadOutMessage(leads.LeadOutHeight, L"\u2265", 0.0, mm));
+        if (highest.IsValueLess(leads.LeadOutHeight.GetValue())) highest = leads.LeadOutHeight.GetValue();
+    }
+}
+
+}  // namespace Kavri::Cam::MW::HoleMaking

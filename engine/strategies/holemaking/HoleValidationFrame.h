@@ -1,0 +1,96 @@
+#pragma once
+// What the validators of the drilled holes share: the texts of their
+// messages and the checks of the auxiliary movements (the approach and
+// retract heights above the first and the last hole, the lead heights, the
+// movement level's gaps and its height above the highest hole).
+
+#include "engine/convert/HoleMakingConverter.h"
+#include "engine/framework/ConverterFunctionsLcs.h"
+#include "engine/framework/ValidationComparisons.h"
+#include "engine/parameters/shared/AuxiliaryLeadInOutParametersAccessor.h"
+#include "engine/strategies/holemaking/ThreadMillingPoints.h"
+
+#include <optional>
+
+namespace Kavri::Cam::MW::HoleMaking {
+
+// The translation of the key used as a format when it takes the arguments of
+// `text`, else `text`.
+CString HoleMessageFormat(const wchar_t* key, const wchar_t* text);
+// The message of one hole: the format filled with the 1-based hole number.
+CString HoleNumberText(const wchar_t* key, const wchar_t* text, int hole);
+// "<head> <relation> <bound with four decimals> mm".
+CString BoundText(const CString& head, const wchar_t* relation, double boundMm);
+// The symbol of the millimetre.
+CString MillimetreText();
+
+// The higher of the height a movement level keeps above a hole and, for a
+// clearance area over an inclined plane, the hole's own start; none when the
+// check does not apply (no height for the kind, or a position not in use).
+template <class Holes>
+std::optional<DoubleValue> RequiredLevelAbove(int kind, Holes& holes, int index, bool positionInUse,
+                                              AuxiliaryMovementLevelParametersAccessor& level, CKvw32Doc& document,
+                                              const MCS* mcs, SafetyZone* zone, bool inclinedPlane) {
+    constexpr int kClearanceArea = 5;
+    std::optional<DoubleValue> height = GetMovementLevelZ(kind, holes, index, level, document, mcs, zone);
+    if (!height) return std::nullopt;
+    if (kind == kClearanceArea && inclinedPlane) {
+        const auto point = GetHolePoint(holes, index, document, ConverterFunctions::GetLcs(mcs));
+        if (!point) return std::nullopt;
+        const DoubleValue z(point->z, KVUnits::Meter.GetUnit());
+        if (!height->IsValueGreater(z)) height = z;
+        return height;
+    }
+    if (!positionInUse) return std::nullopt;
+    return height;
+}
+
+// The approach and retract heights, the leads, the gaps and the clearance
+// height above the holes, over an auxiliary group with EntryAndExit,
+// Transition, LeadInOut and MovementLevel.
+template <class Auxiliary, class Holes>
+void ValidateHoleAuxiliaryMovements(BaseValidityChecker& checker, Auxiliary& auxiliary, Holes& holes,
+                                    CKvw32Doc& document, const MCS* mcs, SafetyZone* zone);
+
+// The lead-in and lead-out height checks; the higher height in use joins `highest`.
+void ValidateLeadHeights(BaseValidityChecker& checker, AuxiliaryLeadInOutParametersAccessor& leads,
+                         DoubleValue& highest);
+
+template <class Auxiliary, class Holes>
+void ValidateHoleAuxiliaryMovements(BaseValidityChecker& checker, Auxiliary& auxiliary, Holes& holes,
+                                    CKvw32Doc& document, const MCS* mcs, SafetyZone* zone) {
+    constexpr int kAsEntry = 0, kClearancePlane = 4, kClearanceArea = 5;
+    auto& approach = *auxiliary.EntryAndExit->ApproachRetract.Get();
+    auto& transition = *auxiliary.Transition.Get();
+    auto& level = *auxiliary.MovementLevel.Get();
+    const bool inclined = HoleMakingConverter::GetNotZNormal(&level, document, mcs, zone).has_value();
+
+    const int first = approach.FirstEntry.GetValue();
+    if (const auto z = RequiredLevelAbove(first, holes, 0, approach.StartPosUse.GetValue(), level, document, mcs, zone,
+                                          inclined))
+        ExpectGreaterOrEqual(checker, approach.StartPosZ, *z,
+                             BoundText(HoleMessageFormat(L"KavriCAM:MW.HoleMaking.ApproachZShouldBe",
+                                                         L"The approach Z should be"),
+                                       L"\u2265", z->GetValueAs(KVUnits::Millimeter.GetUnit())));
+    const int last = approach.LastExit.GetValue();
+    if (const auto z = RequiredLevelAbove(last == kAsEntry ? first : last, holes, -1, approach.EndPosUse.GetValue(), level,
+                                          document, mcs, zone, inclined))
+        ExpectGreaterOrEqual(checker, approach.EndPosZ, *z,
+                             BoundText(HoleMessageFormat(L"KavriCAM:MW.HoleMaking.RetractZShouldBe",
+                                                         L"The retract Z should be"),
+                                       L"\u2265", z->GetValueAs(KVUnits::Millimeter.GetUnit())));
+
+    DoubleValue highest(0.0, KVUnits::Meter.GetUnit());
+    ValidateLeadHeights(checker, *auxiliary.LeadInOut.Get(), highest);
+    ExpectGreater(checker, level.SafetyMovementGap, highest, CString());
+    ExpectGreater(checker, level.RapidMovementGap, highest, CString());
+
+    if (const auto top = GetHolesExtent(mcs, holes, document)) {
+        bool atClearance = false;
+        for (int kind : {first, last, transition.AreaTransitionType.GetValue(), transition.HoleTransitionType.GetValue()})
+            atClearance = atClearance || kind == kClearanceArea || kind == kClearancePlane;
+        if (atClearance) ExpectGreaterOrEqual(checker, level.Z, *top + level.RapidMovementGap.GetValue(), CString());
+    }
+}
+
+}  // namespace Kavri::Cam::MW::HoleMaking
