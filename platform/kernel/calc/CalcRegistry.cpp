@@ -26,6 +26,7 @@ CalcRegistry::CalcRegistry() {
     RegisterWireframeCalculator(*this);
     RegisterHoleMakingCalculator(*this);
     RegisterTurningCalculator(*this);
+    RegisterMeshRoughCalculator(*this);
 }
 
 CalcRegistry& CalcRegistry::Instance() {

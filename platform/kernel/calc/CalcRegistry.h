@@ -60,5 +60,6 @@ void RegisterExistingToolpathCalculator(CalcRegistry& registry);
 void RegisterWireframeCalculator(CalcRegistry& registry);
 void RegisterHoleMakingCalculator(CalcRegistry& registry);
 void RegisterTurningCalculator(CalcRegistry& registry);
+void RegisterMeshRoughCalculator(CalcRegistry& registry);
 
 }  // namespace kvmw::calc

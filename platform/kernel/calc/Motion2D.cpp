@@ -5,6 +5,10 @@
 #include <limits>
 #include <optional>
 #include <numbers>
+#include <string>
+
+#include "kavri/kernel/mwErrorCodes.h"
+#include "kavri/kernel/mwException.h"
 
 namespace kvmw::calc {
 namespace {
@@ -22,6 +26,49 @@ bool InsideOrOn(const poly::Area& area, P2 p, double tol) {
 }
 
 }  // namespace
+
+Motion2DSettings MillingMotionSettings(const mwGeoLib& geo, double toolRadius, double tolerance, double top,
+                                       const wchar_t* what) {
+    const mw5axParams& mp = geo.GetMachParam();
+    const auto positive = [](double v, double fallback) { return v > 0 && std::isfinite(v) ? v : fallback; };
+    const double feed = mp.GetFeedRate();
+    if (!(feed > 0) || !std::isfinite(feed))
+        throw misc::mwException(misc::mwErrorCodes::InvalidInput,
+                                std::wstring(what) + L": the feed rate must be above 0 (it is {0}); give a feed rate",
+                                {feed});
+    const mwLinkParams& link = mp.GetLinkParams();
+    Motion2DSettings m;
+    m.toolRadius = toolRadius;
+    m.tolerance = tolerance;
+    m.feed = feed;
+    m.plungeFeed = positive(mp.GetPlungeFeedRate(), feed);
+    m.rapidFeed = positive(mp.GetRapidFeedrate(), feed);
+    m.rapidRetract = mp.GetRapidRetractFlg();
+    m.retractFeed = positive(mp.GetRetractFeedRate(), feed);
+    m.approachDistance = std::max(0.0, link.GetApproachFeedPlaneIncremental());
+    m.retractDistance = std::max(0.0, link.GetRetractFeedPlaneIncremental());
+    m.safeHeight = std::max(link.GetClearancePlaneHeight(), top + std::max(m.approachDistance, m.retractDistance));
+    if (!std::isfinite(m.safeHeight))
+        throw misc::mwException(misc::mwErrorCodes::InvalidInput,
+                                std::wstring(what) + L": the clearance plane height is not a finite number");
+    const auto& tm = mp.GetTpCalcMethodsParams().GetTriangleMeshBasedTpCalcParams();
+    m.rampType = tm.GetRampType() == 2 ? 2 : 1;
+    m.rampAngleDeg = positive(tm.GetRampAngle(), 5.0);
+    m.helixRadius = toolRadius / 2;
+    if (tm.GetUseMinRampDiameterFlg() && tm.GetMinRampDiameterPercent() > 0)
+        m.helixRadius = std::max(m.helixRadius, 2 * toolRadius * tm.GetMinRampDiameterPercent() / 200.0);
+    const mwLeadParams& lead = link.GetLeadInDefaultParams();
+    m.leadRadius = toolRadius;
+    m.leadSweepDeg = 90;
+    if (lead.GetType() != 0) {
+        if (lead.GetUseWidthLength() && lead.GetWidth() > 0)
+            m.leadRadius = lead.GetWidth() / 2;
+        else if (lead.GetArcDiaOverToolDia() > 0)
+            m.leadRadius = 2 * toolRadius * lead.GetArcDiaOverToolDia() / 200.0;
+        m.leadSweepDeg = std::clamp(positive(lead.GetArcSweep(), 90.0), 1.0, 180.0);
+    }
+    return m;
+}
 
 double PassWriter::Lift(double x, double y, double z) const {
     if (!s_.check || s_.check->Empty()) return z;

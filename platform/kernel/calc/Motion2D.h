@@ -10,6 +10,7 @@
 
 #include "calc/Geom.h"
 #include "calc/Poly2D.h"
+#include "kavri/kernel/mwGeoLib.h"
 
 namespace kvmw::calc {
 
@@ -32,6 +33,14 @@ struct Motion2DSettings {
     const HeightField* check = nullptr;
     double checkClearance = 0;
 };
+
+// The settings of a milling calculation's kernel object: feeds, approach
+// and retract distances, the clearance plane (at least the feed distances
+// above `top`), ramps of the triangle-mesh parameters and the default lead-in.
+// Raises misc::mwException (InvalidInput) for a feed rate that is not above 0
+// or a clearance plane that is not a finite number; `what` names the calculation.
+Motion2DSettings MillingMotionSettings(const mwGeoLib& geo, double toolRadius, double tolerance, double top,
+                                       const wchar_t* what);
 
 class PassWriter {
 public:

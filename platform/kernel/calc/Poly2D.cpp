@@ -223,6 +223,23 @@ Area Nest(const std::vector<Polyline>& loops) {
     return AreaOf(tree);
 }
 
+Area UnionOfPolygons(const std::vector<Polyline>& polygons) {
+    CL::Paths paths;
+    paths.reserve(polygons.size());
+    for (const Polyline& polygon : polygons) {
+        if (polygon.size() < 3) continue;
+        CL::Path path = ToPath(polygon);
+        // One winding for all, so that the non-zero rule unites them.
+        if (!CL::Orientation(path)) CL::ReversePath(path);
+        paths.push_back(std::move(path));
+    }
+    CL::Clipper c;
+    c.AddPaths(paths, CL::ptSubject, true);
+    CL::PolyTree tree;
+    c.Execute(CL::ctUnion, tree, CL::pftNonZero, CL::pftNonZero);
+    return AreaOf(tree);
+}
+
 Area Offset(const Area& area, double delta, double arcTolerance) {
     if (area.Empty()) return {};
     CL::ClipperOffset co(2.0, ClipperArcTolerance(arcTolerance));

@@ -80,6 +80,10 @@ Area Offset(const Area& area, double delta, double arcTolerance);
 // The area within halfWidth of a polyline (closed: of its loop), round ends.
 Area Band(const Polyline& line, bool closed, double halfWidth, double arcTolerance);
 
+// The area covered by any of the polygons, whatever their direction (the
+// projection of a mesh's facets onto the plane, for one).
+Area UnionOfPolygons(const std::vector<Polyline>& polygons);
+
 Area Intersection(const Area& a, const Area& b);
 Area Difference(const Area& a, const Area& b);
 Area Union(const Area& a, const Area& b);

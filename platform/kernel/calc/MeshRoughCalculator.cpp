@@ -1,0 +1,477 @@
+// Calculation method 1 (triangle-mesh based): layered roughing of the material
+// above triangle meshes.
+//
+// Levels run from the start height down to the end height, at most the depth
+// step apart with the last at the end height (depth-step mode 0), or in the
+// given number of equal steps (mode 1); pattern 5 (flat lands) cuts only at the
+// heights of the meshes' flat facets, pattern 12 (cycloid) one level at the
+// curve height.
+//
+// At a level z the tool centre's area is the stock seen from above z (without a
+// stock definition: the meshes' box grown by the tool radius), within the 2D
+// containment, less the part kept from the tool: the outline of the meshes
+// above z less the axial allowance, grown by the tool's radius at that height
+// plus the radial allowance. A flat mill is a cylinder of its radius; a
+// ball-nosed or bull-nosed mill is narrower near its tip, so the mesh above
+// each of four heights within its corner radius is grown by the radius the
+// corner has at the top of that band (never less than it has). Fixtures are
+// kept the tool radius plus their allowance away. The tool's paths never come
+// nearer, so nothing of the part within its allowance is cut.
+//
+// Clearing: rough type 0 (and 2, which falls back to it) cuts offsets of the
+// centre's area by the max stepover, from the inside out (or the outside in
+// with the reverse cutting order), each offset taken from the boundary;
+// type 1 cuts lines at the parallel machining angle, one way or zig-zag
+// (machining type 1), then the boundary. Pattern 3 (constant Z) and the
+// complex patterns 13 and 14 cut the boundary of each area once per level
+// after clearing it (13, 14) or alone (3). Pattern 12 runs trochoidal loops of
+// the trochoid radius across half the trochoid width, advancing by the max
+// stepover, along offsets of the area spaced by the trochoid width; an area
+// too narrow for the loops gets smaller ones that still stay inside it.
+//
+// The tool moves on between passes of a level at the feed when the straight
+// way stays inside the area and is short; otherwise it goes up to the
+// clearance plane, across and down, ramping (helix or zig-zag) into the area.
+// An empty area at every level gives an empty path. The areas of all levels
+// are computed in parallel.
+
+#include <tbb/parallel_for.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "calc/CalcRegistry.h"
+#include "calc/Geom.h"
+#include "calc/Levels.h"
+#include "calc/Motion2D.h"
+#include "calc/Poly2D.h"
+
+namespace kvmw::calc {
+namespace {
+
+using poly::Area;
+using poly::P2;
+using poly::Polyline;
+
+constexpr int kMethod = 1;
+constexpr int kRough = 0, kConstantZ = 3, kFlatlands = 5, kCycloid = 12, kComplexOffsets = 13, kComplexLines = 14;
+constexpr double kPi = std::numbers::pi;
+// Bands of a rounded tool's corner whose radius is taken at their top.
+constexpr int kCornerBands = 4;
+// How far above a face the tool's tip may stand and count as touching it.
+constexpr double kTouch = 1e-4;
+
+[[noreturn]] void Refuse(const wchar_t* text, std::vector<misc::mwExceptionArgument> args = {}) {
+    throw misc::mwException(misc::mwErrorCodes::InvalidInput, text, std::move(args));
+}
+
+double Positive(double v, double fallback) { return v > 0 && std::isfinite(v) ? v : fallback; }
+
+struct Tri {
+    std::array<Point, 3> p;
+    double maxZ;
+};
+
+// Triangles of meshes, highest first, for outlines above a height.
+class TriangleSet {
+public:
+    void Add(const mwMeshArray& meshes) {
+        for (const auto& mesh : meshes.GetMeshes()) {
+            const auto& points = mesh.GetPoints();
+            for (const auto& t : mesh.GetTriangles()) {
+                Tri tri{{points.at(t.points[0]), points.at(t.points[1]), points.at(t.points[2])}, 0};
+                tri.maxZ = std::max({tri.p[0].z(), tri.p[1].z(), tri.p[2].z()});
+                tris_.push_back(tri);
+            }
+        }
+    }
+    void Sort() {
+        std::sort(tris_.begin(), tris_.end(), [](const Tri& a, const Tri& b) { return a.maxZ > b.maxZ; });
+    }
+    bool Empty() const { return tris_.empty(); }
+    const std::vector<Tri>& Triangles() const { return tris_; }
+
+    // What of the triangles lies at or above z, seen from above.
+    Area OutlineAbove(double z) const {
+        std::vector<Polyline> polygons;
+        for (const Tri& t : tris_) {
+            if (t.maxZ < z) break;
+            Polyline clipped;
+            for (int i = 0; i < 3; ++i) {
+                const Point& a = t.p[i];
+                const Point& b = t.p[(i + 1) % 3];
+                if (a.z() >= z) clipped.push_back({a.x(), a.y()});
+                if ((a.z() >= z) != (b.z() >= z)) {
+                    const double f = (z - a.z()) / (b.z() - a.z());
+                    clipped.push_back({a.x() + (b.x() - a.x()) * f, a.y() + (b.y() - a.y()) * f});
+                }
+            }
+            if (clipped.size() >= 3) polygons.push_back(std::move(clipped));
+        }
+        return poly::UnionOfPolygons(polygons);
+    }
+
+    // The box of all points (x0, y0, x1, y1); false when there are none.
+    bool Box(double& x0, double& y0, double& x1, double& y1, double& z0, double& z1) const {
+        if (tris_.empty()) return false;
+        x0 = y0 = z0 = std::numeric_limits<double>::infinity();
+        x1 = y1 = z1 = -x0;
+        for (const Tri& t : tris_)
+            for (const Point& p : t.p) {
+                x0 = std::min(x0, p.x()), y0 = std::min(y0, p.y()), z0 = std::min(z0, p.z());
+                x1 = std::max(x1, p.x()), y1 = std::max(y1, p.y()), z1 = std::max(z1, p.z());
+            }
+        return true;
+    }
+
+private:
+    std::vector<Tri> tris_;
+};
+
+struct Job {
+    const mwGeoLib* geo = nullptr;
+    const mw5axParams* mp = nullptr;
+    const mwTriangleMeshBasedTpCalcParams* tm = nullptr;
+    int pattern = 0;
+    double radius = 0, corner = 0;
+    double tolerance = 0.01, arcTolerance = 0.0025;
+    double radialRemain = 0, axialRemain = 0;
+    double fixtureRemain = 0;
+    double stepover = 0;
+    bool climb = true;
+    TriangleSet part, fixtures, stock;
+    Area containment;
+    bool contained = false;
+    Motion2DSettings motion;
+};
+
+Job Prepare(const mwGeoLib& geo) {
+    Job j;
+    j.geo = &geo;
+    j.mp = &geo.GetMachParam();
+    j.tm = &j.mp->GetTpCalcMethodsParams().GetTriangleMeshBasedTpCalcParams();
+    j.pattern = j.tm->GetPattern();
+    const mw5axParams& mp = *j.mp;
+    const double diameter = geo.GetToolInfo() ? geo.GetToolInfo()->GetDiameter() : 0.0;
+    if (!(diameter > 0) || !std::isfinite(diameter))
+        Refuse(L"Layered roughing needs a milling tool with a diameter above 0 mm (the tool's diameter is {0} mm); "
+               L"assign a milling tool",
+               {diameter});
+    j.radius = diameter / 2;
+    const double corner = geo.GetToolInfo()->GetCornerRadius();
+    j.corner = std::isfinite(corner) ? std::clamp(corner, 0.0, j.radius) : 0.0;
+    j.tolerance = std::clamp(Positive(mp.GetCutTolerance(), 0.01), 1e-4, 1.0);
+    j.arcTolerance = j.tolerance / 4;
+    if (mp.GetStockRemainType() == 1) {
+        j.radialRemain = mp.GetRadialOffset(), j.axialRemain = mp.GetAxialOffset();
+    } else {
+        j.radialRemain = j.axialRemain = mp.GetStockRemain();
+    }
+    if (!std::isfinite(j.radialRemain) || !std::isfinite(j.axialRemain))
+        Refuse(L"Layered roughing: the allowance is not a finite number; give the part's allowance");
+    j.climb = mp.GetMachDirForOneWay() != 3;
+
+    j.part.Add(geo.GetMachiningSurfaces());
+    for (const auto& extra : geo.GetAdditionalMachiningSurfaces()) j.part.Add(extra);
+    if (j.part.Empty()) Refuse(L"Layered roughing: there are no part meshes to rough around; pick the part or its faces");
+    for (const auto& fixture : geo.GetFixtureSurfaces()) j.fixtures.Add(fixture);
+    j.fixtures.Add(geo.GetPartSupportSurfaces());
+    for (const auto& remain : mp.GetFixtureStockRemainParams())
+        j.fixtureRemain = std::max(j.fixtureRemain, std::isfinite(remain.GetStockRemain()) ? remain.GetStockRemain() : 0.0);
+    j.stock.Add(geo.GetStockDefinition());
+    j.part.Sort(), j.fixtures.Sort(), j.stock.Sort();
+
+    if (mp.Get2dContainmentFlg() && !geo.Get2dContainmentCurves().IsEmpty()) {
+        std::vector<Polyline> loops;
+        for (const auto& c : poly::ContoursOf(geo.Get2dContainmentCurves(), j.tolerance))
+            if (c.closed) loops.push_back(c.points);
+        Area limit = poly::Nest(loops);
+        const auto& misc = j.tm->GetSharedMiscParams();
+        const double value = misc.GetOffset2dContainmentValue();
+        // 0: the centre may reach the border; 1: the tool stays inside it; 2: it may pass it.
+        if (misc.GetOffset2dContainmentMethod() == 1) limit = poly::Offset(limit, -(j.radius + value), j.arcTolerance);
+        if (misc.GetOffset2dContainmentMethod() == 2) limit = poly::Offset(limit, j.radius + value, j.arcTolerance);
+        if (misc.GetInvertContainmentAreaFlg()) {
+            double x0 = 0, y0 = 0, x1 = 0, y1 = 0, z0 = 0, z1 = 0;
+            j.part.Box(x0, y0, x1, y1, z0, z1);
+            Area box;
+            box.shapes.push_back({{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, {}});
+            limit = poly::Difference(poly::BoundingRect(box, 4 * j.radius + 10), limit);
+        }
+        j.containment = limit;
+        j.contained = true;
+    }
+    return j;
+}
+
+// The radius of the tool at height h above its tip.
+double RadiusAt(const Job& j, double h) {
+    if (j.corner <= 0 || h >= j.corner) return j.radius;
+    const double d = j.corner - std::max(0.0, h);
+    return j.radius - j.corner + std::sqrt(std::max(0.0, j.corner * j.corner - d * d));
+}
+
+// The area the tool's centre may take with its tip at z.
+Area CentreArea(const Job& j, double z) {
+    Area material;
+    if (!j.stock.Empty()) {
+        material = j.stock.OutlineAbove(z);
+    } else {
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0, z0 = 0, z1 = 0;
+        j.part.Box(x0, y0, x1, y1, z0, z1);
+        material.shapes.push_back({{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, {}});
+        material = poly::Offset(material, j.radius, j.arcTolerance);
+    }
+    if (j.contained) material = poly::Intersection(material, j.containment);
+    if (material.Empty()) return material;
+
+    Area kept;
+    // A face lying exactly at the allowance below the tip is touched, not cut.
+    const double floor = z - j.axialRemain + kTouch;
+    if (j.corner <= 0) {
+        kept = poly::Offset(j.part.OutlineAbove(floor), j.radius + j.radialRemain, j.arcTolerance);
+    } else {
+        for (int k = 0; k < kCornerBands; ++k) {
+            const double h = j.corner * k / kCornerBands;
+            const double r = RadiusAt(j, j.corner * (k + 1) / kCornerBands);
+            kept = poly::Union(kept, poly::Offset(j.part.OutlineAbove(floor + h), r + j.radialRemain, j.arcTolerance));
+        }
+    }
+    if (!j.fixtures.Empty())
+        kept = poly::Union(kept, poly::Offset(j.fixtures.OutlineAbove(z), j.radius + j.fixtureRemain, j.arcTolerance));
+    return poly::Difference(material, kept);
+}
+
+std::vector<double> Levels(const Job& j) {
+    const auto& h = j.tm->GetMachiningAreaHeightsParams();
+    if (j.pattern == kCycloid) return {h.GetCurveHeight()};
+    const double top = h.GetStartHeight(), bottom = h.GetEndHeight();
+    if (j.pattern == kFlatlands) {
+        // The heights of facets facing up, above the axial allowance.
+        std::vector<double> flats;
+        for (const Tri& t : j.part.Triangles()) {
+            const Point u = t.p[1] - t.p[0], v = t.p[2] - t.p[0];
+            const double nx = u.y() * v.z() - u.z() * v.y(), ny = u.z() * v.x() - u.x() * v.z();
+            const double nz = u.x() * v.y() - u.y() * v.x();
+            const double len = std::sqrt(nx * nx + ny * ny + nz * nz);
+            if (len <= 0 || nz / len < 0.9999) continue;
+            const double z = t.maxZ + j.axialRemain;
+            if (z <= top + 1e-8 && z >= bottom - 1e-8) flats.push_back(z);
+        }
+        std::sort(flats.begin(), flats.end(), std::greater<>());
+        std::vector<double> out;
+        for (double z : flats)
+            if (out.empty() || out.back() - z > j.tolerance) out.push_back(z);
+        return out;
+    }
+    const auto& r = j.tm->GetMachiningAreaRoughingParams();
+    if (r.GetDepthStepMode() == 1) return LevelHeightsByCount(top, bottom, r.GetNumberOfSlices4DepthStep());
+    return LevelHeights(top, bottom, r.GetDepthStep());
+}
+
+// Loops run with the material on the right (climb) or on the left.
+std::vector<Polyline> Directed(std::vector<Polyline> loops, bool climb) {
+    // Area loops run with their area on the left, which is where the material is.
+    if (climb)
+        for (auto& l : loops) std::reverse(l.begin(), l.end());
+    return loops;
+}
+
+struct Cut {
+    Polyline points;
+    bool closed;
+};
+
+// Offsets of the area by the stepover, each from the boundary.
+std::vector<Cut> OffsetCuts(const Job& j, const Area& area, bool reverse) {
+    std::vector<std::vector<Polyline>> rings;
+    for (int k = 0;; ++k) {
+        const Area ring = k == 0 ? area : poly::Offset(area, -k * j.stepover, j.arcTolerance);
+        if (ring.Empty()) break;
+        rings.push_back(ring.Loops());
+    }
+    if (!reverse) std::reverse(rings.begin(), rings.end());
+    std::vector<Cut> cuts;
+    for (auto& ring : rings)
+        for (auto& l : Directed(std::move(ring), j.climb)) cuts.push_back({std::move(l), true});
+    return cuts;
+}
+
+// Lines at the angle across the area, spaced by the stepover, then its boundary.
+std::vector<Cut> LineCuts(const Job& j, const Area& area, bool zigzag) {
+    const double a = j.mp->GetParallelMachAngleInYX() * kPi / 180;
+    const P2 u{std::cos(a), std::sin(a)}, v = poly::Left(u);
+    double v0 = std::numeric_limits<double>::infinity(), v1 = -v0, u0 = v0, u1 = -v0;
+    for (const auto& s : area.shapes)
+        for (P2 p : s.outer) {
+            v0 = std::min(v0, poly::Dot(p, v)), v1 = std::max(v1, poly::Dot(p, v));
+            u0 = std::min(u0, poly::Dot(p, u)), u1 = std::max(u1, poly::Dot(p, u));
+        }
+    std::vector<Cut> cuts;
+    const int n = std::max(1, static_cast<int>(std::ceil((v1 - v0) / j.stepover)));
+    bool forward = true;
+    for (int i = 1; i < n; ++i) {
+        const double t = v0 + i * (v1 - v0) / n;
+        auto pieces = poly::ClipInside({{u * (u0 - 1) + v * t, u * (u1 + 1) + v * t}}, area);
+        for (auto& p : pieces)
+            if (poly::Dot(p.back() - p.front(), u) < 0) std::reverse(p.begin(), p.end());
+        std::sort(pieces.begin(), pieces.end(),
+                  [&](const Polyline& x, const Polyline& y) { return poly::Dot(x.front(), u) < poly::Dot(y.front(), u); });
+        if (!forward) std::reverse(pieces.begin(), pieces.end());
+        for (auto& p : pieces) {
+            if (poly::Length(p, false) <= 1e-6) continue;
+            if (!forward) std::reverse(p.begin(), p.end());
+            cuts.push_back({std::move(p), false});
+        }
+        if (zigzag) forward = !forward;
+    }
+    for (auto& l : Directed(area.Loops(), j.climb)) cuts.push_back({std::move(l), true});
+    return cuts;
+}
+
+// The trochoidal loops along one path at height z.
+std::vector<Point> Trochoid(const Polyline& path, bool closed, double r, double half, double step, double z,
+                            double tolerance, bool climb) {
+    Polyline pts = path;
+    if (closed) pts.push_back(path.front());
+    std::vector<double> run{0};
+    for (std::size_t i = 1; i < pts.size(); ++i) run.push_back(run.back() + poly::Dist(pts[i - 1], pts[i]));
+    const double length = run.back();
+    const auto at = [&](double s, P2& p, P2& dir) {
+        s = std::clamp(s, 0.0, length);
+        std::size_t i = std::upper_bound(run.begin(), run.end(), s) - run.begin();
+        i = std::clamp<std::size_t>(i, 1, pts.size() - 1);
+        while (i > 1 && run[i] - run[i - 1] <= 1e-12) --i;
+        const double seg = run[i] - run[i - 1];
+        const double t = seg > 0 ? (s - run[i - 1]) / seg : 0;
+        p = pts[i - 1] + (pts[i] - pts[i - 1]) * t;
+        dir = poly::Unit(pts[i] - pts[i - 1]);
+    };
+    const double maxAngle = 2.0 * std::acos(std::max(-1.0, 1.0 - tolerance / std::max(r, half)));
+    const int perLoop = std::clamp(static_cast<int>(std::ceil(2 * kPi / std::max(maxAngle, 1e-3))), 8, 720);
+    const int loops = std::max(1, static_cast<int>(std::ceil(length / step - 1e-9)));
+    const double turn = climb ? 1.0 : -1.0;
+    const auto loopPoint = [&](double s, double phi) {
+        P2 p, t;
+        at(s, p, t);
+        const P2 q = p + t * (r * std::cos(phi)) + poly::Left(t) * (half * std::sin(phi) * turn);
+        return Point(q.x, q.y, z);
+    };
+    std::vector<Point> out{loopPoint(0, 0)};
+    for (int k = 0; k < loops; ++k)
+        for (int i = 1; i <= perLoop; ++i)
+            out.push_back(loopPoint(std::min(length, (k + static_cast<double>(i) / perLoop) * step), 2 * kPi * i / perLoop));
+    for (int i = 1; i <= perLoop; ++i) out.push_back(loopPoint(length, 2 * kPi * i / perLoop));
+    return out;
+}
+
+cadcam::mwToolPath Calculate(CalcContext& ctx, const Job& job) {
+    Job j = job;
+    const std::vector<double> levels = Levels(j);
+    const auto& heights = j.tm->GetMachiningAreaHeightsParams();
+    const double top = j.pattern == kCycloid ? heights.GetCurveHeight() : std::max(heights.GetStartHeight(), levels.empty() ? 0.0 : levels.front());
+    j.motion = MillingMotionSettings(*j.geo, j.radius, j.tolerance, top, L"Layered roughing");
+    j.stepover = j.mp->GetMaxStepoverDistance();
+    if (!(j.stepover > 0) || !std::isfinite(j.stepover))
+        Refuse(L"Layered roughing: the max stepover is {0} mm; give a stepover above 0 mm", {j.stepover});
+    j.stepover = std::min(j.stepover, 2 * j.radius);
+
+    std::vector<Area> areas(levels.size());
+    tbb::parallel_for(std::size_t(0), levels.size(), [&](std::size_t i) { areas[i] = CentreArea(j, levels[i]); });
+    ctx.Progress(30, 1);
+
+    PassWriter w(j.motion);
+    std::optional<P2> at;
+    double above = top;
+    const double linkLimit = std::max(2.5 * j.stepover, j.radius);
+    const int roughType = j.tm->GetRoughType();
+    const bool zigzag = j.mp->GetCurMachType() == 1;
+    for (std::size_t li = 0; li < levels.size(); ++li) {
+        const double z = levels[li];
+        const Area& area = areas[li];
+        if (area.Empty()) continue;
+        if (j.pattern == kCycloid) {
+            const auto& tp = j.tm->GetTrochoidalPatternParams();
+            const double width = Positive(tp.GetWidth(), 2 * j.radius);
+            const double half = width / 2;
+            const double r = std::min(Positive(tp.GetRadius(), half), half);
+            const double step = std::min(j.stepover, 2 * r);
+            std::vector<std::pair<Polyline, double>> paths;  // a path and the half-width of its loops
+            for (int k = 0;; ++k) {
+                const Area ring = poly::Offset(area, -(half + k * width), j.arcTolerance);
+                if (ring.Empty()) break;
+                for (auto& l : ring.Loops()) paths.push_back({std::move(l), half});
+            }
+            if (paths.empty()) {
+                // Too narrow for full loops: smaller ones along the middle.
+                for (double d = half / 2; d > j.tolerance && paths.empty(); d /= 2) {
+                    const Area ring = poly::Offset(area, -d, j.arcTolerance);
+                    for (auto& l : ring.Loops()) paths.push_back({std::move(l), d});
+                }
+            }
+            std::reverse(paths.begin(), paths.end());
+            for (const auto& [path, h] : paths) {
+                const std::vector<Point> loops =
+                    Trochoid(path, true, std::min(r, h), h, std::min(step, 2 * std::min(r, h)), z, j.tolerance, j.climb);
+                const Area slot = poly::Band(path, true, h, j.tolerance);
+                w.MoveTo({loops.front().x(), loops.front().y()}, z, nullptr, &slot, above);
+                w.Cut3(loops);
+                at = P2{loops.back().x(), loops.back().y()};
+            }
+        } else {
+            std::vector<Cut> cuts;
+            if (j.pattern == kConstantZ) {
+                for (auto& l : Directed(area.Loops(), j.climb)) cuts.push_back({std::move(l), true});
+            } else if (roughType == 1 || j.pattern == kComplexLines) {
+                cuts = LineCuts(j, area, zigzag);
+            } else {
+                cuts = OffsetCuts(j, area, j.tm->GetReverseCuttingOrderFlg());
+                if (j.pattern == kComplexOffsets)
+                    for (auto& l : Directed(area.Loops(), j.climb)) cuts.push_back({std::move(l), true});
+            }
+            bool first = true;
+            for (const Cut& c : cuts) {
+                Polyline pts = c.points;
+                if (c.closed && at) pts = poly::StartLoopAt(pts, poly::NearestOnLoop(pts, *at));
+                const bool near = at && poly::Dist(*at, pts.front()) <= linkLimit;
+                w.MoveTo(pts.front(), z, (!first && near) ? &area : nullptr, &area, above);
+                first = false;
+                Polyline rest(pts.begin() + 1, pts.end());
+                if (c.closed) rest.push_back(pts.front());
+                w.Cut(rest, z);
+                at = rest.empty() ? pts.front() : rest.back();
+            }
+        }
+        above = z;
+        ctx.Progress(30 + static_cast<int>(70 * (li + 1) / levels.size()), 1, static_cast<int>(li + 1),
+                     static_cast<int>(levels.size()));
+    }
+    w.Retract();
+    return w.Take();
+}
+
+class MeshRoughCalculator final : public ICalculator {
+public:
+    int Method() const override { return kMethod; }
+    int Pattern(const mwGeoLib& geo) const override {
+        return geo.GetMachParam().GetTpCalcMethodsParams().GetTriangleMeshBasedTpCalcParams().GetPattern();
+    }
+    cadcam::mwToolPath Calculate(CalcContext& ctx) const override {
+        const int pattern = Pattern(ctx.Geo());
+        if (pattern != kRough && pattern != kConstantZ && pattern != kFlatlands && pattern != kCycloid &&
+            pattern != kComplexOffsets && pattern != kComplexLines)
+            ThrowPatternNotAvailable(kMethod, pattern);
+        const Job job = Prepare(ctx.Geo());
+        ctx.Progress(5, 1);
+        return kvmw::calc::Calculate(ctx, job);
+    }
+};
+
+}  // namespace
+
+void RegisterMeshRoughCalculator(CalcRegistry& registry) { registry.Register(std::make_unique<MeshRoughCalculator>()); }
+
+}  // namespace kvmw::calc

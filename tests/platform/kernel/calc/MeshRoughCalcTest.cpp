@@ -1,0 +1,187 @@
+// Layered roughing of triangle meshes (calculation method 1): a block with a
+// drafted cavity under a taller block of stock, roughed with flat, ball and
+// bull-nosed mills by offsets, lines and trochoids, judged by the path
+// checker: no gouge of the part within its allowance, centres inside the
+// stock, levels no more than a depth step apart, rapids clear.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "Fixtures2D.h"
+#include "PathChecker.h"
+#include "kavri/kernel/mwException.h"
+#include "kavri/kernel/mwGeoLib.h"
+#include "kavri/kernel/mwTools.h"
+
+namespace {
+
+using P = cadcam::mwTPoint3d<double>;
+using Kavri::Testing::P3;
+
+struct Quads {
+    cadcam::mwTMesh<double> mesh;
+    Kavri::Testing::Mesh check;
+    void Tri(P a, P b, P c) {
+        mesh.AddTriangle(a, b, c);
+        check.AddTriangle({a.x(), a.y(), a.z()}, {b.x(), b.y(), b.z()}, {c.x(), c.y(), c.z()});
+    }
+    void Quad(P a, P b, P c, P d) { Tri(a, b, c), Tri(a, c, d); }
+};
+
+// A 60 x 40 x 20 mm block whose cavity opens 30 x 20 at the top and narrows
+// to 20 x 10 at its floor, 10 mm down.
+Quads CavityBlock() {
+    Quads q;
+    const double X = 60, Y = 40, Z = 20;
+    const double ox0 = 15, ox1 = 45, oy0 = 10, oy1 = 30;  // opening
+    const double fx0 = 20, fx1 = 40, fy0 = 15, fy1 = 25, fz = 10;  // floor
+    q.Quad({0, 0, 0}, {X, 0, 0}, {X, Y, 0}, {0, Y, 0});
+    q.Quad({0, 0, 0}, {X, 0, 0}, {X, 0, Z}, {0, 0, Z});
+    q.Quad({X, 0, 0}, {X, Y, 0}, {X, Y, Z}, {X, 0, Z});
+    q.Quad({X, Y, 0}, {0, Y, 0}, {0, Y, Z}, {X, Y, Z});
+    q.Quad({0, Y, 0}, {0, 0, 0}, {0, 0, Z}, {0, Y, Z});
+    // The top frame around the opening.
+    q.Quad({0, 0, Z}, {X, 0, Z}, {ox1, oy0, Z}, {ox0, oy0, Z});
+    q.Quad({X, 0, Z}, {X, Y, Z}, {ox1, oy1, Z}, {ox1, oy0, Z});
+    q.Quad({X, Y, Z}, {0, Y, Z}, {ox0, oy1, Z}, {ox1, oy1, Z});
+    q.Quad({0, Y, Z}, {0, 0, Z}, {ox0, oy0, Z}, {ox0, oy1, Z});
+    // Drafted walls and the floor.
+    q.Quad({ox0, oy0, Z}, {ox1, oy0, Z}, {fx1, fy0, fz}, {fx0, fy0, fz});
+    q.Quad({ox1, oy0, Z}, {ox1, oy1, Z}, {fx1, fy1, fz}, {fx1, fy0, fz});
+    q.Quad({ox1, oy1, Z}, {ox0, oy1, Z}, {fx0, fy1, fz}, {fx1, fy1, fz});
+    q.Quad({ox0, oy1, Z}, {ox0, oy0, Z}, {fx0, fy0, fz}, {fx0, fy1, fz});
+    q.Quad({fx0, fy0, fz}, {fx1, fy0, fz}, {fx1, fy1, fz}, {fx0, fy1, fz});
+    return q;
+}
+
+cadcam::mwTMesh<double> Box(P lo, P hi) {
+    cadcam::mwTMesh<double> m;
+    const auto quad = [&m](P a, P b, P c, P d) { m.AddTriangle(a, b, c), m.AddTriangle(a, c, d); };
+    const double x0 = lo.x(), y0 = lo.y(), z0 = lo.z(), x1 = hi.x(), y1 = hi.y(), z1 = hi.z();
+    quad({x0, y0, z0}, {x1, y0, z0}, {x1, y1, z0}, {x0, y1, z0});
+    quad({x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1});
+    quad({x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}, {x0, y0, z1});
+    quad({x1, y0, z0}, {x1, y1, z0}, {x1, y1, z1}, {x1, y0, z1});
+    quad({x1, y1, z0}, {x0, y1, z0}, {x0, y1, z1}, {x1, y1, z1});
+    quad({x0, y1, z0}, {x0, y0, z0}, {x0, y0, z1}, {x0, y1, z1});
+    return m;
+}
+
+struct Case {
+    const char* name;
+    Kavri::Testing::ToolShape tool;
+    int pattern;
+    int roughType;
+    double allowance;
+};
+
+mwGeoLib Make(const Case& c, const Quads& part, double top, double bottom, double step) {
+    mwGeoLib geo(1);
+    auto& mp = geo.GetMachParam();
+    mp.GetTpCalcMethodsParams().SetMethod(1);
+    auto& tm = mp.GetTpCalcMethodsParams().GetTriangleMeshBasedTpCalcParams();
+    tm.SetPattern(c.pattern);
+    tm.SetRoughType(c.roughType);
+    tm.GetMachiningAreaHeightsParams().SetStartHeight(top);
+    tm.GetMachiningAreaHeightsParams().SetEndHeight(bottom);
+    tm.GetMachiningAreaHeightsParams().SetCurveHeight(bottom);
+    tm.GetMachiningAreaRoughingParams().SetDepthStep(step);
+    tm.GetTrochoidalPatternParams().SetRadius(c.tool.diameter / 2);
+    tm.GetTrochoidalPatternParams().SetWidth(c.tool.diameter);
+    mp.SetMaxStepoverDistance(c.pattern == 12 ? c.tool.diameter / 10 : 0.4 * c.tool.diameter);
+    mp.SetCutTolerance(0.02);
+    mp.SetStockRemain(c.allowance);
+    mp.SetFeedRate(1000);
+    mp.SetPlungeFeedRate(300);
+    mp.SetRapidFeedrate(10000);
+    mp.GetLinkParams().SetClearancePlaneHeight(40);
+    mp.GetLinkParams().SetApproachFeedPlaneIncremental(1);
+    mp.GetLinkParams().SetRetractFeedPlaneIncremental(1);
+    const double d = c.tool.diameter;
+    cadcam::mwTool* tool = nullptr;
+    switch (c.tool.kind) {
+        case Kavri::Testing::ToolShape::Kind::Ball: tool = new mwSphereMill(d, {}, 20, 60, {}, 1); break;
+        case Kavri::Testing::ToolShape::Kind::BullNose: tool = new mwBullMill(d, {}, 20, 60, {}, c.tool.cornerRadius, 1); break;
+        default: tool = new mwEndMill(d, {}, 20, 60, {}, 1); break;
+    }
+    geo.SetToolInfo(misc::mwAutoPointer<cadcam::mwTool>(tool));
+    mwMeshArray meshes;
+    meshes.AddMesh(part.mesh);
+    geo.SetMachiningSurfaces(meshes);
+    mwMeshArray stock;
+    stock.AddMesh(Box({0, 0, 0}, {60, 40, 25}));
+    geo.SetStockDefinition(stock);
+    return geo;
+}
+
+class MeshRough : public ::testing::TestWithParam<Case> {};
+
+TEST_P(MeshRough, StaysClearOfThePartInsideTheStockStepByStep) {
+    const Case c = GetParam();
+    const Quads part = CavityBlock();
+    mwGeoLib geo = Make(c, part, 25, 10 + c.allowance, 3);
+    std::vector<double> levels{10 + c.allowance};
+    if (c.pattern == 12) geo.GetMachParam().GetTpCalcMethodsParams().GetTriangleMeshBasedTpCalcParams().GetMachiningAreaHeightsParams().SetCurveHeight(14);
+    const cadcam::mwToolPath path = Calc2D::Calc(geo);
+    const auto stages = Calc2D::Stages(path);
+    const auto feeds = Calc2D::FeedPoints(path);
+    ASSERT_FALSE(feeds.empty());
+
+    Kavri::Testing::CheckOptions o;
+    o.tool = c.tool;
+    o.tolerance = 0.02;
+    o.part = &part.check;
+    o.partAllowance = c.allowance - 0.02;
+    o.clearanceHeight = 40;
+    Kavri::Testing::Region stockRect;
+    stockRect.polygons.push_back({{0, 0}, {60, 0}, {60, 40}, {0, 40}});
+    o.region = stockRect;
+    if (c.pattern != 12) {
+        o.maxStepDown = 3;
+        o.top = 25;
+    }
+    const auto faults = Kavri::Testing::CheckPath(stages, o);
+    EXPECT_TRUE(faults.empty()) << Kavri::Testing::DescribeFaults(faults);
+
+    // The lowest cut reaches the end height (the cycloid its curve height).
+    double lowest = 1e9;
+    for (const auto& p : feeds) lowest = std::min(lowest, p.z());
+    EXPECT_NEAR(lowest, c.pattern == 12 ? 14.0 : 10 + c.allowance, 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tools, MeshRough,
+    ::testing::Values(Case{"FlatOffsets", Kavri::Testing::ToolShape::Flat(6), 0, 0, 0.5},
+                      Case{"BallOffsets", Kavri::Testing::ToolShape::Ball(6), 0, 0, 0.3},
+                      Case{"BullLines", Kavri::Testing::ToolShape::BullNose(8, 2), 0, 1, 0.5},
+                      Case{"FlatCycloid", Kavri::Testing::ToolShape::Flat(6), 12, 0, 0.5}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MeshRoughLevels, AreaOutsideTheStockGivesAnEmptyPathAndABadStepIsRefused) {
+    const Quads part = CavityBlock();
+    const Case c{"", Kavri::Testing::ToolShape::Flat(6), 0, 0, 0};
+    // Every level above the stock: nothing to cut.
+    mwGeoLib above = Make(c, part, 40, 30, 3);
+    EXPECT_TRUE(Calc2D::FeedPoints(Calc2D::Calc(above)).empty());
+
+    mwGeoLib bad = Make(c, part, 25, 10, 0);
+    EXPECT_THROW(Calc2D::Calc(bad), misc::mwException);
+}
+
+TEST(MeshRoughLevels, CountModeCutsEqualSteps) {
+    const Quads part = CavityBlock();
+    mwGeoLib geo = Make({"", Kavri::Testing::ToolShape::Flat(6), 0, 0, 0}, part, 25, 10, 1);
+    auto& roughing = geo.GetMachParam().GetTpCalcMethodsParams().GetTriangleMeshBasedTpCalcParams().GetMachiningAreaRoughingParams();
+    roughing.SetDepthStepMode(1);
+    roughing.SetNumberOfSlices4DepthStep(3);
+    std::vector<double> zs;
+    for (const auto& p : Calc2D::FeedPoints(Calc2D::Calc(geo))) zs.push_back(std::round(p.z() * 1000) / 1000);
+    std::sort(zs.begin(), zs.end());
+    zs.erase(std::unique(zs.begin(), zs.end()), zs.end());
+    for (double level : {10.0, 15.0, 20.0}) EXPECT_NE(std::find(zs.begin(), zs.end(), level), zs.end()) << level;
+    EXPECT_GE(zs.front(), 10.0 - 1e-9);
+}
+
+}  // namespace
