@@ -201,3 +201,150 @@ TEST(MachineSetup, TurningAxisOrStockCarriedIntoTheMachineFrame) {
 
 }  // namespace
 }  // namespace Kavri::Cam::MW
+
+#include "engine/strategies/turning/FaceStrategy.h"
+#include "engine/simulation/MwMeshExporter.h"
+
+#include "kavri/host/CamObjects.h"
+#include "kavri/host/CommonGeometries.h"
+#include "kavri/host/Document.h"
+#include "kavri/host/Machining.h"
+
+#include <chrono>
+#include <functional>
+#include <future>
+
+namespace Kavri::Cam::MW {
+namespace {
+
+// A machining in a document, turning or not, with its machine frame.
+struct SetUpMachining {
+    SetUpMachining(const LCSystem& frame, bool turning) {
+        auto& mcs = doc.AddObject(std::make_unique<MCS>(frame), UniqueIdentifier::FromWords(7, 0, 0, 1), L"mcs");
+        machining = &doc.AddMachining(std::make_unique<Machining>());
+        machining->GetGeometrySet().SetModelObject(CommonGeometries::McsKind(), &mcs);
+        if (turning) machining->SetStrategy(Turning::FaceStrategy::UID, std::make_unique<Turning::FaceStrategy>());
+    }
+    CKvw32Doc doc;
+    Machining* machining = nullptr;
+};
+
+TEST(MachineSetup, TurningMachiningCarriesTheStockAndTheResultComesBackGlobal) {
+    // The turning frame is the global one; the machining's frame stands off every axis of it.
+    const LCSystem n({0.01, 0.02, 0.003}, {0, 1, 0}, {-1, 0, 0}, {0, 0, 1});
+    SetUpMachining turning(n, true), milling(LCSystem::GLOBAL, false);
+    MwVerifierSession session;
+    session.SetTurningFrame(LCSystem::GLOBAL);
+    session.SetStock({Testing::BoxMesh(0, 0, 0, 10, 20, 5)}, 1, true);
+    const double volume = session.GetVerifier().GetStockVolume();
+
+    session.SetMachining(*turning.machining, 0);
+    EXPECT_EQ(session.GetCurrentMachining(), turning.machining);
+    EXPECT_EQ(session.GetTurningFrame(), n);
+    EXPECT_TRUE(session.GetVerifier().IsTurningMode());
+    EXPECT_NEAR(session.GetVerifier().GetStockVolume(), volume, 1e-3 * volume);
+    const mwvMeshPtr mesh = session.GetResultMesh();
+    ASSERT_TRUE(mesh);
+    cadcam::mwTPoint3d<float> lo, hi;
+    ASSERT_TRUE(mesh->GetBounds(lo, hi));
+    const float expectedLo[3] = {0, 0, 0}, expectedHi[3] = {10, 20, 5};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(lo[i], expectedLo[i], 1e-3) << i;
+        EXPECT_NEAR(hi[i], expectedHi[i], 1e-3) << i;
+    }
+
+    // Playing turns the tool, not the stock; a milling machining leaves turning.
+    session.SetPlaying(true);
+    EXPECT_FALSE(session.GetVerifier().IsTurningMode());
+    session.SetPlaying(false);
+    EXPECT_TRUE(session.GetVerifier().IsTurningMode());
+    session.SetMachining(*milling.machining, 1);
+    EXPECT_FALSE(session.GetVerifier().IsTurningMode());
+    session.SetPlaying(false);
+    EXPECT_FALSE(session.GetVerifier().IsTurningMode()) << "not a turning machining";
+}
+
+TEST(MachineSetup, WithoutATurningFrameTheToolsTurnAboutTheMachiningsAxis) {
+    const LCSystem n({0.01, 0.02, 0.003}, {0, 0, 1}, {1, 0, 0}, {0, 1, 0});
+    SetUpMachining turning(n, true);
+    MwVerifierSession session;
+    session.SetStock({Testing::BoxMesh(0, 0, 0, 10, 20, 5)}, 1, true);
+    session.SetTouchMarking(true, {});
+    auto first = Testing::MountedEndMill(false, false), second = Testing::MountedEndMill(true, true);
+    session.AddTool(*first, {}, 0, SourceBodyType::Stock);
+    session.AddTool(*second, {}, 1, SourceBodyType::Stock);
+    // The last tool registered is the other machining's: every element of the
+    // machining takes the axis, the current tool is kept.
+    const int current = session.GetVerifier().GetCurrentTool();
+    session.SetMachining(*turning.machining, 0);
+    EXPECT_EQ(session.GetVerifier().GetCurrentTool(), current);
+    for (const auto& [kind, id] : session.GetToolElements()[0]) {
+        session.GetVerifier().SetCurrentTool(id);
+        const mwvToolSettings s = session.GetVerifier().GetToolSettings();
+        EXPECT_EQ(s.turningMode, 1) << kind;
+        EXPECT_FLOAT_EQ(s.axisPoint[0], 10.0f);
+        EXPECT_FLOAT_EQ(s.axisPoint[1], 20.0f);
+        EXPECT_FLOAT_EQ(s.axisPoint[2], 3.0f);
+        EXPECT_FLOAT_EQ(s.axisDirection[1], 1.0f);
+        EXPECT_EQ(s.groups[0][0], MwVerifierSession::MakeToolSettings(*first, kind, SourceBodyType::Stock).groups[0][0])
+            << "the rest of the record kept";
+    }
+    for (const auto& [kind, id] : session.GetToolElements()[1]) {
+        session.GetVerifier().SetCurrentTool(id);
+        EXPECT_EQ(session.GetVerifier().GetToolSettings().turningMode, 0) << "another machining's tool";
+    }
+    EXPECT_FALSE(session.IsTurning());
+    EXPECT_FALSE(session.GetVerifier().IsTurningMode());
+}
+
+// Calls that reach the verifier from outside wait while playback holds the mutex.
+TEST(VerifierSession, OutsideCallsWaitForTheMutex) {
+    MwVerifierSession session;
+    session.SetStock({Testing::BoxMesh(0, 0, 0, 10, 10, 10)}, 0, true);
+    auto tool = Testing::MountedEndMill(false, false);
+    session.AddTool(*tool, {}, 0, SourceBodyType::Stock);
+    const std::pair<const char*, std::function<void()>> calls[] = {
+        {"SetToolColor", [&] { session.SetToolColor(1, 0, 0, 0); }},
+        {"SetPlaying", [&] { session.SetPlaying(true); }},
+        {"GetResultMesh", [&] { session.GetResultMesh(); }},
+        {"ReloadTools", [&] { session.ReloadTools(); }},
+    };
+    for (const auto& [name, call] : calls) {
+        std::unique_lock<std::mutex> lock(session.GetMutex());
+        auto waiting = std::async(std::launch::async, call);
+        EXPECT_EQ(waiting.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout) << name;
+        lock.unlock();
+        waiting.get();
+    }
+    EXPECT_TRUE(session.AreToolsRecolored());
+}
+
+TEST(MeshExporter, GathersEveryMeshAndIgnoresRemovals) {
+    MwVerifierSession session;
+    session.SetStock({Testing::BoxMesh(0, 0, 0, 40, 40, 10), Testing::BoxMesh(100, 0, 0, 110, 10, 10)}, 0, true);
+    MwMeshExporter exporter;
+    session.GetVerifier().SetAllChanged();
+    session.GetVerifier().Render(exporter);
+    exporter.RemoveAllMeshes();
+    exporter.RemoveMesh(0);
+    const mwvMeshPtr& mesh = exporter.GetMesh();
+    ASSERT_TRUE(mesh);
+    EXPECT_EQ(mesh->GetUnits(), 1);
+    cadcam::mwTPoint3d<float> lo, hi;
+    ASSERT_TRUE(mesh->GetBounds(lo, hi));
+    EXPECT_NEAR(lo.x(), 0.0f, 1e-4);
+    EXPECT_NEAR(hi.x(), 110.0f, 1e-4) << "both boxes, from their tiles";
+    EXPECT_NEAR(hi.z(), 10.0f, 1e-4);
+
+    // A remainder of indices past the last triple is no triangle.
+    const std::size_t before = mesh->GetNumberOfTriangles();
+    VerifierUtil::mwvVertex v[3] = {{{1, 1, 1, 1}, {0, 0, 0}, {0, 0, 1}},
+                                    {{1, 1, 1, 1}, {1, 0, 0}, {0, 0, 1}},
+                                    {{1, 1, 1, 1}, {0, 1, 0}, {0, 0, 1}}};
+    const std::uint32_t idx[5] = {0, 1, 2, 2, 1};
+    exporter.SetMesh(7, v, 3, idx, 5);
+    EXPECT_EQ(mesh->GetNumberOfTriangles(), before + 1);
+}
+
+}  // namespace
+}  // namespace Kavri::Cam::MW
