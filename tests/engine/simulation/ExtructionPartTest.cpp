@@ -201,3 +201,23 @@ TEST(ExtructionPart, ResultMeshIsGlobalInATurnedFrame) {
 
 }  // namespace
 }  // namespace Kavri::Cam::MW
+
+namespace Kavri::Cam::MW {
+namespace {
+
+TEST(ExtructionPart, PieceOffThePathMovesNothing) {
+    // No frame beyond the path's end: no move from the origin through the stock.
+    Scripted s(false, SlotThenRapids());
+    const auto& project = s.presentation.GetProjectToolPathPresentation();
+    const auto& slot = project.GetAt(0).GetAt(2);
+    MwMovesVisitor visitor(s.session, project);
+    ASSERT_TRUE(s.session.SelectToolElement(0, WholeTool));
+    const std::uint64_t before = s.session.GetMovesSubmitted();
+    visitor.Replay(slot, 0, s.Length() + 0.01, s.Length() + 0.02);
+    EXPECT_EQ(s.session.GetMovesSubmitted(), before);
+    visitor.Replay(slot, 0, slot.GetStartPosition(), slot.GetFinishPosition());
+    EXPECT_EQ(s.session.GetMovesSubmitted(), before + 1);
+}
+
+}  // namespace
+}  // namespace Kavri::Cam::MW
