@@ -16,7 +16,7 @@
 #include "engine/strategies/holemaking/HoleMakingPoints.h"
 #include "engine/strategies/holemaking/ThreadMillingPoints.h"
 #include "kavri/host/Identification.h"
-#include "kavri/host/PemloFilters.h"
+#include "kavri/scene/PickFilters.h"
 #include "kavri/host/ToolLogics.h"
 #include "kavri/kernel/mwGeoLib.h"
 
@@ -105,7 +105,7 @@ std::vector<std::shared_ptr<DrillingPointParametersAccessor>> CountersinkHoles(
         SelectableObject* object = document ? hole->Point.GetObjectInfo(*document).object : nullptr;
         if (!object) continue;
         const IdentifyElem* element = object->AsIdentify();
-        if (element && element->GetType() == kFaceElement && !cones.CanSelect(object)) continue;
+        if (element && element->GetType() == kFaceElement && !cones.CanSelect(*object)) continue;
         if (workingLength && depthMode == kSpecifiedDepth &&
             hole->Depth.GetValueAs(Mm()) - workingLength->GetValueAs(Mm()) > kDiameterSlack)
             continue;

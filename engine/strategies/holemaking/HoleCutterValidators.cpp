@@ -9,7 +9,9 @@
 #include "engine/strategies/holemaking/HoleMachiningRegimesChecker.h"
 #include "engine/strategies/holemaking/HoleValidationFrame.h"
 #include "engine/task/TranslateKey.h"
-#include "kavri/host/PemloFilters.h"
+#include "kavri/geometry/Algorithms.h"
+#include "kavri/host/Identification.h"
+#include "kavri/scene/PickFilters.h"
 #include "kavri/host/SketchObjects.h"
 #include "kavri/host/Text.h"
 #include "kavri/host/ToolLogics.h"
@@ -108,7 +110,7 @@ bool HoleCenteringValidator::Validate(BaseValidityChecker& checker) const {
     p.CheckFrame(checker);
     {
         auto geometryPath = checker.PushParametersPath(p.root.Geometry);
-        const Pemlo::CylinderFaceFilterWithAxisCheck cylinders(false, p.lcs, nullptr);
+        const Pemlo::CylinderFaceFilterWithAxisCheck cylinders(false, p.lcs, nullptr, std::nullopt);
         const Pemlo::ConeFaceFilterWithAxisCheck cones(false, p.lcs, nullptr, 3);
         auto& holes = p.root.Geometry->Holes;
         for (int i = 0; i < holes.GetCount(); ++i) {
@@ -119,7 +121,7 @@ bool HoleCenteringValidator::Validate(BaseValidityChecker& checker) const {
             const CString depth = DepthHead(i + 1);
             ExpectGreaterOrEqual(checker, hole->Depth, Millimetres(0.0), BoundText(depth, L"\u2265", 0.0));
             if (!IsElementOfType(object, kFaceElement)) continue;
-            checker.ExpectTrue(cylinders.CanSelect(object) || cones.CanSelect(object), IncorrectHolesSet());
+            checker.ExpectTrue(cylinders.CanSelect(*object) || cones.CanSelect(*object), IncorrectHolesSet());
             if (!p.hasTool) continue;
             const DoubleValue limit = ConverterFunctions::GetCenteringCylHoleDepth(object, p.lcs, p.tool);
             ExpectLessOrEqual(checker, hole->Depth, limit, BoundText(depth, L"\u2264", limit.GetValueAs(Mm())));
@@ -173,19 +175,39 @@ bool HoleCounterboreValidator::Validate(BaseValidityChecker& checker) const {
 // -------------------------------------------------------------- countersink
 
 namespace {
+// The circle of a pick, in global coordinates: a path or a profile of one
+// circle, a circular edge, or a cone face's wide rim.
+std::optional<PK_CIRCLE_sf_s> PickedCircle(SelectableObject* object, bool cone) {
+    namespace Circles = Algorithms::CircleGeometryHelper;
+    if (const auto* path = dynamic_cast<const Path2Dto3D*>(object)) {
+        KVM::SSE::Matrix4d placement;
+        const int wire = path->GetWireBody(placement);
+        return wire ? Circles::GetWireCircleParams(wire, placement) : std::nullopt;
+    }
+    if (const auto* profile = dynamic_cast<const Profile2Dto3D*>(object)) {
+        const auto& wires = profile->GetCurves().GetWires();
+        return wires.size() == 1 ? Circles::GetWireCircleParams(wires.front()) : std::nullopt;
+    }
+    const IdentifyElem* element = object->AsIdentify();
+    int tag = 0;
+    KVM::SSE::Matrix4d placement;
+    if (!element || !TopologyInfo(element).GetEntity(!cone, tag, placement)) return std::nullopt;
+    std::optional<PK_CIRCLE_sf_s> circle = cone ? Circles::GetConeCircleParams(tag).first : Circles::GetEdgeCircleParams(tag);
+    // Only the radius is read: the placement moves, never scales.
+    return circle;
+}
+
 // The diameter of the picked countersink: a cone's wide rim or a circle
 // square to Z; none without a tool or for any other pick.
 std::optional<DoubleValue> PickedCountersinkDiameter(SelectableObject* object, const LCSystem& lcs, Tool* tool) {
     if (!tool) return std::nullopt;
     std::optional<PK_CIRCLE_sf_s> circle;
-    if (Pemlo::ConeFaceFilterWithAxisCheck(false, lcs, tool, 15).CanSelect(object))
-        circle = Pemlo::GetConeCircleParams(object).first;
-    else if (Pemlo::CirclePlanePathWithNormalCheckFilter(lcs).CanSelect(object))
-        circle = Pemlo::GetPathCircleParams(object);
-    else if (Pemlo::CirclePlaneEdgeWithNormalCheckFilter(lcs).CanSelect(object))
-        circle = Pemlo::GetEdgeCircleParams(object);
-    else if (Pemlo::CirclePlaneProfileWithNormalCheckFilter(lcs).CanSelect(object))
-        circle = Pemlo::GetProfileCircleParams(object);
+    if (Pemlo::ConeFaceFilterWithAxisCheck(false, lcs, tool, 15).CanSelect(*object))
+        circle = PickedCircle(object, true);
+    else if (Pemlo::CirclePlanePathWithNormalCheckFilter(lcs).CanSelect(*object) ||
+             Pemlo::CirclePlaneEdgeWithNormalCheckFilter(lcs).CanSelect(*object) ||
+             Pemlo::CirclePlaneProfileWithNormalCheckFilter(lcs).CanSelect(*object))
+        circle = PickedCircle(object, false);
     if (!circle) return std::nullopt;
     return DoubleValue(2.0 * circle->radius, KVUnits::Meter.GetUnit());
 }
@@ -255,21 +277,21 @@ bool HoleCountersinkValidator::Validate(BaseValidityChecker& checker) const {
                 });
             const CString incorrect = IncorrectHolesSet();
             if (dynamic_cast<Path2Dto3D*>(object)) {
-                checker.ExpectTrue(paths.CanSelect(object) != nullptr, incorrect);
+                checker.ExpectTrue(paths.CanSelect(*object) != nullptr, incorrect);
             } else if (dynamic_cast<Profile2Dto3D*>(object)) {
-                checker.ExpectTrue(profiles.CanSelect(object) != nullptr, incorrect);
+                checker.ExpectTrue(profiles.CanSelect(*object) != nullptr, incorrect);
             } else if (IsElementOfType(object, kEdgeElement)) {
-                checker.ExpectTrue(edges.CanSelect(object) != nullptr, incorrect);
+                checker.ExpectTrue(edges.CanSelect(*object) != nullptr, incorrect);
             } else if (IsElementOfType(object, kFaceElement)) {
-                checker.ExpectTrue(cone.CanSelect(object) != nullptr, incorrect);
+                checker.ExpectTrue(cone.CanSelect(*object) != nullptr, incorrect);
                 AsWarning(checker, [&] {
-                    checker.ExpectTrue(spanning.CanSelect(object) != nullptr,
+                    checker.ExpectTrue(spanning.CanSelect(*object) != nullptr,
                                        HoleNumberText(L"KavriCAM:MW.HoleMaking.Countersink.SmallToolDiameter",
                                                       L"Hole %i: the tool does not span the countersink's cone", n),
                                        CString());
                 });
                 AsWarning(checker, [&] {
-                    checker.ExpectTrue(reachable.CanSelect(object) != nullptr,
+                    checker.ExpectTrue(reachable.CanSelect(*object) != nullptr,
                                        HoleNumberText(L"KavriCAM:MW.HoleMaking.Countersink.LargeHoleDepth",
                                                       L"Hole %i: the countersink is deeper than the tool reaches", n),
                                        CString());

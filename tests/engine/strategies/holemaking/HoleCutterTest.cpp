@@ -1,0 +1,322 @@
+// Centering, countersink and counterbore: which parameters are in use, the
+// values their own parameters take from the tool, their strategy records,
+// their validation and the holes their conversion hands to the kernel.
+
+#include "HoleTestScene.h"
+
+#include "engine/strategies/holemaking/HoleCutterCheckers.h"
+#include "engine/strategies/holemaking/HoleCutterConversion.h"
+#include "engine/strategies/holemaking/HoleCutterValidators.h"
+#include "engine/strategies/holemaking/HoleMakingPoints.h"
+#include "kavri/kernel/mwGeoLib.h"
+
+#include <gtest/gtest.h>
+
+using namespace Kavri::Cam;
+using namespace Kavri::Cam::MW;
+using namespace Kavri::Cam::MW::HoleMaking;
+using namespace Kavri::Cam::MW::Testing;
+
+namespace {
+template <class Logic, class Fill>
+Tool& SetToolOf(HoleScene& scene, Fill fill) {
+    auto t = std::make_unique<Tool>();
+    t->SetLogic(std::make_shared<Logic>());
+    Tool& added = scene.SetTool(std::move(t));
+    fill(Logic::GetParameters(added));
+    return added;
+}
+
+std::vector<std::string> Texts(const Auxiliary::BaseValidityChecker& checker) {
+    std::vector<std::string> texts;
+    for (const auto& message : checker.GetMessages()) texts.push_back(message.text.ToUtf8());
+    return texts;
+}
+bool Has(const std::vector<std::string>& texts, const std::string& part) {
+    for (const auto& t : texts)
+        if (t.find(part) != std::string::npos) return true;
+    return false;
+}
+const Auxiliary::ValidityMessage* Find(const Auxiliary::BaseValidityChecker& checker, const std::string& part) {
+    for (const auto& m : checker.GetMessages())
+        if (m.text.ToUtf8().find(part) != std::string::npos) return &m;
+    return nullptr;
+}
+
+// Regime totals above zero, so that only the checks under test fail.
+template <class Root>
+void FillRegimes(Root& root) {
+    auto& r = *root.MachiningRegimes.Get();
+    r.PlungeSpindleSpeed->Total.SetValue(DoubleValue(500, KVUnits::RevolutionsPerMinute.GetUnit()));
+    r.PlungeFeedRate->Total.SetValue(DoubleValue(100, KVUnits::MillimeterPerMinute.GetUnit()));
+    r.ProcessFeedRate->Total.SetValue(DoubleValue(100, KVUnits::MillimeterPerMinute.GetUnit()));
+}
+
+size_t KernelHoleLines(HoleScene& scene, bool (*convert)(ToolPathTaskContext&, mwGeoLib&)) {
+    mwGeoLib geo(1);
+    ToolPathTaskContext context(scene.machining);
+    EXPECT_TRUE(convert(context, geo));
+    return geo.GetHoleMakingLines().GetCurves().size();
+}
+}  // namespace
+
+TEST(HoleCutterCheckers, InUseRules) {
+    HoleScene scene;
+    auto c = scene.Type<HoleCenteringStrategy>();
+    HoleCenteringChecker centering(scene.machining);
+    auto& strategy = *c.Strategy.Get();
+    EXPECT_FALSE(centering.Check(strategy.ExitValue));
+    strategy.HoleBottom.SetValue(1);
+    EXPECT_TRUE(centering.Check(strategy.ExitValue));
+    strategy.HoleBottom.SetValue(7);  // outside the list: not Exit
+    EXPECT_FALSE(centering.Check(strategy.ExitValue));
+    EXPECT_FALSE(centering.Check(strategy.TotalHoleDepth));
+    strategy.HoleDepth.SetValue(1);
+    EXPECT_TRUE(centering.Check(strategy.TotalHoleDepth));
+    EXPECT_TRUE(centering.Check(c.Geometry->SafeGap));
+    c.Geometry->UseFixture.SetValue(false);
+    EXPECT_FALSE(centering.Check(c.Geometry->SafeGap));
+    EXPECT_TRUE(centering.Check(strategy.PauseTime));
+    EXPECT_TRUE(centering.Check(c.MachiningRegimes->ProcessFeedRate->Total));
+
+    // The same parameter of another set is always in use.
+    Parameters other(HoleCenteringStrategyParametersAccessor::GetType());
+    EXPECT_TRUE(centering.Check(HoleCenteringStrategyParametersAccessor(&other).ExitValue));
+
+    HoleScene sink;
+    auto s = sink.Type<HoleCountersinkStrategy>();
+    HoleCountersinkChecker countersink(sink.machining);
+    EXPECT_FALSE(countersink.Check(s.Strategy->TotalHoleDepth));
+    s.Strategy->HoleDepth.SetValue(1);
+    EXPECT_TRUE(countersink.Check(s.Strategy->TotalHoleDepth));
+}
+
+TEST(HoleCutterDefaults, ValuesFromTheTool) {
+    {
+        SCOPED_TRACE("centering exit: a centring tool's working length");
+        HoleScene scene;
+        auto p = scene.Type<HoleCenteringStrategy>();
+        HoleCenteringDefaultGetter getter(scene.machining);
+        auto& exit = p.Strategy->ExitValue;
+        EXPECT_DOUBLE_EQ(InMm(getter(exit).AsDoubleValue()), 0.0);
+        SetToolOf<Tools2::CenteringAxialToolLogic>(scene, [](auto t) { t.WorkingLength.SetValue(Mm(12)); });
+        const DoubleValue value = getter(exit).AsDoubleValue();
+        EXPECT_DOUBLE_EQ(InMm(value), 12.0);
+        EXPECT_EQ(value.GetUnit(), exit.GetValue().GetUnit());
+        SetToolOf<Tools2::DrillAxialToolLogic>(scene, [](auto t) { t.WorkingLength.SetValue(Mm(12)); });
+        EXPECT_DOUBLE_EQ(InMm(getter(exit).AsDoubleValue()), 0.0);
+    }
+    {
+        SCOPED_TRACE("countersink depth: the smaller of 1 mm and the working length");
+        HoleScene scene;
+        auto p = scene.Type<HoleCountersinkStrategy>();
+        HoleCountersinkDefaultGetter getter(scene.machining);
+        EXPECT_DOUBLE_EQ(InMm(getter(p.Strategy->TotalHoleDepth).AsDoubleValue()), 1.0);
+        for (auto [length, expected] : {std::pair{0.5, 0.5}, {20.0, 1.0}}) {
+            SetToolOf<Tools2::CountersinkAxialToolLogic>(scene, [length](auto t) { t.WorkingLength.SetValue(Mm(length)); });
+            EXPECT_DOUBLE_EQ(InMm(getter(p.Strategy->TotalHoleDepth).AsDoubleValue()), expected);
+        }
+    }
+    {
+        SCOPED_TRACE("counterbore regime totals");
+        HoleScene scene;
+        auto p = scene.Type<HoleCounterboreStrategy>();
+        HoleCounterboreDefaultGetter getter(scene.machining);
+        auto& r = *p.MachiningRegimes.Get();
+        r.SpindleSpeed.SetValue(DoubleValue(1000, KVUnits::RevolutionsPerMinute.GetUnit()));
+        r.PlungeSpindleSpeed->Percentage.SetValue(DoubleValue(50));
+        EXPECT_DOUBLE_EQ(getter(r.PlungeSpindleSpeed->Total).AsDoubleValue().GetValueAs(KVUnits::RevolutionsPerMinute.GetUnit()),
+                         500.0);
+        r.FeedRate.SetValue(DoubleValue(0.25, kvtypes::Unit::Find(L"m/min")));
+        EXPECT_DOUBLE_EQ(getter(r.ProcessFeedRate->Total).AsDoubleValue().GetValueAs(KVUnits::MillimeterPerMinute.GetUnit()),
+                         250.0);
+        // Anything else goes to the hole auxiliary defaults; an unknown parameter gets no value.
+        Parameters other(HoleCounterboreStrategyParametersAccessor::GetType());
+        EXPECT_FALSE(getter(HoleCounterboreStrategyParametersAccessor(&other).ExitValue).IsValid());
+    }
+}
+
+TEST(HoleCutterStrategies, InformationRecords) {
+    struct Case {
+        StrategyInfo info;
+        UniqueIdentifier uid;
+        const wchar_t* resource;
+        std::vector<UniqueIdentifier> tools;
+    };
+    const Case cases[] = {
+        {HoleCenteringStrategy().GetInfo(), HoleCenteringStrategy::UID, L"KavriCAM/MwHoleCenteringMachining",
+         {Tools2::DrillAxialToolLogic::UID, Tools2::CenteringAxialToolLogic::UID}},
+        {HoleCountersinkStrategy().GetInfo(), HoleCountersinkStrategy::UID, L"KavriCAM/MwHoleCountersinkMachining",
+         {Tools2::CountersinkAxialToolLogic::UID, Tools2::DrillAxialToolLogic::UID, Tools2::ChamferMillLogic::UID}},
+        {HoleCounterboreStrategy().GetInfo(), HoleCounterboreStrategy::UID, L"KavriCAM/MwHoleCounterboreMachining",
+         {Tools2::CounterboreAxialToolLogic::UID}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.info.Uid, c.uid);
+        EXPECT_EQ(c.info.Category, 3u);
+        EXPECT_EQ(c.info.IconPath, c.resource);
+        ASSERT_EQ(c.info.PreferredTools.size(), c.tools.size());
+        for (size_t i = 0; i < c.tools.size(); ++i) EXPECT_EQ(c.info.PreferredTools[i].ToolLogic, c.tools[i]);
+    }
+    EXPECT_EQ(HoleCountersinkStrategy().GetCommandId(), 42);
+    EXPECT_EQ(HoleCounterboreStrategy().GetParametersType(), HoleCounterboreParametersAccessor::GetType());
+}
+
+TEST(HoleCutterStrategies, NoToolNoTask) {
+    HoleScene scene;
+    scene.Type<HoleCenteringStrategy>();
+    EXPECT_EQ(HoleCenteringStrategy().CreateTask(ToolPathTaskContext(scene.machining)), nullptr);
+    mwGeoLib geo(1);
+    ToolPathTaskContext context(scene.machining);
+    EXPECT_FALSE(ConvertHoleCutterOptions<HoleCenteringStrategy>(context, geo));
+    EXPECT_EQ(geo.GetMachParam().GetTpCalcMethodsParams().GetMethod(), mwGeoLib(1).GetMachParam().GetTpCalcMethodsParams().GetMethod());
+}
+
+TEST(HoleCutterValidation, CenteringHolesAndStrategyPage) {
+    HoleScene scene;
+    auto p = scene.Type<HoleCenteringStrategy>();
+    auto& holes = p.Geometry->Holes;
+    scene.AddHole(holes, &scene.AddPoint("a", {10, 10, 0}));
+    scene.AddHole(holes, &scene.AddPoint("b", {30, 10, 0}), 10, -1);
+    scene.AddHole(holes, nullptr, 10, -1);  // unresolved: skipped
+    p.Strategy->CutTolerance.SetValue(DoubleValue(0.5));
+
+    Auxiliary::BaseValidityChecker checker;
+    EXPECT_FALSE(HoleCenteringValidator(ToolPathTaskContext(scene.machining)).Validate(checker));
+    const auto texts = Texts(checker);
+    EXPECT_TRUE(Has(texts, "Hole 2: the depth should be \u2265 0.0000 mm")) << ::testing::PrintToString(texts);
+    EXPECT_FALSE(Has(texts, "Hole 1:"));
+    EXPECT_FALSE(Has(texts, "Hole 3:"));
+    EXPECT_FALSE(Has(texts, "KavriCAM:Tools.Radius"));  // no tool: no radius rule
+    EXPECT_TRUE(checker.GetParametersPath().empty());
+
+    scene.SetMill(6);
+    Auxiliary::BaseValidityChecker withTool;
+    HoleCenteringValidator(ToolPathTaskContext(scene.machining)).Validate(withTool);
+    EXPECT_TRUE(Has(Texts(withTool), "CutTolerance < 0.1 *") || Has(Texts(withTool), "< 0.1 *"));
+
+    Auxiliary::BaseValidityChecker none;
+    EXPECT_FALSE(HoleCenteringValidator(ToolPathTaskContext(nullptr)).Validate(none));
+    EXPECT_TRUE(none.GetMessages().empty());
+}
+
+TEST(HoleCutterValidation, CounterboreNarrowHoleIsToldNotFailed) {
+    HoleScene scene;
+    auto p = scene.Type<HoleCounterboreStrategy>();
+    FillRegimes(p);
+    SetToolOf<Tools2::CounterboreAxialToolLogic>(scene, [](auto t) { t.Diameter.SetValue(Mm(6)); });
+    scene.AddHole(p.Geometry->Holes, &scene.AddPoint("a", {10, 10, 0}), 5, 4);
+    Auxiliary::BaseValidityChecker checker;
+    EXPECT_TRUE(HoleCounterboreValidator(ToolPathTaskContext(scene.machining)).Validate(checker))
+        << ::testing::PrintToString(Texts(checker));
+    const Auxiliary::ValidityMessage* narrow = Find(checker, "Hole 1: the diameter should be \u2265 6.0000 mm");
+    ASSERT_NE(narrow, nullptr);
+    EXPECT_NE(narrow->level, Auxiliary::AssertionLevel::Error);
+
+    p.Geometry->Holes.GetAt(0)->Diameter.SetValue(Mm(-1));
+    Auxiliary::BaseValidityChecker negative;
+    EXPECT_FALSE(HoleCounterboreValidator(ToolPathTaskContext(scene.machining)).Validate(negative));
+    EXPECT_TRUE(Has(Texts(negative), "Hole 1: the diameter should be \u2265 0.0000 mm"));
+    EXPECT_FALSE(Has(Texts(negative), "6.0000"));
+}
+
+TEST(HoleCutterValidation, CountersinkAgainstTheToolsCone) {
+    HoleScene scene;
+    auto p = scene.Type<HoleCountersinkStrategy>();
+    SetToolOf<Tools2::CountersinkAxialToolLogic>(scene, [](auto t) {
+        t.Diameter.SetValue(Mm(16));
+        t.TipDiameter.SetValue(Mm(2));
+        t.Angle.SetValueAs(90, KVUnits::Degree);
+        t.WorkingLength.SetValue(Mm(30));
+    });
+    scene.AddHole(p.Geometry->Holes, &scene.AddPoint("a", {10, 10, 0}), 10, 4);
+    scene.AddHole(p.Geometry->Holes, &scene.AddPoint("b", {30, 10, 0}), 10, 4.1);
+    scene.AddHole(p.Geometry->Holes, &scene.AddPoint("c", {50, 10, 0}), 1, 0.1);  // narrower than the tip
+    Auxiliary::BaseValidityChecker checker;
+    EXPECT_FALSE(HoleCountersinkValidator(ToolPathTaskContext(scene.machining)).Validate(checker));
+    const auto texts = Texts(checker);
+    EXPECT_TRUE(Has(texts, "Hole 2: the depth should be \u2264 4.0000 mm")) << ::testing::PrintToString(texts);
+    EXPECT_FALSE(Has(texts, "Hole 1: the depth"));
+    const Auxiliary::ValidityMessage* tip = Find(checker, "Hole 3: the tool's tip is wider");
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->level, Auxiliary::AssertionLevel::Warning);
+
+    for (auto [tolerance, fails] : {std::pair{1.5, true}, {0.00005, true}, {0.5, false}}) {
+        HoleScene s;
+        auto q = s.Type<HoleCountersinkStrategy>();
+        FillRegimes(q);
+        q.Strategy->CutTolerance.SetValue(DoubleValue(tolerance));
+        Auxiliary::BaseValidityChecker c;
+        EXPECT_EQ(HoleCountersinkValidator(ToolPathTaskContext(s.machining)).Validate(c), !fails) << tolerance;
+    }
+}
+
+TEST(HoleCutterConversion, CountersinkLeavesOutWhatTheToolCannotMachine) {
+    HoleScene scene;
+    auto p = scene.Type<HoleCountersinkStrategy>();
+    SetToolOf<Tools2::CountersinkAxialToolLogic>(scene, [](auto t) {
+        t.Diameter.SetValue(Mm(16));
+        t.TipDiameter.SetValue(Mm(6));
+        t.Angle.SetValueAs(90, KVUnits::Degree);
+        t.WorkingLength.SetValue(Mm(20));
+    });
+    struct Hole {
+        double diameter, depth;
+        bool taken;
+    };
+    const Hole table[] = {{5.9999, 1, true}, {5.9, 1, false}, {8, 20.00005, true}, {8, 20.001, false}};
+    for (size_t i = 0; i < std::size(table); ++i)
+        scene.AddHole(p.Geometry->Holes, &scene.AddPoint("h" + std::to_string(i), {10.0 + 20 * i, 10, 0}),
+                      table[i].diameter, table[i].depth);
+    EXPECT_EQ(KernelHoleLines(scene, &ConvertHoleCutterOptions<HoleCountersinkStrategy>), 2u);
+    // With a common depth the working length no longer leaves a hole out.
+    p.Strategy->HoleDepth.SetValue(1);
+    EXPECT_EQ(KernelHoleLines(scene, &ConvertHoleCutterOptions<HoleCountersinkStrategy>), 3u);
+
+    const auto [wide, tip] = [] {
+        HoleScene s;
+        Tool& t = SetToolOf<Tools2::ChamferMillLogic>(s, [](auto c) {
+            c.TipDiameter.SetValue(Mm(4));
+            c.CornerRadius.SetValue(Mm(0));
+            c.ChamferAngle.SetValueAs(30, KVUnits::Degree);
+            c.Diameter.SetValue(Mm(12));
+        });
+        return CountersinkToolDiameters(&t);
+    }();
+    EXPECT_DOUBLE_EQ(wide, 12.0);
+    EXPECT_DOUBLE_EQ(tip, 4.0);
+}
+
+TEST(HoleCutterConversion, CycleSettingsAndASingularFrame) {
+    HoleScene scene;
+    auto p = scene.Type<HoleCenteringStrategy>();
+    SetToolOf<Tools2::CenteringAxialToolLogic>(scene, [](auto t) {
+        t.Diameter.SetValue(Mm(10));
+        t.TipDiameter.SetValue(Mm(4));
+        t.WorkingLength.SetValue(Mm(12));
+    });
+    scene.AddHole(p.Geometry->Holes, &scene.AddPoint("a", {10, 10, 0}), 8, 3);
+    p.Strategy->HoleBottom.SetValue(1);
+    p.Strategy->HoleDepth.SetValue(1);
+    p.Strategy->TotalHoleDepth.SetValue(Mm(2));
+    {
+        mwGeoLib geo(1);
+        ToolPathTaskContext context(scene.machining);
+        ASSERT_TRUE(ConvertHoleCutterOptions<HoleCenteringStrategy>(context, geo));
+        const auto& drilling = geo.GetMachParam().GetTpCalcMethodsParams().GetHoleMakingBasedTpCalcParams().GetDrillingParams();
+        EXPECT_EQ(geo.GetMachParam().GetTpCalcMethodsParams().GetHoleMakingBasedTpCalcParams().GetMainStrategy(), 0);
+        EXPECT_EQ(drilling.GetPattern(), 2);
+        EXPECT_TRUE(drilling.GetBreakthroughFlg());
+        EXPECT_DOUBLE_EQ(drilling.GetBreakthroughDistance(), 12.0);  // the exit from the centring tool
+        EXPECT_TRUE(drilling.GetUseCustomDepthForLinesFlg());
+        EXPECT_DOUBLE_EQ(drilling.GetDepth(), 2.0);
+        EXPECT_EQ(geo.GetHoleMakingLines().GetCurves().size(), 1u);
+    }
+    // A machine frame whose axes span no volume places no hole.
+    scene.SetMcs(LCSystem({0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {0, 0, 1}));
+    mwGeoLib geo(1);
+    ToolPathTaskContext context(scene.machining);
+    EXPECT_THROW(ConvertHoleCutterOptions<HoleCenteringStrategy>(context, geo), SingularSystemError);
+    Auxiliary::BaseValidityChecker checker;
+    EXPECT_FALSE(HoleCenteringValidator(ToolPathTaskContext(scene.machining)).Validate(checker));
+}
