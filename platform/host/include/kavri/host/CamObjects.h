@@ -200,6 +200,9 @@ public:
     const BoundingBodyStockProp& GetBoundingBodyProp() const { return bounding_; }
     StockDimensionProp& GetDimensionProp() { return dimensions_; }
     const StockDimensionProp& GetDimensionProp() const { return dimensions_; }
+    // The placement the stock's referenced objects are used at: the identity,
+    // they are used where they are.
+    KVM::SSE::Matrix4d GetFinalTransformation() const { return KVM::SSE::Matrix4d::IDENTITY; }
 
 private:
     int stockType_ = StockTypes::Body;

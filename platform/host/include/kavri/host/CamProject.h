@@ -9,6 +9,7 @@
 #include "kavri/host/Machining.h"
 #include "kavri/host/ModelObject.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -218,16 +219,41 @@ private:
 }  // namespace Kavri::Cam
 
 // A regeneration of the document: changes made inside are shown when it ends.
+// Work done inside polls it for a cancel request, which may come from any thread.
 class KVDocRegenContext {
 public:
     KVDocRegenContext(CKvw32Doc* document, bool first, bool second, bool third)
         : document_(document), flags_{first, second, third} {}
     CKvw32Doc* GetDocument() const { return document_; }
+    void RequestCancel() { cancel_ = true; }
+    bool IsCancelRequested() const { return cancel_; }
+    // The progress tasks run in the context so far, by their text.
+    const std::vector<CString>& GetTasks() const { return tasks_; }
+    void AddTask(const CString& text) { tasks_.push_back(text); }
 
 private:
     CKvw32Doc* document_;
     bool flags_[3];
+    std::atomic<bool> cancel_{false};
+    std::vector<CString> tasks_;
 };
+
+namespace Kavri {
+// A progress task of a regeneration that the user can cancel; it lasts as long
+// as the object. A null context runs no task.
+class CancellableTask {
+public:
+    CancellableTask(KVDocRegenContext* context, const CString& text) : context_(context) {
+        if (context_) context_->AddTask(text);
+    }
+    CancellableTask(const CancellableTask&) = delete;
+    CancellableTask& operator=(const CancellableTask&) = delete;
+    bool IsCancelled() const { return context_ && context_->IsCancelRequested(); }
+
+private:
+    KVDocRegenContext* context_;
+};
+}  // namespace Kavri
 
 namespace UndoImpl_2 {
 

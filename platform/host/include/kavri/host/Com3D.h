@@ -4,10 +4,15 @@
 
 #include "kavri/geometry/Solids.h"
 #include "kavri/host/ModelObject.h"
+#include "kavri/kvpk/Entity.h"
 #include "kavri/kvpk/Error.h"
+#include "kavri/win/CString.h"
 #include "kavri/math/Vector.h"
 
+#include <cstdint>
 #include <vector>
+
+class CKvw32Doc;
 
 class CKVCom_Is3D {
 public:
@@ -32,4 +37,14 @@ public:
         bodies.push_back(body);
         return 0;
     }
+
+    // A body object of the document holding the bodies at the placement, named
+    // `name`; null when there is no body to hold. The text asks nothing here.
+    SelScnObj* CreateBodyObject(CKvw32Doc& document, const std::vector<kvpk::SharedEntityPtr>& bodies,
+                                const KVM::SSE::Matrix4d& placement, const CString& text, const CString& name) const;
+    // A mesh object of the document (vertices and normals x, y, z each, three
+    // vertex indices per triangle, colour 0xRRGGBB); null when the arrays do
+    // not agree or an index leaves the vertices.
+    SelScnObj* CreateMeshObject(CKvw32Doc& document, std::vector<float> vertices, std::vector<float> normals,
+                                std::vector<std::int32_t> triangles, std::uint32_t colour, const CString& name) const;
 };

@@ -1,0 +1,263 @@
+#include "kavri/host/Com3D.h"
+#include "kavri/host/Document.h"
+#include "kavri/host/GeometricBody.h"
+#include "kavri/host/Pictures.h"
+#include "kavri/pk/pk.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cmath>
+#include <map>
+#include <numbers>
+#include <mutex>
+#include <random>
+
+void ImportPicture3D::AddGroup(std::vector<float> points, std::vector<std::int32_t> triangles, std::uint32_t colour) {
+    points_.push_back(std::move(points));
+    triangles_.push_back(std::move(triangles));
+    colours_.push_back(colour);
+}
+
+void ImportPicture3D::GetGeometryData(std::vector<std::vector<float>>& points,
+                                      std::vector<std::vector<std::int32_t>>& triangles,
+                                      std::vector<std::uint32_t>& colours, bool) const {
+    points = points_;
+    triangles = triangles_;
+    colours = colours_;
+}
+
+bool CKVBodyProperties::AskSolidProperties() {
+    volume_ = 0.0;
+    int tag = body_, transf = 0;
+    PK_TOPOL_facet_o_t options;
+    PK_TOPOL_facet_r_t facets{};
+    if (PK_TOPOL_facet(1, &tag, &transf, &options, &facets) != PK_ERROR_no_errors) return false;
+    double six = 0.0;
+    for (int t = 0; t < facets.n_triangles; ++t) {
+        const double* a = facets.points + 3 * facets.triangles[3 * t];
+        const double* b = facets.points + 3 * facets.triangles[3 * t + 1];
+        const double* c = facets.points + 3 * facets.triangles[3 * t + 2];
+        six += a[0] * (b[1] * c[2] - b[2] * c[1]) - a[1] * (b[0] * c[2] - b[2] * c[0]) +
+               a[2] * (b[0] * c[1] - b[1] * c[0]);
+    }
+    PK_TOPOL_facet_r_f(&facets);
+    volume_ = std::abs(six) / 6.0;
+    return true;
+}
+
+// ---- planar patches ------------------------------------------------------------
+
+namespace {
+
+using P3 = std::array<double, 3>;
+
+P3 Sub(const P3& a, const P3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+P3 Cross(const P3& a, const P3& b) {
+    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+double Dot(const P3& a, const P3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+double Length(const P3& a) { return std::sqrt(Dot(a, a)); }
+
+class PatchMesher {
+public:
+    PatchMesher(const std::vector<float>& points, const std::vector<std::int32_t>& indices, double angle)
+        : cosLimit_(std::cos(std::clamp(angle, 0.0, 89.0) * std::numbers::pi / 180.0)) {
+        // Points at the same place become one, so neighbours share corners.
+        std::map<std::array<float, 3>, std::int32_t> seen;
+        std::vector<std::int32_t> map(points.size() / 3);
+        for (std::size_t i = 0; i < map.size(); ++i) {
+            const std::array<float, 3> key{points[3 * i], points[3 * i + 1], points[3 * i + 2]};
+            auto [it, added] = seen.emplace(key, static_cast<std::int32_t>(points_.size()));
+            if (added) points_.push_back({key[0], key[1], key[2]});
+            map[i] = it->second;
+        }
+        for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
+            const std::array<std::int32_t, 3> tri{map[indices[t]], map[indices[t + 1]], map[indices[t + 2]]};
+            if (tri[0] == tri[1] || tri[1] == tri[2] || tri[0] == tri[2]) continue;
+            triangles_.push_back(tri);
+        }
+        alive_.assign(triangles_.size(), true);
+        around_.resize(points_.size());
+        for (std::size_t t = 0; t < triangles_.size(); ++t)
+            for (std::int32_t v : triangles_[t]) around_[v].push_back(t);
+    }
+
+    void Run() {
+        for (int pass = 0; pass < 8; ++pass) {
+            bool any = false;
+            for (std::size_t v = 0; v < points_.size(); ++v) any |= TryRemove(static_cast<std::int32_t>(v));
+            if (!any) break;
+        }
+    }
+
+    void Output(std::vector<float>& points, std::vector<std::int32_t>& indices) const {
+        std::vector<std::int32_t> renumber(points_.size(), -1);
+        points.clear();
+        indices.clear();
+        for (std::size_t t = 0; t < triangles_.size(); ++t) {
+            if (!alive_[t]) continue;
+            for (std::int32_t v : triangles_[t]) {
+                if (renumber[v] < 0) {
+                    renumber[v] = static_cast<std::int32_t>(points.size() / 3);
+                    for (double c : points_[v]) points.push_back(static_cast<float>(c));
+                }
+                indices.push_back(renumber[v]);
+            }
+        }
+    }
+
+private:
+    P3 Normal(const std::array<std::int32_t, 3>& t) const {
+        return Cross(Sub(points_[t[1]], points_[t[0]]), Sub(points_[t[2]], points_[t[0]]));
+    }
+
+    // Takes the point out when every triangle around it lies in one plane and
+    // the ring of its neighbours closes; the ring is triangulated by ears.
+    bool TryRemove(std::int32_t v) {
+        std::vector<std::size_t> fan;
+        for (std::size_t t : around_[v])
+            if (alive_[t]) fan.push_back(t);
+        if (fan.size() < 3) return false;
+        P3 n = Normal(triangles_[fan[0]]);
+        const double len = Length(n);
+        if (len <= 0.0) return false;
+        n = {n[0] / len, n[1] / len, n[2] / len};
+        std::map<std::int32_t, std::int32_t> next;
+        double scale = 0.0;
+        for (std::size_t t : fan) {
+            const P3 m = Normal(triangles_[t]);
+            const double ml = Length(m);
+            if (ml <= 0.0 || Dot(m, n) < cosLimit_ * ml) return false;
+            const auto& tri = triangles_[t];
+            const int at = tri[0] == v ? 0 : tri[1] == v ? 1 : 2;
+            const std::int32_t a = tri[(at + 1) % 3], b = tri[(at + 2) % 3];
+            if (!next.emplace(a, b).second) return false;
+            scale = std::max(scale, Length(Sub(points_[a], points_[v])));
+        }
+        // The ring: one closed loop through every neighbour.
+        std::vector<std::int32_t> ring{next.begin()->first};
+        while (ring.size() <= next.size()) {
+            auto it = next.find(ring.back());
+            if (it == next.end()) return false;
+            if (it->second == ring.front()) break;
+            ring.push_back(it->second);
+        }
+        if (ring.size() != next.size()) return false;
+        const double flat = 1e-6 * scale;
+        for (std::int32_t r : ring)
+            if (std::abs(Dot(Sub(points_[r], points_[v]), n)) > flat) return false;
+        // 2D coordinates in the plane, counter-clockwise about n.
+        P3 u = Sub(points_[ring[0]], points_[v]);
+        u = Sub(u, {n[0] * Dot(u, n), n[1] * Dot(u, n), n[2] * Dot(u, n)});
+        const double ul = Length(u);
+        if (ul <= 0.0) return false;
+        u = {u[0] / ul, u[1] / ul, u[2] / ul};
+        const P3 w = Cross(n, u);
+        std::vector<std::array<double, 2>> xy;
+        for (std::int32_t r : ring) {
+            const P3 d = Sub(points_[r], points_[v]);
+            xy.push_back({Dot(d, u), Dot(d, w)});
+        }
+        std::vector<std::array<std::int32_t, 3>> made;
+        if (!EarClip(ring, xy, scale, made)) return false;
+        for (std::size_t t : fan) alive_[t] = false;
+        for (const auto& tri : made) {
+            triangles_.push_back(tri);
+            alive_.push_back(true);
+            for (std::int32_t p : tri) around_[p].push_back(triangles_.size() - 1);
+        }
+        return true;
+    }
+
+    static double Cross2(const std::array<double, 2>& o, const std::array<double, 2>& a, const std::array<double, 2>& b) {
+        return (a[0] - o[0]) * (b[1] - o[1]) - (a[1] - o[1]) * (b[0] - o[0]);
+    }
+
+    static bool EarClip(const std::vector<std::int32_t>& ring, const std::vector<std::array<double, 2>>& xy,
+                        double scale, std::vector<std::array<std::int32_t, 3>>& out) {
+        std::vector<std::size_t> left(ring.size());
+        for (std::size_t i = 0; i < left.size(); ++i) left[i] = i;
+        const double minArea = 1e-12 * scale * scale;
+        while (left.size() > 3) {
+            bool cut = false;
+            for (std::size_t i = 0; i < left.size() && !cut; ++i) {
+                const std::size_t a = left[(i + left.size() - 1) % left.size()], b = left[i],
+                                  c = left[(i + 1) % left.size()];
+                if (Cross2(xy[a], xy[b], xy[c]) <= minArea) continue;
+                bool inside = false;
+                for (std::size_t k : left) {
+                    if (k == a || k == b || k == c) continue;
+                    if (Cross2(xy[a], xy[b], xy[k]) >= 0 && Cross2(xy[b], xy[c], xy[k]) >= 0 &&
+                        Cross2(xy[c], xy[a], xy[k]) >= 0) {
+                        inside = true;
+                        break;
+                    }
+                }
+                if (inside) continue;
+                out.push_back({ring[a], ring[b], ring[c]});
+                left.erase(left.begin() + static_cast<std::ptrdiff_t>(i));
+                cut = true;
+            }
+            if (!cut) return false;
+        }
+        if (Cross2(xy[left[0]], xy[left[1]], xy[left[2]]) <= minArea) return false;
+        out.push_back({ring[left[0]], ring[left[1]], ring[left[2]]});
+        return true;
+    }
+
+    double cosLimit_;
+    std::vector<P3> points_;
+    std::vector<std::array<std::int32_t, 3>> triangles_;
+    std::vector<bool> alive_;
+    std::vector<std::vector<std::size_t>> around_;
+};
+
+}  // namespace
+
+bool RemeshPlanarPatches(const std::vector<float>& points, const std::vector<std::int32_t>& indices,
+                         std::vector<float>& outPoints, std::vector<std::int32_t>& outIndices, double angle) {
+    if (points.size() % 3 != 0 || indices.size() % 3 != 0) return false;
+    const auto count = static_cast<std::int64_t>(points.size() / 3);
+    for (std::int32_t i : indices)
+        if (i < 0 || i >= count) return false;
+    PatchMesher mesher(points, indices, angle);
+    mesher.Run();
+    mesher.Output(outPoints, outIndices);
+    return true;
+}
+
+// ---- objects made by the 3D command object --------------------------------------------
+
+namespace {
+Kavri::Cam::UniqueIdentifier NewIdentifier() {
+    static std::mt19937_64 random{std::random_device{}()};
+    static std::mutex mutex;
+    std::lock_guard<std::mutex> lock(mutex);
+    const std::uint64_t a = random(), b = random();
+    return Kavri::Cam::UniqueIdentifier::FromWords(static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(a >> 32),
+                                                   static_cast<std::uint32_t>(b), static_cast<std::uint32_t>(b >> 32));
+}
+}  // namespace
+
+SelScnObj* CKVCom_Is3D::CreateBodyObject(CKvw32Doc& document, const std::vector<kvpk::SharedEntityPtr>& bodies,
+                                         const KVM::SSE::Matrix4d& placement, const CString&, const CString& name) const {
+    if (bodies.empty()) return nullptr;
+    auto object = std::make_unique<CKVBodyRepresentation>(false);
+    for (const auto& body : bodies) {
+        if (!body) return nullptr;
+        object->AddBody(body, placement);
+    }
+    return &document.AddObject(std::move(object), NewIdentifier(), name);
+}
+
+SelScnObj* CKVCom_Is3D::CreateMeshObject(CKvw32Doc& document, std::vector<float> vertices, std::vector<float> normals,
+                                         std::vector<std::int32_t> triangles, std::uint32_t colour,
+                                         const CString& name) const {
+    if (vertices.size() % 3 != 0 || normals.size() != vertices.size() || triangles.size() % 3 != 0) return nullptr;
+    const auto count = static_cast<std::int64_t>(vertices.size() / 3);
+    for (std::int32_t i : triangles)
+        if (i < 0 || i >= count) return nullptr;
+    auto object = std::make_unique<CKVMeshObject>(std::move(vertices), std::move(normals), std::move(triangles), colour);
+    return &document.AddObject(std::move(object), NewIdentifier(), name);
+}
