@@ -1,6 +1,7 @@
 #include "ui/framework/Module.h"
 
 #include "engine/framework/StrategyFactory.h"
+#include "engine/simulation/MwExtructionStrategy.h"
 #include "kavri/host/ModulePath.h"
 #include "kavri/host/Text.h"
 #include "ui/framework/MwPluginCallbackExtension.h"
@@ -39,6 +40,11 @@ IStrategyFactory* Module::GetStrategyFactory() {
 }
 
 ::Kavri::Cam::UI::IStrategyUISource* Module::GetStrategyUISource() { return &TheStrategyUISource(); }
+
+Simulation::IExtructionStrategyFactory* Module::GetExtructionStrategyFactory() {
+    static Simulation::MW::ExtructionStrategyFactory factory;
+    return &factory;
+}
 
 Module& TheModule() {
     static Module module;

@@ -12,6 +12,8 @@ public:
     // One factory per process, made on first use.
     IStrategyFactory* GetStrategyFactory() override;
     ::Kavri::Cam::UI::IStrategyUISource* GetStrategyUISource() override;
+    // The engine's simulation strategy factory, one per process, made on first use.
+    Simulation::IExtructionStrategyFactory* GetExtructionStrategyFactory() override;
 };
 
 // The library's one module object.

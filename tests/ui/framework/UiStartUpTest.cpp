@@ -4,6 +4,7 @@
 #include "ScriptedStrategy.h"
 
 #include "engine/framework/StrategyFactory.h"
+#include "engine/simulation/MwExtructionStrategy.h"
 #include "kavri/host/Commands.h"
 #include "kavri/host/CommandsExtension.h"
 #include "kavri/host/LogDiagnostics.h"
@@ -49,7 +50,10 @@ TEST(UiStartUp, LoadingRegistersTheModuleWithTheEnginesFactory) {
     EXPECT_EQ(factory, modules[0]->GetStrategyFactory());
     EXPECT_TRUE(dynamic_cast<StrategyFactory*>(factory));
     EXPECT_EQ(modules[0]->GetDragDropExtension(), nullptr);
-    EXPECT_EQ(modules[0]->GetExtructionStrategyFactory(), nullptr);
+    auto* simulations = modules[0]->GetExtructionStrategyFactory();
+    ASSERT_NE(simulations, nullptr);
+    EXPECT_EQ(simulations, modules[0]->GetExtructionStrategyFactory());
+    EXPECT_TRUE(dynamic_cast<Simulation::MW::ExtructionStrategyFactory*>(simulations));
 }
 
 TEST(UiStartUp, TranslationsAreFoundFromTheLibrarysFolder) {

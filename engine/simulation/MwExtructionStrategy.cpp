@@ -1,0 +1,386 @@
+#include "engine/simulation/MwExtructionStrategy.h"
+
+#include "engine/convert/MeshConverter.h"
+#include "engine/simulation/MwExtructionStrategyPart.h"
+#include "engine/simulation/MwExtructionStrategySim4D.h"
+#include "engine/simulation/MwSourceMeshes.h"
+#include "engine/convert/MwUnits.h"
+
+#include "kavri/host/CamProject.h"
+#include "kavri/host/Com3D.h"
+#include "kavri/host/Document.h"
+#include "kavri/host/Machining.h"
+#include "kavri/host/Pictures.h"
+#include "kavri/host/Text.h"
+#include "kavri/host/Tool.h"
+#include "kavri/scene/Color.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace Kavri::Cam::Simulation::MW {
+
+namespace Mw = Kavri::Cam::MW;
+
+namespace {
+
+const UniqueIdentifier kMwId = UniqueIdentifier::FromString(L"95B09F90-500E-4D0A-9FFF-DB5679C035F7");
+const UniqueIdentifier kExampleId = UniqueIdentifier::FromString(L"82236613-7F53-4CC9-992C-BD8BF4903E4E");
+
+constexpr Mw::Rgb kGrey{128, 128, 128};
+
+Mw::Rgb FromIndex(int index) {
+    const Color::Rgba c = Color::FromKvIndex(index);
+    return {c.red, c.green, c.blue};
+}
+
+// Presentation colours (0..1) to bytes, truncated.
+Mw::Rgb FromFloats(const float color[3]) {
+    auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f); };
+    return {byte(color[0]), byte(color[1]), byte(color[2])};
+}
+
+Tool* ToolOf(const Machining& machining) { return machining.GetTool().GetReferencedTool(); }
+
+// The part that checks the tools against the finished part (kind 1) or a fixture (kind 2).
+std::unique_ptr<Mw::MwExtructionStrategyPart> MakeCollisionPart(Mw::MwVerifierSession& session,
+                                                                MachiningPresentation& presentation,
+                                                                Mw::SourceBodyType kind) {
+    return std::make_unique<Mw::MwCollisionStrategyPart>(session, presentation, kind);
+}
+
+}  // namespace
+
+// ---- identity -------------------------------------------------------------------
+
+const UniqueIdentifier& MwExtructionStrategy::Id() { return kMwId; }
+const UniqueIdentifier& ExampleExtructionStrategy::Id() { return kExampleId; }
+
+ExtructionStrategyInfo MwExtructionStrategy::GetInfo() {
+    ExtructionStrategyInfo info;
+    info.id = kMwId;
+    info.name = I18n::Translate(L"KavriCAM:ExtructionStrategy.Mw.DisplayName");
+    info.description = I18n::Translate(L"KavriCAM:ExtructionStrategy.Mw.Description");
+    info.image = L"MeshDensity.svg";
+    info.flag = true;
+    return info;
+}
+
+ExtructionStrategyInfo ExampleExtructionStrategy::GetInfo() {
+    ExtructionStrategyInfo info;
+    info.id = kExampleId;
+    info.name = L"Тестовый съем материала";
+    info.image = L"KavriCAM/HoleDrillingMachining";
+    info.flag = true;
+    return info;
+}
+
+IExtructionStrategy* ExtructionStrategyFactory::CreateStrategy(const UniqueIdentifier& id,
+                                                               const ExtructionStrategyArgs& args) {
+    if (id == kExampleId) return new ExampleExtructionStrategy(args);
+    if (id == kMwId) return new MwExtructionStrategy(args);
+    return nullptr;
+}
+
+void ExtructionStrategyFactory::GetSupportedStrategies(IAddOnlyContainer<ExtructionStrategyInfo>& out) {
+    out.Add(MwExtructionStrategy::GetInfo());
+}
+
+// ---- set-up -----------------------------------------------------------------------
+
+MwExtructionStrategy::MwExtructionStrategy(const ExtructionStrategyArgs& args)
+    : IExtructionStrategy(args), fourAxis_(args.fourAxis), turningFrame_(!args.keepGlobalFrame) {}
+
+MwExtructionStrategy::~MwExtructionStrategy() = default;
+
+bool MwExtructionStrategy::Cancelled() const {
+    return getRegenContext() && getRegenContext()->IsCancelRequested();
+}
+
+Mw::SourceBodyType MwExtructionStrategy::SessionKind() const {
+    return static_cast<Mw::SourceBodyType>(static_cast<int>(GetSourceBodyType()));
+}
+
+bool MwExtructionStrategy::IsCorrect() const {
+    return session_ && session_->GetActivePart() && !Cancelled();
+}
+
+void MwExtructionStrategy::Init(KVDocRegenContext* context) {
+    setRegenContext(context);
+    MachiningPresentation* presentation = getMachiningPresentation();
+    if (!presentation || !presentation->GetSimulation()) return;
+    // The old body leaves the scene before the new one is made; the new session
+    // is installed only once it is complete, so a failure or a cancel leaves none.
+    session_.reset();
+    auto session = std::make_unique<Mw::MwVerifierSession>();
+    KVM::SSE::Matrix4d frame = KVM::SSE::Matrix4d::IDENTITY;
+    if (turningFrame_) OptimizeTurning(frame, *session);
+    const std::vector<mwvMeshPtr> meshes = BuildSourceMeshes(frame);
+    if (meshes.empty()) return;
+    session->SetStock(meshes, accuracy_, GetSourceBodyType() == SourceBodyType::Stock);
+    if (Cancelled()) return;
+    MachiningSimulation& simulation = *presentation->GetSimulation();
+    const Mw::Rgb body = FromIndex(simulation.GetBaseProp().GetBodyColor(GetSourceBodyType()));
+    session->SetStockColor(body.red, body.green, body.blue);
+    InitTools(*session);
+    session->SetToolsReloadCallback([this, raw = session.get()] { InitTools(*raw); });
+    if (presentation->GetCount() > 0) session->SetMachining(presentation->GetMachining(0), 0);
+    if (ISourceBodiesPresentation* sources = getSourceBodies()) {
+        const SourceBodyAppearance look = sources->GetAppearance(GetSourceBodyType());
+        if (look.transparency) session->SetTransparency(*look.transparency);
+    }
+    session->SetSourceKind(SessionKind());
+    if (!AddStrategies(*session)) return;
+    session->Activate(0);
+    session_ = std::move(session);
+}
+
+bool MwExtructionStrategy::AddStrategies(Mw::MwVerifierSession& session) {
+    CancellableTask task(getRegenContext(), I18n::Translate(L"Tavrel.MachiningImitation.PrecalculateImitation"));
+    MachiningPresentation& presentation = *getMachiningPresentation();
+    std::unique_ptr<Mw::MwExtructionStrategyPart> part;
+    switch (GetSourceBodyType()) {
+    case SourceBodyType::Stock: part = std::make_unique<Mw::MwExtructionStrategyPart>(session, presentation); break;
+    case SourceBodyType::Part: part = MakeCollisionPart(session, presentation, Mw::SourceBodyType::Part); break;
+    case SourceBodyType::Fixture: part = MakeCollisionPart(session, presentation, Mw::SourceBodyType::Fixture); break;
+    }
+    if (part && fourAxis_) {
+        // The wrapper runs the whole project through the part once; the part
+        // itself is not needed afterwards.
+        session.AddPart(0, std::make_unique<Mw::MwExtructionStrategySim4D>(*part, session, presentation,
+                                                                           [this] { return Cancelled(); }));
+    } else if (part) {
+        session.AddPart(0, std::move(part));
+    }
+    return !Cancelled();
+}
+
+void MwExtructionStrategy::InitTools(Mw::MwVerifierSession& session) {
+    MachiningPresentation& presentation = *getMachiningPresentation();
+    MachiningSimulation* simulation = presentation.GetSimulation();
+    if (!simulation) return;
+    const MachiningSimulationOptionsProp& options = simulation->GetOptionsProp();
+    if (options.IsMarkToolTouchingColorEnable())
+        session.SetTouchMarking(true, FromIndex(options.GetMarkToolTouchingColor()));
+    const SourceBodyType type = GetSourceBodyType();
+    session.SetAlsoRemove(type == SourceBodyType::Part ? options.IsPartExtructionEnable()
+                                                       : options.IsFixtureExtructionEnable());
+    const auto& tools = presentation.GetToolsPresentations();
+    std::optional<std::array<float, 3>> appearance;
+    if (ISourceBodiesPresentation* sources = getSourceBodies()) appearance = sources->GetAppearance(type).color;
+    for (std::size_t i = 0; i < presentation.GetCount(); ++i) {
+        Machining& machining = presentation.GetMachining(i);
+        Tool* tool = ToolOf(machining);
+        if (!tool) continue;
+        if (i >= tools.size()) throw std::out_of_range("invalid vector subscript");
+        Mw::Rgb color = kGrey;
+        if (type == SourceBodyType::Part) {
+            color = FromIndex(options.GetCutColor());
+        } else if (type == SourceBodyType::Fixture) {
+            color = FromIndex(options.GetCollisionColor());
+        } else if (getMarkTool()) {
+            color = FromFloats(tools[i].color);
+        } else if (appearance) {
+            color = FromFloats(appearance->data());
+        }
+        session.AddTool(*tool, color, static_cast<std::int32_t>(i), SessionKind());
+    }
+}
+
+// ---- player ---------------------------------------------------------------------------
+
+void MwExtructionStrategy::Execute(double& from, double& to) {
+    if (std::fabs(from - to) < 1e-8 || !session_) return;
+    if (playerStatus_ == PlayStepping) session_->SetPlaying(false);
+    session_->Play(from, to);
+}
+
+void MwExtructionStrategy::OnPlayerStatusChanged(PlayStatus status) {
+    playerStatus_ = status;
+    if (session_) session_->SetPlaying(status != PlayStopped);
+}
+
+void MwExtructionStrategy::SetProgressPosition(double position) {
+    if (!fourAxis_ || !session_) return;
+    double from = position;
+    session_->Play(from, position);
+}
+
+// ---- scene --------------------------------------------------------------------------------
+
+void MwExtructionStrategy::AddToScene(Scene::IDocumentScene& scene, SelScnObj&) {
+    MachiningSimulation* simulation = getMachiningPresentation()->GetSimulation();
+    if (!simulation || !session_) return;
+    const MachiningSimulationProp& base = simulation->GetBaseProp();
+    session_->SetTransparency(static_cast<float>(base.GetBodyTransparency(GetSourceBodyType())));
+    session_->SetVisible(base.IsBodyVisible(GetSourceBodyType()));
+    session_->AddToScene(scene);
+}
+
+void MwExtructionStrategy::RemoveFromScene(Scene::IDocumentScene& scene, SelScnObj&) {
+    if (session_) session_->RemoveFromScene(scene);
+}
+
+void MwExtructionStrategy::UpdateInScene(Scene::IDocumentScene& scene, SelScnObj&) {
+    if (session_) session_->UpdateInScene(scene);
+}
+
+// ---- collisions -------------------------------------------------------------------------
+
+bool MwExtructionStrategy::CheckNotch() { return session_ && session_->notchPosition > -1.0 + 1e-8; }
+bool MwExtructionStrategy::CheckTouch() { return session_ && session_->touchPosition > -1.0 + 1e-8; }
+
+bool MwExtructionStrategy::GetNotchParameter(double& position, CollisionParts& parts) {
+    if (!CheckNotch()) return false;
+    position = session_->notchPosition;
+    parts = session_->notchParts;
+    if (parts == 0) {
+        switch (GetSourceBodyType()) {
+        case SourceBodyType::Stock: parts = 2; break;
+        case SourceBodyType::Part: parts = 1; break;
+        case SourceBodyType::Fixture: parts = 3; break;
+        }
+    }
+    return true;
+}
+
+bool MwExtructionStrategy::GetTouchParameter(double& position, CollisionParts& parts) {
+    if (!CheckTouch()) return false;
+    position = session_->touchPosition;
+    parts = session_->touchParts;
+    if (parts == 0) parts = GetSourceBodyType() == SourceBodyType::Fixture ? 3 : 2;
+    return true;
+}
+
+// ---- tool colours -------------------------------------------------------------------------
+
+void MwExtructionStrategy::SetMarkTool(bool mark) {
+    IExtructionStrategy::SetMarkTool(mark);
+    MachiningPresentation& presentation = *getMachiningPresentation();
+    MachiningSimulation* simulation = presentation.GetSimulation();
+    if (!simulation || !session_) return;
+    const MachiningSimulationOptionsProp& options = simulation->GetOptionsProp();
+    const auto& tools = presentation.GetToolsPresentations();
+    std::optional<std::array<float, 3>> appearance;
+    if (ISourceBodiesPresentation* sources = getSourceBodies())
+        appearance = sources->GetAppearance(GetSourceBodyType()).color;
+    auto recolour = [&](Mw::Rgb c, std::size_t i) {
+        session_->SetToolColor(c.red / 255.0f, c.green / 255.0f, c.blue / 255.0f, i);
+    };
+    for (std::size_t i = 0; i < presentation.GetCount(); ++i) {
+        if (!ToolOf(presentation.GetMachining(i))) continue;
+        if (i >= tools.size()) throw std::out_of_range("invalid vector subscript");
+        if (!mark && appearance) {
+            session_->SetToolColor((*appearance)[0], (*appearance)[1], (*appearance)[2], i);
+        } else if (GetSourceBodyType() == SourceBodyType::Part) {
+            recolour(FromIndex(options.GetCutColor()), i);
+        } else if (GetSourceBodyType() == SourceBodyType::Fixture) {
+            recolour(FromIndex(options.GetCollisionColor()), i);
+        } else {
+            session_->SetToolColor(tools[i].color[0], tools[i].color[1], tools[i].color[2], i);
+        }
+    }
+}
+
+void MwExtructionStrategy::ToolColorChange(int index) {
+    const auto& tools = getMachiningPresentation()->GetToolsPresentations();
+    if (!session_ || index < 0 || static_cast<std::size_t>(index) >= tools.size()) return;
+    const ToolPresentation& tool = tools[static_cast<std::size_t>(index)];
+    session_->SetToolColor(tool.color[0], tool.color[1], tool.color[2], static_cast<std::size_t>(index));
+}
+
+// ---- the document --------------------------------------------------------------------------
+
+bool MwExtructionStrategy::SaveToDoc(CKvw32Doc& document, std::vector<BodyObjectType>& out) {
+    SelScnObj* object = CreateSelScnObj(document);
+    out.push_back({GetSourceBodyType(), object});
+    return object != nullptr;
+}
+
+namespace {
+
+// The mesh with coplanar neighbours merged; the mesh itself when that fails.
+mwvMeshPtr SimplifyPlanarPatches(const mwvMeshPtr& mesh) {
+    std::vector<float> points;
+    std::vector<std::int32_t> indices;
+    points.reserve(mesh->GetPoints().size() * 3);
+    for (const auto& p : mesh->GetPoints()) points.insert(points.end(), {p.x(), p.y(), p.z()});
+    indices.reserve(mesh->GetTriangles().size() * 3);
+    for (const auto& t : mesh->GetTriangles()) indices.insert(indices.end(), t.points.begin(), t.points.end());
+    std::vector<float> outPoints;
+    std::vector<std::int32_t> outIndices;
+    if (!RemeshPlanarPatches(points, indices, outPoints, outIndices, 1.0)) return mesh;
+    if (outPoints.size() % 3 != 0) return mesh;
+    const auto count = static_cast<std::int64_t>(outPoints.size() / 3);
+    for (std::int32_t i : outIndices)
+        if (i < 0 || i >= count) return mesh;
+    std::vector<cadcam::mwTMesh<float>::Point> newPoints;
+    newPoints.reserve(static_cast<std::size_t>(count));
+    for (std::size_t i = 0; i + 2 < outPoints.size(); i += 3)
+        newPoints.emplace_back(outPoints[i], outPoints[i + 1], outPoints[i + 2]);
+    std::vector<cadcam::mwTMesh<float>::Triangle> triangles;
+    triangles.reserve(outIndices.size() / 3);
+    for (std::size_t i = 0; i + 2 < outIndices.size(); i += 3) {
+        cadcam::mwTMesh<float>::Triangle t;
+        t.points = {outIndices[i], outIndices[i + 1], outIndices[i + 2]};
+        t.normals = {-1, -1, -1};
+        t.facetNormal = Mw::FaceNormal(newPoints[t.points[0]], newPoints[t.points[1]], newPoints[t.points[2]]);
+        triangles.push_back(t);
+    }
+    return mwvMeshPtr(new cadcam::mwTMesh<float>(std::move(newPoints), {}, std::move(triangles), mesh->GetUnits()));
+}
+
+}  // namespace
+
+SelScnObj* MwExtructionStrategy::CreateSelScnObj(CKvw32Doc& document) {
+    if (Cancelled() || !session_ || !session_->GetActivePart()) return nullptr;
+    mwvMeshPtr mesh;
+    if (auto* frames = dynamic_cast<Mw::MwExtructionStrategySim4D*>(session_->GetActivePart())) {
+        // The verifier holds the uncut body; the shown frame's body goes in for the export.
+        frames->LoadSelectedFrame();
+        mesh = session_->GetResultMesh();
+        frames->RestoreUncut();
+    } else {
+        mesh = session_->GetResultMesh();
+    }
+    if (Cancelled() || !mesh) return nullptr;
+    mesh = SimplifyPlanarPatches(mesh);
+    if (Cancelled()) return nullptr;
+    const CString name = I18n::Translate(L"KavriCAM:MW.Simulation.MwExtructionStrategy.CreateSelScnObj.SimulationResult");
+    if (saveAsBody_) {
+        kvpk::SharedEntityPtr body = Mw::MeshConverter::MakeMeshBody(*mesh);
+        SelScnObj* object = CKVCom_Is3D::Instance().CreateBodyObject(document, {body},
+                                                                      KVM::SSE::Matrix4d::IDENTITY, CString(), name);
+        if (!object || Cancelled()) return nullptr;
+        KVDocRegenContext regeneration(&document, true, false, false);
+        document.Regenerate3D();
+        return object;
+    }
+    // A flat mesh in the document's unit: three vertices of its own per triangle.
+    const double scale = Mw::GetUnitFactor(KVUnits::Millimeter, document.GetLinearUnit());
+    std::vector<float> vertices, normals;
+    std::vector<std::int32_t> triangles;
+    const auto& points = mesh->GetPoints();
+    vertices.reserve(mesh->GetTriangles().size() * 9);
+    normals.reserve(mesh->GetTriangles().size() * 9);
+    triangles.reserve(mesh->GetTriangles().size() * 3);
+    for (const auto& t : mesh->GetTriangles()) {
+        const auto& p0 = points[t.points[0]];
+        const auto& p1 = points[t.points[1]];
+        const auto& p2 = points[t.points[2]];
+        const float ax = p1.x() - p0.x(), ay = p1.y() - p0.y(), az = p1.z() - p0.z();
+        const float bx = p2.x() - p0.x(), by = p2.y() - p0.y(), bz = p2.z() - p0.z();
+        const float n[3] = {ay * bz - az * by, az * bx - ax * bz, ax * by - ay * bx};
+        for (const auto* p : {&p0, &p1, &p2}) {
+            triangles.push_back(static_cast<std::int32_t>(vertices.size() / 3));
+            vertices.insert(vertices.end(), {static_cast<float>(p->x() * scale), static_cast<float>(p->y() * scale),
+                                             static_cast<float>(p->z() * scale)});
+            normals.insert(normals.end(), {n[0], n[1], n[2]});
+        }
+    }
+    KVDocRegenContext regeneration(&document, true, false, false);
+    return CKVCom_Is3D::Instance().CreateMeshObject(document, std::move(vertices), std::move(normals),
+                                                    std::move(triangles), 0x808080, name);
+}
+
+}  // namespace Kavri::Cam::Simulation::MW
