@@ -5,7 +5,13 @@
 //               and a thread relief;
 //   milling.step a 170 x 100 x 30 mm block with a 100 x 60 mm pocket around
 //               four round islands, a slot with round ends, a step along the
-//               back edge and a sloped right end.
+//               back edge and a sloped right end;
+//   sim/        a 100 x 70 x 30 mm block, the part inside it (25 mm high), a
+//               vice jaw beside it and a bar 40 mm across, with the stages of
+//               the simulation example's machinings written by hand: a slot
+//               0.5 mm into the part, a groove cut by a two-turn helix and a
+//               full circle, a crash (a rapid through the block and a holder
+//               plunged into it) and a turning pass along the bar.
 // Usage: MakeExampleGeometry OUTPUT_FOLDER
 // Lengths are millimetres (the STEP files say so); the Z axis points up for
 // the plate and along the shaft's axis for the shaft.
@@ -37,6 +43,9 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
 #include <iostream>
 #include <numbers>
 #include <stdexcept>
@@ -182,6 +191,82 @@ void Write(const TopoDS_Shape& shape, const std::filesystem::path& file) {
         throw std::runtime_error("cannot write " + file.string());
 }
 
+// ---- the simulation example -------------------------------------------------
+
+constexpr double kSimBlockX = 100.0, kSimBlockY = 70.0, kSimBlockZ = 30.0;
+constexpr double kSimPartZ = 25.0;
+
+// One stage of a stages file (docs/stages-format.md), as JSON text.
+struct SimStage {
+    std::string json;
+};
+
+std::string Num(double v) {
+    std::ostringstream out;
+    out.precision(17);
+    out << v;
+    return out.str();
+}
+
+std::string Vec(double x, double y, double z) { return "[" + Num(x) + ", " + Num(y) + ", " + Num(z) + "]"; }
+
+SimStage From(double x, double y, double z) { return {R"({ "kind": "MoveFrom3D", "point": )" + Vec(x, y, z) + " }"}; }
+SimStage Line(double x, double y, double z) { return {R"({ "kind": "Line3D", "point": )" + Vec(x, y, z) + " }"}; }
+SimStage Rapid() { return {R"({ "kind": "Rapid" })"}; }
+SimStage Feed(double feed) { return {R"({ "kind": "Feedrate", "mode": 0, "feed": )" + Num(feed) + " }"}; }
+// Counter-clockwise about +Z around the centre, to the end, `turns` full turns on the way.
+SimStage Helix(double cx, double cy, double ex, double ey, double ez, int turns) {
+    const double radius = std::hypot(ex - cx, ey - cy);
+    return {R"({ "kind": "Helix", "end": )" + Vec(ex, ey, ez) + R"(, "center": )" + Vec(cx, cy, ez) +
+            R"(, "normal": [0, 0, 1], "radius": )" + Num(radius) + R"(, "turns": )" + std::to_string(turns) + " }"};
+}
+SimStage Arc(double cx, double cy, double ex, double ey, double ez) {
+    const double radius = std::hypot(ex - cx, ey - cy);
+    return {R"({ "kind": "Arc3D", "end": )" + Vec(ex, ey, ez) + R"(, "center": )" + Vec(cx, cy, ez) +
+            R"(, "normal": [0, 0, 1], "radius": )" + Num(radius) + " }"};
+}
+
+void WriteStages(const std::filesystem::path& file, const std::string& id, const std::string& name,
+                 const std::string& strategy, const std::string& tool, const std::vector<SimStage>& stages) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << "{\n  \"format\": \"kavricam-stages\",\n  \"version\": 1,\n  \"document\": \"sim.kcam.json\",\n"
+        << "  \"machining\": { \"id\": \"" << id << "\", \"name\": \"" << name << "\", \"strategy\": \"{" << strategy
+        << "}\", \"tool\": \"" << tool << "\" },\n"
+        << "  \"units\": { \"length\": \"mm\", \"feed\": \"mm/min\", \"spindle\": \"rpm\", \"time\": \"s\" },\n"
+        << "  \"stages\": [\n";
+    for (std::size_t i = 0; i < stages.size(); ++i)
+        out << "    " << stages[i].json << (i + 1 < stages.size() ? ",\n" : "\n");
+    out << "  ]\n}\n";
+    if (!out) throw std::runtime_error("cannot write " + file.string());
+}
+
+void WriteSimExample(const std::filesystem::path& folder) {
+    Write(BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), kSimBlockX, kSimBlockY, kSimBlockZ).Shape(), folder / "block.step");
+    Write(BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), kSimBlockX, kSimBlockY, kSimPartZ).Shape(), folder / "part.step");
+    Write(BRepPrimAPI_MakeBox(gp_Pnt(-12, 0, 0), 10.0, kSimBlockY, 20.0).Shape(), folder / "jaw.step");
+    Write(BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(200, 35, 0), gp::DZ()), 20.0, 60.0).Shape(), folder / "bar.step");
+    const std::filesystem::path stages = folder / "stages";
+    std::filesystem::create_directories(stages);
+    const std::string profile = "F85674DA-7CB1-4186-99B9-F443D38D9500";
+    const std::string rough = "19B9DD5E-CDEC-4E6C-AA09-30E0CFC37FDB";
+    // The slot: a 10 mm end mill right through the block, its tip 0.5 mm below the part's top.
+    WriteStages(stages / "slot.stages.json", "slot", "Slot into the part", profile, "mill-10",
+                {From(-20, 8, 40), Rapid(), Line(-20, 8, kSimPartZ - 0.5), Feed(300), Line(120, 8, kSimPartZ - 0.5),
+                 Rapid(), Line(120, 8, 40)});
+    // The groove: down two turns from above the block to 4 mm deep, once round at that depth.
+    WriteStages(stages / "groove.stages.json", "groove", "Helical groove", profile, "mill-10",
+                {From(65, 35, 40), Rapid(), Line(65, 35, 31), Feed(300), Helix(50, 35, 65, 35, 26, 2),
+                 Arc(50, 35, 65, 35, 26), Rapid(), Line(65, 35, 40)});
+    // The crash: a rapid through the block, then a short tool plunged until its holder is in it.
+    WriteStages(stages / "crash.stages.json", "crash", "Crash", profile, "mill-short",
+                {From(-20, 63, 40), Rapid(), Line(-20, 63, 27), Line(120, 63, 27), Line(120, 63, 40), Line(85, 20, 40),
+                 Feed(200), Line(85, 20, 5), Rapid(), Line(85, 20, 60)});
+    // The turning pass: radius 18 along the bar from its end to 40 mm in.
+    WriteStages(stages / "turn.stages.json", "turn", "Turning pass", rough, "rhombic-80",
+                {From(230, 35, 70), Rapid(), Line(218, 35, 70), Feed(150), Line(218, 35, 20), Rapid(),
+                 Line(230, 35, 20), Line(230, 35, 70)});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -197,6 +282,8 @@ int main(int argc, char** argv) {
         Write(MakePlate(), folder / "plate" / "plate.step");
         Write(MakeShaft(), folder / "shaft" / "shaft.step");
         Write(MakeMillingBlock(), folder / "milling" / "milling.step");
+        std::filesystem::create_directories(folder / "sim");
+        WriteSimExample(folder / "sim");
     } catch (const std::exception& e) {
         std::cerr << "MakeExampleGeometry: " << e.what() << "\n";
         return 1;

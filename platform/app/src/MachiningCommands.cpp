@@ -101,12 +101,12 @@ std::string FailureText(const Request& request) {
     return "no tool path was computed; the diagnostic log " + DiagnosticLogFile().string() + " says why";
 }
 
-int GenerateOne(const LoadedDocument& loaded, Machining& machining, const std::filesystem::path& folder,
-                std::ostream& out, std::ostream& err) {
+// The tool path left in the machining; false, with a line on `err`, when none was computed.
+bool ComputeOne(const LoadedDocument& loaded, Machining& machining, std::ostream& err) {
     const std::string id = Printable(loaded.IdOf(&machining));
     if (!machining.GetStrategy()) {
         err << "kavricam: " << id << ": the machining has no strategy the loaded plug-ins know\n";
-        return 1;
+        return false;
     }
     auto printer = std::make_shared<ProgressPrinter>(err, id);
     const Request request = RunGeneration(machining, false, [printer](StrategyContext& context) {
@@ -120,8 +120,16 @@ int GenerateOne(const LoadedDocument& loaded, Machining& machining, const std::f
     const ToolPath* path = machining.GetToolPath();
     if (!request.context->GetResult() || !path || path->IsEmpty()) {
         err << "kavricam: " << id << ": " << FailureText(request) << '\n';
-        return 1;
+        return false;
     }
+    return true;
+}
+
+int GenerateOne(const LoadedDocument& loaded, Machining& machining, const std::filesystem::path& folder,
+                std::ostream& out, std::ostream& err) {
+    const std::string id = Printable(loaded.IdOf(&machining));
+    if (!ComputeOne(loaded, machining, err)) return 1;
+    const ToolPath* path = machining.GetToolPath();
     const Tool* tool = machining.GetTool().GetReferencedTool();
     const StagesHeader header{loaded.file.filename().string(), loaded.IdOf(&machining), machining.GetName().ToUtf8(),
                               StrategyText(machining), tool ? loaded.IdOf(tool) : ""};
@@ -254,6 +262,10 @@ private:
 };
 
 }  // namespace
+
+bool ComputeToolPath(const LoadedDocument& loaded, Machining& machining, std::ostream& err) {
+    return ComputeOne(loaded, machining, err);
+}
 
 int GenerateToolPaths(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err) {
     CommandLine line;

@@ -13,7 +13,17 @@
 #include <string_view>
 #include <vector>
 
+namespace Kavri::Cam {
+struct LoadedDocument;
+class Machining;
+}  // namespace Kavri::Cam
+
 namespace Kavri::Cam::App {
+
+// Computes the machining's tool path as generate does (progress and warnings
+// on `err`) and leaves it in the machining; false, with a line on `err`
+// saying why, when there is none.
+bool ComputeToolPath(const LoadedDocument& loaded, Machining& machining, std::ostream& err);
 
 int GenerateToolPaths(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err);
 int ValidateMachinings(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err);

@@ -6,6 +6,7 @@
 #include "MachiningCommands.h"
 #include "PluginHost.h"
 #include "RegistryCommands.h"
+#include "SimulateCommand.h"
 #include "ViewCommand.h"
 #include "kavri/pdm/Store.h"
 
@@ -38,6 +39,10 @@ const AppCommand kCommands[] = {
      &App::ShowParameterDefaults, true},
     {"pdm", "init STORE [--fixture F] [--server S] [--address A] | show STORE [--json]: the product-data store",
      &Kavri::Tarsk::Model::RunPdmCommand, false},
+    {"simulate",
+     "DOC [--machining NAME] [--source stock|part|fixture] [--accuracy 0|1|2] [--four-axis] [--check] [--stages DIR] "
+     "[--to POS] [--out S.stl] [--png V.png] [--report R.json] [--save DOC2]: material removal, notches and touches",
+     &App::SimulateMachinings, true},
     {"view", "DOC [--machining NAME | --stages DIR] --png OUT [--size WxH] [--view iso|top|front] [--pick X,Y]: a picture",
      &App::ViewDocument, false},
 };

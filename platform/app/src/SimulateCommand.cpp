@@ -1,0 +1,540 @@
+#include "SimulateCommand.h"
+
+#include "HostSession.h"
+#include "MachiningCommands.h"
+#include "StagesInput.h"
+#include "StagesOutput.h"
+
+#include "kavri/host/CamProject.h"
+#include "kavri/host/CommonGeometries.h"
+#include "kavri/host/DocumentWriter.h"
+#include "kavri/host/ExtructionStrategy.h"
+#include "kavri/host/Machining.h"
+#include "kavri/host/Modules.h"
+#include "kavri/host/Pictures.h"
+#include "kavri/host/Text.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <ostream>
+#include <set>
+
+#if KAVRICAM_SCENE
+#include "kavri/scene/DocumentScene.h"
+#include "kavri/scene/coin/SceneRenderer.h"
+#endif
+
+namespace Kavri::Cam::App {
+namespace {
+namespace fs = std::filesystem;
+using namespace Kavri::Cam::Simulation;
+
+constexpr std::string_view kSimulateUsage =
+    "kavricam simulate DOC [--machining NAME] [--source stock|part|fixture] [--accuracy 0|1|2] [--four-axis] "
+    "[--check] [--stages DIR] [--to POS] [--out S.stl] [--png V.png] [--report R.json] [--save DOC2]";
+
+int Usage(std::ostream& err, const std::string& what) {
+    err << "kavricam: " << what << "\nusage: " << kSimulateUsage << '\n';
+    return 2;
+}
+
+struct Options {
+    CommandLine line;
+    SourceBodyType source = SourceBodyType::Stock;
+    Accuracy accuracy = AccuracyMedium;
+    bool fourAxis = false;
+    bool check = false;
+    std::optional<double> to;  // in the document's unit
+};
+
+const char* SourceName(SourceBodyType type) {
+    switch (type) {
+    case SourceBodyType::Part: return "part";
+    case SourceBodyType::Fixture: return "fixture";
+    default: return "stock";
+    }
+}
+
+// The tool parts of a collision, by their bits.
+std::vector<std::string> PartNames(CollisionParts parts) {
+    static const char* const names[] = {"cutting", "non-cutting", "arbor", "extension holder", "holder",
+                                        "turning holder"};
+    std::vector<std::string> out;
+    for (int bit = 0; bit < 6; ++bit)
+        if (parts & (1 << bit)) out.emplace_back(names[bit]);
+    return out;
+}
+
+// The bodies the command simulates: those the simulated machinings' geometry
+// sets name, else the document's first of each kind.
+class SourceBodies : public ISourceBodiesPresentation {
+public:
+    SourceBodies(const CKvw32Doc& document, const std::vector<Machining*>& machinings) {
+        for (Machining* machining : machinings) {
+            CommonGeometries::BasicAccessor basic(&machining->GetGeometrySet());
+            Take(SourceBodyType::Stock, basic.stock.GetModelObject(true));
+            Take(SourceBodyType::Part, basic.part.GetModelObject(true));
+            Take(SourceBodyType::Fixture, basic.fixture.GetModelObject(true));
+        }
+        auto first = [](auto objects) -> SelScnObj* { return objects.empty() ? nullptr : objects.front(); };
+        Take(SourceBodyType::Stock, first(document.GetObjectsOf<Stock>()));
+        Take(SourceBodyType::Part, first(document.GetObjectsOf<Part>()));
+        Take(SourceBodyType::Fixture, first(document.GetObjectsOf<Fixture>()));
+    }
+    SelScnObj* GetSceneObject(SourceBodyType type) const override { return objects_[Index(type)]; }
+    std::vector<GeometricBody*> GetBodies(SourceBodyType type) const override {
+        SelScnObj* object = objects_[Index(type)];
+        return object ? object->GetSolids() : std::vector<GeometricBody*>{};
+    }
+    SourceBodyAppearance GetAppearance(SourceBodyType) const override { return {}; }
+
+private:
+    static std::size_t Index(SourceBodyType type) { return static_cast<std::size_t>(type); }
+    void Take(SourceBodyType type, SelectableObject* object) {
+        if (!objects_[Index(type)] && object) objects_[Index(type)] = object->AsSelScnObj();
+    }
+    SelScnObj* objects_[3] = {nullptr, nullptr, nullptr};
+};
+
+struct Event {
+    const char* kind;
+    double position;  // metres along the project's path
+    CollisionParts parts;
+    std::size_t machining;
+    int stage;
+};
+
+// The stage a position ends in (or lies in): machining and stage index.
+std::pair<std::size_t, int> StageAt(const ProjectToolPathPresentation& project, double position) {
+    std::pair<std::size_t, int> best{0, -1};
+    for (std::size_t m = 0; m < project.GetCount(); ++m) {
+        const ToolPathPresentation& path = project.GetAt(m);
+        for (std::size_t s = 0; s < path.GetCount(); ++s) {
+            const StagePresentation& stage = path.GetAt(s);
+            if (stage.GetFinishPosition() - stage.GetStartPosition() <= 0.0) continue;
+            if (position > stage.GetStartPosition() + 1e-12 && position <= stage.GetFinishPosition() + 1e-9)
+                return {m, stage.GetIndex()};
+        }
+    }
+    return best;
+}
+
+// Plays 0..target as the host's player does: each notch or touch stops the
+// play at its stage's end, is recorded, and the play resumes there. In
+// four-axis mode the player walks the stages' ends, where the recorded events
+// show first.
+std::vector<Event> Play(IExtructionStrategy& strategy, const MachiningPresentation& presentation, double target,
+                                            bool fourAxis) {
+    const ProjectToolPathPresentation& project = presentation.GetProjectToolPathPresentation();
+    std::vector<Event> events;
+    auto collect = [&] {
+        double position = 0.0;
+        CollisionParts parts = 0;
+        for (const char* kind : {"notch", "touch"}) {
+            const bool has = std::strcmp(kind, "notch") == 0 ? strategy.GetNotchParameter(position, parts)
+                                                             : strategy.GetTouchParameter(position, parts);
+            if (!has) continue;
+            const auto [machining, stage] = StageAt(project, position);
+            events.push_back({kind, position, parts, machining, stage});
+        }
+    };
+    strategy.OnPlayerStatusChanged(PlayPlaying);
+    if (fourAxis) {
+        std::set<double> stops;
+        for (std::size_t m = 0; m < project.GetCount(); ++m)
+            for (std::size_t s = 0; s < project.GetAt(m).GetCount(); ++s) {
+                const double finish = project.GetAt(m).GetAt(s).GetFinishPosition();
+                if (finish > 0.0 && finish < target) stops.insert(finish);
+            }
+        stops.insert(target);
+        double from = 0.0;
+        for (double stop : stops) {
+            double to = stop;
+            strategy.Execute(from, to);
+            collect();
+            from = stop;
+        }
+    } else {
+        double from = 0.0;
+        while (target - from > 1e-9) {
+            double to = target;
+            strategy.Execute(from, to);
+            // An event stops the play at its stage's end; it resumes from there.
+            double stop = -1.0, position = 0.0;
+            CollisionParts parts = 0;
+            if (strategy.GetNotchParameter(position, parts)) stop = std::max(stop, position);
+            if (strategy.GetTouchParameter(position, parts)) stop = std::max(stop, position);
+            collect();
+            from = stop > from + 1e-12 ? stop : target;
+        }
+    }
+    strategy.OnPlayerStatusChanged(PlayStopped);
+    return events;
+}
+
+// The mesh object's triangles as binary STL (its unit is the document's).
+bool WriteStl(const CKVMeshObject& mesh, const fs::path& file, std::string& error) {
+    const auto& v = mesh.GetVertices();
+    const auto& t = mesh.GetTriangles();
+    const fs::path temporary = file.string() + ".part";
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        error = "cannot write " + Printable(file.string());
+        return false;
+    }
+    char header[80] = {};
+    std::snprintf(header, sizeof header, "kavricam simulation result");
+    out.write(header, sizeof header);
+    const auto count = static_cast<std::uint32_t>(t.size() / 3);
+    out.write(reinterpret_cast<const char*>(&count), 4);
+    for (std::size_t i = 0; i + 2 < t.size(); i += 3) {
+        const float* a = &v[3 * static_cast<std::size_t>(t[i])];
+        const float* b = &v[3 * static_cast<std::size_t>(t[i + 1])];
+        const float* c = &v[3 * static_cast<std::size_t>(t[i + 2])];
+        float n[3] = {(b[1] - a[1]) * (c[2] - a[2]) - (b[2] - a[2]) * (c[1] - a[1]),
+                      (b[2] - a[2]) * (c[0] - a[0]) - (b[0] - a[0]) * (c[2] - a[2]),
+                      (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0])};
+        const float length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+        if (length > 0.0f)
+            for (float& x : n) x /= length;
+        out.write(reinterpret_cast<const char*>(n), 12);
+        out.write(reinterpret_cast<const char*>(a), 12);
+        out.write(reinterpret_cast<const char*>(b), 12);
+        out.write(reinterpret_cast<const char*>(c), 12);
+        const std::uint16_t attribute = 0;
+        out.write(reinterpret_cast<const char*>(&attribute), 2);
+    }
+    out.close();
+    std::error_code ec;
+    if (!out) {
+        fs::remove(temporary, ec);
+        error = "cannot write " + Printable(file.string());
+        return false;
+    }
+    fs::rename(temporary, file, ec);
+    if (ec) {
+        fs::remove(temporary, ec);
+        error = "cannot write " + Printable(file.string());
+        return false;
+    }
+    return true;
+}
+
+// The volume the mesh encloses (triangles turned outwards), in its unit cubed.
+double MeshVolume(const CKVMeshObject& mesh) {
+    const auto& v = mesh.GetVertices();
+    const auto& t = mesh.GetTriangles();
+    double six = 0.0;
+    for (std::size_t i = 0; i + 2 < t.size(); i += 3) {
+        const float* a = &v[3 * static_cast<std::size_t>(t[i])];
+        const float* b = &v[3 * static_cast<std::size_t>(t[i + 1])];
+        const float* c = &v[3 * static_cast<std::size_t>(t[i + 2])];
+        six += double(a[0]) * (double(b[1]) * c[2] - double(b[2]) * c[1]) -
+               double(a[1]) * (double(b[0]) * c[2] - double(b[2]) * c[0]) +
+               double(a[2]) * (double(b[0]) * c[1] - double(b[1]) * c[0]);
+    }
+    return six / 6.0;
+}
+
+bool ParseOptions(const std::vector<std::string_view>& args, Options& options, std::ostream& err) {
+    std::vector<std::string_view> rest;
+    for (std::string_view arg : args) {
+        if (arg == "--four-axis") {
+            options.fourAxis = true;
+        } else if (arg == "--check") {
+            options.check = true;
+        } else {
+            rest.push_back(arg);
+        }
+    }
+    if (!ParseCommandLine(rest,
+                          {"--machining", "--source", "--accuracy", "--stages", "--to", "--out", "--png", "--report",
+                           "--save"},
+                          options.line, err, kSimulateUsage))
+        return false;
+    const CommandLine& line = options.line;
+    if (line.positional.size() != 1) {
+        Usage(err, line.positional.empty() ? "a document is needed"
+                                           : "one document only, not '" + Printable(line.positional[1]) + "'");
+        return false;
+    }
+    if (auto source = line.Option("--source")) {
+        if (*source == "stock") options.source = SourceBodyType::Stock;
+        else if (*source == "part") options.source = SourceBodyType::Part;
+        else if (*source == "fixture") options.source = SourceBodyType::Fixture;
+        else return Usage(err, "--source is stock, part or fixture, not '" + Printable(*source) + "'"), false;
+    }
+    if (auto accuracy = line.Option("--accuracy")) {
+        if (*accuracy != "0" && *accuracy != "1" && *accuracy != "2")
+            return Usage(err, "--accuracy is 0 (coarse), 1 or 2 (fine), not '" + Printable(*accuracy) + "'"), false;
+        options.accuracy = static_cast<Accuracy>((*accuracy)[0] - '0');
+    }
+    if (auto to = line.Option("--to")) {
+        double value = 0.0;
+        std::size_t used = 0;
+        try {
+            value = std::stod(*to, &used);
+        } catch (const std::exception&) {
+            used = 0;
+        }
+        if (used != to->size() || !std::isfinite(value) || value < 0.0)
+            return Usage(err, "--to is a path length of at least 0 in the document's unit, not '" + Printable(*to) + "'"),
+                   false;
+        options.to = value;
+    }
+    if (auto stages = line.Option("--stages"); stages && !fs::is_directory(*stages))
+        return Usage(err, "the stages folder " + Printable(*stages) + " is no folder"), false;
+    if (auto save = line.Option("--save")) {
+        std::error_code ec;
+        const fs::path document = fs::weakly_canonical(fs::absolute(line.positional[0]), ec);
+        const fs::path target = fs::weakly_canonical(fs::absolute(*save), ec);
+        if (target.parent_path() != document.parent_path() || !target.filename().string().ends_with(".kcam.json"))
+            return Usage(err, "--save names a .kcam.json file in the document's own folder, not '" + Printable(*save) +
+                                  "'"),
+                   false;
+        if (target == document) return Usage(err, "--save would overwrite the document itself; name another file"), false;
+    }
+    return true;
+}
+
+// The tool paths: read from the stages files, or computed.
+bool LoadPaths(const LoadedDocument& loaded, const std::vector<Machining*>& machinings,
+               const std::optional<std::string>& folder, std::ostream& err) {
+    for (Machining* machining : machinings) {
+        const std::string id = loaded.IdOf(machining);
+        if (!folder) {
+            if (!ComputeToolPath(loaded, *machining, err)) return false;
+            continue;
+        }
+        const fs::path file = fs::path(*folder) / (StagesFileStem(id) + ".stages.json");
+        if (!fs::exists(file)) {
+            err << "kavricam: " << Printable(id) << ": " << Printable(file.string())
+                << " is missing; write it with kavricam generate DOC --out " << Printable(*folder) << '\n';
+            return false;
+        }
+        try {
+            StagesFile stages = ReadStagesFile(file);
+            machining->SetToolPath(stages.path);
+        } catch (const std::exception& e) {
+            err << "kavricam: the stages file " << Printable(file.string()) << " " << Printable(std::string(e.what()))
+                << '\n';
+            return false;
+        }
+    }
+    return true;
+}
+
+IExtructionStrategy* CreateStrategy(const ExtructionStrategyArgs& args) {
+    for (IModule* module : Modules::Instance().GetModules()) {
+        IExtructionStrategyFactory* factory = module->GetExtructionStrategyFactory();
+        if (!factory) continue;
+        VectorAddOnlyContainer<ExtructionStrategyInfo> listed;
+        factory->GetSupportedStrategies(listed);
+        for (const ExtructionStrategyInfo& info : listed.Items())
+            if (IExtructionStrategy* strategy = factory->CreateStrategy(info.id, args)) return strategy;
+    }
+    return nullptr;
+}
+
+// The document plus one body read from the STL file beside it.
+bool SaveWithResult(LoadedDocument& loaded, const fs::path& target, const fs::path& stl, std::ostream& err) {
+    CKvw32Doc& document = *loaded.document;
+    nlohmann::json bodies = nlohmann::json::array();
+    if (auto kept = document.GetKeptSections().find("bodies"); kept != document.GetKeptSections().end())
+        bodies = nlohmann::json::parse(kept->second);
+    std::set<std::string> ids;
+    for (const auto& body : bodies)
+        if (body.is_object() && body.contains("id") && body["id"].is_string()) ids.insert(body["id"]);
+    std::string id = "simulation-result";
+    for (int n = 2; ids.contains(id); ++n) id = "simulation-result-" + std::to_string(n);
+    nlohmann::json body;
+    body["id"] = id;
+    body["name"] =
+        Kavri::I18n::Translate(L"KavriCAM:MW.Simulation.MwExtructionStrategy.CreateSelScnObj.SimulationResult").ToUtf8();
+    body["file"] = stl.filename().string();
+    bodies.push_back(body);
+    document.KeepSection("bodies", bodies.dump());
+    try {
+        SaveDocument(document, target);
+    } catch (const std::exception& e) {
+        err << "kavricam: " << Printable(std::string(e.what())) << '\n';
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int SimulateMachinings(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err) {
+    Options options;
+    if (!ParseOptions(args, options, err)) return 2;
+    const CommandLine& line = options.line;
+    auto loaded = LoadJob(line.positional[0], err);
+    if (!loaded) return 1;
+    auto machinings = FindMachinings(*loaded, line.Option("--machining").value_or(""), err);
+    if (!machinings) return 1;
+    if (machinings->empty()) {
+        err << "kavricam: the document has no machining to simulate\n";
+        return 1;
+    }
+    if (!LoadPaths(*loaded, *machinings, line.Option("--stages"), err)) return 1;
+
+    CKvw32Doc& document = *loaded->document;
+    const kvtypes::Unit* unit = document.GetLinearUnit();
+    const double metresPerUnit = kvtypes::Unit::Convert(1.0, unit, KVUnits::Meter);
+    MachiningPresentation presentation;
+    auto simulation = std::make_shared<MachiningSimulation>();
+    simulation->GetOptionsProp().fixtureExtruction = options.check;
+    simulation->GetOptionsProp().markToolTouching = options.check;
+    // Each event once per stage: a four-axis play shows a recorded event at
+    // every position after it, the stage's end first.
+    simulation->GetOptionsProp().actionType = 2;
+    presentation.SetSimulation(simulation);
+    for (Machining* machining : *machinings) presentation.AddMachining(*machining, {});
+    SourceBodies sources(document, *machinings);
+    if (!sources.GetSceneObject(options.source)) {
+        err << "kavricam: the document has no " << SourceName(options.source) << " to simulate; name one in it or choose"
+            << " another with --source\n";
+        return 1;
+    }
+
+    ExtructionStrategyArgs strategyArgs{&presentation, &sources, options.source, options.fourAxis, false};
+    std::unique_ptr<IExtructionStrategy> strategy(CreateStrategy(strategyArgs));
+    if (!strategy) {
+        err << "kavricam: no loaded plug-in offers a material-removal simulation\n";
+        return 1;
+    }
+    KVDocRegenContext context(&document, true, false, false);
+    try {
+        strategy->SetAccuracy(options.accuracy);
+        strategy->SetSaveType(SaveAsMesh);
+        strategy->Init(&context);
+    } catch (const std::exception& e) {
+        err << "kavricam: the simulation cannot start: " << Printable(std::string(e.what())) << '\n';
+        return 1;
+    }
+    if (!strategy->IsCorrect()) {
+        err << "kavricam: the " << SourceName(options.source)
+            << " gives nothing to simulate (no closed body with volume); check its bodies\n";
+        return 1;
+    }
+
+    const double length = presentation.GetProjectToolPathPresentation().GetLength();
+    const double target = options.to ? std::min(length, *options.to * metresPerUnit) : length;
+    std::vector<Event> events;
+    try {
+        events = Play(*strategy, presentation, target, options.fourAxis);
+    } catch (const std::exception& e) {
+        err << "kavricam: the simulation failed: " << Printable(std::string(e.what())) << '\n';
+        return 1;
+    }
+    const std::string unitName = CString(unit ? unit->GetSymbol() : L"m").ToUtf8();
+    for (const Event& e : events) {
+        std::string parts;
+        for (const std::string& name : PartNames(e.parts)) parts += (parts.empty() ? "" : ", ") + name;
+        out << e.kind << " at " << e.position / metresPerUnit << " " << unitName << ": machining "
+            << Printable(loaded->IdOf(&presentation.GetMachining(e.machining))) << ", stage " << e.stage << ", "
+            << parts << '\n';
+    }
+
+    // The simulated body, when an output needs it.
+    const auto outFile = line.Option("--out");
+    const auto saveFile = line.Option("--save");
+    const CKVMeshObject* result = nullptr;
+    if (outFile || saveFile || line.Option("--report")) {
+        result = dynamic_cast<const CKVMeshObject*>(strategy->CreateSelScnObj(document));
+        if (!result) {
+            err << "kavricam: the simulated body could not be made\n";
+            return 1;
+        }
+    }
+    int failed = 0;
+    std::string error;
+    if (outFile) {
+        if (!WriteStl(*result, *outFile, error)) {
+            err << "kavricam: " << error << '\n';
+            failed = 1;
+        } else {
+            out << "wrote " << Printable(*outFile) << " (" << result->GetTriangles().size() / 3 << " triangles)\n";
+        }
+    }
+    if (saveFile) {
+        const fs::path target = fs::absolute(*saveFile);
+        std::string stem = target.filename().string();
+        stem.resize(stem.size() - std::string_view(".kcam.json").size());
+        const fs::path stl = target.parent_path() / (stem + "-result.stl");
+        if (!WriteStl(*result, stl, error)) {
+            err << "kavricam: " << error << '\n';
+            failed = 1;
+        } else if (!SaveWithResult(*loaded, target, stl, err)) {
+            failed = 1;
+        } else {
+            out << "wrote " << Printable(target.string()) << " with the result body in "
+                << Printable(stl.filename().string()) << '\n';
+        }
+    }
+    if (auto report = line.Option("--report")) {
+        nlohmann::json j = {{"format", "kavricam-simulation"},
+                            {"version", 1},
+                            {"document", loaded->file.filename().string()},
+                            {"source", SourceName(options.source)},
+                            {"fourAxis", options.fourAxis},
+                            {"check", options.check},
+                            {"unit", unitName},
+                            {"length", length / metresPerUnit},
+                            {"position", target / metresPerUnit},
+                            {"volume", MeshVolume(*result)}};
+        j["machinings"] = nlohmann::json::array();
+        for (std::size_t i = 0; i < presentation.GetCount(); ++i)
+            j["machinings"].push_back(loaded->IdOf(&presentation.GetMachining(i)));
+        j["events"] = nlohmann::json::array();
+        for (const Event& e : events)
+            j["events"].push_back({{"kind", e.kind},
+                                   {"position", e.position / metresPerUnit},
+                                   {"machining", loaded->IdOf(&presentation.GetMachining(e.machining))},
+                                   {"stage", e.stage},
+                                   {"parts", PartNames(e.parts)}});
+        std::ofstream file(*report, std::ios::trunc);
+        file << j.dump(2) << '\n';
+        file.close();
+        if (!file) {
+            err << "kavricam: cannot write " << Printable(*report) << '\n';
+            failed = 1;
+        }
+    }
+    if (auto png = line.Option("--png")) {
+#if KAVRICAM_SCENE
+        try {
+            Kavri::Scene::DocumentScene scene(document, &*loaded);
+            SelScnObj* owner = sources.GetSceneObject(options.source);
+            strategy->AddToScene(scene, *owner);
+            strategy->UpdateInScene(scene, *owner);
+            scene.FitView(Kavri::Scene::ViewKind::Iso);
+            Kavri::Scene::Coin::SceneRenderer renderer(scene);
+            const Kavri::Scene::Coin::Image picture = renderer.Render(1280, 960);
+            if (auto problem = Kavri::Scene::Coin::SavePng(*png, picture)) {
+                err << "kavricam: " << Printable(*problem) << '\n';
+                failed = 1;
+            } else {
+                out << "wrote " << Printable(*png) << " (1280x960)\n";
+            }
+            strategy->RemoveFromScene(scene, *owner);
+        } catch (const std::exception& e) {
+            err << "kavricam: cannot draw the picture: " << Printable(std::string(e.what())) << '\n';
+            failed = 1;
+        }
+#else
+        (void)png;
+        err << "kavricam: --png is not built here: it needs Coin3D, EGL, OpenGL and libpng (scripts/install-deps)\n";
+        failed = 1;
+#endif
+    }
+    return failed;
+}
+
+}  // namespace Kavri::Cam::App

@@ -1,0 +1,126 @@
+#include "StagesInput.h"
+
+#include "kavri/host/Stages.h"
+#include "kavri/host/Units.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <fstream>
+#include <stdexcept>
+
+namespace Kavri::Cam::App {
+namespace {
+
+// A stages file is written by the program; a much larger one is refused
+// before it is read whole.
+constexpr std::uintmax_t kMaxStagesFileBytes = 256u << 20;
+
+const kvtypes::Unit* Mm() { return KVUnits::Millimeter; }
+
+double Number(const nlohmann::json& stage, const char* member) {
+    const auto it = stage.find(member);
+    if (it == stage.end() || !it->is_number() || !std::isfinite(it->get<double>()))
+        throw std::runtime_error(std::string("has no number '") + member + "'");
+    return it->get<double>();
+}
+
+KVM::SSE::Vector3d Point(const nlohmann::json& stage, const char* member) {
+    const auto it = stage.find(member);
+    if (it == stage.end() || !it->is_array() || it->size() != 3)
+        throw std::runtime_error(std::string("has no point '") + member + "' of three numbers");
+    double c[3];
+    for (int i = 0; i < 3; ++i) {
+        const nlohmann::json& v = (*it)[static_cast<std::size_t>(i)];
+        if (!v.is_number() || !std::isfinite(v.get<double>()))
+            throw std::runtime_error(std::string("has a point '") + member + "' that is not three numbers");
+        c[i] = v.get<double>();
+    }
+    return {c[0], c[1], c[2]};
+}
+
+void AddStage(StagesBuilder& b, const nlohmann::json& stage) {
+    if (!stage.is_object() || !stage.contains("kind") || !stage["kind"].is_string())
+        throw std::runtime_error("is no object with a kind");
+    const std::string kind = stage["kind"];
+    if (kind == "MoveFrom3D") {
+        b.AddStage<MoveFrom3DStage>().SetPointAs(Point(stage, "point"), Mm());
+    } else if (kind == "Line3D") {
+        b.AddStage<Line3DStage>().SetPointAs(Point(stage, "point"), Mm());
+    } else if (kind == "PositioningLine3D") {
+        static_cast<Line3DStage&>(b.AddStage(StageType::PositioningLine3D)).SetPointAs(Point(stage, "point"), Mm());
+    } else if (kind == "Arc3D") {
+        b.AddStage<Arc3DStage>()
+            .SetEndAs(Point(stage, "end"), Mm())
+            .SetCenterAs(Point(stage, "center"), Mm())
+            .SetNormal(Point(stage, "normal"))
+            .SetRadiusAs(Number(stage, "radius"), Mm());
+    } else if (kind == "Helix") {
+        const double turns = Number(stage, "turns");
+        if (turns < 0 || turns > 1e6 || turns != std::floor(turns))
+            throw std::runtime_error("has turns that are no whole number from 0 to a million");
+        b.AddStage<HelixStage>()
+            .SetEndAs(Point(stage, "end"), Mm())
+            .SetCenterAs(Point(stage, "center"), Mm())
+            .SetNormal(Point(stage, "normal"))
+            .SetRadiusAs(Number(stage, "radius"), Mm())
+            .SetCyclesCount(static_cast<int>(turns));
+    } else if (kind == "Feedrate") {
+        auto& feed = b.AddStage<FeedrateStage>();
+        if (stage.contains("feed")) feed.SetFeedrateAs(Number(stage, "feed"), KVUnits::MillimeterPerMinute);
+    } else if (kind == "Rapid") {
+        b.AddStage<RapidStage>();
+    } else if (kind == "SectionBegin") {
+        b.AddStage<SectionBeginStage>().SetSectionType(static_cast<StageSectionType>(Number(stage, "section")));
+    } else if (kind == "SectionEnd") {
+        b.AddStage<SectionEndStage>();
+    } else if (kind == "SpindleSpeed") {
+        b.AddStage<SpindleSpeedStage>().SetSpindleDirection(static_cast<int>(Number(stage, "direction")));
+    } else if (kind == "Cool") {
+        b.AddStage<CoolStage>().SetCoolMode(static_cast<int>(Number(stage, "mode")));
+    } else if (kind == "ToolAxis") {
+        b.AddStage<ToolAxisStage>().SetDirection(Point(stage, "direction"));
+    } else if (kind == "CutterCompensation") {
+        b.AddStage<CutterCompensationStage>().SetType(static_cast<CutterCompensationType>(Number(stage, "type")));
+    } else if (kind == "Command") {
+        b.AddStage<CommandStage>().SetCommandType(static_cast<int>(Number(stage, "command")));
+    } else {
+        throw std::runtime_error("has the unknown kind '" + kind + "'");
+    }
+}
+
+}  // namespace
+
+StagesFile ReadStagesFile(const std::filesystem::path& file) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) throw std::runtime_error("is no file");
+    if (std::filesystem::file_size(file, error) > kMaxStagesFileBytes) throw std::runtime_error("is larger than 256 MiB");
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot be read");
+    nlohmann::json j;
+    try {
+        j = nlohmann::json::parse(in, nullptr, true, false);
+    } catch (const nlohmann::json::exception&) {
+        throw std::runtime_error("is no JSON");
+    }
+    if (!j.is_object() || j.value("format", "") != "kavricam-stages" || !j.contains("stages") || !j["stages"].is_array())
+        throw std::runtime_error("is no stages file (docs/stages-format.md)");
+    StagesFile out;
+    if (j.contains("machining") && j["machining"].is_object() && j["machining"].contains("id") &&
+        j["machining"]["id"].is_string())
+        out.machining = j["machining"]["id"];
+    out.path = std::make_shared<ToolPath>();
+    StagesBuilder builder = out.path->GetStagesBuilder();
+    std::size_t index = 0;
+    for (const nlohmann::json& stage : j["stages"]) {
+        try {
+            AddStage(builder, stage);
+        } catch (const std::runtime_error& e) {
+            throw std::runtime_error("stage " + std::to_string(index) + " " + e.what());
+        }
+        ++index;
+    }
+    return out;
+}
+
+}  // namespace Kavri::Cam::App

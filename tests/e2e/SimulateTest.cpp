@@ -1,0 +1,259 @@
+// kavricam simulate as a person runs it on the simulation example: the
+// simulated stock written as STL is judged by the volume the machinings
+// remove, and the crash's notches by the stages they are reported at.
+
+#include "TestData.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <numbers>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using Kavri::Testing::SourcePath;
+
+namespace {
+
+fs::path BinFolder() { return fs::read_symlink("/proc/self/exe").parent_path(); }
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A copy of examples/sim in a scratch folder, removed afterwards.
+class SimFolder {
+public:
+    SimFolder() {
+        static int count = 0;
+        folder_ = fs::temp_directory_path() / ("kavricam-e2e-sim-" + std::to_string(::getpid()) + "-" +
+                                               std::to_string(++count));
+        fs::remove_all(folder_);
+        fs::copy(SourcePath("examples/sim"), folder_, fs::copy_options::recursive);
+    }
+    ~SimFolder() { fs::remove_all(folder_); }
+    const fs::path& Path() const { return folder_; }
+
+    struct Result {
+        int code = -1;
+        std::string out, err;
+    };
+    // kavricam ARGS run in the folder.
+    Result Run(const std::string& args) const {
+        const std::string command = "cd '" + folder_.string() + "' && timeout 600 '" +
+                                    (BinFolder() / "kavricam").string() + "' " + args + " >'" +
+                                    (folder_ / "stdout").string() + "' 2>'" + (folder_ / "stderr").string() + "'";
+        const int status = std::system(command.c_str());
+        Result r;
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.out = ReadFile(folder_ / "stdout");
+        r.err = ReadFile(folder_ / "stderr");
+        return r;
+    }
+    Result Simulate(const std::string& args) const {
+        return Run("simulate sim.kcam.json --stages stages " + args);
+    }
+
+private:
+    fs::path folder_;
+};
+
+using P3 = std::array<float, 3>;
+
+struct Stl {
+    std::vector<std::array<P3, 3>> triangles;
+
+    double Volume() const {
+        double six = 0;
+        for (const auto& [a, b, c] : triangles)
+            six += double(a[0]) * (double(b[1]) * c[2] - double(b[2]) * c[1]) -
+                   double(a[1]) * (double(b[0]) * c[2] - double(b[2]) * c[0]) +
+                   double(a[2]) * (double(b[0]) * c[1] - double(b[1]) * c[0]);
+        return six / 6.0;
+    }
+    // Every edge is met once each way: the surface is closed and oriented.
+    bool IsClosed() const {
+        std::map<std::pair<P3, P3>, int> edges;
+        for (const auto& t : triangles)
+            for (int i = 0; i < 3; ++i) ++edges[{t[i], t[(i + 1) % 3]}];
+        for (const auto& [edge, n] : edges) {
+            auto back = edges.find({edge.second, edge.first});
+            if (back == edges.end() || back->second != n) return false;
+        }
+        return !triangles.empty();
+    }
+};
+
+Stl ReadStl(const fs::path& file) {
+    const std::string bytes = ReadFile(file);
+    Stl stl;
+    if (bytes.size() < 84) return stl;
+    std::uint32_t count = 0;
+    std::memcpy(&count, bytes.data() + 80, 4);
+    if (bytes.size() != 84 + std::size_t(count) * 50) return stl;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        std::array<P3, 3> t;
+        std::memcpy(t.data(), bytes.data() + 84 + std::size_t(i) * 50 + 12, 36);
+        stl.triangles.push_back(t);
+    }
+    return stl;
+}
+
+constexpr double kBlock = 100.0 * 70.0 * 30.0;
+constexpr double kCell = 0.5;  // the verifier's cell at the default accuracy
+
+nlohmann::json Report(const SimFolder& sim, const std::string& args) {
+    const auto r = sim.Simulate(args + " --report report.json");
+    EXPECT_EQ(r.code, 0) << r.err;
+    return nlohmann::json::parse(ReadFile(sim.Path() / "report.json"));
+}
+
+// The path length to the end of each stage of a stages file made of lines
+// (the crash's), in millimetres.
+std::vector<double> StageEnds(const fs::path& file) {
+    const auto j = nlohmann::json::parse(ReadFile(file));
+    std::vector<double> ends;
+    std::array<double, 3> at{};
+    double length = 0;
+    for (const auto& s : j["stages"]) {
+        if (s["kind"] == "MoveFrom3D") {
+            for (int i = 0; i < 3; ++i) at[i] = s["point"][i];
+        } else if (s["kind"] == "Line3D") {
+            std::array<double, 3> to;
+            for (int i = 0; i < 3; ++i) to[i] = s["point"][i];
+            length += std::hypot(to[0] - at[0], to[1] - at[1], to[2] - at[2]);
+            at = to;
+        }
+        ends.push_back(length);
+    }
+    return ends;
+}
+
+TEST(Simulate, SlotAndGrooveRemoveTheirClosedFormVolumes) {
+    SimFolder sim;
+    struct Case {
+        const char* machining;
+        double removed;  // mm³
+        double surface;  // the cut's surface, mm²
+    };
+    const double groove = 4.0 * std::numbers::pi * 15.0 * 5.0 * 4.0;
+    const Case cases[] = {
+        {"slot", 100.0 * 10.0 * 5.5, 100.0 * 10.0 + 2 * 100.0 * 5.5},
+        {"groove", groove, 2 * std::numbers::pi * 15.0 * 10.0 + 2 * std::numbers::pi * 30.0 * 4.0},
+    };
+    for (const Case& c : cases) {
+        for (const char* fourAxis : {"", " --four-axis"}) {
+            SCOPED_TRACE(std::string(c.machining) + fourAxis);
+            const auto r = sim.Simulate(std::string("--machining ") + c.machining + fourAxis + " --out result.stl");
+            ASSERT_EQ(r.code, 0) << r.err;
+            const Stl stl = ReadStl(sim.Path() / "result.stl");
+            EXPECT_TRUE(stl.IsClosed());
+            EXPECT_NEAR(kBlock - stl.Volume(), c.removed, c.surface * kCell);
+        }
+    }
+}
+
+TEST(Simulate, CrashReportsTheRapidAndTheHolderAtTheirStagesEnds) {
+    SimFolder sim;
+    const std::vector<double> ends = StageEnds(sim.Path() / "stages" / "crash.stages.json");
+    std::vector<std::pair<std::string, int>> seen[2];
+    int run = 0;
+    for (const char* mode : {"", " --four-axis"}) {
+        SCOPED_TRACE(mode);
+        const nlohmann::json report = Report(sim, std::string("--machining crash --check") + mode);
+        std::vector<nlohmann::json> notches;
+        for (const auto& e : report["events"])
+            if (e["kind"] == "notch") notches.push_back(e);
+        ASSERT_EQ(notches.size(), 2u) << report.dump(1);
+        // The rapid through the block, with the cutting part.
+        EXPECT_EQ(notches[0]["stage"], 3);
+        EXPECT_NEAR(notches[0]["position"].get<double>(), ends[3], 1e-6);
+        EXPECT_NE(std::find(notches[0]["parts"].begin(), notches[0]["parts"].end(), "cutting"), notches[0]["parts"].end());
+        // The plunge, with the holder.
+        EXPECT_EQ(notches[1]["stage"], 7);
+        EXPECT_NEAR(notches[1]["position"].get<double>(), ends[7], 1e-6);
+        EXPECT_NE(std::find(notches[1]["parts"].begin(), notches[1]["parts"].end(), "holder"), notches[1]["parts"].end());
+        for (const auto& e : report["events"])
+            seen[run].emplace_back(e["kind"], e["stage"]);
+        ++run;
+    }
+    EXPECT_EQ(seen[0], seen[1]) << "four-axis play reports the same events";
+    // Without --check nothing is reported.
+    EXPECT_TRUE(Report(sim, "--machining crash")["events"].empty());
+}
+
+TEST(Simulate, HalfWayCutsOnlyWhatLiesBefore) {
+    SimFolder sim;
+    // The slot's path: 15.5 mm down outside the block, 140 mm along it, 15.5 mm up.
+    const double half = (15.5 + 140.0 + 15.5) / 2;
+    const auto r = sim.Simulate("--machining slot --to " + std::to_string(half) + " --out half.stl");
+    ASSERT_EQ(r.code, 0) << r.err;
+    // The tool stands at x = 50: the slot up to there and half the tool's disc.
+    const double removed = 50.0 * 10.0 * 5.5 + std::numbers::pi * 25.0 / 2 * 5.5;
+    const double surface = 50.0 * 10.0 + 2 * 50.0 * 5.5 + std::numbers::pi * 5.0 * 5.5;
+    EXPECT_NEAR(kBlock - ReadStl(sim.Path() / "half.stl").Volume(), removed, surface * kCell);
+}
+
+TEST(Simulate, PartSourceReportsTheSlotsGouge) {
+    SimFolder sim;
+    const nlohmann::json report = Report(sim, "--machining slot --source part --check");
+    ASSERT_FALSE(report["events"].empty()) << report.dump(1);
+    EXPECT_EQ(report["events"][0]["kind"], "notch");
+    EXPECT_EQ(report["events"][0]["stage"], 4) << "the feed line through the block";
+    // The groove stays above the part.
+    EXPECT_TRUE(Report(sim, "--machining groove --source part --check")["events"].empty());
+}
+
+TEST(Simulate, SavedDocumentHoldsTheResultBody) {
+    SimFolder sim;
+    const auto r = sim.Simulate("--machining slot --out result.stl --save sim-cut.kcam.json");
+    ASSERT_EQ(r.code, 0) << r.err;
+    ASSERT_TRUE(fs::exists(sim.Path() / "sim-cut-result.stl"));
+    EXPECT_NEAR(ReadStl(sim.Path() / "sim-cut-result.stl").Volume(), ReadStl(sim.Path() / "result.stl").Volume(), 1e-6);
+    const auto info = sim.Run("info sim-cut.kcam.json");
+    ASSERT_EQ(info.code, 0) << info.err;
+    EXPECT_NE(info.out.find("simulation-result"), std::string::npos) << info.out;
+    // The saved job simulates like the original.
+    const auto again = sim.Run("simulate sim-cut.kcam.json --stages stages --machining groove --out again.stl");
+    EXPECT_EQ(again.code, 0) << again.err;
+}
+
+TEST(Simulate, WrongArgumentsAndMissingStages) {
+    SimFolder sim;
+    struct Case {
+        const char* args;
+        int code;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"simulate sim.kcam.json --source chuck", 2, "--source is stock, part or fixture"},
+        {"simulate sim.kcam.json --accuracy 3", 2, "--accuracy is 0"},
+        {"simulate sim.kcam.json --to -1", 2, "--to is a path length"},
+        {"simulate sim.kcam.json --save ../elsewhere.kcam.json", 2, "in the document's own folder"},
+        {"simulate sim.kcam.json --save sim.kcam.json", 2, "overwrite the document"},
+        {"simulate", 2, "a document is needed"},
+        {"simulate sim.kcam.json --stages nowhere", 2, "is no folder"},
+        {"simulate sim.kcam.json --stages . --machining slot", 1, "is missing"},
+        {"simulate sim.kcam.json --machining nothing --stages stages", 1, "nothing"},
+    };
+    for (const Case& c : cases) {
+        const auto r = sim.Run(c.args);
+        EXPECT_EQ(r.code, c.code) << c.args << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << "\n" << r.err;
+    }
+}
+
+}  // namespace
