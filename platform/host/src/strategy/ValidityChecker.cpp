@@ -33,6 +33,37 @@ CString FormatMessageNumber(double value) {
     return CString(s);
 }
 
+void ErrorData::Add(AssertionLevel level, const CString& text) {
+    for (Entry& entry : entries_)
+        if (entry.text == text) {
+            if (static_cast<int>(level) > static_cast<int>(entry.level)) entry.level = level;
+            return;
+        }
+    entries_.push_back({level, text});
+}
+
+bool ErrorData::IsBlockingError() const {
+    return std::any_of(entries_.begin(), entries_.end(), [](const Entry& e) { return e.level == AssertionLevel::Error; });
+}
+
+CString ErrorData::ToString(const CString& prefix) const {
+    std::wstring text;
+    for (const Entry& entry : entries_) {
+        std::wstring line = entry.text.str();
+        if (!prefix.IsEmpty() && line.starts_with(prefix.str())) line.erase(0, prefix.str().size());
+        if (!text.empty()) text += L'\n';
+        text += line;
+    }
+    return CString(text);
+}
+
+void BaseValidityChecker::InitializeForUiForms() {
+    requirementWording_ = true;
+    valuesInMessages_ = false;
+    mirroredMessage_ = false;
+    prefix_ = CString();
+}
+
 bool AssertedParameter::SameParameterAs(const AssertedParameter& other) const {
     return parameter.GetParameters() == other.parameter.GetParameters() &&
            parameter.GetParameterDescriptor() == other.parameter.GetParameterDescriptor();

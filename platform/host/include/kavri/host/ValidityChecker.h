@@ -49,6 +49,27 @@ struct ValidityMessage {
     std::vector<UniqueIdentifier> parameters;  // the asserted parameters, in order
 };
 
+// The messages a form shows on one control, each with its level.
+class ErrorData {
+public:
+    struct Entry {
+        AssertionLevel level;
+        CString text;
+    };
+    // A text already held keeps its first entry, raised to the higher level.
+    void Add(AssertionLevel level, const CString& text);
+    const std::vector<Entry>& GetEntries() const { return entries_; }
+    bool IsEmpty() const { return entries_.empty(); }
+    // An error-level message blocks the machining.
+    bool IsBlockingError() const;
+    // The texts one a line, in the order they came; `prefix` (the checker's
+    // prefix for composed texts) is dropped where a text starts with it.
+    CString ToString(const CString& prefix) const;
+
+private:
+    std::vector<Entry> entries_;
+};
+
 class BaseValidityChecker {
 public:
     // Open while one check runs; the asserted parameters are forgotten when the
@@ -149,6 +170,10 @@ public:
     void SetValuesInMessages(bool on) { valuesInMessages_ = on; }
     bool IsMirroredMessage() const { return mirroredMessage_; }
     void SetMirroredMessage(bool on) { mirroredMessage_ = on; }
+    // Sets the checker up for messages shown beside a form's controls:
+    // composed texts name the required relation (" ≥ ": the relation
+    // mode), without the other operand's value and with no prefix.
+    void InitializeForUiForms();
     // Compare in the right operand's unit instead of the left one's.
     bool IsRightSideForUnit() const { return rightSideForUnit_; }
     RightSideUnitHolder WithRightSideForUnit(bool on);

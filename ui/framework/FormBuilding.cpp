@@ -1,0 +1,55 @@
+#include "ui/framework/FormBuilding.h"
+
+#include "kavri/host/Text.h"
+#include "kavri/win/UuidString.h"
+
+#include <cmath>
+
+namespace Kavri::Cam::MW::UI {
+
+kvpf::GridControl* AddGrid(Cam::UI::StrategyFormBuilder& builder, const CString& name, int rows, int columns) {
+    kvpf::GridControl* grid = builder.Add(kvpf::GridControl::Create(name), -1);
+    grid->Setup(rows, columns);
+    return grid;
+}
+
+kvpf::SelectControl* AddSelect(Cam::UI::StrategyFormBuilder& builder, const IntParameterAccessor& parameter,
+                               std::function<int()> source) {
+    return builder.AddSelect(parameter, std::move(source));
+}
+
+kvpf::Image LoadFormIcon(const CString& name, std::vector<int> sizes) {
+    return LoadResourceImage(CString(L"KavriCAM\\") + name, std::move(sizes));
+}
+
+kvpf::Image LoadResourceImage(const CString& name, std::vector<int> sizes) {
+    return kvpf::Image::FromFilePath(Kavri::Images::ResourceManager::Instance().GetImagePath(name), sizes);
+}
+
+std::shared_ptr<CSearchFilter> MakeTypeFilter(int objectType) { return std::make_shared<CSearchFilter>(objectType); }
+
+CString TranslateKey(std::wstring_view key) { return Kavri::I18n::Translate(key); }
+
+bool ReturnTrue(IStrategyFormTab&) { return true; }
+
+kvpf::InputControlBase* AsInputControl(kvpf::BaseControl* control) {
+    return dynamic_cast<kvpf::InputControlBase*>(control);
+}
+
+bool CommitPendingEdit(kvpf::BaseControl*) { return false; }
+
+UniqueIdentifier ParseUuidString(std::string_view text) { return UniqueIdentifier{Kavri::Win::ParseUuidString(text)}; }
+
+void SetPrecisionFromRangeMin(kvpf::NumericInputControl* input) {
+    if (!input) return;
+    const kvpf::RangeWithUnit& range = input->GetRange();
+    if (!range.unit) return;
+    const double min = range.min.value_or(0.0);
+    const double v = input->GetUnit() ? kvtypes::Unit::Convert(min, range.unit, input->GetUnit()) : min;
+    // The small allowance keeps an exact power of ten from rounding down a decade.
+    double precision = v > 0 ? std::pow(10.0, std::floor(std::log10(v) + 1e-9)) : 0.0;
+    if (precision > 1e-4) precision = 0.0;
+    input->SetPrecision(precision);
+}
+
+}  // namespace Kavri::Cam::MW::UI

@@ -1,0 +1,108 @@
+#pragma once
+// Small page-building operations every tab and markup uses: controls created
+// by name and appended to a builder, a container or a grid cell; icons; pick
+// filters; event subscription and translated texts.
+
+#include "kavri/forms/Controls.h"
+#include "kavri/forms/Filters.h"
+#include "kavri/forms/Image.h"
+#include "kavri/forms/StrategyFormBuilder.h"
+#include "kavri/host/UniqueIdentifier.h"
+
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace Kavri::Cam::MW::UI {
+
+class IStrategyFormTab;
+
+namespace Detail {
+// Appends the control (index -1) to a builder, a container's control-adding
+// interface or a control (pointer), or puts it into a grid cell.
+template <class Container, class T>
+T* Append(Container& container, kvpf::Handle<T> control) {
+    if constexpr (std::is_pointer_v<Container>) {
+        return container->Add(std::move(control), -1);
+    } else if constexpr (std::is_same_v<Container, kvpf::GridCell>) {
+        T* raw = control.get();
+        container.SetContent(kvpf::Handle<kvpf::BaseControl>(std::move(control)));
+        return raw;
+    } else {
+        return container.Add(std::move(control), -1);
+    }
+}
+}  // namespace Detail
+
+template <class C>
+kvpf::FrameControl* AddFrame(C&& container, const CString& name) {
+    return Detail::Append(container, kvpf::FrameControl::Create(name));
+}
+template <class C>
+kvpf::ExpanderControl* AddExpander(C&& container, const CString& name) {
+    return Detail::Append(container, kvpf::ExpanderControl::Create(name));
+}
+template <class C>
+kvpf::StaticTextControl* AddStaticText(C&& container, const CString& name) {
+    return Detail::Append(container, kvpf::StaticTextControl::Create(name));
+}
+// `orientation`: 0 vertical (what the containers pass), 1 horizontal.
+template <class C>
+kvpf::GroupControl* AddGroup(C&& container, const CString& name, int orientation) {
+    kvpf::GroupControl* group = Detail::Append(container, kvpf::GroupControl::Create(name));
+    group->Setup(orientation);
+    return group;
+}
+// A group appended to a container's children.
+inline kvpf::GroupControl* AddGroupControl(kvpf::BaseControl* container, const CString& name) {
+    return container->Add(kvpf::GroupControl::Create(name), -1);
+}
+template <class C>
+kvpf::TabControl* AddTabControl(C&& container, const CString& name) {
+    return Detail::Append(container, kvpf::TabControl::Create(name));
+}
+// A grid of that size appended through the builder.
+kvpf::GridControl* AddGrid(Cam::UI::StrategyFormBuilder& builder, const CString& name, int rows, int columns);
+// A select of an integer parameter (its items: the enumeration's values).
+kvpf::SelectControl* AddSelect(Cam::UI::StrategyFormBuilder& builder, const IntParameterAccessor& parameter,
+                               std::function<int()> source = {});
+
+// The form icon "KavriCAM\<name>" from the host's images, in the given sizes.
+kvpf::Image LoadFormIcon(const CString& name, std::vector<int> sizes);
+// The same without the prefix.
+kvpf::Image LoadResourceImage(const CString& name, std::vector<int> sizes);
+
+// A pick filter that accepts the objects of one host object type.
+std::shared_ptr<CSearchFilter> MakeTypeFilter(int objectType);
+
+// Adds the handler to the event; the event keeps its copy.
+template <class... Args, class H>
+int SubscribeEvent(kvpf::EventSetter<Args...> setter, H&& handler) {
+    return setter.Add(typename kvpf::EventSetter<Args...>::Handler(std::forward<H>(handler)));
+}
+
+// The translated text of a key.
+CString TranslateKey(std::wstring_view key);
+
+// The visibility predicate of sub-pages that are always shown.
+bool ReturnTrue(IStrategyFormTab&);
+
+// The control as an input control, or null.
+kvpf::InputControlBase* AsInputControl(kvpf::BaseControl* control);
+// Finishes an edit the user typed but has not applied, in the input or in the
+// focused input of its window. The host's inputs apply what is typed at once,
+// so no edit is ever pending and this answers false.
+bool CommitPendingEdit(kvpf::BaseControl* input);
+
+// Identifier text, "XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX" or the same in
+// braces, digits of either case. Throws std::invalid_argument naming what is wrong.
+UniqueIdentifier ParseUuidString(std::string_view text);
+
+// After a range was set on the input: its precision follows the range's
+// lower limit (10^floor(log10 min) in the input's unit, 0 above 1e-4 or for
+// a limit not above 0). A range without unit leaves the precision as it is.
+void SetPrecisionFromRangeMin(kvpf::NumericInputControl* input);
+
+}  // namespace Kavri::Cam::MW::UI
