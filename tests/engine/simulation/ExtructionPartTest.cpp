@@ -221,3 +221,56 @@ TEST(ExtructionPart, PieceOffThePathMovesNothing) {
 
 }  // namespace
 }  // namespace Kavri::Cam::MW
+
+#include "engine/strategies/turning/FaceStrategy.h"
+
+#include "kavri/host/TurningTools.h"
+
+namespace Kavri::Cam::MW {
+namespace {
+
+// A turning pass with no turning frame: the tool turns about the machining's
+// own axis (global z here), which its settings carry, and cuts the stock's
+// corners outside the pass's radius.
+TEST(ExtructionPart, TurningMachiningWithoutAFrameTurnsAboutItsAxis) {
+    auto path = std::make_shared<ToolPath>();
+    auto b = path->GetStagesBuilder();
+    b.AddStage<MoveFrom3DStage>().SetPointAs({0.008, 0, 0.035}, M());
+    b.AddStage<FeedrateStage>();
+    b.AddStage<Line3DStage>().SetPointAs({0.008, 0, 0.02}, M());
+    Machining machining;
+    machining.SetToolPath(std::move(path));
+    machining.SetStrategy(Turning::FaceStrategy::UID, std::make_unique<Turning::FaceStrategy>());
+    Simulation::MachiningPresentation presentation;
+    presentation.SetSimulation(std::make_shared<Simulation::MachiningSimulation>());
+    presentation.AddMachining(machining, {});
+    Tool tool;
+    tool.SetLogic(std::make_shared<ToolLogics::TurningCutter>());
+
+    MwVerifierSession session;
+    session.SetStock({BoxMesh(-10, -10, 0, 10, 10, 30)}, 1, true);
+    session.AddTool(tool, {0, 0, 0}, 0, SourceBodyType::Stock);
+    session.AddPart(0, std::make_unique<MwExtructionStrategyPart>(session, presentation));
+    session.Activate(0);
+    const double uncut = session.GetVerifier().GetStockVolume();
+    double from = 0.0;
+    session.Play(from, presentation.GetProjectToolPathPresentation().GetLength());
+
+    ASSERT_TRUE(session.SelectToolElement(0, WholeTool));
+    EXPECT_EQ(session.GetVerifier().GetToolSettings().turningMode, 1);
+    // The corners outside 8 mm go at least over the pass's 10 mm of height (the
+    // insert and its holder reach further down); inside 8 mm nothing goes.
+    const double corners = (400.0 - std::numbers::pi * 64.0) * 10.0;
+    EXPECT_LT(session.GetVerifier().GetStockVolume(), uncut - 0.95 * corners);
+    const auto corner = session.GetVerifier().GetColumn(9.5, 9.5);
+    EXPECT_TRUE(corner.empty() || corner.back().second < 20.6);
+    for (const auto& [x, y] : {std::pair{0.0, 7.5}, std::pair{7.5, 0.0}, std::pair{-5.0, -5.0}}) {
+        const auto inside = session.GetVerifier().GetColumn(x, y);
+        ASSERT_EQ(inside.size(), 1u);
+        EXPECT_NEAR(inside.front().first, 0.0, 1e-3);
+        EXPECT_NEAR(inside.front().second, 30.0, 1e-3);
+    }
+}
+
+}  // namespace
+}  // namespace Kavri::Cam::MW
