@@ -88,10 +88,25 @@ void MwPluginCallbackExtension::CreateTools() {
 }
 
 void MwPluginCallbackExtension::ModifyCreateMachiningsList(CreateMachiningsLists& lists) {
-    lists.clear();
-    lists[StrategyType::Milling] = CommandsOf(kMilling);
-    lists[StrategyType::Turning] = CommandsOf(kTurning);
-    lists[StrategyType::HoleMaking] = CommandsOf(kHoleMaking);
+    // Only this module's commands are replaced: what the host and other
+    // plug-ins listed stays, and a second call adds nothing twice.
+    std::vector<CamCommandId::CamCommandId> ours;
+    for (const auto* family : {&kMilling, &kTurning, &kHoleMaking}) {
+        const auto commands = CommandsOf(*family);
+        ours.insert(ours.end(), commands.begin(), commands.end());
+    }
+    for (auto it = lists.begin(); it != lists.end();) {
+        std::erase_if(it->second, [&](CamCommandId::CamCommandId id) {
+            return std::find(ours.begin(), ours.end(), id) != ours.end();
+        });
+        it = it->second.empty() ? lists.erase(it) : std::next(it);
+    }
+    for (const auto& [type, family] : {std::pair{StrategyType::Milling, &kMilling}, std::pair{StrategyType::Turning, &kTurning},
+                                       std::pair{StrategyType::HoleMaking, &kHoleMaking}}) {
+        const auto commands = CommandsOf(*family);
+        auto& list = lists[type];
+        list.insert(list.end(), commands.begin(), commands.end());
+    }
 }
 
 void MwPluginCallbackExtension::ModifyObjContextMenu(CKvw32Doc* document, CKVObject* object, CMenu* menu) {

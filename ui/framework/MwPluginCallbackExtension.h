@@ -11,7 +11,7 @@ namespace Kavri::Cam::Extension {
 class MwPluginCallbackExtension : public IPluginCallbackExtension {
 public:
     void CreateTools() override;
-    // Replaces whatever the lists held with this plug-in's three families.
+    // Appends this plug-in's three families, replacing its own earlier entries.
     void ModifyCreateMachiningsList(CreateMachiningsLists& lists) override;
     void ModifyObjContextMenu(CKvw32Doc* document, CKVObject* object, CMenu* menu) override;
 };

@@ -134,19 +134,20 @@ TEST(UiStartUp, StartCommandsOfOfferedStrategiesAreRegistered) {
     Kavri::Cam::UI::CommandHelper::SetMachiningStarter(nullptr);
 }
 
-TEST(UiStartUp, CreateMachiningsListsAreReplacedByTheThreeFamilies) {
+TEST(UiStartUp, CreateMachiningsListsGetTheThreeFamiliesAndKeepOtherEntries) {
     Extension::CreateMachiningsLists lists;
     lists[StrategyType::Undefined] = {CamCommandId::CamCommandId(99)};
-    lists[StrategyType::Milling] = {CamCommandId::CamCommandId(98)};
+    lists[StrategyType::Milling] = {CamCommandId::CamCommandId(98), CamCommandId::CamCommandId(23)};
     ASSERT_NE(TheExtension(), nullptr);
     TheExtension()->ModifyCreateMachiningsList(lists);
+    TheExtension()->ModifyCreateMachiningsList(lists);  // nothing twice
     auto numbers = [&](StrategyType type) {
         std::vector<int> out;
         for (auto id : lists[type]) out.push_back(static_cast<int>(id));
         return out;
     };
-    EXPECT_EQ(lists.size(), 3u);
-    EXPECT_EQ(numbers(StrategyType::Milling), (std::vector<int>{23, 24, 38, 22, 21, 31}));
+    EXPECT_EQ(numbers(StrategyType::Undefined), (std::vector<int>{99}));
+    EXPECT_EQ(numbers(StrategyType::Milling), (std::vector<int>{98, 23, 24, 38, 22, 21, 31}));
     EXPECT_EQ(numbers(StrategyType::Turning), (std::vector<int>{37, 32, 36, 25, 33, 48}));
     EXPECT_EQ(numbers(StrategyType::HoleMaking), (std::vector<int>{42, 39, 40, 35, 43, 41, 45}));
 }
