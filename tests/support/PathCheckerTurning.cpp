@@ -101,6 +101,50 @@ private:
     std::map<std::pair<int, std::string>, TurningFault> worst_;
 };
 
+// What the feed moves have cut so far: the insert at each place along them.
+class CutAway {
+public:
+    void Add(std::vector<P2> insert) {
+        Box b;
+        for (const P2& v : insert) {
+            b.lo.x = std::min(b.lo.x, v.x), b.lo.y = std::min(b.lo.y, v.y);
+            b.hi.x = std::max(b.hi.x, v.x), b.hi.y = std::max(b.hi.y, v.y);
+        }
+        boxes_.push_back(b);
+        inserts_.push_back(Region{{std::move(insert)}});
+    }
+    // Whether the point lies in material already cut (within the tolerance).
+    bool Covers(const P2& p, double tol) const {
+        for (std::size_t i = 0; i < inserts_.size(); ++i) {
+            const Box& b = boxes_[i];
+            if (p.x < b.lo.x - tol || p.x > b.hi.x + tol || p.y < b.lo.y - tol || p.y > b.hi.y + tol) continue;
+            if (inserts_[i].Contains(p) || inserts_[i].Distance(p) <= tol) return true;
+        }
+        return false;
+    }
+
+private:
+    struct Box {
+        P2 lo{kInf, kInf}, hi{-kInf, -kInf};
+    };
+    std::vector<Box> boxes_;
+    std::vector<Region> inserts_;
+};
+
+// How deep the insert reaches into stock that is not cut yet: the deepest of
+// its vertices in the stock, and of the stock's vertices in it, that no feed
+// move has cut before.
+double UncutDepth(const std::vector<P2>& insert, const Region& stock, const CutAway& cut, double tol) {
+    const Region tool{{insert}};
+    double depth = 0.0;
+    for (const P2& v : insert)
+        if (stock.Contains(v) && !cut.Covers(v, tol)) depth = std::max(depth, stock.Distance(v));
+    for (const auto& poly : stock.polygons)
+        for (const P2& w : poly)
+            if (tool.Contains(w) && !cut.Covers(w, tol)) depth = std::max(depth, tool.Distance(w));
+    return depth;
+}
+
 bool Across(const Move& m, double tol) {
     return std::abs(m.to.z - m.from.z) <= tol && std::abs(m.to.x - m.from.x) > tol;
 }
@@ -126,6 +170,7 @@ std::vector<TurningFault> CheckTurningPath(const StageList& path, const TurningC
     const std::vector<Move> moves = MovesOf(path, o.mcs);
     auto radial = [&](const P3& p) { return P2{o.side * p.x, p.z}; };
 
+    CutAway cut;
     for (const Move& m : moves) {
         for (const P3& p : {m.from, m.to}) {
             if (std::abs(p.y) > tol) faults.Add("plane", m.stage, m.to, std::abs(p.y) - tol);
@@ -139,11 +184,16 @@ std::vector<TurningFault> CheckTurningPath(const StageList& path, const TurningC
             const auto insert = PlacedInsert(o.insert, radial(p));
             if (m.rapid) {
                 if (o.stock.polygons.empty()) continue;
-                const double gap = SignedGap(insert, o.stock);
-                if (gap < -tol) faults.Add("rapid", m.stage, p, -gap - tol);
-            } else if (!o.part.polygons.empty()) {
-                const double amount = o.allowance - tol - SignedGap(insert, o.part);
-                if (amount > 0) faults.Add("gouge", m.stage, p, amount);
+                if (SignedGap(insert, o.stock) >= -tol) continue;
+                // Material the feed moves before have cut away is no obstacle.
+                const double depth = UncutDepth(insert, o.stock, cut, tol);
+                if (depth > tol) faults.Add("rapid", m.stage, p, depth - tol);
+            } else {
+                if (!o.part.polygons.empty()) {
+                    const double amount = o.allowance - tol - SignedGap(insert, o.part);
+                    if (amount > 0) faults.Add("gouge", m.stage, p, amount);
+                }
+                if (!o.stock.polygons.empty()) cut.Add(insert);
             }
         }
     }

@@ -7,7 +7,8 @@
 //  - "gouge": the insert, placed at each point of the feed moves, stays out of
 //    the part's half-section by the allowance less the tolerance; the amount is
 //    how far it reaches into that;
-//  - "rapid": the insert placed along the rapids stays out of the stock;
+//  - "rapid": the insert placed along the rapids stays out of the stock, but
+//    for what the insert has cut away along the feed moves before;
 //  - face: "face step", passes (feed moves across X at one Z) at most the step
 //    apart; "face last", the last pass on the face plus the allowance;
 //  - cut-off: "cut-off depth", the plunge reaches the inside radius and not

@@ -122,6 +122,27 @@ TEST(PathCheckerTurning, PlaneSideAndRapidsThroughTheStock) {
     for (const auto& f : faults) EXPECT_NE(f.stage, 4) << "the first rapid runs outside the bar";
 }
 
+TEST(PathCheckerTurning, RapidsMayCrossWhatTheFeedsCutAway) {
+    TurningCheckOptions o;
+    o.insert = Square();
+    o.stock = Region{{{{0, -60}, {22.5, -60}, {22.5, 2}, {0, 2}}}};
+    // A facing cut at z 0 takes the 2 mm beyond the face; rapids back out
+    // along z 0.5 run where it cut, along z -1 through the bar.
+    for (const double z : {0.5, -1.0}) {
+        SCOPED_TRACE(z);
+        PathMaker p;
+        p.Section(5);
+        p.Go(30, 5, true);
+        p.Go(30, 0, true);
+        p.Section(4);
+        p.Go(0, 0, false);
+        p.Section(5);
+        p.Go(0, z, false);
+        p.Go(30, z, true);
+        EXPECT_EQ(Has(CheckTurningPath(p.list, o), "rapid"), z < 0);
+    }
+}
+
 // Face passes from X 31 to 10 at the given levels, each in a working section.
 StageList FacePasses(const std::vector<double>& levels) {
     PathMaker p;

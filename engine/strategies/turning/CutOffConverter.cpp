@@ -25,10 +25,16 @@
 #include "kavri/host/ModelAlgorithms.h"
 #include "kavri/host/Stages.h"
 #include "kavri/host/StrategyContext.h"
+#include "kavri/host/Text.h"
+#include "kavri/host/TurningOutlines.h"
 #include "kavri/host/TurningTools.h"
+#include "kavri/geometry/Algorithms.h"
+#include "engine/framework/ConverterFunctionsTolerances.h"
 #include "kavri/kernel/mwGeoLib.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace Kavri::Cam::MW::Turning {
 
@@ -63,6 +69,29 @@ double BladeAngle(Tool* tool) {
     return ToolLogics::GrooveTurningCutter::GetParameters(*tool).PlaneAngle.GetValue().GetValueAs(KVUnits::Degree);
 }
 
+// The part's bodies but those of the excluded objects (identifiers as text).
+std::shared_ptr<IEnumerable<PKBodyInfo>> KeptBodies(const Part& part, const std::vector<CString>& excluded) {
+    std::vector<PKBodyInfo> kept;
+    const auto all = part.GetPKBodyInfos();
+    if (auto cursor = all ? all->GetEnumerator() : nullptr)
+        while (cursor->MoveNext()) {
+            PKBodyInfo body = cursor->Current();
+            const CString id = KVObjectID(static_cast<uint32_t>(body.ownerId)).toString();
+            if (std::find(excluded.begin(), excluded.end(), id) == excluded.end()) kept.push_back(std::move(body));
+        }
+    return std::make_shared<VectorSequence<PKBodyInfo>>(std::move(kept));
+}
+
+// The box in the system of what the bodies sweep about its Z axis; none when
+// no outline can be made of them.
+std::optional<PK_BOX_s> SpunOutlineBox(const std::shared_ptr<IEnumerable<PKBodyInfo>>& bodies, const LCSystem& lcs,
+                                       const DoubleValue& tolerance) {
+    const kvpk::UniqueEntityPtr<int> outline =
+        Algorithms::WireOutlineCalculator::GetSpun(bodies, lcs, false, DoubleValue(0.0, KVUnits::Meter), tolerance);
+    if (!outline) return std::nullopt;
+    return Algorithms::NABoxCalculator::Get(std::vector<int>{outline.get()}, std::vector<int>{0}, lcs);
+}
+
 // A value in the kernel's unit system (a plain number as it stands).
 double InUnits(const ToolPathTaskContext& context, const DoubleValue& value) {
     return value.HasUnit() ? value.GetValueAs(context.Units().GetUnit(value.GetUnitType())) : value.GetValue();
@@ -80,10 +109,12 @@ double CutOffTiltAngle(int side, int direction, double angle) {
     return 90.0 - s * angle;
 }
 
-void SetCutOffHomePosition(mwGeoLib& geoLib, double homeRadius, double homeZ, double cornerRadius, double trackingX) {
+void SetCutOffHomePosition(mwGeoLib& geoLib, double homeRadius, double homeZ, double cornerRadius, double trackingX,
+                           bool mirrored) {
     const int k = trackingX > kEps ? 0 : trackingX < -kEps ? 2 : 1;
     mwTurningLinksParams& links = geoLib.GetMachParam().GetLinkParams().GetTurningLinksParams();
-    links.SetHomePosition(cadcam::mwTPoint3d<double>(homeRadius + k * cornerRadius, 0.0, homeZ));
+    const double side = mirrored ? -1.0 : 1.0;
+    links.SetHomePosition(cadcam::mwTPoint3d<double>(side * (homeRadius + k * cornerRadius), 0.0, homeZ));
     const double height = trackingX > kEps ? homeRadius : homeRadius + cornerRadius;
     links.SetFirstEntryApproachFlg(true);
     links.SetFirstEntryApproachHeightDefinition(0);
@@ -143,25 +174,35 @@ bool CutOffConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& geo
     turning.SetHolderClearanceFlg(geometry.UseHolderClearance.GetValue());
 
     const LCSystem& lcs = ConverterFunctions::GetLcs(mcs);
+    const DoubleValue tolerance =
+        ConverterFunctions::GetToleranceValue(ToleranceType::Turning, static_cast<GeometryQuality>(3),
+                                              ToleranceDegree::Finest);
     if (geometry.SourceGeometry.GetValue() == 0 && part) {
-        const PK_BOX_s box = Algorithms::NABoxCalculator::Get(*part, lcs);
-        homeRadius = box.coord[3];
-        homeZ = box.coord[5];
+        const auto excluded = SplitString(geometry.ExcludedGeometries.GetValue(), CString(L";"));
+        if (const auto box = SpunOutlineBox(KeptBodies(*part, excluded), lcs, tolerance)) {
+            homeRadius = box->coord[3];
+            homeZ = box->coord[5];
+        }
     }
     // Without a stock the part's (or the references') values stay.
     if (geometry.UseStock.GetValue() && stock) {
-        const PK_BOX_s box = Algorithms::NABoxCalculator::Get(*stock, lcs);
-        const double offset = geometry.LimitsOffset.GetValue().GetValueAs(KVUnits::Meter);
-        homeRadius = offset + box.coord[3];
-        homeZ = offset + box.coord[5];
+        if (const auto box = SpunOutlineBox(stock->GetPKBodyInfos(), lcs, tolerance)) {
+            const double offset = geometry.LimitsOffset.GetValue().GetValueAs(KVUnits::Meter);
+            homeRadius = offset + box->coord[3];
+            homeZ = offset + box->coord[5];
+        }
     }
 
     const Vector3d p = GetToolTrackingOffset(machining, spindle, tilt, fixTrace);
     const double r = ToolLogics::GetRadiusCorner(tool).GetValueAs(KVUnits::Meter);
     outer *= 0.5;
     if (kEps > p.x) outer += r;
-    kernel.SetCutoffPosition(cadcam::mwTPoint3d<double>(outer * 1000.0, 0.0, zAxis * 1000.0));
-    SetCutOffHomePosition(geoLib, homeRadius * 1000.0, homeZ * 1000.0, r * 1000.0, p.x * 1000.0);
+    // The kernel reads the tool's side from the sign of X: a mirrored tool
+    // parts off, and starts from home, on the -X side of the turning plane.
+    const bool mirrored = DiffersFromIdentity(TurningConverter::GetMirrorTransform(turning, tool, spindle));
+    const double toolSide = mirrored ? -1.0 : 1.0;
+    kernel.SetCutoffPosition(cadcam::mwTPoint3d<double>(toolSide * outer * 1000.0, 0.0, zAxis * 1000.0));
+    SetCutOffHomePosition(geoLib, homeRadius * 1000.0, homeZ * 1000.0, r * 1000.0, p.x * 1000.0, mirrored);
     kernel.SetExitExtension(exit * 1000.0);
 
     const bool pecks = strategy.MultipleCuts.GetValue();
@@ -175,7 +216,6 @@ bool CutOffConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& geo
     }
     regimes.SetTurningRegimes(&fits, tool);
 
-    const bool mirrored = DiffersFromIdentity(TurningConverter::GetMirrorTransform(turning, tool, spindle));
     auto* approach = aux.EntryAndExit->ApproachRetract.Get();
     auto* transition = aux.Transition.Get();
     links.SetTurningLeads(aux.LeadInOut.Get())

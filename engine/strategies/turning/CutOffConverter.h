@@ -29,7 +29,9 @@ public:
 double CutOffTiltAngle(int side, int direction, double angle);
 
 // The turning links' home point and approach and retract heights (mm) from the
-// home radius and Z, the corner radius and the tracking point's X.
-void SetCutOffHomePosition(mwGeoLib& geoLib, double homeRadius, double homeZ, double cornerRadius, double trackingX);
+// home radius and Z, the corner radius and the tracking point's X; on the -X
+// side for a mirrored tool (the heights stay radii).
+void SetCutOffHomePosition(mwGeoLib& geoLib, double homeRadius, double homeZ, double cornerRadius, double trackingX,
+                           bool mirrored = false);
 
 }  // namespace Kavri::Cam::MW::Turning

@@ -52,7 +52,8 @@ VariantValue CutOffDefaultGetter::GetDefaultValue(BaseParameterAccessor paramete
         if (outer)
             value = OuterDiameterDefault(useStock, stock, mcs, offset, targets, unitOf(geometry.OuterDiameter->Numeric));
         else
-            value = InsideDiameterDefault(useStock, stock, mcs, offset, targets, geometry.SourceGeometry.GetValue() == 0,
+            value = InsideDiameterDefault(machining, fits.SpindleDirection.GetValue(), useStock, stock, mcs, offset,
+                                          targets, geometry.SourceGeometry.GetValue() == 0,
                                           unitOf(geometry.InsideDiameter->Numeric));
         if (value) return *value;
     }

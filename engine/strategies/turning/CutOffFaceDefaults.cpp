@@ -1,6 +1,9 @@
 #include "engine/strategies/turning/CutOffFaceDefaults.h"
 
+#include "engine/convert/turning/TurningConverter.h"
 #include "engine/framework/ConverterFunctions.h"
+#include "engine/task/ToolPathTaskContext.h"
+#include "kavri/kernel/mwGeoLib.h"
 #include "kavri/host/AutoBodyArray.h"
 #include "kavri/geometry/Algorithms.h"
 #include "kavri/host/ModelAlgorithms.h"
@@ -22,16 +25,29 @@ DoubleValue In(DoubleValue value, const kvtypes::Unit* unit) {
 
 DoubleValue Metres(double value) { return DoubleValue(value, KVUnits::Meter); }
 
-// The smallest distance of the elements' bodies from the axis, metres.
-double MinRadiusOfBodies(const std::vector<CamGeometryWrap>& elements, const LCSystem& lcs) {
-    std::vector<int> tags;
-    AutoBodyArray transforms;
-    for (const PKBodyInfo& body : CamGeometryWrap::ToPkBodyInfo(elements)) {
-        tags.push_back(body.body.get());
-        transforms.push_back(body.placement.IsIdentity() ? 0 : kvpk::Transf::Convert(body.placement));
+// The bore of the machined elements, metres: the inside of the outer
+// boundary that their outlines leave in the turning plane (spun outlines of
+// the solids, sheets and faceted bodies; placed copies of the planar
+// contours, on the side the tool and spindle give).
+double OutlineBore(Machining& machining, int spindleDirection, const TurningTargets& targets, const LCSystem& lcs) {
+    std::vector<CamGeometryWrap> toSpin, planar;
+    for (const auto& [kind, elements] : targets.kinds) {
+        const int k = static_cast<int>(kind);
+        auto& list = (k == 0 || k == 2 || k == 3) ? toSpin : planar;
+        list.insert(list.end(), elements.begin(), elements.end());
     }
-    if (tags.empty()) return 0.0;
-    return Algorithms::GetMinRadiusOnZAxis(tags, transforms.Tags(), lcs);
+    ToolPathTaskContext context(machining);
+    mwGeoLib geoLib;
+    TurningConverter converter(context, geoLib);
+    AutoBodyArray bodies, transforms;
+    if (!TurningConverter::GetOutlineBodies(converter, toSpin, planar, lcs,
+                                            static_cast<RotationDirection>(spindleDirection), bodies, transforms))
+        return 0.0;
+    const kvpk::UniqueEntityPtr<int> outer =
+        TurningConverter::MakePlanarOuter(bodies.Tags(), transforms.Tags(), lcs.origin, lcs.yAxis, true);
+    if (!outer) return 0.0;
+    const PK_BOX_s box = Algorithms::NABoxCalculator::Get(std::vector<int>{outer.get()}, std::vector<int>{0}, lcs);
+    return std::abs(2.0 * std::max(box.coord[0], box.coord[1]));
 }
 }  // namespace
 
@@ -66,9 +82,10 @@ std::optional<DoubleValue> OuterDiameterDefault(bool useStock, const Stock* stoc
     return In(Metres(std::abs(2.0 * std::max(targets.box.coord[3], targets.box.coord[4]))), unit);
 }
 
-std::optional<DoubleValue> InsideDiameterDefault(bool useStock, const Stock* stock, const MCS* mcs,
-                                                 const DoubleValue& limitsOffset, const TurningTargets& targets,
-                                                 bool partSource, const kvtypes::Unit* unit) {
+std::optional<DoubleValue> InsideDiameterDefault(Machining& machining, int spindleDirection, bool useStock,
+                                                 const Stock* stock, const MCS* mcs, const DoubleValue& limitsOffset,
+                                                 const TurningTargets& targets, bool partSource,
+                                                 const kvtypes::Unit* unit) {
     const LCSystem& lcs = ConverterFunctions::GetLcs(mcs);
     const auto fromBox = [&] {
         return Metres(std::abs(2.0 * std::max(targets.box.coord[0], targets.box.coord[1])));
@@ -86,8 +103,7 @@ std::optional<DoubleValue> InsideDiameterDefault(bool useStock, const Stock* sto
         if (targets.Has(5) || targets.Has(4) || targets.Has(1)) return In(fromBox(), unit);
         return In(DoubleValue(0.0, KVUnits::Millimeter), unit);
     }
-    // The part's elements: the bore their bodies leave about the axis.
-    return In(Metres(2.0 * MinRadiusOfBodies(targets.elements, lcs)), unit);
+    return In(Metres(OutlineBore(machining, spindleDirection, targets, lcs)), unit);
 }
 
 DoubleValue SnapToZero(DoubleValue value, const kvtypes::Unit* unit) {

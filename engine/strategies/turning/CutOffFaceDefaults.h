@@ -13,6 +13,10 @@
 #include <optional>
 #include <vector>
 
+namespace Kavri::Cam {
+class Machining;
+}
+
 namespace Kavri::Cam::MW::Turning {
 
 // The machined elements of one query: grouped by kind and boxed in the MCS.
@@ -38,10 +42,13 @@ std::optional<DoubleValue> OuterDiameterDefault(bool useStock, const Stock* stoc
                                                 const kvtypes::Unit* unit);
 // The inside diameter: the bore of the stock less twice the limits offset,
 // never below 0, with the stock in use (none without stock), else from the
-// elements. `partSource` tells the part's elements are machined.
-std::optional<DoubleValue> InsideDiameterDefault(bool useStock, const Stock* stock, const MCS* mcs,
-                                                 const DoubleValue& limitsOffset, const TurningTargets& targets,
-                                                 bool partSource, const kvtypes::Unit* unit);
+// elements. `partSource` tells the part's elements are machined; their bore
+// comes from the outline they leave in the turning plane, planar contours
+// placed on the side the machining's tool and `spindleDirection` give.
+std::optional<DoubleValue> InsideDiameterDefault(Machining& machining, int spindleDirection, bool useStock,
+                                                 const Stock* stock, const MCS* mcs, const DoubleValue& limitsOffset,
+                                                 const TurningTargets& targets, bool partSource,
+                                                 const kvtypes::Unit* unit);
 
 // The value converted to `unit`, a magnitude below 1e-8 there made exactly 0.
 DoubleValue SnapToZero(DoubleValue value, const kvtypes::Unit* unit);

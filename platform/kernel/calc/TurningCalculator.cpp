@@ -170,8 +170,10 @@ cadcam::mwToolPath Face(const mwGeoLib& geo) {
         if (passes > 1 && !(step > 0 && std::isfinite(step)))
             Refuse(L"Facing: the step between passes Stepover must be above 0 mm (it is {0}); give a step", {step});
     }
-    // Material side 2 (right): the part lies towards +Z, the passes below the face.
-    const double s = t.GetMaterialSide() == 2 ? -1.0 : 1.0;
+    // Material side 1 (left): the stock to face off lies towards -Z, so the
+    // passes run below the face. Right (2) and automatic (0) face the end
+    // towards +Z.
+    const double s = t.GetMaterialSide() == 1 ? -1.0 : 1.0;
     const double remain = mp.GetStockRemain();
     const bool toAxis = t.GetCuttingDirection() != 0;
 
@@ -203,8 +205,12 @@ cadcam::mwToolPath Face(const mwGeoLib& geo) {
         Refuse(L"Facing: no pass at the face position {0} mm meets the stock; check the axis position and the stock",
                {a});
 
-    // Rapids run beyond the first pass, by the step or the clearance.
+    // Rapids run beyond the first pass, by the step or the clearance, and
+    // beyond the stock's end.
     double clear = cuts.front().z + s * std::max(step, kClearance);
+    if (trim)
+        for (const auto& loop : stock.Loops())
+            for (const P2& q : loop) clear = s > 0 ? std::max(clear, q.y + kClearance) : std::min(clear, q.y - kClearance);
     if (links.GetFirstEntryApproachFlg()) {
         const double h = links.GetFirstEntryApproachHeight();
         if (s * (h - clear) > 0) clear = h;
@@ -241,9 +247,8 @@ cadcam::mwToolPath Face(const mwGeoLib& geo) {
         above = p.z;
     }
     w.Section(kRapidLinkSection);
-    const P2 last = w.Current();
-    w.Rapid({last.x, toAxis ? last.y : last.y + s * kClearance});
-    w.Rapid({side * safe, w.Current().y});
+    // Off the face to the parking level first, then out.
+    w.Rapid({w.Current().x, clear});
     w.Rapid({side * safe, clear});
     w.Rapid(finish);
     return w.Take();

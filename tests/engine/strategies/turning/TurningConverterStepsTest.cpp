@@ -1,11 +1,21 @@
 // The cut-off and face conversion steps that give the kernel its numbers:
 // the face's drive line, the cut tolerance bound, the blade's tilt and the
-// cut-off home position with its approach and retract heights.
+// cut-off home position with its approach and retract heights; and the whole
+// cut-off conversion of the shaft's part-off machining.
 #include <gtest/gtest.h>
 
 #include "engine/strategies/turning/CutOffConverter.h"
+#include "engine/strategies/turning/CutOffStrategyTraits.h"
 #include "engine/strategies/turning/FaceConverter.h"
+#include "engine/task/ToolPathTaskContext.h"
+#include "kavri/host/DocumentLoader.h"
+#include "kavri/host/Machining.h"
+#include "kavri/host/TurningTools.h"
 #include "kavri/kernel/mwGeoLib.h"
+#include "TestData.h"
+
+#include <memory>
+#include <string>
 
 namespace {
 using namespace Kavri::Cam::MW::Turning;
@@ -63,3 +73,89 @@ TEST(CutOffConversionSteps, HomeAndHeightsFollowTheTrackingPoint) {
 }
 
 }  // namespace
+
+// The cut-off conversion of the shaft job's part-off machining: the numbers the
+// kernel receives from the machining's own values and tool.
+namespace {
+using namespace Kavri::Cam;
+using namespace Kavri::Cam::MW;
+
+struct PartOff {
+    LoadedDocument loaded = LoadDocument(Kavri::Testing::SourcePath("examples/shaft/shaft.kcam.json"));
+    Machining* machining = nullptr;
+    std::unique_ptr<Tool> blade;
+    PartOff() {
+        for (const auto& m : loaded.document->GetMachinings())
+            if (loaded.IdOf(m.get()) == "part-off") machining = m.get();
+        if (machining->GetParameters().GetType() != CutOffParametersAccessor::GetType())
+            machining->GetParameters().SetType(CutOffParametersAccessor::GetType());
+        auto root = Root();
+        auto& g = *root.Geometry.Get();
+        g.SourceGeometry.SetValue(0);
+        g.UseStock.SetValue(false);
+        Length(g.OuterDiameter, 50.0);
+        Length(g.InsideDiameter, 8.0);
+        Length(g.Axis, -10.0);  // 10 mm below the shaft's end
+        g.AxialOffset.SetValue(DoubleValue(0.5, KVUnits::Millimeter));
+        Blade(1, 2, 0.0);
+    }
+    ~PartOff() { machining->SetToolReference(std::make_unique<DirectToolReference>(nullptr)); }
+    CutOffParametersAccessor Root() { return CutOffParametersAccessor(&machining->GetParameters()); }
+    static void Length(AggregateParameterAccessorT<CompoundModelRefParametersAccessor>& group, double mm) {
+        group->Numeric.SetValue(DoubleValue(mm, KVUnits::Millimeter));
+        group->TotalOffsetMode.SetValue(false);
+    }
+    // A part-off blade with a 0.4 mm corner of the side, direction and plane angle.
+    void Blade(int side, int direction, double planeAngle) {
+        blade = std::make_unique<Tool>();
+        blade->SetLogic(std::make_shared<ToolLogics::GrooveTurningCutter>());
+        auto p = ToolLogics::GrooveTurningCutter::GetParameters(*blade);
+        p.ToolSide.SetValue(side);
+        p.Direction.SetValue(direction);
+        p.PlaneAngle.SetValue(DoubleValue(planeAngle, KVUnits::Degree));
+        p.InsertLength.SetValue(DoubleValue(26.0, KVUnits::Millimeter));
+        p.FirstRadius.SetValue(DoubleValue(0.4, KVUnits::Millimeter));
+        p.SecondRadius.SetValue(DoubleValue(0.4, KVUnits::Millimeter));
+        machining->SetToolReference(std::make_unique<DirectToolReference>(blade.get()));
+    }
+    mwGeoLib Convert() {
+        mwGeoLib geo;
+        ToolPathTaskContext context(*machining);
+        EXPECT_TRUE(CutOffConverter::ConvertOptions(context, geo));
+        return geo;
+    }
+};
+
+const mwTurningTpCalcParams& TurningOf(const mwGeoLib& geo) {
+    return geo.GetMachParam().GetTpCalcMethodsParams().GetTurningTpCalcParams();
+}
+}  // namespace
+
+TEST(CutOffConversion, PositionExitAndSignedRemainFromTheMachining) {
+    PartOff job;
+    {
+        const mwGeoLib geo = job.Convert();
+        // Outer radius 25 plus the 0.4 mm corner: the tracking point lies on the tip.
+        EXPECT_NEAR(TurningOf(geo).GetCutoffPosition().x(), 25.4, 1e-6);
+        EXPECT_NEAR(TurningOf(geo).GetCutoffPosition().z(), -10.0, 1e-6);
+        EXPECT_NEAR(TurningOf(geo).GetExitExtension(), -4.0, 1e-9);
+        EXPECT_NEAR(geo.GetMachParam().GetStockRemain(), 0.5, 1e-9) << "the cut below the end leaves towards it";
+    }
+    PartOff::Length(job.Root().Geometry->Axis, 10.0);  // beyond the end
+    EXPECT_NEAR(job.Convert().GetMachParam().GetStockRemain(), -0.5, 1e-9);
+}
+
+TEST(CutOffConversion, TiltWrittenFromTheBladeSideAndDirection) {
+    struct Case {
+        int side, direction;
+        double tilt;
+    };
+    // 7 degrees of plane angle: 90, 90 - 7 or 90 + 7.
+    for (const Case& c : {Case{1, 1, 90}, Case{2, 1, 90}, Case{1, 3, 83}, Case{2, 2, 83}, Case{1, 2, 97}}) {
+        SCOPED_TRACE(std::to_string(c.side) + " " + std::to_string(c.direction));
+        PartOff job;
+        job.Blade(c.side, c.direction, 7.0);
+        job.Convert();
+        EXPECT_NEAR(job.Root().Strategy->TurningParams->TiltAngle.GetValue().GetValueAs(KVUnits::Degree), c.tilt, 1e-9);
+    }
+}

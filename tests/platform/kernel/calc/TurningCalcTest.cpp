@@ -183,8 +183,9 @@ TEST(TurningCalc, FacePassesByCountSideAndDirection) {
     const Case cases[] = {
         {"to the axis", 1, 0, 1, {4.5, 2.5, 0.5}, true},
         {"mirrored", -1, 0, 1, {4.5, 2.5, 0.5}, true},
-        {"from the axis", 1, 1, 0, {4.5, 2.5, 0.5}, false},
-        {"material on the right", 1, 2, 1, {-4.5, -2.5, -0.5}, true},
+        {"from the axis", 1, 2, 0, {4.5, 2.5, 0.5}, false},
+        {"material on the left", 1, 1, 1, {-4.5, -2.5, -0.5}, true},
+        {"material on the left, mirrored", -1, 1, 1, {-4.5, -2.5, -0.5}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
