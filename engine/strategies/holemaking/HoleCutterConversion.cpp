@@ -180,7 +180,11 @@ bool ConvertHoleCutterOptions(ToolPathTaskContext& context, mwGeoLib& geoLib) {
     } else {
         std::vector<std::shared_ptr<DrillingPointParametersAccessor>> points;
         for (int i = 0; i < holes.GetCount(); ++i) points.push_back(holes.GetAt(i));
-        c.holes.SetHoleMakingLines(mcs, points, false);
+        // A counterbore tool's pilot runs ahead of its cutting face.
+        HoleMakingLinesSettings settings;
+        if constexpr (std::is_same_v<Strategy, HoleCounterboreStrategy>)
+            settings.extraDepth = HoleMakingConverter::CounterboreExtraDepth(*machining);
+        c.holes.SetHoleMakingLines(mcs, points, false, settings);
     }
 
     const bool gouge = geometry.GougeCheck.GetValue();
