@@ -52,6 +52,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "MouldGeometry.h"
+
 namespace {
 
 constexpr double kPlateX = 120.0;
@@ -300,6 +302,8 @@ int main(int argc, char** argv) {
         Write(MakePlate(), folder / "plate" / "plate.step");
         Write(MakeShaft(), folder / "shaft" / "shaft.step");
         Write(MakeMillingBlock(), folder / "milling" / "milling.step");
+        std::filesystem::create_directories(folder / "mould");
+        WriteMouldExample(folder / "mould");
         std::filesystem::create_directories(folder / "sim");
         WriteSimExample(folder / "sim");
     } catch (const std::exception& e) {

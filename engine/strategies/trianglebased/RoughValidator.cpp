@@ -7,6 +7,7 @@
 #include "engine/framework/ValidationComparisons.h"
 #include "engine/parameters/milling/MillingEnums.h"
 #include "engine/strategies/trianglebased/RoughChecker.h"
+#include "engine/strategies/trianglebased/RoughDefaultGetter.h"
 #include "engine/strategies/trianglebased/RoughStrategyAux.h"
 #include "engine/strategies/trianglebased/RoughStrategyTraits.h"
 #include "engine/task/FormatDouble.h"
@@ -403,17 +404,23 @@ bool RoughValidator::Validate(BaseValidityChecker& checker) const {
     ExpectGreaterOrEqual(checker, level.SafetyMovementGap, Millimetres(0.0), none);
     ExpectGreater(checker, level.SafetyZoneGap, Millimetres(0.0), none);
     using Operator = Milling::MillingAuxDefaultGetter<RoughStrategy>::ValidOperator;
+    // The level as the calculation takes it: a height inherited from the
+    // model is compared as worked out, not as last stored.
+    const DoubleValue levelZ = RoughDefaultGetter(machining).GetValue(level.Z);
     for (const auto& [bound, op] : Milling::MillingAuxDefaultGetter<RoughStrategy>::GetValidateMovementLevelZ(machining)) {
+        auto asserted = checker.ForceAssertedParameter(level.Z);
+        const CString automatic = checker.PrefixForAutoMessages() + NameOf(level.Z);
         if (op == Operator::Equal) {
-            const double z = level.Z.GetValue().GetValueAs(KVUnits::Meter);
+            const double z = levelZ.GetValueAs(KVUnits::Meter);
             const double b = bound.GetValueAs(KVUnits::Meter);
-            checker.ExpectTrue(std::fabs(z - b) < 1e-8,
-                               CString(),
-                               checker.PrefixForAutoMessages() + NameOf(level.Z) + L" = " + InUnit(bound, level.Z.GetValue().GetUnit()));
+            checker.ExpectTrue(std::fabs(z - b) < 1e-8, CString(),
+                               automatic + L" = " + InUnit(bound, levelZ.GetUnit()) + L" " + UnitName(levelZ.GetUnit()));
         } else if (op == Operator::Greater) {
-            ExpectGreater(checker, level.Z, bound, none);
+            ExpectGreater(checker, levelZ, bound, automatic + L" > " + InUnit(bound, levelZ.GetUnit()) + L" " +
+                                                      UnitName(levelZ.GetUnit()));
         } else if (op == Operator::GreaterOrEqual) {
-            ExpectGreaterOrEqual(checker, level.Z, bound, none);
+            ExpectGreaterOrEqual(checker, levelZ, bound, automatic + L" \u2265 " + InUnit(bound, levelZ.GetUnit()) +
+                                                             L" " + UnitName(levelZ.GetUnit()));
         }
     }
     return checker.IsValid();
