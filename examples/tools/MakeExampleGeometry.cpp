@@ -1,7 +1,6 @@
 // Writes the solids of the example jobs as STEP files:
 //   plate.step  a 120 x 80 x 20 mm plate with four through holes, two blind
-//               drilled holes, a counterbored, a countersunk and an inclined
-//               hole, a rounded pocket and a round boss;
+//               drilled holes, a rounded pocket and a round boss;
 //   shaft.step  a turned shaft with three diameters, chamfered ends, a groove
 //               and a thread relief;
 //   milling.step a 170 x 100 x 30 mm block with a 100 x 60 mm pocket around
@@ -51,8 +50,6 @@
 #include <numbers>
 #include <stdexcept>
 #include <string>
-
-#include "MouldGeometry.h"
 
 namespace {
 
@@ -140,23 +137,6 @@ TopoDS_Shape MakePlate() {
     for (auto [x, y] : {std::pair{30.0, 40.0}, {90.0, 40.0}})
         plate = Cut(plate, HoleTool(x, y, 6.8, 12.0, false));
     plate = Cut(plate, PocketTool(60.0, 58.0, 36.0, 20.0, 4.0, 6.0));
-    // A counterbore for an M6 socket head: 11 mm across and 6 mm deep over a
-    // 6.6 mm through hole.
-    plate = Cut(plate, HoleTool(95.0, 20.0, 6.6, 0.0, true));
-    plate = Cut(plate, BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(95, 20, kPlateZ - 6.0), gp::DZ()), 5.5, 7.0).Shape());
-    // A countersink of 90 degrees, 12 mm across at the top, over a 6.6 mm
-    // through hole.
-    plate = Cut(plate, HoleTool(25.0, 20.0, 6.6, 0.0, true));
-    const double sink = (12.0 - 6.6) / 2.0;
-    plate = Cut(plate,
-                BRepPrimAPI_MakeCone(gp_Ax2(gp_Pnt(25, 20, kPlateZ - sink), gp::DZ()), 3.3, 7.0, sink + 1.0).Shape());
-    // An inclined hole, its axis 30 degrees from Z leaning towards -X: a spot
-    // face 10 mm across square to the axis, its centre 3 mm below the top at
-    // (100, 55), and a 6 mm hole 10 mm deep from it.
-    const gp_Dir axis(-std::sin(std::numbers::pi / 6.0), 0.0, std::cos(std::numbers::pi / 6.0));
-    const gp_Pnt spot(100.0, 55.0, kPlateZ - 3.0);
-    plate = Cut(plate, BRepPrimAPI_MakeCylinder(gp_Ax2(spot, axis), 5.0, 15.0).Shape());
-    plate = Cut(plate, BRepPrimAPI_MakeCylinder(gp_Ax2(spot.Translated(gp_Vec(axis) * -10.0), axis), 3.0, 10.5).Shape());
     return OnlySolid(plate);
 }
 
@@ -268,7 +248,7 @@ void WriteSimExample(const std::filesystem::path& folder) {
     const std::filesystem::path stages = folder / "stages";
     std::filesystem::create_directories(stages);
     const std::string profile = "F85674DA-7CB1-4186-99B9-F443D38D9500";
-    const std::string rough = "19B9DD5E-CDEC-4E6C-AA09-30E0CFC37FDB";
+    const std::string face = "32E72793-7EEB-4888-BB91-A6005915BE02";
     // The slot: a 10 mm end mill right through the block, its tip 0.5 mm below the part's top.
     WriteStages(stages / "slot.stages.json", "slot", "Slot into the part", profile, "mill-10",
                 {From(-20, 8, 40), Rapid(), Line(-20, 8, kSimPartZ - 0.5), Feed(300), Line(120, 8, kSimPartZ - 0.5),
@@ -282,7 +262,7 @@ void WriteSimExample(const std::filesystem::path& folder) {
                 {From(-20, 63, 40), Rapid(), Line(-20, 63, 27), Line(120, 63, 27), Line(120, 63, 40), Line(85, 20, 40),
                  Feed(200), Line(85, 20, 5), Rapid(), Line(85, 20, 60)});
     // The turning pass: radius 18 along the bar from its end to 40 mm in.
-    WriteStages(stages / "turn.stages.json", "turn", "Turning pass", rough, "rhombic-80",
+    WriteStages(stages / "turn.stages.json", "turn", "Turning pass", face, "rhombic-80",
                 {From(230, 35, 70), Rapid(), Line(218, 35, 70), Feed(150), Line(218, 35, 20), Rapid(),
                  Line(230, 35, 20), Line(230, 35, 70)});
 }
@@ -302,8 +282,6 @@ int main(int argc, char** argv) {
         Write(MakePlate(), folder / "plate" / "plate.step");
         Write(MakeShaft(), folder / "shaft" / "shaft.step");
         Write(MakeMillingBlock(), folder / "milling" / "milling.step");
-        std::filesystem::create_directories(folder / "mould");
-        WriteMouldExample(folder / "mould");
         std::filesystem::create_directories(folder / "sim");
         WriteSimExample(folder / "sim");
     } catch (const std::exception& e) {

@@ -199,8 +199,9 @@ TEST(Simulate, HalfWayCutsOnlyWhatLiesBefore) {
     SimFolder sim;
     // The slot's path: 15.5 mm down outside the block, 140 mm along it, 15.5 mm up.
     const double half = (15.5 + 140.0 + 15.5) / 2;
-    const auto r = sim.Simulate("--machining slot --to " + std::to_string(half) + " --out half.stl");
+    const auto r = sim.Simulate("--machining slot --to " + std::to_string(half) + " --out half.stl --png half.png");
     ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(ReadFile(sim.Path() / "half.png").substr(1, 3), "PNG");
     // The tool stands at x = 50: the slot up to there and half the tool's disc.
     const double removed = 50.0 * 10.0 * 5.5 + std::numbers::pi * 25.0 / 2 * 5.5;
     const double surface = 50.0 * 10.0 + 2 * 50.0 * 5.5 + std::numbers::pi * 5.0 * 5.5;
@@ -215,6 +216,26 @@ TEST(Simulate, PartSourceReportsTheSlotsGouge) {
     EXPECT_EQ(report["events"][0]["stage"], 4) << "the feed line through the block";
     // The groove stays above the part.
     EXPECT_TRUE(Report(sim, "--machining groove --source part --check")["events"].empty());
+}
+
+// Disabled: the turning tool cuts below the end of its pass (the bar comes
+// out turned down to its base) and leaves a taper at the pass's start; the
+// tool's placement in the turning set-up needs mending first.
+TEST(Simulate, DISABLED_TurningPassLeavesItsRadius) {
+    SimFolder sim;
+    const auto r = sim.Simulate("--machining turn --out bar.stl");
+    ASSERT_EQ(r.code, 0) << r.err;
+    const Stl stl = ReadStl(sim.Path() / "bar.stl");
+    ASSERT_TRUE(stl.IsClosed());
+    double turned = 0, untouched = 0;
+    for (const auto& t : stl.triangles)
+        for (const P3& p : t) {
+            const double radius = std::hypot(p[0] - 200.0, p[1] - 35.0);
+            if (p[2] > 25.0 && p[2] < 55.0) turned = std::max(turned, radius);
+            if (p[2] < 18.0) untouched = std::max(untouched, radius);
+        }
+    EXPECT_NEAR(turned, 18.0, kCell);
+    EXPECT_NEAR(untouched, 20.0, kCell);
 }
 
 TEST(Simulate, SavedDocumentHoldsTheResultBody) {

@@ -143,7 +143,9 @@ std::vector<Event> Play(IExtructionStrategy& strategy, const MachiningPresentati
             events.push_back({kind, position, parts, machining, stage});
         }
     };
-    strategy.OnPlayerStatusChanged(PlayPlaying);
+    // Stepping: a turning set-up turns the stock, so every step leaves the
+    // turned body (playing would only sweep the tool for the display).
+    strategy.OnPlayerStatusChanged(PlayStepping);
     if (fourAxis) {
         std::set<double> stops;
         for (std::size_t m = 0; m < project.GetCount(); ++m)
