@@ -1,6 +1,7 @@
 // Writes the solids of the example jobs as STEP files:
 //   plate.step  a 120 x 80 x 20 mm plate with four through holes, two blind
-//               drilled holes, a rounded pocket and a round boss;
+//               drilled holes, a counterbored, a countersunk and an inclined
+//               hole, a rounded pocket and a round boss;
 //   shaft.step  a turned shaft with three diameters, chamfered ends, a groove
 //               and a thread relief;
 //   milling.step a 170 x 100 x 30 mm block with a 100 x 60 mm pocket around
@@ -50,6 +51,8 @@
 #include <numbers>
 #include <stdexcept>
 #include <string>
+
+#include "MouldGeometry.h"
 
 namespace {
 
@@ -137,6 +140,23 @@ TopoDS_Shape MakePlate() {
     for (auto [x, y] : {std::pair{30.0, 40.0}, {90.0, 40.0}})
         plate = Cut(plate, HoleTool(x, y, 6.8, 12.0, false));
     plate = Cut(plate, PocketTool(60.0, 58.0, 36.0, 20.0, 4.0, 6.0));
+    // A counterbore for an M6 socket head: 11 mm across and 6 mm deep over a
+    // 6.6 mm through hole.
+    plate = Cut(plate, HoleTool(95.0, 20.0, 6.6, 0.0, true));
+    plate = Cut(plate, BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(95, 20, kPlateZ - 6.0), gp::DZ()), 5.5, 7.0).Shape());
+    // A countersink of 90 degrees, 12 mm across at the top, over a 6.6 mm
+    // through hole.
+    plate = Cut(plate, HoleTool(25.0, 20.0, 6.6, 0.0, true));
+    const double sink = (12.0 - 6.6) / 2.0;
+    plate = Cut(plate,
+                BRepPrimAPI_MakeCone(gp_Ax2(gp_Pnt(25, 20, kPlateZ - sink), gp::DZ()), 3.3, 7.0, sink + 1.0).Shape());
+    // An inclined hole, its axis 30 degrees from Z leaning towards -X: a spot
+    // face 10 mm across square to the axis, its centre 3 mm below the top at
+    // (100, 55), and a 6 mm hole 10 mm deep from it.
+    const gp_Dir axis(-std::sin(std::numbers::pi / 6.0), 0.0, std::cos(std::numbers::pi / 6.0));
+    const gp_Pnt spot(100.0, 55.0, kPlateZ - 3.0);
+    plate = Cut(plate, BRepPrimAPI_MakeCylinder(gp_Ax2(spot, axis), 5.0, 15.0).Shape());
+    plate = Cut(plate, BRepPrimAPI_MakeCylinder(gp_Ax2(spot.Translated(gp_Vec(axis) * -10.0), axis), 3.0, 10.5).Shape());
     return OnlySolid(plate);
 }
 
@@ -282,6 +302,8 @@ int main(int argc, char** argv) {
         Write(MakePlate(), folder / "plate" / "plate.step");
         Write(MakeShaft(), folder / "shaft" / "shaft.step");
         Write(MakeMillingBlock(), folder / "milling" / "milling.step");
+        std::filesystem::create_directories(folder / "mould");
+        WriteMouldExample(folder / "mould");
         std::filesystem::create_directories(folder / "sim");
         WriteSimExample(folder / "sim");
     } catch (const std::exception& e) {
