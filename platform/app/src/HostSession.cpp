@@ -127,4 +127,15 @@ bool ParseCommandLine(const std::vector<std::string_view>& args, const std::vect
     return true;
 }
 
+bool ParsePair(const std::string& text, char separator, int low, int high, int& a, int& b) {
+    const size_t at = text.find(separator);
+    if (at == std::string::npos) return false;
+    auto number = [&](const std::string& part, int& value) {
+        if (part.empty() || part.size() > 6 || part.find_first_not_of("0123456789") != std::string::npos) return false;
+        value = std::stoi(part);
+        return value >= low && value <= high;
+    };
+    return number(text.substr(0, at), a) && number(text.substr(at + 1), b);
+}
+
 }  // namespace Kavri::Cam::App

@@ -60,4 +60,7 @@ struct CommandLine {
 bool ParseCommandLine(const std::vector<std::string_view>& args, const std::vector<std::string_view>& allowed,
                       CommandLine& line, std::ostream& err, std::string_view usage);
 
+// Two whole numbers within [low, high] separated by `separator` ("640x480", "10,20").
+bool ParsePair(const std::string& text, char separator, int low, int high, int& a, int& b);
+
 }  // namespace Kavri::Cam::App

@@ -2,6 +2,7 @@
 
 #include "DevCommand.h"
 #include "DiagnosticLog.h"
+#include "FormCommand.h"
 #include "InfoCommand.h"
 #include "MachiningCommands.h"
 #include "PluginHost.h"
@@ -43,6 +44,10 @@ const AppCommand kCommands[] = {
      "DOC [--machining NAME] [--source stock|part|fixture] [--accuracy 0|1|2] [--four-axis] [--check] [--stages DIR] "
      "[--to POS] [--out S.stl] [--png V.png] [--report R.json] [--save DOC2]: material removal, notches and touches",
      &App::SimulateMachinings, true},
+    {"form",
+     "DOC --machining NAME [--page N] [--script S] [--dump F.json] [--png F.png] [--scene-png S.png] [--save DOC2] "
+     "[--size WxH] [--interactive]: a machining's form as JSON and picture, driven by a script",
+     &App::ShowMachiningForm, true},
     {"view", "DOC [--machining NAME | --stages DIR] --png OUT [--size WxH] [--view iso|top|front] [--pick X,Y]: a picture",
      &App::ViewDocument, false},
 };

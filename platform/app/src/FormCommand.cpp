@@ -1,0 +1,214 @@
+#include "FormCommand.h"
+
+#include "HostSession.h"
+
+#include "kavri/forms/FormHost.h"
+#include "kavri/forms/ScriptedUser.h"
+#include "kavri/host/DocumentWriter.h"
+#include "kavri/host/ParametersJson.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+#if KAVRICAM_FORM_VIEW
+#include "kavri/forms/qt/FormView.h"
+
+#include <QApplication>
+#endif
+#if KAVRICAM_SCENE
+#include "kavri/scene/DocumentScene.h"
+#include "kavri/scene/coin/SceneRenderer.h"
+#endif
+
+namespace Kavri::Cam::App {
+namespace {
+
+constexpr std::string_view kFormUsage =
+    "kavricam form DOC --machining NAME [--page N] [--script S] [--dump F.json] [--png F.png] [--scene-png S.png] "
+    "[--save DOC2] [--size WxH] [--interactive]";
+
+int Usage(std::ostream& err, const std::string& what) {
+    err << "kavricam: " << what << "\nusage: " << kFormUsage << '\n';
+    return 2;
+}
+
+bool WholeNumber(const std::string& text, int& value) {
+    const bool negative = !text.empty() && text[0] == '-';
+    const std::string digits = negative ? text.substr(1) : text;
+    if (digits.empty() || digits.size() > 6 || digits.find_first_not_of("0123456789") != std::string::npos) return false;
+    value = std::stoi(digits) * (negative ? -1 : 1);
+    return true;
+}
+
+std::optional<std::string> ReadText(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The machining's parameters as the developer command writes them.
+nlohmann::json ParametersOf(CKvw32Doc& document, const Machining& machining) {
+    const DocParametersJsonSerializer serializer(&document, ParametersJsonSerializer::Full);
+    return nlohmann::json::parse(serializer.ToJson(machining.GetParameters()));
+}
+
+bool WriteJson(const std::string& file, const nlohmann::json& json, std::ostream& err) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << json.dump(2) << '\n';
+    out.close();
+    if (out) return true;
+    err << "kavricam: the dump " << Printable(file) << " cannot be written; check the folder exists and is writable\n";
+    return false;
+}
+}  // namespace
+
+int ShowMachiningForm(const std::vector<std::string_view>& all, std::ostream& out, std::ostream& err) {
+    // --interactive is a switch; every other option takes a value.
+    std::vector<std::string_view> args;
+    bool interactive = false;
+    for (std::string_view arg : all) (arg == "--interactive" ? interactive = true : (args.push_back(arg), false));
+    CommandLine line;
+    if (!ParseCommandLine(args,
+                          {"--machining", "--page", "--script", "--dump", "--png", "--scene-png", "--save", "--size"},
+                          line, err, kFormUsage))
+        return 2;
+    if (line.positional.size() != 1)
+        return Usage(err, line.positional.empty() ? "a document is needed"
+                                                  : "one document only, not '" + Printable(line.positional[1]) + "'");
+    const auto machiningName = line.Option("--machining");
+    if (!machiningName || machiningName->empty()) return Usage(err, "form needs --machining NAME, the machining to show");
+    int width = 900, height = 1000;
+    if (auto size = line.Option("--size"); size && !ParsePair(*size, 'x', 1, 8192, width, height))
+        return Usage(err, "--size is WIDTHxHEIGHT in pixels, each 1 to 8192, not '" + Printable(*size) + "'");
+    std::optional<int> page;
+    if (auto text = line.Option("--page")) {
+        int value = 0;
+        if (!WholeNumber(*text, value) || value < -1)
+            return Usage(err, "--page is a header page number (-1 for none), not '" + Printable(*text) + "'");
+        page = value;
+    }
+    std::optional<std::string> script;
+    if (auto file = line.Option("--script")) {
+        script = ReadText(*file);
+        if (!script) return Usage(err, "the script " + Printable(*file) + " cannot be read");
+    }
+#if KAVRICAM_FORM_VIEW
+    if (interactive && !UI::QtView::HasDisplay())
+        return Usage(err, "--interactive needs a display (DISPLAY or WAYLAND_DISPLAY); write a picture with --png instead");
+#else
+    if (interactive || line.Option("--png"))
+        return Usage(err, "the form view is not built here: it needs Qt 5 Widgets (scripts/install-deps)");
+#endif
+#if !KAVRICAM_SCENE
+    if (line.Option("--scene-png"))
+        return Usage(err, "the scene's picture is not built here: it needs Coin3D, EGL, OpenGL and libpng");
+#endif
+
+    auto loaded = LoadJob(line.positional[0], err);
+    if (!loaded) return 1;
+    auto machinings = FindMachinings(*loaded, *machiningName, err);
+    if (!machinings) return 1;
+    Machining& machining = *machinings->front();
+    CKvw32Doc& document = *loaded->document;
+    UI::IStrategyUI* ui = UI::FormHost::FindStrategyUI(machining);
+    if (!ui) {
+        err << "kavricam: the strategy of machining \"" << Printable(machining.GetName())
+            << "\" has no form: no loaded plug-in offers one (KAVRICAM_PLUGINS lists further plug-ins)\n";
+        return 1;
+    }
+
+    UI::FormHost host(document, machining, *ui);
+#if KAVRICAM_SCENE
+    Kavri::Scene::DocumentScene scene(document, &*loaded);
+    host.SetManipulatorContext(&scene);
+#endif
+    try {
+        host.Open();
+    } catch (const std::exception& e) {
+        err << "kavricam: the form of machining \"" << Printable(machining.GetName())
+            << "\" cannot be opened: " << Printable(std::string(e.what())) << '\n';
+        return 1;
+    }
+    UI::ScriptedUser user(host);
+#if KAVRICAM_SCENE
+    scene.SetForm(host.GetForm());
+    scene.Connect(user);
+#endif
+    try {
+        if (page) {
+            const int pages = host.GetContext().GetHeaderSelectItemCount();
+            if (*page >= pages)
+                return Usage(err, "--page " + std::to_string(*page) + ": the form has " + std::to_string(pages) +
+                                      " header pages (0 to " + std::to_string(pages - 1) + ")");
+            user.Page(*page);
+        }
+        if (script) user.Run(*script, line.Option("--script").value());
+    } catch (const std::exception& e) {
+        err << "kavricam: " << Printable(std::string(e.what())) << '\n';
+        return 1;
+    }
+
+    if (auto file = line.Option("--dump")) {
+        nlohmann::json dump;
+        dump["form"] = user.Dump();
+#if KAVRICAM_SCENE
+        const nlohmann::json shown = scene.Dump();
+        for (const char* key : {"manipulators", "labels", "highlighted"})
+            if (shown.contains(key)) dump["scene"][key] = shown[key];
+#endif
+        dump["parameters"] = ParametersOf(document, machining);
+        if (!WriteJson(*file, dump, err)) return 1;
+        out << "wrote " << Printable(*file) << '\n';
+    }
+#if KAVRICAM_FORM_VIEW
+    std::unique_ptr<UI::QtView::FormView> view;
+    if (line.Option("--png") || interactive) view = std::make_unique<UI::QtView::FormView>(*host.GetForm(), user);
+    if (auto file = line.Option("--png")) {
+        std::string error;
+        if (!view->SavePng(*file, width, height, &error)) {
+            err << "kavricam: the picture " << Printable(*file) << " cannot be written: " << Printable(error) << '\n';
+            return 1;
+        }
+        out << "wrote " << Printable(*file) << " (" << width << "x" << height << ")\n";
+    }
+#endif
+#if KAVRICAM_SCENE
+    if (auto file = line.Option("--scene-png")) {
+        if (!scene.FitView(Kavri::Scene::ViewKind::Iso)) err << "kavricam: note: the document shows nothing with an extent\n";
+        try {
+            Kavri::Scene::Coin::SceneRenderer renderer(scene);
+            if (auto error = Kavri::Scene::Coin::SavePng(*file, renderer.Render(width, height))) {
+                err << "kavricam: " << Printable(*error) << '\n';
+                return 1;
+            }
+        } catch (const std::exception& e) {
+            err << "kavricam: cannot draw the scene: " << Printable(std::string(e.what())) << '\n';
+            return 1;
+        }
+        out << "wrote " << Printable(*file) << " (" << width << "x" << height << ")\n";
+    }
+#endif
+    if (auto file = line.Option("--save")) {
+        try {
+            SaveDocument(document, *file);
+        } catch (const DocumentError& e) {
+            err << "kavricam: " << Printable(std::string(e.what())) << '\n';
+            return 1;
+        }
+        out << "wrote " << Printable(*file) << '\n';
+    }
+#if KAVRICAM_FORM_VIEW
+    if (interactive) {
+        view->Show();
+        UI::QtView::Application().exec();
+    }
+#endif
+    return 0;
+}
+
+}  // namespace Kavri::Cam::App
