@@ -66,8 +66,9 @@ TEST(Document, PlatePicksLandOnTheFeaturesTheyName) {
         int face;
         PK_CLASS_t surface;
         double zMin, zMax;  // millimetres
-    } cases[] = {{2, PK_CLASS_plane, 20, 20},  {24, PK_CLASS_plane, 14, 14}, {6, PK_CLASS_cyl, 0, 20},
-                 {9, PK_CLASS_cyl, 8, 20},     {22, PK_CLASS_cone, 5.957, 8}, {7, PK_CLASS_cyl, 20, 26}};
+    } cases[] = {{2, PK_CLASS_plane, 20, 20},  {31, PK_CLASS_plane, 14, 14}, {6, PK_CLASS_cyl, 0, 20},
+                 {11, PK_CLASS_cyl, 8, 20},    {28, PK_CLASS_cone, 5.957, 8}, {8, PK_CLASS_cyl, 20, 26},
+                 {7, PK_CLASS_cone, 17.3, 20}, {27, PK_CLASS_plane, 14, 14},  {30, PK_CLASS_plane, 14.5, 19.5}};
     for (const auto& c : cases) {
         AddSelScnObj* face = doc.GetElement(plate, IdentifyType::Face, c.face);
         ASSERT_NE(face, nullptr);
