@@ -22,6 +22,9 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -169,6 +172,22 @@ Run Generate(const nlohmann::json& job, const std::string& machining, const std:
     return run;
 }
 
+// Runs kavricam with the arguments on the job in a scratch folder: its exit
+// code and what it wrote on standard output.
+std::pair<int, std::string> Kavricam(const nlohmann::json& job, const std::string& arguments) {
+    const fs::path folder = fs::temp_directory_path() / ("kavricam-e2e-turning-commands-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    fs::copy_file(SourcePath("examples/shaft/shaft.step"), folder / "shaft.step");
+    std::ofstream(folder / "shaft.kcam.json") << job.dump(1);
+    const std::string command = "cd '" + folder.string() + "' && timeout 300 '" + (BinFolder() / "kavricam").string() +
+                                "' " + arguments + " >'" + (folder / "stdout").string() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    const std::string out = ReadFile(folder / "stdout");
+    fs::remove_all(folder);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
 // The shaft's half-section in the machine frame (origin at the shaft's end,
 // Z along the spindle) with the bar around it.
 TurningCheckOptions ShaftRules() {
@@ -224,6 +243,49 @@ TEST(TurningEndToEnd, FacePassesTheTurningRules) {
         o.face = TurningFaceRule{0.0, 2.0, 0.0};  // the machining leaves no axial offset
         ExpectPasses("face", o, v, true);
     }
+}
+
+TEST(TurningEndToEnd, DefaultsComeFromTheShaftAndValidateNamesWhatIsWrong) {
+    nlohmann::json job = ShaftJob("part-off");
+    job["machinings"].push_back(ShaftJob("face")["machinings"][0]);
+    // Taken from the model: the cut at the shaft's chuck end, the face at its
+    // end, both across the 45 mm bar down to the axis.
+    const struct {
+        const char* machining;
+        std::vector<std::string> lines;
+    } defaults[] = {
+        {"part-off", {"Geometry/Axis/Numeric\t-100 mm", "Geometry/OuterDiameter/Numeric\t45 mm",
+                      "Geometry/InsideDiameter/Numeric\t0 mm"}},
+        {"face", {"Geometry/Axis/Numeric\t0 mm", "Geometry/OuterDiameter/Numeric\t45 mm",
+                  "Geometry/InsideDiameter/Numeric\t0 mm", "MachiningRegimes/SpindleDirection\t1 (CounterClockwise)"}},
+    };
+    for (const auto& d : defaults) {
+        const auto [code, out] = Kavricam(job, std::string("defaults shaft.kcam.json --machining ") + d.machining);
+        EXPECT_EQ(code, 0) << out;
+        for (const std::string& line : d.lines) EXPECT_NE(out.find(line + "\t"), std::string::npos) << line << "\n" << out;
+    }
+
+    const auto [clean, cleanOut] = Kavricam(job, "validate shaft.kcam.json");
+    EXPECT_EQ(clean, 0) << cleanOut;
+    // Equal diameters fail both orderings; a tilt past a turn and a negative
+    // holder clearance fail their bounds.
+    auto& partOff = job["machinings"][0]["parameters"];
+    for (const char* d : {"OuterDiameter", "InsideDiameter"}) {
+        partOff[std::string("Geometry/") + d + "/Numeric"] = 40;
+        partOff[std::string("Geometry/") + d + "/TotalOffsetMode"] = false;
+    }
+    auto& face = job["machinings"][1]["parameters"];
+    face["Strategy/TurningParams/TiltAngle"] = 360.5;
+    face["Geometry/HolderClearance"] = -1;
+    const auto [code, out] = Kavricam(job, "validate shaft.kcam.json");
+    EXPECT_EQ(code, 1);
+    for (const char* text :
+         {"part-off\terror\tKavriCAM:MW.Turning.CutOffGeometry.OuterDiameter > KavriCAM:MW.Turning.CutOffGeometry."
+          "InsideDiameter (40 mm)",
+          "part-off\terror\tKavriCAM:MW.Turning.CutOffGeometry.InsideDiameter < KavriCAM:MW.Turning.CutOffGeometry."
+          "OuterDiameter (40 mm)",
+          "face\terror\tKavriCAM:MW.Turning.TurningStrategyBase.TiltAngle", "face\terror\tKavriCAM:MW.Turning.FaceGeometry.HolderClearance"})
+        EXPECT_NE(out.find(text), std::string::npos) << text << "\n" << out;
 }
 
 }  // namespace
