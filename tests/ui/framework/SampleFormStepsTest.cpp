@@ -1,0 +1,146 @@
+// The sample form plug-in over the plate's pocket machining, played step by
+// step: the golden file holds the opened form's controls, then for every
+// script step the controls and parameters that step changed
+// (tests/ui/data/sample-form-steps.json; KAVRI_UPDATE_GOLDEN=1 rewrites it).
+
+#include "TestData.h"
+
+#include "kavri/forms/Dump.h"
+#include "kavri/forms/FormHost.h"
+#include "kavri/forms/ScriptedUser.h"
+#include "kavri/host/DocumentLoader.h"
+#include "kavri/host/Machining.h"
+#include "kavri/host/ParametersJson.h"
+#include "kavri/host/StrategyCatalog.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <dlfcn.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+using namespace Kavri::Cam;
+using nlohmann::json;
+
+namespace {
+
+constexpr const char* kGolden = "tests/ui/data/sample-form-steps.json";
+
+std::string ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Every control by its path of names, without its children.
+void FlattenControls(const json& control, const std::string& parent, std::map<std::string, json>& out) {
+    const std::string path = parent + "/" + control.value("name", "(" + control.value("kind", "") + ")");
+    json own = control;
+    own.erase("children");
+    out[path] = own;
+    if (control.contains("children"))
+        for (const json& child : control["children"]) FlattenControls(child, path, out);
+}
+
+// Every parameter value by its path of names.
+void FlattenParameters(const json& set, const std::string& parent, std::map<std::string, json>& out) {
+    for (const json& parameter : set.value("parameters", json::array())) {
+        const std::string path = parent + "/" + parameter.value("name", "?");
+        const json& value = parameter["value"];
+        if (value.is_object() && value.contains("parameters")) {
+            FlattenParameters(value, path, out);
+            continue;
+        }
+        json own = parameter;
+        own.erase("id");
+        own.erase("name");
+        out[path] = own;
+    }
+}
+
+json Changes(const std::map<std::string, json>& before, const std::map<std::string, json>& after) {
+    json changes = json::object();
+    for (const auto& [path, value] : after) {
+        auto old = before.find(path);
+        if (old == before.end() || old->second != value) changes[path] = value;
+    }
+    for (const auto& [path, value] : before)
+        if (!after.count(path)) changes[path] = nullptr;
+    return changes;
+}
+
+class SampleFormSteps : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        // The plug-in joins the module registry when it is loaded.
+        plugin = ::dlopen(KAVRI_FORM_SAMPLE_PLUGIN, RTLD_NOW | RTLD_GLOBAL);
+        ASSERT_NE(plugin, nullptr) << ::dlerror();
+    }
+
+    std::map<std::string, json> Controls(const UI::BaseStrategyForm& form) const {
+        std::map<std::string, json> out;
+        const json dump = UI::DumpForm(form);
+        for (const char* tree : {"pages", "external"})
+            if (dump.contains(tree)) FlattenControls(dump[tree], "", out);
+        out["(header)"] = json{{"page", dump["headerPage"]}, {"pages", dump["headerPages"]}};
+        return out;
+    }
+    std::map<std::string, json> ParametersOf(CKvw32Doc& document, const Machining& machining) const {
+        std::map<std::string, json> out;
+        const DocParametersJsonSerializer serializer(&document, ParametersJsonSerializer::Full);
+        FlattenParameters(json::parse(serializer.ToJson(machining.GetParameters())), "", out);
+        return out;
+    }
+
+    static void* plugin;
+};
+
+void* SampleFormSteps::plugin = nullptr;
+
+TEST_F(SampleFormSteps, EveryStepOfTheScriptChangesWhatTheGoldenFileSays) {
+    const ModuleStrategyCatalog catalog;
+    DocumentLoadOptions options;
+    options.strategies = &catalog;
+    LoadedDocument loaded = LoadDocument(Kavri::Testing::SourcePath("examples/plate/plate.kcam.json"), options);
+    Machining* pocket = nullptr;
+    for (const auto& machining : loaded.document->GetMachinings())
+        if (machining->GetName() == CString(L"Mill the pocket")) pocket = machining.get();
+    ASSERT_NE(pocket, nullptr);
+    UI::IStrategyUI* ui = UI::FormHost::FindStrategyUI(*pocket);
+    ASSERT_NE(ui, nullptr) << "the sample plug-in lends the two-axis profile its form";
+
+    UI::FormHost host(*loaded.document, *pocket, *ui);
+    host.Open();
+    UI::ScriptedUser user(host);
+    json actual;
+    auto controls = Controls(*host.GetForm());
+    auto parameters = ParametersOf(*loaded.document, *pocket);
+    actual["opened"] = controls;
+    actual["steps"] = json::array();
+    const std::string script = ReadFile(Kavri::Testing::SourcePath("tests/ui/data/sample-form.script"));
+    for (const UI::ScriptedUser::Step& step : UI::ScriptedUser::Parse(script, "sample-form.script")) {
+        user.RunStep(step);
+        auto nowControls = Controls(*host.GetForm());
+        auto nowParameters = ParametersOf(*loaded.document, *pocket);
+        actual["steps"].push_back(json{{"step", step.Text()},
+                                       {"controls", Changes(controls, nowControls)},
+                                       {"parameters", Changes(parameters, nowParameters)}});
+        controls = std::move(nowControls);
+        parameters = std::move(nowParameters);
+    }
+    host.Close();
+
+    const auto golden = Kavri::Testing::SourcePath(kGolden);
+    if (std::getenv("KAVRI_UPDATE_GOLDEN")) std::ofstream(golden) << actual.dump(1) << '\n';
+    const json expected = json::parse(ReadFile(golden));
+    ASSERT_EQ(expected["opened"], actual["opened"]);
+    ASSERT_EQ(expected["steps"].size(), actual["steps"].size());
+    for (size_t i = 0; i < actual["steps"].size(); ++i)
+        EXPECT_EQ(expected["steps"][i], actual["steps"][i]) << actual["steps"][i]["step"];
+}
+
+}  // namespace
