@@ -117,11 +117,19 @@ struct Documents {
 const std::multiset<std::string> kThroughHoles{"cylinder r4 @10,10", "cylinder r4 @110,10", "cylinder r4 @10,70",
                                                "cylinder r4 @110,70"};
 const std::multiset<std::string> kBlindHoles{"cylinder r3.4 @30,40", "cylinder r3.4 @90,40"};
+// The countersunk and the counterbored hole's walls: their 6.6 mm holes and the counterbore.
+const std::multiset<std::string> kSunkHoles{"cylinder r3.3 @25,20", "cylinder r3.3 @95,20"};
+const std::multiset<std::string> kCounterbore{"cylinder r5.5 @95,20"};
+const std::multiset<std::string> kCountersink{"cone @25,20"};
+// The inclined hole's spot face and bottom (told by their boxes) and its walls.
+const std::multiset<std::string> kInclinedPlanes{"plane y55", "plane y55"};
+const std::multiset<std::string> kInclinedWalls{"cylinder r3 @105,55", "cylinder r5 @100,55"};
 const std::multiset<std::string> kBoss{"cylinder r12 @60,22"};
 const std::multiset<std::string> kPocketCorners{"cylinder r4 @46,52", "cylinder r4 @74,52", "cylinder r4 @46,64",
                                                 "cylinder r4 @74,64"};
 const std::multiset<std::string> kDrillPoints{"cone @30,40", "cone @90,40"};
-const std::multiset<std::string> kFlatPlanes{"plane z0", "plane z20", "plane z26", "plane z14"};
+// The pocket's floor and the counterbore's floor both lie at 14 mm.
+const std::multiset<std::string> kFlatPlanes{"plane z0", "plane z20", "plane z26", "plane z14", "plane z14"};
 const std::multiset<std::string> kSidePlanes{"plane x0", "plane x120", "plane y0", "plane y80",
                                              "plane x42", "plane x78", "plane y48", "plane y68"};
 
@@ -143,25 +151,25 @@ TEST(PickFilters, PlateFacesByShapeInTheMachineFrameAndATurnedOne) {
     const ThreadSide in = ThreadSide::Internal, out = ThreadSide::External;
     const std::vector<FaceCase> cases{
         {"round faces", [](const Documents& d) { return std::make_shared<CylinderFaceFilterWithAxisCheck>(false, d.plateMcs, nullptr, std::nullopt); },
-         Join({kThroughHoles, kBlindHoles, kBoss})},
+         Join({kThroughHoles, kBlindHoles, kSunkHoles, kCounterbore, kBoss})},
         {"hole walls", [in](const Documents& d) { return std::make_shared<CylinderFaceFilterWithAxisCheck>(false, d.plateMcs, nullptr, in); },
-         Join({kThroughHoles, kBlindHoles})},
+         Join({kThroughHoles, kBlindHoles, kSunkHoles, kCounterbore})},
         {"boss", [out](const Documents& d) { return std::make_shared<CylinderFaceFilterWithAxisCheck>(false, d.plateMcs, nullptr, out); },
          kBoss},
         {"partial hole walls", [in](const Documents& d) { return std::make_shared<CylinderFaceFilterWithAxisCheck>(true, d.plateMcs, nullptr, in); },
-         Join({kThroughHoles, kBlindHoles, kPocketCorners})},
+         Join({kThroughHoles, kBlindHoles, kSunkHoles, kCounterbore, kPocketCorners})},
         {"holes an 8 mm drill fits", [in](const Documents& d) { return std::make_shared<CylinderFaceFilterWithAxisCheck>(false, d.plateMcs, d.PlateTool("drill-8"), in); },
-         kThroughHoles},
+         Join({kThroughHoles, kCounterbore})},
         {"holes the M8 tap fits by its core", [in](const Documents& d) { return std::make_shared<CylinderFaceFilterWithAxisCheck>(false, d.plateMcs, d.PlateTool("tap-m8"), in); },
-         Join({kThroughHoles, kBlindHoles})},
+         Join({kThroughHoles, kBlindHoles, kCounterbore})},
         {"round faces, turned frame", [](const Documents& d) { return std::make_shared<CylinderFaceFilterWithAxisCheck>(false, d.Turned(d.plateMcs), nullptr, std::nullopt); },
          {}},
         {"drill points", [](const Documents& d) { return std::make_shared<ConeFaceFilterWithAxisCheck>(false, d.plateMcs, nullptr, 1); },
          kDrillPoints},
         {"hole cones by default", [](const Documents& d) { return std::make_shared<ConeFaceFilterWithAxisCheck>(false, d.plateMcs, nullptr, 0); },
-         kDrillPoints},
+         Join({kDrillPoints, kCountersink})},
         {"countersinks", [](const Documents& d) { return std::make_shared<ConeFaceFilterWithAxisCheck>(false, d.plateMcs, nullptr, 2); },
-         {}},
+         kCountersink},
         {"outer chamfers", [](const Documents& d) { return std::make_shared<ConeFaceFilterWithAxisCheck>(false, d.plateMcs, nullptr, 4); },
          {}},
         {"drill points wide enough, pointed and short enough for the 6.8 drill",
@@ -179,9 +187,10 @@ TEST(PickFilters, PlateFacesByShapeInTheMachineFrameAndATurnedOne) {
          kSidePlanes},
         {"flat planes of the turned frame", [](const Documents& d) { return std::make_shared<PlaneFaceWithNormalCheckFilter>(false, d.Turned(d.plateMcs), 0, false); },
          {"plane x0", "plane x120", "plane x42", "plane x78"}},
-        {"every plane", [](const Documents&) { return std::make_shared<PlaneFaceFilter>(false); }, Join({kFlatPlanes, kSidePlanes})},
+        {"every plane", [](const Documents&) { return std::make_shared<PlaneFaceFilter>(false); },
+         Join({kFlatPlanes, kSidePlanes, kInclinedPlanes})},
         {"faces not along Z", [](const Documents&) { return std::make_shared<FaceNotParallelAxisCheckFilter>(KVM::SSE::Vector3d(0, 0, 1), true); },
-         kFlatPlanes},
+         Join({kFlatPlanes, kInclinedPlanes, kInclinedWalls})},
         {"threads", [](const Documents&) { return std::make_shared<ThreadWithParamsFilter>(nullptr, std::nullopt, std::nullopt, std::nullopt); }, {}},
         {"threaded holes", [](const Documents&) { return std::make_shared<ThreadHoleWithParamsFilter>(nullptr, ThreadHolesMap{}, std::nullopt, std::nullopt); }, {}},
         {"hole features", [](const Documents& d) { return std::make_shared<HoleFilterWithAxisCheck>(d.plateMcs); }, {}},
@@ -252,7 +261,14 @@ TEST(PickFilters, EdgesAndLoopsByShape) {
     // Rims of the holes at top and bottom (the blind ones where the drill point starts), of the boss, and the pocket's rounded corners.
     const std::multiset<std::string> holeRims{"circle r4 @10,10,0",   "circle r4 @10,10,20",   "circle r4 @110,10,0",  "circle r4 @110,10,20",
                                               "circle r4 @10,70,0",   "circle r4 @10,70,20",   "circle r4 @110,70,0",  "circle r4 @110,70,20",
-                                              "circle r3.4 @30,40,20", "circle r3.4 @30,40,8", "circle r3.4 @90,40,20", "circle r3.4 @90,40,8"};
+                                              "circle r3.4 @30,40,20", "circle r3.4 @30,40,8", "circle r3.4 @90,40,20", "circle r3.4 @90,40,8",
+                                              // the countersunk and the counterbored hole, with the counterbore's rims
+                                              "circle r3.3 @25,20,0", "circle r3.3 @25,20,17.3", "circle r3.3 @95,20,0",
+                                              "circle r3.3 @95,20,14", "circle r5.5 @95,20,14", "circle r5.5 @95,20,20"};
+    // The countersink's rim at the top, and the inclined hole's rims (their planes tilted).
+    const std::multiset<std::string> sinkRim{"circle r6 @25,20,20"};
+    // The spot face's cylinder meets the top in an ellipse.
+    const std::multiset<std::string> inclinedRims{"circle r3 @100,55,17", "circle r3 @105,55,8.3", "circle r5 @100,55,17", "other"};
     const std::multiset<std::string> bossRims{"circle r12 @60,22,20", "circle r12 @60,22,26"};
     const std::multiset<std::string> pocketArcs{"arc r4 @46,52,14", "arc r4 @46,52,20", "arc r4 @74,52,14", "arc r4 @74,52,20",
                                                 "arc r4 @46,64,14", "arc r4 @46,64,20", "arc r4 @74,64,14", "arc r4 @74,64,20"};
@@ -272,10 +288,11 @@ TEST(PickFilters, EdgesAndLoopsByShape) {
         std::multiset<std::string> expected;
     };
     const std::vector<EdgeCase> cases{
-        {"flat circles", edges, std::make_shared<CirclePlaneEdgeWithNormalCheckFilter>(d.plateMcs), Join({holeRims, bossRims, pocketArcs})},
+        {"flat circles", edges, std::make_shared<CirclePlaneEdgeWithNormalCheckFilter>(d.plateMcs),
+         Join({holeRims, sinkRim, bossRims, pocketArcs})},
         {"flat circles, turned frame", edges, std::make_shared<CirclePlaneEdgeWithNormalCheckFilter>(d.Turned(d.plateMcs)), {}},
         {"full rims of hole walls", edges, std::make_shared<CirclePlaneEdgeForThreadingFilter>(holeWall, d.plateMcs, 0, ClosedOnly), holeRims},
-        {"closed edges", edges, std::make_shared<ClosedEdgeFilter>(true), Join({holeRims, bossRims})},
+        {"closed edges", edges, std::make_shared<ClosedEdgeFilter>(true), Join({holeRims, sinkRim, inclinedRims, bossRims})},
         {"any edge", edges, std::make_shared<ClosedEdgeFilter>(false), where(edges, [](const std::string&) { return true; })},
         {"straight edges across Z", edges, std::make_shared<PlaneLineEdgeFilter>(d.plateMcs, 0), where(edges, lineAlong("xy"))},
         {"straight edges across the turned Z", edges, std::make_shared<PlaneLineEdgeFilter>(d.Turned(d.plateMcs), 0), where(edges, lineAlong("yz"))},
@@ -300,12 +317,13 @@ TEST(PickFilters, EdgesAndLoopsByShape) {
         PK_FACE_t face = PK_ENTITY_null;
         if (PK_LOOP_ask_face(loop->GetEntity(), &face) == PK_ERROR_no_errors && face == top->GetEntity()) topLoops.push_back(loop);
     }
-    ASSERT_EQ(topLoops.size(), 9u);
+    // Eleven inner loops: six holes, the countersink, the counterbore, the inclined spot face, the boss and the pocket.
+    ASSERT_EQ(topLoops.size(), 12u);
     EXPECT_EQ(count(topLoops, LoopOutInCheckFilter(1)), 1);
-    EXPECT_EQ(count(topLoops, LoopOutInCheckFilter(2)), 8);
-    EXPECT_EQ(count(topLoops, LoopWithNormalCheckFilter(d.plateMcs)), 9);
+    EXPECT_EQ(count(topLoops, LoopOutInCheckFilter(2)), 11);
+    EXPECT_EQ(count(topLoops, LoopWithNormalCheckFilter(d.plateMcs)), 12);
     EXPECT_EQ(count(topLoops, LoopWithNormalCheckFilter(d.Turned(d.plateMcs))), 0);
-    EXPECT_EQ(count(topLoops, LoopNotParallelAxisCheckFilter({0, 0, 1}, true)), 9);
+    EXPECT_EQ(count(topLoops, LoopNotParallelAxisCheckFilter({0, 0, 1}, true)), 12);
     EXPECT_EQ(count(topLoops, LoopNotParallelAxisCheckFilter({1, 0, 0}, true)), 0);
 }
 
