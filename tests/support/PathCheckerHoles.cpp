@@ -220,4 +220,100 @@ ThreadCheckResult CheckThreadPath(const StageList& path, const ThreadCheckOption
     return result;
 }
 
+DrillCheckResult CheckDrillingPath(const StageList& path, const DrillCheckOptions& o) {
+    Faults faults;
+    DrillCheckResult result;
+    const double tol = o.tolerance;
+    int section = -1;
+    bool placed = false;
+    P3 at;
+    const DrilledHole* hole = nullptr;  // of the current hole section
+    double lowest = 0.0;
+    int pauses = 0, sectionStage = -1;
+
+    const auto closeHoleSection = [&] {
+        if (!hole) return;
+        if (std::abs(lowest - hole->bottom) > kAxisTolerance)
+            faults.Add("bottom", sectionStage, {hole->axis.x, hole->axis.y, lowest}, std::abs(lowest - hole->bottom));
+        if (o.pauses && pauses != 1) faults.Add("pause", sectionStage, {hole->axis.x, hole->axis.y, lowest}, pauses);
+        hole = nullptr;
+    };
+    for (int i = 0; i < static_cast<int>(path.stages.size()); ++i) {
+        const CheckStage& stage = path.stages[i];
+        const std::string& kind = stage.kind;
+        if (kind == "SectionBegin") {
+            section = stage.section;
+            if (section == kWorking) {
+                const int k = result.holeSections++;
+                sectionStage = i;
+                pauses = 0;
+                if (k >= static_cast<int>(o.holes.size())) {
+                    faults.Add("order", i, at, k + 1);
+                } else {
+                    hole = &o.holes[k];
+                    lowest = at.z;
+                    // Another hole nearer to where the section starts: out of order.
+                    for (const DrilledHole& h : o.holes)
+                        if (std::hypot(at.x - h.axis.x, at.y - h.axis.y) <
+                            std::hypot(at.x - hole->axis.x, at.y - hole->axis.y) - kAxisTolerance)
+                            faults.Add("order", i, at, k + 1);
+                }
+            }
+            continue;
+        }
+        if (kind == "SectionEnd") {
+            if (section == kWorking) closeHoleSection();
+            section = -1;
+            continue;
+        }
+        if (kind == "Command" && section == kWorking) ++pauses;
+        if (kind == "MoveFrom3D") {
+            at = o.frame.ToLocal(stage.point);
+            placed = true;
+            continue;
+        }
+        if (kind != "Line3D" && kind != "PositioningLine3D" && kind != "Arc3D" && kind != "Helix") continue;
+        const LocalStage s{&stage, o.frame.ToLocal(stage.point), o.frame.ToLocal(stage.center),
+                           o.frame.DirectionToLocal(stage.normal)};
+        if (!placed) {
+            at = s.point;
+            placed = true;
+            continue;
+        }
+        if (section == kWorking && hole) {
+            for (const P3& p : {at, s.point}) {
+                const double off = std::hypot(p.x - hole->axis.x, p.y - hole->axis.y);
+                if (off > kAxisTolerance) faults.Add("off axis", i, p, off);
+            }
+            lowest = std::min(lowest, s.point.z);
+            at = s.point;
+            continue;
+        }
+        for (const P3& p : Samples(at, s, o.sampleStep)) {
+            // Below the R level of the hole nearest to the point.
+            const DrilledHole* nearest = nullptr;
+            double distance = 0;
+            for (const DrilledHole& h : o.holes) {
+                const double d = std::hypot(p.x - h.axis.x, p.y - h.axis.y);
+                if (!nearest || d < distance) nearest = &h, distance = d;
+            }
+            if (nearest && p.z < nearest->r - kAxisTolerance) faults.Add("below R", i, p, nearest->r - p.z);
+            if (section == kLink) {
+                if (o.linkLevel && p.z < *o.linkLevel - kAxisTolerance) faults.Add("low link", i, p, *o.linkLevel - p.z);
+                for (const Mesh* mesh : {o.part, o.fixture}) {
+                    if (!mesh) continue;
+                    const double depth = mesh->Penetration(ToolShape::Flat(o.toolDiameter), 0.0, p, tol);
+                    if (depth > tol) faults.Add("gouge", i, p, depth);
+                }
+            }
+        }
+        at = s.point;
+    }
+    closeHoleSection();
+    for (size_t k = result.holeSections; k < o.holes.size(); ++k)
+        faults.Add("missing hole", -1, {o.holes[k].axis.x, o.holes[k].axis.y, o.holes[k].bottom}, 1.0);
+    result.faults = faults.All();
+    return result;
+}
+
 }  // namespace Kavri::Testing

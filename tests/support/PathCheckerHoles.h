@@ -1,8 +1,16 @@
 #pragma once
-// Rules of the path checker for thread-milling paths: every helix turns about
-// a hole's axis with the asked radius and pitch, in the asked direction and
-// hand; no cut goes past the thread's end; links stay at or above the asked
-// level; and the tool enters the part nowhere but in the thread it cuts.
+// Rules of the path checker for hole paths.
+//
+// Thread milling: every helix turns about a hole's axis with the asked radius
+// and pitch, in the asked direction and hand; no cut goes past the thread's
+// end; links stay at or above the asked level; and the tool enters the part
+// nowhere but in the thread it cuts.
+//
+// Drilling cycles (centering, countersinking, counterboring, drilling): each
+// hole section plunges on its hole's axis, in the holes' order, down exactly
+// to the hole's bottom; nothing goes below a hole's R level outside the hole
+// sections; links stay at or above the asked level and clear of part and
+// fixture; with a pause asked, each bottom gets exactly one.
 //
 // The stages are taken in a frame (origin and axes, model millimetres) whose Z
 // is the holes' axis direction; holes, levels and the part mesh are given in
@@ -71,5 +79,34 @@ struct ThreadCheckResult {
 ThreadCheckResult CheckThreadPath(const StageList& path, const ThreadCheckOptions& options);
 
 std::string DescribeThreadFaults(const std::vector<ThreadFault>& faults);
+
+// One drilled hole: its axis, the lowest point the tool's tip reaches (depth
+// and breakthrough) and its R level, in the frame.
+struct DrilledHole {
+    P2 axis;
+    double bottom = 0.0;
+    double r = 0.0;
+};
+
+struct DrillCheckOptions {
+    HoleFrame frame;
+    std::vector<DrilledHole> holes;  // in the order they are to be machined
+    std::optional<double> linkLevel;
+    const Mesh* part = nullptr;
+    const Mesh* fixture = nullptr;
+    double toolDiameter = 0.0;
+    bool pauses = false;  // one pause (a Command stage) at each bottom
+    double tolerance = 0.01;
+    double sampleStep = 0.5;
+};
+
+// Faults by rule: "off axis", "order", "bottom", "missing hole", "below R",
+// "low link", "gouge", "pause"; and how many hole sections were seen.
+struct DrillCheckResult {
+    std::vector<ThreadFault> faults;
+    int holeSections = 0;
+};
+
+DrillCheckResult CheckDrillingPath(const StageList& path, const DrillCheckOptions& options);
 
 }  // namespace Kavri::Testing

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <set>
 
 namespace {
 using namespace Kavri::Testing;
@@ -126,3 +127,84 @@ TEST(PathCheckerHoles, FindsEachFault) {
 }
 
 }  // namespace
+
+// The drilling rules on a two-hole path: holes at (10, 10) and (40, 10), tops
+// at 0, R at 2, bottoms at -5; links at 4.
+namespace {
+StageList Drilled() {
+    StageList path;
+    const auto line = [&path](P3 p) { path.stages.push_back(Stage("Line3D", p)); };
+    path.stages.push_back(Stage("MoveFrom3D", {10, 10, 20}));
+    path.stages.push_back(Section(1));
+    line({10, 10, 2});
+    path.stages.push_back(Stage("SectionEnd"));
+    for (double x : {10.0, 40.0}) {
+        if (x > 10) {
+            path.stages.push_back(Section(5));
+            line({40, 10, 4});
+            path.stages.push_back(Stage("SectionEnd"));
+            path.stages.push_back(Section(1));
+            line({40, 10, 2});
+            path.stages.push_back(Stage("SectionEnd"));
+        }
+        path.stages.push_back(Section(4));
+        line({x, 10, -5});
+        path.stages.push_back(Stage("Command"));
+        line({x, 10, 2});
+        path.stages.push_back(Stage("SectionEnd"));
+        path.stages.push_back(Section(6));
+        line({x, 10, 4});
+        path.stages.push_back(Stage("SectionEnd"));
+    }
+    return path;
+}
+
+DrillCheckOptions DrillOptions() {
+    DrillCheckOptions o;
+    o.holes = {{{10, 10}, -5, 2}, {{40, 10}, -5, 2}};
+    o.linkLevel = 4;
+    o.toolDiameter = 6;
+    o.pauses = true;
+    return o;
+}
+
+std::set<std::string> Rules(const DrillCheckResult& r) {
+    std::set<std::string> rules;
+    for (const auto& f : r.faults) rules.insert(f.rule);
+    return rules;
+}
+}  // namespace
+
+TEST(PathCheckerDrilling, ACorrectCyclePasses) {
+    const DrillCheckResult r = CheckDrillingPath(Drilled(), DrillOptions());
+    EXPECT_TRUE(r.faults.empty()) << DescribeThreadFaults(r.faults);
+    EXPECT_EQ(r.holeSections, 2);
+}
+
+TEST(PathCheckerDrilling, EachFaultIsFound) {
+    struct Case {
+        const char* rule;
+        std::function<void(StageList&, DrillCheckOptions&)> spoil;
+    };
+    const Case cases[] = {
+        {"off axis", [](StageList& p, DrillCheckOptions&) { p.stages[7].point.x += 1e-5; }},
+        {"bottom", [](StageList& p, DrillCheckOptions&) { p.stages[5].point.z = -4.99; }},
+        {"order", [](StageList&, DrillCheckOptions& o) { std::swap(o.holes[0], o.holes[1]); }},
+        {"missing hole", [](StageList&, DrillCheckOptions& o) { o.holes.push_back({{70, 10}, -5, 2}); }},
+        {"below R", [](StageList& p, DrillCheckOptions&) { p.stages[2].point.z = 1; }},
+        {"low link", [](StageList&, DrillCheckOptions& o) { o.linkLevel = 6; }},
+        {"pause", [](StageList& p, DrillCheckOptions&) { p.stages.erase(p.stages.begin() + 6); }},
+    };
+    for (const Case& c : cases) {
+        StageList path = Drilled();
+        DrillCheckOptions o = DrillOptions();
+        c.spoil(path, o);
+        EXPECT_TRUE(Rules(CheckDrillingPath(path, o)).count(c.rule)) << c.rule;
+    }
+    // A block standing in the link's way.
+    Mesh block;
+    block.AddBox({20, 0, 0}, {30, 20, 8});
+    DrillCheckOptions o = DrillOptions();
+    o.part = &block;
+    EXPECT_TRUE(Rules(CheckDrillingPath(Drilled(), o)).count("gouge"));
+}
