@@ -1,0 +1,149 @@
+// kavricam form on examples/plate with the sample form plug-in: the dump and
+// the picture of the pocket's form, header pages, scripts, saving, and the
+// exit codes of what cannot be done.
+
+#include "TestData.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+fs::path BinFolder() { return fs::read_symlink("/proc/self/exe").parent_path(); }
+
+struct Outcome {
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A copy of the plate job in a scratch folder (a document with geometry files
+// is saved only beside them).
+class PlateJob : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() / ("kavricam-e2e-form-" + std::to_string(::getpid()));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        for (const char* file : {"plate.kcam.json", "plate.step"})
+            fs::copy_file(Kavri::Testing::SourcePath(std::string("examples/plate/") + file), folder_ / file);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    // Runs kavricam in the folder; `plugin` lists the sample form plug-in.
+    Outcome Run(const std::string& arguments, bool plugin = true, const std::string& environment = "") const {
+        const std::string plugins = plugin ? (BinFolder() / "libKavriCAM.FormSamplePlugin.so").string() : "";
+        const std::string command = "cd '" + folder_.string() + "' && " + environment + " KAVRICAM_PLUGINS='" + plugins +
+                                    "' '" + (BinFolder() / "kavricam").string() + "' " + arguments + " >out.txt 2>err.txt";
+        const int status = std::system(command.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(folder_ / "out.txt"), ReadFile(folder_ / "err.txt")};
+    }
+    void Write(const std::string& name, const std::string& text) const { std::ofstream(folder_ / name) << text; }
+    json Dump(const std::string& name) const { return json::parse(ReadFile(folder_ / name)); }
+
+    fs::path folder_;
+};
+
+const json* FindControl(const json& control, const std::string& name) {
+    if (control.value("name", "") == name) return &control;
+    if (!control.contains("children")) return nullptr;
+    for (const json& child : control["children"])
+        if (const json* found = FindControl(child, name)) return found;
+    return nullptr;
+}
+
+TEST_F(PlateJob, TheDumpShowsTheFormsPagesAndTheParametersAndThePictureHasTheAskedSize) {
+    const Outcome run = Run("form plate.kcam.json --machining \"Mill the pocket\" --dump form.json --png form.png --size 640x480");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const json dump = Dump("form.json");
+    const json& form = dump["form"];
+    EXPECT_EQ(form["form"], "TwoAxisProfileSampleForm");
+    std::vector<std::string> headers;
+    for (const json& page : form["headerPages"]) headers.push_back(page["name"]);
+    EXPECT_EQ(headers, (std::vector<std::string>{"GeometryHeader", "StrategyHeader", "AuxiliaryTransformationHeader",
+                                                 "MachiningRegimesHeader"}));
+    EXPECT_EQ(form["headerPage"], 0);
+    const json& pages = form["pages"];
+    for (const char* frame : {"Geometry", "Strategy", "AuxiliaryTransformation", "MachiningRegimes"})
+        EXPECT_EQ(FindControl(pages, frame)->value("kind", ""), "Frame") << frame;
+    // The pocket is cut rough: the transition page is hidden and the tab
+    // control moved on to the first shown page.
+    ASSERT_NE(FindControl(pages, "!Transition"), nullptr);
+    EXPECT_FALSE(FindControl(pages, "!Transition")->value("visible", true));
+    EXPECT_EQ(FindControl(pages, "!Tab")->value("current", -1), 1);
+    EXPECT_TRUE(FindControl(pages, "!Gaps")->value("visible", false));
+    EXPECT_EQ(dump["parameters"]["parameters"][0]["name"], "Geometry");
+    EXPECT_TRUE(dump.contains("scene"));
+
+    const std::string png = ReadFile(folder_ / "form.png");
+    ASSERT_GT(png.size(), 24u);
+    auto word = [&](size_t at) {
+        return (static_cast<unsigned char>(png[at]) << 24) | (static_cast<unsigned char>(png[at + 1]) << 16) |
+               (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
+    };
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    EXPECT_EQ(word(16), 640u);
+    EXPECT_EQ(word(20), 480u);
+    EXPECT_GT(png.size(), 4000u) << "a blank picture compresses to almost nothing";
+}
+
+TEST_F(PlateJob, PageSelectsTheHeaderPage) {
+    ASSERT_EQ(Run("form plate.kcam.json --machining pocket --page 3 --dump form.json").exitCode, 0);
+    EXPECT_EQ(Dump("form.json")["form"]["headerPage"], 3);
+}
+
+TEST_F(PlateJob, ScriptedValuesAreSavedAndShownByDefaults) {
+    Write("s.script", "page 1\nselect CutterRadiusCompensationType #2\ntype Offset 0.25\npage 3\nlock ApproachFeedRate/Total\n");
+    const Outcome run = Run("form plate.kcam.json --machining pocket --script s.script --save plate2.kcam.json");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const Outcome defaults = Run("defaults plate2.kcam.json --machining pocket");
+    ASSERT_EQ(defaults.exitCode, 0) << defaults.err;
+    for (const char* line : {"Strategy/CutterRadiusCompensation/CutterRadiusCompensationType\t2",
+                             "Strategy/CutterRadiusCompensation/Offset\t0.25 mm", "MachiningRegimes/ApproachFeedRate/IsTotal\ttrue"})
+        EXPECT_NE(defaults.out.find(line), std::string::npos) << line << "\n" << defaults.out;
+}
+
+TEST_F(PlateJob, WhatCannotBeDoneEndsWithItsExitCodeAndSaysWhy) {
+    Write("bad.script", "page 1\ntype Nothing 3\n");
+    struct Case {
+        std::string arguments;
+        bool plugin;
+        std::string environment;
+        int exitCode;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"form plate.kcam.json --machining pocket --dump f.json", false, "", 1, "has no form"},
+        {"form plate.kcam.json --machining pocket --script bad.script", true, "", 1, "bad.script:2"},
+        {"form plate.kcam.json --machining nothing", true, "", 1, "no machining \"nothing\""},
+        {"form plate.kcam.json", true, "", 2, "--machining"},
+        {"form plate.kcam.json --machining pocket --size 0x10", true, "", 2, "--size"},
+        {"form plate.kcam.json --machining pocket --page x", true, "", 2, "--page"},
+        {"form plate.kcam.json --machining pocket --page 4", true, "", 2, "header pages"},
+        {"form plate.kcam.json --machining pocket --script none.script", true, "", 2, "none.script"},
+        {"form plate.kcam.json --machining pocket --interactive", true, "env -u DISPLAY -u WAYLAND_DISPLAY", 2, "display"},
+    };
+    for (const Case& c : cases) {
+        const Outcome run = Run(c.arguments, c.plugin, c.environment);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments << "\n" << run.err;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << c.arguments << "\n" << run.err;
+    }
+}
+
+}  // namespace
