@@ -185,21 +185,22 @@ TEST(WritingWalk, ARefusalAtAnyCommitLeavesTheStoreAsBeforeWithNothingPending) {
                                {Rule(L"Name", {Cat::ToolsHierarchy}, Cat::ToolName),
                                 Rule(L"Holder length", {Cat::HolderLink, Cat::Dimensions}, Cat::HolderLength),
                                 Rule(L"B length", {Cat::HolderParts}, Cat::PartLength, Cat::Element, L"B")});
-    const std::wstring planned = L"\n\nthe product-data store failed the call (planned fault)";
-    const std::wstring commitFailed = ConnectedStore::MessageOf(L"ErrorOfCreatingReferenceListObject");
+    const wchar_t* planned = L"\n\nthe product-data store failed the call (planned fault)";
+    const wchar_t* commitFailed = L"ErrorOfCreatingReferenceListObject";
     const struct {
         uint64_t commit;
         Model::FaultAction action;
         int throwAt;
-        std::wstring message;
+        const wchar_t* message;   // null: the run succeeds
+        const wchar_t* error;
     } cases[] = {
-        {1, Model::FaultAction::Refuse, 0, commitFailed},
-        {2, Model::FaultAction::Refuse, 0, commitFailed},
-        {3, Model::FaultAction::Refuse, 0, commitFailed},
-        {1, Model::FaultAction::Throw, 0, commitFailed + planned},
-        {3, Model::FaultAction::Throw, 0, commitFailed + planned},
-        {0, Model::FaultAction::Refuse, 3, ConnectedStore::MessageOf(L"ErrorOfGettingReferenceObjectData") + L"\n\nthe writer failed"},
-        {4, Model::FaultAction::Refuse, 0, L""},   // three commits: the run succeeds
+        {1, Model::FaultAction::Refuse, 0, commitFailed, L""},
+        {2, Model::FaultAction::Refuse, 0, commitFailed, L""},
+        {3, Model::FaultAction::Refuse, 0, commitFailed, L""},
+        {1, Model::FaultAction::Throw, 0, commitFailed, planned},
+        {3, Model::FaultAction::Throw, 0, commitFailed, planned},
+        {0, Model::FaultAction::Refuse, 3, L"ErrorOfGettingReferenceObjectData", L"\n\nthe writer failed"},
+        {4, Model::FaultAction::Refuse, 0, nullptr, L""},   // three commits: the run succeeds
     };
     for (const auto& c : cases) {
         ConnectedStore store;
@@ -212,14 +213,14 @@ TEST(WritingWalk, ARefusalAtAnyCommitLeavesTheStoreAsBeforeWithNothingPending) {
         if (c.commit) store.connection.AddFault(Model::PdmOperation::Commit, c.commit, c.action);
         const bool done = writer.ProcessRules(rules);
         const std::string at = "commit " + std::to_string(c.commit) + " call " + std::to_string(c.throwAt);
-        if (c.message.empty()) {
+        if (!c.message) {
             EXPECT_TRUE(done) << at;
             EXPECT_EQ(writer.GetDatasetObjects().size(), 3u);
             EXPECT_EQ(TextOf(holder, Cat::HolderLength), L"101");
             continue;
         }
         EXPECT_FALSE(done) << at;
-        EXPECT_EQ(ConnectedStore::Messages(), std::vector<std::wstring>{c.message}) << at;
+        EXPECT_EQ(ConnectedStore::Messages(), std::vector<std::wstring>{ConnectedStore::MessageOf(c.message) + c.error}) << at;
         EXPECT_EQ(store.Describe(), before) << at;
         EXPECT_TRUE(writer.GetDatasetObjects().empty()) << at;
         EXPECT_FALSE(writer.GetRootObject()) << at;
