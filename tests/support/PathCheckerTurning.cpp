@@ -17,26 +17,27 @@ struct Move {
     int stage = -1;
     bool rapid = false;
     int section = -1;
+    int sectionIndex = -1;  // which section, in path order
     P3 from, to;  // machine frame
 };
 
 std::vector<Move> MovesOf(const StageList& path, const HoleFrame& mcs) {
     std::vector<Move> out;
     bool rapid = false, placed = false;
-    int section = -1;
+    int section = -1, sectionIndex = -1;
     P3 at;
     for (int i = 0; i < static_cast<int>(path.stages.size()); ++i) {
         const CheckStage& s = path.stages[i];
         const std::string& k = s.kind;
         if (k == "Rapid") rapid = true;
         else if (k == "Feedrate") rapid = false;
-        else if (k == "SectionBegin") section = s.section;
+        else if (k == "SectionBegin") section = s.section, ++sectionIndex;
         else if (k == "SectionEnd") section = -1;
         else if (k == "MoveFrom3D") at = mcs.ToLocal(s.point), placed = true;
         else if (k == "Line3D" || k == "PositioningLine3D" || k == "Arc3D" || k == "Helix") {
             // Turning passes are straight; arcs are judged by their chord's ends.
             const P3 p = mcs.ToLocal(s.point);
-            out.push_back({i, rapid || k == "PositioningLine3D", section, placed ? at : p, p});
+            out.push_back({i, rapid || k == "PositioningLine3D", section, sectionIndex, placed ? at : p, p});
             at = p;
             placed = true;
         }
@@ -235,6 +236,100 @@ std::vector<TurningFault> CheckTurningPath(const StageList& path, const TurningC
         const double off = deepestMove ? std::abs(deepest - r.insideRadius) : kInf;
         if (off > tol) faults.Add("cut-off depth", deepestMove ? deepestMove->stage : -1,
                                   deepestMove ? deepestMove->to : P3{}, off);
+    }
+    // The gap of the insert to the part at a point of the machine frame.
+    auto gapAt = [&](const P3& p) { return SignedGap(PlacedInsert(o.insert, radial(p)), o.part); };
+
+    if (o.profile && !o.part.polygons.empty()) {
+        const TurningProfileRule& r = *o.profile;
+        // The passes: the working sections, each its moves.
+        std::vector<std::vector<const Move*>> passes;
+        for (const Move& m : moves) {
+            if (!working(m)) continue;
+            if (passes.empty() || passes.back().back()->sectionIndex != m.sectionIndex) passes.emplace_back();
+            passes.back().push_back(&m);
+        }
+        if (static_cast<int>(passes.size()) != r.passes)
+            faults.Add("profile passes", -1, {}, std::abs(static_cast<double>(passes.size()) - r.passes));
+        std::vector<double> closest;
+        for (const auto& pass : passes) {
+            double best = kInf;
+            for (const Move* m : pass) {
+                const double length = std::hypot(m->to.x - m->from.x, m->to.z - m->from.z);
+                const int n = std::max(1, static_cast<int>(std::ceil(length / o.sampleStep)));
+                for (int i = 0; i <= n; ++i) {
+                    const double f = static_cast<double>(i) / n;
+                    best = std::min(best, gapAt({m->from.x + (m->to.x - m->from.x) * f, 0.0,
+                                                 m->from.z + (m->to.z - m->from.z) * f}));
+                }
+            }
+            closest.push_back(best);
+        }
+        for (std::size_t i = 1; i < passes.size(); ++i) {
+            const double off = std::abs(closest[i - 1] - closest[i] - r.spacing);
+            if (off > tol) faults.Add("profile spacing", passes[i].front()->stage, passes[i].front()->to, off);
+        }
+        if (!passes.empty()) {
+            const auto& last = passes.back();
+            const double off = std::abs(closest.back() - o.allowance);
+            if (off > tol) faults.Add("profile allowance", last.front()->stage, last.front()->to, off);
+            for (std::size_t i = 1; i + 1 < last.size(); ++i) {
+                const Move& m = *last[i];
+                const bool acrossAxis = r.face ? std::abs(m.to.x - m.from.x) <= tol : std::abs(m.to.z - m.from.z) <= tol;
+                if (acrossAxis) continue;
+                const P3 mid{(m.from.x + m.to.x) / 2, 0.0, (m.from.z + m.to.z) / 2};
+                const double stand = gapAt(mid) - o.allowance;
+                if (stand > tol) faults.Add("profile allowance", m.stage, mid, stand - tol);
+            }
+        }
+    }
+
+    if (o.groove) {
+        const TurningGrooveRule& r = *o.groove;
+        const P2 into = r.into;
+        const P2 across{std::abs(into.y), std::abs(into.x)};  // Z on a diameter, the radius on a face
+        auto depthOf = [&](const P3& p) {
+            const P2 q = radial(p);
+            return q.x * into.x + q.y * into.y;
+        };
+        auto acrossOf = [&](const P3& p) {
+            const P2 q = radial(p);
+            return q.x * across.x + q.y * across.y;
+        };
+        // Plunges: working moves along `into`, grouped by their place across.
+        struct Station {
+            double at;
+            double deepest;
+            const Move* bottom;
+        };
+        std::vector<Station> stations;
+        for (const Move& m : moves) {
+            if (!working(m) || std::abs(acrossOf(m.to) - acrossOf(m.from)) > tol) continue;
+            if (std::abs(depthOf(m.to) - depthOf(m.from)) <= tol) continue;
+            const double at = acrossOf(m.to);
+            if (stations.empty() || std::abs(stations.back().at - at) > tol) {
+                stations.push_back({at, depthOf(m.from), &m});
+            }
+            Station& s = stations.back();
+            const double deeper = depthOf(m.to) - s.deepest;
+            if (r.peck && deeper > *r.peck + tol) faults.Add("peck", m.stage, m.to, deeper - *r.peck);
+            if (depthOf(m.to) > s.deepest) s.deepest = depthOf(m.to), s.bottom = &m;
+        }
+        std::vector<double> places;
+        for (const Station& s : stations) {
+            places.push_back(s.at);
+            const double stand = gapAt(s.bottom->to) - o.allowance;
+            if (stand > tol) faults.Add("groove bottom", s.bottom->stage, s.bottom->to, stand - tol);
+        }
+        std::sort(places.begin(), places.end());
+        places.erase(std::unique(places.begin(), places.end(), [&](double a, double b) { return b - a <= tol; }),
+                     places.end());
+        for (std::size_t i = 1; i < places.size(); ++i)
+            if (places[i] - places[i - 1] > r.step + tol)
+                faults.Add("groove step", -1, {}, places[i] - places[i - 1] - r.step);
+        const double lo = std::min(r.from, r.to), hi = std::max(r.from, r.to);
+        const double off = places.empty() ? kInf : std::max(std::abs(places.front() - lo), std::abs(places.back() - hi));
+        if (off > tol) faults.Add("groove width", -1, {}, off);
     }
     return faults.Take();
 }

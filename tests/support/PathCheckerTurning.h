@@ -13,7 +13,17 @@
 //    apart; "face last", the last pass on the face plus the allowance;
 //  - cut-off: "cut-off depth", the plunge reaches the inside radius and not
 //    beyond it; "peck", no plunge goes deeper than the step past the deepest
-//    point reached before.
+//    point reached before;
+//  - profile: "profile passes", the count; "profile spacing", each pass's
+//    closest approach to the part the spacing beyond the next one's;
+//    "profile allowance", the last pass touches the part grown by the
+//    allowance, and stands off it by no more than the tolerance along its
+//    moves but the lead moves and those across the turning axis (shoulders,
+//    where the insert may bridge an undercut; along it on a face);
+//  - groove: "groove step", plunge positions at most the step apart;
+//    "groove width", the first and last at the limits; "groove bottom", each
+//    plunge ends with the insert on the grown part; "peck" as for cut-off,
+//    per plunge.
 
 #include <optional>
 #include <string>
@@ -46,6 +56,25 @@ struct TurningCutOffRule {
     std::optional<double> step;  // pecks at most this deep
 };
 
+// A profile: `passes` passes (working sections), each `spacing` farther out
+// than the next, the last leaving the allowance where the insert reaches.
+struct TurningProfileRule {
+    int passes = 1;
+    double spacing = 0.0;
+    // The cutting side is the face: shoulders run along Z, not along X.
+    bool face = false;
+};
+
+// A groove: plunges along `into` (radial frame: {-1, 0} on a diameter, {0, -1}
+// on a face) at most `step` apart, covering the positions `from` to `to`
+// across (Z on a diameter, the radius on a face), each down to the grown part.
+struct TurningGrooveRule {
+    P2 into{-1, 0};
+    double step = 1.0;
+    double from = 0.0, to = 0.0;
+    std::optional<double> peck;  // pecks at most this deep
+};
+
 struct TurningCheckOptions {
     // The machine frame the plane is taken in (its origin, X and Z axes).
     HoleFrame mcs;
@@ -60,6 +89,8 @@ struct TurningCheckOptions {
     double sampleStep = 0.25;
     std::optional<TurningFaceRule> face;
     std::optional<TurningCutOffRule> cutOff;
+    std::optional<TurningProfileRule> profile;
+    std::optional<TurningGrooveRule> groove;
 };
 
 struct TurningFault {

@@ -1,7 +1,8 @@
 // Turning passes (method 15) in the machine frame's XZ plane, in millimetres:
 // X radial (negative on the mirrored side), Z along the spindle, Y = 0. The
 // path carries the tool's reference point. Pattern 3 faces the end of a part in
-// passes across X; pattern 4 parts it off with a radial plunge, pecked when asked.
+// passes across X; pattern 4 parts it off with a radial plunge, pecked when
+// asked; patterns 1 (groove) and 2 (profile) live in their own units.
 //
 // Every path starts and ends with a rapid link section (the host completion
 // turns the first into the approach and the last into the retract); the cuts
@@ -12,75 +13,17 @@
 #include <optional>
 
 #include "calc/CalcRegistry.h"
+#include "calc/TurningPasses.h"
 #include "calc/TurningPlane.h"
 
 namespace kvmw::calc {
 namespace {
 
 using poly::P2;
+using namespace turning;
 
 constexpr int kMethod = 15;
-constexpr int kFace = 3, kCutOff = 4;
-constexpr int kRapidLinkSection = 3;
-constexpr int kWorkingSection = -1;
-constexpr double kEps = 1e-8;
-// Room between a rapid and the stock or the face: radially outside the
-// outermost of the turning diameters and stock, axially off the pass level.
-constexpr double kClearance = 1.0;
-constexpr double kContourTolerance = 0.001;
-
-[[noreturn]] void Refuse(const wchar_t* text, std::vector<misc::mwExceptionArgument> args = {}) {
-    throw misc::mwException(misc::mwErrorCodes::InvalidInput, text, std::move(args));
-}
-
-double Positive(double v, double fallback) { return v > 0 && std::isfinite(v) ? v : fallback; }
-
-struct Feeds {
-    double feed = 1, plunge = 1, retract = 1, rapid = 1;
-};
-
-Feeds FeedsOf(const mw5axParams& mp) {
-    const double feed = mp.GetFeedRate();
-    if (!(feed > 0) || !std::isfinite(feed))
-        Refuse(L"Turning passes: the feed rate must be above 0 (it is {0}); give a feed rate", {feed});
-    Feeds f;
-    f.feed = feed;
-    f.plunge = Positive(mp.GetPlungeFeedRate(), feed);
-    f.retract = Positive(mp.GetRetractFeedRate(), feed);
-    f.rapid = Positive(mp.GetRapidFeedrate(), feed);
-    return f;
-}
-
-// Writes moves in the plane, dropping moves that go nowhere.
-class TurningWriter {
-public:
-    explicit TurningWriter(const Feeds& f) : f_(f) {}
-    void Section(int type) { b_.NewSection(type); }
-    void Rapid(P2 p) { To(p, f_.rapid, true); }
-    void Feed(P2 p, double feed) { To(p, feed, false); }
-    P2 Current() const { return turning::ToPlane(b_.Current()); }
-    cadcam::mwToolPath Take() { return b_.Take(); }
-
-private:
-    void To(P2 p, double feed, bool rapid) {
-        if (b_.HasPoint() && poly::Dist(Current(), p) < 1e-9) return;
-        b_.Line(turning::ToPoint(p), feed, rapid);
-    }
-    Feeds f_;
-    PathBuilder b_;
-};
-
-// Rapids from `from` to `to` off the stock: out to the safe radius first, across
-// in Z there, then in to `to`. Radii are magnitudes; side gives the sign of X.
-void RapidAround(TurningWriter& w, P2 from, P2 to, double safeRadius, double side) {
-    w.Rapid(from);
-    const double r = std::max({safeRadius, std::abs(from.x), std::abs(to.x)});
-    w.Rapid({side * r, from.y});
-    w.Rapid({side * r, to.y});
-    w.Rapid(to);
-}
-
-double SideOf(double x) { return x < -kEps ? -1.0 : 1.0; }
+constexpr int kGroove = 1, kProfile = 2, kFace = 3, kCutOff = 4;
 
 // ------------------------------------------------------------------ cut-off
 
@@ -262,6 +205,8 @@ public:
     }
     cadcam::mwToolPath Calculate(CalcContext& ctx) const override {
         const int pattern = Pattern(ctx.Geo());
+        if (pattern == kGroove) return Groove(ctx.Geo());
+        if (pattern == kProfile) return Profile(ctx.Geo());
         if (pattern == kFace) return Face(ctx.Geo());
         if (pattern == kCutOff) return CutOff(ctx.Geo());
         ThrowPatternNotAvailable(kMethod, pattern);

@@ -1,0 +1,225 @@
+// Turning groove (method 15, pattern 1): the region between the stock (or the
+// limits) and F is plunged out at most Stepover apart across the limits, from
+// the cutting direction's side, each plunge down to F; radially on a diameter,
+// axially on a face. Pecks of PeckingDepth backed off PeckingRetract; with
+// backup each plunge leaves off the wall at the backup angle and distance;
+// with ProfilePassFlg a finishing pass runs down one wall, along the bottom
+// and up the other.
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "calc/TurningPasses.h"
+
+namespace kvmw::calc::turning {
+
+using poly::Area;
+using poly::P2;
+using poly::Polyline;
+
+namespace {
+
+struct Frame {
+    P2 into;    // the plunge direction
+    P2 across;  // the direction the plunges follow one another
+};
+
+Frame GrooveFrame(int cuttingSide) {
+    switch (cuttingSide) {
+        case 0: return {{-1, 0}, {0, 1}};
+        case 1: return {{1, 0}, {0, 1}};
+        case 2: return {{0, -1}, {1, 0}};
+        default:
+            Refuse(L"Grooving: cutting side {0} is not available; use 0 (outside), 1 (inside) or 2 (face)",
+                   {cuttingSide});
+    }
+}
+
+void Extent(const Polyline& points, P2 along, double& lo, double& hi) {
+    lo = 1e300, hi = -1e300;
+    for (P2 p : points) lo = std::min(lo, poly::Dot(p, along)), hi = std::max(hi, poly::Dot(p, along));
+}
+
+// Where a plunge from `top` along `into` first meets F: the highest point of
+// F on that line; none when the line misses F.
+bool FirstContact(const Area& f, P2 top, P2 into, double length, P2& contact) {
+    const auto inside = poly::ClipInside({Polyline{top, top + into * length}}, f);
+    bool found = false;
+    double best = 1e300;
+    for (const Polyline& piece : inside)
+        for (P2 p : piece) {
+            const double d = poly::Dot(p - top, into);
+            if (d < best) best = d, found = true;
+        }
+    if (found) contact = top + into * best;
+    return found;
+}
+
+// The highest point of the stock on the line, along -into; none when the
+// line misses the stock.
+bool StockSurface(const Area& stock, P2 top, P2 into, double length, double& depth) {
+    const auto inside = poly::ClipInside({Polyline{top, top + into * length}}, stock);
+    bool found = false;
+    depth = 1e300;
+    for (const Polyline& piece : inside)
+        for (P2 p : piece) depth = std::min(depth, poly::Dot(p - top, into)), found = true;
+    return found;
+}
+
+}  // namespace
+
+cadcam::mwToolPath Groove(const mwGeoLib& geo) {
+    const wchar_t* what = L"Grooving";
+    const mw5axParams& mp = geo.GetMachParam();
+    const mwTurningTpCalcParams& t = mp.GetTpCalcMethodsParams().GetTurningTpCalcParams();
+    const mwTurningLinksParams& links = mp.GetLinkParams().GetTurningLinksParams();
+    const mwMachiningAreaBackupParams& backup = t.GetMachiningAreaBackupParams();
+    const Feeds feeds = FeedsOf(mp);
+
+    const auto drive = PlaneContours(geo.GetDriveCurves(), kContourTolerance);
+    if (drive.empty())
+        Refuse(L"Grooving: there is no outline of the part (drive curves); pick the part or elements to groove");
+    const double side = SideOfCurves(drive);
+    const Area part = PartRegion(drive, side);
+    const Frame frame = GrooveFrame(t.GetCuttingSide());
+    const P2 up = frame.into * -1.0;
+    const Polyline insert = InsertOffsets(geo, what);
+    const Area f = Obstacle(GrownPart(part, mp), insert);
+
+    const double step = t.GetStepover();
+    if (!(step > 0 && std::isfinite(step)))
+        Refuse(L"Grooving: the step between plunges Stepover must be above 0 mm (it is {0}); give a step", {step});
+    const bool pecks = t.GetUsePeckingFlg();
+    const double peck = t.GetPeckingDepth();
+    if (pecks && !(peck > 0 && std::isfinite(peck)))
+        Refuse(L"Grooving: the pecking depth PeckingDepth must be above 0 mm (it is {0}); give a depth", {peck});
+    const double peckBack = pecks ? std::max(0.0, t.GetPeckingRetract()) : 0.0;
+
+    // The limits: the whole insert stays across within the outline's extent.
+    double e0 = 0, e1 = 0, i0 = 0, i1 = 0;
+    Polyline outline;
+    for (const Polyline& loop : part.Loops()) outline.insert(outline.end(), loop.begin(), loop.end());
+    Extent(outline, frame.across, e0, e1);
+    Extent(insert, frame.across, i0, i1);
+    const double a0 = e0 - i0, a1 = e1 - i1;
+    if (a1 < a0 - kEps)
+        Refuse(L"Grooving: the insert, {0} mm across, does not fit between the limits {1} and {2} mm; "
+               L"give wider limits or a narrower insert",
+               {i1 - i0, e0, e1});
+
+    bool stocked = false;
+    const Area stock = PassContainment(geo, side, stocked);
+    const double level = Reach({&part, &stock}, {}, up) + kClearance;
+    double bottomReach = 0, topReach = 0;
+    Polyline fPoints;
+    for (const Polyline& loop : f.Loops()) fPoints.insert(fPoints.end(), loop.begin(), loop.end());
+    Extent(fPoints, up, bottomReach, topReach);
+    const double length = level - bottomReach + kClearance;
+
+    // Plunge positions, evenly at most the step apart, from the cutting
+    // direction's side: direction 1 starts at the +across end.
+    const int n = a1 - a0 > kEps ? static_cast<int>(std::ceil((a1 - a0) / step - 1e-9)) : 0;
+    const bool fromHigh = t.GetCuttingDirection() == 1;
+    const P2 progress = frame.across * (fromHigh ? -1.0 : 1.0);
+
+    struct Plunge {
+        P2 entry, bottom;
+    };
+    std::vector<Plunge> plunges;
+    for (int i = 0; i <= n; ++i) {
+        const double a = n == 0 ? a0 : a0 + (a1 - a0) * i / n;
+        const double across = fromHigh ? a0 + a1 - a : a;
+        const P2 top = frame.across * across + up * level;
+        P2 bottom;
+        if (!FirstContact(f, top, frame.into, length, bottom)) continue;
+        double surface = 0;  // depth below the top where the stock begins
+        if (stocked && !StockSurface(stock, top, frame.into, length, surface)) continue;
+        if (stocked && poly::Dot(bottom - top, frame.into) <= surface + kEps) continue;  // no stock above F
+        const double entryDepth = stocked ? std::max(0.0, surface - kClearance) : kClearance;
+        plunges.push_back({top + frame.into * std::min(entryDepth, poly::Dot(bottom - top, frame.into)), bottom});
+    }
+    if (plunges.empty())
+        Refuse(L"Grooving: there is nothing to groove between the limits; check the limits, the stock and the part");
+
+    auto lifted = [&](P2 p) { return p + up * (level - poly::Dot(p, up)); };
+    auto plane = [side](P2 p) { return ToRadial(p, side); };
+    const P2 firstAbove = lifted(plunges.front().entry);
+    const P2 home{links.GetHomePosition().x(), links.GetHomePosition().z()};
+    const P2 start = links.GetFirstEntry() == 0 ? home : plane(firstAbove);
+    const P2 finish = links.GetLastExit() == 1
+                          ? P2{links.GetLastExitUserDefinedPosition().x(), links.GetLastExitUserDefinedPosition().z()}
+                          : plane(firstAbove);
+
+    TurningWriter w(feeds);
+    w.Section(kRapidLinkSection);
+    w.Rapid(start);
+    w.Rapid(plane(lifted(ToRadial(start, side))));
+    const double backupAngle = backup.GetAngle() * std::numbers::pi / 180.0;
+    for (std::size_t i = 0; i < plunges.size(); ++i) {
+        const Plunge& p = plunges[i];
+        if (i > 0) w.Section(kRapidLinkSection);
+        w.Rapid(plane(lifted(ToRadial(w.Current(), side))));
+        w.Rapid(plane(lifted(p.entry)));
+        w.Rapid(plane(p.entry));
+        w.Section(kWorkingSection);
+        const double total = poly::Dot(p.bottom - p.entry, frame.into);
+        double depth = 0;
+        while (depth < total - kEps) {
+            const double next = pecks ? std::min(total, depth + peck) : total;
+            w.Feed(plane(p.entry + frame.into * next), feeds.plunge);
+            depth = next;
+            if (depth < total - kEps && peckBack > 0) {
+                // Back off to break the chip, then back to the depth reached.
+                w.Feed(plane(p.entry + frame.into * std::max(0.0, depth - peckBack)), feeds.retract);
+                w.Feed(plane(p.entry + frame.into * depth), feeds.plunge);
+            }
+        }
+        if (backup.GetBackupFlg() && backup.GetDistance() > kEps) {
+            // Off the wall towards the side cut before, where that is clear.
+            const P2 away = up * std::cos(backupAngle) + progress * (-std::sin(backupAngle));
+            const P2 off = p.bottom + away * backup.GetDistance();
+            bool clear = true;
+            for (int k = 1; k <= 8 && clear; ++k) clear = !poly::Contains(f, p.bottom + away * (backup.GetDistance() * k / 8));
+            if (clear) w.Feed(plane(off), feeds.retract);
+        }
+        // Straight out to the entry level.
+        const P2 at = ToRadial(w.Current(), side);
+        w.Feed(plane(at + up * (poly::Dot(p.entry, up) - poly::Dot(at, up))), feeds.retract);
+    }
+
+    if (t.GetProfilePassFlg()) {
+        // Down one wall, along the bottom, up the other: F's boundary seen from
+        // the open side within the plunged width.
+        double lo = 1e300, hi = -1e300;
+        for (const Plunge& p : plunges)
+            lo = std::min(lo, poly::Dot(p.bottom, frame.across)), hi = std::max(hi, poly::Dot(p.bottom, frame.across));
+        const double margin = 1e-3;
+        const P2 c0 = frame.across * (lo - margin) + up * (bottomReach - 1);
+        const P2 c1 = frame.across * (hi + margin) + up * (bottomReach - 1);
+        const P2 rise = up * (level - bottomReach + 2);
+        const Area band = poly::Nest({Polyline{c0, c1, c1 + rise, c0 + rise}});
+        std::vector<Polyline> pieces = poly::ClipInside(VisibleBoundary(f, frame.into), band);
+        if (stocked) pieces = poly::ClipInside(pieces, stock);
+        for (Polyline& piece : pieces) {
+            if (piece.size() < 2) continue;
+            if (poly::Dot(piece.back() - piece.front(), progress) < 0) std::reverse(piece.begin(), piece.end());
+            w.Section(kRapidLinkSection);
+            const P2 near = piece.front() + up * kClearance;
+            w.Rapid(plane(lifted(ToRadial(w.Current(), side))));
+            w.Rapid(plane(lifted(near)));
+            w.Rapid(plane(near));
+            w.Section(kWorkingSection);
+            w.Feed(plane(piece.front()), feeds.plunge);
+            for (std::size_t i = 1; i < piece.size(); ++i) w.Feed(plane(piece[i]), feeds.feed);
+            w.Feed(plane(piece.back() + up * kClearance), feeds.retract);
+        }
+    }
+    w.Section(kRapidLinkSection);
+    w.Rapid(plane(lifted(ToRadial(w.Current(), side))));
+    w.Rapid(plane(lifted(ToRadial(finish, side))));
+    w.Rapid(finish);
+    return w.Take();
+}
+
+}  // namespace kvmw::calc::turning

@@ -1,0 +1,214 @@
+#include "calc/TurningPasses.h"
+
+#include <polyclipping/clipper.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace kvmw::calc::turning {
+
+using poly::Area;
+using poly::P2;
+using poly::Polyline;
+namespace CL = ClipperLib;
+
+namespace {
+
+double Positive(double v, double fallback) { return v > 0 && std::isfinite(v) ? v : fallback; }
+
+CL::Path ToPath(const Polyline& line) {
+    CL::Path out;
+    out.reserve(line.size());
+    for (P2 p : line)
+        out.push_back({static_cast<CL::cInt>(std::llround(p.x * poly::kScale)),
+                       static_cast<CL::cInt>(std::llround(p.y * poly::kScale))});
+    return out;
+}
+
+Area AreaOf(const CL::Paths& paths) {
+    std::vector<Polyline> loops;
+    for (const CL::Path& path : paths) {
+        Polyline loop;
+        for (const auto& q : path)
+            loop.push_back({static_cast<double>(q.X) / poly::kScale, static_cast<double>(q.Y) / poly::kScale});
+        if (loop.size() >= 3) loops.push_back(std::move(loop));
+    }
+    return loops.empty() ? Area{} : poly::Nest(loops);
+}
+
+// The arc as chords no farther than the tolerance from it.
+void AppendArc(Polyline& out, const cadcam::mw2dArc<double>& arc, double tolerance) {
+    const double cx = arc.GetCenter().x(), cy = arc.GetCenter().y(), r = arc.GetRadius();
+    const double a0 = std::atan2(arc.GetStartPoint().y() - cy, arc.GetStartPoint().x() - cx);
+    const double sweep = arc.GetSweep() * std::numbers::pi / 180.0;
+    const double half = std::acos(std::clamp(1.0 - tolerance / std::max(r, tolerance), -1.0, 1.0));
+    const int n = std::max(1, static_cast<int>(std::ceil(std::abs(sweep) / std::max(2 * half, 1e-3))));
+    for (int i = 1; i <= n; ++i) {
+        const double a = a0 + sweep * i / n;
+        out.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
+    }
+}
+
+}  // namespace
+
+void Refuse(const wchar_t* text, std::vector<misc::mwExceptionArgument> args) {
+    throw misc::mwException(misc::mwErrorCodes::InvalidInput, text, std::move(args));
+}
+
+Feeds FeedsOf(const mw5axParams& mp) {
+    const double feed = mp.GetFeedRate();
+    if (!(feed > 0) || !std::isfinite(feed))
+        Refuse(L"Turning passes: the feed rate must be above 0 (it is {0}); give a feed rate", {feed});
+    Feeds f;
+    f.feed = feed;
+    f.plunge = Positive(mp.GetPlungeFeedRate(), feed);
+    f.retract = Positive(mp.GetRetractFeedRate(), feed);
+    f.rapid = Positive(mp.GetRapidFeedrate(), feed);
+    return f;
+}
+
+void TurningWriter::To(P2 p, double feed, bool rapid) {
+    if (b_.HasPoint() && poly::Dist(Current(), p) < 1e-9) return;
+    b_.Line(ToPoint(p), feed, rapid);
+}
+
+void RapidAround(TurningWriter& w, P2 from, P2 to, double safeRadius, double side) {
+    w.Rapid(from);
+    const double r = std::max({safeRadius, std::abs(from.x), std::abs(to.x)});
+    w.Rapid({side * r, from.y});
+    w.Rapid({side * r, to.y});
+    w.Rapid(to);
+}
+
+double SideOf(double x) { return x < -kEps ? -1.0 : 1.0; }
+
+double SideOfCurves(const std::vector<poly::Contour>& contours) {
+    double far = 0, side = 1;
+    for (const auto& c : contours)
+        for (P2 p : c.points)
+            if (std::abs(p.x) > far) far = std::abs(p.x), side = SideOf(p.x);
+    return side;
+}
+
+Area Mirrored(const Area& area, double side) {
+    if (side > 0) return area;
+    std::vector<Polyline> loops = area.Loops();
+    for (Polyline& loop : loops)
+        for (P2& p : loop) p.x = -p.x;
+    return loops.empty() ? Area{} : poly::Nest(loops);
+}
+
+Area MinkowskiSum(const Area& area, const Polyline& pattern) {
+    if (area.Empty() || pattern.size() < 2) return area;
+    CL::Paths own;
+    for (const Polyline& loop : area.Loops()) own.push_back(ToPath(loop));
+    CL::Paths sum;
+    CL::MinkowskiSum(ToPath(pattern), own, sum, true);
+    CL::Clipper c;
+    c.AddPaths(sum, CL::ptSubject, true);
+    c.AddPaths(own, CL::ptSubject, true);
+    CL::Paths out;
+    c.Execute(CL::ctUnion, out, CL::pftNonZero, CL::pftNonZero);
+    return AreaOf(out);
+}
+
+Area Swept(const Area& area, P2 by) { return MinkowskiSum(area, Polyline{P2{0, 0}, by}); }
+
+Area PartRegion(const std::vector<poly::Contour>& drive, double side) {
+    std::vector<Polyline> loops;
+    for (const auto& c : drive) {
+        if (c.points.size() < 2) continue;
+        Polyline loop = c.points;
+        for (P2& p : loop) p.x *= side;
+        if (!c.closed) {
+            // An outline that stops short of the axis is closed along it.
+            loop.push_back({0.0, loop.back().y});
+            loop.push_back({0.0, loop.front().y});
+        }
+        if (loop.size() >= 3) loops.push_back(std::move(loop));
+    }
+    return loops.empty() ? Area{} : poly::Nest(loops);
+}
+
+Area GrownPart(const Area& part, const mw5axParams& mp) {
+    double radial = mp.GetStockRemain(), axial = radial;
+    if (mp.GetStockRemainType() == 1) radial = mp.GetRadialOffset(), axial = mp.GetAxialOffset();
+    radial = std::max(0.0, radial), axial = std::max(0.0, axial);
+    if (radial < kEps && axial < kEps) return part;
+    if (std::abs(radial - axial) < kEps) return poly::Offset(part, radial, kContourTolerance);
+    // Radial and axial remains apart: the part grown by the ellipse of both.
+    Polyline ellipse;
+    constexpr int kPoints = 48;
+    for (int i = 0; i < kPoints; ++i) {
+        const double a = 2 * std::numbers::pi * i / kPoints;
+        ellipse.push_back({radial * std::cos(a), axial * std::sin(a)});
+    }
+    return MinkowskiSum(part, ellipse);
+}
+
+Polyline InsertOffsets(const mwGeoLib& geo, const wchar_t* what) {
+    const auto* tool = dynamic_cast<const cadcam::mwContourTurningTool*>(geo.GetToolInfo().get());
+    if (!tool || tool->GetContour().IsEmpty())
+        Refuse(L"{0}: the calculation has no turning tool with an insert contour; give the machining a turning tool",
+               {std::wstring(what)});
+    Polyline contour;
+    for (const auto& e : tool->GetContour().GetGeometry()) {
+        if (contour.empty()) contour.push_back({e->GetStartPoint().x(), e->GetStartPoint().y()});
+        if (const auto* arc = dynamic_cast<const cadcam::mw2dArc<double>*>(e.get()))
+            AppendArc(contour, *arc, kContourTolerance * 5);
+        else
+            contour.push_back({e->GetEndPoint().x(), e->GetEndPoint().y()});
+    }
+    const mwTurningTpCalcParams& t = geo.GetMachParam().GetTpCalcMethodsParams().GetTurningTpCalcParams();
+    // The reference point (X radial, Z axial) in the contour frame: u along
+    // the axis, v negative away from it.
+    const P2 reference{t.GetCustomReferencePoint().z(), -t.GetCustomReferencePoint().x()};
+    const double tilt = (t.GetToolTiltAngle() - 90.0) * std::numbers::pi / 180.0;
+    const double c = std::cos(tilt), s = std::sin(tilt);
+    Polyline out;
+    for (P2 q : contour) {
+        const P2 d = q - reference;
+        const double u = d.x * c - d.y * s, v = d.x * s + d.y * c;
+        out.push_back({-v, u});
+    }
+    return out;
+}
+
+Area Obstacle(const Area& grownPart, const Polyline& insert) {
+    Polyline reflected;
+    for (P2 p : insert) reflected.push_back({-p.x, -p.y});
+    return MinkowskiSum(grownPart, reflected);
+}
+
+std::vector<Polyline> VisibleBoundary(const Area& f, P2 into) {
+    std::vector<Polyline> out;
+    if (f.Empty()) return out;
+    const P2 dir = poly::Unit(into);
+    double reach = -1e300;
+    for (const Polyline& loop : f.Loops())
+        for (P2 p : loop) reach = std::max(reach, poly::Dot(p, dir));
+    // Far enough that the swept end lies well apart from F.
+    constexpr double kFar = 1000.0;
+    const Area shadow = Swept(f, dir * kFar);
+    auto far = [&](P2 p) { return poly::Dot(p, dir) > reach + kFar / 2; };
+    for (const Polyline& loop : shadow.Loops()) {
+        const auto first = std::find_if(loop.begin(), loop.end(), far);
+        if (first == loop.end()) continue;  // an island of F's shadow: not seen
+        const std::size_t n = loop.size(), start = static_cast<std::size_t>(first - loop.begin());
+        Polyline chain;
+        for (std::size_t k = 1; k <= n; ++k) {
+            const P2 p = loop[(start + k) % n];
+            if (far(p)) {
+                if (chain.size() >= 2) out.push_back(chain);
+                chain.clear();
+            } else {
+                chain.push_back(p);
+            }
+        }
+        if (chain.size() >= 2) out.push_back(chain);
+    }
+    return out;
+}
+
+}  // namespace kvmw::calc::turning

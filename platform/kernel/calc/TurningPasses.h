@@ -1,0 +1,99 @@
+#pragma once
+// What the turning passes (method 15) share: their feeds, the writer of moves
+// in the turning plane, rapids around the stock, and the obstacle the tool's
+// reference point keeps out of.
+//
+// The groove and profile passes work in the radial frame: x the distance from
+// the spindle axis (the machine frame's X times the tool's side), y the Z.
+// There the tool's insert, turned by its tilt about the reference point the
+// path carries, is a polygon of offsets from that point; the reference point
+// stays out of F = (part grown by the stock remain) + reflected insert
+// (Minkowski sum), so the whole insert stays clear of the grown part.
+
+#include <vector>
+
+#include "calc/CalcRegistry.h"
+#include "calc/TurningPlane.h"
+
+namespace kvmw::calc::turning {
+
+constexpr int kRapidLinkSection = 3;
+constexpr int kWorkingSection = -1;
+constexpr double kEps = 1e-8;
+// Room between a rapid and the stock or the part, and the lift off a cut.
+constexpr double kClearance = 1.0;
+constexpr double kContourTolerance = 0.001;
+
+[[noreturn]] void Refuse(const wchar_t* text, std::vector<misc::mwExceptionArgument> args = {});
+
+struct Feeds {
+    double feed = 1, plunge = 1, retract = 1, rapid = 1;
+};
+// The feeds of the machining; refuses a feed rate not above 0.
+Feeds FeedsOf(const mw5axParams& mp);
+
+// Writes moves in the plane, dropping moves that go nowhere.
+class TurningWriter {
+public:
+    explicit TurningWriter(const Feeds& f) : f_(f) {}
+    void Section(int type) { b_.NewSection(type); }
+    void Rapid(poly::P2 p) { To(p, f_.rapid, true); }
+    void Feed(poly::P2 p, double feed) { To(p, feed, false); }
+    bool Placed() const { return b_.HasPoint(); }
+    poly::P2 Current() const { return ToPlane(b_.Current()); }
+    cadcam::mwToolPath Take() { return b_.Take(); }
+
+private:
+    void To(poly::P2 p, double feed, bool rapid);
+    Feeds f_;
+    PathBuilder b_;
+};
+
+// Rapids from `from` to `to` off the stock: out to the safe radius first, across
+// in Z there, then in to `to`. Radii are magnitudes; side gives the sign of X.
+void RapidAround(TurningWriter& w, poly::P2 from, poly::P2 to, double safeRadius, double side);
+
+// A point of the plane in the radial frame of the side (and back).
+inline poly::P2 ToRadial(poly::P2 p, double side) { return {side * p.x, p.y}; }
+
+// -1 for a point on the mirrored side (X < 0), else +1.
+double SideOf(double x);
+// The side of the curves: that of their point farthest from the axis.
+double SideOfCurves(const std::vector<poly::Contour>& contours);
+
+// The area with X multiplied by the side (the radial frame and back).
+poly::Area Mirrored(const poly::Area& area, double side);
+// The area swept by a polygon's offsets placed at every point of it (the
+// Minkowski sum), with the area itself.
+poly::Area MinkowskiSum(const poly::Area& area, const poly::Polyline& pattern);
+// The area with everything it passes over when moved by the vector.
+poly::Area Swept(const poly::Area& area, poly::P2 by);
+
+// The part in the radial frame: the closed loops of the drive curves; open
+// outlines are closed along the spindle axis.
+poly::Area PartRegion(const std::vector<poly::Contour>& drive, double side);
+// The part grown by the stock remain: StockRemain about it (type 0), or
+// RadialOffset along X and AxialOffset along Z (type 1).
+poly::Area GrownPart(const poly::Area& part, const mw5axParams& mp);
+// The insert of the kernel's turning tool as offsets from the reference point
+// in the radial frame, turned by ToolTiltAngle - 90 degrees about it;
+// refuses when the calculation has no turning tool with a contour.
+poly::Polyline InsertOffsets(const mwGeoLib& geo, const wchar_t* what);
+// F: where the reference point may not go.
+poly::Area Obstacle(const poly::Area& grownPart, const poly::Polyline& insert);
+
+// The chains of the boundary of F (each loop with the stretch that faces
+// away from `into`), as seen looking along `into`: F is swept far along
+// `into` first, so undercuts the insert cannot reach are bridged.
+std::vector<poly::Polyline> VisibleBoundary(const poly::Area& f, poly::P2 into);
+
+// The stock and 2D containments in the radial frame, intersected; `any` tells
+// whether there was one.
+poly::Area PassContainment(const mwGeoLib& geo, double side, bool& any);
+// The farthest the areas' loops and the lines reach along `up`.
+double Reach(const std::vector<const poly::Area*>& areas, const std::vector<poly::Polyline>& lines, poly::P2 up);
+
+cadcam::mwToolPath Groove(const mwGeoLib& geo);
+cadcam::mwToolPath Profile(const mwGeoLib& geo);
+
+}  // namespace kvmw::calc::turning

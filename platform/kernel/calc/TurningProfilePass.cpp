@@ -1,0 +1,177 @@
+// Turning profile (method 15, pattern 2): the nose-compensated outline of the
+// part, the boundary of F on the cutting side, followed in the cutting
+// direction within the 2D and stock containments; with multiple cuts the
+// passes lie RoughPassSpacing apart outside it, the outermost first.
+
+#include <algorithm>
+#include <cmath>
+
+#include "calc/TurningPasses.h"
+
+namespace kvmw::calc::turning {
+
+using poly::Area;
+using poly::P2;
+using poly::Polyline;
+
+namespace {
+
+// Into the material from the cutting side 0 (outside), 1 (inside), 2 (face),
+// in the radial frame.
+P2 IntoMaterial(int cuttingSide, const wchar_t* what) {
+    switch (cuttingSide) {
+        case 0: return {-1, 0};
+        case 1: return {1, 0};
+        case 2: return {0, -1};
+        default:
+            Refuse(L"{0}: cutting side {1} is not available; use 0 (outside), 1 (inside) or 2 (face)",
+                   {std::wstring(what), cuttingSide});
+    }
+}
+
+// The way the passes run: cutting direction 1 towards -Z along a diameter
+// (towards the axis across a face), 0 the other way.
+P2 Progress(int cuttingSide, int direction) {
+    const double s = direction == 1 ? -1.0 : 1.0;
+    return cuttingSide == 2 ? P2{s, 0} : P2{0, s};
+}
+
+// Where a pass is entered from: along the pass from beyond the stock's end
+// (the clearance before its start without stock) where that way keeps clear
+// of F, else straight from the open side.
+P2 Approach(P2 front, P2 progress, P2 up, const Area* stock, const Area& f) {
+    double back = kClearance;
+    if (stock) {
+        double first = 1e300;
+        for (const Polyline& loop : stock->Loops())
+            for (P2 p : loop) first = std::min(first, poly::Dot(p, progress));
+        back = std::max(back, poly::Dot(front, progress) - first + kClearance);
+    }
+    const P2 lead = front - progress * back;
+    const int n = std::max(2, static_cast<int>(std::ceil(back / 0.1)));
+    for (int i = 0; i < n; ++i)
+        if (poly::Contains(f, lead + progress * (back * i / n))) return front + up * kClearance;
+    return lead;
+}
+
+}  // namespace
+
+// The containment the passes keep to, in the radial frame: the stock and the
+// 2D containment where given; empty when neither is.
+Area PassContainment(const mwGeoLib& geo, double side, bool& any) {
+    Area out;
+    any = false;
+    for (const mwCurvArray* curves : {&geo.GetStock2dContainment(), &geo.Get2dContainmentCurves()}) {
+        if (curves->IsEmpty()) continue;
+        const Area a = Mirrored(PlaneArea(*curves, kContourTolerance), side);
+        out = any ? poly::Intersection(out, a) : a;
+        any = true;
+    }
+    return out;
+}
+
+// The highest a point of the loops (and of the lines) reaches along `up`.
+double Reach(const std::vector<const Area*>& areas, const std::vector<Polyline>& lines, P2 up) {
+    double best = -1e300;
+    for (const Area* a : areas)
+        for (const Polyline& loop : a->Loops())
+            for (P2 p : loop) best = std::max(best, poly::Dot(p, up));
+    for (const Polyline& l : lines)
+        for (P2 p : l) best = std::max(best, poly::Dot(p, up));
+    return best;
+}
+
+cadcam::mwToolPath Profile(const mwGeoLib& geo) {
+    const wchar_t* what = L"Turning profile";
+    const mw5axParams& mp = geo.GetMachParam();
+    const mwTurningTpCalcParams& t = mp.GetTpCalcMethodsParams().GetTurningTpCalcParams();
+    const mwTurningLinksParams& links = mp.GetLinkParams().GetTurningLinksParams();
+    const mwMultiCutsRoughParams& multi = mp.GetMultiCutsRoughParams();
+    const Feeds feeds = FeedsOf(mp);
+
+    const auto drive = PlaneContours(geo.GetDriveCurves(), kContourTolerance);
+    if (drive.empty())
+        Refuse(L"Turning profile: there is no outline of the part (drive curves); pick the part or elements to profile");
+    const double side = SideOfCurves(drive);
+    const Area part = PartRegion(drive, side);
+    const P2 into = IntoMaterial(t.GetCuttingSide(), what);
+    const P2 up = into * -1.0;
+    const P2 progress = Progress(t.GetCuttingSide(), t.GetCuttingDirection());
+    const Area f = Obstacle(GrownPart(part, mp), InsertOffsets(geo, what));
+
+    int passes = 1;
+    double spacing = 0;
+    if (multi.GetMultiCutsFlg()) {
+        passes = std::max(0, multi.GetNumberOfRoughCuts()) + 1;
+        spacing = multi.GetRoughPassSpacing();
+        if (passes > 1 && !(spacing > 0 && std::isfinite(spacing)))
+            Refuse(L"Turning profile: the spacing of the passes RoughPassSpacing must be above 0 mm (it is {0}); "
+                   L"give a spacing",
+                   {spacing});
+    }
+    bool contained = false;
+    const Area containment = PassContainment(geo, side, contained);
+    const double simplify = std::max(kContourTolerance, 0.5 * std::min(mp.GetCutTolerance(), 0.05));
+
+    // Each pass: its pieces in the cutting direction, in order along it.
+    std::vector<std::vector<Polyline>> cuts;
+    for (int k = passes - 1; k >= 0; --k) {
+        const Area grown = k > 0 ? poly::Offset(f, k * spacing, kContourTolerance) : f;
+        std::vector<Polyline> pieces = VisibleBoundary(grown, into);
+        if (contained) pieces = poly::ClipInside(pieces, containment);
+        std::vector<Polyline> kept;
+        for (Polyline& piece : pieces) {
+            if (poly::Length(piece, false) < 1e-6) continue;
+            if (poly::Dot(piece.back() - piece.front(), progress) < 0) std::reverse(piece.begin(), piece.end());
+            kept.push_back(poly::Simplify(piece, simplify, false));
+        }
+        std::sort(kept.begin(), kept.end(), [&](const Polyline& a, const Polyline& b) {
+            return poly::Dot(a.front(), progress) < poly::Dot(b.front(), progress);
+        });
+        if (!kept.empty()) cuts.push_back(std::move(kept));
+    }
+    if (cuts.empty())
+        Refuse(L"Turning profile: no pass lies within the stock and the limits; check the limits and the stock");
+
+    // Links run at a level clear of the stock, the part and the passes.
+    std::vector<Polyline> all;
+    for (const auto& pass : cuts) all.insert(all.end(), pass.begin(), pass.end());
+    bool stocked = false;
+    const Area stock = PassContainment(geo, side, stocked);
+    const double level = Reach({&part, &stock}, all, up) + kClearance;
+    auto lifted = [&](P2 p) { return p + up * (level - poly::Dot(p, up)); };
+    auto plane = [side](P2 p) { return P2{side * p.x, p.y}; };
+
+    const P2 firstAbove = lifted(cuts.front().front().front());
+    const P2 home{links.GetHomePosition().x(), links.GetHomePosition().z()};
+    const P2 start = links.GetFirstEntry() == 0 ? home : plane(firstAbove);
+    const P2 finish = links.GetLastExit() == 1
+                          ? P2{links.GetLastExitUserDefinedPosition().x(), links.GetLastExitUserDefinedPosition().z()}
+                          : plane(firstAbove);
+
+    TurningWriter w(feeds);
+    w.Section(kRapidLinkSection);
+    w.Rapid(start);
+    w.Rapid(plane(lifted({side * start.x, start.y})));
+    bool first = true;
+    for (const auto& pass : cuts)
+        for (const Polyline& piece : pass) {
+            if (!first) w.Section(kRapidLinkSection);
+            first = false;
+            const P2 near = Approach(piece.front(), progress, up, stocked ? &stock : nullptr, f);
+            w.Rapid(plane(lifted(ToRadial(w.Current(), side))));
+            w.Rapid(plane(lifted(near)));
+            w.Rapid(plane(near));
+            w.Section(kWorkingSection);
+            w.Feed(plane(piece.front()), feeds.plunge);
+            for (std::size_t i = 1; i < piece.size(); ++i) w.Feed(plane(piece[i]), feeds.feed);
+            w.Feed(plane(piece.back() + up * kClearance), feeds.retract);
+        }
+    w.Section(kRapidLinkSection);
+    w.Rapid(plane(lifted(ToRadial(w.Current(), side))));
+    w.Rapid(plane(lifted(ToRadial(finish, side))));
+    w.Rapid(finish);
+    return w.Take();
+}
+
+}  // namespace kvmw::calc::turning
