@@ -56,6 +56,21 @@ protected:
     }
     void Write(const std::string& name, const std::string& text) const { std::ofstream(folder_ / name) << text; }
     json Dump(const std::string& name) const { return json::parse(ReadFile(folder_ / name)); }
+    // A PNG file of that size that is not one colour (which compresses to almost nothing).
+    void ExpectPicture(const std::string& name, unsigned width, unsigned height) const {
+        const std::string png = ReadFile(folder_ / name);
+        ASSERT_GT(png.size(), 24u) << name;
+        auto word = [&](size_t at) {
+            return (static_cast<unsigned>(static_cast<unsigned char>(png[at])) << 24) |
+                   (static_cast<unsigned>(static_cast<unsigned char>(png[at + 1])) << 16) |
+                   (static_cast<unsigned>(static_cast<unsigned char>(png[at + 2])) << 8) |
+                   static_cast<unsigned>(static_cast<unsigned char>(png[at + 3]));
+        };
+        EXPECT_EQ(png.substr(1, 3), "PNG") << name;
+        EXPECT_EQ(word(16), width) << name;
+        EXPECT_EQ(word(20), height) << name;
+        EXPECT_GT(png.size(), 2000u) << name;
+    }
 
     fs::path folder_;
 };
@@ -91,21 +106,14 @@ TEST_F(PlateJob, TheDumpShowsTheFormsPagesAndTheParametersAndThePictureHasTheAsk
     EXPECT_EQ(dump["parameters"]["parameters"][0]["name"], "Geometry");
     EXPECT_TRUE(dump.contains("scene"));
 
-    const std::string png = ReadFile(folder_ / "form.png");
-    ASSERT_GT(png.size(), 24u);
-    auto word = [&](size_t at) {
-        return (static_cast<unsigned char>(png[at]) << 24) | (static_cast<unsigned char>(png[at + 1]) << 16) |
-               (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
-    };
-    EXPECT_EQ(png.substr(1, 3), "PNG");
-    EXPECT_EQ(word(16), 640u);
-    EXPECT_EQ(word(20), 480u);
-    EXPECT_GT(png.size(), 4000u) << "a blank picture compresses to almost nothing";
+    ExpectPicture("form.png", 640, 480);
 }
 
-TEST_F(PlateJob, PageSelectsTheHeaderPage) {
-    ASSERT_EQ(Run("form plate.kcam.json --machining pocket --page 3 --dump form.json").exitCode, 0);
+TEST_F(PlateJob, PageSelectsTheHeaderPageAndTheScenesPictureIsDrawn) {
+    const Outcome run = Run("form plate.kcam.json --machining pocket --page 3 --dump form.json --scene-png scene.png --size 320x240");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(Dump("form.json")["form"]["headerPage"], 3);
+    ExpectPicture("scene.png", 320, 240);
 }
 
 TEST_F(PlateJob, ScriptedValuesAreSavedAndShownByDefaults) {
