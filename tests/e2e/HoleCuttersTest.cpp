@@ -1,0 +1,211 @@
+// Centering, countersinking and counterboring as a person runs them: kavricam
+// generate on examples/plate, and a centering in a turned, tilted machine
+// frame, through the real plug-ins and worker; the stages pass the path
+// checker's drilling rules. kavricam validate names a hole with a negative
+// depth, and a machining without a tool gets no stages.
+
+#include "PathChecker.h"
+#include "PathCheckerHoles.h"
+#include "TestData.h"
+
+#include "kavri/host/CamObjects.h"
+#include "kavri/host/DocumentLoader.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using namespace Kavri::Testing;
+
+namespace {
+
+fs::path BinFolder() { return fs::read_symlink("/proc/self/exe").parent_path(); }
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+nlohmann::json Plate() { return nlohmann::json::parse(ReadFile(SourcePath("examples/plate/plate.kcam.json"))); }
+
+nlohmann::json& MachiningOf(nlohmann::json& doc, const std::string& id) {
+    for (auto& m : doc["machinings"])
+        if (m["id"] == id) return m;
+    throw std::runtime_error("no machining " + id);
+}
+
+// A scratch folder with a job document and the plate's solid, where kavricam
+// runs with the build's plug-ins.
+class Job {
+public:
+    Job(const std::string& name, const nlohmann::json& document)
+        : folder_(fs::temp_directory_path() / ("kavricam-e2e-holes-" + name + "-" + std::to_string(::getpid()))) {
+        fs::remove_all(folder_);
+        fs::create_directories(folder_ / "out");
+        fs::copy_file(SourcePath("examples/plate/plate.step"), folder_ / "plate.step");
+        std::ofstream(folder_ / "job.kcam.json") << document.dump(1);
+    }
+    ~Job() { fs::remove_all(folder_); }
+
+    // The exit status; the standard output and error in `out`.
+    int Run(const std::string& arguments, std::string* out) const {
+        const fs::path outFile = folder_ / "stdout";
+        const std::string command = "cd '" + folder_.string() + "' && TMPDIR='" + folder_.string() + "' timeout 300 '" +
+                                    (BinFolder() / "kavricam").string() + "' " + arguments + " >'" + outFile.string() +
+                                    "' 2>&1";
+        const int status = std::system(command.c_str());
+        *out = ReadFile(outFile);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    StageList Generate(const std::string& machining) const {
+        std::string out;
+        EXPECT_EQ(Run("generate job.kcam.json --machining " + machining + " --out out", &out), 0) << out;
+        return ReadStagesJson(folder_ / "out" / (machining + ".stages.json"));
+    }
+    const fs::path& Folder() const { return folder_; }
+
+private:
+    fs::path folder_;
+};
+
+const Mesh& ThePlate() {
+    static const Mesh plate = [] {
+        Mesh mesh;
+        const auto loaded = Kavri::Cam::LoadDocument(SourcePath("examples/plate/plate.kcam.json"));
+        for (auto* object : loaded.document->GetObjectsOf<Kavri::Cam::Part>()) mesh.AddObject(*object, 0.005);
+        return mesh;
+    }();
+    return plate;
+}
+
+// The plate's holes in global millimetres: R is the hole's top plus the
+// default rapid gap of 20 mm.
+DrilledHole Vertical(double x, double y, double top, double bottom) { return {{x, y}, bottom, top + 20}; }
+
+void ExpectPasses(const StageList& stages, const DrillCheckOptions& o, int holes) {
+    const DrillCheckResult result = CheckDrillingPath(stages, o);
+    EXPECT_TRUE(result.faults.empty()) << DescribeThreadFaults(result.faults);
+    EXPECT_EQ(result.holeSections, holes);
+}
+
+TEST(HoleCutters, CentringAllHolesOfThePlate) {
+    const Job job("centre", Plate());
+    DrillCheckOptions o;
+    for (auto [x, y] : {std::pair{10.0, 10.0}, {110.0, 10.0}, {10.0, 70.0}, {110.0, 70.0}, {30.0, 40.0}, {90.0, 40.0}})
+        o.holes.push_back(Vertical(x, y, 20, 18));
+    o.linkLevel = 40;
+    o.part = &ThePlate();
+    o.toolDiameter = 10;
+    ExpectPasses(job.Generate("centre-holes"), o, 6);
+}
+
+TEST(HoleCutters, CountersinkWithAPauseAtTheBottom) {
+    const Job job("sink", Plate());
+    DrillCheckOptions o;
+    o.holes = {Vertical(25, 20, 20, 15)};
+    o.pauses = true;
+    o.toolDiameter = 16;
+    ExpectPasses(job.Generate("countersink"), o, 1);
+}
+
+TEST(HoleCutters, CounterboreRunsItsPilotAheadAndStartsWithItsSpindle) {
+    const Job job("cbore", Plate());
+    DrillCheckOptions o;
+    o.holes = {Vertical(95, 20, 20, 10)};  // 6 mm counterbore and the 4 mm pilot
+    o.toolDiameter = 11;
+    const StageList stages = job.Generate("counterbore");
+    ExpectPasses(stages, o, 1);
+    int sections = 0;
+    for (size_t i = 0; i + 1 < stages.stages.size(); ++i) {
+        if (stages.stages[i].kind != "SectionBegin" || stages.stages[i].section != 4) continue;
+        ++sections;
+        EXPECT_EQ(stages.stages[i + 1].kind, "SpindleSpeed") << "stage " << i + 1;
+    }
+    EXPECT_EQ(sections, 1);
+}
+
+TEST(HoleCutters, CentringTheInclinedHoleAlongItsFrame) {
+    const Job job("incline", Plate());
+    DrillCheckOptions o;
+    o.frame.origin = {100, 55, 17};
+    o.frame.xAxis = {std::cos(std::numbers::pi / 6), 0, 0.5};
+    o.frame.zAxis = {-0.5, 0, std::cos(std::numbers::pi / 6)};
+    o.holes = {{{0, 0}, -2, 20}};
+    o.toolDiameter = 10;
+    ExpectPasses(job.Generate("centre-incline"), o, 1);
+}
+
+TEST(HoleCutters, CentringInATurnedTiltedMachineFrame) {
+    // The frame: turned 30 degrees about Z, its Z tilted 20 degrees about X;
+    // a block 10 mm high on it with three holes picked on its top.
+    const double a = 30 * std::numbers::pi / 180, t = 20 * std::numbers::pi / 180;
+    const P3 origin{50, 50, 10}, z{0, -std::sin(t), std::cos(t)};
+    const P3 x{std::cos(a), std::sin(a) * std::cos(t), std::sin(a) * std::sin(t)};
+    const P3 y{z.y * x.z - z.z * x.y, z.z * x.x - z.x * x.z, z.x * x.y - z.y * x.x};
+    const auto global = [&](double u, double v, double w) {
+        return nlohmann::json{origin.x + u * x.x + v * y.x + w * z.x, origin.y + u * x.y + v * y.y + w * z.y,
+                              origin.z + u * x.z + v * y.z + w * z.z};
+    };
+    nlohmann::json doc = Plate();
+    doc["coordinateSystems"] = {{{"id", "tilted"}, {"kind", "machine"}, {"origin", {origin.x, origin.y, origin.z}},
+                                 {"xAxis", {x.x, x.y, x.z}}, {"zAxis", {z.x, z.y, z.z}}}};
+    doc["bodies"] = {{{"id", "block"},
+                      {"cylinder", {{"base", {origin.x, origin.y, origin.z}}, {"axis", {z.x, z.y, z.z}}, {"radius", 30}, {"height", 10}}}}};
+    doc["points"] = {{{"id", "p1"}, {"position", global(-15, 0, 10)}},
+                     {{"id", "p2"}, {"position", global(15, 0, 10)}},
+                     {{"id", "p3"}, {"position", global(0, 15, 10)}}};
+    doc["part"] = {{"id", "part"}, {"bodies", {"block"}}};
+    doc["stock"] = {{"id", "stock"}, {"bodies", {"block"}}};
+    doc.erase("fixtures");
+    doc.erase("safetyZones");
+    doc.erase("movementZones");
+    doc.erase("paths");
+    doc.erase("profiles");
+    doc.erase("workplanes");
+    nlohmann::json machining = MachiningOf(doc, "centre-holes");
+    machining["geometry"] = {{"mcs", "tilted"}};
+    machining["parameters"]["Geometry/Holes"] = {{{"Point", {{"object", "p1"}}}, {"Diameter", 6}, {"Depth", 2}},
+                                                 {{"Point", {{"object", "p2"}}}, {"Diameter", 6}, {"Depth", 2}},
+                                                 {{"Point", {{"object", "p3"}}}, {"Diameter", 6}, {"Depth", 2}}};
+    doc["machinings"] = {machining};
+    const Job job("tilted", doc);
+
+    DrillCheckOptions o;
+    o.frame.origin = origin;
+    o.frame.xAxis = x;
+    o.frame.zAxis = z;
+    o.holes = {{{-15, 0}, 8, 30}, {{15, 0}, 8, 30}, {{0, 15}, 8, 30}};
+    o.linkLevel = 30;
+    o.toolDiameter = 10;
+    ExpectPasses(job.Generate("centre-holes"), o, 3);
+}
+
+TEST(HoleCutters, ValidationNamesTheHoleAndNoToolGivesNoStages) {
+    nlohmann::json doc = Plate();
+    MachiningOf(doc, "centre-holes")["parameters"]["Geometry/Holes"][1]["Depth"] = -1;
+    nlohmann::json& bare = MachiningOf(doc, "countersink");
+    bare.erase("tool");
+    const Job job("validate", doc);
+    std::string out;
+    job.Run("validate job.kcam.json --machining centre-holes", &out);
+    EXPECT_NE(out.find("Hole 2"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Hole 1"), std::string::npos) << out;
+
+    EXPECT_NE(job.Run("generate job.kcam.json --machining countersink --out out", &out), 0);
+    EXPECT_NE(out.find("no tool"), std::string::npos) << out;
+    EXPECT_FALSE(fs::exists(job.Folder() / "out" / "countersink.stages.json"));
+}
+
+}  // namespace
