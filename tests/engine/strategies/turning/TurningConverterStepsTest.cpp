@@ -7,6 +7,7 @@
 #include "engine/strategies/turning/CutOffConverter.h"
 #include "engine/strategies/turning/CutOffStrategyTraits.h"
 #include "engine/strategies/turning/FaceConverter.h"
+#include "engine/strategies/turning/FaceStrategyTraits.h"
 #include "engine/task/ToolPathTaskContext.h"
 #include "kavri/host/DocumentLoader.h"
 #include "kavri/host/Machining.h"
@@ -157,5 +158,48 @@ TEST(CutOffConversion, TiltWrittenFromTheBladeSideAndDirection) {
         job.Blade(c.side, c.direction, 7.0);
         job.Convert();
         EXPECT_NEAR(job.Root().Strategy->TurningParams->TiltAngle.GetValue().GetValueAs(KVUnits::Degree), c.tilt, 1e-9);
+    }
+}
+
+// The face conversion of the shaft job's face machining: passes, stepover and
+// material side as the kernel receives them.
+TEST(FaceConversion, PassesStepoverAndMaterialSideFromTheMachining) {
+    LoadedDocument loaded = LoadDocument(Kavri::Testing::SourcePath("examples/shaft/shaft.kcam.json"));
+    Machining* face = nullptr;
+    for (const auto& m : loaded.document->GetMachinings())
+        if (loaded.IdOf(m.get()) == "face") face = m.get();
+    ASSERT_NE(face, nullptr);
+    if (face->GetParameters().GetType() != FaceParametersAccessor::GetType())
+        face->GetParameters().SetType(FaceParametersAccessor::GetType());
+    struct Case {
+        int passes;
+        bool useStock;
+        int materialSide;
+        bool multi;
+        double stepover;
+        int roughCuts, kernelSide;
+    };
+    // Three passes 2 mm apart: two rough cuts; one pass takes the total depth
+    // with the stock in use, else the plain 1.
+    for (const Case& c : {Case{3, true, 0, true, 2.0, 2, 0}, Case{1, true, 1, false, 5.0, 0, 2},
+                          Case{1, false, 2, false, 1.0, 0, 1}}) {
+        SCOPED_TRACE(c.passes);
+        FaceParametersAccessor root(&face->GetParameters());
+        root.Strategy->MultiPassesNumber.SetValue(c.passes);
+        root.Strategy->StepBetweenPasses.SetValue(DoubleValue(2.0, KVUnits::Millimeter));
+        root.Strategy->TotalDepth.SetValue(DoubleValue(5.0, KVUnits::Millimeter));
+        root.Geometry->UseStock.SetValue(c.useStock);
+        root.Geometry->MaterialSide.SetValue(c.materialSide);
+        mwGeoLib geo;
+        ToolPathTaskContext context(*face);
+        ASSERT_TRUE(FaceConverter::ConvertOptions(context, geo));
+        const auto& multi = geo.GetMachParam().GetMultiCutsRoughParams();
+        EXPECT_EQ(multi.GetMultiCutsFlg(), c.multi);
+        EXPECT_NEAR(TurningOf(geo).GetStepover(), c.stepover, 1e-9);
+        EXPECT_EQ(multi.GetNumberOfRoughCuts(), c.roughCuts);
+        if (c.multi) {
+            EXPECT_NEAR(multi.GetRoughPassSpacing(), 2.0, 1e-9);
+        }
+        EXPECT_EQ(TurningOf(geo).GetMaterialSide(), c.kernelSide);
     }
 }
