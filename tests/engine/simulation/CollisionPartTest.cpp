@@ -30,7 +30,7 @@ std::shared_ptr<ToolPath> PassAlongX(double y, double z) {
 // A part simulation of one machining: the part is the body the verifier holds.
 struct PartCheck {
     PartCheck(mwvMeshPtr part, std::shared_ptr<ToolPath> path, bool markTouching,
-              std::unique_ptr<Tool> mounted = MountedEndMill(false, true)) {
+              std::unique_ptr<Tool> mounted = MountedEndMill(false, true), SourceBodyType type = SourceBodyType::Part) {
         tool = std::move(mounted);
         machining.SetToolPath(std::move(path));
         auto simulation = std::make_shared<Simulation::MachiningSimulation>();
@@ -38,10 +38,10 @@ struct PartCheck {
         presentation.SetSimulation(simulation);
         presentation.AddMachining(machining, {});
         session.SetStock({std::move(part)}, 2, false);
-        session.SetSourceKind(SourceBodyType::Part);
+        session.SetSourceKind(type);
         session.SetTouchMarking(markTouching, {255, 255, 0});
-        session.AddTool(*tool, {0, 0, 0}, 0, SourceBodyType::Part);
-        auto made = std::make_unique<MwCollisionStrategyPart>(session, presentation, SourceBodyType::Part);
+        session.AddTool(*tool, {0, 0, 0}, 0, type);
+        auto made = std::make_unique<MwCollisionStrategyPart>(session, presentation, type);
         check = made.get();
         session.AddPart(0, std::move(made));
         session.Activate(0);
@@ -97,6 +97,21 @@ TEST(CollisionPart, EnlargedHolderTouchesWithinItsFewMicrons) {
         EXPECT_EQ(s.Notches(), 0) << c.gapMicrons;
         EXPECT_EQ(s.session.touchParts, c.touchParts) << c.gapMicrons;
         EXPECT_EQ(s.Touches(), c.touchParts ? 1 : 0) << c.gapMicrons;
+    }
+}
+
+// Beside a fixture the cutting part's copy is enlarged too: passing within
+// 2 µm of the fixture it touches, 4 µm off it does not. The verifier knows the
+// fixture by columns 0.1 mm apart, so the cutter's side runs by the first
+// column's centre line, 0.05 mm inside the fixture's face.
+TEST(CollisionPart, EnlargedCutterTouchesAFixture) {
+    for (const auto& [gapMicrons, touchParts] : {std::pair{2.0, 1}, std::pair{4.0, 0}}) {
+        const double y = (0.05 - 5.0 - gapMicrons / 1000.0) / 1000.0;
+        PartCheck s(BoxMesh(0, 0, 0, 50, 30, 20), PassAlongX(y, 0.005), true, MountedEndMill(false, false),
+                    SourceBodyType::Fixture);
+        s.Play();
+        EXPECT_EQ(s.Notches(), 0) << gapMicrons;
+        EXPECT_EQ(s.session.touchParts, touchParts) << gapMicrons;
     }
 }
 
