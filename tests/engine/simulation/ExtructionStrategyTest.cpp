@@ -147,6 +147,26 @@ TEST(SourceMeshes, PictureTakesItsFirstGroupKeepsDegenerateNormalsAndRefusesBadI
     EXPECT_FALSE(Mw::AppendPictureMesh(&noTriangles, KVM::SSE::Matrix4d::IDENTITY, KVM::SSE::Matrix4d::IDENTITY, meshes));
 }
 
+TEST(SourceMeshes, FacetingSkipsSheetsWiresAndFaces) {
+    using Geometry::MakeBox;
+    const int solid = MakeBox({0, 0, 0}, 0.01, 0.01, 0.01);
+    const int sheet = Geometry::MakePlanarSheet({{0, 0, 0}, {0.01, 0, 0}, {0, 0.01, 0}});
+    const int wire = Geometry::MakeSegmentWire({0, 0, 0}, {0.01, 0, 0});
+    int faces = 0;
+    PK_FACE_t* face = nullptr;
+    ASSERT_EQ(PK_BODY_ask_faces(solid, &faces, &face), PK_ERROR_no_errors);
+    struct Case {
+        int entity;
+        bool meshed;
+    };
+    for (const Case& c : {Case{solid, true}, Case{sheet, false}, Case{wire, false}, Case{face[0], false}}) {
+        cadcam::mwTMesh<float> mesh(1);
+        EXPECT_EQ(Mw::FacetSourceBody(1, c.entity, KVM::SSE::Matrix4d::IDENTITY, mesh), c.meshed) << c.entity;
+    }
+    PK_MEMORY_free(face);
+    for (int body : {solid, sheet, wire}) PK_ENTITY_delete(1, &body);
+}
+
 TEST(ExtructionStrategy, PlaysTheSlotAndSavesTheResultInTheDocumentsUnit) {
     Job job;
     KVDocRegenContext context(&job.doc, true, false, false);
