@@ -1,6 +1,7 @@
 // Integration rules: the path cells, the LRU map, loading from the example
 // catalogue through the two caches, and the rule names of a CAM object.
 
+#include "ManagerFixture.h"
 #include "RulesFixture.h"
 
 #include "pdmlink/rules/PdmConsts.h"
@@ -157,6 +158,7 @@ TEST(IntegrationRules, EmptyFiltersLoadEveryDatasetInSearchOrder) {
 
     const auto& types = rules->GetTypes().begin()->second;
     EXPECT_EQ(types[0].plmType, Cat::EndMill);
+    EXPECT_EQ(types[0].appType, L"Tool");
     EXPECT_EQ(types[0].plmTypeAppParam, L"ToolType");
     EXPECT_EQ(types[1].appDataType, AppDataType::Object);   // an empty cell
     EXPECT_EQ(types[2].plmType, Cat::Drill);                // a trailing "^"
@@ -168,8 +170,8 @@ TEST(IntegrationRules, EmptyFiltersLoadEveryDatasetInSearchOrder) {
     EXPECT_EQ(params[9].order, 10);
     EXPECT_TRUE(params[0].appVisible && params[0].plmVisible);   // empty cells
     EXPECT_EQ(params[0].appParamType, ObjectParamType);
+    EXPECT_EQ(params[5].appParam, L"ToolType");   // names the concrete type of the generic "Tool"
     EXPECT_FALSE(params[5].appVisible);
-    EXPECT_EQ(params[5].appParamType, L"Тип объекта");
     EXPECT_EQ(params[6].plmParamGroups, (std::vector<std::wstring>{Cat::HolderLink, Cat::Dimensions}));
     EXPECT_EQ(params[7].plmTagGroups, std::vector<std::wstring>{Cat::HolderParts});
     EXPECT_EQ(params[7].plmTagParam, Cat::Element);
@@ -183,12 +185,13 @@ TEST(IntegrationRules, FiltersSelectTypeRowsAndTheUploadFolderFollowsTheLastAcce
     builder.apps = {{Cat::AppCode, std::nullopt}};
     EXPECT_EQ(LoadIntegrationRules(store.connection, builder)->GetUploadFolder(), L"Projects/Parts");
 
-    builder.apps = {{Cat::AppCode, AppTypeSet{{L"ToolMillEnd", AppDataType::Object}, {L"ToolDrill", AppDataType::Object}}}};
+    builder.apps = {{Cat::AppCode, AppTypeSet{{L"Tool", AppDataType::Object}}}};
+    builder.plms = {{Cat::Tools, {Cat::EndMill, Cat::Drill}}};
     auto rules = LoadIntegrationRules(store.connection, builder);
     ASSERT_EQ(rules->GetTypes().size(), 1u);
     EXPECT_EQ(rules->GetTypes().begin()->second.size(), 2u);
     EXPECT_EQ(rules->GetUploadFolder(), L"Tools/Milling");
-    // Rows of a rejected type stay out; generic rows (an empty type) stay in.
+    // Rows of a rejected class stay out; rows of any class (empty) stay in.
     EXPECT_EQ(Names(rules->GetParams().begin()->second),
               (std::vector<std::wstring>{L"Name", L"Diameter", L"Flutes", L"Drill diameter", L"Tool type", L"Holder length",
                                          L"Shank diameter", L"Shank length", L"Holder element diameter"}));
@@ -199,7 +202,7 @@ TEST(IntegrationRules, FiltersSelectTypeRowsAndTheUploadFolderFollowsTheLastAcce
     rules = LoadIntegrationRules(store.connection, builder);
     ASSERT_EQ(rules->GetTypes().size(), 1u);   // the other application's dataset maps no ball mill
     EXPECT_EQ(rules->GetTypes().begin()->second.size(), 1u);
-    EXPECT_EQ(rules->GetTypes().begin()->second[0].appType, L"ToolMillSpehere");
+    EXPECT_EQ(rules->GetTypes().begin()->second[0].plmType, Cat::BallMill);
 }
 
 TEST(IntegrationRules, ARepeatReadsNothingAndCachedDatasetsAreNotReadAgain) {
@@ -237,7 +240,7 @@ TEST(IntegrationRules, ADatasetWithoutAcceptedTypesBeforeAnyOtherKeepsItsParamet
     EXPECT_TRUE(ruleListCache().find({server, Cat::MachiningRules})->second.params);
     ASSERT_EQ(rules->GetParams().size(), 1u);
     EXPECT_EQ(Names(rules->GetParams().begin()->second),
-              (std::vector<std::wstring>{L"Name", L"Description", L"Name", L"Name", L"Name"}));
+              (std::vector<std::wstring>{L"Name", L"Description", L"Name", L"Machining type", L"Name", L"Stock type", L"Name"}));
 }
 
 // The rule store of the catalogue with the tool dataset's folder changed.
@@ -299,16 +302,20 @@ TEST(IntegrationRules, AFailedLoadLeavesBothCachesAsTheyWere) {
 
 TEST(IntegrationRules, RuleNamesOfACamObjectFollowItsTypeAndItsGenericTypes) {
     ConnectedStore store;
+    Shop shop;
+    // An end mill: its own type and the generic "Tool" that the tool rules name.
+    CamRuleNameCreator mill{CamObjectRef{shop.AddTool(Id(L"ae471e72-676d-4739-9418-bc4000adb986"))}};
+    EXPECT_EQ(mill.GetAppFilter(), (AppFilter{{Cat::AppCode, AppTypeSet{{L"Tool", AppDataType::Object}, {L"ToolMillEnd", AppDataType::Object}}}}));
+    ASSERT_TRUE(IntegrationManager::MakeData(mill));
+    EXPECT_EQ(mill.GetRuleNames(), (std::vector<std::pair<std::wstring, std::wstring>>{{L"Tool", Cat::Tools}}));
+    // No object: every concrete type.
     CamRuleNameCreator any{CamObjectRef{static_cast<CKVObject*>(nullptr)}};
-    const auto filter = any.GetAppFilter();
-    ASSERT_EQ(filter.size(), 1u);
-    EXPECT_TRUE(filter.at(Cat::AppCode)->count({L"ToolMillEnd", AppDataType::Object}));
+    EXPECT_EQ(any.GetAppFilter().at(Cat::AppCode)->size(), CamObjectManager::GetAppTypes().size());
     ASSERT_TRUE(IntegrationManager::MakeData(any));
-    EXPECT_EQ(any.GetRuleNames(), (std::vector<std::pair<std::wstring, std::wstring>>{{L"Tool", Cat::Tools}, {L"Project", Cat::Projects}}));
+    EXPECT_EQ(any.GetRuleNames(), (std::vector<std::pair<std::wstring, std::wstring>>{{L"Project", Cat::Projects}}));
 
     Model::ServerGateway::Disconnect();
-    CamRuleNameCreator offline{CamObjectRef{static_cast<CKVObject*>(nullptr)}};
-    EXPECT_FALSE(IntegrationManager::MakeData(offline));
+    EXPECT_FALSE(IntegrationManager::MakeData(any));
 }
 
 }  // namespace

@@ -92,10 +92,10 @@ TEST(ReadingWalk, DriverRunsTheCatalogueRulesAndKeepsTheCachedSetWhole) {
     ASSERT_TRUE(first.GetDatasetObject());
     EXPECT_EQ(first.GetPlmFilter(), (PlmFilter{{Cat::Tools, {Cat::EndMill}}}));
     first.plms = PlmFilter{{Cat::Tools, {}}};
-    first.refused = {L"ToolDrill", L"ToolsFolder"};
+    first.refused = {L"ToolsFolder"};
     ASSERT_TRUE(IntegrationManager::MakeData(first));
     ASSERT_EQ(first.seen->GetTypes().size(), 1u);
-    EXPECT_EQ(first.seen->GetTypes().begin()->second.size(), 2u);
+    EXPECT_EQ(first.seen->GetTypes().begin()->second.size(), 3u);
     EXPECT_EQ(first.uploadFolder, L"Tools/Milling");
     // The end mill has no holder parts: their table is read and holds no row.
     EXPECT_EQ(first.calls, (Calls{{Cat::EndMill10, {}},

@@ -27,6 +27,9 @@ namespace Kavri::Testing::PdmLink {
 
 namespace Model = Kavri::Tarsk::Model;
 using namespace Kavri::Cam::Pdm;
+// The rule records, ahead of the host's names of the same spelling.
+using Kavri::Cam::Pdm::Parameters;
+using Kavri::Cam::Pdm::Types;
 
 // GUID texts of the catalogue (examples/pdm/catalogue.pdm.json).
 namespace Cat {
