@@ -270,6 +270,18 @@ TEST(ExtructionPart, TurningMachiningWithoutAFrameTurnsAboutItsAxis) {
         EXPECT_NEAR(inside.front().first, 0.0, 1e-3);
         EXPECT_NEAR(inside.front().second, 30.0, 1e-3);
     }
+
+    // Recoloured, played back and again: the reloaded tools turn as well.
+    session.SetToolsReloadCallback([&] { session.AddTool(tool, {0, 0, 0}, 0, SourceBodyType::Stock); });
+    const double turned = session.GetVerifier().GetStockVolume();
+    session.SetToolColor(1, 0, 0, 0);
+    double back = presentation.GetProjectToolPathPresentation().GetLength();
+    session.Play(back, 0.0);
+    from = 0.0;
+    session.Play(from, presentation.GetProjectToolPathPresentation().GetLength());
+    ASSERT_TRUE(session.SelectToolElement(0, WholeTool));
+    EXPECT_EQ(session.GetVerifier().GetToolSettings().turningMode, 1);
+    EXPECT_NEAR(session.GetVerifier().GetStockVolume(), turned, 1e-6 * turned);
 }
 
 }  // namespace
