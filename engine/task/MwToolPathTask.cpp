@@ -1,6 +1,8 @@
 #include "engine/task/MwToolPathTask.h"
 
 #include "engine/framework/BaseMwStrategy.h"
+#include "engine/framework/StrategyTable.h"
+#include "engine/parameters/turning/ProfileParametersAccessor.h"
 #include "engine/task/GeoLibReport.h"
 #include "engine/task/ToolPathCalculator.h"
 #include "kavri/host/Machining.h"
@@ -48,12 +50,20 @@ void MwToolPathTask::WriteReport(const CString& folder) {
     GeoLibReport::transmit(*geoLib_, ShortenReportName(name, folder).str(), std::filesystem::path(folder.ToUtf8()));
 }
 
-void MwToolPathTask::InsertSpindleCoolantAndRapid(ToolPath& path, const mwGeoLib& geoLib) {
+std::optional<int> MwToolPathTask::OwnSpindleDirection(Machining& machining) {
+    const IStrategy* strategy = machining.GetStrategy();
+    if (!strategy || strategy->GetUID() != StrategyIds::TurningProfile) return std::nullopt;
+    Turning::ProfileParametersAccessor root(&machining.GetParameters());
+    return root.MachiningRegimes->SpindleDirection.GetValue();
+}
+
+void MwToolPathTask::InsertSpindleCoolantAndRapid(ToolPath& path, const mwGeoLib& geoLib,
+                                                  std::optional<int> spindleDirection) {
     if (HasStartMove(path)) path.GetStagesBuilder().InsertStage<RapidStage>(1);
     if (path.GetStages().empty()) return;
     path.GetStagesBuilder().InsertStage<CoolStage>(1).SetCoolMode(0).SetCoolType(0);
     const mw5axParams& machining = geoLib.GetMachParam();
-    const int direction = machining.GetSpindleDirection() == 1 ? 1 : 0;
+    const int direction = spindleDirection.value_or(machining.GetSpindleDirection()) == 1 ? 1 : 0;
     path.GetStagesBuilder()
         .InsertStage<SpindleSpeedStage>(1)
         .SetSpindleSpeedAs(machining.GetSpindleSpeed(), KVUnits::RevolutionsPerMinute)
@@ -62,7 +72,8 @@ void MwToolPathTask::InsertSpindleCoolantAndRapid(ToolPath& path, const mwGeoLib
 
 void MwToolPathTask::CompleteToolPath(StrategyContext& context, const IStrategy& strategy) {
     Machining* machining = context.GetMachining();
-    if (ToolPath* path = machining ? machining->GetToolPath() : nullptr) InsertSpindleCoolantAndRapid(*path, *geoLib_);
+    if (ToolPath* path = machining ? machining->GetToolPath() : nullptr)
+        InsertSpindleCoolantAndRapid(*path, *geoLib_, OwnSpindleDirection(*machining));
     if (auto* own = dynamic_cast<const BaseMwStrategy*>(&strategy)) own->CompleteToolPath(context);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/task/ToolPathTaskContext.h"
 
 #include <memory>
+#include <optional>
 
 namespace Kavri::Cam {
 class ToolPath;
@@ -31,10 +32,15 @@ public:
 
     const ToolPathTaskContext& GetContext() const { return context_; }
 
-    // Inserts after the first stage, in this order: the spindle speed and
-    // direction of the kernel object, coolant mode and type 0, and a rapid
-    // stage when the path has a start move. An empty path gets nothing.
-    static void InsertSpindleCoolantAndRapid(ToolPath& path, const mwGeoLib& geoLib);
+    // Inserts after the first stage, in this order: the spindle speed of the
+    // kernel object with the direction given (the kernel's when none),
+    // coolant mode and type 0, and a rapid stage when the path has a start
+    // move. An empty path gets nothing.
+    static void InsertSpindleCoolantAndRapid(ToolPath& path, const mwGeoLib& geoLib,
+                                             std::optional<int> spindleDirection = std::nullopt);
+    // The spindle direction a turning machining sets itself (its regime's);
+    // none for machinings whose kernel object carries it.
+    static std::optional<int> OwnSpindleDirection(Machining& machining);
     // The machining's name, shortened so that the dump's path stays within the
     // length the dump folder leaves (blanks at the end of a shortened name removed).
     static CString ShortenReportName(const CString& name, const CString& folder);

@@ -33,6 +33,14 @@ void RegisterTurningParameters(const BaseMwStrategy& strategy, Parameters& param
     if (becomesUserDefined) Root(&parameters).Geometry->SourceGeometry.SetValue(2);
 }
 
+// Writes to the diagnostic log why a machining's task was not handed out.
+inline void LogTaskNotCalculated(const ToolPathTaskContext& context, const wchar_t* kind, const wchar_t* reason) {
+    const Machining* machining = context.GetMachining();
+    const CString name = machining ? machining->GetName() : CString();
+    const CString text = FormatString(L"%ls machining \"%ls\" is not calculated: %ls.", kind, name.GetString(), reason);
+    KVLog_WriteW(kConversionFailureLevel, text.GetString(), text.GetLength());
+}
+
 // The generic task with its kernel object filled; none, with the reason in
 // the diagnostic log, when there is no conversion or it fails.
 inline std::shared_ptr<IToolPathTask> CreateConvertedTask(ToolPathTaskContext&& context,
@@ -47,10 +55,19 @@ inline std::shared_ptr<IToolPathTask> CreateConvertedTask(ToolPathTaskContext&& 
         reason = taskContext.GetTool() ? L"its geometry gives nothing to machine; check the diameters and the axis"
                                        : L"it has no tool; choose a tool for it";
     if (!reason) return task;
-    const Machining* machining = taskContext.GetMachining();
-    const CString name = machining ? machining->GetName() : CString();
-    const CString text = FormatString(L"%ls machining \"%ls\" is not calculated: %ls.", kind, name.GetString(), reason);
-    KVLog_WriteW(kConversionFailureLevel, text.GetString(), text.GetLength());
+    LogTaskNotCalculated(taskContext, kind, reason);
+    return nullptr;
+}
+
+// The same for a conversion that says why it failed.
+inline std::shared_ptr<IToolPathTask> CreateExplainedTask(ToolPathTaskContext&& context,
+                                                          bool (*convert)(ToolPathTaskContext&, mwGeoLib&, CString&),
+                                                          const wchar_t* kind) {
+    auto task = std::make_shared<MwToolPathTask>(std::move(context));
+    ToolPathTaskContext taskContext = task->GetContext();
+    CString reason;
+    if (convert(taskContext, task->GetGeoLib(), reason)) return task;
+    LogTaskNotCalculated(taskContext, kind, reason.GetString());
     return nullptr;
 }
 

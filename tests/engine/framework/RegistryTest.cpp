@@ -110,15 +110,15 @@ TEST(StrategyFactory, UnknownOrUnbuiltIdentifiersGiveNull) {
     almost.bytes[15] ^= 0x01;
     EXPECT_EQ(factory.CreateStrategy(almost), nullptr);
     EXPECT_EQ(factory.CreateStrategy(UniqueIdentifier::Null), nullptr);
-    EXPECT_EQ(factory.CreateStrategy(StrategyIds::TurningGroove), nullptr) << "row without a class";
+    EXPECT_EQ(factory.CreateStrategy(StrategyIds::TurningThreading), nullptr) << "row without a class";
 }
 
 TEST(StrategyFactory, RegistrationIsRefusedOutsideTheTableAndAfterFirstUse) {
     auto create = [] { return static_cast<IStrategy*>(new ScriptedStrategy()); };
     EXPECT_FALSE(RegisterStrategyClass(Uid(L"{00000000-0000-0000-0000-000000000001}"), create));
     std::unique_ptr<IStrategy>(StrategyFactory().CreateStrategy(StrategyIds::HoleDrilling));  // builds the registry
-    EXPECT_FALSE(RegisterStrategyClass(StrategyIds::TurningGroove, create));
-    EXPECT_EQ(StrategyFactory().CreateStrategy(StrategyIds::TurningGroove), nullptr);
+    EXPECT_FALSE(RegisterStrategyClass(StrategyIds::TurningThreading, create));
+    EXPECT_EQ(StrategyFactory().CreateStrategy(StrategyIds::TurningThreading), nullptr);
 }
 
 // Every refusal is reported with the strategy and the reason; accepted classes write nothing.

@@ -1,0 +1,45 @@
+#pragma once
+// Which groove parameters are in use, the part geometry a groove machining
+// works on, and the checks of its values before a calculation.
+
+#include "engine/convert/CamGeometryWrap.h"
+#include "engine/framework/IValidator.h"
+#include "engine/framework/ParameterUsageChecker.h"
+#include "engine/parameters/turning/GrooveParametersAccessor.h"
+
+#include <vector>
+
+namespace Kavri::Cam::MW::Turning {
+
+class GrooveChecker : public ParameterUsageChecker {
+public:
+    explicit GrooveChecker(Machining& machining) : ParameterUsageChecker(machining) {}
+    GrooveChecker(const GrooveChecker&) = default;
+
+    bool Check(BaseParameterAccessor parameter) override;
+};
+
+class GrooveValidator : public IValidator {
+public:
+    using IValidator::IValidator;
+
+    std::unique_ptr<ParameterUsageChecker> CreateUsageChecker() override;
+    bool Validate(Auxiliary::BaseValidityChecker& checker) const override;
+
+private:
+    void validateAxialLimitations(Auxiliary::BaseValidityChecker& checker) const;
+    // The bound of the wall offset: half the insert width while the dive
+    // step is taken from the model, else the dive step.
+    DoubleValue getDiveStep() const;
+};
+
+class GrooveStrategyAux {
+public:
+    // The part's solids (element kind 0), in order; empty without a part.
+    static std::vector<CamGeometryWrap> GetGeometriesFromPart(Part* part, MCS* mcs);
+};
+
+// The machining's groove parameters (the set typed by the strategy).
+GrooveParametersAccessor GetGrooveParameters(Machining& machining);
+
+}  // namespace Kavri::Cam::MW::Turning

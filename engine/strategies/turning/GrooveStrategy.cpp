@@ -1,0 +1,47 @@
+#include "engine/strategies/turning/GrooveStrategy.h"
+
+#include "engine/framework/StrategyFactory.h"
+#include "engine/strategies/turning/CutOffFaceStrategies.h"
+#include "engine/strategies/turning/GrooveChecker.h"
+#include "engine/strategies/turning/GrooveConverter.h"
+#include "engine/strategies/turning/GrooveDefaultGetter.h"
+#include "engine/strategies/turning/RoughGeometryStrategies.h"
+#include "kavri/host/TurningTools.h"
+
+namespace Kavri::Cam::MW::Turning {
+namespace {
+const StrategyRegistration<GrooveStrategy> registration;
+}  // namespace
+
+UniqueIdentifier GrooveStrategy::GetUID() const { return UID; }
+
+StrategyInfo GrooveStrategy::GetInfo() const {
+    StrategyInfo info = CreateStrategyInfo();
+    info.Uid = UID;
+    info.Category = static_cast<uint32_t>(StrategyType::Turning);
+    info.Name = Kavri::I18n::Translate(L"KavriCAM:MW.Turning.Groove");
+    info.Description = Kavri::I18n::Translate(L"KavriCAM:MW.Turning.Groove.Description");
+    info.IconPath = CString(L"KavriCAM/MwTurningGrooveMachining");
+    const UniqueIdentifier logics[] = {ToolLogics::GrooveTurningCutter::UID, ToolLogics::TurningCutter::UID};
+    info.AddPreferredTools(logics, std::size(logics));
+    return info;
+}
+
+std::shared_ptr<IToolPathTask> GrooveStrategy::CreateTask(ToolPathTaskContext&& context) const {
+    return CreateExplainedTask(std::move(context), &GrooveConverter::ConvertOptions, L"Groove");
+}
+
+std::unique_ptr<IValidator> GrooveStrategy::CreateValidator(ToolPathTaskContext&& context) const {
+    return std::make_unique<GrooveValidator>(std::move(context));
+}
+
+void GrooveStrategy::CompleteToolPath(StrategyContext& context) const { GrooveConverter::CompleteToolPath(context); }
+
+bool GrooveStrategy::handleFromSourceParameterValue(ValueFromSourceContext& context) const {
+    GrooveParametersAccessor root(context.GetParameters());
+    auto& strategy = *root.Strategy.Get();
+    return HandleContourFromSource<GrooveParametersAccessor, GrooveDefaultGetter>(
+        context, {&strategy.StepBetweenGrooves, &strategy.OffsetFromWall});
+}
+
+}  // namespace Kavri::Cam::MW::Turning

@@ -1,0 +1,86 @@
+#include "engine/strategies/turning/ProfileChecker.h"
+
+#include "engine/framework/DirectGeometryAccessor.h"
+#include "engine/framework/ValidationComparisons.h"
+#include "engine/strategies/turning/CutOffFaceValidation.h"
+#include "engine/strategies/turning/CutOffStrategyAux.h"
+#include "engine/strategies/turning/ProfileStrategy.h"
+#include "engine/strategies/turning/RoughGeometryLimits.h"
+
+#include "kavri/host/Machining.h"
+#include "kavri/host/TurningTools.h"
+
+namespace Kavri::Cam::MW::Turning {
+namespace {
+const CString none;
+DoubleValue Millimetres(double value) { return DoubleValue(value, KVUnits::Millimeter.GetUnit()); }
+DoubleValue Degrees(double value) { return DoubleValue(value, KVUnits::Degree.GetUnit()); }
+}  // namespace
+
+bool ProfileChecker::Check(BaseParameterAccessor parameter) {
+    auto root = GetProfileParameters(GetMachining());
+    auto& geometry = *root.Geometry.Get();
+    auto& strategy = *root.Strategy.Get();
+    const auto is = [&parameter](const BaseParameterAccessor& candidate) { return Compare(parameter, candidate); };
+    if (is(geometry.LimitsOffset)) return geometry.UseStock.GetValue();
+    if (is(geometry.GlobalOffset)) return geometry.PartAllowance.GetValue() == 0;
+    if (is(geometry.RadialOffset) || is(geometry.AxialOffset)) return geometry.PartAllowance.GetValue() == 1;
+    if (is(strategy.StepBetweenPasses) || is(strategy.MultiPassesNumber)) return strategy.MultiPasses.GetValue();
+    if (is(strategy.ArcFitTolerance)) return strategy.ArcInterpolation.GetValue();
+    if (is(geometry.HolderClearance)) return geometry.UseHolderClearance.GetValue();
+    if (is(geometry.SafeGap)) return geometry.UseFixture.GetValue();
+    bool inUse = true;
+    if (TurningLinkPointInUse(parameter, *root.AuxiliaryTransformations->EntryAndExit.Get(), inUse)) return inUse;
+    return true;
+}
+
+std::unique_ptr<ParameterUsageChecker> ProfileValidator::CreateUsageChecker() {
+    return std::make_unique<ProfileChecker>(*GetContext().GetMachining());
+}
+
+void ProfileValidator::validateAxialLimitations(BaseValidityChecker& checker) const {
+    Machining& machining = *GetContext().GetMachining();
+    auto root = GetProfileParameters(machining);
+    auto& geometry = *root.Geometry.Get();
+    const DirectGeometryAccessor geometries(&machining.GetGeometrySet());
+    const bool useStock = geometry.UseStock.GetValue();
+    LimitationRules rules;
+    rules.fromStock = useStock;
+    rules.checkFromModel = (geometries.GetStock(true) && useStock) || geometry.Elements.GetCount() > 0;
+    rules.limitsOffset = geometry.LimitsOffset.GetValue();
+    rules.partGeometries = CutOffStrategyAux::GetGeometriesFromPart(geometries.GetPart(true), geometries.GetMCS(true));
+    ValidateLimitationPairs(checker, machining, root.Geometry, geometry, rules);
+}
+
+bool ProfileValidator::Validate(BaseValidityChecker& checker) const {
+    Machining& machining = *GetContext().GetMachining();
+    auto root = GetProfileParameters(machining);
+    auto& geometry = *root.Geometry.Get();
+    auto& strategy = *root.Strategy.Get();
+    auto& turning = *strategy.TurningParams.Get();
+
+    validateAxialLimitations(checker);
+    ExpectGreater(checker, strategy.StepBetweenPasses, Millimetres(0.0), none);
+    ExpectLessOrEqual(checker, strategy.StepBetweenPasses, Millimetres(100000.0), none);
+    ExpectGreaterOrEqual(checker, strategy.MultiPassesNumber, IntValue(1), none);
+    ExpectGreaterOrEqual(checker, geometry.HolderClearance, Millimetres(0.0), none);
+    ExpectGreaterOrEqual(checker, strategy.ArcFitTolerance, DoubleValue(0.1), none);
+    ExpectLessOrEqual(checker, strategy.ArcFitTolerance, DoubleValue(2.0), none);
+    ExpectGreaterOrEqual(checker, turning.TiltAngle, Degrees(-360.0), none);
+    ExpectLessOrEqual(checker, turning.TiltAngle, Degrees(360.0), none);
+    ExpectGreaterOrEqual(checker, strategy.CutTolerance, DoubleValue(0.0001), none);
+    // A round corner bounds the cut tolerance (millimetres, as the conversion
+    // reads it) by a tenth of its radius.
+    if (Tool* tool = machining.GetTool().GetReferencedTool()) {
+        const double radius = ToolLogics::GetRadiusCorner(tool).GetValueAs(KVUnits::Millimeter);
+        if (radius >= 1e-5 || radius <= -1e-5)
+            ExpectLessOrEqual(checker, strategy.CutTolerance, DoubleValue(0.1 * radius), none);
+    }
+    ValidateTurningRegimes(checker, *root.MachiningRegimes.Get());
+    auto& aux = *root.AuxiliaryTransformations.Get();
+    ValidateTurningLeads(checker, *aux.LeadInOut.Get());
+    ValidateStartOutsideLimits(checker, geometry, *aux.EntryAndExit->ApproachRetract.Get());
+    return checker.IsValid();
+}
+
+}  // namespace Kavri::Cam::MW::Turning

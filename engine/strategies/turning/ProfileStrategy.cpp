@@ -1,0 +1,66 @@
+#include "engine/strategies/turning/ProfileStrategy.h"
+
+#include "engine/framework/DirectGeometryAccessor.h"
+#include "engine/framework/StrategyFactory.h"
+#include "engine/strategies/turning/CutOffFaceStrategies.h"
+#include "engine/strategies/turning/CutOffStrategyAux.h"
+#include "engine/strategies/turning/ProfileChecker.h"
+#include "engine/strategies/turning/ProfileConverter.h"
+#include "engine/strategies/turning/ProfileStrategyTraits.h"
+#include "engine/strategies/turning/RoughGeometryStrategies.h"
+#include "engine/strategies/turning/TurningAuxDefaultGetter.h"
+#include "kavri/host/TurningTools.h"
+
+namespace Kavri::Cam::MW::Turning {
+
+template class TurningAuxDefaultGetter<ProfileStrategy>;
+template class TurningDefaultGetter<ProfileStrategy>;
+
+namespace {
+const StrategyRegistration<ProfileStrategy> registration;
+}  // namespace
+
+ProfileParametersAccessor GetProfileParameters(Machining& machining) {
+    return ProfileParametersAccessor(&machining.GetParameters());
+}
+
+std::vector<CamGeometryWrap> ProfileStrategyAux::GetGeometriesFromPart(Part* part, MCS* mcs) {
+    return CutOffStrategyAux::GetGeometriesFromPart(part, mcs);
+}
+
+std::vector<CamGeometryWrap> ProfileStrategyAux::GetTargetElements(Machining& machining) {
+    auto root = GetProfileParameters(machining);
+    const DirectGeometryAccessor geometries(&machining.GetGeometrySet());
+    return RoughGeometryTargets(machining, *root.Geometry.Get(),
+                                GetGeometriesFromPart(geometries.GetPart(true), geometries.GetMCS(true)));
+}
+
+UniqueIdentifier ProfileStrategy::GetUID() const { return UID; }
+
+StrategyInfo ProfileStrategy::GetInfo() const {
+    StrategyInfo info = CreateStrategyInfo();
+    info.Uid = UID;
+    info.Category = static_cast<uint32_t>(StrategyType::Turning);
+    info.Name = Kavri::I18n::Translate(L"KavriCAM:MW.Turning.Profile");
+    info.Description = Kavri::I18n::Translate(L"KavriCAM:MW.Turning.Profile.Description");
+    info.IconPath = CString(L"KavriCAM/MwTurningProfileMachining");
+    const UniqueIdentifier logics[] = {ToolLogics::GrooveTurningCutter::UID, ToolLogics::TurningCutter::UID};
+    info.AddPreferredTools(logics, std::size(logics));
+    return info;
+}
+
+std::shared_ptr<IToolPathTask> ProfileStrategy::CreateTask(ToolPathTaskContext&& context) const {
+    return CreateExplainedTask(std::move(context), &ProfileConverter::ConvertOptions, L"Profile");
+}
+
+std::unique_ptr<IValidator> ProfileStrategy::CreateValidator(ToolPathTaskContext&& context) const {
+    return std::make_unique<ProfileValidator>(std::move(context));
+}
+
+void ProfileStrategy::CompleteToolPath(StrategyContext& context) const { ProfileConverter::CompleteToolPath(context); }
+
+bool ProfileStrategy::handleFromSourceParameterValue(ValueFromSourceContext& context) const {
+    return HandleContourFromSource<ProfileParametersAccessor, TurningDefaultGetter<ProfileStrategy>>(context, {});
+}
+
+}  // namespace Kavri::Cam::MW::Turning

@@ -1,0 +1,121 @@
+#pragma once
+// What the contour turning strategies (groove, profile, and rough later)
+// share around their rough geometry group: the values recomputed from the
+// model, the target elements, the stock remain and the cutting side handed
+// to the kernel, and the turning links. Templates over the strategy's
+// top-level group accessor Root.
+
+#include "engine/convert/GeneralParametersConverter.h"
+#include "engine/convert/LinkParametersConverter.h"
+#include "engine/convert/turning/TurningConverter.h"
+#include "engine/framework/CompoundModelRefModel.h"
+#include "engine/framework/ConverterFunctions.h"
+#include "engine/framework/DefaultValueGetter.h"
+#include "engine/framework/DirectGeometryAccessor.h"
+#include "engine/framework/MachiningReferences.h"
+#include "engine/framework/ParameterUsageChecker.h"
+#include "engine/framework/ValueFromSourceContext.h"
+#include "engine/parameters/turning/RoughGeometryParametersAccessor.h"
+#include "kavri/host/CamObjects.h"
+#include "kavri/host/Text.h"
+#include "kavri/kernel/mwGeoLib.h"
+
+#include <vector>
+
+namespace Kavri::Cam::MW::Turning {
+
+// Answers a value marked as taken from the model from the strategy's getter:
+// the safety zone mode and the spindle direction, then the numbers of the
+// limitations, the offsets, the strategy's own (`own`) and the auxiliary
+// movements. The limitations follow the coordinate system first.
+template <class Root, class Getter>
+bool HandleContourFromSource(ValueFromSourceContext& context, std::vector<const DoubleParameterAccessor*> own) {
+    Machining& machining = *context.GetMachining();
+    Root root(context.GetParameters());
+    Getter defaults(machining);
+    MCS* mcs = DirectGeometryAccessor(&machining.GetGeometrySet()).GetMCS(true);
+    auto& g = *root.Geometry.Get();
+    using Compound = AggregateParameterAccessorT<CompoundModelRefParametersAccessor>;
+    Compound* limitations[] = {&g.FirstAxialLimitation, &g.SecondAxialLimitation, &g.FirstRadialLimitation,
+                               &g.SecondRadialLimitation};
+    for (int k = 0; k < 4; ++k) {
+        Compound* limitation = limitations[k];
+        CompoundModelRefModel model(*context.GetDocument(), k >= 2, [limitation] { return *limitation->Get(); });
+        model.CheckBindingCoords(mcs);
+    }
+
+    BaseValue* value = context.GetValue();
+    if (!value) return false;
+    auto& aux = *root.AuxiliaryTransformations.Get();
+    if (value->AsInt()) {
+        for (const IntParameterAccessor* member : {&aux.MovementLevel->SafetyZoneMode, &root.MachiningRegimes->SpindleDirection}) {
+            if (!context.IsForParameter(*member)) continue;
+            const VariantValue answer = defaults(*member);
+            if (!answer.IsValid()) return false;
+            value->AsInt()->SetValue(answer.AsIntValue().GetValue());
+            return true;
+        }
+        return false;
+    }
+    if (!value->AsDouble()) return false;
+    auto& points = *aux.EntryAndExit->StartEndPoint.Get();
+    auto& approach = *aux.EntryAndExit->ApproachRetract.Get();
+    auto& leads = *aux.LeadInOut.Get();
+    std::vector<const DoubleParameterAccessor*> members;
+    for (Compound* limitation : limitations) members.push_back(&(*limitation)->Numeric);
+    for (Compound* limitation : limitations) members.push_back(&(*limitation)->TotalOffset);
+    members.insert(members.end(), {&g.GlobalOffset, &g.RadialOffset, &g.AxialOffset});
+    members.insert(members.end(), own.begin(), own.end());
+    members.insert(members.end(),
+                   {&points.StartX, &points.StartY, &points.StartZ, &points.EndX, &points.EndY, &points.EndZ,
+                    &aux.MovementLevel->X, &approach.StartPosX, &approach.StartPosZ, &approach.EndPosX,
+                    &approach.EndPosZ, &leads.DefaultLeadOutLength, &leads.DefaultLeadOutAngle,
+                    &leads.FirstEntryLeadInLength, &leads.FirstEntryLeadInAngle, &leads.LastExitLeadOutLength,
+                    &leads.LastExitLeadOutAngle, &leads.LeadInLength, &leads.LeadInAngle, &leads.LeadOutLength,
+                    &leads.LeadOutAngle});
+    for (const DoubleParameterAccessor* member : members) {
+        if (!context.IsForParameter(*member)) continue;
+        const VariantValue answer = defaults(*member);
+        if (!answer.IsValid()) return false;
+        value->AsDouble()->TakeValue(answer.AsDoubleValue());
+        return true;
+    }
+    return false;
+}
+
+// The elements a contour machining works on: the given part geometries less
+// the excluded ones (source Part), else the picked elements.
+std::vector<CamGeometryWrap> RoughGeometryTargets(Machining& machining, RoughGeometryParametersAccessor& geometry,
+                                                  std::vector<CamGeometryWrap> partGeometries);
+
+// The stock remain: the global offset, or the radial and axial ones, as the
+// part allowance selects (the effective values). When the part's objects end
+// with other allowances than the global one, the outlines carry those and the
+// remain is 0; that holds only for the part as the source, whose objects'
+// allowances reach the outlines.
+void SetRoughGeometryStockRemain(GeneralParametersConverter& general, Part* part,
+                                 RoughGeometryParametersAccessor& geometry, ParameterUsageChecker& usage,
+                                 DefaultValueGetter& getter);
+
+// The kernel's cutting side for CuttingSide (Auto: the tool's); the face also
+// extends the profile to the stock. Answers the side set: 0 outside, 1
+// inside, 2 face.
+int ApplyRoughGeometryCuttingSide(TurningConverter& turning, mwGeoLib& geoLib, int cuttingSide, Tool* tool,
+                                  RotationDirection spindle, const DoubleValue& tilt);
+
+// The turning leads, approach and retract, link threshold and clearance.
+template <class Aux>
+void SetContourLinks(LinkParametersConverter& links, Aux& aux, bool mirrored, bool face) {
+    auto* approach = aux.EntryAndExit->ApproachRetract.Get();
+    auto* transition = aux.Transition.Get();
+    links.SetTurningLeads(aux.LeadInOut.Get())
+        .SetTurningEntryExit(approach, mirrored)
+        .SetTurningLinkThreshold(transition)
+        .SetTurningClearance(approach->FirstEntry.GetValue(), approach->LastExit.GetValue(),
+                             transition->Type.GetValue(), mirrored, face, aux.MovementLevel.Get());
+}
+
+// Whether the matrix differs from the identity by more than 1e-8 anywhere.
+bool DiffersFromIdentity(const KVM::SSE::Matrix4d& m);
+
+}  // namespace Kavri::Cam::MW::Turning
