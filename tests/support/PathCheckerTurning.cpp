@@ -273,11 +273,20 @@ std::vector<TurningFault> CheckTurningPath(const StageList& path, const TurningC
             const auto& last = passes.back();
             const double off = std::abs(closest.back() - o.allowance);
             if (off > tol) faults.Add("profile allowance", last.front()->stage, last.front()->to, off);
+            // Only across from the part: its Z range on a diameter, its radii on a face.
+            double lo = kInf, hi = -kInf;
+            for (const auto& poly : o.part.polygons)
+                for (const P2& q : poly) {
+                    const double c = r.face ? q.x : q.y;
+                    lo = std::min(lo, c), hi = std::max(hi, c);
+                }
             for (std::size_t i = 1; i + 1 < last.size(); ++i) {
                 const Move& m = *last[i];
                 const bool acrossAxis = r.face ? std::abs(m.to.x - m.from.x) <= tol : std::abs(m.to.z - m.from.z) <= tol;
                 if (acrossAxis) continue;
                 const P3 mid{(m.from.x + m.to.x) / 2, 0.0, (m.from.z + m.to.z) / 2};
+                const double c = r.face ? radial(mid).x : mid.z;
+                if (c < lo + tol || c > hi - tol) continue;
                 const double stand = gapAt(mid) - o.allowance;
                 if (stand > tol) faults.Add("profile allowance", m.stage, mid, stand - tol);
             }

@@ -17,9 +17,10 @@
 //  - profile: "profile passes", the count; "profile spacing", each pass's
 //    closest approach to the part the spacing beyond the next one's;
 //    "profile allowance", the last pass touches the part grown by the
-//    allowance, and stands off it by no more than the tolerance along its
-//    moves but the lead moves and those across the turning axis (shoulders,
-//    where the insert may bridge an undercut; along it on a face);
+//    allowance, and, across from the part, stands off it by no more than the
+//    tolerance along its moves but the lead moves and those across the
+//    turning axis (shoulders, where the insert may bridge an undercut; along
+//    it on a face);
 //  - groove: "groove step", plunge positions at most the step apart;
 //    "groove width", the first and last at the limits; "groove bottom", each
 //    plunge ends with the insert on the grown part; "peck" as for cut-off,

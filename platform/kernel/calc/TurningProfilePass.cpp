@@ -1,6 +1,7 @@
 // Turning profile (method 15, pattern 2): the nose-compensated outline of the
-// part, the boundary of F on the cutting side, followed in the cutting
-// direction within the 2D and stock containments; with multiple cuts the
+// part, the boundary of F on the cutting side between the ends of the part's
+// range, followed in the cutting direction within the 2D and stock
+// containments; with multiple cuts the
 // passes lie RoughPassSpacing apart outside it, the outermost first.
 
 #include <algorithm>
@@ -38,7 +39,8 @@ P2 Progress(int cuttingSide, int direction) {
 
 // Where a pass is entered from: along the pass from beyond the stock's end
 // (the clearance before its start without stock) where that way keeps clear
-// of F, else straight from the open side.
+// of F, else straight from the open side. With the progress reversed: where
+// it is left for.
 P2 Approach(P2 front, P2 progress, P2 up, const Area* stock, const Area& f) {
     double back = kClearance;
     if (stock) {
@@ -110,7 +112,22 @@ cadcam::mwToolPath Profile(const mwGeoLib& geo) {
                    {spacing});
     }
     bool contained = false;
-    const Area containment = PassContainment(geo, side, contained);
+    Area containment = PassContainment(geo, side, contained);
+    // Between the range's ends: within the part's extent along the passes,
+    // and on the tool's side of the axis.
+    {
+        const P2 along = t.GetCuttingSide() == 2 ? P2{1, 0} : P2{0, 1};
+        double lo = 1e300, hi = -1e300;
+        for (const Polyline& loop : part.Loops())
+            for (P2 p : loop) lo = std::min(lo, poly::Dot(p, along)), hi = std::max(hi, poly::Dot(p, along));
+        constexpr double kWide = 1e4;
+        const Area range = t.GetCuttingSide() == 2
+                               ? poly::Nest({Polyline{{std::max(0.0, lo), -kWide}, {hi, -kWide}, {hi, kWide},
+                                                      {std::max(0.0, lo), kWide}}})
+                               : poly::Nest({Polyline{{0, lo}, {kWide, lo}, {kWide, hi}, {0, hi}}});
+        containment = contained ? poly::Intersection(containment, range) : range;
+        contained = true;
+    }
     const double simplify = std::max(kContourTolerance, 0.5 * std::min(mp.GetCutTolerance(), 0.05));
 
     // Each pass: its pieces in the cutting direction, in order along it.
@@ -165,7 +182,11 @@ cadcam::mwToolPath Profile(const mwGeoLib& geo) {
             w.Section(kWorkingSection);
             w.Feed(plane(piece.front()), feeds.plunge);
             for (std::size_t i = 1; i < piece.size(); ++i) w.Feed(plane(piece[i]), feeds.feed);
-            w.Feed(plane(piece.back() + up * kClearance), feeds.retract);
+            // Out on past the stock's end where that is clear, so no step of
+            // stock is left for the lift to run into; then off the cut.
+            const P2 out = Approach(piece.back(), progress * -1.0, up, stocked ? &stock : nullptr, f);
+            if (poly::Dist(out, piece.back() + up * kClearance) > kEps) w.Feed(plane(out), feeds.feed);
+            w.Feed(plane(out + up * kClearance), feeds.retract);
         }
     w.Section(kRapidLinkSection);
     w.Rapid(plane(lifted(ToRadial(w.Current(), side))));
