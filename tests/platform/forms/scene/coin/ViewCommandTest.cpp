@@ -132,7 +132,7 @@ TEST(ViewCommand, DrawsToolPathsFromStagesFilesAndFromGeneration) {
     fs::copy_file(Kavri::Testing::SourcePath("examples/plate/plate.step"), s / "plate.step");
     nlohmann::json plate = nlohmann::json::parse(ReadFile(kPlate));
     plate["machinings"] = nlohmann::json::parse(R"J([{ "id": "trace", "strategy": "Follow profile (test)", "tool": "mill-10",
-        "parameters": { "Profile": { "object": "pocket-outline" }, "Depth": 2 } }])J");
+        "geometry": { "mcs": "mcs" }, "parameters": { "Profile": { "object": "pocket-outline" }, "Depth": 2 } }])J");
     std::ofstream(s / "plate.kcam.json") << plate.dump(1);
     ASSERT_EQ(s.Run("view plate.kcam.json --png plate.png --size 400x300").exitCode, 0);
     const Outcome traced = s.Run("view plate.kcam.json --machining trace --png trace.png --size 400x300");
