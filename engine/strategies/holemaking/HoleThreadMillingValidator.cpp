@@ -7,6 +7,7 @@
 #include "engine/strategies/holemaking/HoleMachiningRegimesChecker.h"
 #include "engine/strategies/holemaking/HoleThreadMillingChecker.h"
 #include "engine/strategies/holemaking/HoleThreadMillingStrategy.h"
+#include "engine/strategies/holemaking/HoleValidationFrame.h"
 #include "engine/strategies/holemaking/ThreadMillingPoints.h"
 #include "engine/task/TranslateKey.h"
 #include "kavri/host/PemloFilters.h"
@@ -102,39 +103,7 @@ void ValidateAuxiliaryMovements(BaseValidityChecker& checker, HoleThreadMillingP
     auto& leads = *auxiliary.LeadInOut.Get();
     auto& level = *auxiliary.MovementLevel.Get();
     auto& holes = root.Geometry->ThreadMillingHoles;
-    const LCSystem& lcs = ConverterFunctions::GetLcs(mcs);
-    const CString mm = UnitText(Mm());
-    const auto plane = HoleMakingConverter::GetNotZNormal(&level, document, mcs, zone);
-
-    // The height a position must keep above the hole at `index` for the kind; none: no check.
-    const auto required = [&](int kind, int index, bool use) -> std::optional<DoubleValue> {
-        std::optional<DoubleValue> height = GetMovementLevelZ(kind, holes, index, level, document, mcs, zone);
-        if (!height) return std::nullopt;
-        if (kind == kClearanceArea && plane) {
-            const auto point = GetHolePoint(holes, index, document, lcs);
-            if (!point) return std::nullopt;
-            const DoubleValue z(point->z, KVUnits::Meter.GetUnit());
-            if (z.IsValueGreater(*height)) height = z;
-            return height;
-        }
-        if (!use) return std::nullopt;
-        return height;
-    };
-    const int first = approach.FirstEntry.GetValue();
-    if (const auto a = required(first, 0, approach.StartPosUse.GetValue())) {
-        const CString text = FormatString(L"%ls \u2265 %.4f %ls",
-                                          Message(L"KavriCAM:MW.HoleMaking.ApproachZShouldBe", L"The approach Z should be").GetString(),
-                                          a->GetValueAs(Mm()), mm.GetString());
-        ExpectGreaterOrEqual(checker, approach.StartPosZ, *a, text);
-    }
-    const int last = approach.LastExit.GetValue();
-    const int retractKind = last == kAsEntry ? first : last;
-    if (const auto r = required(retractKind, -1, approach.EndPosUse.GetValue())) {
-        const CString text = FormatString(L"%ls \u2265 %.4f %ls",
-                                          Message(L"KavriCAM:MW.HoleMaking.RetractZShouldBe", L"The retract Z should be").GetString(),
-                                          r->GetValueAs(Mm()), mm.GetString());
-        ExpectGreaterOrEqual(checker, approach.EndPosZ, *r, text);
-    }
+    ValidateApproachRetractHeights(checker, approach, level, holes, document, mcs, zone);
 
     DoubleValue highest = Millimetres(0.0);
     ValidateLead(checker,
@@ -147,15 +116,7 @@ void ValidateAuxiliaryMovements(BaseValidityChecker& checker, HoleThreadMillingP
                   leads.LeadOutLength, leads.LeadOutWidth, leads.LeadOutArcDiameterPercent, leads.LeadOutArcSweep,
                   leads.LeadOutTanExtPercent, leads.LeadOutTanExtValue, &MakeLeadOutMessage},
                  internal, highest);
-    ExpectGreater(checker, level.SafetyMovementGap, highest, CString());
-    ExpectGreater(checker, level.RapidMovementGap, highest, CString());
-
-    if (const auto top = GetHolesExtent(mcs, holes, document)) {
-        bool atClearance = false;
-        for (int kind : {first, last, transition.AreaTransitionType.GetValue(), transition.HoleTransitionType.GetValue()})
-            atClearance = atClearance || kind == kClearanceArea || kind == kClearancePlane;
-        if (atClearance) ExpectGreaterOrEqual(checker, level.Z, *top + level.RapidMovementGap.GetValue(), CString());
-    }
+    ValidateLevelAboveHoles(checker, approach, transition, level, highest, holes, document, mcs);
 }
 }  // namespace
 

@@ -7,7 +7,9 @@
 #include "engine/convert/HoleMakingConverter.h"
 #include "engine/framework/ConverterFunctionsLcs.h"
 #include "engine/framework/ValidationComparisons.h"
+#include "engine/parameters/shared/AuxiliaryApproachRetractParametersAccessor.h"
 #include "engine/parameters/shared/AuxiliaryLeadInOutParametersAccessor.h"
+#include "engine/parameters/shared/AuxiliaryTransitionParametersAccessor.h"
 #include "engine/strategies/holemaking/ThreadMillingPoints.h"
 
 #include <optional>
@@ -45,26 +47,14 @@ std::optional<DoubleValue> RequiredLevelAbove(int kind, Holes& holes, int index,
     return height;
 }
 
-// The approach and retract heights, the leads, the gaps and the clearance
-// height above the holes, over an auxiliary group with EntryAndExit,
-// Transition, LeadInOut and MovementLevel.
-template <class Auxiliary, class Holes>
-void ValidateHoleAuxiliaryMovements(BaseValidityChecker& checker, Auxiliary& auxiliary, Holes& holes,
-                                    CKvw32Doc& document, const MCS* mcs, SafetyZone* zone);
-
-// The lead-in and lead-out height checks; the higher height in use joins `highest`.
-void ValidateLeadHeights(BaseValidityChecker& checker, AuxiliaryLeadInOutParametersAccessor& leads,
-                         DoubleValue& highest);
-
-template <class Auxiliary, class Holes>
-void ValidateHoleAuxiliaryMovements(BaseValidityChecker& checker, Auxiliary& auxiliary, Holes& holes,
+// The approach height above the first hole and the retract height above the
+// last, by the kinds of the first entry and the last exit.
+template <class Holes>
+void ValidateApproachRetractHeights(BaseValidityChecker& checker, AuxiliaryApproachRetractParametersAccessor& approach,
+                                    AuxiliaryMovementLevelParametersAccessor& level, Holes& holes,
                                     CKvw32Doc& document, const MCS* mcs, SafetyZone* zone) {
-    constexpr int kAsEntry = 0, kClearancePlane = 4, kClearanceArea = 5;
-    auto& approach = *auxiliary.EntryAndExit->ApproachRetract.Get();
-    auto& transition = *auxiliary.Transition.Get();
-    auto& level = *auxiliary.MovementLevel.Get();
+    constexpr int kAsEntry = 0;
     const bool inclined = HoleMakingConverter::GetNotZNormal(&level, document, mcs, zone).has_value();
-
     const int first = approach.FirstEntry.GetValue();
     if (const auto z = RequiredLevelAbove(first, holes, 0, approach.StartPosUse.GetValue(), level, document, mcs, zone,
                                           inclined))
@@ -79,18 +69,43 @@ void ValidateHoleAuxiliaryMovements(BaseValidityChecker& checker, Auxiliary& aux
                              BoundText(HoleMessageFormat(L"KavriCAM:MW.HoleMaking.RetractZShouldBe",
                                                          L"The retract Z should be"),
                                        L"\u2265", z->GetValueAs(KVUnits::Millimeter.GetUnit())));
+}
 
-    DoubleValue highest(0.0, KVUnits::Meter.GetUnit());
-    ValidateLeadHeights(checker, *auxiliary.LeadInOut.Get(), highest);
-    ExpectGreater(checker, level.SafetyMovementGap, highest, CString());
-    ExpectGreater(checker, level.RapidMovementGap, highest, CString());
-
+// The gaps above the higher lead, and, when a movement runs at the clearance
+// (area or plane), the level's height above the highest hole plus the rapid gap.
+template <class Holes>
+void ValidateLevelAboveHoles(BaseValidityChecker& checker, AuxiliaryApproachRetractParametersAccessor& approach,
+                             AuxiliaryTransitionParametersAccessor& transition,
+                             AuxiliaryMovementLevelParametersAccessor& level, const DoubleValue& highestLead,
+                             Holes& holes, CKvw32Doc& document, const MCS* mcs) {
+    constexpr int kClearancePlane = 4, kClearanceArea = 5;
+    ExpectGreater(checker, level.SafetyMovementGap, highestLead, CString());
+    ExpectGreater(checker, level.RapidMovementGap, highestLead, CString());
     if (const auto top = GetHolesExtent(mcs, holes, document)) {
         bool atClearance = false;
-        for (int kind : {first, last, transition.AreaTransitionType.GetValue(), transition.HoleTransitionType.GetValue()})
+        for (int kind : {approach.FirstEntry.GetValue(), approach.LastExit.GetValue(),
+                         transition.AreaTransitionType.GetValue(), transition.HoleTransitionType.GetValue()})
             atClearance = atClearance || kind == kClearanceArea || kind == kClearancePlane;
         if (atClearance) ExpectGreaterOrEqual(checker, level.Z, *top + level.RapidMovementGap.GetValue(), CString());
     }
+}
+
+// The lead-in and lead-out height checks; the higher height in use joins `highest`.
+void ValidateLeadHeights(BaseValidityChecker& checker, AuxiliaryLeadInOutParametersAccessor& leads,
+                         DoubleValue& highest);
+
+// The approach and retract heights, the leads, the gaps and the clearance
+// height above the holes, over an auxiliary group with EntryAndExit,
+// Transition, LeadInOut and MovementLevel.
+template <class Auxiliary, class Holes>
+void ValidateHoleAuxiliaryMovements(BaseValidityChecker& checker, Auxiliary& auxiliary, Holes& holes,
+                                    CKvw32Doc& document, const MCS* mcs, SafetyZone* zone) {
+    auto& approach = *auxiliary.EntryAndExit->ApproachRetract.Get();
+    auto& level = *auxiliary.MovementLevel.Get();
+    ValidateApproachRetractHeights(checker, approach, level, holes, document, mcs, zone);
+    DoubleValue highest(0.0, KVUnits::Meter.GetUnit());
+    ValidateLeadHeights(checker, *auxiliary.LeadInOut.Get(), highest);
+    ValidateLevelAboveHoles(checker, approach, *auxiliary.Transition.Get(), level, highest, holes, document, mcs);
 }
 
 }  // namespace Kavri::Cam::MW::HoleMaking
