@@ -9,6 +9,7 @@
 #include "engine/framework/ConverterFunctionsTools.h"
 #include "engine/parameters/holemaking/ThreadMillingParametersAccessors.h"
 #include "engine/strategies/holemaking/HoleMachiningRegimesChecker.h"
+#include "engine/strategies/holemaking/HoleThreadMillingChecker.h"
 #include "engine/strategies/holemaking/HoleThreadMillingStrategy.h"
 #include "engine/strategies/holemaking/ThreadMillingPoints.h"
 
@@ -114,18 +115,6 @@ void SetMoveHandling(mwMoveHandling& handling, int transition, int movement) {
 
 }  // namespace
 
-ThreadMillingUsage GetThreadMillingUsage(Machining& machining) {
-    HoleThreadMillingParametersAccessor parameters(&machining.GetParameters());
-    auto& strategy = *parameters.Strategy.Get();
-    ThreadMillingUsage usage;
-    if (auto tool = ToolAccessorOf<ThreadMillTool>(machining.GetTool().GetReferencedTool()))
-        usage.multiTurn = tool->TurnKind.GetValue() == 1;
-    usage.holeDepth = strategy.HoleDepth.GetValue();
-    usage.stepSelection = strategy.StepSelectionMethod.GetValue();
-    usage.multiPasses = strategy.MultiPasses.GetValue();
-    return usage;
-}
-
 bool IsThreadPathStartFromHoleEnd(Machining& machining) { return HoleThreadMillingStrategy::IsPathStartFromHoleEnd(machining); }
 
 namespace {
@@ -140,15 +129,15 @@ DoubleValue ToolThreadLength(Tool* tool) {
 HoleMakingLinesSettings GetThreadMillingLinesSettings(Machining& machining) {
     HoleThreadMillingParametersAccessor parameters(&machining.GetParameters());
     auto& strategy = *parameters.Strategy.Get();
-    const ThreadMillingUsage usage = GetThreadMillingUsage(machining);
+    HoleThreadMillingChecker inUse(machining);
     HoleMakingLinesSettings settings;
-    if (usage.HoleDepthFromToolLength()) {
+    if (inUse(strategy.HoleDepthFromToolLength)) {
         const DoubleValue depth = strategy.HoleDepthFromToolLength.GetValue();
         settings.depth = depth.IsFromSource() ? ToolThreadLength(machining.GetTool().GetReferencedTool()) : depth;
-    } else if (usage.CommonHoleDepth()) {
+    } else if (inUse(strategy.CommonHoleDepth)) {
         settings.depth = strategy.CommonHoleDepth.GetValue();
     }
-    if (usage.AxialPasses() && strategy.SetAxialPasses.GetValue()) {
+    if (inUse(strategy.AxialPasses) && strategy.SetAxialPasses.GetValue()) {
         ThreadMillingPasses passes;
         passes.method = strategy.AxialPassesMethod.GetValue();
         passes.count = strategy.AxialPasses.GetValue();
@@ -178,7 +167,7 @@ bool ConvertThreadMillingOptions(ToolPathTaskContext& context, mwGeoLib& geoLib)
     tm.SetFinishCutsFlg(false);
     c.links.SetAirMoveSafetyDistance(DoubleValue(0.0, KVUnits::Meter));
 
-    const ThreadMillingUsage usage = GetThreadMillingUsage(*machining);
+    HoleThreadMillingChecker inUse(*machining);
     std::optional<DoubleValue> noDiameter;
     c.general.SetTool(tool, false, false, noDiameter);
 
@@ -193,10 +182,10 @@ bool ConvertThreadMillingOptions(ToolPathTaskContext& context, mwGeoLib& geoLib)
     c.general.SetCutTolerance(strategy.CutTolerance.GetValue());
 
     // Axial passes of a multi-turn tool replace the depth settings.
-    const bool axialSet = usage.AxialPasses() && strategy.SetAxialPasses.GetValue();
+    const bool axialSet = inUse(strategy.AxialPasses) && strategy.SetAxialPasses.GetValue();
     if (!(axialSet && strategy.AxialPasses.GetValue() != 1)) {
-        if (usage.CommonHoleDepth()) c.holes.SetHoleDepth(strategy.CommonHoleDepth.GetValue());
-        if (usage.HoleDepthFromToolLength()) {
+        if (inUse(strategy.CommonHoleDepth)) c.holes.SetHoleDepth(strategy.CommonHoleDepth.GetValue());
+        if (inUse(strategy.HoleDepthFromToolLength)) {
             const DoubleValue depth = strategy.HoleDepthFromToolLength.GetValue();
             c.holes.SetHoleDepth(depth.IsFromSource() ? ToolThreadLength(tool) : depth);
         }
@@ -208,21 +197,21 @@ bool ConvertThreadMillingOptions(ToolPathTaskContext& context, mwGeoLib& geoLib)
     tm.SetCuttingDirection(strategy.CuttingDirection.GetValue() != 0);
     const int method = strategy.StepSelectionMethod.GetValue();
     tm.SetRadialStepoverType(method == 0 ? 0 : method == 1 ? 1 : 2);
-    if (usage.LeftoverPart()) {
+    if (inUse(strategy.LeftoverPartStep)) {
         tm.SetLeftoverPercentageForRadialStepover(strategy.LeftoverPartStep.GetValue().GetValue());
         tm.SetMinDistanceOfRadialCut(c.Millimetres(strategy.MinDistance.GetValue()));
         tm.SetMaxDistanceOfRadialCut(c.Millimetres(strategy.MaxDistance.GetValue()));
-    } else if (usage.CutsStep()) {
+    } else if (inUse(strategy.CutsStep)) {
         // The tool kind is read only from a thread mill; another tool counts
         // as a single-turn one.
         int kind = 0;
         if (auto mill = ToolAccessorOf<ThreadMillTool>(tool)) kind = mill->TurnKind.GetValue();
         if (!(axialSet && strategy.AxialPasses.GetValue() != 1 && kind != 0))
             tm.SetNumberOfCutsForRadialStepover(strategy.CutsStep.GetValue());
-    } else if (usage.DistanceStep() && (!axialSet || strategy.AxialPasses.GetValue() == 1)) {
+    } else if (inUse(strategy.DistanceStep) && (!axialSet || strategy.AxialPasses.GetValue() == 1)) {
         tm.SetDistanceForRadialStepover(c.Millimetres(strategy.DistanceStep.GetValue()));
     }
-    if (usage.FinishPasses()) {
+    if (inUse(strategy.MultiPassesNumber)) {
         tm.SetFinishCutsFlg(true);
         tm.SetNumberOfFinishCuts(strategy.MultiPassesNumber.GetValue());
         tm.SetRadialAllowanceForFinishCuts(c.Millimetres(strategy.MultiPassesSpacing.GetValue()));
