@@ -1,11 +1,12 @@
 // The cut-off and face machinings: migration of old sets, values taken from
-// the model, which parameters are in use, the validators' failures, and the
-// task handed out without a conversion.
+// the model, which parameters are in use, the validators' failures, the task
+// handed out without a conversion, and the cut-off's home.
 
 #include "TurningScene.h"
 
 #include "engine/framework/StrategyFactory.h"
 #include "engine/strategies/turning/CutOffChecker.h"
+#include "engine/strategies/turning/CutOffConverter.h"
 #include "engine/strategies/turning/CutOffDefaultGetter.h"
 #include "engine/strategies/turning/CutOffStrategy.h"
 #include "engine/strategies/turning/FaceChecker.h"
@@ -15,7 +16,10 @@
 #include "engine/strategies/turning/FaceStrategyTraits.h"
 #include "engine/strategies/turning/TurningAuxDefaultGetter.h"
 #include "engine/task/ToolPathTaskContext.h"
+#include "kavri/host/TurningTools.h"
 #include "kavri/host/ValidityChecker.h"
+#include "kavri/geometry/Solids.h"
+#include "kavri/kernel/mwGeoLib.h"
 
 #include <gtest/gtest.h>
 
@@ -241,4 +245,42 @@ TEST(CutOffFaceDefaults, AuxiliaryGetterStartsFromTheOwnGetters) {
     faceScene.machining.GetParameters().SetType(FaceParametersAccessor::GetType());
     auto face = FaceStrategy::GetParameters(faceScene.machining);
     check(FaceStrategy(), face, faceScene.machining);
+}
+
+// The cut-off's home: the top of what the part's bodies sweep about the axis,
+// without the excluded objects; with the stock asked for but missing, the
+// part's still.
+TEST(CutOffConversion, HomeFromThePartLessItsExcludedObjects) {
+    TurningScene scene;
+    Part& part = scene.AddPart("part", Kavri::Geometry::MakeCylinder({0, 0, 0}, {0, 0, 1}, 0.010, 0.050));
+    auto& collar = AddBody(scene.doc, "collar", Kavri::Geometry::MakeCylinder({0, 0, 0}, {0, 0, 1}, 0.020, 0.060));
+    part.AddReferencedObject(&collar);
+    Tool blade;
+    blade.SetLogic(std::make_shared<ToolLogics::GrooveTurningCutter>());
+    auto bladeParameters = ToolLogics::GrooveTurningCutter::GetParameters(blade);
+    bladeParameters.FirstRadius.SetValue(DoubleValue(0.4, KVUnits::Millimeter));
+    bladeParameters.SecondRadius.SetValue(DoubleValue(0.4, KVUnits::Millimeter));
+    scene.SetTool(&blade);
+    Machining& m = scene.machining;
+    m.GetParameters().SetType(CutOffParametersAccessor::GetType());
+    auto root = CutOffStrategy::GetParameters(m);
+    auto& g = *root.Geometry.Get();
+    g.UseStock.SetValue(true);  // but there is none
+    for (auto* d : {&g.OuterDiameter, &g.InsideDiameter, &g.Axis}) {
+        (*d)->Numeric.SetValue(DoubleValue(d == &g.OuterDiameter ? 50.0 : 0.0, KVUnits::Millimeter));
+        (*d)->TotalOffsetMode.SetValue(false);
+    }
+    for (const bool excluded : {false, true}) {
+        SCOPED_TRACE(excluded);
+        g.ExcludedGeometries.SetValue(excluded ? collar.GetObjectID().toString() : CString());
+        mwGeoLib geo;
+        ToolPathTaskContext context(m);
+        ASSERT_TRUE(CutOffConverter::ConvertOptions(context, geo));
+        const auto& links = geo.GetMachParam().GetLinkParams().GetTurningLinksParams();
+        EXPECT_NEAR(links.GetHomePosition().z(), excluded ? 50.0 : 60.0, 1e-3);
+        // The radius plus one or two corner radii by the blade's tracking point.
+        const double radius = excluded ? 10.0 : 20.0;
+        EXPECT_GE(links.GetHomePosition().x(), radius + 0.4 - 1e-3);
+        EXPECT_LE(links.GetHomePosition().x(), radius + 0.8 + 1e-3);
+    }
 }
