@@ -168,6 +168,7 @@ bool ProfileConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& ge
         const auto in = [&](double value) { return DoubleValue(value, axialRange.GetUnit()); };
         turning.SetRangeContainment(in(axialRange.GetMax()), in(axialRange.GetMin()), in(diameterRange.GetMax()),
                                     in(diameterRange.GetMin()), r);
+        if (!geoLib.Get2dContainmentCurves().IsEmpty()) mp.Set2dContainmentFlg(true);
     }
 
     const double radius = ToolLogics::GetRadiusCorner(tool).GetValueAs(KVUnits::Millimeter);
