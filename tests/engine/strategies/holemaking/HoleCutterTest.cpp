@@ -320,3 +320,47 @@ TEST(HoleCutterConversion, CycleSettingsAndASingularFrame) {
     Auxiliary::BaseValidityChecker checker;
     EXPECT_FALSE(HoleCenteringValidator(ToolPathTaskContext(scene.machining)).Validate(checker));
 }
+
+TEST(HoleCutterStrategies, ValuesFromTheModel) {
+    // Regenerates a member of the strategy group (hole -1) or of the first hole.
+    const auto regenerate = [](const IStrategy& strategy, HoleScene& scene, const AggregateParameterAccessor& group,
+                               const BaseParameterAccessor* list, const BaseParameterAccessor& member, BaseValue& value) {
+        ParameterFullId id{{group.GetParameterUID(), -1}};
+        if (list) id.push_back({list->GetParameterUID(), 0});
+        id.push_back({member.GetParameterUID(), -1});
+        StrategyRegenerateContext strategyContext(&scene.machining);
+        ValueFromSourceRegenerateContext valueContext(&scene.machining.GetParameters(), id, &value);
+        return strategy.RegenerateValueFromSource(strategyContext, valueContext);
+    };
+    {
+        SCOPED_TRACE("centering: the exit from the centring tool, a hole's start from its point");
+        HoleScene scene;
+        auto p = scene.Type<HoleCenteringStrategy>();
+        SetToolOf<Tools2::CenteringAxialToolLogic>(scene, [](auto t) { t.WorkingLength.SetValue(Mm(12)); });
+        const HoleCenteringStrategy strategy;
+        DoubleValue exit = Mm(0);
+        ASSERT_TRUE(regenerate(strategy, scene, p.Strategy, nullptr, p.Strategy->ExitValue, exit));
+        EXPECT_DOUBLE_EQ(InMm(exit), 12.0);
+
+        scene.SetMcs(LCSystem({0, 0, 0.005}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}));
+        scene.AddHole(p.Geometry->Holes, &scene.AddPoint("p", {3, 4, 20}));
+        DoubleValue z = Mm(0);
+        ASSERT_TRUE(regenerate(strategy, scene, p.Geometry, &p.Geometry->Holes, p.Geometry->Holes.GetAt(0)->FromZ, z));
+        EXPECT_NEAR(InMm(z), 15.0, 1e-9);
+        p.Geometry->Holes.GetAt(0)->Point.SetValue(ModelReference());
+        EXPECT_FALSE(regenerate(strategy, scene, p.Geometry, &p.Geometry->Holes, p.Geometry->Holes.GetAt(0)->FromZ, z));
+    }
+    {
+        SCOPED_TRACE("the total depth is the countersink's alone");
+        HoleScene sink;
+        auto s = sink.Type<HoleCountersinkStrategy>();
+        DoubleValue depth = Mm(0);
+        ASSERT_TRUE(regenerate(HoleCountersinkStrategy(), sink, s.Strategy, nullptr, s.Strategy->TotalHoleDepth, depth));
+        EXPECT_DOUBLE_EQ(InMm(depth), 1.0);
+        HoleScene bore;
+        auto b = bore.Type<HoleCounterboreStrategy>();
+        DoubleValue total = Mm(7);
+        EXPECT_FALSE(regenerate(HoleCounterboreStrategy(), bore, b.Strategy, nullptr, b.Strategy->TotalHoleDepth, total));
+        EXPECT_DOUBLE_EQ(InMm(total), 7.0);
+    }
+}
