@@ -541,6 +541,55 @@ TEST_F(MarkupTest, RapidAndBottomRowsExcludeEachOtherAndTheInputs) {
     EXPECT_TRUE(retract->GetMarkup().GetTotalInput()->IsLocked());
 }
 
+TEST_F(FormTest, RapidOrFeedOffersTheRapidTraverseWhileItIsAvailable) {
+    std::unique_ptr<RapidOrFeedRateMarkup> leadOut;
+    int changes = 0;
+    auto regimes = [this] { return Parameters().MachiningRegimes; };
+    ui.addTabs = [&](StrategyForm& form) {
+        Add(form, L"Regimes", [&](RecordingTab& self, StrategyFormBuilder& builder) {
+            auto p = self.GetParametersAccessor();
+            leadOut = std::make_unique<RapidOrFeedRateMarkup>(
+                [regimes] { return regimes()->IsRapidLeadOutFeedRate; }, p.MachiningRegimes->ZNegFeedRate,
+                std::function<DoubleValue()>{}, builder, [&] { ++changes; }, 0);
+        }, [&](RecordingTab&) {
+            if (leadOut) leadOut->UpdateLocks();
+        });
+    };
+    StrategyForm& form = Open();
+    EXPECT_EQ(leadOut->GetGrid()->GetName(), CString(L"ZNegFeedRateGrid"));
+    EXPECT_EQ(leadOut->GetGrid()->FindCell(leadOut->GetRapidText())->GetColumn(), 0);
+    EXPECT_TRUE(leadOut->GetFeedInput()->IsLocked());
+
+    leadOut->GetRapidText()->UserToggleLock();
+    EXPECT_TRUE(regimes()->IsRapidLeadOutFeedRate.GetValue());
+    EXPECT_EQ(changes, 1);
+    form.UpdateDialog();
+    EXPECT_FALSE(leadOut->GetFeedInput()->IsLocked());
+
+    // Without the rapid choice the feed is chosen before the text goes.
+    leadOut->SetRapidAvailable(false);
+    EXPECT_FALSE(regimes()->IsRapidLeadOutFeedRate.GetValue());
+    EXPECT_FALSE(leadOut->GetRapidText()->IsVisible());
+    EXPECT_FALSE(leadOut->GetFeedInput()->IsLockable());
+}
+
+TEST_F(FormTest, MarkupsFollowTheHeaderPage) {
+    ui.addTabs = [&](StrategyForm& form) {
+        Add(form, L"Geometry");
+        Add(form, L"Strategy");
+    };
+    StrategyForm& form = Open();
+    std::vector<bool> plain, captured;
+    PageActivation::FollowPage(form, [] { return 1; }, [&](bool on) { plain.push_back(on); });
+    PageActivation::FollowPageCaptured(form, [] { return 1; }, [&](bool on) { captured.push_back(on); });
+    form.SelectHeaderPage(1);
+    form.SelectHeaderPage(0);
+    EXPECT_EQ(plain, (std::vector<bool>{true, false}));
+    // Captured on page 0: page 1 is the markup's, but the captured page is no longer current.
+    EXPECT_EQ(captured, (std::vector<bool>{false, false}));
+    EXPECT_TRUE(PageActivation::IsCapturedPageCurrent(form, 0));
+}
+
 // ---------------------------------------------------------------- compensation and contact
 
 TEST_F(FormTest, CompensationTypeDecidesWhichControlsShow) {
