@@ -1,6 +1,7 @@
 #include "calc/Poly2D.h"
 
 #include <polyclipping/clipper.hpp>
+#include <tbb/parallel_invoke.h>
 
 #include <algorithm>
 #include <cmath>
@@ -223,6 +224,28 @@ Area Nest(const std::vector<Polyline>& loops) {
     return AreaOf(tree);
 }
 
+namespace {
+// Unites paths of one winding; halves are united apart (in parallel) and then
+// together, which keeps each sweep small when there are many of them.
+CL::Paths UnitePaths(const CL::Paths& paths, std::size_t first, std::size_t last) {
+    constexpr std::size_t kDirect = 64;
+    CL::Clipper c;
+    if (last - first <= kDirect) {
+        for (std::size_t i = first; i < last; ++i) c.AddPath(paths[i], CL::ptSubject, true);
+    } else {
+        const std::size_t middle = first + (last - first) / 2;
+        CL::Paths low, high;
+        tbb::parallel_invoke([&] { low = UnitePaths(paths, first, middle); },
+                             [&] { high = UnitePaths(paths, middle, last); });
+        c.AddPaths(low, CL::ptSubject, true);
+        c.AddPaths(high, CL::ptClip, true);
+    }
+    CL::Paths out;
+    c.Execute(CL::ctUnion, out, CL::pftNonZero, CL::pftNonZero);
+    return out;
+}
+}  // namespace
+
 Area UnionOfPolygons(const std::vector<Polyline>& polygons) {
     CL::Paths paths;
     paths.reserve(polygons.size());
@@ -231,10 +254,12 @@ Area UnionOfPolygons(const std::vector<Polyline>& polygons) {
         CL::Path path = ToPath(polygon);
         // One winding for all, so that the non-zero rule unites them.
         if (!CL::Orientation(path)) CL::ReversePath(path);
+        if (CL::Area(path) <= 0) continue;
         paths.push_back(std::move(path));
     }
+    const CL::Paths united = UnitePaths(paths, 0, paths.size());
     CL::Clipper c;
-    c.AddPaths(paths, CL::ptSubject, true);
+    c.AddPaths(united, CL::ptSubject, true);
     CL::PolyTree tree;
     c.Execute(CL::ctUnion, tree, CL::pftNonZero, CL::pftNonZero);
     return AreaOf(tree);
