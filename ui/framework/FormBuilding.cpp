@@ -1,7 +1,7 @@
 #include "ui/framework/FormBuilding.h"
 
 #include "kavri/host/Text.h"
-#include "kavri/win/UuidString.h"
+#include "kavri/win/Guid.h"
 
 #include <cmath>
 
