@@ -1,0 +1,45 @@
+#include "ManagerFixture.h"
+#include "RulesFixture.h"
+
+#include "pdmlink/exchange/CamPdmCreator.h"
+
+#include <gtest/gtest.h>
+
+namespace Kavri::Testing::PdmLink {
+namespace {
+
+const UniqueIdentifier kEndMillLogic = Id(L"ae471e72-676d-4739-9418-bc4000adb986");
+
+// A tool written as a new store object: lengths in the store's millimetres,
+// its kind as text; the object stands for it and the CAM tool keeps no link.
+TEST(CamPdmCreator, WritesAToolInTheStoreUnits) {
+    ConnectedStore store;
+    for (double metres : {0.01, 0.0125}) {
+        Shop shop;
+        CamObjectRef tool{shop.AddTool(kEndMillLogic)};
+        ASSERT_TRUE(CamObjectManager(tool).SetValue(L"D", DoubleValue(metres, KVUnits::Meter)));
+        CamPdmCreator creator(tool, ToGuid(Cat::Tools));
+        ASSERT_TRUE(IntegrationManager::MakeData(creator)) << metres;
+        const auto made = creator.GetRootObject();
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->ParameterValues().GetParameter(G(Cat::Diameter))->ToDouble(), metres * 1000.0);
+        EXPECT_EQ(TextOf(made, Cat::ToolType), L"ToolMillEnd");
+        EXPECT_TRUE(CamObjectManager::GetUri(tool).empty());
+    }
+}
+
+// Updating through a link rewrites the stored value.
+TEST(CamPdmCreator, UpdatesTheLinkedObject) {
+    ConnectedStore store;
+    Shop shop;
+    CamObjectRef tool{shop.AddTool(kEndMillLogic)};
+    ASSERT_TRUE(CamObjectManager(tool).SetValue(L"D", DoubleValue(11, KVUnits::Millimeter)));
+    const auto target = store.Object(Cat::Tools, Cat::EndMill10);
+    CamPdmCreator creator(tool, target->Id(), store.Info(Cat::Tools)->Id());
+    ASSERT_NE(creator.GetUpdateDatasetObject(), nullptr);
+    ASSERT_TRUE(IntegrationManager::MakeData(creator));
+    EXPECT_EQ(store.Object(Cat::Tools, Cat::EndMill10)->ParameterValues().GetParameter(G(Cat::Diameter))->ToDouble(), 11.0);
+}
+
+}  // namespace
+}  // namespace Kavri::Testing::PdmLink
