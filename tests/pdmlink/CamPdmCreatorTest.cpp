@@ -43,3 +43,35 @@ TEST(CamPdmCreator, UpdatesTheLinkedObject) {
 
 }  // namespace
 }  // namespace Kavri::Testing::PdmLink
+
+#include "kavri/host/CamModel.h"
+#include "kavri/host/DocumentLoader.h"
+#include "kavri/host/Materials.h"
+
+namespace Kavri::Testing::PdmLink {
+namespace {
+
+// The shop's project written with its subtree: every machining appears, the
+// store object of each CAM child is made under its parent, and the CAM
+// document gets no link.
+TEST(CamPdmCreator, WritesAProjectWithItsSubtree) {
+    GetMaterialLibraryManager().Load(SourcePath("share/materials/library.tsv"));
+    auto loaded = LoadDocument(SourcePath("examples/pdm/shop.kcam.json"));
+    CKvw32Doc* doc = loaded.document.get();
+    CamObjectRef project(static_cast<CKVObject*>(doc->GetObjectsOf<MachiningProject>().at(0)));
+
+    ConnectedStore store;
+    const std::string before = store.Describe();
+    CamPdmCreator creator(project, ToGuid(Cat::Projects));
+    creator.SetRecursive(true);
+    ASSERT_TRUE(IntegrationManager::MakeData(creator));
+    const std::string after = store.Describe();
+    for (const char* name : {"Block job", "Drill the holes", "Rough the pocket", "Finish the outline"}) {
+        EXPECT_EQ(before.find(name), std::string::npos) << name;
+        EXPECT_NE(after.find(name), std::string::npos) << name;
+    }
+    EXPECT_TRUE(CamObjectManager::GetUri(project).empty());
+}
+
+}  // namespace
+}  // namespace Kavri::Testing::PdmLink
