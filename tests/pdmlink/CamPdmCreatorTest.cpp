@@ -46,6 +46,7 @@ TEST(CamPdmCreator, UpdatesTheLinkedObject) {
 
 #include "kavri/host/CamModel.h"
 #include "kavri/host/DocumentLoader.h"
+#include "kavri/host/DocumentWriter.h"
 #include "kavri/host/Materials.h"
 
 namespace Kavri::Testing::PdmLink {
@@ -60,6 +61,7 @@ TEST(CamPdmCreator, WritesAProjectWithItsSubtree) {
     CKvw32Doc* doc = loaded.document.get();
     CamObjectRef project(static_cast<CKVObject*>(doc->GetObjectsOf<MachiningProject>().at(0)));
 
+    const std::string document = WriteDocumentText(*doc);
     ConnectedStore store;
     const std::string before = store.Describe();
     CamPdmCreator creator(project, ToGuid(Cat::Projects));
@@ -71,6 +73,7 @@ TEST(CamPdmCreator, WritesAProjectWithItsSubtree) {
         EXPECT_NE(after.find(name), std::string::npos) << name;
     }
     EXPECT_TRUE(CamObjectManager::GetUri(project).empty());
+    EXPECT_EQ(WriteDocumentText(*doc), document);
 }
 
 }  // namespace
