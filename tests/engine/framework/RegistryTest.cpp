@@ -18,7 +18,7 @@ using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Testing;
 
 namespace {
-using WireframeFaceStrategy = ScriptedStrategyT<StrategyIds::WireframeFace, 38>;
+using WireframeThreeAxisStrategy = ScriptedStrategyT<StrategyIds::WireframeThreeAxisProfile, 24>;
 using TriangleBasedRoughStrategy = ScriptedStrategyT<StrategyIds::TriangleBasedRough, 21>;
 
 // Diagnostic lines written while the classes below register.
@@ -29,7 +29,7 @@ std::vector<std::wstring>& RegistrationDiagnostics() {
 const Kavri::Diagnostics::Sink sinkBeforeRegistration =
     Kavri::Diagnostics::SetSink([](int, std::wstring_view text) { RegistrationDiagnostics().emplace_back(text); });
 
-const StrategyRegistration<WireframeFaceStrategy> faceRegistration;
+const StrategyRegistration<WireframeThreeAxisStrategy> threeAxisRegistration;
 const StrategyRegistration<ScriptedStrategy> drillingRegistration;
 const StrategyRegistration<TriangleBasedRoughStrategy> roughRegistration;
 const StrategyRegistration<ScriptedStrategy> drillingAgain;  // refused: the row has its class
@@ -80,7 +80,7 @@ TEST(StrategyFactory, ListsTheJoinedClassesInTableOrderAndOnlyAppends) {
     std::vector<UniqueIdentifier> once;
     for (const StrategyTableRow& row : kStrategyTable)
         if (std::unique_ptr<IStrategy>(factory.CreateStrategy(row.id))) once.push_back(row.id);
-    for (const UniqueIdentifier& joined : {StrategyIds::TriangleBasedRough, StrategyIds::HoleDrilling, StrategyIds::WireframeFace})
+    for (const UniqueIdentifier& joined : {StrategyIds::TriangleBasedRough, StrategyIds::HoleDrilling, StrategyIds::WireframeThreeAxisProfile})
         EXPECT_NE(std::find(once.begin(), once.end(), joined), once.end());
     EXPECT_EQ(ids.Items(), once);
     StrategyFactory().GetSupportedStrategies(ids);
@@ -100,8 +100,8 @@ TEST(StrategyFactory, CreatesTheMatchingClassWithTheTablesCommandNumber) {
         EXPECT_EQ(first->GetCommandId(), row.commandId);
         EXPECT_EQ(first->GetInfo().Uid, row.id);
     }
-    std::unique_ptr<IStrategy> face(factory.CreateStrategy(StrategyIds::WireframeFace));
-    EXPECT_TRUE(dynamic_cast<WireframeFaceStrategy*>(face.get()));
+    std::unique_ptr<IStrategy> threeAxis(factory.CreateStrategy(StrategyIds::WireframeThreeAxisProfile));
+    EXPECT_TRUE(dynamic_cast<WireframeThreeAxisStrategy*>(threeAxis.get()));
 }
 
 TEST(StrategyFactory, UnknownOrUnbuiltIdentifiersGiveNull) {
@@ -123,7 +123,7 @@ TEST(StrategyFactory, RegistrationIsRefusedOutsideTheTableAndAfterFirstUse) {
 
 // Every refusal is reported with the strategy and the reason; accepted classes write nothing.
 TEST(StrategyFactory, RefusedRegistrationsAreReported) {
-    EXPECT_TRUE(faceRegistration.accepted && drillingRegistration.accepted && roughRegistration.accepted);
+    EXPECT_TRUE(threeAxisRegistration.accepted && drillingRegistration.accepted && roughRegistration.accepted);
     EXPECT_FALSE(drillingAgain.accepted);
     ASSERT_EQ(RegistrationDiagnostics().size(), 1u);
     EXPECT_TRUE(Mentions(RegistrationDiagnostics()[0], StrategyIds::HoleDrilling, L"registered twice"))

@@ -1,0 +1,156 @@
+#include "engine/strategies/wireframe/FaceStrategy.h"
+
+#include <optional>
+
+#include "engine/framework/CompoundModelRefModel.h"
+#include "engine/framework/StrategyFactory.h"
+#include "engine/framework/ValueFromSourceContext.h"
+#include "engine/strategies/wireframe/FaceDefaultGetter.h"
+#include "engine/strategies/wireframe/FaceEnums.h"
+#include "engine/strategies/wireframe/FaceStrategyTraits.h"
+#include "kavri/host/LogDiagnostics.h"
+#include "kavri/host/Parameters.h"
+#include "kavri/host/Text.h"
+#include "kavri/host/ToolLogics.h"
+
+namespace Kavri::Cam::MW::Wireframe {
+namespace {
+const StrategyRegistration<FaceStrategy> registration;
+
+// Stored sets older than this keep their shape, stock and element choices in
+// members of the geometry group that the current type no longer has.
+constexpr uint32_t kFormerGeometryVersion = 107;
+constexpr UniqueIdentifier kFormerShapeFlag = Uid(L"{9FF7F109-36D8-40B4-B57F-341EA3447E26}");
+constexpr UniqueIdentifier kFormerStockFlag = Uid(L"{C29CA15A-C354-4CF2-8CCE-4B3397E56517}");
+constexpr UniqueIdentifier kFormerElement = Uid(L"{88537C73-EC87-460E-80B7-1F26122ACF7D}");
+// The level of the diagnostic entry of a task that could not be prepared.
+constexpr int kConversionFailureLevel = 500;
+
+// What the former geometry members say, read before the set is re-typed.
+struct FormerGeometry {
+    std::optional<bool> rectangle;
+    FaceSourceGeometry source = FaceSourceGeometry::UserDefined;
+    std::unique_ptr<BaseValue> element;
+};
+
+std::optional<FormerGeometry> ReadFormerGeometry(Parameters& parameters) {
+    const auto& current = FaceParametersAccessor::GetType();
+    const auto& stored = parameters.GetType();
+    if (!stored || stored->GetUID() != current->GetUID() || stored->GetVersion() >= kFormerGeometryVersion)
+        return std::nullopt;
+    FaceParametersAccessor accessor(&parameters);
+    BaseValue* geometryValue = parameters.GetValue(accessor.Geometry.GetParameterUID());
+    AggregateValue* group = geometryValue ? geometryValue->AsAggregate() : nullptr;
+    if (!group) return std::nullopt;
+    Parameters& geometry = group->GetValue();
+    FormerGeometry former;
+    if (const BaseValue* shape = geometry.GetValue(kFormerShapeFlag); shape && shape->AsBool())
+        former.rectangle = shape->AsBool()->GetValue();
+    // A stock flag that is set faces the stock; one that is cleared faces the
+    // picked elements, as a set without the flag does.
+    const BaseValue* stock = geometry.GetValue(kFormerStockFlag);
+    if (stock && stock->AsBool() && stock->AsBool()->GetValue()) {
+        former.source = FaceSourceGeometry::Stock;
+    } else if (const BaseValue* element = geometry.GetValue(kFormerElement); element && element->AsModelRef()) {
+        former.element = element->Copy();
+    }
+    return former;
+}
+}  // namespace
+
+UniqueIdentifier FaceStrategy::GetUID() const { return UID; }
+
+StrategyInfo FaceStrategy::GetInfo() const {
+    StrategyInfo info = CreateStrategyInfo();
+    info.Uid = UID;
+    info.Category = static_cast<uint32_t>(StrategyType::Milling);
+    info.Name = Kavri::I18n::Translate(L"KavriCAM:MW.Wireframe.Face");
+    info.Description = Kavri::I18n::Translate(L"KavriCAM:MW.Wireframe.Face.Description");
+    info.IconPath = CString(L"KavriCAM/MwWireframeFaceMachining");
+    const UniqueIdentifier logics[] = {Tools2::CylinderMillLogic::UID, Tools2::BullnoseMillLogic::UID,
+                                       Tools2::SphereMillLogic::UID,   Tools2::ChamferMillLogic::UID,
+                                       Tools2::LolipopMillLogic::UID,  Tools2::SlotMillLogic::UID,
+                                       Tools2::ShapedMillLogic::UID};
+    info.AddPreferredTools(logics, std::size(logics));
+    return info;
+}
+
+void FaceStrategy::RegisterParameters(Parameters& parameters) const {
+    std::optional<FormerGeometry> former = ReadFormerGeometry(parameters);
+    BaseMwStrategy::RegisterParameters(parameters);
+    if (!former) return;
+    FaceParametersAccessor accessor(&parameters);
+    auto& geometry = *accessor.Geometry.Get();
+    geometry.SourceGeometry.SetValue(static_cast<int>(former->source));
+    if (former->rectangle) geometry.ShapeBorder.SetValue(*former->rectangle ? 1 : 0);
+    if (former->element) geometry.Elements.Add(*former->element);
+}
+
+std::shared_ptr<IToolPathTask> FaceStrategy::CreateTask(ToolPathTaskContext&& context) const {
+    // The conversion into the kernel's face passes is not part of this engine
+    // yet: no task rather than a task with an empty kernel object.
+    const Machining* machining = context.GetMachining();
+    const CString text = FormatString(
+        L"Face milling machining \"%ls\" is not calculated: this engine does not compute face milling paths yet.",
+        machining ? machining->GetName().GetString() : L"");
+    KVLog_WriteW(kConversionFailureLevel, text.GetString(), text.GetLength());
+    return nullptr;
+}
+
+std::unique_ptr<IValidator> FaceStrategy::CreateValidator(ToolPathTaskContext&&) const { return nullptr; }
+
+void FaceStrategy::CompleteToolPath(StrategyContext&) const {}
+
+bool FaceStrategy::handleFromSourceParameterValue(ValueFromSourceContext& context) const {
+    Machining& machining = *context.GetMachining();
+    FaceParametersAccessor root(context.GetParameters());
+    WireframeFaceDefaultGetter defaults(machining);
+    // The driving plane's stored frame follows the machining's coordinate system first.
+    auto* geometry = root.Geometry.Get();
+    CompoundModelRefModel model(*context.GetDocument(), false, [geometry] { return *geometry->DrivingPlane.Get(); });
+    model.CheckBindingCoords(GetGeometries(machining).GetMCS(true));
+
+    BaseValue* value = context.GetValue();
+    if (value && value->AsDouble()) {
+        auto& aux = *root.AuxiliaryTransformation.Get();
+        std::vector<const DoubleParameterAccessor*> members = {
+            &geometry->SafeGap, &root.Strategy->MaxStepover, &aux.LinksParameters->GapSize,
+            &aux.LinksParameters->ClearancePlaneHeight};
+        auto& points = *aux.EntryAndExit->StartEndPoint.Get();
+        for (const DoubleParameterAccessor* p : {&points.StartX, &points.StartY, &points.StartZ, &points.EndX,
+                                                 &points.EndY, &points.EndZ})
+            members.push_back(p);
+        members.push_back(&aux.MovementLevel->Z);
+        auto& approach = *aux.EntryAndExit->ApproachRetract.Get();
+        for (const DoubleParameterAccessor* p : {&approach.StartPosX, &approach.StartPosY, &approach.StartPosZ,
+                                                 &approach.EndPosX, &approach.EndPosY, &approach.EndPosZ})
+            members.push_back(p);
+        auto& leads = *aux.ExtLeadInOut.Get();
+        members.push_back(&leads.LeadOutHeight);
+        members.push_back(&leads.LeadOutFeed);
+        auto& transition = *aux.Transition.Get();
+        for (const DoubleParameterAccessor* p : {&transition.AreaLargeMinDistanceValue,
+                                                 &transition.OutGroupExtMinDistanceValue,
+                                                 &transition.LayerOutGroupExtMinDistanceValue})
+            members.push_back(p);
+        const Milling::LeadCommonParameters* leadGroups[] = {
+            leads.LeadInCommon.Get(),        leads.LeadOutCommon.Get(),         leads.FirstLeadIn.Get(),
+            leads.LastLeadOut.Get(),         leads.WithinGroupLeadIn.Get(),     leads.WithinGroupLeadOut.Get(),
+            leads.BetweenGroupsLeadIn.Get(), leads.BetweenGroupsLeadOut.Get(),  leads.BetweenLayersLeadIn.Get(),
+            leads.BetweenLayersLeadOut.Get(), leads.BetweenLayersGroupLeadIn.Get(),
+            leads.BetweenLayersGroupLeadOut.Get(), leads.SmallAreaLeadIn.Get(), leads.SmallAreaLeadOut.Get(),
+            leads.LargeAreaLeadIn.Get(),     leads.LargeAreaLeadOut.Get()};
+        for (const Milling::LeadCommonParameters* lead : leadGroups)
+            for (const DoubleParameterAccessor* p : {&lead->Height, &lead->HelixHeight, &lead->X, &lead->Y, &lead->Z})
+                members.push_back(p);
+
+        for (const DoubleParameterAccessor* member : members) {
+            if (!context.IsForParameter(*member)) continue;
+            value->AsDouble()->TakeValue(defaults.GetDefaultValue(*member).AsDoubleValue());
+            return true;
+        }
+    }
+    return Milling::MillingMachiningRegimesChecker<FaceStrategy>::HandleFromSourceParameterValue(context);
+}
+
+}  // namespace Kavri::Cam::MW::Wireframe

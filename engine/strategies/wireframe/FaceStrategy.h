@@ -1,0 +1,29 @@
+#pragma once
+// The face milling strategy: the top of the part, of the stock or of picked
+// elements is faced down to a driving plane, in layers, within the outline or
+// its enclosing rectangle.
+
+#include "engine/framework/BaseMwStrategyT.h"
+#include "engine/framework/StrategyTable.h"
+#include "engine/strategies/wireframe/FaceParametersAccessor.h"
+
+namespace Kavri::Cam::MW::Wireframe {
+
+class FaceStrategy : public BaseMwStrategyT<FaceParametersAccessor, CamCommandId::CamCommandId(38)> {
+public:
+    static constexpr UniqueIdentifier UID = StrategyIds::WireframeFace;
+
+    UniqueIdentifier GetUID() const override;
+    StrategyInfo GetInfo() const override;
+    // Types the set; a set stored before version 107 has its shape, stock
+    // and element members moved from the former geometry members.
+    void RegisterParameters(Parameters& parameters) const override;
+    std::shared_ptr<IToolPathTask> CreateTask(ToolPathTaskContext&& context) const override;
+    std::unique_ptr<IValidator> CreateValidator(ToolPathTaskContext&& context) const override;
+    void CompleteToolPath(StrategyContext& context) const override;
+
+protected:
+    bool handleFromSourceParameterValue(ValueFromSourceContext& context) const override;
+};
+
+}  // namespace Kavri::Cam::MW::Wireframe
