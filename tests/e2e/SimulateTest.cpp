@@ -457,6 +457,21 @@ TEST(Simulate, PlateMachiningsKeepThePart) {
           {"counterbore", "fault: the simulated counterbore reaches about 3 mm below its floor at full diameter"}}});
 }
 
+TEST(Simulate, GeneratesTheToolPathsWithoutAStagesFolder) {
+    const fs::path folder = fs::temp_directory_path() / ("kavricam-e2e-sim-generate-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::copy(SourcePath("examples/plate"), folder, fs::copy_options::recursive);
+    const std::string command = "cd '" + folder.string() + "' && timeout 600 '" + (BinFolder() / "kavricam").string() +
+                                "' simulate plate.kcam.json --machining pocket --out s.stl >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const Stl stl = ReadStl(folder / "s.stl");
+    EXPECT_TRUE(stl.IsClosed());
+    // The raw block less at least the pocket's 36 x 20 mm floor area cut some way down.
+    EXPECT_LT(stl.Volume(), 122.0 * 82.0 * 28.0 - 36.0 * 20.0);
+    fs::remove_all(folder);
+}
+
 // Disabled: the turning tools cut below their path (the face machining takes
 // the shaft's 20 mm end down to under 18 mm); the tools' placement in the
 // turning set-up needs mending first.
