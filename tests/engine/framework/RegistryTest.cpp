@@ -19,7 +19,7 @@ using namespace Kavri::Cam::MW::Testing;
 
 namespace {
 using WireframeThreeAxisStrategy = ScriptedStrategyT<StrategyIds::WireframeThreeAxisProfile, 24>;
-using TriangleBasedRoughStrategy = ScriptedStrategyT<StrategyIds::TriangleBasedRough, 21>;
+using ConstantCuspStrategy = ScriptedStrategyT<StrategyIds::TriangleBasedConstantCusp, 22>;
 
 // Diagnostic lines written while the classes below register.
 std::vector<std::wstring>& RegistrationDiagnostics() {
@@ -31,7 +31,7 @@ const Kavri::Diagnostics::Sink sinkBeforeRegistration =
 
 const StrategyRegistration<WireframeThreeAxisStrategy> threeAxisRegistration;
 const StrategyRegistration<ScriptedStrategy> drillingRegistration;
-const StrategyRegistration<TriangleBasedRoughStrategy> roughRegistration;
+const StrategyRegistration<ConstantCuspStrategy> constantCuspRegistration;
 const StrategyRegistration<ScriptedStrategy> drillingAgain;  // refused: the row has its class
 
 [[maybe_unused]] const bool sinkRestored = (Kavri::Diagnostics::SetSink(sinkBeforeRegistration), true);
@@ -80,7 +80,7 @@ TEST(StrategyFactory, ListsTheJoinedClassesInTableOrderAndOnlyAppends) {
     std::vector<UniqueIdentifier> once;
     for (const StrategyTableRow& row : kStrategyTable)
         if (std::unique_ptr<IStrategy>(factory.CreateStrategy(row.id))) once.push_back(row.id);
-    for (const UniqueIdentifier& joined : {StrategyIds::TriangleBasedRough, StrategyIds::HoleDrilling, StrategyIds::WireframeThreeAxisProfile})
+    for (const UniqueIdentifier& joined : {StrategyIds::TriangleBasedConstantCusp, StrategyIds::HoleDrilling, StrategyIds::WireframeThreeAxisProfile})
         EXPECT_NE(std::find(once.begin(), once.end(), joined), once.end());
     EXPECT_EQ(ids.Items(), once);
     StrategyFactory().GetSupportedStrategies(ids);
@@ -123,7 +123,7 @@ TEST(StrategyFactory, RegistrationIsRefusedOutsideTheTableAndAfterFirstUse) {
 
 // Every refusal is reported with the strategy and the reason; accepted classes write nothing.
 TEST(StrategyFactory, RefusedRegistrationsAreReported) {
-    EXPECT_TRUE(threeAxisRegistration.accepted && drillingRegistration.accepted && roughRegistration.accepted);
+    EXPECT_TRUE(threeAxisRegistration.accepted && drillingRegistration.accepted && constantCuspRegistration.accepted);
     EXPECT_FALSE(drillingAgain.accepted);
     ASSERT_EQ(RegistrationDiagnostics().size(), 1u);
     EXPECT_TRUE(Mentions(RegistrationDiagnostics()[0], StrategyIds::HoleDrilling, L"registered twice"))

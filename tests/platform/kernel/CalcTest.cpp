@@ -74,7 +74,7 @@ mwToolPath Calc(mwGeoLib& geo) {
 }
 
 TEST(KernelCalc, UnavailableMethodsAreRefusedClearly) {
-    for (int method : {0, 1, 99}) {
+    for (int method : {0, 2, 99}) {
         mwGeoLib geo(1);
         geo.GetMachParam().GetTpCalcMethodsParams().SetMethod(method);
         try {

@@ -106,7 +106,7 @@ TEST(PlungeServices, StockOutlineAtALevelOfTheMachineFrame) {
 TEST(PlungeServices, NestedLoopsAreCollectedDepthFirstUntilOneIsRefused) {
     const PlateJob& job = Plate();
     const NoEntityLeftBehind check;
-    // The plate cut at 10 mm: its outer edge and six holes, one tree.
+    // The plate cut at 10 mm: its outer edge and nine holes, one tree.
     LCSystem plane;
     plane.SetOrigin({0, 0, 0.01});
     const kvpk::UniqueEntityPtr<int> section(Algorithms::GetSectedBodiesOutline(
@@ -114,12 +114,12 @@ TEST(PlungeServices, NestedLoopsAreCollectedDepthFirstUntilOneIsRefused) {
     ASSERT_TRUE(section);
     const Algorithms::PlanarWireNestedTree tree(section.get());
     ASSERT_TRUE(tree.IsValid());
-    ASSERT_EQ(tree.GetRoot().children.size(), 6u);
+    ASSERT_EQ(tree.GetRoot().children.size(), 9u);
     {
         Algorithms::OrientedNestedWireCollector collector({0, 0, -1});
         EXPECT_TRUE(Plunge::CollectNestedWires(tree, collector));
         const kvpk::UniqueEntityPtr<int> loops(collector.ReleaseWireBody(false, false));
-        EXPECT_EQ(PiecesOf(loops.get()), 7u);
+        EXPECT_EQ(PiecesOf(loops.get()), 10u);
     }
     {
         // From one node only that node and what lies below it.
