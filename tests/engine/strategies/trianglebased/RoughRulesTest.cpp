@@ -1,0 +1,104 @@
+// The rough strategy's rules on a machining: which parameters are in use,
+// the values taken from the tool, the cut tolerance limit, the tool logics
+// offered per sub-strategy, and no task without a tool.
+
+#include "ModelTestSupport.h"
+
+#include "engine/strategies/trianglebased/RoughChecker.h"
+#include "engine/strategies/trianglebased/RoughDefaultGetter.h"
+#include "engine/strategies/trianglebased/RoughStrategy.h"
+#include "engine/task/ToolPathTaskContext.h"
+#include "kavri/host/CommonGeometries.h"
+#include "kavri/host/ToolLogics.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace Kavri::Cam;
+using namespace Kavri::Cam::MW;
+using namespace Kavri::Cam::MW::TriangleBased;
+
+namespace {
+const kvtypes::Unit* const kMm = KVUnits::Millimeter.GetUnit();
+
+class RoughRules : public ::testing::Test {
+protected:
+    RoughRules() : machining(doc.AddMachining(std::make_unique<Machining>())) {
+        machining.GetGeometrySet().SetType(CommonGeometries::GetGeometrySetType());
+        machining.GetParameters().SetType(RoughParametersAccessor::GetType(), true);
+    }
+    RoughParametersAccessor Root() { return RoughStrategy::GetParameters(machining); }
+    void SetTool(double diameterMm) {
+        tool = std::make_unique<Tool>();
+        tool->SetLogic(std::make_shared<Tools2::CylinderMillLogic>());
+        Tools2::CylinderMillLogic::GetParameters(*tool).Diameter.SetValueAs(diameterMm, kMm);
+        machining.SetToolReference(std::make_unique<DirectToolReference>(tool.get()));
+    }
+    double DefaultMm(const BaseParameterAccessor& p) {
+        return RoughDefaultGetter(machining).GetDefaultValue(p).AsDoubleValue().GetValueAs(kMm);
+    }
+    CKvw32Doc doc;
+    Machining& machining;
+    std::unique_ptr<Tool> tool;
+};
+
+TEST_F(RoughRules, CycloidAndFlatlandsTakeTheirParametersOutOfUse) {
+    auto root = Root();
+    auto& g = *root.Geometry.Get();
+    auto& s = *root.Strategy.Get();
+    RoughChecker checker(machining);
+    s.PassForm.SetValue(5);
+    for (const BaseParameterAccessor* off : std::vector<const BaseParameterAccessor*>{&g.PartAllowance, &g.AxialOffset,
+                                              &g.GlobalOffset, &s.MaxStepover, &g.SafeGap})
+        EXPECT_FALSE(checker(*off)) << CString(off->GetParameterDescriptor()->GetSystemName()).ToUtf8();
+    for (const BaseParameterAccessor* on : std::vector<const BaseParameterAccessor*>{&g.RadialOffset, &s.RadiusCycloid,
+                                             &s.WidthCycloid, &s.MaxStepoverCycloid})
+        EXPECT_TRUE(checker(*on)) << CString(on->GetParameterDescriptor()->GetSystemName()).ToUtf8();
+
+    s.PassForm.SetValue(1);
+    s.Strategies.SetValue(2);
+    EXPECT_FALSE(checker(g.UseStock));
+    EXPECT_FALSE(checker(g.StockAllowedExpansion));
+    EXPECT_FALSE(checker(s.TotalDepth));
+    EXPECT_FALSE(checker(s.MachiningPriority));
+    EXPECT_FALSE(checker(g.DirectionArea));
+    EXPECT_TRUE(checker(s.Strategies));
+}
+
+TEST_F(RoughRules, LengthsFromTheToolAndTheCutToleranceLimit) {
+    auto root = Root();
+    auto& s = *root.Strategy.Get();
+    EXPECT_DOUBLE_EQ(DefaultMm(s.RadiusCycloid), 0.0);  // no tool
+    SetTool(10);
+    EXPECT_DOUBLE_EQ(DefaultMm(s.RadiusCycloid), 5.0);
+    EXPECT_DOUBLE_EQ(DefaultMm(s.WidthCycloid), 10.0);
+    EXPECT_DOUBLE_EQ(DefaultMm(s.MaxStepoverCycloid), 1.0);
+    EXPECT_DOUBLE_EQ(DefaultMm(s.MaxStepover), 4.0);
+
+    // Constant Z with a 0.5 mm allowance: 0.1 * (0.5 + 5) = 0.55 mm.
+    s.Strategies.SetValue(1);
+    root.Geometry->GlobalOffset.SetValueAs(0.5, kMm);
+    auto& tolerance = s.ToleranceParams->CutTolerance;
+    tolerance.SetValueAs(1.0, kMm);
+    EXPECT_NEAR(DefaultMm(tolerance), 0.55, 1e-12);
+    tolerance.SetValueAs(0.5, kMm);
+    EXPECT_NEAR(DefaultMm(tolerance), 0.5, 1e-12);
+    // Rough: the stock expansion (0 here) stands for the allowance.
+    s.Strategies.SetValue(0);
+    tolerance.SetValueAs(1.0, kMm);
+    EXPECT_NEAR(DefaultMm(tolerance), 0.5, 1e-12);
+}
+
+TEST_F(RoughRules, ShapedMillsOnlyForRoughAndNoTaskWithoutATool) {
+    RoughStrategy strategy;
+    EXPECT_EQ(strategy.GetInfoForMachining(machining).PreferredTools.size(), 7u);
+    Root().Strategy->Strategies.SetValue(3);
+    const auto tools = strategy.GetInfoForMachining(machining).PreferredTools;
+    ASSERT_EQ(tools.size(), 6u);
+    for (const auto& entry : tools) EXPECT_FALSE(entry.ToolLogic == Tools2::ShapedMillLogic::UID);
+
+    EXPECT_EQ(strategy.CreateTask(ToolPathTaskContext(&machining)), nullptr);
+}
+
+}  // namespace
