@@ -1,0 +1,44 @@
+// Running kavricam on the shaft example in scratch folders, and reading what
+// it wrote: shared by the turning end-to-end tests.
+#pragma once
+
+#include "PathChecker.h"
+#include "PathCheckerTurning.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Kavri::Testing {
+
+struct Run {
+    std::string errors;
+    StageList stages;
+    std::optional<TurningInsert> insert;  // from the kernel's input, when asked
+};
+
+std::filesystem::path BinFolder();
+std::string ReadFile(const std::filesystem::path& path);
+// The insert of the turning tool in a kernel file `dev write-bin` wrote.
+std::optional<TurningInsert> InsertOfKernelFile(const std::string& file);
+// The path's feed and rapid points in the frame.
+std::vector<P3> MovesInFrame(const StageList& path, const HoleFrame& frame);
+// The shaft example's document with only the named machining.
+nlohmann::json ShaftJob(const std::string& machining);
+void OtherToolSide(nlohmann::json& job);
+P3 Rotate(const P3& v, const P3& axis, double degrees);
+P3 FromJson(const nlohmann::json& a);
+nlohmann::json ToJson(const P3& p);
+// Turns the whole job in space; answers the machine frame it then has.
+HoleFrame TurnJob(nlohmann::json& job);
+// `kavricam generate` on the job in a scratch folder; with `kernelTool` also
+// the insert the calculation received.
+Run Generate(const nlohmann::json& job, const std::string& machining, const std::string& variant, bool kernelTool);
+// kavricam with the arguments on the job: its exit code and standard output.
+std::pair<int, std::string> Kavricam(const nlohmann::json& job, const std::string& arguments);
+
+}  // namespace Kavri::Testing
