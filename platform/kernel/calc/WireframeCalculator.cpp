@@ -111,45 +111,9 @@ Job Prepare(const mwGeoLib& geo, int pattern) {
     j.contours = poly::ContoursOf(geo.GetDriveCurves(), j.tolerance);
     if (j.contours.empty()) Refuse(L"Two-axis passes: there are no drive curves to machine; pick contours or faces");
 
-    const double feed = mp.GetFeedRate();
-    if (!(feed > 0) || !std::isfinite(feed))
-        Refuse(L"Two-axis passes: the feed rate must be above 0 (it is {0}); give a feed rate", {feed});
-    const mwLinkParams& link = mp.GetLinkParams();
-    Motion2DSettings& m = j.motion;
-    m.toolRadius = j.radius;
-    m.tolerance = j.tolerance;
-    m.feed = feed;
-    m.plungeFeed = Positive(mp.GetPlungeFeedRate(), feed);
-    m.rapidFeed = Positive(mp.GetRapidFeedrate(), feed);
-    m.rapidRetract = mp.GetRapidRetractFlg();
-    m.retractFeed = Positive(mp.GetRetractFeedRate(), feed);
-    m.approachDistance = std::max(0.0, link.GetApproachFeedPlaneIncremental());
-    m.retractDistance = std::max(0.0, link.GetRetractFeedPlaneIncremental());
-
     const auto& heights = j.wf->GetMachiningAreaHeightsParams();
     const double top = pattern == kCycloid ? heights.GetCurveHeight() : heights.GetStartHeight();
-    m.safeHeight = std::max(link.GetClearancePlaneHeight(), top + std::max(m.approachDistance, m.retractDistance));
-    if (!std::isfinite(m.safeHeight)) Refuse(L"Two-axis passes: the clearance plane height is not a finite number");
-
-    // Ramps into the material.
-    const auto& tm = mp.GetTpCalcMethodsParams().GetTriangleMeshBasedTpCalcParams();
-    m.rampType = tm.GetRampType() == 2 ? 2 : 1;
-    m.rampAngleDeg = Positive(tm.GetRampAngle(), 5.0);
-    m.helixRadius = j.radius / 2;
-    if (tm.GetUseMinRampDiameterFlg() && tm.GetMinRampDiameterPercent() > 0)
-        m.helixRadius = std::max(m.helixRadius, diameter * tm.GetMinRampDiameterPercent() / 200.0);
-
-    // Lead arcs: the default lead-in; a tool-diameter-sized quarter circle when none is given.
-    const mwLeadParams& lead = link.GetLeadInDefaultParams();
-    m.leadRadius = j.radius;
-    m.leadSweepDeg = 90;
-    if (lead.GetType() != 0) {
-        if (lead.GetUseWidthLength() && lead.GetWidth() > 0)
-            m.leadRadius = lead.GetWidth() / 2;
-        else if (lead.GetArcDiaOverToolDia() > 0)
-            m.leadRadius = diameter * lead.GetArcDiaOverToolDia() / 200.0;
-        m.leadSweepDeg = std::clamp(Positive(lead.GetArcSweep(), 90.0), 1.0, 180.0);
-    }
+    j.motion = MillingMotionSettings(geo, j.radius, j.tolerance, top, L"Two-axis passes");
 
     // Check meshes of the collision operations (part and fixture).
     std::vector<const mwMeshArray*> meshes;
@@ -171,7 +135,7 @@ Job Prepare(const mwGeoLib& geo, int pattern) {
         // does not count as entering it.
         const double slack = std::isfinite(checkTolerance) ? std::clamp(checkTolerance, 0.01, 0.5) : 0.01;
         j.check = HeightField(meshes, std::max(0.0, j.radius - slack));
-        m.checkClearance = std::isfinite(clearance) ? clearance : 0.0;
+        j.motion.checkClearance = std::isfinite(clearance) ? clearance : 0.0;
     }
     return j;
 }
