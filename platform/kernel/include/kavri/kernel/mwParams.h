@@ -270,7 +270,8 @@ class mwSharedMiscParams {
 #define MW_SHALLOW_STEEP_FIELDS(V, B)      \
     V(int, MachiningAreaType, 0)           \
     V(double, SlopeAngleFrom, 0.0)         \
-    V(double, SlopeAngleTo, 90.0)
+    V(double, SlopeAngleTo, 90.0)          \
+    V(bool, ShallowAndSteepAreaFlg, false) /* direct: the slope range is used */
 class mwShallowAndSteepAreaParams {
 public:
     void SetSlopeAngles(double from, double to) { m_SlopeAngleFrom = from; m_SlopeAngleTo = to; }
@@ -361,6 +362,14 @@ class mwTrochoidalPatternParams {
     V(double, ProfilePassOverlapLength, 0.0)                                \
     V(double, Spacing, 0.0)                                                 \
     V(double, ShallowRegionAngleLimit, 0.0)                                 \
+    V(double, SilhouetteStockRemain, 0.0)                                   \
+    V(bool, RightDirNumberOfCutsFlg, false)                                 \
+    V(int, RightDirNumberOfCuts, 0)                                         \
+    V(bool, LeftDirNumberOfCutsFlg, false)                                  \
+    V(int, LeftDirNumberOfCuts, 0)                                          \
+    V(bool, AdaptivePassesFlg, false) /* direct */                          \
+    V(bool, TrimAdaptivePassesFlg, false)                                   \
+    V(bool, PerpendicularFlg, false)                                        \
     B(mwMachiningAreaHeightsParams, MachiningAreaHeightsParams, {})         \
     B(mwMachiningAreaRoughingParams, MachiningAreaRoughingParams, {})       \
     B(mwSharedMiscParams, SharedMiscParams, {})                             \
