@@ -22,7 +22,14 @@ struct Node {
     Model::ReferenceObjectPtr pdmObject;
 };
 
-// The catalogue entry of the reference that holds the object.
+bool IsSharedKind(const CamObjectRef& child) {
+    for (const wchar_t* kind : {L"Stock", L"Part", L"Fixture", L"Tool"})
+        if (CamObjectManager::IsCamObject(child, kind)) return true;
+    return false;
+}
+
+}  // namespace
+
 Model::ReferenceInfoPtr HoldingReference(const Model::ReferenceObjectPtr& object) {
     if (!object) return nullptr;
     const auto reference = object->Reference();
@@ -31,14 +38,6 @@ Model::ReferenceInfoPtr HoldingReference(const Model::ReferenceObjectPtr& object
     const auto referenceGroup = group ? group->ReferenceGroup() : nullptr;
     return referenceGroup ? referenceGroup->ReferenceInfo() : nullptr;
 }
-
-bool IsSharedKind(const CamObjectRef& child) {
-    for (const wchar_t* kind : {L"Stock", L"Part", L"Fixture", L"Tool"})
-        if (CamObjectManager::IsCamObject(child, kind)) return true;
-    return false;
-}
-
-}  // namespace
 
 CamPdmCreator::CamPdmCreator(CamObjectRef object, GUID referenceGuid)
     : PdmBuilder(referenceGuid), object(std::move(object)) {}

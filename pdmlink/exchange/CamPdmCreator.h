@@ -38,4 +38,8 @@ private:
     bool recursive = false;
 };
 
+// The catalogue entry of the reference that holds the object (its reference's
+// description group's entry); null when any step is missing.
+Kavri::Tarsk::Model::ReferenceInfoPtr HoldingReference(const Kavri::Tarsk::Model::ReferenceObjectPtr& object);
+
 }  // namespace Kavri::Cam::Pdm

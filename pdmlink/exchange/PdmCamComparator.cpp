@@ -26,13 +26,13 @@ bool IsComparableKind(ValueKind kind) {
     return kind == ValueKind::Bool || kind == ValueKind::Int || kind == ValueKind::Double || kind == ValueKind::String;
 }
 
+}  // namespace
+
 Model::ParameterValuePtr FindPdmValue(const Model::ReferenceObjectPtr& object, const std::wstring& parameter) {
     const auto guid = Model::Guid::TryParse(parameter);
-    if (!guid) return nullptr;
+    if (!guid || !object) return nullptr;
     return object->ParameterValues().GetParameter(*guid);
 }
-
-}  // namespace
 
 AppFilter CamObjectAppFilter(const CamObjectRef& object) {
     AppTypeSet types;

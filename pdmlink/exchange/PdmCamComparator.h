@@ -61,6 +61,11 @@ AppFilter CamObjectAppFilter(const CamObjectRef& object);
 // type, or for a generic type the text of the product-data parameter that the
 // rows map to the generic type's discriminating CAM parameter (empty when
 // that row or parameter is missing).
+// The object's value of the parameter of that GUID text; null when the text
+// is no GUID or the object's class has no such parameter.
+Kavri::Tarsk::Model::ParameterValuePtr FindPdmValue(const Kavri::Tarsk::Model::ReferenceObjectPtr& object,
+                                                    const std::wstring& parameter);
+
 std::wstring ResolveAppType(const Kavri::Tarsk::Model::ReferenceObjectPtr& object, const Types& type,
                             const std::vector<Parameters>& params);
 
