@@ -1,0 +1,232 @@
+#include "calc/DropCutter.h"
+
+#include <tbb/parallel_for.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+#include <string>
+
+#include "kavri/kernel/mwErrorCodes.h"
+#include "kavri/kernel/mwException.h"
+#include "kavri/kernel/mwTools.h"
+
+namespace kvmw::calc {
+namespace {
+
+constexpr double kNone = -std::numeric_limits<double>::infinity();
+constexpr double kEps = 1e-12;
+
+// The part [t0, t1] of the segment a + t (b - a), t in [0, 1], within r of (x, y) in the plane.
+bool ClipToDisc(const Point& a, const Point& b, double x, double y, double r, double& t0, double& t1) {
+    const double ex = b.x() - a.x(), ey = b.y() - a.y();
+    const double fx = a.x() - x, fy = a.y() - y;
+    const double qa = ex * ex + ey * ey, qb = 2 * (fx * ex + fy * ey), qc = fx * fx + fy * fy - r * r;
+    if (qa < kEps) return false;
+    const double disc = qb * qb - 4 * qa * qc;
+    if (disc < 0) return false;
+    const double root = std::sqrt(disc);
+    t0 = std::max(0.0, (-qb - root) / (2 * qa));
+    t1 = std::min(1.0, (-qb + root) / (2 * qa));
+    return t0 <= t1;
+}
+
+}  // namespace
+
+CutterShape CutterShapeOf(const cadcam::mwTool* tool, const wchar_t* what) {
+    const auto refuse = [what](const std::wstring& text, std::vector<misc::mwExceptionArgument> args = {}) {
+        throw misc::mwException(misc::mwErrorCodes::InvalidInput, std::wstring(what) + text, std::move(args));
+    };
+    if (!tool) refuse(L" needs a milling tool; assign a flat, ball or bull-nose mill");
+    const char* kind = tool->KernelTypeName();
+    CutterShape s;
+    s.radius = tool->GetDiameter() / 2;
+    if (!(s.radius > 0) || !std::isfinite(s.radius))
+        refuse(L": the tool's diameter is {0} mm; give a diameter above 0 mm", {tool->GetDiameter()});
+    if (std::strcmp(kind, "mwEndMill") == 0) {
+        s.corner = 0;
+    } else if (std::strcmp(kind, "mwSphereMill") == 0) {
+        s.corner = s.radius;
+    } else if (std::strcmp(kind, "mwBullMill") == 0) {
+        s.corner = tool->GetCornerRadius();
+        if (!(s.corner >= 0) || s.corner > s.radius)
+            refuse(L": the corner radius {0} mm does not fit the tool's radius; give 0 to {1} mm",
+                   {tool->GetCornerRadius(), s.radius});
+    } else {
+        refuse(L" works with flat, ball and bull-nose mills; the tool is a {0}", {std::wstring(kind, kind + std::strlen(kind))});
+    }
+    return s;
+}
+
+double Drop::SlopeDeg() const {
+    return std::acos(std::clamp(normal.z(), -1.0, 1.0)) * 180.0 / std::numbers::pi;
+}
+
+DropCutter::DropCutter(const MeshIndex& mesh, CutterShape tool, double allowance) : mesh_(mesh), allowance_(allowance) {
+    grown_.radius = std::max(tool.radius + allowance, 0.0);
+    grown_.corner = std::clamp(tool.corner + allowance, 0.0, grown_.radius);
+    ring_ = grown_.radius - grown_.corner;
+}
+
+double DropCutter::Profile(double d) const {
+    if (d <= ring_) return 0;
+    const double e = std::min(d - ring_, grown_.corner);
+    return grown_.corner - std::sqrt(std::max(0.0, grown_.corner * grown_.corner - e * e));
+}
+
+double DropCutter::Rest(const MeshIndex::Triangle& t, double x, double y, Point& contact) const {
+    const double R = grown_.radius, c = grown_.corner;
+    double best = kNone;
+    const auto take = [&](double bottom, const Point& at) {
+        if (bottom > best) best = bottom, contact = at;
+    };
+    // Corners.
+    for (const Point* v : {&t.a, &t.b, &t.c}) {
+        const double d = std::hypot(v->x() - x, v->y() - y);
+        if (d <= R) take(v->z() - Profile(d), *v);
+    }
+    // The face: the point of the tool facing the plane.
+    const Point& n = t.normal;
+    if (n.z() > 1e-9) {
+        const double nxy = std::hypot(n.x(), n.y());
+        double px = x, py = y;
+        if (nxy > 1e-12) {
+            px += -ring_ * n.x() / nxy - c * n.x();
+            py += -ring_ * n.y() / nxy - c * n.y();
+        }
+        // Inside the triangle's projection (barycentric, both orientations).
+        const double d1 = (t.b.x() - t.a.x()) * (py - t.a.y()) - (t.b.y() - t.a.y()) * (px - t.a.x());
+        const double d2 = (t.c.x() - t.b.x()) * (py - t.b.y()) - (t.c.y() - t.b.y()) * (px - t.b.x());
+        const double d3 = (t.a.x() - t.c.x()) * (py - t.c.y()) - (t.a.y() - t.c.y()) * (px - t.c.x());
+        const bool inside = (d1 >= 0 && d2 >= 0 && d3 >= 0) || (d1 <= 0 && d2 <= 0 && d3 <= 0);
+        if (inside) {
+            const double pz = t.a.z() - (n.x() * (px - t.a.x()) + n.y() * (py - t.a.y())) / n.z();
+            take(pz + c * (n.z() - 1), Point(px, py, pz));
+        }
+    }
+    // Edges.
+    const Point* corners[3] = {&t.a, &t.b, &t.c};
+    for (int i = 0; i < 3; ++i) {
+        const Point& a = *corners[i];
+        const Point& b = *corners[(i + 1) % 3];
+        double t0 = 0, t1 = 0;
+        if (!ClipToDisc(a, b, x, y, R, t0, t1)) continue;
+        const Point e = b - a;
+        const auto at = [&](double s) { return a + e * s; };
+        const auto height = [&](double s) {
+            const Point p = at(s);
+            return p.z() - Profile(std::hypot(p.x() - x, p.y() - y));
+        };
+        // The ends of the part under the disc; the interior maximum follows.
+        take(height(t0), at(t0));
+        take(height(t1), at(t1));
+        if (c <= 0) continue;  // flat: the height is linear along the edge
+        const double L = std::hypot(e.x(), e.y());
+        if (ring_ <= 1e-12) {
+            // Ball: in the vertical plane of the edge, a circle of radius s
+            // touching a line of slope m.
+            const double w0 = ((x - a.x()) * e.x() + (y - a.y()) * e.y()) / L;  // along the edge, from a
+            const double dperp2 = std::max(0.0, (x - a.x()) * (x - a.x()) + (y - a.y()) * (y - a.y()) - w0 * w0);
+            const double s2 = c * c - dperp2;
+            if (s2 <= 0) continue;
+            const double m = e.z() / L, k = std::sqrt(1 + m * m);
+            const double w = w0 + std::sqrt(s2) * m / k;
+            const double s = w / L;
+            if (s > t0 && s < t1) take(height(s), at(s));
+            continue;
+        }
+        // Torus: golden-section search of the concave height.
+        const double g = (std::sqrt(5.0) - 1) / 2;
+        double lo = t0, hi = t1;
+        double m1 = hi - g * (hi - lo), m2 = lo + g * (hi - lo);
+        double h1 = height(m1), h2 = height(m2);
+        for (int k = 0; k < 60 && (hi - lo) * std::max(L, 1.0) > 1e-10; ++k) {
+            if (h1 < h2) {
+                lo = m1, m1 = m2, h1 = h2, m2 = lo + g * (hi - lo), h2 = height(m2);
+            } else {
+                hi = m2, m2 = m1, h2 = h1, m1 = hi - g * (hi - lo), h1 = height(m1);
+            }
+        }
+        const double s = (lo + hi) / 2;
+        take(height(s), at(s));
+    }
+    return best;
+}
+
+Drop DropCutter::At(double x, double y) const {
+    Drop out;
+    out.location = Point(x, y, kNone);
+    const double R = grown_.radius;
+    double best = kNone;
+    const MeshIndex::Triangle* touched = nullptr;
+    mesh_.Query(x - R, y - R, x + R, y + R, best, [&](const MeshIndex::Triangle& t) {
+        Point contact;
+        const double bottom = Rest(t, x, y, contact);
+        if (bottom > best) best = bottom, out.contact = contact, touched = &t;
+        return best;
+    });
+    if (!touched) return out;
+    out.hit = true;
+    out.location = Point(x, y, best + allowance_);
+    // The normal: from the contact towards the middle of the tube (or the face's
+    // own where the flat bottom or a flat tool's rim touches).
+    const double d = std::hypot(out.contact.x() - x, out.contact.y() - y);
+    if (grown_.corner > 1e-9 && d > ring_ + 1e-9) {
+        const double f = ring_ / d;
+        const Point tube(x + (out.contact.x() - x) * f, y + (out.contact.y() - y) * f, best + grown_.corner);
+        const Point n = tube - out.contact;
+        const double len = n.Length();
+        out.normal = len > 1e-12 ? n * (1.0 / len) : touched->normal;
+    } else {
+        out.normal = touched->normal.Length() > 0.5 ? touched->normal : Point(0, 0, 1);
+    }
+    return out;
+}
+
+std::vector<Drop> DropCutter::At(const std::vector<poly::P2>& points) const {
+    std::vector<Drop> out(points.size());
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, points.size(), 64), [&](const tbb::blocked_range<std::size_t>& r) {
+        for (std::size_t i = r.begin(); i != r.end(); ++i) out[i] = At(points[i].x, points[i].y);
+    });
+    return out;
+}
+
+std::vector<Drop> DropCutter::Along(const poly::Polyline& line, bool closed, double step, double tolerance, int depth) const {
+    std::vector<poly::P2> samples;
+    const std::size_t n = line.size();
+    if (n == 0) return {};
+    step = std::max(step, 1e-4);
+    const std::size_t segments = closed ? n : n - 1;
+    for (std::size_t i = 0; i < segments; ++i) {
+        const poly::P2 a = line[i], b = line[(i + 1) % n];
+        const int k = std::max(1, static_cast<int>(std::ceil(poly::Dist(a, b) / step)));
+        for (int j = 0; j < k; ++j) samples.push_back(a + (b - a) * (static_cast<double>(j) / k));
+    }
+    samples.push_back(closed ? line.front() : line.back());
+    const std::vector<Drop> coarse = At(samples);
+    if (coarse.size() < 2) return coarse;
+    // Each interval refined on its own, in parallel.
+    std::vector<std::vector<Drop>> inserted(coarse.size() - 1);
+    const auto refine = [&](auto&& self, const Drop& a, const Drop& b, int left, std::vector<Drop>& into) -> void {
+        if (left <= 0 || !a.hit || !b.hit) return;
+        const double len = std::hypot(b.location.x() - a.location.x(), b.location.y() - a.location.y());
+        if (len < 1e-4) return;
+        const Drop m = At((a.location.x() + b.location.x()) / 2, (a.location.y() + b.location.y()) / 2);
+        if (m.hit && std::abs(m.location.z() - (a.location.z() + b.location.z()) / 2) <= tolerance) return;
+        self(self, a, m, left - 1, into);
+        into.push_back(m);
+        self(self, m, b, left - 1, into);
+    };
+    tbb::parallel_for(std::size_t(0), coarse.size() - 1,
+                      [&](std::size_t i) { refine(refine, coarse[i], coarse[i + 1], depth, inserted[i]); });
+    std::vector<Drop> out;
+    for (std::size_t i = 0; i + 1 < coarse.size(); ++i) {
+        out.push_back(coarse[i]);
+        out.insert(out.end(), inserted[i].begin(), inserted[i].end());
+    }
+    out.push_back(coarse.back());
+    return out;
+}
+
+}  // namespace kvmw::calc

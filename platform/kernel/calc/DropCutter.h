@@ -1,0 +1,67 @@
+#pragma once
+// The drop-cutter: the lowest height of a vertical tool's tip at (x, y) at
+// which the tool, grown by an allowance, touches no triangle of a mesh. The
+// tool is a bull-nose of radius R and corner radius c (c = 0 a flat end mill,
+// c = R a ball); grown by the allowance a it is a bull-nose of radius R + a
+// and corner c + a whose lowest point lies a below the tip. Each triangle
+// under the tool's disc is met exactly: at its face (where the point of the
+// tool facing the plane falls inside it), along its edges (the height along
+// an edge is a concave function of the place on it: closed forms for the flat
+// and the ball, a golden-section search for the torus) and at its corners.
+
+#include <limits>
+#include <vector>
+
+#include "calc/MeshIndex.h"
+#include "calc/Poly2D.h"
+#include "kavri/kernel/mwTool.h"
+
+namespace kvmw::calc {
+
+struct CutterShape {
+    double radius = 0;
+    double corner = 0;  // 0 flat, radius: ball
+};
+
+// The shape of a flat (mwEndMill), ball (mwSphereMill) or bull-nose (mwBullMill)
+// mill; misc::mwException (InvalidInput) for another tool or a size that is not
+// a finite number above 0, naming `what` (the calculation).
+CutterShape CutterShapeOf(const cadcam::mwTool* tool, const wchar_t* what);
+
+struct Drop {
+    Point location;    // the tip; z is minus infinity where no triangle lies under the tool
+    Point contact;     // where the grown tool touches the mesh
+    Point normal{0, 0, 1};  // the mesh's upward normal there
+    bool hit = false;
+    // The angle of the normal from the tool axis, in degrees.
+    double SlopeDeg() const;
+};
+
+class DropCutter {
+public:
+    // The index must outlive the cutter and be built.
+    DropCutter(const MeshIndex& mesh, CutterShape tool, double allowance);
+
+    Drop At(double x, double y) const;
+    // Every point, in parallel.
+    std::vector<Drop> At(const std::vector<poly::P2>& points) const;
+    // Tool locations along a polyline: its points and samples at most `step`
+    // apart, with samples added (halving, at most `depth` times) where the
+    // height between two samples leaves their chord by more than `tolerance`.
+    std::vector<Drop> Along(const poly::Polyline& line, bool closed, double step, double tolerance, int depth = 8) const;
+
+    const CutterShape& Grown() const { return grown_; }
+    double Allowance() const { return allowance_; }
+
+private:
+    // The lowest point of the grown tool resting on one triangle; -inf when none.
+    double Rest(const MeshIndex::Triangle& t, double x, double y, Point& contact) const;
+    double Profile(double d) const;  // height of the grown tool's surface above its lowest point at d from the axis
+
+    const MeshIndex& mesh_;
+    CutterShape grown_;
+    double allowance_;
+    double ring_;  // radius of the circle the torus's tube runs on
+};
+
+}  // namespace kvmw::calc
