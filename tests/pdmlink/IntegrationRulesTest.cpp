@@ -153,7 +153,7 @@ TEST(IntegrationRules, EmptyFiltersLoadEveryDatasetInSearchOrder) {
     std::vector<std::tuple<std::wstring, std::wstring, size_t>> keys;
     for (const auto& [key, types] : rules->GetTypes()) keys.emplace_back(key.appCode, key.name, types.size());
     EXPECT_EQ(keys, (std::vector<std::tuple<std::wstring, std::wstring, size_t>>{
-                        {L"KAVRI CAM", L"Tool", 4}, {L"KAVRI CAM", L"Project", 5}, {L"OTHER CAM", L"Tool", 1}}));
+                        {L"KAVRI CAM", L"Tool", 4}, {L"KAVRI CAM", L"Project", 6}, {L"OTHER CAM", L"Tool", 1}}));
     EXPECT_EQ(rules->GetUploadFolder(), L"Other/Tools");
 
     const auto& types = rules->GetTypes().begin()->second;
@@ -303,11 +303,13 @@ TEST(IntegrationRules, AFailedLoadLeavesBothCachesAsTheyWere) {
 TEST(IntegrationRules, RuleNamesOfACamObjectFollowItsTypeAndItsGenericTypes) {
     ConnectedStore store;
     Shop shop;
-    // An end mill: its own type and the generic "Tool" that the tool rules name.
+    // An end mill: its own type and the generic "Tool" that the tool rules and
+    // the machining rules (a machining's tool in the projects) name.
     CamRuleNameCreator mill{CamObjectRef{shop.AddTool(Id(L"ae471e72-676d-4739-9418-bc4000adb986"))}};
     EXPECT_EQ(mill.GetAppFilter(), (AppFilter{{Cat::AppCode, AppTypeSet{{L"Tool", AppDataType::Object}, {L"ToolMillEnd", AppDataType::Object}}}}));
     ASSERT_TRUE(IntegrationManager::MakeData(mill));
-    EXPECT_EQ(mill.GetRuleNames(), (std::vector<std::pair<std::wstring, std::wstring>>{{L"Tool", Cat::Tools}}));
+    EXPECT_EQ(mill.GetRuleNames(),
+              (std::vector<std::pair<std::wstring, std::wstring>>{{L"Tool", Cat::Tools}, {L"Machining", Cat::Projects}}));
     // No object: every concrete type.
     CamRuleNameCreator any{CamObjectRef{static_cast<CKVObject*>(nullptr)}};
     EXPECT_EQ(any.GetAppFilter().at(Cat::AppCode)->size(), CamObjectManager::GetAppTypes().size());
