@@ -311,7 +311,106 @@ void CheckCoverage(const std::vector<Move>& moves, const CheckOptions& o, Faults
         }
 }
 
+// The places of the ball's centre along the cutting moves, in cells of the
+// given size seen from above.
+class Centres {
+public:
+    Centres(const std::vector<Move>& moves, double radius, double cell) : cell_(cell) {
+        for (const Move& move : moves) {
+            if (move.rapid || !IsCutSection(move.section)) continue;
+            P3 from = move.start;
+            for (const P3& p : move.samples) {
+                for (const P3& q : SampleLine(from, p, cell / 8)) {
+                    const P3 c{q.x, q.y, q.z + radius};
+                    cells_[Key(Cell(c.x), Cell(c.y))].push_back(c);
+                }
+                from = p;
+            }
+        }
+    }
+    template <class F>
+    void Near(double x, double y, double reach, F&& f) const {
+        const long long i0 = Cell(x - reach), i1 = Cell(x + reach), k0 = Cell(y - reach), k1 = Cell(y + reach);
+        for (long long i = i0; i <= i1; ++i)
+            for (long long k = k0; k <= k1; ++k) {
+                const auto it = cells_.find(Key(i, k));
+                if (it == cells_.end()) continue;
+                for (const P3& c : it->second) f(c);
+            }
+    }
+
+private:
+    long long Cell(double v) const { return static_cast<long long>(std::floor(v / cell_)); }
+    static long long Key(long long i, long long k) { return (i << 32) ^ (k & 0xFFFFFFFF); }
+    double cell_;
+    std::unordered_map<long long, std::vector<P3>> cells_;
+};
+
+std::vector<double> Scallops(const std::vector<Move>& moves, double r, double allowance,
+                             const std::vector<SurfacePoint>& points) {
+    // Samples close enough that the ridges between them along a move stay far
+    // below any scallop worth reporting.
+    const Centres centres(moves, r, std::max(r / 2, 1e-3));
+    std::vector<double> out;
+    out.reserve(points.size());
+    for (const SurfacePoint& sp : points) {
+        const double nl = Length(sp.normal);
+        const P3 n = nl > 0 ? Mul(sp.normal, 1.0 / nl) : P3{0, 0, 1};
+        const P3 q = Add(sp.point, Mul(n, allowance));
+        double best = kInfinity;
+        // Where the ray from q along n enters a ball.
+        centres.Near(q.x, q.y, 3 * r, [&](const P3& c) {
+            const P3 d = Sub(c, q);
+            const double b = Dot(d, n), cc = Dot(d, d) - r * r, disc = b * b - cc;
+            if (disc < 0) return;
+            const double root = std::sqrt(disc);
+            if (b + root < 0) return;
+            best = std::min(best, std::max(0.0, b - root));
+        });
+        out.push_back(best);
+    }
+    return out;
+}
+
+void CheckScallops(const std::vector<Move>& moves, const CheckOptions& o, Faults& faults) {
+    if (!o.maxScallop || o.tool.kind != ToolShape::Kind::Ball || o.scallopPoints.empty()) return;
+    const std::vector<double> heights = Scallops(moves, o.tool.diameter / 2, o.partAllowance, o.scallopPoints);
+    int worst = -1;
+    for (int i = 0; i < static_cast<int>(heights.size()); ++i)
+        if (heights[i] > *o.maxScallop + o.tolerance && (worst < 0 || heights[i] > heights[worst])) worst = i;
+    if (worst >= 0)
+        faults.AddEach({PathFault::Kind::Scallop, -1, o.scallopPoints[worst].point,
+                        std::isinf(heights[worst]) ? kInfinity : heights[worst] - *o.maxScallop});
+}
+
+void CheckBand(const std::vector<Move>& moves, const CheckOptions& o, Faults& faults) {
+    if (!o.slopeBand || !o.part || o.tool.kind != ToolShape::Kind::Ball) return;
+    const SlopeBand& band = *o.slopeBand;
+    const double r = o.tool.diameter / 2, lo = std::min(band.from, band.to), hi = std::max(band.from, band.to);
+    for (const Move& move : moves) {
+        if (move.rapid || !IsCutSection(move.section)) continue;
+        for (const P3& p : move.samples) {
+            const P3 c{p.x, p.y, p.z + r};
+            // Only where the ball touches the part (within the allowance and the tolerance).
+            const auto at = o.part->Nearest(c, r + o.partAllowance + 2 * o.tolerance);
+            if (!at) continue;
+            const P3 n = Sub(c, *at);
+            const double len = Length(n);
+            if (len < 1e-9) continue;
+            const double slope = std::acos(std::clamp(n.z / len, -1.0, 1.0)) * 180.0 / std::numbers::pi;
+            // How far the slope lies on the wrong side of the band.
+            const double miss = band.outside ? std::min(slope - lo, hi - slope) : std::max(lo - slope, slope - hi);
+            if (miss > band.toleranceDeg) faults.Add(PathFault::Kind::OutsideBand, move.stage, p, miss);
+        }
+    }
+}
+
 }  // namespace
+
+std::vector<double> ScallopHeights(const StageList& path, double ballRadius, double allowance,
+                                   const std::vector<SurfacePoint>& points) {
+    return Scallops(MovesOf(path, std::max(1e-3, ballRadius / 4)), ballRadius, allowance, points);
+}
 
 bool Region::Contains(const P2& p) const {
     bool inside = false;
@@ -346,6 +445,8 @@ const char* FaultKindName(PathFault::Kind kind) {
         case PathFault::Kind::Stepover: return "stepover over the limit";
         case PathFault::Kind::Uncovered: return "region point not reached";
         case PathFault::Kind::Unreadable: return "unreadable stage";
+        case PathFault::Kind::Scallop: return "scallop over the limit";
+        case PathFault::Kind::OutsideBand: return "cut outside the slope band";
     }
     return "fault";
 }
@@ -381,6 +482,8 @@ std::vector<PathFault> CheckPath(const StageList& path, const CheckOptions& opti
     CheckStepDown(passes, o, faults);
     CheckStepover(passes, o, faults);
     CheckCoverage(moves, o, faults);
+    CheckScallops(moves, o, faults);
+    CheckBand(moves, o, faults);
     return faults.All();
 }
 

@@ -10,7 +10,10 @@
 //    clear of stock, part and fixtures;
 //  - cuts outside the machining's region;
 //  - a step-down or a stepover over its limit;
-//  - on request, points of the region farther than a radius from any cut.
+//  - on request, points of the region farther than a radius from any cut;
+//  - on request, for a ball: scallops higher than a limit at given points of
+//    the part's surface, and cuts where the part's slope under the ball lies
+//    outside (or inside) a band of slope angles.
 //
 // Lengths are millimetres, the tool axis is +Z, and the amount of a fault is
 // how far the limit is exceeded (for a gouge: how far the tool has to rise
@@ -98,6 +101,8 @@ public:
     // clear. Only triangles that could reach above tip.z + `floor` are looked
     // at: any answer at or below `floor` may come back as -infinity.
     double Penetration(const ToolShape& tool, double allowance, const P3& tip, double floor) const;
+    // The point of the triangles nearest to p, when one lies within `within`.
+    std::optional<P3> Nearest(const P3& p, double within) const;
 
 private:
     struct Tree;
@@ -112,6 +117,20 @@ struct Region {
     bool Contains(const P2& p) const;
     // Distance to the nearest edge.
     double Distance(const P2& p) const;
+};
+
+// A point of a surface with its unit normal pointing out of the material.
+struct SurfacePoint {
+    P3 point;
+    P3 normal{0, 0, 1};
+};
+
+// A band of slope angles (degrees from the tool axis) the cuts keep to:
+// inside it, or outside it with `outside`, within `toleranceDeg`.
+struct SlopeBand {
+    double from = 0.0, to = 90.0;
+    bool outside = false;
+    double toleranceDeg = 1.0;
 };
 
 struct CheckOptions {
@@ -138,10 +157,17 @@ struct CheckOptions {
     // Region points (a grid of `coverageRadius` / 4) farther than this from
     // every cut of the working sections.
     std::optional<double> coverageRadius;
+    // Ball only: at each of the points, the material the path leaves above the
+    // surface plus the part's allowance, along the normal, is at most this.
+    std::optional<double> maxScallop;
+    std::vector<SurfacePoint> scallopPoints;
+    // Ball only: the part's slope where the ball touches it during the cuts
+    // (the direction from the ball's centre to the nearest point of the part).
+    std::optional<SlopeBand> slopeBand;
 };
 
 struct PathFault {
-    enum class Kind { Gouge, LowRapid, OutsideRegion, StepDown, Stepover, Uncovered, Unreadable };
+    enum class Kind { Gouge, LowRapid, OutsideRegion, StepDown, Stepover, Uncovered, Unreadable, Scallop, OutsideBand };
     Kind kind;
     int stage;  // index of the stage, -1 for a region point
     P3 position;
@@ -155,5 +181,12 @@ const char* FaultKindName(PathFault::Kind kind);
 std::vector<PathFault> CheckPath(const StageList& path, const CheckOptions& options);
 
 std::string DescribeFaults(const std::vector<PathFault>& faults);
+
+// The material a ball of the radius, moved along the path's cutting moves,
+// leaves above each point (moved out along its normal by the allowance),
+// measured along the normal: 0 where the ball reaches the point, infinity
+// where no ball comes near it.
+std::vector<double> ScallopHeights(const StageList& path, double ballRadius, double allowance,
+                                   const std::vector<SurfacePoint>& points);
 
 }  // namespace Kavri::Testing

@@ -287,3 +287,63 @@ double Mesh::Penetration(const ToolShape& tool, double allowance, const P3& tip,
 }
 
 }  // namespace Kavri::Testing
+
+namespace Kavri::Testing {
+namespace {
+
+// The point of triangle abc nearest to p (regions of the corners, edges and face).
+V ClosestOnTriangle(const V& p, const V& a, const V& b, const V& c) {
+    const auto sub = [](const V& x, const V& y) { return V{x.x - y.x, x.y - y.y, x.z - y.z}; };
+    const auto dot = [](const V& x, const V& y) { return x.x * y.x + x.y * y.y + x.z * y.z; };
+    const auto along = [](const V& o, const V& d, double t) { return V{o.x + d.x * t, o.y + d.y * t, o.z + d.z * t}; };
+    const V ab = sub(b, a), ac = sub(c, a), ap = sub(p, a);
+    const double d1 = dot(ab, ap), d2 = dot(ac, ap);
+    if (d1 <= 0 && d2 <= 0) return a;
+    const V bp = sub(p, b);
+    const double d3 = dot(ab, bp), d4 = dot(ac, bp);
+    if (d3 >= 0 && d4 <= d3) return b;
+    const double vc = d1 * d4 - d3 * d2;
+    if (vc <= 0 && d1 >= 0 && d3 <= 0) return along(a, ab, d1 / (d1 - d3));
+    const V cp = sub(p, c);
+    const double d5 = dot(ab, cp), d6 = dot(ac, cp);
+    if (d6 >= 0 && d5 <= d6) return c;
+    const double vb = d5 * d2 - d1 * d6;
+    if (vb <= 0 && d2 >= 0 && d6 <= 0) return along(a, ac, d2 / (d2 - d6));
+    const double va = d3 * d6 - d5 * d4;
+    if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0) return along(b, sub(c, b), (d4 - d3) / ((d4 - d3) + (d5 - d6)));
+    const double denom = 1.0 / (va + vb + vc);
+    const double v = vb * denom, w = vc * denom;
+    return V{a.x + ab.x * v + ac.x * w, a.y + ab.y * v + ac.y * w, a.z + ab.z * v + ac.z * w};
+}
+
+}  // namespace
+
+std::optional<P3> Mesh::Nearest(const P3& p, double within) const {
+    if (coords_.empty()) return std::nullopt;
+    if (!tree_) Build();
+    double best = within * within;
+    std::optional<P3> found;
+    std::vector<int> stack{0};
+    while (!stack.empty()) {
+        const Tree::Node& node = tree_->nodes[stack.back()];
+        stack.pop_back();
+        const double dx = std::max({node.minX - p.x, 0.0, p.x - node.maxX});
+        const double dy = std::max({node.minY - p.y, 0.0, p.y - node.maxY});
+        const double dz = std::max(0.0, p.z - node.maxZ);
+        if (dx * dx + dy * dy + dz * dz > best) continue;
+        if (node.left >= 0) {
+            stack.push_back(node.left);
+            stack.push_back(node.right);
+            continue;
+        }
+        for (int i = node.first; i < node.first + node.count; ++i) {
+            const double* t = coords_.data() + 9 * tree_->order[i];
+            const V q = ClosestOnTriangle({p.x, p.y, p.z}, {t[0], t[1], t[2]}, {t[3], t[4], t[5]}, {t[6], t[7], t[8]});
+            const double d = (q.x - p.x) * (q.x - p.x) + (q.y - p.y) * (q.y - p.y) + (q.z - p.z) * (q.z - p.z);
+            if (d <= best) best = d, found = P3{q.x, q.y, q.z};
+        }
+    }
+    return found;
+}
+
+}  // namespace Kavri::Testing
