@@ -88,6 +88,17 @@ inline const std::wstring Pocket = L"e0000000-0000-4000-8000-000000000032";
 inline const std::wstring RevisionA = L"e0000000-0000-4000-8000-000000000035";
 inline const std::wstring RevisionB = L"e0000000-0000-4000-8000-000000000036";
 inline const std::wstring RevisionC = L"e0000000-0000-4000-8000-000000000037";
+// Projects: a machining's tool, its tagged length rows, and a folder of jobs.
+inline const std::wstring CutterData = L"b0000000-0000-4000-8000-000000000027";
+inline const std::wstring CutterParts = L"b0000000-0000-4000-8000-000000000028";
+inline const std::wstring CutterDiameter = L"c0000000-0000-4000-8000-000000000050";
+inline const std::wstring CutterType = L"c0000000-0000-4000-8000-000000000051";
+inline const std::wstring PartElement = L"c0000000-0000-4000-8000-000000000052";
+inline const std::wstring ElementLength = L"c0000000-0000-4000-8000-000000000053";
+inline const std::wstring Cutter = L"d0000000-0000-4000-8000-000000000036";
+inline const std::wstring CutterPart = L"d0000000-0000-4000-8000-000000000037";
+inline const std::wstring JobFolder = L"d0000000-0000-4000-8000-000000000038";
+inline const std::wstring Jobs = L"e0000000-0000-4000-8000-000000000038";
 // Rule datasets, in the order the search finds them.
 inline const std::wstring ToolRules = L"f0000000-0000-4000-8000-000000000001";
 inline const std::wstring ProjectRules = L"f0000000-0000-4000-8000-000000000002";
