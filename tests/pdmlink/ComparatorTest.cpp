@@ -47,6 +47,44 @@ TEST(Comparator, LinkedToolDiametersAcrossUnits) {
     }
 }
 
+// One row of the test's rules from the CAM end mill's diameter to a stored
+// number: same unit type converted and compared with the tolerance, another
+// unit type always different, and where only one side has a unit the stored
+// numbers must be the same.
+TEST(Comparator, RowsAcrossUnitTypesAndWithoutUnits) {
+    ConnectedStore store;
+    const std::wstring feed = L"c0000000-0000-4000-8000-000000000044";   // a number without unit
+    const std::wstring pointAngle = L"c0000000-0000-4000-8000-000000000014";
+    struct Case {
+        std::wstring reference, object, cls, group, parameter;
+        double stored, camMetres;
+        bool differs;
+    };
+    const Case cases[] = {
+        {Cat::Tools, Cat::EndMill10, Cat::EndMill, Cat::Cutting, Cat::Diameter, 10.000000000001, 0.01, false},
+        {Cat::Tools, Cat::EndMill10, Cat::EndMill, Cat::Cutting, pointAngle, 10.0, 0.01, true},
+        {Cat::Projects, Cat::Pocket, Cat::Machining, Cat::Regime, feed, 0.3, 0.3, false},
+        {Cat::Projects, Cat::Pocket, Cat::Machining, Cat::Regime, feed, 0.30000000000000004, 0.3, true},
+        {Cat::Projects, Cat::Pocket, Cat::Machining, Cat::Regime, feed, 1e-300, 0.0, true},
+    };
+    for (const Case& c : cases) {
+        const auto object = store.Object(c.reference, c.object);
+        object->BeginChanges();
+        ASSERT_TRUE(object->ParameterValues().TrySetValue(G(c.parameter), c.stored));
+        ASSERT_TRUE(object->ApplyChanges());
+        Shop shop;
+        CamObjectRef tool{shop.AddTool(kEndMillLogic)};
+        ASSERT_TRUE(CamObjectManager(tool).SetValue(L"D", DoubleValue(c.camMetres, KVUnits::Meter)));
+        Parameters row = Rule(L"Diameter", {c.group}, c.parameter);
+        row.appParam = L"D";
+        PdmCamComparator comparator(Win(c.object), Win(c.reference), tool);
+        ASSERT_TRUE(comparator.ProcessRules(RulesOf(c.reference, {{c.cls, L"ToolMillEnd"}}, {row}))) << c.stored;
+        ASSERT_EQ(comparator.GetParameters().size(), 1u);
+        EXPECT_EQ(comparator.IsDifferent(), c.differs) << c.stored << " / " << c.camMetres;
+        EXPECT_NE(comparator.GetParameters()[0].pdmValue, nullptr);
+    }
+}
+
 TEST(Comparator, AnotherKindOfToolListsNothing) {
     ConnectedStore store;
     Shop shop;
