@@ -227,7 +227,6 @@ TEST(ShopExchange, AddFromMakesTheProjectOnAFreshDocument) {
     EXPECT_EQ(machinings, (std::vector<std::wstring>{L"Drill the holes", L"Rough the pocket", L"Finish the outline"}));
     ASSERT_EQ(doc.GetTools().size(), 2u);
 
-    ShopJob source;   // only to name the machinings of the fresh document
     auto inFresh = [&doc](const wchar_t* name) {
         for (const auto& machining : doc.GetMachinings())
             if (machining->GetName() == CString(name)) return CamObjectRef(HostObjects::TreeObjectOf(&doc, machining.get()));
@@ -250,8 +249,7 @@ TEST(ShopExchange, AddFromMakesTheProjectOnAFreshDocument) {
         EXPECT_EQ(ids->first, shop.store.Info(Cat::Projects)->Id());
         const auto linked = reference->Find(int32_t{ids->second});
         ASSERT_NE(linked, nullptr);
-        if (!CamObjectManager::IsCamObject(object, L"Stock"))
-            EXPECT_EQ(TextOf(linked, Cat::ProjectName), CamText(object, L"Name"));
+        EXPECT_EQ(TextOf(linked, Cat::ProjectName), CamText(object, L"Name"));
     }
 }
 
