@@ -27,6 +27,7 @@ CalcRegistry::CalcRegistry() {
     RegisterHoleMakingCalculator(*this);
     RegisterTurningCalculator(*this);
     RegisterMeshRoughCalculator(*this);
+    RegisterConstantCuspCalculator(*this);
 }
 
 CalcRegistry& CalcRegistry::Instance() {
@@ -37,6 +38,11 @@ CalcRegistry& CalcRegistry::Instance() {
 void CalcRegistry::Register(std::unique_ptr<ICalculator> calculator) {
     int m = calculator->Method();
     calculators_[m] = std::move(calculator);
+}
+
+std::unique_ptr<ICalculator> CalcRegistry::Take(int method) {
+    auto node = calculators_.extract(method);
+    return node ? std::move(node.mapped()) : nullptr;
 }
 
 const ICalculator* CalcRegistry::Find(int method) const {

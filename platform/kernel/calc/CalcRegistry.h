@@ -44,6 +44,9 @@ public:
     static CalcRegistry& Instance();
     void Register(std::unique_ptr<ICalculator> calculator);
     const ICalculator* Find(int method) const;
+    // Removes and answers the calculator of a method (null when there is none),
+    // for a calculator that takes over the method and hands some patterns on.
+    std::unique_ptr<ICalculator> Take(int method);
     // Picks the calculator of the object's method and runs it.
     cadcam::mwToolPath Calculate(const mwGeoLib& geo, mwGeoLib::mwCollisionsReport& report) const;
 
@@ -61,5 +64,7 @@ void RegisterWireframeCalculator(CalcRegistry& registry);
 void RegisterHoleMakingCalculator(CalcRegistry& registry);
 void RegisterTurningCalculator(CalcRegistry& registry);
 void RegisterMeshRoughCalculator(CalcRegistry& registry);
+// Takes over method 1 after the layered roughing: the finishing patterns, the rest to the roughing.
+void RegisterConstantCuspCalculator(CalcRegistry& registry);
 
 }  // namespace kvmw::calc

@@ -83,13 +83,13 @@ double DropCutter::Rest(const MeshIndex::Triangle& t, double x, double y, Point&
     };
     // Corners.
     for (const Point* v : {&t.a, &t.b, &t.c}) {
-        const double d = std::hypot(v->x() - x, v->y() - y);
-        if (d <= R) take(v->z() - Profile(d), *v);
+        const double dx = v->x() - x, dy = v->y() - y, d2 = dx * dx + dy * dy;
+        if (d2 <= R * R) take(v->z() - Profile(std::sqrt(d2)), *v);
     }
     // The face: the point of the tool facing the plane.
     const Point& n = t.normal;
     if (n.z() > 1e-9) {
-        const double nxy = std::hypot(n.x(), n.y());
+        const double nxy = std::sqrt(n.x() * n.x() + n.y() * n.y());
         double px = x, py = y;
         if (nxy > 1e-12) {
             px += -ring_ * n.x() / nxy - c * n.x();
@@ -116,13 +116,14 @@ double DropCutter::Rest(const MeshIndex::Triangle& t, double x, double y, Point&
         const auto at = [&](double s) { return a + e * s; };
         const auto height = [&](double s) {
             const Point p = at(s);
-            return p.z() - Profile(std::hypot(p.x() - x, p.y() - y));
+            const double dx = p.x() - x, dy = p.y() - y;
+            return p.z() - Profile(std::sqrt(dx * dx + dy * dy));
         };
         // The ends of the part under the disc; the interior maximum follows.
         take(height(t0), at(t0));
         take(height(t1), at(t1));
         if (c <= 0) continue;  // flat: the height is linear along the edge
-        const double L = std::hypot(e.x(), e.y());
+        const double L = std::sqrt(e.x() * e.x() + e.y() * e.y());
         if (ring_ <= 1e-12) {
             // Ball: in the vertical plane of the edge, a circle of radius s
             // touching a line of slope m.
@@ -161,6 +162,9 @@ Drop DropCutter::At(double x, double y) const {
     double best = kNone;
     const MeshIndex::Triangle* touched = nullptr;
     mesh_.Query(x - R, y - R, x + R, y + R, best, [&](const MeshIndex::Triangle& t) {
+        // Only triangles whose box comes within the tool's disc.
+        const double bx = std::max({t.minX - x, 0.0, x - t.maxX}), by = std::max({t.minY - y, 0.0, y - t.maxY});
+        if (bx * bx + by * by > R * R) return best;
         Point contact;
         const double bottom = Rest(t, x, y, contact);
         if (bottom > best) best = bottom, out.contact = contact, touched = &t;

@@ -1,0 +1,279 @@
+// Constant-cusp finishing (calculation method 1, patterns 1, 4 and 6) on a
+// tilted plane and a B-spline dome, judged by the path checker: no gouge of
+// the surface within the allowance, the scallop a ball leaves at most
+// r - sqrt(r^2 - s^2/4) for the max stepover s, cuts inside the silhouette
+// and the slope band, rapids above the clearance plane.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <numbers>
+
+#include "Fixtures2D.h"
+#include "PathChecker.h"
+#include "kavri/kernel/mwException.h"
+#include "kavri/kernel/mwGeoLib.h"
+#include "kavri/kernel/mwTools.h"
+
+namespace {
+
+using P = cadcam::mwTPoint3d<double>;
+using namespace Kavri::Testing;
+constexpr double kPi = std::numbers::pi;
+
+// A height field z = f(x, y) over a rectangle as a mesh for the kernel and
+// for the checker, with surface points for the scallop measure.
+struct Surface {
+    std::function<double(double, double)> f;
+    double x0, y0, x1, y1;
+    cadcam::mwTMesh<double> mesh;
+    Mesh check;
+
+    Surface(std::function<double(double, double)> fn, double ax, double ay, double bx, double by, int n)
+        : f(std::move(fn)), x0(ax), y0(ay), x1(bx), y1(by) {
+        const auto at = [&](int i, int k) {
+            const double x = x0 + (x1 - x0) * i / n, y = y0 + (y1 - y0) * k / n;
+            return P(x, y, f(x, y));
+        };
+        for (int i = 0; i < n; ++i)
+            for (int k = 0; k < n; ++k) {
+                Tri(at(i, k), at(i + 1, k), at(i + 1, k + 1));
+                Tri(at(i, k), at(i + 1, k + 1), at(i, k + 1));
+            }
+    }
+    void Tri(P a, P b, P c) {
+        mesh.AddTriangle(a, b, c);
+        check.AddTriangle({a.x(), a.y(), a.z()}, {b.x(), b.y(), b.z()}, {c.x(), c.y(), c.z()});
+    }
+    SurfacePoint PointAt(double x, double y) const {
+        const double e = 1e-4;
+        const double fx = (f(x + e, y) - f(x - e, y)) / (2 * e), fy = (f(x, y + e) - f(x, y - e)) / (2 * e);
+        const double l = std::sqrt(1 + fx * fx + fy * fy);
+        return {{x, y, f(x, y)}, {-fx / l, -fy / l, 1 / l}};
+    }
+    // Points of a grid inside the rectangle, `margin` in from its sides.
+    std::vector<SurfacePoint> Inner(double margin, int n) const {
+        std::vector<SurfacePoint> out;
+        for (int i = 0; i <= n; ++i)
+            for (int k = 0; k <= n; ++k)
+                out.push_back(PointAt(x0 + margin + (x1 - x0 - 2 * margin) * i / n, y0 + margin + (y1 - y0 - 2 * margin) * k / n));
+        return out;
+    }
+    Region Outline() const { return Region{{{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}}}; }
+};
+
+// A plane rising at 40 degrees along y.
+Surface TiltedPlane() {
+    const double k = std::tan(40 * kPi / 180);
+    return Surface([k](double, double y) { return k * y; }, 0, 0, 40, 30, 4);
+}
+
+// Uniform cubic B-spline basis.
+double B3(int i, double t) {
+    switch (i) {
+        case 0: return (1 - t) * (1 - t) * (1 - t) / 6;
+        case 1: return (3 * t * t * t - 6 * t * t + 4) / 6;
+        case 2: return (-3 * t * t * t + 3 * t * t + 3 * t + 1) / 6;
+        default: return t * t * t / 6;
+    }
+}
+
+// A bicubic B-spline dome over [0, 50]^2: control heights rising to 14 mm in the middle.
+Surface Dome() {
+    static const std::array<std::array<double, 7>, 7> h = {{{0, 0, 0, 0, 0, 0, 0},
+                                                            {0, 3, 5, 6, 5, 3, 0},
+                                                            {0, 5, 11, 13, 11, 5, 0},
+                                                            {0, 6, 13, 17, 13, 6, 0},
+                                                            {0, 5, 11, 13, 11, 5, 0},
+                                                            {0, 3, 5, 6, 5, 3, 0},
+                                                            {0, 0, 0, 0, 0, 0, 0}}};
+    const auto f = [](double x, double y) {
+        const double u = std::clamp(x / 50.0, 0.0, 1.0) * 4, v = std::clamp(y / 50.0, 0.0, 1.0) * 4;
+        const int iu = std::min(3, static_cast<int>(u)), iv = std::min(3, static_cast<int>(v));
+        double z = 0;
+        for (int a = 0; a < 4; ++a)
+            for (int b = 0; b < 4; ++b) z += h[iu + a][iv + b] * B3(a, u - iu) * B3(b, v - iv);
+        return z;
+    };
+    return Surface(f, 0, 0, 50, 50, 80);
+}
+
+struct Settings {
+    int pattern = 1;
+    double ball = 6;
+    double stepover = 1.5;
+    double allowance = 0;
+    double angle = 0;
+    int machType = 1;
+    double gapBetween = 0;
+};
+
+mwGeoLib Make(const Surface& s, const Settings& c) {
+    mwGeoLib geo(1);
+    auto& mp = geo.GetMachParam();
+    mp.GetTpCalcMethodsParams().SetMethod(1);
+    auto& tm = mp.GetTpCalcMethodsParams().GetTriangleMeshBasedTpCalcParams();
+    tm.SetPattern(c.pattern);
+    mp.SetMaxStepoverDistance(c.stepover);
+    mp.SetCutTolerance(0.005);
+    mp.SetStockRemain(c.allowance);
+    mp.SetParallelMachAngleInYX(c.angle);
+    mp.SetCurMachType(c.machType);
+    mp.SetFeedRate(1000);
+    mp.SetPlungeFeedRate(300);
+    mp.SetRapidFeedrate(10000);
+    mp.GetLinkParams().SetClearancePlaneHeight(60);
+    mp.GetLinkParams().SetApproachFeedPlaneIncremental(1);
+    mp.GetLinkParams().SetRetractFeedPlaneIncremental(1);
+    mwPercentOrValueParameter gap(1, false);
+    gap.SetValue(c.gapBetween);
+    mp.GetLinkParams().GetLinkBetweenPasses().SetGapSize(gap);
+    geo.SetToolInfo(misc::mwAutoPointer<cadcam::mwTool>(new mwSphereMill(c.ball, {}, 20, 60, {}, 1)));
+    mwMeshArray meshes;
+    meshes.AddMesh(s.mesh);
+    geo.SetMachiningSurfaces(meshes);
+    return geo;
+}
+
+double Cusp(double r, double s) { return r - std::sqrt(r * r - s * s / 4); }
+
+struct Case {
+    const char* name;
+    bool dome;
+    Settings settings;
+};
+
+class ConstantCusp : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ConstantCusp, LeavesAnEvenScallopWithoutGouging) {
+    const Case c = GetParam();
+    const Surface s = c.dome ? Dome() : TiltedPlane();
+    mwGeoLib geo = Make(s, c.settings);
+    const StageList stages = Calc2D::Stages(Calc2D::Calc(geo));
+    ASSERT_FALSE(stages.stages.empty());
+    CheckOptions o;
+    o.tool = ToolShape::Ball(c.settings.ball);
+    o.tolerance = 0.006;
+    o.part = &s.check;
+    o.partAllowance = c.settings.allowance;
+    o.clearanceHeight = 60;
+    o.region = s.Outline();
+    o.maxScallop = Cusp(c.settings.ball / 2, c.settings.stepover);
+    o.scallopPoints = s.Inner(c.settings.ball, 24);
+    const auto faults = CheckPath(stages, o);
+    EXPECT_TRUE(faults.empty()) << DescribeFaults(faults);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Surfaces, ConstantCusp,
+    ::testing::Values(Case{"PlaneRasterAcrossTheSlope", false, {1, 6, 1.5, 0, 0, 1}},
+                      Case{"PlaneRasterAtAnAngleWithAllowance", false, {1, 6, 1.2, 0.3, 30, 0}},
+                      Case{"PlaneOffsets", false, {4, 6, 1.5, 0, 0, 0}},
+                      Case{"DomeRaster", true, {1, 8, 2, 0, 90, 1, 3}},
+                      Case{"DomeOffsets", true, {4, 8, 2, 0.2, 0, 0, 3}},
+                      Case{"DomeSpiral", true, {4, 8, 2, 0, 0, 2}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+int Approaches(const StageList& stages) {
+    int n = 0;
+    for (const auto& s : stages.stages) n += s.kind == "SectionBegin" && s.section == 1;  // approach
+    return n;
+}
+
+TEST(ConstantCuspPasses, RasterAddsPassesOnSteepGround) {
+    // On the 40-degree plane the passes lie s cos 40 apart seen from above, not s.
+    const Surface s = TiltedPlane();
+    mwGeoLib geo = Make(s, {1, 6, 1.5, 0, 0, 0});
+    std::vector<double> ys;
+    for (const auto& p : Calc2D::FeedPoints(Calc2D::Calc(geo))) ys.push_back(std::round(p.y() * 1e3) / 1e3);
+    std::sort(ys.begin(), ys.end());
+    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+    EXPECT_GE(static_cast<double>(ys.size()), 30 / (1.5 * std::cos(40 * kPi / 180)));
+}
+
+TEST(ConstantCuspPasses, LinksStayDownUpToTheGapSizeAndOneSpiralHasOneApproach) {
+    const auto approaches = [&](const Surface& s, Settings c) {
+        mwGeoLib geo = Make(s, c);
+        return Approaches(Calc2D::Stages(Calc2D::Calc(geo)));
+    };
+    // Zig-zag up and down the plane: the lines' ends lie a stepover apart.
+    const Surface plane = TiltedPlane();
+    Settings zigzag{1, 6, 1.5, 0, 90, 1, 0};
+    EXPECT_GE(approaches(plane, zigzag), 40 / 1.5);
+    zigzag.gapBetween = 1.6;
+    EXPECT_EQ(approaches(plane, zigzag), 1);
+    EXPECT_EQ(approaches(Dome(), {4, 8, 2, 0, 0, 2}), 1);
+}
+
+TEST(ConstantCuspPasses, SlopeBandKeepsTheCutsInsideOrOutsideTheBand) {
+    const Surface dome = Dome();
+    for (int type : {0, 1}) {
+        Settings c{6, 6, 1.5, 0, 0, 1};
+        mwGeoLib geo = Make(dome, c);
+        auto& band = geo.GetMachParam().GetTpCalcMethodsParams().GetTriangleMeshBasedTpCalcParams().GetShallowAndSteepAreaParams();
+        band.SetMachiningAreaType(type);
+        band.SetSlopeAngles(15, 35);
+        const StageList stages = Calc2D::Stages(Calc2D::Calc(geo));
+        ASSERT_FALSE(stages.stages.empty());
+        CheckOptions o;
+        o.tool = ToolShape::Ball(6);
+        o.tolerance = 0.006;
+        o.part = &dome.check;
+        o.clearanceHeight = 60;
+        o.slopeBand = SlopeBand{15, 35, type == 1, 1.5};
+        const auto faults = CheckPath(stages, o);
+        EXPECT_TRUE(faults.empty()) << type << "\n" << DescribeFaults(faults);
+    }
+}
+
+TEST(ConstantCuspPasses, HeightsLimitTheCuts) {
+    const Surface s = TiltedPlane();
+    mwGeoLib geo = Make(s, {1, 6, 1.5, 0, 0, 1});
+    auto& h = geo.GetMachParam().GetTpCalcMethodsParams().GetTriangleMeshBasedTpCalcParams().GetMachiningAreaHeightsParams();
+    h.SetHeightsType(1);
+    h.SetStartHeight(20);
+    h.SetEndHeight(5);
+    const auto stages = Calc2D::Stages(Calc2D::Calc(geo));
+    bool inCut = false;
+    double lo = 1e9, hi = -1e9;
+    for (const auto& st : stages.stages) {
+        if (st.kind == "SectionBegin") inCut = st.section == 4;
+        if (st.kind == "SectionEnd") inCut = false;
+        if (inCut && st.kind == "Line3D") lo = std::min(lo, st.point.z), hi = std::max(hi, st.point.z);
+    }
+    EXPECT_GE(lo, 5 - 0.006);
+    EXPECT_LE(hi, 20 + 0.006);
+    EXPECT_LT(lo, 6);
+    EXPECT_GT(hi, 19);
+}
+
+TEST(ConstantCuspPasses, RefusesWhatItCannotCompute) {
+    const Surface s = TiltedPlane();
+    const auto message = [&](std::function<void(mwGeoLib&)> change) {
+        mwGeoLib geo = Make(s, {});
+        change(geo);
+        try {
+            Calc2D::Calc(geo);
+        } catch (const misc::mwException& e) {
+            return e.GetErrorMessage();
+        }
+        return std::wstring();
+    };
+    EXPECT_EQ(message([](mwGeoLib& g) { g.GetMachParam().GetTpCalcMethodsParams().SetMethod(0); }),
+              L"calculation method 0 is not available");
+    EXPECT_EQ(message([](mwGeoLib& g) {
+                  g.GetMachParam().GetTpCalcMethodsParams().GetTriangleMeshBasedTpCalcParams().SetPattern(2);
+              }),
+              L"calculation method 1 with pattern 2 is not available");
+    EXPECT_NE(message([](mwGeoLib& g) { g.GetMachParam().SetMaxStepoverDistance(0); }).find(L"stepover"), std::wstring::npos);
+    EXPECT_NE(message([](mwGeoLib& g) {
+                  g.SetToolInfo(misc::mwAutoPointer<cadcam::mwTool>(new mwLolMill(6, {}, 20, 60, {}, 4, 1)));
+              }).find(L"flat, ball and bull-nose"),
+              std::wstring::npos);
+    EXPECT_NE(message([](mwGeoLib& g) { g.SetMachiningSurfaces(mwMeshArray()); }).find(L"no part meshes"), std::wstring::npos);
+}
+
+}  // namespace
