@@ -7,6 +7,8 @@
 #include "PathCheckerTurning.h"
 #include "TestData.h"
 #include "kavri/kernel/mwGeoLib.h"
+
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -183,6 +185,33 @@ std::pair<int, std::string> Kavricam(const nlohmann::json& job, const std::strin
     const std::string out = ReadFile(folder / "stdout");
     fs::remove_all(folder);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+void ExpectPasses(const std::string& machining, TurningCheckOptions o, Variant variant, bool kernelTool,
+                  const std::function<void(TurningCheckOptions&)>& withInsert) {
+    nlohmann::json job = ShaftJob(machining);
+    const char* name = "as-written";
+    if (variant == Variant::OtherToolSide) {
+        OtherToolSide(job);
+        o.side = -1;
+        name = "other-side";
+    } else if (variant == Variant::TurnedFrame) {
+        o.mcs = TurnJob(job);
+        name = "turned";
+    }
+    SCOPED_TRACE(name);
+    const Run run = Generate(job, machining, name, kernelTool);
+    ASSERT_TRUE(run.errors.empty()) << run.errors;
+    ASSERT_FALSE(run.stages.stages.empty());
+    if (run.insert) o.insert = *run.insert;
+    if (withInsert) withInsert(o);
+    const auto faults = CheckTurningPath(run.stages, o);
+    EXPECT_TRUE(faults.empty()) << DescribeTurningFaults(faults);
+    if (o.side < 0) {
+        // Really on the other side: some move reaches well into -X.
+        const auto moved = MovesInFrame(run.stages, o.mcs);
+        EXPECT_TRUE(std::any_of(moved.begin(), moved.end(), [](const P3& p) { return p.x < -1.0; }));
+    }
 }
 
 }  // namespace Kavri::Testing

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -40,5 +41,14 @@ HoleFrame TurnJob(nlohmann::json& job);
 Run Generate(const nlohmann::json& job, const std::string& machining, const std::string& variant, bool kernelTool);
 // kavricam with the arguments on the job: its exit code and standard output.
 std::pair<int, std::string> Kavricam(const nlohmann::json& job, const std::string& arguments);
+
+// The job as written, with the tool on the other side of the spindle axis, or
+// turned in space.
+enum class Variant { AsWritten, OtherToolSide, TurnedFrame };
+// Generates the machining in the variant and expects its stages to pass the
+// turning rules `o` (side and frame set for the variant); `withInsert`
+// completes the rules once the calculation's insert is known (`kernelTool`).
+void ExpectPasses(const std::string& machining, TurningCheckOptions o, Variant variant, bool kernelTool,
+                  const std::function<void(TurningCheckOptions&)>& withInsert = {});
 
 }  // namespace Kavri::Testing

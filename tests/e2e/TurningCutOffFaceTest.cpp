@@ -5,34 +5,18 @@
 // The face is judged with the insert the calculation received.
 
 #include "ShaftJobRuns.h"
-#include "PathChecker.h"
-#include "PathCheckerTurning.h"
-#include "TestData.h"
-#include "kavri/kernel/mwGeoLib.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cctype>
-#include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <optional>
+#include <cstddef>
 #include <string>
-#include <utility>
 #include <vector>
-#include <sstream>
 
-namespace fs = std::filesystem;
 using namespace Kavri::Testing;
 
 namespace {
-
 
 // The shaft's half-section in the machine frame (origin at the shaft's end,
 // Z along the spindle) with the bar around it.
@@ -44,33 +28,6 @@ TurningCheckOptions ShaftRules() {
     o.stock = Region{{{{0, -105}, {22.5, -105}, {22.5, 2}, {0, 2}}}};
     o.tolerance = 0.02;
     return o;
-}
-
-enum class Variant { AsWritten, OtherToolSide, TurnedFrame };
-
-void ExpectPasses(const std::string& machining, TurningCheckOptions o, Variant variant, bool kernelTool) {
-    nlohmann::json job = ShaftJob(machining);
-    const char* name = "as-written";
-    if (variant == Variant::OtherToolSide) {
-        OtherToolSide(job);
-        o.side = -1;
-        name = "other-side";
-    } else if (variant == Variant::TurnedFrame) {
-        o.mcs = TurnJob(job);
-        name = "turned";
-    }
-    SCOPED_TRACE(name);
-    const Run run = Generate(job, machining, name, kernelTool);
-    ASSERT_TRUE(run.errors.empty()) << run.errors;
-    ASSERT_FALSE(run.stages.stages.empty());
-    if (run.insert) o.insert = *run.insert;
-    const auto faults = CheckTurningPath(run.stages, o);
-    EXPECT_TRUE(faults.empty()) << DescribeTurningFaults(faults);
-    if (o.side < 0) {
-        // Really on the other side: some move reaches well into -X.
-        const auto moved = MovesInFrame(run.stages, o.mcs);
-        EXPECT_TRUE(std::any_of(moved.begin(), moved.end(), [](const P3& p) { return p.x < -1.0; }));
-    }
 }
 
 TEST(TurningEndToEnd, PartOffPassesTheTurningRules) {

@@ -6,35 +6,18 @@
 // messages and values taken from the model.
 
 #include "ShaftJobRuns.h"
-#include "PathChecker.h"
-#include "PathCheckerTurning.h"
-#include "TestData.h"
-#include "kavri/kernel/mwGeoLib.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cctype>
-#include <cmath>
-#include <cstdlib>
-#include <functional>
-#include <filesystem>
-#include <fstream>
-#include <optional>
+#include <cstddef>
 #include <string>
-#include <utility>
 #include <vector>
-#include <sstream>
 
-namespace fs = std::filesystem;
 using namespace Kavri::Testing;
 
 namespace {
-
 
 // The shaft's half-section in the machine frame (origin at the shaft's end,
 // Z along the spindle), its ends chamfered 1 mm. The groove and the finish
@@ -47,36 +30,6 @@ TurningCheckOptions ShaftRules() {
     o.stock = o.part;
     o.tolerance = 0.02;
     return o;
-}
-
-enum class Variant { AsWritten, OtherToolSide, TurnedFrame };
-
-// `withInsert` completes the rules once the calculation's insert is known.
-void ExpectPasses(const std::string& machining, TurningCheckOptions o, Variant variant, bool kernelTool,
-                  const std::function<void(TurningCheckOptions&)>& withInsert = {}) {
-    nlohmann::json job = ShaftJob(machining);
-    const char* name = "as-written";
-    if (variant == Variant::OtherToolSide) {
-        OtherToolSide(job);
-        o.side = -1;
-        name = "other-side";
-    } else if (variant == Variant::TurnedFrame) {
-        o.mcs = TurnJob(job);
-        name = "turned";
-    }
-    SCOPED_TRACE(name);
-    const Run run = Generate(job, machining, name, kernelTool);
-    ASSERT_TRUE(run.errors.empty()) << run.errors;
-    ASSERT_FALSE(run.stages.stages.empty());
-    if (run.insert) o.insert = *run.insert;
-    if (withInsert) withInsert(o);
-    const auto faults = CheckTurningPath(run.stages, o);
-    EXPECT_TRUE(faults.empty()) << DescribeTurningFaults(faults);
-    if (o.side < 0) {
-        // Really on the other side: some move reaches well into -X.
-        const auto moved = MovesInFrame(run.stages, o.mcs);
-        EXPECT_TRUE(std::any_of(moved.begin(), moved.end(), [](const P3& p) { return p.x < -1.0; }));
-    }
 }
 
 TEST(TurningEndToEnd, GroovePassesTheTurningRules) {
