@@ -32,6 +32,10 @@ struct AllowanceData {
     DoubleValue Common{0.0};
     DoubleValue Axial{0.0};
     DoubleValue Radial{0.0};
+
+    // The radial (axial) value of separate allowances, else the common one.
+    DoubleValue RadialOrGlobal() const { return Type == 1 ? Radial : Common; }
+    DoubleValue AxialOrGlobal() const { return Type == 1 ? Axial : Common; }
 };
 
 struct PkBodyInfoAllowance {
@@ -42,7 +46,7 @@ struct PkBodyInfoAllowance {
 struct CamGeometryAllowance {
     CamGeometryWrap Geometry;
     AllowanceData Allowance;
-    int32_t Setting = 0;  // filled by the strategies that use it
+    int32_t Way = 0;  // a bounding element's processing way (Processing 0, Avoid 1); 0 for targets
 };
 
 // No geometry, a common allowance of 0 without unit, setting 0.

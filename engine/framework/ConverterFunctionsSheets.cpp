@@ -157,7 +157,10 @@ bool FillCurveOrProfile(CamGeometryWrap& geometry, PKBodyInfo& out) {
         return Hand(FillEdges(edges.Edges(), edges.Count()), out);
     }
     if (!dynamic_cast<const Profile2Dto3D*>(geometry.GetInfo().object)) return false;
-    const std::vector<PKBodyInfo> infos = geometry.GetPkInfos();
+    return UnitePlacedCopies(geometry.GetPkInfos(), out);
+}
+
+bool UnitePlacedCopies(const std::vector<PKBodyInfo>& infos, PKBodyInfo& out) {
     if (infos.empty()) return false;
     std::vector<kvpk::UniqueEntityPtr<int>> copies;
     for (const PKBodyInfo& info : infos) {

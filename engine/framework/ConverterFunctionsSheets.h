@@ -11,6 +11,8 @@
 #include "kavri/kvpk/Operation.h"
 #include "kavri/math/Vector.h"
 
+#include <vector>
+
 namespace kvpk {
 
 namespace common {
@@ -55,6 +57,13 @@ struct ExtrudeData {
 // unchanged.
 bool FillCurveOrProfile(GenericObjectInfo element, PKBodyInfo& out);
 bool FillCurveOrProfile(CamGeometryWrap& geometry, PKBodyInfo& out);
+
+// One body of the records' bodies in global coordinates: each body copied and
+// moved by its placement, the copies after the first united into the first
+// (a single record gives its placed copy, unless `out` holds a body already).
+// The new body goes into `out`, which owns it; false when a copy or the union
+// fails, `out` then unchanged.
+bool UnitePlacedCopies(const std::vector<PKBodyInfo>& infos, PKBodyInfo& out);
 
 // The solid swept from a copy of the sheet (the sheet is unchanged); the
 // caller owns it. 0 when it cannot be made.

@@ -192,5 +192,5 @@ TEST(ConverterBodies, TheEmptyGeometryAllowance) {
     EXPECT_EQ(EmptyGeometryAllowance.Allowance.Type, 0);
     EXPECT_EQ(EmptyGeometryAllowance.Allowance.Common.GetValue(), 0.0);
     EXPECT_FALSE(EmptyGeometryAllowance.Allowance.Radial.HasUnit());
-    EXPECT_EQ(EmptyGeometryAllowance.Setting, 0);
+    EXPECT_EQ(EmptyGeometryAllowance.Way, 0);
 }

@@ -178,4 +178,23 @@ kvpk::UniqueEntityPtr<int> Get(const PKBodyInfo& body) { return Get(body.body.Ge
 
 }  // namespace WireOutlineCalculator
 
+namespace SheetConverter {
+
+kvpk::UniqueEntityPtr<int> MakeSheetFromContour(const IdentifyElem& element, Matrix4d& placement) {
+    const IdentifyType type = element.GetIdentifyType();
+    if (type != IdentifyType::Face && type != IdentifyType::Loop) return {};
+    ElementBody made(element);
+    if (!made.body) return {};
+    if (type == IdentifyType::Loop) {
+        // The loop comes as a wire; the sheet is the region it bounds.
+        std::vector<kvpk::UniqueEntityPtr<int>> sheets = GetFromWire(made.body.get(), 0);
+        if (sheets.empty() || !sheets.back()) return {};
+        made.body = std::move(sheets.back());
+    }
+    placement = made.placement;
+    return std::move(made.body);
+}
+
+}  // namespace SheetConverter
+
 }  // namespace Kavri::Cam::Algorithms

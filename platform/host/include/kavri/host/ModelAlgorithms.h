@@ -48,4 +48,11 @@ std::vector<kvpk::UniqueEntityPtr<int>> Get(const Profile2Dto3D& profile);
 kvpk::UniqueEntityPtr<int> Get(const PKBodyInfo& body);
 }  // namespace WireOutlineCalculator
 
+namespace SheetConverter {
+// The sheet a picked face or loop bounds, in the coordinates of its body, with
+// the body's placement: a sheet copy of the face, the planar sheet inside the
+// loop. Empty (placement untouched) for other elements or on failure.
+kvpk::UniqueEntityPtr<int> MakeSheetFromContour(const IdentifyElem& element, KVM::SSE::Matrix4d& placement);
+}  // namespace SheetConverter
+
 }  // namespace Kavri::Cam::Algorithms
