@@ -103,11 +103,33 @@ Area MinkowskiSum(const Area& area, const Polyline& pattern) {
     if (area.Empty() || pattern.size() < 2) return area;
     CL::Paths own;
     for (const Polyline& loop : area.Loops()) own.push_back(ToPath(loop));
+    // The outline swept along the loops covers all but what lies deep inside
+    // the area or the pattern; the area moved by one point of the pattern and
+    // the pattern placed at one point of each loop fill that in. The area
+    // itself is not part of the sum: a pattern that leaves out its origin (a
+    // rounded nose about a sharp tip) keeps off a slanted edge of it.
     CL::Paths sum;
     CL::MinkowskiSum(ToPath(pattern), own, sum, true);
+    CL::Paths moved, filled;
+    for (const Polyline& loop : area.Loops()) {
+        Polyline m = loop, placed = pattern;
+        for (P2& p : m) p = p + pattern.front();
+        for (P2& p : placed) p = p + loop.front();
+        moved.push_back(ToPath(m));
+        if (placed.size() < 3) continue;
+        CL::Path q = ToPath(placed);
+        if (!CL::Orientation(q)) CL::ReversePath(q);
+        sum.push_back(std::move(q));
+    }
+    {
+        // Loops and holes as the area has them, whichever way they run.
+        CL::Clipper m;
+        m.AddPaths(moved, CL::ptSubject, true);
+        m.Execute(CL::ctUnion, filled, CL::pftEvenOdd, CL::pftEvenOdd);
+    }
     CL::Clipper c;
     c.AddPaths(sum, CL::ptSubject, true);
-    c.AddPaths(own, CL::ptSubject, true);
+    c.AddPaths(filled, CL::ptSubject, true);
     CL::Paths out;
     c.Execute(CL::ctUnion, out, CL::pftNonZero, CL::pftNonZero);
     return AreaOf(out);

@@ -64,7 +64,7 @@ double SideOfCurves(const std::vector<poly::Contour>& contours);
 // The area with X multiplied by the side (the radial frame and back).
 poly::Area Mirrored(const poly::Area& area, double side);
 // The area swept by a polygon's offsets placed at every point of it (the
-// Minkowski sum), with the area itself.
+// Minkowski sum); it holds the area itself only where the offsets hold (0, 0).
 poly::Area MinkowskiSum(const poly::Area& area, const poly::Polyline& pattern);
 // The area with everything it passes over when moved by the vector.
 poly::Area Swept(const poly::Area& area, poly::P2 by);

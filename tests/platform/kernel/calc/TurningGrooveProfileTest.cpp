@@ -3,6 +3,8 @@
 // spindle axis, and the inputs the calculator refuses.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -51,6 +53,14 @@ mwCurvArray Loop(const std::vector<P2>& points, double side) {
     return curves;
 }
 
+// A pin Ø20 with its end chamfered 1 mm at 45 degrees.
+const std::vector<P2> kChamferedPin{{0, -50}, {10, -50}, {10, -1}, {9, 0}, {0, 0}};
+// An 80-degree rhombic insert, 8 mm a side, its edges at 5 degrees to the
+// axis and to the face; rounded by a 0.4 mm nose, its reference point stays
+// the sharp tip the two edges would meet in.
+const std::vector<P2> kRhombic{{0, 0}, {7.9696, -0.6972}, {8.6668, -8.6668}, {0.6972, -7.9696}};
+constexpr double kNose = 0.4;
+
 struct Job {
     int pattern = 1;
     double side = 1;
@@ -58,7 +68,36 @@ struct Job {
     std::vector<P2> insert = kBlade;
     int cuttingSide = 0;
     double remain = 0.2;
+    // The nose radius rounding the insert's first corner.
+    double nose = 0;
 };
+
+// The insert's contour with its first corner rounded by the radius.
+mw2dContour<double> InsertContour(const std::vector<P2>& insert, double nose) {
+    mw2dContour<double> contour;
+    const std::size_t n = insert.size();
+    P2 from = insert[0], closeTo = insert[0];
+    if (nose > 0) {
+        const P2 v = insert[0], a = insert[n - 1], b = insert[1];
+        const double la = std::hypot(a.x - v.x, a.y - v.y), lb = std::hypot(b.x - v.x, b.y - v.y);
+        const P2 ea{(a.x - v.x) / la, (a.y - v.y) / la}, eb{(b.x - v.x) / lb, (b.y - v.y) / lb};
+        const double half = std::acos(ea.x * eb.x + ea.y * eb.y) / 2;
+        const double t = nose / std::tan(half), c = nose / std::sin(half);
+        const P2 bis{(ea.x + eb.x), (ea.y + eb.y)};
+        const double lbis = std::hypot(bis.x, bis.y);
+        const P2 centre{v.x + bis.x / lbis * c, v.y + bis.y / lbis * c};
+        closeTo = {v.x + ea.x * t, v.y + ea.y * t};
+        from = {v.x + eb.x * t, v.y + eb.y * t};
+        const bool clockwise = ea.x * eb.y - ea.y * eb.x > 0;
+        contour.AddArc(cadcam::mw2dArc<double>({centre.x, centre.y}, {closeTo.x, closeTo.y}, {from.x, from.y}, clockwise));
+    }
+    for (std::size_t i = 1; i <= n; ++i) {
+        const P2 to = i == n ? closeTo : insert[i];
+        contour.AddLine({from.x, from.y}, {to.x, to.y});
+        from = to;
+    }
+    return contour;
+}
 
 mwGeoLib Make(const Job& j) {
     mwGeoLib geo;
@@ -78,11 +117,7 @@ mwGeoLib Make(const Job& j) {
     mp.SetCutTolerance(0.01);
     geo.SetDriveCurves(Loop(j.drive, j.side));
     geo.SetStock2dContainment(Loop(kBar, j.side));
-    mw2dContour<double> contour;
-    for (std::size_t i = 0; i < j.insert.size(); ++i) {
-        const P2 a = j.insert[i], b = j.insert[(i + 1) % j.insert.size()];
-        contour.AddLine({a.x, a.y}, {b.x, b.y});
-    }
+    const mw2dContour<double> contour = InsertContour(j.insert, j.nose);
     geo.SetToolInfo(misc::mwAutoPointer<mwTool>(new mwContourTurningTool(
         mwHolderDefinition<double>{mwContourTurningSolidDefinition<double>(contour, contour, 40, 1, 1, 1)}, contour,
         12, 0)));
@@ -187,6 +222,61 @@ TEST(TurningProfile, PassesTheSpacingApartEndingOnTheAllowance) {
         o.profile = TurningProfileRule{3, 1.0, false};
         const auto faults = CheckTurningPath(Calc2D::Stages(Calc2D::Calc(geo)), o);
         EXPECT_TRUE(faults.empty()) << DescribeTurningFaults(faults);
+    }
+}
+
+// The sampled outline of the insert with its rounded nose, for the checker.
+std::vector<P2> SampledInsert(const mw2dContour<double>& contour) {
+    std::vector<P2> out;
+    for (const auto& e : contour.GetGeometry()) {
+        if (const auto* arc = dynamic_cast<const cadcam::mw2dArc<double>*>(e.get())) {
+            const double a0 = std::atan2(arc->GetStartPoint().y() - arc->GetCenter().y(),
+                                         arc->GetStartPoint().x() - arc->GetCenter().x());
+            for (int i = 0; i < 32; ++i) {
+                const double a = a0 + arc->GetSweep() * std::numbers::pi / 180 * i / 32;
+                out.push_back({arc->GetCenter().x() + arc->GetRadius() * std::cos(a),
+                               arc->GetCenter().y() + arc->GetRadius() * std::sin(a)});
+            }
+        } else {
+            out.push_back({e->GetStartPoint().x(), e->GetStartPoint().y()});
+        }
+    }
+    return out;
+}
+
+// Along a slanted edge the rounded nose, not the sharp tip the path carries,
+// touches the part: across the chamfer, whose normal halves the insert's
+// corner, the tip runs r (1 / sin 40° - 1) inside it.
+TEST(TurningProfile, TheNoseTouchesAChamferWithoutCuttingIt) {
+    for (double side : {1.0, -1.0}) {
+        SCOPED_TRACE(side);
+        Job j;
+        j.pattern = 2;
+        j.side = side;
+        j.drive = kChamferedPin;
+        j.insert = kRhombic;
+        j.nose = kNose;
+        j.remain = 0;
+        mwGeoLib geo = Make(j);
+        TurningCheckOptions o = Rules(j, kChamferedPin);
+        o.insert.contour = SampledInsert(InsertContour(kRhombic, kNose));
+        o.profile = TurningProfileRule{1, 0.0, false};
+        const StageList stages = Calc2D::Stages(Calc2D::Calc(geo));
+        const auto faults = CheckTurningPath(stages, o);
+        EXPECT_TRUE(faults.empty()) << DescribeTurningFaults(faults);
+        // Halfway down the chamfer the tip runs inside it by the nose's share.
+        bool seen = false;
+        P3 at;
+        for (const CheckStage& s : stages.stages) {
+            if (s.kind != "Line3D") continue;
+            const double r = side * (at.x + s.point.x) / 2, z = (at.z + s.point.z) / 2;
+            at = s.point;
+            if (z < -0.8 || z > -0.2) continue;
+            const double inside = (9 - z - r) / std::sqrt(2.0);  // below the chamfer line r = 9 - z
+            EXPECT_NEAR(inside, kNose * (1 / std::sin(40 * std::numbers::pi / 180) - 1), 0.02) << "at Z " << z;
+            seen = true;
+        }
+        EXPECT_TRUE(seen) << "a point of the path lies along the chamfer";
     }
 }
 
