@@ -3,6 +3,7 @@
 #include "engine/framework/BaseMwStrategy.h"
 #include "engine/framework/StrategyTable.h"
 #include "engine/parameters/turning/ProfileParametersAccessor.h"
+#include "engine/parameters/turning/RoughParametersAccessor.h"
 #include "engine/task/GeoLibReport.h"
 #include "engine/task/ToolPathCalculator.h"
 #include "kavri/host/Machining.h"
@@ -52,9 +53,16 @@ void MwToolPathTask::WriteReport(const CString& folder) {
 
 std::optional<int> MwToolPathTask::OwnSpindleDirection(Machining& machining) {
     const IStrategy* strategy = machining.GetStrategy();
-    if (!strategy || strategy->GetUID() != StrategyIds::TurningProfile) return std::nullopt;
-    Turning::ProfileParametersAccessor root(&machining.GetParameters());
-    return root.MachiningRegimes->SpindleDirection.GetValue();
+    if (!strategy) return std::nullopt;
+    if (strategy->GetUID() == StrategyIds::TurningProfile) {
+        Turning::ProfileParametersAccessor root(&machining.GetParameters());
+        return root.MachiningRegimes->SpindleDirection.GetValue();
+    }
+    if (strategy->GetUID() == StrategyIds::TurningRough) {
+        Turning::RoughParametersAccessor root(&machining.GetParameters());
+        return root.MachiningRegimes->SpindleDirection.GetValue();
+    }
+    return std::nullopt;
 }
 
 void MwToolPathTask::InsertSpindleCoolantAndRapid(ToolPath& path, const mwGeoLib& geoLib,

@@ -74,4 +74,35 @@ std::shared_ptr<EnumDescriptors> GetGrooveStrategyTypeDescriptors() {
     return list;
 }
 
+std::shared_ptr<EnumDescriptors> GetOffsetFormTypeDescriptors() {
+    static const auto list = BuildList(kFeedDomain, L"OffsetFormType", {{0, L"Part"}, {1, L"Stock"}});
+    return list;
+}
+
+std::shared_ptr<EnumDescriptors> GetRoughPathsTypeDescriptors() {
+    static const auto list = BuildList(kFeedDomain, L"RoughPathsType", {{0, L"Axial"}, {1, L"Radial"}});
+    return list;
+}
+
+std::shared_ptr<EnumDescriptors> GetRemoveCuspsTypeDescriptors() {
+    static const auto list =
+        BuildList(kFeedDomain, L"RemoveCuspsType", {{0, L"AfterEachLayer"}, {1, L"AfterAllLayers"}});
+    return list;
+}
+
+std::shared_ptr<EnumDescriptors> GetThreadingStrategyTypeDescriptors() {
+    static const auto list = BuildList(kFeedDomain, L"ThreadingStrategyType", {{0, L"Inside"}, {1, L"Outside"}});
+    return list;
+}
+
+std::shared_ptr<EnumDescriptors> GetProcessingMethodTypeDescriptors() {
+    static const auto list = BuildList(kFeedDomain, L"ProcessingMethodType", {{0, L"EqualDepth"}, {1, L"EqualArea"}});
+    return list;
+}
+
+std::shared_ptr<EnumDescriptors> GetConicalThreadTypeDescriptors() {
+    static const auto list = BuildList(kFeedDomain, L"ConicalThreadType", {{0, L"Left"}, {1, L"Right"}});
+    return list;
+}
+
 }  // namespace Kavri::Cam::MW::Turning

@@ -48,4 +48,23 @@ std::shared_ptr<EnumDescriptors> GetCuttingSideTypeDescriptors();
 std::shared_ptr<EnumDescriptors> GetGrooveCuttingSideDescriptors();
 std::shared_ptr<EnumDescriptors> GetGrooveStrategyTypeDescriptors();
 
+// What equidistant rough passes are offsets of: the part or the stock.
+enum class OffsetFormType : int32_t { Part = 0, Stock = 1 };
+// The direction of parallel rough passes: along the axis or across it.
+enum class RoughPathsType : int32_t { Axial = 0, Radial = 1 };
+// When the cusps rough passes leave are cut off: after each layer or at the end.
+enum class RemoveCuspsType : int32_t { AfterEachLayer = 0, AfterAllLayers = 1 };
+// The side of the axis a thread lies on, and how its cuts deepen.
+enum class ThreadingStrategyType : int32_t { Inside = 0, Outside = 1 };
+enum class ProcessingMethodType : int32_t { EqualDepth = 0, EqualArea = 1 };
+// The end a conical thread widens towards.
+enum class ConicalThreadType : int32_t { Left = 0, Right = 1 };
+
+std::shared_ptr<EnumDescriptors> GetOffsetFormTypeDescriptors();
+std::shared_ptr<EnumDescriptors> GetRoughPathsTypeDescriptors();
+std::shared_ptr<EnumDescriptors> GetRemoveCuspsTypeDescriptors();
+std::shared_ptr<EnumDescriptors> GetThreadingStrategyTypeDescriptors();
+std::shared_ptr<EnumDescriptors> GetProcessingMethodTypeDescriptors();
+std::shared_ptr<EnumDescriptors> GetConicalThreadTypeDescriptors();
+
 }  // namespace Kavri::Cam::MW::Turning

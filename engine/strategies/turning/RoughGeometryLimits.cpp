@@ -92,7 +92,7 @@ void ValidateLimitationPairs(BaseValidityChecker& checker, Machining& machining,
             if (rules.limitsOffset) {
                 const DoubleValue o = *rules.limitsOffset;
                 measured->firstAxial = measured->firstAxial + o;
-                measured->secondAxial = measured->secondAxial + o;
+                measured->secondAxial = measured->secondAxial + rules.secondAxialOffsetSense * o;
                 measured->firstRadial = measured->firstRadial + 2.0 * o;
                 // The offset is kept off a second radial limit below half of it.
                 const double numeric = geometry.SecondRadialLimitation->Numeric.GetValue().GetValue();

@@ -56,6 +56,9 @@ struct LimitationRules {
     bool checkFromModel = false;
     // Grows the stock's positions (profile); none leaves them as measured.
     std::optional<DoubleValue> limitsOffset;
+    // The sense the offset moves the second axial position in (rough: -1,
+    // away from the first).
+    double secondAxialOffsetSense = 1.0;
     // The part geometries of the part branch.
     std::vector<CamGeometryWrap> partGeometries;
 };

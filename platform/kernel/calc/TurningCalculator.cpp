@@ -2,7 +2,8 @@
 // X radial (negative on the mirrored side), Z along the spindle, Y = 0. The
 // path carries the tool's reference point. Pattern 3 faces the end of a part in
 // passes across X; pattern 4 parts it off with a radial plunge, pecked when
-// asked; patterns 1 (groove) and 2 (profile) live in their own units.
+// asked; patterns 0 (rough), 1 (groove), 2 (profile) and 6 (thread) live in
+// their own units.
 //
 // Every path starts and ends with a rapid link section (the host completion
 // turns the first into the approach and the last into the retract); the cuts
@@ -24,6 +25,7 @@ using namespace turning;
 
 constexpr int kMethod = 15;
 constexpr int kGroove = 1, kProfile = 2, kFace = 3, kCutOff = 4;
+constexpr int kRough = 0, kThread = 6;
 
 // ------------------------------------------------------------------ cut-off
 
@@ -209,6 +211,8 @@ public:
         if (pattern == kProfile) return Profile(ctx.Geo());
         if (pattern == kFace) return Face(ctx.Geo());
         if (pattern == kCutOff) return CutOff(ctx.Geo());
+        if (pattern == kRough) return Rough(ctx.Geo());
+        if (pattern == kThread) return Thread(ctx.Geo());
         ThrowPatternNotAvailable(kMethod, pattern);
     }
 };

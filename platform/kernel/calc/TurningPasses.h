@@ -95,5 +95,15 @@ double Reach(const std::vector<const poly::Area*>& areas, const std::vector<poly
 
 cadcam::mwToolPath Groove(const mwGeoLib& geo);
 cadcam::mwToolPath Profile(const mwGeoLib& geo);
+cadcam::mwToolPath Rough(const mwGeoLib& geo);
+cadcam::mwToolPath Thread(const mwGeoLib& geo);
+// The depths of a thread's passes below the major diameter, in order: the
+// rough ones up to ThreadDepth less FinishingCutAllowance (Type 0, equal
+// area: DepthOfFirstCut·√k, each at least MinCuttingDepth deeper, a last step
+// shorter than that merged into the one before; Type 1, equal depth:
+// NumberOfCuts equal steps with EqualDepthMode 0, steps of at most Spacing
+// with 1), then NumberOfFinishingCuts at ThreadDepth. Refuses a depth, step,
+// spacing or count not above 0, naming it.
+std::vector<double> ThreadDepthsOf(const mwThreadingPatternTurningParams& p);
 
 }  // namespace kvmw::calc::turning

@@ -19,7 +19,6 @@ using namespace Kavri::Cam::MW::Testing;
 
 namespace {
 using WireframeThreeAxisStrategy = ScriptedStrategyT<StrategyIds::WireframeThreeAxisProfile, 24>;
-using ConstantCuspStrategy = ScriptedStrategyT<StrategyIds::TriangleBasedConstantCusp, 22>;
 
 // Diagnostic lines written while the classes below register.
 std::vector<std::wstring>& RegistrationDiagnostics() {
@@ -31,7 +30,6 @@ const Kavri::Diagnostics::Sink sinkBeforeRegistration =
 
 const StrategyRegistration<WireframeThreeAxisStrategy> threeAxisRegistration;
 const StrategyRegistration<ScriptedStrategy> drillingRegistration;
-const StrategyRegistration<ConstantCuspStrategy> constantCuspRegistration;
 const StrategyRegistration<ScriptedStrategy> drillingAgain;  // refused: the row has its class
 
 [[maybe_unused]] const bool sinkRestored = (Kavri::Diagnostics::SetSink(sinkBeforeRegistration), true);
@@ -76,11 +74,11 @@ TEST(StrategyFactory, ListsTheJoinedClassesInTableOrderAndOnlyAppends) {
     StrategyFactory factory;
     VectorAddOnlyContainer<UniqueIdentifier> ids;
     factory.GetSupportedStrategies(ids);
-    // The three test classes and the engine's own strategies, in table order.
+    // The two test classes and the engine's own strategies, in table order.
     std::vector<UniqueIdentifier> once;
     for (const StrategyTableRow& row : kStrategyTable)
         if (std::unique_ptr<IStrategy>(factory.CreateStrategy(row.id))) once.push_back(row.id);
-    for (const UniqueIdentifier& joined : {StrategyIds::TriangleBasedConstantCusp, StrategyIds::HoleDrilling, StrategyIds::WireframeThreeAxisProfile})
+    for (const UniqueIdentifier& joined : {StrategyIds::HoleDrilling, StrategyIds::WireframeThreeAxisProfile})
         EXPECT_NE(std::find(once.begin(), once.end(), joined), once.end());
     EXPECT_EQ(ids.Items(), once);
     StrategyFactory().GetSupportedStrategies(ids);
@@ -110,7 +108,6 @@ TEST(StrategyFactory, UnknownOrUnbuiltIdentifiersGiveNull) {
     almost.bytes[15] ^= 0x01;
     EXPECT_EQ(factory.CreateStrategy(almost), nullptr);
     EXPECT_EQ(factory.CreateStrategy(UniqueIdentifier::Null), nullptr);
-    EXPECT_EQ(factory.CreateStrategy(StrategyIds::TurningThreading), nullptr) << "row without a class";
 }
 
 TEST(StrategyFactory, RegistrationIsRefusedOutsideTheTableAndAfterFirstUse) {
@@ -118,7 +115,8 @@ TEST(StrategyFactory, RegistrationIsRefusedOutsideTheTableAndAfterFirstUse) {
     EXPECT_FALSE(RegisterStrategyClass(Uid(L"{00000000-0000-0000-0000-000000000001}"), create));
     std::unique_ptr<IStrategy>(StrategyFactory().CreateStrategy(StrategyIds::HoleDrilling));  // builds the registry
     EXPECT_FALSE(RegisterStrategyClass(StrategyIds::TurningThreading, create));
-    EXPECT_EQ(StrategyFactory().CreateStrategy(StrategyIds::TurningThreading), nullptr);
+    std::unique_ptr<IStrategy> threading(StrategyFactory().CreateStrategy(StrategyIds::TurningThreading));
+    EXPECT_FALSE(dynamic_cast<ScriptedStrategy*>(threading.get())) << "the refused class took the row";
 }
 
 // Every refusal is reported with the strategy and the reason; accepted classes write nothing.

@@ -1,0 +1,104 @@
+#include "engine/strategies/turning/RoughChecker.h"
+
+#include "engine/framework/DirectGeometryAccessor.h"
+#include "engine/framework/ValidationComparisons.h"
+#include "engine/strategies/turning/CutOffFaceValidation.h"
+#include "engine/strategies/turning/RoughGeometryLimits.h"
+#include "engine/strategies/turning/RoughStrategy.h"
+
+#include "kavri/host/Machining.h"
+#include "kavri/host/Text.h"
+
+namespace Kavri::Cam::MW::Turning {
+namespace {
+const CString none;
+constexpr int kParallel = static_cast<int>(PassForm::ParallelPasses);
+constexpr int kEquidistant = static_cast<int>(PassForm::Equidistant);
+constexpr int kAdaptive = static_cast<int>(PassForm::Adaptive);
+constexpr int kRadial = static_cast<int>(RoughPathsType::Radial);
+DoubleValue Millimetres(double value) { return DoubleValue(value, KVUnits::Millimeter.GetUnit()); }
+DoubleValue Degrees(double value) { return DoubleValue(value, KVUnits::Degree.GetUnit()); }
+CString NameOf(const BaseParameterAccessor& parameter) { return parameter.GetParameterDescriptor()->GetName(); }
+}  // namespace
+
+bool RoughChecker::Check(BaseParameterAccessor parameter) {
+    auto root = GetRoughParameters(GetMachining());
+    auto& geometry = *root.Geometry.Get();
+    auto& strategy = *root.Strategy.Get();
+    const int form = strategy.PassForm.GetValue();
+    const auto is = [&parameter](const BaseParameterAccessor& candidate) { return Compare(parameter, candidate); };
+    if (is(strategy.OffsetForm)) return form == kEquidistant;
+    if (is(strategy.Pattern)) return form == kParallel;
+    if (is(geometry.GlobalOffset)) return geometry.PartAllowance.GetValue() == 0;
+    if (is(geometry.RadialOffset) || is(geometry.AxialOffset)) return geometry.PartAllowance.GetValue() == 1;
+    if (is(strategy.Zigzag)) return form != kAdaptive;
+    if (is(strategy.MachiningPriority))
+        return form != kAdaptive && !(form == kParallel && strategy.Pattern.GetValue() == kRadial);
+    if (is(strategy.RemoveCuspsType)) return Check(strategy.Pattern) && strategy.Pattern.GetValue() == 0;
+    if (is(strategy.ArcFitTolerance)) return strategy.ArcInterpolation.GetValue();
+    if (is(geometry.HolderClearance)) return geometry.UseHolderClearance.GetValue();
+    if (is(geometry.SafeGap)) return geometry.UseFixture.GetValue();
+    bool inUse = true;
+    auto& aux = *root.AuxiliaryTransformations.Get();
+    if (TurningLinkPointInUse(parameter, *aux.EntryAndExit.Get(), inUse)) return inUse;
+    if (is(aux.Transition->AdaptiveLinkLength) || is(root.MachiningRegimes->TransferFeedRate)) return form == kAdaptive;
+    return true;
+}
+
+std::unique_ptr<ParameterUsageChecker> RoughValidator::CreateUsageChecker() {
+    return std::make_unique<RoughChecker>(*GetContext().GetMachining());
+}
+
+void RoughValidator::validateAxialLimitations(BaseValidityChecker& checker) const {
+    Machining& machining = *GetContext().GetMachining();
+    auto root = GetRoughParameters(machining);
+    auto& geometry = *root.Geometry.Get();
+    const DirectGeometryAccessor geometries(&machining.GetGeometrySet());
+    // Limitations taken from the model stand on the stock, grown by the limits
+    // offset; without a stock a pair holding one is not checked.
+    LimitationRules rules;
+    rules.fromStock = true;
+    rules.checkFromModel = geometries.GetStock(true) != nullptr;
+    rules.limitsOffset = geometry.LimitsOffset.GetValue();
+    rules.secondAxialOffsetSense = -1.0;
+    rules.partGeometries =
+        TurningRoughStrategyAux::GetGeometriesFromPart(geometries.GetPart(true), geometries.GetMCS(true));
+    ValidateLimitationPairs(checker, machining, root.Geometry, geometry, rules);
+}
+
+bool RoughValidator::Validate(BaseValidityChecker& checker) const {
+    Machining& machining = *GetContext().GetMachining();
+    auto root = GetRoughParameters(machining);
+    auto& geometry = *root.Geometry.Get();
+    auto& strategy = *root.Strategy.Get();
+    auto& turning = *strategy.TurningParams.Get();
+    RoughChecker usage(machining);
+
+    validateAxialLimitations(checker);
+    ExpectGreaterOrEqual(checker, geometry.SafeGap, Millimetres(0.0), none);
+    ExpectGreater(checker, strategy.StepBetweenLayers, Millimetres(0.0), none);
+    ExpectLessOrEqual(checker, strategy.StepBetweenLayers, Millimetres(100000.0), none);
+    ExpectGreaterOrEqual(checker, strategy.ArcFitTolerance, DoubleValue(0.1), none);
+    ExpectLessOrEqual(checker, strategy.ArcFitTolerance, DoubleValue(2.0), none);
+    // The conversion sends the geometry's holder clearance, so that one is checked.
+    ExpectGreaterOrEqual(checker, geometry.HolderClearance, Millimetres(0.0), none);
+    ExpectGreaterOrEqual(checker, turning.TiltAngle, Degrees(-360.0), none);
+    ExpectLessOrEqual(checker, turning.TiltAngle, Degrees(360.0), none);
+    ExpectGreaterOrEqual(checker, strategy.CutTolerance, DoubleValue(0.0001), none);
+    ExpectGreaterOrEqual(checker, strategy.LayersNumber, IntValue(1), none);
+    if (usage(strategy.StepBetweenLayers)) {
+        const CString message =
+            FormatString(L"%ls < %ls", NameOf(strategy.CutTolerance).GetString(), NameOf(strategy.StepBetweenLayers).GetString());
+        ExpectLess(checker, strategy.CutTolerance,
+                   DoubleValue(strategy.StepBetweenLayers.GetValue().GetValueAs(KVUnits::Millimeter)), message);
+    }
+    ValidateTurningRegimes(checker, *root.MachiningRegimes.Get());
+    auto& aux = *root.AuxiliaryTransformations.Get();
+    ValidateTurningLeads(checker, *aux.LeadInOut.Get());
+    ValidateStartOutsideLimits(checker, geometry, *aux.EntryAndExit->ApproachRetract.Get());
+    if (usage(aux.Transition->AdaptiveLinkLength))
+        ExpectGreater(checker, aux.Transition->AdaptiveLinkLength, DoubleValue(0.0), none);
+    return checker.IsValid();
+}
+
+}  // namespace Kavri::Cam::MW::Turning

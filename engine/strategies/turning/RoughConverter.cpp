@@ -1,0 +1,219 @@
+#include "engine/strategies/turning/RoughConverter.h"
+
+#include "engine/convert/GeneralParametersConverter.h"
+#include "engine/convert/LinkParametersConverter.h"
+#include "engine/convert/MachiningRegimesConverter.h"
+#include "engine/convert/PkEntityHelpers.h"
+#include "engine/convert/turning/TurningBodies.h"
+#include "engine/convert/turning/TurningConverter.h"
+#include "engine/convert/turning/TurningPartOutlines.h"
+#include "engine/framework/ConverterFunctions.h"
+#include "engine/framework/DirectGeometryAccessor.h"
+#include "engine/strategies/turning/RoughChecker.h"
+#include "engine/strategies/turning/RoughGeometryStrategies.h"
+#include "engine/strategies/turning/RoughStrategy.h"
+#include "engine/strategies/turning/RoughStrategyTraits.h"
+#include "engine/strategies/turning/TurningStartEndCompletion.h"
+#include "engine/task/StartEndPointPasses.h"
+#include "engine/task/ToolPathTaskContext.h"
+#include "kavri/host/CamObjects.h"
+#include "kavri/host/Identification.h"
+#include "kavri/host/Machining.h"
+#include "kavri/host/Stages.h"
+#include "kavri/host/StrategyContext.h"
+#include "kavri/kernel/mwGeoLib.h"
+#include "kavri/kvpk/Error.h"
+
+namespace Kavri::Cam::MW::Turning {
+
+namespace {
+
+using KVM::SSE::Matrix4d;
+using KVM::SSE::Vector3d;
+
+constexpr int kRoughPattern = 0;
+constexpr int kFace = 2;
+constexpr double kTransformTolerance = 1e-6;
+
+bool IsFaceOrEdge(const CamGeometryWrap& element) {
+    const GenericObjectInfo info = element.GetInfo();
+    return ConverterFunctions::IsFace(info) || ConverterFunctions::IsEdge(info);
+}
+
+// Copies of the bodies that own the picked edges; a copy the kernel refuses
+// is left out.
+void CopyEdgeOwners(const std::vector<CamGeometryWrap>& targets, AutoBodyArray& owners) {
+    for (const CamGeometryWrap& element : targets) {
+        const GenericObjectInfo info = element.GetInfo();
+        if (!ConverterFunctions::IsEdge(info)) continue;
+        PK_BODY_t body = PK_ENTITY_null;
+        if (PK_EDGE_ask_body(info.object->AsIdentify()->GetEntityTag(), &body) != PK_ERROR_no_errors) {
+            kvpk::concurrency::Manager::flushLastError(true);
+            continue;
+        }
+        kvpk::UniqueEntityPtr<int> copy = CopyAndTransformPkBody(body, &Matrix4d::IDENTITY, kTransformTolerance);
+        if (copy) owners.push_back(copy.release());
+    }
+}
+
+}  // namespace
+
+int RoughConverter::RoughType(int passForm, int pattern, int kernelSide) {
+    const bool radial = pattern == static_cast<int>(RoughPathsType::Radial);
+    switch (static_cast<PassForm>(passForm)) {
+        case PassForm::ParallelPasses: return (kernelSide == kFace) == radial ? 0 : 2;
+        case PassForm::Equidistant: return 3;
+        case PassForm::Adaptive: return 1;
+    }
+    return 0;
+}
+
+bool RoughConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& geoLib) {
+    CString reason;
+    return ConvertOptions(context, geoLib, reason);
+}
+
+bool RoughConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& geoLib, CString& reason) {
+    Machining& machining = *context.GetMachining();
+    Part* part = context.GetPart();
+    Stock* stock = context.GetStock();
+    MCS* mcs = context.GetMCS();
+    Tool* tool = context.GetTool();
+    if (!tool) {
+        reason = L"it has no tool; choose a turning tool for it";
+        return false;
+    }
+    GeneralParametersConverter general(context, geoLib);
+    MachiningRegimesConverter regimes(context, geoLib);
+    LinkParametersConverter links(context, geoLib);
+    TurningConverter turning(context, geoLib);
+    mw5axParams& mp = geoLib.GetMachParam();
+    mwTurningTpCalcParams& kernel = mp.GetTpCalcMethodsParams().GetTurningTpCalcParams();
+    mp.GetToolAxisControlParams().SetCurOutputType(2);
+    mp.GetTpCalcMethodsParams().SetMethod(15);
+    kernel.SetPattern(kRoughPattern);
+    kernel.SetTurningType(2);
+
+    RoughChecker usage(machining);
+    TurningDefaultGetter<RoughStrategy> getter(machining);
+    RoughParametersAccessor root = GetRoughParameters(machining);
+    auto& geometry = *root.Geometry.Get();
+    auto& strategy = *root.Strategy.Get();
+    auto& fits = *root.MachiningRegimes.Get();
+    auto& params = *strategy.TurningParams.Get();
+
+    // One spindle direction for the tool, its frame, the outlines, the
+    // fixture and the side: a value taken from the model is resolved once.
+    const auto spindle = static_cast<RotationDirection>(getter.GetValue(fits.SpindleDirection).GetValue());
+    const DoubleValue tilt = params.TiltAngle.GetValue();
+    turning.SetToolReferencePoint(tool, spindle, tilt, params.FixTracePoint.GetValue(),
+                                  geometry.UseHolderClearance.GetValue());
+    const Matrix4d mirror = TurningConverter::GetMirrorTransform(turning, tool, spindle);
+    // The outlines are spun in the machine frame and mirrored to the tool's
+    // side by the outline steps themselves; everything else works in the
+    // mirrored frame.
+    const LCSystem& machineLcs = ConverterFunctions::GetLcs(mcs);
+    LCSystem lcs = machineLcs;
+    lcs *= mirror;
+    const DoubleValue tolerance = ConverterFunctions::GetToleranceValue(
+        ToleranceType::Turning, static_cast<GeometryQuality>(geometry.GeometryQuality.GetValue()), ToleranceDegree(2));
+
+    SetRoughGeometryStockRemain(general, part, geometry, usage, getter);
+
+    const std::vector<CamGeometryWrap> targets =
+        RoughGeometryTargets(machining, geometry, TurningRoughStrategyAux::GetGeometriesFromPart(part, mcs));
+    const auto facesOrEdges = std::count_if(targets.begin(), targets.end(), IsFaceOrEdge);
+    const auto nothing = [&reason] {
+        reason = L"its geometry gives no outline to rough down to; check the geometry and the limitations";
+        return false;
+    };
+    AutoBodyArray outlines, transforms;
+    if (!TurningConverter::GetSpunOutline(turning, targets, machineLcs, outlines, transforms, spindle)) return nothing();
+    AutoBodyArray edgeOwners;
+    CopyEdgeOwners(targets, edgeOwners);
+    AutoBodyArray targetBodies;
+    std::vector<Matrix4d> targetPlacements;
+    CopyBodiesAndTransforms(targets, targetBodies, targetPlacements);
+    if (part && geometry.SourceGeometry.GetValue() == 0) {
+        const auto elements =
+            RoughGeometryTargets(machining, geometry, TurningRoughStrategyAux::GetGeometriesFromPart(part, mcs));
+        if (!ApplyObjectAllowances<RoughStrategy>(turning, elements, machineLcs, outlines, transforms,
+                                                  static_cast<int>(spindle)))
+            return nothing();
+    }
+
+    const kvaux::RangeWithUnit axialRange = getter.GetAxialRange();
+    const kvaux::RangeWithUnit radial = getter.GetRadialRange();
+    const kvaux::RangeWithUnit diameterRange(radial.GetMin() * 2.0, radial.GetMax() * 2.0, radial.GetUnit());
+    if (geometry.UseFixture.GetValue() && context.GetFixture()) {
+        reason = L"it keeps off the fixture, which this build cannot take into roughing; switch UseFixture off";
+        return false;
+    }
+    if (!turning.SetDriveCurves(outlines.Tags(), transforms.Tags(), lcs, std::nullopt, false)) return nothing();
+    // Roughing removes the stock: without one there is nothing to remove.
+    if (!stock) {
+        reason = L"the job has no stock to rough; add a stock";
+        return false;
+    }
+    if (!turning.SetStockContainment(stock->GetPKBodyInfos(), lcs, geometry.LimitsOffset.GetValue(), tolerance,
+                                     std::nullopt))
+        return nothing();
+    const int side = ApplyRoughGeometryCuttingSide(turning, geoLib, geometry.CuttingSide.GetValue(), tool, spindle, tilt);
+
+    const bool limitsFromModel = geometry.FirstAxialLimitation->Numeric.GetValue().IsFromSource() &&
+                                 geometry.SecondAxialLimitation->Numeric.GetValue().IsFromSource() &&
+                                 geometry.FirstRadialLimitation->Numeric.GetValue().IsFromSource() &&
+                                 geometry.SecondRadialLimitation->Numeric.GetValue().IsFromSource();
+    if (facesOrEdges > 0) {
+        if (!TurningConverter::SetPartContainment(turning, targetBodies.Tags(), targetPlacements, edgeOwners.Tags(), {},
+                                                  {}, lcs, spindle, axialRange, diameterRange))
+            return nothing();
+    } else if (!limitsFromModel) {
+        const Matrix4d r = TurningConverter::IsDirectionRelevant(*tool, spindle) ? Matrix4d::IDENTITY
+                                                                                  : MirrorAcrossRadialAxis(LCSystem());
+        const auto in = [&](double value) { return DoubleValue(value, axialRange.GetUnit()); };
+        turning.SetRangeContainment(in(axialRange.GetMax()), in(axialRange.GetMin()), in(diameterRange.GetMax()),
+                                    in(diameterRange.GetMin()), r);
+        if (!geoLib.Get2dContainmentCurves().IsEmpty()) mp.Set2dContainmentFlg(true);
+    }
+
+    const int form = strategy.PassForm.GetValue();
+    if (form == static_cast<int>(PassForm::Adaptive)) general.SetCurrentMachiningType(0);
+    kernel.SetRoughType(RoughType(form, strategy.Pattern.GetValue(), kernel.GetCuttingSide()));
+    kernel.SetCuttingDirection(strategy.Reverse.GetValue() != 0 ? 1 : 0);
+    turning.SetHolderClearanceFlg(geometry.UseHolderClearance.GetValue());
+    if (usage(strategy.OffsetForm))
+        kernel.SetOffsetGenerator(strategy.OffsetForm.GetValue() == static_cast<int>(OffsetFormType::Stock) ? 1 : 0);
+    if (usage(strategy.MachiningPriority)) general.SetMachiningAreaMode(strategy.MachiningPriority.GetValue());
+    if (usage(strategy.Zigzag)) mp.SetCurMachType(strategy.Zigzag.GetValue() ? 1 : 0);
+    general.SetCutTolerance(DoubleValue(strategy.CutTolerance.GetValue().GetValue(), KVUnits::Millimeter));
+    if (usage(params.HolderClearance)) turning.SetHolderClearance(geometry.HolderClearance.GetValue());
+    kernel.SetDepthStep(strategy.StepBetweenLayers.GetValue().GetValueAs(KVUnits::Millimeter));
+    mwMachiningAreaRoughingParams& area = kernel.GetMachiningAreaRoughingParams();
+    area.SetRemoveCuspsFlg(strategy.RemoveCusps.GetValue());
+    if (usage(strategy.RemoveCuspsType)) {
+        const int order = strategy.RemoveCuspsType.GetValue();
+        if (order == 0 || order == 1) area.SetCuspsMachiningOrder(order);
+    }
+    kernel.SetArcFitFlg(strategy.ArcInterpolation.GetValue());
+    if (usage(strategy.ArcFitTolerance)) kernel.SetArcFitFactor(strategy.ArcFitTolerance.GetValue().GetValue());
+    regimes.SetTurningRegimes(&fits, tool);
+    MachiningRegimesConverter::MillingSetter(context, geoLib).SetAdaptiveLinkFeedRate(fits.TransferFeedRate.GetValue());
+    SetContourLinks(links, *root.AuxiliaryTransformations.Get(), DiffersFromIdentity(mirror), side == kFace);
+    return true;
+}
+
+void RoughConverter::CompleteToolPath(StrategyContext& context) {
+    Machining* machining = context.GetMachining();
+    if (!machining || !machining->GetToolPath()) return;
+    DirectGeometryAccessor access(&machining->GetGeometrySet());
+    StagesBuilder stages = machining->GetToolPath()->GetStagesBuilder();
+    RoughParametersAccessor root = GetRoughParameters(*machining);
+    auto& entry = *root.AuxiliaryTransformations->EntryAndExit.Get();
+    MCS* mcs = access.GetMCS(true);
+    CompleteTurningStartAndEnd<RoughStrategy>(*machining, *entry.ApproachRetract.Get(), mcs, stages);
+    Convert::ApplyMovementZonePointsEx(access.GetMovementZone(true), mcs, Vector3d(0, 0, 0), 1,
+                                       *entry.StartEndPoint.Get(), stages, true);
+}
+
+}  // namespace Kavri::Cam::MW::Turning

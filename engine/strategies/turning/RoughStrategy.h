@@ -1,0 +1,40 @@
+#pragma once
+// The rough strategy: clears the stock down to the part plus its allowance,
+// layer by layer, in passes along or across the axis, in passes that follow
+// the part's outline, or adaptively.
+
+#include "engine/convert/CamGeometryWrap.h"
+#include "engine/framework/BaseMwStrategyT.h"
+#include "engine/framework/StrategyTable.h"
+#include "engine/parameters/turning/RoughParametersAccessor.h"
+
+#include <vector>
+
+namespace Kavri::Cam::MW::Turning {
+
+class RoughStrategy : public BaseMwTurningStrategyT<RoughParametersAccessor, CamCommandId::CamCommandId(25)> {
+public:
+    static constexpr UniqueIdentifier UID = StrategyIds::TurningRough;
+
+    UniqueIdentifier GetUID() const override;
+    StrategyInfo GetInfo() const override;
+    // The task with its kernel input converted; none when the conversion
+    // fails (the reason goes to the diagnostic log).
+    std::shared_ptr<IToolPathTask> CreateTask(ToolPathTaskContext&& context) const override;
+    std::unique_ptr<IValidator> CreateValidator(ToolPathTaskContext&& context) const override;
+    void CompleteToolPath(StrategyContext& context) const override;
+
+protected:
+    bool handleFromSourceParameterValue(ValueFromSourceContext& context) const override;
+};
+
+class TurningRoughStrategyAux {
+public:
+    // The part's elements roughing takes (as the cut-off's).
+    static std::vector<CamGeometryWrap> GetGeometriesFromPart(Part* part, MCS* mcs);
+};
+
+// The machining's rough parameters (the set typed by the strategy).
+RoughParametersAccessor GetRoughParameters(Machining& machining);
+
+}  // namespace Kavri::Cam::MW::Turning

@@ -1,0 +1,68 @@
+#include "engine/strategies/turning/ThreadingChecker.h"
+
+#include "engine/framework/ValidationComparisons.h"
+#include "engine/strategies/turning/CutOffFaceValidation.h"
+#include "engine/strategies/turning/ThreadingStrategy.h"
+
+#include "kavri/host/Machining.h"
+
+namespace Kavri::Cam::MW::Turning {
+namespace {
+const CString none;
+DoubleValue Millimetres(double value) { return DoubleValue(value, KVUnits::Millimeter.GetUnit()); }
+DoubleValue Degrees(double value) { return DoubleValue(value, KVUnits::Degree.GetUnit()); }
+double Mm(const DoubleParameterAccessor& p) { return p.GetValue().GetValueAs(KVUnits::Millimeter); }
+}  // namespace
+
+bool ThreadingChecker::Check(BaseParameterAccessor parameter) {
+    auto root = GetThreadingParameters(GetMachining());
+    auto& geometry = *root.Geometry.Get();
+    if (Compare(parameter, geometry.ConicalThread)) return geometry.UseConicalThread.GetValue();
+    return true;
+}
+
+std::unique_ptr<ParameterUsageChecker> ThreadingValidator::CreateUsageChecker() {
+    return std::make_unique<ThreadingChecker>(*GetContext().GetMachining());
+}
+
+bool ThreadingValidator::Validate(BaseValidityChecker& checker) const {
+    auto root = GetThreadingParameters(*GetContext().GetMachining());
+    auto& g = *root.Geometry.Get();
+    auto& s = *root.Strategy.Get();
+    ExpectGreater(checker, g.Diameter, Millimetres(2.0 * Mm(g.ThreadDepth)), none);
+    ExpectLess(checker, g.Diameter, Millimetres(1000.0), none);
+    ExpectGreater(checker, g.ThreadLength, Millimetres(0.0), none);
+    ExpectLess(checker, g.ThreadLength, Millimetres(1000.0), none);
+    ExpectGreaterOrEqual(checker, g.Pitch, Millimetres(0.01), none);
+    ExpectLessOrEqual(checker, g.Pitch, Millimetres(30.0), none);
+    ExpectGreaterOrEqual(checker, g.ThreadDepth, Millimetres(0.01), none);
+
+    ExpectGreater(checker, s.DepthOfFirstCut, Millimetres(0.0), none);
+    ExpectLessOrEqual(checker, s.DepthOfFirstCut, Millimetres(5.0), none);
+    ExpectGreater(checker, s.DepthOfFirstCut, Millimetres(Mm(s.MinCuttingDepth) + Mm(s.FinishingCutAllowance)), none);
+    ExpectLess(checker, s.DepthOfFirstCut, Millimetres(Mm(g.ThreadDepth)), none);
+    ExpectGreater(checker, s.MinCuttingDepth, Millimetres(0.0), none);
+    ExpectLessOrEqual(checker, s.MinCuttingDepth, Millimetres(5.0), none);
+    ExpectLess(checker, s.MinCuttingDepth, DoubleValue(Mm(s.DepthOfFirstCut) - Mm(s.FinishingCutAllowance)), none);
+    ExpectGreaterOrEqual(checker, s.NumberOfFinishingCuts, IntValue(1), none);
+    ExpectLessOrEqual(checker, s.NumberOfFinishingCuts, DoubleValue(20.0), none);
+    ExpectGreater(checker, s.FinishingCutAllowance, Millimetres(0.0), none);
+    ExpectLessOrEqual(checker, s.FinishingCutAllowance, Millimetres(5.0), none);
+    ExpectLess(checker, s.FinishingCutAllowance, DoubleValue(Mm(s.DepthOfFirstCut) - Mm(s.MinCuttingDepth)), none);
+    ExpectGreaterOrEqual(checker, s.MultiPassesNumber, IntValue(1), none);
+    ExpectGreater(checker, s.MaxStepover, Millimetres(0.0), none);
+    ExpectLessOrEqual(checker, s.AxialClearance, Millimetres(500.0), none);
+    ExpectGreaterOrEqual(checker, s.AxialClearance, Millimetres(-500.0), none);
+    ExpectLessOrEqual(checker, s.Overcut, Millimetres(500.0), none);
+    ExpectGreaterOrEqual(checker, s.Overcut, Millimetres(-500.0), none);
+    ExpectGreater(checker, s.ChamferingAmount, Millimetres(0.0), none);
+    ExpectLess(checker, s.ChamferingAmount, Millimetres(Mm(g.ThreadLength)), none);
+    auto& turning = *s.TurningParams.Get();
+    ExpectGreaterOrEqual(checker, turning.TiltAngle, Degrees(-360.0), none);
+    ExpectLessOrEqual(checker, turning.TiltAngle, Degrees(360.0), none);
+
+    ValidateTurningRegimes(checker, *root.MachiningRegimes.Get());
+    return checker.IsValid();
+}
+
+}  // namespace Kavri::Cam::MW::Turning

@@ -1,0 +1,180 @@
+#include "engine/strategies/turning/ThreadingConverter.h"
+
+#include "engine/convert/LinkParametersConverter.h"
+#include "engine/convert/MachiningRegimesConverter.h"
+#include "engine/convert/NurbsConverter.h"
+#include "engine/convert/turning/TurningConverter.h"
+#include "engine/framework/ConverterFunctions.h"
+#include "engine/framework/DirectGeometryAccessor.h"
+#include "engine/strategies/turning/RoughGeometryStrategies.h"
+#include "engine/strategies/turning/ThreadingDefaultGetter.h"
+#include "engine/strategies/turning/ThreadingStrategy.h"
+#include "engine/strategies/turning/ThreadingStrategyTraits.h"
+#include "engine/strategies/turning/TurningAuxDefaultGetter.h"
+#include "engine/task/MovementSequencePasses.h"
+#include "engine/task/SectionPasses.h"
+#include "engine/task/StartEndPointPasses.h"
+#include "engine/task/ToolPathTaskContext.h"
+#include "kavri/host/Machining.h"
+#include "kavri/host/Stages.h"
+#include "kavri/host/StrategyContext.h"
+#include "kavri/host/TurningTools.h"
+#include "kavri/kernel/mwGeoLib.h"
+
+#include <cmath>
+
+namespace Kavri::Cam::MW::Turning {
+namespace {
+
+using KVM::SSE::Vector3d;
+
+constexpr int kThreadPattern = 6;
+constexpr int kInside = static_cast<int>(ThreadingStrategyType::Inside);
+constexpr int kOutside = static_cast<int>(ThreadingStrategyType::Outside);
+constexpr int kLeft = 0;
+// The kernel takes no zero or negative clearance or overcut.
+constexpr double kLeast = 1e-6;
+
+double Mm(const DoubleValue& value) { return value.GetValueAs(KVUnits::Millimeter); }
+double AtLeastLeast(double mm) { return mm > 1e-8 ? mm : kLeast; }
+
+}  // namespace
+
+int ThreadingConverter::GetThreadSideSign(Machining& machining) {
+    auto root = GetThreadingParameters(machining);
+    auto& geometry = *root.Geometry.Get();
+    const int type = root.Strategy->StrategyType.GetValue();
+    Tool* tool = machining.GetTool().GetReferencedTool();
+    if (!tool) return 1;
+    const int side = static_cast<int>(ConverterFunctions::GetGeometryParamTool(tool).first);
+    ToolLogics::ThreadCutterParametersAccessor cutter(&tool->GetParameters());
+    const int orientation = cutter.Hand.GetValue();
+    const double angle = cutter.Angle.GetValue().GetValueAs(KVUnits::Degree);
+    const bool left = geometry.CuttingDirection.GetValue() == kLeft;
+    bool mirrored = false;
+    if (type == kInside) {
+        mirrored = (orientation == 1 && side == 1) || (orientation == -1 && side == 2);
+    } else if (std::abs(angle - 90.0) < 1e-8) {
+        mirrored = (orientation == 1 && side == 2) || (orientation == -1 && side == 1);
+    } else if (std::abs(angle) < 1e-8) {
+        if (geometry.ThreadDirection.GetValue() != 0) mirrored = (side == 1 && left) || (side == 2 && !left);
+        else mirrored = (side == 1 && !left) || (side == 2 && left);
+    }
+    return mirrored ? -1 : 1;
+}
+
+void ThreadingConverter::SetDriveCurve(ToolPathTaskContext& context, mwGeoLib& geoLib) {
+    Machining& machining = *context.GetMachining();
+    auto root = GetThreadingParameters(machining);
+    auto& geometry = *root.Geometry.Get();
+    auto& strategy = *root.Strategy.Get();
+    ThreadingDefaultGetter getter(machining);
+    const double diameter = getter.GetValue(geometry.Diameter).GetValueAs(KVUnits::Meter);
+    double start = getter.GetValue(geometry.Axis).GetValueAs(KVUnits::Meter);
+    double length = getter.GetValue(geometry.ThreadLength).GetValueAs(KVUnits::Meter);
+    const double clearance = strategy.AxialClearance.GetValue().GetValueAs(KVUnits::Meter);
+    const double overcut = strategy.Overcut.GetValue().GetValueAs(KVUnits::Meter);
+    const bool right = geometry.CuttingDirection.GetValue() != kLeft;
+    const double direction = right ? -1.0 : 1.0;
+    // A negative clearance moves the start on in the cutting direction; a
+    // negative overcut shortens the thread by as much.
+    if (clearance < -1e-11) start += right ? clearance : -clearance;
+    if (overcut < -1e-11) length += overcut;
+    const double x = GetThreadSideSign(machining) * diameter / 2.0;
+    mwCurvArray curves;
+    curves.AddCurve(NurbsConverter::MakeLineCurve(Vector3d(x, 0.0, start), Vector3d(x, 0.0, start + direction * length)));
+    geoLib.SetDriveCurves(curves);
+}
+
+bool ThreadingConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& geoLib) {
+    CString reason;
+    return ConvertOptions(context, geoLib, reason);
+}
+
+bool ThreadingConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& geoLib, CString& reason) {
+    Machining& machining = *context.GetMachining();
+    Tool* tool = context.GetTool();
+    if (!tool) {
+        reason = L"it has no tool; choose a thread cutter for it";
+        return false;
+    }
+    auto root = GetThreadingParameters(machining);
+    auto& geometry = *root.Geometry.Get();
+    auto& strategy = *root.Strategy.Get();
+    auto& fits = *root.MachiningRegimes.Get();
+    auto& params = *strategy.TurningParams.Get();
+    auto& aux = *root.AuxiliaryTransformations.Get();
+
+    MachiningRegimesConverter regimes(context, geoLib);
+    LinkParametersConverter links(context, geoLib);
+    TurningConverter turning(context, geoLib);
+    mw5axParams& mp = geoLib.GetMachParam();
+    mwTurningTpCalcParams& kernel = mp.GetTpCalcMethodsParams().GetTurningTpCalcParams();
+    mp.GetToolAxisControlParams().SetCurOutputType(2);
+    mp.GetTpCalcMethodsParams().SetMethod(15);
+    kernel.SetPattern(kThreadPattern);
+    kernel.SetTurningType(2);
+
+    ThreadingDefaultGetter getter(machining);
+    turning.SetThreadingToolReferencePoint(tool, static_cast<RotationDirection>(fits.SpindleDirection.GetValue()),
+                                           params.TiltAngle.GetValue(), params.FixTracePoint.GetValue(), true);
+    // The thread's numbers reach the kernel in millimetres, whatever unit
+    // they are stored in.
+    const double depth = Mm(getter.GetValue(geometry.ThreadDepth));
+    const double pitch = Mm(getter.GetValue(geometry.Pitch));
+    const bool equalDepth = strategy.ProcessingMethod.GetValue() == static_cast<int>(ProcessingMethodType::EqualDepth);
+    mwThreadingPatternTurningParams& thread = kernel.GetThreadingPatternParams();
+    thread.SetThreadOrientation(strategy.StrategyType.GetValue() == kOutside ? 1 : 0);
+    thread.SetThreadDepth(depth);
+    thread.SetIncludedAngle(static_cast<double>(geometry.ThreadProfileAngle.GetValue()));
+    thread.SetLeadInAngle(0.0);
+    thread.SetPitch(pitch);
+    thread.SetType(equalDepth ? 1 : 0);
+    thread.SetDepthOfFirstCut(equalDepth ? 0.001 : Mm(strategy.DepthOfFirstCut.GetValue()));
+    thread.SetMinCuttingDepth(equalDepth ? 0.0001 : Mm(strategy.MinCuttingDepth.GetValue()));
+    thread.SetNumberOfFinishingCuts(strategy.NumberOfFinishingCuts.GetValue());
+    thread.SetFinishingCutAllowance(equalDepth ? 0.0001 : Mm(strategy.FinishingCutAllowance.GetValue()));
+    thread.SetEqualDepthMode(strategy.UseMultiPassesNumber.GetValue() ? 0 : 1);
+    thread.SetNumberOfCuts(strategy.MultiPassesNumber.GetValue());
+    thread.SetSpacing(Mm(strategy.MaxStepover.GetValue()));
+    thread.SetAxialClearance(AtLeastLeast(Mm(strategy.AxialClearance.GetValue())));
+    thread.SetOvercut(AtLeastLeast(Mm(strategy.Overcut.GetValue())));
+    thread.SetChamferingAmount(Mm(strategy.ChamferingAmount.GetValue()));
+    thread.SetRadialClearance(Mm(aux.MovementLevel->SafetyMovementGap.GetValue()));
+    kernel.SetCuttingDirection(geometry.CuttingDirection.GetValue() == kLeft ? 0 : 1);
+    SetDriveCurve(context, geoLib);
+    regimes.SetTurningRegimes(&fits, tool);
+    SetContourLinks(links, aux, GetThreadSideSign(machining) == -1, false);
+    mp.GetLinkParams().GetTurningLinksParams().SetRetractToClearanceAreaFlg(strategy.StrategyType.GetValue() == kOutside);
+    return true;
+}
+
+void ThreadingConverter::CompleteToolPath(StrategyContext& context) {
+    Machining* machining = context.GetMachining();
+    if (!machining || !machining->GetToolPath()) return;
+    DirectGeometryAccessor access(&machining->GetGeometrySet());
+    StagesBuilder stages = machining->GetToolPath()->GetStagesBuilder();
+    auto root = GetThreadingParameters(*machining);
+    auto& entry = *root.AuxiliaryTransformations->EntryAndExit.Get();
+    auto& approach = *entry.ApproachRetract.Get();
+    MCS* mcs = access.GetMCS(true);
+    const double s = GetThreadSideSign(*machining);
+    Convert::RetypeFirstSectionBegin(stages);
+    Convert::RetypeLastSectionBegin(stages);
+    // The approach and retract X on the side of the axis the thread is cut on.
+    TurningAuxDefaultGetter<ThreadingStrategy> aux(*machining);
+    const int first = approach.FirstEntry.GetValue();
+    if (approach.StartPosUse.GetValue()) {
+        const double x = aux.GetApropachRetractX(first).AsDoubleValue().GetValueAs(KVUnits::Meter) * s;
+        Convert::AdjustFirstSectionStartTurning(approach.StartMovementSequence.GetValue(), x * 0.5, mcs, stages);
+    }
+    const int last = approach.LastExit.GetValue() == 0 ? first : approach.LastExit.GetValue();
+    if (approach.EndPosUse.GetValue()) {
+        const double x = aux.GetApropachRetractX(last).AsDoubleValue().GetValueAs(KVUnits::Meter) * s;
+        Convert::AdjustLastSectionEndTurning(approach.EndMovementSequence.GetValue(), x * 0.5, mcs, stages);
+    }
+    Convert::ApplyMovementZonePointsEx(access.GetMovementZone(true), mcs, Vector3d(0, 0, 0), 1, *entry.StartEndPoint.Get(),
+                                       stages, true);
+}
+
+}  // namespace Kavri::Cam::MW::Turning

@@ -1,0 +1,36 @@
+#pragma once
+// The threading machining's conversion into the calculation kernel's input
+// (the turning method's thread pattern) and the completion of its computed
+// stages.
+
+#include "kavri/win/CString.h"
+
+class mwGeoLib;
+
+namespace Kavri::Cam {
+class Machining;
+class StrategyContext;
+}  // namespace Kavri::Cam
+
+namespace Kavri::Cam::MW {
+class ToolPathTaskContext;
+}  // namespace Kavri::Cam::MW
+
+namespace Kavri::Cam::MW::Turning {
+
+class ThreadingConverter {
+public:
+    // Fills the kernel object; false, with what to do about it in `reason`,
+    // when there is no tool.
+    static bool ConvertOptions(ToolPathTaskContext& context, mwGeoLib& geoLib, CString& reason);
+    static bool ConvertOptions(ToolPathTaskContext& context, mwGeoLib& geoLib);
+    static void CompleteToolPath(StrategyContext& context);
+    // -1 when the thread is cut on the mirrored side of the axis, else +1:
+    // from the inside or outside thread, the cutter's orientation, angle and
+    // side, the thread and cutting directions.
+    static int GetThreadSideSign(Machining& machining);
+    // The thread's line on the major diameter as the kernel's drive curve.
+    static void SetDriveCurve(ToolPathTaskContext& context, mwGeoLib& geoLib);
+};
+
+}  // namespace Kavri::Cam::MW::Turning

@@ -1,0 +1,159 @@
+#include "engine/strategies/turning/ThreadingStrategy.h"
+
+#include "engine/framework/ConverterFunctions.h"
+#include "engine/framework/StrategyFactory.h"
+#include "engine/framework/ValueFromSourceContext.h"
+#include "engine/strategies/turning/CutOffFaceStrategies.h"
+#include "engine/strategies/turning/ThreadingChecker.h"
+#include "engine/strategies/turning/ThreadingConverter.h"
+#include "engine/strategies/turning/ThreadingDefaultGetter.h"
+#include "kavri/host/TurningTools.h"
+
+#include <cmath>
+
+namespace Kavri::Cam::MW::Turning {
+
+namespace {
+const StrategyRegistration<ThreadingStrategy> registration;
+
+constexpr int kInside = static_cast<int>(ThreadingStrategyType::Inside);
+constexpr int kOutside = static_cast<int>(ThreadingStrategyType::Outside);
+
+bool Near(double a, double b) { return std::abs(a - b) < 1e-8; }
+
+bool MarkedFromSource(const BaseParameterAccessor& parameter) {
+    const auto* value = dynamic_cast<const CalculatedValue*>(parameter.GetValueOrDefault());
+    return value && value->IsFromSource();
+}
+
+// The cutting direction, spindle direction and tilt that the machining's
+// thread cutter calls for; each written only while it is taken from the
+// model, so a value the user set stays.
+void DeriveFromTool(Machining& machining, ThreadingParametersAccessor& root) {
+    auto& geometry = *root.Geometry.Get();
+    auto& strategy = *root.Strategy.Get();
+    auto& fits = *root.MachiningRegimes.Get();
+    auto& tilt = strategy.TurningParams->TiltAngle;
+    Tool* tool = machining.GetTool().GetReferencedTool();
+    const int type = strategy.StrategyType.GetValue();
+    const int threadDirection = geometry.ThreadDirection.GetValue();
+    int side = 0, direction = 0, orientation = 0;
+    double angle = -1.0;
+    if (tool) {
+        const auto [s, d] = ConverterFunctions::GetGeometryParamTool(tool);
+        side = static_cast<int>(s);
+        direction = static_cast<int>(d);
+        ToolLogics::ThreadCutterParametersAccessor cutter(&tool->GetParameters());
+        orientation = cutter.Hand.GetValue();
+        angle = cutter.Angle.GetValue().GetValueAs(KVUnits::Degree);
+    }
+    if (tool && Near(angle, 90.0)) {
+        const int leftWith = type == kOutside ? (threadDirection == 0 ? 1 : -1) : (threadDirection == 0 ? -1 : 1);
+        geometry.CuttingDirection.SetValue(orientation == leftWith ? 0 : 1);
+    }
+    const int cutting = geometry.CuttingDirection.GetValue();
+    int spindle = side;
+    if (!tool) spindle = 1;
+    else if (type != kOutside) spindle = direction == 3 ? 0 : direction == 2 ? 1 : side;
+    else if (Near(angle, 90.0)) spindle = direction == 3 ? 1 : direction == 2 ? 0 : side;
+    else if (Near(angle, 0.0))
+        spindle = (threadDirection == 1 && cutting == 0) || (threadDirection == 0 && cutting == 1) ? 0 : 1;
+    if (MarkedFromSource(fits.SpindleDirection)) fits.SpindleDirection.SetBaseValue(IntValue(spindle, true));
+    int k = 0;
+    if (tool && type == kOutside && Near(angle, 0.0)) {
+        const bool plus = (threadDirection == 0 && ((side == 1 && cutting == 0) || (side == 2 && cutting == 1))) ||
+                          (threadDirection != 0 && ((side == 1 && cutting == 1) || (side == 2 && cutting == 0)));
+        k = plus ? 1 : -1;
+    }
+    if (MarkedFromSource(tilt)) {
+        DoubleValue value(90.0 * k, KVUnits::Degree);
+        value.SetFromSource(true);
+        tilt.SetBaseValue(value);
+    }
+}
+}  // namespace
+
+ThreadingParametersAccessor GetThreadingParameters(Machining& machining) {
+    return ThreadingParametersAccessor(&machining.GetParameters());
+}
+
+UniqueIdentifier ThreadingStrategy::GetUID() const { return UID; }
+
+StrategyInfo ThreadingStrategy::GetInfo() const {
+    StrategyInfo info = CreateStrategyInfo();
+    info.Uid = UID;
+    info.Category = static_cast<uint32_t>(StrategyType::Turning);
+    info.Name = Kavri::I18n::Translate(L"KavriCAM:MW.Turning.Threading");
+    info.Description = Kavri::I18n::Translate(L"KavriCAM:MW.Turning.Threading.Description");
+    info.IconPath = CString(L"KavriCAM/MwTurningThreadingMachining");
+    const UniqueIdentifier logics[] = {ToolLogics::ThreadTurningCutter::UID};
+    info.AddPreferredTools(logics, std::size(logics));
+    return info;
+}
+
+StrategyInfo ThreadingStrategy::GetInfoForMachining(const Machining& machining) const {
+    StrategyInfo info = GetInfo();
+    auto root = GetThreadingParameters(const_cast<Machining&>(machining));
+    if (root.Strategy->StrategyType.GetValue() != kInside) return info;
+    info.PreferredTools.clear();
+    const UniqueIdentifier angle = ToolLogics::ThreadCutterParametersAccessor(nullptr).Angle.GetParameterUID();
+    const DoubleValue right(90.0, KVUnits::Degree);
+    PreferredToolInfo cutter(ToolLogics::ThreadTurningCutter::UID);
+    cutter.SetInitializedParameter(angle, right);
+    cutter.ParameterIds.insert(angle);
+    cutter.Filter = [right](const Tool* tool) {
+        if (!tool) return false;
+        ToolLogics::ThreadCutterParametersAccessor parameters(const_cast<Parameters*>(&tool->GetParameters()));
+        return parameters.Angle.GetValue().IsValueEqual(right);
+    };
+    info.PreferredTools.push_back(std::move(cutter));
+    return info;
+}
+
+std::shared_ptr<IToolPathTask> ThreadingStrategy::CreateTask(ToolPathTaskContext&& context) const {
+    return CreateExplainedTask(std::move(context), &ThreadingConverter::ConvertOptions, L"Threading");
+}
+
+std::unique_ptr<IValidator> ThreadingStrategy::CreateValidator(ToolPathTaskContext&& context) const {
+    return std::make_unique<ThreadingValidator>(std::move(context));
+}
+
+void ThreadingStrategy::CompleteToolPath(StrategyContext& context) const { ThreadingConverter::CompleteToolPath(context); }
+
+bool ThreadingStrategy::handleFromSourceParameterValue(ValueFromSourceContext& context) const {
+    Machining& machining = *context.GetMachining();
+    ThreadingParametersAccessor root(context.GetParameters());
+    ThreadingDefaultGetter defaults(machining);
+    BaseValue* value = context.GetValue();
+    auto& aux = *root.AuxiliaryTransformations.Get();
+    if (value && value->AsInt() && context.IsForParameter(aux.MovementLevel->SafetyZoneMode)) {
+        const VariantValue answer = defaults(aux.MovementLevel->SafetyZoneMode);
+        if (!answer.IsValid()) return false;
+        value->AsInt()->SetValue(answer.AsIntValue().GetValue());
+        return true;
+    }
+    if (value && value->AsDouble()) {
+        auto& g = *root.Geometry.Get();
+        auto& points = *aux.EntryAndExit->StartEndPoint.Get();
+        auto& approach = *aux.EntryAndExit->ApproachRetract.Get();
+        auto& leads = *aux.LeadInOut.Get();
+        const DoubleParameterAccessor* members[] = {
+            &g.Diameter, &g.Axis, &g.Pitch, &g.ThreadLength, &g.ThreadDepth, &points.StartX, &points.StartY,
+            &points.StartZ, &points.EndX, &points.EndY, &points.EndZ, &aux.MovementLevel->X, &approach.StartPosX,
+            &approach.StartPosZ, &approach.EndPosX, &approach.EndPosZ, &leads.DefaultLeadOutLength,
+            &leads.DefaultLeadOutAngle, &leads.FirstEntryLeadInLength, &leads.FirstEntryLeadInAngle,
+            &leads.LastExitLeadOutLength, &leads.LastExitLeadOutAngle, &leads.LeadInLength, &leads.LeadInAngle,
+            &leads.LeadOutLength, &leads.LeadOutAngle};
+        for (const DoubleParameterAccessor* member : members) {
+            if (!context.IsForParameter(*member)) continue;
+            const VariantValue answer = defaults(*member);
+            if (!answer.IsValid()) return false;
+            value->AsDouble()->TakeValue(answer.AsDoubleValue());
+            return true;
+        }
+    }
+    DeriveFromTool(machining, root);
+    return false;
+}
+
+}  // namespace Kavri::Cam::MW::Turning

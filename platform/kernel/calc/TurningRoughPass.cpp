@@ -1,0 +1,367 @@
+// Turning rough (method 15, pattern 0): clears the stock down to F, the part
+// grown by the stock remain plus the reflected insert, in the radial frame.
+// The region cleared is (stock containment ∩ 2D containment ∩ the part's
+// range) less F's shadow seen from the open side (undercuts the insert cannot
+// reach from there are bridged), so every point straight up from F is free.
+//
+// RoughType 0: levels along X at most DepthStep apart, cuts along Z; 2: levels
+// along Z, cuts across X; 3 (and 1): passes along F's boundary grown by
+// DepthStep steps, the outermost first. A cut runs from the material to F in
+// the cutting direction (both ways in turn with CurMachType 1, zigzag) and
+// leaves F by a 45° pull-off of one level (straight up to the clearance level
+// with RetractToClearanceAreaFlg), then rapids back off the stock along the
+// level just cleared. MachiningAreaMode 0 cuts level after level, 1 region
+// after region. RemoveCuspsFlg follows F's boundary after each level
+// (CuspsMachiningOrder 0) or once after all (1).
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "calc/TurningPasses.h"
+
+namespace kvmw::calc::turning {
+
+using poly::Area;
+using poly::P2;
+using poly::Polyline;
+
+namespace {
+
+constexpr const wchar_t* kWhat = L"Turning rough";
+constexpr double kFar = 1000.0;
+constexpr double kProbe = 0.05;
+
+// The direction the levels climb (away from the material) and the direction
+// the cuts run, in the radial frame.
+struct Directions {
+    P2 up, progress;
+};
+
+Directions RoughDirections(int type, int cuttingSide, int cuttingDirection) {
+    if (cuttingSide < 0 || cuttingSide > 2)
+        Refuse(L"Turning rough: cutting side {0} is not available; use 0 (outside), 1 (inside) or 2 (face)",
+               {cuttingSide});
+    const double s = cuttingDirection == 1 ? -1.0 : 1.0;
+    const double outward = cuttingSide == 1 ? -1.0 : 1.0;
+    if (type == 2) {
+        // Levels along Z from the free end, cuts across X into the material.
+        if (cuttingSide == 2) return {{0, 1}, {s, 0}};
+        return {{0, 1}, {-outward, 0}};
+    }
+    // Levels along X from the outside (the bore on the inside), cuts along Z.
+    if (cuttingSide == 2) return {{1, 0}, {0, -1}};
+    return {{outward, 0}, {0, s}};
+}
+
+double Along(P2 p, P2 d) { return poly::Dot(p, d); }
+
+double Extreme(const Area& a, P2 d, bool highest) {
+    double best = highest ? -1e300 : 1e300;
+    for (const Polyline& loop : a.Loops())
+        for (P2 p : loop) best = highest ? std::max(best, Along(p, d)) : std::min(best, Along(p, d));
+    return best;
+}
+
+// The index of the shape of the area holding the point; -1 when none does.
+int ShapeOf(const Area& a, P2 p) {
+    for (std::size_t i = 0; i < a.shapes.size(); ++i) {
+        Area one;
+        one.shapes.push_back(a.shapes[i]);
+        if (poly::Contains(one, p)) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// One cut: its points in cutting order, the level it belongs to, whether it
+// is entered from the open side (else from above) and leaves into F.
+struct Cut {
+    Polyline points;
+    int level = 0;
+    int shape = 0;
+    bool openStart = false;
+    bool endsAtF = false;
+    bool cusp = false;
+};
+
+class RoughPlanner {
+public:
+    RoughPlanner(const mwGeoLib& geo) : geo_(geo), mp_(geo.GetMachParam()),
+          t_(mp_.GetTpCalcMethodsParams().GetTurningTpCalcParams()) {}
+
+    cadcam::mwToolPath Run();
+
+private:
+    void Prepare();
+    std::vector<Cut> Levels(const Directions& d);
+    std::vector<Cut> Offsets(const Directions& d);
+    // Pieces of F's boundary within the band of levels [low, high] (all when
+    // the band is empty), run in the cutting direction.
+    std::vector<Cut> CuspPieces(const Directions& d, double low, double high, int level);
+    void Orient(Polyline& piece, P2 progress) const {
+        if (Along(piece.back() - piece.front(), progress) < 0) std::reverse(piece.begin(), piece.end());
+    }
+    bool InShadow(P2 p) const { return poly::Contains(shadow_, p); }
+    bool Clear(P2 a, P2 b) const {
+        const int n = std::max(2, static_cast<int>(std::ceil(poly::Dist(a, b) / 0.1)));
+        for (int i = 0; i <= n; ++i)
+            if (InShadow(a + (b - a) * (static_cast<double>(i) / n))) return false;
+        return true;
+    }
+
+    const mwGeoLib& geo_;
+    const mw5axParams& mp_;
+    const mwTurningTpCalcParams& t_;
+    double side_ = 1;
+    Area part_, f_, shadow_, stock_, limits_, within_, region_;
+    bool limited_ = false;
+    double step_ = 1;
+    double spacing_ = 1;  // the levels' spacing, at most the step
+};
+
+void RoughPlanner::Prepare() {
+    const auto drive = PlaneContours(geo_.GetDriveCurves(), kContourTolerance);
+    if (drive.empty())
+        Refuse(L"Turning rough: there is no outline of the part (drive curves); pick the part or elements to rough to");
+    side_ = SideOfCurves(drive);
+    part_ = PartRegion(drive, side_);
+    step_ = t_.GetDepthStep();
+    if (!(step_ > 0) || !std::isfinite(step_))
+        Refuse(L"Turning rough: the depth step DepthStep must be above 0 mm (it is {0}); give a step between layers",
+               {step_});
+    f_ = Obstacle(GrownPart(part_, mp_), InsertOffsets(geo_, kWhat));
+    if (geo_.GetStock2dContainment().IsEmpty())
+        Refuse(L"Turning rough: there is no stock to rough (Stock2dContainment); give the machining a stock");
+    stock_ = Mirrored(PlaneArea(geo_.GetStock2dContainment(), kContourTolerance), side_);
+    within_ = stock_;
+    if (!geo_.Get2dContainmentCurves().IsEmpty()) {
+        limits_ = Mirrored(PlaneArea(geo_.Get2dContainmentCurves(), kContourTolerance), side_);
+        limited_ = true;
+        within_ = poly::Intersection(within_, limits_);
+    }
+    // Within the part's range: its Z extent on a diameter, its radii on a
+    // face; never past the axis.
+    constexpr double kWide = 1e4;
+    const bool face = t_.GetCuttingSide() == 2;
+    const P2 along = face ? P2{1, 0} : P2{0, 1};
+    const double lo = Extreme(part_, along, false), hi = Extreme(part_, along, true);
+    const Area range = face ? poly::Nest({Polyline{{std::max(0.0, lo), -kWide}, {hi, -kWide}, {hi, kWide},
+                                                   {std::max(0.0, lo), kWide}}})
+                            : poly::Nest({Polyline{{0, lo}, {kWide, lo}, {kWide, hi}, {0, hi}}});
+    within_ = poly::Intersection(within_, range);
+}
+
+std::vector<Cut> RoughPlanner::Levels(const Directions& d) {
+    const double top = Extreme(region_, d.up, true), bottom = Extreme(region_, d.up, false);
+    const int n = std::max(1, static_cast<int>(std::ceil((top - bottom) / step_ - 1e-9)));
+    spacing_ = (top - bottom) / n;
+    const double from = Extreme(region_, d.progress, false) - 1.0, to = Extreme(region_, d.progress, true) + 1.0;
+    std::vector<Cut> cuts;
+    for (int i = 1; i <= n; ++i) {
+        // The lowest level a hair above the bottom, so the line meets the region.
+        const double h = std::max(top - i * spacing_, bottom + 1e-3);
+        const Polyline line{d.up * h + d.progress * from, d.up * h + d.progress * to};
+        for (Polyline& piece : poly::ClipInside({line}, region_)) {
+            if (poly::Length(piece, false) < 1e-6) continue;
+            Orient(piece, d.progress);
+            Cut c;
+            c.level = i;
+            c.shape = std::max(0, ShapeOf(region_, (piece.front() + piece.back()) * 0.5));
+            const P2 before = piece.front() - d.progress * kProbe;
+            c.openStart = !InShadow(before) && (!limited_ || poly::Contains(limits_, before));
+            c.endsAtF = InShadow(piece.back() + d.progress * kProbe);
+            c.points = {piece.front(), piece.back()};
+            cuts.push_back(std::move(c));
+        }
+    }
+    return cuts;
+}
+
+std::vector<Cut> RoughPlanner::Offsets(const Directions& d) {
+    spacing_ = step_;
+    std::vector<std::vector<Polyline>> passes;
+    const double reach = Extreme(within_, d.up, true) - Extreme(within_, d.up, false);
+    const double across = Extreme(within_, d.progress, true) - Extreme(within_, d.progress, false);
+    const int most = static_cast<int>(std::ceil((reach + across) / step_)) + 1;
+    for (int k = 0; k <= most; ++k) {
+        const Area grown = k > 0 ? poly::Offset(shadow_, k * step_, kContourTolerance) : shadow_;
+        std::vector<Polyline> pieces = poly::ClipInside(VisibleBoundary(grown, d.up * -1.0), within_);
+        std::vector<Polyline> kept;
+        for (Polyline& piece : pieces)
+            if (poly::Length(piece, false) >= 1e-6) kept.push_back(std::move(piece));
+        if (kept.empty()) {
+            if (k > 0) break;
+            continue;
+        }
+        passes.push_back(std::move(kept));
+    }
+    std::vector<Cut> cuts;
+    int level = 0;
+    for (auto pass = passes.rbegin(); pass != passes.rend(); ++pass) {
+        ++level;
+        for (Polyline piece : *pass) {
+            Orient(piece, d.progress);
+            Cut c;
+            c.level = level;
+            c.shape = std::max(0, ShapeOf(region_, piece.front()));
+            c.openStart = false;
+            c.endsAtF = false;
+            c.points = poly::Simplify(piece, kContourTolerance, false);
+            cuts.push_back(std::move(c));
+        }
+    }
+    return cuts;
+}
+
+std::vector<Cut> RoughPlanner::CuspPieces(const Directions& d, double low, double high, int level) {
+    std::vector<Polyline> pieces = poly::ClipInside(VisibleBoundary(shadow_, d.up * -1.0), within_);
+    if (high > low) {
+        constexpr double kWide = 1e4;
+        const P2 a = d.up * low, b = d.up * high, w = d.progress * kWide;
+        pieces = poly::ClipInside(pieces, poly::Nest({Polyline{a - w, a + w, b + w, b - w}}));
+    }
+    std::vector<Cut> cuts;
+    for (Polyline& piece : pieces) {
+        if (poly::Length(piece, false) < 1e-6) continue;
+        Orient(piece, d.progress);
+        Cut c;
+        c.level = level;
+        c.cusp = true;
+        c.points = poly::Simplify(piece, kContourTolerance, false);
+        cuts.push_back(std::move(c));
+    }
+    std::sort(cuts.begin(), cuts.end(), [&](const Cut& a, const Cut& b) {
+        return Along(a.points.front(), d.progress) < Along(b.points.front(), d.progress);
+    });
+    return cuts;
+}
+
+cadcam::mwToolPath RoughPlanner::Run() {
+    Prepare();
+    const mwTurningLinksParams& links = mp_.GetLinkParams().GetTurningLinksParams();
+    const Feeds feeds = FeedsOf(mp_);
+    int type = t_.GetRoughType();
+    if (type == 1) type = 3;  // adaptive clearing runs as offsets
+    if (type != 0 && type != 2 && type != 3)
+        Refuse(L"Turning rough: rough type {0} is not available; use 0 (along Z), 2 (across X) or 3 (offsets)", {type});
+    const Directions d = RoughDirections(type, t_.GetCuttingSide(), t_.GetCuttingDirection());
+    shadow_ = Swept(f_, d.up * -kFar);
+    region_ = poly::Difference(within_, shadow_);
+    if (region_.Empty())
+        Refuse(L"Turning rough: there is no stock to remove outside the part and its remain; check the stock and the "
+               L"limits");
+
+    std::vector<Cut> cuts = type == 3 ? Offsets(d) : Levels(d);
+    if (cuts.empty()) Refuse(L"Turning rough: no cut lies within the stock and the limits; check the stock and the limits");
+    // Order: level after level (each along the cutting direction), or region
+    // after region.
+    const bool byRegion = mp_.GetMachiningAreaMode() == 1;
+    std::stable_sort(cuts.begin(), cuts.end(), [&](const Cut& a, const Cut& b) {
+        if (byRegion && a.shape != b.shape) return a.shape < b.shape;
+        if (a.level != b.level) return a.level < b.level;
+        return Along(a.points.front(), d.progress) < Along(b.points.front(), d.progress);
+    });
+    // Cusps: F's boundary between a level and the one above, after the level,
+    // or all of it at the end.
+    const mwMachiningAreaRoughingParams& area = t_.GetMachiningAreaRoughingParams();
+    if (area.GetRemoveCuspsFlg() && type != 3) {
+        const double top = Extreme(region_, d.up, true);
+        std::vector<Cut> all;
+        if (area.GetCuspsMachiningOrder() == 1) {
+            all = cuts;
+            for (Cut& c : CuspPieces(d, 0, 0, 1 << 20)) all.push_back(std::move(c));
+        } else {
+            for (std::size_t i = 0; i < cuts.size(); ++i) {
+                all.push_back(cuts[i]);
+                const bool lastOfLevel = i + 1 == cuts.size() || cuts[i + 1].level != cuts[i].level ||
+                                         cuts[i + 1].shape != cuts[i].shape;
+                if (!lastOfLevel) continue;
+                const int k = cuts[i].level;
+                const double high = top - (k - 1) * spacing_, low = top - k * spacing_;
+                for (Cut& c : CuspPieces(d, low - 1e-3, high, k)) all.push_back(std::move(c));
+            }
+        }
+        cuts = std::move(all);
+    }
+
+    // Rapids run back along the level just cleared to beyond the stock, and
+    // across at a level clear of the stock and the part.
+    const double safe = Reach({&part_, &stock_}, {}, d.up) + kClearance;
+    const double open = Extreme(stock_, d.progress, false) - kClearance;
+    const bool toClearance = links.GetRetractToClearanceAreaFlg();
+    const bool zigzag = mp_.GetCurMachType() == 1;
+    auto plane = [this](P2 p) { return ToRadial(p, side_); };
+    auto levelOf = [&](P2 p) { return Along(p, d.up); };
+    auto at = [&](double level, double along) { return d.up * level + d.progress * along; };
+    auto lifted = [&](P2 p) { return p + d.up * (safe - levelOf(p)); };
+
+    const P2 home{links.GetHomePosition().x(), links.GetHomePosition().z()};
+    const P2 first = cuts.front().openStart ? at(levelOf(cuts.front().points.front()), open) : cuts.front().points.front();
+    const P2 start = links.GetFirstEntry() == 0 ? home : plane(lifted(first));
+    const P2 finish = links.GetLastExit() == 1
+                          ? P2{links.GetLastExitUserDefinedPosition().x(), links.GetLastExitUserDefinedPosition().z()}
+                          : plane(lifted(first));
+
+    TurningWriter w(feeds);
+    w.Section(kRapidLinkSection);
+    w.Rapid(start);
+    w.Rapid(plane(lifted(ToRadial(start, side_))));
+    bool isFirst = true;
+    for (Cut& c : cuts) {
+        if (zigzag && !c.cusp && c.level % 2 == 0 && type != 3) {
+            std::reverse(c.points.begin(), c.points.end());
+            c.openStart = false;
+            c.endsAtF = false;
+        }
+        const P2 s = c.points.front();
+        if (!isFirst) w.Section(kRapidLinkSection);
+        const P2 here = ToRadial(w.Current(), side_);
+        // Back along the level just cut to beyond the stock, then up or down
+        // there; or up to the clearance level and across.
+        if (!isFirst && levelOf(here) < safe - kEps) {
+            const P2 back = at(levelOf(here), open);
+            if (Clear(here, back)) w.Rapid(plane(back));
+            w.Rapid(plane(lifted(ToRadial(w.Current(), side_))));
+        }
+        P2 entry;
+        if (c.openStart) {
+            entry = at(levelOf(s), open);
+            w.Rapid(plane(lifted(entry)));
+            w.Rapid(plane(entry));
+        } else {
+            // From above: down the open side of F to one level over the start.
+            entry = s + d.up * std::min(spacing_, safe - levelOf(s));
+            w.Rapid(plane(lifted(entry)));
+            w.Rapid(plane(entry));
+        }
+        w.Section(kWorkingSection);
+        w.Feed(plane(s), feeds.plunge);
+        for (std::size_t i = 1; i < c.points.size(); ++i) w.Feed(plane(c.points[i]), feeds.feed);
+        const P2 e = c.points.back();
+        if (toClearance) {
+            w.Feed(plane(e + d.up * std::min(spacing_, safe - levelOf(e))), feeds.retract);
+        } else if (c.endsAtF) {
+            // A 45° pull-off of one level, back from F.
+            const P2 off = e + (d.up - d.progress) * spacing_;
+            w.Feed(plane(Clear(e, off) ? off : e + d.up * spacing_), feeds.retract);
+        } else {
+            w.Feed(plane(e + d.up * std::min(spacing_, safe - levelOf(e))), feeds.retract);
+        }
+        if (toClearance) w.Rapid(plane(lifted(ToRadial(w.Current(), side_))));
+        isFirst = false;
+    }
+    w.Section(kRapidLinkSection);
+    const P2 here = ToRadial(w.Current(), side_);
+    const P2 back = at(levelOf(here), open);
+    if (levelOf(here) < safe - kEps && Clear(here, back)) w.Rapid(plane(back));
+    w.Rapid(plane(lifted(ToRadial(w.Current(), side_))));
+    w.Rapid(plane(lifted(ToRadial(finish, side_))));
+    w.Rapid(finish);
+    return w.Take();
+}
+
+}  // namespace
+
+cadcam::mwToolPath Rough(const mwGeoLib& geo) { return RoughPlanner(geo).Run(); }
+
+}  // namespace kvmw::calc::turning
