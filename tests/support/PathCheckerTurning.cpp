@@ -21,11 +21,37 @@ struct Move {
     P3 from, to;  // machine frame
 };
 
+P3 Sub(const P3& a, const P3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+P3 CrossOf(const P3& a, const P3& b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+double DotOf(const P3& a, const P3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+// The points along an arc from `from` about the stage's centre, counter-
+// clockwise about its normal, at most 3 degrees apart (in the stage's frame).
+std::vector<P3> ArcPoints(const P3& from, const CheckStage& s) {
+    const double n = std::sqrt(DotOf(s.normal, s.normal));
+    if (n < 1e-12) return {s.point};
+    const P3 k{s.normal.x / n, s.normal.y / n, s.normal.z / n};
+    const P3 a = Sub(from, s.center), b = Sub(s.point, s.center);
+    double sweep = std::atan2(DotOf(k, CrossOf(a, b)), DotOf(a, b));
+    if (sweep <= 1e-12) sweep += 2 * std::numbers::pi;
+    const int steps = std::max(1, static_cast<int>(std::ceil(sweep / (3 * std::numbers::pi / 180))));
+    std::vector<P3> out;
+    for (int i = 1; i < steps; ++i) {
+        const double t = sweep * i / steps, c = std::cos(t), sn = std::sin(t);
+        const P3 kxa = CrossOf(k, a);
+        const double d = DotOf(k, a) * (1 - c);
+        out.push_back({s.center.x + a.x * c + kxa.x * sn + k.x * d, s.center.y + a.y * c + kxa.y * sn + k.y * d,
+                       s.center.z + a.z * c + kxa.z * sn + k.z * d});
+    }
+    out.push_back(s.point);
+    return out;
+}
+
 std::vector<Move> MovesOf(const StageList& path, const HoleFrame& mcs) {
     std::vector<Move> out;
     bool rapid = false, placed = false;
     int section = -1, sectionIndex = -1;
-    P3 at;
+    P3 at, worldAt;
     for (int i = 0; i < static_cast<int>(path.stages.size()); ++i) {
         const CheckStage& s = path.stages[i];
         const std::string& k = s.kind;
@@ -33,13 +59,17 @@ std::vector<Move> MovesOf(const StageList& path, const HoleFrame& mcs) {
         else if (k == "Feedrate") rapid = false;
         else if (k == "SectionBegin") section = s.section, ++sectionIndex;
         else if (k == "SectionEnd") section = -1;
-        else if (k == "MoveFrom3D") at = mcs.ToLocal(s.point), placed = true;
+        else if (k == "MoveFrom3D") at = mcs.ToLocal(s.point), worldAt = s.point, placed = true;
         else if (k == "Line3D" || k == "PositioningLine3D" || k == "Arc3D" || k == "Helix") {
-            // Turning passes are straight; arcs are judged by their chord's ends.
-            const P3 p = mcs.ToLocal(s.point);
-            out.push_back({i, rapid || k == "PositioningLine3D", section, sectionIndex, placed ? at : p, p});
-            at = p;
-            placed = true;
+            // Arcs are followed in chords of a few degrees.
+            const bool round = (k == "Arc3D" || k == "Helix") && placed;
+            for (const P3& q : round ? ArcPoints(worldAt, s) : std::vector<P3>{s.point}) {
+                const P3 p = mcs.ToLocal(q);
+                out.push_back({i, rapid || k == "PositioningLine3D", section, sectionIndex, placed ? at : p, p});
+                at = p;
+                placed = true;
+            }
+            worldAt = s.point;
         }
     }
     return out;

@@ -104,6 +104,28 @@ TEST(PathCheckerTurning, InsertAgainstAShoulder) {
     }
 }
 
+// An arc over the pin between the same ends: the short way it dips into
+// the pin though its chord stays clear; the long way round it stays out.
+TEST(PathCheckerTurning, ArcsAreFollowedNotTheirChords) {
+    for (double normalY : {-1.0, 1.0}) {
+        SCOPED_TRACE(normalY);
+        TurningCheckOptions o;
+        o.part = Shaft();
+        o.insert = Square();
+        PathMaker p;
+        p.Section(4);
+        p.Go(10.2, -5, false);
+        CheckStage arc = Stage("Arc3D");
+        arc.point = {10.2, 0, -15};
+        arc.center = {10.2 + std::sqrt(11.0), 0, -10};
+        arc.normal = {0, normalY, 0};
+        arc.radius = 6;
+        p.list.stages.push_back(arc);
+        const auto faults = CheckTurningPath(p.list, o);
+        EXPECT_EQ(Has(faults, "gouge"), normalY < 0) << DescribeTurningFaults(faults);
+    }
+}
+
 TEST(PathCheckerTurning, PlaneSideAndRapidsThroughTheStock) {
     TurningCheckOptions o;
     o.insert = Square();
