@@ -88,7 +88,7 @@ bool CollectNestedWires(const Algorithms::PlanarWireNestedTree& tree,
     return CollectNestedWires(tree.GetRoot(), collector);
 }
 
-bool IntersectsExtrudedLoop(const PKBodyInfo& parent, int loop, const Matrix4d& loopPlacement,
+bool LoopBoundsMaterial(const PKBodyInfo& parent, int loop, const Matrix4d& loopPlacement,
                             const ConverterFunctions::ExtrudeData& extrude) {
     kvpk::UniqueEntityPtr<int> sheet = FillLoop(loop);
     if (!sheet) return true;

@@ -41,7 +41,7 @@ bool CollectNestedWires(const Algorithms::PlanarWireNestedTree& tree,
 // intersection) answers true: only an intersection that was made and is
 // empty answers false. Nothing made on the way stays behind; the body and
 // the loop are not changed.
-bool IntersectsExtrudedLoop(const PKBodyInfo& parent, int loop, const KVM::SSE::Matrix4d& loopPlacement,
+bool LoopBoundsMaterial(const PKBodyInfo& parent, int loop, const KVM::SSE::Matrix4d& loopPlacement,
                             const ConverterFunctions::ExtrudeData& extrude);
 
 }  // namespace Kavri::Cam::MW::Plunge

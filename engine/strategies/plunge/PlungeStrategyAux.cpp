@@ -1,10 +1,18 @@
 #include "engine/strategies/plunge/PlungeStrategyAux.h"
 
-#include "engine/framework/ConverterFunctionsLcs.h"
+#include "engine/framework/CompoundModelRefModel.h"
+#include "engine/framework/ConverterFunctions.h"
+#include "engine/framework/DirectGeometryAccessor.h"
+#include "engine/framework/MachiningReferences.h"
+#include "engine/strategies/plunge/PlungeChecker.h"
+#include "engine/strategies/plunge/PlungeDefaultGetter.h"
+#include "engine/strategies/plunge/PlungeStrategy.h"
 
 #include "kavri/host/CamObjects.h"
+#include "kavri/host/Text.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Kavri::Cam::MW::Plunge {
 
@@ -28,6 +36,25 @@ bool FacesAlongAxis(const Vector3d& normal, const Vector3d& axis) {
     return std::abs(cross.x) < limit && std::abs(cross.y) < limit && std::abs(cross.z) < limit;
 }
 
+namespace CF = ConverterFunctions;
+using Compound = AggregateParameterAccessorT<CompoundModelRefParametersAccessor>;
+
+DoubleValue Metres(double value) { return DoubleValue(value, KVUnits::Meter.GetUnit()); }
+
+// The total offset of one of the geometry group's height references in the MCS.
+DoubleValue TotalOffsetOf(Machining& machining, Compound PlungeGeometryParametersAccessor::*member, MCS* mcs) {
+    CompoundModelRefModel model(DocumentOf(machining), false, [&machining, member] {
+        auto root = PlungeStrategy::GetParameters(machining);
+        return *((*root.Geometry.Get()).*member).Get();
+    });
+    return model.GetTotalOffset(mcs);
+}
+
+bool Stands(const CamGeometryWrap& element, MCS* mcs) {
+    const PK_BOX_s box = CF::GetBoundBox(std::vector<CamGeometryWrap>{element}, mcs);
+    return std::abs(box.coord[2] - box.coord[5]) >= 1e-8;
+}
+
 }  // namespace
 
 std::vector<CamGeometryWrap> PlungeStrategyAux::GetGeometriesFromPart(Part* part, MCS* mcs) {
@@ -40,6 +67,94 @@ std::vector<CamGeometryWrap> PlungeStrategyAux::GetGeometriesFromPart(Part* part
         return normal && !FacesAlongAxis(*normal, axis);
     });
     return geometries;
+}
+
+std::vector<CamGeometryWrap> PlungeStrategyAux::GetTargetElements(Machining& machining) {
+    auto parameters = PlungeStrategy::GetParameters(machining);
+    auto& geometry = *parameters.Geometry.Get();
+    if (geometry.SourceGeometry.GetValue() != static_cast<int>(PlungeSourceGeometry::Part))
+        return CamGeometryWrap::Create(CF::ConvertModelRefValues(geometry.Elements, DocumentOf(machining)));
+    const DirectGeometryAccessor geometries(&machining.GetGeometrySet());
+    std::vector<CamGeometryWrap> elements = GetGeometriesFromPart(geometries.GetPart(true), geometries.GetMCS(true));
+    CF::ExcludeGeometryByID(elements, SplitString(geometry.ExcludedGeometries.GetValue(), CString(L";")));
+    return elements;
+}
+
+std::pair<DoubleValue, DoubleValue> PlungeStrategyAux::GetMinMaxZ(Machining& machining) {
+    auto parameters = PlungeStrategy::GetParameters(machining);
+    auto& geometry = *parameters.Geometry.Get();
+    PlungeChecker checker(machining);
+    const DirectGeometryAccessor geometries(&machining.GetGeometrySet());
+    MCS* mcs = geometries.GetMCS(true);
+    Part* part = geometries.GetPart(true);
+    Stock* stock = geometry.UseStock.GetValue() ? geometries.GetStock(true) : nullptr;
+
+    if (stock && checker(geometry.UseStock)) {
+        DoubleValue low = CF::GetMinZ(*stock, mcs);
+        DoubleValue high = CF::GetMaxZ(*stock, mcs);
+        if (checker(geometry.StockAllowedExpansion)) {
+            low = low - geometry.StockAllowedExpansion.GetValue();
+            high = high + geometry.StockAllowedExpansion.GetValue();
+        }
+        return {low, high};
+    }
+    std::vector<CamGeometryWrap> targets = GetTargetElements(machining);
+    if (targets.empty()) return {Metres(0.0), Metres(0.0)};
+    const PK_BOX_s box = CF::GetBoundBox(targets, mcs);
+    DoubleValue low = Metres(box.coord[2]);
+    DoubleValue high = Metres(box.coord[5]);
+    if (geometry.SourceGeometry.GetValue() != static_cast<int>(PlungeSourceGeometry::UserDefined)) return {low, high};
+
+    auto kinds = CF::GetCountTypes(targets);
+    const auto has = [&kinds](int kind) { return kinds.count(static_cast<ElemTypes>(kind)) > 0; };
+    bool standing = false;
+    if (has(1))
+        for (const CamGeometryWrap& element : kinds.at(static_cast<ElemTypes>(1)))
+            if (Stands(element, mcs)) {
+                standing = true;
+                break;
+            }
+    if (has(0) || has(3) || has(2) || standing) return {low, high};
+
+    // Flat contours: from the section level up.
+    low = TotalOffsetOf(machining, &PlungeGeometryParametersAccessor::SectionLevel, mcs);
+    if (geometry.SectionLevel->Numeric.GetValue().IsFromSource())
+        low = PlungeDefaultGetter(machining).GetDefaultValue(geometry.SectionLevel).AsDoubleValue();
+    if (!has(6) && !has(7)) {
+        if (part && high.IsValueLess(CF::GetMaxZ(*part, mcs))) high = CF::GetMaxZ(*part, mcs);
+    } else {
+        // Faces and loops stand for the bodies they lie on.
+        const LCSystem& lcs = CF::GetLcs(mcs);
+        bool any = false;
+        double top = 0.0;
+        for (int kind : {6, 7}) {
+            if (!has(kind)) continue;
+            for (const CamGeometryWrap& element : kinds.at(static_cast<ElemTypes>(kind)))
+                if (const SelScnObj* owner = element.GetInfo().GetGeometryOwner()) {
+                    const double ownerTop = CF::GetNABox(owner, lcs).coord[5];
+                    top = any ? std::max(top, ownerTop) : ownerTop;
+                    any = true;
+                }
+        }
+        if (any) high = Metres(top);
+    }
+    return {low, high};
+}
+
+std::pair<DoubleValue, DoubleValue> PlungeStrategyAux::GetMinMaxZFromParameters(Machining& machining) {
+    auto parameters = PlungeStrategy::GetParameters(machining);
+    auto& geometry = *parameters.Geometry.Get();
+    PlungeChecker checker(machining);
+    MCS* mcs = DirectGeometryAccessor(&machining.GetGeometrySet()).GetMCS(true);
+    const DoubleValue section = TotalOffsetOf(machining, &PlungeGeometryParametersAccessor::SectionLevel, mcs);
+    DoubleValue high = TotalOffsetOf(machining, &PlungeGeometryParametersAccessor::MaxZ, mcs);
+    DoubleValue low = TotalOffsetOf(machining, &PlungeGeometryParametersAccessor::MinZ, mcs);
+    if (!checker(geometry.MaxZ) && !checker(geometry.MinZ)) return {section, section};
+    PlungeDefaultGetter defaults(machining);
+    if (geometry.MaxZ->Numeric.GetValue().IsFromSource())
+        high = defaults.GetDefaultValue(geometry.MaxZ).AsDoubleValue();
+    if (geometry.MinZ->Numeric.GetValue().IsFromSource()) low = defaults.GetDefaultValue(geometry.MinZ).AsDoubleValue();
+    return {low, high};
 }
 
 }  // namespace Kavri::Cam::MW::Plunge

@@ -1,13 +1,17 @@
 #pragma once
-// Geometry queries of plunge milling that the wireframe strategies share:
+// Geometry queries of plunge milling, shared with the wireframe strategies:
 // which elements of a part a machining that works along the Z axis of its
-// machine coordinate system can take.
+// machine coordinate system can take, which elements it machines, and
+// between which heights it works.
 
 #include "engine/convert/CamGeometryWrap.h"
+#include "kavri/host/Values.h"
 
+#include <utility>
 #include <vector>
 
 namespace Kavri::Cam {
+class Machining;
 class Part;
 class MCS;
 }  // namespace Kavri::Cam
@@ -23,6 +27,18 @@ public:
     // out. Bodies and elements without a normal always stay. Empty for a null
     // part.
     static std::vector<CamGeometryWrap> GetGeometriesFromPart(Part* part, MCS* mcs);
+    // The picked Elements as they are (user-defined source), or the part's
+    // elements less ExcludedGeometries.
+    static std::vector<CamGeometryWrap> GetTargetElements(Machining& machining);
+    // (lowest, highest) in metres in the MCS: the used stock widened by its
+    // allowed expansion; else the targets' range, for flat user-defined
+    // contours from the section level up to the part's top; (0 m, 0 m) with
+    // neither stock nor targets.
+    static std::pair<DoubleValue, DoubleValue> GetMinMaxZ(Machining& machining);
+    // (lowest, highest) from the MinZ and MaxZ references (their model
+    // values where they are taken from source); the section level twice when
+    // neither is in use.
+    static std::pair<DoubleValue, DoubleValue> GetMinMaxZFromParameters(Machining& machining);
 };
 
 }  // namespace Kavri::Cam::MW::Plunge

@@ -329,7 +329,7 @@ bool IsMaterialInside(const GenericObjectInfo& element, const LCSystem& lcs) {
 
     const bool isLoop = ConverterFunctions::IsLoop(element);
     if (isLoop && IsInnerLike(kvpk::LoopAccessor(entity).GetLoopType()))
-        return Plunge::IntersectsExtrudedLoop(parent, entity, entityPlacement, extrusion);
+        return Plunge::LoopBoundsMaterial(parent, entity, entityPlacement, extrusion);
 
     // Cut the placed parent at the element's bottom, in the machining frame.
     kvpk::UniqueEntityPtr<int> placed = CopyAndTransformPkBody(parent.body.get(), &parent.placement, 1e-6);
@@ -348,7 +348,7 @@ bool IsMaterialInside(const GenericObjectInfo& element, const LCSystem& lcs) {
     if (isLoop) return true;
     for (PK_LOOP_t loop : kvpk::FaceAccessor(entity).GetLoops())
         if (IsInnerLike(kvpk::LoopAccessor(loop).GetLoopType()) &&
-            Plunge::IntersectsExtrudedLoop(parent, loop, entityPlacement, extrusion))
+            Plunge::LoopBoundsMaterial(parent, loop, entityPlacement, extrusion))
             return true;
     return false;
 }

@@ -4,7 +4,7 @@
 #include "engine/convert/GeneralParametersConverter.h"
 #include "engine/convert/LinkParametersConverter.h"
 #include "engine/framework/DirectGeometryAccessor.h"
-#include "engine/strategies/plunge/PlungeTieConverter.h"
+#include "engine/strategies/plunge/PlungeConversion.h"
 #include "engine/strategies/wireframe/TwoAxisProfileStrategyTraits.h"
 #include "engine/task/GeoLibReport.h"
 #include "engine/task/ToolPathCalculator.h"
@@ -268,7 +268,7 @@ std::shared_ptr<ToolpathData> TwoAxisProfileCycloidTask::CalculateLayers(Strateg
         std::shared_ptr<ToolpathData> link;
         if (linkReady) {
             mwGeoLib tie(linkPrototype);
-            Plunge::SetTieEndpoints(taskContext, tie, MetresOf(end), MetresOf(start));
+            Plunge::PlungeTieConverter::SetLinkPositions(taskContext, tie, MetresOf(end), MetresOf(start));
             link = run(tie);
         }
         if (!HasPosition(link)) link = std::make_shared<ToolpathData>(RetractAcross(end, start, linkHeight, plungeFeed));

@@ -47,6 +47,7 @@
 #include "calc/Geom.h"
 #include "calc/Levels.h"
 #include "calc/Motion2D.h"
+#include "calc/PlungePasses.h"
 #include "calc/Poly2D.h"
 
 namespace kvmw::calc {
@@ -57,7 +58,7 @@ using poly::P2;
 using poly::Polyline;
 
 constexpr int kMethod = 3;
-constexpr int kRough = 1, kProfile = 2, kCycloid = 5;
+constexpr int kPlunge = 0, kRough = 1, kProfile = 2, kCycloid = 5;
 constexpr double kPi = std::numbers::pi;
 
 [[noreturn]] void Refuse(const wchar_t* text, std::vector<misc::mwExceptionArgument> args = {}) {
@@ -344,6 +345,10 @@ Area CentreArea(const Job& j, const Area& region, double extra) {
         if (misc.GetOffset2dContainmentMethod() == 2) limit = poly::Offset(limit, j.radius + value, j.arcTolerance);
         centre = poly::Intersection(centre, limit);
     }
+    // Fixture curves of a plunge layer: the tool keeps its radius and the
+    // fixture offset away from them.
+    if (const Area fixture = FixtureKeepOut(*j.geo, j.radius, j.tolerance); !fixture.Empty())
+        centre = poly::Difference(centre, fixture);
     return centre;
 }
 
@@ -447,11 +452,13 @@ cadcam::mwToolPath Rough(CalcContext& ctx, const Job& j) {
     double above = top;
     // Feed links stay short: across one or two stepovers of material at most.
     const double linkLimit = std::max(2.5 * stepover, j.radius);
+    // A pre-drilled point is where the tool first enters each level.
+    const std::optional<P2> drilled = DrilledEntry(*j.geo);
     for (std::size_t li = 0; li < levels.size(); ++li) {
         const double z = levels[li];
         bool first = true;
         for (const auto& c : cuts) {
-            Polyline pts = c.closed ? StartAt(j, c.points, at) : c.points;
+            Polyline pts = c.closed ? StartAt(j, c.points, first && drilled ? drilled : at) : c.points;
             const bool near = at && poly::Dist(*at, pts.front()) <= linkLimit;
             // The first cut of a level comes down through the level above, which is cleared.
             w.MoveTo(pts.front(), z, (first || near) ? &centre : nullptr, &centre, above);
@@ -552,6 +559,7 @@ public:
     }
     cadcam::mwToolPath Calculate(CalcContext& ctx) const override {
         const int pattern = Pattern(ctx.Geo());
+        if (pattern == kPlunge) return PlungePasses(ctx);
         if (pattern != kRough && pattern != kProfile && pattern != kCycloid) ThrowPatternNotAvailable(kMethod, pattern);
         Job job = Prepare(ctx.Geo(), pattern);
         job.motion.check = job.check.Empty() ? nullptr : &job.check;

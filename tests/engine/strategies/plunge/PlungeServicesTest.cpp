@@ -7,7 +7,7 @@
 
 #include "engine/strategies/plunge/PlungeGeometry.h"
 #include "engine/strategies/plunge/PlungeStrategyAux.h"
-#include "engine/strategies/plunge/PlungeTieConverter.h"
+#include "engine/strategies/plunge/PlungeConversion.h"
 
 #include "kavri/geometry/Algorithms.h"
 #include "kavri/geometry/Solids.h"
@@ -188,24 +188,24 @@ TEST(PlungeServices, ARegionSweptFromALoopMeetsTheBodyOrNot) {
     };
     for (const Case& c : cases) {
         const ConverterFunctions::ExtrudeData data{{0, 0, 1}, {c.up, L"mm"}, {c.down, L"mm"}, nullptr};
-        EXPECT_EQ(Plunge::IntersectsExtrudedLoop(plate, c.loop, Matrix4d::IDENTITY, data), c.meets) << c.what;
+        EXPECT_EQ(Plunge::LoopBoundsMaterial(plate, c.loop, Matrix4d::IDENTITY, data), c.meets) << c.what;
         EXPECT_EQ(PK_SESSION_count_entities(), entities) << c.what;
     }
     // The loop placed 10 mm higher: the boss's foot then lies in the boss.
     const ConverterFunctions::ExtrudeData up{{0, 0, 1}, {3, L"mm"}, {0, L"mm"}, nullptr};
-    EXPECT_FALSE(Plunge::IntersectsExtrudedLoop(plate, boss, Matrix4d::Translation({0, 0, 0.01}), up));
+    EXPECT_FALSE(Plunge::LoopBoundsMaterial(plate, boss, Matrix4d::Translation({0, 0, 0.01}), up));
     // The plate moved by its placement (the hole away, the top 2 mm higher):
     // the hole's rim now sweeps into solid plate.
     PKBodyInfo moved = plate;
     moved.placement = Matrix4d::Translation({-0.02, 0, 0.002});
-    EXPECT_TRUE(Plunge::IntersectsExtrudedLoop(moved, hole, Matrix4d::IDENTITY, up));
+    EXPECT_TRUE(Plunge::LoopBoundsMaterial(moved, hole, Matrix4d::IDENTITY, up));
 }
 
 TEST(PlungeServices, TieEndsInMillimetresWithTheToolAlongZ) {
     Machining machining;
     ToolPathTaskContext context(machining);
     mwGeoLib link(1);
-    EXPECT_TRUE(Plunge::SetTieEndpoints(context, link, {0.01, -0.02, 0.0305}, {0.1, 0.2, -0.003}));
+    EXPECT_TRUE(Plunge::PlungeTieConverter::SetLinkPositions(context, link, {0.01, -0.02, 0.0305}, {0.1, 0.2, -0.003}));
     const mwLink2ToolpathsParams& tie =
         link.GetMachParam().GetTpCalcMethodsParams().GetExistingToolpathBasedTpCalcParams().GetLink2ToolpathsParams();
     const auto near = [](const cadcam::mwTPoint3d<double>& p, double x, double y, double z) {

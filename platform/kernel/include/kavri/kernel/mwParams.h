@@ -415,6 +415,7 @@ class mwPocketBossDriveCurvesParams {
     V(int, ProfilePassMachiningOrder, 0)                                   \
     V(int, ContourPassType, 0)                                             \
     V(double, ProfilePassOverlapLength, 0.0)                               \
+    V(double, FixtureCurveOffset, 0.0)                                     \
     B(mwTrochoidalPatternParams, TrochoidalPatternParams, {})              \
     B(mwCutterRadiusCompParams, CutterRadiusCompParams, {})                \
     B(mwMachiningAreaHeightsParams, MachiningAreaHeightsParams, {})        \
@@ -726,6 +727,7 @@ class mwDepthCutsRoughParams {
     V(bool, MultiPassesAndLayersFlg, false) /* direct: first of the two pass-and-layer flags */ \
     V(bool, SortFromBottomFlg, false)       /* direct: second of the two pass-and-layer flags */ \
     V(bool, 2dContainmentFlg, false)        /* direct: the 2D containment curves are used */ \
+    V(double, PlungeDepth, 0.0)             /* direct: how far above its level each plunge starts */ \
     V(int, ToolGeometryForCuttingPart, 0)                                                    \
     V(int, ToolGeometryForNonCuttingPart, 0)                                                 \
     B(std::vector<mwCollCtrlOpParams>, CollisionControlOperations, (std::vector<mwCollCtrlOpParams>(4))) \

@@ -1,0 +1,71 @@
+#include "engine/strategies/plunge/PlungeChecker.h"
+
+#include "engine/framework/ConverterFunctions.h"
+#include "engine/framework/DirectGeometryAccessor.h"
+#include "engine/framework/MachiningReferences.h"
+#include "engine/strategies/plunge/PlungeStrategy.h"
+#include "engine/strategies/plunge/PlungeStrategyAux.h"
+#include "kavri/host/Text.h"
+
+namespace Kavri::Cam::MW::Plunge {
+namespace CF = ConverterFunctions;
+
+namespace {
+constexpr int kPart = 0, kUserDefined = 2;
+constexpr int kFirstLayer = 0, kRough = 0, kProfile = 1, kSpiral = 2, kAdaptive = 4;
+constexpr int kGlobal = 0, kRadialAxial = 1, kUponLWA = 1, kUserDefinedPlane = 1;
+
+// Whether the source geometry, less the excluded identifiers, offers a body,
+// face or surface (kinds 0 to 3) to take contours from.
+bool OffersContours(Machining& machining, PlungeGeometryParametersAccessor& g) {
+    std::vector<CString> ids = SplitString(g.ExcludedGeometries.GetValue(), CString(L";"));
+    std::map<ElemTypes, std::vector<CamGeometryWrap>> kinds;
+    if (g.SourceGeometry.GetValue() == kPart) {
+        const DirectGeometryAccessor geometries(&machining.GetGeometrySet());
+        std::vector<CamGeometryWrap> elements =
+            PlungeStrategyAux::GetGeometriesFromPart(geometries.GetPart(true), geometries.GetMCS(true));
+        CF::ExcludeGeometryByID(elements, ids);
+        kinds = CF::GetCountTypes(elements);
+    } else {
+        std::vector<GenericObjectInfo> infos = CF::ConvertModelRefValues(g.Elements, DocumentOf(machining));
+        CF::ExcludeGeometryByID(infos, ids);
+        std::vector<CamGeometryWrap> elements = CamGeometryWrap::Create(infos);
+        kinds = CF::GetCountTypes(elements);
+    }
+    for (int kind = 0; kind <= 3; ++kind)
+        if (auto it = kinds.find(static_cast<ElemTypes>(kind)); it != kinds.end() && !it->second.empty()) return true;
+    return false;
+}
+}  // namespace
+
+// The rules in the order they are tried; the first that names the parameter decides.
+bool PlungeChecker::Check(BaseParameterAccessor parameter) {
+    auto root = PlungeStrategy::GetParameters(GetMachining());
+    auto& g = *root.Geometry.Get();
+    const auto is = [&parameter](const auto&... candidates) { return CompareAny(parameter, candidates...); };
+    const int source = g.SourceGeometry.GetValue();
+
+    if (is(g.Elements, g.GeometryQuality)) return source == kUserDefined;
+    if (is(g.SectionLevel)) return source != kPart && g.ContourControlMode.GetValue() == kFirstLayer;
+    auto& s = *root.Strategy.Get();
+    const int strategy = s.Strategy.GetValue();
+    if (is(g.PreliminarilyDrillingPoints, g.MaxStepover)) return strategy == kRough;
+    if (is(g.StockAllowedExpansion)) return g.UseStock.GetValue();
+    if (is(g.SafeGap)) return g.UseFixture.GetValue();
+    if (is(g.CommonBorderOffset)) return g.CommonBorder.GetValue() != kUponLWA;
+    if (is(s.PassForm)) return strategy != kProfile;
+    if (is(g.CutSide)) return strategy == kProfile;
+    if (is(s.Zigzag)) return s.PassForm.GetValue() != kSpiral && strategy != kProfile;
+    if (is(g.PartAllowance)) return source == kPart;
+    if (is(g.GlobalOffset)) return source == kPart && g.PartAllowance.GetValue() == kGlobal;
+    if (is(g.RadialOffset)) return source != kPart || g.PartAllowance.GetValue() == kRadialAxial;
+    if (is(g.AxialOffset)) return source == kPart && g.PartAllowance.GetValue() == kRadialAxial;
+    if (is(s.ClimbStepoverPercentage, s.ConventionalStepoverPercentage))
+        return s.PassForm.GetValue() == kAdaptive && Check(s.Zigzag) && s.Zigzag.GetValue();
+    auto& links = *root.AuxiliaryTransformation->Links->LinksParameters.Get();
+    if (is(links.GapSize)) return links.SafeTransitionDefinition.GetValue() != kUserDefinedPlane;
+    if (is(g.ContourControlMode)) return OffersContours(GetMachining(), g);
+    return true;
+}
+
+}  // namespace Kavri::Cam::MW::Plunge

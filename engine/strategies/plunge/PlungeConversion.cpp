@@ -1,0 +1,393 @@
+#include "engine/strategies/plunge/PlungeConversion.h"
+
+#include "engine/convert/ClearanceDefinition.h"
+#include "engine/convert/GeneralParametersConverter.h"
+#include "engine/convert/HeightParamsConverter.h"
+#include "engine/convert/LinkParametersConverter.h"
+#include "engine/convert/MachiningRegimesConverter.h"
+#include "engine/convert/MeshConverter.h"
+#include "engine/convert/MwUnits.h"
+#include "engine/convert/NurbsConverter.h"
+#include "engine/convert/PkEntityHelpers.h"
+#include "engine/framework/ConverterFunctions.h"
+#include "engine/framework/DirectGeometryAccessor.h"
+#include "engine/framework/MachiningReferences.h"
+#include "engine/strategies/plunge/PlungeChecker.h"
+#include "engine/strategies/plunge/PlungeDefaultGetter.h"
+#include "engine/strategies/plunge/PlungeGeometry.h"
+#include "engine/strategies/plunge/PlungeLayerFiller.h"
+#include "engine/strategies/plunge/PlungeStrategyAux.h"
+#include "engine/strategies/plunge/PlungeStrategyTraits.h"
+
+#include "kavri/geometry/Algorithms.h"
+#include "kavri/host/CamObjects.h"
+#include "kavri/host/Identification.h"
+#include "kavri/host/ModelAlgorithms.h"
+#include "kavri/host/Machining.h"
+#include "kavri/host/SketchObjects.h"
+#include "kavri/host/Text.h"
+#include "kavri/kernel/mwGeoLib.h"
+
+#include <cmath>
+
+namespace Kavri::Cam::MW::Plunge {
+namespace CF = ConverterFunctions;
+namespace Algo = Kavri::Cam::Algorithms;
+using KVM::SSE::Matrix4d;
+
+namespace {
+constexpr int kRough = 0, kProfile = 1;
+constexpr int kEquidistant = 1, kSpiral = 2, kAdaptive = 4;
+constexpr int kAuto = 1, kStartEndPoint = 3;
+
+Tool* ToolOf(Machining& machining) { return machining.GetTool().GetReferencedTool(); }
+
+void SetKernelTool(ToolPathTaskContext& context, mwGeoLib& target, Tool* tool) {
+    std::optional<DoubleValue> noDiameter;
+    GeneralParametersConverter(context, target).SetTool(tool, false, false, noDiameter);
+}
+
+DoubleValue Mm(double value) { return DoubleValue(value, KVUnits::Millimeter); }
+}  // namespace
+
+double AreaBorderExpansion(int border, int common, double o, double c, double r) {
+    switch (border) {
+    case 0:
+        if (common == 1) return o + r;
+        if (common == 0) return o - c;
+        if (common == 2) return o + (c + r);
+        return o;
+    case 1:
+        if (common == 1) return 0.0;
+        if (common == 0) return c + r;
+        return -(c + r);
+    case 2:
+        if (common == 1) return -o - r;
+        if (common == 0) return -o - (c + r);
+        if (common == 2) return -o + c;
+        return -o;
+    default:
+        return 0.0;
+    }
+}
+
+void PlungeFillLayerConverter::SetAreaContainment(ToolPathTaskContext& context, mwGeoLib& target) {
+    Machining& machining = *context.GetMachining();
+    auto root = PlungeStrategy::GetParameters(machining);
+    auto& g = *root.Geometry.Get();
+    auto areas = g.AreaElements.GetCollection();
+    if (!areas || begin(areas) == end(areas)) return;
+    const Matrix4d toMcs = CF::GetLcs(DirectGeometryAccessor(&machining.GetGeometrySet()).GetMCS(true)).GetMapFromGlobal();
+    mw5axParams& mp = target.GetMachParam();
+    mp.Set2dContainmentFlg(true);
+    const double r = CF::GetMillingToolDiameter(&machining).GetValueAs(KVUnits::Meter) / 2.0;
+    mwSharedMiscParams& misc = mp.GetTpCalcMethodsParams().GetWireframeBasedTpCalcParams().GetSharedMiscParams();
+    const int common = g.CommonBorder.GetValue();
+    if (common == 0) misc.SetOffset2dContainmentMethod(2);
+    if (common == 1) misc.SetOffset2dContainmentMethod(0);
+    if (common == 2) misc.SetOffset2dContainmentMethod(1);
+    misc.SetOffset2dContainmentValue(g.CommonBorderOffset.GetValueAs(KVUnits::Millimeter));
+    NurbsConverter curves(context, target);
+    mwCurvArray containment;
+    CKvw32Doc* document = machining.GetDocument();
+    for (const auto& area : areas) {
+        if (!area || !document) continue;
+        const GenericObjectInfo info = area->Element.GetObjectInfo(*document);
+        std::vector<kvpk::UniqueEntityPtr<int>> wires;
+        if (auto* profile = dynamic_cast<Profile2Dto3D*>(info.object)) {
+            for (auto& wire : Algo::WireOutlineCalculator::Get(*profile)) wires.push_back(std::move(wire));
+        } else if (info.object && info.object->AsIdentify()) {
+            if (auto wire = Algo::WireOutlineCalculator::Get(*info.object->AsIdentify())) wires.push_back(std::move(wire));
+        }
+        for (auto& wire : wires) {
+            if (!area->IsCommon.GetValue()) {
+                const double d = AreaBorderExpansion(area->Border.GetValue(), g.CommonBorder.GetValue(),
+                                                     area->Offset.GetValueAs(KVUnits::Meter),
+                                                     g.CommonBorderOffset.GetValueAs(KVUnits::Meter), r);
+                if (!(d > -1e-8 && d < 1e-8))
+                    if (kvpk::UniqueEntityPtr<int> expanded = Algo::WireOutlineCalculator::Expand(wire.get(), d))
+                        wire = std::move(expanded);
+            }
+            TransformPkBodyByMatrix(wire.get(), &toMcs, 1e-6);
+            if (auto converted = curves.ConvertWires(wire.get(), false, true)) containment.AddCurves(*converted);
+        }
+    }
+    target.Set2dContainmentCurves(containment);
+}
+
+bool PlungeFillLayerConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& target,
+                                              PlungeLayerFillerContext& layers) {
+    Machining& machining = *context.GetMachining();
+    auto root = PlungeStrategy::GetParameters(machining);
+    auto& g = *root.Geometry.Get();
+    auto& s = *root.Strategy.Get();
+    const DirectGeometryAccessor geometries(&machining.GetGeometrySet());
+    Fixture* fixture = g.UseFixture.GetValue() ? geometries.GetFixture(true) : nullptr;
+    Stock* stock = geometries.GetStock(true);
+    Tool* tool = ToolOf(machining);
+    if (!tool) return false;
+    PlungeChecker checker(machining);
+    PlungeDefaultGetter defaults(machining);
+    MCS* mcs = geometries.GetMCS(true);
+    const Matrix4d toMcs = CF::GetLcs(mcs).GetMapFromGlobal();
+    const int strategy = s.Strategy.GetValue();
+
+    // Targets: contours become oriented wires, everything else target bodies;
+    // the part's excluded elements take no part.
+    std::vector<CamGeometryWrap> elements = PlungeStrategyAux::GetTargetElements(machining);
+    std::vector<PKBodyInfo> bodies;
+    for (const CamGeometryWrap& element : elements) {
+        const GenericObjectInfo info = element.GetInfo();
+        const bool contour = dynamic_cast<Profile2Dto3D*>(info.object) ||
+                             (dynamic_cast<Path2Dto3D*>(info.object) && !CF::IsLoop(info)) ||
+                             (info.object && info.object->AsIdentify());
+        if (!contour) {
+            for (PKBodyInfo body : element.GetPkInfos()) {
+                body.placement = body.placement * toMcs;
+                bodies.push_back(body);
+            }
+            continue;
+        }
+        for (auto& wire : element.GetWires(false)) {
+            kvpk::SharedEntityPtr oriented = Algo::GetOrientedWire(wire.get(), CF::GetLcs(mcs).GetZAxis(), true);
+            if (!oriented) continue;
+            PKBodyInfo record;
+            record.body = oriented;
+            record.placement = toMcs;
+            layers.targetContours.push_back(record);
+        }
+    }
+    layers.targetBodies = bodies;
+
+    mw5axParams& mp = target.GetMachParam();
+    auto& methods = mp.GetTpCalcMethodsParams();
+    auto& wireframe = methods.GetWireframeBasedTpCalcParams();
+    auto& mesh = methods.GetTriangleMeshBasedTpCalcParams();
+    if (strategy == kRough) mp.GetCollCtrlOpStockParams().SetStockType(2);
+    if (strategy == kProfile) mp.GetCollCtrlOpStockParams().SetStockType(1);
+    mp.GetToolAxisControlParams().SetCurOutputType(2);
+    methods.SetMethod(3);
+    mesh.SetToolpathOutputType(3);
+    mesh.SetArcFitFactorFlg(true);
+    mesh.SetArcFitLinksFlg(true);
+    mp.SetRapidRetractFlg(true);
+    LinkParametersConverter(context, target)
+        .SetApproachFeedPlaneIncremental(Mm(0.0))
+        .SetExitFeedDistance(Mm(0.0))
+        .SetAirMoveSafetyDistance(Mm(0.0));
+    if (strategy == kRough) {
+        mp.SetRapidApproachFlg(true);
+        mp.GetLinkParams().SetFeedDistanceMode(1);
+        mesh.SetStockClearancePercent(0.0);
+        mesh.SetUseLeadOutsFlg(false);
+        mesh.SetSmoothLinkGapSize(0.0);
+        mesh.SetRemoveCornerPegsFlg(true);
+        mesh.SetRampAngle(90.0);
+        wireframe.SetPattern(1);
+        mesh.SetCornerPegs(0);
+        mesh.SetRampType(3);
+        wireframe.SetTwoAndHalfAxisMachiningFlg(false);
+    } else if (strategy == kProfile) {
+        wireframe.SetPattern(2);
+    }
+    SetAreaContainment(context, target);
+    SetKernelTool(context, target, tool);
+
+    GeneralParametersConverter general(context, target);
+    if (fixture && strategy == kProfile) {
+        const DoubleValue gap = defaults.GetValue(g.SafeGap);
+        wireframe.SetFixtureCurveOffset(gap.GetValueAs(KVUnits::Millimeter));
+    }
+    if (checker(g.CutSide)) {
+        const int side = g.CutSide.GetValue();
+        if (side == 2) wireframe.SetCuttingSide(0);
+        if (side == 1) wireframe.SetCuttingSide(1);
+        if (side == 0) {
+            auto kinds = CF::GetCountTypes(elements);
+            bool contours = !kinds.empty();
+            for (const auto& [kind, list] : kinds)
+                contours = contours && (static_cast<int>(kind) == 4 || static_cast<int>(kind) == 5);
+            wireframe.SetCuttingSide(contours ? 1 : 0);
+        }
+    }
+    if (checker(g.StockAllowedExpansion)) {
+        general.SetStockDefinitionTolerance(g.StockAllowedExpansion.GetValue());
+        mp.GetCollCtrlOpStockParams().SetStockCheckFlg(true);
+        // Without a stock there is nothing to section: no stock definition.
+        if (stock) {
+            const DoubleValue z = PlungeStrategyAux::GetMinMaxZFromParameters(machining).first;
+            const DoubleValue tolerance =
+                CF::GetToleranceValue(ToleranceType::Milling, GeometryQuality::Standard, ToleranceDegree::Finest);
+            NurbsConverter curves(context, target);
+            if (strategy == kRough) {
+                kvpk::UniqueEntityPtr<int> outline = SectionStockOutline(stock, mcs, z, tolerance);
+                if (!outline) return false;
+                TransformPkBodyByMatrix(outline.get(), &toMcs, 1e-6);
+                auto converted = curves.ConvertWires(outline.get(), false, true);
+                if (!converted) return false;
+                mp.GetCollCtrlOpStockParams().SetStockType(2);
+                target.SetStock2dContainment(*converted);
+            } else {
+                mwMeshArray meshes;
+                for (const PKBodyInfo& body : layers.stockBodies) {
+                    mwMeshArray facets = MeshConverter::FacetBody(body.body.get(), &body.placement, CF::GetFacetParams());
+                    for (std::size_t i = 0; i < facets.Size(); ++i) meshes.AddMesh(facets.GetMesh(i));
+                }
+                if (meshes.Size() == 0) return false;
+                mp.GetCollCtrlOpStockParams().SetStockType(1);
+                target.SetStockDefinition(meshes);
+            }
+        }
+    }
+    if (checker(g.MaxStepover)) general.SetMaxStepover(defaults.GetValue(g.MaxStepover));
+    general.SetCutTolerance(defaults.GetDefaultValue(s.CutTolerance).AsDoubleValue());
+    if (checker(s.PassForm)) {
+        const bool zig = s.Zigzag.GetValue();
+        switch (s.PassForm.GetValue()) {
+        case kEquidistant:
+            wireframe.SetRoughType(0);
+            wireframe.SetClosedOffsetFlg(false);
+            general.SetCurrentMachiningType(zig ? 1 : 0);
+            break;
+        case kSpiral:
+            wireframe.SetRoughType(0);
+            wireframe.SetClosedOffsetFlg(false);
+            mp.SetCurMachType(2);
+            break;
+        case kAdaptive:
+            wireframe.SetRoughType(2);
+            general.SetCurrentMachiningType(zig ? 1 : 0);
+            break;
+        default: break;
+        }
+    }
+    if (checker(s.MachiningDirection)) general.SetOneWayDirection(s.MachiningDirection.GetValue(), false);
+    if (checker(s.ClimbStepoverPercentage)) general.SetClimbStepoverPercentage(s.ClimbStepoverPercentage.GetValue().GetValue());
+    if (checker(s.ConventionalStepoverPercentage))
+        general.SetConventionalStepoverPercentage(s.ConventionalStepoverPercentage.GetValue().GetValue());
+    if (checker(g.GlobalOffset)) general.SetStockRemain(defaults.GetValue(g.GlobalOffset));
+    if (checker(g.RadialOffset)) general.SetStockRemain(defaults.GetValue(g.RadialOffset));
+    return true;
+}
+
+bool PlungeConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& target) {
+    Machining& machining = *context.GetMachining();
+    Tool* tool = ToolOf(machining);
+    if (!tool) return false;
+    auto root = PlungeStrategy::GetParameters(machining);
+    auto& g = *root.Geometry.Get();
+    auto& s = *root.Strategy.Get();
+    auto& aux = *root.AuxiliaryTransformation.Get();
+    const DirectGeometryAccessor geometries(&machining.GetGeometrySet());
+    MCS* mcs = geometries.GetMCS(true);
+    const Matrix4d toMcs = CF::GetLcs(mcs).GetMapFromGlobal();
+    Stock* stock = g.UseStock.GetValue() ? geometries.GetStock(true) : nullptr;
+    SafetyZone* zone = geometries.GetSafetyZone(true);
+    PlungeChecker checker(machining);
+    PlungeDefaultGetter defaults(machining);
+
+    mw5axParams& mp = target.GetMachParam();
+    auto& methods = mp.GetTpCalcMethodsParams();
+    mp.GetToolAxisControlParams().SetCurOutputType(2);
+    methods.SetMethod(3);
+    methods.GetWireframeBasedTpCalcParams().SetCuttingSide(2);
+    methods.GetTriangleMeshBasedTpCalcParams().SetToolpathOutputType(4);
+    methods.GetWireframeBasedTpCalcParams().SetPattern(0);
+    mp.SetMachDirForOneWay(4);
+    mp.SetStepAlongTrajectoryFlg(true);
+    SetKernelTool(context, target, tool);
+    GeneralParametersConverter general(context, target);
+    general.SetCutTolerance(CF::GetToleranceValue(ToleranceType::Milling,
+                                                  static_cast<GeometryQuality>(g.GeometryQuality.GetValue()),
+                                                  ToleranceDegree::Finest));
+
+    if (!stock && s.Strategy.GetValue() == kRough) s.Strategy.SetValue(kProfile);
+    if (!geometries.GetPart(true) && g.SourceGeometry.GetValue() != 2) g.SourceGeometry.SetValue(2);
+
+    if (stock) MeshConverter(context, target).SetStockDefinition(CF::TransformPKBodyInfos(stock->GetPKBodyInfos(), toMcs),
+                                                                CF::GetFacetParams());
+    if (checker(g.StockAllowedExpansion)) general.SetStockDefinitionTolerance(g.StockAllowedExpansion.GetValue());
+    if (checker(s.ClimbStepoverPercentage)) general.SetClimbStepoverPercentage(s.ClimbStepoverPercentage.GetValue().GetValue());
+    if (checker(s.ConventionalStepoverPercentage))
+        general.SetConventionalStepoverPercentage(s.ConventionalStepoverPercentage.GetValue().GetValue());
+    mp.SetStepAlongTrajectory(defaults.GetValue(s.StepAlongTrajectory).GetValueAs(context.LinearUnits()));
+    MachiningRegimesConverter::ConvertMillingRegimes<PlungeStrategy>(context, target);
+
+    const DoubleValue gap = defaults.GetValue(g.SafeGap);
+    ClearanceDefinition clearance;
+    clearance.SetPart(geometries.GetPart(true)).SetMCS(mcs).SetStock(stock).SetSafetyZone(zone).SetFixture(
+        g.UseFixture.GetValue() ? geometries.GetFixture(true) : nullptr);
+    if (checker(g.SectionLevel))
+        clearance.SetMinimalHeight(g.SectionLevel->Numeric.GetValue().IsFromSource()
+                                       ? PlungeStrategyAux::GetMinMaxZ(machining).first
+                                       : g.SectionLevel->Numeric.GetValue());
+    if (checker(g.StockAllowedExpansion)) clearance.SetStockAllowance(g.StockAllowedExpansion.GetValue());
+    if (checker(g.SafeGap)) clearance.SetFixtureAllowance(gap);
+    LinkParametersConverter links(context, target);
+    links.SetClearance(clearance);
+
+    auto& approach = *aux.EntryAndExit->ApproachRetract.Get();
+    if (approach.FirstEntry.GetValue() == kAuto) approach.FirstEntry.SetValue(kStartEndPoint);
+    if (approach.LastExit.GetValue() == kAuto) approach.LastExit.SetValue(kStartEndPoint);
+    const std::optional<int> passForm = s.PassForm.GetValue();
+    links.SetMillingEntryExit(&approach)
+        .SetMillingClearance<MillingLinkFamily::WireframeAndPlunge>(aux.MovementLevel.Get())
+        .SetLinkHandling<MillingLinkFamily::WireframeAndPlunge>(aux.Transition.Get(), passForm)
+        .SetMillingLinks<MillingLinkFamily::WireframeAndPlunge>(aux.ExtLeadInOut.Get(),
+                                                                 CF::GetMillingToolDiameter(&machining), passForm);
+    return true;
+}
+
+bool PlungeTieConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& target) {
+    Machining& machining = *context.GetMachining();
+    auto root = PlungeStrategy::GetParameters(machining);
+    auto& g = *root.Geometry.Get();
+    const DirectGeometryAccessor geometries(&machining.GetGeometrySet());
+    Part* part = geometries.GetPart(true);
+    Tool* tool = ToolOf(machining);
+    if (!part || !tool) return false;
+    Fixture* fixture = geometries.GetFixture(true);
+    const Matrix4d toMcs = CF::GetLcs(geometries.GetMCS(true)).GetMapFromGlobal();
+    const std::vector<CString> excluded = SplitString(g.ExcludedGeometries.GetValue(), CString(L";"));
+    std::vector<PKBodyInfo> bodies;
+    for (const PKBodyInfo& body : part->GetPKBodyInfos()) {
+        const CString id = KVObjectID(body.ownerId).toString();
+        if (std::find(excluded.begin(), excluded.end(), id) == excluded.end()) bodies.push_back(body);
+    }
+    if (fixture && g.UseFixture.GetValue())
+        for (const PKBodyInfo& body : fixture->GetPKBodyInfos()) bodies.push_back(body);
+    for (PKBodyInfo& body : bodies) body.placement = body.placement * toMcs;
+    target.SetCheckSurfacesForLink2Toolpaths(MeshConverter::ToMeshArray(
+        std::make_shared<FromVectorEnumerable<PKBodyInfo>>(std::move(bodies)), CF::GetFacetParams()));
+
+    mw5axParams& mp = target.GetMachParam();
+    mp.GetToolAxisControlParams().SetCurOutputType(2);
+    mp.GetTpCalcMethodsParams().SetMethod(4);
+    auto& existing = mp.GetTpCalcMethodsParams().GetExistingToolpathBasedTpCalcParams();
+    existing.SetPattern(4);
+    auto& link = existing.GetLink2ToolpathsParams();
+    link.SetClearanceDistance(0.0);
+    link.SetLinkMode(1);
+    link.SetLinkTypes(0);
+    link.SetLinkDimensions(0);
+    link.SetSmoothArcRadius(0.0);
+    SetKernelTool(context, target, tool);
+    MachiningRegimesConverter::ConvertMillingRegimes<PlungeStrategy>(context, target);
+    return true;
+}
+
+bool PlungeTieConverter::SetLinkPositions(ToolPathTaskContext&, mwGeoLib& link, const KVM::SSE::Vector3d& end,
+                                          const KVM::SSE::Vector3d& start) {
+    const cadcam::mwTPoint3d<double> axis(0, 0, 1);
+    mwLink2ToolpathsParams& tie = link.GetMachParam()
+                                      .GetTpCalcMethodsParams()
+                                      .GetExistingToolpathBasedTpCalcParams()
+                                      .GetLink2ToolpathsParams();
+    tie.SetFirstToolpathEndPosition(ToMwPoint(end));
+    tie.SetFirstToolpathEndOrientation(axis);
+    tie.SetSecondToolpathStartPosition(ToMwPoint(start));
+    tie.SetSecondToolpathStartOrientation(axis);
+    return true;
+}
+
+}  // namespace Kavri::Cam::MW::Plunge

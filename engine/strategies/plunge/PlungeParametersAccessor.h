@@ -1,0 +1,206 @@
+#pragma once
+// The parameters of a plunge machining: the top-level group Plunge nests the
+// geometry (what is machined, contours per layer or from one section, area
+// elements, pre-drilled points, allowances, stock, fixture), the strategy
+// (rough or profile on top of the shared layer settings, pass form, step
+// along the trajectory), the milling cutting regime and the auxiliary
+// transformation (entry, exit, links, leads, levels, transitions).
+
+#include "engine/parameters/ParameterGroup.h"
+#include "engine/parameters/milling/AuxiliaryLeadInOutParametersAccessor.h"
+#include "engine/parameters/milling/AuxiliaryMovementLevelParametersAccessor.h"
+#include "engine/parameters/milling/AuxiliaryTransitionParametersAccessor.h"
+#include "engine/parameters/milling/EntryExitParametersAccessors.h"
+#include "engine/parameters/milling/LeadInOutParametersAccessors.h"
+#include "engine/parameters/milling/MillingMachiningFitsParametersAccessor.h"
+#include "engine/parameters/shared/AreaElementParametersAccessor.h"
+#include "engine/parameters/shared/GeometryBaseParametersAccessor.h"
+#include "engine/parameters/shared/LayersStrategyParametersAccessor.h"
+
+namespace Kavri::Cam::MW::Plunge {
+
+enum class ContourControlMode : int { FirstLayer = 0, EachLayer = 1 };
+enum class PlungeStrategyKind : int { Rough = 0, Profile = 1 };
+enum class PlungeSourceGeometry : int { Part = 0, UserDefined = 2 };
+
+// Shared value lists of the plunge domain "KavriCAM:MW.Plunge", one object per process.
+std::shared_ptr<EnumDescriptors> GetContourControlModeDescriptors();
+std::shared_ptr<EnumDescriptors> GetStrategyDescriptors();
+
+// One pre-drilled point: the picked point, the hole's diameter and depth.
+struct DrillingPointParametersAccessor {
+    ModelRefParameterAccessor Point;
+    DoubleParameterAccessor Diameter;
+    DoubleParameterAccessor Depth;
+    Parameters* m_parameters;
+
+    explicit DrillingPointParametersAccessor(Parameters* p)
+        : DrillingPointParametersAccessor(DescriptorBinder(p, Holder())) {}
+    KAVRI_PARAMETER_GROUP_STATICS
+private:
+    explicit DrillingPointParametersAccessor(DescriptorBinder&& b)
+        : Point(b.Next<ModelRefParameterAccessor>(L"Point")),
+          Diameter(b.Next<DoubleParameterAccessor>(L"Diameter")),
+          Depth(b.Next<DoubleParameterAccessor>(L"Depth")),
+          m_parameters(b.Finish()) {}
+};
+
+struct PlungeGeometryParametersAccessor : GeometryBaseParametersAccessor {
+    IntParameterAccessor SourceGeometry;  // PlungeSourceGeometry
+    CollectionParameterAccessorT<ModelRefValue> Elements;
+    IntParameterAccessor ContourControlMode;
+    AggregateCollectionParameterAccessorT<AreaElementParametersAccessor> AreaElements;
+    IntParameterAccessor CommonBorder;  // FaceToolLocation
+    DoubleParameterAccessor CommonBorderOffset;
+    IntParameterAccessor AxisProjection;
+    AggregateParameterAccessorT<CompoundModelRefParametersAccessor> SectionLevel;
+    AggregateCollectionParameterAccessorT<DrillingPointParametersAccessor> PreliminarilyDrillingPoints;
+    IntParameterAccessor PartAllowance;  // AllowanceType
+    DoubleParameterAccessor GlobalOffset;
+    DoubleParameterAccessor AxialOffset;
+    DoubleParameterAccessor RadialOffset;
+    IntParameterAccessor CutSide;  // Auto 0, Inside 1, Outside 2
+    DoubleParameterAccessor MaxStepover;
+    BoolParameterAccessor UseStock;
+    DoubleParameterAccessor StockAllowedExpansion;
+    DoubleParameterAccessor SafeGap;
+    BoolParameterAccessor UseFixture;
+
+    explicit PlungeGeometryParametersAccessor(Parameters* p)
+        : PlungeGeometryParametersAccessor(p, DescriptorBinder(p, Holder())) {}
+    KAVRI_PARAMETER_GROUP_STATICS
+private:
+    PlungeGeometryParametersAccessor(Parameters* p, DescriptorBinder&& b)
+        : GeometryBaseParametersAccessor(p),
+          SourceGeometry(b.Next<IntParameterAccessor>(L"SourceGeometry")),
+          Elements(b.Next<CollectionParameterAccessorT<ModelRefValue>>(L"Elements")),
+          ContourControlMode(b.Next<IntParameterAccessor>(L"ContourControlMode")),
+          AreaElements(b.Next<AggregateCollectionParameterAccessorT<AreaElementParametersAccessor>>(L"AreaElements")),
+          CommonBorder(b.Next<IntParameterAccessor>(L"CommonBorder")),
+          CommonBorderOffset(b.Next<DoubleParameterAccessor>(L"CommonBorderOffset")),
+          AxisProjection(b.Next<IntParameterAccessor>(L"AxisProjection")),
+          SectionLevel(b.Next<AggregateParameterAccessorT<CompoundModelRefParametersAccessor>>(L"SectionLevel")),
+          PreliminarilyDrillingPoints(b.Next<AggregateCollectionParameterAccessorT<DrillingPointParametersAccessor>>(
+              L"PreliminarilyDrillingPoints")),
+          PartAllowance(b.Next<IntParameterAccessor>(L"PartAllowance")),
+          GlobalOffset(b.Next<DoubleParameterAccessor>(L"GlobalOffset")),
+          AxialOffset(b.Next<DoubleParameterAccessor>(L"AxialOffset")),
+          RadialOffset(b.Next<DoubleParameterAccessor>(L"RadialOffset")),
+          CutSide(b.Next<IntParameterAccessor>(L"CutSide")),
+          MaxStepover(b.Next<DoubleParameterAccessor>(L"MaxStepover")),
+          UseStock(b.Next<BoolParameterAccessor>(L"UseStock")),
+          StockAllowedExpansion(b.Next<DoubleParameterAccessor>(L"StockAllowedExpansion")),
+          SafeGap(b.Next<DoubleParameterAccessor>(L"SafeGap")),
+          UseFixture(b.Next<BoolParameterAccessor>(L"UseFixture")) {
+        b.Finish();
+    }
+};
+
+struct PlungeStrategyParametersAccessor : LayersStrategyParametersAccessor {
+    IntParameterAccessor Strategy;  // PlungeStrategyKind
+    IntParameterAccessor PassForm;  // Equidistant 1, Spiral 2, Adaptive 4
+    IntParameterAccessor MachiningDirection;
+    BoolParameterAccessor Zigzag;
+    DoubleParameterAccessor StepAlongTrajectory;
+    DoubleParameterAccessor ClimbStepoverPercentage;
+    DoubleParameterAccessor ConventionalStepoverPercentage;
+    DoubleParameterAccessor CutTolerance;
+    IntParameterAccessor ToolPointContact;
+
+    explicit PlungeStrategyParametersAccessor(Parameters* p)
+        : PlungeStrategyParametersAccessor(p, DescriptorBinder(p, Holder())) {}
+    KAVRI_PARAMETER_GROUP_STATICS
+private:
+    PlungeStrategyParametersAccessor(Parameters* p, DescriptorBinder&& b)
+        : LayersStrategyParametersAccessor(p),
+          Strategy(b.Next<IntParameterAccessor>(L"Strategy")),
+          PassForm(b.Next<IntParameterAccessor>(L"PassForm")),
+          MachiningDirection(b.Next<IntParameterAccessor>(L"MachiningDirection")),
+          Zigzag(b.Next<BoolParameterAccessor>(L"Zigzag")),
+          StepAlongTrajectory(b.Next<DoubleParameterAccessor>(L"StepAlongTrajectory")),
+          ClimbStepoverPercentage(b.Next<DoubleParameterAccessor>(L"ClimbStepoverPercentage")),
+          ConventionalStepoverPercentage(b.Next<DoubleParameterAccessor>(L"ConventionalStepoverPercentage")),
+          CutTolerance(b.Next<DoubleParameterAccessor>(L"CutTolerance")),
+          ToolPointContact(b.Next<IntParameterAccessor>(L"ToolPointContact")) {
+        b.Finish();
+    }
+};
+
+struct PlungeTransitionTypesParametersAccessor {
+    AggregateParameterAccessorT<Milling::TransitionTypeBaseParametersAccessor> LinksBetweenLines;
+    AggregateParameterAccessorT<Milling::TransitionTypeBaseParametersAccessor> LinksBetweenZones;
+    Parameters* m_parameters;
+
+    explicit PlungeTransitionTypesParametersAccessor(Parameters* p)
+        : PlungeTransitionTypesParametersAccessor(DescriptorBinder(p, Holder())) {}
+    KAVRI_PARAMETER_GROUP_STATICS
+private:
+    explicit PlungeTransitionTypesParametersAccessor(DescriptorBinder&& b)
+        : LinksBetweenLines(
+              b.Next<AggregateParameterAccessorT<Milling::TransitionTypeBaseParametersAccessor>>(L"LinksBetweenLines")),
+          LinksBetweenZones(
+              b.Next<AggregateParameterAccessorT<Milling::TransitionTypeBaseParametersAccessor>>(L"LinksBetweenZones")),
+          m_parameters(b.Finish()) {}
+};
+
+struct LinksParametersAccessor {
+    AggregateParameterAccessorT<Milling::LinksParametersBaseParametersAccessor> LinksParameters;
+    AggregateParameterAccessorT<PlungeTransitionTypesParametersAccessor> TransitionTypes;
+    Parameters* m_parameters;
+
+    explicit LinksParametersAccessor(Parameters* p) : LinksParametersAccessor(DescriptorBinder(p, Holder())) {}
+    KAVRI_PARAMETER_GROUP_STATICS
+private:
+    explicit LinksParametersAccessor(DescriptorBinder&& b)
+        : LinksParameters(
+              b.Next<AggregateParameterAccessorT<Milling::LinksParametersBaseParametersAccessor>>(L"LinksParameters")),
+          TransitionTypes(b.Next<AggregateParameterAccessorT<PlungeTransitionTypesParametersAccessor>>(L"TransitionTypes")),
+          m_parameters(b.Finish()) {}
+};
+
+struct PlungeAuxiliaryTransformationParametersAccessor {
+    AggregateParameterAccessorT<Milling::EntryAndExitBaseParametersAccessor> EntryAndExit;
+    AggregateParameterAccessorT<LinksParametersAccessor> Links;
+    AggregateParameterAccessorT<Milling::LeadInOutParametersAccessor> LeadInOut;
+    AggregateParameterAccessorT<Milling::AuxiliaryLeadInOutParametersAccessor> ExtLeadInOut;
+    AggregateParameterAccessorT<Milling::AuxiliaryMovementLevelParametersAccessor> MovementLevel;
+    AggregateParameterAccessorT<Milling::AuxiliaryTransitionParametersAccessor> Transition;
+    Parameters* m_parameters;
+
+    explicit PlungeAuxiliaryTransformationParametersAccessor(Parameters* p)
+        : PlungeAuxiliaryTransformationParametersAccessor(DescriptorBinder(p, Holder())) {}
+    KAVRI_PARAMETER_GROUP_STATICS
+private:
+    explicit PlungeAuxiliaryTransformationParametersAccessor(DescriptorBinder&& b)
+        : EntryAndExit(b.Next<AggregateParameterAccessorT<Milling::EntryAndExitBaseParametersAccessor>>(L"EntryAndExit")),
+          Links(b.Next<AggregateParameterAccessorT<LinksParametersAccessor>>(L"Links")),
+          LeadInOut(b.Next<AggregateParameterAccessorT<Milling::LeadInOutParametersAccessor>>(L"LeadInOut")),
+          ExtLeadInOut(b.Next<AggregateParameterAccessorT<Milling::AuxiliaryLeadInOutParametersAccessor>>(L"ExtLeadInOut")),
+          MovementLevel(
+              b.Next<AggregateParameterAccessorT<Milling::AuxiliaryMovementLevelParametersAccessor>>(L"MovementLevel")),
+          Transition(b.Next<AggregateParameterAccessorT<Milling::AuxiliaryTransitionParametersAccessor>>(L"Transition")),
+          m_parameters(b.Finish()) {}
+};
+
+// The parameter type of every plunge machining.
+struct PlungeParametersAccessor {
+    AggregateParameterAccessorT<PlungeGeometryParametersAccessor> Geometry;
+    AggregateParameterAccessorT<PlungeStrategyParametersAccessor> Strategy;
+    AggregateParameterAccessorT<Milling::MillingMachiningFitsParametersAccessor> MachiningRegimes;
+    AggregateParameterAccessorT<PlungeAuxiliaryTransformationParametersAccessor> AuxiliaryTransformation;
+    Parameters* m_parameters;
+
+    explicit PlungeParametersAccessor(Parameters* p) : PlungeParametersAccessor(DescriptorBinder(p, Holder())) {}
+    KAVRI_PARAMETER_GROUP_STATICS
+private:
+    explicit PlungeParametersAccessor(DescriptorBinder&& b)
+        : Geometry(b.Next<AggregateParameterAccessorT<PlungeGeometryParametersAccessor>>(L"Geometry")),
+          Strategy(b.Next<AggregateParameterAccessorT<PlungeStrategyParametersAccessor>>(L"Strategy")),
+          MachiningRegimes(
+              b.Next<AggregateParameterAccessorT<Milling::MillingMachiningFitsParametersAccessor>>(L"MachiningRegimes")),
+          AuxiliaryTransformation(b.Next<AggregateParameterAccessorT<PlungeAuxiliaryTransformationParametersAccessor>>(
+              L"AuxiliaryTransformation")),
+          m_parameters(b.Finish()) {}
+};
+
+}  // namespace Kavri::Cam::MW::Plunge

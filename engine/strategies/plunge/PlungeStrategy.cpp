@@ -1,0 +1,158 @@
+#include "engine/strategies/plunge/PlungeStrategy.h"
+
+#include "engine/framework/CompoundModelRefModel.h"
+#include "engine/framework/DirectGeometryAccessor.h"
+#include "engine/framework/StrategyFactory.h"
+#include "engine/framework/ValueFromSourceContext.h"
+#include "engine/strategies/plunge/PlungeConversion.h"
+#include "engine/strategies/plunge/PlungeDefaultGetter.h"
+#include "engine/strategies/plunge/PlungeStrategyTraits.h"
+#include "engine/strategies/plunge/PlungeToolPathTask.h"
+#include "engine/strategies/plunge/PlungeValidator.h"
+#include "engine/strategies/trianglebased/MeshStrategyHelpers.h"
+#include "engine/task/MovementSequencePasses.h"
+#include "engine/task/StageEditing.h"
+#include "engine/task/StartEndPointPasses.h"
+#include "kavri/host/LogDiagnostics.h"
+#include "kavri/host/Machining.h"
+#include "kavri/host/Stages.h"
+#include "kavri/host/StrategyContext.h"
+#include "kavri/host/Text.h"
+#include "kavri/host/ToolLogics.h"
+
+namespace Kavri::Cam::MW::Plunge {
+namespace {
+const StrategyRegistration<PlungeStrategy> registration;
+constexpr int kDiagnosticLevel = 500;
+using Compound = AggregateParameterAccessorT<CompoundModelRefParametersAccessor>;
+using KVM::SSE::Vector3d;
+
+void LogWhy(const Machining& machining, const CString& reason) {
+    const CString text = FormatString(L"Plunge machining \"%ls\" is not calculated: %ls", machining.GetName().GetString(),
+                                      reason.GetString());
+    KVLog_WriteW(kDiagnosticLevel, text.GetString(), text.GetLength());
+}
+}  // namespace
+
+UniqueIdentifier PlungeStrategy::GetUID() const { return UID; }
+
+StrategyInfo PlungeStrategy::GetInfo() const {
+    StrategyInfo info = CreateStrategyInfo();
+    info.Uid = UID;
+    info.Category = static_cast<uint32_t>(StrategyType::Milling);
+    info.Name = Kavri::I18n::Translate(L"KavriCAM:MW.Plunge.Plunge");
+    info.Description = Kavri::I18n::Translate(L"KavriCAM:MW.Plunge.Plunge.Description");
+    info.IconPath = CString(L"KavriCAM/MwPlungerMachining");
+    const UniqueIdentifier logics[] = {Tools2::CylinderMillLogic::UID, Tools2::BullnoseMillLogic::UID,
+                                       Tools2::SphereMillLogic::UID,   Tools2::LolipopMillLogic::UID,
+                                       Tools2::SlotMillLogic::UID,     Tools2::ShapedMillLogic::UID,
+                                       Tools2::DrillAxialToolLogic::UID};
+    info.AddPreferredTools(logics, std::size(logics));
+    return info;
+}
+
+std::shared_ptr<IToolPathTask> PlungeStrategy::CreateTask(ToolPathTaskContext&& context) const {
+    Machining& machining = *context.GetMachining();
+    if (!machining.GetTool().GetReferencedTool()) {
+        LogWhy(machining, CString(L"it has no tool; choose a tool for it."));
+        return nullptr;
+    }
+    // The machining-method conversion turns Rough without stock into
+    // Profile: decided before the fill prototype is made for either.
+    {
+        auto root = GetParameters(machining);
+        const bool stock = root.Geometry->UseStock.GetValue() &&
+                           DirectGeometryAccessor(&machining.GetGeometrySet()).GetStock(true);
+        if (!stock && root.Strategy->Strategy.GetValue() == static_cast<int>(PlungeStrategyKind::Rough))
+            root.Strategy->Strategy.SetValue(static_cast<int>(PlungeStrategyKind::Profile));
+    }
+    auto task = std::make_shared<PlungeToolPathTask>(std::move(context));
+    if (const CString& error = task->GetLayerInput().sectionInfo.error; !error.IsEmpty()) {
+        LogWhy(machining, error);
+        return nullptr;
+    }
+    ToolPathTaskContext taskContext = task->GetContext();
+    PlungeFillLayerConverter::ConvertOptions(taskContext, task->GetFillLayerPrototype(), task->GetLayerInput());
+    PlungeConverter::ConvertOptions(taskContext, task->GetGeoLib());
+    PlungeTieConverter::ConvertOptions(taskContext, task->GetTiePrototype());
+    return task;
+}
+
+std::unique_ptr<IValidator> PlungeStrategy::CreateValidator(ToolPathTaskContext&& context) const {
+    return std::make_unique<PlungeValidator>(std::move(context));
+}
+
+void PlungeStrategy::CompleteToolPath(StrategyContext& context) const {
+    Machining* machining = context.GetMachining();
+    if (!machining) return;
+    auto parameters = GetParameters(*machining);
+    DirectGeometryAccessor access(&machining->GetGeometrySet());
+    ToolPath* path = machining->GetToolPath();
+    if (!path) return;
+    StagesBuilder stages = path->GetStagesBuilder();
+    MCS* mcs = access.GetMCS(true);
+    auto& aux = *parameters.AuxiliaryTransformation.Get();
+    auto& approach = *aux.EntryAndExit->ApproachRetract.Get();
+    if (approach.EndPosUse.GetValue())
+        Convert::SetLastSectionMoveEnd(Vector3d(approach.EndPosX.GetValueAs(KVUnits::Meter),
+                                                approach.EndPosY.GetValueAs(KVUnits::Meter),
+                                                approach.EndPosZ.GetValueAs(KVUnits::Meter)),
+                                       mcs, stages);
+    if (approach.StartPosUse.GetValue()) Convert::AdjustFirstSectionStart(approach.StartMovementSequence.GetValue(), mcs, stages);
+    if (approach.EndPosUse.GetValue()) Convert::AdjustLastSectionEnd(approach.EndMovementSequence.GetValue(), mcs, stages);
+    Convert::ApplyMovementZonePoints(access.GetMovementZone(true), mcs, *aux.EntryAndExit->StartEndPoint.Get(), stages,
+                                     false);
+    auto& leads = *aux.LeadInOut.Get();
+    Convert::AddLeadInSections(context, leads.LeadIn->Length.GetValue());
+    Convert::AddLeadInOutFeedrates(context, leads.LeadOut->Length.GetValue(),
+                          parameters.MachiningRegimes->PlungeFeedRate->Total.GetValue());
+}
+
+bool PlungeStrategy::handleFromSourceParameterValue(ValueFromSourceContext& context) const {
+    Machining& machining = *context.GetMachining();
+    PlungeParametersAccessor root(context.GetParameters());
+    PlungeDefaultGetter defaults(machining);
+    MCS* mcs = GetGeometries(machining).GetMCS(true);
+    auto* geometry = root.Geometry.Get();
+    const Compound PlungeGeometryParametersAccessor::*references[] = {
+        &PlungeGeometryParametersAccessor::MaxZ, &PlungeGeometryParametersAccessor::MinZ,
+        &PlungeGeometryParametersAccessor::SectionLevel};
+    for (auto member : references) {
+        CompoundModelRefModel model(*context.GetDocument(), false, [geometry, member] { return *const_cast<Compound&>(geometry->*member).Get(); });
+        model.CheckBindingCoords(mcs);
+    }
+    BaseValue* value = context.GetValue();
+    auto& g = *geometry;
+    if (value && value->AsDouble())
+        for (const DoubleParameterAccessor* p : {&g.MaxZ->Numeric, &g.MinZ->Numeric, &g.MaxZ->TotalOffset,
+                                                 &g.MinZ->TotalOffset, &g.SectionLevel->Numeric, &g.SectionLevel->TotalOffset})
+            if (context.IsForParameter(*p)) {
+                value->AsDouble()->TakeValue(defaults.GetDefaultValue(*p).AsDoubleValue());
+                return true;
+            }
+    if (context.IsForParameter(g.PartAllowance) && value && value->AsInt()) {
+        value->AsInt()->SetValue(defaults.GetDefaultValue(g.PartAllowance).AsIntValue().GetValue());
+        return true;
+    }
+    if (value && value->AsDouble()) {
+        auto& s = *root.Strategy.Get();
+        auto& aux = *root.AuxiliaryTransformation.Get();
+        std::vector<const DoubleParameterAccessor*> members = {&g.GlobalOffset, &g.RadialOffset, &g.AxialOffset,
+                                                               &g.MaxStepover, &g.SafeGap, &s.StepAlongTrajectory};
+        TriangleBased::AppendAuxiliaryFromSource(aux, members);
+        for (const DoubleParameterAccessor* member : members) {
+            if (!context.IsForParameter(*member)) continue;
+            value->AsDouble()->TakeValue(defaults.GetDefaultValue(*member).AsDoubleValue());
+            return true;
+        }
+        const auto* descriptor = context.GetParameterDescriptor();
+        if (descriptor && descriptor->GetUID() == DrillingPointParametersAccessor(nullptr).Diameter.GetParameterUID()) {
+            DrillingPointParametersAccessor point(context.GetCurParameters());
+            value->AsDouble()->TakeValue(defaults.GetDefaultValue(point.Diameter).AsDoubleValue());
+            return true;
+        }
+    }
+    return Milling::MillingMachiningRegimesChecker<PlungeStrategy>::HandleFromSourceParameterValue(context);
+}
+
+}  // namespace Kavri::Cam::MW::Plunge

@@ -1,0 +1,130 @@
+// The plunge pattern: the tool works only along its axis. The drive curves
+// (the passes a fill calculation made on the layer, at the layer's level) are
+// walked in order; points at most the step along the trajectory apart become
+// plunges: down the tool axis by the plunge depth to the curve's level at the
+// plunge feed, then back up (rapid with the rapid retract flag, else at the
+// retract feed). Between plunges the tool travels above the stock mesh, or at
+// the clearance plane when there is none. The first plunge is reached from
+// the clearance plane and the last one returns there.
+
+#include "calc/PlungePasses.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "calc/Geom.h"
+#include "calc/Motion2D.h"
+
+namespace kvmw::calc {
+namespace {
+
+using Section = cadcam::mwTPLinkSection;
+
+[[noreturn]] void Refuse(const wchar_t* text, std::vector<misc::mwExceptionArgument> args = {}) {
+    throw misc::mwException(misc::mwErrorCodes::InvalidInput, text, std::move(args));
+}
+
+// The plunge positions along the curves, in order, without repeats where one
+// curve ends where the next begins.
+std::vector<Point> PlungePoints(const mwCurvArray& curves, double step, double tolerance) {
+    std::vector<Point> points;
+    const auto add = [&points](const Point& p) {
+        if (points.empty() || (points.back() - p).Length() > 1e-6) points.push_back(p);
+    };
+    for (const mwCurve& curve : curves.GetCurves()) {
+        for (const Element& e : AnalyzeCurve(curve, tolerance)) {
+            const double length = e.arc ? std::abs(e.sweep) * e.radius : (e.end - e.start).Length();
+            // Chords of an arc are shorter than the arc: the count by length keeps them within the step.
+            const int n = std::max(1, static_cast<int>(std::ceil(length / step - 1e-9)));
+            add(e.start);
+            for (int i = 1; i <= n; ++i) add(e.At(static_cast<double>(i) / n));
+        }
+    }
+    return points;
+}
+
+}  // namespace
+
+poly::Area FixtureKeepOut(const mwGeoLib& geo, double toolRadius, double tolerance) {
+    const auto& wf = geo.GetMachParam().GetTpCalcMethodsParams().GetWireframeBasedTpCalcParams();
+    if (!wf.GetFixtureCurvesFlg() || geo.GetFixtureCurves().IsEmpty()) return {};
+    std::vector<poly::Polyline> loops;
+    for (const auto& c : poly::ContoursOf(geo.GetFixtureCurves(), tolerance))
+        if (c.closed) loops.push_back(c.points);
+    const double offset = std::isfinite(wf.GetFixtureCurveOffset()) ? std::max(0.0, wf.GetFixtureCurveOffset()) : 0.0;
+    return poly::Offset(poly::Nest(loops), toolRadius + offset, tolerance / 4);
+}
+
+std::optional<poly::P2> DrilledEntry(const mwGeoLib& geo) {
+    const auto& tm = geo.GetMachParam().GetTpCalcMethodsParams().GetTriangleMeshBasedTpCalcParams();
+    if (!tm.GetDrillPositionsFlg() || geo.GetDrillPoints().empty()) return std::nullopt;
+    const auto& p = geo.GetDrillPoints().front();
+    return poly::P2{p.x(), p.y()};
+}
+
+cadcam::mwToolPath PlungePasses(CalcContext& ctx) {
+    const mwGeoLib& geo = ctx.Geo();
+    const mw5axParams& mp = geo.GetMachParam();
+    const double diameter = geo.GetToolInfo() ? geo.GetToolInfo()->GetDiameter() : 0.0;
+    if (!(diameter > 0) || !std::isfinite(diameter))
+        Refuse(L"Plunge passes need a milling tool with a diameter above 0 mm (the tool's diameter is {0} mm); "
+               L"assign a milling tool",
+               {diameter});
+    const double radius = diameter / 2;
+    const double tolerance = std::clamp(mp.GetCutTolerance() > 0 ? mp.GetCutTolerance() : 0.01, 1e-4, 1.0);
+    const double step = mp.GetStepAlongTrajectory();
+    if (!(step > 0) || !std::isfinite(step))
+        Refuse(L"Plunge passes: the step along the trajectory is {0} mm; give a step above 0 mm", {step});
+    const double depth = mp.GetPlungeDepth();
+    if (!(depth >= 0) || !std::isfinite(depth))
+        Refuse(L"Plunge passes: the plunge depth is {0} mm; give a depth of 0 mm or more", {depth});
+
+    const std::vector<Point> points = PlungePoints(geo.GetDriveCurves(), step, tolerance / 4);
+    if (points.empty()) return {};
+    double top = -std::numeric_limits<double>::infinity();
+    for (const Point& p : points) top = std::max(top, p.z() + depth);
+    const Motion2DSettings m = MillingMotionSettings(geo, radius, tolerance, top, L"Plunge passes");
+
+    // The travel height between two plunges: above the stock (by the approach
+    // distance) where there is a stock mesh, else the clearance plane.
+    std::optional<HeightField> stock;
+    if (!geo.GetStockDefinition().GetMeshes().empty())
+        stock.emplace(std::vector<const mwMeshArray*>{&geo.GetStockDefinition()}, radius);
+    const double gap = std::max({m.approachDistance, m.retractDistance, tolerance});
+    const auto travelHeight = [&](const Point& a, const Point& b) {
+        const double above = std::max(a.z(), b.z()) + depth;
+        if (!stock || stock->Empty()) return m.safeHeight;
+        const double stockTop = stock->TopAlong(a, b, std::max(radius / 2, 0.5));
+        if (!std::isfinite(stockTop)) return std::max(above, a.z() + depth);
+        return std::min(m.safeHeight, std::max(above, stockTop + gap));
+    };
+
+    PathBuilder b;
+    b.NewContour();
+    b.NewSection(Section::APPROACH);
+    b.Line(Point(points.front().x(), points.front().y(), m.safeHeight), m.rapidFeed, true);
+    const int total = static_cast<int>(points.size());
+    for (int i = 0; i < total; ++i) {
+        const Point& p = points[i];
+        const Point start(p.x(), p.y(), p.z() + depth);
+        if (i > 0) {
+            const Point& q = points[i - 1];
+            const double h = travelHeight(q, p);
+            b.NewSection(Section::LINK);
+            if (h > b.Current().z() + 1e-9) b.Line(Point(q.x(), q.y(), h), m.rapidFeed, true);
+            b.Line(Point(p.x(), p.y(), std::max(h, start.z())), m.rapidFeed, true);
+        }
+        if (b.Current().z() > start.z() + 1e-9) b.Line(start, m.rapidFeed, true);
+        b.NewSection(-1);
+        b.Line(p, m.plungeFeed, false);
+        b.NewSection(Section::RETRACT);
+        b.Line(start, m.rapidRetract ? m.rapidFeed : m.retractFeed, m.rapidRetract);
+        if (i % 64 == 0) ctx.Progress(5 + 90 * i / total, 3, i, total);
+    }
+    b.NewSection(Section::RETRACT);
+    const Point last = b.Current();
+    if (m.safeHeight > last.z() + 1e-9) b.Line(Point(last.x(), last.y(), m.safeHeight), m.rapidFeed, true);
+    return b.Take();
+}
+
+}  // namespace kvmw::calc
