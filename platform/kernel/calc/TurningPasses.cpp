@@ -68,6 +68,26 @@ Feeds FeedsOf(const mw5axParams& mp) {
     return f;
 }
 
+void TurningWriter::Arc(P2 through, P2 to, P2 centre, double feed) {
+    const P2 from = Current(), a = from - centre, b = to - centre;
+    const double turn = poly::Cross(through - from, to - through), radius = poly::Norm(a);
+    if (std::abs(turn) < 1e-12 || radius < kEps) return Feed(to, feed);
+    // The sweep's size the way the arc turns: counter-clockwise in (X, Z) is
+    // about -Y.
+    const double s = turn > 0 ? 1.0 : -1.0;
+    double sweep = s * std::atan2(poly::Cross(a, b), poly::Dot(a, b));
+    if (sweep <= 0) sweep += 2 * std::numbers::pi;
+    Element e;
+    e.arc = true;
+    e.start = ToPoint(from);
+    e.end = ToPoint(to);
+    e.center = ToPoint(centre);
+    e.axis = Point(0, -s, 0);
+    e.radius = radius;
+    e.sweep = sweep;
+    b_.Follow(e, feed);
+}
+
 void TurningWriter::To(P2 p, double feed, bool rapid) {
     if (b_.HasPoint() && poly::Dist(Current(), p) < 1e-9) return;
     b_.Line(ToPoint(p), feed, rapid);
@@ -169,32 +189,72 @@ Area GrownPart(const Area& part, const mw5axParams& mp) {
     return MinkowskiSum(part, ellipse);
 }
 
-Polyline InsertOffsets(const mwGeoLib& geo, const wchar_t* what) {
+namespace {
+
+const cadcam::mwContourTurningTool& TurningTool(const mwGeoLib& geo, const wchar_t* what) {
     const auto* tool = dynamic_cast<const cadcam::mwContourTurningTool*>(geo.GetToolInfo().get());
     if (!tool || tool->GetContour().IsEmpty())
         Refuse(L"{0}: the calculation has no turning tool with an insert contour; give the machining a turning tool",
                {std::wstring(what)});
+    return *tool;
+}
+
+// A point of the insert's contour as an offset from the reference point in
+// the radial frame, the insert turned by ToolTiltAngle - 90 degrees.
+P2 OffsetOf(const mwTurningTpCalcParams& t, P2 q) {
+    // The reference point (X radial, Z axial) in the contour frame: u along
+    // the axis, v negative away from it.
+    const P2 reference{t.GetCustomReferencePoint().z(), -t.GetCustomReferencePoint().x()};
+    const double tilt = (t.GetToolTiltAngle() - 90.0) * std::numbers::pi / 180.0;
+    const double c = std::cos(tilt), s = std::sin(tilt);
+    const P2 d = q - reference;
+    const double u = d.x * c - d.y * s, v = d.x * s + d.y * c;
+    return {-v, u};
+}
+
+const mwTurningTpCalcParams& TurningParams(const mwGeoLib& geo) {
+    return geo.GetMachParam().GetTpCalcMethodsParams().GetTurningTpCalcParams();
+}
+
+}  // namespace
+
+Polyline InsertOffsets(const mwGeoLib& geo, const wchar_t* what) {
+    const cadcam::mwContourTurningTool& tool = TurningTool(geo, what);
     Polyline contour;
-    for (const auto& e : tool->GetContour().GetGeometry()) {
+    for (const auto& e : tool.GetContour().GetGeometry()) {
         if (contour.empty()) contour.push_back({e->GetStartPoint().x(), e->GetStartPoint().y()});
         if (const auto* arc = dynamic_cast<const cadcam::mw2dArc<double>*>(e.get()))
             AppendArc(contour, *arc, kContourTolerance * 5);
         else
             contour.push_back({e->GetEndPoint().x(), e->GetEndPoint().y()});
     }
-    const mwTurningTpCalcParams& t = geo.GetMachParam().GetTpCalcMethodsParams().GetTurningTpCalcParams();
-    // The reference point (X radial, Z axial) in the contour frame: u along
-    // the axis, v negative away from it.
-    const P2 reference{t.GetCustomReferencePoint().z(), -t.GetCustomReferencePoint().x()};
-    const double tilt = (t.GetToolTiltAngle() - 90.0) * std::numbers::pi / 180.0;
-    const double c = std::cos(tilt), s = std::sin(tilt);
     Polyline out;
-    for (P2 q : contour) {
-        const P2 d = q - reference;
-        const double u = d.x * c - d.y * s, v = d.x * s + d.y * c;
-        out.push_back({-v, u});
-    }
+    for (P2 q : contour) out.push_back(OffsetOf(TurningParams(geo), q));
     return out;
+}
+
+Nose InsertNose(const mwGeoLib& geo, const wchar_t* what) {
+    const cadcam::mwContourTurningTool& tool = TurningTool(geo, what);
+    const mwTurningTpCalcParams& t = TurningParams(geo);
+    const P2 reference{t.GetCustomReferencePoint().z(), -t.GetCustomReferencePoint().x()};
+    Nose nose;
+    double best = 1e300;
+    for (const auto& e : tool.GetContour().GetGeometry()) {
+        const auto* arc = dynamic_cast<const cadcam::mw2dArc<double>*>(e.get());
+        const P2 at = arc ? P2{arc->GetCenter().x(), arc->GetCenter().y()} : P2{e->GetStartPoint().x(), e->GetStartPoint().y()};
+        // Any arc comes before a sharp corner; of each, the nearest the reference.
+        const double d = poly::Dist(at, reference) + (arc ? 0.0 : 1e150);
+        if (d < best) best = d, nose = {OffsetOf(t, at), arc ? arc->GetRadius() : 0.0};
+    }
+    return nose;
+}
+
+Area NoseObstacle(const Area& grownPart, const Nose& nose) {
+    const Area round = nose.radius > kEps ? poly::Offset(grownPart, nose.radius, kContourTolerance) : grownPart;
+    std::vector<Polyline> loops = round.Loops();
+    for (Polyline& loop : loops)
+        for (P2& p : loop) p = p - nose.centre;
+    return loops.empty() ? Area{} : poly::Nest(loops);
 }
 
 Area Obstacle(const Area& grownPart, const Polyline& insert) {

@@ -39,6 +39,8 @@ public:
     void Section(int type) { b_.NewSection(type); }
     void Rapid(poly::P2 p) { To(p, f_.rapid, true); }
     void Feed(poly::P2 p, double feed) { To(p, feed, false); }
+    // An arc from the current point through `through` to `to` about `centre`.
+    void Arc(poly::P2 through, poly::P2 to, poly::P2 centre, double feed);
     bool Placed() const { return b_.HasPoint(); }
     poly::P2 Current() const { return ToPlane(b_.Current()); }
     cadcam::mwToolPath Take() { return b_.Take(); }
@@ -81,6 +83,17 @@ poly::Area GrownPart(const poly::Area& part, const mw5axParams& mp);
 poly::Polyline InsertOffsets(const mwGeoLib& geo, const wchar_t* what);
 // F: where the reference point may not go.
 poly::Area Obstacle(const poly::Area& grownPart, const poly::Polyline& insert);
+// The insert's nose: the centre of its contour's arc nearest the reference
+// point, as an offset from it in the radial frame, and its radius; without an
+// arc, the contour's corner nearest the reference point, radius 0.
+struct Nose {
+    poly::P2 centre;
+    double radius = 0;
+};
+Nose InsertNose(const mwGeoLib& geo, const wchar_t* what);
+// F of the nose alone: where the reference point may not go so that the
+// nose's circle stays clear of the grown part.
+poly::Area NoseObstacle(const poly::Area& grownPart, const Nose& nose);
 
 // The chains of the boundary of F (each loop with the stretch that faces
 // away from `into`), as seen looking along `into`: F is swept far along

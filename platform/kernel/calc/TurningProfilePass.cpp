@@ -2,10 +2,13 @@
 // part, the boundary of F on the cutting side between the ends of the part's
 // range, followed in the cutting direction within the 2D and stock
 // containments; with multiple cuts the
-// passes lie RoughPassSpacing apart outside it, the outermost first.
+// passes lie RoughPassSpacing apart outside it, the outermost first. With
+// TurningType 1 only the insert's nose is kept clear of the part; with
+// ArcFitFlg arcs are fitted into the passes.
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "calc/TurningPasses.h"
 
@@ -56,6 +59,88 @@ P2 Approach(P2 front, P2 progress, P2 up, const Area* stock, const Area& f) {
     return lead;
 }
 
+// A step of a pass: a line to `to`, or an arc through `through` about `centre`.
+struct Step {
+    P2 to;
+    bool arc = false;
+    P2 through, centre;
+};
+
+// The centre of the circle through the three points; false when they lie on
+// a line (or nearly).
+bool CircleThrough(P2 a, P2 b, P2 c, P2& centre) {
+    const double d = 2 * poly::Cross(b - a, c - a);
+    const double span = std::max(poly::Dist(a, b), poly::Dist(a, c));
+    if (std::abs(d) < 1e-9 * span * span || span < 1e-9) return false;
+    const P2 ab = b - a, ac = c - a;
+    const double ab2 = poly::Dot(ab, ab), ac2 = poly::Dot(ac, ac);
+    centre = a + P2{(ac.y * ab2 - ab.y * ac2) / d, (ab.x * ac2 - ac.x * ab2) / d};
+    return true;
+}
+
+// Whether points[i..j] lie on the circle about `centre` within the tolerance,
+// in order along it, less than half a turn; gives the sweep.
+bool OnArc(const Polyline& points, std::size_t i, std::size_t j, P2 centre, double tolerance, double& sweep) {
+    constexpr double kLargest = 1e4;  // a flatter arc is a line
+    const P2 a = points[i] - centre;
+    const double r = poly::Norm(a);
+    if (r > kLargest) return false;
+    const double s = poly::Cross(points[(i + j) / 2] - points[i], points[j] - points[(i + j) / 2]) > 0 ? 1.0 : -1.0;
+    double last = 0;
+    for (std::size_t k = i + 1; k <= j; ++k) {
+        const P2 b = points[k] - centre;
+        if (std::abs(poly::Norm(b) - r) > tolerance) return false;
+        // The arc stands off the chord between the points by its sagitta.
+        const double half = poly::Dist(points[k - 1], points[k]) / 2;
+        if (half >= r || r - std::sqrt(r * r - half * half) > tolerance) return false;
+        double angle = s * std::atan2(poly::Cross(a, b), poly::Dot(a, b));
+        if (angle < -1e-9) angle += 2 * std::numbers::pi;
+        if (angle < last - 1e-9 || angle >= std::numbers::pi) return false;
+        last = angle;
+    }
+    sweep = last;
+    return true;
+}
+
+// The pass's steps after its first point: runs of lines simplified within the
+// tolerance; with `arcs`, stretches that keep to a circle within it become
+// arcs where an arc stands off its chord by more than the tolerance.
+std::vector<Step> StepsOf(const Polyline& piece, double tolerance, bool arcs) {
+    std::vector<Step> out;
+    Polyline run{piece.front()};
+    auto flush = [&] {
+        const Polyline lines = poly::Simplify(run, tolerance, false);
+        for (std::size_t k = 1; k < lines.size(); ++k) out.push_back(Step{lines[k], false, {}, {}});
+        run = {run.back()};
+    };
+    // Points an arc may span, to keep the search short on dense outlines.
+    constexpr std::size_t kLongest = 400;
+    std::size_t i = 0;
+    while (i + 1 < piece.size()) {
+        std::size_t best = 0;
+        P2 bestCentre;
+        double bestSweep = 0;
+        for (std::size_t j = i + 2; arcs && j < piece.size() && j - i <= kLongest; ++j) {
+            P2 centre;
+            double sweep = 0;
+            if (!CircleThrough(piece[i], piece[(i + j) / 2], piece[j], centre) ||
+                !OnArc(piece, i, j, centre, tolerance, sweep))
+                break;
+            best = j, bestCentre = centre, bestSweep = sweep;
+        }
+        if (best > 0 && poly::Dist(piece[i], bestCentre) * (1 - std::cos(bestSweep / 2)) > tolerance) {
+            flush();
+            out.push_back({piece[best], true, piece[(i + best) / 2], bestCentre});
+            run = {piece[best]};
+            i = best;
+        } else {
+            run.push_back(piece[++i]);
+        }
+    }
+    flush();
+    return out;
+}
+
 }  // namespace
 
 // The containment the passes keep to, in the radial frame: the stock and the
@@ -99,7 +184,13 @@ cadcam::mwToolPath Profile(const mwGeoLib& geo) {
     const P2 into = IntoMaterial(t.GetCuttingSide(), what);
     const P2 up = into * -1.0;
     const P2 progress = Progress(t.GetCuttingSide(), t.GetCuttingDirection());
-    const Area f = Obstacle(GrownPart(part, mp), InsertOffsets(geo, what));
+    // TurningType 1: the nose alone; otherwise the whole insert.
+    const int turningType = t.GetTurningType();
+    if (turningType < 0 || turningType > 2)
+        Refuse(L"Turning profile: turning type {0} is not available; use 1 (the insert's nose) or 2 (the whole insert)",
+               {turningType});
+    const Area f = turningType == 1 ? NoseObstacle(GrownPart(part, mp), InsertNose(geo, what))
+                                    : Obstacle(GrownPart(part, mp), InsertOffsets(geo, what));
 
     int passes = 1;
     double spacing = 0;
@@ -128,7 +219,11 @@ cadcam::mwToolPath Profile(const mwGeoLib& geo) {
         containment = contained ? poly::Intersection(containment, range) : range;
         contained = true;
     }
-    const double simplify = std::max(kContourTolerance, 0.5 * std::min(mp.GetCutTolerance(), 0.05));
+    double simplify = std::max(kContourTolerance, 0.5 * std::min(mp.GetCutTolerance(), 0.05));
+    // Arcs keep to the passes within the arc fit tolerance, never looser than
+    // the lines do.
+    const bool arcs = t.GetArcFitFlg();
+    if (arcs && t.GetArcFitFactor() > 0) simplify = std::max(kContourTolerance, std::min(simplify, t.GetArcFitFactor()));
 
     // Each pass: its pieces in the cutting direction, in order along it.
     std::vector<std::vector<Polyline>> cuts;
@@ -140,7 +235,7 @@ cadcam::mwToolPath Profile(const mwGeoLib& geo) {
         for (Polyline& piece : pieces) {
             if (poly::Length(piece, false) < 1e-6) continue;
             if (poly::Dot(piece.back() - piece.front(), progress) < 0) std::reverse(piece.begin(), piece.end());
-            kept.push_back(poly::Simplify(piece, simplify, false));
+            kept.push_back(std::move(piece));
         }
         std::sort(kept.begin(), kept.end(), [&](const Polyline& a, const Polyline& b) {
             return poly::Dot(a.front(), progress) < poly::Dot(b.front(), progress);
@@ -181,7 +276,12 @@ cadcam::mwToolPath Profile(const mwGeoLib& geo) {
             w.Rapid(plane(near));
             w.Section(kWorkingSection);
             w.Feed(plane(piece.front()), feeds.plunge);
-            for (std::size_t i = 1; i < piece.size(); ++i) w.Feed(plane(piece[i]), feeds.feed);
+            for (const Step& s : StepsOf(piece, simplify, arcs)) {
+                if (s.arc)
+                    w.Arc(plane(s.through), plane(s.to), plane(s.centre), feeds.feed);
+                else
+                    w.Feed(plane(s.to), feeds.feed);
+            }
             // Out on past the stock's end where that is clear, so no step of
             // stock is left for the lift to run into; then off the cut.
             const P2 out = Approach(piece.back(), progress * -1.0, up, stocked ? &stock : nullptr, f);

@@ -280,6 +280,89 @@ TEST(TurningProfile, TheNoseTouchesAChamferWithoutCuttingIt) {
     }
 }
 
+// The circle of the insert's nose (its contour's first element), sampled.
+std::vector<P2> NoseCircle(const mw2dContour<double>& contour) {
+    const auto& arc = dynamic_cast<const cadcam::mw2dArc<double>&>(*contour.GetGeometry().front());
+    std::vector<P2> out;
+    for (int i = 0; i < 64; ++i) {
+        const double a = 2 * std::numbers::pi * i / 64;
+        out.push_back({arc.GetCenter().x() + arc.GetRadius() * std::cos(a),
+                       arc.GetCenter().y() + arc.GetRadius() * std::sin(a)});
+    }
+    return out;
+}
+
+// With arc fitting the pass rounds the pin's corners with arcs of the nose's
+// radius and stays within the rules; without it the pass is lines only.
+TEST(TurningProfile, ArcFittingRoundsTheCornersWithArcs) {
+    const struct {
+        bool fit;
+        double side;
+    } cases[] = {{false, 1}, {true, 1}, {true, -1}};
+    for (const auto [fit, side] : cases) {
+        SCOPED_TRACE(testing::Message() << "fit " << fit << " side " << side);
+        Job j;
+        j.side = side;
+        j.pattern = 2;
+        j.drive = kChamferedPin;
+        j.insert = kRhombic;
+        j.nose = kNose;
+        j.remain = 0;
+        mwGeoLib geo = Make(j);
+        auto& t = geo.GetMachParam().GetTpCalcMethodsParams().GetTurningTpCalcParams();
+        t.SetArcFitFlg(fit);
+        t.SetArcFitFactor(0.005);
+        TurningCheckOptions o = Rules(j, kChamferedPin);
+        o.insert.contour = SampledInsert(InsertContour(kRhombic, kNose));
+        o.profile = TurningProfileRule{1, 0.0, false};
+        const cadcam::mwToolPath path = Calc2D::Calc(geo);
+        const StageList stages = Calc2D::Stages(path);
+        const auto faults = CheckTurningPath(stages, o);
+        EXPECT_TRUE(faults.empty()) << DescribeTurningFaults(faults);
+        int arcs = 0;
+        for (const auto& section : path.GetAllSections())
+            for (const auto& f : section->GetFits())
+                if (const auto* helix = dynamic_cast<const cadcam::mwTPSectionHelixFit*>(f.get())) {
+                    ++arcs;
+                    EXPECT_NEAR(helix->GetHelix()->GetRadius(), kNose, 0.01);
+                }
+        if (fit)
+            EXPECT_EQ(arcs, 2) << "one arc over each corner of the chamfer";
+        else
+            EXPECT_EQ(arcs, 0);
+    }
+}
+
+// Turning type 1 keeps only the nose clear of the part: it reaches the
+// groove's bottom, which the whole insert (type 2) bridges.
+TEST(TurningProfile, TheMinimumModeFollowsTheNoseIntoTheGroove) {
+    for (int type : {1, 2}) {
+        SCOPED_TRACE(type);
+        Job j;
+        j.pattern = 2;
+        j.drive = kPin;
+        j.insert = kRhombic;
+        j.nose = kNose;
+        mwGeoLib geo = Make(j);
+        geo.GetMachParam().GetTpCalcMethodsParams().GetTurningTpCalcParams().SetTurningType(type);
+        const StageList stages = Calc2D::Stages(Calc2D::Calc(geo));
+        double deepest = 1e9;
+        for (const CheckStage& s : stages.stages)
+            if (s.kind == "Line3D" && s.point.z < -18.5 && s.point.z > -21.5) deepest = std::min(deepest, s.point.x);
+        if (type == 1) {
+            // The nose 0.2 mm off the bottom at radius 8, the sharp tip 0.04 below the nose.
+            EXPECT_NEAR(deepest, 8.2 - 0.0415, 0.02);
+            TurningCheckOptions o = Rules(j, kPin);
+            o.insert.contour = NoseCircle(InsertContour(kRhombic, kNose));
+            o.profile = TurningProfileRule{1, 0.0, false};
+            const auto faults = CheckTurningPath(stages, o);
+            EXPECT_TRUE(faults.empty()) << DescribeTurningFaults(faults);
+        } else {
+            EXPECT_GT(deepest, 9.5);
+        }
+    }
+}
+
 TEST(TurningGrooveProfile, RefusesWhatCannotBeCalculated) {
     struct Case {
         const char* name;
@@ -309,6 +392,8 @@ TEST(TurningGrooveProfile, RefusesWhatCannotBeCalculated) {
          "does not fit"},
         {"side 3", 1, [](mwGeoLib& g) { g.GetMachParam().GetTpCalcMethodsParams().GetTurningTpCalcParams().SetCuttingSide(3); },
          "cutting side 3"},
+        {"type 3", 2, [](mwGeoLib& g) { g.GetMachParam().GetTpCalcMethodsParams().GetTurningTpCalcParams().SetTurningType(3); },
+         "turning type 3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
