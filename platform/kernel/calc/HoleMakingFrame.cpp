@@ -260,6 +260,8 @@ public:
         const int strategy = Pattern(context.Geo());
         switch (strategy) {
             case 0: return holes::Drilling(context);
+            case 1: return holes::Tapping(context);
+            case 2: return holes::Reaming(context);
             case 3: return holes::ThreadMilling(context);
             default: ThrowPatternNotAvailable(32, strategy);
         }

@@ -99,8 +99,12 @@ private:
 // Raises InvalidInput with the text "Hole making: " + what.
 [[noreturn]] void Refuse(const std::string& what);
 
-// The drilling cycle (main strategy 0, pattern 2).
+// The drilling cycle (main strategy 0, pattern 2), straight or in pecks.
 cadcam::mwToolPath Drilling(CalcContext& context);
+// The tapping cycle (main strategy 1, pattern 2): in and out at pitch x spindle speed.
+cadcam::mwToolPath Tapping(CalcContext& context);
+// The reaming cycle (main strategy 2, pattern 2): the in-out, repeated when asked.
+cadcam::mwToolPath Reaming(CalcContext& context);
 // The thread-milling cycle (main strategy 3).
 cadcam::mwToolPath ThreadMilling(CalcContext& context);
 

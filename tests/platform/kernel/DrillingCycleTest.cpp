@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
+#include <tuple>
 
 #include "kavri/kernel/mwException.h"
 #include "kavri/kernel/mwGeoLib.h"
@@ -111,7 +113,8 @@ TEST(DrillingCycle, CommonDepthBreakthroughAndRetractFeed) {
     feeds.SetRetractFlg(true);
     feeds.SetRetractMode(mwHoleMakingFeedsParams::RETRACT_FEED);
     feeds.SetRetractFeedRate(250);
-    const auto working = Working(Sections(Calc(geo)));
+    const auto sections = Sections(Calc(geo));
+    const auto working = Working(sections);
     ASSERT_EQ(working.size(), 1u);
     const auto& moves = working[0]->moves;
     ASSERT_EQ(moves.size(), 3u);
@@ -186,6 +189,153 @@ TEST(DrillingCycle, RefusesWhatItCannotDrill) {
     }));
     EXPECT_TRUE(refused([](mwGeoLib& g) { g.SetHoleMakingLines(mwCurvArray()); }));
     EXPECT_FALSE(refused([](mwGeoLib&) {}));
+}
+
+// ---- pecking, reaming and tapping --------------------------------------
+
+// One hole 25 mm deep, R 2 mm above it.
+mwGeoLib DeepJob(int mainStrategy) {
+    mwGeoLib geo = DrillJob({{10, 10}});
+    mwCurvArray lines;
+    lines.AddCurve(Line({10, 10, 0}, {10, 10, -25}));
+    geo.SetHoleMakingLines(lines);
+    auto& holes = geo.GetMachParam().GetTpCalcMethodsParams().GetHoleMakingBasedTpCalcParams();
+    holes.SetMainStrategy(mainStrategy);
+    for (mwHoleMakingSharedParams* shared : std::initializer_list<mwHoleMakingSharedParams*>{
+             &holes.GetReamingParams(), &holes.GetThreadTappingParams()}) {
+        shared->SetPattern(2);
+        shared->SetStartEndPointDistance(2);
+    }
+    return geo;
+}
+
+// How far each feed move goes below the deepest point reached before it.
+std::vector<double> NewDepths(const std::vector<Move>& moves, double from) {
+    std::vector<double> out;
+    double deepest = from;
+    for (const Move& m : moves) {
+        if (!m.rapid && m.at.z() < deepest - 1e-12) {
+            out.push_back(deepest - m.at.z());
+            deepest = m.at.z();
+        }
+    }
+    return out;
+}
+
+TEST(PeckDrilling, ChipBreakingBacksOffAndFeedsOnInPecksOfThePeckDepth) {
+    mwGeoLib geo = DeepJob(0);
+    Drilling(geo).SetPeckDrillFlg(true);
+    Drilling(geo).SetPeckDepth(10);
+    Drilling(geo).SetMinRetractDistance(1);
+    const auto sections = Sections(Calc(geo));
+    const auto working = Working(sections);
+    ASSERT_EQ(working.size(), 1u);
+    const auto& moves = working[0]->moves;
+    const std::vector<double> pecks = NewDepths(moves, 0);  // from the hole's top
+    ASSERT_EQ(pecks.size(), 3u);
+    EXPECT_NEAR(pecks[0], 10, 1e-9);
+    EXPECT_NEAR(pecks[1], 10, 1e-9);
+    EXPECT_NEAR(pecks[2], 5, 1e-9);  // the last one shorter
+    // Each back-off lifts 1 mm from the depth reached, never out of the hole.
+    int backOffs = 0;
+    for (size_t i = 1; i < moves.size(); ++i) {
+        const double lift = moves[i].at.z() - moves[i - 1].at.z();
+        if (lift > 0 && i + 1 < moves.size()) {
+            EXPECT_NEAR(lift, 1, 1e-9);
+            EXPECT_TRUE(moves[i].rapid);
+            ++backOffs;
+        }
+    }
+    EXPECT_EQ(backOffs, 2);
+    EXPECT_NEAR(moves.back().at.z(), 2, 1e-12);
+    for (const Move& m : moves) EXPECT_NEAR(m.at.x(), 10, 1e-12);
+}
+
+TEST(PeckDrilling, FullRetractLeavesToRAndComesBackAboveTheDepthReached) {
+    for (const bool rapidApproach : {false, true}) {
+        SCOPED_TRACE(rapidApproach ? "rapid approach" : "approach at the feed");
+        mwGeoLib geo = DeepJob(0);
+        Drilling(geo).SetPeckDrillFlg(true);
+        Drilling(geo).SetFullRetractFlg(true);
+        Drilling(geo).SetPeckDepth(10);
+        Drilling(geo).SetMinRetractDistance(1);
+        auto& feeds = Drilling(geo).GetFeedsParams();
+        feeds.SetApproachFlg(true);
+        feeds.SetApproachMode(rapidApproach ? mwHoleMakingFeedsParams::APPROACH_RAPID
+                                            : mwHoleMakingFeedsParams::APPROACH_FEED);
+        feeds.SetApproachFeedRate(300);
+        const auto moves = Working(Sections(Calc(geo)))[0]->moves;
+        // down -10, out to R, back to -9, down -20, out, back to -19, down -25, out.
+        const double z[] = {-10, 2, -9, -20, 2, -19, -25, 2};
+        ASSERT_EQ(moves.size(), std::size(z));
+        for (size_t i = 0; i < moves.size(); ++i) EXPECT_NEAR(moves[i].at.z(), z[i], 1e-9) << i;
+        EXPECT_TRUE(moves[1].rapid);
+        EXPECT_EQ(moves[2].rapid, rapidApproach);
+        if (!rapidApproach) EXPECT_DOUBLE_EQ(moves[2].feed, 300);
+        EXPECT_DOUBLE_EQ(moves[3].feed, 100);
+        for (double peck : NewDepths(moves, 0)) EXPECT_LE(peck, 10 + 1e-9);
+    }
+}
+
+TEST(PeckDrilling, APeckDepthNotAboveZeroIsRefused) {
+    for (const double depth : {0.0, -1.0}) {
+        mwGeoLib geo = DeepJob(0);
+        Drilling(geo).SetPeckDrillFlg(true);
+        Drilling(geo).SetPeckDepth(depth);
+        try {
+            Calc(geo);
+            ADD_FAILURE() << "peck depth " << depth << " accepted";
+        } catch (const misc::mwException& e) {
+            EXPECT_NE(std::string(e.what()).find("peck depth"), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(Reaming, TheInOutRunsTheRepeatNumberOfTimes) {
+    const auto holes = [](mwGeoLib& g) -> mwHoleMakingReamingParams& {
+        return g.GetMachParam().GetTpCalcMethodsParams().GetHoleMakingBasedTpCalcParams().GetReamingParams();
+    };
+    for (const auto& [flag, number, descents] : {std::tuple{false, 5, 1}, std::tuple{true, 3, 3}, std::tuple{true, 1, 1}}) {
+        mwGeoLib geo = DeepJob(2);
+        holes(geo).SetRepeatFlg(flag);
+        holes(geo).SetRepeatNumber(number);
+        const auto sections = Sections(Calc(geo));
+        const auto working = Working(sections);
+        ASSERT_EQ(working.size(), 1u);
+        int bottoms = 0;
+        for (const Move& m : working[0]->moves) bottoms += std::abs(m.at.z() + 25) < 1e-9;
+        EXPECT_EQ(bottoms, descents) << number;
+        EXPECT_NEAR(working[0]->moves.back().at.z(), 2, 1e-12);
+    }
+    mwGeoLib geo = DeepJob(2);
+    holes(geo).SetRepeatFlg(true);
+    holes(geo).SetRepeatNumber(0);
+    EXPECT_THROW(Calc(geo), misc::mwException);
+}
+
+TEST(Tapping, InAndOutAtPitchTimesSpindleSpeedNeverRapid) {
+    mwGeoLib geo = DeepJob(1);
+    geo.GetMachParam().SetSpindleSpeed(400);
+    geo.SetToolInfo(misc::mwAutoPointer<mwTool>(new mwThreadTapTool(10, {}, 20, 60, {}, 0, 1.5, 0, 1, 1)));
+    const auto sections = Sections(Calc(geo));
+    const auto working = Working(sections);
+    ASSERT_EQ(working.size(), 1u);
+    const auto& moves = working[0]->moves;
+    ASSERT_EQ(moves.size(), 2u);  // one descent, one way out
+    EXPECT_NEAR(moves[0].at.z(), -25, 1e-12);
+    EXPECT_NEAR(moves[1].at.z(), 2, 1e-12);
+    for (const Move& m : moves) {
+        EXPECT_FALSE(m.rapid);
+        EXPECT_DOUBLE_EQ(m.feed, 600);
+    }
+
+    // Without a pitch or a spindle speed the tap cannot be fed.
+    mwGeoLib noPitch = DeepJob(1);
+    noPitch.GetMachParam().SetSpindleSpeed(400);
+    EXPECT_THROW(Calc(noPitch), misc::mwException);
+    mwGeoLib noSpeed = DeepJob(1);
+    noSpeed.GetMachParam().GetTpCalcMethodsParams().GetHoleMakingBasedTpCalcParams().GetThreadTappingParams().SetPitch(1.25);
+    EXPECT_THROW(Calc(noSpeed), misc::mwException);
 }
 
 }  // namespace
