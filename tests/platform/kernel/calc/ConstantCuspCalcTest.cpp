@@ -208,6 +208,38 @@ TEST(ConstantCuspPasses, LinksStayDownUpToTheGapSizeAndOneSpiralHasOneApproach) 
     EXPECT_EQ(approaches(Dome(), {4, 8, 2, 0, 0, 2}), 1);
 }
 
+// The first cutting move's start.
+P3 FirstCut(const StageList& stages) {
+    P3 last;
+    for (const auto& s : stages.stages) {
+        if (s.kind == "SectionBegin" && s.section == 4) return last;
+        if (s.kind == "Line3D" || s.kind == "MoveFrom3D") last = s.point;
+    }
+    return last;
+}
+
+TEST(ConstantCuspPasses, RasterStartsAtTheStartCornerAndOffsetsOutsideOrInsideFirst) {
+    const Surface plane = TiltedPlane();
+    struct Corner {
+        int corner;
+        double x, y;
+    };
+    for (const Corner c : {Corner{0, 0, 0}, Corner{1, 40, 0}, Corner{2, 40, 30}, Corner{3, 0, 30}}) {
+        mwGeoLib geo = Make(plane, {1, 6, 1.5, 0, 0, 1});
+        geo.GetMachParam().GetTpCalcMethodsParams().GetTriangleMeshBasedTpCalcParams().SetParallelCutsStartCorner(c.corner);
+        const P3 first = FirstCut(Calc2D::Stages(Calc2D::Calc(geo)));
+        EXPECT_LT(std::hypot(first.x - c.x, first.y - c.y), 1.0) << c.corner << ": " << first.x << ", " << first.y;
+    }
+    for (const int order : {2, 1}) {
+        mwGeoLib geo = Make(plane, {4, 6, 1.5, 0, 0, 0});
+        geo.GetMachParam().SetCurCutOrder(order);
+        const P3 first = FirstCut(Calc2D::Stages(Calc2D::Calc(geo)));
+        const double fromEdge = std::min({first.x, 40 - first.x, first.y, 30 - first.y});
+        if (order == 2) EXPECT_LT(fromEdge, 0.5);
+        else EXPECT_GT(fromEdge, 10);
+    }
+}
+
 TEST(ConstantCuspPasses, SlopeBandKeepsTheCutsInsideOrOutsideTheBand) {
     const Surface dome = Dome();
     for (int type : {0, 1}) {
