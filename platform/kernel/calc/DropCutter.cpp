@@ -164,7 +164,10 @@ Drop DropCutter::At(double x, double y) const {
     mesh_.Query(x - R, y - R, x + R, y + R, best, [&](const MeshIndex::Triangle& t) {
         // Only triangles whose box comes within the tool's disc.
         const double bx = std::max({t.minX - x, 0.0, x - t.maxX}), by = std::max({t.minY - y, 0.0, y - t.maxY});
-        if (bx * bx + by * by > R * R) return best;
+        const double d2 = bx * bx + by * by;
+        if (d2 > R * R) return best;
+        // No point of the triangle lies nearer the axis than its box: the tool rests no higher than this.
+        if (t.maxZ - Profile(std::sqrt(d2)) <= best) return best;
         Point contact;
         const double bottom = Rest(t, x, y, contact);
         if (bottom > best) best = bottom, out.contact = contact, touched = &t;
