@@ -48,11 +48,7 @@ TEST(TurningEndToEnd, GroovePassesTheTurningRules) {
     }
 }
 
-// Disabled: on the 45-degree end chamfer the profile pass runs the insert's
-// reference point along the chamfer itself, so the nose stands about 0.17 mm
-// off the part there; the kernel's profile pass has to compensate the nose
-// on slanted edges first.
-TEST(TurningEndToEnd, DISABLED_FinishProfilePassesTheTurningRules) {
+TEST(TurningEndToEnd, FinishProfilePassesTheTurningRules) {
     for (Variant v : {Variant::AsWritten, Variant::OtherToolSide, Variant::TurnedFrame}) {
         TurningCheckOptions o = ShaftRules();
         o.profile = TurningProfileRule{1, 0.0, false};
