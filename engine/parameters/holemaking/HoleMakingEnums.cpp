@@ -32,6 +32,12 @@ std::shared_ptr<EnumDescriptors> GetHoleBottomDescriptors() {
     return list;
 }
 
+std::shared_ptr<EnumDescriptors> GetHoleDrillingStrategyTypeDescriptors() {
+    static const auto list = BuildList(kDrillingDomain, L"HoleDrillingStrategyType",
+                                       {{0, L"Common"}, {1, L"BreakingChips"}, {2, L"FullOutput"}});
+    return list;
+}
+
 std::shared_ptr<EnumDescriptors> GetAxialPassesMethodsDescriptors() {
     static const auto list = BuildList(kThreadMillingDomain, L"AxialPassesMethods", {{0, L"Auto"}, {1, L"User"}});
     return list;

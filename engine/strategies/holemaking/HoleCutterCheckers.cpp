@@ -2,6 +2,7 @@
 
 #include "engine/framework/ConverterFunctionsTools.h"
 #include "engine/framework/DirectGeometryAccessor.h"
+#include "engine/strategies/holemaking/HoleDrillingStrategies.h"
 #include "engine/strategies/holemaking/HoleMakingAuxDefaultGetter.h"
 #include "kavri/host/ToolLogics.h"
 
@@ -9,6 +10,7 @@ namespace Kavri::Cam::MW::HoleMaking {
 namespace {
 constexpr int kCommonDepth = 1;
 constexpr int kExit = 1;
+constexpr int kCommonCycle = 0;
 
 const kvtypes::Unit* Mm() { return KVUnits::Millimeter.GetUnit(); }
 
@@ -30,12 +32,20 @@ bool HoleCutterChecker<Strategy>::Check(BaseParameterAccessor parameter) {
     if constexpr (requires { strategy.ExitValue; }) {
         if (Compare(parameter, strategy.ExitValue)) return strategy.HoleBottom.GetValue() == kExit;
     }
+    if constexpr (requires { strategy.DiveStep; }) {
+        // The peck depth and the back-off belong to the pecking cycles.
+        if (Compare(parameter, strategy.DiveStep) || Compare(parameter, strategy.MinimumDistance))
+            return strategy.Type.GetValue() != kCommonCycle;
+    }
     return true;
 }
 
 template class HoleCutterChecker<HoleCenteringStrategy>;
 template class HoleCutterChecker<HoleCountersinkStrategy>;
 template class HoleCutterChecker<HoleCounterboreStrategy>;
+template class HoleCutterChecker<HoleDrillingStrategy>;
+template class HoleCutterChecker<HoleReamingStrategy>;
+template class HoleCutterChecker<HoleThreadTappingStrategy>;
 
 VariantValue HoleCenteringDefaultGetter::GetDefaultValue(BaseParameterAccessor parameter) {
     auto root = GetStrategyParameters<HoleCenteringStrategy>(*this);
@@ -82,6 +92,50 @@ VariantValue HoleCounterboreDefaultGetter::GetDefaultValue(BaseParameterAccessor
         return DoubleValue(percent * spindle.GetValueAs(current.GetUnit()) / 100.0, current.GetUnit());
     }
     return HoleMakingAuxDefaultGetter<HoleCounterboreStrategy>(GetMachining()).GetDefaultValue(parameter);
+}
+
+VariantValue HoleDrillingDefaultGetter::GetDefaultValue(BaseParameterAccessor parameter) {
+    auto root = GetStrategyParameters<HoleDrillingStrategy>(*this);
+    auto& strategy = *root.Strategy.Get();
+    if (Compare(parameter, strategy.ExitValue)) {
+        DoubleValue exit(0.0, Mm());
+        Tool* tool = ToolOf(GetMachining());
+        if (IsToolOfKind<Tools2::DrillAxialToolParametersAccessor>(tool)) exit = Tools2::GetDrillingAxialToolConicPartHeight(*tool);
+        return InUnitOf(exit, strategy.ExitValue);
+    }
+    return HoleMakingAuxDefaultGetter<HoleDrillingStrategy>(GetMachining()).GetDefaultValue(parameter);
+}
+
+VariantValue HoleReamingDefaultGetter::GetDefaultValue(BaseParameterAccessor parameter) {
+    auto root = GetStrategyParameters<HoleReamingStrategy>(*this);
+    auto& strategy = *root.Strategy.Get();
+    if (Compare(parameter, strategy.ExitValue)) {
+        DoubleValue exit(0.0, Mm());
+        if (auto reamer = ToolAccessorOf<Tools2::ReamerAxialToolParametersAccessor>(ToolOf(GetMachining())))
+            exit = reamer->EntryLength.GetValue();
+        return InUnitOf(exit, strategy.ExitValue);
+    }
+    auto& regimes = *root.MachiningRegimes.Get();
+    auto& process = *regimes.ProcessFeedRate.Get();
+    if (Compare(parameter, process.Total)) return InUnitOf(regimes.FeedRate.GetValue(), process.Total);
+    return HoleMakingAuxDefaultGetter<HoleReamingStrategy>(GetMachining()).GetDefaultValue(parameter);
+}
+
+VariantValue HoleThreadTappingDefaultGetter::GetDefaultValue(BaseParameterAccessor parameter) {
+    auto root = GetStrategyParameters<HoleThreadTappingStrategy>(*this);
+    auto& geometry = *root.Geometry.Get();
+    auto& strategy = *root.Strategy.Get();
+    auto& regimes = *root.MachiningRegimes.Get();
+    Tool* tool = ToolOf(GetMachining());
+    if (Compare(parameter, geometry.ThreadPitch)) return InUnitOf(ConverterFunctions::GetTapThreadPitch(tool), geometry.ThreadPitch);
+    if (Compare(parameter, strategy.ExitValue)) {
+        DoubleValue exit(0.0, Mm());
+        if (IsToolOfKind<Tools2::TapAxialToolParametersAccessor>(tool)) exit = ConverterFunctions::GetTapEntrancePart(tool);
+        return InUnitOf(exit, strategy.ExitValue);
+    }
+    if (Compare(parameter, regimes.PlungeFeedRate->Total) || Compare(parameter, regimes.FeedRate))
+        return HoleThreadTappingStrategy::GetThreadStepDefValue(&GetMachining());
+    return HoleMakingAuxDefaultGetter<HoleThreadTappingStrategy>(GetMachining()).GetDefaultValue(parameter);
 }
 
 }  // namespace Kavri::Cam::MW::HoleMaking

@@ -12,6 +12,7 @@
 #include "engine/framework/ConverterFunctionsTools.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/strategies/holemaking/HoleCutterCheckers.h"
+#include "engine/strategies/holemaking/HoleDrillingStrategies.h"
 #include "engine/strategies/holemaking/HoleMachiningRegimesChecker.h"
 #include "engine/strategies/holemaking/HoleMakingPoints.h"
 #include "engine/strategies/holemaking/ThreadMillingPoints.h"
@@ -45,13 +46,34 @@ template <> struct Services<HoleCounterboreStrategy> {
     using Checker = HoleCounterboreChecker;
     using Getter = HoleCounterboreDefaultGetter;
 };
+template <> struct Services<HoleDrillingStrategy> {
+    using Checker = HoleDrillingChecker;
+    using Getter = HoleDrillingDefaultGetter;
+};
+template <> struct Services<HoleReamingStrategy> {
+    using Checker = HoleReamingChecker;
+    using Getter = HoleReamingDefaultGetter;
+};
+template <> struct Services<HoleThreadTappingStrategy> {
+    using Checker = HoleThreadTappingChecker;
+    using Getter = HoleThreadTappingDefaultGetter;
+};
+
+// The kernel's main strategy of each hole strategy: drilling 0 (centering,
+// countersink and counterbore drill too), thread tapping 1, reaming 2.
+template <class Strategy>
+constexpr int MainStrategyOf() {
+    if constexpr (std::is_same_v<Strategy, HoleThreadTappingStrategy>) return 1;
+    else if constexpr (std::is_same_v<Strategy, HoleReamingStrategy>) return 2;
+    else return 0;
+}
 
 class Converter : public BasicMwConverter {
 public:
-    Converter(ToolPathTaskContext& context, mwGeoLib& geo)
+    Converter(ToolPathTaskContext& context, mwGeoLib& geo, MwHoleMakingStrategyType kind)
         : BasicMwConverter(context, geo),
           general(context, geo),
-          holes(context, geo, MwHoleMakingStrategyType::Drilling),
+          holes(context, geo, kind),
           regimes(context, geo),
           links(context, geo) {}
     ~Converter() override = default;
@@ -153,11 +175,17 @@ bool ConvertHoleCutterOptions(ToolPathTaskContext& context, mwGeoLib& geoLib) {
     Tool* tool = ToolOf(*machining);
     if (!tool) return false;
 
-    Converter c(context, geoLib);
+    constexpr bool kDrilling = std::is_same_v<Strategy, HoleDrillingStrategy>;
+    constexpr bool kReaming = std::is_same_v<Strategy, HoleReamingStrategy>;
+    constexpr bool kTapping = std::is_same_v<Strategy, HoleThreadTappingStrategy>;
+    Converter c(context, geoLib, KernelHoleTypeOf(Traits::kRegimeColumn));
     mwTpCalcMethodsParams& methods = geoLib.GetMachParam().GetTpCalcMethodsParams();
     methods.SetMethod(mwTpCalcMethodsParams::HOLE_MAKING);
-    methods.GetHoleMakingBasedTpCalcParams().SetMainStrategy(0);
-    methods.GetHoleMakingBasedTpCalcParams().GetDrillingParams().SetPattern(2);
+    auto& holeMaking = methods.GetHoleMakingBasedTpCalcParams();
+    holeMaking.SetMainStrategy(MainStrategyOf<Strategy>());
+    if constexpr (kReaming) holeMaking.GetReamingParams().SetPattern(2);
+    else if constexpr (kTapping) holeMaking.GetThreadTappingParams().SetPattern(2);
+    else holeMaking.GetDrillingParams().SetPattern(2);
     c.links.SetAirMoveSafetyDistance(DoubleValue(0.0, KVUnits::Meter));
 
     typename Services<Strategy>::Checker checker(*machining);
@@ -172,7 +200,8 @@ bool ConvertHoleCutterOptions(ToolPathTaskContext& context, mwGeoLib& geoLib) {
         if (geometry.GougeCheck.GetValue())
             counterboreDiameter = LargestCounterboreFace(geometry, context.GetDocument(), lcs);
     }
-    c.general.SetTool(tool, false, geometry.GougeCheck.GetValue(), counterboreDiameter);
+    // Reamers and taps take the second shape route whatever the gouge check says.
+    c.general.SetTool(tool, false, !(kReaming || kTapping) && geometry.GougeCheck.GetValue(), counterboreDiameter);
 
     auto& holes = Traits::Holes(geometry);
     if constexpr (std::is_same_v<Strategy, HoleCountersinkStrategy>) {
@@ -184,7 +213,9 @@ bool ConvertHoleCutterOptions(ToolPathTaskContext& context, mwGeoLib& geoLib) {
         HoleMakingLinesSettings settings;
         if constexpr (std::is_same_v<Strategy, HoleCounterboreStrategy>)
             settings.extraDepth = HoleMakingConverter::CounterboreExtraDepth(*machining);
-        c.holes.SetHoleMakingLines(mcs, points, false, settings);
+        // A drill or reamer wider than a hole leaves it out; a tap goes into
+        // the narrower drilled hole it threads.
+        c.holes.SetHoleMakingLines(mcs, points, kDrilling || kReaming, settings);
     }
 
     const bool gouge = geometry.GougeCheck.GetValue();
@@ -208,6 +239,13 @@ bool ConvertHoleCutterOptions(ToolPathTaskContext& context, mwGeoLib& geoLib) {
     if constexpr (requires { strategy.HoleBottom; }) {
         if (checker.Check(strategy.HoleBottom)) c.holes.SetHoleBottom(strategy.HoleBottom.GetValue());
     }
+    if constexpr (kDrilling) {
+        // Both pecking cycles peck; the full output also leaves the hole between pecks.
+        const int type = strategy.Type.GetValue();
+        mwHoleMakingDrillingParams& drilling = holeMaking.GetDrillingParams();
+        drilling.SetPeckDrillFlg(type == 1 || type == 2);
+        drilling.SetFullRetractFlg(type == 2);
+    }
     if (checker.Check(strategy.PauseTime)) c.holes.SetPauseTime(strategy.PauseTime.GetValue());
     if (checker.Check(strategy.TotalHoleDepth)) {
         if constexpr (std::is_same_v<Strategy, HoleCountersinkStrategy>)
@@ -222,6 +260,22 @@ bool ConvertHoleCutterOptions(ToolPathTaskContext& context, mwGeoLib& geoLib) {
                 c.holes.SetExitValue(strategy.ExitValue.GetValue());
             else
                 c.holes.SetExitValue(getter.GetValue(strategy.ExitValue));
+        }
+    }
+
+    if constexpr (kDrilling) {
+        mwHoleMakingDrillingParams& drilling = holeMaking.GetDrillingParams();
+        if (checker.Check(strategy.DiveStep)) drilling.SetPeckDepth(strategy.DiveStep.GetValueAs(Mm()));
+        if (checker.Check(strategy.MinimumDistance))
+            drilling.SetMinRetractDistance(strategy.MinimumDistance.GetValueAs(Mm()));
+    }
+    if constexpr (kReaming) {
+        if (checker.Check(strategy.Repeats)) {
+            const int repeats = strategy.Repeats.GetValue();
+            if (repeats > 1) {
+                holeMaking.GetReamingParams().SetRepeatFlg(true);
+                holeMaking.GetReamingParams().SetRepeatNumber(repeats);
+            }
         }
     }
 
@@ -258,5 +312,8 @@ bool ConvertHoleCutterOptions(ToolPathTaskContext& context, mwGeoLib& geoLib) {
 template bool ConvertHoleCutterOptions<HoleCenteringStrategy>(ToolPathTaskContext&, mwGeoLib&);
 template bool ConvertHoleCutterOptions<HoleCountersinkStrategy>(ToolPathTaskContext&, mwGeoLib&);
 template bool ConvertHoleCutterOptions<HoleCounterboreStrategy>(ToolPathTaskContext&, mwGeoLib&);
+template bool ConvertHoleCutterOptions<HoleDrillingStrategy>(ToolPathTaskContext&, mwGeoLib&);
+template bool ConvertHoleCutterOptions<HoleReamingStrategy>(ToolPathTaskContext&, mwGeoLib&);
+template bool ConvertHoleCutterOptions<HoleThreadTappingStrategy>(ToolPathTaskContext&, mwGeoLib&);
 
 }  // namespace Kavri::Cam::MW::HoleMaking

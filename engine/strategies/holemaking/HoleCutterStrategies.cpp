@@ -7,6 +7,7 @@
 #include "engine/strategies/holemaking/HoleCutterCheckers.h"
 #include "engine/strategies/holemaking/HoleCutterConversion.h"
 #include "engine/strategies/holemaking/HoleCutterValidators.h"
+#include "engine/strategies/holemaking/HoleMakingPipeline.h"
 #include "engine/strategies/holemaking/HoleMachiningRegimesChecker.h"
 #include "engine/strategies/holemaking/ThreadMillingPoints.h"
 #include "engine/strategies/turning/CutOffFaceStrategies.h"
@@ -22,135 +23,6 @@ const StrategyRegistration<HoleCenteringStrategy> centering;
 const StrategyRegistration<HoleCountersinkStrategy> countersink;
 const StrategyRegistration<HoleCounterboreStrategy> counterbore;
 
-constexpr uint32_t kHoleMakingCategory = 3;
-
-StrategyInfo HoleInfo(StrategyInfo info, const UniqueIdentifier& uid, const wchar_t* nameKey, const wchar_t* descriptionKey,
-                      const wchar_t* resource, std::initializer_list<UniqueIdentifier> tools) {
-    info.Uid = uid;
-    info.Category = kHoleMakingCategory;
-    info.Name = TranslateKey(nameKey);
-    info.Description = TranslateKey(descriptionKey);
-    info.IconPath = resource;
-    for (const UniqueIdentifier& tool : tools) info.PreferredTools.emplace_back(tool);
-    return info;
-}
-
-template <class Strategy>
-std::shared_ptr<IToolPathTask> CreateHoleTask(ToolPathTaskContext&& context, const wchar_t* kind) {
-    return Turning::CreateConvertedTask(std::move(context), &ConvertHoleCutterOptions<Strategy>, kind);
-}
-
-// The stage passes after the calculation: leads with their spindle and feed,
-// the retract point, repeated moves, pauses, the first and last sections and
-// the movement zone's points.
-template <class Strategy>
-void CompleteHoleCutterPath(StrategyContext& context) {
-    Machining* machining = context.GetMachining();
-    if (!machining || !machining->GetToolPath()) return;
-    DirectGeometryAccessor geometries(&machining->GetGeometrySet());
-    StagesBuilder builder = machining->GetToolPath()->GetStagesBuilder();
-    auto root = Strategy::GetParameters(*machining);
-    const MCS* mcs = geometries.GetMCS(true);
-    auto& auxiliary = *root.AuxiliaryTransformation.Get();
-    auto& leads = *auxiliary.LeadInOut.Get();
-    auto& regimes = *root.MachiningRegimes.Get();
-    auto& entryExit = *auxiliary.EntryAndExit.Get();
-    auto& approach = *entryExit.ApproachRetract.Get();
-    constexpr bool kCountersink = std::is_same_v<Strategy, HoleCountersinkStrategy>;
-    constexpr bool kCounterbore = std::is_same_v<Strategy, HoleCounterboreStrategy>;
-
-    const bool leadIn = leads.LeadInUse.GetValue();
-    const bool leadOut = leads.LeadOutUse.GetValue();
-    if (leadIn || leadOut) Convert::MergeFeedratesInType1Sections(context);
-    std::optional<DoubleValue> allowance;
-    if constexpr (kCounterbore) {
-        // Only a counterbore tool has a pilot to allow for.
-        if (auto tool = ToolAccessorOf<Tools2::CounterboreAxialToolParametersAccessor>(ToolOf(*machining)))
-            allowance = tool->PilotLength.GetValue();
-        Convert::AddSpindleStagesInType4Sections(context, regimes.SpindleDirection.GetValue(), regimes.SpindleSpeed.GetValue());
-    }
-    const DoubleValue plungeFeed = regimes.PlungeFeedRate->Total.GetValue();
-    const DoubleValue processFeed = regimes.ProcessFeedRate->Total.GetValue();
-    if (leadIn) {
-        std::optional<DoubleValue> extra;
-        if constexpr (kCounterbore) extra = allowance ? *allowance : DoubleValue(0.0, KVUnits::Meter);
-        Convert::InsertHoleSpindleStages(
-            context, mcs, leads.LeadInHeight.GetValue(), kCountersink ? processFeed : plungeFeed,
-            std::make_pair(regimes.SpindleDirection.GetValue(), regimes.PlungeSpindleSpeed->Total.GetValue()), extra);
-    }
-    if (leadOut) {
-        std::optional<DoubleValue> extra;
-        if (allowance && !(allowance->GetValue() < 1e-8)) extra = allowance;
-        Convert::RebuildHoleSections(context, mcs, kCountersink ? plungeFeed : processFeed, leads.LeadOutHeight.GetValue(),
-                                     extra);
-    }
-    if (approach.EndPosUse.GetValue()) {
-        const auto m = KVUnits::Meter.GetUnit();
-        Convert::SetLastRetractPoint(context, mcs,
-                                     {approach.EndPosX.GetValueAs(m), approach.EndPosY.GetValueAs(m),
-                                      approach.EndPosZ.GetValueAs(m)});
-    }
-    Convert::CollapseHoleStages(context);
-    HoleMakingConverter::AddPauseStages(context, mcs, root.Strategy->PauseTime.GetValueAs(KVUnits::Second.GetUnit()));
-    if (approach.StartPosUse.GetValue()) Convert::AdjustFirstSectionStart(approach.StartMovementSequence.GetValue(), mcs, builder);
-    if (approach.EndPosUse.GetValue()) Convert::AdjustLastSectionEnd(approach.EndMovementSequence.GetValue(), mcs, builder);
-    Convert::ApplyMovementZonePoints(geometries.GetMovementZone(true), mcs, *entryExit.StartEndPoint.Get(), builder, false);
-}
-
-// The values the model gives: the safety zone's integers, the strategy's
-// numbers from its getter, a hole's start from its pick, then the regime.
-template <class Strategy, class Getter>
-bool HandleHoleCutterFromSource(ValueFromSourceContext& context) {
-    Machining* machining = context.GetMachining();
-    if (!machining || !context.GetParameters()) return false;
-    auto root = decltype(Strategy::GetParameters(*machining))(context.GetParameters());
-    Getter getter(*machining);
-    BaseValue* value = context.GetValue();
-    auto& auxiliary = *root.AuxiliaryTransformation.Get();
-    auto& level = *auxiliary.MovementLevel.Get();
-    auto& points = *auxiliary.EntryAndExit->StartEndPoint.Get();
-    auto& approach = *auxiliary.EntryAndExit->ApproachRetract.Get();
-    auto& strategy = *root.Strategy.Get();
-    auto& geometry = *root.Geometry.Get();
-
-    for (const IntParameterAccessor* p : {&level.SafetyZoneMode, &level.SafetyZoneColor, &level.SafetyZoneSymbol}) {
-        if (!context.IsForParameter(*p) || !value || !value->AsInt()) continue;
-        value->AsInt()->SetValue(getter.GetDefaultValue(*p).AsIntValue().GetValue());
-        return true;
-    }
-    std::vector<const DoubleParameterAccessor*> numbers;
-    if constexpr (std::is_same_v<Strategy, HoleCenteringStrategy>) numbers = {&geometry.SafeGap, &strategy.ExitValue};
-    if constexpr (std::is_same_v<Strategy, HoleCountersinkStrategy>) numbers = {&strategy.TotalHoleDepth};
-    for (const DoubleParameterAccessor* p : {&level.Z, &points.StartX, &points.StartY, &points.StartZ, &points.EndX,
-                                             &points.EndY, &points.EndZ, &level.SafetyZoneSize,
-                                             &level.SafetyZoneTransparent, &level.SafetyZoneLength,
-                                             &level.SafetyZoneWidth, &approach.StartPosX, &approach.StartPosY,
-                                             &approach.StartPosZ, &approach.EndPosX, &approach.EndPosY, &approach.EndPosZ})
-        numbers.push_back(p);
-    for (const DoubleParameterAccessor* p : numbers) {
-        if (!context.IsForParameter(*p) || !value || !value->AsDouble()) continue;
-        const VariantValue computed = getter(*p);
-        if (!computed.IsValid()) return false;
-        value->AsDouble()->TakeValue(computed.AsDoubleValue());
-        return true;
-    }
-    if (Parameters* current = context.GetCurParameters(); current && value && value->AsDouble()) {
-        DrillingPointParametersAccessor hole(current);
-        const DoubleParameterAccessor* from[] = {&hole.FromX, &hole.FromY, &hole.FromZ};
-        for (int axis = 0; axis < 3; ++axis) {
-            if (!context.IsForParameter(*from[axis])) continue;
-            CKvw32Doc* document = context.GetDocument();
-            const MCS* mcs = DirectGeometryAccessor(&machining->GetGeometrySet()).GetMCS(true);
-            const auto start =
-                document ? HoleStartIn(hole.Point.GetObjectInfo(*document).object, ConverterFunctions::GetLcs(mcs))
-                         : std::nullopt;
-            if (!start) break;
-            value->AsDouble()->SetValueAs((*start)[axis], KVUnits::Meter.GetUnit());
-            return true;
-        }
-    }
-    return HoleMachiningRegimesChecker<Strategy>::HandleFromSourceParameterValue(context);
-}
 }  // namespace
 
 // ---------------------------------------------------------------- centering
@@ -167,10 +39,10 @@ std::unique_ptr<IValidator> HoleCenteringStrategy::CreateValidator(ToolPathTaskC
     return std::make_unique<HoleCenteringValidator>(std::move(context));
 }
 void HoleCenteringStrategy::CompleteToolPath(StrategyContext& context) const {
-    CompleteHoleCutterPath<HoleCenteringStrategy>(context);
+    CompleteHolePath<HoleCenteringStrategy>(context);
 }
 bool HoleCenteringStrategy::handleFromSourceParameterValue(ValueFromSourceContext& context) const {
-    return HandleHoleCutterFromSource<HoleCenteringStrategy, HoleCenteringDefaultGetter>(context);
+    return HandleHoleFromSource<HoleCenteringStrategy, HoleCenteringDefaultGetter>(context);
 }
 
 // -------------------------------------------------------------- countersink
@@ -188,10 +60,10 @@ std::unique_ptr<IValidator> HoleCountersinkStrategy::CreateValidator(ToolPathTas
     return std::make_unique<HoleCountersinkValidator>(std::move(context));
 }
 void HoleCountersinkStrategy::CompleteToolPath(StrategyContext& context) const {
-    CompleteHoleCutterPath<HoleCountersinkStrategy>(context);
+    CompleteHolePath<HoleCountersinkStrategy>(context);
 }
 bool HoleCountersinkStrategy::handleFromSourceParameterValue(ValueFromSourceContext& context) const {
-    return HandleHoleCutterFromSource<HoleCountersinkStrategy, HoleCountersinkDefaultGetter>(context);
+    return HandleHoleFromSource<HoleCountersinkStrategy, HoleCountersinkDefaultGetter>(context);
 }
 
 // -------------------------------------------------------------- counterbore
@@ -208,10 +80,10 @@ std::unique_ptr<IValidator> HoleCounterboreStrategy::CreateValidator(ToolPathTas
     return std::make_unique<HoleCounterboreValidator>(std::move(context));
 }
 void HoleCounterboreStrategy::CompleteToolPath(StrategyContext& context) const {
-    CompleteHoleCutterPath<HoleCounterboreStrategy>(context);
+    CompleteHolePath<HoleCounterboreStrategy>(context);
 }
 bool HoleCounterboreStrategy::handleFromSourceParameterValue(ValueFromSourceContext& context) const {
-    return HandleHoleCutterFromSource<HoleCounterboreStrategy, HoleCounterboreDefaultGetter>(context);
+    return HandleHoleFromSource<HoleCounterboreStrategy, HoleCounterboreDefaultGetter>(context);
 }
 
 }  // namespace Kavri::Cam::MW::HoleMaking

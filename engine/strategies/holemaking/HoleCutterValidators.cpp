@@ -32,44 +32,6 @@ bool IsElementOfType(SelectableObject* object, int type) {
     return element && element->GetType() == type;
 }
 
-// What every drilled-hole validator reads before its checks.
-template <class Strategy>
-struct Preparation {
-    Machining& machining;
-    CKvw32Doc& document;
-    decltype(Strategy::GetParameters(std::declval<Machining&>())) root;
-    DirectGeometryAccessor geometries;
-    const MCS* mcs;
-    const LCSystem& lcs;
-    Tool* tool;
-    bool hasTool = false;
-    double toolDiameter = 0.0;  // mm
-
-    Preparation(Machining& m, CKvw32Doc& d)
-        : machining(m),
-          document(d),
-          root(Strategy::GetParameters(m)),
-          geometries(&m.GetGeometrySet()),
-          mcs(geometries.GetMCS(true)),
-          lcs(ConverterFunctions::GetLcs(mcs)),
-          tool(ToolOf(m)) {
-        toolDiameter = ConverterFunctions::GetMillingToolDiameter(&m, hasTool).GetValueAs(Mm());
-    }
-
-    // Hole positions in a frame that cannot be inverted would be made up.
-    void CheckFrame(BaseValidityChecker& checker) const {
-        if (mcs) checker.ExpectTrue(MapFromGlobal(lcs).has_value(), CString(SingularSystemMessage()));
-    }
-
-    // The regime, then the auxiliary movements.
-    void ValidateRegimeAndMovements(BaseValidityChecker& checker, const ToolPathTaskContext& context) {
-        HoleMachiningRegimesChecker<Strategy>::Validate(checker, context);
-        auto& holes = HoleStrategyTraits<Strategy>::Holes(*root.Geometry.Get());
-        ValidateHoleAuxiliaryMovements(checker, *root.AuxiliaryTransformation.Get(), holes, document, mcs,
-                                       geometries.GetSafetyZone(true));
-    }
-};
-
 // The strategy page of centering and counterbore: exit, pause, tolerance and
 // the tolerance against a tenth of the tool's radius.
 template <class StrategyGroup>
@@ -78,23 +40,9 @@ void ValidateStrategyPage(BaseValidityChecker& checker, StrategyGroup& strategy,
     ExpectGreaterOrEqual(checker, strategy.ExitValue, DoubleValue(0.0, KVUnits::Meter.GetUnit()), none);
     ExpectGreaterOrEqual(checker, strategy.PauseTime, DoubleValue(0.0, KVUnits::Second.GetUnit()), none);
     ExpectGreaterOrEqual(checker, strategy.CutTolerance, DoubleValue(0.0001), none);
-    if (hasTool)
-        ExpectLessOrEqual(checker, strategy.CutTolerance, DoubleValue(toolDiameter / 20.0),
-                          FormatString(L"%ls < 0.1 * %ls",
-                                       strategy.CutTolerance.GetParameterDescriptor()->GetName().GetString(),
-                                       TranslateKey(L"KavriCAM:Tools.Radius").GetString()));
+    if (hasTool) ValidateToleranceAgainstTool(checker, strategy.CutTolerance, toolDiameter);
 }
 
-CString DepthHead(int hole) {
-    return HoleNumberText(L"KavriCAM:MW.HoleMaking.HoleDepthShouldBe", L"Hole %i: the depth should be", hole);
-}
-CString DiameterHead(int hole) {
-    return HoleNumberText(L"KavriCAM:MW.HoleMaking.HoleDiameterShouldBe", L"Hole %i: the diameter should be", hole);
-}
-CString IncorrectHolesSet() {
-    return HoleMessageFormat(L"KavriCAM:MW.HoleMaking.IncorrectHolesSet",
-                             L"The picked object is no hole the strategy can machine along the frame's Z axis");
-}
 }  // namespace
 
 // ---------------------------------------------------------------- centering
@@ -106,7 +54,7 @@ std::unique_ptr<ParameterUsageChecker> HoleCenteringValidator::CreateUsageChecke
 bool HoleCenteringValidator::Validate(BaseValidityChecker& checker) const {
     const ToolPathTaskContext& context = GetContext();
     if (!context.GetMachining() || !context.GetDocument()) return false;
-    Preparation<HoleCenteringStrategy> p(*context.GetMachining(), *context.GetDocument());
+    HoleValidationInputs<HoleCenteringStrategy> p(*context.GetMachining(), *context.GetDocument());
     p.CheckFrame(checker);
     {
         auto geometryPath = checker.PushParametersPath(p.root.Geometry);
@@ -118,10 +66,10 @@ bool HoleCenteringValidator::Validate(BaseValidityChecker& checker) const {
             const auto hole = holes.GetAt(i);
             SelectableObject* object = hole ? hole->Point.GetObjectInfo(p.document).object : nullptr;
             if (!object) continue;
-            const CString depth = DepthHead(i + 1);
+            const CString depth = HoleDepthHead(i + 1);
             ExpectGreaterOrEqual(checker, hole->Depth, Millimetres(0.0), BoundText(depth, L"\u2265", 0.0));
             if (!IsElementOfType(object, kFaceElement)) continue;
-            checker.ExpectTrue(cylinders.CanSelect(*object) || cones.CanSelect(*object), IncorrectHolesSet());
+            checker.ExpectTrue(cylinders.CanSelect(*object) || cones.CanSelect(*object), IncorrectHolesSetText());
             if (!p.hasTool) continue;
             const DoubleValue limit = ConverterFunctions::GetCenteringCylHoleDepth(object, p.lcs, p.tool);
             ExpectLessOrEqual(checker, hole->Depth, limit, BoundText(depth, L"\u2264", limit.GetValueAs(Mm())));
@@ -141,7 +89,7 @@ std::unique_ptr<ParameterUsageChecker> HoleCounterboreValidator::CreateUsageChec
 bool HoleCounterboreValidator::Validate(BaseValidityChecker& checker) const {
     const ToolPathTaskContext& context = GetContext();
     if (!context.GetMachining() || !context.GetDocument()) return false;
-    Preparation<HoleCounterboreStrategy> p(*context.GetMachining(), *context.GetDocument());
+    HoleValidationInputs<HoleCounterboreStrategy> p(*context.GetMachining(), *context.GetDocument());
     p.CheckFrame(checker);
     {
         auto geometryPath = checker.PushParametersPath(p.root.Geometry);
@@ -151,7 +99,7 @@ bool HoleCounterboreValidator::Validate(BaseValidityChecker& checker) const {
             const auto hole = holes.GetAt(i);
             SelectableObject* object = hole ? hole->Point.GetObjectInfo(p.document).object : nullptr;
             if (!object) continue;
-            const CString diameter = DiameterHead(i + 1);
+            const CString diameter = HoleDiameterHead(i + 1);
             ExpectGreaterOrEqual(checker, hole->Diameter, Millimetres(0.0), BoundText(diameter, L"\u2265", 0.0));
             const double holeDiameter = hole->Diameter.GetValueAs(KVUnits::Meter.GetUnit());
             if (checker.IsValid() && std::abs(holeDiameter) >= 1e-8 && p.toolDiameter > 1e-8) {
@@ -160,11 +108,11 @@ bool HoleCounterboreValidator::Validate(BaseValidityChecker& checker) const {
                 ExpectGreaterOrEqual(checker, hole->Diameter, Millimetres(p.toolDiameter),
                                      BoundText(diameter, L"\u2265", p.toolDiameter));
             }
-            ExpectGreaterOrEqual(checker, hole->Depth, Millimetres(0.0), BoundText(DepthHead(i + 1), L"\u2265", 0.0));
+            ExpectGreaterOrEqual(checker, hole->Depth, Millimetres(0.0), BoundText(HoleDepthHead(i + 1), L"\u2265", 0.0));
             auto information = checker.Info();
             SelectableObject* pair = hole->PairObject.GetObjectInfo(p.document).object;
             checker.ExpectTrue(ConverterFunctions::IsCounterboreHoleValid(object, pair, p.lcs, p.tool),
-                               IncorrectHolesSet(), CString());
+                               IncorrectHolesSetText(), CString());
         }
     }
     ValidateStrategyPage(checker, *p.root.Strategy.Get(), p.hasTool, p.toolDiameter);
@@ -234,7 +182,7 @@ std::unique_ptr<ParameterUsageChecker> HoleCountersinkValidator::CreateUsageChec
 bool HoleCountersinkValidator::Validate(BaseValidityChecker& checker) const {
     const ToolPathTaskContext& context = GetContext();
     if (!context.GetMachining() || !context.GetDocument()) return false;
-    Preparation<HoleCountersinkStrategy> p(*context.GetMachining(), *context.GetDocument());
+    HoleValidationInputs<HoleCountersinkStrategy> p(*context.GetMachining(), *context.GetDocument());
     p.CheckFrame(checker);
     auto& strategy = *p.root.Strategy.Get();
     const std::optional<DoubleValue> workingLength = ConverterFunctions::GetToolWorkingLength(p.tool);
@@ -275,7 +223,7 @@ bool HoleCountersinkValidator::Validate(BaseValidityChecker& checker) const {
                                          HoleNumberText(L"KavriCAM:MW.HoleMaking.Countersink.LargeToolDiameter",
                                                         L"Hole %i: the tool's tip is wider than the countersink", n));
                 });
-            const CString incorrect = IncorrectHolesSet();
+            const CString incorrect = IncorrectHolesSetText();
             if (dynamic_cast<Path2Dto3D*>(object)) {
                 checker.ExpectTrue(paths.CanSelect(*object) != nullptr, incorrect);
             } else if (dynamic_cast<Profile2Dto3D*>(object)) {

@@ -10,7 +10,7 @@
 #include "engine/strategies/holemaking/HoleValidationFrame.h"
 #include "engine/strategies/holemaking/ThreadMillingPoints.h"
 #include "engine/task/TranslateKey.h"
-#include "kavri/host/PemloFilters.h"
+#include "kavri/scene/PickFilters.h"
 #include "kavri/host/Text.h"
 
 #include <climits>

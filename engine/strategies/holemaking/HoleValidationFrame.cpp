@@ -22,6 +22,24 @@ CString BoundText(const CString& head, const wchar_t* relation, double boundMm) 
     return FormatString(L"%ls %ls %.4f %ls", head.GetString(), relation, boundMm, MillimetreText().GetString());
 }
 
+CString HoleDepthHead(int hole) {
+    return HoleNumberText(L"KavriCAM:MW.HoleMaking.HoleDepthShouldBe", L"Hole %i: the depth should be", hole);
+}
+CString HoleDiameterHead(int hole) {
+    return HoleNumberText(L"KavriCAM:MW.HoleMaking.HoleDiameterShouldBe", L"Hole %i: the diameter should be", hole);
+}
+CString IncorrectHolesSetText() {
+    return HoleMessageFormat(L"KavriCAM:MW.HoleMaking.IncorrectHolesSet",
+                             L"The picked object is no hole the strategy can machine along the frame's Z axis");
+}
+
+void ValidateToleranceAgainstTool(BaseValidityChecker& checker, const DoubleParameterAccessor& tolerance,
+                                  double toolDiameter) {
+    ExpectLessOrEqual(checker, tolerance, DoubleValue(toolDiameter / 20.0),
+                      FormatString(L"%ls < 0.1 * %ls", tolerance.GetParameterDescriptor()->GetName().GetString(),
+                                   TranslateKey(L"KavriCAM:Tools.Radius").GetString()));
+}
+
 void ValidateLeadHeights(BaseValidityChecker& checker, AuxiliaryLeadInOutParametersAccessor& leads, DoubleValue& highest) {
     const DoubleValue zero(0.0, KVUnits::Meter.GetUnit());
     const CString mm = MillimetreText();

@@ -5,7 +5,12 @@
 // movement level's gaps and its height above the highest hole).
 
 #include "engine/convert/HoleMakingConverter.h"
+#include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/ConverterFunctionsLcs.h"
+#include "engine/framework/ConverterFunctionsTools.h"
+#include "engine/framework/DirectGeometryAccessor.h"
+#include "engine/strategies/holemaking/HoleMachiningRegimesChecker.h"
+#include "engine/strategies/holemaking/HoleMakingPoints.h"
 #include "engine/framework/ValidationComparisons.h"
 #include "engine/parameters/shared/AuxiliaryApproachRetractParametersAccessor.h"
 #include "engine/parameters/shared/AuxiliaryLeadInOutParametersAccessor.h"
@@ -25,6 +30,15 @@ CString HoleNumberText(const wchar_t* key, const wchar_t* text, int hole);
 CString BoundText(const CString& head, const wchar_t* relation, double boundMm);
 // The symbol of the millimetre.
 CString MillimetreText();
+// The heads of the per-hole limits, for the 1-based hole number.
+CString HoleDepthHead(int hole);
+CString HoleDiameterHead(int hole);
+// The pick is no hole the strategy can machine.
+CString IncorrectHolesSetText();
+
+// The cut tolerance at most a tenth of the tool's radius (diameter in mm).
+void ValidateToleranceAgainstTool(BaseValidityChecker& checker, const DoubleParameterAccessor& tolerance,
+                                  double toolDiameter);
 
 // The higher of the height a movement level keeps above a hole and, for a
 // clearance area over an inclined plane, the hole's own start; none when the
@@ -107,5 +121,43 @@ void ValidateHoleAuxiliaryMovements(BaseValidityChecker& checker, Auxiliary& aux
     ValidateLeadHeights(checker, *auxiliary.LeadInOut.Get(), highest);
     ValidateLevelAboveHoles(checker, approach, *auxiliary.Transition.Get(), level, highest, holes, document, mcs);
 }
+
+// What every drilled-hole validator reads before its checks.
+template <class Strategy>
+struct HoleValidationInputs {
+    Machining& machining;
+    CKvw32Doc& document;
+    decltype(Strategy::GetParameters(std::declval<Machining&>())) root;
+    DirectGeometryAccessor geometries;
+    const MCS* mcs;
+    const LCSystem& lcs;
+    Tool* tool;
+    bool hasTool = false;
+    double toolDiameter = 0.0;  // mm
+
+    HoleValidationInputs(Machining& m, CKvw32Doc& d)
+        : machining(m),
+          document(d),
+          root(Strategy::GetParameters(m)),
+          geometries(&m.GetGeometrySet()),
+          mcs(geometries.GetMCS(true)),
+          lcs(ConverterFunctions::GetLcs(mcs)),
+          tool(ToolOf(m)) {
+        toolDiameter = ConverterFunctions::GetMillingToolDiameter(&m, hasTool).GetValueAs(KVUnits::Millimeter.GetUnit());
+    }
+
+    // Hole positions in a frame that cannot be inverted would be made up.
+    void CheckFrame(BaseValidityChecker& checker) const {
+        if (mcs) checker.ExpectTrue(MapFromGlobal(lcs).has_value(), CString(SingularSystemMessage()));
+    }
+
+    // The regime, then the auxiliary movements.
+    void ValidateRegimeAndMovements(BaseValidityChecker& checker, const ToolPathTaskContext& context) {
+        HoleMachiningRegimesChecker<Strategy>::Validate(checker, context);
+        auto& holes = HoleStrategyTraits<Strategy>::Holes(*root.Geometry.Get());
+        ValidateHoleAuxiliaryMovements(checker, *root.AuxiliaryTransformation.Get(), holes, document, mcs,
+                                       geometries.GetSafetyZone(true));
+    }
+};
 
 }  // namespace Kavri::Cam::MW::HoleMaking

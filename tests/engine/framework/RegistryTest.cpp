@@ -1,6 +1,6 @@
 // The strategy table, the registry built from the classes that join it, and
-// the factory over it. Three test classes join for three rows of the table,
-// in an order that differs from the table's.
+// the factory over it. A test class joins a row the engine leaves free; a
+// second one is refused for the drilling row, which the engine's class holds.
 
 #include "ScriptedStrategy.h"
 
@@ -29,8 +29,8 @@ const Kavri::Diagnostics::Sink sinkBeforeRegistration =
     Kavri::Diagnostics::SetSink([](int, std::wstring_view text) { RegistrationDiagnostics().emplace_back(text); });
 
 const StrategyRegistration<WireframeThreeAxisStrategy> threeAxisRegistration;
-const StrategyRegistration<ScriptedStrategy> drillingRegistration;
-const StrategyRegistration<ScriptedStrategy> drillingAgain;  // refused: the row has its class
+// Refused: the engine's drilling class holds the row.
+const StrategyRegistration<ScriptedStrategy> drillingAgain;
 
 [[maybe_unused]] const bool sinkRestored = (Kavri::Diagnostics::SetSink(sinkBeforeRegistration), true);
 
@@ -121,7 +121,7 @@ TEST(StrategyFactory, RegistrationIsRefusedOutsideTheTableAndAfterFirstUse) {
 
 // Every refusal is reported with the strategy and the reason; accepted classes write nothing.
 TEST(StrategyFactory, RefusedRegistrationsAreReported) {
-    EXPECT_TRUE(threeAxisRegistration.accepted && drillingRegistration.accepted && constantCuspRegistration.accepted);
+    EXPECT_TRUE(threeAxisRegistration.accepted);
     EXPECT_FALSE(drillingAgain.accepted);
     ASSERT_EQ(RegistrationDiagnostics().size(), 1u);
     EXPECT_TRUE(Mentions(RegistrationDiagnostics()[0], StrategyIds::HoleDrilling, L"registered twice"))

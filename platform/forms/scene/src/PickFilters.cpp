@@ -22,6 +22,7 @@ using KVM::SSE::Vector3d;
 
 constexpr double kAngle = 1e-6;   // radians
 constexpr double kLength = 1e-6;  // metres
+constexpr double kToolClearance = 1e-8;  // metres a thread mill must be narrower than its hole
 
 // Kernel calls answer codes; a failure only means "not this shape".
 struct Flush {
@@ -166,6 +167,22 @@ std::optional<double> ToolValue(const Kavri::Cam::Tool* tool, const wchar_t* nam
 
 std::optional<double> ToolLength(const Kavri::Cam::Tool* tool, const wchar_t* name) {
     return ToolValue(tool, name, KVUnits::Meter.GetUnit());
+}
+
+bool IsTap(const Kavri::Cam::Tool* tool) {
+    return tool && dynamic_cast<const Kavri::Cam::Tools2::TapAxialToolLogic*>(tool->GetLogic()) != nullptr;
+}
+
+bool IsThreadMill(const Kavri::Cam::Tool* tool) {
+    return tool && dynamic_cast<const Kavri::Cam::Tools2::ThreadMillLogic*>(tool->GetLogic()) != nullptr;
+}
+
+// The diameter the tool cuts, metres: its logic's answer, else its Diameter member.
+std::optional<double> CuttingDiameter(const Kavri::Cam::Tool* tool) {
+    if (!tool) return std::nullopt;
+    if (const auto* logic = dynamic_cast<const Kavri::Cam::Tools2::ToolLogicBase*>(tool->GetLogic()))
+        return logic->GetCuttingDiameter(tool->GetParameters());
+    return ToolLength(tool, L"Diameter");
 }
 
 // An edge's curve in global coordinates, and whether it closes on itself.
@@ -334,11 +351,15 @@ bool CylinderFaceFilterWithAxisCheck::Accepts(SelectableObject& object) const {
     if (!partial_ && !IsFullTurn(*face)) return false;
     const bool hole = IsConcave(*face, *s);
     if (side_ && hole != (*side_ == ThreadSide::Internal)) return false;
-    // A tool goes into a hole only when it fits (a tap by its core).
     if (hole && tool_) {
-        std::optional<double> d = ToolLength(tool_, L"CoreDiameter");
-        if (!d) d = ToolLength(tool_, L"Diameter");
-        if (d && *d > 2 * s->radius + kLength) return false;
+        // A tap goes into the hole its core fits; a thread mill, circling
+        // inside, must be narrower than the hole; any other tool must fit.
+        if (IsTap(tool_)) {
+            const std::optional<double> core = ToolLength(tool_, L"CoreDiameter");
+            if (core && *core > 2 * s->radius + kLength) return false;
+        } else if (const std::optional<double> d = CuttingDiameter(tool_)) {
+            if (IsThreadMill(tool_) ? 2 * s->radius - *d <= kToolClearance : *d > 2 * s->radius + kLength) return false;
+        }
     }
     return true;
 }
@@ -378,7 +399,10 @@ bool ConeFaceFilterWithAxisCheck::Accepts(SelectableObject& object) const {
     if (!kind) return false;
     if ((mode_ & 8) && tool_)
         if (const auto d = ToolLength(tool_, L"Diameter"); d && 2 * widest > *d + kLength) return false;
-    if ((mode_ & 16) && tool_) {
+    if ((mode_ & 16) && IsTap(tool_)) {
+        // A tap enters a cone whose mouth is at least as wide as its core.
+        if (const auto core = ToolLength(tool_, L"CoreDiameter"); core && 2 * widest < *core - kLength) return false;
+    } else if ((mode_ & 16) && tool_) {
         std::optional<double> angle = ToolValue(tool_, L"PointAngle", KVUnits::Degree.GetUnit());
         if (!angle) angle = ToolValue(tool_, L"TipAngle", KVUnits::Degree.GetUnit());
         if (angle && std::abs(2 * s->semiAngle * 180.0 / std::numbers::pi - *angle) > 0.5) return false;

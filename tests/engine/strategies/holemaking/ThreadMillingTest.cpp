@@ -10,7 +10,7 @@
 #include "engine/strategies/holemaking/ThreadMillingPoints.h"
 #include "kavri/host/Log.h"
 #include "kavri/host/LogDiagnostics.h"
-#include "kavri/host/PemloFilters.h"
+#include "kavri/scene/PickFilters.h"
 #include "kavri/geometry/Solids.h"
 
 #include <cmath>
@@ -351,7 +351,7 @@ TEST(CylinderFaceFilter, HolesAndBossesByThreadSide) {
     const Pemlo::CylinderFaceFilterWithAxisCheck internal(false, frame, small.get(), ThreadSide::Internal);
     const Pemlo::CylinderFaceFilterWithAxisCheck external(false, frame, small.get(), ThreadSide::External);
     const Pemlo::CylinderFaceFilterWithAxisCheck tooWide(false, frame, wide.get(), ThreadSide::Internal);
-    const Pemlo::CylinderFaceFilterWithAxisCheck anySide(false, frame, nullptr);
+    const Pemlo::CylinderFaceFilterWithAxisCheck anySide(false, frame, nullptr, std::nullopt);
     EXPECT_EQ(internal.CanSelect(hole), hole);
     EXPECT_EQ(internal.CanSelect(boss), nullptr);
     EXPECT_EQ(external.CanSelect(boss), boss);
@@ -362,10 +362,10 @@ TEST(CylinderFaceFilter, HolesAndBossesByThreadSide) {
     EXPECT_EQ(anySide.CanSelect(top), top == hole || top == boss ? top : nullptr);
     EXPECT_EQ(anySide.CanSelect(nullptr), nullptr);
 
-    // A frame whose Z lies across the cylinders refuses them, unless any axis will do.
+    // A frame whose Z lies across the cylinders refuses them, whole or partial faces alike.
     const LCSystem side({0, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 0});
-    EXPECT_EQ(Pemlo::CylinderFaceFilterWithAxisCheck(false, side, nullptr).CanSelect(hole), nullptr);
-    EXPECT_EQ(Pemlo::CylinderFaceFilterWithAxisCheck(true, side, nullptr).CanSelect(hole), hole);
+    EXPECT_EQ(Pemlo::CylinderFaceFilterWithAxisCheck(false, side, nullptr, std::nullopt).CanSelect(hole), nullptr);
+    EXPECT_EQ(Pemlo::CylinderFaceFilterWithAxisCheck(true, side, nullptr, std::nullopt).CanSelect(hole), nullptr);
 }
 
 TEST(ThreadMillingValidator, SingularMachineSystemIsReported) {

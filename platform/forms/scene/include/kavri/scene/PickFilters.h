@@ -43,8 +43,9 @@ public:
     ShapeFilter(int objectType, std::string description)
         : CSearchFilter(objectType), description_(std::move(description)) {}
     bool CanSelect(const Kavri::Cam::GenericObjectInfo& candidate) const override;
-    // The object when the filter accepts it, else null.
+    // The object when the filter accepts it, else null (also for null).
     SelectableObject* CanSelect(SelectableObject& object) const;
+    SelectableObject* CanSelect(SelectableObject* object) const { return object ? CanSelect(*object) : nullptr; }
     std::string Describe() const override { return description_; }
 
 protected:
@@ -55,9 +56,11 @@ private:
 };
 
 // Faces by their surface, about the frame's Z axis: `partial` false takes
-// only faces that go all round their axis. The tool and the thread side
-// (2 internal: a hole wall, material outside; 1 external: a boss or shaft)
-// narrow the choice; with no side both are taken.
+// only faces that go all round their axis. The thread side (2 internal: a
+// hole wall, material outside; 1 external: a boss or shaft) narrows the
+// choice; with no side both are taken. With a tool a hole must take it: a
+// tap's core fits, a thread mill is narrower than the hole, any other tool
+// fits.
 class CylinderFaceFilterWithAxisCheck : public ShapeFilter {
 public:
     CylinderFaceFilterWithAxisCheck(bool partial, const LCSystem& frame, Kavri::Cam::Tool* tool,
@@ -79,8 +82,9 @@ private:
 // chamfer (material inside the cone); no kind bit: 1 and 2. Checks against
 // the tool (none when there is no tool or the tool has no such value):
 // 8 the cone's largest diameter at most the tool's diameter, 16 the cone's
-// angle the tool's point angle within 0.5 degree, 32 the cone's height at
-// most the tool's cutting length.
+// angle the tool's point angle within 0.5 degree (for a tap: a mouth at
+// least as wide as the tap's core, so that it can enter), 32 the cone's
+// height at most the tool's cutting length.
 class ConeFaceFilterWithAxisCheck : public ShapeFilter {
 public:
     ConeFaceFilterWithAxisCheck(bool partial, const LCSystem& frame, Kavri::Cam::Tool* tool, int mode);

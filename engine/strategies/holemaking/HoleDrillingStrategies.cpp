@@ -1,0 +1,126 @@
+#include "engine/strategies/holemaking/HoleDrillingStrategies.h"
+
+#include "engine/framework/StrategyData.h"
+#include "engine/framework/StrategyFactory.h"
+#include "engine/strategies/holemaking/HoleCutterCheckers.h"
+#include "engine/strategies/holemaking/HoleDrillingValidators.h"
+#include "engine/strategies/holemaking/HoleMakingAuxDefaultGetter.h"
+#include "engine/strategies/holemaking/HoleMakingPipeline.h"
+#include "kavri/host/Text.h"
+
+namespace Kavri::Cam::MW::HoleMaking {
+
+template class HoleMachiningRegimesChecker<HoleDrillingStrategy>;
+template class HoleMachiningRegimesChecker<HoleReamingStrategy>;
+template class HoleMachiningRegimesChecker<HoleThreadTappingStrategy>;
+template class HoleMakingAuxDefaultGetter<HoleDrillingStrategy>;
+template class HoleMakingAuxDefaultGetter<HoleReamingStrategy>;
+template class HoleMakingAuxDefaultGetter<HoleThreadTappingStrategy>;
+
+namespace {
+const StrategyRegistration<HoleDrillingStrategy> drilling;
+const StrategyRegistration<HoleReamingStrategy> reaming;
+const StrategyRegistration<HoleThreadTappingStrategy> tapping;
+}  // namespace
+
+// ----------------------------------------------------------------- drilling
+
+StrategyInfo HoleDrillingStrategy::GetInfo() const {
+    return HoleInfo(CreateStrategyInfo(), UID, L"KavriCAM:MW.HoleMaking.HoleDrilling",
+                    L"KavriCAM:MW.HoleMaking.HoleDrilling.Description", L"KavriCAM/MwHoleDrillingMachining",
+                    {Tools2::DrillAxialToolLogic::UID, Tools2::CylinderMillLogic::UID});
+}
+std::shared_ptr<IToolPathTask> HoleDrillingStrategy::CreateTask(ToolPathTaskContext&& context) const {
+    return CreateHoleTask<HoleDrillingStrategy>(std::move(context), L"Drilling");
+}
+std::unique_ptr<IValidator> HoleDrillingStrategy::CreateValidator(ToolPathTaskContext&& context) const {
+    return std::make_unique<HoleDrillingValidator>(std::move(context));
+}
+void HoleDrillingStrategy::CompleteToolPath(StrategyContext& context) const {
+    CompleteHolePath<HoleDrillingStrategy>(context);
+}
+bool HoleDrillingStrategy::handleFromSourceParameterValue(ValueFromSourceContext& context) const {
+    return HandleHoleFromSource<HoleDrillingStrategy, HoleDrillingDefaultGetter>(context);
+}
+
+// ------------------------------------------------------------------ reaming
+
+StrategyInfo HoleReamingStrategy::GetInfo() const {
+    return HoleInfo(CreateStrategyInfo(), UID, L"KavriCAM:MW.HoleMaking.HoleReaming",
+                    L"KavriCAM:MW.HoleMaking.HoleReaming.Description", L"KavriCAM/MwHoleReamingMachining",
+                    {Tools2::ReamerAxialToolLogic::UID});
+}
+std::shared_ptr<IToolPathTask> HoleReamingStrategy::CreateTask(ToolPathTaskContext&& context) const {
+    return CreateHoleTask<HoleReamingStrategy>(std::move(context), L"Reaming");
+}
+std::unique_ptr<IValidator> HoleReamingStrategy::CreateValidator(ToolPathTaskContext&& context) const {
+    return std::make_unique<HoleReamingValidator>(std::move(context));
+}
+void HoleReamingStrategy::CompleteToolPath(StrategyContext& context) const {
+    CompleteHolePath<HoleReamingStrategy>(context);
+}
+bool HoleReamingStrategy::handleFromSourceParameterValue(ValueFromSourceContext& context) const {
+    return HandleHoleFromSource<HoleReamingStrategy, HoleReamingDefaultGetter>(context);
+}
+
+// ----------------------------------------------------------- thread tapping
+
+StrategyInfo HoleThreadTappingStrategy::GetInfo() const {
+    return HoleInfo(CreateStrategyInfo(), UID, L"KavriCAM:MW.HoleMaking.HoleThreadTapping",
+                    L"KavriCAM:MW.HoleMaking.HoleThreadTapping.Description", L"KavriCAM/MwHoleThreadTappingMachining",
+                    {Tools2::TapAxialToolLogic::UID});
+}
+
+bool HoleThreadTappingStrategy::GetData(StrategyDataContext& context) const {
+    if (!context.Machining) return false;
+    using namespace StrategyDataFlags;
+    if (!context.Asks(SpindleSpeed | FeedRate | RapidFeedRate)) return false;
+    auto root = GetParameters(*context.Machining);
+    auto& regimes = *root.MachiningRegimes.Get();
+    context.FeedRate.emplace(ToRealParameter(regimes.FeedRate.GetValue()), CString());
+    context.RapidFeedRate.emplace(ToRealParameter(regimes.RapidFeedRate.GetValue()), CString());
+    context.SpindleSpeed.emplace(ToRealParameter(regimes.SpindleSpeed.GetValue()), CString());
+    return true;
+}
+
+bool HoleThreadTappingStrategy::SetData(StrategyDataContext& context) const {
+    if (!context.Machining) return false;
+    auto root = GetParameters(*context.Machining);
+    auto& regimes = *root.MachiningRegimes.Get();
+    if (context.Asks(StrategyDataFlags::FeedRate) && context.FeedRate) {
+        regimes.FeedRate.SetValue(ToDoubleValue(context.FeedRate->Parameter));
+        return true;
+    }
+    if (context.Asks(StrategyDataFlags::SpindleSpeed) && context.SpindleSpeed) {
+        regimes.SpindleSpeed.SetValue(ToDoubleValue(context.SpindleSpeed->Parameter));
+        return true;
+    }
+    return false;
+}
+
+std::shared_ptr<IToolPathTask> HoleThreadTappingStrategy::CreateTask(ToolPathTaskContext&& context) const {
+    return CreateHoleTask<HoleThreadTappingStrategy>(std::move(context), L"Thread tapping");
+}
+std::unique_ptr<IValidator> HoleThreadTappingStrategy::CreateValidator(ToolPathTaskContext&& context) const {
+    return std::make_unique<HoleThreadTappingValidator>(std::move(context));
+}
+void HoleThreadTappingStrategy::CompleteToolPath(StrategyContext& context) const {
+    CompleteHolePath<HoleThreadTappingStrategy>(context);
+}
+bool HoleThreadTappingStrategy::handleFromSourceParameterValue(ValueFromSourceContext& context) const {
+    return HandleHoleFromSource<HoleThreadTappingStrategy, HoleThreadTappingDefaultGetter>(context);
+}
+
+CString HoleThreadTappingStrategy::fakeFeedrateUnit() const {
+    return Kavri::I18n::Translate(L"KavriCAM:MW.Turning.RoughMachiningFits.MillimetersPerRevolution");
+}
+
+DoubleValue HoleThreadTappingStrategy::GetThreadStepDefValue(Machining* machining) {
+    DoubleValue step(5.0);
+    if (machining)
+        if (Tool* tool = ToolOf(*machining))
+            step.SetValue(ConverterFunctions::GetTapThreadPitch(tool).GetValueAs(KVUnits::Millimeter.GetUnit()));
+    return step;
+}
+
+}  // namespace Kavri::Cam::MW::HoleMaking

@@ -1,0 +1,98 @@
+#pragma once
+// Drilling, reaming and thread tapping as the host sees them: strategy
+// information, the generic task over the hole conversion, the validator, the
+// completion of the computed path and the values their parameters take from
+// the model. Tapping also answers the host's feed and speed requests itself.
+
+#include "engine/framework/BaseMwStrategyT.h"
+#include "engine/framework/StrategyTable.h"
+#include "engine/parameters/holemaking/HoleDrillingFamilyParametersAccessors.h"
+#include "engine/strategies/holemaking/HoleStrategyTraits.h"
+
+namespace Kavri::Cam::MW::HoleMaking {
+
+class HoleDrillingStrategy : public BaseMwStrategyT<HoleDrillingParametersAccessor, CamCommandId::CamCommandId(35)> {
+public:
+    static constexpr UniqueIdentifier UID = StrategyIds::HoleDrilling;
+
+    UniqueIdentifier GetUID() const override { return UID; }
+    StrategyInfo GetInfo() const override;
+    // The generic task filled by the drilling conversion; none (and a logged
+    // reason) when the machining has no tool.
+    std::shared_ptr<IToolPathTask> CreateTask(ToolPathTaskContext&& context) const override;
+    std::unique_ptr<IValidator> CreateValidator(ToolPathTaskContext&& context) const override;
+    void CompleteToolPath(StrategyContext& context) const override;
+
+protected:
+    bool handleFromSourceParameterValue(ValueFromSourceContext& context) const override;
+};
+
+class HoleReamingStrategy : public BaseMwStrategyT<HoleReamingParametersAccessor, CamCommandId::CamCommandId(39)> {
+public:
+    static constexpr UniqueIdentifier UID = StrategyIds::HoleReaming;
+
+    UniqueIdentifier GetUID() const override { return UID; }
+    StrategyInfo GetInfo() const override;
+    std::shared_ptr<IToolPathTask> CreateTask(ToolPathTaskContext&& context) const override;
+    std::unique_ptr<IValidator> CreateValidator(ToolPathTaskContext&& context) const override;
+    void CompleteToolPath(StrategyContext& context) const override;
+
+protected:
+    bool handleFromSourceParameterValue(ValueFromSourceContext& context) const override;
+};
+
+class HoleThreadTappingStrategy
+    : public BaseMwStrategyT<HoleThreadTappingParametersAccessor, CamCommandId::CamCommandId(40)> {
+public:
+    static constexpr UniqueIdentifier UID = StrategyIds::HoleThreadTapping;
+
+    UniqueIdentifier GetUID() const override { return UID; }
+    StrategyInfo GetInfo() const override;
+    // Fills feed, rapid feed and spindle speed from the cutting regime for a
+    // request of any of them; false without machining or such a request.
+    bool GetData(StrategyDataContext& context) const override;
+    // Writes the feed (first) or the spindle speed back; never the rapid feed.
+    bool SetData(StrategyDataContext& context) const override;
+    std::shared_ptr<IToolPathTask> CreateTask(ToolPathTaskContext&& context) const override;
+    std::unique_ptr<IValidator> CreateValidator(ToolPathTaskContext&& context) const override;
+    void CompleteToolPath(StrategyContext& context) const override;
+    // The tap's feed is a length per turn.
+    CString fakeFeedrateUnit() const override;
+
+    // The feed a tap takes per turn: its pitch in millimetres, as a number
+    // without unit; 5 without machining or tool.
+    static DoubleValue GetThreadStepDefValue(Machining* machining);
+
+protected:
+    bool handleFromSourceParameterValue(ValueFromSourceContext& context) const override;
+};
+
+template <>
+struct HoleStrategyTraits<HoleDrillingStrategy> {
+    using Root = HoleDrillingParametersAccessor;
+    static constexpr HoleRegimeColumn kRegimeColumn = HoleRegimeColumn::Drilling;
+    static constexpr bool kHasSafeGap = true;
+    static auto& Holes(HoleDrillingGeometryParametersAccessor& geometry) { return geometry.Holes; }
+    static int HoleBottom(Root& root) { return root.Strategy.Get()->HoleBottom.GetValue(); }
+    static int DrillingType(Root& root) { return root.Strategy.Get()->Type.GetValue(); }
+};
+
+template <>
+struct HoleStrategyTraits<HoleReamingStrategy> {
+    using Root = HoleReamingParametersAccessor;
+    static constexpr HoleRegimeColumn kRegimeColumn = HoleRegimeColumn::Reaming;
+    static constexpr bool kHasSafeGap = true;
+    static auto& Holes(HoleDrillingGeometryParametersAccessor& geometry) { return geometry.Holes; }
+    static int HoleBottom(Root& root) { return root.Strategy.Get()->HoleBottom.GetValue(); }
+};
+
+template <>
+struct HoleStrategyTraits<HoleThreadTappingStrategy> {
+    using Root = HoleThreadTappingParametersAccessor;
+    static constexpr HoleRegimeColumn kRegimeColumn = HoleRegimeColumn::ThreadTapping;
+    static constexpr bool kHasSafeGap = true;
+    static auto& Holes(HoleDrillingGeometryParametersAccessor& geometry) { return geometry.Holes; }
+    static int HoleBottom(Root& root) { return root.Strategy.Get()->HoleBottom.GetValue(); }
+};
+
+}  // namespace Kavri::Cam::MW::HoleMaking

@@ -1,0 +1,196 @@
+#include "engine/strategies/holemaking/HoleDrillingValidators.h"
+
+#include "engine/framework/ConverterFunctionsHoles.h"
+#include "engine/strategies/holemaking/HoleCutterCheckers.h"
+#include "engine/strategies/holemaking/HoleDrillingStrategies.h"
+#include "engine/strategies/holemaking/HoleValidationFrame.h"
+#include "kavri/host/Identification.h"
+#include "kavri/host/Text.h"
+#include "kavri/scene/PickFilters.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace Kavri::Cam::MW::HoleMaking {
+namespace {
+constexpr int kFaceElement = 3;
+constexpr int kCommonCycle = 0;
+
+const kvtypes::Unit* Mm() { return KVUnits::Millimeter.GetUnit(); }
+DoubleValue Millimetres(double v) { return DoubleValue(v, Mm()); }
+
+bool IsFace(SelectableObject* object) {
+    const IdentifyElem* element = object->AsIdentify();
+    return element && element->GetType() == kFaceElement;
+}
+
+// The two limits every hole has: diameter and depth not below 0.
+void ValidateHoleLimits(BaseValidityChecker& checker, const DrillingPointParametersAccessor& hole, int number) {
+    ExpectGreaterOrEqual(checker, hole.Diameter, Millimetres(0.0), BoundText(HoleDiameterHead(number), L"\u2265", 0.0));
+    ExpectGreaterOrEqual(checker, hole.Depth, Millimetres(0.0), BoundText(HoleDepthHead(number), L"\u2265", 0.0));
+}
+
+// Runs `check` for every hole whose pick resolves, inside the hole's path and
+// with its 1-based number (skipped entries are counted).
+template <class Inputs, class Check>
+void ForEachPickedHole(BaseValidityChecker& checker, Inputs& p, Check&& check) {
+    auto& holes = p.root.Geometry->Holes;
+    for (int i = 0; i < holes.GetCount(); ++i) {
+        auto holePath = checker.PushParametersPath(holes, i);
+        const auto hole = holes.GetAt(i);
+        SelectableObject* object = hole ? hole->Point.GetObjectInfo(p.document).object : nullptr;
+        if (object) check(*hole, object, i + 1);
+    }
+}
+
+// Exit, pause, tolerance (and the tolerance against the tool) of a strategy page.
+template <class StrategyGroup>
+void ValidateHead(BaseValidityChecker& checker, StrategyGroup& strategy) {
+    const CString none;
+    ExpectGreaterOrEqual(checker, strategy.ExitValue, DoubleValue(0.0, KVUnits::Meter.GetUnit()), none);
+    ExpectGreaterOrEqual(checker, strategy.PauseTime, DoubleValue(0.0, KVUnits::Second.GetUnit()), none);
+}
+}  // namespace
+
+// ----------------------------------------------------------------- drilling
+
+std::unique_ptr<ParameterUsageChecker> HoleDrillingValidator::CreateUsageChecker() {
+    return std::make_unique<HoleDrillingChecker>(*GetContext().GetMachining());
+}
+
+bool HoleDrillingValidator::Validate(BaseValidityChecker& checker) const {
+    const ToolPathTaskContext& context = GetContext();
+    if (!context.GetMachining() || !context.GetDocument()) return false;
+    HoleValidationInputs<HoleDrillingStrategy> p(*context.GetMachining(), *context.GetDocument());
+    p.CheckFrame(checker);
+    const Pemlo::CylinderFaceFilterWithAxisCheck cylinders(false, p.lcs, nullptr, std::nullopt);
+    const Pemlo::ConeFaceFilterWithAxisCheck cones(false, p.lcs, nullptr, 1);
+    {
+        auto geometryPath = checker.PushParametersPath(p.root.Geometry);
+        Part* part = p.geometries.GetPart(true);
+        ForEachPickedHole(checker, p, [&](DrillingPointParametersAccessor& hole, SelectableObject* object, int n) {
+            ValidateHoleLimits(checker, hole, n);
+            if (!IsFace(object)) return;
+            const bool cone = cones.CanSelect(*object) != nullptr;
+            checker.ExpectTrue(cylinders.CanSelect(*object) || cone, IncorrectHolesSetText());
+            if (!cone || !p.hasTool) return;
+            checker.ExpectTrue(p.toolDiameter - hole.Diameter.GetValueAs(Mm()) < -1e-8,
+                               HoleNumberText(L"KavriCAM:MW.HoleMaking.InvalidDrillingHoleDiameter",
+                                              L"Hole %i: the tool is not narrower than the conical hole", n));
+            checker.ExpectTrue(ConverterFunctions::GetDrillingParamsForConicHole(object, p.lcs, p.tool, part).has_value(),
+                               HoleNumberText(L"KavriCAM:MW.HoleMaking.InvalidDrillingHoleShape",
+                                              L"Hole %i: the tool's point cannot drill this conical hole", n));
+        });
+        ExpectGreaterOrEqual(checker, p.root.Geometry->SafeGap, DoubleValue(0.0, KVUnits::Meter.GetUnit()), CString());
+    }
+    auto& strategy = *p.root.Strategy.Get();
+    const CString none;
+    const DoubleValue zero(0.0, KVUnits::Meter.GetUnit());
+    ValidateHead(checker, strategy);
+    // A peck of 0 never reaches the bottom: pecking needs a peck above 0.
+    if (strategy.Type.GetValue() != kCommonCycle)
+        ExpectGreater(checker, strategy.DiveStep, zero, none);
+    else
+        ExpectGreaterOrEqual(checker, strategy.DiveStep, zero, none);
+    ExpectGreaterOrEqual(checker, strategy.MinimumDistance, zero, none);
+    ExpectGreaterOrEqual(checker, strategy.CutTolerance, DoubleValue(0.0001), none);
+    if (p.hasTool) ValidateToleranceAgainstTool(checker, strategy.CutTolerance, p.toolDiameter);
+    p.ValidateRegimeAndMovements(checker, context);
+    return checker.IsValid();
+}
+
+// ------------------------------------------------------------------ reaming
+
+std::unique_ptr<ParameterUsageChecker> HoleReamingValidator::CreateUsageChecker() {
+    return std::make_unique<HoleReamingChecker>(*GetContext().GetMachining());
+}
+
+bool HoleReamingValidator::Validate(BaseValidityChecker& checker) const {
+    const ToolPathTaskContext& context = GetContext();
+    if (!context.GetMachining() || !context.GetDocument()) return false;
+    HoleValidationInputs<HoleReamingStrategy> p(*context.GetMachining(), *context.GetDocument());
+    p.CheckFrame(checker);
+    const Pemlo::CylinderFaceFilterWithAxisCheck cylinders(false, p.lcs, nullptr, std::nullopt);
+    {
+        auto geometryPath = checker.PushParametersPath(p.root.Geometry);
+        ForEachPickedHole(checker, p, [&](DrillingPointParametersAccessor& hole, SelectableObject* object, int n) {
+            if (IsFace(object)) checker.ExpectTrue(cylinders.CanSelect(*object) != nullptr, IncorrectHolesSetText());
+            ValidateHoleLimits(checker, hole, n);
+        });
+    }
+    auto& strategy = *p.root.Strategy.Get();
+    const CString none;
+    ValidateHead(checker, strategy);
+    ExpectGreaterOrEqual(checker, strategy.Repeats, IntValue(1), none);
+    ExpectGreaterOrEqual(checker, strategy.CutTolerance, DoubleValue(0.0001), none);
+    if (p.hasTool) ValidateToleranceAgainstTool(checker, strategy.CutTolerance, p.toolDiameter);
+    p.ValidateRegimeAndMovements(checker, context);
+    return checker.IsValid();
+}
+
+// ----------------------------------------------------------- thread tapping
+
+std::unique_ptr<ParameterUsageChecker> HoleThreadTappingValidator::CreateUsageChecker() {
+    return std::make_unique<HoleThreadTappingChecker>(*GetContext().GetMachining());
+}
+
+bool HoleThreadTappingValidator::Validate(BaseValidityChecker& checker) const {
+    const ToolPathTaskContext& context = GetContext();
+    if (!context.GetMachining() || !context.GetDocument()) return false;
+    HoleValidationInputs<HoleThreadTappingStrategy> p(*context.GetMachining(), *context.GetDocument());
+    p.CheckFrame(checker);
+    // The filters know the tap: a cylinder it can enter, a cone it can enter.
+    const Pemlo::CylinderFaceFilterWithAxisCheck cylinders(false, p.lcs, p.tool, std::nullopt);
+    const Pemlo::ConeFaceFilterWithAxisCheck cones(false, p.lcs, p.tool, 19);
+    const CString mm = MillimetreText();
+    {
+        auto geometryPath = checker.PushParametersPath(p.root.Geometry);
+        Part* part = p.geometries.GetPart(true);
+        ForEachPickedHole(checker, p, [&](DrillingPointParametersAccessor& hole, SelectableObject* object, int n) {
+            ValidateHoleLimits(checker, hole, n);
+            if (!IsFace(object)) return;
+            const bool cylinder = cylinders.CanSelect(*object) != nullptr;
+            const bool cone = !cylinder && cones.CanSelect(*object) != nullptr;
+            checker.ExpectTrue(cylinder || cone, IncorrectHolesSetText());
+            if (cylinder) {
+                // A blind hole must be at least as deep as the thread.
+                const auto end = ConverterFunctions::IsHoleDeadEnd(part, object, p.lcs);
+                if (p.tool && end)
+                    checker.ExpectTrue(end->GetValueAs(KVUnits::Meter.GetUnit()) -
+                                               hole.Depth.GetValueAs(KVUnits::Meter.GetUnit()) >
+                                           -1e-8,
+                                       IncorrectHolesSetText());
+                return;
+            }
+            auto tap = cone ? ToolAccessorOf<Tools2::TapAxialToolParametersAccessor>(p.tool) : std::nullopt;
+            if (!tap) return;
+            const double a = tap->EntryAngle.GetValueAs(KVUnits::Degree.GetUnit());
+            if (!(a > 1e-8 && a - 90.0 < -1e-8)) return;
+            // The narrowest hole the tap's entry taper still enters.
+            const kvtypes::Unit* unit = tap->Diameter.GetValue().HasUnit() ? tap->Diameter.GetValue().GetUnit() : Mm();
+            const double m = tap->Diameter.GetValueAs(unit) -
+                             2.0 * tap->Pitch.GetValueAs(unit) * tap->ThreadFactor.GetValue().GetValue() -
+                             2.0 * tap->EntryLength.GetValueAs(unit) * std::tan(a * std::numbers::pi / 180.0);
+            {
+                auto information = checker.Info();
+                ExpectGreaterOrEqual(checker, hole.Diameter, DoubleValue(m, unit),
+                                     FormatString(L"%ls \u2265 %.4f ", HoleDiameterHead(n).GetString(), m) +
+                                         CString(unit->GetSymbol().c_str()));
+            }
+            if (const auto end = ConverterFunctions::IsHoleDeadEnd(part, object, p.lcs)) {
+                auto information = checker.Info();
+                ExpectLessOrEqual(checker, hole.Depth, *end,
+                                  FormatString(L"%ls \u2264 %.4f ", HoleDepthHead(n).GetString(), end->GetValueAs(Mm())) +
+                                      mm);
+            }
+        });
+    }
+    auto& strategy = *p.root.Strategy.Get();
+    ValidateHead(checker, strategy);
+    ExpectGreaterOrEqual(checker, strategy.CutTolerance, DoubleValue(0.0001), CString());
+    if (p.hasTool) ValidateToleranceAgainstTool(checker, strategy.CutTolerance, p.toolDiameter);
+    p.ValidateRegimeAndMovements(checker, context);
+    return checker.IsValid();
+}
+
+}  // namespace Kavri::Cam::MW::HoleMaking
