@@ -158,7 +158,7 @@ TEST(ConverterBodies, GeometryWithGivenOrPartAllowances) {
     ASSERT_EQ(same.size(), 4u);
     for (const auto& record : same) {
         ExpectCommon(record.Allowance, 1.5);
-        EXPECT_EQ(record.Setting, 0);
+        EXPECT_EQ(record.Way, 0);
     }
     EXPECT_EQ(same[2].Geometry.GetInfo().object, &job.second);
 
