@@ -13,6 +13,8 @@
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/framework/MachiningReferences.h"
 #include "engine/parameters/Linq.h"
+#include "engine/strategies/trianglebased/MeshStrategyHelpers.h"
+#include "engine/strategies/trianglebased/RoughBodyCollector.h"
 #include "engine/strategies/trianglebased/RoughChecker.h"
 #include "engine/strategies/trianglebased/RoughCycloidTask.h"
 #include "engine/strategies/trianglebased/RoughDefaultGetter.h"
@@ -64,74 +66,7 @@ constexpr int kRough = 0, kConstantZ = 1, kFlatlands = 2, kComplex = 3;
 constexpr int kParallel = 0, kEquidistant = 1, kSpiral = 2, kAdaptive = 4, kCycloid = 5;
 constexpr int kPartSource = 0, kUserDefinedSource = 2;
 
-std::vector<CString> SplitIds(const CString& text) {
-    std::vector<CString> ids;
-    for (CString& id : Kavri::SplitString(text, CString(L";")))
-        if (!id.IsEmpty()) ids.push_back(std::move(id));
-    return ids;
-}
-
-std::shared_ptr<IEnumerable<PKBodyInfo>> Sequence(std::vector<PKBodyInfo> bodies) {
-    return std::make_shared<FromVectorEnumerable<PKBodyInfo>>(std::move(bodies));
-}
-
-std::vector<PKBodyInfo> BodiesOf(const std::vector<PkBodyInfoAllowance>& items) {
-    std::vector<PKBodyInfo> bodies;
-    for (const PkBodyInfoAllowance& item : items) bodies.push_back(item.BodyInfo);
-    return bodies;
-}
-
-std::vector<PKBodyInfo> ToVector(const std::shared_ptr<IEnumerable<PKBodyInfo>>& sequence) {
-    std::vector<PKBodyInfo> out;
-    for (const PKBodyInfo& body : sequence) out.push_back(body);
-    return out;
-}
-
 DoubleValue Mm(double value) { return DoubleValue(value, KVUnits::Millimeter); }
-
-// The targets with their allowances, the bodies checked for gouges and
-// collisions, and the bounding elements' bodies, all moved into the MCS.
-// A bounding element is machined (Processing) or kept away from (Avoid) as a
-// body of its own; its parent target keeps its own way and is listed once.
-RoughCollectedBodies CollectRoughBodies(Machining& machining, const std::vector<CamGeometryAllowance>& geometries,
-                                        RoughGeometryParametersAccessor& geometry, Part* part, const Matrix4d& toMcs) {
-    RoughCollectedBodies out;
-    const bool check = geometry.GougeCheck.GetValue() || geometry.CollisionControl.GetValue();
-    bool onlyProfiles = true;
-    for (const CamGeometryAllowance& target : geometries) {
-        const GenericObjectInfo info = target.Geometry.GetInfo();
-        if (!dynamic_cast<Profile2Dto3D*>(info.object)) onlyProfiles = false;
-        for (const PKBodyInfo& body : target.Geometry.GetPkInfos()) out.Bodies.push_back({body, target.Allowance});
-    }
-    if (check && part && onlyProfiles)
-        for (const PKBodyInfo& body : part->GetPKBodyInfos())
-            if (FindSameBodyInfo(out.CheckBodies.begin(), out.CheckBodies.end(), body) == out.CheckBodies.end())
-                out.CheckBodies.push_back(body);
-    if (check && !onlyProfiles)
-        for (const PkBodyInfoAllowance& body : out.Bodies)
-            if (FindSameBodyInfo(out.CheckBodies.begin(), out.CheckBodies.end(), body.BodyInfo) == out.CheckBodies.end())
-                out.CheckBodies.push_back(body.BodyInfo);
-
-    CKvw32Doc& document = DocumentOf(machining);
-    auto items = geometry.BoundingElements.GetCollection();
-    for (const auto& item : items) {
-        if (!item) continue;
-        AllowanceData allowance;
-        allowance.Type = item->AllowanceType.GetValue();
-        allowance.Common = item->Common.GetValue();
-        allowance.Axial = item->Axial.GetValue();
-        allowance.Radial = item->Radial.GetValue();
-        const GenericObjectInfo info = item->Element.GetObjectInfo(document);
-        auto& list = item->WayProcessing.GetValue() == 0 ? out.ProcessingBodies : out.AvoidBodies;
-        for (const PKBodyInfo& body : ToVector(GeometryHelper::GetBodyInfosEnum(info))) list.push_back({body, allowance});
-    }
-
-    for (PKBodyInfo& body : out.CheckBodies) body.placement = body.placement * toMcs;
-    TransformBodyInfoAllowances(out.Bodies, toMcs);
-    TransformBodyInfoAllowances(out.ProcessingBodies, toMcs);
-    TransformBodyInfoAllowances(out.AvoidBodies, toMcs);
-    return out;
-}
 
 // The converters one rough conversion writes through.
 class Converter : public BasicMwConverter {
@@ -236,6 +171,7 @@ Converter& Converter::ConvertAreaElements() {
     }
 
     mwCurvArray containment;
+    const ContainmentWireContext step{r, toMcs, z, dropVertical, &curves, &containment};
     for (const auto& area : areas) {
         if (!area) continue;
         const GenericObjectInfo info = area->Element.GetObjectInfo(document);
@@ -246,26 +182,9 @@ Converter& Converter::ConvertAreaElements() {
             if (auto wire = Algo::WireOutlineCalculator::Get(*info.object->AsIdentify())) wires.push_back(std::move(wire));
         }
         const bool isCommon = !invert && area->IsCommon.GetValue();
-        for (auto& wire : wires) {
-            // Walls standing upright bound nothing seen from above.
-            if (dropVertical && Algo::IsWirePlanar(wire.get())) {
-                const double along = Algo::GetPlanarContourNormal(wire.get()).Dot(z);
-                if (along > -1e-8 && along < 1e-8) continue;
-            }
-            if (!isCommon) {
-                const double o = area->Offset.GetValueAs(KVUnits::Meter);
-                const int b = area->Border.GetValue();
-                double d = 0.0;
-                if (b == 0) d = common == 0 ? o - c : common == 1 ? o + r : common == 2 ? o + c + r : o;
-                if (b == 1) d = common == 0 ? c + r : common == 1 ? 0.0 : -(c + r);
-                if (b == 2) d = common == 0 ? -(o + c + r) : common == 1 ? -(o + r) : common == 2 ? c - o : -o;
-                if (std::fabs(d) >= 1e-8)
-                    if (kvpk::UniqueEntityPtr<int> expanded = Algo::WireOutlineCalculator::Expand(wire.get(), d))
-                        wire = std::move(expanded);
-            }
-            TransformPkBodyByMatrix(wire.get(), &toMcs, 1e-6);
-            if (auto converted = curves.ConvertWires(wire.get(), false, true)) containment.AddCurves(*converted);
-        }
+        for (auto& wire : wires)
+            AddContainmentWire(step, wire, isCommon, common, area->Border.GetValue(), c,
+                               area->Offset.GetValueAs(KVUnits::Meter));
     }
     GetGeoLib().Set2dContainmentCurves(containment);
     return *this;
@@ -340,7 +259,14 @@ bool RoughConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& geoL
     else
         targets = MakeGeometryAllowances(
             CamGeometryWrap::Create(CF::ConvertModelRefValues(geometry.Elements, DocumentOf(machining))), part, allowance);
-    RoughCollectedBodies collected = CollectRoughBodies(machining, targets, geometry, part, toMcs);
+    RoughBodySelection selection;
+    selection.Document = &DocumentOf(machining);
+    selection.Mcs = mcs;
+    selection.MachiningPart = part;
+    for (const auto& item : geometry.BoundingElements.GetCollection()) selection.BoundingElements.push_back(item);
+    selection.Geometries = targets;
+    selection.CollectCheckBodies = geometry.GougeCheck.GetValue() || geometry.CollisionControl.GetValue();
+    RoughCollectedBodies collected = CollectRoughBodies(std::move(selection));
     const auto quality = static_cast<GeometryQuality>(geometry.GeometryQuality.GetValue());
     const FacetParams fine = CF::GetFacetParams(quality, ToleranceDegree::Fine);
     if (geometry.SourceGeometry.GetValue() == kPartSource && !uniform) {

@@ -2,6 +2,7 @@
 
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/DirectGeometryAccessor.h"
+#include "engine/strategies/trianglebased/MeshStrategyHelpers.h"
 #include "engine/strategies/trianglebased/RoughChecker.h"
 #include "engine/strategies/trianglebased/RoughStrategyAux.h"
 #include "engine/strategies/trianglebased/RoughStrategyTraits.h"
@@ -12,16 +13,6 @@ namespace Kavri::Cam::MW::TriangleBased {
 namespace CF = ConverterFunctions;
 
 namespace {
-DoubleValue InUnitOf(DoubleValue value, const DoubleParameterAccessor& parameter) {
-    const DoubleValue current = parameter.GetValue();
-    if (current.HasUnit() && value.HasUnit()) value.ConvertToUnit(current.GetUnit());
-    return value;
-}
-
-DoubleValue DeclaredDefault(const DoubleParameterAccessor& parameter) {
-    return *parameter.GetParameterDescriptor()->GetDefaultValue()->AsDouble();
-}
-
 const kvtypes::Unit* Mm() { return KVUnits::Millimeter.GetUnit(); }
 }  // namespace
 

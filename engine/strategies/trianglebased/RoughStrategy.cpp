@@ -5,6 +5,7 @@
 #include "engine/framework/ValueFromSourceContext.h"
 #include "engine/strategies/trianglebased/RoughConverter.h"
 #include "engine/strategies/trianglebased/RoughCycloidTask.h"
+#include "engine/strategies/trianglebased/MeshStrategyHelpers.h"
 #include "engine/strategies/trianglebased/RoughDefaultGetter.h"
 #include "engine/strategies/trianglebased/RoughStrategyAux.h"
 #include "engine/strategies/trianglebased/RoughStrategyTraits.h"
@@ -133,35 +134,8 @@ bool RoughStrategy::handleFromSourceParameterValue(ValueFromSourceContext& conte
         auto& aux = *root.AuxiliaryTransformation.Get();
         std::vector<const DoubleParameterAccessor*> members = {
             &g.GlobalOffset, &g.RadialOffset, &g.AxialOffset, &g.SafeGap, &s.RadiusCycloid, &s.WidthCycloid,
-            &s.MaxStepoverCycloid, &s.MaxStepover, &aux.Links->LinksParameters->GapSize,
-            &aux.Links->LinksParameters->ClearancePlaneHeight};
-        auto& points = *aux.EntryAndExit->StartEndPoint.Get();
-        for (const DoubleParameterAccessor* p :
-             {&points.StartX, &points.StartY, &points.StartZ, &points.EndX, &points.EndY, &points.EndZ})
-            members.push_back(p);
-        members.push_back(&aux.MovementLevel->Z);
-        auto& approach = *aux.EntryAndExit->ApproachRetract.Get();
-        for (const DoubleParameterAccessor* p : {&approach.StartPosX, &approach.StartPosY, &approach.StartPosZ,
-                                                 &approach.EndPosX, &approach.EndPosY, &approach.EndPosZ})
-            members.push_back(p);
-        auto& leads = *aux.ExtLeadInOut.Get();
-        members.push_back(&leads.LeadOutHeight);
-        members.push_back(&leads.LeadOutFeed);
-        auto& transition = *aux.Transition.Get();
-        for (const DoubleParameterAccessor* p : {&transition.AreaLargeMinDistanceValue,
-                                                 &transition.OutGroupExtMinDistanceValue,
-                                                 &transition.LayerOutGroupExtMinDistanceValue})
-            members.push_back(p);
-        const Milling::LeadCommonParameters* leadGroups[] = {
-            leads.LeadInCommon.Get(),        leads.LeadOutCommon.Get(),         leads.FirstLeadIn.Get(),
-            leads.LastLeadOut.Get(),         leads.WithinGroupLeadIn.Get(),     leads.WithinGroupLeadOut.Get(),
-            leads.BetweenGroupsLeadIn.Get(), leads.BetweenGroupsLeadOut.Get(),  leads.BetweenLayersLeadIn.Get(),
-            leads.BetweenLayersLeadOut.Get(), leads.BetweenLayersGroupLeadIn.Get(),
-            leads.BetweenLayersGroupLeadOut.Get(), leads.SmallAreaLeadIn.Get(), leads.SmallAreaLeadOut.Get(),
-            leads.LargeAreaLeadIn.Get(),     leads.LargeAreaLeadOut.Get()};
-        for (const Milling::LeadCommonParameters* lead : leadGroups)
-            for (const DoubleParameterAccessor* p : {&lead->Height, &lead->HelixHeight, &lead->X, &lead->Y, &lead->Z})
-                members.push_back(p);
+            &s.MaxStepoverCycloid, &s.MaxStepover};
+        AppendAuxiliaryFromSource(aux, members);
         members.push_back(&aux.LeadInOut->AxialLeadIn->MinCuttingWidth);
         for (const DoubleParameterAccessor* member : members) {
             if (!context.IsForParameter(*member)) continue;

@@ -6,6 +6,7 @@
 #include "engine/framework/MachiningReferences.h"
 #include "engine/framework/ValidationComparisons.h"
 #include "engine/parameters/milling/MillingEnums.h"
+#include "engine/strategies/trianglebased/MeshStrategyHelpers.h"
 #include "engine/strategies/trianglebased/RoughChecker.h"
 #include "engine/strategies/trianglebased/RoughDefaultGetter.h"
 #include "engine/strategies/trianglebased/RoughStrategyAux.h"
@@ -36,18 +37,6 @@ DoubleValue Millimetres(double value) { return DoubleValue(value, Mm()); }
 DoubleValue Degrees(double value) { return DoubleValue(value, Deg()); }
 DoubleValue Number(double value) { return DoubleValue(value); }
 
-CString Message(const wchar_t* key, const wchar_t* text) {
-    const CString translated = Kavri::I18n::Translate(key);
-    if (translated == CString(key)) return CString(text);
-    return CheckedFormat(CString(text), translated);
-}
-
-CString NameOf(const BaseParameterAccessor& parameter) { return parameter.GetParameterDescriptor()->GetName(); }
-CString UnitName(const kvtypes::Unit* unit) { return unit ? CString(unit->GetSymbol().c_str()) : CString(); }
-CString InUnit(const DoubleValue& value, const kvtypes::Unit* unit) {
-    return FormatDouble(unit ? value.GetValueAs(unit) : value.GetValue(), 4, true);
-}
-
 using Compound = AggregateParameterAccessorT<CompoundModelRefParametersAccessor>;
 
 CompoundModelRefModel ModelOf(Machining& machining, Compound RoughGeometryParametersAccessor::*member) {
@@ -55,11 +44,6 @@ CompoundModelRefModel ModelOf(Machining& machining, Compound RoughGeometryParame
         auto parameters = RoughStrategy::GetParameters(machining);
         return *((*parameters.Geometry.Get()).*member).Get();
     });
-}
-
-// A height limit's message: the key's text with the value and its unit.
-CString LimitMessage(const wchar_t* key, const wchar_t* text, const DoubleValue& value, const kvtypes::Unit* unit) {
-    return FormatString(Message(key, text).GetString(), InUnit(value, unit).GetString(), UnitName(unit).GetString());
 }
 
 // The checks of one lead-in or lead-out shape group by its type and shape.

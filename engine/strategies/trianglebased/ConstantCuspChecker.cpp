@@ -1,0 +1,99 @@
+#include "engine/strategies/trianglebased/ConstantCuspChecker.h"
+
+#include "engine/strategies/trianglebased/ConstantCuspStrategy.h"
+
+namespace Kavri::Cam::MW::TriangleBased {
+namespace {
+constexpr int kMesh = 0, kUVCurves = 1, kAngles = 2;
+constexpr int kParallelPasses = 0, kSpiral = 2;
+// The regime rows compare with a pass form this strategy does not offer.
+constexpr int kAdaptivePassForm = 4;
+constexpr int kPerpendicular = 1, kAdaptive = 2, kAdaptiveCut = 3;
+constexpr int kInside = 0, kOutside = 1, kUserPasses = 1;
+constexpr int kGlobal = 0, kRadialAxial = 1, kUponLWA = 1, kCenter = 0, kUnused = 0, kUserDefinedPlane = 1;
+constexpr int kSection = 4, kTangentSection = 5, kOrthogonalSection = 6, kProfileLead = 7, kScrew = 8;
+
+bool OneOf(int value, std::initializer_list<int> candidates) {
+    for (int c : candidates)
+        if (value == c) return true;
+    return false;
+}
+}  // namespace
+
+// The rules in the order they are tried; the first that names the parameter decides.
+bool ConstantCuspChecker::Check(BaseParameterAccessor parameter) {
+    auto root = ConstantCuspStrategy::GetParameters(GetMachining());
+    auto& g = *root.Geometry.Get();
+    auto& s = *root.Strategy.Get();
+    auto& regimes = *root.MachiningRegimes.Get();
+    auto& aux = *root.AuxiliaryTransformation.Get();
+
+    const auto is = [&parameter](const auto&... candidates) { return CompareAny(parameter, candidates...); };
+    const int geometry = g.MachiningGeometry.GetValue();
+    const int form = s.PassForm.GetValue();
+    const bool meshParallel = geometry == kMesh && form == kParallelPasses;
+
+    if (is(s.PassForm)) return geometry == kMesh;
+    if (is(s.MultiPassesNumber)) return geometry == kAngles;
+    if (is(s.MaxStepover)) return !Check(s.MultiPassesNumber) || s.MultiPassesNumber.GetValue() != 1;
+    if (is(g.SafeGap)) return g.UseFixture.GetValue();
+    if (is(g.MaxZ, g.MinZ, g.MachiningBoundary, g.PartAllowance, g.PointContact)) return geometry != kUVCurves;
+    if (is(g.DirectionArea)) return false;
+    if (is(g.CommonBorder)) return geometry != kUVCurves && g.PointContact.GetValue() == kCenter;
+    if (is(g.CommonBorderOffset)) return Check(g.CommonBorder) && g.CommonBorder.GetValue() != kUponLWA;
+    if (is(g.FirstLimitAngle, g.SecondLimitAngle)) return g.UseLimitAngle.GetValue();
+    if (is(g.GeometryQuality))
+        return geometry != kUVCurves || g.UseStock.GetValue() || g.GougeCheck.GetValue() ||
+               g.CollisionControl.GetValue() || g.UseFixture.GetValue();
+    if (is(g.StockAllowedExpansion)) return g.UseStock.GetValue();
+    if (is(g.AxisProjection, g.ControlGeometry)) return geometry == kUVCurves;
+    if (is(g.AxialOffset, g.RadialOffset)) return geometry != kUVCurves && g.PartAllowance.GetValue() == kRadialAxial;
+    if (is(g.GlobalOffset)) return geometry == kUVCurves || g.PartAllowance.GetValue() == kGlobal;
+    if (is(s.InitialMachiningPosition)) return form != kParallelPasses || geometry != kMesh;
+    if (is(s.Reverse)) return geometry != kAngles && (form != kParallelPasses || geometry != kMesh);
+    if (is(s.ZigZag))
+        return !(Check(s.PassForm) && OneOf(form, {kSpiral, kParallelPasses})) &&
+               !(Check(s.MultiPassesNumber) && s.MultiPassesNumber.GetValue() == 1);
+    if (is(s.MachiningAngleInYX)) {
+        if (meshParallel) return true;
+        if (geometry != kUVCurves) return false;
+        auto items = g.ControlGeometry.GetCollection();
+        return !items || begin(items) == end(items);
+    }
+    if (is(s.OrderPasses, s.Layers)) return geometry == kUVCurves || meshParallel;
+    if (is(s.CutSide, s.PassesNumberMode, s.GroupingSurfaces)) return geometry == kMesh && form != kParallelPasses;
+    if (is(s.PassesNumberOutside))
+        return Check(s.PassesNumberMode) && Check(s.CutSide) && s.PassesNumberMode.GetValue() == kUserPasses &&
+               s.CutSide.GetValue() != kInside;
+    if (is(s.PassesNumberInside))
+        return Check(s.PassesNumberMode) && Check(s.CutSide) && s.PassesNumberMode.GetValue() == kUserPasses &&
+               s.CutSide.GetValue() != kOutside;
+    if (is(s.OrderSlices)) return Check(s.Layers) && s.Layers->LayersNumber.GetValue() > 1;
+    if (is(s.DepthStep)) return Check(s.MultiPassesOnFullWidthCut) && s.MultiPassesOnFullWidthCut.GetValue();
+    if (is(s.ArcFitTolerance)) return s.ArcInterpolation.GetValue();
+    if (is(g.BoundaryOffset)) return geometry != kUVCurves && g.MachiningBoundary.GetValue() != kUnused;
+    if (is(s.ProcessSteepRegion, s.MultiPassesOnFullWidthCut, s.DirectionPasses)) return meshParallel;
+    if (is(s.MinStep)) return Check(s.ProcessSteepRegion) && OneOf(s.StrategyImprove.GetValue(), {kAdaptive, kAdaptiveCut});
+    if (is(s.PassExtension, s.DetectionThresholdDistance))
+        return Check(s.ProcessSteepRegion) && s.StrategyImprove.GetValue() == kPerpendicular;
+    {
+        auto& links = *aux.Links->LinksParameters.Get();
+        if (is(links.GapSize)) return links.SafeTransitionDefinition.GetValue() != kUserDefinedPlane;
+    }
+    auto& leads = *aux.LeadInOut.Get();
+    for (auto* leadGroup : {&leads.LeadIn, &leads.LeadOut}) {
+        auto& lead = *leadGroup->Get();
+        const int type = lead.Type.GetValue();
+        if (is(lead.Length)) return OneOf(type, {kSection, kTangentSection, kOrthogonalSection, kProfileLead});
+        if (is(lead.DirectionAngle)) return type == kSection;
+        if (is(lead.ArcSweep, lead.ArcDiameterAsToolPercent))
+            return !OneOf(type, {kSection, kTangentSection, kOrthogonalSection, kProfileLead});
+        if (is(lead.InclinationAngle)) return OneOf(type, {kSection, kTangentSection, kOrthogonalSection, kProfileLead, kScrew});
+        if (is(lead.HeightOfScrew)) return type == kScrew;
+    }
+    if (is(regimes.ConventionalFeedRate, regimes.AdaptiveLinkFeedRate))
+        return Check(s.ZigZag) && s.ZigZag.GetValue() && form == kAdaptivePassForm;
+    return true;
+}
+
+}  // namespace Kavri::Cam::MW::TriangleBased

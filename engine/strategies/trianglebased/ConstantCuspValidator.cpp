@@ -1,0 +1,207 @@
+#include "engine/strategies/trianglebased/ConstantCuspValidator.h"
+
+#include "engine/framework/CompoundModelRefModel.h"
+#include "engine/framework/ConverterFunctions.h"
+#include "engine/framework/DirectGeometryAccessor.h"
+#include "engine/framework/MachiningReferences.h"
+#include "engine/framework/ValidationComparisons.h"
+#include "engine/strategies/trianglebased/ConstantCuspChecker.h"
+#include "engine/strategies/trianglebased/ConstantCuspStrategyAux.h"
+#include "engine/strategies/trianglebased/ConstantCuspStrategyTraits.h"
+#include "engine/strategies/trianglebased/MeshStrategyHelpers.h"
+#include "engine/task/FormatDouble.h"
+#include "kavri/host/Text.h"
+
+#include <cmath>
+
+namespace Kavri::Cam::MW::TriangleBased {
+namespace CF = ConverterFunctions;
+using Auxiliary::BaseValidityChecker;
+
+namespace {
+constexpr double kLongest = 100000.0;  // mm
+constexpr int kMesh = 0, kAngles = 2;
+
+const kvtypes::Unit* Mm() { return KVUnits::Millimeter.GetUnit(); }
+DoubleValue Millimetres(double value) { return DoubleValue(value, Mm()); }
+DoubleValue Degrees(double value) { return DoubleValue(value, KVUnits::Degree.GetUnit()); }
+DoubleValue Number(double value) { return DoubleValue(value); }
+
+using Compound = AggregateParameterAccessorT<CompoundModelRefParametersAccessor>;
+
+CompoundModelRefModel ModelOf(Machining& machining, Compound ConstantCuspGeometryParametersAccessor::*member) {
+    return CompoundModelRefModel(DocumentOf(machining), false, [&machining, member] {
+        auto parameters = ConstantCuspStrategy::GetParameters(machining);
+        return *((*parameters.Geometry.Get()).*member).Get();
+    });
+}
+
+// "name op other (value unit)": the stored number of the other limit, unconverted.
+CString ReferenceText(const wchar_t* format, const BaseParameterAccessor& left, const BaseParameterAccessor& right,
+                      const DoubleValue& value) {
+    return FormatString(format, NameOf(left).GetString(), NameOf(right).GetString(),
+                        FormatDouble(value.GetValue(), 4, true).GetString(), UnitName(value.GetUnit()).GetString());
+}
+}  // namespace
+
+std::unique_ptr<ParameterUsageChecker> ConstantCuspValidator::CreateUsageChecker() {
+    return std::make_unique<ConstantCuspChecker>(*GetContext().GetMachining());
+}
+
+void ConstantCuspValidator::validateAxialLimitations(BaseValidityChecker& checker) const {
+    Machining& machining = *GetContext().GetMachining();
+    auto root = ConstantCuspStrategy::GetParameters(machining);
+    auto& g = *root.Geometry.Get();
+    MCS* mcs = DirectGeometryAccessor(&machining.GetGeometrySet()).GetMCS(true);
+    ConstantCuspChecker usage(machining);
+    CompoundModelRefModel modelMax = ModelOf(machining, &ConstantCuspGeometryParametersAccessor::MaxZ);
+    CompoundModelRefModel modelMin = ModelOf(machining, &ConstantCuspGeometryParametersAccessor::MinZ);
+    DoubleValue maxZ = modelMax.GetTotalOffset(mcs);
+    DoubleValue minZ = modelMin.GetTotalOffset(mcs);
+    const auto [autoMin, autoMax] = ConstantCuspStrategyAux::GetMinMaxZ(machining);
+    if (!usage(g.MinZ) || g.MinZ->Numeric.GetValue().IsFromSource()) minZ = autoMin;
+    if (!usage(g.MaxZ) || g.MaxZ->Numeric.GetValue().IsFromSource()) maxZ = autoMax;
+    auto& maxGroup = *g.MaxZ.Get();
+    auto& minGroup = *g.MinZ.Get();
+
+    const std::vector<CamGeometryWrap> targets = ConstantCuspStrategyAux::GetTargetElements(machining);
+    const int geometry = g.MachiningGeometry.GetValue();
+    if (!targets.empty() && usage(g.MaxZ) && usage(g.MinZ) && (geometry == kMesh || geometry == kAngles)) {
+        const PK_BOX_s box = CF::GetBoundBox(targets, mcs);
+        const DoubleValue targetBottom(box.coord[2], KVUnits::Meter.GetUnit());
+        const DoubleValue targetTop(box.coord[5], KVUnits::Meter.GetUnit());
+        const kvtypes::Unit* maxUnit = maxGroup.Numeric.GetValue().GetUnit();
+        const kvtypes::Unit* minUnit = minGroup.Numeric.GetValue().GetUnit();
+        {
+            auto path = checker.WithParametersPath({&root.Geometry, &g.MinZ});
+            auto numeric = checker.ForceAssertedParameter(minGroup.Numeric);
+            auto total = checker.ForceAssertedParameter(minGroup.TotalOffset);
+            if (geometry == kMesh)
+                ExpectLessOrEqual(checker, minZ, targetTop,
+                                  LimitMessage(L"KavriCAM:MW.Milling.ZLevels.MinZGreaterEqualMaxZTargetGeometry",
+                                               L"The lower height limit must not lie above the top of the machined "
+                                               L"geometry, %ls %ls.",
+                                               targetTop, minUnit));
+            else
+                ExpectLess(checker, minZ, targetTop,
+                           LimitMessage(L"KavriCAM:MW.Milling.ZLevels.MinZGreaterMaxZTargetGeometry",
+                                        L"The lower height limit must lie below the top of the machined geometry, "
+                                        L"%ls %ls.",
+                                        targetTop, minUnit));
+        }
+        auto path = checker.WithParametersPath({&root.Geometry, &g.MaxZ});
+        auto numeric = checker.ForceAssertedParameter(maxGroup.Numeric);
+        auto total = checker.ForceAssertedParameter(maxGroup.TotalOffset);
+        ExpectGreaterOrEqual(checker, maxZ, targetBottom,
+                             LimitMessage(L"KavriCAM:MW.Milling.ZLevels.MaxZLessMinZTargetGeometry",
+                                          L"The upper height limit must not lie below the bottom of the machined "
+                                          L"geometry, %ls %ls.",
+                                          targetBottom, maxUnit));
+    }
+
+    // Each reference against the other limit; a reference bound to an object
+    // compares its own number with the limit less the object's fixed offset.
+    {
+        const CString text = checker.PrefixForAutoMessages() + ReferenceText(L"%ls >= %ls (%ls %ls)", g.MaxZ, g.MinZ, minZ);
+        {
+            auto path = checker.WithParametersPath({&root.Geometry, &g.MaxZ});
+            ExpectGreaterOrEqual(checker, maxGroup.TotalOffset, minZ, text);
+        }
+        auto path = checker.WithParametersPath({&root.Geometry, &g.MaxZ});
+        const DoubleValue bound = modelMax.GetObject() ? minZ - modelMax.GetFixedOffsetFromGeometry(mcs) : minZ;
+        ExpectGreaterOrEqual(checker, maxGroup.Numeric, bound, text);
+    }
+    {
+        const CString text = checker.PrefixForAutoMessages() + ReferenceText(L"%ls <= %ls (%ls %ls)", g.MinZ, g.MaxZ, maxZ);
+        {
+            auto path = checker.WithParametersPath({&root.Geometry, &g.MinZ});
+            ExpectLessOrEqual(checker, minGroup.TotalOffset, maxZ, text);
+        }
+        auto path = checker.WithParametersPath({&root.Geometry, &g.MinZ});
+        const DoubleValue bound = modelMin.GetObject() ? maxZ - modelMin.GetFixedOffsetFromGeometry(mcs) : maxZ;
+        ExpectLessOrEqual(checker, minGroup.Numeric, bound, text);
+    }
+}
+
+bool ConstantCuspValidator::Validate(BaseValidityChecker& checker) const {
+    Machining& machining = *GetContext().GetMachining();
+    auto root = ConstantCuspStrategy::GetParameters(machining);
+    auto& g = *root.Geometry.Get();
+    auto& s = *root.Strategy.Get();
+    auto& aux = *root.AuxiliaryTransformation.Get();
+    ConstantCuspChecker usage(machining);
+    const CString none;
+
+    if (usage(g.MaxZ) && usage(g.MinZ)) validateAxialLimitations(checker);
+    if (usage(g.SafeGap)) ExpectGreaterOrEqual(checker, g.SafeGap, DoubleValue(0.0, KVUnits::Meter.GetUnit()), none);
+    if (usage(g.FirstLimitAngle)) {
+        ExpectLessOrEqual(ExpectGreaterOrEqual(checker, g.FirstLimitAngle, Degrees(0.0), none), g.FirstLimitAngle,
+                          Degrees(90.0), none);
+        ExpectLessOrEqual(ExpectGreaterOrEqual(checker, g.SecondLimitAngle, Degrees(0.0), none), g.SecondLimitAngle,
+                          Degrees(90.0), none);
+    }
+
+    // The offset the cut tolerance is limited by.
+    double offset = 0.0;
+    CString offsetName = NameOf(g.RadialOffset);
+    if (usage(g.GlobalOffset)) {
+        offset = g.GlobalOffset.GetValueAs(KVUnits::Millimeter);
+        offsetName = NameOf(g.GlobalOffset);
+    } else if (usage(g.RadialOffset)) {
+        offset = g.RadialOffset.GetValueAs(KVUnits::Millimeter);
+    }
+    bool hasTool = false;
+    const double d = CF::GetMillingToolDiameter(&machining, hasTool).GetValueAs(Mm());
+    const double limit = 0.1 * (std::fabs(offset) + 0.5 * d);
+    const CString radiusText = FormatString(L"%ls < 0.1 * (%ls + |%ls|)", NameOf(s.CutTolerance).GetString(),
+                                            Message(L"KavriCAM:Tools.Radius", L"tool radius").GetString(),
+                                            offsetName.GetString());
+
+    if (usage(s.MultiPassesNumber)) ExpectGreaterOrEqual(checker, s.MultiPassesNumber, IntValue(1), none);
+    if (usage(s.MaxStepover))
+        ExpectLessOrEqual(ExpectGreater(checker, s.MaxStepover, Millimetres(0.0), none), s.MaxStepover,
+                          Millimetres(kLongest), none);
+    if (usage(s.DepthStep)) {
+        auto rightSide = checker.WithRightSideForUnit(true);
+        ExpectLessOrEqual(ExpectGreaterCoarse(checker, s.DepthStep, Millimetres(0.0), none), s.DepthStep,
+                          Millimetres(kLongest), none);
+    }
+    if (usage(s.PassesNumberOutside)) ExpectGreaterOrEqual(checker, s.PassesNumberOutside, IntValue(1), none);
+    if (usage(s.PassesNumberInside)) ExpectGreaterOrEqual(checker, s.PassesNumberInside, IntValue(1), none);
+    if (usage(s.ArcFitTolerance))
+        ExpectLessOrEqual(ExpectGreaterOrEqual(checker, s.ArcFitTolerance, Number(0.1), none), s.ArcFitTolerance,
+                          Number(2.0), none);
+    if (usage(s.MachiningAngleInYX))
+        ExpectLessOrEqual(ExpectGreaterOrEqual(checker, s.MachiningAngleInYX, Degrees(-180.0), none), s.MachiningAngleInYX,
+                          Degrees(180.0), none);
+    ExpectGreaterOrEqual(checker, s.CutTolerance, Number(0.0001), none);
+    if (usage(s.Layers)) {
+        auto& layers = *s.Layers.Get();
+        ExpectGreaterOrEqual(checker, layers.LayersNumber, IntValue(1), none);
+        ExpectLessOrEqual(ExpectGreater(checker, layers.DepthStep, Millimetres(0.0), none), layers.DepthStep,
+                          Millimetres(kLongest), none);
+    }
+    if (hasTool) ExpectLessOrEqual(checker, s.CutTolerance, Number(limit), radiusText);
+
+    Milling::MillingMachiningRegimesChecker<ConstantCuspStrategy>::Validate(checker, GetContext());
+
+    auto& links = *aux.Links->LinksParameters.Get();
+    if (usage(links.GapSize) && !links.GapSize.GetValue().IsFromSource())
+        ExpectLess(ExpectGreater(checker, links.GapSize, Millimetres(0.0), none), links.GapSize, Millimetres(kLongest),
+                   none);
+    ExpectGreaterOrEqual(checker, links.RetractPlaneIncremental, Millimetres(0.0), none);
+    auto& leads = *aux.LeadInOut.Get();
+    for (auto* group : {&leads.LeadIn, &leads.LeadOut}) {
+        auto& lead = *group->Get();
+        ExpectLessOrEqual(ExpectGreaterOrEqual(checker, lead.Length, Millimetres(-kLongest), none), lead.Length,
+                          Millimetres(kLongest), none);
+        ExpectLessOrEqual(ExpectGreaterOrEqual(checker, lead.DirectionAngle, Degrees(0.0), none), lead.DirectionAngle,
+                          Degrees(360.0), none);
+        ExpectGreater(checker, lead.ArcDiameterAsToolPercent, Number(0.0), none);
+        ExpectLessOrEqual(ExpectGreaterOrEqual(checker, lead.InclinationAngle, Degrees(-90.0), none),
+                          lead.InclinationAngle, Degrees(90.0), none);
+    }
+    return checker.IsValid();
+}
+
+}  // namespace Kavri::Cam::MW::TriangleBased

@@ -1,0 +1,22 @@
+#pragma once
+// The checks of a triangle-mesh constant-cusp machining's parameters before
+// a calculation: every requirement is tested and each failure recorded.
+// Almost every parameter is checked only while it is in use.
+
+#include "engine/framework/IValidator.h"
+
+namespace Kavri::Cam::MW::TriangleBased {
+
+class ConstantCuspValidator : public IValidator {
+public:
+    using IValidator::IValidator;
+
+    std::unique_ptr<ParameterUsageChecker> CreateUsageChecker() override;
+    bool Validate(Auxiliary::BaseValidityChecker& checker) const override;
+
+private:
+    // The height limits against each other and against the machined geometry.
+    void validateAxialLimitations(Auxiliary::BaseValidityChecker& checker) const;
+};
+
+}  // namespace Kavri::Cam::MW::TriangleBased

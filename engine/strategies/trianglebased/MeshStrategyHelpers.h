@@ -1,0 +1,95 @@
+#pragma once
+// Small pieces the triangle-mesh strategies share: values in a parameter's
+// unit, message texts of the validators, body sequences of the converters,
+// and the step that turns one area wire into containment curves.
+
+#include "engine/framework/ConverterFunctionsBodies.h"
+#include "engine/parameters/ParameterGroup.h"
+#include "engine/parameters/milling/AuxiliaryLeadInOutParametersAccessor.h"
+#include "kavri/kvpk/Entity.h"
+#include "kavri/math/Vector.h"
+
+#include <memory>
+#include <vector>
+
+class mwCurvArray;
+
+namespace Kavri::Cam::MW {
+class NurbsConverter;
+}  // namespace Kavri::Cam::MW
+
+namespace Kavri::Cam::MW::TriangleBased {
+
+// The value converted to the unit the parameter stores now (when both have one).
+DoubleValue InUnitOf(DoubleValue value, const DoubleParameterAccessor& parameter);
+// The default of the parameter's descriptor.
+DoubleValue DeclaredDefault(const DoubleParameterAccessor& parameter);
+
+// The translated key used as a format when it agrees with `text`; `text` otherwise.
+CString Message(const wchar_t* key, const wchar_t* text);
+CString NameOf(const BaseParameterAccessor& parameter);
+CString UnitName(const kvtypes::Unit* unit);
+// The number in the unit, 4 decimals, trailing zeros removed.
+CString InUnit(const DoubleValue& value, const kvtypes::Unit* unit);
+// A height limit's message: the key's text with the value and its unit.
+CString LimitMessage(const wchar_t* key, const wchar_t* text, const DoubleValue& value, const kvtypes::Unit* unit);
+
+// The non-empty identifiers of a ";"-separated list.
+std::vector<CString> SplitIds(const CString& text);
+std::shared_ptr<IEnumerable<PKBodyInfo>> Sequence(std::vector<PKBodyInfo> bodies);
+std::vector<PKBodyInfo> BodiesOf(const std::vector<PkBodyInfoAllowance>& items);
+std::vector<PKBodyInfo> ToVector(const std::shared_ptr<IEnumerable<PKBodyInfo>>& sequence);
+
+// What one area wire is turned into containment curves with.
+struct ContainmentWireContext {
+    double toolRadius = 0.0;          // metres
+    KVM::SSE::Matrix4d toMcs;         // the MCS transform
+    KVM::SSE::Vector3d mcsZ;          // the MCS Z axis, global
+    bool dropVertical = false;        // planar wires standing upright bound nothing
+    NurbsConverter* curves = nullptr;
+    mwCurvArray* target = nullptr;
+};
+
+// Offsets the wire by its border against the common border (not when common;
+// borders and offsets in metres), moves it into the MCS and appends its curves.
+// The wire may be replaced by its offset; the caller deletes what it holds.
+void AddContainmentWire(const ContainmentWireContext& context, kvpk::UniqueEntityPtr<int>& wire, bool isCommon,
+                        int commonBorder, int border, double commonOffset, double offset);
+
+// The lengths of an auxiliary-transformation group that a triangle-mesh
+// strategy recomputes from their source: link gap and clearance, start and
+// end points, the movement level, approach and retract positions, lead-out
+// height and feed, transition distances and the sixteen lead groups' heights
+// and points.
+template <class Auxiliary>
+void AppendAuxiliaryFromSource(Auxiliary& aux, std::vector<const DoubleParameterAccessor*>& members) {
+    members.push_back(&aux.Links->LinksParameters->GapSize);
+    members.push_back(&aux.Links->LinksParameters->ClearancePlaneHeight);
+    auto& points = *aux.EntryAndExit->StartEndPoint.Get();
+    for (const DoubleParameterAccessor* p : {&points.StartX, &points.StartY, &points.StartZ, &points.EndX, &points.EndY, &points.EndZ})
+        members.push_back(p);
+    members.push_back(&aux.MovementLevel->Z);
+    auto& approach = *aux.EntryAndExit->ApproachRetract.Get();
+    for (const DoubleParameterAccessor* p : {&approach.StartPosX, &approach.StartPosY, &approach.StartPosZ,
+                                             &approach.EndPosX, &approach.EndPosY, &approach.EndPosZ})
+        members.push_back(p);
+    auto& leads = *aux.ExtLeadInOut.Get();
+    members.push_back(&leads.LeadOutHeight);
+    members.push_back(&leads.LeadOutFeed);
+    auto& transition = *aux.Transition.Get();
+    for (const DoubleParameterAccessor* p : {&transition.AreaLargeMinDistanceValue, &transition.OutGroupExtMinDistanceValue,
+                                             &transition.LayerOutGroupExtMinDistanceValue})
+        members.push_back(p);
+    const Milling::LeadCommonParameters* leadGroups[] = {
+        leads.LeadInCommon.Get(),         leads.LeadOutCommon.Get(),          leads.FirstLeadIn.Get(),
+        leads.LastLeadOut.Get(),          leads.WithinGroupLeadIn.Get(),      leads.WithinGroupLeadOut.Get(),
+        leads.BetweenGroupsLeadIn.Get(),  leads.BetweenGroupsLeadOut.Get(),   leads.BetweenLayersLeadIn.Get(),
+        leads.BetweenLayersLeadOut.Get(), leads.BetweenLayersGroupLeadIn.Get(), leads.BetweenLayersGroupLeadOut.Get(),
+        leads.SmallAreaLeadIn.Get(),      leads.SmallAreaLeadOut.Get(),       leads.LargeAreaLeadIn.Get(),
+        leads.LargeAreaLeadOut.Get()};
+    for (const Milling::LeadCommonParameters* lead : leadGroups)
+        for (const DoubleParameterAccessor* p : {&lead->Height, &lead->HelixHeight, &lead->X, &lead->Y, &lead->Z})
+            members.push_back(p);
+}
+
+}  // namespace Kavri::Cam::MW::TriangleBased

@@ -1,0 +1,253 @@
+// The constant-cusp strategy's rules on a machining: which parameters are in
+// use in each machining geometry, the values taken from the part and the tool,
+// the tool logics offered, the upgrade of old sets, the validator's strict
+// bounds and no task without a tool.
+
+#include "ModelTestSupport.h"
+
+#include "engine/strategies/trianglebased/ConstantCuspChecker.h"
+#include "engine/strategies/trianglebased/ConstantCuspDefaultGetter.h"
+#include "engine/strategies/trianglebased/ConstantCuspStrategy.h"
+#include "engine/strategies/trianglebased/ConstantCuspStrategyAux.h"
+#include "engine/strategies/trianglebased/ConstantCuspValidator.h"
+#include "engine/task/ToolPathTaskContext.h"
+#include "kavri/host/CommonGeometries.h"
+#include "kavri/host/ToolLogics.h"
+#include "kavri/host/ValidityChecker.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace Kavri::Cam;
+using namespace Kavri::Cam::MW;
+using namespace Kavri::Cam::MW::TriangleBased;
+
+namespace {
+const kvtypes::Unit* const kMm = KVUnits::Millimeter.GetUnit();
+
+std::string NameOf(const BaseParameterAccessor& p) { return CString(p.GetParameterDescriptor()->GetSystemName()).ToUtf8(); }
+
+class ConstantCuspRules : public ::testing::Test {
+protected:
+    ConstantCuspRules() : machining(doc.AddMachining(std::make_unique<Machining>())) {
+        machining.GetGeometrySet().SetType(CommonGeometries::GetGeometrySetType());
+        machining.GetParameters().SetType(ConstantCuspParametersAccessor::GetType(), true);
+    }
+    ConstantCuspParametersAccessor Root() { return ConstantCuspStrategy::GetParameters(machining); }
+    void SetTool(double diameterMm) {
+        tool = std::make_unique<Tool>();
+        tool->SetLogic(std::make_shared<Tools2::CylinderMillLogic>());
+        Tools2::CylinderMillLogic::GetParameters(*tool).Diameter.SetValueAs(diameterMm, kMm);
+        machining.SetToolReference(std::make_unique<DirectToolReference>(tool.get()));
+    }
+    double DefaultMm(const BaseParameterAccessor& p) {
+        return ConstantCuspDefaultGetter(machining).GetDefaultValue(p).AsDoubleValue().GetValueAs(kMm);
+    }
+    void ExpectUse(const std::vector<const BaseParameterAccessor*>& on, const std::vector<const BaseParameterAccessor*>& off) {
+        ConstantCuspChecker checker(machining);
+        for (const BaseParameterAccessor* p : on) EXPECT_TRUE(checker(*p)) << NameOf(*p);
+        for (const BaseParameterAccessor* p : off) EXPECT_FALSE(checker(*p)) << NameOf(*p);
+    }
+    CKvw32Doc doc;
+    Machining& machining;
+    std::unique_ptr<Tool> tool;
+};
+
+TEST_F(ConstantCuspRules, UsageFollowsTheMachiningGeometryAndPassForm) {
+    auto root = Root();
+    auto& g = *root.Geometry.Get();
+    auto& s = *root.Strategy.Get();
+
+    g.MachiningGeometry.SetValue(1);  // UV curves
+    ExpectUse({&g.AxisProjection, &g.ControlGeometry, &g.GlobalOffset, &s.OrderPasses, &s.Layers, &s.MaxStepover,
+               &s.MachiningAngleInYX, &g.UseStock, &g.MachiningGeometry, &s.StrategyImprove},
+              {&s.PassForm, &s.MultiPassesNumber, &g.MaxZ, &g.MinZ, &g.MachiningBoundary, &g.PartAllowance, &g.PointContact,
+               &g.CommonBorder, &g.CommonBorderOffset, &g.BoundaryOffset, &g.AxialOffset, &g.RadialOffset,
+               &s.DirectionPasses, &s.MultiPassesOnFullWidthCut, &s.ProcessSteepRegion, &s.MinStep, &s.PassExtension,
+               &s.DetectionThresholdDistance, &s.DepthStep, &g.GeometryQuality, &g.DirectionArea});
+    g.UseFixture.SetValue(true);
+    ExpectUse({&g.GeometryQuality, &g.SafeGap}, {});
+
+    g.MachiningGeometry.SetValue(2);  // Angles
+    ExpectUse({&s.MultiPassesNumber, &g.MaxZ, &g.PartAllowance, &s.InitialMachiningPosition},
+              {&s.MaxStepover, &s.Reverse, &s.ZigZag, &s.PassForm});
+    s.MultiPassesNumber.SetValue(3);
+    ExpectUse({&s.MaxStepover, &s.ZigZag}, {});
+
+    g.MachiningGeometry.SetValue(0);  // Mesh, parallel passes
+    s.PassForm.SetValue(0);
+    ExpectUse({&s.DirectionPasses, &s.MultiPassesOnFullWidthCut, &s.ProcessSteepRegion, &s.MachiningAngleInYX,
+               &s.OrderPasses, &s.Layers, &s.PassExtension, &s.DetectionThresholdDistance},
+              {&s.InitialMachiningPosition, &s.Reverse, &s.ZigZag, &s.CutSide, &s.PassesNumberMode,
+               &s.GroupingSurfaces, &s.OrderSlices, &s.DepthStep, &s.MinStep});
+    s.Layers->LayersNumber.SetValue(2);
+    s.MultiPassesOnFullWidthCut.SetValue(true);
+    s.StrategyImprove.SetValue(2);
+    ExpectUse({&s.OrderSlices, &s.DepthStep, &s.MinStep}, {&s.PassExtension});
+
+    // Offset passes: the side pass counts follow the mode and the side.
+    s.PassForm.SetValue(1);
+    s.PassesNumberMode.SetValue(1);
+    const struct {
+        int side;
+        bool outside, inside;
+    } sides[] = {{0, false, true}, {1, true, false}, {2, true, true}};
+    for (const auto& c : sides) {
+        s.CutSide.SetValue(c.side);
+        ConstantCuspChecker checker(machining);
+        EXPECT_EQ(checker(s.PassesNumberOutside), c.outside) << c.side;
+        EXPECT_EQ(checker(s.PassesNumberInside), c.inside) << c.side;
+    }
+    s.PassesNumberMode.SetValue(0);
+    ExpectUse({&s.CutSide, &s.ZigZag, &s.Reverse}, {&s.PassesNumberOutside, &s.PassesNumberInside});
+
+    // The regime rows ask for a pass form this strategy does not offer.
+    s.ZigZag.SetValue(true);
+    ExpectUse({&root.MachiningRegimes->FeedRate, &root.MachiningRegimes->ClimbFeedRate},
+              {&root.MachiningRegimes->ConventionalFeedRate, &root.MachiningRegimes->AdaptiveLinkFeedRate});
+}
+
+TEST_F(ConstantCuspRules, LeadShapesByType) {
+    auto root = Root();
+    auto& lead = *root.AuxiliaryTransformation->LeadInOut->LeadIn.Get();
+    lead.Type.SetValue(8);  // screw
+    ExpectUse({&lead.HeightOfScrew, &lead.InclinationAngle, &lead.ArcSweep, &lead.ArcDiameterAsToolPercent},
+              {&lead.Length, &lead.DirectionAngle});
+    lead.Type.SetValue(4);  // section
+    ExpectUse({&lead.Length, &lead.DirectionAngle, &lead.InclinationAngle},
+              {&lead.HeightOfScrew, &lead.ArcSweep, &lead.ArcDiameterAsToolPercent});
+}
+
+TEST_F(ConstantCuspRules, AllowancesFromThePartAndTheCutToleranceLimit) {
+    auto root = Root();
+    auto& g = *root.Geometry.Get();
+    auto& tolerance = root.Strategy->CutTolerance;
+    // No part: the descriptor defaults; no tool and no offset: no limit.
+    EXPECT_EQ(ConstantCuspDefaultGetter(machining).GetDefaultValue(g.PartAllowance).AsIntValue().GetValue(), 0);
+    tolerance.SetValueAs(1.0, kMm);
+    EXPECT_DOUBLE_EQ(DefaultMm(tolerance), 1.0);
+    // 10 mm tool, radial allowance 0.3 mm in use: 0.1 * (0.3 + 5) = 0.53 mm.
+    SetTool(10);
+    g.PartAllowance.SetValue(1);
+    g.RadialOffset.SetValue(DoubleValue(0.3, kMm));
+    EXPECT_NEAR(DefaultMm(tolerance), 0.53, 1e-12);
+    tolerance.SetValueAs(0.4, kMm);
+    EXPECT_NEAR(DefaultMm(tolerance), 0.4, 1e-12);
+
+    // Separate allowances on the part: the global offset is the larger one,
+    // the radial one when both are equal.
+    Part& part = Testing::AddObject(doc, "part", std::make_unique<Part>());
+    machining.GetGeometrySet().SetModelObject(CommonGeometries::PartKind(), &part);
+    const struct {
+        double axial, radial, expected;
+    } cases[] = {{0.2, 0.5, 0.5}, {0.5, 0.2, 0.5}, {0.3, 0.3, 0.3}};
+    for (const auto& c : cases) {
+        part.GetAllowanceProp().SetGlobalAllowanceData(
+            PartAllowanceData::AxialRadial(DoubleValue(c.axial, kMm), DoubleValue(c.radial, kMm)));
+        EXPECT_NEAR(DefaultMm(g.GlobalOffset), c.expected, 1e-12) << c.axial << " " << c.radial;
+    }
+    // A common allowance, or PartAllowance out of use (UV curves): the common one.
+    part.GetAllowanceProp().SetGlobalAllowanceData(PartAllowanceData::Common(DoubleValue(0.1, kMm)));
+    EXPECT_NEAR(DefaultMm(g.GlobalOffset), 0.1, 1e-12);
+}
+
+TEST_F(ConstantCuspRules, NoTargetsIsNoHeightRange) {
+    const auto [bottom, top] = ConstantCuspStrategyAux::GetMinMaxZ(machining);
+    EXPECT_EQ(bottom.GetValueAs(KVUnits::Meter), 0.0);
+    EXPECT_EQ(top.GetValueAs(KVUnits::Meter), 0.0);
+    auto root = Root();
+    EXPECT_DOUBLE_EQ(DefaultMm(root.Geometry->MaxZ->Numeric), 0.0);
+}
+
+TEST_F(ConstantCuspRules, ShapedMillsOnlyForUvCurvesAndNoTaskWithoutATool) {
+    ConstantCuspStrategy strategy;
+    const auto all = strategy.GetInfo().PreferredTools;
+    ASSERT_EQ(all.size(), 7u);
+    EXPECT_TRUE(all.back().ToolLogic == Tools2::ShapedMillLogic::UID);
+    for (int geometry : {0, 2}) {
+        Root().Geometry->MachiningGeometry.SetValue(geometry);
+        const auto tools = strategy.GetInfoForMachining(machining).PreferredTools;
+        ASSERT_EQ(tools.size(), 6u) << geometry;
+        for (const auto& entry : tools) EXPECT_FALSE(entry.ToolLogic == Tools2::ShapedMillLogic::UID);
+    }
+    Root().Geometry->MachiningGeometry.SetValue(1);
+    EXPECT_EQ(strategy.GetInfoForMachining(machining).PreferredTools.size(), 7u);
+
+    EXPECT_EQ(strategy.CreateTask(ToolPathTaskContext(&machining)), nullptr);
+}
+
+TEST(ConstantCuspMigration, OldPickedReferencesBecomeTargetElements) {
+    const auto current = ConstantCuspParametersAccessor::GetType();
+    const auto typeAs = [&](const UniqueIdentifier& id, uint32_t version) {
+        return std::make_shared<ParametersType>(current->GetName(), id, version, current->GetDescriptors());
+    };
+    auto former = std::make_shared<ParameterDescriptor>();
+    former->SetUID(UniqueIdentifier::FromString(L"EF6E4025-C51C-4594-86E6-FC34F87D065F"));
+    former->SetSystemName(CString(L"Elements"));
+    const auto reference = [](int n) {
+        return ModelReference{UniqueIdentifier::FromString(L"11111111-2222-3333-4444-55555555555" + std::to_wstring(n)),
+                              0, -1};
+    };
+    const UniqueIdentifier other = UniqueIdentifier::FromString(L"00000000-0000-0000-0000-0000000000AB");
+    const struct {
+        const char* what;
+        UniqueIdentifier id;
+        uint32_t version;
+        size_t elements;
+    } cases[] = {{"version 133", current->GetUID(), 133, 3},
+                 {"version 134 is only re-typed", current->GetUID(), 134, 0},
+                 {"another type is only re-typed", other, 100, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Parameters set(typeAs(c.id, c.version));
+        Parameters old;
+        CollectionValue list;
+        for (int n = 1; n <= 3; ++n) list.Add(std::make_unique<ModelRefValue>(reference(n)));
+        list.Add(std::make_unique<BoolValue>(true));  // not a reference: skipped
+        old.SetValue(former, list);
+        set.SetValue(current->FindDescriptorByName(L"Geometry"), AggregateValue(old));
+        ConstantCuspStrategy().RegisterParameters(set);
+        EXPECT_EQ(set.GetType(), current);
+        ConstantCuspParametersAccessor typed(&set);
+        std::vector<std::shared_ptr<TargetElementParametersAccessor>> items;
+        if (auto collection = typed.Geometry->Elements.GetCollection())
+            for (const auto& item : collection) items.push_back(item);
+        ASSERT_EQ(items.size(), c.elements);
+        for (size_t i = 0; i < items.size(); ++i) {
+            EXPECT_EQ(items[i]->Element.GetValue(), reference(static_cast<int>(i) + 1));
+            EXPECT_FALSE(items[i]->Reverse.GetValue());
+        }
+    }
+}
+
+TEST_F(ConstantCuspRules, ValidatorBoundsTheGapStrictlyAndOnlyWhenUsed) {
+    auto root = Root();
+    auto& links = *root.AuxiliaryTransformation->Links->LinksParameters.Get();
+    auto& g = *root.Geometry.Get();
+    const auto failsOn = [&](const BaseParameterAccessor& p) {
+        Auxiliary::BaseValidityChecker checker;
+        ConstantCuspValidator(ToolPathTaskContext(&machining)).Validate(checker);
+        for (const auto& m : checker.GetMessages())
+            for (const UniqueIdentifier& id : m.parameters)
+                if (id == p.GetParameterUID()) return true;
+        return false;
+    };
+    links.GapSize.SetValue(DoubleValue(100000.0, kMm));
+    EXPECT_TRUE(failsOn(links.GapSize));
+    links.GapSize.SetValue(DoubleValue(99999.0, kMm));
+    EXPECT_FALSE(failsOn(links.GapSize));
+    DoubleValue fromSource(100000.0, kMm);
+    fromSource.SetFromSource(true);
+    links.GapSize.SetValue(fromSource);
+    EXPECT_FALSE(failsOn(links.GapSize));
+
+    // Limit angles are bounded only while the band is switched on.
+    g.FirstLimitAngle.SetValue(DoubleValue(120.0, KVUnits::Degree.GetUnit()));
+    EXPECT_FALSE(failsOn(g.FirstLimitAngle));
+    g.UseLimitAngle.SetValue(true);
+    EXPECT_TRUE(failsOn(g.FirstLimitAngle));
+}
+
+}  // namespace
