@@ -86,6 +86,13 @@ AllowanceData AllowanceOf(BoundingElementParametersAccessor& item) {
 
 bool IsFaceOrLoop(const GenericObjectInfo& info) { return CF::IsFace(info) || CF::IsLoop(info); }
 
+// Whether the candidate holds the element. A picked face, loop or edge holds
+// no other element, though it shares its body with it.
+bool HoldsElement(const GenericObjectInfo& element, const GenericObjectInfo& candidate) {
+    if (!candidate.object || candidate.object->AsIdentify()) return false;
+    return CF::IsParent(element, candidate);
+}
+
 void AddBodiesWithAllowance(const CamGeometryAllowance& geometry, std::vector<PkBodyInfoAllowance>& out) {
     for (const PKBodyInfo& body : geometry.Geometry.GetPkInfos()) out.push_back({body, geometry.Allowance});
 }
@@ -153,6 +160,27 @@ int PocketFace(const IdentifyElem& element, Matrix4d& placement) {
     return face;
 }
 
+double BoxDiagonal(int entity) {
+    PK_BOX_t box{};
+    if (PK_TOPOL_find_box(entity, &box) != PK_ERROR_no_errors) {
+        kvpk::concurrency::Manager::flushLastError(true);
+        return 0.0;
+    }
+    return Vector3d(box.coord[3] - box.coord[0], box.coord[4] - box.coord[1], box.coord[5] - box.coord[2]).Length();
+}
+
+// The outline grown by the distance. The side the offset takes follows the
+// wire's orientation, which a face's boundary does not fix: the grown one is
+// the one with the larger extent.
+kvpk::UniqueEntityPtr<int> WidenedOutline(int wire, double distance) {
+    const double before = BoxDiagonal(wire);
+    for (double signedDistance : {distance, -distance}) {
+        kvpk::UniqueEntityPtr<int> wider = Algo::WireOutlineCalculator::ExpandOrientation(wire, signedDistance);
+        if (wider && BoxDiagonal(wider.get()) > before) return wider;
+    }
+    return {};
+}
+
 // The sheet of the pocket's mouth in global coordinates: the element's own
 // contour, or its outline widened by `widen` metres.
 kvpk::UniqueEntityPtr<int> PocketSheet(const IdentifyElem& element, double widen) {
@@ -166,8 +194,7 @@ kvpk::UniqueEntityPtr<int> PocketSheet(const IdentifyElem& element, double widen
     }
     kvpk::UniqueEntityPtr<int> outline = Algo::WireOutlineCalculator::Get(element);
     if (!outline) return {};
-    if (kvpk::UniqueEntityPtr<int> wider = Algo::WireOutlineCalculator::ExpandOrientation(outline.get(), widen))
-        outline = std::move(wider);
+    if (kvpk::UniqueEntityPtr<int> wider = WidenedOutline(outline.get(), widen)) outline = std::move(wider);
     std::vector<kvpk::UniqueEntityPtr<int>> sheets = Algo::SheetConverter::GetFromWire(outline.get(), 0);
     if (sheets.empty()) return {};
     return std::move(sheets.back());
@@ -287,12 +314,12 @@ RoughCollectedBodies CollectRoughBodies(RoughBodySelection selection) {
         bool placed = false;
         if (IsFaceOrLoop(info)) {
             for (const CamGeometryAllowance& t : selection.Geometries)
-                if (CF::IsParent(info, t.Geometry.GetInfo()) && AllowanceExceeds(b.Allowance, t.Allowance)) {
+                if (HoldsElement(info, t.Geometry.GetInfo()) && AllowanceExceeds(b.Allowance, t.Allowance)) {
                     pockets[t].push_back(b), placed = true;
                     break;
                 }
             for (size_t j = 0; !placed && j < bounds.size(); ++j)
-                if (j != i && CF::IsParent(info, bounds[j].Geometry.GetInfo()) &&
+                if (j != i && HoldsElement(info, bounds[j].Geometry.GetInfo()) &&
                     AllowanceExceeds(b.Allowance, bounds[j].Allowance))
                     pockets[bounds[j]].push_back(b), placed = true;
         }
@@ -307,7 +334,7 @@ RoughCollectedBodies CollectRoughBodies(RoughBodySelection selection) {
         if (selection.CollectCheckBodies && IsFaceOrLoop(info)) {
             bool hasParent = false;
             for (const CamGeometryAllowance& other : selection.Geometries)
-                if (&other != &t && CF::IsParent(info, other.Geometry.GetInfo())) hasParent = true;
+                if (&other != &t && HoldsElement(info, other.Geometry.GetInfo())) hasParent = true;
             if (hasParent) continue;  // its parent stands for it
             AddCarrierCheckBodies(info, out.CheckBodies);
         }

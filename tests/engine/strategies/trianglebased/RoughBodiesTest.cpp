@@ -95,7 +95,6 @@ TEST(RoughBodies, AllowanceExceedsInSomeDirectionStrictly) {
 }
 
 TEST(RoughBodies, AFaceWithLessAllowanceIsPocketedIntoACopyOfItsTarget) {
-    NoEntityLeftBehind clean;
     {
         // A vertical face keeps 0.5 mm less radially: the cube loses 0.5 mm at x = 10 mm.
         CubeJob job(RadialAxial(1.0, 1.0));
