@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 using namespace Kavri::Cam;
@@ -102,3 +103,46 @@ TEST_F(RoughRules, ShapedMillsOnlyForRoughAndNoTaskWithoutATool) {
 }
 
 }  // namespace
+
+TEST(RoughMigration, OldReverseOrderAndStockSourceOfEarlierVersions) {
+    const auto current = RoughParametersAccessor::GetType();
+    const auto typeAs = [&](const UniqueIdentifier& id, uint32_t version) {
+        return std::make_shared<ParametersType>(current->GetName(), id, version, current->GetDescriptors());
+    };
+    // The strategy group's former integer switch of the cutting order.
+    auto former = std::make_shared<ParameterDescriptor>();
+    former->SetUID(UniqueIdentifier::FromString(L"E7D61CFA-7211-4539-B391-1A9F9ED9B37B"));
+    former->SetSystemName(CString(L"ReverseOrder"));
+    const UniqueIdentifier other = UniqueIdentifier::FromString(L"00000000-0000-0000-0000-0000000000AB");
+    const struct {
+        const char* what;
+        UniqueIdentifier id;
+        uint32_t version;
+        std::optional<int> oldReverse;
+        int storedSource;
+        bool reverse;
+        int source;
+    } cases[] = {
+        {"version 130, old switch 2", current->GetUID(), 130, 2, 0, true, 0},
+        {"version 130, old switch 0", current->GetUID(), 130, 0, 0, false, 0},
+        {"version 133 from the stock becomes picked elements", current->GetUID(), 133, std::nullopt, 1, false, 2},
+        {"version 131 ignores the old switch", current->GetUID(), 131, 2, 0, false, 0},
+        {"version 134 keeps its values", current->GetUID(), 134, std::nullopt, 1, false, 1},
+        {"another type is only re-typed", other, 100, 2, 1, false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Parameters set(typeAs(c.id, c.version));
+        if (c.oldReverse) {
+            Parameters strategy;
+            strategy.SetValue(former, IntValue(*c.oldReverse));
+            set.SetValue(current->FindDescriptorByName(L"Strategy"), AggregateValue(strategy));
+        }
+        RoughParametersAccessor(&set).Geometry->SourceGeometry.SetValue(c.storedSource);
+        RoughStrategy().RegisterParameters(set);
+        EXPECT_EQ(set.GetType(), current);
+        RoughParametersAccessor typed(&set);
+        EXPECT_EQ(typed.Strategy->ReverseCuttingOrder.GetValue(), c.reverse);
+        EXPECT_EQ(typed.Geometry->SourceGeometry.GetValue(), c.source);
+    }
+}
