@@ -4,11 +4,14 @@
 #include "engine/simulation/MwVerifierSession.h"
 
 #include "engine/convert/ToolConverter.h"
+#include "engine/convert/TurningToolConverter.h"
+#include "engine/framework/ConverterFunctionsTools.h"
 
 #include "kavri/host/CurveOutlines.h"
 #include "kavri/host/Tool.h"
 #include "kavri/host/ToolLogics.h"
 
+#include <numbers>
 #include <optional>
 
 namespace Kavri::Cam::MW {
@@ -42,6 +45,26 @@ Geometry2D::Curve Enlarged(Geometry2D::Curve curve, double metres) {
     return grown;
 }
 
+// A turning tool as the simulation shows it: the insert and holder as the tool
+// stands in the machine (the profile conversion's mirror decision), with the
+// tip point at the tool's origin. The tool path guides the tip point, and the
+// verifier puts the contours' origin on the path; the profile conversion keeps
+// them about the drawing frame's origin, the export origin away from the tip.
+misc::mwAutoPointer<cadcam::mwTool> TurningToolAtItsTip(Tool& tool) {
+    TurningToolContourData data = GetTurningToolContourData(tool, true);
+    data = AdjustTurningToolContourData(data, -GetExportOrigin(tool), std::numbers::pi);
+    const bool sideTwo = ConverterFunctions::GetGeometryParamTool(&tool).first == 2;
+    if (TurningConverter::IsReflectTool(tool) != sideTwo) {
+        // The mirror across the axis of the tool's radial direction keeps the tip.
+        KVM::SSE::Matrix3d m;
+        m(0, 0) = -1.0;
+        for (Geometry2D::Curve* curve :
+             {&data.toolContour, &data.holderContour, &data.holderHeadContour, &data.holderShankContour})
+            *curve *= m;
+    }
+    return MakeTurningToolFromContours(data);
+}
+
 }  // namespace
 
 misc::mwAutoPointer<cadcam::mwTool> MwVerifierSession::CreateVerifierTool(Tool& tool, std::int32_t kind,
@@ -51,8 +74,8 @@ misc::mwAutoPointer<cadcam::mwTool> MwVerifierSession::CreateVerifierTool(Tool& 
     bool specialThreadMill = false;
     if (dynamic_cast<const Tools2::ThreadMillLogic*>(logic))
         specialThreadMill = Tools2::ThreadMillLogic::GetParameters(tool).TurnKind.GetValue() == 1;
-    if ((kind == WholeTool && !specialThreadMill) ||
-        logic->GetInfo().ToolClass == static_cast<uint32_t>(ToolClass::Turning)) {
+    if (logic->GetInfo().ToolClass == static_cast<uint32_t>(ToolClass::Turning)) return TurningToolAtItsTip(tool);
+    if (kind == WholeTool && !specialThreadMill) {
         std::optional<DoubleValue> unused;
         return ConvertTool(tool, true, nullptr, false, unused);
     }

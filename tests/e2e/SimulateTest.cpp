@@ -222,10 +222,7 @@ TEST(Simulate, PartSourceReportsTheSlotsGouge) {
     EXPECT_TRUE(Report(sim, "--machining groove --source part --check")["events"].empty());
 }
 
-// Disabled: the turning tool cuts below the end of its pass (the bar comes
-// out turned down to its base) and leaves a taper at the pass's start; the
-// tool's placement in the turning set-up needs mending first.
-TEST(Simulate, DISABLED_TurningPassLeavesItsRadius) {
+TEST(Simulate, TurningPassLeavesItsRadius) {
     SimFolder sim;
     const auto r = sim.Simulate("--machining turn --out bar.stl");
     ASSERT_EQ(r.code, 0) << r.err;
@@ -453,8 +450,8 @@ TEST(Simulate, PlateMachiningsKeepThePart) {
                     p[2] >= -kCell && p[2] <= 28 + kCell;
          },
          {{"thread-m8", "the part's hole is modelled at the tap drill's size; the thread is cut beyond it"},
-          {"thread-boss", "the boss is modelled without its thread"},
-          {"counterbore", "fault: the simulated counterbore reaches about 3 mm below its floor at full diameter"}}});
+          {"tap", "the part's hole is modelled at the tap drill's size; the tap cuts its thread beyond it"},
+          {"thread-boss", "the boss is modelled without its thread"}}});
 }
 
 TEST(Simulate, GeneratesTheToolPathsWithoutAStagesFolder) {
@@ -472,14 +469,14 @@ TEST(Simulate, GeneratesTheToolPathsWithoutAStagesFolder) {
     fs::remove_all(folder);
 }
 
-// Disabled: the turning tools cut below their path (the face machining takes
-// the shaft's 20 mm end down to under 18 mm); the tools' placement in the
-// turning set-up needs mending first.
-TEST(Simulate, DISABLED_ShaftMachiningsKeepThePart) {
+TEST(Simulate, ShaftMachiningsKeepThePart) {
     ExpectStockHoldsThePart({"shaft", "shaft.kcam.json", "shaft.step", 0.2, [](const P3& p) {
                                  return std::hypot(p[0], p[1]) <= 22.5 + kCell && p[2] >= -5 - kCell &&
                                         p[2] <= 102 + kCell;
-                             }});
+                             },
+                             {{"part-off", "fault: the cut-off path stands the blade's width on the part's side of "
+                                           "the cut (the kerf is z 0 to 3), and the blade's holder, 15 mm out, "
+                                           "meets the 22.5 mm bar before the blade reaches the axis"}}});
 }
 
 }  // namespace

@@ -258,12 +258,13 @@ TEST(ExtructionPart, TurningMachiningWithoutAFrameTurnsAboutItsAxis) {
 
     ASSERT_TRUE(session.SelectToolElement(0, WholeTool));
     EXPECT_EQ(session.GetVerifier().GetToolSettings().turningMode, 1);
-    // The corners outside 8 mm go at least over the pass's 10 mm of height (the
-    // insert and its holder reach further down); inside 8 mm nothing goes.
+    // The corners outside 8 mm go over the pass's 10 mm of height and no lower:
+    // the insert stands on its tip, the path's point; inside 8 mm nothing goes.
     const double corners = (400.0 - std::numbers::pi * 64.0) * 10.0;
-    EXPECT_LT(session.GetVerifier().GetStockVolume(), uncut - 0.95 * corners);
+    EXPECT_NEAR(session.GetVerifier().GetStockVolume(), uncut - corners, 0.05 * corners);
     const auto corner = session.GetVerifier().GetColumn(9.5, 9.5);
-    EXPECT_TRUE(corner.empty() || corner.back().second < 20.6);
+    ASSERT_EQ(corner.size(), 1u);
+    EXPECT_NEAR(corner.back().second, 20.0, 0.6);
     for (const auto& [x, y] : {std::pair{0.0, 7.5}, std::pair{7.5, 0.0}, std::pair{-5.0, -5.0}}) {
         const auto inside = session.GetVerifier().GetColumn(x, y);
         ASSERT_EQ(inside.size(), 1u);

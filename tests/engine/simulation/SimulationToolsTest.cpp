@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <numbers>
 #include <string>
 
 namespace Kavri::Cam::MW {
@@ -176,6 +177,39 @@ TEST(SimulationTools, CounterboreAndTapShankStartsBelowTheAxisOrigin) {
         if (!std::isnan(lowest)) {
             EXPECT_NEAR(lowest, expected, 1e-9);
         }
+    }
+}
+
+// A counterbore plunged 10 mm into a block: its pilot makes the deepest hole,
+// its cutting face the counterbore's floor, its shank nothing below the top of
+// its cutting length; as the whole tool and as the tool with its extension.
+TEST(SimulationTools, CounterboreCutsItsFloorAtThePathsDepth) {
+    // 11 mm with a 6.5 mm pilot 4 mm long, cutting length 8 mm, 40 mm in all.
+    auto tool = MakeTool(L"CounterboreAxialTool", {{L"Diameter", 11}, {L"CuttingLength", 8}, {L"WorkingLength", 40},
+                                                   {L"CornerRadius", 0}, {L"PilotDiameter", 6.5}, {L"PilotLength", 4}});
+    for (int kind : {WholeTool, ToolWithExtension}) {
+        SCOPED_TRACE(kind);
+        MwVerifierSession session;
+        session.SetStock({Testing::BoxMesh(-20, -20, 0, 20, 20, 20)}, 2, true);
+        mwMachSimVerifier& verifier = session.GetVerifier();
+        const auto made = MwVerifierSession::CreateVerifierTool(*tool, kind, SourceBodyType::Stock);
+        ASSERT_TRUE(made);
+        verifier.AddTool(made, 0);
+        verifier.SetCurrentTool(0);
+        verifier.SetToolSettings(MwVerifierSession::MakeToolSettings(*tool, WholeTool, SourceBodyType::Stock), true);
+        mwvFrame above, bottom;
+        above.position = mwvPoint(0, 0, 30);
+        bottom.position = mwvPoint(0, 0, 10);
+        verifier.MoveLine(above, bottom);
+        auto top = [&](double r) {
+            const auto column = verifier.GetColumn(r, 0.05);
+            return column.empty() ? -1.0 : double(column.back().second);
+        };
+        EXPECT_NEAR(top(1.0), 10.0, 1e-3) << "the pilot";
+        EXPECT_NEAR(top(4.5), 14.0, 1e-3) << "the floor";
+        EXPECT_NEAR(top(7.0), 20.0, 1e-3) << "outside the cutter";
+        const double removed = std::numbers::pi * (5.5 * 5.5 * 6.0 + 3.25 * 3.25 * 4.0);
+        EXPECT_NEAR(40.0 * 40.0 * 20.0 - verifier.GetStockVolume(), removed, 0.03 * removed);
     }
 }
 

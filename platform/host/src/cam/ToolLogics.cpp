@@ -534,6 +534,20 @@ Curve ToolLogicBase::GetNonCuttingProfile(const Parameters& parameters) const {
     const double top = GetWorkingLength(parameters).value_or(bottom);
     const double r = ShankRadius(parameters);
     if (top <= bottom || r <= 0.0) return Curve();
+    // A counterbore's and a tap's non-cutting part is drawn from the tip: its
+    // core, no wider than the cutting part at the tip (the pilot, the entry),
+    // up to the shank. Calculations stand it on the tip, not on the cutting part.
+    const bool fromTip = dynamic_cast<const CounterboreAxialToolLogic*>(this) ||
+                         dynamic_cast<const TapAxialToolLogic*>(this);
+    if (fromTip) {
+        double tip = 0.0;
+        for (const auto& segment : GetCuttingProfile(parameters))
+            for (const Vector2d& p : {segment->GetStart(), segment->GetEnd()})
+                if (std::fabs(p.y) < 1e-12) tip = std::max(tip, p.x);
+        const double core = std::min(r, tip);
+        if (core > 0.0 && bottom > 0.0)
+            return Curve::Polyline({{0.0, 0.0}, {core, 0.0}, {core, bottom}, {r, bottom}, {r, top}, {0.0, top}});
+    }
     return Curve::Polyline({{0.0, bottom}, {r, bottom}, {r, top}, {0.0, top}});
 }
 
