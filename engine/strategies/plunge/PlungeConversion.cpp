@@ -192,6 +192,8 @@ bool PlungeFillLayerConverter::ConvertOptions(ToolPathTaskContext& context, mwGe
     }
     SetAreaContainment(context, target);
     SetKernelTool(context, target, tool);
+    // The kernel moves at the machining's feeds in the layer passes too.
+    MachiningRegimesConverter::ConvertMillingRegimes<PlungeStrategy>(context, target);
 
     GeneralParametersConverter general(context, target);
     if (fixture && strategy == kProfile) {

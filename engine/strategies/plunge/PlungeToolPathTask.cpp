@@ -148,7 +148,12 @@ std::shared_ptr<ToolpathData> PlungeToolPathTask::CalculateLayers(StrategyContex
     for (uint64_t k = n; k-- > 0;) {
         mwGeoLib fill(*fillLayer_);
         std::shared_ptr<ToolpathData> passes;
-        if (FillLayer(taskContext, fill, *layers_, k)) passes = run(fill);
+        if (!FillLayer(taskContext, fill, *layers_, k) || fill.GetDriveCurves().IsEmpty()) {
+            // Nothing to take passes from on this layer.
+            advance(3);
+            continue;
+        }
+        passes = run(fill);
         advance(1);
         if (!passes) return fail(k);
         if (!FirstMove(*passes)) {

@@ -3,8 +3,10 @@
 // walked in order; points at most the step along the trajectory apart become
 // plunges: down the tool axis by the plunge depth to the curve's level at the
 // plunge feed, then back up (rapid with the rapid retract flag, else at the
-// retract feed). Between plunges the tool travels above the stock mesh, or at
-// the clearance plane when there is none. The first plunge is reached from
+// retract feed). Between plunges of one pass the tool travels above the stock
+// mesh, or at the clearance plane when there is none; to the next pass (a
+// curve that does not start where the last one ended) it crosses at the
+// clearance plane. The first plunge is reached from
 // the clearance plane and the last one returns there.
 
 #include "calc/PlungePasses.h"
@@ -26,18 +28,28 @@ using Section = cadcam::mwTPLinkSection;
 
 // The plunge positions along the curves, in order, without repeats where one
 // curve ends where the next begins.
-std::vector<Point> PlungePoints(const mwCurvArray& curves, double step, double tolerance) {
-    std::vector<Point> points;
-    const auto add = [&points](const Point& p) {
-        if (points.empty() || (points.back() - p).Length() > 1e-6) points.push_back(p);
+struct PlungePoint {
+    Point at;
+    bool newPass = false;  // the first of a chain of curves: reached across other material
+};
+
+std::vector<PlungePoint> PlungePoints(const mwCurvArray& curves, double step, double tolerance) {
+    std::vector<PlungePoint> points;
+    std::size_t chainStart = 0;
+    const auto add = [&](const Point& p, bool newPass) {
+        if (!points.empty() && (points.back().at - p).Length() <= 1e-6) return;
+        // A closed chain comes back to its first plunge: that hole is cut.
+        if (!newPass && chainStart < points.size() && (points[chainStart].at - p).Length() <= 1e-6) return;
+        if (newPass) chainStart = points.size();
+        points.push_back({p, newPass});
     };
     for (const mwCurve& curve : curves.GetCurves()) {
         for (const Element& e : AnalyzeCurve(curve, tolerance)) {
             const double length = e.arc ? std::abs(e.sweep) * e.radius : (e.end - e.start).Length();
             // Chords of an arc are shorter than the arc: the count by length keeps them within the step.
             const int n = std::max(1, static_cast<int>(std::ceil(length / step - 1e-9)));
-            add(e.start);
-            for (int i = 1; i <= n; ++i) add(e.At(static_cast<double>(i) / n));
+            add(e.start, points.empty() || (points.back().at - e.start).Length() > 1e-6);
+            for (int i = 1; i <= n; ++i) add(e.At(static_cast<double>(i) / n), false);
         }
     }
     return points;
@@ -79,10 +91,10 @@ cadcam::mwToolPath PlungePasses(CalcContext& ctx) {
     if (!(depth >= 0) || !std::isfinite(depth))
         Refuse(L"Plunge passes: the plunge depth is {0} mm; give a depth of 0 mm or more", {depth});
 
-    const std::vector<Point> points = PlungePoints(geo.GetDriveCurves(), step, tolerance / 4);
+    const std::vector<PlungePoint> points = PlungePoints(geo.GetDriveCurves(), step, tolerance / 4);
     if (points.empty()) return {};
     double top = -std::numeric_limits<double>::infinity();
-    for (const Point& p : points) top = std::max(top, p.z() + depth);
+    for (const PlungePoint& p : points) top = std::max(top, p.at.z() + depth);
     const Motion2DSettings m = MillingMotionSettings(geo, radius, tolerance, top, L"Plunge passes");
 
     // The travel height between two plunges: above the stock (by the approach
@@ -102,14 +114,16 @@ cadcam::mwToolPath PlungePasses(CalcContext& ctx) {
     PathBuilder b;
     b.NewContour();
     b.NewSection(Section::APPROACH);
-    b.Line(Point(points.front().x(), points.front().y(), m.safeHeight), m.rapidFeed, true);
+    b.Line(Point(points.front().at.x(), points.front().at.y(), m.safeHeight), m.rapidFeed, true);
     const int total = static_cast<int>(points.size());
     for (int i = 0; i < total; ++i) {
-        const Point& p = points[i];
+        const Point& p = points[i].at;
         const Point start(p.x(), p.y(), p.z() + depth);
         if (i > 0) {
-            const Point& q = points[i - 1];
-            const double h = travelHeight(q, p);
+            const Point& q = points[i - 1].at;
+            // Along a pass the tool hops over the stock; to another pass it
+            // crosses at the clearance plane.
+            const double h = points[i].newPass ? m.safeHeight : travelHeight(q, p);
             b.NewSection(Section::LINK);
             if (h > b.Current().z() + 1e-9) b.Line(Point(q.x(), q.y(), h), m.rapidFeed, true);
             b.Line(Point(p.x(), p.y(), std::max(h, start.z())), m.rapidFeed, true);

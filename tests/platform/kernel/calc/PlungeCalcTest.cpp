@@ -1,0 +1,98 @@
+// The plunge pattern of the wireframe-based method: plunges along the drive
+// curves at most the step apart, each down the plunge depth to the curve's
+// level and back, travel over the stock mesh or at the clearance plane, no
+// moves without curves; and what the rough fill takes from plunge inputs.
+
+#include "Fixtures2D.h"
+#include "PathCheckerPlunge.h"
+
+#include "kavri/kernel/mwErrorCodes.h"
+#include "kavri/kernel/mwException.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace Kavri::Testing;
+using Calc2D::P;
+
+namespace {
+
+mwGeoLib Plunges(const std::vector<mwCurve>& curves, double step, double depth) {
+    Calc2D::Inputs in;
+    in.toolDiameter = 10;
+    in.top = 5, in.bottom = 5;
+    in.clearance = 30;
+    in.pattern = 0;
+    mwGeoLib geo = Calc2D::Make(in, curves);
+    geo.GetMachParam().SetStepAlongTrajectory(step);
+    geo.GetMachParam().SetPlungeDepth(depth);
+    return geo;
+}
+
+PlungeCheckOptions Expect(double step, double depth) {
+    PlungeCheckOptions o;
+    o.levels = {5};
+    o.depthStep = depth;
+    o.spacing = step;
+    o.clearanceHeight = 30;
+    return o;
+}
+
+}  // namespace
+
+TEST(PlungeCalc, PlungesAlongTheCurvesAtMostTheStepApart) {
+    // An open line of 10 mm and a square of 8 mm elsewhere: two passes.
+    mwGeoLib geo = Plunges({Calc2D::Polyline({{0, 0}, {10, 0}}, 5), Calc2D::Polygon({{20, 0}, {28, 0}, {28, 8}, {20, 8}}, 5)},
+                           3, 4);
+    const StageList stages = Calc2D::Stages(Calc2D::Calc(geo));
+    const PlungeCheckResult r = CheckPlungePath(stages, Expect(3, 4));
+    EXPECT_TRUE(r.faults.empty()) << DescribePlungeFaults(r.faults);
+    // 0, 2.5, 5, 7.5, 10 along the line; four sides of 8 mm in three steps each.
+    EXPECT_EQ(r.plunges, 5 + 12);
+    EXPECT_EQ(r.layers, std::vector<double>{5});
+    // Everything moving downwards is a plunge at the plunge feed.
+    for (const P& p : Calc2D::FeedPoints(Calc2D::Calc(geo))) EXPECT_GE(p.z(), 5 - 1e-9);
+}
+
+TEST(PlungeCalc, NoCurvesNoMovesAndBadStepsAreRefused) {
+    mwGeoLib none = Plunges({}, 2, 4);
+    EXPECT_TRUE(Calc2D::Stages(Calc2D::Calc(none)).stages.empty() ||
+                CheckPlungePath(Calc2D::Stages(Calc2D::Calc(none)), Expect(2, 4)).plunges == 0);
+    for (double step : {0.0, -1.0, std::nan("")}) {
+        mwGeoLib geo = Plunges({Calc2D::Polyline({{0, 0}, {10, 0}}, 5)}, step, 4);
+        try {
+            Calc2D::Calc(geo);
+            ADD_FAILURE() << "step " << step << " accepted";
+        } catch (const misc::mwException& e) {
+            EXPECT_EQ(e.GetErrorCode(), misc::mwErrorCodes::InvalidInput);
+        }
+    }
+}
+
+TEST(PlungeCalc, TravelHopsOverTheStockMesh) {
+    mwGeoLib geo = Plunges({Calc2D::Polyline({{0, 0}, {10, 0}}, 5)}, 5, 4);
+    // A stock block whose top lies at 12, above the plunges' start at 9.
+    mwMeshArray stock;
+    cadcam::mwTMesh<double> box;
+    const double x0 = -20, x1 = 30, y0 = -20, y1 = 20, z0 = 0, z1 = 12;
+    const P c[8] = {{x0, y0, z0}, {x1, y0, z0}, {x1, y1, z0}, {x0, y1, z0},
+                    {x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}};
+    const int faces[12][3] = {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
+                              {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}};
+    for (const auto& f : faces) box.AddTriangle(c[f[0]], c[f[1]], c[f[2]]);
+    stock.AddMesh(box);
+    geo.SetStockDefinition(stock);
+    const StageList stages = Calc2D::Stages(Calc2D::Calc(geo));
+    const PlungeCheckResult r = CheckPlungePath(stages, Expect(5, 4));
+    EXPECT_TRUE(r.faults.empty()) << DescribePlungeFaults(r.faults);
+    EXPECT_EQ(r.plunges, 3);
+    // Between plunges the tool stays above the stock, below the clearance plane.
+    double lowestTravel = 1e300;
+    for (std::size_t i = 1; i + 1 < stages.stages.size(); ++i) {
+        const CheckStage& s = stages.stages[i];
+        if (s.kind == "Line3D" && s.point.z > 9 + 1e-6) lowestTravel = std::min(lowestTravel, s.point.z);
+    }
+    EXPECT_GT(lowestTravel, 12);
+    EXPECT_LT(lowestTravel, 30);
+}
