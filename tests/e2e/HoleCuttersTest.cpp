@@ -1,8 +1,9 @@
-// Centering, countersinking and counterboring as a person runs them: kavricam
-// generate on examples/plate, and a centering in a turned, tilted machine
-// frame, through the real plug-ins and worker; the stages pass the path
-// checker's drilling rules. kavricam validate names a hole with a negative
-// depth, and a machining without a tool gets no stages.
+// Centering, countersinking, counterboring, drilling, reaming and tapping as
+// a person runs them: kavricam generate on examples/plate, and the same jobs
+// in a turned, tilted machine frame, through the real plug-ins and worker; the
+// stages pass the path checker's drilling rules (pecks, repeats and a tap's
+// feed and spindle reversals among them). kavricam validate names a hole with
+// a negative depth, and a machining without a tool gets no stages.
 
 #include "PathChecker.h"
 #include "PathCheckerHoles.h"
@@ -19,6 +20,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <numbers>
@@ -147,9 +149,16 @@ TEST(HoleCutters, CentringTheInclinedHoleAlongItsFrame) {
     ExpectPasses(job.Generate("centre-incline"), o, 1);
 }
 
-TEST(HoleCutters, CentringInATurnedTiltedMachineFrame) {
-    // The frame: turned 30 degrees about Z, its Z tilted 20 degrees about X;
-    // a block 10 mm high on it with three holes picked on its top.
+// The frame: turned 30 degrees about Z, its Z tilted 20 degrees about X; a
+// block 10 mm high on it with three holes picked on its top, machined by the
+// plate's machining `id` with the holes' diameter and depth.
+struct TiltedJob {
+    nlohmann::json doc;
+    HoleFrame frame;
+    std::vector<P2> holes{{-15, 0}, {15, 0}, {0, 15}};
+};
+
+TiltedJob Tilted(const std::string& id, double diameter, double depth) {
     const double a = 30 * std::numbers::pi / 180, t = 20 * std::numbers::pi / 180;
     const P3 origin{50, 50, 10}, z{0, -std::sin(t), std::cos(t)};
     const P3 x{std::cos(a), std::sin(a) * std::cos(t), std::sin(a) * std::sin(t)};
@@ -174,22 +183,35 @@ TEST(HoleCutters, CentringInATurnedTiltedMachineFrame) {
     doc.erase("paths");
     doc.erase("profiles");
     doc.erase("workplanes");
-    nlohmann::json machining = MachiningOf(doc, "centre-holes");
+    nlohmann::json machining = MachiningOf(doc, id);
     machining["geometry"] = {{"mcs", "tilted"}};
-    machining["parameters"]["Geometry/Holes"] = {{{"Point", {{"object", "p1"}}}, {"Diameter", 6}, {"Depth", 2}},
-                                                 {{"Point", {{"object", "p2"}}}, {"Diameter", 6}, {"Depth", 2}},
-                                                 {{"Point", {{"object", "p3"}}}, {"Diameter", 6}, {"Depth", 2}}};
+    machining["parameters"]["Geometry/Holes"] = {
+        {{"Point", {{"object", "p1"}}}, {"Diameter", diameter}, {"Depth", depth}},
+        {{"Point", {{"object", "p2"}}}, {"Diameter", diameter}, {"Depth", depth}},
+        {{"Point", {{"object", "p3"}}}, {"Diameter", diameter}, {"Depth", depth}}};
+    machining["parameters"]["Strategy/HoleBottom"] = 0;
     doc["machinings"] = {machining};
-    const Job job("tilted", doc);
+    TiltedJob job{doc, {}};
+    job.frame.origin = origin;
+    job.frame.xAxis = x;
+    job.frame.zAxis = z;
+    return job;
+}
 
+// The options for the tilted block's holes: tops at 10, R at 30.
+DrillCheckOptions TiltedOptions(const TiltedJob& tilted, double bottom, double toolDiameter) {
     DrillCheckOptions o;
-    o.frame.origin = origin;
-    o.frame.xAxis = x;
-    o.frame.zAxis = z;
-    o.holes = {{{-15, 0}, 8, 30}, {{15, 0}, 8, 30}, {{0, 15}, 8, 30}};
+    o.frame = tilted.frame;
+    for (const P2& axis : tilted.holes) o.holes.push_back({axis, bottom, 30, 10.0});
     o.linkLevel = 30;
-    o.toolDiameter = 10;
-    ExpectPasses(job.Generate("centre-holes"), o, 3);
+    o.toolDiameter = toolDiameter;
+    return o;
+}
+
+TEST(HoleCutters, CentringInATurnedTiltedMachineFrame) {
+    const TiltedJob tilted = Tilted("centre-holes", 6, 2);
+    const Job job("tilted", tilted.doc);
+    ExpectPasses(job.Generate("centre-holes"), TiltedOptions(tilted, 8, 10), 3);
 }
 
 TEST(HoleCutters, ValidationNamesTheHoleAndNoToolGivesNoStages) {
@@ -206,6 +228,121 @@ TEST(HoleCutters, ValidationNamesTheHoleAndNoToolGivesNoStages) {
     EXPECT_NE(job.Run("generate job.kcam.json --machining countersink --out out", &out), 0);
     EXPECT_NE(out.find("no tool"), std::string::npos) << out;
     EXPECT_FALSE(fs::exists(job.Folder() / "out" / "countersink.stages.json"));
+}
+
+// ---- drilling, reaming and tapping ------------------------------------------
+
+// How far an 8 mm drill's 118 degree point reaches below its full diameter.
+const double kPointHeight8 = 4.0 / std::tan(59.0 * std::numbers::pi / 180.0);
+
+// The plate's through holes and its two tapping holes, top 20 and R 40.
+std::vector<DrilledHole> ThroughHoles(double bottom) {
+    std::vector<DrilledHole> holes;
+    for (auto [x, y] : {std::pair{10.0, 10.0}, {110.0, 10.0}, {10.0, 70.0}, {110.0, 70.0}})
+        holes.push_back({{x, y}, bottom, 40, 20.0});
+    return holes;
+}
+std::vector<DrilledHole> TappingHoles(double bottom) {
+    return {{{30, 40}, bottom, 40, 20.0}, {{90, 40}, bottom, 40, 20.0}};
+}
+
+TEST(Drilling, ThroughHolesBreakThroughByTheDrillsPointAndBlindHolesStopAtTheirDepth) {
+    const Job job("drill", Plate());
+    DrillCheckOptions through;
+    through.holes = ThroughHoles(-kPointHeight8);
+    through.linkLevel = 40;
+    through.part = &ThePlate();
+    through.toolDiameter = 8;
+    ExpectPasses(job.Generate("drill-through"), through, 4);
+
+    DrillCheckOptions blind;
+    blind.holes = TappingHoles(8);
+    blind.linkLevel = 40;
+    blind.toolDiameter = 6.8;
+    ExpectPasses(job.Generate("drill-blind"), blind, 2);
+}
+
+TEST(Drilling, PeckingBreaksTheChipsOrClearsThem) {
+    const Job job("peck", Plate());
+    DrillCheckOptions chips;
+    chips.holes = ThroughHoles(-kPointHeight8);
+    chips.pecks = PeckRules{6, 1, false};
+    chips.toolDiameter = 8;
+    ExpectPasses(job.Generate("drill-peck-chips"), chips, 4);
+
+    DrillCheckOptions full;
+    full.holes = TappingHoles(8);
+    full.pecks = PeckRules{4, 0.5, true};
+    full.toolDiameter = 6.8;
+    ExpectPasses(job.Generate("drill-peck-full"), full, 2);
+}
+
+TEST(Drilling, TheInclinedHoleAlongItsFrame) {
+    const Job job("drill-incline", Plate());
+    DrillCheckOptions o;
+    o.frame.origin = {100, 55, 17};
+    o.frame.xAxis = {std::cos(std::numbers::pi / 6), 0, 0.5};
+    o.frame.zAxis = {-0.5, 0, std::cos(std::numbers::pi / 6)};
+    o.holes = {{{0, 0}, -10, 20}};
+    o.toolDiameter = 6;
+    ExpectPasses(job.Generate("drill-incline"), o, 1);
+}
+
+TEST(Reaming, TheEightMillimetreHolesTwiceEachOnByTheReamersEntry) {
+    const Job job("ream", Plate());
+    DrillCheckOptions o;
+    o.holes = ThroughHoles(-0.5);
+    o.repeats = 2;
+    o.linkLevel = 40;
+    o.toolDiameter = 8;
+    ExpectPasses(job.Generate("ream"), o, 4);
+}
+
+TEST(Tapping, EachHoleGetsTheSpindleReversedAtItsBottomAndSetBack) {
+    const Job job("tap", Plate());
+    DrillCheckOptions o;
+    o.holes = TappingHoles(10);
+    o.tap = TapRules{1.25, 0};
+    o.toolDiameter = 8;
+    ExpectPasses(job.Generate("tap"), o, 2);
+}
+
+TEST(Drilling, TheJobsInATurnedTiltedMachineFrame) {
+    struct Case {
+        const char* id;
+        double diameter, toolDiameter;
+        std::function<void(DrillCheckOptions&)> rules;
+    };
+    const Case cases[] = {
+        {"drill-blind", 6.8, 6.8, [](DrillCheckOptions&) {}},
+        {"drill-peck-full", 6.8, 6.8, [](DrillCheckOptions& o) { o.pecks = PeckRules{4, 0.5, true}; }},
+        {"drill-peck-chips", 8, 8, [](DrillCheckOptions& o) { o.pecks = PeckRules{6, 1, false}; }},
+        {"ream", 8, 8, [](DrillCheckOptions& o) { o.repeats = 2; }},
+        {"tap", 8, 8, [](DrillCheckOptions& o) { o.tap = TapRules{1.25, 0}; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const TiltedJob tilted = Tilted(c.id, c.diameter, 8);
+        const Job job(std::string("tilted-") + c.id, tilted.doc);
+        DrillCheckOptions o = TiltedOptions(tilted, 2, c.toolDiameter);
+        c.rules(o);
+        ExpectPasses(job.Generate(c.id), o, 3);
+    }
+}
+
+TEST(Drilling, ValidationNamesTheHoleAndATapWithoutToolGivesNoStages) {
+    nlohmann::json doc = Plate();
+    MachiningOf(doc, "drill-through")["parameters"]["Geometry/Holes"][2]["Depth"] = -1;
+    MachiningOf(doc, "tap").erase("tool");
+    const Job job("drill-validate", doc);
+    std::string out;
+    job.Run("validate job.kcam.json --machining drill-through", &out);
+    EXPECT_NE(out.find("Hole 3"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Hole 1"), std::string::npos) << out;
+
+    EXPECT_NE(job.Run("generate job.kcam.json --machining tap --out out", &out), 0);
+    EXPECT_NE(out.find("no tool"), std::string::npos) << out;
+    EXPECT_FALSE(fs::exists(job.Folder() / "out" / "tap.stages.json"));
 }
 
 }  // namespace

@@ -52,6 +52,9 @@ struct CheckStage {
     int turns = 0;           // Helix: full turns on the way
     int section = 0;         // SectionBegin
     double feed = 0.0;       // Feedrate, mm/min
+    int mode = 0;            // Feedrate: 0 per minute, 1 by the feed's own unit (a tap's per turn)
+    double speed = 0.0;      // SpindleSpeed, rpm
+    int direction = 0;       // SpindleSpeed: 0 clockwise, 1 counter-clockwise
 };
 
 struct StageList {

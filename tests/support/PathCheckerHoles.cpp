@@ -220,6 +220,76 @@ ThreadCheckResult CheckThreadPath(const StageList& path, const ThreadCheckOption
     return result;
 }
 
+namespace {
+// One move of a hole section, in the frame, with the feed it ran at.
+struct HoleMove {
+    int stage;
+    P3 from, to;
+    bool rapid;
+    double feed;
+    int mode;
+};
+// A spindle change inside a hole section, after `moves` moves.
+struct SpindleChange {
+    int stage;
+    size_t moves;
+    int direction;
+};
+
+void CheckPecks(const PeckRules& rules, const DrilledHole& hole, const std::vector<HoleMove>& moves, double tol,
+                Faults& faults) {
+    double deepest = hole.top ? std::min(hole.r, *hole.top) : hole.r;
+    for (size_t i = 0; i < moves.size(); ++i) {
+        const HoleMove& m = moves[i];
+        if (!m.rapid && m.to.z < deepest - tol) {
+            if (deepest - m.to.z > rules.depth + tol) faults.Add("peck", m.stage, m.to, deepest - m.to.z - rules.depth);
+            deepest = m.to.z;
+        }
+        // A lift between pecks; the last move leaves the hole.
+        if (!(m.to.z > m.from.z + tol) || i + 1 == moves.size()) continue;
+        if (!rules.fullRetract) {
+            if (std::abs(m.to.z - m.from.z - rules.backOff) > tol)
+                faults.Add("back-off", m.stage, m.to, std::abs(m.to.z - m.from.z - rules.backOff));
+            continue;
+        }
+        if (std::abs(m.to.z - hole.r) > tol) faults.Add("full retract", m.stage, m.to, std::abs(m.to.z - hole.r));
+        const double back = deepest + rules.backOff;
+        if (i + 1 < moves.size() && std::abs(moves[i + 1].to.z - back) > tol)
+            faults.Add("full retract", moves[i + 1].stage, moves[i + 1].to, std::abs(moves[i + 1].to.z - back));
+    }
+}
+
+// How often the tool arrives at the section's lowest point.
+int Descents(const std::vector<HoleMove>& moves, double lowest, double tol) {
+    int n = 0;
+    for (const HoleMove& m : moves) n += m.to.z < m.from.z - tol && std::abs(m.to.z - lowest) <= tol;
+    return n;
+}
+
+void CheckTap(const TapRules& rules, const std::vector<HoleMove>& moves, const std::vector<SpindleChange>& spindle,
+              double lowest, int sectionStage, double tol, Faults& faults) {
+    for (const HoleMove& m : moves)
+        if (m.rapid) faults.Add("rapid in hole", m.stage, m.to, 1.0);
+    for (const HoleMove& m : moves)
+        if (!m.rapid && (m.mode != 1 || std::abs(m.feed - rules.pitch) > 1e-6))
+            faults.Add("tap feed", m.stage, m.to, std::abs(m.feed - rules.pitch) + (m.mode != 1));
+    int downRuns = 0;
+    bool goingDown = false;
+    size_t bottomAfter = 0;  // moves done when the bottom is reached
+    for (size_t i = 0; i < moves.size(); ++i) {
+        const bool down = moves[i].to.z < moves[i].from.z - tol;
+        if (down && !goingDown) ++downRuns;
+        goingDown = down;
+        if (std::abs(moves[i].to.z - lowest) <= tol) bottomAfter = i + 1;
+    }
+    if (downRuns != 1) faults.Add("tap descent", sectionStage, {0, 0, lowest}, downRuns);
+    // Reversed at the bottom, set back after the way out.
+    const bool reversed = spindle.size() == 2 && spindle[0].moves == bottomAfter && spindle[0].direction != rules.direction &&
+                          spindle[1].moves == moves.size() && spindle[1].direction == rules.direction;
+    if (!reversed) faults.Add("spindle reversal", sectionStage, {0, 0, lowest}, static_cast<double>(spindle.size()));
+}
+}  // namespace
+
 DrillCheckResult CheckDrillingPath(const StageList& path, const DrillCheckOptions& o) {
     Faults faults;
     DrillCheckResult result;
@@ -231,11 +301,23 @@ DrillCheckResult CheckDrillingPath(const StageList& path, const DrillCheckOption
     double lowest = 0.0;
     int pauses = 0, sectionStage = -1;
 
+    // The moves of the current hole section, the feed they run at and the spindle changes in it.
+    std::vector<HoleMove> moves;
+    std::vector<SpindleChange> spindle;
+    bool rapid = false;
+    double feed = 0.0;
+    int mode = 0;
+
     const auto closeHoleSection = [&] {
         if (!hole) return;
+        const P3 bottom{hole->axis.x, hole->axis.y, lowest};
         if (std::abs(lowest - hole->bottom) > kAxisTolerance)
-            faults.Add("bottom", sectionStage, {hole->axis.x, hole->axis.y, lowest}, std::abs(lowest - hole->bottom));
-        if (o.pauses && pauses != 1) faults.Add("pause", sectionStage, {hole->axis.x, hole->axis.y, lowest}, pauses);
+            faults.Add("bottom", sectionStage, bottom, std::abs(lowest - hole->bottom));
+        if (o.pauses && pauses != 1) faults.Add("pause", sectionStage, bottom, pauses);
+        if (o.pecks) CheckPecks(*o.pecks, *hole, moves, kAxisTolerance, faults);
+        if (o.repeats && Descents(moves, lowest, kAxisTolerance) != *o.repeats)
+            faults.Add("repeat", sectionStage, bottom, Descents(moves, lowest, kAxisTolerance));
+        if (o.tap) CheckTap(*o.tap, moves, spindle, lowest, sectionStage, kAxisTolerance, faults);
         hole = nullptr;
     };
     for (int i = 0; i < static_cast<int>(path.stages.size()); ++i) {
@@ -252,6 +334,8 @@ DrillCheckResult CheckDrillingPath(const StageList& path, const DrillCheckOption
                 } else {
                     hole = &o.holes[k];
                     lowest = at.z;
+                    moves.clear();
+                    spindle.clear();
                     // Another hole nearer to where the section starts: out of order.
                     for (const DrilledHole& h : o.holes)
                         if (std::hypot(at.x - h.axis.x, at.y - h.axis.y) <
@@ -267,6 +351,13 @@ DrillCheckResult CheckDrillingPath(const StageList& path, const DrillCheckOption
             continue;
         }
         if (kind == "Command" && section == kWorking) ++pauses;
+        if (kind == "Rapid") rapid = true;
+        if (kind == "Feedrate") {
+            rapid = false;
+            feed = stage.feed;
+            mode = stage.mode;
+        }
+        if (kind == "SpindleSpeed" && section == kWorking && hole) spindle.push_back({i, moves.size(), stage.direction});
         if (kind == "MoveFrom3D") {
             at = o.frame.ToLocal(stage.point);
             placed = true;
@@ -286,6 +377,7 @@ DrillCheckResult CheckDrillingPath(const StageList& path, const DrillCheckOption
                 if (off > kAxisTolerance) faults.Add("off axis", i, p, off);
             }
             lowest = std::min(lowest, s.point.z);
+            moves.push_back({i, at, s.point, rapid || kind == "PositioningLine3D", feed, mode});
             at = s.point;
             continue;
         }

@@ -6,11 +6,16 @@
 // end; links stay at or above the asked level; and the tool enters the part
 // nowhere but in the thread it cuts.
 //
-// Drilling cycles (centering, countersinking, counterboring, drilling): each
-// hole section plunges on its hole's axis, in the holes' order, down exactly
-// to the hole's bottom; nothing goes below a hole's R level outside the hole
-// sections; links stay at or above the asked level and clear of part and
-// fixture; with a pause asked, each bottom gets exactly one.
+// Drilling cycles (centering, countersinking, counterboring, drilling,
+// reaming, tapping): each hole section plunges on its hole's axis, in the
+// holes' order, down exactly to the hole's bottom; nothing goes below a hole's
+// R level outside the hole sections; links stay at or above the asked level
+// and clear of part and fixture; with a pause asked, each bottom gets exactly
+// one. Asked for, a hole section also keeps the pecking rules (pecks at most
+// the peck depth, chip-breaking back-offs, full retracts to R and back above
+// the depth reached), the repeat count of a reamer's in-out, or a tap's rules
+// (one descent, never rapid, its feed per turn of the pitch, the spindle
+// turned back at the bottom and set right before the section ends).
 //
 // The stages are taken in a frame (origin and axes, model millimetres) whose Z
 // is the holes' axis direction; holes, levels and the part mesh are given in
@@ -86,6 +91,25 @@ struct DrilledHole {
     P2 axis;
     double bottom = 0.0;
     double r = 0.0;
+    std::optional<double> top = std::nullopt;  // where pecks are counted from; R when not given
+};
+
+// Each feed descent goes at most `depth` below the deepest point reached
+// before it; between pecks the tool backs off `backOff` and feeds on (chip
+// breaking), or leaves to R and comes back to `backOff` above the depth
+// reached (full retract).
+struct PeckRules {
+    double depth = 0.0;
+    double backOff = 0.0;
+    bool fullRetract = false;
+};
+
+// One descent per hole section, never rapid, every feed per turn (mode 1) of
+// the pitch; the spindle turned against `direction` at the bottom and set
+// back to it before the section ends.
+struct TapRules {
+    double pitch = 0.0;
+    int direction = 0;  // 0 clockwise, 1 counter-clockwise
 };
 
 struct DrillCheckOptions {
@@ -96,12 +120,17 @@ struct DrillCheckOptions {
     const Mesh* fixture = nullptr;
     double toolDiameter = 0.0;
     bool pauses = false;  // one pause (a Command stage) at each bottom
+    std::optional<PeckRules> pecks;
+    std::optional<int> repeats;  // descents to the bottom in each hole section
+    std::optional<TapRules> tap;
     double tolerance = 0.01;
     double sampleStep = 0.5;
 };
 
 // Faults by rule: "off axis", "order", "bottom", "missing hole", "below R",
-// "low link", "gouge", "pause"; and how many hole sections were seen.
+// "low link", "gouge", "pause", "peck", "back-off", "full retract", "repeat",
+// "rapid in hole", "tap feed", "tap descent", "spindle reversal"; and how many
+// hole sections were seen.
 struct DrillCheckResult {
     std::vector<ThreadFault> faults;
     int holeSections = 0;

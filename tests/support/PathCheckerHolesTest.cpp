@@ -208,3 +208,85 @@ TEST(PathCheckerDrilling, EachFaultIsFound) {
     o.part = &block;
     EXPECT_TRUE(Rules(CheckDrillingPath(Drilled(), o)).count("gouge"));
 }
+
+namespace {
+// One hole at (10, 10), top 0, R 2, bottom -12, in one hole section: `z` the
+// heights the tool goes to from R, rapid where `rapid` says.
+StageList OneHole(const std::vector<double>& z, const std::vector<bool>& rapid = {}) {
+    StageList path;
+    path.stages.push_back(Stage("MoveFrom3D", {10, 10, 2}));
+    path.stages.push_back(Section(4));
+    for (size_t i = 0; i < z.size(); ++i) {
+        const bool fast = i < rapid.size() && rapid[i];
+        path.stages.push_back(Stage(fast ? "Rapid" : "Feedrate"));
+        path.stages.push_back(Stage("Line3D", {10, 10, z[i]}));
+    }
+    path.stages.push_back(Stage("SectionEnd"));
+    return path;
+}
+
+DrillCheckOptions OneHoleOptions() {
+    DrillCheckOptions o;
+    o.holes = {{{10, 10}, -12, 2, 0.0}};
+    return o;
+}
+
+std::set<std::string> PeckFaults(const StageList& path, PeckRules rules) {
+    DrillCheckOptions o = OneHoleOptions();
+    o.pecks = rules;
+    return Rules(CheckDrillingPath(path, o));
+}
+
+TEST(PathCheckerDrilling, PecksBackOffsAndFullRetracts) {
+    const std::vector<bool> lifts = {false, true, false, true, false, true};
+    // Chip breaking: pecks of 5 mm from the top, 1 mm back-offs.
+    const StageList chips = OneHole({-5, -4, -10, -9, -12, 2}, lifts);
+    EXPECT_TRUE(PeckFaults(chips, {5, 1, false}).empty());
+    EXPECT_TRUE(PeckFaults(chips, {4, 1, false}).count("peck"));
+    EXPECT_TRUE(PeckFaults(chips, {5, 0.5, false}).count("back-off"));
+    // Full retract: out to R, back to 1 mm above the depth reached.
+    const StageList full = OneHole({-5, 2, -4, -10, 2, -9, -12, 2}, {false, true, false, false, true, false, false, true});
+    EXPECT_TRUE(PeckFaults(full, {5, 1, true}).empty());
+    EXPECT_TRUE(PeckFaults(full, {5, 2, true}).count("full retract"));
+    EXPECT_TRUE(PeckFaults(chips, {5, 1, true}).count("full retract"));
+}
+
+TEST(PathCheckerDrilling, RepeatsOfTheInOut) {
+    DrillCheckOptions o = OneHoleOptions();
+    o.repeats = 2;
+    EXPECT_TRUE(Rules(CheckDrillingPath(OneHole({-12, 2, -12, 2}), o)).empty());
+    EXPECT_TRUE(Rules(CheckDrillingPath(OneHole({-12, 2}), o)).count("repeat"));
+}
+
+TEST(PathCheckerDrilling, TapFeedDescentAndSpindleReversal) {
+    // Down at 1.25 per turn, reversed at the bottom, out, set back.
+    const auto tapped = [](double feed, int mode, bool reverse, bool restore) {
+        StageList path;
+        path.stages.push_back(Stage("MoveFrom3D", {10, 10, 2}));
+        path.stages.push_back(Section(4));
+        CheckStage f = Stage("Feedrate");
+        f.feed = feed;
+        f.mode = mode;
+        path.stages.push_back(f);
+        path.stages.push_back(Stage("Line3D", {10, 10, -12}));
+        CheckStage ccw = Stage("SpindleSpeed");
+        ccw.direction = 1;
+        if (reverse) path.stages.push_back(ccw);
+        path.stages.push_back(Stage("Line3D", {10, 10, 2}));
+        if (restore) path.stages.push_back(Stage("SpindleSpeed"));
+        path.stages.push_back(Stage("SectionEnd"));
+        return path;
+    };
+    DrillCheckOptions o = OneHoleOptions();
+    o.tap = TapRules{1.25, 0};
+    EXPECT_TRUE(Rules(CheckDrillingPath(tapped(1.25, 1, true, true), o)).empty());
+    EXPECT_TRUE(Rules(CheckDrillingPath(tapped(100, 1, true, true), o)).count("tap feed"));
+    EXPECT_TRUE(Rules(CheckDrillingPath(tapped(1.25, 0, true, true), o)).count("tap feed"));
+    EXPECT_TRUE(Rules(CheckDrillingPath(tapped(1.25, 1, false, true), o)).count("spindle reversal"));
+    EXPECT_TRUE(Rules(CheckDrillingPath(tapped(1.25, 1, true, false), o)).count("spindle reversal"));
+    // A rapid in the hole and a second descent.
+    EXPECT_TRUE(Rules(CheckDrillingPath(OneHole({-12, 2}, {false, true}), o)).count("rapid in hole"));
+    EXPECT_TRUE(Rules(CheckDrillingPath(OneHole({-6, -5, -12, 2}), o)).count("tap descent"));
+}
+
+}  // namespace

@@ -54,6 +54,10 @@ CheckStage StageOf(const Json& stage, const std::string& where) {
         out.section = static_cast<int>(NumberOf(stage, "section", where));
     } else if (k == "Feedrate") {
         if (stage.contains("feed")) out.feed = NumberOf(stage, "feed", where);
+        if (stage.contains("mode")) out.mode = static_cast<int>(NumberOf(stage, "mode", where));
+    } else if (k == "SpindleSpeed") {
+        if (stage.contains("speed")) out.speed = NumberOf(stage, "speed", where);
+        if (stage.contains("direction")) out.direction = static_cast<int>(NumberOf(stage, "direction", where));
     } else if (k == "ToolAxis") {
         out.normal = PointOf(stage, "direction", where);
     }
@@ -144,6 +148,10 @@ StageList StagesOf(const Kavri::Cam::ToolPath& path) {
             const DoubleValue& value = feed->GetFeedrate();
             if (!value.HasUnit() || value.GetUnitType() == KVUnits::MillimeterPerMinute.GetUnit()->GetType())
                 s.feed = feed->GetFeedrateAs(KVUnits::MillimeterPerMinute);
+            s.mode = feed->GetMode();
+        } else if (auto* spindle = dynamic_cast<const SpindleSpeedStage*>(stage.get())) {
+            s.speed = spindle->GetSpindleSpeedAs(KVUnits::RevolutionsPerMinute);
+            s.direction = spindle->GetSpindleDirection();
         } else if (auto* axis = dynamic_cast<const ToolAxisStage*>(stage.get())) {
             const auto& d = axis->GetDirection();
             s.normal = {d.x, d.y, d.z};
