@@ -1,22 +1,30 @@
-// The rough conversion of the mould job's offset rough: patterns by
-// sub-strategy and pass form, layers, compensation, corner pegs and walls as
-// the kernel object receives them.
+// The mould job's offset rough: its conversion (patterns by sub-strategy and
+// pass form, layers, corner pegs as the kernel object receives them) and its
+// validation (depth limits against each other and the target, tool limits).
 
+#include "engine/framework/ConverterFunctions.h"
+#include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/strategies/trianglebased/RoughConverter.h"
 #include "engine/strategies/trianglebased/RoughParametersAccessor.h"
 #include "engine/strategies/trianglebased/RoughStrategy.h"
+#include "engine/strategies/trianglebased/RoughStrategyAux.h"
+#include "engine/strategies/trianglebased/RoughValidator.h"
 #include "engine/task/ToolPathTaskContext.h"
 
 #include "kavri/host/DocumentLoader.h"
+#include "kavri/host/ValidityChecker.h"
 #include "kavri/kernel/mwGeoLib.h"
 
 #include "TestData.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::TriangleBased;
+namespace CF = Kavri::Cam::MW::ConverterFunctions;
 
 namespace {
 
@@ -137,4 +145,106 @@ TEST(RoughConversion, FlatlandsLayersAreSentAsExtraPasses) {
         EXPECT_GT(roughing.GetDepthStep(), 0.0) << "the step is written either way";
     }
     root.Strategy->Strategies.SetValue(0);
+}
+
+namespace {
+
+const kvtypes::Unit* const kMm = KVUnits::Millimeter.GetUnit();
+
+// The texts of the validation's messages (translation keys: no catalogue is loaded).
+std::vector<std::string> Validate(Machining& machining) {
+    Auxiliary::BaseValidityChecker checker;
+    const bool valid = RoughValidator(ToolPathTaskContext(&machining)).Validate(checker);
+    EXPECT_EQ(valid, checker.GetMessages().empty());
+    std::vector<std::string> texts;
+    for (const auto& message : checker.GetMessages()) texts.push_back(message.text.ToUtf8());
+    return texts;
+}
+
+// A height limit given as a number in the machining frame.
+void SetLevel(CompoundModelRefParametersAccessor& level, double mm) {
+    level.TotalOffsetMode.SetValue(false);
+    level.Numeric.SetValue(DoubleValue(mm, kMm));
+    level.TotalOffset.SetValue(DoubleValue(mm, kMm));
+}
+
+std::string FormatTop(double mm) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g mm", mm);
+    return text;
+}
+
+bool Says(const std::vector<std::string>& texts, const std::string& part) {
+    for (const std::string& text : texts)
+        if (text.find(part) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace
+
+TEST(RoughValidation, DepthLimitsAgainstEachOtherAndTheTargetTop) {
+    MouldRough& job = Job();
+    auto root = job.Root();
+    auto& g = *root.Geometry.Get();
+    EXPECT_TRUE(Validate(*job.machining).empty()) << "the example is valid";
+    // The top of the machined geometry in the machining frame.
+    const MCS* mcs = DirectGeometryAccessor(&job.machining->GetGeometrySet()).GetMCS(true);
+    const double top = CF::GetBoundBox(RoughStrategyAux::GetTargetElements(*job.machining), mcs).coord[5] * 1000.0;
+    const bool useStock = g.UseStock.GetValue();
+    g.UseStock.SetValue(false);  // the limits then answer to the target, not the stock
+    const struct {
+        int strategies;
+        double minZ, maxZ;  // mm above the target top
+        const char* says;   // nullptr: valid
+    } cases[] = {
+        {0, 5, 1, "The upper height limit must not lie below the lower one"},
+        {0, 0, 10, "must lie below the top of the machined geometry"},  // strictly below the top
+        {1, 0, 10, "must lie below the top of the machined geometry"},
+        {2, 0, 10, nullptr},  // flatlands may end on the top
+        {2, 1, 10, "must not lie above the top of the machined geometry"},
+        {0, -1, 10, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "strategies " << c.strategies << ", min " << c.minZ << ", max " << c.maxZ);
+        root.Strategy->Strategies.SetValue(c.strategies);
+        SetLevel(*g.MinZ.Get(), top + c.minZ);
+        SetLevel(*g.MaxZ.Get(), top + c.maxZ);
+        const auto texts = Validate(*job.machining);
+        if (c.says)
+            EXPECT_TRUE(Says(texts, c.says)) << (texts.empty() ? "no message" : texts.front());
+        else
+            EXPECT_TRUE(texts.empty()) << texts.front();
+    }
+    // The message names the limit it was held against.
+    SetLevel(*g.MinZ.Get(), top + 5);
+    SetLevel(*g.MaxZ.Get(), top + 1);
+    EXPECT_TRUE(Says(Validate(*job.machining), FormatTop(top + 5)));
+    g.UseStock.SetValue(useStock);
+    root.Strategy->Strategies.SetValue(0);
+    DoubleValue fromSource(0.0, kMm);
+    fromSource.SetFromSource(true);
+    for (auto* level : {g.MinZ.Get(), g.MaxZ.Get()}) {
+        level->Numeric.SetValue(fromSource);
+        level->TotalOffset.SetValue(fromSource);
+    }
+    EXPECT_TRUE(Validate(*job.machining).empty());
+}
+
+TEST(RoughValidation, DepthStepAndStepoverBounds) {
+    MouldRough& job = Job();
+    auto& s = *job.Root().Strategy.Get();
+    const DoubleValue step = s.DepthStep.GetValue();
+    const DoubleValue stepover = s.MaxStepover.GetValue();
+    // The depth step is compared coarsely, to 1e-7 mm.
+    s.DepthStep.SetValue(DoubleValue(5e-8, kMm));
+    EXPECT_FALSE(Validate(*job.machining).empty());
+    s.DepthStep.SetValue(DoubleValue(2e-7, kMm));
+    EXPECT_TRUE(Validate(*job.machining).empty());
+    s.DepthStep.SetValue(step);
+    // A stepover wider than the 12 mm tool.
+    s.MaxStepover.SetValue(DoubleValue(12.5, kMm));
+    EXPECT_FALSE(Validate(*job.machining).empty());
+    s.MaxStepover.SetValue(DoubleValue(12.0, kMm));
+    EXPECT_TRUE(Validate(*job.machining).empty());
+    s.MaxStepover.SetValue(stepover);
 }
