@@ -133,6 +133,7 @@ void MwExtructionStrategy::Init(KVDocRegenContext* context) {
     if (!AddStrategies(*session)) return;
     session->Activate(0);
     session_ = std::move(session);
+    sessionPlaying_.reset();
 }
 
 bool MwExtructionStrategy::AddStrategies(Mw::MwVerifierSession& session) {
@@ -191,13 +192,19 @@ void MwExtructionStrategy::InitTools(Mw::MwVerifierSession& session) {
 
 void MwExtructionStrategy::Execute(double& from, double& to) {
     if (std::fabs(from - to) < 1e-8 || !session_) return;
-    if (playerStatus_ == PlayStepping) session_->SetPlaying(false);
+    if (playerStatus_ == PlayStepping) SetSessionPlaying(false);
     session_->Play(from, to);
 }
 
 void MwExtructionStrategy::OnPlayerStatusChanged(PlayStatus status) {
     playerStatus_ = status;
-    if (session_) session_->SetPlaying(status != PlayStopped);
+    if (session_) SetSessionPlaying(status != PlayStopped);
+}
+
+void MwExtructionStrategy::SetSessionPlaying(bool playing) {
+    if (sessionPlaying_ == playing) return;
+    session_->SetPlaying(playing);
+    sessionPlaying_ = playing;
 }
 
 void MwExtructionStrategy::SetProgressPosition(double position) {

@@ -11,6 +11,7 @@
 #include "kavri/host/ExtructionStrategy.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class KVDocRegenContext;
@@ -77,6 +78,10 @@ private:
     bool saveAsBody_ = true;
     Accuracy accuracy_ = AccuracyMedium;
     PlayStatus playerStatus_ = PlayPlaying;
+    // The playing state last handed to the session (none yet for a new one):
+    // the session waits for its mutex to take it, so it gets only changes.
+    std::optional<bool> sessionPlaying_;
+    void SetSessionPlaying(bool playing);
 };
 
 class ExampleExtructionStrategy : public IExtructionStrategy {

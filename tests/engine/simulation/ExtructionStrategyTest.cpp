@@ -16,7 +16,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <future>
+#include <mutex>
+#include <thread>
 
 namespace Kavri::Cam::Simulation::MW {
 namespace {
@@ -203,6 +207,37 @@ TEST(ExtructionStrategy, PlaysTheSlotAndSavesTheResultInTheDocumentsUnit) {
     EXPECT_FALSE(job.strategy->SaveToDoc(job.doc, saved));
     ASSERT_EQ(saved.size(), 2u);
     EXPECT_EQ(saved[1].object, nullptr);
+}
+
+// Stepping hands the session its playing state once, not on every step: a step
+// while the scene holds the session's mutex is skipped, never waits for it.
+TEST(ExtructionStrategy, StepsWhileTheSceneHoldsTheSessionDoNotWait) {
+    Job job;
+    job.strategy->Init(nullptr);
+    ASSERT_TRUE(job.strategy->IsCorrect());
+    job.strategy->OnPlayerStatusChanged(PlayStepping);
+    double from = 0.0, to = job.Length() / 2;
+    job.strategy->Execute(from, to);
+    const double half = job.Volume();
+
+    std::mutex& mutex = job.strategy->GetSession()->GetMutex();
+    std::promise<void> held, release;
+    std::thread scene([&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        held.set_value();
+        release.get_future().wait();
+    });
+    held.get_future().wait();
+    auto step = std::async(std::launch::async, [&] {
+        double a = job.Length() / 2, b = job.Length();
+        job.strategy->Execute(a, b);
+    });
+    const bool returned = step.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    release.set_value();
+    scene.join();
+    step.wait();
+    EXPECT_TRUE(returned) << "the step waited for the mutex";
+    EXPECT_NEAR(job.Volume(), half, 1e-9) << "the step is skipped";
 }
 
 TEST(ExtructionStrategy, SetUpLeavesNoSessionWhenThereIsNothingToSimulateOrItIsCancelled) {
