@@ -19,6 +19,7 @@ struct Move {
     int section = -1;
     int sectionIndex = -1;  // which section, in path order
     P3 from, to;  // machine frame
+    double feed = 0.0;
 };
 
 P3 Sub(const P3& a, const P3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
@@ -51,12 +52,13 @@ std::vector<Move> MovesOf(const StageList& path, const HoleFrame& mcs) {
     std::vector<Move> out;
     bool rapid = false, placed = false;
     int section = -1, sectionIndex = -1;
+    double feed = 0.0;
     P3 at, worldAt;
     for (int i = 0; i < static_cast<int>(path.stages.size()); ++i) {
         const CheckStage& s = path.stages[i];
         const std::string& k = s.kind;
         if (k == "Rapid") rapid = true;
-        else if (k == "Feedrate") rapid = false;
+        else if (k == "Feedrate") rapid = false, feed = s.feed;
         else if (k == "SectionBegin") section = s.section, ++sectionIndex;
         else if (k == "SectionEnd") section = -1;
         else if (k == "MoveFrom3D") at = mcs.ToLocal(s.point), worldAt = s.point, placed = true;
@@ -65,7 +67,7 @@ std::vector<Move> MovesOf(const StageList& path, const HoleFrame& mcs) {
             const bool round = (k == "Arc3D" || k == "Helix") && placed;
             for (const P3& q : round ? ArcPoints(worldAt, s) : std::vector<P3>{s.point}) {
                 const P3 p = mcs.ToLocal(q);
-                out.push_back({i, rapid || k == "PositioningLine3D", section, sectionIndex, placed ? at : p, p});
+                out.push_back({i, rapid || k == "PositioningLine3D", section, sectionIndex, placed ? at : p, p, feed});
                 at = p;
                 placed = true;
             }
@@ -369,6 +371,100 @@ std::vector<TurningFault> CheckTurningPath(const StageList& path, const TurningC
         const double lo = std::min(r.from, r.to), hi = std::max(r.from, r.to);
         const double off = places.empty() ? kInf : std::max(std::abs(places.front() - lo), std::abs(places.back() - hi));
         if (off > tol) faults.Add("groove width", -1, {}, off);
+    }
+    if (o.rough) {
+        const TurningRoughRule& r = *o.rough;
+        const P2 across{std::abs(r.up.y), std::abs(r.up.x)};
+        auto levelOf = [&](const P3& p) { const P2 q = radial(p); return q.x * r.up.x + q.y * r.up.y; };
+        auto alongOf = [&](const P3& p) { const P2 q = radial(p); return q.x * across.x + q.y * across.y; };
+        std::vector<std::pair<double, const Move*>> levels;
+        for (const Move& m : moves)
+            if (working(m) && std::abs(levelOf(m.to) - levelOf(m.from)) <= tol &&
+                std::abs(alongOf(m.to) - alongOf(m.from)) > tol)
+                levels.push_back({levelOf(m.to), &m});
+        std::sort(levels.begin(), levels.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (std::size_t i = 1; i < levels.size(); ++i) {
+            const double gap = levels[i].first - levels[i - 1].first;
+            if (gap > r.step + tol) faults.Add("rough step", levels[i].second->stage, levels[i].second->to, gap - r.step);
+        }
+        if (levels.empty()) faults.Add("rough step", -1, {}, kInf);
+        // The stock left: samples of the stock no feed move has cut.
+        double lo = kInf, hi = -kInf, down = kInf, up = -kInf;
+        for (const auto& poly : o.stock.polygons)
+            for (const P2& q : poly) {
+                const double a = q.x * across.x + q.y * across.y, l = q.x * r.up.x + q.y * r.up.y;
+                lo = std::min(lo, a), hi = std::max(hi, a), down = std::min(down, l), up = std::max(up, l);
+            }
+        lo = std::max(lo, std::min(r.from, r.to)), hi = std::min(hi, std::max(r.from, r.to));
+        std::vector<P2> corners;
+        for (const auto& poly : o.part.polygons) corners.insert(corners.end(), poly.begin(), poly.end());
+        for (double a = lo + r.sampleStep / 2; a < hi; a += r.sampleStep)
+            for (double l = down + r.sampleStep / 2; l < up; l += r.sampleStep) {
+                const P2 q{across.x * a + r.up.x * l, across.y * a + r.up.y * l};
+                if (!o.stock.Contains(q) || o.part.Contains(q)) continue;
+                const double off = o.part.Distance(q) - r.within;
+                if (off <= tol || cut.Covers(q, tol)) continue;
+                const P2 ahead{q.x + across.x * r.bridge, q.y + across.y * r.bridge};
+                const P2 behind{q.x - across.x * r.bridge, q.y - across.y * r.bridge};
+                const auto nearPart = [&](const P2& p) { return o.part.Contains(p) || o.part.Distance(p) <= r.within + tol; };
+                if (nearPart(ahead) && nearPart(behind)) continue;
+                const bool nearCorner = std::any_of(corners.begin(), corners.end(), [&](const P2& c) {
+                    return std::hypot(c.x - q.x, c.y - q.y) < r.cornerSlack;
+                });
+                if (nearCorner) continue;
+                faults.Add("rough left", -1, {o.side * q.x, 0.0, q.y}, off);
+            }
+    }
+
+    if (o.thread) {
+        const TurningThreadRule& r = *o.thread;
+        auto depthOf = [&](const P3& p) {
+            const double x = radial(p).x;
+            return r.outside ? r.majorRadius - x : x - r.majorRadius;
+        };
+        std::vector<std::vector<const Move*>> passes;
+        for (const Move& m : moves) {
+            if (!working(m)) continue;
+            if (passes.empty() || passes.back().back()->sectionIndex != m.sectionIndex) passes.emplace_back();
+            passes.back().push_back(&m);
+        }
+        const double far = r.startZ + r.direction * (r.length + r.overcut);
+        const double near = r.startZ - r.direction * r.clearance;
+        std::vector<double> depths;
+        for (const auto& pass : passes) {
+            const Move& first = *pass.front();
+            if (std::abs(first.from.z - passes.front().front()->from.z) > tol)
+                faults.Add("thread start", first.stage, first.from, std::abs(first.from.z - passes.front().front()->from.z));
+            double deepest = -kInf;
+            for (const Move* m : pass) {
+                deepest = std::max({deepest, depthOf(m->from), depthOf(m->to)});
+                for (const P3& p : {m->from, m->to}) {
+                    const double beyond = std::max((p.z - far) * r.direction, (near - p.z) * r.direction);
+                    if (beyond > tol) faults.Add("thread reach", m->stage, p, beyond);
+                }
+                const bool alongZ = std::abs(m->to.x - m->from.x) <= tol && std::abs(m->to.z - m->from.z) > tol;
+                if (alongZ && std::abs(m->feed - r.feed) > 1e-6 * std::max(1.0, r.feed))
+                    faults.Add("thread feed", m->stage, m->to, std::abs(m->feed - r.feed));
+            }
+            if (deepest > r.depth + 1e-6) faults.Add("thread reach", first.stage, first.to, deepest - r.depth);
+            depths.push_back(deepest);
+        }
+        // The rule: first, then max(first·√k, before + least), the last rough
+        // one at `rough`; then the finishing passes at the depth.
+        const int rough = static_cast<int>(depths.size()) - r.finishing;
+        if (rough < 1) faults.Add("thread depth", -1, {}, kInf);
+        for (int k = 0; k < static_cast<int>(depths.size()); ++k) {
+            double expected = r.depth;
+            if (k < rough) {
+                expected = k == rough - 1 ? r.rough : r.first * std::sqrt(k + 1.0);
+                if (k > 0 && k < rough - 1) expected = std::max(expected, depths[k - 1] + r.least);
+                if (k > 0 && depths[k] - depths[k - 1] < r.least - 1e-6)
+                    faults.Add("thread depth", passes[k].front()->stage, passes[k].front()->to,
+                               r.least - (depths[k] - depths[k - 1]));
+            }
+            if (std::abs(depths[k] - expected) > 1e-6)
+                faults.Add("thread depth", passes[k].front()->stage, passes[k].front()->to, std::abs(depths[k] - expected));
+        }
     }
     return faults.Take();
 }

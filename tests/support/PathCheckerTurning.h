@@ -24,7 +24,16 @@
 //  - groove: "groove step", plunge positions at most the step apart;
 //    "groove width", the first and last at the limits; "groove bottom", each
 //    plunge ends with the insert on the grown part; "peck" as for cut-off,
-//    per plunge.
+//    per plunge;
+//  - rough: "rough step", the levels of the cuts (working moves across `up`)
+//    at most the step apart; "rough left", stock within the range along the
+//    cuts that no feed move has cut and that stands farther than `within`
+//    off the part (but where the part lies on both sides within `bridge`
+//    along the cuts, an undercut, or within `cornerSlack` of a part corner);
+//  - thread: "thread start", every pass starts at one Z; "thread feed", the
+//    moves along Z at pitch × spindle speed; "thread depth", the passes'
+//    depths below the major radius by the rule; "thread reach", no point
+//    deeper than the thread or beyond its ends by the clearance and overcut.
 
 #include <optional>
 #include <string>
@@ -76,6 +85,33 @@ struct TurningGrooveRule {
     std::optional<double> peck;  // pecks at most this deep
 };
 
+// A rough: levels climbing along `up` (radial frame), cuts across it.
+struct TurningRoughRule {
+    P2 up{1, 0};
+    double step = 1.0;
+    double within = 0.0;
+    double bridge = 0.0;
+    double cornerSlack = 0.0;
+    // The range along the cuts the stock left is judged in (Z on a diameter).
+    double from = 0.0, to = 0.0;
+    double sampleStep = 0.25;
+};
+
+// A thread on the major radius from `startZ` along `direction` (+1 or -1)
+// over `length`: passes `first`, each deeper by at least `least` and at least
+// first·√k, up to `rough`, then `finishing` passes at `depth`.
+struct TurningThreadRule {
+    double majorRadius = 0.0;
+    double startZ = 0.0;
+    double direction = -1.0;
+    double length = 0.0;
+    double clearance = 0.0, overcut = 0.0;
+    double first = 0.0, least = 0.0, rough = 0.0, depth = 0.0;
+    int finishing = 1;
+    double feed = 0.0;  // pitch × spindle speed
+    bool outside = true;
+};
+
 struct TurningCheckOptions {
     // The machine frame the plane is taken in (its origin, X and Z axes).
     HoleFrame mcs;
@@ -92,6 +128,8 @@ struct TurningCheckOptions {
     std::optional<TurningCutOffRule> cutOff;
     std::optional<TurningProfileRule> profile;
     std::optional<TurningGrooveRule> groove;
+    std::optional<TurningRoughRule> rough;
+    std::optional<TurningThreadRule> thread;
 };
 
 struct TurningFault {

@@ -123,6 +123,9 @@ void RoughPlanner::Prepare() {
     const auto drive = PlaneContours(geo_.GetDriveCurves(), kContourTolerance);
     if (drive.empty())
         Refuse(L"Turning rough: there is no outline of the part (drive curves); pick the part or elements to rough to");
+    if (geo_.GetStock2dContainment().IsEmpty())
+        Refuse(L"Turning rough: there is no stock to rough (Stock2dContainment); give the machining a stock");
+    const auto stockCurves = PlaneContours(geo_.GetStock2dContainment(), kContourTolerance);
     side_ = SideOfCurves(drive);
     part_ = PartRegion(drive, side_);
     step_ = t_.GetDepthStep();
@@ -130,9 +133,7 @@ void RoughPlanner::Prepare() {
         Refuse(L"Turning rough: the depth step DepthStep must be above 0 mm (it is {0}); give a step between layers",
                {step_});
     f_ = Obstacle(GrownPart(part_, mp_), InsertOffsets(geo_, kWhat));
-    if (geo_.GetStock2dContainment().IsEmpty())
-        Refuse(L"Turning rough: there is no stock to rough (Stock2dContainment); give the machining a stock");
-    stock_ = Mirrored(PlaneArea(geo_.GetStock2dContainment(), kContourTolerance), side_);
+    stock_ = Mirrored(PlaneArea(geo_.GetStock2dContainment(), kContourTolerance), SideOfCurves(stockCurves));
     within_ = stock_;
     if (!geo_.Get2dContainmentCurves().IsEmpty()) {
         limits_ = Mirrored(PlaneArea(geo_.Get2dContainmentCurves(), kContourTolerance), side_);

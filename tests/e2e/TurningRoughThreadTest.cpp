@@ -1,0 +1,124 @@
+// Rough and thread as a person runs them on the shaft example: kavricam
+// generate roughs the shaft from the bar and cuts the M20×1.5 thread on its
+// Ø20 end through the real plug-ins and worker; the stages pass the turning
+// rules of the path checker (with the tool on the other side of the spindle
+// axis and with the job turned in space too); validate and defaults show the
+// machinings' messages and values taken from the model.
+
+#include "ShaftJobRuns.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+using namespace Kavri::Testing;
+
+namespace {
+
+// The shaft's half-section in the machine frame (origin at the shaft's end,
+// Z along the spindle), its ends chamfered 1 mm.
+Region ShaftSection() {
+    return Region{{{{0, -100}, {19, -100}, {20, -99}, {20, -70}, {15, -70}, {15, -52}, {13, -52}, {13, -48},
+                    {15, -48}, {15, -30}, {9, -30}, {9, -27}, {10, -27}, {10, -1}, {9, 0}, {0, 0}}}};
+}
+
+// The bar: 45 mm across, from 5 mm behind the chuck end of the shaft to 2 mm
+// beyond its free end.
+Region Bar() { return Region{{{{0, -105}, {22.5, -105}, {22.5, 2}, {0, 2}}}}; }
+
+TurningCheckOptions RoughRules() {
+    TurningCheckOptions o;
+    o.mcs = HoleFrame{{0, 0, 100}, {1, 0, 0}, {0, 0, 1}};
+    o.part = ShaftSection();
+    o.stock = Bar();
+    o.allowance = 0.3;
+    o.tolerance = 0.02;
+    // Levels 1 mm apart (the default step); with the cusps removed the stock
+    // left stands the allowance off the part, but in the groove and the
+    // relief the insert cannot enter and in the corners its nose rounds.
+    TurningRoughRule r;
+    r.up = {1, 0};
+    r.step = 1.0;
+    r.within = 0.3;
+    r.bridge = 2.5;
+    r.cornerSlack = 1.6;
+    r.from = -100;
+    r.to = 0;
+    o.rough = r;
+    return o;
+}
+
+TEST(TurningEndToEnd, RoughPassesTheTurningRules) {
+    for (Variant v : {Variant::AsWritten, Variant::OtherToolSide, Variant::TurnedFrame})
+        ExpectPasses("rough", RoughRules(), v, true);
+}
+
+TEST(TurningEndToEnd, RoughWithoutCuspRemovalLeavesAtMostAStep) {
+    TurningCheckOptions o = RoughRules();
+    o.rough->within = 1.0 + 0.3;
+    nlohmann::json job = ShaftJob("rough");
+    job["machinings"][0]["parameters"]["Strategy/RemoveCusps"] = false;
+    const Kavri::Testing::Run run = Generate(job, "rough", "cusps-kept", true);
+    ASSERT_TRUE(run.errors.empty()) << run.errors;
+    if (run.insert) o.insert = *run.insert;
+    const auto faults = CheckTurningPath(run.stages, o);
+    EXPECT_TRUE(faults.empty()) << DescribeTurningFaults(faults);
+    // Not within the allowance: the cusps are really left.
+    o.rough->within = 0.3;
+    EXPECT_FALSE(CheckTurningPath(run.stages, o).empty());
+}
+
+// M20×1.5 on the Ø20 end from Z -1 towards the chuck over 26 mm: depth
+// 0.811899 mm, rough passes from 0.25 mm on to 0.761899 mm, one finishing pass.
+TurningCheckOptions ThreadRules() {
+    TurningCheckOptions o;
+    o.mcs = HoleFrame{{0, 0, 100}, {1, 0, 0}, {0, 0, 1}};
+    o.tolerance = 0.01;
+    TurningThreadRule r;
+    r.majorRadius = 10;
+    r.startZ = -1;
+    r.direction = -1;
+    r.length = 26;
+    r.clearance = 1e-6;
+    r.overcut = 1e-6;
+    r.first = 0.25;
+    r.least = 0.05;
+    r.rough = 0.761899;
+    r.depth = 0.811899;
+    r.finishing = 1;
+    r.feed = 1.5 * 1000;  // the pitch at the cutter's 1000 rpm
+    o.thread = r;
+    return o;
+}
+
+TEST(TurningEndToEnd, ThreadPassesTheTurningRules) {
+    for (Variant v : {Variant::AsWritten, Variant::TurnedFrame}) ExpectPasses("thread", ThreadRules(), v, true);
+}
+
+TEST(TurningEndToEnd, RoughAndThreadDefaultsAndMessages) {
+    nlohmann::json job = ShaftJob("thread");
+    job["machinings"].push_back(ShaftJob("rough")["machinings"][0]);
+    {
+        const auto [code, out] = Kavricam(job, "defaults shaft.kcam.json --machining thread");
+        EXPECT_EQ(code, 0) << out;
+        for (const char* line : {"Geometry/Diameter\t20 mm", "Geometry/Axis\t-1 mm", "Geometry/ThreadLength\t26 mm",
+                                 "Geometry/ThreadDepth\t0.811899 mm"})
+            EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+    }
+    const auto [clean, cleanOut] = Kavricam(job, "validate shaft.kcam.json");
+    EXPECT_EQ(clean, 0) << cleanOut;
+    // A first cut not below the thread depth and a cut tolerance not below
+    // the step between layers.
+    job["machinings"][0]["parameters"]["Strategy/DepthOfFirstCut"] = 0.9;
+    job["machinings"][1]["parameters"]["Strategy/CutTolerance"] = 1.0;
+    const auto [code, out] = Kavricam(job, "validate shaft.kcam.json");
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(out.find("thread\terror\tKavriCAM:MW.Turning.ThreadingStrategy.DepthOfFirstCut"), std::string::npos) << out;
+    EXPECT_NE(out.find("rough\terror\tKavriCAM:MW.Parameters.ToleranceParams.CutTolerance < "
+                       "KavriCAM:MW.Turning.RoughStrategy.StepBetweenLayers"),
+              std::string::npos)
+        << out;
+}
+
+}  // namespace
