@@ -8,6 +8,7 @@
 #include "engine/strategies/wireframe/FaceDefaultGetter.h"
 #include "engine/strategies/wireframe/FaceEnums.h"
 #include "engine/strategies/wireframe/FaceStrategyTraits.h"
+#include "engine/strategies/wireframe/FaceValidator.h"
 #include "kavri/host/LogDiagnostics.h"
 #include "kavri/host/Parameters.h"
 #include "kavri/host/Text.h"
@@ -97,7 +98,9 @@ std::shared_ptr<IToolPathTask> FaceStrategy::CreateTask(ToolPathTaskContext&& co
     return nullptr;
 }
 
-std::unique_ptr<IValidator> FaceStrategy::CreateValidator(ToolPathTaskContext&&) const { return nullptr; }
+std::unique_ptr<IValidator> FaceStrategy::CreateValidator(ToolPathTaskContext&& context) const {
+    return std::make_unique<FaceValidator>(std::move(context));
+}
 
 void FaceStrategy::CompleteToolPath(StrategyContext&) const {}
 

@@ -1,0 +1,78 @@
+#include "engine/strategies/wireframe/FaceChecker.h"
+
+#include "engine/framework/CompoundModelRefModel.h"
+#include "engine/framework/ConverterFunctions.h"
+#include "engine/framework/DirectGeometryAccessor.h"
+#include "engine/strategies/wireframe/FaceDefaultGetter.h"
+#include "engine/strategies/wireframe/FaceEnums.h"
+#include "engine/strategies/wireframe/FaceStrategyAux.h"
+#include "engine/strategies/wireframe/FaceStrategyTraits.h"
+
+namespace Kavri::Cam::MW::Wireframe {
+namespace CF = ConverterFunctions;
+namespace {
+constexpr int kUserDefinedPlane = 1;
+}  // namespace
+
+bool FaceChecker::HasFacetedGeometry() {
+    Machining& machining = GetMachining();
+    auto root = FaceStrategy::GetParameters(machining);
+    const DirectGeometryAccessor geometries(&machining.GetGeometrySet());
+    std::vector<GenericObjectInfo> records;
+    if (Part* part = geometries.GetPart(true)) {
+        std::vector<CamGeometryWrap> elements = FaceStrategyAux::GetGeometriesFromPart(part, geometries.GetMCS(true));
+        records = CamGeometryWrap::ToObjectInfo(elements);
+    }
+    for (GenericObjectInfo& record : CF::ConvertModelRefValues(root.Geometry->Elements, GetDocument()))
+        records.push_back(std::move(record));
+    const auto kinds = CF::GetCountTypes(records);
+    for (int kind : {0, 1, 3, 6, 7, 2})
+        if (kinds.count(static_cast<ElemTypes>(kind))) return true;
+    return false;
+}
+
+bool FaceChecker::HasMaterialAbovePlane() {
+    Machining& machining = GetMachining();
+    auto root = FaceStrategy::GetParameters(machining);
+    auto& g = *root.Geometry.Get();
+    const DirectGeometryAccessor geometries(&machining.GetGeometrySet());
+    Stock* stock = geometries.GetStock(true);
+    Part* part = geometries.GetPart(true);
+    MCS* mcs = geometries.GetMCS(true);
+    const bool useStock = g.UseStock.GetValue();
+    DoubleValue top;
+    if (part && !useStock)
+        top = CF::GetMaxZ(*part, mcs);
+    else if (stock && useStock)
+        top = CF::GetMaxZ(*stock, mcs) + g.StockAllowedExpansion.GetValue();
+    else
+        return false;
+
+    WireframeFaceDefaultGetter defaults(machining);
+    DoubleValue level = CompoundModelRefModel(GetDocument(), false, [&g] { return *g.DrivingPlane.Get(); })
+                            .GetTotalOffset(mcs);
+    if (g.DrivingPlane->Numeric.GetValue().IsFromSource())
+        level = defaults.GetDefaultValue(g.DrivingPlane->Numeric).AsDoubleValue();
+    level = level + defaults.GetValue(g.GlobalOffset);
+    return top.IsValueGreater(level);
+}
+
+bool FaceChecker::Check(BaseParameterAccessor parameter) {
+    auto root = FaceStrategy::GetParameters(GetMachining());
+    auto& g = *root.Geometry.Get();
+    auto& s = *root.Strategy.Get();
+    auto& links = *root.AuxiliaryTransformation->LinksParameters.Get();
+    const auto is = [&parameter](const BaseParameterAccessor& candidate) { return Compare(parameter, candidate); };
+
+    if (is(g.GeometryQuality))
+        return g.SourceGeometry.GetValue() != static_cast<int>(FaceSourceGeometry::UserDefined) ||
+               g.UseFixture.GetValue() || HasFacetedGeometry();
+    if (is(g.StockAllowedExpansion)) return g.UseStock.GetValue();
+    if (is(g.SafeGap)) return g.UseFixture.GetValue();
+    if (is(s.CalculateByDepth)) return HasMaterialAbovePlane();
+    if (is(s.MachiningAngleInYX)) return !s.AutomaticOrientation.GetValue();
+    if (is(links.GapSize)) return links.SafeTransitionDefinition.GetValue() != kUserDefinedPlane;
+    return true;
+}
+
+}  // namespace Kavri::Cam::MW::Wireframe

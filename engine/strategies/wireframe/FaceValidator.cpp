@@ -1,0 +1,77 @@
+#include "engine/strategies/wireframe/FaceValidator.h"
+
+#include "engine/framework/ConverterFunctions.h"
+#include "engine/framework/ValidationComparisons.h"
+#include "engine/strategies/wireframe/FaceChecker.h"
+#include "engine/strategies/wireframe/FaceStrategyTraits.h"
+#include "kavri/host/Text.h"
+
+namespace Kavri::Cam::MW::Wireframe {
+namespace CF = ConverterFunctions;
+using Auxiliary::BaseValidityChecker;
+
+namespace {
+constexpr double kLongest = 100000.0;  // mm
+
+const kvtypes::Unit* Mm() { return KVUnits::Millimeter.GetUnit(); }
+DoubleValue Millimetres(double value) { return DoubleValue(value, Mm()); }
+DoubleValue Degrees(double value) { return DoubleValue(value, KVUnits::Degree.GetUnit()); }
+}  // namespace
+
+std::unique_ptr<ParameterUsageChecker> FaceValidator::CreateUsageChecker() {
+    return std::make_unique<FaceChecker>(*GetContext().GetMachining());
+}
+
+bool FaceValidator::Validate(BaseValidityChecker& checker) const {
+    Machining& machining = *GetContext().GetMachining();
+    auto root = FaceStrategy::GetParameters(machining);
+    auto& g = *root.Geometry.Get();
+    auto& s = *root.Strategy.Get();
+    auto& aux = *root.AuxiliaryTransformation.Get();
+    FaceChecker usage(machining);
+    bool hasTool = false;
+    const double diameter = CF::GetMillingToolDiameter(&machining, hasTool).GetValueAs(Mm());
+    const CString none;
+    const auto fromSource = [](const DoubleParameterAccessor& p) { return p.GetValue().IsFromSource(); };
+
+    ExpectGreaterOrEqual(checker, g.SafeGap, DoubleValue(0.0, KVUnits::Meter.GetUnit()), none);
+    ExpectLessOrEqual(ExpectGreaterOrEqual(checker, s.MachiningAngleInYX, Degrees(-180.0), none), s.MachiningAngleInYX,
+                      Degrees(180.0), none);
+    ExpectGreater(checker, s.LayersNumber, IntValue(0), none);
+    if (!fromSource(s.MaxStepover))
+        ExpectLessOrEqual(ExpectGreater(checker, s.MaxStepover, Millimetres(0.0), none), s.MaxStepover,
+                          Millimetres(hasTool ? diameter : kLongest), none);
+    {
+        auto rightSide = checker.WithRightSideForUnit(true);
+        ExpectLessOrEqual(ExpectGreaterCoarse(checker, s.DepthStep, Millimetres(0.0), none), s.DepthStep,
+                          Millimetres(kLongest), none);
+    }
+    ExpectGreaterOrEqual(checker, s.CutTolerance, DoubleValue(0.0001), none);
+    if (hasTool) {
+        const CString message =
+            FormatString(L"%ls < 0.1 * %ls", s.CutTolerance.GetParameterDescriptor()->GetName().GetString(),
+                         Kavri::I18n::Translate(L"KavriCAM:Tools.Radius").GetString());
+        ExpectLessOrEqual(checker, s.CutTolerance, DoubleValue(diameter / 20.0), message);
+    }
+
+    Milling::MillingMachiningRegimesChecker<FaceStrategy>::Validate(checker, GetContext());
+
+    auto& links = *aux.LinksParameters.Get();
+    if (usage(links.GapSize) && !fromSource(links.GapSize))
+        ExpectLess(ExpectGreater(checker, links.GapSize, Millimetres(0.0), none), links.GapSize, Millimetres(kLongest),
+                   none);
+    ExpectGreaterOrEqual(checker, links.RetractPlaneIncremental, Millimetres(0.0), none);
+
+    // Only the lead-in is checked; the lead-out takes no part in facing.
+    auto& lead = *aux.LeadInOut->LeadIn.Get();
+    ExpectLessOrEqual(ExpectGreaterOrEqual(checker, lead.Length, Millimetres(-kLongest), none), lead.Length,
+                      Millimetres(kLongest), none);
+    ExpectLessOrEqual(ExpectGreaterOrEqual(checker, lead.DirectionAngle, Degrees(0.0), none), lead.DirectionAngle,
+                      Degrees(360.0), none);
+    ExpectGreater(checker, lead.ArcDiameterAsToolPercent, DoubleValue(0.0), none);
+    ExpectLess(ExpectGreater(checker, lead.InclinationAngle, Degrees(-90.0), none), lead.InclinationAngle,
+               Degrees(90.0), none);
+    return checker.IsValid();
+}
+
+}  // namespace Kavri::Cam::MW::Wireframe

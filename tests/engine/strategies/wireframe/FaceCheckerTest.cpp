@@ -1,0 +1,181 @@
+// Which face milling parameters are in use, and the checks of a face milling
+// machining before a calculation, cases as tables.
+
+#include "TwoAxisScene.h"
+
+#include "engine/strategies/wireframe/FaceChecker.h"
+#include "engine/strategies/wireframe/FaceStrategy.h"
+#include "engine/strategies/wireframe/FaceValidator.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace Kavri::Cam;
+using namespace Kavri::Cam::MW;
+using namespace Kavri::Cam::MW::Wireframe;
+using namespace Kavri::Cam::MW::Testing;
+
+namespace {
+using Texts = std::vector<std::string>;
+
+class FaceScene : public TwoAxisScene {
+protected:
+    FaceScene() { machining.GetParameters().SetType(FaceParametersAccessor::GetType(), true); }
+    FaceParametersAccessor Face() { return FaceStrategy::GetParameters(machining); }
+    bool InUse(const BaseParameterAccessor& parameter) { return FaceChecker(machining)(parameter); }
+    void Pick(const SelectableObject& object) {
+        auto g = Face().Geometry;
+        g->SourceGeometry.SetValue(2);
+        g->Elements.Add(ModelRefValue(doc.ReferenceOf(&object)));
+    }
+    void Plane(double mm) {
+        auto g = Face().Geometry;
+        g->DrivingPlane->Numeric.SetValue(Mm(mm));
+        g->DrivingPlane->TotalOffsetMode.SetValue(false);
+        g->GlobalOffset.SetValue(Mm(0.0));
+    }
+
+    // The messages without the key prefixes of the names (no catalogue is
+    // loaded, so a name is its key).
+    Texts Validate() {
+        Auxiliary::BaseValidityChecker checker;
+        FaceValidator validator{ToolPathTaskContext(machining)};
+        const bool valid = validator.Validate(checker);
+        EXPECT_EQ(valid, checker.GetMessages().empty());
+        Texts texts;
+        for (const auto& message : checker.GetMessages()) {
+            std::string said = message.text.ToUtf8();
+            for (size_t at; (at = said.find("KavriCAM:")) != std::string::npos;) {
+                const size_t end = said.find_last_of('.', said.find_first_of(" ,", at)) + 1;
+                said.erase(at, end - at);
+            }
+            texts.push_back(said);
+        }
+        return texts;
+    }
+};
+}  // namespace
+
+TEST_F(FaceScene, UsageFollowsTheOtherValues) {
+    auto root = Face();
+    auto& g = *root.Geometry.Get();
+    auto& s = *root.Strategy.Get();
+    auto& links = *root.AuxiliaryTransformation->LinksParameters.Get();
+    EXPECT_TRUE(InUse(g.ShapeBorder));
+    EXPECT_TRUE(InUse(s.ZigZag));
+
+    EXPECT_FALSE(InUse(g.StockAllowedExpansion));
+    g.UseStock.SetValue(true);
+    EXPECT_TRUE(InUse(g.StockAllowedExpansion));
+    g.UseFixture.SetValue(false);
+    EXPECT_FALSE(InUse(g.SafeGap));
+    g.UseFixture.SetValue(true);
+    EXPECT_TRUE(InUse(g.SafeGap));
+
+    s.AutomaticOrientation.SetValue(true);
+    EXPECT_FALSE(InUse(s.MachiningAngleInYX));
+    s.AutomaticOrientation.SetValue(false);
+    EXPECT_TRUE(InUse(s.MachiningAngleInYX));
+
+    for (auto [definition, used] : {std::pair{0, true}, {1, false}, {2, true}}) {
+        links.SafeTransitionDefinition.SetValue(definition);
+        EXPECT_EQ(InUse(links.GapSize), used) << definition;
+    }
+
+    // The same member of another machining's set names no rule.
+    Machining& other = doc.AddMachining(std::make_unique<Machining>());
+    other.GetParameters().SetType(FaceParametersAccessor::GetType(), true);
+    g.UseFixture.SetValue(false);
+    EXPECT_TRUE(InUse(FaceStrategy::GetParameters(other).Geometry->SafeGap));
+}
+
+TEST_F(FaceScene, GeometryQualityNeedsFacetedGeometry) {
+    auto g = Face().Geometry;
+    for (int source : {0, 1}) {
+        g->SourceGeometry.SetValue(source);
+        EXPECT_TRUE(InUse(g->GeometryQuality)) << source;
+    }
+    g->SourceGeometry.SetValue(2);
+    g->UseFixture.SetValue(false);
+    EXPECT_FALSE(InUse(g->GeometryQuality)) << "nothing picked, no part";
+    g->UseFixture.SetValue(true);
+    EXPECT_TRUE(InUse(g->GeometryQuality));
+    g->UseFixture.SetValue(false);
+    Pick(Block("boss", {0, 0, 0}, {10, 10, 10}));
+    EXPECT_TRUE(InUse(g->GeometryQuality));
+}
+
+TEST_F(FaceScene, LayersByDepthNeedMaterialAboveThePlane) {
+    auto root = Face();
+    auto& s = *root.Strategy.Get();
+    EXPECT_FALSE(InUse(s.CalculateByDepth)) << "no part";
+    SetPart({&Block("part", {0, 0, 0}, {80, 60, 50})});
+    Plane(50.0);
+    EXPECT_FALSE(InUse(s.CalculateByDepth)) << "top on the plane";
+    Plane(40.0);
+    EXPECT_TRUE(InUse(s.CalculateByDepth));
+    root.Geometry->UseStock.SetValue(true);
+    EXPECT_FALSE(InUse(s.CalculateByDepth)) << "the stock is asked for, there is none";
+    SetStock(&Block("raw", {0, 0, 0}, {80, 60, 30}));
+    root.Geometry->StockAllowedExpansion.SetValue(Mm(12.0));
+    EXPECT_TRUE(InUse(s.CalculateByDepth)) << "stock top 30 + 12 above 40";
+}
+
+TEST_F(FaceScene, RequirementsAndTheirLimits) {
+    using Root = FaceParametersAccessor;
+    struct Case {
+        const char* what;
+        bool tool;
+        std::function<void(Root&)> set;
+        Texts expected;
+    };
+    const auto deg = [](double v) { return DoubleValue(v, KVUnits::Degree.GetUnit()); };
+    const Case cases[] = {
+        {"a new machining", true, [](Root&) {}, {}},
+        {"negative safe gap", true, [](Root& r) { r.Geometry->SafeGap.SetValue(Mm(-0.001)); }, {"SafeGap ≥ 0 mm"}},
+        {"angle at its limit", true, [&](Root& r) { r.Strategy->MachiningAngleInYX.SetValue(deg(180.0)); }, {}},
+        {"angle past its limit", true, [&](Root& r) { r.Strategy->MachiningAngleInYX.SetValue(deg(180.5)); },
+         {"MachiningAngleInYX ≤ 180 °"}},
+        {"no layers, no depth step", true,
+         [](Root& r) {
+             r.Strategy->LayersNumber.SetValue(0);
+             r.Strategy->DepthStep.SetValue(Mm(0.0));
+         },
+         {"LayersNumber > 0", "DepthStep > 0 mm"}},
+        {"stepover wider than the tool", true, [](Root& r) { r.Strategy->MaxStepover.SetValue(Mm(12.0)); },
+         {"MaxStepover ≤ 10 mm"}},
+        {"wide stepover without tool", false, [](Root& r) { r.Strategy->MaxStepover.SetValue(Mm(12.0)); }, {}},
+        {"tolerance too fine", true, [](Root& r) { r.Strategy->CutTolerance.SetValue(DoubleValue(0.00005)); },
+         {"CutTolerance ≥ 0.0001"}},
+        {"tolerance of a tenth of the radius", true, [](Root& r) { r.Strategy->CutTolerance.SetValue(DoubleValue(0.5)); },
+         {}},
+        {"tolerance over a tenth of the radius", true,
+         [](Root& r) { r.Strategy->CutTolerance.SetValue(DoubleValue(0.6)); }, {"CutTolerance < 0.1 * Radius"}},
+        {"coarse tolerance without tool", false, [](Root& r) { r.Strategy->CutTolerance.SetValue(DoubleValue(0.6)); },
+         {}},
+        {"no gap on the automatic plane", true,
+         [](Root& r) { r.AuxiliaryTransformation->LinksParameters->GapSize.SetValue(Mm(0.0)); }, {"GapSize > 0 mm"}},
+        {"no gap on the user's plane", true,
+         [](Root& r) {
+             r.AuxiliaryTransformation->LinksParameters->SafeTransitionDefinition.SetValue(1);
+             r.AuxiliaryTransformation->LinksParameters->GapSize.SetValue(Mm(0.0));
+         },
+         {}},
+        {"lead-in steep, lead-out not checked", true,
+         [&](Root& r) {
+             r.AuxiliaryTransformation->LeadInOut->LeadIn->InclinationAngle.SetValue(deg(90.0));
+             r.AuxiliaryTransformation->LeadInOut->LeadOut->InclinationAngle.SetValue(deg(90.0));
+         },
+         {"InclinationAngle < 90 °"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        machining.GetParameters().SetType(FaceParametersAccessor::GetType(), true);
+        if (c.tool) SetTool(10.0);
+        else machining.SetToolReference(std::make_unique<DirectToolReference>(nullptr));
+        auto r = Face();
+        c.set(r);
+        EXPECT_EQ(Validate(), c.expected);
+    }
+}
