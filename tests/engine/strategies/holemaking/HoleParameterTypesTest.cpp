@@ -4,6 +4,7 @@
 
 #include "TypeTableCheck.h"
 
+#include "engine/parameters/holemaking/HoleDrillingFamilyParametersAccessors.h"
 #include "engine/parameters/holemaking/HoleDrillingParametersAccessors.h"
 #include "engine/parameters/holemaking/ThreadMillingParametersAccessors.h"
 #include "kavri/host/Parameters.h"
@@ -271,4 +272,104 @@ TEST(ThreadMillingTypes, AccessorsReadAndWriteThroughTheTree) {
     EXPECT_EQ(again.Strategy.Get()->HoleBottom.GetValue(), 1);
     EXPECT_EQ(again.Strategy.Get()->CutsStep.GetValue(), 3);
     EXPECT_NE(again.AuxiliaryTransformation.Get()->MovementLevel.Get(), nullptr);
+}
+
+// ---- drilling, reaming, thread tapping ----------------------------------------
+
+namespace {
+std::vector<ExpectedParam> TopGroups(const wchar_t* geometry, ParametersTypeGetter geometryType, const wchar_t* strategy,
+                                     ParametersTypeGetter strategyType, const wchar_t* regimes, const wchar_t* auxiliary,
+                                     ParametersTypeGetter auxiliaryType) {
+    return {{.name = L"Geometry", .kind = kGroup, .id = geometry, .nestedType = geometryType, .hasHint = false},
+            {.name = L"Strategy", .kind = kGroup, .id = strategy, .nestedType = strategyType, .hasHint = false},
+            {.name = L"MachiningRegimes", .kind = kGroup, .id = regimes,
+             .nestedType = &HoleMakingMachiningFitsParametersAccessor::GetType, .hasHint = false},
+            {.name = L"AuxiliaryTransformation", .kind = kGroup, .id = auxiliary, .nestedType = auxiliaryType,
+             .hasHint = false}};
+}
+}  // namespace
+
+TEST(DrillingFamilyTypes, TopTypesMatchTheirTables) {
+    ExpectTypeMatches(HoleDrillingParametersAccessor::GetType(),
+        {L"A9EF03EB-6E90-4793-8DF7-982463D0689B", 111, L"KavriCAM:MW.HoleMaking.Drilling.HoleDrilling.",
+         L"KavriCAM:MW.HoleMaking.Drilling.HoleDrilling",
+         TopGroups(L"4B63C03E-7949-432A-89D7-EC92620165AA", &HoleDrillingGeometryParametersAccessor::GetType,
+                   L"E38EA754-6F59-4BFD-AB6F-D083E166DAB3", &HoleDrillingStrategyParametersAccessor::GetType,
+                   L"70D1A0D6-D007-4708-887F-A846D63912BB", L"068A0D6E-FC9D-46C9-BCEC-5EAFB926ACA1",
+                   &HoleDrillingAuxiliaryTransformationParametersAccessor::GetType)});
+    ExpectTypeMatches(HoleReamingParametersAccessor::GetType(),
+        {L"74BB6642-CB0E-4FFB-AC17-F02075ADACD7", 108, L"KavriCAM:MW.HoleMaking.Reaming.HoleReaming.",
+         L"KavriCAM:MW.HoleMaking.Reaming.HoleReaming",
+         TopGroups(L"9A648AB6-519B-4F2A-BAB0-26397C08D5C1", &HoleDrillingGeometryParametersAccessor::GetType,
+                   L"8DCD3A7B-1544-4F5B-8E83-C6F3649C3FC8", &HoleReamingStrategyParametersAccessor::GetType,
+                   L"1F59BE91-510F-4F6D-80C9-3A90AD6DF071", L"D5C55DE8-57CA-4DD2-961D-BEACE1369884",
+                   &HoleThreadTappingAuxiliaryTransformationParametersAccessor::GetType)});
+    ExpectTypeMatches(HoleThreadTappingParametersAccessor::GetType(),
+        {L"9B6826F0-10FB-4E5F-B2CF-1605990FF3F9", 113, L"KavriCAM:MW.HoleMaking.ThreadTapping.HoleThreadTapping.",
+         L"KavriCAM:MW.HoleMaking.ThreadTapping.HoleThreadTapping",
+         TopGroups(L"1550A8AC-CA9C-4F46-866C-5776CCE4BBFC", &HoleThreadTappingGeometryParametersAccessor::GetType,
+                   L"9CCDE184-2150-42A5-93A5-E9D3C9231C95", &HoleThreadTappingStrategyParametersAccessor::GetType,
+                   L"3CD16967-0A2B-49DF-9A5C-AE2AE9C01ACA", L"5E2AEEBC-2F25-45F8-AF17-B7639A8C9FF2",
+                   &HoleThreadTappingAuxiliaryTransformationParametersAccessor::GetType)});
+}
+
+TEST(DrillingFamilyTypes, StrategyPagesTakeOverTheDrillingHead) {
+    ExpectTypeMatches(HoleDrillingStrategyParametersAccessor::GetType(),
+        {L"B0B32F2E-0774-473E-A809-5086F53987F2", 9, L"KavriCAM:MW.HoleMaking.Drilling.HoleDrillingStrategy.",
+         L"KavriCAM:MW.HoleMaking.Drilling.HoleDrillingStrategy",
+         Concat(BaseStrategyParams(),
+                {{.name = L"Type", .kind = kEnum, .id = L"07811F48-1194-4833-923A-CC24A686A4C5",
+                  .enumName = L"HoleDrillingStrategyType",
+                  .enumValues = {{0, L"Common"}, {1, L"BreakingChips"}, {2, L"FullOutput"}}},
+                 {.name = L"TotalHoleDepth", .kind = kDouble, .id = L"C592D67F-E798-43B1-B6B6-C0EAD33F9771", .number = 5,
+                  .unit = L"mm"},
+                 {.name = L"ExitValue", .kind = kDouble, .id = L"2146C810-AF62-4AED-A1DD-2697AFD2B229", .unit = L"mm",
+                  .fromSource = true},
+                 {.name = L"DiveStep", .kind = kDouble, .id = L"5219B950-774C-466F-9794-5C7E577F75A5", .number = 10,
+                  .unit = L"mm"},
+                 {.name = L"MinimumDistance", .kind = kDouble, .id = L"2800C0D0-5DC1-43D4-8DCF-04FD3C5BC359",
+                  .number = 10, .unit = L"mm"}})});
+    ExpectTypeMatches(HoleReamingStrategyParametersAccessor::GetType(),
+        {L"43797349-83BE-4FD1-9ABC-9078A05D5868", 7, L"KavriCAM:MW.HoleMaking.Reaming.HoleReamingStrategy.",
+         L"KavriCAM:MW.HoleMaking.Reaming.HoleReamingStrategy",
+         Concat(BaseStrategyParams(),
+                {{.name = L"TotalHoleDepth", .kind = kDouble, .id = L"413545E0-6A49-4161-BD1C-64E7EFDB96FC", .number = 5,
+                  .unit = L"mm"},
+                 {.name = L"ExitValue", .kind = kDouble, .id = L"427FB84E-4FBE-4F6C-BBBB-021EC8CB82D0", .unit = L"mm",
+                  .fromSource = true},
+                 {.name = L"Repeats", .kind = kInt, .id = L"C6B40681-A70C-47BC-B8BC-27685352018A", .number = 1}})});
+    ExpectTypeMatches(HoleThreadTappingStrategyParametersAccessor::GetType(),
+        {L"9A5D69AB-75B5-4B78-9A6A-0492CCF4A41E", 11, L"KavriCAM:MW.HoleMaking.ThreadTapping.HoleThreadTappingStrategy.",
+         L"KavriCAM:MW.HoleMaking.ThreadTapping.HoleThreadTappingStrategy",
+         Concat(BaseStrategyParams(),
+                {{.name = L"TotalHoleDepth", .kind = kDouble, .id = L"E464D88D-202A-48C6-8C39-211A35ED9236", .number = 5,
+                  .unit = L"mm"},
+                 {.name = L"ExitValue", .kind = kDouble, .id = L"87AA7491-D259-4ED9-B412-3A453F4BF0F8", .unit = L"mm",
+                  .fromSource = true}})});
+}
+
+TEST(DrillingFamilyTypes, TappingGeometryAndTheAuxiliaryGroupReamingShares) {
+    const auto type = HoleThreadTappingGeometryParametersAccessor::GetType();
+    EXPECT_EQ(type->GetVersion(), 11u);
+    const wchar_t* names[] = {L"GougeCheck", L"CollisionControl", L"Holes", L"UseFixture", L"SafeGap",
+                              L"ThreadStandard", L"ThreadPitch", L"ThreadDirection"};
+    const auto& d = type->GetDescriptors();
+    ASSERT_EQ(d.size(), 8u);
+    for (size_t i = 0; i < 8; ++i) EXPECT_EQ(d[i]->GetSystemName(), names[i]) << i;
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(d[i]->GetUID(), HoleDrillingGeometryParametersAccessor::GetType()->GetDescriptors()[i]->GetUID()) << i;
+    Parameters set(type);
+    HoleThreadTappingGeometryParametersAccessor geometry(&set);
+    EXPECT_EQ(geometry.ThreadStandard.GetValue(), 0);
+    EXPECT_TRUE(geometry.ThreadPitch.GetValue().IsFromSource());
+    const auto* direction = dynamic_cast<const CalculatedValue*>(geometry.ThreadDirection.GetValueOrDefault());
+    ASSERT_NE(direction, nullptr);
+    EXPECT_TRUE(direction->IsFromSource());
+
+    ExpectTypeMatches(HoleThreadTappingAuxiliaryTransformationParametersAccessor::GetType(),
+        {L"96932889-7679-4913-88A4-A69B80CC66D6", 70,
+         L"KavriCAM:MW.HoleMaking.Drilling.HoleThreadTappingAuxiliaryTransformation.",
+         L"KavriCAM:MW.HoleMaking.Drilling.HoleThreadTappingAuxiliaryTransformation",
+         AuxiliaryGroups(L"57BDB492-624E-42F8-B07E-C45A5C422D57", L"F0BF5EED-A92B-4A93-877D-10C5539717FB",
+                         L"3A5460DE-7494-42AE-8D89-9AD18349D3F8", L"CBAF4CC7-C226-4386-9D05-60E613162D8B")});
 }
