@@ -8,6 +8,8 @@
 #include "kavri/host/CamObjects.h"
 #include "kavri/host/GeometricBody.h"
 #include "kavri/host/Identification.h"
+#include "kavri/host/LogDiagnostics.h"
+#include "kavri/host/Text.h"
 #include "kavri/host/ModelAlgorithms.h"
 #include "kavri/host/SketchObjects.h"
 #include "kavri/kvpk/Error.h"
@@ -29,6 +31,7 @@ namespace Algo = Kavri::Cam::Algorithms;
 namespace {
 
 const kvtypes::Unit* const kMm = KVUnits::Millimeter.GetUnit();
+constexpr int kBodyWarningLevel = 500;
 
 double Mm(const DoubleValue& value) { return value.GetValueAs(kMm); }
 
@@ -104,6 +107,10 @@ void AddCurveOrProfileOrBodies(const CamGeometryAllowance& geometry, std::vector
         out.push_back({filled, geometry.Allowance});
     else
         AddBodiesWithAllowance(geometry, out);
+}
+
+std::vector<PkBodyInfoAllowance>& WayList(const CamGeometryAllowance& element, RoughCollectedBodies& out) {
+    return element.Way == 0 ? out.ProcessingBodies : out.AvoidBodies;
 }
 
 void AddBodyInstanceOnce(const GeometricBody& body, std::vector<PKBodyInfo>& out) {
@@ -221,12 +228,10 @@ bool SubtractPad(kvpk::SharedEntityPtr& working, kvpk::UniqueEntityPtr<int> pad)
     return kept;
 }
 
-// Cuts the pocket one element asks for into the working body. The element's
-// bodies are listed as processing or avoid bodies whatever becomes of the pocket.
+// Cuts the pocket one element asks for into the working body; the body stays
+// as it was when the pocket cannot be made.
 void CutPocket(const CamGeometryAllowance& key, const CamGeometryAllowance& element, const Vector3d& mcsZ,
-               kvpk::SharedEntityPtr& working, RoughCollectedBodies& out) {
-    AddCurveOrProfileOrBodies(element, element.Way == 0 ? out.ProcessingBodies : out.AvoidBodies);
-
+               kvpk::SharedEntityPtr& working) {
     const GenericObjectInfo info = element.Geometry.GetInfo();
     const IdentifyElem* identify = info.object ? info.object->AsIdentify() : nullptr;
     if (!identify) return;
@@ -265,19 +270,22 @@ void CutPocket(const CamGeometryAllowance& key, const CamGeometryAllowance& elem
 }
 
 // The key's bodies as one body record: its one body, or the union of its
-// placed bodies (identity placement); no body when there is none or the union fails.
-PKBodyInfo KeyBody(const CamGeometryAllowance& key) {
-    const std::vector<PKBodyInfo> infos = key.Geometry.GetPkInfos();
-    PKBodyInfo record;
-    if (infos.size() == 1) return infos.front();
-    if (infos.size() > 1) {
-        PKBodyInfo united;
-        if (CF::UnitePlacedCopies(infos, united)) {
-            record.body = united.body;
-            CF::FixPkBody(record.body);
-        }
+// placed bodies (identity placement). When the union fails the bodies stay
+// apart, so that no target is lost. Empty for a key without bodies.
+std::vector<PKBodyInfo> KeyBodies(const CamGeometryAllowance& key) {
+    std::vector<PKBodyInfo> infos = key.Geometry.GetPkInfos();
+    if (infos.size() <= 1) return infos;
+    PKBodyInfo united;
+    if (CF::UnitePlacedCopies(infos, united)) {
+        CF::FixPkBody(united.body);
+        return {united};
     }
-    return record;
+    const GenericObjectInfo info = key.Geometry.GetInfo();
+    const CString text = FormatString(
+        L"The %d bodies of \"%ls\" could not be united; their pockets are cut into each of them apart.",
+        static_cast<int>(infos.size()), info.object ? info.object->GetName().GetString() : L"");
+    KVLog_WriteW(kBodyWarningLevel, text.GetString(), text.GetLength());
+    return infos;
 }
 
 }  // namespace
@@ -345,26 +353,29 @@ RoughCollectedBodies CollectRoughBodies(RoughBodySelection selection) {
             if (!dynamic_cast<Profile2Dto3D*>(geometry.GetInfo().object))
                 for (const PKBodyInfo& body : geometry.GetPkInfos()) out.CheckBodies.push_back(body);
 
-    // Bounding elements that pocket nothing stand alone.
+    // Bounding elements that pocket nothing stand alone (those that are
+    // pocketed themselves are listed once, with their pockets, below).
     for (const CamGeometryAllowance& e : pockets.Take(EmptyGeometryAllowance))
-        AddCurveOrProfileOrBodies(e, e.Way == 0 ? out.ProcessingBodies : out.AvoidBodies);
+        if (!pockets.Contains(e)) AddCurveOrProfileOrBodies(e, WayList(e, out));
 
-    // Bodies with pockets, worked on a global copy of the key's body.
+    // Bodies with pockets, worked on global copies of the key's bodies. A
+    // bounding element keeps its way: it is machined or avoided, never made a target.
     const Vector3d mcsZ = CF::GetLcs(selection.Mcs).GetZAxis();
     pockets.ForEach([&](const CamGeometryAllowance& key, const std::vector<CamGeometryAllowance>& elements) {
-        const PKBodyInfo keyBody = KeyBody(key);
-        if (selection.CollectCheckBodies) out.CheckBodies.push_back(keyBody);
-        kvpk::SharedEntityPtr working;
-        if (keyBody.body.GetEntity() != PK_ENTITY_null)
+        const bool target = std::any_of(selection.Geometries.begin(), selection.Geometries.end(),
+                                        [&](const CamGeometryAllowance& t) { return AllowanceKeyEqual()(t, key); });
+        std::vector<PkBodyInfoAllowance>& list = target ? out.Bodies : WayList(key, out);
+        for (const CamGeometryAllowance& element : elements) AddCurveOrProfileOrBodies(element, WayList(element, out));
+        for (const PKBodyInfo& keyBody : KeyBodies(key)) {
+            if (selection.CollectCheckBodies) out.CheckBodies.push_back(keyBody);
+            kvpk::SharedEntityPtr working;
             working.SetEntity(CopyAndTransformPkBody(keyBody.body.GetEntity(), &keyBody.placement, 1e-6).release());
-        for (const CamGeometryAllowance& element : elements)
-            if (working.GetEntity() != PK_ENTITY_null)
-                CutPocket(key, element, mcsZ, working, out);
-            else
-                AddCurveOrProfileOrBodies(element, element.Way == 0 ? out.ProcessingBodies : out.AvoidBodies);
-        PKBodyInfo pocketed;
-        pocketed.body = working;
-        out.Bodies.push_back({pocketed, key.Allowance});
+            if (working.GetEntity() == PK_ENTITY_null) continue;
+            for (const CamGeometryAllowance& element : elements) CutPocket(key, element, mcsZ, working);
+            PKBodyInfo pocketed;
+            pocketed.body = working;
+            list.push_back({pocketed, key.Allowance});
+        }
     });
 
     // Into the machining coordinate system.

@@ -156,6 +156,28 @@ TEST(RoughBodies, AFaceWithAsMuchAllowanceStandsAlone) {
     EXPECT_TRUE(out.CheckBodies.empty());
 }
 
+TEST(RoughBodies, ABoundingBodyWithAPocketedFaceKeepsItsWayAndIsListedOnce) {
+    CubeJob job(Global(0.5));
+    auto& boss = AddBody(job.doc, "boss", Kavri::Geometry::MakeBox({0.02, 0, 0}, 0.01, 0.01, 0.01));
+    AddSelScnObj* bossTop = nullptr;
+    for (int i = 0; i < 6 && !bossTop; ++i) {
+        AddSelScnObj* face = job.doc.GetElement(boss, IdentifyType::Face, i);
+        KV3D::Axis axis;
+        if (kvpk::FaceInfo(face->GetEntity()).GetNormal({0.5, 0.5}, axis) && axis.direction.z > 0.5) bossTop = face;
+    }
+    ASSERT_NE(bossTop, nullptr);
+    job.Bound(&boss, Global(1.0), 1);     // avoided, listed before the face it holds
+    job.Bound(bossTop, Global(0.2), 0);  // machined with less allowance
+    const RoughCollectedBodies out = CollectRoughBodies(job.selection);
+    ASSERT_EQ(out.Bodies.size(), 1u);
+    EXPECT_EQ(out.Bodies[0].BodyInfo.body.GetEntity(), job.cube.GetBody(0)->GetBodyTag());
+    ASSERT_EQ(out.AvoidBodies.size(), 1u);
+    EXPECT_NEAR(BoxOf(out.AvoidBodies[0].BodyInfo)[5], 0.0092, 1e-7) << "the boss with its 0.8 mm pocket";
+    EXPECT_DOUBLE_EQ(out.AvoidBodies[0].Allowance.Common.GetValueAs(kMm), 1.0);
+    ASSERT_EQ(out.ProcessingBodies.size(), 1u);
+    EXPECT_DOUBLE_EQ(out.ProcessingBodies[0].Allowance.Common.GetValueAs(kMm), 0.2);
+}
+
 TEST(RoughBodies, AFaceSelectedWithItsBodyAddsNoCheckBodyWhenChecking) {
     for (bool check : {false, true}) {
         CubeJob job(Global(0.5));
