@@ -19,7 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
@@ -63,6 +65,14 @@ struct MouldRough {
 
 const mwTriangleMeshBasedTpCalcParams& Mesh(const mwGeoLib& geo) {
     return geo.GetMachParam().GetTpCalcMethodsParams().GetTriangleMeshBasedTpCalcParams();
+}
+
+// The first number written for the key in a kernel dump (NaN without one).
+double JsonNumber(const std::string& json, const std::string& key) {
+    const size_t at = json.find("\"" + key + "\"");
+    if (at == std::string::npos) return std::nan("");
+    const size_t colon = json.find(':', at);
+    return std::strtod(json.c_str() + colon + 1, nullptr);
 }
 
 // One job for every case: loading and meshing the mould once keeps the test short.
@@ -143,6 +153,8 @@ TEST(RoughConversion, FlatlandsLayersAreSentAsExtraPasses) {
         EXPECT_EQ(roughing.GetDepthStepFlg(), layers > 1);
         EXPECT_EQ(roughing.GetNumberOfPasses4DepthStep(), layers > 1 ? layers - 1 : 0);
         EXPECT_GT(roughing.GetDepthStep(), 0.0) << "the step is written either way";
+        // The kernel reads the same from the developer dump.
+        EXPECT_EQ(JsonNumber(geo.ToJson(), "NumberOfPasses4DepthStep"), layers > 1 ? layers - 1 : 0);
     }
     root.Strategy->Strategies.SetValue(0);
 }
