@@ -22,9 +22,11 @@
 // centre's area by the max stepover, from the inside out (or the outside in
 // with the reverse cutting order), each offset taken from the boundary;
 // type 1 cuts lines at the parallel machining angle, one way or zig-zag
-// (machining type 1), then the boundary. Pattern 3 (constant Z) and the
-// complex patterns 13 and 14 cut the boundary of each area once per level
-// after clearing it (13, 14) or alone (3). Pattern 12 runs trochoidal loops of
+// (machining type 1), then the boundary. Pattern 3 (constant Z) cuts the
+// boundary of each area once per level. The complex patterns add the heights
+// of shallow ground (facets within the shallow angle limit of level) to the
+// levels: there they clear the area by offsets (13) or lines (14) and cut its
+// boundary; at the other levels, on steep ground, they cut the boundary only. Pattern 12 runs trochoidal loops of
 // the trochoid radius across half the trochoid width, advancing by the max
 // stepover, along offsets of the area spaced by the trochoid width; an area
 // too narrow for the loops gets smaller ones that still stay inside it.
@@ -245,31 +247,56 @@ Area CentreArea(const Job& j, double z) {
     return poly::Difference(material, kept);
 }
 
+// The heights of the facets facing up (normal within acos(minNormalZ) of
+// vertical) inside the start-end range, above the axial allowance, top down;
+// heights closer than the tolerance count once.
+std::vector<double> MergedLevels(std::vector<double> levels, double tolerance);
+
+std::vector<double> FacetLevels(const Job& j, double minNormalZ) {
+    const auto& h = j.tm->GetMachiningAreaHeightsParams();
+    const double top = h.GetStartHeight(), bottom = h.GetEndHeight();
+    std::vector<double> flats;
+    for (const Tri& t : j.part.Triangles()) {
+        const Point u = t.p[1] - t.p[0], v = t.p[2] - t.p[0];
+        const double nx = u.y() * v.z() - u.z() * v.y(), ny = u.z() * v.x() - u.x() * v.z();
+        const double nz = u.x() * v.y() - u.y() * v.x();
+        const double len = std::sqrt(nx * nx + ny * ny + nz * nz);
+        if (len <= 0 || nz / len < minNormalZ) continue;
+        const double z = t.maxZ + j.axialRemain;
+        if (z <= top + 1e-8 && z >= bottom - 1e-8) flats.push_back(z);
+    }
+    return MergedLevels(std::move(flats), j.tolerance);
+}
+
+std::vector<double> MergedLevels(std::vector<double> levels, double tolerance) {
+    std::sort(levels.begin(), levels.end(), std::greater<>());
+    std::vector<double> out;
+    for (double z : levels)
+        if (out.empty() || out.back() - z > tolerance) out.push_back(z);
+    return out;
+}
+
+bool IsComplex(int pattern) { return pattern == kComplexOffsets || pattern == kComplexLines; }
+
+// Shallow ground of the complex patterns: facets within the shallow angle
+// limit of level (degrees; 0 treats only level facets as shallow).
+double ShallowNormalZ(const Job& j) {
+    const double limit = std::clamp(j.tm->GetShallowRegionAngleLimit(), 0.0, 89.0);
+    return limit > 0 ? std::cos(limit * kPi / 180.0) : 0.9999;
+}
+
 std::vector<double> Levels(const Job& j) {
     const auto& h = j.tm->GetMachiningAreaHeightsParams();
     if (j.pattern == kCycloid) return {h.GetCurveHeight()};
     const double top = h.GetStartHeight(), bottom = h.GetEndHeight();
-    if (j.pattern == kFlatlands) {
-        // The heights of facets facing up, above the axial allowance.
-        std::vector<double> flats;
-        for (const Tri& t : j.part.Triangles()) {
-            const Point u = t.p[1] - t.p[0], v = t.p[2] - t.p[0];
-            const double nx = u.y() * v.z() - u.z() * v.y(), ny = u.z() * v.x() - u.x() * v.z();
-            const double nz = u.x() * v.y() - u.y() * v.x();
-            const double len = std::sqrt(nx * nx + ny * ny + nz * nz);
-            if (len <= 0 || nz / len < 0.9999) continue;
-            const double z = t.maxZ + j.axialRemain;
-            if (z <= top + 1e-8 && z >= bottom - 1e-8) flats.push_back(z);
-        }
-        std::sort(flats.begin(), flats.end(), std::greater<>());
-        std::vector<double> out;
-        for (double z : flats)
-            if (out.empty() || out.back() - z > j.tolerance) out.push_back(z);
-        return out;
-    }
+    if (j.pattern == kFlatlands) return FacetLevels(j, 0.9999);
     const auto& r = j.tm->GetMachiningAreaRoughingParams();
-    if (r.GetDepthStepMode() == 1) return LevelHeightsByCount(top, bottom, r.GetNumberOfSlices4DepthStep());
-    return LevelHeights(top, bottom, r.GetDepthStep());
+    std::vector<double> levels = r.GetDepthStepMode() == 1 ? LevelHeightsByCount(top, bottom, r.GetNumberOfSlices4DepthStep())
+                                                           : LevelHeights(top, bottom, r.GetDepthStep());
+    if (!IsComplex(j.pattern)) return levels;
+    // Complex passes also stop at the heights of shallow ground, where they clear.
+    for (double z : FacetLevels(j, ShallowNormalZ(j))) levels.push_back(z);
+    return MergedLevels(std::move(levels), j.tolerance);
 }
 
 // Loops run with the material on the right (climb) or on the left.
@@ -383,6 +410,12 @@ cadcam::mwToolPath Calculate(CalcContext& ctx, const Job& job) {
     tbb::parallel_for(std::size_t(0), levels.size(), [&](std::size_t i) { areas[i] = CentreArea(j, levels[i]); });
     ctx.Progress(30, 1);
 
+    // The complex patterns clear only at the heights of shallow ground.
+    const std::vector<double> shallow = IsComplex(j.pattern) ? FacetLevels(j, ShallowNormalZ(j)) : std::vector<double>{};
+    const auto isShallowLevel = [&](double z) {
+        return std::any_of(shallow.begin(), shallow.end(), [&](double s) { return std::fabs(s - z) <= j.tolerance; });
+    };
+
     PassWriter w(j.motion);
     std::optional<P2> at;
     double above = top;
@@ -425,8 +458,13 @@ cadcam::mwToolPath Calculate(CalcContext& ctx, const Job& job) {
             std::vector<Cut> cuts;
             if (j.pattern == kConstantZ) {
                 for (auto& l : Directed(area.Loops(), j.climb)) cuts.push_back({std::move(l), true});
+            } else if (IsComplex(j.pattern) && !isShallowLevel(z)) {
+                // Steep ground between the shallow levels: a waterline only.
+                for (auto& l : Directed(area.Loops(), j.climb)) cuts.push_back({std::move(l), true});
             } else if (roughType == 1 || j.pattern == kComplexLines) {
                 cuts = LineCuts(j, area, zigzag);
+                if (j.pattern == kComplexLines)
+                    for (auto& l : Directed(area.Loops(), j.climb)) cuts.push_back({std::move(l), true});
             } else {
                 cuts = OffsetCuts(j, area, j.tm->GetReverseCuttingOrderFlg());
                 if (j.pattern == kComplexOffsets)

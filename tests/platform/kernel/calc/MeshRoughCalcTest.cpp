@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "Fixtures2D.h"
 #include "PathChecker.h"
@@ -156,7 +157,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Case{"FlatOffsets", Kavri::Testing::ToolShape::Flat(6), 0, 0, 0.5},
                       Case{"BallOffsets", Kavri::Testing::ToolShape::Ball(6), 0, 0, 0.3},
                       Case{"BullLines", Kavri::Testing::ToolShape::BullNose(8, 2), 0, 1, 0.5},
-                      Case{"FlatCycloid", Kavri::Testing::ToolShape::Flat(6), 12, 0, 0.5}),
+                      Case{"FlatCycloid", Kavri::Testing::ToolShape::Flat(6), 12, 0, 0.5},
+                      Case{"FlatComplex", Kavri::Testing::ToolShape::Flat(6), 13, 0, 0.5},
+                      Case{"BallComplexLines", Kavri::Testing::ToolShape::Ball(6), 14, 0, 0.3}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MeshRoughLevels, AreaOutsideTheStockGivesAnEmptyPathAndABadStepIsRefused) {
@@ -168,6 +171,44 @@ TEST(MeshRoughLevels, AreaOutsideTheStockGivesAnEmptyPathAndABadStepIsRefused) {
 
     mwGeoLib bad = Make(c, part, 25, 10, 0);
     EXPECT_THROW(Calc2D::Calc(bad), misc::mwException);
+}
+
+// Feed length per level (heights rounded to a micrometre).
+std::map<double, double> FeedLengthByLevel(const cadcam::mwToolPath& path) {
+    std::map<double, double> lengths;
+    const auto feeds = Calc2D::FeedPoints(path);
+    for (std::size_t i = 1; i < feeds.size(); ++i) {
+        const P& a = feeds[i - 1];
+        const P& b = feeds[i];
+        if (std::fabs(a.z() - b.z()) > 1e-9) continue;
+        const double d = std::hypot(b.x() - a.x(), b.y() - a.y());
+        if (d < 20) lengths[std::round(a.z() * 1000) / 1000] += d;  // longer jumps are links between passes
+    }
+    return lengths;
+}
+
+TEST(MeshRoughLevels, ComplexClearsOnShallowGroundAndFollowsSteepWallsBetween) {
+    const Quads part = CavityBlock();
+    const auto run = [&](int pattern) {
+        mwGeoLib geo = Make({"", Kavri::Testing::ToolShape::Flat(6), pattern, 0, 0.5}, part, 25, 10.5, 3);
+        geo.GetMachParam().GetTpCalcMethodsParams().GetTriangleMeshBasedTpCalcParams().SetShallowRegionAngleLimit(5.01);
+        return FeedLengthByLevel(Calc2D::Calc(geo));
+    };
+    const auto complex = run(13), waterlines = run(3);
+    // The top frame and the cavity floor (plus the allowance) are shallow: cleared there.
+    for (double shallow : {20.5, 10.5}) {
+        ASSERT_TRUE(complex.count(shallow)) << shallow;
+        EXPECT_GT(complex.at(shallow), waterlines.count(shallow) ? waterlines.at(shallow) + 1 : 1.0) << shallow;
+    }
+    // On the drafted walls between them the boundary alone is cut, as constant Z cuts it.
+    int steep = 0;
+    for (const auto& [z, length] : complex) {
+        if (z >= 20.5 - 1e-6 || z <= 10.5 + 1e-6) continue;
+        ++steep;
+        ASSERT_TRUE(waterlines.count(z)) << z;
+        EXPECT_NEAR(length, waterlines.at(z), 0.01 * waterlines.at(z)) << z;  // loops may start elsewhere
+    }
+    EXPECT_GT(steep, 0);
 }
 
 TEST(MeshRoughLevels, CountModeCutsEqualSteps) {
