@@ -1,0 +1,403 @@
+// Drilling, reaming and thread tapping: which parameters are in use, the
+// values taken from the tool, the tap's feed and speed exchange with the host,
+// what the conversion hands to the kernel and what the validators report.
+
+#include "HoleTestScene.h"
+
+#include "engine/strategies/holemaking/HoleCutterCheckers.h"
+#include "engine/strategies/holemaking/HoleCutterConversion.h"
+#include "engine/strategies/holemaking/HoleDrillingStrategies.h"
+#include "engine/strategies/holemaking/HoleDrillingValidators.h"
+#include "kavri/geometry/Solids.h"
+#include "kavri/host/Identification.h"
+#include "kavri/host/Text.h"
+#include "kavri/kernel/mwGeoLib.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+using namespace Kavri::Cam;
+using namespace Kavri::Cam::MW;
+using namespace Kavri::Cam::MW::HoleMaking;
+using namespace Kavri::Cam::MW::Testing;
+
+namespace {
+template <class Logic, class Fill>
+Tool& SetToolOf(HoleScene& scene, Fill fill) {
+    auto t = std::make_unique<Tool>();
+    t->SetLogic(std::make_shared<Logic>());
+    Tool& added = scene.SetTool(std::move(t));
+    fill(Logic::GetParameters(added));
+    return added;
+}
+
+Tool& SetTap(HoleScene& scene, double pitch = 1.25, double diameter = 8) {
+    return SetToolOf<Tools2::TapAxialToolLogic>(scene, [&](auto t) {
+        t.Diameter.SetValue(Mm(diameter));
+        t.Pitch.SetValue(Mm(pitch));
+        t.EntryLength.SetValue(Mm(2));
+        t.ChamferLength.SetValue(Mm(0.5));
+    });
+}
+
+std::vector<std::string> Texts(const Auxiliary::BaseValidityChecker& checker) {
+    std::vector<std::string> texts;
+    for (const auto& message : checker.GetMessages()) texts.push_back(message.text.ToUtf8());
+    return texts;
+}
+bool Has(const std::vector<std::string>& texts, const std::string& part) {
+    for (const auto& t : texts)
+        if (t.find(part) != std::string::npos) return true;
+    return false;
+}
+
+template <class Root>
+void FillRegimes(Root& root) {
+    auto& r = *root.MachiningRegimes.Get();
+    for (auto* total : {&r.PlungeFeedRate->Total, &r.ProcessFeedRate->Total, &r.BottomDepartureFeedRate->Total})
+        total->SetValue(DoubleValue(100, KVUnits::MillimeterPerMinute.GetUnit()));
+    r.PlungeSpindleSpeed->Total.SetValue(DoubleValue(500, KVUnits::RevolutionsPerMinute.GetUnit()));
+}
+
+// The texts a validation reports; its verdict in `valid`.
+template <class Validator>
+std::vector<std::string> Validated(HoleScene& scene, bool* valid = nullptr) {
+    Auxiliary::BaseValidityChecker checker;
+    const bool v = Validator(ToolPathTaskContext(scene.machining)).Validate(checker);
+    if (valid) *valid = v;
+    return Texts(checker);
+}
+
+mwHoleMakingBasedTpCalcParams& Holes(mwGeoLib& geo) {
+    return geo.GetMachParam().GetTpCalcMethodsParams().GetHoleMakingBasedTpCalcParams();
+}
+
+template <class Strategy>
+mwGeoLib Converted(HoleScene& scene) {
+    mwGeoLib geo(1);
+    ToolPathTaskContext context(scene.machining);
+    EXPECT_TRUE(ConvertHoleCutterOptions<Strategy>(context, geo));
+    return geo;
+}
+
+// A 40 x 40 x 20 mm block with a flat-bottomed hole of 10 mm, 10 mm deep, and
+// a drilled blind hole of 10 mm whose 118 degree point starts 8 mm down; the
+// faces of the two hole walls and of the point.
+struct Block {
+    CKVBodyRepresentation* body = nullptr;
+    SelectableObject* blindWall = nullptr;
+    SelectableObject* point = nullptr;
+};
+Block MakeBlock(HoleScene& scene) {
+    using Kavri::Geometry::MakeBox;
+    using Kavri::Geometry::MakeCone;
+    using Kavri::Geometry::MakeCylinder;
+    const double pointHeight = 0.005 / std::tan(59.0 * std::numbers::pi / 180.0);
+    int block = MakeBox({0, 0, 0}, 0.04, 0.04, 0.02);
+    block = Kavri::Geometry::Subtract(
+        block, {MakeCylinder({0.01, 0.01, 0.01}, {0, 0, 1}, 0.005, 0.011),
+                MakeCylinder({0.03, 0.03, 0.012}, {0, 0, 1}, 0.005, 0.009),
+                MakeCone({0.03, 0.03, 0.012 - pointHeight}, {0, 0, 1}, 0.0, 0.005, pointHeight)});
+    Block b;
+    b.body = &AddBody(scene.doc, "block", block);
+    for (int i = 0; AddSelScnObj* face = scene.doc.GetElement(*b.body, IdentifyType::Face, i); ++i) {
+        double box[6];
+        if (!face->GetBox(box, true)) continue;
+        const bool wide = std::abs(box[3] - box[0] - 0.01) < 1e-6;
+        if (wide && box[0] < 0.02 && std::abs(box[2] - 0.01) < 1e-6 && box[5] - box[2] > 0.005) b.blindWall = face;
+        if (wide && box[0] > 0.02 && box[5] < 0.0121) b.point = face;
+    }
+    scene.SetPart(b.body);
+    return b;
+}
+}  // namespace
+
+TEST(DrillingFamilyCheckers, InUseRules) {
+    HoleScene scene;
+    auto d = scene.Type<HoleDrillingStrategy>();
+    HoleDrillingChecker drilling(scene.machining);
+    auto& s = *d.Strategy.Get();
+    for (auto [type, pecking] : {std::pair{0, false}, {1, true}, {2, true}}) {
+        s.Type.SetValue(type);
+        EXPECT_EQ(drilling.Check(s.DiveStep), pecking) << type;
+        EXPECT_EQ(drilling.Check(s.MinimumDistance), pecking) << type;
+    }
+    EXPECT_FALSE(drilling.Check(s.ExitValue));
+    s.HoleBottom.SetValue(1);
+    EXPECT_TRUE(drilling.Check(s.ExitValue));
+    EXPECT_TRUE(drilling.Check(s.PauseTime));
+
+    HoleScene ream;
+    auto r = ream.Type<HoleReamingStrategy>();
+    EXPECT_TRUE(HoleReamingChecker(ream.machining).Check(r.Strategy->Repeats));
+    HoleScene tap;
+    auto t = tap.Type<HoleThreadTappingStrategy>();
+    HoleThreadTappingChecker tapping(tap.machining);
+    EXPECT_TRUE(tapping.Check(t.Geometry->ThreadPitch));
+    t.Geometry->UseFixture.SetValue(false);
+    EXPECT_FALSE(tapping.Check(t.Geometry->SafeGap));
+}
+
+TEST(DrillingFamilyDefaults, ValuesFromTheTool) {
+    {
+        SCOPED_TRACE("drilling exit: the drill's point height, in the value's unit");
+        HoleScene scene;
+        auto p = scene.Type<HoleDrillingStrategy>();
+        p.Strategy->ExitValue.SetValue(DoubleValue(0.0, KVUnits::Meter.GetUnit()));
+        HoleDrillingDefaultGetter getter(scene.machining);
+        EXPECT_DOUBLE_EQ(getter(p.Strategy->ExitValue).AsDoubleValue().GetValue(), 0.0);
+        SetToolOf<Tools2::DrillAxialToolLogic>(scene, [](auto t) {
+            t.Diameter.SetValue(Mm(6));
+            t.PointAngle.SetValueAs(90, KVUnits::Degree);
+        });
+        const DoubleValue exit = getter(p.Strategy->ExitValue).AsDoubleValue();
+        EXPECT_EQ(exit.GetUnit(), KVUnits::Meter.GetUnit());
+        EXPECT_NEAR(exit.GetValue(), 0.003, 1e-12);
+    }
+    {
+        SCOPED_TRACE("reaming: the entry part of a reamer only; the process feed from the feed");
+        HoleScene scene;
+        auto p = scene.Type<HoleReamingStrategy>();
+        HoleReamingDefaultGetter getter(scene.machining);
+        SetToolOf<Tools2::DrillAxialToolLogic>(scene, [](auto t) { t.Diameter.SetValue(Mm(8)); });
+        EXPECT_DOUBLE_EQ(InMm(getter(p.Strategy->ExitValue).AsDoubleValue()), 0.0);
+        SetToolOf<Tools2::ReamerAxialToolLogic>(scene, [](auto t) { t.EntryLength.SetValue(Mm(0.7)); });
+        EXPECT_DOUBLE_EQ(InMm(getter(p.Strategy->ExitValue).AsDoubleValue()), 0.7);
+        auto& r = *p.MachiningRegimes.Get();
+        r.FeedRate.SetValue(DoubleValue(0.08, kvtypes::Unit::Find(L"m/min")));
+        EXPECT_DOUBLE_EQ(
+            getter(r.ProcessFeedRate->Total).AsDoubleValue().GetValueAs(KVUnits::MillimeterPerMinute.GetUnit()), 80.0);
+    }
+    {
+        SCOPED_TRACE("tapping: the pitch, the entrance and the thread step");
+        HoleScene scene;
+        auto p = scene.Type<HoleThreadTappingStrategy>();
+        HoleThreadTappingDefaultGetter getter(scene.machining);
+        auto& r = *p.MachiningRegimes.Get();
+        const DoubleValue none = getter(r.FeedRate).AsDoubleValue();
+        EXPECT_DOUBLE_EQ(none.GetValue(), 5.0);
+        EXPECT_FALSE(none.HasUnit());
+        SetTap(scene, 1.5);
+        EXPECT_DOUBLE_EQ(InMm(getter(p.Geometry->ThreadPitch).AsDoubleValue()), 1.5);
+        EXPECT_DOUBLE_EQ(InMm(getter(p.Strategy->ExitValue).AsDoubleValue()), 2.5);
+        SetTap(scene, 1.25);
+        for (const DoubleParameterAccessor* feed : {&r.FeedRate, &r.PlungeFeedRate->Total}) {
+            const DoubleValue step = getter(*feed).AsDoubleValue();
+            EXPECT_DOUBLE_EQ(step.GetValue(), 1.25);
+            EXPECT_FALSE(step.HasUnit());
+        }
+        EXPECT_DOUBLE_EQ(HoleThreadTappingStrategy::GetThreadStepDefValue(nullptr).GetValue(), 5.0);
+    }
+}
+
+TEST(ThreadTappingStrategy, FeedAndSpeedExchangeWithTheHost) {
+    HoleScene scene;
+    auto p = scene.Type<HoleThreadTappingStrategy>();
+    auto& r = *p.MachiningRegimes.Get();
+    r.FeedRate.SetValue(DoubleValue(1.25));
+    r.SpindleSpeed.SetValue(DoubleValue(400, KVUnits::RevolutionsPerMinute.GetUnit()));
+    const HoleThreadTappingStrategy strategy;
+    EXPECT_EQ(strategy.fakeFeedrateUnit(), Kavri::I18n::Translate(L"KavriCAM:MW.Turning.RoughMachiningFits.MillimetersPerRevolution"));
+
+    StrategyDataContext rapidOnly;
+    rapidOnly.Machining = &scene.machining;
+    rapidOnly.Flags = StrategyDataFlags::RapidFeedRate;
+    ASSERT_TRUE(strategy.GetData(rapidOnly));
+    ASSERT_TRUE(rapidOnly.FeedRate && rapidOnly.SpindleSpeed && rapidOnly.RapidFeedRate);
+    EXPECT_DOUBLE_EQ(rapidOnly.FeedRate->Parameter.GetValue(), 1.25);
+    EXPECT_DOUBLE_EQ(rapidOnly.SpindleSpeed->Parameter.GetValue(), 400);
+    StrategyDataContext turning;
+    turning.Machining = &scene.machining;
+    turning.Flags = StrategyDataFlags::Turning;
+    EXPECT_FALSE(strategy.GetData(turning));
+    EXPECT_FALSE(turning.FeedRate);
+
+    // Bits 2 and 4 with both values: only the feed is written.
+    StrategyDataContext both;
+    both.Machining = &scene.machining;
+    both.Flags = StrategyDataFlags::SpindleSpeed | StrategyDataFlags::FeedRate;
+    both.FeedRate.emplace(kvaux::RealParameter(1.5, L""), CString());
+    both.SpindleSpeed.emplace(kvaux::RealParameter(900, L"rpm"), CString());
+    ASSERT_TRUE(strategy.SetData(both));
+    EXPECT_DOUBLE_EQ(r.FeedRate.GetValue().GetValue(), 1.5);
+    EXPECT_DOUBLE_EQ(r.SpindleSpeed.GetValueAs(KVUnits::RevolutionsPerMinute.GetUnit()), 400);
+    // Bit 4 without a feed value falls through to the spindle speed.
+    both.FeedRate.reset();
+    ASSERT_TRUE(strategy.SetData(both));
+    EXPECT_DOUBLE_EQ(r.SpindleSpeed.GetValueAs(KVUnits::RevolutionsPerMinute.GetUnit()), 900);
+    both.Flags = StrategyDataFlags::RapidFeedRate;
+    EXPECT_FALSE(strategy.SetData(both));
+    StrategyDataContext nothing;
+    nothing.Flags = StrategyDataFlags::FeedRate;
+    EXPECT_FALSE(strategy.GetData(nothing));
+    EXPECT_FALSE(strategy.SetData(nothing));
+}
+
+TEST(DrillingFamilyStrategies, RecordsAndNoToolNoTask) {
+    struct Case {
+        StrategyInfo info;
+        int command;
+        const wchar_t* resource;
+        std::vector<UniqueIdentifier> tools;
+    };
+    const Case cases[] = {
+        {HoleDrillingStrategy().GetInfo(), HoleDrillingStrategy().GetCommandId(), L"KavriCAM/MwHoleDrillingMachining",
+         {Tools2::DrillAxialToolLogic::UID, Tools2::CylinderMillLogic::UID}},
+        {HoleReamingStrategy().GetInfo(), HoleReamingStrategy().GetCommandId(), L"KavriCAM/MwHoleReamingMachining",
+         {Tools2::ReamerAxialToolLogic::UID}},
+        {HoleThreadTappingStrategy().GetInfo(), HoleThreadTappingStrategy().GetCommandId(),
+         L"KavriCAM/MwHoleThreadTappingMachining", {Tools2::TapAxialToolLogic::UID}},
+    };
+    const int commands[] = {35, 39, 40};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        EXPECT_EQ(c.command, commands[i]);
+        EXPECT_EQ(c.info.Category, 3u);
+        EXPECT_EQ(c.info.IconPath, c.resource);
+        ASSERT_EQ(c.info.PreferredTools.size(), c.tools.size());
+        for (size_t k = 0; k < c.tools.size(); ++k) EXPECT_EQ(c.info.PreferredTools[k].ToolLogic, c.tools[k]);
+    }
+    HoleScene scene;
+    scene.Type<HoleThreadTappingStrategy>();
+    EXPECT_EQ(HoleThreadTappingStrategy().CreateTask(ToolPathTaskContext(scene.machining)), nullptr);
+}
+
+TEST(DrillingFamilyConversion, CycleOfEachStrategy) {
+    HoleScene scene;
+    auto p = scene.Type<HoleDrillingStrategy>();
+    SetToolOf<Tools2::DrillAxialToolLogic>(scene, [](auto t) { t.Diameter.SetValue(Mm(8)); });
+    scene.AddHole(p.Geometry->Holes, &scene.AddPoint("a", {10, 10, 0}), 8, 20);
+    scene.AddHole(p.Geometry->Holes, &scene.AddPoint("narrow", {30, 10, 0}), 6, 20);
+    struct Case {
+        int type;
+        bool peck, full;
+        double peckDepth;
+    };
+    for (const Case& c : {Case{0, false, false, 0.0}, Case{1, true, false, 7.0}, Case{2, true, true, 7.0}}) {
+        p.Strategy->Type.SetValue(c.type);
+        p.Strategy->DiveStep.SetValue(Mm(7));
+        mwGeoLib geo = Converted<HoleDrillingStrategy>(scene);
+        const auto& drilling = Holes(geo).GetDrillingParams();
+        EXPECT_EQ(Holes(geo).GetMainStrategy(), 0);
+        EXPECT_EQ(drilling.GetPeckDrillFlg(), c.peck) << c.type;
+        EXPECT_EQ(drilling.GetFullRetractFlg(), c.full) << c.type;
+        EXPECT_DOUBLE_EQ(drilling.GetPeckDepth(), c.peckDepth) << c.type;
+        EXPECT_EQ(geo.GetHoleMakingLines().GetCurves().size(), 1u) << "the hole narrower than the drill is left out";
+    }
+
+    HoleScene ream;
+    auto r = ream.Type<HoleReamingStrategy>();
+    SetToolOf<Tools2::ReamerAxialToolLogic>(ream, [](auto t) { t.Diameter.SetValue(Mm(8)); });
+    ream.AddHole(r.Geometry->Holes, &ream.AddPoint("a", {10, 10, 0}), 8, 20);
+    for (auto [repeats, flag, number] : {std::tuple{3, true, 3}, std::tuple{1, false, 0}, std::tuple{0, false, 0}}) {
+        r.Strategy->Repeats.SetValue(repeats);
+        mwGeoLib geo = Converted<HoleReamingStrategy>(ream);
+        EXPECT_EQ(Holes(geo).GetMainStrategy(), 2);
+        EXPECT_EQ(Holes(geo).GetReamingParams().GetPattern(), 2);
+        EXPECT_EQ(Holes(geo).GetReamingParams().GetRepeatFlg(), flag) << repeats;
+        EXPECT_EQ(Holes(geo).GetReamingParams().GetRepeatNumber(), number) << repeats;
+    }
+
+    HoleScene tap;
+    auto t = tap.Type<HoleThreadTappingStrategy>();
+    SetTap(tap);
+    tap.AddHole(t.Geometry->Holes, &tap.AddPoint("a", {10, 10, 0}), 6.8, 10);  // narrower than the tap, kept
+    tap.AddHole(t.Geometry->Holes, &tap.AddPoint("b", {30, 10, 0}), 6.8, 0);   // no depth, left out
+    mwGeoLib geo = Converted<HoleThreadTappingStrategy>(tap);
+    EXPECT_EQ(Holes(geo).GetMainStrategy(), 1);
+    EXPECT_EQ(Holes(geo).GetThreadTappingParams().GetPattern(), 2);
+    EXPECT_EQ(geo.GetHoleMakingLines().GetCurves().size(), 1u);
+}
+
+TEST(DrillingFamilyValidation, StrategyPageNumbers) {
+    {
+        SCOPED_TRACE("a peck depth of 0 never reaches the bottom");
+        HoleScene scene;
+        auto p = scene.Type<HoleDrillingStrategy>();
+        FillRegimes(p);
+        p.Strategy->DiveStep.SetValue(Mm(0));
+        bool valid = false;
+        Validated<HoleDrillingValidator>(scene, &valid);
+        EXPECT_TRUE(valid) << "not pecking: not in use";
+        p.Strategy->Type.SetValue(1);
+        Validated<HoleDrillingValidator>(scene, &valid);
+        EXPECT_FALSE(valid);
+    }
+    {
+        SCOPED_TRACE("reaming repeats at least once");
+        HoleScene scene;
+        auto p = scene.Type<HoleReamingStrategy>();
+        FillRegimes(p);
+        for (auto [repeats, ok] : {std::pair{0, false}, {1, true}}) {
+            p.Strategy->Repeats.SetValue(repeats);
+            bool valid = !ok;
+            Validated<HoleReamingValidator>(scene, &valid);
+            EXPECT_EQ(valid, ok) << repeats;
+        }
+    }
+    {
+        SCOPED_TRACE("the cut tolerance: at least 0.0001, at most a tenth of the tool's radius");
+        for (auto [tolerance, ok] : {std::pair{0.00009, false}, {0.6, false}, {0.5, true}}) {
+            HoleScene scene;
+            auto p = scene.Type<HoleThreadTappingStrategy>();
+            FillRegimes(p);
+            SetTap(scene, 1.25, 10);
+            p.Strategy->CutTolerance.SetValue(DoubleValue(tolerance));
+            bool valid = !ok;
+            const auto texts = Validated<HoleThreadTappingValidator>(scene, &valid);
+            EXPECT_EQ(valid, ok) << tolerance << ::testing::PrintToString(texts);
+        }
+    }
+}
+
+TEST(DrillingFamilyValidation, HolesAgainstTheTool) {
+    {
+        SCOPED_TRACE("a drill point as wide as the drill");
+        HoleScene scene;
+        auto p = scene.Type<HoleDrillingStrategy>();
+        FillRegimes(p);
+        const Block block = MakeBlock(scene);
+        ASSERT_NE(block.point, nullptr);
+        SetToolOf<Tools2::DrillAxialToolLogic>(scene, [](auto t) {
+            t.Diameter.SetValue(Mm(10));
+            t.PointAngle.SetValueAs(118, KVUnits::Degree);
+        });
+        p.Geometry->Holes.AddNew();
+        p.Geometry->Holes.GetAt(0)->Point.SetValue(scene.Ref(block.point));
+        for (auto [diameter, fails] : {std::pair{10.0, true}, {10.001, false}}) {
+            p.Geometry->Holes.GetAt(0)->Diameter.SetValue(Mm(diameter));
+            p.Geometry->Holes.GetAt(0)->Depth.SetValue(Mm(2));
+            const auto texts = (Validated<HoleDrillingValidator>(scene));
+            EXPECT_EQ(Has(texts, "Hole 1: the tool is not narrower"), fails) << diameter << ::testing::PrintToString(texts);
+            EXPECT_FALSE(Has(texts, "The picked object is no hole")) << ::testing::PrintToString(texts);
+        }
+        // Reaming takes cylinders only.
+        HoleScene ream;
+        auto r = ream.Type<HoleReamingStrategy>();
+        FillRegimes(r);
+        const Block reamed = MakeBlock(ream);
+        ream.AddHole(r.Geometry->Holes, reamed.point, 10, 2);
+        ream.AddHole(r.Geometry->Holes, reamed.blindWall, 10, 2);
+        const auto texts = (Validated<HoleReamingValidator>(ream));
+        EXPECT_TRUE(Has(texts, "The picked object is no hole")) << ::testing::PrintToString(texts);
+    }
+    {
+        SCOPED_TRACE("a blind hole 10 mm deep taps 10 mm, not 10.001");
+        HoleScene scene;
+        auto p = scene.Type<HoleThreadTappingStrategy>();
+        FillRegimes(p);
+        const Block block = MakeBlock(scene);
+        ASSERT_NE(block.blindWall, nullptr);
+        SetTap(scene, 1.25, 10);
+        scene.AddHole(p.Geometry->Holes, block.blindWall, 10, 10);
+        for (auto [depth, ok] : {std::pair{10.0, true}, {10.001, false}}) {
+            p.Geometry->Holes.GetAt(0)->Depth.SetValue(Mm(depth));
+            bool valid = !ok;
+            const auto texts = (Validated<HoleThreadTappingValidator>(scene, &valid));
+            EXPECT_EQ(valid, ok) << depth << ::testing::PrintToString(texts);
+            EXPECT_EQ(Has(texts, "The picked object is no hole"), !ok) << depth;
+        }
+    }
+}
