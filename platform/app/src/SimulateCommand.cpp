@@ -514,6 +514,11 @@ int SimulateMachinings(const std::vector<std::string_view>& args, std::ostream& 
         try {
             Kavri::Scene::DocumentScene scene(document, &*loaded);
             SelScnObj* owner = sources.GetSceneObject(options.source);
+            // The simulated body stands in for the source body's objects while it is shown.
+            std::vector<const CKVObject*> replaced;
+            if (auto* referencing = dynamic_cast<Kavri::Cam::ReferencingObject*>(owner))
+                for (const auto& info : referencing->GetReferencedObjects()) replaced.push_back(info.object);
+            for (const CKVObject* object : replaced) scene.SetBodyShown(object, false);
             strategy->AddToScene(scene, *owner);
             strategy->UpdateInScene(scene, *owner);
             scene.FitView(Kavri::Scene::ViewKind::Iso);
@@ -526,6 +531,7 @@ int SimulateMachinings(const std::vector<std::string_view>& args, std::ostream& 
                 out << "wrote " << Printable(*png) << " (1280x960)\n";
             }
             strategy->RemoveFromScene(scene, *owner);
+            for (const CKVObject* object : replaced) scene.SetBodyShown(object, true);
         } catch (const std::exception& e) {
             err << "kavricam: cannot draw the picture: " << Printable(std::string(e.what())) << '\n';
             failed = 1;

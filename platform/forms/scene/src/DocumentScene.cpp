@@ -74,6 +74,23 @@ DocumentScene* DocumentScene::Of(const CKvw32Doc* document) {
     return it == registry.end() ? nullptr : it->second;
 }
 
+void DocumentScene::SetBodyShown(const CKVObject* object, bool shown) {
+    if (!shown) {
+        const auto it = std::find_if(bodies_.begin(), bodies_.end(),
+                                     [&](const BodyItem& item) { return item.object == object; });
+        if (it == bodies_.end()) return;
+        hiddenBodies_.emplace_back(static_cast<std::size_t>(it - bodies_.begin()), *it);
+        bodies_.erase(it);
+    } else {
+        const auto it = std::find_if(hiddenBodies_.begin(), hiddenBodies_.end(),
+                                     [&](const auto& hidden) { return hidden.second.object == object; });
+        if (it == hiddenBodies_.end()) return;
+        bodies_.insert(bodies_.begin() + static_cast<std::ptrdiff_t>(std::min(it->first, bodies_.size())), it->second);
+        hiddenBodies_.erase(it);
+    }
+    ++version_;
+}
+
 // --- visual objects ---
 
 void DocumentScene::Add(const ObjectIdentity& identity, IVisualObject* object, int layer, uint32_t flags) {

@@ -79,6 +79,27 @@ TEST(DocumentScene, ResolvesAndNamesObjectsAndElements) {
     }
 }
 
+TEST(DocumentScene, HiddenBodiesLeaveTheSceneAndComeBackInTheirPlace) {
+    PlateScene s;
+    auto names = [&] {
+        std::vector<std::string> out;
+        for (const BodyItem& item : s.scene->GetBodies()) out.push_back(item.name);
+        return out;
+    };
+    const std::vector<std::string> all = names();
+    ASSERT_GE(all.size(), 2u);
+    const CKVObject* first = s.scene->GetBodies().front().object;
+    const std::size_t boxes = s.scene->GetBoxes().size();
+    s.scene->SetBodyShown(first, false);
+    EXPECT_EQ(names(), std::vector<std::string>(all.begin() + 1, all.end()));
+    EXPECT_EQ(s.scene->GetBoxes().size(), boxes - 1);
+    s.scene->SetBodyShown(first, false);  // hidden already: nothing changes
+    s.scene->SetBodyShown(nullptr, true);
+    EXPECT_EQ(names().size(), all.size() - 1);
+    s.scene->SetBodyShown(first, true);
+    EXPECT_EQ(names(), all);
+}
+
 TEST(DocumentScene, FittingLeavesOutEmptyAndUnboundedBoxes) {
     PlateScene s;
     ASSERT_TRUE(s.scene->FitView(ViewKind::Top));

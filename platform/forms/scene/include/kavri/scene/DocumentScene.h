@@ -103,6 +103,10 @@ public:
 
     // --- what is shown ---
     const std::vector<BodyItem>& GetBodies() const { return bodies_; }
+    // Shows or hides a body object the scene shows of the document (a body
+    // another object stands in for, such as a simulated stock). A hidden body
+    // is neither drawn, boxed nor hit; shown again it takes its place back.
+    void SetBodyShown(const CKVObject* object, bool shown);
     std::vector<Cam::SafetyZone*> GetZones() const;
     std::vector<Cam::MCS*> GetSystems() const;
     const std::vector<mnp3d::Manip*>& GetManips() const { return manips_; }
@@ -156,6 +160,7 @@ private:
     CKvw32Doc& document_;
     const Cam::LoadedDocument* loaded_;
     std::vector<BodyItem> bodies_;
+    std::vector<std::pair<std::size_t, BodyItem>> hiddenBodies_;  // with the place each had
     std::vector<mnp3d::Manip*> manips_;
     std::map<std::string, int> kindCounts_;
     std::map<ObjectIdentity, VisualEntry> visuals_;
