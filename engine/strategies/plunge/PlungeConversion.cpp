@@ -138,9 +138,13 @@ bool PlungeFillLayerConverter::ConvertOptions(ToolPathTaskContext& context, mwGe
     std::vector<PKBodyInfo> bodies;
     for (const CamGeometryWrap& element : elements) {
         const GenericObjectInfo info = element.GetInfo();
-        const bool contour = dynamic_cast<Profile2Dto3D*>(info.object) ||
-                             (dynamic_cast<Path2Dto3D*>(info.object) && !CF::IsLoop(info)) ||
-                             (info.object && info.object->AsIdentify());
+        // Bodies (kinds 0 to 3) are sectioned per layer; profiles, open
+        // paths and picked faces, loops and edges are contours.
+        const int kind = static_cast<int>(element.GetType());
+        const bool body = kind >= 0 && kind <= 3;
+        const bool contour = !body && (dynamic_cast<Profile2Dto3D*>(info.object) ||
+                                       (dynamic_cast<Path2Dto3D*>(info.object) && !CF::IsLoop(info)) ||
+                                       (info.object && info.object->AsIdentify()));
         if (!contour) {
             for (PKBodyInfo body : element.GetPkInfos()) {
                 body.placement = body.placement * toMcs;

@@ -11,6 +11,7 @@
 #include "engine/framework/MachiningReferences.h"
 #include "engine/strategies/plunge/PlungeChecker.h"
 #include "engine/strategies/plunge/PlungeDefaultGetter.h"
+#include "engine/strategies/plunge/PlungeGeometry.h"
 #include "engine/strategies/plunge/PlungeStrategy.h"
 #include "engine/strategies/plunge/PlungeStrategyAux.h"
 
@@ -165,18 +166,6 @@ bool FillLayer(ToolPathTaskContext& context, mwGeoLib& layer, const PlungeLayerF
     // Drive curves: the targets' outline at the plane, then the contours.
     mwCurvArray drive;
     if (kvpk::UniqueEntityPtr<int> outline = SectionOutline(input.targetBodies, plane, input.targetTolerance)) {
-        Algo::PlanarWireNestedTree tree(outline.get());
-        Algo::OrientedNestedWireCollector collector(-LCSystem().GetZAxis());
-        bool nested = tree.IsValid();
-        for (const auto& node : tree.IsValid() ? tree.GetRoot().children : decltype(tree.GetRoot().children){})
-            nested = nested && collector(node);
-        kvpk::UniqueEntityPtr<int> oriented;
-        if (nested) oriented.reset(collector.ReleaseWireBody(false, false));
-        if (!oriented) {
-            kvpk::SharedEntityPtr wire = Algo::GetOrientedWire(outline.get(), LCSystem().GetZAxis(), true);
-            if (wire) oriented.reset(wire.DetachEntity(true));
-        }
-        if (oriented) outline = std::move(oriented);
         if (auto converted = curves.ConvertWires(outline.get(), false, false)) drive.AddCurves(*converted);
     }
     for (const PKBodyInfo& contour : input.targetContours) {

@@ -6,7 +6,7 @@
 // retract feed). Between plunges of one pass the tool travels above the stock
 // mesh, or at the clearance plane when there is none; to the next pass (a
 // curve that does not start where the last one ended) it crosses at the
-// clearance plane. The first plunge is reached from
+// clearance plane, or over the stock where that is higher. The first plunge is reached from
 // the clearance plane and the last one returns there.
 
 #include "calc/PlungePasses.h"
@@ -107,8 +107,8 @@ cadcam::mwToolPath PlungePasses(CalcContext& ctx) {
         const double above = std::max(a.z(), b.z()) + depth;
         if (!stock || stock->Empty()) return m.safeHeight;
         const double stockTop = stock->TopAlong(a, b, std::max(radius / 2, 0.5));
-        if (!std::isfinite(stockTop)) return std::max(above, a.z() + depth);
-        return std::min(m.safeHeight, std::max(above, stockTop + gap));
+        if (!std::isfinite(stockTop)) return above;
+        return std::max(above, stockTop + gap);
     };
 
     PathBuilder b;
@@ -123,7 +123,7 @@ cadcam::mwToolPath PlungePasses(CalcContext& ctx) {
             const Point& q = points[i - 1].at;
             // Along a pass the tool hops over the stock; to another pass it
             // crosses at the clearance plane.
-            const double h = points[i].newPass ? m.safeHeight : travelHeight(q, p);
+            const double h = points[i].newPass ? std::max(m.safeHeight, travelHeight(q, p)) : travelHeight(q, p);
             b.NewSection(Section::LINK);
             if (h > b.Current().z() + 1e-9) b.Line(Point(q.x(), q.y(), h), m.rapidFeed, true);
             b.Line(Point(p.x(), p.y(), std::max(h, start.z())), m.rapidFeed, true);

@@ -1,0 +1,133 @@
+// Plunge milling as a person runs it on the mould example: kavricam generate
+// roughs the mould's bosses by plunges from one section and plunges along
+// their outline layer by layer, through the real plug-ins and worker. The
+// stages pass the plunge rules (plunges down the axis onto the layer planes,
+// at most the step along the trajectory apart, layers from the top down with
+// ties above the link height) and the general ones (no gouge of the part
+// within its allowance, rough plunges over the stock, rapids clear).
+
+#include "PathChecker.h"
+#include "PathCheckerPlunge.h"
+#include "TestData.h"
+
+#include "kavri/host/CamObjects.h"
+#include "kavri/host/DocumentLoader.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using namespace Kavri::Testing;
+
+namespace {
+
+fs::path BinFolder() { return fs::read_symlink("/proc/self/exe").parent_path(); }
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class MouldJob {
+public:
+    MouldJob() : folder_(fs::temp_directory_path() / ("kavricam-e2e-plunge-" + std::to_string(::getpid()))) {
+        fs::remove_all(folder_);
+        fs::create_directories(folder_ / "out");
+        for (const char* file : {"mould.kcam.json", "mould.step"})
+            fs::copy_file(SourcePath(std::string("examples/mould/") + file), folder_ / file);
+    }
+    ~MouldJob() { fs::remove_all(folder_); }
+    const fs::path& Folder() const { return folder_; }
+
+    int Generate(const std::string& machining, std::string& err) const {
+        const fs::path errFile = folder_ / "stderr";
+        const std::string command = "cd '" + folder_.string() + "' && TMPDIR='" + folder_.string() + "' timeout 600 '" +
+                                    (BinFolder() / "kavricam").string() + "' generate mould.kcam.json --machining " +
+                                    machining + " --out out >/dev/null 2>'" + errFile.string() + "'";
+        const int status = std::system(command.c_str());
+        err = ReadFile(errFile);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    fs::path folder_;
+};
+
+struct Scene {
+    Mesh part;
+    Scene() {
+        const auto loaded = Kavri::Cam::LoadDocument(SourcePath("examples/mould/mould.kcam.json"));
+        for (auto* object : loaded.document->GetObjectsOf<Kavri::Cam::Part>()) part.AddObject(*object, 0.005);
+    }
+};
+
+struct Expected {
+    const char* id;
+};
+
+// The document's layers: from MinZ 22 mm to the stock's top at 45 mm in
+// depth steps of 6 mm (planes at 22, 28, 34 and 40 mm), each raised by the
+// part's 0.5 mm allowance; a 10 mm end mill plunging at most 4 mm apart.
+constexpr double kAllowance = 0.5, kSlack = 0.06, kStep = 6, kAlong = 4;
+const std::vector<double> kLevels = {22.5, 28.5, 34.5, 40.5};
+
+class MouldPlunge : public ::testing::TestWithParam<Expected> {};
+
+TEST_P(MouldPlunge, PlungesLayerByLayerFromTheTopWithoutGouging) {
+    static const Scene scene;
+    MouldJob job;
+    std::string err;
+    ASSERT_EQ(job.Generate(GetParam().id, err), 0) << err;
+    const StageList stages = ReadStagesJson(job.Folder() / "out" / (std::string(GetParam().id) + ".stages.json"));
+    ASSERT_FALSE(stages.stages.empty());
+
+    CheckOptions o;
+    o.tool = ToolShape::Flat(10);
+    o.tolerance = kSlack;
+    o.part = &scene.part;
+    o.partAllowance = kAllowance - kSlack;
+    o.clearanceHeight = 45;
+    // Rough plunges stay over the stock; profile ones follow the part's
+    // outline, also along its outer walls, which are the stock's.
+    if (std::string(GetParam().id) == "plunge-rough") o.region = Region{{{{0, 0}, {120, 0}, {120, 80}, {0, 80}}}};
+    const auto faults = CheckPath(stages, o);
+    EXPECT_TRUE(faults.empty()) << DescribeFaults(faults);
+
+    PlungeCheckOptions p;
+    p.levels = kLevels;
+    p.depthStep = kStep;
+    p.spacing = kAlong;
+    p.clearanceHeight = 45;
+    p.linkHeight = kLevels.front();
+    p.tolerance = 0.01;
+    const PlungeCheckResult r = CheckPlungePath(stages, p);
+    EXPECT_TRUE(r.faults.empty()) << DescribePlungeFaults(r.faults);
+    EXPECT_GT(r.plunges, 10);
+    // Layers from the top down, each once: one tie between neighbours.
+    ASSERT_GE(r.layers.size(), 2u);
+    EXPECT_TRUE(std::is_sorted(r.layers.rbegin(), r.layers.rend()));
+    EXPECT_EQ(std::adjacent_find(r.layers.begin(), r.layers.end()), r.layers.end());
+    int starts = 0;
+    for (const CheckStage& s : stages.stages) starts += s.kind == "MoveFrom3D";
+    EXPECT_EQ(starts, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Machinings, MouldPlunge,
+                         ::testing::Values(Expected{"plunge-rough"}, Expected{"plunge-profile"}),
+                         [](const auto& info) {
+                             std::string name = info.param.id;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
+
+}  // namespace
