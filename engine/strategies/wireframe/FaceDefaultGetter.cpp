@@ -118,7 +118,9 @@ VariantValue WireframeFaceDefaultGetter::GetDefaultValue(BaseParameterAccessor p
         const double step = s.DepthStep.GetValue().GetValueAs(Mm());
         std::optional<DoubleValue> d = depth();
         if (!d || std::abs(step) < 1e-12) return s.LayersNumber.GetIntValue();
-        return IntValue(static_cast<int32_t>(std::ceil(d->GetValueAs(Mm()) / step)));
+        // A depth that is a whole number of steps but for rounding (a frame
+        // 30 mm up, a top 32 mm up) gives that number, not one layer more.
+        return IntValue(static_cast<int32_t>(std::ceil(d->GetValueAs(Mm()) / step - 1e-9)));
     }
 
     if (is(links.GapSize)) {

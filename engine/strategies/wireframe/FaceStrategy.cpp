@@ -5,10 +5,12 @@
 #include "engine/framework/CompoundModelRefModel.h"
 #include "engine/framework/StrategyFactory.h"
 #include "engine/framework/ValueFromSourceContext.h"
+#include "engine/strategies/wireframe/FaceConversion.h"
 #include "engine/strategies/wireframe/FaceDefaultGetter.h"
 #include "engine/strategies/wireframe/FaceEnums.h"
 #include "engine/strategies/wireframe/FaceStrategyTraits.h"
 #include "engine/strategies/wireframe/FaceValidator.h"
+#include "engine/task/MwToolPathTask.h"
 #include "kavri/host/LogDiagnostics.h"
 #include "kavri/host/Parameters.h"
 #include "kavri/host/Text.h"
@@ -88,12 +90,17 @@ void FaceStrategy::RegisterParameters(Parameters& parameters) const {
 }
 
 std::shared_ptr<IToolPathTask> FaceStrategy::CreateTask(ToolPathTaskContext&& context) const {
-    // The conversion into the kernel's face passes is not part of this engine
-    // yet: no task rather than a task with an empty kernel object.
-    const Machining* machining = context.GetMachining();
-    const CString text = FormatString(
-        L"Face milling machining \"%ls\" is not calculated: this engine does not compute face milling paths yet.",
-        machining ? machining->GetName().GetString() : L"");
+    auto task = std::make_shared<MwToolPathTask>(std::move(context));
+    // The task took the context over; the converter reads the same machining.
+    ToolPathTaskContext taskContext = task->GetContext();
+    if (FaceConverter::ConvertOptions(taskContext, task->GetGeoLib())) return task;
+    // A half-filled kernel object would compute a wrong path or none at all.
+    const Machining* machining = taskContext.GetMachining();
+    const wchar_t* reason = taskContext.GetTool()
+                                ? L"the stock gives no outline to face; check the stock and the driving plane"
+                                : L"it has no tool; choose a tool for it";
+    const CString text = FormatString(L"Face milling machining \"%ls\" is not calculated: %ls.",
+                                      machining ? machining->GetName().GetString() : L"", reason);
     KVLog_WriteW(kConversionFailureLevel, text.GetString(), text.GetLength());
     return nullptr;
 }
@@ -102,7 +109,7 @@ std::unique_ptr<IValidator> FaceStrategy::CreateValidator(ToolPathTaskContext&& 
     return std::make_unique<FaceValidator>(std::move(context));
 }
 
-void FaceStrategy::CompleteToolPath(StrategyContext&) const {}
+void FaceStrategy::CompleteToolPath(StrategyContext& context) const { FaceConverter::CompleteToolPath(context); }
 
 bool FaceStrategy::handleFromSourceParameterValue(ValueFromSourceContext& context) const {
     Machining& machining = *context.GetMachining();

@@ -1,0 +1,46 @@
+#pragma once
+// The conversion of a face milling machining: the outline of what is faced,
+// placed at the driving plane and widened by the border expansion, becomes
+// the kernel's drive curves for its face passes; the layers, the angle and
+// start corner, the regimes and the links follow.
+
+#include "engine/convert/BasicMwConverter.h"
+
+class mwGeoLib;
+
+namespace Kavri::Cam {
+class StrategyContext;
+}  // namespace Kavri::Cam
+
+namespace Kavri::Cam::MW {
+class ToolPathTaskContext;
+}  // namespace Kavri::Cam::MW
+
+namespace Kavri::Cam::MW::Wireframe {
+
+struct FaceParametersAccessor;
+
+class FaceConverter {
+public:
+    // Fills the kernel object for the context's machining; false when it has
+    // no tool or the stock to face gives no outline at all.
+    static bool ConvertOptions(ToolPathTaskContext& context, mwGeoLib& geoLib);
+    // Rewrites the stages of the context's machining after the calculation.
+    static void CompleteToolPath(StrategyContext& context);
+};
+
+namespace Face {
+
+// The kernel's start corner for the passes' angle and direction.
+int StartCorner(double angleDegrees, bool climb);
+
+class Converter : public BasicMwConverter {
+public:
+    using BasicMwConverter::BasicMwConverter;
+    // The kernel's machining angle (the user's less 90 degrees) and the
+    // corner the passes start from.
+    Converter& SetMachiningAngleAndStartCorner(FaceParametersAccessor& parameters);
+};
+
+}  // namespace Face
+}  // namespace Kavri::Cam::MW::Wireframe
