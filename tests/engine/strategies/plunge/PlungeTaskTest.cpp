@@ -1,0 +1,118 @@
+// The plunge task on the mould example: the three prototypes as the kernel
+// reads them back from its JSON dump, and the developer dump's files.
+
+#include "TestData.h"
+
+#include "engine/strategies/plunge/PlungeStrategy.h"
+#include "engine/strategies/plunge/PlungeToolPathTask.h"
+#include "kavri/host/Document.h"
+#include "kavri/host/DocumentLoader.h"
+#include "kavri/host/Machining.h"
+#include "kavri/kernel/mwGeoLib.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+
+#include <unistd.h>
+
+using namespace Kavri::Cam;
+using namespace Kavri::Cam::MW;
+using namespace Kavri::Cam::MW::Plunge;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Types the parameters of the plunge machinings as the strategy does.
+class PlungeCatalog : public IStrategyCatalog {
+public:
+    PlungeCatalog() {
+        entry_.uid = PlungeStrategy::UID;
+        entry_.name = L"Plunge";
+        entry_.parametersType = PlungeParametersAccessor::GetType();
+    }
+    const StrategyEntry* Find(const CString& name) const override {
+        return name == entry_.name || name.CompareNoCase(CString(entry_.uid.ToString())) == 0 ? &entry_ : nullptr;
+    }
+    std::vector<CString> GetNames() const override { return {entry_.name}; }
+
+private:
+    StrategyEntry entry_;
+};
+
+LoadedDocument LoadMould() {
+    static const PlungeCatalog catalog;
+    DocumentLoadOptions options{&catalog};
+    return LoadDocument(Kavri::Testing::SourcePath("examples/mould/mould.kcam.json"), options);
+}
+
+struct MouldTask {
+    LoadedDocument loaded = LoadMould();
+    std::shared_ptr<PlungeToolPathTask> task;
+
+    explicit MouldTask(const std::string& id) {
+        for (const auto& machining : loaded.document->GetMachinings())
+            if (loaded.IdOf(machining.get()) == id)
+                task = std::dynamic_pointer_cast<PlungeToolPathTask>(
+                    PlungeStrategy().CreateTask(ToolPathTaskContext(*machining)));
+    }
+};
+
+}  // namespace
+
+TEST(PlungeTask, PrototypesReadBackFromTheKernelDump) {
+    MouldTask job("plunge-rough");
+    ASSERT_TRUE(job.task);
+    EXPECT_EQ(job.task->GetLayerInput().sectionInfo.layerCount, 4u);  // 22 to 45 mm by 6 mm
+
+    const mwGeoLib& fill = job.task->GetFillLayerPrototype();
+    const mwGeoLib& plunge = job.task->GetGeoLib();
+    const mwGeoLib& tie = job.task->GetTiePrototype();
+    struct Case {
+        const char* what;
+        const mwGeoLib* geo;
+        std::vector<const char*> path;
+        nlohmann::json value;
+    } cases[] = {
+        {"fill method", &fill, {"MachParam", "TpCalcMethodsParams", "Method"}, 3},
+        {"fill pattern (rough)", &fill, {"MachParam", "TpCalcMethodsParams", "WireframeBasedTpCalcParams", "Pattern"}, 1},
+        {"fill output", &fill, {"MachParam", "TpCalcMethodsParams", "TriangleMeshBasedTpCalcParams", "ToolpathOutputType"}, 3},
+        {"plunge method", &plunge, {"MachParam", "TpCalcMethodsParams", "Method"}, 3},
+        {"plunge pattern", &plunge, {"MachParam", "TpCalcMethodsParams", "WireframeBasedTpCalcParams", "Pattern"}, 0},
+        {"plunge side", &plunge, {"MachParam", "TpCalcMethodsParams", "WireframeBasedTpCalcParams", "CuttingSide"}, 2},
+        {"plunge output", &plunge, {"MachParam", "TpCalcMethodsParams", "TriangleMeshBasedTpCalcParams", "ToolpathOutputType"}, 4},
+        {"plunge one way", &plunge, {"MachParam", "MachDirForOneWay"}, 4},
+        {"plunge step", &plunge, {"MachParam", "StepAlongTrajectory"}, 4.0},
+        {"tie method", &tie, {"MachParam", "TpCalcMethodsParams", "Method"}, 4},
+        {"tie pattern", &tie, {"MachParam", "TpCalcMethodsParams", "ExistingToolpathBasedTpCalcParams", "Pattern"}, 4},
+        {"tie link mode", &tie,
+         {"MachParam", "TpCalcMethodsParams", "ExistingToolpathBasedTpCalcParams", "Link2ToolpathsParams", "LinkMode"}, 1},
+    };
+    for (const Case& c : cases) {
+        nlohmann::json node = nlohmann::json::parse(c.geo->ToJson());
+        for (const char* key : c.path) node = node.is_object() && node.contains(key) ? node[key] : nlohmann::json();
+        EXPECT_EQ(node, c.value) << c.what;
+    }
+}
+
+TEST(PlungeTask, DeveloperDumpWritesThePrototypesAndOneFileALayer) {
+    MouldTask job("plunge-profile");
+    ASSERT_TRUE(job.task);
+    const fs::path folder = fs::temp_directory_path() / ("kavricam-plunge-dump-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    job.task->WriteReport(CString((folder.string() + "/").c_str()));
+    std::vector<std::string> names;
+    for (const auto& dir : fs::directory_iterator(folder))
+        for (const auto& file : fs::directory_iterator(dir.path())) names.push_back(file.path().filename().string());
+    fs::remove_all(folder);
+    const auto count = [&names](const std::string& start) {
+        return std::count_if(names.begin(), names.end(), [&](const std::string& n) { return n.rfind(start, 0) == 0; });
+    };
+    EXPECT_EQ(count("!plunge_prototype"), 1);
+    EXPECT_EQ(count("!tie_prototype"), 1);
+    EXPECT_EQ(count("fill_layer_"), 4);
+}
