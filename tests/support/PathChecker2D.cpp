@@ -221,8 +221,9 @@ void CheckLevels(const std::vector<Move>& moves, const TwoAxisCheckOptions& o, F
     }
 }
 
-void CheckCoverage(const std::vector<Move>& moves, const TwoAxisCheckOptions& o, Faults& faults, double lowest) {
-    if (!o.coverage || !std::isfinite(lowest)) return;
+// Every point of `reach` within the tool radius of a cut at the lowest level.
+void CheckCovered(const std::vector<Move>& moves, const Region& reach, const TwoAxisCheckOptions& o, Faults& faults,
+                  double lowest, const std::string& rule) {
     const double r = o.toolRadius;
     const double h = std::min(o.sampleStep, r / 8);
     std::unordered_map<long long, std::vector<P2>> cells;
@@ -238,7 +239,6 @@ void CheckCoverage(const std::vector<Move>& moves, const TwoAxisCheckOptions& o,
             from = p;
         }
     }
-    const Region reach = Reachable(o.area, r, o.allowance, o.tolerance);
     double x0 = kInf, y0 = kInf, x1 = -kInf, y1 = -kInf;
     for (const auto& poly : reach.polygons)
         for (const P2& p : poly) x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
@@ -257,8 +257,13 @@ void CheckCoverage(const std::vector<Move>& moves, const TwoAxisCheckOptions& o,
                     if (auto it = cells.find(key(i, k)); it != cells.end())
                         for (const P2& q : it->second) nearest = std::min(nearest, std::hypot(q.x - x, q.y - y));
             if (nearest > r + slack)
-                faults.AddEach({"uncovered", -1, {x, y, lowest}, std::isinf(nearest) ? r : nearest - r});
+                faults.AddEach({rule, -1, {x, y, lowest}, std::isinf(nearest) ? r : nearest - r});
         }
+}
+
+void CheckCoverage(const std::vector<Move>& moves, const TwoAxisCheckOptions& o, Faults& faults, double lowest) {
+    if (!o.coverage || !std::isfinite(lowest)) return;
+    CheckCovered(moves, Reachable(o.area, o.toolRadius, o.allowance, o.tolerance), o, faults, lowest, "uncovered");
 }
 
 }  // namespace
@@ -288,6 +293,18 @@ std::vector<TwoAxisFault> CheckTwoAxisPath(const StageList& path, const TwoAxisC
     double lowest = kInf;
     CheckLevels(moves, o, faults, lowest);
     CheckCoverage(moves, o, faults, lowest);
+    return faults.All();
+}
+
+std::vector<TwoAxisFault> CheckFacedArea(const StageList& path, const TwoAxisCheckOptions& options) {
+    TwoAxisCheckOptions o = options;
+    o.sampleStep = std::clamp(o.sampleStep, 1e-3, std::max(1e-3, o.toolRadius / 2));
+    const std::vector<Move> moves = MovesOf(path, o.sampleStep);
+    Faults faults;
+    CheckLinks(moves, o, faults);
+    double lowest = kInf;
+    CheckLevels(moves, o, faults, lowest);
+    if (std::isfinite(lowest)) CheckCovered(moves, o.area, o, faults, lowest, "unfaced");
     return faults.All();
 }
 

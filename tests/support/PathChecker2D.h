@@ -53,6 +53,11 @@ struct TwoAxisFault {
 // One fault per stage and rule (its worst place); uncovered points each.
 std::vector<TwoAxisFault> CheckTwoAxisPath(const StageList& path, const TwoAxisCheckOptions& options);
 
+// Face passes run past the faced area, so they are not held inside it:
+// "unfaced" when a point of the area lies farther than the tool radius from
+// every cut of the lowest level; "bottom", "step" and "low link" as above.
+std::vector<TwoAxisFault> CheckFacedArea(const StageList& path, const TwoAxisCheckOptions& options);
+
 std::string DescribeTwoAxisFaults(const std::vector<TwoAxisFault>& faults);
 
 }  // namespace Kavri::Testing

@@ -44,6 +44,7 @@
 #include <numbers>
 
 #include "calc/CalcRegistry.h"
+#include "calc/FacePasses.h"
 #include "calc/Geom.h"
 #include "calc/Levels.h"
 #include "calc/Motion2D.h"
@@ -58,7 +59,7 @@ using poly::P2;
 using poly::Polyline;
 
 constexpr int kMethod = 3;
-constexpr int kPlunge = 0, kRough = 1, kProfile = 2, kCycloid = 5;
+constexpr int kPlunge = 0, kRough = 1, kProfile = 2, kFace = 4, kCycloid = 5;
 constexpr double kPi = std::numbers::pi;
 
 [[noreturn]] void Refuse(const wchar_t* text, std::vector<misc::mwExceptionArgument> args = {}) {
@@ -560,6 +561,7 @@ public:
     cadcam::mwToolPath Calculate(CalcContext& ctx) const override {
         const int pattern = Pattern(ctx.Geo());
         if (pattern == kPlunge) return PlungePasses(ctx);
+        if (pattern == kFace) return FacePasses(ctx);
         if (pattern != kRough && pattern != kProfile && pattern != kCycloid) ThrowPatternNotAvailable(kMethod, pattern);
         Job job = Prepare(ctx.Geo(), pattern);
         job.motion.check = job.check.Empty() ? nullptr : &job.check;

@@ -1,0 +1,149 @@
+// The face pattern of the wireframe-based method on a small rectangle: the
+// passes face every point of it in layers, start at the named corner, follow
+// the angle (or the long side), and a layer count or depth step of 0 is refused.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "Fixtures2D.h"
+#include "PathChecker2D.h"
+
+namespace {
+using namespace Kavri::Testing;
+
+// A 40 x 20 mm outline at height 0, a 6 mm tool, passes 3 mm apart, two
+// layers 1 mm apart, zig-zag at the kernel angle −90 (along X).
+mwGeoLib Face(double widthX = 40, double heightY = 20) {
+    Calc2D::Inputs in;
+    in.pattern = 4;
+    in.stepover = 3;
+    mwGeoLib geo = Calc2D::Make(in, {Calc2D::Polygon({{0, 0}, {widthX, 0}, {widthX, heightY}, {0, heightY}}, 0)});
+    auto& mp = geo.GetMachParam();
+    mp.GetMultiCutsRoughParams().SetMultiCutsFlg(true);
+    mp.GetMultiCutsRoughParams().SetNumberOfRoughCuts(2);
+    mp.GetMultiCutsRoughParams().SetRoughPassSpacing(1);
+    mp.SetCurMachType(1);
+    auto& wf = mp.GetTpCalcMethodsParams().GetWireframeBasedTpCalcParams();
+    wf.SetMachiningAngle(-90);
+    wf.SetStartCornerMode(1);
+    return geo;
+}
+
+mwWireframeBasedTpCalcParams& Wireframe(mwGeoLib& geo) {
+    return geo.GetMachParam().GetTpCalcMethodsParams().GetWireframeBasedTpCalcParams();
+}
+
+// The end points of the working cuts of the lowest layer (one per pass).
+std::vector<P3> BottomCuts(const StageList& list) {
+    std::vector<P3> points;
+    bool working = false;
+    for (const auto& s : list.stages) {
+        if (s.kind == "SectionBegin") working = s.section == 4;
+        if (s.kind == "SectionEnd") working = false;
+        if (working && s.kind == "Line3D" && std::abs(s.point.z) < 1e-6) points.push_back(s.point);
+    }
+    return points;
+}
+
+TwoAxisCheckOptions Outline(double widthX = 40, double heightY = 20) {
+    TwoAxisCheckOptions o;
+    o.area.polygons = {{{0, 0}, {widthX, 0}, {widthX, heightY}, {0, heightY}}};
+    o.toolRadius = 3;
+    o.top = 2;
+    o.bottom = 0;
+    o.maxStepDown = 1;
+    o.clearanceHeight = 10;
+    return o;
+}
+
+TEST(FacePasses, FaceTheOutlineInLayersFromTheStartCorner) {
+    mwGeoLib geo = Face();
+    const StageList list = Calc2D::Stages(Calc2D::Calc(geo));
+    const auto faults = CheckFacedArea(list, Outline());
+    EXPECT_TRUE(faults.empty()) << DescribeTwoAxisFaults(faults);
+    // Start corner 1 is the high X, low Y side: the first pass runs towards −X
+    // near the low Y edge, 0.6 D beyond the outline.
+    const auto cuts = BottomCuts(list);
+    ASSERT_FALSE(cuts.empty());
+    EXPECT_LT(cuts.front().x, 0);
+    EXPECT_NEAR(cuts.front().y, -3.6, 0.01);
+}
+
+TEST(FacePasses, StartCornersAndSinglePass) {
+    struct Case {
+        int corner;
+        bool firstTowardsLowX, lowY;
+    };
+    for (const Case& c : {Case{0, false, true}, Case{1, true, true}, Case{2, false, false}, Case{3, true, false}}) {
+        mwGeoLib geo = Face();
+        Wireframe(geo).SetStartCornerMode(c.corner);
+        const auto cuts = BottomCuts(Calc2D::Stages(Calc2D::Calc(geo)));
+        ASSERT_FALSE(cuts.empty());
+        EXPECT_EQ(cuts.front().x < 20, c.firstTowardsLowX) << c.corner;
+        EXPECT_EQ(cuts.front().y < 10, c.lowY) << c.corner;
+    }
+    mwGeoLib geo = Face();
+    Wireframe(geo).SetSingleCutFlg(true);
+    for (const P3& p : BottomCuts(Calc2D::Stages(Calc2D::Calc(geo)))) EXPECT_NEAR(p.y, 10, 1e-6);
+}
+
+TEST(FacePasses, AngleOrTheLongSide) {
+    // The user's 90 degrees: passes along Y, still facing everything.
+    mwGeoLib across = Face();
+    Wireframe(across).SetMachiningAngle(0);
+    const StageList list = Calc2D::Stages(Calc2D::Calc(across));
+    EXPECT_TRUE(CheckFacedArea(list, Outline()).empty());
+    const auto cuts = BottomCuts(list);
+    ASSERT_GE(cuts.size(), 2u);
+    // Each pass ends a stepover along X from the one before: they run along Y.
+    EXPECT_NEAR(std::abs(cuts[0].x - cuts[1].x), 3, 1e-6);
+
+    // Automatic: a tall outline is faced along its long side, Y.
+    mwGeoLib tall = Face(20, 40);
+    Wireframe(tall).SetOptimalMachiningDirectionFlg(true);
+    const StageList tallList = Calc2D::Stages(Calc2D::Calc(tall));
+    EXPECT_TRUE(CheckFacedArea(tallList, Outline(20, 40)).empty());
+    const auto tallCuts = BottomCuts(tallList);
+    ASSERT_GE(tallCuts.size(), 2u);
+    EXPECT_NEAR(std::abs(tallCuts[0].x - tallCuts[1].x), 3, 1e-6);
+}
+
+TEST(FacePasses, NoLayersOrNoDepthStepIsRefused) {
+    mwGeoLib none = Face();
+    none.GetMachParam().GetMultiCutsRoughParams().SetNumberOfRoughCuts(0);
+    EXPECT_THROW(Calc2D::Calc(none), misc::mwException);
+    mwGeoLib flat = Face();
+    flat.GetMachParam().GetMultiCutsRoughParams().SetRoughPassSpacing(0);
+    EXPECT_THROW(Calc2D::Calc(flat), misc::mwException);
+}
+
+TEST(FacePasses, TheCheckerFindsAGapBetweenPasses) {
+    // Passes along X at y 1, 4, 7 and 19 leave y 10 to 16 unfaced.
+    StageList list;
+    auto stage = [&](const char* kind, P3 p = {}, int section = 0) {
+        CheckStage s;
+        s.kind = kind, s.point = p, s.section = section;
+        list.stages.push_back(s);
+    };
+    stage("Rapid");
+    stage("MoveFrom3D", {-5, 1, 10});
+    stage("Feedrate");
+    for (double y : {1.0, 4.0, 7.0, 19.0}) {
+        stage("Line3D", {-5, y, 0});
+        stage("SectionBegin", {}, 4);
+        stage("Line3D", {45, y, 0});
+        stage("SectionEnd");
+        stage("Rapid");
+        stage("Line3D", {45, y, 10});
+        stage("Line3D", {-5, y + 3, 10});
+        stage("Feedrate");
+    }
+    TwoAxisCheckOptions o = Outline();
+    o.top.reset();
+    o.maxStepDown.reset();
+    bool unfaced = false;
+    for (const auto& f : CheckFacedArea(list, o)) unfaced = unfaced || (f.rule == "unfaced" && f.position.y > 10);
+    EXPECT_TRUE(unfaced);
+}
+
+}  // namespace
