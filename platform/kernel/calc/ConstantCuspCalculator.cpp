@@ -309,10 +309,10 @@ std::vector<Pass> RasterPasses(const Job& j, CalcContext& ctx) {
         if (!any) return;
         const int m = (ra + rb) / 2;
         make(m);
-        std::vector<int> at;
+        std::vector<int> todo;
         for (int i = 0; i <= nu; ++i)
-            if (need[i] && !grid[m].cut[i]) at.push_back(i);
-        drop(m, at);
+            if (need[i] && !grid[m].cut[i]) todo.push_back(i);
+        drop(m, todo);
         std::vector<int> cutHere;
         for (int i = 0; i <= nu; ++i)
             if (need[i] && grid[m].cut[i]) cutHere.push_back(i);
