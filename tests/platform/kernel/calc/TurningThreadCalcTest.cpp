@@ -1,0 +1,137 @@
+// The turning thread passes (method 15, pattern 6): depths by the infeed
+// rules, one start Z, the thread feed, the ends of the cut, refusals.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "kavri/kernel/mwGeoLib.h"
+
+namespace {
+
+using P = cadcam::mwTPoint3d<double>;
+
+// M20×1.5 on the outside from Z -1 towards -Z over 26 mm, at 1000 rpm.
+mwGeoLib ThreadGeo() {
+    mwGeoLib geo;
+    mw5axParams& mp = geo.GetMachParam();
+    mp.GetTpCalcMethodsParams().SetMethod(15);
+    auto& t = mp.GetTpCalcMethodsParams().GetTurningTpCalcParams();
+    t.SetPattern(6);
+    mp.SetFeedRate(200);
+    mp.SetSpindleSpeed(1000);
+    mwCurvArray drive;
+    drive.AddCurve(mwGeos2Nurbs::Convert(geoDef::mwTSegment<double>{P(10, 0, -1), P(10, 0, -27)}));
+    geo.SetDriveCurves(drive);
+    auto& p = t.GetThreadingPatternParams();
+    p.SetThreadOrientation(1);
+    p.SetThreadDepth(0.811899);
+    p.SetPitch(1.5);
+    p.SetType(0);
+    p.SetDepthOfFirstCut(0.25);
+    p.SetMinCuttingDepth(0.05);
+    p.SetFinishingCutAllowance(0.05);
+    p.SetNumberOfFinishingCuts(1);
+    p.SetNumberOfCuts(4);
+    p.SetSpacing(0.2);
+    p.SetAxialClearance(2);
+    p.SetOvercut(1e-6);
+    p.SetChamferingAmount(1);
+    p.SetRadialClearance(20);
+    mp.GetLinkParams().GetTurningLinksParams().SetFirstEntry(1);
+    return geo;
+}
+
+struct Pass {
+    double startZ = 0, depth = 0, feed = 0, endZ = 0;
+};
+
+// Each working section: where it starts, how deep it cuts below radius 10,
+// the feed along Z and where it ends.
+std::vector<Pass> Passes(mwGeoLib& geo) {
+    mwGeoLib::mwCollisionsReport report(0);
+    const cadcam::mwToolPath path = geo.CalcToolPath(report, false);
+    std::vector<Pass> out;
+    for (const auto& section : path.GetAllSections()) {
+        if (dynamic_cast<const cadcam::mwTPLinkSection*>(section.get())) continue;
+        Pass pass;
+        bool first = true;
+        for (const auto& fit : section->GetFits())
+            for (const auto& m : fit->GetMoves()) {
+                const P q = m->GetPosition();
+                if (first) pass.startZ = q.z(), first = false;
+                pass.depth = std::max(pass.depth, 10.0 - q.x());
+                if (std::abs(q.x() - (10.0 - pass.depth)) < 1e-9 && q.z() < pass.startZ - 1e-9) pass.feed = m->GetFeedRate();
+                pass.endZ = q.z();
+            }
+        out.push_back(pass);
+    }
+    return out;
+}
+
+std::string Refusal(mwGeoLib& geo) {
+    try {
+        mwGeoLib::mwCollisionsReport report(0);
+        geo.CalcToolPath(report, false);
+    } catch (const misc::mwException& e) {
+        return e.what();
+    }
+    return "";
+}
+
+}  // namespace
+
+TEST(TurningThreadCalc, DepthsFollowTheInfeedRules) {
+    struct Case {
+        const char* name;
+        int type, mode;
+        double allowance;
+        std::vector<double> depths;
+    };
+    const double rough = 0.811899 - 0.0001;
+    const std::vector<Case> cases{
+        // Equal area: 0.25·√k, at least 0.05 deeper each; the short last step
+        // (0.7124 to 0.7619) merges into the one before.
+        {"equal area", 0, 0, 0.05,
+         {0.25, 0.353553, 0.433013, 0.5, 0.559017, 0.612372, 0.662372, 0.761899, 0.811899}},
+        {"four equal cuts", 1, 0, 0.0001, {rough / 4, rough / 2, 3 * rough / 4, rough, 0.811899}},
+        {"steps of at most 0.2", 1, 1, 0.0001, {rough / 5, 2 * rough / 5, 3 * rough / 5, 4 * rough / 5, rough, 0.811899}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mwGeoLib geo = ThreadGeo();
+        auto& p = geo.GetMachParam().GetTpCalcMethodsParams().GetTurningTpCalcParams().GetThreadingPatternParams();
+        p.SetType(c.type);
+        p.SetEqualDepthMode(c.mode);
+        p.SetFinishingCutAllowance(c.allowance);
+        const std::vector<Pass> passes = Passes(geo);
+        ASSERT_EQ(passes.size(), c.depths.size());
+        for (std::size_t k = 0; k < passes.size(); ++k) {
+            EXPECT_NEAR(passes[k].depth, c.depths[k], 1e-6) << k;
+            // Radial infeed from 2 mm before the start; the cut runs at pitch ×
+            // rpm and pulls out over the 1 mm chamfer at the thread's end.
+            EXPECT_NEAR(passes[k].startZ, 1.0, 1e-9) << k;
+            EXPECT_NEAR(passes[k].feed, 1500.0, 1e-9) << k;
+            EXPECT_NEAR(passes[k].endZ, -27.0, 1e-5) << k;
+        }
+    }
+}
+
+TEST(TurningThreadCalc, RefusesValuesNotAboveZeroByName) {
+    const std::vector<std::pair<const char*, std::function<void(mwThreadingPatternTurningParams&)>>> cases{
+        {"Pitch", [](auto& p) { p.SetPitch(0); }},
+        {"ThreadDepth", [](auto& p) { p.SetThreadDepth(-1); }},
+        {"DepthOfFirstCut", [](auto& p) { p.SetDepthOfFirstCut(0); }},
+        {"MinCuttingDepth", [](auto& p) { p.SetMinCuttingDepth(0); }},
+        {"NumberOfCuts", [](auto& p) { p.SetType(1), p.SetNumberOfCuts(0); }},
+        {"Spacing", [](auto& p) { p.SetType(1), p.SetEqualDepthMode(1), p.SetSpacing(0); }},
+        {"NumberOfFinishingCuts", [](auto& p) { p.SetNumberOfFinishingCuts(0); }},
+    };
+    for (const auto& [name, change] : cases) {
+        mwGeoLib geo = ThreadGeo();
+        change(geo.GetMachParam().GetTpCalcMethodsParams().GetTurningTpCalcParams().GetThreadingPatternParams());
+        EXPECT_NE(Refusal(geo).find(name), std::string::npos) << name << ": " << Refusal(geo);
+    }
+}
