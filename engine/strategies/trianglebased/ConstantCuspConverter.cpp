@@ -787,7 +787,7 @@ bool ConstantCuspConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLi
         converter.general.SetOneWayDirection(strategy.OneWayMachiningDirection.GetValue(), false);
     mesh.SetArcFitFactorFlg(strategy.ArcInterpolation.GetValue());
     mesh.SetArcFitLinksFlg(strategy.ArcInterpolation.GetValue());
-    if (inUse(strategy.ArcFitTolerance)) mesh.SetArcFitFactor(strategy.ArcFitTolerance.GetValueAs(KVUnits::Millimeter));
+    if (inUse(strategy.ArcFitTolerance)) mesh.SetArcFitFactor(strategy.ArcFitTolerance.GetValue().GetValue());
 
     // Regimes, clearance and links.
     MachiningRegimesConverter::ConvertMillingRegimes<ConstantCuspStrategy>(context, geoLib);

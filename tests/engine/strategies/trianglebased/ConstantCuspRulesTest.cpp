@@ -6,6 +6,7 @@
 #include "ModelTestSupport.h"
 
 #include "engine/strategies/trianglebased/ConstantCuspChecker.h"
+#include "engine/strategies/trianglebased/ConstantCuspConverter.h"
 #include "engine/strategies/trianglebased/ConstantCuspDefaultGetter.h"
 #include "engine/strategies/trianglebased/ConstantCuspStrategy.h"
 #include "engine/strategies/trianglebased/ConstantCuspStrategyAux.h"
@@ -14,6 +15,7 @@
 #include "kavri/host/CommonGeometries.h"
 #include "kavri/host/ToolLogics.h"
 #include "kavri/host/ValidityChecker.h"
+#include "kavri/kernel/mwGeoLib.h"
 
 #include <gtest/gtest.h>
 
@@ -159,6 +161,23 @@ TEST_F(ConstantCuspRules, NoTargetsIsNoHeightRange) {
     EXPECT_EQ(top.GetValueAs(KVUnits::Meter), 0.0);
     auto root = Root();
     EXPECT_DOUBLE_EQ(DefaultMm(root.Geometry->MaxZ->Numeric), 0.0);
+}
+
+TEST_F(ConstantCuspRules, WithoutAPartTheUserAllowanceWidensTheHeights) {
+    // The allowance type stays taken from the model; with no part there is no
+    // local allowance to defer to, so the user's 0.5 mm lifts both heights.
+    SetTool(10);
+    auto root = Root();
+    root.Geometry->GlobalOffset.SetValue(DoubleValue(0.5, kMm));
+    ASSERT_TRUE(root.Geometry->PartAllowance.GetIntValue().IsFromSource());
+    ToolPathTaskContext context(machining);
+    mwGeoLib geoLib(1);
+    ASSERT_TRUE(ConstantCuspConverter::ConvertOptions(context, geoLib));
+    const auto& heights =
+        geoLib.GetMachParam().GetTpCalcMethodsParams().GetTriangleMeshBasedTpCalcParams().GetMachiningAreaHeightsParams();
+    EXPECT_NEAR(heights.GetEndHeight(), -0.5, 1e-9);
+    EXPECT_NEAR(heights.GetStartHeight(), 0.5, 1e-9);
+    EXPECT_NEAR(geoLib.GetMachParam().GetStockRemain(), 0.5, 1e-9);
 }
 
 TEST_F(ConstantCuspRules, ShapedMillsOnlyForUvCurvesAndNoTaskWithoutATool) {
