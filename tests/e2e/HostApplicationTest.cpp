@@ -231,8 +231,17 @@ TEST(HostApplication, InfoWorksWithoutThePlugin) {
 TEST(HostApplication, AMachiningOfAStrategyNoPluginOffersIsKeptButNotCalculated) {
     const fs::path temp = fs::temp_directory_path() / ("kavricam-e2e-unoffered-" + std::to_string(::getpid()));
     fs::create_directories(temp);
-    const std::string plate = "'" + Kavri::Testing::SourcePath("examples/plate/plate.kcam.json").string() + "'";
-    const Outcome info = RunInfo(BinFolder() / "kavricam", Kavri::Testing::SourcePath("examples/plate/plate.kcam.json"), temp);
+    // The plate with its through holes given to the three-axis profile, which no plug-in offers.
+    std::string text = ReadFile(Kavri::Testing::SourcePath("examples/plate/plate.kcam.json"));
+    const std::string drilling = "\"id\": \"drill-through\", \"name\": \"Drill the through holes\", \"strategy\": \"";
+    const size_t at = text.find(drilling);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at + drilling.size(), 36, "6DF86137-C518-472F-9948-1036EC642FF7");
+    std::ofstream(temp / "plate.kcam.json") << text;
+    fs::copy_file(Kavri::Testing::SourcePath("examples/plate/plate.step"), temp / "plate.step",
+                  fs::copy_options::overwrite_existing);
+    const std::string plate = "'" + (temp / "plate.kcam.json").string() + "'";
+    const Outcome info = RunInfo(BinFolder() / "kavricam", temp / "plate.kcam.json", temp);
     EXPECT_EQ(info.exitCode, 0) << info.err;
     EXPECT_NE(info.out.find("drill-through"), std::string::npos) << info.out;
     const Outcome generate = RunProgram(BinFolder() / "kavricam",
