@@ -158,3 +158,17 @@ TEST(ThreadingTypes, OverriddenDefaultsStayInTheirTypes) {
     Parameters fits(TurningMachiningFitsParametersAccessor::GetType());
     EXPECT_FALSE(TurningMachiningFitsParametersAccessor(&fits).TurnFeed.GetValue().IsFromSource());
 }
+
+#include "engine/strategies/turning/RoughConverter.h"
+
+// The kernel's rough type from the pass form, the pattern and the kernel's
+// cutting side (2 the face).
+TEST(RoughConversion, RoughTypeByPassFormPatternAndSide) {
+    struct Case {
+        int form, pattern, side, type;
+    };
+    for (const Case& c : std::vector<Case>{{0, 1, 2, 0}, {0, 0, 2, 2}, {0, 1, 0, 2}, {0, 0, 1, 0}, {1, 0, 0, 3},
+                                           {1, 1, 2, 3}, {4, 0, 0, 1}, {2, 0, 0, 0}})
+        EXPECT_EQ(RoughConverter::RoughType(c.form, c.pattern, c.side), c.type)
+            << c.form << " " << c.pattern << " " << c.side;
+}
