@@ -20,7 +20,11 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 #include <limits>
+#include <functional>
 #include <string>
 
 namespace Kavri::Cam::MW::Wireframe {
@@ -70,6 +74,21 @@ struct FaceJob : testing::Test {
         mwGeoLib geoLib(1);
         EXPECT_EQ(FaceConverter::ConvertOptions(context, geoLib), expected);
         return json::parse(geoLib.ToJson());
+    }
+
+    // Loads a variant of the job instead, written beside a copy of its solid.
+    void LoadVariant(const std::function<void(json&)>& change) {
+        namespace fs = std::filesystem;
+        const fs::path folder = fs::temp_directory_path() / ("kavri-face-conversion-" + std::to_string(::getpid()));
+        fs::create_directories(folder);
+        fs::copy_file(Kavri::Testing::SourcePath("examples/milling/milling.step"), folder / "milling.step",
+                      fs::copy_options::overwrite_existing);
+        json document = json::parse(std::ifstream(Kavri::Testing::SourcePath("examples/milling/milling.kcam.json")));
+        change(document);
+        std::ofstream(folder / "milling.kcam.json") << document.dump(1);
+        DocumentLoadOptions options{&catalog};
+        loaded = LoadDocument(folder / "milling.kcam.json", options);
+        fs::remove_all(folder);
     }
 
     FaceCatalog catalog;
@@ -164,6 +183,19 @@ TEST_F(FaceJob, PartTopFacedAtAnAngleInLayersByDepth) {
     EXPECT_NEAR(box[5], 0.0, 1e-6);
     EXPECT_LT(box[0], box[3]);
     EXPECT_FALSE(At(j, "DriveCurves.Curves").empty());
+}
+
+TEST_F(FaceJob, PickedContourIsLaidOnThePlane) {
+    // The block's outline drawn on the top (MCS z 0), faced down to a plane 5 mm lower.
+    LoadVariant([](json& document) {
+        auto& parameters = document["machinings"].back()["parameters"];
+        parameters["Geometry/SourceGeometry"] = "UserDefined";
+        parameters["Geometry/Elements"] = json::array({{{"object", "block-outline"}}});
+        parameters["Geometry/DrivingPlane/Numeric"] = -5;
+        parameters["Geometry/ToolLocation"] = 1;
+        parameters["Geometry/BorderExpansion"] = 60;
+    });
+    ExpectExtent(Convert("face-angle"), {0, 0, -5, 170, 100, -5});
 }
 
 TEST(FaceStartCorner, ByAngleAndDirection) {
