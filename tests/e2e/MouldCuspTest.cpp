@@ -4,71 +4,21 @@
 // path checker: no gouge of the part within its allowance, cuts over the
 // part's outline, rapids above the clearance, and the slope cuts in their band.
 
+#include "MouldJobRuns.h"
 #include "PathChecker.h"
 #include "TestData.h"
 
-#include "kavri/host/CamObjects.h"
-#include "kavri/host/DocumentLoader.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 namespace fs = std::filesystem;
 using namespace Kavri::Testing;
 
 namespace {
-
-fs::path BinFolder() { return fs::read_symlink("/proc/self/exe").parent_path(); }
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// The mould document and its solid in a scratch folder.
-class Job {
-public:
-    Job() : folder_(fs::temp_directory_path() / ("kavricam-e2e-cusp-" + std::to_string(::getpid()))) {
-        fs::remove_all(folder_);
-        fs::create_directories(folder_ / "out");
-        for (const char* file : {"mould.kcam.json", "mould.step"})
-            fs::copy_file(SourcePath(std::string("examples/mould/") + file), folder_ / file);
-    }
-    ~Job() { fs::remove_all(folder_); }
-    const fs::path& Folder() const { return folder_; }
-
-    int Generate(const std::string& machining, std::string& err) const {
-        const fs::path errFile = folder_ / "stderr";
-        const std::string command = "cd '" + folder_.string() + "' && TMPDIR='" + folder_.string() + "' timeout 900 '" +
-                                    (BinFolder() / "kavricam").string() + "' generate mould.kcam.json --machining " +
-                                    machining + " --out out >/dev/null 2>'" + errFile.string() + "'";
-        const int status = std::system(command.c_str());
-        err = ReadFile(errFile);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-private:
-    fs::path folder_;
-};
-
-struct Scene {
-    Mesh part;
-    Scene() {
-        const auto loaded = Kavri::Cam::LoadDocument(SourcePath("examples/mould/mould.kcam.json"));
-        for (auto* object : loaded.document->GetObjectsOf<Kavri::Cam::Part>()) part.AddObject(*object, 0.005);
-    }
-};
 
 struct Expected {
     const char* id;
@@ -82,8 +32,8 @@ class MouldCusp : public ::testing::TestWithParam<Expected> {};
 
 TEST_P(MouldCusp, FinishesWithoutGougingInsideTheOutline) {
     const Expected e = GetParam();
-    static const Scene scene;
-    Job job;
+    static const MouldScene scene;
+    MouldJob job("cusp");
     std::string err;
     ASSERT_EQ(job.Generate(e.id, err), 0) << err;
     const StageList stages = ReadStagesJson(job.Folder() / "out" / (std::string(e.id) + ".stages.json"));

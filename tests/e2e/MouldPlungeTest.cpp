@@ -6,70 +6,21 @@
 // ties above the link height) and the general ones (no gouge of the part
 // within its allowance, rough plunges over the stock, rapids clear).
 
+#include "MouldJobRuns.h"
 #include "PathChecker.h"
 #include "PathCheckerPlunge.h"
 #include "TestData.h"
 
-#include "kavri/host/CamObjects.h"
-#include "kavri/host/DocumentLoader.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace fs = std::filesystem;
 using namespace Kavri::Testing;
 
 namespace {
-
-fs::path BinFolder() { return fs::read_symlink("/proc/self/exe").parent_path(); }
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-class MouldJob {
-public:
-    MouldJob() : folder_(fs::temp_directory_path() / ("kavricam-e2e-plunge-" + std::to_string(::getpid()))) {
-        fs::remove_all(folder_);
-        fs::create_directories(folder_ / "out");
-        for (const char* file : {"mould.kcam.json", "mould.step"})
-            fs::copy_file(SourcePath(std::string("examples/mould/") + file), folder_ / file);
-    }
-    ~MouldJob() { fs::remove_all(folder_); }
-    const fs::path& Folder() const { return folder_; }
-
-    int Generate(const std::string& machining, std::string& err) const {
-        const fs::path errFile = folder_ / "stderr";
-        const std::string command = "cd '" + folder_.string() + "' && TMPDIR='" + folder_.string() + "' timeout 600 '" +
-                                    (BinFolder() / "kavricam").string() + "' generate mould.kcam.json --machining " +
-                                    machining + " --out out >/dev/null 2>'" + errFile.string() + "'";
-        const int status = std::system(command.c_str());
-        err = ReadFile(errFile);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-private:
-    fs::path folder_;
-};
-
-struct Scene {
-    Mesh part;
-    Scene() {
-        const auto loaded = Kavri::Cam::LoadDocument(SourcePath("examples/mould/mould.kcam.json"));
-        for (auto* object : loaded.document->GetObjectsOf<Kavri::Cam::Part>()) part.AddObject(*object, 0.005);
-    }
-};
 
 struct Expected {
     const char* id;
@@ -84,8 +35,8 @@ const std::vector<double> kLevels = {22.5, 28.5, 34.5, 40.5};
 class MouldPlunge : public ::testing::TestWithParam<Expected> {};
 
 TEST_P(MouldPlunge, PlungesLayerByLayerFromTheTopWithoutGouging) {
-    static const Scene scene;
-    MouldJob job;
+    static const MouldScene scene;
+    MouldJob job("plunge");
     std::string err;
     ASSERT_EQ(job.Generate(GetParam().id, err), 0) << err;
     const StageList stages = ReadStagesJson(job.Folder() / "out" / (std::string(GetParam().id) + ".stages.json"));

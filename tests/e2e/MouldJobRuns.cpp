@@ -1,0 +1,57 @@
+#include "MouldJobRuns.h"
+
+#include "TestData.h"
+
+#include "kavri/host/CamObjects.h"
+#include "kavri/host/DocumentLoader.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace Kavri::Testing {
+
+namespace {
+
+fs::path BinFolder() { return fs::read_symlink("/proc/self/exe").parent_path(); }
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+MouldJob::MouldJob(const std::string& name)
+    : folder_(fs::temp_directory_path() / ("kavricam-e2e-" + name + "-" + std::to_string(::getpid()))) {
+    fs::remove_all(folder_);
+    fs::create_directories(folder_ / "out");
+    for (const char* file : {"mould.kcam.json", "mould.step"})
+        fs::copy_file(SourcePath(std::string("examples/mould/") + file), folder_ / file);
+}
+
+MouldJob::~MouldJob() { fs::remove_all(folder_); }
+
+int MouldJob::Generate(const std::string& machining, std::string& err) const {
+    const fs::path errFile = folder_ / "stderr";
+    const std::string command = "cd '" + folder_.string() + "' && TMPDIR='" + folder_.string() + "' timeout 900 '" +
+                                (BinFolder() / "kavricam").string() + "' generate mould.kcam.json --machining " +
+                                machining + " --out out >/dev/null 2>'" + errFile.string() + "'";
+    const int status = std::system(command.c_str());
+    err = ReadFile(errFile);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+MouldScene::MouldScene() {
+    const auto loaded = Kavri::Cam::LoadDocument(SourcePath("examples/mould/mould.kcam.json"));
+    for (auto* object : loaded.document->GetObjectsOf<Kavri::Cam::Part>()) part.AddObject(*object, 0.005);
+}
+
+}  // namespace Kavri::Testing
