@@ -8,7 +8,6 @@
 #include "PathChecker.h"
 #include "TestData.h"
 
-
 #include <gtest/gtest.h>
 
 #include <algorithm>

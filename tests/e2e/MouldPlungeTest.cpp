@@ -11,7 +11,6 @@
 #include "PathCheckerPlunge.h"
 #include "TestData.h"
 
-
 #include <gtest/gtest.h>
 
 #include <algorithm>

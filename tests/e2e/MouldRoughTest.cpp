@@ -9,7 +9,6 @@
 #include "PathChecker.h"
 #include "TestData.h"
 
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
