@@ -28,6 +28,8 @@ const UniqueIdentifier kMwId = UniqueIdentifier::FromString(L"95B09F90-500E-4D0A
 const UniqueIdentifier kExampleId = UniqueIdentifier::FromString(L"82236613-7F53-4CC9-992C-BD8BF4903E4E");
 
 constexpr Mw::Rgb kGrey{128, 128, 128};
+// The host's state bits a saved simulation result carries.
+constexpr uint32_t kSimulationResultFlags = 0xc000200;
 
 Mw::Rgb FromIndex(int index) {
     const Color::Rgba c = Color::FromKvIndex(index);
@@ -359,6 +361,7 @@ SelScnObj* MwExtructionStrategy::CreateSelScnObj(CKvw32Doc& document) {
         SelScnObj* object = CKVCom_Is3D::Instance().CreateBodyObject(document, {body},
                                                                       KVM::SSE::Matrix4d::IDENTITY, CString(), name);
         if (!object || Cancelled()) return nullptr;
+        object->SetFlags(kSimulationResultFlags);
         KVDocRegenContext regeneration(&document, true, false, false);
         document.Regenerate3D();
         return object;

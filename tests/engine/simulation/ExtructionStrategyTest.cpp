@@ -201,12 +201,20 @@ TEST(ExtructionStrategy, PlaysTheSlotAndSavesTheResultInTheDocumentsUnit) {
     for (std::size_t i = 2; i < mesh->GetVertices().size(); i += 3) top = std::max(top, mesh->GetVertices()[i]);
     EXPECT_NEAR(top, 0.02f, 1e-4f);
 
+    // Saved as a body: a body object of the simulated stock, marked as a simulation result.
+    job.strategy->SetSaveType(SaveAsBody);
+    ASSERT_TRUE(job.strategy->SaveToDoc(job.doc, saved));
+    ASSERT_EQ(saved.size(), 2u);
+    ASSERT_NE(saved[1].object, nullptr);
+    EXPECT_NE(dynamic_cast<const CKVBodyRepresentation*>(saved[1].object), nullptr);
+    EXPECT_EQ(saved[1].object->GetFlags(), 0xc000200u);
+
     // Cancelled, the document gets a record with no object.
     context.RequestCancel();
     EXPECT_FALSE(job.strategy->IsCorrect());
     EXPECT_FALSE(job.strategy->SaveToDoc(job.doc, saved));
-    ASSERT_EQ(saved.size(), 2u);
-    EXPECT_EQ(saved[1].object, nullptr);
+    ASSERT_EQ(saved.size(), 3u);
+    EXPECT_EQ(saved[2].object, nullptr);
 }
 
 // Stepping hands the session its playing state once, not on every step: a step

@@ -113,6 +113,9 @@ public:
     // The object's description; the flag asks nothing different here.
     const CString& GetDescription(bool flag = true) const;
     void SetDescription(CString description) { description_ = std::move(description); }
+    // The host's state bits of the object, kept as given.
+    uint32_t GetFlags() const { return flags_; }
+    void SetFlags(uint32_t flags) { flags_ = flags; }
 
 protected:
     CKVObject() = default;
@@ -125,6 +128,7 @@ private:
     CKvw32Doc* document_ = nullptr;
     Kavri::Cam::TextAttributes attributes_;
     CString description_;
+    uint32_t flags_ = 0;
 };
 
 // A modelling operation of the scene (the last of a chain of operations is
