@@ -38,7 +38,9 @@ TEST(Comparator, LinkedToolDiametersAcrossUnits) {
         ASSERT_NE(d, nullptr);
         ASSERT_NE(d->pdmValue, nullptr);
         EXPECT_EQ(!IsEqualCamBaseValue(d->camValue.get(), d->pdmValue.get()), c.diameterDiffers) << c.cam;
-        if (c.diameterDiffers) EXPECT_TRUE(comparator.IsDifferent());
+        if (c.diameterDiffers) {
+            EXPECT_TRUE(comparator.IsDifferent());
+        }
         // The store's value is given in the CAM unit.
         EXPECT_EQ(d->pdmValue->AsDouble()->GetUnit(), static_cast<const kvtypes::Unit*>(KVUnits::Meter));
         EXPECT_FALSE(comparator.GetUri().empty());

@@ -153,7 +153,9 @@ TEST_F(ShopExample, EveryTypeIsMadeUnderAFittingParentAndNothingStaysAfterACance
             const bool expected =
                 known && row.cls != CamClass::GeometrySet && (fitting || parents.madeUnderUnfitting);
             EXPECT_EQ(!CamObjectManager::IsNull(made), expected);
-            if (expected && fitting) EXPECT_EQ(CamObjectManager(made).GetAppType(), row.key);
+            if (expected && fitting) {
+                EXPECT_EQ(CamObjectManager(made).GetAppType(), row.key);
+            }
             doc->CancelChanges(true);
             EXPECT_EQ(WriteDocumentText(*doc), before);
         }

@@ -42,7 +42,9 @@ double InMm(const VariantValue& value) { return value.IsValid() ? InMm(value.AsD
 // Expects the height in millimetres, or no height.
 void ExpectMm(const Height& height, std::optional<double> expected) {
     ASSERT_EQ(height.has_value(), expected.has_value());
-    if (expected) EXPECT_NEAR(InMm(*height), *expected, 1e-6);
+    if (expected) {
+        EXPECT_NEAR(InMm(*height), *expected, 1e-6);
+    }
 }
 
 // A document with one machining and the model objects its geometry set selects.
