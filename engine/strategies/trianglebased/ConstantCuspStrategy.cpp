@@ -1,5 +1,6 @@
 #include "engine/strategies/trianglebased/ConstantCuspStrategy.h"
 
+#include "engine/task/TaskNotCalculated.h"
 #include "engine/framework/CompoundModelRefModel.h"
 #include "engine/framework/StrategyFactory.h"
 #include "engine/framework/ValueFromSourceContext.h"
@@ -21,7 +22,6 @@ const StrategyRegistration<ConstantCuspStrategy> registration;
 // Sets stored before this kept the picked elements as plain references.
 constexpr uint32_t kTargetElementsVersion = 134;
 constexpr UniqueIdentifier kOldElements = Uid(L"{EF6E4025-C51C-4594-86E6-FC34F87D065F}");
-constexpr int kConversionFailureLevel = 500;
 
 using Compound = AggregateParameterAccessorT<CompoundModelRefParametersAccessor>;
 
@@ -90,11 +90,7 @@ std::shared_ptr<IToolPathTask> ConstantCuspStrategy::CreateTask(ToolPathTaskCont
     ToolPathTaskContext taskContext = task->GetContext();
     if (!ConstantCuspConverter::ConvertOptions(taskContext, task->GetGeoLib())) {
         // Without a tool the kernel object is empty: no worker is started for it.
-        const Machining* machining = taskContext.GetMachining();
-        const CString text = FormatString(
-            L"Constant-cusp machining \"%ls\" is not calculated: it has no tool; choose a tool for it.",
-            machining ? machining->GetName().GetString() : L"");
-        KVLog_WriteW(kConversionFailureLevel, text.GetString(), text.GetLength());
+        LogTaskNotCalculated(taskContext, L"Constant-cusp", L"it has no tool; choose a tool for it");
         return nullptr;
     }
     return task;

@@ -1,5 +1,6 @@
 #include "engine/strategies/trianglebased/RoughStrategy.h"
 
+#include "engine/task/TaskNotCalculated.h"
 #include "engine/framework/CompoundModelRefModel.h"
 #include "engine/framework/StrategyFactory.h"
 #include "engine/framework/ValueFromSourceContext.h"
@@ -24,7 +25,6 @@ constexpr uint32_t kReverseOrderVersion = 131;
 // Sets stored before this may take their targets from the stock (1).
 constexpr uint32_t kUserDefinedSourceVersion = 134;
 constexpr UniqueIdentifier kOldReverseOrder = Uid(L"{E7D61CFA-7211-4539-B391-1A9F9ED9B37B}");
-constexpr int kConversionFailureLevel = 500;
 
 using Compound = AggregateParameterAccessorT<CompoundModelRefParametersAccessor>;
 }  // namespace
@@ -88,11 +88,7 @@ std::shared_ptr<IToolPathTask> RoughStrategy::CreateTask(ToolPathTaskContext&& c
     ToolPathTaskContext taskContext = task->GetContext();
     if (!RoughConverter::ConvertOptions(taskContext, task->GetGeoLib(), dynamic_cast<RoughCycloidTask*>(task.get()))) {
         // Without a tool the kernel object is empty: no worker is started for it.
-        const Machining* machining = taskContext.GetMachining();
-        const CString text = FormatString(
-            L"Rough machining \"%ls\" is not calculated: it has no tool; choose a tool for it.",
-            machining ? machining->GetName().GetString() : L"");
-        KVLog_WriteW(kConversionFailureLevel, text.GetString(), text.GetLength());
+        LogTaskNotCalculated(taskContext, L"Rough", L"it has no tool; choose a tool for it");
         return nullptr;
     }
     return task;

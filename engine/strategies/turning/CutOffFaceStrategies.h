@@ -8,6 +8,7 @@
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/framework/ValueFromSourceContext.h"
 #include "engine/task/MwToolPathTask.h"
+#include "engine/task/TaskNotCalculated.h"
 #include "kavri/host/LogDiagnostics.h"
 #include "kavri/host/Machining.h"
 #include "kavri/host/Text.h"
@@ -16,9 +17,6 @@
 #include <vector>
 
 namespace Kavri::Cam::MW::Turning {
-
-// The level of the diagnostic entry of a task that could not be prepared.
-inline constexpr int kConversionFailureLevel = 500;
 
 // Types the set; a set of this type stored before `bound` that holds
 // SourceGeometry 1 (the picked geometry then) holds 2 afterwards.
@@ -31,14 +29,6 @@ void RegisterTurningParameters(const BaseMwStrategy& strategy, Parameters& param
         becomesUserDefined = Root(&parameters).Geometry->SourceGeometry.GetValue() == 1;
     strategy.BaseMwStrategy::RegisterParameters(parameters);
     if (becomesUserDefined) Root(&parameters).Geometry->SourceGeometry.SetValue(2);
-}
-
-// Writes to the diagnostic log why a machining's task was not handed out.
-inline void LogTaskNotCalculated(const ToolPathTaskContext& context, const wchar_t* kind, const wchar_t* reason) {
-    const Machining* machining = context.GetMachining();
-    const CString name = machining ? machining->GetName() : CString();
-    const CString text = FormatString(L"%ls machining \"%ls\" is not calculated: %ls.", kind, name.GetString(), reason);
-    KVLog_WriteW(kConversionFailureLevel, text.GetString(), text.GetLength());
 }
 
 // The generic task with its kernel object filled; none, with the reason in

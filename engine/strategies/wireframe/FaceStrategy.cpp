@@ -1,5 +1,6 @@
 #include "engine/strategies/wireframe/FaceStrategy.h"
 
+#include "engine/task/TaskNotCalculated.h"
 #include <optional>
 
 #include "engine/framework/CompoundModelRefModel.h"
@@ -27,7 +28,6 @@ constexpr UniqueIdentifier kFormerShapeFlag = Uid(L"{9FF7F109-36D8-40B4-B57F-341
 constexpr UniqueIdentifier kFormerStockFlag = Uid(L"{C29CA15A-C354-4CF2-8CCE-4B3397E56517}");
 constexpr UniqueIdentifier kFormerElement = Uid(L"{88537C73-EC87-460E-80B7-1F26122ACF7D}");
 // The level of the diagnostic entry of a task that could not be prepared.
-constexpr int kConversionFailureLevel = 500;
 
 // What the former geometry members say, read before the set is re-typed.
 struct FormerGeometry {
@@ -95,13 +95,10 @@ std::shared_ptr<IToolPathTask> FaceStrategy::CreateTask(ToolPathTaskContext&& co
     ToolPathTaskContext taskContext = task->GetContext();
     if (FaceConverter::ConvertOptions(taskContext, task->GetGeoLib())) return task;
     // A half-filled kernel object would compute a wrong path or none at all.
-    const Machining* machining = taskContext.GetMachining();
     const wchar_t* reason = taskContext.GetTool()
                                 ? L"the stock gives no outline to face; check the stock and the driving plane"
                                 : L"it has no tool; choose a tool for it";
-    const CString text = FormatString(L"Face milling machining \"%ls\" is not calculated: %ls.",
-                                      machining ? machining->GetName().GetString() : L"", reason);
-    KVLog_WriteW(kConversionFailureLevel, text.GetString(), text.GetLength());
+    LogTaskNotCalculated(taskContext, L"Face milling", reason);
     return nullptr;
 }
 

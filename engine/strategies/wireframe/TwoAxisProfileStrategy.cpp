@@ -1,5 +1,6 @@
 #include "engine/strategies/wireframe/TwoAxisProfileStrategy.h"
 
+#include "engine/task/TaskNotCalculated.h"
 #include "engine/framework/CompoundModelRefModel.h"
 #include "engine/framework/StrategyFactory.h"
 #include "engine/framework/ValueFromSourceContext.h"
@@ -22,21 +23,15 @@ const StrategyRegistration<TwoAxisProfileStrategy> registration;
 // is no longer offered.
 constexpr uint32_t kUserDefinedSourceVersion = 139;
 // The level of the diagnostic entry of a task that could not be prepared.
-constexpr int kConversionFailureLevel = 500;
-
 using Compound = AggregateParameterAccessorT<CompoundModelRefParametersAccessor>;
 
 void LogConversionFailure(const ToolPathTaskContext& context) {
-    const Machining* machining = context.GetMachining();
-    const CString name = machining ? machining->GetName() : CString();
     const wchar_t* reason =
         context.GetTool() ? L"its contours give no outline at the section level, or the stock it is to cut beyond "
                             L"gives no section there; check the section level, the height limits and the machined "
                             L"elements"
                           : L"it has no tool; choose a tool for it";
-    const CString text = FormatString(L"Two-axis profile machining \"%ls\" is not calculated: %ls.", name.GetString(),
-                                      reason);
-    KVLog_WriteW(kConversionFailureLevel, text.GetString(), text.GetLength());
+    LogTaskNotCalculated(context, L"Two-axis profile", reason);
 }
 }  // namespace
 
