@@ -6,11 +6,14 @@
 
 #include "engine/strategies/wireframe/TwoAxisProfileStrategy.h"
 #include "kavri/host/Modules.h"
+#include "tests/support/formplugin/SampleForms.h"
 #include "ui/framework/CompensationControls.h"
 #include "ui/framework/FormBuilding.h"
 #include "ui/framework/ProxyTab.h"
 #include "ui/framework/StrategyForm.h"
 #include "ui/framework/ValueMarkups.h"
+
+#include <map>
 
 namespace Kavri::Cam::MW::UI {
 template <>
@@ -195,14 +198,14 @@ public:
     }
 };
 
+SampleUI twoAxisProfileUI;
+const SampleFormRegistration twoAxisProfileForm{Strategy::UID, &twoAxisProfileUI};
+
 class SampleSource : public Cam::UI::IStrategyUISource {
 public:
     Cam::UI::IStrategyUI* GetStrategyUI(const UniqueIdentifier& strategy) override {
-        return strategy == Strategy::UID ? &ui_ : nullptr;
+        return FindSampleForm(strategy);
     }
-
-private:
-    SampleUI ui_;
 };
 
 class NoStrategies final : public IStrategyFactory {
@@ -228,4 +231,22 @@ struct Registration {
 } registration;
 
 }  // namespace
+}  // namespace Kavri::Testing::FormPlugin
+
+namespace Kavri::Testing::FormPlugin {
+namespace {
+std::map<Cam::UniqueIdentifier, Cam::UI::IStrategyUI*>& SampleForms() {
+    static std::map<Cam::UniqueIdentifier, Cam::UI::IStrategyUI*> forms;
+    return forms;
+}
+}  // namespace
+
+Cam::UI::IStrategyUI* FindSampleForm(const Cam::UniqueIdentifier& strategy) {
+    auto found = SampleForms().find(strategy);
+    return found == SampleForms().end() ? nullptr : found->second;
+}
+
+SampleFormRegistration::SampleFormRegistration(const Cam::UniqueIdentifier& strategy, Cam::UI::IStrategyUI* ui) {
+    SampleForms().emplace(strategy, ui);
+}
 }  // namespace Kavri::Testing::FormPlugin
