@@ -44,6 +44,7 @@
 #include <numbers>
 
 #include "calc/CalcRegistry.h"
+#include "calc/CurvePasses.h"
 #include "calc/FacePasses.h"
 #include "calc/Geom.h"
 #include "calc/Levels.h"
@@ -59,7 +60,7 @@ using poly::P2;
 using poly::Polyline;
 
 constexpr int kMethod = 3;
-constexpr int kPlunge = 0, kRough = 1, kProfile = 2, kFace = 4, kCycloid = 5;
+constexpr int kPlunge = 0, kRough = 1, kProfile = 2, kFace = 4, kCycloid = 5, kCurves = 8;
 constexpr double kPi = std::numbers::pi;
 
 [[noreturn]] void Refuse(const wchar_t* text, std::vector<misc::mwExceptionArgument> args = {}) {
@@ -562,6 +563,7 @@ public:
         const int pattern = Pattern(ctx.Geo());
         if (pattern == kPlunge) return PlungePasses(ctx);
         if (pattern == kFace) return FacePasses(ctx);
+        if (pattern == kCurves) return CurvePasses(ctx);
         if (pattern != kRough && pattern != kProfile && pattern != kCycloid) ThrowPatternNotAvailable(kMethod, pattern);
         Job job = Prepare(ctx.Geo(), pattern);
         job.motion.check = job.check.Empty() ? nullptr : &job.check;

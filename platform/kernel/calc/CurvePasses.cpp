@@ -1,0 +1,605 @@
+// Curve following. Each drive curve (curves whose ends meet are chained) is a
+// polyline in space within the cut tolerance. The tool's tip follows it offset
+// sideways, normal to the tool axis (Z), by the tool radius plus the radial
+// stock remain: cutting side 0 to the left of the travel, 1 to the right, 3
+// inside and 4 outside a closed curve (Clipper offsets; an open curve's inside
+// is the side its chord closes it on), 2 on the curve itself. Open curves are
+// offset piece by piece, the pieces met at inner corners and joined by arcs at
+// outer ones, points that come nearer to the curve than the offset trimmed,
+// and the ends run on past the curve by the offset along their tangents. Each
+// offset point takes the height of the curve's nearest point.
+//
+// Passes: the multi-cut count of them, the extra ones a pass spacing farther
+// out (to the left for the centre), cut from the outermost in. Layers: the
+// depth-cut count, raised a depth step apart above the curve, from the top
+// down, or from the bottom up with the sort-from-bottom flag. Wherever the tool
+// would enter a check mesh (part grown by the stock remain, fixtures by their
+// safe distance) it is lifted along its axis onto it by the drop-cutter, so a
+// curve below the part is followed over its surface. With 2D containment
+// curves the passes are clipped to them, seen along the projection axis.
+//
+// Order: multi-cut sort type 1 cuts a curve layer by layer (every pass of a
+// layer, then the next layer), 0 pass by pass (every layer of a pass). Depth-cut
+// sort type 1 runs that outer order across all curves (each layer, or pass, of
+// every curve before the next); 0 finishes each curve before the next.
+//
+// Leads are tangent arcs on the free side, as the two-axis passes make them,
+// made smaller (or left out) where they would enter a check mesh; between
+// passes the tool retracts, crosses at the clearance plane and comes down at
+// the plunge feed.
+
+#include "calc/CurvePasses.h"
+
+#include <tbb/parallel_for.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <numbers>
+#include <optional>
+
+#include "calc/DropCutter.h"
+#include "calc/Geom.h"
+#include "calc/MeshIndex.h"
+#include "calc/Motion2D.h"
+#include "calc/Poly2D.h"
+
+namespace kvmw::calc {
+namespace {
+
+using poly::P2;
+using poly::Polyline;
+using Section = cadcam::mwTPLinkSection;
+
+constexpr int kLeft = 0, kRight = 1, kCentre = 2, kInside = 3, kOutside = 4;
+constexpr double kPi = std::numbers::pi;
+constexpr double kNone = -std::numeric_limits<double>::infinity();
+const wchar_t* const kWhat = L"Curve following";
+
+[[noreturn]] void Refuse(const std::wstring& text, std::vector<misc::mwExceptionArgument> args = {}) {
+    throw misc::mwException(misc::mwErrorCodes::InvalidInput, std::wstring(kWhat) + text, std::move(args));
+}
+
+P2 Xy(const Point& p) { return {p.x(), p.y()}; }
+
+struct Curve3 {
+    std::vector<Point> points;
+    bool closed = false;
+};
+
+// Lines and arcs of a curve as points within the tolerance.
+void Flatten(const Element& e, double tol, std::vector<Point>& out) {
+    int n = 1;
+    if (e.arc && e.radius > tol) {
+        const double maxStep = 2.0 * std::acos(std::max(-1.0, 1.0 - tol / e.radius));
+        n = std::max(1, static_cast<int>(std::ceil(e.sweep / std::max(maxStep, 1e-6))));
+    } else if (e.arc) {
+        n = 4;
+    }
+    for (int i = 1; i <= n; ++i) out.push_back(i == n ? e.end : e.At(static_cast<double>(i) / n));
+}
+
+// The curves as polylines in space; curves whose ends meet are chained in the
+// order given, reversed where needed.
+std::vector<Curve3> Chains(const mwCurvArray& curves, double tol) {
+    std::vector<std::vector<Point>> pieces;
+    for (const mwCurve& c : curves.GetCurves()) {
+        const std::vector<Element> elements = AnalyzeCurve(c, tol * 0.1);
+        if (elements.empty()) continue;
+        std::vector<Point> pts{elements.front().start};
+        for (const Element& e : elements) Flatten(e, tol * 0.25, pts);
+        pieces.push_back(std::move(pts));
+    }
+    std::vector<char> used(pieces.size(), 0);
+    std::vector<Curve3> out;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (used[i]) continue;
+        used[i] = 1;
+        std::vector<Point> chain = pieces[i];
+        bool grown = true;
+        while (grown && (chain.front() - chain.back()).Length() > tol) {
+            grown = false;
+            for (std::size_t j = 0; j < pieces.size(); ++j) {
+                if (used[j]) continue;
+                std::vector<Point> next = pieces[j];
+                if ((next.back() - chain.back()).Length() <= tol) std::reverse(next.begin(), next.end());
+                if ((next.front() - chain.back()).Length() > tol) continue;
+                chain.insert(chain.end(), next.begin() + 1, next.end());
+                used[j] = 1;
+                grown = true;
+                break;
+            }
+        }
+        Curve3 c;
+        for (const Point& p : chain)
+            if (c.points.empty() || (p - c.points.back()).Length() > 1e-9) c.points.push_back(p);
+        c.closed = c.points.size() >= 4 && (c.points.front() - c.points.back()).Length() <= tol;
+        if (c.closed) c.points.pop_back();
+        if (c.points.size() >= 2) out.push_back(std::move(c));
+    }
+    return out;
+}
+
+Polyline Plan(const Curve3& c) {
+    Polyline out;
+    for (const Point& p : c.points) out.push_back(Xy(p));
+    return out;
+}
+
+// The point of the curve nearest to p seen along the axis: its height, the
+// distance, and whether p lies beyond an open curve's end.
+struct Foot {
+    double distance = std::numeric_limits<double>::infinity();
+    double z = 0;
+    bool beyondEnd = false;
+};
+
+Foot FootOf(const Curve3& c, P2 p) {
+    Foot best;
+    const std::size_t n = c.points.size();
+    const std::size_t segments = c.closed ? n : n - 1;
+    for (std::size_t i = 0; i < segments; ++i) {
+        const Point& a = c.points[i];
+        const Point& b = c.points[(i + 1) % n];
+        const P2 ab = Xy(b) - Xy(a);
+        const double l2 = poly::Dot(ab, ab);
+        const double raw = l2 > 0 ? poly::Dot(p - Xy(a), ab) / l2 : 0.0;
+        const double t = std::clamp(raw, 0.0, 1.0);
+        const double d = poly::Dist(Xy(a) + ab * t, p);
+        // Where two pieces are equally near (an inner corner of a curve in
+        // space) the higher one counts: the lower would cut into the other.
+        const double zt = a.z() + (b.z() - a.z()) * t;
+        if (d < best.distance - 1e-6 || (d <= best.distance + 1e-6 && zt > best.z)) {
+            best.distance = std::min(d, best.distance);
+            best.z = zt;
+            best.beyondEnd = !c.closed && ((i == 0 && raw < 0) || (i + 1 == segments && raw > 1));
+        }
+    }
+    return best;
+}
+
+// The plan in space: points at most `step` apart, each at the height of the
+// curve's nearest point.
+std::vector<Point> Lifted(const Polyline& plan, bool closed, const Curve3& c, double step) {
+    std::vector<Point> out;
+    const auto add = [&](P2 p) { out.emplace_back(p.x, p.y, FootOf(c, p).z); };
+    for (std::size_t i = 0; i < plan.size(); ++i) {
+        add(plan[i]);
+        if (i + 1 == plan.size() && !closed) break;
+        const P2 a = plan[i], b = plan[(i + 1) % plan.size()];
+        const int k = static_cast<int>(std::ceil(poly::Dist(a, b) / step));
+        for (int j = 1; j < k; ++j) add(a + (b - a) * (static_cast<double>(j) / k));
+    }
+    return out;
+}
+
+// +1 when the side lies to the left of the travel, -1 to the right.
+int SideSign(const Curve3& c, int side) {
+    if (side == kLeft || side == kCentre) return 1;
+    if (side == kRight) return -1;
+    Polyline plan = Plan(c);
+    // An open curve's inside is the side its chord closes it on.
+    const double area = poly::SignedArea(plan);
+    const bool insideLeft = area >= 0;
+    return (side == kInside) == insideLeft ? 1 : -1;
+}
+
+// The tool tip's paths at the horizontal distance d from the curve, on the
+// side given (+1 left of the travel), running the curve's way.
+std::vector<Curve3> OffsetPaths(const Curve3& c, double d, int sign, double extension, double arcTol, double step) {
+    if (d <= 1e-9) return {c};
+    const Polyline plan = Plan(c);
+    std::vector<Curve3> out;
+    if (c.closed) {
+        const bool ccw = poly::SignedArea(plan) > 0;
+        // Left of a counter-clockwise loop is its inside.
+        const bool outward = (sign > 0) != ccw;
+        const poly::Area offset = poly::Offset(poly::Nest({plan}), outward ? d : -d, arcTol);
+        for (Polyline loop : offset.Loops()) {
+            if (loop.size() < 3) continue;
+            if ((poly::SignedArea(loop) > 0) != ccw) std::reverse(loop.begin(), loop.end());
+            loop = poly::StartLoopAt(loop, poly::NearestOnLoop(loop, plan.front()));
+            // StartLoopAt repeats the start at the end.
+            if (loop.size() > 1 && poly::Dist(loop.front(), loop.back()) < 1e-9) loop.pop_back();
+            out.push_back({Lifted(loop, true, c, step), true});
+        }
+        return out;
+    }
+    Polyline path = poly::OffsetOpen(plan, sign * d, arcTol);
+    // Trim what comes nearer to the curve than the offset (inner corners of
+    // short pieces).
+    Polyline kept;
+    for (P2 p : path)
+        if (FootOf(c, p).distance >= d - 1e-4) kept.push_back(p);
+    if (kept.size() < 2) return {};
+    if (extension > 0) {
+        kept.insert(kept.begin(), kept.front() - poly::Unit(kept[1] - kept[0]) * extension);
+        kept.push_back(kept.back() + poly::Unit(kept.back() - kept[kept.size() - 2]) * extension);
+    }
+    out.push_back({Lifted(kept, false, c, step), false});
+    return out;
+}
+
+// The check meshes with the allowance each keeps: the highest tip at (x, y).
+class Floor {
+public:
+    void Add(const mwMeshArray& meshes, CutterShape tool, double allowance) {
+        if (meshes.GetMeshes().empty()) return;
+        auto index = std::make_unique<MeshIndex>();
+        index->Add(meshes);
+        index->Build();
+        if (index->Empty()) return;
+        Point lo, hi;
+        if (index->Bounds(lo, hi)) top_ = std::max(top_, hi.z() + std::max(0.0, allowance));
+        cutters_.push_back(std::make_unique<DropCutter>(*index, tool, allowance));
+        indexes_.push_back(std::move(index));
+    }
+    bool Empty() const { return cutters_.empty(); }
+    double At(double x, double y) const {
+        double z = kNone;
+        for (const auto& c : cutters_) z = std::max(z, c->At(x, y).location.z());
+        return z;
+    }
+    // The highest point of the meshes plus their allowances.
+    double Top() const { return top_; }
+
+private:
+    std::vector<std::unique_ptr<MeshIndex>> indexes_;
+    std::vector<std::unique_ptr<DropCutter>> cutters_;
+    double top_ = kNone;
+};
+
+// The points of a path lifted onto the floor where they lie below it: samples
+// at most `step` apart, with samples added (halving, at most 8 times) where
+// the lifted height between two leaves their chord by more than `tol`.
+std::vector<Point> Ride(const std::vector<Point>& path, bool closed, const Floor& floor, double step, double tol) {
+    std::vector<Point> pts = path;
+    if (closed) pts.push_back(path.front());
+    if (floor.Empty()) return pts;
+    std::vector<Point> base;
+    for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
+        const Point a = pts[i], b = pts[i + 1];
+        const int k = std::max(1, static_cast<int>(std::ceil(poly::Dist(Xy(a), Xy(b)) / step)));
+        for (int j = 0; j < k; ++j) base.push_back(a + (b - a) * (static_cast<double>(j) / k));
+    }
+    base.push_back(pts.back());
+    const auto lift = [&](const Point& p) { return Point(p.x(), p.y(), std::max(p.z(), floor.At(p.x(), p.y()))); };
+    std::vector<Point> up(base.size());
+    tbb::parallel_for(std::size_t(0), base.size(), [&](std::size_t i) { up[i] = lift(base[i]); });
+    std::vector<std::vector<Point>> inserted(base.size() - 1);
+    const auto refine = [&](auto&& self, const Point& a, const Point& ua, const Point& b, const Point& ub, int left,
+                            std::vector<Point>& into) -> void {
+        if (left <= 0 || poly::Dist(Xy(a), Xy(b)) < 1e-4) {
+            // A wall: straight up (or down) where the tool stands lower, then across.
+            if (ua.z() < ub.z() - tol) into.emplace_back(ua.x(), ua.y(), ub.z());
+            if (ub.z() < ua.z() - tol) into.emplace_back(ub.x(), ub.y(), ua.z());
+            return;
+        }
+        const Point m = (a + b) * 0.5;
+        const Point um = lift(m);
+        if (std::abs(um.z() - (ua.z() + ub.z()) / 2) <= tol) return;
+        self(self, a, ua, m, um, left - 1, into);
+        into.push_back(um);
+        self(self, m, um, b, ub, left - 1, into);
+    };
+    tbb::parallel_for(std::size_t(0), base.size() - 1, [&](std::size_t i) {
+        refine(refine, base[i], up[i], base[i + 1], up[i + 1], 8, inserted[i]);
+    });
+    std::vector<Point> out;
+    const auto keep = [&out](const Point& p) {
+        // Points in line with their neighbours add nothing.
+        if (out.size() >= 2) {
+            const Point a = out[out.size() - 2], b = out.back();
+            const Point ab = p - a;
+            const double l = ab.Length();
+            if (l > 1e-12 && ((b - a).Cross(ab)).Length() / l < 1e-5 && (b - a).Dot(ab) > 0 && (p - b).Dot(ab) > 0)
+                out.pop_back();
+        }
+        if (out.empty() || (p - out.back()).Length() > 1e-9) out.push_back(p);
+    };
+    for (std::size_t i = 0; i + 1 < base.size(); ++i) {
+        keep(up[i]);
+        for (const Point& p : inserted[i]) keep(p);
+    }
+    keep(up.back());
+    return out;
+}
+
+// The 2D containment seen along an axis (0 X, 1 Y, 2 Z).
+struct Containment {
+    poly::Area area;
+    int axis = 2;
+    P2 Project(const Point& p) const {
+        if (axis == 0) return {p.y(), p.z()};
+        if (axis == 1) return {p.x(), p.z()};
+        return {p.x(), p.y()};
+    }
+    bool Inside(const Point& p) const { return poly::Contains(area, Project(p)); }
+};
+
+std::optional<Containment> ContainmentOf(const mwGeoLib& geo, double tol) {
+    if (geo.Get2dContainmentCurves().IsEmpty()) return std::nullopt;
+    Containment c;
+    c.axis = 2;
+    std::vector<Polyline> loops;
+    for (const Curve3& curve : Chains(geo.Get2dContainmentCurves(), tol)) {
+        if (!curve.closed) continue;
+        Polyline loop;
+        for (const Point& p : curve.points) loop.push_back(c.Project(p));
+        loops.push_back(std::move(loop));
+    }
+    c.area = poly::Nest(loops);
+    return c;
+}
+
+// The pieces of a path inside the containment, split where it crosses the border.
+std::vector<std::vector<Point>> Clip(const std::vector<Point>& path, const Containment& c) {
+    std::vector<std::vector<Point>> pieces;
+    std::vector<Point> run;
+    const auto flush = [&] {
+        if (run.size() >= 2) pieces.push_back(run);
+        run.clear();
+    };
+    const std::vector<Polyline> loops = c.area.Loops();
+    for (std::size_t i = 0; i + 1 < path.size(); ++i) {
+        const Point a = path[i], b = path[i + 1];
+        const P2 pa = c.Project(a), pb = c.Project(b), d = pb - pa;
+        std::vector<double> ts{0.0, 1.0};
+        for (const Polyline& loop : loops)
+            for (std::size_t k = 0; k < loop.size(); ++k) {
+                const P2 q0 = loop[k], e = loop[(k + 1) % loop.size()] - q0;
+                const double den = poly::Cross(d, e);
+                if (std::abs(den) < 1e-15) continue;
+                const double t = poly::Cross(q0 - pa, e) / den, u = poly::Cross(q0 - pa, d) / den;
+                if (t > 0 && t < 1 && u >= 0 && u <= 1) ts.push_back(t);
+            }
+        std::sort(ts.begin(), ts.end());
+        for (std::size_t k = 0; k + 1 < ts.size(); ++k) {
+            if (ts[k + 1] - ts[k] < 1e-12) continue;
+            const Point s = a + (b - a) * ts[k], e = a + (b - a) * ts[k + 1];
+            if (c.Inside(a + (b - a) * ((ts[k] + ts[k + 1]) / 2))) {
+                if (run.empty() || (run.back() - s).Length() > 1e-9) {
+                    flush();
+                    run.push_back(s);
+                }
+                run.push_back(e);
+            } else {
+                flush();
+            }
+        }
+    }
+    flush();
+    return pieces;
+}
+
+// Writes the passes: tangent lead arcs on the free side kept above the
+// floor, the cut, and between passes up, across at the clearance plane and down.
+class CurveWriter {
+public:
+    CurveWriter(const Motion2DSettings& m, const Floor& floor) : m_(m), floor_(floor) {}
+
+    void Pass(const std::vector<Point>& pts, int freeSide) {
+        if (pts.size() < 2) return;
+        const auto in = Lead(pts.front(), Xy(pts[1]) - Xy(pts[0]), freeSide, true);
+        const Point entry = in ? in->start : pts.front();
+        if (started_) Retract();
+        // Across at the clearance plane, down in rapid to the approach distance
+        // above the entry, then at the plunge feed.
+        if (started_) {
+            b_.NewSection(Section::RAPID_LINK);
+            b_.Line(Point(entry.x(), entry.y(), m_.safeHeight), m_.rapidFeed, true);
+        }
+        b_.NewContour();
+        b_.NewSection(Section::APPROACH);
+        if (!started_) b_.Line(Point(entry.x(), entry.y(), m_.safeHeight), m_.rapidFeed, true);
+        started_ = true;
+        const double feedFrom = std::min(m_.safeHeight, entry.z() + m_.approachDistance);
+        if (feedFrom < m_.safeHeight - 1e-9) b_.Line(Point(entry.x(), entry.y(), feedFrom), m_.rapidFeed, true);
+        b_.Line(entry, m_.plungeFeed, false);
+        if (in) {
+            b_.NewSection(Section::LEAD_IN);
+            b_.Follow(*in, m_.feed);
+        }
+        b_.NewSection(-1);
+        for (std::size_t i = 1; i < pts.size(); ++i) b_.Line(pts[i], m_.feed, false);
+        const std::size_t n = pts.size();
+        if (const auto out = Lead(pts.back(), Xy(pts[n - 1]) - Xy(pts[n - 2]), freeSide, false)) {
+            b_.NewSection(Section::LEAD_OUT);
+            b_.Follow(*out, m_.feed);
+        }
+    }
+
+    void Retract() {
+        if (!started_) return;
+        const Point cur = b_.Current();
+        b_.NewSection(Section::RETRACT);
+        const double up = std::min(m_.safeHeight, cur.z() + m_.retractDistance);
+        if (up > cur.z() + 1e-9) b_.Line(Point(cur.x(), cur.y(), up), m_.retractFeed, m_.rapidRetract);
+        if (m_.safeHeight > b_.Current().z() + 1e-9) b_.Line(Point(cur.x(), cur.y(), m_.safeHeight), m_.rapidFeed, true);
+    }
+
+    cadcam::mwToolPath Take() { return b_.Take(); }
+
+private:
+    // A planar arc at the point's height, tangent to the travel, on the free
+    // side; halved down to an eighth where it would dip into the floor.
+    std::optional<Element> Lead(const Point& at, P2 tangent, int freeSide, bool in) const {
+        if (freeSide == 0 || m_.leadRadius <= 1e-6 || poly::Norm(tangent) < 1e-12) return std::nullopt;
+        const double sweep = std::min(m_.leadSweepDeg, 180.0) * kPi / 180.0;
+        const double sign = freeSide > 0 ? 1.0 : -1.0;
+        const P2 n = poly::Left(poly::Unit(tangent)) * sign;
+        const double z = at.z();
+        for (double r = m_.leadRadius; r >= m_.leadRadius / 8; r /= 2) {
+            const P2 c = Xy(at) + n * r;
+            const P2 v = Xy(at) - c;
+            const double turn = (in ? -1 : 1) * sign * sweep;
+            const P2 other = c + P2{v.x * std::cos(turn) - v.y * std::sin(turn), v.x * std::sin(turn) + v.y * std::cos(turn)};
+            Element e;
+            e.arc = true;
+            e.start = in ? Point(other.x, other.y, z) : at;
+            e.end = in ? at : Point(other.x, other.y, z);
+            e.center = Point(c.x, c.y, z);
+            e.axis = Point(0, 0, sign);
+            e.radius = r;
+            e.sweep = sweep;
+            bool clear = true;
+            for (int k = 0; k <= 8 && clear; ++k) {
+                const Point p = e.At(k / 8.0);
+                clear = floor_.Empty() || floor_.At(p.x(), p.y()) <= z + m_.tolerance * 0.1;
+            }
+            if (clear) return e;
+        }
+        return std::nullopt;
+    }
+
+    Motion2DSettings m_;
+    const Floor& floor_;
+    PathBuilder b_;
+    bool started_ = false;
+};
+
+CutterShape ShapeOf(const cadcam::mwTool* tool) {
+    if (!tool) Refuse(L" needs a milling tool; assign a mill");
+    const char* kind = tool->KernelTypeName();
+    for (const char* known : {"mwEndMill", "mwSphereMill", "mwBullMill"})
+        if (std::strcmp(kind, known) == 0) return CutterShapeOf(tool, kWhat);
+    // Other mills ride as the cylinder of their diameter, which holds them.
+    CutterShape s;
+    s.radius = tool->GetDiameter() / 2;
+    if (!(s.radius > 0) || !std::isfinite(s.radius))
+        Refuse(L": the tool's diameter is {0} mm; give a diameter above 0 mm", {tool->GetDiameter()});
+    return s;
+}
+
+struct Job {
+    int curve, pass, layer;
+};
+
+}  // namespace
+
+cadcam::mwToolPath CurvePasses(CalcContext& ctx) {
+    const mwGeoLib& geo = ctx.Geo();
+    const mw5axParams& mp = geo.GetMachParam();
+    const auto& wf = mp.GetTpCalcMethodsParams().GetWireframeBasedTpCalcParams();
+    const CutterShape tool = ShapeOf(geo.GetToolInfo().get());
+    const double radius = tool.radius;
+    const double tolerance = std::clamp(mp.GetCutTolerance() > 0 ? mp.GetCutTolerance() : 0.01, 1e-4, 1.0);
+    double remain = mp.GetStockRemainType() == 1 ? mp.GetRadialOffset() : mp.GetStockRemain();
+    if (!std::isfinite(remain)) Refuse(L": the stock remain is not a finite number; give the part's allowance");
+    if (remain <= -radius)
+        Refuse(L": the stock remain {0} mm takes away the whole tool; give a remain above {1} mm", {remain, -radius});
+
+    const auto& mc = mp.GetMultiCutsRoughParams();
+    const auto& dc = mp.GetDepthCutsRoughParams();
+    int passes = 1, layers = 1;
+    double spacing = 0, depthStep = 0;
+    if (mc.GetMultiCutsFlg()) {
+        passes = mc.GetNumberOfRoughCuts();
+        spacing = mc.GetRoughPassSpacing();
+        if (passes < 1) Refuse(L": the number of passes is {0}; give at least 1 pass", {passes});
+        if (!(spacing > 0) || !std::isfinite(spacing))
+            Refuse(L": the stepover between passes is {0} mm; give a stepover above 0 mm", {spacing});
+    }
+    if (dc.GetDepthCutsFlg()) {
+        layers = dc.GetNumberOfRoughCuts();
+        depthStep = dc.GetRoughPassSpacing();
+        if (layers < 1) Refuse(L": the number of layers is {0}; give at least 1 layer", {layers});
+        if (!(depthStep > 0) || !std::isfinite(depthStep))
+            Refuse(L": the depth step is {0} mm; give a depth step above 0 mm", {depthStep});
+    }
+
+    const std::vector<Curve3> curves = Chains(geo.GetDriveCurves(), tolerance);
+    if (curves.empty()) Refuse(L": there are no drive curves to follow; pick edges or curves");
+
+    // Check meshes: the part keeps the stock remain, the others their distances.
+    Floor floor;
+    const auto& ops = mp.GetCollisionControlOperations();
+    const mwMeshArray* arrays[] = {&geo.GetCheckSurfArray1(), &geo.GetCheckSurfArray2(), &geo.GetCheckSurfArray3(),
+                                   &geo.GetCheckSurfArray4()};
+    for (std::size_t i = 0; i < 4; ++i) {
+        double distance = i < ops.size() ? ops[i].GetCheckSurfDistance1() : 0.0;
+        if (!std::isfinite(distance)) distance = 0;
+        floor.Add(*arrays[i], tool, (i == 0 ? remain : 0.0) + std::max(0.0, distance));
+    }
+    const std::optional<Containment> containment = ContainmentOf(geo, tolerance);
+
+    const int side = wf.GetCuttingSide();
+    const double base = side == kCentre ? 0.0 : radius + remain;
+    const double extension = side == kCentre ? 0.0 : radius + std::max(0.0, remain);
+    const double arcTol = tolerance / 4;
+    const double step = std::clamp(radius / 4, 4 * tolerance, 2.0);
+
+    // Pass k of each curve in plan, outermost first.
+    std::vector<std::vector<std::vector<Curve3>>> plans(curves.size());
+    std::vector<int> signs(curves.size());
+    for (std::size_t c = 0; c < curves.size(); ++c) {
+        signs[c] = SideSign(curves[c], side);
+        for (int k = 0; k < passes; ++k)
+            plans[c].push_back(
+                OffsetPaths(curves[c], base + (passes - 1 - k) * spacing, signs[c], extension, arcTol, step));
+    }
+
+    // The visiting order.
+    const bool layerMajor = mc.GetSortType() == 1;
+    const bool acrossCurves = dc.GetSortType() == 1;
+    const bool fromBottom = mp.GetSortFromBottomFlg();
+    const auto layerAt = [&](int i) { return fromBottom ? i : layers - 1 - i; };
+    std::vector<Job> jobs;
+    const int outer = layerMajor ? layers : passes, inner = layerMajor ? passes : layers;
+    const auto add = [&](int c, int o, int i) {
+        jobs.push_back(layerMajor ? Job{c, i, layerAt(o)} : Job{c, o, layerAt(i)});
+    };
+    const int nCurves = static_cast<int>(curves.size());
+    if (acrossCurves) {
+        for (int o = 0; o < outer; ++o)
+            for (int c = 0; c < nCurves; ++c)
+                for (int i = 0; i < inner; ++i) add(c, o, i);
+    } else {
+        for (int c = 0; c < nCurves; ++c)
+            for (int o = 0; o < outer; ++o)
+                for (int i = 0; i < inner; ++i) add(c, o, i);
+    }
+
+    struct Cut {
+        std::vector<Point> points;
+        int freeSide;
+    };
+    std::vector<Cut> cuts;
+    double top = kNone;
+    for (std::size_t n = 0; n < jobs.size(); ++n) {
+        const Job& job = jobs[n];
+        // The free side: where the tool stands off the curve.
+        const int freeSide = side == kCentre && base + (passes - 1 - job.pass) * spacing <= 1e-9 ? 0 : signs[job.curve];
+        for (const Curve3& path : plans[job.curve][job.pass]) {
+            std::vector<Point> raised = path.points;
+            for (Point& p : raised) p.z(p.z() + job.layer * depthStep);
+            std::vector<Point> ridden = Ride(raised, path.closed, floor, step, tolerance * 0.5);
+            std::vector<std::vector<Point>> pieces;
+            if (containment)
+                pieces = Clip(ridden, *containment);
+            else
+                pieces.push_back(std::move(ridden));
+            for (auto& piece : pieces) {
+                for (const Point& p : piece) top = std::max(top, p.z());
+                cuts.push_back({std::move(piece), freeSide});
+            }
+        }
+        ctx.Progress(static_cast<int>(90 * (n + 1) / jobs.size()), 3, static_cast<int>(n + 1),
+                     static_cast<int>(jobs.size()));
+    }
+    if (cuts.empty())
+        Refuse(L": no pass is left to cut (the offsets vanish or the containment holds none); check the side, the "
+               L"tool and the containment");
+
+    // Rapids cross above the passes and the check meshes.
+    Motion2DSettings motion = MillingMotionSettings(geo, radius, tolerance, std::max(top, floor.Top()), kWhat);
+    CurveWriter w(motion, floor);
+    for (const Cut& c : cuts) w.Pass(c.points, c.freeSide);
+    w.Retract();
+    ctx.Progress(100, 3);
+    return w.Take();
+}
+
+}  // namespace kvmw::calc

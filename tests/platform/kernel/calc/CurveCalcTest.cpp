@@ -1,0 +1,299 @@
+// Curve following (wireframe-based pattern 8) on a slope: a block whose top
+// rises from 10 mm at x = 0 to 20 mm at x = 40. The tool follows the top's
+// edges beside the part, rides over the slope where a curve runs through it,
+// cuts the passes and layers asked in the order asked, keeps to the
+// containment, and is judged by the path checker: no gouge of the part, tip
+// on the curve (or resting on the part above it), side offset, layers, links.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "Fixtures2D.h"
+#include "PathChecker.h"
+#include "PathCheckerCurves.h"
+#include "kavri/kernel/mwException.h"
+#include "kavri/kernel/mwTools.h"
+
+namespace {
+
+using P = cadcam::mwTPoint3d<double>;
+using namespace Kavri::Testing;
+
+constexpr double kClearance = 40;
+
+double SlopeTop(double x) { return 10 + 0.25 * std::clamp(x, 0.0, 40.0); }
+
+// The slope as a closed mesh for the kernel and the checker.
+struct Slope {
+    cadcam::mwTMesh<double> mesh;
+    Mesh check;
+    Slope() {
+        const P b[4] = {{0, 0, 0}, {40, 0, 0}, {40, 30, 0}, {0, 30, 0}};
+        const P t[4] = {{0, 0, 10}, {40, 0, 20}, {40, 30, 20}, {0, 30, 10}};
+        Quad(b[0], b[3], b[2], b[1]);
+        Quad(t[0], t[1], t[2], t[3]);
+        for (int i = 0; i < 4; ++i) Quad(b[i], b[(i + 1) % 4], t[(i + 1) % 4], t[i]);
+    }
+    void Quad(P a, P b, P c, P d) { Tri(a, b, c), Tri(a, c, d); }
+    void Tri(P a, P b, P c) {
+        mesh.AddTriangle(a, b, c);
+        check.AddTriangle({a.x(), a.y(), a.z()}, {b.x(), b.y(), b.z()}, {c.x(), c.y(), c.z()});
+    }
+};
+
+const Slope& TheSlope() {
+    static const Slope slope;
+    return slope;
+}
+
+mwCurve Through(const std::vector<P>& points) {
+    mwCurve out;
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+        mwCurve piece = mwGeos2Nurbs::Convert(geoDef::mwTSegment<double>{points[i], points[i + 1]});
+        out = out.IsEmpty() ? piece : out + piece;
+    }
+    return out;
+}
+
+// The slope's rising edge at y = 0, and the top's outline counter-clockwise.
+const std::vector<P> kEdge{{0, 0, 10}, {40, 0, 20}};
+const std::vector<P> kTop{{0, 0, 10}, {40, 0, 20}, {40, 30, 20}, {0, 30, 10}, {0, 0, 10}};
+
+struct Follow {
+    int side = 1;  // right of the travel: off the part for the edge
+    double remain = 0.5;
+    int passes = 1, layers = 1;
+    double spacing = 2, depthStep = 1.5;
+    bool ball = false;
+};
+
+mwGeoLib Make(const Follow& s, const std::vector<P>& curve) {
+    Calc2D::Inputs in;
+    in.pattern = 8;
+    in.cuttingSide = s.side;
+    in.clearance = kClearance;
+    in.tolerance = 0.01;
+    mwGeoLib geo = Calc2D::Make(in, {Through(curve)});
+    if (s.ball) geo.SetToolInfo(misc::mwAutoPointer<cadcam::mwTool>(new mwSphereMill(6, {}, 20, 60, {}, 1)));
+    auto& mp = geo.GetMachParam();
+    mp.SetStockRemain(s.remain);
+    auto& mc = mp.GetMultiCutsRoughParams();
+    mc.SetMultiCutsFlg(true), mc.SetNumberOfRoughCuts(s.passes), mc.SetRoughPassSpacing(s.spacing);
+    auto& dc = mp.GetDepthCutsRoughParams();
+    dc.SetDepthCutsFlg(true), dc.SetNumberOfRoughCuts(s.layers), dc.SetRoughPassSpacing(s.depthStep);
+    mp.SetMultiPassesAndLayersFlg(true);
+    mwMeshArray part;
+    part.AddMesh(TheSlope().mesh);
+    geo.SetCheckSurfArray1(part);
+    return geo;
+}
+
+CheckCurve Curve(const std::vector<P>& points) {
+    CheckCurve c;
+    for (const P& p : points) c.points.push_back({p.x(), p.y(), p.z()});
+    c.closed = points.size() > 2 && points.front() == points.back();
+    if (c.closed) c.points.pop_back();
+    return c;
+}
+
+CurveCheckOptions Rules(const Follow& s, const std::vector<P>& curve, std::optional<bool> left) {
+    CurveCheckOptions o;
+    o.curves = {Curve(curve)};
+    o.offset = s.side == 2 ? 0.0 : 3 + s.remain;
+    o.spacing = s.spacing;
+    o.passes = s.passes;
+    o.depthStep = s.depthStep;
+    o.layers = s.layers;
+    o.left = left;
+    o.part = &TheSlope().check;
+    o.tool = s.ball ? ToolShape::Ball(6) : ToolShape::Flat(6);
+    o.partAllowance = s.remain;
+    o.clearanceHeight = kClearance;
+    o.tolerance = 0.02;
+    return o;
+}
+
+// Gouges of the part and rapids, the common rules.
+void ExpectNoGouge(const StageList& list, const Follow& s) {
+    CheckOptions o;
+    o.tool = s.ball ? ToolShape::Ball(6) : ToolShape::Flat(6);
+    o.part = &TheSlope().check;
+    o.partAllowance = s.remain;
+    o.clearanceHeight = kClearance;
+    o.tolerance = 0.02;
+    const auto faults = CheckPath(list, o);
+    EXPECT_TRUE(faults.empty()) << DescribeFaults(faults);
+}
+
+// The first point of each working section: where the move before it ended.
+std::vector<P3> CutStarts(const StageList& list) {
+    std::vector<P3> out;
+    P3 last;
+    for (const auto& s : list.stages) {
+        if (s.kind == "SectionBegin" && s.section == 4) out.push_back(last);
+        if (s.kind == "Line3D" || s.kind == "MoveFrom3D") last = s.point;
+    }
+    return out;
+}
+
+TEST(CurvePasses, FollowTheSlopesEdgeBesideThePart) {
+    const Follow s;
+    mwGeoLib geo = Make(s, kEdge);
+    const StageList list = Calc2D::Stages(Calc2D::Calc(geo));
+    const auto result = CheckCurvePath(list, Rules(s, kEdge, false));
+    EXPECT_TRUE(result.faults.empty()) << DescribeCurveFaults(result.faults);
+    EXPECT_EQ(result.passes, (std::set<int>{0}));
+    EXPECT_EQ(result.layers, (std::set<int>{0}));
+    EXPECT_EQ(result.ridden, 0);
+    ExpectNoGouge(list, s);
+}
+
+TEST(CurvePasses, APathBelowThePartRidesOverTheSlope) {
+    // On the curve, 10 mm below the slope's low end: the ball climbs over the top.
+    Follow s;
+    s.side = 2;
+    s.ball = true;
+    const std::vector<P> path{{-10, 15, 0}, {50, 15, 0}};
+    mwGeoLib geo = Make(s, path);
+    const StageList list = Calc2D::Stages(Calc2D::Calc(geo));
+    const auto result = CheckCurvePath(list, Rules(s, path, std::nullopt));
+    EXPECT_TRUE(result.faults.empty()) << DescribeCurveFaults(result.faults);
+    EXPECT_GT(result.ridden, 10);
+    ExpectNoGouge(list, s);
+    // Over the middle of the slope the tip rests on it: the grown ball (radius
+    // 3.5) lies on the plane, its centre 3.5 / cos(slope) above it, the tip 3 below that.
+    std::optional<double> atMiddle;
+    P3 last;
+    for (const auto& st : list.stages) {
+        if (st.kind != "Line3D") continue;
+        if (st.point.z < kClearance - 1 && last.z < kClearance - 1 && last.x < 20 && st.point.x >= 20)
+            atMiddle = last.z + (st.point.z - last.z) * (20 - last.x) / (st.point.x - last.x);
+        last = st.point;
+    }
+    ASSERT_TRUE(atMiddle);
+    EXPECT_NEAR(*atMiddle, SlopeTop(20) + 3.5 / std::cos(std::atan(0.25)) - 3, 0.02);
+}
+
+TEST(CurvePasses, PassesAndLayersInTheOrderAsked) {
+    struct Case {
+        int passSort, depthSort;
+        bool fromBottom;
+        std::vector<int> layers;  // of the cut starts, in order
+    };
+    // Three passes (outermost first) by two layers of one curve.
+    for (const Case& c : {Case{1, 1, false, {1, 1, 1, 0, 0, 0}}, Case{0, 1, false, {1, 0, 1, 0, 1, 0}},
+                          Case{1, 0, true, {0, 0, 0, 1, 1, 1}}}) {
+        Follow s;
+        s.passes = 3;
+        s.layers = 2;
+        mwGeoLib geo = Make(s, kEdge);
+        auto& mp = geo.GetMachParam();
+        mp.GetMultiCutsRoughParams().SetSortType(c.passSort);
+        mp.GetDepthCutsRoughParams().SetSortType(c.depthSort);
+        mp.SetSortFromBottomFlg(c.fromBottom);
+        const StageList list = Calc2D::Stages(Calc2D::Calc(geo));
+        const auto result = CheckCurvePath(list, Rules(s, kEdge, false));
+        EXPECT_TRUE(result.faults.empty()) << DescribeCurveFaults(result.faults);
+        EXPECT_EQ(result.passes, (std::set<int>{0, 1, 2}));
+        EXPECT_EQ(result.layers, (std::set<int>{0, 1}));
+        ExpectNoGouge(list, s);
+        std::vector<int> layers;
+        std::vector<double> sides;
+        for (const P3& p : CutStarts(list)) {
+            layers.push_back(static_cast<int>(std::lround((p.z - SlopeTop(p.x)) / s.depthStep)));
+            sides.push_back(-p.y);
+        }
+        EXPECT_EQ(layers, c.layers) << c.passSort << c.fromBottom;
+        // The outermost pass first.
+        ASSERT_GE(sides.size(), 2u);
+        EXPECT_NEAR(sides.front(), 3.5 + 2 * s.spacing, 0.02);
+    }
+}
+
+TEST(CurvePasses, AClosedCurveOutsideOrInside) {
+    struct Case {
+        int side;
+        bool ball;
+        bool left;  // of the counter-clockwise outline
+    };
+    for (const Case& c : {Case{4, false, false}, Case{3, true, true}}) {
+        Follow s;
+        s.side = c.side;
+        s.ball = c.ball;
+        s.remain = 0;
+        mwGeoLib geo = Make(s, kTop);
+        const StageList list = Calc2D::Stages(Calc2D::Calc(geo));
+        const auto result = CheckCurvePath(list, Rules(s, kTop, c.left));
+        EXPECT_TRUE(result.faults.empty()) << c.side << "\n" << DescribeCurveFaults(result.faults);
+        EXPECT_EQ(result.passes, (std::set<int>{0})) << c.side;
+        ExpectNoGouge(list, s);
+        // The loop starts beside the curve's start.
+        const auto starts = CutStarts(list);
+        ASSERT_EQ(starts.size(), 1u);
+        EXPECT_LT(std::hypot(starts[0].x, starts[0].y), 3.01 * std::sqrt(2.0)) << c.side;
+    }
+}
+
+TEST(CurvePasses, TheContainmentClipsThePasses) {
+    Follow s;
+    mwGeoLib geo = Make(s, kEdge);
+    mwCurvArray box;
+    box.AddCurve(Calc2D::Polygon({{10, -20}, {30, -20}, {30, 20}, {10, 20}}, 0));
+    geo.Set2dContainmentCurves(box);
+    const StageList list = Calc2D::Stages(Calc2D::Calc(geo));
+    EXPECT_TRUE(CheckCurvePath(list, Rules(s, kEdge, false)).faults.empty());
+    bool working = false;
+    int cuts = 0;
+    for (const auto& st : list.stages) {
+        if (st.kind == "SectionBegin") working = st.section == 4;
+        if (st.kind == "SectionEnd") working = false;
+        if (working && st.kind == "Line3D") {
+            ++cuts;
+            EXPECT_GE(st.point.x, 10 - 1e-6);
+            EXPECT_LE(st.point.x, 30 + 1e-6);
+        }
+    }
+    EXPECT_GT(cuts, 0);
+}
+
+TEST(CurvePasses, RefusesNoPassesLayersOrSteps) {
+    const auto refused = [](auto change) {
+        mwGeoLib geo = Make(Follow{}, kEdge);
+        change(geo.GetMachParam());
+        EXPECT_THROW(Calc2D::Calc(geo), misc::mwException);
+    };
+    refused([](mw5axParams& mp) { mp.GetMultiCutsRoughParams().SetNumberOfRoughCuts(0); });
+    refused([](mw5axParams& mp) { mp.GetMultiCutsRoughParams().SetRoughPassSpacing(0); });
+    refused([](mw5axParams& mp) { mp.GetDepthCutsRoughParams().SetNumberOfRoughCuts(0); });
+    refused([](mw5axParams& mp) { mp.GetDepthCutsRoughParams().SetRoughPassSpacing(0); });
+    mwGeoLib none = Make(Follow{}, kEdge);
+    none.SetDriveCurves(mwCurvArray());
+    EXPECT_THROW(Calc2D::Calc(none), misc::mwException);
+}
+
+TEST(CurvePasses, TheCheckerFindsAShiftedOrFloatingCut) {
+    const Follow s;
+    mwGeoLib geo = Make(s, kEdge);
+    const StageList good = Calc2D::Stages(Calc2D::Calc(geo));
+    const auto moved = [&](double dy, double dz) {
+        StageList list = good;
+        bool working = false;
+        for (auto& st : list.stages) {
+            if (st.kind == "SectionBegin") working = st.section == 4;
+            if (st.kind == "SectionEnd") working = false;
+            if (working && st.kind == "Line3D") st.point.y += dy, st.point.z += dz;
+        }
+        std::set<std::string> rules;
+        for (const auto& f : CheckCurvePath(list, Rules(s, kEdge, false)).faults) rules.insert(f.rule);
+        return rules;
+    };
+    EXPECT_TRUE(moved(0, 0).empty());
+    EXPECT_TRUE(moved(-0.5, 0).count("side"));
+    EXPECT_TRUE(moved(7, 0).count("side"));  // on the part's side
+    EXPECT_TRUE(moved(0, 0.7).count("height"));
+    EXPECT_TRUE(moved(0, -0.7).count("height"));
+}
+
+}  // namespace
