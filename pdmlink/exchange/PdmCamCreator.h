@@ -9,6 +9,8 @@
 #include "pdmlink/plugin/Guids.h"
 #include "pdmlink/rules/IntegrationManager.h"
 
+#include "kavri/host/DragDrop.h"
+
 #include <cstdint>
 #include <string>
 #include <unordered_set>
@@ -18,15 +20,10 @@ class CKvw32Doc;
 
 namespace Kavri::Cam::Pdm {
 
-// The folder node of the CAM tree an object is dropped onto when there is no
-// parent object.
-enum DragSpecialNode : int32_t {
-    DragSpecialNodeNone = 0,
-    DragSpecialNodeMachiningProjects = 1,
-    DragSpecialNodeSharedGeometrySets = 2,
-    DragSpecialNodeUnused = 3,
-    DragSpecialNodeTools = 4,
-};
+// The folder nodes of the CAM tree an object is dropped onto when there is
+// no parent object.
+using Kavri::Cam::UI::DragSpecialNode;
+using enum Kavri::Cam::UI::DragSpecialNode;
 
 class PdmCamCreator : public AppBuilder {
 public:

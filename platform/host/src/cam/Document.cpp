@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -33,8 +36,42 @@ std::vector<PK_ENTITY_t> ElementsOf(PK_BODY_t body, IdentifyType type) {
 
 CKvw32Doc::CKvw32Doc(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
+namespace {
+struct ClosingObservers {
+    std::mutex mutex;
+    int next = 1;
+    std::vector<std::pair<int, Kavri::Cam::DocumentClosingObserver>> observers;
+};
+ClosingObservers& Closing() {
+    static ClosingObservers observers;
+    return observers;
+}
+}  // namespace
+
+namespace Kavri::Cam {
+int AddDocumentClosingObserver(DocumentClosingObserver observer) {
+    ClosingObservers& closing = Closing();
+    std::lock_guard lock(closing.mutex);
+    closing.observers.emplace_back(closing.next, std::move(observer));
+    return closing.next++;
+}
+
+void RemoveDocumentClosingObserver(int token) {
+    ClosingObservers& closing = Closing();
+    std::lock_guard lock(closing.mutex);
+    std::erase_if(closing.observers, [token](const auto& entry) { return entry.first == token; });
+}
+}  // namespace Kavri::Cam
+
 CKvw32Doc::~CKvw32Doc() {
     if (KVGetActiveDoc() == this) KVSetActiveDoc(nullptr);
+    std::vector<Kavri::Cam::DocumentClosingObserver> observers;
+    {
+        ClosingObservers& closing = Closing();
+        std::lock_guard lock(closing.mutex);
+        for (const auto& entry : closing.observers) observers.push_back(entry.second);
+    }
+    for (const auto& observer : observers) observer(this);
 }
 
 namespace {

@@ -58,6 +58,11 @@ std::optional<CommandInfo> CommandRegisterHandler::GetInfoByLocalId(int localId)
     return std::nullopt;
 }
 
+uint32_t CommandRegisterHandler::GetIdGlobalByLocal(int localId) {
+    const auto info = Instance().GetInfoByLocalId(localId);
+    return info ? info->GlobalId : 0;
+}
+
 std::vector<CommandInfo> CommandRegisterHandler::GetCommands() const {
     std::lock_guard lock(mutex_);
     return commands_;

@@ -51,6 +51,9 @@ public:
 
     // A copy of the command's record, or nothing for an unknown number.
     std::optional<CommandInfo> GetInfoByLocalId(int localId) const;
+    // The host's own number of a registered command (what menu items carry);
+    // 0 for an unknown local number.
+    static uint32_t GetIdGlobalByLocal(int localId);
     // In the order of registration.
     std::vector<CommandInfo> GetCommands() const;
     // Forgets every command (the host does so when it shuts its plug-ins down).

@@ -160,3 +160,12 @@ private:
 // argument is not examined.
 CKvw32Doc* KVGetActiveDoc(void* window = nullptr);
 void KVSetActiveDoc(CKvw32Doc* document);
+
+namespace Kavri::Cam {
+// Told when a document closes (from its destructor, while its objects still
+// exist), so that whoever keeps a document or its objects can let go.
+using DocumentClosingObserver = std::function<void(CKvw32Doc* document)>;
+// Answers a token for RemoveDocumentClosingObserver.
+int AddDocumentClosingObserver(DocumentClosingObserver observer);
+void RemoveDocumentClosingObserver(int token);
+}  // namespace Kavri::Cam

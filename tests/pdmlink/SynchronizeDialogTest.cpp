@@ -1,0 +1,221 @@
+// The synchronisation dialog over the shop: its folders and rows, the
+// statuses of linked, differing and unlinked objects, the toolbar's
+// enabling, refreshing, dropping and making links, and accepting.
+
+#include "PluginFixture.h"
+
+#include "pdmlink/plugin/Uri.h"
+#include "pdmlink/ui/SynchronizeDialog.h"
+
+#include "kavri/forms/Dump.h"
+#include "kavri/host/DocumentWriter.h"
+
+#include <gtest/gtest.h>
+
+namespace Kavri::Testing::PdmLink {
+namespace {
+using kvpf::CheckState;
+using Dialog = Kavri::Cam::Pdm::SynchronizeDialog;
+
+kvpf::ButtonControl& ButtonOf(const Dialog& dialog, const char* name) {
+    kvpf::ButtonControl* found = nullptr;
+    dialog.GetRootControl()->Visit([&](kvpf::BaseControl& control) {
+        if (control.GetName() == CString(std::string_view(name))) found = dynamic_cast<kvpf::ButtonControl*>(&control);
+        return !found;
+    });
+    EXPECT_NE(found, nullptr) << name;
+    return *found;
+}
+
+// Which of show, update, delete, find, add are enabled.
+std::string Toolbar(const Dialog& dialog) {
+    std::string flags;
+    for (const char* name : {"ShowLink", "UpdateLink", "DeleteLink", "FindLink", "AddLink"})
+        flags += ButtonOf(dialog, name).IsEnabled() ? '1' : '0';
+    return flags;
+}
+
+// Object rows have no filter check; parameter rows have one.
+bool IsObjectRow(const kvpf::SimpleListControl& list, int row) {
+    return row >= Dialog::FolderCount && !list.GetCellCheck(row, Dialog::FilterColumn).has_value();
+}
+
+int RowNamed(const kvpf::SimpleListControl& list, const wchar_t* name) {
+    for (int row = 0; row < list.GetRowCount(); ++row)
+        if (list.GetCellText(row, Dialog::NameColumn) == CString(name) && IsObjectRow(list, row)) return row;
+    return -1;
+}
+
+int Depth(const kvpf::SimpleListControl& list, int row) {
+    int depth = 0;
+    for (int parent = list.GetParentRow(row); parent >= 0; parent = list.GetParentRow(parent)) ++depth;
+    return depth;
+}
+
+TEST(SynchronizeDialog, ListsTheShopByFolderAndEnablesTheToolbarBySelection) {
+    ShopStore fixture;
+    Dialog dialog(fixture.shop.Doc());
+    const kvpf::SimpleListControl& list = *dialog.GetList();
+    ASSERT_GE(list.GetRowCount(), Dialog::FolderCount);
+    EXPECT_EQ(list.GetColumnCount(), 5);
+    EXPECT_FALSE(list.IsColumnVisible(Dialog::LinkColumn));
+    for (int folder = 0; folder < Dialog::FolderCount; ++folder) {
+        EXPECT_EQ(list.GetRowId(folder), folder);
+        EXPECT_EQ(list.GetParentRow(folder), -1);
+        EXPECT_EQ(list.GetRow(folder).icon.GetKey(), "icon:157");
+    }
+    EXPECT_EQ(list.GetCellText(Dialog::Tools, 0), Kavri::I18n::Translate(L"KavriCAM:PDM.SynchronizeDialog.List.Folder.Tools"));
+
+    const int mill = RowNamed(list, L"End mill 10");
+    ASSERT_GE(mill, 0);
+    EXPECT_EQ(list.GetParentRow(mill), Dialog::Tools);
+    EXPECT_EQ(list.GetCellCheck(mill, Dialog::StatusColumn), CheckState::Unchecked);
+    // Parts of a tool are listed below it when the rules compare them, and
+    // nothing lies deeper than their elements.
+    for (int row = 0; row < list.GetRowCount(); ++row) {
+        if (IsObjectRow(list, row)) {
+            EXPECT_LE(Depth(list, row), 3) << row;
+        }
+    }
+
+    EXPECT_EQ(Toolbar(dialog), "00000");
+    EXPECT_FALSE(dialog.GetAcceptButton()->IsEnabled());
+    kvpf::SimpleListControl& editable = *dialog.GetList();
+    editable.UserSelectRow(Dialog::Tools);
+    EXPECT_EQ(Toolbar(dialog), "00000");
+    editable.UserSelectRow(mill);
+    EXPECT_EQ(Toolbar(dialog), "00011");
+    // A parameter row acts for its object.
+    int parameter = mill + 1;
+    while (parameter < list.GetRowCount() && (IsObjectRow(list, parameter) || list.GetParentRow(parameter) != mill)) ++parameter;
+    ASSERT_LT(parameter, list.GetRowCount());
+    editable.UserSelectRow(parameter);
+    EXPECT_EQ(Toolbar(dialog), "00011");
+}
+
+TEST(SynchronizeDialog, AnEmptyDocumentShowsTheFoldersOnly) {
+    ConnectedStore store;
+    CKvw32Doc empty;
+    Dialog dialog(&empty);
+    EXPECT_EQ(dialog.GetList()->GetRowCount(), Dialog::FolderCount);
+    EXPECT_EQ(Toolbar(dialog), "00000");
+}
+
+// A document made from the store: agreeing objects are checked, an object
+// changed since is indeterminate, a new local object unchecked.
+TEST(SynchronizeDialog, StatusesUpdateAllAndAcceptWriteTheStoreValues) {
+    ShopStore fixture;
+    const auto doc = fixture.LinkedDocument();
+    MachiningGroup* holes = nullptr;
+    for (MachiningGroup* group : doc->GetObjectsOf<MachiningGroup>())
+        if (group->GetName() == CString(L"Holes")) holes = group;
+    ASSERT_NE(holes, nullptr);
+    CamObjectManager(CamObjectRef(holes)).SetValue(L"Name", StringValue(L"Bores"));
+
+    Dialog dialog(doc.get());
+    kvpf::SimpleListControl& list = *dialog.GetList();
+    const int bores = RowNamed(list, L"Bores");
+    const int milling = RowNamed(list, L"Milling");
+    ASSERT_GE(bores, 0);
+    ASSERT_GE(milling, 0);
+    EXPECT_EQ(list.GetCellCheck(bores, Dialog::StatusColumn), CheckState::Indeterminate);
+    EXPECT_EQ(list.GetCellCheck(milling, Dialog::StatusColumn), CheckState::Checked);
+    list.UserSelectRow(bores);
+    EXPECT_EQ(Toolbar(dialog), "11100");
+
+    ButtonOf(dialog, "UpdateLink").UserClick();
+    ButtonOf(dialog, "UpdateLink").UserChooseMenuItem(3);
+    EXPECT_EQ(list.GetCellCheck(bores, Dialog::StatusColumn), CheckState::Checked);
+    EXPECT_TRUE(dialog.GetAcceptButton()->IsEnabled());
+    EXPECT_EQ(CamObjectManager(CamObjectRef(holes)).GetValue(L"Name")->GetKind(), ValueKind::String);
+    EXPECT_EQ(holes->GetName(), CString(L"Bores"));  // nothing before accepting
+
+    const int regenerations = doc->GetRegenerationCount();
+    dialog.GetAcceptButton()->UserClick();
+    EXPECT_EQ(holes->GetName(), CString(L"Holes"));
+    EXPECT_EQ(doc->GetChangesDepth(), 0);
+    EXPECT_EQ(doc->GetRegenerationCount(), regenerations + 1);
+}
+
+TEST(SynchronizeDialog, RemovingALinkTakesEffectOnAccept) {
+    ShopStore fixture;
+    const auto doc = fixture.LinkedDocument();
+    MachiningGroup* milling = nullptr;
+    for (MachiningGroup* group : doc->GetObjectsOf<MachiningGroup>())
+        if (group->GetName() == CString(L"Milling")) milling = group;
+    ASSERT_NE(milling, nullptr);
+    const CamObjectRef ref(milling);
+    ASSERT_FALSE(CamObjectManager::GetUri(ref).empty());
+
+    Dialog dialog(doc.get());
+    kvpf::SimpleListControl& list = *dialog.GetList();
+    const int row = RowNamed(list, L"Milling");
+    list.UserSelectRow(row);
+    ButtonOf(dialog, "DeleteLink").UserClick();
+    EXPECT_EQ(list.GetCellCheck(row, Dialog::StatusColumn), CheckState::Unchecked);
+    EXPECT_TRUE(list.GetCellText(row, Dialog::LinkColumn).IsEmpty());
+    EXPECT_EQ(Toolbar(dialog), "00011");
+    EXPECT_FALSE(CamObjectManager::GetUri(ref).empty());
+    dialog.GetAcceptButton()->UserClick();
+    EXPECT_TRUE(CamObjectManager::GetUri(ref).empty());
+}
+
+// A link to an object the store no longer has is compared without it: its
+// rows have no product-data value, and accepting writes none of them.
+TEST(SynchronizeDialog, AcceptSkipsRowsWithoutAProductDataValue) {
+    ShopStore fixture;
+    const auto doc = fixture.LinkedDocument();
+    MachiningGroup* milling = nullptr;
+    for (MachiningGroup* group : doc->GetObjectsOf<MachiningGroup>())
+        if (group->GetName() == CString(L"Milling")) milling = group;
+    ASSERT_NE(milling, nullptr);
+    const CamObjectRef ref(milling);
+    const auto ids = GetObjectIdFromUri(CamObjectManager::GetUri(ref));
+    ASSERT_TRUE(ids);
+    const std::wstring gone = GetUriFromObjectId(ids->first, 999999, L"pdm.shop.example:7400");
+    CamObjectManager::SetUri(ref, gone);
+    const std::string before = WriteDocumentText(*doc);
+
+    Dialog dialog(doc.get());
+    kvpf::SimpleListControl& list = *dialog.GetList();
+    const int row = RowNamed(list, L"Milling");
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(list.GetCellCheck(row, Dialog::StatusColumn), CheckState::Indeterminate);
+    list.UserSelectRow(row);
+    ButtonOf(dialog, "UpdateLink").UserChooseMenuItem(1);
+    ASSERT_TRUE(dialog.GetAcceptButton()->IsEnabled());
+    dialog.GetAcceptButton()->UserClick();
+    EXPECT_EQ(milling->GetName(), CString(L"Milling"));
+    EXPECT_EQ(CamObjectManager::GetUri(ref), gone);
+    EXPECT_EQ(WriteDocumentText(*doc), before);
+}
+
+TEST(SynchronizeDialog, FindLinksAnUnlinkedObjectToTheChosenObject) {
+    ShopStore fixture;
+    ASSERT_TRUE(fixture.written);
+    const auto doc = fixture.LinkedDocument();
+    CKVObject* project = doc->GetObjectsOf<MachiningProject>().at(0);
+    const CamObjectRef local = CamObjectManager::MakeCamObject(doc.get(), L"MachiningGroup", CamObjectRef(project));
+    CamObjectManager(local).SetValue(L"Name", StringValue(L"Local"));
+
+    Dialog dialog(doc.get());
+    kvpf::SimpleListControl& list = *dialog.GetList();
+    const int row = RowNamed(list, L"Local");
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(list.GetCellCheck(row, Dialog::StatusColumn), CheckState::Unchecked);
+    list.UserSelectRow(row);
+    kvpf::ButtonControl& find = ButtonOf(dialog, "FindLink");
+    find.UserClick();
+    ASSERT_TRUE(find.GetMenu());
+    ASSERT_FALSE(find.GetMenu()->IsEmpty());
+    const auto groups = fixture.OfClass(Cat::Group);
+    ASSERT_FALSE(groups.empty());
+    KVPDMWorkMix::Instance().SetPickerScript({groups.front()->Guid().ToString()});
+    find.UserChooseMenuItem(find.GetMenu()->GetItems().front().id);
+    EXPECT_EQ(list.GetCellCheck(RowNamed(list, L"Local"), Dialog::StatusColumn), CheckState::Checked);
+    dialog.GetAcceptButton()->UserClick();
+    EXPECT_TRUE(GetObjectIdFromUri(CamObjectManager::GetUri(local)).has_value());
+}
+
+}  // namespace
+}  // namespace Kavri::Testing::PdmLink
