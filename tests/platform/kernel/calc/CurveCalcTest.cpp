@@ -138,6 +138,18 @@ std::vector<P3> CutStarts(const StageList& list) {
     return out;
 }
 
+// The height of the first move below the clearance plane that crosses x going +X.
+std::optional<double> HeightAt(const StageList& list, double x) {
+    P3 last;
+    for (const auto& st : list.stages) {
+        if (st.kind != "Line3D") continue;
+        if (st.point.z < kClearance - 1 && last.z < kClearance - 1 && last.x < x && st.point.x >= x)
+            return last.z + (st.point.z - last.z) * (x - last.x) / (st.point.x - last.x);
+        last = st.point;
+    }
+    return std::nullopt;
+}
+
 TEST(CurvePasses, FollowTheSlopesEdgeBesideThePart) {
     const Follow s;
     mwGeoLib geo = Make(s, kEdge);
@@ -164,16 +176,42 @@ TEST(CurvePasses, APathBelowThePartRidesOverTheSlope) {
     ExpectNoGouge(list, s);
     // Over the middle of the slope the tip rests on it: the grown ball (radius
     // 3.5) lies on the plane, its centre 3.5 / cos(slope) above it, the tip 3 below that.
-    std::optional<double> atMiddle;
-    P3 last;
-    for (const auto& st : list.stages) {
-        if (st.kind != "Line3D") continue;
-        if (st.point.z < kClearance - 1 && last.z < kClearance - 1 && last.x < 20 && st.point.x >= 20)
-            atMiddle = last.z + (st.point.z - last.z) * (20 - last.x) / (st.point.x - last.x);
-        last = st.point;
-    }
+    const auto atMiddle = HeightAt(list, 20);
     ASSERT_TRUE(atMiddle);
     EXPECT_NEAR(*atMiddle, SlopeTop(20) + 3.5 / std::cos(std::atan(0.25)) - 3, 0.02);
+}
+
+TEST(CurvePasses, AFixtureOnTheWayIsPassedOverAtItsSafeDistance) {
+    // A clamp 6 mm high across the edge's path, kept 2 mm off.
+    const Follow s;
+    mwGeoLib geo = Make(s, kEdge);
+    Slope clamp;
+    clamp.mesh = {}, clamp.check = {};
+    const P lo(18, -12, 0), hi(24, -1, 20);
+    const P c[8] = {{lo.x(), lo.y(), lo.z()}, {hi.x(), lo.y(), lo.z()}, {hi.x(), hi.y(), lo.z()}, {lo.x(), hi.y(), lo.z()},
+                    {lo.x(), lo.y(), hi.z()}, {hi.x(), lo.y(), hi.z()}, {hi.x(), hi.y(), hi.z()}, {lo.x(), hi.y(), hi.z()}};
+    clamp.Quad(c[0], c[3], c[2], c[1]);
+    clamp.Quad(c[4], c[5], c[6], c[7]);
+    for (int i = 0; i < 4; ++i) clamp.Quad(c[i], c[(i + 1) % 4], c[(i + 1) % 4 + 4], c[i + 4]);
+    mwMeshArray fixture;
+    fixture.AddMesh(clamp.mesh);
+    geo.SetCheckSurfArray2(fixture);
+    geo.GetMachParam().GetCollisionControlOperations()[1].SetCheckSurfDistance1(2);
+    const StageList list = Calc2D::Stages(Calc2D::Calc(geo));
+
+    CheckOptions o;
+    o.tool = ToolShape::Flat(6);
+    o.part = &TheSlope().check;
+    o.partAllowance = s.remain;
+    o.fixture = &clamp.check;
+    o.fixtureAllowance = 2;
+    o.clearanceHeight = kClearance;
+    o.tolerance = 0.02;
+    const auto faults = CheckPath(list, o);
+    EXPECT_TRUE(faults.empty()) << DescribeFaults(faults);
+    const auto over = HeightAt(list, 21);
+    ASSERT_TRUE(over);
+    EXPECT_NEAR(*over, 22, 0.02);
 }
 
 TEST(CurvePasses, PassesAndLayersInTheOrderAsked) {
