@@ -1,0 +1,106 @@
+#include "ui/framework/MarkupOperations.h"
+
+#include "engine/framework/ConverterFunctionsElements.h"
+#include "kavri/host/CamObjects.h"
+#include "kavri/host/SketchObjects.h"
+#include "kavri/host/Units.h"
+#include "ui/framework/FormBuilding.h"
+
+#include <cmath>
+
+namespace Kavri::Cam::MW::UI {
+namespace {
+using KVM::SSE::Vector3d;
+
+constexpr const wchar_t* kInheritedHint = L"KavriCAM:HoleMakingAuxiliaryTransformationMarkups.MovementLevelMarkup.ZInherited.Hint";
+constexpr const wchar_t* kNotInheritedHint =
+    L"KavriCAM:HoleMakingAuxiliaryTransformationMarkups.MovementLevelMarkup.ZNotInherited.Hint";
+}  // namespace
+
+void SetControlValue(bool& updating, kvpf::NumericInputControl* input, double value) {
+    if (!input) return;
+    UpdatingScope scope(updating);
+    if (std::abs(input->GetValue() - value) >= kvpf::kValueTolerance) input->SetValue(value);
+}
+
+void SetControlValueAndUnit(bool& updating, kvpf::NumericInputControl* input, double value, const kvtypes::Unit* unit) {
+    if (!input) return;
+    UpdatingScope scope(updating);
+    const double shown = kvtypes::Unit::Convert(input->GetValue(), input->GetUnit(), unit);
+    if (std::abs(shown - value) >= kvpf::kValueTolerance) input->SetValue(value, unit);
+    // The input keeps the quantity when its unit changes: it shows `value` in `unit`.
+    if (unit && input->GetUnit() != unit) input->SetUnit(unit);
+}
+
+void SetInheritedAppearance(bool inherited, kvpf::NumericInputControl* input, int buttonIndex) {
+    if (!input) return;
+    const bool hasButton = buttonIndex >= 0 && buttonIndex < input->GetAdditionalButtonCount();
+    if (inherited) {
+        // The number shown stays: as the default, with no value of its own.
+        input->SetDefaultValue(input->GetValue(), input->GetUnit());
+        input->ClearValue();
+    } else {
+        // The number shown becomes the input's own before the default goes,
+        // so that dropping the default neither moves the value nor writes it.
+        if (!input->HasOwnValue() && input->GetDefaultValue()) input->SetValue(input->GetValue());
+        input->ClearDefaultValue();
+    }
+    if (!hasButton) return;
+    input->SetAdditionalButtonIcon(buttonIndex, kvpf::Image::FromResourceIcon(inherited ? kInheritedIcon : kNotInheritedIcon, 16));
+    input->SetAdditionalButtonToolTip(buttonIndex, TranslateKey(inherited ? kInheritedHint : kNotInheritedHint));
+}
+
+bool SetParameterFromSource(const BaseParameterAccessor& parameter, bool fromSource) {
+    if (!parameter.IsBound()) return false;
+    const BaseValue* stored = parameter.GetStoredValue();
+    const auto* calculated = dynamic_cast<const CalculatedValue*>(stored);
+    if (!calculated) return false;
+    if (calculated->IsFromSource() == fromSource) return true;
+    // Written back as a whole value, so that the parameter set sees the change.
+    std::unique_ptr<BaseValue> copy = stored->Copy();
+    dynamic_cast<CalculatedValue&>(*copy).SetFromSource(fromSource);
+    parameter.SetBaseValue(*copy);
+    return true;
+}
+
+std::optional<Vector3d> GetPointOfObject(CKVObject* object) {
+    if (!object) return std::nullopt;
+    if (const auto* point = dynamic_cast<const Point2Dto3D*>(object)) return point->GetPoint();
+    if (SelectableObject* selectable = object->AsSelectableObject()) {
+        Vector3d vertex;
+        if (ConverterFunctions::GetVertexPoint(selectable, vertex)) return vertex;
+    }
+    if (const auto* zone = dynamic_cast<const SafetyZone*>(object)) {
+        Vector3d position;
+        for (kvmath::CartesianCoord axis : {kvmath::X, kvmath::Y, kvmath::Z}) {
+            kvaux::RealParameter value;
+            if (!zone->GetBaseProp().GetVarPosition(axis, value)) return zone->GetGeomLCS(false).GetOrigin();
+            position[static_cast<size_t>(axis)] = value.GetValueAs(KVUnits::Meter);
+        }
+        return position;
+    }
+    return std::nullopt;
+}
+
+CKVObject* GetFirstSelectedObject(const kvpf::ObjectSelectControl* select) {
+    if (!select || select->GetObjectCount() == 0) return nullptr;
+    const GenericObjectInfo* first = select->GetObjectAt(0);
+    return first ? first->object : nullptr;
+}
+
+int ColorFromRgb(uint32_t rgb) {
+    const uint32_t red = (rgb >> 16) & 0xFF, green = (rgb >> 8) & 0xFF, blue = rgb & 0xFF;
+    return static_cast<int>(red | (green << 8) | (blue << 16));
+}
+
+Vector3d globalToLocal(const LCSystem2Dto3D* system, const Vector3d& point) {
+    if (!system) return point;
+    return system->GetLCSystem().GetMapToGlobal().Inverse().TransformPoint(point);
+}
+
+Vector3d localToGlobal(const LCSystem2Dto3D* system, const Vector3d& point) {
+    if (!system) return point;
+    return system->GetLCSystem().GetMapToGlobal().TransformPoint(point);
+}
+
+}  // namespace Kavri::Cam::MW::UI
