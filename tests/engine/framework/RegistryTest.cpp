@@ -1,6 +1,6 @@
 // The strategy table, the registry built from the classes that join it, and
-// the factory over it. A test class joins a row the engine leaves free; a
-// second one is refused for the drilling row, which the engine's class holds.
+// the factory over it. The engine's own classes hold every row; a test class
+// offered for the drilling row is refused, as the engine's class holds it.
 
 #include "ScriptedStrategy.h"
 
@@ -18,8 +18,6 @@ using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Testing;
 
 namespace {
-using WireframeThreeAxisStrategy = ScriptedStrategyT<StrategyIds::WireframeThreeAxisProfile, 24>;
-
 // Diagnostic lines written while the classes below register.
 std::vector<std::wstring>& RegistrationDiagnostics() {
     static std::vector<std::wstring> lines;
@@ -28,7 +26,6 @@ std::vector<std::wstring>& RegistrationDiagnostics() {
 const Kavri::Diagnostics::Sink sinkBeforeRegistration =
     Kavri::Diagnostics::SetSink([](int, std::wstring_view text) { RegistrationDiagnostics().emplace_back(text); });
 
-const StrategyRegistration<WireframeThreeAxisStrategy> threeAxisRegistration;
 // Refused: the engine's drilling class holds the row.
 const StrategyRegistration<ScriptedStrategy> drillingAgain;
 
@@ -74,12 +71,12 @@ TEST(StrategyFactory, ListsTheJoinedClassesInTableOrderAndOnlyAppends) {
     StrategyFactory factory;
     VectorAddOnlyContainer<UniqueIdentifier> ids;
     factory.GetSupportedStrategies(ids);
-    // The two test classes and the engine's own strategies, in table order.
+    // The engine's own strategies: every row, in table order.
     std::vector<UniqueIdentifier> once;
-    for (const StrategyTableRow& row : kStrategyTable)
-        if (std::unique_ptr<IStrategy>(factory.CreateStrategy(row.id))) once.push_back(row.id);
-    for (const UniqueIdentifier& joined : {StrategyIds::HoleDrilling, StrategyIds::WireframeThreeAxisProfile})
-        EXPECT_NE(std::find(once.begin(), once.end(), joined), once.end());
+    for (const StrategyTableRow& row : kStrategyTable) {
+        EXPECT_TRUE(std::unique_ptr<IStrategy>(factory.CreateStrategy(row.id))) << row.commandId;
+        once.push_back(row.id);
+    }
     EXPECT_EQ(ids.Items(), once);
     StrategyFactory().GetSupportedStrategies(ids);
     EXPECT_EQ(ids.Items().size(), 2 * once.size());
@@ -90,7 +87,7 @@ TEST(StrategyFactory, CreatesTheMatchingClassWithTheTablesCommandNumber) {
     StrategyFactory factory;
     for (const StrategyTableRow& row : kStrategyTable) {
         std::unique_ptr<IStrategy> first(factory.CreateStrategy(row.id));
-        if (!first) continue;
+        ASSERT_TRUE(first) << row.commandId;
         std::unique_ptr<IStrategy> second(factory.CreateStrategy(row.id));
         ASSERT_TRUE(second);
         EXPECT_NE(first.get(), second.get());
@@ -98,8 +95,8 @@ TEST(StrategyFactory, CreatesTheMatchingClassWithTheTablesCommandNumber) {
         EXPECT_EQ(first->GetCommandId(), row.commandId);
         EXPECT_EQ(first->GetInfo().Uid, row.id);
     }
-    std::unique_ptr<IStrategy> threeAxis(factory.CreateStrategy(StrategyIds::WireframeThreeAxisProfile));
-    EXPECT_TRUE(dynamic_cast<WireframeThreeAxisStrategy*>(threeAxis.get()));
+    std::unique_ptr<IStrategy> drilling(factory.CreateStrategy(StrategyIds::HoleDrilling));
+    EXPECT_FALSE(dynamic_cast<ScriptedStrategy*>(drilling.get())) << "the refused class took the row";
 }
 
 TEST(StrategyFactory, UnknownOrUnbuiltIdentifiersGiveNull) {
@@ -121,7 +118,6 @@ TEST(StrategyFactory, RegistrationIsRefusedOutsideTheTableAndAfterFirstUse) {
 
 // Every refusal is reported with the strategy and the reason; accepted classes write nothing.
 TEST(StrategyFactory, RefusedRegistrationsAreReported) {
-    EXPECT_TRUE(threeAxisRegistration.accepted);
     EXPECT_FALSE(drillingAgain.accepted);
     ASSERT_EQ(RegistrationDiagnostics().size(), 1u);
     EXPECT_TRUE(Mentions(RegistrationDiagnostics()[0], StrategyIds::HoleDrilling, L"registered twice"))

@@ -727,6 +727,8 @@ class mwDepthCutsRoughParams {
     V(bool, MultiPassesAndLayersFlg, false) /* direct: first of the two pass-and-layer flags */ \
     V(bool, SortFromBottomFlg, false)       /* direct: second of the two pass-and-layer flags */ \
     V(bool, 2dContainmentFlg, false)        /* direct: the 2D containment curves are used */ \
+    V(bool, ContainmentProjectionFlg, false) /* direct: the containment is projected along the axis below */ \
+    B(mwAxisDefinition, ContainmentProjectionAxis, {}) /* direct: the containment's projection axis */ \
     V(double, PlungeDepth, 0.0)             /* direct: how far above its level each plunge starts */ \
     V(int, ToolGeometryForCuttingPart, 0)                                                    \
     V(int, ToolGeometryForNonCuttingPart, 0)                                                 \

@@ -1,0 +1,57 @@
+#include "engine/strategies/wireframe/ThreeAxisProfileChecker.h"
+
+#include "engine/strategies/wireframe/ThreeAxisProfileEnums.h"
+#include "engine/strategies/wireframe/ThreeAxisProfileStrategy.h"
+
+#include <initializer_list>
+
+namespace Kavri::Cam::MW::Wireframe {
+namespace {
+constexpr int kCenter = static_cast<int>(ThreeAxisMachiningSide::Center);
+constexpr int kUserDefined = static_cast<int>(ThreeAxisSourceGeometry::UserDefined);
+constexpr int kGlobal = 0, kRadialAxial = 1, kUserDefinedPlane = 1;
+
+// The lead types of LeadInOutBase.Type whose parameters count.
+constexpr int kArc = 0, kHorizontalArc = 1, kVerticalArc = 2, kOrthogonalArc = 3, kSection = 4, kTangentSection = 5,
+              kOrthogonalSection = 6, kProfileLead = 7, kScrew = 8;
+
+bool OneOf(int value, std::initializer_list<int> candidates) {
+    for (int c : candidates)
+        if (value == c) return true;
+    return false;
+}
+}  // namespace
+
+bool ThreeAxisProfileChecker::Check(BaseParameterAccessor parameter) {
+    auto root = ThreeAxisProfileStrategy::GetParameters(GetMachining());
+    auto& g = *root.Geometry.Get();
+    auto& s = *root.Strategy.Get();
+    auto& aux = *root.ProfileAuxiliaryTransformation.Get();
+    const auto is = [&parameter](const auto&... candidates) { return CompareAny(parameter, candidates...); };
+    const int side = g.MachiningSide.GetValue();
+    const int allowance = g.PartAllowance.GetValue();
+
+    if (is(g.PartAllowance)) return side != kCenter;
+    if (is(g.RadialOffset)) return Check(g.PartAllowance) && allowance == kRadialAxial;
+    if (is(g.AxialOffset)) return (Check(g.PartAllowance) && allowance == kRadialAxial) || side == kCenter;
+    if (is(g.GlobalOffset)) return Check(g.PartAllowance) && allowance == kGlobal;
+    if (is(g.ProcessingDirection)) return g.SourceGeometry.GetValue() != kUserDefined;
+    if (is(g.SafeGap)) return g.UseFixture.GetValue();
+    if (is(s.OrderSlices, s.OrderPasses)) return s.LayersNumber.GetValue() > 1 || s.MultiPassesNumber.GetValue() > 1;
+    if (is(s.ArcFitTolerance)) return s.ArcInterpolation.GetValue();
+    auto& links = *aux.LinksParameters.Get();
+    if (is(links.GapSize)) return links.SafeTransitionDefinition.GetValue() != kUserDefinedPlane;
+    auto& leads = *aux.LeadInOut.Get();
+    for (auto* lead : {leads.LeadIn.Get(), leads.LeadOut.Get()}) {
+        const int type = lead->Type.GetValue();
+        if (is(lead->Length, lead->InclinationAngle))
+            return OneOf(type, {kSection, kTangentSection, kOrthogonalSection, kProfileLead});
+        if (is(lead->DirectionAngle)) return type == kSection;
+        if (is(lead->ArcDiameterAsToolPercent, lead->ArcSweep))
+            return OneOf(type, {kArc, kHorizontalArc, kVerticalArc, kOrthogonalArc, kScrew});
+        if (is(lead->HeightOfScrew)) return type == kScrew;
+    }
+    return true;
+}
+
+}  // namespace Kavri::Cam::MW::Wireframe

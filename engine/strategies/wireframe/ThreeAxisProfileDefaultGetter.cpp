@@ -1,0 +1,85 @@
+#include "engine/strategies/wireframe/ThreeAxisProfileDefaultGetter.h"
+
+#include "engine/framework/ConverterFunctions.h"
+#include "engine/framework/DirectGeometryAccessor.h"
+#include "engine/strategies/trianglebased/MeshStrategyHelpers.h"
+#include "engine/strategies/wireframe/ThreeAxisProfileEnums.h"
+#include "engine/strategies/wireframe/ThreeAxisProfileStrategyTraits.h"
+
+namespace Kavri::Cam::MW::Wireframe {
+namespace CF = ConverterFunctions;
+using TriangleBased::DeclaredDefault;
+using TriangleBased::InUnitOf;
+
+namespace {
+const kvtypes::Unit* Mm() { return KVUnits::Millimeter.GetUnit(); }
+constexpr int kGlobal = 0;
+}  // namespace
+
+VariantValue ThreeAxisProfileDefaultGetter::GetDefaultValue(BaseParameterAccessor parameter) {
+    Machining& machining = GetMachining();
+    auto root = ThreeAxisProfileStrategy::GetParameters(machining);
+    auto& g = *root.Geometry.Get();
+    auto& s = *root.Strategy.Get();
+    auto& links = *root.ProfileAuxiliaryTransformation->LinksParameters.Get();
+    const DirectGeometryAccessor geometries(&machining.GetGeometrySet());
+    const auto is = [&parameter](const BaseParameterAccessor& candidate) { return Compare(parameter, candidate); };
+    Part* part = geometries.GetPart(true);
+
+    // Without a part the allowances are the declared ones, whatever is stored.
+    if (is(g.PartAllowance)) {
+        if (!part) return *g.PartAllowance.GetParameterDescriptor()->GetDefaultValue()->AsInt();
+        return IntValue(part->GetAllowanceProp().GetGlobalAllowanceData().GetType(), true);
+    }
+    const auto allowance = [&](const DoubleParameterAccessor& offset, const DoubleValue& (PartAllowanceData::*value)() const)
+        -> DoubleValue {
+        if (!part) return DeclaredDefault(offset);
+        return InUnitOf((part->GetAllowanceProp().GetGlobalAllowanceData().*value)(), offset);
+    };
+    if (is(g.GlobalOffset)) return allowance(g.GlobalOffset, &PartAllowanceData::GetCommonAllowance);
+    if (is(g.RadialOffset)) return allowance(g.RadialOffset, &PartAllowanceData::GetRadialAllowance);
+    if (is(g.AxialOffset)) {
+        // A tool on the curve itself keeps only a height: a global allowance gives it.
+        const bool centredGlobal = part && g.MachiningSide.GetValue() == static_cast<int>(ThreeAxisMachiningSide::Center) &&
+                                   part->GetAllowanceProp().GetGlobalAllowanceData().GetType() == kGlobal;
+        return allowance(g.AxialOffset,
+                         centredGlobal ? &PartAllowanceData::GetCommonAllowance : &PartAllowanceData::GetAxialAllowance);
+    }
+    if (is(g.SafeGap)) return InUnitOf(CF::GetFixtureSafeGap(geometries.GetFixture(true)), g.SafeGap);
+
+    auto& tolerance = s.CutTolerance;
+    if (is(tolerance)) {
+        // A tenth of the distance from the tool's axis to the finished wall:
+        // a coarser tolerance is brought down to it, a finer one stays.
+        const double diameter = CF::GetMillingToolDiameter(&machining).GetValueAs(Mm());
+        const double t = (g.RadialOffset.GetAbsValue().GetValueAs(Mm()) + diameter * 0.5) * 0.1;
+        const DoubleValue current = tolerance.GetValue();
+        if (t > 1e-8 && current.GetValueAs(Mm()) - t > 1e-8) return InUnitOf(DoubleValue(t, Mm()), tolerance);
+        return current;
+    }
+
+    if (is(links.GapSize)) {
+        DoubleValue gap = DeclaredDefault(links.GapSize);
+        constexpr int kAutomaticPlane = 0, kUserDefinedPlane = 1, kFromSafeZone = 2;
+        const int definition = links.SafeTransitionDefinition.GetValue();
+        SafetyZone* zone = geometries.GetSafetyZone(true);
+        if (definition == kAutomaticPlane || definition == kUserDefinedPlane)
+            gap = CF::GetMaxZFromGeometry(part, geometries.GetStock(true), geometries.GetFixture(true), nullptr, nullptr);
+        else if (definition == kFromSafeZone && zone)
+            gap = CF::GetGapSizeSafetyZone(part, geometries.GetStock(true), zone, geometries.GetMCS(true));
+        return InUnitOf(gap, links.GapSize);
+    }
+    if (is(links.ClearancePlaneHeight)) {
+        const DoubleValue zero(0.0, Mm());
+        return InUnitOf(CF::GetMaxZFromGeometry(part, geometries.GetStock(true), geometries.GetFixture(true), nullptr,
+                                                geometries.GetMCS(true), zero, zero),
+                        links.ClearancePlaneHeight);
+    }
+
+    VariantValue auxiliary =
+        Milling::MillingAuxDefaultGetter<ThreeAxisProfileStrategy>(machining).GetDefaultValue(parameter);
+    if (auxiliary.IsValid()) return auxiliary;
+    return DoubleValue(0.0);
+}
+
+}  // namespace Kavri::Cam::MW::Wireframe

@@ -1,0 +1,83 @@
+#include "engine/strategies/wireframe/ThreeAxisProfileValidator.h"
+
+#include "engine/framework/ConverterFunctions.h"
+#include "engine/framework/ValidationComparisons.h"
+#include "engine/strategies/wireframe/ThreeAxisProfileChecker.h"
+#include "engine/strategies/wireframe/ThreeAxisProfileStrategyTraits.h"
+#include "kavri/host/Text.h"
+
+namespace Kavri::Cam::MW::Wireframe {
+namespace CF = ConverterFunctions;
+using Auxiliary::BaseValidityChecker;
+
+namespace {
+constexpr double kLongest = 100000.0;  // mm
+
+const kvtypes::Unit* Mm() { return KVUnits::Millimeter.GetUnit(); }
+DoubleValue Millimetres(double value) { return DoubleValue(value, Mm()); }
+DoubleValue Degrees(double value) { return DoubleValue(value, KVUnits::Degree.GetUnit()); }
+DoubleValue Number(double value) { return DoubleValue(value); }
+CString NameOf(const BaseParameterAccessor& parameter) { return parameter.GetParameterDescriptor()->GetName(); }
+}  // namespace
+
+std::unique_ptr<ParameterUsageChecker> ThreeAxisProfileValidator::CreateUsageChecker() {
+    return std::make_unique<ThreeAxisProfileChecker>(*GetContext().GetMachining());
+}
+
+bool ThreeAxisProfileValidator::Validate(BaseValidityChecker& checker) const {
+    Machining& machining = *GetContext().GetMachining();
+    auto root = ThreeAxisProfileStrategy::GetParameters(machining);
+    auto& g = *root.Geometry.Get();
+    auto& s = *root.Strategy.Get();
+    auto& aux = *root.ProfileAuxiliaryTransformation.Get();
+    ThreeAxisProfileChecker usage(machining);
+    const CString none;
+
+    // The tolerance limit: a tenth of the tool radius plus the radial offset.
+    bool hasTool = false;
+    const DoubleValue diameter = CF::GetMillingToolDiameter(&machining, hasTool);
+    const double radial = usage(g.RadialOffset) ? g.RadialOffset.GetAbsValue().GetValueAs(Mm()) : 0.0;
+    const double limit = 0.1 * (diameter.GetValueAs(Mm()) * 0.5 + radial);
+    const CString message = FormatString(L"%ls < 0.1 * (%ls + |%ls|)", NameOf(s.CutTolerance).GetString(),
+                                         Kavri::I18n::Translate(L"KavriCAM:Tools.Radius").GetString(),
+                                         NameOf(g.RadialOffset).GetString());
+
+    ExpectLessOrEqual(ExpectGreater(checker, s.MaxStepover, Millimetres(0.0), none), s.MaxStepover,
+                      Millimetres(kLongest), none);
+    ExpectGreaterOrEqual(checker, s.MultiPassesNumber, IntValue(1), none);
+    ExpectGreaterOrEqual(checker, s.LayersNumber, IntValue(1), none);
+    {
+        auto rightSide = checker.WithRightSideForUnit(true);
+        ExpectLessOrEqual(ExpectGreaterCoarse(checker, s.DepthStep, Millimetres(0.0), none), s.DepthStep,
+                          Millimetres(kLongest), none);
+    }
+    ExpectLessOrEqual(ExpectGreaterOrEqual(checker, s.ArcFitTolerance, Number(0.1), none), s.ArcFitTolerance,
+                      Number(2.0), none);
+    ExpectGreaterOrEqual(checker, s.CutTolerance, Number(0.0001), none);
+    if (hasTool) {
+        ExpectLessOrEqual(checker, s.CutTolerance, Number(limit), message);
+        ExpectLessOrEqual(checker, s.MaxStepover, diameter, none);
+    }
+
+    Milling::MillingMachiningRegimesChecker<ThreeAxisProfileStrategy>::Validate(checker, GetContext());
+
+    auto& links = *aux.LinksParameters.Get();
+    if (usage(links.GapSize) && !links.GapSize.GetValue().IsFromSource())
+        ExpectLess(ExpectGreater(checker, links.GapSize, Millimetres(0.0), none), links.GapSize, Millimetres(kLongest),
+                   none);
+    ExpectGreaterOrEqual(checker, links.RetractPlaneIncremental, Millimetres(0.0), none);
+
+    auto& leads = *aux.LeadInOut.Get();
+    for (auto* lead : {leads.LeadIn.Get(), leads.LeadOut.Get()}) {
+        ExpectLessOrEqual(ExpectGreaterOrEqual(checker, lead->Length, Millimetres(-kLongest), none), lead->Length,
+                          Millimetres(kLongest), none);
+        ExpectLessOrEqual(ExpectGreaterOrEqual(checker, lead->DirectionAngle, Degrees(0.0), none), lead->DirectionAngle,
+                          Degrees(360.0), none);
+        ExpectGreater(checker, lead->ArcDiameterAsToolPercent, Number(0.0), none);
+        ExpectLessOrEqual(ExpectGreaterOrEqual(checker, lead->InclinationAngle, Degrees(-90.0), none),
+                          lead->InclinationAngle, Degrees(90.0), none);
+    }
+    return checker.IsValid();
+}
+
+}  // namespace Kavri::Cam::MW::Wireframe
