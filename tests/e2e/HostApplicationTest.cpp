@@ -231,12 +231,12 @@ TEST(HostApplication, InfoWorksWithoutThePlugin) {
 TEST(HostApplication, AMachiningOfAStrategyNoPluginOffersIsKeptButNotCalculated) {
     const fs::path temp = fs::temp_directory_path() / ("kavricam-e2e-unoffered-" + std::to_string(::getpid()));
     fs::create_directories(temp);
-    // The plate with its through holes given to the three-axis profile, which no plug-in offers.
+    // The plate with its through holes given to a strategy identifier that no plug-in offers.
     std::string text = ReadFile(Kavri::Testing::SourcePath("examples/plate/plate.kcam.json"));
     const std::string drilling = "\"id\": \"drill-through\", \"name\": \"Drill the through holes\", \"strategy\": \"";
     const size_t at = text.find(drilling);
     ASSERT_NE(at, std::string::npos);
-    text.replace(at + drilling.size(), 36, "6DF86137-C518-472F-9948-1036EC642FF7");
+    text.replace(at + drilling.size(), 36, "0C3A57E2-9B41-4D6F-8E20-7F15A9C4D3B8");
     std::ofstream(temp / "plate.kcam.json") << text;
     fs::copy_file(Kavri::Testing::SourcePath("examples/plate/plate.step"), temp / "plate.step",
                   fs::copy_options::overwrite_existing);
