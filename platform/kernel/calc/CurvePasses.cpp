@@ -321,8 +321,10 @@ struct Containment {
 
 std::optional<Containment> ContainmentOf(const mwGeoLib& geo, double tol) {
     if (geo.Get2dContainmentCurves().IsEmpty()) return std::nullopt;
+    const mw5axParams& mp = geo.GetMachParam();
     Containment c;
-    c.axis = 2;
+    // Without a projection axis the containment is seen from above.
+    c.axis = mp.GetContainmentProjectionFlg() ? std::clamp(mp.GetContainmentProjectionAxis().GetAxisType(), 0, 2) : 2;
     std::vector<Polyline> loops;
     for (const Curve3& curve : Chains(geo.Get2dContainmentCurves(), tol)) {
         if (!curve.closed) continue;

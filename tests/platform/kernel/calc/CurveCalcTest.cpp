@@ -274,26 +274,41 @@ TEST(CurvePasses, AClosedCurveOutsideOrInside) {
     }
 }
 
-TEST(CurvePasses, TheContainmentClipsThePasses) {
-    Follow s;
-    mwGeoLib geo = Make(s, kEdge);
-    mwCurvArray box;
-    box.AddCurve(Calc2D::Polygon({{10, -20}, {30, -20}, {30, 20}, {10, 20}}, 0));
-    geo.Set2dContainmentCurves(box);
-    const StageList list = Calc2D::Stages(Calc2D::Calc(geo));
-    EXPECT_TRUE(CheckCurvePath(list, Rules(s, kEdge, false)).faults.empty());
-    bool working = false;
-    int cuts = 0;
-    for (const auto& st : list.stages) {
-        if (st.kind == "SectionBegin") working = st.section == 4;
-        if (st.kind == "SectionEnd") working = false;
-        if (working && st.kind == "Line3D") {
-            ++cuts;
-            EXPECT_GE(st.point.x, 10 - 1e-6);
-            EXPECT_LE(st.point.x, 30 + 1e-6);
+TEST(CurvePasses, TheContainmentClipsThePassesAlongItsAxis) {
+    struct Case {
+        std::optional<int> axis;
+        std::vector<P> box;
+        double x0, x1;  // what is left of the pass along the edge
+    };
+    // Seen from above, a box over x 10 to 30; along X, a box of the YZ plane
+    // over z 12 to 17, which the edge (z = 10 + x / 4) crosses at x 8 and 28.
+    const Case cases[] = {
+        {std::nullopt, {{10, -20, 0}, {30, -20, 0}, {30, 20, 0}, {10, 20, 0}, {10, -20, 0}}, 10, 30},
+        {0, {{0, -20, 12}, {0, 20, 12}, {0, 20, 17}, {0, -20, 17}, {0, -20, 12}}, 8, 28},
+    };
+    for (const Case& c : cases) {
+        Follow s;
+        mwGeoLib geo = Make(s, kEdge);
+        mwCurvArray box;
+        box.AddCurve(Through(c.box));
+        geo.Set2dContainmentCurves(box);
+        if (c.axis) {
+            geo.GetMachParam().SetContainmentProjectionFlg(true);
+            geo.GetMachParam().GetContainmentProjectionAxis() = mwAxisDefinition(*c.axis, 1);
         }
+        const StageList list = Calc2D::Stages(Calc2D::Calc(geo));
+        EXPECT_TRUE(CheckCurvePath(list, Rules(s, kEdge, false)).faults.empty());
+        bool working = false;
+        double lo = 1e9, hi = -1e9;
+        for (const P3& p : CutStarts(list)) lo = std::min(lo, p.x);
+        for (const auto& st : list.stages) {
+            if (st.kind == "SectionBegin") working = st.section == 4;
+            if (st.kind == "SectionEnd") working = false;
+            if (working && st.kind == "Line3D") lo = std::min(lo, st.point.x), hi = std::max(hi, st.point.x);
+        }
+        EXPECT_NEAR(lo, c.x0, 1e-6);
+        EXPECT_NEAR(hi, c.x1, 1e-6);
     }
-    EXPECT_GT(cuts, 0);
 }
 
 TEST(CurvePasses, RefusesNoPassesLayersOrSteps) {
