@@ -1,0 +1,58 @@
+#include "ui/framework/GougeCollisionControl.h"
+
+#include "engine/framework/ConverterFunctionsElements.h"
+#include "engine/framework/DirectGeometryAccessor.h"
+#include "engine/framework/MachiningReferences.h"
+#include "ui/framework/FormBuilding.h"
+
+namespace Kavri::Cam::MW {
+namespace {
+CString DescriptionOf(const BoolParameterAccessor& parameter) {
+    const auto& descriptor = parameter.GetParameterDescriptor();
+    return descriptor ? descriptor->GetDescription() : CString();
+}
+}  // namespace
+
+GougeCollisionControlBase::GougeCollisionControlBase(const BoolParameterAccessor& gougeCheck,
+                                                     const BoolParameterAccessor& collisionControl,
+                                                     Cam::UI::StrategyFormBuilder& builder,
+                                                     Cam::UI::IStrategyFormContext* context)
+    : context_(context) {
+    gougeCheckBox_ = builder.AddCheckBox(gougeCheck);
+    collisionCheckBox_ = builder.AddCheckBox(collisionControl);
+    gougeHint_ = DescriptionOf(gougeCheck);
+    collisionHint_ = DescriptionOf(collisionControl);
+}
+
+void GougeCollisionControlBase::Update() {
+    Machining* machining = context_->GetMachining();
+    const Tool* tool = machining ? ToolOf(*machining) : nullptr;
+    Part* part = nullptr;
+    bool hasGeometry = false;
+    if (machining) {
+        const DirectGeometryAccessor geometry(&machining->GetGeometrySet());
+        part = geometry.GetPart(true);
+        if (part)
+            hasGeometry = !(geometryQuery_ ? geometryQuery_(part, geometry.GetMCS(true))
+                                           : ConverterFunctions::GetGeometriesFromPart(part, nullptr))
+                               .empty();
+    }
+    const wchar_t* missing = !tool ? L"KavriCAM:RequiredTool"
+                             : !part ? L"KavriCAM:RequiredPart"
+                             : !hasGeometry ? L"KavriCAM:MW.Parameters.GeometryBase.PartEmpty.Hint"
+                                            : nullptr;
+    if (!missing) {
+        gougeCheckBox_->SetEnabled(true);
+        gougeCheckBox_->SetHintText(gougeHint_);
+        collisionCheckBox_->SetEnabled(true);
+        collisionCheckBox_->SetHintText(collisionHint_);
+        return;
+    }
+    for (kvpf::ToggleControl* box : {gougeCheckBox_, collisionCheckBox_}) {
+        box->SetEnabled(false);
+        box->SetChecked(false);
+        box->SetHintText(UI::TranslateKey(missing));
+    }
+}
+
+}  // namespace Kavri::Cam::MW

@@ -1,0 +1,273 @@
+#include "ui/holemaking/HoleMachiningRegimesTab.h"
+
+#include "engine/framework/MachiningReferences.h"
+#include "engine/strategies/holemaking/HoleMachiningRegimesChecker.h"
+#include "ui/framework/FormBuilding.h"
+#include "ui/framework/MarkupOperations.h"
+#include "ui/framework/RegimesCalculation.h"
+
+#include <functional>
+#include <optional>
+#include <type_traits>
+#include <utility>
+
+namespace Kavri::Cam::MW::HoleMaking {
+namespace {
+
+using Cam::UI::StrategyFormBuilder;
+
+constexpr double kMinValue = 1e-6;
+constexpr int kLabelBeside = 1;
+constexpr int kVertical = 0;
+constexpr int kRapidTextFirst = 0;
+
+void SetTexts(kvpf::ExpanderControl* expander, const wchar_t* headerKey, const wchar_t* hintKey) {
+    expander->SetHeaderText(UI::TranslateKey(headerKey));
+    expander->SetHintText(UI::TranslateKey(hintKey));
+    expander->SetExpanded(true);
+}
+
+void LockUnit(kvpf::NumericInputControl* input, const DoubleValue& min) {
+    input->SetMin(min);
+    input->SetUnitEditable(false);
+}
+
+template <class S>
+constexpr bool kThreadMilling = std::is_same_v<S, HoleThreadMillingStrategy>;
+template <class S>
+constexpr bool kThreadTapping = std::is_same_v<S, HoleThreadTappingStrategy>;
+
+}  // namespace
+
+template <class S>
+HoleMachiningRegimesTab<S>::~HoleMachiningRegimesTab() = default;
+
+template <class S>
+typename HoleMachiningRegimesTab<S>::RegimesHolder HoleMachiningRegimesTab<S>::Regimes() const {
+    auto accessor = this->GetParametersAccessor();
+    return std::move(accessor.MachiningRegimes);
+}
+
+template <class S>
+void HoleMachiningRegimesTab<S>::AddCalculateButton(kvpf::NumericInputControl* input, CString& idMember, const wchar_t* id,
+                                                    const kvpf::Image& icon, const wchar_t* toolTipKey,
+                                                    void (HoleMachiningRegimesTab::*handler)()) {
+    idMember = id;
+    input->AddAdditionalButton(idMember, icon);
+    const int index = input->FindAdditionalButton(idMember);
+    UI::SubscribeEvent(input->OnAdditionalButtonClick(index), [this, handler] { (this->*handler)(); });
+    UI::SubscribeEvent(input->OnAdditionalButtonClick(index), [this] { OnValuesChanged(); });
+    input->SetAdditionalButtonToolTip(index, UI::TranslateKey(toolTipKey));
+}
+
+template <class S>
+kvpf::ButtonControl* HoleMachiningRegimesTab<S>::AddGridButton(StrategyFormBuilder& builder, kvpf::GridControl* grid,
+                                                               const wchar_t* id, const kvpf::Image& icon,
+                                                               const wchar_t* hintKey,
+                                                               void (HoleMachiningRegimesTab::*handler)()) {
+    kvpf::ButtonControl* button = builder.Add(kvpf::ButtonControl::Create(id), -1);
+    button->SetIcon(icon);
+    button->SetHintText(UI::TranslateKey(hintKey));
+    UI::SubscribeEvent(button->OnClick(), [this, handler] { (this->*handler)(); });
+    UI::SubscribeEvent(button->OnClick(), [this] { OnValuesChanged(); });
+    const int column = grid->GetColumnCount();
+    grid->Setup(grid->GetRowCount(), column + 1);
+    grid->Cell(0, column).SetContent(static_cast<kvpf::BaseControl*>(button));
+    std::vector<double> ratios = grid->GetWidthRatio();
+    ratios.resize(static_cast<size_t>(column) + 1, 1.0);
+    ratios[static_cast<size_t>(column)] = 0.0;
+    grid->SetWidthRatio(std::move(ratios));
+    return button;
+}
+
+template <class S>
+void HoleMachiningRegimesTab<S>::BuildUI(StrategyFormBuilder&& builder) {
+    auto accessor = this->GetParametersAccessor();
+    RegimesHolder& holder = accessor.MachiningRegimes;
+    HoleMakingMachiningFitsParametersAccessor& r = *holder.Get();
+    const kvpf::Image icon = UI::LoadResourceImage(L"VariablesEdit.svg", {16});
+    const std::function<void()> changed = [this] { OnValuesChanged(); };
+
+    kvpf::GroupControl* group = UI::AddGroup(builder, L"!LocalizationWrapper", kVertical);
+    group->SetLabelPosition(kLabelBeside);
+    StrategyFormBuilder regimes = builder.CreateSubBuilder({&holder}, group);
+    regimes.AlignLabels = true;
+
+    calcExpander = UI::AddExpander(regimes, L"!CalculationExpander");
+    SetTexts(calcExpander, L"KavriCAM:MW.HoleMakingMachiningFitsForm.CalcParams",
+             L"KavriCAM:MW.HoleMakingMachiningFitsForm.CalcParams.Hint");
+    {
+        StrategyFormBuilder calc = regimes.CreateSubBuilder({}, calcExpander);
+        diameterInput = calc.AddNumericInput(r.Diameter);
+        LockUnit(diameterInput, DoubleValue(kMinValue, KVUnits::Millimeter));
+        diameterInput->SetEnabled(false);
+        teethNumInput = calc.AddNumericInput(r.TeethNum);
+        teethNumInput->SetMin(0.0);
+        teethNumInput->SetEnabled(false);
+        teethNumInput->SetUnitEditable(false);
+        cuttingSpeedInput = calc.AddNumericInput(r.CuttingSpeed);
+        LockUnit(cuttingSpeedInput, DoubleValue(kMinValue, KVUnits::MeterPerMinute));
+        teethFeedRateInput = calc.AddNumericInput(r.TeethFeedRate);
+        teethFeedRateInput->SetMin(kMinValue);
+        teethFeedRateInput->SetFakeUnit(UI::TranslateKey(L"KavriCAM:MW.HoleMakingMachiningFitsForm.MillimetersPerTooth"));
+        turnFeedInput = calc.AddNumericInput(r.TurnFeed);
+        turnFeedInput->SetMin(kMinValue);
+        turnFeedInput->SetFakeUnit(UI::TranslateKey(L"KavriCAM:MW.HoleMakingMachiningFitsForm.MillimetersPerRevolution"));
+        if constexpr (kThreadTapping<S>) {
+            // A tap feeds by its pitch: the value comes from the tool from now on.
+            turnFeedInput->SetEnabled(false);
+            r.TurnFeed.SetValue(r.TurnFeed.GetValue());  // stored, also when only the default was there
+            UI::SetParameterFromSource(r.TurnFeed, true);
+        }
+    }
+
+    mainExpander = UI::AddExpander(regimes, L"!MainExpander");
+    SetTexts(mainExpander, L"KavriCAM:MW.HoleMakingMachiningFitsForm.MainParams",
+             L"KavriCAM:MW.HoleMakingMachiningFitsForm.MainParams.Hint");
+    {
+        StrategyFormBuilder main = regimes.CreateSubBuilder({}, mainExpander);
+        spindleDirectionSelect = UI::AddSelect(main, r.SpindleDirection);
+        const auto refreshing = [&main](const DoubleParameterAccessor& parameter) {
+            auto regenerate = main.WithRegenerateAfterChangesOn(true);
+            auto refresh = main.WithUpdateDialogAfterChangesOn(true);
+            return main.AddNumericInput(parameter);
+        };
+        spindleSpeedInput = refreshing(r.SpindleSpeed);
+        LockUnit(spindleSpeedInput, DoubleValue(kMinValue, KVUnits::RevolutionsPerMinute));
+        AddCalculateButton(spindleSpeedInput, spindleSpeedButtonId, L"!SpindleSpeedCalcButton", icon,
+                           L"KavriCAM:MW.HoleMakingMachiningFitsForm.SpindleSpeedCalcButton.Hint",
+                           &HoleMachiningRegimesTab::CalculateSpindleSpeed);
+        feedRateInput = refreshing(r.FeedRate);
+        feedRateInput->SetLabel(UI::TranslateKey(L"KavriCAM:MW.HoleMakingMachiningFitsForm.FeedRate"));
+        feedRateInput->SetHintText(UI::TranslateKey(L"KavriCAM:MW.HoleMakingMachiningFitsForm.FeedRate.Hint"));
+        LockUnit(feedRateInput, DoubleValue(kMinValue, KVUnits::MillimeterPerMinute));
+        AddCalculateButton(feedRateInput, feedRateButtonId, L"!FeedRateCalcButton", icon,
+                           kThreadMilling<S> ? L"KavriCAM:MW.HoleMakingMachiningFitsForm.ThreadMiling.FeedRateCalcButton.Hint"
+                                             : L"KavriCAM:MW.HoleMakingMachiningFitsForm.FeedRateCalcButton.Hint",
+                           &HoleMachiningRegimesTab::CalculateFeedRate);
+    }
+
+    auxExpander = UI::AddExpander(regimes, L"!AuxillaryExpander");
+    SetTexts(auxExpander, L"KavriCAM:MW.HoleMakingMachiningFitsForm.AuxParams",
+             L"KavriCAM:MW.HoleMakingMachiningFitsForm.AuxParams.Hint");
+    StrategyFormBuilder aux = regimes.CreateSubBuilder({}, auxExpander);
+    rapidFeedRateInput = aux.AddNumericInput(r.RapidFeedRate);
+    LockUnit(rapidFeedRateInput, DoubleValue(kMinValue, KVUnits::MillimeterPerMinute));
+
+    plungeSpindleSpeedMarkup = std::make_shared<ValueOrPercentageMarkup<AngularSpeedOrPercentageParametersAccessor>>(
+        [this]() -> AngularSpeedGroup { return Regimes()->PlungeSpindleSpeed; }, aux, changed);
+    plungeSpeedButton = AddGridButton(aux, plungeSpindleSpeedMarkup->GetGrid(), L"!PlungeSpeedCalcBtn", icon,
+                                      L"KavriCAM:MW.HoleMakingMachiningFitsForm.PlungeSpeedCalcButton.Hint",
+                                      &HoleMachiningRegimesTab::CalculatePlungeSpindleSpeed);
+    plungeFeedRateMarkup = std::make_shared<ValueOrPercentageMarkup<SpeedOrPercentageParametersAccessor>>(
+        [this]() -> SpeedGroup { return Regimes()->PlungeFeedRate; }, aux, changed);
+    plungeFeedRateButton = AddGridButton(aux, plungeFeedRateMarkup->GetGrid(), L"!PlungeFeedRateCalcBtn", icon,
+                                         L"KavriCAM:MW.HoleMakingMachiningFitsForm.PlungeFeedRateCalcButton.Hint",
+                                         &HoleMachiningRegimesTab::CalculatePlungeFeedRate);
+    processFeedRateMarkup = std::make_shared<ValueOrPercentageMarkup<SpeedOrPercentageParametersAccessor>>(
+        [this]() -> SpeedGroup { return Regimes()->ProcessFeedRate; }, aux, changed);
+    bottomDepartureFeedRateMarkup = std::make_shared<ValueOrPercentageMarkup<SpeedOrPercentageParametersAccessor>>(
+        [this]() -> SpeedGroup { return Regimes()->BottomDepartureFeedRate; }, aux, changed);
+
+    // Approach and retract: rapid, or a feed that follows the feed rate while taken from source.
+    const auto feedRate = [this] { return Regimes()->FeedRate.GetValue(); };
+    approachFeedRateMarkup = std::make_shared<RapidOrFeedRateMarkup>(
+        [this] { return Regimes()->IsRapidApproachFeedRate; }, r.ApproachFeedRate, feedRate, aux, changed, kRapidTextFirst);
+    retractFeedRateMarkup = std::make_shared<RapidOrFeedRateMarkup>(
+        [this] { return Regimes()->IsRapidRetractFeedRate; }, r.RetractFeedRate, feedRate, aux, changed, kRapidTextFirst);
+}
+
+template <class S>
+void HoleMachiningRegimesTab<S>::UpdateDialog() {
+    if (!calcExpander) return;  // not built
+    Machining& machining = *this->context_->GetMachining();
+    const bool hasTool = ToolOf(machining) != nullptr;
+    HoleMachiningRegimesChecker<S> checker(machining);
+    RegimesHolder holder = Regimes();
+    HoleMakingMachiningFitsParametersAccessor& r = *holder.Get();
+    const auto used = [&checker](const BaseParameterAccessor& member) { return checker(member); };
+
+    feedRateInput->SetAdditionalButtonVisible(feedRateInput->FindAdditionalButton(feedRateButtonId), hasTool);
+    spindleSpeedInput->SetAdditionalButtonVisible(spindleSpeedInput->FindAdditionalButton(spindleSpeedButtonId), hasTool);
+    calcExpander->SetVisible(hasTool);
+
+    plungeSpindleSpeedMarkup->UpdateLocks();
+    plungeFeedRateMarkup->UpdateLocks();
+    processFeedRateMarkup->UpdateLocks();
+    bottomDepartureFeedRateMarkup->UpdateLocks();
+    approachFeedRateMarkup->UpdateLocks();
+    retractFeedRateMarkup->UpdateLocks();
+
+    teethNumInput->SetVisible(used(r.TeethNum));
+    teethFeedRateInput->SetVisible(used(r.TeethFeedRate));
+    turnFeedInput->SetVisible(used(r.TurnFeed));
+    plungeSpeedButton->SetVisible(hasTool);
+    plungeSpindleSpeedMarkup->GetGrid()->SetVisible(used(r.PlungeSpindleSpeed));
+    plungeFeedRateButton->SetVisible(hasTool);
+    plungeFeedRateMarkup->GetGrid()->SetVisible(used(r.PlungeFeedRate));
+    processFeedRateMarkup->GetGrid()->SetVisible(used(r.ProcessFeedRate));
+    bottomDepartureFeedRateMarkup->GetGrid()->SetVisible(used(r.BottomDepartureFeedRate));
+
+    retractFeedRateMarkup->SetVisible(used(r.RetractFeedRate));
+    retractFeedRateMarkup->SetRapidAvailable(used(r.IsRapidRetractFeedRate));
+    approachFeedRateMarkup->SetVisible(used(r.ApproachFeedRate));
+    approachFeedRateMarkup->SetRapidAvailable(used(r.IsRapidApproachFeedRate));
+}
+
+template <class S>
+void HoleMachiningRegimesTab<S>::CalculateSpindleSpeed() {
+    RegimesHolder holder = Regimes();
+    const auto n = UI::SpindleSpeedFromCuttingSpeed(holder->CuttingSpeed.GetValue(), holder->Diameter.GetValue(),
+                                                    UI::DiameterLimit::AboveLimit);
+    if (n) UI::WriteSpindleSpeed(holder->SpindleSpeed, UI::RoundToHundredths(*n));
+}
+
+template <class S>
+void HoleMachiningRegimesTab<S>::CalculateFeedRate() {
+    RegimesHolder holder = Regimes();
+    HoleMakingMachiningFitsParametersAccessor& r = *holder.Get();
+    std::optional<double> feed;
+    if constexpr (kThreadMilling<S>)
+        feed = UI::FeedFromTeeth(r.TeethNum.GetValue(), r.TeethFeedRate.GetValue().GetValue(), r.SpindleSpeed.GetValue());
+    else
+        feed = UI::FeedFromRevolution(r.TurnFeed.GetValue().GetValue(), r.SpindleSpeed.GetValue());
+    if (feed) UI::WriteFeed(r.FeedRate, *feed);
+}
+
+template <class S>
+void HoleMachiningRegimesTab<S>::CalculatePlungeSpindleSpeed() {
+    std::optional<double> n;
+    {
+        RegimesHolder holder = Regimes();
+        n = UI::SpindleSpeedFromCuttingSpeed(holder->CuttingSpeed.GetValue(), holder->Diameter.GetValue(),
+                                             UI::DiameterLimit::AtLeastLimit);
+    }
+    if (n) plungeSpindleSpeedMarkup->SetValue(UI::SpindleSpeedValue(UI::RoundToHundredths(*n)));
+}
+
+template <class S>
+void HoleMachiningRegimesTab<S>::CalculatePlungeFeedRate() {
+    std::optional<double> feed;
+    {
+        RegimesHolder holder = Regimes();
+        // The pair's absolute speed, whichever mode it is in.
+        feed = UI::FeedFromRevolution(holder->TurnFeed.GetValue().GetValue(), holder->PlungeSpindleSpeed->Total.GetValue());
+    }
+    if (feed) plungeFeedRateMarkup->SetValue(UI::FeedValue(*feed));
+}
+
+template <class S>
+void HoleMachiningRegimesTab<S>::OnValuesChanged() {
+    this->context_->NotifyParametersChanged();
+    this->UpdateDialogOrModel(false);
+}
+
+template class HoleMachiningRegimesTab<HoleCenteringStrategy>;
+template class HoleMachiningRegimesTab<HoleCounterboreStrategy>;
+template class HoleMachiningRegimesTab<HoleCountersinkStrategy>;
+template class HoleMachiningRegimesTab<HoleDrillingStrategy>;
+template class HoleMachiningRegimesTab<HoleReamingStrategy>;
+template class HoleMachiningRegimesTab<HoleThreadMillingStrategy>;
+template class HoleMachiningRegimesTab<HoleThreadTappingStrategy>;
+
+}  // namespace Kavri::Cam::MW::HoleMaking

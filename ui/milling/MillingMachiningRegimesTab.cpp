@@ -1,0 +1,380 @@
+#include "ui/milling/MillingMachiningRegimesTab.h"
+
+#include "engine/framework/MachiningReferences.h"
+#include "ui/framework/FormBuilding.h"
+#include "ui/framework/RegimesCalculation.h"
+#include "ui/milling/MillingFormTraits.h"
+
+#include <functional>
+#include <optional>
+#include <utility>
+
+namespace Kavri::Cam::MW::Milling {
+namespace {
+
+using Cam::UI::StrategyFormBuilder;
+
+constexpr double kMinValue = 1e-6;
+constexpr int kLabelBeside = 1;
+constexpr int kVertical = 0;
+constexpr int kHorizontal = 1;
+
+constexpr const wchar_t* kFeedButtonHint = L"KavriCAM:MW.HoleMakingMachiningFitsForm.ThreadMiling.FeedRateCalcButton.Hint";
+
+void SetTexts(kvpf::ExpanderControl* expander, const wchar_t* headerKey, const wchar_t* hintKey) {
+    expander->SetHeaderText(UI::TranslateKey(headerKey));
+    expander->SetHintText(UI::TranslateKey(hintKey));
+    expander->SetExpanded(true);
+}
+
+// A frame whose header comes from its key and whose hint from the key + ".Hint".
+kvpf::FrameControl* AddTitledFrame(StrategyFormBuilder& builder, const wchar_t* name, const std::wstring& key) {
+    kvpf::FrameControl* frame = UI::AddFrame(builder, name);
+    frame->SetHeaderText(UI::TranslateKey(key));
+    frame->SetHintText(UI::TranslateKey(key + L".Hint"));
+    return frame;
+}
+
+void LockUnit(kvpf::NumericInputControl* input, const DoubleValue& min) {
+    input->SetMin(min);
+    input->SetUnitEditable(false);
+}
+
+// A percentage input: range, "%" and a fixed unit.
+void SetPercentRange(kvpf::NumericInputControl* input, double min, std::optional<double> max) {
+    input->SetMin(min);
+    if (max) input->SetMax(*max);
+    input->SetFakeUnit(L"%");
+    input->SetUnitEditable(false);
+}
+
+}  // namespace
+
+template <class S>
+MillingMachiningRegimesTab<S>::~MillingMachiningRegimesTab() = default;
+
+template <class S>
+typename MillingMachiningRegimesTab<S>::RegimesHolder MillingMachiningRegimesTab<S>::Regimes() const {
+    auto accessor = this->GetParametersAccessor();
+    return std::move(accessor.MachiningRegimes);
+}
+
+template <class S>
+void MillingMachiningRegimesTab<S>::AddCalculateButton(kvpf::NumericInputControl* input, CString& idMember, const wchar_t* id,
+                                                       const kvpf::Image& icon, const wchar_t* toolTipKey,
+                                                       void (MillingMachiningRegimesTab::*handler)()) {
+    idMember = id;
+    input->AddAdditionalButton(idMember, icon);
+    const int index = input->FindAdditionalButton(idMember);
+    UI::SubscribeEvent(input->OnAdditionalButtonClick(index), [this, handler] { (this->*handler)(); });
+    UI::SubscribeEvent(input->OnAdditionalButtonClick(index), [this] { NotifyRegimesChanged(); });
+    input->SetAdditionalButtonToolTip(index, UI::TranslateKey(toolTipKey));
+}
+
+template <class S>
+void MillingMachiningRegimesTab<S>::BuildUI(StrategyFormBuilder&& builder) {
+    auto accessor = this->GetParametersAccessor();
+    RegimesHolder& holder = accessor.MachiningRegimes;
+    MillingMachiningFitsParametersAccessor& r = *holder.Get();
+    const kvpf::Image icon = UI::LoadResourceImage(L"VariablesEdit.svg", {16});
+    const std::function<void()> notify = [this] { NotifyRegimesChanged(); };
+    const std::function<bool()> climbUsed = [this] { return IsClimbFeedRateUsed(); };
+
+    kvpf::GroupControl* wrapper = UI::AddGroup(builder, L"!LocalizationWrapper", kVertical);
+    wrapper->SetLabelPosition(kLabelBeside);
+    StrategyFormBuilder regimes = builder.CreateSubBuilder({&holder}, wrapper);
+    regimes.AlignLabels = true;
+
+    // Calculation data: the tool's values shown, the cutting data edited.
+    calculationExpander = UI::AddExpander(regimes, L"!CalculationExpander");
+    SetTexts(calculationExpander, L"KavriCAM:MW.HoleMakingMachiningFitsForm.CalcParams",
+             L"KavriCAM:MW.HoleMakingMachiningFitsForm.CalcParams.Hint");
+    {
+        StrategyFormBuilder calc = regimes.CreateSubBuilder({}, calculationExpander);
+        diameterInput = calc.AddNumericInput(r.Diameter);
+        LockUnit(diameterInput, DoubleValue(kMinValue, KVUnits::Millimeter));
+        diameterInput->SetEnabled(false);
+        teethNumInput = calc.AddNumericInput(r.TeethNum);
+        teethNumInput->SetMin(0.0);
+        teethNumInput->SetEnabled(false);
+        teethNumInput->SetUnitEditable(false);
+        cuttingSpeedInput = calc.AddNumericInput(r.CuttingSpeed);
+        LockUnit(cuttingSpeedInput, DoubleValue(kMinValue, KVUnits::MeterPerMinute));
+        teethFeedRateInput = calc.AddNumericInput(r.TeethFeedRate);
+        teethFeedRateInput->SetMin(kMinValue);
+        teethFeedRateInput->SetFakeUnit(UI::TranslateKey(L"KavriCAM:MW.HoleMakingMachiningFitsForm.MillimetersPerTooth"));
+    }
+
+    // Main regime: spindle and feeds, each with its calculate button.
+    mainExpander = UI::AddExpander(regimes, L"!MainExpander");
+    SetTexts(mainExpander, L"KavriCAM:MW.HoleMakingMachiningFitsForm.MainParams",
+             L"KavriCAM:MW.HoleMakingMachiningFitsForm.MainParams.Hint");
+    {
+        StrategyFormBuilder main = regimes.CreateSubBuilder({}, mainExpander);
+        spindleDirectionSelect = UI::AddSelect(main, r.SpindleDirection);
+        const auto refreshing = [&main](const DoubleParameterAccessor& parameter) {
+            auto regenerate = main.WithRegenerateAfterChangesOn(true);
+            auto refresh = main.WithUpdateDialogAfterChangesOn(true);
+            return main.AddNumericInput(parameter);
+        };
+        spindleSpeedInput = refreshing(r.SpindleSpeed);
+        LockUnit(spindleSpeedInput, DoubleValue(kMinValue, KVUnits::RevolutionsPerMinute));
+        AddCalculateButton(spindleSpeedInput, spindleSpeedButtonId, L"!SpindleSpeedCalcButton", icon,
+                           L"KavriCAM:MW.HoleMakingMachiningFitsForm.SpindleSpeedCalcButton.Hint",
+                           &MillingMachiningRegimesTab::CalculateSpindleSpeed);
+
+        feedRateInput = refreshing(r.FeedRate);
+        feedRateInput->SetLabel(UI::TranslateKey(L"KavriCAM:MW.HoleMakingMachiningFitsForm.FeedRate"));
+        feedRateInput->SetHintText(UI::TranslateKey(L"KavriCAM:MW.HoleMakingMachiningFitsForm.FeedRate.Hint"));
+        LockUnit(feedRateInput, DoubleValue(kMinValue, KVUnits::MillimeterPerMinute));
+        AddCalculateButton(feedRateInput, feedRateButtonId, L"!FeedRateCalcButton", icon, kFeedButtonHint,
+                           &MillingMachiningRegimesTab::CalculateFeedRate);
+
+        climbFeedRateInput = refreshing(r.ClimbFeedRate);
+        LockUnit(climbFeedRateInput, DoubleValue(kMinValue, KVUnits::MillimeterPerMinute));
+        AddCalculateButton(climbFeedRateInput, climbFeedRateButtonId, L"!ClimbFeedRateCalcButton", icon, kFeedButtonHint,
+                           &MillingMachiningRegimesTab::CalculateClimbFeedRate);
+
+        // The one feed input with the builder's own settings.
+        conventionalFeedRateInput = main.AddNumericInput(r.ConventionalFeedRate);
+        LockUnit(conventionalFeedRateInput, DoubleValue(kMinValue, KVUnits::MillimeterPerMinute));
+        AddCalculateButton(conventionalFeedRateInput, conventionalFeedRateButtonId, L"!ConventionalFeedRateCalcButton",
+                           icon, kFeedButtonHint, &MillingMachiningRegimesTab::CalculateConventionalFeedRate);
+    }
+
+    // Auxiliary feeds in four frames.
+    auxiliaryExpander = UI::AddExpander(regimes, L"!AuxillaryExpander");
+    SetTexts(auxiliaryExpander, L"KavriCAM:MW.HoleMakingMachiningFitsForm.AuxParams",
+             L"KavriCAM:MW.HoleMakingMachiningFitsForm.AuxParams.Hint");
+    StrategyFormBuilder aux = regimes.CreateSubBuilder({}, auxiliaryExpander);
+    rapidFeedRateInput = aux.AddNumericInput(r.RapidFeedRate);
+    LockUnit(rapidFeedRateInput, DoubleValue(kMinValue, KVUnits::MillimeterPerMinute));
+
+    adaptiveParamsFrame = AddTitledFrame(aux, L"!AdaptiveParamsFrame", L"KavriCAM:MW.MillingMachiningFitsForm.AdaptiveParamsFrame");
+    {
+        StrategyFormBuilder frame = aux.CreateSubBuilder({}, adaptiveParamsFrame);
+        {
+            auto refresh = frame.WithUpdateDialogAfterChangesOn(true);
+            adaptiveLinkCheckBox = frame.AddCheckBox(r.IsAdaptiveLinkFeedRate);
+        }
+        minAdaptiveFeedRateInput = frame.AddNumericInput(r.MinAdaptiveFeedRate);
+        SetPercentRange(minAdaptiveFeedRateInput, 5.0, 90.0);
+        maxAdaptiveFeedRateInput = frame.AddNumericInput(r.MaxAdaptiveFeedRate);
+        SetPercentRange(maxAdaptiveFeedRateInput, 5.0, std::nullopt);
+        adaptiveLinkFeedRateMarkup = std::make_shared<ValueOrPercentageMarkup<SpeedOrPercentageParametersAccessor>>(
+            [this]() -> SpeedGroup { return Regimes()->AdaptiveLinkFeedRate; }, frame, notify);
+    }
+
+    regimesOptimizationFrame =
+        AddTitledFrame(aux, L"!RegimesOptimizationFrame", L"KavriCAM:MW.MillingMachiningFitsForm.RegimesOptimizationFrame");
+    {
+        StrategyFormBuilder frame = aux.CreateSubBuilder({}, regimesOptimizationFrame);
+        kvpf::GroupControl* group = UI::AddGroup(frame, L"!MinAngularFeedRateGroup", kHorizontal);
+        {
+            StrategyFormBuilder inGroup = frame.CreateSubBuilder({}, group);
+            {
+                auto refresh = inGroup.WithUpdateDialogAfterChangesOn(true);
+                minAngularFeedRateCheckBox = inGroup.AddCheckBox(r.UseMinAngularFeedRate);
+            }
+            minAngularFeedRateInput = inGroup.AddNumericInput(r.MinAngularFeedRate);
+            minAngularFeedRateInput->SetLabelPosition(kLabelBeside);
+            SetPercentRange(minAngularFeedRateInput, 1.0, 99.0);
+        }
+        zNegFeedRateInput = frame.AddNumericInput(r.ZNegFeedRate);
+        SetPercentRange(zNegFeedRateInput, 1.0, 200.0);
+        zPosFeedRateInput = frame.AddNumericInput(r.ZPosFeedRate);
+        SetPercentRange(zPosFeedRateInput, 1.0, 200.0);
+    }
+
+    approachAndRetractFrame =
+        AddTitledFrame(aux, L"!ApproachAndRetractFrame", L"KavriCAM:MW.MillingMachiningFitsForm.ApproachAndRetractFrame");
+    {
+        StrategyFormBuilder frame = aux.CreateSubBuilder({}, approachAndRetractFrame);
+        approachFeedRateMarkup = std::make_shared<VPMarkupWithAltHint>(
+            [this]() -> SpeedGroup { return Regimes()->ApproachFeedRate; }, frame, notify, climbUsed);
+        StrategyFormBuilder inRetract = frame.CreateSubBuilder({&r.CompoundRetractFeedRate});
+        compoundRetractMarkup = std::make_shared<CompoundRetractMarkup>(
+            std::unique_ptr<VPMarkupWithAltHint>(new VPMarkupWithAltHint(
+                [this]() -> SpeedGroup {
+                    RegimesHolder regimesNow = Regimes();
+                    return regimesNow->CompoundRetractFeedRate->RetractFeedRate;
+                },
+                inRetract, notify, climbUsed)),
+            [this] {
+                RegimesHolder regimesNow = Regimes();
+                return regimesNow->CompoundRetractFeedRate->IsRapidRetractFeedRate;
+            },
+            [this] {
+                RegimesHolder regimesNow = Regimes();
+                return regimesNow->CompoundRetractFeedRate->UseLeadOutFeedRate;
+            });
+    }
+
+    plungeAndLeadOutFrame =
+        AddTitledFrame(aux, L"!PlungeAndLeadOutFrame", L"KavriCAM:MW.MillingMachiningFitsForm.PlungeAndLeadOutFrame");
+    {
+        StrategyFormBuilder frame = aux.CreateSubBuilder({}, plungeAndLeadOutFrame);
+        plungeSpindleSpeedMarkup = std::make_shared<ValueOrPercentageMarkup<AngularSpeedOrPercentageParametersAccessor>>(
+            [this]() -> AngularSpeedGroup { return Regimes()->PlungeSpindleSpeed; }, frame, notify);
+
+        plungeSpeedCalcButton = frame.Add(kvpf::ButtonControl::Create(L"!PlungeSpeedCalcBtn"), -1);
+        plungeSpeedCalcButton->SetIcon(icon);
+        plungeSpeedCalcButton->SetHintText(UI::TranslateKey(L"KavriCAM:MW.HoleMakingMachiningFitsForm.PlungeSpeedCalcButton.Hint"));
+        UI::SubscribeEvent(plungeSpeedCalcButton->OnClick(), [this] { CalculatePlungeSpindleSpeed(); });
+        UI::SubscribeEvent(plungeSpeedCalcButton->OnClick(), [this] { NotifyRegimesChanged(); });
+        // The button takes a column of its own after the pair's inputs.
+        kvpf::GridControl* grid = plungeSpindleSpeedMarkup->GetGrid();
+        const int column = grid->GetColumnCount();
+        grid->Setup(grid->GetRowCount(), column + 1);
+        grid->Cell(0, column).SetContent(static_cast<kvpf::BaseControl*>(plungeSpeedCalcButton));
+        std::vector<double> ratios = grid->GetWidthRatio();
+        ratios.resize(static_cast<size_t>(column) + 1, 1.0);
+        ratios[static_cast<size_t>(column)] = 0.0;
+        grid->SetWidthRatio(std::move(ratios));
+
+        plungeFeedRateMarkup = std::make_shared<VPMarkupWithAltHint>(
+            [this]() -> SpeedGroup { return Regimes()->PlungeFeedRate; }, frame, notify, climbUsed);
+        plungeAndLeadOutFeedRateMarkup = std::make_shared<VPMarkupWithAltHint>(
+            [this]() -> SpeedGroup { return Regimes()->PlungeAndLeadOutFeedRate; }, frame, notify, climbUsed);
+        leadOutMarkup = std::make_shared<MillLeadOutMarkup>(
+            std::unique_ptr<ValueOrPercentageMarkup<SpeedOrPercentageParametersAccessor>>(
+                new ValueOrPercentageMarkup<SpeedOrPercentageParametersAccessor>(
+                    [this]() -> SpeedGroup { return Regimes()->LeadOutFeedRate; }, frame, notify)),
+            [this] { return Regimes()->IsRapidLeadOutFeedRate; });
+    }
+}
+
+template <class S>
+void MillingMachiningRegimesTab<S>::UpdateDialog() {
+    if (!calculationExpander) return;  // not built
+    RegimesHolder holder = Regimes();
+    adaptiveLinkFeedRateMarkup->UpdateLocks();
+    approachFeedRateMarkup->UpdateLocks();
+    compoundRetractMarkup->UpdateLocks();
+    plungeSpindleSpeedMarkup->UpdateLocks();
+    plungeFeedRateMarkup->UpdateLocks();
+    plungeAndLeadOutFeedRateMarkup->UpdateLocks();
+    leadOutMarkup->UpdateLocks();
+    UpdateVisibility();
+    const bool adaptiveLink = holder->IsAdaptiveLinkFeedRate.GetValue();
+    minAdaptiveFeedRateInput->SetEnabled(adaptiveLink);
+    maxAdaptiveFeedRateInput->SetEnabled(adaptiveLink);
+    minAngularFeedRateInput->SetEnabled(holder->UseMinAngularFeedRate.GetValue());
+}
+
+template <class S>
+void MillingMachiningRegimesTab<S>::UpdateVisibility() {
+    Machining& machining = *this->context_->GetMachining();
+    const bool hasTool = ToolOf(machining) != nullptr;
+    const std::pair<kvpf::NumericInputControl*, const CString*> buttons[] = {
+        {feedRateInput, &feedRateButtonId},
+        {climbFeedRateInput, &climbFeedRateButtonId},
+        {conventionalFeedRateInput, &conventionalFeedRateButtonId},
+        {spindleSpeedInput, &spindleSpeedButtonId}};
+    for (const auto& [input, id] : buttons) input->SetAdditionalButtonVisible(input->FindAdditionalButton(*id), hasTool);
+    plungeSpeedCalcButton->SetVisible(hasTool);
+    calculationExpander->SetVisible(hasTool);
+
+    MillingMachiningRegimesChecker<S> checker(machining);
+    RegimesHolder holder = Regimes();
+    MillingMachiningFitsParametersAccessor& r = *holder.Get();
+    RetractFeedRateWrapperParametersAccessor& retract = *r.CompoundRetractFeedRate.Get();
+    const auto used = [&checker](const BaseParameterAccessor& member) { return checker(member); };
+    // Asked left to right, stopping at the first member in use.
+    const auto anyUsed = [&used](std::initializer_list<const BaseParameterAccessor*> members) {
+        for (const BaseParameterAccessor* member : members)
+            if (used(*member)) return true;
+        return false;
+    };
+
+    feedRateInput->SetVisible(used(r.FeedRate));
+    climbFeedRateInput->SetVisible(used(r.ClimbFeedRate));
+    conventionalFeedRateInput->SetVisible(used(r.ConventionalFeedRate));
+    adaptiveParamsFrame->SetVisible(
+        anyUsed({&r.IsAdaptiveLinkFeedRate, &r.MinAdaptiveFeedRate, &r.MaxAdaptiveFeedRate, &r.AdaptiveLinkFeedRate}));
+    adaptiveLinkCheckBox->SetVisible(used(r.IsAdaptiveLinkFeedRate));
+    minAdaptiveFeedRateInput->SetVisible(used(r.MinAdaptiveFeedRate));
+    maxAdaptiveFeedRateInput->SetVisible(used(r.MaxAdaptiveFeedRate));
+    adaptiveLinkFeedRateMarkup->GetGrid()->SetVisible(used(r.AdaptiveLinkFeedRate));
+    regimesOptimizationFrame->SetVisible(
+        anyUsed({&r.UseMinAngularFeedRate, &r.MinAngularFeedRate, &r.ZPosFeedRate, &r.ZNegFeedRate}));
+    minAngularFeedRateCheckBox->SetVisible(used(r.UseMinAngularFeedRate));
+    minAngularFeedRateInput->SetVisible(used(r.MinAngularFeedRate));
+    zPosFeedRateInput->SetVisible(used(r.ZPosFeedRate));
+    zNegFeedRateInput->SetVisible(used(r.ZNegFeedRate));
+    approachAndRetractFrame->SetVisible(anyUsed({&r.ApproachFeedRate, &r.CompoundRetractFeedRate}));
+    approachFeedRateMarkup->GetGrid()->SetVisible(used(r.ApproachFeedRate));
+    compoundRetractMarkup->GetMarkup().GetGrid()->SetVisible(used(r.CompoundRetractFeedRate));
+    compoundRetractMarkup->GetBottomText()->SetVisible(used(retract.UseLeadOutFeedRate));
+    plungeAndLeadOutFrame->SetVisible(
+        anyUsed({&r.PlungeSpindleSpeed, &r.PlungeFeedRate, &r.PlungeAndLeadOutFeedRate, &r.LeadOutFeedRate}));
+    plungeSpindleSpeedMarkup->GetGrid()->SetVisible(used(r.PlungeSpindleSpeed));
+    plungeFeedRateMarkup->GetGrid()->SetVisible(used(r.PlungeFeedRate));
+    plungeAndLeadOutFeedRateMarkup->GetGrid()->SetVisible(used(r.PlungeAndLeadOutFeedRate));
+    leadOutMarkup->GetMarkup().GetGrid()->SetVisible(used(r.LeadOutFeedRate));
+    leadOutMarkup->GetRapidText()->SetVisible(used(r.IsRapidLeadOutFeedRate));
+}
+
+template <class S>
+void MillingMachiningRegimesTab<S>::CalculateSpindleSpeed() {
+    RegimesHolder holder = Regimes();
+    const auto n = UI::SpindleSpeedFromCuttingSpeed(holder->CuttingSpeed.GetValue(), holder->Diameter.GetValue(),
+                                                    UI::DiameterLimit::AboveLimit);
+    if (n) UI::WriteSpindleSpeed(holder->SpindleSpeed, UI::RoundToHundredths(*n));
+}
+
+template <class S>
+void MillingMachiningRegimesTab<S>::CalculatePlungeSpindleSpeed() {
+    std::optional<double> n;
+    {
+        RegimesHolder holder = Regimes();
+        n = UI::SpindleSpeedFromCuttingSpeed(holder->CuttingSpeed.GetValue(), holder->Diameter.GetValue(),
+                                             UI::DiameterLimit::AtLeastLimit);
+    }
+    // Every decimal kept; the pair keeps the mode it is in.
+    if (n) plungeSpindleSpeedMarkup->SetValue(UI::SpindleSpeedValue(*n));
+}
+
+template <class S>
+void MillingMachiningRegimesTab<S>::CalculateFeedInto(DoubleParameterAccessor MillingMachiningFitsParametersAccessor::*member) {
+    RegimesHolder holder = Regimes();
+    MillingMachiningFitsParametersAccessor& r = *holder.Get();
+    const auto feed = UI::FeedFromTeeth(r.TeethNum.GetValue(), r.TeethFeedRate.GetValue().GetValue(), r.SpindleSpeed.GetValue());
+    if (feed) UI::WriteFeed(r.*member, *feed);
+}
+
+template <class S>
+void MillingMachiningRegimesTab<S>::CalculateFeedRate() {
+    CalculateFeedInto(&MillingMachiningFitsParametersAccessor::FeedRate);
+}
+
+template <class S>
+void MillingMachiningRegimesTab<S>::CalculateClimbFeedRate() {
+    CalculateFeedInto(&MillingMachiningFitsParametersAccessor::ClimbFeedRate);
+}
+
+template <class S>
+void MillingMachiningRegimesTab<S>::CalculateConventionalFeedRate() {
+    CalculateFeedInto(&MillingMachiningFitsParametersAccessor::ConventionalFeedRate);
+}
+
+template <class S>
+void MillingMachiningRegimesTab<S>::NotifyRegimesChanged() {
+    this->context_->NotifyParametersChanged();
+    this->UpdateDialogOrModel(false);
+}
+
+template <class S>
+bool MillingMachiningRegimesTab<S>::IsClimbFeedRateUsed() {
+    MillingMachiningRegimesChecker<S> checker(*this->context_->GetMachining());
+    RegimesHolder holder = Regimes();
+    return checker(holder->ClimbFeedRate);
+}
+
+template class MillingMachiningRegimesTab<TriangleBased::ConstantCuspStrategy>;
+template class MillingMachiningRegimesTab<Wireframe::FaceStrategy>;
+template class MillingMachiningRegimesTab<Plunge::PlungeStrategy>;
+template class MillingMachiningRegimesTab<TriangleBased::RoughStrategy>;
+template class MillingMachiningRegimesTab<Wireframe::TwoAxisProfileStrategy>;
+
+}  // namespace Kavri::Cam::MW::Milling
