@@ -11,6 +11,7 @@
 #include "kavri/host/DocumentWriter.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace Kavri::Testing::PdmLink {
 namespace {
@@ -215,6 +216,95 @@ TEST(SynchronizeDialog, FindLinksAnUnlinkedObjectToTheChosenObject) {
     EXPECT_EQ(list.GetCellCheck(RowNamed(list, L"Local"), Dialog::StatusColumn), CheckState::Checked);
     dialog.GetAcceptButton()->UserClick();
     EXPECT_TRUE(GetObjectIdFromUri(CamObjectManager::GetUri(local)).has_value());
+}
+
+// Find searches with the ticked parameters: a ticked name that no group of
+// the store has finds nothing; unticked, the first group is found and linked.
+TEST(SynchronizeDialog, FindSearchesByTheTickedParameters) {
+    ShopStore fixture;
+    ASSERT_TRUE(fixture.written);
+    const auto doc = fixture.LinkedDocument();
+    CKVObject* project = doc->GetObjectsOf<MachiningProject>().at(0);
+    const CamObjectRef local = CamObjectManager::MakeCamObject(doc.get(), L"MachiningGroup", CamObjectRef(project));
+    CamObjectManager(local).SetValue(L"Name", StringValue(L"Local"));
+
+    Dialog dialog(doc.get());
+    kvpf::SimpleListControl& list = *dialog.GetList();
+    const int row = RowNamed(list, L"Local");
+    ASSERT_GE(row, 0);
+    int nameRow = -1;
+    for (int r = row + 1; r < list.GetRowCount() && list.GetParentRow(r) == row; ++r)
+        if (list.GetCellText(r, Dialog::ValueColumn) == CString(L"Local")) nameRow = r;
+    ASSERT_GE(nameRow, 0);
+    list.UserEditCell(nameRow, Dialog::FilterColumn, CString(L"on"));
+    list.UserSelectRow(row);
+
+    kvpf::ButtonControl& find = ButtonOf(dialog, "FindLink");
+    find.UserClick();
+    KVPDMWorkMix::Instance().SetPickerScript({L"first"});
+    find.UserChooseMenuItem(find.GetMenu()->GetItems().front().id);
+    EXPECT_EQ(list.GetCellCheck(RowNamed(list, L"Local"), Dialog::StatusColumn), CheckState::Unchecked);
+    EXPECT_EQ(KVPDMWorkMix::Instance().PendingAnswers(), 0u);
+
+    list.UserEditCell(nameRow, Dialog::FilterColumn, CString(L"off"));
+    find.UserClick();
+    KVPDMWorkMix::Instance().SetPickerScript({L"first"});
+    find.UserChooseMenuItem(find.GetMenu()->GetItems().front().id);
+    EXPECT_EQ(list.GetCellCheck(RowNamed(list, L"Local"), Dialog::StatusColumn), CheckState::Checked);
+}
+
+// The catalogue with a second rule for projects and groups, listed first,
+// whose reference the store does not have.
+std::string CatalogueWithARuleOfAMissingReference() {
+    nlohmann::json catalogue = nlohmann::json::parse(CatalogueText());
+    for (auto& reference : catalogue["references"]) {
+        if (reference["name"] != "Integration rules") continue;
+        auto& objects = reference["objects"];
+        for (size_t i = 0; i < objects.size(); ++i) {
+            if (objects[i]["guid"] != "f0000000-0000-4000-8000-000000000002") continue;
+            std::string copy = objects[i].dump();
+            for (size_t at = copy.find("f1000000-"); at != std::string::npos; at = copy.find("f1000000-", at)) copy[at + 1] = '2';
+            nlohmann::json rule = nlohmann::json::parse(copy);
+            rule["guid"] = "f0000000-0000-4000-8000-0000000000a2";
+            rule["values"]["a14eaf5b-beae-434e-ad9c-2f4bb3fb3178"] = "Elsewhere";
+            rule["values"]["025bce87-b3a9-4dc1-854d-c7e5554a3adf"] = "a1b2c3d4-00ff-4a00-8000-000000000001";
+            objects.insert(objects.begin() + static_cast<std::ptrdiff_t>(i), rule);
+            return catalogue.dump();
+        }
+    }
+    ADD_FAILURE() << "the catalogue has no rule for projects";
+    return CatalogueText();
+}
+
+TEST(SynchronizeDialog, ARuleOfAMissingReferenceHasNoItemAndTheOthersKeepTheirRules) {
+    ConnectedStore store(CatalogueWithARuleOfAMissingReference());
+    LoadedShop shop;
+    Dialog dialog(shop.Doc());
+    kvpf::SimpleListControl& list = *dialog.GetList();
+    const int row = RowNamed(list, L"Holes");
+    ASSERT_GE(row, 0);
+    list.UserSelectRow(row);
+    kvpf::ButtonControl& add = ButtonOf(dialog, "AddLink");
+    add.UserClick();
+    ASSERT_TRUE(add.GetMenu());
+    ASSERT_EQ(add.GetMenu()->GetItems().size(), 1u);
+    const auto item = add.GetMenu()->GetItems().front();
+    EXPECT_EQ(item.id, 2);
+    EXPECT_EQ(item.text, CString(L"Project"));
+    EXPECT_EQ(item.icon.GetKey(), "file:KavriCAM/PdmReference.svg");
+
+    // The item acts on its own rule: the reference of projects offers the group.
+    const auto loader = store.Reference(Cat::Projects)->CreateLoader(nullptr, nullptr);
+    loader->Load();
+    Model::ReferenceObjectPtr group;
+    for (const auto& object : *loader)
+        if (object->Class()->Guid() == G(Cat::Group)) group = object;
+    ASSERT_TRUE(group);
+    KVPDMWorkMix::Instance().SetPickerScript({group->Guid().ToString()});
+    add.UserChooseMenuItem(item.id);
+    EXPECT_EQ(KVPDMWorkMix::Instance().PendingAnswers(), 0u);
+    EXPECT_EQ(list.GetCellCheck(row, Dialog::StatusColumn), CheckState::Checked);
+    EXPECT_TRUE(dialog.GetAcceptButton()->IsEnabled());
 }
 
 }  // namespace
