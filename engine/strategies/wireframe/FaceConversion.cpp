@@ -14,6 +14,7 @@
 #include "engine/strategies/wireframe/FaceEnums.h"
 #include "engine/strategies/wireframe/FaceStrategyAux.h"
 #include "engine/strategies/wireframe/FaceStrategyTraits.h"
+#include "engine/strategies/wireframe/ThreeAxisProfileDriveCurves.h"
 #include "engine/strategies/wireframe/TwoAxisProfileConversion.h"
 #include "engine/task/MovementSequencePasses.h"
 #include "engine/task/StageEditing.h"
@@ -194,17 +195,15 @@ bool FaceConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& geoLi
     const bool gouge = g.GougeCheck.GetValue();
     const bool collision = g.CollisionControl.GetValue();
 
-    // The bodies the tool is checked against: the part's, unless only wires
-    // are faced and the part has bodies, which are then the check.
+    // The bodies the tool is checked against: the part's bodies when only
+    // wires are faced; the bodies picked faces and edges lie on; else all of
+    // the part's geometry.
     std::shared_ptr<IEnumerable<PKBodyInfo>> checkBodies;
     if (gouge || collision) {
-        auto partByKind = CF::GetCountTypes(partGeometries);
-        const bool onlyWires = !byKind.empty() && std::all_of(byKind.begin(), byKind.end(), [](const auto& entry) {
-            const int kind = static_cast<int>(entry.first);
-            return kind == 4 || kind == 5;
-        });
-        std::vector<CamGeometryWrap> partBodies = BodiesOf(partByKind);
-        checkBodies = CamGeometryWrap::ToPkBodyInfoEnum(onlyWires && !partBodies.empty() ? partBodies : partGeometries);
+        if (source == static_cast<int>(FaceSourceGeometry::UserDefined))
+            checkBodies = ThreeAxis::CheckBodiesFor(partGeometries, elements, {6, 7});
+        else
+            checkBodies = ThreeAxis::CheckBodiesFor(partGeometries, elements, {});
     }
 
     Outline outline{curves, toMcs, lcs.GetZAxis(), planeMetres, expansion, {}};

@@ -115,7 +115,8 @@ kvpk::UniqueEntityPtr<int> RestartWireAt(kvpk::UniqueEntityPtr<int> wire, double
 }
 
 std::shared_ptr<IEnumerable<PKBodyInfo>> CheckBodiesFor(std::vector<CamGeometryWrap> partGeometries,
-                                                        std::vector<CamGeometryWrap> targets) {
+                                                        std::vector<CamGeometryWrap> targets,
+                                                        std::initializer_list<int> pickedKinds) {
     const auto partByKind = CF::GetCountTypes(partGeometries);
     const auto targetByKind = CF::GetCountTypes(targets);
     const bool onlyWires = !targetByKind.empty() && std::all_of(targetByKind.begin(), targetByKind.end(), [](const auto& e) {
@@ -125,9 +126,8 @@ std::shared_ptr<IEnumerable<PKBodyInfo>> CheckBodiesFor(std::vector<CamGeometryW
     std::vector<CamGeometryWrap> partBodies = BodiesOf(partByKind);
     if (onlyWires && !partBodies.empty()) return CamGeometryWrap::ToPkBodyInfoEnum(partBodies);
 
-    const bool picked = std::any_of(targetByKind.begin(), targetByKind.end(), [](const auto& e) {
-        const int kind = static_cast<int>(e.first);
-        return kind >= 6 && kind <= 8;
+    const bool picked = std::any_of(pickedKinds.begin(), pickedKinds.end(), [&](int kind) {
+        return targetByKind.count(static_cast<ElemTypes>(kind)) != 0;
     });
     if (!picked) return CamGeometryWrap::ToPkBodyInfoEnum(partGeometries);
 
@@ -135,7 +135,7 @@ std::shared_ptr<IEnumerable<PKBodyInfo>> CheckBodiesFor(std::vector<CamGeometryW
     // bodies are drive geometry themselves.
     const std::vector<CamGeometryWrap> targetBodies = BodiesOf(targetByKind);
     std::vector<PKBodyInfo> bodies;
-    for (int kind : {6, 7, 8}) {
+    for (int kind : pickedKinds) {
         auto found = targetByKind.find(static_cast<ElemTypes>(kind));
         if (found == targetByKind.end()) continue;
         for (const CamGeometryWrap& piece : found->second) {
@@ -152,7 +152,7 @@ std::shared_ptr<IEnumerable<PKBodyInfo>> CheckBodiesFor(std::vector<CamGeometryW
 
 DriveCurvesResult BuildDriveCurves(const DriveCurvesInput& input) {
     DriveCurvesResult result;
-    if (input.checkCollisions) result.checkBodies = CheckBodiesFor(input.partGeometries, input.targets);
+    if (input.checkCollisions) result.checkBodies = CheckBodiesFor(input.partGeometries, input.targets, {6, 7, 8});
 
     bool sideFlag = false;
     switch (static_cast<ThreeAxisMachiningSide>(input.machiningSide)) {

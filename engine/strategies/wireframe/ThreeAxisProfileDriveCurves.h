@@ -12,6 +12,7 @@
 #include "kavri/math/LCSystem.h"
 #include "kavri/kernel/mwCurve.h"
 
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <utility>
@@ -52,11 +53,13 @@ struct DriveCurvesResult {
 DriveCurvesResult BuildDriveCurves(const DriveCurvesInput& input);
 
 // The bodies a tool following the targets is checked against: the part's
-// bodies when only wires are followed; the bodies of the parents of picked
-// faces, edges and vertices whose parent is not itself a target; otherwise
-// all of the part's geometry. Null when nothing is found for picked elements.
+// bodies when only wires are followed; else, when targets of the picked kinds
+// (faces 6, edges 7, vertices 8) are followed, the bodies of their parents,
+// leaving out pieces whose parent body is itself a target (null when no body
+// is found); otherwise all of the part's geometry.
 std::shared_ptr<IEnumerable<PKBodyInfo>> CheckBodiesFor(std::vector<CamGeometryWrap> partGeometries,
-                                                        std::vector<CamGeometryWrap> targets);
+                                                        std::vector<CamGeometryWrap> targets,
+                                                        std::initializer_list<int> pickedKinds);
 
 // The wire started at the length (metres) along it: the part from there to
 // its end followed by the part from its start. The wire itself when the

@@ -198,6 +198,30 @@ TEST_F(FaceJob, PickedContourIsLaidOnThePlane) {
     ExpectExtent(Convert("face-angle"), {0, 0, -5, 170, 100, -5});
 }
 
+// The highest point of the meshes the tool is checked against (operation 0).
+double CheckTop(const json& j) {
+    double top = -std::numeric_limits<double>::infinity();
+    for (const json& mesh : At(j, "CheckSurfArray1.Meshes")) {
+        const auto& points = mesh.at("Points");
+        for (std::size_t i = 2; i < points.size(); i += 3) top = std::max(top, points[i].get<double>());
+    }
+    return top;
+}
+
+TEST_F(FaceJob, PickedFacesAreCheckedAgainstTheBodyTheyLieOn) {
+    // A face of the raw block, 2 mm above the part, faced with the gouge check on.
+    LoadVariant([](json& document) {
+        auto& parameters = document["machinings"].back()["parameters"];
+        parameters["Geometry/SourceGeometry"] = "UserDefined";
+        parameters["Geometry/Elements"] = json::array({{{"body", "raw"}, {"face", 0}}});
+        parameters["Geometry/GougeCheck"] = true;
+    });
+    EXPECT_NEAR(CheckTop(Convert("face-angle")), 2.0, 1e-6) << "the raw block, not the part";
+    // Faced from the part, the part is the check.
+    LoadVariant([](json& document) { document["machinings"].back()["parameters"]["Geometry/GougeCheck"] = true; });
+    EXPECT_NEAR(CheckTop(Convert("face-angle")), 0.0, 1e-6);
+}
+
 TEST(FaceStartCorner, ByAngleAndDirection) {
     struct Case {
         double angle;

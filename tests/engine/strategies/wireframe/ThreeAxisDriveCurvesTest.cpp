@@ -102,15 +102,17 @@ TEST_F(DriveScene, CheckBodiesByWhatIsFollowed) {
     SelectableObject* face = doc.GetElement(solid, IdentifyType::Face, 0);
     const auto part = wrap({&solid, &square});
     // Wires only: the part's bodies, not its wires.
-    const auto wiresOnly = ThreeAxis::CheckBodiesFor(part, wrap({&square, &outline}));
+    const auto wiresOnly = ThreeAxis::CheckBodiesFor(part, wrap({&square, &outline}), {6, 7, 8});
     ASSERT_EQ(count(wiresOnly), 1u);
     EXPECT_EQ(TriangleBased::ToVector(wiresOnly)[0].body.GetEntity(), part[0].GetPkInfos()[0].body.GetEntity());
     // Picked pieces: the body they lie on, once.
-    EXPECT_EQ(count(ThreeAxis::CheckBodiesFor(part, wrap({edge, face}))), 1u);
+    EXPECT_EQ(count(ThreeAxis::CheckBodiesFor(part, wrap({edge, face}), {6, 7, 8})), 1u);
     // ... unless that body is followed too; then nothing.
-    EXPECT_EQ(ThreeAxis::CheckBodiesFor(part, wrap({edge, &solid})), nullptr);
+    EXPECT_EQ(ThreeAxis::CheckBodiesFor(part, wrap({edge, &solid}), {6, 7, 8}), nullptr);
+    // Picked pieces of kinds not asked for: all of the part's geometry.
+    EXPECT_EQ(count(ThreeAxis::CheckBodiesFor(part, wrap({edge}), {6})), 2u);
     // A body followed: all of the part's geometry.
-    EXPECT_EQ(count(ThreeAxis::CheckBodiesFor(part, wrap({&solid}))), 2u);
+    EXPECT_EQ(count(ThreeAxis::CheckBodiesFor(part, wrap({&solid}), {6, 7, 8})), 2u);
 }
 
 TEST_F(DriveScene, WiresAreRaisedAndWidenedByTheirOwnAllowance) {
