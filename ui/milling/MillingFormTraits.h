@@ -5,6 +5,7 @@
 #include "engine/strategies/trianglebased/ConstantCuspStrategyTraits.h"
 #include "engine/strategies/trianglebased/RoughStrategyTraits.h"
 #include "engine/strategies/wireframe/FaceStrategyTraits.h"
+#include "engine/strategies/wireframe/ThreeAxisProfileStrategyTraits.h"
 #include "engine/strategies/wireframe/TwoAxisProfileStrategyTraits.h"
 #include "ui/framework/StrategyForm.h"
 
@@ -25,6 +26,10 @@ struct StrategyFormTraits<Plunge::PlungeStrategy> {
 template <>
 struct StrategyFormTraits<TriangleBased::RoughStrategy> {
     using ParametersAccessor = TriangleBased::RoughParametersAccessor;
+};
+template <>
+struct StrategyFormTraits<Wireframe::ThreeAxisProfileStrategy> {
+    using ParametersAccessor = Wireframe::ThreeAxisProfileParametersAccessor;
 };
 template <>
 struct StrategyFormTraits<Wireframe::TwoAxisProfileStrategy> {

@@ -375,6 +375,7 @@ template class MillingMachiningRegimesTab<TriangleBased::ConstantCuspStrategy>;
 template class MillingMachiningRegimesTab<Wireframe::FaceStrategy>;
 template class MillingMachiningRegimesTab<Plunge::PlungeStrategy>;
 template class MillingMachiningRegimesTab<TriangleBased::RoughStrategy>;
+template class MillingMachiningRegimesTab<Wireframe::ThreeAxisProfileStrategy>;
 template class MillingMachiningRegimesTab<Wireframe::TwoAxisProfileStrategy>;
 
 }  // namespace Kavri::Cam::MW::Milling

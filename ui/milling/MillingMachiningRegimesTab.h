@@ -103,6 +103,7 @@ extern template class MillingMachiningRegimesTab<TriangleBased::ConstantCuspStra
 extern template class MillingMachiningRegimesTab<Wireframe::FaceStrategy>;
 extern template class MillingMachiningRegimesTab<Plunge::PlungeStrategy>;
 extern template class MillingMachiningRegimesTab<TriangleBased::RoughStrategy>;
+extern template class MillingMachiningRegimesTab<Wireframe::ThreeAxisProfileStrategy>;
 extern template class MillingMachiningRegimesTab<Wireframe::TwoAxisProfileStrategy>;
 
 }  // namespace Kavri::Cam::MW::Milling

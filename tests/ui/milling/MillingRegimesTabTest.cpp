@@ -205,8 +205,18 @@ TEST_F(Visibility, EveryMillingStrategyHasOneLayoutAndShowsWhatItsCheckerUses) {
     Load("examples/milling/milling.kcam.json");
     const auto pocket = Check<Wireframe::TwoAxisProfileStrategy>(kPocket);
     const auto face = Check<Wireframe::FaceStrategy>(kFace);
+    // No example cuts a three-axis profile: one joins the milling document with its first tool.
+    {
+        auto made = std::make_unique<Machining>();
+        made->SetName(L"Three-axis profile");
+        made->GetParameters().SetType(Wireframe::ThreeAxisProfileParametersAccessor::GetType(), false);
+        made->SetStrategy(Wireframe::ThreeAxisProfileStrategy::UID, std::make_unique<Wireframe::ThreeAxisProfileStrategy>());
+        made->SetToolReference(std::make_unique<DirectToolReference>(loaded.document->GetTools().front().get()));
+        loaded.document->AddMachining(std::move(made));
+    }
+    const auto profile = Check<Wireframe::ThreeAxisProfileStrategy>(L"Three-axis profile");
 
-    for (const auto* other : {&rough, &cusp, &pocket, &face}) EXPECT_EQ(other->first, plunge.first);
+    for (const auto* other : {&rough, &cusp, &pocket, &face, &profile}) EXPECT_EQ(other->first, plunge.first);
     // The checkers differ, and so do the pages: plunge alone feeds its retract at the bottom.
     EXPECT_NE(plunge.second, rough.second);
     EXPECT_NE(pocket.second, face.second);
