@@ -148,7 +148,7 @@ bool BaseControl::IsShown() const {
 
 bool BaseControl::IsEffectivelyEnabled() const {
     for (const BaseControl* c = this; c; c = c->parent_)
-        if (!c->enabled_) return false;
+        if (!c->IsEnabled()) return false;
     return true;
 }
 
@@ -214,6 +214,12 @@ void BaseControl::SetLockAppearance(int appearance) {
     NotifyChanged();
 }
 
+void BaseControl::SetLockBehavior(int behavior) {
+    if (lockBehavior_ == behavior) return;
+    lockBehavior_ = behavior;
+    NotifyChanged();
+}
+
 void BaseControl::SetLocked(bool locked) {
     if (locked_ == locked) return;
     locked_ = locked;
@@ -264,7 +270,15 @@ void BaseControl::CheckUserCanEdit(const char* action) const {
 }
 
 void BaseControl::UserToggleLock() {
-    CheckUserCanEdit("lock or unlock");
+    if (lockBehavior_ == 2 && lockable_ && !locked_ && enabled_) {
+        // The lock of an unlocked control of behaviour 2 is the way to choose it.
+        const std::string what = "cannot lock " + GetPath() + ": ";
+        if (!IsShown()) throw UserActionError(what + "it is hidden");
+        if (parent_ && !parent_->IsEffectivelyEnabled()) throw UserActionError(what + "it is disabled");
+        if (readOnly_) throw UserActionError(what + "it is read-only");
+    } else {
+        CheckUserCanEdit("lock or unlock");
+    }
     if (!lockable_) throw UserActionError("cannot lock or unlock " + GetPath() + ": it is not lockable");
     SetLocked(!locked_);
     AfterUserChange();

@@ -175,6 +175,10 @@ void DumpKind(const BaseControl& control, json& j, const DumpOptions& options) {
         j["rows"] = rows;
         j["selected"] = c->GetSelectedRow();
         if (full && c->GetStandardButtons()) j["standardButtons"] = c->GetStandardButtons();
+        json disabled = json::array();
+        for (int b = 0; b < c->GetButtonCount(); ++b)
+            if (!c->IsButtonEnabled(b)) disabled.push_back(b);
+        if (!disabled.empty()) j["disabledButtons"] = disabled;
         return;
     }
     if (auto* c = dynamic_cast<const GroupControl*>(&control)) {
@@ -200,6 +204,7 @@ json DumpControl(const BaseControl& control, const DumpOptions& options) {
         if (control.IsRequired()) j["required"] = true;
         if (control.IsLockable()) j["lockable"] = true;
         if (control.GetLockAppearance() != 0) j["lockAppearance"] = control.GetLockAppearance();
+        if (control.GetLockBehavior() != 0) j["lockBehavior"] = control.GetLockBehavior();
         if (control.GetLabelPosition() != 0) j["labelPosition"] = control.GetLabelPosition();
         if (control.GetMinLabelWidth() >= 0) j["minLabelWidth"] = control.GetMinLabelWidth();
         if (control.GetHeaderPage() >= 0) j["headerPage"] = control.GetHeaderPage();

@@ -1,5 +1,7 @@
 #include "kavri/forms/ListControl.h"
 
+#include <algorithm>
+
 namespace kvpf {
 
 Handle<SimpleListControl> SimpleListControl::Create(const CString& name) {
@@ -210,6 +212,48 @@ int SimpleListControl::AddCustomButton(const CString& id, const CString& text, c
     return static_cast<int>(customButtons_.size()) - 1;
 }
 
+namespace {
+// The order the standard buttons are shown in.
+constexpr int kStandardButtonOrder[] = {ListStandardButton::Add, ListStandardButton::MoveUp, ListStandardButton::MoveDown,
+                                        ListStandardButton::Remove};
+}  // namespace
+
+int SimpleListControl::StandardButtonIndex(int button) const {
+    int index = 0;
+    for (int b : kStandardButtonOrder) {
+        if (!(standardButtons_ & b)) continue;
+        if (b == button) return index;
+        ++index;
+    }
+    return -1;
+}
+
+int SimpleListControl::GetButtonCount() const {
+    int count = 0;
+    for (int b : kStandardButtonOrder)
+        if (standardButtons_ & b) ++count;
+    return count + static_cast<int>(customButtons_.size());
+}
+
+void SimpleListControl::SetButtonEnabled(int index, bool enabled) {
+    auto found = std::find(disabledButtons_.begin(), disabledButtons_.end(), index);
+    if (enabled == (found == disabledButtons_.end())) return;
+    if (enabled)
+        disabledButtons_.erase(found);
+    else
+        disabledButtons_.push_back(index);
+    NotifyChanged();
+}
+
+bool SimpleListControl::IsButtonEnabled(int index) const {
+    return std::find(disabledButtons_.begin(), disabledButtons_.end(), index) == disabledButtons_.end();
+}
+
+void SimpleListControl::CheckButtonEnabled(int index) const {
+    if (!IsButtonEnabled(index))
+        throw UserActionError("cannot press button " + std::to_string(index) + " of " + GetPath() + ": it is disabled");
+}
+
 void SimpleListControl::AddEditor(Handle<BaseControl> editor) {
     editors_.push_back(editor.get());
     AdoptChild(std::move(editor));
@@ -270,8 +314,11 @@ void SimpleListControl::UserStandardButton(int button) {
     CheckUserCanEdit("press a button of");
     if (!(standardButtons_ & button))
         throw UserActionError("list " + GetPath() + " offers no standard button " + std::to_string(button));
+    const int index = StandardButtonIndex(button);
+    CheckButtonEnabled(index);
     standardButton_.Raise(button);
     if (model_) model_->OnStandardButton(button);
+    buttonClicked_.Raise(index);
     AfterUserChange();
 }
 
@@ -279,7 +326,10 @@ void SimpleListControl::UserCustomButton(int index) {
     CheckUserCanEdit("press a button of");
     if (index < 0 || index >= static_cast<int>(customButtons_.size()))
         throw UserActionError("list " + GetPath() + " has no custom button " + std::to_string(index));
+    const int shown = GetButtonCount() - static_cast<int>(customButtons_.size()) + index;
+    CheckButtonEnabled(shown);
     customButton_.Raise(index);
+    buttonClicked_.Raise(shown);
     AfterUserChange();
 }
 

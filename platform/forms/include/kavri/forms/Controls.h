@@ -139,7 +139,8 @@ public:
     // --- state ---
     bool IsVisible() const { return visible_; }
     void SetVisible(bool visible);
-    bool IsEnabled() const { return enabled_; }
+    // Enabled itself; a lockable control of lock behaviour 2 only while locked.
+    bool IsEnabled() const { return enabled_ && !(lockBehavior_ == 2 && lockable_ && !locked_); }
     void SetEnabled(bool enabled);
     bool IsReadOnly() const { return readOnly_; }
     void SetReadOnly(bool readOnly);
@@ -172,6 +173,10 @@ public:
     void SetLockable(bool lockable);
     int GetLockAppearance() const { return lockAppearance_; }
     void SetLockAppearance(int appearance);
+    // 2: the control is in use (enabled) only while it is locked; its lock
+    // stays clickable while it is unlocked. 0: the lock changes nothing else.
+    int GetLockBehavior() const { return lockBehavior_; }
+    void SetLockBehavior(int behavior);
     bool IsLocked() const { return locked_; }
     CheckState GetLockState() const { return locked_ ? CheckState::Checked : CheckState::Unchecked; }
     // Raises OnLockedChanged only on a real change.
@@ -265,6 +270,7 @@ private:
     bool active_ = false;
     bool lockable_ = false;
     int lockAppearance_ = 0;
+    int lockBehavior_ = 0;
     bool locked_ = false;
     int headerPage_ = -1;
 

@@ -128,6 +128,12 @@ public:
     // Answers the button's index.
     int AddCustomButton(const CString& id, const CString& text, const Image& icon = Image());
     const std::vector<std::pair<CString, CString>>& GetCustomButtons() const { return customButtons_; }
+    // Every button in the order the list shows them: the standard ones it
+    // offers (add, move up, move down, remove), then the custom ones.
+    int GetButtonCount() const;
+    // A disabled button refuses the user's click; all are enabled at first.
+    void SetButtonEnabled(int index, bool enabled);
+    bool IsButtonEnabled(int index) const;
 
     // --- editors (the builder's per-column controls, numbered from 0) ---
     void AddEditor(Handle<BaseControl> editor);
@@ -142,6 +148,9 @@ public:
     EventSetter<int, int> OnCellChanged() { return EventSetter<int, int>(cellChanged_); }
     EventSetter<int> OnStandardButtonClick() { return EventSetter<int>(standardButton_); }
     EventSetter<int> OnCustomButtonClick() { return EventSetter<int>(customButton_); }
+    // After any button's click was handled (the list's model included), with
+    // the button's index in the order of GetButtonCount.
+    EventSetter<int> OnButtonClicked() { return EventSetter<int>(buttonClicked_); }
 
     // --- user operations ---
     void UserSelectRow(int row);
@@ -154,6 +163,9 @@ private:
     void CheckRow(int row) const;
     void CheckCell(int row, int column) const;
     ListCell& CellRef(int row, int column);
+    // The index of a standard button in the shown order, -1 when not offered.
+    int StandardButtonIndex(int button) const;
+    void CheckButtonEnabled(int index) const;
 
     bool hierarchical_ = false;
     bool rowIds_ = false;
@@ -164,12 +176,14 @@ private:
     int selected_ = -1;
     int standardButtons_ = 0;
     std::vector<std::pair<CString, CString>> customButtons_;
+    std::vector<int> disabledButtons_;
     std::vector<BaseControl*> editors_;
     std::shared_ptr<IListModel> model_;
     Event<> selectionChanged_;
     Event<int, int> cellChanged_;
     Event<int> standardButton_;
     Event<int> customButton_;
+    Event<int> buttonClicked_;
 };
 
 using ListControl = SimpleListControl;
