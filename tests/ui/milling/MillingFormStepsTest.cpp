@@ -1,0 +1,139 @@
+// The sample plug-in's plunge form over the mould's plunge rough, played step
+// by step with the document's scene as the manipulator host: the golden file
+// holds, after opening and after every script step, what changed on the
+// auxiliary pages, in the approach-and-retract parameters and among the
+// scene's manipulators (tests/ui/data/approach-retract-steps.json;
+// KAVRI_UPDATE_GOLDEN=1 rewrites it).
+
+#include "TestData.h"
+
+#include "kavri/forms/Dump.h"
+#include "kavri/forms/FormHost.h"
+#include "kavri/forms/ScriptedUser.h"
+#include "kavri/host/DocumentLoader.h"
+#include "kavri/host/Machining.h"
+#include "kavri/host/ParametersJson.h"
+#include "kavri/host/StrategyCatalog.h"
+#include "kavri/scene/DocumentScene.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <dlfcn.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+using namespace Kavri::Cam;
+using nlohmann::json;
+
+namespace {
+
+std::string ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+using Flat = std::map<std::string, json>;
+
+// Every control below `from` (by its path of names), without its children.
+void FlattenControls(const json& control, const std::string& parent, bool below, Flat& out) {
+    const std::string name = control.value("name", "(" + control.value("kind", "") + ")");
+    const std::string path = parent + "/" + name;
+    below = below || name == "AuxiliaryTransformation";
+    if (below) {
+        json own = control;
+        own.erase("children");
+        out[path] = own;
+    }
+    if (control.contains("children"))
+        for (const json& child : control["children"]) FlattenControls(child, path, below, out);
+}
+
+// The parameters of the approach-and-retract group by name.
+void FlattenParameters(const json& set, const std::string& parent, Flat& out) {
+    for (const json& parameter : set.value("parameters", json::array())) {
+        const std::string path = parent + "/" + parameter.value("name", "?");
+        const json& value = parameter["value"];
+        if (value.is_object() && value.contains("parameters")) {
+            FlattenParameters(value, path, out);
+            continue;
+        }
+        if (path.find("/ApproachRetract/") == std::string::npos) continue;
+        json own = parameter;
+        own.erase("id");
+        own.erase("name");
+        out[path] = own;
+    }
+}
+
+json Changes(const Flat& before, const Flat& after) {
+    json changes = json::object();
+    for (const auto& [path, value] : after) {
+        auto old = before.find(path);
+        if (old == before.end() || old->second != value) changes[path] = value;
+    }
+    for (const auto& [path, value] : before)
+        if (!after.count(path)) changes[path] = nullptr;
+    return changes;
+}
+
+TEST(MillingFormSteps, TheApproachPageChangesWhatTheGoldenFileSays) {
+    void* plugin = ::dlopen(KAVRI_FORM_SAMPLE_PLUGIN, RTLD_NOW | RTLD_GLOBAL);
+    ASSERT_NE(plugin, nullptr) << ::dlerror();
+    const ModuleStrategyCatalog catalog;
+    DocumentLoadOptions options;
+    options.strategies = &catalog;
+    LoadedDocument loaded = LoadDocument(Kavri::Testing::SourcePath("examples/mould/mould.kcam.json"), options);
+    Machining* machining = nullptr;
+    for (const auto& m : loaded.document->GetMachinings())
+        if (loaded.ids[m.get()] == "plunge-rough") machining = m.get();
+    ASSERT_NE(machining, nullptr);
+    UI::IStrategyUI* ui = UI::FormHost::FindStrategyUI(*machining);
+    ASSERT_NE(ui, nullptr) << "the sample plug-in lends the plunge strategy its form";
+
+    Kavri::Scene::DocumentScene scene(*loaded.document, &loaded);
+    UI::FormHost host(*loaded.document, *machining, *ui);
+    host.SetManipulatorContext(&scene);
+    host.Open();
+    UI::ScriptedUser user(host);
+    scene.SetForm(host.GetForm());
+    scene.Connect(user);
+
+    auto state = [&] {
+        Flat out;
+        const json form = UI::DumpForm(*host.GetForm());
+        FlattenControls(form["pages"], "", false, out);
+        const DocParametersJsonSerializer serializer(loaded.document.get(), ParametersJsonSerializer::Full);
+        FlattenParameters(json::parse(serializer.ToJson(machining->GetParameters())), "", out);
+        const json shown = scene.Dump();
+        for (const json& manip : shown.value("manipulators", json::array()))
+            out["scene/" + manip.value("name", "?")] = manip;
+        return out;
+    };
+    json actual;
+    Flat before = state();
+    actual["opened"] = before;
+    actual["steps"] = json::array();
+    const std::string script = ReadFile(Kavri::Testing::SourcePath("tests/ui/data/approach-retract.script"));
+    for (const UI::ScriptedUser::Step& step : UI::ScriptedUser::Parse(script, "approach-retract.script")) {
+        user.RunStep(step);
+        Flat now = state();
+        actual["steps"].push_back(json{{"step", step.Text()}, {"changes", Changes(before, now)}});
+        before = std::move(now);
+    }
+    host.Close();
+
+    const auto golden = Kavri::Testing::SourcePath("tests/ui/data/approach-retract-steps.json");
+    if (std::getenv("KAVRI_UPDATE_GOLDEN")) std::ofstream(golden) << actual.dump(1) << '\n';
+    const json expected = json::parse(ReadFile(golden));
+    ASSERT_EQ(expected["opened"], actual["opened"]);
+    ASSERT_EQ(expected["steps"].size(), actual["steps"].size());
+    for (size_t i = 0; i < actual["steps"].size(); ++i)
+        EXPECT_EQ(expected["steps"][i], actual["steps"][i]) << actual["steps"][i]["step"];
+}
+
+}  // namespace

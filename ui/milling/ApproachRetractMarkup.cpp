@@ -1,0 +1,610 @@
+#include "ui/milling/ApproachRetractMarkup.h"
+
+#include "kavri/host/CamObjects.h"
+#include "kavri/host/Document.h"
+#include "kavri/host/Identification.h"
+#include "kavri/host/Units.h"
+#include "kavri/scene/LinConv.h"
+#include "ui/framework/FormBuilding.h"
+#include "ui/framework/MarkupOperations.h"
+#include "ui/framework/ZonesFilter.h"
+
+#include <cmath>
+
+namespace Kavri::Cam::MW::UI::Milling {
+namespace {
+using KVM::SSE::Vector3d;
+using Group = MW::Milling::AuxiliaryApproachRetractParametersAccessor;
+
+constexpr const wchar_t* kKeyPrefix = L"KavriCAM:HoleMakingAuxiliaryTransformationMarkups.ApproachRetractMarkup.";
+constexpr int kLabelPositionOverride = 1;
+constexpr int kCreationCommand = 1332;
+constexpr int kAsEntryIndex = 0;
+constexpr int kPointObjectType = 107;
+constexpr int kVertexObjectType = 23;
+constexpr int kSafetyZoneObjectType = 313;
+constexpr int kStartDrawType = WireDrawTypes::StartPoint;
+constexpr int kEndDrawType = WireDrawTypes::EndPoint;
+// Index of the movement sequences XY_Z and Z_XY, which the end takes exchanged.
+constexpr int kSequenceXY_Z = 1;
+constexpr int kSequenceZ_XY = 2;
+
+CString Key(const CString& name) { return CString(kKeyPrefix) + name; }
+CString Text(const CString& name) { return TranslateKey(Key(name).str()); }
+
+const kvtypes::Unit* Millimetre() { return KVUnits::Millimeter; }
+const kvtypes::Unit* Metre() { return KVUnits::Meter; }
+
+bool Differs(double a, double b) { return std::abs(a - b) >= kvpf::kValueTolerance; }
+
+// Body vertices: what the host's object type 23 offers for a position.
+class VertexFilter : public CSearchFilter {
+public:
+    VertexFilter() : CSearchFilter(kVertexObjectType) {}
+    bool CanSelect(const GenericObjectInfo& candidate) const override {
+        const IdentifyElem* element = candidate.object ? candidate.object->AsIdentify() : nullptr;
+        return element && element->GetType() == static_cast<int>(IdentifyType::Vertex);
+    }
+};
+
+// The machining's own safety zone.
+class SafetyZoneFilter : public CSearchFilter {
+public:
+    explicit SafetyZoneFilter(std::function<SafetyZone*()> safetyZone)
+        : CSearchFilter(kSafetyZoneObjectType), safetyZone_(std::move(safetyZone)) {}
+    bool CanSelect(const GenericObjectInfo& candidate) const override {
+        if (!CSearchFilter::CanSelect(candidate)) return false;
+        auto* zone = dynamic_cast<SafetyZone*>(candidate.object);
+        return zone && safetyZone_ && zone == safetyZone_();
+    }
+    std::string Describe() const override { return "safety zone (type 313)"; }
+
+private:
+    std::function<SafetyZone*()> safetyZone_;
+};
+
+double ToMetres(const kvpf::NumericInputControl* input) {
+    return kvtypes::Unit::Convert(input->GetValue(), input->GetUnit(), Metre());
+}
+}  // namespace
+
+// The members of the group that one frame edits.
+struct ApproachRetractMarkup::Members {
+    const wchar_t* prefix;  // names of the frame's own controls
+    IntParameterAccessor Group::*type;
+    BoolParameterAccessor Group::*use;
+    ModelRefParameterAccessor Group::*element;
+    std::array<DoubleParameterAccessor Group::*, 3> coordinates;
+    BoolParameterAccessor Group::*inheritedZ;
+    IntParameterAccessor Group::*sequence;
+    DoubleParameterAccessor Group::*size;
+    IntParameterAccessor Group::*color;
+    IntParameterAccessor Group::*symbol;
+};
+
+const ApproachRetractMarkup::Members& ApproachRetractMarkup::MembersOf(Side side) {
+    static const Members start{L"StartPos",
+                               &Group::FirstEntry,
+                               &Group::StartPosUse,
+                               &Group::StartPosElement,
+                               {&Group::StartPosX, &Group::StartPosY, &Group::StartPosZ},
+                               &Group::InheritedStartPosZ,
+                               &Group::StartMovementSequence,
+                               &Group::StartPosSize,
+                               &Group::StartPosColor,
+                               &Group::StartPosSymbol};
+    static const Members end{L"EndPos",
+                             &Group::LastExit,
+                             &Group::EndPosUse,
+                             &Group::EndPosElement,
+                             {&Group::EndPosX, &Group::EndPosY, &Group::EndPosZ},
+                             &Group::InheritedEndPosZ,
+                             &Group::EndMovementSequence,
+                             &Group::EndPosSize,
+                             &Group::EndPosColor,
+                             &Group::EndPosSymbol};
+    return side == Side::Start ? start : end;
+}
+
+ApproachRetractMarkup::~ApproachRetractMarkup() {
+    end_.ballManip.reset();
+    end_.pointManip.reset();
+    start_.ballManip.reset();
+    start_.pointManip.reset();
+}
+
+std::optional<DoubleValue> ApproachRetractMarkup::inherited(Side side, int axis) {
+    if (side == Side::Start) {
+        switch (axis) {
+        case 0: return getInheritedStartPosX();
+        case 1: return getInheritedStartPosY();
+        default: return getInheritedStartPosZ();
+        }
+    }
+    switch (axis) {
+    case 0: return getInheritedEndPosX();
+    case 1: return getInheritedEndPosY();
+    default: return getInheritedEndPosZ();
+    }
+}
+
+Vector3d ApproachRetractMarkup::globalToLocal(const Vector3d& point) { return UI::globalToLocal(getMCS(), point); }
+Vector3d ApproachRetractMarkup::localToGlobal(const Vector3d& point) { return UI::localToGlobal(getMCS(), point); }
+
+// ---------------------------------------------------------------- building
+
+void ApproachRetractMarkup::BuildUI(StrategyFormBuilder&& builder, AggregateAccessorList&& path) {
+    if (path.size() < 3) return;
+    const WireDrawStyleSettingsAccessor style = getToolPathStyle();
+    buildFrame(builder, Side::Start, ColorFromRgb(style.GetStyle(kStartDrawType).GetColor()));
+    buildFrame(builder, Side::End, ColorFromRgb(style.GetStyle(kEndDrawType).GetColor()));
+    updateStartMarker();
+    updateEndMarker();
+    hideUnsupportedItems();
+}
+
+void ApproachRetractMarkup::buildFrame(StrategyFormBuilder& builder, Side side, int colour) {
+    const Members& m = MembersOf(side);
+    PositionControls& c = controlsOf(side);
+    const CString prefix(m.prefix);
+    ApproachRetractAccessor accessor = getApproachRetractAccessor();
+    Group& group = *accessor.Get();
+
+    c.frame = AddFrame(builder, prefix + L"Frame");
+    c.frame->SetHeaderText(Text(prefix + L"Frame"));
+    c.frame->SetHintText(Text(prefix + L"Frame.Hint"));
+    if (side == Side::Start) subscribeActivation(builder);
+
+    StrategyFormBuilder inFrame = builder.CreateSubBuilder({}, c.frame);
+    c.type = inFrame.AddSelect(group.*m.type);
+    c.use = inFrame.AddCheckBox(group.*m.use);
+    c.use->SetLabelPositionOverride(kLabelPositionOverride);
+    c.grid = AddGrid(inFrame, prefix + L"Grid", 5, 2);
+    c.grid->SetWidthRatio({1.0, 0.0});
+
+    StrategyFormBuilder inGrid = builder.CreateSubBuilder({}, c.grid);
+    c.point = inGrid.AddObjectSelect(group.*m.element);
+    c.grid->Cell(0, 0).SetContent(static_cast<kvpf::BaseControl*>(c.point));
+    c.point->SetAllowUserCreate(true);
+    c.point->SetCreationCommand(kCreationCommand);
+    c.point->SetAllowUserRemove(false);
+    c.point->SetAllowUserClear(true);
+    c.warning = AddStaticText(c.grid->Cell(0, 1), prefix + L"Warning");
+    c.warning->SetHintText(Text(prefix + L"Warning.Hint"));
+    c.warning->SetIcon(kvpf::Image::FromResourceIcon(kWarningIcon, 16));
+    c.warning->SetVisible(false);
+    kvpf::NumericInputControl** inputs[3] = {&c.x, &c.y, &c.z};
+    for (int axis = 0; axis < 3; ++axis) {
+        kvpf::NumericInputControl* input = inGrid.AddNumericInput(group.*m.coordinates[static_cast<size_t>(axis)]);
+        *inputs[axis] = input;
+        kvpf::GridCell& cell = c.grid->Cell(axis + 1, 0);
+        cell.SetContent(static_cast<kvpf::BaseControl*>(input));
+        cell.SetColumnSpan(2);
+        input->SetDefaultValue(0.0, Millimetre());
+        input->SetAllowVariable(true);
+    }
+    c.zButton = c.z->AddAdditionalButton(L"Inherit", kvpf::Image::FromResourceIcon(kInheritedIcon, 16), CString());
+    c.sequence = inGrid.AddSelect(group.*m.sequence);
+    c.grid->Cell(4, 0).SetContent(static_cast<kvpf::BaseControl*>(c.sequence));
+    c.grid->Cell(4, 0).SetColumnSpan(2);
+
+    c.expander = AddExpander(inFrame, prefix + L"Expander");
+    c.expander->SetHeaderText(Text(prefix + L"Expander"));
+    c.expander->SetHintText(Text(prefix + L"Expander.Hint"));
+    c.expander->SetExpanded(true);
+    StrategyFormBuilder inExpander = builder.CreateSubBuilder({}, c.expander);
+    c.size = inExpander.AddNumericInput(group.*m.size);
+    c.size->SetLabel(Text(prefix + L"Size"));
+    c.size->SetHintText(Text(prefix + L"Size.Hint"));
+    if (const auto& descriptor = (group.*m.size).GetParameterDescriptor())
+        if (const BaseValue* byDefault = descriptor->GetDefaultValue())
+            if (const DoubleValue* number = byDefault->AsDouble()) c.size->SetDefaultValue(*number);
+    c.size->SetMin(0.0);
+    c.size->SetMax(100.0);
+    c.color = inExpander.AddColorSelect(group.*m.color);
+    c.color->SetLabel(Text(prefix + L"Color"));
+    c.color->SetHintText(Text(prefix + L"Color.Hint"));
+    c.color->SetDefaultValue(colour);
+    c.symbol = inExpander.AddSelect(group.*m.symbol);
+    c.symbol->SetLabel(Text(prefix + L"Symbol"));
+    c.symbol->SetHintText(Text(prefix + L"Symbol.Hint"));
+    c.symbol->SetVisible(false);
+
+    // Handlers.
+    c.type->OnIndexChanged() += [this, side](int) { onTypeChanged(side); };
+    c.use->OnCheckedChanged() += [this, side](bool) { onUseChanged(side); };
+    c.point->OnObjectRemove() += [this, side](const std::vector<GenericObjectInfo>& removed) { onObjectRemoved(side, removed); };
+    c.point->OnObjectCreate() += [this] { updateMarkupDialog(); };
+    for (int axis = 0; axis < 3; ++axis) {
+        kvpf::NumericInputControl* input = *inputs[axis];
+        input->OnValueChanged() += [this, side, axis](double) { onCoordinateChanged(side, axis); };
+        input->OnGotFocus() += [this, side, input] { onCoordinateFocused(side, input); };
+    }
+    c.z->OnAdditionalButtonClick(c.zButton) += [this, side] { onZButton(side); };
+    c.z->OnErrorTextChanged() += [this, side] { updateWarning(controlsOf(side)); };
+    if (side == Side::Start) c.sequence->OnIndexChanged() += [this](int) { copyStartToEnd(); };
+    c.size->OnValueChanged() += [this, side](double) {
+        PositionControls& own = controlsOf(side);
+        if (own.ball) own.ball->SetSize(own.size->GetValue());
+    };
+    c.color->OnValueChanged() += [this, side](int) {
+        PositionControls& own = controlsOf(side);
+        if (own.ball) own.ball->SetColor(own.color->GetValue());
+    };
+}
+
+void ApproachRetractMarkup::subscribeActivation(StrategyFormBuilder& builder) {
+    Cam::UI::BaseStrategyForm* form = builder.GetForm();
+    if (!form) return;
+    kvpf::BaseControl* child = start_.frame;
+    kvpf::TabControl* tab = nullptr;
+    for (kvpf::BaseControl* parent = child->GetParent(); parent; child = parent, parent = parent->GetParent())
+        if ((tab = dynamic_cast<kvpf::TabControl*>(parent))) break;
+    const int own = tab ? child->IndexInParent() : -1;
+    if (tab && own != -1) {
+        tab->OnIndexChanged() += [this, tab, own](int) { setActive(tab->GetCurrentTab() == own); };
+        form->OnHeaderSelectIndexChangedEvent() += [this, tab, own](int, const IHeaderSelectItem* item) {
+            if (item) setActive(item->GetPageIndex() == getHeaderPageIndex() && tab->GetCurrentTab() == own);
+        };
+        return;
+    }
+    form->OnHeaderSelectIndexChangedEvent() += [this](int, const IHeaderSelectItem* item) {
+        if (item) setActive(item->GetPageIndex() == getHeaderPageIndex());
+    };
+}
+
+// ---------------------------------------------------------------- refresh
+
+bool ApproachRetractMarkup::isNone(Side side) const {
+    const PositionControls& c = side == Side::Start ? start_ : end_;
+    if (side == Side::End && c.type->GetIndex() == kAsEntryIndex) return isNone(Side::Start);
+    return c.type->GetCustomId() == kNoneType;
+}
+
+bool ApproachRetractMarkup::pointManipShown(const PositionControls& c) const {
+    return active_ && c.use->IsChecked() && c.point->IsActiveSelect() && !GetFirstSelectedObject(c.point);
+}
+
+void ApproachRetractMarkup::updateMarkupDialog() {
+    if (!start_.frame || !end_.frame) return;
+    refreshFrame(Side::Start);
+    setZInheritedAppearance(getApproachRetractAccessor()->InheritedStartPosZ.GetValue(), start_.z, start_.zButton);
+    if (end_.type->GetIndex() == kAsEntryIndex)
+        refreshAsEntry();
+    else
+        refreshFrame(Side::End);
+    setZInheritedAppearance(getApproachRetractAccessor()->InheritedEndPosZ.GetValue(), end_.z, end_.zButton);
+}
+
+void ApproachRetractMarkup::refreshFrame(Side side) {
+    const Members& m = MembersOf(side);
+    PositionControls& c = controlsOf(side);
+    const bool none = isNone(side);
+    if (c.ballManip && c.ballManip->IsVisible() == none) c.ballManip->SetVisible(!none && active_);
+    c.expander->SetVisible(!none);
+    c.use->SetVisible(!none);
+    kvpf::NumericInputControl* inputs[3] = {c.x, c.y, c.z};
+
+    if (c.use->IsChecked()) {
+        c.point->SetVisible(true);
+        if (c.pointManip) {
+            c.pointManip->SetVisible(pointManipShown(c));
+            c.pointManip->SetDraggable(c.point->GetUserEditObject() == nullptr);
+        }
+        bool editable = true;
+        if (const auto point = GetPointOfObject(GetFirstSelectedObject(c.point))) {
+            writePoint(side, globalToLocal(*point));
+            ApproachRetractAccessor accessor = getApproachRetractAccessor();
+            for (auto member : m.coordinates) SetParameterFromSource(accessor.Get()->*member, true);
+            (accessor.Get()->*m.inheritedZ).SetValue(false);
+            editable = false;
+        } else {
+            ApproachRetractAccessor accessor = getApproachRetractAccessor();
+            if ((accessor.Get()->*m.inheritedZ).GetValue()) {
+                if (const auto z = inherited(side, 2)) {
+                    const double millimetres = z->GetValueAs(Millimetre());
+                    SetControlValueAndUnit(updating_, c.z, millimetres, Millimetre());
+                    // The input's write takes the mark away: the default is set after it.
+                    DoubleValue value(millimetres, Millimetre());
+                    value.SetFromSource(true);
+                    (getApproachRetractAccessor().Get()->*m.coordinates[2]).SetValue(value);
+                }
+            }
+            updateMarker(c);
+            if (side == Side::Start) copyStartToEnd();
+        }
+        for (kvpf::NumericInputControl* input : inputs) input->SetEnabled(editable);
+        if (c.zButton >= 0) c.z->SetAdditionalButtonVisible(c.zButton, editable);
+        updateWarning(c);
+        c.sequence->SetVisible(true);
+        for (kvpf::NumericInputControl* input : inputs) input->SetVisible(true);
+        return;
+    }
+
+    if (GetFirstSelectedObject(c.point)) c.point->RemoveAll(false);
+    c.warning->SetVisible(false);
+    c.point->SetVisible(false);
+    if (c.pointManip) c.pointManip->SetVisible(false);
+    if (c.zButton >= 0) c.z->SetAdditionalButtonVisible(c.zButton, false);
+    for (int axis = 0; axis < 3; ++axis) {
+        kvpf::NumericInputControl* input = inputs[axis];
+        input->SetEnabled(false);
+        if (const auto value = inherited(side, axis))
+            SetControlValue(updating_, input, value->GetValueAs(input->GetUnit()));
+        else
+            SetControlValueAndUnit(updating_, input, 0.0, Millimetre());
+        ApproachRetractAccessor accessor = getApproachRetractAccessor();
+        if (axis == 2) (accessor.Get()->*m.inheritedZ).SetValue(true);
+        SetParameterFromSource(accessor.Get()->*m.coordinates[static_cast<size_t>(axis)], true);
+    }
+    updateMarker(c);
+    if (side == Side::Start) copyStartToEnd();
+    c.x->SetVisible(false);
+    c.y->SetVisible(false);
+    c.z->SetVisible(c.use->IsVisible());
+    c.sequence->SetVisible(false);
+    c.sequence->SetIndex(0);
+}
+
+void ApproachRetractMarkup::refreshAsEntry() {
+    copyStartToEnd();
+    const bool none = isNone(Side::Start);
+    end_.expander->SetVisible(!none);
+    if (end_.ballManip && end_.ballManip->IsVisible() == none) end_.ballManip->SetVisible(!none && active_);
+    end_.use->SetVisible(false);
+    end_.point->SetVisible(false);
+    end_.warning->SetVisible(false);
+    if (end_.pointManip) end_.pointManip->SetVisible(false);
+    end_.x->SetVisible(false);
+    end_.y->SetVisible(false);
+    end_.z->SetVisible(!end_.z->GetErrorText().IsEmpty());
+    for (int i = 0; i < end_.z->GetAdditionalButtonCount(); ++i) end_.z->SetAdditionalButtonVisible(i, false);
+    end_.sequence->SetVisible(false);
+}
+
+void ApproachRetractMarkup::copyStartToEnd() {
+    if (!end_.type || end_.type->GetIndex() != kAsEntryIndex) return;
+    end_.use->SetChecked(start_.use->IsChecked());
+    if (CKVObject* object = GetFirstSelectedObject(start_.point)) {
+        auto* selectable = object->AsSelectableObject();
+        if (CKvw32Doc* document = getDocument())
+            getApproachRetractAccessor()->EndPosElement.SetValue(document->ReferenceOf(selectable));
+        end_.point->SetSingleObject(selectable, false);
+    } else if (GetFirstSelectedObject(end_.point)) {
+        end_.point->RemoveAll(false);
+    }
+    getApproachRetractAccessor()->InheritedEndPosZ.SetValue(getApproachRetractAccessor()->InheritedStartPosZ.GetValue());
+    const Members& startMembers = MembersOf(Side::Start);
+    const Members& endMembers = MembersOf(Side::End);
+    kvpf::NumericInputControl* from[3] = {start_.x, start_.y, start_.z};
+    kvpf::NumericInputControl* to[3] = {end_.x, end_.y, end_.z};
+    for (size_t axis = 0; axis < 3; ++axis) {
+        if (to[axis]->GetUnit() != from[axis]->GetUnit()) to[axis]->SetUnit(from[axis]->GetUnit());
+        to[axis]->SetValue(from[axis]->GetValue());
+        if (const auto byDefault = from[axis]->GetDefaultValue()) to[axis]->SetDefaultValue(*byDefault);
+        ApproachRetractAccessor accessor = getApproachRetractAccessor();
+        const auto* stored = dynamic_cast<const CalculatedValue*>((accessor.Get()->*startMembers.coordinates[axis]).GetStoredValue());
+        SetParameterFromSource(accessor.Get()->*endMembers.coordinates[axis], stored && stored->IsFromSource());
+    }
+    updateMarker(end_);
+    const int sequence = start_.sequence->GetIndex();
+    end_.sequence->SetIndex(sequence == kSequenceXY_Z ? kSequenceZ_XY : sequence == kSequenceZ_XY ? kSequenceXY_Z : sequence);
+}
+
+void ApproachRetractMarkup::setZInheritedAppearance(bool inherited, kvpf::NumericInputControl* z, int buttonIndex) {
+    SetInheritedAppearance(inherited, z, buttonIndex);
+}
+
+void ApproachRetractMarkup::updateWarning(PositionControls& c) {
+    if (!c.warning) return;
+    c.warning->SetVisible(c.point->GetObjectCount() > 0 && GetFirstSelectedObject(c.point) &&
+                          !c.z->GetErrorText().IsEmpty());
+}
+
+void ApproachRetractMarkup::writePoint(Side side, const Vector3d& local) {
+    PositionControls& c = controlsOf(side);
+    kvpf::NumericInputControl* inputs[3] = {c.x, c.y, c.z};
+    for (size_t axis = 0; axis < 3; ++axis)
+        inputs[axis]->SetValue(kvtypes::Unit::Convert(local[axis], Metre(), inputs[axis]->GetUnit()));
+}
+
+// ---------------------------------------------------------------- handlers
+
+void ApproachRetractMarkup::onTypeChanged(Side side) {
+    PositionControls& c = controlsOf(side);
+    if (c.type->GetCustomId() == kNoneType) c.use->SetChecked(false);
+    updateMarkupDialog();
+}
+
+void ApproachRetractMarkup::onUseChanged(Side side) {
+    const Members& m = MembersOf(side);
+    PositionControls& c = controlsOf(side);
+    if (c.use->IsChecked()) {
+        if (c.point->GetObjectCount() > 0) c.point->RemoveAll(false);
+        for (kvpf::NumericInputControl* input : {c.x, c.y}) {
+            input->SetDefaultValue(0.0, Millimetre());
+            input->ClearValue();
+        }
+        if (const auto z = inherited(side, 2)) c.z->SetDefaultValue(z->GetValueAs(Millimetre()), Millimetre());
+        c.z->ClearValue();
+        SetParameterFromSource(getApproachRetractAccessor().Get()->*m.coordinates[2], true);
+    }
+    updateMarkupDialog();
+    // The cleared end box follows the strategy's Z as the start does.
+    (getApproachRetractAccessor().Get()->*m.inheritedZ).SetValue(true);
+    if (side == Side::Start) copyStartToEnd();
+}
+
+void ApproachRetractMarkup::onObjectRemoved(Side side, const std::vector<GenericObjectInfo>& removed) {
+    PositionControls& c = controlsOf(side);
+    if (!removed.empty() && removed.front().object)
+        if (const auto point = GetPointOfObject(removed.front().object)) writePoint(side, globalToLocal(*point));
+    for (kvpf::NumericInputControl* input : {c.x, c.y, c.z}) input->SetEnabled(true);
+    if (c.zButton >= 0) c.z->SetAdditionalButtonVisible(c.zButton, true);
+    if (side == Side::Start) copyStartToEnd();
+    updateMarkupDialog();
+}
+
+void ApproachRetractMarkup::onCoordinateChanged(Side side, int axis) {
+    if (updating_) return;
+    PositionControls& c = controlsOf(side);
+    if (axis == 2) {
+        (getApproachRetractAccessor().Get()->*MembersOf(side).inheritedZ).SetValue(false);
+        setZInheritedAppearance(false, c.z, c.zButton);
+    }
+    updateMarker(c);
+    if (side == Side::Start)
+        copyStartToEnd();
+    else if (axis == 2)
+        updateMarkupDialog();
+}
+
+void ApproachRetractMarkup::onZButton(Side side) {
+    ApproachRetractAccessor accessor = getApproachRetractAccessor();
+    const BoolParameterAccessor& flag = accessor.Get()->*MembersOf(side).inheritedZ;
+    flag.SetValue(!flag.GetValue());
+    controlsOf(side).z->SetFocus();
+    updateMarkupDialog();
+}
+
+void ApproachRetractMarkup::onCoordinateFocused(Side side, kvpf::NumericInputControl* input) {
+    PositionControls& c = controlsOf(side);
+    if (c.point->IsActiveSelect()) return;
+    c.point->SetFocus();
+    input->SetFocus();
+}
+
+// ---------------------------------------------------------------- filters and activation
+
+void ApproachRetractMarkup::updateSelectionFilters(kvpf::ObjectSelectControl* active, CFilterOrSet& filters) {
+    if (!active || !active_) return;
+    const bool start = active == start_.point && start_.use->IsChecked();
+    const bool end = active == end_.point && end_.use->IsChecked();
+    if (!start && !end) return;
+    auto safetyZone = [this] { return getSafetyZone(); };
+    filters.AddFilter(MakeTypeFilter(kPointObjectType));
+    filters.AddFilter(std::make_shared<VertexFilter>());
+    filters.AddFilter(std::make_shared<SafetyZoneFilter>(safetyZone));
+    filters.AddFilter(std::make_shared<ZonesFilter>(safetyZone));
+}
+
+void ApproachRetractMarkup::setActive(bool on) {
+    if (on == active_) return;
+    notifyContextUnchanged(on);
+    if (on) {
+        hideUnsupportedItems();
+        updateMarkupDialog();
+        for (PositionControls* c : {&start_, &end_}) {
+            if (!c->pointManip) continue;
+            c->pointManip->SetVisible(c->use->IsChecked() && c->point->IsActiveSelect() && !GetFirstSelectedObject(c->point));
+        }
+        if (start_.ballManip) start_.ballManip->SetVisible(!isNone(Side::Start));
+        if (end_.ballManip) end_.ballManip->SetVisible(!isNone(Side::End));
+        updateManipOrientation();
+        updateStartMarker();
+        updateEndMarker();
+    } else {
+        for (PositionControls* c : {&start_, &end_}) {
+            if (c->ballManip) c->ballManip->SetVisible(false);
+            if (c->pointManip) c->pointManip->SetVisible(false);
+        }
+    }
+    active_ = on;
+}
+
+// ---------------------------------------------------------------- scene
+
+void ApproachRetractMarkup::updateManips(IManipulatorContext& context) {
+    mnp3d::IManipHost* host = context.GetManipHost();
+    for (PositionControls* c : {&start_, &end_}) {
+        if (c->ballManip) continue;
+        c->ballManip = std::make_shared<mnp3d::SimpleManip<mnp3d::BallElem>>(host);
+        c->ballManip->Init();
+        c->ballManip->SetVisible(false);
+        c->ball = new mnp3d::BallElem(c->ballManip.get());
+        if (c->size) c->ball->SetSize(c->size->GetValue());
+        if (c->color) c->ball->SetColor(c->color->GetValue());
+        c->ball->SetActive(false);
+        c->ball->SetClickable(false);
+    }
+    for (Side side : {Side::Start, Side::End}) {
+        PositionControls& c = controlsOf(side);
+        if (c.pointManip) continue;
+        c.pointManip = std::make_shared<Cam::UI::PointManipDriver>(host);
+        c.pointManip->Init();
+        updateManipOrientation();
+        c.pointManip->SetVisible(false);
+        updateMarker(c);
+        mnp3d::Manip::DynamicEvent::Connect(c.pointManip->EvOnDynamicUserAction,
+                                            [this, side](CKVAssocReference<const GeomFixes::GeomFix>) { onDrag(side); });
+        mnp3d::Manip::EndEvent::Connect(c.pointManip->EvOnEndAction, [this, side] { onDragEnd(side); });
+    }
+}
+
+void ApproachRetractMarkup::updateMarker(PositionControls& c) {
+    if (c.x && c.y && c.z) {
+        const Vector3d world = localToGlobal(Vector3d(ToMetres(c.x), ToMetres(c.y), ToMetres(c.z)));
+        if (c.pointManip) c.pointManip->SetOrigin(world);
+        if (c.ballManip && c.ball) c.ball->Position() = LinConv::ModelToUserPoint(getDocument(), world);
+    }
+    updateWarning(c);
+}
+
+void ApproachRetractMarkup::updateManipOrientation() {
+    if (!start_.pointManip || !end_.pointManip) return;
+    if (start_.pointManip->IsInteracting() || end_.pointManip->IsInteracting()) return;
+    MCS* mcs = getMCS();
+    const KVM::SSE::Matrix4d map = mcs ? mcs->GetLCSystem().GetMapToGlobal() : KVM::SSE::Matrix4d::IDENTITY;
+    std::array<double, 9> rotation{};
+    bool same = true;
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column) {
+            const size_t i = static_cast<size_t>(row * 3 + column);
+            rotation[i] = map(row, column);
+            if (std::abs(rotation[i] - orientation_[i]) > kvpf::kValueTolerance) same = false;
+        }
+    if (same) return;
+    start_.pointManip->SetOrientation(mcs);
+    end_.pointManip->SetOrientation(mcs);
+    orientation_ = rotation;
+}
+
+void ApproachRetractMarkup::onDrag(Side side) {
+    PositionControls& c = controlsOf(side);
+    if (!c.pointManip) return;
+    CKvw32Doc* document = c.pointManip->GetDocument();
+    const kvtypes::Unit* unit = document ? document->GetLinearUnit() : LinConv::UserUnit(nullptr);
+    const Vector3d dragged = c.pointManip->GetDynamicMap().GetTranslation();
+    const Vector3d inMetres(kvtypes::Unit::Convert(dragged.x, unit, Metre()), kvtypes::Unit::Convert(dragged.y, unit, Metre()),
+                            kvtypes::Unit::Convert(dragged.z, unit, Metre()));
+    const Vector3d local = globalToLocal(inMetres);
+    const double x = kvtypes::Unit::Convert(local.x, Metre(), c.x->GetUnit());
+    const double y = kvtypes::Unit::Convert(local.y, Metre(), c.y->GetUnit());
+    const double z = kvtypes::Unit::Convert(local.z, Metre(), c.z->GetUnit());
+    {
+        ApproachRetractAccessor accessor = getApproachRetractAccessor();
+        const BoolParameterAccessor& inheritedZ = accessor.Get()->*MembersOf(side).inheritedZ;
+        if (inheritedZ.GetValue() && Differs(z, c.z->GetValue())) {
+            inheritedZ.SetValue(false);
+            updateMarkupDialog();
+        } else if (Differs(y, c.y->GetValue()) || Differs(x, c.x->GetValue())) {
+            updateMarkupDialog();
+        }
+    }
+    // Plain writes: the inputs' own handlers move the marker and copy the start.
+    if (Differs(x, c.x->GetValue())) c.x->SetValue(x);
+    if (Differs(y, c.y->GetValue())) c.y->SetValue(y);
+    if (Differs(z, c.z->GetValue())) c.z->SetValue(z);
+}
+
+void ApproachRetractMarkup::onDragEnd(Side side) {
+    PositionControls& c = controlsOf(side);
+    SelectableObject* object = c.pointManip ? c.pointManip->GetBind3DObject() : nullptr;
+    if (!object) return;
+    if (CKvw32Doc* document = getDocument())
+        (getApproachRetractAccessor().Get()->*MembersOf(side).element).SetValue(document->ReferenceOf(object));
+    c.point->SetSingleObject(object, false);
+    updateMarkupDialog();
+}
+
+}  // namespace Kavri::Cam::MW::UI::Milling
