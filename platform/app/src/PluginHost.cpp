@@ -37,6 +37,9 @@ std::filesystem::path ProgramFolder() {
 
 std::optional<std::string> LoadPlugins(const std::filesystem::path& folder) {
     if (auto error = LoadPlugin(folder / kStrategyPlugin)) return error;
+    std::error_code missing;
+    if (std::filesystem::exists(folder / kPdmPlugin, missing))
+        if (auto error = LoadPlugin(folder / kPdmPlugin)) return error;
     if (const char* listed = std::getenv(kPluginsVariable)) {
         std::string_view rest = listed;
         while (!rest.empty()) {

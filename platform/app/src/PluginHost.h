@@ -9,6 +9,8 @@ namespace Kavri::Cam::App {
 
 // The plug-ins the host loads, by file name.
 inline constexpr const char* kStrategyPlugin = "libKavriCAM.DIRA.so";
+// The product-data link, loaded beside the strategy plug-in when it is there.
+inline constexpr const char* kPdmPlugin = "libKavriCAM.PDM.so";
 // Further plug-ins, by absolute path, separated by colons.
 inline constexpr const char* kPluginsVariable = "KAVRICAM_PLUGINS";
 

@@ -5,6 +5,7 @@
 #include "FormCommand.h"
 #include "InfoCommand.h"
 #include "MachiningCommands.h"
+#include "PdmLinkCommand.h"
 #include "PluginHost.h"
 #include "RegistryCommands.h"
 #include "SimulateCommand.h"
@@ -38,8 +39,10 @@ const AppCommand kCommands[] = {
     {"validate", "DOC [--machining NAME]: the strategies' messages with their level", &App::ValidateMachinings, true},
     {"defaults", "DOC --machining NAME: each parameter's value, default, source and use",
      &App::ShowParameterDefaults, true},
-    {"pdm", "init STORE [--fixture F] [--server S] [--address A] | show STORE [--json]: the product-data store",
-     &Kavri::Tarsk::Model::RunPdmCommand, false},
+    {"pdm",
+     "init STORE [--fixture F] [--server S] [--address A] | show STORE [--json]: the product-data store; "
+     "add-to|update-to|add-from|update-from|xml|drop|sync|link DOC --store S ...: the product-data link on a document",
+     &App::RunPdm, false},
     {"simulate",
      "DOC [--machining NAME] [--source stock|part|fixture] [--accuracy 0|1|2] [--four-axis] [--check] [--stages DIR] "
      "[--to POS] [--out S.stl] [--png V.png] [--report R.json] [--save DOC2]: material removal, notches and touches",

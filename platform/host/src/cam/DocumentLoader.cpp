@@ -762,7 +762,8 @@ void Loader::ReadProfiles(const Place& list) {
 void Loader::ReadReferencing(const Place& o, ReferencingObject& target, const std::string& role) {
     const Place bodies = o.Member("bodies");
     bodies.ExpectArray();
-    if (bodies.Size() == 0) bodies.Fail("name at least one body");
+    // An empty list is a part, stock or fixture whose geometry is still to
+    // come, as one taken from the product-data system (which keeps none).
     for (size_t i = 0; i < bodies.Size(); ++i) {
         auto& body = FindObject<CKVBodyRepresentation>(bodies.At(i), "body");
         CheckBodiesAreVolumes(bodies.At(i), body, role);

@@ -1,0 +1,318 @@
+#include "PdmLinkCommand.h"
+
+#include "HostSession.h"
+
+#include "kavri/forms/Dump.h"
+#include "kavri/forms/FormHost.h"
+#include "kavri/forms/ScriptedUser.h"
+#include "kavri/host/CamProject.h"
+#include "kavri/host/CamSettings.h"
+#include "kavri/host/Commands.h"
+#include "kavri/host/CommandsExtension.h"
+#include "kavri/host/DocumentWriter.h"
+#include "kavri/host/DragDrop.h"
+#include "kavri/host/Menu.h"
+#include "kavri/host/Modules.h"
+#include "kavri/pdm/KVPDMWorkMix.h"
+#include "kavri/pdm/Store.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+namespace Kavri::Cam::App {
+namespace {
+namespace Model = Kavri::Tarsk::Model;
+
+constexpr std::string_view kUsage =
+    "kavricam pdm init STORE [--fixture F] [--server S] [--address A] | show STORE [--json]\n"
+    "       kavricam pdm add-to|update-to|add-from|update-from DOC --object ID --store S [--reference GUID] [--pick GUID]"
+    " [--host NAME] [--save DOC2]\n"
+    "       kavricam pdm xml DOC --object ID --store S\n"
+    "       kavricam pdm drop DOC --text F (--onto ID | --node 1|2|4) --store S [--save DOC2]\n"
+    "       kavricam pdm sync DOC --store S [--script F] [--pick GUID] [--dump F.json] [--save DOC2]\n"
+    "       kavricam pdm link DOC --object ID --store S [--host NAME]";
+
+// Local numbers of the link's commands.
+constexpr int kAddFrom = 26;
+constexpr int kAddTo = 27;
+constexpr int kUpdateFrom = 28;
+constexpr int kUpdateTo = 29;
+constexpr int kOpenLink = 30;
+constexpr int kSynchronize = 34;
+
+int Usage(std::ostream& err, const std::string& what) {
+    err << "kavricam: " << what << "\nusage: " << kUsage << '\n';
+    return 2;
+}
+
+int Fail(std::ostream& err, const std::string& what) {
+    err << "kavricam: " << what << '\n';
+    return 1;
+}
+
+std::optional<std::string> ReadText(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The tree object of a document id: a project, group, part, stock, fixture
+// or shared set as it is, a tool or a machining by the tree object that
+// stands for it (made on first use, as the tree does).
+CKVObject* TreeObject(const LoadedDocument& loaded, const std::string& id) {
+    CKvw32Doc& document = *loaded.document;
+    for (const auto& [pointer, name] : loaded.ids) {
+        if (name != id) continue;
+        for (const auto& tool : document.GetTools()) {
+            if (tool.get() != pointer) continue;
+            for (ToolObject* tree : document.GetObjectsOf<ToolObject>())
+                if (&tree->GetTool() == tool.get()) return tree;
+            return &document.AddObject(std::make_unique<ToolObject>(*tool), UniqueIdentifier{}, tool->GetName());
+        }
+        for (const auto& machining : document.GetMachinings()) {
+            if (machining.get() != pointer) continue;
+            for (MachiningObject* tree : document.GetObjectsOf<MachiningObject>())
+                if (&tree->GetMachining() == machining.get()) return tree;
+            return &document.AddObject(std::make_unique<MachiningObject>(*machining), UniqueIdentifier{},
+                                       machining->GetName());
+        }
+        for (const auto& object : document.GetObjects())
+            if (object.get() == pointer) return object.get();
+    }
+    return nullptr;
+}
+
+CKVObject* FindObject(const LoadedDocument& loaded, const std::string& id, std::ostream& err) {
+    if (id.find('/') != std::string::npos) {
+        err << "kavricam: '" << Printable(id)
+            << "' names a part of a tool; the context menu and drags work on objects of the CAM tree: name the tool\n";
+        return nullptr;
+    }
+    CKVObject* object = TreeObject(loaded, id);
+    if (!object) err << "kavricam: the document has no object with the id '" << Printable(id) << "'\n";
+    return object;
+}
+
+bool LinkLoaded() {
+    const auto info = CommandRegisterHandler::Instance().GetInfoByLocalId(kSynchronize);
+    return info && info->Description == CString(L"PdmSynchronizeCmd.svg");
+}
+
+// Whether the command's update handler enables it for the document.
+bool IsEnabled(const CommandInfo& info, CKvw32Doc* document) {
+    CCmdUI ui;
+    if (info.Update) info.Update(document, &ui);
+    return ui.IsEnabled();
+}
+
+IDragDropExtension* DragDropExtension() {
+    for (IModule* module : Modules::Instance().GetModules())
+        if (IDragDropExtension* extension = module->GetDragDropExtension()) return extension;
+    return nullptr;
+}
+
+// Answers dialogs through the scripted user and keeps the dump of the last
+// one as it stood when it closed.
+class DumpingPresenter : public kvpf::IDialogPresenter {
+public:
+    explicit DumpingPresenter(UI::ScriptedUser& user) : user_(user) { previous_ = kvpf::Dialogs::SetPresenter(this); }
+    ~DumpingPresenter() override { kvpf::Dialogs::SetPresenter(previous_); }
+    CString RunModal(kvpf::ModalDialog& dialog) override {
+        CString by = user_.RunModal(dialog);
+        dump_ = kvpf::DumpDialog(dialog);
+        return by;
+    }
+    const nlohmann::json& Dump() const { return dump_; }
+
+private:
+    UI::ScriptedUser& user_;
+    kvpf::IDialogPresenter* previous_ = nullptr;
+    nlohmann::json dump_;
+};
+
+// The document as it would be saved: what a command changed shows here.
+std::string DocumentText(const CKvw32Doc& document) {
+    try {
+        return WriteDocumentText(document);
+    } catch (const std::exception& e) {
+        return std::string("unwritable: ") + e.what();
+    }
+}
+
+int Save(const CommandLine& line, CKvw32Doc& document, std::ostream& out, std::ostream& err) {
+    if (auto file = line.Option("--save")) {
+        try {
+            SaveDocument(document, *file);
+        } catch (const std::exception& e) {
+            return Fail(err, Printable(std::string(e.what())));
+        }
+        out << "wrote " << Printable(*file) << '\n';
+    }
+    return 0;
+}
+
+int RunLink(std::string_view verb, const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err) {
+    CommandLine line;
+    if (!ParseCommandLine(args,
+                          {"--object", "--store", "--reference", "--pick", "--host", "--save", "--text", "--onto", "--node",
+                           "--script", "--dump"},
+                          line, err, kUsage))
+        return 2;
+    if (line.positional.size() != 1)
+        return Usage(err, line.positional.empty() ? "a document is needed" : "one document only, not '" +
+                                                                               Printable(line.positional[1]) + "'");
+    const bool onObject = verb != "drop" && verb != "sync";
+    if (onObject && !line.Option("--object")) return Usage(err, "pdm " + std::string(verb) + " needs --object ID");
+    if (verb == "drop") {
+        if (!line.Option("--text")) return Usage(err, "pdm drop needs --text F, the dragged text");
+        if (line.Option("--onto").has_value() == line.Option("--node").has_value())
+            return Usage(err, "pdm drop needs either --onto ID or --node N");
+    }
+    std::optional<int> node;
+    if (auto text = line.Option("--node")) {
+        if (*text != "1" && *text != "2" && *text != "4")
+            return Usage(err, "--node is 1 (projects), 2 (shared geometry sets) or 4 (tools), not '" + Printable(*text) + "'");
+        node = std::stoi(*text);
+    }
+    std::optional<std::string> script, dragText;
+    if (auto file = line.Option("--script"); file && !(script = ReadText(*file)))
+        return Usage(err, "the script " + Printable(*file) + " cannot be read");
+    if (auto file = line.Option("--text"); file && !(dragText = ReadText(*file)))
+        return Usage(err, "the drag text " + Printable(*file) + " cannot be read");
+    if (!LinkLoaded())
+        return Fail(err, "the product-data link is not loaded: build the target KavriCAM.PDM and keep libKavriCAM.PDM.so "
+                         "beside kavricam");
+
+    auto loaded = LoadJob(line.positional[0], err);
+    if (!loaded) return 1;
+    CKvw32Doc* document = loaded->document.get();
+    KVSetActiveDoc(document);
+    struct ActiveReset {
+        ~ActiveReset() { KVSetActiveDoc(nullptr); }
+    } activeReset;
+
+    KVPDMWorkMix& mix = KVPDMWorkMix::Instance();
+    if (auto store = line.Option("--store")) mix.SetStoreSetting(std::filesystem::path(*store));
+    if (!mix.StorePath()) return Usage(err, "pdm " + std::string(verb) + " needs --store S, the product-data store");
+    mix.SetMessageStream(&err);
+    if (!mix.Connect(false, L"") || !mix.Connected())
+        return Fail(err, "cannot connect to the product-data store " + Printable(mix.StorePath()->string()));
+    Model::ServerConnection connection = Model::ServerGateway::Connection();
+    const std::wstring host = line.Option("--host") ? CString(*line.Option("--host")).str() : connection.ServerName();
+    GetCamSettings().SetPdmHostName(host);
+    std::deque<std::wstring> answers;
+    for (const char* option : {"--reference", "--pick"})
+        if (auto answer = line.Option(option)) answers.push_back(CString(*answer).str());
+    mix.SetPickerScript(answers);
+
+    CKVObject* object = nullptr;
+    if (auto id = line.Option("--object"); id && !(object = FindObject(*loaded, *id, err))) return 1;
+    const std::string objectName = line.Option("--object").value_or("");
+
+    if (verb == "xml") {
+        IDragDropExtension* extension = DragDropExtension();
+        if (!extension) return Fail(err, "no loaded module takes part in drag and drop");
+        UI::DragDropData data;
+        data.objects.emplace_back(object);
+        extension->StartDrag(data);
+        if (!data.accepted || data.text.IsEmpty())
+            return Fail(err, "'" + Printable(objectName) + "' cannot be dragged out: the integration rules make nothing of it");
+        out << data.text.ToUtf8() << '\n';
+        return 0;
+    }
+    if (verb == "drop") {
+        IDragDropExtension* extension = DragDropExtension();
+        if (!extension) return Fail(err, "no loaded module takes part in drag and drop");
+        UI::DragDropData data;
+        data.text = CString(std::string_view(*dragText));
+        if (auto onto = line.Option("--onto")) {
+            CKVObject* target = FindObject(*loaded, *onto, err);
+            if (!target) return 1;
+            data.target = UI::DragObject(target);
+        } else {
+            data.target = UI::DragObject(static_cast<UI::DragSpecialNode>(*node));
+        }
+        extension->DragOver(data);
+        if (!data.accepted || data.effect == UI::DropEffectNone)
+            return Fail(err, "the drop is refused: the dragged objects cannot be created there");
+        const std::string before = DocumentText(*document);
+        extension->Dropped(data);
+        if (DocumentText(*document) == before) return Fail(err, "the drop created nothing");
+        out << "dropped onto " << (line.Option("--onto") ? Printable(*line.Option("--onto")) : "node " + *line.Option("--node"))
+            << '\n';
+        return Save(line, *document, out, err);
+    }
+    if (verb == "sync") {
+        const auto info = CommandRegisterHandler::Instance().GetInfoByLocalId(kSynchronize);
+        if (!IsEnabled(*info, document)) return Fail(err, "the synchronisation is disabled for this document");
+        UI::BaseStrategyForm form(std::make_shared<UI::StrategyFormContext>(document, nullptr), CString(L"Pdm"));
+        std::optional<UI::ScriptedUser> user;
+        std::optional<DumpingPresenter> presenter;
+        if (script) {
+            user.emplace(form, document);
+            try {
+                user->AnswerNextDialog("SynchronizeDialog", UI::ScriptedUser::Parse(*script, *line.Option("--script")));
+            } catch (const std::exception& e) {
+                return Fail(err, Printable(std::string(e.what())));
+            }
+            presenter.emplace(*user);
+        }
+        const std::string before = DocumentText(*document);
+        info->Execute(document, 0);
+        const auto runs = kvpf::Dialogs::GetRecord();
+        if (runs.empty()) return Fail(err, "the synchronisation dialog did not open");
+        out << "synchronisation dialog ended with " << (runs.back().result == kvpf::kDialogOk ? "OK" : "Cancel")
+            << (DocumentText(*document) != before ? "; the document was updated" : "; the document is unchanged")
+            << '\n';
+        if (auto file = line.Option("--dump")) {
+            if (!presenter) return Usage(err, "--dump needs --script: without a script the dialog is cancelled unseen");
+            std::ofstream dump(*file, std::ios::binary | std::ios::trunc);
+            dump << presenter->Dump().dump(2) << '\n';
+            dump.close();
+            if (!dump) return Fail(err, "the dump " + Printable(*file) + " cannot be written");
+            out << "wrote " << Printable(*file) << '\n';
+        }
+        return Save(line, *document, out, err);
+    }
+
+    // The entry of the object's context menu.
+    const int local = verb == "add-from" ? kAddFrom : verb == "add-to" ? kAddTo : verb == "update-from" ? kUpdateFrom
+                      : verb == "update-to" ? kUpdateTo : kOpenLink;
+    const auto info = CommandRegisterHandler::Instance().GetInfoByLocalId(local);
+    CMenu menu;
+    Extension::CollectObjContextMenu(document, object, &menu);
+    const uint32_t global = CommandRegisterHandler::GetIdGlobalByLocal(local);
+    bool offered = false;
+    for (const CMenu::Item& item : menu.GetItems()) offered = offered || item.id == global;
+    if (!offered)
+        return Fail(err, "the context menu of '" + Printable(objectName) + "' offers no product-data entries: the object is "
+                         "no CAM tree object, or the store's server is not '" + CString(host).ToUtf8() + "' (--host)");
+    if (!IsEnabled(*info, document))
+        return Fail(err, "'" + Printable(objectName) + "' has no link that can be opened");
+    const uint64_t commits = connection.Counters().commits;
+    const std::string before = DocumentText(*document);
+    info->Execute(document, 0);
+    if (verb == "link") return 0;
+    const bool changesDocument = local == kAddFrom || local == kUpdateFrom;
+    const bool done = changesDocument ? DocumentText(*document) != before : connection.Counters().commits != commits;
+    if (!done) return Fail(err, "pdm " + std::string(verb) + " on '" + Printable(objectName) + "' changed nothing");
+    out << "pdm " << verb << " on '" << Printable(objectName) << "' done\n";
+    return changesDocument ? Save(line, *document, out, err) : 0;
+}
+}  // namespace
+
+int RunPdm(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err) {
+    if (args.empty()) return Usage(err, "pdm needs a subcommand");
+    const std::string_view verb = args[0];
+    if (verb == "init" || verb == "show") return Model::RunPdmCommand(args, out, err);
+    for (std::string_view known : {"add-to", "update-to", "add-from", "update-from", "xml", "drop", "sync", "link"})
+        if (verb == known) return RunLink(verb, {args.begin() + 1, args.end()}, out, err);
+    return Usage(err, "unknown pdm subcommand '" + Printable(std::string(verb)) + "'");
+}
+
+}  // namespace Kavri::Cam::App

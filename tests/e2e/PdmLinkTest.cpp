@@ -1,0 +1,275 @@
+// kavricam pdm on examples/pdm through the real product-data link plug-in:
+// the shop's project added to a store, dragged out as XML, dropped into a
+// fresh document, refreshed after the store changed, synchronised through a
+// scripted dialog, and its link opened; crafted links and drag texts change
+// nothing and open at most the rebuilt link.
+
+#include "TestData.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+fs::path BinFolder() { return fs::read_symlink("/proc/self/exe").parent_path(); }
+
+const std::string kProjects = "a1b2c3d4-0003-4a00-8000-000000000001";
+const std::string kJobs = "e0000000-0000-4000-8000-000000000038";
+
+struct Outcome {
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string DragText(const std::vector<std::string>& objects) {
+    std::string text = "<Drag><Objects>";
+    for (const auto& object : objects)
+        text += "<Object Object=\"" + object + "\" Reference=\"" + kProjects + "\"><ParentHierarchyLink/></Object>";
+    return text + "</Objects></Drag>";
+}
+
+// The first JSON object anywhere below `node` that the test accepts.
+const json* Find(const json& node, const std::function<bool(const json&)>& test) {
+    if (node.is_object() && test(node)) return &node;
+    if (node.is_structured())
+        for (const auto& child : node)
+            if (const json* found = Find(child, test)) return found;
+    return nullptr;
+}
+
+const json* Named(const json& node, const std::string& name) {
+    return Find(node, [&](const json& o) { return o.value("name", "") == name && o.contains("id"); });
+}
+
+class PdmLink : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() / ("kavricam-e2e-pdm-" + std::to_string(::getpid()));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        for (const char* file : {"shop.kcam.json", "catalogue.pdm.json"})
+            fs::copy_file(Kavri::Testing::SourcePath(std::string("examples/pdm/") + file), folder_ / file);
+        Write("fresh.kcam.json", R"({ "format": "kavricam-job", "version": 2, "units": { "length": "mm", "angle": "deg" } })");
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    Outcome Run(const std::string& arguments) const {
+        const std::string command = "cd '" + folder_.string() + "' && KAVRICAM_PLUGINS= '" +
+                                    (BinFolder() / "kavricam").string() + "' " + arguments + " >out.txt 2>err.txt";
+        const int status = std::system(command.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(folder_ / "out.txt"), ReadFile(folder_ / "err.txt")};
+    }
+    void Write(const std::string& name, const std::string& text) const { std::ofstream(folder_ / name) << text; }
+    json Json(const std::string& name) const { return json::parse(ReadFile(folder_ / name)); }
+    bool Exists(const std::string& name) const { return fs::exists(folder_ / name); }
+    // The saved document loads again.
+    void ExpectLoads(const std::string& name) const {
+        const Outcome info = Run("info " + name);
+        EXPECT_EQ(info.exitCode, 0) << name << ": " << info.err;
+    }
+
+    // The store with the shop's project added below its folder of jobs;
+    // answers the project's GUID in the store.
+    std::string AddShopToStore() const {
+        Outcome init = Run("pdm init store.pdm --fixture catalogue.pdm.json");
+        EXPECT_EQ(init.exitCode, 0) << init.err;
+        const Outcome added = Run("pdm add-to shop.kcam.json --object job --store store.pdm --reference " + kProjects +
+                                  " --pick " + kJobs);
+        EXPECT_EQ(added.exitCode, 0) << added.err;
+        const Outcome shown = Run("pdm show store.pdm --json");
+        EXPECT_EQ(shown.exitCode, 0) << shown.err;
+        const json store = json::parse(shown.out);
+        const json* project = Find(store, [](const json& o) {
+            return o.value("class", "") == "Project" && o.contains("values") && o["values"].value("Name", "") == "Block job";
+        });
+        EXPECT_NE(project, nullptr) << shown.out;
+        return project ? project->at("guid").get<std::string>() : std::string();
+    }
+
+    // The shop's project dropped into the fresh document, saved as `name`.
+    void DropProject(const std::string& project, const std::string& name) const {
+        Write("drag.xml", DragText({project}));
+        const Outcome dropped = Run("pdm drop fresh.kcam.json --text drag.xml --node 1 --store store.pdm --save " + name);
+        ASSERT_EQ(dropped.exitCode, 0) << dropped.err;
+        ExpectLoads(name);
+    }
+
+    fs::path folder_;
+};
+
+TEST_F(PdmLink, TheHostLoadsTheLinkWithItsSixCommands) {
+    const Outcome commands = Run("commands");
+    ASSERT_EQ(commands.exitCode, 0) << commands.err;
+    for (const char* id : {"26", "27", "28", "29", "30", "34"})
+        EXPECT_NE(commands.out.find(id), std::string::npos) << id << "\n" << commands.out;
+}
+
+TEST_F(PdmLink, ShopProjectThroughTheStoreAndBack) {
+    const std::string project = AddShopToStore();
+    ASSERT_FALSE(project.empty());
+
+    // The drag-out text of the project.
+    const Outcome xml = Run("pdm xml shop.kcam.json --object job --store store.pdm");
+    ASSERT_EQ(xml.exitCode, 0) << xml.err;
+    EXPECT_EQ(xml.out, ReadFile(Kavri::Testing::SourcePath("examples/pdm/shop-project.xml")));
+
+    DropProject(project, "dropped.kcam.json");
+    const json dropped = Json("dropped.kcam.json");
+    const json* job = Named(dropped, "Block job");
+    const json* holes = Named(dropped, "Holes");
+    ASSERT_NE(job, nullptr);
+    ASSERT_NE(holes, nullptr);
+    ASSERT_TRUE(job->contains("attributes"));
+    EXPECT_EQ(job->at("attributes").at("uri").get<std::string>().rfind("tarsk://pdm.shop.example:7400/OpenReferenceWindow/", 0), 0u);
+    const std::string jobId = job->at("id"), holesId = holes->at("id");
+
+    // A drop of three whose second names nothing makes nothing.
+    Write("three.xml", DragText({project, "e0000000-0000-4000-8000-0000000000ff", project}));
+    const Outcome three = Run("pdm drop fresh.kcam.json --text three.xml --node 1 --store store.pdm --save three.kcam.json");
+    EXPECT_EQ(three.exitCode, 1);
+    EXPECT_FALSE(Exists("three.kcam.json"));
+
+    // The store changes: the group is renamed in a copy and written back.
+    std::string text = ReadFile(folder_ / "dropped.kcam.json");
+    const std::string from = "\"name\": \"Holes\"";
+    ASSERT_NE(text.find(from), std::string::npos);
+    text.replace(text.find(from), from.size(), "\"name\": \"Bores\"");
+    Write("renamed.kcam.json", text);
+    const Outcome pushed = Run("pdm update-to renamed.kcam.json --object " + holesId + " --store store.pdm");
+    ASSERT_EQ(pushed.exitCode, 0) << pushed.err;
+
+    // Update-from of the project takes the new name.
+    const Outcome updated = Run("pdm update-from dropped.kcam.json --object " + jobId + " --store store.pdm --save updated.kcam.json");
+    ASSERT_EQ(updated.exitCode, 0) << updated.err;
+    ExpectLoads("updated.kcam.json");
+    EXPECT_NE(Named(Json("updated.kcam.json"), "Bores"), nullptr);
+
+    // The dialog: update all, then accept, writes the new name.
+    Write("all.script", "row List 7\nmenu UpdateLink #3\nclick Accept\n");
+    const Outcome synced = Run("pdm sync dropped.kcam.json --store store.pdm --script all.script --dump all.json --save synced.kcam.json");
+    ASSERT_EQ(synced.exitCode, 0) << synced.err;
+    ExpectLoads("synced.kcam.json");
+    EXPECT_NE(Named(Json("synced.kcam.json"), "Bores"), nullptr);
+    const json dump = Json("all.json");
+    const json* list = Find(dump, [](const json& o) { return o.value("kind", "") == "List"; });
+    ASSERT_NE(list, nullptr);
+    ASSERT_GE(list->at("rows").size(), 7u);
+
+    // Removing a link and accepting deletes the object's "uri".
+    int milling = -1;
+    for (size_t row = 0; row < list->at("rows").size(); ++row) {
+        const json& cells = list->at("rows")[row].at("cells");
+        const json& name = cells.at(0);
+        if ((name.is_string() ? name.get<std::string>() : name.value("text", "")) == "Milling") milling = static_cast<int>(row);
+    }
+    ASSERT_GE(milling, 7);
+    Write("unlink.script", "row List " + std::to_string(milling) + "\nclick DeleteLink\nclick Accept\n");
+    const Outcome unlinked = Run("pdm sync dropped.kcam.json --store store.pdm --script unlink.script --save unlinked.kcam.json");
+    ASSERT_EQ(unlinked.exitCode, 0) << unlinked.err;
+    ExpectLoads("unlinked.kcam.json");
+    const json unlinkedDocument = Json("unlinked.kcam.json");
+    const json* group = Named(unlinkedDocument, "Milling");
+    ASSERT_NE(group, nullptr);
+    EXPECT_FALSE(group->contains("attributes") && group->at("attributes").contains("uri")) << group->dump();
+
+    // Without a script the dialog answers Cancel and says so.
+    const Outcome unseen = Run("pdm sync dropped.kcam.json --store store.pdm");
+    EXPECT_EQ(unseen.exitCode, 0) << unseen.err;
+    EXPECT_NE(unseen.err.find("Cancel"), std::string::npos) << unseen.err;
+
+    // Opening the project's link prints the link; no shell runs.
+    const Outcome link = Run("pdm link dropped.kcam.json --object " + jobId + " --store store.pdm");
+    ASSERT_EQ(link.exitCode, 0) << link.err;
+    EXPECT_EQ(link.out, "open " + job->at("attributes").at("uri").get<std::string>() + "\n");
+}
+
+// Crafted links in a shared document: the opener gets the link rebuilt from
+// the ids and the server, or nothing; the document stays as it was.
+TEST_F(PdmLink, CraftedLinksOpenAtMostTheRebuiltLink) {
+    const std::string project = AddShopToStore();
+    ASSERT_FALSE(project.empty());
+    DropProject(project, "dropped.kcam.json");
+    const std::string original = ReadFile(folder_ / "dropped.kcam.json");
+    const json dropped = Json("dropped.kcam.json");
+    const json* job = Named(dropped, "Block job");
+    ASSERT_NE(job, nullptr);
+    const std::string uri = job->at("attributes").at("uri");
+    const std::string jobId = job->at("id");
+    const std::string base = "/OpenReferenceWindow/?refId=1&objId=2";
+    struct Case {
+        std::string stored;
+        std::string opened;  // empty: refused
+    };
+    const std::vector<Case> cases = {
+        {"tarsk://srv" + base + "&x=$(touch pwned)", "tarsk://srv" + base},
+        {"tarsk://srv" + base + "#frag", "tarsk://srv" + base},
+        {"tarsk://me:pw@srv:8080" + base, "tarsk://srv:8080" + base},
+        {"tarsk://srv/OpenReferenceWindow%2F/?refId=1&objId=2", ""},
+        {"tarsk://$(touch pwned)" + base, ""},
+        {"tarsk://srv\\n" + base, ""},
+        {"tarsk://srv/OpenReferenceWindow/?refId=1&objId=2%C3", ""},
+        {"tarsk://srv/OpenReferenceWindow/?refId=one&objId=2", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        std::string text = original;
+        text.replace(text.find(uri), uri.size(), c.stored);
+        Write("crafted.kcam.json", text);
+        const std::string before = ReadFile(folder_ / "crafted.kcam.json");
+        const Outcome link = Run("pdm link crafted.kcam.json --object " + jobId + " --store store.pdm");
+        if (c.opened.empty()) {
+            EXPECT_EQ(link.exitCode, 1);
+            EXPECT_EQ(link.out.find("open "), std::string::npos) << link.out;
+        } else {
+            EXPECT_EQ(link.exitCode, 0) << link.err;
+            EXPECT_EQ(link.out, "open " + c.opened + "\n");
+        }
+        EXPECT_EQ(ReadFile(folder_ / "crafted.kcam.json"), before);
+    }
+    EXPECT_FALSE(Exists("pwned"));
+}
+
+TEST_F(PdmLink, MalformedDragTextsAreRefused) {
+    const std::string project = AddShopToStore();
+    ASSERT_FALSE(project.empty());
+    for (const std::string& text :
+         {std::string(""), std::string("<Drag>"), DragText({project.substr(0, 20)}), DragText({"{" + project + "}"}),
+          std::string("<Drag><Objects><Object Object=\"" + project + "\" Reference=\"" + kProjects + "\"/></Objects></Drag>")}) {
+        SCOPED_TRACE(text);
+        Write("drag.xml", text);
+        const Outcome dropped = Run("pdm drop fresh.kcam.json --text drag.xml --node 1 --store store.pdm --save out.kcam.json");
+        EXPECT_EQ(dropped.exitCode, 1) << dropped.out;
+        EXPECT_FALSE(Exists("out.kcam.json"));
+    }
+}
+
+TEST_F(PdmLink, WrongArgumentsAreUsageErrors) {
+    for (const char* arguments : {"pdm", "pdm frobnicate", "pdm add-to shop.kcam.json --store s.pdm",
+                                  "pdm drop shop.kcam.json --text d.xml --store s.pdm", "pdm drop shop.kcam.json --text d.xml --node 3 --store s.pdm"}) {
+        SCOPED_TRACE(arguments);
+        EXPECT_EQ(Run(arguments).exitCode, 2);
+    }
+    const Outcome missing = Run("pdm link shop.kcam.json --object nothing --store nowhere.pdm");
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.err.find("nowhere.pdm"), std::string::npos) << missing.err;
+}
+
+}  // namespace
