@@ -11,12 +11,17 @@
 #include "engine/strategies/plunge/PlungeStrategyTraits.h"
 #include "kavri/forms/FormHost.h"
 #include "kavri/forms/ScriptedUser.h"
+#include "kavri/host/CamObjects.h"
+#include "kavri/host/CommonGeometries.h"
+#include "kavri/host/Document.h"
 #include "kavri/host/Country.h"
 #include "kavri/host/DocumentLoader.h"
 #include "kavri/host/Machining.h"
 #include "kavri/host/StrategyCatalog.h"
 #include "kavri/host/Text.h"
 #include "kavri/host/Units.h"
+#include "kavri/scene/DocumentScene.h"
+#include "ui/framework/MarkupOperations.h"
 #include "ui/milling/RoughLeadInOutMarkup.h"
 
 #include <gtest/gtest.h>
@@ -126,12 +131,30 @@ protected:
         if (host) host->Close();
     }
 
-    RoughLeadInOutMarkup& Open() {
+    // With `inScene`, the document's scene hosts the manipulators and plays drags.
+    RoughLeadInOutMarkup& Open(bool inScene = false) {
         host = std::make_unique<Kavri::Cam::UI::FormHost>(*loaded.document, *machining, ui);
+        if (inScene) {
+            scene = std::make_unique<Kavri::Scene::DocumentScene>(*loaded.document, &loaded);
+            host->SetManipulatorContext(scene.get());
+        }
         host->Open();
         user = std::make_unique<Kavri::Cam::UI::ScriptedUser>(*host);
+        if (scene) {
+            scene->SetForm(host->GetForm());
+            scene->Connect(*user);
+        }
         host->GetForm()->SelectHeaderPage(2);
         return *ui.page;
+    }
+    // Gives the machining a frame turned by `angle` about Z.
+    void TurnFrame(double angle) {
+        using KVM::SSE::Vector3d;
+        const double c = std::cos(angle), sn = std::sin(angle);
+        auto& mcs = loaded.document->AddObject(
+            std::make_unique<MCS>(LCSystem(Vector3d(0, 0, 0), Vector3d(c, sn, 0), Vector3d(-sn, c, 0), Vector3d(0, 0, 1))),
+            UidOfDocumentId("lead-frame-" + std::to_string(++frames)), L"Turned");
+        machining->GetGeometrySet().SetModelObject(CommonGeometries::McsKind(), &mcs);
     }
     // The form's own refresh: bound controls load, then the pages refresh.
     void Refresh() { host->GetForm()->UpdateDialog(); }
@@ -166,8 +189,10 @@ protected:
     Machining* machining = nullptr;
     Codes codes;
     LeadFormUI ui;
+    std::unique_ptr<Kavri::Scene::DocumentScene> scene;
     std::unique_ptr<Kavri::Cam::UI::FormHost> host;
     std::unique_ptr<Kavri::Cam::UI::ScriptedUser> user;
+    int frames = 0;
 };
 
 constexpr int kFirstEntry = 0, kWithinGroup = 1, kBetweenGroups = 2, kBetweenLayers = 3, kBetweenAreas = 4;
@@ -690,6 +715,55 @@ TEST_F(LeadPage, ThePageIsActiveOnItsHeaderPageAndItsUserPointsHaveManipulators)
     CFilterOrSet filters;
     m.updateSelectionFilters(first.elementSelect, filters);
     ASSERT_EQ(filters.GetFilters().size(), 2u);
+}
+
+TEST_F(LeadPage, DragsOfAUserPointKeepOrClearTheInheritedHeightAndADropOnAVertexTakesIt) {
+    using KVM::SSE::Vector3d;
+    codes.kind = 1;
+    codes.scheme = 2;
+    codes.minZ = DoubleValue(12.0, KVUnits::Millimeter.GetUnit());
+    RoughLeadInOutMarkup& m = Open(true);
+    auto& first = m.firstLeadIn;
+    user->SelectIndex(*first.typeSelect, first.typeSelect->FindIndexByCustomId(6));
+    user->Focus(*first.elementSelect);
+    m.updateMarkupDialog();
+    ASSERT_TRUE(first.pointDriver->IsVisible());
+    const std::string handle = first.pointDriver->GetName();
+
+    user->DragTo(handle, Vector3d(20, 30, 12), "");
+    EXPECT_NEAR(first.xInput->GetValue(), 20.0, 1e-6);
+    EXPECT_NEAR(first.yInput->GetValue(), 30.0, 1e-6);
+    EXPECT_TRUE(Lead()->FirstLeadInInheritedZ.GetValue()) << "a sideways drag keeps the inherited height";
+    user->DragTo(handle, Vector3d(20, 30, 27), "");
+    EXPECT_FALSE(Lead()->FirstLeadInInheritedZ.GetValue());
+    EXPECT_NEAR(first.zInput->GetValue(), 27.0, 1e-6);
+    EXPECT_NEAR(Lead()->FirstLeadIn->Z.GetValue().GetValueAs(KVUnits::Millimeter.GetUnit()), 27.0, 1e-6);
+
+    user->DragTo(handle, Vector3d(0, 0, 0), "mould:vertex:0");
+    ASSERT_NE(GetFirstSelectedObject(first.elementSelect), nullptr);
+    EXPECT_FALSE(Lead()->FirstLeadIn->Element.GetValue().IsEmpty());
+    EXPECT_FALSE(first.pointDriver->IsVisible());
+    EXPECT_FALSE(first.xInput->IsEnabled());
+    EXPECT_FALSE(first.zInput->IsEnabled());
+    EXPECT_FALSE(first.zInput->IsAdditionalButtonVisible(m.firstLeadInZButtonIndex));
+
+    // Clearing the element gives X, Y and Z back, at the element's place.
+    user->Clear(*first.elementSelect);
+    EXPECT_TRUE(first.xInput->IsEnabled());
+    EXPECT_TRUE(first.zInput->IsEnabled());
+}
+
+TEST_F(LeadPage, ATurnOfTheFrameBelow1e8ReorientsNoManipulator) {
+    TurnFrame(0.0);
+    RoughLeadInOutMarkup& m = Open(true);
+    const KVM::SSE::Matrix4d before = m.firstLeadIn.pointDriver->GetOrientationMatrix();
+    TurnFrame(0.5e-8);
+    m.updateManipOrientation();
+    EXPECT_EQ(m.firstLeadIn.pointDriver->GetOrientationMatrix(), before);
+    TurnFrame(0.25);
+    m.updateManipOrientation();
+    for (RoughLeadInOutMarkup::LeadCommonControls* group : m.groups())
+        EXPECT_NEAR(group->pointDriver->GetOrientationMatrix()(0, 1), std::sin(0.25), 1e-12);
 }
 
 }  // namespace
