@@ -4,14 +4,18 @@
 // own (the host asks the modules in turn; the first form wins). kavricam
 // loads it when KAVRICAM_PLUGINS names it; it offers no strategy.
 
+#include "engine/framework/DirectGeometryAccessor.h"
+#include "engine/strategies/wireframe/TwoAxisProfileDefaultGetter.h"
 #include "engine/strategies/wireframe/TwoAxisProfileStrategy.h"
 #include "kavri/host/Modules.h"
 #include "tests/support/formplugin/SampleForms.h"
 #include "ui/framework/CompensationControls.h"
+#include "ui/framework/CompoundModelRefMarkup.h"
 #include "ui/framework/FormBuilding.h"
 #include "ui/framework/ProxyTab.h"
 #include "ui/framework/StrategyForm.h"
 #include "ui/framework/ValueMarkups.h"
+#include "ui/framework/manipulators/OffsetManipDrivers.h"
 
 #include <map>
 
@@ -32,10 +36,13 @@ using Strategy = Wireframe::TwoAxisProfileStrategy;
 using Accessor = Wireframe::TwoAxisProfileParametersAccessor;
 using SpeedGroup = AggregateParameterAccessorT<SpeedOrPercentageParametersAccessor>;
 
-// Page 0: what is cut.
+// Page 0: what is cut, between the Z limits shown as a box in the scene,
+// sectioned at a level shown as a plane.
 class GeometryTab : public TStrategyFormTab<Strategy> {
 public:
     using TStrategyFormTab::TStrategyFormTab;
+    using Compound = AggregateParameterAccessorT<CompoundModelRefParametersAccessor>;
+
     void BuildUI(StrategyFormBuilder&& builder) override {
         Accessor p = GetParametersAccessor();
         StrategyFormBuilder inGeometry = builder.CreateSubBuilder({&p.Geometry});
@@ -43,15 +50,72 @@ public:
         inGeometry.AddSelect(p.Geometry->CutSide);
         kvpf::NumericInputControl* gap = inGeometry.AddNumericInput(p.Geometry->SafeGap);
         gap->SetMin(DoubleValue(0.0, KVUnits::Millimeter));
+
+        maxZ_ = Markup(builder, p, &Geometry::MaxZ);
+        minZ_ = Markup(builder, p, &Geometry::MinZ);
+        section_ = Markup(builder, p, &Geometry::SectionLevel);
+        // After the markups' own reactions: a pick in the scene shows at once.
+        form_->OnObjectSelectedInSceneEvent() += [this](const GenericObjectInfo&) { UpdateDialogOrModel(false); };
     }
-    void UpdateDialog() override {}
-    void UpdateModel() override {}
+    void UpdateDialog() override {
+        Machining& machining = *GetContext()->GetMachining();
+        const DirectGeometryAccessor geometry(&machining.GetGeometrySet());
+        for (const auto& markup : {maxZ_, minZ_, section_}) {
+            markup->SetLCS(geometry.GetMCS(true));
+            markup->SetPart(geometry.GetPart(true));
+            markup->SetStock(geometry.GetStock(true));
+            markup->updateTotalOffset();
+        }
+        if (limits_) limits_->updateBox();
+        if (section_plane_) section_plane_->update();
+    }
+    void UpdateModel() override { UpdateDialog(); }
+    void UpdateManips(IManipulatorContext& context) override {
+        if (!limits_) {
+            limits_ = std::make_shared<Manipulators::BiDirectedBoxManipDriver>(*maxZ_, *minZ_);
+            limits_->UpdateManip(context);
+            limits_->SetColor(Kavri::Color::FromColorRef(mnp3d::LcsPart::DefAxisColor(0)));
+        }
+        if (!section_plane_) section_plane_ = std::make_shared<Manipulators::MonoDirectedPlaneManipDriver>(*section_);
+        section_plane_->UpdateManip(context);
+    }
     void UpdateSelectionFilters(kvpf::ObjectSelectControl* active, CFilterOrSet& filters) override {
         if (active == elements_) filters.AddFilter(MakeTypeFilter(107));
+        for (const auto& markup : {maxZ_, minZ_, section_}) markup->updateSelectionFilters(active, filters);
     }
 
 private:
+    using Geometry = Wireframe::TwoAxisProfileGeometryParametersAccessor;
+
+    // A markup of one compound reference of the geometry group, with the
+    // strategy's default and a dialog refresh after each of its changes.
+    std::shared_ptr<CompoundModelRefMarkup> Markup(StrategyFormBuilder& builder, Accessor& p, Compound Geometry::*member) {
+        Machining* machining = GetContext()->GetMachining();
+        auto group = [machining, member]() -> CompoundModelRefParametersAccessor {
+            Accessor fresh = Strategy::GetParameters(*machining);
+            return *((*fresh.Geometry.Get()).*member).Get();
+        };
+        auto source = [machining, member]() -> DoubleValue {
+            Accessor fresh = Strategy::GetParameters(*machining);
+            return Wireframe::TwoAxisProfileDefaultGetter(*machining).GetDefaultValue((*fresh.Geometry.Get()).*member);
+        };
+        auto markup = std::make_shared<CompoundModelRefMarkup>(*GetContext()->GetDocument(), false, group, source);
+        markup->BuildUI(builder.CreateSubBuilder({}), {&p.Geometry, &((*p.Geometry.Get()).*member)});
+        auto refresh = [this] { UpdateDialogOrModel(false); };
+        for (kvpf::NumericInputControl* input : {markup->GetValueInput(), markup->GetTotalOffsetInput()}) {
+            input->OnApplyChanges() += refresh;
+            input->OnAdditionalButtonClick() += [refresh](int) { refresh(); };
+        }
+        markup->GetGeometrySelect()->OnObjectRemove() += [refresh](const std::vector<GenericObjectInfo>&) { refresh(); };
+        return markup;
+    }
+
     kvpf::ObjectSelectControl* elements_ = nullptr;
+    std::shared_ptr<CompoundModelRefMarkup> maxZ_;
+    std::shared_ptr<CompoundModelRefMarkup> minZ_;
+    std::shared_ptr<CompoundModelRefMarkup> section_;
+    std::shared_ptr<Manipulators::BiDirectedBoxManipDriver> limits_;
+    std::shared_ptr<Manipulators::MonoDirectedPlaneManipDriver> section_plane_;
 };
 
 // Page 1: how it is cut, with the compensation and contact blocks.

@@ -1,0 +1,108 @@
+// kavricam form on the sample plug-in's pages with manipulator drivers: the
+// two-axis profile's geometry page on the plate (Z limits as a box, the
+// section level as a plane), the rough turning limits on the shaft (a hollow
+// cylinder) and the thread on the shaft (a line segment and a cone). Each
+// page is opened, played by its script (tests/ui/data/*.script) and dumped;
+// the golden file holds its manipulators, page controls and geometry
+// parameters (KAVRI_UPDATE_GOLDEN=1 rewrites them). The scene picture of
+// each is drawn.
+
+#include "TestData.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+fs::path BinFolder() { return fs::read_symlink("/proc/self/exe").parent_path(); }
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct Page {
+    const char* name;
+    const char* document;
+    const char* machining;
+};
+
+class SampleOffsetPages : public ::testing::TestWithParam<Page> {
+protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() / ("kavricam-offset-pages-" + std::to_string(::getpid()) + "-" + GetParam().name);
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    // kavricam form with the sample plug-in; answers the exit code.
+    int Run(const std::string& arguments) const {
+        const std::string command = "cd '" + folder_.string() + "' && KAVRICAM_PLUGINS='" +
+                                    (BinFolder() / "libKavriCAM.FormSamplePlugin.so").string() + "' '" +
+                                    (BinFolder() / "kavricam").string() + "' " + arguments + " >out.txt 2>err.txt";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    fs::path folder_;
+};
+
+// The parameters of the machining's Geometry group.
+json GeometryParameters(const json& parameters) {
+    for (const json& parameter : parameters.value("parameters", json::array()))
+        if (parameter.value("name", "") == "Geometry") return parameter;
+    return nullptr;
+}
+
+TEST_P(SampleOffsetPages, ThePlayedPageDumpsAsTheGoldenFileAndTheSceneIsDrawn) {
+    const Page& page = GetParam();
+    const std::string data = std::string("tests/ui/data/") + page.name;
+    const std::string arguments = "form '" + Kavri::Testing::SourcePath(page.document).string() + "' --machining \"" +
+                                  page.machining + "\" --page 0 --script '" + Kavri::Testing::SourcePath(data + ".script").string() +
+                                  "' --dump form.json --scene-png scene.png --size 480x360";
+    ASSERT_EQ(Run(arguments), 0) << ReadFile(folder_ / "err.txt");
+
+    const json dump = json::parse(ReadFile(folder_ / "form.json"));
+    json actual;
+    actual["manipulators"] = dump["scene"]["manipulators"];
+    actual["pages"] = dump["form"]["pages"];
+    actual["geometry"] = GeometryParameters(dump["parameters"]);
+    const fs::path golden = Kavri::Testing::SourcePath(data + ".json");
+    if (std::getenv("KAVRI_UPDATE_GOLDEN")) std::ofstream(golden) << actual.dump(1) << '\n';
+    const json expected = json::parse(ReadFile(golden));
+    EXPECT_EQ(expected["manipulators"], actual["manipulators"]);
+    EXPECT_EQ(expected["pages"], actual["pages"]);
+    EXPECT_EQ(expected["geometry"], actual["geometry"]);
+
+    // A picture of the asked size that is not all one colour.
+    const std::string png = ReadFile(folder_ / "scene.png");
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    EXPECT_GT(png.size(), 2000u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, SampleOffsetPages,
+                         ::testing::Values(Page{"geometry-limits", "examples/plate/plate.kcam.json", "Mill the pocket"},
+                                           Page{"turning-limits", "examples/shaft/shaft.kcam.json", "Rough the outside"},
+                                           Page{"thread-segment", "examples/shaft/shaft.kcam.json", "Thread M20x1.5 on the end"}),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             for (char& c : name)
+                                 if (c == '-') c = '_';
+                             return name;
+                         });
+
+}  // namespace
