@@ -6,6 +6,7 @@
 #include "engine/framework/CompoundModelRefModel.h"
 #include "engine/framework/StrategyFactory.h"
 #include "engine/framework/ValueFromSourceContext.h"
+#include "engine/strategies/wireframe/AuxiliaryFromSourceMembers.h"
 #include "engine/strategies/wireframe/FaceConversion.h"
 #include "engine/strategies/wireframe/FaceDefaultGetter.h"
 #include "engine/strategies/wireframe/FaceEnums.h"
@@ -123,33 +124,7 @@ bool FaceStrategy::handleFromSourceParameterValue(ValueFromSourceContext& contex
         std::vector<const DoubleParameterAccessor*> members = {
             &geometry->SafeGap, &root.Strategy->MaxStepover, &aux.LinksParameters->GapSize,
             &aux.LinksParameters->ClearancePlaneHeight};
-        auto& points = *aux.EntryAndExit->StartEndPoint.Get();
-        for (const DoubleParameterAccessor* p : {&points.StartX, &points.StartY, &points.StartZ, &points.EndX,
-                                                 &points.EndY, &points.EndZ})
-            members.push_back(p);
-        members.push_back(&aux.MovementLevel->Z);
-        auto& approach = *aux.EntryAndExit->ApproachRetract.Get();
-        for (const DoubleParameterAccessor* p : {&approach.StartPosX, &approach.StartPosY, &approach.StartPosZ,
-                                                 &approach.EndPosX, &approach.EndPosY, &approach.EndPosZ})
-            members.push_back(p);
-        auto& leads = *aux.ExtLeadInOut.Get();
-        members.push_back(&leads.LeadOutHeight);
-        members.push_back(&leads.LeadOutFeed);
-        auto& transition = *aux.Transition.Get();
-        for (const DoubleParameterAccessor* p : {&transition.AreaLargeMinDistanceValue,
-                                                 &transition.OutGroupExtMinDistanceValue,
-                                                 &transition.LayerOutGroupExtMinDistanceValue})
-            members.push_back(p);
-        const Milling::LeadCommonParameters* leadGroups[] = {
-            leads.LeadInCommon.Get(),        leads.LeadOutCommon.Get(),         leads.FirstLeadIn.Get(),
-            leads.LastLeadOut.Get(),         leads.WithinGroupLeadIn.Get(),     leads.WithinGroupLeadOut.Get(),
-            leads.BetweenGroupsLeadIn.Get(), leads.BetweenGroupsLeadOut.Get(),  leads.BetweenLayersLeadIn.Get(),
-            leads.BetweenLayersLeadOut.Get(), leads.BetweenLayersGroupLeadIn.Get(),
-            leads.BetweenLayersGroupLeadOut.Get(), leads.SmallAreaLeadIn.Get(), leads.SmallAreaLeadOut.Get(),
-            leads.LargeAreaLeadIn.Get(),     leads.LargeAreaLeadOut.Get()};
-        for (const Milling::LeadCommonParameters* lead : leadGroups)
-            for (const DoubleParameterAccessor* p : {&lead->Height, &lead->HelixHeight, &lead->X, &lead->Y, &lead->Z})
-                members.push_back(p);
+        AppendAuxiliaryFromSourceMembers(aux, members);
 
         for (const DoubleParameterAccessor* member : members) {
             if (!context.IsForParameter(*member)) continue;

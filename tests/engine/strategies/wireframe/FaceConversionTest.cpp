@@ -106,6 +106,13 @@ const json& At(const json& j, const std::string& path) {
     return *node;
 }
 
+// The parameters of the "face-angle" machining of a loaded example document.
+json& FaceAngleParameters(json& document) {
+    for (json& machining : document["machinings"])
+        if (machining["id"] == "face-angle") return machining["parameters"];
+    throw std::logic_error("no machining face-angle");
+}
+
 const std::string kWireframe = "MachParam.TpCalcMethodsParams.WireframeBasedTpCalcParams.";
 const std::string kMultiCuts = "MachParam.MultiCutsRoughParams.";
 
@@ -188,7 +195,7 @@ TEST_F(FaceJob, PartTopFacedAtAnAngleInLayersByDepth) {
 TEST_F(FaceJob, PickedContourIsLaidOnThePlane) {
     // The block's outline drawn on the top (MCS z 0), faced down to a plane 5 mm lower.
     LoadVariant([](json& document) {
-        auto& parameters = document["machinings"].back()["parameters"];
+        auto& parameters = FaceAngleParameters(document);
         parameters["Geometry/SourceGeometry"] = "UserDefined";
         parameters["Geometry/Elements"] = json::array({{{"object", "block-outline"}}});
         parameters["Geometry/DrivingPlane/Numeric"] = -5;
@@ -211,14 +218,14 @@ double CheckTop(const json& j) {
 TEST_F(FaceJob, PickedFacesAreCheckedAgainstTheBodyTheyLieOn) {
     // A face of the raw block, 2 mm above the part, faced with the gouge check on.
     LoadVariant([](json& document) {
-        auto& parameters = document["machinings"].back()["parameters"];
+        auto& parameters = FaceAngleParameters(document);
         parameters["Geometry/SourceGeometry"] = "UserDefined";
         parameters["Geometry/Elements"] = json::array({{{"body", "raw"}, {"face", 0}}});
         parameters["Geometry/GougeCheck"] = true;
     });
     EXPECT_NEAR(CheckTop(Convert("face-angle")), 2.0, 1e-6) << "the raw block, not the part";
     // Faced from the part, the part is the check.
-    LoadVariant([](json& document) { document["machinings"].back()["parameters"]["Geometry/GougeCheck"] = true; });
+    LoadVariant([](json& document) { FaceAngleParameters(document)["Geometry/GougeCheck"] = true; });
     EXPECT_NEAR(CheckTop(Convert("face-angle")), 0.0, 1e-6);
 }
 

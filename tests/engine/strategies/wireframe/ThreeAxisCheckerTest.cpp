@@ -6,8 +6,11 @@
 #include "engine/strategies/wireframe/ThreeAxisProfileChecker.h"
 #include "engine/strategies/wireframe/ThreeAxisProfileDefaultGetter.h"
 #include "engine/strategies/wireframe/ThreeAxisProfileStrategy.h"
+#include "engine/strategies/wireframe/ThreeAxisProfileStrategyTraits.h"
 #include "engine/strategies/wireframe/ThreeAxisProfileValidator.h"
 #include "kavri/host/CamObjects.h"
+#include "kavri/host/StrategyContexts.h"
+#include "kavri/kernel/mwGeoLib.h"
 
 #include <functional>
 #include <string>
@@ -291,4 +294,89 @@ TEST_F(ThreeAxisScene, RequirementsAndTheirLimits) {
         c.set(r);
         EXPECT_EQ(Validate(), c.expected);
     }
+}
+
+// ---- The strategy's values from the model and the milling templates over it --
+
+namespace {
+class ThreeAxisStrategyScene : public ThreeAxisScene {
+protected:
+    // Regenerates `value` through the host's slot for the member at the path.
+    bool Regenerate(std::initializer_list<const BaseParameterAccessor*> path, BaseValue& value) {
+        ParameterFullId id;
+        for (const BaseParameterAccessor* accessor : path) id.push_back({accessor->GetParameterUID(), -1});
+        StrategyRegenerateContext strategyContext(&machining);
+        ValueFromSourceRegenerateContext valueContext(&machining.GetParameters(), id, &value);
+        return strategy.RegenerateValueFromSource(strategyContext, valueContext);
+    }
+    ThreeAxisProfileStrategy strategy;
+};
+}  // namespace
+
+TEST_F(ThreeAxisStrategyScene, ValuesFromTheModel) {
+    SetTool(10.0);
+    SetPart({&Block("part", {0, 0, 0}, {80, 60, 40})});
+    auto r = Three();
+    auto& aux = *r.ProfileAuxiliaryTransformation.Get();
+    auto& links = *aux.LinksParameters.Get();
+    DoubleValue gap = Mm(0.0);
+    ASSERT_TRUE(Regenerate({&r.ProfileAuxiliaryTransformation, &aux.LinksParameters, &links.GapSize}, gap));
+    EXPECT_DOUBLE_EQ(InMm(gap), 40.0);
+    // A lead point of the auxiliary groups is listed too.
+    auto& leads = *aux.ExtLeadInOut.Get();
+    DoubleValue z = Mm(-1.0);
+    EXPECT_TRUE(Regenerate({&r.ProfileAuxiliaryTransformation, &aux.ExtLeadInOut, &leads.LargeAreaLeadOut,
+                            &leads.LargeAreaLeadOut->Z},
+                           z));
+    // The regime's members go to the regime handling: the tool's diameter.
+    DoubleValue diameter = Mm(0.0);
+    ASSERT_TRUE(Regenerate({&r.MachiningRegimes, &r.MachiningRegimes->Diameter}, diameter));
+    EXPECT_DOUBLE_EQ(InMm(diameter), 10.0);
+    // The allowances are not listed, and a value of another kind matches nothing.
+    DoubleValue offset = Mm(3.0);
+    EXPECT_FALSE(Regenerate({&r.Geometry, &r.Geometry->GlobalOffset}, offset));
+    IntValue notDouble(0);
+    EXPECT_FALSE(Regenerate({&r.ProfileAuxiliaryTransformation, &aux.LinksParameters, &links.GapSize}, notDouble));
+}
+
+TEST_F(ThreeAxisStrategyScene, RegimeRulesAsForFacing) {
+    SetTool(10.0);
+    auto r = Three();
+    auto& regimes = *r.MachiningRegimes.Get();
+    regimes.IsAdaptiveLinkFeedRate.SetValue(true);
+    regimes.UseMinAngularFeedRate.SetValue(true);
+    const std::vector<BaseParameterAccessor> members = {
+        regimes.CuttingSpeed, regimes.SpindleSpeed, regimes.SpindleDirection, regimes.FeedRate, regimes.RapidFeedRate,
+        regimes.Diameter, regimes.TeethNum, regimes.TeethFeedRate, regimes.ClimbFeedRate, regimes.ConventionalFeedRate,
+        regimes.IsAdaptiveLinkFeedRate, regimes.MinAdaptiveFeedRate, regimes.MaxAdaptiveFeedRate,
+        regimes.AdaptiveLinkFeedRate, regimes.UseMinAngularFeedRate, regimes.MinAngularFeedRate, regimes.ZPosFeedRate,
+        regimes.ZNegFeedRate, regimes.IsRapidApproachFeedRate, regimes.ApproachFeedRate, regimes.CompoundRetractFeedRate,
+        regimes.PlungeSpindleSpeed, regimes.PlungeFeedRate, regimes.PlungeAndLeadOutFeedRate,
+        regimes.IsRapidLeadOutFeedRate, regimes.LeadOutFeedRate, regimes.CompoundRetractFeedRate->IsRapidRetractFeedRate,
+        regimes.CompoundRetractFeedRate->UseLeadOutFeedRate, regimes.CompoundRetractFeedRate->RetractFeedRate};
+    Milling::MillingMachiningRegimesChecker<ThreeAxisProfileStrategy> checker(machining);
+    std::string answers;
+    for (size_t i = 0; i < members.size(); ++i) {
+        if (i > 0 && i % 5 == 0) answers += ' ';
+        answers += checker(members[i]) ? 'Y' : 'N';
+    }
+    // The face and three-axis profile column of the milling regime table.
+    EXPECT_EQ(answers, "YYYYY YYYNN NNNNN NNNNY YNYNN YYNY");
+
+    regimes.SpindleSpeed.SetValue(DoubleValue(2400.0, KVUnits::RevolutionsPerMinute.GetUnit()));
+    ToolPathTaskContext context(machining);
+    mwGeoLib geoLib;
+    ASSERT_TRUE(MachiningRegimesConverter::ConvertMillingRegimes<ThreeAxisProfileStrategy>(context, geoLib));
+    EXPECT_DOUBLE_EQ(geoLib.GetMachParam().GetSpindleSpeed(), 2400.0);
+}
+
+TEST_F(ThreeAxisStrategyScene, MovementLevelFromThePartTopOrOverTheLayers) {
+    SetPart({&Block("part", {0, 0, 0}, {100, 60, 20})});
+    auto r = Three();
+    r.Geometry->PartAllowance.SetValue(1);
+    r.Geometry->UseFixture.SetValue(false);
+    auto& level = *r.ProfileAuxiliaryTransformation->MovementLevel.Get();
+    level.SafetyMovementGap.SetValue(Mm(1.0));
+    level.SafetyZoneGap.SetValue(Mm(0.0));
+    EXPECT_DOUBLE_EQ(InMm(ThreeAxisProfileDefaultGetter(machining)(level.Z).AsDoubleValue()), 21.0);
 }
