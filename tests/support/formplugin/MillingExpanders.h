@@ -8,6 +8,7 @@
 // number of passes) come from MillingAnswers; by default they are the plunge
 // strategy's own.
 
+#include "engine/framework/ConverterFunctionsTools.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/strategies/milling/MillingAuxDefaultGetter.h"
 #include "engine/strategies/plunge/PlungeStrategy.h"
@@ -17,6 +18,7 @@
 #include "ui/framework/StrategyForm.h"
 #include "ui/milling/ApproachRetractMarkup.h"
 #include "ui/milling/MillingFormTraits.h"
+#include "ui/milling/RoughLeadInOutMarkup.h"
 
 #include <functional>
 #include <optional>
@@ -125,6 +127,36 @@ private:
         if (!value.IsValid() || !value.HoldsDouble()) return std::nullopt;
         return value.AsDoubleValue();
     }
+};
+
+// The lead-in and lead-out page of a plunge machining.
+class PlungeLeadInOutExpander : public PlungeExpanderBase<Cam::MW::UI::Milling::RoughLeadInOutMarkup> {
+public:
+    using PlungeExpanderBase::PlungeExpanderBase;
+
+    Cam::MW::UI::AggregateAccessorList GetAggregateAccessors(ParametersAccessor& p) override {
+        return {&p.AuxiliaryTransformation, &p.AuxiliaryTransformation->ExtLeadInOut};
+    }
+
+    Cam::MCS* getMCS() override { return geometry().GetMCS(true); }
+    CKvw32Doc* getDocument() override { return GetContext()->GetDocument(); }
+    Cam::WireDrawStyleSettingsAccessor getToolPathStyle() override { return machining().GetToolPathStyle(); }
+    Cam::MW::UI::Milling::LeadInOutGroup getLeadInOutAccessor() override {
+        ParametersAccessor p = GetParametersAccessor();
+        return p.AuxiliaryTransformation->ExtLeadInOut;
+    }
+    Cam::MW::UI::Milling::TransitionGroup getTransitionAccessor() override {
+        ParametersAccessor p = GetParametersAccessor();
+        return p.AuxiliaryTransformation->Transition;
+    }
+    Cam::DoubleValue getToolDiameter() override { return Cam::MW::ConverterFunctions::GetMillingToolDiameter(&machining()); }
+    std::optional<Cam::DoubleValue> getLeadInOutMinZ() override {
+        return Cam::MW::Milling::MillingAuxDefaultGetter<PlungeStrategy>::GetLeadInOutMinZ(machining());
+    }
+    std::optional<int> getNumberOfPasses() override { return MillingAnswers::Current().numberOfPasses(machining()); }
+    int getStrategyKind() override { return MillingAnswers::Current().kind(machining()); }
+    int getStrategyScheme() override { return MillingAnswers::Current().scheme(machining()); }
+    std::optional<int> getPassForm() override { return MillingAnswers::Current().passForm(machining()); }
 };
 
 }  // namespace Kavri::Testing::FormPlugin

@@ -45,6 +45,7 @@ public:
 // The pages of the auxiliary tab control, in their order.
 void AddAuxiliaryPages(TabFormTab& tabs, IStrategyFormContext* context) {
     tabs.SubTab<PlungeEntryExitExpander>(L"Approach", &ReturnTrue, context);
+    tabs.SubTab<PlungeLeadInOutExpander>(L"LeadInOut", &ReturnTrue, context);
 }
 
 class SamplePlungeUI : public Cam::UI::IStrategyUI {
