@@ -105,6 +105,20 @@ void OtherToolSide(nlohmann::json& job) {
     for (auto& m : job["machinings"]) m["parameters"]["MachiningRegimes/SpindleDirection"] = 0;
 }
 
+void AddChuck(nlohmann::json& job, double safeGap) {
+    job["bodies"].push_back({{"id", "chuck-body"},
+                             {"name", "Chuck"},
+                             {"cylinder", {{"base", {0, 0, -20}}, {"axis", {0, 0, 1}}, {"radius", 35}, {"height", 23}}}});
+    job["fixtures"] = nlohmann::json::array({{{"id", "chuck"}, {"bodies", {"chuck-body"}}}});
+    for (auto& m : job["machinings"]) {
+        m["geometry"]["fixture"] = "chuck";
+        m["parameters"]["Geometry/UseFixture"] = true;
+        m["parameters"]["Geometry/SafeGap"] = safeGap;
+    }
+}
+
+Region ChuckSection() { return Region{{{{0, -120}, {35, -120}, {35, -97}, {0, -97}}}}; }
+
 // Rodrigues' rotation of v about the unit axis by the angle (degrees).
 P3 Rotate(const P3& v, const P3& axis, double degrees) {
     const double a = degrees * 3.14159265358979323846 / 180, c = std::cos(a), s = std::sin(a);
@@ -188,8 +202,10 @@ std::pair<int, std::string> Kavricam(const nlohmann::json& job, const std::strin
 }
 
 void ExpectPasses(const std::string& machining, TurningCheckOptions o, Variant variant, bool kernelTool,
-                  const std::function<void(TurningCheckOptions&)>& withInsert) {
+                  const std::function<void(TurningCheckOptions&)>& withInsert,
+                  const std::function<void(nlohmann::json&)>& edit) {
     nlohmann::json job = ShaftJob(machining);
+    if (edit) edit(job);
     const char* name = "as-written";
     if (variant == Variant::OtherToolSide) {
         OtherToolSide(job);

@@ -34,6 +34,12 @@ void OtherToolSide(nlohmann::json& job);
 P3 Rotate(const P3& v, const P3& axis, double degrees);
 P3 FromJson(const nlohmann::json& a);
 nlohmann::json ToJson(const P3& p);
+// A chuck on the job: a Ø70 disc gripping the bar from 20 mm behind the
+// shaft's chuck end to 3 mm over it, the job's fixture, used by every
+// machining with the safe gap.
+void AddChuck(nlohmann::json& job, double safeGap);
+// The chuck's half-section in the machine frame (radial frame: x the radius).
+Region ChuckSection();
 // Turns the whole job in space; answers the machine frame it then has.
 HoleFrame TurnJob(nlohmann::json& job);
 // `kavricam generate` on the job in a scratch folder; with `kernelTool` also
@@ -48,7 +54,9 @@ enum class Variant { AsWritten, OtherToolSide, TurnedFrame };
 // Generates the machining in the variant and expects its stages to pass the
 // turning rules `o` (side and frame set for the variant); `withInsert`
 // completes the rules once the calculation's insert is known (`kernelTool`).
+// `edit` changes the job before the variant is made of it.
 void ExpectPasses(const std::string& machining, TurningCheckOptions o, Variant variant, bool kernelTool,
-                  const std::function<void(TurningCheckOptions&)>& withInsert = {});
+                  const std::function<void(TurningCheckOptions&)>& withInsert = {},
+                  const std::function<void(nlohmann::json&)>& edit = {});
 
 }  // namespace Kavri::Testing

@@ -56,6 +56,16 @@ TEST(TurningEndToEnd, FinishProfilePassesTheTurningRules) {
     }
 }
 
+// A chuck over the shaft's first 3 mm: with a 1 mm safe gap the finish keeps
+// the insert off it.
+TEST(TurningEndToEnd, FinishProfileKeepsOffTheChuck) {
+    for (Variant v : {Variant::AsWritten, Variant::OtherToolSide, Variant::TurnedFrame}) {
+        TurningCheckOptions o = ShaftRules();
+        o.fixture = ChuckSection();
+        ExpectPasses("finish", o, v, true, {}, [](nlohmann::json& job) { AddChuck(job, 1.0); });
+    }
+}
+
 TEST(TurningEndToEnd, GrooveAndProfileDefaultsAndMessages) {
     nlohmann::json job = ShaftJob("groove");
     job["machinings"].push_back(ShaftJob("finish")["machinings"][0]);

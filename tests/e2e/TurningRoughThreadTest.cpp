@@ -69,6 +69,17 @@ TEST(TurningEndToEnd, RoughWithoutCuspRemovalLeavesAtMostAStep) {
     EXPECT_FALSE(CheckTurningPath(run.stages, o).empty());
 }
 
+// A chuck over the shaft's first 3 mm: with a 1 mm safe gap the rough keeps
+// the insert off it and still leaves no more than the allowance elsewhere.
+TEST(TurningEndToEnd, RoughKeepsOffTheChuck) {
+    for (Variant v : {Variant::AsWritten, Variant::OtherToolSide, Variant::TurnedFrame}) {
+        TurningCheckOptions o = RoughRules();
+        o.fixture = ChuckSection();
+        o.rough->from = -90;
+        ExpectPasses("rough", o, v, true, {}, [](nlohmann::json& job) { AddChuck(job, 1.0); });
+    }
+}
+
 // M20×1.5 on the Ø20 end from Z -1 towards the chuck over 26 mm: depth
 // 0.811899 mm, rough passes from 0.25 mm on to 0.761899 mm, one finishing pass.
 TurningCheckOptions ThreadRules() {

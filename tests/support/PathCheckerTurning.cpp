@@ -215,6 +215,10 @@ std::vector<TurningFault> CheckTurningPath(const StageList& path, const TurningC
             const double f = static_cast<double>(i) / n;
             const P3 p{m.from.x + (m.to.x - m.from.x) * f, 0.0, m.from.z + (m.to.z - m.from.z) * f};
             const auto insert = PlacedInsert(o.insert, radial(p));
+            if (!o.fixture.polygons.empty()) {
+                const double amount = -tol - SignedGap(insert, o.fixture);
+                if (amount > 0) faults.Add("fixture", m.stage, p, amount);
+            }
             if (m.rapid) {
                 if (o.stock.polygons.empty()) continue;
                 if (SignedGap(insert, o.stock) >= -tol) continue;

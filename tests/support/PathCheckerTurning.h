@@ -9,6 +9,8 @@
 //    how far it reaches into that;
 //  - "rapid": the insert placed along the rapids stays out of the stock, but
 //    for what the insert has cut away along the feed moves before;
+//  - "fixture": the insert placed along every move, feed or rapid, stays out
+//    of the fixture's half-section (when one is given);
 //  - face: "face step", passes (feed moves across X at one Z) at most the step
 //    apart; "face last", the last pass on the face plus the allowance;
 //  - cut-off: "cut-off depth", the plunge reaches the inside radius and not
@@ -121,6 +123,7 @@ struct TurningCheckOptions {
     // Half-sections in the radial frame: x the radius (>= 0), y the Z.
     Region part;
     Region stock;
+    Region fixture;
     double allowance = 0.0;
     double tolerance = 0.01;
     double sampleStep = 0.25;

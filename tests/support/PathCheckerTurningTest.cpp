@@ -165,6 +165,31 @@ TEST(PathCheckerTurning, RapidsMayCrossWhatTheFeedsCutAway) {
     }
 }
 
+// A chuck gripping the bar at z -60 to -50: the insert may come near it along
+// a cut or a rapid but not into it.
+TEST(PathCheckerTurning, NoMoveIntoTheFixture) {
+    struct Case {
+        const char* name;
+        bool rapid;
+        double endZ;  // of a move along z at x 25 towards the chuck
+        bool fault;
+    };
+    const Case cases[] = {{"feed 0.5 mm short", false, -49.5, false},
+                          {"feed 0.5 mm into it", false, -50.5, true},
+                          {"rapid 0.5 mm into it", true, -50.5, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TurningCheckOptions o;
+        o.insert = Square();
+        o.fixture = Region{{{{0, -60}, {35, -60}, {35, -50}, {0, -50}}}};
+        PathMaker p;
+        p.Section(c.rapid ? 5 : 4);
+        p.Go(25, -40, c.rapid);
+        p.Go(25, c.endZ, c.rapid);
+        EXPECT_EQ(Has(CheckTurningPath(p.list, o), "fixture"), c.fault);
+    }
+}
+
 // Face passes from X 31 to 10 at the given levels, each in a working section.
 StageList FacePasses(const std::vector<double>& levels) {
     PathMaker p;

@@ -229,6 +229,16 @@ bool TurningConverter::GetFixtureFreeArea(const BasicMwConverter& converter, con
     return true;
 }
 
+bool TurningConverter::GetFixtureRotationBodies(const BasicMwConverter& converter, const Fixture* fixture,
+                                                const LCSystem& lcs, RotationDirection r, const DoubleValue& safeGap,
+                                                const kvaux::RangeWithUnit& axialRange,
+                                                const kvaux::RangeWithUnit& diameterRange, AutoBodyArray& bodies) {
+    std::vector<int> sheets;
+    if (!GetFixtureFreeArea(converter, fixture, lcs, r, safeGap, axialRange, diameterRange, sheets)) return false;
+    bodies.Append(sheets);
+    return true;
+}
+
 RectangleCorners TurningConverter::GetGrooveAreaCorners(const BasicMwConverter& converter,
                                                         const DoubleValue& firstAxial, const DoubleValue& secondAxial,
                                                         const DoubleValue& firstRadial, const DoubleValue& secondRadial,

@@ -206,6 +206,14 @@ public:
                                    RotationDirection r, const DoubleValue& safeGap,
                                    const kvaux::RangeWithUnit& axialRange, const kvaux::RangeWithUnit& radialRange,
                                    std::vector<int>& sheets);
+    // The same area as the fixture bodies of the profile and rough
+    // conversions: appended to `bodies`, which then own the sheets; nothing
+    // appended when the area does not reach the fixture. False, nothing
+    // appended, when the area cannot be made.
+    static bool GetFixtureRotationBodies(const BasicMwConverter& converter, const Fixture* fixture, const LCSystem& lcs,
+                                         RotationDirection r, const DoubleValue& safeGap,
+                                         const kvaux::RangeWithUnit& axialRange,
+                                         const kvaux::RangeWithUnit& diameterRange, AutoBodyArray& bodies);
     static kvpk::UniqueEntityPtr<int> GetFixtureBoxOutline(const Fixture* fixture, const LCSystem& lcs,
                                                            const DoubleValue& safeGap);
     static bool ClipBodyToArea(int body, const LCSystem& lcs, AutoBodyArray& kept, AutoBodyArray& cutOff,

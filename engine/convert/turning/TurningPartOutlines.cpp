@@ -90,6 +90,16 @@ bool GetPartOutlinesWith(const BasicMwConverter& converter, const std::vector<Ca
         return groups;
     };
 
+    // Outlines are made and widened in the turning half plane, then go to the
+    // tool's side of the axis as the target's own outlines do
+    // (TurningConverter::GetSpunOutline): the drive curves lie on one side.
+    std::optional<Matrix4d> mirror;
+    if (TurningConverter::IsMirrored(converter.GetContext().GetTool(), static_cast<RotationDirection>(spindleDirection)))
+        mirror = MirrorAcrossRadialAxis(lcs);
+    const auto toToolSide = [&mirror](int wire) {
+        return !mirror || TransformPkBodyByMatrix(wire, &*mirror, kTransformTolerance);
+    };
+
     AutoBodyArray newWires, newTransforms;
     for (const auto& [key, members] : group(toSpin)) {
         std::vector<int> tags;
@@ -98,24 +108,20 @@ bool GetPartOutlinesWith(const BasicMwConverter& converter, const std::vector<Ca
         kvpk::UniqueEntityPtr<int> wire = TurningConverter::MakeSpunOutline(tags, placements, lcs);
         if (!wire) return false;
         wire = ApplyAllowances(std::move(wire), key, lcs);
-        if (!wire) return false;
+        if (!wire || !toToolSide(wire.get())) return false;
         newTransforms.push_back(0);
         newWires.push_back(wire.release());
     }
 
-    std::optional<Matrix4d> mirror;
-    if (TurningConverter::IsMirrored(converter.GetContext().GetTool(), static_cast<RotationDirection>(spindleDirection)))
-        mirror = MirrorAcrossRadialAxis(lcs);
     for (const auto& [key, members] : group(planar)) {
         for (const CamGeometryWrap& element : members) {
             if (element.GetType() != ElemTypes::Profile) continue;
             std::vector<kvpk::UniqueEntityPtr<int>> outlines = element.GetWires(false);
             if (outlines.empty() || !outlines.front()) return false;
-            // The outline is placed already: the mirror acts in the turning frame.
-            kvpk::UniqueEntityPtr<int> wire = std::move(outlines.front());
-            if (mirror && !TransformPkBodyByMatrix(wire.get(), &*mirror, kTransformTolerance)) return false;
-            wire = ApplyAllowances(std::move(wire), key, lcs);
-            if (!wire) return false;
+            // The outline is placed already: the mirror acts in the turning
+            // frame, after the allowances have cut it to the half plane.
+            kvpk::UniqueEntityPtr<int> wire = ApplyAllowances(std::move(outlines.front()), key, lcs);
+            if (!wire || !toToolSide(wire.get())) return false;
             newTransforms.push_back(kvpk::Transf::Convert(Matrix4d::IDENTITY));
             newWires.push_back(wire.release());
         }

@@ -145,9 +145,15 @@ bool RoughConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& geoL
     const kvaux::RangeWithUnit axialRange = getter.GetAxialRange();
     const kvaux::RangeWithUnit radial = getter.GetRadialRange();
     const kvaux::RangeWithUnit diameterRange(radial.GetMin() * 2.0, radial.GetMax() * 2.0, radial.GetUnit());
+    // The area outside the fixture, grown by the safe gap, bounds the passes.
+    AutoBodyArray fixtureBodies;
     if (geometry.UseFixture.GetValue() && context.GetFixture()) {
-        reason = L"it keeps off the fixture, which this build cannot take into roughing; switch UseFixture off";
-        return false;
+        const DoubleValue gap = usage(geometry.SafeGap) ? geometry.SafeGap.GetValue() : DoubleValue(0.0, KVUnits::Meter);
+        if (!TurningConverter::GetFixtureRotationBodies(turning, context.GetFixture(), lcs, spindle, gap, axialRange,
+                                                        diameterRange, fixtureBodies)) {
+            reason = L"the area outside its fixture cannot be made; check the fixture, the safe gap and the limitations";
+            return false;
+        }
     }
     if (!turning.SetDriveCurves(outlines.Tags(), transforms.Tags(), lcs, std::nullopt, false)) return nothing();
     // Roughing removes the stock: without one there is nothing to remove.
@@ -164,17 +170,23 @@ bool RoughConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& geoL
                                  geometry.SecondAxialLimitation->Numeric.GetValue().IsFromSource() &&
                                  geometry.FirstRadialLimitation->Numeric.GetValue().IsFromSource() &&
                                  geometry.SecondRadialLimitation->Numeric.GetValue().IsFromSource();
+    const auto bodiesContainment = [&] {
+        return TurningConverter::SetPartContainment(turning, targetBodies.Tags(), targetPlacements, edgeOwners.Tags(),
+                                                    fixtureBodies.Tags(), {}, lcs, spindle, axialRange,
+                                                    diameterRange);
+    };
     if (facesOrEdges > 0) {
-        if (!TurningConverter::SetPartContainment(turning, targetBodies.Tags(), targetPlacements, edgeOwners.Tags(), {},
-                                                  {}, lcs, spindle, axialRange, diameterRange))
-            return nothing();
-    } else if (!limitsFromModel) {
+        if (!bodiesContainment()) return nothing();
+    } else if (limitsFromModel) {
+        if (!fixtureBodies.empty() && !bodiesContainment()) return nothing();
+    } else {
         const Matrix4d r = TurningConverter::IsDirectionRelevant(*tool, spindle) ? Matrix4d::IDENTITY
                                                                                   : MirrorAcrossRadialAxis(LCSystem());
         const auto in = [&](double value) { return DoubleValue(value, axialRange.GetUnit()); };
         turning.SetRangeContainment(in(axialRange.GetMax()), in(axialRange.GetMin()), in(diameterRange.GetMax()),
                                     in(diameterRange.GetMin()), r);
         if (!geoLib.Get2dContainmentCurves().IsEmpty()) mp.Set2dContainmentFlg(true);
+        if (!fixtureBodies.empty() && !bodiesContainment()) return nothing();
     }
 
     const int form = strategy.PassForm.GetValue();

@@ -69,6 +69,10 @@ private:
     template <class StockQuery, class BodyQuery>
     DoubleValue LimitationDefault(Root& root, Limitation& limitation, StockQuery stockQuery, BodyQuery bodyQuery) const;
     const kvtypes::Unit* TotalDepthUnit() const;
+    // The limitation's total offset in metres, values taken from the model
+    // read as the model gives them (a range of stored zeros is no range).
+    double EffectiveTotalOffset(const CompoundModelRefModel& model, CompoundModelRefParametersAccessor& limitation,
+                                MCS* mcs) const;
 };
 
 // ---- Ranges ------------------------------------------------------------------
@@ -80,8 +84,9 @@ kvaux::RangeWithUnit TurningDefaultGetter<S>::GetAxialRange() const {
     MCS* mcs = Geometries().GetMCS(true);
     CompoundModelRefModel first(GetDocument(), false, [geometry] { return *geometry->FirstAxialLimitation.Get(); });
     CompoundModelRefModel second(GetDocument(), false, [geometry] { return *geometry->SecondAxialLimitation.Get(); });
-    return kvaux::RangeWithUnit(second.GetTotalOffset(mcs).GetValueAs(KVUnits::Meter),
-                                first.GetTotalOffset(mcs).GetValueAs(KVUnits::Meter), KVUnits::Meter);
+    return kvaux::RangeWithUnit(EffectiveTotalOffset(second, *geometry->SecondAxialLimitation.Get(), mcs),
+                                EffectiveTotalOffset(first, *geometry->FirstAxialLimitation.Get(), mcs),
+                                KVUnits::Meter);
 }
 
 template <class S>
@@ -91,8 +96,22 @@ kvaux::RangeWithUnit TurningDefaultGetter<S>::GetRadialRange() const {
     MCS* mcs = Geometries().GetMCS(true);
     CompoundModelRefModel first(GetDocument(), true, [geometry] { return *geometry->FirstRadialLimitation.Get(); });
     CompoundModelRefModel second(GetDocument(), true, [geometry] { return *geometry->SecondRadialLimitation.Get(); });
-    return kvaux::RangeWithUnit(second.GetTotalOffset(mcs).GetValueAs(KVUnits::Meter) * 0.5,
-                                first.GetTotalOffset(mcs).GetValueAs(KVUnits::Meter) * 0.5, KVUnits::Meter);
+    return kvaux::RangeWithUnit(EffectiveTotalOffset(second, *geometry->SecondRadialLimitation.Get(), mcs) * 0.5,
+                                EffectiveTotalOffset(first, *geometry->FirstRadialLimitation.Get(), mcs) * 0.5,
+                                KVUnits::Meter);
+}
+
+template <class S>
+double TurningDefaultGetter<S>::EffectiveTotalOffset(const CompoundModelRefModel& model,
+                                                     CompoundModelRefParametersAccessor& limitation,
+                                                     MCS* mcs) const {
+    const DoubleValue stored = model.GetTotalOffset(mcs);
+    if (!stored.IsFromSource()) return stored.GetValueAs(KVUnits::Meter);
+    TurningDefaultGetter self(*this);
+    if (limitation.TotalOffsetMode.GetValue()) return self.GetValue(limitation.TotalOffset).GetValueAs(KVUnits::Meter);
+    // The stored sum less its stored offset is the geometry's fixed part.
+    const double fixed = stored.GetValueAs(KVUnits::Meter) - limitation.Numeric.GetValue().GetValueAs(KVUnits::Meter);
+    return self.GetValue(limitation.Numeric).GetValueAs(KVUnits::Meter) + fixed;
 }
 
 // ---- Limitations -----------------------------------------------------------------

@@ -49,11 +49,15 @@ struct PartScene {
         machining.GetParameters().SetType(TestRootParametersAccessor::GetType());
         elements = CamGeometryWrap::Create(*part);
     }
-    bool Outlines(const LCSystem& lcs, AutoBodyArray& wires, AutoBodyArray& transforms) {
+    // Without a tool, clockwise keeps the outlines on the +X side and
+    // counter-clockwise mirrors them, as the target's own outlines.
+    bool Outlines(const LCSystem& lcs, AutoBodyArray& wires, AutoBodyArray& transforms,
+                  RotationDirection r = RotationDirection::Clockwise) {
         ToolPathTaskContext context(machining);
         mwGeoLib geoLib(1);
         const BasicMwConverter converter(context, geoLib);
-        return TurningConverter::GetPartOutlines<TestPartStrategy>(converter, elements, lcs, wires, transforms, 1);
+        return TurningConverter::GetPartOutlines<TestPartStrategy>(converter, elements, lcs, wires, transforms,
+                                                                   static_cast<int>(r));
     }
 };
 
@@ -81,6 +85,15 @@ TEST(TurningPartOutlines, OneOutlinePerAllowanceGroupInAscendingOrder) {
         EXPECT_NEAR(second.coord[3], 0.007, 1e-6) << "grown by 1 mm";
         EXPECT_NEAR(second.coord[0], 0.0, 1e-9) << "cut back at the axis";
         EXPECT_NEAR(second.coord[2], 0.029, 1e-6);
+    }
+    {
+        // Mirrored: grown and cut in the half plane, then on the other side.
+        AutoBodyArray wires, transforms;
+        ASSERT_TRUE(scene.Outlines(LCSystem::GLOBAL, wires, transforms, RotationDirection::CounterClockwise));
+        ASSERT_EQ(wires.size(), 2u);
+        const PK_BOX_s second = Box(wires[1]);
+        EXPECT_NEAR(second.coord[0], -0.007, 1e-6);
+        EXPECT_NEAR(second.coord[3], 0.0, 1e-9);
     }
     // Offsets the user set take nothing from the part.
     TestRootParametersAccessor root(&scene.machining.GetParameters());
