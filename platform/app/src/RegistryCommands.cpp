@@ -1,5 +1,7 @@
 #include "RegistryCommands.h"
 
+#include "HostSession.h"
+
 #include "kavri/host/Commands.h"
 #include "kavri/host/Modules.h"
 
@@ -40,8 +42,9 @@ int ListStrategies(const std::vector<std::string_view>& args, std::ostream& out,
 
 int ListCommands(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err) {
     if (!NoArguments("commands", args, err)) return 2;
+    // A caption may hold a line feed (description, then caption): one line per command all the same.
     for (const CommandInfo& command : CommandRegisterHandler::Instance().GetCommands())
-        out << command.LocalId << '\t' << command.Name.ToUtf8() << '\t' << command.Caption.ToUtf8() << '\n';
+        out << command.LocalId << '\t' << Printable(command.Name) << '\t' << Printable(command.Caption) << '\n';
     return 0;
 }
 
