@@ -118,8 +118,13 @@ protected:
 TEST_F(PdmLink, TheHostLoadsTheLinkWithItsSixCommands) {
     const Outcome commands = Run("commands");
     ASSERT_EQ(commands.exitCode, 0) << commands.err;
+    // Number, no name, then the display name: description, line feed (shown escaped), caption.
     for (const char* id : {"26", "27", "28", "29", "30", "34"})
-        EXPECT_NE(commands.out.find(id), std::string::npos) << id << "\n" << commands.out;
+        EXPECT_NE(commands.out.find("\n" + std::string(id) + "\t\t"), std::string::npos) << id << "\n" << commands.out;
+    EXPECT_NE(commands.out.find("\n34\t\tCompare the document's CAM objects with their product-data objects and update "
+                                "them\\nSynchronize with product data\n"),
+              std::string::npos)
+        << commands.out;
 }
 
 TEST_F(PdmLink, ShopProjectThroughTheStoreAndBack) {
