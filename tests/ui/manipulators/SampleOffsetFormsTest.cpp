@@ -5,7 +5,7 @@
 // page is opened, played by its script (tests/ui/data/*.script) and dumped;
 // the golden file holds its manipulators, page controls and geometry
 // parameters (KAVRI_UPDATE_GOLDEN=1 rewrites them). The scene picture of
-// each is drawn.
+// each is drawn, and the form's where the form view is built.
 
 #include "TestData.h"
 
@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -37,6 +38,8 @@ struct Page {
     const char* name;
     const char* document;
     const char* machining;
+    // The members of the Geometry group the page edits.
+    std::vector<std::string> members;
 };
 
 class SampleOffsetPages : public ::testing::TestWithParam<Page> {
@@ -60,26 +63,34 @@ protected:
     fs::path folder_;
 };
 
-// The parameters of the machining's Geometry group.
-json GeometryParameters(const json& parameters) {
-    for (const json& parameter : parameters.value("parameters", json::array()))
-        if (parameter.value("name", "") == "Geometry") return parameter;
-    return nullptr;
+// The members of the machining's Geometry group, by name.
+json GeometryParameters(const json& parameters, const std::vector<std::string>& members) {
+    json out = json::object();
+    for (const json& group : parameters.value("parameters", json::array())) {
+        if (group.value("name", "") != "Geometry") continue;
+        for (const json& member : group["value"].value("parameters", json::array()))
+            for (const std::string& name : members)
+                if (member.value("name", "") == name) out[name] = member;
+    }
+    return out;
 }
 
 TEST_P(SampleOffsetPages, ThePlayedPageDumpsAsTheGoldenFileAndTheSceneIsDrawn) {
     const Page& page = GetParam();
     const std::string data = std::string("tests/ui/data/") + page.name;
-    const std::string arguments = "form '" + Kavri::Testing::SourcePath(page.document).string() + "' --machining \"" +
-                                  page.machining + "\" --page 0 --script '" + Kavri::Testing::SourcePath(data + ".script").string() +
-                                  "' --dump form.json --scene-png scene.png --size 480x360";
+    std::string arguments = "form '" + Kavri::Testing::SourcePath(page.document).string() + "' --machining \"" +
+                            page.machining + "\" --page 0 --script '" + Kavri::Testing::SourcePath(data + ".script").string() +
+                            "' --dump form.json --scene-png scene.png --size 480x360";
+#if KAVRI_FORM_PICTURE
+    arguments += " --png form.png";
+#endif
     ASSERT_EQ(Run(arguments), 0) << ReadFile(folder_ / "err.txt");
 
     const json dump = json::parse(ReadFile(folder_ / "form.json"));
     json actual;
     actual["manipulators"] = dump["scene"]["manipulators"];
     actual["pages"] = dump["form"]["pages"];
-    actual["geometry"] = GeometryParameters(dump["parameters"]);
+    actual["geometry"] = GeometryParameters(dump["parameters"], page.members);
     const fs::path golden = Kavri::Testing::SourcePath(data + ".json");
     if (std::getenv("KAVRI_UPDATE_GOLDEN")) std::ofstream(golden) << actual.dump(1) << '\n';
     const json expected = json::parse(ReadFile(golden));
@@ -87,17 +98,27 @@ TEST_P(SampleOffsetPages, ThePlayedPageDumpsAsTheGoldenFileAndTheSceneIsDrawn) {
     EXPECT_EQ(expected["pages"], actual["pages"]);
     EXPECT_EQ(expected["geometry"], actual["geometry"]);
 
-    // A picture of the asked size that is not all one colour.
-    const std::string png = ReadFile(folder_ / "scene.png");
-    ASSERT_GT(png.size(), 24u);
-    EXPECT_EQ(png.substr(1, 3), "PNG");
-    EXPECT_GT(png.size(), 2000u);
+    // Pictures that are not all one colour (which compresses to almost nothing).
+    std::vector<std::string> pictures{"scene.png"};
+#if KAVRI_FORM_PICTURE
+    pictures.push_back("form.png");
+#endif
+    for (const std::string& picture : pictures) {
+        const std::string png = ReadFile(folder_ / picture);
+        ASSERT_GT(png.size(), 24u) << picture;
+        EXPECT_EQ(png.substr(1, 3), "PNG") << picture;
+        EXPECT_GT(png.size(), 2000u) << picture;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, SampleOffsetPages,
-                         ::testing::Values(Page{"geometry-limits", "examples/plate/plate.kcam.json", "Mill the pocket"},
-                                           Page{"turning-limits", "examples/shaft/shaft.kcam.json", "Rough the outside"},
-                                           Page{"thread-segment", "examples/shaft/shaft.kcam.json", "Thread M20x1.5 on the end"}),
+                         ::testing::Values(Page{"geometry-limits", "examples/plate/plate.kcam.json", "Mill the pocket",
+                                                {"MaxZ", "MinZ", "SectionLevel"}},
+                                           Page{"turning-limits", "examples/shaft/shaft.kcam.json", "Rough the outside",
+                                                {"FirstAxialLimitation", "SecondAxialLimitation", "FirstRadialLimitation",
+                                                 "SecondRadialLimitation"}},
+                                           Page{"thread-segment", "examples/shaft/shaft.kcam.json", "Thread M20x1.5 on the end",
+                                                {"CuttingDirection", "Diameter", "Axis", "ThreadLength", "ConicalThread"}}),
                          [](const auto& info) {
                              std::string name = info.param.name;
                              for (char& c : name)
