@@ -18,6 +18,7 @@
 #include "engine/strategies/plunge/PlungeLayerFiller.h"
 #include "engine/strategies/plunge/PlungeStrategyAux.h"
 #include "engine/strategies/plunge/PlungeStrategyTraits.h"
+#include "engine/strategies/wireframe/TwoAxisProfileContours.h"
 
 #include "kavri/geometry/Algorithms.h"
 #include "kavri/host/CamObjects.h"
@@ -34,6 +35,7 @@ namespace Kavri::Cam::MW::Plunge {
 namespace CF = ConverterFunctions;
 namespace Algo = Kavri::Cam::Algorithms;
 using KVM::SSE::Matrix4d;
+using KVM::SSE::Vector3d;
 
 namespace {
 constexpr int kRough = 0, kProfile = 1;
@@ -42,9 +44,11 @@ constexpr int kAuto = 1, kStartEndPoint = 3;
 
 Tool* ToolOf(Machining& machining) { return machining.GetTool().GetReferencedTool(); }
 
+// The kernel plunges with a drill as with the flat mill of its sizes.
 void SetKernelTool(ToolPathTaskContext& context, mwGeoLib& target, Tool* tool) {
     std::optional<DoubleValue> noDiameter;
-    GeneralParametersConverter(context, target).SetTool(tool, false, false, noDiameter);
+    const std::unique_ptr<Tool> mill = PlungeStrategyAux::ConvertDrillToMillingTool(tool);
+    GeneralParametersConverter(context, target).SetTool(mill ? mill.get() : tool, false, false, noDiameter);
 }
 
 DoubleValue Mm(double value) { return DoubleValue(value, KVUnits::Millimeter); }
@@ -115,6 +119,63 @@ void PlungeFillLayerConverter::SetAreaContainment(ToolPathTaskContext& context, 
     target.Set2dContainmentCurves(containment);
 }
 
+namespace {
+
+// A contour record: the oriented wire, placed where it is.
+PKBodyInfo ContourRecord(kvpk::SharedEntityPtr wire) {
+    PKBodyInfo record;
+    record.body = std::move(wire);
+    return record;
+}
+
+// The loops of a face's wire oriented about the direction, nested loops the
+// other way; empty when they cannot be taken one by one.
+kvpk::SharedEntityPtr NestedAbout(int wire, const Vector3d& direction) {
+    Algo::PlanarWireNestedTree tree(wire);
+    Algo::OrientedNestedWireCollector collector(direction);
+    if (!tree.IsValid() || !CollectNestedWires(tree, collector)) return {};
+    kvpk::SharedEntityPtr out;
+    if (const int body = collector.ReleaseWireBody(false, true)) out.AttachEntity(body, 500);
+    return out;
+}
+
+}  // namespace
+
+std::shared_ptr<IEnumerable<PKBodyInfo>> ConvertPlungeGeometry(PlungeGeometryConversionInput& input,
+                                                               PlungeLayerFillerContext& layers) {
+    if (input.fromPart) CF::ExcludeGeometryByID(input.elements, input.excludedIds);
+    const Vector3d z = input.frame.GetZAxis();
+    std::vector<PKBodyInfo> bodies;
+    for (const CamGeometryWrap& element : input.elements) {
+        const GenericObjectInfo info = element.GetInfo();
+        // Bodies (kinds 0 to 3) are sectioned per layer; profiles, open
+        // paths and picked faces, loops and edges are contours.
+        const int kind = static_cast<int>(element.GetType());
+        const bool body = kind >= 0 && kind <= 3;
+        const bool topological = !body && info.object && info.object->AsIdentify();
+        const bool contour = !body && (dynamic_cast<Profile2Dto3D*>(info.object) ||
+                                       (dynamic_cast<Path2Dto3D*>(info.object) && !CF::IsLoop(info)) || topological);
+        if (!contour) {
+            for (const PKBodyInfo& record : element.GetPkInfos()) bodies.push_back(record);
+            continue;
+        }
+        // Which side holds material: asked of the body a picked face or loop
+        // lies on only when the cut side is automatic.
+        const bool against = !topological || input.cutSide != 0 || EnclosesMaterial(info, input.frame);
+        const bool face = topological && CF::IsFace(info);
+        for (auto& wire : element.GetWires(false)) {
+            kvpk::SharedEntityPtr oriented;
+            if (face) oriented = NestedAbout(wire.get(), against ? z * -1.0 : z);
+            if (!oriented) oriented = Algo::GetOrientedWire(wire.get(), z, against);
+            if (oriented) layers.targetContours.push_back(ContourRecord(std::move(oriented)));
+        }
+    }
+    auto targets = std::make_shared<VectorSequence<PKBodyInfo>>(bodies);
+    layers.targetBodies = bodies;
+    if (!input.collision) return nullptr;
+    return Wireframe::SelectCheckBodies(input.elements, input.partGeometries, input.fromPart, targets);
+}
+
 bool PlungeFillLayerConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& target,
                                               PlungeLayerFillerContext& layers) {
     Machining& machining = *context.GetMachining();
@@ -132,36 +193,21 @@ bool PlungeFillLayerConverter::ConvertOptions(ToolPathTaskContext& context, mwGe
     const Matrix4d toMcs = CF::GetLcs(mcs).GetMapFromGlobal();
     const int strategy = s.Strategy.GetValue();
 
-    // Targets: contours become oriented wires, everything else target bodies;
-    // the part's excluded elements take no part.
-    std::vector<CamGeometryWrap> elements = PlungeStrategyAux::GetTargetElements(machining);
-    std::vector<PKBodyInfo> bodies;
-    for (const CamGeometryWrap& element : elements) {
-        const GenericObjectInfo info = element.GetInfo();
-        // Bodies (kinds 0 to 3) are sectioned per layer; profiles, open
-        // paths and picked faces, loops and edges are contours.
-        const int kind = static_cast<int>(element.GetType());
-        const bool body = kind >= 0 && kind <= 3;
-        const bool contour = !body && (dynamic_cast<Profile2Dto3D*>(info.object) ||
-                                       (dynamic_cast<Path2Dto3D*>(info.object) && !CF::IsLoop(info)) ||
-                                       (info.object && info.object->AsIdentify()));
-        if (!contour) {
-            for (PKBodyInfo body : element.GetPkInfos()) {
-                body.placement = body.placement * toMcs;
-                bodies.push_back(body);
-            }
-            continue;
-        }
-        for (auto& wire : element.GetWires(false)) {
-            kvpk::SharedEntityPtr oriented = Algo::GetOrientedWire(wire.get(), CF::GetLcs(mcs).GetZAxis(), true);
-            if (!oriented) continue;
-            PKBodyInfo record;
-            record.body = oriented;
-            record.placement = toMcs;
-            layers.targetContours.push_back(record);
-        }
-    }
-    layers.targetBodies = bodies;
+    // Targets: contours become oriented wires, everything else target bodies,
+    // both brought into the machining frame.
+    PlungeGeometryConversionInput input;
+    input.partGeometries = PlungeStrategyAux::GetGeometriesFromPart(geometries.GetPart(true), mcs);
+    input.elements = PlungeStrategyAux::GetTargetElements(machining);
+    input.excludedIds = SplitString(g.ExcludedGeometries.GetValue(), CString(L";"));
+    input.frame = CF::GetLcs(mcs);
+    input.cutSide = g.CutSide.GetValue();
+    const bool gouge = g.GougeCheck.GetValue(), collision = g.CollisionControl.GetValue();
+    input.collision = gouge || collision;
+    input.fromPart = g.SourceGeometry.GetValue() == 0;
+    const std::shared_ptr<IEnumerable<PKBodyInfo>> checkBodies = ConvertPlungeGeometry(input, layers);
+    for (PKBodyInfo& body : layers.targetBodies) body.placement = body.placement * toMcs;
+    for (PKBodyInfo& contour : layers.targetContours) contour.placement = contour.placement * toMcs;
+    std::vector<CamGeometryWrap>& elements = input.elements;
 
     mw5axParams& mp = target.GetMachParam();
     auto& methods = mp.GetTpCalcMethodsParams();
@@ -200,9 +246,22 @@ bool PlungeFillLayerConverter::ConvertOptions(ToolPathTaskContext& context, mwGe
     MachiningRegimesConverter::ConvertMillingRegimes<PlungeStrategy>(context, target);
 
     GeneralParametersConverter general(context, target);
+    const auto quality = static_cast<GeometryQuality>(g.GeometryQuality.GetValue());
+    if (gouge || collision) {
+        general.SetCollisionToolParts(0, gouge, collision, false, tool)
+            .SetCollisionCheckFlags(0, false, false, true)
+            .SetCollisionAvoidanceMode(0, 1)
+            .SetCheckSurface(0, CF::TransformPKBodyInfos(checkBodies, toMcs),
+                             CF::GetFacetParams(quality, ToleranceDegree::Finest), std::nullopt, Mm(1.0));
+    }
     if (fixture && strategy == kProfile) {
         const DoubleValue gap = defaults.GetValue(g.SafeGap);
         wireframe.SetFixtureCurveOffset(gap.GetValueAs(KVUnits::Millimeter));
+        general.SetCollisionToolParts(1, false, false, true, tool)
+            .SetCollisionCheckFlags(1, false, false, true)
+            .SetCollisionAvoidanceMode(1, 1)
+            .SetCheckSurface(1, CF::TransformPKBodyInfos(fixture->GetPKBodyInfos(), toMcs),
+                             CF::GetFacetParams(quality, ToleranceDegree::Coarsest), gap, std::nullopt);
     }
     if (checker(g.CutSide)) {
         const int side = g.CutSide.GetValue();

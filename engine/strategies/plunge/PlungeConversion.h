@@ -4,9 +4,15 @@
 // plunges along a layer's passes) and the tie prototype (the link between two
 // layers' paths).
 
+#include "engine/convert/CamGeometryWrap.h"
 #include "engine/task/ToolPathTaskContext.h"
 
+#include "kavri/host/ObjectInfo.h"
+#include "kavri/math/LCSystem.h"
 #include "kavri/math/Vector.h"
+
+#include <memory>
+#include <vector>
 
 class mwGeoLib;
 
@@ -18,6 +24,26 @@ struct PlungeLayerFillerContext;
 // beyond, 1 upon, 2 inside) and offset o under the common border c (0
 // beyond, 1 upon, 2 inside; offset co) with a tool radius r; all lengths in one unit.
 double AreaBorderExpansion(int border, int commonBorder, double o, double co, double r);
+
+// What the conversion of the machined elements reads.
+struct PlungeGeometryConversionInput {
+    std::vector<CamGeometryWrap> partGeometries;  // every element of the part
+    std::vector<CamGeometryWrap> elements;        // the machined elements
+    std::vector<CString> excludedIds;             // part elements left out
+    LCSystem frame;                               // the machining frame
+    int cutSide = 0;                              // Auto 0, Inside 1, Outside 2
+    bool collision = false;                       // gouge check or collision control
+    bool fromPart = false;
+};
+
+// Turns the machined elements into the layer input's target contours (one
+// oriented planar wire each, appended) and target bodies (replaced), both in
+// global coordinates, and answers the bodies the tool must not touch (global;
+// null without collision checks). With the part as source the excluded
+// elements leave the input. With an automatic cut side a picked face or loop
+// is oriented by whether it encloses its body's material.
+std::shared_ptr<IEnumerable<PKBodyInfo>> ConvertPlungeGeometry(PlungeGeometryConversionInput& input,
+                                                               PlungeLayerFillerContext& layers);
 
 struct PlungeFillLayerConverter {
     // False when the machining has no tool (nothing written) or its stock

@@ -20,8 +20,11 @@
 #include "kavri/host/Machining.h"
 #include "kavri/host/SketchObjects.h"
 #include "kavri/kernel/mwGeoLib.h"
+#include "kavri/kvpk/Operation.h"
+#include "kavri/kvpk/Query.h"
 #include "kavri/kvpk/Transf.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Kavri::Cam::MW::Plunge {
@@ -112,14 +115,160 @@ std::vector<DrillHole> CollectDrillHoles(Machining& machining) {
     return holes;
 }
 
+std::vector<kvpk::UniqueEntityPtr<int>> MakeDrillSegments(Machining& machining, const std::vector<DrillHole>& holes) {
+    const double tool = CF::GetMillingToolDiameter(&machining).GetValueAs(KVUnits::Meter);
+    const double stepover =
+        PlungeStrategy::GetParameters(machining).Geometry->MaxStepover.GetValueAs(KVUnits::Meter);
+    std::vector<kvpk::UniqueEntityPtr<int>> segments;
+    for (const DrillHole& hole : holes) {
+        const bool barePoint = hole.radius > -1e-8 && hole.radius < 1e-8;
+        if (!barePoint && !(2.0 * hole.radius - (tool - 2.0 * stepover) >= -1e-8)) continue;
+        if (auto segment = Algo::CreateSegment(hole.top, hole.bottom)) segments.push_back(std::move(segment));
+    }
+    return segments;
+}
+
+std::vector<kvpk::UniqueEntityPtr<int>> SubtractBodies(std::vector<kvpk::UniqueEntityPtr<int>>& targets,
+                                                       const std::vector<kvpk::UniqueEntityPtr<int>>& tools,
+                                                       std::size_t& uncut) {
+    uncut = 0;
+    if (targets.empty() || tools.empty()) return std::move(targets);
+    std::vector<kvpk::UniqueEntityPtr<int>> out;
+    for (kvpk::UniqueEntityPtr<int>& target : targets) {
+        if (!target) continue;
+        // The boolean consumes its tools: every target gets copies.
+        std::vector<int> copies;
+        for (const auto& tool : tools) {
+            int copy = 0;
+            if (PK_ENTITY_copy(tool.get(), &copy) != PK_ERROR_no_errors) {
+                kvpk::concurrency::Manager::flushLastError(true);
+                continue;
+            }
+            copies.push_back(copy);
+        }
+        kvpk::BooleanEx<1> subtract;
+        subtract.options.function = PK_boolean_subtract_c;
+        subtract.extensions[0].imprint_mode = 21992;
+        if (!copies.empty() && subtract.Run(target.get(), static_cast<int>(copies.size()), copies.data())) {
+            target.release();  // consumed by the boolean
+            for (int body : subtract.TakeBodies()) out.emplace_back(body);
+        } else {
+            if (!copies.empty()) kvpk::DeleteEntities(static_cast<int>(copies.size()), copies.data());
+            ++uncut;
+            out.push_back(std::move(target));
+        }
+    }
+    targets.clear();
+    return out;
+}
+
+namespace {
+
+// Whether a drill segment reaches the face: a face the kernel cannot make a
+// sheet of counts as reached, so that its void stays open.
+bool IsReachedBySegment(int face, const std::vector<int>& segments) {
+    kvpk::Sheet sheet;
+    if (!sheet.Run(face)) return true;
+    const std::vector<PK_BODY_t> sheets = sheet.TakeBodies();
+    kvpk::TopolClash clash;
+    clash.options.stop_at_first = 1;
+    // A clash the kernel cannot compute (no segments at all) finds nothing.
+    clash.Run(static_cast<int>(sheets.size()), sheets.data(), nullptr, static_cast<int>(segments.size()),
+              segments.data(), nullptr);
+    std::vector<int> owned(sheets.begin(), sheets.end());
+    if (!owned.empty()) kvpk::DeleteEntities(static_cast<int>(owned.size()), owned.data());
+    return !clash.clashes.empty();
+}
+
+}  // namespace
+
+kvpk::UniqueEntityPtr<int> ExcludeDrilledVoids(int outline, const std::vector<int>& segments) {
+    if (!outline) return {};
+    Algo::PlanarWireNestedTree tree(outline);
+    Algo::VoidZonesCollector collector;
+    if (!tree.IsValid()) return {};
+    for (const auto& root : tree.GetRoots())
+        if (!Algo::CollectVoidZones(root, collector)) return {};
+    std::vector<int> faces = collector.GetFaces();
+    std::vector<int> voids = collector.GetVoidFaces();
+    const auto closed = std::partition(voids.begin(), voids.end(),
+                                       [&](int face) { return IsReachedBySegment(face, segments); });
+    faces.insert(faces.end(), closed, voids.end());
+    return Algo::WireOutlineCalculator::GetFromPlanarFaces(faces);
+}
+
+namespace {
+
+// Copies of the bodies placed in the machining frame, owned by the caller; a
+// body the kernel does not copy leaves an empty entry.
+std::vector<kvpk::UniqueEntityPtr<int>> CopiesInMcs(const std::shared_ptr<IEnumerable<PKBodyInfo>>& bodies,
+                                                    const Matrix4d& toMcs) {
+    std::vector<kvpk::UniqueEntityPtr<int>> out;
+    for (const PKBodyInfo& info : PlacedInMcs(bodies, toMcs))
+        out.push_back(CopyAndTransformPkBody(info.body.get(), &info.placement, 1e-6));
+    return out;
+}
+
+// A unit vector across the axis: from X, else Y, else Z.
+Vector3d AcrossAxis(const Vector3d& axis) {
+    for (const Vector3d& candidate : {Vector3d::VX, Vector3d::VY, Vector3d::VZ}) {
+        const Vector3d across = axis.Cross(candidate);
+        if (across.Length() > 1.1920928955078125e-7) return across / across.Length();
+    }
+    return Vector3d::VX;
+}
+
+// Solid cylinders of the holes with a diameter, from their top to their bottom.
+std::vector<kvpk::UniqueEntityPtr<int>> DrillCylinders(const std::vector<DrillHole>& holes) {
+    std::vector<kvpk::UniqueEntityPtr<int>> cylinders;
+    for (const DrillHole& hole : holes) {
+        if (!(hole.radius > 1e-8)) continue;
+        Vector3d axis = hole.bottom - hole.top;
+        const double height = axis.Length();
+        if (height > 1.1920928955078125e-7) axis = axis / height;
+        const Vector3d across = AcrossAxis(axis);
+        PK_AXIS2_sf_s frame{};
+        frame.location = PK_VECTOR_t{{hole.top.x, hole.top.y, hole.top.z}};
+        frame.axis = PK_VECTOR1_t{{axis.x, axis.y, axis.z}};
+        frame.ref_direction = PK_VECTOR1_t{{across.x, across.y, across.z}};
+        if (auto cylinder = Algo::CreateCylinder(hole.radius, height, frame)) cylinders.push_back(std::move(cylinder));
+    }
+    return cylinders;
+}
+
+std::vector<PKBodyInfo> Records(std::vector<kvpk::UniqueEntityPtr<int>>&& bodies) {
+    std::vector<PKBodyInfo> out;
+    for (auto& body : bodies) {
+        if (!body) continue;
+        PKBodyInfo info;
+        info.body = kvpk::SharedEntityPtr(std::move(body));
+        out.push_back(std::move(info));
+    }
+    return out;
+}
+
+}  // namespace
+
 PlungeLayerFillerContext::PlungeLayerFillerContext(Machining& machining)
     : sectionInfo(PlungeSectionInfo::Create(machining)) {
     const DirectGeometryAccessor geometries(&machining.GetGeometrySet());
     MCS* mcs = geometries.GetMCS(true);
     const Matrix4d toMcs = CF::GetLcs(mcs).GetMapFromGlobal();
     if (Fixture* fixture = geometries.GetFixture(true)) fixtureBodies = PlacedInMcs(fixture->GetPKBodyInfos(), toMcs);
-    if (Stock* stock = geometries.GetStock(true)) stockBodies = PlacedInMcs(stock->GetPKBodyInfos(), toMcs);
     drillHoles = CollectDrillHoles(machining);
+    if (Stock* stock = geometries.GetStock(true)) {
+        std::vector<kvpk::UniqueEntityPtr<int>> copies = CopiesInMcs(stock->GetPKBodyInfos(), toMcs);
+        std::size_t uncut = 0;
+        std::vector<kvpk::UniqueEntityPtr<int>> drilled = SubtractBodies(copies, DrillCylinders(drillHoles), uncut);
+        if (uncut != 0)
+            warnings.push_back(FormatString(L"The pre-drilled holes could not be cut from %d stock bodies; the layers "
+                                            L"take that stock whole. Check the drilling points and the stock.",
+                                            static_cast<int>(uncut)));
+        stockBodies = Records(std::move(drilled));
+    }
+    if (!drillHoles.empty())
+        for (auto& segment : MakeDrillSegments(machining, drillHoles))
+            drillSegments.emplace_back(std::move(segment));
 
     auto root = PlungeStrategy::GetParameters(machining);
     auto& g = *root.Geometry.Get();
@@ -166,6 +315,14 @@ bool FillLayer(ToolPathTaskContext& context, mwGeoLib& layer, const PlungeLayerF
     // Drive curves: the targets' outline at the plane, then the contours.
     mwCurvArray drive;
     if (kvpk::UniqueEntityPtr<int> outline = SectionOutline(input.targetBodies, plane, input.targetTolerance)) {
+        // With pre-drilled holes, voids no hole opens stay closed; an outline
+        // that cannot be taken apart is kept as it is. Without any hole
+        // there is nothing to choose by: every void stays open.
+        if (input.drillPointsInUse && !input.drillHoles.empty()) {
+            std::vector<int> segments;
+            for (const auto& segment : input.drillSegments) segments.push_back(segment.get());
+            if (auto drilled = ExcludeDrilledVoids(outline.get(), segments)) outline = std::move(drilled);
+        }
         if (auto converted = curves.ConvertWires(outline.get(), false, false)) drive.AddCurves(*converted);
     }
     for (const PKBodyInfo& contour : input.targetContours) {

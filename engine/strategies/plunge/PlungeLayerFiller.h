@@ -9,6 +9,7 @@
 #include "engine/task/ToolPathTaskContext.h"
 
 #include "kavri/host/ObjectInfo.h"
+#include "kavri/kvpk/Entity.h"
 #include "kavri/math/Vector.h"
 
 #include <memory>
@@ -30,6 +31,24 @@ struct DrillHole {
 // is no stock. Points that are not picked points are skipped.
 std::vector<DrillHole> CollectDrillHoles(Machining& machining);
 
+// Straight wires from the top to the bottom of the holes that open a void for
+// the tool: bare points (no diameter), and holes at least as wide as the tool
+// less twice the maximum stepover.
+std::vector<kvpk::UniqueEntityPtr<int>> MakeDrillSegments(Machining& machining, const std::vector<DrillHole>& holes);
+
+// The targets less the tools, each target cut by copies of the tools of its
+// own. A target the kernel cannot cut stays in the result whole (it is stock
+// that is there all the same) and is counted in `uncut`.
+std::vector<kvpk::UniqueEntityPtr<int>> SubtractBodies(std::vector<kvpk::UniqueEntityPtr<int>>& targets,
+                                                       const std::vector<kvpk::UniqueEntityPtr<int>>& tools,
+                                                       std::size_t& uncut);
+
+// The outline of a section in which only the voids (regions inside the
+// material) that a drill segment reaches stay open; the others are filled,
+// since the tool has no way into them. Empty when the outline cannot be
+// taken apart into regions: the caller keeps its own outline then.
+kvpk::UniqueEntityPtr<int> ExcludeDrilledVoids(int outline, const std::vector<int>& segments);
+
 // The layers' input. Everything the calculation thread reads is taken here,
 // on the thread that makes the task, so the layers never read the document.
 struct PlungeLayerFillerContext {
@@ -39,8 +58,11 @@ struct PlungeLayerFillerContext {
     std::vector<PKBodyInfo> targetContours;  // oriented wires, filled by the fill-layer conversion
     PlungeSectionInfo sectionInfo;
     std::vector<PKBodyInfo> fixtureBodies;
-    std::vector<PKBodyInfo> stockBodies;
+    std::vector<PKBodyInfo> stockBodies;  // owned copies in the machining frame, drilled holes cut out
     std::vector<DrillHole> drillHoles;
+    std::vector<kvpk::SharedEntityPtr> drillSegments;
+    // What the layers' run reports: stock bodies the drill holes could not be cut from.
+    std::vector<CString> warnings;
 
     // Values of the machining read once: what the layers are cut with.
     bool eachLayer = false;       // contours per layer, else from one section

@@ -10,6 +10,8 @@
 
 #include "kavri/host/CamObjects.h"
 #include "kavri/host/Text.h"
+#include "kavri/host/Tool.h"
+#include "kavri/host/ToolLogics.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,6 +58,24 @@ bool Stands(const CamGeometryWrap& element, MCS* mcs) {
 }
 
 }  // namespace
+
+std::unique_ptr<Tool> PlungeStrategyAux::ConvertDrillToMillingTool(Tool* tool) {
+    if (!tool || !dynamic_cast<Tools2::DrillAxialToolLogic*>(tool->GetLogic())) return nullptr;
+    auto mill = std::make_unique<Tool>();
+    mill->SetLogic(Tools2::GetDefaultToolLogicFactory().Create(Tools2::CylinderMillLogic::UID));
+    const auto to = Tools2::CylinderMillLogic::GetParameters(*mill);
+    const auto from = Tools2::DrillAxialToolLogic::GetParameters(*tool);
+    to.Diameter.SetValue(from.Diameter.GetValue());
+    to.CuttingLength.SetValue(from.CuttingLength.GetValue());
+    to.WorkingLength.SetValue(from.WorkingLength.GetValue());
+    to.Neck.SetValue(from.Neck.GetValue());
+    to.NeckDiameter.SetValue(from.NeckDiameter.GetValue());
+    to.InternalCoolant.SetValue(from.InternalCoolant.GetValue() != 0 ? 1 : 0);
+    to.NeckOffset.SetValue(from.NeckOffset.GetValue());
+    to.NeckLength.SetValue(from.NeckLength.GetValue());
+    to.Teeth.SetValue(from.Teeth.GetValue());
+    return mill;
+}
 
 std::vector<CamGeometryWrap> PlungeStrategyAux::GetGeometriesFromPart(Part* part, MCS* mcs) {
     if (!part) return {};

@@ -7,11 +7,13 @@
 #include "engine/convert/CamGeometryWrap.h"
 #include "kavri/host/Values.h"
 
+#include <memory>
 #include <utility>
 #include <vector>
 
 namespace Kavri::Cam {
 class Machining;
+class Tool;
 class Part;
 class MCS;
 }  // namespace Kavri::Cam
@@ -20,6 +22,11 @@ namespace Kavri::Cam::MW::Plunge {
 
 class PlungeStrategyAux {
 public:
+    // A new cylinder mill of the drill's sizes, neck, coolant and teeth, owned
+    // by the caller, when the tool is an axial drill: plunging with a drill
+    // is plunging with a flat mill of its diameter. Null for any other tool
+    // (or none), so that the caller keeps the machining's own tool.
+    static std::unique_ptr<Tool> ConvertDrillToMillingTool(Tool* tool);
     // The part's elements (CamGeometryWrap::Create) in their order, less the
     // planar elements that do not face along the Z axis of the MCS (global Z
     // without one): an element of a kind other than a body (0 to 3) whose

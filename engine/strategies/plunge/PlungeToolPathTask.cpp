@@ -138,6 +138,7 @@ std::shared_ptr<ToolpathData> PlungeToolPathTask::CalculateLayers(StrategyContex
         if (progress) progress->IncGlobalIndex(steps);
     };
     if (progress) progress->SetGlobalCount(static_cast<int>(3 * n));
+    for (const CString& warning : layers_->warnings) context.GetLog().Write(LogLevel::Warning, warning);
     auto acc = std::make_shared<ToolpathData>();
     const auto fail = [&](uint64_t layer) -> std::shared_ptr<ToolpathData> {
         const bool cancelled = context.IsCanceled() || (progress && progress->IsCanceled());

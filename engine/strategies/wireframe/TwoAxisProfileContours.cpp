@@ -29,10 +29,6 @@ namespace Algo = Kavri::Cam::Algorithms;
 
 void Flush() { kvpk::concurrency::Manager::flushLastError(true); }
 
-bool IsInnerLike(PK_LOOP_type_t type) {
-    return type == PK_LOOP_type_inner_c || type == PK_LOOP_type_winding_c || type == PK_LOOP_type_likely_inner_c;
-}
-
 std::shared_ptr<IEnumerable<PKBodyInfo>> Sequence(std::vector<PKBodyInfo> items) {
     return std::make_shared<VectorSequence<PKBodyInfo>>(std::move(items));
 }
@@ -185,32 +181,6 @@ bool AllContours(std::vector<CamGeometryWrap> geometries) {
     });
 }
 
-PK_BOX_s BoxOf(int body, const Matrix4d& placement, const LCSystem& lcs) {
-    const kvpk::UniqueEntityPtr<int> transform(kvpk::Transf::Convert(placement));
-    return Algo::NABoxCalculator::Get({body}, {transform.get()}, lcs);
-}
-
-bool IsEmptyBox(const PK_BOX_s& box) {
-    return std::all_of(std::begin(box.coord), std::end(box.coord), [](double c) { return std::abs(c) < 1e-8; });
-}
-
-// The parent body of a picked element, placed: the first parent that holds
-// geometry and whose first body gives an instance.
-bool FindParentBody(SelectableObject& object, PKBodyInfo& out) {
-    CParentsArray parents;
-    object.GetParents(parents);
-    for (CKVObject* parent : parents) {
-        const SelScnObj* scene = parent ? parent->AsSelScnObj() : nullptr;
-        if (!scene) continue;
-        const std::vector<GeometricBody*> solids = scene->GetSolids();
-        const bool holdsGeometry = !solids.empty() || dynamic_cast<const CKVBodyRepresentation*>(scene) ||
-                                   dynamic_cast<const Part*>(scene);
-        if (!holdsGeometry || solids.empty() || !solids.front()) continue;
-        if (solids.front()->getInstanceAux(out.body, out.placement)) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 ContourSet CollectContours(const ContourRequest& request) {
@@ -234,14 +204,18 @@ ContourSet CollectContours(const ContourRequest& request) {
     set.CheckBodies = Sequence({});
     if (!request.CheckCollisions) return set;
 
-    std::vector<CamGeometryWrap> partBodies = PartBodyElements(request.PartGeometries);
-    if (AllContours(geometries) && !partBodies.empty())
-        set.CheckBodies = CamGeometryWrap::ToPkBodyInfoEnum(partBodies);
-    else if (!request.SourceIsPart)
-        set.CheckBodies = Sequence(UserCheckBodies(geometries));
-    else
-        set.CheckBodies = set.Bodies;
+    set.CheckBodies = SelectCheckBodies(geometries, request.PartGeometries, request.SourceIsPart, set.Bodies);
     return set;
+}
+
+std::shared_ptr<IEnumerable<PKBodyInfo>> SelectCheckBodies(const std::vector<CamGeometryWrap>& elements,
+                                                           const std::vector<CamGeometryWrap>& partGeometries,
+                                                           bool sourceIsPart,
+                                                           const std::shared_ptr<IEnumerable<PKBodyInfo>>& machinedBodies) {
+    std::vector<CamGeometryWrap> partBodies = PartBodyElements(partGeometries);
+    if (AllContours(elements) && !partBodies.empty()) return CamGeometryWrap::ToPkBodyInfoEnum(partBodies);
+    if (!sourceIsPart) return Sequence(UserCheckBodies(elements));
+    return machinedBodies;
 }
 
 kvpk::SharedEntityPtr OrientLoops(int wire, const Vector3d& direction, bool againstDirection) {
@@ -270,7 +244,7 @@ kvpk::SharedEntityPtr OrientLoops(int wire, const Vector3d& direction, bool agai
         if (runningEmpty() || holds) {
             outer = i;
             std::copy(std::begin(box.coord), std::end(box.coord), running);
-        } else if (!IsEmptyBox(box)) {
+        } else if (!Plunge::IsEmptyBox(box)) {
             for (int k = 0; k < 3; ++k) {
                 running[k] = std::min(running[k], box.coord[k]);
                 running[k + 3] = std::max(running[k + 3], box.coord[k + 3]);
@@ -310,45 +284,15 @@ kvpk::SharedEntityPtr OrientLoops(int wire, const Vector3d& direction, bool agai
 }
 
 bool IsMaterialInside(const GenericObjectInfo& element, const LCSystem& lcs) {
-    SelectableObject* object = element.object;
-    const IdentifyElem* identify = object ? object->AsIdentify() : nullptr;
-    int entity = 0;
-    Matrix4d entityPlacement;
-    if (!identify || !TopologyInfo(identify).GetEntity(false, entity, entityPlacement)) return false;
-
-    const PK_BOX_s elementBox = ConverterFunctions::GetNABox(object, lcs);
-    PKBodyInfo parent;
-    if (!FindParentBody(*object, parent)) return false;
-    const PK_BOX_s parentBox = BoxOf(parent.body.get(), parent.placement, lcs);
-
-    ConverterFunctions::ExtrudeData extrusion;
-    extrusion.Direction = lcs.GetZAxis();
-    extrusion.Forward = kvaux::RealParameter(parentBox.coord[5] - elementBox.coord[5], L"m");
-    extrusion.Backward = kvaux::RealParameter(0.0, L"m");
-    extrusion.Owner = object->AsSelectableObject() ? dynamic_cast<SelScnObj*>(object) : nullptr;
-
-    const bool isLoop = ConverterFunctions::IsLoop(element);
-    if (isLoop && IsInnerLike(kvpk::LoopAccessor(entity).GetLoopType()))
-        return Plunge::LoopBoundsMaterial(parent, entity, entityPlacement, extrusion);
-
-    // Cut the placed parent at the element's bottom, in the machining frame.
-    kvpk::UniqueEntityPtr<int> placed = CopyAndTransformPkBody(parent.body.get(), &parent.placement, 1e-6);
-    if (!placed) return false;
-    LCSystem plane = lcs;
-    plane.SetOrigin(lcs.GetOrigin() + lcs.GetZAxis() * elementBox.coord[2]);
-    std::vector<int> sections = Algo::GetSectedBodies({placed.get()}, {0}, plane);
-    const PK_BOX_s sectionBox = Algo::NABoxCalculator::Get(sections, std::vector<int>(sections.size(), 0), lcs);
-    kvpk::DeleteEntities(static_cast<int>(sections.size()), sections.data());
-    if (IsEmptyBox(sectionBox)) return false;
-    const bool contained = elementBox.coord[0] <= sectionBox.coord[0] + 1e-8 &&
-                           elementBox.coord[1] <= sectionBox.coord[1] + 1e-8 &&
-                           elementBox.coord[3] >= sectionBox.coord[3] - 1e-8 &&
-                           elementBox.coord[4] >= sectionBox.coord[4] - 1e-8;
-    if (!contained) return false;
-    if (isLoop) return true;
-    for (PK_LOOP_t loop : kvpk::FaceAccessor(entity).GetLoops())
-        if (IsInnerLike(kvpk::LoopAccessor(loop).GetLoopType()) &&
-            Plunge::LoopBoundsMaterial(parent, loop, entityPlacement, extrusion))
+    const std::optional<Plunge::ElementInOwner> picked = Plunge::FindElementInOwner(element, lcs);
+    if (!picked) return false;
+    if (picked->isLoop && Plunge::IsInnerLikeLoop(picked->entity))
+        return Plunge::LoopBoundsMaterial(picked->owner, picked->entity, picked->entityPlacement, picked->sweep);
+    if (!Plunge::OwnerSectionWithinElement(*picked, lcs)) return false;
+    if (picked->isLoop) return true;
+    for (PK_LOOP_t loop : kvpk::FaceAccessor(picked->entity).GetLoops())
+        if (Plunge::IsInnerLikeLoop(loop) &&
+            Plunge::LoopBoundsMaterial(picked->owner, loop, picked->entityPlacement, picked->sweep))
             return true;
     return false;
 }

@@ -49,6 +49,16 @@ struct ContourSet {
 
 ContourSet CollectContours(const ContourRequest& request);
 
+// The bodies the tool must not touch while machining the elements: the
+// part's bodies (kinds 0, 1, 3, 2 in this order) when every element is a
+// contour and the part has such bodies; else the machined bodies themselves
+// when the elements come from the part; else the picked elements' own bodies
+// (a face or loop: its parents', unless a parent is picked as well).
+std::shared_ptr<IEnumerable<PKBodyInfo>> SelectCheckBodies(const std::vector<CamGeometryWrap>& elements,
+                                                           const std::vector<CamGeometryWrap>& partGeometries,
+                                                           bool sourceIsPart,
+                                                           const std::shared_ptr<IEnumerable<PKBodyInfo>>& machinedBodies);
+
 // A new wire body of the pieces of the wire, the outer piece (the one whose
 // box holds the others) turned so that its normal runs against the direction
 // (along it when againstDirection is false) and every other piece the other

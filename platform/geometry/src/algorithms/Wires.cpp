@@ -698,6 +698,101 @@ int OrientedNestedWireCollector::ReleaseWireBody(bool reverse, bool /*separate*/
   return target;
 }
 
+namespace {
+
+// The closed wire of a one-loop wire body, or a null wire.
+TopoDS_Wire LoopWire(int body) {
+  const TopoDS_Shape s = ShapeOfBody(body, "VoidZonesCollector");
+  if (s.IsNull()) return {};
+  std::vector<TopoDS_Edge> edges;
+  for (TopExp_Explorer ex(s, TopAbs_EDGE); ex.More(); ex.Next()) edges.push_back(TopoDS::Edge(ex.Current()));
+  auto wires = ChainEdges(edges, 1e-7);
+  if (!wires || wires->size() != 1 || !wires->front().Closed()) return {};
+  return wires->front();
+}
+
+}  // namespace
+
+VoidZonesCollector::~VoidZonesCollector() {
+  if (!sheets_.empty()) PK_ENTITY_delete(static_cast<int>(sheets_.size()), sheets_.data());
+}
+
+bool VoidZonesCollector::operator()(const PlanarWireNestedTree::Node& node) {
+  if (node.loop < 0) return true;  // the root that only groups the outer loops
+  int sheet = 0;
+  {
+    Lock lock(Session::Get().Mutex());
+    std::vector<TopoDS_Wire> wires{LoopWire(node.wire)};
+    const bool material = node.depth % 2 == 0;
+    if (material)
+      for (const auto& child : node.children) wires.push_back(LoopWire(child.wire));
+    if (std::any_of(wires.begin(), wires.end(), [](const TopoDS_Wire& w) { return w.IsNull(); })) return false;
+    const auto faces = FacesFromPlanarWires(wires, std::nullopt, 1e-7);
+    if (faces.size() != 1) return false;
+    sheet = Session::Get().AddBody(faces.front());
+  }
+  int n = 0;
+  PK_FACE_t* faces = nullptr;
+  if (PK_BODY_ask_faces(sheet, &n, &faces) != PK_ERROR_no_errors || n != 1) {
+    if (faces) PK_MEMORY_free(faces);
+    PK_ENTITY_delete(1, &sheet);
+    Flush();
+    return false;
+  }
+  sheets_.push_back(sheet);
+  (node.depth % 2 == 0 ? faces_ : voids_).push_back(faces[0]);
+  PK_MEMORY_free(faces);
+  return true;
+}
+
+bool CollectVoidZones(const PlanarWireNestedTree::Node& node, VoidZonesCollector& collector) {
+  if (!collector(node)) return false;
+  for (const auto& child : node.children)
+    if (!CollectVoidZones(child, collector)) return false;
+  return true;
+}
+
+namespace WireOutlineCalculator {
+
+kvpk::UniqueEntityPtr<int> GetFromPlanarFaces(const std::vector<int>& faces) {
+  int out = 0;
+  Guarded("WireOutlineCalculator::GetFromPlanarFaces", [&] {
+    const char* fn = "WireOutlineCalculator::GetFromPlanarFaces";
+    if (faces.empty()) return Fail(PK_ERROR_bad_value, fn, "no faces");
+    Lookup lk{fn};
+    std::vector<TopoDS_Shape> shapes;
+    for (int tag : faces) {
+      Entity* e = lk.Of(tag, Kind::Face, "a face");
+      if (!e) return lk.code;
+      shapes.push_back(FaceOf(*e));
+    }
+    TopoDS_Shape united = shapes.front();
+    if (shapes.size() > 1) {
+      BRepAlgoAPI_Fuse fuse;
+      TopTools_ListOfShape args, tools;
+      args.Append(shapes.front());
+      for (std::size_t i = 1; i < shapes.size(); ++i) tools.Append(shapes[i]);
+      fuse.SetArguments(args);
+      fuse.SetTools(tools);
+      fuse.SetRunParallel(Standard_False);
+      fuse.Build();
+      if (!fuse.IsDone() || fuse.HasErrors()) return Fail(PK_ERROR_modelling_failed, fn, "cannot unite the faces");
+      ShapeUpgrade_UnifySameDomain unify(fuse.Shape(), Standard_True, Standard_True, Standard_False);
+      unify.Build();
+      united = unify.Shape();
+    }
+    if (!PlaneOfEdges(united, 1e-7)) return Fail(PK_ERROR_not_planar, fn, "the faces do not lie in one plane");
+    const std::vector<TopoDS_Edge> edges = LaminarEdges(united);
+    if (edges.empty()) return Fail(PK_ERROR_modelling_failed, fn, "the faces have no boundary");
+    out = WireBodyOfEdges(edges);
+    return out ? PK_ERROR_no_errors : Fail(PK_ERROR_modelling_failed, fn, "cannot make the outline wire");
+  });
+  if (!out) Flush();
+  return kvpk::UniqueEntityPtr<int>(out);
+}
+
+}  // namespace WireOutlineCalculator
+
 }  // namespace Kavri::Cam::Algorithms
 
 namespace Kavri::Cam::GeometryHelper {

@@ -3,14 +3,18 @@
 // section outline, nested loops collected in order, the swept-loop material
 // test, and the ends of a tie between two paths.
 
+#include "HoleFixtures.h"
 #include "ModelTestSupport.h"
 
 #include "engine/strategies/plunge/PlungeGeometry.h"
 #include "engine/strategies/plunge/PlungeStrategyAux.h"
 #include "engine/strategies/plunge/PlungeConversion.h"
+#include "engine/strategies/plunge/PlungeLayerFiller.h"
 
 #include "kavri/geometry/Algorithms.h"
 #include "kavri/geometry/Solids.h"
+#include "kavri/host/Tool.h"
+#include "kavri/host/ToolLogics.h"
 #include "kavri/kernel/mwGeoLib.h"
 #include "kavri/pk/pk_debug.h"
 
@@ -216,3 +220,143 @@ TEST(PlungeServices, TieEndsInMillimetresWithTheToolAlongZ) {
     EXPECT_TRUE(near(tie.GetFirstToolpathEndOrientation(), 0, 0, 1));
     EXPECT_TRUE(near(tie.GetSecondToolpathStartOrientation(), 0, 0, 1));
 }
+
+TEST(PlungeServices, ADrillPlungesAsTheFlatMillOfItsSizes) {
+    Tool drill;
+    drill.SetLogic(std::make_shared<Tools2::DrillAxialToolLogic>());
+    const auto d = Tools2::DrillAxialToolLogic::GetParameters(drill);
+    d.Diameter.SetValueAs(8, KVUnits::Millimeter);
+    d.CuttingLength.SetValueAs(30, KVUnits::Millimeter);
+    d.WorkingLength.SetValueAs(45, KVUnits::Millimeter);
+    d.PointAngle.SetValueAs(118, KVUnits::Degree);
+    d.Neck.SetValue(true);
+    d.NeckDiameter.SetValueAs(7, KVUnits::Millimeter);
+    d.InternalCoolant.SetValue(3);
+    d.NeckOffset.SetValueAs(32, KVUnits::Millimeter);
+    d.NeckLength.SetValueAs(10, KVUnits::Millimeter);
+    d.Teeth.SetValue(2);
+
+    const std::unique_ptr<Tool> mill = Plunge::PlungeStrategyAux::ConvertDrillToMillingTool(&drill);
+    ASSERT_TRUE(mill);
+    ASSERT_TRUE(dynamic_cast<Tools2::CylinderMillLogic*>(mill->GetLogic()));
+    const auto m = Tools2::CylinderMillLogic::GetParameters(*mill);
+    EXPECT_DOUBLE_EQ(m.Diameter.GetValueAs(KVUnits::Millimeter), 8);
+    EXPECT_DOUBLE_EQ(m.CuttingLength.GetValueAs(KVUnits::Millimeter), 30);
+    EXPECT_DOUBLE_EQ(m.WorkingLength.GetValueAs(KVUnits::Millimeter), 45);
+    EXPECT_TRUE(m.Neck.GetValue());
+    EXPECT_DOUBLE_EQ(m.NeckDiameter.GetValueAs(KVUnits::Millimeter), 7);
+    EXPECT_EQ(m.InternalCoolant.GetValue(), 1);  // any coolant channel is "on"
+    EXPECT_DOUBLE_EQ(m.NeckOffset.GetValueAs(KVUnits::Millimeter), 32);
+    EXPECT_DOUBLE_EQ(m.NeckLength.GetValueAs(KVUnits::Millimeter), 10);
+    EXPECT_EQ(m.Teeth.GetValue(), 2);
+    // The drill is left as it was.
+    EXPECT_TRUE(dynamic_cast<Tools2::DrillAxialToolLogic*>(drill.GetLogic()));
+
+    Tool endMill;
+    endMill.SetLogic(std::make_shared<Tools2::CylinderMillLogic>());
+    EXPECT_FALSE(Plunge::PlungeStrategyAux::ConvertDrillToMillingTool(&endMill));
+    EXPECT_FALSE(Plunge::PlungeStrategyAux::ConvertDrillToMillingTool(nullptr));
+}
+
+TEST(PlungeServices, OnlyVoidsADrillSegmentReachesStayOpen) {
+    namespace G = Kavri::Geometry;
+    // A 60 x 30 mm plate with two 10 mm pockets through it, cut at 5 mm.
+    const kvpk::UniqueEntityPtr<int> plate(G::Subtract(G::MakeBox({0, 0, 0}, 0.06, 0.03, 0.01),
+                                                       {G::MakeBox({0.01, 0.01, 0}, 0.01, 0.01, 0.01),
+                                                        G::MakeBox({0.04, 0.01, 0}, 0.01, 0.01, 0.01)}));
+    LCSystem plane;
+    plane.SetOrigin({0, 0, 0.005});
+    const kvpk::UniqueEntityPtr<int> outline(
+        Algorithms::GetSectedBodiesOutline(std::vector<int>{plate.get()}, {0}, plane, 1e-6));
+    ASSERT_EQ(PiecesOf(outline.get()), 3u);
+    const kvpk::UniqueEntityPtr<int> intoFirst(G::MakeSegmentWire({0.015, 0.015, 0.02}, {0.015, 0.015, -0.001}));
+    const kvpk::UniqueEntityPtr<int> beside(G::MakeSegmentWire({0.03, 0.015, 0.02}, {0.03, 0.015, -0.001}));
+
+    struct Case {
+        std::vector<int> segments;
+        size_t loops;
+        double firstVoidX;  // a point in the first pocket: inside the material or not
+    } cases[] = {{{}, 1, 0.015}, {{intoFirst.get()}, 2, 0.015}, {{beside.get()}, 1, 0.015}};
+    for (const Case& c : cases) {
+        const kvpk::UniqueEntityPtr<int> drilled = Plunge::ExcludeDrilledVoids(outline.get(), c.segments);
+        ASSERT_TRUE(drilled);
+        EXPECT_EQ(PiecesOf(drilled.get()), c.loops) << c.segments.size();
+        // The outer boundary is the plate's all the same.
+        const PK_BOX_s box = BoxOf(drilled.get());
+        EXPECT_NEAR(box.coord[0], 0.0, 1e-7);
+        EXPECT_NEAR(box.coord[3], 0.06, 1e-7);
+    }
+    // What cannot be taken apart gives nothing, and the caller keeps its outline.
+    const kvpk::UniqueEntityPtr<int> open(G::MakePolylineWire({{0, 0, 0}, {0.01, 0, 0}, {0.01, 0.01, 0}}));
+    EXPECT_FALSE(Plunge::ExcludeDrilledVoids(open.get(), {intoFirst.get()}));
+    EXPECT_FALSE(Plunge::ExcludeDrilledVoids(0, {intoFirst.get()}));
+}
+
+TEST(PlungeServices, DrillCylindersAreCutFromTheStockAndAFailedCutKeepsIt) {
+    namespace G = Kavri::Geometry;
+    std::vector<kvpk::UniqueEntityPtr<int>> stock;
+    stock.emplace_back(G::MakeBox({0, 0, 0}, 0.02, 0.02, 0.01));
+    stock.emplace_back(G::MakeBox({0.1, 0, 0}, 0.02, 0.02, 0.01));
+    std::vector<kvpk::UniqueEntityPtr<int>> cylinders;
+    cylinders.emplace_back(G::MakeCylinder({0.01, 0.01, 0.012}, {0, 0, -1}, 0.002, 0.02));
+    std::size_t uncut = 9;
+    std::vector<kvpk::UniqueEntityPtr<int>> drilled = Plunge::SubtractBodies(stock, cylinders, uncut);
+    EXPECT_EQ(uncut, 0u);
+    ASSERT_EQ(drilled.size(), 2u);  // the first pierced, the second untouched
+    EXPECT_TRUE(stock.empty());
+    EXPECT_TRUE(cylinders.front()) << "the tools stay the caller's";
+
+    // A tool the kernel cannot take (no such body) leaves every stock body whole, counted.
+    std::vector<kvpk::UniqueEntityPtr<int>> gone;
+    gone.emplace_back(987654);
+    std::vector<kvpk::UniqueEntityPtr<int>> whole = Plunge::SubtractBodies(drilled, gone, uncut);
+    gone.front().release();
+    EXPECT_EQ(whole.size(), 2u);
+    EXPECT_EQ(uncut, 2u);
+
+    std::vector<kvpk::UniqueEntityPtr<int>> none;
+    EXPECT_EQ(Plunge::SubtractBodies(whole, none, uncut).size(), 2u);
+}
+
+namespace {
+class MaterialSide : public ::testing::TestWithParam<holetest::NamedFrame> {};
+}  // namespace
+
+// Picked faces decide the material side in the machining frame, whatever
+// the frame's turn: a face encloses material when what lies above its bottom
+// stays within it and no inner loop of it rises into material.
+TEST_P(MaterialSide, AFaceEnclosesTheMaterialAboveIt) {
+    namespace G = Kavri::Geometry;
+    holetest::HoleJob job(GetParam().frame);
+    // 40 x 40 x 10 mm with a 10 x 10 x 5 mm boss on top and a 10 x 10 mm
+    // pocket 5 mm deep beside it.
+    auto& block = job.AddSolid(G::Subtract(
+        G::Unite(G::MakeBox({0, 0, 0}, 0.04, 0.04, 0.01), {G::MakeBox({0.005, 0.005, 0.01}, 0.01, 0.01, 0.005)}),
+        {G::MakeBox({0.025, 0.025, 0.005}, 0.01, 0.01, 0.01)}));
+    const auto info = [](SelectableObject* object) { return GenericObjectInfo(object); };
+    struct Case {
+        const char* face;
+        double z;
+        bool encloses;
+    } cases[] = {
+        {"bottom", 0.0, true},          // the whole block stands on it
+        {"pocket floor", 0.005, false}, // the block around the pocket is wider
+        {"top around the boss", 0.01, false},  // its inner loop rises into the boss
+        {"boss top", 0.015, false},     // nothing above it
+    };
+    for (const Case& c : cases) {
+        SelectableObject* face = job.PlaneAt(block, c.z);
+        ASSERT_TRUE(face) << c.face;
+        EXPECT_EQ(Plunge::EnclosesMaterial(info(face), job.Frame()), c.encloses) << c.face;
+    }
+    // A column's top has nothing above it; cut below the column instead (a
+    // plane of the wrong frame) it would seem to hold the whole column.
+    auto& column = job.AddSolid(G::MakeBox({0.06, 0, 0}, 0.01, 0.01, 0.01));
+    EXPECT_FALSE(Plunge::EnclosesMaterial(info(job.PlaneAt(column, 0.01)), job.Frame()));
+    // Nothing picked, or a point with no body under it: undecided, false.
+    EXPECT_FALSE(Plunge::EnclosesMaterial(info(nullptr), job.Frame()));
+    EXPECT_FALSE(Plunge::EnclosesMaterial(info(&job.AddPoint({0, 0, 0})), job.Frame()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, MaterialSide, ::testing::ValuesIn(holetest::Frames()),
+                         [](const auto& p) { return p.param.name; });

@@ -213,6 +213,41 @@ class OrientedNestedWireCollector {
   std::vector<int> taken_;
 };
 
+// Collects the regions that the loops of a nesting tree bound, as planar
+// faces of sheet bodies the collector owns: a loop at even depth bounds
+// material (its face has the loops directly inside it as holes) and goes to
+// the first list; a loop at odd depth bounds a void (the face that fills it)
+// and goes to the second.
+class VoidZonesCollector {
+ public:
+  VoidZonesCollector() = default;
+  ~VoidZonesCollector();
+  VoidZonesCollector(const VoidZonesCollector&) = delete;
+  VoidZonesCollector& operator=(const VoidZonesCollector&) = delete;
+
+  // Takes the node's face (a grouping node takes nothing); false when the
+  // face cannot be made. Children are not visited.
+  bool operator()(const PlanarWireNestedTree::Node& node);
+  const std::vector<int>& GetFaces() const { return faces_; }
+  const std::vector<int>& GetVoidFaces() const { return voids_; }
+
+ private:
+  std::vector<int> sheets_;
+  std::vector<int> faces_;
+  std::vector<int> voids_;
+};
+
+// Applies the collector to the node and then, depth first, to every node
+// below it; false at the first refusal.
+bool CollectVoidZones(const PlanarWireNestedTree::Node& node, VoidZonesCollector& collector);
+
+namespace WireOutlineCalculator {
+// The outline of the union of planar faces that lie in one plane: one wire
+// body owned by the caller; empty for no faces, faces in different planes or
+// a union that cannot be made.
+kvpk::UniqueEntityPtr<int> GetFromPlanarFaces(const std::vector<int>& faces);
+}  // namespace WireOutlineCalculator
+
 }  // namespace Kavri::Cam::Algorithms
 
 // The host's geometry helper at the level of tags (the host adds its
