@@ -80,7 +80,9 @@ void RoughLeadInOutMarkup::BuildUI(StrategyFormBuilder&& builder, AggregateAcces
         if (leadOutHeightInput) leadOutHeightInput->SetDefaultValue(value, leadInHeightInput->GetUnit());
     };
     leadInTypeSelect = AddSelect(in, p.LeadInType);
-    leadInTypeSelect->OnIndexChanged() += [this](int) { updateMarkupDialog(); };
+    leadInTypeSelect->OnIndexChanged() += [this](int) {
+        if (!updating) updateMarkupDialog();
+    };
     buildTypePriorityList(in, p);
 
     leadInAngleInput = in.AddNumericInput(p.LeadInAngle);
@@ -379,6 +381,7 @@ void RoughLeadInOutMarkup::buildTypePriorityList(StrategyFormBuilder& builder, A
     // A full list (one row per type) offers no further insertion; once a row
     // is removed, the list is editable again.
     leadInTypePriorityList->OnButtonClicked() += [this](int) {
+        priorityButton_ = 0;
         const int count = getLeadInOutAccessor().Get()->LeadInTypePriorities.GetCount();
         for (int button = 0; button < 3; ++button) leadInTypePriorityList->SetButtonEnabled(button, count < 4);
     };
