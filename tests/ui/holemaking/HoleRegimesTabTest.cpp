@@ -165,6 +165,31 @@ TEST_F(HoleForms, PlungeButtonsWriteTheAbsoluteValueAndKeepPercentageMode) {
     EXPECT_FALSE(feed.IsTotal.GetValue());
 }
 
+TEST_F(HoleForms, PageTextsAndThePlungeButtonsInAThirdColumn) {
+    Machining& machining = Named(kDrilling);
+    auto& tab = Open<HoleDrillingStrategy>(machining);
+    const std::pair<const wchar_t*, const wchar_t*> expanders[] = {
+        {L"!CalculationExpander", L"KavriCAM:MW.HoleMakingMachiningFitsForm.CalcParams.Hint"},
+        {L"!MainExpander", L"KavriCAM:MW.HoleMakingMachiningFitsForm.MainParams.Hint"},
+        {L"!AuxillaryExpander", L"KavriCAM:MW.HoleMakingMachiningFitsForm.AuxParams.Hint"}};
+    for (const auto& [name, hint] : expanders) {
+        ASSERT_NE(Find(page, name), nullptr);
+        EXPECT_EQ(Find(page, name)->GetHintText(), MW::UI::TranslateKey(hint));
+    }
+    EXPECT_EQ(tab.GetFeedRateInput()->GetLabel(), MW::UI::TranslateKey(L"KavriCAM:MW.HoleMakingMachiningFitsForm.FeedRate"));
+    const int button = tab.GetFeedRateInput()->FindAdditionalButton(L"!FeedRateCalcButton");
+    EXPECT_EQ(tab.GetFeedRateInput()->GetAdditionalButton(button).toolTip,
+              MW::UI::TranslateKey(L"KavriCAM:MW.HoleMakingMachiningFitsForm.FeedRateCalcButton.Hint"));
+    const std::pair<kvpf::GridControl*, kvpf::ButtonControl*> pairs[] = {
+        {tab.GetPlungeSpindleSpeedMarkup().GetGrid(), tab.GetPlungeSpeedButton()},
+        {tab.GetPlungeFeedRateMarkup().GetGrid(), tab.GetPlungeFeedRateButton()}};
+    for (const auto& [grid, calculate] : pairs) {
+        ASSERT_EQ(grid->GetColumnCount(), 3);
+        EXPECT_EQ(grid->Cell(0, 2).GetContent(), calculate);
+        EXPECT_EQ(grid->GetWidthRatio().at(2), 0.0);
+    }
+}
+
 // ---------------------------------------------------------------- what shows
 
 struct HoleRow {

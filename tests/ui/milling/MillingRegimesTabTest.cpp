@@ -247,6 +247,46 @@ TEST_F(MillingRegimes, WithoutToolTheCalculationExpanderAndAllFiveButtonsAreHidd
     }
 }
 
+TEST_F(MillingRegimes, InputsKeepTheirLimitsAndThePlungeButtonTakesTheColumnAfterThePair) {
+    struct Limit {
+        const wchar_t* input;
+        double min;
+        std::optional<double> max;
+        bool enabled;
+    };
+    const Limit limits[] = {
+        {L"TeethNum", 0.0, std::nullopt, false},         {L"Diameter", 1e-6, std::nullopt, false},
+        {L"MinAdaptiveFeedRate", 5.0, 90.0, true},       {L"MaxAdaptiveFeedRate", 5.0, std::nullopt, true},
+        {L"MinAngularFeedRate", 1.0, 99.0, true},        {L"ZPosFeedRate", 1.0, 200.0, true},
+        {L"ZNegFeedRate", 1.0, 200.0, true},             {L"TeethFeedRate", 1e-6, std::nullopt, true},
+    };
+    Load("examples/mould/mould.kcam.json");
+    Machining& machining = Named(kRough);
+    auto p = TriangleBased::RoughStrategy::GetParameters(machining);
+    Regimes(p).IsAdaptiveLinkFeedRate.SetValue(true);
+    Regimes(p).UseMinAngularFeedRate.SetValue(true);
+    auto& tab = Open<TriangleBased::RoughStrategy>(machining);
+    for (const Limit& limit : limits) {
+        SCOPED_TRACE(CString(limit.input).ToUtf8());
+        auto* input = dynamic_cast<kvpf::NumericInputControl*>(Control(limit.input));
+        ASSERT_NE(input, nullptr);
+        const kvpf::RangeWithUnit& range = input->GetRange();
+        const double min = range.unit && input->GetUnit() ? kvtypes::Unit::Convert(*range.min, range.unit, input->GetUnit())
+                                                          : *range.min;
+        EXPECT_NEAR(min, limit.min, 1e-12);
+        EXPECT_EQ(range.max.has_value(), limit.max.has_value());
+        if (limit.max && range.max) {
+            EXPECT_DOUBLE_EQ(*range.max, *limit.max);
+        }
+        EXPECT_EQ(input->IsEnabled(), limit.enabled);
+    }
+    auto* grid = dynamic_cast<kvpf::GridControl*>(Control(L"PlungeSpindleSpeed"));
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->GetColumnCount(), 3);
+    EXPECT_EQ(grid->Cell(0, 2).GetContent(), tab.GetPlungeSpeedCalcButton());
+    EXPECT_EQ(grid->GetWidthRatio().at(2), 0.0);
+}
+
 // ---------------------------------------------------------------- spindle speeds
 
 TEST_F(MillingRegimes, SpindleButtonsDeriveTheSpeedFromCuttingSpeedAndDiameter) {
