@@ -477,7 +477,7 @@ void ApproachRetractMarkup::onCoordinateFocused(Side side, kvpf::NumericInputCon
 // ---------------------------------------------------------------- filters and activation
 
 void ApproachRetractMarkup::updateSelectionFilters(kvpf::ObjectSelectControl* active, CFilterOrSet& filters) {
-    if (!active || !active_) return;
+    if (!active || !active_ || !start_.frame || !end_.frame) return;
     const bool start = active == start_.point && start_.use->IsChecked();
     const bool end = active == end_.point && end_.use->IsChecked();
     if (!start && !end) return;
@@ -491,7 +491,7 @@ void ApproachRetractMarkup::updateSelectionFilters(kvpf::ObjectSelectControl* ac
 void ApproachRetractMarkup::setActive(bool on) {
     if (on == active_) return;
     notifyContextUnchanged(on);
-    if (on) {
+    if (on && start_.frame && end_.frame) {
         hideUnsupportedItems();
         updateMarkupDialog();
         for (PositionControls* c : {&start_, &end_}) {

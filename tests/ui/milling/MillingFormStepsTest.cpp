@@ -39,7 +39,16 @@ std::string ReadFile(const std::filesystem::path& file) {
 
 using Flat = std::map<std::string, json>;
 
-// Every control below `from` (by its path of names), without its children.
+// Captions and hints come from the catalogues, which grow apart from this
+// page: the golden file keeps what the page decides (values, states, icons).
+void DropCaptions(json& control) {
+    control.erase("hint");
+    control.erase("label");
+    if (control.contains("items"))
+        for (json& item : control["items"]) item.erase("text");
+}
+
+// Every control of the auxiliary page (by its path of names), without its children.
 void FlattenControls(const json& control, const std::string& parent, bool below, Flat& out) {
     const std::string name = control.value("name", "(" + control.value("kind", "") + ")");
     const std::string path = parent + "/" + name;
@@ -47,6 +56,7 @@ void FlattenControls(const json& control, const std::string& parent, bool below,
     if (below) {
         json own = control;
         own.erase("children");
+        DropCaptions(own);
         out[path] = own;
     }
     if (control.contains("children"))
