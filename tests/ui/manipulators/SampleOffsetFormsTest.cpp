@@ -63,6 +63,18 @@ protected:
     fs::path folder_;
 };
 
+// The page's controls without the captions and hints the catalogues give
+// (the offset inputs' hints are the markup's own texts and stay).
+json WithoutCatalogueTexts(json control) {
+    if (!control.is_object()) return control;
+    control.erase("label");
+    const std::string name = control.value("name", "");
+    if (name != "Numeric" && name != "TotalOffset") control.erase("hint");
+    if (control.contains("children"))
+        for (json& child : control["children"]) child = WithoutCatalogueTexts(child);
+    return control;
+}
+
 // The members of the machining's Geometry group, by name.
 json GeometryParameters(const json& parameters, const std::vector<std::string>& members) {
     json out = json::object();
@@ -89,7 +101,7 @@ TEST_P(SampleOffsetPages, ThePlayedPageDumpsAsTheGoldenFileAndTheSceneIsDrawn) {
     const json dump = json::parse(ReadFile(folder_ / "form.json"));
     json actual;
     actual["manipulators"] = dump["scene"]["manipulators"];
-    actual["pages"] = dump["form"]["pages"];
+    actual["pages"] = WithoutCatalogueTexts(dump["form"]["pages"]);
     actual["geometry"] = GeometryParameters(dump["parameters"], page.members);
     const fs::path golden = Kavri::Testing::SourcePath(data + ".json");
     if (std::getenv("KAVRI_UPDATE_GOLDEN")) std::ofstream(golden) << actual.dump(1) << '\n';
