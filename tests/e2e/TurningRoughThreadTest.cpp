@@ -69,6 +69,18 @@ TEST(TurningEndToEnd, RoughWithoutCuspRemovalLeavesAtMostAStep) {
     EXPECT_FALSE(CheckTurningPath(run.stages, o).empty());
 }
 
+// The part itself as the rough's geometry: its outlines land on the tool's
+// side as the picked shaft's do.
+TEST(TurningEndToEnd, RoughOfThePartPassesTheTurningRules) {
+    const auto fromPart = [](nlohmann::json& job) {
+        auto& parameters = job["machinings"][0]["parameters"];
+        parameters["Geometry/SourceGeometry"] = "Part";
+        parameters.erase("Geometry/Elements");
+    };
+    for (Variant v : {Variant::AsWritten, Variant::OtherToolSide, Variant::TurnedFrame})
+        ExpectPasses("rough", RoughRules(), v, true, {}, fromPart);
+}
+
 // A chuck over the shaft's first 3 mm: with a 1 mm safe gap the rough keeps
 // the insert off it and still leaves no more than the allowance elsewhere.
 TEST(TurningEndToEnd, RoughKeepsOffTheChuck) {
