@@ -5,78 +5,23 @@
 // the slope along a path drawn below them; no gouge of the part, links above
 // the clearance height. Also with the machine frame turned about Z.
 
+#include "MillingJobRuns.h"
 #include "PathChecker.h"
 #include "PathCheckerCurves.h"
 #include "TestData.h"
 
-#include "kavri/host/CamObjects.h"
-#include "kavri/host/DocumentLoader.h"
-
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <numbers>
-#include <sstream>
 
-namespace fs = std::filesystem;
 using namespace Kavri::Testing;
 
 namespace {
 
-fs::path BinFolder() { return fs::read_symlink("/proc/self/exe").parent_path(); }
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// A scratch folder holding the milling job (or a variant of it) beside its solid.
-class Job {
-public:
-    explicit Job(const std::string& name)
-        : folder_(fs::temp_directory_path() / ("kavricam-e2e-3ax-" + name + "-" + std::to_string(::getpid()))) {
-        fs::remove_all(folder_);
-        fs::create_directories(folder_ / "out");
-        fs::copy_file(SourcePath("examples/milling/milling.step"), folder_ / "milling.step");
-        document_ = nlohmann::json::parse(ReadFile(SourcePath("examples/milling/milling.kcam.json")));
-    }
-    ~Job() { fs::remove_all(folder_); }
-    nlohmann::json& Document() { return document_; }
-
-    // Generates the machining; its stages, empty when kavricam failed.
-    StageList Generate(const std::string& id) const {
-        std::ofstream(folder_ / "milling.kcam.json") << document_.dump(1);
-        const std::string command = "cd '" + folder_.string() + "' && TMPDIR='" + folder_.string() + "' timeout 300 '" +
-                                    (BinFolder() / "kavricam").string() + "' generate milling.kcam.json --machining " +
-                                    id + " --out out >'" + (folder_ / "stdout").string() + "' 2>'" +
-                                    (folder_ / "stderr").string() + "'";
-        const int status = std::system(command.c_str());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(folder_ / "stderr");
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
-        return ReadStagesJson(folder_ / "out" / (id + ".stages.json"));
-    }
-
-private:
-    fs::path folder_;
-    nlohmann::json document_;
-};
-
-struct Scene {
-    Mesh part;
-    Scene() {
-        const auto loaded = Kavri::Cam::LoadDocument(SourcePath("examples/milling/milling.kcam.json"));
-        for (auto* object : loaded.document->GetObjectsOf<Kavri::Cam::Part>()) part.AddObject(*object, 0.005);
-    }
-};
+using Job = MillingJob;
+using Scene = MillingScene;
 
 constexpr double kToolRadius = 5.0;
 constexpr double kTolerance = 0.1;

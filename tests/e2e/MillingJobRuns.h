@@ -1,0 +1,41 @@
+// Running kavricam on the milling example (or a variant of it) in a scratch
+// folder, and the example's part as a mesh for the path checker: shared by
+// the milling end-to-end tests.
+#pragma once
+
+#include "PathChecker.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <string>
+
+namespace Kavri::Testing {
+
+// The milling document and its solid copied into a scratch folder of its own
+// (named after the test and the process), removed again at the end.
+class MillingJob {
+public:
+    explicit MillingJob(const std::string& name);
+    ~MillingJob();
+    MillingJob(const MillingJob&) = delete;
+    MillingJob& operator=(const MillingJob&) = delete;
+    // The document as it will be written for the next generation.
+    nlohmann::json& Document() { return document_; }
+
+    // Writes the document and generates the machining; its stages, empty
+    // (with a failed expectation naming kavricam's errors) when it failed.
+    StageList Generate(const std::string& machining) const;
+
+private:
+    std::filesystem::path folder_;
+    nlohmann::json document_;
+};
+
+// The milling example's part faceted to 5 micrometres.
+struct MillingScene {
+    Mesh part;
+    MillingScene();
+};
+
+}  // namespace Kavri::Testing
