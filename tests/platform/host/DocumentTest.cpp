@@ -31,6 +31,22 @@ void CollectReferences(const BaseValue& value, std::vector<ModelReference>& out)
             if (e.value) CollectReferences(*e.value, out);
 }
 
+// Whether a group of the set takes its geometry from the part (SourceGeometry
+// Part, 0): such a machining picks nothing.
+bool TakesThePart(const Parameters& parameters) {
+    for (const auto& e : parameters.GetEntries()) {
+        if (!e.value) continue;
+        if (e.descriptor && e.descriptor->GetSystemName() == CString(L"SourceGeometry")) {
+            // Typed by the strategy's catalogue, or the name as written without one.
+            if (const auto* number = e.value->AsInt()) return number->GetValue() == 0;
+            if (const auto* name = e.value->AsString()) return name->GetValue() == CString(L"Part");
+        }
+        if (const auto* group = e.value->AsAggregate())
+            if (TakesThePart(group->GetValue())) return true;
+    }
+    return false;
+}
+
 const char* kHeader = R"("format": "kavricam-job", "version": 1)";
 
 }  // namespace
@@ -49,7 +65,7 @@ TEST(Document, ExamplesLoadAndEveryReferenceResolves) {
             std::vector<ModelReference> references;
             for (const auto& e : m->GetParameters().GetEntries())
                 if (e.value) CollectReferences(*e.value, references);
-            EXPECT_FALSE(references.empty()) << m->GetName().ToUtf8();
+            EXPECT_TRUE(!references.empty() || TakesThePart(m->GetParameters())) << m->GetName().ToUtf8();
             for (const auto& r : references) EXPECT_NE(doc.Resolve(r), nullptr) << m->GetName().ToUtf8();
         }
         std::ostringstream tree;

@@ -16,6 +16,7 @@
 #include "kavri/host/Machining.h"
 #include "kavri/host/StrategyCatalog.h"
 #include "kavri/host/Units.h"
+#include "ui/framework/FormBuilding.h"
 #include "ui/milling/TransitionMarkup.h"
 
 #include <gtest/gtest.h>
@@ -318,16 +319,20 @@ TEST_F(TransitionPage, RoughFirstSchemeReplacesWhatItDoesNotOffer) {
 }
 
 TEST_F(TransitionPage, LayerTextsOfTheHomeCountry) {
+    const auto text = [](const wchar_t* name) {
+        return Kavri::Cam::MW::UI::TranslateKey(std::wstring(L"KavriCAM:MillingAuxiliaryTransformationMarkups.TransitionMarkup.") + name);
+    };
     codes.kind = TransitionMarkup::ThreeAxisProfile;
     codes.scheme = 0;
     Open();
     const CString translated = C().layerFrame->GetHeaderText();
-    EXPECT_NE(translated.ToUtf8().find("LayerFrame"), std::string::npos);
+    EXPECT_EQ(translated, text(L"LayerFrame"));
     Kavri::Kernel::SetCOUNTRY(Kavri::Kernel::Country::Russia);
     Refresh();
-    EXPECT_NE(C().layerFrame->GetHeaderText().ToUtf8().find("PassLayerFrame"), std::string::npos);
+    EXPECT_EQ(C().layerFrame->GetHeaderText(), text(L"PassLayerFrame"));
+    EXPECT_NE(C().layerFrame->GetHeaderText(), translated);
     EXPECT_EQ(C().layerFrame->GetHintText(), C().layerFrame->GetHeaderText());
-    EXPECT_NE(C().layerOutGroupMovementType->GetHintText().ToUtf8().find("PassLayerOutGroupMovementType"), std::string::npos);
+    EXPECT_EQ(C().layerOutGroupMovementType->GetHintText(), text(L"PassLayerOutGroupMovementType.Hint"));
     codes.kind = TransitionMarkup::Face;
     Refresh();
     EXPECT_EQ(C().layerFrame->GetHeaderText(), translated);
