@@ -8,10 +8,8 @@
 
 #include <tbb/global_control.h>
 
-#include <cstdint>
-#include <fstream>
-#include <stdexcept>
 
+#include "KernelBenchSupport.h"
 #include "TestData.h"
 #include "kavri/kernel/mwGeoLib.h"
 #include "kavri/kernel/mwTools.h"
@@ -19,23 +17,6 @@
 namespace {
 
 using P = cadcam::mwTPoint3d<double>;
-
-cadcam::mwTMesh<double> ReadStl(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    char header[80];
-    std::uint32_t count = 0;
-    if (!in.read(header, 80) || !in.read(reinterpret_cast<char*>(&count), 4))
-        throw std::runtime_error("cannot read " + file.string());
-    cadcam::mwTMesh<double> mesh;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        float v[12];
-        char attribute[2];
-        if (!in.read(reinterpret_cast<char*>(v), sizeof v) || !in.read(attribute, 2))
-            throw std::runtime_error("the triangles of " + file.string() + " end early");
-        mesh.AddTriangle(P(v[3], v[4], v[5]), P(v[6], v[7], v[8]), P(v[9], v[10], v[11]));
-    }
-    return mesh;
-}
 
 mwGeoLib OverTheMould() {
     mwGeoLib geo(1);
@@ -57,7 +38,7 @@ mwGeoLib OverTheMould() {
     dc.SetDepthCutsFlg(true), dc.SetNumberOfRoughCuts(2), dc.SetRoughPassSpacing(2);
     geo.SetToolInfo(misc::mwAutoPointer<cadcam::mwTool>(new mwSphereMill(6, {}, 20, 60, {}, 1)));
     mwMeshArray part;
-    part.AddMesh(ReadStl(Kavri::Testing::SourcePath("examples/mould/mould.stl")));
+    part.AddMesh(Kavri::Bench::ReadStlMesh(Kavri::Testing::SourcePath("examples/mould/mould.stl")));
     geo.SetCheckSurfArray1(part);
     mwCurve zigzag;
     for (int i = 0; i <= 20; ++i) {
@@ -76,16 +57,7 @@ mwGeoLib OverTheMould() {
 void BM_CurveFollowingOverTheMould(benchmark::State& state) {
     tbb::global_control threads(tbb::global_control::max_allowed_parallelism, static_cast<std::size_t>(state.range(0)));
     static mwGeoLib geo = OverTheMould();
-    std::size_t moves = 0;
-    for (auto _ : state) {
-        mwGeoLib::mwCollisionsReport report(0);
-        cadcam::mwToolPath path = geo.CalcToolPath(report, false);
-        moves = 0;
-        for (const auto& s : path.GetAllSections())
-            for (const auto& f : s->GetFits()) moves += f->GetMoves().size();
-        benchmark::DoNotOptimize(moves);
-    }
-    state.counters["moves"] = static_cast<double>(moves);
+    Kavri::Bench::TimeToolPath(state, geo);
 }
 BENCHMARK(BM_CurveFollowingOverTheMould)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -7,10 +7,8 @@
 #include <tbb/global_control.h>
 #include <tbb/info.h>
 
-#include <cstdint>
-#include <fstream>
-#include <stdexcept>
 
+#include "KernelBenchSupport.h"
 #include "TestData.h"
 #include "kavri/kernel/mwGeoLib.h"
 #include "kavri/kernel/mwTools.h"
@@ -18,24 +16,6 @@
 namespace {
 
 using P = cadcam::mwTPoint3d<double>;
-
-// The triangles of a binary STL file.
-cadcam::mwTMesh<double> ReadStl(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    char header[80];
-    std::uint32_t count = 0;
-    if (!in.read(header, 80) || !in.read(reinterpret_cast<char*>(&count), 4))
-        throw std::runtime_error("cannot read " + file.string());
-    cadcam::mwTMesh<double> mesh;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        float v[12];
-        char attribute[2];
-        if (!in.read(reinterpret_cast<char*>(v), sizeof v) || !in.read(attribute, 2))
-            throw std::runtime_error("the triangles of " + file.string() + " end early");
-        mesh.AddTriangle(P(v[3], v[4], v[5]), P(v[6], v[7], v[8]), P(v[9], v[10], v[11]));
-    }
-    return mesh;
-}
 
 cadcam::mwTMesh<double> Box(P lo, P hi) {
     cadcam::mwTMesh<double> m;
@@ -68,7 +48,7 @@ mwGeoLib Mould() {
     mp.GetLinkParams().SetClearancePlaneHeight(55);
     geo.SetToolInfo(misc::mwAutoPointer<cadcam::mwTool>(new mwBullMill(12, {}, 30, 60, {}, 2, 1)));
     mwMeshArray part;
-    part.AddMesh(ReadStl(Kavri::Testing::SourcePath("examples/mould/mould.stl")));
+    part.AddMesh(Kavri::Bench::ReadStlMesh(Kavri::Testing::SourcePath("examples/mould/mould.stl")));
     geo.SetMachiningSurfaces(part);
     mwMeshArray stock;
     stock.AddMesh(Box({0, 0, 0}, {120, 80, 45}));

@@ -4,6 +4,7 @@
 // nose; the cut tolerance is the argument in µm.
 #include <benchmark/benchmark.h>
 
+#include "KernelBenchSupport.h"
 #include "kavri/kernel/mwGeoLib.h"
 
 #include <cmath>
@@ -90,16 +91,7 @@ mwGeoLib ShaftRough(double tolerance) {
 
 void BM_TurningRoughShaft(benchmark::State& state) {
     mwGeoLib geo = ShaftRough(state.range(0) / 1000.0);
-    std::size_t moves = 0;
-    for (auto _ : state) {
-        mwGeoLib::mwCollisionsReport report(0);
-        cadcam::mwToolPath path = geo.CalcToolPath(report, false);
-        moves = 0;
-        for (const auto& s : path.GetAllSections())
-            for (const auto& f : s->GetFits()) moves += f->GetMoves().size();
-        benchmark::DoNotOptimize(moves);
-    }
-    state.counters["moves"] = static_cast<double>(moves);
+    Kavri::Bench::TimeToolPath(state, geo);
 }
 BENCHMARK(BM_TurningRoughShaft)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 

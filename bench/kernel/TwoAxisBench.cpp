@@ -3,6 +3,7 @@
 // the inside out; the cut tolerance is the argument in µm.
 #include <benchmark/benchmark.h>
 
+#include "KernelBenchSupport.h"
 #include "kavri/kernel/mwGeoLib.h"
 
 namespace {
@@ -47,16 +48,7 @@ mwGeoLib Pocket(double tolerance) {
 
 void BM_TwoAxisPocket(benchmark::State& state) {
     mwGeoLib geo = Pocket(state.range(0) / 1000.0);
-    std::size_t moves = 0;
-    for (auto _ : state) {
-        mwGeoLib::mwCollisionsReport report(0);
-        cadcam::mwToolPath path = geo.CalcToolPath(report, false);
-        moves = 0;
-        for (const auto& s : path.GetAllSections())
-            for (const auto& f : s->GetFits()) moves += f->GetMoves().size();
-        benchmark::DoNotOptimize(moves);
-    }
-    state.counters["moves"] = static_cast<double>(moves);
+    Kavri::Bench::TimeToolPath(state, geo);
 }
 BENCHMARK(BM_TwoAxisPocket)->Arg(100)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
