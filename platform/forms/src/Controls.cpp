@@ -598,6 +598,40 @@ void ColorSelectControl::UserSetValue(int color) {
     AfterUserChange();
 }
 
+// ---------------------------------------------------------------- slider
+
+Handle<SliderControl> SliderControl::Create(const CString& name) { return std::make_shared<SliderControl>(name); }
+
+void SliderControl::Setup(double min, double max, double step, double pageStep) {
+    min_ = std::min(min, max);
+    max_ = std::max(min, max);
+    step_ = step;
+    pageStep_ = pageStep;
+    value_ = std::clamp(value_, min_, max_);
+    NotifyChanged();
+}
+
+void SliderControl::SetValue(double value) {
+    value = std::clamp(value, min_, max_);
+    if (std::abs(value - value_) < kValueTolerance) return;
+    value_ = value;
+    Changed(valueChanged_, value_);
+    if (linked_) linked_->SetValue(value_);
+}
+
+void SliderControl::LinkToInputControl(NumericInputControl* input) {
+    linked_ = input;
+    if (!input) return;
+    SetValue(input->GetValue());
+    input->OnValueChanged() += [this](double value) { SetValue(value); };
+}
+
+void SliderControl::UserSetValue(double value) {
+    CheckUserCanEdit("move");
+    SetValue(value);
+    AfterUserChange();
+}
+
 // ---------------------------------------------------------------- input base
 
 int InputControlBase::AddAdditionalButton(const CString& id, const Image& icon, const CString& toolTip) {

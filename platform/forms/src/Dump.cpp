@@ -92,6 +92,11 @@ void DumpKind(const BaseControl& control, json& j, const DumpOptions& options) {
         if (full && c->IsButtonStyle()) j["buttonStyle"] = true;
         return;
     }
+    if (auto* c = dynamic_cast<const SliderControl*>(&control)) {
+        j["value"] = c->GetValue();
+        if (full) j["range"] = {{"min", c->GetMin()}, {"max", c->GetMax()}, {"step", c->GetStep()}};
+        return;
+    }
     if (auto* c = dynamic_cast<const ColorSelectControl*>(&control)) {
         j["color"] = c->GetValue();
         return;

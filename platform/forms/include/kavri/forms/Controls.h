@@ -572,6 +572,42 @@ private:
     Event<int> valueChanged_;
 };
 
+class NumericInputControl;
+
+// A slider over a range of numbers. Linked to a numeric input, the two show
+// one number: moving the slider writes the input (as the code would), and a
+// change of the input moves the slider.
+class SliderControl : public BaseControl {
+public:
+    using BaseControl::BaseControl;
+    static Handle<SliderControl> Create(const CString& name = CString());
+    const char* GetKindName() const override { return "Slider"; }
+
+    // Range, the step of the arrow keys and the step of a page.
+    void Setup(double min, double max, double step, double pageStep);
+    double GetMin() const { return min_; }
+    double GetMax() const { return max_; }
+    double GetStep() const { return step_; }
+    double GetPageStep() const { return pageStep_; }
+    double GetValue() const { return value_; }
+    // Kept inside the range.
+    void SetValue(double value);
+    void LinkToInputControl(NumericInputControl* input);
+    NumericInputControl* GetLinkedInput() const { return linked_; }
+    EventSetter<double> OnValueChanged() { return EventSetter<double>(valueChanged_); }
+
+    void UserSetValue(double value);
+
+private:
+    double min_ = 0.0;
+    double max_ = 1.0;
+    double step_ = 0.1;
+    double pageStep_ = 0.1;
+    double value_ = 0.0;
+    NumericInputControl* linked_ = nullptr;
+    Event<double> valueChanged_;
+};
+
 // --- inputs with additional buttons ---
 
 struct AdditionalButton {
