@@ -101,42 +101,6 @@ public:
     virtual void updateSelectionFilters(kvpf::ObjectSelectControl*, CFilterOrSet&) {}
 };
 
-// A tab that carries the markup M. Each concrete page says where M's group
-// lies in the strategy's parameters (GetAggregateAccessors); it is asked
-// twice while building and must answer the same both times.
-template <class S, class M>
-class TGeneralFormMarkup : public TStrategyFormTab<S>, public M {
-public:
-    using ParametersAccessor = typename TStrategyFormTab<S>::ParametersAccessor;
-
-    template <class... A>
-    TGeneralFormMarkup(StrategyForm* form, CString tabId, IStrategyFormContext* context, A&&... markupArguments)
-        : TStrategyFormTab<S>(form, std::move(tabId), context), M(std::forward<A>(markupArguments)...) {}
-
-    virtual AggregateAccessorList GetAggregateAccessors(ParametersAccessor& accessor) = 0;
-
-    void BuildUI(StrategyFormBuilder&& builder) override {
-        ParametersAccessor accessor = this->GetParametersAccessor();
-        StrategyFormBuilder sub = builder.CreateSubBuilder(GetAggregateAccessors(accessor));
-        M::BuildUI(std::move(sub), GetAggregateAccessors(accessor));
-    }
-    void UpdateDialog() override { M::updateMarkupDialog(); }
-    void UpdateModel() override {}
-    void UpdateSelectionFilters(kvpf::ObjectSelectControl* active, CFilterOrSet& filters) override {
-        M::updateSelectionFilters(active, filters);
-    }
-
-    // A markup that refreshes itself through its interface refreshes its tab too.
-    void updateMarkupDialog() override {
-        M::updateMarkupDialog();
-        this->UpdateDialog();
-    }
-    void updateMarkupModel() override {
-        M::updateMarkupModel();
-        this->UpdateModel();
-    }
-};
-
 class StrategyForm : public Cam::UI::BaseStrategyForm {
 public:
     StrategyForm(std::shared_ptr<IStrategyFormContext> context, const CString& name);
@@ -186,3 +150,6 @@ private:
 };
 
 }  // namespace Kavri::Cam::MW::UI
+
+// The tab that carries a markup (TGeneralFormMarkup), for the pages that include this header.
+#include "ui/framework/GeneralFormMarkup.h"
