@@ -1,0 +1,423 @@
+// The plunge geometry page: its controls, what each of their events does,
+// the part-information dialog, the drags of its two manipulators and the
+// default values it hands to the builder and the markups. The refresh lies
+// in PlungeGeometryTabRefresh.cpp.
+
+#include "ui/plunge/PlungeGeometryTab.h"
+
+#include "engine/framework/DirectGeometryAccessor.h"
+#include "engine/strategies/plunge/PlungeDefaultGetter.h"
+#include "engine/strategies/plunge/PlungeStrategyAux.h"
+#include "kavri/host/Document.h"
+#include "ui/framework/FormBuilding.h"
+#include "ui/framework/MarkupOperations.h"
+#include "ui/milling/AllowanceLock.h"
+
+namespace Kavri::Cam::MW::Plunge {
+
+using UI::StrategyFormBuilder;
+using UI::TranslateKey;
+
+namespace {
+
+constexpr int kCopyPartGeometryIcon = 41028;
+constexpr int kPointCreationCommand = 1332;
+constexpr int kMarkInSceneMode = 2;
+constexpr int kLabelAbove = 2;
+constexpr int kObjectListMode = 2;
+constexpr int kSingleObjectMode = 0;
+
+// The getter's number for the parameter; 0 mm when it has none.
+DoubleValue DoubleDefault(DefaultValueGetter& getter, const BaseParameterAccessor& parameter) {
+    const VariantValue value = getter(parameter);
+    if (value.IsValid() && value.HoldsDouble()) return value.AsDoubleValue();
+    return DoubleValue(0.0, KVUnits::Millimeter);
+}
+
+void SetHeader(kvpf::ExpanderControl* expander, const wchar_t* key) { expander->SetHeaderText(TranslateKey(key)); }
+
+}  // namespace
+
+PlungeGeometryTab::PlungeGeometryTab(UI::StrategyForm* form, CString tabId, UI::IStrategyFormContext* context)
+    : Base(form, std::move(tabId), context) {}
+
+PlungeGeometryTab::~PlungeGeometryTab() = default;
+
+// ---------------------------------------------------------------- building
+
+void PlungeGeometryTab::BuildUI(StrategyFormBuilder&& builder) {
+    PlungeParametersAccessor p = GetParametersAccessor();
+    PlungeGeometryParametersAccessor& group = *p.Geometry.Get();
+    StrategyFormBuilder root = builder.CreateSubBuilder({&p.Geometry});
+
+    BuildGeometryExpander(root, group, p.Geometry);
+    BuildLimitsExpander(root, p.Geometry, group);
+    BuildAreaExpander(root, group);
+    BuildOffsetExpander(root, group);
+    BuildOptionsExpander(root, group);
+    WireLimitsBoxFocus();
+}
+
+std::shared_ptr<UI::CompoundModelRefMarkup> PlungeGeometryTab::AddLevelMarkup(
+    StrategyFormBuilder& parent, const AggregateParameterAccessor& groupAccessor, const AggregateParameterAccessor& member,
+    UI::CompoundModelRefMarkup::AccessorGetter getter, UI::CompoundModelRefMarkup::DefaultValueGetter defaults) {
+    auto markup = std::make_shared<UI::CompoundModelRefMarkup>(*context_->GetDocument(), false, std::move(getter),
+                                                                std::move(defaults));
+    markup->BuildUI(parent.CreateSubBuilder({}), {&groupAccessor, &member});
+    auto refresh = [this] { UpdateDialogOrModel(false); };
+    for (kvpf::NumericInputControl* input : {markup->GetValueInput(), markup->GetTotalOffsetInput()}) {
+        input->OnApplyChanges() += refresh;
+        input->OnAdditionalButtonClick() += [refresh](int) { refresh(); };
+    }
+    markup->GetGeometrySelect()->OnObjectRemove() += [refresh](const std::vector<GenericObjectInfo>&) { refresh(); };
+    return markup;
+}
+
+void PlungeGeometryTab::BuildGeometryExpander(StrategyFormBuilder& root, PlungeGeometryParametersAccessor& group,
+                                              const AggregateParameterAccessor& groupAccessor) {
+    kvpf::ExpanderControl* expander = UI::AddExpander(root, L"!GeomExpander");
+    SetHeader(expander, L"KavriCAM:MW.Parameters.PartGeometry");
+    StrategyFormBuilder geometry = root.CreateSubBuilder({}, expander);
+
+    sourceGeometrySelect = geometry.AddSelect(group.SourceGeometry);
+    sourceGeometrySelect->OnIndexChanged() += [this](int) { OnSourceGeometryChanged(); };
+    sourceGeometrySelect->OnIndexChanged() += [this](int) { UpdateDialogOrModel(false); };
+
+    elementsSelect = geometry.AddObjectSelect(group.Elements);
+    elementsSelect->SetLabelPosition(kLabelAbove);
+    elementsSelect->SetMode(kObjectListMode);
+    elementsSelect->SetAllowUserRemove(true);
+    elementsSelect->OnObjectRemove() += [this](const std::vector<GenericObjectInfo>&) { UpdateDialogOrModel(true); };
+    elementsReveal_ = std::make_shared<UI::Milling::DeferredActivation>(*form_, *elementsSelect);
+
+    copyPartGeometryButton = elementsSelect->AddButton(CString());
+    copyPartGeometryButton->SetHintText(TranslateKey(L"KavriCAM:MW.Parameters.CopyPartGeometry"));
+    copyPartGeometryButton->SetIcon(kvpf::Image::FromResourceIcon(kCopyPartGeometryIcon, 16));
+    copyPartGeometryButton->OnClick() += [this] { OnCopyPartGeometry(); };
+
+    partGeometrySelect = geometry.Add(kvpf::ObjectSelectControl::Create());
+    if (const auto& elements = group.Elements.GetParameterDescriptor()) partGeometrySelect->SetLabel(elements->GetName());
+    partGeometrySelect->SetAllowUserClear(false);
+    partGeometrySelect->SetMode(kSingleObjectMode);
+    partInfoButton = partGeometrySelect->AddButton(CString());
+    partInfoButton->OnClick() += [this] { OnPartInfoButton(); };
+
+    maxStepoverInput = geometry.AddNumericInput(group.MaxStepover, [this] { return GetMaxStepoverDefault(); });
+    maxStepoverInput->SetAllowVariable(true);
+    maxStepoverInput->SetMin(DoubleValue(1e-6, KVUnits::Millimeter));
+
+    cutSideSelect = geometry.AddSelect(group.CutSide);
+
+    contourControlModeSelect = geometry.AddSelect(group.ContourControlMode);
+    contourControlModeSelect->OnIndexChanged() += [this](int) { UpdateDialogOrModel(true); };
+
+    sectionLevelMarkup = AddLevelMarkup(
+        geometry, groupAccessor, group.SectionLevel, [this] { return GetSectionLevelAccessor(); },
+        [this] { return GetSectionLevelDefault(); });
+}
+
+void PlungeGeometryTab::BuildLimitsExpander(StrategyFormBuilder& root, const AggregateParameterAccessor& groupAccessor,
+                                            PlungeGeometryParametersAccessor& group) {
+    kvpf::ExpanderControl* expander = UI::AddExpander(root, L"!LimitsExpander");
+    SetHeader(expander, L"KavriCAM:MW.Parameters.Limits");
+    StrategyFormBuilder limits = root.CreateSubBuilder({}, expander);
+    maxZMarkup = AddLevelMarkup(
+        limits, groupAccessor, group.MaxZ, [this] { return GetMaxZAccessor(); }, [this] { return GetMaxZDefault(); });
+    minZMarkup = AddLevelMarkup(
+        limits, groupAccessor, group.MinZ, [this] { return GetMinZAccessor(); }, [this] { return GetMinZDefault(); });
+    SetMarkInSceneGroup({sectionLevelMarkup->GetGeometrySelect(), maxZMarkup->GetGeometrySelect(),
+                         minZMarkup->GetGeometrySelect()});
+}
+
+void PlungeGeometryTab::BuildAreaExpander(StrategyFormBuilder& root, PlungeGeometryParametersAccessor& group) {
+    areaExpander = UI::AddExpander(root, L"!AreaExpander");
+    SetHeader(areaExpander, L"KavriCAM:MW.GeometryTab.Area");
+    StrategyFormBuilder area = root.CreateSubBuilder({}, areaExpander);
+
+    {
+        const auto mode = area.WithMarkInSceneMode(kMarkInSceneMode);
+        Cam::UI::ListStrategyFormBuilder points =
+            StrategyFormBuilder::AddListOfAggregatesT<DrillingPointParametersAccessor>(area,
+                                                                                       group.PreliminarilyDrillingPoints);
+        points.SetItemPrototype(AggregateValue(Parameters(DrillingPointParametersAccessor::GetType())), true);
+        Parameters columns(DrillingPointParametersAccessor::GetType());
+        DrillingPointParametersAccessor point(&columns);
+        points.SetFakeAutoUserInsert(true);
+        points.SetAutoPromoteObjectSelectEditors(true);
+        points.SetAutoBeginEditParameter(true);
+        drillingPointsList = points.GetList();
+        const int pointColumn = points.AddColumn(point.Point, 1);
+        if (auto* select = dynamic_cast<kvpf::ObjectSelectControl*>(drillingPointsList->GetEditor(pointColumn - 1)))
+            select->SetCreationCommand(kPointCreationCommand);
+        drillingDiameterColumn = points.AddColumn(point.Diameter, 1);
+        const int depthColumn = points.AddColumn(point.Depth, 1);
+        points.SetWidthCoefficient({1.0, 1.0, 1.0});
+        points.SetUserDefinedGrouping({drillingDiameterColumn, depthColumn});
+        // The list shows its rows once it is finished.
+        points.Finish();
+        drillingPointRows_ = std::make_shared<Cam::UI::ListStrategyFormBuilder>(points);
+    }
+    {
+        const auto mode = area.WithMarkInSceneMode(kMarkInSceneMode);
+        Cam::UI::ListStrategyFormBuilder elements =
+            StrategyFormBuilder::AddListOfAggregatesT<AreaElementParametersAccessor>(area, group.AreaElements);
+        elements.SetItemPrototype(AggregateValue(Parameters(AreaElementParametersAccessor::GetType())), true);
+        Parameters columns(AreaElementParametersAccessor::GetType());
+        AreaElementParametersAccessor element(&columns);
+        elements.SetHasMoveUpDown(false);
+        elements.SetFakeAutoUserInsert(true);
+        elements.SetAutoPromoteObjectSelectEditors(true);
+        elements.SetAutoBeginEditParameter(true);
+        elements.SetOnUpdateCallback([this] { UpdateAreaElementsList(); });
+        areaElementsList = elements.GetList();
+        areaElementsList->SetLabelPosition(kLabelAbove);
+        auto lastEditor = [this] { return areaElementsList->GetEditor(areaElementsList->GetEditorCount() - 1); };
+        elements.AddColumn(element.Element, 1);
+        if (auto* select = dynamic_cast<kvpf::ObjectSelectControl*>(lastEditor()))
+            select->OnActivated() += [this] { ApplyCommonBorder(); };
+        const int commonColumn = elements.AddColumn(element.IsCommon, 1);
+        if (auto* check = dynamic_cast<kvpf::ToggleControl*>(lastEditor()))
+            check->OnCheckedChanged() += [this](bool) { ApplyCommonBorder(); };
+        areaBorderColumn = elements.AddEnumColumn(element.Border, 1);
+        areaOffsetColumn = elements.AddColumn(element.Offset, 1);
+        elements.SetWidthCoefficient({1.0, 1.0, 1.0, 1.0});
+        elements.SetUserDefinedGrouping({commonColumn, areaBorderColumn, areaOffsetColumn});
+        elements.Finish();
+        areaElementRows_ = std::make_shared<Cam::UI::ListStrategyFormBuilder>(elements);
+        // Rows come from picks; they are removed one by one.
+        areaElementsList->SetStandardButtons(areaElementsList->GetStandardButtons() & ~kvpf::ListStandardButton::Add);
+    }
+
+    commonBorderSelect = area.AddSelect(group.CommonBorder);
+    commonBorderSelect->OnIndexChanged() += [this](int) { ApplyCommonBorder(); };
+    commonBorderOffsetInput = area.AddNumericInput(group.CommonBorderOffset);
+    commonBorderOffsetInput->SetAllowVariable(true);
+    commonBorderOffsetInput->OnValueChanged() += [this](double) { ApplyCommonBorder(); };
+}
+
+void PlungeGeometryTab::BuildOffsetExpander(StrategyFormBuilder& root, PlungeGeometryParametersAccessor& group) {
+    kvpf::ExpanderControl* expander = UI::AddExpander(root, L"!OffsetExpander");
+    SetHeader(expander, L"KavriCAM:MW.GeometryTab.FrameOffsets");
+    StrategyFormBuilder offsets = root.CreateSubBuilder({}, expander);
+
+    allowanceGeometrySelect = offsets.Add(kvpf::ObjectSelectControl::Create());
+    if (Part* part = DirectGeometryAccessor(&context_->GetMachining()->GetGeometrySet()).GetPart(true))
+        allowanceGeometrySelect->SetSingleObject(part, false);
+    allowanceGeometrySelect->SetLabel(TranslateKey(L"KavriCAM:MW.Parameters.GeometryBase.AllowanceGeometry"));
+    allowanceGeometrySelect->SetHintText(TranslateKey(L"KavriCAM:MW.Parameters.GeometryBase.AllowanceGeometry.Hint"));
+    allowanceGeometrySelect->SetAllowUserClear(false);
+
+    allowancePartButton = allowanceGeometrySelect->AddButton(L"PartBtn");
+    allowancePartButton->OnClick() += [this] { OnAllowancePartButton(); };
+    form_->OnSuspendCommandEvent() += [this] { OnSuspendCommand(); };
+
+    allowanceLockButton = allowanceGeometrySelect->AddButton(L"LockBtn");
+    allowanceLockButton->SetIcon(kvpf::Image::FromResourceIcon(
+        UI::Milling::IsAllowanceFromSource(group.PartAllowance) ? UI::kInheritedIcon : UI::kNotInheritedIcon, 16));
+    allowanceLockButton->OnClick() += [this] { OnAllowanceLockButton(); };
+
+    partAllowanceSelect = offsets.AddSelect(group.PartAllowance);
+    partAllowanceSelect->OnIndexChanged() += [this](int) { UpdateDialogOrModel(true); };
+
+    auto offsetInput = [&](const DoubleParameterAccessor& parameter) {
+        kvpf::NumericInputControl* input = offsets.AddNumericInput(parameter);
+        input->SetAllowVariable(true);
+        input->OnValueChanged() += [this](double) { UpdateDialogOrModel(true); };
+        return input;
+    };
+    globalOffsetInput = offsetInput(group.GlobalOffset);
+    axialOffsetInput = offsetInput(group.AxialOffset);
+    radialOffsetInput = offsetInput(group.RadialOffset);
+
+    PlungeParametersAccessor fresh = GetParametersAccessor();
+    SetAllowanceFromSource(UI::Milling::IsAllowanceFromSource(fresh.Geometry->PartAllowance));
+}
+
+void PlungeGeometryTab::BuildOptionsExpander(StrategyFormBuilder& root, PlungeGeometryParametersAccessor& group) {
+    kvpf::ExpanderControl* expander = UI::AddExpander(root, L"!OptionsExpander");
+    SetHeader(expander, L"KavriCAM:MW.GeometryTab.Options");
+    StrategyFormBuilder options = root.CreateSubBuilder({}, expander);
+
+    useStockToggle = options.AddCheckBox(group.UseStock);
+    useStockToggle->OnCheckedChanged() += [this](bool) { UpdateDialogOrModel(false); };
+    stockAllowedExpansionInput = options.AddNumericInput(group.StockAllowedExpansion);
+    stockAllowedExpansionInput->SetAllowVariable(true);
+    stockAllowedExpansionInput->OnValueChanged() += [this](double) { UpdateDialogOrModel(false); };
+
+    gougeCollisionControl =
+        std::make_shared<GougeCollisionControl<PlungeStrategy>>(group.GougeCheck, group.CollisionControl, options, context_);
+    fixtureToggleControl = std::make_shared<FixtureToggleControl<PlungeStrategy>>(group.UseFixture, options, context_, this);
+
+    safeGapInput = options.AddNumericInput(group.SafeGap, [this] { return GetSafeGapDefault(); });
+    safeGapInput->SetAllowVariable(true);
+    safeGapInput->OnValueChanged() += [this](double) { UpdateDialogOrModel(false); };
+    safeGapInput->SetMin(DoubleValue(0.0, KVUnits::Millimeter));
+
+    // The two extreme qualities are not offered.
+    geometryQualitySelect = options.AddSelect(group.GeometryQuality);
+    geometryQualitySelect->SetItemVisible(4, false);
+    geometryQualitySelect->SetItemVisible(0, false);
+}
+
+// The limits box is shown while a Z-limit control has the focus, and hidden
+// when one of the page's other main controls takes it.
+void PlungeGeometryTab::WireLimitsBoxFocus() {
+    auto show = [this](bool visible) {
+        if (limitsBoxDriver) limitsBoxDriver->SetVisible(visible);
+    };
+    for (const auto& markup : {maxZMarkup, minZMarkup})
+        for (kvpf::BaseControl* control :
+             {static_cast<kvpf::BaseControl*>(markup->GetGeometrySelect()), static_cast<kvpf::BaseControl*>(markup->GetValueInput()),
+              static_cast<kvpf::BaseControl*>(markup->GetTotalOffsetInput())})
+            control->OnGotFocus() += [show] { show(true); };
+    const std::vector<kvpf::BaseControl*> others{sourceGeometrySelect,
+                                                 partGeometrySelect,
+                                                 elementsSelect,
+                                                 sectionLevelMarkup->GetValueInput(),
+                                                 sectionLevelMarkup->GetTotalOffsetInput(),
+                                                 sectionLevelMarkup->GetGeometrySelect(),
+                                                 drillingPointsList,
+                                                 useStockToggle,
+                                                 stockAllowedExpansionInput,
+                                                 gougeCollisionControl->GetGougeCheckBox(),
+                                                 gougeCollisionControl->GetCollisionCheckBox(),
+                                                 fixtureToggleControl->GetCheckBox(),
+                                                 safeGapInput,
+                                                 geometryQualitySelect};
+    for (kvpf::BaseControl* control : others) control->OnGotFocus() += [show] { show(false); };
+}
+
+// ---------------------------------------------------------------- handlers
+
+void PlungeGeometryTab::OnSourceGeometryChanged() {
+    PlungeParametersAccessor p = GetParametersAccessor();
+    if (p.Geometry->SourceGeometry.GetValue() == static_cast<int>(PlungeSourceGeometry::UserDefined))
+        RevealElementsSelect();
+    UpdateDialogOrModel(true);
+}
+
+void PlungeGeometryTab::RevealElementsSelect() { elementsReveal_->PostShowAndActivate(); }
+
+void PlungeGeometryTab::OnCopyPartGeometry() {
+    const DirectGeometryAccessor geometry(&context_->GetMachining()->GetGeometrySet());
+    Part* part = geometry.GetPart(true);
+    if (!part) return;
+    CopyPartGeometry(part, geometry.GetMCS(true));
+}
+
+void PlungeGeometryTab::OnPartInfoButton() { OpenPartInfoDialog(false); }
+
+void PlungeGeometryTab::OnAllowancePartButton() { OpenPartInfoDialog(true); }
+
+// Without a part there is nothing to list or exclude: the buttons do nothing.
+void PlungeGeometryTab::OpenPartInfoDialog(bool offerInclude) {
+    const DirectGeometryAccessor geometry(&context_->GetMachining()->GetGeometrySet());
+    Part* part = geometry.GetPart(true);
+    if (!part) return;
+    std::vector<GenericObjectInfo> records =
+        CamGeometryWrap::ToObjectInfo(PlungeStrategyAux::GetGeometriesFromPart(part, geometry.GetMCS(true)));
+    PlungeParametersAccessor p = GetParametersAccessor();
+    partInfoDialog = std::make_shared<Cam::UI::PartInfoDialog>(part, p.Geometry->ExcludedGeometries, std::move(records));
+    partInfoDialog->SetColumnCallback(Cam::UI::PartInfoDialog::kIncludeColumn, [this] { OnPartInfoChanged(); });
+    partInfoDialog->Show();
+    if (offerInclude)
+        partInfoDialog->UseColumnInclude(p.Geometry->SourceGeometry.GetValue() !=
+                                         static_cast<int>(PlungeSourceGeometry::UserDefined));
+}
+
+void PlungeGeometryTab::OnPartInfoChanged() {
+    UpdateDialogOrModel(false);
+    UpdateGougeCollisionControl();
+}
+
+void PlungeGeometryTab::OnSuspendCommand() { partInfoDialog.reset(); }
+
+void PlungeGeometryTab::OnAllowanceLockButton() {
+    PlungeParametersAccessor p = GetParametersAccessor();
+    SetAllowanceFromSource(!UI::Milling::IsAllowanceFromSource(p.Geometry->PartAllowance));
+    UpdateDialogOrModel(false);
+}
+
+void PlungeGeometryTab::OnSectionPlaneDragged(mnp3d::DragElem* element) {
+    Machining* machining = context_->GetMachining();
+    if (!dynamic_cast<PlungeStrategy*>(machining->GetStrategy()) || !sectionPlaneManipulator) return;
+    CompoundModelRefModel& model = sectionLevelMarkup->GetModel();
+    if (SelectableObject* target = Manipulators::GetBindObject(element))
+        if (SelScnObj* object = target->AsSelScnObj()) model.SetObject(object);
+    const MCS* mcs = DirectGeometryAccessor(&machining->GetGeometrySet()).GetMCS(true);
+    const DoubleValue dropped(sectionPlaneManipulator->GetTranslationPart().GetDynamicOffset(),
+                              context_->GetDocument()->GetLinearUnit());
+    const DoubleValue fixed = model.GetFixedOffsetFromGeometry(mcs);
+    kvpf::NumericInputControl* input = sectionLevelMarkup->GetValueInput();
+    const kvtypes::Unit* unit = input->GetUnit() ? input->GetUnit() : dropped.GetUnit();
+    model.SetDynamicOffset(DoubleValue(dropped.GetValueAs(unit) - fixed.GetValueAs(unit), unit), mcs);
+    UpdateDialogOrModel(false);
+}
+
+void PlungeGeometryTab::OnLimitsBoxDragged(mnp3d::DragElem*) {
+    if (!dynamic_cast<PlungeStrategy*>(context_->GetMachining()->GetStrategy())) return;
+    UpdateDialogOrModel(false);
+}
+
+// ---------------------------------------------------------------- defaults
+
+DoubleValue PlungeGeometryTab::GetMaxStepoverDefault() const {
+    Machining& machining = *context_->GetMachining();
+    PlungeDefaultGetter getter(machining);
+    return DoubleDefault(getter, GetParametersAccessor().Geometry->MaxStepover);
+}
+
+DoubleValue PlungeGeometryTab::GetSafeGapDefault() const {
+    Machining& machining = *context_->GetMachining();
+    PlungeDefaultGetter getter(machining);
+    return DoubleDefault(getter, GetParametersAccessor().Geometry->SafeGap);
+}
+
+DoubleValue PlungeGeometryTab::GetMaxZDefault() const {
+    Machining& machining = *context_->GetMachining();
+    PlungeDefaultGetter getter(machining);
+    return DoubleDefault(getter, GetParametersAccessor().Geometry->MaxZ);
+}
+
+DoubleValue PlungeGeometryTab::GetMinZDefault() const {
+    Machining& machining = *context_->GetMachining();
+    PlungeDefaultGetter getter(machining);
+    return DoubleDefault(getter, GetParametersAccessor().Geometry->MinZ);
+}
+
+// In the unit SectionLevel's value is shown in now.
+DoubleValue PlungeGeometryTab::GetSectionLevelDefault() const {
+    Machining& machining = *context_->GetMachining();
+    PlungeDefaultGetter getter(machining);
+    PlungeParametersAccessor p = GetParametersAccessor();
+    DoubleValue value = DoubleDefault(getter, p.Geometry->SectionLevel);
+    if (const kvtypes::Unit* unit = p.Geometry->SectionLevel->Numeric.GetValue().GetUnit()) value.ConvertToUnit(unit);
+    return value;
+}
+
+// The default diameter of the selected drilling point; zero without one.
+DoubleValue PlungeGeometryTab::GetDrillingPointDiameterDefault() const {
+    const int row = drillingPointsList ? drillingPointsList->GetSelectedRow() : -1;
+    PlungeParametersAccessor p = GetParametersAccessor();
+    const auto point = row >= 0 ? p.Geometry->PreliminarilyDrillingPoints.GetAt(row) : nullptr;
+    if (!point) return DoubleValue(0.0, KVUnits::Millimeter);
+    PlungeDefaultGetter getter(*context_->GetMachining());
+    return DoubleDefault(getter, point->Diameter);
+}
+
+CompoundModelRefParametersAccessor PlungeGeometryTab::GetMaxZAccessor() const {
+    PlungeParametersAccessor p = GetParametersAccessor();
+    return *p.Geometry->MaxZ.Get();
+}
+
+CompoundModelRefParametersAccessor PlungeGeometryTab::GetMinZAccessor() const {
+    PlungeParametersAccessor p = GetParametersAccessor();
+    return *p.Geometry->MinZ.Get();
+}
+
+CompoundModelRefParametersAccessor PlungeGeometryTab::GetSectionLevelAccessor() const {
+    PlungeParametersAccessor p = GetParametersAccessor();
+    return *p.Geometry->SectionLevel.Get();
+}
+
+}  // namespace Kavri::Cam::MW::Plunge

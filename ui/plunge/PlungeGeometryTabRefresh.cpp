@@ -1,0 +1,510 @@
+// The plunge geometry page after it is built: its refresh from the model,
+// what it shows and hides, the section plane and the Z-limit box in the
+// scene, the pick filters, the page change, and the operations its handlers
+// share (copy of the part, allowance lock, common border of area elements).
+
+#include "ui/plunge/PlungeGeometryTab.h"
+
+#include "engine/framework/ConverterFunctionsBoxes.h"
+#include "engine/framework/ConverterFunctionsElements.h"
+#include "engine/framework/ConverterFunctionsLcs.h"
+#include "engine/framework/ConverterFunctionsTools.h"
+#include "engine/framework/DirectGeometryAccessor.h"
+#include "engine/framework/MachiningReferences.h"
+#include "engine/strategies/plunge/PlungeChecker.h"
+#include "engine/strategies/plunge/PlungeDefaultGetter.h"
+#include "engine/strategies/plunge/PlungeStrategyAux.h"
+#include "kavri/host/Document.h"
+#include "kavri/host/ModelAlgorithms.h"
+#include "kavri/host/Text.h"
+#include "kavri/scene/Color.h"
+#include "kavri/scene/PickFilters.h"
+#include "ui/framework/FormBuilding.h"
+#include "ui/framework/manipulators/UpdateStrategy.h"
+#include "ui/milling/AllowanceLock.h"
+#include "ui/milling/ElementListOperations.h"
+#include "ui/milling/PartButtonStates.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Kavri::Cam::MW::Plunge {
+
+namespace CF = ConverterFunctions;
+namespace NABoxCalculator = Cam::Algorithms::NABoxCalculator;
+using UI::TranslateKey;
+
+namespace {
+
+constexpr int kPart = static_cast<int>(PlungeSourceGeometry::Part);
+constexpr int kUserDefined = static_cast<int>(PlungeSourceGeometry::UserDefined);
+constexpr int kEachLayer = static_cast<int>(ContourControlMode::EachLayer);
+constexpr int kRough = static_cast<int>(PlungeStrategyKind::Rough);
+constexpr int kBorderUpon = 1;
+constexpr int kAxisZ = 2;
+constexpr double kPlaneTransparency = 0.8;
+constexpr double kSmallest = 1e-8;
+constexpr double kNoToolStepoverMm = 100000.0;
+
+// What a refresh works with, taken afresh from the machining.
+struct Model {
+    Machining& machining;
+    Part* part;
+    Stock* stock;
+    MCS* mcs;
+    PlungeParametersAccessor parameters;
+    PlungeGeometryParametersAccessor& geometry;
+
+    explicit Model(Machining& m)
+        : Model(m, DirectGeometryAccessor(&m.GetGeometrySet()), PlungeParametersAccessor(&m.GetParameters())) {}
+
+private:
+    Model(Machining& m, const DirectGeometryAccessor& g, PlungeParametersAccessor&& p)
+        : machining(m), part(g.GetPart(true)), stock(g.GetStock(true)), mcs(g.GetMCS(true)), parameters(std::move(p)),
+          geometry(*parameters.Geometry.Get()) {}
+};
+
+DoubleValue DoubleDefault(DefaultValueGetter& getter, const BaseParameterAccessor& parameter) {
+    const VariantValue value = getter(parameter);
+    if (value.IsValid() && value.HoldsDouble()) return value.AsDoubleValue();
+    return DoubleValue(0.0, KVUnits::Millimeter);
+}
+
+std::vector<CString> ExcludedIds(PlungeGeometryParametersAccessor& geometry) {
+    return SplitString(geometry.ExcludedGeometries.GetValue(), CString(L";"));
+}
+
+CString DescriptionOf(const BaseParameterAccessor& parameter) {
+    const auto& descriptor = parameter.GetParameterDescriptor();
+    return descriptor ? descriptor->GetDescription() : CString();
+}
+
+UI::Milling::AllowanceParameters AllowanceOf(PlungeGeometryParametersAccessor& g) {
+    return {g.PartAllowance, g.GlobalOffset, g.AxialOffset, g.RadialOffset};
+}
+
+KVM::SSE::Vector3d Centre(const PK_BOX_s& box) {
+    return {(box.coord[0] + box.coord[3]) / 2, (box.coord[1] + box.coord[4]) / 2, (box.coord[2] + box.coord[5]) / 2};
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- refresh
+
+void PlungeGeometryTab::UpdateDialog() { Refresh(); }
+
+// The model update derives the same states as the dialog update.
+void PlungeGeometryTab::UpdateModel() { Refresh(); }
+
+void PlungeGeometryTab::Refresh() {
+    if (!sourceGeometrySelect) return;
+    Model m(*context_->GetMachining());
+    PlungeGeometryParametersAccessor& g = m.geometry;
+
+    // ExcludedGeometries is kept without a part: a part missing for a moment
+    // must not cost the user's exclusions, and ids of no geometry match nothing.
+
+    {
+        CString hint = TranslateKey(L"KavriCAM:RequiredPart");
+        if (m.part)
+            if (const auto& d = g.SourceGeometry.GetParameterDescriptor(); d && d->GetEnumValues() && d->GetEnumValues()->GetCount() > 0)
+                hint = d->GetEnumValues()->GetAt(0).GetDisplayName();
+        sourceGeometrySelect->GetItemByCustomId(kPart).SetEnabled(m.part != nullptr).SetHint(hint);
+    }
+
+    {
+        kvpf::SuppressUserEventsScope quiet(useStockToggle);
+        CString hint = DescriptionOf(g.UseStock);
+        if (m.stock) {
+            const bool rough = m.parameters.Strategy->Strategy.GetValue() == kRough;
+            useStockToggle->SetEnabled(!rough);
+            if (rough) useStockToggle->SetChecked(true);
+        } else {
+            useStockToggle->SetEnabled(false);
+            hint = TranslateKey(L"KavriCAM:RequiredStock");
+        }
+        useStockToggle->SetHintText(UI::StrategyFormBuilder::PrepareHint(hint));
+    }
+
+    if (m.part) {
+        const bool empty = CF::GetGeometriesFromPart(m.part, m.mcs).empty();
+        UI::Milling::ApplyPartButtonState(allowancePartButton, UI::Milling::AllowancePartButtonState(*m.part, empty));
+        if (g.SourceGeometry.GetValue() == kPart) partGeometrySelect->SetSingleObject(m.part, false);
+    } else {
+        partGeometrySelect->RemoveAll();
+    }
+
+    sectionLevelMarkup->SetLCS(m.mcs);
+    sectionLevelMarkup->SetPart(m.part);
+    sectionLevelMarkup->SetStock(m.stock);
+    sectionLevelMarkup->updateTotalOffset();
+
+    if (m.part)
+        allowanceGeometrySelect->SetSingleObject(m.part, false);
+    else
+        allowanceGeometrySelect->RemoveAll();
+
+    UpdateSectionPlaneManip();
+    UpdateVisibility();
+    UpdateLimitsMarkups();
+    UpdateAllowanceTexts();
+    UpdateGougeCollisionControl();
+
+    for (const auto& markup : {maxZMarkup, minZMarkup}) {
+        markup->SetLCS(m.mcs);
+        markup->SetPart(m.part);
+        markup->SetStock(m.stock);
+        markup->updateTotalOffset();
+    }
+    UpdateLimitsBoxStrategy();
+
+    bool found = false;
+    DoubleValue maxStepover = CF::GetMillingToolDiameter(&m.machining, found);
+    if (!found) maxStepover = DoubleValue(kNoToolStepoverMm, KVUnits::Millimeter);
+    maxStepoverInput->SetMax(maxStepover);
+
+    // The lists' rows show the items as they are now.
+    drillingPointRows_->Finish();
+    areaElementRows_->Finish();
+    UpdateAreaElementsList();
+}
+
+void PlungeGeometryTab::UpdateVisibility() {
+    Model m(*context_->GetMachining());
+    PlungeGeometryParametersAccessor& g = m.geometry;
+    PlungeChecker inUse(m.machining);
+    const int source = g.SourceGeometry.GetValue();
+
+    std::vector<CamGeometryWrap> partList = PlungeStrategyAux::GetGeometriesFromPart(m.part, m.mcs);
+    const bool partHadGeometry = !partList.empty();
+    std::vector<GenericObjectInfo> selected = CF::ConvertModelRefValues(g.Elements, *context_->GetDocument());
+    const std::vector<CString> excluded = ExcludedIds(g);
+    CF::ExcludeGeometryByID(partList, excluded);
+    CF::ExcludeGeometryByID(selected, excluded);
+    const int nPart = static_cast<int>(partList.size());
+    const int nSel = static_cast<int>(selected.size());
+    const int nPartBody = UI::Milling::CountBodyLike(CF::GetCountTypes(partList));
+    const int nSelBody = UI::Milling::CountBodyLike(CF::GetCountTypes(selected));
+
+    partGeometrySelect->SetVisible(source == kPart);
+    partInfoButton->SetVisible(source == kPart);
+    UI::Milling::ApplyPartButtonState(partInfoButton, UI::Milling::ElementButtonState(nPart, nPartBody, partHadGeometry));
+    elementsSelect->SetVisible(source != kPart);
+    copyPartGeometryButton->SetEnabled(partHadGeometry);
+
+    contourControlModeSelect->SetVisible(inUse(g.ContourControlMode));
+    const int sourceBodies = source == kPart ? nPartBody : nSelBody;
+    kvpf::BaseControl* sectionFrame = sectionLevelMarkup->GetMainControl();
+    sectionFrame->SetVisible(!(g.ContourControlMode.GetValue() == kEachLayer && sourceBodies != 0));
+    if (sectionPlaneManipulator)
+        sectionPlaneManipulator->SetVisible(form_->GetHeaderPageIndex() == 0 && sectionFrame->IsVisible());
+    cutSideSelect->SetVisible(inUse(g.CutSide));
+    drillingPointsList->SetVisible(inUse(g.PreliminarilyDrillingPoints));
+    areaExpander->SetVisible(drillingPointsList->IsVisible() || areaElementsList->IsVisible());
+    commonBorderOffsetInput->SetVisible(inUse(g.CommonBorderOffset));
+    stockAllowedExpansionInput->SetVisible(inUse(g.StockAllowedExpansion));
+    safeGapInput->SetVisible(inUse(g.SafeGap));
+    allowanceGeometrySelect->SetVisible(m.part != nullptr);
+    allowanceLockButton->SetVisible(m.part != nullptr);
+    allowancePartButton->SetVisible(m.part != nullptr && UI::Milling::IsAllowanceFromSource(g.PartAllowance));
+    partAllowanceSelect->SetVisible(inUse(g.PartAllowance));
+    globalOffsetInput->SetVisible(inUse(g.GlobalOffset));
+    radialOffsetInput->SetVisible(inUse(g.RadialOffset));
+    axialOffsetInput->SetVisible(inUse(g.AxialOffset));
+    maxStepoverInput->SetVisible(inUse(g.MaxStepover));
+    geometryQualitySelect->SetVisible(nPart + nSel != 0 || g.UseStock.GetValue() || g.UseFixture.GetValue());
+
+    // Columns count from 1, the list's editors from 0.
+    if (auto* diameter = dynamic_cast<kvpf::NumericInputControl*>(drillingPointsList->GetEditor(drillingDiameterColumn - 1))) {
+        const bool hasTool = ToolOf(m.machining) != nullptr;
+        for (bool fromSource : {true, false}) {
+            const int lock = UI::StrategyFormBuilder::FindLockButtonInNumeric(diameter, fromSource);
+            if (lock >= 0) diameter->SetAdditionalButtonVisible(lock, hasTool);
+        }
+    }
+}
+
+void PlungeGeometryTab::UpdateLimitsMarkups() {
+    Model m(*context_->GetMachining());
+    PlungeGeometryParametersAccessor& g = m.geometry;
+    std::vector<std::unique_ptr<kvpf::SuppressUserEventsScope>> quiet;
+    for (const auto& markup : {minZMarkup, maxZMarkup})
+        for (kvpf::NumericInputControl* input : {markup->GetValueInput(), markup->GetTotalOffsetInput()})
+            quiet.push_back(std::make_unique<kvpf::SuppressUserEventsScope>(input));
+
+    PlungeChecker inUse(m.machining);
+    maxZMarkup->GetMainControl()->SetVisible(inUse(g.MaxZ));
+    minZMarkup->GetMainControl()->SetVisible(inUse(g.MinZ));
+
+    PlungeDefaultGetter getter(m.machining);
+    const std::pair<UI::CompoundModelRefMarkup*, AggregateParameterAccessorT<CompoundModelRefParametersAccessor>*> limits[] = {
+        {minZMarkup.get(), &g.MinZ}, {maxZMarkup.get(), &g.MaxZ}};
+    for (const auto& [markup, member] : limits) {
+        if (!markup->GetMainControl()->IsVisible()) continue;
+        if (!member->Get()->Numeric.GetValue().IsFromSource()) continue;
+        DoubleValue d = DoubleDefault(getter, *member);
+        CompoundModelRefModel& model = markup->GetModel();
+        if (model.GetObject()) {
+            const kvtypes::Unit* unit = d.GetUnit();
+            d = DoubleValue(d.GetValue() - model.GetFixedOffsetFromGeometry(m.mcs).GetValueAs(unit), unit);
+        }
+        d.SetFromSource(true);
+        model.SetDynamicOffsetWithZeroTotal(d);
+    }
+}
+
+void PlungeGeometryTab::UpdateAllowanceTexts() {
+    PlungeParametersAccessor p = GetParametersAccessor();
+    UI::Milling::UpdateAllowanceTexts(AllowanceOf(*p.Geometry.Get()),
+                                      {partAllowanceSelect, globalOffsetInput, axialOffsetInput, radialOffsetInput,
+                                       allowanceLockButton});
+}
+
+void PlungeGeometryTab::UpdateGougeCollisionControl() {
+    Model m(*context_->GetMachining());
+    PlungeGeometryParametersAccessor& g = m.geometry;
+    std::vector<CamGeometryWrap> targets = PlungeStrategyAux::GetTargetElements(m.machining);
+    const auto byKind = CF::GetCountTypes(targets);
+    const bool usable = std::any_of(byKind.begin(), byKind.end(), [](const auto& entry) {
+        const ElemTypes kind = entry.first;
+        return !entry.second.empty() && (UI::Milling::IsBodyLike(kind) || kind == Face || kind == Loop);
+    });
+    kvpf::ToggleControl* boxes[] = {gougeCollisionControl->GetGougeCheckBox(), gougeCollisionControl->GetCollisionCheckBox()};
+    CString missing;
+    if (!usable) {
+        static const CString targetEmpty = TranslateKey(L"KavriCAM:MW.Parameters.GeometryBase.TargetGeometryEmpty.Hint");
+        missing = targetEmpty;
+    } else if (!ToolOf(m.machining)) {
+        missing = TranslateKey(L"KavriCAM:RequiredTool");
+    }
+    if (!missing.IsEmpty()) {
+        for (kvpf::ToggleControl* box : boxes) {
+            box->SetEnabled(false);
+            box->SetChecked(false);
+            box->SetHintText(missing);
+        }
+        return;
+    }
+    boxes[0]->SetEnabled(true);
+    boxes[0]->SetHintText(DescriptionOf(g.GougeCheck));
+    boxes[1]->SetEnabled(true);
+    boxes[1]->SetHintText(DescriptionOf(g.CollisionControl));
+}
+
+// ---------------------------------------------------------------- allowance
+
+void PlungeGeometryTab::SetAllowanceFromSource(bool fromSource) {
+    Machining& machining = *context_->GetMachining();
+    PlungeDefaultGetter getter(machining);
+    PlungeParametersAccessor p = GetParametersAccessor();
+    UI::Milling::SetAllowanceFromSource(fromSource, AllowanceOf(*p.Geometry.Get()),
+                                        {partAllowanceSelect, globalOffsetInput, axialOffsetInput, radialOffsetInput,
+                                         allowanceLockButton},
+                                        getter);
+}
+
+// ---------------------------------------------------------------- elements and areas
+
+void PlungeGeometryTab::CopyPartGeometry(Part* part, MCS* mcs) {
+    PlungeParametersAccessor p = GetParametersAccessor();
+    UI::Milling::AppendGeometries(p.Geometry->Elements, PlungeStrategyAux::GetGeometriesFromPart(part, mcs));
+    RemoveDuplicateElements();
+    UpdateDialogOrModel(false);
+}
+
+void PlungeGeometryTab::RemoveDuplicateElements() {
+    PlungeParametersAccessor p = GetParametersAccessor();
+    if (UI::Milling::RemoveDuplicateElements(p.Geometry->Elements, *context_->GetDocument())) UpdateDialogOrModel(false);
+}
+
+void PlungeGeometryTab::ApplyCommonBorder() {
+    PlungeParametersAccessor p = GetParametersAccessor();
+    PlungeGeometryParametersAccessor& g = *p.Geometry.Get();
+    const int border = g.CommonBorder.GetValue();
+    const DoubleValue offset = g.CommonBorderOffset.GetValue();
+    const int count = g.AreaElements.GetCount();
+    for (int i = 0; i < count; ++i) {
+        const auto element = g.AreaElements.GetAt(i);
+        if (!element || !element->IsCommon.GetValue()) continue;
+        element->Border.SetValue(border);
+        if (border != kBorderUpon) element->Offset.SetValue(offset);
+    }
+    if (areaElementRows_) areaElementRows_->Finish();
+    UpdateAreaElementsList();
+    UpdateDialogOrModel(false);
+}
+
+void PlungeGeometryTab::UpdateAreaElementsList() {
+    if (!areaElementsList) return;
+    PlungeParametersAccessor p = GetParametersAccessor();
+    PlungeGeometryParametersAccessor& g = *p.Geometry.Get();
+    const int commonBorder = g.CommonBorder.GetValue();
+    const int rows = std::min(areaElementsList->GetRowCount(), g.AreaElements.GetCount());
+    for (int row = 0; row < rows; ++row) {
+        const auto element = g.AreaElements.GetAt(row);
+        if (!element) continue;
+        const bool common = element->IsCommon.GetValue();
+        const bool upon = (common ? commonBorder : element->Border.GetValue()) == kBorderUpon;
+        areaElementsList->SetCellEditable(row, areaBorderColumn, !common);
+        areaElementsList->SetCellEditable(row, areaOffsetColumn, !common && !upon);
+        if (upon) areaElementsList->SetCellText(row, areaOffsetColumn, CString(L"-"));
+    }
+}
+
+// ---------------------------------------------------------------- manipulators
+
+void PlungeGeometryTab::UpdateManips(UI::IManipulatorContext& context) {
+    if (!sectionPlaneManipulator) {
+        sectionPlaneManipulator = std::make_shared<Manipulators::MonoDirectedPlaneManipulator>(context.GetManipHost(), kAxisZ);
+        sectionPlaneManipulator->SetPlaneTransparency(kPlaneTransparency);
+        sectionPlaneManipulator->OnEndAction3D() += [this](mnp3d::DragElem* element) { OnSectionPlaneDragged(element); };
+        // Placed, levelled and shown as the next refresh would.
+        UpdateSectionPlaneManip();
+        sectionPlaneManipulator->SetVisible(form_->GetHeaderPageIndex() == 0 &&
+                                            sectionLevelMarkup->GetMainControl()->IsVisible());
+    }
+    if (limitsBoxDriver) {
+        limitsBoxDriver->UpdateManip(context);
+        return;
+    }
+    limitsBoxDriver = std::make_shared<Manipulators::BiDirectedBoxManipDriver>(*maxZMarkup, *minZMarkup);
+    limitsBoxDriver->UpdateManip(context);
+    if (Manipulators::BiDirectedBoxManipulator* box = limitsBoxDriver->GetManipulator()) {
+        box->OnTopEndAction3D() += [this](mnp3d::DragElem* element) { OnLimitsBoxDragged(element); };
+        box->OnBottomEndAction3D() += [this](mnp3d::DragElem* element) { OnLimitsBoxDragged(element); };
+    }
+    limitsBoxDriver->SetVisible(false);
+    limitsBoxDriver->SetColor(Kavri::Color::FromColorRef(mnp3d::LcsPart::DefAxisColor(0)));
+    limitsBoxDriver->UpdateManip(context);
+    UpdateLimitsBoxStrategy();
+}
+
+void PlungeGeometryTab::UpdateSectionPlaneManip() {
+    if (!sectionPlaneManipulator) return;
+    Model m(*context_->GetMachining());
+    if (m.geometry.SourceGeometry.GetValue() == kPart)
+        UpdatePlaneManipByPart();
+    else
+        UpdatePlaneManipByElements();
+    DoubleValue offset = sectionLevelMarkup->GetModel().GetTotalOffset(m.mcs);
+    if (m.geometry.SectionLevel->Numeric.GetValue().IsFromSource()) {
+        PlungeDefaultGetter getter(m.machining);
+        offset = DoubleDefault(getter, m.geometry.SectionLevel);
+    }
+    // The plane's handle is shown with the plane.
+    sectionPlaneManipulator->SetOffset(offset);
+}
+
+void PlungeGeometryTab::UpdatePlaneManipByElements() {
+    if (!sectionPlaneManipulator) return;
+    Model m(*context_->GetMachining());
+    PK_BOX_s global{}, local{};
+    if (m.geometry.Elements.GetCount() > 0) {
+        const std::vector<GenericObjectInfo> objects = CF::ConvertModelRefValues(m.geometry.Elements, *context_->GetDocument());
+        global = CF::GetBoundBox(objects, nullptr, nullptr);
+        local = CF::GetBoundBox(objects, m.mcs, nullptr);
+    } else if (m.stock) {
+        global = NABoxCalculator::Get(*m.stock, CF::GetLcs(nullptr));
+        local = NABoxCalculator::Get(*m.stock, CF::GetLcs(m.mcs));
+    }
+    PlacePlane(global, local, false);
+}
+
+void PlungeGeometryTab::UpdatePlaneManipByPart() {
+    if (!sectionPlaneManipulator) return;
+    Model m(*context_->GetMachining());
+    PK_BOX_s global{}, local{};
+    if (m.stock) {
+        global = NABoxCalculator::Get(*m.stock, CF::GetLcs(nullptr));
+        local = NABoxCalculator::Get(*m.stock, CF::GetLcs(m.mcs));
+    } else if (m.part) {
+        std::vector<CamGeometryWrap> geometries = PlungeStrategyAux::GetGeometriesFromPart(m.part, m.mcs);
+        CF::ExcludeGeometryByID(geometries, ExcludedIds(m.geometry));
+        global = CF::GetBoundBox(geometries, nullptr);
+        local = CF::GetBoundBox(geometries, m.mcs);
+    }
+    PlacePlane(global, local, true);
+}
+
+// The plane lies in the machining frame's XY plane under the centre of the
+// global box, a quarter of the local box's larger side wider than the box.
+void PlungeGeometryTab::PlacePlane(const PK_BOX_s& global, const PK_BOX_s& local, bool keepSizesOfZeroBox) {
+    const MCS* mcs = DirectGeometryAccessor(&context_->GetMachining()->GetGeometrySet()).GetMCS(true);
+    KVM::SSE::Matrix4d basis = CF::GetMapToGlobal(CF::GetLcs(mcs));
+    const KVM::SSE::Vector3d n = basis.GetRow(2);
+    const KVM::SSE::Vector3d o = basis.GetTranslation();
+    const KVM::SSE::Vector3d c = Centre(global);
+    basis.SetRow(3, c - n * (c - o).Dot(n), 1.0);
+    sectionPlaneManipulator->SetBasis(basis, KVUnits::Meter.GetUnit());
+
+    const double w = local.coord[3] - local.coord[0];
+    const double h = local.coord[4] - local.coord[1];
+    const double margin = std::max(w, h) / 4;
+    for (auto [size, set] : {std::pair{w + margin, &Manipulators::AxialManipBase::SetSizeX},
+                             std::pair{h + margin, &Manipulators::AxialManipBase::SetSizeY}})
+        if (!keepSizesOfZeroBox || std::abs(size) >= kSmallest) (sectionPlaneManipulator.get()->*set)(size);
+}
+
+void PlungeGeometryTab::UpdateLimitsBoxStrategy() {
+    if (!limitsBoxDriver) return;
+    Model m(*context_->GetMachining());
+    if (m.geometry.SourceGeometry.GetValue() == kUserDefined && m.geometry.Elements.GetCount() > 0) {
+        limitsBoxDriver->applyUpdateStrategy(Manipulators::SizeByParentUpdateStrategy(
+            CF::ConvertModelRefValues(m.geometry.Elements, *context_->GetDocument()), m.mcs));
+    } else {
+        limitsBoxDriver->updateBox();
+    }
+}
+
+// ---------------------------------------------------------------- page change and picks
+
+void PlungeGeometryTab::ReactToHeaderSelectIndexChanged(int index, const UI::IHeaderSelectItem*) {
+    if (!sourceGeometrySelect) return;
+    if (index == 0) {
+        fixtureToggleControl->Update(true);
+        if (sectionPlaneManipulator) sectionPlaneManipulator->SetVisible(sectionLevelMarkup->GetMainControl()->IsVisible());
+    } else {
+        if (limitsBoxDriver) limitsBoxDriver->SetVisible(false);
+        if (sectionPlaneManipulator) sectionPlaneManipulator->SetVisible(false);
+    }
+    if (index == -1) return;
+    Model m(*context_->GetMachining());
+    if (!m.part && m.geometry.SourceGeometry.GetValue() == kPart) sourceGeometrySelect->SetIndexByCustomId(kUserDefined);
+    if (!m.stock) useStockToggle->SetChecked(false);
+    SetAllowanceFromSource(m.part && UI::Milling::IsAllowanceFromSource(m.geometry.PartAllowance));
+}
+
+void PlungeGeometryTab::UpdateSelectionFilters(kvpf::ObjectSelectControl* active, CFilterOrSet& filters) {
+    if (!active || !sourceGeometrySelect) return;
+    Model m(*context_->GetMachining());
+    PlungeChecker inUse(m.machining);
+    const LCSystem& lcs = CF::GetLcs(m.mcs);
+    auto add = [&filters](std::initializer_list<int> types) {
+        for (int type : types) filters.AddFilter(UI::MakeTypeFilter(type));
+    };
+    const bool inDrillingPoints = active->GetParent() == drillingPointsList;
+    const bool inAreaElements = active->GetParent() == areaElementsList;
+    auto isLevelSelect = [active](const std::shared_ptr<UI::CompoundModelRefMarkup>& markup) {
+        return active == markup->GetGeometrySelect() && markup->GetMainControl()->IsVisible();
+    };
+
+    if (inUse(m.geometry.Elements) && active == elementsSelect) {
+        filters.Clear();
+        add({117, 336});
+        filters.AddFilter(std::make_shared<Pemlo::PlaneProfile3DWithNormalCheckFilter>(lcs, 0));
+        filters.AddFilter(std::make_shared<Pemlo::PlanePathWithNormalCheckFilter>(lcs, 0, 0));
+        filters.AddFilter(std::make_shared<Pemlo::PlaneFaceWithNormalCheckFilter>(false, lcs, 0, false));
+        filters.AddFilter(std::make_shared<Pemlo::LoopWithNormalCheckFilter>(lcs));
+    } else if (inUse(m.geometry.PreliminarilyDrillingPoints) && inDrillingPoints) {
+        add({23, 107});
+    } else if (isLevelSelect(maxZMarkup) || isLevelSelect(minZMarkup) || isLevelSelect(sectionLevelMarkup)) {
+        add({107, 115, 166, 25, 24, 23, 70, 97});
+    } else if (inAreaElements && areaElementsList->IsVisible()) {
+        filters.SetMode(4);
+        add({22, 25});
+        filters.AddFilter(std::make_shared<Pemlo::ClosedProfile3DFilter>(true));
+        filters.AddFilter(std::make_shared<Pemlo::ClosedPath3DFilter>(true));
+    }
+}
+
+}  // namespace Kavri::Cam::MW::Plunge
