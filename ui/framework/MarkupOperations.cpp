@@ -2,17 +2,21 @@
 
 #include "engine/framework/ConverterFunctionsElements.h"
 #include "kavri/host/CamObjects.h"
+#include "kavri/host/LogDiagnostics.h"
 #include "kavri/host/SketchObjects.h"
 #include "kavri/host/Units.h"
 #include "ui/framework/FormBuilding.h"
 
 #include <cmath>
+#include <mutex>
 
 namespace Kavri::Cam::MW::UI {
 namespace {
 using KVM::SSE::Vector3d;
 
 constexpr const wchar_t* kInheritedHint = L"KavriCAM:HoleMakingAuxiliaryTransformationMarkups.MovementLevelMarkup.ZInherited.Hint";
+// Level of the diagnostic written for a coordinate system without inverse.
+constexpr int kDegenerateSystemLogLevel = 3;
 constexpr const wchar_t* kNotInheritedHint =
     L"KavriCAM:HoleMakingAuxiliaryTransformationMarkups.MovementLevelMarkup.ZNotInherited.Hint";
 }  // namespace
@@ -93,9 +97,30 @@ int ColorFromRgb(uint32_t rgb) {
     return static_cast<int>(red | (green << 8) | (blue << 16));
 }
 
-Vector3d globalToLocal(const LCSystem2Dto3D* system, const Vector3d& point) {
+std::optional<Vector3d> TryGlobalToLocal(const LCSystem2Dto3D* system, const Vector3d& point) {
     if (!system) return point;
-    return system->GetLCSystem().GetMapToGlobal().Inverse().TransformPoint(point);
+    const KVM::SSE::Matrix4d map = system->GetLCSystem().GetMapToGlobal();
+    // Unit axes give a determinant of 1; a determinant near 0 (axes parallel
+    // or zero) has no usable inverse and would write huge or NaN coordinates.
+    constexpr double kMinDeterminant = 1e-12;
+    const double determinant = map.Determinant();
+    if (std::isfinite(determinant) && std::abs(determinant) >= kMinDeterminant) return map.Inverse().TransformPoint(point);
+    static std::mutex mutex;
+    static std::optional<KVM::SSE::Matrix4d> logged;
+    const std::lock_guard lock(mutex);
+    if (!logged || !(*logged == map)) {
+        logged = map;
+        CString text;
+        text.Format(L"The machining coordinate system cannot be inverted (determinant %g): positions keep the values they "
+                    L"show. Correct the axes of the coordinate system.",
+                    determinant);
+        KVLog_WriteW(kDegenerateSystemLogLevel, text.GetString(), text.GetLength());
+    }
+    return std::nullopt;
+}
+
+Vector3d globalToLocal(const LCSystem2Dto3D* system, const Vector3d& point) {
+    return TryGlobalToLocal(system, point).value_or(point);
 }
 
 Vector3d localToGlobal(const LCSystem2Dto3D* system, const Vector3d& point) {

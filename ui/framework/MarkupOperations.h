@@ -70,6 +70,10 @@ CKVObject* GetFirstSelectedObject(const kvpf::ObjectSelectControl* select);
 int ColorFromRgb(uint32_t rgb);
 
 // A global point in the coordinates of the system; unchanged without system.
+// Empty when the system's axes are degenerate (no inverse): logged once per
+// such system, and callers keep the values they show.
+std::optional<KVM::SSE::Vector3d> TryGlobalToLocal(const LCSystem2Dto3D* system, const KVM::SSE::Vector3d& point);
+// The same; a degenerate system leaves the point as it is.
 KVM::SSE::Vector3d globalToLocal(const LCSystem2Dto3D* system, const KVM::SSE::Vector3d& point);
 // A point of the system in global coordinates; unchanged without system.
 KVM::SSE::Vector3d localToGlobal(const LCSystem2Dto3D* system, const KVM::SSE::Vector3d& point);

@@ -1,0 +1,207 @@
+// The scene side of the hole entry-and-exit page: the ball marks and point
+// drivers of the start and end positions, their drags, the pick filters of
+// the position selects and the page's activation.
+
+#include "ui/holemaking/ApproachRetractMarkup.h"
+#include "ui/holemaking/ApproachRetractMembers.h"
+
+#include "kavri/host/CamObjects.h"
+#include "kavri/host/Document.h"
+#include "kavri/host/Units.h"
+#include "kavri/scene/Events.h"
+#include "kavri/scene/LinConv.h"
+#include "ui/framework/FormBuilding.h"
+#include "ui/framework/MarkupOperations.h"
+#include "ui/framework/ZonesFilter.h"
+
+#include <cmath>
+
+namespace Kavri::Cam::MW::UI::HoleMaking {
+namespace {
+using KVM::SSE::Vector3d;
+
+constexpr int kPointObjectType = 107;
+constexpr int kVertexObjectType = 23;
+constexpr int kSafetyZoneObjectType = 313;
+
+const kvtypes::Unit* Metre() { return KVUnits::Meter; }
+
+// Any safety zone the type filter offers; the position is taken from it.
+class SafetyZoneFilter : public CSearchFilter {
+public:
+    SafetyZoneFilter() : CSearchFilter(kSafetyZoneObjectType) {}
+    bool CanSelect(const GenericObjectInfo& candidate) const override {
+        return CSearchFilter::CanSelect(candidate) && dynamic_cast<SafetyZone*>(candidate.object) != nullptr;
+    }
+    std::string Describe() const override { return "safety zone (type 313)"; }
+};
+
+double InMetres(const kvpf::NumericInputControl* input) {
+    return kvtypes::Unit::Convert(input->GetValue(), input->GetUnit(), Metre());
+}
+
+using DynamicEvent = mnp3d::PtrToListOfFuncs<void (*)(CKVAssocReference<const GeomFixes::GeomFix>)>;
+using EndEvent = mnp3d::PtrToListOfFuncs<void (*)()>;
+}  // namespace
+
+Vector3d ApproachRetractMarkup::globalToLocal(const Vector3d& point) { return UI::globalToLocal(getMCS(), point); }
+
+// ---------------------------------------------------------------- marks
+
+void ApproachRetractMarkup::updateManips(IManipulatorContext& context) {
+    mnp3d::IManipHost* host = context.GetManipHost();
+    for (PositionControls* c : {&start_, &end_}) {
+        if (c->ballManip) continue;
+        c->ballManip = std::make_shared<mnp3d::SimpleManip<mnp3d::BallElem>>(host);
+        c->ballManip->Init();
+        c->ballManip->SetVisible(false);
+        c->ball = new mnp3d::BallElem(c->ballManip.get());
+        if (c->size) c->ball->SetSize(c->size->GetValue());
+        if (c->color) c->ball->SetColor(c->color->GetValue());
+        c->ball->SetActive(false);
+        c->ball->SetClickable(false);
+    }
+    for (Side side : {Side::Start, Side::End}) {
+        PositionControls& c = controlsOf(side);
+        if (c.pointDriver) continue;
+        c.pointDriver = std::make_shared<Cam::UI::PointManipDriver>(host);
+        c.pointDriver->Init();
+        updateManipOrientation();
+        c.pointDriver->SetVisible(false);
+        updatePoint(side);
+        // The connections are not kept: the handlers live as long as the driver.
+        DynamicEvent::Connect(c.pointDriver->EvOnDynamicUserAction,
+                              [this, side](CKVAssocReference<const GeomFixes::GeomFix>) { onPointDragged(side); });
+        EndEvent::Connect(c.pointDriver->EvOnEndAction, [this, side] { onPointBound(side); });
+    }
+}
+
+void ApproachRetractMarkup::updateStartPoint() { updatePoint(Side::Start); }
+void ApproachRetractMarkup::updateEndPoint() { updatePoint(Side::End); }
+
+void ApproachRetractMarkup::updatePoint(Side side) {
+    PositionControls& c = controlsOf(side);
+    if (!c.inputs[0] || !c.inputs[1] || !c.inputs[2]) return;
+    const Vector3d world = localToGlobal(getMCS(), Vector3d(InMetres(c.inputs[0]), InMetres(c.inputs[1]), InMetres(c.inputs[2])));
+    if (c.pointDriver) c.pointDriver->SetOrigin(world);
+    if (c.ballManip && c.ball) c.ball->Position() = LinConv::ModelToUserPoint(c.ballManip->GetDocument(), world);
+    updateWarning(side);
+}
+
+void ApproachRetractMarkup::updateManipOrientation() {
+    if (!start_.pointDriver || !end_.pointDriver) return;
+    if (start_.pointDriver->IsInteracting() || end_.pointDriver->IsInteracting()) return;
+    MCS* mcs = getMCS();
+    const KVM::SSE::Matrix4d map = mcs ? mcs->GetLCSystem().GetMapToGlobal() : KVM::SSE::Matrix4d::IDENTITY;
+    std::array<Vector3d, 3> rows{map.GetRow(0), map.GetRow(1), map.GetRow(2)};
+    bool same = true;
+    for (size_t row = 0; row < 3; ++row)
+        for (size_t column = 0; column < 3; ++column)
+            if (std::abs(rows[row][column] - axes_[row][column]) > kvpf::kValueTolerance) same = false;
+    if (same) return;
+    start_.pointDriver->SetOrientation(mcs);
+    end_.pointDriver->SetOrientation(mcs);
+    axes_ = rows;
+}
+
+// ---------------------------------------------------------------- drags
+
+void ApproachRetractMarkup::onPointDragged(Side side) {
+    PositionControls& c = controlsOf(side);
+    if (!c.pointDriver) return;
+    CKvw32Doc* document = c.pointDriver->GetDocument();
+    const kvtypes::Unit* unit = document ? document->GetLinearUnit() : LinConv::UserUnit(nullptr);
+    const Vector3d dragged = c.pointDriver->GetDynamicMap().GetTranslation();
+    const Vector3d inMetres(kvtypes::Unit::Convert(dragged.x, unit, Metre()), kvtypes::Unit::Convert(dragged.y, unit, Metre()),
+                            kvtypes::Unit::Convert(dragged.z, unit, Metre()));
+    // A frame without inverse: the inputs keep what they show.
+    const std::optional<Vector3d> local = TryGlobalToLocal(getMCS(), inMetres);
+    if (!local) return;
+    std::array<double, 3> values{};
+    for (size_t axis = 0; axis < 3; ++axis)
+        values[axis] = kvtypes::Unit::Convert((*local)[axis], Metre(), c.inputs[axis]->GetUnit());
+    const Members& m = MembersOf(side);
+    for (size_t axis = 0; axis < 3; ++axis) {
+        bool clear = false;
+        {
+            ApproachRetractAccessor accessor = getApproachRetractAccessor();
+            const BoolParameterAccessor& flag = accessor.Get()->*m.inherited[axis];
+            clear = flag.GetValue() && std::abs(values[axis] - c.inputs[axis]->GetValue()) >= kvpf::kValueTolerance;
+            if (clear) flag.SetValue(false);
+        }
+        if (clear) updateMarkupDialog();
+    }
+    // Plain writes: the inputs' own handlers store the values and move the marks.
+    for (size_t axis = 0; axis < 3; ++axis)
+        if (std::abs(values[axis] - c.inputs[axis]->GetValue()) >= kvpf::kValueTolerance) c.inputs[axis]->SetValue(values[axis]);
+}
+
+void ApproachRetractMarkup::onPointBound(Side side) {
+    PositionControls& c = controlsOf(side);
+    SelectableObject* object = c.pointDriver ? c.pointDriver->GetBind3DObject() : nullptr;
+    if (!object) return;
+    if (CKvw32Doc* document = getDocument())
+        (getApproachRetractAccessor().Get()->*MembersOf(side).element).SetValue(document->ReferenceOf(object));
+    c.element->SetSingleObject(object, false);
+    updateMarkupDialog();
+}
+
+// ---------------------------------------------------------------- filters and activation
+
+void ApproachRetractMarkup::updateSelectionFilters(kvpf::ObjectSelectControl* active, CFilterOrSet& filters) {
+    if (!active || !active_ || !start_.frame || !end_.frame) return;
+    const bool start = active == start_.element && start_.use->IsChecked();
+    const bool end = active == end_.element && end_.use->IsChecked();
+    if (!start && !end) return;
+    filters.AddFilter(MakeTypeFilter(kPointObjectType));
+    filters.AddFilter(MakeTypeFilter(kVertexObjectType));
+    filters.AddFilter(std::make_shared<SafetyZoneFilter>());
+    filters.AddFilter(std::make_shared<ZonesFilter>([this] { return getSafetyZone(); }));
+}
+
+void ApproachRetractMarkup::subscribeActivation(StrategyFormBuilder& builder) {
+    Cam::UI::BaseStrategyForm* form = builder.GetForm();
+    if (!form) return;
+    kvpf::BaseControl* child = start_.frame;
+    kvpf::TabControl* tab = nullptr;
+    for (kvpf::BaseControl* parent = child->GetParent(); parent; child = parent, parent = parent->GetParent())
+        if ((tab = dynamic_cast<kvpf::TabControl*>(parent))) break;
+    const int own = tab ? child->IndexInParent() : -1;
+    if (tab && own != -1) {
+        tab->OnIndexChanged() += [this, tab, own](int) { setActive(tab->GetCurrentTab() == own); };
+        form->OnHeaderSelectIndexChangedEvent() += [this, tab, own](int, const IHeaderSelectItem* item) {
+            if (item) setActive(item->GetPageIndex() == getHeaderPageIndex() && tab->GetCurrentTab() == own);
+        };
+        return;
+    }
+    form->OnHeaderSelectIndexChangedEvent() += [this](int, const IHeaderSelectItem* item) {
+        if (item) setActive(item->GetPageIndex() == getHeaderPageIndex());
+    };
+}
+
+void ApproachRetractMarkup::setActive(bool on) {
+    if (on == active_) return;
+    onActiveChanged();
+    if (on) {
+        // The refresh decides on the drivers with the page already active.
+        active_ = true;
+        if (start_.frame && end_.frame) {
+            updateMarkupDialog();
+            for (PositionControls* c : {&start_, &end_})
+                if (c->pointDriver)
+                    c->pointDriver->SetVisible(c->use->IsChecked() && c->element->IsActiveSelect() && c->element->GetObjectCount() == 0);
+        }
+        for (PositionControls* c : {&start_, &end_})
+            if (c->ballManip) c->ballManip->SetVisible(true);
+        updateStartPoint();
+        updateEndPoint();
+    } else {
+        for (PositionControls* c : {&start_, &end_}) {
+            if (c->ballManip) c->ballManip->SetVisible(false);
+            if (c->pointDriver) c->pointDriver->SetVisible(false);
+        }
+    }
+    active_ = on;
+}
+
+}  // namespace Kavri::Cam::MW::UI::HoleMaking
