@@ -1,0 +1,706 @@
+#include "ui/milling/StartEndMarkup.h"
+
+#include "kavri/host/CamObjects.h"
+#include "kavri/host/Document.h"
+#include "kavri/host/Units.h"
+#include "kavri/scene/LinConv.h"
+#include "ui/framework/FormBuilding.h"
+#include "ui/framework/MarkupOperations.h"
+
+#include <cmath>
+
+namespace Kavri::Cam::MW::UI::Milling {
+namespace {
+using KVM::SSE::Vector3d;
+using Group = MW::AuxiliaryStartEndPointParametersAccessor;
+
+constexpr const wchar_t* kKeyPrefix = L"KavriCAM:MillingAuxiliaryTransformationMarkups.StartEndMarkup.";
+constexpr int kCreationCommand = 1332;
+constexpr int kCopyIcon = 645;
+constexpr int kPointObjectType = 107;
+constexpr int kVertexObjectType = 23;
+
+CString Text(const CString& suffix) { return TranslateKey((CString(kKeyPrefix) + suffix).str()); }
+
+const kvtypes::Unit* Metre() { return KVUnits::Meter; }
+
+kvpf::Image Icon(int resource) { return kvpf::Image::FromResourceIcon(resource, 16); }
+
+// Whether the parameter's value is taken from its source (computed by the
+// strategy). Values that carry no such mark never are.
+bool IsFromSource(const BaseParameterAccessor& parameter) {
+    if (!parameter.IsBound()) return false;
+    const auto* calculated = dynamic_cast<const CalculatedValue*>(parameter.GetValueOrDefault());
+    return calculated && calculated->IsFromSource();
+}
+
+bool Holds(const kvpf::ObjectSelectControl* select, const CKVObject* object) {
+    for (const GenericObjectInfo& info : select->GetObjects())
+        if (info.object == object) return true;
+    return false;
+}
+
+// Empties the select when it holds anything (a code write: no removal event).
+void Empty(kvpf::ObjectSelectControl* select) {
+    if (select->GetObjectCount() > 0) select->RemoveAll(false);
+}
+
+// Shows that object alone, or nothing.
+void ShowAlone(kvpf::ObjectSelectControl* select, CKVObject* object) {
+    SelectableObject* selectable = object ? object->AsSelectableObject() : nullptr;
+    if (selectable)
+        select->SetSingleObject(selectable, false);
+    else
+        Empty(select);
+}
+
+// Checks or clears a check box without running its handlers (its binding
+// still writes the parameter).
+void SetCheckedQuietly(kvpf::ToggleControl* toggle, bool checked) {
+    if (toggle->IsChecked() == checked) return;
+    kvpf::SuppressUserEventsScope quiet(toggle);
+    toggle->SetChecked(checked);
+}
+}  // namespace
+
+// The members of the group that one point edits.
+struct StartEndMarkup::Members {
+    const wchar_t* prefix;  // of the point's control names and text keys
+    BoolParameterAccessor Group::*use;
+    ModelRefParameterAccessor Group::*element;
+    BoolParameterAccessor Group::*zoneUse;
+    const wchar_t* zoneUseName;
+    std::array<DoubleParameterAccessor Group::*, 3> coordinates;
+    DoubleParameterAccessor Group::*size;
+    IntParameterAccessor Group::*color;
+    IntParameterAccessor Group::*symbol;
+    int defaultColor;
+};
+
+const StartEndMarkup::Members& StartEndMarkup::MembersOf(Side side) {
+    static const Members start{L"StartPoint",
+                               &Group::StartUse,
+                               &Group::StartElement,
+                               &Group::StartMovementZoneUse,
+                               L"StartMovementZoneUse",
+                               {&Group::StartX, &Group::StartY, &Group::StartZ},
+                               &Group::StartPointSize,
+                               &Group::StartPointColor,
+                               &Group::StartPointSymbol,
+                               14};
+    static const Members end{L"EndPoint",
+                             &Group::EndUse,
+                             &Group::EndElement,
+                             &Group::EndMovementZoneUse,
+                             L"EndMovementZoneUse",
+                             {&Group::EndX, &Group::EndY, &Group::EndZ},
+                             &Group::EndPointSize,
+                             &Group::EndPointColor,
+                             &Group::EndPointSymbol,
+                             2};
+    return side == Side::Start ? start : end;
+}
+
+StartEndMarkup::~StartEndMarkup() {
+    end_.marker.reset();
+    end_.driver.reset();
+    start_.marker.reset();
+    start_.driver.reset();
+}
+
+// ---------------------------------------------------------------- building
+
+void StartEndMarkup::BuildUI(StrategyFormBuilder&& builder, AggregateAccessorList&& path) {
+    if (path.size() < 3) return;
+    buildPoint(builder, Side::Start);
+    buildPoint(builder, Side::End);
+    subscribeActivation(builder);
+    subscribeHandlers(Side::Start);
+    subscribeHandlers(Side::End);
+    updateStartPointManip();
+    updateEndPointManip();
+}
+
+void StartEndMarkup::buildPoint(StrategyFormBuilder& builder, Side side) {
+    const Members& m = MembersOf(side);
+    PointControls& c = controlsOf(side);
+    const CString prefix(m.prefix);
+    StartEndAccessor accessor = getStartEndAccessor();
+    Group& group = *accessor.Get();
+
+    c.frame = AddFrame(builder, prefix + L"Frame");
+    c.frame->SetHeaderText(Text(prefix + L"Frame"));
+    c.frame->SetHintText(Text(prefix + L"Frame.Hint"));
+    c.frame->SetCheckMode(kvpf::ToolVisibility::Visible);
+    c.frame->SetCheckState((group.*m.use).GetValue() ? kvpf::CheckState::Checked : kvpf::CheckState::Unchecked);
+
+    StrategyFormBuilder inFrame = builder.CreateSubBuilder({}, c.frame);
+    c.grid = AddGrid(inFrame, prefix + L"Grid", 1, 2);
+    c.grid->SetWidthRatio({1.0, 0.0});
+    StrategyFormBuilder inGrid = builder.CreateSubBuilder({}, c.grid);
+    c.select = inGrid.AddObjectSelect(group.*m.element);
+    c.grid->Cell(0, 0).SetContent(static_cast<kvpf::BaseControl*>(c.select));
+    c.select->SetLabel(Text(prefix + L"Select"));
+    c.select->SetHintText(Text(prefix + L"Select.Hint"));
+    c.select->SetAllowUserCreate(true);
+    c.select->SetCreationCommand(kCreationCommand);
+    c.select->SetAllowUserRemove(false);
+    c.select->SetAllowUserClear(false);
+    // The zone button sits on the select; a click switches the zone flag
+    // (written here, as a binding would), the refresh gives its look.
+    c.zoneButton = c.select->AddButton(m.zoneUseName);
+    c.zonePressed = (group.*m.zoneUse).GetValue();
+    c.copyButton = c.select->AddButton(L"!" + prefix + L"Copying");
+    c.copyButton->SetIcon(Icon(kCopyIcon));
+    c.copyButton->SetHintText(Text(prefix + L"Copying.Hint"));
+    c.warning = AddStaticText(c.grid->Cell(0, 1), prefix + L"Warning");
+    c.warning->SetIcon(Icon(kWarningIcon));
+    c.warning->SetHintText(Text(prefix + L"Warning.Hint"));
+    c.warning->SetVisible(false);
+
+    kvpf::NumericInputControl** inputs[3] = {&c.x, &c.y, &c.z};
+    const wchar_t* axes[3] = {L"X", L"Y", L"Z"};
+    for (size_t axis = 0; axis < 3; ++axis) {
+        kvpf::NumericInputControl* input = inFrame.AddNumericInput(group.*m.coordinates[axis]);
+        *inputs[axis] = input;
+        input->SetAllowVariable(true);
+        input->SetLabel(Text(prefix + axes[axis]));
+        input->SetHintText(Text(prefix + axes[axis] + L".Hint"));
+    }
+    if (side == Side::End) {
+        link_ = inFrame.AddCheckBox(group.AsStart);
+        link_->SetLabel(Text(L"StartEndPointLink"));
+        link_->SetHintText(Text(L"StartEndPointLink.Hint"));
+    }
+
+    c.expander = AddExpander(inFrame, prefix + L"Expander");
+    c.expander->SetHeaderText(Text(prefix + L"Expander"));
+    c.expander->SetHintText(Text(prefix + L"Expander.Hint"));
+    c.expander->SetExpanded(true);
+    StrategyFormBuilder inExpander = builder.CreateSubBuilder({}, c.expander);
+    c.size = inExpander.AddNumericInput(group.*m.size);
+    c.size->SetLabel(Text(prefix + L"Size"));
+    c.size->SetHintText(Text(prefix + L"Size.Hint"));
+    if (const auto& descriptor = (group.*m.size).GetParameterDescriptor())
+        if (const BaseValue* byDefault = descriptor->GetDefaultValue())
+            if (const DoubleValue* number = byDefault->AsDouble()) c.size->SetDefaultValue(*number);
+    c.size->SetMin(0.0, false);
+    c.size->SetMax(100.0, false);
+    c.color = inExpander.AddColorSelect(group.*m.color);
+    c.color->SetLabel(Text(prefix + L"Color"));
+    c.color->SetHintText(Text(prefix + L"Color.Hint"));
+    c.color->SetDefaultValue(m.defaultColor);
+    c.symbol = inExpander.AddSelect(group.*m.symbol);
+    c.symbol->SetLabel(Text(prefix + L"Symbol"));
+    c.symbol->SetHintText(Text(prefix + L"Symbol.Hint"));
+    if (c.symbol->GetItemCount() > 1) {
+        const kvpf::SelectItem& item = c.symbol->GetItem(1);
+        c.symbol->SetItemText(item.customId, L"[" + item.text + L"]");
+    }
+    c.symbol->SetVisible(false);
+}
+
+void StartEndMarkup::subscribeActivation(StrategyFormBuilder& builder) {
+    Cam::UI::BaseStrategyForm* form = builder.GetForm();
+    if (!form) return;
+    kvpf::BaseControl* child = start_.frame;
+    kvpf::TabControl* tab = nullptr;
+    for (kvpf::BaseControl* parent = child->GetParent(); parent; child = parent, parent = parent->GetParent())
+        if ((tab = dynamic_cast<kvpf::TabControl*>(parent))) break;
+    const int own = tab ? child->IndexInParent() : -1;
+    if (tab) {
+        SubscribeEvent(tab->OnIndexChanged(), [this, tab, own](int) { setActive(tab->GetCurrentTab() == own); });
+        SubscribeEvent(form->OnHeaderSelectIndexChangedEvent(), [this, tab, own](int, const IHeaderSelectItem* item) {
+            if (item) setActive(item->GetPageIndex() == getHeaderPageIndex() && tab->GetCurrentTab() == own);
+        });
+    }
+    if (!tab || own == -1)
+        SubscribeEvent(form->OnHeaderSelectIndexChangedEvent(), [this](int, const IHeaderSelectItem* item) {
+            if (item) setActive(item->GetPageIndex() == getHeaderPageIndex());
+        });
+}
+
+void StartEndMarkup::subscribeHandlers(Side side) {
+    PointControls& c = controlsOf(side);
+    SubscribeEvent(c.frame->OnCheckedChanged(),
+                   [this, side](kvpf::CheckState state) { onFrameChecked(side, state == kvpf::CheckState::Checked); });
+    SubscribeEvent(c.select->OnObjectRemove(), [this, side](const std::vector<GenericObjectInfo>&) { onObjectRemoved(side); });
+    SubscribeEvent(c.select->OnObjectCreate(), [this] { updateMarkupDialog(); });
+    // Focusing the select would deselect its object in the scene; this host's
+    // scene keeps no selection, so there is nothing to do.
+    SubscribeEvent(c.zoneButton->OnClick(), [this, side] { onZoneButton(side); });
+    SubscribeEvent(c.copyButton->OnClick(), [this, side] { onCopy(side); });
+    for (kvpf::NumericInputControl* input : {c.x, c.y, c.z}) {
+        SubscribeEvent(input->OnValueChanged(), [this, side](double) { updatePointManip(side); });
+        SubscribeEvent(input->OnGotFocus(), [this, side, input] { onCoordinateFocused(side, input); });
+    }
+    if (side == Side::End)
+        SubscribeEvent(link_->OnCheckedChanged(), [this](bool checked) {
+            StartEndAccessor accessor = getStartEndAccessor();
+            for (auto member : MembersOf(Side::End).coordinates) SetParameterFromSource(accessor.Get()->*member, checked);
+            updateMarkupDialog();
+        });
+    SubscribeEvent(c.size->OnValueChanged(), [this, side](double) {
+        PointControls& own = controlsOf(side);
+        if (own.ball) own.ball->SetSize(own.size->GetValue());
+    });
+    // The colour select already packs red + green x 256 + blue x 65536.
+    SubscribeEvent(c.color->OnValueChanged(), [this, side](int) {
+        PointControls& own = controlsOf(side);
+        if (own.ball) own.ball->SetColor(own.color->GetValue());
+    });
+}
+
+// ---------------------------------------------------------------- handlers
+
+void StartEndMarkup::onFrameChecked(Side side, bool checked) {
+    const Members& m = MembersOf(side);
+    PointControls& c = controlsOf(side);
+    MovementZone* zone = getMovementZone();
+    {
+        StartEndAccessor accessor = getStartEndAccessor();
+        Group& group = *accessor.Get();
+        (group.*m.use).SetValue(checked);
+        SetParameterFromSource(group.*m.element, zone == nullptr);
+        for (auto member : m.coordinates) SetParameterFromSource(group.*member, true);
+        if (zone) setPressed(c, true);
+        (group.*m.zoneUse).SetValue(zone != nullptr);
+    }
+    updateMarkupDialog();
+    c.expander->SetVisible(checked);
+}
+
+void StartEndMarkup::onObjectRemoved(Side side) {
+    PointControls& c = controlsOf(side);
+    for (kvpf::NumericInputControl* input : {c.x, c.y, c.z}) input->SetEnabled(true);
+    StartEndAccessor accessor = getStartEndAccessor();
+    SetParameterFromSource(accessor.Get()->*MembersOf(side).element, false);
+    updateMarkupDialog();
+}
+
+void StartEndMarkup::onZoneButton(Side side) {
+    PointControls& c = controlsOf(side);
+    setPressed(c, !c.zonePressed);
+    {
+        StartEndAccessor accessor = getStartEndAccessor();
+        (accessor.Get()->*MembersOf(side).zoneUse).SetValue(c.zonePressed);
+    }
+    Empty(c.select);
+    if (side == Side::Start) {
+        updateMarkupDialog();
+        focusStartSelect();
+    } else {
+        focusEndSelect();
+        updateMarkupDialog();
+    }
+}
+
+void StartEndMarkup::onCopy(Side side) {
+    const Side from = side == Side::Start ? Side::End : Side::Start;
+    PointControls& own = controlsOf(side);
+    focusSelect(own);
+    {
+        StartEndAccessor accessor = getStartEndAccessor();
+        Group& group = *accessor.Get();
+        const ModelRefParameterAccessor& source = group.*MembersOf(from).element;
+        ModelReference reference;
+        if (CKvw32Doc* document = getDocument())
+            if (CKVObject* object = source.GetObjectInfo(*document).object)
+                if (SelectableObject* selectable = object->AsSelectableObject()) reference = document->ReferenceOf(selectable);
+        const ModelRefParameterAccessor& target = group.*MembersOf(side).element;
+        target.SetValue(reference);
+        SetParameterFromSource(target, IsFromSource(source));
+    }
+    ShowAlone(own.select, GetFirstSelectedObject(controlsOf(from).select));
+    updateMarkupDialog();
+}
+
+void StartEndMarkup::onCoordinateFocused(Side side, kvpf::NumericInputControl* input) {
+    PointControls& c = controlsOf(side);
+    if (c.select->IsActiveSelect()) return;
+    c.select->SetFocus();
+    input->SetFocus();
+}
+
+void StartEndMarkup::focusSelect(PointControls& c) {
+    if (!c.select || c.select->IsActiveSelect()) return;
+    c.select->SetFocus();
+}
+
+// ---------------------------------------------------------------- refresh
+
+void StartEndMarkup::setPressed(PointControls& c, bool pressed) { c.zonePressed = pressed; }
+
+void StartEndMarkup::showZoneButton(Side side, bool pressed, const CString& hintSuffix) {
+    PointControls& c = controlsOf(side);
+    setPressed(c, pressed);
+    c.zoneButton->SetIcon(Icon(pressed ? kInheritedIcon : kNotInheritedIcon));
+    c.zoneButton->SetHintText(Text(hintSuffix));
+}
+
+void StartEndMarkup::refreshFrameCheck(Side side) {
+    PointControls& c = controlsOf(side);
+    StartEndAccessor accessor = getStartEndAccessor();
+    const bool use = (accessor.Get()->*MembersOf(side).use).GetValue();
+    if (c.frame->IsChecked() == use) return;
+    kvpf::SuppressUserEventsScope quiet(c.frame);
+    c.frame->SetCheckState(use ? kvpf::CheckState::Checked : kvpf::CheckState::Unchecked);
+}
+
+void StartEndMarkup::clearPoint(Side side) {
+    const Members& m = MembersOf(side);
+    PointControls& c = controlsOf(side);
+    c.select->SetEnabled(false);
+    setPressed(c, false);
+    {
+        StartEndAccessor accessor = getStartEndAccessor();
+        (accessor.Get()->*m.zoneUse).SetValue(true);
+    }
+    Empty(c.select);
+    c.zoneButton->SetVisible(false);
+    c.warning->SetVisible(false);
+    c.copyButton->SetVisible(false);
+    c.select->SetAllowUserCreate(false);
+    if (c.driver) c.driver->SetVisible(false);
+    for (kvpf::NumericInputControl* input : {c.x, c.y, c.z}) {
+        input->SetVisible(false);
+        input->ClearValue();
+    }
+    c.expander->SetVisible(false);
+    if (c.marker) c.marker->SetVisible(false);
+}
+
+void StartEndMarkup::followZone(Side side, MovementZone* zone) {
+    const Members& m = MembersOf(side);
+    PointControls& c = controlsOf(side);
+    // The button shows the zone flag, as a bound button would after a reload.
+    {
+        StartEndAccessor accessor = getStartEndAccessor();
+        setPressed(c, (accessor.Get()->*m.zoneUse).GetValue());
+    }
+    if (zone) {
+        const bool holds = Holds(c.select, zone);
+        if (!c.zonePressed && holds) {
+            setPressed(c, true);
+            StartEndAccessor accessor = getStartEndAccessor();
+            (accessor.Get()->*m.zoneUse).SetValue(true);
+            Empty(c.select);
+            c.select->SetSingleObject(zone, false);
+        } else if (c.zonePressed && !holds) {
+            c.select->SetSingleObject(zone, false);
+        }
+    } else if (c.zonePressed) {
+        if (active_) {
+            StartEndAccessor accessor = getStartEndAccessor();
+            (accessor.Get()->*m.zoneUse).SetValue(false);
+        }
+        Empty(c.select);
+        if (active_) setPressed(c, false);
+    }
+    if (c.zoneButton->IsVisible() != (zone != nullptr)) c.zoneButton->SetVisible(zone != nullptr);
+}
+
+bool StartEndMarkup::startWarning(MovementZone* zone) const {
+    return zone && start_.zonePressed && !zone->GetBeginPoint();
+}
+
+bool StartEndMarkup::endWarning(MovementZone* zone, bool asStart) const {
+    if (!zone) return false;
+    return asStart ? start_.zonePressed && !zone->GetBeginPoint() : end_.zonePressed && !zone->GetEndPoint();
+}
+
+void StartEndMarkup::showCoordinates(PointControls& c) {
+    c.x->SetVisible(hiddenAxis_ != 0);
+    c.y->SetVisible(hiddenAxis_ != 1);
+    c.z->SetVisible(hiddenAxis_ != 2);
+}
+
+void StartEndMarkup::refreshDriver(PointControls& c) {
+    if (!c.driver) return;
+    c.driver->SetVisible(active_ && c.select->IsActiveSelect() && c.select->GetObjectCount() == 0);
+    c.driver->SetDraggable(c.select->GetUserEditObject() == nullptr);
+}
+
+void StartEndMarkup::updateMarkupDialog() {
+    if (!start_.frame || !end_.frame) return;
+    MovementZone* zone = getMovementZone();
+    refreshStart(zone);
+    refreshEnd(zone);
+}
+
+void StartEndMarkup::refreshStart(MovementZone* zone) {
+    PointControls& c = start_;
+    refreshFrameCheck(Side::Start);
+    if (!c.frame->IsChecked()) {
+        clearPoint(Side::Start);
+        StartEndAccessor accessor = getStartEndAccessor();
+        for (auto member : MembersOf(Side::Start).coordinates) SetParameterFromSource(accessor.Get()->*member, true);
+        return;
+    }
+    c.select->SetEnabled(true);
+    followZone(Side::Start, zone);
+    const bool pressed = c.zonePressed;
+    showZoneButton(Side::Start, pressed, pressed ? L"StartPointInherited.Hint" : L"StartPointNotInherited.Hint");
+    c.copyButton->SetVisible(!pressed && end_.frame->IsChecked());
+    c.select->SetAllowUserCreate(!pressed);
+    c.select->SetAllowUserClear(!pressed);
+    if (startWarning(zone)) {
+        c.warning->SetVisible(true);
+        for (kvpf::NumericInputControl* input : {c.x, c.y, c.z}) input->SetVisible(false);
+        if (c.marker) c.marker->SetVisible(false);
+    } else {
+        c.warning->SetVisible(false);
+        showCoordinates(c);
+        fillInherited(Side::Start, false);
+        // Shown with the page, with or without inherited values (as the end's).
+        if (c.marker) c.marker->SetVisible(active_);
+    }
+    refreshDriver(c);
+    c.expander->SetVisible(true);
+}
+
+void StartEndMarkup::refreshEnd(MovementZone* zone) {
+    PointControls& c = end_;
+    refreshFrameCheck(Side::End);
+    if (!c.frame->IsChecked()) {
+        link_->SetVisible(false);
+        SetCheckedQuietly(link_, false);
+        clearPoint(Side::End);
+        return;
+    }
+    const bool startChecked = start_.frame->IsChecked();
+    link_->SetVisible(startChecked);
+    if (!startChecked) SetCheckedQuietly(link_, false);
+
+    if (link_->IsChecked()) {
+        c.select->SetEnabled(false);
+        StartEndAccessor accessor = getStartEndAccessor();
+        Group& group = *accessor.Get();
+        if (start_.zonePressed) {
+            showZoneButton(Side::End, true, L"EndPointInherited.LinkHint");
+            group.EndMovementZoneUse.SetValue(true);
+        } else {
+            showZoneButton(Side::End, false, L"EndPointNotInherited.Hint");
+            group.EndMovementZoneUse.SetValue(false);
+            ModelReference reference;
+            if (CKvw32Doc* document = getDocument())
+                if (CKVObject* object = group.StartElement.GetObjectInfo(*document).object)
+                    if (SelectableObject* selectable = object->AsSelectableObject()) reference = document->ReferenceOf(selectable);
+            group.EndElement.SetValue(reference);
+        }
+        CKVObject* first = GetFirstSelectedObject(start_.select);
+        if (first != GetFirstSelectedObject(c.select)) ShowAlone(c.select, first);
+        if (c.zoneButton->IsVisible() != start_.zoneButton->IsVisible()) c.zoneButton->SetVisible(start_.zoneButton->IsVisible());
+        c.copyButton->SetVisible(false);
+        c.select->SetAllowUserCreate(false);
+        c.select->SetAllowUserClear(false);
+    } else {
+        c.select->SetEnabled(true);
+        followZone(Side::End, zone);
+        const bool pressed = c.zonePressed;
+        showZoneButton(Side::End, pressed, pressed ? L"EndPointInherited.Hint" : L"EndPointNotInherited.Hint");
+        c.copyButton->SetVisible(!pressed && startChecked);
+        c.select->SetAllowUserCreate(!pressed);
+        c.select->SetAllowUserClear(!pressed);
+    }
+
+    bool asStart = false;
+    {
+        StartEndAccessor accessor = getStartEndAccessor();
+        asStart = accessor.Get()->AsStart.GetValue();
+    }
+    if (endWarning(zone, asStart)) {
+        c.warning->SetHintText(Text(asStart ? L"EndPointWarning.Hint1" : L"EndPointWarning.Hint"));
+        c.warning->SetVisible(true);
+        for (kvpf::NumericInputControl* input : {c.x, c.y, c.z}) input->SetVisible(false);
+        if (c.marker) c.marker->SetVisible(false);
+    } else {
+        c.warning->SetVisible(false);
+        showCoordinates(c);
+        fillInherited(Side::End, asStart);
+        if (c.marker) c.marker->SetVisible(active_);
+    }
+    refreshDriver(c);
+    c.expander->SetVisible(true);
+}
+
+void StartEndMarkup::fillInherited(Side side, bool asStart) {
+    std::unique_ptr<DefaultValueGetter> getter = createDefaultGetter();
+    if (!getter) return;
+    const Members& m = MembersOf(side);
+    PointControls& c = controlsOf(side);
+    const bool selected = c.select->GetObjectCount() > 0;
+    bool elementFromSource = false;
+    {
+        StartEndAccessor accessor = getStartEndAccessor();
+        Group& group = *accessor.Get();
+        elementFromSource = IsFromSource(group.*m.element) || (side == Side::End && asStart && IsFromSource(group.StartElement));
+    }
+    kvpf::NumericInputControl* inputs[3] = {c.x, c.y, c.z};
+    for (size_t axis = 0; axis < 3; ++axis) {
+        StartEndAccessor accessor = getStartEndAccessor();
+        const DoubleParameterAccessor& coordinate = accessor.Get()->*m.coordinates[axis];
+        const VariantValue answer = getter->GetDefaultValue(coordinate);
+        // An answer of another kind is no coordinate: the input stays as it is.
+        if (!answer.IsValid() || !answer.HoldsDouble()) continue;
+        if (!selected && !IsFromSource(coordinate)) continue;
+        kvpf::NumericInputControl* input = inputs[axis];
+        const kvtypes::Unit* unit = input->GetUnit() ? input->GetUnit() : KVUnits::Millimeter;
+        const double value = answer.AsDoubleValue().GetValueAs(unit);
+        if (elementFromSource) {
+            input->SetDefaultValue(value, unit);
+            input->ClearValue();
+        } else {
+            input->SetUnit(unit);
+            input->SetValue(value);
+        }
+        // The input's write made the value the user's: mark it back.
+        SetParameterFromSource(coordinate, true);
+    }
+    const bool editable = !selected && !(side == Side::End && asStart);
+    for (kvpf::NumericInputControl* input : inputs) input->SetEnabled(editable);
+}
+
+// ---------------------------------------------------------------- filters and activation
+
+void StartEndMarkup::updateSelectionFilters(kvpf::ObjectSelectControl* active, CFilterOrSet& filters) {
+    if (!active || !active_ || !start_.frame || !end_.frame) return;
+    const bool start = active == start_.select && !start_.zonePressed && start_.frame->IsChecked();
+    const bool end = active == end_.select && !end_.zonePressed && end_.frame->IsChecked();
+    if (!start && !end) return;
+    auto zone = [this] { return getMovementZone(); };
+    filters.AddFilter(MakeTypeFilter(kPointObjectType));
+    filters.AddFilter(MakeTypeFilter(kVertexObjectType));
+    filters.AddFilter(std::make_shared<MovementZoneFilter>(lifetime_.Watch(), zone));
+    filters.AddFilter(std::make_shared<MovementZonesFilter>(lifetime_.Watch(), zone));
+}
+
+void StartEndMarkup::setActive(bool on) {
+    if (on == active_) return;
+    notifyContextUnchanged();
+    if (on) {
+        for (PointControls* c : {&start_, &end_})
+            if (c->driver && c->select) c->driver->SetVisible(c->select->IsActiveSelect() && c->select->GetObjectCount() == 0);
+        if (start_.frame && end_.frame) {
+            MovementZone* zone = getMovementZone();
+            StartEndAccessor accessor = getStartEndAccessor();
+            const bool asStart = accessor.Get()->AsStart.GetValue();
+            if (start_.marker) start_.marker->SetVisible(start_.frame->IsChecked() && !startWarning(zone));
+            if (end_.marker) end_.marker->SetVisible(end_.frame->IsChecked() && !endWarning(zone, asStart));
+        }
+        updateManipOrientation();
+        updateStartPointManip();
+        updateEndPointManip();
+    } else {
+        for (PointControls* c : {&start_, &end_}) {
+            if (c->marker) c->marker->SetVisible(false);
+            if (c->driver) c->driver->SetVisible(false);
+        }
+    }
+    active_ = on;
+}
+
+// ---------------------------------------------------------------- scene
+
+void StartEndMarkup::updateManips(IManipulatorContext& context) {
+    mnp3d::IManipHost* host = context.GetManipHost();
+    for (PointControls* c : {&start_, &end_}) {
+        if (c->marker) continue;
+        c->marker = std::make_shared<mnp3d::SimpleManip<mnp3d::BallElem>>(host);
+        c->marker->Init();
+        c->marker->SetVisible(false);
+        c->ball = new mnp3d::BallElem(c->marker.get());
+        if (c->size) c->ball->SetSize(c->size->GetValue());
+        if (c->color) c->ball->SetColor(c->color->GetValue());
+        c->ball->SetActive(false);
+        c->ball->SetClickable(false);
+    }
+    for (Side side : {Side::Start, Side::End}) {
+        PointControls& c = controlsOf(side);
+        if (c.driver) continue;
+        c.driver = std::make_shared<Cam::UI::PointManipDriver>(host);
+        c.driver->Init();
+        updateManipOrientation();
+        c.driver->SetVisible(false);
+        updatePointManip(side);
+        mnp3d::Manip::DynamicEvent::Connect(c.driver->EvOnDynamicUserAction,
+                                            [this, side](CKVAssocReference<const GeomFixes::GeomFix>) { onDrag(side); });
+        mnp3d::Manip::EndEvent::Connect(c.driver->EvOnEndAction, [this, side] { onDragEnd(side); });
+    }
+}
+
+void StartEndMarkup::updateStartPointManip() { updatePointManip(Side::Start); }
+void StartEndMarkup::updateEndPointManip() { updatePointManip(Side::End); }
+
+void StartEndMarkup::updatePointManip(Side side) {
+    PointControls& c = controlsOf(side);
+    if (!c.x || !c.y || !c.z) return;
+    const Vector3d local(kvtypes::Unit::Convert(inputToModelX(c.x->GetValue()), c.x->GetUnit(), Metre()),
+                         kvtypes::Unit::Convert(c.y->GetValue(), c.y->GetUnit(), Metre()),
+                         kvtypes::Unit::Convert(c.z->GetValue(), c.z->GetUnit(), Metre()));
+    const Vector3d global = UI::localToGlobal(getMCS(), local);
+    if (c.driver) c.driver->SetOrigin(global);
+    if (c.ball) c.ball->Position() = LinConv::ModelToUserPoint(getDocument(), global);
+    if (side == Side::Start && link_ && link_->IsChecked()) {
+        copyLinkedEnd();
+        updatePointManip(Side::End);
+    }
+}
+
+// The linked end shows the start's numbers.
+void StartEndMarkup::copyLinkedEnd() {
+    kvpf::NumericInputControl* from[3] = {start_.x, start_.y, start_.z};
+    kvpf::NumericInputControl* to[3] = {end_.x, end_.y, end_.z};
+    for (size_t axis = 0; axis < 3; ++axis) {
+        if (to[axis]->GetUnit() != from[axis]->GetUnit()) to[axis]->SetUnit(from[axis]->GetUnit());
+        to[axis]->SetValue(from[axis]->GetValue());
+    }
+}
+
+void StartEndMarkup::updateManipOrientation() {
+    if (!start_.driver || !end_.driver) return;
+    if (start_.driver->IsInteracting() || end_.driver->IsInteracting()) return;
+    MCS* mcs = getMCS();
+    const KVM::SSE::Matrix4d map = mcs ? mcs->GetLCSystem().GetMapToGlobal() : KVM::SSE::Matrix4d::IDENTITY;
+    std::array<double, 9> rotation{};
+    bool same = true;
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column) {
+            const size_t i = static_cast<size_t>(row * 3 + column);
+            rotation[i] = map(row, column);
+            if (std::abs(rotation[i] - orientation_[i]) > kvpf::kValueTolerance) same = false;
+        }
+    if (same) return;
+    start_.driver->SetOrientation(mcs);
+    end_.driver->SetOrientation(mcs);
+    orientation_ = rotation;
+}
+
+void StartEndMarkup::onDrag(Side side) {
+    PointControls& c = controlsOf(side);
+    if (!c.driver) return;
+    CKvw32Doc* document = c.driver->GetDocument();
+    const kvtypes::Unit* unit = document ? document->GetLinearUnit() : LinConv::UserUnit(nullptr);
+    const Vector3d dragged = c.driver->GetDynamicMap().GetTranslation();
+    const Vector3d global(kvtypes::Unit::Convert(dragged.x, unit, Metre()), kvtypes::Unit::Convert(dragged.y, unit, Metre()),
+                          kvtypes::Unit::Convert(dragged.z, unit, Metre()));
+    const Vector3d local = UI::globalToLocal(getMCS(), global);
+    c.x->SetValue(kvtypes::Unit::Convert(modelToInputX(local.x), Metre(), c.x->GetUnit()));
+    c.y->SetValue(kvtypes::Unit::Convert(local.y, Metre(), c.y->GetUnit()));
+    c.z->SetValue(kvtypes::Unit::Convert(local.z, Metre(), c.z->GetUnit()));
+    if (side == Side::Start && link_ && link_->IsChecked()) copyLinkedEnd();
+}
+
+void StartEndMarkup::onDragEnd(Side side) {
+    PointControls& c = controlsOf(side);
+    SelectableObject* object = c.driver ? c.driver->GetBind3DObject() : nullptr;
+    if (!object) return;
+    if (CKvw32Doc* document = getDocument()) {
+        StartEndAccessor accessor = getStartEndAccessor();
+        (accessor.Get()->*MembersOf(side).element).SetValue(document->ReferenceOf(object));
+    }
+    c.select->SetSingleObject(object, false);
+    updateMarkupDialog();
+}
+
+}  // namespace Kavri::Cam::MW::UI::Milling
