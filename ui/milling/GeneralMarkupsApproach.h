@@ -1,0 +1,53 @@
+#pragma once
+// The approach-and-retract page on a milling strategy's form: the model
+// objects and the start and end positions the strategy inherits.
+
+#include "ui/milling/ApproachRetractMarkup.h"
+#include "ui/milling/GeneralMarkups.h"
+
+namespace Kavri::Cam::MW::UI::Milling {
+
+template <class S>
+class GeneralApproachRetractMarkup : public GeneralMillingMarkup<S, ApproachRetractMarkup> {
+public:
+    using Base = GeneralMillingMarkup<S, ApproachRetractMarkup>;
+    using Base::Base;
+    using Group = MW::Milling::AuxiliaryApproachRetractParametersAccessor;
+
+    void UpdateManips(IManipulatorContext& context) override { this->updateManips(context); }
+
+    SafetyZone* getSafetyZone() override { return this->geometry().GetSafetyZone(true); }
+    MCS* getMCS() override { return this->geometry().GetMCS(true); }
+    CKvw32Doc* getDocument() override { return this->document(); }
+    void notifyContextUnchanged(bool) override { this->NotifyContextUnchanged(); }
+    WireDrawStyleSettingsAccessor getToolPathStyle() override { return this->machining().GetToolPathStyle(); }
+    std::optional<DoubleValue> getInheritedStartPosX() override { return inherited(&Group::StartPosX); }
+    std::optional<DoubleValue> getInheritedStartPosY() override { return inherited(&Group::StartPosY); }
+    std::optional<DoubleValue> getInheritedStartPosZ() override { return inherited(&Group::StartPosZ); }
+    std::optional<DoubleValue> getInheritedEndPosX() override { return inherited(&Group::EndPosX); }
+    std::optional<DoubleValue> getInheritedEndPosY() override { return inherited(&Group::EndPosY); }
+    std::optional<DoubleValue> getInheritedEndPosZ() override { return inherited(&Group::EndPosZ); }
+
+protected:
+    // For a strategy that offers no automatic first entry or last exit: the
+    // item is hidden, and a machining that holds it shows the start-and-end
+    // point instead.
+    void hideAutoEntryExit() {
+        constexpr int kAuto = 1;
+        constexpr int kStartEndPoint = 3;
+        for (kvpf::SelectControl* select : {this->getFirstEntrySelect(), this->getLastExitSelect()}) {
+            if (!select) continue;
+            select->SetItemVisible(kAuto, false);
+            if (select->GetCustomId() == kAuto) select->SetIndexByCustomId(kStartEndPoint);
+        }
+    }
+
+private:
+    std::optional<DoubleValue> inherited(DoubleParameterAccessor Group::*member) {
+        MW::Milling::MillingAuxDefaultGetter<S> getter(this->machining());
+        ApproachRetractAccessor group = this->getApproachRetractAccessor();
+        return DoubleAnswer(getter, group.Get()->*member);
+    }
+};
+
+}  // namespace Kavri::Cam::MW::UI::Milling

@@ -1,0 +1,26 @@
+#pragma once
+// The transitions page on a milling strategy's form: the strategy variant
+// the page's rules read. The page has no manipulators and no pick filters.
+
+#include "ui/milling/GeneralMarkups.h"
+#include "ui/milling/TransitionMarkup.h"
+
+namespace Kavri::Cam::MW::UI::Milling {
+
+template <class S>
+class GeneralTransitionMarkup : public GeneralMillingMarkup<S, TransitionMarkup> {
+public:
+    using Base = GeneralMillingMarkup<S, TransitionMarkup>;
+    using Base::Base;
+
+    void UpdateManips(IManipulatorContext&) override {}
+    void UpdateSelectionFilters(kvpf::ObjectSelectControl*, CFilterOrSet&) override {}
+
+    int getStrategyKind() override { return this->strategyKind(); }
+    int getStrategyScheme() override { return this->strategyScheme(); }
+    std::optional<int> getPassForm() override { return this->passForm(); }
+    // The items the strategy kind does not offer.
+    void hideUnsupportedItems() override { this->hideUnsupportedItemsOf(this->strategyKind()); }
+};
+
+}  // namespace Kavri::Cam::MW::UI::Milling
