@@ -186,7 +186,7 @@ void LeadInOutMarkup::buildLead(StrategyFormBuilder& builder, bool leadIn) {
     c.tanExtValue = AddInputToCell(inTangentGrid, c.tanExtGrid, 0, 4, group.*m.tanExtValue);
     c.tanExtValue->SetLabelPosition(kLabelBeside);
     c.tanExtValue->SetMin(0.0, false);
-    c.tanExtValue->SetDefaultValue(0.2 * getToolDiameter().GetValueAs(c.tanExtValue->GetUnit()), nullptr);
+    c.tanExtValue->SetDefaultValue(0.2 * getToolDiameter().GetValueAs(c.tanExtValue->GetUnit()), c.tanExtValue->GetUnit());
     c.tanExtValue->OnValueChanged() += [this, leadIn](double) { onTangentValueChanged(leadIn); };
 
     c.flip = inFrame.AddCheckBox(group.*m.flip);
