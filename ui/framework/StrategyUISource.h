@@ -3,6 +3,7 @@
 
 #include "engine/framework/StrategyTable.h"
 #include "kavri/host/Modules.h"
+#include "ui/holemaking/forms/HoleStrategyUILookup.h"
 
 #include <array>
 
@@ -26,16 +27,16 @@ inline constexpr std::array<StrategyUIRow, 19> kStrategyUIRows{{
     {StrategyIds::TurningProfile, nullptr},
     {StrategyIds::TurningFace, nullptr},
     {StrategyIds::TurningCutOff, nullptr},
-    {StrategyIds::HoleDrilling, nullptr},
-    {StrategyIds::HoleCentering, nullptr},
+    {StrategyIds::HoleDrilling, &HoleMaking::GetHoleDrillingUI},
+    {StrategyIds::HoleCentering, &HoleMaking::GetHoleCenteringUI},
     {StrategyIds::TurningGroove, nullptr},
     {StrategyIds::TurningThreading, nullptr},
     {StrategyIds::WireframeFace, nullptr},
-    {StrategyIds::HoleReaming, nullptr},
+    {StrategyIds::HoleReaming, &HoleMaking::GetHoleReamingUI},
     {StrategyIds::HoleThreadTapping, nullptr},
-    {StrategyIds::HoleThreadMilling, nullptr},
-    {StrategyIds::HoleCountersink, nullptr},
-    {StrategyIds::HoleCounterbore, nullptr},
+    {StrategyIds::HoleThreadMilling, &HoleMaking::GetHoleThreadMillingUI},
+    {StrategyIds::HoleCountersink, &HoleMaking::GetHoleCountersinkUI},
+    {StrategyIds::HoleCounterbore, &HoleMaking::GetHoleCounterboreUI},
 }};
 
 class StrategyUISource : public ::Kavri::Cam::UI::IStrategyUISource {

@@ -9,32 +9,32 @@
 namespace Kavri::Cam::MW::UI {
 
 template <>
-struct StrategyFormTraits<HoleMaking::HoleCenteringStrategy> {
-    using ParametersAccessor = HoleMaking::HoleCenteringParametersAccessor;
+struct StrategyFormTraits<MW::HoleMaking::HoleCenteringStrategy> {
+    using ParametersAccessor = MW::HoleMaking::HoleCenteringParametersAccessor;
 };
 template <>
-struct StrategyFormTraits<HoleMaking::HoleCounterboreStrategy> {
-    using ParametersAccessor = HoleMaking::HoleCounterboreParametersAccessor;
+struct StrategyFormTraits<MW::HoleMaking::HoleCounterboreStrategy> {
+    using ParametersAccessor = MW::HoleMaking::HoleCounterboreParametersAccessor;
 };
 template <>
-struct StrategyFormTraits<HoleMaking::HoleCountersinkStrategy> {
-    using ParametersAccessor = HoleMaking::HoleCountersinkParametersAccessor;
+struct StrategyFormTraits<MW::HoleMaking::HoleCountersinkStrategy> {
+    using ParametersAccessor = MW::HoleMaking::HoleCountersinkParametersAccessor;
 };
 template <>
-struct StrategyFormTraits<HoleMaking::HoleDrillingStrategy> {
-    using ParametersAccessor = HoleMaking::HoleDrillingParametersAccessor;
+struct StrategyFormTraits<MW::HoleMaking::HoleDrillingStrategy> {
+    using ParametersAccessor = MW::HoleMaking::HoleDrillingParametersAccessor;
 };
 template <>
-struct StrategyFormTraits<HoleMaking::HoleReamingStrategy> {
-    using ParametersAccessor = HoleMaking::HoleReamingParametersAccessor;
+struct StrategyFormTraits<MW::HoleMaking::HoleReamingStrategy> {
+    using ParametersAccessor = MW::HoleMaking::HoleReamingParametersAccessor;
 };
 template <>
-struct StrategyFormTraits<HoleMaking::HoleThreadMillingStrategy> {
-    using ParametersAccessor = HoleMaking::HoleThreadMillingParametersAccessor;
+struct StrategyFormTraits<MW::HoleMaking::HoleThreadMillingStrategy> {
+    using ParametersAccessor = MW::HoleMaking::HoleThreadMillingParametersAccessor;
 };
 template <>
-struct StrategyFormTraits<HoleMaking::HoleThreadTappingStrategy> {
-    using ParametersAccessor = HoleMaking::HoleThreadTappingParametersAccessor;
+struct StrategyFormTraits<MW::HoleMaking::HoleThreadTappingStrategy> {
+    using ParametersAccessor = MW::HoleMaking::HoleThreadTappingParametersAccessor;
 };
 
 }  // namespace Kavri::Cam::MW::UI

@@ -78,7 +78,8 @@ TEST(UiStartUp, StrategyUILookupOrder) {
     Kavri::Cam::UI::IStrategyUISource* source = TheModule().GetStrategyUISource();
     ASSERT_NE(source, nullptr);
     EXPECT_EQ(source, TheModule().GetStrategyUISource());
-    for (const StrategyUIRow& row : kStrategyUIRows) EXPECT_EQ(source->GetStrategyUI(row.strategy), nullptr);
+    for (const StrategyUIRow& row : kStrategyUIRows)
+        EXPECT_EQ(source->GetStrategyUI(row.strategy), row.getUI ? row.getUI() : nullptr);
     EXPECT_EQ(source->GetStrategyUI(UniqueIdentifier::Null), nullptr);
 }
 
