@@ -145,6 +145,9 @@ private:
     // The rows of the two lists, filled again after the page changed their items.
     std::shared_ptr<Cam::UI::ListStrategyFormBuilder> drillingPointRows_;
     std::shared_ptr<Cam::UI::ListStrategyFormBuilder> areaElementRows_;
+    // Set while the common border is written: the list's editors that load
+    // the new values call back into ApplyCommonBorder.
+    bool applyingCommonBorder_ = false;
     // Shows the element list once the form has settled after a switch to
     // picked elements; nothing once the list or the form began to go.
     std::shared_ptr<UI::Milling::DeferredActivation> elementsReveal_;

@@ -20,6 +20,7 @@
 #include "kavri/scene/Color.h"
 #include "kavri/scene/PickFilters.h"
 #include "ui/framework/FormBuilding.h"
+#include "ui/framework/MarkupOperations.h"
 #include "ui/framework/manipulators/UpdateStrategy.h"
 #include "ui/milling/AllowanceLock.h"
 #include "ui/milling/ElementListOperations.h"
@@ -318,6 +319,8 @@ void PlungeGeometryTab::RemoveDuplicateElements() {
 }
 
 void PlungeGeometryTab::ApplyCommonBorder() {
+    if (applyingCommonBorder_) return;
+    const UI::UpdatingScope applying(applyingCommonBorder_);
     PlungeParametersAccessor p = GetParametersAccessor();
     PlungeGeometryParametersAccessor& g = *p.Geometry.Get();
     const int border = g.CommonBorder.GetValue();
