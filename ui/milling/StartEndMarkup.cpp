@@ -34,6 +34,18 @@ bool IsFromSource(const BaseParameterAccessor& parameter) {
     return calculated && calculated->IsFromSource();
 }
 
+// Marks the parameter's value as taken from its source (or not). A parameter
+// that holds no value of its own gets its default with that mark, so that a
+// default taken from the source can become the user's.
+void MarkFromSource(const BaseParameterAccessor& parameter, bool fromSource) {
+    if (SetParameterFromSource(parameter, fromSource) || !parameter.IsBound()) return;
+    const BaseValue* byDefault = parameter.GetValueOrDefault();
+    if (!dynamic_cast<const CalculatedValue*>(byDefault)) return;
+    std::unique_ptr<BaseValue> copy = byDefault->Copy();
+    dynamic_cast<CalculatedValue&>(*copy).SetFromSource(fromSource);
+    parameter.SetBaseValue(*copy);
+}
+
 bool Holds(const kvpf::ObjectSelectControl* select, const CKVObject* object) {
     for (const GenericObjectInfo& info : select->GetObjects())
         if (info.object == object) return true;
@@ -237,7 +249,7 @@ void StartEndMarkup::subscribeHandlers(Side side) {
     if (side == Side::End)
         SubscribeEvent(link_->OnCheckedChanged(), [this](bool checked) {
             StartEndAccessor accessor = getStartEndAccessor();
-            for (auto member : MembersOf(Side::End).coordinates) SetParameterFromSource(accessor.Get()->*member, checked);
+            for (auto member : MembersOf(Side::End).coordinates) MarkFromSource(accessor.Get()->*member, checked);
             updateMarkupDialog();
         });
     SubscribeEvent(c.size->OnValueChanged(), [this, side](double) {
@@ -261,8 +273,8 @@ void StartEndMarkup::onFrameChecked(Side side, bool checked) {
         StartEndAccessor accessor = getStartEndAccessor();
         Group& group = *accessor.Get();
         (group.*m.use).SetValue(checked);
-        SetParameterFromSource(group.*m.element, zone == nullptr);
-        for (auto member : m.coordinates) SetParameterFromSource(group.*member, true);
+        MarkFromSource(group.*m.element, zone == nullptr);
+        for (auto member : m.coordinates) MarkFromSource(group.*member, true);
         if (zone) setPressed(c, true);
         (group.*m.zoneUse).SetValue(zone != nullptr);
     }
@@ -274,7 +286,7 @@ void StartEndMarkup::onObjectRemoved(Side side) {
     PointControls& c = controlsOf(side);
     for (kvpf::NumericInputControl* input : {c.x, c.y, c.z}) input->SetEnabled(true);
     StartEndAccessor accessor = getStartEndAccessor();
-    SetParameterFromSource(accessor.Get()->*MembersOf(side).element, false);
+    MarkFromSource(accessor.Get()->*MembersOf(side).element, false);
     updateMarkupDialog();
 }
 
@@ -309,7 +321,7 @@ void StartEndMarkup::onCopy(Side side) {
                 if (SelectableObject* selectable = object->AsSelectableObject()) reference = document->ReferenceOf(selectable);
         const ModelRefParameterAccessor& target = group.*MembersOf(side).element;
         target.SetValue(reference);
-        SetParameterFromSource(target, IsFromSource(source));
+        MarkFromSource(target, IsFromSource(source));
     }
     ShowAlone(own.select, GetFirstSelectedObject(controlsOf(from).select));
     updateMarkupDialog();
@@ -434,7 +446,7 @@ void StartEndMarkup::refreshStart(MovementZone* zone) {
     if (!c.frame->IsChecked()) {
         clearPoint(Side::Start);
         StartEndAccessor accessor = getStartEndAccessor();
-        for (auto member : MembersOf(Side::Start).coordinates) SetParameterFromSource(accessor.Get()->*member, true);
+        for (auto member : MembersOf(Side::Start).coordinates) MarkFromSource(accessor.Get()->*member, true);
         return;
     }
     c.select->SetEnabled(true);
@@ -555,7 +567,7 @@ void StartEndMarkup::fillInherited(Side side, bool asStart) {
             input->SetValue(value);
         }
         // The input's write made the value the user's: mark it back.
-        SetParameterFromSource(coordinate, true);
+        MarkFromSource(coordinate, true);
     }
     const bool editable = !selected && !(side == Side::End && asStart);
     for (kvpf::NumericInputControl* input : inputs) input->SetEnabled(editable);
