@@ -1081,7 +1081,8 @@ void Loader::ReadTools(const Place& list) {
     list.ExpectArray();
     for (size_t i = 0; i < list.Size(); ++i) {
         const Place o = list.At(i);
-        o.ExpectObject({"id", "name", "attributes", "description", "logic", "parameters", "shank", "holder", "extension"});
+        o.ExpectObject({"id", "name", "attributes", "description", "logic", "parameters", "shank", "holder", "extension",
+                        "toolHeight"});
         const Place idPlace = o.Member("id");
         const std::string id = idPlace.Id();
         const Place logicPlace = o.Member("logic");
@@ -1144,6 +1145,8 @@ void Loader::ReadToolParts(const Place& o, Tool& tool) {
     }
     if (auto h = o.OptionalMember("holder")) ReadAdditionalPart(*h, tool.GetHolderProp());
     if (auto e = o.OptionalMember("extension")) ReadAdditionalPart(*e, tool.GetExtensionProp());
+    if (auto h = o.OptionalMember("toolHeight"))
+        tool.GetAssemblyProp().SetToolHeight(kvaux::RealParameter(Size(*h, "the tool's height out of its holder"), L"m"));
 }
 
 // A holder or an extension: its elements one above the other, each a section

@@ -371,6 +371,8 @@ OJson Writer::Tools() {
         }
         if (tool->HasHolder()) e["holder"] = AdditionalPart(tool->GetHolderProp());
         if (tool->HasExtension()) e["extension"] = AdditionalPart(tool->GetExtensionProp());
+        if (const kvaux::RealParameter& height = tool->GetAssemblyProp().GetToolHeight(); height.GetValue() > 0.0)
+            e["toolHeight"] = Length(height);
         PutAttributes(e, TreeObject(doc_, tool.get()));
         list.push_back(std::move(e));
     }

@@ -562,6 +562,23 @@ double ToolLogicBase::ShankRadius(const Parameters& parameters) const {
 }
 
 std::optional<double> ToolLogicBase::GetWorkingLength(const Parameters&) const { return std::nullopt; }
+
+// The used length and its mode are members that only other systems exchange:
+// kinds without them answer nothing.
+bool ToolLogicBase::FillUsedLength(ToolGeometryRequest& request, const Parameters& parameters) const {
+    const auto& type = parameters.GetType();
+    const std::optional<double> working = GetWorkingLength(parameters);
+    if (!type || !working) return false;
+    const auto used = type->FindDescriptorByName(L"UsedLength");
+    const auto mode = type->FindDescriptorByName(L"LengthMode");
+    if (!used || !mode) return false;
+    const BaseValue* usedValue = parameters.GetValueOrDefaultSafe(*used);
+    const BaseValue* modeValue = parameters.GetValueOrDefaultSafe(*mode);
+    if (!usedValue || !usedValue->AsDouble() || !modeValue || !modeValue->AsInt()) return false;
+    request.secondLength = usedValue->AsDouble()->GetValueAs(KVUnits::Meter) - *working;
+    request.usedLengthMode = modeValue->AsInt()->GetValue();
+    return true;
+}
 std::optional<int> ToolLogicBase::GetTeethNumber(const Parameters&) const { return std::nullopt; }
 
 bool ToolLogicBase::FillGeometry(ToolGeometryRequest& request) const {
@@ -581,6 +598,7 @@ bool ToolLogicBase::FillGeometry(ToolGeometryRequest& request) const {
         request.property = GetTeethNumber(parameters);
         answered = answered || request.property.has_value();
     }
+    if (request.partMask & ToolGeometryParts::UsedLength) answered = FillUsedLength(request, parameters) || answered;
     if (request.partMask & ToolGeometryParts::Bodies) {
         answered = FillRevolvedBodies(request,
                                       request.side == ToolPartSide::NonCutting ? GetNonCuttingProfile(parameters)

@@ -285,6 +285,7 @@ inline constexpr uint32_t WorkingLength = 8;   // the length the tool can cut to
 inline constexpr uint32_t Bodies = 64;         // the part's solids
 inline constexpr uint32_t Side = 128;          // the geometry side
 inline constexpr uint32_t Direction = 256;     // the geometry direction
+inline constexpr uint32_t UsedLength = 512;    // how far the used length reaches beyond the working length
 inline constexpr uint32_t TeethNumber = 2048;  // the number of teeth
 }  // namespace ToolGeometryParts
 
@@ -315,6 +316,10 @@ public:
     ToolGeometryDirection geometryDirection = ToolGeometryDirectionNone;
     std::optional<double> length;                      // metres
     std::optional<int> property;                       // the number of teeth for part mask 2048
+    // Part mask 512: the used length less the working length (metres), and
+    // whether the tool's used length is in force (non-zero) or not (0).
+    std::optional<double> secondLength;
+    std::optional<int> usedLengthMode;
     std::vector<std::pair<std::wstring, std::any>> attributes;
     Tool* tool;
     uint64_t context;

@@ -282,6 +282,9 @@ protected:
     virtual double CuttingHeight(const Parameters& parameters) const = 0;
     // The tool's shank diameter member when it has one, else its cutting diameter.
     double ShankRadius(const Parameters& parameters) const;
+    // Answers part 512 from the members UsedLength and LengthMode; false for
+    // a kind without them or without working length.
+    bool FillUsedLength(ToolGeometryRequest& request, const Parameters& parameters) const;
 
 private:
     CString name_;

@@ -1,0 +1,369 @@
+#include "ui/plunge/PlungeStrategyTab.h"
+
+#include "engine/framework/ConverterFunctionsTools.h"
+#include "engine/framework/DirectGeometryAccessor.h"
+#include "engine/strategies/plunge/PlungeChecker.h"
+#include "engine/strategies/plunge/PlungeDefaultGetter.h"
+#include "kavri/host/Text.h"
+#include "kavri/host/Tool.h"
+#include "ui/framework/FormBuilding.h"
+
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace Kavri::Cam::MW::Plunge {
+namespace {
+
+using Cam::UI::StrategyFormBuilder;
+
+constexpr double kEps = 1e-8;
+constexpr int kRough = static_cast<int>(PlungeStrategyKind::Rough);
+constexpr int kProfile = static_cast<int>(PlungeStrategyKind::Profile);
+constexpr int kStrategyPage = 1;
+constexpr int kLabelAbove = 3;
+constexpr int kLockAppearance = 2;
+constexpr int kLockEnables = 2;  // the locked input of the pair is the one in use
+constexpr int kWarningIcon = 4152;
+constexpr const wchar_t* kWarningButton = L"!ToolWarning";
+
+const kvtypes::Unit* Mm() { return KVUnits::Millimeter; }
+
+kvpf::ExpanderControl* AddTitledExpander(StrategyFormBuilder& builder, const wchar_t* name, const wchar_t* headerKey) {
+    kvpf::ExpanderControl* expander = UI::AddExpander(builder, name);
+    expander->SetHeaderText(UI::TranslateKey(headerKey));
+    return expander;
+}
+
+kvpf::RangeWithUnit Range(std::optional<double> min, std::optional<double> max, const kvtypes::Unit* unit) {
+    kvpf::RangeWithUnit range;
+    range.min = min;
+    range.max = max;
+    range.unit = unit;
+    return range;
+}
+
+// The two inputs of the layer pair: locked is the one the user drives.
+void SetUpLayerLock(kvpf::NumericInputControl* input, bool locked) {
+    input->SetLockable(true);
+    input->SetLocked(locked);
+    input->SetLockAppearance(kLockAppearance);
+    input->SetLockBehavior(kLockEnables);
+}
+
+// Shows a value in a bound input and leaves its parameter as it was: the
+// input's own change would write it.
+void ShowWithoutWriting(kvpf::NumericInputControl* input, const DoubleParameterAccessor& parameter, const DoubleValue& value) {
+    const BaseValue* stored = parameter.GetStoredValue();
+    const std::unique_ptr<BaseValue> saved = stored ? stored->Copy() : nullptr;
+    input->SetValue(value);
+    if (saved)
+        parameter.SetBaseValue(*saved);
+    else
+        parameter.ResetValue();
+}
+
+// One warning line: the translated format (the built-in one when the
+// translation takes other arguments) with the tool's length in millimetres.
+CString WarningLine(const wchar_t* key, const wchar_t* builtIn, double valueMm) {
+    const CString translated = UI::TranslateKey(key);
+    const CString format = translated == CString(key) ? CString(builtIn) : CheckedFormat(CString(builtIn), translated);
+    return FormatString(format.GetString(), valueMm) + CString(L"\n");
+}
+
+void ShowWarning(kvpf::NumericInputControl* input, const CString& text) {
+    input->SetAdditionalButtonToolTip(0, text);
+    input->SetAdditionalButtonVisible(0, !text.IsEmpty());
+}
+
+// What the tool's logic answers of its lengths, in millimetres.
+struct ToolLengths {
+    std::optional<double> length;      // the whole tool
+    std::optional<double> workLength;  // what it can cut to
+    std::optional<double> usedLength;  // the length in use, when the tool says it is in force
+};
+
+ToolLengths AskToolLengths(Tool& tool) {
+    constexpr double f = 1000.0;  // metres to millimetres
+    ToolLengths lengths;
+    ToolGeometryRequest whole(&tool, 0, ToolGeometryParts::WorkingLength, 0);
+    whole.Fill();
+    if (whole.length) lengths.length = *whole.length * f;
+    ToolGeometryRequest work(&tool, 0, ToolGeometryParts::WorkingLength | ToolGeometryParts::UsedLength,
+                             ToolPartSide::Cutting);
+    work.Fill();
+    if (work.length) lengths.workLength = *work.length * f;
+    if (work.length && work.secondLength && work.usedLengthMode && *work.usedLengthMode != 0)
+        lengths.usedLength = (*work.secondLength + *work.length) * f;
+    return lengths;
+}
+
+}  // namespace
+
+PlungeStrategyTab::~PlungeStrategyTab() = default;
+
+void PlungeStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
+    PlungeParametersAccessor p = GetParametersAccessor();
+    PlungeStrategyParametersAccessor& s = *p.Strategy.Get();
+    StrategyFormBuilder page = builder.CreateSubBuilder({&p.Strategy});
+
+    strategySelect = page.AddSelect(s.Strategy);
+    strategySelect->SetLabelPosition(kLabelAbove);
+    UI::SubscribeEvent(strategySelect->OnIndexChanged(), [this](int) { onStrategyChanged(); });
+
+    {
+        kvpf::ExpanderControl* passes = AddTitledExpander(page, L"!PassGroup", L"KavriCAM:MW.Parameters.Passes");
+        StrategyFormBuilder in = page.CreateSubBuilder({}, passes);
+        passFormSelect = in.AddSelect(s.PassForm);
+        UI::SubscribeEvent(passFormSelect->OnIndexChanged(), [this](int) { UpdateDialogOrModel(true); });
+
+        stepAlongTrajectoryInput = in.AddNumericInput(s.StepAlongTrajectory, [this] {
+            PlungeParametersAccessor current = GetParametersAccessor();
+            const DoubleParameterAccessor& step = current.Strategy->StepAlongTrajectory;
+            PlungeDefaultGetter getter(*GetContext()->GetMachining());
+            const VariantValue value = getter(step);
+            return value.IsValid() && value.HoldsDouble() ? value.AsDoubleValue() : step.GetValue();
+        });
+        stepAlongTrajectoryInput->SetAllowVariable(true);
+
+        zigzagToggle = in.AddCheckBox(s.Zigzag);
+        UI::SubscribeEvent(zigzagToggle->OnCheckedChanged(), [this](bool) { UpdateDialogOrModel(false); });
+
+        for (kvpf::NumericInputControl** input : {&climbStepoverInput, &conventionalStepoverInput}) {
+            *input = in.AddNumericInput(input == &climbStepoverInput ? s.ClimbStepoverPercentage
+                                                                     : s.ConventionalStepoverPercentage);
+            (*input)->SetFakeUnit(L"%");
+            (*input)->SetRange(Range(0.000001, 100.0, (*input)->GetUnit()));
+            (*input)->SetAllowVariable(true);
+        }
+        machiningDirectionSelect = in.AddSelect(s.MachiningDirection);
+    }
+
+    {
+        kvpf::ExpanderControl* slices = AddTitledExpander(page, L"!SliceGroup", L"KavriCAM:MW.Parameters.Slices");
+        StrategyFormBuilder in = page.CreateSubBuilder({}, slices);
+        const kvpf::Image warning = kvpf::Image::FromResourceIcon(kWarningIcon, 16, -1);
+        const bool byDepth = s.CalculateByDepth.GetValue();
+
+        totalDepthInput = in.AddNumericInput(s.TotalDepth);
+        totalDepthInput->SetReadOnly(true);
+        totalDepthInput->AddAdditionalButton(kWarningButton, warning, CString());
+
+        layersNumberInput = in.AddNumericInput(s.LayersNumber);
+        layersNumberInput->SetAllowVariable(true);
+        layersNumberInput->SetRange(Range(1.0, static_cast<double>(std::numeric_limits<int>::max()), nullptr));
+        SetUpLayerLock(layersNumberInput, !byDepth);
+        UI::SubscribeEvent(layersNumberInput->OnValueChanged(), [this](double) { onLayersNumberChanged(); });
+        UI::SubscribeEvent(layersNumberInput->OnLockedChanged(), [this](kvpf::CheckState) { setCalculateByLayers(); });
+
+        depthStepInput = in.AddNumericInput(s.DepthStep);
+        depthStepInput->SetAllowVariable(true);
+        depthStepInput->SetRange(Range(0.000001, 100000.0, Mm()));
+        UI::SetPrecisionFromRangeMin(depthStepInput);
+        depthStepInput->SetLabel(UI::TranslateKey(L"KavriCAM:MW.Plunge.PlungeStrategy.DepthStep"));
+        depthStepInput->SetHintText(UI::TranslateKey(L"KavriCAM:MW.Plunge.PlungeStrategy.DepthStep.Hint"));
+        depthStepInput->AddAdditionalButton(kWarningButton, warning, CString());
+        SetUpLayerLock(depthStepInput, byDepth);
+        UI::SubscribeEvent(depthStepInput->OnValueChanged(), [this](double) { onDepthStepChanged(); });
+        UI::SubscribeEvent(depthStepInput->OnLockedChanged(), [this](kvpf::CheckState) { setCalculateByDepth(); });
+    }
+
+    trackingPointControl = std::make_shared<UI::MillTrackingPointControl>(
+        UI::BuildToolPointContactExpander(page, *GetContext(), s.ToolPointContact));
+
+    {
+        kvpf::ExpanderControl* approximation =
+            AddTitledExpander(page, L"!ApproxGroup", L"KavriCAM:MW.Parameters.Approximation");
+        StrategyFormBuilder in = page.CreateSubBuilder({}, approximation);
+        cutToleranceInput = in.AddNumericInput(s.CutTolerance);
+        cutToleranceInput->SetAllowVariable(true);
+        cutToleranceInput->SetRange(Range(0.0001, 1.0, Mm()));
+    }
+}
+
+void PlungeStrategyTab::AddExternalControls(Cam::UI::ExternalControlsContext& context) {
+    if (!strategySelect || !strategySelect->GetParent()) return;
+    context.Add(strategySelect->GetParent()->Take(strategySelect));
+}
+
+void PlungeStrategyTab::UpdateDialog() {
+    if (!strategySelect) return;
+    Machining& machining = *GetContext()->GetMachining();
+    PlungeParametersAccessor p = GetParametersAccessor();
+    PlungeStrategyParametersAccessor& s = *p.Strategy.Get();
+    PlungeChecker checker(machining);
+    passFormSelect->SetVisible(checker(s.PassForm));
+    zigzagToggle->SetVisible(checker(s.Zigzag));
+    climbStepoverInput->SetVisible(checker(s.ClimbStepoverPercentage));
+    conventionalStepoverInput->SetVisible(checker(s.ConventionalStepoverPercentage));
+    trackingPointControl->SetVisible(machining.GetTool().GetReferencedTool() != nullptr);
+    updateLayers();
+    updateStrategyItems();
+    UI::SetPrecisionFromRangeMin(depthStepInput);
+}
+
+void PlungeStrategyTab::ReactToHeaderSelectIndexChanged(int index, const Cam::UI::IHeaderSelectItem*) {
+    if (index == -1 || !stepAlongTrajectoryInput) return;
+    bool hasTool = false;
+    const DoubleValue diameter = ConverterFunctions::GetMillingToolDiameter(GetContext()->GetMachining(), hasTool);
+    // Without a tool there is no diameter to limit the step by; a range of
+    // [0, 0] would refuse every value.
+    std::optional<double> max;
+    if (hasTool) max = 0.5 * diameter.GetValue();
+    stepAlongTrajectoryInput->SetRange(Range(0.0, max, diameter.GetUnit()));
+    updateChecks();
+    if (index == kStrategyPage) UpdateDialogOrModel(false);
+}
+
+void PlungeStrategyTab::onStrategyChanged() {
+    PlungeParametersAccessor p = GetParametersAccessor();
+    if (p.Strategy->Strategy.GetValue() == kRough) p.Geometry->UseStock.SetValue(true);
+    UpdateDialogOrModel(true);
+}
+
+// The following input of the pair shows its new value silently first: the
+// form's refresh would otherwise change it as a write of its own and run its
+// handler, which drives the pair the other way.
+void PlungeStrategyTab::onLayersNumberChanged() {
+    {
+        const kvpf::SuppressUserEventsScope step(depthStepInput);
+        PlungeParametersAccessor p = GetParametersAccessor();
+        PlungeDefaultGetter getter(*GetContext()->GetMachining());
+        p.Strategy->DepthStep.SetValue(getter(p.Strategy->DepthStep).AsDoubleValue());
+        depthStepInput->LoadFromBinding();
+    }
+    UpdateDialogOrModel(false);
+}
+
+void PlungeStrategyTab::onDepthStepChanged() {
+    {
+        const kvpf::SuppressUserEventsScope layers(layersNumberInput);
+        PlungeParametersAccessor p = GetParametersAccessor();
+        PlungeDefaultGetter getter(*GetContext()->GetMachining());
+        p.Strategy->LayersNumber.SetValue(getter(p.Strategy->LayersNumber).AsIntValue().GetValue());
+        layersNumberInput->LoadFromBinding();
+    }
+    UpdateDialogOrModel(false);
+}
+
+void PlungeStrategyTab::setCalculateByLayers() {
+    const kvpf::SuppressUserEventsScope layers(layersNumberInput);
+    const kvpf::SuppressUserEventsScope step(depthStepInput);
+    layersNumberInput->SetLocked(true);
+    depthStepInput->SetLocked(false);
+    PlungeParametersAccessor p = GetParametersAccessor();
+    p.Strategy->CalculateByDepth.SetValue(false);
+    PlungeDefaultGetter getter(*GetContext()->GetMachining());
+    p.Strategy->DepthStep.SetValue(getter(p.Strategy->DepthStep).AsDoubleValue());
+    UpdateDialogOrModel(false);
+}
+
+void PlungeStrategyTab::setCalculateByDepth() {
+    const kvpf::SuppressUserEventsScope layers(layersNumberInput);
+    const kvpf::SuppressUserEventsScope step(depthStepInput);
+    layersNumberInput->SetLocked(false);
+    depthStepInput->SetLocked(true);
+    PlungeParametersAccessor p = GetParametersAccessor();
+    p.Strategy->CalculateByDepth.SetValue(true);
+}
+
+void PlungeStrategyTab::updateChecks() {
+    if (!cutToleranceInput) return;
+    Machining& machining = *GetContext()->GetMachining();
+    PlungeParametersAccessor p = GetParametersAccessor();
+    PlungeGeometryParametersAccessor& g = *p.Geometry.Get();
+    PlungeChecker checker(machining);
+    double offset = 0.0;
+    if (checker(g.GlobalOffset))
+        offset = g.GlobalOffset.GetValueAs(Mm());
+    else if (checker(g.RadialOffset))
+        offset = g.RadialOffset.GetValueAs(Mm());
+    const double diameter = ConverterFunctions::GetMillingToolDiameter(&machining).GetValueAs(Mm());
+    const double limit = (std::fabs(offset) + 0.5 * diameter) * 0.1;
+    if (limit > kEps) {
+        cutToleranceInput->SetMax(DoubleValue(limit, Mm()));
+        if (cutToleranceInput->GetAuxParameter().GetValueAs(Mm()) - limit > kEps)
+            cutToleranceInput->SetValue(DoubleValue(limit, Mm()));
+        return;
+    }
+    const kvpf::RangeWithUnit built = form_->GetDefaultRangeFor(cutToleranceInput);
+    kvpf::RangeWithUnit range = cutToleranceInput->GetRange();
+    range.max = built.max && built.unit && range.unit ? kvtypes::Unit::Convert(*built.max, built.unit, range.unit) : built.max;
+    cutToleranceInput->SetRange(range);
+}
+
+void PlungeStrategyTab::updateStrategyItems() {
+    Machining& machining = *GetContext()->GetMachining();
+    const bool hasStock = DirectGeometryAccessor(&machining.GetGeometrySet()).GetStock(true) != nullptr;
+    PlungeParametersAccessor p = GetParametersAccessor();
+    const IntParameterAccessor& kind = p.Strategy->Strategy;
+    strategySelect->SetItemEnabled(kRough, hasStock);
+    CString hint = UI::TranslateKey(L"KavriCAM:RequiredStock");
+    if (hasStock) {
+        const auto& descriptor = kind.GetParameterDescriptor();
+        const auto& values = descriptor ? descriptor->GetEnumValues() : nullptr;
+        hint = values && values->GetCount() > 0 ? values->GetAt(0).GetDisplayName() : CString();
+    }
+    strategySelect->SetItemHint(kRough, hint);
+    // The select's own change handling runs: the binding writes profiling.
+    if (!hasStock && kind.GetValue() == kRough) strategySelect->SetIndexByCustomId(kProfile);
+}
+
+void PlungeStrategyTab::updateLayers() {
+    const kvpf::SuppressUserEventsScope total(totalDepthInput);
+    const kvpf::SuppressUserEventsScope step(depthStepInput);
+    const kvpf::SuppressUserEventsScope layers(layersNumberInput);
+    PlungeParametersAccessor p = GetParametersAccessor();
+    PlungeStrategyParametersAccessor& s = *p.Strategy.Get();
+    PlungeDefaultGetter getter(*GetContext()->GetMachining());
+    const DoubleValue totalDepth = getter(s.TotalDepth).AsDoubleValue();
+    ShowWithoutWriting(totalDepthInput, s.TotalDepth, DoubleValue(totalDepth.GetValueAs(Mm()), Mm()));
+    if (s.CalculateByDepth.GetValue()) {
+        s.LayersNumber.SetValue(getter(s.LayersNumber).AsIntValue().GetValue());
+        layersNumberInput->LoadFromBinding();
+    } else {
+        s.DepthStep.SetValue(getter(s.DepthStep).AsDoubleValue());
+        depthStepInput->LoadFromBinding();
+    }
+    updateToolWarnings();
+}
+
+void PlungeStrategyTab::updateToolWarnings() {
+    Machining& machining = *GetContext()->GetMachining();
+    Tool* tool = machining.GetTool().GetReferencedTool();
+    if (!tool) {
+        totalDepthInput->SetAdditionalButtonVisible(0, false);
+        depthStepInput->SetAdditionalButtonVisible(0, false);
+        return;
+    }
+    PlungeParametersAccessor p = GetParametersAccessor();
+    PlungeStrategyParametersAccessor& s = *p.Strategy.Get();
+    PlungeDefaultGetter getter(machining);
+    const double totalDepth = getter(s.TotalDepth).AsDoubleValue().GetValueAs(Mm());
+    const double depthStep = s.DepthStep.GetValueAs(Mm());
+    const double height = tool->GetAssemblyProp().GetToolHeight().GetValueAs(Mm());
+    const ToolLengths lengths = AskToolLengths(*tool);
+
+    CString totalText;
+    CString stepText;
+    if (totalDepth - height > kEps && (tool->HasHolder() || tool->HasExtension()))
+        totalText += WarningLine(L"KavriCAM:MW.Parameters.TotalDepthGreaterToolHeight",
+                                 L"The total depth is greater than the tool's height out of the holder, %.2f mm", height);
+    // A length the tool does not tell is no limit to warn about.
+    if (lengths.length && totalDepth - *lengths.length > kEps)
+        totalText += WarningLine(L"KavriCAM:MW.Parameters.TotalDepthGreaterToolLength",
+                                 L"The total depth is greater than the tool's length, %.2f mm", *lengths.length);
+    if (lengths.usedLength && totalDepth - *lengths.usedLength > kEps)
+        totalText += WarningLine(L"KavriCAM:MW.Parameters.TotalDepthGreaterToolUsedLength",
+                                 L"The total depth is greater than the tool's used length, %.2f mm", *lengths.usedLength);
+    if (lengths.workLength && depthStep - *lengths.workLength > kEps)
+        stepText += WarningLine(L"KavriCAM:MW.Parameters.DepthStepGreaterToolWorkLength",
+                                L"The depth step is greater than the tool's working length, %.2f mm", *lengths.workLength);
+    const CString collisions = UI::TranslateKey(L"KavriCAM:MW.Parameters.CollisionsPossible");
+    if (!totalText.IsEmpty()) totalText += collisions;
+    if (!stepText.IsEmpty()) stepText += collisions;
+    ShowWarning(totalDepthInput, totalText);
+    ShowWarning(depthStepInput, stepText);
+}
+
+}  // namespace Kavri::Cam::MW::Plunge
