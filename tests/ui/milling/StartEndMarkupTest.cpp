@@ -499,6 +499,8 @@ TEST_F(StartEndPage, DragsWriteTheInputsAndADropOnAnObjectTakesIt) {
     // The start, linked: the end moves along.
     user_->Check("AsStart", true);
     user_->Focus("StartPointFrame/StartY");
+    EXPECT_TRUE(start().select->IsActiveSelect()) << "focusing a coordinate hands the picks to its select";
+    EXPECT_TRUE(start().y->HasFocus());
     markup().updateMarkupDialog();
     ASSERT_TRUE(start().driver->IsVisible());
     user_->DragTo(start().driver->GetName(), world + Vector3d(0, 0, 5), "");
