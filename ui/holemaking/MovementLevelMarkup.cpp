@@ -44,8 +44,25 @@ Control* Framed(Control* control, const CString& name) {
 const kvtypes::Unit* Millimetre() { return KVUnits::Millimeter; }
 
 bool IsFromSource(const BaseParameterAccessor& parameter) {
-    const auto* stored = dynamic_cast<const CalculatedValue*>(parameter.GetStoredValue());
-    return stored && stored->IsFromSource();
+    const auto* value = dynamic_cast<const CalculatedValue*>(parameter.GetValueOrDefault());
+    return value && value->IsFromSource();
+}
+
+// Sets or clears the source's mark; a parameter still at its default stores
+// the default with the mark.
+void MarkFromSource(const BaseParameterAccessor& parameter, bool fromSource) {
+    if (!parameter.IsBound()) return;
+    if (parameter.HasValue()) {
+        SetParameterFromSource(parameter, fromSource);
+        return;
+    }
+    const BaseValue* byDefault = parameter.GetValueOrDefault();
+    if (!byDefault) return;
+    std::unique_ptr<BaseValue> copy = byDefault->Copy();
+    auto* calculated = dynamic_cast<CalculatedValue*>(copy.get());
+    if (!calculated) return;
+    calculated->SetFromSource(fromSource);
+    parameter.SetBaseValue(*copy);
 }
 
 // The number of a default getter's answer; nothing when it gave none.
@@ -213,7 +230,7 @@ void MovementLevelMarkup::updateMarkupDialog() {
     if (!zone) {
         // The zone went: the level no longer follows it.
         if (g.SafetyZoneUse.GetValue() && GetFirstSelectedObject(c_.elementSelect)) {
-            SetParameterFromSource(g.Z, false);
+            MarkFromSource(g.Z, false);
             c_.elementSelect->RemoveAll();
         }
         g.SafetyZoneUse.SetValue(false);
@@ -273,7 +290,7 @@ void MovementLevelMarkup::refreshElement(MovementLevelAccessor& accessor, CKVObj
              std::initializer_list<const BaseParameterAccessor*>{&g.SafetyZoneMode, &g.SafetyZoneSize, &g.SafetyZoneSymbol,
                                                                  &g.SafetyZoneColor, &g.SafetyZoneTransparent,
                                                                  &g.SafetyZoneLength, &g.SafetyZoneWidth})
-            SetParameterFromSource(*visual, true);
+            MarkFromSource(*visual, true);
         autoBindZone_ = c_.elementButton->IsChecked();
     } else {
         autoBindZone_ = false;
@@ -295,7 +312,7 @@ void MovementLevelMarkup::refreshInheritedZ(MovementLevelAccessor& accessor, boo
         return;
     }
     SetInheritedAppearance(false, c_.zInput, zInheritButtonId_);
-    if (IsFromSource(g.Z) != hasElement) SetParameterFromSource(g.Z, hasElement);
+    if (IsFromSource(g.Z) != hasElement) MarkFromSource(g.Z, hasElement);
 }
 
 // The input shows the level first: its own write would take the mark away.
@@ -351,17 +368,17 @@ void MovementLevelMarkup::updateVisualDefaults() {
     UpdatingScope writing(writingVisuals_);
     if (const auto mode = source(g.SafetyZoneMode)) {
         c_.modeSelect->SetIndexByCustomId(static_cast<int>(std::lround(*mode)));
-        SetParameterFromSource(g.SafetyZoneMode, true);
+        MarkFromSource(g.SafetyZoneMode, true);
     }
     if (const auto symbol = source(g.SafetyZoneSymbol)) {
         c_.symbolSelect->SetIndex(static_cast<int>(std::lround(*symbol)));
-        SetParameterFromSource(g.SafetyZoneSymbol, true);
+        MarkFromSource(g.SafetyZoneSymbol, true);
     }
     if (const auto color = source(g.SafetyZoneColor)) {
         const int rgb = static_cast<int>(std::lround(*color));
         c_.colorSelect->SetDefaultValue(rgb);
         c_.colorSelect->SetValue(rgb);
-        SetParameterFromSource(g.SafetyZoneColor, true);
+        MarkFromSource(g.SafetyZoneColor, true);
     }
     const std::pair<const DoubleParameterAccessor*, kvpf::NumericInputControl*> inputs[] = {
         {&g.SafetyZoneSize, c_.sizeInput},
@@ -377,7 +394,7 @@ void MovementLevelMarkup::updateVisualDefaults() {
         else
             input->SetDefaultValue(static_cast<double>(value.AsIntValue().GetValue()), input->GetUnit());
         input->ClearValue();
-        SetParameterFromSource(*parameter, true);
+        MarkFromSource(*parameter, true);
     }
 }
 
@@ -395,7 +412,7 @@ void MovementLevelMarkup::onZInheritClicked() {
     const bool wasInherited = g.InheritedZ.GetValue();
     g.InheritedZ.SetValue(!wasInherited);
     if (wasInherited) {
-        SetParameterFromSource(g.Z, false);
+        MarkFromSource(g.Z, false);
     } else if (const auto z = getInheritedZ()) {
         writeInheritedZ(accessor, *z);
     }
@@ -432,7 +449,7 @@ void MovementLevelMarkup::onElementRemoved(const std::vector<GenericObjectInfo>&
     accessor.Get()->InheritedZ.SetValue(false);
     updateManipsOrientation();
     if (!removed.empty() && removed.front().object) resetPlane();
-    SetParameterFromSource(getAccessor().Get()->Z, false);
+    MarkFromSource(getAccessor().Get()->Z, false);
     updateMarkupDialog();
 }
 
