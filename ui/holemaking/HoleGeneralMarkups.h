@@ -22,9 +22,9 @@
 #include "ui/holemaking/TransitionMarkup.h"
 #include "ui/milling/StartEndMarkup.h"
 
-#include <cmath>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace Kavri::Cam::MW::UI::HoleMaking {
 
@@ -177,28 +177,12 @@ public:
         CKvw32Doc* document = this->contextDocument();
         if (!document) return false;
         auto root = this->GetParametersAccessor();
-        auto& level = *root.AuxiliaryTransformation.Get()->MovementLevel.Get();
-        MCS* mcs = this->machiningMCS();
-        const auto plane = ConvertedPlane(level, *document, mcs);
-        if (!plane) return false;
-        const auto& [n, p] = *plane;
         auto& holes = MW::HoleMaking::HoleStrategyTraits<S>::Holes(*root.Geometry.Get());
-        const LCSystem& system = ConverterFunctions::GetLcs(mcs);
-        for (int i = 0; i < holes.GetCount(); ++i) {
-            const auto hole = MW::HoleMaking::GetHolePoint(holes, i, *document, system);
-            if (!hole) continue;
-            if (p.z - (n.x * (hole->x - p.x) + n.y * (hole->y - p.y)) / n.z - hole->z < -1e-8) return true;
-        }
-        return false;
-    }
-
-private:
-    // The level's plane when it is tilted and not vertical.
-    std::optional<std::pair<KVM::SSE::Vector3d, KVM::SSE::Vector3d>> ConvertedPlane(
-        AuxiliaryMovementLevelParametersAccessor& level, CKvw32Doc& document, MCS* mcs) {
-        auto plane = HoleMakingConverter::GetNotZNormal(&level, document, mcs, this->machiningSafetyZone());
-        if (!plane || std::abs(plane->first.z) < 1e-8) return std::nullopt;
-        return plane;
+        const LCSystem& system = ConverterFunctions::GetLcs(this->machiningMCS());
+        std::vector<KVM::SSE::Vector3d> starts;
+        for (int i = 0; i < holes.GetCount(); ++i)
+            if (const auto start = MW::HoleMaking::GetHolePoint(holes, i, *document, system)) starts.push_back(*start);
+        return this->isPlaneBelowAnyHole(starts);
     }
 };
 

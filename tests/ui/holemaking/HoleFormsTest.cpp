@@ -6,6 +6,7 @@
 #include "TestData.h"
 
 #include "kavri/forms/FormHost.h"
+#include "kavri/forms/ScriptedUser.h"
 #include "kavri/host/DocumentLoader.h"
 #include "kavri/host/Machining.h"
 #include "kavri/host/StrategyCatalog.h"
@@ -290,6 +291,77 @@ TEST_F(HoleFormsTest, StartAndEndExpanderWalksToTheStrategysPointGroupAndItsAcce
     EXPECT_EQ(dynamic_cast<HoleReamingLeadInOutExpander&>(*tabs[2].tab).getHeaderPageIndex(), 2);
     EXPECT_EQ(dynamic_cast<HoleReamingTransitionExpander&>(*tabs[3].tab).getHeaderPageIndex(), 2);
     EXPECT_EQ(MovementLevel<HoleReamingMovementLevelExpander>(form).getHeaderPageIndex(), 2);
+}
+
+TEST_F(HoleFormsTest, TheEntryPageShowsTheInheritedStartAndFollowsTheEntryKind) {
+    Machining& machining = Named("Drill the through holes");
+    auto p = HoleDrillingStrategy::GetParameters(machining);
+    auto& level = *p.AuxiliaryTransformation.Get()->MovementLevel.Get();
+    level.RapidMovementGap.SetValue(DoubleValue(2.0, KVUnits::Millimeter));
+    level.SafetyMovementGap.SetValue(DoubleValue(10.0, KVUnits::Millimeter));
+    auto& approach = *p.AuxiliaryTransformation.Get()->EntryAndExit.Get()->ApproachRetract.Get();
+    approach.FirstEntry.SetValue(kStartEndPoint);
+    approach.StartPosUse.SetValue(false);
+    MW::UI::StrategyForm& form = Open(machining);
+    auto& expander = EntryExit<HoleDrillingEntryExitExpander>(form);
+    HostUI::ScriptedUser user(*host);
+    user.Page(2);
+    user.Page(*dynamic_cast<MW::UI::TabFormTab&>(AuxiliaryTabs(form)).GetTabControl(), 1);
+    const auto& inputs = expander.getStart().inputs;
+    const auto shown = [&](int axis) { return inputs[static_cast<size_t>(axis)]->GetEffectiveValue().value_or(-1.0); };
+    EXPECT_NEAR(shown(0), 10.0, 1e-9);
+    EXPECT_NEAR(shown(1), 10.0, 1e-9);
+    EXPECT_NEAR(shown(2), 2.0, 1e-9);
+
+    const int clearancePlane = [&] {
+        const auto& items = expander.getStart().kind->GetItems();
+        for (size_t i = 0; i < items.size(); ++i)
+            if (items[i].customId == kClearancePlane) return static_cast<int>(i);
+        return -1;
+    }();
+    ASSERT_GE(clearancePlane, 0);
+    expander.getStart().kind->UserSelect(clearancePlane);
+    EXPECT_NEAR(shown(2), 10.0, 1e-9) << "raised by the safety gap less the rapid gap";
+}
+
+// ------------------------------------------------------------ lead-in pages
+
+TEST_F(HoleFormsTest, EachStrategyAdaptsTheLeadInPageOnceItIsShown) {
+    struct Case {
+        const char* machining;
+        bool lineOnly;            // the type selects offer the line only
+        bool tangentGrid;         // the tangent-extension grids are shown
+        const char* height;       // the lead-in height's composite text, "" for its own value
+        bool entryPartBoxes;      // the entry-part boxes are shown
+    };
+    const Case cases[] = {
+        {"Drill the through holes", true, false, "", false},
+        {"Centre all holes", true, false, "", false},
+        // The counterbore's pilot of 4 mm joins the default 2 mm height.
+        {"Counterbore for the M6 socket head", true, false, "6.00 (2.00 + 4.00)", false},
+        // The reamer's entry part of 0.5 mm offers the boxes; none is set.
+        {"Ream the 8 mm holes", true, false, "", true},
+        {"Mill the M8x1.25 threads", false, false, "", false},
+        {"Mill the M24x1.5 thread on the boss", false, true, "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.machining);
+        MW::UI::StrategyForm& form = Open(Named(c.machining));
+        HostUI::ScriptedUser user(*host);
+        user.Page(2);
+        auto& tabs = dynamic_cast<MW::UI::TabFormTab&>(AuxiliaryTabs(form));
+        user.Page(*tabs.GetTabControl(), 2);
+        auto& lead = dynamic_cast<MW::UI::HoleMaking::LeadInOutMarkup&>(*tabs.GetSubTabs()[2].tab);
+        ASSERT_TRUE(lead.isActive());
+        const auto& in = lead.getLeadIn();
+        bool helicalShown = false;
+        for (const kvpf::SelectItem& item : in.type->GetItems())
+            helicalShown = helicalShown || (item.customId == MW::UI::HoleMaking::LeadInOutMarkup::kHelical && item.visible);
+        EXPECT_EQ(!helicalShown, c.lineOnly);
+        EXPECT_EQ(in.tanExtGrid->IsVisible(), c.tangentGrid);
+        EXPECT_EQ(in.height->IsManyValues() ? U(in.height->GetManyValuesText()) : std::string(), c.height);
+        EXPECT_EQ(in.entryPart->IsVisible(), c.entryPartBoxes);
+    }
 }
 
 // ---------------------------------------------------- thread-tapping test form
