@@ -17,6 +17,7 @@
 #include "kavri/host/CommonGeometries.h"
 #include "kavri/host/Document.h"
 #include "kavri/host/DocumentLoader.h"
+#include "kavri/host/ModelAlgorithms.h"
 #include "kavri/host/StrategyCatalog.h"
 #include "kavri/host/Units.h"
 #include "kavri/scene/DocumentScene.h"
@@ -362,6 +363,23 @@ TEST_F(HoleMovementLevelPage, ThePlaneAndThePointAreDragged) {
     EXPECT_EQ(group().Element.GetObjectInfo(doc()).object, c().elementSelect->GetObjectAt(0)->object);
     EXPECT_FALSE(c().zInput->IsEnabled());
     EXPECT_TRUE(FromSource(group().Z));
+
+    // Cleared again: the level lies level over the middle of the part, Z the user's.
+    auto& o = *group().Orientation.Get();
+    o.Rxz.SetValue(-0.6);
+    o.Rzx.SetValue(0.6);
+    o.Rzz.SetValue(0.8);
+    user_->Clear("Element");
+    const PK_BOX_s part = Algorithms::NABoxCalculator::Get(*markup().getPart(), ConverterFunctions::GetLcs(markup().getMCS()));
+    EXPECT_NEAR(group().X.GetValueAs(KVUnits::Meter), (part.coord[0] + part.coord[3]) / 2, 1e-12);
+    EXPECT_NEAR(group().Y.GetValueAs(KVUnits::Meter), (part.coord[1] + part.coord[4]) / 2, 1e-12);
+    auto& turned = *group().Orientation.Get();
+    EXPECT_EQ(turned.Rzz.GetValue().GetValue(), 1.0);
+    EXPECT_EQ(turned.Rzx.GetValue().GetValue(), 0.0);
+    EXPECT_EQ(turned.Rxz.GetValue().GetValue(), 0.0);
+    EXPECT_FALSE(group().InheritedZ.GetValue());
+    EXPECT_FALSE(FromSource(group().Z));
+    EXPECT_TRUE(c().zInput->IsEnabled());
 }
 
 }  // namespace
