@@ -364,6 +364,24 @@ TEST_F(HoleFormsTest, EachStrategyAdaptsTheLeadInPageOnceItIsShown) {
     }
 }
 
+TEST_F(HoleFormsTest, TheCounterboresLeadKeepsItsEntryPartAcrossSwitchingTheLeadOffAndOn) {
+    Machining& machining = Named("Counterbore for the M6 socket head");
+    MW::UI::StrategyForm& form = Open(machining);
+    HostUI::ScriptedUser user(*host);
+    user.Page(2);
+    user.Page(*dynamic_cast<MW::UI::TabFormTab&>(AuxiliaryTabs(form)).GetTabControl(), 2);
+    auto& lead = dynamic_cast<HoleCounterboreLeadInOutExpander&>(*AuxiliaryTabs(form).GetSubTabs()[2].tab);
+    const auto useEntryPart = [&] {
+        return HoleCounterboreStrategy::GetParameters(machining)
+            .AuxiliaryTransformation.Get()->LeadInOut.Get()->LeadInUseToolEntryPart.GetValue();
+    };
+    ASSERT_TRUE(useEntryPart());
+    lead.getLeadIn().frame->UserSetChecked(false);
+    lead.getLeadIn().frame->UserSetChecked(true);
+    EXPECT_TRUE(useEntryPart()) << "the height still counts the pilot";
+    EXPECT_TRUE(lead.getLeadIn().entryPart->IsChecked());
+}
+
 // ---------------------------------------------------- thread-tapping test form
 
 // Thread tapping has no form of its own yet: a form of its four pages
@@ -399,6 +417,10 @@ TEST_F(HoleFormsTest, ThreadTappingExpandersAndRegimesPageOnATestForm) {
     // The tap's feed per turn comes from the tool: shown, not typed.
     auto& regimes = dynamic_cast<HoleMachiningRegimesTab<HoleThreadTappingStrategy>&>(*form.GetTabs()[3]);
     EXPECT_FALSE(regimes.GetTurnFeedInput()->IsEnabled());
+    const auto& turnFeed = HoleThreadTappingStrategy::GetParameters(machining).MachiningRegimes.Get()->TurnFeed;
+    const auto* stored = dynamic_cast<const CalculatedValue*>(turnFeed.GetValueOrDefault());
+    ASSERT_NE(stored, nullptr);
+    EXPECT_TRUE(stored->IsFromSource());
 }
 
 // ------------------------------------------------------------- golden dumps
