@@ -4,6 +4,7 @@
 #include "engine/framework/StrategyTable.h"
 #include "kavri/host/Modules.h"
 #include "ui/holemaking/forms/HoleStrategyUILookup.h"
+#include "ui/plunge/PlungeUI.h"
 
 #include <array>
 
@@ -23,7 +24,7 @@ inline constexpr std::array<StrategyUIRow, 19> kStrategyUIRows{{
     {StrategyIds::WireframeTwoAxisProfile, nullptr},
     {StrategyIds::WireframeThreeAxisProfile, nullptr},
     {StrategyIds::TurningRough, nullptr},
-    {StrategyIds::Plunge, nullptr},
+    {StrategyIds::Plunge, &Plunge::GetPlungeUI},
     {StrategyIds::TurningProfile, nullptr},
     {StrategyIds::TurningFace, nullptr},
     {StrategyIds::TurningCutOff, nullptr},

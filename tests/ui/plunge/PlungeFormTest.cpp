@@ -1,0 +1,155 @@
+// The plunge form over the mould's plunge rough as the host opens it: header
+// pages 0 to 3 with their ids, texts and icons, the auxiliary page's tree and
+// the strategy page's controls, against golden files
+// (tests/ui/data/plunge-page-N.json; KAVRI_UPDATE_GOLDEN=1 rewrites them).
+
+#include "TestData.h"
+
+#include "engine/strategies/plunge/PlungeStrategy.h"
+#include "kavri/forms/Dump.h"
+#include "kavri/forms/FormHost.h"
+#include "kavri/host/DocumentLoader.h"
+#include "kavri/host/Machining.h"
+#include "kavri/host/StrategyCatalog.h"
+#include "ui/framework/ProxyTab.h"
+#include "ui/framework/StrategyUISource.h"
+#include "ui/plunge/PlungeUI.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+using namespace Kavri::Cam;
+using nlohmann::json;
+
+namespace {
+
+std::string ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The containers the plunge form assembles itself: the auxiliary page, its
+// two groups, the tab control and the expander. The sub-pages inside them
+// belong to their own tabs and are outlined by name only.
+json Outline(const json& control, const std::string& parent = "") {
+    const std::string kind = control.value("kind", "");
+    const std::string name = control.value("name", "");
+    json out{{"kind", kind}, {"name", name}};
+    if (control.contains("visible")) out["visible"] = control["visible"];
+    const bool assembled = name == "AuxiliaryTransformation" || kind == "Tab" || kind == "Expander" ||
+                           (kind == "Group" && parent == "AuxiliaryTransformation");
+    if (assembled && control.contains("children")) {
+        out["children"] = json::array();
+        for (const json& child : control["children"]) out["children"].push_back(Outline(child, name));
+    }
+    return out;
+}
+
+// Captions and hints of bound controls come from the parameter catalogues,
+// which grow apart from this page: the golden file keeps what the page decides.
+void DropCaptions(json& control) {
+    control.erase("hint");
+    control.erase("label");
+    if (control.contains("items"))
+        for (json& item : control["items"]) {
+            item.erase("text");
+            item.erase("hint");
+        }
+    if (control.contains("children"))
+        for (json& child : control["children"]) DropCaptions(child);
+}
+
+class PlungeForm : public ::testing::Test {
+protected:
+    void Load() {
+        const ModuleStrategyCatalog catalog;
+        DocumentLoadOptions options;
+        options.strategies = &catalog;
+        loaded = LoadDocument(Kavri::Testing::SourcePath("examples/mould/mould.kcam.json"), options);
+    }
+    Machining& ById(const std::string& id) {
+        for (const auto& m : loaded.document->GetMachinings())
+            if (loaded.ids[m.get()] == id) return *m;
+        throw std::runtime_error("no machining " + id);
+    }
+
+    LoadedDocument loaded;
+};
+
+TEST_F(PlungeForm, TheLookupAnswersThePlungeUIForThePlungeStrategyOnly) {
+    MW::StrategyUISource source;
+    EXPECT_EQ(source.GetStrategyUI(MW::Plunge::PlungeStrategy::UID), MW::Plunge::GetPlungeUI());
+    EXPECT_EQ(MW::Plunge::GetPlungeUI(), MW::Plunge::GetPlungeUI());
+    Load();
+    EXPECT_EQ(UI::FormHost::FindStrategyUI(ById("plunge-rough")), MW::Plunge::GetPlungeUI());
+}
+
+TEST_F(PlungeForm, PagesZeroToThreeShowWhatTheGoldenFilesSay) {
+    Load();
+    Machining& machining = ById("plunge-rough");
+    for (int page = 0; page < 4; ++page) {
+        UI::FormHost host(*loaded.document, machining, *MW::Plunge::GetPlungeUI());
+        host.Open();
+        host.GetForm()->SelectHeaderPage(page);
+        const json form = UI::DumpForm(*host.GetForm());
+        json actual{{"form", form["form"]}, {"headerPages", form["headerPages"]}, {"headerPage", form["headerPage"]}};
+        for (const json& frame : form["pages"]["children"]) {
+            if (frame.value("name", "") == "Strategy" && page == 1) {
+                json strategy = frame;
+                DropCaptions(strategy);
+                json external = form["external"];
+                DropCaptions(external);
+                actual["strategyPage"] = strategy;
+                actual["external"] = external;
+            } else {
+                actual["pages"].push_back(Outline(frame));
+            }
+        }
+        host.Close();
+
+        const auto golden = Kavri::Testing::SourcePath("tests/ui/data/plunge-page-" + std::to_string(page) + ".json");
+        if (std::getenv("KAVRI_UPDATE_GOLDEN")) std::ofstream(golden) << actual.dump(1) << '\n';
+        EXPECT_EQ(json::parse(ReadFile(golden)), actual) << "page " << page;
+    }
+}
+
+TEST_F(PlungeForm, TheAuxiliaryPageHoldsTheTabbedPagesInOrderAndTheMovementLevelsTwiceNamed) {
+    Load();
+    UI::FormHost host(*loaded.document, ById("plunge-rough"), *MW::Plunge::GetPlungeUI());
+    host.Open();
+    auto* form = dynamic_cast<MW::UI::StrategyForm*>(host.GetForm());
+    ASSERT_NE(form, nullptr);
+    std::vector<std::string> ids;
+    for (const auto& tab : form->GetTabs()) ids.push_back(tab->GetTabId().ToUtf8());
+    EXPECT_EQ(ids, (std::vector<std::string>{"Geometry", "Strategy", "AuxiliaryTransformation", "MachiningFits"}));
+
+    auto* auxiliary = dynamic_cast<MW::UI::MultiFormTab*>(form->GetTabs()[2].get());
+    ASSERT_NE(auxiliary, nullptr);
+    ASSERT_EQ(auxiliary->GetSubTabs().size(), 2u);
+    auto* tabs = dynamic_cast<MW::UI::TabFormTab*>(auxiliary->GetSubTabs()[0].tab.get());
+    auto* levels = dynamic_cast<MW::UI::ExpanderFormTab*>(auxiliary->GetSubTabs()[1].tab.get());
+    ASSERT_TRUE(tabs && levels);
+    std::vector<std::string> pages;
+    for (const auto& entry : tabs->GetSubTabs()) pages.push_back(entry.tab->GetTabId().ToUtf8());
+    EXPECT_EQ(pages, (std::vector<std::string>{"StartAndEnd", "Approach", "Transformation", "ApproachExit"}));
+    EXPECT_EQ(tabs->GetTabId().ToUtf8(), "!Tab");
+    ASSERT_EQ(levels->GetSubTabs().size(), 1u);
+    EXPECT_EQ(levels->GetTabId().ToUtf8(), "MovementLevel");
+    EXPECT_EQ(levels->GetSubTabs()[0].tab->GetTabId().ToUtf8(), "MovementLevel");
+
+    // A second form is a form of its own.
+    UI::FormHost other(*loaded.document, ById("plunge-rough"), *MW::Plunge::GetPlungeUI());
+    other.Open();
+    EXPECT_NE(other.GetForm(), host.GetForm());
+    EXPECT_NE(dynamic_cast<MW::UI::StrategyForm*>(other.GetForm())->GetTabs()[1], form->GetTabs()[1]);
+    other.Close();
+    host.Close();
+}
+
+}  // namespace
