@@ -7,6 +7,7 @@
 
 #include "kavri/host/CamObjects.h"
 #include "kavri/host/Document.h"
+#include "kavri/host/Identification.h"
 #include "kavri/host/Units.h"
 #include "kavri/scene/Events.h"
 #include "kavri/scene/LinConv.h"
@@ -25,6 +26,17 @@ constexpr int kVertexObjectType = 23;
 constexpr int kSafetyZoneObjectType = 313;
 
 const kvtypes::Unit* Metre() { return KVUnits::Meter; }
+
+// Body vertices: what the host's object type 23 stands for (this host's
+// vertices are identification elements).
+class VertexFilter : public CSearchFilter {
+public:
+    VertexFilter() : CSearchFilter(kVertexObjectType) {}
+    bool CanSelect(const GenericObjectInfo& candidate) const override {
+        const IdentifyElem* element = candidate.object ? candidate.object->AsIdentify() : nullptr;
+        return element && element->GetType() == static_cast<int>(IdentifyType::Vertex);
+    }
+};
 
 // Any safety zone the type filter offers; the position is taken from it.
 class SafetyZoneFilter : public CSearchFilter {
@@ -154,7 +166,7 @@ void ApproachRetractMarkup::updateSelectionFilters(kvpf::ObjectSelectControl* ac
     const bool end = active == end_.element && end_.use->IsChecked();
     if (!start && !end) return;
     filters.AddFilter(MakeTypeFilter(kPointObjectType));
-    filters.AddFilter(MakeTypeFilter(kVertexObjectType));
+    filters.AddFilter(std::make_shared<VertexFilter>());
     filters.AddFilter(std::make_shared<SafetyZoneFilter>());
     filters.AddFilter(std::make_shared<ZonesFilter>([this] { return getSafetyZone(); }));
 }

@@ -32,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW::UI;
@@ -214,6 +215,20 @@ TEST_F(HoleEntryExitPage, WithTheUseBoxOffTheStartFollowsTheFirstHoleAndTheEntry
     EXPECT_EQ(end().kind->GetIndex(), 0);
     EXPECT_NEAR(ShownMm(end().inputs[2]), rapid, 1e-9);
 
+    // The end repeats the start: only its Z is in view, without buttons.
+    for (const kvpf::BaseControl* hidden : {static_cast<const kvpf::BaseControl*>(end().use), static_cast<const kvpf::BaseControl*>(end().element),
+                                            static_cast<const kvpf::BaseControl*>(end().inputs[0]),
+                                            static_cast<const kvpf::BaseControl*>(end().inputs[1])})
+        EXPECT_FALSE(hidden->IsVisible()) << hidden->GetName().ToUtf8();
+    EXPECT_TRUE(end().inputs[2]->IsVisible());
+    EXPECT_FALSE(end().inputs[2]->IsAdditionalButtonVisible(end().inheritButtons[2]));
+    // The marks were made once, hidden until the page showed them.
+    const size_t manips = scene_->GetManips().size();
+    host_->GetForm()->RunUpdateManips(*scene_);
+    EXPECT_EQ(scene_->GetManips().size(), manips);
+    EXPECT_TRUE(start().ballManip->IsVisible());
+    EXPECT_FALSE(start().pointDriver->IsVisible());
+
     user_->Select("FirstEntry", "#4");
     EXPECT_NEAR(ShownMm(start().inputs[2]) - rapid, safety - rapid, 1e-9);
     EXPECT_NEAR(Mm(group().StartPosZ), safety, 1e-9);
@@ -304,6 +319,10 @@ TEST_F(HoleEntryExitPage, PickFiltersOfferOnlyTheMachiningsOwnZoneAndOnlyWithThe
     EXPECT_TRUE(filters.CanSelect(GenericObjectInfo(&ownSet)));
     EXPECT_FALSE(filters.CanSelect(GenericObjectInfo(&otherSet)));
     EXPECT_TRUE(filters.CanSelect(GenericObjectInfo(point_)));
+    // Through the form: a vertex of the part is taken.
+    user_->Focus("StartPosElement");
+    ASSERT_TRUE(user_->Pick("plate:vertex:0"));
+    EXPECT_FALSE(start().inputs[0]->IsEnabled());
 }
 
 TEST_F(HoleEntryExitPage, PositionsRoundTripThroughATurnedTiltedFrame) {
@@ -325,12 +344,40 @@ TEST_F(HoleEntryExitPage, PositionsRoundTripThroughATurnedTiltedFrame) {
     EXPECT_NEAR(back.y, -0.007, 1e-12);
     EXPECT_NEAR(back.z, 0.033, 1e-12);
 
-    // A picked point comes back in the frame's coordinates.
+    // A picked point comes back in the frame's coordinates, taken from the object.
     user_->Focus("StartPosElement");
     ASSERT_TRUE(user_->Pick("test-point"));
     const Vector3d local = markup().globalToLocal(Vector3d(0.03, 0.04, 0.06));
-    for (size_t axis = 0; axis < 3; ++axis) EXPECT_NEAR(ShownMm(start().inputs[axis]), local[axis] * 1000.0, 1e-9) << axis;
+    for (size_t axis = 0; axis < 3; ++axis) {
+        EXPECT_NEAR(ShownMm(start().inputs[axis]), local[axis] * 1000.0, 1e-9) << axis;
+        EXPECT_FALSE(start().inputs[axis]->IsEnabled()) << axis;
+    }
+    EXPECT_EQ(StartFlags(), (std::array<bool, 3>{false, false, false}));
+    EXPECT_TRUE(dynamic_cast<const CalculatedValue&>(*group().StartPosX.GetStoredValue()).IsFromSource());
     EXPECT_LT((start().pointDriver->GetOrigin() - Vector3d(0.03, 0.04, 0.06)).Length(), 1e-12);
+    // Removed again: the coordinates are the user's to edit.
+    user_->Clear("StartPosElement");
+    for (size_t axis = 0; axis < 3; ++axis) EXPECT_TRUE(start().inputs[axis]->IsEnabled()) << axis;
+}
+
+TEST_F(HoleEntryExitPage, APickedPositionBelowTheInheritedZIsWarnedOf) {
+    OpenOnPage();
+    user_->Select("FirstEntry", "#3");
+    const double rapid = level().RapidMovementGap.GetValueAs(KVUnits::Meter);
+    // The holes start on the plate top at z 20 mm; the level lies the rapid gap above.
+    const std::tuple<std::string, double, bool> cases[] = {{"low-point", 0.02 + rapid / 2.0, true}, {"high-point", 0.02 + rapid * 2.0, false}};
+    user_->Check("StartPosUse", true);
+    for (const auto& [id, z, warned] : cases) {
+        auto& point = doc().AddObject(std::make_unique<Point2Dto3D>(Vector3d(0.03, 0.04, z)), UidOfDocumentId(id), L"Point");
+        loaded_.ids[&point] = id;
+        doc().SetDocumentId(&point, id);
+        user_->Focus("StartPosElement");
+        ASSERT_TRUE(user_->Pick(id));
+        markup().updateMarkupDialog();
+        EXPECT_EQ(start().warning->IsVisible(), warned) << z;
+        user_->Clear("StartPosElement");
+        EXPECT_FALSE(start().warning->IsVisible());
+    }
 }
 
 TEST_F(HoleEntryExitPage, AFrameWithoutInverseLeavesTheShownValuesAndIsLoggedOnce) {

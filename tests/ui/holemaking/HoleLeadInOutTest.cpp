@@ -248,6 +248,14 @@ TEST_F(HoleLeadsPage, CounterboreShowsTheHeightWithTheToolsEntryPart) {
     EXPECT_TRUE(page.getLeadIn().height->IsManyValues());
     EXPECT_EQ(page.getLeadIn().height->GetManyValuesText(), CString(L"3.00 (2.00 + 1.00)"));
     EXPECT_NEAR(Group(page, group_).LeadInHeight.GetValueAs(KVUnits::Millimeter), 2.0, 1e-9) << "the height itself stays";
+
+    // Without a tool the height shows its own value.
+    host_->Close();
+    host_.reset();
+    machining.SetToolReference(nullptr);
+    auto& toolless = Open<CounterboreLeads>(machining);
+    EXPECT_FALSE(toolless.getLeadIn().height->IsManyValues());
+    EXPECT_FALSE(toolless.getLeadOut().height->IsManyValues());
 }
 
 TEST_F(HoleLeadsPage, ACounterboreLeadCheckedAgainCountsTheEntryPartAgain) {
@@ -276,6 +284,15 @@ TEST_F(HoleLeadsPage, ThreadMillingShowsTheTangentExtensionForExternalThreadsOnl
         host_->Close();
         host_.reset();
     }
+}
+
+TEST_F(HoleLeadsPage, ThreadMillingShowsOneHeightThatTheOtherFollows) {
+    // A path that starts at the hole's top: the lead-in height is shown.
+    auto& page = Open<ThreadMillingLeads>(Named("thread-m8"));
+    ASSERT_TRUE(page.getLeadIn().height->IsVisible());
+    EXPECT_FALSE(page.getLeadOut().height->IsVisible());
+    user_->Type("LeadInHeight", "3.5");
+    EXPECT_NEAR(Group(page, group_).LeadOutHeight.GetValueAs(KVUnits::Millimeter), 3.5, 1e-9);
 }
 
 TEST_F(HoleLeadsPage, TheArcTogglesChooseWhatDrivesTheHelicalLead) {
