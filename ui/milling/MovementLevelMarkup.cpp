@@ -45,8 +45,19 @@ double InMetres(const kvpf::NumericInputControl* input) {
 
 DoubleValue Metres(double value) { return DoubleValue(value, Metre()); }
 
+// Marks the parameter's value as taken from source; a parameter that holds
+// no value yet gets its default so marked.
+void MarkFromSource(const BaseParameterAccessor& parameter) {
+    if (SetParameterFromSource(parameter, true) || parameter.GetStoredValue()) return;
+    const BaseValue* byDefault = parameter.GetValueOrDefault();
+    if (!byDefault || !dynamic_cast<const CalculatedValue*>(byDefault)) return;
+    std::unique_ptr<BaseValue> copy = byDefault->Copy();
+    dynamic_cast<CalculatedValue&>(*copy).SetFromSource(true);
+    parameter.SetBaseValue(*copy);
+}
+
 bool IsFromSource(const BaseParameterAccessor& parameter) {
-    const auto* calculated = dynamic_cast<const CalculatedValue*>(parameter.GetStoredValue());
+    const auto* calculated = dynamic_cast<const CalculatedValue*>(parameter.GetValueOrDefault());
     return calculated && calculated->IsFromSource();
 }
 
@@ -324,7 +335,7 @@ void MovementLevelMarkup::updateMarkupDialog() {
                  std::initializer_list<const BaseParameterAccessor*>{&group.SafetyZoneMode, &group.SafetyZoneSize, &group.SafetyZoneSymbol,
                                                                      &group.SafetyZoneColor, &group.SafetyZoneTransparent,
                                                                      &group.SafetyZoneLength, &group.SafetyZoneWidth})
-                SetParameterFromSource(*visual, true);
+                MarkFromSource(*visual);
             followSafetyZone_ = pressed;
         } else {
             followSafetyZone_ = false;
@@ -577,7 +588,7 @@ void MovementLevelMarkup::updateManips(IManipulatorContext& context) {
         updateManipOrigins();
         mnp3d::Manip::DynamicEvent::Connect(pointDriver_->EvOnDynamicUserAction,
                                             [this](CKVAssocReference<const GeomFixes::GeomFix>) { onPointDragged(); });
-        mnp3d::Manip::EndEvent::Connect(pointDriver_->EvOnEndAction, [this] { onDragEnd(); });
+        mnp3d::Manip::EndEvent::Connect(pointDriver_->EvOnEndAction, [this] { onDragEnd(pointDriver_.get()); });
     }
     if (!planeDriver_) {
         planeDriver_ = std::make_shared<Cam::UI::PlaneManipDriver>(host, 2);
@@ -593,7 +604,7 @@ void MovementLevelMarkup::updateManips(IManipulatorContext& context) {
         if (c_.width) planeDriver_->SetPlaneWidth(DoubleValue(c_.width->GetValue(), c_.width->GetUnit()));
         mnp3d::Manip::DynamicEvent::Connect(planeDriver_->EvOnDynamicUserAction,
                                             [this](CKVAssocReference<const GeomFixes::GeomFix>) { onPlaneDragged(); });
-        mnp3d::Manip::EndEvent::Connect(planeDriver_->EvOnEndAction, [this] { onDragEnd(); });
+        mnp3d::Manip::EndEvent::Connect(planeDriver_->EvOnEndAction, [this] { onDragEnd(planeDriver_.get()); });
     }
 }
 
@@ -715,8 +726,11 @@ void MovementLevelMarkup::onPlaneDragged() {
     applyDraggedPoint(map, false);
 }
 
-void MovementLevelMarkup::onDragEnd() {
-    SelectableObject* object = pointDriver_ ? pointDriver_->GetBind3DObject() : nullptr;
+// The object the dragged driver was dropped onto; a driver keeps the object
+// of its last drop, so the other driver's would bring back an element the
+// user has removed since.
+void MovementLevelMarkup::onDragEnd(mnp3d::CoordSystemManipBase* driver) {
+    SelectableObject* object = driver ? driver->GetPointElem().GetBindObject() : nullptr;
     if (!object || !isBuilt()) return;
     if (CKvw32Doc* document = object->GetDocumentPtr()) getMovementLevelAccessor()->Element.SetValue(document->ReferenceOf(object));
     c_.element->SetSingleObject(object, false);

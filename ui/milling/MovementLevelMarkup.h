@@ -150,7 +150,7 @@ private:
     void onWidthChanged();
     void onPointDragged();
     void onPlaneDragged();
-    void onDragEnd();
+    void onDragEnd(mnp3d::CoordSystemManipBase* driver);
     void applyDraggedPoint(const KVM::SSE::Matrix4d& map, bool moveBall);
     // Puts the level into Z (from source) and the input; false without one.
     bool writeInheritedLevel();
