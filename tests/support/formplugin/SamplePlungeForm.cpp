@@ -1,6 +1,7 @@
 // The sample plug-in's form of the plunge strategy: a geometry page and a
-// strategy page of a few bound controls, and the auxiliary page whose tab
-// control carries the milling auxiliary markups on their expanders.
+// strategy page of a few bound controls, and the auxiliary page made of the
+// strategy's five auxiliary pages: start and end, approach, transitions and
+// lead-in and lead-out in a tab control, the movement level in an expander.
 
 #include "tests/support/formplugin/MillingExpanders.h"
 #include "tests/support/formplugin/SampleForms.h"
@@ -42,10 +43,17 @@ public:
     void UpdateModel() override {}
 };
 
-// The pages of the auxiliary tab control, in their order.
-void AddAuxiliaryPages(TabFormTab& tabs, IStrategyFormContext* context) {
+// The auxiliary page: the tabbed pages in their order, then the movement
+// level. Each form update refreshes the tabbed pages, shown or not.
+void AddAuxiliaryPages(MultiFormTab& auxiliary, IStrategyFormContext* context) {
+    TabFormTab& tabs = auxiliary.SubTab<TabFormTab>(L"!Tab", {});
+    tabs.SubTab<PlungeStartEndExpander>(L"StartAndEnd", &ReturnTrue, context);
     tabs.SubTab<PlungeEntryExitExpander>(L"Approach", &ReturnTrue, context);
-    tabs.SubTab<PlungeLeadInOutExpander>(L"LeadInOut", &ReturnTrue, context);
+    tabs.SubTab<PlungeTransitionExpander>(L"Transformation", &ReturnTrue, context);
+    tabs.SubTab<PlungeLeadInOutExpander>(L"ApproachExit", &ReturnTrue, context);
+    ExpanderFormTab& levels = auxiliary.SubTab<ExpanderFormTab>(L"MovementLevel", {});
+    levels.SubTab<PlungeMovementLevelExpander>(L"MovementLevel", &ReturnTrue, context);
+    SubscribeEvent(levels.OnUpdateDialogEvent(), [&tabs] { tabs.UpdateDialog(); });
 }
 
 class SamplePlungeUI : public Cam::UI::IStrategyUI {
@@ -56,7 +64,7 @@ public:
         form->AddTab(std::make_unique<GeometryTab>(form.get(), L"Geometry", ctx)).SetText(L"Geometry");
         form->AddTab(std::make_unique<StrategyTab>(form.get(), L"Strategy", ctx)).SetText(L"Strategy");
         auto auxiliary = std::make_unique<MultiFormTab>(form.get(), L"AuxiliaryTransformation");
-        AddAuxiliaryPages(auxiliary->SubTab<TabFormTab>(L"!Tab", {}), ctx);
+        AddAuxiliaryPages(*auxiliary, ctx);
         form->AddTab(std::move(auxiliary)).SetText(L"Auxiliary");
         return form;
     }
