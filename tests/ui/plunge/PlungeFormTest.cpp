@@ -1,13 +1,17 @@
-// The plunge form over the mould's plunge rough as the host opens it: header
-// pages 0 to 3 with their ids, texts and icons, the auxiliary page's tree and
-// the strategy page's controls, against golden files
-// (tests/ui/data/plunge-page-N.json; KAVRI_UPDATE_GOLDEN=1 rewrites them).
+// The plunge form over the mould's plunge machinings as the host opens it:
+// header pages 0 to 3 with their ids, texts and icons, the auxiliary page's
+// tree and the strategy page's controls, and a script played on the rough in
+// the turned frame, against golden files (tests/ui/data/plunge-*.json;
+// KAVRI_UPDATE_GOLDEN=1 rewrites them).
 
 #include "TestData.h"
 
 #include "engine/strategies/plunge/PlungeStrategy.h"
 #include "kavri/forms/Dump.h"
 #include "kavri/forms/FormHost.h"
+#include "kavri/forms/ScriptedUser.h"
+#include "kavri/host/DocumentWriter.h"
+#include "kavri/host/ParametersJson.h"
 #include "kavri/host/DocumentLoader.h"
 #include "kavri/host/Machining.h"
 #include "kavri/host/StrategyCatalog.h"
@@ -16,9 +20,12 @@
 #include "ui/plunge/PlungeUI.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -63,6 +70,52 @@ void DropCaptions(json& control) {
         }
     if (control.contains("children"))
         for (json& child : control["children"]) DropCaptions(child);
+}
+
+using Flat = std::map<std::string, json>;
+
+// Every control of the strategy page and of the external controls, by its
+// path of names, without its children or captions.
+void FlattenControls(const json& control, const std::string& parent, bool below, Flat& out) {
+    const std::string name = control.value("name", "(" + control.value("kind", "") + ")");
+    const std::string path = parent + "/" + name;
+    below = below || name == "Strategy" || name == "!ExternalControls";
+    if (below) {
+        json own = control;
+        own.erase("children");
+        DropCaptions(own);
+        out[path] = own;
+    }
+    if (control.contains("children"))
+        for (const json& child : control["children"]) FlattenControls(child, path, below, out);
+}
+
+// The values of the strategy group by their path.
+void FlattenParameters(const json& set, const std::string& parent, Flat& out) {
+    for (const json& parameter : set.value("parameters", json::array())) {
+        const std::string path = parent + "/" + parameter.value("name", "?");
+        const json& value = parameter["value"];
+        if (value.is_object() && value.contains("parameters")) {
+            FlattenParameters(value, path, out);
+            continue;
+        }
+        if (path.rfind("/Strategy/", 0) != 0) continue;
+        json own = parameter;
+        own.erase("id");
+        own.erase("name");
+        out[path] = own;
+    }
+}
+
+json Changes(const Flat& before, const Flat& after) {
+    json changes = json::object();
+    for (const auto& [path, value] : after) {
+        auto old = before.find(path);
+        if (old == before.end() || old->second != value) changes[path] = value;
+    }
+    for (const auto& [path, value] : before)
+        if (!after.count(path)) changes[path] = nullptr;
+    return changes;
 }
 
 class PlungeForm : public ::testing::Test {
@@ -117,6 +170,73 @@ TEST_F(PlungeForm, PagesZeroToThreeShowWhatTheGoldenFilesSay) {
         if (std::getenv("KAVRI_UPDATE_GOLDEN")) std::ofstream(golden) << actual.dump(1) << '\n';
         EXPECT_EQ(json::parse(ReadFile(golden)), actual) << "page " << page;
     }
+}
+
+TEST_F(PlungeForm, AScriptOnTheTurnedFrameDrivesTheLayersAndTheSavedJobKeepsThem) {
+    // A copy of the job, so that the edited job can be saved beside its files.
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("kavri-plunge-turned-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    for (const char* file : {"mould.kcam.json", "mould.step"})
+        std::filesystem::copy_file(Kavri::Testing::SourcePath(std::string("examples/mould/") + file), folder / file,
+                                   std::filesystem::copy_options::overwrite_existing);
+    const ModuleStrategyCatalog catalog;
+    DocumentLoadOptions options;
+    options.strategies = &catalog;
+    loaded = LoadDocument(folder / "mould.kcam.json", options);
+    Machining& machining = ById("plunge-turned");
+    UI::FormHost host(*loaded.document, machining, *MW::Plunge::GetPlungeUI());
+    host.Open();
+    UI::ScriptedUser user(host);
+    auto state = [&] {
+        Flat out;
+        const json form = UI::DumpForm(*host.GetForm());
+        FlattenControls(form["pages"], "", false, out);
+        FlattenControls(form["external"], "", false, out);
+        const DocParametersJsonSerializer serializer(loaded.document.get(), ParametersJsonSerializer::Full);
+        FlattenParameters(json::parse(serializer.ToJson(machining.GetParameters())), "", out);
+        return out;
+    };
+    json actual;
+    Flat before = state();
+    actual["opened"] = before;
+    actual["steps"] = json::array();
+    const std::string script = ReadFile(Kavri::Testing::SourcePath("tests/ui/data/plunge-turned.script"));
+    for (const UI::ScriptedUser::Step& step : UI::ScriptedUser::Parse(script, "plunge-turned.script")) {
+        user.RunStep(step);
+        Flat now = state();
+        actual["steps"].push_back(json{{"step", step.Text()}, {"changes", Changes(before, now)}});
+        before = std::move(now);
+    }
+    host.Close();
+
+    const auto golden = Kavri::Testing::SourcePath("tests/ui/data/plunge-turned-steps.json");
+    if (std::getenv("KAVRI_UPDATE_GOLDEN")) std::ofstream(golden) << actual.dump(1) << '\n';
+    const json expected = json::parse(ReadFile(golden));
+    ASSERT_EQ(expected["opened"], actual["opened"]);
+    ASSERT_EQ(expected["steps"].size(), actual["steps"].size());
+    for (size_t i = 0; i < actual["steps"].size(); ++i)
+        EXPECT_EQ(expected["steps"][i], actual["steps"][i]) << actual["steps"][i]["step"];
+
+    // The edited layers, and the tool's height out of its chuck, come back
+    // from the saved job.
+    auto p = MW::Plunge::PlungeStrategy::GetParameters(machining);
+    EXPECT_TRUE(p.Strategy->CalculateByDepth.GetValue());
+    EXPECT_DOUBLE_EQ(p.Strategy->DepthStep.GetValueAs(KVUnits::Millimeter), 4.0);
+    EXPECT_EQ(p.Strategy->LayersNumber.GetValue(), 6);  // ceil(23 / 4)
+    SaveDocument(*loaded.document, folder / "mould.kcam.json");
+    LoadedDocument again = LoadDocument(folder / "mould.kcam.json", options);
+    std::filesystem::remove_all(folder);
+    Machining* reloaded = nullptr;
+    for (const auto& m : again.document->GetMachinings())
+        if (again.ids[m.get()] == "plunge-turned") reloaded = m.get();
+    ASSERT_NE(reloaded, nullptr);
+    auto q = MW::Plunge::PlungeStrategy::GetParameters(*reloaded);
+    EXPECT_TRUE(q.Strategy->CalculateByDepth.GetValue());
+    EXPECT_DOUBLE_EQ(q.Strategy->DepthStep.GetValueAs(KVUnits::Millimeter), 4.0);
+    ASSERT_NE(reloaded->GetTool().GetReferencedTool(), nullptr);
+    EXPECT_NEAR(reloaded->GetTool().GetReferencedTool()->GetAssemblyProp().GetToolHeight().GetValueAs(KVUnits::Millimeter),
+                50.0, 1e-9);
 }
 
 TEST_F(PlungeForm, TheAuxiliaryPageHoldsTheTabbedPagesInOrderAndTheMovementLevelsTwiceNamed) {
