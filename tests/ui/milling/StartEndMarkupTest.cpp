@@ -538,6 +538,24 @@ TEST_F(StartEndPage, TurningShowsXAsADiameterAndHidesY) {
     EXPECT_NEAR(start().z->GetValue(), 5.0, 1e-6);
 }
 
+TEST_F(StartEndPage, ATurnBelow1e8ReorientsNothing) {
+    OpenOnPage();
+    const KVM::SSE::Matrix4d before = start().driver->GetOrientationMatrix();
+    auto turn = [&](double angle) {
+        const double c = std::cos(angle), s = std::sin(angle);
+        auto& mcs = doc().AddObject(std::make_unique<MCS>(LCSystem(Vector3d(0.01, 0.02, 0.0), Vector3d(c, s, 0),
+                                                                   Vector3d(-s, c, 0), Vector3d(0, 0, 1))),
+                                    UidOfDocumentId("turn-" + std::to_string(angle)), L"Turned");
+        machining_->GetGeometrySet().SetModelObject(CommonGeometries::McsKind(), &mcs);
+        markup().updateManipOrientation();
+    };
+    turn(std::atan2(0.6, 0.8) + 0.5e-8);
+    EXPECT_EQ(start().driver->GetOrientationMatrix(), before);
+    turn(0.25);
+    EXPECT_NEAR(start().driver->GetOrientationMatrix()(0, 1), std::sin(0.25), 1e-12);
+    EXPECT_NEAR(end().driver->GetOrientationMatrix()(0, 1), std::sin(0.25), 1e-12);
+}
+
 TEST_F(StartEndPage, FiltersOnlyForTheShownPagesReleasedSelectAndNeverAfterTheMarkup) {
     auto types = [&](kvpf::ObjectSelectControl* active) {
         CFilterOrSet filters;
