@@ -150,6 +150,11 @@ void PlungeGeometryTab::BuildAreaExpander(StrategyFormBuilder& root, PlungeGeome
         if (auto* select = dynamic_cast<kvpf::ObjectSelectControl*>(drillingPointsList->GetEditor(pointColumn - 1)))
             select->SetCreationCommand(kPointCreationCommand);
         drillingDiameterColumn = points.AddColumn(point.Diameter, 1);
+        // The diameter editor offers the strategy's diameter of the selected point.
+        if (auto* diameter = dynamic_cast<kvpf::NumericInputControl*>(drillingPointsList->GetEditor(drillingDiameterColumn - 1)))
+            drillingPointsList->OnSelectionChanged() += [this, diameter] {
+                diameter->SetDefaultValue(GetDrillingPointDiameterDefault());
+            };
         const int depthColumn = points.AddColumn(point.Depth, 1);
         points.SetWidthCoefficient({1.0, 1.0, 1.0});
         points.SetUserDefinedGrouping({drillingDiameterColumn, depthColumn});

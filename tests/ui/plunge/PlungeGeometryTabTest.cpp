@@ -9,6 +9,7 @@
 #include "engine/framework/ConverterFunctionsBoxes.h"
 #include "engine/framework/ConverterFunctionsLcs.h"
 #include "engine/framework/DirectGeometryAccessor.h"
+#include "engine/strategies/plunge/PlungeDefaultGetter.h"
 #include "engine/strategies/plunge/PlungeStrategy.h"
 #include "engine/strategies/plunge/PlungeStrategyAux.h"
 #include "kavri/forms/FormHost.h"
@@ -459,6 +460,27 @@ TEST_F(PlungeGeometryPage, TheCommonBorderReachesCommonElementsAndItsOffsetOnlyO
     EXPECT_EQ(g.AreaElements.GetAt(0)->Border.GetValue(), kUpon);
     EXPECT_DOUBLE_EQ(g.AreaElements.GetAt(0)->Offset.GetValueAs(KVUnits::Millimeter), 2.0) << "on the contour no offset";
     EXPECT_EQ(tab.areaElementsList->GetCellText(0, tab.areaOffsetColumn), CString(L"-"));
+}
+
+// Columns count from 1, editors from 0: the Diameter column's editor is
+// drillingDiameterColumn - 1, and it offers the selected point's default.
+TEST_F(PlungeGeometryPage, TheDiameterEditorOffersTheSelectedPointsDefault) {
+    PlungeGeometryTab& tab = Open();
+    auto* diameter = dynamic_cast<kvpf::NumericInputControl*>(tab.drillingPointsList->GetEditor(tab.drillingDiameterColumn - 1));
+    ASSERT_NE(diameter, nullptr);
+    EXPECT_EQ(Text(diameter->GetName()), "Diameter");
+
+    auto p = Parameters();
+    auto& points = Geometry(p).PreliminarilyDrillingPoints;
+    points.Add(AggregateValue(Kavri::Cam::Parameters(Plunge::DrillingPointParametersAccessor::GetType())));
+    host->GetForm()->UpdateDialog();
+    tab.drillingPointsList->UserSelectRow(0);
+    Plunge::PlungeDefaultGetter getter(*machining);
+    const VariantValue expected = getter(points.GetAt(0)->Diameter);
+    ASSERT_TRUE(expected.IsValid());
+    ASSERT_TRUE(diameter->GetDefaultValue().has_value());
+    EXPECT_NEAR(diameter->GetDefaultValue()->GetValueAs(KVUnits::Millimeter),
+                expected.AsDoubleValue().GetValueAs(KVUnits::Millimeter), 1e-9);
 }
 
 // ---------------------------------------------------------------- the element list
