@@ -667,6 +667,17 @@ bool InputControlBase::IsAdditionalButtonVisible(int index) const {
     return index >= 0 && index < static_cast<int>(buttons_.size()) && buttons_[static_cast<size_t>(index)].visible;
 }
 
+void InputControlBase::SetAdditionalButtonEnabled(int index, bool enabled) {
+    if (index < 0 || index >= static_cast<int>(buttons_.size())) return;
+    if (buttons_[static_cast<size_t>(index)].enabled == enabled) return;
+    buttons_[static_cast<size_t>(index)].enabled = enabled;
+    NotifyChanged();
+}
+
+bool InputControlBase::IsAdditionalButtonEnabled(int index) const {
+    return index >= 0 && index < static_cast<int>(buttons_.size()) && buttons_[static_cast<size_t>(index)].enabled;
+}
+
 void InputControlBase::SetAdditionalButtonIcon(int index, const Image& icon) {
     if (index < 0 || index >= static_cast<int>(buttons_.size())) return;
     buttons_[static_cast<size_t>(index)].icon = icon;
@@ -692,6 +703,8 @@ void InputControlBase::UserClickAdditionalButton(int index) {
                               std::to_string(buttons_.size()) + " buttons");
     if (!buttons_[static_cast<size_t>(index)].visible)
         throw UserActionError("cannot click button " + std::to_string(index) + " of " + GetPath() + ": the button is hidden");
+    if (!buttons_[static_cast<size_t>(index)].enabled)
+        throw UserActionError("cannot click button " + std::to_string(index) + " of " + GetPath() + ": the button is disabled");
     const std::shared_ptr<Event<>> own = buttons_[static_cast<size_t>(index)].clicked;
     own->Raise();
     buttonClick_.Raise(index);

@@ -15,17 +15,7 @@
 #include "ui/framework/StrategyForm.h"
 #include "ui/framework/manipulators/OffsetManipDrivers.h"
 #include "ui/framework/manipulators/ThreadManipDrivers.h"
-
-namespace Kavri::Cam::MW::UI {
-template <>
-struct StrategyFormTraits<Turning::RoughStrategy> {
-    using ParametersAccessor = Turning::RoughParametersAccessor;
-};
-template <>
-struct StrategyFormTraits<Turning::ThreadingStrategy> {
-    using ParametersAccessor = Turning::ThreadingParametersAccessor;
-};
-}  // namespace Kavri::Cam::MW::UI
+#include "ui/turning/TurningFormTraits.h"
 
 namespace Kavri::Testing::FormPlugin {
 namespace {

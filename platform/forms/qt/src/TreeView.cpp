@@ -342,6 +342,7 @@ void TreeView::SyncKind(kvpf::BaseControl& control, Entry& e) {
         for (size_t i = 0; i < e.buttons.size() && static_cast<int>(i) < input.GetAdditionalButtonCount(); ++i) {
             const kvpf::AdditionalButton& b = input.GetAdditionalButton(static_cast<int>(i));
             e.buttons[i]->setHidden(!b.visible);
+            e.buttons[i]->setEnabled(b.enabled);
             e.buttons[i]->setToolTip(Q(b.toolTip));
         }
     };

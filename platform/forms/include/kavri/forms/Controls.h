@@ -615,6 +615,7 @@ struct AdditionalButton {
     Image icon;
     CString toolTip;
     bool visible = true;
+    bool enabled = true;
     std::shared_ptr<Event<>> clicked = std::make_shared<Event<>>();
 };
 
@@ -630,6 +631,9 @@ public:
     int FindAdditionalButton(const CString& id) const;
     void SetAdditionalButtonVisible(int index, bool visible);
     bool IsAdditionalButtonVisible(int index) const;
+    // A disabled button is shown but takes no click.
+    void SetAdditionalButtonEnabled(int index, bool enabled);
+    bool IsAdditionalButtonEnabled(int index) const;
     void SetAdditionalButtonIcon(int index, const Image& icon);
     void SetAdditionalButtonToolTip(int index, const CString& toolTip);
     // Every button click, with the button's index.

@@ -1,0 +1,282 @@
+// The cutting-regimes page of the turning cut-off, face and groove forms, on
+// test forms over the machinings of examples/shaft.
+
+#include "TestData.h"
+
+#include "engine/convert/turning/TurningConverter.h"
+#include "engine/framework/MachiningReferences.h"
+#include "kavri/forms/FormHost.h"
+#include "kavri/host/DocumentLoader.h"
+#include "kavri/host/Machining.h"
+#include "kavri/host/StrategyCatalog.h"
+#include "ui/framework/FormBuilding.h"
+#include "ui/turning/regimes/TurningMachiningRegimesTab.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+using namespace Kavri::Cam;
+using namespace Kavri::Cam::MW;
+using namespace Kavri::Cam::MW::Turning;
+
+namespace HostUI = Kavri::Cam::UI;
+
+namespace {
+
+class LambdaUI : public HostUI::IStrategyUI {
+public:
+    std::function<void(MW::UI::StrategyForm&)> addTabs;
+    std::shared_ptr<HostUI::BaseStrategyForm> CreateForm(std::shared_ptr<HostUI::IStrategyFormContext> context) override {
+        auto form = std::make_shared<MW::UI::StrategyForm>(context, L"TurningTestForm");
+        if (addTabs) addTabs(*form);
+        return form;
+    }
+};
+
+class TurningRegimes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const ModuleStrategyCatalog catalog;
+        DocumentLoadOptions options;
+        options.strategies = &catalog;
+        loaded = LoadDocument(Kavri::Testing::SourcePath("examples/shaft/shaft.kcam.json"), options);
+    }
+    Machining& Named(const char* id) {
+        for (const auto& machining : loaded.document->GetMachinings())
+            if (loaded.IdOf(machining.get()) == id) return *machining;
+        throw std::runtime_error(std::string("no machining ") + id);
+    }
+    template <class S>
+    TurningMachiningRegimesTab<S>& Open(Machining& machining) {
+        TurningMachiningRegimesTab<S>* made = nullptr;
+        ui.addTabs = [&made](MW::UI::StrategyForm& form) {
+            auto tab = std::make_unique<TurningMachiningRegimesTab<S>>(&form, L"MachiningRegimes", form.GetCtx());
+            made = tab.get();
+            form.AddTab(std::move(tab));
+        };
+        host = std::make_unique<HostUI::FormHost>(*loaded.document, machining, ui);
+        host->Open();
+        return *made;
+    }
+    template <class S>
+    static TurningMachiningFitsParametersAccessor& Regimes(typename MW::UI::StrategyFormTraits<S>::ParametersAccessor& p) {
+        return *p.MachiningRegimes.Get();
+    }
+    static void Click(kvpf::NumericInputControl* input, const wchar_t* id) {
+        const int index = input->FindAdditionalButton(id);
+        ASSERT_GE(index, 0);
+        input->UserClickAdditionalButton(index);
+    }
+
+    LoadedDocument loaded;
+    LambdaUI ui;
+    std::unique_ptr<HostUI::FormHost> host;
+};
+
+// ---------------------------------------------------------------- derived regimes
+
+template <class S>
+void DerivesSpeedAndFeed(TurningRegimes& fixture, TurningMachiningRegimesTab<S>& tab, Machining& machining) {
+    auto p = S::GetParameters(machining);
+    auto& r = *p.MachiningRegimes.Get();
+    r.CuttingSpeed.SetValue(DoubleValue(100.0, KVUnits::MeterPerMinute));
+    r.ProcessingDiameter.SetValue(DoubleValue(50.0, KVUnits::Millimeter));
+    r.TurnFeed.SetValue(DoubleValue(0.1));
+    // A feed held in inches per minute is still written as millimetres per minute.
+    r.FeedRate.SetValue(DoubleValue(10.0, KVUnits::InchPerMinute));
+    tab.UpdateDialog();
+
+    tab.GetSpindleSpeedInput()->UserClickAdditionalButton(tab.GetSpindleSpeedInput()->FindAdditionalButton(L"SpindleSpeedBtn"));
+    EXPECT_NEAR(r.SpindleSpeed.GetValueAs(KVUnits::RevolutionsPerMinute), 636.62, 1e-9);
+    tab.GetFeedRateInput()->UserClickAdditionalButton(0);
+    EXPECT_NEAR(r.FeedRate.GetValueAs(KVUnits::MillimeterPerMinute), 63.66, 1e-6);
+    (void)fixture;
+}
+
+TEST_F(TurningRegimes, SpindleSpeedAndFeedFollowTheCuttingData) {
+    {
+        Machining& m = Named("part-off");
+        DerivesSpeedAndFeed(*this, Open<CutOffStrategy>(m), m);
+    }
+    {
+        Machining& m = Named("face");
+        DerivesSpeedAndFeed(*this, Open<FaceStrategy>(m), m);
+    }
+    {
+        Machining& m = Named("groove");
+        DerivesSpeedAndFeed(*this, Open<GrooveStrategy>(m), m);
+    }
+}
+
+// A diameter of (nearly) 0 divides nothing: the button is disabled with the
+// error hint and the speed stays, on every strategy.
+TEST_F(TurningRegimes, ZeroDiameterDisablesTheSpindleButton) {
+    struct Case {
+        double diameter;
+        bool enabled;
+    };
+    for (const Case c : {Case{0.0, false}, Case{1e-9, false}, Case{1e-8, true}, Case{50.0, true}}) {
+        Machining& m = Named("groove");
+        auto& tab = Open<GrooveStrategy>(m);
+        auto p = GrooveStrategy::GetParameters(m);
+        auto& r = *p.MachiningRegimes.Get();
+        r.ProcessingDiameter.SetValue(DoubleValue(c.diameter, KVUnits::Millimeter));
+        tab.UpdateDialog();
+        kvpf::NumericInputControl* speed = tab.GetSpindleSpeedInput();
+        const int button = speed->FindAdditionalButton(L"SpindleSpeedBtn");
+        EXPECT_EQ(speed->IsAdditionalButtonEnabled(button), c.enabled) << c.diameter;
+        EXPECT_EQ(speed->GetAdditionalButton(button).toolTip,
+                  MW::UI::TranslateKey(c.enabled ? L"KavriCAM:MW.Parameters.MachiningFitsBase.SpindleSpeedButton.Hint"
+                                                 : L"KavriCAM:MW.Parameters.MachiningFitsBase.SpindleSpeedError.Hint"));
+    }
+
+    // Cut-off: the same guard (its button would divide by zero otherwise).
+    Machining& m = Named("part-off");
+    auto& tab = Open<CutOffStrategy>(m);
+    auto p = CutOffStrategy::GetParameters(m);
+    auto& r = *p.MachiningRegimes.Get();
+    r.SpindleSpeed.SetValue(DoubleValue(500.0, KVUnits::RevolutionsPerMinute));
+    r.ProcessingDiameter.SetValue(DoubleValue(0.0, KVUnits::Millimeter));
+    tab.UpdateDialog();
+    const int button = tab.GetSpindleSpeedInput()->FindAdditionalButton(L"SpindleSpeedBtn");
+    EXPECT_FALSE(tab.GetSpindleSpeedInput()->IsAdditionalButtonEnabled(button));
+    tab.CalculateSpindleSpeed();
+    EXPECT_DOUBLE_EQ(r.SpindleSpeed.GetValueAs(KVUnits::RevolutionsPerMinute), 500.0);
+    EXPECT_TRUE(std::isfinite(r.SpindleSpeed.GetValueAs(KVUnits::RevolutionsPerMinute)));
+}
+
+// ---------------------------------------------------------------- feed rows
+
+TEST_F(TurningRegimes, OpeningShowsTheStoredModes) {
+    Machining& m = Named("face");
+    auto& tab = Open<FaceStrategy>(m);
+    auto p = FaceStrategy::GetParameters(m);
+    auto& r = *p.MachiningRegimes.Get();
+    // A new machining: both feeds as percentages, the rapid feed accelerated.
+    ASSERT_EQ(r.PlungeFeedRatePar.GetValue(), 1);
+    ASSERT_EQ(r.ProcessFeedRatePar.GetValue(), 1);
+    ASSERT_EQ(r.RapidFeedFlg.GetValue(), 0);
+    for (const auto* row : {&tab.GetPlungeRow(), &tab.GetProcessRow()}) {
+        EXPECT_TRUE(row->percentToggle->IsLocked());
+        EXPECT_FALSE(row->valueToggle->IsLocked());
+        EXPECT_TRUE(row->percent->IsEnabled());
+        EXPECT_FALSE(row->value->IsEnabled());
+    }
+    EXPECT_TRUE(tab.GetAcceleratedToggle()->IsLocked());
+    EXPECT_FALSE(tab.GetRapidValueToggle()->IsLocked());
+    EXPECT_FALSE(tab.GetRapidFeedInput()->IsEnabled());
+}
+
+TEST_F(TurningRegimes, TogglesChooseTheMode) {
+    Machining& m = Named("part-off");
+    auto& tab = Open<CutOffStrategy>(m);
+    auto p = CutOffStrategy::GetParameters(m);
+    auto& r = *p.MachiningRegimes.Get();
+    const auto& plunge = tab.GetPlungeRow();
+
+    // The locked toggle stays locked and nothing changes.
+    plunge.percentToggle->UserToggleLock();
+    EXPECT_TRUE(plunge.percentToggle->IsLocked());
+    EXPECT_EQ(r.PlungeFeedRatePar.GetValue(), 1);
+    EXPECT_TRUE(plunge.percent->IsEnabled());
+
+    // The other one switches mode, parameter and inputs.
+    plunge.valueToggle->UserToggleLock();
+    EXPECT_TRUE(plunge.valueToggle->IsLocked());
+    EXPECT_FALSE(plunge.percentToggle->IsLocked());
+    EXPECT_EQ(r.PlungeFeedRatePar.GetValue(), 0);
+    EXPECT_TRUE(plunge.value->IsEnabled());
+    EXPECT_FALSE(plunge.percent->IsEnabled());
+
+    tab.GetRapidValueToggle()->UserToggleLock();
+    EXPECT_EQ(r.RapidFeedFlg.GetValue(), 1);
+    EXPECT_TRUE(tab.GetRapidFeedInput()->IsEnabled());
+    EXPECT_FALSE(tab.GetAcceleratedToggle()->IsLocked());
+}
+
+TEST_F(TurningRegimes, FeedRowsFollowTheFeedRate) {
+    Machining& m = Named("part-off");
+    auto& tab = Open<CutOffStrategy>(m);
+    auto p = CutOffStrategy::GetParameters(m);
+    auto& r = *p.MachiningRegimes.Get();
+    const auto& plunge = tab.GetPlungeRow();
+    const auto& process = tab.GetProcessRow();
+
+    // Percent mode: 50 % of a new feed rate of 200.
+    plunge.percent->UserType(L"50");
+    tab.GetFeedRateInput()->UserType(L"200");
+    EXPECT_NEAR(r.PlungeFeedRate.GetValueAs(KVUnits::MillimeterPerMinute), 100.0, 1e-9);
+    EXPECT_NEAR(plunge.value->GetValue(), 100.0, 1e-9);
+
+    // Process percent edited to 30 with a feed rate of 100.
+    tab.GetFeedRateInput()->UserType(L"100");
+    process.percent->UserType(L"30");
+    EXPECT_NEAR(r.ProcessFeedRate.GetValueAs(KVUnits::MillimeterPerMinute), 30.0, 1e-9);
+
+    // Value mode: 80 with a feed rate changed to 200 is 40 %.
+    plunge.valueToggle->UserToggleLock();
+    plunge.value->UserType(L"80");
+    tab.GetFeedRateInput()->UserType(L"200");
+    EXPECT_NEAR(r.PlungeFeedRatePercent.GetValue().GetValue(), 40.0, 1e-9);
+    EXPECT_NEAR(plunge.percent->GetValue(), 40.0, 1e-9);
+}
+
+// A feed rate of 0 (a variable can give one) leaves the percentages as they
+// are instead of storing inf or NaN.
+TEST_F(TurningRegimes, ZeroFeedRateStoresNoInfinity) {
+    Machining& m = Named("part-off");
+    auto& tab = Open<CutOffStrategy>(m);
+    auto p = CutOffStrategy::GetParameters(m);
+    auto& r = *p.MachiningRegimes.Get();
+    const auto& plunge = tab.GetPlungeRow();
+    plunge.valueToggle->UserToggleLock();
+    plunge.percent->SetValue(25.0);
+    const double before = r.PlungeFeedRatePercent.GetValue().GetValue();
+
+    r.FeedRate.SetValue(DoubleValue(0.0, KVUnits::MillimeterPerMinute));
+    plunge.value->UserType(L"80");
+    EXPECT_DOUBLE_EQ(r.PlungeFeedRatePercent.GetValue().GetValue(), before);
+    tab.GetFeedRateInput()->SetValue(0.0);
+    EXPECT_TRUE(std::isfinite(r.PlungeFeedRatePercent.GetValue().GetValue()));
+    EXPECT_TRUE(std::isfinite(r.ProcessFeedRatePercent.GetValue().GetValue()));
+}
+
+// ---------------------------------------------------------------- spindle direction
+
+TEST_F(TurningRegimes, CutOffShowsTheToolsDirection) {
+    Machining& m = Named("part-off");
+    auto& tab = Open<CutOffStrategy>(m);
+    Tool* tool = ToolOf(m);
+    ASSERT_NE(tool, nullptr);
+    tab.UpdateDialog();
+    const bool ccw = TurningConverter::IsDirectionRelevant(*tool, RotationDirection::CounterClockwise);
+    EXPECT_EQ(tab.GetSpindleDirectionSelect()->GetCustomId(), ccw ? 1 : 0);
+    EXPECT_FALSE(tab.GetSpindleDirectionSelect()->IsEnabled());
+}
+
+TEST_F(TurningRegimes, FaceDirectionButtonHintFollowsTheSource) {
+    Machining& m = Named("face");
+    auto& tab = Open<FaceStrategy>(m);
+    kvpf::SelectControl* select = tab.GetSpindleDirectionSelect();
+    const int fixed = select->FindAdditionalButton(L"Fixed");
+    ASSERT_GE(fixed, 0);
+    EXPECT_TRUE(select->IsEnabled());
+
+    auto p = FaceStrategy::GetParameters(m);
+    auto& r = *p.MachiningRegimes.Get();
+    IntValue fromSource = r.SpindleDirection.GetIntValue();
+    fromSource.SetFromSource(true);
+    r.SpindleDirection.GetParameters()->SetValue(r.SpindleDirection.GetParameterDescriptor(), fromSource);
+    tab.UpdateDialog();
+    EXPECT_EQ(select->GetAdditionalButton(fixed).toolTip,
+              MW::UI::TranslateKey(L"KavriCAM:MW.Turning.RoughMachiningFits.FixValueButton.Hint"));
+
+    r.SpindleDirection.SetValue(1);
+    tab.UpdateDialog();
+    EXPECT_EQ(select->GetAdditionalButton(fixed).toolTip,
+              MW::UI::TranslateKey(L"KavriCAM:MW.Parameters.GeometryBase.ClearValueButton.Hint"));
+}
+
+}  // namespace

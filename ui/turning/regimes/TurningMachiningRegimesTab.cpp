@@ -1,0 +1,389 @@
+#include "ui/turning/regimes/TurningMachiningRegimesTab.h"
+
+#include "engine/convert/turning/TurningConverter.h"
+#include "engine/framework/MachiningReferences.h"
+#include "ui/framework/FormBuilding.h"
+#include "ui/framework/MarkupOperations.h"
+#include "ui/framework/RegimesCalculation.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace Kavri::Cam::MW::Turning {
+namespace {
+
+using Cam::UI::StrategyFormBuilder;
+
+constexpr double kMinValue = 1e-6;
+// A diameter or feed rate closer to 0 than this divides nothing.
+constexpr double kZero = 1e-8;
+constexpr int kLabelBeside = 1;
+constexpr int kLabelRowStart = 3;
+constexpr int kLockAppearance = 2;
+constexpr int kValueMode = 0;
+constexpr int kPercentMode = 1;
+constexpr int kAccelerated = 0;
+constexpr int kRapidValue = 1;
+constexpr const wchar_t* kSpindleSpeedButton = L"SpindleSpeedBtn";
+constexpr const wchar_t* kClearValueHint = L"KavriCAM:MW.Parameters.GeometryBase.ClearValueButton.Hint";
+
+bool IsZero(double x) { return x > -kZero && x < kZero; }
+
+CString DescriptorName(const BaseParameterAccessor& parameter) {
+    const auto& descriptor = parameter.GetParameterDescriptor();
+    return descriptor ? descriptor->GetName() : CString();
+}
+CString DescriptorHint(const BaseParameterAccessor& parameter) {
+    const auto& descriptor = parameter.GetParameterDescriptor();
+    return descriptor ? descriptor->GetDescription() : CString();
+}
+
+void Numeric(kvpf::NumericInputControl* input, double min, bool unitEditable = false) {
+    input->SetAllowVariable(true);
+    input->SetUnitEditable(unitEditable);
+    input->SetMin(min, false);
+}
+
+void SetLockButtonHints(kvpf::NumericInputControl* input, const wchar_t* fromSourceHintKey) {
+    const int fromSource = StrategyFormBuilder::FindLockButtonInNumeric(input, true);
+    const int fix = StrategyFormBuilder::FindLockButtonInNumeric(input, false);
+    input->SetAdditionalButtonToolTip(fromSource, UI::TranslateKey(fromSourceHintKey));
+    input->SetAdditionalButtonToolTip(fix, UI::TranslateKey(kClearValueHint));
+}
+
+kvpf::GridControl* AddFeedGrid(StrategyFormBuilder& builder, const wchar_t* name, const BaseParameterAccessor& labelFrom) {
+    kvpf::GridControl* grid = UI::AddGrid(builder, name, 1, 4);
+    grid->SetWidthRatio({0.0, 0.5, 0.0, 0.5});
+    grid->SetLabel(DescriptorName(labelFrom) + L":");
+    grid->SetHintText(DescriptorHint(labelFrom));
+    grid->SetLabelPosition(kLabelRowStart);
+    return grid;
+}
+
+// Shows `value`, given in `unit`, in the input; its binding writes the parameter.
+void Show(bool& updating, kvpf::NumericInputControl* input, double value, const kvtypes::Unit* unit) {
+    UI::SetControlValue(updating, input, kvtypes::Unit::Convert(value, unit, input->GetUnit()));
+}
+
+}  // namespace
+
+template <class S>
+typename TurningMachiningRegimesTab<S>::RegimesHolder TurningMachiningRegimesTab<S>::Regimes() const {
+    auto accessor = this->GetParametersAccessor();
+    return std::move(accessor.MachiningRegimes);
+}
+
+template <class S>
+template <class P, class C>
+VariantValue TurningMachiningRegimesTab<S>::DefaultOf(P C::*member) const {
+    Machining& machining = *this->context_->GetMachining();
+    typename TurningRegimesTraits<S>::DefaultGetter getter(machining);
+    RegimesHolder holder = Regimes();
+    return getter(BaseParameterAccessor(holder.Get()->*member));
+}
+
+template <class S>
+kvpf::StaticTextControl* TurningMachiningRegimesTab<S>::AddToggle(kvpf::GridCell cell, const wchar_t* name,
+                                                                  const wchar_t* hintKey) {
+    kvpf::StaticTextControl* toggle = UI::AddStaticText(cell, name);
+    toggle->SetLockable(true);
+    toggle->SetLockAppearance(kLockAppearance);
+    if (hintKey) toggle->SetHintText(UI::TranslateKey(hintKey));
+    return toggle;
+}
+
+template <class S>
+void TurningMachiningRegimesTab<S>::BuildUI(StrategyFormBuilder&& builder) {
+    auto accessor = this->GetParametersAccessor();
+    RegimesHolder& holder = accessor.MachiningRegimes;
+    Members& r = *holder.Get();
+    StrategyFormBuilder regimes = builder.CreateSubBuilder({&holder});
+    const kvpf::Image icon = UI::LoadResourceImage(L"VariablesEdit.svg", {16, 32});
+    const auto updateModel = [this] { this->UpdateDialogOrModel(true); };
+
+    kvpf::ExpanderControl* calcExpander = UI::AddExpander(regimes, L"!CalcParamExpander");
+    calcExpander->SetHeaderText(UI::TranslateKey(L"KavriCAM:parameters.Title6"));
+    {
+        StrategyFormBuilder calc = regimes.CreateSubBuilder({}, calcExpander);
+        // A number the getter does not give keeps what the parameter holds.
+        processingDiameterInput = calc.AddNumericInput(r.ProcessingDiameter, [this] {
+            const VariantValue value = DefaultOf(&Members::ProcessingDiameter);
+            return value.IsValid() && value.HoldsDouble() ? value.AsDoubleValue() : Regimes()->ProcessingDiameter.GetValue();
+        });
+        Numeric(processingDiameterInput, 0.0);
+        SetLockButtonHints(processingDiameterInput, L"KavriCAM:MW.Turning.RoughMachiningFits.ProcessingDiameterFromSrc.Hint");
+        UI::SubscribeEvent(processingDiameterInput->OnAdditionalButtonClick(), [updateModel](int) { updateModel(); });
+
+        cuttingSpeedInput = calc.AddNumericInput(r.CuttingSpeed);
+        Numeric(cuttingSpeedInput, kMinValue);
+        turnFeedInput = calc.AddNumericInput(r.TurnFeed);
+        turnFeedInput->SetAllowVariable(true);
+        turnFeedInput->SetMin(kMinValue, false);
+        turnFeedInput->SetFakeUnit(UI::TranslateKey(L"KavriCAM:MW.Turning.RoughMachiningFits.MillimetersPerRevolution"));
+    }
+
+    kvpf::ExpanderControl* baseExpander = UI::AddExpander(regimes, L"!BaseParamExpander");
+    baseExpander->SetHeaderText(UI::TranslateKey(L"KavriCAM:MW.Parameters.BaseParameters"));
+    {
+        StrategyFormBuilder base = regimes.CreateSubBuilder({}, baseExpander);
+        if constexpr (TurningRegimesTraits<S>::kDirectionFromSource) {
+            spindleDirectionSelect = base.AddSelect(r.SpindleDirection, [this] {
+                const VariantValue value = DefaultOf(&Members::SpindleDirection);
+                return value.IsValid() && value.HoldsInt() ? value.AsIntValue().GetValue() : Regimes()->SpindleDirection.GetValue();
+            });
+        } else {
+            // The tool decides the direction; the page only shows it.
+            spindleDirectionSelect = base.AddSelect(r.SpindleDirection);
+            spindleDirectionSelect->SetEnabled(false);
+        }
+
+        spindleSpeedInput = base.AddNumericInput(r.SpindleSpeed);
+        const int speedButton = spindleSpeedInput->AddAdditionalButton(
+            kSpindleSpeedButton, icon, UI::TranslateKey(L"KavriCAM:MW.Parameters.MachiningFitsBase.SpindleSpeedButton.Hint"));
+        UI::SubscribeEvent(spindleSpeedInput->OnAdditionalButtonClick(speedButton), [this] { CalculateSpindleSpeed(); });
+        Numeric(spindleSpeedInput, kMinValue);
+
+        feedRateInput = base.AddNumericInput(r.FeedRate);
+        const int feedButton = feedRateInput->AddAdditionalButton(
+            L"", icon, UI::TranslateKey(L"KavriCAM:MW.Parameters.MachiningFitsBase.FeedRateButton.Hint"));
+        UI::SubscribeEvent(feedRateInput->OnAdditionalButtonClick(feedButton), [this] { CalculateFeedRate(); });
+        Numeric(feedRateInput, kMinValue);
+        UI::SubscribeEvent(feedRateInput->OnValueChanged(), [this](double value) { OnFeedRateChanged(value); });
+    }
+
+    kvpf::ExpanderControl* additionalExpander = UI::AddExpander(regimes, L"!AdditionalParamExpander");
+    additionalExpander->SetHeaderText(UI::TranslateKey(L"KavriCAM:MW.Parameters.AdditionalParameters"));
+    StrategyFormBuilder additional = regimes.CreateSubBuilder({}, additionalExpander);
+    rapidFeedRateInput = additional.AddNumericInput(r.RapidFeedRate);
+    Numeric(rapidFeedRateInput, kMinValue);
+    BuildFeedRow(additional, Row::Plunge, L"PlungeFeedRateGrid");
+    BuildFeedRow(additional, Row::Process, L"ProcessFeedRateGrid");
+    BuildRapidRow(additional);
+}
+
+template <class S>
+void TurningMachiningRegimesTab<S>::BuildFeedRow(StrategyFormBuilder& builder, Row which, const wchar_t* gridName) {
+    struct Keys {
+        const wchar_t* percentToggle;
+        const wchar_t* percentHint;
+        const wchar_t* valueToggle;
+        const wchar_t* valueHint;
+        IntParameterAccessor Members::*mode;
+        DoubleParameterAccessor Members::*value;
+        DoubleParameterAccessor Members::*percent;
+    };
+    static const Keys kPlunge{L"PlungeFeedRatePercentToggle",
+                              L"KavriCAM:MW.Parameters.MachiningFitsBase.PlungeFeedRatePercentP.Hint",
+                              L"PlungeFeedRateValueToggle",
+                              L"KavriCAM:MW.Parameters.MachiningFitsBase.PlungeFeedRateValue.Hint",
+                              &Members::PlungeFeedRatePar,
+                              &Members::PlungeFeedRate,
+                              &Members::PlungeFeedRatePercent};
+    static const Keys kProcess{L"ProcessFeedRatePercentToggle",
+                               L"KavriCAM:MW.Parameters.MachiningFitsBase.ProcessFeedRatePercentP.Hint",
+                               L"ProcessFeedRateValueToggle",
+                               L"KavriCAM:MW.Parameters.MachiningFitsBase.ProcessFeedRateValue.Hint",
+                               &Members::ProcessFeedRatePar,
+                               &Members::ProcessFeedRate,
+                               &Members::ProcessFeedRatePercent};
+    const Keys& k = which == Row::Plunge ? kPlunge : kProcess;
+    FeedRow& row = RowOf(which);
+    RegimesHolder holder = Regimes();
+    Members& r = *holder.Get();
+
+    row.grid = AddFeedGrid(builder, gridName, r.*k.value);
+    StrategyFormBuilder inGrid = builder.CreateSubBuilder({}, row.grid);
+
+    row.percentToggle = AddToggle(row.grid->Cell(0, 0), k.percentToggle, k.percentHint);
+    row.percent = inGrid.AddNumericInput(r.*k.percent);
+    row.grid->Cell(0, 1).SetContent(static_cast<kvpf::BaseControl*>(row.percent));
+    row.percent->SetHintText(UI::TranslateKey(k.percentHint));
+    row.percent->SetFakeUnit(L"%");
+    Numeric(row.percent, kMinValue);
+    row.percent->SetEnabled(false);
+    row.percent->SetLabelPosition(kLabelBeside);
+    UI::SubscribeEvent(row.percent->OnValueChanged(), [this, which](double value) { OnPercentEdited(which, value); });
+
+    row.valueToggle = AddToggle(row.grid->Cell(0, 2), k.valueToggle, k.valueHint);
+    row.value = inGrid.AddNumericInput(r.*k.value);
+    row.grid->Cell(0, 3).SetContent(static_cast<kvpf::BaseControl*>(row.value));
+    row.value->SetHintText(UI::TranslateKey(k.valueHint));
+    row.value->SetLabelPosition(kLabelBeside);
+    Numeric(row.value, kMinValue);
+    row.value->SetEnabled(true);
+    UI::SubscribeEvent(row.value->OnValueChanged(), [this, which](double value) { OnValueEdited(which, value); });
+
+    IntParameterAccessor Members::*mode = k.mode;
+    UI::SubscribeEvent(row.percentToggle->OnLockedChanged(), [this, which, mode](kvpf::CheckState) {
+        FeedRow& rw = RowOf(which);
+        OnModeToggle(rw.percentToggle, rw.valueToggle, mode, kPercentMode, rw.percent, rw.value);
+    });
+    UI::SubscribeEvent(row.valueToggle->OnLockedChanged(), [this, which, mode](kvpf::CheckState) {
+        FeedRow& rw = RowOf(which);
+        OnModeToggle(rw.valueToggle, rw.percentToggle, mode, kValueMode, rw.value, rw.percent);
+    });
+
+    // Set last and heard: the handlers give the inputs the stored mode's states.
+    const int stored = (r.*mode).GetValue();
+    row.valueToggle->SetLocked(stored == kValueMode);
+    row.percentToggle->SetLocked(stored != kValueMode);
+}
+
+template <class S>
+void TurningMachiningRegimesTab<S>::BuildRapidRow(StrategyFormBuilder& builder) {
+    RegimesHolder holder = Regimes();
+    Members& r = *holder.Get();
+    rapidGrid = AddFeedGrid(builder, L"RapidFeedGrid", r.RapidFeed);
+    StrategyFormBuilder inGrid = builder.CreateSubBuilder({}, rapidGrid);
+
+    acceleratedToggle = AddToggle(rapidGrid->Cell(0, 0), L"RapidFeedToggle", nullptr);
+    UI::AddStaticText(rapidGrid->Cell(0, 1), L"accelerated")
+        ->SetText(UI::TranslateKey(L"KavriCAM:MW.Parameters.MachiningFitsBase.Accelerated.Hint"));
+    rapidValueToggle = AddToggle(rapidGrid->Cell(0, 2), L"RapidFeedValueToggle", L"KavriCAM:MW.Parameters.MachiningFitsBase.RapidFeed.Hint");
+    rapidFeedInput = inGrid.AddNumericInput(r.RapidFeed, [this] {
+        const VariantValue value = DefaultOf(&Members::RapidFeed);
+        return value.IsValid() && value.HoldsDouble() ? value.AsDoubleValue() : Regimes()->RapidFeed.GetValue();
+    });
+    rapidGrid->Cell(0, 3).SetContent(static_cast<kvpf::BaseControl*>(rapidFeedInput));
+    rapidFeedInput->SetLabelPosition(kLabelBeside);
+    Numeric(rapidFeedInput, kMinValue);
+    rapidFeedInput->SetEnabled(false);
+    SetLockButtonHints(rapidFeedInput, L"KavriCAM:MW.Turning.RoughMachiningFits.RapidFeedFromSrc.Hint");
+    UI::SubscribeEvent(rapidFeedInput->OnAdditionalButtonClick(), [this](int) { this->UpdateDialogOrModel(true); });
+
+    UI::SubscribeEvent(acceleratedToggle->OnLockedChanged(), [this](kvpf::CheckState) {
+        OnModeToggle(acceleratedToggle, rapidValueToggle, &Members::RapidFeedFlg, kAccelerated, nullptr, rapidFeedInput);
+    });
+    UI::SubscribeEvent(rapidValueToggle->OnLockedChanged(), [this](kvpf::CheckState) {
+        OnModeToggle(rapidValueToggle, acceleratedToggle, &Members::RapidFeedFlg, kRapidValue, rapidFeedInput, nullptr);
+    });
+    const int stored = r.RapidFeedFlg.GetValue();
+    acceleratedToggle->SetLocked(stored == kAccelerated);
+    rapidValueToggle->SetLocked(stored != kAccelerated);
+}
+
+// One toggle of a row is always locked: a mode is left only by choosing the other.
+template <class S>
+void TurningMachiningRegimesTab<S>::OnModeToggle(kvpf::StaticTextControl* toggle, kvpf::StaticTextControl* other,
+                                                 IntParameterAccessor Members::*modeParameter, int mode,
+                                                 kvpf::NumericInputControl* chosen, kvpf::NumericInputControl* unchosen) {
+    if (!toggle->IsLocked()) {
+        kvpf::SuppressUserEventsScope quiet(toggle);
+        toggle->SetLocked(true);
+        return;
+    }
+    {
+        RegimesHolder holder = Regimes();
+        (holder.Get()->*modeParameter).SetValue(mode);
+    }
+    {
+        kvpf::SuppressUserEventsScope quiet(other);
+        other->SetLocked(false);
+    }
+    if (chosen) chosen->SetEnabled(true);
+    if (unchosen) unchosen->SetEnabled(false);
+}
+
+template <class S>
+void TurningMachiningRegimesTab<S>::OnPercentEdited(Row which, double percent) {
+    FeedRow& row = RowOf(which);
+    if (!updating_ && row.percent->IsEnabled()) {
+        const double feedRate = Regimes()->FeedRate.GetValue().GetValueAs(row.value->GetUnit());
+        UI::SetControlValue(updating_, row.value, feedRate * percent / 100.0);
+    }
+    this->UpdateDialogOrModel(false);
+}
+
+template <class S>
+void TurningMachiningRegimesTab<S>::OnValueEdited(Row which, double value) {
+    FeedRow& row = RowOf(which);
+    if (!updating_ && row.value->IsEnabled()) {
+        const double feedRate = Regimes()->FeedRate.GetValue().GetValueAs(row.value->GetUnit());
+        // A feed rate of 0 (a variable can give one) is no reference: the percentage stays.
+        if (!IsZero(feedRate)) UI::SetControlValue(updating_, row.percent, value * 100.0 / feedRate);
+    }
+    this->UpdateDialogOrModel(false);
+}
+
+template <class S>
+void TurningMachiningRegimesTab<S>::OnFeedRateChanged(double feedRate) {
+    for (Row which : {Row::Plunge, Row::Process}) {
+        FeedRow& row = RowOf(which);
+        const double inValueUnit = kvtypes::Unit::Convert(feedRate, feedRateInput->GetUnit(), row.value->GetUnit());
+        FollowFeedRate(which, inValueUnit);
+    }
+    this->UpdateDialogOrModel(false);
+}
+
+template <class S>
+void TurningMachiningRegimesTab<S>::FollowFeedRate(Row which, double feedRate) {
+    FeedRow& row = RowOf(which);
+    RegimesHolder holder = Regimes();
+    const int mode = (which == Row::Plunge ? holder->PlungeFeedRatePar : holder->ProcessFeedRatePar).GetValue();
+    if (mode == kPercentMode)
+        UI::SetControlValue(updating_, row.value, feedRate * row.percent->GetValue() / 100.0);
+    else if (!IsZero(feedRate))
+        UI::SetControlValue(updating_, row.percent, row.value->GetValue() * 100.0 / feedRate);
+}
+
+template <class S>
+void TurningMachiningRegimesTab<S>::CalculateSpindleSpeed() {
+    RegimesHolder holder = Regimes();
+    const double cuttingSpeed = holder->CuttingSpeed.GetValue().GetValueAs(KVUnits::MeterPerMinute);
+    const double diameter = holder->ProcessingDiameter.GetValue().GetValueAs(KVUnits::Millimeter);
+    if (!IsZero(diameter)) {
+        const double n = UI::RoundToHundredths(cuttingSpeed * 1000.0 / (diameter * std::numbers::pi));
+        Show(updating_, spindleSpeedInput, n, KVUnits::RevolutionsPerMinute);
+    }
+    this->UpdateDialogOrModel(false);
+}
+
+template <class S>
+void TurningMachiningRegimesTab<S>::CalculateFeedRate() {
+    std::optional<double> feed;
+    {
+        RegimesHolder holder = Regimes();
+        feed = UI::FeedFromRevolution(holder->TurnFeed.GetValue().GetValue(), holder->SpindleSpeed.GetValue());
+    }
+    // The feed input's change brings the plunge and process rows along.
+    if (feed) Show(updating_, feedRateInput, *feed, KVUnits::MillimeterPerMinute);
+    this->UpdateDialogOrModel(false);
+}
+
+template <class S>
+void TurningMachiningRegimesTab<S>::UpdateSpindleButton() {
+    const int button = spindleSpeedInput->FindAdditionalButton(kSpindleSpeedButton);
+    const double diameter = Regimes()->ProcessingDiameter.GetValue().GetValueAs(KVUnits::Millimeter);
+    const bool usable = !IsZero(diameter);
+    spindleSpeedInput->SetAdditionalButtonEnabled(button, usable);
+    spindleSpeedInput->SetAdditionalButtonToolTip(
+        button, UI::TranslateKey(usable ? L"KavriCAM:MW.Parameters.MachiningFitsBase.SpindleSpeedButton.Hint"
+                                        : L"KavriCAM:MW.Parameters.MachiningFitsBase.SpindleSpeedError.Hint"));
+}
+
+template <class S>
+void TurningMachiningRegimesTab<S>::UpdateDialog() {
+    if (!spindleSpeedInput) return;  // not built
+    Machining& machining = *this->context_->GetMachining();
+    Tool* tool = ToolOf(machining);
+    if constexpr (TurningRegimesTraits<S>::kDirectionFromSource) {
+        const bool fromSource = Regimes()->SpindleDirection.GetIntValue().IsFromSource();
+        const wchar_t* hint = !fromSource ? kClearValueHint
+                              : tool      ? L"KavriCAM:MW.Turning.RoughMachiningFits.FixValueButton.Hint"
+                                          : L"KavriCAM:MW.Turning.RoughMachiningFits.FixValueButtonNoTool.Hint";
+        spindleDirectionSelect->SetAdditionalButtonToolTip(spindleDirectionSelect->FindAdditionalButton(L"Fixed"),
+                                                           UI::TranslateKey(hint));
+        spindleSpeedInput->SetAdditionalButtonVisible(spindleSpeedInput->FindAdditionalButton(kSpindleSpeedButton),
+                                                      tool != nullptr);
+    } else if (tool) {
+        const bool counterClockwise = TurningConverter::IsDirectionRelevant(*tool, RotationDirection::CounterClockwise);
+        spindleDirectionSelect->SetIndexByCustomId(counterClockwise ? 1 : 0);
+    }
+    UpdateSpindleButton();
+}
+
+template class TurningMachiningRegimesTab<CutOffStrategy>;
+template class TurningMachiningRegimesTab<FaceStrategy>;
+template class TurningMachiningRegimesTab<GrooveStrategy>;
+
+}  // namespace Kavri::Cam::MW::Turning
