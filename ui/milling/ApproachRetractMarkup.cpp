@@ -7,6 +7,7 @@
 #include "kavri/scene/LinConv.h"
 #include "ui/framework/FormBuilding.h"
 #include "ui/framework/MarkupOperations.h"
+#include "ui/framework/PageActivity.h"
 #include "ui/framework/ZonesFilter.h"
 
 #include <cmath>
@@ -234,23 +235,8 @@ void ApproachRetractMarkup::buildFrame(StrategyFormBuilder& builder, Side side, 
 }
 
 void ApproachRetractMarkup::subscribeActivation(StrategyFormBuilder& builder) {
-    Cam::UI::BaseStrategyForm* form = builder.GetForm();
-    if (!form) return;
-    kvpf::BaseControl* child = start_.frame;
-    kvpf::TabControl* tab = nullptr;
-    for (kvpf::BaseControl* parent = child->GetParent(); parent; child = parent, parent = parent->GetParent())
-        if ((tab = dynamic_cast<kvpf::TabControl*>(parent))) break;
-    const int own = tab ? child->IndexInParent() : -1;
-    if (tab && own != -1) {
-        tab->OnIndexChanged() += [this, tab, own](int) { setActive(tab->GetCurrentTab() == own); };
-        form->OnHeaderSelectIndexChangedEvent() += [this, tab, own](int, const IHeaderSelectItem* item) {
-            if (item) setActive(item->GetPageIndex() == getHeaderPageIndex() && tab->GetCurrentTab() == own);
-        };
-        return;
-    }
-    form->OnHeaderSelectIndexChangedEvent() += [this](int, const IHeaderSelectItem* item) {
-        if (item) setActive(item->GetPageIndex() == getHeaderPageIndex());
-    };
+    FollowPageActivity(builder.GetForm(), start_.frame, [this] { return getHeaderPageIndex(); },
+                       [this](bool active) { setActive(active); });
 }
 
 // ---------------------------------------------------------------- refresh
