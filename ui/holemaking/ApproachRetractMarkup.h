@@ -17,6 +17,7 @@
 #include "kavri/scene/Drivers.h"
 #include "kavri/scene/Manip.h"
 #include "ui/framework/StrategyForm.h"
+#include "ui/framework/ZonesFilter.h"
 
 #include <array>
 #include <memory>
@@ -137,6 +138,8 @@ private:
 
     bool active_ = false;
     bool updating_ = false;
+    // What the pick filters watch: they refuse every pick once the markup is gone.
+    MarkupLifetime lifetime_;
     std::array<KVM::SSE::Vector3d, 3> axes_{KVM::SSE::Vector3d(1, 0, 0), KVM::SSE::Vector3d(0, 1, 0), KVM::SSE::Vector3d(0, 0, 1)};
     PositionControls start_;
     PositionControls end_;

@@ -14,6 +14,7 @@
 #include "ui/framework/FormBuilding.h"
 #include "ui/framework/MarkupOperations.h"
 #include "ui/framework/ZonesFilter.h"
+#include "ui/framework/PageActivity.h"
 
 #include <cmath>
 
@@ -168,27 +169,12 @@ void ApproachRetractMarkup::updateSelectionFilters(kvpf::ObjectSelectControl* ac
     filters.AddFilter(MakeTypeFilter(kPointObjectType));
     filters.AddFilter(std::make_shared<VertexFilter>());
     filters.AddFilter(std::make_shared<SafetyZoneFilter>());
-    filters.AddFilter(std::make_shared<ZonesFilter>([this] { return getSafetyZone(); }));
+    filters.AddFilter(std::make_shared<ZonesFilter>(lifetime_.Watch(), [this] { return getSafetyZone(); }));
 }
 
 void ApproachRetractMarkup::subscribeActivation(StrategyFormBuilder& builder) {
-    Cam::UI::BaseStrategyForm* form = builder.GetForm();
-    if (!form) return;
-    kvpf::BaseControl* child = start_.frame;
-    kvpf::TabControl* tab = nullptr;
-    for (kvpf::BaseControl* parent = child->GetParent(); parent; child = parent, parent = parent->GetParent())
-        if ((tab = dynamic_cast<kvpf::TabControl*>(parent))) break;
-    const int own = tab ? child->IndexInParent() : -1;
-    if (tab && own != -1) {
-        tab->OnIndexChanged() += [this, tab, own](int) { setActive(tab->GetCurrentTab() == own); };
-        form->OnHeaderSelectIndexChangedEvent() += [this, tab, own](int, const IHeaderSelectItem* item) {
-            if (item) setActive(item->GetPageIndex() == getHeaderPageIndex() && tab->GetCurrentTab() == own);
-        };
-        return;
-    }
-    form->OnHeaderSelectIndexChangedEvent() += [this](int, const IHeaderSelectItem* item) {
-        if (item) setActive(item->GetPageIndex() == getHeaderPageIndex());
-    };
+    FollowPageActivity(builder.GetForm(), start_.frame, [this] { return getHeaderPageIndex(); },
+                       [this](bool active) { setActive(active); });
 }
 
 void ApproachRetractMarkup::setActive(bool on) {

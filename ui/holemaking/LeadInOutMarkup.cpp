@@ -2,6 +2,7 @@
 
 #include "kavri/host/Units.h"
 #include "ui/framework/FormBuilding.h"
+#include "ui/framework/PageActivity.h"
 
 #include <cmath>
 
@@ -207,23 +208,8 @@ void LeadInOutMarkup::buildLead(StrategyFormBuilder& builder, bool leadIn) {
 }
 
 void LeadInOutMarkup::subscribeActivation(StrategyFormBuilder& builder) {
-    Cam::UI::BaseStrategyForm* form = builder.GetForm();
-    if (!form) return;
-    kvpf::BaseControl* child = in_.frame;
-    kvpf::TabControl* tab = nullptr;
-    for (kvpf::BaseControl* parent = child->GetParent(); parent; child = parent, parent = parent->GetParent())
-        if ((tab = dynamic_cast<kvpf::TabControl*>(parent))) break;
-    const int own = tab ? child->IndexInParent() : -1;
-    if (tab && own != -1) {
-        tab->OnIndexChanged() += [this, tab, own](int) { setActive(tab->GetCurrentTab() == own); };
-        form->OnHeaderSelectIndexChangedEvent() += [this, tab, own](int, const IHeaderSelectItem* item) {
-            if (item) setActive(item->GetPageIndex() == getHeaderPageIndex() && tab->GetCurrentTab() == own);
-        };
-        return;
-    }
-    form->OnHeaderSelectIndexChangedEvent() += [this](int, const IHeaderSelectItem* item) {
-        if (item) setActive(item->GetPageIndex() == getHeaderPageIndex());
-    };
+    FollowPageActivity(builder.GetForm(), in_.frame, [this] { return getHeaderPageIndex(); },
+                       [this](bool active) { setActive(active); });
 }
 
 // The arc's size controls and the flip are offered for a helical lead only.

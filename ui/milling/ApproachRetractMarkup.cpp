@@ -471,7 +471,7 @@ void ApproachRetractMarkup::updateSelectionFilters(kvpf::ObjectSelectControl* ac
     filters.AddFilter(MakeTypeFilter(kPointObjectType));
     filters.AddFilter(std::make_shared<VertexFilter>());
     filters.AddFilter(std::make_shared<SafetyZoneFilter>(safetyZone));
-    filters.AddFilter(std::make_shared<ZonesFilter>(safetyZone));
+    filters.AddFilter(std::make_shared<ZonesFilter>(lifetime_.Watch(), safetyZone));
 }
 
 void ApproachRetractMarkup::setActive(bool on) {

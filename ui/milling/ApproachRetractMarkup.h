@@ -14,6 +14,7 @@
 #include "kavri/scene/Drivers.h"
 #include "kavri/scene/Manip.h"
 #include "ui/framework/StrategyForm.h"
+#include "ui/framework/ZonesFilter.h"
 
 #include <array>
 #include <memory>
@@ -139,6 +140,8 @@ private:
 
     bool active_ = false;
     bool updating_ = false;
+    // What the pick filters watch: they refuse every pick once the markup is gone.
+    MarkupLifetime lifetime_;
     std::array<double, 9> orientation_{1, 0, 0, 0, 1, 0, 0, 0, 1};
     PositionControls start_;
     PositionControls end_;

@@ -6,6 +6,7 @@
 #include "kavri/scene/LinConv.h"
 #include "ui/framework/FormBuilding.h"
 #include "ui/framework/MarkupOperations.h"
+#include "ui/framework/PageActivity.h"
 
 #include <cmath>
 
@@ -213,23 +214,8 @@ void StartEndMarkup::buildPoint(StrategyFormBuilder& builder, Side side) {
 }
 
 void StartEndMarkup::subscribeActivation(StrategyFormBuilder& builder) {
-    Cam::UI::BaseStrategyForm* form = builder.GetForm();
-    if (!form) return;
-    kvpf::BaseControl* child = start_.frame;
-    kvpf::TabControl* tab = nullptr;
-    for (kvpf::BaseControl* parent = child->GetParent(); parent; child = parent, parent = parent->GetParent())
-        if ((tab = dynamic_cast<kvpf::TabControl*>(parent))) break;
-    const int own = tab ? child->IndexInParent() : -1;
-    if (tab) {
-        SubscribeEvent(tab->OnIndexChanged(), [this, tab, own](int) { setActive(tab->GetCurrentTab() == own); });
-        SubscribeEvent(form->OnHeaderSelectIndexChangedEvent(), [this, tab, own](int, const IHeaderSelectItem* item) {
-            if (item) setActive(item->GetPageIndex() == getHeaderPageIndex() && tab->GetCurrentTab() == own);
-        });
-    }
-    if (!tab || own == -1)
-        SubscribeEvent(form->OnHeaderSelectIndexChangedEvent(), [this](int, const IHeaderSelectItem* item) {
-            if (item) setActive(item->GetPageIndex() == getHeaderPageIndex());
-        });
+    FollowPageActivity(builder.GetForm(), start_.frame, [this] { return getHeaderPageIndex(); },
+                       [this](bool active) { setActive(active); });
 }
 
 void StartEndMarkup::subscribeHandlers(Side side) {
