@@ -13,6 +13,7 @@
 #include "kavri/host/Units.h"
 #include "kavri/scene/LinConv.h"
 #include "ui/framework/MarkupOperations.h"
+#include "ui/framework/SceneMarkers.h"
 
 #include <array>
 #include <cmath>
@@ -132,14 +133,7 @@ void MovementLevelMarkup::updateManips(IManipulatorContext& context) {
     if (!isBuilt()) return;
     mnp3d::IManipHost* host = context.GetManipHost();
     if (!ballManip_) {
-        ballManip_ = std::make_shared<mnp3d::SimpleManip<mnp3d::BallElem>>(host);
-        ballManip_->Init();
-        ballManip_->SetVisible(false);
-        ball_ = new mnp3d::BallElem(ballManip_.get());
-        ball_->SetSize(c_.sizeInput->GetValue());
-        ball_->SetColor(c_.colorSelect->GetValue());
-        ball_->SetActive(false);
-        ball_->SetClickable(false);
+        ballManip_ = MakeMarkerBall(host, c_.sizeInput, c_.colorSelect, ball_);
     }
     if (!pointDriver_) {
         pointDriver_ = std::make_shared<Cam::UI::PointManipDriver>(host);

@@ -9,6 +9,7 @@
 #include "ui/framework/MarkupOperations.h"
 #include "ui/framework/PageActivity.h"
 #include "ui/framework/ZonesFilter.h"
+#include "ui/framework/SceneMarkers.h"
 
 #include <cmath>
 
@@ -504,14 +505,7 @@ void ApproachRetractMarkup::updateManips(IManipulatorContext& context) {
     mnp3d::IManipHost* host = context.GetManipHost();
     for (PositionControls* c : {&start_, &end_}) {
         if (c->ballManip) continue;
-        c->ballManip = std::make_shared<mnp3d::SimpleManip<mnp3d::BallElem>>(host);
-        c->ballManip->Init();
-        c->ballManip->SetVisible(false);
-        c->ball = new mnp3d::BallElem(c->ballManip.get());
-        if (c->size) c->ball->SetSize(c->size->GetValue());
-        if (c->color) c->ball->SetColor(c->color->GetValue());
-        c->ball->SetActive(false);
-        c->ball->SetClickable(false);
+        c->ballManip = MakeMarkerBall(host, c->size, c->color, c->ball);
     }
     for (Side side : {Side::Start, Side::End}) {
         PositionControls& c = controlsOf(side);

@@ -11,6 +11,7 @@
 #include "ui/framework/MarkupOperations.h"
 #include "ui/milling/LeadInOutGroups.h"
 #include "ui/milling/RoughLeadInOutMarkup.h"
+#include "ui/framework/SceneMarkers.h"
 
 namespace Kavri::Cam::MW::UI::Milling {
 
@@ -31,13 +32,8 @@ void RoughLeadInOutMarkup::updateManips(IManipulatorContext& context) {
         group.pointDriver = std::make_shared<Cam::UI::PointManipDriver>(host);
         updateManipOrientation();
         group.pointDriver->SetVisible(false);
-        group.ballManip = std::make_shared<mnp3d::SimpleManip<mnp3d::BallElem>>(host);
-        group.ballManip->Init();
-        group.ballManip->SetVisible(false);
-        group.ballElem = new mnp3d::BallElem(group.ballManip.get());
+        group.ballManip = MakeMarkerBall(host, nullptr, nullptr, group.ballElem);
         group.ballElem->SetSize(10);
-        group.ballElem->SetActive(false);
-        group.ballElem->SetClickable(false);
         updatePointManipPosition(group);
         LeadCommonControls* g = &group;
         using Dynamic = Cam::UI::PointManipDriver::DynamicEvent;

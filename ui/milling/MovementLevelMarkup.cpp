@@ -9,6 +9,7 @@
 #include "kavri/scene/LinConv.h"
 #include "ui/framework/FormBuilding.h"
 #include "ui/framework/MarkupOperations.h"
+#include "ui/framework/SceneMarkers.h"
 
 #include <array>
 #include <cmath>
@@ -571,14 +572,7 @@ void MovementLevelMarkup::setActive(bool on) {
 void MovementLevelMarkup::updateManips(IManipulatorContext& context) {
     mnp3d::IManipHost* host = context.GetManipHost();
     if (!ballManip_) {
-        ballManip_ = std::make_shared<mnp3d::SimpleManip<mnp3d::BallElem>>(host);
-        ballManip_->Init();
-        ballManip_->SetVisible(false);
-        ball_ = new mnp3d::BallElem(ballManip_.get());
-        if (c_.size) ball_->SetSize(c_.size->GetValue());
-        if (c_.color) ball_->SetColor(c_.color->GetValue());
-        ball_->SetActive(false);
-        ball_->SetClickable(false);
+        ballManip_ = MakeMarkerBall(host, c_.size, c_.color, ball_);
     }
     if (!pointDriver_) {
         pointDriver_ = std::make_shared<Cam::UI::PointManipDriver>(host);

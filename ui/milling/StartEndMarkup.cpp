@@ -7,6 +7,7 @@
 #include "ui/framework/FormBuilding.h"
 #include "ui/framework/MarkupOperations.h"
 #include "ui/framework/PageActivity.h"
+#include "ui/framework/SceneMarkers.h"
 
 #include <cmath>
 
@@ -604,14 +605,7 @@ void StartEndMarkup::updateManips(IManipulatorContext& context) {
     mnp3d::IManipHost* host = context.GetManipHost();
     for (PointControls* c : {&start_, &end_}) {
         if (c->marker) continue;
-        c->marker = std::make_shared<mnp3d::SimpleManip<mnp3d::BallElem>>(host);
-        c->marker->Init();
-        c->marker->SetVisible(false);
-        c->ball = new mnp3d::BallElem(c->marker.get());
-        if (c->size) c->ball->SetSize(c->size->GetValue());
-        if (c->color) c->ball->SetColor(c->color->GetValue());
-        c->ball->SetActive(false);
-        c->ball->SetClickable(false);
+        c->marker = MakeMarkerBall(host, c->size, c->color, c->ball);
     }
     for (Side side : {Side::Start, Side::End}) {
         PointControls& c = controlsOf(side);
