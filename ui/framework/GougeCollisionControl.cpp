@@ -4,15 +4,9 @@
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/framework/MachiningReferences.h"
 #include "ui/framework/FormBuilding.h"
+#include "ui/framework/ParameterTexts.h"
 
 namespace Kavri::Cam::MW {
-namespace {
-CString DescriptionOf(const BoolParameterAccessor& parameter) {
-    const auto& descriptor = parameter.GetParameterDescriptor();
-    return descriptor ? descriptor->GetDescription() : CString();
-}
-}  // namespace
-
 GougeCollisionControlBase::GougeCollisionControlBase(const BoolParameterAccessor& gougeCheck,
                                                      const BoolParameterAccessor& collisionControl,
                                                      Cam::UI::StrategyFormBuilder& builder,
@@ -20,8 +14,8 @@ GougeCollisionControlBase::GougeCollisionControlBase(const BoolParameterAccessor
     : context_(context) {
     gougeCheckBox_ = builder.AddCheckBox(gougeCheck);
     collisionCheckBox_ = builder.AddCheckBox(collisionControl);
-    gougeHint_ = DescriptionOf(gougeCheck);
-    collisionHint_ = DescriptionOf(collisionControl);
+    gougeHint_ = UI::DescriptorHint(gougeCheck);
+    collisionHint_ = UI::DescriptorHint(collisionControl);
 }
 
 void GougeCollisionControlBase::Update() {

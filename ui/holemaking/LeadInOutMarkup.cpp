@@ -3,6 +3,7 @@
 #include "kavri/host/Units.h"
 #include "ui/framework/FormBuilding.h"
 #include "ui/framework/PageActivity.h"
+#include "ui/framework/ParameterTexts.h"
 
 #include <cmath>
 
@@ -23,14 +24,6 @@ constexpr double kZeroDiameter = 1e-8;
 
 CString Text(const wchar_t* name) { return TranslateKey((CString(kKeyPrefix) + name).str()); }
 
-CString NameOf(const BaseParameterAccessor& parameter) {
-    const auto& descriptor = parameter.GetParameterDescriptor();
-    return descriptor ? descriptor->GetName() : CString();
-}
-CString HintOf(const BaseParameterAccessor& parameter) {
-    const auto& descriptor = parameter.GetParameterDescriptor();
-    return descriptor ? descriptor->GetDescription() : CString();
-}
 
 kvpf::StaticTextControl* AddToggle(kvpf::GridCell& cell, const CString& name, const CString& hint) {
     kvpf::StaticTextControl* toggle = AddStaticText(cell, name);
@@ -135,8 +128,8 @@ void LeadInOutMarkup::buildLead(StrategyFormBuilder& builder, bool leadIn) {
     Group& group = *accessor.Get();
 
     c.frame = AddFrame(builder, prefix + L"Frame");
-    c.frame->SetHeaderText(NameOf(group.*m.use));
-    c.frame->SetHintText(HintOf(group.*m.use));
+    c.frame->SetHeaderText(DescriptorName(group.*m.use));
+    c.frame->SetHintText(DescriptorHint(group.*m.use));
     c.frame->SetCheckMode(kvpf::ToolVisibility::Visible);
     c.frame->OnCheckedChanged() += [this, leadIn](CheckState state) { onFrameChecked(leadIn, state); };
     if (leadIn) subscribeActivation(builder);
@@ -173,16 +166,16 @@ void LeadInOutMarkup::buildLead(StrategyFormBuilder& builder, bool leadIn) {
     c.tanExtGrid->SetWidthRatio({0.0, 0.0, 0.5, 0.0, 0.5});
     StrategyFormBuilder inTangentGrid = builder.CreateSubBuilder({}, c.tanExtGrid);
     kvpf::StaticTextControl* label = AddStaticText(c.tanExtGrid->Cell(0, 0), prefix + L"TanExtLabel");
-    label->SetText(NameOf(group.*m.tanExtValue) + L":");
-    label->SetHintText(HintOf(group.*m.tanExtValue));
-    c.percentToggle = AddToggle(c.tanExtGrid->Cell(0, 1), prefix + L"TanExtPercentToggle", HintOf(group.*m.tanExtPercent));
+    label->SetText(DescriptorName(group.*m.tanExtValue) + L":");
+    label->SetHintText(DescriptorHint(group.*m.tanExtValue));
+    c.percentToggle = AddToggle(c.tanExtGrid->Cell(0, 1), prefix + L"TanExtPercentToggle", DescriptorHint(group.*m.tanExtPercent));
     c.percentToggle->OnLockedChanged() += [this, leadIn](CheckState state) { onTangentToggle(leadIn, false, state); };
     c.tanExtPercent = AddInputToCell(inTangentGrid, c.tanExtGrid, 0, 2, group.*m.tanExtPercent);
     c.tanExtPercent->SetFakeUnit(L"%");
     c.tanExtPercent->SetMin(0.0, false);
     c.tanExtPercent->SetLabelPosition(kLabelBeside);
     c.tanExtPercent->OnValueChanged() += [this, leadIn](double) { onTangentPercentChanged(leadIn); };
-    c.valueToggle = AddToggle(c.tanExtGrid->Cell(0, 3), prefix + L"TanExtValueToggle", HintOf(group.*m.tanExtValue));
+    c.valueToggle = AddToggle(c.tanExtGrid->Cell(0, 3), prefix + L"TanExtValueToggle", DescriptorHint(group.*m.tanExtValue));
     c.valueToggle->OnLockedChanged() += [this, leadIn](CheckState state) { onTangentToggle(leadIn, true, state); };
     c.tanExtValue = AddInputToCell(inTangentGrid, c.tanExtGrid, 0, 4, group.*m.tanExtValue);
     c.tanExtValue->SetLabelPosition(kLabelBeside);

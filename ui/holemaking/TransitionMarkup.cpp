@@ -3,6 +3,7 @@
 #include "kavri/host/Units.h"
 #include "ui/framework/FormBuilding.h"
 #include "ui/framework/MarkupOperations.h"
+#include "ui/framework/ParameterTexts.h"
 
 #include <cmath>
 
@@ -30,14 +31,6 @@ kvpf::FrameControl* Frame(StrategyFormBuilder& builder, const CString& name) {
     return frame;
 }
 
-CString DescriptorName(const BaseParameterAccessor& parameter) {
-    const auto& descriptor = parameter.GetParameterDescriptor();
-    return descriptor ? descriptor->GetName() : CString();
-}
-CString DescriptorHint(const BaseParameterAccessor& parameter) {
-    const auto& descriptor = parameter.GetParameterDescriptor();
-    return descriptor ? descriptor->GetDescription() : CString();
-}
 
 // A movement shape is chosen only for plain movements; any other transition moves in a line.
 void FollowTransition(const kvpf::SelectControl* transition, kvpf::SelectControl* movement) {

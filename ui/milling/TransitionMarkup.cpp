@@ -4,6 +4,7 @@
 #include "kavri/host/Units.h"
 #include "ui/framework/FormBuilding.h"
 #include "ui/framework/MarkupOperations.h"
+#include "ui/framework/ParameterTexts.h"
 
 namespace Kavri::Cam::MW::UI::Milling {
 namespace {
@@ -55,14 +56,6 @@ bool Shows(const kvpf::SelectControl* select, int customId) { return select->Get
 void ShowOrReset(kvpf::SelectControl* select, bool visible) {
     select->SetVisible(visible);
     if (!visible) Reset(select);
-}
-CString DescriptorName(const BaseParameterAccessor& parameter) {
-    const auto& descriptor = parameter.GetParameterDescriptor();
-    return descriptor ? descriptor->GetName() : CString();
-}
-CString DescriptorHint(const BaseParameterAccessor& parameter) {
-    const auto& descriptor = parameter.GetParameterDescriptor();
-    return descriptor ? descriptor->GetDescription() : CString();
 }
 }  // namespace
 

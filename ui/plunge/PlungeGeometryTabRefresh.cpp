@@ -25,6 +25,7 @@
 #include "ui/milling/AllowanceLock.h"
 #include "ui/milling/ElementListOperations.h"
 #include "ui/milling/PartButtonStates.h"
+#include "ui/framework/ParameterTexts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -75,11 +76,6 @@ std::vector<CString> ExcludedIds(PlungeGeometryParametersAccessor& geometry) {
     return SplitString(geometry.ExcludedGeometries.GetValue(), CString(L";"));
 }
 
-CString DescriptionOf(const BaseParameterAccessor& parameter) {
-    const auto& descriptor = parameter.GetParameterDescriptor();
-    return descriptor ? descriptor->GetDescription() : CString();
-}
-
 UI::Milling::AllowanceParameters AllowanceOf(PlungeGeometryParametersAccessor& g) {
     return {g.PartAllowance, g.GlobalOffset, g.AxialOffset, g.RadialOffset};
 }
@@ -115,7 +111,7 @@ void PlungeGeometryTab::Refresh() {
 
     {
         kvpf::SuppressUserEventsScope quiet(useStockToggle);
-        CString hint = DescriptionOf(g.UseStock);
+        CString hint = UI::DescriptorHint(g.UseStock);
         if (m.stock) {
             const bool rough = m.parameters.Strategy->Strategy.GetValue() == kRough;
             useStockToggle->SetEnabled(!rough);
@@ -287,9 +283,9 @@ void PlungeGeometryTab::UpdateGougeCollisionControl() {
         return;
     }
     boxes[0]->SetEnabled(true);
-    boxes[0]->SetHintText(DescriptionOf(g.GougeCheck));
+    boxes[0]->SetHintText(UI::DescriptorHint(g.GougeCheck));
     boxes[1]->SetEnabled(true);
-    boxes[1]->SetHintText(DescriptionOf(g.CollisionControl));
+    boxes[1]->SetHintText(UI::DescriptorHint(g.CollisionControl));
 }
 
 // ---------------------------------------------------------------- allowance

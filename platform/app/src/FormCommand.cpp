@@ -43,14 +43,6 @@ bool WholeNumber(const std::string& text, int& value) {
     return true;
 }
 
-std::optional<std::string> ReadText(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The machining's parameters as the developer command writes them.
 nlohmann::json ParametersOf(CKvw32Doc& document, const Machining& machining) {
     const DocParametersJsonSerializer serializer(&document, ParametersJsonSerializer::Full);

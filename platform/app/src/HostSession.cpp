@@ -3,7 +3,9 @@
 #include "kavri/host/Async.h"
 #include "kavri/host/StrategyCatalog.h"
 
+#include <fstream>
 #include <ostream>
+#include <sstream>
 
 namespace Kavri::Cam::App {
 
@@ -136,6 +138,14 @@ bool ParsePair(const std::string& text, char separator, int low, int high, int& 
         return value >= low && value <= high;
     };
     return number(text.substr(0, at), a) && number(text.substr(at + 1), b);
+}
+
+std::optional<std::string> ReadText(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 }  // namespace Kavri::Cam::App

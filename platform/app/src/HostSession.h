@@ -21,6 +21,9 @@ namespace Kavri::Cam::App {
 std::string Printable(std::string_view text);
 std::string Printable(const CString& text);
 
+// The whole content of a file, or nothing when it cannot be read.
+std::optional<std::string> ReadText(const std::string& file);
+
 // Loads the document with the strategies of the registered modules; a
 // failure is written to `err` (one line) and answers nothing.
 std::optional<LoadedDocument> LoadJob(const std::string& file, std::ostream& err);

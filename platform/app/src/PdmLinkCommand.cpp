@@ -53,14 +53,6 @@ int Fail(std::ostream& err, const std::string& what) {
     return 1;
 }
 
-std::optional<std::string> ReadText(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The tree object of a document id: a project, group, part, stock, fixture
 // or shared set as it is, a tool or a machining by the tree object that
 // stands for it (made on first use, as the tree does).

@@ -5,6 +5,7 @@
 #include "ui/framework/FormBuilding.h"
 #include "ui/framework/MarkupOperations.h"
 #include "ui/framework/RegimesCalculation.h"
+#include "ui/framework/ParameterTexts.h"
 
 #include <cmath>
 #include <numbers>
@@ -29,14 +30,6 @@ constexpr const wchar_t* kClearValueHint = L"KavriCAM:MW.Parameters.GeometryBase
 
 bool IsZero(double x) { return x > -kZero && x < kZero; }
 
-CString DescriptorName(const BaseParameterAccessor& parameter) {
-    const auto& descriptor = parameter.GetParameterDescriptor();
-    return descriptor ? descriptor->GetName() : CString();
-}
-CString DescriptorHint(const BaseParameterAccessor& parameter) {
-    const auto& descriptor = parameter.GetParameterDescriptor();
-    return descriptor ? descriptor->GetDescription() : CString();
-}
 
 void Numeric(kvpf::NumericInputControl* input, double min, bool unitEditable = false) {
     input->SetAllowVariable(true);
@@ -54,8 +47,8 @@ void SetLockButtonHints(kvpf::NumericInputControl* input, const wchar_t* fromSou
 kvpf::GridControl* AddFeedGrid(StrategyFormBuilder& builder, const wchar_t* name, const BaseParameterAccessor& labelFrom) {
     kvpf::GridControl* grid = UI::AddGrid(builder, name, 1, 4);
     grid->SetWidthRatio({0.0, 0.5, 0.0, 0.5});
-    grid->SetLabel(DescriptorName(labelFrom) + L":");
-    grid->SetHintText(DescriptorHint(labelFrom));
+    grid->SetLabel(UI::DescriptorName(labelFrom) + L":");
+    grid->SetHintText(UI::DescriptorHint(labelFrom));
     grid->SetLabelPosition(kLabelRowStart);
     return grid;
 }
