@@ -17,21 +17,17 @@
 #include "ui/holemaking/HoleExpanders.h"
 #include "ui/holemaking/HoleFormTraits.h"
 #include "ui/holemaking/HoleMachiningRegimesTab.h"
+#include "ui/holemaking/forms/CenteringPages.h"
+#include "ui/holemaking/forms/CounterborePages.h"
+#include "ui/holemaking/forms/CountersinkPages.h"
+#include "ui/holemaking/forms/DrillingPages.h"
+#include "ui/holemaking/forms/ReamingPages.h"
+#include "ui/holemaking/forms/ThreadMillingPages.h"
+#include "ui/holemaking/forms/ThreadTappingPages.h"
 
 #include <memory>
 
 namespace Kavri::Cam::MW::HoleMaking {
-
-// A page that shows nothing yet: the geometry and strategy pages of the hole
-// forms until their own pages are written.
-template <class S>
-class HoleEmptyPage : public UI::TStrategyFormTab<S> {
-public:
-    using UI::TStrategyFormTab<S>::TStrategyFormTab;
-    void BuildUI(Cam::UI::StrategyFormBuilder&&) override {}
-    void UpdateDialog() override {}
-    void UpdateModel() override {}
-};
 
 template <class S>
 struct HoleFormFamily;
@@ -39,8 +35,8 @@ struct HoleFormFamily;
 #define KAVRI_HOLE_FORM_FAMILY(Prefix, Strategy)                  \
     template <>                                                  \
     struct HoleFormFamily<Strategy> {                            \
-        using GeometryTab = HoleEmptyPage<Strategy>;             \
-        using StrategyTab = HoleEmptyPage<Strategy>;             \
+        using GeometryTab = Prefix##GeometryTab;                 \
+        using StrategyTab = Prefix##StrategyTab;                 \
         using StartEndExpander = Prefix##StartEndExpander;       \
         using EntryExitExpander = Prefix##EntryExitExpander;     \
         using LeadInOutExpander = Prefix##LeadInOutExpander;     \
