@@ -27,8 +27,10 @@ void FixtureToggleControlBase::Update(bool visible) {
     if (fixture && tool) {
         checkBox_->SetEnabled(true);
     } else {
+        // Disabled, not cleared: the box's binding would store the clearing,
+        // and a form opened before its tool or fixture is set would lose the
+        // user's choice for good.
         checkBox_->SetEnabled(false);
-        checkBox_->SetChecked(false);
         hint = UI::TranslateKey(tool ? L"KavriCAM:RequiredFixture" : L"KavriCAM:RequiredTool");
     }
     checkBox_->SetHintText(Cam::UI::StrategyFormBuilder::PrepareHint(hint));

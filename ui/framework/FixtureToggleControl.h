@@ -1,8 +1,8 @@
 #pragma once
 // The use-fixture check box of the geometry pages: usable only while the
 // machining has a tool and its geometry set has a fixture; otherwise it is
-// disabled, cleared, and its hint names what is missing. A change of the box
-// asks the form for a model update.
+// disabled, keeping its state, and its hint names what is missing. A change
+// of the box asks the form for a model update.
 
 #include "kavri/forms/StrategyFormBuilder.h"
 

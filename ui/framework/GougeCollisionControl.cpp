@@ -42,9 +42,10 @@ void GougeCollisionControlBase::Update() {
         collisionCheckBox_->SetHintText(collisionHint_);
         return;
     }
+    // Disabled, not cleared: the boxes' bindings would store the clearing
+    // (see FixtureToggleControlBase::Update).
     for (kvpf::ToggleControl* box : {gougeCheckBox_, collisionCheckBox_}) {
         box->SetEnabled(false);
-        box->SetChecked(false);
         box->SetHintText(UI::TranslateKey(missing));
     }
 }

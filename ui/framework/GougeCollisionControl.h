@@ -1,7 +1,8 @@
 #pragma once
 // The gouge-check and collision-control check boxes of the geometry pages:
 // usable only while the machining has a tool and a part with geometry;
-// otherwise both are disabled, cleared, and their hints name what is missing.
+// otherwise both are disabled, keeping their state, and their hints name what
+// is missing.
 
 #include "kavri/forms/StrategyFormBuilder.h"
 #include "kavri/host/CamObjects.h"

@@ -343,14 +343,14 @@ TEST_F(HoleForms, FixtureAndGougeBoxesExplainWhatIsMissing) {
 
         kvpf::ToggleControl* fixtureBox = tab.fixture->GetCheckBox();
         EXPECT_EQ(fixtureBox->IsEnabled(), c.fixtureHint == nullptr);
-        EXPECT_EQ(p.Geometry->UseFixture.GetValue(), c.fixtureHint == nullptr) << "a disabled box is cleared";
+        EXPECT_TRUE(p.Geometry->UseFixture.GetValue()) << "a disabled box keeps its state";
         const CString expectedHint =
             c.fixtureHint ? MW::UI::TranslateKey(CString(c.fixtureHint).str())
                           : HostUI::StrategyFormBuilder::PrepareHint(p.Geometry->UseFixture.GetParameterDescriptor()->GetDescription());
         EXPECT_EQ(fixtureBox->GetHintText(), expectedHint);
         for (kvpf::ToggleControl* box : {tab.gouge->GetGougeCheckBox(), tab.gouge->GetCollisionCheckBox()}) {
             EXPECT_EQ(box->IsEnabled(), c.gougeHint == nullptr);
-            EXPECT_EQ(box->IsChecked(), c.gougeHint == nullptr);
+            EXPECT_TRUE(box->IsChecked()) << "a disabled box keeps its state";
             if (c.gougeHint) {
                 EXPECT_EQ(box->GetHintText(), MW::UI::TranslateKey(CString(c.gougeHint).str()));
             }
