@@ -718,32 +718,93 @@ bool VertexCoordCheckFilter::Accepts(SelectableObject& object) const {
 
 // --- threads ---
 
+namespace {
+
+std::string DirectionName(const std::optional<Kavri::Cam::Tools2::ThreadDirection>& direction) {
+    return direction ? std::to_string(static_cast<int>(*direction)) : std::string("none");
+}
+
+std::string AngleName(const std::optional<int>& angle) { return angle ? std::to_string(*angle) : std::string("none"); }
+
+// The first face of a thread feature, as the document's picked face.
+const AddSelScnObj* FirstFace(const ThreadFeatureBase& feature) {
+    const auto& faces = feature.GetThreadProp().GetFaces();
+    return faces.empty() ? nullptr : dynamic_cast<const AddSelScnObj*>(Reference3D2D::GetObjectByPointer(&faces.front()));
+}
+
+// Whether the thread on the face is cut into a hole's wall; false for a
+// face that is no round surface.
+bool IsInternalThread(const AddSelScnObj& face) {
+    const auto s = SurfaceOf(face);
+    return s && (s->klass == PK_CLASS_cyl || s->klass == PK_CLASS_cone) && IsConcave(face, *s);
+}
+
+// Whether an internal thread on the face takes the tool: a tap by its core,
+// another tool by a cutting diameter narrower than the wall. External
+// threads and faces that are no cylinder take every tool.
+bool ThreadTakesTool(const AddSelScnObj& face, const Kavri::Cam::Tool* tool) {
+    if (!tool || !IsInternalThread(face)) return true;
+    const auto s = SurfaceOf(face);
+    if (!s || s->klass != PK_CLASS_cyl) return true;
+    if (IsTap(tool)) {
+        const std::optional<double> core = ToolLength(tool, L"CoreDiameter");
+        return !core || *core <= 2 * s->radius + kLength;
+    }
+    const std::optional<double> d = CuttingDiameter(tool);
+    return !d || 2 * s->radius - *d > kToolClearance;
+}
+
+bool DirectionMatches(const ThreadFeatureBase& feature, const std::optional<Kavri::Cam::Tools2::ThreadDirection>& direction) {
+    return !direction || feature.GetThreadProp().GetDirection() == static_cast<int>(*direction);
+}
+
+}  // namespace
+
 ThreadWithParamsFilter::ThreadWithParamsFilter(Kavri::Cam::Tool* tool, std::optional<ThreadSide> side,
                                                std::optional<Kavri::Cam::Tools2::ThreadDirection> direction,
                                                std::optional<int> angle)
-    : ShapeFilter(GR_Body, "ThreadWithParamsFilter(tool " + ToolName(tool) + ", side " + SideName(side) + ", direction " +
-                               (direction ? std::to_string(static_cast<int>(*direction)) : std::string("none")) +
-                               ", angle " + (angle ? std::to_string(*angle) : std::string("none")) + ")") {}
+    : ShapeFilter(GR_ThreadOperation, "ThreadWithParamsFilter(tool " + ToolName(tool) + ", side " + SideName(side) +
+                                          ", direction " + DirectionName(direction) + ", angle " + AngleName(angle) + ")"),
+      tool_(tool), side_(side), direction_(direction) {}
+
+bool ThreadWithParamsFilter::Accepts(SelectableObject& object) const {
+    const auto* thread = dynamic_cast<const CKVThreadOper*>(&object);
+    if (!thread || !DirectionMatches(*thread, direction_)) return false;
+    const AddSelScnObj* face = FirstFace(*thread);
+    if (!face) return false;
+    if (side_ && IsInternalThread(*face) != (*side_ == ThreadSide::Internal)) return false;
+    return ThreadTakesTool(*face, tool_);
+}
 
 ThreadHoleWithParamsFilter::ThreadHoleWithParamsFilter(Kavri::Cam::Tool* tool, const ThreadHolesMap& holes,
                                                        std::optional<Kavri::Cam::Tools2::ThreadDirection> direction,
                                                        std::optional<int> angle)
-    : ShapeFilter(GR_TopologyElement,
-                  "ThreadHoleWithParamsFilter(tool " + ToolName(tool) + ", " + std::to_string(holes.size()) +
-                      " threaded bodies, direction " +
-                      (direction ? std::to_string(static_cast<int>(*direction)) : std::string("none")) + ", angle " +
-                      (angle ? std::to_string(*angle) : std::string("none")) + ")"),
-      holes_(holes) {}
+    : ShapeFilter(GR_Hole3D, "ThreadHoleWithParamsFilter(tool " + ToolName(tool) + ", " + std::to_string(holes.size()) +
+                                 " threaded holes, direction " + DirectionName(direction) + ", angle " +
+                                 AngleName(angle) + ")"),
+      tool_(tool), holes_(holes), direction_(direction) {}
 
 bool ThreadHoleWithParamsFilter::Accepts(SelectableObject& object) const {
-    // A threaded face is one of the map's; thread data must also match, and
-    // documents carry none, so nothing passes.
-    const AddSelScnObj* face = Element(object, IdentifyType::Face);
-    if (!face) return false;
-    const auto it = holes_.find(face->GetOwnerObject().GetObjectID().GetValue());
-    if (it == holes_.end()) return false;
-    return std::find(it->second.begin(), it->second.end(), face->GetEntity()) != it->second.end() &&
-           Kavri::Cam::Algorithms::ThreadHole3DHelper::GetThreadInfoEx(face->AsIdentify()).has_value();
+    // A hole of the map that lies on the body object the map names.
+    auto known = [this](const Hole3D& hole) {
+        const auto it = holes_.find(hole.GetObjectID());
+        return it != holes_.end() && it->second == hole.GetBodyRepresentation().GetObjectID();
+    };
+    const Hole3D* hole = dynamic_cast<const Hole3D*>(&object);
+    const AddSelScnObj* face = nullptr;
+    if (hole) {
+        face = FirstFace(*hole);
+    } else if ((face = Element(object, IdentifyType::Face)) != nullptr) {
+        // A face is taken for the hole whose thread it carries.
+        CKvw32Doc* document = face->GetOwnerObject().GetDocumentPtr();
+        const int tag = face->GetEntity();
+        for (const Hole3D* candidate : document ? document->GetObjectsOf<Hole3D>() : std::vector<Hole3D*>{}) {
+            const auto& tags = candidate->GetFaceTags();
+            if (&candidate->GetSolid() == face->GetOwnerBody() && std::find(tags.begin(), tags.end(), tag) != tags.end())
+                hole = candidate;
+        }
+    }
+    return hole && face && known(*hole) && DirectionMatches(*hole, direction_) && ThreadTakesTool(*face, tool_);
 }
 
 HoleFilterWithAxisCheck::HoleFilterWithAxisCheck(const LCSystem& frame)

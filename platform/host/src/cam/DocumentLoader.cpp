@@ -10,6 +10,7 @@
 #include "kavri/geometry/Solids.h"
 #include "kavri/host/CommonGeometries.h"
 #include "kavri/host/LogDiagnostics.h"
+#include "kavri/host/ThreadHoles.h"
 #include "kavri/host/ToolLogics.h"
 #include "kavri/host/TurningTools.h"
 #include "kavri/kvpk/Error.h"
@@ -111,6 +112,9 @@ private:
     void ReadWorkplanes(const Place& list);
     void ReadPaths(const Place& list);
     void ReadProfiles(const Place& list);
+    // Thread features (`threads`) and threaded hole features (`threadedHoles`).
+    void ReadThreads(const Place& list, bool holes);
+    Thread::Specifications::ThreadInfoEx ReadThread(const Place& thread) const;
     void ReadReferencing(const Place& object, ReferencingObject& target, const std::string& role);
     void ReadMaterials(const Place& list);
     // The document's material of the name given at the place, taken from the
@@ -179,8 +183,9 @@ LoadedDocument Loader::Run() {
     const Json json = ParseDocumentText(ReadDocumentFile(file_, fileName_), fileName_);
     const Place root(json, "", fileName_);
     root.ExpectObject({"format", "version", "units", "coordinateSystems", "bodies", "points", "workplanes", "paths",
-                       "profiles", "materials", "part", "stock", "parts", "stocks", "fixtures", "sharedGeometrySets",
-                       "safetyZones", "movementZones", "tools", "machinings", "projects"});
+                       "profiles", "threads", "threadedHoles", "materials", "part", "stock", "parts", "stocks",
+                       "fixtures", "sharedGeometrySets", "safetyZones", "movementZones", "tools", "machinings",
+                       "projects"});
     const Place format = root.Member("format");
     if (format.String() != kFormatName)
         format.Fail("this is no job document: \"format\" must be \"" + std::string(kFormatName) + "\"");
@@ -195,7 +200,7 @@ LoadedDocument Loader::Run() {
     ReadUnits(root);
     // What the model keeps only as read is written again as the file gave it.
     for (const char* kept : {"units", "coordinateSystems", "bodies", "points", "workplanes", "paths", "profiles",
-                             "safetyZones", "movementZones"})
+                             "threads", "threadedHoles", "safetyZones", "movementZones"})
         if (auto p = root.OptionalMember(kept)) doc_->KeepSection(kept, p->Value().dump());
     auto section = [&root](std::string_view name, auto&& read) {
         if (auto p = root.OptionalMember(name)) read(*p);
@@ -206,6 +211,8 @@ LoadedDocument Loader::Run() {
     section("workplanes", [this](const Place& p) { ReadWorkplanes(p); });
     section("paths", [this](const Place& p) { ReadPaths(p); });
     section("profiles", [this](const Place& p) { ReadProfiles(p); });
+    section("threads", [this](const Place& p) { ReadThreads(p, false); });
+    section("threadedHoles", [this](const Place& p) { ReadThreads(p, true); });
     section("materials", [this](const Place& p) { ReadMaterials(p); });
     section("part", [this](const Place& p) { ReadPart(p); });
     section("parts", [this](const Place& p) { ReadList(p, &Loader::ReadPart); });
@@ -1027,6 +1034,82 @@ void Loader::ReadMovementZones(const Place& list) {
         Point2Dto3D* begin = o.Has("begin") ? &FindObject<Point2Dto3D>(o.Member("begin"), "point") : nullptr;
         Point2Dto3D* end = o.Has("end") ? &FindObject<Point2Dto3D>(o.Member("end"), "point") : nullptr;
         zone.SetPoints(begin, end);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Threads
+// ---------------------------------------------------------------------------
+
+Thread::Specifications::ThreadInfoEx Loader::ReadThread(const Place& thread) const {
+    Thread::Specifications::ThreadInfoEx info;
+    info.diameter = Size(thread.Member("diameter"), "the thread's diameter");
+    info.pitch = Size(thread.Member("pitch"), "the thread's pitch");
+    info.length = Size(thread.Member("length"), "the thread's length");
+    auto named = [](const Place& place, const EnumDescriptors& values) {
+        const std::string name = place.String();
+        if (const EnumDescriptor* entry = values.FindByName(CString(name))) return entry->GetIntValue();
+        std::vector<std::string> names;
+        for (const auto& e : values) names.push_back(e.GetName().ToUtf8());
+        place.Fail("\"" + name + "\" is no " + values.GetName().ToUtf8() + "; use one of " + QuotedList(names));
+    };
+    if (auto standard = thread.OptionalMember("standard")) info.standard = named(*standard, *Tools2::GetThreadStandardDescr());
+    if (auto direction = thread.OptionalMember("direction"))
+        info.direction = named(*direction, *Tools2::GetThreadDirectionDescr());
+    return info;
+}
+
+void Loader::ReadThreads(const Place& list, bool holes) {
+    list.ExpectArray();
+    const char* kind = holes ? "threaded hole" : "thread";
+    for (size_t i = 0; i < list.Size(); ++i) {
+        const Place o = list.At(i);
+        if (holes)
+            o.ExpectObject({"id", "name", "attributes", "description", "body", "faces", "thread"});
+        else
+            o.ExpectObject({"id", "name", "attributes", "description", "body", "faces", "standard", "diameter", "pitch",
+                            "length", "direction"});
+        const Place threadPlace = holes ? o.Member("thread") : o;
+        if (holes) threadPlace.ExpectObject({"standard", "diameter", "pitch", "length", "direction"});
+        auto& body = FindObject<CKVBodyRepresentation>(o.Member("body"), "body");
+        const std::string bodyId = o.Member("body").String();
+        const Place facesPlace = o.Member("faces");
+        facesPlace.ExpectArray();
+        if (facesPlace.Size() == 0) facesPlace.Fail(std::string("a ") + kind + " needs at least one face of its body");
+        const int count = doc_->CountElements(body, IdentifyType::Face);
+        GeometricBody* solid = nullptr;
+        std::vector<int> tags;
+        std::vector<Reference3D2D> references;
+        std::set<int> indices;
+        for (size_t f = 0; f < facesPlace.Size(); ++f) {
+            const Place facePlace = facesPlace.At(f);
+            const int index = facePlace.Integer();
+            if (index < 0 || index >= count)
+                facePlace.Fail("the body \"" + bodyId + "\" has " + std::to_string(count) + " faces (indices 0 to " +
+                               std::to_string(count - 1) + "), so there is no face " + std::to_string(index));
+            if (!indices.insert(index).second)
+                facePlace.Fail("face " + std::to_string(index) + " is listed twice; list each face of the " + kind + " once");
+            AddSelScnObj* face = doc_->GetElement(body, IdentifyType::Face, index);
+            if (!face) facePlace.Fail("face " + std::to_string(index) + " of the body \"" + bodyId + "\" cannot be picked");
+            auto* faceBody = const_cast<GeometricBody*>(face->GetOwnerBody());
+            if (solid && faceBody != solid)
+                facePlace.Fail("face " + std::to_string(index) + " lies on another solid of \"" + bodyId +
+                               "\" than the " + kind + "'s first face; the faces of one " + kind + " lie on one solid");
+            solid = faceBody;
+            if (Algorithms::ThreadHole3DHelper::GetThreadInfoEx(face->AsIdentify()))
+                facePlace.Fail("face " + std::to_string(index) + " of the body \"" + bodyId +
+                               "\" carries another thread already; a face carries one thread");
+            tags.push_back(face->GetEntity());
+            references.emplace_back(doc_, ModelReference{body.GetUID(), ModelElementKind::Face, index});
+        }
+        const auto info = ReadThread(threadPlace);
+        ThreadFeatureBase* feature = nullptr;
+        if (holes)
+            feature = &Add(o, std::make_unique<Hole3D>(body, *solid, tags), kind);
+        else
+            feature = &Add(o, std::make_unique<CKVThreadOper>(body, *solid, tags), kind);
+        feature->SetThreadProp(ThreadFeatureBase::ThreadProp(info, std::move(references)));
+        LayThreadData(*feature);
     }
 }
 

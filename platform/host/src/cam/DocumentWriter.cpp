@@ -21,7 +21,8 @@ namespace {
 using OJson = nlohmann::ordered_json;
 
 // The sections written as the file gave them, in the format's order.
-constexpr const char* kKeptBefore[] = {"coordinateSystems", "bodies", "points", "workplanes", "paths", "profiles"};
+constexpr const char* kKeptBefore[] = {"coordinateSystems", "bodies", "points", "workplanes", "paths", "profiles",
+                                       "threads", "threadedHoles"};
 constexpr const char* kKeptAfter[] = {"safetyZones", "movementZones"};
 
 // A number as written: 12 significant digits, so that a length converted to

@@ -58,6 +58,8 @@ const char* GroupTypeName(int groupType) {
         case GR_Stock: return "stock";
         case GR_Fixture: return "fixture";
         case GR_MachineCoordinateSystem: return "machine coordinate system";
+        case GR_Hole3D: return "threaded hole";
+        case GR_ThreadOperation: return "thread";
         case GR_MovementZone: return "movement zone";
         default: return "object";
     }

@@ -4,6 +4,7 @@
 #include "KernelHelpers.h"
 
 #include "kavri/host/CommonGeometries.h"
+#include "kavri/host/ThreadHoles.h"
 #include "kavri/host/ToolLogics.h"
 
 #include <cmath>
@@ -86,6 +87,7 @@ private:
     void Bodies();
     void Elements(const CKVBodyRepresentation& body);
     void Sketches();
+    void Threads();
     void Job();
     void Tools();
     void Machinings();
@@ -162,6 +164,7 @@ void Printer::Run() {
     Systems();
     Bodies();
     Sketches();
+    Threads();
     Job();
     Tools();
     Machinings();
@@ -261,6 +264,26 @@ void Printer::Sketches() {
         double box[6];
         out_ << "    profile " << Label(*p) << ": " << Plural(static_cast<int>(p->GetCurves().GetCurves().size()), "curve");
         if (p->GetBox(box, true)) out_ << ", box " << Box(box);
+        out_ << "\n";
+    }
+}
+
+void Printer::Threads() {
+    std::vector<const ThreadFeatureBase*> features;
+    for (const auto* t : doc_.GetObjectsOf<CKVThreadOper>()) features.push_back(t);
+    for (const auto* h : doc_.GetObjectsOf<Hole3D>()) features.push_back(h);
+    if (features.empty()) return;
+    out_ << "  Threads\n";
+    for (const ThreadFeatureBase* f : features) {
+        const auto& prop = f->GetThreadProp();
+        const auto* standard = Tools2::GetThreadStandardDescr()->FindByValue(prop.GetStandardId());
+        const auto* direction = Tools2::GetThreadDirectionDescr()->FindByValue(prop.GetDirection());
+        out_ << "    " << (dynamic_cast<const Hole3D*>(f) ? "threaded hole " : "thread ") << Label(*f) << ": "
+             << (standard ? standard->GetName().ToUtf8() : std::to_string(prop.GetStandardId())) << " "
+             << Num(Len(prop.GetInfo().diameter)) << " x " << Num(Len(prop.GetInfo().pitch)) << " " << unitText_
+             << ", length " << Num(Len(prop.GetInfo().length)) << " " << unitText_ << ", "
+             << (direction ? direction->GetName().ToUtf8() : std::to_string(prop.GetDirection())) << "-hand, on";
+        for (const auto& face : prop.GetFaces()) out_ << " " << RefText(face.GetReference());
         out_ << "\n";
     }
 }

@@ -18,6 +18,9 @@
 #include <vector>
 
 class CKvw32Doc;
+class SelectableObject;
+class TempTopolObject;
+SelectableObject* RegisterTempTopolObject(CKvw32Doc* document, const TempTopolObject& object);
 
 namespace Kavri::Cam::UI {
 
@@ -50,6 +53,11 @@ public:
     virtual ~IStrategyFormContext() = default;
     virtual CKvw32Doc* GetDocument() const = 0;
     virtual Machining* GetMachining() const = 0;
+    // The object registry: the document's model object of a temporary
+    // topology object (kavri/host/ThreadHoles.h), or null.
+    virtual SelectableObject* RegisterObject(const TempTopolObject& object) {
+        return RegisterTempTopolObject(GetDocument(), object);
+    }
 
     // The header-select registry: an item named `name`, bound to the frame,
     // becomes the next header page.

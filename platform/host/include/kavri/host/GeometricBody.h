@@ -2,6 +2,7 @@
 // A kernel body of the model placed in space, and the body objects that
 // carry them (imported solids and inline primitives).
 
+#include "kavri/host/DataOnTopol.h"
 #include "kavri/host/ModelObject.h"
 #include "kavri/kvpk/Entity.h"
 #include "kavri/math/Vector.h"
@@ -48,6 +49,23 @@ public:
                      const CKVExplodeContext* context) const;
     // Shares the body into `body` and copies the placement; false without body.
     bool getInstanceAux(kvpk::SharedEntityPtr& body, KVM::SSE::Matrix4d& placement) const;
+    // The instance identifier (the body's kernel tag), 0 without body. The
+    // matrix and the flag select nothing: one body has one instance here.
+    int GetInstance(const KVM::SSE::Matrix4d&) const { return GetBodyTag(); }
+    int GetInstance(bool) const { return GetBodyTag(); }
+
+    // The data laid on the body's faces, in the order it was laid; the flag
+    // selects nothing here.
+    const std::vector<Kavri::DataOnTopol::TopolDataEntry>& DataOnTopols(int flag = 0) const;
+    // Lays one data item on a face (joining the face's entry when it has one).
+    void AddDataOnTopol(const VariantTopologyId& topology, Kavri::DataOnTopol::TopolDataItem item);
+    // The host's state bits of the body; IsBodyFlagSet asks for all the bits given.
+    uint32_t GetBodyFlags() const { return bodyFlags_; }
+    void SetBodyFlags(uint32_t flags) { bodyFlags_ = flags; }
+    bool IsBodyFlagSet(uint32_t flags) const { return (bodyFlags_ & flags) == flags; }
+    // The body this one was made from (not owned), or null.
+    GeometricBody* GetParentBody() const { return parent_; }
+    void SetParentBody(GeometricBody* parent) { parent_ = parent; }
 
 private:
     kvpk::SharedEntityPtr body_;
@@ -55,6 +73,9 @@ private:
     BodyType type_;
     const CKVObject* owner_;
     mutable PK_TRANSF_t transf_ = PK_ENTITY_null;
+    std::vector<Kavri::DataOnTopol::TopolDataEntry> dataOnTopols_;
+    uint32_t bodyFlags_ = 0;
+    GeometricBody* parent_ = nullptr;
 };
 
 // The kind of body representation asked for (0: the exact bodies).
@@ -62,13 +83,14 @@ using BodyShapeRepType = int;
 
 // A model object made of kernel bodies: a solid read from a file or built
 // from an inline primitive. Group type 29 (273 for bodies read from files).
-class CKVBodyRepresentation : public SelScnObj {
+// It is the top operation of the features laid on it (threads, holes).
+class CKVBodyRepresentation : public SelScnObj, public Operation3DBase {
 public:
     explicit CKVBodyRepresentation(bool imported) : imported_(imported) {}
 
     int GetGroupType() const override { return imported_ ? GR_ImportedBody : GR_Body; }
-    // The operation that made the bodies: none, they are read or built whole.
-    Operation3DBase* GetTopOperation(bool) const { return nullptr; }
+    // The bodies are read or built whole: the object is its own top operation.
+    Operation3DBase* GetTopOperation(bool) override { return this; }
     std::vector<GeometricBody*> GetSolids() const override;
     bool GetBox(double box[6], bool exact) const override;
 

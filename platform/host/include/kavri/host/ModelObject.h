@@ -13,6 +13,7 @@
 class CKvw32Doc;
 class CKVObject;
 class IdentifyElem;
+class MeasureProperties;
 class Operation3DBase;
 class SelectableObject;
 class SelScnObj;
@@ -60,6 +61,8 @@ enum GRTypes : int {
     GR_Fixture = 403,
     GR_MachineCoordinateSystem = 404,
     GR_MovementZone = 405,
+    GR_Hole3D = 420,
+    GR_ThreadOperation = 421,
 };
 const char* GroupTypeName(int groupType);
 
@@ -101,6 +104,8 @@ public:
     virtual const SelScnObj* AsSelScnObj() const { return nullptr; }
     // Adds the objects this one is made from or belongs to.
     virtual void GetParents(CParentsArray& parents) const;
+    // The object's measure properties (kavri/host/ThreadHoles.h).
+    MeasureProperties Properties() const;
 
     // Named texts of the object (Kavri::Cam::TextAttributes). Reading a name
     // that is not there gives an empty text; setting answers false, with

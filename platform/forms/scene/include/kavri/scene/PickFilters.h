@@ -5,6 +5,7 @@
 // Angles are compared within 1e-6 rad, lengths within 1e-6 m.
 
 #include "kavri/forms/Filters.h"
+#include "kavri/host/ThreadHoles.h"
 #include "kavri/host/ToolLogics.h"
 #include "kavri/math/LCSystem.h"
 
@@ -21,18 +22,13 @@ namespace Kavri::Cam {
 class Tool;
 }
 
-namespace Kavri::Thread::Specifications {
-// The side a thread is cut on: 1 external (a bolt), 2 internal (a nut).
-enum class ThreadSide : int { External = 1, Internal = 2 };
-}  // namespace Kavri::Thread::Specifications
-
 namespace Kavri::Cam::Pemlo {
 
 using Kavri::Thread::Specifications::ThreadSide;
 
-// Threaded holes of a document's bodies: the owner id of a body with the
-// kernel tags of its threaded faces. Documents carry no threads: empty.
-using ThreadHolesMap = std::map<uint64_t, std::vector<int>>;
+// The threaded hole features of a document with the body objects they lie
+// on (ThreadHole3DHelper::GetThreadHolesBodyInfo).
+using ThreadHolesMap = Kavri::Cam::Algorithms::ThreadHolesBodyInfo;
 
 // Which paths, profiles and edges a filter takes: 0 any, 1 closed only, 2 open only.
 enum ClosedState : int { AnyClosedState = 0, ClosedOnly = 1, OpenOnly = 2 };
@@ -416,15 +412,24 @@ private:
     LCSystem frame_;
 };
 
-// Threads, threaded holes and hole features: the documents carry none of
-// them, so these filters accept nothing.
+// Thread features (ThreadWithParamsFilter) and threaded hole features of
+// the map, or faces of their threads (ThreadHoleWithParamsFilter), of the
+// direction given (0 right-hand, 1 left-hand; none: both). A thread's side is
+// that of its first face: internal on a hole's wall, external on a boss.
+// With a tool, an internal thread must take it: a tap's core, or the cutting
+// diameter of another tool, narrower than the wall. The angle is kept as given.
 class ThreadWithParamsFilter : public ShapeFilter {
 public:
     ThreadWithParamsFilter(Kavri::Cam::Tool* tool, std::optional<ThreadSide> side,
                            std::optional<Kavri::Cam::Tools2::ThreadDirection> direction, std::optional<int> angle);
 
 protected:
-    bool Accepts(SelectableObject&) const override { return false; }
+    bool Accepts(SelectableObject& object) const override;
+
+private:
+    Kavri::Cam::Tool* tool_;
+    std::optional<ThreadSide> side_;
+    std::optional<Kavri::Cam::Tools2::ThreadDirection> direction_;
 };
 
 class ThreadHoleWithParamsFilter : public ShapeFilter {
@@ -436,9 +441,13 @@ protected:
     bool Accepts(SelectableObject& object) const override;
 
 private:
+    Kavri::Cam::Tool* tool_;
     ThreadHolesMap holes_;
+    std::optional<Kavri::Cam::Tools2::ThreadDirection> direction_;
 };
 
+// Hole features by their axis: documents carry no plain hole features (a
+// threaded hole is a thread), so this filter accepts nothing.
 class HoleFilterWithAxisCheck : public ShapeFilter {
 public:
     explicit HoleFilterWithAxisCheck(const LCSystem& frame);
