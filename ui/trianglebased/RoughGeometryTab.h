@@ -1,11 +1,144 @@
 #pragma once
-// The geometry page of the rough form.
+// The geometry page of the rough form: what is machined (the whole part, less
+// the geometries excluded in the part-information dialog, or picked
+// elements), the wall type, the Z limits with their box in the scene, area
+// and bounding elements, the part's allowance with its lock, and the stock,
+// fixture, gouge and collision options.
+//
+// The page keeps no parameter value: every operation reads the machining's
+// parameters afresh through the rough accessor.
 
 #include "engine/strategies/trianglebased/RoughStrategy.h"
-#include "ui/framework/EmptyFormTab.h"
+#include "kavri/forms/PartInfoDialog.h"
+#include "ui/framework/CompoundModelRefMarkup.h"
+#include "ui/framework/FixtureToggleControl.h"
+#include "ui/framework/GougeCollisionControl.h"
+#include "ui/framework/StrategyForm.h"
+#include "ui/framework/manipulators/OffsetManipDrivers.h"
+#include "ui/milling/DeferredActivation.h"
+#include "ui/milling/MillingFormTraits.h"
+
+#include <memory>
 
 namespace Kavri::Cam::MW::TriangleBased {
 
-using RoughGeometryTab = UI::EmptyFormTab<RoughStrategy>;
+class RoughGeometryTab : public UI::TStrategyFormTab<RoughStrategy> {
+public:
+    using Base = UI::TStrategyFormTab<RoughStrategy>;
+
+    RoughGeometryTab(UI::StrategyForm* form, CString tabId, UI::IStrategyFormContext* context);
+    ~RoughGeometryTab() override;
+
+    void BuildUI(UI::StrategyFormBuilder&& builder) override;
+    void UpdateDialog() override;
+    void UpdateModel() override;
+    void UpdateManips(UI::IManipulatorContext& context) override;
+    void UpdateSelectionFilters(kvpf::ObjectSelectControl* active, CFilterOrSet& filters) override;
+    void ReactToHeaderSelectIndexChanged(int index, const UI::IHeaderSelectItem* item) override;
+
+    // --- operations the page's handlers use ---
+    // Appends the part's geometries to Elements (each as the body its
+    // modelling operation made, when it has one), drops repeated picks and
+    // refreshes the dialog.
+    void CopyPartGeometry(Part* part);
+    // Drops repeated picks from Elements; a drop asks for one more dialog update.
+    void RemoveDuplicateElements();
+    // True: PartAllowance and the three offsets follow the model (inputs
+    // disabled); false: the current values become own values.
+    void SetAllowanceFromSource(bool fromSource);
+    // Enables the gouge and collision boxes when the target has a kind they
+    // check and the machining a tool; otherwise disables them with the hint
+    // naming what is missing, leaving their values as they are.
+    void UpdateGougeCollisionState();
+    // The group header of a bounding element: its allowance type and values.
+    CString GetBoundingElementGroupText(BoundingElementParametersAccessor& element) const;
+
+    // --- controls (owned by the form; null before BuildUI) ---
+    kvpf::SelectControl* sourceGeometrySelect = nullptr;
+    kvpf::ObjectSelectControl* partGeometrySelect = nullptr;
+    kvpf::ObjectSelectControlButton* partGeometryButton = nullptr;
+    kvpf::ObjectSelectControl* elementsSelect = nullptr;
+    kvpf::ObjectSelectControlButton* copyPartGeometryButton = nullptr;
+    kvpf::GroupControl* filterWallsGroup = nullptr;
+    kvpf::StaticTextControl* filterWallsText = nullptr;
+    kvpf::SelectControl* filterWallsSelect = nullptr;
+    std::shared_ptr<UI::CompoundModelRefMarkup> maxZMarkup;
+    std::shared_ptr<UI::CompoundModelRefMarkup> minZMarkup;
+    // Made by the first UpdateManips.
+    std::shared_ptr<Manipulators::BiDirectedBoxManipDriver> boxManipDriver;
+    kvpf::ExpanderControl* areaGroup = nullptr;
+    kvpf::SimpleListControl* areaElementsList = nullptr;
+    // Columns of the area list (columns count from 1, the list's editors from 0).
+    int areaIsCommonColumn = -1;
+    int areaBorderColumn = -1;
+    int areaOffsetColumn = -1;
+    kvpf::SelectControl* commonBorderSelect = nullptr;
+    kvpf::NumericInputControl* commonBorderOffsetInput = nullptr;
+    kvpf::SelectControl* directionAreaSelect = nullptr;
+    kvpf::ObjectSelectControl* allowanceGeometrySelect = nullptr;
+    kvpf::ObjectSelectControlButton* partButton = nullptr;
+    kvpf::ObjectSelectControlButton* lockButton = nullptr;
+    std::shared_ptr<Cam::UI::PartInfoDialog> partInfoDialog;
+    kvpf::SelectControl* partAllowanceSelect = nullptr;
+    kvpf::NumericInputControl* globalOffsetInput = nullptr;
+    kvpf::NumericInputControl* radialOffsetInput = nullptr;
+    kvpf::NumericInputControl* axialOffsetInput = nullptr;
+    kvpf::SimpleListControl* boundingElementsList = nullptr;
+    // Columns of the bounding list: AllowanceType, Common, Axial, Radial.
+    int boundingAllowanceTypeColumn = -1;
+    int boundingCommonColumn = -1;
+    int boundingAxialColumn = -1;
+    int boundingRadialColumn = -1;
+    kvpf::ToggleControl* useStockCheck = nullptr;
+    kvpf::NumericInputControl* stockAllowedExpansionInput = nullptr;
+    std::shared_ptr<GougeCollisionControl<RoughStrategy>> gougeCollisionControl;
+    std::shared_ptr<FixtureToggleControl<RoughStrategy>> fixtureToggleControl;
+    kvpf::NumericInputControl* safeGapInput = nullptr;
+    kvpf::SelectControl* geometryQualitySelect = nullptr;
+
+private:
+    // --- handlers ---
+    void OnSourceGeometryChanged();
+    void OnCopyPartGeometry();
+    void ShowPartInfoDialog(kvpf::ButtonControl* button, bool offerInclude);
+    void ClosePartInfoDialog();
+    void ToggleAllowanceLock();
+    void OnFilterWallsLockChanged();
+    void OnAreaElementsChanged();
+    void OnAreaElementsUpdated();
+    void OnBoundingElementsUpdated();
+    void OnBoxDragged();
+
+    // --- refresh ---
+    void UpdateControlsVisibility();
+    void UpdateZLimitDefaults();
+    void UpdateInheritedAllowanceText();
+    void UpdatePartButtons();
+    void ExpandPickedPart();
+    void UpdateBoxManipGeometry();
+
+    // --- building ---
+    void BuildGeometryGroup(UI::StrategyFormBuilder& page, RoughGeometryParametersAccessor& group);
+    void BuildLimitsGroup(UI::StrategyFormBuilder& page, const AggregateParameterAccessor& groupAccessor,
+                          RoughGeometryParametersAccessor& group);
+    void BuildAreaGroup(UI::StrategyFormBuilder& page, RoughGeometryParametersAccessor& group);
+    void BuildOffsetGroup(UI::StrategyFormBuilder& page, RoughGeometryParametersAccessor& group);
+    void BuildBoundingGroup(UI::StrategyFormBuilder& page, RoughGeometryParametersAccessor& group);
+    void BuildOptionsGroup(UI::StrategyFormBuilder& page, RoughGeometryParametersAccessor& group);
+    void WireFocusRules();
+    std::shared_ptr<UI::CompoundModelRefMarkup> AddLimitMarkup(UI::StrategyFormBuilder& limits,
+                                                               const AggregateParameterAccessor& groupAccessor,
+                                                               const AggregateParameterAccessor& member, bool top);
+
+    // The rows of the two lists, filled again after the page changed their items.
+    std::shared_ptr<Cam::UI::ListStrategyFormBuilder> areaElementRows_;
+    std::shared_ptr<Cam::UI::ListStrategyFormBuilder> boundingElementRows_;
+    // Set while the common border is written: the list's editors that load
+    // the new values would call back into OnAreaElementsChanged.
+    bool applyingCommonBorder_ = false;
+    // Shows the element list once the form has settled after a switch to
+    // picked elements; nothing once the list or the form began to go.
+    std::shared_ptr<UI::Milling::DeferredActivation> elementsReveal_;
+};
 
 }  // namespace Kavri::Cam::MW::TriangleBased

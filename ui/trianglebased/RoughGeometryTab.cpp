@@ -1,0 +1,487 @@
+// The rough geometry page: its controls, what each of their events does, the
+// part-information dialog and the operations its handlers share. The refresh,
+// the pick filters, the Z-limit box and the page change lie in
+// RoughGeometryTabRefresh.cpp.
+
+#include "ui/trianglebased/RoughGeometryTab.h"
+
+#include "engine/framework/DefaultValueGetter.h"
+#include "engine/framework/DirectGeometryAccessor.h"
+#include "engine/strategies/trianglebased/RoughDefaultGetter.h"
+#include "engine/strategies/trianglebased/RoughStrategyAux.h"
+#include "kavri/host/Document.h"
+#include "kavri/host/Text.h"
+#include "ui/framework/FormBuilding.h"
+#include "ui/framework/MarkupOperations.h"
+#include "ui/milling/AllowanceLock.h"
+#include "ui/milling/ElementListOperations.h"
+
+namespace Kavri::Cam::MW::TriangleBased {
+
+using UI::StrategyFormBuilder;
+using UI::TranslateKey;
+
+namespace {
+
+constexpr int kUserDefined = static_cast<int>(RoughSourceGeometry::UserDefined);
+constexpr int kCopyPartGeometryIcon = 41028;
+constexpr int kMarkInSceneMode = 2;
+constexpr int kLabelAbove = 2;
+constexpr int kObjectListMode = 2;
+constexpr int kSingleObjectMode = 0;
+constexpr int kHorizontal = 1;
+constexpr int kUponLWA = 1;
+
+// The getter's number for the parameter; 0 mm when it has none.
+DoubleValue DoubleDefault(DefaultValueGetter& getter, const BaseParameterAccessor& parameter) {
+    const VariantValue value = getter(parameter);
+    if (value.IsValid() && value.HoldsDouble()) return value.AsDoubleValue();
+    return DoubleValue(0.0, KVUnits::Millimeter);
+}
+
+void SetHeader(kvpf::ExpanderControl* expander, const wchar_t* key) { expander->SetHeaderText(TranslateKey(key)); }
+
+UI::Milling::AllowanceParameters AllowanceOf(RoughGeometryParametersAccessor& g) {
+    return {g.PartAllowance, g.GlobalOffset, g.AxialOffset, g.RadialOffset};
+}
+
+// A number and the symbol of its unit ("" without one).
+CString UnitName(const DoubleValue& value) {
+    const kvtypes::Unit* unit = value.GetUnit();
+    return unit ? CString(unit->GetSymbol().c_str()) : CString();
+}
+
+// The translated format of the key, or the built-in one when the translation
+// is missing or takes other arguments.
+CString GroupFormat(const wchar_t* key, const wchar_t* builtIn) {
+    const CString translated = TranslateKey(key);
+    return translated == CString(key) ? CString(builtIn) : CheckedFormat(CString(builtIn), translated);
+}
+
+}  // namespace
+
+RoughGeometryTab::RoughGeometryTab(UI::StrategyForm* form, CString tabId, UI::IStrategyFormContext* context)
+    : Base(form, std::move(tabId), context) {}
+
+RoughGeometryTab::~RoughGeometryTab() = default;
+
+// ---------------------------------------------------------------- building
+
+void RoughGeometryTab::BuildUI(StrategyFormBuilder&& builder) {
+    RoughParametersAccessor p = GetParametersAccessor();
+    RoughGeometryParametersAccessor& group = *p.Geometry.Get();
+    StrategyFormBuilder page = builder.CreateSubBuilder({&p.Geometry});
+
+    BuildGeometryGroup(page, group);
+    BuildLimitsGroup(page, p.Geometry, group);
+    BuildAreaGroup(page, group);
+    BuildOffsetGroup(page, group);
+    BuildBoundingGroup(page, group);
+    BuildOptionsGroup(page, group);
+    WireFocusRules();
+}
+
+void RoughGeometryTab::BuildGeometryGroup(StrategyFormBuilder& page, RoughGeometryParametersAccessor& group) {
+    kvpf::ExpanderControl* expander = UI::AddExpander(page, L"!GeometryGroup");
+    SetHeader(expander, L"KavriCAM:MW.Parameters.PartGeometry");
+    StrategyFormBuilder geometry = page.CreateSubBuilder({}, expander);
+
+    sourceGeometrySelect = geometry.AddSelect(group.SourceGeometry);
+    sourceGeometrySelect->OnIndexChanged() += [this](int) { OnSourceGeometryChanged(); };
+
+    elementsSelect = geometry.AddObjectSelect(group.Elements);
+    elementsSelect->SetLabelPosition(kLabelAbove);
+    elementsSelect->SetMode(kObjectListMode);
+    elementsSelect->SetAllowUserRemove(true);
+    elementsSelect->OnObjectRemove() += [this](const std::vector<GenericObjectInfo>&) { UpdateDialogOrModel(true); };
+    elementsReveal_ = std::make_shared<UI::Milling::DeferredActivation>(*form_, *elementsSelect);
+
+    copyPartGeometryButton = elementsSelect->AddButton(CString());
+    copyPartGeometryButton->SetHintText(TranslateKey(L"KavriCAM:MW.Parameters.CopyPartGeometry"));
+    copyPartGeometryButton->SetIcon(kvpf::Image::FromResourceIcon(kCopyPartGeometryIcon, 16));
+    copyPartGeometryButton->OnClick() += [this] { OnCopyPartGeometry(); };
+
+    partGeometrySelect = geometry.Add(kvpf::ObjectSelectControl::Create(L"!SourcePart"));
+    if (const auto& elements = group.Elements.GetParameterDescriptor()) partGeometrySelect->SetLabel(elements->GetName());
+    partGeometrySelect->SetAllowUserClear(false);
+    partGeometrySelect->SetMode(kSingleObjectMode);
+    partGeometryButton = partGeometrySelect->AddButton(CString());
+    partGeometryButton->OnClick() += [this] { ShowPartInfoDialog(partGeometryButton, false); };
+
+    filterWallsGroup = UI::AddGroup(geometry, L"!FilterWallsGroup", kHorizontal);
+    StrategyFormBuilder walls = geometry.CreateSubBuilder({}, filterWallsGroup);
+    const bool wallsFixed = !group.FilterWalls.GetIntValue().IsFromSource();
+    filterWallsText = UI::AddStaticText(walls, L"!FilterWallsText");
+    filterWallsText->SetLockable(true);
+    filterWallsText->SetLocked(wallsFixed);
+    filterWallsSelect = walls.AddSelect(group.FilterWalls);
+    // The lockable text carries the caption; the select beside it shows only the value.
+    filterWallsText->SetText(filterWallsSelect->GetLabel());
+    filterWallsSelect->SetLabel(CString());
+    filterWallsSelect->SetVisible(wallsFixed);
+    filterWallsText->OnLockedChanged() += [this](kvpf::CheckState) { OnFilterWallsLockChanged(); };
+}
+
+std::shared_ptr<UI::CompoundModelRefMarkup> RoughGeometryTab::AddLimitMarkup(StrategyFormBuilder& limits,
+                                                                             const AggregateParameterAccessor& groupAccessor,
+                                                                             const AggregateParameterAccessor& member,
+                                                                             bool top) {
+    UI::CompoundModelRefMarkup::AccessorGetter accessor = [this, top] {
+        RoughParametersAccessor p = GetParametersAccessor();
+        return top ? *p.Geometry->MaxZ.Get() : *p.Geometry->MinZ.Get();
+    };
+    UI::CompoundModelRefMarkup::DefaultValueGetter defaults = [this, top] {
+        RoughDefaultGetter getter(*context_->GetMachining());
+        RoughParametersAccessor p = GetParametersAccessor();
+        return DoubleDefault(getter, top ? static_cast<const BaseParameterAccessor&>(p.Geometry->MaxZ)
+                                         : static_cast<const BaseParameterAccessor&>(p.Geometry->MinZ));
+    };
+    auto markup = std::make_shared<UI::CompoundModelRefMarkup>(*context_->GetDocument(), false, std::move(accessor),
+                                                                std::move(defaults));
+    markup->BuildUI(limits.CreateSubBuilder({}), {&groupAccessor, &member});
+    auto refresh = [this] { UpdateDialogOrModel(false); };
+    for (kvpf::NumericInputControl* input : {markup->GetValueInput(), markup->GetTotalOffsetInput()}) {
+        input->OnApplyChanges() += refresh;
+        input->OnAdditionalButtonClick() += [refresh](int) { refresh(); };
+    }
+    markup->GetGeometrySelect()->OnObjectRemove() += [refresh](const std::vector<GenericObjectInfo>&) { refresh(); };
+    return markup;
+}
+
+void RoughGeometryTab::BuildLimitsGroup(StrategyFormBuilder& page, const AggregateParameterAccessor& groupAccessor,
+                                        RoughGeometryParametersAccessor& group) {
+    kvpf::ExpanderControl* expander = UI::AddExpander(page, L"!LimitsGroup");
+    SetHeader(expander, L"KavriCAM:MW.Parameters.Limits");
+    StrategyFormBuilder limits = page.CreateSubBuilder({}, expander);
+    maxZMarkup = AddLimitMarkup(limits, groupAccessor, group.MaxZ, true);
+    minZMarkup = AddLimitMarkup(limits, groupAccessor, group.MinZ, false);
+    SetMarkInSceneGroup({maxZMarkup->GetGeometrySelect(), minZMarkup->GetGeometrySelect()});
+}
+
+void RoughGeometryTab::BuildAreaGroup(StrategyFormBuilder& page, RoughGeometryParametersAccessor& group) {
+    areaGroup = UI::AddExpander(page, L"!AreaGroup");
+    SetHeader(areaGroup, L"KavriCAM:MW.GeometryTab.Area");
+    StrategyFormBuilder area = page.CreateSubBuilder({}, areaGroup);
+    const auto mode = area.WithMarkInSceneMode(kMarkInSceneMode);
+    {
+        Cam::UI::ListStrategyFormBuilder elements =
+            StrategyFormBuilder::AddListOfAggregatesT<AreaElementParametersAccessor>(area, group.AreaElements);
+        elements.SetItemPrototype(AggregateValue(Parameters(AreaElementParametersAccessor::GetType())), true);
+        Parameters columns(AreaElementParametersAccessor::GetType());
+        AreaElementParametersAccessor element(&columns);
+        elements.SetHasMoveUpDown(false);
+        elements.SetFakeAutoUserInsert(true);
+        elements.SetAutoPromoteObjectSelectEditors(true);
+        elements.SetAutoBeginEditParameter(true);
+        elements.SetOnUpdateCallback([this] { OnAreaElementsUpdated(); });
+        areaElementsList = elements.GetList();
+        areaElementsList->SetLabelPosition(kLabelAbove);
+        auto lastEditor = [this] { return areaElementsList->GetEditor(areaElementsList->GetEditorCount() - 1); };
+        elements.AddColumn(element.Element, 1);
+        if (auto* select = dynamic_cast<kvpf::ObjectSelectControl*>(lastEditor()))
+            select->OnActivated() += [this] { OnAreaElementsChanged(); };
+        areaIsCommonColumn = elements.AddColumn(element.IsCommon, 1);
+        if (auto* check = dynamic_cast<kvpf::ToggleControl*>(lastEditor()))
+            check->OnCheckedChanged() += [this](bool) { OnAreaElementsChanged(); };
+        areaBorderColumn = elements.AddEnumColumn(element.Border, 1);
+        areaOffsetColumn = elements.AddColumn(element.Offset, 1);
+        elements.SetWidthCoefficient({1.0, 1.0, 1.0, 1.0});
+        elements.SetUserDefinedGrouping({areaIsCommonColumn, areaBorderColumn, areaOffsetColumn});
+        elements.Finish();
+        areaElementRows_ = std::make_shared<Cam::UI::ListStrategyFormBuilder>(elements);
+        // Rows come from picks; they are removed one by one.
+        areaElementsList->SetStandardButtons(areaElementsList->GetStandardButtons() & ~kvpf::ListStandardButton::Add);
+    }
+
+    commonBorderSelect = area.AddSelect(group.CommonBorder);
+    commonBorderSelect->OnIndexChanged() += [this](int) { OnAreaElementsChanged(); };
+    commonBorderOffsetInput = area.AddNumericInput(group.CommonBorderOffset);
+    commonBorderOffsetInput->SetAllowVariable(true);
+    commonBorderOffsetInput->OnValueChanged() += [this](double) { OnAreaElementsChanged(); };
+    directionAreaSelect = area.AddSelect(group.DirectionArea);
+}
+
+void RoughGeometryTab::BuildOffsetGroup(StrategyFormBuilder& page, RoughGeometryParametersAccessor& group) {
+    kvpf::ExpanderControl* expander = UI::AddExpander(page, L"!OffsetExpander");
+    SetHeader(expander, L"KavriCAM:MW.GeometryTab.FrameOffsets");
+    StrategyFormBuilder offsets = page.CreateSubBuilder({}, expander);
+
+    allowanceGeometrySelect = offsets.Add(kvpf::ObjectSelectControl::Create());
+    if (Part* part = DirectGeometryAccessor(&context_->GetMachining()->GetGeometrySet()).GetPart(true))
+        allowanceGeometrySelect->SetSingleObject(part, false);
+    allowanceGeometrySelect->SetLabel(TranslateKey(L"KavriCAM:MW.Parameters.GeometryBase.AllowanceGeometry"));
+    allowanceGeometrySelect->SetHintText(TranslateKey(L"KavriCAM:MW.Parameters.GeometryBase.AllowanceGeometry.Hint"));
+    allowanceGeometrySelect->SetAllowUserClear(false);
+
+    partButton = allowanceGeometrySelect->AddButton(L"PartBtn");
+    partButton->OnClick() += [this] { ShowPartInfoDialog(partButton, true); };
+    form_->OnSuspendCommandEvent() += [this] { ClosePartInfoDialog(); };
+
+    lockButton = allowanceGeometrySelect->AddButton(L"LockBtn");
+    lockButton->OnClick() += [this] { ToggleAllowanceLock(); };
+
+    partAllowanceSelect = offsets.AddSelect(group.PartAllowance);
+    partAllowanceSelect->OnIndexChanged() += [this](int) { UpdateDialogOrModel(true); };
+
+    auto offsetInput = [&](const DoubleParameterAccessor& parameter) {
+        kvpf::NumericInputControl* input = offsets.AddNumericInput(parameter);
+        input->SetAllowVariable(true);
+        input->OnValueChanged() += [this](double) { UpdateDialogOrModel(true); };
+        return input;
+    };
+    globalOffsetInput = offsetInput(group.GlobalOffset);
+    axialOffsetInput = offsetInput(group.AxialOffset);
+    radialOffsetInput = offsetInput(group.RadialOffset);
+
+    SetAllowanceFromSource(UI::Milling::IsAllowanceFromSource(group.PartAllowance));
+}
+
+void RoughGeometryTab::BuildBoundingGroup(StrategyFormBuilder& page, RoughGeometryParametersAccessor& group) {
+    kvpf::ExpanderControl* expander = UI::AddExpander(page, L"!BoundingExpander");
+    SetHeader(expander, L"KavriCAM:MW.GeometryTab.Bounds");
+    StrategyFormBuilder bounds = page.CreateSubBuilder({}, expander);
+    const auto mode = bounds.WithMarkInSceneMode(kMarkInSceneMode);
+    Cam::UI::ListStrategyFormBuilder elements =
+        StrategyFormBuilder::AddListOfAggregatesT<BoundingElementParametersAccessor>(bounds, group.BoundingElements);
+    elements.SetItemPrototype(AggregateValue(Parameters(BoundingElementParametersAccessor::GetType())), true);
+    Parameters columns(BoundingElementParametersAccessor::GetType());
+    BoundingElementParametersAccessor element(&columns);
+    elements.SetHasMoveUpDown(false);
+    elements.SetFakeAutoUserInsert(true);
+    elements.SetAutoPromoteObjectSelectEditors(true);
+    elements.SetAutoBeginEditParameter(true);
+    elements.SetOnUpdateCallback([this] { OnBoundingElementsUpdated(); });
+    boundingElementsList = elements.GetList();
+    boundingElementsList->SetLabelPosition(kLabelAbove);
+    elements.AddColumn(element.Element, 1);
+    elements.AddEnumColumn(element.WayProcessing, 1);
+    boundingAllowanceTypeColumn = elements.AddEnumColumn(element.AllowanceType, 1);
+    boundingCommonColumn = elements.AddColumn(element.Common, 1);
+    boundingAxialColumn = elements.AddColumn(element.Axial, 1);
+    boundingRadialColumn = elements.AddColumn(element.Radial, 1);
+    elements.SetWidthCoefficient({1.0, 1.0, 1.0, 1.0, 1.0, 1.0});
+    elements.AddGrouping([this](int row) {
+        RoughParametersAccessor p = GetParametersAccessor();
+        const auto bounding = p.Geometry->BoundingElements.GetAt(row);
+        return bounding ? GetBoundingElementGroupText(*bounding) : CString();
+    });
+    elements.Finish();
+    boundingElementRows_ = std::make_shared<Cam::UI::ListStrategyFormBuilder>(elements);
+}
+
+void RoughGeometryTab::BuildOptionsGroup(StrategyFormBuilder& page, RoughGeometryParametersAccessor& group) {
+    kvpf::ExpanderControl* expander = UI::AddExpander(page, L"!OptionsGroup");
+    SetHeader(expander, L"KavriCAM:MW.GeometryTab.Options");
+    StrategyFormBuilder options = page.CreateSubBuilder({}, expander);
+
+    useStockCheck = options.AddCheckBox(group.UseStock);
+    useStockCheck->OnCheckedChanged() += [this](bool) { UpdateDialogOrModel(false); };
+    stockAllowedExpansionInput = options.AddNumericInput(group.StockAllowedExpansion);
+    stockAllowedExpansionInput->SetAllowVariable(true);
+    stockAllowedExpansionInput->OnValueChanged() += [this](double) { UpdateDialogOrModel(false); };
+
+    gougeCollisionControl =
+        std::make_shared<GougeCollisionControl<RoughStrategy>>(group.GougeCheck, group.CollisionControl, options, context_);
+    fixtureToggleControl = std::make_shared<FixtureToggleControl<RoughStrategy>>(group.UseFixture, options, context_, this);
+
+    safeGapInput = options.AddNumericInput(group.SafeGap, [this] {
+        RoughDefaultGetter getter(*context_->GetMachining());
+        return DoubleDefault(getter, GetParametersAccessor().Geometry->SafeGap);
+    });
+    safeGapInput->SetAllowVariable(true);
+    safeGapInput->SetMin(DoubleValue(0.0, KVUnits::Millimeter));
+    safeGapInput->OnValueChanged() += [this](double) { UpdateDialogOrModel(false); };
+
+    geometryQualitySelect = options.AddSelect(group.GeometryQuality);
+}
+
+// The Z-limit box is shown while a control of a Z limit has the focus, and
+// hidden when one of the page's other main controls takes it.
+void RoughGeometryTab::WireFocusRules() {
+    auto show = [this](bool visible) {
+        if (boxManipDriver) boxManipDriver->SetVisible(visible);
+    };
+    for (const auto& markup : {maxZMarkup, minZMarkup})
+        for (kvpf::BaseControl* control : {static_cast<kvpf::BaseControl*>(markup->GetGeometrySelect()),
+                                           static_cast<kvpf::BaseControl*>(markup->GetValueInput()),
+                                           static_cast<kvpf::BaseControl*>(markup->GetTotalOffsetInput())})
+            control->OnGotFocus() += [show] { show(true); };
+    const std::vector<kvpf::BaseControl*> others{partGeometrySelect,
+                                                 elementsSelect,
+                                                 boundingElementsList,
+                                                 useStockCheck,
+                                                 stockAllowedExpansionInput,
+                                                 gougeCollisionControl->GetGougeCheckBox(),
+                                                 gougeCollisionControl->GetCollisionCheckBox(),
+                                                 fixtureToggleControl->GetCheckBox(),
+                                                 safeGapInput,
+                                                 geometryQualitySelect};
+    for (kvpf::BaseControl* control : others) control->OnGotFocus() += [show] { show(false); };
+}
+
+// ---------------------------------------------------------------- handlers
+
+void RoughGeometryTab::OnSourceGeometryChanged() {
+    RoughParametersAccessor p = GetParametersAccessor();
+    if (p.Geometry->SourceGeometry.GetValue() == kUserDefined) elementsReveal_->PostShowAndActivate();
+    UpdateDialogOrModel(false);
+}
+
+void RoughGeometryTab::OnCopyPartGeometry() {
+    if (Part* part = DirectGeometryAccessor(&context_->GetMachining()->GetGeometrySet()).GetPart(true))
+        CopyPartGeometry(part);
+}
+
+void RoughGeometryTab::CopyPartGeometry(Part* part) {
+    RoughParametersAccessor p = GetParametersAccessor();
+    UI::Milling::AppendGeometries(p.Geometry->Elements, RoughStrategyAux::GetGeometriesFromPart(part));
+    RemoveDuplicateElements();
+    UpdateDialogOrModel(false);
+}
+
+void RoughGeometryTab::RemoveDuplicateElements() {
+    RoughParametersAccessor p = GetParametersAccessor();
+    if (UI::Milling::RemoveDuplicateElements(p.Geometry->Elements, *context_->GetDocument())) UpdateDialogOrModel(false);
+}
+
+// A locked button, or a machining without a part, opens nothing. The dialog
+// keeps its own copy of the ExcludedGeometries accessor, so its edits land in
+// the machining long after this handler returned.
+void RoughGeometryTab::ShowPartInfoDialog(kvpf::ButtonControl* button, bool offerInclude) {
+    if (button->IsLocked()) return;
+    Part* part = DirectGeometryAccessor(&context_->GetMachining()->GetGeometrySet()).GetPart(true);
+    if (!part) return;
+    std::vector<GenericObjectInfo> infos = CamGeometryWrap::ToObjectInfo(RoughStrategyAux::GetGeometriesFromPart(part));
+    RoughParametersAccessor p = GetParametersAccessor();
+    partInfoDialog = std::make_shared<Cam::UI::PartInfoDialog>(part, p.Geometry->ExcludedGeometries, std::move(infos));
+    partInfoDialog->SetColumnCallback(Cam::UI::PartInfoDialog::kIncludeColumn, [this] {
+        UpdateDialogOrModel(false);
+        UpdateGougeCollisionState();
+    });
+    partInfoDialog->Show();
+    if (offerInclude) partInfoDialog->UseColumnInclude(p.Geometry->SourceGeometry.GetValue() != kUserDefined);
+}
+
+void RoughGeometryTab::ClosePartInfoDialog() { partInfoDialog.reset(); }
+
+void RoughGeometryTab::ToggleAllowanceLock() {
+    RoughParametersAccessor p = GetParametersAccessor();
+    SetAllowanceFromSource(!UI::Milling::IsAllowanceFromSource(p.Geometry->PartAllowance));
+    UpdateDialogOrModel(false);
+}
+
+void RoughGeometryTab::SetAllowanceFromSource(bool fromSource) {
+    RoughDefaultGetter getter(*context_->GetMachining());
+    RoughParametersAccessor p = GetParametersAccessor();
+    UI::Milling::SetAllowanceFromSource(
+        fromSource, AllowanceOf(*p.Geometry.Get()),
+        {partAllowanceSelect, globalOffsetInput, axialOffsetInput, radialOffsetInput, lockButton}, getter);
+}
+
+// Locked means fixed by the user: the value stays, only its source mark and
+// the select's visibility follow the lock.
+void RoughGeometryTab::OnFilterWallsLockChanged() {
+    RoughParametersAccessor p = GetParametersAccessor();
+    const bool fixed = filterWallsText->IsLocked();
+    IntValue walls = p.Geometry->FilterWalls.GetIntValue();
+    walls.SetFromSource(!fixed);
+    p.Geometry->FilterWalls.SetBaseValue(walls);
+    filterWallsSelect->SetVisible(fixed);
+}
+
+void RoughGeometryTab::OnAreaElementsChanged() {
+    if (applyingCommonBorder_) return;
+    const UI::UpdatingScope applying(applyingCommonBorder_);
+    RoughParametersAccessor p = GetParametersAccessor();
+    RoughGeometryParametersAccessor& g = *p.Geometry.Get();
+    const int border = g.CommonBorder.GetValue();
+    const DoubleValue offset = g.CommonBorderOffset.GetValue();
+    const int count = g.AreaElements.GetCount();
+    for (int i = 0; i < count; ++i) {
+        const auto element = g.AreaElements.GetAt(i);
+        if (!element || !element->IsCommon.GetValue()) continue;
+        element->Border.SetValue(border);
+        if (border != kUponLWA) element->Offset.SetValue(offset);
+    }
+    if (areaElementRows_) areaElementRows_->Finish();
+    UpdateDialogOrModel(false);
+}
+
+void RoughGeometryTab::OnAreaElementsUpdated() {
+    if (!areaElementsList) return;
+    RoughParametersAccessor p = GetParametersAccessor();
+    RoughGeometryParametersAccessor& g = *p.Geometry.Get();
+    const int commonBorder = g.CommonBorder.GetValue();
+    const CString dash(L"-");
+    const int rows = std::min(areaElementsList->GetRowCount(), g.AreaElements.GetCount());
+    for (int row = 0; row < rows; ++row) {
+        const auto element = g.AreaElements.GetAt(row);
+        if (!element) continue;
+        if (element->IsCommon.GetValue()) {
+            areaElementsList->SetCellEditable(row, areaBorderColumn, false);
+            areaElementsList->SetCellEditable(row, areaOffsetColumn, false);
+            if (commonBorder == kUponLWA) areaElementsList->SetCellText(row, areaOffsetColumn, dash);
+        } else {
+            areaElementsList->SetCellEditable(row, areaBorderColumn, true);
+            const bool upon = element->Border.GetValue() == kUponLWA;
+            areaElementsList->SetCellEditable(row, areaOffsetColumn, !upon);
+            if (upon) areaElementsList->SetCellText(row, areaOffsetColumn, dash);
+        }
+    }
+    // The border settings apply only while the tool's centre follows the border.
+    const bool centre = g.PointContact.GetValue() == 0;
+    for (int column : {areaIsCommonColumn, areaBorderColumn, areaOffsetColumn})
+        areaElementsList->SetColumnVisible(column, centre);
+}
+
+void RoughGeometryTab::OnBoundingElementsUpdated() {
+    if (!boundingElementsList) return;
+    RoughParametersAccessor p = GetParametersAccessor();
+    if (p.Strategy->PassForm.GetValue() == static_cast<int>(RoughPassForm::Cycloid)) return;
+    RoughGeometryParametersAccessor& g = *p.Geometry.Get();
+    const CString dash(L"-");
+    auto millimetres = [](const DoubleParameterAccessor& value) {
+        return FormatString(L"%g", value.GetValueAs(KVUnits::Millimeter));
+    };
+    const int rows = std::min(boundingElementsList->GetRowCount(), g.BoundingElements.GetCount());
+    for (int row = 0; row < rows; ++row) {
+        const auto element = g.BoundingElements.GetAt(row);
+        if (!element) continue;
+        const bool global = element->AllowanceType.GetValue() == 0;
+        if (global) {
+            boundingElementsList->SetCellText(row, boundingCommonColumn, millimetres(element->Common));
+            boundingElementsList->SetCellText(row, boundingAxialColumn, dash);
+            boundingElementsList->SetCellText(row, boundingRadialColumn, dash);
+        } else {
+            boundingElementsList->SetCellText(row, boundingCommonColumn, dash);
+            boundingElementsList->SetCellText(row, boundingAxialColumn, millimetres(element->Axial));
+            boundingElementsList->SetCellText(row, boundingRadialColumn, millimetres(element->Radial));
+        }
+        boundingElementsList->SetCellEditable(row, boundingCommonColumn, global);
+        boundingElementsList->SetCellEditable(row, boundingAxialColumn, !global);
+        boundingElementsList->SetCellEditable(row, boundingRadialColumn, !global);
+    }
+}
+
+// The translations are printf formats; one that takes other arguments than
+// the built-in format falls back to it, so it can never read stray memory.
+CString RoughGeometryTab::GetBoundingElementGroupText(BoundingElementParametersAccessor& element) const {
+    const int type = element.AllowanceType.GetValue();
+    CString name;
+    if (const auto& descriptor = element.AllowanceType.GetParameterDescriptor(); descriptor && descriptor->GetEnumValues())
+        if (const EnumDescriptor* entry = descriptor->GetEnumValues()->FindByValue(type)) name = entry->GetDisplayName();
+    if (type == 0) {
+        const DoubleValue common = element.Common.GetValue();
+        const CString format =
+            GroupFormat(L"KavriCAM:MW.BoundingElementParametersAccessor.Group.Common.Format", L"%ls: %g %ls");
+        return FormatString(format.GetString(), name.GetString(), common.GetValue(), UnitName(common).GetString());
+    }
+    const DoubleValue axial = element.Axial.GetValue();
+    const DoubleValue radial = element.Radial.GetValue();
+    const CString format =
+        GroupFormat(L"KavriCAM:MW.BoundingElementParametersAccessor.Group.AxialRadial.Format", L"%ls: %g %ls, %g %ls");
+    return FormatString(format.GetString(), name.GetString(), axial.GetValue(), UnitName(axial).GetString(),
+                        radial.GetValue(), UnitName(radial).GetString());
+}
+
+}  // namespace Kavri::Cam::MW::TriangleBased
