@@ -1,0 +1,450 @@
+// The constant-cusp geometry page: its controls, what each of their events
+// does, the part-information dialog, copying the part and dropping repeated
+// picks. The refresh lies in ConstantCuspGeometryTabChecks.cpp, the scene
+// (manipulators and pick filters) in ConstantCuspGeometryTabScene.cpp.
+
+#include "ui/trianglebased/ConstantCuspGeometryTab.h"
+
+#include "engine/framework/DirectGeometryAccessor.h"
+#include "engine/strategies/trianglebased/ConstantCuspDefaultGetter.h"
+#include "engine/strategies/trianglebased/ConstantCuspStrategyAux.h"
+#include "kavri/host/Document.h"
+#include "ui/framework/FormBuilding.h"
+#include "ui/framework/MarkupOperations.h"
+#include "ui/framework/ParameterTexts.h"
+#include "ui/milling/AllowanceLock.h"
+#include "ui/milling/ElementListOperations.h"
+
+namespace Kavri::Cam::MW::TriangleBased {
+
+int elementsReverseColumn = -1;
+int controlReverseColumn = -1;
+int controlJoiningColumn = -1;
+int areaIsCommonColumn = -1;
+int areaBorderColumn = -1;
+int areaOffsetColumn = -1;
+
+using UI::StrategyFormBuilder;
+using UI::TranslateKey;
+
+namespace {
+
+constexpr int kUVCurves = static_cast<int>(CuspMachiningGeometry::UVCurves);
+constexpr int kUserDefined = static_cast<int>(CuspSourceGeometry::UserDefined);
+constexpr int kCopyPartGeometryIcon = 41028;
+constexpr int kLabelBeside = 3;
+constexpr int kLabelAbove = 2;
+constexpr int kSingleObjectMode = 0;
+constexpr int kMarkInSceneMode = 2;
+
+void SetHeader(kvpf::ExpanderControl* expander, const wchar_t* key) { expander->SetHeaderText(TranslateKey(key)); }
+
+DoubleValue DoubleDefault(DefaultValueGetter& getter, const BaseParameterAccessor& parameter) {
+    const VariantValue value = getter(parameter);
+    if (value.IsValid() && value.HoldsDouble()) return value.AsDoubleValue();
+    return DoubleValue(0.0, KVUnits::Millimeter);
+}
+
+// The list's picks append rows and start editing their element at once.
+template <class Row>
+void SetUpPickedRows(Cam::UI::ListStrategyFormBuilder& rows) {
+    rows.SetItemPrototype(AggregateValue(Parameters(Row::GetType())), true);
+    rows.SetFakeAutoUserInsert(true);
+    rows.SetAutoPromoteObjectSelectEditors(true);
+    rows.SetAutoBeginEditParameter(true);
+}
+
+}  // namespace
+
+ConstantCuspGeometryTab::ConstantCuspGeometryTab(UI::StrategyForm* form, CString tabId, UI::IStrategyFormContext* context)
+    : Base(form, std::move(tabId), context) {}
+
+ConstantCuspGeometryTab::~ConstantCuspGeometryTab() {
+    // Markers and arrows leave the scene before the page's controls go.
+    startPointManips.reset();
+    targetArrowManips.clear();
+    controlArrowManips.clear();
+    wireManips.clear();
+}
+
+// ---------------------------------------------------------------- building
+
+void ConstantCuspGeometryTab::BuildUI(StrategyFormBuilder&& builder) {
+    ConstantCuspParametersAccessor p = GetParametersAccessor();
+    ConstantCuspGeometryParametersAccessor& g = *p.Geometry.Get();
+    StrategyFormBuilder page = builder.CreateSubBuilder({&p.Geometry});
+
+    machiningGeometrySelect = page.AddSelect(g.MachiningGeometry);
+    machiningGeometrySelect->SetLabelPosition(kLabelBeside);
+    machiningGeometrySelect->OnIndexChanged() += [this](int) {
+        NotifyContextChanged();
+        UpdateDialogOrModel(true);
+    };
+
+    BuildGeometryGroup(page, g);
+    BuildLimitsGroup(page, p.Geometry, g);
+
+    machiningBoundarySelect = page.AddSelect(g.MachiningBoundary);
+    machiningBoundarySelect->OnIndexChanged() += [this](int) { UpdateDialogOrModel(true); };
+    boundaryOffsetInput = page.AddNumericInput(g.BoundaryOffset);
+    boundaryOffsetInput->SetAllowVariable(true);
+
+    BuildControlGeometryGroup(page, g);
+    BuildAreaGroup(page, g);
+
+    useLimitAngleCheck = page.AddCheckBox(g.UseLimitAngle);
+    useLimitAngleCheck->OnCheckedChanged() += [this](bool) { UpdateDialogOrModel(true); };
+    for (auto [input, parameter] : {std::pair{&firstLimitAngleInput, &g.FirstLimitAngle},
+                                    std::pair{&secondLimitAngleInput, &g.SecondLimitAngle}}) {
+        *input = page.AddNumericInput(*parameter);
+        (*input)->SetRange(kvpf::RangeWithUnit{0.0, 90.0, false, false, KVUnits::Degree.GetUnit()});
+        (*input)->SetAllowVariable(true);
+    }
+
+    BuildOffsetGroup(page, g);
+    BuildOptionsGroup(page, g);
+    WireBoxFocus();
+}
+
+void ConstantCuspGeometryTab::AddExternalControls(Cam::UI::ExternalControlsContext& context) {
+    if (!machiningGeometrySelect || !machiningGeometrySelect->GetParent()) return;
+    context.Add(machiningGeometrySelect->GetParent()->Take(machiningGeometrySelect));
+}
+
+void ConstantCuspGeometryTab::BuildGeometryGroup(StrategyFormBuilder& page, ConstantCuspGeometryParametersAccessor& g) {
+    kvpf::ExpanderControl* expander = UI::AddExpander(page, L"!GeometryGroup");
+    SetHeader(expander, L"KavriCAM:MW.Parameters.PartGeometry");
+    StrategyFormBuilder geometry = page.CreateSubBuilder({}, expander);
+
+    sourceGeometrySelect = geometry.AddSelect(g.SourceGeometry);
+    sourceGeometrySelect->OnIndexChanged() += [this](int) { OnSourceGeometryChanged(); };
+
+    Cam::UI::ListStrategyFormBuilder rows =
+        StrategyFormBuilder::AddListOfAggregatesT<TargetElementParametersAccessor>(geometry, g.Elements);
+    SetUpPickedRows<TargetElementParametersAccessor>(rows);
+    rows.SetOnUpdateCallback([this] { UpdateManipTargetGeom(); });
+    elementsList = rows.GetList();
+    elementsList->SetLabelPosition(kLabelAbove);
+    Parameters prototype(TargetElementParametersAccessor::GetType());
+    TargetElementParametersAccessor row(&prototype);
+    rows.AddColumn(row.Element, 1);
+    elementsReverseColumn = rows.AddColumn(row.Reverse, 1);
+    rows.SetWidthCoefficient({2.0, 1.0});
+    rows.Finish();
+    elementRows_ = std::make_shared<Cam::UI::ListStrategyFormBuilder>(rows);
+    // Rows come from picks and the part's copy; they are only removed.
+    elementsList->SetStandardButtons(kvpf::ListStandardButton::Remove);
+    elementsList->OnStandardButtonClick() += [this](int) { UpdateDialogOrModel(false); };
+    elementsList->OnSelectionChanged() += [this] { UpdateManipTargetGeom(); };
+    elementsReveal_ = std::make_shared<UI::Milling::DeferredActivation>(*form_, *elementsList);
+
+    copyPartGeometryButton = elementsList->AddCustomButton(
+        CString(), TranslateKey(L"KavriCAM:MW.Parameters.CopyPartGeometry"),
+        kvpf::Image::FromResourceIcon(kCopyPartGeometryIcon, 16));
+    elementsList->OnCustomButtonClick() += [this](int index) {
+        if (index != copyPartGeometryButton) return;
+        if (Part* part = DirectGeometryAccessor(&context_->GetMachining()->GetGeometrySet()).GetPart(true))
+            CopyPartGeometry(part);
+    };
+
+    partGeometrySelect = geometry.Add(kvpf::ObjectSelectControl::Create());
+    partGeometrySelect->SetLabel(UI::DescriptorName(g.Elements));
+    partGeometrySelect->SetHintText(UI::DescriptorHint(g.Elements));
+    partGeometrySelect->SetAllowUserClear(false);
+    partGeometrySelect->SetMode(kSingleObjectMode);
+    partGeometryButton = partGeometrySelect->AddButton(CString());
+    partGeometryButton->OnClick() += [this] { ShowPartInfoDialog(false); };
+}
+
+std::shared_ptr<UI::CompoundModelRefMarkup> ConstantCuspGeometryTab::AddLimitMarkup(
+    StrategyFormBuilder& limits, const AggregateParameterAccessor& geometry, const AggregateParameterAccessor& limit,
+    bool top) {
+    auto accessor = [this, top] {
+        ConstantCuspParametersAccessor p = GetParametersAccessor();
+        return top ? *p.Geometry->MaxZ.Get() : *p.Geometry->MinZ.Get();
+    };
+    auto defaults = [this, top] {
+        Machining& machining = *context_->GetMachining();
+        ConstantCuspDefaultGetter getter(machining);
+        ConstantCuspParametersAccessor p = GetParametersAccessor();
+        return top ? DoubleDefault(getter, p.Geometry->MaxZ) : DoubleDefault(getter, p.Geometry->MinZ);
+    };
+    auto markup = std::make_shared<UI::CompoundModelRefMarkup>(*context_->GetDocument(), false, accessor, defaults);
+    markup->BuildUI(limits.CreateSubBuilder({&geometry, &limit}), {&geometry, &limit});
+    auto refresh = [this] { UpdateDialogOrModel(false); };
+    for (kvpf::NumericInputControl* input : {markup->GetValueInput(), markup->GetTotalOffsetInput()}) {
+        input->OnApplyChanges() += refresh;
+        input->OnAdditionalButtonClick() += [refresh](int) { refresh(); };
+    }
+    markup->GetGeometrySelect()->OnObjectRemove() += [refresh](const std::vector<GenericObjectInfo>&) { refresh(); };
+    return markup;
+}
+
+void ConstantCuspGeometryTab::BuildLimitsGroup(StrategyFormBuilder& page, const AggregateParameterAccessor& geometry,
+                                               ConstantCuspGeometryParametersAccessor& g) {
+    limitsGroup = UI::AddExpander(page, L"!LimitsGroup");
+    SetHeader(limitsGroup, L"KavriCAM:MW.Parameters.Limits");
+    StrategyFormBuilder limits = form_->GetBuilder(limitsGroup);
+    maxZMarkup = AddLimitMarkup(limits, geometry, g.MaxZ, true);
+    minZMarkup = AddLimitMarkup(limits, geometry, g.MinZ, false);
+    SetMarkInSceneGroup({maxZMarkup->GetGeometrySelect(), minZMarkup->GetGeometrySelect()});
+}
+
+void ConstantCuspGeometryTab::BuildControlGeometryGroup(StrategyFormBuilder& page, ConstantCuspGeometryParametersAccessor& g) {
+    controlGeometryGroup = UI::AddExpander(page, L"!ControlGeometryGroup");
+    SetHeader(controlGeometryGroup, L"KavriCAM:MW.TriangeBased.ConstantCusp.ConstantCuspGeometry.DirectGeometry");
+    StrategyFormBuilder control = page.CreateSubBuilder({}, controlGeometryGroup);
+
+    controlGeometryModeSelect = control.AddSelect(g.ControlGeometryMode);
+    controlGeometryModeSelect->OnIndexChanged() += [this](int) {
+        NotifyContextChanged();
+        UpdateDialogOrModel(true);
+    };
+
+    const auto mode = control.WithMarkInSceneMode(kMarkInSceneMode);
+    Cam::UI::ListStrategyFormBuilder rows =
+        StrategyFormBuilder::AddListOfAggregatesT<TargetElementParametersAccessor>(control, g.ControlGeometry);
+    SetUpPickedRows<TargetElementParametersAccessor>(rows);
+    rows.SetHasMoveUpDown(true);
+    rows.SetOnUpdateCallback([this] { OnControlGeometryUpdated(); });
+    controlGeometryList = rows.GetList();
+    controlGeometryList->SetLabelPosition(kLabelAbove);
+    Parameters prototype(TargetElementParametersAccessor::GetType());
+    TargetElementParametersAccessor row(&prototype);
+    rows.AddColumn(row.Element, 1);
+    controlReverseColumn = rows.AddColumn(row.Reverse, 1);
+    controlJoiningColumn = rows.AddColumn(row.Joining, 1);
+    rows.SetWidthCoefficient({1.0, 1.0, 1.0});
+    rows.Finish();
+    controlRows_ = std::make_shared<Cam::UI::ListStrategyFormBuilder>(rows);
+    // Rows come from picks; they are removed and reordered.
+    controlGeometryList->SetStandardButtons(controlGeometryList->GetStandardButtons() & ~kvpf::ListStandardButton::Add);
+    controlGeometryList->OnStandardButtonClick() += [this](int button) {
+        if (button == kvpf::ListStandardButton::Remove) UpdatePointManip();
+    };
+    controlGeometryList->OnSelectionChanged() += [this] { UpdateWireManipControlGeom(); };
+}
+
+void ConstantCuspGeometryTab::BuildAreaGroup(StrategyFormBuilder& page, ConstantCuspGeometryParametersAccessor& g) {
+    areaGroup = UI::AddExpander(page, L"!AreaGroup");
+    SetHeader(areaGroup, L"KavriCAM:MW.GeometryTab.Area");
+    StrategyFormBuilder area = page.CreateSubBuilder({}, areaGroup);
+    {
+        const auto mode = area.WithMarkInSceneMode(kMarkInSceneMode);
+        Cam::UI::ListStrategyFormBuilder rows =
+            StrategyFormBuilder::AddListOfAggregatesT<AreaElementParametersAccessor>(area, g.AreaElements);
+        SetUpPickedRows<AreaElementParametersAccessor>(rows);
+        rows.SetHasMoveUpDown(false);
+        rows.SetOnUpdateCallback([this] { OnAreaElementsUpdated(); });
+        areaElementsList = rows.GetList();
+        areaElementsList->SetLabelPosition(kLabelAbove);
+        Parameters prototype(AreaElementParametersAccessor::GetType());
+        AreaElementParametersAccessor row(&prototype);
+        auto lastEditor = [this] { return areaElementsList->GetEditor(areaElementsList->GetEditorCount() - 1); };
+        rows.AddColumn(row.Element, 1);
+        if (auto* select = dynamic_cast<kvpf::ObjectSelectControl*>(lastEditor()))
+            select->OnActivated() += [this] { OnAreaElementsChanged(); };
+        areaIsCommonColumn = rows.AddColumn(row.IsCommon, 1);
+        if (auto* check = dynamic_cast<kvpf::ToggleControl*>(lastEditor()))
+            check->OnCheckedChanged() += [this](bool) { OnAreaElementsChanged(); };
+        areaBorderColumn = rows.AddEnumColumn(row.Border, 1);
+        areaOffsetColumn = rows.AddColumn(row.Offset, 1);
+        rows.SetWidthCoefficient({1.0, 1.0, 1.0, 1.0});
+        rows.SetUserDefinedGrouping({areaIsCommonColumn, areaBorderColumn, areaOffsetColumn});
+        rows.Finish();
+        areaRows_ = std::make_shared<Cam::UI::ListStrategyFormBuilder>(rows);
+        areaElementsList->SetStandardButtons(areaElementsList->GetStandardButtons() & ~kvpf::ListStandardButton::Add);
+    }
+
+    commonBorderSelect = area.AddSelect(g.CommonBorder);
+    commonBorderSelect->OnIndexChanged() += [this](int) { OnAreaElementsChanged(); };
+    commonBorderOffsetInput = area.AddNumericInput(g.CommonBorderOffset);
+    commonBorderOffsetInput->SetAllowVariable(true);
+    commonBorderOffsetInput->OnValueChanged() += [this](double) { OnAreaElementsChanged(); };
+    directionAreaSelect = area.AddSelect(g.DirectionArea);
+    axisProjectionSelect = area.AddSelect(g.AxisProjection);
+}
+
+void ConstantCuspGeometryTab::BuildOffsetGroup(StrategyFormBuilder& page, ConstantCuspGeometryParametersAccessor& g) {
+    kvpf::ExpanderControl* expander = UI::AddExpander(page, L"!OffsetExpander");
+    SetHeader(expander, L"KavriCAM:MW.GeometryTab.FrameOffsets");
+    StrategyFormBuilder offsets = page.CreateSubBuilder({}, expander);
+
+    allowanceGeometrySelect = offsets.Add(kvpf::ObjectSelectControl::Create());
+    if (Part* part = DirectGeometryAccessor(&context_->GetMachining()->GetGeometrySet()).GetPart(true))
+        allowanceGeometrySelect->SetSingleObject(part, false);
+    allowanceGeometrySelect->SetLabel(TranslateKey(L"KavriCAM:MW.Parameters.GeometryBase.AllowanceGeometry"));
+    allowanceGeometrySelect->SetHintText(TranslateKey(L"KavriCAM:MW.Parameters.GeometryBase.AllowanceGeometry.Hint"));
+    allowanceGeometrySelect->SetAllowUserClear(false);
+
+    partButton = allowanceGeometrySelect->AddButton(L"PartBtn");
+    partButton->OnClick() += [this] { ShowPartInfoDialog(true); };
+    form_->OnSuspendCommandEvent() += [this] { ClosePartInfoDialog(); };
+
+    lockButton = allowanceGeometrySelect->AddButton(L"LockBtn");
+    lockButton->SetIcon(kvpf::Image::FromResourceIcon(
+        UI::Milling::IsAllowanceFromSource(g.PartAllowance) ? UI::kInheritedIcon : UI::kNotInheritedIcon, 16));
+    lockButton->OnClick() += [this] { ToggleAllowanceLock(); };
+
+    partAllowanceSelect = offsets.AddSelect(g.PartAllowance);
+    partAllowanceSelect->OnIndexChanged() += [this](int) { UpdateDialogOrModel(true); };
+    auto offsetInput = [&](const DoubleParameterAccessor& parameter) {
+        kvpf::NumericInputControl* input = offsets.AddNumericInput(parameter);
+        input->SetAllowVariable(true);
+        input->OnValueChanged() += [this](double) { UpdateDialogOrModel(true); };
+        return input;
+    };
+    globalOffsetInput = offsetInput(g.GlobalOffset);
+    axialOffsetInput = offsetInput(g.AxialOffset);
+    radialOffsetInput = offsetInput(g.RadialOffset);
+
+    ConstantCuspParametersAccessor fresh = GetParametersAccessor();
+    SetAllowanceFromSource(UI::Milling::IsAllowanceFromSource(fresh.Geometry->PartAllowance));
+}
+
+void ConstantCuspGeometryTab::BuildOptionsGroup(StrategyFormBuilder& page, ConstantCuspGeometryParametersAccessor& g) {
+    kvpf::ExpanderControl* expander = UI::AddExpander(page, L"!OptionsGroup");
+    SetHeader(expander, L"KavriCAM:MW.GeometryTab.Options");
+    StrategyFormBuilder options = page.CreateSubBuilder({}, expander);
+
+    useStockCheck = options.AddCheckBox(g.UseStock);
+    useStockCheck->OnCheckedChanged() += [this](bool) { UpdateDialogOrModel(false); };
+    stockAllowedExpansionInput = options.AddNumericInput(g.StockAllowedExpansion);
+    stockAllowedExpansionInput->SetAllowVariable(true);
+    stockAllowedExpansionInput->OnValueChanged() += [this](double) { UpdateDialogOrModel(false); };
+
+    gougeCollisionControl = std::make_shared<GougeCollisionControl<ConstantCuspStrategy>>(g.GougeCheck, g.CollisionControl,
+                                                                                            options, context_);
+    for (kvpf::ToggleControl* box : {gougeCollisionControl->GetGougeCheckBox(), gougeCollisionControl->GetCollisionCheckBox()})
+        box->OnCheckedChanged() += [this](bool) { UpdateDialogOrModel(false); };
+    fixtureToggleControl =
+        std::make_shared<FixtureToggleControl<ConstantCuspStrategy>>(g.UseFixture, options, context_, this);
+    fixtureToggleControl->GetCheckBox()->OnCheckedChanged() += [this](bool) { UpdateDialogOrModel(false); };
+
+    safeGapInput = options.AddNumericInput(g.SafeGap, [this] {
+        Machining& machining = *context_->GetMachining();
+        ConstantCuspDefaultGetter getter(machining);
+        return DoubleDefault(getter, GetParametersAccessor().Geometry->SafeGap);
+    });
+    safeGapInput->SetAllowVariable(true);
+    safeGapInput->SetMin(DoubleValue(0.0, KVUnits::Millimeter));
+    safeGapInput->OnValueChanged() += [this](double) { UpdateDialogOrModel(false); };
+
+    geometryQualitySelect = options.AddSelect(g.GeometryQuality);
+}
+
+// The box is shown while a Z-limit control has the focus and hidden when one
+// of the page's other main controls takes it.
+void ConstantCuspGeometryTab::WireBoxFocus() {
+    auto show = [this](bool visible) {
+        if (boxManipDriver) boxManipDriver->SetVisible(visible);
+    };
+    for (const auto& markup : {maxZMarkup, minZMarkup})
+        for (kvpf::BaseControl* control : {static_cast<kvpf::BaseControl*>(markup->GetGeometrySelect()),
+                                           static_cast<kvpf::BaseControl*>(markup->GetValueInput()),
+                                           static_cast<kvpf::BaseControl*>(markup->GetTotalOffsetInput())})
+            control->OnGotFocus() += [show] { show(true); };
+    const std::vector<kvpf::BaseControl*> others{machiningGeometrySelect,
+                                                 sourceGeometrySelect,
+                                                 partGeometrySelect,
+                                                 elementsList,
+                                                 useLimitAngleCheck,
+                                                 firstLimitAngleInput,
+                                                 secondLimitAngleInput,
+                                                 machiningBoundarySelect,
+                                                 boundaryOffsetInput,
+                                                 controlGeometryModeSelect,
+                                                 controlGeometryList,
+                                                 areaElementsList,
+                                                 commonBorderSelect,
+                                                 commonBorderOffsetInput,
+                                                 axisProjectionSelect,
+                                                 useStockCheck,
+                                                 stockAllowedExpansionInput,
+                                                 gougeCollisionControl->GetGougeCheckBox(),
+                                                 gougeCollisionControl->GetCollisionCheckBox(),
+                                                 fixtureToggleControl->GetCheckBox(),
+                                                 safeGapInput,
+                                                 geometryQualitySelect};
+    for (kvpf::BaseControl* control : others) control->OnGotFocus() += [show] { show(false); };
+}
+
+// ---------------------------------------------------------------- handlers
+
+void ConstantCuspGeometryTab::OnSourceGeometryChanged() {
+    ConstantCuspParametersAccessor p = GetParametersAccessor();
+    if (p.Geometry->SourceGeometry.GetValue() == kUserDefined) elementsReveal_->PostShowAndActivate();
+    UpdateDialogOrModel(false);
+}
+
+void ConstantCuspGeometryTab::ShowPartInfoDialog(bool withIncludeColumn) {
+    kvpf::ButtonControl* clicked = withIncludeColumn ? partButton : partGeometryButton;
+    if (clicked && clicked->IsLocked()) return;
+    Part* part = DirectGeometryAccessor(&context_->GetMachining()->GetGeometrySet()).GetPart(true);
+    if (!part) return;
+    ConstantCuspParametersAccessor p = GetParametersAccessor();
+    const bool uvCurves = p.Geometry->MachiningGeometry.GetValue() == kUVCurves;
+    std::vector<GenericObjectInfo> records =
+        CamGeometryWrap::ToObjectInfo(ConstantCuspStrategyAux::GetGeometriesFromPart(uvCurves, part));
+    // The dialog keeps its own copy of the accessor for as long as it is open.
+    partInfoDialog = std::make_shared<Cam::UI::PartInfoDialog>(part, p.Geometry->ExcludedGeometries, std::move(records));
+    partInfoDialog->SetColumnCallback(Cam::UI::PartInfoDialog::kIncludeColumn, [this] {
+        UpdatePartButtons();
+        UpdateGougeCollisionState();
+    });
+    partInfoDialog->Show();
+    if (withIncludeColumn) partInfoDialog->UseColumnInclude(p.Geometry->SourceGeometry.GetValue() != kUserDefined);
+}
+
+void ConstantCuspGeometryTab::ClosePartInfoDialog() { partInfoDialog.reset(); }
+
+void ConstantCuspGeometryTab::ToggleAllowanceLock() {
+    ConstantCuspParametersAccessor p = GetParametersAccessor();
+    SetAllowanceFromSource(!UI::Milling::IsAllowanceFromSource(p.Geometry->PartAllowance));
+    UpdateDialogOrModel(false);
+}
+
+void ConstantCuspGeometryTab::SetAllowanceFromSource(bool inherited) {
+    Machining& machining = *context_->GetMachining();
+    ConstantCuspDefaultGetter getter(machining);
+    ConstantCuspParametersAccessor p = GetParametersAccessor();
+    ConstantCuspGeometryParametersAccessor& g = *p.Geometry.Get();
+    UI::Milling::SetAllowanceFromSource(
+        inherited, {g.PartAllowance, g.GlobalOffset, g.AxialOffset, g.RadialOffset},
+        {partAllowanceSelect, globalOffsetInput, axialOffsetInput, radialOffsetInput, lockButton}, getter);
+}
+
+void ConstantCuspGeometryTab::CopyPartGeometry(Part* part) {
+    ConstantCuspParametersAccessor p = GetParametersAccessor();
+    const bool uvCurves = p.Geometry->MachiningGeometry.GetValue() == kUVCurves;
+    for (const CamGeometryWrap& geometry : ConstantCuspStrategyAux::GetGeometriesFromPart(uvCurves, part)) {
+        Parameters row(TargetElementParametersAccessor::GetType());
+        TargetElementParametersAccessor element(&row);
+        ModelRefValue reference;
+        reference.SetValue(UI::Milling::CopiedGeometryKey(geometry));
+        element.Element.SetValue(reference.GetReference());
+        p.Geometry->Elements.Add(AggregateValue(std::move(row)));
+    }
+    RemoveDuplicateElements();
+    UpdateDialogOrModel(false);
+}
+
+void ConstantCuspGeometryTab::RemoveDuplicateElements() {
+    ConstantCuspParametersAccessor p = GetParametersAccessor();
+    if (UI::Milling::RemoveDuplicateElements(p.Geometry->Elements, *context_->GetDocument())) UpdateDialogOrModel(false);
+}
+
+void ConstantCuspGeometryTab::SetMachiningGeometryItemState(int customId, bool enabled, const CString& hint) {
+    if (!machiningGeometrySelect) return;
+    CString shown = hint;
+    if (shown.IsEmpty()) {
+        ConstantCuspParametersAccessor p = GetParametersAccessor();
+        if (const auto& descriptor = p.Geometry->MachiningGeometry.GetParameterDescriptor())
+            if (const auto values = descriptor->GetEnumValues())
+                for (int i = 0; i < values->GetCount(); ++i)
+                    if (values->GetAt(i).GetIntValue() == customId) shown = values->GetAt(i).GetDisplayName();
+    }
+    machiningGeometrySelect->GetItemByCustomId(customId).SetEnabled(enabled).SetHint(shown);
+}
+
+}  // namespace Kavri::Cam::MW::TriangleBased

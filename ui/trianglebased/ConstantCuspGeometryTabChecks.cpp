@@ -1,0 +1,384 @@
+// The constant-cusp geometry page's refresh: which controls are shown, which
+// machining-geometry kinds the tool and the picks allow, the part buttons,
+// the inherited Z limits and allowances, the gouge and collision boxes, a
+// whole part picked into the elements, and the cells of the area list.
+
+#include "ui/trianglebased/ConstantCuspGeometryTab.h"
+
+#include "engine/framework/ConverterFunctionsBoxes.h"
+#include "engine/framework/ConverterFunctionsElements.h"
+#include "engine/framework/DirectGeometryAccessor.h"
+#include "engine/framework/MachiningReferences.h"
+#include "engine/strategies/trianglebased/ConstantCuspChecker.h"
+#include "engine/strategies/trianglebased/ConstantCuspStrategyAux.h"
+#include "kavri/host/CamObjects.h"
+#include "kavri/host/Document.h"
+#include "kavri/host/Machining.h"
+#include "kavri/host/Text.h"
+#include "kavri/host/ToolLogics.h"
+#include "ui/framework/FormBuilding.h"
+#include "ui/framework/ParameterTexts.h"
+#include "ui/framework/manipulators/UpdateStrategy.h"
+#include "ui/milling/AllowanceLock.h"
+#include "ui/milling/PartButtonStates.h"
+
+#include <algorithm>
+
+namespace Kavri::Cam::MW::TriangleBased {
+
+namespace CF = ConverterFunctions;
+using UI::TranslateKey;
+
+namespace {
+
+constexpr int kMesh = static_cast<int>(CuspMachiningGeometry::Mesh);
+constexpr int kUVCurves = static_cast<int>(CuspMachiningGeometry::UVCurves);
+constexpr int kAngles = static_cast<int>(CuspMachiningGeometry::Angles);
+constexpr int kPart = static_cast<int>(CuspSourceGeometry::Part);
+constexpr int kUserDefined = static_cast<int>(CuspSourceGeometry::UserDefined);
+constexpr int kAuto = static_cast<int>(CuspControlGeometryMode::Auto);
+constexpr int kBorderUpon = 1;
+constexpr int kCommonUponLwa = 1;
+constexpr int kPointContactCenter = 0;
+
+// What a refresh works with, taken afresh from the machining.
+struct Model {
+    Machining& machining;
+    Part* part;
+    Stock* stock;
+    MCS* mcs;
+    ConstantCuspParametersAccessor parameters;
+    ConstantCuspGeometryParametersAccessor& geometry;
+
+    explicit Model(Machining& m)
+        : Model(m, DirectGeometryAccessor(&m.GetGeometrySet()), ConstantCuspParametersAccessor(&m.GetParameters())) {}
+
+private:
+    Model(Machining& m, const DirectGeometryAccessor& g, ConstantCuspParametersAccessor&& p)
+        : machining(m), part(g.GetPart(true)), stock(g.GetStock(true)), mcs(g.GetMCS(true)), parameters(std::move(p)),
+          geometry(*parameters.Geometry.Get()) {}
+};
+
+bool IsShapedMill(const Machining& machining) {
+    const Tool* tool = ToolOf(machining);
+    const IToolLogic* logic = tool ? tool->GetLogic() : nullptr;
+    return logic && logic->GetUID() == Tools2::ShapedMillLogic::UID;
+}
+
+template <class T>
+bool HasAnyKind(const std::map<ElemTypes, std::vector<T>>& byKind, std::initializer_list<ElemTypes> kinds) {
+    return std::any_of(kinds.begin(), kinds.end(), [&](ElemTypes kind) {
+        const auto found = byKind.find(kind);
+        return found != byKind.end() && !found->second.empty();
+    });
+}
+
+}  // namespace
+
+void ConstantCuspGeometryTab::UpdateModel() { UpdateDialog(); }
+
+void ConstantCuspGeometryTab::UpdateDialog() {
+    if (dialogUpdating_ || !machiningGeometrySelect) return;
+    dialogUpdating_ = true;
+    struct Clear {
+        bool& flag;
+        ~Clear() { flag = false; }
+    } clear{dialogUpdating_};
+
+    {
+        Model m(*context_->GetMachining());
+        // ExcludedGeometries is kept without a part: a part missing for a
+        // moment must not cost the user's exclusions, and ids of no
+        // geometry exclude nothing.
+        for (const auto& markup : {maxZMarkup, minZMarkup}) {
+            markup->SetLCS(m.mcs);
+            markup->SetPart(m.part);
+            markup->SetStock(m.stock);
+            markup->updateTotalOffset();
+        }
+    }
+
+    UpdateBoxManipGeometry();
+    UpdateMachiningGeometryItems();
+    UpdatePartButtons();
+    ExpandPartInElements();
+    UpdateControlsVisibility();
+    UpdateZLimitDefaults();
+    UpdateInheritedAllowanceText();
+    RemoveDuplicateElements();
+    // The lists' rows show the items as they are now.
+    for (const auto& rows : {elementRows_, controlRows_, areaRows_})
+        if (rows) rows->Finish();
+    OnAreaElementsUpdated();
+    UpdateWireManipControlGeom();
+    UpdateManipTargetGeom();
+    UpdatePointManip();
+
+    Model m(*context_->GetMachining());
+    if (m.geometry.MachiningGeometry.GetValue() == kUVCurves)
+        controlGeometryList->SetRequired(m.geometry.ControlGeometryMode.GetValue() != kAuto);
+}
+
+void ConstantCuspGeometryTab::UpdateBoxManipGeometry() {
+    if (!boxManipDriver) return;
+    Model m(*context_->GetMachining());
+    if (m.geometry.SourceGeometry.GetValue() == kUserDefined && m.geometry.Elements.GetCount() > 0) {
+        boxManipDriver->applyUpdateStrategy(Manipulators::SizeByParentUpdateStrategy(
+            CF::ConvertModelRefValues(m.geometry.Elements, *context_->GetDocument()), m.mcs));
+    } else {
+        boxManipDriver->updateBox();
+    }
+}
+
+void ConstantCuspGeometryTab::UpdateMachiningGeometryItems() {
+    Model m(*context_->GetMachining());
+    ConstantCuspGeometryParametersAccessor& g = m.geometry;
+    kvpf::SuppressUserEventsScope quiet(machiningGeometrySelect);
+    const bool shapedMill = IsShapedMill(m.machining);
+    const CString hint = shapedMill ? TranslateKey(L"KavriCAM:NotSupportShapedMill") : CString();
+    if (shapedMill && g.MachiningGeometry.GetValue() != kUVCurves) {
+        machiningGeometrySelect->SetIndexByCustomId(kUVCurves);
+        g.MachiningGeometry.SetValue(kUVCurves);
+    }
+    SetMachiningGeometryItemState(kMesh, !shapedMill, hint);
+    SetMachiningGeometryItemState(kAngles, !shapedMill, hint);
+
+    bool volumes = false;
+    if (g.SourceGeometry.GetValue() != kPart) {
+        std::vector<GenericObjectInfo> picked = CF::ConvertModelRefValues(g.Elements, *context_->GetDocument());
+        volumes = HasAnyKind(CF::GetCountTypes(picked), {Body, Picture336, Picture117});
+    }
+    SetMachiningGeometryItemState(kUVCurves, !volumes,
+                                  volumes ? TranslateKey(L"KavriCAM:NotSupportVolumeBody") : CString());
+}
+
+void ConstantCuspGeometryTab::UpdatePartButtons() {
+    if (!partButton) return;
+    Model m(*context_->GetMachining());
+    ConstantCuspGeometryParametersAccessor& g = m.geometry;
+    const bool uvCurves = g.MachiningGeometry.GetValue() == kUVCurves;
+    const std::vector<CamGeometryWrap> geometries = ConstantCuspStrategyAux::GetGeometriesFromPart(uvCurves, m.part);
+    const bool empty = geometries.empty();
+
+    if (m.part) {
+        UI::Milling::PartButtonState state{L"KavriCAM:MW.Parameters.GeometryBase.AllowanceGlobal.Hint",
+                                           UI::Milling::kAllowanceGlobalIcon, false};
+        if (empty)
+            state = {L"KavriCAM:MW.Parameters.GeometryBase.PartEmpty.Hint", UI::Milling::kEmptyIcon, true};
+        else if (UI::Milling::HasLocalAllowances(*m.part))
+            state = {uvCurves ? L"KavriCAM:MW.Parameters.GeometryBase.AllowanceGlobalForced.Hint"
+                              : L"KavriCAM:MW.Parameters.GeometryBase.AllowanceLocal.Hint",
+                     UI::Milling::kSeveralKindsIcon, false};
+        UI::Milling::ApplyPartButtonState(partButton, state);
+    }
+
+    // Every geometry of the part excluded: an empty exclusion list never
+    // counts, nor does a part without geometry.
+    const std::vector<CString> excluded = SplitString(g.ExcludedGeometries.GetValue(), CString(L";"));
+    const bool allExcluded =
+        !empty && std::all_of(geometries.begin(), geometries.end(), [&](const CamGeometryWrap& geometry) {
+            const CString id = GetObjectIdString(geometry.GetInfo());
+            return std::find(excluded.begin(), excluded.end(), id) != excluded.end();
+        });
+    UI::Milling::PartButtonState element{L"KavriCAM:MW.TriangeBased.Rough.ElementBtn.Hint", UI::Milling::kElementIcon,
+                                         empty};
+    if (empty)
+        element = {L"KavriCAM:MW.TriangeBased.Rough.ElementBtnEmpty.Hint", UI::Milling::kEmptyIcon, true};
+    else if (allExcluded)
+        element = {L"KavriCAM:MW.TriangeBased.Rough.ElementBtnNotSelected.Hint", UI::Milling::kEmptyIcon, false};
+    UI::Milling::ApplyPartButtonState(partGeometryButton, element);
+
+    elementsList->SetButtonEnabled(elementsList->GetButtonCount() - 1, m.part != nullptr);
+
+    CString partHint = TranslateKey(L"KavriCAM:RequiredPart");
+    if (m.part)
+        if (const auto& d = g.SourceGeometry.GetParameterDescriptor())
+            if (const auto values = d->GetEnumValues())
+                for (int i = 0; i < values->GetCount(); ++i)
+                    if (values->GetAt(i).GetIntValue() == kPart) partHint = values->GetAt(i).GetDisplayName();
+    sourceGeometrySelect->GetItemByCustomId(kPart).SetEnabled(m.part != nullptr).SetHint(partHint);
+
+    if (m.part && g.SourceGeometry.GetValue() == kPart) partGeometrySelect->SetSingleObject(m.part, false);
+}
+
+void ConstantCuspGeometryTab::ExpandPartInElements() {
+    Model m(*context_->GetMachining());
+    std::vector<GenericObjectInfo> items = CF::ConvertModelRefValues(m.geometry.Elements, *context_->GetDocument());
+    if (!items.empty() && !items.back().object) items.pop_back();
+    if (items.empty()) return;
+    Part* picked = dynamic_cast<Part*>(items.back().object);
+    if (!picked) return;
+    m.geometry.Elements.RemoveAll();
+    for (const GenericObjectInfo& item : items) {
+        if (item.object == picked) continue;
+        Parameters row(TargetElementParametersAccessor::GetType());
+        TargetElementParametersAccessor element(&row);
+        ModelRefValue reference;
+        reference.SetValue(static_cast<const GenericObjectKey&>(item));
+        element.Element.SetValue(reference.GetReference());
+        m.geometry.Elements.Add(AggregateValue(std::move(row)));
+    }
+    CopyPartGeometry(picked);
+}
+
+void ConstantCuspGeometryTab::UpdateControlsVisibility() {
+    Model m(*context_->GetMachining());
+    ConstantCuspGeometryParametersAccessor& g = m.geometry;
+    ConstantCuspChecker inUse(m.machining);
+
+    if (m.part)
+        allowanceGeometrySelect->SetSingleObject(m.part, false);
+    else
+        allowanceGeometrySelect->RemoveAll();
+    allowanceGeometrySelect->SetVisible(m.part != nullptr);
+    partButton->SetVisible(m.part != nullptr && UI::Milling::IsAllowanceFromSource(g.PartAllowance));
+    lockButton->SetVisible(m.part != nullptr);
+
+    const bool fromPart = g.SourceGeometry.GetValue() == kPart;
+    partGeometrySelect->SetVisible(fromPart);
+    partGeometryButton->SetVisible(fromPart);
+    elementsList->SetVisible(!fromPart);
+
+    commonBorderSelect->SetVisible(inUse(g.CommonBorder));
+    commonBorderOffsetInput->SetVisible(inUse(g.CommonBorderOffset));
+    axisProjectionSelect->SetVisible(inUse(g.AxisProjection));
+    directionAreaSelect->SetVisible(inUse(g.DirectionArea));
+    fixtureToggleControl->Update(inUse(g.UseFixture));
+    boundaryOffsetInput->SetVisible(inUse(g.BoundaryOffset));
+    machiningBoundarySelect->SetVisible(inUse(g.MachiningBoundary));
+    stockAllowedExpansionInput->SetVisible(inUse(g.StockAllowedExpansion));
+    firstLimitAngleInput->SetVisible(inUse(g.FirstLimitAngle));
+    secondLimitAngleInput->SetVisible(inUse(g.SecondLimitAngle));
+
+    const bool uvCurves = g.MachiningGeometry.GetValue() == kUVCurves;
+    limitsGroup->SetVisible(!uvCurves);
+    controlGeometryGroup->SetVisible(uvCurves);
+
+    maxZMarkup->GetMainControl()->SetVisible(inUse(g.MaxZ));
+    minZMarkup->GetMainControl()->SetVisible(inUse(g.MinZ));
+    safeGapInput->SetVisible(inUse(g.SafeGap));
+    geometryQualitySelect->SetVisible(inUse(g.GeometryQuality));
+    partAllowanceSelect->SetVisible(inUse(g.PartAllowance));
+    globalOffsetInput->SetVisible(inUse(g.GlobalOffset));
+    radialOffsetInput->SetVisible(inUse(g.RadialOffset));
+    axialOffsetInput->SetVisible(inUse(g.AxialOffset));
+}
+
+void ConstantCuspGeometryTab::UpdateZLimitDefaults() {
+    Model m(*context_->GetMachining());
+    ConstantCuspGeometryParametersAccessor& g = m.geometry;
+    std::vector<std::unique_ptr<kvpf::SuppressUserEventsScope>> quiet;
+    for (const auto& markup : {minZMarkup, maxZMarkup})
+        for (kvpf::NumericInputControl* input : {markup->GetValueInput(), markup->GetTotalOffsetInput()})
+            quiet.push_back(std::make_unique<kvpf::SuppressUserEventsScope>(input));
+
+    const auto [minZ, maxZ] = ConstantCuspStrategyAux::GetMinMaxZ(m.machining);
+    const std::tuple<UI::CompoundModelRefMarkup*, AggregateParameterAccessorT<CompoundModelRefParametersAccessor>*, DoubleValue>
+        limits[] = {{minZMarkup.get(), &g.MinZ, minZ}, {maxZMarkup.get(), &g.MaxZ, maxZ}};
+    for (const auto& [markup, member, computed] : limits) {
+        if (!markup->GetMainControl()->IsVisible()) continue;
+        const DoubleValue numeric = member->Get()->Numeric.GetValue();
+        if (!numeric.IsFromSource()) continue;
+        DoubleValue value = computed;
+        if (numeric.GetUnit()) value.ConvertToUnit(numeric.GetUnit());
+        CompoundModelRefModel& model = markup->GetModel();
+        if (model.GetObject()) value = model.GetFixedOffsetFromGeometry(m.mcs);
+        value.SetFromSource(true);
+        model.SetDynamicOffsetWithZeroTotal(value);
+    }
+}
+
+void ConstantCuspGeometryTab::UpdateInheritedAllowanceText() {
+    ConstantCuspParametersAccessor p = GetParametersAccessor();
+    ConstantCuspGeometryParametersAccessor& g = *p.Geometry.Get();
+    UI::Milling::UpdateAllowanceTexts({g.PartAllowance, g.GlobalOffset, g.AxialOffset, g.RadialOffset},
+                                      {partAllowanceSelect, globalOffsetInput, axialOffsetInput, radialOffsetInput,
+                                       lockButton});
+}
+
+// Without geometry to check, or without a tool, the boxes are disabled with a
+// hint that says why; their values stay as the user left them, so the checks
+// come back on by themselves once the geometry or the tool does.
+void ConstantCuspGeometryTab::UpdateGougeCollisionState() {
+    if (!gougeCollisionControl) return;
+    Model m(*context_->GetMachining());
+    ConstantCuspGeometryParametersAccessor& g = m.geometry;
+    std::vector<CamGeometryWrap> geometries =
+        ConstantCuspStrategyAux::GetGeometriesFromPart(g.MachiningGeometry.GetValue() == kUVCurves, m.part);
+    if (g.SourceGeometry.GetValue() != kPart) {
+        for (const GenericObjectInfo& info : CF::ConvertModelRefValues(g.Elements, *context_->GetDocument()))
+            geometries.emplace_back(info);
+    } else {
+        CF::ExcludeGeometryByID(geometries, SplitString(g.ExcludedGeometries.GetValue(), CString(L";")));
+    }
+    const bool targets = HasAnyKind(CF::GetCountTypes(geometries), {Body, BodyType4, Picture336, Picture117, Face});
+    kvpf::ToggleControl* gouge = gougeCollisionControl->GetGougeCheckBox();
+    kvpf::ToggleControl* collision = gougeCollisionControl->GetCollisionCheckBox();
+    CString missing;
+    if (!targets) {
+        static const CString targetEmpty = TranslateKey(L"KavriCAM:MW.Parameters.GeometryBase.TargetGeometryEmpty.Hint");
+        missing = targetEmpty;
+    } else if (!ToolOf(m.machining)) {
+        missing = TranslateKey(L"KavriCAM:RequiredTool");
+    }
+    if (!missing.IsEmpty()) {
+        for (kvpf::ToggleControl* box : {gouge, collision}) {
+            box->SetEnabled(false);
+            box->SetHintText(missing);
+        }
+        return;
+    }
+    gouge->SetEnabled(true);
+    gouge->SetHintText(UI::DescriptorHint(g.GougeCheck));
+    collision->SetEnabled(true);
+    collision->SetHintText(UI::DescriptorHint(g.CollisionControl));
+}
+
+void ConstantCuspGeometryTab::OnAreaElementsChanged() {
+    if (applyingCommonBorder_) return;
+    applyingCommonBorder_ = true;
+    {
+        ConstantCuspParametersAccessor p = GetParametersAccessor();
+        ConstantCuspGeometryParametersAccessor& g = *p.Geometry.Get();
+        const int border = g.CommonBorder.GetValue();
+        const DoubleValue offset = g.CommonBorderOffset.GetValue();
+        const int count = g.AreaElements.GetCount();
+        for (int i = 0; i < count; ++i) {
+            const auto element = g.AreaElements.GetAt(i);
+            if (!element || !element->IsCommon.GetValue()) continue;
+            element->Border.SetValue(border);
+            if (border != kCommonUponLwa) element->Offset.SetValue(offset);
+        }
+    }
+    applyingCommonBorder_ = false;
+    UpdateDialogOrModel(false);
+}
+
+void ConstantCuspGeometryTab::OnAreaElementsUpdated() {
+    if (!areaElementsList) return;
+    ConstantCuspParametersAccessor p = GetParametersAccessor();
+    ConstantCuspGeometryParametersAccessor& g = *p.Geometry.Get();
+    const int commonBorder = g.CommonBorder.GetValue();
+    const int rows = std::min(areaElementsList->GetRowCount(), g.AreaElements.GetCount());
+    for (int row = 0; row < rows; ++row) {
+        const auto element = g.AreaElements.GetAt(row);
+        if (!element) continue;
+        if (element->IsCommon.GetValue()) {
+            areaElementsList->SetCellEditable(row, areaBorderColumn, false);
+            areaElementsList->SetCellEditable(row, areaOffsetColumn, false);
+            if (commonBorder == kCommonUponLwa) areaElementsList->SetCellText(row, areaOffsetColumn, CString(L"-"));
+        } else {
+            areaElementsList->SetCellEditable(row, areaBorderColumn, true);
+            const bool upon = element->Border.GetValue() == kBorderUpon;
+            areaElementsList->SetCellEditable(row, areaOffsetColumn, !upon);
+            if (upon) areaElementsList->SetCellText(row, areaOffsetColumn, CString(L"-"));
+        }
+    }
+    const bool uvCurves = g.MachiningGeometry.GetValue() == kUVCurves;
+    const bool columns = !uvCurves && g.PointContact.GetValue() == kPointContactCenter;
+    for (int column : {areaIsCommonColumn, areaBorderColumn, areaOffsetColumn})
+        areaElementsList->SetColumnVisible(column, columns);
+    Cam::UI::ListStrategyFormBuilder::SetUserDefinedGroupingDisabled(uvCurves);
+}
+
+}  // namespace Kavri::Cam::MW::TriangleBased
