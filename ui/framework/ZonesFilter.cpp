@@ -3,6 +3,7 @@
 #include "kavri/host/CamObjects.h"
 #include "kavri/host/CamProject.h"
 #include "kavri/host/CommonGeometries.h"
+#include "kavri/host/Identification.h"
 #include "ui/framework/FormBuilding.h"
 
 #include <optional>
@@ -50,6 +51,23 @@ MovementZone* MovementZonesFilter::Accept(const GenericObjectInfo& candidate) co
     auto* zone = dynamic_cast<MovementZone*>(slots->movementZone.GetModelObject(true));
     if (!zone || zone != movementZone_()) return nullptr;
     return zone;
+}
+
+SafetyZoneFilter::SafetyZoneFilter(std::weak_ptr<const void> owner, std::function<SafetyZone*()> safetyZone)
+    : CSearchFilter(kSafetyZoneObjectType), safetyZone_(std::move(owner), std::move(safetyZone)) {}
+
+bool SafetyZoneFilter::CanSelect(const GenericObjectInfo& candidate) const {
+    if (!CSearchFilter::CanSelect(candidate)) return false;
+    auto* zone = dynamic_cast<SafetyZone*>(candidate.object);
+    return zone && zone == safetyZone_();
+}
+
+VertexFilter::VertexFilter() : CSearchFilter(kVertexObjectType) {}
+
+// This host's vertices are identification elements.
+bool VertexFilter::CanSelect(const GenericObjectInfo& candidate) const {
+    const IdentifyElem* element = candidate.object ? candidate.object->AsIdentify() : nullptr;
+    return element && element->GetType() == static_cast<int>(IdentifyType::Vertex);
 }
 
 MovementZoneFilter::MovementZoneFilter(std::weak_ptr<const void> owner, std::function<MovementZone*()> movementZone)

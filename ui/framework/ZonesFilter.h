@@ -21,6 +21,9 @@ namespace Kavri::Cam::MW::UI {
 inline constexpr int kZonesFilterObjectType = 308;
 // Host object type of the filter over the movement zone itself.
 inline constexpr int kMovementZoneFilterObjectType = 312;
+// Host object types of a safety zone and of a body vertex.
+inline constexpr int kSafetyZoneObjectType = 313;
+inline constexpr int kVertexObjectType = 23;
 // The geometry-set type of the sets that stand for zones.
 inline constexpr const char* kZoneGeometrySetType = "61d9cd76-5d7b-4517-b58b-ce57e5bbfcbe";
 
@@ -77,6 +80,24 @@ public:
 
 private:
     WatchedZone<SafetyZone> safetyZone_;
+};
+
+// The markup's own safety zone, nothing else (a position taken from it).
+class SafetyZoneFilter : public CSearchFilter {
+public:
+    SafetyZoneFilter(std::weak_ptr<const void> owner, std::function<SafetyZone*()> safetyZone);
+    bool CanSelect(const GenericObjectInfo& candidate) const override;
+    std::string Describe() const override { return "safety zone (type 313)"; }
+
+private:
+    WatchedZone<SafetyZone> safetyZone_;
+};
+
+// Body vertices (the host's type 23): a position taken from a corner of the model.
+class VertexFilter : public CSearchFilter {
+public:
+    VertexFilter();
+    bool CanSelect(const GenericObjectInfo& candidate) const override;
 };
 
 // Shared sets that stand for the markup's movement zone: the pick lands on the zone.

@@ -1,0 +1,310 @@
+#pragma once
+// The auxiliary pages of a turning form bound to one strategy: start and
+// end, entry and exit, leads, transitions and movement levels. Each template
+// carries a strategy-neutral markup on a tab of the strategy S and answers
+// the markup's questions from S's parameters and the edited machining. Every
+// page finds its group at the same place in all turning strategies
+// (AuxiliaryTransformations); what differs between strategies is in
+// TurningPageTraits<S>.
+//
+// X of a turning position is a diameter: the inputs show twice the local x
+// of a point, and every X limit below is a diameter in the machining frame.
+
+#include "engine/framework/ConverterFunctions.h"
+#include "engine/framework/DefaultValueGetter.h"
+#include "engine/framework/DirectGeometryAccessor.h"
+#include "engine/parameters/shared/CompoundModelRefParametersAccessor.h"
+#include "engine/strategies/turning/CutOffDefaultGetter.h"
+#include "engine/strategies/turning/FaceDefaultGetter.h"
+#include "engine/strategies/turning/GrooveDefaultGetter.h"
+#include "kavri/host/CamObjects.h"
+#include "kavri/host/Document.h"
+#include "kavri/host/Machining.h"
+#include "kavri/host/Units.h"
+#include "ui/framework/GeneralFormMarkup.h"
+#include "ui/milling/GeneralMarkups.h"
+#include "ui/milling/StartEndMarkup.h"
+#include "ui/turning/TurningFormTraits.h"
+#include "ui/turning/markups/ApproachRetractMarkup.h"
+#include "ui/turning/markups/LeadInOutMarkup.h"
+#include "ui/turning/markups/MovementLevelMarkup.h"
+#include "ui/turning/markups/TransitionMarkup.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace Kavri::Cam::MW::UI::Turning {
+
+// How a strategy's auxiliary pages differ from the others'.
+//   DefaultGetter   the strategy's own default-value getter
+//   kFace           the movement level is an axial position (face wording and check)
+//   kGroove         positions are checked against the groove's limitation rectangle,
+//                   the geometry lists several elements and the fixture bounds the level
+template <class S>
+struct TurningPageTraits;
+
+template <>
+struct TurningPageTraits<MW::Turning::CutOffStrategy> {
+    using DefaultGetter = MW::Turning::CutOffDefaultGetter;
+    static constexpr bool kFace = false;
+    static constexpr bool kGroove = false;
+};
+template <>
+struct TurningPageTraits<MW::Turning::FaceStrategy> {
+    using DefaultGetter = MW::Turning::FaceDefaultGetter;
+    static constexpr bool kFace = true;
+    static constexpr bool kGroove = false;
+};
+template <>
+struct TurningPageTraits<MW::Turning::GrooveStrategy> {
+    using DefaultGetter = MW::Turning::GrooveDefaultGetter;
+    static constexpr bool kFace = false;
+    static constexpr bool kGroove = true;
+};
+
+// The largest high X (radius) of the objects' boxes in the frame, as a
+// diameter; objects that do not resolve are left out. Nothing without objects.
+std::optional<DoubleValue> DiameterOverObjects(const std::vector<SelectableObject*>& objects, const MCS* mcs);
+
+// The base of the five turning page templates: the markup M on a tab of the
+// strategy S, with what every page reads of the edited machining.
+template <class S, class M>
+class GeneralTurningMarkup : public TGeneralFormMarkup<S, M> {
+public:
+    using Base = TGeneralFormMarkup<S, M>;
+    using ParametersAccessor = typename Base::ParametersAccessor;
+    using PageTraits = TurningPageTraits<S>;
+    using Base::Base;
+
+protected:
+    Machining& machining() const { return *this->GetContext()->GetMachining(); }
+    DirectGeometryAccessor geometry() const { return DirectGeometryAccessor(&machining().GetGeometrySet()); }
+    CKvw32Doc* document() const { return this->GetContext()->GetDocument(); }
+    std::unique_ptr<DefaultValueGetter> makeDefaultGetter() const {
+        return std::make_unique<typename PageTraits::DefaultGetter>(machining());
+    }
+    static MW::Turning::AuxiliaryTransformationsParametersAccessor& auxiliary(ParametersAccessor& p) {
+        return *p.AuxiliaryTransformations.Get();
+    }
+};
+
+// ---------------------------------------------------------------- start and end
+
+template <class S>
+class GeneralStartEndMarkup : public GeneralTurningMarkup<S, Milling::StartEndMarkup> {
+public:
+    using Base = GeneralTurningMarkup<S, Milling::StartEndMarkup>;
+    using ParametersAccessor = typename Base::ParametersAccessor;
+    using Base::Base;
+
+    // A turning point has X and Z only: the Y inputs stay hidden.
+    void UpdateDialog() override {
+        this->setHiddenAxis(1);
+        Milling::StartEndMarkup::updateMarkupDialog();
+    }
+    void UpdateModel() override {
+        Milling::StartEndMarkup::updateMarkupModel();
+        UpdateDialog();
+    }
+    void UpdateManips(IManipulatorContext& context) override { this->updateManips(context); }
+
+    AggregateAccessorList GetAggregateAccessors(ParametersAccessor& p) override {
+        auto& entryAndExit = Base::auxiliary(p).EntryAndExit;
+        return {&p.AuxiliaryTransformations, &entryAndExit, &entryAndExit->StartEndPoint};
+    }
+    Milling::StartEndAccessor getStartEndAccessor() override {
+        ParametersAccessor p = this->GetParametersAccessor();
+        return Base::auxiliary(p).EntryAndExit->StartEndPoint;
+    }
+    MovementZone* getMovementZone() override { return this->geometry().GetMovementZone(true); }
+    MCS* getMCS() override { return this->geometry().GetMCS(true); }
+    CKvw32Doc* getDocument() override { return this->document(); }
+    void notifyContextUnchanged() override { this->NotifyContextUnchanged(); }
+    // The X input shows a diameter; the point holds the radius.
+    double inputToModelX(double x) override { return x * 0.5; }
+    double modelToInputX(double x) override { return x + x; }
+    std::unique_ptr<DefaultValueGetter> createDefaultGetter() override { return this->makeDefaultGetter(); }
+};
+
+// ---------------------------------------------------------------- entry and exit
+
+template <class S>
+class GeneralApproachRetractMarkup : public GeneralTurningMarkup<S, ApproachRetractMarkup> {
+public:
+    using Base = GeneralTurningMarkup<S, ApproachRetractMarkup>;
+    using ParametersAccessor = typename Base::ParametersAccessor;
+    using Group = MW::Turning::AuxiliaryApproachRetractParametersAccessor;
+    using Base::Base;
+
+    void UpdateManips(IManipulatorContext& context) override { this->updateManips(context); }
+
+    AggregateAccessorList GetAggregateAccessors(ParametersAccessor& p) override {
+        auto& entryAndExit = Base::auxiliary(p).EntryAndExit;
+        return {&p.AuxiliaryTransformations, &entryAndExit, &entryAndExit->ApproachRetract};
+    }
+    ApproachRetractAccessor getApproachRetractAccessor() override {
+        ParametersAccessor p = this->GetParametersAccessor();
+        return Base::auxiliary(p).EntryAndExit->ApproachRetract;
+    }
+    SafetyZone* getSafetyZone() override { return this->geometry().GetSafetyZone(true); }
+    MCS* getMCS() override { return this->geometry().GetMCS(true); }
+    CKvw32Doc* getContextData() override { return this->document(); }
+    void notifyContextUnchanged() override { this->NotifyContextUnchanged(); }
+    WireDrawStyleSettingsAccessor getToolPathStyle() override { return this->machining().GetToolPathStyle(); }
+    std::optional<DoubleValue> getDefaultStartPosX() override { return defaultOf(&Group::StartPosX); }
+    std::optional<DoubleValue> getDefaultStartPosZ() override { return defaultOf(&Group::StartPosZ); }
+    std::optional<DoubleValue> getDefaultEndPosX() override { return defaultOf(&Group::EndPosX); }
+    std::optional<DoubleValue> getDefaultEndPosZ() override { return defaultOf(&Group::EndPosZ); }
+    bool isStartPosWarning(const DoubleValue& x, const DoubleValue& z) override { return isPosWarning(&Group::StartPosUse, x, z); }
+    bool isEndPosWarning(const DoubleValue& x, const DoubleValue& z) override { return isPosWarning(&Group::EndPosUse, x, z); }
+
+private:
+    std::optional<DoubleValue> defaultOf(DoubleParameterAccessor Group::*member) {
+        const std::unique_ptr<DefaultValueGetter> getter = this->makeDefaultGetter();
+        ParametersAccessor p = this->GetParametersAccessor();
+        return Milling::DoubleAnswer(*getter, Base::auxiliary(p).EntryAndExit->ApproachRetract.Get()->*member);
+    }
+
+    // Both ends test the limits by their effective values (TotalOffset or
+    // Numeric as TotalOffsetMode says), the end as the start.
+    bool isPosWarning(BoolParameterAccessor Group::*use, const DoubleValue& x, const DoubleValue& z) {
+        ParametersAccessor p = this->GetParametersAccessor();
+        if (!(Base::auxiliary(p).EntryAndExit->ApproachRetract.Get()->*use).GetValue()) return false;
+        auto& g = *p.Geometry.Get();
+        if constexpr (Base::PageTraits::kGroove) {
+            const auto between = [](const DoubleValue& v, const DoubleValue& a, const DoubleValue& b) {
+                return a.IsValueLess(b) ? a.IsValueLess(v) && v.IsValueLess(b) : b.IsValueLess(v) && v.IsValueLess(a);
+            };
+            const DoubleValue a1 = GetCompoundModelRefValue(g.FirstAxialLimitation);
+            const DoubleValue a2 = GetCompoundModelRefValue(g.SecondAxialLimitation);
+            const DoubleValue r1 = GetCompoundModelRefValue(g.FirstRadialLimitation);
+            const DoubleValue r2 = GetCompoundModelRefValue(g.SecondRadialLimitation);
+            return between(x, r1, r2) && between(z, a1, a2);
+        } else {
+            const std::unique_ptr<DefaultValueGetter> getter = this->makeDefaultGetter();
+            const std::optional<DoubleValue> axis = Milling::DoubleAnswer(*getter, g.Axis);
+            const DoubleValue outer = GetCompoundModelRefValue(g.OuterDiameter);
+            return x.IsValueGreaterEqual(DoubleValue(0.0, KVUnits::Meter)) && x.IsValueLess(outer) && axis && z.IsValueLess(*axis);
+        }
+    }
+};
+
+// ---------------------------------------------------------------- lead-in and lead-out
+
+template <class S>
+class GeneralLeadInOutMarkup : public GeneralTurningMarkup<S, LeadInOutMarkup> {
+public:
+    using Base = GeneralTurningMarkup<S, LeadInOutMarkup>;
+    using ParametersAccessor = typename Base::ParametersAccessor;
+    using Base::Base;
+
+    void UpdateModel() override { LeadInOutMarkup::updateMarkupDialog(); }
+
+    AggregateAccessorList GetAggregateAccessors(ParametersAccessor& p) override {
+        return {&p.AuxiliaryTransformations, &Base::auxiliary(p).LeadInOut};
+    }
+    LeadInOutMarkup::LeadInOutAccessor getLeadInOutAccessor() override {
+        ParametersAccessor p = this->GetParametersAccessor();
+        return Base::auxiliary(p).LeadInOut;
+    }
+};
+
+// ---------------------------------------------------------------- transitions
+
+template <class S>
+class GeneralTransitionMarkup : public GeneralTurningMarkup<S, TransitionMarkup> {
+public:
+    using Base = GeneralTurningMarkup<S, TransitionMarkup>;
+    using ParametersAccessor = typename Base::ParametersAccessor;
+    using Base::Base;
+
+    void UpdateDialog() override {}
+    void UpdateModel() override {}
+
+    AggregateAccessorList GetAggregateAccessors(ParametersAccessor& p) override {
+        return {&p.AuxiliaryTransformations, &Base::auxiliary(p).Transition};
+    }
+    TransitionMarkup::TransitionAccessor getTransitionAccessor() override {
+        ParametersAccessor p = this->GetParametersAccessor();
+        return Base::auxiliary(p).Transition;
+    }
+    // Cut-off, face and groove make no adaptive links.
+    bool showAdaptiveLinkLength() override { return false; }
+};
+
+// ---------------------------------------------------------------- movement level
+
+template <class S>
+class GeneralMovementLevelMarkup : public GeneralTurningMarkup<S, MovementLevelMarkup> {
+public:
+    using Base = GeneralTurningMarkup<S, MovementLevelMarkup>;
+    using ParametersAccessor = typename Base::ParametersAccessor;
+    using Base::Base;
+
+    void UpdateModel() override {
+        MovementLevelMarkup::updateMarkupModel();
+        MovementLevelMarkup::updateMarkupDialog();
+    }
+    void UpdateManips(IManipulatorContext& context) override { this->updateManips(context); }
+
+    AggregateAccessorList GetAggregateAccessors(ParametersAccessor& p) override {
+        return {&p.AuxiliaryTransformations, &Base::auxiliary(p).MovementLevel};
+    }
+    MovementLevelAccessor getMovementLevelAccessor() override {
+        ParametersAccessor p = this->GetParametersAccessor();
+        return Base::auxiliary(p).MovementLevel;
+    }
+    void notifyContextUnchanged() override { this->NotifyContextUnchanged(); }
+    SafetyZone* getSafetyZone() override { return this->geometry().GetSafetyZone(true); }
+    MCS* getMCS() override { return this->geometry().GetMCS(true); }
+    Part* getPart() override { return this->geometry().GetPart(true); }
+    Fixture* getFixture() override { return this->geometry().GetFixture(true); }
+    std::optional<DoubleValue> getInheritedX() override {
+        const std::unique_ptr<DefaultValueGetter> getter = this->createDefaultGetter();
+        if (!getter) return std::nullopt;
+        ParametersAccessor p = this->GetParametersAccessor();
+        return Milling::DoubleAnswer(*getter, Base::auxiliary(p).MovementLevel->X);
+    }
+    // The objects the strategy machines (the part, or the user's elements).
+    std::optional<DoubleValue> getGeometryLimitX() override {
+        ParametersAccessor p = this->GetParametersAccessor();
+        auto& g = *p.Geometry.Get();
+        std::vector<SelectableObject*> objects;
+        if (g.SourceGeometry.GetValue() == 0) {
+            if (Part* part = this->geometry().GetPart(true)) objects.push_back(part);
+        } else if (CKvw32Doc* doc = this->document()) {
+            if constexpr (Base::PageTraits::kGroove) {
+                for (int i = 0; i < g.Elements.GetCount(); ++i)
+                    if (BaseValue* item = g.Elements.GetAt(i))
+                        if (const ModelRefValue* entry = item->AsModelRef()) objects.push_back(entry->GetValue(*doc).object);
+            } else {
+                objects.push_back(g.Element.GetObjectInfo(*doc).object);
+            }
+        }
+        return DiameterOverObjects(objects, getMCS());
+    }
+    std::optional<DoubleValue> getStrategyLimitX() override {
+        if constexpr (Base::PageTraits::kGroove) {
+            ParametersAccessor p = this->GetParametersAccessor();
+            auto& g = *p.Geometry.Get();
+            Fixture* fixture = getFixture();
+            if (!g.UseFixture.GetValue() || !fixture) return std::nullopt;
+            return (ConverterFunctions::GetMaxX(*fixture, getMCS()) + g.SafeGap.GetValue()) * 2.0;
+        } else {
+            return std::nullopt;
+        }
+    }
+    std::optional<DoubleValue> getStockLimitX() override {
+        ParametersAccessor p = this->GetParametersAccessor();
+        auto& g = *p.Geometry.Get();
+        Stock* stock = this->geometry().GetStock(true);
+        if (!g.UseStock.GetValue() || !stock) return std::nullopt;
+        return (ConverterFunctions::GetMaxX(*stock, getMCS()) + g.LimitsOffset.GetValue()) * 2.0;
+    }
+    DoubleValue getXOffset() override { return DoubleValue(0.0, KVUnits::Meter); }
+    bool isFaceStrategy() override { return Base::PageTraits::kFace; }
+    std::unique_ptr<DefaultValueGetter> createDefaultGetter() override { return this->makeDefaultGetter(); }
+};
+
+}  // namespace Kavri::Cam::MW::UI::Turning

@@ -1,0 +1,525 @@
+// The turning movement-level page: building, refreshing from the
+// parameters, the warning test and the control handlers. The scene side is
+// in MovementLevelMarkupScene.cpp.
+
+#include "ui/turning/markups/MovementLevelMarkup.h"
+
+#include "engine/framework/ConverterFunctions.h"
+#include "engine/strategies/turning/TurningAuxModel.h"
+#include "kavri/host/CamObjects.h"
+#include "kavri/host/Document.h"
+#include "kavri/host/Units.h"
+#include "ui/framework/FormBuilding.h"
+#include "ui/framework/MarkupOperations.h"
+
+#include <cmath>
+
+namespace Kavri::Cam::MW::UI::Turning {
+namespace {
+using Group = MW::Turning::AuxiliaryMovementLevelParametersAccessor;
+
+constexpr const wchar_t* kKeyPrefix = L"KavriCAM:HoleMakingAuxiliaryTransformationMarkups.MovementLevelMarkup.";
+constexpr const wchar_t* kTurningKeyPrefix = L"KavriCAM:TurningAuxiliaryTransformationMarkups.MovementLevelMarkup.";
+
+constexpr int kCreationCommand = 1332;
+constexpr int kLabelBeside = 1;
+constexpr int kLabelAbove = 3;
+constexpr int kHorizontal = 1;
+// The kinds of element a level may be taken from: points, vertices, edges,
+// workplanes, profiles, coordinate systems and safety zones.
+constexpr int kElementTypes[] = {107, 23, 24, 25, 166, 27, 313};
+
+CString Text(const CString& name) { return TranslateKey((CString(kKeyPrefix) + name).str()); }
+CString TurningText(const CString& name) { return TranslateKey((CString(kTurningKeyPrefix) + name).str()); }
+
+template <class Control>
+void SetLabelAndHint(Control* control, const CString& name) {
+    control->SetLabel(Text(name));
+    control->SetHintText(Text(name + L".Hint"));
+}
+
+template <class Control>
+Control* Framed(Control* control, const CString& name) {
+    control->SetHeaderText(Text(name));
+    control->SetHintText(Text(name + L".Hint"));
+    return control;
+}
+
+const kvtypes::Unit* Millimetre() { return KVUnits::Millimeter; }
+
+DoubleValue Shown(const kvpf::NumericInputControl* input) { return DoubleValue(input->GetValue(), input->GetUnit()); }
+
+bool IsFromSource(const BaseParameterAccessor& parameter) {
+    const auto* value = dynamic_cast<const CalculatedValue*>(parameter.GetValueOrDefault());
+    return value && value->IsFromSource();
+}
+
+// Sets or clears the source's mark; a parameter still at its default stores
+// the default with the mark.
+void MarkFromSource(const BaseParameterAccessor& parameter, bool fromSource) {
+    if (!parameter.IsBound()) return;
+    if (parameter.HasValue()) {
+        SetParameterFromSource(parameter, fromSource);
+        return;
+    }
+    const BaseValue* byDefault = parameter.GetValueOrDefault();
+    if (!byDefault) return;
+    std::unique_ptr<BaseValue> copy = byDefault->Copy();
+    auto* calculated = dynamic_cast<CalculatedValue*>(copy.get());
+    if (!calculated) return;
+    calculated->SetFromSource(fromSource);
+    parameter.SetBaseValue(*copy);
+}
+
+// A default getter's answer as a number; nothing when it gave none. An empty
+// answer holds no value of either kind, so it is never converted.
+std::optional<double> NumberOf(const VariantValue& value) {
+    if (!value.IsValid()) return std::nullopt;
+    if (value.HoldsDouble()) return value.AsDoubleValue().GetValue();
+    if (value.HoldsInt()) return static_cast<double>(value.AsIntValue().GetValue());
+    return std::nullopt;
+}
+}  // namespace
+
+MovementLevelMarkup::~MovementLevelMarkup() {
+    ball_ = nullptr;
+    ballManip_.reset();
+    planeDriver_.reset();
+    pointDriver_.reset();
+}
+
+CKvw32Doc* MovementLevelMarkup::document() const {
+    if (!form_ || !form_->GetCtx()) return nullptr;
+    return form_->GetCtx()->GetDocument();
+}
+
+bool MovementLevelMarkup::isPointMode() const { return c_.modeSelect && c_.modeSelect->GetCustomId() == kPointMode; }
+
+bool MovementLevelMarkup::holdsElement() const { return GetFirstSelectedObject(c_.elementSelect) != nullptr; }
+
+// ---------------------------------------------------------------- building
+
+void MovementLevelMarkup::BuildUI(StrategyFormBuilder&& builder, AggregateAccessorList&& path) {
+    if (path.size() < 2) return;
+    form_ = builder.GetForm();
+    MovementLevelAccessor accessor = getMovementLevelAccessor();
+    Group& g = *accessor.Get();
+    if (form_)
+        SubscribeEvent(form_->OnHeaderSelectIndexChangedEvent(),
+                       [this](int index, const IHeaderSelectItem*) { setActive(index == getHeaderPageIndex()); });
+
+    c_.movementGapFrame = Framed(AddFrame(builder, L"MovementGapFrame"), L"MovementGapFrame");
+    StrategyFormBuilder inGaps = builder.CreateSubBuilder({}, c_.movementGapFrame);
+    c_.movementGapGrid = AddGrid(inGaps, L"MovementGapGrid", 2, 2);
+    c_.movementGapGrid->SetWidthRatio({0.7, 0.3});
+    StrategyFormBuilder inGapGrid = builder.CreateSubBuilder({}, c_.movementGapGrid);
+    const auto gapInput = [&](const DoubleParameterAccessor& parameter, int row, double byDefault) {
+        kvpf::NumericInputControl* input = inGapGrid.AddNumericInput(parameter);
+        c_.movementGapGrid->Cell(row, 0).SetContent(static_cast<kvpf::BaseControl*>(input));
+        input->SetMin(0.0);
+        input->SetDefaultValue(byDefault, Millimetre());
+        input->SetAllowVariable(true);
+        SubscribeEvent(input->OnValueChanged(), [this](double) { refreshForm(); });
+        return input;
+    };
+    const auto kindSelect = [&](const IntParameterAccessor& parameter, int row) {
+        kvpf::SelectControl* select = inGapGrid.AddSelect(parameter);
+        c_.movementGapGrid->Cell(row, 1).SetContent(static_cast<kvpf::BaseControl*>(select));
+        SubscribeEvent(select->OnIndexChanged(), [this](int) { refreshForm(); });
+        return select;
+    };
+    c_.rapidGapInput = gapInput(g.RapidMovementGap, 0, 20.0);
+    c_.rapidTypeSelect = kindSelect(g.RapidMovementType, 0);
+    c_.safetyGapInput = gapInput(g.SafetyMovementGap, 1, 5.0);
+    c_.safetyTypeSelect = kindSelect(g.SafetyMovementType, 1);
+
+    c_.safetyZoneFrame = Framed(AddFrame(builder, L"SafetyZoneFrame"), L"SafetyZoneFrame");
+    StrategyFormBuilder inZone = builder.CreateSubBuilder({}, c_.safetyZoneFrame);
+    c_.elementSelect = inZone.AddObjectSelect(g.Element);
+    c_.elementSelect->SetAllowUserCreate(true);
+    c_.elementSelect->SetCreationCommand(kCreationCommand);
+    c_.elementSelect->SetAllowUserRemove(false);
+    c_.elementSelect->SetAllowUserClear(false);
+    SubscribeEvent(c_.elementSelect->OnObjectRemove(),
+                   [this](const std::vector<GenericObjectInfo>& removed) { onElementRemoved(removed); });
+    SubscribeEvent(c_.elementSelect->OnObjectCreate(), [this] { updateMarkupDialog(); });
+    c_.safetyZoneButton = inZone.AddCheckButton(g.SafetyZoneUse);
+    followSafetyZone_ = g.SafetyZoneUse.GetValue();
+    SubscribeEvent(c_.safetyZoneButton->OnCheckedChanged(), [this](bool) { onSafetyZoneButton(); });
+
+    c_.xGrid = AddGrid(inZone, L"XGrid", 1, 2);
+    c_.xGrid->SetWidthRatio({1.0, 0.0});
+    StrategyFormBuilder inXGrid = builder.CreateSubBuilder({}, c_.xGrid);
+    c_.xInput = inXGrid.AddNumericInput(g.X);
+    c_.xGrid->Cell(0, 0).SetContent(static_cast<kvpf::BaseControl*>(c_.xInput));
+    if (isFaceStrategy()) {
+        c_.xInput->SetLabel(TurningText(L"FaceX"));
+        c_.xInput->SetHintText(TurningText(L"FaceX.Hint"));
+    }
+    xButtonIndex_ = c_.xInput->AddAdditionalButton(L"Inherit", kvpf::Image::FromResourceIcon(kInheritedIcon, 16), CString());
+    if (const auto x = getInheritedX()) c_.xInput->SetDefaultValue(*x);
+    c_.xInput->SetAllowVariable(true);
+    SubscribeEvent(c_.xInput->OnValueChanged(), [this](double) { onXChanged(); });
+    SubscribeEvent(c_.xInput->OnAdditionalButtonClick(xButtonIndex_), [this] { onXInheritToggled(); });
+    SubscribeEvent(c_.xInput->OnGotFocus(), [this] { onXGotFocus(); });
+    c_.xWarning = AddStaticText(c_.xGrid->Cell(0, 1), L"XWarning");
+    c_.xWarning->SetIcon(kvpf::Image::FromResourceIcon(kWarningIcon, 16));
+    c_.xWarning->SetHintText(TurningText(L"VisualWarning.Hint"));
+    c_.xWarning->SetVisible(false);
+
+    c_.visualExpander = Framed(AddExpander(inZone, L"VisualExpander"), L"VisualExpander");
+    c_.visualExpander->SetExpanded(true);
+    StrategyFormBuilder inVisual = builder.CreateSubBuilder({}, c_.visualExpander);
+    c_.modeSelect = inVisual.AddSelect(g.SafetyZoneMode);
+    SubscribeEvent(c_.modeSelect->OnIndexChanged(), [this](int) { onSafetyZoneModeChanged(); });
+    c_.sizeInput = inVisual.AddNumericInput(g.SafetyZoneSize);
+    SetLabelAndHint(c_.sizeInput, L"VisualSize");
+    c_.sizeInput->SetMin(0.0);
+    c_.sizeInput->SetMax(100.0);
+    SubscribeEvent(c_.sizeInput->OnValueChanged(), [this](double) {
+        if (ball_) ball_->SetSize(c_.sizeInput->GetValue());
+    });
+    c_.colorSelect = inVisual.AddColorSelect(g.SafetyZoneColor);
+    SetLabelAndHint(c_.colorSelect, L"VisualColor");
+    SubscribeEvent(c_.colorSelect->OnValueChanged(), [this](int) { onSafetyZoneColorChanged(); });
+    c_.symbolSelect = inVisual.AddSelect(g.SafetyZoneSymbol);
+    SetLabelAndHint(c_.symbolSelect, L"VisualSymbol");
+    if (c_.symbolSelect->GetItemCount() > 1) {
+        const kvpf::SelectItem& second = c_.symbolSelect->GetItem(1);
+        c_.symbolSelect->SetItemText(second.customId, L"[" + second.text + L"]");
+    }
+    c_.symbolSelect->SetVisible(false);
+
+    c_.transparentGroup = AddGroup(inVisual, L"VisualTransparentGroup", kHorizontal);
+    SetLabelAndHint(c_.transparentGroup, L"VisualTransparent");
+    c_.transparentGroup->SetLabelPosition(kLabelAbove);
+    c_.transparentSlider = c_.transparentGroup->Add(kvpf::SliderControl::Create(L"VisualTransparent"));
+    c_.transparentSlider->Setup(0.0, 1.0, 0.1, 0.1);
+    c_.transparentSlider->SetLabelPosition(kLabelBeside);
+    SetLabelAndHint(c_.transparentSlider, L"VisualTransparent");
+    SubscribeEvent(c_.transparentSlider->OnValueChanged(), [this](double) {
+        if (planeDriver_) planeDriver_->SetPlaneTransparency(c_.transparentSlider->GetValue());
+    });
+    StrategyFormBuilder inTransparent = builder.CreateSubBuilder({}, c_.transparentGroup);
+    c_.transparentInput = inTransparent.AddNumericInput(g.SafetyZoneTransparent);
+    SetLabelAndHint(c_.transparentInput, L"VisualTransparent");
+    c_.transparentInput->SetMin(0.0);
+    c_.transparentInput->SetMax(1.0);
+    c_.transparentInput->SetLockable(false);
+    c_.transparentInput->SetAllowVariable(true);
+    c_.transparentInput->SetLabelPosition(kLabelBeside);
+    c_.transparentSlider->LinkToInputControl(c_.transparentInput);
+
+    c_.lengthInput = inVisual.AddNumericInput(g.SafetyZoneLength);
+    SetLabelAndHint(c_.lengthInput, L"VisualLength");
+    c_.lengthInput->SetUnitEditable(false);
+    SubscribeEvent(c_.lengthInput->OnValueChanged(), [this](double) {
+        if (planeDriver_) planeDriver_->SetPlaneLength(Shown(c_.lengthInput));
+    });
+    c_.widthInput = inVisual.AddNumericInput(g.SafetyZoneWidth);
+    SetLabelAndHint(c_.widthInput, L"VisualWidth");
+    c_.widthInput->SetUnitEditable(false);
+    SubscribeEvent(c_.widthInput->OnValueChanged(), [this](double) {
+        if (planeDriver_) planeDriver_->SetPlaneWidth(Shown(c_.widthInput));
+    });
+
+    updateVisualDefaults();
+    updateManipPositions();
+}
+
+// The form's refresh, not nested in one this page started.
+void MovementLevelMarkup::refreshForm() {
+    if (!form_ || refreshingForm_) return;
+    UpdatingScope scope(refreshingForm_);
+    form_->UpdateDialog();
+}
+
+// ---------------------------------------------------------------- refresh
+
+void MovementLevelMarkup::updateMarkupDialog() {
+    if (!isBuilt()) return;
+    SafetyZone* zone = getSafetyZone();
+    if (!zone) {
+        // The zone went: the level no longer follows it.
+        {
+            MovementLevelAccessor accessor = getMovementLevelAccessor();
+            if (accessor.Get()->SafetyZoneUse.GetValue() && holdsElement()) c_.elementSelect->RemoveAll();
+        }
+        setUseSafetyZone(false);
+    } else if ((c_.safetyZoneButton->IsChecked() || followSafetyZone_) && GetFirstSelectedObject(c_.elementSelect) != zone) {
+        // Through the select: its binding stores the element.
+        c_.elementSelect->SetSingleObject(zone);
+        setUseSafetyZone(true);
+        followSafetyZone_ = true;
+    }
+
+    const bool pressed = c_.safetyZoneButton->IsChecked();
+    if (c_.safetyZoneButton->IsVisible() != (zone != nullptr)) c_.safetyZoneButton->SetVisible(zone != nullptr);
+    c_.safetyZoneButton->SetHintText(Text(pressed ? L"ElementInherited.Hint" : L"ElementNotInherited.Hint"));
+    c_.elementSelect->SetAllowUserCreate(!pressed);
+    c_.elementSelect->SetAllowUserClear(!pressed);
+
+    refreshElement(GetFirstSelectedObject(c_.elementSelect));
+    updateVisualDefaults();
+
+    bool inherited = false;
+    {
+        MovementLevelAccessor accessor = getMovementLevelAccessor();
+        inherited = accessor.Get()->InheritedX.GetValue();
+    }
+    if (inherited) {
+        if (const auto x = getInheritedX()) writeInheritedX(*x, true);
+        SetInheritedAppearance(true, c_.xInput, xButtonIndex_);
+    } else {
+        SetInheritedAppearance(false, c_.xInput, xButtonIndex_);
+        MovementLevelAccessor accessor = getMovementLevelAccessor();
+        MarkFromSource(accessor.Get()->X, false);
+    }
+    updateWarning();
+    updateManipPositions();
+
+    const bool point = isPointMode();
+    c_.sizeInput->SetVisible(point);
+    c_.symbolSelect->SetVisible(false);
+    c_.transparentGroup->SetVisible(!point);
+    c_.lengthInput->SetVisible(!point);
+    c_.widthInput->SetVisible(!point);
+    refreshManipsVisibility();
+}
+
+// An element gives the level: X from the strategy, Y and Z from the element
+// (a safety zone's position, another element's low corner), and a safety
+// zone its look as well.
+void MovementLevelMarkup::refreshElement(CKVObject* element) {
+    if (!element) {
+        c_.xInput->SetEnabled(true);
+        c_.xInput->SetAdditionalButtonVisible(xButtonIndex_, true);
+        setAppearanceEnabled(true);
+        return;
+    }
+    c_.xInput->SetEnabled(false);
+    c_.xInput->SetAdditionalButtonVisible(xButtonIndex_, false);
+    {
+        MovementLevelAccessor accessor = getMovementLevelAccessor();
+        accessor.Get()->InheritedX.SetValue(false);
+    }
+    auto* zone = dynamic_cast<SafetyZone*>(element);
+    if (const auto x = getInheritedX()) {
+        writeInheritedX(*x, true);
+        setAppearanceEnabled(zone == nullptr);
+    }
+    MCS* mcs = getMCS();
+    const LCSystem& frame = ConverterFunctions::GetLcs(mcs);
+    KVM::SSE::Vector3d local;
+    {
+        MovementLevelAccessor accessor = getMovementLevelAccessor();
+        Group& g = *accessor.Get();
+        if (zone) {
+            local = MW::Turning::GetSafetyZonePosition(*zone, mcs);
+            for (const BaseParameterAccessor* visual :
+                 std::initializer_list<const BaseParameterAccessor*>{&g.SafetyZoneMode, &g.SafetyZoneSize, &g.SafetyZoneSymbol,
+                                                                     &g.SafetyZoneColor, &g.SafetyZoneTransparent,
+                                                                     &g.SafetyZoneLength, &g.SafetyZoneWidth})
+                MarkFromSource(*visual, true);
+            followSafetyZone_ = c_.safetyZoneButton->IsChecked();
+        } else {
+            const PK_BOX_s box = ConverterFunctions::GetNABox(element->AsSelectableObject(), frame);
+            local = KVM::SSE::Vector3d(box.coord[0], box.coord[1], box.coord[2]);
+            followSafetyZone_ = false;
+        }
+        g.Y.SetValueAs(local.y, KVUnits::Meter);
+        g.Z.SetValueAs(local.z, KVUnits::Meter);
+    }
+    placeManips(localToGlobal(mcs, local));
+}
+
+// The input shows the strategy's X in millimetres; X keeps the source's mark.
+void MovementLevelMarkup::writeInheritedX(const DoubleValue& value, bool quiet) {
+    const double millimetres = value.GetValueAs(Millimetre());
+    const double shown = kvtypes::Unit::Convert(c_.xInput->GetValue(), c_.xInput->GetUnit(), Millimetre());
+    if (std::abs(shown - millimetres) >= kvpf::kValueTolerance) {
+        if (quiet)
+            SetControlValueAndUnit(updatingControls_, c_.xInput, millimetres, Millimetre());
+        else
+            c_.xInput->SetValue(millimetres, Millimetre());
+    }
+    DoubleValue marked(millimetres, Millimetre());
+    marked.SetFromSource(true);
+    MovementLevelAccessor accessor = getMovementLevelAccessor();
+    accessor.Get()->X.SetValue(marked);
+}
+
+void MovementLevelMarkup::refreshManipsVisibility() {
+    const bool point = isPointMode();
+    const bool element = holdsElement();
+    const bool picking = active_ && !element && c_.elementSelect->IsActiveSelect();
+    if (pointDriver_) pointDriver_->SetVisible(picking && point);
+    if (ballManip_) ballManip_->SetVisible(active_ && point);
+    if (planeDriver_) {
+        planeDriver_->SetElemVisible(picking && !point);
+        planeDriver_->SetPlaneVisible(active_ && !point && !element);
+    }
+}
+
+void MovementLevelMarkup::setAppearanceEnabled(bool enabled) {
+    if (!c_.widthInput) return;
+    for (kvpf::BaseControl* control :
+         std::initializer_list<kvpf::BaseControl*>{c_.modeSelect, c_.sizeInput, c_.colorSelect, c_.symbolSelect,
+                                                   c_.transparentGroup, c_.lengthInput, c_.widthInput})
+        control->SetEnabled(enabled);
+}
+
+bool MovementLevelMarkup::isXBelowLimit() {
+    if (!isBuilt()) return false;
+    std::optional<DoubleValue> bound = getGeometryLimitX();
+    if (!bound) return false;
+    for (const std::optional<DoubleValue>& other : {getStockLimitX(), getStrategyLimitX()})
+        if (other && other->IsValueGreater(*bound)) bound = other;
+    return Shown(c_.xInput).IsValueLess(*bound);
+}
+
+void MovementLevelMarkup::updateWarning() { c_.xWarning->SetVisible(isXBelowLimit()); }
+
+// The look of a level that follows its source: what the default getter gives
+// for each appearance parameter still marked as the source's. An answer that
+// holds no number leaves the control as it is.
+void MovementLevelMarkup::updateVisualDefaults() {
+    if (!isBuilt()) return;
+    std::unique_ptr<DefaultValueGetter> getter = createDefaultGetter();
+    if (!getter) return;
+    MovementLevelAccessor accessor = getMovementLevelAccessor();
+    Group& g = *accessor.Get();
+    const auto source = [&](const BaseParameterAccessor& parameter) -> std::optional<double> {
+        if (!IsFromSource(parameter)) return std::nullopt;
+        return NumberOf(getter->GetDefaultValue(parameter));
+    };
+    // A bound control writes what it shows; the value stays marked as the source's.
+    UpdatingScope writing(writingVisuals_);
+    if (const auto mode = source(g.SafetyZoneMode)) {
+        c_.modeSelect->SetIndexByCustomId(static_cast<int>(std::lround(*mode)));
+        MarkFromSource(g.SafetyZoneMode, true);
+    }
+    if (const auto symbol = source(g.SafetyZoneSymbol)) {
+        c_.symbolSelect->SetIndex(static_cast<int>(std::lround(*symbol)));
+        MarkFromSource(g.SafetyZoneSymbol, true);
+    }
+    if (const auto color = source(g.SafetyZoneColor)) {
+        const int c = static_cast<int>(std::lround(*color));
+        // Red, green and blue in the low, middle and high byte.
+        const int rgb = (c & 0xFF) | (((c >> 8) & 0xFF) << 8) | (((c >> 16) & 0xFF) << 16);
+        c_.colorSelect->SetDefaultValue(rgb);
+        c_.colorSelect->SetValue(rgb);
+        MarkFromSource(g.SafetyZoneColor, true);
+    }
+    const std::pair<const DoubleParameterAccessor*, kvpf::NumericInputControl*> inputs[] = {
+        {&g.SafetyZoneSize, c_.sizeInput},
+        {&g.SafetyZoneTransparent, c_.transparentInput},
+        {&g.SafetyZoneLength, c_.lengthInput},
+        {&g.SafetyZoneWidth, c_.widthInput}};
+    for (const auto& [parameter, input] : inputs) {
+        if (!IsFromSource(*parameter)) continue;
+        const VariantValue value = getter->GetDefaultValue(*parameter);
+        if (!value.IsValid()) continue;
+        if (value.HoldsDouble())
+            input->SetDefaultValue(value.AsDoubleValue());
+        else if (value.HoldsInt())
+            input->SetDefaultValue(static_cast<double>(value.AsIntValue().GetValue()), input->GetUnit());
+        else
+            continue;
+        input->ClearValue();
+        MarkFromSource(*parameter, true);
+    }
+}
+
+void MovementLevelMarkup::setUseSafetyZone(bool on) {
+    UpdatingScope scope(updatingButton_);
+    c_.safetyZoneButton->SetChecked(on);
+    MovementLevelAccessor accessor = getMovementLevelAccessor();
+    accessor.Get()->SafetyZoneUse.SetValue(on);
+}
+
+// ---------------------------------------------------------------- handlers
+
+void MovementLevelMarkup::onXChanged() {
+    if (updatingControls_) return;
+    if (c_.xInput->IsEnabled()) followSafetyZone_ = false;
+    {
+        MovementLevelAccessor accessor = getMovementLevelAccessor();
+        accessor.Get()->InheritedX.SetValue(false);
+    }
+    SetInheritedAppearance(false, c_.xInput, xButtonIndex_);
+    updateWarning();
+    updateManipPositions();
+    refreshForm();
+}
+
+void MovementLevelMarkup::onXInheritToggled() {
+    bool wasInherited = false;
+    {
+        MovementLevelAccessor accessor = getMovementLevelAccessor();
+        wasInherited = accessor.Get()->InheritedX.GetValue();
+        accessor.Get()->InheritedX.SetValue(!wasInherited);
+        if (wasInherited) MarkFromSource(accessor.Get()->X, false);
+    }
+    if (!wasInherited)
+        if (const auto x = getInheritedX()) writeInheritedX(*x, true);
+    c_.xInput->SetFocus();
+    updateMarkupDialog();
+}
+
+// Typing the level makes the element select the one that takes the picks.
+void MovementLevelMarkup::onXGotFocus() {
+    if (c_.elementSelect->IsActiveSelect()) return;
+    c_.elementSelect->SetFocus();
+    c_.xInput->SetFocus();
+}
+
+void MovementLevelMarkup::onSafetyZoneButton() {
+    if (updatingButton_) return;
+    followSafetyZone_ = false;
+    c_.elementSelect->SetFocus();
+    updateMarkupDialog();
+}
+
+void MovementLevelMarkup::onElementRemoved(const std::vector<GenericObjectInfo>& removed) {
+    {
+        MovementLevelAccessor accessor = getMovementLevelAccessor();
+        accessor.Get()->InheritedX.SetValue(false);
+    }
+    updateManipOrientation();
+    if (!removed.empty() && removed.front().object) resetLevelToPart();
+    {
+        MovementLevelAccessor accessor = getMovementLevelAccessor();
+        MarkFromSource(accessor.Get()->X, false);
+    }
+    updateMarkupDialog();
+}
+
+// ---------------------------------------------------------------- filters and activation
+
+void MovementLevelMarkup::updateSelectionFilters(kvpf::ObjectSelectControl* active, CFilterOrSet& filters) {
+    if (!isBuilt() || !active_ || active != c_.elementSelect || c_.safetyZoneButton->IsChecked()) return;
+    for (int type : kElementTypes) filters.AddFilter(MakeTypeFilter(type));
+}
+
+void MovementLevelMarkup::setActive(bool on) {
+    if (on == active_) return;
+    notifyContextUnchanged();
+    active_ = on;
+    if (!isBuilt()) return;
+    if (!on) {
+        if (pointDriver_) pointDriver_->SetVisible(false);
+        if (ballManip_) ballManip_->SetVisible(false);
+        if (planeDriver_) {
+            planeDriver_->SetElemVisible(false);
+            planeDriver_->SetPlaneVisible(false);
+        }
+        return;
+    }
+    refreshManipsVisibility();
+    updateManipOrientation();
+    updateManipPositions();
+    updateVisualDefaults();
+}
+
+}  // namespace Kavri::Cam::MW::UI::Turning
