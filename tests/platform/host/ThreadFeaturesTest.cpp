@@ -87,7 +87,8 @@ TEST(ThreadFeatures, PlateThreadsAreFeaturesWhoseFacesCarryTheirThread) {
     // A face without a thread: no thread, no measure properties.
     const AddSelScnObj* top = p.Face(0);
     ASSERT_NE(top, nullptr);
-    if (!ThreadHole3DHelper::GetThreadInfoEx(top->AsIdentify())) EXPECT_TRUE(top->Properties().IsEmpty());
+    EXPECT_FALSE(ThreadHole3DHelper::GetThreadInfoEx(top->AsIdentify()));
+    EXPECT_TRUE(top->Properties().IsEmpty());
     EXPECT_FALSE(ThreadHole3DHelper::GetThreadInfoEx(nullptr));
 }
 
