@@ -401,6 +401,26 @@ TEST_F(ConstantCuspGeometryPage, GougeAndCollisionBoxesWaitForTargetsAndToolKeep
     expectState(false, Key(L"KavriCAM:MW.Parameters.GeometryBase.TargetGeometryEmpty.Hint"));
 }
 
+TEST_F(ConstantCuspGeometryPage, ThePartDialogExcludesGeometryAfterItsClickReturned) {
+    LoadMould("finish-cusp-offsets");
+    ConstantCuspGeometryTab& tab = Open();
+    tab.partButton->UserClick();
+    ASSERT_NE(tab.partInfoDialog, nullptr);
+    EXPECT_TRUE(tab.partInfoDialog->IsColumnIncludeUsed()) << "the source is the part";
+    // The click's accessors are gone; the dialog writes through its own.
+    kvpf::SimpleListControl* rows = tab.partInfoDialog->GetList();
+    int geometry = -1;
+    for (int row = 0; row < rows->GetRowCount() && geometry < 0; ++row)
+        if (rows->GetCellCheck(row, HostUI::PartInfoDialog::kIncludeColumn)) geometry = row;
+    ASSERT_GE(geometry, 0);
+    rows->UserEditCell(geometry, HostUI::PartInfoDialog::kIncludeColumn, CString(L"off"));
+    EXPECT_FALSE(Parameters().Geometry->ExcludedGeometries.GetValue().IsEmpty());
+    // The mould is the part's one geometry: nothing of it is left to machine.
+    EXPECT_EQ(tab.partGeometryButton->GetHintText().ToUtf8(), Key(L"KavriCAM:MW.TriangeBased.Rough.ElementBtnNotSelected.Hint"));
+    host->GetForm()->SuspendCommand();
+    EXPECT_EQ(tab.partInfoDialog, nullptr);
+}
+
 // ---------------------------------------------------------------- scripted scenario
 
 // What the scenario watches: the machining-geometry items, the geometry
