@@ -255,8 +255,22 @@ void SimpleListControl::CheckButtonEnabled(int index) const {
 }
 
 void SimpleListControl::AddEditor(Handle<BaseControl> editor) {
+    const int column = GetColumnCount() - 1;
     editors_.push_back(editor.get());
+    editorColumns_.push_back(column);
+    editor->OnGotFocus() += [this, column] { SetCurrentColumn(column); };
     AdoptChild(std::move(editor));
+}
+
+int SimpleListControl::GetEditorColumn(const BaseControl* editor) const {
+    for (size_t i = 0; i < editors_.size(); ++i)
+        if (editors_[i] == editor) return editorColumns_[i];
+    return -1;
+}
+
+void SimpleListControl::SetCurrentColumn(int column) {
+    if (column < -1 || column >= GetColumnCount()) column = -1;
+    currentColumn_ = column;
 }
 
 BaseControl* SimpleListControl::GetEditor(int index) const {
@@ -287,6 +301,7 @@ void SimpleListControl::UserEditCell(int row, int column, const CString& value) 
         throw UserActionError("cannot edit cell (" + std::to_string(row) + ", " + std::to_string(column) + ") of " +
                               GetPath() + ": it is read-only");
     SetSelectedRow(row);
+    SetCurrentColumn(column);
     ListCell& cell = rows_[static_cast<size_t>(row)].cells[static_cast<size_t>(column)];
     std::optional<CheckState> check;
     if (cell.check) {

@@ -181,7 +181,11 @@ void BaseStrategyForm::OnControlFocused(kvpf::BaseControl* control) {
         ActivateObjectSelect(select);
     } else if (auto* list = dynamic_cast<kvpf::SimpleListControl*>(control)) {
         if (list->GetModel())
-            if (kvpf::ObjectSelectControl* promoted = list->GetModel()->GetPromotedSelect()) ActivateObjectSelect(promoted);
+            if (kvpf::ObjectSelectControl* promoted = list->GetModel()->GetPromotedSelect()) {
+                // The list edits its promoted select's cell.
+                list->SetCurrentColumn(list->GetEditorColumn(promoted));
+                ActivateObjectSelect(promoted);
+            }
     }
 }
 

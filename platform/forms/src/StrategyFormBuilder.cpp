@@ -433,6 +433,9 @@ void AggregateListModel::BindEditors() {
         });
         editor->SetBinding(binding);
         editor->SetEnabled(true);
+        // Showing another row's value is no change of a value: the editors'
+        // handlers must not take it for an edit of the row.
+        const kvpf::SuppressUserEventsScope quiet(editor);
         editor->LoadFromBinding();
     }
 }

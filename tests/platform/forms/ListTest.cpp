@@ -102,3 +102,38 @@ TEST(FormLists, APickWhileTheListIsActiveAddsARowWithTheObject) {
     const ModelRefParameterAccessor point(&b.Holes().GetAt(1)->AsAggregate()->GetValue(), b.job.types.holePoint);
     EXPECT_EQ(b.job.document.Resolve(point.GetValue()), b.job.p3);
 }
+
+TEST(FormLists, TheCurrentCellFollowsTheSelectedRowAndTheLastEditedOrFocusedColumn) {
+    ListBench b(/*autoInsert=*/true);
+    EXPECT_EQ(b.list->GetCurrentCell(), std::make_pair(-1, -1));
+    b.list->UserStandardButton(kvpf::ListStandardButton::Add);
+    b.list->UserEditCell(0, 2, L"4");
+    EXPECT_EQ(b.list->GetCurrentCell(), std::make_pair(0, 2));
+    // The list's focus edits its promoted select's cell; an editor's focus its own.
+    b.list->UserFocus();
+    EXPECT_EQ(b.list->GetCurrentCell(), std::make_pair(0, 1));
+    b.list->GetEditor(1)->UserFocus();
+    EXPECT_EQ(b.list->GetCurrentColumn(), 2);
+    EXPECT_EQ(b.list->GetEditorColumn(b.list->GetEditor(0)), 1);
+    EXPECT_EQ(b.list->GetEditorColumn(b.list), -1);
+    b.list->SetCurrentColumn(7);  // no such column
+    EXPECT_EQ(b.list->GetCurrentColumn(), -1);
+}
+
+TEST(FormLists, EditorsShowAnotherRowWithoutAChangeEvent) {
+    ListBench b;
+    b.list->UserStandardButton(kvpf::ListStandardButton::Add);
+    b.list->UserStandardButton(kvpf::ListStandardButton::Add);
+    b.list->UserEditCell(0, 2, L"7.5");
+    auto* depth = dynamic_cast<kvpf::NumericInputControl*>(b.list->GetEditor(1));
+    ASSERT_NE(depth, nullptr);
+    int changes = 0;
+    depth->OnValueChanged() += [&changes](double) { ++changes; };
+    b.list->UserSelectRow(1);
+    EXPECT_DOUBLE_EQ(depth->GetValue(), 5.0);
+    b.list->UserSelectRow(0);
+    EXPECT_DOUBLE_EQ(depth->GetValue(), 7.5);
+    EXPECT_EQ(changes, 0);
+    b.list->UserEditCell(0, 2, L"8");
+    EXPECT_EQ(changes, 1);
+}

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace kvpf {
@@ -121,6 +122,13 @@ public:
     int GetSelectedRow() const { return selected_; }
     // Raises OnSelectionChanged on a real change.
     void SetSelectedRow(int row);
+    // The column of the cell being edited: the one last typed into, or whose
+    // editor last took the focus; -1 before any. With the selected row it
+    // makes the current cell.
+    int GetCurrentColumn() const { return currentColumn_; }
+    void SetCurrentColumn(int column);
+    // (selected row, current column), -1 for either when there is none.
+    std::pair<int, int> GetCurrentCell() const { return {selected_, currentColumn_}; }
 
     // --- buttons ---
     void SetStandardButtons(int buttons);
@@ -136,9 +144,12 @@ public:
     bool IsButtonEnabled(int index) const;
 
     // --- editors (the builder's per-column controls, numbered from 0) ---
+    // The editor edits the column added last; its focus makes that column current.
     void AddEditor(Handle<BaseControl> editor);
     int GetEditorCount() const { return static_cast<int>(editors_.size()); }
     BaseControl* GetEditor(int index) const;
+    // The column the editor edits; -1 for a control that is none of the list's editors.
+    int GetEditorColumn(const BaseControl* editor) const;
 
     void SetModel(std::shared_ptr<IListModel> model) { model_ = std::move(model); }
     IListModel* GetModel() const { return model_.get(); }
@@ -174,10 +185,12 @@ private:
     std::vector<double> widths_;
     std::vector<ListRow> rows_;
     int selected_ = -1;
+    int currentColumn_ = -1;
     int standardButtons_ = 0;
     std::vector<std::pair<CString, CString>> customButtons_;
     std::vector<int> disabledButtons_;
     std::vector<BaseControl*> editors_;
+    std::vector<int> editorColumns_;
     std::shared_ptr<IListModel> model_;
     Event<> selectionChanged_;
     Event<int, int> cellChanged_;
