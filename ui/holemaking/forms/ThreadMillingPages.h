@@ -1,12 +1,5 @@
 #pragma once
 // The geometry and strategy tabs of the thread-milling form.
 
-#include "ui/holemaking/HoleFormTraits.h"
-#include "ui/framework/EmptyFormTab.h"
-
-namespace Kavri::Cam::MW::HoleMaking {
-
-using HoleThreadMillingGeometryTab = UI::EmptyFormTab<HoleThreadMillingStrategy>;
-using HoleThreadMillingStrategyTab = UI::EmptyFormTab<HoleThreadMillingStrategy>;
-
-}  // namespace Kavri::Cam::MW::HoleMaking
+#include "ui/holemaking/threadmilling/HoleThreadMillingGeometryTab.h"
+#include "ui/holemaking/threadmilling/HoleThreadMillingStrategyTab.h"
