@@ -1,0 +1,92 @@
+// A hole picked on the drilling form is drilled: kavricam form empties the
+// plate's drilling list, picks the point over one through hole, types its
+// diameter and depth and saves the document; kavricam generate then drills
+// that hole, through the real plug-ins and worker.
+
+#include "PathChecker.h"
+#include "PathCheckerHoles.h"
+#include "TestData.h"
+
+#include "kavri/host/CamObjects.h"
+#include "kavri/host/DocumentLoader.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using namespace Kavri::Testing;
+
+namespace {
+
+// The point over the plate's through hole at (110, 70), 8 mm across, from Z 20 down to 0.
+constexpr const char* kHolePoint = "hole-4";
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+int RunKavricam(const fs::path& folder, const std::string& arguments, std::string* out) {
+    const fs::path bin = fs::read_symlink("/proc/self/exe").parent_path();
+    const std::string command = "cd '" + folder.string() + "' && TMPDIR='" + folder.string() + "' timeout 300 '" +
+                                (bin / "kavricam").string() + "' " + arguments + " >'" + (folder / "stdout").string() +
+                                "' 2>&1";
+    const int status = std::system(command.c_str());
+    *out = ReadFile(folder / "stdout");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(HoleDrillingForm, APickedHoleIsSavedAndDrilled) {
+    const fs::path folder = fs::temp_directory_path() / ("kavricam-e2e-drill-pick-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder / "out");
+    fs::copy_file(SourcePath("examples/plate/plate.kcam.json"), folder / "plate.kcam.json");
+    fs::copy_file(SourcePath("examples/plate/plate.step"), folder / "plate.step");
+    std::ofstream(folder / "pick.script") << "row Holes 0\n"
+                                             "list Holes remove\nlist Holes remove\nlist Holes remove\nlist Holes remove\n"
+                                             "focus Holes\n"
+                                             "pick "
+                                          << kHolePoint << "\ncell Holes 0 2 8\ncell Holes 0 3 20\n";
+
+    std::string out;
+    ASSERT_EQ(RunKavricam(folder,
+                  "form plate.kcam.json --machining 'Drill the through holes' --page 0 --script pick.script "
+                  "--save picked.kcam.json",
+                  &out),
+              0)
+        << out;
+    const nlohmann::json saved = nlohmann::json::parse(ReadFile(folder / "picked.kcam.json"));
+    const nlohmann::json* holes = nullptr;
+    for (const auto& machining : saved["machinings"])
+        if (machining["id"] == "drill-through") holes = &machining["parameters"]["Geometry/Holes"];
+    ASSERT_NE(holes, nullptr);
+    ASSERT_EQ(holes->size(), 1u) << holes->dump();
+
+    ASSERT_EQ(RunKavricam(folder, "generate picked.kcam.json --machining drill-through --out out", &out), 0) << out;
+    const StageList stages = ReadStagesJson(folder / "out" / "drill-through.stages.json");
+
+    // Through the plate by the drill's point (118 degrees, 8 mm), from R 40 over the top at 20.
+    const double pointHeight = 4.0 / std::tan(59.0 * std::numbers::pi / 180.0);
+    DrillCheckOptions o;
+    o.holes = {{{110, 70}, -pointHeight, 40, 20.0}};
+    o.linkLevel = 40;
+    o.toolDiameter = 8;
+    const DrillCheckResult result = CheckDrillingPath(stages, o);
+    EXPECT_TRUE(result.faults.empty()) << DescribeThreadFaults(result.faults);
+    EXPECT_EQ(result.holeSections, 1);
+    fs::remove_all(folder);
+}
+
+}  // namespace
