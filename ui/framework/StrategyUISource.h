@@ -5,6 +5,7 @@
 #include "kavri/host/Modules.h"
 #include "ui/holemaking/forms/HoleStrategyUILookup.h"
 #include "ui/plunge/PlungeUI.h"
+#include "ui/trianglebased/TriangleMeshUIs.h"
 
 #include <array>
 
@@ -19,8 +20,8 @@ struct StrategyUIRow {
 
 // In lookup order; the first row whose identifier matches decides.
 inline constexpr std::array<StrategyUIRow, 19> kStrategyUIRows{{
-    {StrategyIds::TriangleBasedRough, nullptr},
-    {StrategyIds::TriangleBasedConstantCusp, nullptr},
+    {StrategyIds::TriangleBasedRough, &TriangleBased::GetRoughUI},
+    {StrategyIds::TriangleBasedConstantCusp, &TriangleBased::GetConstantCuspUI},
     {StrategyIds::WireframeTwoAxisProfile, nullptr},
     {StrategyIds::WireframeThreeAxisProfile, nullptr},
     {StrategyIds::TurningRough, nullptr},

@@ -32,13 +32,22 @@ protected:
     // For a strategy that offers no automatic first entry or last exit: the
     // item is hidden, and a machining that holds it shows the start-and-end
     // point instead.
-    void hideAutoEntryExit() {
-        constexpr int kAuto = 1;
-        constexpr int kStartEndPoint = 3;
+    void hideAutoEntryExit() { offerEntryExitItem(kEntryExitAuto, false, kEntryExitStartEndPoint); }
+
+    // Entry and exit types (the items' custom ids).
+    static constexpr int kEntryExitAuto = 1;
+    static constexpr int kEntryExitStartEndPoint = 3;
+    static constexpr int kEntryExitClearancePlane = 4;
+    static constexpr int kEntryExitNone = 10;
+
+    // Shows or hides one item in both the first-entry and the last-exit
+    // select; a select left on a hidden item moves to `replacement` (the
+    // binding writes it).
+    void offerEntryExitItem(int item, bool offered, int replacement) {
         for (kvpf::SelectControl* select : {this->getFirstEntrySelect(), this->getLastExitSelect()}) {
             if (!select) continue;
-            select->SetItemVisible(kAuto, false);
-            if (select->GetCustomId() == kAuto) select->SetIndexByCustomId(kStartEndPoint);
+            select->SetItemVisible(item, offered);
+            if (!offered && select->GetCustomId() == item) select->SetIndexByCustomId(replacement);
         }
     }
 

@@ -7,6 +7,8 @@
 #include "kavri/host/Text.h"
 #include "kavri/host/Tool.h"
 #include "ui/framework/FormBuilding.h"
+#include "ui/milling/CutToleranceLimit.h"
+#include "ui/milling/ToolReachWarnings.h"
 
 #include <cmath>
 #include <limits>
@@ -24,8 +26,6 @@ constexpr int kStrategyPage = 1;
 constexpr int kLabelAbove = 3;
 constexpr int kLockAppearance = 2;
 constexpr int kLockEnables = 2;  // the locked input of the pair is the one in use
-constexpr int kWarningIcon = 4152;
-constexpr const wchar_t* kWarningButton = L"!ToolWarning";
 
 const kvtypes::Unit* Mm() { return KVUnits::Millimeter; }
 
@@ -61,41 +61,6 @@ void ShowWithoutWriting(kvpf::NumericInputControl* input, const DoubleParameterA
         parameter.SetBaseValue(*saved);
     else
         parameter.ResetValue();
-}
-
-// One warning line: the translated format (the built-in one when the
-// translation takes other arguments) with the tool's length in millimetres.
-CString WarningLine(const wchar_t* key, const wchar_t* builtIn, double valueMm) {
-    const CString translated = UI::TranslateKey(key);
-    const CString format = translated == CString(key) ? CString(builtIn) : CheckedFormat(CString(builtIn), translated);
-    return FormatString(format.GetString(), valueMm) + CString(L"\n");
-}
-
-void ShowWarning(kvpf::NumericInputControl* input, const CString& text) {
-    input->SetAdditionalButtonToolTip(0, text);
-    input->SetAdditionalButtonVisible(0, !text.IsEmpty());
-}
-
-// What the tool's logic answers of its lengths, in millimetres.
-struct ToolLengths {
-    std::optional<double> length;      // the whole tool
-    std::optional<double> workLength;  // what it can cut to
-    std::optional<double> usedLength;  // the length in use, when the tool says it is in force
-};
-
-ToolLengths AskToolLengths(Tool& tool) {
-    constexpr double f = 1000.0;  // metres to millimetres
-    ToolLengths lengths;
-    ToolGeometryRequest whole(&tool, 0, ToolGeometryParts::WorkingLength, 0);
-    whole.Fill();
-    if (whole.length) lengths.length = *whole.length * f;
-    ToolGeometryRequest work(&tool, 0, ToolGeometryParts::WorkingLength | ToolGeometryParts::UsedLength,
-                             ToolPartSide::Cutting);
-    work.Fill();
-    if (work.length) lengths.workLength = *work.length * f;
-    if (work.length && work.secondLength && work.usedLengthMode && *work.usedLengthMode != 0)
-        lengths.usedLength = (*work.secondLength + *work.length) * f;
-    return lengths;
 }
 
 }  // namespace
@@ -142,12 +107,11 @@ void PlungeStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
     {
         kvpf::ExpanderControl* slices = AddTitledExpander(page, L"!SliceGroup", L"KavriCAM:MW.Parameters.Slices");
         StrategyFormBuilder in = page.CreateSubBuilder({}, slices);
-        const kvpf::Image warning = kvpf::Image::FromResourceIcon(kWarningIcon, 16, -1);
         const bool byDepth = s.CalculateByDepth.GetValue();
 
         totalDepthInput = in.AddNumericInput(s.TotalDepth);
         totalDepthInput->SetReadOnly(true);
-        totalDepthInput->AddAdditionalButton(kWarningButton, warning, CString());
+        UI::Milling::AddToolWarningButton(totalDepthInput);
 
         layersNumberInput = in.AddNumericInput(s.LayersNumber);
         layersNumberInput->SetAllowVariable(true);
@@ -162,7 +126,7 @@ void PlungeStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
         UI::SetPrecisionFromRangeMin(depthStepInput);
         depthStepInput->SetLabel(UI::TranslateKey(L"KavriCAM:MW.Plunge.PlungeStrategy.DepthStep"));
         depthStepInput->SetHintText(UI::TranslateKey(L"KavriCAM:MW.Plunge.PlungeStrategy.DepthStep.Hint"));
-        depthStepInput->AddAdditionalButton(kWarningButton, warning, CString());
+        UI::Milling::AddToolWarningButton(depthStepInput);
         SetUpLayerLock(depthStepInput, byDepth);
         UI::SubscribeEvent(depthStepInput->OnValueChanged(), [this](double) { onDepthStepChanged(); });
         UI::SubscribeEvent(depthStepInput->OnLockedChanged(), [this](kvpf::CheckState) { setCalculateByDepth(); });
@@ -279,17 +243,7 @@ void PlungeStrategyTab::updateChecks() {
     else if (checker(g.RadialOffset))
         offset = g.RadialOffset.GetValueAs(Mm());
     const double diameter = ConverterFunctions::GetMillingToolDiameter(&machining).GetValueAs(Mm());
-    const double limit = (std::fabs(offset) + 0.5 * diameter) * 0.1;
-    if (limit > kEps) {
-        cutToleranceInput->SetMax(DoubleValue(limit, Mm()));
-        if (cutToleranceInput->GetAuxParameter().GetValueAs(Mm()) - limit > kEps)
-            cutToleranceInput->SetValue(DoubleValue(limit, Mm()));
-        return;
-    }
-    const kvpf::RangeWithUnit built = form_->GetDefaultRangeFor(cutToleranceInput);
-    kvpf::RangeWithUnit range = cutToleranceInput->GetRange();
-    range.max = built.max && built.unit && range.unit ? kvtypes::Unit::Convert(*built.max, built.unit, range.unit) : built.max;
-    cutToleranceInput->SetRange(range);
+    UI::Milling::LimitCutTolerance(cutToleranceInput, *form_, offset, diameter);
 }
 
 void PlungeStrategyTab::updateStrategyItems() {
@@ -332,38 +286,17 @@ void PlungeStrategyTab::updateToolWarnings() {
     Machining& machining = *GetContext()->GetMachining();
     Tool* tool = machining.GetTool().GetReferencedTool();
     if (!tool) {
-        totalDepthInput->SetAdditionalButtonVisible(0, false);
-        depthStepInput->SetAdditionalButtonVisible(0, false);
+        UI::Milling::ShowToolWarning(totalDepthInput, CString());
+        UI::Milling::ShowToolWarning(depthStepInput, CString());
         return;
     }
     PlungeParametersAccessor p = GetParametersAccessor();
     PlungeStrategyParametersAccessor& s = *p.Strategy.Get();
     PlungeDefaultGetter getter(machining);
     const double totalDepth = getter(s.TotalDepth).AsDoubleValue().GetValueAs(Mm());
-    const double depthStep = s.DepthStep.GetValueAs(Mm());
-    const double height = tool->GetAssemblyProp().GetToolHeight().GetValueAs(Mm());
-    const ToolLengths lengths = AskToolLengths(*tool);
-
-    CString totalText;
-    CString stepText;
-    if (totalDepth - height > kEps && (tool->HasHolder() || tool->HasExtension()))
-        totalText += WarningLine(L"KavriCAM:MW.Parameters.TotalDepthGreaterToolHeight",
-                                 L"The total depth is greater than the tool's height out of the holder, %.2f mm", height);
-    // A length the tool does not tell is no limit to warn about.
-    if (lengths.length && totalDepth - *lengths.length > kEps)
-        totalText += WarningLine(L"KavriCAM:MW.Parameters.TotalDepthGreaterToolLength",
-                                 L"The total depth is greater than the tool's length, %.2f mm", *lengths.length);
-    if (lengths.usedLength && totalDepth - *lengths.usedLength > kEps)
-        totalText += WarningLine(L"KavriCAM:MW.Parameters.TotalDepthGreaterToolUsedLength",
-                                 L"The total depth is greater than the tool's used length, %.2f mm", *lengths.usedLength);
-    if (lengths.workLength && depthStep - *lengths.workLength > kEps)
-        stepText += WarningLine(L"KavriCAM:MW.Parameters.DepthStepGreaterToolWorkLength",
-                                L"The depth step is greater than the tool's working length, %.2f mm", *lengths.workLength);
-    const CString collisions = UI::TranslateKey(L"KavriCAM:MW.Parameters.CollisionsPossible");
-    if (!totalText.IsEmpty()) totalText += collisions;
-    if (!stepText.IsEmpty()) stepText += collisions;
-    ShowWarning(totalDepthInput, totalText);
-    ShowWarning(depthStepInput, stepText);
+    const UI::Milling::ToolReach reach = UI::Milling::AskToolReach(*tool);
+    UI::Milling::ShowToolWarning(totalDepthInput, UI::Milling::TotalDepthWarnings(reach, totalDepth));
+    UI::Milling::ShowToolWarning(depthStepInput, UI::Milling::DepthStepWarnings(reach, s.DepthStep.GetValueAs(Mm())));
 }
 
 }  // namespace Kavri::Cam::MW::Plunge

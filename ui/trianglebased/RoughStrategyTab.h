@@ -1,11 +1,94 @@
 #pragma once
-// The strategy page of the rough form.
+// The strategy page of the rough form: the sub-strategy (the form's top
+// select), the pass forms each sub-strategy offers, the stepovers, the final
+// contour pass, the layers and the tolerances.
+//
+// Total depth, number of layers and depth step stay consistent: the locked
+// one of the pair drives, the other follows from the total depth, which the
+// page measures from the machining's height range, the user's Z limits, the
+// stock and the targets each time a header page is selected. Flatlands cuts
+// one layer and freezes the pair. The tool limits the cut tolerance and the
+// stepovers, warns beside the depths it cannot reach, and a shaped mill
+// leaves only roughing.
 
 #include "engine/strategies/trianglebased/RoughStrategy.h"
-#include "ui/framework/EmptyFormTab.h"
+#include "ui/framework/CompensationControls.h"
+#include "ui/framework/StrategyForm.h"
+#include "ui/milling/DepthLayersLock.h"
+#include "ui/milling/MillingFormTraits.h"
+
+#include <memory>
 
 namespace Kavri::Cam::MW::TriangleBased {
 
-using RoughStrategyTab = UI::EmptyFormTab<RoughStrategy>;
+class RoughStrategyTab : public UI::TStrategyFormTab<RoughStrategy> {
+public:
+    using TStrategyFormTab::TStrategyFormTab;
+    ~RoughStrategyTab() override;
+
+    void BuildUI(Cam::UI::StrategyFormBuilder&& builder) override;
+    // The sub-strategy select stands outside the page.
+    void AddExternalControls(Cam::UI::ExternalControlsContext& context) override;
+    void UpdateDialog() override;
+    void UpdateModel() override { UpdateDialog(); }
+    // Any page: the total depth, the tool's limits and warnings; the strategy
+    // page (1) also refreshes the form.
+    void ReactToHeaderSelectIndexChanged(int index, const Cam::UI::IHeaderSelectItem* item) override;
+
+    kvpf::SelectControl* GetStrategySelect() const { return strategySelect; }
+    kvpf::SelectControl* GetPassFormSelect() const { return passFormSelect; }
+    kvpf::NumericInputControl* GetMaxStepoverInput() const { return maxStepoverInput; }
+    kvpf::NumericInputControl* GetTotalDepthInput() const { return totalDepthInput; }
+    kvpf::NumericInputControl* GetLayersNumberInput() const { return layerPair.GetLayersInput(); }
+    kvpf::NumericInputControl* GetDepthStepInput() const { return layerPair.GetDepthStepInput(); }
+    kvpf::NumericInputControl* GetSpacingInput() const { return spacingInput; }
+    kvpf::NumericInputControl* GetCutToleranceInput() const { return cutToleranceInput; }
+    kvpf::FrameControl* GetFinalContourFrame() const { return finalContourFrame; }
+
+private:
+    void onStrategiesChanged();
+    void onPassFormChanged();
+    void toggleFinalContourPass();
+    void updateExtraPassControls(bool on);
+    void updatePassFormItems();
+    void updateVisibility();
+    void updateToolDependentItems();
+    void updateToolDependentRanges();
+    void updateTotalMachiningDepth();
+    void updateToolWarnings();
+    void updateDepthStepFromLayers();
+    void updateLayersFromDepthStep();
+    void setCalculateByDepth(bool byDepth);
+    bool isFlatlands() const;
+
+    kvpf::SelectControl* strategySelect = nullptr;
+    kvpf::SelectControl* passFormSelect = nullptr;
+    kvpf::ToggleControl* reverseOrderToggle = nullptr;
+    kvpf::ToggleControl* zigzagToggle = nullptr;
+    kvpf::ToggleControl* closedOffsetToggle = nullptr;
+    kvpf::SelectControl* startPositionSelect = nullptr;
+    kvpf::SelectControl* oneWayDirectionSelect = nullptr;
+    kvpf::SelectControl* prioritySelect = nullptr;
+    kvpf::NumericInputControl* angleInput = nullptr;
+    kvpf::NumericInputControl* cycloidRadiusInput = nullptr;
+    kvpf::NumericInputControl* cycloidWidthInput = nullptr;
+    kvpf::NumericInputControl* cycloidStepoverInput = nullptr;
+    kvpf::NumericInputControl* maxStepoverInput = nullptr;
+    kvpf::NumericInputControl* climbPercentageInput = nullptr;
+    kvpf::NumericInputControl* conventionalPercentageInput = nullptr;
+    kvpf::ExpanderControl* slicesExpander = nullptr;
+    kvpf::NumericInputControl* totalDepthInput = nullptr;
+    UI::Milling::DepthLayersLock layerPair;
+    kvpf::ExpanderControl* extraPassExpander = nullptr;
+    kvpf::FrameControl* finalContourFrame = nullptr;
+    kvpf::NumericInputControl* spacingInput = nullptr;
+    kvpf::NumericInputControl* overlapInput = nullptr;
+    kvpf::SelectControl* passOrderSelect = nullptr;
+    kvpf::ToggleControl* arcInterpolationToggle = nullptr;
+    kvpf::NumericInputControl* arcFitToleranceInput = nullptr;
+    kvpf::NumericInputControl* cutToleranceInput = nullptr;
+    std::shared_ptr<CutterCompensationControl> compensationControl;
+    std::shared_ptr<UI::MillTrackingPointControl> trackingPointControl;
+};
 
 }  // namespace Kavri::Cam::MW::TriangleBased

@@ -13,6 +13,13 @@ UI::Milling::ApproachRetractAccessor ConstantCuspEntryExitExpander::getApproachR
     return auxiliary(accessor)->EntryAndExit->ApproachRetract;
 }
 
+void ConstantCuspEntryExitExpander::hideUnsupportedItems() {
+    // The strategy always starts from a point of its own: no automatic entry
+    // or exit, and no clearance plane.
+    offerEntryExitItem(kEntryExitClearancePlane, false, kEntryExitStartEndPoint);
+    offerEntryExitItem(kEntryExitAuto, false, kEntryExitStartEndPoint);
+}
+
 UI::AggregateAccessorList ConstantCuspLeadInOutExpander::GetAggregateAccessors(ParametersAccessor& accessor) {
     auto& aux = auxiliary(accessor);
     return {&aux, &aux->ExtLeadInOut};

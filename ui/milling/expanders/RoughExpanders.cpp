@@ -13,6 +13,16 @@ UI::Milling::ApproachRetractAccessor RoughEntryExitExpander::getApproachRetractA
     return auxiliary(accessor)->EntryAndExit->ApproachRetract;
 }
 
+void RoughEntryExitExpander::hideUnsupportedItems() {
+    // Only the layered strategies may enter and leave without a movement.
+    ParametersAccessor accessor = GetParametersAccessor();
+    const int strategies = accessor.Strategy->Strategies.GetValue();
+    const bool none = strategies == static_cast<int>(TriangleBased::RoughStrategies::ConstantZ) ||
+                      strategies == static_cast<int>(TriangleBased::RoughStrategies::Complex);
+    offerEntryExitItem(kEntryExitClearancePlane, false, kEntryExitAuto);
+    offerEntryExitItem(kEntryExitNone, none, kEntryExitAuto);
+}
+
 UI::AggregateAccessorList RoughLeadInOutExpander::GetAggregateAccessors(ParametersAccessor& accessor) {
     auto& aux = auxiliary(accessor);
     return {&aux, &aux->ExtLeadInOut};

@@ -1,0 +1,93 @@
+#pragma once
+// A test form holding one strategy page over a machining of the mould, and
+// what the strategy page tests of the triangle-mesh forms share.
+
+#include "TestData.h"
+
+#include "kavri/forms/FormHost.h"
+#include "kavri/host/DocumentLoader.h"
+#include "kavri/host/Machining.h"
+#include "kavri/host/StrategyCatalog.h"
+#include "kavri/host/Tool.h"
+#include "ui/framework/StrategyForm.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace Kavri::Cam::Testing {
+
+inline void SetToolValue(Tool& tool, const wchar_t* name, const BaseValue& value) {
+    tool.GetParameters().SetValue(tool.GetParameters().GetType()->FindDescriptorByName(name), value);
+}
+
+inline DoubleValue Mm(double value) { return DoubleValue(value, KVUnits::Millimeter); }
+
+class LambdaUI : public UI::IStrategyUI {
+public:
+    std::function<void(MW::UI::StrategyForm&)> addTabs;
+    std::shared_ptr<UI::BaseStrategyForm> CreateForm(std::shared_ptr<UI::IStrategyFormContext> context) override {
+        auto form = std::make_shared<MW::UI::StrategyForm>(context, L"StrategyPageTestForm");
+        if (addTabs) addTabs(*form);
+        return form;
+    }
+};
+
+// `Tab` on a form of its own over the mould's machining of a given id.
+template <class Tab>
+class StrategyPageTest : public ::testing::Test {
+protected:
+    void TearDown() override { Close(); }
+
+    void Load(const std::string& id) {
+        Close();
+        const ModuleStrategyCatalog catalog;
+        DocumentLoadOptions options;
+        options.strategies = &catalog;
+        loaded = LoadDocument(Kavri::Testing::SourcePath("examples/mould/mould.kcam.json"), options);
+        machining = nullptr;
+        for (const auto& m : loaded.document->GetMachinings())
+            if (loaded.ids[m.get()] == id) machining = m.get();
+        ASSERT_NE(machining, nullptr) << id;
+    }
+    void Close() {
+        if (host) host->Close();
+        host.reset();
+    }
+    Tab& Open() {
+        ui.addTabs = [this](MW::UI::StrategyForm& form) {
+            auto tab = std::make_unique<Tab>(&form, L"Strategy", form.GetCtx());
+            tab_ = tab.get();
+            form.AddTab(std::move(tab));
+        };
+        host = std::make_unique<UI::FormHost>(*loaded.document, *machining, ui);
+        host->Open();
+        return *tab_;
+    }
+    // What the form does when the user opens the strategy page.
+    void ShowStrategyPage() { tab_->ReactToHeaderSelectIndexChanged(1, nullptr); }
+    void UpdateDialog() { tab_->UpdateDialogOrModel(false); }
+
+    Tool* MachiningTool() { return machining->GetTool().GetReferencedTool(); }
+    void SetTool(Tool* tool) { machining->SetToolReference(std::make_unique<DirectToolReference>(tool)); }
+
+    static std::string TipOf(kvpf::NumericInputControl* input) { return input->GetAdditionalButton(0).toolTip.ToUtf8(); }
+    static bool WarningShown(kvpf::NumericInputControl* input) { return input->IsAdditionalButtonVisible(0); }
+    static const kvpf::SelectItem& Item(const kvpf::SelectControl* select, int id) {
+        return select->GetItem(select->FindIndexByCustomId(id));
+    }
+    static bool Shown(const kvpf::SelectControl* select, int id) {
+        const int index = select->FindIndexByCustomId(id);
+        return index >= 0 && select->GetItem(index).visible;
+    }
+
+    LoadedDocument loaded;
+    Machining* machining = nullptr;
+    LambdaUI ui;
+    std::unique_ptr<UI::FormHost> host;
+    Tab* tab_ = nullptr;
+};
+
+}  // namespace Kavri::Cam::Testing

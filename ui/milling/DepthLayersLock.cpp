@@ -1,0 +1,57 @@
+#include "ui/milling/DepthLayersLock.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace Kavri::Cam::MW::UI::Milling {
+namespace {
+
+constexpr int kLockAppearance = 2;
+constexpr int kLockEnables = 2;  // the locked input of the pair is the one in use
+
+}  // namespace
+
+void DepthLayersLock::Attach(kvpf::NumericInputControl* layers, kvpf::NumericInputControl* depthStep, bool byDepth,
+                             bool lockable) {
+    layers_ = layers;
+    depthStep_ = depthStep;
+    for (kvpf::NumericInputControl* input : {layers_, depthStep_}) {
+        input->SetLockAppearance(kLockAppearance);
+        input->SetLockBehavior(kLockEnables);
+    }
+    SetLockable(lockable);
+    ShowDriver(byDepth);
+}
+
+void DepthLayersLock::SetLockable(bool lockable) {
+    layers_->SetLockable(lockable);
+    depthStep_->SetLockable(lockable);
+}
+
+void DepthLayersLock::ShowDriver(bool byDepth) {
+    const kvpf::SuppressUserEventsScope layers(layers_);
+    const kvpf::SuppressUserEventsScope step(depthStep_);
+    layers_->SetLocked(!byDepth);
+    depthStep_->SetLocked(byDepth);
+}
+
+double RoundTotalDepthMm(double depthMm) { return std::round(depthMm * 100.0) / 100.0; }
+
+std::optional<double> DepthStepOfLayers(double totalDepthMm, int layers) {
+    if (layers <= 0) return std::nullopt;
+    const double step = totalDepthMm / layers;
+    if (!(step >= 1e-6)) return std::nullopt;
+    return step;
+}
+
+int LayersOfDepthStep(double totalDepthMm, double depthStepMm, double minLayers, double maxLayers) {
+    // A step of no depth needs as many layers as the input allows.
+    double ratio = depthStepMm > 0.0 ? totalDepthMm / depthStepMm : maxLayers;
+    if (std::isnan(ratio)) ratio = minLayers;
+    ratio = std::clamp(std::ceil(std::clamp(ratio, minLayers, maxLayers)), -2147483648.0, 2147483647.0);
+    const int layers = static_cast<int>(ratio);
+    return layers > 0 ? layers : 1;
+}
+
+}  // namespace Kavri::Cam::MW::UI::Milling

@@ -1,0 +1,39 @@
+#pragma once
+// The layer pair of a strategy page: the number of layers and the depth step
+// over one total depth. The locked input of the two is the one the user
+// drives; the other follows from the total depth. A page may freeze the pair
+// (no lock buttons) where the strategy cuts one layer.
+
+#include "kavri/forms/Controls.h"
+
+#include <optional>
+
+namespace Kavri::Cam::MW::UI::Milling {
+
+class DepthLayersLock {
+public:
+    // The two inputs, already bound; `byDepth`: the depth step drives.
+    void Attach(kvpf::NumericInputControl* layers, kvpf::NumericInputControl* depthStep, bool byDepth, bool lockable);
+    // Both lock buttons shown or removed.
+    void SetLockable(bool lockable);
+    // Shows which input drives, without raising the lock events.
+    void ShowDriver(bool byDepth);
+
+    kvpf::NumericInputControl* GetLayersInput() const { return layers_; }
+    kvpf::NumericInputControl* GetDepthStepInput() const { return depthStep_; }
+
+private:
+    kvpf::NumericInputControl* layers_ = nullptr;
+    kvpf::NumericInputControl* depthStep_ = nullptr;
+};
+
+// A depth range in millimetres, to 0.01 mm.
+double RoundTotalDepthMm(double depthMm);
+// The step of `layers` layers over the total depth; nothing when it would be
+// below 1e-6 mm (or there is no layer).
+std::optional<double> DepthStepOfLayers(double totalDepthMm, int layers);
+// The layers a depth step needs over the total depth, rounded up and kept
+// within [minLayers, maxLayers]; at least 1.
+int LayersOfDepthStep(double totalDepthMm, double depthStepMm, double minLayers, double maxLayers);
+
+}  // namespace Kavri::Cam::MW::UI::Milling

@@ -1,0 +1,470 @@
+#include "ui/trianglebased/RoughStrategyTab.h"
+
+#include "engine/framework/CompoundModelRefModel.h"
+#include "engine/framework/ConverterFunctionsBoxes.h"
+#include "engine/framework/ConverterFunctionsExtents.h"
+#include "engine/framework/ConverterFunctionsTools.h"
+#include "engine/framework/DirectGeometryAccessor.h"
+#include "engine/strategies/trianglebased/RoughChecker.h"
+#include "engine/strategies/trianglebased/RoughDefaultGetter.h"
+#include "engine/strategies/trianglebased/RoughStrategyAux.h"
+#include "kavri/host/Machining.h"
+#include "kavri/host/Tool.h"
+#include "kavri/host/ToolLogics.h"
+#include "ui/framework/FormBuilding.h"
+#include "ui/framework/ParameterTexts.h"
+#include "ui/milling/CutToleranceLimit.h"
+#include "ui/milling/ToolReachWarnings.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace Kavri::Cam::MW::TriangleBased {
+namespace {
+
+using Cam::UI::StrategyFormBuilder;
+using UI::Milling::DepthStepOfLayers;
+using UI::Milling::LayersOfDepthStep;
+
+constexpr int kRough = static_cast<int>(RoughStrategies::Rough);
+constexpr int kConstantZ = static_cast<int>(RoughStrategies::ConstantZ);
+constexpr int kFlatlands = static_cast<int>(RoughStrategies::Flatlands);
+constexpr int kComplex = static_cast<int>(RoughStrategies::Complex);
+constexpr int kParallelPasses = static_cast<int>(RoughPassForm::ParallelPasses);
+constexpr int kEquidistant = static_cast<int>(RoughPassForm::Equidistant);
+constexpr int kSpiral = static_cast<int>(RoughPassForm::Spiral);
+constexpr int kAdaptive = static_cast<int>(RoughPassForm::Adaptive);
+constexpr int kCycloid = static_cast<int>(RoughPassForm::Cycloid);
+// Axial lead-in types (RampType).
+constexpr int kRampHelix = 2;
+constexpr int kRampZigZag = 3;
+constexpr int kRampProfile = 4;
+constexpr int kPointContactCenter = 0;
+constexpr int kStrategyPage = 1;
+constexpr int kLabelAbove = 3;
+constexpr double kEps = 1e-8;
+
+const kvtypes::Unit* Mm() { return KVUnits::Millimeter; }
+
+kvpf::ExpanderControl* AddTitledExpander(StrategyFormBuilder& builder, const wchar_t* name, const wchar_t* headerKey) {
+    kvpf::ExpanderControl* expander = UI::AddExpander(builder, name);
+    expander->SetHeaderText(UI::TranslateKey(headerKey));
+    return expander;
+}
+
+kvpf::RangeWithUnit Range(std::optional<double> min, std::optional<double> max, const kvtypes::Unit* unit) {
+    kvpf::RangeWithUnit range;
+    range.min = min;
+    range.max = max;
+    range.unit = unit;
+    return range;
+}
+
+kvpf::NumericInputControl* WithVariables(kvpf::NumericInputControl* input) {
+    input->SetAllowVariable(true);
+    return input;
+}
+
+bool SelectedItemHidden(const kvpf::SelectControl* select) {
+    const int index = select->GetIndex();
+    return index >= 0 && !select->GetItem(index).visible;
+}
+
+}  // namespace
+
+RoughStrategyTab::~RoughStrategyTab() = default;
+
+void RoughStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
+    RoughParametersAccessor p = GetParametersAccessor();
+    RoughStrategyParametersAccessor& s = *p.Strategy.Get();
+    StrategyFormBuilder page = builder.CreateSubBuilder({&p.Strategy});
+
+    // A stepover the strategy works out for the machining unless the user fixed it.
+    auto fromSource = [this](DoubleParameterAccessor RoughStrategyParametersAccessor::*member) {
+        return [this, member] {
+            RoughParametersAccessor current = GetParametersAccessor();
+            const DoubleParameterAccessor& parameter = current.Strategy.Get()->*member;
+            RoughDefaultGetter getter(*GetContext()->GetMachining());
+            const VariantValue value = getter(parameter);
+            return value.IsValid() && value.HoldsDouble() ? value.AsDoubleValue() : parameter.GetValue();
+        };
+    };
+
+    {
+        kvpf::ExpanderControl* passes = AddTitledExpander(page, L"!PassGroup", L"KavriCAM:MW.Parameters.Passes");
+        StrategyFormBuilder in = page.CreateSubBuilder({}, passes);
+        strategySelect = in.AddSelect(s.Strategies);
+        strategySelect->SetLabelPosition(kLabelAbove);
+        UI::SubscribeEvent(strategySelect->OnIndexChanged(), [this](int) { onStrategiesChanged(); });
+        {
+            auto regenerate = in.WithRegenerateAfterChangesOn(true);
+            passFormSelect = in.AddSelect(s.PassForm);
+        }
+        UI::SubscribeEvent(passFormSelect->OnIndexChanged(), [this](int) { onPassFormChanged(); });
+
+        maxStepoverInput = WithVariables(in.AddNumericInput(s.MaxStepover, fromSource(&RoughStrategyParametersAccessor::MaxStepover)));
+        maxStepoverInput->SetMin(1e-6);
+        cycloidStepoverInput = WithVariables(
+            in.AddNumericInput(s.MaxStepoverCycloid, fromSource(&RoughStrategyParametersAccessor::MaxStepoverCycloid)));
+        cycloidStepoverInput->SetRange(Range(1e-6, 50.0, cycloidStepoverInput->GetUnit()));
+        angleInput = WithVariables(in.AddNumericInput(s.MachiningAngleInYX));
+        angleInput->SetRange(Range(-180.0, 180.0, angleInput->GetUnit()));
+        cycloidRadiusInput =
+            WithVariables(in.AddNumericInput(s.RadiusCycloid, fromSource(&RoughStrategyParametersAccessor::RadiusCycloid)));
+        cycloidWidthInput =
+            WithVariables(in.AddNumericInput(s.WidthCycloid, fromSource(&RoughStrategyParametersAccessor::WidthCycloid)));
+        cycloidWidthInput->SetMin(1e-6);
+        for (kvpf::NumericInputControl** input : {&climbPercentageInput, &conventionalPercentageInput}) {
+            *input = WithVariables(in.AddNumericInput(input == &climbPercentageInput ? s.ClimbStepoverPercentage
+                                                                                     : s.ConventionalStepoverPercentage));
+            (*input)->SetRange(Range(1e-6, 100.0, (*input)->GetUnit()));
+            (*input)->SetFakeUnit(L"%");
+        }
+        {
+            auto regenerate = in.WithRegenerateAfterChangesOn(true);
+            zigzagToggle = in.AddCheckBox(s.ZigZag);
+        }
+        UI::SubscribeEvent(zigzagToggle->OnCheckedChanged(), [this](bool) { UpdateDialogOrModel(true); });
+        oneWayDirectionSelect = in.AddSelect(s.OneWayMachiningDirection);
+        startPositionSelect = in.AddSelect(s.InitialMachiningPositionZ);
+        prioritySelect = in.AddSelect(s.MachiningPriority);
+        reverseOrderToggle = in.AddCheckBox(s.ReverseCuttingOrder);
+        closedOffsetToggle = in.AddCheckBox(s.ClosedOffset);
+        UI::SubscribeEvent(closedOffsetToggle->OnCheckedChanged(), [this](bool) { UpdateDialogOrModel(true); });
+    }
+
+    {
+        extraPassExpander = AddTitledExpander(page, L"!ExtraPassGroup", L"KavriCAM:MW.Wireframe.ThreeAxisProfileStrategy.MultiPasses");
+        StrategyFormBuilder in = page.CreateSubBuilder({}, extraPassExpander);
+        finalContourFrame = UI::AddFrame(in, CString());
+        finalContourFrame->SetCheckMode(kvpf::ToolVisibility::Visible);
+        finalContourFrame->SetHeaderText(UI::DescriptorName(s.FinalContourPass));
+        finalContourFrame->SetHintText(UI::DescriptorHint(s.FinalContourPass));
+        UI::SubscribeEvent(finalContourFrame->OnCheckedChanged(), [this](kvpf::CheckState) { toggleFinalContourPass(); });
+        StrategyFormBuilder frame = in.CreateSubBuilder({}, finalContourFrame);
+        spacingInput = WithVariables(frame.AddNumericInput(s.Spacing));
+        spacingInput->SetMin(1e-6);
+        overlapInput = WithVariables(frame.AddNumericInput(s.ProfilePassOverlapLength));
+        overlapInput->SetRange(Range(0.0, 100000.0, Mm()));
+        passOrderSelect = frame.AddSelect(s.MachiningPassMachiningOrder);
+        compensationControl = CutterCompensationControl::InFrame(L"!CutterCompensationFrame", *this, in, s.CutterRadiusCompensation);
+        updateExtraPassControls(s.FinalContourPass.GetValue());
+    }
+
+    {
+        slicesExpander = AddTitledExpander(page, L"!SliceExpander", L"KavriCAM:MW.Parameters.Slices");
+        StrategyFormBuilder in = page.CreateSubBuilder({}, slicesExpander);
+        totalDepthInput = in.AddNumericInput(s.TotalDepth);
+        totalDepthInput->SetReadOnly(true);
+        UI::Milling::AddToolWarningButton(totalDepthInput);
+
+        kvpf::NumericInputControl* layers = WithVariables(in.AddNumericInput(s.LayersNumber));
+        layers->SetRange(Range(1.0, static_cast<double>(std::numeric_limits<int>::max()), nullptr));
+        kvpf::NumericInputControl* step = WithVariables(in.AddNumericInput(s.DepthStep));
+        step->SetRange(Range(1e-6, 100000.0, Mm()));
+        UI::SetPrecisionFromRangeMin(step);
+        UI::Milling::AddToolWarningButton(step);
+        layerPair.Attach(layers, step, s.CalculateByDepth.GetValue(), s.Strategies.GetValue() != kFlatlands);
+        UI::SubscribeEvent(layers->OnValueChanged(), [this](double) { updateDepthStepFromLayers(); });
+        UI::SubscribeEvent(layers->OnLockedChanged(), [this](kvpf::CheckState) { setCalculateByDepth(false); });
+        UI::SubscribeEvent(step->OnValueChanged(), [this](double) { updateLayersFromDepthStep(); });
+        UI::SubscribeEvent(step->OnLockedChanged(), [this](kvpf::CheckState) { setCalculateByDepth(true); });
+    }
+
+    trackingPointControl = std::make_shared<UI::MillTrackingPointControl>(
+        UI::BuildToolPointContactExpander(page, *GetContext(), s.ToolPointContact));
+
+    {
+        kvpf::ExpanderControl* approximation = AddTitledExpander(page, L"!ApproxGroup", L"KavriCAM:MW.Parameters.Approximation");
+        StrategyFormBuilder in = page.CreateSubBuilder({&s.ToleranceParams}, approximation);
+        ToleranceParamsParametersAccessor& t = *s.ToleranceParams.Get();
+        arcInterpolationToggle = in.AddCheckBox(t.ArcInterpolation);
+        UI::SubscribeEvent(arcInterpolationToggle->OnCheckedChanged(), [this](bool) { UpdateDialogOrModel(true); });
+        arcFitToleranceInput = WithVariables(in.AddNumericInput(t.ArcFitTolerance));
+        arcFitToleranceInput->SetRange(Range(0.1, 2.0, arcFitToleranceInput->GetUnit()));
+        cutToleranceInput = WithVariables(in.AddNumericInput(t.CutTolerance));
+        cutToleranceInput->SetRange(Range(1e-4, 1.0, cutToleranceInput->GetUnit()));
+    }
+}
+
+void RoughStrategyTab::AddExternalControls(Cam::UI::ExternalControlsContext& context) {
+    if (!strategySelect || !strategySelect->GetParent()) return;
+    context.Add(strategySelect->GetParent()->Take(strategySelect));
+}
+
+void RoughStrategyTab::UpdateDialog() {
+    if (!strategySelect) return;
+    updatePassFormItems();
+    updateVisibility();
+    updateToolDependentItems();
+}
+
+void RoughStrategyTab::ReactToHeaderSelectIndexChanged(int index, const Cam::UI::IHeaderSelectItem*) {
+    if (index == -1 || !strategySelect) return;
+    updateTotalMachiningDepth();
+    updateToolDependentRanges();
+    if (index == kStrategyPage) UpdateDialogOrModel(false);
+}
+
+bool RoughStrategyTab::isFlatlands() const {
+    RoughParametersAccessor p = GetParametersAccessor();
+    return p.Strategy->Strategies.GetValue() == kFlatlands;
+}
+
+void RoughStrategyTab::updatePassFormItems() {
+    RoughParametersAccessor p = GetParametersAccessor();
+    const int s = p.Strategy->Strategies.GetValue();
+    passFormSelect->SetItemVisible(kAdaptive, s == kRough || s == kFlatlands);
+    passFormSelect->SetItemVisible(kCycloid, s == kConstantZ);
+    passFormSelect->SetItemVisible(kParallelPasses, s != kConstantZ);
+    passFormSelect->SetItemVisible(kSpiral, s != kFlatlands);
+    passFormSelect->SetItemVisible(kEquidistant, true);
+    if (SelectedItemHidden(passFormSelect)) passFormSelect->SetIndexByCustomId(kEquidistant);
+}
+
+void RoughStrategyTab::updateVisibility() {
+    Machining& machining = *GetContext()->GetMachining();
+    RoughParametersAccessor p = GetParametersAccessor();
+    RoughStrategyParametersAccessor& s = *p.Strategy.Get();
+    RoughChecker checker(machining);
+    extraPassExpander->SetVisible(checker(s.FinalContourPass));
+    arcFitToleranceInput->SetVisible(checker(s.ToleranceParams->ArcFitTolerance));
+    prioritySelect->SetVisible(checker(s.MachiningPriority));
+    totalDepthInput->SetVisible(checker(s.TotalDepth));
+    zigzagToggle->SetVisible(checker(s.ZigZag));
+    angleInput->SetVisible(checker(s.MachiningAngleInYX));
+    climbPercentageInput->SetVisible(checker(s.ClimbStepoverPercentage));
+    conventionalPercentageInput->SetVisible(checker(s.ConventionalStepoverPercentage));
+    reverseOrderToggle->SetVisible(checker(s.ReverseCuttingOrder));
+    startPositionSelect->SetVisible(checker(s.InitialMachiningPositionZ));
+    closedOffsetToggle->SetVisible(checker(s.ClosedOffset));
+    maxStepoverInput->SetVisible(checker(s.MaxStepover));
+    cycloidRadiusInput->SetVisible(checker(s.RadiusCycloid));
+    cycloidWidthInput->SetVisible(checker(s.WidthCycloid));
+    cycloidStepoverInput->SetVisible(checker(s.MaxStepoverCycloid));
+    compensationControl->UpdateVisibility(checker(s.CutterRadiusCompensation));
+    trackingPointControl->SetVisible(machining.GetTool().GetReferencedTool() != nullptr);
+}
+
+// A shaped mill roughs only: the layered sub-strategies are offered, but
+// disabled with the reason as their hint.
+void RoughStrategyTab::updateToolDependentItems() {
+    Machining& machining = *GetContext()->GetMachining();
+    const bool shaped = UI::Milling::IsToolOfLogic(machining.GetTool().GetReferencedTool(), Tools2::ShapedMillLogic::UID);
+    RoughParametersAccessor p = GetParametersAccessor();
+    const auto& descriptor = p.Strategy->Strategies.GetParameterDescriptor();
+    const auto& values = descriptor ? descriptor->GetEnumValues() : nullptr;
+    for (int item : {kConstantZ, kFlatlands, kComplex}) {
+        strategySelect->SetItemEnabled(item, !shaped);
+        CString hint;
+        if (shaped) {
+            hint = UI::TranslateKey(L"KavriCAM:NotSupportShapedMill");
+        } else if (values) {
+            if (const EnumDescriptor* entry = values->FindByValue(item)) hint = entry->GetDisplayName();
+        }
+        strategySelect->SetItemHint(item, hint);
+    }
+}
+
+void RoughStrategyTab::onStrategiesChanged() {
+    {
+        RoughParametersAccessor p = GetParametersAccessor();
+        RoughStrategyParametersAccessor& s = *p.Strategy.Get();
+        const int strategies = s.Strategies.GetValue();
+        if (strategies == kFlatlands) {
+            if (s.PassForm.GetValue() == kSpiral) s.PassForm.SetValue(kEquidistant);
+            s.LayersNumber.SetValue(1);
+        }
+        if (strategies != kConstantZ) p.Geometry->PointContact.SetValue(kPointContactCenter);
+        layerPair.SetLockable(strategies != kFlatlands);
+    }
+    UpdateDialogOrModel(false);
+    UpdateDialogOrModel(true);
+}
+
+// The adaptive passes enter the material by line or helix only. A zigzag or
+// profile entry becomes the helix, the lead-in type's default.
+void RoughStrategyTab::onPassFormChanged() {
+    {
+        RoughParametersAccessor p = GetParametersAccessor();
+        if (p.Strategy->PassForm.GetValue() == kAdaptive) {
+            const IntParameterAccessor& leadIn = p.AuxiliaryTransformation->LeadInOut->AxialLeadIn->LeadInType;
+            const int type = leadIn.GetValue();
+            if (type == kRampZigZag || type == kRampProfile) leadIn.SetValue(kRampHelix);
+        }
+    }
+    UpdateDialogOrModel(true);
+    UpdateDialogOrModel(false);
+}
+
+void RoughStrategyTab::toggleFinalContourPass() {
+    bool on = false;
+    {
+        RoughParametersAccessor p = GetParametersAccessor();
+        on = !p.Strategy->FinalContourPass.GetValue();
+        p.Strategy->FinalContourPass.SetValue(on);
+    }
+    updateExtraPassControls(on);
+    UpdateDialogOrModel(false);
+}
+
+void RoughStrategyTab::updateExtraPassControls(bool on) {
+    {
+        const kvpf::SuppressUserEventsScope frame(finalContourFrame);
+        finalContourFrame->SetCheckState(on ? kvpf::CheckState::Checked : kvpf::CheckState::Unchecked);
+    }
+    spacingInput->SetEnabled(on);
+    overlapInput->SetEnabled(on);
+    passOrderSelect->SetEnabled(on);
+}
+
+void RoughStrategyTab::setCalculateByDepth(bool byDepth) {
+    kvpf::NumericInputControl* layers = layerPair.GetLayersInput();
+    kvpf::NumericInputControl* step = layerPair.GetDepthStepInput();
+    const kvpf::SuppressUserEventsScope layersScope(layers);
+    const kvpf::SuppressUserEventsScope stepScope(step);
+    layerPair.ShowDriver(byDepth);
+    {
+        RoughParametersAccessor p = GetParametersAccessor();
+        p.Strategy->CalculateByDepth.SetValue(byDepth);
+    }
+    if (!byDepth) updateDepthStepFromLayers();
+}
+
+void RoughStrategyTab::updateDepthStepFromLayers() {
+    kvpf::NumericInputControl* step = layerPair.GetDepthStepInput();
+    if (!isFlatlands()) {
+        const kvpf::SuppressUserEventsScope scope(step);
+        RoughParametersAccessor p = GetParametersAccessor();
+        RoughStrategyParametersAccessor& s = *p.Strategy.Get();
+        if (const auto q = DepthStepOfLayers(s.TotalDepth.GetValueAs(Mm()), s.LayersNumber.GetValue())) {
+            DoubleValue value(*q, Mm());
+            const DoubleValue current = s.DepthStep.GetValue();
+            if (current.HasUnit()) value.ConvertToUnit(current.GetUnit());
+            s.DepthStep.SetValue(value);
+            step->LoadFromBinding();
+        }
+    }
+    updateToolWarnings();
+    UI::SetPrecisionFromRangeMin(step);
+}
+
+void RoughStrategyTab::updateLayersFromDepthStep() {
+    kvpf::NumericInputControl* layers = layerPair.GetLayersInput();
+    if (!isFlatlands()) {
+        const kvpf::SuppressUserEventsScope scope(layers);
+        RoughParametersAccessor p = GetParametersAccessor();
+        RoughStrategyParametersAccessor& s = *p.Strategy.Get();
+        const kvpf::RangeWithUnit& range = layers->GetRange();
+        const int count = LayersOfDepthStep(s.TotalDepth.GetValueAs(Mm()), s.DepthStep.GetValueAs(Mm()),
+                                            range.min.value_or(1.0),
+                                            range.max.value_or(static_cast<double>(std::numeric_limits<int>::max())));
+        s.LayersNumber.SetValue(count);
+        layers->LoadFromBinding();
+    }
+    updateToolWarnings();
+}
+
+void RoughStrategyTab::updateTotalMachiningDepth() {
+    if (isFlatlands()) {
+        updateToolWarnings();
+        return;
+    }
+    Machining& machining = *GetContext()->GetMachining();
+    const DirectGeometryAccessor geometry(&machining.GetGeometrySet());
+    const MCS* mcs = geometry.GetMCS(true);
+    RoughParametersAccessor p = GetParametersAccessor();
+    RoughGeometryParametersAccessor& g = *p.Geometry.Get();
+    RoughStrategyParametersAccessor& s = *p.Strategy.Get();
+    const int strategies = s.Strategies.GetValue();
+    RoughChecker checker(machining);
+
+    auto [low, high] = RoughStrategyAux::GetMinMaxZ(machining);
+    double zMin = low.GetValueAs(KVUnits::Meter);
+    double zMax = high.GetValueAs(KVUnits::Meter);
+    // A limit the user set replaces the measured one.
+    using Limit = AggregateParameterAccessorT<CompoundModelRefParametersAccessor> RoughGeometryParametersAccessor::*;
+    auto userLimit = [&](Limit member) -> std::optional<double> {
+        if ((g.*member)->Numeric.GetValue().IsFromSource()) return std::nullopt;
+        CompoundModelRefModel model(*GetContext()->GetDocument(), false, [this, member] {
+            RoughParametersAccessor current = GetParametersAccessor();
+            return *(current.Geometry.Get()->*member).Get();
+        });
+        return model.GetTotalOffset(mcs).GetValueAs(KVUnits::Meter);
+    };
+    if (auto top = userLimit(&RoughGeometryParametersAccessor::MaxZ)) zMax = *top;
+    if (auto bottom = userLimit(&RoughGeometryParametersAccessor::MinZ)) zMin = *bottom;
+
+    const Stock* stock = geometry.GetStock(true);
+    if (stock && checker(g.UseStock) && g.UseStock.GetValue()) {
+        double sMin = ConverterFunctions::GetMinZ(*stock, mcs).GetValueAs(KVUnits::Meter);
+        double sMax = ConverterFunctions::GetMaxZ(*stock, mcs).GetValueAs(KVUnits::Meter);
+        if (checker(g.StockAllowedExpansion)) {
+            const double expansion = g.StockAllowedExpansion.GetValueAs(KVUnits::Meter);
+            sMin -= expansion;
+            sMax += expansion;
+        }
+        zMax = std::max(zMax, sMax);
+        if (strategies == kConstantZ || strategies == kComplex) zMin = std::min(zMin, sMin);
+    } else {
+        const std::vector<CamGeometryWrap> targets = RoughStrategyAux::GetTargetElements(machining);
+        if (!targets.empty()) {
+            const PK_BOX_s box = ConverterFunctions::GetBoundBox(targets, mcs);
+            zMax = std::max(zMax, box.coord[5]);
+        }
+    }
+
+    const double depthMm = UI::Milling::RoundTotalDepthMm(DoubleValue(zMax - zMin, KVUnits::Meter).GetValueAs(Mm()));
+    {
+        const kvpf::SuppressUserEventsScope scope(totalDepthInput);
+        s.TotalDepth.SetValue(DoubleValue(depthMm, Mm()));
+        totalDepthInput->LoadFromBinding();
+    }
+    if (s.CalculateByDepth.GetValue())
+        updateLayersFromDepthStep();
+    else
+        updateDepthStepFromLayers();
+}
+
+void RoughStrategyTab::updateToolDependentRanges() {
+    Machining& machining = *GetContext()->GetMachining();
+    RoughParametersAccessor p = GetParametersAccessor();
+    RoughGeometryParametersAccessor& g = *p.Geometry.Get();
+    RoughChecker checker(machining);
+    double offset = 0.0;
+    if (p.Strategy->Strategies.GetValue() == kRough) {
+        // Roughing leaves the stock's expansion, not the part's allowance.
+        if (checker(g.StockAllowedExpansion)) offset = g.StockAllowedExpansion.GetValueAs(Mm());
+    } else if (checker(g.GlobalOffset)) {
+        offset = g.GlobalOffset.GetValueAs(Mm());
+    } else if (checker(g.RadialOffset)) {
+        offset = g.RadialOffset.GetValueAs(Mm());
+    }
+    bool hasTool = false;
+    const double diameter = ConverterFunctions::GetMillingToolDiameter(&machining, hasTool).GetValueAs(Mm());
+    UI::Milling::LimitCutTolerance(cutToleranceInput, *form_, offset, diameter);
+    if (hasTool) {
+        maxStepoverInput->SetMax(DoubleValue(diameter, Mm()));
+        spacingInput->SetMax(DoubleValue(diameter, Mm()));
+    } else {
+        maxStepoverInput->SetMax(DoubleValue(100000.0, Mm()));
+        UI::Milling::RestoreBuiltMaximum(spacingInput, *form_);
+    }
+}
+
+void RoughStrategyTab::updateToolWarnings() {
+    kvpf::NumericInputControl* step = layerPair.GetDepthStepInput();
+    Tool* tool = GetContext()->GetMachining()->GetTool().GetReferencedTool();
+    if (!tool) {
+        UI::Milling::ShowToolWarning(totalDepthInput, CString());
+        UI::Milling::ShowToolWarning(step, CString());
+        return;
+    }
+    RoughParametersAccessor p = GetParametersAccessor();
+    RoughStrategyParametersAccessor& s = *p.Strategy.Get();
+    const UI::Milling::ToolReach reach = UI::Milling::AskToolReach(*tool);
+    UI::Milling::ShowToolWarning(totalDepthInput, UI::Milling::TotalDepthWarnings(reach, s.TotalDepth.GetValueAs(Mm())));
+    UI::Milling::ShowToolWarning(step, UI::Milling::DepthStepWarnings(reach, s.DepthStep.GetValueAs(Mm())));
+}
+
+}  // namespace Kavri::Cam::MW::TriangleBased
