@@ -69,6 +69,11 @@ void ApproachRetractMarkup::BuildUI(StrategyFormBuilder&& builder, AggregateAcce
     FollowPageActivity(builder.GetForm(), start_.frame, [this] { return getHeaderPageIndex(); },
                        [this](bool active) { setActive(active); });
     buildPosition(builder, Side::End, ColorFromRgb(style.GetStyle(WireDrawTypes::EndPoint).GetColor()));
+    // A pick into a position's select gives its point: the page shows it.
+    if (Cam::UI::BaseStrategyForm* form = builder.GetForm())
+        SubscribeEvent(form->OnObjectSelectedInSceneEvent(), [this](const GenericObjectInfo&) {
+            if (start_.element->IsActiveSelect() || end_.element->IsActiveSelect()) updateMarkupDialog();
+        });
     updateStartPointManip();
     updateEndPointManip();
 }
