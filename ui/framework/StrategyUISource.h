@@ -6,6 +6,7 @@
 #include "ui/holemaking/forms/HoleStrategyUILookup.h"
 #include "ui/plunge/PlungeUI.h"
 #include "ui/trianglebased/TriangleMeshUIs.h"
+#include "ui/turning/forms/TurningStrategyUIs.h"
 
 #include <array>
 
@@ -27,11 +28,11 @@ inline constexpr std::array<StrategyUIRow, 19> kStrategyUIRows{{
     {StrategyIds::TurningRough, nullptr},
     {StrategyIds::Plunge, &Plunge::GetPlungeUI},
     {StrategyIds::TurningProfile, nullptr},
-    {StrategyIds::TurningFace, nullptr},
-    {StrategyIds::TurningCutOff, nullptr},
+    {StrategyIds::TurningFace, &Turning::GetTurningFaceUI},
+    {StrategyIds::TurningCutOff, &Turning::GetTurningCutOffUI},
     {StrategyIds::HoleDrilling, &HoleMaking::GetHoleDrillingUI},
     {StrategyIds::HoleCentering, &HoleMaking::GetHoleCenteringUI},
-    {StrategyIds::TurningGroove, nullptr},
+    {StrategyIds::TurningGroove, &Turning::GetTurningGrooveUI},
     {StrategyIds::TurningThreading, nullptr},
     {StrategyIds::WireframeFace, nullptr},
     {StrategyIds::HoleReaming, &HoleMaking::GetHoleReamingUI},

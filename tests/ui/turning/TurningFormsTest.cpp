@@ -1,0 +1,119 @@
+// The cut-off, face and groove forms over the machinings of examples/shaft:
+// names, header pages and the auxiliary page's tree, and the golden dumps of
+// `kavricam form` (tests/ui/data/turning-*-form.json, KAVRI_UPDATE_GOLDEN=1
+// rewrites them).
+
+#include "FormDumps.h"
+#include "TestData.h"
+
+#include "kavri/forms/FormHost.h"
+#include "kavri/host/DocumentLoader.h"
+#include "kavri/host/Machining.h"
+#include "kavri/host/StrategyCatalog.h"
+#include "ui/framework/FormBuilding.h"
+#include "ui/framework/ProxyTab.h"
+#include "ui/framework/StrategyUISource.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+using namespace Kavri::Cam;
+using namespace Kavri::Cam::MW;
+namespace HostUI = Kavri::Cam::UI;
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+const char* const kMachinings[] = {"part-off", "face", "groove"};
+
+class TurningForms : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const ModuleStrategyCatalog catalog;
+        DocumentLoadOptions options;
+        options.strategies = &catalog;
+        loaded = LoadDocument(Kavri::Testing::SourcePath("examples/shaft/shaft.kcam.json"), options);
+    }
+    MW::UI::StrategyForm& Open(const std::string& id) {
+        Machining* machining = nullptr;
+        for (const auto& m : loaded.document->GetMachinings())
+            if (loaded.IdOf(m.get()) == id) machining = m.get();
+        if (!machining) throw std::runtime_error("no machining " + id);
+        HostUI::IStrategyUI* ui = source.GetStrategyUI(machining->GetStrategyId());
+        if (!ui) throw std::runtime_error("no form for " + id);
+        host = std::make_unique<HostUI::FormHost>(*loaded.document, *machining, *ui);
+        host->Open();
+        return dynamic_cast<MW::UI::StrategyForm&>(*host->GetForm());
+    }
+
+    LoadedDocument loaded;
+    StrategyUISource source;
+    std::unique_ptr<HostUI::FormHost> host;
+};
+
+TEST_F(TurningForms, EachFormHasTheSharedNameAndFourPagesInHeaderOrder) {
+    for (const char* id : kMachinings) {
+        SCOPED_TRACE(id);
+        MW::UI::StrategyForm& form = Open(id);
+        EXPECT_EQ(form.GetName().ToUtf8(), "KavriCAM:TurningRoughStrategyForm");
+        const char* const pages[] = {"Geometry", "Strategy", "AuxiliaryTransformation", "MachiningRegimes"};
+        const wchar_t* const keys[] = {L"Geometry", L"Strategy", L"AuxiliaryTransformation", L"MachiningRegimes"};
+        ASSERT_EQ(form.GetTabs().size(), 4u);
+        for (int index = 0; index < 4; ++index) {
+            EXPECT_EQ(form.GetTabs()[index]->GetTabId().ToUtf8(), pages[index]);
+            const HostUI::IHeaderSelectItem* item = host->GetContext().GetHeaderSelectItem(index);
+            ASSERT_NE(item, nullptr);
+            EXPECT_EQ(item->GetPageIndex(), index);
+            const CString key = CString(L"KavriCAM:TurningRoughStrategyForm.") + keys[index];
+            EXPECT_EQ(item->GetText().ToUtf8(), MW::UI::TranslateKey(key).ToUtf8());
+            EXPECT_EQ(item->GetSecondText().ToUtf8(), item->GetText().ToUtf8());
+        }
+        host->Close();
+    }
+}
+
+TEST_F(TurningForms, FormCommandDumpsMatchTheGoldenFiles) {
+#ifndef KAVRI_KAVRICAM
+    GTEST_SKIP() << "the host application is not built here";
+#else
+    const fs::path folder = fs::temp_directory_path() / ("kavricam-turning-forms-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const bool update = std::getenv("KAVRI_UPDATE_GOLDEN") != nullptr;
+    const std::string document = Kavri::Testing::SourcePath("examples/shaft/shaft.kcam.json").string();
+    for (const char* id : kMachinings) {
+        json actual;
+        for (int page : {0, 1, 2, 3}) {
+            SCOPED_TRACE(std::string(id) + ", page " + std::to_string(page));
+            json dump;
+            std::string errors;
+            ASSERT_TRUE(Kavri::Testing::RunFormCommand(KAVRI_KAVRICAM, document, id, page, folder, dump, errors)) << errors;
+            const json& form = dump["form"];
+            json reduced;
+            reduced["form"] = form["form"];
+            reduced["headerPage"] = form["headerPage"];
+            reduced["headerPages"] = form["headerPages"];
+            if (page == 2) {
+                const json* frame = Kavri::Testing::FindNamedControl(form["pages"], "AuxiliaryTransformation");
+                reduced["auxiliary"] = frame ? Kavri::Testing::ControlTree(*frame, 4) : json(nullptr);
+            } else if (page == 3) {
+                const json* frame = Kavri::Testing::FindNamedControl(form["pages"], "MachiningRegimes");
+                json rows = json::object();
+                if (frame) Kavri::Testing::ControlRows(*frame, "", rows);
+                reduced["regimes"] = rows;
+            }
+            actual["page" + std::to_string(page)] = reduced;
+        }
+        const fs::path golden = Kavri::Testing::SourcePath(std::string("tests/ui/data/turning-") + id + "-form.json");
+        if (update) std::ofstream(golden) << actual.dump(1) << '\n';
+        ASSERT_TRUE(fs::exists(golden)) << golden << " is missing; KAVRI_UPDATE_GOLDEN=1 writes it";
+        const json expected = json::parse(Kavri::Testing::ReadWholeFile(golden));
+        for (const char* page : {"page0", "page1", "page2", "page3"}) EXPECT_EQ(expected[page], actual[page]) << id << " " << page;
+    }
+    fs::remove_all(folder);
+#endif
+}
+
+}  // namespace
