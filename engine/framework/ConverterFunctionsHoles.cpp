@@ -7,7 +7,9 @@
 #include "engine/framework/PickedElements.h"
 
 #include "kavri/geometry/Algorithms.h"
+#include "kavri/host/Identification.h"
 #include "kavri/host/ModelAlgorithms.h"
+#include "kavri/host/SketchObjects.h"
 #include "kavri/kvpk/Info.h"
 
 #include <algorithm>
@@ -147,6 +149,28 @@ std::optional<DoubleValue> IsHoleDeadEnd(const SelScnObj* solid, SelectableObjec
     Kavri::GeomFixes::RayAndBodyIntersect(hole->top, hole->inward).Get(bodies, transforms, hits);
     if (hits.empty()) return std::nullopt;
     return DoubleValue(std::sqrt(hits.front().squaredDistance), KVUnits::Meter);
+}
+
+std::optional<DoubleValue> GetPickedCircleDiameter(SelectableObject* object, bool cone) {
+    namespace Circles = Algorithms::CircleGeometryHelper;
+    if (!object) return std::nullopt;
+    std::optional<PK_CIRCLE_sf_s> circle;
+    if (const auto* path = dynamic_cast<const Path2Dto3D*>(object)) {
+        KVM::SSE::Matrix4d placement;
+        const int wire = path->GetWireBody(placement);
+        if (wire) circle = Circles::GetWireCircleParams(wire, placement);
+    } else if (const auto* profile = dynamic_cast<const Profile2Dto3D*>(object)) {
+        const auto& wires = profile->GetCurves().GetWires();
+        if (wires.size() == 1) circle = Circles::GetWireCircleParams(wires.front());
+    } else if (const IdentifyElem* element = object->AsIdentify()) {
+        int tag = 0;
+        KVM::SSE::Matrix4d placement;
+        if (TopologyInfo(element).GetEntity(!cone, tag, placement))
+            circle = cone ? Circles::GetConeCircleParams(tag).first : Circles::GetEdgeCircleParams(tag);
+    }
+    // Only the radius is read: a placement moves, never scales.
+    if (!circle) return std::nullopt;
+    return DoubleValue(2.0 * circle->radius, KVUnits::Meter);
 }
 
 }  // namespace ConverterFunctions

@@ -91,6 +91,10 @@ DoubleValue GetFaceDiameter(const SelectableObject* face, const KVM::SSE::Vector
 // and optionally a second point or a plane.
 std::pair<DoubleValue, DoubleValue> GetCounterboreHoleParams(SelectableObject* first, SelectableObject* second,
                                                              const LCSystem& frame);
+// The diameter of the circle a countersink pick gives: a conical face's wide
+// rim (cone true), else a path or profile of one circle or a circular edge;
+// empty for a pick without such a circle.
+std::optional<DoubleValue> GetPickedCircleDiameter(SelectableObject* object, bool cone);
 // Whether the counterbore picks fit the counterbore tool.
 bool IsCounterboreHoleValid(SelectableObject* first, SelectableObject* second, const LCSystem& frame, Tool* tool);
 

@@ -123,41 +123,17 @@ bool HoleCounterboreValidator::Validate(BaseValidityChecker& checker) const {
 // -------------------------------------------------------------- countersink
 
 namespace {
-// The circle of a pick, in global coordinates: a path or a profile of one
-// circle, a circular edge, or a cone face's wide rim.
-std::optional<PK_CIRCLE_sf_s> PickedCircle(SelectableObject* object, bool cone) {
-    namespace Circles = Algorithms::CircleGeometryHelper;
-    if (const auto* path = dynamic_cast<const Path2Dto3D*>(object)) {
-        KVM::SSE::Matrix4d placement;
-        const int wire = path->GetWireBody(placement);
-        return wire ? Circles::GetWireCircleParams(wire, placement) : std::nullopt;
-    }
-    if (const auto* profile = dynamic_cast<const Profile2Dto3D*>(object)) {
-        const auto& wires = profile->GetCurves().GetWires();
-        return wires.size() == 1 ? Circles::GetWireCircleParams(wires.front()) : std::nullopt;
-    }
-    const IdentifyElem* element = object->AsIdentify();
-    int tag = 0;
-    KVM::SSE::Matrix4d placement;
-    if (!element || !TopologyInfo(element).GetEntity(!cone, tag, placement)) return std::nullopt;
-    std::optional<PK_CIRCLE_sf_s> circle = cone ? Circles::GetConeCircleParams(tag).first : Circles::GetEdgeCircleParams(tag);
-    // Only the radius is read: the placement moves, never scales.
-    return circle;
-}
-
 // The diameter of the picked countersink: a cone's wide rim or a circle
 // square to Z; none without a tool or for any other pick.
 std::optional<DoubleValue> PickedCountersinkDiameter(SelectableObject* object, const LCSystem& lcs, Tool* tool) {
     if (!tool) return std::nullopt;
-    std::optional<PK_CIRCLE_sf_s> circle;
     if (Pemlo::ConeFaceFilterWithAxisCheck(false, lcs, tool, 15).CanSelect(*object))
-        circle = PickedCircle(object, true);
-    else if (Pemlo::CirclePlanePathWithNormalCheckFilter(lcs).CanSelect(*object) ||
-             Pemlo::CirclePlaneEdgeWithNormalCheckFilter(lcs).CanSelect(*object) ||
-             Pemlo::CirclePlaneProfileWithNormalCheckFilter(lcs).CanSelect(*object))
-        circle = PickedCircle(object, false);
-    if (!circle) return std::nullopt;
-    return DoubleValue(2.0 * circle->radius, KVUnits::Meter.GetUnit());
+        return ConverterFunctions::GetPickedCircleDiameter(object, true);
+    if (Pemlo::CirclePlanePathWithNormalCheckFilter(lcs).CanSelect(*object) ||
+        Pemlo::CirclePlaneEdgeWithNormalCheckFilter(lcs).CanSelect(*object) ||
+        Pemlo::CirclePlaneProfileWithNormalCheckFilter(lcs).CanSelect(*object))
+        return ConverterFunctions::GetPickedCircleDiameter(object, false);
+    return std::nullopt;
 }
 
 // A check at the warning level: its failure is told and leaves the verdict as it was.

@@ -330,9 +330,12 @@ int AggregateListModel::AddColumn(const std::shared_ptr<ParameterDescriptor>& me
         auto select = kvpf::ObjectSelectControl::Create(name);
         select->SetSingle(true);
         std::weak_ptr<AggregateListModel> weak = weak_from_this();
-        select->SetPickHook([weak](const GenericObjectInfo& object) {
+        // Picks for the promoted select add rows; the other object columns
+        // take a pick into the selected row.
+        kvpf::ObjectSelectControl* raw = select.get();
+        select->SetPickHook([weak, raw](const GenericObjectInfo& object) {
             auto self = weak.lock();
-            return self && self->InsertForPick(object);
+            return self && self->GetPromotedSelect() == raw && self->InsertForPick(object);
         });
         editor = select;
         break;

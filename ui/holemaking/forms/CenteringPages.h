@@ -1,12 +1,11 @@
 #pragma once
 // The geometry and strategy tabs of the centering form.
 
-#include "ui/holemaking/HoleFormTraits.h"
-#include "ui/framework/EmptyFormTab.h"
+#include "ui/holemaking/cutters/CenteringGeometryTab.h"
+#include "ui/holemaking/cutters/HoleCutterTabs.h"
 
 namespace Kavri::Cam::MW::HoleMaking {
 
-using HoleCenteringGeometryTab = UI::EmptyFormTab<HoleCenteringStrategy>;
-using HoleCenteringStrategyTab = UI::EmptyFormTab<HoleCenteringStrategy>;
+using HoleCenteringStrategyTab = HoleCutterStrategyTab<HoleCenteringStrategy>;
 
 }  // namespace Kavri::Cam::MW::HoleMaking

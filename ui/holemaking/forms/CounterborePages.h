@@ -1,12 +1,11 @@
 #pragma once
 // The geometry and strategy tabs of the counterbore form.
 
-#include "ui/holemaking/HoleFormTraits.h"
-#include "ui/framework/EmptyFormTab.h"
+#include "ui/holemaking/cutters/CounterboreGeometryTab.h"
+#include "ui/holemaking/cutters/HoleCutterTabs.h"
 
 namespace Kavri::Cam::MW::HoleMaking {
 
-using HoleCounterboreGeometryTab = UI::EmptyFormTab<HoleCounterboreStrategy>;
-using HoleCounterboreStrategyTab = UI::EmptyFormTab<HoleCounterboreStrategy>;
+using HoleCounterboreStrategyTab = HoleCutterStrategyTab<HoleCounterboreStrategy>;
 
 }  // namespace Kavri::Cam::MW::HoleMaking

@@ -1,12 +1,11 @@
 #pragma once
 // The geometry and strategy tabs of the countersink form.
 
-#include "ui/holemaking/HoleFormTraits.h"
-#include "ui/framework/EmptyFormTab.h"
+#include "ui/holemaking/cutters/CountersinkGeometryTab.h"
+#include "ui/holemaking/cutters/HoleCutterTabs.h"
 
 namespace Kavri::Cam::MW::HoleMaking {
 
-using HoleCountersinkGeometryTab = UI::EmptyFormTab<HoleCountersinkStrategy>;
-using HoleCountersinkStrategyTab = UI::EmptyFormTab<HoleCountersinkStrategy>;
+using HoleCountersinkStrategyTab = HoleCutterStrategyTab<HoleCountersinkStrategy>;
 
 }  // namespace Kavri::Cam::MW::HoleMaking
