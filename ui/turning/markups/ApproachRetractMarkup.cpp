@@ -298,6 +298,8 @@ void ApproachRetractMarkup::copyStartPositionToEnd() {
         const kvpf::SuppressUserEventsScope quiet(end_.use);
         end_.use->SetChecked(start_.use->IsChecked());
     }
+    // The muted box does not show the end ball; it follows the start's here.
+    if (end_.ballManip && active_) end_.ballManip->SetVisible(end_.use->IsChecked());
     // Through the select: its binding stores the end element.
     if (CKVObject* object = GetFirstSelectedObject(start_.element))
         end_.element->SetSingleObject(object->AsSelectableObject(), false);
