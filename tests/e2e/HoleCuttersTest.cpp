@@ -183,6 +183,9 @@ TiltedJob Tilted(const std::string& id, double diameter, double depth) {
     doc.erase("paths");
     doc.erase("profiles");
     doc.erase("workplanes");
+    // The plate's threads lie on its own body, which the block replaces.
+    doc.erase("threads");
+    doc.erase("threadedHoles");
     nlohmann::json machining = MachiningOf(doc, id);
     machining["geometry"] = {{"mcs", "tilted"}};
     machining["parameters"]["Geometry/Holes"] = {
