@@ -3,6 +3,7 @@
 // positions; the golden dumps of `kavricam form` (tests/ui/data/hole-*.json,
 // KAVRI_UPDATE_GOLDEN=1 rewrites them).
 
+#include "FormDumps.h"
 #include "TestData.h"
 
 #include "kavri/forms/FormHost.h"
@@ -425,53 +426,10 @@ TEST_F(HoleFormsTest, ThreadTappingExpandersAndRegimesPageOnATestForm) {
 
 // ------------------------------------------------------------- golden dumps
 
-std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// A control's own identity: kind, name, whether shown and enabled, its texts.
-json Identity(const json& control) {
-    json own;
-    for (const char* key : {"kind", "name", "visible", "enabled", "label", "header"})
-        if (control.contains(key)) own[key] = control[key];
-    return own;
-}
-
-// The tree below a control down to `depth` levels.
-json Tree(const json& control, int depth) {
-    json node = Identity(control);
-    if (depth > 0 && control.contains("children")) {
-        node["children"] = json::array();
-        for (const json& child : control["children"]) node["children"].push_back(Tree(child, depth - 1));
-    }
-    return node;
-}
-
-const json* FindControl(const json& control, const std::string& name) {
-    if (control.value("name", "") == name) return &control;
-    if (!control.contains("children")) return nullptr;
-    for (const json& child : control["children"])
-        if (const json* found = FindControl(child, name)) return found;
-    return nullptr;
-}
-
-// Every named control below the page as one row: where it is, whether it is
-// shown and enabled, what it displays.
-void Rows(const json& control, const std::string& parent, json& rows) {
-    const std::string path = parent + "/" + control.value("name", "(" + control.value("kind", "") + ")");
-    if (control.contains("name")) {
-        json row = Identity(control);
-        row.erase("name");
-        for (const char* key : {"display", "unit", "locked", "index"})
-            if (control.contains(key)) row[key] = control[key];
-        rows[path] = row;
-    }
-    if (control.contains("children"))
-        for (const json& child : control["children"]) Rows(child, path, rows);
-}
+using Kavri::Testing::ControlRows;
+using Kavri::Testing::ControlTree;
+using Kavri::Testing::FindNamedControl;
+using Kavri::Testing::ReadWholeFile;
 
 // What the golden file keeps of a form dump: the form's name and header
 // pages, and the selected page: the auxiliary page's tree down to each
@@ -483,12 +441,12 @@ json Reduce(const json& dump, int page) {
     reduced["headerPage"] = form["headerPage"];
     reduced["headerPages"] = form["headerPages"];
     if (page == 2) {
-        const json* frame = FindControl(form["pages"], "AuxiliaryTransformation");
-        reduced["auxiliary"] = frame ? Tree(*frame, 4) : json(nullptr);
+        const json* frame = FindNamedControl(form["pages"], "AuxiliaryTransformation");
+        reduced["auxiliary"] = frame ? ControlTree(*frame, 4) : json(nullptr);
     } else {
-        const json* frame = FindControl(form["pages"], "MachiningRegimes");
+        const json* frame = FindNamedControl(form["pages"], "MachiningRegimes");
         json rows = json::object();
-        if (frame) Rows(*frame, "", rows);
+        if (frame) ControlRows(*frame, "", rows);
         reduced["regimes"] = rows;
     }
     return reduced;
@@ -522,14 +480,14 @@ TEST_F(HoleFormsTest, FormCommandDumpsMatchTheGoldenFiles) {
                                         "' --png '" + png.string() + "' >'" + (folder / "out.txt").string() + "' 2>'" +
                                         (folder / "err.txt").string() + "'";
             const int status = std::system(command.c_str());
-            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(folder / "err.txt");
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadWholeFile(folder / "err.txt");
             EXPECT_GT(fs::file_size(png), 0u);
-            actual["page" + std::to_string(page)] = Reduce(json::parse(ReadFile(dump)), page);
+            actual["page" + std::to_string(page)] = Reduce(json::parse(ReadWholeFile(dump)), page);
         }
         const fs::path golden = Kavri::Testing::SourcePath(std::string("tests/ui/data/") + c.golden + ".json");
         if (update) std::ofstream(golden) << actual.dump(1) << '\n';
         ASSERT_TRUE(fs::exists(golden)) << golden << " is missing; KAVRI_UPDATE_GOLDEN=1 writes it";
-        const json expected = json::parse(ReadFile(golden));
+        const json expected = json::parse(ReadWholeFile(golden));
         for (const char* page : {"page2", "page3"}) EXPECT_EQ(expected[page], actual[page]) << c.golden << " " << page;
     }
     fs::remove_all(folder);
