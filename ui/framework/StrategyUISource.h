@@ -7,6 +7,7 @@
 #include "ui/plunge/PlungeUI.h"
 #include "ui/trianglebased/TriangleMeshUIs.h"
 #include "ui/turning/forms/TurningStrategyUIs.h"
+#include "ui/wireframe/WireframeUIs.h"
 
 #include <array>
 
@@ -23,8 +24,8 @@ struct StrategyUIRow {
 inline constexpr std::array<StrategyUIRow, 19> kStrategyUIRows{{
     {StrategyIds::TriangleBasedRough, &TriangleBased::GetRoughUI},
     {StrategyIds::TriangleBasedConstantCusp, &TriangleBased::GetConstantCuspUI},
-    {StrategyIds::WireframeTwoAxisProfile, nullptr},
-    {StrategyIds::WireframeThreeAxisProfile, nullptr},
+    {StrategyIds::WireframeTwoAxisProfile, &Wireframe::GetTwoAxisProfileUI},
+    {StrategyIds::WireframeThreeAxisProfile, &Wireframe::GetThreeAxisProfileUI},
     {StrategyIds::TurningRough, nullptr},
     {StrategyIds::Plunge, &Plunge::GetPlungeUI},
     {StrategyIds::TurningProfile, nullptr},
@@ -34,7 +35,7 @@ inline constexpr std::array<StrategyUIRow, 19> kStrategyUIRows{{
     {StrategyIds::HoleCentering, &HoleMaking::GetHoleCenteringUI},
     {StrategyIds::TurningGroove, &Turning::GetTurningGrooveUI},
     {StrategyIds::TurningThreading, nullptr},
-    {StrategyIds::WireframeFace, nullptr},
+    {StrategyIds::WireframeFace, &Wireframe::GetFaceUI},
     {StrategyIds::HoleReaming, &HoleMaking::GetHoleReamingUI},
     {StrategyIds::HoleThreadTapping, nullptr},
     {StrategyIds::HoleThreadMilling, &HoleMaking::GetHoleThreadMillingUI},

@@ -92,7 +92,7 @@ struct MillingPageTraits<Wireframe::FaceStrategy> {
     using LevelDefaultGetter = Wireframe::WireframeFaceDefaultGetter;
     static constexpr int kKind = 3;
     static constexpr bool kStartEndInherited = false;
-    static constexpr bool kHidesAutoEntryExit = false;
+    static constexpr bool kHidesAutoEntryExit = true;
     static int Scheme(Root&) { return 0; }
     static std::optional<int> PassForm(Root&) { return std::nullopt; }
     static std::optional<int> NumberOfPasses(Root&) { return std::nullopt; }
@@ -118,7 +118,7 @@ struct MillingPageTraits<Wireframe::TwoAxisProfileStrategy> {
     using LevelDefaultGetter = Wireframe::TwoAxisProfileDefaultGetter;
     static constexpr int kKind = 5;
     static constexpr bool kStartEndInherited = false;
-    static constexpr bool kHidesAutoEntryExit = false;
+    static constexpr bool kHidesAutoEntryExit = true;
     static int Scheme(Root& r) { return RoughOrProfileScheme(r.Strategy->StrategyType.GetValue()); }
     static std::optional<int> PassForm(Root& r) { return r.Strategy->PassForm.GetValue(); }
     static std::optional<int> NumberOfPasses(Root& r) { return r.Strategy->NumOfPasses.GetValue(); }

@@ -322,8 +322,8 @@ struct StrategyAnswers {
 };
 const StrategyAnswers kAnswers[] = {
     {"plunge-rough", 6, true, false, true},  {"finish-cusp-offsets", 2, false, false, false},
-    {"rough-offsets", 1, true, true, false}, {"face-stock", 3, false, false, false},
-    {"slope-edge", 4, false, false, true},   {"pocket-offsets", 5, true, false, false},
+    {"rough-offsets", 1, true, true, false}, {"face-stock", 3, false, false, true},
+    {"slope-edge", 4, false, false, true},   {"pocket-offsets", 5, true, false, true},
 };
 
 TYPED_TEST(MillingPages, StrategyAnswersKindGapInheritedPointsAndEntryTypes) {
@@ -362,8 +362,8 @@ TYPED_TEST(MillingPages, StrategyAnswersKindGapInheritedPointsAndEntryTypes) {
     EXPECT_EQ(ui.startEnd->createDefaultGetter() != nullptr, row->inheritedStartEnd);
     EXPECT_NE(ui.level->createDefaultGetter(), nullptr);
 
-    // Plunge and three-axis profile offer no automatic entry or exit: the
-    // page shows the start-and-end point after the build and after each
+    // Plunge, face, three-axis and two-axis profile offer no automatic entry
+    // or exit: the page shows the start-and-end point after the build and after each
     // activation of the page.
     if (!row->hidesAuto) return;
     const auto expectNoAuto = [&](const char* when) {

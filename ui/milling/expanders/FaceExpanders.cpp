@@ -13,6 +13,14 @@ UI::Milling::ApproachRetractAccessor FaceEntryExitExpander::getApproachRetractAc
     return auxiliary(accessor)->EntryAndExit->ApproachRetract;
 }
 
+void FaceEntryExitExpander::hideUnsupportedItems() {
+    // Facing starts from a point of its own: no automatic entry or exit and
+    // no clearance plane. A select left on either shows the start-and-end
+    // point, so that it never holds an item it does not offer.
+    hideAutoEntryExit();
+    offerEntryExitItem(kEntryExitClearancePlane, false, kEntryExitStartEndPoint);
+}
+
 UI::AggregateAccessorList FaceLeadInOutExpander::GetAggregateAccessors(ParametersAccessor& accessor) {
     auto& aux = auxiliary(accessor);
     return {&aux, &aux->ExtLeadInOut};

@@ -15,6 +15,7 @@ public:
     using GeneralApproachRetractMarkup::GeneralApproachRetractMarkup;
     UI::AggregateAccessorList GetAggregateAccessors(ParametersAccessor& accessor) override;
     UI::Milling::ApproachRetractAccessor getApproachRetractAccessor() override;
+    void hideUnsupportedItems() override;
 };
 
 class FaceLeadInOutExpander : public UI::Milling::GeneralLeadInOutMarkup<Wireframe::FaceStrategy> {

@@ -1,5 +1,7 @@
 #include "ui/milling/expanders/TwoAxisExpanders.h"
 
+#include "engine/strategies/wireframe/TwoAxisProfileEnums.h"
+
 namespace Kavri::Cam::MW::Milling {
 
 UI::AggregateAccessorList TwoAxisEntryExitExpander::GetAggregateAccessors(ParametersAccessor& accessor) {
@@ -11,6 +13,17 @@ UI::AggregateAccessorList TwoAxisEntryExitExpander::GetAggregateAccessors(Parame
 UI::Milling::ApproachRetractAccessor TwoAxisEntryExitExpander::getApproachRetractAccessor() {
     ParametersAccessor accessor = GetParametersAccessor();
     return auxiliary(accessor)->EntryAndExit->ApproachRetract;
+}
+
+void TwoAxisEntryExitExpander::hideUnsupportedItems() {
+    // Only a profile may enter and leave without a movement; roughing, and
+    // either kind on an automatic entry or a clearance plane, starts from the
+    // start-and-end point instead.
+    ParametersAccessor accessor = GetParametersAccessor();
+    const bool rough = accessor.Strategy->StrategyType.GetValue() == static_cast<int>(Wireframe::TwoAxisStrategyType::Rough);
+    offerEntryExitItem(kEntryExitNone, !rough, kEntryExitStartEndPoint);
+    hideAutoEntryExit();
+    offerEntryExitItem(kEntryExitClearancePlane, false, kEntryExitStartEndPoint);
 }
 
 UI::AggregateAccessorList TwoAxisLeadInOutExpander::GetAggregateAccessors(ParametersAccessor& accessor) {

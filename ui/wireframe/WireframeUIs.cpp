@@ -1,0 +1,113 @@
+#include "ui/wireframe/WireframeUIs.h"
+
+#include "ui/milling/MillingFormAssembly.h"
+#include "ui/milling/expanders/FaceExpanders.h"
+#include "ui/milling/expanders/ThreeAxisExpanders.h"
+#include "ui/milling/expanders/TwoAxisExpanders.h"
+#include "ui/wireframe/forms/FacePages.h"
+#include "ui/wireframe/forms/ThreeAxisProfilePages.h"
+#include "ui/wireframe/forms/TwoAxisProfilePages.h"
+
+namespace Kavri::Cam::MW::Wireframe {
+namespace {
+
+using UI::Milling::MillingFormKeys;
+
+// The face form is opened under the three-axis profile form's name and
+// captions: the catalogues carry one family of keys for both. Nothing
+// downstream is keyed by the form name.
+constexpr MillingFormKeys kThreeAxisKeys{
+    L"KavriCAM:WireframeThreeAxisProfileStrategyForm",
+    L"Geometry",
+    L"KavriCAM:WireframeThreeAxisProfileStrategyForm.Geometry",
+    L"Strategy",
+    L"KavriCAM:WireframeThreeAxisProfileStrategyForm.Strategy",
+    L"AuxiliaryTransformations",
+    L"KavriCAM:WireframeThreeAxisProfileStrategyForm.AuxiliaryTransformations",
+    L"MachiningRegimes",
+    L"KavriCAM:WireframeThreeAxisProfileStrategyForm.MachiningRegimes",
+    {L"StartAndEnd", L"EntryAndExit", L"Transformation", L"LeadInOut"},
+    true,
+    false,
+};
+
+constexpr MillingFormKeys kTwoAxisKeys{
+    L"KavriCAM:WireframeTwoAxisProfileStrategyForm",
+    L"Geometry",
+    L"KavriCAM:WireframeTwoAxisProfileStrategyForm.Geometry",
+    L"Strategy",
+    L"KavriCAM:WireframeTwoAxisProfileStrategyForm.Strategy",
+    L"AuxiliaryTransformation",
+    L"KavriCAM:WireframeTwoAxisProfileStrategyForm.AuxiliaryTransformation",
+    L"MachiningRegimes",
+    L"KavriCAM:WireframeTwoAxisProfileStrategyForm.MachiningRegimes",
+    {L"StartAndEnd", L"EntryAndExit", L"Transformation", L"LeadInOut"},
+    true,
+    false,
+};
+
+struct FacePages {
+    using Strategy = FaceStrategy;
+    using GeometryTab = FaceGeometryTab;
+    using StrategyTab = FaceStrategyTab;
+    using StartEnd = FaceStartEndExpander;
+    using EntryExit = Milling::FaceEntryExitExpander;
+    using Transition = Milling::FaceTransitionExpander;
+    using LeadInOut = Milling::FaceLeadInOutExpander;
+    using MovementLevel = Milling::FaceMovementLevelExpander;
+};
+
+struct ThreeAxisProfilePages {
+    using Strategy = ThreeAxisProfileStrategy;
+    using GeometryTab = ThreeAxisProfileGeometryTab;
+    using StrategyTab = ThreeAxisProfileStrategyTab;
+    using StartEnd = ThreeAxisStartEndExpander;
+    using EntryExit = Milling::ThreeAxisEntryExitExpander;
+    using Transition = Milling::ThreeAxisTransitionExpander;
+    using LeadInOut = Milling::ThreeAxisLeadInOutExpander;
+    using MovementLevel = Milling::ThreeAxisMovementLevelExpander;
+};
+
+struct TwoAxisProfilePages {
+    using Strategy = TwoAxisProfileStrategy;
+    using GeometryTab = TwoAxisProfileGeometryTab;
+    using StrategyTab = TwoAxisProfileStrategyTab;
+    using StartEnd = TwoAxisStartEndExpander;
+    using EntryExit = Milling::TwoAxisEntryExitExpander;
+    using Transition = Milling::TwoAxisTransitionExpander;
+    using LeadInOut = Milling::TwoAxisLeadInOutExpander;
+    using MovementLevel = Milling::TwoAxisMovementLevelExpander;
+};
+
+}  // namespace
+
+std::shared_ptr<Cam::UI::BaseStrategyForm> FaceUI::CreateForm(std::shared_ptr<Cam::UI::IStrategyFormContext> context) {
+    return UI::Milling::CreateMillingForm<FacePages>(kThreeAxisKeys, std::move(context));
+}
+
+std::shared_ptr<Cam::UI::BaseStrategyForm> ThreeAxisProfileUI::CreateForm(
+    std::shared_ptr<Cam::UI::IStrategyFormContext> context) {
+    return UI::Milling::CreateMillingForm<ThreeAxisProfilePages>(kThreeAxisKeys, std::move(context));
+}
+
+std::shared_ptr<Cam::UI::BaseStrategyForm> TwoAxisProfileUI::CreateForm(
+    std::shared_ptr<Cam::UI::IStrategyFormContext> context) {
+    return UI::Milling::CreateMillingForm<TwoAxisProfilePages>(kTwoAxisKeys, std::move(context));
+}
+
+Cam::UI::IStrategyUI* GetFaceUI() {
+    static FaceUI ui;
+    return &ui;
+}
+
+Cam::UI::IStrategyUI* GetThreeAxisProfileUI() {
+    static ThreeAxisProfileUI ui;
+    return &ui;
+}
+
+Cam::UI::IStrategyUI* GetTwoAxisProfileUI() {
+    static TwoAxisProfileUI ui;
+    return &ui;
+}
+
+}  // namespace Kavri::Cam::MW::Wireframe
