@@ -49,11 +49,15 @@ void UpdateAllowanceTexts(const AllowanceParameters& parameters, const Allowance
         }
         select->SetHintText(hint);
     }
-    for (kvpf::NumericInputControl* input : {controls.global, controls.radial, controls.axial}) {
-        if (!input) continue;
-        input->SetCustomStringValue(inherited ? mark : CString());
-        input->SetHintText(hint);
-    }
+    for (kvpf::NumericInputControl* input : {controls.global, controls.radial, controls.axial})
+        ShowInheritedMark(input, inherited);
+}
+
+void ShowInheritedMark(kvpf::NumericInputControl* input, bool inherited) {
+    if (!input) return;
+    input->SetCustomStringValue(inherited ? CString(L" ") + TranslateKey(L"KavriCAM:parameters.Inherited") : CString());
+    input->SetHintText(TranslateKey(inherited ? L"KavriCAM:MW.Parameters.GeometryBase.FixValueButton.Hint"
+                                              : L"KavriCAM:MW.Parameters.GeometryBase.ClearValueButton.Hint"));
 }
 
 }  // namespace Kavri::Cam::MW::UI::Milling

@@ -43,4 +43,8 @@ void SetAllowanceFromSource(bool fromSource, const AllowanceParameters& paramete
 // type item and the offsets while locked, and the fix or clear hint.
 void UpdateAllowanceTexts(const AllowanceParameters& parameters, const AllowanceControls& controls);
 
+// One input's share of it: the inherited mark in place of the number while
+// inherited, and the fix or clear hint.
+void ShowInheritedMark(kvpf::NumericInputControl* input, bool inherited);
+
 }  // namespace Kavri::Cam::MW::UI::Milling

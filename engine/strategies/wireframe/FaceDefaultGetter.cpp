@@ -10,7 +10,9 @@
 #include "kavri/host/ModelAlgorithms.h"
 #include "kavri/host/Text.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 
 namespace Kavri::Cam::MW::Wireframe {
@@ -120,7 +122,9 @@ VariantValue WireframeFaceDefaultGetter::GetDefaultValue(BaseParameterAccessor p
         if (!d || std::abs(step) < 1e-12) return s.LayersNumber.GetIntValue();
         // A depth that is a whole number of steps but for rounding (a frame
         // 30 mm up, a top 32 mm up) gives that number, not one layer more.
-        return IntValue(static_cast<int32_t>(std::ceil(d->GetValueAs(Mm()) / step - 1e-9)));
+        // A tiny step over a deep stock needs more layers than a count holds.
+        const double layers = std::ceil(d->GetValueAs(Mm()) / step - 1e-9);
+        return IntValue(static_cast<int32_t>(std::clamp(layers, 1.0, static_cast<double>(INT32_MAX))));
     }
 
     if (is(links.GapSize)) {

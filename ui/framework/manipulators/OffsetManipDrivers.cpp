@@ -288,6 +288,17 @@ void MonoDirectedPlaneManipDriver::update() {
     manip_->SetOffset(TotalOf(markup_, markup_.GetLCS()));
 }
 
+void MonoDirectedPlaneManipDriver::placeOver(const PK_BOX_s& global, const PK_BOX_s& local, const DoubleValue& offset) {
+    if (!manip_) return;
+    manip_->SetBasis(BasisOver(ConverterFunctions::GetLcs(markup_.GetLCS()), global), KVUnits::Meter.GetUnit());
+    const double dx = local.coord[3] - local.coord[0];
+    const double dy = local.coord[4] - local.coord[1];
+    const double margin = kPlaneMargin * std::max(dx, dy);
+    manip_->SetSizeX(dx + margin);
+    manip_->SetSizeY(dy + margin);
+    manip_->SetOffset(offset);
+}
+
 void MonoDirectedPlaneManipDriver::OnDragEnd(mnp3d::DragElem* element) {
     TakeDropTarget(markup_, element);
     const DoubleValue drop(manip_->GetTranslationPart().GetDynamicOffset(), DocumentUnit(*manip_));

@@ -96,6 +96,11 @@ public:
     // Sizes the plane round the markup's stock, else its part, and places it
     // at the total offset.
     void update();
+    // Places the plane over other boxes than the stock's or the part's: its
+    // origin under the global box's centre, its sizes the local box's
+    // extents plus a quarter of the larger (nothing when there is nothing to
+    // face), at `offset` along the markup's Z axis.
+    void placeOver(const PK_BOX_s& global, const PK_BOX_s& local, const DoubleValue& offset);
     void SetVisible(bool visible);
     MonoDirectedPlaneManipulator* GetManipulator() const { return manip_.get(); }
 
