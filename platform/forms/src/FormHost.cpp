@@ -51,8 +51,13 @@ void FormManipHost::Detach(mnp3d::Manip& manip) {
     manips_.erase(std::remove(manips_.begin(), manips_.end(), &manip), manips_.end());
 }
 
+// The module registered last answers first: a plug-in loaded on purpose
+// after the program's own (KAVRICAM_PLUGINS, a test's sample plug-in) lends
+// its form even to a strategy the program's plug-in has one for.
 IStrategyUI* FormHost::FindStrategyUI(const Machining& machining) {
-    for (IModule* module : Modules::Instance().GetModules()) {
+    const auto& modules = Modules::Instance().GetModules();
+    for (auto it = modules.rbegin(); it != modules.rend(); ++it) {
+        IModule* module = *it;
         IStrategyUISource* source = module ? module->GetStrategyUISource() : nullptr;
         if (!source) continue;
         if (IStrategyUI* ui = source->GetStrategyUI(machining.GetStrategyId())) return ui;

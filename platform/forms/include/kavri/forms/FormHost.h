@@ -90,7 +90,8 @@ private:
 
 class FormHost {
 public:
-    // The strategy UI that the registered modules offer for the machining's strategy, or null.
+    // The strategy UI that the registered modules offer for the machining's
+    // strategy, the module registered last first; null when none offers one.
     static IStrategyUI* FindStrategyUI(const Machining& machining);
 
     FormHost(CKvw32Doc& document, Machining& machining, IStrategyUI& ui);
