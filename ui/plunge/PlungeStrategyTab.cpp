@@ -7,6 +7,7 @@
 #include "kavri/host/Text.h"
 #include "kavri/host/Tool.h"
 #include "ui/framework/FormBuilding.h"
+#include "ui/framework/ShownValues.h"
 #include "ui/milling/CutToleranceLimit.h"
 #include "ui/milling/ToolReachWarnings.h"
 
@@ -49,18 +50,6 @@ void SetUpLayerLock(kvpf::NumericInputControl* input, bool locked) {
     input->SetLocked(locked);
     input->SetLockAppearance(kLockAppearance);
     input->SetLockBehavior(kLockEnables);
-}
-
-// Shows a value in a bound input and leaves its parameter as it was: the
-// input's own change would write it.
-void ShowWithoutWriting(kvpf::NumericInputControl* input, const DoubleParameterAccessor& parameter, const DoubleValue& value) {
-    const BaseValue* stored = parameter.GetStoredValue();
-    const std::unique_ptr<BaseValue> saved = stored ? stored->Copy() : nullptr;
-    input->SetValue(value);
-    if (saved)
-        parameter.SetBaseValue(*saved);
-    else
-        parameter.ResetValue();
 }
 
 }  // namespace
@@ -271,7 +260,7 @@ void PlungeStrategyTab::updateLayers() {
     PlungeStrategyParametersAccessor& s = *p.Strategy.Get();
     PlungeDefaultGetter getter(*GetContext()->GetMachining());
     const DoubleValue totalDepth = getter(s.TotalDepth).AsDoubleValue();
-    ShowWithoutWriting(totalDepthInput, s.TotalDepth, DoubleValue(totalDepth.GetValueAs(Mm()), Mm()));
+    UI::ShowWithoutWriting(totalDepthInput, s.TotalDepth, DoubleValue(totalDepth.GetValueAs(Mm()), Mm()));
     if (s.CalculateByDepth.GetValue()) {
         s.LayersNumber.SetValue(getter(s.LayersNumber).AsIntValue().GetValue());
         layersNumberInput->LoadFromBinding();

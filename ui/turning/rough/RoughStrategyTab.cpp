@@ -1,0 +1,193 @@
+#include "ui/turning/rough/RoughStrategyTab.h"
+
+#include "engine/strategies/turning/RoughChecker.h"
+#include "engine/strategies/turning/RoughStrategyTraits.h"
+#include "engine/strategies/turning/TurningDefaultGetter.h"
+#include "kavri/host/Machining.h"
+#include "ui/framework/FormBuilding.h"
+#include "ui/framework/ShownValues.h"
+
+#include <climits>
+
+namespace Kavri::Cam::MW::Turning {
+namespace {
+
+using Cam::UI::StrategyFormBuilder;
+
+constexpr int kLevelsFirst = 0;
+constexpr int kBetweenRegions = 1;  // the cusp type offered only when regions come first
+constexpr int kLockEnables = 2;     // the cusp type is in use only while its lock (cusp removal) is on
+constexpr double kToleranceBelowStep = 0.01;  // mm
+
+const kvtypes::Unit* Mm() { return KVUnits::Millimeter; }
+
+kvpf::RangeWithUnit Range(double min, double max, const kvtypes::Unit* unit) {
+    kvpf::RangeWithUnit range;
+    range.min = min;
+    range.max = max;
+    range.unit = unit;
+    return range;
+}
+
+kvpf::ExpanderControl* AddTitledExpander(StrategyFormBuilder& builder, const wchar_t* name, const wchar_t* headerKey) {
+    kvpf::ExpanderControl* expander = UI::AddExpander(builder, name);
+    expander->SetHeaderText(UI::TranslateKey(headerKey));
+    return expander;
+}
+
+}  // namespace
+
+RoughStrategyTab::~RoughStrategyTab() = default;
+
+void RoughStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
+    RoughParametersAccessor p = GetParametersAccessor();
+    RoughStrategyParametersAccessor& s = *p.Strategy.Get();
+    StrategyFormBuilder page = builder.CreateSubBuilder({&p.Strategy});
+    const auto requestModel = [this](auto) { UpdateDialogOrModel(true); };
+
+    {
+        kvpf::ExpanderControl* passes = AddTitledExpander(page, L"!PassesExpander", L"KavriCAM:MW.Parameters.Passes");
+        StrategyFormBuilder in = page.CreateSubBuilder({}, passes);
+        passFormSelect = in.AddSelect(s.PassForm);
+        UI::SubscribeEvent(passFormSelect->OnIndexChanged(), requestModel);
+        offsetFormSelect = in.AddSelect(s.OffsetForm);
+        UI::SubscribeEvent(offsetFormSelect->OnIndexChanged(), requestModel);
+        zigzagToggle = in.AddCheckBox(s.Zigzag);
+        UI::SubscribeEvent(zigzagToggle->OnCheckedChanged(), [this](bool) { applyCuspTypeRule(zigzagToggle->IsChecked()); });
+        {
+            const auto icons = in.WithIconsPathPrefix(L"KavriCAM/MW_Enums_MachiningSide_Turning_");
+            reverseSelect = in.AddSelect(s.Reverse);
+        }
+        patternSelect = in.AddSelect(s.Pattern);
+        UI::SubscribeEvent(patternSelect->OnIndexChanged(), requestModel);
+        prioritySelect = in.AddSelect(s.MachiningPriority);
+        UI::SubscribeEvent(prioritySelect->OnIndexChanged(),
+                           [this](int) { applyCuspTypeRule(prioritySelect->GetCustomId() == kLevelsFirst); });
+
+        cuspTypeSelect = in.AddSelect(s.RemoveCuspsType);
+        cuspTypeSelect->SetItemVisible(kBetweenRegions, prioritySelect->GetCustomId() != kLevelsFirst);
+        UI::SubscribeEvent(cuspTypeSelect->OnIndexChanged(), requestModel);
+        cuspTypeSelect->SetLockable(true);
+        cuspTypeSelect->SetLocked(s.RemoveCusps.GetValue());
+        cuspTypeSelect->SetLockBehavior(kLockEnables);
+        UI::SubscribeEvent(cuspTypeSelect->OnLockedChanged(), [this](kvpf::CheckState) {
+            RoughParametersAccessor current = GetParametersAccessor();
+            current.Strategy->RemoveCusps.SetValue(!current.Strategy->RemoveCusps.GetValue());
+            UpdateDialogOrModel(false);
+        });
+        base_.Build(in, s.TurningParams, *this);
+    }
+
+    {
+        kvpf::ExpanderControl* slices = AddTitledExpander(page, L"!SliceExpander", L"KavriCAM:MW.Parameters.Slices");
+        StrategyFormBuilder in = page.CreateSubBuilder({}, slices);
+        totalDepthInput = in.AddNumericInput(s.TotalDepth);
+        totalDepthInput->SetReadOnly(true);
+        UI::SubscribeEvent(totalDepthInput->OnValueChanged(), requestModel);
+
+        layersInput = in.AddNumericInput(s.LayersNumber);
+        layersInput->SetAllowVariable(true);
+        layersInput->SetRange(Range(1.0, static_cast<double>(INT_MAX), nullptr));
+        UI::SubscribeEvent(layersInput->OnValueChanged(), [this](double) { updateStepFromLayers(); });
+
+        stepInput = in.AddNumericInput(s.StepBetweenLayers);
+        stepInput->SetRange(Range(0.000001, 100000.0, Mm()));
+        stepInput->SetAllowVariable(true);
+        UI::SubscribeEvent(stepInput->OnLostFocus(), [this] { UpdateDialogOrModel(true); });
+        UI::SubscribeEvent(stepInput->OnValueChanged(), [this](double) { updateLayersFromStep(); });
+    }
+
+    {
+        kvpf::ExpanderControl* approximation =
+            AddTitledExpander(page, L"!ApproximationExpander", L"KavriCAM:MW.Parameters.Approximation");
+        StrategyFormBuilder in = page.CreateSubBuilder({}, approximation);
+        cutToleranceInput = in.AddNumericInput(s.CutTolerance);
+        cutToleranceInput->SetAllowVariable(true);
+        cutToleranceInput->SetRange(Range(0.0001, 1.0, Mm()));
+        arcInterpolationToggle = in.AddCheckBox(s.ArcInterpolation);
+        UI::SubscribeEvent(arcInterpolationToggle->OnCheckedChanged(), requestModel);
+        arcFitToleranceInput = in.AddNumericInput(s.ArcFitTolerance);
+        arcFitToleranceInput->SetAllowVariable(true);
+        arcFitToleranceInput->SetRange(Range(0.1, 2.0, nullptr));
+    }
+}
+
+void RoughStrategyTab::AddSecondaryExternalControls(Cam::UI::ExternalControlsContext& context) {
+    base_.MoveTo(context);
+}
+
+void RoughStrategyTab::UpdateDialog() {
+    if (!layersInput) return;
+    RoughParametersAccessor p = GetParametersAccessor();
+    RoughStrategyParametersAccessor& s = *p.Strategy.Get();
+    RoughChecker checker(*GetContext()->GetMachining());
+    patternSelect->SetVisible(checker(s.Pattern));
+    zigzagToggle->SetVisible(checker(s.Zigzag));
+    prioritySelect->SetVisible(checker(s.MachiningPriority));
+    cuspTypeSelect->SetVisible(checker(s.RemoveCuspsType));
+    arcFitToleranceInput->SetVisible(checker(s.ArcFitTolerance));
+    offsetFormSelect->SetVisible(checker(s.OffsetForm));
+    updateToleranceLimit();
+    {
+        const kvpf::SuppressUserEventsScope quiet(totalDepthInput);
+        UI::ShowWithoutWriting(totalDepthInput, s.TotalDepth, DoubleValue(RoundToHundredths(TotalDepthMm()), Mm()));
+    }
+    updateLayersFromStep();
+}
+
+void RoughStrategyTab::ReactToHeaderSelectIndexChanged(int index, const Cam::UI::IHeaderSelectItem*) {
+    if (index == -1) return;
+    updateToleranceLimit();
+    UpdateDialog();
+}
+
+double RoughStrategyTab::TotalDepthMm() const {
+    RoughParametersAccessor p = GetParametersAccessor();
+    TurningDefaultGetter<RoughStrategy> getter(*GetContext()->GetMachining());
+    return getter.GetValue(p.Strategy->TotalDepth).GetValueAs(Mm());
+}
+
+// The step keeps the exact share of the depth, so that the layer count taken
+// back from it is the one the user gave; only the input rounds it.
+void RoughStrategyTab::updateStepFromLayers() {
+    const kvpf::SuppressUserEventsScope quiet(stepInput);
+    RoughParametersAccessor p = GetParametersAccessor();
+    const DoubleParameterAccessor& step = p.Strategy->StepBetweenLayers;
+    const std::optional<double> share = StepFor(TotalDepthMm(), p.Strategy->LayersNumber.GetValue());
+    if (!share || !(*share > 0.0)) return;
+    step.SetValue(DoubleValue(*share, Mm()));
+    UI::ShowWithoutWriting(stepInput, step, DoubleValue(RoundToHundredths(*share), Mm()));
+}
+
+void RoughStrategyTab::updateLayersFromStep() {
+    const kvpf::SuppressUserEventsScope quiet(layersInput);
+    RoughParametersAccessor p = GetParametersAccessor();
+    const std::optional<int> count = StepsThrough(TotalDepthMm(), p.Strategy->StepBetweenLayers.GetValueAs(Mm()));
+    if (!count) return;
+    p.Strategy->LayersNumber.SetValue(*count);
+    layersInput->LoadFromBinding();
+}
+
+void RoughStrategyTab::updateToleranceLimit() {
+    // A step the user is still editing, or one not in use, limits nothing.
+    if (!cutToleranceInput || !stepInput->IsShown() || !stepInput->IsEffectivelyEnabled()) return;
+    RoughParametersAccessor p = GetParametersAccessor();
+    const double limit = p.Strategy->StepBetweenLayers.GetValueAs(Mm()) - kToleranceBelowStep;
+    if (limit >= 1e-8) LimitMaximum(cutToleranceInput, limit);
+}
+
+void RoughStrategyTab::applyCuspTypeRule(bool holds) {
+    RoughParametersAccessor p = GetParametersAccessor();
+    if (holds) {
+        if (!p.Strategy->RemoveCusps.GetValue()) {
+            p.Strategy->RemoveCuspsType.SetValue(0);
+            cuspTypeSelect->SetIndexByCustomId(0);
+        }
+        cuspTypeSelect->SetItemVisible(kBetweenRegions, false);
+    } else {
+        cuspTypeSelect->SetItemVisible(kBetweenRegions, true);
+    }
+    UpdateDialogOrModel(true);
+}
+
+}  // namespace Kavri::Cam::MW::Turning

@@ -1,0 +1,325 @@
+#include "ui/turning/threading/ThreadingStrategyTab.h"
+
+#include "engine/strategies/turning/ThreadingDefaultGetter.h"
+#include "kavri/host/Machining.h"
+#include "kavri/host/Tool.h"
+#include "ui/framework/FormBuilding.h"
+#include "ui/framework/ShownValues.h"
+#include "ui/turning/threading/ThreadingElement.h"
+#include "ui/turning/threading/ThreadingRules.h"
+
+#include <cmath>
+
+namespace Kavri::Cam::MW::Turning {
+namespace {
+
+using Cam::UI::StrategyFormBuilder;
+
+constexpr int kLabelAbove = 3;
+constexpr int kLockAppearance = 2;
+// The host's lock behaviour 2 leaves only a locked input in use; here the
+// locked input is the one that follows, so both inputs keep their state and
+// the tab disables the follower itself.
+constexpr int kLockChangesNothingElse = 0;
+constexpr int kEqualDepth = 0;
+
+const kvtypes::Unit* Mm() { return KVUnits::Millimeter; }
+
+CString Key(const wchar_t* key) { return UI::TranslateKey(key); }
+CString StrategyKey(const wchar_t* item) {
+    return UI::TranslateKey(CString(L"KavriCAM:MW.Turning.ThreadingStrategy.") + item);
+}
+
+kvpf::RangeWithUnit Range(std::optional<double> min, std::optional<double> max, const kvtypes::Unit* unit) {
+    kvpf::RangeWithUnit range;
+    range.min = min;
+    range.max = max;
+    range.unit = unit;
+    return range;
+}
+
+kvpf::ExpanderControl* AddTitledExpander(StrategyFormBuilder& builder, const wchar_t* name, const wchar_t* headerKey) {
+    kvpf::ExpanderControl* expander = UI::AddExpander(builder, name);
+    expander->SetHeaderText(UI::TranslateKey(headerKey));
+    return expander;
+}
+
+void SetUpLock(kvpf::NumericInputControl* input, bool locked) {
+    input->SetLockable(true);
+    input->SetLocked(locked);
+    input->SetLockAppearance(kLockAppearance);
+    input->SetLockBehavior(kLockChangesNothingElse);
+    input->SetEnabled(!locked);
+}
+
+bool IsFromSource(const DoubleParameterAccessor& parameter) {
+    const auto* value = dynamic_cast<const CalculatedValue*>(parameter.GetValueOrDefault());
+    return value && value->IsFromSource();
+}
+
+}  // namespace
+
+ThreadingStrategyTab::~ThreadingStrategyTab() = default;
+
+// ---------------------------------------------------------------- building
+
+void ThreadingStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
+    ThreadingParametersAccessor p = GetParametersAccessor();
+    ThreadingStrategyParametersAccessor& s = *p.Strategy.Get();
+    ThreadingGeometryParametersAccessor& g = *p.Geometry.Get();
+    StrategyFormBuilder page = builder.CreateSubBuilder({&p.Strategy});
+
+    strategyTypeSelect = page.AddSelect(s.StrategyType);
+    strategyTypeSelect->SetLabelPosition(kLabelAbove);
+    strategyTypeSelect->SetHintText(Key(L"KavriCAM:MW.Turning.ThreadingGeometry.StrategyTypeText.Hint"));
+    UI::SubscribeEvent(strategyTypeSelect->OnIndexChanged(), [this](int) { UpdateDialogOrModel(false); });
+
+    kvpf::ExpanderControl* passes = AddTitledExpander(page, L"!PassesExpander", L"KavriCAM:MW.Parameters.Passes");
+    StrategyFormBuilder inPasses = page.CreateSubBuilder({}, passes);
+    const auto requestModel = [this](double) { UpdateDialogOrModel(true); };
+
+    processingMethodSelect = inPasses.AddSelect(s.ProcessingMethod);
+    processingMethodSelect->SetHintText(StrategyKey(L"ProcessingMethodText.Hint"));
+    processingMethodSelect->SetItemHint(0, Key(L"KavriCAM:MW.Turning.ProcessingMethodType.EqualDepthText"));
+    processingMethodSelect->SetItemHint(1, Key(L"KavriCAM:MW.Turning.ProcessingMethodType.EqualAreaText"));
+    UI::SubscribeEvent(processingMethodSelect->OnIndexChanged(), [this](int) { updateMethodVisibility(); });
+
+    depthOfFirstCutInput = inPasses.AddNumericInput(s.DepthOfFirstCut);
+    depthOfFirstCutInput->SetHintText(StrategyKey(L"DepthOfFirstCut.Hint"));
+    depthOfFirstCutInput->SetRange(Range(0.01, 5.0, Mm()));
+    UI::SubscribeEvent(depthOfFirstCutInput->OnValueChanged(), requestModel);
+
+    minCuttingDepthInput = inPasses.AddNumericInput(s.MinCuttingDepth);
+    minCuttingDepthInput->SetHintText(StrategyKey(L"MinCuttingDepth.Hint"));
+    UI::SubscribeEvent(minCuttingDepthInput->OnValueChanged(), requestModel);
+
+    finishingCutsInput = inPasses.AddNumericInput(s.NumberOfFinishingCuts);
+    finishingCutsInput->SetHintText(StrategyKey(L"NumberOfFinishingCuts.Hint"));
+    finishingCutsInput->SetRange(Range(1.0, 20.0, nullptr));
+
+    finishingAllowanceInput = inPasses.AddNumericInput(s.FinishingCutAllowance);
+    finishingAllowanceInput->SetHintText(StrategyKey(L"FinishingCutAllowance.Hint"));
+    finishingAllowanceInput->SetRange(Range(0.01, 5.0, Mm()));
+    UI::SubscribeEvent(finishingAllowanceInput->OnValueChanged(), requestModel);
+
+    passesInput = inPasses.AddNumericInput(s.MultiPassesNumber);
+    passesInput->SetHintText(StrategyKey(L"MultiPassesNumber.Hint"));
+    passesInput->SetRange(Range(1.0, std::nullopt, nullptr));
+    SetUpLock(passesInput, s.UseMultiPassesNumber.GetValue());
+    UI::SubscribeEvent(passesInput->OnValueChanged(), [this](double) { onPassesChanged(); });
+    UI::SubscribeEvent(passesInput->OnLockedChanged(), [this](kvpf::CheckState) { onPassesLockToggled(); });
+
+    stepoverInput = inPasses.AddNumericInput(s.MaxStepover);
+    stepoverInput->SetHintText(StrategyKey(L"MaxStepover.Hint"));
+    stepoverInput->SetMin(DoubleValue(0.000001, Mm()));
+    SetUpLock(stepoverInput, s.UseMaxStepover.GetValue());
+    UI::SubscribeEvent(stepoverInput->OnValueChanged(), [this](double) { onStepoverChanged(); });
+    UI::SubscribeEvent(stepoverInput->OnLockedChanged(), [this](kvpf::CheckState) { onStepoverLockToggled(); });
+
+    updateMethodVisibility();
+
+    kvpf::ExpanderControl* length =
+        AddTitledExpander(page, L"!ProcessingLengthExpander", L"KavriCAM:MW.Parameters.ProcessingLength");
+    {
+        // The thread's length belongs to the geometry group: shown here, edited there.
+        StrategyFormBuilder inGeometry = builder.CreateSubBuilder({&p.Geometry}, length);
+        const auto duplicates = inGeometry.WithDuplicatesAllowed();
+        threadLengthInput = inGeometry.AddNumericInput(g.ThreadLength);
+    }
+    threadLengthInput->SetHintText(Key(L"KavriCAM:MW.Turning.ThreadingGeometry.ThreadLengthText.Hint"));
+    threadLengthInput->SetEnabled(false);
+    UI::SubscribeEvent(threadLengthInput->OnValueChanged(), requestModel);
+
+    StrategyFormBuilder inLength = page.CreateSubBuilder({}, length);
+    axialClearanceInput = inLength.AddNumericInput(s.AxialClearance);
+    axialClearanceInput->SetHintText(StrategyKey(L"AxialClearance.Hint"));
+    axialClearanceInput->SetRange(Range(-500.0, 500.0, Mm()));
+    UI::SubscribeEvent(axialClearanceInput->OnValueChanged(), requestModel);
+
+    overcutInput = inLength.AddNumericInput(s.Overcut);
+    overcutInput->SetHintText(StrategyKey(L"Overcut.Hint"));
+    overcutInput->SetRange(Range(-500.0, 500.0, Mm()));
+    UI::SubscribeEvent(overcutInput->OnValueChanged(), requestModel);
+
+    chamferInput = inLength.AddNumericInput(s.ChamferingAmount);
+    chamferInput->SetHintText(StrategyKey(L"ChamferingAmount.Hint"));
+    chamferInput->SetMin(DoubleValue(0.000001, Mm()));
+    UI::SubscribeEvent(chamferInput->OnValueChanged(), requestModel);
+
+    for (kvpf::NumericInputControl* input : {depthOfFirstCutInput, minCuttingDepthInput, finishingCutsInput,
+                                             finishingAllowanceInput, passesInput, stepoverInput, threadLengthInput,
+                                             axialClearanceInput, overcutInput, chamferInput})
+        input->SetAllowVariable(true);
+
+    base_.Build(inPasses, s.TurningParams, *this);
+    base_.tilt->SetHintText(StrategyKey(L"TiltAngleText.Hint"));
+    // The tilt follows the cutter.
+    base_.tilt->SetEnabled(false);
+}
+
+void ThreadingStrategyTab::AddExternalControls(Cam::UI::ExternalControlsContext& context) {
+    if (!strategyTypeSelect || !strategyTypeSelect->GetParent()) return;
+    context.Add(strategyTypeSelect->GetParent()->Take(strategyTypeSelect));
+}
+
+void ThreadingStrategyTab::AddSecondaryExternalControls(Cam::UI::ExternalControlsContext& context) {
+    base_.MoveTo(context);
+}
+
+// ---------------------------------------------------------------- passes and stepover
+
+double ThreadingStrategyTab::ThreadDepthMm() const {
+    ThreadingParametersAccessor p = GetParametersAccessor();
+    ThreadingDefaultGetter getter(*GetContext()->GetMachining());
+    return getter.GetValue(p.Geometry->ThreadDepth).GetValueAs(Mm());
+}
+
+void ThreadingStrategyTab::updateMethodVisibility() {
+    if (!processingMethodSelect) return;
+    ThreadingParametersAccessor p = GetParametersAccessor();
+    const bool equalDepth = p.Strategy->ProcessingMethod.GetValue() == kEqualDepth;
+    for (kvpf::NumericInputControl* input :
+         {depthOfFirstCutInput, minCuttingDepthInput, finishingCutsInput, finishingAllowanceInput})
+        input->SetVisible(!equalDepth);
+    passesInput->SetVisible(equalDepth);
+    stepoverInput->SetVisible(equalDepth);
+}
+
+void ThreadingStrategyTab::onPassesChanged() {
+    if (stepoverInput->IsLocked()) {
+        ThreadingParametersAccessor p = GetParametersAccessor();
+        const std::optional<double> step = StepFor(ThreadDepthMm(), static_cast<int>(std::lround(passesInput->GetValue())));
+        if (step) {
+            const kvpf::SuppressUserEventsScope quiet(stepoverInput);
+            p.Strategy->MaxStepover.SetValue(DoubleValue(*step, Mm()));
+            stepoverInput->LoadFromBinding();
+        }
+        UpdateDialogOrModel(false);
+    }
+    UpdateDialogOrModel(true);
+}
+
+void ThreadingStrategyTab::onStepoverChanged() {
+    if (passesInput->IsLocked()) {
+        ThreadingParametersAccessor p = GetParametersAccessor();
+        const std::optional<int> count = StepsThrough(ThreadDepthMm(), stepoverInput->GetAuxParameter().GetValueAs(Mm()));
+        if (count) {
+            const kvpf::SuppressUserEventsScope quiet(passesInput);
+            p.Strategy->MultiPassesNumber.SetValue(*count);
+            passesInput->LoadFromBinding();
+        }
+        UpdateDialogOrModel(false);
+    }
+    UpdateDialogOrModel(true);
+}
+
+void ThreadingStrategyTab::onPassesLockToggled() {
+    const bool locked = passesInput->IsLocked();
+    {
+        const kvpf::SuppressUserEventsScope quiet(stepoverInput);
+        stepoverInput->SetLocked(!locked);
+    }
+    ThreadingParametersAccessor p = GetParametersAccessor();
+    p.Strategy->UseMultiPassesNumber.SetValue(locked);
+    p.Strategy->UseMaxStepover.SetValue(!locked);
+    passesInput->SetEnabled(!locked);
+    stepoverInput->SetEnabled(locked);
+    UpdateDialogOrModel(false);
+}
+
+void ThreadingStrategyTab::onStepoverLockToggled() {
+    const bool locked = stepoverInput->IsLocked();
+    {
+        const kvpf::SuppressUserEventsScope quiet(passesInput);
+        passesInput->SetLocked(!locked);
+    }
+    ThreadingParametersAccessor p = GetParametersAccessor();
+    p.Strategy->UseMaxStepover.SetValue(locked);
+    p.Strategy->UseMultiPassesNumber.SetValue(!locked);
+    stepoverInput->SetEnabled(!locked);
+    passesInput->SetEnabled(locked);
+    UpdateDialogOrModel(false);
+}
+
+void ThreadingStrategyTab::syncPassesAndStepover() {
+    ThreadingParametersAccessor p = GetParametersAccessor();
+    ThreadingStrategyParametersAccessor& s = *p.Strategy.Get();
+    const double depth = ThreadDepthMm();
+    if (passesInput->IsLocked()) {
+        if (const std::optional<int> count = StepsThrough(depth, s.MaxStepover.GetValueAs(Mm()))) {
+            s.MultiPassesNumber.SetValue(*count);
+            passesInput->LoadFromBinding();
+        }
+    }
+    if (stepoverInput->IsLocked()) {
+        if (const std::optional<double> step = StepFor(depth, s.MultiPassesNumber.GetValue())) {
+            s.MaxStepover.SetValue(DoubleValue(*step, Mm()));
+            stepoverInput->LoadFromBinding();
+        }
+    }
+}
+
+// ---------------------------------------------------------------- dialog update
+
+void ThreadingStrategyTab::UpdateDialog() {
+    if (!strategyTypeSelect) return;
+    updateStrategyTypeAvailability();
+    updateFirstCut();
+    ThreadingParametersAccessor p = GetParametersAccessor();
+    ThreadingStrategyParametersAccessor& s = *p.Strategy.Get();
+    ShowRoundedMm(minCuttingDepthInput, s.MinCuttingDepth);
+    ShowRoundedMm(finishingAllowanceInput, s.FinishingCutAllowance);
+    syncPassesAndStepover();
+    ShowRoundedMm(axialClearanceInput, s.AxialClearance);
+    ShowRoundedMm(overcutInput, s.Overcut);
+    updateTilt();
+    updateThreadLength();
+}
+
+void ThreadingStrategyTab::updateStrategyTypeAvailability() {
+    CKvw32Doc* document = GetContext()->GetDocument();
+    if (!document) return;
+    ThreadingParametersAccessor p = GetParametersAccessor();
+    const ThreadingElementKind kind = ClassifyThreadingElement(p.Geometry->Element.GetObjectInfo(*document).object);
+    bool available = !kind.threadFeature && !kind.turnedFace;
+    const std::optional<ThreadCutterData> cutter = ReadThreadCutter(GetContext()->GetMachining()->GetTool().GetReferencedTool());
+    if (cutter && NearValue(cutter->orientation, 0.0)) available = false;
+    strategyTypeSelect->SetEnabled(available);
+    strategyTypeSelect->SetHintText(Key(available ? L"KavriCAM:MW.Turning.ThreadingGeometry.StrategyTypeText.Hint"
+                                                  : L"KavriCAM:MW.Turning.ThreadingGeometry.StrategyTypeTextUnavailable.Hint"));
+}
+
+void ThreadingStrategyTab::updateFirstCut() {
+    const kvpf::SuppressUserEventsScope quiet(depthOfFirstCutInput);
+    ThreadingParametersAccessor p = GetParametersAccessor();
+    ThreadingStrategyParametersAccessor& s = *p.Strategy.Get();
+    const double depth = ThreadDepthMm();
+    if (depth < depthOfFirstCutInput->GetAuxParameter().GetValueAs(Mm()) - kThreadingEps)
+        s.DepthOfFirstCut.SetValue(DoubleValue(depth / 2.0, Mm()));
+    ShowRoundedMm(depthOfFirstCutInput, s.DepthOfFirstCut);
+}
+
+void ThreadingStrategyTab::updateTilt() {
+    ThreadingParametersAccessor p = GetParametersAccessor();
+    const ThreadingGeometryParametersAccessor& g = *p.Geometry.Get();
+    const int e = TiltSign(ReadThreadCutter(GetContext()->GetMachining()->GetTool().GetReferencedTool()),
+                           p.Strategy->StrategyType.GetValue(), g.ThreadDirection.GetValue(), g.CuttingDirection.GetValue());
+    const kvpf::SuppressUserEventsScope quiet(base_.tilt);
+    p.Strategy->TurningParams->TiltAngle.SetValue(DoubleValue(e * 90.0, KVUnits::Degree));
+    base_.tilt->LoadFromBinding();
+}
+
+void ThreadingStrategyTab::updateThreadLength() {
+    const kvpf::SuppressUserEventsScope quiet(threadLengthInput);
+    ThreadingParametersAccessor p = GetParametersAccessor();
+    const DoubleParameterAccessor& length = p.Geometry->ThreadLength;
+    if (!IsFromSource(length)) {
+        threadLengthInput->LoadFromBinding();
+        return;
+    }
+    ThreadingDefaultGetter getter(*GetContext()->GetMachining());
+    const VariantValue value = getter(length);
+    if (value.IsValid() && value.HoldsDouble()) UI::ShowWithoutWriting(threadLengthInput, length, value.AsDoubleValue());
+}
+
+}  // namespace Kavri::Cam::MW::Turning
