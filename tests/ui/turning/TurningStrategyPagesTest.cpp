@@ -1,0 +1,130 @@
+// The strategy pages of the turning profile and rough forms on test forms
+// over the finish (R0.4 cutter) and rough machinings of examples/shaft.
+
+#include "TurningTestForm.h"
+
+#include "kavri/host/TurningTools.h"
+#include "ui/turning/profile/ProfileStrategyTab.h"
+#include "ui/turning/rough/RoughStrategyTab.h"
+
+#include <gtest/gtest.h>
+
+using namespace Kavri::Cam;
+using namespace Kavri::Cam::MW;
+using namespace Kavri::Cam::MW::Turning;
+
+namespace {
+
+const kvtypes::Unit* Mm() { return KVUnits::Millimeter; }
+
+class TurningStrategyPages : public Kavri::Testing::TurningTestForm {
+protected:
+    ProfileStrategyTab& OpenProfile() {
+        Open<ProfileStrategyTab>(Named("finish"), {L"Strategy"});
+        return Page<ProfileStrategyTab>(0);
+    }
+    RoughStrategyTab& OpenRough() {
+        Open<RoughStrategyTab>(Named("rough"), {L"Strategy"});
+        return Page<RoughStrategyTab>(0);
+    }
+    void Update() { host->GetForm()->UpdateDialog(); }
+    static double Shown(const kvpf::NumericInputControl* input) { return input->GetAuxParameter().GetValueAs(Mm()); }
+};
+
+TEST_F(TurningStrategyPages, TiltAndTracePointStandOutsideThePages) {
+    const auto names = [this] {
+        std::vector<std::string> out;
+        for (const auto& control : host->GetForm()->GetSecondaryExternalControls()->GetChildren())
+            out.push_back(control->GetName().ToUtf8());
+        return out;
+    };
+    const std::vector<std::string> expected = {"TiltAngle", "FixTracePoint"};
+    OpenProfile();
+    EXPECT_EQ(names(), expected);
+    EXPECT_TRUE(Page<ProfileStrategyTab>(0).GetBaseControls().tilt->IsEnabled());
+    OpenRough();
+    EXPECT_EQ(names(), expected);
+}
+
+// A tenth of the corner radius: 0.04 mm for R0.4.
+TEST_F(TurningStrategyPages, ProfileCutToleranceWithinATenthOfTheCornerRadius) {
+    ProfileStrategyTab& tab = OpenProfile();
+    auto p = ProfileStrategy::GetParameters(host->GetMachining());
+    kvpf::NumericInputControl* tolerance = tab.GetCutToleranceInput();
+    EXPECT_NEAR(*tolerance->GetRange().max, 0.04, 1e-12);
+    struct Case {
+        double typed, kept;
+    };
+    for (const Case c : {Case{0.05, 0.04}, Case{0.04000000001, 0.04000000001}, Case{0.03, 0.03}}) {
+        p.Strategy->CutTolerance.SetValue(DoubleValue(c.typed, Mm()));
+        tolerance->LoadFromBinding();
+        tab.updateToleranceLimit();
+        EXPECT_NEAR(Shown(tolerance), c.kept, 1e-13) << c.typed;
+    }
+    // No tool: the maximum the page was built with.
+    host->GetMachining().SetToolReference(std::make_unique<DirectToolReference>(nullptr));
+    tab.ReactToHeaderSelectIndexChanged(0, nullptr);
+    EXPECT_NEAR(*tolerance->GetRange().max, 10.0, 1e-12);
+}
+
+TEST_F(TurningStrategyPages, RoughCutToleranceBelowTheStep) {
+    RoughStrategyTab& tab = OpenRough();
+    auto p = RoughStrategy::GetParameters(host->GetMachining());
+    kvpf::NumericInputControl* tolerance = tab.GetCutToleranceInput();
+    p.Strategy->StepBetweenLayers.SetValue(DoubleValue(0.5, Mm()));
+    p.Strategy->CutTolerance.SetValue(DoubleValue(0.6, Mm()));
+    tolerance->LoadFromBinding();
+    tab.updateToleranceLimit();
+    EXPECT_NEAR(*tolerance->GetRange().max, 0.49, 1e-12);
+    EXPECT_NEAR(Shown(tolerance), 0.49, 1e-12);
+
+    p.Strategy->StepBetweenLayers.SetValue(DoubleValue(0.005, Mm()));
+    tab.updateToleranceLimit();
+    EXPECT_NEAR(*tolerance->GetRange().max, 0.49, 1e-12) << "a step below 0.01 mm leaves the limit";
+}
+
+// The step keeps the exact share of the depth: 3 layers of 10 mm stay 3
+// (a step rounded to 3.33 would give 4 back).
+TEST_F(TurningStrategyPages, RoughLayersAndStepFollowEachOther) {
+    RoughStrategyTab& tab = OpenRough();
+    user->Page(0);
+    auto p = RoughStrategy::GetParameters(host->GetMachining());
+    p.Strategy->TotalDepth.SetValue(DoubleValue(10.0, Mm()));
+
+    user->Type(*tab.GetLayersInput(), "4");
+    EXPECT_NEAR(p.Strategy->StepBetweenLayers.GetValueAs(Mm()), 2.5, 1e-12);
+    Update();
+    EXPECT_EQ(p.Strategy->LayersNumber.GetValue(), 4);
+
+    user->Type(*tab.GetLayersInput(), "3");
+    EXPECT_NEAR(Shown(tab.GetStepInput()), 3.33, 1e-12);
+    Update();
+    EXPECT_EQ(p.Strategy->LayersNumber.GetValue(), 3);
+    EXPECT_NEAR(Shown(tab.GetTotalDepthInput()), 10.0, 1e-12);
+
+    user->Type(*tab.GetStepInput(), "3");
+    EXPECT_EQ(p.Strategy->LayersNumber.GetValue(), 4);
+}
+
+TEST_F(TurningStrategyPages, RoughZigzagOffersOnlyTheFirstCuspType) {
+    RoughStrategyTab& tab = OpenRough();
+    auto p = RoughStrategy::GetParameters(host->GetMachining());
+    kvpf::SelectControl* cusps = tab.GetCuspTypeSelect();
+    const auto secondShown = [cusps] { return cusps->GetItem(cusps->FindIndexByCustomId(1)).visible; };
+
+    p.Strategy->RemoveCusps.SetValue(false);
+    p.Strategy->RemoveCuspsType.SetValue(1);
+    tab.applyCuspTypeRule(true);
+    EXPECT_FALSE(secondShown());
+    EXPECT_EQ(p.Strategy->RemoveCuspsType.GetValue(), 0);
+
+    tab.applyCuspTypeRule(false);
+    EXPECT_TRUE(secondShown());
+    p.Strategy->RemoveCusps.SetValue(true);
+    p.Strategy->RemoveCuspsType.SetValue(1);
+    tab.applyCuspTypeRule(true);
+    EXPECT_FALSE(secondShown());
+    EXPECT_EQ(p.Strategy->RemoveCuspsType.GetValue(), 1) << "removed cusps keep their type";
+}
+
+}  // namespace
