@@ -93,7 +93,7 @@ void ThreadingGeometryTab::BuildUI(StrategyFormBuilder&& builder) {
     pitchInput->SetRange(MmRange(0.01, 30.0));
     UI::SubscribeEvent(pitchInput->OnValueChanged(), [this](double) {
         pitchEntered_ = true;
-        NotifyContextChanged();
+        GetContext()->NotifyValueChanged();
         UpdateDialogOrModel(false);
     });
     // The binding's own handlers run first, so the stored mark is the new one.
@@ -148,7 +148,7 @@ void ThreadingGeometryTab::BuildUI(StrategyFormBuilder&& builder) {
         SetLockTips(input, Key(L"Inherited.Hint"), clearValue);
         input->SetAllowVariable(true);
         UI::SubscribeEvent(input->OnValueChanged(), [this](double) {
-            NotifyContextChanged();
+            GetContext()->NotifyValueChanged();
             UpdateDialogOrModel(false);
         });
     }
@@ -164,7 +164,7 @@ void ThreadingGeometryTab::BuildUI(StrategyFormBuilder&& builder) {
     threadLengthInput->SetHintText(Key(L"ThreadLengthText.Hint"));
     SetLockTips(threadLengthInput, Key(L"Inherited.Hint"), clearValue);
     UI::SubscribeEvent(threadLengthInput->OnValueChanged(), [this](double) {
-        NotifyContextChanged();
+        GetContext()->NotifyValueChanged();
         UpdateDialogOrModel(false);
     });
 
@@ -175,7 +175,7 @@ void ThreadingGeometryTab::BuildUI(StrategyFormBuilder&& builder) {
     threadDepthInput->SetHintText(Key(L"ThreadDepth.Hint"));
     SetLockTips(threadDepthInput, Key(L"ThreadDepthInherited.Hint"), clearValue);
     UI::SubscribeEvent(threadDepthInput->OnValueChanged(), [this](double) {
-        NotifyContextChanged();
+        GetContext()->NotifyValueChanged();
         UpdateDialogOrModel(false);
     });
 
@@ -204,7 +204,7 @@ void ThreadingGeometryTab::BuildUI(StrategyFormBuilder&& builder) {
     conicalSelect->SetItemHint(0, Key(L"ConicalThreadTypeLeft.Hint"));
     conicalSelect->SetItemHint(1, Key(L"ConicalThreadTypeRight.Hint"));
     UI::SubscribeEvent(conicalSelect->OnIndexChanged(), [this](int) {
-        NotifyContextChanged();
+        GetContext()->NotifyValueChanged();
         UpdateDialogOrModel(false);
     });
 
