@@ -1,9 +1,10 @@
 // The three-axis profile as a person runs it on the milling example: kavricam
 // generate computes the machinings through the real plug-ins and worker, and
 // the path checker judges the stages: the tool follows the slope's front edge
-// beside the block in passes and layers, and rides over the block and down
-// the slope along a path drawn below them; no gouge of the part, links above
-// the clearance height. Also with the machine frame turned about Z.
+// beside the block in passes and layers, rides over the block and down the
+// slope along a path drawn below them, and follows an open edge and a closed
+// outline picked together; no gouge of the part, links above the clearance
+// height. Also with the machine frame turned about Z.
 
 #include "MillingJobRuns.h"
 #include "PathChecker.h"
@@ -15,6 +16,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 using namespace Kavri::Testing;
 
@@ -29,7 +31,7 @@ constexpr double kClearance = 32.0;
 
 struct Following {
     const char* id;
-    CheckCurve curve;  // world millimetres
+    std::vector<CheckCurve> curves;  // world millimetres
     double offset;
     int passes;
     double spacing;
@@ -41,10 +43,18 @@ struct Following {
 
 // The slope's front edge falls from (160, 0, 30) to (170, 0, 20); the tool
 // stays in front of it (-Y). The path below runs at z 15 across the block's
-// right end, over the top at 30 and down the slope.
+// right end, over the top at 30 and down the slope. Picked elements of both
+// kinds: the block's front top edge (open, running +X) and the block's
+// outline (closed, counter-clockwise), the tool right of both, so outside.
+const CheckCurve kSlopeEdge{{{160, 0, 30}, {170, 0, 20}}};
+const CheckCurve kBelowSlope{{{152, 50, 15}, {182, 50, 15}}};
+const CheckCurve kFrontTopEdge{{{0, 0, 30}, {160, 0, 30}}};
+const CheckCurve kOutline{{{0, 0, 30}, {170, 0, 30}, {170, 100, 30}, {0, 100, 30}}, true};
+
 const Following kFollowings[] = {
-    {"slope-edge", {{{160, 0, 30}, {170, 0, 20}}}, kToolRadius, 2, 3, 2, 2, false, false},
-    {"over-slope", {{{152, 50, 15}, {182, 50, 15}}}, 0, 1, 0, 1, 0, std::nullopt, true},
+    {"slope-edge", {kSlopeEdge}, kToolRadius, 2, 3, 2, 2, false, false},
+    {"over-slope", {kBelowSlope}, 0, 1, 0, 1, 0, std::nullopt, true},
+    {"edge-and-outline", {kFrontTopEdge, kOutline}, kToolRadius, 1, 0, 1, 0, false, false},
 };
 
 void GenerateAndCheck(const Job& job, const Scene& scene) {
@@ -53,7 +63,7 @@ void GenerateAndCheck(const Job& job, const Scene& scene) {
         const StageList stages = job.Generate(f.id);
         ASSERT_FALSE(stages.stages.empty());
         CurveCheckOptions rules;
-        rules.curves = {f.curve};
+        rules.curves = f.curves;
         rules.offset = f.offset;
         rules.passes = f.passes;
         rules.spacing = f.spacing;

@@ -1,7 +1,10 @@
 #include "ui/milling/ElementListOperations.h"
 
+#include "engine/framework/ConverterFunctionsElements.h"
 #include "kavri/host/Document.h"
 #include "kavri/host/GeometricBody.h"
+#include "kavri/host/Identification.h"
+#include "kavri/kvpk/Accessors.h"
 
 #include <algorithm>
 
@@ -72,6 +75,13 @@ void AppendGeometries(CollectionParameterAccessorT<ModelRefValue>& elements,
         reference.SetValue(CopiedGeometryKey(geometry));
         elements.Add(reference);
     }
+}
+
+bool IsEdgeBetweenFaces(const GenericObjectInfo& info) {
+    if (!ConverterFunctions::IsEdge(info)) return false;
+    const IdentifyElem* element = info.object->AsIdentify();
+    const std::optional<PK_EDGE_types_t> types = kvpk::EdgeAccessor(element->GetEntityTag()).GetType();
+    return types && types->fins_type == PK_EDGE_fins_type_normal_c;
 }
 
 }  // namespace Kavri::Cam::MW::UI::Milling

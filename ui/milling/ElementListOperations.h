@@ -47,4 +47,8 @@ GenericObjectKey CopiedGeometryKey(const CamGeometryWrap& geometry);
 void AppendGeometries(CollectionParameterAccessorT<ModelRefValue>& elements,
                       const std::vector<CamGeometryWrap>& geometries);
 
+// A picked edge between two faces (a body's edge, not a wire's): the only
+// kind of element a list lets the user join with the one before it.
+bool IsEdgeBetweenFaces(const GenericObjectInfo& info);
+
 }  // namespace Kavri::Cam::MW::UI::Milling

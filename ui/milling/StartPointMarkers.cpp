@@ -6,6 +6,7 @@
 #include "kavri/host/Document.h"
 #include "kavri/host/ModelAlgorithms.h"
 #include "kavri/host/SketchObjects.h"
+#include "kavri/host/Text.h"
 #include "kavri/kvpk/Accessors.h"
 #include "kavri/kvpk/Error.h"
 #include "kavri/scene/DocumentScene.h"
@@ -34,6 +35,13 @@ namespace {
 void AppendPieces(std::vector<kvpk::SharedEntityPtr>& out, int body, const KVM::SSE::Matrix4d& placement) {
     for (auto& piece : Algorithms::WireOutlineCalculator::GetDisjoinWires(body, placement))
         if (piece) out.emplace_back(std::move(piece));
+}
+
+// Every item the host titles "translate to point", from the last to the first.
+void RemoveTranslateToPoint(mnp3d::PopupMenu& menu) {
+    const std::wstring title = Kavri::I18n::Translate(L"Manipulators.PointOnPath.PopupMenu.TranslateToPoint.Full").str();
+    for (int i = menu.GetItemCount() - 1; i >= 0; --i)
+        if (menu.GetItemText(i) == title) menu.RemoveItem(i);
 }
 
 }  // namespace
@@ -126,6 +134,7 @@ void StartPointMarkers::Update(mnp3d::IManipHost* host) {
             handle->SetParts(kHandleParts);
             handle->SetColor(kHandleColor);
             handle->SetVisible(true);
+            if (!translateToPoint_) RemoveTranslateToPoint(handle->GetPopupMenu());
             if (entry.closed || entry.reverse) marker->SetPosition(entry.position, -1, true);
             const int element = entry.element;
             const int wireIndex = entry.wireIndex;

@@ -94,6 +94,9 @@ public:
     void RefreshDirections();
     // Drops every marker and the label.
     void Clear();
+    // Markers made from now on offer no "translate to point" in their handle's
+    // menu (a page whose start points only move along the wire).
+    void SetTranslateToPointOffered(bool offered) { translateToPoint_ = offered; }
 
     const std::map<uint64_t, std::vector<Entry>>& GetEntries() const { return entries_; }
     CKV3dActiveTextLabel* GetLabel() const { return label_; }
@@ -109,6 +112,7 @@ private:
     std::map<uint64_t, std::vector<Entry>> entries_;
     CKV3dActiveTextLabel* label_ = nullptr;  // owned by the label manager while shown
     int labelHandle_ = 0;
+    bool translateToPoint_ = true;
 };
 
 }  // namespace Kavri::Cam::MW::UI::Milling

@@ -19,6 +19,7 @@
 #include "ui/framework/FormBuilding.h"
 #include "ui/framework/ParameterTexts.h"
 #include "ui/milling/AllowanceLock.h"
+#include "ui/milling/ElementListOperations.h"
 
 namespace Kavri::Cam::MW::TriangleBased {
 
@@ -36,14 +37,6 @@ constexpr int kArrowParts = 2;
 constexpr int kArrowType = 2;
 constexpr double kArrowSize = 5.0;
 constexpr int kGeometricMode = 4;
-
-// An edge between two faces (a body's edge, not a wire's).
-bool IsEdgeBetweenFaces(const GenericObjectInfo& info) {
-    if (!CF::IsEdge(info)) return false;
-    const IdentifyElem* element = info.object->AsIdentify();
-    const std::optional<PK_EDGE_types_t> types = kvpk::EdgeAccessor(element->GetEntityTag()).GetType();
-    return types && types->fins_type == PK_EDGE_fins_type_normal_c;
-}
 
 // The host's check cell value: 0 checked, 1 unchecked.
 kvpf::CheckState CheckCell(bool checked) { return checked ? kvpf::CheckState::Checked : kvpf::CheckState::Unchecked; }
@@ -236,7 +229,7 @@ void ConstantCuspGeometryTab::OnControlGeometryUpdated() {
     bool previousEdge = false;
     for (int row = 0; row < rows; ++row) {
         const auto entry = p.Geometry->ControlGeometry.GetAt(row);
-        const bool edge = entry && IsEdgeBetweenFaces(entry->Element.GetObjectInfo(document));
+        const bool edge = entry && UI::Milling::IsEdgeBetweenFaces(entry->Element.GetObjectInfo(document));
         const bool joinable = row > 0 && edge && previousEdge;
         controlGeometryList->SetCellEditable(row, controlJoiningColumn, joinable);
         if (!joinable && controlGeometryList->GetCellCheck(row, controlJoiningColumn))

@@ -1,0 +1,154 @@
+#pragma once
+// The three-axis profile form over a machining of examples/milling (or of a
+// changed copy of it), with the scene and a scripted user: what the
+// three-axis page tests share.
+
+#include "TestData.h"
+
+#include "engine/strategies/wireframe/ThreeAxisProfileParametersAccessor.h"
+#include "kavri/forms/FormHost.h"
+#include "kavri/forms/ScriptedUser.h"
+#include "kavri/host/CommonGeometries.h"
+#include "kavri/host/DocumentLoader.h"
+#include "kavri/host/Machining.h"
+#include "kavri/host/StrategyCatalog.h"
+#include "kavri/host/Tool.h"
+#include "kavri/scene/DocumentScene.h"
+#include "ui/framework/FormBuilding.h"
+#include "ui/framework/ParameterTexts.h"
+#include "ui/framework/StrategyForm.h"
+#include "ui/wireframe/threeaxis/ThreeAxisProfileGeometryTab.h"
+#include "ui/wireframe/threeaxis/ThreeAxisProfileStrategyTab.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace Kavri::Cam::Testing {
+
+inline std::string ReadText(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+inline std::string Key(const wchar_t* key) { return MW::UI::TranslateKey(key).ToUtf8(); }
+
+inline DoubleValue Mm(double value) { return DoubleValue(value, KVUnits::Millimeter); }
+
+// The milling example, changed by the test, in a folder of its own beside its solid.
+class MillingCopy {
+public:
+    explicit MillingCopy(const std::function<void(nlohmann::json&)>& change = {}) {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("kavri-three-axis-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
+        std::filesystem::create_directories(folder_);
+        const auto source = Kavri::Testing::SourcePath("examples/milling");
+        std::filesystem::copy_file(source / "milling.step", folder_ / "milling.step");
+        nlohmann::json document = nlohmann::json::parse(ReadText(source / "milling.kcam.json"));
+        if (change) change(document);
+        std::ofstream(folder_ / "milling.kcam.json") << document.dump(1);
+    }
+    ~MillingCopy() { std::filesystem::remove_all(folder_); }
+    std::filesystem::path File() const { return folder_ / "milling.kcam.json"; }
+
+private:
+    static inline int counter_ = 0;
+    std::filesystem::path folder_;
+};
+
+inline nlohmann::json& MachiningOf(nlohmann::json& document, const std::string& id) {
+    for (nlohmann::json& machining : document["machinings"])
+        if (machining["id"] == id) return machining;
+    throw std::runtime_error("no machining " + id);
+}
+
+// The form of the three-axis profile: its geometry page first, its strategy page second.
+class ThreeAxisTabsUI : public UI::IStrategyUI {
+public:
+    std::shared_ptr<UI::BaseStrategyForm> CreateForm(std::shared_ptr<UI::IStrategyFormContext> context) override {
+        auto form = std::make_shared<MW::UI::StrategyForm>(context, L"KavriCAM:WireframeThreeAxisProfileStrategyForm");
+        form->AddTab(std::make_unique<MW::Wireframe::ThreeAxisProfileGeometryTab>(form.get(), L"Geometry", form->GetCtx()));
+        form->AddTab(std::make_unique<MW::Wireframe::ThreeAxisProfileStrategyTab>(form.get(), L"Strategy", form->GetCtx()));
+        return form;
+    }
+};
+
+class ThreeAxisProfilePage : public ::testing::Test {
+protected:
+    void TearDown() override {
+        if (host) host->Close();
+    }
+
+    void Load(const std::filesystem::path& file, const std::string& id = "edge-and-outline") {
+        DocumentLoadOptions options;
+        options.strategies = &catalog;
+        loaded = LoadDocument(file, options);
+        for (const auto& m : loaded.document->GetMachinings())
+            if (loaded.ids.at(m.get()) == id) machining = m.get();
+        ASSERT_NE(machining, nullptr) << id;
+    }
+    void LoadMilling(const std::string& id = "edge-and-outline") {
+        Load(Kavri::Testing::SourcePath("examples/milling/milling.kcam.json"), id);
+    }
+
+    void Open() {
+        scene = std::make_unique<Kavri::Scene::DocumentScene>(*loaded.document, &loaded);
+        host = std::make_unique<UI::FormHost>(*loaded.document, *machining, ui);
+        host->SetManipulatorContext(scene.get());
+        host->Open();
+        user = std::make_unique<UI::ScriptedUser>(*host);
+        scene->SetForm(host->GetForm());
+        scene->Connect(*user);
+        auto* form = dynamic_cast<MW::UI::StrategyForm*>(host->GetForm());
+        ASSERT_NE(form, nullptr);
+        for (const auto& tab : form->GetTabs()) {
+            if (auto* g = dynamic_cast<MW::Wireframe::ThreeAxisProfileGeometryTab*>(tab.get())) geometry = g;
+            if (auto* s = dynamic_cast<MW::Wireframe::ThreeAxisProfileStrategyTab*>(tab.get())) strategy = s;
+        }
+        ASSERT_NE(geometry, nullptr);
+        ASSERT_NE(strategy, nullptr);
+    }
+
+    MW::Wireframe::ThreeAxisProfileParametersAccessor Parameters() {
+        return MW::Wireframe::ThreeAxisProfileParametersAccessor(&machining->GetParameters());
+    }
+    void SetTool(Tool* tool) { machining->SetToolReference(std::make_unique<DirectToolReference>(tool)); }
+    void RemovePart() { machining->GetGeometrySet().SetModelObject(CommonGeometries::PartKind(), nullptr); }
+    void Refresh() { geometry->UpdateDialogOrModel(false); }
+
+    std::vector<double> StartPoints(int row) {
+        auto p = Parameters();
+        std::vector<double> values;
+        if (const auto entry = p.Geometry->Elements.GetAt(row))
+            for (int j = 0; j < entry->StartPoints.GetCount(); ++j)
+                values.push_back(entry->StartPoints.GetAt(j)->Value.GetValueAs(KVUnits::Millimeter));
+        return values;
+    }
+    std::vector<const MW::UI::Milling::StartPointMarkers::Entry*> MarkerEntries() {
+        std::vector<const MW::UI::Milling::StartPointMarkers::Entry*> out;
+        if (geometry->startPointManips)
+            for (const auto& [key, entries] : geometry->startPointManips->GetEntries())
+                for (const auto& entry : entries) out.push_back(&entry);
+        return out;
+    }
+
+    ModuleStrategyCatalog catalog;
+    LoadedDocument loaded;
+    Machining* machining = nullptr;
+    ThreeAxisTabsUI ui;
+    std::unique_ptr<Kavri::Scene::DocumentScene> scene;
+    std::unique_ptr<UI::FormHost> host;
+    std::unique_ptr<UI::ScriptedUser> user;
+    MW::Wireframe::ThreeAxisProfileGeometryTab* geometry = nullptr;
+    MW::Wireframe::ThreeAxisProfileStrategyTab* strategy = nullptr;
+};
+
+}  // namespace Kavri::Cam::Testing

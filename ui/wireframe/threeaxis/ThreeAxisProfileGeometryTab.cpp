@@ -1,0 +1,518 @@
+// The three-axis profile geometry page: its controls, what each of their
+// events does, the part-information dialog, copying the part, the allowance
+// lock and the page's refresh. The scene (arrows, joined runs, start-point
+// handles, pick filters) lies in ThreeAxisProfileGeometryTabScene.cpp.
+
+#include "ui/wireframe/threeaxis/ThreeAxisProfileGeometryTab.h"
+
+#include "engine/framework/ConverterFunctionsElements.h"
+#include "engine/framework/DirectGeometryAccessor.h"
+#include "engine/framework/MachiningReferences.h"
+#include "engine/strategies/wireframe/ThreeAxisProfileChecker.h"
+#include "engine/strategies/wireframe/ThreeAxisProfileDefaultGetter.h"
+#include "engine/strategies/wireframe/ThreeAxisProfileEnums.h"
+#include "engine/strategies/wireframe/ThreeAxisProfileStrategyAux.h"
+#include "kavri/host/CamObjects.h"
+#include "kavri/host/Document.h"
+#include "kavri/host/Machining.h"
+#include "kavri/host/Text.h"
+#include "ui/framework/FormBuilding.h"
+#include "ui/framework/ParameterTexts.h"
+#include "ui/milling/AllowanceLock.h"
+#include "ui/milling/ElementListOperations.h"
+#include "ui/milling/PartButtonStates.h"
+
+#include <algorithm>
+
+namespace Kavri::Cam::MW::Wireframe {
+
+int threeAxisReverseColumn = -1;
+int threeAxisJoiningColumn = -1;
+
+namespace CF = ConverterFunctions;
+using UI::StrategyFormBuilder;
+using UI::TranslateKey;
+
+namespace {
+
+constexpr int kPart = static_cast<int>(ThreeAxisSourceGeometry::Part);
+constexpr int kUserDefined = static_cast<int>(ThreeAxisSourceGeometry::UserDefined);
+constexpr int kLeft = static_cast<int>(ThreeAxisMachiningSide::Left);
+constexpr int kOutside = static_cast<int>(ThreeAxisMachiningSide::Outside);
+constexpr int kInside = static_cast<int>(ThreeAxisMachiningSide::Inside);
+constexpr int kCopyPartGeometryIcon = 41028;
+constexpr int kLabelAbove = 2;
+constexpr int kSingleObjectMode = 0;
+constexpr int kAreaObjectMode = 2;
+constexpr int kMarkInSceneMode = 2;
+
+void SetHeader(kvpf::ExpanderControl* expander, const wchar_t* key) { expander->SetHeaderText(TranslateKey(key)); }
+
+// The display name of an enumeration value of the parameter; empty when it has none.
+CString EnumValueName(const IntParameterAccessor& parameter, int value) {
+    if (const auto& descriptor = parameter.GetParameterDescriptor())
+        if (const auto values = descriptor->GetEnumValues())
+            for (int i = 0; i < values->GetCount(); ++i)
+                if (values->GetAt(i).GetIntValue() == value) return values->GetAt(i).GetDisplayName();
+    return CString();
+}
+
+// What a refresh works with, taken afresh from the machining.
+struct Model {
+    Machining& machining;
+    Part* part;
+    MCS* mcs;
+    ThreeAxisProfileParametersAccessor parameters;
+    ThreeAxisProfileGeometryParametersAccessor& geometry;
+
+    explicit Model(Machining& m)
+        : Model(m, DirectGeometryAccessor(&m.GetGeometrySet()), ThreeAxisProfileParametersAccessor(&m.GetParameters())) {}
+
+private:
+    Model(Machining& m, const DirectGeometryAccessor& g, ThreeAxisProfileParametersAccessor&& p)
+        : machining(m), part(g.GetPart(true)), mcs(g.GetMCS(true)), parameters(std::move(p)),
+          geometry(*parameters.Geometry.Get()) {}
+};
+
+}  // namespace
+
+ThreeAxisProfileGeometryTab::ThreeAxisProfileGeometryTab(UI::StrategyForm* form, CString tabId,
+                                                         UI::IStrategyFormContext* context)
+    : Base(form, std::move(tabId), context) {}
+
+ThreeAxisProfileGeometryTab::~ThreeAxisProfileGeometryTab() {
+    // Handles and arrows leave the scene before the page's controls go.
+    startPointManips.reset();
+    targetArrowManips.clear();
+    wireManips.clear();
+}
+
+// ---------------------------------------------------------------- building
+
+void ThreeAxisProfileGeometryTab::BuildUI(StrategyFormBuilder&& builder) {
+    ThreeAxisProfileParametersAccessor p = GetParametersAccessor();
+    ThreeAxisProfileGeometryParametersAccessor& g = *p.Geometry.Get();
+    StrategyFormBuilder page = builder.CreateSubBuilder({&p.Geometry});
+    BuildGeometryGroup(page, g);
+    BuildBorderGroup(page, g);
+    BuildOffsetGroup(page, g);
+    BuildOptionsGroup(page, g);
+}
+
+void ThreeAxisProfileGeometryTab::BuildGeometryGroup(StrategyFormBuilder& page, ThreeAxisProfileGeometryParametersAccessor& g) {
+    kvpf::ExpanderControl* expander = UI::AddExpander(page, L"!GeometryGroup");
+    SetHeader(expander, L"KavriCAM:MW.Parameters.PartGeometry");
+    StrategyFormBuilder geometry = page.CreateSubBuilder({}, expander);
+
+    sourceGeometrySelect = geometry.AddSelect(g.SourceGeometry);
+    sourceGeometrySelect->OnIndexChanged() += [this](int) { OnSourceGeometryChanged(); };
+
+    Cam::UI::ListStrategyFormBuilder rows =
+        StrategyFormBuilder::AddListOfAggregatesT<TargetElementParametersAccessor>(geometry, g.Elements);
+    rows.SetItemPrototype(AggregateValue(Parameters(TargetElementParametersAccessor::GetType())), true);
+    rows.SetFakeAutoUserInsert(true);
+    rows.SetAutoPromoteObjectSelectEditors(true);
+    rows.SetAutoBeginEditParameter(true);
+    rows.SetHasMoveUpDown(true);
+    rows.SetOnUpdateCallback([this] { OnElementsUpdated(); });
+    elementsList = rows.GetList();
+    elementsList->SetLabelPosition(kLabelAbove);
+    Parameters prototype(TargetElementParametersAccessor::GetType());
+    TargetElementParametersAccessor row(&prototype);
+    rows.AddColumn(row.Element, 1);
+    threeAxisReverseColumn = rows.AddColumn(row.Reverse, 1);
+    threeAxisJoiningColumn = rows.AddColumn(row.Joining, 1);
+    rows.SetWidthCoefficient({1.0, 1.0, 1.0});
+    rows.SetUserDefinedGrouping({});
+    rows.Finish();
+    elementRows_ = std::make_shared<Cam::UI::ListStrategyFormBuilder>(rows);
+    // Rows come from picks and the part's copy; they are removed and reordered.
+    elementsList->SetStandardButtons(elementsList->GetStandardButtons() & ~kvpf::ListStandardButton::Add);
+    // After the list's model has applied the button: the handles follow the rows.
+    elementsList->OnButtonClicked() += [this](int index) {
+        if (index < elementsList->GetButtonCount() - static_cast<int>(elementsList->GetCustomButtons().size()))
+            UpdatePointManip();
+    };
+    elementsList->OnSelectionChanged() += [this] { UpdateWireManip(); };
+    elementsReveal_ = std::make_shared<UI::Milling::DeferredActivation>(*form_, *elementsList);
+
+    copyPartGeometryButton = elementsList->AddCustomButton(
+        CString(), TranslateKey(L"KavriCAM:MW.Parameters.CopyPartGeometry"),
+        kvpf::Image::FromResourceIcon(kCopyPartGeometryIcon, 16, -1));
+    elementsList->OnCustomButtonClick() += [this](int index) {
+        if (index != copyPartGeometryButton) return;
+        if (Part* part = DirectGeometryAccessor(&context_->GetMachining()->GetGeometrySet()).GetPart(true))
+            CopyPartGeometry(part);
+    };
+
+    partGeometrySelect = geometry.Add(kvpf::ObjectSelectControl::Create());
+    partGeometrySelect->SetLabel(UI::DescriptorName(g.Elements));
+    partGeometrySelect->SetAllowUserClear(false);
+    partGeometrySelect->SetMode(kSingleObjectMode);
+    partGeometryButton = partGeometrySelect->AddButton(CString());
+    partGeometryButton->OnClick() += [this] { ShowPartInfoDialog(false); };
+
+    machiningSideSelect = geometry.AddSelect(g.MachiningSide);
+    machiningSideSelect->OnIndexChanged() += [this](int) { UpdateDialogOrModel(true); };
+    {
+        const auto icons = geometry.WithIconsPathPrefix(L"KavriCAM/ProcessingDirection_");
+        processingDirectionSelect = geometry.AddSelect(g.ProcessingDirection);
+    }
+    processingDirectionSelect->OnIndexChanged() += [this](int) { UpdateDialogOrModel(true); };
+}
+
+void ThreeAxisProfileGeometryTab::BuildBorderGroup(StrategyFormBuilder& page, ThreeAxisProfileGeometryParametersAccessor& g) {
+    kvpf::ExpanderControl* expander = UI::AddExpander(page, L"!BorderExpander");
+    SetHeader(expander, L"KavriCAM:MW.GeometryTab.Area");
+    StrategyFormBuilder border = page.CreateSubBuilder({}, expander);
+    {
+        const auto mode = border.WithMarkInSceneMode(kMarkInSceneMode);
+        areaElementsSelect = border.AddObjectSelect(g.AreaElements);
+    }
+    areaElementsSelect->SetLabelPosition(kLabelAbove);
+    areaElementsSelect->SetMode(kAreaObjectMode);
+    areaElementsSelect->SetAllowUserRemove(true);
+    areaElementsSelect->OnObjectRemove() += [this](const std::vector<GenericObjectInfo>&) { UpdateDialogOrModel(true); };
+    axisProjectionSelect = border.AddSelect(g.AxisProjection);
+}
+
+void ThreeAxisProfileGeometryTab::BuildOffsetGroup(StrategyFormBuilder& page, ThreeAxisProfileGeometryParametersAccessor& g) {
+    kvpf::ExpanderControl* expander = UI::AddExpander(page, L"!OffsetExpander");
+    SetHeader(expander, L"KavriCAM:MW.GeometryTab.FrameOffsets");
+    StrategyFormBuilder offsets = page.CreateSubBuilder({}, expander);
+
+    allowanceGeometrySelect = offsets.Add(kvpf::ObjectSelectControl::Create());
+    if (Part* part = DirectGeometryAccessor(&context_->GetMachining()->GetGeometrySet()).GetPart(true))
+        allowanceGeometrySelect->SetSingleObject(part, false);
+    allowanceGeometrySelect->SetLabel(TranslateKey(L"KavriCAM:MW.Parameters.GeometryBase.AllowanceGeometry"));
+    allowanceGeometrySelect->SetHintText(TranslateKey(L"KavriCAM:MW.Parameters.GeometryBase.AllowanceGeometry.Hint"));
+    allowanceGeometrySelect->SetAllowUserClear(false);
+
+    partButton = allowanceGeometrySelect->AddButton(L"PartBtn");
+    partButton->OnClick() += [this] { ShowPartInfoDialog(true); };
+    form_->OnSuspendCommandEvent() += [this] { ClosePartInfoDialog(); };
+
+    lockButton = allowanceGeometrySelect->AddButton(L"LockBtn");
+    lockButton->OnClick() += [this] { ToggleAllowanceLock(); };
+
+    partAllowanceSelect = offsets.AddSelect(g.PartAllowance);
+    partAllowanceSelect->OnIndexChanged() += [this](int) { UpdateDialogOrModel(true); };
+    auto offsetInput = [&](const DoubleParameterAccessor& parameter) {
+        kvpf::NumericInputControl* input = offsets.AddNumericInput(parameter);
+        input->SetAllowVariable(true);
+        input->OnValueChanged() += [this](double) { UpdateDialogOrModel(true); };
+        return input;
+    };
+    globalOffsetInput = offsetInput(g.GlobalOffset);
+    axialOffsetInput = offsetInput(g.AxialOffset);
+    radialOffsetInput = offsetInput(g.RadialOffset);
+
+    ThreeAxisProfileParametersAccessor fresh = GetParametersAccessor();
+    SetAllowanceFromSource(UI::Milling::IsAllowanceFromSource(fresh.Geometry->PartAllowance));
+}
+
+void ThreeAxisProfileGeometryTab::BuildOptionsGroup(StrategyFormBuilder& page, ThreeAxisProfileGeometryParametersAccessor& g) {
+    kvpf::ExpanderControl* expander = UI::AddExpander(page, L"!OptionsGroup");
+    SetHeader(expander, L"KavriCAM:MW.GeometryTab.Options");
+    StrategyFormBuilder options = page.CreateSubBuilder({}, expander);
+
+    gougeCollisionControl = std::make_shared<GougeCollisionControl<ThreeAxisProfileStrategy>>(
+        g.GougeCheck, g.CollisionControl, options, context_);
+    fixtureToggleControl =
+        std::make_shared<FixtureToggleControl<ThreeAxisProfileStrategy>>(g.UseFixture, options, context_, this);
+    fixtureToggleControl->GetCheckBox()->OnCheckedChanged() += [this](bool) { UpdateDialogOrModel(true); };
+
+    safeGapInput = options.AddNumericInput(g.SafeGap);
+    safeGapInput->SetAllowVariable(true);
+    safeGapInput->SetMin(DoubleValue(0.0, KVUnits::Millimeter));
+    safeGapInput->OnValueChanged() += [this](double) { UpdateDialogOrModel(false); };
+}
+
+// ---------------------------------------------------------------- handlers
+
+void ThreeAxisProfileGeometryTab::OnSourceGeometryChanged() {
+    bool userDefined = false;
+    {
+        ThreeAxisProfileParametersAccessor p = GetParametersAccessor();
+        userDefined = p.Geometry->SourceGeometry.GetValue() == kUserDefined;
+    }
+    if (userDefined) elementsReveal_->PostShowAndActivate();
+    UpdateDialogOrModel(false);
+}
+
+void ThreeAxisProfileGeometryTab::ShowPartInfoDialog(bool fromAllowanceButton) {
+    kvpf::ButtonControl* clicked = fromAllowanceButton ? partButton : partGeometryButton;
+    if (clicked && clicked->IsLocked()) return;
+    Part* part = DirectGeometryAccessor(&context_->GetMachining()->GetGeometrySet()).GetPart(true);
+    if (!part) return;
+    ThreeAxisProfileParametersAccessor p = GetParametersAccessor();
+    std::vector<GenericObjectInfo> records =
+        CamGeometryWrap::ToObjectInfo(ThreeAxisProfileStrategyAux::GetGeometriesFromPart(part));
+    // The dialog keeps its own copy of the accessor for as long as it is open.
+    partInfoDialog = std::make_shared<Cam::UI::PartInfoDialog>(part, p.Geometry->ExcludedGeometries, std::move(records));
+    partInfoDialog->SetColumnCallback(Cam::UI::PartInfoDialog::kIncludeColumn, [this] {
+        UpdatePartButtons();
+        UpdateGougeCollisionState();
+    });
+    partInfoDialog->Show();
+    if (fromAllowanceButton) partInfoDialog->UseColumnInclude(false);
+}
+
+void ThreeAxisProfileGeometryTab::ClosePartInfoDialog() { partInfoDialog.reset(); }
+
+void ThreeAxisProfileGeometryTab::ToggleAllowanceLock() {
+    bool inherited = false;
+    {
+        ThreeAxisProfileParametersAccessor p = GetParametersAccessor();
+        inherited = UI::Milling::IsAllowanceFromSource(p.Geometry->PartAllowance);
+    }
+    SetAllowanceFromSource(!inherited);
+    UpdateDialogOrModel(false);
+}
+
+void ThreeAxisProfileGeometryTab::SetAllowanceFromSource(bool inherited) {
+    Machining& machining = *context_->GetMachining();
+    ThreeAxisProfileDefaultGetter getter(machining);
+    ThreeAxisProfileParametersAccessor p = GetParametersAccessor();
+    ThreeAxisProfileGeometryParametersAccessor& g = *p.Geometry.Get();
+    UI::Milling::SetAllowanceFromSource(
+        inherited, {g.PartAllowance, g.GlobalOffset, g.AxialOffset, g.RadialOffset},
+        {partAllowanceSelect, globalOffsetInput, axialOffsetInput, radialOffsetInput, lockButton}, getter);
+}
+
+void ThreeAxisProfileGeometryTab::CopyPartGeometry(Part* part) {
+    {
+        ThreeAxisProfileParametersAccessor p = GetParametersAccessor();
+        for (const CamGeometryWrap& geometry : ThreeAxisProfileStrategyAux::GetGeometriesFromPart(part)) {
+            Parameters row(TargetElementParametersAccessor::GetType());
+            TargetElementParametersAccessor element(&row);
+            ModelRefValue reference;
+            reference.SetValue(UI::Milling::CopiedGeometryKey(geometry));
+            element.Element.SetValue(reference.GetReference());
+            p.Geometry->Elements.Add(AggregateValue(std::move(row)));
+        }
+    }
+    // A second copy of the part must not drive the tool along each wire twice.
+    RemoveDuplicateElements();
+    UpdateDialogOrModel(false);
+}
+
+void ThreeAxisProfileGeometryTab::RemoveDuplicateElements() {
+    ThreeAxisProfileParametersAccessor p = GetParametersAccessor();
+    UI::Milling::RemoveDuplicateElements(p.Geometry->Elements, *context_->GetDocument());
+}
+
+void ThreeAxisProfileGeometryTab::OnElementsUpdated() {
+    UpdateMachiningSideItems();
+    if (!elementsList) return;
+    ThreeAxisProfileParametersAccessor p = GetParametersAccessor();
+    if (p.Geometry->SourceGeometry.GetValue() != kUserDefined) return;
+    CKvw32Doc& document = *context_->GetDocument();
+    const int rows = std::min(elementsList->GetRowCount(), p.Geometry->Elements.GetCount());
+    bool previousEdge = false;
+    for (int row = 0; row < rows; ++row) {
+        const auto entry = p.Geometry->Elements.GetAt(row);
+        const bool edge = entry && UI::Milling::IsEdgeBetweenFaces(entry->Element.GetObjectInfo(document));
+        const bool joinable = previousEdge && edge;
+        if (!joinable && elementsList->GetCellCheck(row, threeAxisJoiningColumn))
+            elementsList->SetCellCheck(row, threeAxisJoiningColumn, kvpf::CheckState::Unchecked);
+        elementsList->SetCellEditable(row, threeAxisJoiningColumn, joinable);
+        previousEdge = edge;
+    }
+    UpdateWireManip();
+    if (startPointManips) startPointManips->RefreshDirections();
+}
+
+void ThreeAxisProfileGeometryTab::UpdateMachiningSideItems() {
+    if (!machiningSideSelect) return;
+    bool open = false;
+    CString outsideName, insideName;
+    {
+        ThreeAxisProfileParametersAccessor p = GetParametersAccessor();
+        ThreeAxisProfileGeometryParametersAccessor& g = *p.Geometry.Get();
+        if (g.SourceGeometry.GetValue() == kUserDefined) {
+            CKvw32Doc& document = *context_->GetDocument();
+            const int count = g.Elements.GetCount();
+            for (int i = 0; i < count && !open; ++i)
+                if (const auto entry = g.Elements.GetAt(i))
+                    open = CF::CheckClosedStateElement(entry->Element.GetObjectInfo(document).object, ClosedState::AnyOpen);
+        }
+        outsideName = EnumValueName(g.MachiningSide, kOutside);
+        insideName = EnumValueName(g.MachiningSide, kInside);
+    }
+    const CString closedOnly = TranslateKey(L"KavriCAM:MW.GeometryTab.EnableOnlyForClosed");
+    machiningSideSelect->GetItemByCustomId(kOutside).SetEnabled(!open).SetHint(open ? closedOnly : outsideName);
+    machiningSideSelect->GetItemByCustomId(kInside).SetEnabled(!open).SetHint(open ? closedOnly : insideName);
+    const int index = machiningSideSelect->GetIndex();
+    if (index >= 0 && !machiningSideSelect->GetItem(index).enabled) machiningSideSelect->SetIndexByCustomId(kLeft);
+}
+
+// ---------------------------------------------------------------- refresh
+
+void ThreeAxisProfileGeometryTab::UpdateDialog() {
+    if (dialogUpdating_ || !sourceGeometrySelect) return;
+    dialogUpdating_ = true;
+    struct Clear {
+        bool& flag;
+        ~Clear() { flag = false; }
+    } clear{dialogUpdating_};
+
+    // ExcludedGeometries is kept without a part: a part missing for a moment
+    // must not cost the user's exclusions, and ids of no geometry exclude nothing.
+    UpdateControlsVisibility();
+    UpdateInheritedAllowanceText();
+    UpdatePartButtons();
+    if (elementRows_) elementRows_->Finish();
+    OnElementsUpdated();
+    UpdatePointManip();
+}
+
+void ThreeAxisProfileGeometryTab::UpdateControlsVisibility() {
+    Model m(*context_->GetMachining());
+    ThreeAxisProfileGeometryParametersAccessor& g = m.geometry;
+    ThreeAxisProfileChecker inUse(m.machining);
+
+    if (m.part)
+        allowanceGeometrySelect->SetSingleObject(m.part, false);
+    else
+        allowanceGeometrySelect->RemoveAll();
+    allowanceGeometrySelect->SetVisible(m.part != nullptr);
+    lockButton->SetVisible(m.part != nullptr);
+    partButton->SetVisible(m.part != nullptr && UI::Milling::IsAllowanceFromSource(g.PartAllowance));
+
+    const bool fromPart = g.SourceGeometry.GetValue() == kPart;
+    partGeometrySelect->SetVisible(fromPart);
+    partGeometryButton->SetVisible(fromPart);
+    elementsList->SetVisible(!fromPart);
+
+    processingDirectionSelect->SetVisible(inUse(g.ProcessingDirection));
+    partAllowanceSelect->SetVisible(inUse(g.PartAllowance));
+    globalOffsetInput->SetVisible(inUse(g.GlobalOffset));
+    radialOffsetInput->SetVisible(inUse(g.RadialOffset));
+    axialOffsetInput->SetVisible(inUse(g.AxialOffset));
+    safeGapInput->SetVisible(inUse(g.SafeGap));
+}
+
+void ThreeAxisProfileGeometryTab::UpdateInheritedAllowanceText() {
+    ThreeAxisProfileParametersAccessor p = GetParametersAccessor();
+    ThreeAxisProfileGeometryParametersAccessor& g = *p.Geometry.Get();
+    UI::Milling::UpdateAllowanceTexts({g.PartAllowance, g.GlobalOffset, g.AxialOffset, g.RadialOffset},
+                                      {partAllowanceSelect, globalOffsetInput, axialOffsetInput, radialOffsetInput,
+                                       lockButton});
+}
+
+void ThreeAxisProfileGeometryTab::UpdatePartButtons() {
+    if (!partButton) return;
+    Model m(*context_->GetMachining());
+    ThreeAxisProfileGeometryParametersAccessor& g = m.geometry;
+    std::vector<CamGeometryWrap> geometries = ThreeAxisProfileStrategyAux::GetGeometriesFromPart(m.part);
+    const bool empty = geometries.empty();
+    CF::ExcludeGeometryByID(geometries, SplitString(g.ExcludedGeometries.GetValue(), CString(L";")));
+    const bool userDefined = g.SourceGeometry.GetValue() == kUserDefined;
+
+    if (m.part) {
+        UI::Milling::PartButtonState state{L"KavriCAM:MW.Parameters.GeometryBase.AllowanceGlobal.Hint",
+                                           UI::Milling::kAllowanceGlobalIcon, false};
+        if (userDefined)
+            state = {L"KavriCAM:MW.Parameters.GeometryBase.AllowanceGlobalOnly.Hint", UI::Milling::kSeveralKindsIcon, true};
+        else if (empty)
+            state = {L"KavriCAM:MW.Parameters.GeometryBase.PartEmpty.Hint", UI::Milling::kEmptyIcon, true};
+        else if (UI::Milling::HasLocalAllowances(*m.part))
+            state = {L"KavriCAM:MW.Parameters.GeometryBase.AllowanceLocal.Hint", UI::Milling::kSeveralKindsIcon, false};
+        UI::Milling::ApplyPartButtonState(partButton, state);
+    }
+    UI::Milling::ApplyPartButtonState(
+        partGeometryButton, UI::Milling::ElementButtonState(static_cast<int>(geometries.size()), 0, !empty));
+
+    const int copyButton = elementsList->GetButtonCount() - static_cast<int>(elementsList->GetCustomButtons().size()) +
+                           copyPartGeometryButton;
+    elementsList->SetButtonEnabled(copyButton, m.part != nullptr);
+
+    const CString partHint = m.part ? EnumValueName(g.SourceGeometry, kPart) : TranslateKey(L"KavriCAM:RequiredPart");
+    sourceGeometrySelect->GetItemByCustomId(kPart).SetEnabled(m.part != nullptr).SetHint(partHint);
+
+    const int source = g.SourceGeometry.GetValue();
+    if (m.part && source == kPart) partGeometrySelect->SetSingleObject(m.part, false);
+    partGeometrySelect->SetVisible(source != kUserDefined);
+    partGeometryButton->SetVisible(source == kPart);
+    elementsList->SetVisible(source == kUserDefined);
+}
+
+// The boxes are disabled, with a hint that says why, while there is no tool
+// or nothing to check; their values stay as the user left them, so the
+// checks come back on by themselves with the tool or the geometry.
+void ThreeAxisProfileGeometryTab::UpdateGougeCollisionState() {
+    if (!gougeCollisionControl) return;
+    fixtureToggleControl->Update(true);
+    Model m(*context_->GetMachining());
+    ThreeAxisProfileGeometryParametersAccessor& g = m.geometry;
+
+    bool partHasBodies = false;
+    if (m.part) {
+        std::vector<GenericObjectInfo> bodies = CF::GetGeometriesFromPart(m.part, m.mcs);
+        const auto byKind = CF::GetCountTypes(bodies);
+        for (ElemTypes kind : {Body, BodyType4, Picture336, Picture117})
+            if (const auto found = byKind.find(kind); found != byKind.end() && !found->second.empty()) partHasBodies = true;
+    }
+    std::vector<CamGeometryWrap> targets;
+    if (g.SourceGeometry.GetValue() == kUserDefined) {
+        for (const GenericObjectInfo& info : CF::ConvertModelRefValues(g.Elements, *context_->GetDocument()))
+            targets.emplace_back(info);
+    } else {
+        targets = ThreeAxisProfileStrategyAux::GetGeometriesFromPart(m.part);
+        CF::ExcludeGeometryByID(targets, SplitString(g.ExcludedGeometries.GetValue(), CString(L";")));
+    }
+    bool targetHasWires = false;
+    const auto targetKinds = CF::GetCountTypes(targets);
+    for (ElemTypes kind : {Face, Loop, Edge})
+        if (const auto found = targetKinds.find(kind); found != targetKinds.end() && !found->second.empty())
+            targetHasWires = true;
+
+    kvpf::ToggleControl* gouge = gougeCollisionControl->GetGougeCheckBox();
+    kvpf::ToggleControl* collision = gougeCollisionControl->GetCollisionCheckBox();
+    const bool tool = ToolOf(m.machining) != nullptr;
+    if (tool && (targetHasWires || partHasBodies)) {
+        gouge->SetEnabled(true);
+        gouge->SetHintText(UI::DescriptorHint(g.GougeCheck));
+        collision->SetEnabled(true);
+        collision->SetHintText(UI::DescriptorHint(g.CollisionControl));
+        return;
+    }
+    const CString missing = TranslateKey(tool ? L"KavriCAM:MW.Parameters.GeometryBase.TargetGeometryEmpty.Hint"
+                                              : L"KavriCAM:RequiredTool");
+    for (kvpf::ToggleControl* box : {gouge, collision}) {
+        box->SetEnabled(false);
+        box->SetHintText(missing);
+    }
+}
+
+// ---------------------------------------------------------------- header page
+
+void ThreeAxisProfileGeometryTab::ReactToHeaderSelectIndexChanged(int index, const UI::IHeaderSelectItem*) {
+    if (!sourceGeometrySelect) return;
+    if (index != -1) {
+        Part* part = DirectGeometryAccessor(&context_->GetMachining()->GetGeometrySet()).GetPart(true);
+        kvpf::SuppressUserEventsScope quiet(sourceGeometrySelect);
+        bool inherited = false;
+        bool partSource = false;
+        {
+            ThreeAxisProfileParametersAccessor p = GetParametersAccessor();
+            inherited = part && UI::Milling::IsAllowanceFromSource(p.Geometry->PartAllowance);
+            partSource = p.Geometry->SourceGeometry.GetValue() == kPart;
+        }
+        SetAllowanceFromSource(inherited);
+        if (!part && partSource) {
+            sourceGeometrySelect->SetIndexByCustomId(kUserDefined);
+            ThreeAxisProfileParametersAccessor p = GetParametersAccessor();
+            p.Geometry->SourceGeometry.SetValue(kUserDefined);
+        }
+        UpdateDialog();
+    }
+    if (index == 0)
+        UpdateGougeCollisionState();
+    else
+        elementsList->SetSelectedRow(-1);
+    SetManipsVisible(MarkersShown());
+}
+
+}  // namespace Kavri::Cam::MW::Wireframe

@@ -1,0 +1,181 @@
+// The three-axis profile geometry page in the scene: the arrows that show and
+// flip the direction of each picked wire, the joined runs of the selected
+// row, the start-point handles and the pick filters of the page's selects.
+
+#include "ui/wireframe/threeaxis/ThreeAxisProfileGeometryTab.h"
+
+#include "engine/framework/ConverterFunctionsChains.h"
+#include "engine/framework/ConverterFunctionsLcs.h"
+#include "engine/framework/DirectGeometryAccessor.h"
+#include "engine/strategies/wireframe/ThreeAxisProfileEnums.h"
+#include "kavri/host/Document.h"
+#include "kavri/host/Machining.h"
+#include "kavri/kvpk/Accessors.h"
+#include "kavri/kvpk/Error.h"
+#include "kavri/scene/PickFilters.h"
+#include "ui/framework/FormBuilding.h"
+
+namespace Kavri::Cam::MW::Wireframe {
+
+namespace CF = ConverterFunctions;
+using KVM::SSE::Vector3d;
+
+namespace {
+
+constexpr int kUserDefined = static_cast<int>(ThreeAxisSourceGeometry::UserDefined);
+constexpr int kArrowColor = 255;
+constexpr int kArrowParts = 2;
+constexpr int kArrowType = 2;
+constexpr double kArrowSize = 5.0;
+constexpr int kFilterSetMode = 4;
+constexpr int kPathObjectType = 22;
+constexpr int kSurfaceObjectType = 25;
+constexpr int kAnyState = 0;
+
+// The host's check cell value: 0 checked, 1 unchecked.
+kvpf::CheckState CheckCell(bool checked) { return checked ? kvpf::CheckState::Checked : kvpf::CheckState::Unchecked; }
+
+}  // namespace
+
+std::vector<ThreeAxisProfileGeometryTab::ElementAxis> ThreeAxisProfileGeometryTab::CollectElementAxes(
+    AggregateCollectionParameterAccessorT<TargetElementParametersAccessor>& elements, CKvw32Doc& document) {
+    std::vector<ElementAxis> axes;
+    const int count = elements.GetCount();
+    for (int i = 0; i < count; ++i) {
+        const auto entry = elements.GetAt(i);
+        if (!entry) continue;
+        const GenericObjectInfo info = entry->Element.GetObjectInfo(document);
+        for (const kvpk::SharedEntityPtr& wire : UI::Milling::GetDisjointWires(info)) {
+            kvpk::WireAccessor accessor(wire.GetEntity());
+            Vector3d point, tangent;
+            const bool evaluated = accessor.EvalByLength(accessor.FindLength() * 0.5, point, tangent);
+            kvpk::concurrency::Manager::flushLastError(false);
+            if (!evaluated) continue;
+            if (entry->Reverse.GetValue()) tangent = tangent * -1.0;
+            axes.push_back({point, tangent, i});
+        }
+    }
+    return axes;
+}
+
+// ---------------------------------------------------------------- manipulators
+
+void ThreeAxisProfileGeometryTab::UpdateManips(UI::IManipulatorContext& context) {
+    mnp3d::IManipHost* host = context.GetManipHost();
+    if (host == manipHost) return;
+    manipHost = host;
+    // What the scene shows of the list, now that there is a scene.
+    UpdateWireManip();
+    UpdatePointManip();
+}
+
+bool ThreeAxisProfileGeometryTab::MarkersShown() const {
+    ThreeAxisProfileParametersAccessor p = GetParametersAccessor();
+    return form_->GetHeaderPageIndex() == 0 && p.Geometry->SourceGeometry.GetValue() == kUserDefined;
+}
+
+void ThreeAxisProfileGeometryTab::UpdateWireManip() {
+    wireManips.clear();
+    targetArrowManips.clear();
+    if (!manipHost || !elementsList) return;
+    const int selected = elementsList->GetSelectedRow();
+    if (selected < 0) return;
+    ThreeAxisProfileParametersAccessor p = GetParametersAccessor();
+    if (p.Geometry->SourceGeometry.GetValue() != kUserDefined) return;
+    CKvw32Doc& document = *context_->GetDocument();
+    const auto runs = CF::GetJoinedEdges(p.Geometry->Elements, document);
+    for (const ElementAxis& axis : CollectElementAxes(p.Geometry->Elements, document)) {
+        auto arrow = std::make_shared<mnp3d::TranslationManip>(manipHost);
+        targetArrowManips[axis.element].push_back(arrow);
+        arrow->SetAxis(axis.point, axis.direction);
+        if (mnp3d::ArrowElem* element = arrow->GetArrow()) {
+            element->SetParts(kArrowParts);
+            element->SetType(kArrowType);
+            element->SetColor(kArrowColor);
+            element->SetSize(kArrowSize);
+            element->SetClickable(true);
+            element->SetDraggable(false);
+            const int row = axis.element;
+            mnp3d::PtrToListOfFuncs<void (*)()>::Connect(element->EvOnClick(), [this, row] { ToggleTargetElementReverse(row); });
+            element->SetDrag3DOnClickAlg(nullptr);
+        }
+    }
+    for (const auto& [first, run] : runs) {
+        if (selected < first || selected > run.first) continue;
+        auto wire = std::make_shared<mnp3d::WireManip>(manipHost);
+        wire->GetWireElem()->SetWireBody(run.second.GetEntity(), false);
+        wireManips.push_back(std::move(wire));
+    }
+}
+
+void ThreeAxisProfileGeometryTab::UpdatePointManip() {
+    if (!elementsList) return;
+    if (!startPointManips) {
+        startPointManips = std::make_unique<UI::Milling::StartPointMarkers>(
+            *context_->GetDocument(),
+            [this](const std::function<void(UI::Milling::TargetElementList&)>& use) {
+                ThreeAxisProfileParametersAccessor p = GetParametersAccessor();
+                use(p.Geometry->Elements);
+            },
+            [this]() -> const MCS* { return DirectGeometryAccessor(&context_->GetMachining()->GetGeometrySet()).GetMCS(true); });
+        // A start point moves along its wire only.
+        startPointManips->SetTranslateToPointOffered(false);
+    }
+    bool userDefined = false;
+    {
+        ThreeAxisProfileParametersAccessor p = GetParametersAccessor();
+        userDefined = p.Geometry->SourceGeometry.GetValue() == kUserDefined;
+    }
+    // The handles stand for picked wires only; they stay hidden off the geometry page.
+    if (!userDefined) {
+        SetManipsVisible(false);
+        return;
+    }
+    startPointManips->Update(manipHost);
+    SetManipsVisible(MarkersShown());
+}
+
+void ThreeAxisProfileGeometryTab::SetManipsVisible(bool visible) {
+    if (startPointManips) startPointManips->SetVisible(visible);
+}
+
+void ThreeAxisProfileGeometryTab::ToggleTargetElementReverse(int element) {
+    bool old = false;
+    {
+        ThreeAxisProfileParametersAccessor p = GetParametersAccessor();
+        const auto entry = p.Geometry->Elements.GetAt(element);
+        if (!entry) return;
+        old = entry->Reverse.GetValue();
+        entry->Reverse.SetValue(!old);
+    }
+    if (const auto found = targetArrowManips.find(element); found != targetArrowManips.end())
+        for (const auto& arrow : found->second)
+            arrow->SetAxis(arrow->GetTranslationPart().GetPosition() / 1000.0, arrow->GetTranslationPart().GetDirection() * -1.0);
+    if (startPointManips) startPointManips->OnRowReversed(element);
+    kvpf::SuppressUserEventsScope quiet(elementsList);
+    if (element < elementsList->GetRowCount()) elementsList->SetCellCheck(element, threeAxisReverseColumn, CheckCell(!old));
+}
+
+// ---------------------------------------------------------------- pick filters
+
+void ThreeAxisProfileGeometryTab::UpdateSelectionFilters(kvpf::ObjectSelectControl* active, CFilterOrSet& filters) {
+    // Only the select that takes the picks now; the form may ask about another.
+    if (!active || !elementsList || !active->IsActive()) return;
+    if (active->GetParent() == elementsList) {
+        const MCS* mcs = DirectGeometryAccessor(&context_->GetMachining()->GetGeometrySet()).GetMCS(true);
+        const Vector3d axis = CF::GetLcs(mcs).zAxis;
+        filters.AddFilter(std::make_shared<Pemlo::ProfileNotParallelAxisCheckFilter>(axis, kAnyState, true));
+        filters.AddFilter(std::make_shared<Pemlo::PathNotParallelAxisCheckFilter>(axis, kAnyState, true));
+        filters.AddFilter(std::make_shared<Pemlo::FaceNotParallelAxisCheckFilter>(axis, true));
+        filters.AddFilter(std::make_shared<Pemlo::EdgeNotParallelAxisCheckFilter>(axis, true));
+        filters.AddFilter(std::make_shared<Pemlo::LoopNotParallelAxisCheckFilter>(axis, true));
+    } else if (active == areaElementsSelect) {
+        filters.SetMode(kFilterSetMode);
+        filters.AddFilter(UI::MakeTypeFilter(kPathObjectType));
+        filters.AddFilter(UI::MakeTypeFilter(kSurfaceObjectType));
+        filters.AddFilter(std::make_shared<Pemlo::ClosedProfile3DFilter>(true));
+        filters.AddFilter(std::make_shared<Pemlo::ClosedPath3DFilter>(true));
+    }
+}
+
+}  // namespace Kavri::Cam::MW::Wireframe
