@@ -95,7 +95,7 @@ void GenerateAndCheck(const Job& job, const Scene& scene) {
 
 }  // namespace
 
-TEST(ThreeAxisProfile, TheSlopesEdgeAndAPathOverTheSlope) {
+TEST(ThreeAxisProfile, TheSlopesEdgeAPathOverTheSlopeAndAnEdgeWithTheOutline) {
     const Scene scene;
     GenerateAndCheck(Job("plain"), scene);
 }
