@@ -165,6 +165,7 @@ TEST_F(ThreeAxisGeometryPage, OnlyAnEdgeAfterAnEdgeJoinsTheRowBefore) {
     const bool editable[] = {false, true, false, false};
     for (int row = 0; row < 4; ++row) EXPECT_EQ(list->IsCellEditable(row, joining), editable[row]) << row;
     EXPECT_EQ(list->GetCellCheck(2, joining), kvpf::CheckState::Unchecked);
+    EXPECT_FALSE(Parameters().Geometry->Elements.GetAt(2)->Joining.GetValue()) << "the stored flag follows the cell";
 }
 
 TEST_F(ThreeAxisGeometryPage, WithoutAPartTheExclusionsStayAndPickedElementsTakeOver) {

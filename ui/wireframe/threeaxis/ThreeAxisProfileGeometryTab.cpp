@@ -314,6 +314,8 @@ void ThreeAxisProfileGeometryTab::OnElementsUpdated() {
         const auto entry = p.Geometry->Elements.GetAt(row);
         const bool edge = entry && UI::Milling::IsEdgeBetweenFaces(entry->Element.GetObjectInfo(document));
         const bool joinable = previousEdge && edge;
+        // The cell and the stored flag agree: a row that cannot join is not joined.
+        if (!joinable && entry && entry->Joining.GetValue()) entry->Joining.SetValue(false);
         if (!joinable && elementsList->GetCellCheck(row, threeAxisJoiningColumn))
             elementsList->SetCellCheck(row, threeAxisJoiningColumn, kvpf::CheckState::Unchecked);
         elementsList->SetCellEditable(row, threeAxisJoiningColumn, joinable);
