@@ -37,7 +37,7 @@ inline constexpr std::array<StrategyUIRow, 19> kStrategyUIRows{{
     {StrategyIds::TurningThreading, nullptr},
     {StrategyIds::WireframeFace, &Wireframe::GetFaceUI},
     {StrategyIds::HoleReaming, &HoleMaking::GetHoleReamingUI},
-    {StrategyIds::HoleThreadTapping, nullptr},
+    {StrategyIds::HoleThreadTapping, &HoleMaking::GetHoleThreadTappingUI},
     {StrategyIds::HoleThreadMilling, &HoleMaking::GetHoleThreadMillingUI},
     {StrategyIds::HoleCountersink, &HoleMaking::GetHoleCountersinkUI},
     {StrategyIds::HoleCounterbore, &HoleMaking::GetHoleCounterboreUI},

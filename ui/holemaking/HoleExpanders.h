@@ -253,7 +253,6 @@ KAVRI_HOLE_EXPANDERS(HoleThreadTapping, HoleThreadTappingStrategy);
 KAVRI_HOLE_EXPANDER(HoleCenteringLeadInOutExpander, HoleLeadInOutExpanderT, HoleCenteringStrategy);
 KAVRI_HOLE_EXPANDER(HoleCountersinkLeadInOutExpander, HoleLeadInOutExpanderT, HoleCountersinkStrategy);
 KAVRI_HOLE_EXPANDER(HoleDrillingLeadInOutExpander, HoleLeadInOutExpanderT, HoleDrillingStrategy);
-KAVRI_HOLE_EXPANDER(HoleThreadTappingLeadInOutExpander, HoleLeadInOutExpanderT, HoleThreadTappingStrategy);
 
 KAVRI_HOLE_EXPANDER(HoleCenteringTransitionExpander, HoleTransitionExpanderT, HoleCenteringStrategy);
 KAVRI_HOLE_EXPANDER(HoleCounterboreTransitionExpander, HoleTransitionExpanderT, HoleCounterboreStrategy);

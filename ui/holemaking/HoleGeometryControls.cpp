@@ -35,6 +35,12 @@ DoubleValue DefaultLength(DefaultValueGetter& getter, const DoubleParameterAcces
     return DoubleValue(0.0, KVUnits::Millimeter);
 }
 
+DoubleValue DefaultOrStoredLength(DefaultValueGetter& getter, const DoubleParameterAccessor& parameter) {
+    const VariantValue value = getter(parameter);
+    if (value.IsValid() && value.HoldsDouble()) return value.AsDoubleValue();
+    return parameter.GetValue();
+}
+
 DoubleValue FixtureSafeGapIn(Machining& machining, const kvtypes::Unit* unit) {
     const Fixture* fixture = DirectGeometryAccessor(&machining.GetGeometrySet()).GetFixture(true);
     const DoubleValue gap = ConverterFunctions::GetFixtureSafeGap(fixture);

@@ -18,6 +18,7 @@
 //                             (the editor's binding stores it in the row).
 //   FixtureSafeGapIn          the fixture's safe gap in a given unit.
 //   DefaultLength             a default getter's length (0 mm for none).
+//   DefaultOrStoredLength     a default getter's length (the stored value for none).
 //   LimitCutTolerance         the cut tolerance capped at a twentieth of the
 //                             tool's diameter (the strategy pages, on every
 //                             header page change but -1).
@@ -80,6 +81,9 @@ bool IsEditorOf(const kvpf::SimpleListControl* list, const kvpf::ObjectSelectCon
 
 // The getter's length for the parameter; 0 mm when it gives none.
 DoubleValue DefaultLength(DefaultValueGetter& getter, const DoubleParameterAccessor& parameter);
+// The getter's length for the parameter; the parameter's stored value when
+// the getter gives none (a getter may answer nothing, for instance without a tool).
+DoubleValue DefaultOrStoredLength(DefaultValueGetter& getter, const DoubleParameterAccessor& parameter);
 
 // The safe gap of the machining's fixture in `unit` (0 without a fixture).
 DoubleValue FixtureSafeGapIn(Machining& machining, const kvtypes::Unit* unit);

@@ -86,6 +86,7 @@ TEST_F(HoleFormsTest, EachHoleFormHasItsNameTheDrillingLocalizationIdAndTheFourP
         {"Countersink the M6 hole", "HoleCountersinkStrategyForm"},
         {"Mill the M8x1.25 threads", "HoleThreadMillingStrategyForm"},
         {"Ream the 8 mm holes", "KavriCAM:HoleReamingStrategyForm"},
+        {"Tap M8", "KavriCAM:HoleThreadTappingStrategyForm"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.machining);
@@ -383,28 +384,11 @@ TEST_F(HoleFormsTest, TheCounterboresLeadKeepsItsEntryPartAcrossSwitchingTheLead
     EXPECT_TRUE(lead.getLeadIn().entryPart->IsChecked());
 }
 
-// ---------------------------------------------------- thread-tapping test form
+// ---------------------------------------------------------- thread tapping
 
-// Thread tapping has no form of its own yet: a form of its four pages
-// assembled as the other hole forms are.
-class TappingUI : public HostUI::IStrategyUI {
-public:
-    std::shared_ptr<HostUI::BaseStrategyForm> CreateForm(std::shared_ptr<HostUI::IStrategyFormContext> context) override {
-        auto form = std::make_shared<MW::UI::StrategyForm>(context, L"HoleThreadTappingTestForm");
-        AddHoleGeometryPage<HoleThreadTappingStrategy>(*form, context);
-        AddHoleStrategyPage<HoleThreadTappingStrategy>(*form, context);
-        AddHoleAuxiliaryPage<HoleThreadTappingStrategy>(*form, context);
-        AddHoleRegimesPage<HoleThreadTappingStrategy>(*form, context);
-        return form;
-    }
-};
-
-TEST_F(HoleFormsTest, ThreadTappingExpandersAndRegimesPageOnATestForm) {
-    TappingUI ui;
+TEST_F(HoleFormsTest, ThreadTappingExpandersAndRegimesPage) {
     Machining& machining = Named("Tap M8");
-    host = std::make_unique<HostUI::FormHost>(*loaded.document, machining, ui);
-    host->Open();
-    auto& form = dynamic_cast<MW::UI::StrategyForm&>(*host->GetForm());
+    MW::UI::StrategyForm& form = Open(machining);
     const auto& tabs = AuxiliaryTabs(form).GetSubTabs();
     ASSERT_EQ(tabs.size(), 4u);
     EXPECT_NE(dynamic_cast<HoleThreadTappingStartEndExpander*>(tabs[0].tab.get()), nullptr);

@@ -77,7 +77,14 @@ void HoleCutterStrategyTab<S>::BuildUI(StrategyFormBuilder&& builder) {
     if constexpr (kHasBottom<S>) {
         holeBottomSelect_ = page.AddSelect(s.HoleBottom);
         UI::SubscribeEvent(holeBottomSelect_->OnIndexChanged(), refreshModel);
-        if constexpr (std::is_same_v<S, HoleCenteringStrategy>) {
+        if constexpr (std::is_same_v<S, HoleThreadTappingStrategy>) {
+            // The tap's entrance part; the stored exit when the getter has no answer.
+            exitValueInput_ = page.AddNumericInput(s.ExitValue, [this] {
+                auto current = this->GetParametersAccessor();
+                HoleThreadTappingDefaultGetter getter(*this->GetContext()->GetMachining());
+                return DefaultOrStoredLength(getter, current.Strategy.Get()->ExitValue);
+            });
+        } else if constexpr (std::is_same_v<S, HoleCenteringStrategy>) {
             exitValueInput_ = page.AddNumericInput(s.ExitValue, [this] {
                 auto current = this->GetParametersAccessor();
                 return LengthDefault<HoleCenteringDefaultGetter>(*this->GetContext()->GetMachining(),
@@ -143,8 +150,10 @@ void HoleCutterStrategyTab<S>::ReactToHeaderSelectIndexChanged(int index, const 
 template class HoleCutterGeometryTab<HoleCenteringStrategy>;
 template class HoleCutterGeometryTab<HoleCounterboreStrategy>;
 template class HoleCutterGeometryTab<HoleCountersinkStrategy>;
+template class HoleCutterGeometryTab<HoleThreadTappingStrategy>;
 template class HoleCutterStrategyTab<HoleCenteringStrategy>;
 template class HoleCutterStrategyTab<HoleCounterboreStrategy>;
 template class HoleCutterStrategyTab<HoleCountersinkStrategy>;
+template class HoleCutterStrategyTab<HoleThreadTappingStrategy>;
 
 }  // namespace Kavri::Cam::MW::HoleMaking

@@ -1,16 +1,18 @@
 #pragma once
-// What the centering, counterbore and countersink pages share.
+// What the centering, counterbore and countersink pages share, and what the
+// thread-tapping pages take from them.
 //
 // HoleCutterGeometryTab<S>: their geometry pages on the hole pages' base:
 // below the hole list the gouge and collision boxes, the fixture box and the
 // safe gap to the fixture, which shows only while the fixture is used.
 //
 // HoleCutterStrategyTab<S>: their strategy pages: how deep (a depth per hole
-// or one total depth), for centering and counterbore how the bottom is left
-// (as given, or through by an exit value), the pause, the tool's contact
-// point and the cut tolerance, whose maximum is a twentieth of the tool's
+// or one total depth), except for countersink how the bottom is left (as
+// given, or through by an exit value), the pause, the tool's contact point
+// and the cut tolerance, whose maximum is a twentieth of the tool's
 // diameter. Countersink's total depth is inherited from the tool and kept
-// within the tool's working length.
+// within the tool's working length; thread tapping's exit value is the tap's
+// entrance part unless the user gives one.
 //
 // Every operation reads the machining's parameters afresh.
 
@@ -82,9 +84,11 @@ private:
 extern template class HoleCutterGeometryTab<HoleCenteringStrategy>;
 extern template class HoleCutterGeometryTab<HoleCounterboreStrategy>;
 extern template class HoleCutterGeometryTab<HoleCountersinkStrategy>;
+extern template class HoleCutterGeometryTab<HoleThreadTappingStrategy>;
 extern template class HoleCutterStrategyTab<HoleCenteringStrategy>;
 extern template class HoleCutterStrategyTab<HoleCounterboreStrategy>;
 extern template class HoleCutterStrategyTab<HoleCountersinkStrategy>;
+extern template class HoleCutterStrategyTab<HoleThreadTappingStrategy>;
 
 // ------------------------------------------------------------ implementation
 

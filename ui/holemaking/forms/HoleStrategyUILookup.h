@@ -14,5 +14,6 @@ namespace Kavri::Cam::MW::HoleMaking {
 ::Kavri::Cam::UI::IStrategyUI* GetHoleCountersinkUI();
 ::Kavri::Cam::UI::IStrategyUI* GetHoleThreadMillingUI();
 ::Kavri::Cam::UI::IStrategyUI* GetHoleReamingUI();
+::Kavri::Cam::UI::IStrategyUI* GetHoleThreadTappingUI();
 
 }  // namespace Kavri::Cam::MW::HoleMaking

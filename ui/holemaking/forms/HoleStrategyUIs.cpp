@@ -10,6 +10,7 @@ using Context = std::shared_ptr<Cam::UI::IStrategyFormContext>;
 
 constexpr const wchar_t* kDrillingFormName = L"KavriCAM:HoleDrillingStrategyForm";
 constexpr const wchar_t* kReamingFormName = L"KavriCAM:HoleReamingStrategyForm";
+constexpr const wchar_t* kThreadTappingFormName = L"KavriCAM:HoleThreadTappingStrategyForm";
 const std::vector<int> kIconSizes{16, 24, 32};
 
 }  // namespace
@@ -77,6 +78,19 @@ std::shared_ptr<Cam::UI::BaseStrategyForm> HoleReamingUI::CreateForm(std::shared
     return form;
 }
 
+// ------------------------------------------------------------- thread tapping
+
+std::shared_ptr<Cam::UI::BaseStrategyForm> HoleThreadTappingUI::CreateForm(
+    std::shared_ptr<Cam::UI::IStrategyFormContext> context) {
+    auto form = std::make_shared<UI::StrategyForm>(context, kThreadTappingFormName);
+    form->SetCustomLocalizationID(kDrillingFormName);
+    AddHoleGeometryPage<HoleThreadTappingStrategy>(*form, context);
+    AddHoleStrategyPage<HoleThreadTappingStrategy>(*form, context);
+    AddHoleAuxiliaryPage<HoleThreadTappingStrategy>(*form, context);
+    AddHoleRegimesPage<HoleThreadTappingStrategy>(*form, context);
+    return form;
+}
+
 // --------------------------------------------------------------------- lookup
 
 Cam::UI::IStrategyUI* GetHoleDrillingUI() {
@@ -101,6 +115,10 @@ Cam::UI::IStrategyUI* GetHoleThreadMillingUI() {
 }
 Cam::UI::IStrategyUI* GetHoleReamingUI() {
     static HoleReamingUI ui;
+    return &ui;
+}
+Cam::UI::IStrategyUI* GetHoleThreadTappingUI() {
+    static HoleThreadTappingUI ui;
     return &ui;
 }
 

@@ -7,7 +7,7 @@
 //
 // The drilling UI object builds the form for its four subclasses; each of
 // those names its form and adds its own strategy's pages. Reaming builds its
-// form on its own.
+// form on its own, and so does thread tapping.
 
 #include "kavri/host/Modules.h"
 #include "ui/framework/StrategyForm.h"
@@ -63,6 +63,13 @@ KAVRI_HOLE_FORM_UI(HoleThreadMillingUI);
 #undef KAVRI_HOLE_FORM_UI
 
 class HoleReamingUI : public Cam::UI::IStrategyUI {
+public:
+    std::shared_ptr<Cam::UI::BaseStrategyForm> CreateForm(std::shared_ptr<Cam::UI::IStrategyFormContext> context) override;
+};
+
+// Thread tapping names its form on its own and keeps the drilling form's
+// localization id; its pages are those of the other hole forms.
+class HoleThreadTappingUI : public Cam::UI::IStrategyUI {
 public:
     std::shared_ptr<Cam::UI::BaseStrategyForm> CreateForm(std::shared_ptr<Cam::UI::IStrategyFormContext> context) override;
 };
