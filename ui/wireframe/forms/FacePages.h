@@ -1,12 +1,5 @@
 #pragma once
 // The geometry and strategy tabs of the wireframe face form.
 
-#include "ui/framework/EmptyFormTab.h"
-#include "ui/milling/MillingFormTraits.h"
-
-namespace Kavri::Cam::MW::Wireframe {
-
-using FaceGeometryTab = UI::EmptyFormTab<FaceStrategy>;
-using FaceStrategyTab = UI::EmptyFormTab<FaceStrategy>;
-
-}  // namespace Kavri::Cam::MW::Wireframe
+#include "ui/wireframe/face/FaceGeometryTab.h"
+#include "ui/wireframe/face/FaceStrategyTab.h"
