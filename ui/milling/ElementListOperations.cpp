@@ -47,6 +47,26 @@ bool RemoveDuplicateElements(CollectionParameterAccessorT<ModelRefValue>& elemen
     return RemoveAtIndices(elements, FindRepeatedElements(identities));
 }
 
+bool RemoveMissingAndDuplicateElements(CollectionParameterAccessorT<ModelRefValue>& elements, CKvw32Doc& document) {
+    std::vector<ElementIdentity> identities;
+    std::vector<int> kept;
+    std::vector<int> dropped;
+    const int count = elements.GetCount();
+    for (int i = 0; i < count; ++i) {
+        const BaseValue* item = elements.GetAt(i);
+        const ModelRefValue* reference = item ? item->AsModelRef() : nullptr;
+        if (!reference || !reference->GetValue(document).object) {
+            dropped.push_back(i);
+            continue;
+        }
+        identities.push_back(IdentifyElement(*reference, document));
+        kept.push_back(i);
+    }
+    for (int repeated : FindRepeatedElements(identities)) dropped.push_back(kept[static_cast<size_t>(repeated)]);
+    std::sort(dropped.begin(), dropped.end());
+    return RemoveAtIndices(elements, dropped);
+}
+
 bool RemoveDuplicateElements(AggregateCollectionParameterAccessorT<TargetElementParametersAccessor>& elements,
                              CKvw32Doc& document) {
     std::vector<ElementIdentity> identities;

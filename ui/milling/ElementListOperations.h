@@ -34,6 +34,10 @@ std::vector<int> FindRepeatedElements(const std::vector<ElementIdentity>& identi
 
 // Keeps the first reference of each pick, in order; answers whether any was dropped.
 bool RemoveDuplicateElements(CollectionParameterAccessorT<ModelRefValue>& elements, CKvw32Doc& document);
+// The same, and also drops the references whose object is gone from the
+// document. The list is written only when something is dropped; the entries
+// kept stay as stored.
+bool RemoveMissingAndDuplicateElements(CollectionParameterAccessorT<ModelRefValue>& elements, CKvw32Doc& document);
 // The same over target-element groups (by their Element): the surviving
 // groups keep their other members (direction, joining, start points).
 bool RemoveDuplicateElements(AggregateCollectionParameterAccessorT<TargetElementParametersAccessor>& elements,

@@ -1,7 +1,7 @@
 // The cut-off, face and groove forms over the machinings of examples/shaft:
 // names, header pages and the auxiliary page's tree, and the golden dumps of
-// `kavricam form` (tests/ui/data/turning-*-form.json, KAVRI_UPDATE_GOLDEN=1
-// rewrites them).
+// `kavricam form` (tests/ui/data/turning-<machining>-page-<n>.json,
+// KAVRI_UPDATE_GOLDEN=1 rewrites them).
 
 #include "FormDumps.h"
 #include "TestData.h"
@@ -84,33 +84,40 @@ TEST_F(TurningForms, FormCommandDumpsMatchTheGoldenFiles) {
     const bool update = std::getenv("KAVRI_UPDATE_GOLDEN") != nullptr;
     const std::string document = Kavri::Testing::SourcePath("examples/shaft/shaft.kcam.json").string();
     for (const char* id : kMachinings) {
-        json actual;
         for (int page : {0, 1, 2, 3}) {
             SCOPED_TRACE(std::string(id) + ", page " + std::to_string(page));
             json dump;
             std::string errors;
             ASSERT_TRUE(Kavri::Testing::RunFormCommand(KAVRI_KAVRICAM, document, id, page, folder, dump, errors)) << errors;
             const json& form = dump["form"];
-            json reduced;
-            reduced["form"] = form["form"];
-            reduced["headerPage"] = form["headerPage"];
-            reduced["headerPages"] = form["headerPages"];
+            json actual;
+            actual["form"] = form["form"];
+            actual["headerPage"] = form["headerPage"];
+            actual["headerPages"] = form["headerPages"];
             if (page == 2) {
                 const json* frame = Kavri::Testing::FindNamedControl(form["pages"], "AuxiliaryTransformation");
-                reduced["auxiliary"] = frame ? Kavri::Testing::ControlTree(*frame, 4) : json(nullptr);
-            } else if (page == 3) {
-                const json* frame = Kavri::Testing::FindNamedControl(form["pages"], "MachiningRegimes");
+                actual["auxiliary"] = frame ? Kavri::Testing::ControlTree(*frame, 4) : json(nullptr);
+            } else {
+                // The page's own controls as rows; the strategy page also
+                // shows some among the form's external controls.
+                const char* const frames[] = {"Geometry", "Strategy", "", "MachiningRegimes"};
+                const json* frame = Kavri::Testing::FindNamedControl(form["pages"], frames[page]);
                 json rows = json::object();
                 if (frame) Kavri::Testing::ControlRows(*frame, "", rows);
-                reduced["regimes"] = rows;
+                actual["rows"] = rows;
+                if (page == 1)
+                    for (const char* outside : {"external", "secondaryExternal"}) {
+                        json rows = json::object();
+                        if (form.contains(outside)) Kavri::Testing::ControlRows(form[outside], "", rows);
+                        actual[outside] = rows;
+                    }
             }
-            actual["page" + std::to_string(page)] = reduced;
+            const fs::path golden = Kavri::Testing::SourcePath(std::string("tests/ui/data/turning-") + id + "-page-" +
+                                                               std::to_string(page) + ".json");
+            if (update) std::ofstream(golden) << actual.dump(1) << '\n';
+            ASSERT_TRUE(fs::exists(golden)) << golden << " is missing; KAVRI_UPDATE_GOLDEN=1 writes it";
+            EXPECT_EQ(json::parse(Kavri::Testing::ReadWholeFile(golden)), actual);
         }
-        const fs::path golden = Kavri::Testing::SourcePath(std::string("tests/ui/data/turning-") + id + "-form.json");
-        if (update) std::ofstream(golden) << actual.dump(1) << '\n';
-        ASSERT_TRUE(fs::exists(golden)) << golden << " is missing; KAVRI_UPDATE_GOLDEN=1 writes it";
-        const json expected = json::parse(Kavri::Testing::ReadWholeFile(golden));
-        for (const char* page : {"page0", "page1", "page2", "page3"}) EXPECT_EQ(expected[page], actual[page]) << id << " " << page;
     }
     fs::remove_all(folder);
 #endif

@@ -1,12 +1,5 @@
 #pragma once
 // The geometry and strategy tabs of the groove form.
 
-#include "ui/framework/EmptyFormTab.h"
-#include "ui/turning/TurningFormTraits.h"
-
-namespace Kavri::Cam::MW::Turning {
-
-using GrooveGeometryTab = UI::EmptyFormTab<GrooveStrategy>;
-using GrooveStrategyTab = UI::EmptyFormTab<GrooveStrategy>;
-
-}  // namespace Kavri::Cam::MW::Turning
+#include "ui/turning/groove/GrooveGeometryTab.h"
+#include "ui/turning/groove/GrooveStrategyTab.h"

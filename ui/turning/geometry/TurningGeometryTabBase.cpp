@@ -119,15 +119,31 @@ void TurningGeometryTabBase<S>::OpenPartInfoDialog(bool allowance) {
     // edit made after this handler returned still reaches the machining.
     partInfoDialog.reset();
     partInfoDialog = std::make_shared<Cam::UI::PartInfoDialog>(part, p.Geometry->ExcludedGeometries, std::move(records));
-    if (allowance)
-        partInfoDialog->SetColumnCallback(Cam::UI::PartInfoDialog::kIncludeColumn, [this] { DialogRefresh(); });
-    else
-        partInfoDialog->SetColumnCallback(Cam::UI::PartInfoDialog::kIncludeColumn, [this] { UpdatePartButtons(); });
+    partInfoDialog->SetColumnCallback(Cam::UI::PartInfoDialog::kIncludeColumn,
+                                      [this, allowance] { OnPartInfoColumnChanged(allowance); });
     partInfoDialog->Show();
     if (allowance) partInfoDialog->UseColumnInclude(p.Geometry->SourceGeometry.GetValue() != kSourceUserDefined);
 }
 
+template <class S>
+void TurningGeometryTabBase<S>::OnPartInfoColumnChanged(bool allowance) {
+    if (allowance)
+        DialogRefresh();
+    else
+        UpdatePartButtons();
+}
+
 // ---------------------------------------------------------------- part buttons
+
+template <class S>
+UI::Milling::PartButtonState TurningGeometryTabBase<S>::AllowanceButtonState(const Part& part, bool empty) const {
+    return UI::Milling::AllowancePartButtonState(part, empty);
+}
+
+template <class S>
+UI::Milling::PartButtonState TurningGeometryTabBase<S>::ElementsButtonState(int left, bool empty) const {
+    return TurningElementButtonState(left, empty);
+}
 
 template <class S>
 void TurningGeometryTabBase<S>::UpdatePartButtons(bool refreshAfter) {
@@ -137,9 +153,9 @@ void TurningGeometryTabBase<S>::UpdatePartButtons(bool refreshAfter) {
     ParametersAccessor p = this->GetParametersAccessor();
     auto& g = *p.Geometry.Get();
 
-    if (part) UI::Milling::ApplyPartButtonState(partButton, UI::Milling::AllowancePartButtonState(*part, empty));
+    if (part) UI::Milling::ApplyPartButtonState(partButton, AllowanceButtonState(*part, empty));
     CF::ExcludeGeometryByID(items, SplitString(g.ExcludedGeometries.GetValue(), CString(L";")));
-    UI::Milling::ApplyPartButtonState(partElementsButton, TurningElementButtonState(static_cast<int>(items.size()), empty));
+    UI::Milling::ApplyPartButtonState(partElementsButton, ElementsButtonState(static_cast<int>(items.size()), empty));
 
     if (sourceGeometrySelect) {
         CString hint = TranslateKey(L"KavriCAM:RequiredPart");

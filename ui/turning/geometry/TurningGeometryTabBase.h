@@ -100,12 +100,13 @@ public:
     void UpdatePartButtons(bool refreshAfter = true);
 
     // The lockable offset: from the model (the getter's value, input
-    // disabled) or fixed (the shown value kept, input enabled).
+    // disabled) or fixed (the shown value kept, input enabled). A page that
+    // locks several values together overrides the three operations.
     void SetLockable(LockableOf lockable) { lockable_ = std::move(lockable); }
-    bool IsAllowanceFromModel() const;
-    void SetAllowanceFromModel(bool inherited);
+    virtual bool IsAllowanceFromModel() const;
+    virtual void SetAllowanceFromModel(bool inherited);
     void ToggleAllowanceLock();
-    void UpdateInheritedMarks();
+    virtual void UpdateInheritedMarks();
 
     void UpdateUseStock(const BoolParameterAccessor& useStock);
 
@@ -128,6 +129,12 @@ public:
     bool IsLimitMarkupSelect(kvpf::ObjectSelectControl* active) const;
 
 protected:
+    // What the part buttons show (a page may word them its own way) and
+    // what a change in the dialog's include column refreshes.
+    virtual UI::Milling::PartButtonState AllowanceButtonState(const Part& part, bool empty) const;
+    virtual UI::Milling::PartButtonState ElementsButtonState(int left, bool empty) const;
+    virtual void OnPartInfoColumnChanged(bool allowance);
+
     Machining& GetMachining() const { return *this->context_->GetMachining(); }
     Part* GetPart() const;
     MCS* GetMCS() const;
