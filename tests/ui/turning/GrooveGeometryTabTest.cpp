@@ -104,20 +104,24 @@ TEST_F(GrooveGeometry, CopyingThePartTwiceListsEachBodyOnce) {
         EXPECT_EQ(std::count(listed.begin(), listed.end(), listed[i]), 1) << "entry " << i;
 }
 
-// A face of the body is a pick of its own beside the body; only the exact
-// repeat and the reference to an object that is gone are dropped.
-TEST_F(GrooveGeometry, TheRefreshDropsWhatIsGoneOrRepeatedAndKeepsOtherPicksOfOneBody) {
+// Only the exact repeat and the reference to an object that is gone are
+// dropped: a face of the body, or the body stored with an element index of
+// its own, are picks of their own, and the kept entries stay as stored (not
+// rewritten from the objects they resolve to).
+TEST_F(GrooveGeometry, TheRefreshDropsWhatIsGoneOrRepeatedAndKeepsTheRestAsStored) {
     Open();
     const ModelReference body = Body("shaft");
     ModelReference face = body;
     face.elementKind = ModelElementKind::Face;
     face.elementIndex = 3;
+    ModelReference indexed = body;
+    indexed.elementIndex = 7;
     const ModelReference gone = Body("no-such-body");
-    SetElements({body, gone, face, body});
+    SetElements({indexed, gone, face, body, indexed});
     host->GetForm()->UpdateDialog();
-    EXPECT_EQ(Elements(), (std::vector<ModelReference>{body, face}));
+    EXPECT_EQ(Elements(), (std::vector<ModelReference>{indexed, face, body}));
     host->GetForm()->UpdateDialog();
-    EXPECT_EQ(Elements(), (std::vector<ModelReference>{body, face}));
+    EXPECT_EQ(Elements(), (std::vector<ModelReference>{indexed, face, body}));
 }
 
 // ------------------------------------------------------------ no part
