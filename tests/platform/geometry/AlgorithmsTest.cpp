@@ -130,6 +130,15 @@ TEST(Radius, LargestAndSmallestAboutTheZAxis) {
   EXPECT_NEAR(GetMaxRadiusOnZAxis({box.get()}, {}, frame), std::hypot(1.5, 1.0), 1e-9);
   EXPECT_NEAR(GetMinRadiusOnZAxis({box.get()}, {}, frame), 0.5, 1e-9);
   EXPECT_EQ(GetMaxRadiusOnZAxis({}, {}, frame), 0.0);
+  // A stepped shaft: the collar in the middle is the largest, the ball on the
+  // end off the axis reaches nearest to it.
+  kvpk::UniqueEntityPtr<int> thin(G::MakeCylinder({0, 0, 0}, {0, 0, 1}, 0.02, 0.3));
+  kvpk::UniqueEntityPtr<int> collar(G::MakeCylinder({0, 0, 0.1}, {0, 0, 1}, 0.045, 0.05));
+  kvpk::UniqueEntityPtr<int> stepped(G::Unite(thin.get(), {collar.get()}));
+  EXPECT_NEAR(GetMaxRadiusOnZAxis({stepped.get()}, {}, LCSystem::GLOBAL), 0.045, 1e-9);
+  kvpk::UniqueEntityPtr<int> ball(G::MakeSphere({0.05, 0, 0.5}, 0.01));
+  EXPECT_NEAR(GetMinRadiusOnZAxis({ball.get()}, {}, LCSystem::GLOBAL), 0.04, 1e-9);
+  EXPECT_NEAR(GetMaxRadiusOnZAxis({ball.get()}, {}, LCSystem::GLOBAL), 0.06, 1e-9);
 }
 
 TEST(CircleGeometryHelper, CirclesOfEdgesWiresAndCones) {

@@ -152,12 +152,15 @@ double GetMaxRadiusOnZAxis(const std::vector<int>& bodies, const std::vector<int
     // The distance to a coaxial cylinder surely around the bodies is R0 - rmax.
     const double reach = std::max({std::abs(x0), std::abs(x1), std::abs(y0), std::abs(y1)});
     const double r0 = 2 * reach + 1.0;
-    const double h = (z1 - z0) + 2.0;
+    // The wall's end circles lie farther than r0 from the bodies, beyond the
+    // nearest distance (at most r0), so the search skips them: circle against
+    // circle is the slow case of the distance computation.
+    const double h = (z1 - z0) + 2.0 * r0;
     const TopoDS_Face wall =
-        BRepBuilderAPI_MakeFace(new Geom_CylindricalSurface(gp_Ax3(gp_Pnt(0, 0, z0 - 1.0), gp::DZ()), r0), 0,
+        BRepBuilderAPI_MakeFace(new Geom_CylindricalSurface(gp_Ax3(gp_Pnt(0, 0, z0 - r0), gp::DZ()), r0), 0,
                                 2 * M_PI, 0, h, 1e-7)
             .Face();
-    BRepExtrema_DistShapeShape d(local, wall, 1e-10);
+    BRepExtrema_DistShapeShape d(local, wall, 1e-10, Extrema_ExtFlag_MIN);
     if (d.IsDone() && d.NbSolution() > 0) r = std::max(0.0, r0 - d.Value());
     return PK_ERROR_no_errors;
   });
@@ -174,7 +177,7 @@ double GetMinRadiusOnZAxis(const std::vector<int>& bodies, const std::vector<int
     double x0, y0, z0, x1, y1, z1;
     box.Get(x0, y0, z0, x1, y1, z1);
     const TopoDS_Edge axis = BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, z0 - 1.0), gp_Pnt(0, 0, z1 + 1.0)).Edge();
-    BRepExtrema_DistShapeShape d(local, axis, 1e-10);
+    BRepExtrema_DistShapeShape d(local, axis, 1e-10, Extrema_ExtFlag_MIN);
     if (d.IsDone() && d.NbSolution() > 0) r = d.InnerSolution() ? 0.0 : d.Value();
     return PK_ERROR_no_errors;
   });
