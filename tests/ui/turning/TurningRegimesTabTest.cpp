@@ -1,14 +1,17 @@
-// The cutting-regimes page of the turning cut-off, face and groove forms, on
-// test forms over the machinings of examples/shaft.
+// The cutting-regimes page of the turning forms, on test forms over the
+// machinings of examples/shaft.
 
 #include "TestData.h"
 
 #include "engine/convert/turning/TurningConverter.h"
+#include "engine/framework/ConverterFunctionsTools.h"
 #include "engine/framework/MachiningReferences.h"
+#include "engine/strategies/turning/RoughChecker.h"
 #include "kavri/forms/FormHost.h"
 #include "kavri/host/DocumentLoader.h"
 #include "kavri/host/Machining.h"
 #include "kavri/host/StrategyCatalog.h"
+#include "kavri/host/TurningTools.h"
 #include "ui/framework/FormBuilding.h"
 #include "ui/turning/regimes/TurningMachiningRegimesTab.h"
 
@@ -63,6 +66,11 @@ protected:
     template <class S>
     static TurningMachiningFitsParametersAccessor& Regimes(typename MW::UI::StrategyFormTraits<S>::ParametersAccessor& p) {
         return *p.MachiningRegimes.Get();
+    }
+    Tool* ToolNamed(const std::string& id) const {
+        for (const auto& [object, name] : loaded.ids)
+            if (name == id) return static_cast<Tool*>(const_cast<void*>(object));
+        return nullptr;
     }
     static void Click(kvpf::NumericInputControl* input, const wchar_t* id) {
         const int index = input->FindAdditionalButton(id);
@@ -277,6 +285,160 @@ TEST_F(TurningRegimes, FaceDirectionButtonHintFollowsTheSource) {
     tab.UpdateDialog();
     EXPECT_EQ(select->GetAdditionalButton(fixed).toolTip,
               MW::UI::TranslateKey(L"KavriCAM:MW.Parameters.GeometryBase.ClearValueButton.Hint"));
+}
+
+// ---------------------------------------------------------------- profile, rough, threading
+
+TEST_F(TurningRegimes, ProfileAndRoughDeriveSpeedFeedAndRows) {
+    for (const char* id : {"finish", "rough"}) {
+        SCOPED_TRACE(id);
+        Machining& m = Named(id);
+        auto run = [&](auto& tab, auto& r) {
+            r.CuttingSpeed.SetValue(DoubleValue(100.0, KVUnits::MeterPerMinute));
+            r.ProcessingDiameter.SetValue(DoubleValue(100.0, KVUnits::Millimeter));
+            r.TurnFeed.SetValue(DoubleValue(0.2));
+            tab.UpdateDialog();
+            Click(tab.GetSpindleSpeedInput(), L"SpindleSpeedBtn");
+            EXPECT_NEAR(r.SpindleSpeed.GetValueAs(KVUnits::RevolutionsPerMinute), 318.31, 1e-9);
+            tab.GetFeedRateInput()->UserClickAdditionalButton(0);
+            EXPECT_NEAR(r.FeedRate.GetValueAs(KVUnits::MillimeterPerMinute), 63.66, 1e-9);
+
+            // Percent mode at 50 %: a feed rate of 300 gives 150; value mode at
+            // 60 with 300 gives 20 %.
+            const auto& plunge = tab.GetPlungeRow();
+            tab.GetFeedRateInput()->UserType(L"100");
+            plunge.percent->UserType(L"50");
+            tab.GetFeedRateInput()->UserType(L"300");
+            EXPECT_NEAR(r.PlungeFeedRate.GetValueAs(KVUnits::MillimeterPerMinute), 150.0, 1e-9);
+            plunge.valueToggle->UserToggleLock();
+            plunge.value->UserType(L"60");
+            EXPECT_NEAR(r.PlungeFeedRatePercent.GetValue().GetValue(), 20.0, 1e-9);
+        };
+        if (std::string(id) == "finish") {
+            auto& tab = Open<ProfileStrategy>(m);
+            auto p = ProfileStrategy::GetParameters(m);
+            run(tab, *p.MachiningRegimes.Get());
+            EXPECT_EQ(tab.GetTransferFeedInput(), nullptr);
+            EXPECT_TRUE(tab.GetSpindleDirectionSelect()->IsEnabled());
+        } else {
+            auto& tab = Open<RoughStrategy>(m);
+            auto p = RoughStrategy::GetParameters(m);
+            run(tab, *p.MachiningRegimes.Get());
+            ASSERT_NE(tab.GetTransferFeedInput(), nullptr);
+            EXPECT_TRUE(tab.GetSpindleDirectionSelect()->IsEnabled());
+        }
+    }
+}
+
+// The rough page shows the transfer feed exactly while the strategy uses it,
+// and writes it into the rough group's own member.
+TEST_F(TurningRegimes, RoughTransferFeedFollowsItsUse) {
+    Machining& m = Named("rough");
+    auto& tab = Open<RoughStrategy>(m);
+    auto p = RoughStrategy::GetParameters(m);
+    auto& r = *p.MachiningRegimes.Get();
+    tab.UpdateDialog();
+    const bool used = RoughChecker(m)(BaseParameterAccessor(r.TransferFeedRate));
+    EXPECT_EQ(tab.GetTransferFeedInput()->IsVisible(), used);
+    if (used) {
+        tab.GetTransferFeedInput()->UserType(L"1234");
+        EXPECT_NEAR(r.TransferFeedRate.GetValueAs(KVUnits::MillimeterPerMinute), 1234.0, 1e-9);
+    }
+}
+
+// Threading: the feed rate is derived only; the spindle speed and the feed
+// per revolution bring it and the feed rows along.
+TEST_F(TurningRegimes, ThreadingFeedFollowsSpeedAndRevolution) {
+    Machining& m = Named("thread");
+    auto& tab = Open<ThreadingStrategy>(m);
+    auto p = ThreadingStrategy::GetParameters(m);
+    auto& r = *p.MachiningRegimes.Get();
+    EXPECT_FALSE(tab.GetFeedRateInput()->IsEnabled());
+    EXPECT_EQ(tab.GetFeedRateInput()->GetAdditionalButtonCount(), 0);
+    EXPECT_FALSE(tab.GetSpindleDirectionSelect()->IsEnabled());
+
+    r.TurnFeed.SetValue(DoubleValue(1.5));
+    tab.UpdateDialog();
+    ASSERT_TRUE(tab.GetPlungeRow().percentToggle->IsLocked());
+    tab.GetPlungeRow().percent->UserType(L"50");
+    tab.GetSpindleSpeedInput()->UserType(L"400");
+    EXPECT_NEAR(r.FeedRate.GetValueAs(KVUnits::MillimeterPerMinute), 600.0, 1e-9);
+    EXPECT_NEAR(r.PlungeFeedRate.GetValueAs(KVUnits::MillimeterPerMinute), 300.0, 1e-9);
+
+    tab.GetTurnFeedInput()->UserType(L"2");
+    EXPECT_NEAR(r.FeedRate.GetValueAs(KVUnits::MillimeterPerMinute), 800.0, 1e-9);
+
+    // A spindle speed of 0 leaves the feed rate as it was (no feed of 0).
+    r.SpindleSpeed.SetValue(DoubleValue(0.0, KVUnits::RevolutionsPerMinute));
+    tab.GetTurnFeedInput()->UserType(L"3");
+    EXPECT_NEAR(r.FeedRate.GetValueAs(KVUnits::MillimeterPerMinute), 800.0, 1e-9);
+}
+
+TEST(ThreadCutterSpindleDirection, ByThreadAndCutter) {
+    struct Case {
+        bool cutter;
+        bool inside;
+        int toolDirection;
+        double angle;
+        int threadDirection, cuttingDirection;
+        int expected;  // with 7 as the current index
+    };
+    const Case cases[] = {
+        {false, false, 3, 90, 0, 0, 1},  // no thread cutter: counter-clockwise
+        {true, true, 3, 90, 0, 0, 0},   {true, true, 2, 0, 0, 0, 1},   {true, true, 1, 90, 0, 0, 7},
+        {true, false, 3, 90, 0, 0, 1},  {true, false, 2, 90, 0, 0, 0}, {true, false, 1, 90, 0, 0, 7},
+        {true, false, 3, 0, 1, 0, 0},   {true, false, 3, 0, 0, 1, 0},  {true, false, 3, 0, 1, 1, 1},
+        {true, false, 3, 0, 0, 0, 1},   {true, false, 3, 45, 1, 0, 7},
+        {true, false, 3, 90 + 1e-9, 0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        ThreadCutterDirectionInput in;
+        in.threadCutter = c.cutter;
+        in.insideThread = c.inside;
+        in.toolDirection = c.toolDirection;
+        in.orientationDeg = c.angle;
+        in.threadDirection = c.threadDirection;
+        in.cuttingDirection = c.cuttingDirection;
+        EXPECT_EQ(ThreadCutterSpindleDirection(in, 7), c.expected)
+            << c.cutter << c.inside << " dir " << c.toolDirection << " angle " << c.angle;
+    }
+}
+
+// The page reads an orientation only from a thread cutter: with another tool
+// the direction is the no-cutter one, and the stored value follows the select.
+TEST_F(TurningRegimes, ThreadingDirectionComesOnlyFromAThreadCutter) {
+    Machining& m = Named("thread");
+    auto p = ThreadingStrategy::GetParameters(m);
+    auto& r = *p.MachiningRegimes.Get();
+    Tool* cutter = ToolNamed("thread-60");
+    ASSERT_NE(cutter, nullptr);
+    ToolLogics::ThreadTurningCutter::GetParameters(*cutter).Angle.SetValue(DoubleValue(90.0, KVUnits::Degree));
+    p.Strategy->StrategyType.SetValue(1);
+    auto& tab = Open<ThreadingStrategy>(m);
+    tab.UpdateDialog();
+    ThreadCutterDirectionInput in;
+    in.threadCutter = true;
+    in.toolDirection = static_cast<int>(ConverterFunctions::GetGeometryParamTool(cutter).second);
+    in.orientationDeg = 90.0;
+    const int expected = ThreadCutterSpindleDirection(in, 0);
+    EXPECT_EQ(tab.GetSpindleDirectionSelect()->GetCustomId(), expected);
+    EXPECT_EQ(r.SpindleDirection.GetValue(), expected);
+
+    // A rhombic turning tool in its place has no orientation to read.
+    m.SetToolReference(std::make_unique<DirectToolReference>(ToolNamed("rhombic-80")));
+    r.SpindleDirection.SetValue(0);
+    tab.UpdateDialog();
+    EXPECT_EQ(tab.GetSpindleDirectionSelect()->GetCustomId(), 1);
+    EXPECT_EQ(r.SpindleDirection.GetValue(), 1);
+    EXPECT_TRUE(tab.GetSpindleSpeedInput()->IsAdditionalButtonVisible(
+        tab.GetSpindleSpeedInput()->FindAdditionalButton(L"SpindleSpeedBtn")));
+
+    m.SetToolReference(std::make_unique<DirectToolReference>(nullptr));
+    r.SpindleDirection.SetValue(0);
+    tab.UpdateDialog();
+    EXPECT_EQ(r.SpindleDirection.GetValue(), 1);
+    EXPECT_FALSE(tab.GetSpindleSpeedInput()->IsAdditionalButtonVisible(
+        tab.GetSpindleSpeedInput()->FindAdditionalButton(L"SpindleSpeedBtn")));
 }
 
 }  // namespace

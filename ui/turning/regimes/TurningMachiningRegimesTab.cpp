@@ -1,7 +1,11 @@
 #include "ui/turning/regimes/TurningMachiningRegimesTab.h"
 
 #include "engine/convert/turning/TurningConverter.h"
+#include "engine/framework/ConverterFunctionsTools.h"
 #include "engine/framework/MachiningReferences.h"
+#include "engine/strategies/turning/RoughChecker.h"
+#include "kavri/host/TurningTools.h"
+#include "ui/milling/ToolReachWarnings.h"
 #include "ui/framework/FormBuilding.h"
 #include "ui/framework/MarkupOperations.h"
 #include "ui/framework/RegimesCalculation.h"
@@ -106,10 +110,26 @@ void TurningMachiningRegimesTab<S>::BuildUI(StrategyFormBuilder&& builder) {
         Numeric(processingDiameterInput, 0.0);
         SetLockButtonHints(processingDiameterInput, L"KavriCAM:MW.Turning.RoughMachiningFits.ProcessingDiameterFromSrc.Hint");
         UI::SubscribeEvent(processingDiameterInput->OnAdditionalButtonClick(), [updateModel](int) { updateModel(); });
+        if constexpr (Traits::kDiameterEditUpdatesModel)
+            UI::SubscribeEvent(processingDiameterInput->OnValueChanged(), [updateModel](double) { updateModel(); });
 
         cuttingSpeedInput = calc.AddNumericInput(r.CuttingSpeed);
         Numeric(cuttingSpeedInput, kMinValue);
-        turnFeedInput = calc.AddNumericInput(r.TurnFeed);
+        if constexpr (Traits::kFeedFollowsRevolution) {
+            turnFeedInput = calc.AddNumericInput(r.TurnFeed, [this] {
+                const VariantValue value = DefaultOf(&Members::TurnFeed);
+                return value.IsValid() && value.HoldsDouble() ? value.AsDoubleValue() : Regimes()->TurnFeed.GetValue();
+            });
+            const auto follow = [this, updateModel] {
+                if (updating_) return;
+                RecalculateFeeds();
+                updateModel();
+            };
+            UI::SubscribeEvent(turnFeedInput->OnAdditionalButtonClick(), [follow](int) { follow(); });
+            UI::SubscribeEvent(turnFeedInput->OnValueChanged(), [follow](double) { follow(); });
+        } else {
+            turnFeedInput = calc.AddNumericInput(r.TurnFeed);
+        }
         turnFeedInput->SetAllowVariable(true);
         turnFeedInput->SetMin(kMinValue, false);
         turnFeedInput->SetFakeUnit(UI::TranslateKey(L"KavriCAM:MW.Turning.RoughMachiningFits.MillimetersPerRevolution"));
@@ -119,11 +139,17 @@ void TurningMachiningRegimesTab<S>::BuildUI(StrategyFormBuilder&& builder) {
     baseExpander->SetHeaderText(UI::TranslateKey(L"KavriCAM:MW.Parameters.BaseParameters"));
     {
         StrategyFormBuilder base = regimes.CreateSubBuilder({}, baseExpander);
-        if constexpr (TurningRegimesTraits<S>::kDirectionFromSource) {
+        if constexpr (Traits::kDirection == SpindleDirectionRule::FromSource) {
             spindleDirectionSelect = base.AddSelect(r.SpindleDirection, [this] {
                 const VariantValue value = DefaultOf(&Members::SpindleDirection);
                 return value.IsValid() && value.HoldsInt() ? value.AsIntValue().GetValue() : Regimes()->SpindleDirection.GetValue();
             });
+        } else if constexpr (Traits::kDirection == SpindleDirectionRule::FromThreadCutter) {
+            // The cutter and the thread decide the direction; the page only shows it.
+            const auto regenerate = base.WithRegenerateAfterChangesOn(true);
+            const auto refresh = base.WithUpdateDialogAfterChangesOn(true);
+            spindleDirectionSelect = base.AddSelect(r.SpindleDirection);
+            spindleDirectionSelect->SetEnabled(false);
         } else {
             // The tool decides the direction; the page only shows it.
             spindleDirectionSelect = base.AddSelect(r.SpindleDirection);
@@ -135,13 +161,25 @@ void TurningMachiningRegimesTab<S>::BuildUI(StrategyFormBuilder&& builder) {
             kSpindleSpeedButton, icon, UI::TranslateKey(L"KavriCAM:MW.Parameters.MachiningFitsBase.SpindleSpeedButton.Hint"));
         UI::SubscribeEvent(spindleSpeedInput->OnAdditionalButtonClick(speedButton), [this] { CalculateSpindleSpeed(); });
         Numeric(spindleSpeedInput, kMinValue);
+        if constexpr (Traits::kFeedFollowsRevolution) {
+            UI::SubscribeEvent(spindleSpeedInput->OnValueChanged(), [this, updateModel](double) {
+                if (updating_) return;
+                RecalculateFeeds();
+                updateModel();
+            });
+        }
 
         feedRateInput = base.AddNumericInput(r.FeedRate);
-        const int feedButton = feedRateInput->AddAdditionalButton(
-            L"", icon, UI::TranslateKey(L"KavriCAM:MW.Parameters.MachiningFitsBase.FeedRateButton.Hint"));
-        UI::SubscribeEvent(feedRateInput->OnAdditionalButtonClick(feedButton), [this] { CalculateFeedRate(); });
         Numeric(feedRateInput, kMinValue);
-        UI::SubscribeEvent(feedRateInput->OnValueChanged(), [this](double value) { OnFeedRateChanged(value); });
+        if constexpr (Traits::kFeedFollowsRevolution) {
+            // Derived from the spindle speed and the feed per revolution only.
+            feedRateInput->SetEnabled(false);
+        } else {
+            const int feedButton = feedRateInput->AddAdditionalButton(
+                L"", icon, UI::TranslateKey(L"KavriCAM:MW.Parameters.MachiningFitsBase.FeedRateButton.Hint"));
+            UI::SubscribeEvent(feedRateInput->OnAdditionalButtonClick(feedButton), [this] { CalculateFeedRate(); });
+            UI::SubscribeEvent(feedRateInput->OnValueChanged(), [this](double value) { OnFeedRateChanged(value); });
+        }
     }
 
     kvpf::ExpanderControl* additionalExpander = UI::AddExpander(regimes, L"!AdditionalParamExpander");
@@ -152,6 +190,18 @@ void TurningMachiningRegimesTab<S>::BuildUI(StrategyFormBuilder&& builder) {
     BuildFeedRow(additional, Row::Plunge, L"PlungeFeedRateGrid");
     BuildFeedRow(additional, Row::Process, L"ProcessFeedRateGrid");
     BuildRapidRow(additional);
+
+    if constexpr (Traits::kTransferFeed) {
+        transferFeedInput = additional.AddNumericInput(r.TransferFeedRate, [this] {
+            const VariantValue value = DefaultOf(&Members::TransferFeedRate);
+            return value.IsValid() && value.HoldsDouble() ? value.AsDoubleValue() : Regimes()->TransferFeedRate.GetValue();
+        });
+        Numeric(transferFeedInput, kMinValue);
+        SetLockButtonHints(transferFeedInput, L"KavriCAM:MW.Turning.RoughMachiningFits.TransferFeedRateFromSrc.Hint");
+        const auto updateDialog = [this] { this->UpdateDialogOrModel(false); };
+        UI::SubscribeEvent(transferFeedInput->OnAdditionalButtonClick(), [updateDialog](int) { updateDialog(); });
+        UI::SubscribeEvent(transferFeedInput->OnValueChanged(), [updateDialog](double) { updateDialog(); });
+    }
 }
 
 template <class S>
@@ -328,6 +378,7 @@ void TurningMachiningRegimesTab<S>::CalculateSpindleSpeed() {
         const double n = UI::RoundToHundredths(cuttingSpeed * 1000.0 / (diameter * std::numbers::pi));
         Show(updating_, spindleSpeedInput, n, KVUnits::RevolutionsPerMinute);
     }
+    if constexpr (Traits::kFeedFollowsRevolution) RecalculateFeeds();
     this->UpdateDialogOrModel(false);
 }
 
@@ -355,28 +406,111 @@ void TurningMachiningRegimesTab<S>::UpdateSpindleButton() {
 }
 
 template <class S>
+void TurningMachiningRegimesTab<S>::RecalculateFeeds() {
+    Machining& machining = *this->context_->GetMachining();
+    typename Traits::DefaultGetter getter(machining);
+    double feedRate = 0.0;
+    {
+        RegimesHolder holder = Regimes();
+        // The effective feed per revolution: the thread's while the value is
+        // taken from it; the stored one when the thread gives none.
+        DoubleValue feedPerRevolution = holder->TurnFeed.GetValue();
+        if (feedPerRevolution.IsFromSource()) {
+            const VariantValue fromThread = getter(BaseParameterAccessor(holder->TurnFeed));
+            if (fromThread.IsValid() && fromThread.HoldsDouble()) feedPerRevolution = fromThread.AsDoubleValue();
+        }
+        const std::optional<double> feed =
+            UI::FeedFromRevolution(feedPerRevolution.GetValue(), holder->SpindleSpeed.GetValue());
+        feedRate = feed ? *feed : holder->FeedRate.GetValue().GetValueAs(KVUnits::MillimeterPerMinute);
+    }
+    {
+        kvpf::SuppressUserEventsScope quietFeed(feedRateInput);
+        kvpf::SuppressUserEventsScope quietRapid(rapidFeedInput);
+        Show(updating_, feedRateInput, feedRate, KVUnits::MillimeterPerMinute);
+        rapidFeedInput->LoadFromBinding();
+    }
+    for (Row which : {Row::Plunge, Row::Process})
+        FollowFeedRate(which, kvtypes::Unit::Convert(feedRate, KVUnits::MillimeterPerMinute, RowOf(which).value->GetUnit()));
+}
+
+int ThreadCutterSpindleDirection(const ThreadCutterDirectionInput& in, int current) {
+    constexpr double kAngleEps = 1e-8;
+    if (!in.threadCutter) return 1;
+    if (in.insideThread) {
+        if (in.toolDirection == 3) return 0;
+        if (in.toolDirection == 2) return 1;
+        return current;
+    }
+    if (std::abs(in.orientationDeg - 90.0) <= kAngleEps) {
+        if (in.toolDirection == 3) return 1;
+        if (in.toolDirection == 2) return 0;
+        return current;
+    }
+    if (std::abs(in.orientationDeg) <= kAngleEps) {
+        const bool opposite = (in.threadDirection == 1 && in.cuttingDirection == 0) ||
+                              (in.threadDirection == 0 && in.cuttingDirection == 1);
+        return opposite ? 0 : 1;
+    }
+    return current;
+}
+
+template <class S>
+void TurningMachiningRegimesTab<S>::SetDirectionFromThreadCutter() {
+    if constexpr (Traits::kDirection == SpindleDirectionRule::FromThreadCutter) {
+        Machining& machining = *this->context_->GetMachining();
+        Tool* tool = ToolOf(machining);
+        ThreadCutterDirectionInput in;
+        // Only a thread cutter carries an orientation; any other tool counts as none.
+        in.threadCutter = UI::Milling::IsToolOfLogic(tool, ToolLogics::ThreadTurningCutter::UID);
+        if (in.threadCutter) {
+            in.toolDirection = static_cast<int>(ConverterFunctions::GetGeometryParamTool(tool).second);
+            in.orientationDeg =
+                ToolLogics::ThreadTurningCutter::GetParameters(*tool).Angle.GetValue().GetValueAs(KVUnits::Degree);
+            auto p = this->GetParametersAccessor();
+            in.insideThread = p.Strategy->StrategyType.GetValue() == 0;
+            in.threadDirection = p.Geometry->ThreadDirection.GetValue();
+            in.cuttingDirection = p.Geometry->CuttingDirection.GetValue();
+        }
+        const int index = ThreadCutterSpindleDirection(in, spindleDirectionSelect->GetCustomId());
+        {
+            kvpf::SuppressUserEventsScope quiet(spindleDirectionSelect);
+            spindleDirectionSelect->SetIndexByCustomId(index);
+        }
+        Regimes()->SpindleDirection.SetValue(spindleDirectionSelect->GetCustomId());
+    }
+}
+
+template <class S>
 void TurningMachiningRegimesTab<S>::UpdateDialog() {
     if (!spindleSpeedInput) return;  // not built
     Machining& machining = *this->context_->GetMachining();
     Tool* tool = ToolOf(machining);
-    if constexpr (TurningRegimesTraits<S>::kDirectionFromSource) {
+    const int speedButton = spindleSpeedInput->FindAdditionalButton(kSpindleSpeedButton);
+    if constexpr (Traits::kDirection == SpindleDirectionRule::FromSource) {
         const bool fromSource = Regimes()->SpindleDirection.GetIntValue().IsFromSource();
         const wchar_t* hint = !fromSource ? kClearValueHint
                               : tool      ? L"KavriCAM:MW.Turning.RoughMachiningFits.FixValueButton.Hint"
                                           : L"KavriCAM:MW.Turning.RoughMachiningFits.FixValueButtonNoTool.Hint";
         spindleDirectionSelect->SetAdditionalButtonToolTip(spindleDirectionSelect->FindAdditionalButton(L"Fixed"),
                                                            UI::TranslateKey(hint));
-        spindleSpeedInput->SetAdditionalButtonVisible(spindleSpeedInput->FindAdditionalButton(kSpindleSpeedButton),
-                                                      tool != nullptr);
+        spindleSpeedInput->SetAdditionalButtonVisible(speedButton, tool != nullptr);
+    } else if constexpr (Traits::kDirection == SpindleDirectionRule::FromThreadCutter) {
+        spindleSpeedInput->SetAdditionalButtonVisible(speedButton, tool != nullptr);
+        SetDirectionFromThreadCutter();
     } else if (tool) {
         const bool counterClockwise = TurningConverter::IsDirectionRelevant(*tool, RotationDirection::CounterClockwise);
         spindleDirectionSelect->SetIndexByCustomId(counterClockwise ? 1 : 0);
     }
     UpdateSpindleButton();
+    if constexpr (Traits::kTransferFeed)
+        transferFeedInput->SetVisible(RoughChecker(machining)(BaseParameterAccessor(Regimes()->TransferFeedRate)));
 }
 
 template class TurningMachiningRegimesTab<CutOffStrategy>;
 template class TurningMachiningRegimesTab<FaceStrategy>;
 template class TurningMachiningRegimesTab<GrooveStrategy>;
+template class TurningMachiningRegimesTab<ProfileStrategy>;
+template class TurningMachiningRegimesTab<RoughStrategy>;
+template class TurningMachiningRegimesTab<ThreadingStrategy>;
 
 }  // namespace Kavri::Cam::MW::Turning

@@ -4,7 +4,7 @@
 // (spindle direction, spindle speed and feed rate, each with a button that
 // derives it) and the additional feeds (rapid feed rate; plunge and process
 // feeds kept as a value or as a percentage of the feed rate; the rapid feed
-// accelerated or given).
+// accelerated or given); rough also the transfer feed.
 //
 // One template over the turning strategy S; what the strategies do
 // differently is in TurningRegimesTraits<S>.
@@ -14,30 +14,77 @@
 #include "engine/strategies/turning/FaceDefaultGetter.h"
 #include "engine/framework/VariantValue.h"
 #include "engine/strategies/turning/GrooveDefaultGetter.h"
+#include "engine/strategies/turning/ThreadingDefaultGetter.h"
+#include "engine/strategies/turning/ProfileStrategyTraits.h"
+#include "engine/strategies/turning/RoughStrategyTraits.h"
+#include "engine/parameters/turning/RoughGeometryParametersAccessor.h"
 #include "ui/framework/StrategyForm.h"
 #include "ui/turning/TurningFormTraits.h"
 
 namespace Kavri::Cam::MW::Turning {
 
-// Per strategy: its default-value getter, and whether the spindle direction
-// is the user's (taken from the model unless fixed) or always the tool's.
+// Where the spindle direction comes from: the tool's turning direction
+// (shown only), the model unless the user fixes it, or the thread cutter's
+// orientation and the thread (shown only).
+enum class SpindleDirectionRule { FromTool, FromSource, FromThreadCutter };
+
+// What the strategies do differently; a strategy's traits override these.
+struct TurningRegimesDefaults {
+    using Fits = TurningMachiningFitsParametersAccessor;
+    static constexpr SpindleDirectionRule kDirection = SpindleDirectionRule::FromSource;
+    // An edited processing diameter changes what the model gives elsewhere.
+    static constexpr bool kDiameterEditUpdatesModel = false;
+    static constexpr bool kTransferFeed = false;
+    // Threading: the feed per revolution may come from the thread, and the
+    // feed rate always follows the spindle speed and the feed per revolution.
+    static constexpr bool kFeedFollowsRevolution = false;
+};
+
 template <class S>
 struct TurningRegimesTraits;
 template <>
-struct TurningRegimesTraits<CutOffStrategy> {
+struct TurningRegimesTraits<CutOffStrategy> : TurningRegimesDefaults {
     using DefaultGetter = CutOffDefaultGetter;
-    static constexpr bool kDirectionFromSource = false;
+    static constexpr SpindleDirectionRule kDirection = SpindleDirectionRule::FromTool;
 };
 template <>
-struct TurningRegimesTraits<FaceStrategy> {
+struct TurningRegimesTraits<FaceStrategy> : TurningRegimesDefaults {
     using DefaultGetter = FaceDefaultGetter;
-    static constexpr bool kDirectionFromSource = true;
 };
 template <>
-struct TurningRegimesTraits<GrooveStrategy> {
+struct TurningRegimesTraits<GrooveStrategy> : TurningRegimesDefaults {
     using DefaultGetter = GrooveDefaultGetter;
-    static constexpr bool kDirectionFromSource = true;
 };
+template <>
+struct TurningRegimesTraits<ProfileStrategy> : TurningRegimesDefaults {
+    using DefaultGetter = TurningDefaultGetter<ProfileStrategy>;
+};
+template <>
+struct TurningRegimesTraits<RoughStrategy> : TurningRegimesDefaults {
+    using DefaultGetter = TurningDefaultGetter<RoughStrategy>;
+    using Fits = RoughMachiningFitsParametersAccessor;
+    static constexpr bool kDiameterEditUpdatesModel = true;
+    static constexpr bool kTransferFeed = true;
+};
+template <>
+struct TurningRegimesTraits<ThreadingStrategy> : TurningRegimesDefaults {
+    using DefaultGetter = ThreadingDefaultGetter;
+    static constexpr SpindleDirectionRule kDirection = SpindleDirectionRule::FromThreadCutter;
+    static constexpr bool kFeedFollowsRevolution = true;
+};
+
+// The spindle direction a thread cutter turns with (0 clockwise, 1
+// counter-clockwise), or `current` where the cutter leaves it open. Without
+// a thread cutter (no tool, or a tool of another kind) 1.
+struct ThreadCutterDirectionInput {
+    bool threadCutter = false;
+    int toolDirection = 0;       // the tool geometry's direction
+    double orientationDeg = 0;   // the cutter's orientation angle
+    bool insideThread = false;   // the threading strategy type Inside
+    int threadDirection = 0;
+    int cuttingDirection = 0;
+};
+int ThreadCutterSpindleDirection(const ThreadCutterDirectionInput& in, int current);
 
 template <class S>
 class TurningMachiningRegimesTab : public UI::TStrategyFormTab<S> {
@@ -75,10 +122,12 @@ public:
     kvpf::StaticTextControl* GetAcceleratedToggle() const { return acceleratedToggle; }
     kvpf::StaticTextControl* GetRapidValueToggle() const { return rapidValueToggle; }
     kvpf::NumericInputControl* GetRapidFeedInput() const { return rapidFeedInput; }
+    kvpf::NumericInputControl* GetTransferFeedInput() const { return transferFeedInput; }
 
 private:
-    using RegimesHolder = AggregateParameterAccessorT<TurningMachiningFitsParametersAccessor>;
-    using Members = TurningMachiningFitsParametersAccessor;
+    using Traits = TurningRegimesTraits<S>;
+    using Members = typename Traits::Fits;
+    using RegimesHolder = AggregateParameterAccessorT<Members>;
     enum class Row { Plunge, Process };
 
     RegimesHolder Regimes() const;
@@ -104,6 +153,10 @@ private:
     // row's value unit). Nothing for a feed rate that is no divisor.
     void FollowFeedRate(Row row, double feedRate);
     void UpdateSpindleButton();
+    // Threading: the feed rate from the spindle speed and the effective feed
+    // per revolution, the shown rapid feed, the plunge and process rows.
+    void RecalculateFeeds();
+    void SetDirectionFromThreadCutter();
 
     kvpf::NumericInputControl* processingDiameterInput = nullptr;
     kvpf::NumericInputControl* cuttingSpeedInput = nullptr;
@@ -118,15 +171,22 @@ private:
     kvpf::StaticTextControl* acceleratedToggle = nullptr;
     kvpf::StaticTextControl* rapidValueToggle = nullptr;
     kvpf::NumericInputControl* rapidFeedInput = nullptr;
+    kvpf::NumericInputControl* transferFeedInput = nullptr;
     bool updating_ = false;
 };
 
 using CutOffMachiningRegimesTab = TurningMachiningRegimesTab<CutOffStrategy>;
 using FaceMachiningRegimesTab = TurningMachiningRegimesTab<FaceStrategy>;
 using GrooveMachiningRegimesTab = TurningMachiningRegimesTab<GrooveStrategy>;
+using ProfileMachiningRegimesTab = TurningMachiningRegimesTab<ProfileStrategy>;
+using RoughMachiningRegimesTab = TurningMachiningRegimesTab<RoughStrategy>;
+using ThreadingMachiningRegimesTab = TurningMachiningRegimesTab<ThreadingStrategy>;
 
 extern template class TurningMachiningRegimesTab<CutOffStrategy>;
 extern template class TurningMachiningRegimesTab<FaceStrategy>;
 extern template class TurningMachiningRegimesTab<GrooveStrategy>;
+extern template class TurningMachiningRegimesTab<ProfileStrategy>;
+extern template class TurningMachiningRegimesTab<RoughStrategy>;
+extern template class TurningMachiningRegimesTab<ThreadingStrategy>;
 
 }  // namespace Kavri::Cam::MW::Turning
