@@ -63,12 +63,6 @@ DoubleValue TotalOffset(CKvw32Doc& document, bool diameter,
     return model.GetTotalOffset(mcs);
 }
 
-// A groove cutter's blade angle (degrees); other tools have none.
-double BladeAngle(Tool* tool) {
-    if (!dynamic_cast<const ToolLogics::GrooveTurningCutter*>(tool->GetLogic())) return 0.0;
-    return ToolLogics::GrooveTurningCutter::GetParameters(*tool).PlaneAngle.GetValue().GetValueAs(KVUnits::Degree);
-}
-
 // The part's bodies but those of the excluded objects (identifiers as text).
 std::shared_ptr<IEnumerable<PKBodyInfo>> KeptBodies(const Part& part, const std::vector<CString>& excluded) {
     std::vector<PKBodyInfo> kept;
@@ -102,6 +96,11 @@ double InUnits(const ToolPathTaskContext& context, const DoubleValue& value) {
     (CutOffConversionInUse() = {&CutOffConverter::ConvertOptions, &CutOffConverter::CompleteToolPath}, true);
 
 }  // namespace
+
+double CutOffBladeAngle(Tool* tool) {
+    if (!tool || !dynamic_cast<const ToolLogics::GrooveTurningCutter*>(tool->GetLogic())) return 0.0;
+    return ToolLogics::GrooveTurningCutter::GetParameters(*tool).PlaneAngle.GetValue().GetValueAs(KVUnits::Degree);
+}
 
 double CutOffTiltAngle(int side, int direction, double angle) {
     double s = 0.0;
@@ -154,7 +153,7 @@ bool CutOffConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& geo
 
     const auto [side, direction] = ConverterFunctions::GetGeometryParamTool(tool);
     turningParams.TiltAngle.SetValue(DoubleValue(
-        CutOffTiltAngle(static_cast<int>(side), static_cast<int>(direction), BladeAngle(tool)), KVUnits::Degree));
+        CutOffTiltAngle(static_cast<int>(side), static_cast<int>(direction), CutOffBladeAngle(tool)), KVUnits::Degree));
     const auto spindle = static_cast<RotationDirection>(fits.SpindleDirection.GetValue());
     const DoubleValue tilt = turningParams.TiltAngle.GetValue();
     const bool fixTrace = turningParams.FixTracePoint.GetValue();

@@ -6,6 +6,7 @@ class mwGeoLib;
 
 namespace Kavri::Cam {
 class StrategyContext;
+class Tool;
 }  // namespace Kavri::Cam
 
 namespace Kavri::Cam::MW {
@@ -23,6 +24,9 @@ public:
     // shifted by the tool's tracking offset.
     static void CompleteToolPath(StrategyContext& context);
 };
+
+// A groove cutter's blade angle in degrees; any other tool (or none) has 0.
+double CutOffBladeAngle(Tool* tool);
 
 // The blade's tilt: 90 degrees less the signed angle of a groove cutter by its
 // geometry side and direction codes (1 right; direction 1 straight, 3 one way).

@@ -1,0 +1,99 @@
+// Scripts played on the geometry and strategy pages of the shaft's part-off
+// and face forms (tests/ui/data/turning-part-off.script, turning-face.script):
+// what each step changed among the two pages' controls, the geometry and
+// strategy parameters and the scene's manipulators
+// (tests/ui/data/turning-<machining>-steps.json; KAVRI_UPDATE_GOLDEN=1 rewrites them).
+
+#include "FormDumps.h"
+#include "FormSteps.h"
+#include "TestData.h"
+
+#include "kavri/forms/Dump.h"
+#include "kavri/forms/FormHost.h"
+#include "kavri/forms/ScriptedUser.h"
+#include "kavri/forms/UiDispatcher.h"
+#include "kavri/host/DocumentLoader.h"
+#include "kavri/host/Machining.h"
+#include "kavri/host/ParametersJson.h"
+#include "kavri/host/StrategyCatalog.h"
+#include "kavri/scene/DocumentScene.h"
+#include "ui/framework/StrategyUISource.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using namespace Kavri::Cam;
+using nlohmann::json;
+namespace HostUI = Kavri::Cam::UI;
+using Kavri::Testing::FlatState;
+
+namespace {
+
+class CutOffFaceSteps : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(CutOffFaceSteps, TheScriptChangesWhatTheGoldenFileSays) {
+    const std::string id = GetParam();
+    kvpf::UiDispatcher::Instance().Reset();
+    const ModuleStrategyCatalog catalog;
+    DocumentLoadOptions options;
+    options.strategies = &catalog;
+    LoadedDocument loaded = LoadDocument(Kavri::Testing::SourcePath("examples/shaft/shaft.kcam.json"), options);
+    Machining* machining = nullptr;
+    for (const auto& m : loaded.document->GetMachinings())
+        if (loaded.IdOf(m.get()) == id) machining = m.get();
+    ASSERT_NE(machining, nullptr);
+    MW::StrategyUISource source;
+    HostUI::IStrategyUI* ui = source.GetStrategyUI(machining->GetStrategyId());
+    ASSERT_NE(ui, nullptr);
+
+    Kavri::Scene::DocumentScene scene(*loaded.document, &loaded);
+    HostUI::FormHost host(*loaded.document, *machining, *ui);
+    host.SetManipulatorContext(&scene);
+    host.Open();
+    HostUI::ScriptedUser user(host);
+    scene.SetForm(host.GetForm());
+    scene.Connect(user);
+
+    auto state = [&] {
+        FlatState out;
+        const json form = HostUI::DumpForm(*host.GetForm());
+        Kavri::Testing::FlattenControlsBelow(form["pages"], {"Geometry", "Strategy"}, out);
+        Kavri::Testing::FlattenControlsBelow(form["secondaryExternal"], {"!SecondaryExternalControls"}, out);
+        const DocParametersJsonSerializer serializer(loaded.document.get(), ParametersJsonSerializer::Full);
+        Kavri::Testing::FlattenParameters(
+            json::parse(serializer.ToJson(machining->GetParameters())),
+            [](const std::string& path) { return path.rfind("/Geometry/", 0) == 0 || path.rfind("/Strategy/", 0) == 0; }, out);
+        for (const json& manip : scene.Dump().value("manipulators", json::array()))
+            out["scene/" + manip.value("name", "?")] = manip;
+        return out;
+    };
+
+    json actual;
+    FlatState before = state();
+    actual["opened"] = before;
+    actual["steps"] = json::array();
+    const std::string name = "turning-" + id + ".script";
+    const std::string script = Kavri::Testing::ReadWholeFile(Kavri::Testing::SourcePath("tests/ui/data/" + name));
+    for (const HostUI::ScriptedUser::Step& step : HostUI::ScriptedUser::Parse(script, name)) {
+        user.RunStep(step);
+        FlatState now = state();
+        actual["steps"].push_back(json{{"step", step.Text()}, {"changes", Kavri::Testing::StateChanges(before, now)}});
+        before = std::move(now);
+    }
+    host.Close();
+    kvpf::UiDispatcher::Instance().Reset();
+
+    const auto golden = Kavri::Testing::SourcePath("tests/ui/data/turning-" + id + "-steps.json");
+    if (std::getenv("KAVRI_UPDATE_GOLDEN")) std::ofstream(golden) << actual.dump(1) << '\n';
+    const json expected = json::parse(Kavri::Testing::ReadWholeFile(golden));
+    ASSERT_EQ(expected["opened"], actual["opened"]);
+    ASSERT_EQ(expected["steps"].size(), actual["steps"].size());
+    for (size_t i = 0; i < actual["steps"].size(); ++i)
+        EXPECT_EQ(expected["steps"][i], actual["steps"][i]) << actual["steps"][i]["step"];
+}
+
+INSTANTIATE_TEST_SUITE_P(Shaft, CutOffFaceSteps, ::testing::Values("part-off", "face"),
+                         [](const auto& info) { return std::string(info.param) == "part-off" ? "PartOff" : "Face"; });
+
+}  // namespace

@@ -1,0 +1,187 @@
+#include "ui/turning/face/FaceStrategyTab.h"
+
+#include "engine/strategies/turning/FaceChecker.h"
+#include "engine/strategies/turning/FaceDefaultGetter.h"
+#include "kavri/host/Machining.h"
+#include "kavri/host/ParameterDescriptor.h"
+#include "kavri/host/TurningTools.h"
+#include "ui/framework/FormBuilding.h"
+#include "ui/turning/cutoff/CutOffStrategyTab.h"
+
+#include <cmath>
+#include <limits>
+
+namespace Kavri::Cam::MW::Turning {
+namespace {
+
+using Cam::UI::StrategyFormBuilder;
+
+constexpr double kEps = 1e-8;
+// A quotient this little above a whole number is that number: 15 mm in
+// passes of 15 / 13 mm divides to 13.000000000000002.
+constexpr double kCountSlack = 1e-9;
+
+kvpf::RangeWithUnit Range(double min, double max, const kvtypes::Unit* unit) {
+    kvpf::RangeWithUnit range;
+    range.min = min;
+    range.max = max;
+    range.unit = unit;
+    return range;
+}
+
+// The unit of the parameter's descriptor default; millimetres when it has none.
+const kvtypes::Unit* DescriptorUnit(const DoubleParameterAccessor& parameter) {
+    const auto& descriptor = parameter.GetParameterDescriptor();
+    const BaseValue* value = descriptor ? descriptor->GetDefaultValue() : nullptr;
+    const DoubleValue* number = value ? value->AsDouble() : nullptr;
+    return number && number->HasUnit() ? number->GetUnit() : KVUnits::Millimeter;
+}
+
+// A getter's number, or none when it has no number to give.
+std::optional<DoubleValue> NumberOf(const VariantValue& value) {
+    if (!value.IsValid() || !value.HoldsDouble()) return std::nullopt;
+    return value.AsDoubleValue();
+}
+
+}  // namespace
+
+std::optional<int> PassesForStep(double total, double step) {
+    const double quotient = total / step;
+    if (!std::isfinite(quotient)) return std::nullopt;
+    const double count = std::ceil(quotient - kCountSlack);
+    if (count < 1.0) return std::nullopt;
+    if (count >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    return static_cast<int>(count);
+}
+
+void FaceStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
+    FaceParametersAccessor p = GetParametersAccessor();
+    FaceStrategyParametersAccessor& s = *p.Strategy.Get();
+    StrategyFormBuilder page = builder.CreateSubBuilder({&p.Strategy});
+
+    {
+        kvpf::ExpanderControl* passes = AddTitledExpander(page, L"!PassesExpander", L"KavriCAM:MW.Parameters.Passes");
+        StrategyFormBuilder in = page.CreateSubBuilder({}, passes);
+
+        totalDepthInput = in.AddNumericInput(s.TotalDepth);
+        totalDepthInput->SetReadOnly(true);
+        UI::SubscribeEvent(totalDepthInput->OnValueChanged(), [this](double) { UpdateDialogOrModel(true); });
+
+        passesNumberInput = in.AddNumericInput(s.MultiPassesNumber);
+        passesNumberInput->SetAllowVariable(true);
+        passesNumberInput->SetMin(1.0);
+        UI::SubscribeEvent(passesNumberInput->OnValueChanged(), [this](double) { UpdateStepFromPasses(); });
+
+        stepBetweenPassesInput = in.AddNumericInput(s.StepBetweenPasses);
+        stepBetweenPassesInput->SetRange(Range(1e-6, 100000.0, KVUnits::Millimeter));
+        stepBetweenPassesInput->SetAllowVariable(true);
+        UI::SubscribeEvent(stepBetweenPassesInput->OnValueChanged(), [this](double) { UpdatePassesFromStep(); });
+
+        cuttingDirectionSelect = in.AddSelect(s.Reverse);
+
+        StrategyFormBuilder turning = in.CreateSubBuilder({&s.TurningParams});
+        TurningStrategyBaseParametersAccessor& t = *s.TurningParams.Get();
+        {
+            const auto regenerate = turning.WithRegenerateAfterChangesOn(true);
+            const auto refresh = turning.WithUpdateDialogAfterChangesOn(true);
+            tiltAngleInput = turning.AddNumericInput(t.TiltAngle, [this] { return DefaultTiltAngle(); });
+        }
+        tiltAngleInput->SetAllowVariable(true);
+        tiltAngleInput->SetRange(Range(-360.0, 360.0, KVUnits::Degree));
+
+        fixTracePointCheck = turning.AddCheckBox(t.FixTracePoint);
+        UI::SubscribeEvent(fixTracePointCheck->OnCheckedChanged(), [this](bool) { UpdateDialogOrModel(true); });
+    }
+    {
+        kvpf::ExpanderControl* approximation =
+            AddTitledExpander(page, L"!ApproximationExpander", L"KavriCAM:MW.Parameters.Approximation");
+        StrategyFormBuilder in = page.CreateSubBuilder({}, approximation);
+        cutToleranceInput = in.AddNumericInput(s.CutTolerance);
+        cutToleranceInput->SetAllowVariable(true);
+        cutToleranceInput->SetRange(Range(1e-4, 10.0, KVUnits::Millimeter));
+    }
+}
+
+void FaceStrategyTab::AddSecondaryExternalControls(Cam::UI::ExternalControlsContext& context) {
+    MoveToContext(tiltAngleInput, context);
+    MoveToContext(fixTracePointCheck, context);
+}
+
+DoubleValue FaceStrategyTab::DefaultTiltAngle() const {
+    FaceParametersAccessor p = GetParametersAccessor();
+    const DoubleParameterAccessor& tilt = p.Strategy->TurningParams->TiltAngle;
+    FaceDefaultGetter getter(*GetContext()->GetMachining());
+    return NumberOf(getter(tilt)).value_or(tilt.GetValue());
+}
+
+void FaceStrategyTab::UpdateDialog() {
+    if (!stepBetweenPassesInput) return;
+    UpdateVisibility();
+    UpdateCutToleranceLimit();
+    UpdateTotalDepth();
+    UpdatePassesFromStep();
+    tiltAngleInput->SetDefaultValue(DefaultTiltAngle());
+}
+
+void FaceStrategyTab::UpdateVisibility() {
+    FaceChecker checker(*GetContext()->GetMachining());
+    FaceParametersAccessor p = GetParametersAccessor();
+    stepBetweenPassesInput->SetVisible(checker(p.Strategy->StepBetweenPasses));
+    totalDepthInput->SetVisible(checker(p.Strategy->TotalDepth));
+}
+
+void FaceStrategyTab::UpdateCutToleranceLimit() {
+    Tool* tool = GetContext()->GetMachining()->GetTool().GetReferencedTool();
+    const kvtypes::Unit* mm = KVUnits::Millimeter;
+    const double limit = tool ? ToolLogics::GetRadiusCorner(tool).GetValueAs(mm) * 0.1 : 0.0;
+    if (std::fabs(limit) < kEps) {
+        RestoreBuilderMaximum(cutToleranceInput, form_);
+        return;
+    }
+    cutToleranceInput->SetMax(DoubleValue(limit, mm));
+    if (cutToleranceInput->GetAuxParameter().GetValueAs(mm) - limit > kEps) cutToleranceInput->SetValue(DoubleValue(limit, mm));
+}
+
+void FaceStrategyTab::UpdateTotalDepth() {
+    FaceParametersAccessor p = GetParametersAccessor();
+    FaceDefaultGetter getter(*GetContext()->GetMachining());
+    // A getter without a number leaves the depth as it stands.
+    const std::optional<DoubleValue> depth = NumberOf(getter(p.Strategy->TotalDepth));
+    if (!depth) return;
+    const double shown = std::round(depth->GetValue() * 100.0) / 100.0;
+    totalDepthInput->SetValue(DoubleValue(shown, depth->GetUnit()));
+}
+
+void FaceStrategyTab::UpdateStepFromPasses() {
+    {
+        const kvpf::SuppressUserEventsScope quiet(stepBetweenPassesInput);
+        FaceParametersAccessor p = GetParametersAccessor();
+        FaceStrategyParametersAccessor& s = *p.Strategy.Get();
+        const kvtypes::Unit* unit = DescriptorUnit(s.StepBetweenPasses);
+        const double step = s.TotalDepth.GetValueAs(unit) / s.MultiPassesNumber.GetValue();
+        // No passes (a variable can make them 0) give no step.
+        if (std::isfinite(step) && step > kEps) {
+            s.StepBetweenPasses.SetValue(DoubleValue(step, unit));
+            stepBetweenPassesInput->SetValue(DoubleValue(step, unit));
+            UpdateDialogOrModel(false);
+        }
+    }
+    UpdateDialogOrModel(true);
+}
+
+void FaceStrategyTab::UpdatePassesFromStep() {
+    {
+        const kvpf::SuppressUserEventsScope quiet(passesNumberInput);
+        FaceParametersAccessor p = GetParametersAccessor();
+        FaceStrategyParametersAccessor& s = *p.Strategy.Get();
+        const kvtypes::Unit* unit = DescriptorUnit(s.StepBetweenPasses);
+        if (const std::optional<int> passes = PassesForStep(s.TotalDepth.GetValueAs(unit), s.StepBetweenPasses.GetValueAs(unit))) {
+            s.MultiPassesNumber.SetValue(*passes);
+            passesNumberInput->SetValue(static_cast<double>(*passes));
+            UpdateDialogOrModel(false);
+        }
+    }
+    UpdateDialogOrModel(true);
+}
+
+}  // namespace Kavri::Cam::MW::Turning
