@@ -83,11 +83,8 @@ TEST(TurningEndToEnd, DefaultsComeFromTheShaftAndValidateNamesWhatIsWrong) {
     const auto [code, out] = Kavricam(job, "validate shaft.kcam.json");
     EXPECT_EQ(code, 1);
     for (const char* text :
-         {"part-off\terror\tKavriCAM:MW.Turning.CutOffGeometry.OuterDiameter > KavriCAM:MW.Turning.CutOffGeometry."
-          "InsideDiameter (40 mm)",
-          "part-off\terror\tKavriCAM:MW.Turning.CutOffGeometry.InsideDiameter < KavriCAM:MW.Turning.CutOffGeometry."
-          "OuterDiameter (40 mm)",
-          "face\terror\tKavriCAM:MW.Turning.TurningStrategyBase.TiltAngle", "face\terror\tKavriCAM:MW.Turning.FaceGeometry.HolderClearance"})
+         {"part-off\terror\tOuter diameter > Inside diameter (40 mm)", "part-off\terror\tInside diameter < Outer diameter (40 mm)",
+          "face\terror\tTilt angle \u2264 360 \u00b0", "face\terror\tClearance \u2265 0 mm"})
         EXPECT_NE(out.find(text), std::string::npos) << text << "\n" << out;
 }
 

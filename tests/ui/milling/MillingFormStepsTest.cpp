@@ -102,14 +102,14 @@ TEST(MillingFormSteps, TheApproachPageChangesWhatTheGoldenFileSays) {
     for (const auto& m : loaded.document->GetMachinings())
         if (loaded.ids[m.get()] == "plunge-rough") machining = m.get();
     ASSERT_NE(machining, nullptr);
-    // The library's own plunge form answers the host's lookup first: ask the
-    // sample plug-in's module, the one registered last, for its form.
+    // The sample plug-in's module, the one registered last, lends the plunge
+    // strategy its form; the host asks it first.
     const auto modules = Modules::Instance().GetModules();
     ASSERT_FALSE(modules.empty());
     UI::IStrategyUISource* source = modules.back()->GetStrategyUISource();
     UI::IStrategyUI* ui = source ? source->GetStrategyUI(machining->GetStrategyId()) : nullptr;
     ASSERT_NE(ui, nullptr) << "the sample plug-in lends the plunge strategy its form";
-    ASSERT_NE(ui, UI::FormHost::FindStrategyUI(*machining));
+    ASSERT_EQ(ui, UI::FormHost::FindStrategyUI(*machining));
 
     Kavri::Scene::DocumentScene scene(*loaded.document, &loaded);
     UI::FormHost host(*loaded.document, *machining, *ui);
