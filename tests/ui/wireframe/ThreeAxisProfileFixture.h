@@ -1,5 +1,5 @@
 #pragma once
-// The three-axis profile form over a machining of examples/milling (or of a
+// The three-axis profile form (as the host opens it) over a machining of examples/milling (or of a
 // changed copy of it), with the scene and a scripted user: what the
 // three-axis page tests share.
 
@@ -17,6 +17,7 @@
 #include "ui/framework/FormBuilding.h"
 #include "ui/framework/ParameterTexts.h"
 #include "ui/framework/StrategyForm.h"
+#include "ui/wireframe/WireframeUIs.h"
 #include "ui/wireframe/threeaxis/ThreeAxisProfileGeometryTab.h"
 #include "ui/wireframe/threeaxis/ThreeAxisProfileStrategyTab.h"
 
@@ -69,17 +70,6 @@ inline nlohmann::json& MachiningOf(nlohmann::json& document, const std::string& 
         if (machining["id"] == id) return machining;
     throw std::runtime_error("no machining " + id);
 }
-
-// The form of the three-axis profile: its geometry page first, its strategy page second.
-class ThreeAxisTabsUI : public UI::IStrategyUI {
-public:
-    std::shared_ptr<UI::BaseStrategyForm> CreateForm(std::shared_ptr<UI::IStrategyFormContext> context) override {
-        auto form = std::make_shared<MW::UI::StrategyForm>(context, L"KavriCAM:WireframeThreeAxisProfileStrategyForm");
-        form->AddTab(std::make_unique<MW::Wireframe::ThreeAxisProfileGeometryTab>(form.get(), L"Geometry", form->GetCtx()));
-        form->AddTab(std::make_unique<MW::Wireframe::ThreeAxisProfileStrategyTab>(form.get(), L"Strategy", form->GetCtx()));
-        return form;
-    }
-};
 
 class ThreeAxisProfilePage : public ::testing::Test {
 protected:
@@ -143,7 +133,7 @@ protected:
     ModuleStrategyCatalog catalog;
     LoadedDocument loaded;
     Machining* machining = nullptr;
-    ThreeAxisTabsUI ui;
+    MW::Wireframe::ThreeAxisProfileUI ui;
     std::unique_ptr<Kavri::Scene::DocumentScene> scene;
     std::unique_ptr<UI::FormHost> host;
     std::unique_ptr<UI::ScriptedUser> user;
