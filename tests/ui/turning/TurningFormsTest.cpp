@@ -1,4 +1,4 @@
-// The cut-off, face and groove forms over the machinings of examples/shaft:
+// The turning forms over the machinings of examples/shaft:
 // names, header pages and the auxiliary page's tree, and the golden dumps of
 // `kavricam form` (tests/ui/data/turning-<machining>-page-<n>.json,
 // KAVRI_UPDATE_GOLDEN=1 rewrites them).
@@ -26,7 +26,7 @@ using nlohmann::json;
 
 namespace {
 
-const char* const kMachinings[] = {"part-off", "face", "groove"};
+const char* const kMachinings[] = {"part-off", "face", "groove", "finish", "rough", "thread"};
 
 class TurningForms : public ::testing::Test {
 protected:

@@ -1,5 +1,5 @@
 #pragma once
-// The auxiliary pages of the cut-off, face and groove forms: five pages per
+// The auxiliary pages of the turning forms: five pages per
 // strategy (start and end, entry and exit, leads, transitions, movement
 // level), each the strategy's instance of a turning page template. The face
 // level is axial (tested along Z by the material side); a groove offers no
@@ -75,6 +75,69 @@ public:
     using GeneralTransitionMarkup::GeneralTransitionMarkup;
 };
 class GrooveMovementLevelExpander final : public TurningUI::GeneralMovementLevelMarkup<GrooveStrategy> {
+public:
+    using GeneralMovementLevelMarkup::GeneralMovementLevelMarkup;
+};
+
+class ProfileStartEndExpander final : public TurningUI::GeneralStartEndMarkup<ProfileStrategy> {
+public:
+    using GeneralStartEndMarkup::GeneralStartEndMarkup;
+};
+class ProfileEntryExitExpander final : public TurningUI::GeneralApproachRetractMarkup<ProfileStrategy> {
+public:
+    using GeneralApproachRetractMarkup::GeneralApproachRetractMarkup;
+};
+class ProfileLeadInOutExpander final : public TurningUI::GeneralLeadInOutMarkup<ProfileStrategy> {
+public:
+    using GeneralLeadInOutMarkup::GeneralLeadInOutMarkup;
+};
+class ProfileTransitionExpander final : public TurningUI::GeneralTransitionMarkup<ProfileStrategy> {
+public:
+    using GeneralTransitionMarkup::GeneralTransitionMarkup;
+};
+class ProfileMovementLevelExpander final : public TurningUI::GeneralMovementLevelMarkup<ProfileStrategy> {
+public:
+    using GeneralMovementLevelMarkup::GeneralMovementLevelMarkup;
+};
+
+class RoughStartEndExpander final : public TurningUI::GeneralStartEndMarkup<RoughStrategy> {
+public:
+    using GeneralStartEndMarkup::GeneralStartEndMarkup;
+};
+class RoughEntryExitExpander final : public TurningUI::GeneralApproachRetractMarkup<RoughStrategy> {
+public:
+    using GeneralApproachRetractMarkup::GeneralApproachRetractMarkup;
+};
+class RoughLeadInOutExpander final : public TurningUI::GeneralLeadInOutMarkup<RoughStrategy> {
+public:
+    using GeneralLeadInOutMarkup::GeneralLeadInOutMarkup;
+};
+class RoughTransitionExpander final : public TurningUI::GeneralTransitionMarkup<RoughStrategy> {
+public:
+    using GeneralTransitionMarkup::GeneralTransitionMarkup;
+};
+class RoughMovementLevelExpander final : public TurningUI::GeneralMovementLevelMarkup<RoughStrategy> {
+public:
+    using GeneralMovementLevelMarkup::GeneralMovementLevelMarkup;
+};
+
+class ThreadingStartEndExpander final : public TurningUI::GeneralStartEndMarkup<ThreadingStrategy> {
+public:
+    using GeneralStartEndMarkup::GeneralStartEndMarkup;
+};
+class ThreadingEntryExitExpander final : public TurningUI::GeneralApproachRetractMarkup<ThreadingStrategy> {
+public:
+    using GeneralApproachRetractMarkup::GeneralApproachRetractMarkup;
+};
+class ThreadingLeadInOutExpander final : public TurningUI::GeneralLeadInOutMarkup<ThreadingStrategy> {
+public:
+    using GeneralLeadInOutMarkup::GeneralLeadInOutMarkup;
+};
+class ThreadingTransitionExpander final : public TurningUI::GeneralTransitionMarkup<ThreadingStrategy> {
+public:
+    using GeneralTransitionMarkup::GeneralTransitionMarkup;
+};
+class ThreadingMovementLevelExpander final : public TurningUI::GeneralMovementLevelMarkup<ThreadingStrategy> {
 public:
     using GeneralMovementLevelMarkup::GeneralMovementLevelMarkup;
 };

@@ -17,6 +17,10 @@
 #include "engine/strategies/turning/CutOffDefaultGetter.h"
 #include "engine/strategies/turning/FaceDefaultGetter.h"
 #include "engine/strategies/turning/GrooveDefaultGetter.h"
+#include "engine/strategies/turning/ProfileStrategyTraits.h"
+#include "engine/strategies/turning/RoughStrategyTraits.h"
+#include "engine/strategies/turning/ThreadingDefaultGetter.h"
+#include "engine/strategies/turning/TurningDefaultGetter.h"
 #include "kavri/host/CamObjects.h"
 #include "kavri/host/Document.h"
 #include "kavri/host/Machining.h"
@@ -36,31 +40,78 @@
 
 namespace Kavri::Cam::MW::UI::Turning {
 
+// Where an entry or exit position counts as inside the machined area:
+//   AxisAndOuterDiameter  0 <= X < the outer diameter and Z below the default axis
+//   Limitations           strictly inside the rectangle of the four limitations
+//   ThreadDiameter        0 <= X < the thread's diameter and Z below the default axis
+enum class TurningInsideRule { AxisAndOuterDiameter, Limitations, ThreadDiameter };
+// Which objects bound the movement level from below:
+//   SourceWithElement     the part, else the one picked element
+//   SourceWithElements    the part, the stock (source 1), else every picked element
+//   ThreadElement         the thread's element
+enum class TurningLevelObjects { SourceWithElement, SourceWithElements, ThreadElement };
+// When the stock (with the limits offset) bounds it too.
+enum class TurningStockLevel { Never, WithUseStock, Always };
+
 // How a strategy's auxiliary pages differ from the others'.
-//   DefaultGetter   the strategy's own default-value getter
-//   kFace           the movement level is an axial position (face wording and check)
-//   kGroove         positions are checked against the groove's limitation rectangle,
-//                   the geometry lists several elements and the fixture bounds the level
+//   DefaultGetter        the strategy's own default-value getter
+//   kFace                the movement level is an axial position (face wording and check)
+//   kInside, kLevelObjects, kStockLevel  as above
+//   kFixtureLevel        the fixture (with the safe gap) bounds the level when used
+//   kGapIsSafeGap        the level's gap is the geometry's safe gap (else 0)
+//   kAdaptiveTransition  the transition page offers the adaptive link length for adaptive passes
 template <class S>
 struct TurningPageTraits;
 
-template <>
-struct TurningPageTraits<MW::Turning::CutOffStrategy> {
-    using DefaultGetter = MW::Turning::CutOffDefaultGetter;
+struct TurningPageDefaults {
     static constexpr bool kFace = false;
-    static constexpr bool kGroove = false;
+    static constexpr TurningInsideRule kInside = TurningInsideRule::AxisAndOuterDiameter;
+    static constexpr TurningLevelObjects kLevelObjects = TurningLevelObjects::SourceWithElement;
+    static constexpr TurningStockLevel kStockLevel = TurningStockLevel::WithUseStock;
+    static constexpr bool kFixtureLevel = false;
+    static constexpr bool kGapIsSafeGap = false;
+    static constexpr bool kAdaptiveTransition = false;
+};
+
+template <>
+struct TurningPageTraits<MW::Turning::CutOffStrategy> : TurningPageDefaults {
+    using DefaultGetter = MW::Turning::CutOffDefaultGetter;
 };
 template <>
-struct TurningPageTraits<MW::Turning::FaceStrategy> {
+struct TurningPageTraits<MW::Turning::FaceStrategy> : TurningPageDefaults {
     using DefaultGetter = MW::Turning::FaceDefaultGetter;
     static constexpr bool kFace = true;
-    static constexpr bool kGroove = false;
 };
 template <>
-struct TurningPageTraits<MW::Turning::GrooveStrategy> {
+struct TurningPageTraits<MW::Turning::GrooveStrategy> : TurningPageDefaults {
     using DefaultGetter = MW::Turning::GrooveDefaultGetter;
-    static constexpr bool kFace = false;
-    static constexpr bool kGroove = true;
+    static constexpr TurningInsideRule kInside = TurningInsideRule::Limitations;
+    static constexpr TurningLevelObjects kLevelObjects = TurningLevelObjects::SourceWithElements;
+    static constexpr bool kFixtureLevel = true;
+};
+template <>
+struct TurningPageTraits<MW::Turning::ProfileStrategy> : TurningPageDefaults {
+    using DefaultGetter = MW::Turning::TurningDefaultGetter<MW::Turning::ProfileStrategy>;
+    static constexpr TurningInsideRule kInside = TurningInsideRule::Limitations;
+    static constexpr TurningLevelObjects kLevelObjects = TurningLevelObjects::SourceWithElements;
+    static constexpr bool kFixtureLevel = true;
+};
+template <>
+struct TurningPageTraits<MW::Turning::RoughStrategy> : TurningPageDefaults {
+    using DefaultGetter = MW::Turning::TurningDefaultGetter<MW::Turning::RoughStrategy>;
+    static constexpr TurningInsideRule kInside = TurningInsideRule::Limitations;
+    static constexpr TurningLevelObjects kLevelObjects = TurningLevelObjects::SourceWithElements;
+    static constexpr TurningStockLevel kStockLevel = TurningStockLevel::Always;
+    static constexpr bool kFixtureLevel = true;
+    static constexpr bool kGapIsSafeGap = true;
+    static constexpr bool kAdaptiveTransition = true;
+};
+template <>
+struct TurningPageTraits<MW::Turning::ThreadingStrategy> : TurningPageDefaults {
+    using DefaultGetter = MW::Turning::ThreadingDefaultGetter;
+    static constexpr TurningInsideRule kInside = TurningInsideRule::ThreadDiameter;
+    static constexpr TurningLevelObjects kLevelObjects = TurningLevelObjects::ThreadElement;
+    static constexpr TurningStockLevel kStockLevel = TurningStockLevel::Never;
 };
 
 // The largest high X (radius) of the objects' boxes in the frame, as a
@@ -84,9 +135,9 @@ protected:
     std::unique_ptr<DefaultValueGetter> makeDefaultGetter() const {
         return std::make_unique<typename PageTraits::DefaultGetter>(machining());
     }
-    static MW::Turning::AuxiliaryTransformationsParametersAccessor& auxiliary(ParametersAccessor& p) {
-        return *p.AuxiliaryTransformations.Get();
-    }
+    // The threading strategy's group has a movement level of its own type;
+    // the other members are the common turning ones.
+    static auto& auxiliary(ParametersAccessor& p) { return *p.AuxiliaryTransformations.Get(); }
 };
 
 // ---------------------------------------------------------------- start and end
@@ -172,7 +223,8 @@ private:
         ParametersAccessor p = this->GetParametersAccessor();
         if (!(Base::auxiliary(p).EntryAndExit->ApproachRetract.Get()->*use).GetValue()) return false;
         auto& g = *p.Geometry.Get();
-        if constexpr (Base::PageTraits::kGroove) {
+        constexpr TurningInsideRule rule = Base::PageTraits::kInside;
+        if constexpr (rule == TurningInsideRule::Limitations) {
             const auto between = [](const DoubleValue& v, const DoubleValue& a, const DoubleValue& b) {
                 return a.IsValueLess(b) ? a.IsValueLess(v) && v.IsValueLess(b) : b.IsValueLess(v) && v.IsValueLess(a);
             };
@@ -184,7 +236,15 @@ private:
         } else {
             const std::unique_ptr<DefaultValueGetter> getter = this->makeDefaultGetter();
             const std::optional<DoubleValue> axis = Milling::DoubleAnswer(*getter, g.Axis);
-            const DoubleValue outer = GetCompoundModelRefValue(g.OuterDiameter);
+            DoubleValue outer;
+            if constexpr (rule == TurningInsideRule::ThreadDiameter) {
+                // The diameter as the page shows it: the model's while it follows the model.
+                outer = g.Diameter.GetValue();
+                if (outer.IsFromSource())
+                    if (const std::optional<DoubleValue> inherited = Milling::DoubleAnswer(*getter, g.Diameter)) outer = *inherited;
+            } else {
+                outer = GetCompoundModelRefValue(g.OuterDiameter);
+            }
             return x.IsValueGreaterEqual(DoubleValue(0.0, KVUnits::Meter)) && x.IsValueLess(outer) && axis && z.IsValueLess(*axis);
         }
     }
@@ -229,8 +289,15 @@ public:
         ParametersAccessor p = this->GetParametersAccessor();
         return Base::auxiliary(p).Transition;
     }
-    // Cut-off, face and groove make no adaptive links.
-    bool showAdaptiveLinkLength() override { return false; }
+    // Only adaptive rough passes make adaptive links.
+    bool showAdaptiveLinkLength() override {
+        if constexpr (Base::PageTraits::kAdaptiveTransition) {
+            ParametersAccessor p = this->GetParametersAccessor();
+            return p.Strategy->PassForm.GetValue() == static_cast<int>(MW::Turning::PassForm::Adaptive);
+        } else {
+            return false;
+        }
+    }
 };
 
 // ---------------------------------------------------------------- movement level
@@ -253,7 +320,8 @@ public:
     }
     MovementLevelAccessor getMovementLevelAccessor() override {
         ParametersAccessor p = this->GetParametersAccessor();
-        return Base::auxiliary(p).MovementLevel;
+        const AggregateParameterAccessor& level = Base::auxiliary(p).MovementLevel;
+        return MovementLevelAccessor(level.GetParameters(), level.GetParameterDescriptor());
     }
     void notifyContextUnchanged() override { this->NotifyContextUnchanged(); }
     SafetyZone* getSafetyZone() override { return this->geometry().GetSafetyZone(true); }
@@ -266,26 +334,32 @@ public:
         ParametersAccessor p = this->GetParametersAccessor();
         return Milling::DoubleAnswer(*getter, Base::auxiliary(p).MovementLevel->X);
     }
-    // The objects the strategy machines (the part, or the user's elements).
+    // The objects the strategy machines (the part, the stock or the user's
+    // elements; the thread's element).
     std::optional<DoubleValue> getGeometryLimitX() override {
         ParametersAccessor p = this->GetParametersAccessor();
         auto& g = *p.Geometry.Get();
         std::vector<SelectableObject*> objects;
-        if (g.SourceGeometry.GetValue() == 0) {
+        CKvw32Doc* doc = this->document();
+        if constexpr (Base::PageTraits::kLevelObjects == TurningLevelObjects::ThreadElement) {
+            if (doc) objects.push_back(g.Element.GetObjectInfo(*doc).object);
+        } else if (g.SourceGeometry.GetValue() == 0) {
             if (Part* part = this->geometry().GetPart(true)) objects.push_back(part);
-        } else if (CKvw32Doc* doc = this->document()) {
-            if constexpr (Base::PageTraits::kGroove) {
+        } else if constexpr (Base::PageTraits::kLevelObjects == TurningLevelObjects::SourceWithElements) {
+            if (g.SourceGeometry.GetValue() == 1) {
+                if (Stock* stock = this->geometry().GetStock(true)) objects.push_back(stock);
+            } else if (doc) {
                 for (int i = 0; i < g.Elements.GetCount(); ++i)
                     if (BaseValue* item = g.Elements.GetAt(i))
                         if (const ModelRefValue* entry = item->AsModelRef()) objects.push_back(entry->GetValue(*doc).object);
-            } else {
-                objects.push_back(g.Element.GetObjectInfo(*doc).object);
             }
+        } else if (doc) {
+            objects.push_back(g.Element.GetObjectInfo(*doc).object);
         }
         return DiameterOverObjects(objects, getMCS());
     }
     std::optional<DoubleValue> getStrategyLimitX() override {
-        if constexpr (Base::PageTraits::kGroove) {
+        if constexpr (Base::PageTraits::kFixtureLevel) {
             ParametersAccessor p = this->GetParametersAccessor();
             auto& g = *p.Geometry.Get();
             Fixture* fixture = getFixture();
@@ -296,13 +370,27 @@ public:
         }
     }
     std::optional<DoubleValue> getStockLimitX() override {
-        ParametersAccessor p = this->GetParametersAccessor();
-        auto& g = *p.Geometry.Get();
-        Stock* stock = this->geometry().GetStock(true);
-        if (!g.UseStock.GetValue() || !stock) return std::nullopt;
-        return (ConverterFunctions::GetMaxX(*stock, getMCS()) + g.LimitsOffset.GetValue()) * 2.0;
+        constexpr TurningStockLevel rule = Base::PageTraits::kStockLevel;
+        if constexpr (rule == TurningStockLevel::Never) {
+            return std::nullopt;
+        } else {
+            ParametersAccessor p = this->GetParametersAccessor();
+            auto& g = *p.Geometry.Get();
+            Stock* stock = this->geometry().GetStock(true);
+            if (!stock) return std::nullopt;
+            if constexpr (rule == TurningStockLevel::WithUseStock)
+                if (!g.UseStock.GetValue()) return std::nullopt;
+            return (ConverterFunctions::GetMaxX(*stock, getMCS()) + g.LimitsOffset.GetValue()) * 2.0;
+        }
     }
-    DoubleValue getXOffset() override { return DoubleValue(0.0, KVUnits::Meter); }
+    DoubleValue getXOffset() override {
+        if constexpr (Base::PageTraits::kGapIsSafeGap) {
+            ParametersAccessor p = this->GetParametersAccessor();
+            return p.Geometry->SafeGap.GetValue();
+        } else {
+            return DoubleValue(0.0, KVUnits::Meter);
+        }
+    }
     bool isFaceStrategy() override { return Base::PageTraits::kFace; }
     std::unique_ptr<DefaultValueGetter> createDefaultGetter() override { return this->makeDefaultGetter(); }
 };

@@ -7,7 +7,12 @@
 #include "ui/turning/forms/CutOffPages.h"
 #include "ui/turning/forms/FacePages.h"
 #include "ui/turning/forms/GroovePages.h"
+#include "ui/turning/forms/ProfilePages.h"
+#include "ui/turning/forms/RoughPages.h"
+#include "ui/turning/forms/ThreadingPages.h"
 #include "ui/turning/regimes/TurningMachiningRegimesTab.h"
+
+#include <type_traits>
 
 namespace Kavri::Cam::MW::Turning {
 namespace {
@@ -29,11 +34,15 @@ struct TurningFormFamily;
         using LeadInOutExpander = Prefix##LeadInOutExpander;     \
         using TransitionExpander = Prefix##TransitionExpander;   \
         using MovementLevelExpander = Prefix##MovementLevelExpander; \
+        using MachiningRegimesTab = Prefix##MachiningRegimesTab;  \
     }
 
 KAVRI_TURNING_FORM_FAMILY(CutOff, CutOffStrategy);
 KAVRI_TURNING_FORM_FAMILY(Face, FaceStrategy);
 KAVRI_TURNING_FORM_FAMILY(Groove, GrooveStrategy);
+KAVRI_TURNING_FORM_FAMILY(Profile, ProfileStrategy);
+KAVRI_TURNING_FORM_FAMILY(Rough, RoughStrategy);
+KAVRI_TURNING_FORM_FAMILY(Threading, ThreadingStrategy);
 #undef KAVRI_TURNING_FORM_FAMILY
 
 // The header item: the page key's translation as caption and second text, then the icon.
@@ -58,18 +67,26 @@ std::shared_ptr<Cam::UI::BaseStrategyForm> CreateTurningForm(const std::shared_p
     auto auxiliary = std::make_unique<UI::MultiFormTab>(raw, L"AuxiliaryTransformation");
     UI::TabFormTab& tabs = auxiliary->SubTab<UI::TabFormTab>(L"!Tab", {});
     tabs.SubTab<typename Family::StartEndExpander>(L"StartAndEnd", &UI::ReturnTrue, ctx);
-    tabs.SubTab<typename Family::EntryExitExpander>(L"EntryAndExit", &UI::ReturnTrue, ctx);
+    // The threading entry and exit sit in a container of their own, and
+    // only that container follows the form's dialog updates.
+    UI::ProxyTab* refreshed = &tabs;
+    if constexpr (std::is_same_v<S, ThreadingStrategy>) {
+        UI::ExpanderFormTab& entryAndExit = tabs.SubTab<UI::ExpanderFormTab>(L"EntryAndExit", {});
+        entryAndExit.SubTab<typename Family::EntryExitExpander>(L"EntryAndExit", &UI::ReturnTrue, ctx);
+        refreshed = &entryAndExit;
+    } else {
+        tabs.SubTab<typename Family::EntryExitExpander>(L"EntryAndExit", &UI::ReturnTrue, ctx);
+    }
     tabs.SubTab<typename Family::LeadInOutExpander>(L"LeadInOut", &UI::ReturnTrue, ctx);
     tabs.SubTab<typename Family::TransitionExpander>(L"Transformation", &UI::ReturnTrue, ctx);
     UI::ExpanderFormTab& levels = auxiliary->SubTab<UI::ExpanderFormTab>(L"MovementLevel", {});
     levels.SubTab<typename Family::MovementLevelExpander>(L"MovementLevel", &UI::ReturnTrue, ctx);
-    // Each dialog update of the form refreshes the tabbed pages, shown or not.
-    UI::TabFormTab* tabsPointer = &tabs;
-    UI::SubscribeEvent(levels.OnUpdateDialogEvent(), [tabsPointer] { tabsPointer->UpdateDialog(); });
+    // Each dialog update of the form refreshes that container, shown or not.
+    UI::SubscribeEvent(levels.OnUpdateDialogEvent(), [refreshed] { refreshed->UpdateDialog(); });
     Decorate(form->AddTab(std::move(auxiliary)), L"KavriCAM:TurningRoughStrategyForm.AuxiliaryTransformation",
              UI::LoadFormIcon(L"AdditionalTransform.svg", kIconSizes));
 
-    Decorate(form->AddTab(std::make_unique<TurningMachiningRegimesTab<S>>(raw, L"MachiningRegimes", ctx)),
+    Decorate(form->AddTab(std::make_unique<typename Family::MachiningRegimesTab>(raw, L"MachiningRegimes", ctx)),
              L"KavriCAM:TurningRoughStrategyForm.MachiningRegimes", UI::LoadFormIcon(L"MachiningModes.svg", kIconSizes));
     return form;
 }
@@ -88,6 +105,19 @@ std::shared_ptr<Cam::UI::BaseStrategyForm> TurningGrooveUI::CreateForm(std::shar
     return CreateTurningForm<GrooveStrategy>(context);
 }
 
+std::shared_ptr<Cam::UI::BaseStrategyForm> TurningProfileUI::CreateForm(std::shared_ptr<Cam::UI::IStrategyFormContext> context) {
+    return CreateTurningForm<ProfileStrategy>(context);
+}
+
+std::shared_ptr<Cam::UI::BaseStrategyForm> TurningRoughProfileUI::CreateForm(
+    std::shared_ptr<Cam::UI::IStrategyFormContext> context) {
+    return CreateTurningForm<RoughStrategy>(context);
+}
+
+std::shared_ptr<Cam::UI::BaseStrategyForm> TurningThreadingUI::CreateForm(std::shared_ptr<Cam::UI::IStrategyFormContext> context) {
+    return CreateTurningForm<ThreadingStrategy>(context);
+}
+
 Cam::UI::IStrategyUI* GetTurningCutOffUI() {
     static TurningCutOffUI ui;
     return &ui;
@@ -98,6 +128,18 @@ Cam::UI::IStrategyUI* GetTurningFaceUI() {
 }
 Cam::UI::IStrategyUI* GetTurningGrooveUI() {
     static TurningGrooveUI ui;
+    return &ui;
+}
+Cam::UI::IStrategyUI* GetTurningProfileUI() {
+    static TurningProfileUI ui;
+    return &ui;
+}
+Cam::UI::IStrategyUI* GetTurningRoughProfileUI() {
+    static TurningRoughProfileUI ui;
+    return &ui;
+}
+Cam::UI::IStrategyUI* GetTurningThreadingUI() {
+    static TurningThreadingUI ui;
     return &ui;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// The UI objects of the turning cut-off, face and groove strategies. Each
+// The UI objects of the turning cut-off, face, groove, profile, rough and
+// threading strategies. Each
 // makes a form named "KavriCAM:TurningRoughStrategyForm" with the header
 // pages Geometry (0), Strategy (1), AuxiliaryTransformation (2) and
 // MachiningRegimes (3). The auxiliary page is a tab control of the
@@ -27,9 +28,27 @@ public:
     std::shared_ptr<Cam::UI::BaseStrategyForm> CreateForm(std::shared_ptr<Cam::UI::IStrategyFormContext> context) override;
 };
 
+class TurningProfileUI : public Cam::UI::IStrategyUI {
+public:
+    std::shared_ptr<Cam::UI::BaseStrategyForm> CreateForm(std::shared_ptr<Cam::UI::IStrategyFormContext> context) override;
+};
+
+class TurningRoughProfileUI : public Cam::UI::IStrategyUI {
+public:
+    std::shared_ptr<Cam::UI::BaseStrategyForm> CreateForm(std::shared_ptr<Cam::UI::IStrategyFormContext> context) override;
+};
+
+class TurningThreadingUI : public Cam::UI::IStrategyUI {
+public:
+    std::shared_ptr<Cam::UI::BaseStrategyForm> CreateForm(std::shared_ptr<Cam::UI::IStrategyFormContext> context) override;
+};
+
 // The process-wide UI objects, for the strategy-UI lookup table.
 Cam::UI::IStrategyUI* GetTurningCutOffUI();
 Cam::UI::IStrategyUI* GetTurningFaceUI();
 Cam::UI::IStrategyUI* GetTurningGrooveUI();
+Cam::UI::IStrategyUI* GetTurningProfileUI();
+Cam::UI::IStrategyUI* GetTurningRoughProfileUI();
+Cam::UI::IStrategyUI* GetTurningThreadingUI();
 
 }  // namespace Kavri::Cam::MW::Turning

@@ -66,8 +66,10 @@ void Show(bool& updating, kvpf::NumericInputControl* input, double value, const 
 
 template <class S>
 typename TurningMachiningRegimesTab<S>::RegimesHolder TurningMachiningRegimesTab<S>::Regimes() const {
+    // The rough group extends the common one; the page edits the common members.
     auto accessor = this->GetParametersAccessor();
-    return std::move(accessor.MachiningRegimes);
+    const AggregateParameterAccessor& regimes = accessor.MachiningRegimes;
+    return RegimesHolder(regimes.GetParameters(), regimes.GetParameterDescriptor());
 }
 
 template <class S>
@@ -92,7 +94,7 @@ kvpf::StaticTextControl* TurningMachiningRegimesTab<S>::AddToggle(kvpf::GridCell
 template <class S>
 void TurningMachiningRegimesTab<S>::BuildUI(StrategyFormBuilder&& builder) {
     auto accessor = this->GetParametersAccessor();
-    RegimesHolder& holder = accessor.MachiningRegimes;
+    auto& holder = accessor.MachiningRegimes;
     Members& r = *holder.Get();
     StrategyFormBuilder regimes = builder.CreateSubBuilder({&holder});
     const kvpf::Image icon = UI::LoadResourceImage(L"VariablesEdit.svg", {16, 32});
