@@ -3,10 +3,10 @@
 
 #include "ui/framework/EmptyFormTab.h"
 #include "ui/turning/TurningFormTraits.h"
+#include "ui/turning/profile/ProfileGeometryTab.h"
 
 namespace Kavri::Cam::MW::Turning {
 
-using ProfileGeometryTab = UI::EmptyFormTab<ProfileStrategy>;
 using ProfileStrategyTab = UI::EmptyFormTab<ProfileStrategy>;
 
 }  // namespace Kavri::Cam::MW::Turning

@@ -3,10 +3,10 @@
 
 #include "ui/framework/EmptyFormTab.h"
 #include "ui/turning/TurningFormTraits.h"
+#include "ui/turning/rough/RoughGeometryTab.h"
 
 namespace Kavri::Cam::MW::Turning {
 
-using RoughGeometryTab = UI::EmptyFormTab<RoughStrategy>;
 using RoughStrategyTab = UI::EmptyFormTab<RoughStrategy>;
 
 }  // namespace Kavri::Cam::MW::Turning

@@ -358,5 +358,7 @@ void TurningGeometryTabBase<S>::ReactToHeaderSelectIndexChanged(int index, const
 template class TurningGeometryTabBase<CutOffStrategy>;
 template class TurningGeometryTabBase<FaceStrategy>;
 template class TurningGeometryTabBase<GrooveStrategy>;
+template class TurningGeometryTabBase<ProfileStrategy>;
+template class TurningGeometryTabBase<RoughStrategy>;
 
 }  // namespace Kavri::Cam::MW::Turning

@@ -11,6 +11,11 @@
 #include "engine/strategies/turning/FaceStrategyAux.h"
 #include "engine/strategies/turning/GrooveChecker.h"
 #include "engine/strategies/turning/GrooveDefaultGetter.h"
+#include "engine/strategies/turning/ProfileChecker.h"
+#include "engine/strategies/turning/ProfileStrategyTraits.h"
+#include "engine/strategies/turning/RoughChecker.h"
+#include "engine/strategies/turning/RoughStrategyTraits.h"
+#include "engine/strategies/turning/TurningDefaultGetter.h"
 #include "ui/turning/TurningFormTraits.h"
 
 namespace Kavri::Cam::MW::Turning {
@@ -42,6 +47,24 @@ struct TurningGeometryTraits<GrooveStrategy> {
     using DefaultGetter = GrooveDefaultGetter;
     static std::vector<CamGeometryWrap> GeometriesFromPart(Part* part, MCS* mcs) {
         return GrooveStrategyAux::GetGeometriesFromPart(part, mcs);
+    }
+};
+
+template <>
+struct TurningGeometryTraits<ProfileStrategy> {
+    using Checker = ProfileChecker;
+    using DefaultGetter = TurningDefaultGetter<ProfileStrategy>;
+    static std::vector<CamGeometryWrap> GeometriesFromPart(Part* part, MCS* mcs) {
+        return ProfileStrategyAux::GetGeometriesFromPart(part, mcs);
+    }
+};
+
+template <>
+struct TurningGeometryTraits<RoughStrategy> {
+    using Checker = RoughChecker;
+    using DefaultGetter = TurningDefaultGetter<RoughStrategy>;
+    static std::vector<CamGeometryWrap> GeometriesFromPart(Part* part, MCS* mcs) {
+        return TurningRoughStrategyAux::GetGeometriesFromPart(part, mcs);
     }
 };
 
