@@ -66,10 +66,8 @@ void Show(bool& updating, kvpf::NumericInputControl* input, double value, const 
 
 template <class S>
 typename TurningMachiningRegimesTab<S>::RegimesHolder TurningMachiningRegimesTab<S>::Regimes() const {
-    // The rough group extends the common one; the page edits the common members.
     auto accessor = this->GetParametersAccessor();
-    const AggregateParameterAccessor& regimes = accessor.MachiningRegimes;
-    return RegimesHolder(regimes.GetParameters(), regimes.GetParameterDescriptor());
+    return std::move(accessor.MachiningRegimes);
 }
 
 template <class S>
@@ -94,7 +92,7 @@ kvpf::StaticTextControl* TurningMachiningRegimesTab<S>::AddToggle(kvpf::GridCell
 template <class S>
 void TurningMachiningRegimesTab<S>::BuildUI(StrategyFormBuilder&& builder) {
     auto accessor = this->GetParametersAccessor();
-    auto& holder = accessor.MachiningRegimes;
+    RegimesHolder& holder = accessor.MachiningRegimes;
     Members& r = *holder.Get();
     StrategyFormBuilder regimes = builder.CreateSubBuilder({&holder});
     const kvpf::Image icon = UI::LoadResourceImage(L"VariablesEdit.svg", {16, 32});
