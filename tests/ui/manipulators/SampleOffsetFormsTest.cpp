@@ -89,10 +89,6 @@ json GeometryParameters(const json& parameters, const std::vector<std::string>& 
 
 TEST_P(SampleOffsetPages, ThePlayedPageDumpsAsTheGoldenFileAndTheSceneIsDrawn) {
     const Page& page = GetParam();
-    // The threading form of the strategy plug-in answers the shaft's thread
-    // before the sample plug-in does; its geometry page, with these
-    // handles, is not built yet.
-    if (std::string(page.name) == "thread-segment") GTEST_SKIP() << "the threading geometry page is not built yet";
     const std::string data = std::string("tests/ui/data/") + page.name;
     std::string arguments = "form '" + Kavri::Testing::SourcePath(page.document).string() + "' --machining \"" +
                             page.machining + "\" --page 0 --script '" + Kavri::Testing::SourcePath(data + ".script").string() +
