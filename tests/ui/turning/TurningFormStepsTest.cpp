@@ -1,7 +1,7 @@
-// Scripts played on the geometry and strategy pages of the shaft's part-off
-// and face forms (tests/ui/data/turning-part-off.script, turning-face.script):
-// what each step changed among the two pages' controls, the geometry and
-// strategy parameters and the scene's manipulators
+// Scripts played on the shaft's turning forms
+// (tests/ui/data/turning-<machining>.script): what each step changed among the
+// controls of the geometry, strategy and regimes pages, the geometry, strategy
+// and regimes parameters and the scene's manipulators
 // (tests/ui/data/turning-<machining>-steps.json; KAVRI_UPDATE_GOLDEN=1 rewrites them).
 
 #include "FormDumps.h"
@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 
 using namespace Kavri::Cam;
@@ -30,9 +31,9 @@ using Kavri::Testing::FlatState;
 
 namespace {
 
-class CutOffFaceSteps : public ::testing::TestWithParam<const char*> {};
+class TurningFormSteps : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(CutOffFaceSteps, TheScriptChangesWhatTheGoldenFileSays) {
+TEST_P(TurningFormSteps, TheScriptChangesWhatTheGoldenFileSays) {
     const std::string id = GetParam();
     kvpf::UiDispatcher::Instance().Reset();
     const ModuleStrategyCatalog catalog;
@@ -58,12 +59,14 @@ TEST_P(CutOffFaceSteps, TheScriptChangesWhatTheGoldenFileSays) {
     auto state = [&] {
         FlatState out;
         const json form = HostUI::DumpForm(*host.GetForm());
-        Kavri::Testing::FlattenControlsBelow(form["pages"], {"Geometry", "Strategy"}, out);
+        Kavri::Testing::FlattenControlsBelow(form["pages"], {"Geometry", "Strategy", "MachiningRegimes"}, out);
         Kavri::Testing::FlattenControlsBelow(form["secondaryExternal"], {"!SecondaryExternalControls"}, out);
         const DocParametersJsonSerializer serializer(loaded.document.get(), ParametersJsonSerializer::Full);
         Kavri::Testing::FlattenParameters(
             json::parse(serializer.ToJson(machining->GetParameters())),
-            [](const std::string& path) { return path.rfind("/Geometry/", 0) == 0 || path.rfind("/Strategy/", 0) == 0; }, out);
+            [](const std::string& path) { return path.rfind("/Geometry/", 0) == 0 || path.rfind("/Strategy/", 0) == 0 ||
+                       path.rfind("/MachiningRegimes/", 0) == 0;
+            }, out);
         for (const json& manip : scene.Dump().value("manipulators", json::array()))
             out["scene/" + manip.value("name", "?")] = manip;
         return out;
@@ -93,7 +96,12 @@ TEST_P(CutOffFaceSteps, TheScriptChangesWhatTheGoldenFileSays) {
         EXPECT_EQ(expected["steps"][i], actual["steps"][i]) << actual["steps"][i]["step"];
 }
 
-INSTANTIATE_TEST_SUITE_P(Shaft, CutOffFaceSteps, ::testing::Values("part-off", "face"),
-                         [](const auto& info) { return std::string(info.param) == "part-off" ? "PartOff" : "Face"; });
+INSTANTIATE_TEST_SUITE_P(Shaft, TurningFormSteps, ::testing::Values("part-off", "face", "finish", "thread"),
+                         [](const auto& info) {
+                             std::string id = info.param;
+                             if (id == "part-off") return std::string("PartOff");
+                             id[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(id[0])));
+                             return id;
+                         });
 
 }  // namespace
