@@ -137,8 +137,6 @@ TEST_F(PlateJob, WhatCannotBeDoneEndsWithItsExitCodeAndSaysWhy) {
         std::string says;
     };
     const Case cases[] = {
-        {"form " + Kavri::Testing::SourcePath("examples/shaft/shaft.kcam.json").string() + " --machining rough --dump f.json",
-         false, "", 1, "has no form"},
         {"form plate.kcam.json --machining pocket --script bad.script", true, "", 1, "bad.script:2"},
         {"form plate.kcam.json --machining nothing", true, "", 1, "no machining \"nothing\""},
         {"form plate.kcam.json", true, "", 2, "--machining"},

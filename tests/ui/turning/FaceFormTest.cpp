@@ -7,6 +7,7 @@
 #include "engine/framework/ConverterFunctionsExtents.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "kavri/host/Units.h"
+#include "ui/turning/TurningCounts.h"
 
 #include <cmath>
 #include <limits>
@@ -23,19 +24,19 @@ constexpr double kMm = 1e-9;
 
 double Mm(const DoubleParameterAccessor& p) { return p.GetValueAs(KVUnits::Millimeter); }
 
-TEST(FacePasses, AStepOfTheDepthOverNPassesCountsNPasses) {
+TEST(TurningStepCounts, AStepOfTheDepthOverNStepsCountsNSteps) {
     for (double total : {15.0, 1.1, 0.07})
         for (int n = 1; n <= 60; ++n) {
             SCOPED_TRACE(std::to_string(total) + " mm in " + std::to_string(n));
-            EXPECT_EQ(PassesForStep(total, total / n), n);
+            EXPECT_EQ(CountOfSteps(total, total / n), n);
         }
-    EXPECT_EQ(PassesForStep(10.0, 3.0), 4);
-    EXPECT_EQ(PassesForStep(10.0, 1e-12), std::numeric_limits<int>::max()) << "clamped, not overflowed";
+    EXPECT_EQ(CountOfSteps(10.0, 3.0), 4);
+    EXPECT_EQ(CountOfSteps(10.0, 1e-12), std::numeric_limits<int>::max()) << "clamped, not overflowed";
     struct Case {
         const char* name;
         double total, step;
     } none[] = {{"no depth", 0.0, 2.0}, {"no step", 10.0, 0.0}, {"not a number", 0.0, 0.0}, {"negative", -5.0, 2.0}};
-    for (const Case& c : none) EXPECT_FALSE(PassesForStep(c.total, c.step).has_value()) << c.name;
+    for (const Case& c : none) EXPECT_FALSE(CountOfSteps(c.total, c.step).has_value()) << c.name;
 }
 
 class FacePage : public TurningZoneForm {

@@ -6,10 +6,10 @@
 #include "kavri/host/ParameterDescriptor.h"
 #include "kavri/host/TurningTools.h"
 #include "ui/framework/FormBuilding.h"
+#include "ui/turning/TurningCounts.h"
 #include "ui/turning/cutoff/CutOffStrategyTab.h"
 
 #include <cmath>
-#include <limits>
 
 namespace Kavri::Cam::MW::Turning {
 namespace {
@@ -17,10 +17,6 @@ namespace {
 using Cam::UI::StrategyFormBuilder;
 
 constexpr double kEps = 1e-8;
-// A quotient this little above a whole number is that number: 15 mm in
-// passes of 15 / 13 mm divides to 13.000000000000002.
-constexpr double kCountSlack = 1e-9;
-
 kvpf::RangeWithUnit Range(double min, double max, const kvtypes::Unit* unit) {
     kvpf::RangeWithUnit range;
     range.min = min;
@@ -44,15 +40,6 @@ std::optional<DoubleValue> NumberOf(const VariantValue& value) {
 }
 
 }  // namespace
-
-std::optional<int> PassesForStep(double total, double step) {
-    const double quotient = total / step;
-    if (!std::isfinite(quotient)) return std::nullopt;
-    const double count = std::ceil(quotient - kCountSlack);
-    if (count < 1.0) return std::nullopt;
-    if (count >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-    return static_cast<int>(count);
-}
 
 void FaceStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
     FaceParametersAccessor p = GetParametersAccessor();
@@ -175,7 +162,7 @@ void FaceStrategyTab::UpdatePassesFromStep() {
         FaceParametersAccessor p = GetParametersAccessor();
         FaceStrategyParametersAccessor& s = *p.Strategy.Get();
         const kvtypes::Unit* unit = DescriptorUnit(s.StepBetweenPasses);
-        if (const std::optional<int> passes = PassesForStep(s.TotalDepth.GetValueAs(unit), s.StepBetweenPasses.GetValueAs(unit))) {
+        if (const std::optional<int> passes = CountOfSteps(s.TotalDepth.GetValueAs(unit), s.StepBetweenPasses.GetValueAs(unit))) {
             s.MultiPassesNumber.SetValue(*passes);
             passesNumberInput->SetValue(static_cast<double>(*passes));
             UpdateDialogOrModel(false);

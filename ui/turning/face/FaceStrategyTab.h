@@ -11,11 +11,6 @@
 
 namespace Kavri::Cam::MW::Turning {
 
-// The number of passes of `step` that cover `total` (one unit for both): a
-// quotient a rounding error above a whole number counts that number; none for
-// a quotient that is not finite or gives no pass; at most INT_MAX.
-std::optional<int> PassesForStep(double total, double step);
-
 class FaceStrategyTab : public UI::TStrategyFormTab<FaceStrategy> {
 public:
     using TStrategyFormTab::TStrategyFormTab;
