@@ -155,6 +155,7 @@ std::vector<Expected> TwoAxisMachinings() {
         {"pocket-spiral", 5, pocket, true, 20, 4},
         {"pocket-adaptive", 3, pocket, true, 20, 4},
         {"outline", 5, aroundBlock, false, 10, 5},
+        {"outline-start-points", 5, aroundBlock, false, 10, 5},
         {"step", 5, behindStep, false, 25, 4},
         {"slot", 5, slot, true, 24, 3},
     };

@@ -1027,6 +1027,7 @@ const Kavri::Cam::GenericObjectInfo* ObjectSelectControl::GetObjectAt(int index)
 void ObjectSelectControl::Replace(std::vector<Kavri::Cam::GenericObjectInfo> objects) {
     if (SameObjects(objects_, objects)) return;
     objects_ = std::move(objects);
+    selectedRows_.clear();
     Changed(objectsChanged_);
 }
 
@@ -1123,6 +1124,22 @@ void ObjectSelectControl::UserRemoveAt(int index) {
     Replace(std::move(objects));
     objectRemove_.Raise(removed);
     AfterUserChange();
+}
+
+void ObjectSelectControl::SetSelectedRows(std::vector<int> rows) {
+    std::erase_if(rows, [this](int row) { return row < 0 || row >= static_cast<int>(objects_.size()); });
+    if (rows == selectedRows_) return;
+    selectedRows_ = std::move(rows);
+    NotifyChanged();
+}
+
+void ObjectSelectControl::UserSelectRows(std::vector<int> rows) {
+    CheckUserCanEdit("select rows of");
+    for (int row : rows)
+        if (row < 0 || row >= static_cast<int>(objects_.size()))
+            throw UserActionError("cannot select row " + std::to_string(row) + " of " + GetPath() + ": it holds " +
+                                  std::to_string(objects_.size()));
+    SetSelectedRows(std::move(rows));
 }
 
 void ObjectSelectControl::UserClear() {

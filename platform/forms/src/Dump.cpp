@@ -106,6 +106,7 @@ void DumpKind(const BaseControl& control, json& j, const DumpOptions& options) {
         json objects = json::array();
         for (const auto& info : c->GetObjects()) objects.push_back(ObjectName(info, options));
         j["objects"] = objects;
+        if (!c->GetSelectedRows().empty()) j["selectedRows"] = c->GetSelectedRows();
         if (full) {
             j["single"] = c->IsSingle();
             if (c->IsActiveSelect()) j["activeSelect"] = true;

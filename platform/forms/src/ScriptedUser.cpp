@@ -292,7 +292,17 @@ void ScriptedUser::Remove(const std::string& path, int index) {
 
 void ScriptedUser::Row(const std::string& path, int row) { Row(Find(path), row); }
 
-void ScriptedUser::Row(kvpf::BaseControl& control, int row) { Expect<kvpf::SimpleListControl>(control, "a list").UserSelectRow(row); }
+void ScriptedUser::Row(kvpf::BaseControl& control, int row) {
+    if (auto* select = dynamic_cast<kvpf::ObjectSelectControl*>(&control)) {
+        select->UserSelectRows({row});
+        return;
+    }
+    Expect<kvpf::SimpleListControl>(control, "a list").UserSelectRow(row);
+}
+
+void ScriptedUser::Rows(const std::string& path, std::vector<int> rows) {
+    Expect<kvpf::ObjectSelectControl>(Find(path), "an object select").UserSelectRows(std::move(rows));
+}
 
 void ScriptedUser::Cell(const std::string& path, int row, int column, const std::string& value) {
     Cell(Find(path), row, column, value);
@@ -553,8 +563,14 @@ void ScriptedUser::Dispatch(const Step& step) {
         need(3, "remove PATH INDEX");
         Remove(w[1], ToInt(w[2], "an index"));
     } else if (command == "row") {
-        need(3, "row PATH ROW");
-        Row(w[1], ToInt(w[2], "a row"));
+        if (w.size() < 3) throw UserActionError("usage: row PATH ROW, or row OBJECTSELECT ROW...");
+        if (w.size() == 3) {
+            Row(w[1], ToInt(w[2], "a row"));
+        } else {
+            std::vector<int> rows;
+            for (size_t i = 2; i < w.size(); ++i) rows.push_back(ToInt(w[i], "a row"));
+            Rows(w[1], std::move(rows));
+        }
     } else if (command == "cell") {
         need(5, "cell PATH ROW COLUMN VALUE");
         Cell(w[1], ToInt(w[2], "a row"), ToInt(w[3], "a column"), w[4]);

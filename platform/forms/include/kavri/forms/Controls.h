@@ -874,6 +874,13 @@ public:
     void UserRemoveAt(int index);
     void UserClear();
 
+    // The rows of the list the user selected, in the order they were
+    // selected; a change of the objects clears them.
+    const std::vector<int>& GetSelectedRows() const { return selectedRows_; }
+    // Rows outside the list are left out.
+    void SetSelectedRows(std::vector<int> rows);
+    void UserSelectRows(std::vector<int> rows);
+
     // Picks of an active select may go elsewhere first (a list's new row).
     using PickHook = std::function<bool(const Kavri::Cam::GenericObjectInfo&)>;
     void SetPickHook(PickHook hook) { pickHook_ = std::move(hook); }
@@ -882,6 +889,7 @@ private:
     void Replace(std::vector<Kavri::Cam::GenericObjectInfo> objects);
 
     std::vector<Kavri::Cam::GenericObjectInfo> objects_;
+    std::vector<int> selectedRows_;
     bool single_ = true;
     int mode_ = 0;
     bool allowCreate_ = false;

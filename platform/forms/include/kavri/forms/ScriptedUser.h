@@ -73,6 +73,8 @@ public:
     bool Pick(const std::string& documentId);
     void Remove(const std::string& path, int index);
     void Row(const std::string& path, int row);
+    // Selects rows of an object select's list, in this order.
+    void Rows(const std::string& path, std::vector<int> rows);
     void Cell(const std::string& path, int row, int column, const std::string& value);
     // "add", "remove", "up", "down".
     void ListButton(const std::string& path, const std::string& button);

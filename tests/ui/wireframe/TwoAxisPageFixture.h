@@ -1,0 +1,127 @@
+#pragma once
+// A test form holding the two-axis profile geometry and strategy pages over a
+// machining of the milling example (or of a variant of it written beside its
+// solid), with the document's scene for drags and a scripted user.
+
+#include "TestData.h"
+
+#include "engine/framework/DirectGeometryAccessor.h"
+#include "engine/strategies/wireframe/TwoAxisProfileStrategy.h"
+#include "kavri/forms/FormHost.h"
+#include "kavri/forms/ScriptedUser.h"
+#include "kavri/forms/UiDispatcher.h"
+#include "kavri/host/CommonGeometries.h"
+#include "kavri/host/Document.h"
+#include "kavri/host/DocumentLoader.h"
+#include "kavri/host/Machining.h"
+#include "kavri/host/StrategyCatalog.h"
+#include "kavri/host/Text.h"
+#include "kavri/scene/DocumentScene.h"
+#include "ui/framework/FormBuilding.h"
+#include "ui/wireframe/twoaxis/TwoAxisProfileGeometryTab.h"
+#include "ui/wireframe/twoaxis/TwoAxisProfileStrategyTab.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace Kavri::Cam::Testing {
+
+class TwoAxisPagesUI : public UI::IStrategyUI {
+public:
+    MW::Wireframe::TwoAxisProfileGeometryTab* geometry = nullptr;
+    MW::Wireframe::TwoAxisProfileStrategyTab* strategy = nullptr;
+    std::shared_ptr<UI::BaseStrategyForm> CreateForm(std::shared_ptr<UI::IStrategyFormContext> context) override {
+        auto form = std::make_shared<MW::UI::StrategyForm>(context, L"TwoAxisPagesTestForm");
+        auto g = std::make_unique<MW::Wireframe::TwoAxisProfileGeometryTab>(form.get(), L"Geometry", form->GetCtx());
+        geometry = g.get();
+        form->AddTab(std::move(g));
+        auto s = std::make_unique<MW::Wireframe::TwoAxisProfileStrategyTab>(form.get(), L"Strategy", form->GetCtx());
+        strategy = s.get();
+        form->AddTab(std::move(s));
+        return form;
+    }
+};
+
+class TwoAxisPages : public ::testing::Test {
+protected:
+    void SetUp() override { kvpf::UiDispatcher::Instance().Reset(); }
+    void TearDown() override {
+        Close();
+        kvpf::UiDispatcher::Instance().Reset();
+    }
+
+    // The example's machining of that id; `patch` edits the document first.
+    void Load(const std::string& id, const std::function<void(nlohmann::json&)>& patch = {}) {
+        namespace fs = std::filesystem;
+        Close();
+        DocumentLoadOptions options;
+        options.strategies = &catalog;
+        const fs::path example = Kavri::Testing::SourcePath("examples/milling/milling.kcam.json");
+        if (patch) {
+            const fs::path folder = fs::temp_directory_path() / ("kavri-two-axis-pages-" + std::to_string(::getpid()));
+            fs::create_directories(folder);
+            fs::copy_file(Kavri::Testing::SourcePath("examples/milling/milling.step"), folder / "milling.step",
+                          fs::copy_options::overwrite_existing);
+            nlohmann::json document = nlohmann::json::parse(std::ifstream(example));
+            patch(document);
+            std::ofstream(folder / "milling.kcam.json") << document.dump(1);
+            loaded = LoadDocument(folder / "milling.kcam.json", options);
+            fs::remove_all(folder);
+        } else {
+            loaded = LoadDocument(example, options);
+        }
+        machining = nullptr;
+        for (const auto& m : loaded.document->GetMachinings())
+            if (loaded.ids.at(m.get()) == id) machining = m.get();
+        ASSERT_NE(machining, nullptr) << id;
+    }
+    void Open() {
+        scene = std::make_unique<Kavri::Scene::DocumentScene>(*loaded.document, &loaded);
+        host = std::make_unique<UI::FormHost>(*loaded.document, *machining, ui);
+        host->SetManipulatorContext(scene.get());
+        host->Open();
+        user = std::make_unique<UI::ScriptedUser>(*host);
+        scene->SetForm(host->GetForm());
+        scene->Connect(*user);
+    }
+    void Close() {
+        user.reset();
+        if (host) host->Close();
+        host.reset();
+        scene.reset();
+    }
+    void Refresh() { host->GetForm()->UpdateDialog(); }
+    void Run(const std::string& script) { user->Run(script); }
+
+    MW::Wireframe::TwoAxisProfileParametersAccessor Parameters() {
+        return MW::Wireframe::TwoAxisProfileStrategy::GetParameters(*machining);
+    }
+    Part* ThePart() { return MW::DirectGeometryAccessor(&machining->GetGeometrySet()).GetPart(true); }
+    void RemovePart() { machining->GetGeometrySet().SetModelObject(CommonGeometries::PartKind(), nullptr); }
+    void RemoveStock() { machining->GetGeometrySet().SetModelObject(CommonGeometries::StockKind(), nullptr); }
+    void RemoveTool() { machining->SetToolReference(std::make_unique<DirectToolReference>(nullptr)); }
+
+    static std::string Text(const CString& text) { return text.ToUtf8(); }
+    static std::string Key(const wchar_t* key) { return Text(MW::UI::TranslateKey(key)); }
+    static bool Shown(const kvpf::SelectControl* select, int id) {
+        const int index = select->FindIndexByCustomId(id);
+        return index >= 0 && select->GetItem(index).visible;
+    }
+
+    ModuleStrategyCatalog catalog;
+    LoadedDocument loaded;
+    Machining* machining = nullptr;
+    TwoAxisPagesUI ui;
+    std::unique_ptr<Kavri::Scene::DocumentScene> scene;
+    std::unique_ptr<UI::FormHost> host;
+    std::unique_ptr<UI::ScriptedUser> user;
+};
+
+}  // namespace Kavri::Cam::Testing

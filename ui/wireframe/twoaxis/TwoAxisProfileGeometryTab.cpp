@@ -1,0 +1,462 @@
+// The two-axis profile geometry page: its controls, what each of their
+// events does, the part-information dialog and the operations its handlers
+// share. The refresh, the scene, the pick filters and the page change lie in
+// TwoAxisProfileGeometryTabScene.cpp.
+
+#include "ui/wireframe/twoaxis/TwoAxisProfileGeometryTab.h"
+
+#include "engine/framework/DefaultValueGetter.h"
+#include "engine/framework/DirectGeometryAccessor.h"
+#include "engine/strategies/wireframe/TwoAxisProfileDefaultGetter.h"
+#include "engine/strategies/wireframe/TwoAxisProfileEnums.h"
+#include "engine/strategies/wireframe/TwoAxisProfileStrategyAux.h"
+#include "kavri/host/Document.h"
+#include "ui/framework/FormBuilding.h"
+#include "ui/framework/MarkupOperations.h"
+#include "ui/milling/AllowanceLock.h"
+#include "ui/milling/ElementListOperations.h"
+
+#include <algorithm>
+
+namespace Kavri::Cam::MW::Wireframe {
+
+using UI::StrategyFormBuilder;
+using UI::TranslateKey;
+
+namespace {
+
+constexpr int kUserDefined = static_cast<int>(TwoAxisSourceGeometry::UserDefined);
+constexpr int kCopyPartGeometryIcon = 41028;
+constexpr int kMoveUpIcon = 639;
+constexpr int kMoveDownIcon = 640;
+constexpr int kPointCreationCommand = 1332;
+constexpr int kMarkInSceneMode = 2;
+constexpr int kLabelAbove = 2;
+constexpr int kObjectListMode = 2;
+constexpr int kSingleObjectMode = 0;
+constexpr int kUponLWA = 1;
+
+using LevelMember = AggregateParameterAccessorT<CompoundModelRefParametersAccessor> TwoAxisProfileGeometryParametersAccessor::*;
+
+// The getter's number for the parameter; 0 mm when it has none.
+DoubleValue DoubleDefault(DefaultValueGetter& getter, const BaseParameterAccessor& parameter) {
+    const VariantValue value = getter(parameter);
+    if (value.IsValid() && value.HoldsDouble()) return value.AsDoubleValue();
+    return DoubleValue(0.0, KVUnits::Millimeter);
+}
+
+void SetHeader(kvpf::ExpanderControl* expander, const wchar_t* key) { expander->SetHeaderText(TranslateKey(key)); }
+
+UI::Milling::AllowanceParameters AllowanceOf(TwoAxisProfileGeometryParametersAccessor& g) {
+    return {g.PartAllowance, g.GlobalOffset, g.AxialOffset, g.RadialOffset};
+}
+
+}  // namespace
+
+TwoAxisProfileGeometryTab::TwoAxisProfileGeometryTab(UI::StrategyForm* form, CString tabId,
+                                                     UI::IStrategyFormContext* context)
+    : Base(form, std::move(tabId), context) {}
+
+TwoAxisProfileGeometryTab::~TwoAxisProfileGeometryTab() = default;
+
+// ---------------------------------------------------------------- building
+
+void TwoAxisProfileGeometryTab::BuildUI(StrategyFormBuilder&& builder) {
+    TwoAxisProfileParametersAccessor p = GetParametersAccessor();
+    TwoAxisProfileGeometryParametersAccessor& group = *p.Geometry.Get();
+    StrategyFormBuilder page = builder.CreateSubBuilder({&p.Geometry});
+
+    BuildGeometryGroup(page, p.Geometry, group);
+    BuildLimitsGroup(page, p.Geometry, group);
+    BuildAreaGroup(page, group);
+    BuildOffsetGroup(page, group);
+    BuildOptionsGroup(page, group);
+    WireFocusRules();
+}
+
+std::shared_ptr<UI::CompoundModelRefMarkup> TwoAxisProfileGeometryTab::AddLevelMarkup(
+    StrategyFormBuilder& parent, const AggregateParameterAccessor& groupAccessor, const AggregateParameterAccessor& member,
+    LevelMember level) {
+    UI::CompoundModelRefMarkup::AccessorGetter accessor = [this, level] {
+        TwoAxisProfileParametersAccessor p = GetParametersAccessor();
+        return *(p.Geometry.Get()->*level).Get();
+    };
+    // The section level's default is shown in the unit of its own value; the
+    // Z limits' as the getter gives them.
+    UI::CompoundModelRefMarkup::DefaultValueGetter defaults = [this, level] {
+        TwoAxisProfileDefaultGetter getter(*context_->GetMachining());
+        TwoAxisProfileParametersAccessor p = GetParametersAccessor();
+        TwoAxisProfileGeometryParametersAccessor& g = *p.Geometry.Get();
+        DoubleValue value = DoubleDefault(getter, g.*level);
+        if (level == &TwoAxisProfileGeometryParametersAccessor::SectionLevel) {
+            const DoubleValue numeric = g.SectionLevel->Numeric.GetValue();
+            if (numeric.HasUnit() && value.HasUnit()) value.ConvertToUnit(numeric.GetUnit());
+        }
+        return value;
+    };
+    auto markup = std::make_shared<UI::CompoundModelRefMarkup>(*context_->GetDocument(), false, std::move(accessor),
+                                                                std::move(defaults));
+    markup->BuildUI(parent.CreateSubBuilder({}), {&groupAccessor, &member});
+    auto refresh = [this] { UpdateDialogOrModel(false); };
+    for (kvpf::NumericInputControl* input : {markup->GetValueInput(), markup->GetTotalOffsetInput()}) {
+        input->OnApplyChanges() += refresh;
+        input->OnAdditionalButtonClick() += [refresh](int) { refresh(); };
+    }
+    markup->GetGeometrySelect()->OnObjectRemove() += [refresh](const std::vector<GenericObjectInfo>&) { refresh(); };
+    return markup;
+}
+
+void TwoAxisProfileGeometryTab::BuildGeometryGroup(StrategyFormBuilder& page, const AggregateParameterAccessor& groupAccessor,
+                                                   TwoAxisProfileGeometryParametersAccessor& group) {
+    kvpf::ExpanderControl* expander = UI::AddExpander(page, L"!GeometryGroup");
+    SetHeader(expander, L"KavriCAM:MW.Parameters.PartGeometry");
+    StrategyFormBuilder geometry = page.CreateSubBuilder({}, expander);
+
+    sourceGeometrySelect = geometry.AddSelect(group.SourceGeometry);
+    sourceGeometrySelect->OnIndexChanged() += [this](int) { OnSourceGeometryChanged(); };
+
+    elementsSelect = geometry.AddObjectSelect(group.Elements);
+    elementsSelect->SetLabelPosition(kLabelAbove);
+    elementsSelect->SetMode(kObjectListMode);
+    elementsSelect->SetAllowUserRemove(true);
+    elementsSelect->OnObjectRemove() += [this](const std::vector<GenericObjectInfo>&) { UpdateDialogOrModel(true); };
+    elementsReveal_ = std::make_shared<UI::Milling::DeferredActivation>(*form_, *elementsSelect);
+
+    copyPartGeometryButton = elementsSelect->AddButton(CString());
+    copyPartGeometryButton->SetHintText(TranslateKey(L"KavriCAM:MW.Parameters.CopyPartGeometry"));
+    copyPartGeometryButton->SetIcon(kvpf::Image::FromResourceIcon(kCopyPartGeometryIcon, 16));
+    copyPartGeometryButton->OnClick() += [this] { OnCopyPartGeometry(); };
+
+    partGeometrySelect = geometry.Add(kvpf::ObjectSelectControl::Create(L"!SourcePart"));
+    if (const auto& elements = group.Elements.GetParameterDescriptor()) {
+        partGeometrySelect->SetLabel(elements->GetName());
+        partGeometrySelect->SetHintText(elements->GetDescription());
+    }
+    partGeometrySelect->SetAllowUserClear(false);
+    partGeometrySelect->SetMode(kSingleObjectMode);
+    partGeometryButton = partGeometrySelect->AddButton(CString());
+    partGeometryButton->OnClick() += [this] { ShowPartInfoDialog(partGeometryButton, false); };
+
+    cutSideSelect = geometry.AddSelect(group.CutSide);
+
+    pathsConnectionSelect = geometry.AddSelect(group.PathsConnection);
+    pathsConnectionSelect->OnIndexChanged() += [this](int) {
+        UpdateDialogOrModel(true);
+        NotifyContextChanged();
+    };
+
+    startPointsSelect = geometry.AddObjectSelect(group.StartPoints);
+    startPointsSelect->SetAllowUserCreate(true);
+    startPointsSelect->SetAllowUserRemove(true);
+    startPointsSelect->SetCreationCommand(kPointCreationCommand);
+    moveUpButton = startPointsSelect->AddButton(L"MoveUp");
+    moveUpButton->SetIcon(kvpf::Image::FromResourceIcon(kMoveUpIcon, 16));
+    moveUpButton->OnClick() += [this] { MoveStartPoints(true); };
+    moveDownButton = startPointsSelect->AddButton(L"MoveDown");
+    moveDownButton->SetIcon(kvpf::Image::FromResourceIcon(kMoveDownIcon, 16));
+    moveDownButton->OnClick() += [this] { MoveStartPoints(false); };
+
+    sectionLevelMarkup =
+        AddLevelMarkup(geometry, groupAccessor, group.SectionLevel, &TwoAxisProfileGeometryParametersAccessor::SectionLevel);
+}
+
+void TwoAxisProfileGeometryTab::BuildLimitsGroup(StrategyFormBuilder& page, const AggregateParameterAccessor& groupAccessor,
+                                                 TwoAxisProfileGeometryParametersAccessor& group) {
+    kvpf::ExpanderControl* expander = UI::AddExpander(page, L"!LimitsGroup");
+    SetHeader(expander, L"KavriCAM:MW.Parameters.Limits");
+    StrategyFormBuilder limits = page.CreateSubBuilder({}, expander);
+    maxZMarkup = AddLevelMarkup(limits, groupAccessor, group.MaxZ, &TwoAxisProfileGeometryParametersAccessor::MaxZ);
+    minZMarkup = AddLevelMarkup(limits, groupAccessor, group.MinZ, &TwoAxisProfileGeometryParametersAccessor::MinZ);
+    SetMarkInSceneGroup({sectionLevelMarkup->GetGeometrySelect(), maxZMarkup->GetGeometrySelect(),
+                         minZMarkup->GetGeometrySelect()});
+}
+
+void TwoAxisProfileGeometryTab::BuildAreaGroup(StrategyFormBuilder& page, TwoAxisProfileGeometryParametersAccessor& group) {
+    areaGroup = UI::AddExpander(page, L"!AreaGroup");
+    SetHeader(areaGroup, L"KavriCAM:MW.GeometryTab.Area");
+    StrategyFormBuilder area = page.CreateSubBuilder({}, areaGroup);
+    {
+        const auto mode = area.WithMarkInSceneMode(kMarkInSceneMode);
+        Cam::UI::ListStrategyFormBuilder elements =
+            StrategyFormBuilder::AddListOfAggregatesT<AreaElementParametersAccessor>(area, group.AreaElements);
+        elements.SetItemPrototype(AggregateValue(Parameters(AreaElementParametersAccessor::GetType())), true);
+        Parameters columns(AreaElementParametersAccessor::GetType());
+        AreaElementParametersAccessor element(&columns);
+        elements.SetHasMoveUpDown(false);
+        elements.SetFakeAutoUserInsert(true);
+        elements.SetAutoPromoteObjectSelectEditors(true);
+        elements.SetAutoBeginEditParameter(true);
+        elements.SetOnUpdateCallback([this] { OnAreaElementsUpdated(); });
+        areaElementsList = elements.GetList();
+        areaElementsList->SetLabelPosition(kLabelAbove);
+        auto lastEditor = [this] { return areaElementsList->GetEditor(areaElementsList->GetEditorCount() - 1); };
+        elements.AddColumn(element.Element, 1);
+        if (auto* select = dynamic_cast<kvpf::ObjectSelectControl*>(lastEditor()))
+            select->OnActivated() += [this] { OnAreaElementsChanged(); };
+        const int commonColumn = elements.AddColumn(element.IsCommon, 1);
+        if (auto* check = dynamic_cast<kvpf::ToggleControl*>(lastEditor()))
+            check->OnCheckedChanged() += [this](bool) { OnAreaElementsChanged(); };
+        areaBorderColumn = elements.AddEnumColumn(element.Border, 1);
+        areaOffsetColumn = elements.AddColumn(element.Offset, 1);
+        elements.SetWidthCoefficient({1.0, 1.0, 1.0, 1.0});
+        elements.SetUserDefinedGrouping({commonColumn, areaBorderColumn, areaOffsetColumn});
+        elements.Finish();
+        areaElementRows_ = std::make_shared<Cam::UI::ListStrategyFormBuilder>(elements);
+        // Rows come from picks; they are removed one by one.
+        areaElementsList->SetStandardButtons(areaElementsList->GetStandardButtons() & ~kvpf::ListStandardButton::Add);
+    }
+    commonBorderSelect = area.AddSelect(group.CommonBorder);
+    commonBorderSelect->OnIndexChanged() += [this](int) { OnAreaElementsChanged(); };
+    commonBorderOffsetInput = area.AddNumericInput(group.CommonBorderOffset);
+    commonBorderOffsetInput->SetAllowVariable(true);
+    commonBorderOffsetInput->OnValueChanged() += [this](double) { OnAreaElementsChanged(); };
+}
+
+void TwoAxisProfileGeometryTab::BuildOffsetGroup(StrategyFormBuilder& page, TwoAxisProfileGeometryParametersAccessor& group) {
+    offsetGroup = UI::AddExpander(page, L"!OffsetExpander");
+    SetHeader(offsetGroup, L"KavriCAM:MW.GeometryTab.FrameOffsets");
+    StrategyFormBuilder offsets = page.CreateSubBuilder({}, offsetGroup);
+
+    allowanceGeometrySelect = offsets.Add(kvpf::ObjectSelectControl::Create(L"!AllowanceGeometry"));
+    if (Part* part = DirectGeometryAccessor(&context_->GetMachining()->GetGeometrySet()).GetPart(true))
+        allowanceGeometrySelect->SetSingleObject(part, false);
+    allowanceGeometrySelect->SetLabel(TranslateKey(L"KavriCAM:MW.Parameters.GeometryBase.AllowanceGeometry"));
+    allowanceGeometrySelect->SetHintText(TranslateKey(L"KavriCAM:MW.Parameters.GeometryBase.AllowanceGeometry.Hint"));
+    allowanceGeometrySelect->SetAllowUserClear(false);
+
+    partButton = allowanceGeometrySelect->AddButton(L"PartBtn");
+    partButton->OnClick() += [this] { ShowPartInfoDialog(partButton, true); };
+    form_->OnSuspendCommandEvent() += [this] { ClosePartInfoDialog(); };
+
+    lockButton = allowanceGeometrySelect->AddButton(L"LockBtn");
+    lockButton->SetIcon(kvpf::Image::FromResourceIcon(
+        UI::Milling::IsAllowanceFromSource(group.PartAllowance) ? UI::kInheritedIcon : UI::kNotInheritedIcon, 16));
+    lockButton->OnClick() += [this] { ToggleAllowanceLock(); };
+
+    partAllowanceSelect = offsets.AddSelect(group.PartAllowance);
+    partAllowanceSelect->OnIndexChanged() += [this](int) { UpdateDialogOrModel(true); };
+
+    auto offsetInput = [&](const DoubleParameterAccessor& parameter) {
+        kvpf::NumericInputControl* input = offsets.AddNumericInput(parameter);
+        input->SetAllowVariable(true);
+        input->OnValueChanged() += [this](double) { UpdateDialogOrModel(true); };
+        return input;
+    };
+    globalOffsetInput = offsetInput(group.GlobalOffset);
+    axialOffsetInput = offsetInput(group.AxialOffset);
+    radialOffsetInput = offsetInput(group.RadialOffset);
+
+    TwoAxisProfileParametersAccessor fresh = GetParametersAccessor();
+    SetAllowanceFromSource(UI::Milling::IsAllowanceFromSource(fresh.Geometry->PartAllowance));
+}
+
+namespace {
+
+std::vector<GenericObjectInfo> PartGeometriesForChecks(Part* part, const MCS* mcs) {
+    return CamGeometryWrap::ToObjectInfo(TwoAxisProfileStrategyAux::GetGeometriesFromPart(part, const_cast<MCS*>(mcs)));
+}
+
+}  // namespace
+
+void TwoAxisProfileGeometryTab::BuildOptionsGroup(StrategyFormBuilder& page, TwoAxisProfileGeometryParametersAccessor& group) {
+    kvpf::ExpanderControl* expander = UI::AddExpander(page, L"!OptionsGroup");
+    SetHeader(expander, L"KavriCAM:MW.GeometryTab.Options");
+    StrategyFormBuilder options = page.CreateSubBuilder({}, expander);
+
+    useStockCheck = options.AddCheckBox(group.UseStock);
+    useStockCheck->OnCheckedChanged() += [this](bool) { UpdateDialogOrModel(false); };
+    goingBeyondStockInput = options.AddNumericInput(group.GoingBeyondStock);
+    goingBeyondStockInput->OnValueChanged() += [this](double) { UpdateDialogOrModel(false); };
+
+    gougeCollisionControl = std::make_shared<GougeCollisionControl<TwoAxisProfileStrategy>>(
+        group.GougeCheck, group.CollisionControl, options, context_);
+    gougeCollisionControl->SetGeometryQuery(&PartGeometriesForChecks);
+    fixtureToggleControl =
+        std::make_shared<FixtureToggleControl<TwoAxisProfileStrategy>>(group.UseFixture, options, context_, this);
+
+    safeGapInput = options.AddNumericInput(group.SafeGap);
+    safeGapInput->SetAllowVariable(true);
+    safeGapInput->SetMin(DoubleValue(0.0, KVUnits::Millimeter));
+    safeGapInput->OnValueChanged() += [this](double) { UpdateDialogOrModel(false); };
+
+    // The two extreme qualities are not offered.
+    geometryQualitySelect = options.AddSelect(group.GeometryQuality);
+    geometryQualitySelect->SetItemVisible(4, false);
+    geometryQualitySelect->SetItemVisible(0, false);
+}
+
+// The Z-limit box is shown while a control of a Z limit has the focus, and
+// hidden when one of the page's other main controls takes it.
+void TwoAxisProfileGeometryTab::WireFocusRules() {
+    auto show = [this](bool visible) {
+        if (boxManipDriver) boxManipDriver->SetVisible(visible);
+    };
+    for (const auto& markup : {maxZMarkup, minZMarkup})
+        for (kvpf::BaseControl* control : {static_cast<kvpf::BaseControl*>(markup->GetGeometrySelect()),
+                                           static_cast<kvpf::BaseControl*>(markup->GetValueInput()),
+                                           static_cast<kvpf::BaseControl*>(markup->GetTotalOffsetInput())})
+            control->OnGotFocus() += [show] { show(true); };
+    const std::vector<kvpf::BaseControl*> others{sourceGeometrySelect,
+                                                 partGeometrySelect,
+                                                 elementsSelect,
+                                                 sectionLevelMarkup->GetValueInput(),
+                                                 sectionLevelMarkup->GetTotalOffsetInput(),
+                                                 sectionLevelMarkup->GetGeometrySelect(),
+                                                 useStockCheck,
+                                                 goingBeyondStockInput,
+                                                 gougeCollisionControl->GetGougeCheckBox(),
+                                                 gougeCollisionControl->GetCollisionCheckBox(),
+                                                 fixtureToggleControl->GetCheckBox(),
+                                                 safeGapInput,
+                                                 geometryQualitySelect};
+    for (kvpf::BaseControl* control : others) control->OnGotFocus() += [show] { show(false); };
+}
+
+// ---------------------------------------------------------------- handlers
+
+void TwoAxisProfileGeometryTab::OnSourceGeometryChanged() {
+    TwoAxisProfileParametersAccessor p = GetParametersAccessor();
+    if (p.Geometry->SourceGeometry.GetValue() == kUserDefined) elementsReveal_->PostShowAndActivate();
+    UpdateDialogOrModel(false);
+}
+
+void TwoAxisProfileGeometryTab::OnCopyPartGeometry() {
+    if (Part* part = DirectGeometryAccessor(&context_->GetMachining()->GetGeometrySet()).GetPart(true))
+        CopyPartGeometry(part);
+}
+
+void TwoAxisProfileGeometryTab::CopyPartGeometry(Part* part) {
+    TwoAxisProfileParametersAccessor p = GetParametersAccessor();
+    UI::Milling::AppendGeometries(p.Geometry->Elements, TwoAxisProfileStrategyAux::GetGeometriesFromPart(part, nullptr));
+    RemoveDuplicateElements();
+    UpdateDialogOrModel(false);
+}
+
+void TwoAxisProfileGeometryTab::RemoveDuplicateElements() {
+    TwoAxisProfileParametersAccessor p = GetParametersAccessor();
+    if (UI::Milling::RemoveDuplicateElements(p.Geometry->Elements, *context_->GetDocument())) UpdateDialogOrModel(false);
+}
+
+// The selection is taken in list order, whatever order the user selected the
+// rows in, so the bounds are tested on the block's real first and last rows.
+// The entries are put back as they are stored: a point missing from the
+// document for a moment keeps its reference.
+void TwoAxisProfileGeometryTab::MoveStartPoints(bool up) {
+    const kvpf::SuppressUserEventsScope quiet(startPointsSelect);
+    std::vector<int> rows = startPointsSelect->GetSelectedRows();
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    if (rows.empty()) return;
+
+    TwoAxisProfileParametersAccessor p = GetParametersAccessor();
+    CollectionParameterAccessorT<ModelRefValue>& points = p.Geometry->StartPoints;
+    const int count = points.GetCount();
+    if (rows.front() < 0 || rows.back() >= count) return;
+    if (up ? rows.front() == 0 : rows.back() == count - 1) return;
+
+    std::vector<ModelRefValue> entries;
+    for (int i = 0; i < count; ++i) {
+        const BaseValue* item = points.GetAt(i);
+        const ModelRefValue* reference = item ? item->AsModelRef() : nullptr;
+        entries.push_back(reference ? *reference : ModelRefValue());
+    }
+    if (up) {
+        for (int& row : rows) {
+            std::swap(entries[static_cast<size_t>(row)], entries[static_cast<size_t>(row - 1)]);
+            --row;
+        }
+    } else {
+        for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+            std::swap(entries[static_cast<size_t>(*it)], entries[static_cast<size_t>(*it + 1)]);
+            ++*it;
+        }
+    }
+    points.RemoveAll();
+    for (const ModelRefValue& entry : entries) points.Add(entry);
+    startPointsSelect->LoadFromBinding();
+    UpdateDialogOrModel(false);
+    startPointsSelect->SetSelectedRows(rows);
+}
+
+// A locked button, or a machining without a part, opens nothing. The dialog
+// keeps its own copy of the ExcludedGeometries accessor, so its edits land in
+// the machining long after this handler returned.
+void TwoAxisProfileGeometryTab::ShowPartInfoDialog(kvpf::ButtonControl* button, bool withIncludeColumn) {
+    if (button->IsLocked()) return;
+    const DirectGeometryAccessor geometry(&context_->GetMachining()->GetGeometrySet());
+    Part* part = geometry.GetPart(true);
+    if (!part) return;
+    std::vector<GenericObjectInfo> infos =
+        CamGeometryWrap::ToObjectInfo(TwoAxisProfileStrategyAux::GetGeometriesFromPart(part, geometry.GetMCS(true)));
+    TwoAxisProfileParametersAccessor p = GetParametersAccessor();
+    partInfoDialog = std::make_shared<Cam::UI::PartInfoDialog>(part, p.Geometry->ExcludedGeometries, std::move(infos));
+    partInfoDialog->SetColumnCallback(Cam::UI::PartInfoDialog::kIncludeColumn, [this] {
+        UpdatePartButtons();
+        UpdateGougeCollisionState();
+    });
+    partInfoDialog->Show();
+    if (withIncludeColumn) partInfoDialog->UseColumnInclude(p.Geometry->SourceGeometry.GetValue() != kUserDefined);
+}
+
+void TwoAxisProfileGeometryTab::ClosePartInfoDialog() { partInfoDialog.reset(); }
+
+void TwoAxisProfileGeometryTab::ToggleAllowanceLock() {
+    {
+        TwoAxisProfileParametersAccessor p = GetParametersAccessor();
+        SetAllowanceFromSource(!UI::Milling::IsAllowanceFromSource(p.Geometry->PartAllowance));
+    }
+    UpdateDialogOrModel(false);
+}
+
+void TwoAxisProfileGeometryTab::SetAllowanceFromSource(bool fromSource) {
+    TwoAxisProfileDefaultGetter getter(*context_->GetMachining());
+    TwoAxisProfileParametersAccessor p = GetParametersAccessor();
+    UI::Milling::SetAllowanceFromSource(
+        fromSource, AllowanceOf(*p.Geometry.Get()),
+        {partAllowanceSelect, globalOffsetInput, axialOffsetInput, radialOffsetInput, lockButton}, getter);
+}
+
+void TwoAxisProfileGeometryTab::OnAreaElementsChanged() {
+    if (applyingCommonBorder_) return;
+    const UI::UpdatingScope applying(applyingCommonBorder_);
+    {
+        TwoAxisProfileParametersAccessor p = GetParametersAccessor();
+        TwoAxisProfileGeometryParametersAccessor& g = *p.Geometry.Get();
+        const int border = g.CommonBorder.GetValue();
+        const DoubleValue offset = g.CommonBorderOffset.GetValue();
+        const int count = g.AreaElements.GetCount();
+        for (int i = 0; i < count; ++i) {
+            const auto element = g.AreaElements.GetAt(i);
+            if (!element || !element->IsCommon.GetValue()) continue;
+            element->Border.SetValue(border);
+            if (border != kUponLWA) element->Offset.SetValue(offset);
+        }
+    }
+    if (areaElementRows_) areaElementRows_->Finish();
+    UpdateDialogOrModel(false);
+}
+
+void TwoAxisProfileGeometryTab::OnAreaElementsUpdated() {
+    if (!areaElementsList) return;
+    TwoAxisProfileParametersAccessor p = GetParametersAccessor();
+    TwoAxisProfileGeometryParametersAccessor& g = *p.Geometry.Get();
+    const int commonBorder = g.CommonBorder.GetValue();
+    const CString dash(L"-");
+    const int rows = std::min(areaElementsList->GetRowCount(), g.AreaElements.GetCount());
+    for (int row = 0; row < rows; ++row) {
+        const auto element = g.AreaElements.GetAt(row);
+        if (!element) continue;
+        if (element->IsCommon.GetValue()) {
+            areaElementsList->SetCellEditable(row, areaBorderColumn, false);
+            areaElementsList->SetCellEditable(row, areaOffsetColumn, false);
+            if (commonBorder == kUponLWA) areaElementsList->SetCellText(row, areaOffsetColumn, dash);
+        } else {
+            areaElementsList->SetCellEditable(row, areaBorderColumn, true);
+            const bool upon = element->Border.GetValue() == kUponLWA;
+            areaElementsList->SetCellEditable(row, areaOffsetColumn, !upon);
+            if (upon) areaElementsList->SetCellText(row, areaOffsetColumn, dash);
+        }
+    }
+}
+
+}  // namespace Kavri::Cam::MW::Wireframe

@@ -1,0 +1,148 @@
+#pragma once
+// The geometry page of the two-axis profile form: where the contours come
+// from (the part, less the geometries excluded in the part-information
+// dialog, or picked elements), the ordered start points, the section level
+// with its plane in the scene, the Z limits with their box, area elements,
+// the part's allowance with its lock, and the stock, gouge, collision,
+// fixture, safe-gap and geometry-quality options.
+//
+// The page keeps no parameter value: every operation reads the machining's
+// parameters afresh through the two-axis profile accessor.
+
+#include "engine/strategies/wireframe/TwoAxisProfileStrategy.h"
+#include "kavri/forms/PartInfoDialog.h"
+#include "kavri/scene/HostManipulators.h"
+#include "ui/framework/CompoundModelRefMarkup.h"
+#include "ui/framework/FixtureToggleControl.h"
+#include "ui/framework/GougeCollisionControl.h"
+#include "ui/framework/StrategyForm.h"
+#include "ui/framework/manipulators/OffsetManipDrivers.h"
+#include "ui/milling/DeferredActivation.h"
+#include "ui/milling/MillingFormTraits.h"
+
+#include <memory>
+#include <vector>
+
+namespace Kavri::Cam::MW::Wireframe {
+
+class TwoAxisProfileGeometryTab : public UI::TStrategyFormTab<TwoAxisProfileStrategy> {
+public:
+    using Base = UI::TStrategyFormTab<TwoAxisProfileStrategy>;
+
+    TwoAxisProfileGeometryTab(UI::StrategyForm* form, CString tabId, UI::IStrategyFormContext* context);
+    ~TwoAxisProfileGeometryTab() override;
+
+    void BuildUI(UI::StrategyFormBuilder&& builder) override;
+    void UpdateDialog() override;
+    void UpdateModel() override;
+    void UpdateManips(UI::IManipulatorContext& context) override;
+    void UpdateSelectionFilters(kvpf::ObjectSelectControl* active, CFilterOrSet& filters) override;
+    void ReactToHeaderSelectIndexChanged(int index, const UI::IHeaderSelectItem* item) override;
+
+    // --- operations the page's handlers use ---
+    // Appends the part's geometries to Elements (each as the body its
+    // modelling operation made, when it has one), drops repeated picks and
+    // refreshes the dialog.
+    void CopyPartGeometry(Part* part);
+    // Drops repeated picks from Elements; a drop asks for a dialog update.
+    void RemoveDuplicateElements();
+    // Moves the selected start points one place up or down as a block; a
+    // block at the end it moves towards stays.
+    void MoveStartPoints(bool up);
+    // True: PartAllowance and the three offsets follow the strategy's
+    // defaults (inputs disabled); false: the current values become own values.
+    void SetAllowanceFromSource(bool fromSource);
+    // Enables the gouge and collision boxes when the target has a kind they
+    // check and the machining a tool; otherwise disables them with the hint
+    // naming what is missing, leaving their values as they are.
+    void UpdateGougeCollisionState();
+
+    // --- controls (owned by the form; null before BuildUI) ---
+    kvpf::SelectControl* sourceGeometrySelect = nullptr;
+    kvpf::ObjectSelectControl* partGeometrySelect = nullptr;
+    kvpf::ObjectSelectControlButton* partGeometryButton = nullptr;
+    kvpf::ObjectSelectControl* elementsSelect = nullptr;
+    kvpf::ObjectSelectControlButton* copyPartGeometryButton = nullptr;
+    kvpf::SelectControl* pathsConnectionSelect = nullptr;
+    kvpf::ObjectSelectControl* startPointsSelect = nullptr;
+    kvpf::ObjectSelectControlButton* moveUpButton = nullptr;
+    kvpf::ObjectSelectControlButton* moveDownButton = nullptr;
+    std::shared_ptr<UI::CompoundModelRefMarkup> maxZMarkup;
+    std::shared_ptr<UI::CompoundModelRefMarkup> minZMarkup;
+    // Made by the first UpdateManips.
+    std::shared_ptr<Manipulators::BiDirectedBoxManipDriver> boxManipDriver;
+    kvpf::SelectControl* cutSideSelect = nullptr;
+    kvpf::ToggleControl* useStockCheck = nullptr;
+    kvpf::NumericInputControl* goingBeyondStockInput = nullptr;
+    std::shared_ptr<UI::CompoundModelRefMarkup> sectionLevelMarkup;
+    kvpf::ExpanderControl* areaGroup = nullptr;
+    kvpf::SimpleListControl* areaElementsList = nullptr;
+    // Columns of the area list (columns count from 1, the list's editors from 0).
+    int areaBorderColumn = -1;
+    int areaOffsetColumn = -1;
+    kvpf::SelectControl* commonBorderSelect = nullptr;
+    kvpf::NumericInputControl* commonBorderOffsetInput = nullptr;
+    kvpf::ExpanderControl* offsetGroup = nullptr;
+    kvpf::ObjectSelectControl* allowanceGeometrySelect = nullptr;
+    kvpf::ObjectSelectControlButton* partButton = nullptr;
+    kvpf::ObjectSelectControlButton* lockButton = nullptr;
+    std::shared_ptr<Cam::UI::PartInfoDialog> partInfoDialog;
+    kvpf::SelectControl* partAllowanceSelect = nullptr;
+    kvpf::NumericInputControl* globalOffsetInput = nullptr;
+    kvpf::NumericInputControl* radialOffsetInput = nullptr;
+    kvpf::NumericInputControl* axialOffsetInput = nullptr;
+    std::shared_ptr<GougeCollisionControl<TwoAxisProfileStrategy>> gougeCollisionControl;
+    std::shared_ptr<FixtureToggleControl<TwoAxisProfileStrategy>> fixtureToggleControl;
+    kvpf::NumericInputControl* safeGapInput = nullptr;
+    kvpf::SelectControl* geometryQualitySelect = nullptr;
+    // Made by the first UpdateManips.
+    std::shared_ptr<Manipulators::MonoDirectedPlaneManipulator> planeManip;
+
+private:
+    // --- handlers ---
+    void OnSourceGeometryChanged();
+    void OnCopyPartGeometry();
+    void ShowPartInfoDialog(kvpf::ButtonControl* button, bool withIncludeColumn);
+    void ClosePartInfoDialog();
+    void ToggleAllowanceLock();
+    void OnAreaElementsChanged();
+    void OnAreaElementsUpdated();
+    void OnPlaneManipDragged(mnp3d::DragElem* element);
+    void OnBoxManipDragged();
+
+    // --- refresh ---
+    void UpdateControlsState();
+    void UpdateLimitsFromSource();
+    void UpdatePlaneManipGeometry();
+    void PlacePlaneManipByElements();
+    void PlacePlaneManipByPart();
+    void PlacePlane(const PK_BOX_s& global, const PK_BOX_s& local, bool keepSizesOfZeroBox);
+    void UpdateInheritedAllowanceText();
+    void UpdatePartButtons();
+    void UpdateBoxManipGeometry();
+
+    // --- building ---
+    void BuildGeometryGroup(UI::StrategyFormBuilder& page, const AggregateParameterAccessor& groupAccessor,
+                            TwoAxisProfileGeometryParametersAccessor& group);
+    void BuildLimitsGroup(UI::StrategyFormBuilder& page, const AggregateParameterAccessor& groupAccessor,
+                          TwoAxisProfileGeometryParametersAccessor& group);
+    void BuildAreaGroup(UI::StrategyFormBuilder& page, TwoAxisProfileGeometryParametersAccessor& group);
+    void BuildOffsetGroup(UI::StrategyFormBuilder& page, TwoAxisProfileGeometryParametersAccessor& group);
+    void BuildOptionsGroup(UI::StrategyFormBuilder& page, TwoAxisProfileGeometryParametersAccessor& group);
+    void WireFocusRules();
+    std::shared_ptr<UI::CompoundModelRefMarkup> AddLevelMarkup(
+        UI::StrategyFormBuilder& parent, const AggregateParameterAccessor& groupAccessor,
+        const AggregateParameterAccessor& member,
+        AggregateParameterAccessorT<CompoundModelRefParametersAccessor> TwoAxisProfileGeometryParametersAccessor::*level);
+
+    // The rows of the area list, filled again after the page changed its items.
+    std::shared_ptr<Cam::UI::ListStrategyFormBuilder> areaElementRows_;
+    // Set while the common border is written: the list's editors that load
+    // the new values would call back into OnAreaElementsChanged.
+    bool applyingCommonBorder_ = false;
+    // Shows the element list once the form has settled after a switch to
+    // picked elements; nothing once the list or the form began to go.
+    std::shared_ptr<UI::Milling::DeferredActivation> elementsReveal_;
+};
+
+}  // namespace Kavri::Cam::MW::Wireframe

@@ -1,0 +1,482 @@
+// The two-axis profile geometry page after it is built: its refresh from the
+// model, what it shows and hides, the Z limits and section level taken from
+// the model, the part buttons, the gouge and collision boxes, the section
+// plane and the Z-limit box in the scene, the pick filters and the page change.
+
+#include "ui/wireframe/twoaxis/TwoAxisProfileGeometryTab.h"
+
+#include "engine/framework/ConverterFunctionsBoxes.h"
+#include "engine/framework/ConverterFunctionsElements.h"
+#include "engine/framework/ConverterFunctionsLcs.h"
+#include "engine/framework/DirectGeometryAccessor.h"
+#include "engine/framework/MachiningReferences.h"
+#include "engine/strategies/wireframe/TwoAxisProfileChecker.h"
+#include "engine/strategies/wireframe/TwoAxisProfileDefaultGetter.h"
+#include "engine/strategies/wireframe/TwoAxisProfileEnums.h"
+#include "engine/strategies/wireframe/TwoAxisProfileStrategyAux.h"
+#include "kavri/host/Document.h"
+#include "kavri/host/ModelAlgorithms.h"
+#include "kavri/host/Text.h"
+#include "kavri/scene/Color.h"
+#include "kavri/scene/PickFilters.h"
+#include "ui/framework/FormBuilding.h"
+#include "ui/framework/ParameterTexts.h"
+#include "ui/framework/manipulators/UpdateStrategy.h"
+#include "ui/milling/AllowanceLock.h"
+#include "ui/milling/PartButtonStates.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Kavri::Cam::MW::Wireframe {
+
+namespace CF = ConverterFunctions;
+namespace NABoxCalculator = Cam::Algorithms::NABoxCalculator;
+using UI::TranslateKey;
+
+namespace {
+
+constexpr int kPart = static_cast<int>(TwoAxisSourceGeometry::Part);
+constexpr int kUserDefined = static_cast<int>(TwoAxisSourceGeometry::UserDefined);
+constexpr int kRough = static_cast<int>(TwoAxisStrategyType::Rough);
+constexpr int kCycloid = static_cast<int>(TwoAxisPassForm::Cycloid);
+constexpr int kUserDefinedStartPoint = 3;
+constexpr int kAxisZ = 2;
+constexpr double kPlaneTransparency = 0.8;
+constexpr double kSmallest = 1e-8;
+
+// What a refresh works with, taken afresh from the machining.
+struct Model {
+    Machining& machining;
+    Part* part;
+    Stock* stock;
+    MCS* mcs;
+    TwoAxisProfileParametersAccessor parameters;
+    TwoAxisProfileGeometryParametersAccessor& geometry;
+
+    explicit Model(Machining& m)
+        : Model(m, DirectGeometryAccessor(&m.GetGeometrySet()), TwoAxisProfileParametersAccessor(&m.GetParameters())) {}
+
+    bool Rough() { return parameters.Strategy->StrategyType.GetValue() == kRough; }
+    bool Cycloid() { return parameters.Strategy->PassForm.GetValue() == kCycloid; }
+
+private:
+    Model(Machining& m, const DirectGeometryAccessor& g, TwoAxisProfileParametersAccessor&& p)
+        : machining(m), part(g.GetPart(true)), stock(g.GetStock(true)), mcs(g.GetMCS(true)), parameters(std::move(p)),
+          geometry(*parameters.Geometry.Get()) {}
+};
+
+DoubleValue DoubleDefault(DefaultValueGetter& getter, const BaseParameterAccessor& parameter) {
+    const VariantValue value = getter(parameter);
+    if (value.IsValid() && value.HoldsDouble()) return value.AsDoubleValue();
+    return DoubleValue(0.0, KVUnits::Millimeter);
+}
+
+std::vector<CString> ExcludedIds(TwoAxisProfileGeometryParametersAccessor& geometry) {
+    return SplitString(geometry.ExcludedGeometries.GetValue(), CString(L";"));
+}
+
+// The display name of an enumeration item, or nothing.
+CString ItemName(const IntParameterAccessor& parameter, int value) {
+    if (const auto& d = parameter.GetParameterDescriptor(); d && d->GetEnumValues())
+        if (const EnumDescriptor* entry = d->GetEnumValues()->FindByValue(value)) return entry->GetDisplayName();
+    return CString();
+}
+
+KVM::SSE::Vector3d Centre(const PK_BOX_s& box) {
+    return {(box.coord[0] + box.coord[3]) / 2, (box.coord[1] + box.coord[4]) / 2, (box.coord[2] + box.coord[5]) / 2};
+}
+
+// Bodies, pictures, faces and loops: what the gouge and collision checks look at.
+bool IsTargetKind(ElemTypes kind) { return UI::Milling::IsBodyLike(kind) || kind == Face || kind == Loop; }
+
+}  // namespace
+
+// ---------------------------------------------------------------- refresh
+
+void TwoAxisProfileGeometryTab::UpdateModel() { UpdateDialog(); }
+
+// ExcludedGeometries is kept without a part: a part missing for a moment
+// must not cost the user's exclusions, and ids of no geometry match nothing.
+void TwoAxisProfileGeometryTab::UpdateDialog() {
+    if (!sourceGeometrySelect) return;
+    UpdateControlsState();
+    UpdateLimitsFromSource();
+    UpdatePlaneManipGeometry();
+    UpdateInheritedAllowanceText();
+    UpdatePartButtons();
+    RemoveDuplicateElements();
+    // The controls were loaded before this refresh changed Elements.
+    elementsSelect->LoadFromBinding();
+    {
+        Model m(*context_->GetMachining());
+        for (const auto& markup : {sectionLevelMarkup, maxZMarkup, minZMarkup}) {
+            markup->SetLCS(m.mcs);
+            markup->SetStock(m.stock);
+            markup->SetPart(m.part);
+            markup->updateTotalOffset();
+        }
+    }
+    UpdateBoxManipGeometry();
+
+    // The list's rows show the items as they are now.
+    if (areaElementRows_) areaElementRows_->Finish();
+    OnAreaElementsUpdated();
+}
+
+void TwoAxisProfileGeometryTab::UpdateControlsState() {
+    Model m(*context_->GetMachining());
+    TwoAxisProfileGeometryParametersAccessor& g = m.geometry;
+    TwoAxisProfileChecker inUse(m.machining);
+
+    {
+        const bool roughWithoutStock = m.Rough() && !m.stock;
+        const bool enabled = m.part && !roughWithoutStock;
+        const CString hint = !m.part           ? TranslateKey(L"KavriCAM:RequiredPart")
+                             : roughWithoutStock ? TranslateKey(L"KavriCAM:RequiredStock")
+                                                 : ItemName(g.SourceGeometry, kPart);
+        sourceGeometrySelect->GetItemByCustomId(kPart).SetEnabled(enabled).SetHint(hint);
+        const kvpf::SuppressUserEventsScope quiet(sourceGeometrySelect);
+        if (!enabled && g.SourceGeometry.GetValue() == kPart) {
+            sourceGeometrySelect->SetIndexByCustomId(kUserDefined);
+            g.SourceGeometry.SetValue(kUserDefined);
+        }
+    }
+
+    const bool fromPart = g.SourceGeometry.GetValue() == kPart;
+    partGeometrySelect->SetVisible(fromPart);
+    partGeometryButton->SetVisible(fromPart);
+    elementsSelect->SetVisible(!fromPart);
+
+    useStockCheck->SetEnabled(m.stock && !m.Rough() && !m.Cycloid());
+    useStockCheck->SetHintText(UI::StrategyFormBuilder::PrepareHint(
+        m.stock ? UI::DescriptorHint(g.UseStock) : TranslateKey(L"KavriCAM:RequiredStock")));
+
+    const std::pair<kvpf::BaseControl*, const BaseParameterAccessor*> byUse[] = {
+        {goingBeyondStockInput, &g.GoingBeyondStock},
+        {sectionLevelMarkup->GetMainControl(), &g.SectionLevel},
+        {commonBorderSelect, &g.CommonBorder},
+        {commonBorderOffsetInput, &g.CommonBorderOffset},
+        {geometryQualitySelect, &g.GeometryQuality},
+        {globalOffsetInput, &g.GlobalOffset},
+        {axialOffsetInput, &g.AxialOffset},
+        {radialOffsetInput, &g.RadialOffset},
+        {cutSideSelect, &g.CutSide},
+        {pathsConnectionSelect, &g.PathsConnection},
+        {safeGapInput, &g.SafeGap},
+        // Hidden only: the ordered points come back as they were when the
+        // user returns to start points of their own.
+        {startPointsSelect, &g.StartPoints},
+    };
+    for (const auto& [control, parameter] : byUse) control->SetVisible(inUse(*parameter));
+
+    areaGroup->SetVisible(!m.Cycloid());
+
+    if (m.part)
+        allowanceGeometrySelect->SetSingleObject(m.part, false);
+    else
+        allowanceGeometrySelect->RemoveAll();
+    allowanceGeometrySelect->SetVisible(m.part != nullptr);
+    lockButton->SetVisible(m.part != nullptr);
+    partButton->SetVisible(m.part != nullptr && UI::Milling::IsAllowanceFromSource(g.PartAllowance));
+}
+
+// The limits the user left to the model follow the machined range. The
+// section level starts from the range's bottom as measured, not from the
+// bottom limit's value: that is already less the bottom limit's own geometry
+// offset, which would shift the section level with the bottom limit's binding.
+void TwoAxisProfileGeometryTab::UpdateLimitsFromSource() {
+    Model m(*context_->GetMachining());
+    TwoAxisProfileGeometryParametersAccessor& g = m.geometry;
+    const auto [minZ, maxZ] = TwoAxisProfileStrategyAux::GetMinMaxZ(m.machining);
+
+    auto store = [&m](UI::CompoundModelRefMarkup& markup, const DoubleValue& numeric, const DoubleValue& limit) {
+        const kvtypes::Unit* unit = numeric.HasUnit() ? numeric.GetUnit() : limit.GetUnit();
+        double value = limit.GetValueAs(unit);
+        CompoundModelRefModel& model = markup.GetModel();
+        if (model.GetObject()) value -= model.GetFixedOffsetFromGeometry(m.mcs).GetValueAs(unit);
+        DoubleValue offset(value, unit);
+        offset.SetFromSource(true);
+        model.SetDynamicOffsetWithZeroTotal(offset);
+    };
+
+    std::vector<std::unique_ptr<kvpf::SuppressUserEventsScope>> quiet;
+    for (const auto& markup : {sectionLevelMarkup, minZMarkup, maxZMarkup})
+        for (kvpf::NumericInputControl* input : {markup->GetValueInput(), markup->GetTotalOffsetInput()})
+            quiet.push_back(std::make_unique<kvpf::SuppressUserEventsScope>(input));
+
+    if (const DoubleValue numeric = g.MinZ->Numeric.GetValue(); numeric.IsFromSource()) store(*minZMarkup, numeric, minZ);
+    if (const DoubleValue numeric = g.MaxZ->Numeric.GetValue(); numeric.IsFromSource()) store(*maxZMarkup, numeric, maxZ);
+    if (sectionLevelMarkup->GetMainControl()->IsVisible())
+        if (const DoubleValue numeric = g.SectionLevel->Numeric.GetValue(); numeric.IsFromSource())
+            store(*sectionLevelMarkup, numeric, minZ);
+}
+
+void TwoAxisProfileGeometryTab::UpdateInheritedAllowanceText() {
+    TwoAxisProfileParametersAccessor p = GetParametersAccessor();
+    TwoAxisProfileGeometryParametersAccessor& g = *p.Geometry.Get();
+    UI::Milling::UpdateAllowanceTexts({g.PartAllowance, g.GlobalOffset, g.AxialOffset, g.RadialOffset},
+                                      {partAllowanceSelect, globalOffsetInput, axialOffsetInput, radialOffsetInput,
+                                       lockButton});
+}
+
+void TwoAxisProfileGeometryTab::UpdatePartButtons() {
+    Model m(*context_->GetMachining());
+    TwoAxisProfileGeometryParametersAccessor& g = m.geometry;
+    std::vector<CamGeometryWrap> geometries = TwoAxisProfileStrategyAux::GetGeometriesFromPart(m.part, m.mcs);
+    bool empty = geometries.empty();
+    const bool userDefined = g.SourceGeometry.GetValue() == kUserDefined;
+
+    if (m.part) {
+        UI::Milling::PartButtonState state{L"KavriCAM:MW.Parameters.GeometryBase.AllowanceGlobalOnly.Hint",
+                                           UI::Milling::kSeveralKindsIcon, true};
+        if (userDefined)
+            empty = true;
+        else
+            state = UI::Milling::AllowancePartButtonState(*m.part, empty);
+        UI::Milling::ApplyPartButtonState(partButton, state);
+    }
+
+    // What is left of the part once its excluded geometries are gone, and
+    // how much of it is contour geometry.
+    CF::ExcludeGeometryByID(geometries, ExcludedIds(g));
+    const int count = empty ? 0 : static_cast<int>(geometries.size());
+    const int contours = empty ? 0 : UI::Milling::CountBodyLike(CF::GetCountTypes(geometries));
+    UI::Milling::ApplyPartButtonState(partGeometryButton, UI::Milling::ElementButtonState(count, contours, !empty));
+
+    copyPartGeometryButton->SetEnabled(m.part != nullptr);
+
+    const CString hint = m.part ? ItemName(g.SourceGeometry, kPart) : TranslateKey(L"KavriCAM:RequiredPart");
+    sourceGeometrySelect->GetItemByCustomId(kPart).SetEnabled(m.part != nullptr).SetHint(hint);
+
+    if (m.part && g.SourceGeometry.GetValue() == kPart) partGeometrySelect->SetSingleObject(m.part, false);
+    UpdateDialogOrModel(false);
+}
+
+// The boxes are usable when the target holds a body, a picture, a face or a
+// loop, and the machining has a tool. Otherwise they are disabled with a hint
+// naming what is missing; their values stay, so that the checks the user
+// chose come back with the tool or the target.
+void TwoAxisProfileGeometryTab::UpdateGougeCollisionState() {
+    if (!gougeCollisionControl) return;
+    fixtureToggleControl->Update(true);
+    Model m(*context_->GetMachining());
+    TwoAxisProfileGeometryParametersAccessor& g = m.geometry;
+    std::vector<CamGeometryWrap> target = TwoAxisProfileStrategyAux::GetGeometriesFromPart(m.part, m.mcs);
+    CF::ExcludeGeometryByID(target, ExcludedIds(g));
+    if (g.SourceGeometry.GetValue() == kUserDefined)
+        for (CamGeometryWrap& picked : CamGeometryWrap::Create(CF::ConvertModelRefValues(g.Elements, *context_->GetDocument())))
+            target.push_back(std::move(picked));
+    const auto kinds = CF::GetCountTypes(target);
+    const bool hasTarget = std::any_of(kinds.begin(), kinds.end(),
+                                       [](const auto& entry) { return !entry.second.empty() && IsTargetKind(entry.first); });
+    const bool hasTool = ToolOf(m.machining) != nullptr;
+
+    kvpf::ToggleControl* gouge = gougeCollisionControl->GetGougeCheckBox();
+    kvpf::ToggleControl* collision = gougeCollisionControl->GetCollisionCheckBox();
+    if (hasTool && hasTarget) {
+        gouge->SetEnabled(true);
+        gouge->SetHintText(UI::DescriptorHint(g.GougeCheck));
+        collision->SetEnabled(true);
+        collision->SetHintText(UI::DescriptorHint(g.CollisionControl));
+        return;
+    }
+    const CString missing = hasTool ? TranslateKey(L"KavriCAM:MW.Parameters.GeometryBase.TargetGeometryEmpty.Hint")
+                                    : TranslateKey(L"KavriCAM:RequiredTool");
+    for (kvpf::ToggleControl* box : {gouge, collision}) {
+        box->SetEnabled(false);
+        box->SetHintText(missing);
+    }
+}
+
+// ---------------------------------------------------------------- scene
+
+void TwoAxisProfileGeometryTab::UpdateManips(UI::IManipulatorContext& context) {
+    if (!sourceGeometrySelect) return;
+    if (!planeManip) {
+        planeManip = std::make_shared<Manipulators::MonoDirectedPlaneManipulator>(context.GetManipHost(), kAxisZ);
+        planeManip->SetPlaneTransparency(kPlaneTransparency);
+        planeManip->OnEndAction3D() += [this](mnp3d::DragElem* element) { OnPlaneManipDragged(element); };
+        // Placed, levelled and shown as the next refresh would.
+        UpdatePlaneManipGeometry();
+        planeManip->SetVisible(form_->GetHeaderPageIndex() == 0);
+    }
+    if (boxManipDriver) {
+        boxManipDriver->UpdateManip(context);
+        return;
+    }
+    boxManipDriver = std::make_shared<Manipulators::BiDirectedBoxManipDriver>(*maxZMarkup, *minZMarkup);
+    boxManipDriver->UpdateManip(context);
+    if (Manipulators::BiDirectedBoxManipulator* box = boxManipDriver->GetManipulator()) {
+        box->OnTopEndAction3D() += [this](mnp3d::DragElem*) { OnBoxManipDragged(); };
+        box->OnBottomEndAction3D() += [this](mnp3d::DragElem*) { OnBoxManipDragged(); };
+    }
+    boxManipDriver->SetVisible(false);
+    boxManipDriver->SetColor(Kavri::Color::FromColorRef(mnp3d::LcsPart::DefAxisColor(0)));
+    boxManipDriver->UpdateManip(context);
+    UpdateBoxManipGeometry();
+}
+
+void TwoAxisProfileGeometryTab::OnPlaneManipDragged(mnp3d::DragElem* element) {
+    Machining* machining = context_->GetMachining();
+    if (!dynamic_cast<TwoAxisProfileStrategy*>(machining->GetStrategy()) || !planeManip) return;
+    CompoundModelRefModel& model = sectionLevelMarkup->GetModel();
+    if (SelectableObject* target = Manipulators::GetBindObject(element))
+        if (SelScnObj* object = target->AsSelScnObj()) model.SetObject(object);
+    const MCS* mcs = DirectGeometryAccessor(&machining->GetGeometrySet()).GetMCS(true);
+    const DoubleValue dropped(planeManip->GetTranslationPart().GetDynamicOffset(), context_->GetDocument()->GetLinearUnit());
+    const DoubleValue fixed = model.GetFixedOffsetFromGeometry(mcs);
+    kvpf::NumericInputControl* input = sectionLevelMarkup->GetValueInput();
+    const kvtypes::Unit* unit = input->GetUnit() ? input->GetUnit() : dropped.GetUnit();
+    model.SetDynamicOffset(DoubleValue(dropped.GetValueAs(unit) - fixed.GetValueAs(unit), unit), mcs);
+    UpdateDialogOrModel(false);
+}
+
+void TwoAxisProfileGeometryTab::OnBoxManipDragged() {
+    if (!dynamic_cast<TwoAxisProfileStrategy*>(context_->GetMachining()->GetStrategy())) return;
+    UpdateDialogOrModel(false);
+}
+
+void TwoAxisProfileGeometryTab::UpdatePlaneManipGeometry() {
+    if (!planeManip) return;
+    Model m(*context_->GetMachining());
+    if (m.geometry.SourceGeometry.GetValue() != kPart)
+        PlacePlaneManipByElements();
+    else
+        PlacePlaneManipByPart();
+    DoubleValue offset = sectionLevelMarkup->GetModel().GetTotalOffset(m.mcs);
+    if (m.geometry.SectionLevel->Numeric.GetValue().IsFromSource()) {
+        TwoAxisProfileDefaultGetter getter(m.machining);
+        offset = DoubleDefault(getter, m.geometry.SectionLevel);
+    }
+    // The plane's handle is shown with the plane.
+    planeManip->SetOffset(offset);
+}
+
+void TwoAxisProfileGeometryTab::PlacePlaneManipByElements() {
+    Model m(*context_->GetMachining());
+    PK_BOX_s global{}, local{};
+    if (m.geometry.Elements.GetCount() > 0) {
+        const std::vector<GenericObjectInfo> objects = CF::ConvertModelRefValues(m.geometry.Elements, *context_->GetDocument());
+        global = CF::GetBoundBox(objects, nullptr, nullptr);
+        local = CF::GetBoundBox(objects, m.mcs, nullptr);
+    } else if (m.stock) {
+        global = NABoxCalculator::Get(*m.stock, CF::GetLcs(nullptr));
+        local = NABoxCalculator::Get(*m.stock, CF::GetLcs(m.mcs));
+    }
+    PlacePlane(global, local, false);
+}
+
+void TwoAxisProfileGeometryTab::PlacePlaneManipByPart() {
+    Model m(*context_->GetMachining());
+    PK_BOX_s global{}, local{};
+    if (m.stock) {
+        global = NABoxCalculator::Get(*m.stock, CF::GetLcs(nullptr));
+        local = NABoxCalculator::Get(*m.stock, CF::GetLcs(m.mcs));
+    } else if (m.part) {
+        std::vector<CamGeometryWrap> geometries = TwoAxisProfileStrategyAux::GetGeometriesFromPart(m.part, nullptr);
+        CF::ExcludeGeometryByID(geometries, ExcludedIds(m.geometry));
+        global = CF::GetBoundBox(geometries, nullptr);
+        local = CF::GetBoundBox(geometries, m.mcs);
+    }
+    PlacePlane(global, local, true);
+}
+
+// The plane lies in the machining frame's XY plane under the centre of the
+// global box, a quarter of the local box's larger side wider than the box.
+void TwoAxisProfileGeometryTab::PlacePlane(const PK_BOX_s& global, const PK_BOX_s& local, bool keepSizesOfZeroBox) {
+    const MCS* mcs = DirectGeometryAccessor(&context_->GetMachining()->GetGeometrySet()).GetMCS(true);
+    KVM::SSE::Matrix4d basis = CF::GetMapToGlobal(CF::GetLcs(mcs));
+    const KVM::SSE::Vector3d n = basis.GetRow(2);
+    const KVM::SSE::Vector3d o = basis.GetTranslation();
+    const KVM::SSE::Vector3d c = Centre(global);
+    basis.SetRow(3, c - n * (c - o).Dot(n), 1.0);
+    planeManip->SetBasis(basis, KVUnits::Meter.GetUnit());
+
+    const double w = local.coord[3] - local.coord[0];
+    const double h = local.coord[4] - local.coord[1];
+    const double margin = std::max(w, h) / 4;
+    if (!keepSizesOfZeroBox || std::abs(w + margin) >= kSmallest) planeManip->SetSizeX(w + margin);
+    if (!keepSizesOfZeroBox || std::abs(h + margin) >= kSmallest) planeManip->SetSizeY(h + margin);
+}
+
+// The box exists once the host asked for the manipulators; a refresh before
+// that has nothing to size.
+void TwoAxisProfileGeometryTab::UpdateBoxManipGeometry() {
+    if (!boxManipDriver) return;
+    Model m(*context_->GetMachining());
+    if (m.geometry.SourceGeometry.GetValue() == kUserDefined && m.geometry.Elements.GetCount() > 0) {
+        boxManipDriver->applyUpdateStrategy(Manipulators::SizeByParentUpdateStrategy(
+            CF::ConvertModelRefValues(m.geometry.Elements, *context_->GetDocument()), m.mcs));
+    } else {
+        boxManipDriver->updateBox();
+    }
+}
+
+// ---------------------------------------------------------------- page change and picks
+
+void TwoAxisProfileGeometryTab::ReactToHeaderSelectIndexChanged(int index, const UI::IHeaderSelectItem*) {
+    if (!sourceGeometrySelect) return;
+    if (index == 0)
+        UpdateGougeCollisionState();
+    else if (boxManipDriver)
+        boxManipDriver->SetVisible(false);
+    if (planeManip) planeManip->SetVisible(index == 0);
+    if (index == -1) return;
+
+    const kvpf::SuppressUserEventsScope quietSource(sourceGeometrySelect);
+    const kvpf::SuppressUserEventsScope quietStock(useStockCheck);
+    {
+        Model m(*context_->GetMachining());
+        TwoAxisProfileGeometryParametersAccessor& g = m.geometry;
+        const bool allowed = m.stock && !m.Rough() && !m.Cycloid();
+        useStockCheck->SetEnabled(allowed);
+        if (!m.stock)
+            g.UseStock.SetValue(false);
+        else if (!allowed)
+            g.UseStock.SetValue(!m.Cycloid());
+        useStockCheck->LoadFromBinding();
+    }
+    UpdateDialogOrModel(false);
+    {
+        Model m(*context_->GetMachining());
+        SetAllowanceFromSource(m.part && UI::Milling::IsAllowanceFromSource(m.geometry.PartAllowance));
+        if (!m.part && m.geometry.SourceGeometry.GetValue() == kPart) {
+            sourceGeometrySelect->SetIndexByCustomId(kUserDefined);
+            m.geometry.SourceGeometry.SetValue(kUserDefined);
+        }
+    }
+    UpdateDialog();
+}
+
+void TwoAxisProfileGeometryTab::UpdateSelectionFilters(kvpf::ObjectSelectControl* active, CFilterOrSet& filters) {
+    if (!active || !sourceGeometrySelect) return;
+    Model m(*context_->GetMachining());
+    const LCSystem& lcs = CF::GetLcs(m.mcs);
+    auto add = [&filters](std::initializer_list<int> types) {
+        for (int type : types) filters.AddFilter(UI::MakeTypeFilter(type));
+    };
+    auto isLevelSelect = [active](const std::shared_ptr<UI::CompoundModelRefMarkup>& markup) {
+        return active == markup->GetGeometrySelect() && markup->GetMainControl()->IsVisible();
+    };
+
+    if (active == elementsSelect && elementsSelect->IsVisible()) {
+        filters.Clear();
+        add({336, 117});
+        filters.AddFilter(std::make_shared<Pemlo::PlanePathWithNormalCheckFilter>(lcs, 0, 0));
+        filters.AddFilter(std::make_shared<Pemlo::PlaneFaceWithNormalCheckFilter>(false, lcs, 0, false));
+        filters.AddFilter(std::make_shared<Pemlo::PlaneProfile3DWithNormalCheckFilter>(lcs, 0));
+        filters.AddFilter(std::make_shared<Pemlo::LoopWithNormalCheckFilter>(lcs));
+    } else if (active == startPointsSelect && startPointsSelect->IsVisible()) {
+        if (pathsConnectionSelect->GetCustomId() == kUserDefinedStartPoint) add({23, 107});
+    } else if (isLevelSelect(maxZMarkup) || isLevelSelect(minZMarkup) || isLevelSelect(sectionLevelMarkup)) {
+        add({107, 115, 166, 25, 24, 23, 70, 97});
+    } else if (active->GetParent() == areaElementsList) {
+        filters.SetMode(4);
+        add({22, 25});
+        filters.AddFilter(std::make_shared<Pemlo::ClosedProfile3DFilter>(true));
+        filters.AddFilter(std::make_shared<Pemlo::ClosedPath3DFilter>(true));
+    }
+}
+
+}  // namespace Kavri::Cam::MW::Wireframe

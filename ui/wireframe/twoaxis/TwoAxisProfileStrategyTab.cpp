@@ -1,0 +1,474 @@
+#include "ui/wireframe/twoaxis/TwoAxisProfileStrategyTab.h"
+
+#include "engine/framework/CompoundModelRefModel.h"
+#include "engine/framework/ConverterFunctionsExtents.h"
+#include "engine/framework/ConverterFunctionsTools.h"
+#include "engine/framework/DefaultValueGetter.h"
+#include "engine/framework/DirectGeometryAccessor.h"
+#include "engine/strategies/wireframe/TwoAxisProfileChecker.h"
+#include "engine/strategies/wireframe/TwoAxisProfileDefaultGetter.h"
+#include "engine/strategies/wireframe/TwoAxisProfileEnums.h"
+#include "engine/strategies/wireframe/TwoAxisProfileStrategyAux.h"
+#include "kavri/host/Machining.h"
+#include "kavri/host/Tool.h"
+#include "ui/framework/FormBuilding.h"
+#include "ui/framework/ParameterTexts.h"
+#include "ui/milling/CutToleranceLimit.h"
+#include "ui/milling/ToolReachWarnings.h"
+
+#include <limits>
+#include <optional>
+
+namespace Kavri::Cam::MW::Wireframe {
+namespace {
+
+using Cam::UI::StrategyFormBuilder;
+
+constexpr int kRough = static_cast<int>(TwoAxisStrategyType::Rough);
+constexpr int kProfile = static_cast<int>(TwoAxisStrategyType::Profile);
+constexpr int kParallelPasses = static_cast<int>(TwoAxisPassForm::ParallelPasses);
+constexpr int kEquidistant = static_cast<int>(TwoAxisPassForm::Equidistant);
+constexpr int kSpiral = static_cast<int>(TwoAxisPassForm::Spiral);
+constexpr int kAdaptive = static_cast<int>(TwoAxisPassForm::Adaptive);
+constexpr int kCycloid = static_cast<int>(TwoAxisPassForm::Cycloid);
+constexpr int kPriorityRegions = 1;
+constexpr int kPriorityPasses = 2;
+// Axial lead-in types (RampType).
+constexpr int kRampLine = 1;
+// Compensation types.
+constexpr int kCompensationWear = 2;
+constexpr int kLabelAbove = 3;
+constexpr double kNoToolStepoverMm = 100000.0;
+
+const kvtypes::Unit* Mm() { return KVUnits::Millimeter; }
+
+kvpf::ExpanderControl* AddTitledExpander(StrategyFormBuilder& builder, const wchar_t* name, const wchar_t* headerKey) {
+    kvpf::ExpanderControl* expander = UI::AddExpander(builder, name);
+    expander->SetHeaderText(UI::TranslateKey(headerKey));
+    return expander;
+}
+
+kvpf::RangeWithUnit Range(std::optional<double> min, std::optional<double> max, const kvtypes::Unit* unit) {
+    kvpf::RangeWithUnit range;
+    range.min = min;
+    range.max = max;
+    range.unit = unit;
+    return range;
+}
+
+kvpf::NumericInputControl* WithVariables(kvpf::NumericInputControl* input) {
+    input->SetAllowVariable(true);
+    return input;
+}
+
+bool SelectedItemHidden(const kvpf::SelectControl* select) {
+    const int index = select->GetIndex();
+    return index >= 0 && !select->GetItem(index).visible;
+}
+
+}  // namespace
+
+TwoAxisProfileStrategyTab::~TwoAxisProfileStrategyTab() = default;
+
+void TwoAxisProfileStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
+    TwoAxisProfileParametersAccessor p = GetParametersAccessor();
+    TwoAxisProfileStrategyParametersAccessor& s = *p.Strategy.Get();
+    StrategyFormBuilder page = builder.CreateSubBuilder({&p.Strategy});
+
+    // A size the strategy works out for the machining unless the user fixed it.
+    auto fromSource = [this](DoubleParameterAccessor TwoAxisProfileStrategyParametersAccessor::*member) {
+        return [this, member] {
+            TwoAxisProfileParametersAccessor current = GetParametersAccessor();
+            TwoAxisProfileDefaultGetter getter(*GetContext()->GetMachining());
+            return getter.GetValue(current.Strategy.Get()->*member);
+        };
+    };
+
+    strategyTypeSelect = page.AddSelect(s.StrategyType);
+    strategyTypeSelect->SetLabelPosition(kLabelAbove);
+    UI::SubscribeEvent(strategyTypeSelect->OnIndexChanged(), [this](int) { onStrategyTypeChanged(); });
+
+    {
+        kvpf::ExpanderControl* passes = AddTitledExpander(page, L"!PassGroup", L"KavriCAM:MW.Parameters.Passes");
+        StrategyFormBuilder in = page.CreateSubBuilder({}, passes);
+        {
+            auto regenerate = in.WithRegenerateAfterChangesOn(true);
+            passFormSelect = in.AddSelect(s.PassForm);
+        }
+        UI::SubscribeEvent(passFormSelect->OnIndexChanged(), [this](int) { onPassFormChanged(); });
+
+        using S = TwoAxisProfileStrategyParametersAccessor;
+        maxStepoverInput = WithVariables(in.AddNumericInput(s.MaxStepoverDistance, fromSource(&S::MaxStepoverDistance)));
+        maxStepoverInput->SetMin(1e-6);
+        numOfPassesInput = WithVariables(in.AddNumericInput(s.NumOfPasses));
+        UI::SubscribeEvent(numOfPassesInput->OnValueChanged(), [this](double) { UpdateDialogOrModel(true); });
+        machiningAngleInput = WithVariables(in.AddNumericInput(s.MachiningAngle));
+        machiningAngleInput->SetRange(Range(-180.0, 180.0, machiningAngleInput->GetUnit()));
+        cycloidStepInput = WithVariables(in.AddNumericInput(s.CycloidStep, fromSource(&S::CycloidStep)));
+        cycloidRadiusInput = WithVariables(in.AddNumericInput(s.CycloidRadius, fromSource(&S::CycloidRadius)));
+        cycloidRadiusInput->SetMin(1e-6);
+        cycloidWidthInput = WithVariables(in.AddNumericInput(s.CycloidWidth, fromSource(&S::CycloidWidth)));
+        cycloidWidthInput->SetMin(1e-6);
+        for (kvpf::NumericInputControl** input : {&climbStepoverInput, &conventionalStepoverInput}) {
+            *input = WithVariables(in.AddNumericInput(input == &climbStepoverInput ? s.ClimbStepover : s.ConventionalStepover));
+            (*input)->SetRange(Range(1e-6, 100.0, (*input)->GetUnit()));
+            (*input)->SetFakeUnit(L"%");
+        }
+        {
+            auto regenerate = in.WithRegenerateAfterChangesOn(true);
+            zigzagToggle = in.AddCheckBox(s.Zigzag);
+        }
+        oneWayDirectionSelect = in.AddSelect(s.OneWayMachiningDirection);
+        initialPositionSelect = in.AddSelect(s.ProfileInitialMachiningPosition);
+        machiningPrioritySelect = in.AddSelect(s.MachiningPriority);
+        machiningOrderSelect = in.AddSelect(s.MachiningOrder);
+        closedPassagesToggle = in.AddCheckBox(s.ClosedPassages);
+    }
+
+    {
+        extraPassExpander =
+            AddTitledExpander(page, L"!ExtraPassGroup", L"KavriCAM:MW.Wireframe.ThreeAxisProfileStrategy.MultiPasses");
+        StrategyFormBuilder in = page.CreateSubBuilder({}, extraPassExpander);
+        extraPassFrame = UI::AddFrame(in, CString());
+        extraPassFrame->SetCheckMode(kvpf::ToolVisibility::Visible);
+        extraPassFrame->SetHeaderText(UI::DescriptorName(s.UseAdditionalProfilePass));
+        extraPassFrame->SetHintText(UI::DescriptorHint(s.UseAdditionalProfilePass));
+        UI::SubscribeEvent(extraPassFrame->OnCheckedChanged(), [this](kvpf::CheckState) { toggleUseAdditionalProfilePass(); });
+        StrategyFormBuilder frame = in.CreateSubBuilder({}, extraPassFrame);
+        extraPassStepoverInput = WithVariables(frame.AddNumericInput(s.AdditionalProfilePassStepOver));
+        extraPassStepoverInput->SetMin(1e-6);
+        overlapInput = WithVariables(frame.AddNumericInput(s.ClosedPassesOverlapLength));
+        overlapInput->SetRange(Range(0.0, 100000.0, overlapInput->GetUnit()));
+        passOrderSelect = frame.AddSelect(s.MachiningPassMachiningOrder);
+        compensationFrame = CutterCompensationControl::InFrame(L"!CutterCompensationFrame", *this, in, s.CutterRadiusCompensation);
+    }
+    compensationExpander =
+        CutterCompensationControl::InExpander(L"!CutterCompensationExpander", *this, page, s.CutterRadiusCompensation);
+    compensationExpander->SetTypeVisible(kCompensationWear, false);
+    updateExtraPassControls(s.UseAdditionalProfilePass.GetValue());
+
+    {
+        kvpf::ExpanderControl* slices = AddTitledExpander(page, L"!SlicesGroup", L"KavriCAM:MW.Parameters.Slices");
+        StrategyFormBuilder in = page.CreateSubBuilder({}, slices);
+        totalDepthInput = in.AddNumericInput(s.TotalDepth);
+        totalDepthInput->SetReadOnly(true);
+        UI::Milling::AddToolWarningButton(totalDepthInput);
+
+        kvpf::NumericInputControl* layers = WithVariables(in.AddNumericInput(s.LayersNumber));
+        layers->SetRange(Range(1.0, static_cast<double>(std::numeric_limits<int>::max()), nullptr));
+        kvpf::NumericInputControl* step = WithVariables(in.AddNumericInput(s.DepthStep));
+        step->SetRange(Range(1e-6, 100000.0, Mm()));
+        UI::SetPrecisionFromRangeMin(step);
+        UI::Milling::AddToolWarningButton(step);
+        layerPair.Attach(layers, step, s.CalculateByDepth.GetValue(), true);
+        UI::SubscribeEvent(layers->OnValueChanged(), [this](double) { updateDepthStepFromLayers(); });
+        UI::SubscribeEvent(layers->OnLockedChanged(), [this](kvpf::CheckState) { setCalculateByDepth(false); });
+        UI::SubscribeEvent(step->OnValueChanged(), [this](double) { updateLayersFromDepthStep(); });
+        UI::SubscribeEvent(step->OnLockedChanged(), [this](kvpf::CheckState) { setCalculateByDepth(true); });
+    }
+
+    trackingPointControl = std::make_shared<UI::MillTrackingPointControl>(
+        UI::BuildToolPointContactExpander(page, *GetContext(), s.ToolPointContact));
+
+    {
+        kvpf::ExpanderControl* approximation =
+            AddTitledExpander(page, L"!ApproximationGroup", L"KavriCAM:MW.Parameters.Approximation");
+        StrategyFormBuilder in = page.CreateSubBuilder({&s.ToleranceParams}, approximation);
+        ToleranceParamsParametersAccessor& t = *s.ToleranceParams.Get();
+        cutToleranceInput = WithVariables(in.AddNumericInput(t.CutTolerance));
+        cutToleranceInput->SetRange(Range(1e-4, 1.0, cutToleranceInput->GetUnit()));
+        arcInterpolationToggle = in.AddCheckBox(t.ArcInterpolation);
+        UI::SubscribeEvent(arcInterpolationToggle->OnCheckedChanged(), [this](bool) { UpdateDialogOrModel(true); });
+        arcFitToleranceInput = WithVariables(in.AddNumericInput(t.ArcFitTolerance));
+        arcFitToleranceInput->SetRange(Range(0.1, 2.0, arcFitToleranceInput->GetUnit()));
+    }
+}
+
+void TwoAxisProfileStrategyTab::AddExternalControls(Cam::UI::ExternalControlsContext& context) {
+    if (!strategyTypeSelect || !strategyTypeSelect->GetParent()) return;
+    context.Add(strategyTypeSelect->GetParent()->Take(strategyTypeSelect));
+}
+
+void TwoAxisProfileStrategyTab::UpdateDialog() {
+    if (!strategyTypeSelect) return;
+    updateVisibility();
+    updateTotalMachiningDepth();
+    updateCycloidErrors();
+}
+
+void TwoAxisProfileStrategyTab::updateVisibility() {
+    Machining& machining = *GetContext()->GetMachining();
+    const bool hasStock = DirectGeometryAccessor(&machining.GetGeometrySet()).GetStock(true) != nullptr;
+    TwoAxisProfileParametersAccessor p = GetParametersAccessor();
+    TwoAxisProfileStrategyParametersAccessor& s = *p.Strategy.Get();
+    TwoAxisProfileChecker checker(machining);
+
+    {
+        const kvpf::SuppressUserEventsScope quiet(strategyTypeSelect);
+        CString hint = UI::TranslateKey(L"KavriCAM:RequiredStock");
+        if (hasStock)
+            if (const auto& d = s.StrategyType.GetParameterDescriptor(); d && d->GetEnumValues())
+                if (const EnumDescriptor* entry = d->GetEnumValues()->FindByValue(kRough)) hint = entry->GetDisplayName();
+        strategyTypeSelect->GetItemByCustomId(kRough).SetEnabled(hasStock).SetHint(hint);
+    }
+
+    const int type = s.StrategyType.GetValue();
+    const bool rough = type == kRough;
+    passFormSelect->SetItemVisible(kParallelPasses, rough);
+    passFormSelect->SetItemVisible(kAdaptive, rough);
+    passFormSelect->SetItemVisible(kCycloid, type == kProfile);
+    passFormSelect->SetItemVisible(kEquidistant, true);
+    passFormSelect->SetItemVisible(kSpiral, true);
+    if (SelectedItemHidden(passFormSelect)) passFormSelect->SetIndexByCustomId(kEquidistant);
+
+    const bool severalPasses = checker(s.NumOfPasses) && s.NumOfPasses.GetValue() != 1;
+    machiningPrioritySelect->SetItemVisible(kPriorityPasses, severalPasses);
+    machiningPrioritySelect->SetItemVisible(kPriorityRegions, !severalPasses);
+    if (SelectedItemHidden(machiningPrioritySelect)) {
+        int levels = 0;
+        if (const auto& d = s.MachiningPriority.GetParameterDescriptor())
+            if (const auto value = d->GetDefaultValue(); value && value->AsInt()) levels = value->AsInt()->GetValue();
+        machiningPrioritySelect->SetIndexByCustomId(levels);
+    }
+
+    const std::pair<kvpf::BaseControl*, const BaseParameterAccessor*> byUse[] = {
+        {machiningOrderSelect, &s.MachiningOrder},
+        {initialPositionSelect, &s.ProfileInitialMachiningPosition},
+        {maxStepoverInput, &s.MaxStepoverDistance},
+        {machiningPrioritySelect, &s.MachiningPriority},
+        {passOrderSelect, &s.MachiningPassMachiningOrder},
+        {arcFitToleranceInput, &s.ToleranceParams->ArcFitTolerance},
+        {extraPassExpander, &s.UseAdditionalProfilePass},
+        {zigzagToggle, &s.Zigzag},
+        {closedPassagesToggle, &s.ClosedPassages},
+        {machiningAngleInput, &s.MachiningAngle},
+        {climbStepoverInput, &s.ClimbStepover},
+        {conventionalStepoverInput, &s.ConventionalStepover},
+        {cycloidRadiusInput, &s.CycloidRadius},
+        {cycloidStepInput, &s.CycloidStep},
+        {cycloidWidthInput, &s.CycloidWidth},
+        {numOfPassesInput, &s.NumOfPasses},
+    };
+    for (const auto& [control, parameter] : byUse) control->SetVisible(checker(*parameter));
+
+    compensationFrame->UpdateVisibility(false);
+    compensationExpander->UpdateVisibility(type == kProfile && s.PassForm.GetValue() != kCycloid);
+    trackingPointControl->SetVisible(machining.GetTool().GetReferencedTool() != nullptr);
+}
+
+// Both inputs carry the message while the width is below twice the radius,
+// and neither once it is not, or once the pass form is no longer cycloid.
+void TwoAxisProfileStrategyTab::updateCycloidErrors() {
+    TwoAxisProfileParametersAccessor p = GetParametersAccessor();
+    TwoAxisProfileStrategyParametersAccessor& s = *p.Strategy.Get();
+    CString widthError, radiusError;
+    if (s.PassForm.GetValue() == kCycloid) {
+        TwoAxisProfileDefaultGetter getter(*GetContext()->GetMachining());
+        const double r = getter.GetValue(s.CycloidRadius).GetValueAs(Mm());
+        const double w = getter.GetValue(s.CycloidWidth).GetValueAs(Mm());
+        if (w < 2.0 * r) {
+            const CString prefix = UI::TranslateKey(L"KavriCAM:MW.Auxiliary.BaseValidityChecker.PrefixForAutoMessages") + L" ";
+            const CString radius = UI::DescriptorName(s.CycloidRadius);
+            const CString width = UI::DescriptorName(s.CycloidWidth);
+            widthError = prefix + width + L" \u2265 2 * " + radius;
+            radiusError = prefix + radius + L" \u2264 " + width + L" / 2";
+        }
+    }
+    cycloidWidthInput->SetErrorText(widthError);
+    cycloidRadiusInput->SetErrorText(radiusError);
+}
+
+void TwoAxisProfileStrategyTab::onStrategyTypeChanged() {
+    {
+        TwoAxisProfileParametersAccessor p = GetParametersAccessor();
+        if (strategyTypeSelect->GetCustomId() == kProfile) {
+            passFormSelect->SetIndex(0);
+            p.Geometry->UseStock.SetValue(false);
+        } else {
+            passFormSelect->SetIndexByCustomId(kSpiral);
+            p.AuxiliaryTransformations->LeadInOut->AxialLeadIn->LeadInType.SetValue(kRampLine);
+        }
+    }
+    UpdateDialogOrModel(false);
+    UpdateDialogOrModel(true);
+    NotifyContextChanged();
+}
+
+// Adaptive passes that enter along a line enter straight down.
+void TwoAxisProfileStrategyTab::onPassFormChanged() {
+    {
+        TwoAxisProfileParametersAccessor p = GetParametersAccessor();
+        auto& axial = *p.AuxiliaryTransformations->LeadInOut->AxialLeadIn.Get();
+        if (passFormSelect->GetCustomId() == kAdaptive && axial.LeadInType.GetValue() == kRampLine)
+            axial.LeadInAngle.SetValue(DoubleValue(90.0, KVUnits::Degree));
+    }
+    UpdateDialogOrModel(false);
+    UpdateDialogOrModel(true);
+}
+
+void TwoAxisProfileStrategyTab::toggleUseAdditionalProfilePass() {
+    bool on = false;
+    {
+        TwoAxisProfileParametersAccessor p = GetParametersAccessor();
+        on = !p.Strategy->UseAdditionalProfilePass.GetValue();
+        p.Strategy->UseAdditionalProfilePass.SetValue(on);
+    }
+    updateExtraPassControls(on);
+    UpdateDialogOrModel(false);
+}
+
+void TwoAxisProfileStrategyTab::updateExtraPassControls(bool on) {
+    {
+        const kvpf::SuppressUserEventsScope frame(extraPassFrame);
+        extraPassFrame->SetCheckState(on ? kvpf::CheckState::Checked : kvpf::CheckState::Unchecked);
+    }
+    extraPassStepoverInput->SetEnabled(on);
+    overlapInput->SetEnabled(on);
+    passOrderSelect->SetEnabled(on);
+}
+
+void TwoAxisProfileStrategyTab::setCalculateByDepth(bool byDepth) {
+    const kvpf::SuppressUserEventsScope layersScope(layerPair.GetLayersInput());
+    const kvpf::SuppressUserEventsScope stepScope(layerPair.GetDepthStepInput());
+    layerPair.ShowDriver(byDepth);
+    {
+        TwoAxisProfileParametersAccessor p = GetParametersAccessor();
+        p.Strategy->CalculateByDepth.SetValue(byDepth);
+    }
+    if (!byDepth) updateDepthStepFromLayers();
+}
+
+void TwoAxisProfileStrategyTab::updateDepthStepFromLayers() {
+    kvpf::NumericInputControl* step = layerPair.GetDepthStepInput();
+    {
+        const kvpf::SuppressUserEventsScope scope(step);
+        TwoAxisProfileParametersAccessor p = GetParametersAccessor();
+        TwoAxisProfileStrategyParametersAccessor& s = *p.Strategy.Get();
+        if (const auto q = UI::Milling::DepthStepOfLayers(s.TotalDepth.GetValueAs(Mm()), s.LayersNumber.GetValue())) {
+            DoubleValue value(*q, Mm());
+            const DoubleValue current = s.DepthStep.GetValue();
+            if (current.HasUnit()) value.ConvertToUnit(current.GetUnit());
+            s.DepthStep.SetValue(value);
+            step->LoadFromBinding();
+        }
+    }
+    updateToolWarnings();
+    UI::SetPrecisionFromRangeMin(step);
+}
+
+// The ratio is kept within the layer input's range before it is rounded: a
+// tiny step over a deep range would not fit the layer count.
+void TwoAxisProfileStrategyTab::updateLayersFromDepthStep() {
+    kvpf::NumericInputControl* layers = layerPair.GetLayersInput();
+    {
+        const kvpf::SuppressUserEventsScope scope(layers);
+        TwoAxisProfileParametersAccessor p = GetParametersAccessor();
+        TwoAxisProfileStrategyParametersAccessor& s = *p.Strategy.Get();
+        const kvpf::RangeWithUnit& range = layers->GetRange();
+        const int count = UI::Milling::LayersOfDepthStep(
+            s.TotalDepth.GetValueAs(Mm()), s.DepthStep.GetValueAs(Mm()), range.min.value_or(1.0),
+            range.max.value_or(static_cast<double>(std::numeric_limits<int>::max())));
+        s.LayersNumber.SetValue(count);
+        layers->LoadFromBinding();
+    }
+    updateToolWarnings();
+}
+
+void TwoAxisProfileStrategyTab::updateTotalMachiningDepth() {
+    Machining& machining = *GetContext()->GetMachining();
+    const DirectGeometryAccessor geometry(&machining.GetGeometrySet());
+    const MCS* mcs = geometry.GetMCS(true);
+    const Stock* stock = geometry.GetStock(true);
+    TwoAxisProfileParametersAccessor p = GetParametersAccessor();
+    TwoAxisProfileGeometryParametersAccessor& g = *p.Geometry.Get();
+    TwoAxisProfileStrategyParametersAccessor& s = *p.Strategy.Get();
+    TwoAxisProfileChecker checker(machining);
+
+    const auto [low, high] = TwoAxisProfileStrategyAux::GetMinMaxZ(machining);
+    double zMin = low.GetValueAs(KVUnits::Meter);
+    double zMax = high.GetValueAs(KVUnits::Meter);
+    // A limit the user set replaces the measured one.
+    using Limit = AggregateParameterAccessorT<CompoundModelRefParametersAccessor> TwoAxisProfileGeometryParametersAccessor::*;
+    auto userLimit = [&](Limit member) -> std::optional<double> {
+        if ((g.*member)->Numeric.GetValue().IsFromSource()) return std::nullopt;
+        CompoundModelRefModel model(*GetContext()->GetDocument(), false, [this, member] {
+            TwoAxisProfileParametersAccessor current = GetParametersAccessor();
+            return *(current.Geometry.Get()->*member).Get();
+        });
+        return model.GetTotalOffset(mcs).GetValueAs(KVUnits::Meter);
+    };
+    if (auto bottom = userLimit(&TwoAxisProfileGeometryParametersAccessor::MinZ)) zMin = *bottom;
+    if (auto top = userLimit(&TwoAxisProfileGeometryParametersAccessor::MaxZ)) zMax = *top;
+
+    if (s.StrategyType.GetValue() == kProfile && stock && checker(g.UseStock) && g.UseStock.GetValue()) {
+        double sMin = ConverterFunctions::GetMinZ(*stock, mcs).GetValueAs(KVUnits::Meter);
+        double sMax = ConverterFunctions::GetMaxZ(*stock, mcs).GetValueAs(KVUnits::Meter);
+        if (checker(g.GoingBeyondStock)) {
+            const double beyond = g.GoingBeyondStock.GetValueAs(KVUnits::Meter);
+            sMin -= beyond;
+            sMax += beyond;
+        }
+        zMin = std::min(zMin, sMin);
+        zMax = std::max(zMax, sMax);
+    }
+
+    const double depthMm = UI::Milling::RoundTotalDepthMm(DoubleValue(zMax - zMin, KVUnits::Meter).GetValueAs(Mm()));
+    {
+        const kvpf::SuppressUserEventsScope scope(totalDepthInput);
+        s.TotalDepth.SetValue(DoubleValue(depthMm, Mm()));
+        totalDepthInput->LoadFromBinding();
+    }
+    if (s.CalculateByDepth.GetValue())
+        updateLayersFromDepthStep();
+    else
+        updateDepthStepFromLayers();
+}
+
+void TwoAxisProfileStrategyTab::ReactToHeaderSelectIndexChanged(int index, const Cam::UI::IHeaderSelectItem*) {
+    if (!strategyTypeSelect) return;
+    if (index != -1) {
+        const kvpf::SuppressUserEventsScope quiet(strategyTypeSelect);
+        Machining& machining = *GetContext()->GetMachining();
+        if (!DirectGeometryAccessor(&machining.GetGeometrySet()).GetStock(true)) {
+            strategyTypeSelect->SetIndexByCustomId(kProfile);
+            TwoAxisProfileParametersAccessor p = GetParametersAccessor();
+            p.Strategy->StrategyType.SetValue(kProfile);
+        }
+        bool hasTool = false;
+        const DoubleValue diameter = ConverterFunctions::GetMillingToolDiameter(&machining, hasTool);
+        if (hasTool) {
+            maxStepoverInput->SetMax(diameter);
+            extraPassStepoverInput->SetMax(diameter);
+        } else {
+            maxStepoverInput->SetMax(DoubleValue(kNoToolStepoverMm, Mm()));
+            UI::Milling::RestoreBuiltMaximum(extraPassStepoverInput, *form_);
+        }
+        updateToolDependentRanges();
+    }
+    UpdateDialogOrModel(false);
+}
+
+void TwoAxisProfileStrategyTab::updateToolDependentRanges() {
+    Machining& machining = *GetContext()->GetMachining();
+    TwoAxisProfileParametersAccessor p = GetParametersAccessor();
+    const double offset = p.Geometry->GlobalOffset.GetAbsValue().GetValueAs(Mm());
+    const double diameter = ConverterFunctions::GetMillingToolDiameter(&machining).GetValueAs(Mm());
+    UI::Milling::LimitCutTolerance(cutToleranceInput, *form_, offset, diameter);
+}
+
+void TwoAxisProfileStrategyTab::updateToolWarnings() {
+    kvpf::NumericInputControl* step = layerPair.GetDepthStepInput();
+    Tool* tool = GetContext()->GetMachining()->GetTool().GetReferencedTool();
+    if (!tool) {
+        UI::Milling::ShowToolWarning(totalDepthInput, CString());
+        UI::Milling::ShowToolWarning(step, CString());
+        return;
+    }
+    TwoAxisProfileParametersAccessor p = GetParametersAccessor();
+    TwoAxisProfileStrategyParametersAccessor& s = *p.Strategy.Get();
+    const UI::Milling::ToolReach reach = UI::Milling::AskToolReach(*tool);
+    UI::Milling::ShowToolWarning(totalDepthInput, UI::Milling::TotalDepthWarnings(reach, s.TotalDepth.GetValueAs(Mm())));
+    UI::Milling::ShowToolWarning(step, UI::Milling::DepthStepWarnings(reach, s.DepthStep.GetValueAs(Mm())));
+}
+
+}  // namespace Kavri::Cam::MW::Wireframe
