@@ -21,6 +21,7 @@
 #include "kavri/scene/PickFilters.h"
 #include "ui/framework/FormBuilding.h"
 #include "ui/framework/MarkupOperations.h"
+#include "ui/framework/manipulators/PlanePlacement.h"
 #include "ui/framework/manipulators/UpdateStrategy.h"
 #include "ui/milling/AllowanceLock.h"
 #include "ui/milling/ElementListOperations.h"
@@ -45,7 +46,6 @@ constexpr int kRough = static_cast<int>(PlungeStrategyKind::Rough);
 constexpr int kBorderUpon = 1;
 constexpr int kAxisZ = 2;
 constexpr double kPlaneTransparency = 0.8;
-constexpr double kSmallest = 1e-8;
 constexpr double kNoToolStepoverMm = 100000.0;
 
 // What a refresh works with, taken afresh from the machining.
@@ -78,10 +78,6 @@ std::vector<CString> ExcludedIds(PlungeGeometryParametersAccessor& geometry) {
 
 UI::Milling::AllowanceParameters AllowanceOf(PlungeGeometryParametersAccessor& g) {
     return {g.PartAllowance, g.GlobalOffset, g.AxialOffset, g.RadialOffset};
-}
-
-KVM::SSE::Vector3d Centre(const PK_BOX_s& box) {
-    return {(box.coord[0] + box.coord[3]) / 2, (box.coord[1] + box.coord[4]) / 2, (box.coord[2] + box.coord[5]) / 2};
 }
 
 }  // namespace
@@ -425,23 +421,9 @@ void PlungeGeometryTab::UpdatePlaneManipByPart() {
     PlacePlane(global, local, true);
 }
 
-// The plane lies in the machining frame's XY plane under the centre of the
-// global box, a quarter of the local box's larger side wider than the box.
 void PlungeGeometryTab::PlacePlane(const PK_BOX_s& global, const PK_BOX_s& local, bool keepSizesOfZeroBox) {
     const MCS* mcs = DirectGeometryAccessor(&context_->GetMachining()->GetGeometrySet()).GetMCS(true);
-    KVM::SSE::Matrix4d basis = CF::GetMapToGlobal(CF::GetLcs(mcs));
-    const KVM::SSE::Vector3d n = basis.GetRow(2);
-    const KVM::SSE::Vector3d o = basis.GetTranslation();
-    const KVM::SSE::Vector3d c = Centre(global);
-    basis.SetRow(3, c - n * (c - o).Dot(n), 1.0);
-    sectionPlaneManipulator->SetBasis(basis, KVUnits::Meter.GetUnit());
-
-    const double w = local.coord[3] - local.coord[0];
-    const double h = local.coord[4] - local.coord[1];
-    const double margin = std::max(w, h) / 4;
-    for (auto [size, set] : {std::pair{w + margin, &Manipulators::AxialManipBase::SetSizeX},
-                             std::pair{h + margin, &Manipulators::AxialManipBase::SetSizeY}})
-        if (!keepSizesOfZeroBox || std::abs(size) >= kSmallest) (sectionPlaneManipulator.get()->*set)(size);
+    Manipulators::PlacePlaneOverBoxes(*sectionPlaneManipulator, CF::GetLcs(mcs), global, local, keepSizesOfZeroBox);
 }
 
 void PlungeGeometryTab::UpdateLimitsBoxStrategy() {

@@ -67,7 +67,8 @@ TEST_F(TwoAxisStrategyPage, TheCycloidCheckMarksBothInputsUntilThePassFormChange
     Open();
     Run("page 1");
     auto p = Parameters();
-    const std::string prefix = Key(L"KavriCAM:MW.Auxiliary.BaseValidityChecker.PrefixForAutoMessages") + " ";
+    // The catalogue has no prefix for generated messages.
+    const std::string prefix;
     const std::string radius = Text(MW::UI::DescriptorName(p.Strategy->CycloidRadius));
     const std::string width = Text(MW::UI::DescriptorName(p.Strategy->CycloidWidth));
 

@@ -21,12 +21,12 @@
 #include "kavri/scene/PickFilters.h"
 #include "ui/framework/FormBuilding.h"
 #include "ui/framework/ParameterTexts.h"
+#include "ui/framework/manipulators/PlanePlacement.h"
 #include "ui/framework/manipulators/UpdateStrategy.h"
 #include "ui/milling/AllowanceLock.h"
 #include "ui/milling/PartButtonStates.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace Kavri::Cam::MW::Wireframe {
 
@@ -43,7 +43,6 @@ constexpr int kCycloid = static_cast<int>(TwoAxisPassForm::Cycloid);
 constexpr int kUserDefinedStartPoint = 3;
 constexpr int kAxisZ = 2;
 constexpr double kPlaneTransparency = 0.8;
-constexpr double kSmallest = 1e-8;
 
 // What a refresh works with, taken afresh from the machining.
 struct Model {
@@ -81,10 +80,6 @@ CString ItemName(const IntParameterAccessor& parameter, int value) {
     if (const auto& d = parameter.GetParameterDescriptor(); d && d->GetEnumValues())
         if (const EnumDescriptor* entry = d->GetEnumValues()->FindByValue(value)) return entry->GetDisplayName();
     return CString();
-}
-
-KVM::SSE::Vector3d Centre(const PK_BOX_s& box) {
-    return {(box.coord[0] + box.coord[3]) / 2, (box.coord[1] + box.coord[4]) / 2, (box.coord[2] + box.coord[5]) / 2};
 }
 
 // Bodies, pictures, faces and loops: what the gouge and collision checks look at.
@@ -382,22 +377,9 @@ void TwoAxisProfileGeometryTab::PlacePlaneManipByPart() {
     PlacePlane(global, local, true);
 }
 
-// The plane lies in the machining frame's XY plane under the centre of the
-// global box, a quarter of the local box's larger side wider than the box.
 void TwoAxisProfileGeometryTab::PlacePlane(const PK_BOX_s& global, const PK_BOX_s& local, bool keepSizesOfZeroBox) {
     const MCS* mcs = DirectGeometryAccessor(&context_->GetMachining()->GetGeometrySet()).GetMCS(true);
-    KVM::SSE::Matrix4d basis = CF::GetMapToGlobal(CF::GetLcs(mcs));
-    const KVM::SSE::Vector3d n = basis.GetRow(2);
-    const KVM::SSE::Vector3d o = basis.GetTranslation();
-    const KVM::SSE::Vector3d c = Centre(global);
-    basis.SetRow(3, c - n * (c - o).Dot(n), 1.0);
-    planeManip->SetBasis(basis, KVUnits::Meter.GetUnit());
-
-    const double w = local.coord[3] - local.coord[0];
-    const double h = local.coord[4] - local.coord[1];
-    const double margin = std::max(w, h) / 4;
-    if (!keepSizesOfZeroBox || std::abs(w + margin) >= kSmallest) planeManip->SetSizeX(w + margin);
-    if (!keepSizesOfZeroBox || std::abs(h + margin) >= kSmallest) planeManip->SetSizeY(h + margin);
+    Manipulators::PlacePlaneOverBoxes(*planeManip, CF::GetLcs(mcs), global, local, keepSizesOfZeroBox);
 }
 
 // The box exists once the host asked for the manipulators; a refresh before
