@@ -1,29 +1,24 @@
 #include "ui/framework/manipulators/OffsetManipDrivers.h"
 
+#include "ui/framework/manipulators/PlanePlacement.h"
+
 #include "engine/framework/ConverterFunctionsLcs.h"
 
 #include "kavri/host/Document.h"
 #include "kavri/host/ModelAlgorithms.h"
 
-#include <algorithm>
-#include <cmath>
 #include <utility>
 
 namespace Kavri::Cam::MW::Manipulators {
 namespace {
 
-using KVM::SSE::Matrix4d;
-using KVM::SSE::Vector3d;
 namespace NABoxCalculator = Cam::Algorithms::NABoxCalculator;
 
 // The manipulators move along the third axis of their basis.
 constexpr int kAxisZ = 2;
 constexpr double kPlaneTransparency = 0.8;
-constexpr double kSmallest = 1e-8;
-// Margins round the local box: a tenth of its larger side for the box, a
-// quarter for the plane.
+// The box's margin round the local box: a tenth of its larger side.
 constexpr double kBoxMargin = 0.1;
-constexpr double kPlaneMargin = 0.25;
 constexpr double kRadialRangeMax = 100000.0;
 
 struct Boxes {
@@ -37,28 +32,6 @@ Boxes StockOrPartBoxes(const CompoundMarkup& markup, const LCSystem& local) {
     if (const Stock* stock = markup.GetStock()) return {NABoxCalculator::Get(*stock, global), NABoxCalculator::Get(*stock, local)};
     if (const Part* part = markup.GetPart()) return {NABoxCalculator::Get(*part, global), NABoxCalculator::Get(*part, local)};
     return {};
-}
-
-// The frame's matrix with its origin at the global box's centre, projected
-// along the frame's Z onto the plane through the frame's own origin.
-Matrix4d BasisOver(const LCSystem& local, const PK_BOX_s& global) {
-    Matrix4d basis = ConverterFunctions::GetMapToGlobal(local);
-    const Vector3d origin = basis.GetTranslation();
-    const Vector3d z = basis.GetRow(2);
-    const Vector3d centre((global.coord[0] + global.coord[3]) / 2, (global.coord[1] + global.coord[4]) / 2,
-                          (global.coord[2] + global.coord[5]) / 2);
-    basis.SetRow(3, centre - z * (centre - origin).Dot(z), 1.0);
-    return basis;
-}
-
-// The local box's extents plus a margin of its larger side; a size that
-// comes to nothing is not sent, so an empty area keeps the previous size.
-void ApplySizes(AxialManipBase& manip, const PK_BOX_s& local, double margin) {
-    const double dx = local.coord[3] - local.coord[0];
-    const double dy = local.coord[4] - local.coord[1];
-    const double m = margin * std::max(dx, dy);
-    if (std::abs(dx + m) >= kSmallest) manip.SetSizeX(dx + m);
-    if (std::abs(dy + m) >= kSmallest) manip.SetSizeY(dy + m);
 }
 
 const kvtypes::Unit* DocumentUnit(const mnp3d::Manip& manip) {
@@ -146,9 +119,8 @@ void BiDirectedBoxManipDriver::applyUpdateStrategy(const IUpdateStrategy& strate
 
 void BiDirectedBoxManipDriver::applyBoxes(const PK_BOX_s& global, const PK_BOX_s& local) {
     const LCSystem& system = ConverterFunctions::GetLcs(top_.GetLCS());
-    const Matrix4d basis = BasisOver(system, global);
-    ApplySizes(*manip_, local, kBoxMargin);
-    manip_->SetBasis(basis, KVUnits::Meter.GetUnit());
+    SizeOver(*manip_, local, kBoxMargin, true);
+    manip_->SetBasis(BasisOver(system, global), KVUnits::Meter.GetUnit());
     manip_->SetTopOffset(TotalOf(top_, top_.GetLCS()));
     manip_->SetBottomOffset(TotalOf(bottom_, top_.GetLCS()), false);
 }
@@ -283,19 +255,13 @@ void MonoDirectedPlaneManipDriver::update() {
     if (!manip_) return;
     const LCSystem& system = ConverterFunctions::GetLcs(markup_.GetLCS());
     const Boxes boxes = StockOrPartBoxes(markup_, system);
-    manip_->SetBasis(BasisOver(system, boxes.global), KVUnits::Meter.GetUnit());
-    ApplySizes(*manip_, boxes.local, kPlaneMargin);
+    PlacePlaneOverBoxes(*manip_, system, boxes.global, boxes.local, true);
     manip_->SetOffset(TotalOf(markup_, markup_.GetLCS()));
 }
 
 void MonoDirectedPlaneManipDriver::placeOver(const PK_BOX_s& global, const PK_BOX_s& local, const DoubleValue& offset) {
     if (!manip_) return;
-    manip_->SetBasis(BasisOver(ConverterFunctions::GetLcs(markup_.GetLCS()), global), KVUnits::Meter.GetUnit());
-    const double dx = local.coord[3] - local.coord[0];
-    const double dy = local.coord[4] - local.coord[1];
-    const double margin = kPlaneMargin * std::max(dx, dy);
-    manip_->SetSizeX(dx + margin);
-    manip_->SetSizeY(dy + margin);
+    PlacePlaneOverBoxes(*manip_, ConverterFunctions::GetLcs(markup_.GetLCS()), global, local, false);
     manip_->SetOffset(offset);
 }
 
