@@ -66,6 +66,14 @@ Kinds KindsOf(std::vector<CamGeometryWrap>& elements) {
 }
 }  // namespace
 
+CycloidSizeMessages GetCycloidSizeMessages(const TwoAxisProfileStrategyParametersAccessor& strategy) {
+    CString prefix = Message(L"KavriCAM:MW.Auxiliary.BaseValidityChecker.PrefixForAutoMessages", L"");
+    if (!prefix.IsEmpty()) prefix += L" ";
+    const CString width = NameOf(strategy.CycloidWidth);
+    const CString radius = NameOf(strategy.CycloidRadius);
+    return {prefix + width + L" \u2265 2 * " + radius, prefix + radius + L" \u2264 " + width + L" / 2"};
+}
+
 std::unique_ptr<ParameterUsageChecker> TwoAxisProfileValidator::CreateUsageChecker() {
     return std::make_unique<TwoAxisProfileChecker>(*GetContext().GetMachining());
 }
@@ -154,10 +162,9 @@ bool TwoAxisProfileValidator::Validate(BaseValidityChecker& checker) const {
         const DoubleValue radius = defaults.GetValue(s.CycloidRadius);
         const DoubleValue width = defaults.GetValue(s.CycloidWidth);
         const DoubleValue step = defaults.GetValue(s.CycloidStep);
-        CString prefix = Message(L"KavriCAM:MW.Auxiliary.BaseValidityChecker.PrefixForAutoMessages", L"");
-        if (!prefix.IsEmpty()) prefix += L" ";
-        const CString widthMessage = prefix + NameOf(s.CycloidWidth) + L" \u2265 2 * " + NameOf(s.CycloidRadius);
-        const CString radiusMessage = prefix + NameOf(s.CycloidRadius) + L" \u2264 " + NameOf(s.CycloidWidth) + L" / 2";
+        const CycloidSizeMessages messages = GetCycloidSizeMessages(s);
+        const CString& widthMessage = messages.width;
+        const CString& radiusMessage = messages.radius;
         {
             auto asserted = checker.ForceAssertedParameter(s.CycloidRadius);
             ExpectGreater(checker, radius, Millimetres(0.0), none);

@@ -3,8 +3,18 @@
 // calculation: every requirement is tested and each failure recorded.
 
 #include "engine/framework/IValidator.h"
+#include "engine/strategies/wireframe/TwoAxisProfileParametersAccessor.h"
 
 namespace Kavri::Cam::MW::Wireframe {
+
+// What the width and the radius of a cycloid's loops are told while the
+// width is below twice the radius, each led by the catalogue's prefix of
+// generated messages: the validator and the strategy page say the same.
+struct CycloidSizeMessages {
+    CString width;
+    CString radius;
+};
+CycloidSizeMessages GetCycloidSizeMessages(const TwoAxisProfileStrategyParametersAccessor& strategy);
 
 class TwoAxisProfileValidator : public IValidator {
 public:

@@ -9,8 +9,8 @@
 #include "engine/strategies/wireframe/TwoAxisProfileDefaultGetter.h"
 #include "engine/strategies/wireframe/TwoAxisProfileEnums.h"
 #include "engine/strategies/wireframe/TwoAxisProfileStrategyAux.h"
+#include "engine/strategies/wireframe/TwoAxisProfileValidator.h"
 #include "kavri/host/Machining.h"
-#include "kavri/host/Text.h"
 #include "kavri/host/Tool.h"
 #include "ui/framework/FormBuilding.h"
 #include "ui/framework/ParameterTexts.h"
@@ -65,16 +65,6 @@ kvpf::NumericInputControl* WithVariables(kvpf::NumericInputControl* input) {
 bool SelectedItemHidden(const kvpf::SelectControl* select) {
     const int index = select->GetIndex();
     return index >= 0 && !select->GetItem(index).visible;
-}
-
-// The catalogue's prefix of generated messages followed by a space; nothing
-// when the catalogue has none or one that would take arguments.
-CString AutoMessagePrefix() {
-    constexpr const wchar_t* kKey = L"KavriCAM:MW.Auxiliary.BaseValidityChecker.PrefixForAutoMessages";
-    const CString translated = UI::TranslateKey(kKey);
-    if (translated == CString(kKey)) return CString();
-    const CString prefix = CheckedFormat(CString(), translated);
-    return prefix.IsEmpty() ? prefix : prefix + L" ";
 }
 
 }  // namespace
@@ -278,11 +268,9 @@ void TwoAxisProfileStrategyTab::updateCycloidErrors() {
         const double r = getter.GetValue(s.CycloidRadius).GetValueAs(Mm());
         const double w = getter.GetValue(s.CycloidWidth).GetValueAs(Mm());
         if (w < 2.0 * r) {
-            const CString prefix = AutoMessagePrefix();
-            const CString radius = UI::DescriptorName(s.CycloidRadius);
-            const CString width = UI::DescriptorName(s.CycloidWidth);
-            widthError = prefix + width + L" \u2265 2 * " + radius;
-            radiusError = prefix + radius + L" \u2264 " + width + L" / 2";
+            const CycloidSizeMessages messages = GetCycloidSizeMessages(s);
+            widthError = messages.width;
+            radiusError = messages.radius;
         }
     }
     cycloidWidthInput->SetErrorText(widthError);
