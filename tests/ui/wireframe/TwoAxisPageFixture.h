@@ -1,7 +1,7 @@
 #pragma once
-// A test form holding the two-axis profile geometry and strategy pages over a
-// machining of the milling example (or of a variant of it written beside its
-// solid), with the document's scene for drags and a scripted user.
+// The two-axis profile form (as the host opens it) over a machining of the
+// milling example (or of a variant of it written beside its solid), with the
+// document's scene for drags and a scripted user.
 
 #include "TestData.h"
 
@@ -18,6 +18,8 @@
 #include "kavri/host/Text.h"
 #include "kavri/scene/DocumentScene.h"
 #include "ui/framework/FormBuilding.h"
+#include "ui/framework/StrategyForm.h"
+#include "ui/wireframe/WireframeUIs.h"
 #include "ui/wireframe/twoaxis/TwoAxisProfileGeometryTab.h"
 #include "ui/wireframe/twoaxis/TwoAxisProfileStrategyTab.h"
 
@@ -32,22 +34,6 @@
 #include <string>
 
 namespace Kavri::Cam::Testing {
-
-class TwoAxisPagesUI : public UI::IStrategyUI {
-public:
-    MW::Wireframe::TwoAxisProfileGeometryTab* geometry = nullptr;
-    MW::Wireframe::TwoAxisProfileStrategyTab* strategy = nullptr;
-    std::shared_ptr<UI::BaseStrategyForm> CreateForm(std::shared_ptr<UI::IStrategyFormContext> context) override {
-        auto form = std::make_shared<MW::UI::StrategyForm>(context, L"TwoAxisPagesTestForm");
-        auto g = std::make_unique<MW::Wireframe::TwoAxisProfileGeometryTab>(form.get(), L"Geometry", form->GetCtx());
-        geometry = g.get();
-        form->AddTab(std::move(g));
-        auto s = std::make_unique<MW::Wireframe::TwoAxisProfileStrategyTab>(form.get(), L"Strategy", form->GetCtx());
-        strategy = s.get();
-        form->AddTab(std::move(s));
-        return form;
-    }
-};
 
 class TwoAxisPages : public ::testing::Test {
 protected:
@@ -90,8 +76,18 @@ protected:
         user = std::make_unique<UI::ScriptedUser>(*host);
         scene->SetForm(host->GetForm());
         scene->Connect(*user);
+        auto* form = dynamic_cast<MW::UI::StrategyForm*>(host->GetForm());
+        ASSERT_NE(form, nullptr);
+        for (const auto& tab : form->GetTabs()) {
+            if (auto* g = dynamic_cast<MW::Wireframe::TwoAxisProfileGeometryTab*>(tab.get())) geometry = g;
+            if (auto* s = dynamic_cast<MW::Wireframe::TwoAxisProfileStrategyTab*>(tab.get())) strategy = s;
+        }
+        ASSERT_NE(geometry, nullptr);
+        ASSERT_NE(strategy, nullptr);
     }
     void Close() {
+        geometry = nullptr;
+        strategy = nullptr;
         user.reset();
         if (host) host->Close();
         host.reset();
@@ -118,10 +114,12 @@ protected:
     ModuleStrategyCatalog catalog;
     LoadedDocument loaded;
     Machining* machining = nullptr;
-    TwoAxisPagesUI ui;
+    MW::Wireframe::TwoAxisProfileUI ui;
     std::unique_ptr<Kavri::Scene::DocumentScene> scene;
     std::unique_ptr<UI::FormHost> host;
     std::unique_ptr<UI::ScriptedUser> user;
+    MW::Wireframe::TwoAxisProfileGeometryTab* geometry = nullptr;
+    MW::Wireframe::TwoAxisProfileStrategyTab* strategy = nullptr;
 };
 
 }  // namespace Kavri::Cam::Testing

@@ -1,4 +1,4 @@
-// The two-axis profile geometry page on a test form over the milling
+// The two-axis profile geometry page in its form over the milling
 // example's two-axis machinings: the ordered start points, the section level
 // and the Z limits from the model, the section plane's drop, exclusions that
 // outlive a missing part, the gouge and collision boxes, the stock rules of a
@@ -24,7 +24,7 @@ constexpr int kMinimizeLinkLength = 0, kUserDefinedStartPoint = 3;
 
 class TwoAxisGeometryPage : public TwoAxisPages {
 protected:
-    TwoAxisProfileGeometryTab& Tab() { return *ui.geometry; }
+    TwoAxisProfileGeometryTab& Tab() { return *geometry; }
 
     // The document ids of the stored start points, in order.
     std::vector<std::string> StartPointIds() {

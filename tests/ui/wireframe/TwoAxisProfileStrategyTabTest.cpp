@@ -1,4 +1,4 @@
-// The two-axis profile strategy page on a test form over the milling
+// The two-axis profile strategy page in its form over the milling
 // example's two-axis machinings: rough or profile with the stock, the pass
 // forms each offers and what choosing them sets, the cycloid check, the
 // machining priorities, the cutter compensation blocks and the layer pair.
@@ -26,7 +26,7 @@ DoubleValue Mm(double value) { return DoubleValue(value, KVUnits::Millimeter); }
 
 class TwoAxisStrategyPage : public TwoAxisPages {
 protected:
-    TwoAxisProfileStrategyTab& Tab() { return *ui.strategy; }
+    TwoAxisProfileStrategyTab& Tab() { return *strategy; }
 
     // The Z range set by the user: from `bottom` up to the frame's origin, in mm.
     void SetDepthRange(double bottom) {
