@@ -86,6 +86,16 @@ TEST_F(TwoAxisStrategyPage, TheCycloidCheckMarksBothInputsUntilThePassFormChange
     Tab().UpdateModel();
     EXPECT_EQ(WidthError(), "");
     EXPECT_EQ(RadiusError(), "");
+
+    // Left without a change of the select (the form then clears no error
+    // texts of its own): the page clears them.
+    Run("select PassForm #" + std::to_string(kCycloid));
+    Tab().UpdateModel();
+    ASSERT_NE(WidthError(), "");
+    Parameters().Strategy->PassForm.SetValue(kEquidistant);
+    Tab().UpdateModel();
+    EXPECT_EQ(WidthError(), "");
+    EXPECT_EQ(RadiusError(), "");
 }
 
 // Profile: no parallel or adaptive passes, cycloid loops offered, the stock
