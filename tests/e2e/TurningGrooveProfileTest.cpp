@@ -85,12 +85,11 @@ TEST(TurningEndToEnd, GrooveAndProfileDefaultsAndMessages) {
     job["machinings"][1]["parameters"]["Strategy/CutTolerance"] = 0.05;
     const auto [code, out] = Kavricam(job, "validate shaft.kcam.json");
     EXPECT_EQ(code, 1);
-    const std::string axial = "groove\terror\tKavriCAM:MW.Turning.RoughGeometry.FirstAxialLimitation \u2260 "
-                              "KavriCAM:MW.Turning.RoughGeometry.SecondAxialLimitation (-47 mm)";
+    const std::string axial = "groove\terror\tFirst axial limit \u2260 Second axial limit (-47 mm)";
     std::size_t count = 0;
     for (std::size_t at = out.find(axial); at != std::string::npos; at = out.find(axial, at + 1)) ++count;
     EXPECT_EQ(count, 4u) << out;
-    EXPECT_NE(out.find("finish\terror\tKavriCAM:MW.Parameters.ToleranceParams.CutTolerance"), std::string::npos) << out;
+    EXPECT_NE(out.find("finish\terror\tCut tolerance \u2264 0.04"), std::string::npos) << out;
 }
 
 }  // namespace

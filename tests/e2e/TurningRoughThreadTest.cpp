@@ -137,9 +137,8 @@ TEST(TurningEndToEnd, RoughAndThreadDefaultsAndMessages) {
     job["machinings"][1]["parameters"]["Strategy/CutTolerance"] = 1.0;
     const auto [code, out] = Kavricam(job, "validate shaft.kcam.json");
     EXPECT_EQ(code, 1);
-    EXPECT_NE(out.find("thread\terror\tKavriCAM:MW.Turning.ThreadingStrategy.DepthOfFirstCut"), std::string::npos) << out;
-    EXPECT_NE(out.find("rough\terror\tKavriCAM:MW.Parameters.ToleranceParams.CutTolerance < "
-                       "KavriCAM:MW.Turning.RoughStrategy.StepBetweenLayers"),
+    EXPECT_NE(out.find("thread\terror\tFirst cut depth < "), std::string::npos) << out;
+    EXPECT_NE(out.find("rough\terror\tCut tolerance < Step between layers"),
               std::string::npos)
         << out;
 }
