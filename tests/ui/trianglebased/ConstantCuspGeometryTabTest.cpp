@@ -6,6 +6,7 @@
 // boxes that outlive a missing part or tool, and a scripted scenario against
 // a golden file of each step.
 
+#include "FilterCalls.h"
 #include "TestData.h"
 
 #include "engine/framework/DirectGeometryAccessor.h"
@@ -252,16 +253,7 @@ TEST(ConstantCuspStartPoints, TheLabelShowsThePointInTheMachiningFrameInTheDocum
 
 // ---------------------------------------------------------------- pick filters
 
-std::vector<std::string> Calls(std::initializer_list<std::variant<std::string, std::shared_ptr<CSearchFilter>>> calls) {
-    std::vector<std::string> out;
-    for (const auto& call : calls) {
-        if (const auto* text = std::get_if<std::string>(&call))
-            out.push_back(*text);
-        else
-            out.push_back("AddFilter " + std::get<std::shared_ptr<CSearchFilter>>(call)->Describe());
-    }
-    return out;
-}
+using Kavri::Testing::FilterCalls;
 
 std::shared_ptr<CSearchFilter> Type(int code) { return MW::UI::MakeTypeFilter(code); }
 
@@ -277,7 +269,7 @@ TEST_F(ConstantCuspGeometryPage, EachSelectAddsItsFiltersInOrder) {
         "Combine " + CFilterAndSet({std::make_shared<ClosedEdgeFilter>(false), closedPath(false), closedProfile(false)})
                          .Describe();
     const std::vector<std::string> limitTypes =
-        Calls({Type(107), Type(115), Type(166), Type(25), Type(24), Type(23), Type(70), Type(97)});
+        FilterCalls({Type(107), Type(115), Type(166), Type(25), Type(24), Type(23), Type(70), Type(97)});
     struct Case {
         const char* name;
         int machiningGeometry;
@@ -286,24 +278,24 @@ TEST_F(ConstantCuspGeometryPage, EachSelectAddsItsFiltersInOrder) {
         std::vector<std::string> calls;
     } cases[] = {
         {"elements, mesh", kMesh, 0, [&] { return editorOf(tab.elementsList); },
-         Calls({"Clear", Type(336), Type(117), Type(25), Type(22), Type(309), closedPath(true), closedProfile(true)})},
+         FilterCalls({"Clear", Type(336), Type(117), Type(25), Type(22), Type(309), closedPath(true), closedProfile(true)})},
         {"elements, UV curves", kUVCurves, 0, [&] { return editorOf(tab.elementsList); },
-         Calls({"SetMode 4", Type(25), Type(22), Type(309), closedPath(true), closedProfile(true)})},
+         FilterCalls({"SetMode 4", Type(25), Type(22), Type(309), closedPath(true), closedProfile(true)})},
         {"control, auto", kUVCurves, 0, [&] { return editorOf(tab.controlGeometryList); },
-         Calls({"SetMode 4", Type(166), Type(70), Type(24), Type(25), Type(22)})},
+         FilterCalls({"SetMode 4", Type(166), Type(70), Type(24), Type(25), Type(22)})},
         {"control, perpendicular curve", kUVCurves, 1, [&] { return editorOf(tab.controlGeometryList); },
-         Calls({std::make_shared<ClosedEdgeFilter>(false), closedPath(false), closedProfile(false), combined})},
+         FilterCalls({std::make_shared<ClosedEdgeFilter>(false), closedPath(false), closedProfile(false), combined})},
         {"control, parallel curve", kUVCurves, 2, [&] { return editorOf(tab.controlGeometryList); },
-         Calls({Type(166), Type(70), Type(25), Type(24), std::make_shared<LoopOutInCheckFilter>(1)})},
+         FilterCalls({Type(166), Type(70), Type(25), Type(24), std::make_shared<LoopOutInCheckFilter>(1)})},
         {"control, between curves", kUVCurves, 4, [&] { return editorOf(tab.controlGeometryList); },
-         Calls({Type(166), Type(70), Type(25), Type(24), std::make_shared<LoopOutInCheckFilter>(1)})},
+         FilterCalls({Type(166), Type(70), Type(25), Type(24), std::make_shared<LoopOutInCheckFilter>(1)})},
         {"control, parallel surface", kUVCurves, 3, [&] { return editorOf(tab.controlGeometryList); },
-         Calls({"SetMode 4", Type(25), closedProfile(true)})},
+         FilterCalls({"SetMode 4", Type(25), closedProfile(true)})},
         {"control, between surfaces", kUVCurves, 5, [&] { return editorOf(tab.controlGeometryList); },
-         Calls({"SetMode 4", Type(25), closedProfile(true), closedPath(true)})},
+         FilterCalls({"SetMode 4", Type(25), closedProfile(true), closedPath(true)})},
         {"control, unknown mode", kUVCurves, 9, [&] { return editorOf(tab.controlGeometryList); }, {}},
         {"area elements", kMesh, 0, [&] { return editorOf(tab.areaElementsList); },
-         Calls({"SetMode 4", Type(25), Type(22), closedPath(true), closedProfile(true)})},
+         FilterCalls({"SetMode 4", Type(25), Type(22), closedPath(true), closedProfile(true)})},
         {"top limit", kMesh, 0, [&] { return tab.maxZMarkup->GetGeometrySelect(); }, limitTypes},
         {"bottom limit", kMesh, 0, [&] { return tab.minZMarkup->GetGeometrySelect(); }, limitTypes},
         {"bottom limit switched off", kMesh, 0,

@@ -3,8 +3,11 @@
 // picked elements, the kept exclusions and picks, the gouge and collision
 // boxes, the tool's cap of the cut tolerance and the layer pair.
 
+#include "FilterCalls.h"
 #include "TestData.h"
 
+#include "engine/framework/ConverterFunctionsLcs.h"
+#include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/strategies/wireframe/FaceStrategy.h"
 #include "kavri/forms/FormHost.h"
 #include "kavri/forms/ScriptedUser.h"
@@ -13,6 +16,7 @@
 #include "kavri/host/DocumentLoader.h"
 #include "kavri/host/Machining.h"
 #include "kavri/host/StrategyCatalog.h"
+#include "kavri/scene/PickFilters.h"
 #include "ui/framework/FormBuilding.h"
 #include "ui/wireframe/WireframeUIs.h"
 #include "ui/wireframe/face/FaceGeometryTab.h"
@@ -200,6 +204,38 @@ TEST_F(FaceForm, ATinyStepOverADeepRangeGivesTheLargestLayerCount) {
     user.Page(1);
     user.Type("DepthStep", "0.000001");
     EXPECT_EQ(Parameters().Strategy->LayersNumber.GetValue(), std::numeric_limits<int>::max());
+}
+
+// The element list takes paths, plane faces, plane profiles and loops facing
+// the machining frame's Z; the driving plane's pick takes the plane-giving
+// object types; a hidden list or no active select adds nothing.
+TEST_F(FaceForm, EachSelectAddsItsPickFiltersInOrder) {
+    {
+        auto p = Parameters();
+        p.Geometry->SourceGeometry.SetValue(kUserDefined);
+    }
+    Open();
+    using namespace Kavri::Cam::Pemlo;
+    using Kavri::Testing::FilterCalls;
+    const LCSystem& lcs = ConverterFunctions::GetLcs(DirectGeometryAccessor(&machining->GetGeometrySet()).GetMCS(true));
+    auto type = [](int code) { return MW::UI::MakeTypeFilter(code); };
+    auto log = [this](kvpf::ObjectSelectControl* active) {
+        CFilterOrSet filters;
+        geometry->UpdateSelectionFilters(active, filters);
+        return filters.GetCallLog();
+    };
+    EXPECT_EQ(log(geometry->elementsList),
+              FilterCalls({"Clear", type(336), type(117), std::make_shared<ClosedPlanePathWithNormalCheckFilter>(false, lcs),
+                           std::make_shared<PlaneFaceWithNormalCheckFilter>(false, lcs, 0, false),
+                           std::make_shared<PlaneProfile3DWithNormalCheckFilter>(lcs, 0),
+                           std::make_shared<LoopWithNormalCheckFilter>(lcs)}));
+    EXPECT_EQ(log(geometry->drivingPlaneMarkup->GetGeometrySelect()),
+              FilterCalls({type(107), type(115), type(166), type(25), type(24), type(23), type(70), type(97)}));
+    EXPECT_TRUE(log(nullptr).empty());
+
+    geometry->sourceGeometrySelect->UserSelect(geometry->sourceGeometrySelect->FindIndexByCustomId(kStock));
+    ASSERT_FALSE(geometry->elementsList->IsVisible());
+    EXPECT_TRUE(log(geometry->elementsList).empty());
 }
 
 }  // namespace

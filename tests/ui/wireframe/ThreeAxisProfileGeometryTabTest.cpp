@@ -5,6 +5,7 @@
 // the geometry page only, the joining cells, what outlives a missing part or
 // tool, and the pick filters.
 
+#include "FilterCalls.h"
 #include "ThreeAxisProfileFixture.h"
 
 #include "kavri/forms/Filters.h"
@@ -211,16 +212,7 @@ TEST_F(ThreeAxisGeometryPage, GougeAndCollisionBoxesWaitForTheToolKeepingTheirVa
 
 // ---------------------------------------------------------------- pick filters
 
-std::vector<std::string> Calls(std::initializer_list<std::variant<std::string, std::shared_ptr<CSearchFilter>>> calls) {
-    std::vector<std::string> out;
-    for (const auto& call : calls) {
-        if (const auto* text = std::get_if<std::string>(&call))
-            out.push_back(*text);
-        else
-            out.push_back("AddFilter " + std::get<std::shared_ptr<CSearchFilter>>(call)->Describe());
-    }
-    return out;
-}
+using Kavri::Testing::FilterCalls;
 
 TEST_F(ThreeAxisGeometryPage, EachSelectAddsItsFiltersWhileItTakesThePicks) {
     LoadMilling();
@@ -236,13 +228,13 @@ TEST_F(ThreeAxisGeometryPage, EachSelectAddsItsFiltersWhileItTakesThePicks) {
         std::vector<std::string> calls;
     } cases[] = {
         {"elements", elementsEditor, true,
-         Calls({std::make_shared<ProfileNotParallelAxisCheckFilter>(z, 0, true),
+         FilterCalls({std::make_shared<ProfileNotParallelAxisCheckFilter>(z, 0, true),
                 std::make_shared<PathNotParallelAxisCheckFilter>(z, 0, true),
                 std::make_shared<FaceNotParallelAxisCheckFilter>(z, true),
                 std::make_shared<EdgeNotParallelAxisCheckFilter>(z, true),
                 std::make_shared<LoopNotParallelAxisCheckFilter>(z, true)})},
         {"area", geometry->areaElementsSelect, true,
-         Calls({"SetMode 4", MW::UI::MakeTypeFilter(22), MW::UI::MakeTypeFilter(25),
+         FilterCalls({"SetMode 4", MW::UI::MakeTypeFilter(22), MW::UI::MakeTypeFilter(25),
                 std::make_shared<ClosedProfile3DFilter>(true), std::make_shared<ClosedPath3DFilter>(true)})},
         {"area, not taking the picks", geometry->areaElementsSelect, false, {}},
         {"the part's select", geometry->partGeometrySelect, true, {}},
