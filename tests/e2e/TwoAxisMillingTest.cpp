@@ -301,10 +301,10 @@ TEST(TwoAxisMilling, ValidateAcceptsTheExampleAndNamesEveryFaultOfAMachining) {
     // parameters are named by their display names around the relations.
     const std::vector<std::string> lines = LinesStartingWith(run.out, "bad-slot\t");
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"CycloidWidth", " \u2265 2 * "},     // the width against twice the radius
-        {"CycloidRadius", " \u2264 "},        // the radius against half the width
-        {"DepthStep", " > 0 mm"},
-        {"CutTolerance", " < 0.1 * ("},       // a tenth of tool radius and allowance
+        {"Cycloid width", " \u2265 2 * Loop radius"},  // the width against twice the radius
+        {"Loop radius", " \u2264 Cycloid width / 2"},  // the radius against half the width
+        {"Depth step", " > 0 mm"},
+        {"Cut tolerance", " < 0.1 * (tool radius + Global allowance)"},  // a tenth of tool radius and allowance
     };
     ASSERT_EQ(lines.size(), expected.size()) << run.out;
     for (size_t i = 0; i < lines.size(); ++i) {
