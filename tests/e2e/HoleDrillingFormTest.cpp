@@ -30,6 +30,8 @@ namespace {
 
 // The point over the plate's through hole at (110, 70), 8 mm across, from Z 20 down to 0.
 constexpr const char* kHolePoint = "hole-4";
+// The wall of the plate's through hole at (10, 10), 8 mm across, from Z 20 down to 0.
+constexpr const char* kHoleWall = "plate:face:6";
 
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path);
@@ -85,6 +87,42 @@ TEST(HoleDrillingForm, APickedHoleIsSavedAndDrilled) {
     const double pointHeight = 4.0 / std::tan(59.0 * std::numbers::pi / 180.0);
     DrillCheckOptions o;
     o.holes = {{{110, 70}, -pointHeight, 40, 20.0}};
+    o.linkLevel = 40;
+    o.toolDiameter = 8;
+    const DrillCheckResult result = CheckDrillingPath(stages, o);
+    EXPECT_TRUE(result.faults.empty()) << DescribeThreadFaults(result.faults);
+    EXPECT_EQ(result.holeSections, 1);
+    fs::remove_all(folder);
+}
+
+// A hole wall picked into the list fills its diameter and depth; the saved
+// document holds the wall, loads again and drills that hole.
+TEST(HoleDrillingForm, APickedWallIsSavedLoadsAgainAndIsDrilled) {
+    const fs::path folder = fs::temp_directory_path() / ("kavricam-e2e-drill-wall-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder / "out");
+    fs::copy_file(SourcePath("examples/plate/plate.kcam.json"), folder / "plate.kcam.json");
+    fs::copy_file(SourcePath("examples/plate/plate.step"), folder / "plate.step");
+    std::ofstream(folder / "pick.script") << "row Holes 0\n"
+                                             "list Holes remove\nlist Holes remove\nlist Holes remove\nlist Holes remove\n"
+                                             "focus Holes\n"
+                                             "pick "
+                                          << kHoleWall << "\n";
+
+    std::string out;
+    ASSERT_EQ(RunKavricam(folder,
+                  "form plate.kcam.json --machining 'Drill the through holes' --page 0 --script pick.script "
+                  "--save picked.kcam.json",
+                  &out),
+              0)
+        << out;
+    ASSERT_EQ(RunKavricam(folder, "info picked.kcam.json", &out), 0) << out;
+    ASSERT_EQ(RunKavricam(folder, "generate picked.kcam.json --machining drill-through --out out", &out), 0) << out;
+    const StageList stages = ReadStagesJson(folder / "out" / "drill-through.stages.json");
+
+    const double pointHeight = 4.0 / std::tan(59.0 * std::numbers::pi / 180.0);
+    DrillCheckOptions o;
+    o.holes = {{{10, 10}, -pointHeight, 40, 20.0}};
     o.linkLevel = 40;
     o.toolDiameter = 8;
     const DrillCheckResult result = CheckDrillingPath(stages, o);

@@ -45,7 +45,7 @@ GroupSpec HoleCenteringSpec() {
 
 GroupSpec CounterborePointSpec() {
     return GroupSpec(L"CounterborePoint", L"8FBABEE9-3CFB-4467-A69A-C09045BE2C0D",
-        {ModelRefParam(L"CAF80008-16EB-43B9-A310-96B2A762F0A9", L"PairObject", {107, 23}).NoHint()})
+        {ModelRefParam(L"CAF80008-16EB-43B9-A310-96B2A762F0A9", L"PairObject", kHoleReferenceTypes).NoHint()})
         .KeyPrefix(kCounterboreKeys)
         .TakesOver(&DrillingPointParametersAccessor::GetType);
 }

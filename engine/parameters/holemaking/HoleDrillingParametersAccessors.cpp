@@ -21,7 +21,7 @@ GroupSpec BaseHoleDrillingStrategySpec() {
 
 GroupSpec DrillingPointSpec() {
     return GroupSpec(L"DrillingPoint", L"5ABC66B2-CAAB-4E87-99F9-A2FEE4F14EFE",
-        {ModelRefParam(L"22C16D98-828E-4C41-B971-20E90B2B707B", L"Point", {107, 23}),
+        {ModelRefParam(L"22C16D98-828E-4C41-B971-20E90B2B707B", L"Point", kHoleReferenceTypes),
          DoubleParam(L"FD4FB2F1-21B9-4219-B156-D2FC6D5C27C0", L"Diameter", 0.0, KVUnits::Millimeter),
          DoubleParam(L"D7934583-D06F-411A-8FF4-E33A8FC1217A", L"Depth", 0.0, KVUnits::Millimeter),
          DoubleParam(L"4F38D28E-5FFF-40F7-BD0C-895063FB06B1", L"FromX", 0.0, KVUnits::Millimeter).FromSource(),

@@ -12,7 +12,15 @@
 #include "engine/parameters/shared/GougeCollisionControlParametersAccessor.h"
 #include "engine/parameters/shared/HoleMakingEntryAndExitBaseParametersAccessor.h"
 
+#include <vector>
+
 namespace Kavri::Cam::MW::HoleMaking {
+
+// What a hole's reference may hold: a point (107, 23), offered by default, or
+// a body's face, edge or vertex (174): the hole lists store the wall, cone,
+// circle or thread face that was picked, and a saved document holding one
+// must load again.
+inline const std::vector<int> kHoleReferenceTypes{107, 23, 174};
 
 // The strategy groups of centering, drilling, reaming, thread tapping and
 // thread milling take these five over as their head.

@@ -53,7 +53,7 @@ std::vector<ExpectedParam> DrillingPointParams(bool copied) {
                                    base + L"FromZ"};
     const auto key = [copied](int i) { return copied ? keys[i].GetString() : nullptr; };
     return {{.name = L"Point", .kind = ParamKind::ModelRef, .id = L"22C16D98-828E-4C41-B971-20E90B2B707B",
-             .modelTypes = {107, 23}, .key = key(0)},
+             .modelTypes = {107, 23, 174}, .key = key(0)},  // 174: the picked wall, cone or thread face
             {.name = L"Diameter", .kind = kDouble, .id = L"FD4FB2F1-21B9-4219-B156-D2FC6D5C27C0", .unit = L"mm", .key = key(1)},
             {.name = L"Depth", .kind = kDouble, .id = L"D7934583-D06F-411A-8FF4-E33A8FC1217A", .unit = L"mm", .key = key(2)},
             {.name = L"FromX", .kind = kDouble, .id = L"4F38D28E-5FFF-40F7-BD0C-895063FB06B1", .unit = L"mm",
