@@ -24,6 +24,7 @@
 #include "ui/framework/manipulators/PlanePlacement.h"
 #include "ui/framework/manipulators/UpdateStrategy.h"
 #include "ui/milling/AllowanceLock.h"
+#include "ui/milling/AreaElementBorders.h"
 #include "ui/milling/ElementListOperations.h"
 #include "ui/milling/PartButtonStates.h"
 #include "ui/framework/ParameterTexts.h"
@@ -43,7 +44,6 @@ constexpr int kPart = static_cast<int>(PlungeSourceGeometry::Part);
 constexpr int kUserDefined = static_cast<int>(PlungeSourceGeometry::UserDefined);
 constexpr int kEachLayer = static_cast<int>(ContourControlMode::EachLayer);
 constexpr int kRough = static_cast<int>(PlungeStrategyKind::Rough);
-constexpr int kBorderUpon = 1;
 constexpr int kAxisZ = 2;
 constexpr double kPlaneTransparency = 0.8;
 constexpr double kNoToolStepoverMm = 100000.0;
@@ -313,16 +313,10 @@ void PlungeGeometryTab::RemoveDuplicateElements() {
 void PlungeGeometryTab::ApplyCommonBorder() {
     if (applyingCommonBorder_) return;
     const UI::UpdatingScope applying(applyingCommonBorder_);
-    PlungeParametersAccessor p = GetParametersAccessor();
-    PlungeGeometryParametersAccessor& g = *p.Geometry.Get();
-    const int border = g.CommonBorder.GetValue();
-    const DoubleValue offset = g.CommonBorderOffset.GetValue();
-    const int count = g.AreaElements.GetCount();
-    for (int i = 0; i < count; ++i) {
-        const auto element = g.AreaElements.GetAt(i);
-        if (!element || !element->IsCommon.GetValue()) continue;
-        element->Border.SetValue(border);
-        if (border != kBorderUpon) element->Offset.SetValue(offset);
+    {
+        PlungeParametersAccessor p = GetParametersAccessor();
+        PlungeGeometryParametersAccessor& g = *p.Geometry.Get();
+        UI::Milling::ApplyCommonBorder(g.AreaElements, g.CommonBorder.GetValue(), g.CommonBorderOffset.GetValue());
     }
     if (areaElementRows_) areaElementRows_->Finish();
     UpdateAreaElementsList();
@@ -333,17 +327,8 @@ void PlungeGeometryTab::UpdateAreaElementsList() {
     if (!areaElementsList) return;
     PlungeParametersAccessor p = GetParametersAccessor();
     PlungeGeometryParametersAccessor& g = *p.Geometry.Get();
-    const int commonBorder = g.CommonBorder.GetValue();
-    const int rows = std::min(areaElementsList->GetRowCount(), g.AreaElements.GetCount());
-    for (int row = 0; row < rows; ++row) {
-        const auto element = g.AreaElements.GetAt(row);
-        if (!element) continue;
-        const bool common = element->IsCommon.GetValue();
-        const bool upon = (common ? commonBorder : element->Border.GetValue()) == kBorderUpon;
-        areaElementsList->SetCellEditable(row, areaBorderColumn, !common);
-        areaElementsList->SetCellEditable(row, areaOffsetColumn, !common && !upon);
-        if (upon) areaElementsList->SetCellText(row, areaOffsetColumn, CString(L"-"));
-    }
+    UI::Milling::UpdateAreaElementCells(*areaElementsList, g.AreaElements, g.CommonBorder.GetValue(), areaBorderColumn,
+                                        areaOffsetColumn);
 }
 
 // ---------------------------------------------------------------- manipulators

@@ -14,6 +14,7 @@
 #include "ui/framework/FormBuilding.h"
 #include "ui/framework/MarkupOperations.h"
 #include "ui/milling/AllowanceLock.h"
+#include "ui/milling/AreaElementBorders.h"
 #include "ui/milling/ElementListOperations.h"
 
 namespace Kavri::Cam::MW::TriangleBased {
@@ -30,7 +31,6 @@ constexpr int kLabelAbove = 2;
 constexpr int kObjectListMode = 2;
 constexpr int kSingleObjectMode = 0;
 constexpr int kHorizontal = 1;
-constexpr int kUponLWA = 1;
 
 // The getter's number for the parameter; 0 mm when it has none.
 DoubleValue DoubleDefault(DefaultValueGetter& getter, const BaseParameterAccessor& parameter) {
@@ -394,15 +394,7 @@ void RoughGeometryTab::OnAreaElementsChanged() {
     const UI::UpdatingScope applying(applyingCommonBorder_);
     RoughParametersAccessor p = GetParametersAccessor();
     RoughGeometryParametersAccessor& g = *p.Geometry.Get();
-    const int border = g.CommonBorder.GetValue();
-    const DoubleValue offset = g.CommonBorderOffset.GetValue();
-    const int count = g.AreaElements.GetCount();
-    for (int i = 0; i < count; ++i) {
-        const auto element = g.AreaElements.GetAt(i);
-        if (!element || !element->IsCommon.GetValue()) continue;
-        element->Border.SetValue(border);
-        if (border != kUponLWA) element->Offset.SetValue(offset);
-    }
+    UI::Milling::ApplyCommonBorder(g.AreaElements, g.CommonBorder.GetValue(), g.CommonBorderOffset.GetValue());
     if (areaElementRows_) areaElementRows_->Finish();
     UpdateDialogOrModel(false);
 }
@@ -411,23 +403,8 @@ void RoughGeometryTab::OnAreaElementsUpdated() {
     if (!areaElementsList) return;
     RoughParametersAccessor p = GetParametersAccessor();
     RoughGeometryParametersAccessor& g = *p.Geometry.Get();
-    const int commonBorder = g.CommonBorder.GetValue();
-    const CString dash(L"-");
-    const int rows = std::min(areaElementsList->GetRowCount(), g.AreaElements.GetCount());
-    for (int row = 0; row < rows; ++row) {
-        const auto element = g.AreaElements.GetAt(row);
-        if (!element) continue;
-        if (element->IsCommon.GetValue()) {
-            areaElementsList->SetCellEditable(row, areaBorderColumn, false);
-            areaElementsList->SetCellEditable(row, areaOffsetColumn, false);
-            if (commonBorder == kUponLWA) areaElementsList->SetCellText(row, areaOffsetColumn, dash);
-        } else {
-            areaElementsList->SetCellEditable(row, areaBorderColumn, true);
-            const bool upon = element->Border.GetValue() == kUponLWA;
-            areaElementsList->SetCellEditable(row, areaOffsetColumn, !upon);
-            if (upon) areaElementsList->SetCellText(row, areaOffsetColumn, dash);
-        }
-    }
+    UI::Milling::UpdateAreaElementCells(*areaElementsList, g.AreaElements, g.CommonBorder.GetValue(), areaBorderColumn,
+                                        areaOffsetColumn);
     // The border settings apply only while the tool's centre follows the border.
     const bool centre = g.PointContact.GetValue() == 0;
     for (int column : {areaIsCommonColumn, areaBorderColumn, areaOffsetColumn})
