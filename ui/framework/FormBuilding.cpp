@@ -52,4 +52,29 @@ void SetPrecisionFromRangeMin(kvpf::NumericInputControl* input) {
     input->SetPrecision(precision);
 }
 
+kvpf::RangeWithUnit InputRange(std::optional<double> min, std::optional<double> max, const kvtypes::Unit* unit) {
+    kvpf::RangeWithUnit range;
+    range.min = min;
+    range.max = max;
+    range.unit = unit;
+    return range;
+}
+
+kvpf::ExpanderControl* AddTitledExpander(Cam::UI::StrategyFormBuilder& builder, const wchar_t* name,
+                                         const wchar_t* headerKey) {
+    kvpf::ExpanderControl* expander = AddExpander(builder, name);
+    expander->SetHeaderText(TranslateKey(headerKey));
+    return expander;
+}
+
+kvpf::NumericInputControl* WithVariables(kvpf::NumericInputControl* input) {
+    input->SetAllowVariable(true);
+    return input;
+}
+
+bool SelectedItemHidden(const kvpf::SelectControl* select) {
+    const int index = select->GetIndex();
+    return index >= 0 && !select->GetItem(index).visible;
+}
+
 }  // namespace Kavri::Cam::MW::UI

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -104,5 +105,20 @@ UniqueIdentifier ParseUuidString(std::string_view text);
 // lower limit (10^floor(log10 min) in the input's unit, 0 above 1e-4 or for
 // a limit not above 0). A range without unit leaves the precision as it is.
 void SetPrecisionFromRangeMin(kvpf::NumericInputControl* input);
+
+// An expander named `name` whose header shows the translation of `headerKey`.
+kvpf::ExpanderControl* AddTitledExpander(Cam::UI::StrategyFormBuilder& builder, const wchar_t* name,
+                                         const wchar_t* headerKey);
+
+// An input's range in `unit` (none: the input's own); an absent bound leaves
+// that side open.
+kvpf::RangeWithUnit InputRange(std::optional<double> min, std::optional<double> max,
+                               const kvtypes::Unit* unit = nullptr);
+
+// The input, now taking variables as well as numbers.
+kvpf::NumericInputControl* WithVariables(kvpf::NumericInputControl* input);
+
+// Whether the select's current item is one it hides.
+bool SelectedItemHidden(const kvpf::SelectControl* select);
 
 }  // namespace Kavri::Cam::MW::UI

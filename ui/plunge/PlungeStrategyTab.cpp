@@ -30,20 +30,6 @@ constexpr int kLockEnables = 2;  // the locked input of the pair is the one in u
 
 const kvtypes::Unit* Mm() { return KVUnits::Millimeter; }
 
-kvpf::ExpanderControl* AddTitledExpander(StrategyFormBuilder& builder, const wchar_t* name, const wchar_t* headerKey) {
-    kvpf::ExpanderControl* expander = UI::AddExpander(builder, name);
-    expander->SetHeaderText(UI::TranslateKey(headerKey));
-    return expander;
-}
-
-kvpf::RangeWithUnit Range(std::optional<double> min, std::optional<double> max, const kvtypes::Unit* unit) {
-    kvpf::RangeWithUnit range;
-    range.min = min;
-    range.max = max;
-    range.unit = unit;
-    return range;
-}
-
 // The two inputs of the layer pair: locked is the one the user drives.
 void SetUpLayerLock(kvpf::NumericInputControl* input, bool locked) {
     input->SetLockable(true);
@@ -66,7 +52,7 @@ void PlungeStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
     UI::SubscribeEvent(strategySelect->OnIndexChanged(), [this](int) { onStrategyChanged(); });
 
     {
-        kvpf::ExpanderControl* passes = AddTitledExpander(page, L"!PassGroup", L"KavriCAM:MW.Parameters.Passes");
+        kvpf::ExpanderControl* passes = UI::AddTitledExpander(page, L"!PassGroup", L"KavriCAM:MW.Parameters.Passes");
         StrategyFormBuilder in = page.CreateSubBuilder({}, passes);
         passFormSelect = in.AddSelect(s.PassForm);
         UI::SubscribeEvent(passFormSelect->OnIndexChanged(), [this](int) { UpdateDialogOrModel(true); });
@@ -87,14 +73,14 @@ void PlungeStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
             *input = in.AddNumericInput(input == &climbStepoverInput ? s.ClimbStepoverPercentage
                                                                      : s.ConventionalStepoverPercentage);
             (*input)->SetFakeUnit(L"%");
-            (*input)->SetRange(Range(0.000001, 100.0, (*input)->GetUnit()));
+            (*input)->SetRange(UI::InputRange(0.000001, 100.0, (*input)->GetUnit()));
             (*input)->SetAllowVariable(true);
         }
         machiningDirectionSelect = in.AddSelect(s.MachiningDirection);
     }
 
     {
-        kvpf::ExpanderControl* slices = AddTitledExpander(page, L"!SliceGroup", L"KavriCAM:MW.Parameters.Slices");
+        kvpf::ExpanderControl* slices = UI::AddTitledExpander(page, L"!SliceGroup", L"KavriCAM:MW.Parameters.Slices");
         StrategyFormBuilder in = page.CreateSubBuilder({}, slices);
         const bool byDepth = s.CalculateByDepth.GetValue();
 
@@ -104,14 +90,14 @@ void PlungeStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
 
         layersNumberInput = in.AddNumericInput(s.LayersNumber);
         layersNumberInput->SetAllowVariable(true);
-        layersNumberInput->SetRange(Range(1.0, static_cast<double>(std::numeric_limits<int>::max()), nullptr));
+        layersNumberInput->SetRange(UI::InputRange(1.0, static_cast<double>(std::numeric_limits<int>::max()), nullptr));
         SetUpLayerLock(layersNumberInput, !byDepth);
         UI::SubscribeEvent(layersNumberInput->OnValueChanged(), [this](double) { onLayersNumberChanged(); });
         UI::SubscribeEvent(layersNumberInput->OnLockedChanged(), [this](kvpf::CheckState) { setCalculateByLayers(); });
 
         depthStepInput = in.AddNumericInput(s.DepthStep);
         depthStepInput->SetAllowVariable(true);
-        depthStepInput->SetRange(Range(0.000001, 100000.0, Mm()));
+        depthStepInput->SetRange(UI::InputRange(0.000001, 100000.0, Mm()));
         UI::SetPrecisionFromRangeMin(depthStepInput);
         depthStepInput->SetLabel(UI::TranslateKey(L"KavriCAM:MW.Plunge.PlungeStrategy.DepthStep"));
         depthStepInput->SetHintText(UI::TranslateKey(L"KavriCAM:MW.Plunge.PlungeStrategy.DepthStep.Hint"));
@@ -126,11 +112,11 @@ void PlungeStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
 
     {
         kvpf::ExpanderControl* approximation =
-            AddTitledExpander(page, L"!ApproxGroup", L"KavriCAM:MW.Parameters.Approximation");
+            UI::AddTitledExpander(page, L"!ApproxGroup", L"KavriCAM:MW.Parameters.Approximation");
         StrategyFormBuilder in = page.CreateSubBuilder({}, approximation);
         cutToleranceInput = in.AddNumericInput(s.CutTolerance);
         cutToleranceInput->SetAllowVariable(true);
-        cutToleranceInput->SetRange(Range(0.0001, 1.0, Mm()));
+        cutToleranceInput->SetRange(UI::InputRange(0.0001, 1.0, Mm()));
     }
 }
 
@@ -163,7 +149,7 @@ void PlungeStrategyTab::ReactToHeaderSelectIndexChanged(int index, const Cam::UI
     // [0, 0] would refuse every value.
     std::optional<double> max;
     if (hasTool) max = 0.5 * diameter.GetValue();
-    stepAlongTrajectoryInput->SetRange(Range(0.0, max, diameter.GetUnit()));
+    stepAlongTrajectoryInput->SetRange(UI::InputRange(0.0, max, diameter.GetUnit()));
     updateChecks();
     if (index == kStrategyPage) UpdateDialogOrModel(false);
 }

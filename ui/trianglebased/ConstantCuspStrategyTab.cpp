@@ -46,25 +46,6 @@ constexpr int kFaceObjectType = 22;
 
 const kvtypes::Unit* Mm() { return KVUnits::Millimeter; }
 
-kvpf::ExpanderControl* AddTitledExpander(StrategyFormBuilder& builder, const wchar_t* name, const wchar_t* headerKey) {
-    kvpf::ExpanderControl* expander = UI::AddExpander(builder, name);
-    expander->SetHeaderText(UI::TranslateKey(headerKey));
-    return expander;
-}
-
-kvpf::RangeWithUnit Range(std::optional<double> min, std::optional<double> max, const kvtypes::Unit* unit) {
-    kvpf::RangeWithUnit range;
-    range.min = min;
-    range.max = max;
-    range.unit = unit;
-    return range;
-}
-
-kvpf::NumericInputControl* WithVariables(kvpf::NumericInputControl* input) {
-    input->SetAllowVariable(true);
-    return input;
-}
-
 // A frame whose check box shows a switch of the strategy.
 kvpf::FrameControl* AddSwitchFrame(StrategyFormBuilder& builder, const CString& name, const BoolParameterAccessor& parameter) {
     kvpf::FrameControl* frame = UI::AddFrame(builder, name);
@@ -72,11 +53,6 @@ kvpf::FrameControl* AddSwitchFrame(StrategyFormBuilder& builder, const CString& 
     frame->SetHeaderText(UI::DescriptorName(parameter));
     frame->SetCheckState(parameter.GetValue() ? kvpf::CheckState::Checked : kvpf::CheckState::Unchecked);
     return frame;
-}
-
-bool SelectedItemHidden(const kvpf::SelectControl* select) {
-    const int index = select->GetIndex();
-    return index >= 0 && !select->GetItem(index).visible;
 }
 
 }  // namespace
@@ -90,29 +66,29 @@ void ConstantCuspStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
     auto update = [this] { UpdateDialogOrModel(true); };
 
     {
-        kvpf::ExpanderControl* passes = AddTitledExpander(page, L"!PassGroup", L"KavriCAM:MW.Parameters.Passes");
+        kvpf::ExpanderControl* passes = UI::AddTitledExpander(page, L"!PassGroup", L"KavriCAM:MW.Parameters.Passes");
         StrategyFormBuilder in = page.CreateSubBuilder({}, passes);
         passFormSelect = in.AddSelect(s.PassForm);
         UI::SubscribeEvent(passFormSelect->OnIndexChanged(), [update](int) { update(); });
-        angleInput = WithVariables(in.AddNumericInput(s.MachiningAngleInYX));
-        angleInput->SetRange(Range(-180.0, 180.0, angleInput->GetUnit()));
-        multiPassesInput = WithVariables(in.AddNumericInput(s.MultiPassesNumber));
+        angleInput = UI::WithVariables(in.AddNumericInput(s.MachiningAngleInYX));
+        angleInput->SetRange(UI::InputRange(-180.0, 180.0, angleInput->GetUnit()));
+        multiPassesInput = UI::WithVariables(in.AddNumericInput(s.MultiPassesNumber));
         multiPassesInput->SetMin(1.0);
         UI::SubscribeEvent(multiPassesInput->OnValueChanged(), [this, update](double) {
             updateInitialPositionItems();
             update();
         });
-        maxStepoverInput = WithVariables(in.AddNumericInput(s.MaxStepover));
-        maxStepoverInput->SetRange(Range(1e-6, 100000.0, Mm()));
+        maxStepoverInput = UI::WithVariables(in.AddNumericInput(s.MaxStepover));
+        maxStepoverInput->SetRange(UI::InputRange(1e-6, 100000.0, Mm()));
         zigzagToggle = in.AddCheckBox(s.ZigZag);
         UI::SubscribeEvent(zigzagToggle->OnCheckedChanged(), [update](bool) { update(); });
         cutSideSelect = in.AddSelect(s.CutSide);
         UI::SubscribeEvent(cutSideSelect->OnIndexChanged(), [update](int) { update(); });
         passesModeSelect = in.AddSelect(s.PassesNumberMode);
         UI::SubscribeEvent(passesModeSelect->OnIndexChanged(), [update](int) { update(); });
-        passesOutsideInput = WithVariables(in.AddNumericInput(s.PassesNumberOutside));
+        passesOutsideInput = UI::WithVariables(in.AddNumericInput(s.PassesNumberOutside));
         passesOutsideInput->SetMin(1.0);
-        passesInsideInput = WithVariables(in.AddNumericInput(s.PassesNumberInside));
+        passesInsideInput = UI::WithVariables(in.AddNumericInput(s.PassesNumberInside));
         passesInsideInput->SetMin(1.0);
         directionSelect = in.AddSelect(s.DirectionPasses);
         orderPassesSelect = in.AddSelect(s.OrderPasses);
@@ -128,7 +104,7 @@ void ConstantCuspStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
     }
 
     {
-        groupingExpander = AddTitledExpander(page, L"!GroupSurf", L"KavriCAM:MW.Parameters.GroupingSurfaces");
+        groupingExpander = UI::AddTitledExpander(page, L"!GroupSurf", L"KavriCAM:MW.Parameters.GroupingSurfaces");
         StrategyFormBuilder in = page.CreateSubBuilder({}, groupingExpander);
         auto marks = in.WithMarkInSceneMode(kMarkInSceneMode);
         groupingSurfacesSelect = in.AddObjectSelect(s.GroupingSurfaces);
@@ -138,14 +114,14 @@ void ConstantCuspStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
     }
 
     {
-        slicesExpander = AddTitledExpander(page, L"!SliceExpander", L"KavriCAM:MW.Parameters.Slices");
+        slicesExpander = UI::AddTitledExpander(page, L"!SliceExpander", L"KavriCAM:MW.Parameters.Slices");
         StrategyFormBuilder layers = page.CreateSubBuilder({&s.Layers}, slicesExpander);
         LayersStrategyParametersAccessor& l = *s.Layers.Get();
-        layersNumberInput = WithVariables(layers.AddNumericInput(l.LayersNumber));
-        layersNumberInput->SetRange(Range(1.0, static_cast<double>(std::numeric_limits<int>::max()), nullptr));
+        layersNumberInput = UI::WithVariables(layers.AddNumericInput(l.LayersNumber));
+        layersNumberInput->SetRange(UI::InputRange(1.0, static_cast<double>(std::numeric_limits<int>::max()), nullptr));
         UI::SubscribeEvent(layersNumberInput->OnValueChanged(), [update](double) { update(); });
-        layersDepthStepInput = WithVariables(layers.AddNumericInput(l.DepthStep));
-        layersDepthStepInput->SetRange(Range(1e-6, 100000.0, Mm()));
+        layersDepthStepInput = UI::WithVariables(layers.AddNumericInput(l.DepthStep));
+        layersDepthStepInput->SetRange(UI::InputRange(1e-6, 100000.0, Mm()));
         UI::Milling::AddToolWarningButton(layersDepthStepInput);
         UI::SubscribeEvent(layersDepthStepInput->OnValueChanged(), [update](double) { update(); });
         StrategyFormBuilder in = page.CreateSubBuilder({}, slicesExpander);
@@ -154,13 +130,13 @@ void ConstantCuspStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
 
     {
         extraPassExpander =
-            AddTitledExpander(page, L"!ExtraPassGroup", L"KavriCAM:MW.Wireframe.ThreeAxisProfileStrategy.MultiPasses");
+            UI::AddTitledExpander(page, L"!ExtraPassGroup", L"KavriCAM:MW.Wireframe.ThreeAxisProfileStrategy.MultiPasses");
         StrategyFormBuilder in = page.CreateSubBuilder({}, extraPassExpander);
         fullWidthFrame = AddSwitchFrame(in, L"!InsideFrame", s.MultiPassesOnFullWidthCut);
         UI::SubscribeEvent(fullWidthFrame->OnCheckedChanged(), [this](kvpf::CheckState) { toggleMultiPassesOnFullWidthCut(); });
         StrategyFormBuilder fullWidth = in.CreateSubBuilder({}, fullWidthFrame);
-        depthStepInput = WithVariables(fullWidth.AddNumericInput(s.DepthStep));
-        depthStepInput->SetRange(Range(1e-6, 100000.0, Mm()));
+        depthStepInput = UI::WithVariables(fullWidth.AddNumericInput(s.DepthStep));
+        depthStepInput->SetRange(UI::InputRange(1e-6, 100000.0, Mm()));
         UI::SetPrecisionFromRangeMin(depthStepInput);
 
         steepFrame = AddSwitchFrame(in, L"!SteepFrame", s.ProcessSteepRegion);
@@ -168,23 +144,23 @@ void ConstantCuspStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
         StrategyFormBuilder steep = in.CreateSubBuilder({}, steepFrame);
         improveSelect = steep.AddSelect(s.StrategyImprove);
         UI::SubscribeEvent(improveSelect->OnIndexChanged(), [update](int) { update(); });
-        minStepInput = WithVariables(steep.AddNumericInput(s.MinStep));
+        minStepInput = UI::WithVariables(steep.AddNumericInput(s.MinStep));
         minStepInput->SetFakeUnit(L"%");
-        thresholdInput = WithVariables(steep.AddNumericInput(s.DetectionThresholdDistance));
-        passExtensionInput = WithVariables(steep.AddNumericInput(s.PassExtension));
+        thresholdInput = UI::WithVariables(steep.AddNumericInput(s.DetectionThresholdDistance));
+        passExtensionInput = UI::WithVariables(steep.AddNumericInput(s.PassExtension));
     }
 
     trackingPointControl = std::make_shared<UI::MillTrackingPointControl>(
         UI::BuildToolPointContactExpander(page, *GetContext(), s.ToolPointContact));
 
     {
-        kvpf::ExpanderControl* approximation = AddTitledExpander(page, L"!ApproxGroup", L"KavriCAM:MW.Parameters.Approximation");
+        kvpf::ExpanderControl* approximation = UI::AddTitledExpander(page, L"!ApproxGroup", L"KavriCAM:MW.Parameters.Approximation");
         StrategyFormBuilder in = page.CreateSubBuilder({}, approximation);
         arcInterpolationToggle = in.AddCheckBox(s.ArcInterpolation);
         UI::SubscribeEvent(arcInterpolationToggle->OnCheckedChanged(), [update](bool) { update(); });
-        arcFitToleranceInput = WithVariables(in.AddNumericInput(s.ArcFitTolerance));
-        arcFitToleranceInput->SetRange(Range(0.1, 2.0, arcFitToleranceInput->GetUnit()));
-        cutToleranceInput = WithVariables(in.AddNumericInput(s.CutTolerance));
+        arcFitToleranceInput = UI::WithVariables(in.AddNumericInput(s.ArcFitTolerance));
+        arcFitToleranceInput->SetRange(UI::InputRange(0.1, 2.0, arcFitToleranceInput->GetUnit()));
+        cutToleranceInput = UI::WithVariables(in.AddNumericInput(s.CutTolerance));
         cutToleranceInput->SetMin(1e-4);
     }
 }
@@ -286,7 +262,7 @@ void ConstantCuspStrategyTab::updateInitialPositionItems() {
     initialPositionSelect->SetItemVisible(kTop, levels);
     initialPositionSelect->SetItemVisible(kBottom, levels);
     initialPositionSelect->SetItemVisible(kAutoPosition, true);
-    if (SelectedItemHidden(initialPositionSelect)) initialPositionSelect->SetIndexByCustomId(kAutoPosition);
+    if (UI::SelectedItemHidden(initialPositionSelect)) initialPositionSelect->SetIndexByCustomId(kAutoPosition);
 }
 
 void ConstantCuspStrategyTab::updateToolDependentItems() {

@@ -46,30 +46,6 @@ constexpr double kEps = 1e-8;
 
 const kvtypes::Unit* Mm() { return KVUnits::Millimeter; }
 
-kvpf::ExpanderControl* AddTitledExpander(StrategyFormBuilder& builder, const wchar_t* name, const wchar_t* headerKey) {
-    kvpf::ExpanderControl* expander = UI::AddExpander(builder, name);
-    expander->SetHeaderText(UI::TranslateKey(headerKey));
-    return expander;
-}
-
-kvpf::RangeWithUnit Range(std::optional<double> min, std::optional<double> max, const kvtypes::Unit* unit) {
-    kvpf::RangeWithUnit range;
-    range.min = min;
-    range.max = max;
-    range.unit = unit;
-    return range;
-}
-
-kvpf::NumericInputControl* WithVariables(kvpf::NumericInputControl* input) {
-    input->SetAllowVariable(true);
-    return input;
-}
-
-bool SelectedItemHidden(const kvpf::SelectControl* select) {
-    const int index = select->GetIndex();
-    return index >= 0 && !select->GetItem(index).visible;
-}
-
 }  // namespace
 
 RoughStrategyTab::~RoughStrategyTab() = default;
@@ -91,7 +67,7 @@ void RoughStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
     };
 
     {
-        kvpf::ExpanderControl* passes = AddTitledExpander(page, L"!PassGroup", L"KavriCAM:MW.Parameters.Passes");
+        kvpf::ExpanderControl* passes = UI::AddTitledExpander(page, L"!PassGroup", L"KavriCAM:MW.Parameters.Passes");
         StrategyFormBuilder in = page.CreateSubBuilder({}, passes);
         strategySelect = in.AddSelect(s.Strategies);
         strategySelect->SetLabelPosition(kLabelAbove);
@@ -102,22 +78,22 @@ void RoughStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
         }
         UI::SubscribeEvent(passFormSelect->OnIndexChanged(), [this](int) { onPassFormChanged(); });
 
-        maxStepoverInput = WithVariables(in.AddNumericInput(s.MaxStepover, fromSource(&RoughStrategyParametersAccessor::MaxStepover)));
+        maxStepoverInput = UI::WithVariables(in.AddNumericInput(s.MaxStepover, fromSource(&RoughStrategyParametersAccessor::MaxStepover)));
         maxStepoverInput->SetMin(1e-6);
-        cycloidStepoverInput = WithVariables(
+        cycloidStepoverInput = UI::WithVariables(
             in.AddNumericInput(s.MaxStepoverCycloid, fromSource(&RoughStrategyParametersAccessor::MaxStepoverCycloid)));
-        cycloidStepoverInput->SetRange(Range(1e-6, 50.0, cycloidStepoverInput->GetUnit()));
-        angleInput = WithVariables(in.AddNumericInput(s.MachiningAngleInYX));
-        angleInput->SetRange(Range(-180.0, 180.0, angleInput->GetUnit()));
+        cycloidStepoverInput->SetRange(UI::InputRange(1e-6, 50.0, cycloidStepoverInput->GetUnit()));
+        angleInput = UI::WithVariables(in.AddNumericInput(s.MachiningAngleInYX));
+        angleInput->SetRange(UI::InputRange(-180.0, 180.0, angleInput->GetUnit()));
         cycloidRadiusInput =
-            WithVariables(in.AddNumericInput(s.RadiusCycloid, fromSource(&RoughStrategyParametersAccessor::RadiusCycloid)));
+            UI::WithVariables(in.AddNumericInput(s.RadiusCycloid, fromSource(&RoughStrategyParametersAccessor::RadiusCycloid)));
         cycloidWidthInput =
-            WithVariables(in.AddNumericInput(s.WidthCycloid, fromSource(&RoughStrategyParametersAccessor::WidthCycloid)));
+            UI::WithVariables(in.AddNumericInput(s.WidthCycloid, fromSource(&RoughStrategyParametersAccessor::WidthCycloid)));
         cycloidWidthInput->SetMin(1e-6);
         for (kvpf::NumericInputControl** input : {&climbPercentageInput, &conventionalPercentageInput}) {
-            *input = WithVariables(in.AddNumericInput(input == &climbPercentageInput ? s.ClimbStepoverPercentage
+            *input = UI::WithVariables(in.AddNumericInput(input == &climbPercentageInput ? s.ClimbStepoverPercentage
                                                                                      : s.ConventionalStepoverPercentage));
-            (*input)->SetRange(Range(1e-6, 100.0, (*input)->GetUnit()));
+            (*input)->SetRange(UI::InputRange(1e-6, 100.0, (*input)->GetUnit()));
             (*input)->SetFakeUnit(L"%");
         }
         {
@@ -134,7 +110,7 @@ void RoughStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
     }
 
     {
-        extraPassExpander = AddTitledExpander(page, L"!ExtraPassGroup", L"KavriCAM:MW.Wireframe.ThreeAxisProfileStrategy.MultiPasses");
+        extraPassExpander = UI::AddTitledExpander(page, L"!ExtraPassGroup", L"KavriCAM:MW.Wireframe.ThreeAxisProfileStrategy.MultiPasses");
         StrategyFormBuilder in = page.CreateSubBuilder({}, extraPassExpander);
         finalContourFrame = UI::AddFrame(in, CString());
         finalContourFrame->SetCheckMode(kvpf::ToolVisibility::Visible);
@@ -142,26 +118,26 @@ void RoughStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
         finalContourFrame->SetHintText(UI::DescriptorHint(s.FinalContourPass));
         UI::SubscribeEvent(finalContourFrame->OnCheckedChanged(), [this](kvpf::CheckState) { toggleFinalContourPass(); });
         StrategyFormBuilder frame = in.CreateSubBuilder({}, finalContourFrame);
-        spacingInput = WithVariables(frame.AddNumericInput(s.Spacing));
+        spacingInput = UI::WithVariables(frame.AddNumericInput(s.Spacing));
         spacingInput->SetMin(1e-6);
-        overlapInput = WithVariables(frame.AddNumericInput(s.ProfilePassOverlapLength));
-        overlapInput->SetRange(Range(0.0, 100000.0, Mm()));
+        overlapInput = UI::WithVariables(frame.AddNumericInput(s.ProfilePassOverlapLength));
+        overlapInput->SetRange(UI::InputRange(0.0, 100000.0, Mm()));
         passOrderSelect = frame.AddSelect(s.MachiningPassMachiningOrder);
         compensationControl = CutterCompensationControl::InFrame(L"!CutterCompensationFrame", *this, in, s.CutterRadiusCompensation);
         updateExtraPassControls(s.FinalContourPass.GetValue());
     }
 
     {
-        slicesExpander = AddTitledExpander(page, L"!SliceExpander", L"KavriCAM:MW.Parameters.Slices");
+        slicesExpander = UI::AddTitledExpander(page, L"!SliceExpander", L"KavriCAM:MW.Parameters.Slices");
         StrategyFormBuilder in = page.CreateSubBuilder({}, slicesExpander);
         totalDepthInput = in.AddNumericInput(s.TotalDepth);
         totalDepthInput->SetReadOnly(true);
         UI::Milling::AddToolWarningButton(totalDepthInput);
 
-        kvpf::NumericInputControl* layers = WithVariables(in.AddNumericInput(s.LayersNumber));
-        layers->SetRange(Range(1.0, static_cast<double>(std::numeric_limits<int>::max()), nullptr));
-        kvpf::NumericInputControl* step = WithVariables(in.AddNumericInput(s.DepthStep));
-        step->SetRange(Range(1e-6, 100000.0, Mm()));
+        kvpf::NumericInputControl* layers = UI::WithVariables(in.AddNumericInput(s.LayersNumber));
+        layers->SetRange(UI::InputRange(1.0, static_cast<double>(std::numeric_limits<int>::max()), nullptr));
+        kvpf::NumericInputControl* step = UI::WithVariables(in.AddNumericInput(s.DepthStep));
+        step->SetRange(UI::InputRange(1e-6, 100000.0, Mm()));
         UI::SetPrecisionFromRangeMin(step);
         UI::Milling::AddToolWarningButton(step);
         layerPair.Attach(layers, step, s.CalculateByDepth.GetValue(), s.Strategies.GetValue() != kFlatlands);
@@ -175,15 +151,15 @@ void RoughStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
         UI::BuildToolPointContactExpander(page, *GetContext(), s.ToolPointContact));
 
     {
-        kvpf::ExpanderControl* approximation = AddTitledExpander(page, L"!ApproxGroup", L"KavriCAM:MW.Parameters.Approximation");
+        kvpf::ExpanderControl* approximation = UI::AddTitledExpander(page, L"!ApproxGroup", L"KavriCAM:MW.Parameters.Approximation");
         StrategyFormBuilder in = page.CreateSubBuilder({&s.ToleranceParams}, approximation);
         ToleranceParamsParametersAccessor& t = *s.ToleranceParams.Get();
         arcInterpolationToggle = in.AddCheckBox(t.ArcInterpolation);
         UI::SubscribeEvent(arcInterpolationToggle->OnCheckedChanged(), [this](bool) { UpdateDialogOrModel(true); });
-        arcFitToleranceInput = WithVariables(in.AddNumericInput(t.ArcFitTolerance));
-        arcFitToleranceInput->SetRange(Range(0.1, 2.0, arcFitToleranceInput->GetUnit()));
-        cutToleranceInput = WithVariables(in.AddNumericInput(t.CutTolerance));
-        cutToleranceInput->SetRange(Range(1e-4, 1.0, cutToleranceInput->GetUnit()));
+        arcFitToleranceInput = UI::WithVariables(in.AddNumericInput(t.ArcFitTolerance));
+        arcFitToleranceInput->SetRange(UI::InputRange(0.1, 2.0, arcFitToleranceInput->GetUnit()));
+        cutToleranceInput = UI::WithVariables(in.AddNumericInput(t.CutTolerance));
+        cutToleranceInput->SetRange(UI::InputRange(1e-4, 1.0, cutToleranceInput->GetUnit()));
     }
 }
 
@@ -219,7 +195,7 @@ void RoughStrategyTab::updatePassFormItems() {
     passFormSelect->SetItemVisible(kParallelPasses, s != kConstantZ);
     passFormSelect->SetItemVisible(kSpiral, s != kFlatlands);
     passFormSelect->SetItemVisible(kEquidistant, true);
-    if (SelectedItemHidden(passFormSelect)) passFormSelect->SetIndexByCustomId(kEquidistant);
+    if (UI::SelectedItemHidden(passFormSelect)) passFormSelect->SetIndexByCustomId(kEquidistant);
 }
 
 void RoughStrategyTab::updateVisibility() {

@@ -11,12 +11,6 @@ namespace {
 constexpr int kLabelAbove = 3;
 constexpr const wchar_t* kCycleIcons = L"KavriCAM/DrillingStrategy_";
 
-kvpf::RangeWithUnit Range(double min, double max) {
-    kvpf::RangeWithUnit range;
-    range.min = min;
-    range.max = max;
-    return range;
-}
 }  // namespace
 
 template <class S>
@@ -48,7 +42,7 @@ void HoleCycleStrategyTab<S>::BuildUI(Cam::UI::StrategyFormBuilder&& builder) {
         UI::BuildToolPointContactExpander(page, *this->GetContext(), s.ToolPointContact));
     cutToleranceInput_ = page.AddNumericInput(s.CutTolerance);
     cutToleranceInput_->SetAllowVariable(true);
-    cutToleranceInput_->SetRange(Range(1e-4, 1.0));
+    cutToleranceInput_->SetRange(UI::InputRange(1e-4, 1.0));
 }
 
 template <class S>

@@ -38,14 +38,6 @@ CString Key(const wchar_t* item) {
     return UI::TranslateKey(CString(L"KavriCAM:MW.HoleMaking.ThreadMilling.HoleThreadMillingGeometry.") + item);
 }
 
-kvpf::RangeWithUnit Range(double min, double max, const kvtypes::Unit* unit) {
-    kvpf::RangeWithUnit range;
-    range.min = min;
-    range.max = max;
-    range.unit = unit;
-    return range;
-}
-
 bool IsFromSource(const BaseParameterAccessor& parameter) {
     const auto* value = dynamic_cast<const CalculatedValue*>(parameter.GetValueOrDefault());
     return value && value->IsFromSource();
@@ -120,7 +112,7 @@ void HoleThreadMillingGeometryTab::BuildUI(StrategyFormBuilder&& builder) {
         tpiInput = page.AddNumericInput(g.TPI, [this] { return GetTpiDefault(); });
         tpiInput->SetAllowVariable(true);
         tpiInput->SetPrecision(1.0);
-        tpiInput->SetRange(Range(1.0, static_cast<double>(INT_MAX), nullptr));
+        tpiInput->SetRange(UI::InputRange(1.0, static_cast<double>(INT_MAX), nullptr));
         SetLockButtonTips(tpiInput);
     }
 
@@ -248,13 +240,13 @@ void HoleThreadMillingGeometryTab::UpdateToolDependentInputs(Machining& machinin
             showTpiColumn = range && rangeKind == 1;
             if (range && rangeKind == 0) {
                 const kvtypes::Unit* unit = pitchInput->GetUnit() ? pitchInput->GetUnit() : Mm();
-                pitchInput->SetRange(Range(mill->MinPitch.GetValueAs(unit), mill->MaxPitch.GetValueAs(unit), unit));
+                pitchInput->SetRange(UI::InputRange(mill->MinPitch.GetValueAs(unit), mill->MaxPitch.GetValueAs(unit), unit));
             } else if (range) {
-                tpiInput->SetRange(Range(mill->MinTPI.GetValue().GetValue(), mill->MaxTPI.GetValue().GetValue(),
+                tpiInput->SetRange(UI::InputRange(mill->MinTPI.GetValue().GetValue(), mill->MaxTPI.GetValue().GetValue(),
                                          tpiInput->GetUnit()));
             } else {
-                pitchInput->SetRange(Range(1e-6, 100000.0, pitchInput->GetUnit()));
-                tpiInput->SetRange(Range(1e-6, 100000.0, tpiInput->GetUnit()));
+                pitchInput->SetRange(UI::InputRange(1e-6, 100000.0, pitchInput->GetUnit()));
+                tpiInput->SetRange(UI::InputRange(1e-6, 100000.0, tpiInput->GetUnit()));
             }
             // A changed range takes both from the tool once; otherwise a
             // typed value stays and an inherited one follows the tool.

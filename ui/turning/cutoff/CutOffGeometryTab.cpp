@@ -25,7 +25,7 @@ void TurningZoneGeometryTab<S>::BuildUI(StrategyFormBuilder&& builder) {
 
     // Where the geometry comes from.
     {
-        kvpf::ExpanderControl* expander = AddTitledExpander(root, L"!GeometryGroup", L"KavriCAM:MW.Parameters.PartGeometry");
+        kvpf::ExpanderControl* expander = UI::AddTitledExpander(root, L"!GeometryGroup", L"KavriCAM:MW.Parameters.PartGeometry");
         StrategyFormBuilder in = root.CreateSubBuilder({}, expander);
         {
             const auto regenerate = in.WithRegenerateAfterChangesOn(true);
@@ -47,7 +47,7 @@ void TurningZoneGeometryTab<S>::BuildUI(StrategyFormBuilder&& builder) {
 
     // The zone: an axial position and two diameters.
     {
-        kvpf::ExpanderControl* expander = AddTitledExpander(root, L"!AreaExpander", L"KavriCAM:MW.GeometryTab.Area");
+        kvpf::ExpanderControl* expander = UI::AddTitledExpander(root, L"!AreaExpander", L"KavriCAM:MW.GeometryTab.Area");
         StrategyFormBuilder in = root.CreateSubBuilder({}, expander);
         if constexpr (kHasMaterialSide) {
             {
@@ -70,7 +70,7 @@ void TurningZoneGeometryTab<S>::BuildUI(StrategyFormBuilder&& builder) {
 
     // The axial offset that can follow the part's allowance.
     {
-        kvpf::ExpanderControl* expander = AddTitledExpander(root, L"!OffsetExpander", L"KavriCAM:MW.GeometryTab.FrameOffsets");
+        kvpf::ExpanderControl* expander = UI::AddTitledExpander(root, L"!OffsetExpander", L"KavriCAM:MW.GeometryTab.FrameOffsets");
         StrategyFormBuilder in = root.CreateSubBuilder({}, expander);
         this->allowanceGeometrySelect = in.Add(kvpf::ObjectSelectControl::Create());
         if (Part* part = this->GetPart()) this->allowanceGeometrySelect->SetSingleObject(part, false);
@@ -91,7 +91,7 @@ void TurningZoneGeometryTab<S>::BuildUI(StrategyFormBuilder&& builder) {
 
     // Options.
     {
-        kvpf::ExpanderControl* expander = AddTitledExpander(root, L"!OptionsExpander", L"KavriCAM:MW.GeometryTab.Options");
+        kvpf::ExpanderControl* expander = UI::AddTitledExpander(root, L"!OptionsExpander", L"KavriCAM:MW.GeometryTab.Options");
         StrategyFormBuilder in = root.CreateSubBuilder({}, expander);
         {
             const auto regenerate = in.WithRegenerateAfterChangesOn(true);

@@ -18,12 +18,6 @@ constexpr double kToleranceBelowStepMm = 0.01;
 
 }  // namespace
 
-kvpf::ExpanderControl* AddTitledExpander(StrategyFormBuilder& builder, const wchar_t* name, const wchar_t* headerKey) {
-    kvpf::ExpanderControl* expander = UI::AddExpander(builder, name);
-    expander->SetHeaderText(UI::TranslateKey(headerKey));
-    return expander;
-}
-
 void MoveToContext(kvpf::BaseControl* control, Cam::UI::ExternalControlsContext& context) {
     if (control && control->GetParent()) context.Add(control->GetParent()->Take(control));
 }
@@ -49,7 +43,7 @@ void CutOffStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
     StrategyFormBuilder page = builder.CreateSubBuilder({&p.Strategy});
 
     {
-        kvpf::ExpanderControl* passes = AddTitledExpander(page, L"!PassesExpander", L"KavriCAM:MW.Parameters.Passes");
+        kvpf::ExpanderControl* passes = UI::AddTitledExpander(page, L"!PassesExpander", L"KavriCAM:MW.Parameters.Passes");
         StrategyFormBuilder in = page.CreateSubBuilder({}, passes);
         multipleCutsCheck = in.AddCheckBox(s.MultipleCuts);
         stepPlungeInput = in.AddNumericInput(s.StepPlunge);
@@ -69,7 +63,7 @@ void CutOffStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
     }
     {
         kvpf::ExpanderControl* approximation =
-            AddTitledExpander(page, L"!ApproximationExpander", L"KavriCAM:MW.Parameters.Approximation");
+            UI::AddTitledExpander(page, L"!ApproximationExpander", L"KavriCAM:MW.Parameters.Approximation");
         StrategyFormBuilder in = page.CreateSubBuilder({}, approximation);
         cutToleranceInput = in.AddNumericInput(s.CutTolerance);
         cutToleranceInput->SetAllowVariable(true);

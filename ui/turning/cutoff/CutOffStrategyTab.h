@@ -13,8 +13,6 @@ class Tool;
 
 namespace Kavri::Cam::MW::Turning {
 
-// An expander appended to the page with its translated header.
-kvpf::ExpanderControl* AddTitledExpander(Cam::UI::StrategyFormBuilder& builder, const wchar_t* name, const wchar_t* headerKey);
 // The control moved into the context, out of the page that built it.
 void MoveToContext(kvpf::BaseControl* control, Cam::UI::ExternalControlsContext& context);
 

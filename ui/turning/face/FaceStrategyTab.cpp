@@ -17,14 +17,6 @@ namespace {
 using Cam::UI::StrategyFormBuilder;
 
 constexpr double kEps = 1e-8;
-kvpf::RangeWithUnit Range(double min, double max, const kvtypes::Unit* unit) {
-    kvpf::RangeWithUnit range;
-    range.min = min;
-    range.max = max;
-    range.unit = unit;
-    return range;
-}
-
 // The unit of the parameter's descriptor default; millimetres when it has none.
 const kvtypes::Unit* DescriptorUnit(const DoubleParameterAccessor& parameter) {
     const auto& descriptor = parameter.GetParameterDescriptor();
@@ -47,7 +39,7 @@ void FaceStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
     StrategyFormBuilder page = builder.CreateSubBuilder({&p.Strategy});
 
     {
-        kvpf::ExpanderControl* passes = AddTitledExpander(page, L"!PassesExpander", L"KavriCAM:MW.Parameters.Passes");
+        kvpf::ExpanderControl* passes = UI::AddTitledExpander(page, L"!PassesExpander", L"KavriCAM:MW.Parameters.Passes");
         StrategyFormBuilder in = page.CreateSubBuilder({}, passes);
 
         totalDepthInput = in.AddNumericInput(s.TotalDepth);
@@ -60,7 +52,7 @@ void FaceStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
         UI::SubscribeEvent(passesNumberInput->OnValueChanged(), [this](double) { UpdateStepFromPasses(); });
 
         stepBetweenPassesInput = in.AddNumericInput(s.StepBetweenPasses);
-        stepBetweenPassesInput->SetRange(Range(1e-6, 100000.0, KVUnits::Millimeter));
+        stepBetweenPassesInput->SetRange(UI::InputRange(1e-6, 100000.0, KVUnits::Millimeter));
         stepBetweenPassesInput->SetAllowVariable(true);
         UI::SubscribeEvent(stepBetweenPassesInput->OnValueChanged(), [this](double) { UpdatePassesFromStep(); });
 
@@ -74,18 +66,18 @@ void FaceStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
             tiltAngleInput = turning.AddNumericInput(t.TiltAngle, [this] { return DefaultTiltAngle(); });
         }
         tiltAngleInput->SetAllowVariable(true);
-        tiltAngleInput->SetRange(Range(-360.0, 360.0, KVUnits::Degree));
+        tiltAngleInput->SetRange(UI::InputRange(-360.0, 360.0, KVUnits::Degree));
 
         fixTracePointCheck = turning.AddCheckBox(t.FixTracePoint);
         UI::SubscribeEvent(fixTracePointCheck->OnCheckedChanged(), [this](bool) { UpdateDialogOrModel(true); });
     }
     {
         kvpf::ExpanderControl* approximation =
-            AddTitledExpander(page, L"!ApproximationExpander", L"KavriCAM:MW.Parameters.Approximation");
+            UI::AddTitledExpander(page, L"!ApproximationExpander", L"KavriCAM:MW.Parameters.Approximation");
         StrategyFormBuilder in = page.CreateSubBuilder({}, approximation);
         cutToleranceInput = in.AddNumericInput(s.CutTolerance);
         cutToleranceInput->SetAllowVariable(true);
-        cutToleranceInput->SetRange(Range(1e-4, 10.0, KVUnits::Millimeter));
+        cutToleranceInput->SetRange(UI::InputRange(1e-4, 10.0, KVUnits::Millimeter));
     }
 }
 

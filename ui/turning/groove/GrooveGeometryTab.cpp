@@ -20,12 +20,6 @@ constexpr int kObjectListMode = 2;
 constexpr int kSingleObjectMode = 0;
 constexpr int kGrooves = 0;
 
-kvpf::ExpanderControl* AddTitledExpander(StrategyFormBuilder& builder, const wchar_t* name, const wchar_t* headerKey) {
-    kvpf::ExpanderControl* expander = UI::AddExpander(builder, name);
-    expander->SetHeaderText(TranslateKey(headerKey));
-    return expander;
-}
-
 kvpf::FrameControl* AddTitledFrame(StrategyFormBuilder& builder, const wchar_t* name, const wchar_t* headerKey) {
     kvpf::FrameControl* frame = UI::AddFrame(builder, name);
     frame->SetHeaderText(TranslateKey(headerKey));
@@ -47,7 +41,7 @@ void GrooveGeometryTab::BuildUI(StrategyFormBuilder&& builder) {
     StrategyFormBuilder tab = builder.CreateSubBuilder({&p.Geometry});
 
     {
-        kvpf::ExpanderControl* expander = AddTitledExpander(tab, L"!GeometryGroup", L"KavriCAM:MW.Parameters.PartGeometry");
+        kvpf::ExpanderControl* expander = UI::AddTitledExpander(tab, L"!GeometryGroup", L"KavriCAM:MW.Parameters.PartGeometry");
         StrategyFormBuilder group = tab.CreateSubBuilder({}, expander);
         sourceGeometrySelect = group.AddSelect(g.SourceGeometry);
 
@@ -76,7 +70,7 @@ void GrooveGeometryTab::BuildUI(StrategyFormBuilder&& builder) {
     }
 
     {
-        kvpf::ExpanderControl* expander = AddTitledExpander(tab, L"!AreaExpander", L"KavriCAM:MW.GeometryTab.Area");
+        kvpf::ExpanderControl* expander = UI::AddTitledExpander(tab, L"!AreaExpander", L"KavriCAM:MW.GeometryTab.Area");
         StrategyFormBuilder area = tab.CreateSubBuilder({}, expander);
         using Limitation = CompoundMember& (*)(GrooveParametersAccessor&);
         auto limitation = [&](kvpf::FrameControl* frame, const AggregateParameterAccessor& member, Limitation of,
@@ -117,7 +111,7 @@ void GrooveGeometryTab::BuildUI(StrategyFormBuilder&& builder) {
     }
 
     {
-        kvpf::ExpanderControl* expander = AddTitledExpander(tab, L"OffsetExpander", L"KavriCAM:MW.GeometryTab.FrameOffsets");
+        kvpf::ExpanderControl* expander = UI::AddTitledExpander(tab, L"OffsetExpander", L"KavriCAM:MW.GeometryTab.FrameOffsets");
         StrategyFormBuilder offsets = tab.CreateSubBuilder({}, expander);
         allowanceGeometrySelect = offsets.Add(kvpf::ObjectSelectControl::Create());
         if (Part* part = GetPart()) allowanceGeometrySelect->SetSingleObject(part, false);
@@ -143,7 +137,7 @@ void GrooveGeometryTab::BuildUI(StrategyFormBuilder&& builder) {
     }
 
     {
-        kvpf::ExpanderControl* expander = AddTitledExpander(tab, L"!OptionsExpander", L"KavriCAM:MW.GeometryTab.Options");
+        kvpf::ExpanderControl* expander = UI::AddTitledExpander(tab, L"!OptionsExpander", L"KavriCAM:MW.GeometryTab.Options");
         StrategyFormBuilder options = tab.CreateSubBuilder({}, expander);
         {
             const auto regenerate = options.WithRegenerateAfterChangesOn(true);

@@ -24,20 +24,6 @@ constexpr double kEps = 1e-8;
 
 const kvtypes::Unit* Mm() { return KVUnits::Millimeter; }
 
-kvpf::RangeWithUnit Range(std::optional<double> min, std::optional<double> max, const kvtypes::Unit* unit) {
-    kvpf::RangeWithUnit range;
-    range.min = min;
-    range.max = max;
-    range.unit = unit;
-    return range;
-}
-
-kvpf::ExpanderControl* AddTitledExpander(StrategyFormBuilder& builder, const wchar_t* name, const wchar_t* headerKey) {
-    kvpf::ExpanderControl* expander = UI::AddExpander(builder, name);
-    expander->SetHeaderText(UI::TranslateKey(headerKey));
-    return expander;
-}
-
 // The getter's number for the parameter; a getter without one leaves the
 // value the parameter holds.
 DoubleValue DefaultOrCurrent(GrooveDefaultGetter& getter, const DoubleParameterAccessor& parameter) {
@@ -74,7 +60,7 @@ void GrooveStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
     });
 
     {
-        kvpf::ExpanderControl* passes = AddTitledExpander(page, L"!PassesExpander", L"KavriCAM:MW.Parameters.Passes");
+        kvpf::ExpanderControl* passes = UI::AddTitledExpander(page, L"!PassesExpander", L"KavriCAM:MW.Parameters.Passes");
         StrategyFormBuilder in = page.CreateSubBuilder({}, passes);
         {
             const auto icons = in.WithIconsPathPrefix(L"KavriCAM/MW_Enums_MachiningSide_TurningGroove_");
@@ -92,7 +78,7 @@ void GrooveStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
 
         grooveStepInput = in.AddNumericInput(s.StepBetweenGrooves, [this] { return DefaultStepBetweenGrooves(); });
         grooveStepInput->SetAllowVariable(true);
-        grooveStepInput->SetRange(Range(1e-6, 100000.0, Mm()));
+        grooveStepInput->SetRange(UI::InputRange(1e-6, 100000.0, Mm()));
         UI::SubscribeEvent(grooveStepInput->OnValueChanged(), [this](double) { UpdateLayersFromStep(); });
         UI::SubscribeEvent(grooveStepInput->OnAdditionalButtonClick(), [this](int) { UpdateDialogOrModel(true); });
         UI::SubscribeEvent(grooveStepInput->OnLostFocus(), [this] { UpdateDialogOrModel(true); });
@@ -110,10 +96,10 @@ void GrooveStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
         UI::SubscribeEvent(localExitCheck->OnCheckedChanged(), [this](bool) { UpdateDialogOrModel(true); });
         wallOffsetInput = in.AddNumericInput(s.OffsetFromWall, [this] { return DefaultOffsetFromWall(); });
         wallOffsetInput->SetAllowVariable(true);
-        wallOffsetInput->SetRange(Range(1e-6, GrooveStep().GetValueAs(Mm()) - 1e-6, Mm()));
+        wallOffsetInput->SetRange(UI::InputRange(1e-6, GrooveStep().GetValueAs(Mm()) - 1e-6, Mm()));
         exitAngleInput = in.AddNumericInput(s.ExitAngle);
         exitAngleInput->SetAllowVariable(false);
-        exitAngleInput->SetRange(Range(1e-6, 89.999999, KVUnits::Degree));
+        exitAngleInput->SetRange(UI::InputRange(1e-6, 89.999999, KVUnits::Degree));
     }
 
     {
@@ -124,18 +110,18 @@ void GrooveStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
             tiltAngleInput = turning.AddNumericInput(s.TurningParams->TiltAngle);
         }
         tiltAngleInput->SetAllowVariable(true);
-        tiltAngleInput->SetRange(Range(-360.0, 360.0, KVUnits::Degree));
+        tiltAngleInput->SetRange(UI::InputRange(-360.0, 360.0, KVUnits::Degree));
         fixTracePointCheck = turning.AddCheckBox(s.TurningParams->FixTracePoint);
         UI::SubscribeEvent(fixTracePointCheck->OnCheckedChanged(), [this](bool) { UpdateDialogOrModel(true); });
     }
 
     {
         kvpf::ExpanderControl* approximation =
-            AddTitledExpander(page, L"!ApproximationExpander", L"KavriCAM:MW.Parameters.Approximation");
+            UI::AddTitledExpander(page, L"!ApproximationExpander", L"KavriCAM:MW.Parameters.Approximation");
         StrategyFormBuilder in = page.CreateSubBuilder({}, approximation);
         cutToleranceInput = in.AddNumericInput(s.CutTolerance);
         cutToleranceInput->SetAllowVariable(true);
-        cutToleranceInput->SetRange(Range(1e-4, std::nullopt, Mm()));
+        cutToleranceInput->SetRange(UI::InputRange(1e-4, std::nullopt, Mm()));
     }
 }
 

@@ -15,14 +15,6 @@ using Cam::UI::StrategyFormBuilder;
 
 const kvtypes::Unit* Mm() { return KVUnits::Millimeter; }
 
-kvpf::RangeWithUnit Range(double min, double max, const kvtypes::Unit* unit) {
-    kvpf::RangeWithUnit range;
-    range.min = min;
-    range.max = max;
-    range.unit = unit;
-    return range;
-}
-
 }  // namespace
 
 ProfileStrategyTab::~ProfileStrategyTab() = default;
@@ -42,10 +34,10 @@ void ProfileStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
     multiPassesToggle = inPasses.AddCheckBox(s.MultiPasses);
     UI::SubscribeEvent(multiPassesToggle->OnCheckedChanged(), [this](bool) { UpdateDialogOrModel(true); });
     passesInput = inPasses.AddNumericInput(s.MultiPassesNumber);
-    passesInput->SetRange(Range(1.0, static_cast<double>(INT_MAX), nullptr));
+    passesInput->SetRange(UI::InputRange(1.0, static_cast<double>(INT_MAX), nullptr));
     passesInput->SetAllowVariable(true);
     stepInput = inPasses.AddNumericInput(s.StepBetweenPasses);
-    stepInput->SetRange(Range(0.000001, 100000.0, Mm()));
+    stepInput->SetRange(UI::InputRange(0.000001, 100000.0, Mm()));
     stepInput->SetAllowVariable(true);
     base_.Build(inPasses, s.TurningParams, *this);
 
@@ -54,14 +46,14 @@ void ProfileStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
     StrategyFormBuilder inApproximation = page.CreateSubBuilder({}, approximation);
     cutToleranceInput = inApproximation.AddNumericInput(s.CutTolerance);
     cutToleranceInput->SetAllowVariable(true);
-    cutToleranceInput->SetRange(Range(0.0001, 10.0, Mm()));
+    cutToleranceInput->SetRange(UI::InputRange(0.0001, 10.0, Mm()));
     arcInterpolationToggle = inApproximation.AddCheckBox(s.ArcInterpolation);
     arcInterpolationToggle->SetHintText(
         UI::TranslateKey(L"KavriCAM:TwoAxisProfileStrategy.TwoAxisProfileStrategy.CircularInterpolation.Hint"));
     UI::SubscribeEvent(arcInterpolationToggle->OnCheckedChanged(), [this](bool) { UpdateDialogOrModel(true); });
     arcFitToleranceInput = inApproximation.AddNumericInput(s.ArcFitTolerance);
     arcFitToleranceInput->SetAllowVariable(true);
-    arcFitToleranceInput->SetRange(Range(0.1, 2.0, nullptr));
+    arcFitToleranceInput->SetRange(UI::InputRange(0.1, 2.0, nullptr));
 }
 
 void ProfileStrategyTab::AddSecondaryExternalControls(Cam::UI::ExternalControlsContext& context) {

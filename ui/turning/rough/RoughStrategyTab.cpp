@@ -21,20 +21,6 @@ constexpr double kToleranceBelowStep = 0.01;  // mm
 
 const kvtypes::Unit* Mm() { return KVUnits::Millimeter; }
 
-kvpf::RangeWithUnit Range(double min, double max, const kvtypes::Unit* unit) {
-    kvpf::RangeWithUnit range;
-    range.min = min;
-    range.max = max;
-    range.unit = unit;
-    return range;
-}
-
-kvpf::ExpanderControl* AddTitledExpander(StrategyFormBuilder& builder, const wchar_t* name, const wchar_t* headerKey) {
-    kvpf::ExpanderControl* expander = UI::AddExpander(builder, name);
-    expander->SetHeaderText(UI::TranslateKey(headerKey));
-    return expander;
-}
-
 }  // namespace
 
 RoughStrategyTab::~RoughStrategyTab() = default;
@@ -46,7 +32,7 @@ void RoughStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
     const auto requestModel = [this](auto) { UpdateDialogOrModel(true); };
 
     {
-        kvpf::ExpanderControl* passes = AddTitledExpander(page, L"!PassesExpander", L"KavriCAM:MW.Parameters.Passes");
+        kvpf::ExpanderControl* passes = UI::AddTitledExpander(page, L"!PassesExpander", L"KavriCAM:MW.Parameters.Passes");
         StrategyFormBuilder in = page.CreateSubBuilder({}, passes);
         passFormSelect = in.AddSelect(s.PassForm);
         UI::SubscribeEvent(passFormSelect->OnIndexChanged(), requestModel);
@@ -79,7 +65,7 @@ void RoughStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
     }
 
     {
-        kvpf::ExpanderControl* slices = AddTitledExpander(page, L"!SliceExpander", L"KavriCAM:MW.Parameters.Slices");
+        kvpf::ExpanderControl* slices = UI::AddTitledExpander(page, L"!SliceExpander", L"KavriCAM:MW.Parameters.Slices");
         StrategyFormBuilder in = page.CreateSubBuilder({}, slices);
         totalDepthInput = in.AddNumericInput(s.TotalDepth);
         totalDepthInput->SetReadOnly(true);
@@ -87,11 +73,11 @@ void RoughStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
 
         layersInput = in.AddNumericInput(s.LayersNumber);
         layersInput->SetAllowVariable(true);
-        layersInput->SetRange(Range(1.0, static_cast<double>(INT_MAX), nullptr));
+        layersInput->SetRange(UI::InputRange(1.0, static_cast<double>(INT_MAX), nullptr));
         UI::SubscribeEvent(layersInput->OnValueChanged(), [this](double) { updateStepFromLayers(); });
 
         stepInput = in.AddNumericInput(s.StepBetweenLayers);
-        stepInput->SetRange(Range(0.000001, 100000.0, Mm()));
+        stepInput->SetRange(UI::InputRange(0.000001, 100000.0, Mm()));
         stepInput->SetAllowVariable(true);
         UI::SubscribeEvent(stepInput->OnLostFocus(), [this] { UpdateDialogOrModel(true); });
         UI::SubscribeEvent(stepInput->OnValueChanged(), [this](double) { updateLayersFromStep(); });
@@ -99,16 +85,16 @@ void RoughStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
 
     {
         kvpf::ExpanderControl* approximation =
-            AddTitledExpander(page, L"!ApproximationExpander", L"KavriCAM:MW.Parameters.Approximation");
+            UI::AddTitledExpander(page, L"!ApproximationExpander", L"KavriCAM:MW.Parameters.Approximation");
         StrategyFormBuilder in = page.CreateSubBuilder({}, approximation);
         cutToleranceInput = in.AddNumericInput(s.CutTolerance);
         cutToleranceInput->SetAllowVariable(true);
-        cutToleranceInput->SetRange(Range(0.0001, 1.0, Mm()));
+        cutToleranceInput->SetRange(UI::InputRange(0.0001, 1.0, Mm()));
         arcInterpolationToggle = in.AddCheckBox(s.ArcInterpolation);
         UI::SubscribeEvent(arcInterpolationToggle->OnCheckedChanged(), requestModel);
         arcFitToleranceInput = in.AddNumericInput(s.ArcFitTolerance);
         arcFitToleranceInput->SetAllowVariable(true);
-        arcFitToleranceInput->SetRange(Range(0.1, 2.0, nullptr));
+        arcFitToleranceInput->SetRange(UI::InputRange(0.1, 2.0, nullptr));
     }
 }
 

@@ -30,20 +30,6 @@ CString StrategyKey(const wchar_t* item) {
     return UI::TranslateKey(CString(L"KavriCAM:MW.Turning.ThreadingStrategy.") + item);
 }
 
-kvpf::RangeWithUnit Range(std::optional<double> min, std::optional<double> max, const kvtypes::Unit* unit) {
-    kvpf::RangeWithUnit range;
-    range.min = min;
-    range.max = max;
-    range.unit = unit;
-    return range;
-}
-
-kvpf::ExpanderControl* AddTitledExpander(StrategyFormBuilder& builder, const wchar_t* name, const wchar_t* headerKey) {
-    kvpf::ExpanderControl* expander = UI::AddExpander(builder, name);
-    expander->SetHeaderText(UI::TranslateKey(headerKey));
-    return expander;
-}
-
 void SetUpLock(kvpf::NumericInputControl* input, bool locked) {
     input->SetLockable(true);
     input->SetLocked(locked);
@@ -74,7 +60,7 @@ void ThreadingStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
     strategyTypeSelect->SetHintText(Key(L"KavriCAM:MW.Turning.ThreadingGeometry.StrategyTypeText.Hint"));
     UI::SubscribeEvent(strategyTypeSelect->OnIndexChanged(), [this](int) { UpdateDialogOrModel(false); });
 
-    kvpf::ExpanderControl* passes = AddTitledExpander(page, L"!PassesExpander", L"KavriCAM:MW.Parameters.Passes");
+    kvpf::ExpanderControl* passes = UI::AddTitledExpander(page, L"!PassesExpander", L"KavriCAM:MW.Parameters.Passes");
     StrategyFormBuilder inPasses = page.CreateSubBuilder({}, passes);
     const auto requestModel = [this](double) { UpdateDialogOrModel(true); };
 
@@ -86,7 +72,7 @@ void ThreadingStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
 
     depthOfFirstCutInput = inPasses.AddNumericInput(s.DepthOfFirstCut);
     depthOfFirstCutInput->SetHintText(StrategyKey(L"DepthOfFirstCut.Hint"));
-    depthOfFirstCutInput->SetRange(Range(0.01, 5.0, Mm()));
+    depthOfFirstCutInput->SetRange(UI::InputRange(0.01, 5.0, Mm()));
     UI::SubscribeEvent(depthOfFirstCutInput->OnValueChanged(), requestModel);
 
     minCuttingDepthInput = inPasses.AddNumericInput(s.MinCuttingDepth);
@@ -95,16 +81,16 @@ void ThreadingStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
 
     finishingCutsInput = inPasses.AddNumericInput(s.NumberOfFinishingCuts);
     finishingCutsInput->SetHintText(StrategyKey(L"NumberOfFinishingCuts.Hint"));
-    finishingCutsInput->SetRange(Range(1.0, 20.0, nullptr));
+    finishingCutsInput->SetRange(UI::InputRange(1.0, 20.0, nullptr));
 
     finishingAllowanceInput = inPasses.AddNumericInput(s.FinishingCutAllowance);
     finishingAllowanceInput->SetHintText(StrategyKey(L"FinishingCutAllowance.Hint"));
-    finishingAllowanceInput->SetRange(Range(0.01, 5.0, Mm()));
+    finishingAllowanceInput->SetRange(UI::InputRange(0.01, 5.0, Mm()));
     UI::SubscribeEvent(finishingAllowanceInput->OnValueChanged(), requestModel);
 
     passesInput = inPasses.AddNumericInput(s.MultiPassesNumber);
     passesInput->SetHintText(StrategyKey(L"MultiPassesNumber.Hint"));
-    passesInput->SetRange(Range(1.0, std::nullopt, nullptr));
+    passesInput->SetRange(UI::InputRange(1.0, std::nullopt, nullptr));
     SetUpLock(passesInput, s.UseMultiPassesNumber.GetValue());
     UI::SubscribeEvent(passesInput->OnValueChanged(), [this](double) { onPassesChanged(); });
     UI::SubscribeEvent(passesInput->OnLockedChanged(), [this](kvpf::CheckState) { onPassesLockToggled(); });
@@ -119,7 +105,7 @@ void ThreadingStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
     updateMethodVisibility();
 
     kvpf::ExpanderControl* length =
-        AddTitledExpander(page, L"!ProcessingLengthExpander", L"KavriCAM:MW.Parameters.ProcessingLength");
+        UI::AddTitledExpander(page, L"!ProcessingLengthExpander", L"KavriCAM:MW.Parameters.ProcessingLength");
     {
         // The thread's length belongs to the geometry group: shown here, edited there.
         StrategyFormBuilder inGeometry = builder.CreateSubBuilder({&p.Geometry}, length);
@@ -133,12 +119,12 @@ void ThreadingStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
     StrategyFormBuilder inLength = page.CreateSubBuilder({}, length);
     axialClearanceInput = inLength.AddNumericInput(s.AxialClearance);
     axialClearanceInput->SetHintText(StrategyKey(L"AxialClearance.Hint"));
-    axialClearanceInput->SetRange(Range(-500.0, 500.0, Mm()));
+    axialClearanceInput->SetRange(UI::InputRange(-500.0, 500.0, Mm()));
     UI::SubscribeEvent(axialClearanceInput->OnValueChanged(), requestModel);
 
     overcutInput = inLength.AddNumericInput(s.Overcut);
     overcutInput->SetHintText(StrategyKey(L"Overcut.Hint"));
-    overcutInput->SetRange(Range(-500.0, 500.0, Mm()));
+    overcutInput->SetRange(UI::InputRange(-500.0, 500.0, Mm()));
     UI::SubscribeEvent(overcutInput->OnValueChanged(), requestModel);
 
     chamferInput = inLength.AddNumericInput(s.ChamferingAmount);

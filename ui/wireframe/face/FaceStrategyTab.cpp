@@ -21,25 +21,6 @@ constexpr double kNoToolStepoverMm = 100000.0;
 
 const kvtypes::Unit* Mm() { return KVUnits::Millimeter; }
 
-kvpf::ExpanderControl* AddTitledExpander(StrategyFormBuilder& builder, const wchar_t* name, const wchar_t* headerKey) {
-    kvpf::ExpanderControl* expander = UI::AddExpander(builder, name);
-    expander->SetHeaderText(UI::TranslateKey(headerKey));
-    return expander;
-}
-
-kvpf::RangeWithUnit Range(std::optional<double> min, std::optional<double> max, const kvtypes::Unit* unit) {
-    kvpf::RangeWithUnit range;
-    range.min = min;
-    range.max = max;
-    range.unit = unit;
-    return range;
-}
-
-kvpf::NumericInputControl* WithVariables(kvpf::NumericInputControl* input) {
-    input->SetAllowVariable(true);
-    return input;
-}
-
 // The getter's number for the parameter, else the parameter's own value.
 DoubleValue Computed(WireframeFaceDefaultGetter& getter, const DoubleParameterAccessor& parameter) {
     const VariantValue value = getter(parameter);
@@ -57,9 +38,9 @@ void FaceStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
     auto refreshModel = [this] { UpdateDialogOrModel(true); };
 
     {
-        kvpf::ExpanderControl* passes = AddTitledExpander(page, L"!PassGroup", L"KavriCAM:MW.Parameters.Passes");
+        kvpf::ExpanderControl* passes = UI::AddTitledExpander(page, L"!PassGroup", L"KavriCAM:MW.Parameters.Passes");
         StrategyFormBuilder in = page.CreateSubBuilder({}, passes);
-        maxStepoverInput = WithVariables(in.AddNumericInput(s.MaxStepover, [this] {
+        maxStepoverInput = UI::WithVariables(in.AddNumericInput(s.MaxStepover, [this] {
             FaceParametersAccessor current = GetParametersAccessor();
             WireframeFaceDefaultGetter getter(*GetContext()->GetMachining());
             return Computed(getter, current.Strategy->MaxStepover);
@@ -68,8 +49,8 @@ void FaceStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
         UI::SubscribeEvent(maxStepoverInput->OnValueChanged(), [refreshModel](double) { refreshModel(); });
         automaticOrientationCheck = in.AddCheckBox(s.AutomaticOrientation);
         UI::SubscribeEvent(automaticOrientationCheck->OnCheckedChanged(), [refreshModel](bool) { refreshModel(); });
-        machiningAngleInput = WithVariables(in.AddNumericInput(s.MachiningAngleInYX));
-        machiningAngleInput->SetRange(Range(-180.0, 180.0, machiningAngleInput->GetUnit()));
+        machiningAngleInput = UI::WithVariables(in.AddNumericInput(s.MachiningAngleInYX));
+        machiningAngleInput->SetRange(UI::InputRange(-180.0, 180.0, machiningAngleInput->GetUnit()));
         zigZagCheck = in.AddCheckBox(s.ZigZag);
         UI::SubscribeEvent(zigZagCheck->OnCheckedChanged(), [refreshModel](bool) { refreshModel(); });
         machiningDirectionSelect = in.AddSelect(s.MachiningDirection);
@@ -77,19 +58,19 @@ void FaceStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
     }
 
     {
-        kvpf::ExpanderControl* slices = AddTitledExpander(page, L"!SlicesExpander", L"KavriCAM:MW.Parameters.Slices");
+        kvpf::ExpanderControl* slices = UI::AddTitledExpander(page, L"!SlicesExpander", L"KavriCAM:MW.Parameters.Slices");
         StrategyFormBuilder in = page.CreateSubBuilder({}, slices);
         totalDepthInput = in.AddNumericInput(s.TotalDepth);
         totalDepthInput->SetReadOnly(true);
 
-        layersNumberInput = WithVariables(in.AddNumericInput(s.LayersNumber));
-        layersNumberInput->SetRange(Range(1.0, static_cast<double>(std::numeric_limits<int>::max()), nullptr));
+        layersNumberInput = UI::WithVariables(in.AddNumericInput(s.LayersNumber));
+        layersNumberInput->SetRange(UI::InputRange(1.0, static_cast<double>(std::numeric_limits<int>::max()), nullptr));
         depthStepInput = in.AddNumericInput(s.DepthStep);
-        depthStepInput->SetRange(Range(1e-6, 100000.0, Mm()));
+        depthStepInput->SetRange(UI::InputRange(1e-6, 100000.0, Mm()));
         UI::SetPrecisionFromRangeMin(depthStepInput);
         // Added before the lock, so that it is the input's button 0.
         UI::Milling::AddToolWarningButton(depthStepInput);
-        WithVariables(depthStepInput);
+        UI::WithVariables(depthStepInput);
         layerPair.Attach(layersNumberInput, depthStepInput, s.CalculateByDepth.GetValue(), true);
         UI::SubscribeEvent(layersNumberInput->OnValueChanged(), [this](double) { updateDepthStepFromLayers(); });
         UI::SubscribeEvent(layersNumberInput->OnLockedChanged(), [this](kvpf::CheckState) { setCalculateByDepth(false); });
@@ -101,10 +82,10 @@ void FaceStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
         UI::BuildToolPointContactExpander(page, *GetContext(), s.ToolPointContact));
 
     {
-        kvpf::ExpanderControl* approximation = AddTitledExpander(page, L"!ApproxGroup", L"KavriCAM:MW.Parameters.Approximation");
+        kvpf::ExpanderControl* approximation = UI::AddTitledExpander(page, L"!ApproxGroup", L"KavriCAM:MW.Parameters.Approximation");
         StrategyFormBuilder in = page.CreateSubBuilder({}, approximation);
-        cutToleranceInput = WithVariables(in.AddNumericInput(s.CutTolerance));
-        cutToleranceInput->SetRange(Range(1e-4, 1.0, cutToleranceInput->GetUnit()));
+        cutToleranceInput = UI::WithVariables(in.AddNumericInput(s.CutTolerance));
+        cutToleranceInput->SetRange(UI::InputRange(1e-4, 1.0, cutToleranceInput->GetUnit()));
     }
 }
 

@@ -22,25 +22,6 @@ constexpr double kNoToolStepover = 100000.0;  // mm
 
 const kvtypes::Unit* Mm() { return KVUnits::Millimeter; }
 
-kvpf::ExpanderControl* AddTitledExpander(StrategyFormBuilder& builder, const wchar_t* name, const wchar_t* headerKey) {
-    kvpf::ExpanderControl* expander = UI::AddExpander(builder, name);
-    expander->SetHeaderText(UI::TranslateKey(headerKey));
-    return expander;
-}
-
-kvpf::RangeWithUnit Range(std::optional<double> min, std::optional<double> max, const kvtypes::Unit* unit) {
-    kvpf::RangeWithUnit range;
-    range.min = min;
-    range.max = max;
-    range.unit = unit;
-    return range;
-}
-
-kvpf::NumericInputControl* WithVariables(kvpf::NumericInputControl* input) {
-    input->SetAllowVariable(true);
-    return input;
-}
-
 }  // namespace
 
 ThreeAxisProfileStrategyTab::~ThreeAxisProfileStrategyTab() = default;
@@ -54,11 +35,11 @@ void ThreeAxisProfileStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
 
     {
         StrategyFormBuilder in =
-            page.CreateSubBuilder({}, AddTitledExpander(page, L"!PassGroup", L"KavriCAM:MW.Parameters.Passes"));
-        maxStepoverInput = WithVariables(in.AddNumericInput(s.MaxStepover));
-        maxStepoverInput->SetRange(Range(1e-6, kNoToolStepover, Mm()));
-        multiPassesNumberInput = WithVariables(in.AddNumericInput(s.MultiPassesNumber));
-        multiPassesNumberInput->SetRange(Range(1.0, kIntMax, nullptr));
+            page.CreateSubBuilder({}, UI::AddTitledExpander(page, L"!PassGroup", L"KavriCAM:MW.Parameters.Passes"));
+        maxStepoverInput = UI::WithVariables(in.AddNumericInput(s.MaxStepover));
+        maxStepoverInput->SetRange(UI::InputRange(1e-6, kNoToolStepover, Mm()));
+        multiPassesNumberInput = UI::WithVariables(in.AddNumericInput(s.MultiPassesNumber));
+        multiPassesNumberInput->SetRange(UI::InputRange(1.0, kIntMax, nullptr));
         multiPassesNumberInput->SetPrecision(1.0);
         UI::SubscribeEvent(multiPassesNumberInput->OnValueChanged(), [update](double) { update(); });
         orderPassesSelect = in.AddSelect(s.OrderPasses);
@@ -67,14 +48,14 @@ void ThreeAxisProfileStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
 
     {
         StrategyFormBuilder in =
-            page.CreateSubBuilder({}, AddTitledExpander(page, L"!SliceExpander", L"KavriCAM:MW.Parameters.Slices"));
-        layersNumberInput = WithVariables(in.AddNumericInput(s.LayersNumber));
-        layersNumberInput->SetRange(Range(1.0, kIntMax, nullptr));
+            page.CreateSubBuilder({}, UI::AddTitledExpander(page, L"!SliceExpander", L"KavriCAM:MW.Parameters.Slices"));
+        layersNumberInput = UI::WithVariables(in.AddNumericInput(s.LayersNumber));
+        layersNumberInput->SetRange(UI::InputRange(1.0, kIntMax, nullptr));
         UI::SubscribeEvent(layersNumberInput->OnValueChanged(), [update](double) { update(); });
         depthStepInput = in.AddNumericInput(s.DepthStep);
-        depthStepInput->SetRange(Range(1e-6, 100000.0, Mm()));
+        depthStepInput->SetRange(UI::InputRange(1e-6, 100000.0, Mm()));
         UI::Milling::AddToolWarningButton(depthStepInput);
-        WithVariables(depthStepInput);
+        UI::WithVariables(depthStepInput);
         UI::SubscribeEvent(depthStepInput->OnValueChanged(), [update](double) { update(); });
         orderSlicesSelect = in.AddSelect(s.OrderSlices);
         sortingOptionsSelect = in.AddSelect(s.SortingOptions);
@@ -85,13 +66,13 @@ void ThreeAxisProfileStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
 
     {
         StrategyFormBuilder in = page.CreateSubBuilder(
-            {}, AddTitledExpander(page, L"!ApproxGroup", L"KavriCAM:MW.Parameters.Approximation"));
-        cutToleranceInput = WithVariables(in.AddNumericInput(s.CutTolerance));
-        cutToleranceInput->SetRange(Range(1e-4, 1.0, cutToleranceInput->GetUnit()));
+            {}, UI::AddTitledExpander(page, L"!ApproxGroup", L"KavriCAM:MW.Parameters.Approximation"));
+        cutToleranceInput = UI::WithVariables(in.AddNumericInput(s.CutTolerance));
+        cutToleranceInput->SetRange(UI::InputRange(1e-4, 1.0, cutToleranceInput->GetUnit()));
         arcInterpolationCheck = in.AddCheckBox(s.ArcInterpolation);
         UI::SubscribeEvent(arcInterpolationCheck->OnCheckedChanged(), [update](bool) { update(); });
-        arcFitToleranceInput = WithVariables(in.AddNumericInput(s.ArcFitTolerance));
-        arcFitToleranceInput->SetRange(Range(0.1, 2.0, arcFitToleranceInput->GetUnit()));
+        arcFitToleranceInput = UI::WithVariables(in.AddNumericInput(s.ArcFitTolerance));
+        arcFitToleranceInput->SetRange(UI::InputRange(0.1, 2.0, arcFitToleranceInput->GetUnit()));
     }
 }
 

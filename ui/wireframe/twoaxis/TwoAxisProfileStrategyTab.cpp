@@ -43,30 +43,6 @@ constexpr double kNoToolStepoverMm = 100000.0;
 
 const kvtypes::Unit* Mm() { return KVUnits::Millimeter; }
 
-kvpf::ExpanderControl* AddTitledExpander(StrategyFormBuilder& builder, const wchar_t* name, const wchar_t* headerKey) {
-    kvpf::ExpanderControl* expander = UI::AddExpander(builder, name);
-    expander->SetHeaderText(UI::TranslateKey(headerKey));
-    return expander;
-}
-
-kvpf::RangeWithUnit Range(std::optional<double> min, std::optional<double> max, const kvtypes::Unit* unit) {
-    kvpf::RangeWithUnit range;
-    range.min = min;
-    range.max = max;
-    range.unit = unit;
-    return range;
-}
-
-kvpf::NumericInputControl* WithVariables(kvpf::NumericInputControl* input) {
-    input->SetAllowVariable(true);
-    return input;
-}
-
-bool SelectedItemHidden(const kvpf::SelectControl* select) {
-    const int index = select->GetIndex();
-    return index >= 0 && !select->GetItem(index).visible;
-}
-
 }  // namespace
 
 TwoAxisProfileStrategyTab::~TwoAxisProfileStrategyTab() = default;
@@ -90,7 +66,7 @@ void TwoAxisProfileStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
     UI::SubscribeEvent(strategyTypeSelect->OnIndexChanged(), [this](int) { onStrategyTypeChanged(); });
 
     {
-        kvpf::ExpanderControl* passes = AddTitledExpander(page, L"!PassGroup", L"KavriCAM:MW.Parameters.Passes");
+        kvpf::ExpanderControl* passes = UI::AddTitledExpander(page, L"!PassGroup", L"KavriCAM:MW.Parameters.Passes");
         StrategyFormBuilder in = page.CreateSubBuilder({}, passes);
         {
             auto regenerate = in.WithRegenerateAfterChangesOn(true);
@@ -99,20 +75,20 @@ void TwoAxisProfileStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
         UI::SubscribeEvent(passFormSelect->OnIndexChanged(), [this](int) { onPassFormChanged(); });
 
         using S = TwoAxisProfileStrategyParametersAccessor;
-        maxStepoverInput = WithVariables(in.AddNumericInput(s.MaxStepoverDistance, fromSource(&S::MaxStepoverDistance)));
+        maxStepoverInput = UI::WithVariables(in.AddNumericInput(s.MaxStepoverDistance, fromSource(&S::MaxStepoverDistance)));
         maxStepoverInput->SetMin(1e-6);
-        numOfPassesInput = WithVariables(in.AddNumericInput(s.NumOfPasses));
+        numOfPassesInput = UI::WithVariables(in.AddNumericInput(s.NumOfPasses));
         UI::SubscribeEvent(numOfPassesInput->OnValueChanged(), [this](double) { UpdateDialogOrModel(true); });
-        machiningAngleInput = WithVariables(in.AddNumericInput(s.MachiningAngle));
-        machiningAngleInput->SetRange(Range(-180.0, 180.0, machiningAngleInput->GetUnit()));
-        cycloidStepInput = WithVariables(in.AddNumericInput(s.CycloidStep, fromSource(&S::CycloidStep)));
-        cycloidRadiusInput = WithVariables(in.AddNumericInput(s.CycloidRadius, fromSource(&S::CycloidRadius)));
+        machiningAngleInput = UI::WithVariables(in.AddNumericInput(s.MachiningAngle));
+        machiningAngleInput->SetRange(UI::InputRange(-180.0, 180.0, machiningAngleInput->GetUnit()));
+        cycloidStepInput = UI::WithVariables(in.AddNumericInput(s.CycloidStep, fromSource(&S::CycloidStep)));
+        cycloidRadiusInput = UI::WithVariables(in.AddNumericInput(s.CycloidRadius, fromSource(&S::CycloidRadius)));
         cycloidRadiusInput->SetMin(1e-6);
-        cycloidWidthInput = WithVariables(in.AddNumericInput(s.CycloidWidth, fromSource(&S::CycloidWidth)));
+        cycloidWidthInput = UI::WithVariables(in.AddNumericInput(s.CycloidWidth, fromSource(&S::CycloidWidth)));
         cycloidWidthInput->SetMin(1e-6);
         for (kvpf::NumericInputControl** input : {&climbStepoverInput, &conventionalStepoverInput}) {
-            *input = WithVariables(in.AddNumericInput(input == &climbStepoverInput ? s.ClimbStepover : s.ConventionalStepover));
-            (*input)->SetRange(Range(1e-6, 100.0, (*input)->GetUnit()));
+            *input = UI::WithVariables(in.AddNumericInput(input == &climbStepoverInput ? s.ClimbStepover : s.ConventionalStepover));
+            (*input)->SetRange(UI::InputRange(1e-6, 100.0, (*input)->GetUnit()));
             (*input)->SetFakeUnit(L"%");
         }
         {
@@ -128,7 +104,7 @@ void TwoAxisProfileStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
 
     {
         extraPassExpander =
-            AddTitledExpander(page, L"!ExtraPassGroup", L"KavriCAM:MW.Wireframe.ThreeAxisProfileStrategy.MultiPasses");
+            UI::AddTitledExpander(page, L"!ExtraPassGroup", L"KavriCAM:MW.Wireframe.ThreeAxisProfileStrategy.MultiPasses");
         StrategyFormBuilder in = page.CreateSubBuilder({}, extraPassExpander);
         extraPassFrame = UI::AddFrame(in, CString());
         extraPassFrame->SetCheckMode(kvpf::ToolVisibility::Visible);
@@ -136,10 +112,10 @@ void TwoAxisProfileStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
         extraPassFrame->SetHintText(UI::DescriptorHint(s.UseAdditionalProfilePass));
         UI::SubscribeEvent(extraPassFrame->OnCheckedChanged(), [this](kvpf::CheckState) { toggleUseAdditionalProfilePass(); });
         StrategyFormBuilder frame = in.CreateSubBuilder({}, extraPassFrame);
-        extraPassStepoverInput = WithVariables(frame.AddNumericInput(s.AdditionalProfilePassStepOver));
+        extraPassStepoverInput = UI::WithVariables(frame.AddNumericInput(s.AdditionalProfilePassStepOver));
         extraPassStepoverInput->SetMin(1e-6);
-        overlapInput = WithVariables(frame.AddNumericInput(s.ClosedPassesOverlapLength));
-        overlapInput->SetRange(Range(0.0, 100000.0, overlapInput->GetUnit()));
+        overlapInput = UI::WithVariables(frame.AddNumericInput(s.ClosedPassesOverlapLength));
+        overlapInput->SetRange(UI::InputRange(0.0, 100000.0, overlapInput->GetUnit()));
         passOrderSelect = frame.AddSelect(s.MachiningPassMachiningOrder);
         compensationFrame = CutterCompensationControl::InFrame(L"!CutterCompensationFrame", *this, in, s.CutterRadiusCompensation);
     }
@@ -149,16 +125,16 @@ void TwoAxisProfileStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
     updateExtraPassControls(s.UseAdditionalProfilePass.GetValue());
 
     {
-        kvpf::ExpanderControl* slices = AddTitledExpander(page, L"!SlicesGroup", L"KavriCAM:MW.Parameters.Slices");
+        kvpf::ExpanderControl* slices = UI::AddTitledExpander(page, L"!SlicesGroup", L"KavriCAM:MW.Parameters.Slices");
         StrategyFormBuilder in = page.CreateSubBuilder({}, slices);
         totalDepthInput = in.AddNumericInput(s.TotalDepth);
         totalDepthInput->SetReadOnly(true);
         UI::Milling::AddToolWarningButton(totalDepthInput);
 
-        kvpf::NumericInputControl* layers = WithVariables(in.AddNumericInput(s.LayersNumber));
-        layers->SetRange(Range(1.0, static_cast<double>(std::numeric_limits<int>::max()), nullptr));
-        kvpf::NumericInputControl* step = WithVariables(in.AddNumericInput(s.DepthStep));
-        step->SetRange(Range(1e-6, 100000.0, Mm()));
+        kvpf::NumericInputControl* layers = UI::WithVariables(in.AddNumericInput(s.LayersNumber));
+        layers->SetRange(UI::InputRange(1.0, static_cast<double>(std::numeric_limits<int>::max()), nullptr));
+        kvpf::NumericInputControl* step = UI::WithVariables(in.AddNumericInput(s.DepthStep));
+        step->SetRange(UI::InputRange(1e-6, 100000.0, Mm()));
         UI::SetPrecisionFromRangeMin(step);
         UI::Milling::AddToolWarningButton(step);
         layerPair.Attach(layers, step, s.CalculateByDepth.GetValue(), true);
@@ -173,15 +149,15 @@ void TwoAxisProfileStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
 
     {
         kvpf::ExpanderControl* approximation =
-            AddTitledExpander(page, L"!ApproximationGroup", L"KavriCAM:MW.Parameters.Approximation");
+            UI::AddTitledExpander(page, L"!ApproximationGroup", L"KavriCAM:MW.Parameters.Approximation");
         StrategyFormBuilder in = page.CreateSubBuilder({&s.ToleranceParams}, approximation);
         ToleranceParamsParametersAccessor& t = *s.ToleranceParams.Get();
-        cutToleranceInput = WithVariables(in.AddNumericInput(t.CutTolerance));
-        cutToleranceInput->SetRange(Range(1e-4, 1.0, cutToleranceInput->GetUnit()));
+        cutToleranceInput = UI::WithVariables(in.AddNumericInput(t.CutTolerance));
+        cutToleranceInput->SetRange(UI::InputRange(1e-4, 1.0, cutToleranceInput->GetUnit()));
         arcInterpolationToggle = in.AddCheckBox(t.ArcInterpolation);
         UI::SubscribeEvent(arcInterpolationToggle->OnCheckedChanged(), [this](bool) { UpdateDialogOrModel(true); });
-        arcFitToleranceInput = WithVariables(in.AddNumericInput(t.ArcFitTolerance));
-        arcFitToleranceInput->SetRange(Range(0.1, 2.0, arcFitToleranceInput->GetUnit()));
+        arcFitToleranceInput = UI::WithVariables(in.AddNumericInput(t.ArcFitTolerance));
+        arcFitToleranceInput->SetRange(UI::InputRange(0.1, 2.0, arcFitToleranceInput->GetUnit()));
     }
 }
 
@@ -220,12 +196,12 @@ void TwoAxisProfileStrategyTab::updateVisibility() {
     passFormSelect->SetItemVisible(kCycloid, type == kProfile);
     passFormSelect->SetItemVisible(kEquidistant, true);
     passFormSelect->SetItemVisible(kSpiral, true);
-    if (SelectedItemHidden(passFormSelect)) passFormSelect->SetIndexByCustomId(kEquidistant);
+    if (UI::SelectedItemHidden(passFormSelect)) passFormSelect->SetIndexByCustomId(kEquidistant);
 
     const bool severalPasses = checker(s.NumOfPasses) && s.NumOfPasses.GetValue() != 1;
     machiningPrioritySelect->SetItemVisible(kPriorityPasses, severalPasses);
     machiningPrioritySelect->SetItemVisible(kPriorityRegions, !severalPasses);
-    if (SelectedItemHidden(machiningPrioritySelect)) {
+    if (UI::SelectedItemHidden(machiningPrioritySelect)) {
         int levels = 0;
         if (const auto& d = s.MachiningPriority.GetParameterDescriptor())
             if (const auto value = d->GetDefaultValue(); value && value->AsInt()) levels = value->AsInt()->GetValue();
