@@ -119,6 +119,34 @@ TEST(TurningEndToEnd, ThreadPassesTheTurningRules) {
     for (Variant v : {Variant::AsWritten, Variant::TurnedFrame}) ExpectPasses("thread", ThreadRules(), v, true);
 }
 
+// A thread or threaded hole feature picked as the thread gives its own
+// diameter and length; a conical (pipe) standard leaves the diameter at its
+// default.
+TEST(TurningEndToEnd, ThreadDefaultsFromAThreadFeature) {
+    const struct {
+        const char* list;
+        const char* standard;
+        const char* diameter;
+    } cases[] = {{"threads", "MetricFine", "Geometry/Diameter\t20 mm"},
+                 {"threads", "Pipe", "Geometry/Diameter\t10 mm"},
+                 {"threadedHoles", "Metric", "Geometry/Diameter\t20 mm"},
+                 {"threadedHoles", "Pipe", "Geometry/Diameter\t10 mm"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.list) + " " + c.standard);
+        nlohmann::json job = ShaftJob("thread");
+        const nlohmann::json thread = {{"standard", c.standard}, {"diameter", 20}, {"pitch", 1.25}, {"length", 18}};
+        nlohmann::json feature = {{"id", "m20"}, {"body", "shaft"}, {"faces", {12}}};
+        if (std::string(c.list) == "threads") feature.update(thread);
+        else feature["thread"] = thread;
+        job[c.list] = nlohmann::json::array({feature});
+        job["machinings"][0]["parameters"]["Geometry/Element"] = {{"object", "m20"}};
+        const auto [code, out] = Kavricam(job, "defaults shaft.kcam.json --machining thread");
+        EXPECT_EQ(code, 0) << out;
+        for (const char* line : {c.diameter, "Geometry/ThreadLength\t18 mm", "Geometry/Axis\t-1 mm"})
+            EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+    }
+}
+
 TEST(TurningEndToEnd, RoughAndThreadDefaultsAndMessages) {
     nlohmann::json job = ShaftJob("thread");
     job["machinings"].push_back(ShaftJob("rough")["machinings"][0]);
