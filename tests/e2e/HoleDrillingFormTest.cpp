@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -50,22 +51,25 @@ int RunKavricam(const fs::path& folder, const std::string& arguments, std::strin
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST(HoleDrillingForm, APickedHoleIsSavedAndDrilled) {
-    // Run with the whole suite, the picked hole is sometimes missing from the
-    // saved document, while the test alone always passes: skipped until the
-    // cause is found, unless KAVRI_RUN_FLAKY is set.
-    if (!std::getenv("KAVRI_RUN_FLAKY")) GTEST_SKIP() << "intermittent within the suite; set KAVRI_RUN_FLAKY=1 to run it";
-    const fs::path folder = fs::temp_directory_path() / ("kavricam-e2e-drill-pick-" + std::to_string(::getpid()));
+// A copy of the plate job in a folder of its own, with an out folder.
+fs::path PlateJobIn(const std::string& name) {
+    const fs::path folder = fs::temp_directory_path() / ("kavricam-e2e-" + name + "-" + std::to_string(::getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder / "out");
     fs::copy_file(SourcePath("examples/plate/plate.kcam.json"), folder / "plate.kcam.json");
     fs::copy_file(SourcePath("examples/plate/plate.step"), folder / "plate.step");
+    return folder;
+}
+
+// Plays on the drilling form: the list emptied, `pick` picked into it, then
+// `after`; the document saved as picked.kcam.json.
+void PickIntoEmptiedListAndSave(const fs::path& folder, const std::string& pick, const std::string& after) {
     std::ofstream(folder / "pick.script") << "row Holes 0\n"
                                              "list Holes remove\nlist Holes remove\nlist Holes remove\nlist Holes remove\n"
                                              "focus Holes\n"
                                              "pick "
-                                          << kHolePoint << "\ncell Holes 0 2 8\ncell Holes 0 3 20\n";
-
+                                          << pick << "\n"
+                                          << after;
     std::string out;
     ASSERT_EQ(RunKavricam(folder,
                   "form plate.kcam.json --machining 'Drill the through holes' --page 0 --script pick.script "
@@ -73,61 +77,50 @@ TEST(HoleDrillingForm, APickedHoleIsSavedAndDrilled) {
                   &out),
               0)
         << out;
+}
+
+// Generates the saved drilling and checks it drills one 8 mm hole at
+// `centre`: through the plate by the drill's point (118 degrees), from R 40
+// over the top at 20.
+void ExpectOneHoleDrilledAt(const fs::path& folder, const std::array<double, 2>& centre) {
+    std::string out;
+    ASSERT_EQ(RunKavricam(folder, "generate picked.kcam.json --machining drill-through --out out", &out), 0) << out;
+    const StageList stages = ReadStagesJson(folder / "out" / "drill-through.stages.json");
+    const double pointHeight = 4.0 / std::tan(59.0 * std::numbers::pi / 180.0);
+    DrillCheckOptions o;
+    o.holes = {{{centre[0], centre[1]}, -pointHeight, 40, 20.0}};
+    o.linkLevel = 40;
+    o.toolDiameter = 8;
+    const DrillCheckResult result = CheckDrillingPath(stages, o);
+    EXPECT_TRUE(result.faults.empty()) << DescribeThreadFaults(result.faults);
+    EXPECT_EQ(result.holeSections, 1);
+}
+
+TEST(HoleDrillingForm, APickedHoleIsSavedAndDrilled) {
+    // Run with the whole suite, the picked hole is sometimes missing from the
+    // saved document, while the test alone always passes: skipped until the
+    // cause is found, unless KAVRI_RUN_FLAKY is set.
+    if (!std::getenv("KAVRI_RUN_FLAKY")) GTEST_SKIP() << "intermittent within the suite; set KAVRI_RUN_FLAKY=1 to run it";
+    const fs::path folder = PlateJobIn("drill-pick");
+    ASSERT_NO_FATAL_FAILURE(PickIntoEmptiedListAndSave(folder, kHolePoint, "cell Holes 0 2 8\ncell Holes 0 3 20\n"));
     const nlohmann::json saved = nlohmann::json::parse(ReadFile(folder / "picked.kcam.json"));
     const nlohmann::json* holes = nullptr;
     for (const auto& machining : saved["machinings"])
         if (machining["id"] == "drill-through") holes = &machining["parameters"]["Geometry/Holes"];
     ASSERT_NE(holes, nullptr);
     ASSERT_EQ(holes->size(), 1u) << holes->dump();
-
-    ASSERT_EQ(RunKavricam(folder, "generate picked.kcam.json --machining drill-through --out out", &out), 0) << out;
-    const StageList stages = ReadStagesJson(folder / "out" / "drill-through.stages.json");
-
-    // Through the plate by the drill's point (118 degrees, 8 mm), from R 40 over the top at 20.
-    const double pointHeight = 4.0 / std::tan(59.0 * std::numbers::pi / 180.0);
-    DrillCheckOptions o;
-    o.holes = {{{110, 70}, -pointHeight, 40, 20.0}};
-    o.linkLevel = 40;
-    o.toolDiameter = 8;
-    const DrillCheckResult result = CheckDrillingPath(stages, o);
-    EXPECT_TRUE(result.faults.empty()) << DescribeThreadFaults(result.faults);
-    EXPECT_EQ(result.holeSections, 1);
+    ASSERT_NO_FATAL_FAILURE(ExpectOneHoleDrilledAt(folder, {110, 70}));
     fs::remove_all(folder);
 }
 
 // A hole wall picked into the list fills its diameter and depth; the saved
 // document holds the wall, loads again and drills that hole.
 TEST(HoleDrillingForm, APickedWallIsSavedLoadsAgainAndIsDrilled) {
-    const fs::path folder = fs::temp_directory_path() / ("kavricam-e2e-drill-wall-" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder / "out");
-    fs::copy_file(SourcePath("examples/plate/plate.kcam.json"), folder / "plate.kcam.json");
-    fs::copy_file(SourcePath("examples/plate/plate.step"), folder / "plate.step");
-    std::ofstream(folder / "pick.script") << "row Holes 0\n"
-                                             "list Holes remove\nlist Holes remove\nlist Holes remove\nlist Holes remove\n"
-                                             "focus Holes\n"
-                                             "pick "
-                                          << kHoleWall << "\n";
-
+    const fs::path folder = PlateJobIn("drill-wall");
+    ASSERT_NO_FATAL_FAILURE(PickIntoEmptiedListAndSave(folder, kHoleWall, ""));
     std::string out;
-    ASSERT_EQ(RunKavricam(folder,
-                  "form plate.kcam.json --machining 'Drill the through holes' --page 0 --script pick.script "
-                  "--save picked.kcam.json",
-                  &out),
-              0)
-        << out;
     ASSERT_EQ(RunKavricam(folder, "info picked.kcam.json", &out), 0) << out;
-    ASSERT_EQ(RunKavricam(folder, "generate picked.kcam.json --machining drill-through --out out", &out), 0) << out;
-    const StageList stages = ReadStagesJson(folder / "out" / "drill-through.stages.json");
-
-    const double pointHeight = 4.0 / std::tan(59.0 * std::numbers::pi / 180.0);
-    DrillCheckOptions o;
-    o.holes = {{{10, 10}, -pointHeight, 40, 20.0}};
-    o.linkLevel = 40;
-    o.toolDiameter = 8;
-    const DrillCheckResult result = CheckDrillingPath(stages, o);
-    EXPECT_TRUE(result.faults.empty()) << DescribeThreadFaults(result.faults);
-    EXPECT_EQ(result.holeSections, 1);
+    ASSERT_NO_FATAL_FAILURE(ExpectOneHoleDrilledAt(folder, {10, 10}));
     fs::remove_all(folder);
 }
 

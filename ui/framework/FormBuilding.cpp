@@ -60,6 +60,13 @@ kvpf::RangeWithUnit InputRange(std::optional<double> min, std::optional<double> 
     return range;
 }
 
+kvpf::ObjectSelectControlButton* AddCopyPartButton(kvpf::ObjectSelectControl& list) {
+    kvpf::ObjectSelectControlButton* button = list.AddButton(CString());
+    button->SetHintText(TranslateKey(L"KavriCAM:MW.Parameters.CopyPartGeometry"));
+    button->SetIcon(kvpf::Image::FromResourceIcon(kCopyPartGeometryIcon, 16));
+    return button;
+}
+
 kvpf::ExpanderControl* AddTitledExpander(Cam::UI::StrategyFormBuilder& builder, const wchar_t* name,
                                          const wchar_t* headerKey) {
     kvpf::ExpanderControl* expander = AddExpander(builder, name);

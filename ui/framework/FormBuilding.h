@@ -106,6 +106,12 @@ UniqueIdentifier ParseUuidString(std::string_view text);
 // a limit not above 0). A range without unit leaves the precision as it is.
 void SetPrecisionFromRangeMin(kvpf::NumericInputControl* input);
 
+// The host icon of the buttons that copy the part's geometries into an element list.
+inline constexpr int kCopyPartGeometryIcon = 41028;
+
+// That button, added to the list with its icon and hint; the caller handles its click.
+kvpf::ObjectSelectControlButton* AddCopyPartButton(kvpf::ObjectSelectControl& list);
+
 // An expander named `name` whose header shows the translation of `headerKey`.
 kvpf::ExpanderControl* AddTitledExpander(Cam::UI::StrategyFormBuilder& builder, const wchar_t* name,
                                          const wchar_t* headerKey);

@@ -20,7 +20,6 @@ using UI::TranslateKey;
 
 namespace {
 
-constexpr int kCopyPartGeometryIcon = 41028;
 constexpr int kPointCreationCommand = 1332;
 constexpr int kMarkInSceneMode = 2;
 constexpr int kLabelAbove = 2;
@@ -33,8 +32,6 @@ DoubleValue DoubleDefault(DefaultValueGetter& getter, const BaseParameterAccesso
     if (value.IsValid() && value.HoldsDouble()) return value.AsDoubleValue();
     return DoubleValue(0.0, KVUnits::Millimeter);
 }
-
-void SetHeader(kvpf::ExpanderControl* expander, const wchar_t* key) { expander->SetHeaderText(TranslateKey(key)); }
 
 }  // namespace
 
@@ -75,8 +72,7 @@ std::shared_ptr<UI::CompoundModelRefMarkup> PlungeGeometryTab::AddLevelMarkup(
 
 void PlungeGeometryTab::BuildGeometryExpander(StrategyFormBuilder& root, PlungeGeometryParametersAccessor& group,
                                               const AggregateParameterAccessor& groupAccessor) {
-    kvpf::ExpanderControl* expander = UI::AddExpander(root, L"!GeomExpander");
-    SetHeader(expander, L"KavriCAM:MW.Parameters.PartGeometry");
+    kvpf::ExpanderControl* expander = UI::AddTitledExpander(root, L"!GeomExpander", L"KavriCAM:MW.Parameters.PartGeometry");
     StrategyFormBuilder geometry = root.CreateSubBuilder({}, expander);
 
     sourceGeometrySelect = geometry.AddSelect(group.SourceGeometry);
@@ -90,9 +86,7 @@ void PlungeGeometryTab::BuildGeometryExpander(StrategyFormBuilder& root, PlungeG
     elementsSelect->OnObjectRemove() += [this](const std::vector<GenericObjectInfo>&) { UpdateDialogOrModel(true); };
     elementsReveal_ = std::make_shared<UI::Milling::DeferredActivation>(*form_, *elementsSelect);
 
-    copyPartGeometryButton = elementsSelect->AddButton(CString());
-    copyPartGeometryButton->SetHintText(TranslateKey(L"KavriCAM:MW.Parameters.CopyPartGeometry"));
-    copyPartGeometryButton->SetIcon(kvpf::Image::FromResourceIcon(kCopyPartGeometryIcon, 16));
+    copyPartGeometryButton = UI::AddCopyPartButton(*elementsSelect);
     copyPartGeometryButton->OnClick() += [this] { OnCopyPartGeometry(); };
 
     partGeometrySelect = geometry.Add(kvpf::ObjectSelectControl::Create());
@@ -118,8 +112,7 @@ void PlungeGeometryTab::BuildGeometryExpander(StrategyFormBuilder& root, PlungeG
 
 void PlungeGeometryTab::BuildLimitsExpander(StrategyFormBuilder& root, const AggregateParameterAccessor& groupAccessor,
                                             PlungeGeometryParametersAccessor& group) {
-    kvpf::ExpanderControl* expander = UI::AddExpander(root, L"!LimitsExpander");
-    SetHeader(expander, L"KavriCAM:MW.Parameters.Limits");
+    kvpf::ExpanderControl* expander = UI::AddTitledExpander(root, L"!LimitsExpander", L"KavriCAM:MW.Parameters.Limits");
     StrategyFormBuilder limits = root.CreateSubBuilder({}, expander);
     maxZMarkup = AddLevelMarkup(
         limits, groupAccessor, group.MaxZ, [this] { return GetMaxZAccessor(); }, [this] { return GetMaxZDefault(); });
@@ -130,8 +123,7 @@ void PlungeGeometryTab::BuildLimitsExpander(StrategyFormBuilder& root, const Agg
 }
 
 void PlungeGeometryTab::BuildAreaExpander(StrategyFormBuilder& root, PlungeGeometryParametersAccessor& group) {
-    areaExpander = UI::AddExpander(root, L"!AreaExpander");
-    SetHeader(areaExpander, L"KavriCAM:MW.GeometryTab.Area");
+    areaExpander = UI::AddTitledExpander(root, L"!AreaExpander", L"KavriCAM:MW.GeometryTab.Area");
     StrategyFormBuilder area = root.CreateSubBuilder({}, areaExpander);
 
     {
@@ -201,8 +193,7 @@ void PlungeGeometryTab::BuildAreaExpander(StrategyFormBuilder& root, PlungeGeome
 }
 
 void PlungeGeometryTab::BuildOffsetExpander(StrategyFormBuilder& root, PlungeGeometryParametersAccessor& group) {
-    kvpf::ExpanderControl* expander = UI::AddExpander(root, L"!OffsetExpander");
-    SetHeader(expander, L"KavriCAM:MW.GeometryTab.FrameOffsets");
+    kvpf::ExpanderControl* expander = UI::AddTitledExpander(root, L"!OffsetExpander", L"KavriCAM:MW.GeometryTab.FrameOffsets");
     StrategyFormBuilder offsets = root.CreateSubBuilder({}, expander);
 
     allowanceGeometrySelect = offsets.Add(kvpf::ObjectSelectControl::Create());
@@ -239,8 +230,7 @@ void PlungeGeometryTab::BuildOffsetExpander(StrategyFormBuilder& root, PlungeGeo
 }
 
 void PlungeGeometryTab::BuildOptionsExpander(StrategyFormBuilder& root, PlungeGeometryParametersAccessor& group) {
-    kvpf::ExpanderControl* expander = UI::AddExpander(root, L"!OptionsExpander");
-    SetHeader(expander, L"KavriCAM:MW.GeometryTab.Options");
+    kvpf::ExpanderControl* expander = UI::AddTitledExpander(root, L"!OptionsExpander", L"KavriCAM:MW.GeometryTab.Options");
     StrategyFormBuilder options = root.CreateSubBuilder({}, expander);
 
     useStockToggle = options.AddCheckBox(group.UseStock);

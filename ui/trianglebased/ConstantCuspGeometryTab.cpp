@@ -31,13 +31,10 @@ namespace {
 
 constexpr int kUVCurves = static_cast<int>(CuspMachiningGeometry::UVCurves);
 constexpr int kUserDefined = static_cast<int>(CuspSourceGeometry::UserDefined);
-constexpr int kCopyPartGeometryIcon = 41028;
 constexpr int kLabelBeside = 3;
 constexpr int kLabelAbove = 2;
 constexpr int kSingleObjectMode = 0;
 constexpr int kMarkInSceneMode = 2;
-
-void SetHeader(kvpf::ExpanderControl* expander, const wchar_t* key) { expander->SetHeaderText(TranslateKey(key)); }
 
 DoubleValue DoubleDefault(DefaultValueGetter& getter, const BaseParameterAccessor& parameter) {
     const VariantValue value = getter(parameter);
@@ -112,8 +109,7 @@ void ConstantCuspGeometryTab::AddExternalControls(Cam::UI::ExternalControlsConte
 }
 
 void ConstantCuspGeometryTab::BuildGeometryGroup(StrategyFormBuilder& page, ConstantCuspGeometryParametersAccessor& g) {
-    kvpf::ExpanderControl* expander = UI::AddExpander(page, L"!GeometryGroup");
-    SetHeader(expander, L"KavriCAM:MW.Parameters.PartGeometry");
+    kvpf::ExpanderControl* expander = UI::AddTitledExpander(page, L"!GeometryGroup", L"KavriCAM:MW.Parameters.PartGeometry");
     StrategyFormBuilder geometry = page.CreateSubBuilder({}, expander);
 
     sourceGeometrySelect = geometry.AddSelect(g.SourceGeometry);
@@ -140,7 +136,7 @@ void ConstantCuspGeometryTab::BuildGeometryGroup(StrategyFormBuilder& page, Cons
 
     copyPartGeometryButton = elementsList->AddCustomButton(
         CString(), TranslateKey(L"KavriCAM:MW.Parameters.CopyPartGeometry"),
-        kvpf::Image::FromResourceIcon(kCopyPartGeometryIcon, 16));
+        kvpf::Image::FromResourceIcon(UI::kCopyPartGeometryIcon, 16));
     elementsList->OnCustomButtonClick() += [this](int index) {
         if (index != copyPartGeometryButton) return;
         if (Part* part = DirectGeometryAccessor(&context_->GetMachining()->GetGeometrySet()).GetPart(true))
@@ -182,8 +178,7 @@ std::shared_ptr<UI::CompoundModelRefMarkup> ConstantCuspGeometryTab::AddLimitMar
 
 void ConstantCuspGeometryTab::BuildLimitsGroup(StrategyFormBuilder& page, const AggregateParameterAccessor& geometry,
                                                ConstantCuspGeometryParametersAccessor& g) {
-    limitsGroup = UI::AddExpander(page, L"!LimitsGroup");
-    SetHeader(limitsGroup, L"KavriCAM:MW.Parameters.Limits");
+    limitsGroup = UI::AddTitledExpander(page, L"!LimitsGroup", L"KavriCAM:MW.Parameters.Limits");
     StrategyFormBuilder limits = form_->GetBuilder(limitsGroup);
     maxZMarkup = AddLimitMarkup(limits, geometry, g.MaxZ, true);
     minZMarkup = AddLimitMarkup(limits, geometry, g.MinZ, false);
@@ -191,8 +186,7 @@ void ConstantCuspGeometryTab::BuildLimitsGroup(StrategyFormBuilder& page, const 
 }
 
 void ConstantCuspGeometryTab::BuildControlGeometryGroup(StrategyFormBuilder& page, ConstantCuspGeometryParametersAccessor& g) {
-    controlGeometryGroup = UI::AddExpander(page, L"!ControlGeometryGroup");
-    SetHeader(controlGeometryGroup, L"KavriCAM:MW.TriangeBased.ConstantCusp.ConstantCuspGeometry.DirectGeometry");
+    controlGeometryGroup = UI::AddTitledExpander(page, L"!ControlGeometryGroup", L"KavriCAM:MW.TriangeBased.ConstantCusp.ConstantCuspGeometry.DirectGeometry");
     StrategyFormBuilder control = page.CreateSubBuilder({}, controlGeometryGroup);
 
     controlGeometryModeSelect = control.AddSelect(g.ControlGeometryMode);
@@ -226,8 +220,7 @@ void ConstantCuspGeometryTab::BuildControlGeometryGroup(StrategyFormBuilder& pag
 }
 
 void ConstantCuspGeometryTab::BuildAreaGroup(StrategyFormBuilder& page, ConstantCuspGeometryParametersAccessor& g) {
-    areaGroup = UI::AddExpander(page, L"!AreaGroup");
-    SetHeader(areaGroup, L"KavriCAM:MW.GeometryTab.Area");
+    areaGroup = UI::AddTitledExpander(page, L"!AreaGroup", L"KavriCAM:MW.GeometryTab.Area");
     StrategyFormBuilder area = page.CreateSubBuilder({}, areaGroup);
     {
         const auto mode = area.WithMarkInSceneMode(kMarkInSceneMode);
@@ -266,8 +259,7 @@ void ConstantCuspGeometryTab::BuildAreaGroup(StrategyFormBuilder& page, Constant
 }
 
 void ConstantCuspGeometryTab::BuildOffsetGroup(StrategyFormBuilder& page, ConstantCuspGeometryParametersAccessor& g) {
-    kvpf::ExpanderControl* expander = UI::AddExpander(page, L"!OffsetExpander");
-    SetHeader(expander, L"KavriCAM:MW.GeometryTab.FrameOffsets");
+    kvpf::ExpanderControl* expander = UI::AddTitledExpander(page, L"!OffsetExpander", L"KavriCAM:MW.GeometryTab.FrameOffsets");
     StrategyFormBuilder offsets = page.CreateSubBuilder({}, expander);
 
     allowanceGeometrySelect = offsets.Add(kvpf::ObjectSelectControl::Create());
@@ -303,8 +295,7 @@ void ConstantCuspGeometryTab::BuildOffsetGroup(StrategyFormBuilder& page, Consta
 }
 
 void ConstantCuspGeometryTab::BuildOptionsGroup(StrategyFormBuilder& page, ConstantCuspGeometryParametersAccessor& g) {
-    kvpf::ExpanderControl* expander = UI::AddExpander(page, L"!OptionsGroup");
-    SetHeader(expander, L"KavriCAM:MW.GeometryTab.Options");
+    kvpf::ExpanderControl* expander = UI::AddTitledExpander(page, L"!OptionsGroup", L"KavriCAM:MW.GeometryTab.Options");
     StrategyFormBuilder options = page.CreateSubBuilder({}, expander);
 
     useStockCheck = options.AddCheckBox(g.UseStock);

@@ -25,7 +25,6 @@ using UI::TranslateKey;
 namespace {
 
 constexpr int kUserDefined = static_cast<int>(RoughSourceGeometry::UserDefined);
-constexpr int kCopyPartGeometryIcon = 41028;
 constexpr int kMarkInSceneMode = 2;
 constexpr int kLabelAbove = 2;
 constexpr int kObjectListMode = 2;
@@ -38,8 +37,6 @@ DoubleValue DoubleDefault(DefaultValueGetter& getter, const BaseParameterAccesso
     if (value.IsValid() && value.HoldsDouble()) return value.AsDoubleValue();
     return DoubleValue(0.0, KVUnits::Millimeter);
 }
-
-void SetHeader(kvpf::ExpanderControl* expander, const wchar_t* key) { expander->SetHeaderText(TranslateKey(key)); }
 
 UI::Milling::AllowanceParameters AllowanceOf(RoughGeometryParametersAccessor& g) {
     return {g.PartAllowance, g.GlobalOffset, g.AxialOffset, g.RadialOffset};
@@ -82,8 +79,7 @@ void RoughGeometryTab::BuildUI(StrategyFormBuilder&& builder) {
 }
 
 void RoughGeometryTab::BuildGeometryGroup(StrategyFormBuilder& page, RoughGeometryParametersAccessor& group) {
-    kvpf::ExpanderControl* expander = UI::AddExpander(page, L"!GeometryGroup");
-    SetHeader(expander, L"KavriCAM:MW.Parameters.PartGeometry");
+    kvpf::ExpanderControl* expander = UI::AddTitledExpander(page, L"!GeometryGroup", L"KavriCAM:MW.Parameters.PartGeometry");
     StrategyFormBuilder geometry = page.CreateSubBuilder({}, expander);
 
     sourceGeometrySelect = geometry.AddSelect(group.SourceGeometry);
@@ -96,9 +92,7 @@ void RoughGeometryTab::BuildGeometryGroup(StrategyFormBuilder& page, RoughGeomet
     elementsSelect->OnObjectRemove() += [this](const std::vector<GenericObjectInfo>&) { UpdateDialogOrModel(true); };
     elementsReveal_ = std::make_shared<UI::Milling::DeferredActivation>(*form_, *elementsSelect);
 
-    copyPartGeometryButton = elementsSelect->AddButton(CString());
-    copyPartGeometryButton->SetHintText(TranslateKey(L"KavriCAM:MW.Parameters.CopyPartGeometry"));
-    copyPartGeometryButton->SetIcon(kvpf::Image::FromResourceIcon(kCopyPartGeometryIcon, 16));
+    copyPartGeometryButton = UI::AddCopyPartButton(*elementsSelect);
     copyPartGeometryButton->OnClick() += [this] { OnCopyPartGeometry(); };
 
     partGeometrySelect = geometry.Add(kvpf::ObjectSelectControl::Create(L"!SourcePart"));
@@ -150,8 +144,7 @@ std::shared_ptr<UI::CompoundModelRefMarkup> RoughGeometryTab::AddLimitMarkup(Str
 
 void RoughGeometryTab::BuildLimitsGroup(StrategyFormBuilder& page, const AggregateParameterAccessor& groupAccessor,
                                         RoughGeometryParametersAccessor& group) {
-    kvpf::ExpanderControl* expander = UI::AddExpander(page, L"!LimitsGroup");
-    SetHeader(expander, L"KavriCAM:MW.Parameters.Limits");
+    kvpf::ExpanderControl* expander = UI::AddTitledExpander(page, L"!LimitsGroup", L"KavriCAM:MW.Parameters.Limits");
     StrategyFormBuilder limits = page.CreateSubBuilder({}, expander);
     maxZMarkup = AddLimitMarkup(limits, groupAccessor, group.MaxZ, true);
     minZMarkup = AddLimitMarkup(limits, groupAccessor, group.MinZ, false);
@@ -159,8 +152,7 @@ void RoughGeometryTab::BuildLimitsGroup(StrategyFormBuilder& page, const Aggrega
 }
 
 void RoughGeometryTab::BuildAreaGroup(StrategyFormBuilder& page, RoughGeometryParametersAccessor& group) {
-    areaGroup = UI::AddExpander(page, L"!AreaGroup");
-    SetHeader(areaGroup, L"KavriCAM:MW.GeometryTab.Area");
+    areaGroup = UI::AddTitledExpander(page, L"!AreaGroup", L"KavriCAM:MW.GeometryTab.Area");
     StrategyFormBuilder area = page.CreateSubBuilder({}, areaGroup);
     const auto mode = area.WithMarkInSceneMode(kMarkInSceneMode);
     {
@@ -202,8 +194,7 @@ void RoughGeometryTab::BuildAreaGroup(StrategyFormBuilder& page, RoughGeometryPa
 }
 
 void RoughGeometryTab::BuildOffsetGroup(StrategyFormBuilder& page, RoughGeometryParametersAccessor& group) {
-    kvpf::ExpanderControl* expander = UI::AddExpander(page, L"!OffsetExpander");
-    SetHeader(expander, L"KavriCAM:MW.GeometryTab.FrameOffsets");
+    kvpf::ExpanderControl* expander = UI::AddTitledExpander(page, L"!OffsetExpander", L"KavriCAM:MW.GeometryTab.FrameOffsets");
     StrategyFormBuilder offsets = page.CreateSubBuilder({}, expander);
 
     allowanceGeometrySelect = offsets.Add(kvpf::ObjectSelectControl::Create());
@@ -237,8 +228,7 @@ void RoughGeometryTab::BuildOffsetGroup(StrategyFormBuilder& page, RoughGeometry
 }
 
 void RoughGeometryTab::BuildBoundingGroup(StrategyFormBuilder& page, RoughGeometryParametersAccessor& group) {
-    kvpf::ExpanderControl* expander = UI::AddExpander(page, L"!BoundingExpander");
-    SetHeader(expander, L"KavriCAM:MW.GeometryTab.Bounds");
+    kvpf::ExpanderControl* expander = UI::AddTitledExpander(page, L"!BoundingExpander", L"KavriCAM:MW.GeometryTab.Bounds");
     StrategyFormBuilder bounds = page.CreateSubBuilder({}, expander);
     const auto mode = bounds.WithMarkInSceneMode(kMarkInSceneMode);
     Cam::UI::ListStrategyFormBuilder elements =
@@ -270,8 +260,7 @@ void RoughGeometryTab::BuildBoundingGroup(StrategyFormBuilder& page, RoughGeomet
 }
 
 void RoughGeometryTab::BuildOptionsGroup(StrategyFormBuilder& page, RoughGeometryParametersAccessor& group) {
-    kvpf::ExpanderControl* expander = UI::AddExpander(page, L"!OptionsGroup");
-    SetHeader(expander, L"KavriCAM:MW.GeometryTab.Options");
+    kvpf::ExpanderControl* expander = UI::AddTitledExpander(page, L"!OptionsGroup", L"KavriCAM:MW.GeometryTab.Options");
     StrategyFormBuilder options = page.CreateSubBuilder({}, expander);
 
     useStockCheck = options.AddCheckBox(group.UseStock);

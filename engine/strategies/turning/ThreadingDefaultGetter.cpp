@@ -14,7 +14,6 @@
 #include "kavri/kvpk/Error.h"
 #include "kavri/kvpk/Info.h"
 
-#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -33,25 +32,10 @@ struct Element {
     double radius = 0;              // of a cylindrical face, metres
     PK_BOX_s box{};                 // metres in the MCS
     bool any = false;
-    // A thread or threaded hole feature picked as the thread.
-    const CKVThreadOper* threadOperation = nullptr;
-    const Hole3D* threadedHole = nullptr;
-    bool Operation() const { return threadOperation || threadedHole; }
+    // A thread or threaded hole feature picked as the thread, and which.
+    const ThreadFeatureBase* thread = nullptr;
+    bool threadedHole = false;
 };
-
-// The thread of a threaded hole: the thread data of the first of its faces,
-// by kernel tag, that carries any; empty without one.
-Thread::Specifications::ThreadInfoEx ThreadInfoOf(const Hole3D& hole) {
-    std::vector<int> faces = hole.GetFaceTags();
-    std::sort(faces.begin(), faces.end());
-    for (int face : faces)
-        if (const auto info = Algorithms::ThreadHole3DHelper::GetThreadInfoEx(&hole.GetSolid(), face)) return *info;
-    return {};
-}
-
-// The pipe standard is the conical one; its diameters need the host's cone
-// measurements, which this build does not have.
-constexpr int kConicalStandard = 4;
 
 int EdgeCurveClass(PK_ENTITY_t edge) {
     PK_CURVE_t curve = PK_ENTITY_null;
@@ -79,9 +63,11 @@ Element Classify(SelectableObject* object, MCS* mcs) {
         pointAt(point->GetPoint());
         return e;
     }
-    e.threadOperation = dynamic_cast<const CKVThreadOper*>(object);
-    e.threadedHole = dynamic_cast<const Hole3D*>(object);
-    if (e.Operation()) return e;
+    if (const auto* feature = dynamic_cast<const ThreadFeatureBase*>(object)) {
+        e.thread = feature;
+        e.threadedHole = dynamic_cast<const Hole3D*>(object) != nullptr;
+        return e;
+    }
     const IdentifyElem* identified = object->AsIdentify();
     if (!identified) return e;
     switch (identified->GetIdentifyType()) {
@@ -163,12 +149,11 @@ VariantValue ThreadingDefaultGetter::GetDefaultValue(BaseParameterAccessor param
 
     if (is(geometry.Diameter)) {
         std::optional<double> metres;
-        if (element.threadedHole) {
-            const auto info = ThreadInfoOf(*element.threadedHole);
-            if (info.standard != kConicalStandard && info.diameter > 0.0) metres = info.diameter;
-        } else if (element.threadOperation) {
-            const auto& thread = element.threadOperation->GetThreadProp();
-            if (thread.GetStandardId() != kConicalStandard) metres = thread.GetSpecDiameter().GetValueAs(KVUnits::Meter);
+        if (element.thread) {
+            // A tapered thread's diameters need the host's cone measurements,
+            // which this build does not have: it takes the default.
+            const auto& info = element.thread->GetThreadProp().GetInfo();
+            if (!Tools2::IsTaperedThreadStandard(info.standard) && info.diameter > 0.0) metres = info.diameter;
         } else if (element.circularEdge) metres = std::abs(box.coord[3] - box.coord[0]);
         else if (element.cylinder) metres = 2.0 * element.radius;
         else if (element.straight) {
@@ -189,23 +174,17 @@ VariantValue ThreadingDefaultGetter::GetDefaultValue(BaseParameterAccessor param
     }
     if (is(geometry.ThreadLength)) {
         if (!element.any || element.point || element.circularEdge) return DescriptorDefault(geometry.ThreadLength);
-        if (element.threadedHole) return InUnitOf(ThreadInfoOf(*element.threadedHole).length, geometry.ThreadLength);
-        if (element.threadOperation)
-            return InUnitOf(element.threadOperation->GetThreadProp().GetLength().GetValueAs(KVUnits::Meter),
-                            geometry.ThreadLength);
+        if (element.thread) return InUnitOf(element.thread->GetThreadProp().GetInfo().length, geometry.ThreadLength);
         return InUnitOf(box.coord[5] - box.coord[2], geometry.ThreadLength);
     }
     if (is(geometry.Pitch)) {
         // A threaded hole gives its pitch only when its thread follows a
         // standard's size entry.
-        if (element.threadedHole) {
-            const auto info = ThreadInfoOf(*element.threadedHole);
-            if (!info.sizeEntry) return DescriptorDefault(geometry.Pitch);
+        if (element.thread) {
+            const auto& info = element.thread->GetThreadProp().GetInfo();
+            if (element.threadedHole && !info.sizeEntry) return DescriptorDefault(geometry.Pitch);
             return InUnitOf(info.pitch, geometry.Pitch);
         }
-        if (element.threadOperation)
-            return InUnitOf(element.threadOperation->GetThreadProp().GetSpecStep().GetValueAs(KVUnits::Meter),
-                            geometry.Pitch);
         Tool* tool = machining.GetTool().GetReferencedTool();
         if (!tool) return DescriptorDefault(geometry.Pitch);
         ToolLogics::ThreadCutterParametersAccessor cutter(&tool->GetParameters());

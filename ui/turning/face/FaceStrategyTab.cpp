@@ -6,6 +6,7 @@
 #include "kavri/host/ParameterDescriptor.h"
 #include "kavri/host/TurningTools.h"
 #include "ui/framework/FormBuilding.h"
+#include "ui/milling/GeneralMarkups.h"
 #include "ui/turning/TurningCounts.h"
 #include "ui/turning/cutoff/CutOffStrategyTab.h"
 
@@ -23,12 +24,6 @@ const kvtypes::Unit* DescriptorUnit(const DoubleParameterAccessor& parameter) {
     const BaseValue* value = descriptor ? descriptor->GetDefaultValue() : nullptr;
     const DoubleValue* number = value ? value->AsDouble() : nullptr;
     return number && number->HasUnit() ? number->GetUnit() : KVUnits::Millimeter;
-}
-
-// A getter's number, or none when it has no number to give.
-std::optional<DoubleValue> NumberOf(const VariantValue& value) {
-    if (!value.IsValid() || !value.HoldsDouble()) return std::nullopt;
-    return value.AsDoubleValue();
 }
 
 }  // namespace
@@ -90,7 +85,7 @@ DoubleValue FaceStrategyTab::DefaultTiltAngle() const {
     FaceParametersAccessor p = GetParametersAccessor();
     const DoubleParameterAccessor& tilt = p.Strategy->TurningParams->TiltAngle;
     FaceDefaultGetter getter(*GetContext()->GetMachining());
-    return NumberOf(getter(tilt)).value_or(tilt.GetValue());
+    return UI::Milling::DoubleAnswer(getter, tilt).value_or(tilt.GetValue());
 }
 
 void FaceStrategyTab::UpdateDialog() {
@@ -125,7 +120,7 @@ void FaceStrategyTab::UpdateTotalDepth() {
     FaceParametersAccessor p = GetParametersAccessor();
     FaceDefaultGetter getter(*GetContext()->GetMachining());
     // A getter without a number leaves the depth as it stands.
-    const std::optional<DoubleValue> depth = NumberOf(getter(p.Strategy->TotalDepth));
+    const std::optional<DoubleValue> depth = UI::Milling::DoubleAnswer(getter, p.Strategy->TotalDepth);
     if (!depth) return;
     const double shown = std::round(depth->GetValue() * 100.0) / 100.0;
     totalDepthInput->SetValue(DoubleValue(shown, depth->GetUnit()));

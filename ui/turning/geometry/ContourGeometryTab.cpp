@@ -23,14 +23,11 @@ using UI::TranslateKey;
 
 namespace {
 
-constexpr int kCopyPartGeometryIcon = 41028;
 constexpr int kLabelAbove = 2;
 constexpr int kObjectListMode = 2;
 constexpr int kSingleObjectMode = 0;
 // What the part-information dialog's include column calls back on.
 constexpr auto kIncludeColumn = Cam::UI::PartInfoDialog::kIncludeColumn;
-
-void SetHeader(kvpf::ExpanderControl* expander, const wchar_t* key) { expander->SetHeaderText(TranslateKey(key)); }
 
 }  // namespace
 
@@ -69,8 +66,7 @@ void ContourGeometryTab<S>::BuildUI(StrategyFormBuilder&& builder) {
     const auto modelThenDialog = [this] { this->ModelThenDialogRefresh(); };
 
     // What the passes follow.
-    kvpf::ExpanderControl* geometryExpander = UI::AddExpander(page, L"!GeometryGroup");
-    SetHeader(geometryExpander, L"KavriCAM:MW.Parameters.PartGeometry");
+    kvpf::ExpanderControl* geometryExpander = UI::AddTitledExpander(page, L"!GeometryGroup", L"KavriCAM:MW.Parameters.PartGeometry");
     StrategyFormBuilder geometry = page.CreateSubBuilder({}, geometryExpander);
     {
         auto regenerate = geometry.WithRegenerateAfterChangesOn(Policy::kSourceRegenerates);
@@ -83,9 +79,7 @@ void ContourGeometryTab<S>::BuildUI(StrategyFormBuilder&& builder) {
     this->elementSelect->OnObjectRemove() += [modelRefresh](const std::vector<GenericObjectInfo>&) { modelRefresh(); };
     this->WireSourceGeometry(false);
 
-    copyButton = this->elementSelect->AddButton(CString());
-    copyButton->SetHintText(TranslateKey(L"KavriCAM:MW.Parameters.CopyPartGeometry"));
-    copyButton->SetIcon(kvpf::Image::FromResourceIcon(kCopyPartGeometryIcon, 16));
+    copyButton = UI::AddCopyPartButton(*this->elementSelect);
     copyButton->OnClick() += [this] {
         if (Part* part = this->GetPart()) CopyPartGeometry(*part);
     };
@@ -99,8 +93,7 @@ void ContourGeometryTab<S>::BuildUI(StrategyFormBuilder&& builder) {
     this->partElementsButton->OnClick() += [this] { ShowElementsDialog(); };
 
     // The machined area.
-    kvpf::ExpanderControl* areaExpander = UI::AddExpander(page, Policy::kAreaExpanderName);
-    SetHeader(areaExpander, L"KavriCAM:MW.GeometryTab.Area");
+    kvpf::ExpanderControl* areaExpander = UI::AddTitledExpander(page, Policy::kAreaExpanderName, L"KavriCAM:MW.GeometryTab.Area");
     StrategyFormBuilder area = page.CreateSubBuilder({}, areaExpander);
     const auto frame = [&area](const wchar_t* name, const CString& key) {
         kvpf::FrameControl* made = UI::AddFrame(area, name);
@@ -140,8 +133,7 @@ void ContourGeometryTab<S>::BuildUI(StrategyFormBuilder&& builder) {
     }
 
     // The allowance left on the part.
-    kvpf::ExpanderControl* offsetExpander = UI::AddExpander(page, L"!OffsetExpander");
-    SetHeader(offsetExpander, L"KavriCAM:MW.GeometryTab.FrameOffsets");
+    kvpf::ExpanderControl* offsetExpander = UI::AddTitledExpander(page, L"!OffsetExpander", L"KavriCAM:MW.GeometryTab.FrameOffsets");
     StrategyFormBuilder offsets = page.CreateSubBuilder({}, offsetExpander);
     this->allowanceGeometrySelect = offsets.Add(kvpf::ObjectSelectControl::Create());
     if (Part* part = this->GetPart()) this->allowanceGeometrySelect->SetSingleObject(part, false);
@@ -168,8 +160,7 @@ void ContourGeometryTab<S>::BuildUI(StrategyFormBuilder&& builder) {
     SetAllowanceInherited(UI::Milling::IsAllowanceFromSource(g.PartAllowance));
 
     // Options.
-    kvpf::ExpanderControl* optionsExpander = UI::AddExpander(page, L"!OptionsExpander");
-    SetHeader(optionsExpander, L"KavriCAM:MW.GeometryTab.Options");
+    kvpf::ExpanderControl* optionsExpander = UI::AddTitledExpander(page, L"!OptionsExpander", L"KavriCAM:MW.GeometryTab.Options");
     StrategyFormBuilder options = page.CreateSubBuilder({}, optionsExpander);
     if constexpr (Policy::kUseStock) {
         {

@@ -14,7 +14,6 @@ namespace {
 using Cam::UI::StrategyFormBuilder;
 using UI::TranslateKey;
 
-constexpr int kCopyPartGeometryIcon = 41028;
 constexpr int kLabelAbove = 2;
 constexpr int kObjectListMode = 2;
 constexpr int kSingleObjectMode = 0;
@@ -54,9 +53,7 @@ void GrooveGeometryTab::BuildUI(StrategyFormBuilder&& builder) {
         // after UserDefined was chosen.
         WireSourceGeometry(false);
 
-        copyPartButton = elementSelect->AddButton(CString());
-        copyPartButton->SetHintText(TranslateKey(L"KavriCAM:MW.Parameters.CopyPartGeometry"));
-        copyPartButton->SetIcon(kvpf::Image::FromResourceIcon(kCopyPartGeometryIcon, 16));
+        copyPartButton = UI::AddCopyPartButton(*elementSelect);
         copyPartButton->OnClick() += [this] {
             if (Part* part = GetPart()) CopyPartGeometry(part);
         };

@@ -123,7 +123,6 @@ void RoughStrategyTab::UpdateDialog() {
 
 void RoughStrategyTab::ReactToHeaderSelectIndexChanged(int index, const Cam::UI::IHeaderSelectItem*) {
     if (index == -1) return;
-    updateToleranceLimit();
     UpdateDialog();
 }
 

@@ -8,17 +8,12 @@
 
 namespace Kavri::Cam::MW::Turning {
 
-namespace {
-// Of the standards the host knows, pipe threads are the tapered ones.
-bool IsConicalStandard(int standard) { return standard == static_cast<int>(Tools2::ThreadStandard::Pipe); }
-}  // namespace
-
 ThreadingElementKind ClassifyThreadingElement(SelectableObject* object) {
     ThreadingElementKind kind;
     if (!object) return kind;
     if (const auto* feature = dynamic_cast<const ThreadFeatureBase*>(object)) {
         kind.threadFeature = true;
-        kind.notConical = !IsConicalStandard(feature->GetThreadProp().GetStandardId());
+        kind.notConical = !Tools2::IsTaperedThreadStandard(feature->GetThreadProp().GetStandardId());
         return kind;
     }
     if (dynamic_cast<const Point2Dto3D*>(object)) {

@@ -36,7 +36,6 @@ namespace {
 constexpr int kPart = static_cast<int>(FaceSourceGeometry::Part);
 constexpr int kStock = static_cast<int>(FaceSourceGeometry::Stock);
 constexpr int kUserDefined = static_cast<int>(FaceSourceGeometry::UserDefined);
-constexpr int kCopyPartGeometryIcon = 41028;
 constexpr int kPictureType = 336;
 constexpr int kLabelAbove = 0;
 constexpr int kObjectListMode = 2;
@@ -81,8 +80,6 @@ DoubleValue DoubleDefault(DefaultValueGetter& getter, const BaseParameterAccesso
     return DoubleValue(0.0, KVUnits::Millimeter);
 }
 
-void SetHeader(kvpf::ExpanderControl* expander, const wchar_t* key) { expander->SetHeaderText(TranslateKey(key)); }
-
 CString EnumName(const IntParameterAccessor& parameter, int value) {
     if (const auto& d = parameter.GetParameterDescriptor(); d && d->GetEnumValues())
         if (const EnumDescriptor* entry = d->GetEnumValues()->FindByValue(value)) return entry->GetDisplayName();
@@ -110,8 +107,7 @@ void FaceGeometryTab::BuildUI(StrategyFormBuilder&& builder) {
 
 void FaceGeometryTab::BuildGeometryGroup(StrategyFormBuilder& page, FaceParametersAccessor& p) {
     FaceGeometryParametersAccessor& group = *p.Geometry.Get();
-    kvpf::ExpanderControl* expander = UI::AddExpander(page, L"!GeometryGroup");
-    SetHeader(expander, L"KavriCAM:MW.Parameters.PartGeometry");
+    kvpf::ExpanderControl* expander = UI::AddTitledExpander(page, L"!GeometryGroup", L"KavriCAM:MW.Parameters.PartGeometry");
     StrategyFormBuilder geometry = page.CreateSubBuilder({}, expander);
 
     sourceGeometrySelect = geometry.AddSelect(group.SourceGeometry);
@@ -124,9 +120,7 @@ void FaceGeometryTab::BuildGeometryGroup(StrategyFormBuilder& page, FaceParamete
     elementsList->OnObjectRemove() += [this](const std::vector<GenericObjectInfo>&) { UpdateDialogOrModel(true); };
     elementsReveal_ = std::make_shared<UI::Milling::DeferredActivation>(*form_, *elementsList);
 
-    copyPartGeometryButton = elementsList->AddButton(CString());
-    copyPartGeometryButton->SetHintText(TranslateKey(L"KavriCAM:MW.Parameters.CopyPartGeometry"));
-    copyPartGeometryButton->SetIcon(kvpf::Image::FromResourceIcon(kCopyPartGeometryIcon, 16));
+    copyPartGeometryButton = UI::AddCopyPartButton(*elementsList);
     copyPartGeometryButton->OnClick() += [this] {
         if (Part* part = DirectGeometryAccessor(&context_->GetMachining()->GetGeometrySet()).GetPart(true))
             CopyPartGeometry(part);
@@ -167,8 +161,7 @@ void FaceGeometryTab::BuildGeometryGroup(StrategyFormBuilder& page, FaceParamete
 }
 
 void FaceGeometryTab::BuildLimitsGroup(StrategyFormBuilder& page, FaceGeometryParametersAccessor& group) {
-    kvpf::ExpanderControl* expander = UI::AddExpander(page, L"!LimitsGroup");
-    SetHeader(expander, L"KavriCAM:MW.Parameters.Limits");
+    kvpf::ExpanderControl* expander = UI::AddTitledExpander(page, L"!LimitsGroup", L"KavriCAM:MW.Parameters.Limits");
     StrategyFormBuilder limits = page.CreateSubBuilder({}, expander);
     toolLocationSelect = limits.AddSelect(group.ToolLocation);
     toolLocationSelect->OnIndexChanged() += [this](int) { UpdateDialogOrModel(true); };
@@ -179,8 +172,7 @@ void FaceGeometryTab::BuildLimitsGroup(StrategyFormBuilder& page, FaceGeometryPa
 }
 
 void FaceGeometryTab::BuildOffsetGroup(StrategyFormBuilder& page, FaceGeometryParametersAccessor& group) {
-    kvpf::ExpanderControl* expander = UI::AddExpander(page, L"!OffsetExpander");
-    SetHeader(expander, L"KavriCAM:MW.GeometryTab.FrameOffsets");
+    kvpf::ExpanderControl* expander = UI::AddTitledExpander(page, L"!OffsetExpander", L"KavriCAM:MW.GeometryTab.FrameOffsets");
     StrategyFormBuilder offsets = page.CreateSubBuilder({}, expander);
 
     allowanceGeometrySelect = offsets.Add(kvpf::ObjectSelectControl::Create());
@@ -202,8 +194,7 @@ void FaceGeometryTab::BuildOffsetGroup(StrategyFormBuilder& page, FaceGeometryPa
 }
 
 void FaceGeometryTab::BuildOptionsGroup(StrategyFormBuilder& page, FaceGeometryParametersAccessor& group) {
-    kvpf::ExpanderControl* expander = UI::AddExpander(page, L"!OptionsGroup");
-    SetHeader(expander, L"KavriCAM:MW.GeometryTab.Options");
+    kvpf::ExpanderControl* expander = UI::AddTitledExpander(page, L"!OptionsGroup", L"KavriCAM:MW.GeometryTab.Options");
     StrategyFormBuilder options = page.CreateSubBuilder({}, expander);
 
     useStockCheck = options.AddCheckBox(group.UseStock);

@@ -40,13 +40,10 @@ constexpr int kUserDefined = static_cast<int>(ThreeAxisSourceGeometry::UserDefin
 constexpr int kLeft = static_cast<int>(ThreeAxisMachiningSide::Left);
 constexpr int kOutside = static_cast<int>(ThreeAxisMachiningSide::Outside);
 constexpr int kInside = static_cast<int>(ThreeAxisMachiningSide::Inside);
-constexpr int kCopyPartGeometryIcon = 41028;
 constexpr int kLabelAbove = 2;
 constexpr int kSingleObjectMode = 0;
 constexpr int kAreaObjectMode = 2;
 constexpr int kMarkInSceneMode = 2;
-
-void SetHeader(kvpf::ExpanderControl* expander, const wchar_t* key) { expander->SetHeaderText(TranslateKey(key)); }
 
 // The display name of an enumeration value of the parameter; empty when it has none.
 CString EnumValueName(const IntParameterAccessor& parameter, int value) {
@@ -100,8 +97,7 @@ void ThreeAxisProfileGeometryTab::BuildUI(StrategyFormBuilder&& builder) {
 }
 
 void ThreeAxisProfileGeometryTab::BuildGeometryGroup(StrategyFormBuilder& page, ThreeAxisProfileGeometryParametersAccessor& g) {
-    kvpf::ExpanderControl* expander = UI::AddExpander(page, L"!GeometryGroup");
-    SetHeader(expander, L"KavriCAM:MW.Parameters.PartGeometry");
+    kvpf::ExpanderControl* expander = UI::AddTitledExpander(page, L"!GeometryGroup", L"KavriCAM:MW.Parameters.PartGeometry");
     StrategyFormBuilder geometry = page.CreateSubBuilder({}, expander);
 
     sourceGeometrySelect = geometry.AddSelect(g.SourceGeometry);
@@ -138,7 +134,7 @@ void ThreeAxisProfileGeometryTab::BuildGeometryGroup(StrategyFormBuilder& page, 
 
     copyPartGeometryButton = elementsList->AddCustomButton(
         CString(), TranslateKey(L"KavriCAM:MW.Parameters.CopyPartGeometry"),
-        kvpf::Image::FromResourceIcon(kCopyPartGeometryIcon, 16, -1));
+        kvpf::Image::FromResourceIcon(UI::kCopyPartGeometryIcon, 16, -1));
     elementsList->OnCustomButtonClick() += [this](int index) {
         if (index != copyPartGeometryButton) return;
         if (Part* part = DirectGeometryAccessor(&context_->GetMachining()->GetGeometrySet()).GetPart(true))
@@ -162,8 +158,7 @@ void ThreeAxisProfileGeometryTab::BuildGeometryGroup(StrategyFormBuilder& page, 
 }
 
 void ThreeAxisProfileGeometryTab::BuildBorderGroup(StrategyFormBuilder& page, ThreeAxisProfileGeometryParametersAccessor& g) {
-    kvpf::ExpanderControl* expander = UI::AddExpander(page, L"!BorderExpander");
-    SetHeader(expander, L"KavriCAM:MW.GeometryTab.Area");
+    kvpf::ExpanderControl* expander = UI::AddTitledExpander(page, L"!BorderExpander", L"KavriCAM:MW.GeometryTab.Area");
     StrategyFormBuilder border = page.CreateSubBuilder({}, expander);
     {
         const auto mode = border.WithMarkInSceneMode(kMarkInSceneMode);
@@ -177,8 +172,7 @@ void ThreeAxisProfileGeometryTab::BuildBorderGroup(StrategyFormBuilder& page, Th
 }
 
 void ThreeAxisProfileGeometryTab::BuildOffsetGroup(StrategyFormBuilder& page, ThreeAxisProfileGeometryParametersAccessor& g) {
-    kvpf::ExpanderControl* expander = UI::AddExpander(page, L"!OffsetExpander");
-    SetHeader(expander, L"KavriCAM:MW.GeometryTab.FrameOffsets");
+    kvpf::ExpanderControl* expander = UI::AddTitledExpander(page, L"!OffsetExpander", L"KavriCAM:MW.GeometryTab.FrameOffsets");
     StrategyFormBuilder offsets = page.CreateSubBuilder({}, expander);
 
     allowanceGeometrySelect = offsets.Add(kvpf::ObjectSelectControl::Create());
@@ -212,8 +206,7 @@ void ThreeAxisProfileGeometryTab::BuildOffsetGroup(StrategyFormBuilder& page, Th
 }
 
 void ThreeAxisProfileGeometryTab::BuildOptionsGroup(StrategyFormBuilder& page, ThreeAxisProfileGeometryParametersAccessor& g) {
-    kvpf::ExpanderControl* expander = UI::AddExpander(page, L"!OptionsGroup");
-    SetHeader(expander, L"KavriCAM:MW.GeometryTab.Options");
+    kvpf::ExpanderControl* expander = UI::AddTitledExpander(page, L"!OptionsGroup", L"KavriCAM:MW.GeometryTab.Options");
     StrategyFormBuilder options = page.CreateSubBuilder({}, expander);
 
     gougeCollisionControl = std::make_shared<GougeCollisionControl<ThreeAxisProfileStrategy>>(

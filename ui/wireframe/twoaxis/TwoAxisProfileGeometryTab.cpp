@@ -27,7 +27,6 @@ using UI::TranslateKey;
 namespace {
 
 constexpr int kUserDefined = static_cast<int>(TwoAxisSourceGeometry::UserDefined);
-constexpr int kCopyPartGeometryIcon = 41028;
 constexpr int kMoveUpIcon = 639;
 constexpr int kMoveDownIcon = 640;
 constexpr int kPointCreationCommand = 1332;
@@ -44,8 +43,6 @@ DoubleValue DoubleDefault(DefaultValueGetter& getter, const BaseParameterAccesso
     if (value.IsValid() && value.HoldsDouble()) return value.AsDoubleValue();
     return DoubleValue(0.0, KVUnits::Millimeter);
 }
-
-void SetHeader(kvpf::ExpanderControl* expander, const wchar_t* key) { expander->SetHeaderText(TranslateKey(key)); }
 
 UI::Milling::AllowanceParameters AllowanceOf(TwoAxisProfileGeometryParametersAccessor& g) {
     return {g.PartAllowance, g.GlobalOffset, g.AxialOffset, g.RadialOffset};
@@ -108,8 +105,7 @@ std::shared_ptr<UI::CompoundModelRefMarkup> TwoAxisProfileGeometryTab::AddLevelM
 
 void TwoAxisProfileGeometryTab::BuildGeometryGroup(StrategyFormBuilder& page, const AggregateParameterAccessor& groupAccessor,
                                                    TwoAxisProfileGeometryParametersAccessor& group) {
-    kvpf::ExpanderControl* expander = UI::AddExpander(page, L"!GeometryGroup");
-    SetHeader(expander, L"KavriCAM:MW.Parameters.PartGeometry");
+    kvpf::ExpanderControl* expander = UI::AddTitledExpander(page, L"!GeometryGroup", L"KavriCAM:MW.Parameters.PartGeometry");
     StrategyFormBuilder geometry = page.CreateSubBuilder({}, expander);
 
     sourceGeometrySelect = geometry.AddSelect(group.SourceGeometry);
@@ -122,9 +118,7 @@ void TwoAxisProfileGeometryTab::BuildGeometryGroup(StrategyFormBuilder& page, co
     elementsSelect->OnObjectRemove() += [this](const std::vector<GenericObjectInfo>&) { UpdateDialogOrModel(true); };
     elementsReveal_ = std::make_shared<UI::Milling::DeferredActivation>(*form_, *elementsSelect);
 
-    copyPartGeometryButton = elementsSelect->AddButton(CString());
-    copyPartGeometryButton->SetHintText(TranslateKey(L"KavriCAM:MW.Parameters.CopyPartGeometry"));
-    copyPartGeometryButton->SetIcon(kvpf::Image::FromResourceIcon(kCopyPartGeometryIcon, 16));
+    copyPartGeometryButton = UI::AddCopyPartButton(*elementsSelect);
     copyPartGeometryButton->OnClick() += [this] { OnCopyPartGeometry(); };
 
     partGeometrySelect = geometry.Add(kvpf::ObjectSelectControl::Create(L"!SourcePart"));
@@ -162,8 +156,7 @@ void TwoAxisProfileGeometryTab::BuildGeometryGroup(StrategyFormBuilder& page, co
 
 void TwoAxisProfileGeometryTab::BuildLimitsGroup(StrategyFormBuilder& page, const AggregateParameterAccessor& groupAccessor,
                                                  TwoAxisProfileGeometryParametersAccessor& group) {
-    kvpf::ExpanderControl* expander = UI::AddExpander(page, L"!LimitsGroup");
-    SetHeader(expander, L"KavriCAM:MW.Parameters.Limits");
+    kvpf::ExpanderControl* expander = UI::AddTitledExpander(page, L"!LimitsGroup", L"KavriCAM:MW.Parameters.Limits");
     StrategyFormBuilder limits = page.CreateSubBuilder({}, expander);
     maxZMarkup = AddLevelMarkup(limits, groupAccessor, group.MaxZ, &TwoAxisProfileGeometryParametersAccessor::MaxZ);
     minZMarkup = AddLevelMarkup(limits, groupAccessor, group.MinZ, &TwoAxisProfileGeometryParametersAccessor::MinZ);
@@ -172,8 +165,7 @@ void TwoAxisProfileGeometryTab::BuildLimitsGroup(StrategyFormBuilder& page, cons
 }
 
 void TwoAxisProfileGeometryTab::BuildAreaGroup(StrategyFormBuilder& page, TwoAxisProfileGeometryParametersAccessor& group) {
-    areaGroup = UI::AddExpander(page, L"!AreaGroup");
-    SetHeader(areaGroup, L"KavriCAM:MW.GeometryTab.Area");
+    areaGroup = UI::AddTitledExpander(page, L"!AreaGroup", L"KavriCAM:MW.GeometryTab.Area");
     StrategyFormBuilder area = page.CreateSubBuilder({}, areaGroup);
     {
         const auto mode = area.WithMarkInSceneMode(kMarkInSceneMode);
@@ -213,8 +205,7 @@ void TwoAxisProfileGeometryTab::BuildAreaGroup(StrategyFormBuilder& page, TwoAxi
 }
 
 void TwoAxisProfileGeometryTab::BuildOffsetGroup(StrategyFormBuilder& page, TwoAxisProfileGeometryParametersAccessor& group) {
-    offsetGroup = UI::AddExpander(page, L"!OffsetExpander");
-    SetHeader(offsetGroup, L"KavriCAM:MW.GeometryTab.FrameOffsets");
+    offsetGroup = UI::AddTitledExpander(page, L"!OffsetExpander", L"KavriCAM:MW.GeometryTab.FrameOffsets");
     StrategyFormBuilder offsets = page.CreateSubBuilder({}, offsetGroup);
 
     allowanceGeometrySelect = offsets.Add(kvpf::ObjectSelectControl::Create(L"!AllowanceGeometry"));
@@ -259,8 +250,7 @@ std::vector<GenericObjectInfo> PartGeometriesForChecks(Part* part, const MCS* mc
 }  // namespace
 
 void TwoAxisProfileGeometryTab::BuildOptionsGroup(StrategyFormBuilder& page, TwoAxisProfileGeometryParametersAccessor& group) {
-    kvpf::ExpanderControl* expander = UI::AddExpander(page, L"!OptionsGroup");
-    SetHeader(expander, L"KavriCAM:MW.GeometryTab.Options");
+    kvpf::ExpanderControl* expander = UI::AddTitledExpander(page, L"!OptionsGroup", L"KavriCAM:MW.GeometryTab.Options");
     StrategyFormBuilder options = page.CreateSubBuilder({}, expander);
 
     useStockCheck = options.AddCheckBox(group.UseStock);

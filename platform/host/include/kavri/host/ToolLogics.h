@@ -16,6 +16,8 @@
 namespace Kavri::Cam::Tools2 {
 
 enum class ThreadStandard : int { Metric = 0, MetricFine = 1, UNC = 2, UNF = 3, Pipe = 4 };
+// Of these standards, pipe threads are the tapered (conical) ones.
+inline bool IsTaperedThreadStandard(int standard) { return standard == static_cast<int>(ThreadStandard::Pipe); }
 enum class ThreadDirection : int { Right = 0, Left = 1 };
 std::shared_ptr<EnumDescriptors> GetThreadStandardDescr();
 std::shared_ptr<EnumDescriptors> GetThreadDirectionDescr();
