@@ -74,9 +74,14 @@ NeckPart MakeNeckPart(double d1, double d2, double h1, double h2);
 // The arbor revolved from the shank's profile; the empty arbor without shank.
 Arbor MakeArbor(const Tool& tool);
 // The holder revolved from the holder's and the extension's profiles (their
-// outline when both are there), standing on the height where the tool leaves
-// its shank; the empty holder without either.
+// outline when both are there), standing HolderBase above the tool's shank;
+// the empty holder without either.
 Holder MakeHolder(const Tool& tool);
+// Where the holder (or extension) starts, in metres above the top of the tool's
+// profile and shank: the assembly's tool height less both. A tool without a
+// stated height stands out of its holder by its whole length, profile (up to
+// its working length) and shank: 0.
+double HolderBase(const Tool& tool);
 // A mesh solid of the bodies (each placed), moved so that their lowest point
 // lies at Z = 0.
 cadcam::mwMeshSolidDefinition<double> MakeMeshSolid(int units, const std::vector<const GeometricBody*>& bodies,

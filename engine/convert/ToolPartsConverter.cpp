@@ -55,18 +55,22 @@ Arbor MakeArbor(const Tool& tool) {
     return Arbor(Revolve(shank.GetContour(false), 0.0));
 }
 
+double HolderBase(const Tool& tool) {
+    const double height = Metres(tool.GetAssemblyProp().GetToolHeight());
+    if (!(height > 0.0)) return 0.0;
+    const KVRect own = tool.GetContour().GetBoundRect();
+    double base = height - (own.upper - own.lower);
+    if (tool.GetToolShankProp().HasShank()) base -= Metres(tool.GetToolShankProp().GetLength());
+    return base;
+}
+
 Holder MakeHolder(const Tool& tool) {
     const ToolHolderProp& holder = tool.GetHolderProp();
     const ToolExtensionProp& extension = tool.GetExtensionProp();
     const bool hasHolder = holder.HasHolder(), hasExtension = extension.HasExtension();
     if (!hasHolder && !hasExtension) return Holder(1);
 
-    // Where the holder starts: the tool's height out of the assembly less the
-    // tool's own profile and its shank.
-    const KVRect own = tool.GetContour().GetBoundRect();
-    double base = Metres(tool.GetAssemblyProp().GetToolHeight()) - (own.upper - own.lower);
-    if (tool.GetToolShankProp().HasShank()) base -= Metres(tool.GetToolShankProp().GetLength());
-
+    const double base = HolderBase(tool);
     Geometry2D::Curve profile;
     if (hasHolder && hasExtension) {
         if (holder.GetCreateType() == 0 || extension.GetCreateType() == 0) {

@@ -93,14 +93,11 @@ misc::mwAutoPointer<cadcam::mwTool> MwVerifierSession::CreateVerifierTool(Tool& 
     const bool hasShank = tool.GetToolShankProp().HasShank();
     const bool hasExtension = tool.GetExtensionProp().HasExtension();
     const bool hasHolder = tool.GetHolderProp().HasHolder();
-    const double H = Metres(tool.GetAssemblyProp().GetToolHeight());
-    const double C = tool.GetContour().GetBoundRect().Height();
-    const double S = hasShank ? Metres(tool.GetToolShankProp().GetLength()) : 0.0;
     const double X = Metres(tool.GetAssemblyProp().GetExtensionHeight());
     const Geometry2D::Curve shank = hasShank ? tool.GetToolShankProp().GetContour(false) : Geometry2D::Curve();
     const Geometry2D::Curve extension = hasExtension ? tool.GetExtensionProp().GetContour(true) : Geometry2D::Curve();
     const Geometry2D::Curve holder = hasHolder ? tool.GetHolderProp().GetContour(true) : Geometry2D::Curve();
-    const double aboveBody = H - (C + S);
+    const double aboveBody = HolderBase(tool);
 
     ElementContours c;
     c.cutting = cutting.contour;

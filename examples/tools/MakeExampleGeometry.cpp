@@ -277,10 +277,11 @@ void WriteSimExample(const std::filesystem::path& folder) {
     WriteStages(stages / "groove.stages.json", "groove", "Helical groove", profile, "mill-10",
                 {From(65, 35, 40), Rapid(), Line(65, 35, 31), Feed(300), Helix(50, 35, 65, 35, 26, 2),
                  Arc(50, 35, 65, 35, 26), Rapid(), Line(65, 35, 40)});
-    // The crash: a rapid through the block, then a short tool plunged until its holder is in it.
+    // The crash: a rapid through the block, then a short tool (25 mm out of its holder)
+    // plunged 28 mm deep, so its holder goes 3 mm into the block.
     WriteStages(stages / "crash.stages.json", "crash", "Crash", profile, "mill-short",
                 {From(-20, 63, 40), Rapid(), Line(-20, 63, 27), Line(120, 63, 27), Line(120, 63, 40), Line(85, 20, 40),
-                 Feed(200), Line(85, 20, 5), Rapid(), Line(85, 20, 60)});
+                 Feed(200), Line(85, 20, 2), Rapid(), Line(85, 20, 60)});
     // The turning pass: radius 18 along the bar from its end to 40 mm in.
     WriteStages(stages / "turn.stages.json", "turn", "Turning pass", face, "rhombic-80",
                 {From(230, 35, 70), Rapid(), Line(218, 35, 70), Feed(150), Line(218, 35, 20), Rapid(),

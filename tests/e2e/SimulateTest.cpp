@@ -22,6 +22,7 @@
 #include <fstream>
 #include <map>
 #include <numbers>
+#include <optional>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -197,6 +198,64 @@ TEST(Simulate, CrashReportsTheRapidAndTheHolderAtTheirStagesEnds) {
     EXPECT_EQ(seen[0], seen[1]) << "four-axis play reports the same events";
     // Without --check nothing is reported.
     EXPECT_TRUE(Report(sim, "--machining crash")["events"].empty());
+}
+
+// The crash's tool (Ø8, 15 mm of body and 10 of shank) in its Ø40 holder,
+// plunged to 2 mm above the block's floor after a rapid 3 mm deep across it:
+// 25 mm out of the holder, the holder cuts 3 mm into the block. A tool without
+// a stated height stands out by its whole length, here the same 25 mm.
+TEST(Simulate, HolderStandsTheToolsHeightAboveItsTip) {
+    SimFolder sim;
+    const double pi = std::numbers::pi;
+    const double rapid = 100.0 * 8.0 * 3.0, hole = pi * 16.0 * 28.0;
+    // The holder's Ø40 disc about (85, 20), cut off by the block's side at x = 100.
+    const double segment = 400.0 * std::acos(15.0 / 20.0) - 15.0 * std::sqrt(400.0 - 225.0);
+    const double holder = (pi * 400.0 - segment - pi * 16.0) * 3.0;
+    const double surface = 100.0 * 8.0 + 2 * 100.0 * 3.0 + 2 * pi * 4.0 * 28.0 + pi * 400.0 + 2 * pi * 20.0 * 3.0;
+    struct Case {
+        const char* name;
+        std::optional<double> toolHeight;  // none: the document states none
+        double removed;
+    };
+    const Case cases[] = {
+        {"stated, 25 mm", 25.0, rapid + hole + holder},
+        {"not stated", std::nullopt, rapid + hole + holder},
+        {"stated, 35 mm: the holder stays above the block", 35.0, rapid + hole},
+    };
+    const fs::path document = sim.Path() / "sim.kcam.json";
+    const auto original = nlohmann::json::parse(ReadFile(document));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto doc = original;
+        for (auto& tool : doc["tools"])
+            if (tool["id"] == "mill-short") {
+                if (c.toolHeight) tool["toolHeight"] = *c.toolHeight;
+                else tool.erase("toolHeight");
+            }
+        std::ofstream(document) << doc.dump(2);
+        const auto r = sim.Simulate("--machining crash --accuracy 2 --out crash.stl");
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_NEAR(kBlock - ReadStl(sim.Path() / "crash.stl").Volume(), c.removed, surface * 0.1);
+    }
+}
+
+// A machining without a tool path is named and left out; the others play, and
+// the exit code tells.
+TEST(Simulate, MachiningWithoutItsStagesIsLeftOut) {
+    SimFolder sim;
+    fs::remove(sim.Path() / "stages" / "groove.stages.json");
+    const auto r = sim.Simulate("--report report.json");
+    EXPECT_EQ(r.code, 3) << r.err;
+    EXPECT_NE(r.err.find("groove: stages/groove.stages.json is missing, so the machining is left out"),
+              std::string::npos)
+        << r.err;
+    const auto report = nlohmann::json::parse(ReadFile(sim.Path() / "report.json"));
+    EXPECT_EQ(report["machinings"], nlohmann::json({"slot", "crash", "turn"}));
+    EXPECT_EQ(report["leftOut"], nlohmann::json({"groove"}));
+    // Nothing left: a failure.
+    const auto none = sim.Simulate("--machining groove");
+    EXPECT_EQ(none.code, 1);
+    EXPECT_NE(none.err.find("no machining is left to simulate"), std::string::npos) << none.err;
 }
 
 TEST(Simulate, HalfWayCutsOnlyWhatLiesBefore) {

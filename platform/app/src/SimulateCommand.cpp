@@ -2,6 +2,7 @@
 
 #include "HostSession.h"
 #include "MachiningCommands.h"
+#include "SimulationProgress.h"
 #include "StagesInput.h"
 #include "StagesOutput.h"
 
@@ -20,9 +21,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iostream>
 #include <map>
 #include <ostream>
 #include <set>
+
+#include <unistd.h>
 
 #if KAVRICAM_SCENE
 #include "kavri/scene/DocumentScene.h"
@@ -124,12 +129,41 @@ std::pair<std::size_t, int> StageAt(const ProjectToolPathPresentation& project, 
     return best;
 }
 
+// Where the play pauses to show its progress: after every kChunk stages of a
+// machining and at its end, up to the target. Pauses fall on stages' ends, so
+// the moves played are those of one play to the target.
+struct Pause {
+    double position;
+    std::size_t machining, done, total;  // stages of the machining played, of all its stages
+};
+
+std::vector<Pause> Pauses(const ProjectToolPathPresentation& project, double target) {
+    constexpr std::size_t kChunk = 64;
+    std::vector<Pause> pauses;
+    for (std::size_t m = 0; m < project.GetCount(); ++m) {
+        const ToolPathPresentation& path = project.GetAt(m);
+        const std::size_t count = path.GetCount();
+        for (std::size_t s = 0; s < count; ++s) {
+            if ((s + 1) % kChunk != 0 && s + 1 != count) continue;
+            const double finish = path.GetAt(s).GetFinishPosition();
+            if (finish >= target) {
+                pauses.push_back({target, m, s + 1, count});
+                return pauses;
+            }
+            pauses.push_back({finish, m, s + 1, count});
+        }
+    }
+    if (pauses.empty() || pauses.back().position < target)
+        pauses.push_back({target, pauses.empty() ? 0 : pauses.back().machining, 1, 1});
+    return pauses;
+}
+
 // Plays 0..target as the host's player does: each notch or touch stops the
 // play at its stage's end, is recorded, and the play resumes there. In
 // four-axis mode the player walks the stages' ends, where the recorded events
 // show first.
 std::vector<Event> Play(IExtructionStrategy& strategy, const MachiningPresentation& presentation, double target,
-                                            bool fourAxis) {
+                        bool fourAxis, const std::function<void(const Pause&)>& progress) {
     const ProjectToolPathPresentation& project = presentation.GetProjectToolPathPresentation();
     std::vector<Event> events;
     auto collect = [&] {
@@ -163,16 +197,19 @@ std::vector<Event> Play(IExtructionStrategy& strategy, const MachiningPresentati
         }
     } else {
         double from = 0.0;
-        while (target - from > 1e-9) {
-            double to = target;
-            strategy.Execute(from, to);
-            // An event stops the play at its stage's end; it resumes from there.
-            double stop = -1.0, position = 0.0;
-            CollisionParts parts = 0;
-            if (strategy.GetNotchParameter(position, parts)) stop = std::max(stop, position);
-            if (strategy.GetTouchParameter(position, parts)) stop = std::max(stop, position);
-            collect();
-            from = stop > from + 1e-12 ? stop : target;
+        for (const Pause& pause : Pauses(project, target)) {
+            while (pause.position - from > 1e-9) {
+                double to = pause.position;
+                strategy.Execute(from, to);
+                // An event stops the play at its stage's end; it resumes from there.
+                double stop = -1.0, position = 0.0;
+                CollisionParts parts = 0;
+                if (strategy.GetNotchParameter(position, parts)) stop = std::max(stop, position);
+                if (strategy.GetTouchParameter(position, parts)) stop = std::max(stop, position);
+                collect();
+                from = stop > from + 1e-12 ? stop : pause.position;
+            }
+            progress(pause);
         }
     }
     strategy.OnPlayerStatusChanged(PlayStopped);
@@ -304,20 +341,33 @@ bool ParseOptions(const std::vector<std::string_view>& args, Options& options, s
     return true;
 }
 
-// The tool paths: read from the stages files, or computed.
-bool LoadPaths(const LoadedDocument& loaded, const std::vector<Machining*>& machinings,
-               const std::optional<std::string>& folder, std::ostream& err) {
+// The tool paths: read from the stages files, or computed. A machining that
+// gets none (generate refuses it, or its stages file is missing) is named on
+// `err` and left out of `machinings`, its id in `leftOut`; the others are
+// simulated. False when a stages file cannot be read.
+bool LoadPaths(const LoadedDocument& loaded, std::vector<Machining*>& machinings, std::string_view document,
+               const std::optional<std::string>& folder, std::vector<std::string>& leftOut, std::ostream& err) {
+    std::vector<Machining*> kept;
     for (Machining* machining : machinings) {
         const std::string id = loaded.IdOf(machining);
         if (!folder) {
-            if (!ComputeToolPath(loaded, *machining, err)) return false;
+            // ComputeToolPath has said why on `err`.
+            if (ComputeToolPath(loaded, *machining, err)) {
+                kept.push_back(machining);
+            } else {
+                err << "kavricam: " << Printable(id) << ": left out of the simulation\n";
+                leftOut.push_back(id);
+            }
             continue;
         }
         const fs::path file = fs::path(*folder) / (StagesFileStem(id) + ".stages.json");
         if (!fs::exists(file)) {
             err << "kavricam: " << Printable(id) << ": " << Printable(file.string())
-                << " is missing; write it with kavricam generate DOC --out " << Printable(*folder) << '\n';
-            return false;
+                << " is missing, so the machining is left out of the simulation; kavricam generate "
+                << Printable(std::string(document)) << " --machining " << Printable(id) << " --out "
+                << Printable(*folder) << " writes it or says why it cannot\n";
+            leftOut.push_back(id);
+            continue;
         }
         try {
             StagesFile stages = ReadStagesFile(file);
@@ -327,7 +377,9 @@ bool LoadPaths(const LoadedDocument& loaded, const std::vector<Machining*>& mach
                 << '\n';
             return false;
         }
+        kept.push_back(machining);
     }
+    machinings = std::move(kept);
     return true;
 }
 
@@ -384,7 +436,12 @@ int SimulateMachinings(const std::vector<std::string_view>& args, std::ostream& 
         err << "kavricam: the document has no machining to simulate\n";
         return 1;
     }
-    if (!LoadPaths(*loaded, *machinings, line.Option("--stages"), err)) return 1;
+    std::vector<std::string> leftOut;
+    if (!LoadPaths(*loaded, *machinings, line.positional[0], line.Option("--stages"), leftOut, err)) return 1;
+    if (machinings->empty()) {
+        err << "kavricam: no machining is left to simulate\n";
+        return 1;
+    }
 
     CKvw32Doc& document = *loaded->document;
     const kvtypes::Unit* unit = document.GetLinearUnit();
@@ -429,8 +486,12 @@ int SimulateMachinings(const std::vector<std::string_view>& args, std::ostream& 
     const double length = presentation.GetProjectToolPathPresentation().GetLength();
     const double target = options.to ? std::min(length, *options.to * metresPerUnit) : length;
     std::vector<Event> events;
+    SimulationProgress progress(err, &err == &std::cerr && isatty(STDERR_FILENO));
+    auto showProgress = [&](const Pause& pause) {
+        progress.Update(Printable(loaded->IdOf(&presentation.GetMachining(pause.machining))), pause.done, pause.total);
+    };
     try {
-        events = Play(*strategy, presentation, target, options.fourAxis);
+        events = Play(*strategy, presentation, target, options.fourAxis, showProgress);
     } catch (const std::exception& e) {
         err << "kavricam: the simulation failed: " << Printable(std::string(e.what())) << '\n';
         return 1;
@@ -494,6 +555,7 @@ int SimulateMachinings(const std::vector<std::string_view>& args, std::ostream& 
         j["machinings"] = nlohmann::json::array();
         for (std::size_t i = 0; i < presentation.GetCount(); ++i)
             j["machinings"].push_back(loaded->IdOf(&presentation.GetMachining(i)));
+        j["leftOut"] = leftOut;
         j["events"] = nlohmann::json::array();
         for (const Event& e : events)
             j["events"].push_back({{"kind", e.kind},
@@ -542,7 +604,12 @@ int SimulateMachinings(const std::vector<std::string_view>& args, std::ostream& 
         failed = 1;
 #endif
     }
-    return failed;
+    if (!leftOut.empty()) {
+        std::string names;
+        for (const std::string& id : leftOut) names += (names.empty() ? "" : ", ") + Printable(id);
+        err << "kavricam: simulated without " << names << " (left out, see above)\n";
+    }
+    return failed ? 1 : leftOut.empty() ? 0 : 3;
 }
 
 }  // namespace Kavri::Cam::App

@@ -8,7 +8,9 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <map>
+#include <unordered_map>
 #include <numbers>
 #include <mutex>
 #include <random>
@@ -63,8 +65,10 @@ class PatchMesher {
 public:
     PatchMesher(const std::vector<float>& points, const std::vector<std::int32_t>& indices, double angle)
         : cosLimit_(std::cos(std::clamp(angle, 0.0, 89.0) * std::numbers::pi / 180.0)) {
-        // Points at the same place become one, so neighbours share corners.
-        std::map<std::array<float, 3>, std::int32_t> seen;
+        // Points at the same place become one, so neighbours share corners;
+        // numbered in the order they first come.
+        std::unordered_map<std::array<float, 3>, std::int32_t, PointHash> seen;
+        seen.reserve(points.size() / 3);
         std::vector<std::int32_t> map(points.size() / 3);
         for (std::size_t i = 0; i < map.size(); ++i) {
             const std::array<float, 3> key{points[3 * i], points[3 * i + 1], points[3 * i + 2]};
@@ -72,15 +76,23 @@ public:
             if (added) points_.push_back({key[0], key[1], key[2]});
             map[i] = it->second;
         }
+        seen = {};
+        triangles_.reserve(indices.size() / 3);
         for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
             const std::array<std::int32_t, 3> tri{map[indices[t]], map[indices[t + 1]], map[indices[t + 2]]};
             if (tri[0] == tri[1] || tri[1] == tri[2] || tri[0] == tri[2]) continue;
             triangles_.push_back(tri);
         }
         alive_.assign(triangles_.size(), true);
-        around_.resize(points_.size());
+        // The triangles round each point, packed: first[v]..first[v + 1].
+        first_.assign(points_.size() + 1, 0);
+        for (const auto& tri : triangles_)
+            for (std::int32_t v : tri) ++first_[static_cast<std::size_t>(v) + 1];
+        for (std::size_t v = 0; v < points_.size(); ++v) first_[v + 1] += first_[v];
+        around_.resize(first_.back());
+        std::vector<std::uint32_t> fill(first_.begin(), first_.end() - 1);
         for (std::size_t t = 0; t < triangles_.size(); ++t)
-            for (std::int32_t v : triangles_[t]) around_[v].push_back(t);
+            for (std::int32_t v : triangles_[t]) around_[fill[static_cast<std::size_t>(v)]++] = static_cast<std::uint32_t>(t);
     }
 
     void Run() {
@@ -108,64 +120,90 @@ public:
     }
 
 private:
+    struct PointHash {
+        std::size_t operator()(const std::array<float, 3>& p) const {
+            std::size_t h = 0;
+            // -0 and 0 are one place.
+            for (float c : p) h = h * 0x9E3779B97F4A7C15ull + std::hash<float>{}(c == 0.0f ? 0.0f : c);
+            return h ^ (h >> 31);
+        }
+    };
+
     P3 Normal(const std::array<std::int32_t, 3>& t) const {
         return Cross(Sub(points_[t[1]], points_[t[0]]), Sub(points_[t[2]], points_[t[0]]));
+    }
+
+    // The living triangles round v, into fan_.
+    void Fan(std::int32_t v) {
+        fan_.clear();
+        const auto p = static_cast<std::size_t>(v);
+        for (std::uint32_t k = first_[p]; k < first_[p + 1]; ++k)
+            if (alive_[around_[k]]) fan_.push_back(around_[k]);
+        if (auto more = added_.find(v); more != added_.end())
+            for (std::uint32_t t : more->second)
+                if (alive_[t]) fan_.push_back(t);
     }
 
     // Takes the point out when every triangle around it lies in one plane and
     // the ring of its neighbours closes; the ring is triangulated by ears.
     bool TryRemove(std::int32_t v) {
-        std::vector<std::size_t> fan;
-        for (std::size_t t : around_[v])
-            if (alive_[t]) fan.push_back(t);
-        if (fan.size() < 3) return false;
-        P3 n = Normal(triangles_[fan[0]]);
+        Fan(v);
+        if (fan_.size() < 3) return false;
+        P3 n = Normal(triangles_[fan_[0]]);
         const double len = Length(n);
         if (len <= 0.0) return false;
         n = {n[0] / len, n[1] / len, n[2] / len};
-        std::map<std::int32_t, std::int32_t> next;
+        // Each triangle's edge across from v, from a to b: the ring's links.
+        next_.clear();
         double scale = 0.0;
-        for (std::size_t t : fan) {
+        for (std::uint32_t t : fan_) {
             const P3 m = Normal(triangles_[t]);
             const double ml = Length(m);
             if (ml <= 0.0 || Dot(m, n) < cosLimit_ * ml) return false;
             const auto& tri = triangles_[t];
             const int at = tri[0] == v ? 0 : tri[1] == v ? 1 : 2;
             const std::int32_t a = tri[(at + 1) % 3], b = tri[(at + 2) % 3];
-            if (!next.emplace(a, b).second) return false;
+            next_.emplace_back(a, b);
             scale = std::max(scale, Length(Sub(points_[a], points_[v])));
         }
+        std::sort(next_.begin(), next_.end());
+        for (std::size_t k = 1; k < next_.size(); ++k)
+            if (next_[k].first == next_[k - 1].first) return false;
+        auto linkOf = [this](std::int32_t a) -> const std::pair<std::int32_t, std::int32_t>* {
+            auto it = std::lower_bound(next_.begin(), next_.end(), std::make_pair(a, std::numeric_limits<std::int32_t>::min()));
+            return it != next_.end() && it->first == a ? &*it : nullptr;
+        };
         // The ring: one closed loop through every neighbour.
-        std::vector<std::int32_t> ring{next.begin()->first};
-        while (ring.size() <= next.size()) {
-            auto it = next.find(ring.back());
-            if (it == next.end()) return false;
-            if (it->second == ring.front()) break;
-            ring.push_back(it->second);
+        ring_.assign(1, next_.front().first);
+        while (ring_.size() <= next_.size()) {
+            const auto* link = linkOf(ring_.back());
+            if (!link) return false;
+            if (link->second == ring_.front()) break;
+            ring_.push_back(link->second);
         }
-        if (ring.size() != next.size()) return false;
+        if (ring_.size() != next_.size()) return false;
         const double flat = 1e-6 * scale;
-        for (std::int32_t r : ring)
+        for (std::int32_t r : ring_)
             if (std::abs(Dot(Sub(points_[r], points_[v]), n)) > flat) return false;
         // 2D coordinates in the plane, counter-clockwise about n.
-        P3 u = Sub(points_[ring[0]], points_[v]);
+        P3 u = Sub(points_[ring_[0]], points_[v]);
         u = Sub(u, {n[0] * Dot(u, n), n[1] * Dot(u, n), n[2] * Dot(u, n)});
         const double ul = Length(u);
         if (ul <= 0.0) return false;
         u = {u[0] / ul, u[1] / ul, u[2] / ul};
         const P3 w = Cross(n, u);
-        std::vector<std::array<double, 2>> xy;
-        for (std::int32_t r : ring) {
+        xy_.clear();
+        for (std::int32_t r : ring_) {
             const P3 d = Sub(points_[r], points_[v]);
-            xy.push_back({Dot(d, u), Dot(d, w)});
+            xy_.push_back({Dot(d, u), Dot(d, w)});
         }
-        std::vector<std::array<std::int32_t, 3>> made;
-        if (!EarClip(ring, xy, scale, made)) return false;
-        for (std::size_t t : fan) alive_[t] = false;
-        for (const auto& tri : made) {
+        made_.clear();
+        if (!EarClip(ring_, xy_, scale, made_)) return false;
+        for (std::uint32_t t : fan_) alive_[t] = false;
+        for (const auto& tri : made_) {
             triangles_.push_back(tri);
             alive_.push_back(true);
-            for (std::int32_t p : tri) around_[p].push_back(triangles_.size() - 1);
+            for (std::int32_t p : tri) added_[p].push_back(static_cast<std::uint32_t>(triangles_.size() - 1));
         }
         return true;
     }
@@ -210,7 +248,15 @@ private:
     std::vector<P3> points_;
     std::vector<std::array<std::int32_t, 3>> triangles_;
     std::vector<bool> alive_;
-    std::vector<std::vector<std::size_t>> around_;
+    // The triangles round each point: those of the input packed, those made since by point.
+    std::vector<std::uint32_t> first_, around_;
+    std::unordered_map<std::int32_t, std::vector<std::uint32_t>> added_;
+    // Scratch of TryRemove, kept between points.
+    std::vector<std::uint32_t> fan_;
+    std::vector<std::pair<std::int32_t, std::int32_t>> next_;
+    std::vector<std::int32_t> ring_;
+    std::vector<std::array<double, 2>> xy_;
+    std::vector<std::array<std::int32_t, 3>> made_;
 };
 
 }  // namespace

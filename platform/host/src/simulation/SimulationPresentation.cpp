@@ -23,11 +23,6 @@ Vector3d Rotate(const Vector3d& v, const Vector3d& n, double angle) {
     return v * c + n.Cross(v) * s + n * (n.Dot(v) * (1.0 - c));
 }
 
-bool Plays(double start, double finish, double from, double to) {
-    if (finish > start) return start < to && finish > from;
-    return start >= from && start < to;
-}
-
 }  // namespace
 
 ToolPathPresentation::ToolPathPresentation(ToolPath& path, double offset) : path_(&path), start_(offset), finish_(offset) {
@@ -76,23 +71,35 @@ ToolPathPresentation::ToolPathPresentation(ToolPath& path, double offset) : path
     finish_ = cursor;
 }
 
+// A stage plays in from..to when it is a move reaching into the span, or a stage
+// without length standing in it (from included, to not). The stages lie end to
+// end in path order: every stage between the first and the last that play plays
+// too, and both are found by halving.
 IndexRange ToolPathPresentation::GetDiapasonIndices(double from, double to) const {
-    std::size_t first = stages_.size(), last = 0;
-    for (std::size_t i = 0; i < stages_.size(); ++i) {
-        if (!Plays(stages_[i].GetStartPosition(), stages_[i].GetFinishPosition(), from, to)) continue;
-        if (first == stages_.size()) first = i;
-        last = i + 1;
-    }
-    if (first == stages_.size()) return {0, 0};
-    return {first, last};
+    // The first stage that plays: a move ending after `from`, or a stage without
+    // length standing at or after it.
+    auto first = std::partition_point(stages_.begin(), stages_.end(),
+                                      [from](const StagePresentation& s) { return s.GetFinishPosition() < from; });
+    while (first != stages_.end() && first->GetFinishPosition() > first->GetStartPosition() &&
+           first->GetFinishPosition() <= from)
+        ++first;
+    // Past the last one: every stage from there on starts at or after `to`.
+    const auto last = std::partition_point(first, stages_.end(),
+                                           [to](const StagePresentation& s) { return s.GetStartPosition() < to; });
+    if (first >= last) return {0, 0};
+    return {static_cast<std::size_t>(first - stages_.begin()), static_cast<std::size_t>(last - stages_.begin())};
 }
 
 bool ToolPathPresentation::GetLcsOnPath(double position, LCSystem& frame, bool) const {
-    for (std::size_t i = 0; i < stages_.size(); ++i) {
+    // The first move whose span, widened by 1e-12 at both ends, holds the position.
+    const auto found = std::partition_point(stages_.begin(), stages_.end(), [position](const StagePresentation& s) {
+        return s.GetFinishPosition() + 1e-12 < position;
+    });
+    for (auto i = static_cast<std::size_t>(found - stages_.begin()); i < stages_.size(); ++i) {
         const StagePresentation& s = stages_[i];
         const double span = s.GetFinishPosition() - s.GetStartPosition();
-        if (span <= 0.0 || position < s.GetStartPosition() - 1e-12 || position > s.GetFinishPosition() + 1e-12)
-            continue;
+        if (position < s.GetStartPosition() - 1e-12) break;
+        if (span <= 0.0 || position > s.GetFinishPosition() + 1e-12) continue;
         const Move& m = moves_[i];
         const double t = std::clamp((position - s.GetStartPosition()) / span, 0.0, 1.0);
         Vector3d point;

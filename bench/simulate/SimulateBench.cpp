@@ -1,0 +1,276 @@
+// kavricam simulate as a user runs it, on the verifier benchmark's job (Job.h)
+// written as a job document with two stages files, and on the mould example.
+// Each run is the whole command in a process of its own, held to the same
+// processors as the verifier it is compared with; its wall time, processor
+// time and peak memory come from the kernel's accounting of the child.
+//
+//   bench_simulate                    Google Benchmark cases
+//   bench_simulate --report [KAVRICAM] the table of bench/README.md, with this build's
+//                                     kavricam or the one named (another build's, to compare)
+//   bench_simulate --write DIR        only the document and its stages, in DIR
+
+#include <benchmark/benchmark.h>
+
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "../verifier/Job.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path BinFolder() { return fs::read_symlink("/proc/self/exe").parent_path(); }
+
+// ------------------------------------------------------------------ the job as a document
+
+std::string Point(const double p[3]) {
+    char text[96];
+    std::snprintf(text, sizeof text, "[%.4f, %.4f, %.4f]", p[0], p[1], p[2]);
+    return text;
+}
+
+// One machining's stages: the moves of one tool as feed lines; where a move does
+// not start where the last one ended (a new layer) the tool goes there at rapid
+// above the block, as the job's G-code does.
+void WriteStages(const fs::path& file, const char* id, const char* tool, const std::vector<vbench::Move>& moves) {
+    std::ofstream out(file);
+    out << "{\n  \"format\": \"kavricam-stages\", \"version\": 1, \"document\": \"job.kcam.json\",\n"
+        << "  \"machining\": { \"id\": \"" << id << "\", \"tool\": \"" << tool << "\" },\n"
+        << "  \"units\": { \"length\": \"mm\", \"feed\": \"mm/min\", \"spindle\": \"rpm\", \"time\": \"s\" },\n"
+        << "  \"stages\": [\n";
+    const double* last = nullptr;
+    const double above = 60;
+    bool first = true;
+    for (const auto& m : moves) {
+        if (!last || std::abs(last[0] - m.a[0]) + std::abs(last[1] - m.a[1]) + std::abs(last[2] - m.a[2]) > 1e-9) {
+            const double over[3] = {m.a[0], m.a[1], above};
+            if (first) {
+                out << "    { \"kind\": \"MoveFrom3D\", \"point\": " << Point(over) << " },\n";
+            } else {
+                const double up[3] = {last[0], last[1], above};
+                out << "    { \"kind\": \"Rapid\" },\n    { \"kind\": \"Line3D\", \"point\": " << Point(up) << " },\n"
+                    << "    { \"kind\": \"Line3D\", \"point\": " << Point(over) << " },\n";
+            }
+            if (first) out << "    { \"kind\": \"Rapid\" },\n";
+            out << "    { \"kind\": \"Line3D\", \"point\": " << Point(m.a) << " },\n"
+                << "    { \"kind\": \"Feedrate\", \"mode\": 0, \"feed\": 2000 },\n";
+            first = false;
+        }
+        out << "    { \"kind\": \"Line3D\", \"point\": " << Point(m.b) << " },\n";
+        last = m.b;
+    }
+    const double up[3] = {last[0], last[1], above};
+    out << "    { \"kind\": \"Rapid\" },\n    { \"kind\": \"Line3D\", \"point\": " << Point(up) << " }\n  ]\n}\n";
+}
+
+// DIR/job.kcam.json and DIR/stages/{roughing,finishing}.stages.json.
+void WriteJob(const fs::path& folder) {
+    fs::create_directories(folder / "stages");
+    std::ofstream doc(folder / "job.kcam.json");
+    doc << R"({
+  "format": "kavricam-job", "version": 2,
+  "units": { "length": "mm", "angle": "deg" },
+  "coordinateSystems": [ { "id": "mcs", "name": "Block corner", "kind": "machine", "origin": [0, 0, 40] } ],
+  "bodies": [ { "id": "block", "name": "Block 150 x 100 x 40", "box": { "min": [0, 0, 0], "max": [150, 100, 40] } } ],
+  "stocks": [ { "id": "raw", "name": "Block", "bodies": ["block"] } ],
+  "tools": [
+    { "id": "flat-10", "name": "Flat end mill 10", "logic": "CylinderMill",
+      "parameters": { "Diameter": 10, "CuttingLength": 30, "WorkingLength": 50, "Teeth": 3 } },
+    { "id": "ball-6", "name": "Ball end mill 6", "logic": "SphereMill",
+      "parameters": { "Diameter": 6, "CuttingLength": 20, "WorkingLength": 50, "Teeth": 2 } } ],
+  "machinings": [
+    { "id": "roughing", "name": "Roughing", "strategy": "F85674DA-7CB1-4186-99B9-F443D38D9500", "tool": "flat-10",
+      "geometry": { "stock": "raw", "mcs": "mcs" } },
+    { "id": "finishing", "name": "Finishing", "strategy": "F85674DA-7CB1-4186-99B9-F443D38D9500", "tool": "ball-6",
+      "geometry": { "stock": "raw", "mcs": "mcs" } } ]
+}
+)";
+    const auto job = vbench::MakeJob();
+    std::vector<vbench::Move> rough, finish;
+    for (const auto& m : job) (m.tool == 1 ? rough : finish).push_back(m);
+    WriteStages(folder / "stages" / "roughing.stages.json", "roughing", "flat-10", rough);
+    WriteStages(folder / "stages" / "finishing.stages.json", "finishing", "ball-6", finish);
+}
+
+// ------------------------------------------------------------------ one command, measured
+
+struct Run {
+    int code = -1;
+    double wall = 0, cpu = 0;
+    long peakKiB = 0;
+};
+
+// The processors the comparison runs on: the first `count` this process may use.
+cpu_set_t FirstProcessors(int count) {
+    cpu_set_t mine, chosen;
+    CPU_ZERO(&chosen);
+    sched_getaffinity(0, sizeof mine, &mine);
+    for (int c = 0, taken = 0; c < CPU_SETSIZE && taken < count; ++c)
+        if (CPU_ISSET(c, &mine)) CPU_SET(c, &chosen), ++taken;
+    return chosen;
+}
+
+// ARGS run in FOLDER on `threads` processors, its output thrown away unless `keep`.
+Run Measure(const std::vector<std::string>& args, const fs::path& folder, int threads, std::string* keep = nullptr) {
+    Run r;
+    int pipeEnds[2] = {-1, -1};
+    if (keep && pipe(pipeEnds) != 0) return r;
+    const auto t0 = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        const cpu_set_t set = FirstProcessors(threads);
+        sched_setaffinity(0, sizeof set, &set);
+        if (chdir(folder.c_str()) != 0) _exit(127);
+        if (keep) {
+            dup2(pipeEnds[1], 1);
+            close(pipeEnds[0]);
+        } else if (std::FILE* null = std::freopen("/dev/null", "w", stdout); !null) {
+            _exit(127);
+        }
+        std::freopen("/dev/null", "w", stderr);
+        std::vector<char*> argv;
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    if (keep) {
+        close(pipeEnds[1]);
+        char buffer[4096];
+        ssize_t n;
+        while ((n = read(pipeEnds[0], buffer, sizeof buffer)) > 0) keep->append(buffer, static_cast<std::size_t>(n));
+        close(pipeEnds[0]);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    r.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    r.cpu = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec * 1e-6 + usage.ru_stime.tv_sec + usage.ru_stime.tv_usec * 1e-6;
+    r.peakKiB = usage.ru_maxrss;
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+std::string kavricam;  // the program measured: this build's unless --report names another
+std::string Kavricam() { return kavricam.empty() ? (BinFolder() / "kavricam").string() : kavricam; }
+
+// A scratch folder with the job written in it, removed afterwards.
+struct JobFolder {
+    fs::path path = fs::temp_directory_path() / ("kavricam-bench-simulate-" + std::to_string(getpid()));
+    JobFolder() { WriteJob(path); }
+    ~JobFolder() { fs::remove_all(path); }
+};
+
+Run SimulateJob(const JobFolder& job, const char* accuracy, int threads) {
+    return Measure({Kavricam(), "simulate", "job.kcam.json", "--stages", "stages", "--accuracy", accuracy, "--out",
+                    "result.stl"},
+                   job.path, threads);
+}
+
+// The verifier alone at 0.1 mm on the same processors: its benchmark's final mesh.
+bool VerifierFinal(int threads, double& seconds, double& cpu, long& peakKiB) {
+    std::string text;
+    const Run r = Measure({(BinFolder() / "bench_verifier").string(), "--child", "verifier", "0.1",
+                           std::to_string(threads)},
+                          fs::temp_directory_path(), threads, &text);
+    char name[64];
+    float precision;
+    int t;
+    double moves, render, rewind, step;
+    std::size_t triangles;
+    if (r.code != 0 || std::sscanf(text.c_str(), "RESULT %63s %f %d %lf %lf %lf %lf %lf %zu %ld %lf", name, &precision, &t,
+                                   &seconds, &moves, &render, &rewind, &step, &triangles, &peakKiB, &cpu) != 11)
+        return false;
+    return true;
+}
+
+// The mould example at the finest accuracy: generated first into a scratch
+// folder (not timed), then simulated from its stages, then as a whole command.
+fs::path MouldFolder() {
+    const fs::path folder = fs::temp_directory_path() / ("kavricam-bench-mould-" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::copy(fs::path(KAVRI_SOURCE_ROOT) / "examples" / "mould", folder, fs::copy_options::recursive);
+    Measure({Kavricam(), "generate", "mould.kcam.json", "--out", "stages"}, folder, 8);
+    return folder;
+}
+
+void Print(const char* what, const char* mm, int threads, const Run& r, const char* note = "") {
+    std::printf("%-34s %5s %7d | %8.2f %8.2f | %9.1f | %4d %s\n", what, mm, threads, r.wall, r.cpu, r.peakKiB / 1024.0,
+                r.code, note);
+}
+
+int Report() {
+    const int threads = 2;
+    std::printf("%-34s %5s %7s | %8s %8s | %9s | %4s\n", "run", "mm", "threads", "wall s", "cpu s", "peak MB", "exit");
+    double seconds = 0, cpu = 0;
+    long peak = 0;
+    if (VerifierFinal(threads, seconds, cpu, peak))
+        std::printf("%-34s %5s %7d | %8.2f %8.2f | %9.1f |\n", "verifier, final mesh", "0.1", threads, seconds, cpu,
+                    peak / 1024.0);
+    {
+        JobFolder job;
+        Print("simulate job", "0.1", threads, SimulateJob(job, "2", threads));
+        Print("simulate job", "0.5", threads, SimulateJob(job, "1", threads));
+    }
+    const fs::path mould = MouldFolder();
+    Print("simulate mould, from stages", "0.1", threads,
+          Measure({Kavricam(), "simulate", "mould.kcam.json", "--stages", "stages", "--accuracy", "2"}, mould, threads));
+    Print("simulate mould, whole command", "0.1", threads,
+          Measure({Kavricam(), "simulate", "mould.kcam.json", "--accuracy", "2"}, mould, threads));
+    fs::remove_all(mould);
+    return 0;
+}
+
+// ------------------------------------------------------------------ Google Benchmark cases
+
+void Counters(benchmark::State& state, const Run& r) {
+    state.counters["cpu_s"] = r.cpu;
+    state.counters["peak_MB"] = static_cast<double>(r.peakKiB) / 1024.0;
+    state.counters["exit"] = r.code;
+    state.SetIterationTime(r.wall);
+}
+
+void BM_SimulateJob(benchmark::State& state) {
+    JobFolder job;
+    const std::string accuracy = std::to_string(state.range(0));
+    for (auto _ : state) Counters(state, SimulateJob(job, accuracy.c_str(), static_cast<int>(state.range(1))));
+}
+BENCHMARK(BM_SimulateJob)->Args({2, 2})->Args({1, 2})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_SimulateMould(benchmark::State& state) {
+    const fs::path mould = MouldFolder();
+    for (auto _ : state)
+        Counters(state, Measure({Kavricam(), "simulate", "mould.kcam.json", "--stages", "stages", "--accuracy", "2"},
+                                mould, 2));
+    fs::remove_all(mould);
+}
+BENCHMARK(BM_SimulateMould)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 2 && std::strcmp(argv[1], "--report") == 0) {
+        if (argc >= 3) kavricam = fs::absolute(argv[2]).string();
+        return Report();
+    }
+    if (argc >= 3 && std::strcmp(argv[1], "--write") == 0) {
+        WriteJob(argv[2]);
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,31 @@
+#include "SimulationProgress.h"
+
+#include <algorithm>
+#include <chrono>
+#include <ostream>
+
+namespace Kavri::Cam::App {
+
+namespace {
+constexpr double kQuiet = 1.0;           // seconds before the first line
+constexpr double kTerminalEvery = 0.5;   // seconds between lines on a terminal
+constexpr double kPipeEvery = 10.0;      // and into a pipe or a file
+}  // namespace
+
+double SimulationProgress::SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+SimulationProgress::SimulationProgress(std::ostream& err, bool terminal, Clock clock)
+    : err_(err), clock_(std::move(clock)), start_(clock_()), interval_(terminal ? kTerminalEvery : kPipeEvery) {}
+
+void SimulationProgress::Update(const std::string& id, std::size_t done, std::size_t total) {
+    const double now = clock_();
+    if (now - start_ < kQuiet) return;
+    if (last_ >= 0.0 && now - last_ < interval_) return;
+    last_ = now;
+    const std::size_t percent = total ? std::min<std::size_t>(100, done * 100 / total) : 100;
+    err_ << "kavricam: " << id << ": simulated " << percent << "% of its moves" << std::endl;
+}
+
+}  // namespace Kavri::Cam::App

@@ -1,0 +1,55 @@
+// The simulation's progress lines on a clock the test turns: quiet for the
+// first second, then at most every half second on a terminal and every ten
+// seconds into a pipe, whatever the number of updates.
+
+#include "SimulationProgress.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Kavri::Cam::App::SimulationProgress;
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// A 30-second simulation of 3,000 moves updated every 10 ms of its clock.
+std::vector<std::string> Simulate(bool terminal, double seconds) {
+    std::ostringstream err;
+    double now = 100.0;
+    SimulationProgress progress(err, terminal, [&now] { return now; });
+    const int updates = static_cast<int>(seconds * 100);
+    for (int k = 1; k <= updates; ++k) {
+        now = 100.0 + k * 0.01;
+        progress.Update("rough", static_cast<std::size_t>(k), static_cast<std::size_t>(updates));
+    }
+    return Lines(err.str());
+}
+
+TEST(SimulationProgress, TerminalGetsALineAtLeastEverySecondAfterTheFirst) {
+    const auto lines = Simulate(true, 30.0);
+    // From 1 s to 30 s, one line each half second.
+    EXPECT_GE(lines.size(), 57u);
+    EXPECT_LE(lines.size(), 59u);
+    EXPECT_EQ(lines.front(), "kavricam: rough: simulated 3% of its moves");
+    EXPECT_EQ(lines.back().rfind("kavricam: rough: simulated ", 0), 0u);
+}
+
+TEST(SimulationProgress, PipeIsNotFlooded) {
+    EXPECT_EQ(Simulate(false, 30.0).size(), 3u);  // at 1 s, 11 s and 21 s
+}
+
+TEST(SimulationProgress, ShortSimulationSaysNothing) {
+    EXPECT_TRUE(Simulate(true, 0.99).empty());
+    EXPECT_TRUE(Simulate(false, 0.99).empty());
+}
+
+}  // namespace
