@@ -308,35 +308,46 @@ bool MwExtructionStrategy::SaveToDoc(CKvw32Doc& document, std::vector<BodyObject
 
 namespace {
 
-// The mesh with coplanar neighbours merged; the mesh itself when that fails.
-mwvMeshPtr SimplifyPlanarPatches(const mwvMeshPtr& mesh) {
+// A mesh of the points (x, y, z each) and triangles (three indices each), with
+// each triangle's own normal, in the given units.
+mwvMeshPtr MeshOf(const std::vector<float>& points, const std::vector<std::int32_t>& indices, int units) {
+    std::vector<cadcam::mwTMesh<float>::Point> newPoints;
+    newPoints.reserve(points.size() / 3);
+    for (std::size_t i = 0; i + 2 < points.size(); i += 3) newPoints.emplace_back(points[i], points[i + 1], points[i + 2]);
+    std::vector<cadcam::mwTMesh<float>::Triangle> triangles;
+    triangles.reserve(indices.size() / 3);
+    for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+        cadcam::mwTMesh<float>::Triangle t;
+        t.points = {indices[i], indices[i + 1], indices[i + 2]};
+        t.normals = {-1, -1, -1};
+        t.facetNormal = Mw::FaceNormal(newPoints[t.points[0]], newPoints[t.points[1]], newPoints[t.points[2]]);
+        triangles.push_back(t);
+    }
+    return mwvMeshPtr(new cadcam::mwTMesh<float>(std::move(newPoints), {}, std::move(triangles), units));
+}
+
+// The mesh with coplanar neighbours merged; the mesh as it was when that fails.
+// The mesh given is let go once its arrays are taken, so that it and the merged
+// one are not held at the same time.
+mwvMeshPtr SimplifyPlanarPatches(mwvMeshPtr mesh) {
     std::vector<float> points;
     std::vector<std::int32_t> indices;
     points.reserve(mesh->GetPoints().size() * 3);
     for (const auto& p : mesh->GetPoints()) points.insert(points.end(), {p.x(), p.y(), p.z()});
     indices.reserve(mesh->GetTriangles().size() * 3);
     for (const auto& t : mesh->GetTriangles()) indices.insert(indices.end(), t.points.begin(), t.points.end());
+    const int units = mesh->GetUnits();
+    mesh.Reset();
     std::vector<float> outPoints;
     std::vector<std::int32_t> outIndices;
-    if (!RemeshPlanarPatches(points, indices, outPoints, outIndices, 1.0)) return mesh;
-    if (outPoints.size() % 3 != 0) return mesh;
+    bool merged = RemeshPlanarPatches(points, indices, outPoints, outIndices, 1.0) && outPoints.size() % 3 == 0;
     const auto count = static_cast<std::int64_t>(outPoints.size() / 3);
-    for (std::int32_t i : outIndices)
-        if (i < 0 || i >= count) return mesh;
-    std::vector<cadcam::mwTMesh<float>::Point> newPoints;
-    newPoints.reserve(static_cast<std::size_t>(count));
-    for (std::size_t i = 0; i + 2 < outPoints.size(); i += 3)
-        newPoints.emplace_back(outPoints[i], outPoints[i + 1], outPoints[i + 2]);
-    std::vector<cadcam::mwTMesh<float>::Triangle> triangles;
-    triangles.reserve(outIndices.size() / 3);
-    for (std::size_t i = 0; i + 2 < outIndices.size(); i += 3) {
-        cadcam::mwTMesh<float>::Triangle t;
-        t.points = {outIndices[i], outIndices[i + 1], outIndices[i + 2]};
-        t.normals = {-1, -1, -1};
-        t.facetNormal = Mw::FaceNormal(newPoints[t.points[0]], newPoints[t.points[1]], newPoints[t.points[2]]);
-        triangles.push_back(t);
-    }
-    return mwvMeshPtr(new cadcam::mwTMesh<float>(std::move(newPoints), {}, std::move(triangles), mesh->GetUnits()));
+    for (std::size_t k = 0; merged && k < outIndices.size(); ++k)
+        merged = outIndices[k] >= 0 && outIndices[k] < count;
+    if (!merged) return MeshOf(points, indices, units);
+    points = {};
+    indices = {};
+    return MeshOf(outPoints, outIndices, units);
 }
 
 }  // namespace
@@ -353,7 +364,7 @@ SelScnObj* MwExtructionStrategy::CreateSelScnObj(CKvw32Doc& document) {
         mesh = session_->GetResultMesh();
     }
     if (Cancelled() || !mesh) return nullptr;
-    mesh = SimplifyPlanarPatches(mesh);
+    mesh = SimplifyPlanarPatches(std::move(mesh));
     if (Cancelled()) return nullptr;
     const CString name = I18n::Translate(L"KavriCAM:MW.Simulation.MwExtructionStrategy.CreateSelScnObj.SimulationResult");
     if (saveAsBody_) {
@@ -368,26 +379,29 @@ SelScnObj* MwExtructionStrategy::CreateSelScnObj(CKvw32Doc& document) {
     }
     // A flat mesh in the document's unit: three vertices of its own per triangle.
     const double scale = Mw::GetUnitFactor(KVUnits::Millimeter, document.GetLinearUnit());
-    std::vector<float> vertices, normals;
-    std::vector<std::int32_t> triangles;
     const auto& points = mesh->GetPoints();
-    vertices.reserve(mesh->GetTriangles().size() * 9);
-    normals.reserve(mesh->GetTriangles().size() * 9);
-    triangles.reserve(mesh->GetTriangles().size() * 3);
-    for (const auto& t : mesh->GetTriangles()) {
+    const auto& faces = mesh->GetTriangles();
+    std::vector<float> vertices(faces.size() * 9), normals(faces.size() * 9);
+    std::vector<std::int32_t> triangles(faces.size() * 3);
+    for (std::size_t f = 0; f < faces.size(); ++f) {
+        const auto& t = faces[f];
         const auto& p0 = points[t.points[0]];
         const auto& p1 = points[t.points[1]];
         const auto& p2 = points[t.points[2]];
         const float ax = p1.x() - p0.x(), ay = p1.y() - p0.y(), az = p1.z() - p0.z();
         const float bx = p2.x() - p0.x(), by = p2.y() - p0.y(), bz = p2.z() - p0.z();
         const float n[3] = {ay * bz - az * by, az * bx - ax * bz, ax * by - ay * bx};
-        for (const auto* p : {&p0, &p1, &p2}) {
-            triangles.push_back(static_cast<std::int32_t>(vertices.size() / 3));
-            vertices.insert(vertices.end(), {static_cast<float>(p->x() * scale), static_cast<float>(p->y() * scale),
-                                             static_cast<float>(p->z() * scale)});
-            normals.insert(normals.end(), {n[0], n[1], n[2]});
+        const decltype(&p0) corners[3] = {&p0, &p1, &p2};
+        for (std::size_t c = 0; c < 3; ++c) {
+            const std::size_t v = 3 * f + c;
+            triangles[v] = static_cast<std::int32_t>(v);
+            vertices[3 * v] = static_cast<float>(corners[c]->x() * scale);
+            vertices[3 * v + 1] = static_cast<float>(corners[c]->y() * scale);
+            vertices[3 * v + 2] = static_cast<float>(corners[c]->z() * scale);
+            std::copy(n, n + 3, &normals[3 * v]);
         }
     }
+    mesh.Reset();
     KVDocRegenContext regeneration(&document, true, false, false);
     return CKVCom_Is3D::Instance().CreateMeshObject(document, std::move(vertices), std::move(normals),
                                                     std::move(triangles), 0x808080, name);

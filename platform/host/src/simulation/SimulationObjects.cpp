@@ -8,6 +8,7 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <unordered_map>
@@ -66,17 +67,30 @@ public:
     PatchMesher(const std::vector<float>& points, const std::vector<std::int32_t>& indices, double angle)
         : cosLimit_(std::cos(std::clamp(angle, 0.0, 89.0) * std::numbers::pi / 180.0)) {
         // Points at the same place become one, so neighbours share corners;
-        // numbered in the order they first come.
-        std::unordered_map<std::array<float, 3>, std::int32_t, PointHash> seen;
-        seen.reserve(points.size() / 3);
-        std::vector<std::int32_t> map(points.size() / 3);
-        for (std::size_t i = 0; i < map.size(); ++i) {
-            const std::array<float, 3> key{points[3 * i], points[3 * i + 1], points[3 * i + 2]};
-            auto [it, added] = seen.emplace(key, static_cast<std::int32_t>(points_.size()));
-            if (added) points_.push_back({key[0], key[1], key[2]});
-            map[i] = it->second;
+        // numbered in the order they first come. Open addressing over the
+        // input's points: slot -> the first input point of that place.
+        const std::size_t count = points.size() / 3;
+        std::size_t size = 16;
+        while (size < count * 2) size *= 2;
+        std::vector<std::int32_t> slots(size, -1);
+        std::vector<std::int32_t> map(count);
+        points_.reserve(count);
+        auto same = [&](std::size_t a, std::size_t b) {
+            return points[3 * a] == points[3 * b] && points[3 * a + 1] == points[3 * b + 1] &&
+                   points[3 * a + 2] == points[3 * b + 2];
+        };
+        for (std::size_t i = 0; i < count; ++i) {
+            std::size_t at = PointHash{}(&points[3 * i]) & (size - 1);
+            for (; slots[at] >= 0 && !same(static_cast<std::size_t>(slots[at]), i); at = (at + 1) & (size - 1)) {}
+            if (slots[at] < 0) {
+                slots[at] = static_cast<std::int32_t>(i);
+                map[i] = static_cast<std::int32_t>(points_.size());
+                points_.push_back({points[3 * i], points[3 * i + 1], points[3 * i + 2]});
+            } else {
+                map[i] = map[static_cast<std::size_t>(slots[at])];
+            }
         }
-        seen = {};
+        slots = {};
         triangles_.reserve(indices.size() / 3);
         for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
             const std::array<std::int32_t, 3> tri{map[indices[t]], map[indices[t + 1]], map[indices[t + 2]]};
@@ -95,12 +109,22 @@ public:
             for (std::int32_t v : triangles_[t]) around_[fill[static_cast<std::size_t>(v)]++] = static_cast<std::uint32_t>(t);
     }
 
+    // Up to eight passes over the points in order. A point whose triangles
+    // did not change since it was last tried fails again, so a pass after the
+    // first tries only the points whose triangles changed.
     void Run() {
+        std::vector<std::uint8_t> changed(points_.size(), 1);
+        changed_ = &changed;
         for (int pass = 0; pass < 8; ++pass) {
             bool any = false;
-            for (std::size_t v = 0; v < points_.size(); ++v) any |= TryRemove(static_cast<std::int32_t>(v));
+            for (std::size_t v = 0; v < points_.size(); ++v) {
+                if (!changed[v]) continue;
+                changed[v] = 0;
+                any |= TryRemove(static_cast<std::int32_t>(v));
+            }
             if (!any) break;
         }
+        changed_ = nullptr;
     }
 
     void Output(std::vector<float>& points, std::vector<std::int32_t>& indices) const {
@@ -121,11 +145,16 @@ public:
 
 private:
     struct PointHash {
-        std::size_t operator()(const std::array<float, 3>& p) const {
-            std::size_t h = 0;
-            // -0 and 0 are one place.
-            for (float c : p) h = h * 0x9E3779B97F4A7C15ull + std::hash<float>{}(c == 0.0f ? 0.0f : c);
-            return h ^ (h >> 31);
+        std::size_t operator()(const float* p) const {
+            std::uint64_t h = 0;
+            for (int k = 0; k < 3; ++k) {
+                // -0 and 0 are one place.
+                const float c = p[k] == 0.0f ? 0.0f : p[k];
+                std::uint32_t bits;
+                std::memcpy(&bits, &c, sizeof bits);
+                h = (h ^ bits) * 0x9E3779B97F4A7C15ull;
+            }
+            return static_cast<std::size_t>(h ^ (h >> 29));
         }
     };
 
@@ -200,6 +229,8 @@ private:
         made_.clear();
         if (!EarClip(ring_, xy_, scale, made_)) return false;
         for (std::uint32_t t : fan_) alive_[t] = false;
+        if (changed_)
+            for (std::int32_t r : ring_) (*changed_)[static_cast<std::size_t>(r)] = 1;
         for (const auto& tri : made_) {
             triangles_.push_back(tri);
             alive_.push_back(true);
@@ -251,6 +282,8 @@ private:
     // The triangles round each point: those of the input packed, those made since by point.
     std::vector<std::uint32_t> first_, around_;
     std::unordered_map<std::int32_t, std::vector<std::uint32_t>> added_;
+    // Points whose triangles changed since they were last tried (during Run).
+    std::vector<std::uint8_t>* changed_ = nullptr;
     // Scratch of TryRemove, kept between points.
     std::vector<std::uint32_t> fan_;
     std::vector<std::pair<std::int32_t, std::int32_t>> next_;

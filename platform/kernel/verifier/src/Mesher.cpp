@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <unordered_map>
 
 #include <tbb/parallel_for.h>
+#include <tbb/parallel_invoke.h>
+#include <tbb/parallel_sort.h>
 
 namespace kvv {
 namespace {
@@ -545,11 +546,15 @@ struct LineIndex {
         alongX.push_back({K(gy, std::bit_cast<std::uint32_t>(z)), static_cast<float>(gx)});
         alongY.push_back({K(gx, std::bit_cast<std::uint32_t>(z)), static_cast<float>(gy)});
     }
+    void Reserve(std::size_t n) {
+        for (auto* v : {&vertical, &alongX, &alongY}) v->reserve(n);
+    }
     void Finish() {
-        for (auto* v : {&vertical, &alongX, &alongY}) {
-            std::sort(v->begin(), v->end());
-            v->erase(std::unique(v->begin(), v->end()), v->end());
-        }
+        auto finish = [](std::vector<E>& v) {
+            tbb::parallel_sort(v.begin(), v.end());
+            v.erase(std::unique(v.begin(), v.end()), v.end());
+        };
+        tbb::parallel_invoke([&] { finish(vertical); }, [&] { finish(alongX); }, [&] { finish(alongY); });
     }
     // Positions strictly between a and b on a line, ascending.
     static void Between(const std::vector<E>& v, std::uint64_t key, float a, float b, std::vector<float>& out) {
@@ -558,6 +563,44 @@ struct LineIndex {
         auto it = std::upper_bound(v.begin(), v.end(), E{key, lo});
         for (; it != v.end() && it->key == key && it->pos < hi; ++it) out.push_back(it->pos);
     }
+};
+
+// The mesh's vertices by key: open addressing over the points' numbers, the
+// keys kept beside the points (no node per vertex).
+class VertexTable {
+public:
+    explicit VertexTable(std::size_t expected) {
+        std::size_t size = 16;
+        while (size < expected * 2) size *= 2;
+        slots_.assign(size, -1);
+        keys_.reserve(expected);
+    }
+    // The vertex's number and whether it is new (then numbered keys().size() - 1).
+    std::pair<std::int32_t, bool> Insert(const VKey& k) {
+        if ((keys_.size() + 1) * 2 > slots_.size()) Grow();
+        std::size_t at = VKeyHash{}(k) & (slots_.size() - 1);
+        for (;; at = (at + 1) & (slots_.size() - 1)) {
+            const std::int32_t v = slots_[at];
+            if (v < 0) break;
+            if (keys_[static_cast<std::size_t>(v)] == k) return {v, false};
+        }
+        const auto v = static_cast<std::int32_t>(keys_.size());
+        slots_[at] = v;
+        keys_.push_back(k);
+        return {v, true};
+    }
+
+private:
+    void Grow() {
+        slots_.assign(slots_.size() * 2, -1);
+        for (std::size_t v = 0; v < keys_.size(); ++v) {
+            std::size_t at = VKeyHash{}(keys_[v]) & (slots_.size() - 1);
+            while (slots_[at] >= 0) at = (at + 1) & (slots_.size() - 1);
+            slots_[at] = static_cast<std::int32_t>(v);
+        }
+    }
+    std::vector<std::int32_t> slots_;
+    std::vector<VKey> keys_;
 };
 
 }  // namespace
@@ -585,22 +628,30 @@ cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>&
         }
         if (r.kind >= 2 && r.sign < 0) std::swap(out[1], out[3]);
     };
+    // The corners are numbered first (each corner once in the line index); a
+    // point is made when a face first uses its vertex, as before.
+    VertexTable index(rects.size());
+    std::vector<std::int32_t> number;  // vertex -> point, -1 before it is made
+    number.reserve(rects.size());
     LineIndex lines;
     if (closed) {
+        lines.Reserve(rects.size());
         for (const Rect& r : rects) {
             VKey c[4];
             corners(r, c);
-            for (const auto& k : c) lines.Add(k.gx, k.gy, k.z);
+            for (const auto& k : c)
+                if (index.Insert(k).second) {
+                    number.push_back(-1);
+                    lines.Add(k.gx, k.gy, k.z);
+                }
         }
         lines.Finish();
     }
 
-    std::unordered_map<VKey, std::int32_t, VKeyHash> index;
     std::vector<cadcam::mwTPoint3d<float>> points;
     std::vector<cadcam::mwTriangle<float>> triangles;
-    index.reserve(rects.size() * 2);
     points.reserve(rects.size() * 2);
-    triangles.reserve(rects.size() * 5 / 2);
+    triangles.reserve(rects.size() * 3);
     const auto& F = st.frame;
     auto place = [&](double x, double y, double z) {
         return cadcam::mwTPoint3d<float>(static_cast<float>(F[0][0] * x + F[0][1] * y + F[0][2] * z + F[0][3]),
@@ -609,14 +660,18 @@ cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>&
     };
     // Far enough apart for readers that join points closer than a tenth of a micron.
     const double hair = std::min(0.002, g.cell * 0.05);
+    // Face centres are points of their own: the table numbers keyed vertices
+    // apart, and `number` maps them to the points.
     auto vertex = [&](const VKey& k) {
-        auto [it, fresh] = index.try_emplace(k, static_cast<std::int32_t>(points.size()));
-        if (fresh) {
+        const auto v = static_cast<std::size_t>(index.Insert(k).first);
+        if (v == number.size()) number.push_back(-1);
+        if (number[v] < 0) {
             double dx = k.q == 0 ? 0 : ((k.q == 1 || k.q == 4) ? hair : -hair);
             double dy = k.q == 0 ? 0 : ((k.q == 1 || k.q == 2) ? hair : -hair);
+            number[v] = static_cast<std::int32_t>(points.size());
             points.push_back(place(g.x0 + k.gx * g.cell + dx, g.y0 + k.gy * g.cell + dy, k.z));
         }
-        return it->second;
+        return number[v];
     };
     // Material of column (i, j) at height z.
     auto filled = [&](int i, int j, float z) {
