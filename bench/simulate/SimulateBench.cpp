@@ -127,6 +127,8 @@ Run Measure(const std::vector<std::string>& args, const fs::path& folder, int th
     Run r;
     int pipeEnds[2] = {-1, -1};
     if (keep && pipe(pipeEnds) != 0) return r;
+    // The child must not write out what this process has buffered.
+    std::fflush(stdout);
     const auto t0 = std::chrono::steady_clock::now();
     const pid_t child = fork();
     if (child == 0) {
@@ -202,6 +204,7 @@ fs::path MouldFolder() {
     const fs::path folder = fs::temp_directory_path() / ("kavricam-bench-mould-" + std::to_string(getpid()));
     fs::remove_all(folder);
     fs::copy(fs::path(KAVRI_SOURCE_ROOT) / "examples" / "mould", folder, fs::copy_options::recursive);
+    fs::create_directories(folder / "stages");
     Measure({Kavricam(), "generate", "mould.kcam.json", "--out", "stages"}, folder, 8);
     return folder;
 }

@@ -168,10 +168,25 @@ void MwExtructionStrategyPart::PlayStages(const StageMap& stages, double& last, 
     session_->notchPosition = session_->touchPosition = -1.0;
     const int action = simulation->GetOptionsProp().GetActionType();
     const bool reportNotches = collisionCheck || fixtureExtruction_;
+    // Plain removal (the whole tool alone, no event to report) reads no move's
+    // result: its moves go to the verifier in batches.
+    struct Batch {
+        MwVerifierSession& session;
+        bool& changed;
+        Batch(MwVerifierSession& s, bool& c, bool on) : session(s), changed(c) { session.SetBatching(on); }
+        ~Batch() {
+            session.SetBatching(false);
+            changed |= session.IsStockChanged();
+            session.ClearStockChanged();
+        }
+    } batch(*session_, changed_, !reportNotches && !markTouching_);
     for (const auto& [index, list] : stages) {
         Machining& machining = presentation_->GetMachining(index);
         const auto machiningIndex = static_cast<std::int32_t>(index);
-        if (session_->GetCurrentMachining() != &machining) session_->SetMachining(machining, machiningIndex);
+        if (session_->GetCurrentMachining() != &machining) {
+            session_->FlushMoves();
+            session_->SetMachining(machining, machiningIndex);
+        }
         const bool turning = machining.GetStrategy() && machining.GetStrategy()->GetInfo().Category == 2;
         for (std::size_t i = 0; i < list.size(); ++i) {
             const Simulation::StagePresentation& stage = *list[i];

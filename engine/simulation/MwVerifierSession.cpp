@@ -330,6 +330,15 @@ void MwVerifierSession::MoveLine(const LCSystem& from, const LCSystem& to) {
     const KVM::SSE::Vector3d& b = to.GetZAxis();
     if (a.Dot(b) < 0.0 && a.Cross(b).Length() <= 1e-8 * a.Length() * b.Length()) return;
     ++movesSubmitted_;
+    if (batching_) {
+        mwvMove move;
+        move.start = ToVerifierFrame(from);
+        move.end = ToVerifierFrame(to);
+        move.rapid = rapid_;
+        move.toolId = verifier_->GetCurrentTool();
+        batch_.push_back(move);
+        return;
+    }
     stockChanged_ |= verifier_->MoveLine(ToVerifierFrame(from), ToVerifierFrame(to));
 }
 
@@ -341,7 +350,30 @@ void MwVerifierSession::MoveArc(const LCSystem& from, const LCSystem& to, const 
                           static_cast<float>(c.z) * kMillimetresPerMetre);
     const mwvPoint axis(static_cast<float>(n.x), static_cast<float>(n.y), static_cast<float>(n.z));
     ++movesSubmitted_;
+    if (batching_) {
+        mwvMove move;
+        move.start = ToVerifierFrame(from);
+        move.end = ToVerifierFrame(to);
+        move.arc = true;
+        move.center = centre;
+        move.normal = axis;
+        move.rapid = rapid_;
+        move.toolId = verifier_->GetCurrentTool();
+        batch_.push_back(move);
+        return;
+    }
     stockChanged_ |= verifier_->MoveArc(ToVerifierFrame(from), ToVerifierFrame(to), centre, axis);
+}
+
+void MwVerifierSession::SetBatching(bool on) {
+    if (!on) FlushMoves();
+    batching_ = on;
+}
+
+void MwVerifierSession::FlushMoves() {
+    if (batch_.empty()) return;
+    for (bool changed : verifier_->ApplyMoves(batch_)) stockChanged_ |= changed;
+    batch_.clear();
 }
 
 // ---- parts and playback -------------------------------------------------------

@@ -138,7 +138,10 @@ public:
     // ---- poses and moves
     static MwPose GetPose(const LCSystem& lcs);
     static std::array<float, 12> ToFloatFrame(const KVM::SSE::Matrix4d& m);
-    void SetReplayFlag(bool rapid) { verifier_->SetRapid(rapid); }
+    void SetReplayFlag(bool rapid) {
+        verifier_->SetRapid(rapid);
+        rapid_ = rapid;
+    }
     // Moves the current tool between two systems (global, metres) in the turning
     // frame; a line whose tool axis reverses is not submitted. The verifier's
     // answer is ORed into the stock-changed flag.
@@ -146,6 +149,12 @@ public:
     void MoveArc(const LCSystem& from, const LCSystem& to, const KVM::SSE::Vector3d& center,
                  const KVM::SSE::Vector3d& normal);
     bool IsStockChanged() const { return stockChanged_; }
+    // While batching, moves are gathered and handed to the verifier together
+    // (tiles in parallel, the same result as one by one) when they are flushed:
+    // nothing may read the verifier's move results or change its tools or stock
+    // in between. Turning it off flushes.
+    void SetBatching(bool on);
+    void FlushMoves();
     // Moves handed to the verifier so far.
     std::uint64_t GetMovesSubmitted() const { return movesSubmitted_; }
     void ClearStockChanged() { stockChanged_ = false; }
@@ -198,6 +207,9 @@ private:
     Rgb touchingColor_;
     std::function<void()> reloadTools_;
     std::uint64_t movesSubmitted_ = 0;
+    bool rapid_ = false;
+    bool batching_ = false;
+    std::vector<mwvMove> batch_;
     Machining* currentMachining_ = nullptr;
     std::vector<std::pair<std::int32_t, std::unique_ptr<IMwExtructionStrategy>>> parts_;
     IMwExtructionStrategy* activePart_ = nullptr;

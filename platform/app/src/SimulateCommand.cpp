@@ -138,7 +138,7 @@ struct Pause {
 };
 
 std::vector<Pause> Pauses(const ProjectToolPathPresentation& project, double target) {
-    constexpr std::size_t kChunk = 64;
+    constexpr std::size_t kChunk = 512;
     std::vector<Pause> pauses;
     for (std::size_t m = 0; m < project.GetCount(); ++m) {
         const ToolPathPresentation& path = project.GetAt(m);

@@ -8,12 +8,15 @@
 // in the document's unit, default the end) as the host's player does: each
 // notch or touch is reported with its position, machining, stage and tool
 // parts, and play resumes. Tool paths come from the stages files of DIR
-// (as `generate --out DIR` writes them) or are generated as `generate` does.
+// (as `generate --out DIR` writes them) or are generated as `generate` does;
+// a machining without one is named and left out. A play longer than a second
+// shows its progress on `err`.
 // --check turns on extraction and touch marking; --out writes the simulated
 // body as binary STL in the document's unit; --png draws it; --report writes
 // the events as JSON; --save writes DOC2 (in DOC's folder) as the document
 // plus one body read from an STL file beside it.
-// Answers 0, 1 when the simulation or an output fails, 2 for wrong arguments.
+// Answers 0, 3 when a machining was left out, 1 when the simulation or an
+// output fails or nothing is left to simulate, 2 for wrong arguments.
 
 #include <iosfwd>
 #include <string_view>

@@ -474,7 +474,10 @@ public:
         }
         stock_ = s;
         dirty_.resize(stock_.tiles.size(), 0);
-        if (otherGrid) RasterizeCheck();
+        if (otherGrid) {
+            stockTop_ = TopOf(stock_.tiles);
+            RasterizeCheck();
+        }
     }
     void DeleteState(const mwvStateName& name) override {
         if (!states_.erase(name.narrow))
@@ -574,6 +577,39 @@ private:
         r.check = checkEnabled_ && check_ ? check_.get() : nullptr;
         return r;
     }
+    // A group that passes wholly above all material can meet nothing: it is left
+    // out, so that a holder far above the stock does not widen the columns a move
+    // sweeps. Only for an upright tool on a line or on an arc about a vertical
+    // axis, whose tip is lowest at one end of the move.
+    void LeaveOutGroupsAbove(const ToolShape& shape, const Pose& a, const Pose& b, bool arc, const double normal[3],
+                             std::array<bool, 4>& active) const {
+        auto upright = [](const Pose& p) {
+            return std::abs(p.axis[0]) < 1e-7 && std::abs(p.axis[1]) < 1e-7 && p.axis[2] > 0;
+        };
+        if (shape.turning || !upright(a) || !upright(b)) return;
+        if (arc && (std::abs(normal[0]) > 1e-9 || std::abs(normal[1]) > 1e-9)) return;
+        const double tip = std::min(a.p[2], b.p[2]);
+        const double top = std::max(stockTop_, checkEnabled_ ? checkTop_ : -kInf);
+        for (int g = 0; g < 4; ++g) {
+            if (!active[g] || shape.groups[g].empty()) continue;
+            double lowest = kInf;
+            for (const auto& pc : shape.groups[g]) lowest = std::min(lowest, pc.mirrored ? -pc.hTop : pc.hBase);
+            if (tip + lowest > top + 1e-4) active[g] = false;
+        }
+    }
+    // The highest material of the tiles (-infinity without any); removal never raises it.
+    static double TopOf(const std::vector<TilePtr>& tiles) {
+        double top = -kInf;
+        for (const auto& t : tiles) {
+            if (!t) continue;
+            for (int k = 0; k < kTileColumns; ++k) {
+                const Seg* s;
+                const int n = t->Segments(k, s);
+                if (n > 0) top = std::max<double>(top, s[n - 1].hi);
+            }
+        }
+        return top;
+    }
     TurningAxis AxisFor(const ToolEntry& t) const {
         const auto& s = t.settings;
         double len = std::sqrt(double(s.axisDirection[0]) * s.axisDirection[0] + double(s.axisDirection[1]) * s.axisDirection[1] +
@@ -592,6 +628,7 @@ private:
         for (int g = 0; g < 4; ++g) active[g] = r.removes[g] || r.reports[g] || r.touch[g] || r.checked[g];
         double cc[3] = {c ? c->x() : 0.0, c ? c->y() : 0.0, c ? c->z() : 0.0};
         double nn[3] = {n ? n->x() : 0.0, n ? n->y() : 0.0, n ? n->z() : 1.0};
+        LeaveOutGroupsAbove(*t.shape, a, b, arc, nn, active);
         return PrepareMove(*t.shape, active, a, b, arc, cc, nn, AxisFor(t), GetCellSize());
     }
     void TilesOf(const PreparedMove& m, std::vector<int>& out) const {
@@ -636,9 +673,11 @@ private:
     bool Move(const mwvFrame& a, const mwvFrame& b, bool arc, const mwvPoint* c, const mwvPoint* n);
     void RasterizeCheck() {
         check_.reset();
+        checkTop_ = -kInf;
         if (!checkMesh_ || !stock_.grid || !stock_.grid->Valid()) return;
         auto tiles = std::make_shared<std::vector<TilePtr>>();
         RasterizeMeshes(*stock_.grid, {checkMesh_.get()}, *tiles);
+        checkTop_ = TopOf(*tiles);
         check_ = tiles;
     }
     std::shared_ptr<const ColorContext> Colors() const {
@@ -692,6 +731,7 @@ private:
     bool rapid_ = false;
 
     Stock stock_;
+    double stockTop_ = -kInf, checkTop_ = -kInf;  // highest material, see TopOf
     mwvMeshPtr checkMesh_;
     bool checkEnabled_ = false;
     std::shared_ptr<std::vector<TilePtr>> check_;
@@ -737,6 +777,7 @@ void Verifier::SetStock(const std::vector<mwvMeshPtr>& meshes, float, const mwvP
         stock_.grid = grid;
         RasterizeMeshes(*grid, list, stock_.tiles);
     }
+    stockTop_ = TopOf(stock_.tiles);
     dirty_.assign(stock_.tiles.size(), 0);
     allChanged_ = true;
     removeAll_ = true;
