@@ -528,6 +528,38 @@ TEST(Simulate, GeneratesTheToolPathsWithoutAStagesFolder) {
     fs::remove_all(folder);
 }
 
+// Without a stages folder the paths are generated; a machining that cannot be
+// (here one whose strategy no plug-in offers) is named and left out, the
+// pocket is simulated, and the exit code tells.
+TEST(Simulate, MachiningGenerateRefusesIsLeftOut) {
+    const fs::path folder = fs::temp_directory_path() / ("kavricam-e2e-sim-refused-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::copy(SourcePath("examples/plate"), folder, fs::copy_options::recursive);
+    auto doc = nlohmann::json::parse(ReadFile(folder / "plate.kcam.json"));
+    nlohmann::json kept = nlohmann::json::array();
+    for (const auto& machining : doc["machinings"])
+        if (machining["id"] == "pocket") {
+            kept.push_back(machining);
+            auto unknown = machining;
+            unknown["id"] = "unknown";
+            unknown["strategy"] = "00000000-1111-2222-3333-444444444444";
+            kept.push_back(unknown);
+        }
+    doc["machinings"] = kept;
+    std::ofstream(folder / "plate.kcam.json") << doc.dump(2);
+    const std::string command = "cd '" + folder.string() + "' && timeout 600 '" + (BinFolder() / "kavricam").string() +
+                                "' simulate plate.kcam.json --report r.json >/dev/null 2>err.txt";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << ReadFile(folder / "err.txt");
+    EXPECT_NE(ReadFile(folder / "err.txt").find("unknown: left out of the simulation"), std::string::npos)
+        << ReadFile(folder / "err.txt");
+    const auto report = nlohmann::json::parse(ReadFile(folder / "r.json"));
+    EXPECT_EQ(report["machinings"], nlohmann::json({"pocket"}));
+    EXPECT_EQ(report["leftOut"], nlohmann::json({"unknown"}));
+    EXPECT_LT(report["volume"].get<double>(), 122.0 * 82.0 * 28.0 - 36.0 * 20.0);
+    fs::remove_all(folder);
+}
+
 TEST(Simulate, ShaftMachiningsKeepThePart) {
     ExpectStockHoldsThePart({"shaft", "shaft.kcam.json", "shaft.step", 0.2, [](const P3& p) {
                                  return std::hypot(p[0], p[1]) <= 22.5 + kCell && p[2] >= -5 - kCell &&
