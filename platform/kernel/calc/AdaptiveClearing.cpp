@@ -61,6 +61,8 @@ public:
         step_ = std::max(2 * h_, std::min(r_ / 10, s.stepover / 2));
         target_ = 0.85 * StraightCutEngagement(std::min(s.stepover, 2 * r_), r_);
         rho_ = r_ + 0.75 * h_;
+        // How near the walls count as running along them.
+        wallSide_ = std::max(std::min(s.stepover, r_) / 2, 5 * s.tolerance) + h_;
         const int samples = std::clamp(static_cast<int>(std::ceil(kPi * rho_ / h_)), 90, 360);
         for (int j = 0; j < samples; ++j) {
             const double phi = -kPi / 2 + kPi * (j + 0.5) / samples;
@@ -151,6 +153,16 @@ private:
         lastRemoved_ = p;
         const std::size_t solid = solid_.RemoveDisc(p, r_, before);
         return {grid_.RemoveDisc(p, r_, before), solid};
+    }
+
+    // Whether the tool may be at p travelling along v: inside the travel area,
+    // and along the walls only with the wall on the cutting side (climbing or
+    // conventional as the walls' pass), never with the wall behind the tool's other side.
+    bool Fits(P2 p, P2 v) const {
+        if (!allowed_.At(p)) return false;
+        const P2 side = poly::Left(v) * (turn_ * wallSide_);
+        const P2 along = v * (wallSide_ * 0.7);
+        return allowed_.At(p + side) && allowed_.At(p + side * 0.7 + along) && allowed_.At(p + side * 0.7 - along);
     }
 
     // The engagement over a step of length `len` from c along v: soon after
@@ -332,13 +344,13 @@ private:
                 th = hi;
             }
         }
-        if (const P2 v = dir(th); allowed_.At(c + v * step_) && (free || Along(c, v, step_) <= target_))
+        if (const P2 v = dir(th); Fits(c + v * step_, v) && (free || Along(c, v, step_) <= target_))
             return std::pair{c + v * step_, v};
         // Shorter steps up to a wall, so that the tool gets into corners.
         for (double f : {0.5, 0.25}) {
             const P2 v = dir(th);
             const P2 p = c + v * (step_ * f);
-            if (allowed_.At(p) && (free || Along(c, v, step_ * f) <= target_)) return std::pair{p, v};
+            if (Fits(p, v) && (free || Along(c, v, step_ * f) <= target_)) return std::pair{p, v};
         }
         // Out of the travel area, or boxed in: the nearest turn either way that
         // stays inside it within the engagement (along the walls).
@@ -346,7 +358,7 @@ private:
             for (double t : {th + k * kPi / 36, th - k * kPi / 36}) {
                 const P2 v = dir(t);
                 const P2 p = c + v * step_;
-                if (allowed_.At(p) && Along(c, v, step_) <= target_) return std::pair{p, v};
+                if (Fits(p, v) && Along(c, v, step_) <= target_) return std::pair{p, v};
             }
         return std::nullopt;
     }
@@ -410,6 +422,7 @@ private:
     std::size_t initial_ = 0;
     std::vector<P2> seeds_;
     std::optional<P2> lastRemoved_;
+    double wallSide_ = 0;
     std::size_t nextSeedCalls_ = 0;
     std::vector<std::uint8_t> alive_;
     std::size_t shortPass_ = 0;

@@ -114,12 +114,13 @@ TEST(TwoAxisAdaptive, EngagementStaysWithinTheStepoverAndTheRegionIsCleared) {
         plane.bottom = s.bottom;
         plane.maxStepDown = s.depthStep;
         plane.clearanceHeight = s.clearance;
-        // Adaptive passes run along walls either way; the wall passes are judged by the clearing.
-        plane.climb = std::nullopt;
+        // The tool may leave the stock on its open side: held inside a wider area
+        // (which has the walls), covering the stock.
+        if (!shape.stock.empty()) plane.climb = std::nullopt;
         std::vector<TwoAxisFault> faults = CheckTwoAxisPath(stages, plane);
         if (!shape.stock.empty()) {
-            // The tool may leave the stock on its open side: held inside a wider area, covering the stock.
             std::erase_if(faults, [](const TwoAxisFault& f) { return f.rule == "outside"; });
+            plane.climb = true;
             plane.area.polygons.front() = {{-100, -100}, {200, -100}, {200, 200}, {-100, 200}};
             plane.coverage = false;
             const auto outside = CheckTwoAxisPath(stages, plane);
