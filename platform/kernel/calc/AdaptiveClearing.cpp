@@ -16,6 +16,8 @@ using poly::Polyline;
 
 constexpr double kPi = std::numbers::pi;
 
+bool Near(P2 a, P2 b, double d) { return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) <= d * d; }
+
 P2 Rot(P2 v, double a) { return {v.x * std::cos(a) - v.y * std::sin(a), v.x * std::sin(a) + v.y * std::cos(a)}; }
 
 struct Box {
@@ -58,12 +60,12 @@ public:
         : travel_(travel), s_(s), grid_(Grid(travel, s)), solid_(Grid(travel, s)), allowed_(Grid(travel, s)) {
         r_ = s.toolRadius;
         h_ = grid_.Cell();
-        step_ = std::max(2 * h_, std::min(r_ / 10, s.stepover / 2));
+        step_ = std::max(2 * h_, std::min(r_ / 8, s.stepover / 2));
         target_ = 0.85 * StraightCutEngagement(std::min(s.stepover, 2 * r_), r_);
         rho_ = r_ + 0.75 * h_;
         // How near the walls count as running along them.
         wallSide_ = std::max(std::min(s.stepover, r_) / 2, 5 * s.tolerance) + h_;
-        const int samples = std::clamp(static_cast<int>(std::ceil(kPi * rho_ / h_)), 90, 360);
+        const int samples = std::clamp(static_cast<int>(std::ceil(kPi * rho_ / (2 * h_))), 90, 180);
         for (int j = 0; j < samples; ++j) {
             const double phi = -kPi / 2 + kPi * (j + 0.5) / samples;
             edge_.push_back({std::cos(phi), std::sin(phi)});
@@ -103,11 +105,11 @@ public:
             const bool poor = before - grid_.Count() < shortPass_;
             if (poor)
                 for (std::size_t i = 0; i < seeds_.size(); ++i)
-                    if (alive_[i] == kFresh && poly::Dist(seeds_[i], start) <= r_) alive_[i] = kPoor;
+                    if (alive_[i] == kFresh && Near(seeds_[i], start, r_)) alive_[i] = kPoor;
             if (pass.points.size() < 2) {
                 // Nothing to cut from here: nor from just beside it.
                 for (std::size_t i = 0; i < seeds_.size(); ++i)
-                    if (alive_[i] != kDead && poly::Dist(seeds_[i], start) <= s_.stepover / 2) alive_[i] = kDead;
+                    if (alive_[i] != kDead && Near(seeds_[i], start, s_.stepover / 2)) alive_[i] = kDead;
                 alive_[*seed] = kDead;
                 if (!entry || entry->kind == AdaptiveEntry::Kind::Open) continue;
                 pass.points = {start};
@@ -188,19 +190,21 @@ private:
             seeds_.resize(n);
             alive_.resize(n);
         }
-        for (std::uint8_t state : {kFresh, kPoor}) {
-            std::vector<std::pair<double, std::size_t>> order;
-            for (std::size_t i = 0; i < seeds_.size(); ++i) {
-                if (alive_[i] != state) continue;
-                const P2 d = from ? seeds_[i] - *from : P2{0, 0};
-                order.push_back({d.x * d.x + d.y * d.y, i});
-            }
-            std::sort(order.begin(), order.end());
-            for (const auto& [d, i] : order) {
-                if (grid_.AnyWithin(seeds_[i], reach)) return i;
-                alive_[i] = kDead;
-            }
+        std::vector<double> d2(seeds_.size());
+        for (std::size_t i = 0; i < seeds_.size(); ++i) {
+            const P2 d = from ? seeds_[i] - *from : P2{0, 0};
+            d2[i] = d.x * d.x + d.y * d.y;
         }
+        // Most answers are among the first few nearest: a scan for each beats a sort.
+        for (std::uint8_t state : {kFresh, kPoor})
+            for (;;) {
+                std::optional<std::size_t> best;
+                for (std::size_t i = 0; i < seeds_.size(); ++i)
+                    if (alive_[i] == state && (!best || d2[i] < d2[*best])) best = i;
+                if (!best) break;
+                if (grid_.AnyWithin(seeds_[*best], reach)) return best;
+                alive_[*best] = kDead;
+            }
         return std::nullopt;
     }
 
