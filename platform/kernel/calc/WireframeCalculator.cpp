@@ -404,15 +404,23 @@ std::vector<Polyline> ParallelLines(const Area& centre, double angleDeg, double 
     return out;
 }
 
-// Rough type 2: adaptive clearing of the region's material at every level; where
-// the cutting side is outside, the tool may also travel out of the material.
+// Rough type 2: adaptive clearing of the region's material at every level. The
+// tool may travel out of the material where its side is open: beyond a stock by
+// the distance the machining allows, around the loops without a stock.
 cadcam::mwToolPath AdaptiveRough(CalcContext& ctx, const Job& j, const Area& region, double spacing) {
     AdaptiveRoughingJob a;
     a.motion = j.motion;
     ReadAdaptiveSettings(*j.geo, j.radius, j.tolerance, j.climb, L"Two-axis rough", a);
     a.top = j.wf->GetMachiningAreaHeightsParams().GetStartHeight();
-    const Area open = j.inside ? region
-                               : poly::Difference(poly::BoundingRect(region, 4 * j.radius + spacing), poly::Nest(ClosedLoops(j)));
+    std::vector<Polyline> stock;
+    for (const auto& c : poly::ContoursOf(j.geo->GetStock2dContainment(), j.tolerance))
+        if (c.closed) stock.push_back(c.points);
+    const double beyond = j.mp->GetCollCtrlOpStockParams().GetStockDefTolerance();
+    Area open = region;
+    if (!stock.empty() && beyond > 0 && std::isfinite(beyond))
+        open = poly::Difference(poly::Offset(poly::Nest(stock), beyond, j.arcTolerance), poly::Nest(ClosedLoops(j)));
+    else if (stock.empty() && !j.inside)
+        open = poly::Difference(poly::BoundingRect(region, 4 * j.radius + spacing), poly::Nest(ClosedLoops(j)));
     a.areas.push_back({CentreArea(j, open, spacing), CentreArea(j, open, 0), region});
     for (double z : Levels(j)) a.levels.push_back({z, 0});
     a.operation = 3;

@@ -62,6 +62,8 @@ mwGeoLib Adaptive(const Shape& shape) {
         mwCurvArray stock;
         stock.AddCurve(Polygon(shape.stock, shape.inputs.top));
         geo.SetStock2dContainment(stock);
+        // The tool may go a tool diameter beyond the stock.
+        mp.GetCollCtrlOpStockParams().SetStockDefTolerance(shape.inputs.toolDiameter);
     }
     return geo;
 }
