@@ -37,9 +37,9 @@ struct EngagementOptions {
     // pocket): reaching into one, the tool meets a thin ring of material that
     // wraps round its front over up to a quarter turn, whatever the path (the
     // corner's material lies on a circle about the corner itself). Places
-    // within `cornerReach` of them are not judged.
+    // within `cornerReach` of them (a fifth of the tool's radius does) are not judged.
     std::vector<P2> sharpCorners;
-    double cornerReach = 0.5;
+    double cornerReach = 0.6;
 };
 
 struct EngagementReport {

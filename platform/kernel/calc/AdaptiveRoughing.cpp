@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
+#include <optional>
 #include <string>
 
 #include "kavri/kernel/mwErrorCodes.h"
@@ -138,12 +140,15 @@ private:
             Polyline loop = poly::StartLoopAt(loops[best], bestAt);
             const bool down = DownAt(z) && poly::SegmentInside(areas.walls, w_.Where(), loop.front());
             if (!down) {
-                // Down in the cleared area a little off the wall (its last band of
-                // material stays under the tool's edge otherwise), then across to it.
-                const double sign = job_.settings.climb ? 1.0 : -1.0;
-                const P2 in = loop.front() + poly::Left(poly::Unit(loop[1] - loop[0])) * (sign * job_.settings.stepover / 2);
-                if (poly::Contains(areas.travel, in) && poly::SegmentInside(areas.walls, in, loop.front()))
-                    Reach(AdaptiveLink::Up, in, z, above);
+                // Down in the cleared area half a stepover off the walls (their last
+                // band of material would stay under the tool's edge), then across.
+                std::optional<P2> in;
+                double best = std::numeric_limits<double>::infinity();
+                for (const auto& l : poly::Offset(areas.walls, -job_.settings.stepover / 2, tol).Loops()) {
+                    const P2 q = poly::NearestOnLoop(l, loop.front()).point;
+                    if (const double d = poly::Dist(q, loop.front()); d < best) best = d, in = q;
+                }
+                if (in && poly::SegmentInside(areas.walls, *in, loop.front())) Reach(AdaptiveLink::Up, *in, z, above);
             }
             Reach(DownAt(z) ? AdaptiveLink::Down : AdaptiveLink::Up, loop.front(), z, above);
             loop.push_back(loop.front());

@@ -135,6 +135,7 @@ TEST(TwoAxisAdaptive, EngagementStaysWithinTheStepoverAndTheRegionIsCleared) {
         e.material = ReachableArea(MaterialOf(shape), e.toolRadius = s.toolDiameter / 2, shape.allowance, 0.01);
         e.top = s.top;
         e.sharpCorners = shape.corners;
+        e.cornerReach = 0.2 * e.toolRadius;
         e.tolerance = s.tolerance;
         const EngagementReport report = MeasureEngagement(stages, e);
         const double limit = 1.1 * StraightCutAngleDeg(s.stepover, e.toolRadius);
