@@ -4,6 +4,7 @@
 // path checker, entries without plunges into material.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -145,6 +146,66 @@ TEST(TwoAxisAdaptive, EngagementStaysWithinTheStepoverAndTheRegionIsCleared) {
         EXPECT_EQ(report.plunges, 0) << "first at stage " << report.firstPlungeStage;
         EXPECT_EQ(report.rapids, 0) << "first at stage " << report.firstRapidStage;
     }
+}
+
+// With a finishing pass the clearing stays the spacing off the walls and the
+// last cut of each level runs along them at the allowance.
+TEST(TwoAxisAdaptive, AFinishingPassRunsAlongTheWallsLast) {
+    Shape slot = Shapes()[2];
+    mwGeoLib geo = Adaptive(slot);
+    auto& wf = geo.GetMachParam().GetTpCalcMethodsParams().GetWireframeBasedTpCalcParams();
+    wf.SetProfilePassFlg(true);
+    wf.SetProfilePassSpacing(0.5);
+    const StageList stages = Stages(Calc(geo));
+    TwoAxisCheckOptions plane;
+    plane.area = MaterialOf(slot);
+    plane.toolRadius = 3;
+    plane.tolerance = slot.inputs.tolerance;
+    plane.top = slot.inputs.top;
+    plane.bottom = slot.inputs.bottom;
+    plane.clearanceHeight = slot.inputs.clearance;
+    const auto faults = CheckTwoAxisPath(stages, plane);
+    EXPECT_TRUE(faults.empty()) << DescribeTwoAxisFaults(faults).substr(0, 2000);
+
+    // The points of the last working section, and the nearest any earlier cut comes to the wall.
+    std::vector<P3> last;
+    double closestBefore = 1e9;
+    bool working = false;
+    for (const CheckStage& st : stages.stages) {
+        if (st.kind == "SectionBegin") {
+            working = st.section == 4;
+            if (working) {
+                for (const P3& p : last) closestBefore = std::min(closestBefore, plane.area.Distance({p.x, p.y}));
+                last.clear();
+            }
+        }
+        if (st.kind == "Line3D" && working) last.push_back(st.point);
+    }
+    ASSERT_GT(last.size(), 10u);
+    for (const P3& p : last) EXPECT_NEAR(plane.area.Distance({p.x, p.y}), 3.0, 0.1);
+    EXPECT_GT(closestBefore, 3.0 + 0.5 - 0.1);
+}
+
+// The same inputs give the same path, and the calculation reports its progress on the way.
+TEST(TwoAxisAdaptive, TheSameInputsGiveTheSamePathWithProgressOnTheWay) {
+    struct Handler : mwUpdateHandler {
+        std::vector<int> reports;
+        void ReportProgress(const mwProgressInfo&, int p) override { reports.push_back(p); }
+        bool IsAborted() override { return false; }
+    } h;
+    mwGeoLib geo = Adaptive(Shapes()[2]);
+    geo.SetUpdateHandler(&h);
+    const StageList first = Stages(Calc(geo));
+    const StageList second = Stages(Calc(geo));
+    ASSERT_EQ(first.stages.size(), second.stages.size());
+    for (std::size_t i = 0; i < first.stages.size(); ++i) {
+        ASSERT_EQ(first.stages[i].kind, second.stages[i].kind) << i;
+        ASSERT_EQ(first.stages[i].point.x, second.stages[i].point.x) << i;
+        ASSERT_EQ(first.stages[i].point.y, second.stages[i].point.y) << i;
+    }
+    // Between the start and the end, more than a few reports of a share growing.
+    EXPECT_GT(h.reports.size(), 10u);
+    EXPECT_TRUE(std::is_sorted(h.reports.begin(), h.reports.begin() + h.reports.size() / 2));
 }
 
 }  // namespace
