@@ -16,8 +16,8 @@
 //
 // Pattern 1, rough: the area to clear is inside the loops (cutting side 1), or
 // the stock containment less the loops, or the loops' surroundings less the
-// loops, limited by the 2D containment. Rough type 2 clears it adaptively
-// (AdaptiveRoughing). Rough type 0 cuts offsets of the tool centre's area by the stepover, each offset computed
+// loops, limited by the 2D containment. Rough type 0 (2: AdaptiveRoughing)
+// cuts offsets of the tool centre's area by the stepover, each offset computed
 // from the boundary (in parallel), from the inside out or (reverse cutting
 // order) from the outside in; type 1 cuts lines at the machining angle spaced by
 // the stepover, zig-zag (machining type 1) or one way, followed by a contour
