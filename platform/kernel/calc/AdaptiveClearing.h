@@ -38,7 +38,8 @@ struct AdaptiveSettings {
 enum class AdaptiveLink {
     Down,  // straight at the level: the tool's disc stays in cleared area all the way
     Over,  // straight over the material: the way lies inside the tool centre's area
-    Up,    // through the clearance plane
+    Up,    // through the clearance plane, coming straight down onto the start
+           // (cleared, or outside the material where the first pass of a part starts)
 };
 
 struct AdaptiveEntry {
@@ -52,7 +53,8 @@ struct AdaptiveEntry {
 };
 
 struct AdaptivePass {
-    // Where the tool comes down into this part of the area (Open: outside the material).
+    // The helix or ramp into the material (of a part of the area with no
+    // place outside it); the pass then starts at its end.
     std::optional<AdaptiveEntry> entry;
     AdaptiveLink link = AdaptiveLink::Up;
     // Down: the way at the level before the straight move to the first point.
