@@ -153,8 +153,7 @@ private:
         const std::optional<P2> before =
             lastRemoved_ && poly::Dist(*lastRemoved_, p) <= step_ * 1.01 ? lastRemoved_ : std::nullopt;
         lastRemoved_ = p;
-        const std::size_t solid = solid_.RemoveDisc(p, r_, before);
-        return {grid_.RemoveDisc(p, r_, before), solid};
+        return grid_.RemoveDisc(p, r_, before, &solid_);
     }
 
     // Whether the tool may be at p travelling along v: inside the travel area,

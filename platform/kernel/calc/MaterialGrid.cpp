@@ -57,22 +57,27 @@ void MaterialGrid::Spans(poly::P2 c, double r, F&& f) const {
     }
 }
 
-std::size_t MaterialGrid::RemoveDisc(poly::P2 c, double r, std::optional<poly::P2> cleared) {
-    std::size_t removed = 0;
-    const auto clear = [&](long k, long i0, long i1) {
-        const std::size_t row = static_cast<std::size_t>(k / kBlock) * bx_;
+std::pair<std::size_t, std::size_t> MaterialGrid::RemoveDisc(poly::P2 c, double r, std::optional<poly::P2> cleared,
+                                                             MaterialGrid* twin) {
+    std::size_t removed = 0, removedTwin = 0;
+    const auto clearIn = [](MaterialGrid& g, long k, long i0, long i1, std::size_t& count) {
+        const std::size_t row = static_cast<std::size_t>(k / kBlock) * g.bx_;
         for (long i = i0; i <= i1;) {
             const long end = std::min(i1, (i / kBlock + 1) * kBlock - 1);
-            std::uint8_t* first = &cells_[Index(i, k)];
+            std::uint8_t* first = &g.cells_[g.Index(i, k)];
             std::uint8_t* last = first + (end - i + 1);
             const auto n = static_cast<std::uint32_t>(std::accumulate(first, last, 0u));
             if (n) {
-                blocks_[row + i / kBlock] -= n;
-                removed += n;
+                g.blocks_[row + i / kBlock] -= n;
+                count += n;
                 std::fill(first, last, std::uint8_t{0});
             }
             i = end + 1;
         }
+    };
+    const auto clear = [&](long k, long i0, long i1) {
+        clearIn(*this, k, i0, i1, removed);
+        if (twin) clearIn(*twin, k, i0, i1, removedTwin);
     };
     Spans(c, r, [&](long k, long i0, long i1, double y) {
         if (cleared) {
@@ -93,7 +98,8 @@ std::size_t MaterialGrid::RemoveDisc(poly::P2 c, double r, std::optional<poly::P
         return true;
     });
     count_ -= removed;
-    return removed;
+    if (twin) twin->count_ -= removedTwin;
+    return {removed, removedTwin};
 }
 
 bool MaterialGrid::AnyWithin(poly::P2 c, double r) const {

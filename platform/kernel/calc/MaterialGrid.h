@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "calc/Poly2D.h"
@@ -20,10 +21,12 @@ public:
     double Cell() const { return cell_; }
     // Sets the cells whose centres lie inside the area (even-odd) to material.
     void Paint(const poly::Area& area);
-    // Clears the cells whose centres lie within r of c; answers how many held
-    // material. `cleared`: the centre of a disc of the same radius cleared
-    // before, whose cells are passed over.
-    std::size_t RemoveDisc(poly::P2 c, double r, std::optional<poly::P2> cleared = std::nullopt);
+    // Clears the cells whose centres lie within r of c, here and in `twin` (a
+    // grid of the same cells) when given; answers how many held material in
+    // each. `cleared`: the centre of a disc of the same radius cleared before,
+    // whose cells are passed over.
+    std::pair<std::size_t, std::size_t> RemoveDisc(poly::P2 c, double r, std::optional<poly::P2> cleared = std::nullopt,
+                                                   MaterialGrid* twin = nullptr);
     // Material in the cell holding p (none outside the grid).
     bool At(poly::P2 p) const {
         const long i = static_cast<long>((p.x - x0_) * inv_), k = static_cast<long>((p.y - y0_) * inv_);
