@@ -166,10 +166,12 @@ private:
         return allowed_.At(p + side) && allowed_.At(p + side * 0.7 + along) && allowed_.At(p + side * 0.7 - along);
     }
 
-    // The engagement over a step of length `len` from c along v: soon after
-    // the start (a turn towards the material shows most there) and at the end.
-    double Along(P2 c, P2 v, double len) const {
-        return std::max(Engagement(c + v * (len / 4), v), Engagement(c + v * len, v));
+    // The engagement over a step of length `len` from c along v: at its end
+    // and, after a turn towards the material (which shows most at its start),
+    // soon after the start too.
+    double Along(P2 c, P2 v, double len, bool towards) const {
+        const double end = Engagement(c + v * len, v);
+        return towards ? std::max(Engagement(c + v * (len / 4), v), end) : end;
     }
 
     void AddSeed(P2 p, std::uint8_t state = kFresh) {
@@ -311,7 +313,7 @@ private:
     // most the target, as close to the material as that allows.
     std::optional<std::pair<P2, P2>> Step(P2 c, P2 u, bool approach) const {
         auto dir = [&](double th) { return Rot(u, turn_ * th); };
-        auto eng = [&](double th) { return Along(c, dir(th), step_); };
+        auto eng = [&](double th) { return Along(c, dir(th), step_, th < 0); };
         double th = 0;
         const double e0 = eng(0);
         const bool free = approach && e0 <= 0;
@@ -347,13 +349,13 @@ private:
                 th = hi;
             }
         }
-        if (const P2 v = dir(th); Fits(c + v * step_, v) && (free || Along(c, v, step_) <= target_))
+        if (const P2 v = dir(th); Fits(c + v * step_, v) && (free || Along(c, v, step_, th < 0) <= target_))
             return std::pair{c + v * step_, v};
         // Shorter steps up to a wall, so that the tool gets into corners.
         for (double f : {0.5, 0.25}) {
             const P2 v = dir(th);
             const P2 p = c + v * (step_ * f);
-            if (Fits(p, v) && (free || Along(c, v, step_ * f) <= target_)) return std::pair{p, v};
+            if (Fits(p, v) && (free || Along(c, v, step_ * f, th < 0) <= target_)) return std::pair{p, v};
         }
         // Out of the travel area, or boxed in: the nearest turn either way that
         // stays inside it within the engagement (along the walls).
@@ -361,7 +363,7 @@ private:
             for (double t : {th + k * kPi / 36, th - k * kPi / 36}) {
                 const P2 v = dir(t);
                 const P2 p = c + v * step_;
-                if (Fits(p, v) && Along(c, v, step_) <= target_) return std::pair{p, v};
+                if (Fits(p, v) && Along(c, v, step_, t < 0) <= target_) return std::pair{p, v};
             }
         return std::nullopt;
     }
