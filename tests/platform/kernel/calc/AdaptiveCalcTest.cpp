@@ -46,6 +46,8 @@ struct Shape {
     std::vector<P2> stock = {};
     // Square corners of the tool centre's area.
     std::vector<P2> corners = {};
+    // The smallest helix the entry may shrink to, in percent of the tool's diameter.
+    double minHelixPercent = 0;
 };
 
 mwGeoLib Adaptive(const Shape& shape) {
@@ -59,6 +61,8 @@ mwGeoLib Adaptive(const Shape& shape) {
     auto& tm = mp.GetTpCalcMethodsParams().GetTriangleMeshBasedTpCalcParams();
     tm.SetRampType(1);
     tm.SetRampLengthPercent(400.0 / shape.inputs.toolDiameter);
+    tm.SetUseMinRampDiameterFlg(shape.minHelixPercent > 0);
+    tm.SetMinRampDiameterPercent(shape.minHelixPercent);
     if (!shape.stock.empty()) {
         mwCurvArray stock;
         stock.AddCurve(Polygon(shape.stock, shape.inputs.top));
@@ -95,10 +99,13 @@ std::vector<Shape> Shapes() {
         milling.loops.push_back(CirclePoints(x, y, 6));
 
     Shape slot{"a slot 10 mm wide", {RoundedRect(0, 0, 50, 10, 5)}, bench};
+    Shape ramped = slot;
+    ramped.name = "the slot entered by a ramp: the smallest helix allowed does not fit";
+    ramped.minHelixPercent = 100;
     Shape boss{"a boss inside its stock, entered from outside", {RoundedRect(10, 10, 40, 30, 4)}, bench};
     boss.inputs.cuttingSide = 0;
     boss.stock = {{0, 0}, {50, 0}, {50, 40}, {0, 40}};
-    return {pocket, milling, slot, boss};
+    return {pocket, milling, slot, boss, ramped};
 }
 
 TEST(TwoAxisAdaptive, EngagementStaysWithinTheStepoverAndTheRegionIsCleared) {
