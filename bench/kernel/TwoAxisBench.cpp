@@ -1,6 +1,7 @@
 // A whole two-axis pocket calculation: a 100 x 60 mm pocket around four round
 // islands, one level, 6 mm flat end mill, stepover 20 % (1.2 mm), offsets from
-// the inside out; the cut tolerance is the argument in µm.
+// the inside out, or adaptive clearing entered by a 4 mm helix; the cut
+// tolerance is the argument in µm.
 #include <benchmark/benchmark.h>
 
 #include "KernelBenchSupport.h"
@@ -12,13 +13,13 @@ using P = cadcam::mwTPoint3d<double>;
 
 mwCurve Segment(P a, P b) { return mwGeos2Nurbs::Convert(geoDef::mwTSegment<double>{a, b}); }
 
-mwGeoLib Pocket(double tolerance) {
+mwGeoLib Pocket(double tolerance, int roughType) {
     mwGeoLib geo(1);
     auto& mp = geo.GetMachParam();
     mp.GetTpCalcMethodsParams().SetMethod(3);
     auto& wf = mp.GetTpCalcMethodsParams().GetWireframeBasedTpCalcParams();
     wf.SetPattern(1);
-    wf.SetRoughType(0);
+    wf.SetRoughType(roughType);
     wf.SetCuttingSide(1);
     wf.GetMachiningAreaHeightsParams().SetStartHeight(-5);
     wf.GetMachiningAreaHeightsParams().SetEndHeight(-5);
@@ -32,13 +33,16 @@ mwGeoLib Pocket(double tolerance) {
     mp.GetLinkParams().SetClearancePlaneHeight(10);
     mp.GetLinkParams().SetApproachFeedPlaneIncremental(1);
     mp.GetLinkParams().SetRetractFeedPlaneIncremental(1);
+    auto& tm = mp.GetTpCalcMethodsParams().GetTriangleMeshBasedTpCalcParams();
+    tm.SetRampType(1);
+    tm.SetRampLengthPercent(100.0 * 4 / 6);
     geo.SetToolInfo(misc::mwAutoPointer<cadcam::mwTool>(new mwEndMill(6, {}, 20, 60, {}, 1)));
     mwCurvArray curves;
     const P c[4] = {P(0, 0, 0), P(100, 0, 0), P(100, 60, 0), P(0, 60, 0)};
     mwCurve outline = Segment(c[0], c[1]);
     for (int i = 1; i < 4; ++i) outline = outline + Segment(c[i], c[(i + 1) % 4]);
     curves.AddCurve(outline);
-    for (auto [x, y] : {std::pair{25.0, 17.0}, {75.0, 17.0}, {25.0, 43.0}, {75.0, 43.0}}) {
+    for (auto [x, y] : {std::pair{25.0, 15.0}, {75.0, 15.0}, {25.0, 45.0}, {75.0, 45.0}}) {
         const P s(x + 6, y, 0);
         curves.AddCurve(mwGeos2Nurbs::Convert(geoDef::mwTArcCircle<double>{s, s, P(x, y, 0), P(0, 0, 1), 6, 1}));
     }
@@ -47,9 +51,40 @@ mwGeoLib Pocket(double tolerance) {
 }
 
 void BM_TwoAxisPocket(benchmark::State& state) {
-    mwGeoLib geo = Pocket(state.range(0) / 1000.0);
+    mwGeoLib geo = Pocket(state.range(0) / 1000.0, 0);
     Kavri::Bench::TimeToolPath(state, geo);
 }
 BENCHMARK(BM_TwoAxisPocket)->Arg(100)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The lengths of the working sections' moves and of all others (links,
+// approaches, retracts) of a path, in mm.
+void Lengths(const cadcam::mwToolPath& path, double& cut, double& link) {
+    cut = link = 0;
+    bool placed = false;
+    P at;
+    for (const auto& s : path.GetAllSections()) {
+        const bool working = dynamic_cast<const cadcam::mwTPLinkSection*>(s.get()) == nullptr;
+        for (const auto& f : s->GetFits())
+            for (const auto& m : f->GetMoves()) {
+                const P p = m->GetPosition();
+                if (placed) (working ? cut : link) += (p - at).Length();
+                at = p;
+                placed = true;
+            }
+    }
+}
+
+void BM_TwoAxisAdaptivePocket(benchmark::State& state) {
+    mwGeoLib geo = Pocket(state.range(0) / 1000.0, 2);
+    double cut = 0, link = 0;
+    for (auto _ : state) {
+        mwGeoLib::mwCollisionsReport report(0);
+        const cadcam::mwToolPath path = geo.CalcToolPath(report, false);
+        Lengths(path, cut, link);
+    }
+    state.counters["cut_mm"] = cut;
+    state.counters["link_mm"] = link;
+}
+BENCHMARK(BM_TwoAxisAdaptivePocket)->Arg(100)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

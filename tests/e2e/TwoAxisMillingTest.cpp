@@ -6,6 +6,7 @@
 
 #include "PathChecker.h"
 #include "PathChecker2D.h"
+#include "PathCheckerEngagement.h"
 #include "TestData.h"
 
 #include "kavri/host/CamObjects.h"
@@ -312,4 +313,52 @@ TEST(TwoAxisMilling, ValidateAcceptsTheExampleAndNamesEveryFaultOfAMachining) {
         EXPECT_NE(lines[i].find(expected[i].first), std::string::npos) << lines[i];
         EXPECT_NE(lines[i].find(expected[i].second), std::string::npos) << lines[i];
     }
+}
+
+// The plate example's pocket (36 x 20 mm with 4 mm corners, 6 mm deep under
+// the plate's top at Z 20, a 10 mm end mill; its floor's level also cuts the
+// 11 mm counterbore) roughed adaptively at a 2 mm stepover: the plane rules
+// and the engagement hold.
+TEST(TwoAxisMilling, ThePlatePocketRoughedAdaptivelyKeepsItsEngagement) {
+    const fs::path folder = fs::temp_directory_path() / ("kavricam-e2e-two-axis-plate-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder / "out");
+    fs::copy_file(SourcePath("examples/plate/plate.step"), folder / "plate.step");
+    nlohmann::json document = nlohmann::json::parse(ReadFile(SourcePath("examples/plate/plate.kcam.json")));
+    for (auto& m : document["machinings"])
+        if (m["id"] == "pocket") {
+            m["parameters"]["Strategy/PassForm"] = "Adaptive";
+            m["parameters"]["Strategy/MaxStepoverDistance"] = 2;
+        }
+    std::ofstream(folder / "plate.kcam.json") << document.dump(1);
+    const std::string command = "cd '" + folder.string() + "' && timeout 300 '" + (BinFolder() / "kavricam").string() +
+                                "' generate plate.kcam.json --machining pocket --out out >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const StageList stages = ReadStagesJson(folder / "out" / "pocket.stages.json");
+    fs::remove_all(folder);
+
+    const Region pocket{{RoundedRect(42, 48, 78, 68, 4), Circle(95, 20, 5.5)}};
+    TwoAxisCheckOptions plane;
+    plane.area = pocket;
+    plane.toolRadius = 5;
+    plane.tolerance = kCutTolerance;
+    plane.top = 20;
+    plane.bottom = 14;
+    plane.clearanceHeight = 20;
+    const auto faults = CheckTwoAxisPath(stages, plane);
+    EXPECT_TRUE(faults.empty()) << DescribeTwoAxisFaults(faults).substr(0, 2000);
+
+    EngagementOptions e;
+    e.material = ReachableArea(pocket, 5, 0, 0.01);
+    e.toolRadius = 5;
+    e.top = 20;
+    e.tolerance = kCutTolerance;
+    // The pocket's corners are tighter than the tool: its centre's area has square ones.
+    e.sharpCorners = {{47, 53}, {73, 53}, {73, 63}, {47, 63}};
+    e.cornerReach = 0.2 * e.toolRadius;
+    const EngagementReport report = MeasureEngagement(stages, e);
+    EXPECT_EQ(report.CountOver(1.1 * StraightCutAngleDeg(2, 5)), 0)
+        << "worst " << report.maxAngleDeg << " deg at (" << report.worstAt.x << ", " << report.worstAt.y << ")";
+    EXPECT_EQ(report.plunges, 0);
+    EXPECT_EQ(report.rapids, 0);
 }

@@ -308,4 +308,8 @@ std::vector<TwoAxisFault> CheckFacedArea(const StageList& path, const TwoAxisChe
     return faults.All();
 }
 
+Region ReachableArea(const Region& area, double radius, double allowance, double tolerance) {
+    return Reachable(area, radius, allowance, tolerance);
+}
+
 }  // namespace Kavri::Testing

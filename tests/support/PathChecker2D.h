@@ -60,4 +60,8 @@ std::vector<TwoAxisFault> CheckFacedArea(const StageList& path, const TwoAxisChe
 
 std::string DescribeTwoAxisFaults(const std::vector<TwoAxisFault>& faults);
 
+// The part of the area a round tool reaches: the area shrunk by radius plus
+// allowance, grown by the radius again (round arcs within the tolerance).
+Region ReachableArea(const Region& area, double radius, double allowance, double tolerance);
+
 }  // namespace Kavri::Testing

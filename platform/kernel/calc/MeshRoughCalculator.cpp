@@ -18,7 +18,7 @@
 // kept the tool radius plus their allowance away. The tool's paths never come
 // nearer, so nothing of the part within its allowance is cut.
 //
-// Clearing: rough type 0 (and 2, which falls back to it) cuts offsets of the
+// Clearing: rough type 2 clears adaptively (AdaptiveRoughing); type 0 cuts offsets of the
 // centre's area by the max stepover, from the inside out (or the outside in
 // with the reverse cutting order), each offset taken from the boundary;
 // type 1 cuts lines at the parallel machining angle, one way or zig-zag
@@ -45,6 +45,7 @@
 #include <limits>
 #include <numbers>
 
+#include "calc/AdaptiveRoughing.h"
 #include "calc/CalcRegistry.h"
 #include "calc/Geom.h"
 #include "calc/Levels.h"
@@ -409,6 +410,22 @@ cadcam::mwToolPath Calculate(CalcContext& ctx, const Job& job) {
     std::vector<Area> areas(levels.size());
     tbb::parallel_for(std::size_t(0), levels.size(), [&](std::size_t i) { areas[i] = CentreArea(j, levels[i]); });
     ctx.Progress(30, 1);
+
+    // Rough type 2 of the roughing and flat-land patterns: adaptive clearing of
+    // every level, all the tool reaches there taken as material.
+    if (j.tm->GetRoughType() == 2 && (j.pattern == kRough || j.pattern == kFlatlands)) {
+        AdaptiveRoughingJob a;
+        a.motion = j.motion;
+        ReadAdaptiveSettings(*j.geo, j.radius, j.tolerance, j.climb, L"Layered roughing", a);
+        a.top = top;
+        a.operation = 1;
+        for (std::size_t li = 0; li < levels.size(); ++li) {
+            if (areas[li].Empty()) continue;
+            a.areas.push_back({areas[li], areas[li], poly::Offset(areas[li], j.radius, j.arcTolerance)});
+            a.levels.push_back({levels[li], a.areas.size() - 1});
+        }
+        return AdaptiveRoughing(ctx, a);
+    }
 
     // The complex patterns clear only at the heights of shallow ground.
     const std::vector<double> shallow = IsComplex(j.pattern) ? FacetLevels(j, ShallowNormalZ(j)) : std::vector<double>{};

@@ -69,6 +69,16 @@ public:
     // Leaves the material: up by the retract distance, then up to the clearance plane.
     void Retract();
     bool InCut() const { return inCut_; }
+    // Pieces for calculators that plan their own moves: a new section (-1 a
+    // working one, else a mwTPLinkSection type), and an element (a helix turn)
+    // at the feed, after which the tool counts as down in the material.
+    void OpenSection(int type) { b_.NewSection(type); }
+    void Follow(const Element& e, double feed) {
+        b_.Follow(e, feed);
+        inCut_ = true;
+    }
+    poly::P2 Where() const { return {b_.Current().x(), b_.Current().y()}; }
+    double Height() const { return b_.Current().z(); }
     cadcam::mwToolPath Take() { return b_.Take(); }
 
 private:

@@ -16,7 +16,7 @@
 //
 // Pattern 1, rough: the area to clear is inside the loops (cutting side 1), or
 // the stock containment less the loops, or the loops' surroundings less the
-// loops, limited by the 2D containment. Rough type 0 (and 2, which runs as 0)
+// loops, limited by the 2D containment. Rough type 0 (2: AdaptiveRoughing)
 // cuts offsets of the tool centre's area by the stepover, each offset computed
 // from the boundary (in parallel), from the inside out or (reverse cutting
 // order) from the outside in; type 1 cuts lines at the machining angle spaced by
@@ -43,6 +43,7 @@
 #include <limits>
 #include <numbers>
 
+#include "calc/AdaptiveRoughing.h"
 #include "calc/CalcRegistry.h"
 #include "calc/CurvePasses.h"
 #include "calc/FacePasses.h"
@@ -403,6 +404,29 @@ std::vector<Polyline> ParallelLines(const Area& centre, double angleDeg, double 
     return out;
 }
 
+// Rough type 2: adaptive clearing of the region's material at every level. The
+// tool may travel out of the material where its side is open: beyond a stock by
+// the distance the machining allows, around the loops without a stock.
+cadcam::mwToolPath AdaptiveRough(CalcContext& ctx, const Job& j, const Area& region, double spacing) {
+    AdaptiveRoughingJob a;
+    a.motion = j.motion;
+    ReadAdaptiveSettings(*j.geo, j.radius, j.tolerance, j.climb, L"Two-axis rough", a);
+    a.top = j.wf->GetMachiningAreaHeightsParams().GetStartHeight();
+    std::vector<Polyline> stock;
+    for (const auto& c : poly::ContoursOf(j.geo->GetStock2dContainment(), j.tolerance))
+        if (c.closed) stock.push_back(c.points);
+    const double beyond = j.mp->GetCollCtrlOpStockParams().GetStockDefTolerance();
+    Area open = region;
+    if (!stock.empty() && beyond > 0 && std::isfinite(beyond))
+        open = poly::Difference(poly::Offset(poly::Nest(stock), beyond, j.arcTolerance), poly::Nest(ClosedLoops(j)));
+    else if (stock.empty() && !j.inside)
+        open = poly::Difference(poly::BoundingRect(region, 4 * j.radius + spacing), poly::Nest(ClosedLoops(j)));
+    a.areas.push_back({CentreArea(j, open, spacing), CentreArea(j, open, 0), region});
+    for (double z : Levels(j)) a.levels.push_back({z, 0});
+    a.operation = 3;
+    return AdaptiveRoughing(ctx, a);
+}
+
 cadcam::mwToolPath Rough(CalcContext& ctx, const Job& j) {
     const std::vector<double> levels = Levels(j);
     const double top = j.wf->GetMachiningAreaHeightsParams().GetStartHeight();
@@ -417,6 +441,7 @@ cadcam::mwToolPath Rough(CalcContext& ctx, const Job& j) {
                L"tool or a smaller allowance",
                {2 * j.radius});
     const int type = j.wf->GetRoughType();
+    if (type == 2) return AdaptiveRough(ctx, j, region, profileSpacing);
 
     // The passes of one level, in cutting order, each a loop or an open line.
     std::vector<ProfileCut> cuts;

@@ -90,7 +90,7 @@ TEST(TwoAxisRough, PocketAroundIslandsIsClearedWithinTheWallsInTheAskedDirection
     for (const RoughCase& c : {RoughCase{"offsets inside out", 0, 0, false, true},
                                RoughCase{"offsets outside in, conventional", 0, 0, true, false},
                                RoughCase{"offsets entered by zig-zag ramps", 0, 0, false, true, 2},
-                               RoughCase{"adaptive runs as offsets", 2, 0, false, true},
+                               RoughCase{"adaptive clearing", 2, 0, false, true},
                                RoughCase{"zig-zag lines and a contour pass", 1, 1, false, true},
                                RoughCase{"one-way lines", 1, 0, false, true}}) {
         SCOPED_TRACE(c.name);

@@ -157,6 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Case{"FlatOffsets", Kavri::Testing::ToolShape::Flat(6), 0, 0, 0.5},
                       Case{"BallOffsets", Kavri::Testing::ToolShape::Ball(6), 0, 0, 0.3},
                       Case{"BullLines", Kavri::Testing::ToolShape::BullNose(8, 2), 0, 1, 0.5},
+                      Case{"FlatAdaptive", Kavri::Testing::ToolShape::Flat(6), 0, 2, 0.5},
                       Case{"FlatCycloid", Kavri::Testing::ToolShape::Flat(6), 12, 0, 0.5},
                       Case{"FlatComplex", Kavri::Testing::ToolShape::Flat(6), 13, 0, 0.5},
                       Case{"BallComplexLines", Kavri::Testing::ToolShape::Ball(6), 14, 0, 0.3}),

@@ -1,0 +1,451 @@
+#include "calc/AdaptiveClearing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "calc/MaterialGrid.h"
+
+namespace kvmw::calc {
+namespace {
+
+using poly::Area;
+using poly::P2;
+using poly::Polyline;
+
+constexpr double kPi = std::numbers::pi;
+
+bool Near(P2 a, P2 b, double d) { return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) <= d * d; }
+
+P2 Rot(P2 v, double a) { return {v.x * std::cos(a) - v.y * std::sin(a), v.x * std::sin(a) + v.y * std::cos(a)}; }
+
+struct Box {
+    double x0 = std::numeric_limits<double>::infinity(), y0 = x0, x1 = -x0, y1 = -x0;
+    void Add(const Area& a) {
+        for (const auto& s : a.shapes)
+            for (P2 p : s.outer) x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    }
+};
+
+// The point of a shape farthest from its edges (within `step` / 8), and that distance.
+P2 DeepestPoint(const poly::Shape& shape, double step, double arcTolerance, double& depth) {
+    const Area whole{{shape}};
+    double lo = 0, hi = step;
+    Area last = whole;
+    for (;;) {
+        Area next = poly::Offset(whole, -hi, arcTolerance);
+        if (next.Empty()) break;
+        last = std::move(next);
+        lo = hi;
+        hi += step;
+    }
+    for (int i = 0; i < 3; ++i) {
+        const double mid = (lo + hi) / 2;
+        Area next = poly::Offset(whole, -mid, arcTolerance);
+        if (next.Empty()) hi = mid;
+        else last = std::move(next), lo = mid;
+    }
+    depth = lo;
+    const Polyline& outer = last.shapes.front().outer;
+    P2 mean{0, 0};
+    for (P2 p : outer) mean = mean + p;
+    mean = mean * (1.0 / static_cast<double>(outer.size()));
+    return poly::Contains(last, mean) ? mean : outer.front();
+}
+
+class Planner {
+public:
+    Planner(const Area& travel, const Area& material, const AdaptiveSettings& s)
+        : travel_(travel), s_(s), grid_(Grid(travel, s)), solid_(Grid(travel, s)), allowed_(Grid(travel, s)) {
+        r_ = s.toolRadius;
+        h_ = grid_.Cell();
+        step_ = std::max(2 * h_, std::min(r_ / 8, s.stepover / 2));
+        target_ = 0.85 * StraightCutEngagement(std::min(s.stepover, 2 * r_), r_);
+        rho_ = r_ + 0.75 * h_;
+        // How near the walls count as running along them.
+        wallSide_ = std::max(std::min(s.stepover, r_) / 2, 5 * s.tolerance) + h_;
+        const int samples = std::clamp(static_cast<int>(std::ceil(kPi * rho_ / (2 * h_))), 90, 180);
+        for (int j = 0; j < samples; ++j) {
+            const double phi = -kPi / 2 + kPi * (j + 0.5) / samples;
+            edge_.push_back({std::cos(phi), std::sin(phi)});
+        }
+        turn_ = s.climb ? 1.0 : -1.0;
+        // Positions of the centre are judged by the cell they fall in: the cells
+        // lie inside the travel area shrunk by a cell, so every such position is
+        // inside it. The material is what tool discs there reach.
+        const Area inner = poly::Offset(travel, -h_, s.tolerance / 4);
+        allowed_.Paint(inner);
+        target_material_ = poly::Intersection(material, poly::Offset(inner, r_ - 2 * h_, s.tolerance / 4));
+        grid_.Paint(target_material_);
+        solid_.Paint(material);
+        initial_ = grid_.Count();
+        shortPass_ = static_cast<std::size_t>(r_ * std::min(s.stepover, 2 * r_) / (h_ * h_));
+    }
+
+    std::vector<AdaptivePass> Run(const std::function<void(double)>& progress) {
+        std::vector<AdaptivePass> passes;
+        if (initial_ == 0) return passes;
+        std::vector<bool> entered(travel_.shapes.size(), false);
+        std::optional<P2> at;
+        for (;;) {
+            std::optional<AdaptiveEntry> entry;
+            std::optional<std::size_t> seed = NextSeed(at);
+            if (!seed) {
+                entry = Enter(at, entered);
+                if (!entry) break;
+                seed = seeds_.size() - 1;
+            }
+            const P2 start = seeds_[*seed];
+            const std::size_t before = grid_.Count();
+            AdaptivePass pass = Cut(start);
+            // A pass that takes less than a side cut a tool radius long: the places
+            // around its start come after the others (a pass from farther along the
+            // material usually takes more).
+            const bool poor = before - grid_.Count() < shortPass_;
+            if (poor)
+                for (std::size_t i = 0; i < seeds_.size(); ++i)
+                    if (alive_[i] == kFresh && Near(seeds_[i], start, r_)) alive_[i] = kPoor;
+            if (pass.points.size() < 2) {
+                // Nothing to cut from here: nor from just beside it.
+                for (std::size_t i = 0; i < seeds_.size(); ++i)
+                    if (alive_[i] != kDead && Near(seeds_[i], start, s_.stepover / 2)) alive_[i] = kDead;
+                alive_[*seed] = kDead;
+                if (!entry || entry->kind == AdaptiveEntry::Kind::Open) continue;
+                pass.points = {start};
+            }
+            // Outside the material the tool comes straight down onto the start.
+            if (entry && entry->kind != AdaptiveEntry::Kind::Open) pass.entry = entry;
+            pass.link = at && !entry ? Link(passes.back().points, start, pass.linkWay) : AdaptiveLink::Up;
+            for (std::size_t k = 0; k < pass.points.size(); k += 3) AddSeed(pass.points[k], poor ? kPoor : kFresh);
+            AddSeed(pass.points.back(), poor ? kPoor : kFresh);
+            at = pass.points.back();
+            passes.push_back(std::move(pass));
+            if (progress) progress(1.0 - static_cast<double>(grid_.Count()) / static_cast<double>(initial_));
+        }
+        return passes;
+    }
+
+private:
+    static MaterialGrid Grid(const Area& travel, const AdaptiveSettings& s) {
+        Box b;
+        b.Add(travel);
+        const double r = s.toolRadius;
+        double cell = std::clamp(s.tolerance / 2, r / 150, r / 30);
+        // At most about 40 million cells.
+        const double area = (b.x1 - b.x0 + 2 * r) * (b.y1 - b.y0 + 2 * r);
+        cell = std::max(cell, std::sqrt(std::max(area, 0.0) / 4e7));
+        const double m = r + 2 * cell;
+        return MaterialGrid(b.x0 - m, b.y0 - m, b.x1 + m, b.y1 + m, cell);
+    }
+
+    // The angle of the tool's edge in material ahead of it, at c moving along u.
+    double Engagement(P2 c, P2 u) const {
+        const P2 v = poly::Left(u);
+        int n = 0;
+        for (const P2& cs : edge_) n += solid_.At(c + (u * cs.x + v * cs.y) * rho_);
+        return kPi * n / static_cast<double>(edge_.size());
+    }
+
+    // The tool's disc at p: off the material to clear and off the solid.
+    // Answers the cells taken off each.
+    std::pair<std::size_t, std::size_t> Remove(P2 p) {
+        const std::optional<P2> before =
+            lastRemoved_ && poly::Dist(*lastRemoved_, p) <= step_ * 1.01 ? lastRemoved_ : std::nullopt;
+        lastRemoved_ = p;
+        return grid_.RemoveDisc(p, r_, before, &solid_);
+    }
+
+    // Whether the tool may be at p travelling along v: inside the travel area,
+    // and along the walls only with the wall on the cutting side (climbing or
+    // conventional as the walls' pass), never with the wall behind the tool's other side.
+    bool Fits(P2 p, P2 v) const {
+        if (!allowed_.At(p)) return false;
+        const P2 side = poly::Left(v) * (turn_ * wallSide_);
+        const P2 along = v * (wallSide_ * 0.7);
+        return allowed_.At(p + side) && allowed_.At(p + side * 0.7 + along) && allowed_.At(p + side * 0.7 - along);
+    }
+
+    // The engagement over a step of length `len` from c along v: at its end
+    // and, after a turn towards the material (which shows most at its start),
+    // soon after the start too.
+    double Along(P2 c, P2 v, double len, bool towards) const {
+        const double end = Engagement(c + v * len, v);
+        return towards ? std::max(Engagement(c + v * (len / 4), v), end) : end;
+    }
+
+    void AddSeed(P2 p, std::uint8_t state = kFresh) {
+        seeds_.push_back(p);
+        alive_.push_back(state);
+    }
+
+    // The nearest place the tool has been with material beside it (those
+    // around poor passes last).
+    std::optional<std::size_t> NextSeed(std::optional<P2> from) {
+        const double reach = r_ + 1.5 * std::min(s_.stepover, 2 * r_);
+        // The dead ones go, now and then.
+        if (++nextSeedCalls_ % 64 == 0) {
+            std::size_t n = 0;
+            for (std::size_t i = 0; i < seeds_.size(); ++i)
+                if (alive_[i] != kDead) seeds_[n] = seeds_[i], alive_[n++] = alive_[i];
+            seeds_.resize(n);
+            alive_.resize(n);
+        }
+        std::vector<double> d2(seeds_.size());
+        for (std::size_t i = 0; i < seeds_.size(); ++i) {
+            const P2 d = from ? seeds_[i] - *from : P2{0, 0};
+            d2[i] = d.x * d.x + d.y * d.y;
+        }
+        // Most answers are among the first few nearest: a scan for each beats a sort.
+        for (std::uint8_t state : {kFresh, kPoor})
+            for (;;) {
+                std::optional<std::size_t> best;
+                for (std::size_t i = 0; i < seeds_.size(); ++i)
+                    if (alive_[i] == state && (!best || d2[i] < d2[*best])) best = i;
+                if (!best) break;
+                if (grid_.AnyWithin(seeds_[*best], reach)) return best;
+                alive_[*best] = kDead;
+            }
+        return std::nullopt;
+    }
+
+    // A way into a part of the area not entered yet; its first point becomes a seed.
+    std::optional<AdaptiveEntry> Enter(std::optional<P2> from, std::vector<bool>& entered) {
+        std::optional<std::size_t> best;
+        double bestD = std::numeric_limits<double>::infinity();
+        for (std::size_t i = 0; i < travel_.shapes.size(); ++i) {
+            if (entered[i]) continue;
+            const double d = from ? poly::Dist(*from, poly::NearestOnLoop(travel_.shapes[i].outer, *from).point) : 0.0;
+            if (d < bestD) bestD = d, best = i;
+        }
+        if (!best) return std::nullopt;
+        entered[*best] = true;
+        const poly::Shape& shape = travel_.shapes[*best];
+        const Area part{{shape}};
+        if (poly::Intersection(target_material_, poly::Offset(part, r_, s_.tolerance / 4)).Empty())
+            return Enter(from, entered);
+
+        // From outside the material: where a tool disc holds none of it.
+        const Area free = poly::Difference(poly::Offset(part, -h_, s_.tolerance / 4),
+                                           poly::Offset(target_material_, r_ + 2 * h_, s_.tolerance / 4));
+        if (!free.Empty()) {
+            std::optional<P2> first;
+            for (const auto& loop : free.Loops())
+                for (std::size_t k = 0; k < loop.size(); ++k) {
+                    const P2 a = loop[k], b = loop[(k + 1) % loop.size()];
+                    const int n = std::max(1, static_cast<int>(std::ceil(poly::Dist(a, b) / step_)));
+                    for (int t = 0; t < n; ++t) {
+                        const P2 p = a + (b - a) * (static_cast<double>(t) / n);
+                        if (!allowed_.At(p)) continue;
+                        AddSeed(p);
+                        if (!first || (from && poly::Dist(p, *from) < poly::Dist(*first, *from))) first = p;
+                    }
+                }
+            if (first) {
+                AddSeed(*first);
+                return AdaptiveEntry{AdaptiveEntry::Kind::Open, {}, 0, {}};
+            }
+        }
+
+        double depth = 0;
+        const P2 deep = DeepestPoint(shape, std::max(r_ / 4, 4 * h_), s_.tolerance / 4, depth);
+        const double room = depth - 2 * h_;
+        if (s_.helixRadius > 0 && room >= s_.minHelixRadius && room > h_) {
+            AdaptiveEntry e;
+            e.kind = AdaptiveEntry::Kind::Helix;
+            e.centre = deep;
+            e.radius = std::min(s_.helixRadius, room);
+            const int n = std::max(8, static_cast<int>(std::ceil(2 * kPi * e.radius / step_)));
+            for (int k = 0; k <= n; ++k) Remove(deep + Rot({e.radius, 0}, 2 * kPi * k / n));
+            for (int k = 1; k < n; ++k) AddSeed(deep + Rot({e.radius, 0}, 2 * kPi * k / n));
+            AddSeed(deep + P2{e.radius, 0});
+            return e;
+        }
+        // A ramp along the longest straight way from there (at most two tool diameters).
+        for (double len = 4 * r_; len >= r_ / 2; len /= 2)
+            for (int k = 0; k < 16; ++k) {
+                const P2 end = deep + Rot({len, 0}, kPi * k / 8);
+                if (!poly::SegmentInside(poly::Offset(part, -h_, s_.tolerance / 4), deep, end)) continue;
+                const int n = std::max(1, static_cast<int>(std::ceil(len / step_)));
+                for (int t = 0; t <= n; ++t) Remove(deep + (end - deep) * (static_cast<double>(t) / n));
+                for (int t = n; t >= 1; --t) AddSeed(deep + (end - deep) * (static_cast<double>(t) / n));
+                AddSeed(deep);
+                AdaptiveEntry e;
+                e.kind = AdaptiveEntry::Kind::Ramp;
+                e.rampEnd = end;
+                return e;
+            }
+        // No way in without plunging into the material: this part stays as it is.
+        return Enter(from, entered);
+    }
+
+    // Whether the tool's disc meets no material along the straight way (its
+    // centre kept in the travel area).
+    bool Clear(P2 a, P2 b) const {
+        const int n = std::max(1, static_cast<int>(std::ceil(poly::Dist(a, b) / (4 * h_))));
+        for (int t = 0; t <= n; ++t) {
+            const P2 p = a + (b - a) * (static_cast<double>(t) / n);
+            if ((t > 0 && t < n && !allowed_.At(p)) || solid_.AnyWithin(p, r_ + h_)) return false;
+        }
+        return true;
+    }
+
+    // From the end of the previous pass to b: straight, or back along that
+    // pass (cleared) to where the straight way is clear, when that is not far;
+    // else over the material, or up.
+    AdaptiveLink Link(const Polyline& previous, P2 b, Polyline& way) const {
+        const P2 a = previous.back();
+        if (poly::Dist(a, b) < 1e-9 || Clear(a, b)) return AdaptiveLink::Down;
+        const double limit = 2 * poly::Dist(a, b) + 2 * r_;
+        double back = 0;
+        for (std::size_t k = previous.size() - 1; k-- > 0;) {
+            back += poly::Dist(previous[k + 1], previous[k]);
+            if (back > limit) break;
+            if (k % 2 == 0 && Clear(previous[k], b)) {
+                way.assign(previous.rbegin() + 1, previous.rend() - static_cast<std::ptrdiff_t>(k));
+                return AdaptiveLink::Down;
+            }
+        }
+        return poly::SegmentInside(travel_, a, b) ? AdaptiveLink::Over : AdaptiveLink::Up;
+    }
+
+    // One step on from c along u: the direction that keeps the engagement at
+    // most the target, as close to the material as that allows.
+    std::optional<std::pair<P2, P2>> Step(P2 c, P2 u, bool approach) const {
+        auto dir = [&](double th) { return Rot(u, turn_ * th); };
+        auto eng = [&](double th) { return Along(c, dir(th), step_, th < 0); };
+        double th = 0;
+        const double e0 = eng(0);
+        const bool free = approach && e0 <= 0;
+        if (free) {
+            // Bending gently towards the material until the tool meets it.
+            th = eng(-kApproachTurn) <= target_ ? -kApproachTurn : 0.0;
+        } else if (e0 > target_) {
+            double lo = 0, hi = kMaxAway;
+            if (eng(hi) <= target_) {
+                for (int i = 0; i < 8; ++i) {
+                    const double mid = (lo + hi) / 2;
+                    (eng(mid) > target_ ? lo : hi) = mid;
+                }
+            }
+            th = hi;
+        } else {
+            double lo = -kMaxToward, hi = 0;
+            double eLo = eng(lo);
+            if (e0 <= 0 && eLo <= 0) {
+                // Round a corner of the material: a sharper turn towards it.
+                lo = -kPi / 3;
+                eLo = eng(lo);
+                // No material ahead nor on the material's side: the pass has lost it.
+                if (eLo <= 0) return std::nullopt;
+            }
+            if (eLo <= target_) {
+                th = lo;
+            } else {
+                for (int i = 0; i < 7; ++i) {
+                    const double mid = (lo + hi) / 2;
+                    (eng(mid) > target_ ? lo : hi) = mid;
+                }
+                th = hi;
+            }
+        }
+        if (const P2 v = dir(th); Fits(c + v * step_, v) && (free || Along(c, v, step_, th < 0) <= target_))
+            return std::pair{c + v * step_, v};
+        // Shorter steps up to a wall, so that the tool gets into corners.
+        for (double f : {0.5, 0.25}) {
+            const P2 v = dir(th);
+            const P2 p = c + v * (step_ * f);
+            if (Fits(p, v) && (free || Along(c, v, step_ * f, th < 0) <= target_)) return std::pair{p, v};
+        }
+        // Out of the travel area, or boxed in: the nearest turn either way that
+        // stays inside it within the engagement (along the walls).
+        for (int k = 1; k <= 36; ++k)
+            for (double t : {th + k * kPi / 36, th - k * kPi / 36}) {
+                const P2 v = dir(t);
+                const P2 p = c + v * step_;
+                if (Fits(p, v) && Along(c, v, step_, t < 0) <= target_) return std::pair{p, v};
+            }
+        return std::nullopt;
+    }
+
+    // A pass from a place the tool has been, towards the material beside it.
+    AdaptivePass Cut(P2 start) {
+        AdaptivePass pass;
+        pass.points = {start};
+        const double reach = r_ + 2 * std::min(s_.stepover, 2 * r_);
+        const P2 m = grid_.TowardsMaterial(start, reach);
+        if (poly::Norm(m) < 1e-9) return pass;
+        // Towards the material at a slant, with the material on the cutting side.
+        P2 u = Rot(poly::Unit(m), turn_ * kPi * 5 / 12);
+        P2 c = start;
+        bool cutting = false;
+        double air = 0, swing = 0;
+        std::size_t lastCut = 0;
+        const double approachLimit = 2 * r_ + 3 * s_.stepover;
+        for (int k = 0; k < 2000000; ++k) {
+            const auto next = Step(c, u, !cutting);
+            if (!next) break;
+            const double cross = poly::Cross(u, next->second), dot = poly::Dot(u, next->second);
+            const double turned = std::atan2(cross, dot);
+            c = next->first;
+            u = next->second;
+            pass.points.push_back(c);
+            const auto [taken, touched] = Remove(c);
+            // The pass ends where the tool last touches material.
+            if (touched > 0) lastCut = pass.points.size() - 1;
+            // A step that takes next to nothing counts as one through the air.
+            if (taken > 2) {
+                cutting = true;
+                air = 0;
+            } else {
+                air += step_;
+                if (air > (cutting ? r_ / 2 : approachLimit)) break;
+            }
+            // Circling round a crumb of material: the pass has done what it can.
+            swing = Engagement(c, u) >= target_ / 2 ? 0.0 : swing + turned;
+            if (std::abs(swing) > 2 * kPi) break;
+        }
+        pass.points.resize(cutting ? lastCut + 1 : 1);
+        return pass;
+    }
+
+    static constexpr std::uint8_t kDead = 0, kPoor = 1, kFresh = 2;
+    static constexpr double kMaxToward = kPi / 9;
+    static constexpr double kApproachTurn = kPi / 18;
+    static constexpr double kMaxAway = 2 * kPi / 3;
+
+    Area travel_;
+    AdaptiveSettings s_;
+    // The material to clear (what tools at the travel area reach, less a few
+    // cells the walls' pass takes), all the material (for the engagement), and
+    // the places the tool centre may take.
+    MaterialGrid grid_, solid_, allowed_;
+    Area target_material_;
+    double r_ = 0, h_ = 0, step_ = 0, target_ = 0, rho_ = 0, turn_ = 1;
+    // Directions of the front half of the tool's edge (cosine and sine from the travel).
+    std::vector<P2> edge_;
+    std::size_t initial_ = 0;
+    std::vector<P2> seeds_;
+    std::optional<P2> lastRemoved_;
+    double wallSide_ = 0;
+    std::size_t nextSeedCalls_ = 0;
+    std::vector<std::uint8_t> alive_;
+    std::size_t shortPass_ = 0;
+};
+
+}  // namespace
+
+double StraightCutEngagement(double width, double r) {
+    if (!(r > 0)) return 0;
+    return std::acos(std::clamp(1.0 - width / r, -1.0, 1.0));
+}
+
+std::vector<AdaptivePass> PlanAdaptiveClearing(const poly::Area& travel, const poly::Area& material,
+                                               const AdaptiveSettings& s,
+                                               const std::function<void(double)>& progress) {
+    if (travel.Empty() || material.Empty() || !(s.toolRadius > 0) || !(s.stepover > 0)) return {};
+    Planner planner(travel, material, s);
+    return planner.Run(progress);
+}
+
+}  // namespace kvmw::calc

@@ -1,0 +1,76 @@
+#pragma once
+// Adaptive clearing of one level, planned in the plane: the tool's engagement
+// (the angle of its edge in material ahead of it) never exceeds that of a
+// straight cut at the stepover. The remaining material is kept as a fine
+// raster; each step of a pass turns the tool towards the material as far as
+// the engagement allows and away from it when the engagement would grow too
+// large, so that the path bends away from corners and slots instead of
+// cutting into them. A pass starts where the tool has already been (its disc
+// clear of material) and ends where it loses the material or meets the walls;
+// the next starts at the nearest place with material left beside it. Each part
+// of the area the tool can reach is entered once: from outside the material
+// where the area reaches there, else by a helix at the place farthest from the
+// walls (smaller where it does not fit), else by a ramp along a straight way.
+// The plan depends on its inputs only (no threads, no clock).
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "calc/Poly2D.h"
+
+namespace kvmw::calc {
+
+struct AdaptiveSettings {
+    double toolRadius = 0;
+    // The width of a straight cut: it sets the largest engagement angle.
+    double stepover = 0;
+    double tolerance = 0.01;
+    // The entry helix's radius (of the tool centre), and the smallest it may
+    // shrink to where it does not fit.
+    double helixRadius = 0;
+    double minHelixRadius = 0;
+    // The material on the right of the travel (climb) or on its left.
+    bool climb = true;
+};
+
+// How the tool reaches the start of a pass from the end of the one before.
+enum class AdaptiveLink {
+    Down,  // straight at the level: the tool's disc stays in cleared area all the way
+    Over,  // straight over the material: the way lies inside the tool centre's area
+    Up,    // through the clearance plane, coming straight down onto the start
+           // (cleared, or outside the material where the first pass of a part starts)
+};
+
+struct AdaptiveEntry {
+    enum class Kind { Open, Helix, Ramp } kind = Kind::Open;
+    // Helix: its axis and radius; it ends at the pass's first point.
+    poly::P2 centre;
+    double radius = 0;
+    // Ramp: the far end of the straight way it runs along, to and fro from the
+    // pass's first point.
+    poly::P2 rampEnd;
+};
+
+struct AdaptivePass {
+    // The helix or ramp into the material (of a part of the area with no
+    // place outside it); the pass then starts at its end.
+    std::optional<AdaptiveEntry> entry;
+    AdaptiveLink link = AdaptiveLink::Up;
+    // Down: the way at the level before the straight move to the first point.
+    poly::Polyline linkWay;
+    // The tool centre's way, cutting (from cleared area into the material).
+    poly::Polyline points;
+};
+
+// The angle (radians) of a tool of radius r in material during a straight
+// cut of the given width.
+double StraightCutEngagement(double width, double r);
+
+// The passes that clear `material` with the tool's centre kept inside `travel`.
+// `progress` hears the share of the material removed (0 to 1) after each pass.
+std::vector<AdaptivePass> PlanAdaptiveClearing(const poly::Area& travel, const poly::Area& material,
+                                               const AdaptiveSettings& s,
+                                               const std::function<void(double)>& progress = {});
+
+}  // namespace kvmw::calc

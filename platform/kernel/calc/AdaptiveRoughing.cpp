@@ -1,0 +1,228 @@
+#include "calc/AdaptiveRoughing.h"
+
+#include <tbb/parallel_for.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <optional>
+#include <string>
+
+#include "kavri/kernel/mwErrorCodes.h"
+#include "kavri/kernel/mwException.h"
+
+namespace kvmw::calc {
+namespace {
+
+using poly::Area;
+using poly::P2;
+using poly::Polyline;
+using Section = cadcam::mwTPLinkSection;
+constexpr double kPi = std::numbers::pi;
+
+Point At(P2 p, double z) { return {p.x, p.y, z}; }
+
+class Writer {
+public:
+    explicit Writer(const AdaptiveRoughingJob& job) : job_(job), w_(job.motion) {}
+
+    void Level(const std::vector<AdaptivePass>& plan, const AdaptiveAreas& areas, double z, double above) {
+        for (const AdaptivePass& pass : plan) {
+            const P2 start = pass.points.front();
+            if (pass.entry) Enter(*pass.entry, start, z, above, areas);
+            else Reach(pass.link, start, z, above, pass.linkWay);
+            if (pass.points.size() > 1) {
+                w_.OpenSection(-1);
+                w_.Cut(Polyline(pass.points.begin() + 1, pass.points.end()), z);
+            }
+        }
+        Walls(areas, z, above);
+    }
+
+    cadcam::mwToolPath Take() {
+        w_.Retract();
+        return w_.Take();
+    }
+
+private:
+    bool DownAt(double z) const { return w_.InCut() && std::abs(w_.Height() - z) <= 1e-9; }
+
+    // To p at height z by the way the plan found.
+    void Reach(AdaptiveLink link, P2 p, double z, double above, const Polyline& way = {}) {
+        if (!DownAt(z)) link = AdaptiveLink::Up;
+        if (link == AdaptiveLink::Down) {
+            if (poly::Dist(w_.Where(), p) > 1e-9 || !way.empty()) {
+                Polyline all = way;
+                all.push_back(p);
+                w_.OpenSection(Section::LINK);
+                w_.Cut(all, z);
+            }
+            return;
+        }
+        if (link == AdaptiveLink::Over) {
+            const double over = std::min(job_.motion.safeHeight, std::max(above, z) + job_.linkGap);
+            w_.OpenSection(Section::LINK);
+            w_.Cut3({At(w_.Where(), over), At(p, over), At(p, z)});
+            return;
+        }
+        // p is cleared at this level: the tool comes straight down onto it.
+        w_.MoveTo(p, z, nullptr, nullptr, above, false);
+    }
+
+    // Above p at the height the entry starts from: across the level above when
+    // the tool is down there and the way stays in the walls (that level is cleared).
+    void ComeAbove(P2 p, double above, const AdaptiveAreas& areas) {
+        if (DownAt(above) && poly::SegmentInside(areas.walls, w_.Where(), p)) {
+            if (poly::Dist(w_.Where(), p) > 1e-9) {
+                w_.OpenSection(Section::LINK);
+                w_.Cut({p}, above);
+            }
+            w_.OpenSection(Section::APPROACH);
+            return;
+        }
+        w_.MoveTo(p, above, nullptr, nullptr, above, false);
+    }
+
+    void Enter(const AdaptiveEntry& e, P2 start, double z, double above, const AdaptiveAreas& areas) {
+        if (e.kind == AdaptiveEntry::Kind::Open || above <= z + 1e-9) {
+            Reach(AdaptiveLink::Up, start, z, above);
+            return;
+        }
+        ComeAbove(start, above, areas);
+        const double drop = above - z;
+        if (e.kind == AdaptiveEntry::Kind::Helix) {
+            const double perTurn = job_.helixPitch > 0 ? job_.helixPitch : 2 * kPi * e.radius * job_.rampSlope;
+            const int turns = std::max(1, static_cast<int>(std::ceil(drop / perTurn - 1e-9)));
+            for (int t = 0; t < turns; ++t) {
+                Element arc;
+                arc.arc = true;
+                arc.start = At(start, above - drop * t / turns);
+                arc.end = At(start, above - drop * (t + 1) / turns);
+                arc.center = At(e.centre, arc.start.z());
+                arc.axis = Point(0, 0, job_.settings.climb ? 1 : -1);
+                arc.radius = e.radius;
+                arc.sweep = 2 * kPi;
+                w_.Follow(arc, job_.motion.plungeFeed);
+            }
+            return;
+        }
+        // To and fro along the ramp's way, back at the start at the level.
+        const double len = poly::Dist(start, e.rampEnd);
+        int legs = std::max(2, static_cast<int>(std::ceil(drop / (len * job_.rampSlope) - 1e-9)));
+        legs += legs % 2;
+        std::vector<Point> pts;
+        for (int i = 1; i <= legs; ++i) pts.push_back(At(i % 2 ? e.rampEnd : start, above - drop * i / legs));
+        w_.Cut3(pts);
+    }
+
+    // The loops of the centre's area at the allowance, where they touch material.
+    void Walls(const AdaptiveAreas& areas, double z, double above) {
+        const double r = job_.settings.toolRadius, tol = job_.settings.tolerance;
+        std::vector<Polyline> loops;
+        for (auto& loop : areas.walls.Loops()) {
+            if (poly::Intersection(poly::Band(loop, true, r + tol, tol), areas.material).Empty()) continue;
+            if (!job_.settings.climb) std::reverse(loop.begin(), loop.end());
+            loops.push_back(std::move(loop));
+        }
+        std::vector<bool> done(loops.size(), false);
+        for (std::size_t n = 0; n < loops.size(); ++n) {
+            // The nearest loop next.
+            std::size_t best = 0;
+            double bestD = std::numeric_limits<double>::infinity();
+            poly::LoopPoint bestAt;
+            for (std::size_t i = 0; i < loops.size(); ++i) {
+                if (done[i]) continue;
+                const poly::LoopPoint lp = poly::NearestOnLoop(loops[i], w_.Where());
+                if (const double d = poly::Dist(lp.point, w_.Where()); d < bestD) bestD = d, best = i, bestAt = lp;
+            }
+            done[best] = true;
+            Polyline loop = poly::StartLoopAt(loops[best], bestAt);
+            const bool down = DownAt(z) && poly::SegmentInside(areas.walls, w_.Where(), loop.front());
+            if (!down) {
+                // Down in the cleared area half a stepover off the walls (their last
+                // band of material would stay under the tool's edge), then across.
+                std::optional<P2> in;
+                double best = std::numeric_limits<double>::infinity();
+                for (const auto& l : poly::Offset(areas.walls, -job_.settings.stepover / 2, tol).Loops()) {
+                    const P2 q = poly::NearestOnLoop(l, loop.front()).point;
+                    if (const double d = poly::Dist(q, loop.front()); d < best) best = d, in = q;
+                }
+                if (in && poly::SegmentInside(areas.walls, *in, loop.front())) Reach(AdaptiveLink::Up, *in, z, above);
+            }
+            Reach(DownAt(z) ? AdaptiveLink::Down : AdaptiveLink::Up, loop.front(), z, above);
+            loop.push_back(loop.front());
+            w_.OpenSection(-1);
+            w_.Cut(Polyline(loop.begin() + 1, loop.end()), z);
+        }
+    }
+
+    const AdaptiveRoughingJob& job_;
+    PassWriter w_;
+};
+
+// The material the tool reaches from the walls' area: what the level removes;
+// the rest (beyond the allowance, in corners no round tool reaches) it only touches.
+Area Reach(const AdaptiveAreas& a, const AdaptiveSettings& s) {
+    return poly::Intersection(a.material, poly::Offset(a.walls, s.toolRadius, s.tolerance / 4));
+}
+
+}  // namespace
+
+void ReadAdaptiveSettings(const mwGeoLib& geo, double toolRadius, double tolerance, bool climb, const wchar_t* what,
+                          AdaptiveRoughingJob& job) {
+    const mw5axParams& mp = geo.GetMachParam();
+    const auto& tm = mp.GetTpCalcMethodsParams().GetTriangleMeshBasedTpCalcParams();
+    const double stepover = mp.GetMaxStepoverDistance();
+    if (!(stepover > 0) || !std::isfinite(stepover))
+        throw misc::mwException(misc::mwErrorCodes::InvalidInput,
+                                std::wstring(what) + L": the stepover is {0} mm; give a stepover above 0 mm",
+                                {stepover});
+    const auto share = [&](double percent) { return std::isfinite(percent) && percent > 0 ? toolRadius * percent / 100 : 0.0; };
+    AdaptiveSettings& s = job.settings;
+    s.toolRadius = toolRadius;
+    s.stepover = std::min(stepover, 2 * toolRadius);
+    s.tolerance = tolerance;
+    s.climb = climb;
+    // The lead-in's diameters are shares of the tool's diameter; the helix's radius is half of one.
+    s.helixRadius = share(tm.GetRampLengthPercent());
+    if (!(s.helixRadius > 0)) s.helixRadius = toolRadius / 2;
+    s.minHelixRadius = tm.GetUseMinRampDiameterFlg() ? std::min(share(tm.GetMinRampDiameterPercent()), s.helixRadius) : 0.0;
+    job.ramp = tm.GetRampType() == 2;
+    const double angle = std::isfinite(tm.GetRampAngle()) && tm.GetRampAngle() > 0 ? tm.GetRampAngle() : 5.0;
+    job.rampSlope = std::tan(std::clamp(angle, 0.5, 89.0) * kPi / 180);
+    job.helixPitch = tm.GetRampMode() == 1 && std::isfinite(tm.GetRampPitch()) && tm.GetRampPitch() > 0 ? tm.GetRampPitch() : 0.0;
+    const double gap = tm.GetAdaptiveRoughingLinkClearanceHeight();
+    job.linkGap = std::isfinite(gap) && gap > 0 ? gap : (job.motion.approachDistance > 0 ? job.motion.approachDistance : 1.0);
+}
+
+cadcam::mwToolPath AdaptiveRoughing(CalcContext& ctx, const AdaptiveRoughingJob& job) {
+    std::vector<std::vector<AdaptivePass>> plans(job.areas.size());
+    AdaptiveSettings settings = job.settings;
+    if (job.ramp) settings.helixRadius = settings.minHelixRadius = 0;
+    if (plans.size() == 1) {
+        int reported = -1;
+        plans[0] = PlanAdaptiveClearing(job.areas[0].travel, Reach(job.areas[0], settings), settings, [&](double done) {
+            const int percent = 5 + static_cast<int>(85 * done);
+            if (percent != reported) ctx.Progress(reported = percent, job.operation);
+        });
+    } else {
+        // Each plan depends on its own areas only: the same plans whatever the threads.
+        tbb::parallel_for(std::size_t(0), plans.size(), [&](std::size_t i) {
+            plans[i] = PlanAdaptiveClearing(job.areas[i].travel, Reach(job.areas[i], settings), settings);
+        });
+    }
+    ctx.Progress(90, job.operation);
+    Writer w(job);
+    double above = job.top;
+    for (std::size_t li = 0; li < job.levels.size(); ++li) {
+        const auto [z, areas] = job.levels[li];
+        w.Level(plans[areas], job.areas[areas], z, above);
+        above = z;
+        const int n = static_cast<int>(job.levels.size());
+        ctx.Progress(90 + static_cast<int>(10 * (li + 1) / job.levels.size()), job.operation, static_cast<int>(li + 1), n);
+    }
+    return w.Take();
+}
+
+}  // namespace kvmw::calc

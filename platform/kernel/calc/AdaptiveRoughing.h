@@ -1,0 +1,54 @@
+#pragma once
+// Adaptive roughing written into a tool path, level by level from the top:
+// each level's passes as AdaptiveClearing plans them (levels with the same
+// areas share one plan), entered by a helix or ramp that comes down from the
+// level above, or straight down outside the material; links at the level where
+// the tool's way stays in cleared area, over the material (a gap above the
+// level above) where the way stays inside the tool centre's area, and through
+// the clearance plane otherwise; then the walls: the loops of the tool
+// centre's area at the allowance, climbing (or conventional), each where it
+// touches material.
+
+#include <vector>
+
+#include "calc/AdaptiveClearing.h"
+#include "calc/CalcRegistry.h"
+#include "calc/Motion2D.h"
+
+namespace kvmw::calc {
+
+// What one level clears: the tool centre's area for the clearing (shrunk by
+// a finishing spacing, and reaching out of the material where the side is
+// open), the centre's area at the allowance, and the material.
+struct AdaptiveAreas {
+    poly::Area travel, walls, material;
+};
+
+struct AdaptiveRoughingJob {
+    AdaptiveSettings settings;
+    Motion2DSettings motion;
+    // The height the first level comes down from (the top of the material).
+    double top = 0;
+    // How far above the level above the links over the material run.
+    double linkGap = 1;
+    // Entries descend by this much per unit of travel, or a helix by `helixPitch` per turn when above 0.
+    double rampSlope = 0.0875;
+    double helixPitch = 0;
+    // A zig-zag ramp instead of the helix.
+    bool ramp = false;
+    std::vector<AdaptiveAreas> areas;
+    // Each level's height and its areas (an index into `areas`), from the top down.
+    std::vector<std::pair<double, std::size_t>> levels;
+    int operation = 0;  // the progress's operation number
+};
+
+// The stepover, entry helix or ramp and link gap of the kernel object (the
+// triangle-mesh parameters hold the ramps and the adaptive links, whatever the
+// method). Raises misc::mwException (InvalidInput) for a stepover not above 0;
+// `what` names the calculation.
+void ReadAdaptiveSettings(const mwGeoLib& geo, double toolRadius, double tolerance, bool climb,
+                          const wchar_t* what, AdaptiveRoughingJob& job);
+
+cadcam::mwToolPath AdaptiveRoughing(CalcContext& ctx, const AdaptiveRoughingJob& job);
+
+}  // namespace kvmw::calc

@@ -1,0 +1,218 @@
+// Adaptive two-axis roughing (rough type 2) judged apart from the calculator:
+// the engagement measured on a raster of the stock as the tool walks the
+// path, the region cleared within the walls and allowance by the two-axis
+// path checker, entries without plunges into material.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "Fixtures2D.h"
+#include "PathChecker2D.h"
+#include "PathCheckerEngagement.h"
+
+namespace {
+using namespace Calc2D;
+using namespace Kavri::Testing;
+
+std::vector<P2> CirclePoints(double cx, double cy, double r, int n = 180) {
+    std::vector<P2> out;
+    for (int i = 0; i < n; ++i) {
+        const double a = 2 * std::numbers::pi * i / n;
+        out.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
+    }
+    return out;
+}
+
+// A closed outline of straight pieces and quarter arcs (corner radius r) around a rectangle.
+std::vector<P2> RoundedRect(double x0, double y0, double x1, double y1, double r) {
+    std::vector<P2> out;
+    const double cx[4] = {x1 - r, x1 - r, x0 + r, x0 + r}, cy[4] = {y0 + r, y1 - r, y1 - r, y0 + r};
+    for (int c = 0; c < 4; ++c)
+        for (int i = 0; i <= 16; ++i) {
+            const double a = (-90.0 + 90.0 * c + 90.0 * i / 16) * std::numbers::pi / 180;
+            out.push_back({cx[c] + r * std::cos(a), cy[c] + r * std::sin(a)});
+        }
+    return out;
+}
+
+struct Shape {
+    const char* name;
+    std::vector<std::vector<P2>> loops;  // the outline first, then the islands
+    Inputs inputs;
+    double allowance = 0;
+    // The material lies outside the loops, within this stock outline.
+    std::vector<P2> stock = {};
+    // Square corners of the tool centre's area.
+    std::vector<P2> corners = {};
+    // The smallest helix the entry may shrink to, in percent of the tool's diameter.
+    double minHelixPercent = 0;
+};
+
+mwGeoLib Adaptive(const Shape& shape) {
+    std::vector<mwCurve> curves;
+    for (const auto& loop : shape.loops) curves.push_back(Polygon(loop, shape.inputs.top));
+    mwGeoLib geo = Make(shape.inputs, curves);
+    auto& mp = geo.GetMachParam();
+    mp.GetTpCalcMethodsParams().GetWireframeBasedTpCalcParams().SetRoughType(2);
+    mp.SetStockRemain(shape.allowance);
+    // A helix of 4 mm diameter.
+    auto& tm = mp.GetTpCalcMethodsParams().GetTriangleMeshBasedTpCalcParams();
+    tm.SetRampType(1);
+    tm.SetRampLengthPercent(400.0 / shape.inputs.toolDiameter);
+    tm.SetUseMinRampDiameterFlg(shape.minHelixPercent > 0);
+    tm.SetMinRampDiameterPercent(shape.minHelixPercent);
+    if (!shape.stock.empty()) {
+        mwCurvArray stock;
+        stock.AddCurve(Polygon(shape.stock, shape.inputs.top));
+        geo.SetStock2dContainment(stock);
+        // The tool may go a tool diameter beyond the stock.
+        mp.GetCollCtrlOpStockParams().SetStockDefTolerance(shape.inputs.toolDiameter);
+    }
+    return geo;
+}
+
+Region MaterialOf(const Shape& shape) {
+    Region r;
+    if (!shape.stock.empty()) r.polygons.push_back(shape.stock);
+    for (const auto& loop : shape.loops) r.polygons.push_back(loop);
+    return r;
+}
+
+std::vector<Shape> Shapes() {
+    Inputs bench;
+    bench.pattern = 1;
+    bench.bottom = -5;
+    bench.depthStep = 5;
+    bench.tolerance = 0.1;
+    Shape pocket{"bench pocket with four islands", {{{0, 0}, {100, 0}, {100, 60}, {0, 60}}}, bench};
+    pocket.corners = {{3, 3}, {97, 3}, {97, 57}, {3, 57}};
+    for (auto [x, y] : {std::pair{25.0, 15.0}, {75.0, 15.0}, {25.0, 45.0}, {75.0, 45.0}})
+        pocket.loops.push_back(CirclePoints(x, y, 6));
+
+    Inputs two = bench;
+    two.bottom = -8;
+    two.depthStep = 4;
+    Shape milling{"the milling example's pocket, two levels, 0.3 mm allowance", {RoundedRect(15, 20, 115, 80, 6)}, two, 0.3};
+    for (auto [x, y] : {std::pair{45.0, 38.0}, {85.0, 38.0}, {45.0, 62.0}, {85.0, 62.0}})
+        milling.loops.push_back(CirclePoints(x, y, 6));
+
+    Shape slot{"a slot 10 mm wide", {RoundedRect(0, 0, 50, 10, 5)}, bench};
+    Shape ramped = slot;
+    ramped.name = "the slot entered by a ramp: the smallest helix allowed does not fit";
+    ramped.minHelixPercent = 100;
+    Shape boss{"a boss inside its stock, entered from outside", {RoundedRect(10, 10, 40, 30, 4)}, bench};
+    boss.inputs.cuttingSide = 0;
+    boss.stock = {{0, 0}, {50, 0}, {50, 40}, {0, 40}};
+    return {pocket, milling, slot, boss, ramped};
+}
+
+TEST(TwoAxisAdaptive, EngagementStaysWithinTheStepoverAndTheRegionIsCleared) {
+    for (const Shape& shape : Shapes()) {
+        SCOPED_TRACE(shape.name);
+        const Inputs& s = shape.inputs;
+        mwGeoLib geo = Adaptive(shape);
+        const StageList stages = Stages(Calc(geo));
+
+        TwoAxisCheckOptions plane;
+        plane.area = MaterialOf(shape);
+        plane.toolRadius = s.toolDiameter / 2;
+        plane.allowance = shape.allowance;
+        plane.tolerance = s.tolerance;
+        plane.top = s.top;
+        plane.bottom = s.bottom;
+        plane.maxStepDown = s.depthStep;
+        plane.clearanceHeight = s.clearance;
+        // The tool may leave the stock on its open side: held inside a wider area
+        // (which has the walls), covering the stock.
+        if (!shape.stock.empty()) plane.climb = std::nullopt;
+        std::vector<TwoAxisFault> faults = CheckTwoAxisPath(stages, plane);
+        if (!shape.stock.empty()) {
+            std::erase_if(faults, [](const TwoAxisFault& f) { return f.rule == "outside"; });
+            plane.climb = true;
+            plane.area.polygons.front() = {{-100, -100}, {200, -100}, {200, 200}, {-100, 200}};
+            plane.coverage = false;
+            const auto outside = CheckTwoAxisPath(stages, plane);
+            faults.insert(faults.end(), outside.begin(), outside.end());
+        }
+        EXPECT_TRUE(faults.empty()) << DescribeTwoAxisFaults(faults).substr(0, 2000);
+
+        EngagementOptions e;
+        // The stock the path removes: what the tool reaches within the walls and allowance.
+        e.material = ReachableArea(MaterialOf(shape), e.toolRadius = s.toolDiameter / 2, shape.allowance, 0.01);
+        e.top = s.top;
+        e.sharpCorners = shape.corners;
+        e.cornerReach = 0.2 * e.toolRadius;
+        e.tolerance = s.tolerance;
+        const EngagementReport report = MeasureEngagement(stages, e);
+        const double limit = 1.1 * StraightCutAngleDeg(s.stepover, e.toolRadius);
+        EXPECT_EQ(report.CountOver(limit), 0) << "worst " << report.maxAngleDeg << " deg at stage " << report.worstStage
+                                              << " (" << report.worstAt.x << ", " << report.worstAt.y << ")";
+        EXPECT_LT(report.maxLinkAngleDeg, 1.0) << "at (" << report.worstLinkAt.x << ", " << report.worstLinkAt.y << ")";
+        EXPECT_EQ(report.plunges, 0) << "first at stage " << report.firstPlungeStage;
+        EXPECT_EQ(report.rapids, 0) << "first at stage " << report.firstRapidStage;
+    }
+}
+
+// With a finishing pass the clearing stays the spacing off the walls and the
+// last cut of each level runs along them at the allowance.
+TEST(TwoAxisAdaptive, AFinishingPassRunsAlongTheWallsLast) {
+    Shape slot = Shapes()[2];
+    mwGeoLib geo = Adaptive(slot);
+    auto& wf = geo.GetMachParam().GetTpCalcMethodsParams().GetWireframeBasedTpCalcParams();
+    wf.SetProfilePassFlg(true);
+    wf.SetProfilePassSpacing(0.5);
+    const StageList stages = Stages(Calc(geo));
+    TwoAxisCheckOptions plane;
+    plane.area = MaterialOf(slot);
+    plane.toolRadius = 3;
+    plane.tolerance = slot.inputs.tolerance;
+    plane.top = slot.inputs.top;
+    plane.bottom = slot.inputs.bottom;
+    plane.clearanceHeight = slot.inputs.clearance;
+    const auto faults = CheckTwoAxisPath(stages, plane);
+    EXPECT_TRUE(faults.empty()) << DescribeTwoAxisFaults(faults).substr(0, 2000);
+
+    // The points of the last working section, and the nearest any earlier cut comes to the wall.
+    std::vector<P3> last;
+    double closestBefore = 1e9;
+    bool working = false;
+    for (const CheckStage& st : stages.stages) {
+        if (st.kind == "SectionBegin") {
+            working = st.section == 4;
+            if (working) {
+                for (const P3& p : last) closestBefore = std::min(closestBefore, plane.area.Distance({p.x, p.y}));
+                last.clear();
+            }
+        }
+        if (st.kind == "Line3D" && working) last.push_back(st.point);
+    }
+    ASSERT_GT(last.size(), 10u);
+    for (const P3& p : last) EXPECT_NEAR(plane.area.Distance({p.x, p.y}), 3.0, 0.1);
+    EXPECT_GT(closestBefore, 3.0 + 0.5 - 0.1);
+}
+
+// The same inputs give the same path, and the calculation reports its progress on the way.
+TEST(TwoAxisAdaptive, TheSameInputsGiveTheSamePathWithProgressOnTheWay) {
+    struct Handler : mwUpdateHandler {
+        std::vector<int> reports;
+        void ReportProgress(const mwProgressInfo&, int p) override { reports.push_back(p); }
+        bool IsAborted() override { return false; }
+    } h;
+    mwGeoLib geo = Adaptive(Shapes()[2]);
+    geo.SetUpdateHandler(&h);
+    const StageList first = Stages(Calc(geo));
+    const StageList second = Stages(Calc(geo));
+    ASSERT_EQ(first.stages.size(), second.stages.size());
+    for (std::size_t i = 0; i < first.stages.size(); ++i) {
+        ASSERT_EQ(first.stages[i].kind, second.stages[i].kind) << i;
+        ASSERT_EQ(first.stages[i].point.x, second.stages[i].point.x) << i;
+        ASSERT_EQ(first.stages[i].point.y, second.stages[i].point.y) << i;
+    }
+    // Between the start and the end, more than a few reports of a share growing.
+    EXPECT_GT(h.reports.size(), 10u);
+    EXPECT_TRUE(std::is_sorted(h.reports.begin(), h.reports.begin() + h.reports.size() / 2));
+}
+
+}  // namespace
