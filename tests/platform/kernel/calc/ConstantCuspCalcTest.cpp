@@ -10,7 +10,9 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <numbers>
+#include <set>
 
 #include "Fixtures2D.h"
 #include "PathChecker.h"
@@ -280,6 +282,84 @@ TEST(ConstantCuspPasses, HeightsLimitTheCuts) {
     EXPECT_LE(hi, 20 + 0.006);
     EXPECT_LT(lo, 6);
     EXPECT_GT(hi, 19);
+}
+
+// The points of the working moves, each section apart.
+std::vector<std::vector<P>> WorkingRuns(const cadcam::mwToolPath& path) {
+    std::vector<std::vector<P>> runs;
+    for (const auto& sec : path.GetAllSections()) {
+        if (dynamic_cast<const cadcam::mwTPLinkSection*>(sec.get())) continue;
+        runs.emplace_back();
+        for (const auto& m : sec->GetAllMoves()) runs.back().push_back(m->GetPosition());
+    }
+    return runs;
+}
+
+TEST(ConstantCuspPasses, ReverseCutsRunEveryOffsetLoopTheOtherWay) {
+    const Surface dome = Dome();
+    const auto turns = [&](bool reverse) {
+        mwGeoLib geo = Make(dome, {4, 8, 2, 0, 0, 0});
+        geo.GetMachParam().SetReverseCutsFlg(reverse);
+        const auto path = Calc2D::Calc(geo);
+        CheckOptions o;
+        o.tool = ToolShape::Ball(8);
+        o.tolerance = 0.006;
+        o.part = &dome.check;
+        o.clearanceHeight = 60;
+        const auto faults = CheckPath(Calc2D::Stages(path), o);
+        EXPECT_TRUE(faults.empty()) << DescribeFaults(faults);
+        // The turning sense of each long run seen from above.
+        std::vector<int> senses;
+        for (const auto& run : WorkingRuns(path)) {
+            if (run.size() < 20) continue;
+            double area = 0;
+            for (std::size_t i = 0; i + 1 < run.size(); ++i)
+                area += run[i].x() * run[i + 1].y() - run[i + 1].x() * run[i].y();
+            senses.push_back(area > 0 ? 1 : -1);
+        }
+        return senses;
+    };
+    const auto plain = turns(false), reversed = turns(true);
+    ASSERT_FALSE(plain.empty());
+    ASSERT_EQ(plain.size(), reversed.size());
+    for (std::size_t i = 0; i < plain.size(); ++i) EXPECT_EQ(plain[i], -reversed[i]) << i;
+}
+
+TEST(ConstantCuspPasses, LayersKeepTheirStepAboveTheSurfaceFromTheTopDown) {
+    const Surface plane = TiltedPlane();
+    for (const int sort : {1, 0}) {
+        SCOPED_TRACE(sort);
+        mwGeoLib one = Make(plane, {1, 6, 3, 0, 0, 1});
+        mwGeoLib three = Make(plane, {1, 6, 3, 0, 0, 1});
+        auto& layers = three.GetMachParam().GetMultiCutsRoughParams();
+        layers.SetMultiCutsFlg(true);
+        layers.SetNumberOfRoughCuts(2);
+        layers.SetRoughPassSpacing(2.5);
+        layers.SetSortType(sort);
+        // Heights of the single layer by place.
+        std::map<std::pair<long, long>, double> surface;
+        const auto key = [](const P& p) { return std::pair{std::lround(p.x() * 1e3), std::lround(p.y() * 1e3)}; };
+        for (const auto& run : WorkingRuns(Calc2D::Calc(one)))
+            for (const P& p : run) surface[key(p)] = p.z();
+        const auto runs = WorkingRuns(Calc2D::Calc(three));
+        std::set<long> steps;
+        std::vector<long> order;
+        for (const auto& run : runs) {
+            for (const P& p : run) {
+                const auto at = surface.find(key(p));
+                ASSERT_NE(at, surface.end()) << p.x() << ", " << p.y();
+                steps.insert(std::lround((p.z() - at->second) / 2.5 * 1000));
+            }
+            const auto at = surface.find(key(run.back()));
+            order.push_back(std::lround((run.back().z() - at->second) / 2.5));
+        }
+        EXPECT_EQ(steps, (std::set<long>{0, 1000, 2000}));
+        // The highest layer first; by layers each layer is done before the next.
+        EXPECT_EQ(order.front(), 2);
+        if (sort == 1) {
+            EXPECT_TRUE(std::is_sorted(order.rbegin(), order.rend()));
+        }
+    }
 }
 
 TEST(ConstantCuspPasses, RefusesWhatItCannotCompute) {
