@@ -27,7 +27,8 @@
 // outside (type 1) the range.
 //
 // Reverse cuts run every pass the other way; layers repeat the passes a depth
-// step apart above the surface, from the top down.
+// step apart above the surface, from the top down; with arc fitting the runs
+// of a pass that lie on a circle become arcs (ArcFitting.h).
 //
 // Between passes (and across gaps of one pass) the tool stays down and
 // follows the surface when the gap is no longer than the gap size of the links
@@ -44,6 +45,7 @@
 #include <queue>
 #include <unordered_map>
 
+#include "calc/ArcFitting.h"
 #include "calc/CalcRegistry.h"
 #include "calc/DropCutter.h"
 #include "calc/Geom.h"
@@ -732,7 +734,14 @@ cadcam::mwToolPath CalculateCusp(CalcContext& ctx) {
     if (j.mp->GetReverseCutsFlg()) ReverseCuts(passes);
     passes = Layered(*j.mp, std::move(passes));
     ctx.Progress(90, 1);
-    return Write(j, passes);
+    cadcam::mwToolPath path = Write(j, passes);
+    if (j.tm->GetArcFitFactorFlg()) {
+        // Arcs keep within the arc fit tolerance of the passes, and within the
+        // cut tolerance, which the passes' own chords keep to.
+        const double fit = j.tm->GetArcFitFactor();
+        FitArcs(path, fit > 0 && std::isfinite(fit) ? std::min(fit, j.tolerance) : j.tolerance);
+    }
+    return path;
 }
 
 // Method 1 serves the layered roughing and the constant-cusp finishing: the

@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <numbers>
+#include <optional>
 #include <set>
 
 #include "Fixtures2D.h"
@@ -284,13 +285,17 @@ TEST(ConstantCuspPasses, HeightsLimitTheCuts) {
     EXPECT_GT(hi, 19);
 }
 
-// The points of the working moves, each section apart.
+// The points of the working moves, each section apart, from where it starts.
 std::vector<std::vector<P>> WorkingRuns(const cadcam::mwToolPath& path) {
     std::vector<std::vector<P>> runs;
+    P at;
     for (const auto& sec : path.GetAllSections()) {
-        if (dynamic_cast<const cadcam::mwTPLinkSection*>(sec.get())) continue;
-        runs.emplace_back();
-        for (const auto& m : sec->GetAllMoves()) runs.back().push_back(m->GetPosition());
+        const bool working = !dynamic_cast<const cadcam::mwTPLinkSection*>(sec.get());
+        if (working) runs.push_back({at});
+        for (const auto& m : sec->GetAllMoves()) {
+            at = m->GetPosition();
+            if (working) runs.back().push_back(at);
+        }
     }
     return runs;
 }
@@ -360,6 +365,58 @@ TEST(ConstantCuspPasses, LayersKeepTheirStepAboveTheSurfaceFromTheTopDown) {
             EXPECT_TRUE(std::is_sorted(order.rbegin(), order.rend()));
         }
     }
+}
+
+TEST(ConstantCuspPasses, ArcFittingTurnsRoundRunsIntoArcsThatStayOnThePasses) {
+    // Half a cylinder of radius 20 along x: passes across it are round.
+    const Surface cylinder([](double, double y) { return std::sqrt(400 - y * y); }, 0, -16, 20, 16, 60);
+    const auto path = [&](bool arcs) {
+        mwGeoLib geo = Make(cylinder, {1, 6, 2, 0, 90, 1});
+        auto& tm = geo.GetMachParam().GetTpCalcMethodsParams().GetTriangleMeshBasedTpCalcParams();
+        tm.SetArcFitFactorFlg(arcs);
+        tm.SetArcFitFactor(0.5);
+        // Arcs keep within the cut tolerance of the passes: 0.02 mm, above the
+        // 0.005 mm that 1 mm chords leave from a radius of 23 mm.
+        geo.GetMachParam().SetCutTolerance(0.02);
+        return Calc2D::Calc(geo);
+    };
+    const auto lines = path(false), fitted = path(true);
+    // The feed points of the passes without arcs, for the distance of the arcs to them.
+    std::vector<P> plain;
+    for (const auto& run : WorkingRuns(lines)) plain.insert(plain.end(), run.begin(), run.end());
+    const auto nearest = [&](const P& q) {
+        double best = 1e9;
+        for (std::size_t i = 0; i + 1 < plain.size(); ++i) {
+            const P a = plain[i], ab = plain[i + 1] - a;
+            const double t = std::clamp((q - a).Dot(ab) / std::max(ab.Dot(ab), 1e-18), 0.0, 1.0);
+            best = std::min(best, (a + ab * t - q).Length());
+        }
+        return best;
+    };
+    int arcs = 0;
+    std::optional<P> at;
+    for (const auto& sec : fitted.GetAllSections())
+        for (const auto& fit : sec->GetFits()) {
+            if (const auto* h = dynamic_cast<const cadcam::mwTPSectionHelixFit*>(fit.get()); h && at) {
+                ++arcs;
+                const auto& helix = *h->GetHelix();
+                EXPECT_LT(helix.GetArcSweep(), 2 * kPi);
+                // Samples of the arc from where the tool is, about the axis.
+                const P x = (*at - helix.GetCenter()) * (1.0 / helix.GetRadius());
+                const P y = helix.GetAxis().Cross(x);
+                for (int k = 0; k <= 16; ++k) {
+                    const double a = helix.GetArcSweep() * k / 16;
+                    const P q = helix.GetCenter() + (x * std::cos(a) + y * std::sin(a)) * helix.GetRadius();
+                    EXPECT_LT(nearest(q), 0.02 + 1e-6);
+                }
+                const P end = helix.GetCenter() + (x * std::cos(helix.GetArcSweep()) + y * std::sin(helix.GetArcSweep())) * helix.GetRadius();
+                EXPECT_LT((end - h->GetMoves().back()->GetPosition()).Length(), 1e-6);
+            }
+            if (!fit->GetMoves().empty()) at = fit->GetMoves().back()->GetPosition();
+        }
+    EXPECT_GE(arcs, 10);
+    for (const auto& sec : lines.GetAllSections())
+        for (const auto& fit : sec->GetFits()) EXPECT_FALSE(dynamic_cast<const cadcam::mwTPSectionHelixFit*>(fit.get()));
 }
 
 TEST(ConstantCuspPasses, RefusesWhatItCannotCompute) {
