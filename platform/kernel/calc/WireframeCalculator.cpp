@@ -22,9 +22,9 @@
 // cuts offsets of the tool centre's area by the stepover, each offset computed
 // from the boundary (in parallel), from the inside out or (reverse cutting
 // order) from the outside in; with machining type 2 (spiral) the rings of a
-// level are joined into continuous cuts (SpiralPasses.h); type 1 cuts lines at the machining angle spaced by
-// the stepover, zig-zag (machining type 1) or one way, followed by a contour
-// pass. The profile pass flag leaves the profile pass spacing for a last pass
+// level are joined into continuous cuts (SpiralPasses.h). Type 1 cuts lines at
+// the machining angle spaced by the stepover, zig-zag (machining type 1) or one
+// way, followed by a contour pass. The profile pass flag leaves the profile pass spacing for a last pass
 // along the boundary.
 //
 // Pattern 5, cycloid: along each contour (already the tool centre's path) the
