@@ -88,46 +88,71 @@ std::vector<Polyline> SpiralCuts(const std::vector<std::vector<Polyline>>& rings
         last.clear();
     };
 
-    for (const auto& ring : rings) {
-        std::vector<Polyline> left;
-        for (const Polyline& l : ring)
-            if (l.size() >= 3) left.push_back(l);
-        const bool single = left.size() == 1;
-        while (!left.empty()) {
-            if (run.empty()) {
-                lapOf(left.front(), single, false);
-                left.erase(left.begin());
+    // Every loop with its ring; a ring of one loop can widen into the next.
+    struct Loop {
+        Polyline points;
+        std::size_t ring;
+        bool single;
+    };
+    std::vector<Loop> left;
+    for (std::size_t r = 0; r < rings.size(); ++r) {
+        std::size_t count = 0;
+        for (const Polyline& l : rings[r]) count += l.size() >= 3;
+        for (const Polyline& l : rings[r])
+            if (l.size() >= 3) left.push_back({l, r, count == 1});
+    }
+    std::size_t lastRing = 0;
+    while (!left.empty()) {
+        // The next loop comes from the earliest ring with loops left, or the
+        // ring after it: around an island the tool goes on outwards (or
+        // inwards) before it crosses to the next island.
+        std::size_t first = left.front().ring;
+        for (const Loop& l : left) first = std::min(first, l.ring);
+        if (run.empty()) {
+            const auto it = std::find_if(left.begin(), left.end(), [&](const Loop& l) { return l.ring == first; });
+            lapOf(it->points, it->single, false);
+            lastRing = it->ring;
+            left.erase(it);
+            continue;
+        }
+        const P2 at = run.back();
+        // The nearest loop a short straight way at the level reaches, else the
+        // nearest of the earliest ring.
+        std::optional<std::size_t> best;
+        double bestD = std::numeric_limits<double>::infinity();
+        poly::LoopPoint bestAt;
+        bool reachable = false;
+        for (std::size_t i = 0; i < left.size(); ++i) {
+            if (left[i].ring > first + 1) continue;
+            const poly::LoopPoint q = poly::NearestOnLoop(left[i].points, at);
+            const double d = poly::Dist(q.point, at);
+            const bool reaches = d <= linkLimit && poly::SegmentInside(centre, at, q.point);
+            if (!reaches && (reachable || left[i].ring != first)) continue;
+            if ((reaches && !reachable) || d < bestD) best = i, bestD = d, bestAt = q, reachable = reachable || reaches;
+        }
+        const Loop chosen = left[*best];
+        left.erase(left.begin() + static_cast<std::ptrdiff_t>(*best));
+        const Polyline next = poly::StartLoopAt(chosen.points, bestAt);
+        // Two single loops of successive rings in a row: widen from the one
+        // to the other in place of the last lap (the first lap of a cut stays,
+        // so that the ring it starts from is cut all round).
+        if (reachable && lastSingle && chosen.single && chosen.ring == lastRing + 1) {
+            // The run ends on the last loop's start, which `next` starts nearest to.
+            const Polyline lap = Widening(last, next, centre);
+            if (!lap.empty()) {
+                // A lap reached by widening ends where the next widening starts.
+                if (lastWidened) run.resize(lastLapAt);
+                for (std::size_t k = 1; k < lap.size(); ++k) run.push_back(lap[k]);
+                lapOf(next, true, true);
+                lastRing = chosen.ring;
                 continue;
             }
-            const P2 at = run.back();
-            std::size_t best = 0;
-            double bestD = std::numeric_limits<double>::infinity();
-            poly::LoopPoint bestAt;
-            for (std::size_t i = 0; i < left.size(); ++i) {
-                const poly::LoopPoint q = poly::NearestOnLoop(left[i], at);
-                if (const double d = poly::Dist(q.point, at); d < bestD) bestD = d, best = i, bestAt = q;
-            }
-            const Polyline next = poly::StartLoopAt(left[best], bestAt);
-            left.erase(left.begin() + static_cast<std::ptrdiff_t>(best));
-            // Two single loops in a row, near each other: widen from the one to
-            // the other in place of the last lap (the first lap of a cut stays,
-            // so that the ring it starts from is cut all round).
-            if (lastSingle && single && bestD <= linkLimit && poly::SegmentInside(centre, at, next.front())) {
-                // The run ends on the last loop's start, which `next` starts nearest to.
-                const Polyline lap = Widening(last, next, centre);
-                if (!lap.empty()) {
-                    // A lap reached by widening ends where the next widening starts.
-                    if (lastWidened) run.resize(lastLapAt);
-                    for (std::size_t i = 1; i < lap.size(); ++i) run.push_back(lap[i]);
-                    lapOf(next, true, true);
-                    continue;
-                }
-            }
-            // Elsewhere the next loop is a cut of its own, reached as the
-            // offsets reach theirs.
-            flush();
-            lapOf(next, single, false);
         }
+        // Elsewhere the next loop is a cut of its own, reached as the offsets
+        // reach theirs.
+        flush();
+        lapOf(next, chosen.single, false);
+        lastRing = chosen.ring;
     }
     flush();
     return cuts;
