@@ -3,9 +3,9 @@
 // is for: a spiral pocket stays down between its rings, cutter compensation in
 // the control leaves the path on the contour with the compensation marked,
 // constant-cusp passes run the other way or in layers a step apart, round
-// passes come out as arcs, a curve's lead with a height ramps into the cut;
-// and a choice the calculation does not compute is refused alike by validate
-// and generate.
+// passes come out as arcs, a curve's lead with a height (or upright) ramps
+// into the cut; and a choice the calculation does not compute is refused
+// alike by validate and generate.
 
 #include "MillingJobRuns.h"
 #include "MouldJobRuns.h"
@@ -243,41 +243,50 @@ TEST(MillingOptions, UvCurvesAreRefusedAlikeByValidateAndGenerate) {
 
 // ------------------------------------------------------------------ curve following
 
-TEST(MillingOptions, ACurveLeadWithAHeightRampsIntoTheCut) {
+TEST(MillingOptions, ACurveLeadWithAHeightOrUprightRampsIntoTheCut) {
     static const MillingScene scene;
-    MillingJob job("options-ramp");
-    MachiningOf(job.Document(), "slope-edge")["parameters"]["ProfileAuxiliaryTransformation/ExtLeadInOut/LeadInCommon/Height"] = 3;
-    const StageList stages = job.Generate("slope-edge");
-    ASSERT_FALSE(stages.stages.empty());
-    // Every lead-in starts 3 mm above where its cut starts, and the tool comes
-    // down at the lead's start, never lower beside the curve.
-    P3 at, leadStart;
-    int section = 0, leads = 0;
-    double lowestApproach = 1e9;
-    for (const CheckStage& s : stages.stages) {
-        if (s.kind == "SectionBegin") {
-            section = s.section;
-            if (section == 2) leadStart = at;
+    const struct {
+        const char* name;
+        const char* key;
+        nlohmann::json value;
+        double rise;  // of every lead-in above where its cut starts
+    } cases[] = {{"a lead with a height", "Height", 3, 3}, {"a vertical arc of the tool's radius", "Shape", "Vertical", 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MillingJob job("options-ramp");
+        MachiningOf(job.Document(), "slope-edge")["parameters"]
+                   [std::string("ProfileAuxiliaryTransformation/ExtLeadInOut/LeadInCommon/") + c.key] = c.value;
+        const StageList stages = job.Generate("slope-edge");
+        ASSERT_FALSE(stages.stages.empty());
+        // The tool comes down to the lead's start, never lower beside the curve.
+        P3 at, leadStart;
+        int section = 0, leads = 0;
+        double lowestApproach = 1e9;
+        for (const CheckStage& s : stages.stages) {
+            if (s.kind == "SectionBegin") {
+                section = s.section;
+                if (section == 2) leadStart = at;
+            }
+            if (s.kind == "SectionEnd" && section == 2) {
+                ++leads;
+                EXPECT_NEAR(leadStart.z - at.z, c.rise, 1e-3);
+                EXPECT_GE(lowestApproach, leadStart.z - 1e-3);
+                lowestApproach = 1e9;
+            }
+            if (s.kind == "Line3D" || s.kind == "Arc3D" || s.kind == "Helix" || s.kind == "MoveFrom3D") {
+                at = s.point;
+                if (section == 1) lowestApproach = std::min(lowestApproach, at.z);
+            }
         }
-        if (s.kind == "SectionEnd" && section == 2) {
-            ++leads;
-            EXPECT_NEAR(leadStart.z - at.z, 3, 1e-3);
-            EXPECT_GE(lowestApproach, leadStart.z - 1e-3);
-            lowestApproach = 1e9;
-        }
-        if (s.kind == "Line3D" || s.kind == "Arc3D" || s.kind == "Helix" || s.kind == "MoveFrom3D") {
-            at = s.point;
-            if (section == 1) lowestApproach = std::min(lowestApproach, at.z);
-        }
+        EXPECT_GT(leads, 0);
+        CheckOptions space;
+        space.tool = ToolShape::Flat(2 * (5 - kCutTolerance));
+        space.tolerance = kCutTolerance;
+        space.part = &scene.part;
+        space.clearanceHeight = kStockTop;
+        const auto gouges = CheckPath(stages, space);
+        EXPECT_TRUE(gouges.empty()) << DescribeFaults(gouges);
     }
-    EXPECT_GT(leads, 0);
-    CheckOptions space;
-    space.tool = ToolShape::Flat(2 * (5 - kCutTolerance));
-    space.tolerance = kCutTolerance;
-    space.part = &scene.part;
-    space.clearanceHeight = kStockTop;
-    const auto gouges = CheckPath(stages, space);
-    EXPECT_TRUE(gouges.empty()) << DescribeFaults(gouges);
 }
 
 }  // namespace

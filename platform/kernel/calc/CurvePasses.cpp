@@ -465,12 +465,15 @@ std::vector<std::vector<Point>> Clip(const std::vector<Point>& path, const Conta
 }
 
 // The shape of a lead as the links give it: a tangent arc on the free side
-// (arc and helical leads), or a line along the travel (line leads); and how
-// far above the cut it starts (a lead-in) or ends (a lead-out), so that the
-// tool ramps into the cut instead of coming down beside it. A slant line
-// rises at its angle over its length; every other lead by its height.
+// (arc and helical leads), a quarter circle in the upright plane of the travel
+// (vertical arcs), or a line along the travel (line leads); and how far above
+// the cut it starts (a lead-in) or ends (a lead-out), so that the tool ramps
+// into the cut instead of coming down beside it. A slant line rises at its
+// angle over its length, a vertical arc by its radius; every other lead by its
+// height.
 struct LeadShape {
     bool line = false;
+    bool vertical = false;
     double length = 0;  // of a line
     double rise = 0;
     double slope = -1;  // rise over run of a slant line, -1 for none
@@ -481,6 +484,7 @@ LeadShape LeadShapeOf(const mwLeadParams& lead, double toolRadius) {
     const int type = lead.GetType();
     LeadShape shape;
     shape.line = type == 6 || type == 7 || type == 8 || type == 15 || type == kSlant;
+    shape.vertical = type == 3 || type == 9;
     shape.length = lead.GetUseWidthLength() && lead.GetLength() > 0 && std::isfinite(lead.GetLength())
                        ? lead.GetLength()
                        : toolRadius;
@@ -552,7 +556,8 @@ private:
     std::optional<Element> Lead(const Point& at, P2 tangent, int freeSide, bool in) const {
         const LeadShape& shape = in ? in_ : out_;
         if (poly::Norm(tangent) < 1e-12) return std::nullopt;
-        if (!shape.line && (freeSide == 0 || m_.leadRadius <= 1e-6)) return std::nullopt;
+        if (!shape.line && m_.leadRadius <= 1e-6) return std::nullopt;
+        if (!shape.line && !shape.vertical && freeSide == 0) return std::nullopt;
         const double sweep = std::min(m_.leadSweepDeg, 180.0) * kPi / 180.0;
         const double sign = freeSide >= 0 ? 1.0 : -1.0;
         const P2 t = poly::Unit(tangent);
@@ -562,7 +567,18 @@ private:
         for (double size = full; size >= full / 8 && size > 1e-6; size /= 2) {
             const double rise = shape.slope >= 0 ? size * shape.slope : shape.rise;
             Element e;
-            if (shape.line) {
+            if (shape.vertical) {
+                // About the horizontal axis across the travel, the centre the
+                // radius above the cut: from behind and above down onto it.
+                const Point t3(t.x, t.y, 0);
+                e.arc = true;
+                e.center = at + Point(0, 0, size);
+                e.axis = t3.Cross(Point(0, 0, 1));
+                e.radius = size;
+                e.sweep = kPi / 2;
+                e.start = in ? e.center - t3 * size : at;
+                e.end = in ? at : e.center + t3 * size;
+            } else if (shape.line) {
                 const P2 far = Xy(at) + t * (in ? -size : size);
                 e.start = in ? Point(far.x, far.y, z + rise) : at;
                 e.end = in ? at : Point(far.x, far.y, z + rise);

@@ -379,14 +379,15 @@ TEST(CurvePasses, TheContainmentClipsThePassesAlongItsAxis) {
 TEST(CurvePasses, LeadsWithAHeightRampIntoTheCutAtMostAtTheirAngle) {
     struct Case {
         const char* name;
-        int type;      // kernel lead type: 20 a slant line, 4 a horizontal arc
+        int type;      // kernel lead type: 20 a slant line, 4 a horizontal arc, 3 a vertical arc
         double angle;  // of the slant line, degrees
         double height;
         double rise;   // expected above the cut where the lead-in starts
         double slope;  // the steepest descent along the lead-in (rise over run)
     };
     const double tan10 = std::tan(10 * std::numbers::pi / 180);
-    for (const Case& c : {Case{"slant line", 20, 10, 0, 8 * tan10, tan10}, Case{"arc with a height", 4, 0, 2, 2, 1.0}}) {
+    for (const Case& c : {Case{"slant line", 20, 10, 0, 8 * tan10, tan10}, Case{"arc with a height", 4, 0, 2, 2, 1.0},
+                          Case{"vertical arc of the tool's radius", 3, 0, 0, 3, 1e9}}) {
         SCOPED_TRACE(c.name);
         const Follow s;
         mwGeoLib geo = Make(s, kEdge);
