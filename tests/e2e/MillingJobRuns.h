@@ -22,6 +22,8 @@ public:
     MillingJob& operator=(const MillingJob&) = delete;
     // The document as it will be written for the next generation.
     nlohmann::json& Document() { return document_; }
+    // Where the document is written and the stages go ("out").
+    const std::filesystem::path& Folder() const { return folder_; }
 
     // Writes the document and generates the machining; its stages, empty
     // (with a failed expectation naming kavricam's errors) when it failed.

@@ -8,6 +8,7 @@
 #include "engine/strategies/trianglebased/ConstantCuspChecker.h"
 #include "engine/strategies/trianglebased/ConstantCuspStrategyAux.h"
 #include "engine/strategies/trianglebased/ConstantCuspStrategyTraits.h"
+#include "engine/strategies/trianglebased/ConstantCuspUncomputedOptions.h"
 #include "engine/strategies/trianglebased/MeshStrategyHelpers.h"
 #include "engine/task/FormatDouble.h"
 #include "kavri/host/Text.h"
@@ -132,6 +133,7 @@ bool ConstantCuspValidator::Validate(BaseValidityChecker& checker) const {
     ConstantCuspChecker usage(machining);
     const CString none;
 
+    RefuseUncomputedCuspOptions(checker, machining);
     if (usage(g.MaxZ) && usage(g.MinZ)) validateAxialLimitations(checker);
     if (usage(g.SafeGap)) ExpectGreaterOrEqual(checker, g.SafeGap, DoubleValue(0.0, KVUnits::Meter.GetUnit()), none);
     if (usage(g.FirstLimitAngle)) {

@@ -26,6 +26,10 @@
 // Pattern 6: the raster of pattern 1 where the slope is in (type 0) or
 // outside (type 1) the range.
 //
+// Reverse cuts run every pass the other way; layers repeat the passes a depth
+// step apart above the surface, from the top down; with arc fitting the runs
+// of a pass that lie on a circle become arcs (ArcFitting.h).
+//
 // Between passes (and across gaps of one pass) the tool stays down and
 // follows the surface when the gap is no longer than the gap size of the links
 // between passes (of the gaps along a cut); otherwise it retracts to the
@@ -41,6 +45,7 @@
 #include <queue>
 #include <unordered_map>
 
+#include "calc/ArcFitting.h"
 #include "calc/CalcRegistry.h"
 #include "calc/DropCutter.h"
 #include "calc/Geom.h"
@@ -682,12 +687,61 @@ cadcam::mwToolPath Write(const Job& j, const std::vector<Pass>& passes) {
     return b.Take();
 }
 
+// Reverse cuts: each pass the other way round; a closed pass keeps its start,
+// so that the links to it stay as they were.
+void ReverseCuts(std::vector<Pass>& passes) {
+    for (Pass& pass : passes) {
+        auto& pts = pass.points;
+        if (pts.size() >= 3 && (pts.front() - pts.back()).Length() <= 1e-9)
+            std::reverse(pts.begin() + 1, pts.end() - 1);
+        else
+            std::reverse(pts.begin(), pts.end());
+    }
+}
+
+// Layers: the passes repeated above the surface a depth step apart, the
+// highest first; layer by layer (sort type 1) or each pass down through its
+// layers before the next (0).
+std::vector<Pass> Layered(const mw5axParams& mp, std::vector<Pass> passes) {
+    const auto& layers = mp.GetMultiCutsRoughParams();
+    if (!layers.GetMultiCutsFlg() || layers.GetNumberOfRoughCuts() < 1) return passes;
+    const double step = layers.GetRoughPassSpacing();
+    if (!(step > 0) || !std::isfinite(step))
+        Refuse(L": the depth step between layers is {0} mm; give a depth step above 0 mm", {step});
+    const int extra = layers.GetNumberOfRoughCuts();
+    const auto raised = [&](Pass p, int layer) {
+        for (Point& q : p.points) q.z(q.z() + layer * step);
+        return p;
+    };
+    std::vector<Pass> out;
+    if (layers.GetSortType() == 1) {
+        for (int layer = extra; layer >= 0; --layer)
+            for (const Pass& p : passes) out.push_back(raised(p, layer));
+    } else {
+        for (const Pass& p : passes)
+            for (int layer = extra; layer >= 0; --layer) {
+                out.push_back(raised(p, layer));
+                out.back().joined = false;
+            }
+    }
+    return out;
+}
+
 cadcam::mwToolPath CalculateCusp(CalcContext& ctx) {
     const Job j = Prepare(ctx.Geo());
     ctx.Progress(5, 1);
-    const std::vector<Pass> passes = j.pattern == kOffsets ? OffsetPasses(j, ctx) : RasterPasses(j, ctx);
+    std::vector<Pass> passes = j.pattern == kOffsets ? OffsetPasses(j, ctx) : RasterPasses(j, ctx);
+    if (j.mp->GetReverseCutsFlg()) ReverseCuts(passes);
+    passes = Layered(*j.mp, std::move(passes));
     ctx.Progress(90, 1);
-    return Write(j, passes);
+    cadcam::mwToolPath path = Write(j, passes);
+    if (j.tm->GetArcFitFactorFlg()) {
+        // Arcs keep within the arc fit tolerance of the passes, and within the
+        // cut tolerance, which the passes' own chords keep to.
+        const double fit = j.tm->GetArcFitFactor();
+        FitArcs(path, fit > 0 && std::isfinite(fit) ? std::min(fit, j.tolerance) : j.tolerance);
+    }
+    return path;
 }
 
 // Method 1 serves the layered roughing and the constant-cusp finishing: the

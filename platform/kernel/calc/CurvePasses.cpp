@@ -18,15 +18,22 @@
 // curve below the part is followed over its surface. With 2D containment
 // curves the passes are clipped to them, seen along the projection axis.
 //
+// A closed pass starts by the start-point mode (at the user's start point, or
+// in the middle of its longest piece) and runs on past its start by the
+// overlap length.
+//
 // Order: multi-cut sort type 1 cuts a curve layer by layer (every pass of a
 // layer, then the next layer), 0 pass by pass (every layer of a pass). Depth-cut
 // sort type 1 runs that outer order across all curves (each layer, or pass, of
 // every curve before the next); 0 finishes each curve before the next.
 //
 // Leads are tangent arcs on the free side, as the two-axis passes make them,
-// made smaller (or left out) where they would enter a check mesh; between
-// passes the tool retracts, crosses at the clearance plane and comes down at
-// the plunge feed.
+// or lines along the travel for line leads, made smaller (or left out) where
+// they would enter a check mesh. A lead with a height (a slant line: with an
+// angle) ramps: the lead-in comes down from that height above the cut to the
+// cut along its shape, the lead-out goes up again, so the tool does not come
+// down straight beside the curve. Between passes the tool retracts, crosses
+// at the clearance plane and comes down at the plunge feed to the lead's start.
 
 #include "calc/CurvePasses.h"
 
@@ -307,6 +314,87 @@ std::vector<Point> Ride(const std::vector<Point>& path, bool closed, const Floor
     return out;
 }
 
+// A closed pass started where the start-point mode asks: 2 at the point of
+// the pass nearest to the nearest user start point, 3 in the middle of its
+// longest piece; otherwise where it is (nearest the drive curve's start).
+std::vector<Point> StartedAt(const std::vector<Point>& loop, int mode, const std::vector<P2>& starts) {
+    const std::size_t n = loop.size();
+    if (n < 3 || !((mode == 2 && !starts.empty()) || mode == 3)) return loop;
+    std::size_t segment = 0;
+    double t = 0;
+    if (mode == 3) {
+        // Pieces are runs of segments in one direction (the points of a
+        // straight piece lie a sample step apart).
+        const auto dir = [&](std::size_t i) { return poly::Unit(Xy(loop[(i + 1) % n]) - Xy(loop[i])); };
+        const auto straightOn = [&](std::size_t i) {
+            const P2 a = dir(i), b = dir((i + 1) % n);
+            return std::abs(poly::Cross(a, b)) < 1e-9 && poly::Dot(a, b) > 0;
+        };
+        // Begin at a corner, so that no piece is split at the loop's start.
+        std::size_t first = 0;
+        while (first < n && straightOn((first + n - 1) % n)) ++first;
+        if (first == n) first = 0;
+        double longest = -1;
+        std::size_t bestStart = first;
+        for (std::size_t k = 0; k < n;) {
+            const std::size_t from = (first + k) % n;
+            double length = 0;
+            std::size_t m = 0;
+            do {
+                length += poly::Dist(Xy(loop[(from + m) % n]), Xy(loop[(from + m + 1) % n]));
+                ++m;
+            } while (k + m < n && straightOn((from + m - 1) % n));
+            if (length > longest) longest = length, bestStart = from;
+            k += m;
+        }
+        // The middle of the longest piece.
+        double half = longest / 2;
+        segment = bestStart;
+        for (std::size_t m = 0; m < n; ++m) {
+            const std::size_t i = (bestStart + m) % n;
+            const double d = poly::Dist(Xy(loop[i]), Xy(loop[(i + 1) % n]));
+            if (half <= d || m + 1 == n) {
+                segment = i;
+                t = d > 0 ? std::clamp(half / d, 0.0, 1.0) : 0.0;
+                break;
+            }
+            half -= d;
+        }
+    } else {
+        double best = std::numeric_limits<double>::infinity();
+        for (P2 q : starts)
+            for (std::size_t i = 0; i < n; ++i) {
+                const P2 a = Xy(loop[i]), ab = Xy(loop[(i + 1) % n]) - a;
+                const double l2 = poly::Dot(ab, ab);
+                const double u = l2 > 0 ? std::clamp(poly::Dot(q - a, ab) / l2, 0.0, 1.0) : 0.0;
+                if (const double d = poly::Dist(a + ab * u, q); d < best) best = d, segment = i, t = u;
+            }
+    }
+    const Point a = loop[segment], b = loop[(segment + 1) % n];
+    std::vector<Point> out{a + (b - a) * t};
+    for (std::size_t k = 1; k <= n; ++k) {
+        const Point& p = loop[(segment + k) % n];
+        if ((p - out.back()).Length() > 1e-9) out.push_back(p);
+    }
+    if ((out.back() - out.front()).Length() <= 1e-9) out.pop_back();
+    return out;
+}
+
+// A closed pass (its start repeated at its end) runs on along its own way
+// past the start by `length`, cutting that stretch again.
+void RunOn(std::vector<Point>& pass, double length) {
+    if (length <= 1e-9 || pass.size() < 3) return;
+    const std::size_t n = pass.size() - 1;  // points of one lap
+    double left = length;
+    for (std::size_t i = 0; left > 1e-9 && i < 4 * n; ++i) {
+        const Point a = pass[i % n], b = pass[(i + 1) % n];
+        const double d = (b - a).Length();
+        if (d <= 1e-12) continue;
+        pass.push_back(d <= left ? b : a + (b - a) * (left / d));
+        left -= d;
+    }
+}
+
 // The 2D containment seen along an axis (0 X, 1 Y, 2 Z).
 struct Containment {
     poly::Area area;
@@ -376,11 +464,47 @@ std::vector<std::vector<Point>> Clip(const std::vector<Point>& path, const Conta
     return pieces;
 }
 
-// Writes the passes: tangent lead arcs on the free side kept above the
-// floor, the cut, and between passes up, across at the clearance plane and down.
+// The shape of a lead as the links give it: a tangent arc on the free side
+// (arc and helical leads), a quarter circle in the upright plane of the travel
+// (vertical arcs), or a line along the travel (line leads); and how far above
+// the cut it starts (a lead-in) or ends (a lead-out), so that the tool ramps
+// into the cut instead of coming down beside it. A slant line rises at its
+// angle over its length, a vertical arc by its radius; every other lead by its
+// height.
+struct LeadShape {
+    bool line = false;
+    bool vertical = false;
+    double length = 0;  // of a line
+    double rise = 0;
+    double slope = -1;  // rise over run of a slant line, -1 for none
+};
+
+LeadShape LeadShapeOf(const mwLeadParams& lead, double toolRadius) {
+    constexpr int kSlant = 20;
+    const int type = lead.GetType();
+    LeadShape shape;
+    shape.line = type == 6 || type == 7 || type == 8 || type == 15 || type == kSlant;
+    shape.vertical = type == 3 || type == 9;
+    shape.length = lead.GetUseWidthLength() && lead.GetLength() > 0 && std::isfinite(lead.GetLength())
+                       ? lead.GetLength()
+                       : toolRadius;
+    const double height = lead.GetHeight();
+    shape.rise = height > 0 && std::isfinite(height) ? height : 0.0;
+    if (type == kSlant) {
+        const double angle = std::clamp(std::isfinite(lead.GetAngle()) ? lead.GetAngle() : 0.0, 0.0, 89.0);
+        shape.slope = std::tan(angle * kPi / 180.0);
+        shape.rise = shape.length * shape.slope;
+    }
+    return shape;
+}
+
+// Writes the passes: leads on the free side kept above the floor, ramping
+// into and out of the cut by their rise, the cut, and between passes up,
+// across at the clearance plane and down.
 class CurveWriter {
 public:
-    CurveWriter(const Motion2DSettings& m, const Floor& floor) : m_(m), floor_(floor) {}
+    CurveWriter(const Motion2DSettings& m, const Floor& floor, LeadShape in, LeadShape out)
+        : m_(m), floor_(floor), in_(in), out_(out) {}
 
     void Pass(const std::vector<Point>& pts, int freeSide) {
         if (pts.size() < 2) return;
@@ -425,31 +549,56 @@ public:
     cadcam::mwToolPath Take() { return b_.Take(); }
 
 private:
-    // A planar arc at the point's height, tangent to the travel, on the free
-    // side; halved down to an eighth where it would dip into the floor.
+    // The lead at the point: a line along the travel or an arc tangent to it
+    // on the free side, its far end raised by the lead's rise; halved down to
+    // an eighth (a slant line keeping its angle) where it would dip into the
+    // floor.
     std::optional<Element> Lead(const Point& at, P2 tangent, int freeSide, bool in) const {
-        if (freeSide == 0 || m_.leadRadius <= 1e-6 || poly::Norm(tangent) < 1e-12) return std::nullopt;
+        const LeadShape& shape = in ? in_ : out_;
+        if (poly::Norm(tangent) < 1e-12) return std::nullopt;
+        if (!shape.line && m_.leadRadius <= 1e-6) return std::nullopt;
+        if (!shape.line && !shape.vertical && freeSide == 0) return std::nullopt;
         const double sweep = std::min(m_.leadSweepDeg, 180.0) * kPi / 180.0;
-        const double sign = freeSide > 0 ? 1.0 : -1.0;
-        const P2 n = poly::Left(poly::Unit(tangent)) * sign;
+        const double sign = freeSide >= 0 ? 1.0 : -1.0;
+        const P2 t = poly::Unit(tangent);
+        const P2 n = poly::Left(t) * sign;
         const double z = at.z();
-        for (double r = m_.leadRadius; r >= m_.leadRadius / 8; r /= 2) {
-            const P2 c = Xy(at) + n * r;
-            const P2 v = Xy(at) - c;
-            const double turn = (in ? -1 : 1) * sign * sweep;
-            const P2 other = c + P2{v.x * std::cos(turn) - v.y * std::sin(turn), v.x * std::sin(turn) + v.y * std::cos(turn)};
+        const double full = shape.line ? shape.length : m_.leadRadius;
+        for (double size = full; size >= full / 8 && size > 1e-6; size /= 2) {
+            const double rise = shape.slope >= 0 ? size * shape.slope : shape.rise;
             Element e;
-            e.arc = true;
-            e.start = in ? Point(other.x, other.y, z) : at;
-            e.end = in ? at : Point(other.x, other.y, z);
-            e.center = Point(c.x, c.y, z);
-            e.axis = Point(0, 0, sign);
-            e.radius = r;
-            e.sweep = sweep;
+            if (shape.vertical) {
+                // About the horizontal axis across the travel, the centre the
+                // radius above the cut: from behind and above down onto it.
+                const Point t3(t.x, t.y, 0);
+                e.arc = true;
+                e.center = at + Point(0, 0, size);
+                e.axis = t3.Cross(Point(0, 0, 1));
+                e.radius = size;
+                e.sweep = kPi / 2;
+                e.start = in ? e.center - t3 * size : at;
+                e.end = in ? at : e.center + t3 * size;
+            } else if (shape.line) {
+                const P2 far = Xy(at) + t * (in ? -size : size);
+                e.start = in ? Point(far.x, far.y, z + rise) : at;
+                e.end = in ? at : Point(far.x, far.y, z + rise);
+            } else {
+                const P2 c = Xy(at) + n * size;
+                const P2 v = Xy(at) - c;
+                const double turn = (in ? -1 : 1) * sign * sweep;
+                const P2 other = c + P2{v.x * std::cos(turn) - v.y * std::sin(turn), v.x * std::sin(turn) + v.y * std::cos(turn)};
+                e.arc = true;
+                e.start = in ? Point(other.x, other.y, z + rise) : at;
+                e.end = in ? at : Point(other.x, other.y, z + rise);
+                e.center = Point(c.x, c.y, e.start.z());
+                e.axis = Point(0, 0, sign);
+                e.radius = size;
+                e.sweep = sweep;
+            }
             bool clear = true;
             for (int k = 0; k <= 8 && clear; ++k) {
                 const Point p = e.At(k / 8.0);
-                clear = floor_.Empty() || floor_.At(p.x(), p.y()) <= z + m_.tolerance * 0.1;
+                clear = floor_.Empty() || floor_.At(p.x(), p.y()) <= p.z() + m_.tolerance * 0.1;
             }
             if (clear) return e;
         }
@@ -458,6 +607,7 @@ private:
 
     Motion2DSettings m_;
     const Floor& floor_;
+    LeadShape in_, out_;
     PathBuilder b_;
     bool started_ = false;
 };
@@ -543,6 +693,12 @@ cadcam::mwToolPath CurvePasses(CalcContext& ctx) {
                 OffsetPaths(curves[c], base + (passes - 1 - k) * spacing, signs[c], extension, arcTol, step));
     }
 
+    // Where a closed pass starts, and how far it runs on past its start.
+    const int startMode = wf.GetTwoAxisPatternStartFromPosition();
+    std::vector<P2> starts;
+    for (const auto& u : geo.GetStartPoints()) starts.push_back({u.x(), u.y()});
+    const double overlap = std::isfinite(wf.GetProfilePassOverlapLength()) ? std::max(0.0, wf.GetProfilePassOverlapLength()) : 0.0;
+
     // The visiting order.
     const bool layerMajor = mc.GetSortType() == 1;
     const bool acrossCurves = dc.GetSortType() == 1;
@@ -575,9 +731,10 @@ cadcam::mwToolPath CurvePasses(CalcContext& ctx) {
         // The free side: where the tool stands off the curve.
         const int freeSide = side == kCentre && base + (passes - 1 - job.pass) * spacing <= 1e-9 ? 0 : signs[job.curve];
         for (const Curve3& path : plans[job.curve][job.pass]) {
-            std::vector<Point> raised = path.points;
+            std::vector<Point> raised = path.closed ? StartedAt(path.points, startMode, starts) : path.points;
             for (Point& p : raised) p.z(p.z() + job.layer * depthStep);
             std::vector<Point> ridden = Ride(raised, path.closed, floor, step, tolerance * 0.5);
+            if (path.closed) RunOn(ridden, overlap);
             std::vector<std::vector<Point>> pieces;
             if (containment)
                 pieces = Clip(ridden, *containment);
@@ -597,7 +754,9 @@ cadcam::mwToolPath CurvePasses(CalcContext& ctx) {
 
     // Rapids cross above the passes and the check meshes.
     Motion2DSettings motion = MillingMotionSettings(geo, radius, tolerance, std::max(top, floor.Top()), kWhat);
-    CurveWriter w(motion, floor);
+    const mwLinkParams& links = mp.GetLinkParams();
+    CurveWriter w(motion, floor, LeadShapeOf(links.GetLeadInDefaultParams(), radius),
+                  LeadShapeOf(links.GetLeadOutDefaultParams(), radius));
     for (const Cut& c : cuts) w.Pass(c.points, c.freeSide);
     w.Retract();
     ctx.Progress(100, 3);

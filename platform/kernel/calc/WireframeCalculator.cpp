@@ -12,16 +12,19 @@
 // extra passes lie the pass spacing (or the max stepover) farther out, cut from
 // the outermost in, sorted by level (sort type 0) or by pass (1). Machining type
 // 2 (spiral) descends along each closed loop, one lap per level, and ends with a
-// flat lap at the bottom.
+// flat lap at the bottom. The cutter radius compensation decides how far the
+// passes lie from the contours and how the cuts are marked
+// (CutterCompensation.h).
 //
 // Pattern 1, rough: the area to clear is inside the loops (cutting side 1), or
 // the stock containment less the loops, or the loops' surroundings less the
 // loops, limited by the 2D containment. Rough type 0 (2: AdaptiveRoughing)
 // cuts offsets of the tool centre's area by the stepover, each offset computed
 // from the boundary (in parallel), from the inside out or (reverse cutting
-// order) from the outside in; type 1 cuts lines at the machining angle spaced by
-// the stepover, zig-zag (machining type 1) or one way, followed by a contour
-// pass. The profile pass flag leaves the profile pass spacing for a last pass
+// order) from the outside in; with machining type 2 (spiral) the rings of a
+// level are joined into continuous cuts (SpiralPasses.h). Type 1 cuts lines at
+// the machining angle spaced by the stepover, zig-zag (machining type 1) or one
+// way, followed by a contour pass. The profile pass flag leaves the profile pass spacing for a last pass
 // along the boundary.
 //
 // Pattern 5, cycloid: along each contour (already the tool centre's path) the
@@ -46,12 +49,14 @@
 #include "calc/AdaptiveRoughing.h"
 #include "calc/CalcRegistry.h"
 #include "calc/CurvePasses.h"
+#include "calc/CutterCompensation.h"
 #include "calc/FacePasses.h"
 #include "calc/Geom.h"
 #include "calc/Levels.h"
 #include "calc/Motion2D.h"
 #include "calc/PlungePasses.h"
 #include "calc/Poly2D.h"
+#include "calc/SpiralPasses.h"
 
 namespace kvmw::calc {
 namespace {
@@ -238,10 +243,12 @@ cadcam::mwToolPath Profile(CalcContext& ctx, const Job& j) {
     const bool byPass = passes > 1 && mc.GetSortType() == 1;
     const bool spiral = j.mp->GetCurMachType() == 2;
     const double overlap = std::max(0.0, j.wf->GetProfilePassOverlapLength());
+    // Climbing keeps the tool on the left of the travel.
+    const Compensation comp = CompensationOf(j.wf->GetCutterRadiusCompParams(), j.radius, j.remain, j.climb);
 
     // Passes from the outermost in: pass k lies k spacings beyond the last.
     std::vector<std::vector<ProfileCut>> paths(passes);
-    for (int k = 0; k < passes; ++k) paths[k] = ProfilePaths(j, j.radius + j.remain + (passes - 1 - k) * spacing);
+    for (int k = 0; k < passes; ++k) paths[k] = ProfilePaths(j, comp.distance + (passes - 1 - k) * spacing);
     bool any = false;
     for (const auto& p : paths) any = any || !p.empty();
     if (!any)
@@ -250,7 +257,7 @@ cadcam::mwToolPath Profile(CalcContext& ctx, const Job& j) {
                {2 * j.radius});
     // Lead arcs stay in the tool centre's area on the machined side.
     const Area shape = poly::Nest(ClosedLoops(j));
-    const double d0 = j.radius + j.remain;
+    const double d0 = comp.distance;
     const Area free = j.inside ? poly::Offset(shape, -d0 + j.tolerance, j.tolerance)
                                : poly::Difference(poly::BoundingRect(shape, 4 * j.radius + spacing * passes + 10),
                                                   poly::Offset(shape, d0 - j.tolerance, j.tolerance));
@@ -307,7 +314,9 @@ cadcam::mwToolPath Profile(CalcContext& ctx, const Job& j) {
         }
     }
     w.Retract();
-    return w.Take();
+    cadcam::mwToolPath path = w.Take();
+    MarkCompensation(path, comp.marker);
+    return path;
 }
 
 // ------------------------------------------------------------------ rough
@@ -468,6 +477,16 @@ cadcam::mwToolPath Rough(CalcContext& ctx, const Job& j) {
         // Types 0 and 2: offsets, each from the boundary.
         auto rings = OffsetRings(j, region, profileSpacing, stepover);
         if (!j.wf->GetReverseCuttingOrderFlg()) std::reverse(rings.begin(), rings.end());
+        if (type == 0 && j.mp->GetCurMachType() == 2) {
+            // Spiral: the rings of a level joined into continuous cuts.
+            std::vector<std::vector<Polyline>> directed;
+            for (auto& ring : rings) directed.push_back(Directed(std::move(ring), false, j.climb));
+            if (!directed.empty() && !directed.front().empty())
+                directed.front().front() = StartAt(j, directed.front().front(), DrilledEntry(*j.geo));
+            for (auto& l : SpiralCuts(directed, centre, std::max(2.5 * stepover, j.radius)))
+                cuts.push_back({std::move(l), false});
+            rings.clear();
+        }
         for (auto& ring : rings)
             for (auto& l : Directed(std::move(ring), false, j.climb)) cuts.push_back({std::move(l), true});
         if (profileSpacing > 0)

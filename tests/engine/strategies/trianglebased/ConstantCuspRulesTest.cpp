@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -267,6 +268,59 @@ TEST_F(ConstantCuspRules, ValidatorBoundsTheGapStrictlyAndOnlyWhenUsed) {
     EXPECT_FALSE(failsOn(g.FirstLimitAngle));
     g.UseLimitAngle.SetValue(true);
     EXPECT_TRUE(failsOn(g.FirstLimitAngle));
+}
+
+// A checker that, as a generation's, drops failures of parameters out of use.
+class UsageValidityChecker : public Auxiliary::BaseValidityChecker {
+public:
+    explicit UsageValidityChecker(Machining& machining) : usage_(machining) {}
+    bool IsParameterUsed(const BaseParameterAccessor& parameter) override { return usage_(parameter); }
+
+private:
+    ConstantCuspChecker usage_;
+};
+
+TEST_F(ConstantCuspRules, ChoicesTheCalculationDoesNotComputeAreErrorsOnTheirParameters) {
+    auto root = Root();
+    auto& g = *root.Geometry.Get();
+    auto& s = *root.Strategy.Get();
+    // The parameters the "not computed" errors name.
+    const auto refused = [&] {
+        UsageValidityChecker checker(machining);
+        ConstantCuspValidator(ToolPathTaskContext(&machining)).Validate(checker);
+        std::vector<UniqueIdentifier> ids;
+        for (const auto& m : checker.GetMessages())
+            if (m.level == Auxiliary::AssertionLevel::Error && m.text.Find(L"not computed") >= 0 &&
+                m.text.Find(L"; ") >= 0)
+                ids.insert(ids.end(), m.parameters.begin(), m.parameters.end());
+        return ids;
+    };
+    const struct {
+        const char* name;
+        std::function<void()> set;
+        const BaseParameterAccessor* parameter;  // null: nothing refused
+    } cases[] = {
+        {"defaults", [] {}, nullptr},
+        {"UV curves", [&] { g.MachiningGeometry.SetValue(1); }, &g.MachiningGeometry},
+        {"steep regions of parallel passes",
+         [&] { g.MachiningGeometry.SetValue(0), s.PassForm.SetValue(0), s.ProcessSteepRegion.SetValue(true); },
+         &s.ProcessSteepRegion},
+        {"steep regions out of use with offsets", [&] { s.PassForm.SetValue(1); }, nullptr},
+        {"side passes set by the user", [&] { s.PassesNumberMode.SetValue(1); }, &s.PassesNumberMode},
+        {"one pass along the slopes", [&] { s.PassesNumberMode.SetValue(0), g.MachiningGeometry.SetValue(2); }, nullptr},
+        {"several passes along the slopes", [&] { s.MultiPassesNumber.SetValue(3); }, &s.MultiPassesNumber},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.set();
+        const auto ids = refused();
+        if (!c.parameter) {
+            EXPECT_TRUE(ids.empty());
+        } else {
+            ASSERT_EQ(ids.size(), 1u);
+            EXPECT_EQ(ids.front(), c.parameter->GetParameterUID());
+        }
+    }
 }
 
 }  // namespace

@@ -91,6 +91,8 @@ TEST(TwoAxisRough, PocketAroundIslandsIsClearedWithinTheWallsInTheAskedDirection
                                RoughCase{"offsets outside in, conventional", 0, 0, true, false},
                                RoughCase{"offsets entered by zig-zag ramps", 0, 0, false, true, 2},
                                RoughCase{"adaptive clearing", 2, 0, false, true},
+                               RoughCase{"spiral inside out", 0, 2, false, true},
+                               RoughCase{"spiral outside in, conventional", 0, 2, true, false},
                                RoughCase{"zig-zag lines and a contour pass", 1, 1, false, true},
                                RoughCase{"one-way lines", 1, 0, false, true}}) {
         SCOPED_TRACE(c.name);
@@ -134,6 +136,46 @@ TEST(TwoAxisRough, OffsetsRunFromTheMiddleOutOrFromTheWallsIn) {
             EXPECT_GT(wallDistance(first), 10.0);
             EXPECT_NEAR(wallDistance(last), 3.0, 0.05);
         }
+    }
+}
+
+// Link sections of a type in the path.
+std::size_t SectionsOfType(const cadcam::mwToolPath& path, int type) {
+    std::size_t n = 0;
+    for (const auto& sec : path.GetAllSections())
+        if (auto* l = dynamic_cast<const cadcam::mwTPLinkSection*>(sec.get()); l && l->GetSectionType() == type) ++n;
+    return n;
+}
+
+std::size_t WorkingSections(const cadcam::mwToolPath& path) {
+    std::size_t n = 0;
+    for (const auto& sec : path.GetAllSections())
+        if (!dynamic_cast<const cadcam::mwTPLinkSection*>(sec.get())) ++n;
+    return n;
+}
+
+TEST(TwoAxisRough, SpiralIsOneContinuousCutPerLevelWithoutRetractsBetweenRings) {
+    for (bool outsideIn : {false, true}) {
+        SCOPED_TRACE(outsideIn ? "outside in" : "inside out");
+        Inputs s;
+        s.pattern = 1;
+        const std::vector<Kavri::Testing::P2> corners{{0, 0}, {60, 0}, {60, 40}, {0, 40}};
+        mwGeoLib geo = Make(s, {Polygon(corners, 0)});
+        geo.GetMachParam().GetTpCalcMethodsParams().GetWireframeBasedTpCalcParams().SetReverseCuttingOrderFlg(outsideIn);
+        geo.GetMachParam().SetCurMachType(2);
+        const auto spiral = Calc(geo);
+        TwoAxisCheckOptions o = PocketRules(s);
+        o.area.polygons = {corners};
+        const auto faults = CheckTwoAxisPath(Stages(spiral), o);
+        EXPECT_TRUE(faults.empty()) << DescribeTwoAxisFaults(faults).substr(0, 2000);
+        // Two levels, one cut each: the tool stays down from ring to ring and
+        // leaves the material only at the end.
+        EXPECT_EQ(WorkingSections(spiral), 2u);
+        EXPECT_EQ(SectionsOfType(spiral, cadcam::mwTPLinkSection::RETRACT), 1u);
+        EXPECT_EQ(SectionsOfType(spiral, cadcam::mwTPLinkSection::RAPID_LINK), 0u);
+        // The offsets cut their rings one by one.
+        geo.GetMachParam().SetCurMachType(0);
+        EXPECT_GT(WorkingSections(Calc(geo)), 4u);
     }
 }
 
@@ -247,6 +289,60 @@ TEST(TwoAxisProfile, SpiralDescendsAlongTheLoopAndEndsWithAFlatLap) {
     // A lap of 112 mm descends 2.5 mm at most.
     EXPECT_GT(descent, 0.0);
     EXPECT_LT(descent, 2.5 / (2 * (34 + 24)) + 1e-3);
+}
+
+struct CompensationCase {
+    const char* name;
+    int type;          // kernel compensation type
+    double radius;     // the radius or wear handed to the machine
+    bool climb;
+    double distance;   // from the wall to the path, tool radius 3
+    int marker;        // -1 unmarked
+};
+
+TEST(TwoAxisProfile, CutterCompensationPlacesThePathAndMarksTheCuts) {
+    for (const CompensationCase& c : {CompensationCase{"in the computer", 0, 0, true, 3, -1},
+                                      CompensationCase{"in the control", 1, 3, true, 0, 1},
+                                      CompensationCase{"in the control, conventional", 1, 3, false, 0, 2},
+                                      CompensationCase{"wear on the tool's side", 2, 0.5, true, 2.5, 1},
+                                      CompensationCase{"wear on the material's side", 3, 0.5, true, 3.5, 2},
+                                      CompensationCase{"off", 4, 0, true, 3, 0}}) {
+        SCOPED_TRACE(c.name);
+        Inputs s;
+        s.bottom = s.top - 2;
+        mwGeoLib geo = Make(s, {Polygon({{0, 0}, {40, 0}, {40, 30}, {0, 30}}, 0)});
+        auto& comp = geo.GetMachParam().GetTpCalcMethodsParams().GetWireframeBasedTpCalcParams().GetCutterRadiusCompParams();
+        comp.SetCompensationType(c.type);
+        comp.SetCompensationRadius(c.radius);
+        geo.GetMachParam().SetMachDirForOneWay(c.climb ? 2 : 3);
+        const auto path = Calc(geo);
+        std::size_t cutMoves = 0;
+        std::set<int> linkMarks;
+        for (const auto& sec : path.GetAllSections()) {
+            auto* link = dynamic_cast<const cadcam::mwTPLinkSection*>(sec.get());
+            const bool cut = !link || link->GetSectionType() == cadcam::mwTPLinkSection::LEAD_IN ||
+                             link->GetSectionType() == cadcam::mwTPLinkSection::LEAD_OUT;
+            for (const auto& fit : sec->GetFits())
+                for (const auto& m : fit->GetMoves()) {
+                    const auto* data = m->GetExtraData();
+                    const auto* report = data && data->GetMoveReport() ? data->GetMoveReport()->GetCutterRadiusCompensationReport() : nullptr;
+                    const int mark = report ? report->GetCutterRadiusCompensationMarker() : -1;
+                    if (!cut) {
+                        linkMarks.insert(mark);
+                        continue;
+                    }
+                    EXPECT_EQ(mark, c.marker);
+                    if (link) continue;
+                    ++cutMoves;
+                    const P p = m->GetPosition();
+                    const double wall = std::min({p.x(), 40 - p.x(), p.y(), 30 - p.y()});
+                    EXPECT_NEAR(wall, c.distance, 0.03) << p.x() << " " << p.y();
+                }
+        }
+        EXPECT_GT(cutMoves, 3u);
+        // The machine compensates only while the tool cuts.
+        EXPECT_EQ(linkMarks, (c.marker < 0 ? std::set<int>{-1} : std::set<int>{0}));
+    }
 }
 
 // ------------------------------------------------------------------ cycloid

@@ -10,7 +10,10 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <numbers>
+#include <optional>
+#include <set>
 
 #include "Fixtures2D.h"
 #include "PathChecker.h"
@@ -280,6 +283,140 @@ TEST(ConstantCuspPasses, HeightsLimitTheCuts) {
     EXPECT_LE(hi, 20 + 0.006);
     EXPECT_LT(lo, 6);
     EXPECT_GT(hi, 19);
+}
+
+// The points of the working moves, each section apart, from where it starts.
+std::vector<std::vector<P>> WorkingRuns(const cadcam::mwToolPath& path) {
+    std::vector<std::vector<P>> runs;
+    P at;
+    for (const auto& sec : path.GetAllSections()) {
+        const bool working = !dynamic_cast<const cadcam::mwTPLinkSection*>(sec.get());
+        if (working) runs.push_back({at});
+        for (const auto& m : sec->GetAllMoves()) {
+            at = m->GetPosition();
+            if (working) runs.back().push_back(at);
+        }
+    }
+    return runs;
+}
+
+TEST(ConstantCuspPasses, ReverseCutsRunEveryOffsetLoopTheOtherWay) {
+    const Surface dome = Dome();
+    const auto turns = [&](bool reverse) {
+        mwGeoLib geo = Make(dome, {4, 8, 2, 0, 0, 0});
+        geo.GetMachParam().SetReverseCutsFlg(reverse);
+        const auto path = Calc2D::Calc(geo);
+        CheckOptions o;
+        o.tool = ToolShape::Ball(8);
+        o.tolerance = 0.006;
+        o.part = &dome.check;
+        o.clearanceHeight = 60;
+        const auto faults = CheckPath(Calc2D::Stages(path), o);
+        EXPECT_TRUE(faults.empty()) << DescribeFaults(faults);
+        // The turning sense of each long run seen from above.
+        std::vector<int> senses;
+        for (const auto& run : WorkingRuns(path)) {
+            if (run.size() < 20) continue;
+            double area = 0;
+            for (std::size_t i = 0; i + 1 < run.size(); ++i)
+                area += run[i].x() * run[i + 1].y() - run[i + 1].x() * run[i].y();
+            senses.push_back(area > 0 ? 1 : -1);
+        }
+        return senses;
+    };
+    const auto plain = turns(false), reversed = turns(true);
+    ASSERT_FALSE(plain.empty());
+    ASSERT_EQ(plain.size(), reversed.size());
+    for (std::size_t i = 0; i < plain.size(); ++i) EXPECT_EQ(plain[i], -reversed[i]) << i;
+}
+
+TEST(ConstantCuspPasses, LayersKeepTheirStepAboveTheSurfaceFromTheTopDown) {
+    const Surface plane = TiltedPlane();
+    for (const int sort : {1, 0}) {
+        SCOPED_TRACE(sort);
+        mwGeoLib one = Make(plane, {1, 6, 3, 0, 0, 1});
+        mwGeoLib three = Make(plane, {1, 6, 3, 0, 0, 1});
+        auto& layers = three.GetMachParam().GetMultiCutsRoughParams();
+        layers.SetMultiCutsFlg(true);
+        layers.SetNumberOfRoughCuts(2);
+        layers.SetRoughPassSpacing(2.5);
+        layers.SetSortType(sort);
+        // Heights of the single layer by place.
+        std::map<std::pair<long, long>, double> surface;
+        const auto key = [](const P& p) { return std::pair{std::lround(p.x() * 1e3), std::lround(p.y() * 1e3)}; };
+        for (const auto& run : WorkingRuns(Calc2D::Calc(one)))
+            for (const P& p : run) surface[key(p)] = p.z();
+        const auto runs = WorkingRuns(Calc2D::Calc(three));
+        std::set<long> steps;
+        std::vector<long> order;
+        for (const auto& run : runs) {
+            for (const P& p : run) {
+                const auto at = surface.find(key(p));
+                ASSERT_NE(at, surface.end()) << p.x() << ", " << p.y();
+                steps.insert(std::lround((p.z() - at->second) / 2.5 * 1000));
+            }
+            const auto at = surface.find(key(run.back()));
+            order.push_back(std::lround((run.back().z() - at->second) / 2.5));
+        }
+        EXPECT_EQ(steps, (std::set<long>{0, 1000, 2000}));
+        // The highest layer first; by layers each layer is done before the next.
+        EXPECT_EQ(order.front(), 2);
+        if (sort == 1) {
+            EXPECT_TRUE(std::is_sorted(order.rbegin(), order.rend()));
+        }
+    }
+}
+
+TEST(ConstantCuspPasses, ArcFittingTurnsRoundRunsIntoArcsThatStayOnThePasses) {
+    // Half a cylinder of radius 20 along x: passes across it are round.
+    const Surface cylinder([](double, double y) { return std::sqrt(400 - y * y); }, 0, -16, 20, 16, 60);
+    const auto path = [&](bool arcs) {
+        mwGeoLib geo = Make(cylinder, {1, 6, 2, 0, 90, 1});
+        auto& tm = geo.GetMachParam().GetTpCalcMethodsParams().GetTriangleMeshBasedTpCalcParams();
+        tm.SetArcFitFactorFlg(arcs);
+        tm.SetArcFitFactor(0.5);
+        // Arcs keep within the cut tolerance of the passes: 0.02 mm, above the
+        // 0.005 mm that 1 mm chords leave from a radius of 23 mm.
+        geo.GetMachParam().SetCutTolerance(0.02);
+        return Calc2D::Calc(geo);
+    };
+    const auto lines = path(false), fitted = path(true);
+    // The feed points of the passes without arcs, for the distance of the arcs to them.
+    std::vector<P> plain;
+    for (const auto& run : WorkingRuns(lines)) plain.insert(plain.end(), run.begin(), run.end());
+    const auto nearest = [&](const P& q) {
+        double best = 1e9;
+        for (std::size_t i = 0; i + 1 < plain.size(); ++i) {
+            const P a = plain[i], ab = plain[i + 1] - a;
+            const double t = std::clamp((q - a).Dot(ab) / std::max(ab.Dot(ab), 1e-18), 0.0, 1.0);
+            best = std::min(best, (a + ab * t - q).Length());
+        }
+        return best;
+    };
+    int arcs = 0;
+    std::optional<P> at;
+    for (const auto& sec : fitted.GetAllSections())
+        for (const auto& fit : sec->GetFits()) {
+            if (const auto* h = dynamic_cast<const cadcam::mwTPSectionHelixFit*>(fit.get()); h && at) {
+                ++arcs;
+                const auto& helix = *h->GetHelix();
+                EXPECT_LT(helix.GetArcSweep(), 2 * kPi);
+                // Samples of the arc from where the tool is, about the axis.
+                const P x = (*at - helix.GetCenter()) * (1.0 / helix.GetRadius());
+                const P y = helix.GetAxis().Cross(x);
+                for (int k = 0; k <= 16; ++k) {
+                    const double a = helix.GetArcSweep() * k / 16;
+                    const P q = helix.GetCenter() + (x * std::cos(a) + y * std::sin(a)) * helix.GetRadius();
+                    EXPECT_LT(nearest(q), 0.02 + 1e-6);
+                }
+                const P end = helix.GetCenter() + (x * std::cos(helix.GetArcSweep()) + y * std::sin(helix.GetArcSweep())) * helix.GetRadius();
+                EXPECT_LT((end - h->GetMoves().back()->GetPosition()).Length(), 1e-6);
+            }
+            if (!fit->GetMoves().empty()) at = fit->GetMoves().back()->GetPosition();
+        }
+    EXPECT_GE(arcs, 10);
+    for (const auto& sec : lines.GetAllSections())
+        for (const auto& fit : sec->GetFits()) EXPECT_FALSE(dynamic_cast<const cadcam::mwTPSectionHelixFit*>(fit.get()));
 }
 
 TEST(ConstantCuspPasses, RefusesWhatItCannotCompute) {

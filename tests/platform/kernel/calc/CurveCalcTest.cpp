@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
+#include <optional>
 
 #include "Fixtures2D.h"
 #include "PathChecker.h"
@@ -274,6 +276,69 @@ TEST(CurvePasses, AClosedCurveOutsideOrInside) {
     }
 }
 
+// The working moves' points in order from where the cut starts.
+std::vector<P> WorkingPoints(const cadcam::mwToolPath& path) {
+    std::vector<P> out;
+    P at;
+    for (const auto& sec : path.GetAllSections()) {
+        const bool working = !dynamic_cast<const cadcam::mwTPLinkSection*>(sec.get());
+        if (working && out.empty()) out.push_back(at);
+        for (const auto& m : sec->GetAllMoves()) {
+            at = m->GetPosition();
+            if (working) out.push_back(at);
+        }
+    }
+    return out;
+}
+double PathLength(const std::vector<P>& pts) {
+    double l = 0;
+    for (std::size_t i = 1; i < pts.size(); ++i) l += (pts[i] - pts[i - 1]).Length();
+    return l;
+}
+
+TEST(CurvePasses, AClosedPassStartsWhereAskedAndItsOverlapRecutsItsLength) {
+    Follow s;
+    s.side = 4;  // outside the top's outline
+    s.remain = 0;
+    const auto run = [&](int mode, std::vector<P> users, double overlap) {
+        mwGeoLib geo = Make(s, kTop);
+        auto& wf = geo.GetMachParam().GetTpCalcMethodsParams().GetWireframeBasedTpCalcParams();
+        wf.SetTwoAxisPatternStartFromPosition(mode);
+        wf.SetProfilePassOverlapLength(overlap);
+        geo.SetStartPoints(users);
+        const auto path = Calc2D::Calc(geo);
+        const StageList list = Calc2D::Stages(path);
+        const auto result = CheckCurvePath(list, Rules(s, kTop, false));
+        EXPECT_TRUE(result.faults.empty()) << DescribeCurveFaults(result.faults);
+        ExpectNoGouge(list, s);
+        return CutStarts(list).front();
+    };
+    // At the user's start point beside the right side; in the middle of a long side.
+    const P3 user = run(2, {P(55, 15, 0)}, 0);
+    EXPECT_NEAR(user.x, 43, 0.02);
+    EXPECT_NEAR(user.y, 15, 0.02);
+    const P3 middle = run(3, {}, 0);
+    EXPECT_NEAR(middle.x, 20, 0.02);
+    EXPECT_TRUE(std::abs(middle.y + 3) < 0.02 || std::abs(middle.y - 33) < 0.02) << middle.y;
+
+    // The overlap adds its length along the path, over the loop's start again.
+    const auto points = [&](double overlap) {
+        mwGeoLib geo = Make(s, kTop);
+        geo.GetMachParam().GetTpCalcMethodsParams().GetWireframeBasedTpCalcParams().SetProfilePassOverlapLength(overlap);
+        return WorkingPoints(Calc2D::Calc(geo));
+    };
+    const auto plain = points(0), overlapped = points(12);
+    EXPECT_NEAR(PathLength(overlapped) - PathLength(plain), 12, 0.01);
+    // It ends on the loop's first stretch, 12 mm from the start along it.
+    double along = 0;
+    std::size_t i = 1;
+    for (; i < plain.size() && along + (plain[i] - plain[i - 1]).Length() < 12; ++i) along += (plain[i] - plain[i - 1]).Length();
+    ASSERT_LT(i, plain.size());
+    const P a = plain[i - 1], b = plain[i];
+    const P expected = a + (b - a) * ((12 - along) / (b - a).Length());
+    EXPECT_LT((expected - overlapped.back()).Length(), 0.01);
+}
+
 TEST(CurvePasses, TheContainmentClipsThePassesAlongItsAxis) {
     struct Case {
         std::optional<int> axis;
@@ -308,6 +373,59 @@ TEST(CurvePasses, TheContainmentClipsThePassesAlongItsAxis) {
         }
         EXPECT_NEAR(lo, c.x0, 1e-6);
         EXPECT_NEAR(hi, c.x1, 1e-6);
+    }
+}
+
+TEST(CurvePasses, LeadsWithAHeightRampIntoTheCutAtMostAtTheirAngle) {
+    struct Case {
+        const char* name;
+        int type;      // kernel lead type: 20 a slant line, 4 a horizontal arc, 3 a vertical arc
+        double angle;  // of the slant line, degrees
+        double height;
+        double rise;   // expected above the cut where the lead-in starts
+        double slope;  // the steepest descent along the lead-in (rise over run)
+    };
+    const double tan10 = std::tan(10 * std::numbers::pi / 180);
+    for (const Case& c : {Case{"slant line", 20, 10, 0, 8 * tan10, tan10}, Case{"arc with a height", 4, 0, 2, 2, 1.0},
+                          Case{"vertical arc of the tool's radius", 3, 0, 0, 3, 1e9}}) {
+        SCOPED_TRACE(c.name);
+        const Follow s;
+        mwGeoLib geo = Make(s, kEdge);
+        for (mwLeadParams* lead : {&geo.GetMachParam().GetLinkParams().GetLeadInDefaultParams(),
+                                   &geo.GetMachParam().GetLinkParams().GetLeadOutDefaultParams()}) {
+            lead->SetType(c.type);
+            lead->SetAngle(c.angle);
+            lead->SetHeight(c.height);
+            lead->SetUseWidthLength(true);
+            lead->SetLength(8);
+        }
+        const auto path = Calc2D::Calc(geo);
+        std::optional<P> at, leadStart, cutStart;
+        double lowestApproach = 1e9, steepest = 0;
+        for (const auto& sec : path.GetAllSections()) {
+            const auto* link = dynamic_cast<const cadcam::mwTPLinkSection*>(sec.get());
+            const int type = link ? link->GetSectionType() : -1;
+            if (type == cadcam::mwTPLinkSection::LEAD_IN) leadStart = at;
+            for (const auto& m : sec->GetAllMoves()) {
+                const P p = m->GetPosition();
+                if (type == cadcam::mwTPLinkSection::APPROACH) lowestApproach = std::min(lowestApproach, p.z());
+                if (type == cadcam::mwTPLinkSection::LEAD_IN && at) {
+                    const double run = std::hypot(p.x() - at->x(), p.y() - at->y());
+                    if (run > 1e-6) steepest = std::max(steepest, (at->z() - p.z()) / run);
+                }
+                at = p;
+            }
+            if (type == cadcam::mwTPLinkSection::LEAD_IN) cutStart = at;
+        }
+        ASSERT_TRUE(leadStart && cutStart);
+        EXPECT_NEAR(leadStart->z() - cutStart->z(), c.rise, 1e-6);
+        EXPECT_LE(steepest, c.slope + 1e-6);
+        // The tool comes down to the lead's start, not beside the curve to the cut.
+        EXPECT_GE(lowestApproach, leadStart->z() - 1e-6);
+        const StageList list = Calc2D::Stages(path);
+        const auto result = CheckCurvePath(list, Rules(s, kEdge, false));
+        EXPECT_TRUE(result.faults.empty()) << DescribeCurveFaults(result.faults);
+        ExpectNoGouge(list, s);
     }
 }
 

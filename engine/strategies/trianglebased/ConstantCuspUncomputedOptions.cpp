@@ -1,0 +1,37 @@
+#include "engine/strategies/trianglebased/ConstantCuspUncomputedOptions.h"
+
+#include "engine/framework/UncomputedOptions.h"
+#include "engine/strategies/trianglebased/ConstantCuspStrategy.h"
+#include "engine/strategies/trianglebased/MeshStrategyHelpers.h"
+
+namespace Kavri::Cam::MW::TriangleBased {
+namespace {
+constexpr int kUVCurves = 1, kUserPasses = 1;
+}  // namespace
+
+void RefuseUncomputedCuspOptions(Auxiliary::BaseValidityChecker& checker, Machining& machining) {
+    auto root = ConstantCuspStrategy::GetParameters(machining);
+    auto& g = *root.Geometry.Get();
+    auto& s = *root.Strategy.Get();
+    {
+        auto path = checker.WithParametersPath({&root.Geometry});
+        RefuseUncomputed(checker, g.MachiningGeometry, g.MachiningGeometry.GetValue() == kUVCurves,
+                         Message(L"KavriCAM:MW.TriangeBased.ConstantCusp.Uncomputed.UVCurves",
+                                 L"Finishing between UV curves is not computed; choose the mesh or the slope angles "
+                                 L"as the machining geometry"));
+    }
+    auto path = checker.WithParametersPath({&root.Strategy});
+    RefuseUncomputed(checker, s.ProcessSteepRegion, s.ProcessSteepRegion.GetValue(),
+                     Message(L"KavriCAM:MW.TriangeBased.ConstantCusp.Uncomputed.SteepRegion",
+                             L"Perpendicular and adaptive passes on steep regions are not computed; turn off the "
+                             L"machining of steep regions (the parallel passes close up on steep ground by "
+                             L"themselves)"));
+    RefuseUncomputed(checker, s.MultiPassesNumber, s.MultiPassesNumber.GetValue() > 1,
+                     Message(L"KavriCAM:MW.TriangeBased.ConstantCusp.Uncomputed.MultiPasses",
+                             L"Several passes along the slopes are not computed; give 1 pass"));
+    RefuseUncomputed(checker, s.PassesNumberMode, s.PassesNumberMode.GetValue() == kUserPasses,
+                     Message(L"KavriCAM:MW.TriangeBased.ConstantCusp.Uncomputed.SidePasses",
+                             L"Pass counts on each side are not computed; choose automatic side passes"));
+}
+
+}  // namespace Kavri::Cam::MW::TriangleBased
