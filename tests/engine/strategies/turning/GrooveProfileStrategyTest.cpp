@@ -326,7 +326,7 @@ TEST(GrooveValidation, ValueRowsAndTheirConditions) {
 // The rows the table above leaves out, one each: a value past the bound (or
 // a lead switched on with a negative value) reports the rule's text; the
 // bound itself (or the lead switched off) does not.
-TEST(GrooveValidation, StepReboundAndLeadRows) {
+TEST(GrooveValidation, StepReboundClearanceAndLeadRows) {
     using Root = GrooveParametersAccessor;
     using Leads = Turning::AuxiliaryLeadInOutParametersAccessor;
     const auto deg = [](double v) { return DoubleValue(v, KVUnits::Degree); };
@@ -354,6 +354,8 @@ TEST(GrooveValidation, StepReboundAndLeadRows) {
     } rows[] = {
         {"1", [](Root& r, bool past) { r.Strategy->DiveStep.SetValue(Mm(past ? 0 : 0.001)); }, "DiveStep > 0 mm"},
         {"2", [](Root& r, bool past) { r.Strategy->ReboundValue.SetValue(Mm(past ? -0.001 : 0)); }, "ReboundValue \u2265 0 mm"},
+        {"7", [](Root& r, bool past) { r.Geometry->HolderClearance.SetValue(Mm(past ? -0.001 : 0)); },
+         "HolderClearance \u2265 0 mm"},
         {"12", [](Root& r, bool past) { r.Strategy->StepBetweenGrooves.SetValue(Mm(past ? 100000.001 : 100000)); },
          "StepBetweenGrooves \u2264 100000 mm"},
         {"26", value(&Leads::DefaultLeadInLength, false), "DefaultLeadInLength \u2265 0 mm"},
