@@ -8,6 +8,7 @@
 #include "engine/strategies/trianglebased/RoughParametersAccessor.h"
 #include "engine/strategies/trianglebased/RoughStrategy.h"
 #include "engine/strategies/trianglebased/RoughStrategyAux.h"
+#include "engine/strategies/trianglebased/RoughStrategyTraits.h"
 #include "engine/strategies/trianglebased/RoughValidator.h"
 #include "engine/task/ToolPathTaskContext.h"
 
@@ -305,6 +306,16 @@ void ExpectEachRuleReportsItsOwnText(const std::vector<RoughRule>& rules) {
 
 DoubleValue InMm(double v) { return DoubleValue(v, kMm); }
 
+using LevelOperator = Milling::MillingAuxDefaultGetter<RoughStrategy>::ValidOperator;
+
+// The first height the example's movement level must keep above, in mm.
+std::pair<double, LevelOperator> FirstLevelBound() {
+    const auto bounds = Milling::MillingAuxDefaultGetter<RoughStrategy>::GetValidateMovementLevelZ(*Job().machining);
+    EXPECT_FALSE(bounds.empty()) << "the example's level has a bound";
+    if (bounds.empty()) return {0.0, LevelOperator::Equal};
+    return {bounds.front().first.GetValueAs(kMm), bounds.front().second};
+}
+
 }  // namespace
 
 // The tool-dependent limits, the lead-in shapes of the rough sub-strategy
@@ -454,6 +465,22 @@ TEST(RoughValidation, ToleranceLeadInsAndMovementLevelRules) {
              r.AuxiliaryTransformation->MovementLevel->SafetyZoneGap.SetValue(InMm(past ? 0 : 0.001));
          },
          [](RoughRoot& r) { return NameOf(r.AuxiliaryTransformation->MovementLevel->SafetyZoneGap) + " > 0 mm"; }},
+        {"movement level against its first bound",
+         [](RoughRoot& r, bool past) {
+             const auto [bound, op] = FirstLevelBound();
+             const double above = op == LevelOperator::GreaterOrEqual ? 0.0 : 0.001;
+             r.AuxiliaryTransformation->MovementLevel->Z.SetValue(InMm(bound + (past ? -0.001 : above)));
+         },
+         [](RoughRoot& r) {
+             const auto [bound, op] = FirstLevelBound();
+             char number[32];
+             std::snprintf(number, sizeof number, "%.4f", bound);
+             std::string text = number;
+             text.erase(text.find_last_not_of('0') + 1);
+             if (text.back() == '.') text.pop_back();
+             return NameOf(r.AuxiliaryTransformation->MovementLevel->Z) +
+                    (op == LevelOperator::GreaterOrEqual ? " \u2265 " : " > ") + text + " mm";
+         }},
     };
     ExpectEachRuleReportsItsOwnText(rules);
 }
