@@ -3,6 +3,8 @@
 #include "kavri/pdm/Connection.h"
 
 #include <climits>
+#include <cwctype>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -18,8 +20,6 @@ int HexDigit(wchar_t c) {
     if (c >= L'A' && c <= L'F') return c - L'A' + 10;
     return -1;
 }
-
-wchar_t AsciiLower(wchar_t c) { return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c; }
 
 // Appends the code points of strict UTF-8 (no overlong forms, no surrogates,
 // nothing beyond U+10FFFF); false for anything else.
@@ -54,15 +54,17 @@ bool AppendUtf8(const std::vector<unsigned char>& bytes, std::wstring& out) {
     return true;
 }
 
-// Percent-decodes one component; empty when an escape is malformed or its
-// bytes are no UTF-8 (such a component carries nothing usable).
+// Percent-decodes one component; empty when an escape is malformed. Escaped
+// bytes that are no UTF-8 raise a conversion error: the text is no link this
+// system wrote, and a caller must not take a part of it for one.
 std::wstring Decode(std::wstring_view text) {
     std::wstring out;
     std::vector<unsigned char> bytes;
     auto flush = [&] {
-        const bool ok = AppendUtf8(bytes, out);
+        if (!AppendUtf8(bytes, out))
+            throw std::range_error(
+                "the link holds escaped bytes that are not UTF-8 text; link the object to its product-data object again");
         bytes.clear();
-        return ok;
     };
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == L'%') {
@@ -74,10 +76,10 @@ std::wstring Decode(std::wstring_view text) {
             i += 2;
             continue;
         }
-        if (!bytes.empty() && !flush()) return {};
+        if (!bytes.empty()) flush();
         out.push_back(text[i]);
     }
-    if (!bytes.empty() && !flush()) return {};
+    if (!bytes.empty()) flush();
     return out;
 }
 
@@ -108,9 +110,9 @@ Uri::Uri(std::wstring_view text) {
     size_t pos = 0;
     const size_t n = text.size();
 
-    // Scheme, lower-cased by the ASCII rule.
+    // Scheme, lower-cased character by character.
     while (pos < n && text[pos] != L':' && text[pos] != L'?' && text[pos] != L'#' && text[pos] != L'/')
-        scheme_.push_back(AsciiLower(text[pos++]));
+        scheme_.push_back(static_cast<wchar_t>(std::towlower(static_cast<wint_t>(text[pos++]))));
     if (pos == n || text[pos] != L':') return;
     if (++pos == n || text[pos] != L'/') return;
     if (++pos == n) return;

@@ -16,8 +16,9 @@
 namespace Kavri::Cam::Pdm {
 
 // A parsed URI. Parsing never fails on the structure of the text: parts that
-// are missing stay empty. A component whose escapes are malformed, or decode
-// to bytes that are no UTF-8, is empty as a whole.
+// are missing stay empty, and a component whose escapes are malformed is
+// empty as a whole. Escapes that decode to bytes that are no UTF-8 raise
+// std::range_error.
 class Uri {
 public:
     explicit Uri(std::wstring_view text);
@@ -63,8 +64,8 @@ std::wstring GetUriFromObjectId(int referenceId, int objectId, std::wstring_view
 std::wstring getPdmUri(const Kavri::Tarsk::Model::ReferenceObjectPtr& object);
 
 // (reference id, object id) of a link; nothing when the text is no link
-// (another scheme or path, an id missing or not a whole 32-bit decimal, an
-// escape that does not decode).
+// (another scheme or path, an id missing or not a whole 32-bit decimal, a
+// malformed escape). Escaped bytes that are no UTF-8 raise std::range_error.
 std::optional<std::pair<int, int>> GetObjectIdFromUri(std::wstring_view text);
 
 }  // namespace Kavri::Cam::Pdm

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -48,10 +49,6 @@ TEST(LinkUri, ReadsIdsOnlyFromWellFormedLinks) {
         // A value ending in "%2" makes the whole query empty.
         {L"tarsk://srv/OpenReferenceWindow/?refId=3&objId=4%2", std::nullopt},
         {L"tarsk://srv/OpenReferenceWindow/?refId=3&objId=4%zz", std::nullopt},
-        // Escapes of bytes that are no UTF-8 make no link.
-        {L"tarsk://srv/OpenReferenceWindow/?refId=3&objId=4&x=%C3%28", std::nullopt},
-        {L"tarsk://srv/OpenReferenceWindow/?refId=3&objId=4&x=%FF", std::nullopt},
-        {L"tarsk://srv/OpenReferenceWindow/?refId=3&objId=4&x=%C0%AF", std::nullopt},
         {L"tarsk://srv/OpenReference%57indow/?refId=3&objId=4", std::pair{3, 4}},
         {L"tarsk://user:pw@[::1]:7400/OpenReferenceWindow/?refId=3&objId=4#top", std::pair{3, 4}},
         {L"", std::nullopt},
@@ -59,6 +56,31 @@ TEST(LinkUri, ReadsIdsOnlyFromWellFormedLinks) {
         {L"tarsk:/OpenReferenceWindow/?refId=1&objId=2", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(GetObjectIdFromUri(c.text), c.ids) << std::wstring(c.text).c_str();
+}
+
+// Escaped bytes that are no UTF-8 are no link text this system wrote: the
+// reader raises a conversion error instead of reading around them, whichever
+// component holds them.
+TEST(LinkUri, EscapesThatAreNoUtf8RaiseAConversionError) {
+    for (const wchar_t* text : {L"tarsk://srv/OpenReferenceWindow/?refId=3&objId=4&x=%C3%28",
+                                L"tarsk://srv/OpenReferenceWindow/?refId=3&objId=4&x=%FF",
+                                L"tarsk://srv/OpenReferenceWindow/?refId=3&objId=4&x=%C0%AF",
+                                L"tarsk://srv/Open%ED%A0%80/?refId=3&objId=4", L"tarsk://srv/p#%E2%82"}) {
+        EXPECT_THROW(GetObjectIdFromUri(text), std::range_error) << std::wstring(text).size();
+        EXPECT_THROW(Uri{text}, std::range_error);
+    }
+    // A malformed escape still only empties its component.
+    EXPECT_EQ(Uri(L"tarsk://srv/p?q=%FF%2").GetQuery(), L"");
+}
+
+// The scheme is lower-cased by the character classes of the current locale,
+// not by the ASCII rule alone.
+TEST(LinkUri, SchemeIsLowerCasedByTheLocale) {
+    const std::string previous = std::setlocale(LC_CTYPE, nullptr);
+    if (!std::setlocale(LC_CTYPE, "C.UTF-8")) GTEST_SKIP() << "no C.UTF-8 locale";
+    const std::wstring scheme = Uri(L"T\u00c4RSK://srv/p").GetScheme();
+    std::setlocale(LC_CTYPE, previous.c_str());
+    EXPECT_EQ(scheme, L"t\u00e4rsk");
 }
 
 TEST(LinkUri, WrittenLinksReadBack) {

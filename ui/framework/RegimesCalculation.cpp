@@ -6,12 +6,6 @@ namespace Kavri::Cam::MW::UI {
 namespace {
 constexpr double kPi = 3.141592653589793;
 constexpr double kMinDiameter = 1e-6;  // millimetres
-
-std::optional<double> PositiveFeed(double feed) {
-    const double rounded = RoundToHundredths(feed);
-    if (!(rounded > 0.0)) return std::nullopt;
-    return rounded;
-}
 }  // namespace
 
 double RoundToHundredths(double x) { return std::round(x * 100.0) / 100.0; }
@@ -25,12 +19,13 @@ std::optional<double> SpindleSpeedFromCuttingSpeed(const DoubleValue& cuttingSpe
     return vc / (d * kPi);
 }
 
-std::optional<double> FeedFromTeeth(int teeth, double feedPerTooth, const DoubleValue& spindleSpeed) {
-    return PositiveFeed(static_cast<double>(teeth) * feedPerTooth * spindleSpeed.GetValueAs(KVUnits::RevolutionsPerMinute));
+double FeedFromTeeth(int teeth, double feedPerTooth, const DoubleValue& spindleSpeed) {
+    return RoundToHundredths(static_cast<double>(teeth) * feedPerTooth *
+                             spindleSpeed.GetValueAs(KVUnits::RevolutionsPerMinute));
 }
 
-std::optional<double> FeedFromRevolution(double feedPerRevolution, const DoubleValue& spindleSpeed) {
-    return PositiveFeed(feedPerRevolution * spindleSpeed.GetValueAs(KVUnits::RevolutionsPerMinute));
+double FeedFromRevolution(double feedPerRevolution, const DoubleValue& spindleSpeed) {
+    return RoundToHundredths(feedPerRevolution * spindleSpeed.GetValueAs(KVUnits::RevolutionsPerMinute));
 }
 
 void WriteSpindleSpeed(const DoubleParameterAccessor& parameter, double revolutionsPerMinute) {

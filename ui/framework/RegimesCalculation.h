@@ -27,13 +27,14 @@ std::optional<double> SpindleSpeedFromCuttingSpeed(const DoubleValue& cuttingSpe
                                                    DiameterLimit limit);
 
 // F = z x fz x n in millimetres per minute to two decimals (fz in
-// millimetres per tooth, n in revolutions per minute). Nothing unless F is
-// above 0: a missing tooth count, feed per tooth or spindle speed never
-// overwrites a feed with a value no feed may have.
-std::optional<double> FeedFromTeeth(int teeth, double feedPerTooth, const DoubleValue& spindleSpeed);
+// millimetres per tooth, n in revolutions per minute). No guard: a zero
+// tooth count, feed per tooth or spindle speed gives 0, which the buttons
+// write like any other result so that the feed always matches the fields it
+// comes from; the validator then reports it.
+double FeedFromTeeth(int teeth, double feedPerTooth, const DoubleValue& spindleSpeed);
 // F = f x n in millimetres per minute to two decimals (f in millimetres per
-// revolution); nothing unless F is above 0.
-std::optional<double> FeedFromRevolution(double feedPerRevolution, const DoubleValue& spindleSpeed);
+// revolution); no guard either.
+double FeedFromRevolution(double feedPerRevolution, const DoubleValue& spindleSpeed);
 
 // Writes a speed given in revolutions per minute, or a feed given in
 // millimetres per minute, into the parameter (in the parameter's unit).

@@ -226,12 +226,12 @@ template <class S>
 void HoleMachiningRegimesTab<S>::CalculateFeedRate() {
     RegimesHolder holder = Regimes();
     HoleMakingMachiningFitsParametersAccessor& r = *holder.Get();
-    std::optional<double> feed;
+    double feed = 0.0;
     if constexpr (kThreadMilling<S>)
         feed = UI::FeedFromTeeth(r.TeethNum.GetValue(), r.TeethFeedRate.GetValue().GetValue(), r.SpindleSpeed.GetValue());
     else
         feed = UI::FeedFromRevolution(r.TurnFeed.GetValue().GetValue(), r.SpindleSpeed.GetValue());
-    if (feed) UI::WriteFeed(r.FeedRate, *feed);
+    UI::WriteFeed(r.FeedRate, feed);
 }
 
 template <class S>
@@ -247,13 +247,13 @@ void HoleMachiningRegimesTab<S>::CalculatePlungeSpindleSpeed() {
 
 template <class S>
 void HoleMachiningRegimesTab<S>::CalculatePlungeFeedRate() {
-    std::optional<double> feed;
+    double feed = 0.0;
     {
         RegimesHolder holder = Regimes();
         // The pair's absolute speed, whichever mode it is in.
         feed = UI::FeedFromRevolution(holder->TurnFeed.GetValue().GetValue(), holder->PlungeSpindleSpeed->Total.GetValue());
     }
-    if (feed) plungeFeedRateMarkup->SetValue(UI::FeedValue(*feed));
+    plungeFeedRateMarkup->SetValue(UI::FeedValue(feed));
 }
 
 template <class S>

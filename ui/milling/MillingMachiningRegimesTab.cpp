@@ -339,8 +339,8 @@ template <class S>
 void MillingMachiningRegimesTab<S>::CalculateFeedInto(DoubleParameterAccessor MillingMachiningFitsParametersAccessor::*member) {
     RegimesHolder holder = Regimes();
     MillingMachiningFitsParametersAccessor& r = *holder.Get();
-    const auto feed = UI::FeedFromTeeth(r.TeethNum.GetValue(), r.TeethFeedRate.GetValue().GetValue(), r.SpindleSpeed.GetValue());
-    if (feed) UI::WriteFeed(r.*member, *feed);
+    UI::WriteFeed(r.*member,
+                  UI::FeedFromTeeth(r.TeethNum.GetValue(), r.TeethFeedRate.GetValue().GetValue(), r.SpindleSpeed.GetValue()));
 }
 
 template <class S>

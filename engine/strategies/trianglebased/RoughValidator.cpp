@@ -290,11 +290,18 @@ bool RoughValidator::Validate(BaseValidityChecker& checker) const {
             return FormatString(Message(L"KavriCAM:MW.Milling.ShouldBeMessage", L"%ls").GetString(),
                                 (NameOf(left) + L" \u2264 " + NameOf(right)).GetString());
         };
+        // "<name> should be ≥ 10% of the tool diameter (D mm)": the bound as a share of the diameter.
+        const auto percentOfDiameter = [&](const BaseParameterAccessor& value, const wchar_t* share) {
+            return FormatString(Message(L"KavriCAM:MW.Milling.PercentageOfDiameterMessage",
+                                        L"%ls should be %ls of the tool diameter (%g %ls).")
+                                    .GetString(),
+                                NameOf(value).GetString(), share, d, UnitName(Mm()).GetString());
+        };
         const auto percentRange = [&](DoubleParameterAccessor& value, DoubleParameterAccessor& percent) {
             ExpectLessOrEqual(ExpectGreaterOrEqual(checker, percent, Number(10.0), none), percent, Number(95.0), none);
             if (!hasTool) return;
-            ExpectGreaterOrEqual(checker, value, Millimetres(0.1 * d), L"\u2265 10% " + NameOf(value));
-            ExpectLessOrEqual(checker, value, Millimetres(0.95 * d), L"\u2264 95% " + NameOf(value));
+            ExpectGreaterOrEqual(checker, value, Millimetres(0.1 * d), percentOfDiameter(value, L"\u2265 10%"));
+            ExpectLessOrEqual(checker, value, Millimetres(0.95 * d), percentOfDiameter(value, L"\u2264 95%"));
         };
         if (helical && passForm != kAdaptive && passForm != kCycloid) {
             ExpectLess(ExpectGreaterOrEqual(checker, leads.LeadInConeAngle, Degrees(0.0), none), leads.LeadInConeAngle,

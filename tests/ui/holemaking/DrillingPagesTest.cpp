@@ -158,6 +158,23 @@ TEST_F(DrillingPages, TheToolCapsTheCutToleranceOnEveryPageChangeButNone) {
     EXPECT_FALSE(Strategy().GetToolPointContactControl()->expander->IsVisible());
 }
 
+// The cut tolerance is a plain number of millimetres in any document (the
+// conversion reads it so): in an inch document the input stays without unit
+// and the cap stays a twentieth of the 10 mm mill, 0.5.
+TEST_F(DrillingPages, InAnInchDocumentTheCapIsStillATwentiethOfTheToolInMillimetres) {
+    loaded.document->SetLinearUnit(KVUnits::Inch.GetUnit());
+    Machining& machining = Named(kDrilling);
+    machining.SetToolReference(std::make_unique<DirectToolReference>(ToolNamed("mill-10")));
+    Open(machining);
+    kvpf::NumericInputControl* tolerance = Strategy().GetCutToleranceInput();
+    EXPECT_EQ(tolerance->GetUnit(), nullptr);
+    tolerance->SetValue(1.0);
+    user->Page(1);
+    ASSERT_TRUE(tolerance->GetRange().max.has_value());
+    EXPECT_NEAR(*tolerance->GetRange().max, 0.5, 1e-12);
+    EXPECT_NEAR(tolerance->GetValue(), 0.5, 1e-12);
+}
+
 // ------------------------------------------------------------- golden dumps
 
 std::string ReadFile(const fs::path& file) {

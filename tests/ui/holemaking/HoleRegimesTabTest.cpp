@@ -114,13 +114,14 @@ TEST_F(HoleForms, DrillingDerivesSpindleSpeedAndFeedPerRevolution) {
     EXPECT_NEAR(r.FeedRate.GetValueAs(KVUnits::MillimeterPerMinute), 63.66, 1e-9) << "millimetres per minute, whatever unit the feed had";
     EXPECT_NEAR(tab.GetFeedRateInput()->GetAuxParameter().GetValueAs(KVUnits::MillimeterPerMinute), 63.66, 1e-9);
 
-    // Nothing to derive from: the speed and the feed stay.
+    // No diameter: the speed stays. No feed per revolution: the feed becomes
+    // 0, matching its fields, and validation reports it.
     r.Diameter.SetValue(DoubleValue(0.0, KVUnits::Millimeter));
     r.TurnFeed.SetValue(DoubleValue(0.0));
     ClickButtonOf(tab.GetSpindleSpeedInput(), L"!SpindleSpeedCalcButton");
     ClickButtonOf(tab.GetFeedRateInput(), L"!FeedRateCalcButton");
     EXPECT_NEAR(r.SpindleSpeed.GetValueAs(KVUnits::RevolutionsPerMinute), 636.62, 1e-9);
-    EXPECT_NEAR(r.FeedRate.GetValueAs(KVUnits::MillimeterPerMinute), 63.66, 1e-9);
+    EXPECT_EQ(r.FeedRate.GetValueAs(KVUnits::MillimeterPerMinute), 0.0);
 }
 
 TEST_F(HoleForms, ThreadMillingFeedsByTeethAndFeedPerTooth) {

@@ -321,22 +321,31 @@ TEST_F(ThreadTappingPages, ADrillInATappingMachiningCountsNoEntry) {
     EXPECT_EQ(Mm(Leads().getToolSharpPart()), 0.0);
 }
 
-// Faces that gave no model object leave gaps in the list: each further face
-// follows the last row written, before the rows that followed the picked one.
-TEST_F(ThreadTappingPages, AFaceAfterAGapFollowsTheLastRowWritten) {
+// Entry i of the face list goes to the selected row plus i: an entry without
+// face writes nothing but keeps its place, so the next face lands one further.
+TEST_F(ThreadTappingPages, AnEmptyFaceEntryStillAdvancesTheTargetRow) {
     Open(Tapping());
     Geometry().GetHoleList()->SetSelectedRow(0);
     const DoubleValue diameter(8.0, KVUnits::Millimeter), length(10.0, KVUnits::Millimeter);
     ASSERT_TRUE(Geometry().ApplyThreadFaces({PlateFace(24), nullptr, PlateFace(9)}, diameter, length, 0));
-    const std::vector<Row> rows = Rows();
+    std::vector<Row> rows = Rows();
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].point, FaceName(24));
-    EXPECT_EQ(rows[1].point, FaceName(9));
-    EXPECT_EQ(rows[2].point, "thread-2");
+    EXPECT_EQ(rows[1].point, "thread-2");
+    EXPECT_EQ(rows[2].point, FaceName(9)) << "entry 2 goes to row 2";
+
+    // An empty first entry leaves the selected row as it was.
+    Geometry().GetHoleList()->SetSelectedRow(1);
+    ASSERT_TRUE(Geometry().ApplyThreadFaces({nullptr, PlateFace(kThroughWall)}, diameter, length, 0));
+    rows = Rows();
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[1].point, "thread-2");
+    EXPECT_EQ(rows[2].point, FaceName(kThroughWall));
+    EXPECT_EQ(rows[3].point, FaceName(9));
 
     EXPECT_FALSE(Geometry().ApplyThreadFaces({nullptr}, diameter, length, 0));
     EXPECT_FALSE(Geometry().ApplyThreadFaces({}, diameter, length, 0));
-    EXPECT_EQ(Rows().size(), 3u);
+    EXPECT_EQ(Rows().size(), 4u);
 }
 
 // A getter without an answer (no tool, no tap) leaves the stored value shown.

@@ -370,7 +370,9 @@ TEST_F(MillingRegimes, FeedButtonsWriteTeethTimesFeedPerToothTimesSpindleInMilli
     EXPECT_NEAR(feed->GetValue(), 200.0, 1e-9) << "the form shows the new feed";
 }
 
-TEST_F(MillingRegimes, AZeroFactorLeavesEveryFeedAsItWas) {
+// No guard: a zero factor writes a feed of 0 into all three, so that no feed
+// is left that no longer matches the fields it comes from.
+TEST_F(MillingRegimes, AZeroFactorWritesAZeroFeed) {
     struct Case {
         int teeth;
         double feedPerTooth;
@@ -394,7 +396,7 @@ TEST_F(MillingRegimes, AZeroFactorLeavesEveryFeedAsItWas) {
         tab.CalculateClimbFeedRate();
         tab.CalculateConventionalFeedRate();
         for (const DoubleParameterAccessor* feed : {&r.FeedRate, &r.ClimbFeedRate, &r.ConventionalFeedRate})
-            EXPECT_DOUBLE_EQ(feed->GetValueAs(KVUnits::MillimeterPerMinute), 321.0)
+            EXPECT_EQ(feed->GetValueAs(KVUnits::MillimeterPerMinute), 0.0)
                 << c.teeth << " x " << c.feedPerTooth << " x " << c.spindle;
     }
 }
@@ -487,14 +489,13 @@ TEST_F(MillingRegimes, ApplyDefaultValueSwitchesBetweenTheStrategyDefaultAndTheO
 
 // ---------------------------------------------------------------- shared calculation
 
-TEST(RegimesCalculation, RoundsHalvesAwayFromZeroAndRefusesNonPositiveFeeds) {
+TEST(RegimesCalculation, RoundsHalvesAwayFromZeroAndGuardsNothing) {
     EXPECT_DOUBLE_EQ(MW::UI::RoundToHundredths(0.125), 0.13);
     EXPECT_DOUBLE_EQ(MW::UI::RoundToHundredths(-0.125), -0.13);
     const DoubleValue rpm(1000.0, KVUnits::RevolutionsPerMinute);
-    EXPECT_EQ(MW::UI::FeedFromRevolution(0.000001, rpm), std::nullopt) << "0.001 mm/min rounds to no feed";
-    EXPECT_EQ(MW::UI::FeedFromTeeth(-4, 0.05, rpm), std::nullopt);
-    ASSERT_TRUE(MW::UI::FeedFromRevolution(0.1, DoubleValue(636.62, KVUnits::RevolutionsPerMinute)));
-    EXPECT_DOUBLE_EQ(*MW::UI::FeedFromRevolution(0.1, DoubleValue(636.62, KVUnits::RevolutionsPerMinute)), 63.66);
+    EXPECT_EQ(MW::UI::FeedFromRevolution(0.000001, rpm), 0.0) << "0.001 mm/min rounds to 0";
+    EXPECT_DOUBLE_EQ(MW::UI::FeedFromTeeth(-4, 0.05, rpm), -200.0);
+    EXPECT_DOUBLE_EQ(MW::UI::FeedFromRevolution(0.1, DoubleValue(636.62, KVUnits::RevolutionsPerMinute)), 63.66);
 }
 
 }  // namespace

@@ -217,6 +217,29 @@ TEST_F(RoughStrategyPage, ADepthStepBeyondTheWorkLengthWarnsAndOneEqualToItDoesN
     }
 }
 
+// The used length counts as soon as the tool tells its length mode, whichever
+// mode that is; a tool that tells none gives no used-length line.
+TEST_F(RoughStrategyPage, AUsedLengthWarnsWheneverTheToolTellsItsLengthMode) {
+    for (const int mode : {0, 1}) {
+        Load("rough-offsets");
+        SetZLimits(70.0, 100.0);
+        SetToolValue(*MachiningTool(), L"UsedLength", Mm(15.0));
+        SetToolValue(*MachiningTool(), L"LengthMode", IntValue(mode));
+        RoughStrategyTab& tab = Open();
+        ShowStrategyPage();
+        const std::string tip = TipOf(tab.GetTotalDepthInput());
+        EXPECT_NE(tip.find("used length, 15.00 mm"), std::string::npos) << "length mode " << mode << ": " << tip;
+    }
+    Load("rough-offsets");
+    SetZLimits(70.0, 100.0);
+    Tool unknown;
+    SetTool(&unknown);
+    RoughStrategyTab& tab = Open();
+    ShowStrategyPage();
+    EXPECT_EQ(TipOf(tab.GetTotalDepthInput()).find("used length"), std::string::npos);
+    Close();
+}
+
 TEST_F(RoughStrategyPage, AWarningFormatTakingOtherArgumentsFallsBackToTheBuiltInText) {
     SetToolValue(*MachiningTool(), L"WorkingLength", Mm(10.0));
     Parameters().Strategy->DepthStep.SetValue(Mm(12.0));

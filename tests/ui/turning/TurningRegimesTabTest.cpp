@@ -368,10 +368,10 @@ TEST_F(TurningRegimes, ThreadingFeedFollowsSpeedAndRevolution) {
     tab.GetTurnFeedInput()->UserType(L"2");
     EXPECT_NEAR(r.FeedRate.GetValueAs(KVUnits::MillimeterPerMinute), 800.0, 1e-9);
 
-    // A spindle speed of 0 leaves the feed rate as it was (no feed of 0).
+    // A spindle speed of 0 gives a feed rate of 0, written like any other.
     r.SpindleSpeed.SetValue(DoubleValue(0.0, KVUnits::RevolutionsPerMinute));
     tab.GetTurnFeedInput()->UserType(L"3");
-    EXPECT_NEAR(r.FeedRate.GetValueAs(KVUnits::MillimeterPerMinute), 800.0, 1e-9);
+    EXPECT_EQ(r.FeedRate.GetValueAs(KVUnits::MillimeterPerMinute), 0.0);
 }
 
 TEST(ThreadCutterSpindleDirection, ByThreadAndCutter) {

@@ -260,12 +260,14 @@ bool HoleThreadTappingGeometryTab::ApplyThreadFaces(const std::vector<Selectable
     // The rows' own writes report list changes: one refresh once all are written.
     fillingRows_ = true;
     int written = 0;
-    for (SelectableObject* face : faces) {
-        // An entry without face gives no row; the next face takes its place.
+    for (size_t i = 0; i < faces.size(); ++i) {
+        // Entry i goes to row + i: an entry without face gives no row but
+        // still takes its place, so each face keeps its own.
+        SelectableObject* face = faces[i];
         if (!face) continue;
         std::optional<Parameters> fresh;
         std::shared_ptr<DrillingPointParametersAccessor> target;
-        if (written == 0) {
+        if (i == 0) {
             target = holes.GetAt(row);
         } else {
             fresh.emplace(DrillingPointParametersAccessor::GetType());
@@ -281,8 +283,7 @@ bool HoleThreadTappingGeometryTab::ApplyThreadFaces(const std::vector<Selectable
         LimitToDeadEndDepth(face, depth);
         target->Diameter.SetValue(InMm(diameter));
         target->Depth.SetValue(InMm(depth));
-        // Each further face follows the last row written, whatever entries were skipped.
-        if (written > 0) holes.InsertAt(row + written, AggregateValue(*fresh));
+        if (i > 0) holes.InsertAt(row + static_cast<int>(i), AggregateValue(*fresh));
         ++written;
     }
     fillingRows_ = false;

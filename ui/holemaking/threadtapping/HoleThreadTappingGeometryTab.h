@@ -31,8 +31,8 @@ public:
 
     // Completes the selected row from the object its Point references.
     void ApplyPickedHole();
-    // Writes one row per face: the first into the selected row, each further
-    // one inserted right after the last row written. Null faces are skipped.
+    // Writes one row per face: entry 0 into the selected row r, entry i > 0
+    // inserted at r + i. A null entry writes nothing but keeps its index.
     // False, writing nothing, without faces, a selected row of the list or a
     // tool.
     bool ApplyThreadFaces(const std::vector<SelectableObject*>& faces, const DoubleValue& diameter,

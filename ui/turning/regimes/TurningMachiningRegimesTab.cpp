@@ -384,13 +384,13 @@ void TurningMachiningRegimesTab<S>::CalculateSpindleSpeed() {
 
 template <class S>
 void TurningMachiningRegimesTab<S>::CalculateFeedRate() {
-    std::optional<double> feed;
+    double feed = 0.0;
     {
         RegimesHolder holder = Regimes();
         feed = UI::FeedFromRevolution(holder->TurnFeed.GetValue().GetValue(), holder->SpindleSpeed.GetValue());
     }
     // The feed input's change brings the plunge and process rows along.
-    if (feed) Show(updating_, feedRateInput, *feed, KVUnits::MillimeterPerMinute);
+    Show(updating_, feedRateInput, feed, KVUnits::MillimeterPerMinute);
     this->UpdateDialogOrModel(false);
 }
 
@@ -419,9 +419,7 @@ void TurningMachiningRegimesTab<S>::RecalculateFeeds() {
             const VariantValue fromThread = getter(BaseParameterAccessor(holder->TurnFeed));
             if (fromThread.IsValid() && fromThread.HoldsDouble()) feedPerRevolution = fromThread.AsDoubleValue();
         }
-        const std::optional<double> feed =
-            UI::FeedFromRevolution(feedPerRevolution.GetValue(), holder->SpindleSpeed.GetValue());
-        feedRate = feed ? *feed : holder->FeedRate.GetValue().GetValueAs(KVUnits::MillimeterPerMinute);
+        feedRate = UI::FeedFromRevolution(feedPerRevolution.GetValue(), holder->SpindleSpeed.GetValue());
     }
     {
         kvpf::SuppressUserEventsScope quietFeed(feedRateInput);

@@ -89,6 +89,10 @@ TEST(HoleAuxDefaults, MovementLevelHeight) {
     q.AuxiliaryTransformation->LeadInOut->LeadOutUse.SetValue(false);
     HoleMakingAuxDefaultGetter<TestReaming> getter(empty.machining);
     EXPECT_DOUBLE_EQ(InMmOf(getter(level.Z)), 0.0);
+    // A lead alone, without holes, part or fixture: the lead's height, not raised.
+    q.AuxiliaryTransformation->LeadInOut->LeadInUse.SetValue(true);
+    q.AuxiliaryTransformation->LeadInOut->LeadInHeight.SetValue(Mm(2.5));
+    EXPECT_NEAR(InMmOf(getter(level.Z)), 2.5, 1e-9);
     empty.SetPlaneZone(25.4);
     level.SafetyZoneUse.SetValue(true);
     EXPECT_NEAR(InMmOf(getter(level.Z)), 25.4, 1e-9);

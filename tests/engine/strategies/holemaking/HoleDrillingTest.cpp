@@ -4,6 +4,8 @@
 
 #include "HoleTestScene.h"
 
+#include "engine/framework/ConverterFunctionsHoles.h"
+#include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/strategies/holemaking/HoleCutterCheckers.h"
 #include "engine/strategies/holemaking/HoleCutterConversion.h"
 #include "engine/strategies/holemaking/HoleDrillingStrategies.h"
@@ -16,7 +18,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <numbers>
+#include <string>
 
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
@@ -399,5 +403,74 @@ TEST(DrillingFamilyValidation, HolesAgainstTheTool) {
             EXPECT_EQ(valid, ok) << depth << ::testing::PrintToString(texts);
             EXPECT_EQ(Has(texts, "The picked object is no hole"), !ok) << depth;
         }
+    }
+}
+
+// A conical hole against the tap's entry: the narrowest hole the entry taper
+// enters, D - 2 P k - 2 L tan(a), and the blind hole's depth, both reported at
+// the information level only, and only for an entry half-angle strictly
+// between 0 and 90 degrees.
+TEST(ThreadTappingValidation, AConicalHoleAgainstTheTapsEntry) {
+    struct Case {
+        const char* name;
+        bool tool;
+        double entryAngle;     // degrees
+        double diameterDelta;  // mm beyond the narrowest hole the entry enters
+        double depthDelta;     // mm beyond the blind hole's depth
+        bool narrow, deep;     // the information reported
+    };
+    const Case cases[] = {
+        {"as wide and as deep as allowed", true, 30, 0, 0, false, false},
+        {"narrower than the entry", true, 30, -0.001, 0, true, false},
+        {"deeper than the blind hole", true, 30, 0, 0.001, false, true},
+        {"an entry along the axis checks nothing", true, 0, -1, 1, false, false},
+        {"an entry across the axis checks nothing", true, 90, -1, 1, false, false},
+        {"no tool checks nothing", false, 30, -1, 1, false, false},
+    };
+    const auto fixed4 = [](double v) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.4f", v);
+        return std::string(text);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HoleScene scene;
+        auto p = scene.Type<HoleThreadTappingStrategy>();
+        FillRegimes(p);
+        const Block block = MakeBlock(scene);
+        ASSERT_NE(block.point, nullptr);
+        // D 8, P 1.25, k 0.5, L 2.
+        Tool& tap = SetTap(scene, 1.25, 8);
+        auto t = Tools2::TapAxialToolLogic::GetParameters(tap);
+        t.ThreadFactor.SetValue(DoubleValue(0.5));
+        t.EntryAngle.SetValue(DoubleValue(c.entryAngle, KVUnits::Degree.GetUnit()));
+        t.CoreDiameter.SetValue(Mm(6));
+        // The narrowest hole for the 30 degree entry (a hole 1 mm narrower is
+        // too narrow for an entry along the axis as well).
+        const double narrowest = 8 - 2 * 1.25 * 0.5 - 2 * 2 * std::tan(std::numbers::pi / 6);
+        const auto end = ConverterFunctions::IsHoleDeadEnd(
+            DirectGeometryAccessor(&scene.machining.GetGeometrySet()).GetPart(true), block.point, LCSystem::GLOBAL);
+        ASSERT_TRUE(end) << "the drill point ends a blind hole";
+        const double deepest = InMm(*end);
+        scene.AddHole(p.Geometry->Holes, block.point, narrowest + c.diameterDelta, deepest + c.depthDelta);
+        if (!c.tool) scene.machining.SetToolReference(std::make_unique<DirectToolReference>(nullptr));
+
+        Auxiliary::BaseValidityChecker checker;
+        HoleThreadTappingValidator(ToolPathTaskContext(scene.machining)).Validate(checker);
+        const std::string narrowText = "Hole 1: the diameter should be \u2265 " + fixed4(narrowest) + " mm";
+        const std::string deepText = "Hole 1: the depth should be \u2264 " + fixed4(deepest) + " mm";
+        bool narrow = false, deep = false;
+        for (const auto& message : checker.GetMessages()) {
+            const std::string text = message.text.ToUtf8();
+            if (text == narrowText || text == deepText)
+                EXPECT_EQ(message.level, Auxiliary::AssertionLevel::Information) << text;
+            else
+                ADD_FAILURE() << "unexpected: " << text;
+            narrow = narrow || text == narrowText;
+            deep = deep || text == deepText;
+        }
+        EXPECT_EQ(narrow, c.narrow) << narrowText;
+        EXPECT_EQ(deep, c.deep) << deepText;
+        EXPECT_TRUE(checker.IsValid()) << "information only";
     }
 }

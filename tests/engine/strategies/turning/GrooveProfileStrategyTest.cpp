@@ -323,6 +323,68 @@ TEST(GrooveValidation, ValueRowsAndTheirConditions) {
     }
 }
 
+// The rows the table above leaves out, one each: a value past the bound (or
+// a lead switched on with a negative value) reports the rule's text; the
+// bound itself (or the lead switched off) does not.
+TEST(GrooveValidation, StepReboundClearanceAndLeadRows) {
+    using Root = GrooveParametersAccessor;
+    using Leads = Turning::AuxiliaryLeadInOutParametersAccessor;
+    const auto deg = [](double v) { return DoubleValue(v, KVUnits::Degree); };
+    const auto leads = [](Root& r) -> Leads& { return *r.AuxiliaryTransformations->LeadInOut.Get(); };
+    // A lead length checked only while its lead is used; its angle at the bound 0.
+    const auto usedLength = [&](BoolParameterAccessor Leads::*use, DoubleParameterAccessor Leads::*length) {
+        return [=](Root& r, bool past) {
+            (leads(r).*use).SetValue(past);
+            (leads(r).*length).SetValue(Mm(-0.001));
+        };
+    };
+    const auto usedAngle = [&](BoolParameterAccessor Leads::*use, DoubleParameterAccessor Leads::*angle) {
+        return [=](Root& r, bool past) {
+            (leads(r).*use).SetValue(true);
+            (leads(r).*angle).SetValue(deg(past ? -0.001 : 0));
+        };
+    };
+    const auto value = [&](DoubleParameterAccessor Leads::*member, bool angle) {
+        return [=](Root& r, bool past) { (leads(r).*member).SetValue(angle ? deg(past ? -0.001 : 0) : Mm(past ? -0.001 : 0)); };
+    };
+    const struct {
+        const char* row;
+        std::function<void(Root&, bool past)> set;
+        const char* text;
+    } rows[] = {
+        {"1", [](Root& r, bool past) { r.Strategy->DiveStep.SetValue(Mm(past ? 0 : 0.001)); }, "DiveStep > 0 mm"},
+        {"2", [](Root& r, bool past) { r.Strategy->ReboundValue.SetValue(Mm(past ? -0.001 : 0)); }, "ReboundValue \u2265 0 mm"},
+        {"7", [](Root& r, bool past) { r.Geometry->HolderClearance.SetValue(Mm(past ? -0.001 : 0)); },
+         "HolderClearance \u2265 0 mm"},
+        {"12", [](Root& r, bool past) { r.Strategy->StepBetweenGrooves.SetValue(Mm(past ? 100000.001 : 100000)); },
+         "StepBetweenGrooves \u2264 100000 mm"},
+        {"26", value(&Leads::DefaultLeadInLength, false), "DefaultLeadInLength \u2265 0 mm"},
+        {"27", value(&Leads::DefaultLeadInAngle, true), "DefaultLeadInAngle \u2265 0 \u00b0"},
+        {"28", value(&Leads::DefaultLeadOutLength, false), "DefaultLeadOutLength \u2265 0 mm"},
+        {"29", value(&Leads::DefaultLeadOutAngle, true), "DefaultLeadOutAngle \u2265 0 \u00b0"},
+        {"30", usedLength(&Leads::FirstEntryLeadInUse, &Leads::FirstEntryLeadInLength), "FirstEntryLeadInLength \u2265 0 mm"},
+        {"31", usedAngle(&Leads::FirstEntryLeadInUse, &Leads::FirstEntryLeadInAngle), "FirstEntryLeadInAngle \u2265 0 \u00b0"},
+        {"32", usedLength(&Leads::LastExitLeadOutUse, &Leads::LastExitLeadOutLength), "LastExitLeadOutLength \u2265 0 mm"},
+        {"33", usedAngle(&Leads::LastExitLeadOutUse, &Leads::LastExitLeadOutAngle), "LastExitLeadOutAngle \u2265 0 \u00b0"},
+        {"34", usedLength(&Leads::LeadInUse, &Leads::LeadInLength), "LeadInLength \u2265 0 mm"},
+        {"35", usedAngle(&Leads::LeadInUse, &Leads::LeadInAngle), "LeadInAngle \u2265 0 \u00b0"},
+        {"36", usedLength(&Leads::LeadOutUse, &Leads::LeadOutLength), "LeadOutLength \u2265 0 mm"},
+        {"37", usedAngle(&Leads::LeadOutUse, &Leads::LeadOutAngle), "LeadOutAngle \u2265 0 \u00b0"},
+    };
+    for (const auto& row : rows) {
+        for (const bool past : {true, false}) {
+            LimitedGroove scene;
+            auto root = scene.Root();
+            row.set(root, past);
+            bool valid = past;
+            const auto texts = scene.Validate(valid);
+            EXPECT_EQ(Count(texts, row.text), past ? 1 : 0)
+                << "row " << row.row << (past ? ", past the bound" : ", at the bound") << ": " << row.text << "\n"
+                << testing::PrintToString(texts);
+        }
+    }
+}
+
 TEST(GrooveValidation, WallOffsetBoundIsHalfTheInsertWhileTheDiveStepIsFromTheModel) {
     LimitedGroove scene;
     auto tool = GrooveCutter(4.0);
