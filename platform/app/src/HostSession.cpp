@@ -44,10 +44,12 @@ class InterruptScope {
 public:
     InterruptScope() {
         interruptRequested = 0;
+        // A program started with Ctrl-C ignored (in the background) keeps ignoring it.
+        if (::sigaction(SIGINT, nullptr, &previous_) != 0 || previous_.sa_handler == SIG_IGN) return;
         struct sigaction action {};
         action.sa_handler = RequestInterrupt;
         sigemptyset(&action.sa_mask);
-        installed_ = ::sigaction(SIGINT, &action, &previous_) == 0;
+        installed_ = ::sigaction(SIGINT, &action, nullptr) == 0;
     }
     ~InterruptScope() {
         if (installed_) ::sigaction(SIGINT, &previous_, nullptr);
@@ -79,7 +81,13 @@ std::optional<LoadedDocument> LoadJob(const std::string& file, std::ostream& err
     watch.interrupted = [] { return interruptRequested != 0; };
     try {
         const InterruptScope scope;
-        return LoadDocument(file, options, watch);
+        LoadedDocument loaded = LoadDocument(file, options, watch);
+        // Ctrl-C outside a STEP read still ends the command.
+        if (interruptRequested) {
+            err << "kavricam: " << Printable(std::string_view(file)) << ": loading was interrupted\n";
+            return std::nullopt;
+        }
+        return loaded;
     } catch (const DocumentError& e) {
         err << "kavricam: " << e.what() << '\n';
     }
