@@ -175,58 +175,63 @@ void InsertHoleSpindleStages(StrategyContext& context, const MCS* mcs, const Dou
     ToolPath* path = PathOf(context);
     const McsFrame frame(mcs);
     if (!path || !frame.IsUsable()) return;
+    // The stages are copied after the old ones with the new ones between them,
+    // then the old ones dropped: inserting in place would move every later
+    // stage once per hole.
     StagesBuilder builder = path->GetStagesBuilder();
+    const int n = builder.GetCount();
+    builder.Reserve(2 * n);
     int lastMove = -1, lastSpindle = -1, lastFeed = -1;
     bool spindleSeen = false, feedSeen = false, spindlePending = false, feedPending = false;
-    for (int i = 0, count = builder.GetCount(); i < count; ++i) {
-        Stage& stage = builder.GetAt(i);
+    for (int i = 0; i < n; ++i) {
+        const Stage& stage = builder.GetAt(i);
         if (IsKind(stage, StageType::Move)) {
-            if (spindlePending && spindleSeen) {
-                builder.InsertStageCopy(i, lastSpindle);
-                ++i, ++count;
-            }
+            if (spindlePending && spindleSeen) builder.AddStageCopy(lastSpindle);
             spindlePending = false;
             if (feedPending) {
                 if (feedSeen)
-                    builder.InsertStageCopy(i, lastFeed);
+                    builder.AddStageCopy(lastFeed);
                 else
-                    builder.InsertStage<RapidStage>(i);
-                ++i, ++count;
+                    builder.AddStage<RapidStage>();
                 feedPending = false;
             }
-            lastMove = i;
-        } else if (IsKind(stage, StageType::SpindleSpeed)) {
-            lastSpindle = i;
+            builder.AddStageCopy(i);
+            lastMove = builder.GetCount() - 1;
+            continue;
+        }
+        if (IsSectionBegin(stage, 4) && lastMove >= 0) {
+            if (const std::optional<Vector3d> start = GetMoveStageEndPoint(&builder.GetAt(lastMove))) {
+                SetMoveStageEndPoint(&builder.GetAt(lastMove), Raise(frame, *start, height, extraHeight));
+                builder.AddStage<SectionBeginStage>().SetSectionType(2);
+                if (spindle) {
+                    SetSpindle(builder.AddStage<SpindleSpeedStage>(), spindle->first, spindle->second);
+                    spindlePending = true;
+                }
+                if (feed) {
+                    SetFeed(builder.AddStage<FeedrateStage>(), *feed);
+                    feedPending = true;
+                }
+                builder.AddStage<Line3DStage>().SetPointAs(*start, KVUnits::Meter);
+                builder.AddStage<SectionEndStage>();
+            }
+            builder.AddStageCopy(i);
+            continue;
+        }
+        builder.AddStageCopy(i);
+        if (IsKind(stage, StageType::SpindleSpeed)) {
+            lastSpindle = builder.GetCount() - 1;
             spindleSeen = true;
             spindlePending = false;
         } else if (IsKind(stage, StageType::Feedrate)) {
-            lastFeed = i;
+            lastFeed = builder.GetCount() - 1;
             feedSeen = true;
             feedPending = false;
         } else if (IsKind(stage, StageType::Rapid)) {
             feedSeen = false;
             feedPending = false;
-        } else if (IsSectionBegin(stage, 4) && lastMove >= 0) {
-            const std::optional<Vector3d> start = GetMoveStageEndPoint(&builder.GetAt(lastMove));
-            if (!start) continue;
-            const int j = i;
-            builder.InsertStage<SectionEndStage>(i);
-            builder.InsertStage<Line3DStage>(i).SetPointAs(*start, KVUnits::Meter);
-            SetMoveStageEndPoint(&builder.GetAt(lastMove), Raise(frame, *start, height, extraHeight));
-            if (feed) {
-                SetFeed(builder.InsertStage<FeedrateStage>(i), *feed);
-                feedPending = true;
-                ++i, ++count;
-            }
-            if (spindle) {
-                SetSpindle(builder.InsertStage<SpindleSpeedStage>(j), spindle->first, spindle->second);
-                spindlePending = true;
-                ++i, ++count;
-            }
-            builder.InsertStage<SectionBeginStage>(j).SetSectionType(2);
-            i += 3, count += 3;
         }
     }
+    builder.RemoveRange(0, n);
 }
 
 void RebuildHoleSections(StrategyContext& context, const MCS* mcs, const std::optional<DoubleValue>& feed,

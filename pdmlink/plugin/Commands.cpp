@@ -92,6 +92,14 @@ bool CreateInScope(CKvw32Doc* document, const wchar_t* title, PdmCamCreator& cre
     return false;
 }
 
+// Writes the object and its children to the store in one transaction: each
+// object's own commit is a savepoint of it, so a failure or a kill part way
+// leaves the store as it was, never a project missing some of its objects.
+void WriteInOneTransaction(CamPdmCreator& creator) {
+    Model::BatchScope batch(Model::ServerGateway::Connection());
+    if (IntegrationManager::MakeData(creator)) batch.Commit();
+}
+
 // The ids of the object's link; nothing without one.
 std::optional<std::pair<int, int>> LinkIdsOf(CKVObject* object) {
     if (!object) return std::nullopt;
@@ -163,7 +171,7 @@ void AddToPdmCommand::Handler(CKvw32Doc* document, int) {
         CamPdmCreator creator(CamObjectRef(current), choice->reference);
         creator.SetParentDatasetObject(parent);
         creator.SetRecursive(true);
-        IntegrationManager::MakeData(creator);
+        WriteInOneTransaction(creator);
     });
 }
 
@@ -186,7 +194,7 @@ void UpdateToPdmCommand::Handler(CKvw32Doc* document, int) {
         if (!ids) return;
         CamPdmCreator creator(CamObjectRef(current), ids->second, ids->first);
         creator.SetRecursive(true);
-        IntegrationManager::MakeData(creator);
+        WriteInOneTransaction(creator);
     });
 }
 

@@ -123,6 +123,16 @@ TEST(MachiningCommands, GenerateWritesStagesThatPassThePathCheckerAndReportsAFai
     EXPECT_NE(missing.err.find("\"groove\", \"lead\", \"bad\""), std::string::npos) << missing.err;
 }
 
+TEST(MachiningCommands, TheListingKeepsAHostileNameOnItsLineEscapedAsInTheJson) {
+    const Job job(R"J({ "id": "n", "name": "A\"b\r\nc\u001b[31md\\", "strategy": "Follow profile (test)", "tool": "mill-6",
+                        "parameters": { "Profile": { "object": "square" }, "Depth": 1 } })J");
+    ASSERT_EQ(job.Run("generate job.kcam.json --out out").exitCode, 0);
+    const std::string listing = ReadFile(job.Folder() / "out/n.stages.txt");
+    EXPECT_EQ(listing.rfind(R"(# n "A\"b\r\nc\u001b[31md\\": )", 0), 0u) << listing;
+    EXPECT_EQ(listing.find_first_of("\r\x1b"), std::string::npos);
+    EXPECT_EQ(listing.find("\n0 "), listing.find('\n')) << "the first stage follows the header line";
+}
+
 TEST(MachiningCommands, ValidateGivesEachMessageWithItsLevelAndHonoursTheUsageRule) {
     const Job job(Machining("fine", "") + ", " + Machining("deep", R"(, "Depth": 6)") + ", " +
                   Machining("shallow", R"(, "Depth": 0)") + ", " +

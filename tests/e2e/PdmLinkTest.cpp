@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <regex>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -71,8 +73,8 @@ protected:
     }
     void TearDown() override { fs::remove_all(folder_); }
 
-    Outcome Run(const std::string& arguments) const {
-        const std::string command = "cd '" + folder_.string() + "' && KAVRICAM_PLUGINS= '" +
+    Outcome Run(const std::string& arguments, const std::string& environment = "") const {
+        const std::string command = "cd '" + folder_.string() + "' && " + environment + " KAVRICAM_PLUGINS= '" +
                                     (BinFolder() / "kavricam").string() + "' " + arguments + " >out.txt 2>err.txt";
         const int status = std::system(command.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(folder_ / "out.txt"), ReadFile(folder_ / "err.txt")};
@@ -266,12 +268,69 @@ TEST_F(PdmLink, MalformedDragTextsAreRefused) {
     }
 }
 
+// The store's JSON with every GUID the store `known` does not hold numbered
+// in order of appearance, so two runs that made the same objects compare equal.
+std::string WithNewGuidsNumbered(const std::string& text, const std::string& known) {
+    static const std::regex guid("[0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{12}");
+    std::map<std::string, std::string> numbers;
+    std::string result;
+    auto last = text.cbegin();
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), guid); it != std::sregex_iterator(); ++it) {
+        result.append(last, (*it)[0].first);
+        std::string found = it->str();
+        if (known.find(found) == std::string::npos) {
+            auto [entry, added] = numbers.emplace(found, "new-" + std::to_string(numbers.size()));
+            found = entry->second;
+        }
+        result += found;
+        last = (*it)[0].second;
+    }
+    return result.append(last, text.cend());
+}
+
+TEST_F(PdmLink, AddToKilledAtAnyCommitLeavesTheStoreAsBeforeOrAsAfter) {
+    const std::string add = "pdm add-to shop.kcam.json --object job --store store.pdm --reference " + kProjects + " --pick " + kJobs;
+    ASSERT_EQ(Run("pdm init before.pdm --fixture catalogue.pdm.json").exitCode, 0);
+    const std::string before = Run("pdm show before.pdm --json").out;
+    fs::copy_file(folder_ / "before.pdm", folder_ / "store.pdm");
+    ASSERT_EQ(Run(add).exitCode, 0);
+    const std::string after = WithNewGuidsNumbered(Run("pdm show store.pdm --json").out, before);
+    ASSERT_NE(after, before);
+
+    // Killed just after each commit or savepoint release has reached the store.
+    int untouched = 0, whole = 0;
+    for (int nth = 1;; ++nth) {
+        const std::string plan = "written:" + std::to_string(nth);
+        SCOPED_TRACE(plan);
+        for (const char* leftover : {"store.pdm", "store.pdm-journal", "store.pdm-wal"}) fs::remove(folder_ / leftover);
+        fs::copy_file(folder_ / "before.pdm", folder_ / "store.pdm");
+        const Outcome killed = Run(add, "KAVRICAM_PDM_KILL=" + plan);
+        if (killed.exitCode == 0) break;  // the run ends before this point
+        ASSERT_NE(killed.exitCode, 1) << killed.err;
+        const Outcome shown = Run("pdm show store.pdm --json");
+        ASSERT_EQ(shown.exitCode, 0) << shown.err;
+        if (shown.out == before)
+            ++untouched;
+        else if (WithNewGuidsNumbered(shown.out, before) == after)
+            ++whole;
+        else
+            ADD_FAILURE() << "the store holds part of the project:\n" << shown.out;
+        ASSERT_LT(nth, 200) << "the kill never stops the run";
+    }
+    EXPECT_GT(untouched, 1);
+    EXPECT_EQ(whole, 1) << "only the last commit makes the project durable";
+}
+
 TEST_F(PdmLink, WrongArgumentsAreUsageErrors) {
     for (const char* arguments : {"pdm", "pdm frobnicate", "pdm add-to shop.kcam.json --store s.pdm",
                                   "pdm drop shop.kcam.json --text d.xml --store s.pdm", "pdm drop shop.kcam.json --text d.xml --node 3 --store s.pdm"}) {
         SCOPED_TRACE(arguments);
         EXPECT_EQ(Run(arguments).exitCode, 2);
     }
+    ASSERT_EQ(Run("pdm init store.pdm --fixture catalogue.pdm.json").exitCode, 0);
+    for (const char* plan : {"commit", "written:0", "written:x", "other:1", "commit:1x"})
+        EXPECT_EQ(Run("pdm add-to shop.kcam.json --object job --store store.pdm", std::string("KAVRICAM_PDM_KILL=") + plan).exitCode, 2)
+            << plan;
     const Outcome missing = Run("pdm link shop.kcam.json --object nothing --store nowhere.pdm");
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_NE(missing.err.find("nowhere.pdm"), std::string::npos) << missing.err;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <map>
 #include <optional>
 #include <set>
 #include <string_view>
@@ -90,6 +91,7 @@ public:
     void Progress() {
         m_idlePasses = 0;
         m_lastProgress = Clock::now();
+        m_peerQueued = Clock::duration::zero();
     }
 
     // After a pass without progress, in which `word` held `seen`: false when
@@ -153,14 +155,59 @@ private:
             return;
         }
         const auto limit = m_timeout.count() > 0 ? m_timeout : m_queue.m_hooks.stallTimeout;
-        if (limit.count() > 0 && now - m_lastProgress > limit)
-            throw WaitTimeoutError("no progress for " + std::to_string(limit.count()) + " ms" + where);
+        if (limit.count() <= 0) return;
+        SamplePeer(now);
+        // Only time in which the peer could have run counts: on a busy machine
+        // it may wait long for a processor without being stuck.
+        const auto stalled = now - m_lastProgress - m_peerQueued;
+        if (stalled > limit) {
+            using std::chrono::duration_cast;
+            using std::chrono::milliseconds;
+            throw WaitTimeoutError("no progress for " + std::to_string(limit.count()) + " ms in which the peer could run (" +
+                                   std::to_string(duration_cast<milliseconds>(now - m_lastProgress).count()) +
+                                   " ms since the last byte moved, " +
+                                   std::to_string(duration_cast<milliseconds>(m_peerQueued).count()) +
+                                   " ms of them waiting for a processor): the transfer stalled" + where);
+        }
+    }
+
+    // Adds to m_peerQueued the longest time one thread of the peer waited for
+    // a processor since the last sample (within the time since the last
+    // progress). The system counts a wait only once it ends, so a thread
+    // ready to run at both samples and not put on a processor in between has
+    // waited all the time it did not run. Without the system's figures
+    // nothing is left out.
+    void SamplePeer(Clock::time_point now) {
+        const std::uint32_t peer = m_queue.m_creator ? m_queue.GetOpenerProcessId() : m_queue.GetCreatorProcessId();
+        auto threads = ThreadSchedules(peer);
+        if (!threads) {
+            m_peerThreads.clear();
+            return;
+        }
+        if (!m_peerThreads.empty()) {
+            const Clock::duration span = now - m_sampled;
+            Clock::duration longest = Clock::duration::zero();
+            for (const auto& [thread, schedule] : *threads) {
+                const auto before = m_peerThreads.find(thread);
+                if (before == m_peerThreads.end()) continue;
+                Clock::duration waited = schedule.waited - before->second.waited;
+                if (schedule.runnable && before->second.runnable && schedule.slices == before->second.slices)
+                    waited = std::max<Clock::duration>(waited, span - (schedule.onProcessor - before->second.onProcessor));
+                longest = std::max(longest, waited);
+            }
+            m_peerQueued += std::clamp(longest, Clock::duration::zero(), now - std::max(m_sampled, m_lastProgress));
+        }
+        m_peerThreads = std::move(*threads);
+        m_sampled = now;
     }
 
     SharedMemoryQueue& m_queue;
     const char* m_what;
     std::chrono::milliseconds m_timeout;
     Clock::time_point m_lastProgress;
+    Clock::duration m_peerQueued{};  // of the time since m_lastProgress
+    std::map<std::uint32_t, ThreadSchedule> m_peerThreads;
+    Clock::time_point m_sampled;
     Clock::time_point m_lastCheck;
     Clock::time_point m_idleSince;
     int m_idlePasses = 0;

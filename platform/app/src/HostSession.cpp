@@ -1,9 +1,15 @@
 #include "HostSession.h"
 
 #include "kavri/host/Async.h"
+#include "kavri/host/DocumentReadWatch.h"
 #include "kavri/host/StrategyCatalog.h"
 
+#include <signal.h>
+
+#include <chrono>
+#include <csignal>
 #include <fstream>
+#include <map>
 #include <ostream>
 #include <sstream>
 
@@ -28,12 +34,60 @@ std::string Printable(std::string_view text) {
 
 std::string Printable(const CString& text) { return Printable(text.ToUtf8()); }
 
+namespace {
+volatile std::sig_atomic_t interruptRequested = 0;
+void RequestInterrupt(int) { interruptRequested = 1; }
+
+// While it lives, Ctrl-C asks a long read to stop instead of ending the
+// program in the middle of it.
+class InterruptScope {
+public:
+    InterruptScope() {
+        interruptRequested = 0;
+        // A program started with Ctrl-C ignored (in the background) keeps ignoring it.
+        if (::sigaction(SIGINT, nullptr, &previous_) != 0 || previous_.sa_handler == SIG_IGN) return;
+        struct sigaction action {};
+        action.sa_handler = RequestInterrupt;
+        sigemptyset(&action.sa_mask);
+        installed_ = ::sigaction(SIGINT, &action, nullptr) == 0;
+    }
+    ~InterruptScope() {
+        if (installed_) ::sigaction(SIGINT, &previous_, nullptr);
+    }
+    InterruptScope(const InterruptScope&) = delete;
+    InterruptScope& operator=(const InterruptScope&) = delete;
+
+private:
+    struct sigaction previous_ {};
+    bool installed_ = false;
+};
+}  // namespace
+
 std::optional<LoadedDocument> LoadJob(const std::string& file, std::ostream& err) {
     const ModuleStrategyCatalog catalog;
     DocumentLoadOptions options;
     options.strategies = &catalog;
+    // A read that has taken a second shows how far it has come, by tenths.
+    const auto start = std::chrono::steady_clock::now();
+    std::map<std::string, int> shown;
+    DocumentReadWatch watch;
+    watch.progress = [&](const std::string& geometry, const char* phase, int percent) {
+        if (std::chrono::steady_clock::now() - start < std::chrono::seconds(1)) return;
+        int& last = shown[geometry + '\n' + phase];
+        if (last != 0 && percent / 10 == last / 10) return;
+        last = std::max(percent, 1);
+        err << "kavricam: " << phase << ' ' << Printable(geometry) << ": " << percent << "%" << std::endl;
+    };
+    watch.interrupted = [] { return interruptRequested != 0; };
     try {
-        return LoadDocument(file, options);
+        const InterruptScope scope;
+        LoadedDocument loaded = LoadDocument(file, options, watch);
+        // Ctrl-C outside a STEP read still ends the command.
+        if (interruptRequested) {
+            err << "kavricam: " << Printable(std::string_view(file)) << ": loading was interrupted\n";
+            return std::nullopt;
+        }
+        return loaded;
     } catch (const DocumentError& e) {
         err << "kavricam: " << e.what() << '\n';
     }

@@ -18,6 +18,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <charconv>
+#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -148,6 +150,22 @@ int Save(const CommandLine& line, CKvw32Doc& document, std::ostream& out, std::o
     return 0;
 }
 
+// The kill a test plans through KAVRICAM_PDM_KILL: "commit:N" ends the
+// process as the N-th commit starts, "written:N" just after the N-th commit
+// or savepoint release has reached the store. False when the text is neither.
+bool PlanKill(Model::ServerConnection& connection, std::string_view plan) {
+    const size_t colon = plan.find(':');
+    if (colon == std::string_view::npos) return false;
+    const std::string_view point = plan.substr(0, colon), count = plan.substr(colon + 1);
+    uint64_t nth = 0;
+    const auto parsed = std::from_chars(count.data(), count.data() + count.size(), nth);
+    if (parsed.ec != std::errc() || parsed.ptr != count.data() + count.size() || nth == 0) return false;
+    if (point != "commit" && point != "written") return false;
+    connection.AddFault(point == "commit" ? Model::PdmOperation::Commit : Model::PdmOperation::Written, nth,
+                        Model::FaultAction::Kill);
+    return true;
+}
+
 int RunLink(std::string_view verb, const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err) {
     CommandLine line;
     if (!ParseCommandLine(args,
@@ -195,6 +213,8 @@ int RunLink(std::string_view verb, const std::vector<std::string_view>& args, st
     if (!mix.Connect(false, L"") || !mix.Connected())
         return Fail(err, "cannot connect to the product-data store " + Printable(mix.StorePath()->string()));
     Model::ServerConnection connection = Model::ServerGateway::Connection();
+    if (const char* plan = std::getenv("KAVRICAM_PDM_KILL"); plan && !PlanKill(connection, plan))
+        return Usage(err, "KAVRICAM_PDM_KILL is 'commit:N' or 'written:N' with N from 1");
     const std::wstring host = line.Option("--host") ? CString(*line.Option("--host")).str() : connection.ServerName();
     GetCamSettings().SetPdmHostName(host);
     std::deque<std::wstring> answers;

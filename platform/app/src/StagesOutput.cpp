@@ -197,7 +197,10 @@ std::optional<std::string> WriteStages(const std::filesystem::path& folder, cons
     document["machining"] = machining;
     document["units"] = {{"length", "mm"}, {"feed", "mm/min"}, {"spindle", "rpm"}, {"time", "s"}};
     Json stages = Json::array();
-    std::string listing = "# " + header.id + " \"" + header.name + "\": " + std::to_string(path.GetStages().size()) +
+    // The name quoted and escaped as in the JSON, so line breaks and terminal
+    // escapes in it can neither split the header line nor reach a terminal.
+    const std::string name = Json(header.name).dump(-1, ' ', false, Json::error_handler_t::replace);
+    std::string listing = "# " + header.id + " " + name + ": " + std::to_string(path.GetStages().size()) +
                           " stages; lengths mm, feeds mm/min, spindle rpm\n";
     int index = 0;
     for (const auto& stage : path.GetStages()) {

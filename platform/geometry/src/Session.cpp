@@ -43,6 +43,7 @@ Session& Session::Get() {
 
 int Session::Add(Entity&& e) {
   const int tag = next_++;
+  if (e.kind == Kind::Instance && e.instance.part) instancesOfPart_.emplace(e.instance.part, tag);
   table_.emplace(tag, std::move(e));
   return tag;
 }
@@ -52,7 +53,19 @@ Entity* Session::Find(int tag) {
   return it == table_.end() ? nullptr : &it->second;
 }
 
-void Session::Erase(int tag) { table_.erase(tag); }
+void Session::Erase(int tag) {
+  const auto it = table_.find(tag);
+  if (it == table_.end()) return;
+  if (it->second.kind == Kind::Instance) {
+    auto [first, last] = instancesOfPart_.equal_range(it->second.instance.part);
+    for (auto entry = first; entry != last; ++entry)
+      if (entry->second == tag) {
+        instancesOfPart_.erase(entry);
+        break;
+      }
+  }
+  table_.erase(it);
+}
 
 int Session::AddBody(const TopoDS_Shape& shape) {
   Entity e;
@@ -163,8 +176,10 @@ void Session::DeleteBody(int tag) {
   if (!r) return;
   DropTopologyTags(*r);
   // Instances whose part is this body forget it.
-  for (auto& [t, e] : table_)
-    if (e.kind == Kind::Instance && e.instance.part == tag) e.instance.part = 0;
+  auto [first, last] = instancesOfPart_.equal_range(tag);
+  for (auto entry = first; entry != last; ++entry)
+    if (Entity* instance = Find(entry->second)) instance->instance.part = 0;
+  instancesOfPart_.erase(first, last);
   table_.erase(tag);
 }
 

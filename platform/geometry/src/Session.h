@@ -132,6 +132,9 @@ class Session {
   void DropTopologyTags(BodyRec& rec);
   std::recursive_mutex mutex_;
   std::unordered_map<int, Entity> table_;
+  // The instances of each part, so that deleting a body need not look
+  // through every entity of the session.
+  std::unordered_multimap<int, int> instancesOfPart_;
   int next_ = 1;
 };
 

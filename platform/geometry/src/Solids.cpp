@@ -1,4 +1,5 @@
 #include "kavri/geometry/Solids.h"
+#include "kavri/geometry/ReadProgress.h"
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
@@ -20,10 +21,13 @@
 #include <Message.hxx>
 #include <Message_Messenger.hxx>
 #include <Message_Printer.hxx>
+#include <Message_ProgressIndicator.hxx>
 #include <Poly_Triangulation.hxx>
 #include <RWStl.hxx>
 #include <STEPControl_Reader.hxx>
 #include <STEPControl_Writer.hxx>
+#include <StepData_StepModel.hxx>
+#include <StepShape_Face.hxx>
 #include <TopExp_Explorer.hxx>
 #include <gp_Ax2.hxx>
 
@@ -389,6 +393,82 @@ class QuietMessages {
   std::vector<std::pair<Handle(Message_Printer), Message_Gravity>> saved_;
 };
 
+// The file's bytes for the STEP parser, read in pieces so that the read can
+// tell how far it has come, and end early (as if the file ended there) once
+// asked to stop.
+class WatchedFile : public std::streambuf {
+ public:
+  WatchedFile(const std::string& path, const ReadProgress& progress) : in_(path, std::ios::binary), progress_(progress) {
+    std::error_code ec;
+    size_ = std::filesystem::file_size(path, ec);
+    if (ec) size_ = 0;
+  }
+  bool IsOpen() const { return in_.is_open(); }
+  bool Stopped() const { return stopped_; }
+
+ protected:
+  int_type underflow() override {
+    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+    if (progress_.stop && progress_.stop()) {
+      stopped_ = true;
+      return traits_type::eof();
+    }
+    in_.read(buffer_, sizeof buffer_);
+    const std::streamsize n = in_.gcount();
+    if (n <= 0) return traits_type::eof();
+    read_ += static_cast<std::uintmax_t>(n);
+    if (progress_.report && size_ > 0) {
+      const int percent = static_cast<int>(std::min<std::uintmax_t>(100, read_ * 100 / size_));
+      if (percent != shown_) progress_.report("reading", shown_ = percent);
+    }
+    setg(buffer_, buffer_, buffer_ + n);
+    return traits_type::to_int_type(*gptr());
+  }
+
+ private:
+  std::ifstream in_;
+  const ReadProgress& progress_;
+  std::uintmax_t size_ = 0;
+  std::uintmax_t read_ = 0;
+  int shown_ = -1;
+  bool stopped_ = false;
+  char buffer_[1 << 16];
+};
+
+// The transfer's progress, passed on as whole percents; asks `stop` whether
+// to break off.
+class TransferProgress : public Message_ProgressIndicator {
+ public:
+  explicit TransferProgress(const ReadProgress& progress) : progress_(progress) {}
+  Standard_Boolean UserBreak() override {
+    stopped_ = stopped_ || (progress_.stop && progress_.stop());
+    return stopped_;
+  }
+  void Show(const Message_ProgressScope&, const Standard_Boolean) override {
+    const int percent = static_cast<int>(std::clamp(GetPosition(), 0.0, 1.0) * 100);
+    if (percent != shown_ && progress_.report) progress_.report("transferring", shown_ = percent);
+  }
+  bool Stopped() const { return stopped_; }
+  // The scopes' sums may end a hair short of the whole.
+  void Finish() {
+    if (shown_ != 100 && progress_.report) progress_.report("transferring", shown_ = 100);
+  }
+
+ private:
+  const ReadProgress& progress_;
+  int shown_ = -1;
+  bool stopped_ = false;
+};
+
+// Solids and shells are made of faces: a model without a face entity holds
+// no material, whatever number of points or curves it has.
+bool HoldsFaces(const Handle(StepData_StepModel)& model) {
+  if (model.IsNull()) return false;
+  for (int i = 1; i <= model->NbEntities(); ++i)
+    if (model->Value(i)->IsKind(STANDARD_TYPE(StepShape_Face))) return true;
+  return false;
+}
+
 TopoDS_Shape Scaled(const TopoDS_Shape& s, double factor) {
   if (std::abs(factor - 1.0) < 1e-15) return s;
   gp_Trsf t;
@@ -398,16 +478,40 @@ TopoDS_Shape Scaled(const TopoDS_Shape& s, double factor) {
 
 }  // namespace
 
-ReadResult ReadStep(const std::string& path) {
+ReadResult ReadStep(const std::string& path, const ReadProgress& progress) {
   return ReadWith("Kavri::Geometry::ReadStep", path, [&](TopoDS_Shape& s, std::string& why) {
     QuietMessages quiet;
     STEPControl_Reader reader;  // initialises the STEP parameters first
     Interface_Static::SetCVal("xstep.cascade.unit", "M");
-    if (reader.ReadFile(path.c_str()) != IFSelect_RetDone) {
+    WatchedFile file(path, progress);
+    if (!file.IsOpen()) {
+      why = "the file cannot be opened";
+      return false;
+    }
+    std::istream text(&file);
+    const IFSelect_ReturnStatus parsed = reader.ReadStream(path.c_str(), text);
+    if (file.Stopped()) {
+      why = "interrupted";
+      return false;
+    }
+    if (parsed != IFSelect_RetDone) {
       why = "not a readable STEP file";
       return false;
     }
-    if (reader.TransferRoots() <= 0) {
+    // Refused before the transfer, which on a large file of points alone
+    // would take minutes to make nothing of it.
+    if (!HoldsFaces(reader.StepModel())) {
+      why = "the file holds no solid, shell or face";
+      return false;
+    }
+    Handle(TransferProgress) transfer = new TransferProgress(progress);
+    const int roots = reader.TransferRoots(Message_ProgressIndicator::Start(transfer));
+    if (transfer->Stopped()) {
+      why = "interrupted";
+      return false;
+    }
+    transfer->Finish();
+    if (roots <= 0) {
       why = "the file holds no shape";
       return false;
     }
@@ -415,6 +519,8 @@ ReadResult ReadStep(const std::string& path) {
     return true;
   });
 }
+
+ReadResult ReadStep(const std::string& path) { return ReadStep(path, ReadProgress{}); }
 
 ReadResult ReadBrep(const std::string& path, double unitToMetre) {
   return ReadWith("Kavri::Geometry::ReadBrep", path, [&](TopoDS_Shape& s, std::string& why) {

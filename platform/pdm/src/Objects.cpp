@@ -29,6 +29,7 @@ public:
     void Commit() {
         session_.db.Execute(nested_ ? "RELEASE apply" : "COMMIT");
         open_ = false;
+        session_.NextFault(PdmOperation::Written);
     }
 
 private:

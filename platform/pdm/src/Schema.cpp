@@ -119,7 +119,10 @@ void CheckSchema(Database& db, const std::string& what) {
         throw PdmException(what + " is no product-data store; make one with 'kavricam pdm init'");
     const auto version = read("schema_version");
     int number = 0;
-    if (!version || std::from_chars(version->data(), version->data() + version->size(), number).ec != std::errc() || number < 1)
+    // The whole text must be the number: "1; DROP TABLE objects" is damage, not version 1.
+    const auto parsed = version ? std::from_chars(version->data(), version->data() + version->size(), number)
+                                : std::from_chars_result{};
+    if (!version || parsed.ec != std::errc() || parsed.ptr != version->data() + version->size() || number < 1)
         throw PdmException(what + " has no readable schema version; the store is damaged");
     if (number > kSchemaVersion)
         throw PdmException(what + " has schema version " + std::to_string(number) + ", newer than version " +

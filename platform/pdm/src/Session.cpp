@@ -6,6 +6,7 @@
 
 #include "kavri/win/Utf16.h"
 
+#include <csignal>
 #include <mutex>
 
 namespace Kavri::Tarsk::Model {
@@ -23,6 +24,7 @@ std::optional<FaultAction> Session::NextFault(PdmOperation operation) {
         if (it->operation == operation && it->at == call) {
             const FaultAction action = it->action;
             faults_.erase(it);
+            if (action == FaultAction::Kill) std::raise(SIGKILL);
             if (action == FaultAction::Throw)
                 throw PdmException("the product-data store failed the call (planned fault)");
             return action;
@@ -105,9 +107,11 @@ void Session::CommitBatch(size_t level) {
             throw;
         }
         journal_.pop_back();
+        NextFault(PdmOperation::Written);
         return;
     }
     db.Execute("RELEASE batch");
+    NextFault(PdmOperation::Written);
     auto entries = std::move(journal_.back());
     journal_.pop_back();
     for (auto& entry : entries) journal_.back().push_back(std::move(entry));

@@ -112,7 +112,7 @@ private:
     void LoadState(ReferenceObject& object, Statement& row);
 
     std::vector<Fault> faults_;
-    uint64_t calls_[3] = {0, 0, 0};
+    uint64_t calls_[4] = {0, 0, 0, 0};
     std::unordered_map<int32_t, std::weak_ptr<ReferenceObject>> objects_;
     std::vector<std::vector<JournalEntry>> journal_;
 };

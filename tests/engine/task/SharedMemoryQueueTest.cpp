@@ -6,6 +6,10 @@
 #include <boost/interprocess/shared_memory_object.hpp>
 #include <boost/interprocess/sync/named_mutex.hpp>
 
+#include <sched.h>
+#include <time.h>
+
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <thread>
@@ -259,6 +263,65 @@ TEST(SharedMemoryQueue, StallTimeoutEndsAWait) {
     EXPECT_THROW(creator->WriteMessage(big.data(), big.size()), WaitTimeoutError);  // nobody reads
     EXPECT_LT(KavriTest::MillisecondsSince(start), 1000);
     EXPECT_THROW(creator->WriteMessage(big.data(), 1), ChannelError);  // part of a message is stuck in the queue
+}
+
+// A busy machine alone never trips the limit: a writer kept waiting for a
+// processor (at the lowest priority, on the processor of a busy thread) takes
+// far longer than the limit between its messages, yet every message arrives.
+TEST(SharedMemoryQueue, StallLimitCountsOnlyTimeThePeerCouldRun) {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    ASSERT_EQ(::sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    int busy = -1;
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+        if (CPU_ISSET(c, &allowed)) busy = c;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(busy, &one);
+
+    const std::string name = KavriTest::UniqueName("q");
+    auto creator = SharedMemoryQueue::Create(name, 64);
+    WaitHooks hooks;
+    hooks.stallTimeout = 100ms;
+    creator->SetWaitHooks(hooks);
+    constexpr int kMessages = 4;
+    std::atomic<bool> hogging{true};
+    std::thread hog([&] {
+        ::sched_setaffinity(0, sizeof one, &one);
+        while (hogging.load(std::memory_order_relaxed)) {
+        }
+    });
+    const pid_t writer = KavriTest::Fork([&] {
+        auto opener = SharedMemoryQueue::Open(name);
+        const sched_param lowest{};
+        if (::sched_setaffinity(0, sizeof one, &one) != 0 || ::sched_setscheduler(0, SCHED_IDLE, &lowest) != 0) return 2;
+        for (int i = 0; i < kMessages; ++i) {
+            // A millisecond of this process's own processor time between messages.
+            timespec start{}, now{};
+            ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &start);
+            do ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+            while ((now.tv_sec - start.tv_sec) * 1000000000L + (now.tv_nsec - start.tv_nsec) < 1000000L);
+            const std::uint64_t value = static_cast<std::uint64_t>(i);
+            if (!opener->WriteMessage(&value, sizeof value)) return 3;
+        }
+        return 0;
+    });
+    ASSERT_TRUE(creator->WaitForPeer(5000ms));
+    const auto start = std::chrono::steady_clock::now();
+    int received = 0;
+    try {
+        std::vector<std::uint8_t> message;
+        while (received < kMessages && creator->ReadMessage(message)) ++received;
+    } catch (const WaitTimeoutError& e) {
+        ADD_FAILURE() << e.what();
+    }
+    const long long took = KavriTest::MillisecondsSince(start);
+    hogging = false;
+    hog.join();
+    EXPECT_EQ(KavriTest::WaitExit(writer), 0);
+    EXPECT_EQ(received, kMessages);
+    // Messages faster than the limit would prove nothing.
+    if (took <= kMessages * 100) GTEST_SKIP() << "the writer was not kept waiting (" << took << " ms)";
 }
 
 TEST(SharedMemoryQueue, StopFlagEndsAWaitQuietly) {

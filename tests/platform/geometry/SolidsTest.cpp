@@ -6,10 +6,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <unistd.h>
 
 #include "Fixtures.h"
 #include "kavri/geometry/Algorithms.h"
+#include "kavri/geometry/ReadProgress.h"
 #include "kavri/geometry/Solids.h"
 #include "TestData.h"
 
@@ -121,6 +123,34 @@ TEST(Solids, ReadsAClosedStlAsASolidInMetres) {
   EXPECT_EQ(Faces(body.get()).size(), 4u);
   EXPECT_NEAR(Box(body.get()).coord[3], 0.01, 1e-12);
   fs::remove_all(dir);
+}
+
+// A STEP read tells both phases to their end, and stops in either when asked.
+TEST(Solids, StepReadReportsProgressAndStopsWhenAsked) {
+  const std::string step = Kavri::Testing::SourcePath("examples/plate/plate.step").string();
+  std::map<std::string, std::vector<int>> seen;
+  G::ReadProgress progress;
+  progress.report = [&](const char* phase, int percent) { seen[phase].push_back(percent); };
+  auto r = G::ReadStep(step, progress);
+  ASSERT_TRUE(r) << r.error;
+  kvpk::UniqueEntityPtr<int> body(r.body);
+  for (const char* phase : {"reading", "transferring"}) {
+    SCOPED_TRACE(phase);
+    const auto& percents = seen[phase];
+    ASSERT_FALSE(percents.empty());
+    EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
+    EXPECT_EQ(percents.back(), 100);
+  }
+  for (const char* phase : {"reading", "transferring"}) {
+    SCOPED_TRACE(phase);
+    bool stop = false;
+    progress.report = [&](const char* at, int) { stop = stop || std::string(at) == phase; };
+    progress.stop = [&] { return stop; };
+    r = G::ReadStep(step, progress);
+    EXPECT_FALSE(r);
+    EXPECT_EQ(r.reason, "interrupted");
+    kvpk::concurrency::Manager::flushLastError(true);
+  }
 }
 
 TEST(Solids, ReadErrorsNameTheFile) {

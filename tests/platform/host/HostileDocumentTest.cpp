@@ -3,6 +3,7 @@
 
 #include "kavri/geometry/Solids.h"
 #include "kavri/host/DocumentLoader.h"
+#include "kavri/host/SketchObjects.h"
 #include "kavri/kvpk/Entity.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -45,6 +47,11 @@ void WriteGeometry(const DocumentFolder& folder) {
     folder.Write("open.stl", "solid open\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 10 0 0\n"
                              "vertex 0 10 0\nendloop\nendfacet\nendsolid open\n");
     folder.Write("inflated.stl", InflatedStl(1000000));
+    folder.Write("points.step", "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION((''),'2;1');\n"
+                                "FILE_NAME('points.step','2026-01-01T00:00:00',(''),(''),'','','');\n"
+                                "FILE_SCHEMA(('AUTOMOTIVE_DESIGN { 1 0 10303 214 1 1 1 1 }'));\nENDSEC;\nDATA;\n"
+                                "#1=CARTESIAN_POINT('',(0.,0.,0.));\n#2=CARTESIAN_POINT('',(1.,0.,0.));\n"
+                                "#3=CARTESIAN_POINT('',(0.,1.,0.));\nENDSEC;\nEND-ISO-10303-21;\n");
     std::filesystem::create_directory(folder.Path() / "folder.step");
     ASSERT_EQ(::mkfifo((folder.Path() / "pipe.stl").c_str(), 0600), 0);
 }
@@ -122,11 +129,17 @@ TEST(HostileDocument, EveryFaultEndsInOneMessageAtItsPlace) {
         {"negative tool size", ToolJob("DrillAxialTool", R"({ "Diameter": -5 })"), "/tools/0/parameters/Diameter", "must not be negative"},
         {"zero tool diameter", ToolJob("CylinderMill", R"({ "Diameter": 0 })"), "/tools/0/parameters/Diameter", "cutting diameter"},
         {"zero cutting length", ToolJob("CylinderMill", R"({ "CuttingLength": 0 })"), "/tools/0/parameters/CuttingLength", "cutting part"},
+        {"enumeration value outside its entries", ToolJob("TurningCutter", R"({ "PlateType": 2147483647 })"),
+         "/tools/0/parameters/PlateType", "\"PlateType\" takes one of its entries \"TwoEdge\" (0), "},
+        {"negative enumeration value", ToolJob("TurningCutter", R"({ "PlateType": -1 })"), "/tools/0/parameters/PlateType",
+         "-1 is none of them"},
         {"turning insert of no size", ToolJob("TurningCutter", R"({ "PlateType": "Triangle", "Triangle.InscribedCircle": 0 })"),
          "/tools/0/parameters", "no insert"},
         // Files and bodies
         {"geometry file that is a directory", R"("bodies": [{ "id": "b", "file": "folder.step" }])", "/bodies/0/file", "is a directory"},
         {"geometry file that is a pipe", R"("bodies": [{ "id": "b", "file": "pipe.stl" }])", "/bodies/0/file", "is a named pipe"},
+        {"STEP file of points alone", R"("bodies": [{ "id": "b", "file": "points.step" }])", "/bodies/0/file",
+         "holds no solid, shell or face"},
         {"STL promising more than it holds", R"("bodies": [{ "id": "b", "file": "inflated.stl" }])", "/bodies/0/file",
          "promises 1000000 triangles"},
         {"wire as a part", R"("bodies": [{ "id": "w", "file": "wire.brep" }], "part": { "id": "p", "bodies": ["w"] })",
@@ -151,6 +164,32 @@ TEST(HostileDocument, EveryFaultEndsInOneMessageAtItsPlace) {
             // One line of plain text.
             for (char ch : std::string(e.what())) EXPECT_FALSE(static_cast<unsigned char>(ch) < 0x20) << e.what();
         }
+    }
+}
+
+// Axes of finite components at either end of the range give unit frames.
+TEST(HostileDocument, AxesOfExtremeSizesGiveUnitFrames) {
+    DocumentFolder folder;
+    const auto file = folder.Write("job.kcam.json", Document(R"("workplanes": [
+        { "id": "huge", "origin": [0, 0, 0], "xAxis": [1e308, 1e308, 0], "zAxis": [0, 0, 1.7e308] },
+        { "id": "tiny", "origin": [0, 0, 0], "xAxis": [5e-324, -5e-324, 0], "zAxis": [0, 0, -1e-320] }])"));
+    const LoadedDocument loaded = LoadDocument(file);
+    const double h = std::sqrt(0.5);
+    const struct {
+        const char* id;
+        KVM::SSE::Vector3d x, z;
+    } cases[] = {{"huge", {h, h, 0}, {0, 0, 1}}, {"tiny", {h, -h, 0}, {0, 0, -1}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        auto* plane = dynamic_cast<EuclideanWorkplane*>(loaded.document->FindObject(UidOfDocumentId(c.id)));
+        ASSERT_NE(plane, nullptr);
+        const LCSystem& frame = plane->GetCommonWorkplanesProp().GetLCSystem();
+        for (const auto& [axis, expected] : {std::pair{frame.GetXAxis(), c.x}, std::pair{frame.GetZAxis(), c.z}}) {
+            EXPECT_NEAR(axis.x, expected.x, 1e-12);
+            EXPECT_NEAR(axis.y, expected.y, 1e-12);
+            EXPECT_NEAR(axis.z, expected.z, 1e-12);
+        }
+        EXPECT_NEAR(frame.GetYAxis().Length(), 1.0, 1e-12);
     }
 }
 

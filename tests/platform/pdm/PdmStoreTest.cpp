@@ -57,6 +57,14 @@ TEST_F(PdmStoreFiles, FailuresExitWithOneMessage) {
         Kavri::Tarsk::Model::Detail::Database db(newer.string(), SQLITE_OPEN_READWRITE);
         db.Execute("UPDATE meta SET value = '2' WHERE key = 'schema_version'");
     }
+    // A version that is not exactly an integer is damage, whatever number it starts with.
+    std::vector<std::filesystem::path> badVersions;
+    for (const char* version : {"1; DROP TABLE objects", "1 ", "1.0", "+1", "0x1", ""}) {
+        badVersions.push_back(folder / ("version" + std::to_string(badVersions.size()) + ".db"));
+        CreateStore(badVersions.back(), "");
+        Kavri::Tarsk::Model::Detail::Database db(badVersions.back().string(), SQLITE_OPEN_READWRITE);
+        db.Prepare("UPDATE meta SET value = ? WHERE key = 'schema_version'").Bind(1, std::string_view(version)).Run();
+    }
     const std::filesystem::path emptyDb = folder / "empty.db";
     { Kavri::Tarsk::Model::Detail::Database db(emptyDb.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE); db.Execute("CREATE TABLE t(x)"); }
     const std::string fresh = (folder / "fresh.db").string();
@@ -69,6 +77,12 @@ TEST_F(PdmStoreFiles, FailuresExitWithOneMessage) {
         {{"show", emptyDb.string()}, "is no product-data store"},
         {{"show", (folder / "missing.db").string()}, "there is no product-data store"},
         {{"show", newer.string()}, "schema version 2, newer than version 1"},
+        {{"show", badVersions[0].string()}, "no readable schema version"},
+        {{"show", badVersions[1].string()}, "no readable schema version"},
+        {{"show", badVersions[2].string()}, "no readable schema version"},
+        {{"show", badVersions[3].string()}, "no readable schema version"},
+        {{"show", badVersions[4].string()}, "no readable schema version"},
+        {{"show", badVersions[5].string()}, "no readable schema version"},
         {{"init", fresh, "--address", "pdm.example/x?y#z"}, "is not host[:port]"},
         {{"init", fresh, "--address", "pdm:99999"}, "is not host[:port]"},
         {{"init", fresh, "--server", "two words"}, "server name"},

@@ -1,4 +1,5 @@
 #include "kavri/host/DocumentLoader.h"
+#include "kavri/host/DocumentReadWatch.h"
 
 #include "kavri/host/CamModel.h"
 #include "kavri/host/Materials.h"
@@ -7,6 +8,7 @@
 #include "KernelHelpers.h"
 #include "ParameterValues.h"
 
+#include "kavri/geometry/ReadProgress.h"
 #include "kavri/geometry/Solids.h"
 #include "kavri/host/CommonGeometries.h"
 #include "kavri/host/LogDiagnostics.h"
@@ -82,7 +84,8 @@ struct Entry {
 
 class Loader {
 public:
-    Loader(std::filesystem::path file, const DocumentLoadOptions& options) : file_(std::move(file)), options_(options) {
+    Loader(std::filesystem::path file, const DocumentLoadOptions& options, const DocumentReadWatch& watch)
+        : file_(std::move(file)), options_(options), watch_(watch) {
         fileName_ = file_.filename().string();
     }
 
@@ -167,6 +170,7 @@ private:
     std::filesystem::path file_;
     std::string fileName_;
     DocumentLoadOptions options_;
+    const DocumentReadWatch& watch_;
     LoadedDocument result_;
     CKvw32Doc* doc_ = nullptr;
     const kvtypes::Unit* lengthUnit_ = nullptr;
@@ -342,10 +346,12 @@ Vector2d Loader::Point2(const Place& place) const {
 
 Vector3d Loader::Direction(const Place& place, const std::string& what) {
     Vector3d v = place.Vector3(1.0);
-    // Scaled by its largest component first, so that no square overflows.
+    // Divided by its largest component first, so that no square overflows
+    // and no square of a tiny component vanishes; a division, since the
+    // reciprocal of a subnormal component overflows.
     const double largest = std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)});
     if (!(largest > 0)) place.Fail(what + " must not be zero");
-    v = v * (1.0 / largest);
+    v = Vector3d(v.x / largest, v.y / largest, v.z / largest);
     v.Normalize();
     return v;
 }
@@ -608,7 +614,15 @@ void Loader::ReadBody(const Place& o) {
         for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         Kavri::Geometry::ReadResult read;
         if (ext == ".step" || ext == ".stp") {
-            read = Kavri::Geometry::ReadStep(path.string());
+            Kavri::Geometry::ReadProgress progress;
+            if (watch_.progress)
+                progress.report = [&](const char* phase, int percent) { watch_.progress(file->String(), phase, percent); };
+            progress.stop = watch_.interrupted;
+            read = Kavri::Geometry::ReadStep(path.string(), progress);
+            if (read.reason == "interrupted") {
+                Kernel::Flush();
+                file->Fail("the reading of \"" + file->String() + "\" was interrupted");
+            }
         } else if (ext == ".brep" || ext == ".brp") {
             read = Kavri::Geometry::ReadBrep(path.string(), lengthToMetre_);
         } else if (ext == ".stl") {
@@ -1505,8 +1519,13 @@ void Loader::SelectGeometry(const Place& o, Machining& m) {
 
 }  // namespace
 
+LoadedDocument LoadDocument(const std::filesystem::path& file, const DocumentLoadOptions& options,
+                            const DocumentReadWatch& watch) {
+    return Loader(file, options, watch).Run();
+}
+
 LoadedDocument LoadDocument(const std::filesystem::path& file, const DocumentLoadOptions& options) {
-    return Loader(file, options).Run();
+    return LoadDocument(file, options, DocumentReadWatch{});
 }
 
 }  // namespace Kavri::Cam

@@ -85,9 +85,20 @@ DoubleValue ConvertDouble(const kvtypes::Unit* unit, const Place& place, const V
 }
 
 int ConvertInt(const ParameterDescriptor* descriptor, const Place& place) {
-    if (!place.IsString()) return place.Integer();
-    const std::string name = place.String();
     const auto& values = descriptor ? descriptor->GetEnumValues() : nullptr;
+    if (!place.IsString()) {
+        const int number = place.Integer();
+        // Only a suggested list leaves other numbers open; a number outside a
+        // restricted list would be read later as some other entry.
+        if (!values || descriptor->GetEnumMode() == ParameterEnumMode::Suggested || values->FindByValue(number))
+            return number;
+        std::string entries;
+        for (const auto& e : *values)
+            entries += (entries.empty() ? "\"" : ", \"") + e.GetName().ToUtf8() + "\" (" + std::to_string(e.GetIntValue()) + ")";
+        place.Fail("\"" + descriptor->GetSystemName().ToUtf8() + "\" takes one of its entries " + entries + "; " +
+                   std::to_string(number) + " is none of them");
+    }
+    const std::string name = place.String();
     if (!values) place.Fail("expected a whole number, found the text \"" + name + "\"");
     if (const EnumDescriptor* entry = values->FindByName(CString(name))) return entry->GetIntValue();
     std::vector<std::string> names;

@@ -45,8 +45,11 @@ enum class PdmOperation : int {
     Read = 0,    // reading one object, its links, rows or children
     Load = 1,    // a loader's Load
     Commit = 2,  // ApplyChanges
+    Written = 3, // just after a commit or savepoint release has reached the store
 };
-enum class FaultAction : int { Throw = 0, Refuse = 1 };
+// Kill ends the process at once by SIGKILL, as a writer killed at that point
+// would end: no destructor runs and the store is left as the kill found it.
+enum class FaultAction : int { Throw = 0, Refuse = 1, Kill = 2 };
 
 struct PdmCounters {
     uint64_t reads = 0;
