@@ -43,6 +43,10 @@ double MillimetresPerMinute(const DoubleValue& feed) {
     return feed.HasUnit() ? feed.GetValueAs(KVUnits::MillimeterPerMinute) : feed.GetValue();
 }
 
+bool IsPerMinute(const DoubleValue& feed) {
+    return !feed.HasUnit() || feed.GetUnitType() == KVUnits::MillimeterPerMinute.GetUnit()->GetType();
+}
+
 bool IsSectionBegin(const Stage& stage, StageSectionType type) {
     return stage.GetStageType() == StageType::SectionBegin &&
            static_cast<const SectionBeginStage&>(stage).GetSectionType() == type;
@@ -67,12 +71,13 @@ public:
     }
     void Visit(RapidStage&) override { feedOn_ = false; }
     void Visit(FeedrateStage& stage) override {
-        const double feed = stage.GetFeedrateAs(KVUnits::MillimeterPerMinute);
         // The caller's feeds are numbers per turn as stored: they become
-        // millimetres per turn, never a feed per minute.
+        // millimetres per turn, never a feed per minute. A feed already per
+        // turn has no rate per minute to compare.
         if (cuttingFeed_ && sectionType_ == kCuttingSection) {
             stage.SetMode(1).SetFeedrateAs(cuttingFeed_->GetValue(), KVUnits::Millimeter, nullptr);
-        } else if (leadFeed_ && sectionType_ == 1) {
+        } else if (leadFeed_ && sectionType_ == 1 && IsPerMinute(stage.GetFeedrate())) {
+            const double feed = stage.GetFeedrateAs(KVUnits::MillimeterPerMinute);
             const double l = MillimetresPerMinute(*leadFeed_);
             if (l - feed > -kEps && l - feed < kEps) stage.SetMode(1).SetFeedrateAs(l, KVUnits::Millimeter, nullptr);
         }

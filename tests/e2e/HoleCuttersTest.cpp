@@ -364,12 +364,22 @@ bool IsAxialHoleCycle(const std::string& strategy) {
     return false;
 }
 
-// Every hole cycle of the plate whose rapid approach is on crosses the air
-// down to R at rapid: no feed move has both ends at or above R (the hole's top
-// plus the 20 mm rapid gap along the machining's frame); every feed states the
-// unit of its mode (the reader refuses one that does not).
+// The first entry from the clearance area, 80 mm up: the approach crosses
+// the air above R.
+void EnterFromTheClearance(nlohmann::json& machining) {
+    machining["parameters"]["AuxiliaryTransformation/EntryAndExit/ApproachRetract/FirstEntry"] = 5;
+    machining["parameters"]["AuxiliaryTransformation/MovementLevel/Z"] = 80;
+}
+
+// Every hole cycle of the plate whose rapid approach is on (the vertical ones
+// entered from the clearance area) crosses the air down to R at rapid: no feed move but the
+// leads has both ends at or above R (the hole's top plus the 20 mm rapid gap
+// along the machining's frame); every feed states the unit of its mode (the
+// reader refuses one that does not).
 TEST(HoleCutters, EveryHoleCycleOfThePlateCrossesTheAirAtRapid) {
     nlohmann::json doc = Plate();
+    for (auto& m : doc["machinings"])
+        if (IsAxialHoleCycle(m["strategy"].get<std::string>()) && m["geometry"]["mcs"] == "mcs") EnterFromTheClearance(m);
     const Job job("air", doc);
     std::string out;
     ASSERT_EQ(job.Run("generate job.kcam.json --out out", &out), 0) << out;
@@ -388,15 +398,16 @@ TEST(HoleCutters, EveryHoleCycleOfThePlateCrossesTheAirAtRapid) {
         const HoleFrame frame = inclined ? incline : HoleFrame{};
         const double r = inclined ? 20.0 : 40.0;  // the tops lie at 0 in the inclined frame, at 20 on the plate
         const StageList stages = ReadStagesJson(job.Folder() / "out" / (id + ".stages.json"));
-        bool rapid = false, placed = false;
+        bool rapid = false, placed = false, lead = false;
         P3 at;
         int airFeeds = 0;
         for (const CheckStage& stage : stages.stages) {
             if (stage.kind == "Rapid") rapid = true;
             if (stage.kind == "Feedrate") rapid = false;
+            if (stage.kind == "SectionBegin") lead = stage.section == 2 || stage.section == 7;
             if (stage.kind != "Line3D" && stage.kind != "MoveFrom3D") continue;
             const P3 p = frame.ToLocal(stage.point);
-            if (placed && stage.kind == "Line3D" && !rapid && at.z >= r - 1e-6 && p.z >= r - 1e-6 &&
+            if (placed && stage.kind == "Line3D" && !rapid && !lead && at.z >= r - 1e-6 && p.z >= r - 1e-6 &&
                 std::hypot(p.x - at.x, p.y - at.y, p.z - at.z) > 1e-6)
                 ++airFeeds;
             at = p;
@@ -410,11 +421,12 @@ TEST(HoleCutters, EveryHoleCycleOfThePlateCrossesTheAirAtRapid) {
 }
 
 // With the rapid approach off, the move down to R of a common drilling cycle
-// runs at a feed; on (the default), at rapid.
+// entered from the clearance runs at a feed; on (the default), at rapid.
 TEST(Drilling, TheRapidApproachSettingDecidesTheMoveDownToR) {
     for (const bool rapid : {true, false}) {
         SCOPED_TRACE(rapid);
         nlohmann::json doc = Plate();
+        EnterFromTheClearance(MachiningOf(doc, "drill-blind"));
         MachiningOf(doc, "drill-blind")["parameters"]["MachiningRegimes/IsRapidApproachFeedRate"] = rapid;
         const Job job(rapid ? "approach-rapid" : "approach-fed", doc);
         DrillCheckOptions o;
@@ -427,8 +439,8 @@ TEST(Drilling, TheRapidApproachSettingDecidesTheMoveDownToR) {
     }
 }
 
-// The tap's feeds: per turn (mode 1, mm/rev) into the hole and out, the
-// pitch; every other feed per minute.
+// The tap's feeds: per turn (mode 1, mm/rev) into the hole and out and
+// along its leads, the pitch; every other feed per minute.
 TEST(Tapping, FeedsPerTurnOnlyInTheHole) {
     const Job job("tap-units", Plate());
     const StageList stages = job.Generate("tap");
@@ -436,8 +448,10 @@ TEST(Tapping, FeedsPerTurnOnlyInTheHole) {
     for (const CheckStage& s : stages.stages) {
         if (s.kind == "SectionBegin") section = s.section;
         if (s.kind != "Feedrate") continue;
-        EXPECT_EQ(s.mode == 1, section == 4) << "section " << section;
-        if (s.mode == 1) EXPECT_DOUBLE_EQ(s.feed, 1.25), ++perTurn;
+        EXPECT_EQ(s.mode == 1, section == 2 || section == 4 || section == 7) << "section " << section;
+        if (s.mode != 1) continue;
+        EXPECT_DOUBLE_EQ(s.feed, 1.25);
+        ++perTurn;
     }
     EXPECT_GE(perTurn, 2);
 }

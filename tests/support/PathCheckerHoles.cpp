@@ -382,8 +382,9 @@ DrillCheckResult CheckDrillingPath(const StageList& path, const DrillCheckOption
             placed = true;
             continue;
         }
-        if (!o.feedAboveR && kind == "Line3D" && !rapid) {
-            // A feed move with both ends at or above the R of the hole under them runs through the air.
+        if (!o.feedAboveR && kind == "Line3D" && !rapid && section != kLeadIn && section != kLeadOut) {
+            // A feed move with both ends at or above the R of the hole under
+            // them runs through the air; the leads are fed as the machining asks.
             const DrilledHole* a = NearestHole(o.holes, at);
             const DrilledHole* b = NearestHole(o.holes, s.point);
             const double length = std::hypot(s.point.x - at.x, s.point.y - at.y, s.point.z - at.z);

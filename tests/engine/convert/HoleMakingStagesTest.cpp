@@ -16,7 +16,8 @@ namespace {
 using KVM::SSE::Vector3d;
 
 // A machining with a path written in a small language: "B4" section begin
-// of type 4, "E" section end, "F100" a feed of 100 mm/min, "R" rapid mode,
+// of type 4, "E" section end, "F100" a feed of 100 mm/min, "T1.25" a feed of
+// 1.25 mm per turn, "R" rapid mode,
 // "D20"/"U20" a feed line 20 mm down/up the Z axis, "P20" a positioning
 // line 20 mm up, "H" a helix to where the tool is.
 struct HolePath {
@@ -32,6 +33,7 @@ struct HolePath {
             case 'B': stages.AddStage<SectionBeginStage>().SetSectionType(static_cast<StageSectionType>(value)); break;
             case 'E': stages.AddStage<SectionEndStage>(); break;
             case 'F': stages.AddStage<FeedrateStage>().SetFeedrateAs(value, KVUnits::MillimeterPerMinute); break;
+            case 'T': stages.AddStage<FeedrateStage>().SetFeedrateAs(value, KVUnits::Millimeter, nullptr); break;
             case 'R': stages.AddStage<RapidStage>(); break;
             case 'D':
             case 'U':
@@ -132,6 +134,8 @@ TEST(HoleMakingStages, SpindleReversesWhereTheTapLeavesTheBottom) {
         // Lines before any feed, or after a rapid, record no descent.
         {"B4 D20 U20 E", R::Clockwise, "B4 D20 U20 S1 E"},
         {"B4 F100 R D20 U20 E", R::Clockwise, "B4 T1.25m1 R D20 U20 S1 E"},
+        // A lead fed per turn before the hole is passed over.
+        {"B7 T1.25 E B4 F100 D20 U20 E", R::Clockwise, "B7 T1.25m0 E B4 T1.25m1 D20 S1 U20 S0 E"},
     };
     for (const Case& c : cases) {
         HolePath path(c.path);
