@@ -372,14 +372,15 @@ void EnterFromTheClearance(nlohmann::json& machining) {
 }
 
 // Every hole cycle of the plate whose rapid approach is on (the vertical ones
-// entered from the clearance area) crosses the air down to R at rapid: no feed move but the
-// leads has both ends at or above R (the hole's top plus the 20 mm rapid gap
-// along the machining's frame); every feed states the unit of its mode (the
-// reader refuses one that does not).
+// entered from the clearance area) crosses the air down to R at rapid: no
+// feed move but the leads has both ends at or above R (the hole's top plus
+// the 20 mm rapid gap along the machining's frame); every feed states the
+// unit of its mode (the reader refuses one that does not).
 TEST(HoleCutters, EveryHoleCycleOfThePlateCrossesTheAirAtRapid) {
     nlohmann::json doc = Plate();
     for (auto& m : doc["machinings"])
-        if (IsAxialHoleCycle(m["strategy"].get<std::string>()) && m["geometry"]["mcs"] == "mcs") EnterFromTheClearance(m);
+        if (IsAxialHoleCycle(m["strategy"].get<std::string>()) && m["geometry"]["mcs"] == "mcs")
+            EnterFromTheClearance(m);
     const Job job("air", doc);
     std::string out;
     ASSERT_EQ(job.Run("generate job.kcam.json --out out", &out), 0) << out;

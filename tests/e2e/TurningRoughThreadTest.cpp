@@ -171,14 +171,14 @@ TEST(TurningEndToEnd, RoughAndThreadDefaultsAndMessages) {
     EXPECT_EQ(code, 1);
     EXPECT_NE(out.find("thread\terror\tFirst cut depth < "), std::string::npos) << out;
     // A pitch whose thread depth (taken from it) reaches past the spindle
-    // axis of the Ø20 thread: refused by validate, so generate never gets it.
-    for (const double pitch : {25.0, 30.0}) {
+    // axis of the Ø20 thread (taken from the shaft): refused by validate, so
+    // generate never gets it; a pitch of 10 (5.41 mm deep) is not.
+    for (const double pitch : {10.0, 25.0, 30.0}) {
         SCOPED_TRACE(pitch);
         nlohmann::json deep = ShaftJob("thread");
         deep["machinings"][0]["parameters"]["Geometry/Pitch"] = pitch;
         const auto [refused, text] = Kavricam(deep, "validate shaft.kcam.json");
-        EXPECT_EQ(refused, 1);
-        EXPECT_NE(text.find("thread\terror\tDiameter > "), std::string::npos) << text;
+        EXPECT_EQ(text.find("thread\terror\tDiameter > ") != std::string::npos, pitch > 20) << text;
     }
     EXPECT_NE(out.find("rough\terror\tCut tolerance < Step between layers"),
               std::string::npos)

@@ -388,8 +388,8 @@ DrillCheckResult CheckDrillingPath(const StageList& path, const DrillCheckOption
             const DrilledHole* a = NearestHole(o.holes, at);
             const DrilledHole* b = NearestHole(o.holes, s.point);
             const double length = std::hypot(s.point.x - at.x, s.point.y - at.y, s.point.z - at.z);
-            if (a && b && at.z >= a->r - kAxisTolerance && s.point.z >= b->r - kAxisTolerance && length > kAxisTolerance)
-                faults.Add("feed in air", i, s.point, length);
+            const bool above = a && b && at.z >= a->r - kAxisTolerance && s.point.z >= b->r - kAxisTolerance;
+            if (above && length > kAxisTolerance) faults.Add("feed in air", i, s.point, length);
         }
         if (section == kWorking && hole) {
             for (const P3& p : {at, s.point}) {

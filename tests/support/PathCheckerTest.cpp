@@ -268,7 +268,8 @@ TEST(PathChecker, ReadsTheStagesOfGeneratedJsonAndRefusesOtherText) {
                             R"({"format": "kavricam-stages", "stages": [{"kind": "Line3D", "point": [1, 2]}]})",
                             // a feed without its unit, and a feed per turn in per-minute mode
                             R"({"format": "kavricam-stages", "stages": [{"kind": "Feedrate", "mode": 0, "feed": 5}]})",
-                            R"({"format": "kavricam-stages", "stages": [{"kind": "Feedrate", "mode": 0, "value": 1.25, "unit": "mm/rev"}]})",
+                            R"({"format": "kavricam-stages",
+                                "stages": [{"kind": "Feedrate", "mode": 0, "value": 1.25, "unit": "mm/rev"}]})",
                             "{not json"}) {
         EXPECT_THROW(ParseStagesJson(bad), std::runtime_error) << bad;
     }

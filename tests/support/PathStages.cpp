@@ -61,9 +61,9 @@ CheckStage StageOf(const Json& stage, const std::string& where) {
         if (unit == stage.end() || !unit->is_string()) Fail(where, "a Feedrate states its 'unit'");
         out.unit = unit->get<std::string>();
         const char* expected = out.mode == 0 ? "mm/min" : out.mode == 1 ? "mm/rev" : nullptr;
-        if (!expected) Fail(where, "feed mode " + std::to_string(out.mode) + " is neither 0 (per minute) nor 1 (per turn)");
-        if (out.unit != expected)
-            Fail(where, "a feed in mode " + std::to_string(out.mode) + " is in " + expected + ", not in '" + out.unit + "'");
+        const std::string mode = std::to_string(out.mode);
+        if (!expected) Fail(where, "feed mode " + mode + " is neither 0 (per minute) nor 1 (per turn)");
+        if (out.unit != expected) Fail(where, "a feed in mode " + mode + " is in " + expected + ", not in '" + out.unit + "'");
         out.feed = NumberOf(stage, out.mode == 0 ? "feed" : "value", where);
     } else if (k == "SpindleSpeed") {
         if (stage.contains("speed")) out.speed = NumberOf(stage, "speed", where);

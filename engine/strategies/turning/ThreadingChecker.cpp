@@ -30,11 +30,11 @@ bool ThreadingValidator::Validate(BaseValidityChecker& checker) const {
     auto root = GetThreadingParameters(*GetContext().GetMachining());
     auto& g = *root.Geometry.Get();
     auto& s = *root.Strategy.Get();
-    // The depth the calculation gets: taken from the pitch while it is marked
-    // from source, whatever number is stored.
-    const double depth =
-        ThreadingDefaultGetter(*GetContext().GetMachining()).GetValue(g.ThreadDepth).GetValueAs(KVUnits::Millimeter);
-    ExpectGreater(checker, g.Diameter, Millimetres(2.0 * depth), none);
+    // The diameter and depth the calculation gets: taken from the model and
+    // the pitch while they are marked from source, whatever number is stored.
+    ThreadingDefaultGetter inUse(*GetContext().GetMachining());
+    const double depth = inUse.GetValue(g.ThreadDepth).GetValueAs(KVUnits::Millimeter);
+    ExpectGreater(checker, g.Diameter, inUse.GetValue(g.Diameter), Millimetres(2.0 * depth), none);
     ExpectLess(checker, g.Diameter, Millimetres(1000.0), none);
     ExpectGreater(checker, g.ThreadLength, Millimetres(0.0), none);
     ExpectLess(checker, g.ThreadLength, Millimetres(1000.0), none);
