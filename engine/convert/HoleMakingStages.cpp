@@ -43,6 +43,10 @@ double MillimetresPerMinute(const DoubleValue& feed) {
     return feed.HasUnit() ? feed.GetValueAs(KVUnits::MillimeterPerMinute) : feed.GetValue();
 }
 
+bool IsPerMinute(const DoubleValue& feed) {
+    return !feed.HasUnit() || feed.GetUnitType() == KVUnits::MillimeterPerMinute.GetUnit()->GetType();
+}
+
 bool IsSectionBegin(const Stage& stage, StageSectionType type) {
     return stage.GetStageType() == StageType::SectionBegin &&
            static_cast<const SectionBeginStage&>(stage).GetSectionType() == type;
@@ -50,7 +54,7 @@ bool IsSectionBegin(const Stage& stage, StageSectionType type) {
 
 // Walks the stages for the spindle reversal: where a descent inside a
 // cutting section stops going down, and where a cutting section ends; it
-// also puts the section's feeds in feed mode 1.
+// also puts the section's feeds in feed mode 1, a length per spindle turn.
 class DrillingStagesVisitor : public IStageVisitor {
 public:
     DrillingStagesVisitor(const LCSystem* lcs, std::optional<DoubleValue> cuttingFeed,
@@ -67,19 +71,15 @@ public:
     }
     void Visit(RapidStage&) override { feedOn_ = false; }
     void Visit(FeedrateStage& stage) override {
-        const double feed = stage.GetFeedrateAs(KVUnits::MillimeterPerMinute);
-        // The caller's feeds are compared and written in millimetres per
-        // minute: the feed stage keeps the unit it is given.
+        // The caller's feeds are numbers per turn as stored: they become
+        // millimetres per turn, never a feed per minute. A feed already per
+        // turn has no rate per minute to compare.
         if (cuttingFeed_ && sectionType_ == kCuttingSection) {
-            const double c = MillimetresPerMinute(*cuttingFeed_);
-            stage.SetMode(1);
-            stage.SetFeedrateAs(c - feed > -kEps && c - feed < kEps ? feed : c, KVUnits::MillimeterPerMinute);
-        } else if (leadFeed_ && sectionType_ == 1) {
+            stage.SetMode(1).SetFeedrateAs(cuttingFeed_->GetValue(), KVUnits::Millimeter, nullptr);
+        } else if (leadFeed_ && sectionType_ == 1 && IsPerMinute(stage.GetFeedrate())) {
+            const double feed = stage.GetFeedrateAs(KVUnits::MillimeterPerMinute);
             const double l = MillimetresPerMinute(*leadFeed_);
-            if (l - feed > -kEps && l - feed < kEps) {
-                stage.SetMode(1);
-                stage.SetFeedrateAs(feed, KVUnits::MillimeterPerMinute);
-            }
+            if (l - feed > -kEps && l - feed < kEps) stage.SetMode(1).SetFeedrateAs(l, KVUnits::Millimeter, nullptr);
         }
         feedOn_ = true;
     }

@@ -94,6 +94,11 @@ MachiningRegimesConverter& MachiningRegimesConverter::SetRapidRetract(bool rapid
     return *this;
 }
 
+MachiningRegimesConverter& MachiningRegimesConverter::SetRapidApproach(bool rapid) {
+    GetMachParam().SetRapidApproachFlg(rapid);
+    return *this;
+}
+
 MachiningRegimesConverter& MachiningRegimesConverter::SetRetractFeedRate(const DoubleValue& feed) {
     GetMachParam().SetRetractFeedRate(InUnitSystem(feed));
     return *this;

@@ -85,6 +85,8 @@ public:
     MachiningRegimesConverter& SetSpindleDirection(int direction);
     MachiningRegimesConverter& SetRapidFeedRate(const DoubleValue& feed);
     MachiningRegimesConverter& SetRapidRetract(bool rapid);
+    // Whether an approach the calculation gets no feed of its own for runs at rapid.
+    MachiningRegimesConverter& SetRapidApproach(bool rapid);
     MachiningRegimesConverter& SetRetractFeedRate(const DoubleValue& feed);
     MachiningRegimesConverter& SetConventionalFeedRate(const DoubleValue& feed);
     MachiningRegimesConverter& SetFeedRate(const DoubleValue& feed);

@@ -37,13 +37,15 @@ BaseValidityChecker& Record(BaseValidityChecker& checker, bool passed, const CSt
     return checker.ExpectTrue(passed, message.IsEmpty() ? automatic.main : message, automatic.second);
 }
 
+// `value`, when given, is the parameter's value in use in place of the stored one.
 BaseValidityChecker& CompareParameterWithValue(BaseValidityChecker& checker, const DoubleParameterAccessor& left,
                                                const DoubleValue& right, const CString& message,
-                                               const wchar_t* required, const wchar_t* violated, Condition passes) {
+                                               const wchar_t* required, const wchar_t* violated, Condition passes,
+                                               const DoubleValue* value = nullptr) {
     BaseValidityChecker::CheckScope scope(checker);
     const kvtypes::Unit* unit = UnitForParameterAndValue(checker, left, right);
     AutoMessage automatic = makeAutoMessage(checker, left, right, unit, ChosenRelation(checker, required, violated));
-    double difference = left.GetValueAs(unit) - right.GetValueAs(unit);
+    double difference = (value ? value->GetValueAs(unit) : left.GetValueAs(unit)) - right.GetValueAs(unit);
     return Record(checker, passes(difference), message, automatic);
 }
 
@@ -83,6 +85,12 @@ CString InParentheses(BaseValidityChecker& checker, double number, const kvtypes
 BaseValidityChecker& ExpectGreater(BaseValidityChecker& checker, const DoubleParameterAccessor& left,
                                    const DoubleValue& right, const CString& message) {
     return CompareParameterWithValue(checker, left, right, message, Relation::Greater, Relation::LessOrEqual, Greater);
+}
+
+BaseValidityChecker& ExpectGreater(BaseValidityChecker& checker, const DoubleParameterAccessor& left,
+                                   const DoubleValue& value, const DoubleValue& right, const CString& message) {
+    return CompareParameterWithValue(checker, left, right, message, Relation::Greater, Relation::LessOrEqual, Greater,
+                                     &value);
 }
 
 BaseValidityChecker& ExpectGreater(BaseValidityChecker& checker, const DoubleValue& left, const DoubleValue& right,

@@ -26,6 +26,9 @@ inline const wchar_t* const LessOrEqual = L" \u2264 ";
 // Passes when left − right > 1e-8.
 BaseValidityChecker& ExpectGreater(BaseValidityChecker& checker, const DoubleParameterAccessor& left,
                                    const DoubleValue& right, const CString& message);
+// The parameter's value in use given (taken from source where the stored one is stale), reported on the parameter.
+BaseValidityChecker& ExpectGreater(BaseValidityChecker& checker, const DoubleParameterAccessor& left,
+                                   const DoubleValue& value, const DoubleValue& right, const CString& message);
 BaseValidityChecker& ExpectGreater(BaseValidityChecker& checker, const DoubleValue& left, const DoubleValue& right,
                                    const CString& message);
 // Passes when left − right > 1e-7.

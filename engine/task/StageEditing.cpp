@@ -20,9 +20,9 @@ ToolPath* PathOf(StrategyContext& context) {
 }
 
 // A feed-rate stage made from a value: per minute (mode 0) when its unit is
-// millimetres per minute, else a feed the unit tells (mode 1).
+// a speed, else a feed the unit tells (mode 1: a length is per spindle turn).
 void SetFeed(FeedrateStage& stage, const DoubleValue& feed) {
-    if (feed.GetUnit() == KVUnits::MillimeterPerMinute.GetUnit()) {
+    if (feed.HasUnit() && feed.GetUnitType() == KVUnits::MillimeterPerMinute.GetUnit()->GetType()) {
         stage.SetMode(0).SetFeedrateAs(feed.GetValue(), feed.GetUnit());
     } else {
         stage.SetMode(1).SetFeedrateAs(feed.GetValue(), feed.GetUnit(), nullptr);

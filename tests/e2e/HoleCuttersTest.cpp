@@ -277,6 +277,7 @@ TEST(Drilling, PeckingBreaksTheChipsOrClearsThem) {
     full.holes = TappingHoles(8);
     full.pecks = PeckRules{4, 0.5, true};
     full.toolDiameter = 6.8;
+    full.feedAboveR = true;  // its rapid approach is off: fed at 400 mm/min
     ExpectPasses(job.Generate("drill-peck-full"), full, 2);
 }
 
@@ -318,7 +319,11 @@ TEST(Drilling, TheJobsInATurnedTiltedMachineFrame) {
     };
     const Case cases[] = {
         {"drill-blind", 6.8, 6.8, [](DrillCheckOptions&) {}},
-        {"drill-peck-full", 6.8, 6.8, [](DrillCheckOptions& o) { o.pecks = PeckRules{4, 0.5, true}; }},
+        {"drill-peck-full", 6.8, 6.8,
+         [](DrillCheckOptions& o) {
+             o.pecks = PeckRules{4, 0.5, true};
+             o.feedAboveR = true;
+         }},
         {"drill-peck-chips", 8, 8, [](DrillCheckOptions& o) { o.pecks = PeckRules{6, 1, false}; }},
         {"ream", 8, 8, [](DrillCheckOptions& o) { o.repeats = 2; }},
         {"tap", 8, 8, [](DrillCheckOptions& o) { o.tap = TapRules{1.25, 0}; }},
@@ -346,6 +351,167 @@ TEST(Drilling, ValidationNamesTheHoleAndATapWithoutToolGivesNoStages) {
     EXPECT_NE(job.Run("generate job.kcam.json --machining tap --out out", &out), 0);
     EXPECT_NE(out.find("no tool"), std::string::npos) << out;
     EXPECT_FALSE(fs::exists(job.Folder() / "out" / "tap.stages.json"));
+}
+
+// ---- air moves, feed units and limits -------------------------------------
+
+// Strategy identifiers of the axial hole cycles, by the plate's machinings.
+bool IsAxialHoleCycle(const std::string& strategy) {
+    for (const char* uid : {"E1F90319-24FD-4997-B53C-CC09075C6F14", "855262F5-F828-4F87-8CB7-1F2A382E976C",
+                            "B7A3EBF9-5523-47EF-9638-6E7255C7BCB8", "062FBE67-1E47-4A9E-A8B9-13FDEABA92A8",
+                            "9E1594C6-9FE3-4936-922B-9635C169B2AF", "6CB6672B-5366-4B85-831C-2BE5549D9BB6"})
+        if (strategy == uid) return true;
+    return false;
+}
+
+// The first entry from the clearance area, 80 mm up: the approach crosses
+// the air above R.
+void EnterFromTheClearance(nlohmann::json& machining) {
+    machining["parameters"]["AuxiliaryTransformation/EntryAndExit/ApproachRetract/FirstEntry"] = 5;
+    machining["parameters"]["AuxiliaryTransformation/MovementLevel/Z"] = 80;
+}
+
+// Every hole cycle of the plate whose rapid approach is on (the vertical ones
+// entered from the clearance area) crosses the air down to R at rapid: no
+// feed move but the leads has both ends at or above R (the hole's top plus
+// the 20 mm rapid gap along the machining's frame); every feed states the
+// unit of its mode (the reader refuses one that does not).
+TEST(HoleCutters, EveryHoleCycleOfThePlateCrossesTheAirAtRapid) {
+    nlohmann::json doc = Plate();
+    for (auto& m : doc["machinings"])
+        if (IsAxialHoleCycle(m["strategy"].get<std::string>()) && m["geometry"]["mcs"] == "mcs")
+            EnterFromTheClearance(m);
+    const Job job("air", doc);
+    std::string out;
+    ASSERT_EQ(job.Run("generate job.kcam.json --out out", &out), 0) << out;
+    HoleFrame incline;
+    incline.origin = {100, 55, 17};
+    incline.xAxis = {std::cos(std::numbers::pi / 6), 0, 0.5};
+    incline.zAxis = {-0.5, 0, std::cos(std::numbers::pi / 6)};
+    int judged = 0;
+    for (const auto& m : doc["machinings"]) {
+        const std::string id = m["id"].get<std::string>();
+        if (!IsAxialHoleCycle(m["strategy"].get<std::string>())) continue;
+        const auto& parameters = m["parameters"];
+        const bool rapidApproach = parameters.value("MachiningRegimes/IsRapidApproachFeedRate", true);
+        SCOPED_TRACE(id);
+        const bool inclined = m["geometry"]["mcs"] == "incline";
+        const HoleFrame frame = inclined ? incline : HoleFrame{};
+        const double r = inclined ? 20.0 : 40.0;  // the tops lie at 0 in the inclined frame, at 20 on the plate
+        const StageList stages = ReadStagesJson(job.Folder() / "out" / (id + ".stages.json"));
+        bool rapid = false, placed = false, lead = false;
+        P3 at;
+        int airFeeds = 0;
+        for (const CheckStage& stage : stages.stages) {
+            if (stage.kind == "Rapid") rapid = true;
+            if (stage.kind == "Feedrate") rapid = false;
+            if (stage.kind == "SectionBegin") lead = stage.section == 2 || stage.section == 7;
+            if (stage.kind != "Line3D" && stage.kind != "MoveFrom3D") continue;
+            const P3 p = frame.ToLocal(stage.point);
+            if (placed && stage.kind == "Line3D" && !rapid && !lead && at.z >= r - 1e-6 && p.z >= r - 1e-6 &&
+                std::hypot(p.x - at.x, p.y - at.y, p.z - at.z) > 1e-6)
+                ++airFeeds;
+            at = p;
+            placed = true;
+        }
+        if (rapidApproach) EXPECT_EQ(airFeeds, 0);
+        else EXPECT_GT(airFeeds, 0) << "its rapid approach is off: the move down to R is fed";
+        ++judged;
+    }
+    EXPECT_EQ(judged, 11);
+}
+
+// With the rapid approach off, the move down to R of a common drilling cycle
+// entered from the clearance runs at a feed; on (the default), at rapid.
+TEST(Drilling, TheRapidApproachSettingDecidesTheMoveDownToR) {
+    for (const bool rapid : {true, false}) {
+        SCOPED_TRACE(rapid);
+        nlohmann::json doc = Plate();
+        EnterFromTheClearance(MachiningOf(doc, "drill-blind"));
+        MachiningOf(doc, "drill-blind")["parameters"]["MachiningRegimes/IsRapidApproachFeedRate"] = rapid;
+        const Job job(rapid ? "approach-rapid" : "approach-fed", doc);
+        DrillCheckOptions o;
+        o.holes = TappingHoles(8);
+        o.toolDiameter = 6.8;
+        const DrillCheckResult result = CheckDrillingPath(job.Generate("drill-blind"), o);
+        bool air = false;
+        for (const auto& f : result.faults) air = air || f.rule == "feed in air";
+        EXPECT_EQ(air, !rapid) << DescribeThreadFaults(result.faults);
+    }
+}
+
+// The tap's feeds: per turn (mode 1, mm/rev) into the hole and out and
+// along its leads, the pitch; every other feed per minute.
+TEST(Tapping, FeedsPerTurnOnlyInTheHole) {
+    const Job job("tap-units", Plate());
+    const StageList stages = job.Generate("tap");
+    int section = -1, perTurn = 0;
+    for (const CheckStage& s : stages.stages) {
+        if (s.kind == "SectionBegin") section = s.section;
+        if (s.kind != "Feedrate") continue;
+        EXPECT_EQ(s.mode == 1, section == 2 || section == 4 || section == 7) << "section " << section;
+        if (s.mode != 1) continue;
+        EXPECT_DOUBLE_EQ(s.feed, 1.25);
+        ++perTurn;
+    }
+    EXPECT_GE(perTurn, 2);
+}
+
+// Validation names what generate would silently drop or refuse: a negative
+// diameter (an error with the hole and the value), a depth of 0 (a warning
+// with the hole), a tap without pitch (the calculation's own words).
+TEST(HoleCutters, ValidationNamesDroppedHolesAndATapWithoutPitch) {
+    nlohmann::json doc = Plate();
+    MachiningOf(doc, "centre-holes")["parameters"]["Geometry/Holes"][1]["Diameter"] = -8;
+    MachiningOf(doc, "drill-blind")["parameters"]["Geometry/Holes"][1]["Depth"] = 0;
+    for (auto& tool : doc["tools"])
+        if (tool["id"] == "tap-m8") tool["parameters"]["Pitch"] = 0;
+    const Job job("dropped", doc);
+    const struct {
+        const char* machining;
+        const char* line;
+        int code;
+    } cases[] = {
+        {"centre-holes", "centre-holes\terror\tHole 2: the diameter -8.0000 mm is below 0", 1},
+        {"drill-blind", "drill-blind\twarning\tHole 2: the depth is 0, so the hole is left out", 0},
+        {"tap", "tap\terror\tthe tap has no thread pitch above 0; use a tap with its pitch set", 1},
+    };
+    std::string out;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.machining);
+        EXPECT_EQ(job.Run(std::string("validate job.kcam.json --machining ") + c.machining, &out), c.code) << out;
+        EXPECT_NE(out.find(c.line), std::string::npos) << out;
+        EXPECT_EQ(out.find("Hole 1"), std::string::npos) << out;
+    }
+}
+
+// kavricam defaults asks the regime's usage rules as the form and the
+// conversion do.
+TEST(HoleCutters, DefaultsShowTheRegimeMembersInUse) {
+    const Job job("regime-use", Plate());
+    const struct {
+        const char* machining;
+        const char* line;  // the parameter's name and its "in use" at the end of its line
+    } cases[] = {
+        {"drill-blind", "MachiningRegimes/ApproachFeedRate\t no"},
+        {"drill-peck-full", "MachiningRegimes/ApproachFeedRate\t yes"},
+        {"tap", "MachiningRegimes/TeethNum\t no"},
+        {"tap", "MachiningRegimes/RetractFeedRate\t no"},
+        {"tap", "MachiningRegimes/IsRapidApproachFeedRate\t yes"},
+        {"thread-m8", "MachiningRegimes/IsRapidApproachFeedRate\t no"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.machining) + " " + c.line);
+        std::string out;
+        ASSERT_EQ(job.Run(std::string("defaults job.kcam.json --machining ") + c.machining, &out), 0) << out;
+        const std::string line = c.line;
+        const std::string name = line.substr(0, line.find("\t "));
+        const std::string used = line.substr(line.find("\t ") + 2);
+        const size_t at = out.find("\n" + name + "\t");
+        ASSERT_NE(at, std::string::npos) << out;
+        const std::string row = out.substr(at + 1, out.find('\n', at + 1) - at - 1);
+        EXPECT_EQ(row.substr(row.rfind('\t') + 1), used) << row;
+    }
 }
 
 }  // namespace

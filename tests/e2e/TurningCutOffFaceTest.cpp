@@ -43,7 +43,10 @@ TEST(TurningEndToEnd, PartOffPassesTheTurningRules) {
 TEST(TurningEndToEnd, FacePassesTheTurningRules) {
     for (Variant v : {Variant::AsWritten, Variant::OtherToolSide, Variant::TurnedFrame}) {
         TurningCheckOptions o = ShaftRules();
-        o.face = TurningFaceRule{0.0, 2.0, 0.0};  // the machining leaves no axial offset
+        // The machining leaves no axial offset and faces down to the axis:
+        // the R0.8 nose's centre reaches it, the tip up to 0.8 mm past it.
+        o.face = TurningFaceRule{0.0, 2.0, 0.0, true, -1.0};
+        o.axisOvertravel = 0.8;
         ExpectPasses("face", o, v, true);
     }
 }

@@ -98,6 +98,10 @@ TurningCheckOptions ThreadRules() {
     TurningCheckOptions o;
     o.mcs = HoleFrame{{0, 0, 100}, {1, 0, 0}, {0, 0, 1}};
     o.tolerance = 0.01;
+    // The turned shaft is the material the thread is cut in: the infeed
+    // crosses the air at rapid and feeds only within 1 mm of it.
+    o.stock = ShaftSection();
+    o.feedReach = 1.0;
     TurningThreadRule r;
     r.majorRadius = 10;
     r.startZ = -1;
@@ -166,6 +170,16 @@ TEST(TurningEndToEnd, RoughAndThreadDefaultsAndMessages) {
     const auto [code, out] = Kavricam(job, "validate shaft.kcam.json");
     EXPECT_EQ(code, 1);
     EXPECT_NE(out.find("thread\terror\tFirst cut depth < "), std::string::npos) << out;
+    // A pitch whose thread depth (taken from it) reaches past the spindle
+    // axis of the Ø20 thread (taken from the shaft): refused by validate, so
+    // generate never gets it; a pitch of 10 (5.41 mm deep) is not.
+    for (const double pitch : {10.0, 25.0, 30.0}) {
+        SCOPED_TRACE(pitch);
+        nlohmann::json deep = ShaftJob("thread");
+        deep["machinings"][0]["parameters"]["Geometry/Pitch"] = pitch;
+        const auto [refused, text] = Kavricam(deep, "validate shaft.kcam.json");
+        EXPECT_EQ(text.find("thread\terror\tDiameter > ") != std::string::npos, pitch > 20) << text;
+    }
     EXPECT_NE(out.find("rough\terror\tCut tolerance < Step between layers"),
               std::string::npos)
         << out;

@@ -51,8 +51,9 @@ struct CheckStage {
     double radius = 0.0;     // Arc3D, Helix
     int turns = 0;           // Helix: full turns on the way
     int section = 0;         // SectionBegin
-    double feed = 0.0;       // Feedrate, mm/min
-    int mode = 0;            // Feedrate: 0 per minute, 1 by the feed's own unit (a tap's per turn)
+    double feed = 0.0;       // Feedrate, in its unit
+    int mode = 0;            // Feedrate: 0 per minute, 1 per spindle turn (a tap's)
+    std::string unit;        // Feedrate: "mm/min" with mode 0, "mm/rev" with mode 1
     double speed = 0.0;      // SpindleSpeed, rpm
     int direction = 0;       // SpindleSpeed: 0 clockwise, 1 counter-clockwise
 };
@@ -62,7 +63,8 @@ struct StageList {
 };
 
 // Reads the stages of a `generate` JSON file; std::runtime_error says what is
-// wrong and where.
+// wrong and where (a feed whose unit does not match its mode among it: a
+// feed per turn in per-minute mode).
 StageList ReadStagesJson(const std::filesystem::path& file);
 StageList ParseStagesJson(std::string_view text);
 // The stages of a host tool path, in millimetres.

@@ -221,6 +221,17 @@ ThreadCheckResult CheckThreadPath(const StageList& path, const ThreadCheckOption
 }
 
 namespace {
+// The drilled hole whose axis lies nearest to the point.
+const DrilledHole* NearestHole(const std::vector<DrilledHole>& holes, const P3& p) {
+    const DrilledHole* nearest = nullptr;
+    double distance = 0;
+    for (const DrilledHole& h : holes) {
+        const double d = std::hypot(p.x - h.axis.x, p.y - h.axis.y);
+        if (!nearest || d < distance) nearest = &h, distance = d;
+    }
+    return nearest;
+}
+
 // One move of a hole section, in the frame, with the feed it ran at.
 struct HoleMove {
     int stage;
@@ -371,6 +382,15 @@ DrillCheckResult CheckDrillingPath(const StageList& path, const DrillCheckOption
             placed = true;
             continue;
         }
+        if (!o.feedAboveR && kind == "Line3D" && !rapid && section != kLeadIn && section != kLeadOut) {
+            // A feed move with both ends at or above the R of the hole under
+            // them runs through the air; the leads are fed as the machining asks.
+            const DrilledHole* a = NearestHole(o.holes, at);
+            const DrilledHole* b = NearestHole(o.holes, s.point);
+            const double length = std::hypot(s.point.x - at.x, s.point.y - at.y, s.point.z - at.z);
+            const bool above = a && b && at.z >= a->r - kAxisTolerance && s.point.z >= b->r - kAxisTolerance;
+            if (above && length > kAxisTolerance) faults.Add("feed in air", i, s.point, length);
+        }
         if (section == kWorking && hole) {
             for (const P3& p : {at, s.point}) {
                 const double off = std::hypot(p.x - hole->axis.x, p.y - hole->axis.y);
@@ -383,12 +403,7 @@ DrillCheckResult CheckDrillingPath(const StageList& path, const DrillCheckOption
         }
         for (const P3& p : Samples(at, s, o.sampleStep)) {
             // Below the R level of the hole nearest to the point.
-            const DrilledHole* nearest = nullptr;
-            double distance = 0;
-            for (const DrilledHole& h : o.holes) {
-                const double d = std::hypot(p.x - h.axis.x, p.y - h.axis.y);
-                if (!nearest || d < distance) nearest = &h, distance = d;
-            }
+            const DrilledHole* nearest = NearestHole(o.holes, p);
             if (nearest && p.z < nearest->r - kAxisTolerance) faults.Add("below R", i, p, nearest->r - p.z);
             if (section == kLink) {
                 if (o.linkLevel && p.z < *o.linkLevel - kAxisTolerance) faults.Add("low link", i, p, *o.linkLevel - p.z);

@@ -10,8 +10,10 @@
 // reaming, tapping): each hole section plunges on its hole's axis, in the
 // holes' order, down exactly to the hole's bottom; nothing goes below a hole's
 // R level outside the hole sections; links stay at or above the asked level
-// and clear of part and fixture; with a pause asked, each bottom gets exactly
-// one. Asked for, a hole section also keeps the pecking rules (pecks at most
+// and clear of part and fixture; no move above a hole's R but the leads runs
+// at a feed (the air between the clearance and R is crossed at rapid) unless
+// the machining feeds its approach; with a pause asked, each bottom gets
+// exactly one. Asked for, a hole section also keeps the pecking rules (pecks at most
 // the peck depth, chip-breaking back-offs, full retracts to R and back above
 // the depth reached), the repeat count of a reamer's in-out, or a tap's rules
 // (one descent, never rapid, its feed per turn of the pitch, the spindle
@@ -120,6 +122,9 @@ struct DrillCheckOptions {
     const Mesh* fixture = nullptr;
     double toolDiameter = 0.0;
     bool pauses = false;  // one pause (a Command stage) at each bottom
+    // The machining feeds its approach down to R (its rapid approach is off):
+    // feed moves at or above R are no fault.
+    bool feedAboveR = false;
     std::optional<PeckRules> pecks;
     std::optional<int> repeats;  // descents to the bottom in each hole section
     std::optional<TapRules> tap;
@@ -128,7 +133,7 @@ struct DrillCheckOptions {
 };
 
 // Faults by rule: "off axis", "order", "bottom", "missing hole", "below R",
-// "low link", "gouge", "pause", "peck", "back-off", "full retract", "repeat",
+// "feed in air", "low link", "gouge", "pause", "peck", "back-off", "full retract", "repeat",
 // "rapid in hole", "tap feed", "tap descent", "spindle reversal"; and how many
 // hole sections were seen.
 struct DrillCheckResult {

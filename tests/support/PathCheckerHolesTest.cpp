@@ -129,12 +129,13 @@ TEST(PathCheckerHoles, FindsEachFault) {
 }  // namespace
 
 // The drilling rules on a two-hole path: holes at (10, 10) and (40, 10), tops
-// at 0, R at 2, bottoms at -5; links at 4.
+// at 0, R at 2, bottoms at -5; links at 4; rapid down to R, fed in the holes.
 namespace {
 StageList Drilled() {
     StageList path;
     const auto line = [&path](P3 p) { path.stages.push_back(Stage("Line3D", p)); };
     path.stages.push_back(Stage("MoveFrom3D", {10, 10, 20}));
+    path.stages.push_back(Stage("Rapid"));
     path.stages.push_back(Section(1));
     line({10, 10, 2});
     path.stages.push_back(Stage("SectionEnd"));
@@ -148,11 +149,13 @@ StageList Drilled() {
             path.stages.push_back(Stage("SectionEnd"));
         }
         path.stages.push_back(Section(4));
+        path.stages.push_back(Stage("Feedrate"));
         line({x, 10, -5});
         path.stages.push_back(Stage("Command"));
         line({x, 10, 2});
         path.stages.push_back(Stage("SectionEnd"));
         path.stages.push_back(Section(6));
+        path.stages.push_back(Stage("Rapid"));
         line({x, 10, 4});
         path.stages.push_back(Stage("SectionEnd"));
     }
@@ -187,13 +190,16 @@ TEST(PathCheckerDrilling, EachFaultIsFound) {
         std::function<void(StageList&, DrillCheckOptions&)> spoil;
     };
     const Case cases[] = {
-        {"off axis", [](StageList& p, DrillCheckOptions&) { p.stages[7].point.x += 1e-5; }},
-        {"bottom", [](StageList& p, DrillCheckOptions&) { p.stages[5].point.z = -4.99; }},
+        {"off axis", [](StageList& p, DrillCheckOptions&) { p.stages[9].point.x += 1e-5; }},
+        {"bottom", [](StageList& p, DrillCheckOptions&) { p.stages[7].point.z = -4.99; }},
         {"order", [](StageList&, DrillCheckOptions& o) { std::swap(o.holes[0], o.holes[1]); }},
         {"missing hole", [](StageList&, DrillCheckOptions& o) { o.holes.push_back({{70, 10}, -5, 2}); }},
-        {"below R", [](StageList& p, DrillCheckOptions&) { p.stages[2].point.z = 1; }},
+        {"below R", [](StageList& p, DrillCheckOptions&) { p.stages[3].point.z = 1; }},
+        // Fed down to R, or along the link, where the machining says rapid.
+        {"feed in air", [](StageList& p, DrillCheckOptions&) { p.stages[1].kind = "Feedrate"; }},
+        {"feed in air", [](StageList& p, DrillCheckOptions&) { p.stages[12].kind = "Feedrate"; }},
         {"low link", [](StageList&, DrillCheckOptions& o) { o.linkLevel = 6; }},
-        {"pause", [](StageList& p, DrillCheckOptions&) { p.stages.erase(p.stages.begin() + 6); }},
+        {"pause", [](StageList& p, DrillCheckOptions&) { p.stages.erase(p.stages.begin() + 8); }},
     };
     for (const Case& c : cases) {
         StageList path = Drilled();
@@ -201,6 +207,12 @@ TEST(PathCheckerDrilling, EachFaultIsFound) {
         c.spoil(path, o);
         EXPECT_TRUE(Rules(CheckDrillingPath(path, o)).count(c.rule)) << c.rule;
     }
+    // Fed down to R as the machining asks: no fault.
+    StageList fed = Drilled();
+    fed.stages[1].kind = "Feedrate";
+    DrillCheckOptions feeds = DrillOptions();
+    feeds.feedAboveR = true;
+    EXPECT_TRUE(CheckDrillingPath(fed, feeds).faults.empty());
     // A block standing in the link's way.
     Mesh block;
     block.AddBox({20, 0, 0}, {30, 20, 8});

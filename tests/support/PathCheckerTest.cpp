@@ -254,7 +254,7 @@ TEST(PathChecker, AStepoverOverItsLimitIsFlaggedAndUncoveredPointsOnRequest) {
 TEST(PathChecker, ReadsTheStagesOfGeneratedJsonAndRefusesOtherText) {
     const std::string text = R"({"format": "kavricam-stages", "version": 1,
         "stages": [{"kind": "MoveFrom3D", "point": [0, 0, 50]},
-                   {"kind": "Feedrate", "mode": 0, "feed": 500},
+                   {"kind": "Feedrate", "mode": 0, "feed": 500, "unit": "mm/min"},
                    {"kind": "SectionBegin", "section": 4},
                    {"kind": "Line3D", "point": [10, 0, 19]},
                    {"kind": "Arc3D", "end": [20, 0, 19], "center": [15, 0, 19], "normal": [0, 0, 1], "radius": 5},
@@ -266,6 +266,10 @@ TEST(PathChecker, ReadsTheStagesOfGeneratedJsonAndRefusesOtherText) {
     EXPECT_EQ(list.stages[4].point.x, 20.0);
     for (const char* bad : {"[]", "{\"format\": \"other\", \"stages\": []}",
                             R"({"format": "kavricam-stages", "stages": [{"kind": "Line3D", "point": [1, 2]}]})",
+                            // a feed without its unit, and a feed per turn in per-minute mode
+                            R"({"format": "kavricam-stages", "stages": [{"kind": "Feedrate", "mode": 0, "feed": 5}]})",
+                            R"({"format": "kavricam-stages",
+                                "stages": [{"kind": "Feedrate", "mode": 0, "value": 1.25, "unit": "mm/rev"}]})",
                             "{not json"}) {
         EXPECT_THROW(ParseStagesJson(bad), std::runtime_error) << bad;
     }

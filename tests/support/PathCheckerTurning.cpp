@@ -207,7 +207,8 @@ std::vector<TurningFault> CheckTurningPath(const StageList& path, const TurningC
     for (const Move& m : moves) {
         for (const P3& p : {m.from, m.to}) {
             if (std::abs(p.y) > tol) faults.Add("plane", m.stage, m.to, std::abs(p.y) - tol);
-            if (o.side * p.x < -tol) faults.Add("side", m.stage, m.to, -o.side * p.x - tol);
+            if (o.side * p.x < -o.axisOvertravel - tol)
+                faults.Add("side", m.stage, m.to, -o.side * p.x - o.axisOvertravel - tol);
         }
         const double length = std::hypot(m.to.x - m.from.x, m.to.z - m.from.z);
         const int n = std::max(1, static_cast<int>(std::ceil(length / o.sampleStep)));
@@ -230,6 +231,11 @@ std::vector<TurningFault> CheckTurningPath(const StageList& path, const TurningC
                     const double amount = o.allowance - tol - SignedGap(insert, o.part);
                     if (amount > 0) faults.Add("gouge", m.stage, p, amount);
                 }
+                if (const Region& material = o.stock.polygons.empty() ? o.part : o.stock;
+                    o.feedReach && !material.polygons.empty()) {
+                    const double off = SignedGap(insert, material) - *o.feedReach;
+                    if (off > tol) faults.Add("feed in air", m.stage, p, off);
+                }
                 if (!o.stock.polygons.empty()) cut.Add(insert);
             }
         }
@@ -248,6 +254,23 @@ std::vector<TurningFault> CheckTurningPath(const StageList& path, const TurningC
         for (std::size_t i = 1; i < passes.size(); ++i) {
             const double gap = std::abs(passes[i]->to.z - passes[i - 1]->to.z);
             if (gap > r.step + tol) faults.Add("face step", passes[i]->stage, passes[i]->to, gap - r.step);
+        }
+        if (r.toAxis) {
+            // At each pass's innermost point, the insert's points that cut the
+            // face (its extreme towards the part) reach the axis.
+            for (const Move* pass : passes) {
+                double inner = kInf;
+                for (const Move& m : moves)
+                    if (working(m) && Across(m, tol) && std::abs(m.to.z - pass->to.z) <= tol)
+                        inner = std::min({inner, radial(m.from).x, radial(m.to).x});
+                const auto insert = PlacedInsert(o.insert, {inner, pass->to.z});
+                double extreme = -kInf;
+                for (const P2& q : insert) extreme = std::max(extreme, r.partSide * q.y);
+                double reach = kInf;
+                for (const P2& q : insert)
+                    if (r.partSide * q.y >= extreme - tol) reach = std::min(reach, q.x);
+                if (reach > tol) faults.Add("face axis", pass->stage, pass->to, reach);
+            }
         }
         if (passes.empty()) {
             faults.Add("face last", -1, {}, kInf);

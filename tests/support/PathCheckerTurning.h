@@ -3,7 +3,8 @@
 // machine frame (X radial, Z along the spindle):
 //
 //  - "plane": every point lies in the XZ plane (Y = 0);
-//  - "side": every point lies on the tool's side of the spindle axis;
+//  - "side": every point lies on the tool's side of the spindle axis (or past
+//    it by at most the overtravel: a facing pass's nose crossing the axis);
 //  - "gouge": the insert, placed at each point of the feed moves, stays out of
 //    the part's half-section by the allowance less the tolerance; the amount is
 //    how far it reaches into that;
@@ -11,8 +12,13 @@
 //    for what the insert has cut away along the feed moves before;
 //  - "fixture": the insert placed along every move, feed or rapid, stays out
 //    of the fixture's half-section (when one is given);
+//  - "feed in air" (when a reach is given): the insert placed along the feed
+//    moves stays within the reach of the stock (of the part without a stock);
 //  - face: "face step", passes (feed moves across X at one Z) at most the step
-//    apart; "face last", the last pass on the face plus the allowance;
+//    apart; "face last", the last pass on the face plus the allowance; "face
+//    axis" (to the axis), a pass whose insert, at its innermost, leaves the
+//    face uncut at the axis: the points of the insert that cut the face stay
+//    off the axis;
 //  - cut-off: "cut-off depth", the plunge reaches the inside radius and not
 //    beyond it; "peck", no plunge goes deeper than the step past the deepest
 //    point reached before;
@@ -61,6 +67,9 @@ struct TurningFaceRule {
     double faceZ = 0.0;
     double step = 1.0;
     double allowance = 0.0;
+    // The face reaches the axis; the part lies this way along Z from it.
+    bool toAxis = false;
+    double partSide = -1.0;
 };
 
 struct TurningCutOffRule {
@@ -119,6 +128,7 @@ struct TurningCheckOptions {
     HoleFrame mcs;
     // +1: the tool works at X >= 0; -1: at X <= 0 (mirrored).
     double side = 1.0;
+    double axisOvertravel = 0.0;
     TurningInsert insert;
     // Half-sections in the radial frame: x the radius (>= 0), y the Z.
     Region part;
@@ -127,6 +137,8 @@ struct TurningCheckOptions {
     double allowance = 0.0;
     double tolerance = 0.01;
     double sampleStep = 0.25;
+    // Feed moves keep the insert at most this far off the stock (the part).
+    std::optional<double> feedReach;
     std::optional<TurningFaceRule> face;
     std::optional<TurningCutOffRule> cutOff;
     std::optional<TurningProfileRule> profile;

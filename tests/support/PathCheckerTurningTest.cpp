@@ -227,6 +227,66 @@ TEST(PathCheckerTurning, FacePassesAtMostTheStepApartEndingOnTheFace) {
     }
 }
 
+// The square insert with its corner at the tip rounded R0.8: the nose's
+// centre lies 0.8 out from the tip and 0.8 along +Z.
+TurningInsert Nosed() {
+    TurningInsert insert{{{3, 0}, {3, -3}, {0, -3}}, {0, 0}, 0.0};
+    for (int k = 0; k <= 6; ++k) {
+        const double a = 3.14159265358979323846 * (1.0 + k / 12.0);  // from -u round to -v
+        insert.contour.push_back({0.8 + 0.8 * std::cos(a), -0.8 - 0.8 * std::sin(a)});
+    }
+    return insert;
+}
+
+// Facing the end of a bar down to the axis: the pass reaches the axis when the
+// nose's point that cuts the face does, the tip then 0.8 past the axis.
+TEST(PathCheckerTurning, FacePassesReachTheAxisWithTheNose) {
+    struct Case {
+        const char* name;
+        double innerX, overtravel;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"the nose's centre to the axis", -0.8, 0.8, nullptr},
+        {"the tip to the axis leaves a stub", 0.0, 0.8, "face axis"},
+        {"past the axis with no overtravel allowed", -0.8, 0.0, "side"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TurningCheckOptions o;
+        o.insert = Nosed();
+        o.axisOvertravel = c.overtravel;
+        o.face = TurningFaceRule{0.0, 2.0, 0.5, true, -1.0};
+        PathMaker p;
+        p.Section(5);
+        p.Go(31, 2.5, true);
+        p.Go(31, 0.5, true);
+        p.Section(4);
+        p.Go(c.innerX, 0.5, false);
+        const auto faults = CheckTurningPath(p.list, o);
+        if (c.fault) EXPECT_TRUE(Has(faults, c.fault)) << DescribeTurningFaults(faults);
+        else EXPECT_TRUE(faults.empty()) << DescribeTurningFaults(faults);
+    }
+}
+
+// Feeds kept within 1 mm of the bar: a feed from 30 mm out runs through the
+// air; one that starts 0.8 mm off the bar does not.
+TEST(PathCheckerTurning, FeedsThroughTheAirAreFound) {
+    for (const double from : {30.0, 23.3}) {
+        SCOPED_TRACE(from);
+        TurningCheckOptions o;
+        o.insert = Square();
+        o.stock = Region{{{{0, -60}, {22.5, -60}, {22.5, 2}, {0, 2}}}};
+        o.feedReach = 1.0;
+        PathMaker p;
+        p.Section(5);
+        p.Go(from, -10, true);
+        p.Section(4);
+        p.Go(20, -10, false);
+        EXPECT_EQ(Has(CheckTurningPath(p.list, o), "feed in air"), from > 25);
+    }
+}
+
 TEST(PathCheckerTurning, CutOffDownToTheInsideRadiusInPecks) {
     struct Case {
         const char* name;

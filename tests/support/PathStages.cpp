@@ -5,6 +5,7 @@
 
 #include "kavri/host/Stages.h"
 #include "kavri/host/Units.h"
+#include "kavri/win/Utf16.h"
 
 #include <nlohmann/json.hpp>
 
@@ -53,8 +54,17 @@ CheckStage StageOf(const Json& stage, const std::string& where) {
     } else if (k == "SectionBegin") {
         out.section = static_cast<int>(NumberOf(stage, "section", where));
     } else if (k == "Feedrate") {
-        if (stage.contains("feed")) out.feed = NumberOf(stage, "feed", where);
-        if (stage.contains("mode")) out.mode = static_cast<int>(NumberOf(stage, "mode", where));
+        // Every feed states its unit, and the unit is the mode's: a feed per
+        // turn in per-minute mode runs a machine at a crawl.
+        out.mode = static_cast<int>(NumberOf(stage, "mode", where));
+        const auto unit = stage.find("unit");
+        if (unit == stage.end() || !unit->is_string()) Fail(where, "a Feedrate states its 'unit'");
+        out.unit = unit->get<std::string>();
+        const char* expected = out.mode == 0 ? "mm/min" : out.mode == 1 ? "mm/rev" : nullptr;
+        const std::string mode = std::to_string(out.mode);
+        if (!expected) Fail(where, "feed mode " + mode + " is neither 0 (per minute) nor 1 (per turn)");
+        if (out.unit != expected) Fail(where, "a feed in mode " + mode + " is in " + expected + ", not in '" + out.unit + "'");
+        out.feed = NumberOf(stage, out.mode == 0 ? "feed" : "value", where);
     } else if (k == "SpindleSpeed") {
         if (stage.contains("speed")) out.speed = NumberOf(stage, "speed", where);
         if (stage.contains("direction")) out.direction = static_cast<int>(NumberOf(stage, "direction", where));
@@ -144,11 +154,19 @@ StageList StagesOf(const Kavri::Cam::ToolPath& path) {
         } else if (auto* begin = dynamic_cast<const SectionBeginStage*>(stage.get())) {
             s.section = begin->GetSectionType();
         } else if (auto* feed = dynamic_cast<const FeedrateStage*>(stage.get())) {
-            // A feed per tooth or per turn has no rate per minute here.
+            // A feed per minute, or a length per turn; any other unit as stored.
             const DoubleValue& value = feed->GetFeedrate();
-            if (!value.HasUnit() || value.GetUnitType() == KVUnits::MillimeterPerMinute.GetUnit()->GetType())
-                s.feed = feed->GetFeedrateAs(KVUnits::MillimeterPerMinute);
             s.mode = feed->GetMode();
+            if (!value.HasUnit() || value.GetUnitType() == KVUnits::MillimeterPerMinute.GetUnit()->GetType()) {
+                s.feed = feed->GetFeedrateAs(KVUnits::MillimeterPerMinute);
+                s.unit = "mm/min";
+            } else if (value.GetUnitType() == KVUnits::Millimeter.GetUnit()->GetType()) {
+                s.feed = feed->GetFeedrateAs(KVUnits::Millimeter);
+                s.unit = "mm/rev";
+            } else {
+                s.feed = value.GetValue();
+                s.unit = Kavri::Win::ToUtf8(value.GetUnit()->GetSymbol());
+            }
         } else if (auto* spindle = dynamic_cast<const SpindleSpeedStage*>(stage.get())) {
             s.speed = spindle->GetSpindleSpeedAs(KVUnits::RevolutionsPerMinute);
             s.direction = spindle->GetSpindleDirection();

@@ -3,6 +3,7 @@
 #include "engine/framework/ConverterFunctionsTools.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/strategies/holemaking/HoleDrillingStrategies.h"
+#include "engine/strategies/holemaking/HoleMachiningRegimesChecker.h"
 #include "engine/strategies/holemaking/HoleMakingAuxDefaultGetter.h"
 #include "kavri/host/ToolLogics.h"
 
@@ -37,7 +38,8 @@ bool HoleCutterChecker<Strategy>::Check(BaseParameterAccessor parameter) {
         if (Compare(parameter, strategy.DiveStep) || Compare(parameter, strategy.MinimumDistance))
             return strategy.Type.GetValue() != kCommonCycle;
     }
-    return true;
+    // The regime's members answer as the regime tab and the conversion see them.
+    return HoleMachiningRegimesChecker<Strategy>(GetMachining()).Check(parameter);
 }
 
 template class HoleCutterChecker<HoleCenteringStrategy>;

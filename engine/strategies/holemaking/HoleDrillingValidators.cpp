@@ -24,9 +24,10 @@ bool IsFace(SelectableObject* object) {
     return element && element->GetType() == kFaceElement;
 }
 
-// The two limits every hole has: diameter and depth not below 0.
+// The two limits every hole has: diameter and depth not below 0 (a depth of 0 told).
 void ValidateHoleLimits(BaseValidityChecker& checker, const DrillingPointParametersAccessor& hole, int number) {
     ExpectGreaterOrEqual(checker, hole.Diameter, Millimetres(0.0), BoundText(HoleDiameterHead(number), L"\u2265", 0.0));
+    WarnOfZeroHoleDepth(checker, hole.Depth, number);
     ExpectGreaterOrEqual(checker, hole.Depth, Millimetres(0.0), BoundText(HoleDepthHead(number), L"\u2265", 0.0));
 }
 
@@ -184,6 +185,13 @@ bool HoleThreadTappingValidator::Validate(BaseValidityChecker& checker) const {
                                       mm);
             }
         });
+    }
+    if (p.tool) {
+        // The tap feeds one pitch per turn: the calculation refuses a tap without one, in these words.
+        const double pitch = ConverterFunctions::GetTapThreadPitch(p.tool).GetValueAs(Mm());
+        checker.ExpectTrue(pitch > 0 && std::isfinite(pitch),
+                           HoleMessageFormat(L"KavriCAM:MW.HoleMaking.TapWithoutPitch",
+                                             L"the tap has no thread pitch above 0; use a tap with its pitch set"));
     }
     auto& strategy = *p.root.Strategy.Get();
     ValidateHead(checker, strategy);

@@ -77,6 +77,18 @@ private:
     };
 
     static bool IsThreadMilling() { return Traits::kRegimeColumn == HoleRegimeColumn::ThreadMilling; }
+    // The feed rate as the calculation takes it, per minute: a tap's feed rate
+    // is its advance per turn, so it runs at that times the spindle speed.
+    template <class Regimes>
+    static DoubleValue KernelFeedRate(Regimes& r) {
+        if constexpr (Traits::kRegimeColumn == HoleRegimeColumn::ThreadTapping) {
+            const double perTurn = r.FeedRate.GetValue().GetValue();
+            const double rpm = r.SpindleSpeed.GetValue().GetValueAs(KVUnits::RevolutionsPerMinute.GetUnit());
+            return DoubleValue(perTurn * rpm, KVUnits::MillimeterPerMinute.GetUnit());
+        } else {
+            return r.FeedRate.GetValue();
+        }
+    }
     // The hole-making feed setters write the number as given: hand them millimetres per minute.
     static DoubleValue InMmPerMinute(const DoubleValue& feed) {
         if (!feed.HasUnit()) return feed;
@@ -217,16 +229,20 @@ bool HoleMachiningRegimesChecker<Strategy>::ConvertMachiningRegimes(ToolPathTask
     regimes.SetSpindleDirection(r.SpindleDirection.GetValue())
         .SetSpindleSpeed(r.SpindleSpeed.GetValue())
         .SetRapidFeedRate(r.RapidFeedRate.GetValue());
-    milling().SetFeedRate(r.FeedRate.GetValue());
-    if (IsThreadMilling() || Traits::kRegimeColumn == HoleRegimeColumn::ThreadTapping)
-        regimes.SetRetractFeedRate(r.FeedRate.GetValue());
+    const DoubleValue feed = KernelFeedRate(r);
+    milling().SetFeedRate(feed);
+    if (IsThreadMilling() || Traits::kRegimeColumn == HoleRegimeColumn::ThreadTapping) regimes.SetRetractFeedRate(feed);
     if (IsThreadMilling()) {
         if (checker.Check(r.PlungeFeedRate)) holes.SetDefaultLeadInPercentage(r.PlungeFeedRate.Get()->Percentage.GetValue());
         if (checker.Check(r.ProcessFeedRate))
             holes.SetDefaultLeadOutPercentage(r.ProcessFeedRate.Get()->Percentage.GetValue());
     }
     milling().SetPlungeFeedRate(checker.Check(r.BottomDepartureFeedRate) ? r.BottomDepartureFeedRate.Get()->Total.GetValue()
-                                                                         : r.FeedRate.GetValue());
+                                                                         : feed);
+    // The move down to R has no feed of its own where the approach feed is
+    // out of use: it runs at rapid exactly when the user's rapid approach is on.
+    if (!external && !checker.Check(r.ApproachFeedRate) && checker.Check(r.IsRapidApproachFeedRate))
+        regimes.SetRapidApproach(r.IsRapidApproachFeedRate.GetValue());
     if (external) {
         holes.SetApproachFeedRate(InMmPerMinute(r.ApproachFeedRate.GetValue()))
             .SetRetractFeedRate(InMmPerMinute(r.RetractFeedRate.GetValue()));

@@ -99,6 +99,9 @@ void CompleteHolePath(StrategyContext& context) {
             allowance = tool->PilotLength.GetValue();
         Convert::AddSpindleStagesInType4Sections(context, regimes.SpindleDirection.GetValue(), regimes.SpindleSpeed.GetValue());
     }
+    // A tap's feed rate is its advance per spindle turn: its stages carry it
+    // as a length per turn, never as a feed per minute.
+    const DoubleValue tapFeed(regimes.FeedRate.GetValue().GetValue(), KVUnits::Millimeter.GetUnit());
     const DoubleValue plungeFeed = regimes.PlungeFeedRate->Total.GetValue();
     const DoubleValue processFeed = regimes.ProcessFeedRate->Total.GetValue();
     if (leadIn) {
@@ -106,8 +109,7 @@ void CompleteHolePath(StrategyContext& context) {
         if constexpr (kCounterbore) extra = allowance ? *allowance : DoubleValue(0.0, KVUnits::Meter);
         if constexpr (kTapping) {
             // A tap's leads run at its own feed and never change the spindle.
-            Convert::InsertHoleSpindleStages(context, mcs, leads.LeadInHeight.GetValue(), regimes.FeedRate.GetValue(),
-                                             std::nullopt, extra);
+            Convert::InsertHoleSpindleStages(context, mcs, leads.LeadInHeight.GetValue(), tapFeed, std::nullopt, extra);
         } else {
             Convert::InsertHoleSpindleStages(
                 context, mcs, leads.LeadInHeight.GetValue(), kCountersink ? processFeed : plungeFeed,
@@ -117,7 +119,7 @@ void CompleteHolePath(StrategyContext& context) {
     if (leadOut) {
         std::optional<DoubleValue> extra = LeadEntryLength(entry, leads.LeadOutUseToolEntryPart.GetValue());
         if (allowance && !(allowance->GetValue() < 1e-8)) extra = allowance;
-        const DoubleValue feed = kTapping ? regimes.FeedRate.GetValue() : kCountersink ? plungeFeed : processFeed;
+        const DoubleValue feed = kTapping ? tapFeed : kCountersink ? plungeFeed : processFeed;
         Convert::RebuildHoleSections(context, mcs, feed, leads.LeadOutHeight.GetValue(), extra);
     }
     if (approach.EndPosUse.GetValue()) {

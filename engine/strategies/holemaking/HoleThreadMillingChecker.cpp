@@ -2,6 +2,7 @@
 
 #include "engine/framework/ConverterFunctionsTools.h"
 #include "engine/framework/DirectGeometryAccessor.h"
+#include "engine/strategies/holemaking/HoleMachiningRegimesChecker.h"
 #include "engine/strategies/holemaking/HoleMakingAuxDefaultGetter.h"
 #include "engine/strategies/holemaking/HoleThreadMillingStrategy.h"
 
@@ -71,7 +72,8 @@ bool HoleThreadMillingChecker::Check(BaseParameterAccessor parameter) {
     if (Compare(parameter, strategy.CutsStep)) return step == static_cast<int>(StepSelectionMethod::Cuts);
     if (CompareAny(parameter, strategy.MultiPassesNumber, strategy.MultiPassesSpacing))
         return strategy.MultiPasses.GetValue();
-    return true;
+    // The regime's members answer as the regime tab and the conversion see them.
+    return HoleMachiningRegimesChecker<HoleThreadMillingStrategy>(GetMachining()).Check(parameter);
 }
 
 VariantValue HoleThreadMillingDefaultGetter::GetDefaultValue(BaseParameterAccessor parameter) {

@@ -4,6 +4,8 @@
 #include "engine/task/TranslateKey.h"
 #include "kavri/host/Text.h"
 
+#include <cmath>
+
 namespace Kavri::Cam::MW::HoleMaking {
 
 CString HoleMessageFormat(const wchar_t* key, const wchar_t* text) {
@@ -31,6 +33,22 @@ CString HoleDiameterHead(int hole) {
 CString IncorrectHolesSetText() {
     return HoleMessageFormat(L"KavriCAM:MW.HoleMaking.IncorrectHolesSet",
                              L"The picked object is no hole the strategy can machine along the frame's Z axis");
+}
+
+void ValidateHoleDiameterNotNegative(BaseValidityChecker& checker, const DoubleParameterAccessor& diameter, int hole) {
+    const double d = diameter.GetValueAs(KVUnits::Millimeter.GetUnit());
+    checker.ExpectTrue(d > -1e-5,
+                       FormatString(HoleMessageFormat(L"KavriCAM:MW.HoleMaking.NegativeHoleDiameter",
+                                                      L"Hole %i: the diameter %.4f %ls is below 0; give the hole's diameter")
+                                        .GetString(),
+                                    hole, d, MillimetreText().GetString()));
+}
+
+void WarnOfZeroHoleDepth(BaseValidityChecker& checker, const DoubleParameterAccessor& depth, int hole) {
+    if (std::abs(depth.GetValueAs(KVUnits::Millimeter.GetUnit())) >= 1e-5) return;
+    auto warning = checker.Warning();
+    checker.ExpectTrue(false, HoleNumberText(L"KavriCAM:MW.HoleMaking.ZeroHoleDepth",
+                                             L"Hole %i: the depth is 0, so the hole is left out", hole));
 }
 
 void ValidateToleranceAgainstTool(BaseValidityChecker& checker, const DoubleParameterAccessor& tolerance,

@@ -36,6 +36,12 @@ CString HoleDiameterHead(int hole);
 // The pick is no hole the strategy can machine.
 CString IncorrectHolesSetText();
 
+// A hole's diameter below 0 is an error naming the hole and the value: the
+// conversion would leave the hole out.
+void ValidateHoleDiameterNotNegative(BaseValidityChecker& checker, const DoubleParameterAccessor& diameter, int hole);
+// A depth of 0, which leaves the hole out, is a warning naming the hole.
+void WarnOfZeroHoleDepth(BaseValidityChecker& checker, const DoubleParameterAccessor& depth, int hole);
+
 // The cut tolerance at most a tenth of the tool's radius (diameter in mm).
 void ValidateToleranceAgainstTool(BaseValidityChecker& checker, const DoubleParameterAccessor& tolerance,
                                   double toolDiameter);

@@ -2,6 +2,7 @@
 
 #include "engine/framework/ValidationComparisons.h"
 #include "engine/strategies/turning/CutOffFaceValidation.h"
+#include "engine/strategies/turning/ThreadingDefaultGetter.h"
 #include "engine/strategies/turning/ThreadingStrategy.h"
 
 #include "kavri/host/Machining.h"
@@ -29,7 +30,11 @@ bool ThreadingValidator::Validate(BaseValidityChecker& checker) const {
     auto root = GetThreadingParameters(*GetContext().GetMachining());
     auto& g = *root.Geometry.Get();
     auto& s = *root.Strategy.Get();
-    ExpectGreater(checker, g.Diameter, Millimetres(2.0 * Mm(g.ThreadDepth)), none);
+    // The diameter and depth the calculation gets: taken from the model and
+    // the pitch while they are marked from source, whatever number is stored.
+    ThreadingDefaultGetter inUse(*GetContext().GetMachining());
+    const double depth = inUse.GetValue(g.ThreadDepth).GetValueAs(KVUnits::Millimeter);
+    ExpectGreater(checker, g.Diameter, inUse.GetValue(g.Diameter), Millimetres(2.0 * depth), none);
     ExpectLess(checker, g.Diameter, Millimetres(1000.0), none);
     ExpectGreater(checker, g.ThreadLength, Millimetres(0.0), none);
     ExpectLess(checker, g.ThreadLength, Millimetres(1000.0), none);
@@ -40,7 +45,7 @@ bool ThreadingValidator::Validate(BaseValidityChecker& checker) const {
     ExpectGreater(checker, s.DepthOfFirstCut, Millimetres(0.0), none);
     ExpectLessOrEqual(checker, s.DepthOfFirstCut, Millimetres(5.0), none);
     ExpectGreater(checker, s.DepthOfFirstCut, Millimetres(Mm(s.MinCuttingDepth) + Mm(s.FinishingCutAllowance)), none);
-    ExpectLess(checker, s.DepthOfFirstCut, Millimetres(Mm(g.ThreadDepth)), none);
+    ExpectLess(checker, s.DepthOfFirstCut, Millimetres(depth), none);
     ExpectGreater(checker, s.MinCuttingDepth, Millimetres(0.0), none);
     ExpectLessOrEqual(checker, s.MinCuttingDepth, Millimetres(5.0), none);
     ExpectLess(checker, s.MinCuttingDepth, DoubleValue(Mm(s.DepthOfFirstCut) - Mm(s.FinishingCutAllowance)), none);

@@ -67,7 +67,12 @@ void AddStage(StagesBuilder& b, const nlohmann::json& stage) {
             .SetCyclesCount(static_cast<int>(turns));
     } else if (kind == "Feedrate") {
         auto& feed = b.AddStage<FeedrateStage>();
-        if (stage.contains("feed")) feed.SetFeedrateAs(Number(stage, "feed"), KVUnits::MillimeterPerMinute);
+        if (stage.contains("mode")) feed.SetMode(static_cast<int>(Number(stage, "mode")));
+        if (stage.contains("feed")) {
+            feed.SetFeedrateAs(Number(stage, "feed"), KVUnits::MillimeterPerMinute);
+        } else if (stage.contains("value") && stage.value("unit", std::string()) == "mm/rev") {
+            feed.SetFeedrateAs(Number(stage, "value"), Mm(), nullptr);  // a length per spindle turn
+        }
     } else if (kind == "Rapid") {
         b.AddStage<RapidStage>();
     } else if (kind == "SectionBegin") {

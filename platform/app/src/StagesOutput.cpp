@@ -72,6 +72,11 @@ bool IsPerMinute(const DoubleValue& feed) {
     return feed.HasUnit() && feed.GetUnitType() == KVUnits::MillimeterPerMinute.GetUnit()->GetType();
 }
 
+// A length is a feed per spindle turn.
+bool IsPerTurn(const DoubleValue& feed) {
+    return feed.HasUnit() && feed.GetUnitType() == KVUnits::Millimeter.GetUnit()->GetType();
+}
+
 // One stage as a JSON object and as the values of its listing line.
 std::pair<Json, std::string> Describe(const Stage& stage) {
     Json json;
@@ -102,10 +107,18 @@ std::pair<Json, std::string> Describe(const Stage& stage) {
     } else if (auto* feed = dynamic_cast<const FeedrateStage*>(&stage)) {
         json["mode"] = feed->GetMode();
         const DoubleValue& value = feed->GetFeedrate();
+        // Every feed states its unit; one that is neither per minute nor per
+        // turn keeps its own, so that a reader sees what it is.
         if (IsPerMinute(value)) {
             const double perMinute = feed->GetFeedrateAs(KVUnits::MillimeterPerMinute);
             json["feed"] = perMinute;
+            json["unit"] = "mm/min";
             text = Num(perMinute);
+        } else if (IsPerTurn(value)) {
+            const double perTurn = feed->GetFeedrateAs(KVUnits::Millimeter);
+            json["value"] = perTurn;
+            json["unit"] = "mm/rev";
+            text = Num(perTurn) + " mm/rev";
         } else {
             const std::string unit = value.HasUnit() ? CString(value.GetUnit()->GetSymbol()).ToUtf8() : "";
             json["value"] = value.GetValue();

@@ -61,6 +61,7 @@ cadcam::mwToolPath CutOff(const mwGeoLib& geo) {
     const double safe = std::max({approach, retract, std::abs(home.x)});
 
     TurningWriter w(feeds);
+    w.KeepSide(side);
     w.Section(kRapidLinkSection);
     RapidAround(w, home, {side * approach, z}, safe, side);
 
@@ -121,6 +122,18 @@ cadcam::mwToolPath Face(const mwGeoLib& geo) {
     const double s = t.GetMaterialSide() == 1 ? -1.0 : 1.0;
     const double remain = mp.GetStockRemain();
     const bool toAxis = t.GetCuttingDirection() != 0;
+    // A face that reaches the axis is cut to it: a pass runs until the point
+    // of the insert's nose that cuts the face, level with the nose's centre,
+    // reaches the axis, past it by at most the nose's radius. The reference
+    // point alone there would leave a stub as high as the nose's radius.
+    double overAxis = 0;
+    if (inner < kEps) {
+        const auto* tool = dynamic_cast<const cadcam::mwContourTurningTool*>(geo.GetToolInfo().get());
+        if (tool && !tool->GetContour().IsEmpty()) {
+            const Nose nose = InsertNose(geo, L"Facing");
+            overAxis = std::clamp(nose.centre.x, 0.0, nose.radius);
+        }
+    }
 
     const bool trim = !geo.GetStock2dContainment().IsEmpty();
     poly::Area stock;
@@ -144,6 +157,7 @@ cadcam::mwToolPath Face(const mwGeoLib& geo) {
             if (!turning::PassRangeInside(stock, p.z, side * inner, side * safe, low, high)) continue;
             p.low = std::max(inner, std::min(std::abs(low), std::abs(high)));
         }
+        if (p.low < kEps) p.low = -overAxis;
         cuts.push_back(p);
     }
     if (cuts.empty())
@@ -167,6 +181,7 @@ cadcam::mwToolPath Face(const mwGeoLib& geo) {
                           : park;
 
     TurningWriter w(feeds);
+    w.KeepSide(side, overAxis);
     w.Section(kRapidLinkSection);
     w.Rapid(start);
     w.Rapid(park);

@@ -152,6 +152,7 @@ cadcam::mwToolPath Groove(const mwGeoLib& geo) {
                           : plane(firstAbove);
 
     TurningWriter w(feeds);
+    w.KeepSide(side);
     w.Section(kRapidLinkSection);
     w.Rapid(start);
     w.Rapid(plane(lifted(ToRadial(start, side))));

@@ -90,6 +90,10 @@ void TurningWriter::Arc(P2 through, P2 to, P2 centre, double feed) {
 
 void TurningWriter::To(P2 p, double feed, bool rapid) {
     if (b_.HasPoint() && poly::Dist(Current(), p) < 1e-9) return;
+    if (working_ && side_ != 0.0 && side_ * p.x < -over_ - kEps)
+        Refuse(L"Turning: pass {0} runs across the spindle axis to X = {1} mm, into the other side of the part; "
+               L"check the depths and diameters of the machining",
+               {pass_, p.x});
     b_.Line(ToPoint(p), feed, rapid);
 }
 

@@ -32,11 +32,18 @@ struct Feeds {
 // The feeds of the machining; refuses a feed rate not above 0.
 Feeds FeedsOf(const mw5axParams& mp);
 
-// Writes moves in the plane, dropping moves that go nowhere.
+// Writes moves in the plane, dropping moves that go nowhere. Told the tool's
+// side, it refuses a pass (a working section, counted from 1) that runs to the
+// other side of the spindle axis, past it by more than `over`.
 class TurningWriter {
 public:
     explicit TurningWriter(const Feeds& f) : f_(f) {}
-    void Section(int type) { b_.NewSection(type); }
+    void KeepSide(double side, double over = 0.0) { side_ = side, over_ = over; }
+    void Section(int type) {
+        working_ = type == kWorkingSection;
+        pass_ += working_ ? 1 : 0;
+        b_.NewSection(type);
+    }
     void Rapid(poly::P2 p) { To(p, f_.rapid, true); }
     void Feed(poly::P2 p, double feed) { To(p, feed, false); }
     // An arc from the current point through `through` to `to` about `centre`.
@@ -49,6 +56,9 @@ private:
     void To(poly::P2 p, double feed, bool rapid);
     Feeds f_;
     PathBuilder b_;
+    double side_ = 0.0, over_ = 0.0;
+    int pass_ = 0;
+    bool working_ = false;
 };
 
 // Rapids from `from` to `to` off the stock: out to the safe radius first, across

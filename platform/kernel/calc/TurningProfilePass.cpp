@@ -262,6 +262,7 @@ cadcam::mwToolPath Profile(const mwGeoLib& geo) {
                           : plane(firstAbove);
 
     TurningWriter w(feeds);
+    w.KeepSide(side);
     w.Section(kRapidLinkSection);
     w.Rapid(start);
     w.Rapid(plane(lifted({side * start.x, start.y})));

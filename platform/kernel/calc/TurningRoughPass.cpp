@@ -304,6 +304,7 @@ cadcam::mwToolPath RoughPlanner::Run() {
                           : plane(lifted(first));
 
     TurningWriter w(feeds);
+    w.KeepSide(side_);
     w.Section(kRapidLinkSection);
     w.Rapid(start);
     w.Rapid(plane(lifted(ToRadial(start, side_))));

@@ -3,10 +3,12 @@
 // Z over the thread's length. ThreadOrientation 1 cuts an outside thread
 // (passes go in towards the axis), 0 an inside one (out from it). Each pass:
 // a rapid to RadialClearance off the major diameter and AxialClearance before
-// the start, a radial feed to the pass depth (the same Z for every pass: radial
-// infeed), the cut along Z over the length plus Overcut at pitch × spindle
-// speed, a pull-out to the major diameter over ChamferingAmount, and rapids
-// back. The depths are ThreadDepthsOf's.
+// the start, a radial infeed to the pass depth (the same Z for every pass:
+// radial infeed) at rapid down to just off the major diameter, where the
+// material the thread is cut in ends, and at the plunge feed from there, the
+// cut along Z over the length plus Overcut at pitch × spindle speed, a
+// pull-out to the major diameter over ChamferingAmount, and rapids back. The
+// depths are ThreadDepthsOf's; no pass may reach across the spindle axis.
 
 #include <algorithm>
 #include <cmath>
@@ -110,6 +112,14 @@ cadcam::mwToolPath Thread(const mwGeoLib& geo) {
     // A radius off the thread: the clearance radius, or farther from the material.
     auto off = [&](double x) { return into < 0 ? std::max(std::abs(x), clear) : std::min(std::abs(x), clear); };
 
+    // The infeed feeds only the last of the clearance and the pass depth.
+    const double entry = major - into * std::min(radial, kClearance);
+    for (std::size_t k = 0; k < depths.size(); ++k)
+        if (into < 0 && depths[k] > major + kEps)
+            Refuse(L"Turning thread: pass {0} is {1} mm deep, below the thread's radius {2} mm: it would cut across the "
+                   L"spindle axis; give a thread depth below the radius (a smaller pitch or depth)",
+                   {static_cast<int>(k + 1), depths[k], major});
+
     const P2 home{links.GetHomePosition().x(), links.GetHomePosition().z()};
     const P2 approach = plane(clear, zStart);
     const P2 start = links.GetFirstEntry() == 0 ? home : approach;
@@ -118,6 +128,7 @@ cadcam::mwToolPath Thread(const mwGeoLib& geo) {
                           : approach;
 
     TurningWriter w(feeds);
+    w.KeepSide(side);
     w.Section(kRapidLinkSection);
     w.Rapid(start);
     // Home and the parking points lie off the thread radially first.
@@ -130,6 +141,7 @@ cadcam::mwToolPath Thread(const mwGeoLib& geo) {
             w.Rapid(approach);
         }
         const double r = major + into * depths[k];
+        w.Rapid(plane(entry, zStart));
         w.Section(kWorkingSection);
         w.Feed(plane(r, zStart), feeds.plunge);
         w.Feed(plane(r, a.y + dz * (end - chamfer)), threadFeed);

@@ -16,7 +16,8 @@ namespace {
 using KVM::SSE::Vector3d;
 
 // A machining with a path written in a small language: "B4" section begin
-// of type 4, "E" section end, "F100" a feed of 100 mm/min, "R" rapid mode,
+// of type 4, "E" section end, "F100" a feed of 100 mm/min, "T1.25" a feed of
+// 1.25 mm per turn, "R" rapid mode,
 // "D20"/"U20" a feed line 20 mm down/up the Z axis, "P20" a positioning
 // line 20 mm up, "H" a helix to where the tool is.
 struct HolePath {
@@ -32,6 +33,7 @@ struct HolePath {
             case 'B': stages.AddStage<SectionBeginStage>().SetSectionType(static_cast<StageSectionType>(value)); break;
             case 'E': stages.AddStage<SectionEndStage>(); break;
             case 'F': stages.AddStage<FeedrateStage>().SetFeedrateAs(value, KVUnits::MillimeterPerMinute); break;
+            case 'T': stages.AddStage<FeedrateStage>().SetFeedrateAs(value, KVUnits::Millimeter, nullptr); break;
             case 'R': stages.AddStage<RapidStage>(); break;
             case 'D':
             case 'U':
@@ -51,7 +53,8 @@ struct HolePath {
     }
 
     // The path back in the same words; pauses as "W<seconds>", spindle
-    // stages as "S<direction>", feeds with their mode as "F<feed>m<mode>".
+    // stages as "S<direction>", feeds with their mode as "F<feed>m<mode>",
+    // a length per turn as "T<mm>m<mode>".
     std::string Words() const {
         std::ostringstream out;
         double z = 0;
@@ -63,7 +66,10 @@ struct HolePath {
             case StageType::Rapid: out << 'R'; break;
             case StageType::Feedrate: {
                 const auto& f = static_cast<FeedrateStage&>(*stage);
-                out << 'F' << f.GetFeedrateAs(KVUnits::MillimeterPerMinute) << 'm' << f.GetMode();
+                if (f.GetFeedrate().GetUnitType() == KVUnits::Millimeter.GetUnit()->GetType())
+                    out << 'T' << f.GetFeedrateAs(KVUnits::Millimeter) << 'm' << f.GetMode();
+                else
+                    out << 'F' << f.GetFeedrateAs(KVUnits::MillimeterPerMinute) << 'm' << f.GetMode();
                 break;
             }
             case StageType::Command: {
@@ -122,32 +128,34 @@ TEST(HoleMakingStages, SpindleReversesWhereTheTapLeavesTheBottom) {
         const char* expected;
     };
     const Case cases[] = {
-        {"B4 F100 D20 U20 E", R::Clockwise, "B4 F100m1 D20 S1 U20 S0 E"},
-        {"B4 F100 D10 U10 D10 U10 E", R::Clockwise, "B4 F100m1 D10 S1 U10 D10 S0 U10 S1 E"},
-        {"B4 F100 D20 U20 E", R::CounterClockwise, "B4 F100m1 D20 S0 U20 S1 E"},
+        {"B4 F100 D20 U20 E", R::Clockwise, "B4 T1.25m1 D20 S1 U20 S0 E"},
+        {"B4 F100 D10 U10 D10 U10 E", R::Clockwise, "B4 T1.25m1 D10 S1 U10 D10 S0 U10 S1 E"},
+        {"B4 F100 D20 U20 E", R::CounterClockwise, "B4 T1.25m1 D20 S0 U20 S1 E"},
         // Lines before any feed, or after a rapid, record no descent.
         {"B4 D20 U20 E", R::Clockwise, "B4 D20 U20 S1 E"},
-        {"B4 F100 R D20 U20 E", R::Clockwise, "B4 F100m1 R D20 U20 S1 E"},
+        {"B4 F100 R D20 U20 E", R::Clockwise, "B4 T1.25m1 R D20 U20 S1 E"},
+        // A lead fed per turn before the hole is passed over.
+        {"B7 T1.25 E B4 F100 D20 U20 E", R::Clockwise, "B7 T1.25m0 E B4 T1.25m1 D20 S1 U20 S0 E"},
     };
     for (const Case& c : cases) {
         HolePath path(c.path);
         HoleMakingConverter::AddSpindleDirectionChangeStages(*path.context, nullptr, c.direction,
                                                              DoubleValue(300, KVUnits::RevolutionsPerMinute),
-                                                             DoubleValue(100, KVUnits::MillimeterPerMinute),
-                                                             std::nullopt);
+                                                             DoubleValue(1.25), std::nullopt);
         EXPECT_EQ(path.Words(), c.expected) << c.path;
     }
 }
 
-TEST(HoleMakingStages, FeedsOfTheSectionsInMillimetresPerMinute) {
-    // Cutting feeds take the cutting feed; a lead feed equal to the lead feed
-    // gets feed mode 1; all compared and written in mm/min.
+TEST(HoleMakingStages, FeedsOfTheSectionsPerTurn) {
+    // Cutting feeds take the cutting feed, a number per turn, as millimetres
+    // per turn in feed mode 1, never as a feed per minute; a lead feed equal
+    // to the lead feed gets the same.
     HolePath path("B4 F120 D10 U10 E B4 F100 D10 U10 E B1 F50 E B1 F60 E");
     HoleMakingConverter::AddSpindleDirectionChangeStages(*path.context, nullptr, Enums::RotationDirection::Clockwise,
                                                          DoubleValue(300, KVUnits::RevolutionsPerMinute),
                                                          DoubleValue(100, KVUnits::MillimeterPerMinute),
                                                          DoubleValue(50, KVUnits::MillimeterPerMinute));
-    EXPECT_EQ(path.Words(), "B4 F100m1 D10 S1 U10 S0 E B4 F100m1 D10 S1 U10 S0 E B1 F50m1 E B1 F60m0 E");
+    EXPECT_EQ(path.Words(), "B4 T100m1 D10 S1 U10 S0 E B4 T100m1 D10 S1 U10 S0 E B1 T50m1 E B1 F60m0 E");
 }
 
 TEST(HoleMakingStages, EntryAndLeadSectionsMerge) {

@@ -327,19 +327,34 @@ TEST(HoleRegimeConversion, FlagsModesAndFeedsPerStrategy) {
         p.MachiningRegimes->RetractFeedRate.SetValue(DoubleValue(0.5, kvtypes::Unit::Find(L"m/min")));
         const Written w = ConvertRegimes<TestCentering>(scene, &DrillingSet);
         EXPECT_FALSE(w.feeds.GetApproachFlg());
+        EXPECT_TRUE(w.general.GetRapidApproachFlg());  // down to R at rapid, as the default asks
         EXPECT_EQ(w.feeds.GetRetractMode(), 0);
         EXPECT_DOUBLE_EQ(w.feeds.GetRetractFeedRate(), 500);  // converted to mm/min
         EXPECT_DOUBLE_EQ(w.general.GetPlungeFeedRate(), 40);
     }
     {
-        SCOPED_TRACE("thread tapping");
+        SCOPED_TRACE("common drilling with the rapid approach off");
+        HoleScene scene;
+        auto p = scene.Type<TestDrilling>();
+        p.MachiningRegimes->IsRapidApproachFeedRate.SetValue(false);
+        const Written w = ConvertRegimes<TestDrilling>(scene, &DrillingSet);
+        EXPECT_FALSE(w.feeds.GetApproachFlg());
+        EXPECT_FALSE(w.general.GetRapidApproachFlg());
+    }
+    {
+        SCOPED_TRACE("thread tapping: its feed rate is per turn");
         HoleScene scene;
         auto p = scene.Type<TestTapping>();
-        p.MachiningRegimes->FeedRate.SetValue(Feed(250));
+        p.MachiningRegimes->FeedRate.SetValue(DoubleValue(1.25));
+        p.MachiningRegimes->SpindleSpeed.SetValue(DoubleValue(400, KVUnits::RevolutionsPerMinute.GetUnit()));
         const Written w = ConvertRegimes<TestTapping>(scene, &TappingSet);
         EXPECT_FALSE(w.feeds.GetApproachFlg());
         EXPECT_FALSE(w.feeds.GetRetractFlg());
-        EXPECT_DOUBLE_EQ(w.general.GetRetractFeedRate(), 250);
+        EXPECT_TRUE(w.general.GetRapidApproachFlg());
+        // 1.25 mm a turn at 400 rpm, per minute wherever the calculation takes a feed.
+        EXPECT_DOUBLE_EQ(w.general.GetFeedRate(), 500);
+        EXPECT_DOUBLE_EQ(w.general.GetPlungeFeedRate(), 500);
+        EXPECT_DOUBLE_EQ(w.general.GetRetractFeedRate(), 500);
     }
     {
         SCOPED_TRACE("thread milling, internal then external, with its own defaults");

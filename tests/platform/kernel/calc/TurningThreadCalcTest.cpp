@@ -135,3 +135,36 @@ TEST(TurningThreadCalc, RefusesValuesNotAboveZeroByName) {
         EXPECT_NE(Refusal(geo).find(name), std::string::npos) << name << ": " << Refusal(geo);
     }
 }
+
+// A thread deeper than its radius would cut across the spindle axis: refused,
+// naming the first pass that would (the 194th of the infeed rule, the first
+// below 10 mm) and the radius.
+TEST(TurningThreadCalc, RefusesPassesAcrossTheAxis) {
+    mwGeoLib geo = ThreadGeo();
+    auto& p = geo.GetMachParam().GetTpCalcMethodsParams().GetTurningTpCalcParams().GetThreadingPatternParams();
+    p.SetThreadDepth(16.24);
+    const std::string refusal = Refusal(geo);
+    EXPECT_NE(refusal.find("pass 194 "), std::string::npos) << refusal;
+    EXPECT_NE(refusal.find("spindle axis"), std::string::npos) << refusal;
+    EXPECT_NE(refusal.find("radius 10 mm"), std::string::npos) << refusal;
+}
+
+// Each pass comes down at rapid to 1 mm off the thread's diameter (the
+// radial clearance is 20 mm) and feeds only from there: a working section
+// starts where the rapids before it left the tool.
+TEST(TurningThreadCalc, InfeedCrossesTheAirAtRapid) {
+    mwGeoLib geo = ThreadGeo();
+    mwGeoLib::mwCollisionsReport report(0);
+    const cadcam::mwToolPath path = geo.CalcToolPath(report, false);
+    int passes = 0;
+    double x = 0;
+    for (const auto& section : path.GetAllSections()) {
+        if (!dynamic_cast<const cadcam::mwTPLinkSection*>(section.get())) {
+            ++passes;
+            EXPECT_NEAR(x, 11.0, 1e-9) << "pass " << passes << " is fed from farther out";
+        }
+        for (const auto& fit : section->GetFits())
+            for (const auto& m : fit->GetMoves()) x = m->GetPosition().x();
+    }
+    EXPECT_EQ(passes, 9);
+}
