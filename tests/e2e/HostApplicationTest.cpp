@@ -106,8 +106,11 @@ TEST(HostApplication, StrategiesAndCommandsOfTheRealPlugin) {
     std::map<int, std::string> commandNames;
     for (const std::string& line : Lines(commands.out)) {
         auto fields = Fields(line);
-        ASSERT_EQ(fields.size(), 3u) << line;
+        // number, name, caption and, where the command has one, its description
+        ASSERT_TRUE(fields.size() == 3u || fields.size() == 4u) << line;
         ASSERT_TRUE(IsNumber(fields[0])) << line;
+        EXPECT_FALSE(fields[2].empty()) << line;
+        EXPECT_EQ(line.find("\\n"), std::string::npos) << "an escaped line feed: " << line;
         commandNames[std::stoi(fields[0])] = fields[1];
     }
 

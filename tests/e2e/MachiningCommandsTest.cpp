@@ -133,6 +133,7 @@ TEST(MachiningCommands, TheListingKeepsAHostileNameOnItsLineEscapedAsInTheJson) 
     EXPECT_EQ(listing.find("\n0 "), listing.find('\n')) << "the first stage follows the header line";
 }
 
+// An error names the parameter it concerns and its current value in a column of its own.
 TEST(MachiningCommands, ValidateGivesEachMessageWithItsLevelAndHonoursTheUsageRule) {
     const Job job(Machining("fine", "") + ", " + Machining("deep", R"(, "Depth": 6)") + ", " +
                   Machining("shallow", R"(, "Depth": 0)") + ", " +
@@ -143,9 +144,9 @@ TEST(MachiningCommands, ValidateGivesEachMessageWithItsLevelAndHonoursTheUsageRu
     EXPECT_EQ(run.out,
               "fine\tok\n"
               "deep\twarning\tA depth over 5 mm is cut in one pass.\n"
-              "shallow\terror\tThe depth must be more than 0 mm.\n"
+              "shallow\terror\tThe depth must be more than 0 mm.\tDepth = 0 mm\n"
               "unused\tok\n"
-              "used\terror\tThe lead-in length must be more than 0 mm.\n");
+              "used\terror\tThe lead-in length must be more than 0 mm.\tLeadInLength = 0 mm\n");
     EXPECT_EQ(job.Run("validate job.kcam.json --machining deep").exitCode, 0);
 }
 

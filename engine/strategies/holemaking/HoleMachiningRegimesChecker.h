@@ -15,6 +15,7 @@
 #include "engine/framework/ValueFromSourceContext.h"
 #include "engine/parameters/milling/MillingRegimeRules.h"
 #include "engine/strategies/holemaking/HoleRegimeRules.h"
+#include "kavri/host/Text.h"
 #include "kavri/host/ToolLogics.h"
 
 #include <cmath>
@@ -186,7 +187,14 @@ bool HoleMachiningRegimesChecker<Strategy>::Validate(Auxiliary::BaseValidityChec
     if (inUse(r.CuttingSpeed)) ExpectGreater(checker, r.CuttingSpeed, zeroFeed, none);
     if (inUse(r.TeethFeedRate)) ExpectGreater(checker, r.TeethFeedRate, zeroFeed, none);
     if (inUse(r.TurnFeed)) ExpectGreater(checker, r.TurnFeed, zero, none);
-    ExpectGreater(ExpectGreater(ExpectGreater(checker, r.SpindleSpeed, zeroSpeed, none), r.FeedRate, zeroFeed, none),
+    // A tap's feed rate is a feed per revolution: its text names that unit, not millimetres per minute.
+    CString feedText;
+    if constexpr (Traits::kRegimeColumn == HoleRegimeColumn::ThreadTapping)
+        feedText = checker.getMessage(r.FeedRate, nullptr, Auxiliary::LeftSide) +
+                   CString(checker.IsRequirementWording() ? Relation::Greater : Relation::LessOrEqual) +
+                   Auxiliary::FormatMessageNumber(0.0) + CString(L" ") +
+                   Kavri::I18n::Translate(L"KavriCAM:MW.HoleMakingMachiningFitsForm.MillimetersPerRevolution");
+    ExpectGreater(ExpectGreater(ExpectGreater(checker, r.SpindleSpeed, zeroSpeed, none), r.FeedRate, zeroFeed, feedText),
                   r.RapidFeedRate, zeroFeed, none);
     if (inUse(r.PlungeSpindleSpeed)) {
         auto& spindle = *r.PlungeSpindleSpeed.Get();

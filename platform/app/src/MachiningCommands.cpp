@@ -2,6 +2,7 @@
 
 #include "DiagnosticLog.h"
 #include "HostSession.h"
+#include "ParameterText.h"
 #include "StagesOutput.h"
 
 #include "kavri/host/Machining.h"
@@ -11,8 +12,8 @@
 #include "kavri/host/StrategyContexts.h"
 #include "kavri/host/Tool.h"
 
+#include <cctype>
 #include <cmath>
-#include <iomanip>
 #include <mutex>
 #include <ostream>
 #include <sstream>
@@ -33,6 +34,23 @@ bool OneDocument(const CommandLine& line, std::ostream& err, std::string_view us
     return false;
 }
 
+// A progress text whose catalogue has no entry arrives as its key
+// ("KavriCAM:Progress.Operation.7"); the terminal shows "operation 7" instead.
+std::string ReadableProgressText(std::string text) {
+    static constexpr std::string_view kPrefix = "KavriCAM:Progress.";
+    for (size_t at; (at = text.find(kPrefix)) != std::string::npos;) {
+        size_t end = at + kPrefix.size();
+        const size_t dot = text.find('.', end);
+        if (dot == std::string::npos) break;
+        std::string kind = text.substr(end, dot - end);
+        for (char& c : kind) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        end = dot + 1;
+        while (end < text.size() && (text[end] == '-' || std::isdigit(static_cast<unsigned char>(text[end])))) ++end;
+        text.replace(at, end - at, kind + " " + text.substr(dot + 1, end - dot - 1));
+    }
+    return text;
+}
+
 // Progress of one machining on the error stream: a line when the operation
 // or the whole percent changes. Called from the calculation's thread.
 class ProgressPrinter {
@@ -42,7 +60,7 @@ public:
     void operator()(const std::optional<CString>& operation, const std::optional<CString>&,
                     std::optional<double> fraction) {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (operation) operation_ = Printable(*operation);
+        if (operation) operation_ = ReadableProgressText(Printable(*operation));
         const int percent = fraction && std::isfinite(*fraction)
                                 ? static_cast<int>(std::clamp(*fraction, 0.0, 1.0) * 100.0)
                                 : percent_;
@@ -144,16 +162,6 @@ int GenerateOne(const LoadedDocument& loaded, Machining& machining, const std::f
 
 // ---------------------------------------------------------------- defaults
 
-std::string Number(double v) {
-    if (std::abs(v) < 5e-9) v = 0.0;
-    std::ostringstream s;
-    s << std::fixed << std::setprecision(6) << v;
-    std::string text = s.str();
-    while (!text.empty() && text.back() == '0') text.pop_back();
-    if (!text.empty() && text.back() == '.') text.pop_back();
-    return text == "-0" ? "0" : text;
-}
-
 class DefaultsPrinter {
 public:
     DefaultsPrinter(const LoadedDocument& loaded, Machining& machining, std::ostream& out)
@@ -219,40 +227,8 @@ private:
                 used = "?";
             }
         }
-        out_ << name << '\t' << (shown ? Text(*descriptor, *shown) : "-") << '\t'
-             << (def ? Text(*descriptor, *def) : "-") << '\t' << source << '\t' << used << '\n';
-    }
-
-    std::string Text(const ParameterDescriptor& descriptor, const BaseValue& value) const {
-        switch (value.GetKind()) {
-            case ValueKind::Double: {
-                DoubleValue d = *value.AsDouble();
-                // Lengths in the document's unit, as the document writes them.
-                const kvtypes::Unit* length = loaded_.document->GetLinearUnit();
-                if (d.HasUnit() && length && d.GetUnitType() == length->GetType()) d.ConvertToUnit(length);
-                return Number(d.GetValue()) + (d.HasUnit() ? " " + CString(d.GetUnit()->GetSymbol()).ToUtf8() : "");
-            }
-            case ValueKind::Int: {
-                const int v = value.AsInt()->GetValue();
-                const auto& list = descriptor.GetEnumValues();
-                const EnumDescriptor* entry = list ? list->FindByValue(v) : nullptr;
-                return std::to_string(v) + (entry ? " (" + Printable(entry->GetName()) + ")" : "");
-            }
-            case ValueKind::Bool: return value.AsBool()->GetValue() ? "true" : "false";
-            case ValueKind::String: return "\"" + Printable(value.AsString()->GetValue()) + "\"";
-            case ValueKind::ModelRef: {
-                const ModelReference& ref = value.AsModelRef()->GetReference();
-                if (ref.IsEmpty()) return "(none)";
-                const CKVObject* object = loaded_.document->FindObject(ref.object);
-                std::string text = object ? Printable(loaded_.IdOf(object)) : "(unresolved)";
-                if (ref.elementKind != 0)
-                    text += "#" + std::to_string(ref.elementKind) + ":" + std::to_string(ref.elementIndex);
-                return text;
-            }
-            case ValueKind::Collection: return std::to_string(value.AsCollection()->GetCount()) + " items";
-            case ValueKind::Aggregate: return "group";
-        }
-        return "?";
+        out_ << name << '\t' << (shown ? ValueText(loaded_, *descriptor, *shown) : "-") << '\t'
+             << (def ? ValueText(loaded_, *descriptor, *def) : "-") << '\t' << source << '\t' << used << '\n';
     }
 
     const LoadedDocument& loaded_;
@@ -260,6 +236,38 @@ private:
     std::ostream& out_;
     std::unique_ptr<IParameterUsage> usage_;
 };
+
+// The strategy's parameter errors, each with the first parameter it concerns.
+std::vector<ParametersError> ParameterErrors(Machining& machining) {
+    ParametersValidationContext context(machining.GetParameters(), &machining);
+    try {
+        machining.GetStrategy()->ValidateParameters(context);
+    } catch (const std::exception&) {
+        return {};  // the generation's own check has said why
+    }
+    return context.GetErrors();
+}
+
+// "path = value" of the parameter an error message concerns; empty when the
+// message names none. An error names its parameter by identifier only, which
+// a group type nested in several places shares: errors of the same text and
+// parameter are taken in their order, the k-th one of the k-th such parameter
+// (the checks run through the groups in the order they are laid out).
+std::string ConcernedParameter(const LoadedDocument& loaded, const Machining& machining,
+                               const std::vector<ParametersError>& errors, std::vector<bool>& used,
+                               const CString& message) {
+    for (size_t i = 0; i < errors.size(); ++i) {
+        if (used[i] || errors[i].Message != message) continue;
+        used[i] = true;
+        int earlier = 0;
+        for (size_t k = 0; k < i; ++k)
+            earlier += errors[k].Message == message && errors[k].ParameterId == errors[i].ParameterId ? 1 : 0;
+        const auto found = FindParameter(machining.GetParameters(), errors[i].ParameterId, earlier);
+        if (!found) return "";
+        return found->path + " = " + (found->value ? ValueText(loaded, *found->descriptor, *found->value) : "-");
+    }
+    return "";
+}
 
 }  // namespace
 
@@ -305,9 +313,16 @@ int ValidateMachinings(const std::vector<std::string_view>& args, std::ostream& 
         }
         const Request request = RunGeneration(*machining, true, nullptr);
         const auto entries = request.log->Entries();
+        const std::vector<ParametersError> concerned = ParameterErrors(*machining);
+        std::vector<bool> used(concerned.size(), false);
         bool errors = false;
         for (const auto& entry : entries) {
-            out << id << '\t' << LevelName(entry.level) << '\t' << Printable(entry.text) << '\n';
+            out << id << '\t' << LevelName(entry.level) << '\t' << Printable(entry.text);
+            if (entry.level >= LogLevel::Error)
+                if (const std::string parameter = ConcernedParameter(*loaded, *machining, concerned, used, entry.text);
+                    !parameter.empty())
+                    out << '\t' << parameter;
+            out << '\n';
             errors = errors || entry.level >= LogLevel::Error;
         }
         if (entries.empty()) out << id << "\tok\n";

@@ -3,7 +3,8 @@
 // strategy as the host runs them:
 //   generate DOC [--machining NAME] [--out DIR]: the tool paths, written as
 //     stages files (docs/stages-format.md), progress on the error stream;
-//   validate DOC [--machining NAME]: the strategy's messages with their level;
+//   validate DOC [--machining NAME]: the strategy's messages with their level,
+//     an error followed by the path and value of the parameter it concerns;
 //   defaults DOC --machining NAME: each parameter's value, default, source
 //     and whether it is in use.
 // Each answers 0, 1 when a machining failed (the others still run) or the

@@ -6,6 +6,7 @@
 #include "kavri/host/Modules.h"
 
 #include <memory>
+#include <string>
 #include <ostream>
 
 namespace Kavri::Cam::App {
@@ -42,9 +43,16 @@ int ListStrategies(const std::vector<std::string_view>& args, std::ostream& out,
 
 int ListCommands(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err) {
     if (!NoArguments("commands", args, err)) return 2;
-    // A caption may hold a line feed (description, then caption): one line per command all the same.
-    for (const CommandInfo& command : CommandRegisterHandler::Instance().GetCommands())
-        out << command.LocalId << '\t' << Printable(command.Name) << '\t' << Printable(command.Caption) << '\n';
+    // A display name holds the description, a line feed, then the caption:
+    // the caption comes first, the description in a column of its own.
+    for (const CommandInfo& command : CommandRegisterHandler::Instance().GetCommands()) {
+        const std::string text = command.Caption.ToUtf8();
+        const size_t feed = text.rfind('\n');
+        out << command.LocalId << '\t' << Printable(command.Name) << '\t'
+            << Printable(feed == std::string::npos ? text : text.substr(feed + 1));
+        if (feed != std::string::npos) out << '\t' << Printable(text.substr(0, feed));
+        out << '\n';
+    }
     return 0;
 }
 

@@ -17,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -453,6 +454,9 @@ int SimulateMachinings(const std::vector<std::string_view>& args, std::ostream& 
     // Each event once per stage: a four-axis play shows a recorded event at
     // every position after it, the stage's end first.
     simulation->GetOptionsProp().actionType = 2;
+    // The stock in a colour of its own (tan, 204/153/102), apart from the white
+    // background, the grey fixtures and the colour of the cuts.
+    simulation->GetBaseProp().SetBodyColor(SourceBodyType::Stock, 180);
     presentation.SetSimulation(simulation);
     for (Machining* machining : *machinings) presentation.AddMachining(*machining, {});
     SourceBodies sources(document, *machinings);
@@ -580,7 +584,16 @@ int SimulateMachinings(const std::vector<std::string_view>& args, std::ostream& 
             std::vector<const CKVObject*> replaced;
             if (auto* referencing = dynamic_cast<Kavri::Cam::ReferencingObject*>(owner))
                 for (const auto& info : referencing->GetReferencedObjects()) replaced.push_back(info.object);
+            // A simulated stock lies on the part wherever it was cut to size: the part
+            // is left out of that picture, as are the zones, which the machining does not touch.
+            if (options.source == SourceBodyType::Stock)
+                for (const auto* part : document.GetObjectsOf<Kavri::Cam::Part>())
+                    if (auto* referencing = dynamic_cast<const Kavri::Cam::ReferencingObject*>(part))
+                        for (const auto& info : referencing->GetReferencedObjects())
+                            if (std::find(replaced.begin(), replaced.end(), info.object) == replaced.end())
+                                replaced.push_back(info.object);
             for (const CKVObject* object : replaced) scene.SetBodyShown(object, false);
+            scene.SetZonesShown(false);
             strategy->AddToScene(scene, *owner);
             strategy->UpdateInScene(scene, *owner);
             scene.FitView(Kavri::Scene::ViewKind::Iso);

@@ -26,7 +26,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kViewUsage =
-    "kavricam view DOC [--machining NAME | --stages DIR] --png OUT [--size WxH] [--view iso|top|front] [--pick X,Y]";
+    "kavricam view DOC [--machining NAME | --stages DIR] --png OUT [--size WxH] [--view iso|top|front] [--pick X,Y] "
+    "[--show zones]";
 
 bool Usage(std::ostream& err, const std::string& what) {
     err << "kavricam: " << what << "\nusage: " << kViewUsage << '\n';
@@ -126,7 +127,8 @@ std::string SurfaceWord(const SelectableObject* face) {
 
 int ViewDocument(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err) {
     CommandLine line;
-    if (!ParseCommandLine(args, {"--machining", "--stages", "--png", "--size", "--view", "--pick"}, line, err, kViewUsage))
+    if (!ParseCommandLine(args, {"--machining", "--stages", "--png", "--size", "--view", "--pick", "--show"}, line, err,
+                          kViewUsage))
         return 2;
     if (line.positional.size() != 1)
         return Usage(err, line.positional.empty() ? "a document is needed" : "one document only, not '" + Printable(line.positional[1]) + "'"), 2;
@@ -137,6 +139,9 @@ int ViewDocument(const std::vector<std::string_view>& args, std::ostream& out, s
     int width = 1280, height = 960;
     if (auto size = line.Option("--size"); size && !ParsePair(*size, 'x', 1, 8192, width, height))
         return Usage(err, "--size is WIDTHxHEIGHT in pixels, each 1 to 8192, not '" + Printable(*size) + "'"), 2;
+    // Safety zones (clearance planes) lie over the part: shown only when asked.
+    const auto show = line.Option("--show");
+    if (show && *show != "zones") return Usage(err, "--show takes zones, not '" + Printable(*show) + "'"), 2;
     std::optional<std::pair<int, int>> pick;
     if (auto at = line.Option("--pick")) {
         int x = 0, y = 0;
@@ -161,6 +166,7 @@ int ViewDocument(const std::vector<std::string_view>& args, std::ostream& out, s
         return 1;
     }
     Kavri::Scene::DocumentScene scene(*loaded->document, &*loaded);
+    scene.SetZonesShown(show.has_value());
 
     // The stages: from a folder, or generated into a folder of our own.
     fs::path folder;

@@ -32,11 +32,12 @@ struct AppCommand {
 
 const AppCommand kCommands[] = {
     {"strategies", "the registered strategies: identifier, command number, name", &App::ListStrategies, true},
-    {"commands", "the registered commands: number, name, caption", &App::ListCommands, true},
+    {"commands", "the registered commands: number, name, caption, description", &App::ListCommands, true},
     {"info", "[--elements] DOC: a job document's model tree", &App::ShowDocumentInfo, false},
     {"generate", "DOC [--machining NAME] [--out DIR]: tool paths written as DIR/<id>.stages.json and .stages.txt",
      &App::GenerateToolPaths, true},
-    {"validate", "DOC [--machining NAME]: the strategies' messages with their level", &App::ValidateMachinings, true},
+    {"validate", "DOC [--machining NAME]: the strategies' messages with their level; an error also names its "
+     "parameter and that parameter's value", &App::ValidateMachinings, true},
     {"defaults", "DOC --machining NAME: each parameter's value, default, source and use",
      &App::ShowParameterDefaults, true},
     {"pdm",
@@ -51,7 +52,8 @@ const AppCommand kCommands[] = {
      "DOC --machining NAME [--page N] [--script S] [--dump F.json] [--png F.png] [--scene-png S.png] [--save DOC2] "
      "[--size WxH] [--interactive]: a machining's form as JSON and picture, driven by a script",
      &App::ShowMachiningForm, true},
-    {"view", "DOC [--machining NAME | --stages DIR] --png OUT [--size WxH] [--view iso|top|front] [--pick X,Y]: a picture",
+    {"view", "DOC [--machining NAME | --stages DIR] --png OUT [--size WxH] [--view iso|top|front] [--pick X,Y] "
+             "[--show zones]: a picture",
      &App::ViewDocument, false},
 };
 

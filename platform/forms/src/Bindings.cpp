@@ -1,5 +1,7 @@
 #include "Bindings.h"
 
+#include "kavri/forms/NumberDisplay.h"
+
 #include "kavri/host/Document.h"
 
 #include <cmath>
@@ -35,7 +37,7 @@ CString CellText(const BaseValue* value, const ParameterDescriptor& descriptor, 
     switch (value->GetKind()) {
     case ValueKind::Double: {
         const DoubleValue& d = *value->AsDouble();
-        CString text = kvpf::NumericInputControl::FormatNumber(d.GetValue());
+        CString text = kvpf::DisplayNumber(d.GetValue(), 0.0);
         if (d.HasUnit()) text += CString(L" ") + CString(d.GetUnit()->GetSymbol());
         return text;
     }

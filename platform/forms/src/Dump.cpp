@@ -2,6 +2,7 @@
 
 #include "kavri/forms/FormHost.h"
 #include "kavri/forms/ListControl.h"
+#include "kavri/forms/NumberDisplay.h"
 #include "kavri/host/ModelObject.h"
 
 #include "Bindings.h"
@@ -39,9 +40,10 @@ json DumpButtons(const InputControlBase& input, const DumpOptions& options) {
 std::string NumericDisplay(const NumericInputControl& input) {
     if (input.IsManyValues()) return U(input.GetManyValuesText());
     CString text = input.GetText();
-    if (!input.HasOwnValue()) {
-        if (auto value = input.GetEffectiveValue()) text = NumericInputControl::FormatNumber(*value);
-    }
+    // A plain number shows at the input's precision; a text with a unit stays as the user typed it.
+    if (auto value = input.GetEffectiveValue();
+        value && (!input.HasOwnValue() || text == NumericInputControl::FormatNumber(*value)))
+        text = DisplayNumber(*value, input.GetPrecision());
     return U(text + input.GetCustomStringValue());
 }
 

@@ -1,5 +1,7 @@
 #include "kavri/forms/PartInfoDialog.h"
 
+#include "kavri/forms/NumberDisplay.h"
+
 #include "kavri/host/ModelObject.h"
 #include "kavri/host/Text.h"
 
@@ -14,7 +16,7 @@ std::vector<CString> SplitIds(const CString& text) {
     return ids;
 }
 
-CString Millimetres(double metres) { return kvpf::NumericInputControl::FormatNumber(metres * 1000.0); }
+CString Millimetres(double metres) { return kvpf::DisplayNumber(metres * 1000.0, 0.0); }
 }  // namespace
 
 CString PartInfoDialog::ObjectIdString(const GenericObjectInfo& info) {

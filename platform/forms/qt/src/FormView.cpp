@@ -16,8 +16,13 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
+#include <string>
 
 namespace Kavri::Cam::UI::QtView {
 namespace {
@@ -26,6 +31,22 @@ QString Q(const CString& text) { return QString::fromStdString(text.ToUtf8()); }
 bool EnvSet(const char* name) {
     const char* value = std::getenv(name);
     return value && *value;
+}
+
+// Qt wants a private runtime folder and complains on every start when the
+// session has none (a terminal without a login session, CI): give it one of
+// our own in the temporary folder, owned by the user and closed to others.
+void EnsureRuntimeFolder() {
+    if (EnvSet("XDG_RUNTIME_DIR")) return;
+    std::error_code error;
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path(error) / ("kavricam-runtime-" + std::to_string(::getuid()));
+    if (error) return;
+    ::mkdir(folder.c_str(), 0700);
+    struct stat info {};
+    if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid()) return;
+    if ((info.st_mode & 0777) != 0700 && ::chmod(folder.c_str(), 0700) != 0) return;
+    setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
 }
 }  // namespace
 
@@ -38,6 +59,7 @@ bool HasDisplay() {
 QApplication& Application() {
     if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance())) return *existing;
     if (!HasDisplay()) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    EnsureRuntimeFolder();
     static int argc = 1;
     static char name[] = "kavricam";
     static char* argv[] = {name, nullptr};

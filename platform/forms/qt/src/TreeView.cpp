@@ -444,6 +444,9 @@ void TreeView::SyncKind(kvpf::BaseControl& control, Entry& e) {
         }
         e.tree->expandAll();
         if (list->GetSelectedRow() < 0) e.tree->setCurrentItem(nullptr);
+        // Each column as wide as its header and its cells: no header cut short.
+        for (int i = 0; i < list->GetColumnCount(); ++i)
+            if (!e.tree->isColumnHidden(i)) e.tree->resizeColumnToContents(i);
     }
 }
 

@@ -68,7 +68,8 @@ bool Camera::Fit(const std::vector<std::array<double, 6>>& boxes) {
         radius = std::max(radius, d.Length());
     }
     // A point or a flat box still gets a picture a millimetre across.
-    height_ = std::max({2.0 * halfWidth, 2.0 * halfHeight, 1e-3}) * 1.1;
+    height_ = std::max(2.0 * halfHeight, 1e-3) * 1.1;
+    width_ = std::max(2.0 * halfWidth, 1e-3) * 1.1;
     radius = std::max(radius, 1e-3);
     distance_ = 2.0 * radius + 1e-3;
     near_ = distance_ - 1.5 * radius;
@@ -77,8 +78,8 @@ bool Camera::Fit(const std::vector<std::array<double, 6>>& boxes) {
 }
 
 double Camera::VisibleHeight(int width, int height) const {
-    const double aspect = height > 0 ? static_cast<double>(width) / height : 1.0;
-    return aspect >= 1.0 ? height_ : height_ / aspect;
+    const double aspect = height > 0 && width > 0 ? static_cast<double>(width) / height : 1.0;
+    return std::max(height_, width_ / aspect);
 }
 
 std::array<double, 2> Camera::Project(const Vector3d& point, int width, int height) const {

@@ -201,7 +201,15 @@ void DocumentScene::Click(const std::string& handle) {
 
 // --- contents ---
 
-std::vector<Cam::SafetyZone*> DocumentScene::GetZones() const { return document_.GetObjectsOf<Cam::SafetyZone>(); }
+std::vector<Cam::SafetyZone*> DocumentScene::GetZones() const {
+    return zonesShown_ ? document_.GetObjectsOf<Cam::SafetyZone>() : std::vector<Cam::SafetyZone*>{};
+}
+
+void DocumentScene::SetZonesShown(bool shown) {
+    if (zonesShown_ == shown) return;
+    zonesShown_ = shown;
+    ++version_;
+}
 
 std::vector<Cam::MCS*> DocumentScene::GetSystems() const { return document_.GetObjectsOf<Cam::MCS>(); }
 

@@ -819,7 +819,9 @@ void Loader::CheckBodiesAreVolumes(const Place& place, const CKVBodyRepresentati
         Kernel::Flush();
         if (open)
             place.Fail("the body \"" + id + "\" is an open sheet, which encloses no material; a " + role +
-                       " is made of solids: close the surface or use a solid");
+                       " is made of solids: close the surface or use a solid, or leave the sheet out of the " + role +
+                       " and pick its faces where a machining's strategy takes surfaces (as the elements of"
+                       " constant-cusp finishing)");
     }
 }
 

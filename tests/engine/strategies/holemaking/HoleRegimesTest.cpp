@@ -242,12 +242,17 @@ TEST(HoleRegimeValidation, ChecksTheValuesInUse) {
     auto p = scene.Type<TestTapping>();
     auto& r = *p.MachiningRegimes.Get();
     r.SpindleSpeed.SetValue(DoubleValue(0, KVUnits::RevolutionsPerMinute.GetUnit()));
+    r.FeedRate.SetValue(DoubleValue(0, KVUnits::MillimeterPerMinute.GetUnit()));
     r.TurnFeed.SetValue(DoubleValue(0.0));
     r.PlungeFeedRate->Percentage.SetValue(0.0);
     Auxiliary::BaseValidityChecker checker;
-    // Thread tapping without a tool: only the general regime counts.
+    // Thread tapping without a tool: only the general regime counts; a tap's
+    // feed rate is a feed per revolution and its text says so.
     EXPECT_FALSE(HoleMachiningRegimesChecker<TestTapping>::Validate(checker, MachiningGetterWrap(&scene.machining)));
-    EXPECT_EQ(Messages(checker), std::vector<std::string>{": SpindleSpeed > 0 rev/min"});
+    const std::string perRevolution =
+        Kavri::I18n::Translate(L"KavriCAM:MW.HoleMakingMachiningFitsForm.MillimetersPerRevolution").ToUtf8();
+    EXPECT_EQ(Messages(checker),
+              (std::vector<std::string>{": SpindleSpeed > 0 rev/min", ": FeedRate > 0 " + perRevolution}));
 
     // Centering with a tool and an exit bottom: the turn feed, the plunge
     // spindle speed (against 0 rpm) and the speed groups under their path.

@@ -136,6 +136,37 @@ TEST(DocumentScene, FittingLeavesOutEmptyAndUnboundedBoxes) {
     EXPECT_DOUBLE_EQ(alone.GetHeight(), Camera::For(ViewKind::Iso).GetHeight());
 }
 
+// A box fills the picture along the side it reaches, whatever the
+// picture's shape: no wide band left empty above and below a flat job.
+TEST(DocumentScene, AFittedBoxFillsThePictureAlongItsTighterSide) {
+    const struct {
+        std::array<double, 6> box;
+        int width, height;
+    } cases[] = {
+        {{0, 0, 0, 0.2, 0.1, 0.01}, 400, 200},   // as wide as the picture
+        {{0, 0, 0, 0.2, 0.05, 0.01}, 400, 300},  // wider than the picture
+        {{0, 0, 0, 0.05, 0.2, 0.01}, 400, 300},  // higher than the picture
+        {{0, 0, 0, 0.05, 0.2, 0.01}, 200, 400},  // a picture higher than wide
+    };
+    for (const auto& c : cases) {
+        Camera camera = Camera::For(ViewKind::Top);
+        ASSERT_TRUE(camera.Fit({c.box}));
+        double left = 1e9, right = -1e9, top = 1e9, bottom = -1e9;
+        for (int corner = 0; corner < 8; ++corner) {
+            const auto p = camera.Project({c.box[corner & 1 ? 3 : 0], c.box[corner & 2 ? 4 : 1], c.box[corner & 4 ? 5 : 2]},
+                                          c.width, c.height);
+            left = std::min(left, p[0]), right = std::max(right, p[0]);
+            top = std::min(top, p[1]), bottom = std::max(bottom, p[1]);
+        }
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        EXPECT_GE(left, 0.0);
+        EXPECT_LE(right, c.width);
+        EXPECT_GE(top, 0.0);
+        EXPECT_LE(bottom, c.height);
+        EXPECT_GT(std::max((right - left) / c.width, (bottom - top) / c.height), 0.85);
+    }
+}
+
 TEST(DocumentScene, ProjectionAndRaysAgree) {
     PlateScene s;
     ASSERT_TRUE(s.scene->FitView(ViewKind::Iso));

@@ -30,6 +30,7 @@
 #include <Inventor/nodes/SoLightModel.h>
 #include <Inventor/nodes/SoLineSet.h>
 #include <Inventor/nodes/SoMaterial.h>
+#include <Inventor/nodes/SoMaterialBinding.h>
 #include <Inventor/nodes/SoNormal.h>
 #include <Inventor/nodes/SoNormalBinding.h>
 #include <Inventor/nodes/SoOrthographicCamera.h>
@@ -43,6 +44,7 @@
 #include <Inventor/nodes/SoTransform.h>
 #include <Inventor/nodes/SoTranslation.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <iostream>
@@ -134,10 +136,11 @@ SoSeparator* MeshNode(const std::vector<SbVec3f>& points, const std::vector<SbVe
     return group;
 }
 
-SoSeparator* Lines(const std::vector<std::vector<Vector3d>>& lines, float width) {
+SoSeparator* Lines(const std::vector<std::vector<Vector3d>>& lines, float width, unsigned short pattern = 0xFFFF) {
     auto* group = new SoSeparator;
     auto* style = new SoDrawStyle;
     style->lineWidth = width;
+    style->linePattern = pattern;
     group->addChild(style);
     auto* coords = new SoCoordinate3;
     auto* set = new SoLineSet;
@@ -150,6 +153,45 @@ SoSeparator* Lines(const std::vector<std::vector<Vector3d>>& lines, float width)
     group->addChild(coords);
     group->addChild(set);
     return group;
+}
+
+// The edges of a faceted body where two of its faces meet, or where the
+// facets end: the body's outline. Facets of different faces do not share
+// their points, so edges are matched by position.
+std::vector<std::vector<Vector3d>> OutlineEdges(const BodyMesh& mesh) {
+    using Key = std::array<long long, 3>;
+    const auto key = [&mesh](int32_t i) {
+        const SbVec3f& p = mesh.points[static_cast<size_t>(i)];
+        return Key{std::llround(p[0] * 1e6), std::llround(p[1] * 1e6), std::llround(p[2] * 1e6)};
+    };
+    struct Use {
+        int32_t a, b;
+        int face;
+        int count = 0;
+        bool faces = false;  // met by facets of more than one face
+    };
+    std::map<std::pair<Key, Key>, Use> edges;
+    for (size_t t = 0; 4 * t + 2 < mesh.indices.size(); ++t) {
+        const int face = t < mesh.faces.size() ? mesh.faces[t] : 0;
+        for (int k = 0; k < 3; ++k) {
+            const int32_t a = mesh.indices[4 * t + static_cast<size_t>(k)];
+            const int32_t b = mesh.indices[4 * t + static_cast<size_t>((k + 1) % 3)];
+            Key ka = key(a), kb = key(b);
+            if (kb < ka) std::swap(ka, kb);
+            if (ka == kb) continue;
+            auto [it, added] = edges.try_emplace({ka, kb}, Use{a, b, face});
+            ++it->second.count;
+            if (!added && it->second.face != face) it->second.faces = true;
+        }
+    }
+    std::vector<std::vector<Vector3d>> lines;
+    const auto point = [&mesh](int32_t i) {
+        const SbVec3f& p = mesh.points[static_cast<size_t>(i)];
+        return Vector3d(p[0], p[1], p[2]);
+    };
+    for (const auto& [ends, use] : edges)
+        if (use.faces || use.count == 1) lines.push_back({point(use.a), point(use.b)});
+    return lines;
 }
 
 SoSeparator* At(const Vector3d& point, SoNode* shape) {
@@ -329,11 +371,14 @@ struct SceneRenderer::Impl {
         auto* hints = new SoShapeHints;
         hints->vertexOrdering = SoShapeHints::COUNTERCLOCKWISE;
         hints->shapeType = SoShapeHints::UNKNOWN_SHAPE_TYPE;
+        // Together the lights stay below full strength on a face turned to
+        // both, so that a light face keeps its colour on the white background.
         auto* light = new SoDirectionalLight;
         light->direction = SbVec3f(-0.3f, 0.5f, -1.0f);
+        light->intensity = 0.75f;
         auto* headlight = new SoDirectionalLight;
         headlight->direction = SbVec3f(0.5f, -0.4f, -0.6f);
-        headlight->intensity = 0.5f;
+        headlight->intensity = 0.4f;
         normal->addChild(hints);
         normal->addChild(light);
         normal->addChild(headlight);
@@ -381,7 +426,7 @@ struct SceneRenderer::Impl {
     void BuildModel() {
         for (const BodyItem& item : scene.GetBodies()) {
             const bool isStock = item.role == "stock";
-            const SbColor colour = isStock ? Rgb(200, 200, 190) : item.role == "part" ? Rgb(150, 170, 200)
+            const SbColor colour = isStock ? Rgb(170, 170, 160) : item.role == "part" ? Rgb(150, 170, 200)
                                            : item.role == "fixture" ? Rgb(120, 120, 120) : Rgb(180, 160, 120);
             const uint32_t id = IdOf(item.object, "body " + item.name);
             for (int b = 0; b < item.object->GetBodyCount(); ++b) {
@@ -389,16 +434,17 @@ struct SceneRenderer::Impl {
                 if (!body) continue;
                 const BodyMesh& mesh = MeshOf(*body);
                 if (mesh.indices.empty()) continue;
+                if (isStock) {
+                    // A faint outline: the stock neither hides the part nor the path inside it.
+                    auto* n = new SoSeparator;
+                    n->addChild(BaseColor(colour));
+                    n->addChild(Lines(OutlineEdges(mesh), 1.0f));
+                    stock.normal->addChild(n);
+                    continue;
+                }
                 SoSeparator* shape = MeshNode(mesh.points, &mesh.normals, mesh.indices);
                 bodyNodes[shape->getChild(shape->getNumChildren() - 1)] = {item.object, body};
-                if (isStock) {
-                    auto* n = new SoSeparator;
-                    n->addChild(Material(colour, 0.75f));
-                    n->addChild(shape);
-                    stock.normal->addChild(n);
-                } else {
-                    AddBoth(bodies.normal, bodies.ids, Material(colour), shape, id);
-                }
+                AddBoth(bodies.normal, bodies.ids, Material(colour), shape, id);
             }
         }
         for (Kavri::Cam::SafetyZone* zone : scene.GetZones()) {
@@ -431,8 +477,9 @@ struct SceneRenderer::Impl {
         stages.Clear();
         for (const StageItem& stage : scene.GetStages()) {
             const uint32_t id = IdOf(&stage, "stage " + stage.name);
-            AddBoth(stages.normal, stages.ids, BaseColor(Rgb(40, 90, 220)), Lines(stage.feeds, 1.5f), id);
-            AddBoth(stages.normal, stages.ids, BaseColor(Rgb(220, 60, 60)), Lines(stage.rapids, 1.0f), id);
+            // Feeds solid and thick enough to read; rapids dashed, in a colour of their own.
+            AddBoth(stages.normal, stages.ids, BaseColor(Rgb(20, 60, 200)), Lines(stage.feeds, 2.5f), id);
+            AddBoth(stages.normal, stages.ids, BaseColor(Rgb(220, 40, 40)), Lines(stage.rapids, 1.5f, 0xF0F0), id);
         }
         stageCount = scene.GetStages().size();
     }
@@ -471,8 +518,30 @@ struct SceneRenderer::Impl {
                     indices.insert(indices.end(), {int32_t(index[t]), int32_t(index[t + 1]), int32_t(index[t + 2]), -1});
                 }
                 const auto c = part->GetColor();
-                AddBoth(visuals.normal, visuals.ids, Material(SbColor(c[0], c[1], c[2]), c[3]),
-                        MeshNode(points, nrm ? &normals : nullptr, indices), id);
+                SoSeparator* shape = MeshNode(points, nrm ? &normals : nullptr, indices);
+                if (!mesh->HasAttribute(2)) {
+                    AddBoth(visuals.normal, visuals.ids, Material(SbColor(c[0], c[1], c[2]), c[3]), shape, id);
+                    continue;
+                }
+                // A mesh with colours of its own (a simulated body: the stock's colour and
+                // the cuts' colours) shows them; its id picture stays in its id colour.
+                const float* rgb = mesh->GetAttributeData(2);
+                std::vector<SbColor> colours;
+                for (uint32_t v = 0; v < mesh->GetVertexCount(); ++v)
+                    colours.emplace_back(rgb[3 * v], rgb[3 * v + 1], rgb[3 * v + 2]);
+                auto* look = new SoSeparator;
+                auto* material = Material(SbColor(c[0], c[1], c[2]), c[3]);
+                material->diffuseColor.setValues(0, static_cast<int>(colours.size()), colours.data());
+                look->addChild(material);
+                auto* binding = new SoMaterialBinding;
+                binding->value = SoMaterialBinding::PER_VERTEX_INDEXED;
+                look->addChild(binding);
+                look->addChild(shape);
+                visuals.normal->addChild(look);
+                auto* plain = new SoSeparator;
+                plain->addChild(BaseColor(IdColor(id)));
+                plain->addChild(shape);
+                visuals.ids->addChild(plain);
             }
         }
     }
@@ -657,7 +726,9 @@ struct SceneRenderer::Impl {
         const Camera& c = scene.GetCamera();
         camera->position = F(c.GetEye());
         camera->pointAt(F(c.GetTarget()), F(c.GetUp()));
-        camera->height = float(c.GetHeight());
+        // With a picture narrower than high the camera's height is shown across the width.
+        const double aspect = double(width) / double(height);
+        camera->height = float(c.VisibleHeight(width, height) * std::min(1.0, aspect));
         camera->nearDistance = float(c.GetNear());
         camera->farDistance = float(c.GetFar());
         camera->aspectRatio = float(width) / float(height);

@@ -65,18 +65,23 @@ TEST(CoinScene, DrawsThePlateAndWritesAPng) {
     const std::set<std::string> shown = Names(*renderer, renderer->RenderIds(kWidth, kHeight));
     for (const char* item : {"body plate", "body jaw-left", "body jaw-right", "zone clearance", "system mcs"})
         EXPECT_TRUE(shown.count(item)) << item;
-    // The see-through stock has no id: from the front it shows above the
-    // part's top, where the id picture has nothing.
+    // The stock is an outline without id: from the front its top edge (28 mm)
+    // shows above the part's top, while between them, where the id picture has
+    // nothing, the stock hides nothing.
     ASSERT_TRUE(s.scene->FitView(ViewKind::Front));
     const Image front = renderer->Render(kWidth, kHeight), frontIds = renderer->RenderIds(kWidth, kHeight);
+    const auto white = [](const auto& pixel) { return pixel[0] == 255 && pixel[1] == 255 && pixel[2] == 255; };
     int stockOnly = 0;
     for (int x = 5; x <= 115; x += 5) {
         const auto p = s.scene->GetCamera().Project(Mm(x, 40, 24), kWidth, kHeight);
         const int px = int(p[0]), py = int(p[1]);
         if (!renderer->IdName(frontIds.At(px, py)).empty()) continue;
         ++stockOnly;
-        const auto pixel = front.At(px, py);
-        EXPECT_FALSE(pixel[0] == 255 && pixel[1] == 255 && pixel[2] == 255) << "no stock at " << x << " mm";
+        EXPECT_TRUE(white(front.At(px, py))) << "the stock hides the view at " << x << " mm";
+        const auto edge = s.scene->GetCamera().Project(Mm(x, 40, 28), kWidth, kHeight);
+        bool drawn = false;
+        for (int dy = -1; dy <= 1; ++dy) drawn = drawn || !white(front.At(int(edge[0]), int(edge[1]) + dy));
+        EXPECT_TRUE(drawn) << "no stock outline at " << x << " mm";
     }
     EXPECT_GT(stockOnly, 10);
 

@@ -74,6 +74,7 @@ TEST(ViewCommand, DrawsThePlateAndNamesTheHoleWallUnderAPixel) {
     // Where the wall of hole 1 shows through its mouth in the iso view of 800 x 600.
     const Kavri::Cam::LoadedDocument loaded = Kavri::Cam::LoadDocument(kPlate);
     Kavri::Scene::DocumentScene scene(*loaded.document, &loaded);
+    scene.SetZonesShown(false);  // as the command shows the plate unless asked
     ASSERT_TRUE(scene.FitView(Kavri::Scene::ViewKind::Iso));
     const double r = 0.004 / std::sqrt(2.0);
     const auto p = scene.GetCamera().Project({0.010 - r, 0.010 + r, 0.0195}, 800, 600);
@@ -90,6 +91,10 @@ TEST(ViewCommand, DrawsThePlateAndNamesTheHoleWallUnderAPixel) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(ReadFile(s / "plate.png").substr(1, 3), "PNG");
     EXPECT_NE(run.out.find(pixel + ": " + scene.NameOf(hit.face) + " (cylinder)"), std::string::npos) << run.out;
+
+    // The plate's clearance plane only when asked.
+    ASSERT_EQ(s.Run("view '" + kPlate + "' --png zones.png --size 800x600 --show zones").exitCode, 0);
+    EXPECT_FALSE(SameFile(s / "plate.png", s / "zones.png"));
 
     const Outcome corner = s.Run("view '" + kPlate + "' --png corner.png --size 800x600 --view top --pick 0,0");
     EXPECT_EQ(corner.exitCode, 0) << corner.err;
@@ -153,6 +158,7 @@ TEST(ViewCommand, WrongArgumentsExitTwoAndUnreadableDocumentsOne) {
           "view '" + kPlate + "' --png a.png --size 100", "view '" + kPlate + "' --png a.png --view side",
           "view '" + kPlate + "' --png a.png --pick 5000,1", "view '" + kPlate + "' --png a.png --size 100x100 --pick 100,5",
           "view '" + kPlate + "' --png a.png --stages . --machining x", "view '" + kPlate + "' --png a.png --colour red",
+          "view '" + kPlate + "' --png a.png --show planes",
           "view '" + kPlate + "' '" + kPlate + "' --png a.png", "view '" + kPlate + "' --png a.png --stages nowhere"}) {
         const Outcome run = s.Run(arguments);
         EXPECT_EQ(run.exitCode, 2) << arguments << "\n" << run.err;

@@ -25,9 +25,10 @@ public:
     const KVM::SSE::Vector3d& GetDirection() const { return direction_; }
     const KVM::SSE::Vector3d& GetUp() const { return up_; }
     KVM::SSE::Vector3d GetRight() const { return direction_.Cross(up_); }
-    // The visible height of a picture at least as wide as high; a narrower
-    // picture shows this height across its width.
+    // The height and the width the view must show at least; a picture shows
+    // both, the one its shape leaves room for with a margin.
     double GetHeight() const { return height_; }
+    double GetWidth() const { return width_; }
     // The eye's distance from the target and the depth range in front of it.
     double GetDistance() const { return distance_; }
     double GetNear() const { return near_; }
@@ -51,6 +52,7 @@ private:
     KVM::SSE::Vector3d direction_{0, 0, -1};
     KVM::SSE::Vector3d up_{0, 1, 0};
     double height_ = 0.1;
+    double width_ = 0.1;
     double distance_ = 1.0;
     double near_ = 0.5;
     double far_ = 1.5;

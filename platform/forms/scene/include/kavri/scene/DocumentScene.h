@@ -107,7 +107,9 @@ public:
     // another object stands in for, such as a simulated stock). A hidden body
     // is neither drawn, boxed nor hit; shown again it takes its place back.
     void SetBodyShown(const CKVObject* object, bool shown);
+    // The safety zones shown: all of the document's, none while they are hidden.
     std::vector<Cam::SafetyZone*> GetZones() const;
+    void SetZonesShown(bool shown);
     std::vector<Cam::MCS*> GetSystems() const;
     const std::vector<mnp3d::Manip*>& GetManips() const { return manips_; }
     mnp3d::Manip* FindManip(const std::string& name) const;
@@ -167,6 +169,7 @@ private:
     std::vector<StageItem> stages_;
     Cam::UI::BaseStrategyForm* form_ = nullptr;
     Camera camera_;
+    bool zonesShown_ = true;
     uint64_t version_ = 0;
 };
 

@@ -1,0 +1,122 @@
+#include "ParameterText.h"
+
+#include "HostSession.h"
+
+#include "kavri/host/Machining.h"
+
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <map>
+
+namespace Kavri::Cam::App {
+
+std::string NumberText(double value) {
+    char buffer[64];
+    if (value != 0.0 && std::abs(value) < 5e-7) {
+        std::snprintf(buffer, sizeof buffer, "%.6g", value);
+        return buffer;
+    }
+    std::snprintf(buffer, sizeof buffer, "%.6f", value);
+    std::string text = buffer;
+    while (!text.empty() && text.back() == '0') text.pop_back();
+    if (!text.empty() && text.back() == '.') text.pop_back();
+    return text == "-0" ? "0" : text;
+}
+
+namespace {
+// A coordinate system kept as text ({"LCS":["Origin",[x,y,z],"XAxis",[...],
+// "YAxis",[...],"ZAxis",[...]]}, metres) as `info` shows one: its origin in
+// the document's unit, its X and Z axes; nothing for any other text.
+std::optional<std::string> FrameText(const LoadedDocument& loaded, const std::string& text) {
+    if (!text.starts_with("{\"LCS\"")) return std::nullopt;
+    const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+    if (!json.is_object() || !json.contains("LCS") || !json["LCS"].is_array()) return std::nullopt;
+    const nlohmann::json& list = json["LCS"];
+    std::map<std::string, std::array<double, 3>> vectors;
+    for (size_t i = 0; i + 1 < list.size(); i += 2) {
+        const nlohmann::json& numbers = list[i + 1];
+        if (!list[i].is_string() || !numbers.is_array() || numbers.size() != 3) return std::nullopt;
+        std::array<double, 3> v{};
+        for (size_t k = 0; k < 3; ++k) {
+            if (!numbers[k].is_number()) return std::nullopt;
+            v[k] = numbers[k].get<double>();
+        }
+        vectors[list[i].get<std::string>()] = v;
+    }
+    if (!vectors.count("Origin") || !vectors.count("XAxis") || !vectors.count("ZAxis")) return std::nullopt;
+    const kvtypes::Unit* length = loaded.document->GetLinearUnit();
+    const auto triple = [](const std::array<double, 3>& v, double scale) {
+        return "(" + NumberText(v[0] * scale) + ", " + NumberText(v[1] * scale) + ", " + NumberText(v[2] * scale) + ")";
+    };
+    const double scale = length ? kvtypes::Unit::Convert(1.0, KVUnits::Meter.GetUnit(), length) : 1.0;
+    return "origin " + triple(vectors["Origin"], scale) + (length ? " " + CString(length->GetSymbol()).ToUtf8() : "") +
+           ", X " + triple(vectors["XAxis"], 1.0) + ", Z " + triple(vectors["ZAxis"], 1.0);
+}
+}  // namespace
+
+std::string ValueText(const LoadedDocument& loaded, const ParameterDescriptor& descriptor, const BaseValue& value) {
+    switch (value.GetKind()) {
+        case ValueKind::Double: {
+            DoubleValue d = *value.AsDouble();
+            // Lengths in the document's unit, as the document writes them.
+            const kvtypes::Unit* length = loaded.document->GetLinearUnit();
+            if (d.HasUnit() && length && d.GetUnitType() == length->GetType()) d.ConvertToUnit(length);
+            return NumberText(d.GetValue()) + (d.HasUnit() ? " " + CString(d.GetUnit()->GetSymbol()).ToUtf8() : "");
+        }
+        case ValueKind::Int: {
+            const int v = value.AsInt()->GetValue();
+            const auto& list = descriptor.GetEnumValues();
+            const EnumDescriptor* entry = list ? list->FindByValue(v) : nullptr;
+            // An entry without a value name of its own goes by its display name.
+            const std::string name =
+                !entry ? "" : Printable(entry->GetName().IsEmpty() ? entry->GetDisplayName() : entry->GetName());
+            return std::to_string(v) + (name.empty() ? "" : " (" + name + ")");
+        }
+        case ValueKind::Bool: return value.AsBool()->GetValue() ? "true" : "false";
+        case ValueKind::String: {
+            const std::string text = value.AsString()->GetValue().ToUtf8();
+            if (auto frame = FrameText(loaded, text)) return *frame;
+            return "\"" + Printable(text) + "\"";
+        }
+        case ValueKind::ModelRef: {
+            const ModelReference& ref = value.AsModelRef()->GetReference();
+            if (ref.IsEmpty()) return "(none)";
+            const CKVObject* object = loaded.document->FindObject(ref.object);
+            std::string text = object ? Printable(loaded.IdOf(object)) : "(unresolved)";
+            if (ref.elementKind != 0)
+                text += "#" + std::to_string(ref.elementKind) + ":" + std::to_string(ref.elementIndex);
+            return text;
+        }
+        case ValueKind::Collection: return std::to_string(value.AsCollection()->GetCount()) + " items";
+        case ValueKind::Aggregate: return "group";
+    }
+    return "?";
+}
+
+std::optional<FoundParameter> FindParameter(const Parameters& set, const UniqueIdentifier& id, int skip) {
+    if (!set.GetType() || id.IsNull()) return std::nullopt;
+    std::optional<FoundParameter> found;
+    // Depth first; `skip` counts down over the matches passed.
+    const std::function<bool(const Parameters&, const std::string&)> walk = [&](const Parameters& here,
+                                                                                const std::string& prefix) {
+        if (!here.GetType()) return false;
+        for (const auto& descriptor : here.GetType()->GetDescriptors()) {
+            const BaseValue* value = here.GetValueOrDefaultSafe(*descriptor);
+            const std::string name = prefix + Printable(descriptor->GetSystemName());
+            if (descriptor->GetUID() == id && skip-- == 0) {
+                found = FoundParameter{name, descriptor, value};
+                return true;
+            }
+            if (value && value->AsAggregate() && walk(value->AsAggregate()->GetValue(), name + "/")) return true;
+        }
+        return false;
+    };
+    walk(set, "");
+    return found;
+}
+
+}  // namespace Kavri::Cam::App

@@ -1,0 +1,32 @@
+#pragma once
+// Parameter values as the machining commands print them: numbers in the
+// document's length unit with their unit's symbol, enumerations with the
+// entry's name, references by the document's ids.
+
+#include "kavri/host/DocumentLoader.h"
+#include "kavri/host/ParameterFullId.h"
+
+#include <optional>
+#include <string>
+
+namespace Kavri::Cam::App {
+
+// Up to six decimals, trailing zeros dropped; a number too small for them
+// keeps its significant digits ("1e-300"), so that it never reads as zero.
+std::string NumberText(double value);
+
+// The value's text; `descriptor` names the entries of an enumeration.
+std::string ValueText(const LoadedDocument& loaded, const ParameterDescriptor& descriptor, const BaseValue& value);
+
+// A parameter found in a set by its identifier, with its value in force.
+struct FoundParameter {
+    std::string path;  // system names from the set down, joined by '/'
+    std::shared_ptr<ParameterDescriptor> descriptor;
+    const BaseValue* value = nullptr;  // stored, else the default; null when neither
+};
+// The parameter of that identifier, depth first in the order of the types'
+// descriptors, nested groups searched where a value is stored; `skip` passes
+// over that many earlier ones (one group type nested in several places).
+std::optional<FoundParameter> FindParameter(const Parameters& set, const UniqueIdentifier& id, int skip = 0);
+
+}  // namespace Kavri::Cam::App

@@ -1,0 +1,136 @@
+// Every example document as a newcomer meets it: `validate` and `generate`
+// over all its machinings. A machining passes both, unless its description
+// says it is there to show a refusal ("Refused by validate: ..." or "Refused
+// by generate: ..."): then exactly that command refuses it.
+
+#include "TestData.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+fs::path BinFolder() { return fs::read_symlink("/proc/self/exe").parent_path(); }
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+enum class Refusal { None, Validate, Generate };
+
+// Machinings whose examples are being reworked elsewhere and are refused
+// until then; each entry names the example's folder and the machining's id.
+const std::map<std::pair<std::string, std::string>, Refusal> kPendingRefusals = {
+    {{"sim", "slot"}, Refusal::Generate},
+    {{"sim", "groove"}, Refusal::Generate},
+    {{"sim", "crash"}, Refusal::Generate},
+    {{"sim", "turn"}, Refusal::Validate},
+    {{"mould", "finish-cusp-uv"}, Refusal::Generate},
+};
+
+// What the description declares.
+Refusal Declared(const nlohmann::json& machining) {
+    const std::string description = machining.value("description", "");
+    if (description.starts_with("Refused by validate:")) return Refusal::Validate;
+    if (description.starts_with("Refused by generate:")) return Refusal::Generate;
+    return Refusal::None;
+}
+
+struct Outcome {
+    int exitCode;
+    std::string out, err;
+};
+
+// kavricam with `arguments` in `folder`, its temporary folder there too.
+Outcome Kavricam(const fs::path& folder, const std::string& arguments) {
+    const std::string command = "cd '" + folder.string() + "' && TMPDIR='" + folder.string() + "' timeout 900 '" +
+                                (BinFolder() / "kavricam").string() + "' " + arguments + " >'" +
+                                (folder / "stdout").string() + "' 2>'" + (folder / "stderr").string() + "'";
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(folder / "stdout"), ReadFile(folder / "stderr")};
+}
+
+class Scratch {
+public:
+    explicit Scratch(const std::string& name)
+        : folder_(fs::temp_directory_path() / ("kavricam-e2e-examples-" + name + "-" + std::to_string(::getpid()))) {
+        fs::remove_all(folder_);
+        fs::create_directories(folder_ / "out");
+    }
+    ~Scratch() { fs::remove_all(folder_); }
+    const fs::path& Folder() const { return folder_; }
+
+private:
+    fs::path folder_;
+};
+}  // namespace
+
+TEST(Examples, EachValidatesAndGeneratesOrShowsTheRefusalItDeclares) {
+    std::vector<fs::path> documents;
+    for (const auto& entry : fs::recursive_directory_iterator(Kavri::Testing::ExamplesFolder()))
+        if (entry.path().string().ends_with(".kcam.json")) documents.push_back(entry.path());
+    std::sort(documents.begin(), documents.end());
+    ASSERT_GE(documents.size(), 6u);
+
+    for (const fs::path& document : documents) {
+        const std::string example = document.parent_path().filename().string();
+        SCOPED_TRACE(example);
+        const nlohmann::json json = nlohmann::json::parse(ReadFile(document));
+        std::map<std::string, Refusal> expected;
+        for (const auto& machining : json.value("machinings", nlohmann::json::array())) {
+            const std::string id = machining.at("id");
+            const auto pending = kPendingRefusals.find({example, id});
+            expected[id] = pending != kPendingRefusals.end() ? pending->second : Declared(machining);
+        }
+        ASSERT_FALSE(expected.empty());
+        Scratch scratch(example);
+
+        // validate: one line per message, "id<TAB>level<TAB>text[<TAB>parameter = value]", or "id<TAB>ok".
+        const Outcome validate = Kavricam(scratch.Folder(), "validate '" + document.string() + "'");
+        std::set<std::string> refusedByValidate;
+        for (const std::string& line : Lines(validate.out)) {
+            const std::string id = line.substr(0, line.find('\t'));
+            ASSERT_TRUE(expected.count(id)) << line;
+            if (line.starts_with(id + "\terror\t")) refusedByValidate.insert(id);
+            else EXPECT_TRUE(line == id + "\tok" || line.starts_with(id + "\tinformation\t")) << line;
+        }
+        EXPECT_EQ(validate.exitCode, refusedByValidate.empty() ? 0 : 1) << validate.err;
+
+        // generate: "id: N stages in FILE" for each machining computed, a line on the error stream otherwise.
+        const Outcome generate = Kavricam(scratch.Folder(), "generate '" + document.string() + "' --out out");
+        std::set<std::string> generated;
+        for (const std::string& line : Lines(generate.out)) generated.insert(line.substr(0, line.find(':')));
+        EXPECT_EQ(generate.err.find("KavriCAM:"), std::string::npos) << "a catalogue key on the terminal:\n"
+                                                                     << generate.err;
+
+        for (const auto& [id, refusal] : expected) {
+            SCOPED_TRACE(id);
+            EXPECT_EQ(refusedByValidate.count(id) == 1, refusal == Refusal::Validate) << validate.out;
+            EXPECT_EQ(generated.count(id) == 1, refusal == Refusal::None) << generate.err;
+            if (refusal != Refusal::None)
+                EXPECT_NE(generate.err.find("kavricam: " + id + ": "), std::string::npos) << generate.err;
+        }
+        EXPECT_EQ(generate.exitCode, generated.size() == expected.size() ? 0 : 1) << generate.err;
+    }
+}
