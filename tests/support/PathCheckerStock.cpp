@@ -17,6 +17,7 @@ using FloatMesh = cadcam::mwTMesh<float>;
 using FP = cadcam::mwTPoint3d<float>;
 
 constexpr int kCutter = 1, kNarrow = 2;
+constexpr int kWorkingSection = 4;
 constexpr double kFlute = 1000.0;  // the whole tool cuts and touches
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
@@ -127,7 +128,8 @@ double StockWalk::TopAt(double x, double y) const {
 }
 
 double StockWalk::TopUnderTool(double x, double y) const {
-    const double r = options_.tool.diameter / 2 - options_.tolerance, step = verifier_->GetCellSize();
+    // Widened by a cell and the tolerance: a stock edge the tool just grazes counts.
+    const double step = verifier_->GetCellSize(), r = options_.tool.diameter / 2 + step + options_.tolerance;
     double top = -kInf;
     for (double dy = -r; dy <= r + 1e-9; dy += step)
         for (double dx = -r; dx <= r + 1e-9; dx += step)
@@ -138,7 +140,7 @@ double StockWalk::TopUnderTool(double x, double y) const {
 std::vector<StockFault> StockWalk::Walk(const StageList& path) {
     std::vector<StockFault> faults;
     const double tol = options_.tolerance;
-    bool rapid = false, placed = false;
+    bool rapid = false, placed = false, working = false;
     int current = -1;
     P3 at;
     const auto use = [&](int tool) {
@@ -152,6 +154,8 @@ std::vector<StockFault> StockWalk::Walk(const StageList& path) {
         const CheckStage& s = path.stages[i];
         if (s.kind == "Rapid") rapid = true;
         if (s.kind == "Feedrate") rapid = false;
+        if (s.kind == "SectionBegin") working = s.section == kWorkingSection;
+        if (s.kind == "SectionEnd") working = false;
         if (s.kind == "MoveFrom3D") {
             at = s.point;
             placed = true;
@@ -165,7 +169,7 @@ std::vector<StockFault> StockWalk::Walk(const StageList& path) {
             continue;
         }
         const bool fast = rapid || s.kind == "PositioningLine3D";
-        const bool plunge = !fast && line && std::hypot(s.point.x - at.x, s.point.y - at.y) <= 1e-6 && s.point.z < at.z;
+        const bool plunge = working && !fast && line && std::hypot(s.point.x - at.x, s.point.y - at.y) <= 1e-6 && s.point.z < at.z;
         if (plunge && options_.plungeGap) {
             const double air = at.z - std::max(TopUnderTool(at.x, at.y), s.point.z);
             if (air > *options_.plungeGap + tol) faults.push_back({"air", i, at, air});

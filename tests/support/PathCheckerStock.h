@@ -6,9 +6,11 @@
 //
 //  - "rapid": a rapid move whose tool, narrowed by the tolerance all round,
 //    meets the stock left so far deeper than the tolerance;
-//  - "air" (on request): a plunge (a feed straight down the tool axis) that
-//    starts more than the gap above the material under the tool, or above
-//    its own bottom where nothing is left.
+//  - "air" (on request): a plunge (a feed straight down the tool axis in a
+//    working section; the approach to a cut is not judged) that
+//    starts more than the gap above the material under the tool (widened by
+//    a cell of the grid and the tolerance), or above its own bottom where
+//    nothing is left.
 //
 // At the end the stock left can be asked: its top at a point, and the worst
 // place of an area where material stands above a height.

@@ -1,6 +1,6 @@
 // The stock walk on a small block: rapids into material that is still there
 // are caught and rapids into what the path already cut are not, plunges that
-// feed through the air are caught, arcs cut along the arc, and what is left
+// feed through the air before they reach the block are caught, arcs cut along the arc, and what is left
 // above a height is found.
 
 #include "PathCheckerStock.h"
@@ -34,6 +34,11 @@ CheckStage Stage(const char* kind, P3 point = {}) {
 CheckStage From(double x, double y, double z) { return Stage("MoveFrom3D", {x, y, z}); }
 CheckStage Line(double x, double y, double z) { return Stage("Line3D", {x, y, z}); }
 CheckStage Rapid() { return Stage("Rapid"); }
+CheckStage Working() {
+    CheckStage s = Stage("SectionBegin");
+    s.section = 4;
+    return s;
+}
 CheckStage Feed() {
     CheckStage s = Stage("Feedrate");
     s.feed = 300;
@@ -79,7 +84,8 @@ TEST(StockWalk, APlungeStartsAtMostTheGapAboveTheMaterial) {
     for (const Case c : {Case{11, 0}, Case{20, 10}}) {
         SCOPED_TRACE(c.start);
         StockWalk walk(Block(1.0));
-        const auto faults = walk.Walk({{From(10, 10, 30), Rapid(), Line(10, 10, c.start), Feed(), Line(10, 10, 5)}});
+        const auto faults =
+            walk.Walk({{From(10, 10, 30), Rapid(), Line(10, 10, c.start), Working(), Feed(), Line(10, 10, 5)}});
         if (c.air == 0) {
             EXPECT_TRUE(faults.empty()) << DescribeStockFaults(faults);
         } else {
