@@ -9,6 +9,7 @@
 #include "MillingJobRuns.h"
 #include "PathChecker.h"
 #include "PathChecker2D.h"
+#include "PathCheckerFeeds.h"
 #include "PathCheckerStock.h"
 #include "TestData.h"
 
@@ -27,6 +28,8 @@ using Scene = MillingScene;
 
 constexpr double kToolRadius = 5.0;
 constexpr double kTolerance = 0.1;
+// The example's regime: cuts at 500 mm/min, plunges and entries at 40 % of it.
+const FeedRules kFeeds{500, 200};
 
 struct Facing {
     const char* id;
@@ -74,6 +77,10 @@ void GenerateAndCheck(const Job& job, const Scene& scene) {
         EXPECT_TRUE(rapids.empty()) << DescribeStockFaults(rapids);
         const auto left = walk.HighestAbove(Region{{f.outline}}, 30, 0.5);
         EXPECT_FALSE(left) << left->Describe();
+
+        const FeedCheckResult feeds = CheckFeeds(stages, kFeeds);
+        EXPECT_TRUE(feeds.faults.empty()) << DescribeFeedFaults(feeds.faults);
+        EXPECT_GT(feeds.plunges, 0);
     }
 }
 

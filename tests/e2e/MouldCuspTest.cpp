@@ -8,6 +8,7 @@
 
 #include "MouldJobRuns.h"
 #include "PathChecker.h"
+#include "PathCheckerFeeds.h"
 #include "TestData.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +31,8 @@ struct Expected {
 
 // The part's allowance less what the faceted part and the cut tolerance may take off it.
 constexpr double kAllowance = 0.5, kSlack = 0.06;
+// The example's regime: cuts at 500 mm/min, plunges and entries at 40 % of it.
+const FeedRules kFeeds{500, 200};
 
 class MouldCusp : public ::testing::TestWithParam<Expected> {};
 
@@ -56,6 +59,10 @@ TEST_P(MouldCusp, FinishesWithoutGougingInsideTheOutline) {
     int cuts = 0;
     for (const CheckStage& s : stages.stages) cuts += s.kind == "Line3D";
     EXPECT_GT(cuts, 100);
+
+    const FeedCheckResult feeds = CheckFeeds(stages, kFeeds);
+    EXPECT_TRUE(feeds.faults.empty()) << DescribeFeedFaults(feeds.faults);
+    EXPECT_GT(feeds.plunges, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Machinings, MouldCusp,

@@ -11,6 +11,7 @@
 
 #include "MouldJobRuns.h"
 #include "PathChecker.h"
+#include "PathCheckerFeeds.h"
 #include "PathCheckerPlunge.h"
 #include "PathCheckerStock.h"
 #include "TestData.h"
@@ -36,6 +37,8 @@ struct Expected {
 // approach distance).
 constexpr double kAllowance = 0.5, kSlack = 0.06, kStep = 6, kAlong = 4, kGap = 5;
 const StockBox kRawBlock{{0, 0, 0}, {120, 80, 45}};
+// The example's regime: cuts at 500 mm/min, plunges and entries at 40 % of it.
+const FeedRules kFeeds{500, 200};
 const std::vector<double> kLevels = {22.5, 28.5, 34.5, 40.5};
 
 class MouldPlunge : public ::testing::TestWithParam<Expected> {};
@@ -89,6 +92,10 @@ TEST_P(MouldPlunge, PlungesLayerByLayerFromTheTopWithoutGouging) {
     StockWalk walk(w);
     const auto stock = walk.Walk(stages);
     EXPECT_TRUE(stock.empty()) << DescribeStockFaults(stock);
+
+    const FeedCheckResult feeds = CheckFeeds(stages, kFeeds);
+    EXPECT_TRUE(feeds.faults.empty()) << DescribeFeedFaults(feeds.faults);
+    EXPECT_GE(feeds.plunges, r.plunges);
 }
 
 INSTANTIATE_TEST_SUITE_P(Machinings, MouldPlunge,

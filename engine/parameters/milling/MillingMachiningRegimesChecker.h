@@ -36,6 +36,19 @@ public:
     // is none of those (or the context has no machining).
     static bool HandleFromSourceParameterValue(ValueFromSourceContext& context);
 
+    // A feed group's total as it stands: the user's total, or, when it is
+    // taken from source, its percentage of the reference feed (what the form
+    // shows; the stored number of a total from source is not kept up).
+    template <class SpeedGroup>
+    static DoubleValue FeedTotal(MillingMachiningRegimesChecker& checker, MillingMachiningFitsParametersAccessor& r,
+                                 SpeedGroup& group) {
+        const DoubleValue total = group.Total.GetValue();
+        if (!total.IsFromSource()) return total;
+        const kvtypes::Unit* unit = KVUnits::MillimeterPerMinute.GetUnit();
+        return DoubleValue(group.Percentage.GetValue().GetValue() * ReferenceFeed(checker, r).GetValueAs(unit) / 100.0,
+                           unit);
+    }
+
 private:
     using Root = typename Traits::Root;
 
