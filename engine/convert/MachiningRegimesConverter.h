@@ -119,10 +119,7 @@ bool MachiningRegimesConverter::ConvertMillingRegimes(ToolPathTaskContext& conte
     auto inUse = [&checker](const BaseParameterAccessor& parameter) { return checker.Check(parameter); };
     auto milling = [&context, &geoLib] { return MillingSetter(context, geoLib); };
     // A feed group's total as the regime sends it (a total from source follows its percentage).
-    Milling::MillingMachiningRegimesChecker<S> regimeChecker(machining);
-    auto total = [&regimeChecker, &fits](auto& group) {
-        return Milling::MillingMachiningRegimesChecker<S>::FeedTotal(regimeChecker, fits, group);
-    };
+    auto total = [&checker, &fits](auto& group) { return Milling::RegimeFeedTotal(checker, fits, group); };
 
     converter.SetSpindleSpeed(fits.SpindleSpeed.GetValue())
         .SetSpindleDirection(fits.SpindleDirection.GetValue())
