@@ -120,6 +120,8 @@ bool MachiningRegimesConverter::ConvertMillingRegimes(ToolPathTaskContext& conte
     MachiningRegimesConverter converter(context, geoLib);
     auto inUse = [&checker](const BaseParameterAccessor& parameter) { return checker.Check(parameter); };
     auto milling = [&context, &geoLib] { return MillingSetter(context, geoLib); };
+    // A feed group's total as the regime sends it (a total from source follows its percentage).
+    auto total = [&checker, &fits](auto& group) { return Milling::RegimeFeedTotal(checker, fits, group); };
 
     converter.SetSpindleSpeed(fits.SpindleSpeed.GetValue())
         .SetSpindleDirection(fits.SpindleDirection.GetValue())
@@ -129,7 +131,7 @@ bool MachiningRegimesConverter::ConvertMillingRegimes(ToolPathTaskContext& conte
     if (inUse(fits.ConventionalFeedRate)) converter.SetConventionalFeedRate(fits.ConventionalFeedRate.GetValue());
     if (inUse(fits.ClimbFeedRate)) converter.SetFeedRate(fits.ClimbFeedRate.GetValue());
     if (inUse(fits.AdaptiveLinkFeedRate))
-        milling().SetAdaptiveLinkFeedRate(fits.AdaptiveLinkFeedRate.Get()->Total.GetValue());
+        milling().SetAdaptiveLinkFeedRate(total(*fits.AdaptiveLinkFeedRate.Get()));
     if (inUse(fits.IsAdaptiveLinkFeedRate)) milling().SetAdaptiveFeedRate(fits.IsAdaptiveLinkFeedRate.GetValue());
     if (inUse(fits.MinAdaptiveFeedRate)) milling().SetMinFeedRatePercentage(fits.MinAdaptiveFeedRate.GetValue());
     if (inUse(fits.MaxAdaptiveFeedRate)) milling().SetMaxFeedRatePercentage(fits.MaxAdaptiveFeedRate.GetValue());
@@ -137,11 +139,11 @@ bool MachiningRegimesConverter::ConvertMillingRegimes(ToolPathTaskContext& conte
     if (inUse(fits.MinAngularFeedRate)) milling().SetCornerMinFeedRatePercentage(fits.MinAngularFeedRate.GetValue());
     if (inUse(fits.ZPosFeedRate)) milling().SetUpFeedRatePercentage(fits.ZPosFeedRate.GetValue());
     if (inUse(fits.ZNegFeedRate)) milling().SetDownFeedRatePercentage(fits.ZNegFeedRate.GetValue());
-    if (inUse(fits.ApproachFeedRate)) milling().SetPlungeFeedRate(fits.ApproachFeedRate.Get()->Total.GetValue());
+    if (inUse(fits.ApproachFeedRate)) milling().SetPlungeFeedRate(total(*fits.ApproachFeedRate.Get()));
     if (inUse(fits.CompoundRetractFeedRate)) {
         auto& retract = *fits.CompoundRetractFeedRate.Get();
         if (inUse(retract.IsRapidRetractFeedRate)) converter.SetRapidRetract(retract.IsRapidRetractFeedRate.GetValue());
-        if (inUse(retract.RetractFeedRate)) converter.SetRetractFeedRate(retract.RetractFeedRate.Get()->Total.GetValue());
+        if (inUse(retract.RetractFeedRate)) converter.SetRetractFeedRate(total(*retract.RetractFeedRate.Get()));
     }
     if (inUse(fits.PlungeSpindleSpeed)) {
         auto& plunge = *fits.PlungeSpindleSpeed.Get();
@@ -157,16 +159,16 @@ bool MachiningRegimesConverter::ConvertMillingRegimes(ToolPathTaskContext& conte
     if (inUse(fits.PlungeFeedRate)) {
         auto& plunge = *fits.PlungeFeedRate.Get();
         if (rough)
-            milling().SetPlungeFeedRate(plunge.Total.GetValue());
+            milling().SetPlungeFeedRate(total(plunge));
         else
             converter.SetLeadInFeedRatePercentage(plunge.Percentage.GetValue());
     }
     if (inUse(fits.PlungeAndLeadOutFeedRate))
-        milling().SetPlungeFeedRate(fits.PlungeAndLeadOutFeedRate.Get()->Total.GetValue());
+        milling().SetPlungeFeedRate(total(*fits.PlungeAndLeadOutFeedRate.Get()));
     if (inUse(fits.LeadOutFeedRate)) {
         auto& leadOut = *fits.LeadOutFeedRate.Get();
         if (Route == MillingRegimesRoute::Plunge || rough)
-            converter.SetRetractFeedRate(leadOut.Total.GetValue());
+            converter.SetRetractFeedRate(total(leadOut));
         else if (Route == MillingRegimesRoute::Common)
             converter.SetLeadOutFeedRatePercentage(leadOut.Percentage.GetValue());
     }

@@ -3,15 +3,20 @@
 // and 90 degrees through the real plug-ins and worker, and the stages pass the
 // path checker: no gouge of the part within its allowance, cuts over the
 // part's outline, rapids above the clearance, and the slope cuts in their band.
+// kavricam validate takes the height limits from the part wherever the part
+// lies, and names a limit in the document's unit.
 
 #include "MouldJobRuns.h"
 #include "PathChecker.h"
+#include "PathCheckerFeeds.h"
 #include "TestData.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 
 namespace fs = std::filesystem;
@@ -26,6 +31,8 @@ struct Expected {
 
 // The part's allowance less what the faceted part and the cut tolerance may take off it.
 constexpr double kAllowance = 0.5, kSlack = 0.06;
+// The example's regime: cuts at 500 mm/min, plunges and entries at 40 % of it.
+const FeedRules kFeeds{500, 200};
 
 class MouldCusp : public ::testing::TestWithParam<Expected> {};
 
@@ -52,6 +59,10 @@ TEST_P(MouldCusp, FinishesWithoutGougingInsideTheOutline) {
     int cuts = 0;
     for (const CheckStage& s : stages.stages) cuts += s.kind == "Line3D";
     EXPECT_GT(cuts, 100);
+
+    const FeedCheckResult feeds = CheckFeeds(stages, kFeeds);
+    EXPECT_TRUE(feeds.faults.empty()) << DescribeFeedFaults(feeds.faults);
+    EXPECT_GT(feeds.plunges, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Machinings, MouldCusp,
@@ -62,5 +73,40 @@ INSTANTIATE_TEST_SUITE_P(Machinings, MouldCusp,
                              std::replace(name.begin(), name.end(), '-', '_');
                              return name;
                          });
+
+// The mould raised above machine zero (the machine frame's origin lowered):
+// limits taken from the part validate by any lift, however small; a lower
+// limit the user puts above the part's top is refused, written in millimetres.
+TEST(MouldCuspLimits, APartAboveMachineZeroValidatesAndALimitIsWrittenInTheDocumentsUnit) {
+    struct Case {
+        double lift;
+        std::optional<double> minZ;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {5, std::nullopt, "finish-cusp-offsets\tok\n"},
+        {0.000041, std::nullopt, "finish-cusp-offsets\tok\n"},
+        {5, 60, "Upper limit >= Lower limit (60 mm)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lift);
+        MouldJob job("cusp-limits");
+        const fs::path file = job.Folder() / "mould.kcam.json";
+        nlohmann::json doc = nlohmann::json::parse(std::ifstream(file));
+        doc["coordinateSystems"][0]["origin"] = {0, 0, -c.lift};
+        if (c.minZ)
+            for (auto& m : doc["machinings"])
+                if (m["id"] == "finish-cusp-offsets") {
+                    m["parameters"]["Geometry/MinZ/Numeric"] = *c.minZ;
+                    m["parameters"]["Geometry/MinZ/TotalOffset"] = *c.minZ;
+                    m["parameters"]["Geometry/MinZ/TotalOffsetMode"] = false;
+                }
+        std::ofstream(file) << doc.dump(2);
+        std::string out, err;
+        const int status = job.Run("validate mould.kcam.json --machining finish-cusp-offsets", out, err);
+        EXPECT_NE(out.find(c.answer), std::string::npos) << out << err;
+        EXPECT_EQ(status, c.minZ ? 1 : 0) << out << err;
+    }
+}
 
 }  // namespace

@@ -49,6 +49,17 @@ int MouldJob::Generate(const std::string& machining, std::string& err) const {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+int MouldJob::Run(const std::string& arguments, std::string& out, std::string& err) const {
+    const fs::path outFile = folder_ / "stdout", errFile = folder_ / "stderr";
+    const std::string command = "cd '" + folder_.string() + "' && TMPDIR='" + folder_.string() + "' timeout 900 '" +
+                                (BinFolder() / "kavricam").string() + "' " + arguments + " >'" + outFile.string() +
+                                "' 2>'" + errFile.string() + "'";
+    const int status = std::system(command.c_str());
+    out = ReadFile(outFile);
+    err = ReadFile(errFile);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 MouldScene::MouldScene() {
     const auto loaded = Kavri::Cam::LoadDocument(SourcePath("examples/mould/mould.kcam.json"));
     for (auto* object : loaded.document->GetObjectsOf<Kavri::Cam::Part>()) part.AddObject(*object, 0.005);

@@ -22,6 +22,9 @@ public:
     // `kavricam generate` of one machining into the folder's "out"; the exit
     // status, with what it wrote to the error stream in `err`.
     int Generate(const std::string& machining, std::string& err) const;
+    // `kavricam` with the arguments (the document is "mould.kcam.json" in the
+    // folder); the exit status, with what it wrote to its two streams.
+    int Run(const std::string& arguments, std::string& out, std::string& err) const;
 
 private:
     std::filesystem::path folder_;

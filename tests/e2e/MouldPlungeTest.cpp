@@ -4,11 +4,16 @@
 // stages pass the plunge rules (plunges down the axis onto the layer planes,
 // at most the step along the trajectory apart, layers from the top down with
 // ties above the link height) and the general ones (no gouge of the part
-// within its allowance, rough plunges over the stock, rapids clear).
+// within its allowance, rough plunges over the stock, rapids clear). Walked
+// against the stock it leaves (the verifier keeps the raw block as the moves
+// go), no rapid enters material that is still there, and every plunge feeds
+// from at most the approach gap above the material under the tool.
 
 #include "MouldJobRuns.h"
 #include "PathChecker.h"
+#include "PathCheckerFeeds.h"
 #include "PathCheckerPlunge.h"
+#include "PathCheckerStock.h"
 #include "TestData.h"
 
 #include <gtest/gtest.h>
@@ -27,8 +32,13 @@ struct Expected {
 
 // The document's layers: from MinZ 22 mm to the stock's top at 45 mm in
 // depth steps of 6 mm (planes at 22, 28, 34 and 40 mm), each raised by the
-// part's 0.5 mm allowance; a 10 mm end mill plunging at most 4 mm apart.
-constexpr double kAllowance = 0.5, kSlack = 0.06, kStep = 6, kAlong = 4;
+// part's 0.5 mm allowance; a 10 mm end mill plunging at most 4 mm apart,
+// feeding from the approach gap above the material (5 mm, the machinings'
+// approach distance).
+constexpr double kAllowance = 0.5, kSlack = 0.06, kStep = 6, kAlong = 4, kGap = 5;
+const StockBox kRawBlock{{0, 0, 0}, {120, 80, 45}};
+// The example's regime: cuts at 500 mm/min, plunges and entries at 40 % of it.
+const FeedRules kFeeds{500, 200};
 const std::vector<double> kLevels = {22.5, 28.5, 34.5, 40.5};
 
 class MouldPlunge : public ::testing::TestWithParam<Expected> {};
@@ -49,13 +59,16 @@ TEST_P(MouldPlunge, PlungesLayerByLayerFromTheTopWithoutGouging) {
     o.clearanceHeight = 45;
     // Rough plunges stay over the stock; profile ones follow the part's
     // outline, also along its outer walls, which are the stock's.
-    if (std::string(GetParam().id) == "plunge-rough") o.region = Region{{{{0, 0}, {120, 0}, {120, 80}, {0, 80}}}};
+    if (std::string(GetParam().id) != "plunge-profile") o.region = Region{{{{0, 0}, {120, 0}, {120, 80}, {0, 80}}}};
     const auto faults = CheckPath(stages, o);
     EXPECT_TRUE(faults.empty()) << DescribeFaults(faults);
 
+    // Each plunge feeds from the gap above the material there: one depth step
+    // below the layer above where that layer cut, the raw block's top where
+    // nothing cut yet.
     PlungeCheckOptions p;
     p.levels = kLevels;
-    p.depthStep = kStep;
+    p.depthStep = kRawBlock.max.z - kLevels.front() + kGap;
     p.spacing = kAlong;
     p.clearanceHeight = 45;
     p.linkHeight = kLevels.front();
@@ -70,10 +83,24 @@ TEST_P(MouldPlunge, PlungesLayerByLayerFromTheTopWithoutGouging) {
     int starts = 0;
     for (const CheckStage& s : stages.stages) starts += s.kind == "MoveFrom3D";
     EXPECT_EQ(starts, 1);
+
+    StockWalkOptions w;
+    w.tool = ToolShape::Flat(10);
+    w.stock = {kRawBlock};
+    w.tolerance = kSlack;
+    w.plungeGap = kGap;
+    StockWalk walk(w);
+    const auto stock = walk.Walk(stages);
+    EXPECT_TRUE(stock.empty()) << DescribeStockFaults(stock);
+
+    const FeedCheckResult feeds = CheckFeeds(stages, kFeeds);
+    EXPECT_TRUE(feeds.faults.empty()) << DescribeFeedFaults(feeds.faults);
+    EXPECT_GE(feeds.plunges, r.plunges);
 }
 
 INSTANTIATE_TEST_SUITE_P(Machinings, MouldPlunge,
-                         ::testing::Values(Expected{"plunge-rough"}, Expected{"plunge-profile"}),
+                         ::testing::Values(Expected{"plunge-rough"}, Expected{"plunge-profile"},
+                                           Expected{"plunge-turned"}),
                          [](const auto& info) {
                              std::string name = info.param.id;
                              std::replace(name.begin(), name.end(), '-', '_');

@@ -7,6 +7,7 @@
 
 #include "MouldJobRuns.h"
 #include "PathChecker.h"
+#include "PathCheckerFeeds.h"
 #include "TestData.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,8 @@ struct Expected {
 // The part's allowance less what the faceted part and the cut tolerance may
 // take off it.
 constexpr double kAllowance = 0.5, kSlack = 0.06;
+// The example's regime: cuts at 500 mm/min, plunges and entries at 40 % of it.
+const FeedRules kFeeds{500, 200};
 
 class MouldRough : public ::testing::TestWithParam<Expected> {};
 
@@ -56,6 +59,10 @@ TEST_P(MouldRough, GeneratesAPathThatKeepsThePartAllowanceInsideTheStock) {
     int starts = 0;
     for (const CheckStage& s : stages.stages) starts += s.kind == "MoveFrom3D";
     EXPECT_EQ(starts, 1);
+
+    const FeedCheckResult feeds = CheckFeeds(stages, kFeeds);
+    EXPECT_TRUE(feeds.faults.empty()) << DescribeFeedFaults(feeds.faults);
+    EXPECT_GT(feeds.plunges, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Machinings, MouldRough,

@@ -7,6 +7,7 @@
 #include "PathChecker.h"
 #include "PathChecker2D.h"
 #include "PathCheckerEngagement.h"
+#include "PathCheckerFeeds.h"
 #include "TestData.h"
 
 #include "kavri/host/CamObjects.h"
@@ -219,6 +220,11 @@ StageList GenerateAndCheck(const Job& job, const Expected& e) {
     space.clearanceHeight = kStockTop;
     const auto spaceFaults = CheckPath(stages, space);
     EXPECT_TRUE(spaceFaults.empty()) << DescribeFaults(spaceFaults);
+
+    // The example's regime: cuts at 500 mm/min, plunges and entries at 40 % of it.
+    const FeedCheckResult feeds = CheckFeeds(stages, FeedRules{500, 200});
+    EXPECT_TRUE(feeds.faults.empty()) << DescribeFeedFaults(feeds.faults);
+    EXPECT_GT(feeds.plunges, 0);
     return stages;
 }
 

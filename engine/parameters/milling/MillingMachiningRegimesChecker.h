@@ -17,6 +17,27 @@
 
 namespace Kavri::Cam::MW::Milling {
 
+// The feed that a regime's percentages refer to: the feed rate when the
+// checker finds it in use, else the climb feed when that is, else none (0).
+template <class Checker>
+DoubleValue RegimeReferenceFeed(Checker& checker, MillingMachiningFitsParametersAccessor& r) {
+    if (checker.Check(r.FeedRate)) return r.FeedRate.GetValue();
+    if (checker.Check(r.ClimbFeedRate)) return r.ClimbFeedRate.GetValue();
+    return DoubleValue(0.0, KVUnits::MillimeterPerMinute.GetUnit());
+}
+
+// A feed group's total as it stands: the user's total, or, when it is taken
+// from source, its percentage of the reference feed (what the form shows; the
+// stored number of a total from source is not kept up).
+template <class Checker, class SpeedGroup>
+DoubleValue RegimeFeedTotal(Checker& checker, MillingMachiningFitsParametersAccessor& r, SpeedGroup& group) {
+    const DoubleValue total = group.Total.GetValue();
+    if (!total.IsFromSource()) return total;
+    const kvtypes::Unit* unit = KVUnits::MillimeterPerMinute.GetUnit();
+    return DoubleValue(group.Percentage.GetValue().GetValue() * RegimeReferenceFeed(checker, r).GetValueAs(unit) / 100.0,
+                       unit);
+}
+
 template <class Strategy>
 class MillingMachiningRegimesChecker : public ParameterUsageChecker {
 public:
@@ -82,12 +103,8 @@ private:
         MillingMachiningFitsParametersAccessor& regimes_;
     };
 
-    // The feed that percentages refer to: the feed rate when it is in use,
-    // else the climb feed when that is, else none (0).
     static DoubleValue ReferenceFeed(MillingMachiningRegimesChecker& checker, MillingMachiningFitsParametersAccessor& r) {
-        if (checker.Check(r.FeedRate)) return r.FeedRate.GetValue();
-        if (checker.Check(r.ClimbFeedRate)) return r.ClimbFeedRate.GetValue();
-        return DoubleValue(0.0, KVUnits::MillimeterPerMinute.GetUnit());
+        return RegimeReferenceFeed(checker, r);
     }
 
     // Total and percentage of a speed group from the other and the reference

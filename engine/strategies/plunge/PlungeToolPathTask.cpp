@@ -15,6 +15,7 @@
 #include "kavri/host/Text.h"
 #include "kavri/kernel/mwGeoLib.h"
 
+#include <cmath>
 #include <filesystem>
 
 namespace Kavri::Cam::MW::Plunge {
@@ -32,6 +33,29 @@ const Convert::MoveToPointData* LastMove(const ToolpathData& data) {
     for (auto it = data.Records.rbegin(); it != data.Records.rend(); ++it)
         if (*it && (*it)->AsMoveToPoint()) return (*it)->AsMoveToPoint();
     return nullptr;
+}
+
+// Appends the bottoms of the path's plunges: the ends of its feed moves
+// straight down the tool axis (kernel frame, millimetres). Over the tool's
+// disc about each, the stock above it is gone.
+void CollectPlungeBottoms(const ToolpathData& data, std::vector<cadcam::mwTPoint3d<double>>& bottoms) {
+    bool rapid = false, placed = false;
+    Convert::PointData at;
+    for (const auto& record : data.Records) {
+        if (!record) continue;
+        if (record->GetType() == Convert::kFeedrate) {
+            rapid = static_cast<const Convert::FeedrateData&>(*record).Rapid;
+            continue;
+        }
+        const Convert::MoveToPointData* move = record->AsMoveToPoint();
+        if (!move) continue;
+        const Convert::PointData& to = move->Point;
+        if (placed && !rapid && record->GetType() == Convert::kLine && std::hypot(to.x - at.x, to.y - at.y) <= 1e-6 &&
+            to.z < at.z - 1e-6)
+            bottoms.emplace_back(to.x, to.y, to.z);
+        at = to;
+        placed = true;
+    }
 }
 
 KVM::SSE::Vector3d MetresOf(const Convert::PointData& p) {
@@ -88,7 +112,9 @@ PlungeToolPathTask::PlungeToolPathTask(ToolPathTaskContext&& context)
 }
 
 std::shared_ptr<ToolpathData> PlungeToolPathTask::PlungeLayer(const KernelRun& run, const ToolpathData& passes,
-                                                             uint64_t layer, double& h) {
+                                                             uint64_t layer,
+                                                             const std::vector<cadcam::mwTPoint3d<double>>& plunged,
+                                                             double& h) {
     const PlungeSectionInfo& info = layers_->sectionInfo;
     LCSystem plane = info.GetLayerLcs(layer);
     plane.SetOrigin(plane.GetOrigin() + plane.GetZAxis() * settings_.allowance);
@@ -100,6 +126,7 @@ std::shared_ptr<ToolpathData> PlungeToolPathTask::PlungeLayer(const KernelRun& r
     mwGeoLib plunge(GetGeoLib());
     plunge.SetDriveCurves(drive);
     plunge.SetOrientationLines(orientation);
+    plunge.SetPlungedPoints(plunged);
 
     // Each plunge starts at most one depth step above its level, never above the top.
     const double d = (info.GetLayerLcs(info.layerCount).GetOrigin() - info.GetLayerLcs(layer).GetOrigin()).Length();
@@ -140,6 +167,7 @@ std::shared_ptr<ToolpathData> PlungeToolPathTask::CalculateLayers(StrategyContex
     if (progress) progress->SetGlobalCount(static_cast<int>(3 * n));
     for (const CString& warning : layers_->warnings) context.GetLog().Write(LogLevel::Warning, warning);
     auto acc = std::make_shared<ToolpathData>();
+    std::vector<cadcam::mwTPoint3d<double>> plungedAbove;
     const auto fail = [&](uint64_t layer) -> std::shared_ptr<ToolpathData> {
         const bool cancelled = context.IsCanceled() || (progress && progress->IsCanceled());
         context.GetLog().Write(LogLevel::Error,
@@ -162,9 +190,10 @@ std::shared_ptr<ToolpathData> PlungeToolPathTask::CalculateLayers(StrategyContex
             continue;
         }
         double h = 0.0;
-        std::shared_ptr<ToolpathData> plunged = PlungeLayer(run, *passes, k, h);
+        std::shared_ptr<ToolpathData> plunged = PlungeLayer(run, *passes, k, plungedAbove, h);
         advance(1);
         if (!plunged) return fail(k);
+        CollectPlungeBottoms(*plunged, plungedAbove);
         if (!FirstMove(*plunged)) {
             // Passes without a plunge point: nothing to add for this layer.
             advance(1);

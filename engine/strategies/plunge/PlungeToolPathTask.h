@@ -8,8 +8,10 @@
 #include "engine/task/MwToolPathTask.h"
 
 #include "kavri/host/MultiProgress.h"
+#include "kavri/kernel/mwDefs.h"
 
 #include <functional>
+#include <vector>
 
 namespace Kavri::Cam::MW::Plunge {
 
@@ -49,9 +51,12 @@ public:
     const LayerSettings& GetLayerSettings() const { return settings_; }
 
 private:
-    // The plunge run of layer L over the layer's passes; h is the link height (mm).
+    // The plunge run of layer L over the layer's passes; h is the link height
+    // (mm). `plunged` are the bottoms of the plunges of the layers above: the
+    // kernel takes the stock as they left it.
     std::shared_ptr<Convert::ToolpathData> PlungeLayer(const KernelRun& run, const Convert::ToolpathData& passes,
-                                                       uint64_t layer, double& h);
+                                                       uint64_t layer, const std::vector<cadcam::mwTPoint3d<double>>& plunged,
+                                                       double& h);
 
     std::unique_ptr<mwGeoLib> fillLayer_;
     std::unique_ptr<mwGeoLib> tie_;

@@ -18,6 +18,7 @@
 namespace Kavri::Cam::MW::Plunge {
 namespace CF = ConverterFunctions;
 using Auxiliary::BaseValidityChecker;
+using TriangleBased::InUnit;
 using TriangleBased::Message;
 using TriangleBased::NameOf;
 using TriangleBased::UnitName;
@@ -36,10 +37,6 @@ CompoundModelRefModel ModelOf(Machining& machining, Compound PlungeGeometryParam
     });
 }
 
-CString Trimmed(const DoubleValue& value) {
-    const kvtypes::Unit* unit = value.GetUnit();
-    return FormatDouble(unit ? value.GetValueAs(unit) : value.GetValue(), 4, true);
-}
 }  // namespace
 
 std::unique_ptr<ParameterUsageChecker> PlungeValidator::CreateUsageChecker() {
@@ -56,25 +53,39 @@ void PlungeValidator::validateAxialLimitations(BaseValidityChecker& checker) con
     CompoundModelRefModel b = ModelOf(machining, &PlungeGeometryParametersAccessor::MinZ);
     DoubleValue hMax = a.GetTotalOffset(mcs), hMin = b.GetTotalOffset(mcs);
     const auto [zMin, zMax] = PlungeStrategyAux::GetMinMaxZ(machining);
-    if (!usage(g.MinZ) || g.MinZ->Numeric.GetValue().IsFromSource()) hMin = zMin;
-    if (!usage(g.MaxZ) || g.MaxZ->Numeric.GetValue().IsFromSource()) hMax = zMax;
+    const bool ownMin = usage(g.MinZ) && !g.MinZ->Numeric.GetValue().IsFromSource();
+    const bool ownMax = usage(g.MaxZ) && !g.MaxZ->Numeric.GetValue().IsFromSource();
+    if (!ownMin) hMin = zMin;
+    if (!ownMax) hMax = zMax;
+    // A limit taken from the part has no stored number of its own (its
+    // parameters keep what was last typed): the height it resolves to is
+    // compared. Heights are written in the document's length unit.
+    const kvtypes::Unit* unit = DocumentOf(machining).GetLinearUnit();
     {
         auto path = checker.WithParametersPath({&root.Geometry, &g.MaxZ});
         const CString message = checker.PrefixForAutoMessages() +
                                 FormatString(L"%ls >= %ls (%ls %ls)", NameOf(g.MaxZ).GetString(), NameOf(g.MinZ).GetString(),
-                                             Trimmed(hMin).GetString(), UnitName(hMin.GetUnit()).GetString());
-        ExpectGreaterOrEqual(checker, g.MaxZ->TotalOffset, hMin, message);
-        ExpectGreaterOrEqual(checker, g.MaxZ->Numeric, a.GetObject() ? hMin - a.GetFixedOffsetFromGeometry(mcs) : hMin,
-                             message);
+                                             InUnit(hMin, unit).GetString(), UnitName(unit).GetString());
+        if (ownMax) {
+            ExpectGreaterOrEqual(checker, g.MaxZ->TotalOffset, hMin, message);
+            ExpectGreaterOrEqual(checker, g.MaxZ->Numeric, a.GetObject() ? hMin - a.GetFixedOffsetFromGeometry(mcs) : hMin,
+                                 message);
+        } else {
+            ExpectGreaterOrEqual(checker, hMax, hMin, message);
+        }
     }
     {
         auto path = checker.WithParametersPath({&root.Geometry, &g.MinZ});
         const CString message = checker.PrefixForAutoMessages() +
                                 FormatString(L"%ls <= %ls (%ls %ls)", NameOf(g.MinZ).GetString(), NameOf(g.MaxZ).GetString(),
-                                             Trimmed(hMax).GetString(), UnitName(hMax.GetUnit()).GetString());
-        ExpectLessOrEqual(checker, g.MinZ->TotalOffset, hMax, message);
-        ExpectLessOrEqual(checker, g.MinZ->Numeric, b.GetObject() ? hMax - b.GetFixedOffsetFromGeometry(mcs) : hMax,
-                          message);
+                                             InUnit(hMax, unit).GetString(), UnitName(unit).GetString());
+        if (ownMin) {
+            ExpectLessOrEqual(checker, g.MinZ->TotalOffset, hMax, message);
+            ExpectLessOrEqual(checker, g.MinZ->Numeric, b.GetObject() ? hMax - b.GetFixedOffsetFromGeometry(mcs) : hMax,
+                              message);
+        } else {
+            ExpectLessOrEqual(checker, hMin, hMax, message);
+        }
     }
 }
 

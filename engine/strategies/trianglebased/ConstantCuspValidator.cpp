@@ -37,11 +37,12 @@ CompoundModelRefModel ModelOf(Machining& machining, Compound ConstantCuspGeometr
     });
 }
 
-// "name op other (value unit)": the stored number of the other limit, unconverted.
+// "name op other (value unit)": the other limit in the document's length unit
+// (a limit taken from the part is held in metres).
 CString ReferenceText(const wchar_t* format, const BaseParameterAccessor& left, const BaseParameterAccessor& right,
-                      const DoubleValue& value) {
-    return FormatString(format, NameOf(left).GetString(), NameOf(right).GetString(),
-                        FormatDouble(value.GetValue(), 4, true).GetString(), UnitName(value.GetUnit()).GetString());
+                      const DoubleValue& value, const kvtypes::Unit* unit) {
+    return FormatString(format, NameOf(left).GetString(), NameOf(right).GetString(), InUnit(value, unit).GetString(),
+                        UnitName(unit).GetString());
 }
 }  // namespace
 
@@ -100,27 +101,37 @@ void ConstantCuspValidator::validateAxialLimitations(BaseValidityChecker& checke
                                           targetBottom, maxUnit));
     }
 
-    // Each reference against the other limit; a reference bound to an object
-    // compares its own number with the limit less the object's fixed offset.
+    // Each limit against the other. A limit the user set is checked by its own
+    // total and, bound to an object, by its own number against the other limit
+    // less the object's fixed offset; a limit taken from the part has no stored
+    // number of its own (its parameters keep what was last typed), so the
+    // height it resolves to is compared.
+    const kvtypes::Unit* unit = DocumentOf(machining).GetLinearUnit();
+    const bool ownMax = usage(g.MaxZ) && !g.MaxZ->Numeric.GetValue().IsFromSource();
+    const bool ownMin = usage(g.MinZ) && !g.MinZ->Numeric.GetValue().IsFromSource();
     {
-        const CString text = checker.PrefixForAutoMessages() + ReferenceText(L"%ls >= %ls (%ls %ls)", g.MaxZ, g.MinZ, minZ);
-        {
-            auto path = checker.WithParametersPath({&root.Geometry, &g.MaxZ});
-            ExpectGreaterOrEqual(checker, maxGroup.TotalOffset, minZ, text);
-        }
+        const CString text =
+            checker.PrefixForAutoMessages() + ReferenceText(L"%ls >= %ls (%ls %ls)", g.MaxZ, g.MinZ, minZ, unit);
         auto path = checker.WithParametersPath({&root.Geometry, &g.MaxZ});
-        const DoubleValue bound = modelMax.GetObject() ? minZ - modelMax.GetFixedOffsetFromGeometry(mcs) : minZ;
-        ExpectGreaterOrEqual(checker, maxGroup.Numeric, bound, text);
+        if (ownMax) {
+            ExpectGreaterOrEqual(checker, maxGroup.TotalOffset, minZ, text);
+            const DoubleValue bound = modelMax.GetObject() ? minZ - modelMax.GetFixedOffsetFromGeometry(mcs) : minZ;
+            ExpectGreaterOrEqual(checker, maxGroup.Numeric, bound, text);
+        } else {
+            ExpectGreaterOrEqual(checker, maxZ, minZ, text);
+        }
     }
     {
-        const CString text = checker.PrefixForAutoMessages() + ReferenceText(L"%ls <= %ls (%ls %ls)", g.MinZ, g.MaxZ, maxZ);
-        {
-            auto path = checker.WithParametersPath({&root.Geometry, &g.MinZ});
-            ExpectLessOrEqual(checker, minGroup.TotalOffset, maxZ, text);
-        }
+        const CString text =
+            checker.PrefixForAutoMessages() + ReferenceText(L"%ls <= %ls (%ls %ls)", g.MinZ, g.MaxZ, maxZ, unit);
         auto path = checker.WithParametersPath({&root.Geometry, &g.MinZ});
-        const DoubleValue bound = modelMin.GetObject() ? maxZ - modelMin.GetFixedOffsetFromGeometry(mcs) : maxZ;
-        ExpectLessOrEqual(checker, minGroup.Numeric, bound, text);
+        if (ownMin) {
+            ExpectLessOrEqual(checker, minGroup.TotalOffset, maxZ, text);
+            const DoubleValue bound = modelMin.GetObject() ? maxZ - modelMin.GetFixedOffsetFromGeometry(mcs) : maxZ;
+            ExpectLessOrEqual(checker, minGroup.Numeric, bound, text);
+        } else {
+            ExpectLessOrEqual(checker, minZ, maxZ, text);
+        }
     }
 }
 

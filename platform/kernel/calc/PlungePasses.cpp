@@ -1,13 +1,17 @@
 // The plunge pattern: the tool works only along its axis. The drive curves
 // (the passes a fill calculation made on the layer, at the layer's level) are
 // walked in order; points at most the step along the trajectory apart become
-// plunges: down the tool axis by the plunge depth to the curve's level at the
-// plunge feed, then back up (rapid with the rapid retract flag, else at the
-// retract feed). Between plunges of one pass the tool travels above the stock
-// mesh, or at the clearance plane when there is none; to the next pass (a
-// curve that does not start where the last one ended) it crosses at the
-// clearance plane, or over the stock where that is higher. The first plunge is reached from
-// the clearance plane and the last one returns there.
+// plunges: down the tool axis to the curve's level at the plunge feed, then
+// back up (rapid with the rapid retract flag, else at the retract feed). A
+// plunge comes down at rapid only to the approach gap above the material that
+// is there at that moment (the stock mesh less the plunges made before, those
+// of the layers above included), and feeds from there; without a stock mesh
+// the material is taken to reach the plunge depth above the curve's level.
+// Between plunges of one pass the tool travels above the stock mesh, or at the
+// clearance plane when there is none; to the next pass (a curve that does not
+// start where the last one ended) it crosses at the clearance plane, or over
+// the stock where that is higher. The first plunge is reached from the
+// clearance plane and the last one returns there.
 
 #include "calc/PlungePasses.h"
 
@@ -16,6 +20,7 @@
 
 #include "calc/Geom.h"
 #include "calc/Motion2D.h"
+#include "calc/StockLeft.h"
 
 namespace kvmw::calc {
 namespace {
@@ -93,8 +98,15 @@ cadcam::mwToolPath PlungePasses(CalcContext& ctx) {
 
     const std::vector<PlungePoint> points = PlungePoints(geo.GetDriveCurves(), step, tolerance / 4);
     if (points.empty()) return {};
+    // The material at each moment, from the stock mesh and the plunges made before.
+    StockLeft left(geo.GetStockDefinition(), radius);
+    for (const Point& bottom : geo.GetPlungedPoints()) left.Plunged(bottom);
+    const auto materialTop = [&](const Point& p) {
+        return std::max(left.Empty() ? p.z() + depth : left.TopUnder(p.x(), p.y()), p.z());
+    };
+    // The highest plunge start: the material only gets lower as the plunges go.
     double top = -std::numeric_limits<double>::infinity();
-    for (const PlungePoint& p : points) top = std::max(top, p.at.z() + depth);
+    for (const PlungePoint& p : points) top = std::max(top, materialTop(p.at));
     const Motion2DSettings m = MillingMotionSettings(geo, radius, tolerance, top, L"Plunge passes");
 
     // The travel height between two plunges: above the stock (by the approach
@@ -118,7 +130,8 @@ cadcam::mwToolPath PlungePasses(CalcContext& ctx) {
     const int total = static_cast<int>(points.size());
     for (int i = 0; i < total; ++i) {
         const Point& p = points[i].at;
-        const Point start(p.x(), p.y(), p.z() + depth);
+        // Down at rapid to the gap above the material there, then at the plunge feed.
+        const Point start(p.x(), p.y(), materialTop(p) + gap);
         if (i > 0) {
             const Point& q = points[i - 1].at;
             // Along a pass the tool hops over the stock; to another pass it
@@ -131,6 +144,7 @@ cadcam::mwToolPath PlungePasses(CalcContext& ctx) {
         if (b.Current().z() > start.z() + 1e-9) b.Line(start, m.rapidFeed, true);
         b.NewSection(-1);
         b.Line(p, m.plungeFeed, false);
+        left.Plunged(p);
         b.NewSection(Section::RETRACT);
         b.Line(start, m.rapidRetract ? m.rapidFeed : m.retractFeed, m.rapidRetract);
         if (i % 64 == 0) ctx.Progress(5 + 90 * i / total, 3, i, total);

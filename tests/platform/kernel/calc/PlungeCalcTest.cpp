@@ -1,10 +1,12 @@
 // The plunge pattern of the wireframe-based method: plunges along the drive
-// curves at most the step apart, each down the plunge depth to the curve's
-// level and back, travel over the stock mesh or at the clearance plane, no
-// moves without curves; and what the rough fill takes from plunge inputs.
+// curves at most the step apart, each down to the curve's level from the gap
+// above the material there (the stock mesh less the plunges made before) and
+// back, travel over the stock mesh or at the clearance plane, no moves
+// without curves; and what the rough fill takes from plunge inputs.
 
 #include "Fixtures2D.h"
 #include "PathCheckerPlunge.h"
+#include "PathCheckerStock.h"
 
 #include "kavri/kernel/mwErrorCodes.h"
 #include "kavri/kernel/mwException.h"
@@ -12,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 using namespace Kavri::Testing;
 using Calc2D::P;
@@ -46,7 +49,9 @@ TEST(PlungeCalc, PlungesAlongTheCurvesAtMostTheStepApart) {
     mwGeoLib geo = Plunges({Calc2D::Polyline({{0, 0}, {10, 0}}, 5), Calc2D::Polygon({{20, 0}, {28, 0}, {28, 8}, {20, 8}}, 5)},
                            3, 4);
     const StageList stages = Calc2D::Stages(Calc2D::Calc(geo));
-    const PlungeCheckResult r = CheckPlungePath(stages, Expect(3, 4));
+    // Without a stock mesh the material reaches the plunge depth above the
+    // curves: each plunge feeds from the approach gap (1 mm) above it.
+    const PlungeCheckResult r = CheckPlungePath(stages, Expect(3, 4 + 1));
     EXPECT_TRUE(r.faults.empty()) << DescribePlungeFaults(r.faults);
     // 0, 2.5, 5, 7.5, 10 along the line; four sides of 8 mm in three steps each.
     EXPECT_EQ(r.plunges, 5 + 12);
@@ -70,29 +75,60 @@ TEST(PlungeCalc, NoCurvesNoMovesAndBadStepsAreRefused) {
     }
 }
 
-TEST(PlungeCalc, TravelHopsOverTheStockMesh) {
-    mwGeoLib geo = Plunges({Calc2D::Polyline({{0, 0}, {10, 0}}, 5)}, 5, 4);
-    // A stock block whose top lies at 12, above the plunges' start at 9.
+TEST(PlungeCalc, PlungesFeedFromTheMaterialThereAndTravelOverTheStock) {
+    // A stock block whose top lies at 12, above the plunge depth's 9: alone,
+    // and after a layer above plunged to 8 at the same places.
+    const double x0 = -20, x1 = 30, y0 = -20, y1 = 20, z0 = 0, z1 = 12, gap = 1;  // the fixture's approach gap
     mwMeshArray stock;
     cadcam::mwTMesh<double> box;
-    const double x0 = -20, x1 = 30, y0 = -20, y1 = 20, z0 = 0, z1 = 12;
     const P c[8] = {{x0, y0, z0}, {x1, y0, z0}, {x1, y1, z0}, {x0, y1, z0},
                     {x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}};
     const int faces[12][3] = {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
                               {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}};
     for (const auto& f : faces) box.AddTriangle(c[f[0]], c[f[1]], c[f[2]]);
     stock.AddMesh(box);
-    geo.SetStockDefinition(stock);
-    const StageList stages = Calc2D::Stages(Calc2D::Calc(geo));
-    const PlungeCheckResult r = CheckPlungePath(stages, Expect(5, 4));
-    EXPECT_TRUE(r.faults.empty()) << DescribePlungeFaults(r.faults);
-    EXPECT_EQ(r.plunges, 3);
-    // Between plunges the tool stays above the stock, below the clearance plane.
-    double lowestTravel = 1e300;
-    for (std::size_t i = 1; i + 1 < stages.stages.size(); ++i) {
-        const CheckStage& s = stages.stages[i];
-        if (s.kind == "Line3D" && s.point.z > 9 + 1e-6) lowestTravel = std::min(lowestTravel, s.point.z);
+    const std::vector<P> above = {{0, 0, 8}, {5, 0, 8}, {10, 0, 8}};
+
+    for (const bool layerAbove : {false, true}) {
+        SCOPED_TRACE(layerAbove ? "after the layer above" : "into the raw block");
+        mwGeoLib geo = Plunges({Calc2D::Polyline({{0, 0}, {10, 0}}, 5)}, 5, 4);
+        geo.SetStockDefinition(stock);
+        if (layerAbove) geo.SetPlungedPoints(above);
+        const StageList stages = Calc2D::Stages(Calc2D::Calc(geo));
+        const PlungeCheckResult r = CheckPlungePath(stages, Expect(5, z1 - 5 + gap));
+        EXPECT_TRUE(r.faults.empty()) << DescribePlungeFaults(r.faults);
+        EXPECT_EQ(r.plunges, 3);
+
+        // Against the block as it stands: no rapid into it, and each plunge
+        // feeds from at most the gap above the material under the tool.
+        StockWalkOptions w;
+        w.tool = ToolShape::Flat(10);
+        w.stock = {{{x0, y0, z0}, {x1, y1, z1}}};
+        w.cell = 0.1;
+        w.tolerance = 0.01;
+        w.plungeGap = gap;
+        StockWalk walk(w);
+        if (layerAbove) {
+            StageList earlier;
+            for (const P& b : above)
+                for (const char* kind : {"MoveFrom3D", "Line3D"}) {
+                    CheckStage s;
+                    s.kind = kind;
+                    s.point = {b.x(), b.y(), std::string(kind) == "Line3D" ? b.z() : 30.0};
+                    earlier.stages.push_back(s);
+                }
+            ASSERT_TRUE(walk.Walk(earlier).empty());
+        }
+        const auto faults = walk.Walk(stages);
+        EXPECT_TRUE(faults.empty()) << DescribeStockFaults(faults);
+
+        // Between plunges the tool stays above the stock, below the clearance plane.
+        double lowestTravel = 1e300;
+        for (std::size_t i = 1; i + 1 < stages.stages.size(); ++i) {
+            const CheckStage& s = stages.stages[i];
+            if (s.kind == "Line3D" && s.point.z > z1 - 1e-6) lowestTravel = std::min(lowestTravel, s.point.z);
+        }
+        EXPECT_GT(lowestTravel, z1);
+        EXPECT_LT(lowestTravel, 30);
     }
-    EXPECT_GT(lowestTravel, 12);
-    EXPECT_LT(lowestTravel, 30);
 }

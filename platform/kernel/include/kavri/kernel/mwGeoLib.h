@@ -20,6 +20,9 @@
 #include "kavri/kernel/mwUpdateHandler.h"
 
 // Geometry handed to the kernel object. Set##Name replaces, Get##Name answers.
+// PlungedPoints: the bottoms of plunges made before this calculation (the
+// layers above, in a layered plunge task); over the tool's disc about each,
+// the stock above it is gone.
 #define MW_GEOLIB_GEOMETRY_FIELDS(V, B)                                          \
     V(mwMeshArray, MachiningSurfaces, {})                                        \
     B(std::vector<mwMeshArray>, AdditionalMachiningSurfaces, {})                 \
@@ -47,7 +50,8 @@
     V(mwCurve, UpperEdgeCurve, {})                                               \
     V(mwCurve, LowerEdgeCurve, {})                                               \
     V(std::vector<cadcam::mwTPoint3d<double>>, StartPoints, {})                  \
-    V(std::vector<cadcam::mwTPoint3d<double>>, DrillPoints, {})
+    V(std::vector<cadcam::mwTPoint3d<double>>, DrillPoints, {})                  \
+    V(std::vector<cadcam::mwTPoint3d<double>>, PlungedPoints, {})
 
 class mwGeoLib {
 public:
