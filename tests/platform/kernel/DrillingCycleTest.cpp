@@ -99,8 +99,9 @@ TEST(DrillingCycle, EachHoleSectionPlungesOnItsAxisToItsDepthInTheLinesOrder) {
     }
     // Nothing goes below R outside the hole sections.
     for (const auto& s : sections)
-        if (s.type != -1)
+        if (s.type != -1) {
             for (const Move& m : s.moves) EXPECT_GE(m.at.z(), 2 - 1e-12);
+        }
 }
 
 TEST(DrillingCycle, CommonDepthBreakthroughAndRetractFeed) {
@@ -271,7 +272,9 @@ TEST(PeckDrilling, FullRetractLeavesToRAndComesBackAboveTheDepthReached) {
         for (size_t i = 0; i < moves.size(); ++i) EXPECT_NEAR(moves[i].at.z(), z[i], 1e-9) << i;
         EXPECT_TRUE(moves[1].rapid);
         EXPECT_EQ(moves[2].rapid, rapidApproach);
-        if (!rapidApproach) EXPECT_DOUBLE_EQ(moves[2].feed, 300);
+        if (!rapidApproach) {
+            EXPECT_DOUBLE_EQ(moves[2].feed, 300);
+        }
         EXPECT_DOUBLE_EQ(moves[3].feed, 100);
         for (double peck : NewDepths(moves, 0)) EXPECT_LE(peck, 10 + 1e-9);
     }

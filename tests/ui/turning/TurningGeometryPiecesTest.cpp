@@ -153,7 +153,7 @@ TEST_F(TurningGeometryPieces, AFormClosedBeforeTheDelayIsLeftUntouched) {
     Open();
     tab_->sourceGeometrySelect->UserSelect(tab_->sourceGeometrySelect->FindIndexByCustomId(kSourceUserDefined));
     ASSERT_EQ(kvpf::UiDispatcher::Instance().GetWaitingCount(), 1u);
-    auto form = host->GetForm();
+    [[maybe_unused]] auto form = host->GetForm();  // outlives the host's close
     host->Close();
     kvpf::UiDispatcher::Instance().AdvanceAndRun(20);
     EXPECT_EQ(kvpf::UiDispatcher::Instance().GetWaitingCount(), 0u);
