@@ -19,8 +19,8 @@ namespace Kavri::Cam::MW::Milling {
 
 // The feed that a regime's percentages refer to: the feed rate when the
 // checker finds it in use, else the climb feed when that is, else none (0).
-template <class Checker>
-DoubleValue RegimeReferenceFeed(Checker& checker, MillingMachiningFitsParametersAccessor& r) {
+template <class Checker, class Regimes>
+DoubleValue RegimeReferenceFeed(Checker& checker, Regimes& r) {
     if (checker.Check(r.FeedRate)) return r.FeedRate.GetValue();
     if (checker.Check(r.ClimbFeedRate)) return r.ClimbFeedRate.GetValue();
     return DoubleValue(0.0, KVUnits::MillimeterPerMinute.GetUnit());
@@ -29,8 +29,8 @@ DoubleValue RegimeReferenceFeed(Checker& checker, MillingMachiningFitsParameters
 // A feed group's total as it stands: the user's total, or, when it is taken
 // from source, its percentage of the reference feed (what the form shows; the
 // stored number of a total from source is not kept up).
-template <class Checker, class SpeedGroup>
-DoubleValue RegimeFeedTotal(Checker& checker, MillingMachiningFitsParametersAccessor& r, SpeedGroup& group) {
+template <class Checker, class Regimes, class SpeedGroup>
+DoubleValue RegimeFeedTotal(Checker& checker, Regimes& r, SpeedGroup& group) {
     const DoubleValue total = group.Total.GetValue();
     if (!total.IsFromSource()) return total;
     const kvtypes::Unit* unit = KVUnits::MillimeterPerMinute.GetUnit();
