@@ -39,16 +39,6 @@ std::vector<std::string> Lines(const std::string& text) {
 
 enum class Refusal { None, Validate, Generate };
 
-// Machinings whose examples are being reworked elsewhere and are refused
-// until then; each entry names the example's folder and the machining's id.
-const std::map<std::pair<std::string, std::string>, Refusal> kPendingRefusals = {
-    {{"sim", "slot"}, Refusal::Generate},
-    {{"sim", "groove"}, Refusal::Generate},
-    {{"sim", "crash"}, Refusal::Generate},
-    {{"sim", "turn"}, Refusal::Validate},
-    {{"mould", "finish-cusp-uv"}, Refusal::Generate},
-};
-
 // What the description declares.
 Refusal Declared(const nlohmann::json& machining) {
     const std::string description = machining.value("description", "");
@@ -100,8 +90,7 @@ TEST(Examples, EachValidatesAndGeneratesOrShowsTheRefusalItDeclares) {
         std::map<std::string, Refusal> expected;
         for (const auto& machining : json.value("machinings", nlohmann::json::array())) {
             const std::string id = machining.at("id");
-            const auto pending = kPendingRefusals.find({example, id});
-            expected[id] = pending != kPendingRefusals.end() ? pending->second : Declared(machining);
+            expected[id] = Declared(machining);
         }
         ASSERT_FALSE(expected.empty());
         Scratch scratch(example);
