@@ -22,6 +22,7 @@
 namespace Kavri::Testing {
 
 struct FeedRules {
+    FeedRules(double workingFeed, double plungeFeed) : working(workingFeed), plunge(plungeFeed) {}
     double working = 0.0;  // mm/min
     double plunge = 0.0;
     std::optional<double> retract;
