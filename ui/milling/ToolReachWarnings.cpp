@@ -26,7 +26,7 @@ CString WithCollisionNote(CString text) {
 
 }  // namespace
 
-ToolReach AskToolReach(Tool& tool, UsedLengthRule rule) {
+ToolReach AskToolReach(Tool& tool) {
     constexpr double f = 1000.0;  // metres to millimetres
     ToolReach reach;
     ToolGeometryRequest whole(&tool, 0, ToolGeometryParts::WorkingLength, 0);
@@ -36,8 +36,8 @@ ToolReach AskToolReach(Tool& tool, UsedLengthRule rule) {
                              ToolPartSide::Cutting);
     work.Fill();
     if (work.length) reach.workLength = *work.length * f;
-    const bool counts = work.usedLengthMode && (rule == UsedLengthRule::WhenTold || *work.usedLengthMode != 0);
-    if (work.length && work.secondLength && counts) reach.usedLength = (*work.secondLength + *work.length) * f;
+    if (work.length && work.secondLength && work.usedLengthMode && *work.usedLengthMode != 0)
+        reach.usedLength = (*work.secondLength + *work.length) * f;
     reach.height = tool.GetAssemblyProp().GetToolHeight().GetValueAs(KVUnits::Millimeter);
     reach.heldOrExtended = tool.HasHolder() || tool.HasExtension();
     return reach;

@@ -25,20 +25,12 @@ inline constexpr int kToolWarningIcon = 4152;
 struct ToolReach {
     std::optional<double> length;      // the whole cutting length
     std::optional<double> workLength;  // what it can cut to
-    std::optional<double> usedLength;  // the length in use, as the rule asked for takes it
+    std::optional<double> usedLength;  // the length in use, when the tool says it is in force
     double height = 0.0;               // out of the holder
     bool heldOrExtended = false;       // the height counts only with a holder or an extension
 };
 
-// When the tool's used length counts: on the plunge page only while the tool
-// says it is in force (its length mode set), on the others whenever the tool
-// tells a length mode at all.
-enum class UsedLengthRule {
-    WhenInForce,
-    WhenTold,
-};
-
-ToolReach AskToolReach(Tool& tool, UsedLengthRule rule);
+ToolReach AskToolReach(Tool& tool);
 
 // The lines over a total depth (height, length, used length), each ending in
 // a line break, followed by the collision note; empty when the tool reaches.

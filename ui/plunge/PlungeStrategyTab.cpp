@@ -269,7 +269,7 @@ void PlungeStrategyTab::updateToolWarnings() {
     PlungeStrategyParametersAccessor& s = *p.Strategy.Get();
     PlungeDefaultGetter getter(machining);
     const double totalDepth = getter(s.TotalDepth).AsDoubleValue().GetValueAs(Mm());
-    const UI::Milling::ToolReach reach = UI::Milling::AskToolReach(*tool, UI::Milling::UsedLengthRule::WhenInForce);
+    const UI::Milling::ToolReach reach = UI::Milling::AskToolReach(*tool);
     UI::Milling::ShowToolWarning(totalDepthInput, UI::Milling::TotalDepthWarnings(reach, totalDepth));
     UI::Milling::ShowToolWarning(depthStepInput, UI::Milling::DepthStepWarnings(reach, s.DepthStep.GetValueAs(Mm())));
 }

@@ -336,7 +336,7 @@ void ConstantCuspStrategyTab::updateToolWarnings() {
     }
     ConstantCuspParametersAccessor p = GetParametersAccessor();
     const double step = p.Strategy->Layers->DepthStep.GetValueAs(Mm());
-    UI::Milling::ShowToolWarning(layersDepthStepInput, UI::Milling::DepthStepWarnings(UI::Milling::AskToolReach(*tool, UI::Milling::UsedLengthRule::WhenTold), step));
+    UI::Milling::ShowToolWarning(layersDepthStepInput, UI::Milling::DepthStepWarnings(UI::Milling::AskToolReach(*tool), step));
 }
 
 void ConstantCuspStrategyTab::toggleMultiPassesOnFullWidthCut() {

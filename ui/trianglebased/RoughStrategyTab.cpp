@@ -438,7 +438,7 @@ void RoughStrategyTab::updateToolWarnings() {
     }
     RoughParametersAccessor p = GetParametersAccessor();
     RoughStrategyParametersAccessor& s = *p.Strategy.Get();
-    const UI::Milling::ToolReach reach = UI::Milling::AskToolReach(*tool, UI::Milling::UsedLengthRule::WhenTold);
+    const UI::Milling::ToolReach reach = UI::Milling::AskToolReach(*tool);
     UI::Milling::ShowToolWarning(totalDepthInput, UI::Milling::TotalDepthWarnings(reach, s.TotalDepth.GetValueAs(Mm())));
     UI::Milling::ShowToolWarning(step, UI::Milling::DepthStepWarnings(reach, s.DepthStep.GetValueAs(Mm())));
 }

@@ -217,10 +217,10 @@ TEST_F(RoughStrategyPage, ADepthStepBeyondTheWorkLengthWarnsAndOneEqualToItDoesN
     }
 }
 
-// The used length counts as soon as the tool tells its length mode, whichever
-// mode that is; a tool that tells none gives no used-length line.
-TEST_F(RoughStrategyPage, AUsedLengthWarnsWheneverTheToolTellsItsLengthMode) {
-    for (const int mode : {0, 1}) {
+// The used length counts only while the tool's length mode puts it in force:
+// every end mill tells a mode, and one of 0 leaves the used length unset.
+TEST_F(RoughStrategyPage, AUsedLengthWarnsOnlyWhileItIsInForce) {
+    for (const auto& [mode, warns] : {std::pair{0, false}, std::pair{1, true}}) {
         Load("rough-offsets");
         SetZLimits(70.0, 100.0);
         SetToolValue(*MachiningTool(), L"UsedLength", Mm(15.0));
@@ -228,16 +228,8 @@ TEST_F(RoughStrategyPage, AUsedLengthWarnsWheneverTheToolTellsItsLengthMode) {
         RoughStrategyTab& tab = Open();
         ShowStrategyPage();
         const std::string tip = TipOf(tab.GetTotalDepthInput());
-        EXPECT_NE(tip.find("used length, 15.00 mm"), std::string::npos) << "length mode " << mode << ": " << tip;
+        EXPECT_EQ(tip.find("used length, 15.00 mm") != std::string::npos, warns) << "length mode " << mode << ": " << tip;
     }
-    Load("rough-offsets");
-    SetZLimits(70.0, 100.0);
-    Tool unknown;
-    SetTool(&unknown);
-    RoughStrategyTab& tab = Open();
-    ShowStrategyPage();
-    EXPECT_EQ(TipOf(tab.GetTotalDepthInput()).find("used length"), std::string::npos);
-    Close();
 }
 
 TEST_F(RoughStrategyPage, AWarningFormatTakingOtherArgumentsFallsBackToTheBuiltInText) {

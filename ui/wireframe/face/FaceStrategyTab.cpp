@@ -169,7 +169,7 @@ void FaceStrategyTab::updateToolWarnings() {
         return;
     }
     FaceParametersAccessor p = GetParametersAccessor();
-    const UI::Milling::ToolReach reach = UI::Milling::AskToolReach(*tool, UI::Milling::UsedLengthRule::WhenTold);
+    const UI::Milling::ToolReach reach = UI::Milling::AskToolReach(*tool);
     UI::Milling::ShowToolWarning(depthStepInput,
                                  UI::Milling::DepthStepWarnings(reach, p.Strategy->DepthStep.GetValueAs(Mm())));
 }

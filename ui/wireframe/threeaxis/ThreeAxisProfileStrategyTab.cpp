@@ -129,7 +129,7 @@ void ThreeAxisProfileStrategyTab::updateToolWarnings() {
     }
     ThreeAxisProfileParametersAccessor p = GetParametersAccessor();
     const double step = p.Strategy->DepthStep.GetValueAs(Mm());
-    UI::Milling::ShowToolWarning(depthStepInput, UI::Milling::DepthStepWarnings(UI::Milling::AskToolReach(*tool, UI::Milling::UsedLengthRule::WhenTold), step));
+    UI::Milling::ShowToolWarning(depthStepInput, UI::Milling::DepthStepWarnings(UI::Milling::AskToolReach(*tool), step));
 }
 
 void ThreeAxisProfileStrategyTab::ReactToHeaderSelectIndexChanged(int index, const Cam::UI::IHeaderSelectItem*) {
