@@ -120,11 +120,11 @@ protected:
 TEST_F(PdmLink, TheHostLoadsTheLinkWithItsSixCommands) {
     const Outcome commands = Run("commands");
     ASSERT_EQ(commands.exitCode, 0) << commands.err;
-    // Number, no name, then the display name: description, line feed (shown escaped), caption.
+    // Number, no name, the caption, then the description in a column of its own.
     for (const char* id : {"26", "27", "28", "29", "30", "34"})
         EXPECT_NE(commands.out.find("\n" + std::string(id) + "\t\t"), std::string::npos) << id << "\n" << commands.out;
-    EXPECT_NE(commands.out.find("\n34\t\tCompare the document's CAM objects with their product-data objects and update "
-                                "them\\nSynchronize with product data\n"),
+    EXPECT_NE(commands.out.find("\n34\t\tSynchronize with product data\tCompare the document's CAM objects with their "
+                                "product-data objects and update them\n"),
               std::string::npos)
         << commands.out;
 }

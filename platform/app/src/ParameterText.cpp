@@ -16,7 +16,10 @@ namespace Kavri::Cam::App {
 
 std::string NumberText(double value) {
     char buffer[64];
-    if (value != 0.0 && std::abs(value) < 5e-7) {
+    // Values measured on the model carry rounding noise (2.8e-14 mm for a
+    // diameter of 0); below the length tolerance a value shows as 0.
+    if (std::abs(value) < 1e-9) return "0";
+    if (std::abs(value) < 5e-7) {
         std::snprintf(buffer, sizeof buffer, "%.6g", value);
         return buffer;
     }
