@@ -15,32 +15,25 @@ namespace Kavri::Cam::Ipc {
 
 namespace {
 
-// The text of /proc/<pid>/stat after the command name (which may hold blanks
-// and parentheses): the state letter and the fields that follow it. None with
-// errno set when the file cannot be read.
-std::optional<std::string> StatFields(std::uint32_t pid) {
-    const std::string path = "/proc/" + std::to_string(pid) + "/stat";
+// The whole of a small /proc file; none with errno set when it cannot be read.
+std::optional<std::string> SmallFile(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     char buffer[1024];
     const ssize_t n = ::read(fd, buffer, sizeof buffer - 1);
     ::close(fd);
     if (n <= 0) return std::nullopt;
-    const std::string stat(buffer, static_cast<std::size_t>(n));
-    const std::size_t paren = stat.rfind(')');
-    if (paren == std::string::npos || paren + 2 >= stat.size()) return std::nullopt;
-    return stat.substr(paren + 2);
+    return std::string(buffer, static_cast<std::size_t>(n));
 }
 
-// The whole of a small /proc file; none when it cannot be read.
-std::optional<std::string> SmallFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    char buffer[256];
-    const ssize_t n = ::read(fd, buffer, sizeof buffer - 1);
-    ::close(fd);
-    if (n <= 0) return std::nullopt;
-    return std::string(buffer, static_cast<std::size_t>(n));
+// The text of /proc/<pid>/stat after the command name (which may hold blanks
+// and parentheses): the state letter and the fields that follow it.
+std::optional<std::string> StatFields(std::uint32_t pid) {
+    const std::optional<std::string> stat = SmallFile("/proc/" + std::to_string(pid) + "/stat");
+    if (!stat) return std::nullopt;
+    const std::size_t paren = stat->rfind(')');
+    if (paren == std::string::npos || paren + 2 >= stat->size()) return std::nullopt;
+    return stat->substr(paren + 2);
 }
 
 }  // namespace
