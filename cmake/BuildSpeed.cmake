@@ -1,0 +1,122 @@
+# What keeps a build from nothing short: unity builds (several sources
+# compiled as one unit, so the headers they share are read once) and
+# precompiled standard and GoogleTest headers shared by every target of the
+# same kind. Both can be turned off to check that each source includes what it
+# uses: cmake -DKAVRI_UNITY=OFF -DKAVRI_PCH=OFF.
+
+option(KAVRI_UNITY "Compile the sources of a target in batches (unity build)" ON)
+option(KAVRI_PCH "Precompile the standard and GoogleTest headers" ON)
+
+if(KAVRI_UNITY)
+  set(CMAKE_UNITY_BUILD ON)
+  # Small batches keep the cores busy and an edit recompiling little.
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
+endif()
+
+# Sources compiled on their own: they define helpers or constants under the
+# same names as another source of their target (file-local names that would
+# clash in one unit), or they use names that another source's using-directive
+# makes ambiguous. Paths from the source root.
+set(KAVRI_UNITY_ALONE)
+if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/UnityAlone.txt)
+  file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/UnityAlone.txt KAVRI_UNITY_ALONE REGEX "^[^#]")
+endif()
+
+# The standard headers most of our sources include.
+set(KAVRI_PCH_STD_HEADERS
+  <algorithm> <array> <cmath> <cstdint> <filesystem> <fstream> <functional>
+  <map> <memory> <numbers> <optional> <set> <sstream> <string> <string_view>
+  <unordered_map> <utility> <variant> <vector>)
+
+# A precompiled header is used only by units compiled with the flags it was
+# made with: libraries (position-independent code), programs (position-
+# independent executables) and test programs (which add GoogleTest) each share
+# one, made by a target of their own that compiles nothing else.
+function(kavri_pch_holder name type)
+  set(source ${CMAKE_BINARY_DIR}/kavri_pch/${name}.cpp)
+  if(type STREQUAL "EXECUTABLE")
+    file(CONFIGURE OUTPUT ${source} CONTENT "int main() { return 0; }\n")
+    add_executable(${name} ${source})
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/kavri_pch)
+  else()
+    file(CONFIGURE OUTPUT ${source} CONTENT "\n")
+    add_library(${name} OBJECT ${source})
+  endif()
+  set(headers ${KAVRI_PCH_STD_HEADERS} ${ARGN})
+  list(TRANSFORM headers PREPEND "$<$<COMPILE_LANGUAGE:CXX>:")
+  list(TRANSFORM headers APPEND ">")
+  target_precompile_headers(${name} PRIVATE ${headers})
+endfunction()
+
+# Every target under dir and its subfolders.
+function(kavri_collect_targets dir out)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    kavri_collect_targets(${sub} sub_targets)
+    list(APPEND targets ${sub_targets})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+# Keeps the sources of KAVRI_UNITY_ALONE out of the unity units of target.
+function(kavri_unity_alone target sources)
+  get_target_property(dir ${target} SOURCE_DIR)
+  foreach(source IN LISTS sources)
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${dir} NORMALIZE OUTPUT_VARIABLE path)
+    cmake_path(RELATIVE_PATH path BASE_DIRECTORY ${CMAKE_SOURCE_DIR} OUTPUT_VARIABLE relative)
+    if(relative IN_LIST KAVRI_UNITY_ALONE)
+      set_source_files_properties(${source} TARGET_DIRECTORY ${target}
+        PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+endfunction()
+
+# Lends the shared precompiled headers to every target that compiles C++
+# sources and keeps the sources that must be compiled alone out of the unity
+# units; called once all targets are defined.
+function(kavri_tune_targets)
+  if(KAVRI_PCH)
+    kavri_pch_holder(kavri_pch_library LIBRARY)
+    kavri_pch_holder(kavri_pch_program EXECUTABLE)
+    if(TARGET GTest::gtest)
+      kavri_pch_holder(kavri_pch_test EXECUTABLE <gmock/gmock.h> <gtest/gtest.h>)
+      target_link_libraries(kavri_pch_test PRIVATE GTest::gtest GTest::gmock)
+    endif()
+  endif()
+
+  kavri_collect_targets(${CMAKE_SOURCE_DIR} targets)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    get_target_property(imported ${target} IMPORTED)
+    if(imported OR target MATCHES "^kavri_pch")
+      continue()
+    endif()
+    get_target_property(sources ${target} SOURCES)
+    list(FILTER sources INCLUDE REGEX "\\.(cpp|cc|cxx)$")
+    if(NOT sources)
+      continue()
+    endif()
+    get_target_property(links ${target} LINK_LIBRARIES)
+    if(type STREQUAL "EXECUTABLE")
+      # A program's sources are few, and a test's file-local fixtures would
+      # warn (-Wsubobject-linkage) once its source is included in another.
+      set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
+    elseif(KAVRI_UNITY)
+      kavri_unity_alone(${target} "${sources}")
+    endif()
+    # Qt has its users compile position-independent code, not executables.
+    if(NOT KAVRI_PCH OR (type STREQUAL "EXECUTABLE" AND "kv_forms_qt" IN_LIST links))
+      continue()
+    endif()
+    if(type STREQUAL "EXECUTABLE")
+      if(TARGET kavri_pch_test AND "GTest::gtest" IN_LIST links)
+        target_precompile_headers(${target} REUSE_FROM kavri_pch_test)
+      else()
+        target_precompile_headers(${target} REUSE_FROM kavri_pch_program)
+      endif()
+    elseif(type MATCHES "^(SHARED|STATIC|MODULE|OBJECT)_LIBRARY$")
+      target_precompile_headers(${target} REUSE_FROM kavri_pch_library)
+    endif()
+  endforeach()
+endfunction()
