@@ -20,6 +20,7 @@ endif()
 set(KAVRI_UNITY_ALONE)
 if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/UnityAlone.txt)
   file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/UnityAlone.txt KAVRI_UNITY_ALONE REGEX "^[^#]")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/UnityAlone.txt)
 endif()
 
 # The standard headers most of our sources include.
