@@ -67,7 +67,7 @@ function(kavri_unity_alone target sources)
     cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${dir} NORMALIZE OUTPUT_VARIABLE path)
     cmake_path(RELATIVE_PATH path BASE_DIRECTORY ${CMAKE_SOURCE_DIR} OUTPUT_VARIABLE relative)
     if(relative IN_LIST KAVRI_UNITY_ALONE)
-      set_source_files_properties(${source} TARGET_DIRECTORY ${target}
+      set_source_files_properties(${path} TARGET_DIRECTORY ${target}
         PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
     endif()
   endforeach()
