@@ -5,6 +5,7 @@
 #include <limits>
 #include <numbers>
 
+#include "calc/ClearWays.h"
 #include "calc/MaterialGrid.h"
 
 namespace kvmw::calc {
@@ -116,7 +117,7 @@ public:
             }
             // Outside the material the tool comes straight down onto the start.
             if (entry && entry->kind != AdaptiveEntry::Kind::Open) pass.entry = entry;
-            pass.link = at && !entry ? Link(passes.back().points, start, pass.linkWay) : AdaptiveLink::Up;
+            pass.link = at && !entry ? Link(*at, start, pass.linkWay) : AdaptiveLink::Up;
             for (std::size_t k = 0; k < pass.points.size(); k += 3) AddSeed(pass.points[k], poor ? kPoor : kFresh);
             AddSeed(pass.points.back(), poor ? kPoor : kFresh);
             at = pass.points.back();
@@ -279,34 +280,18 @@ private:
         return Enter(from, entered);
     }
 
-    // Whether the tool's disc meets no material along the straight way (its
-    // centre kept in the travel area).
-    bool Clear(P2 a, P2 b) const {
-        const int n = std::max(1, static_cast<int>(std::ceil(poly::Dist(a, b) / (4 * h_))));
-        for (int t = 0; t <= n; ++t) {
-            const P2 p = a + (b - a) * (static_cast<double>(t) / n);
-            if ((t > 0 && t < n && !allowed_.At(p)) || solid_.AnyWithin(p, r_ + h_)) return false;
+    // From the end of the previous pass to b: at the level through the cleared
+    // area while that is shorter than rising and coming down again; else over
+    // the material, or up.
+    AdaptiveLink Link(P2 a, P2 b, Polyline& way) {
+        if (poly::Dist(a, b) < 1e-9 || ways_.Straight(a, b)) return AdaptiveLink::Down;
+        const bool over = poly::SegmentInside(travel_, a, b);
+        const double rise = over ? s_.linkRise : s_.clearanceRise;
+        if (auto found = ways_.Find(a, b, poly::Dist(a, b) + 2 * rise)) {
+            way.assign(found->begin(), found->end() - 1);
+            return AdaptiveLink::Down;
         }
-        return true;
-    }
-
-    // From the end of the previous pass to b: straight, or back along that
-    // pass (cleared) to where the straight way is clear, when that is not far;
-    // else over the material, or up.
-    AdaptiveLink Link(const Polyline& previous, P2 b, Polyline& way) const {
-        const P2 a = previous.back();
-        if (poly::Dist(a, b) < 1e-9 || Clear(a, b)) return AdaptiveLink::Down;
-        const double limit = 2 * poly::Dist(a, b) + 2 * r_;
-        double back = 0;
-        for (std::size_t k = previous.size() - 1; k-- > 0;) {
-            back += poly::Dist(previous[k + 1], previous[k]);
-            if (back > limit) break;
-            if (k % 2 == 0 && Clear(previous[k], b)) {
-                way.assign(previous.rbegin() + 1, previous.rend() - static_cast<std::ptrdiff_t>(k));
-                return AdaptiveLink::Down;
-            }
-        }
-        return poly::SegmentInside(travel_, a, b) ? AdaptiveLink::Over : AdaptiveLink::Up;
+        return over ? AdaptiveLink::Over : AdaptiveLink::Up;
     }
 
     // One step on from c along u: the direction that keeps the engagement at
@@ -420,6 +405,7 @@ private:
     // cells the walls' pass takes), all the material (for the engagement), and
     // the places the tool centre may take.
     MaterialGrid grid_, solid_, allowed_;
+    ClearWays ways_{solid_, allowed_, s_.toolRadius};
     Area target_material_;
     double r_ = 0, h_ = 0, step_ = 0, target_ = 0, rho_ = 0, turn_ = 1;
     // Directions of the front half of the tool's edge (cosine and sine from the travel).

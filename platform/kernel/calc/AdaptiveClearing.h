@@ -32,6 +32,11 @@ struct AdaptiveSettings {
     double minHelixRadius = 0;
     // The material on the right of the travel (climb) or on its left.
     bool climb = true;
+    // How far a link over the material, and one through the clearance plane,
+    // rises above the level: ways at the level up to twice that longer than
+    // the straight one are taken instead.
+    double linkRise = 0;
+    double clearanceRise = 0;
 };
 
 // How the tool reaches the start of a pass from the end of the one before.

@@ -19,6 +19,9 @@ public:
     MaterialGrid(double x0, double y0, double x1, double y1, double cell);
 
     double Cell() const { return cell_; }
+    // The corners of the box the cells cover.
+    poly::P2 Low() const { return {x0_, y0_}; }
+    poly::P2 High() const { return {x0_ + nx_ * cell_, y0_ + ny_ * cell_}; }
     // Sets the cells whose centres lie inside the area (even-odd) to material.
     void Paint(const poly::Area& area);
     // Clears the cells whose centres lie within r of c, here and in `twin` (a
