@@ -58,9 +58,9 @@ P2 DeepestPoint(const poly::Shape& shape, double step, double arcTolerance, doub
 class Planner {
 public:
     Planner(const Area& travel, const Area& material, const AdaptiveSettings& s)
-        : travel_(travel), s_(s), grid_(Grid(travel, s)), solid_(Grid(travel, s)), allowed_(Grid(travel, s)) {
+        : travel_(travel), s_(s), cells_(Grid(travel, s)) {
         r_ = s.toolRadius;
-        h_ = grid_.Cell();
+        h_ = cells_.Cell();
         step_ = std::max(2 * h_, std::min(r_ / 8, s.stepover / 2));
         target_ = 0.85 * StraightCutEngagement(std::min(s.stepover, 2 * r_), r_);
         rho_ = r_ + 0.75 * h_;
@@ -76,11 +76,11 @@ public:
         // lie inside the travel area shrunk by a cell, so every such position is
         // inside it. The material is what tool discs there reach.
         const Area inner = poly::Offset(travel, -h_, s.tolerance / 4);
-        allowed_.Paint(inner);
+        cells_.Paint(inner, kAllowed);
         target_material_ = poly::Intersection(material, poly::Offset(inner, r_ - 2 * h_, s.tolerance / 4));
-        grid_.Paint(target_material_);
-        solid_.Paint(material);
-        initial_ = grid_.Count();
+        cells_.Paint(target_material_, kTarget);
+        cells_.Paint(material, kSolid);
+        initial_ = cells_.Count(kTarget);
         shortPass_ = static_cast<std::size_t>(r_ * std::min(s.stepover, 2 * r_) / (h_ * h_));
     }
 
@@ -98,12 +98,12 @@ public:
                 seed = seeds_.size() - 1;
             }
             const P2 start = seeds_[*seed];
-            const std::size_t before = grid_.Count();
+            const std::size_t before = cells_.Count(kTarget);
             AdaptivePass pass = Cut(start);
             // A pass that takes less than a side cut a tool radius long: the places
             // around its start come after the others (a pass from farther along the
             // material usually takes more).
-            const bool poor = before - grid_.Count() < shortPass_;
+            const bool poor = before - cells_.Count(kTarget) < shortPass_;
             if (poor)
                 for (std::size_t i = 0; i < seeds_.size(); ++i)
                     if (alive_[i] == kFresh && Near(seeds_[i], start, r_)) alive_[i] = kPoor;
@@ -122,7 +122,7 @@ public:
             AddSeed(pass.points.back(), poor ? kPoor : kFresh);
             at = pass.points.back();
             passes.push_back(std::move(pass));
-            if (progress) progress(1.0 - static_cast<double>(grid_.Count()) / static_cast<double>(initial_));
+            if (progress) progress(1.0 - static_cast<double>(cells_.Count(kTarget)) / static_cast<double>(initial_));
         }
         return passes;
     }
@@ -144,7 +144,7 @@ private:
     double Engagement(P2 c, P2 u) const {
         const P2 v = poly::Left(u);
         int n = 0;
-        for (const P2& cs : edge_) n += solid_.At(c + (u * cs.x + v * cs.y) * rho_);
+        for (const P2& cs : edge_) n += cells_.At(c + (u * cs.x + v * cs.y) * rho_, kSolid);
         return kPi * n / static_cast<double>(edge_.size());
     }
 
@@ -154,17 +154,18 @@ private:
         const std::optional<P2> before =
             lastRemoved_ && poly::Dist(*lastRemoved_, p) <= step_ * 1.01 ? lastRemoved_ : std::nullopt;
         lastRemoved_ = p;
-        return grid_.RemoveDisc(p, r_, before, &solid_);
+        const MaterialGrid::Counts n = cells_.RemoveDisc(p, r_, before, (1u << kTarget) | (1u << kSolid));
+        return {n[kTarget], n[kSolid]};
     }
 
     // Whether the tool may be at p travelling along v: inside the travel area,
     // and along the walls only with the wall on the cutting side (climbing or
     // conventional as the walls' pass), never with the wall behind the tool's other side.
     bool Fits(P2 p, P2 v) const {
-        if (!allowed_.At(p)) return false;
+        if (!cells_.At(p, kAllowed)) return false;
         const P2 side = poly::Left(v) * (turn_ * wallSide_);
         const P2 along = v * (wallSide_ * 0.7);
-        return allowed_.At(p + side) && allowed_.At(p + side * 0.7 + along) && allowed_.At(p + side * 0.7 - along);
+        return cells_.At(p + side, kAllowed) && cells_.At(p + side * 0.7 + along, kAllowed) && cells_.At(p + side * 0.7 - along, kAllowed);
     }
 
     // The engagement over a step of length `len` from c along v: at its end
@@ -204,7 +205,7 @@ private:
                 for (std::size_t i = 0; i < seeds_.size(); ++i)
                     if (alive_[i] == state && (!best || d2[i] < d2[*best])) best = i;
                 if (!best) break;
-                if (grid_.AnyWithin(seeds_[*best], reach)) return best;
+                if (cells_.AnyWithin(seeds_[*best], reach, kTarget)) return best;
                 alive_[*best] = kDead;
             }
         return std::nullopt;
@@ -237,7 +238,7 @@ private:
                     const int n = std::max(1, static_cast<int>(std::ceil(poly::Dist(a, b) / step_)));
                     for (int t = 0; t < n; ++t) {
                         const P2 p = a + (b - a) * (static_cast<double>(t) / n);
-                        if (!allowed_.At(p)) continue;
+                        if (!cells_.At(p, kAllowed)) continue;
                         AddSeed(p);
                         if (!first || (from && poly::Dist(p, *from) < poly::Dist(*first, *from))) first = p;
                     }
@@ -358,7 +359,7 @@ private:
         AdaptivePass pass;
         pass.points = {start};
         const double reach = r_ + 2 * std::min(s_.stepover, 2 * r_);
-        const P2 m = grid_.TowardsMaterial(start, reach);
+        const P2 m = cells_.TowardsMaterial(start, reach, kTarget);
         if (poly::Norm(m) < 1e-9) return pass;
         // Towards the material at a slant, with the material on the cutting side.
         P2 u = Rot(poly::Unit(m), turn_ * kPi * 5 / 12);
@@ -395,17 +396,18 @@ private:
     }
 
     static constexpr std::uint8_t kDead = 0, kPoor = 1, kFresh = 2;
+    // The layers of the cells: the material to clear (what tools at the travel
+    // area reach, less a few cells the walls' pass takes), all the material
+    // (for the engagement), and the places the tool centre may take.
+    static constexpr int kTarget = 0, kSolid = 1, kAllowed = 2;
     static constexpr double kMaxToward = kPi / 9;
     static constexpr double kApproachTurn = kPi / 18;
     static constexpr double kMaxAway = 2 * kPi / 3;
 
     Area travel_;
     AdaptiveSettings s_;
-    // The material to clear (what tools at the travel area reach, less a few
-    // cells the walls' pass takes), all the material (for the engagement), and
-    // the places the tool centre may take.
-    MaterialGrid grid_, solid_, allowed_;
-    ClearWays ways_{solid_, allowed_, s_.toolRadius};
+    MaterialGrid cells_;
+    ClearWays ways_{cells_, kSolid, kAllowed, s_.toolRadius};
     Area target_material_;
     double r_ = 0, h_ = 0, step_ = 0, target_ = 0, rho_ = 0, turn_ = 1;
     // Directions of the front half of the tool's edge (cosine and sine from the travel).

@@ -16,12 +16,12 @@ constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 }  // namespace
 
-ClearWays::ClearWays(const MaterialGrid& solid, const MaterialGrid& allowed, double toolRadius)
-    : solid_(solid), allowed_(allowed), r_(toolRadius), h_(solid.Cell()) {
+ClearWays::ClearWays(const MaterialGrid& cells, int solid, int allowed, double toolRadius)
+    : cells_(cells), solid_(solid), allowed_(allowed), r_(toolRadius), h_(cells.Cell()) {
     // Coarse enough that a search stays cheap, fine enough for the gaps
     // between islands and walls a stepover or two wide.
     g_ = std::max(4 * h_, r_ / 4);
-    const P2 lo = solid.Low(), hi = solid.High();
+    const P2 lo = cells.Low(), hi = cells.High();
     x0_ = lo.x;
     y0_ = lo.y;
     nx_ = std::max(1L, static_cast<long>(std::ceil((hi.x - lo.x) / g_)));
@@ -39,7 +39,7 @@ bool ClearWays::Straight(P2 a, P2 b) const {
     const int n = std::max(1, static_cast<int>(std::ceil(poly::Dist(a, b) / (4 * h_))));
     for (int t = 0; t <= n; ++t) {
         const P2 p = a + (b - a) * (static_cast<double>(t) / n);
-        if ((t > 0 && t < n && !allowed_.At(p)) || solid_.AnyWithin(p, r_)) return false;
+        if ((t > 0 && t < n && !cells_.At(p, allowed_)) || cells_.AnyWithin(p, r_, solid_)) return false;
     }
     return true;
 }
@@ -51,13 +51,13 @@ bool ClearWays::Free(long i, long k) {
     if (s == kWall || (s == kBlocked && stamp_[at] == search_)) return false;
     const P2 c = Centre(i, k);
     const double e = g_ / 2;
-    if (!allowed_.At(c) || !allowed_.At(c + P2{-e, -e}) || !allowed_.At(c + P2{e, -e}) ||
-        !allowed_.At(c + P2{e, e}) || !allowed_.At(c + P2{-e, e})) {
+    if (!cells_.At(c, allowed_) || !cells_.At(c + P2{-e, -e}, allowed_) || !cells_.At(c + P2{e, -e}, allowed_) ||
+        !cells_.At(c + P2{e, e}, allowed_) || !cells_.At(c + P2{-e, e}, allowed_)) {
         s = kWall;
         return false;
     }
     // Anywhere in the cell lies within half its diagonal of the centre.
-    s = solid_.AnyWithin(c, r_ + e * std::numbers::sqrt2) ? kBlocked : kFree;
+    s = cells_.AnyWithin(c, r_ + e * std::numbers::sqrt2, solid_) ? kBlocked : kFree;
     stamp_[at] = search_;
     return s == kFree;
 }

@@ -15,9 +15,9 @@ namespace kvmw::calc {
 
 class ClearWays {
 public:
-    // `solid`: the material left (it only ever loses cells); `allowed`: the
-    // cells the tool's centre may take. Both outlive this.
-    ClearWays(const MaterialGrid& solid, const MaterialGrid& allowed, double toolRadius);
+    // The layers of `cells` (which outlives this) with the material left
+    // (`solid`: it only ever loses cells), and the cells the tool's centre may take.
+    ClearWays(const MaterialGrid& cells, int solid, int allowed, double toolRadius);
 
     // Whether the tool's disc meets no material along the straight way (its
     // centre kept in the allowed cells between the ends).
@@ -39,8 +39,8 @@ private:
     // The way's points after its first, fewer: straight on where that stays clear.
     poly::Polyline Pull(const poly::Polyline& way);
 
-    const MaterialGrid& solid_;
-    const MaterialGrid& allowed_;
+    const MaterialGrid& cells_;
+    int solid_, allowed_;
     double r_, h_, g_, x0_, y0_;
     long nx_ = 0, ny_ = 0;
     // Free stays free (the material only shrinks); a blocked cell is looked at

@@ -1,10 +1,21 @@
 #include "calc/MaterialGrid.h"
 
 #include <algorithm>
-#include <cmath>
-#include <numeric>
 
 namespace kvmw::calc {
+namespace {
+
+// Rounding without the library calls (this runs for every row of every disc).
+long Floor(double v) {
+    const long i = static_cast<long>(v);
+    return i - (v < static_cast<double>(i));
+}
+long Ceil(double v) {
+    const long i = static_cast<long>(v);
+    return i + (v > static_cast<double>(i));
+}
+
+}  // namespace
 
 MaterialGrid::MaterialGrid(double x0, double y0, double x1, double y1, double cell)
     : x0_(x0), y0_(y0), cell_(cell), inv_(1.0 / cell) {
@@ -13,11 +24,13 @@ MaterialGrid::MaterialGrid(double x0, double y0, double x1, double y1, double ce
     bx_ = (nx_ + kBlock - 1) / kBlock;
     by_ = (ny_ + kBlock - 1) / kBlock;
     cells_.assign(static_cast<std::size_t>(nx_) * ny_, 0);
-    blocks_.assign(static_cast<std::size_t>(bx_) * by_, 0);
+    blocks_.assign(static_cast<std::size_t>(bx_) * by_ * kLayers, 0);
 }
 
-void MaterialGrid::Paint(const poly::Area& area) {
+void MaterialGrid::Paint(const poly::Area& area, int layer) {
     const std::vector<poly::Polyline> loops = area.Loops();
+    const auto bit = static_cast<std::uint8_t>(1u << layer);
+    std::uint32_t* blocks = &blocks_[static_cast<std::size_t>(layer) * bx_ * by_];
     std::vector<double> xs;
     for (long k = 0; k < ny_; ++k) {
         const double y = y0_ + (k + 0.5) * cell_;
@@ -29,114 +42,117 @@ void MaterialGrid::Paint(const poly::Area& area) {
             }
         std::sort(xs.begin(), xs.end());
         for (std::size_t n = 0; n + 1 < xs.size(); n += 2) {
-            const long i0 = std::max(0L, static_cast<long>(std::ceil((xs[n] - x0_) * inv_ - 0.5)));
-            const long i1 = std::min(nx_ - 1, static_cast<long>(std::floor((xs[n + 1] - x0_) * inv_ - 0.5)));
+            const long i0 = std::max(0L, Ceil((xs[n] - x0_) * inv_ - 0.5));
+            const long i1 = std::min(nx_ - 1, Floor((xs[n + 1] - x0_) * inv_ - 0.5));
             for (long i = i0; i <= i1; ++i) {
                 auto& c = cells_[Index(i, k)];
-                if (c) continue;
-                c = 1;
-                ++blocks_[static_cast<std::size_t>(k / kBlock) * bx_ + i / kBlock];
-                ++count_;
+                if (c & bit) continue;
+                c |= bit;
+                ++blocks[BlockOf(i, k)];
+                ++count_[static_cast<std::size_t>(layer)];
             }
         }
     }
 }
 
-template <class F>
-void MaterialGrid::Spans(poly::P2 c, double r, F&& f) const {
-    const long k0 = std::max(0L, static_cast<long>(std::ceil((c.y - r - y0_) * inv_ - 0.5)));
-    const long k1 = std::min(ny_ - 1, static_cast<long>(std::floor((c.y + r - y0_) * inv_ - 0.5)));
-    for (long k = k0; k <= k1; ++k) {
-        const double y = y0_ + (k + 0.5) * cell_;
-        const double w2 = r * r - (y - c.y) * (y - c.y);
-        if (w2 < 0) continue;
-        const double w = std::sqrt(w2);
-        const long i0 = std::max(0L, static_cast<long>(std::ceil((c.x - w - x0_) * inv_ - 0.5)));
-        const long i1 = std::min(nx_ - 1, static_cast<long>(std::floor((c.x + w - x0_) * inv_ - 0.5)));
-        if (i0 <= i1 && !f(k, i0, i1, y)) return;
+MaterialGrid::Rows MaterialGrid::RowsOf(poly::P2 c, double r) const {
+    return {std::max(0L, Ceil((c.y - r - y0_) * inv_ - 0.5)), std::min(ny_ - 1, Floor((c.y + r - y0_) * inv_ - 0.5))};
+}
+
+std::pair<long, long> MaterialGrid::Columns(poly::P2 c, double r, long k) const {
+    const double dy = y0_ + (k + 0.5) * cell_ - c.y;
+    const double w2 = r * r - dy * dy;
+    if (w2 < 0) return {1, 0};
+    const double w = std::sqrt(w2);
+    return {Ceil((c.x - w - x0_) * inv_ - 0.5), Floor((c.x + w - x0_) * inv_ - 0.5)};
+}
+
+void MaterialGrid::ClearRow(long k, long i0, long i1, std::uint8_t mask, Counts& removed) {
+    i0 = std::max(i0, 0L);
+    i1 = std::min(i1, nx_ - 1);
+    std::uint8_t* row = &cells_[Index(0, k)];
+    const std::size_t layerSize = static_cast<std::size_t>(bx_) * by_;
+    for (long i = i0; i <= i1; ++i) {
+        const std::uint8_t hit = row[i] & mask;
+        if (!hit) continue;
+        row[i] &= static_cast<std::uint8_t>(~mask);
+        const std::size_t b = BlockOf(i, k);
+        for (int l = 0; l < kLayers; ++l)
+            if ((hit >> l) & 1) {
+                ++removed[static_cast<std::size_t>(l)];
+                --blocks_[static_cast<std::size_t>(l) * layerSize + b];
+            }
     }
 }
 
-std::pair<std::size_t, std::size_t> MaterialGrid::RemoveDisc(poly::P2 c, double r, std::optional<poly::P2> cleared,
-                                                             MaterialGrid* twin) {
-    std::size_t removed = 0, removedTwin = 0;
-    const auto clearIn = [](MaterialGrid& g, long k, long i0, long i1, std::size_t& count) {
-        const std::size_t row = static_cast<std::size_t>(k / kBlock) * g.bx_;
-        for (long i = i0; i <= i1;) {
-            const long end = std::min(i1, (i / kBlock + 1) * kBlock - 1);
-            std::uint8_t* first = &g.cells_[g.Index(i, k)];
-            std::uint8_t* last = first + (end - i + 1);
-            const auto n = static_cast<std::uint32_t>(std::accumulate(first, last, 0u));
-            if (n) {
-                g.blocks_[row + i / kBlock] -= n;
-                count += n;
-                std::fill(first, last, std::uint8_t{0});
-            }
-            i = end + 1;
-        }
-    };
-    const auto clear = [&](long k, long i0, long i1) {
-        clearIn(*this, k, i0, i1, removed);
-        if (twin) clearIn(*twin, k, i0, i1, removedTwin);
-    };
-    Spans(c, r, [&](long k, long i0, long i1, double y) {
+MaterialGrid::Counts MaterialGrid::RemoveDisc(poly::P2 c, double r, std::optional<poly::P2> cleared, std::uint8_t mask) {
+    Counts removed{};
+    const Rows rows = RowsOf(c, r);
+    for (long k = rows.k0; k <= rows.k1; ++k) {
+        const auto [i0, i1] = Columns(c, r, k);
+        if (i0 > i1) continue;
         if (cleared) {
-            // The row of the disc cleared before, in cells.
-            const double w2 = r * r - (y - cleared->y) * (y - cleared->y);
-            if (w2 >= 0) {
-                const double w = std::sqrt(w2);
-                const long p0 = static_cast<long>(std::ceil((cleared->x - w - x0_) * inv_ - 0.5));
-                const long p1 = static_cast<long>(std::floor((cleared->x + w - x0_) * inv_ - 0.5));
-                if (p0 <= i1 && p1 >= i0) {
-                    if (i0 < p0) clear(k, i0, p0 - 1);
-                    if (p1 < i1) clear(k, p1 + 1, i1);
-                    return true;
-                }
+            // The row of the disc cleared before.
+            const auto [p0, p1] = Columns(*cleared, r, k);
+            if (p0 <= p1 && p0 <= i1 && p1 >= i0) {
+                if (i0 < p0) ClearRow(k, i0, p0 - 1, mask, removed);
+                if (p1 < i1) ClearRow(k, p1 + 1, i1, mask, removed);
+                continue;
             }
         }
-        clear(k, i0, i1);
-        return true;
-    });
-    count_ -= removed;
-    if (twin) twin->count_ -= removedTwin;
-    return {removed, removedTwin};
+        ClearRow(k, i0, i1, mask, removed);
+    }
+    for (int l = 0; l < kLayers; ++l) count_[static_cast<std::size_t>(l)] -= removed[static_cast<std::size_t>(l)];
+    return removed;
 }
 
-bool MaterialGrid::AnyWithin(poly::P2 c, double r) const {
-    const long b0 = std::max(0L, static_cast<long>(std::floor((c.x - r - x0_) * inv_)) / kBlock);
-    const long b1 = std::min(bx_ - 1, static_cast<long>(std::floor((c.x + r - x0_) * inv_)) / kBlock);
-    const long d0 = std::max(0L, static_cast<long>(std::floor((c.y - r - y0_) * inv_)) / kBlock);
-    const long d1 = std::min(by_ - 1, static_cast<long>(std::floor((c.y + r - y0_) * inv_)) / kBlock);
-    bool any = false;
-    for (long bk = d0; bk <= d1 && !any; ++bk)
-        for (long bi = b0; bi <= b1 && !any; ++bi) {
-            if (!blocks_[static_cast<std::size_t>(bk) * bx_ + bi]) continue;
-            const double bx0 = x0_ + bi * kBlock * cell_, by0 = y0_ + bk * kBlock * cell_;
-            const double dx = std::max({bx0 - c.x, c.x - (bx0 + kBlock * cell_), 0.0});
-            const double dy = std::max({by0 - c.y, c.y - (by0 + kBlock * cell_), 0.0});
-            if (dx * dx + dy * dy > r * r) continue;
-            Spans(c, r, [&](long k, long i0, long i1, double) {
-                if (k / kBlock != bk) return true;
-                i0 = std::max(i0, bi * kBlock);
-                i1 = std::min(i1, bi * kBlock + kBlock - 1);
-                for (long i = i0; i <= i1; ++i)
-                    if (cells_[Index(i, k)]) return !(any = true);
-                return true;
-            });
+bool MaterialGrid::AnyWithin(poly::P2 c, double r, int layer) const {
+    const Rows rows = RowsOf(c, r);
+    const long b0 = std::max(0L, Floor((c.x - r - x0_) * inv_)) >> kBlockBits;
+    const long b1 = std::min(nx_ - 1, Floor((c.x + r - x0_) * inv_)) >> kBlockBits;
+    if (rows.k0 > rows.k1 || b0 > b1) return false;
+    const std::uint32_t* blocks = &blocks_[static_cast<std::size_t>(layer) * bx_ * by_];
+    const auto bit = static_cast<std::uint8_t>(1u << layer);
+    for (long bk = rows.k0 >> kBlockBits; bk <= rows.k1 >> kBlockBits; ++bk) {
+        // A band of rows whose blocks are all empty is passed over whole.
+        const std::uint32_t* band = blocks + static_cast<std::size_t>(bk) * bx_;
+        if (std::all_of(band + b0, band + b1 + 1, [](std::uint32_t n) { return n == 0; })) continue;
+        for (long k = std::max(rows.k0, bk << kBlockBits); k <= std::min(rows.k1, ((bk + 1) << kBlockBits) - 1); ++k) {
+            auto [i0, i1] = Columns(c, r, k);
+            i0 = std::max(i0, 0L);
+            i1 = std::min(i1, nx_ - 1);
+            const std::uint8_t* row = &cells_[Index(0, k)];
+            for (long bi = i0 >> kBlockBits; bi <= i1 >> kBlockBits && i0 <= i1; ++bi) {
+                if (!band[bi]) continue;
+                const long last = std::min(i1, ((bi + 1) << kBlockBits) - 1);
+                for (long i = std::max(i0, bi << kBlockBits); i <= last; ++i)
+                    if (row[i] & bit) return true;
+            }
         }
-    return any;
+    }
+    return false;
 }
 
-poly::P2 MaterialGrid::TowardsMaterial(poly::P2 c, double r) const {
+poly::P2 MaterialGrid::TowardsMaterial(poly::P2 c, double r, int layer) const {
     poly::P2 sum{0, 0};
+    const auto bit = static_cast<std::uint8_t>(1u << layer);
     // Every few cells do: about a hundred across the disc.
     const long stride = std::max(1L, static_cast<long>(2 * r * inv_ / 100));
-    Spans(c, r, [&](long k, long i0, long i1, double y) {
-        if (k % stride) return true;
-        for (long i = i0 - i0 % stride; i <= i1; i += stride)
-            if (i >= i0 && cells_[Index(i, k)]) sum = sum + poly::Unit(poly::P2{x0_ + (i + 0.5) * cell_ - c.x, y - c.y});
-        return true;
-    });
+    const Rows rows = RowsOf(c, r);
+    for (long k = rows.k0; k <= rows.k1; ++k) {
+        if (k % stride) continue;
+        auto [i0, i1] = Columns(c, r, k);
+        i0 = std::max(i0, 0L);
+        i1 = std::min(i1, nx_ - 1);
+        const double dy = y0_ + (k + 0.5) * cell_ - c.y;
+        const std::uint8_t* row = &cells_[Index(0, k)];
+        for (long i = i0 - i0 % stride; i <= i1; i += stride) {
+            if (i < i0 || !(row[i] & bit)) continue;
+            const double dx = x0_ + (i + 0.5) * cell_ - c.x;
+            const double d = std::sqrt(dx * dx + dy * dy);
+            if (d > 0) sum = sum + poly::P2{dx / d, dy / d};
+        }
+    }
     return sum;
 }
 
