@@ -1,7 +1,9 @@
 #include "calc/AdaptiveClearing.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <numbers>
 
@@ -142,10 +144,8 @@ private:
 
     // The angle of the tool's edge in material ahead of it, at c moving along u.
     double Engagement(P2 c, P2 u) const {
-        const P2 v = poly::Left(u);
-        int n = 0;
-        for (const P2& cs : edge_) n += cells_.At(c + (u * cs.x + v * cs.y) * rho_, kSolid);
-        return kPi * n / static_cast<double>(edge_.size());
+        const std::size_t n = cells_.CountAt(c, u * rho_, poly::Left(u) * rho_, edge_, kSolid);
+        return kPi * static_cast<double>(n) / static_cast<double>(edge_.size());
     }
 
     // The tool's disc at p: off the material to clear and off the solid.
@@ -198,16 +198,21 @@ private:
             const P2 d = from ? seeds_[i] - *from : P2{0, 0};
             d2[i] = d.x * d.x + d.y * d.y;
         }
-        // Most answers are among the first few nearest: a scan for each beats a sort.
-        for (std::uint8_t state : {kFresh, kPoor})
-            for (;;) {
-                std::optional<std::size_t> best;
-                for (std::size_t i = 0; i < seeds_.size(); ++i)
-                    if (alive_[i] == state && (!best || d2[i] < d2[*best])) best = i;
-                if (!best) break;
-                if (cells_.AnyWithin(seeds_[*best], reach, kTarget)) return best;
-                alive_[*best] = kDead;
+        // The nearest first, off a heap: most answers come after a few.
+        std::vector<std::pair<double, std::size_t>> near;
+        for (std::uint8_t state : {kFresh, kPoor}) {
+            near.clear();
+            for (std::size_t i = 0; i < seeds_.size(); ++i)
+                if (alive_[i] == state) near.push_back({d2[i], i});
+            std::make_heap(near.begin(), near.end(), std::greater<>{});
+            while (!near.empty()) {
+                std::pop_heap(near.begin(), near.end(), std::greater<>{});
+                const std::size_t i = near.back().second;
+                near.pop_back();
+                if (cells_.AnyWithin(seeds_[i], reach, kTarget)) return i;
+                alive_[i] = kDead;
             }
+        }
         return std::nullopt;
     }
 
@@ -299,7 +304,16 @@ private:
     // most the target, as close to the material as that allows.
     std::optional<std::pair<P2, P2>> Step(P2 c, P2 u, bool approach) const {
         auto dir = [&](double th) { return Rot(u, turn_ * th); };
-        auto eng = [&](double th) { return Along(c, dir(th), step_, th < 0); };
+        // The searches below ask again for turns they have measured.
+        std::array<std::pair<double, double>, 24> seen;
+        std::size_t nSeen = 0;
+        auto eng = [&](double th) {
+            for (std::size_t i = 0; i < nSeen; ++i)
+                if (seen[i].first == th) return seen[i].second;
+            const double e = Along(c, dir(th), step_, th < 0);
+            if (nSeen < seen.size()) seen[nSeen++] = {th, e};
+            return e;
+        };
         double th = 0;
         const double e0 = eng(0);
         const bool free = approach && e0 <= 0;
@@ -335,7 +349,7 @@ private:
                 th = hi;
             }
         }
-        if (const P2 v = dir(th); Fits(c + v * step_, v) && (free || Along(c, v, step_, th < 0) <= target_))
+        if (const P2 v = dir(th); Fits(c + v * step_, v) && (free || eng(th) <= target_))
             return std::pair{c + v * step_, v};
         // Shorter steps up to a wall, so that the tool gets into corners.
         for (double f : {0.5, 0.25}) {
@@ -349,7 +363,7 @@ private:
             for (double t : {th + k * kPi / 36, th - k * kPi / 36}) {
                 const P2 v = dir(t);
                 const P2 p = c + v * step_;
-                if (Fits(p, v) && Along(c, v, step_, t < 0) <= target_) return std::pair{p, v};
+                if (Fits(p, v) && eng(t) <= target_) return std::pair{p, v};
             }
         return std::nullopt;
     }

@@ -1,6 +1,7 @@
 #include "calc/MaterialGrid.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace kvmw::calc {
 namespace {
@@ -72,28 +73,62 @@ void MaterialGrid::ClearRow(long k, long i0, long i1, std::uint8_t mask, Counts&
     i1 = std::min(i1, nx_ - 1);
     std::uint8_t* row = &cells_[Index(0, k)];
     const std::size_t layerSize = static_cast<std::size_t>(bx_) * by_;
-    for (long i = i0; i <= i1; ++i) {
-        const std::uint8_t hit = row[i] & mask;
-        if (!hit) continue;
-        row[i] &= static_cast<std::uint8_t>(~mask);
+    const auto keep = static_cast<std::uint8_t>(~mask);
+    // A block's piece of the row at a time, eight cells to a word: the bits of
+    // each layer summed by a multiplication, the block's counts updated once.
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    const std::uint64_t keepWord = keep * kOnes;
+    const auto sum = [](std::uint64_t x) { return static_cast<unsigned>((x * kOnes) >> 56); };
+    for (long i = i0; i <= i1;) {
+        const long last = std::min(i1, i | (kBlock - 1));
+        static_assert(kLayers == 3);
+        unsigned n0 = 0, n1 = 0, n2 = 0;
+        long j = i;
+        for (; j + 8 <= last + 1; j += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, row + j, sizeof w);
+            if (!w) continue;
+            n0 += sum(w & kOnes);
+            n1 += sum((w >> 1) & kOnes);
+            n2 += sum((w >> 2) & kOnes);
+            w &= keepWord;
+            std::memcpy(row + j, &w, sizeof w);
+        }
+        for (; j <= last; ++j) {
+            const unsigned v = row[j];
+            n0 += v & 1u;
+            n1 += (v >> 1) & 1u;
+            n2 += (v >> 2) & 1u;
+            row[j] = static_cast<std::uint8_t>(v & keep);
+        }
+        const std::array<unsigned, kLayers> n{n0, n1, n2};
         const std::size_t b = BlockOf(i, k);
-        for (int l = 0; l < kLayers; ++l)
-            if ((hit >> l) & 1) {
-                ++removed[static_cast<std::size_t>(l)];
-                --blocks_[static_cast<std::size_t>(l) * layerSize + b];
+        for (int l = 0; l < kLayers; ++l) {
+            const auto L = static_cast<std::size_t>(l);
+            if (((mask >> l) & 1) && n[L]) {
+                removed[L] += n[L];
+                blocks_[L * layerSize + b] -= n[L];
             }
+        }
+        i = last + 1;
     }
 }
 
 MaterialGrid::Counts MaterialGrid::RemoveDisc(poly::P2 c, double r, std::optional<poly::P2> cleared, std::uint8_t mask) {
     Counts removed{};
     const Rows rows = RowsOf(c, r);
+    // The rows of the disc cleared before: kept from the last call when that was its disc.
+    const bool kept = cleared && lastDisc_ && cleared->x == lastDisc_->x && cleared->y == lastDisc_->y && r == lastRadius_;
+    spans_.clear();
     for (long k = rows.k0; k <= rows.k1; ++k) {
         const auto [i0, i1] = Columns(c, r, k);
+        spans_.push_back({i0, i1});
         if (i0 > i1) continue;
         if (cleared) {
-            // The row of the disc cleared before.
-            const auto [p0, p1] = Columns(*cleared, r, k);
+            const auto [p0, p1] = kept ? (k >= lastRows_.k0 && k <= lastRows_.k1
+                                              ? lastSpans_[static_cast<std::size_t>(k - lastRows_.k0)]
+                                              : std::pair{1L, 0L})
+                                       : Columns(*cleared, r, k);
             if (p0 <= p1 && p0 <= i1 && p1 >= i0) {
                 if (i0 < p0) ClearRow(k, i0, p0 - 1, mask, removed);
                 if (p1 < i1) ClearRow(k, p1 + 1, i1, mask, removed);
@@ -102,6 +137,10 @@ MaterialGrid::Counts MaterialGrid::RemoveDisc(poly::P2 c, double r, std::optiona
         }
         ClearRow(k, i0, i1, mask, removed);
     }
+    std::swap(spans_, lastSpans_);
+    lastDisc_ = c;
+    lastRadius_ = r;
+    lastRows_ = rows;
     for (int l = 0; l < kLayers; ++l) count_[static_cast<std::size_t>(l)] -= removed[static_cast<std::size_t>(l)];
     return removed;
 }

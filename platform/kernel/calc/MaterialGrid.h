@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "calc/Poly2D.h"
@@ -41,6 +42,20 @@ public:
         if (i >= nx_ || k >= ny_) return false;
         return (cells_[Index(i, k)] >> layer) & 1;
     }
+    // How many of the points o + ax * q.x + ay * q.y (q of `pts`) lie in
+    // material of the layer.
+    std::size_t CountAt(poly::P2 o, poly::P2 ax, poly::P2 ay, const std::vector<poly::P2>& pts, int layer) const {
+        const double gx = (o.x - x0_) * inv_, gy = (o.y - y0_) * inv_;
+        const double axx = ax.x * inv_, axy = ax.y * inv_, ayx = ay.x * inv_, ayy = ay.y * inv_;
+        std::size_t n = 0;
+        for (const poly::P2& q : pts) {
+            const double fx = gx + axx * q.x + ayx * q.y, fy = gy + axy * q.x + ayy * q.y;
+            if (!(fx >= 0 && fy >= 0)) continue;
+            const long i = static_cast<long>(fx), k = static_cast<long>(fy);
+            if (i < nx_ && k < ny_) n += (cells_[Index(i, k)] >> layer) & 1;
+        }
+        return n;
+    }
     // Whether a cell of the layer with its centre within r of c holds material.
     bool AnyWithin(poly::P2 c, double r, int layer) const;
     // The sum of the unit vectors from c to the layer's material cells within
@@ -71,6 +86,11 @@ private:
     // Material cells per block, a layer after the other.
     std::vector<std::uint32_t> blocks_;
     Counts count_{};
+    // The last disc RemoveDisc cleared and its rows' columns (and those of the one it clears).
+    std::optional<poly::P2> lastDisc_;
+    double lastRadius_ = 0;
+    Rows lastRows_{0, -1};
+    std::vector<std::pair<long, long>> lastSpans_, spans_;
 };
 
 }  // namespace kvmw::calc
