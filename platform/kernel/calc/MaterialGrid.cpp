@@ -24,7 +24,7 @@ MaterialGrid::MaterialGrid(double x0, double y0, double x1, double y1, double ce
     ny_ = std::max(1L, static_cast<long>(std::ceil((y1 - y0) * inv_)));
     bx_ = (nx_ + kBlock - 1) / kBlock;
     by_ = (ny_ + kBlock - 1) / kBlock;
-    cells_.assign(static_cast<std::size_t>(nx_) * ny_, 0);
+    cells_.assign(static_cast<std::size_t>(nx_) * ny_ + 8, 0);
     blocks_.assign(static_cast<std::size_t>(bx_) * by_ * kLayers, 0);
 }
 
@@ -73,42 +73,37 @@ void MaterialGrid::ClearRow(long k, long i0, long i1, std::uint8_t mask, Counts&
     i1 = std::min(i1, nx_ - 1);
     std::uint8_t* row = &cells_[Index(0, k)];
     const std::size_t layerSize = static_cast<std::size_t>(bx_) * by_;
-    const auto keep = static_cast<std::uint8_t>(~mask);
-    // A block's piece of the row at a time, eight cells to a word: the bits of
-    // each layer summed by a multiplication, the block's counts updated once.
+    // A block's piece of the row at a time, eight cells to a word (the cells
+    // hold a word's slack past their end): the bits of each layer summed by a
+    // multiplication, the block's counts updated once.
     constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-    const std::uint64_t keepWord = keep * kOnes;
+    const std::uint64_t clearWord = mask * kOnes;
     const auto sum = [](std::uint64_t x) { return static_cast<unsigned>((x * kOnes) >> 56); };
+    static_assert(kLayers == 3);
     for (long i = i0; i <= i1;) {
         const long last = std::min(i1, i | (kBlock - 1));
-        static_assert(kLayers == 3);
         unsigned n0 = 0, n1 = 0, n2 = 0;
-        long j = i;
-        for (; j + 8 <= last + 1; j += 8) {
+        for (long j = i; j <= last; j += 8) {
             std::uint64_t w;
             std::memcpy(&w, row + j, sizeof w);
-            if (!w) continue;
-            n0 += sum(w & kOnes);
-            n1 += sum((w >> 1) & kOnes);
-            n2 += sum((w >> 2) & kOnes);
-            w &= keepWord;
+            const long left = last - j + 1;
+            const std::uint64_t in = left >= 8 ? ~0ULL : (1ULL << (8 * left)) - 1;
+            const std::uint64_t hit = w & in & clearWord;
+            if (!hit) continue;
+            n0 += sum(hit & kOnes);
+            n1 += sum((hit >> 1) & kOnes);
+            n2 += sum((hit >> 2) & kOnes);
+            w &= ~hit;
             std::memcpy(row + j, &w, sizeof w);
         }
-        for (; j <= last; ++j) {
-            const unsigned v = row[j];
-            n0 += v & 1u;
-            n1 += (v >> 1) & 1u;
-            n2 += (v >> 2) & 1u;
-            row[j] = static_cast<std::uint8_t>(v & keep);
-        }
-        const std::array<unsigned, kLayers> n{n0, n1, n2};
-        const std::size_t b = BlockOf(i, k);
-        for (int l = 0; l < kLayers; ++l) {
-            const auto L = static_cast<std::size_t>(l);
-            if (((mask >> l) & 1) && n[L]) {
-                removed[L] += n[L];
-                blocks_[L * layerSize + b] -= n[L];
-            }
+        if (n0 | n1 | n2) {
+            const std::size_t b = BlockOf(i, k);
+            removed[0] += n0;
+            removed[1] += n1;
+            removed[2] += n2;
+            blocks_[b] -= n0;
+            blocks_[layerSize + b] -= n1;
+            blocks_[2 * layerSize + b] -= n2;
         }
         i = last + 1;
     }
