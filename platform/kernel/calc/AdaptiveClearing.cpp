@@ -74,6 +74,7 @@ public:
             edge_.push_back({std::cos(phi), std::sin(phi)});
         }
         turn_ = s.climb ? 1.0 : -1.0;
+        targetCount_ = static_cast<std::size_t>(target_ * static_cast<double>(edge_.size()) / kPi);
         // Positions of the centre are judged by the cell they fall in: the cells
         // lie inside the travel area shrunk by a cell, so every such position is
         // inside it. The material is what tool discs there reach.
@@ -143,8 +144,11 @@ private:
     }
 
     // The angle of the tool's edge in material ahead of it, at c moving along u.
-    double Engagement(P2 c, P2 u) const {
-        const std::size_t n = cells_.CountAt(c, u * rho_, poly::Left(u) * rho_, edge_, kSolid);
+    // `over`: only whether the angle exceeds the target matters; the count
+    // stops once it does (the answer is then just above the target).
+    double Engagement(P2 c, P2 u, bool over = false) const {
+        const std::size_t n = cells_.CountAt(c, u * rho_, poly::Left(u) * rho_, edge_, kSolid,
+                                             over ? targetCount_ : edge_.size());
         return kPi * static_cast<double>(n) / static_cast<double>(edge_.size());
     }
 
@@ -172,8 +176,8 @@ private:
     // and, after a turn towards the material (which shows most at its start),
     // soon after the start too.
     double Along(P2 c, P2 v, double len, bool towards) const {
-        const double end = Engagement(c + v * len, v);
-        return towards ? std::max(Engagement(c + v * (len / 4), v), end) : end;
+        const double end = Engagement(c + v * len, v, true);
+        return towards && end <= target_ ? std::max(Engagement(c + v * (len / 4), v, true), end) : end;
     }
 
     void AddSeed(P2 p, std::uint8_t state = kFresh) {
@@ -426,6 +430,8 @@ private:
     double r_ = 0, h_ = 0, step_ = 0, target_ = 0, rho_ = 0, turn_ = 1;
     // Directions of the front half of the tool's edge (cosine and sine from the travel).
     std::vector<P2> edge_;
+    // The most samples in material within the target.
+    std::size_t targetCount_ = 0;
     std::size_t initial_ = 0;
     std::vector<P2> seeds_;
     std::optional<P2> lastRemoved_;

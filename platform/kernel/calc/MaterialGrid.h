@@ -43,8 +43,9 @@ public:
         return (cells_[Index(i, k)] >> layer) & 1;
     }
     // How many of the points o + ax * q.x + ay * q.y (q of `pts`) lie in
-    // material of the layer.
-    std::size_t CountAt(poly::P2 o, poly::P2 ax, poly::P2 ay, const std::vector<poly::P2>& pts, int layer) const {
+    // material of the layer; the count stops once above `stopAbove`.
+    std::size_t CountAt(poly::P2 o, poly::P2 ax, poly::P2 ay, const std::vector<poly::P2>& pts, int layer,
+                        std::size_t stopAbove) const {
         const double gx = (o.x - x0_) * inv_, gy = (o.y - y0_) * inv_;
         const double axx = ax.x * inv_, axy = ax.y * inv_, ayx = ay.x * inv_, ayy = ay.y * inv_;
         std::size_t n = 0;
@@ -52,7 +53,7 @@ public:
             const double fx = gx + axx * q.x + ayx * q.y, fy = gy + axy * q.x + ayy * q.y;
             if (!(fx >= 0 && fy >= 0)) continue;
             const long i = static_cast<long>(fx), k = static_cast<long>(fy);
-            if (i < nx_ && k < ny_) n += (cells_[Index(i, k)] >> layer) & 1;
+            if (i < nx_ && k < ny_ && ((cells_[Index(i, k)] >> layer) & 1) && ++n > stopAbove) break;
         }
         return n;
     }
