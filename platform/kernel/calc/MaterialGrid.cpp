@@ -4,20 +4,6 @@
 #include <cstring>
 
 namespace kvmw::calc {
-namespace {
-
-// Rounding without the library calls (this runs for every row of every disc).
-long Floor(double v) {
-    const long i = static_cast<long>(v);
-    return i - (v < static_cast<double>(i));
-}
-long Ceil(double v) {
-    const long i = static_cast<long>(v);
-    return i + (v > static_cast<double>(i));
-}
-
-}  // namespace
-
 MaterialGrid::MaterialGrid(double x0, double y0, double x1, double y1, double cell)
     : x0_(x0), y0_(y0), cell_(cell), inv_(1.0 / cell) {
     nx_ = std::max(1L, static_cast<long>(std::ceil((x1 - x0) * inv_)));
@@ -43,8 +29,8 @@ void MaterialGrid::Paint(const poly::Area& area, int layer) {
             }
         std::sort(xs.begin(), xs.end());
         for (std::size_t n = 0; n + 1 < xs.size(); n += 2) {
-            const long i0 = std::max(0L, Ceil((xs[n] - x0_) * inv_ - 0.5));
-            const long i1 = std::min(nx_ - 1, Floor((xs[n + 1] - x0_) * inv_ - 0.5));
+            const long i0 = std::max(0L, RoundUp((xs[n] - x0_) * inv_ - 0.5));
+            const long i1 = std::min(nx_ - 1, RoundDown((xs[n + 1] - x0_) * inv_ - 0.5));
             for (long i = i0; i <= i1; ++i) {
                 auto& c = cells_[Index(i, k)];
                 if (c & bit) continue;
@@ -54,18 +40,6 @@ void MaterialGrid::Paint(const poly::Area& area, int layer) {
             }
         }
     }
-}
-
-MaterialGrid::Rows MaterialGrid::RowsOf(poly::P2 c, double r) const {
-    return {std::max(0L, Ceil((c.y - r - y0_) * inv_ - 0.5)), std::min(ny_ - 1, Floor((c.y + r - y0_) * inv_ - 0.5))};
-}
-
-std::pair<long, long> MaterialGrid::Columns(poly::P2 c, double r, long k) const {
-    const double dy = y0_ + (k + 0.5) * cell_ - c.y;
-    const double w2 = r * r - dy * dy;
-    if (w2 < 0) return {1, 0};
-    const double w = std::sqrt(w2);
-    return {Ceil((c.x - w - x0_) * inv_ - 0.5), Floor((c.x + w - x0_) * inv_ - 0.5)};
 }
 
 void MaterialGrid::ClearRow(long k, long i0, long i1, std::uint8_t mask, Counts& removed) {
@@ -114,10 +88,10 @@ MaterialGrid::Counts MaterialGrid::RemoveDisc(poly::P2 c, double r, std::optiona
     const Rows rows = RowsOf(c, r);
     // The rows of the disc cleared before: kept from the last call when that was its disc.
     const bool kept = cleared && lastDisc_ && cleared->x == lastDisc_->x && cleared->y == lastDisc_->y && r == lastRadius_;
-    spans_.clear();
+    spans_.resize(static_cast<std::size_t>(std::max(0L, rows.k1 - rows.k0 + 1)));
     for (long k = rows.k0; k <= rows.k1; ++k) {
         const auto [i0, i1] = Columns(c, r, k);
-        spans_.push_back({i0, i1});
+        spans_[static_cast<std::size_t>(k - rows.k0)] = {i0, i1};
         if (i0 > i1) continue;
         if (cleared) {
             const auto [p0, p1] = kept ? (k >= lastRows_.k0 && k <= lastRows_.k1
@@ -142,8 +116,8 @@ MaterialGrid::Counts MaterialGrid::RemoveDisc(poly::P2 c, double r, std::optiona
 
 bool MaterialGrid::AnyWithin(poly::P2 c, double r, int layer) const {
     const Rows rows = RowsOf(c, r);
-    const long b0 = std::max(0L, Floor((c.x - r - x0_) * inv_)) >> kBlockBits;
-    const long b1 = std::min(nx_ - 1, Floor((c.x + r - x0_) * inv_)) >> kBlockBits;
+    const long b0 = std::max(0L, RoundDown((c.x - r - x0_) * inv_)) >> kBlockBits;
+    const long b1 = std::min(nx_ - 1, RoundDown((c.x + r - x0_) * inv_)) >> kBlockBits;
     if (rows.k0 > rows.k1 || b0 > b1) return false;
     const std::uint32_t* blocks = &blocks_[static_cast<std::size_t>(layer) * bx_ * by_];
     const auto bit = static_cast<std::uint8_t>(1u << layer);

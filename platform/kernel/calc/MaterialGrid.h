@@ -4,6 +4,7 @@
 // clears a disc from all of them), with a count per layer and block of cells
 // so that questions about empty neighbourhoods skip whole blocks.
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -72,8 +73,25 @@ private:
     struct Rows {
         long k0, k1;
     };
-    Rows RowsOf(poly::P2 c, double r) const;
-    std::pair<long, long> Columns(poly::P2 c, double r, long k) const;
+    // Rounding without the library calls (this runs for every row of every disc).
+    static long RoundDown(double v) {
+        const long i = static_cast<long>(v);
+        return i - (v < static_cast<double>(i));
+    }
+    static long RoundUp(double v) {
+        const long i = static_cast<long>(v);
+        return i + (v > static_cast<double>(i));
+    }
+    Rows RowsOf(poly::P2 c, double r) const {
+        return {std::max(0L, RoundUp((c.y - r - y0_) * inv_ - 0.5)), std::min(ny_ - 1, RoundDown((c.y + r - y0_) * inv_ - 0.5))};
+    }
+    std::pair<long, long> Columns(poly::P2 c, double r, long k) const {
+        const double dy = y0_ + (k + 0.5) * cell_ - c.y;
+        const double w2 = r * r - dy * dy;
+        if (w2 < 0) return {1, 0};
+        const double w = std::sqrt(w2);
+        return {RoundUp((c.x - w - x0_) * inv_ - 0.5), RoundDown((c.x + w - x0_) * inv_ - 0.5)};
+    }
     std::size_t Index(long i, long k) const { return static_cast<std::size_t>(k) * nx_ + i; }
     std::size_t BlockOf(long i, long k) const {
         return static_cast<std::size_t>(k >> kBlockBits) * bx_ + static_cast<std::size_t>(i >> kBlockBits);
