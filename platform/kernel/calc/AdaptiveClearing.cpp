@@ -197,13 +197,16 @@ private:
             seeds_.resize(n);
             alive_.resize(n);
         }
-        std::vector<double> d2(seeds_.size());
+        // (The buffers outlive the call: a fresh allocation of this size costs
+        // more in page faults than the scan.)
+        std::vector<double>& d2 = distances_;
+        d2.resize(seeds_.size());
         for (std::size_t i = 0; i < seeds_.size(); ++i) {
             const P2 d = from ? seeds_[i] - *from : P2{0, 0};
             d2[i] = d.x * d.x + d.y * d.y;
         }
         // The nearest first, off a heap: most answers come after a few.
-        std::vector<std::pair<double, std::size_t>> near;
+        std::vector<std::pair<double, std::size_t>>& near = nearest_;
         for (std::uint8_t state : {kFresh, kPoor}) {
             near.clear();
             for (std::size_t i = 0; i < seeds_.size(); ++i)
@@ -438,6 +441,8 @@ private:
     double wallSide_ = 0;
     std::size_t nextSeedCalls_ = 0;
     std::vector<std::uint8_t> alive_;
+    std::vector<double> distances_;
+    std::vector<std::pair<double, std::size_t>> nearest_;
     std::size_t shortPass_ = 0;
 };
 
