@@ -1,9 +1,14 @@
 #include "calc/MaterialGrid.h"
 
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace kvmw::calc {
+
 MaterialGrid::MaterialGrid(double x0, double y0, double x1, double y1, double cell)
     : x0_(x0), y0_(y0), cell_(cell), inv_(1.0 / cell) {
     nx_ = std::max(1L, static_cast<long>(std::ceil((x1 - x0) * inv_)));
@@ -18,28 +23,36 @@ void MaterialGrid::Paint(const poly::Area& area, int layer) {
     const std::vector<poly::Polyline> loops = area.Loops();
     const auto bit = static_cast<std::uint8_t>(1u << layer);
     std::uint32_t* blocks = &blocks_[static_cast<std::size_t>(layer) * bx_ * by_];
-    std::vector<double> xs;
-    for (long k = 0; k < ny_; ++k) {
-        const double y = y0_ + (k + 0.5) * cell_;
-        xs.clear();
-        for (const auto& loop : loops)
-            for (std::size_t a = loop.size() - 1, b = 0; b < loop.size(); a = b++) {
-                const poly::P2 p = loop[a], q = loop[b];
-                if ((p.y <= y) != (q.y <= y)) xs.push_back(p.x + (y - p.y) / (q.y - p.y) * (q.x - p.x));
-            }
-        std::sort(xs.begin(), xs.end());
-        for (std::size_t n = 0; n + 1 < xs.size(); n += 2) {
-            const long i0 = std::max(0L, RoundUp((xs[n] - x0_) * inv_ - 0.5));
-            const long i1 = std::min(nx_ - 1, RoundDown((xs[n + 1] - x0_) * inv_ - 0.5));
-            for (long i = i0; i <= i1; ++i) {
-                auto& c = cells_[Index(i, k)];
-                if (c & bit) continue;
-                c |= bit;
-                ++blocks[BlockOf(i, k)];
-                ++count_[static_cast<std::size_t>(layer)];
+    // Bands of a block's rows at a time, side by side: each band has its own
+    // cells and blocks, and the counts add up alike in any order.
+    std::atomic<std::size_t> painted{0};
+    tbb::parallel_for(tbb::blocked_range<long>(0, by_), [&](const tbb::blocked_range<long>& bands) {
+        std::vector<double> xs;
+        std::size_t n = 0;
+        for (long k = bands.begin() << kBlockBits; k < std::min(ny_, bands.end() << kBlockBits); ++k) {
+            const double y = y0_ + (k + 0.5) * cell_;
+            xs.clear();
+            for (const auto& loop : loops)
+                for (std::size_t a = loop.size() - 1, b = 0; b < loop.size(); a = b++) {
+                    const poly::P2 p = loop[a], q = loop[b];
+                    if ((p.y <= y) != (q.y <= y)) xs.push_back(p.x + (y - p.y) / (q.y - p.y) * (q.x - p.x));
+                }
+            std::sort(xs.begin(), xs.end());
+            for (std::size_t m = 0; m + 1 < xs.size(); m += 2) {
+                const long i0 = std::max(0L, RoundUp((xs[m] - x0_) * inv_ - 0.5));
+                const long i1 = std::min(nx_ - 1, RoundDown((xs[m + 1] - x0_) * inv_ - 0.5));
+                for (long i = i0; i <= i1; ++i) {
+                    auto& c = cells_[Index(i, k)];
+                    if (c & bit) continue;
+                    c |= bit;
+                    ++blocks[BlockOf(i, k)];
+                    ++n;
+                }
             }
         }
-    }
+        painted += n;
+    });
+    count_[static_cast<std::size_t>(layer)] += painted;
 }
 
 void MaterialGrid::ClearRow(long k, long i0, long i1, std::uint8_t mask, Counts& removed) {
