@@ -169,7 +169,8 @@ private:
         if (!cells_.At(p, kAllowed)) return false;
         const P2 side = poly::Left(v) * (turn_ * wallSide_);
         const P2 along = v * (wallSide_ * 0.7);
-        return cells_.At(p + side, kAllowed) && cells_.At(p + side * 0.7 + along, kAllowed) && cells_.At(p + side * 0.7 - along, kAllowed);
+        return cells_.At(p + side, kAllowed) && cells_.At(p + side * 0.7 + along, kAllowed) &&
+               cells_.At(p + side * 0.7 - along, kAllowed);
     }
 
     // The engagement over a step of length `len` from c along v: at its end

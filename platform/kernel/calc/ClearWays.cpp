@@ -89,7 +89,8 @@ std::optional<Polyline> ClearWays::Find(P2 a, P2 b, double limit) {
     for (std::size_t t : touched_) cost_[t] = kInf, from_[t] = kNone;
     touched_.clear();
     const auto cellOf = [&](P2 p) {
-        return std::pair{static_cast<long>(std::floor((p.x - x0_) / g_)), static_cast<long>(std::floor((p.y - y0_) / g_))};
+        return std::pair{static_cast<long>(std::floor((p.x - x0_) / g_)),
+                         static_cast<long>(std::floor((p.y - y0_) / g_))};
     };
     // The cells near an end with a straight way between it and their centre.
     const auto near = [&](P2 p, auto&& use) {
@@ -107,7 +108,10 @@ std::optional<Polyline> ClearWays::Find(P2 a, P2 b, double limit) {
 
     using Open = std::pair<double, std::uint32_t>;  // cost so far plus the straight rest, cell
     std::priority_queue<Open, std::vector<Open>, std::greater<>> open;
-    const auto rest = [&](std::size_t at) { return poly::Dist(Centre(static_cast<long>(at % nx_), static_cast<long>(at / nx_)), b); };
+    const auto centreOf = [&](std::size_t at) {
+        return Centre(static_cast<long>(at % nx_), static_cast<long>(at / nx_));
+    };
+    const auto rest = [&](std::size_t at) { return poly::Dist(centreOf(at), b); };
     const auto reach = [&](std::size_t at, double cost, std::uint32_t via) {
         if (cost >= cost_[at]) return;
         if (cost_[at] == kInf) touched_.push_back(at);
@@ -142,7 +146,7 @@ std::optional<Polyline> ClearWays::Find(P2 a, P2 b, double limit) {
     if (!goal) return std::nullopt;
     Polyline way = {b};
     for (std::uint32_t at = static_cast<std::uint32_t>(*goal); at != kNone; at = from_[at])
-        way.push_back(Centre(static_cast<long>(at % nx_), static_cast<long>(at / nx_)));
+        way.push_back(centreOf(at));
     way.push_back(a);
     std::reverse(way.begin(), way.end());
     return Pull(way);

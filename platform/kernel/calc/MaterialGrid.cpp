@@ -96,11 +96,13 @@ void MaterialGrid::ClearRow(long k, long i0, long i1, std::uint8_t mask, Counts&
     }
 }
 
-MaterialGrid::Counts MaterialGrid::RemoveDisc(poly::P2 c, double r, std::optional<poly::P2> cleared, std::uint8_t mask) {
+MaterialGrid::Counts MaterialGrid::RemoveDisc(poly::P2 c, double r, std::optional<poly::P2> cleared,
+                                              std::uint8_t mask) {
     Counts removed{};
     const Rows rows = RowsOf(c, r);
     // The rows of the disc cleared before: kept from the last call when that was its disc.
-    const bool kept = cleared && lastDisc_ && cleared->x == lastDisc_->x && cleared->y == lastDisc_->y && r == lastRadius_;
+    const bool kept =
+        cleared && lastDisc_ && cleared->x == lastDisc_->x && cleared->y == lastDisc_->y && r == lastRadius_;
     spans_.resize(static_cast<std::size_t>(std::max(0L, rows.k1 - rows.k0 + 1)));
     for (long k = rows.k0; k <= rows.k1; ++k) {
         const auto [i0, i1] = Columns(c, r, k);

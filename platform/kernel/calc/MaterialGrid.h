@@ -83,7 +83,8 @@ private:
         return i + (v > static_cast<double>(i));
     }
     Rows RowsOf(poly::P2 c, double r) const {
-        return {std::max(0L, RoundUp((c.y - r - y0_) * inv_ - 0.5)), std::min(ny_ - 1, RoundDown((c.y + r - y0_) * inv_ - 0.5))};
+        return {std::max(0L, RoundUp((c.y - r - y0_) * inv_ - 0.5)),
+                std::min(ny_ - 1, RoundDown((c.y + r - y0_) * inv_ - 0.5))};
     }
     std::pair<long, long> Columns(poly::P2 c, double r, long k) const {
         const double dy = y0_ + (k + 0.5) * cell_ - c.y;
