@@ -41,7 +41,7 @@ struct AdaptiveSettings {
 
 // How the tool reaches the start of a pass from the end of the one before.
 enum class AdaptiveLink {
-    Down,  // straight at the level: the tool's disc stays in cleared area all the way
+    Down,  // at the level (along `linkWay`, then straight): the tool's disc stays in cleared area all the way
     Over,  // straight over the material: the way lies inside the tool centre's area
     Up,    // through the clearance plane, coming straight down onto the start
            // (cleared, or outside the material where the first pass of a part starts)
