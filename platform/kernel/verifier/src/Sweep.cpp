@@ -189,22 +189,26 @@ void ArcPiece(const Piece& pc, const PreparedMove& m, double X, double Y, bool m
         double sl;
         return z0 + s * dz + pc.Bottom(std::min(rhoAt(s), R), sl);
     };
-    std::vector<std::array<double, 3>> ranges;  // s interval and the s of the nearest approach
+    // s intervals and the s of the nearest approach; an arc of less than a turn
+    // meets a column's reach in a few of them (kept off the heap: this runs per column).
+    std::array<std::array<double, 3>, 8> ranges;
+    std::size_t count = 0;
     if (alpha >= kPi) {
         double best = phi + 2 * kPi * std::round(((thLo + thHi) / 2 - phi) / (2 * kPi));
-        ranges.push_back({0, 1, sOf(std::clamp(best, thLo, thHi))});
+        ranges[count++] = {0, 1, sOf(std::clamp(best, thLo, thHi))};
     } else {
         double k0 = std::floor((thLo - phi - alpha) / (2 * kPi)), k1 = std::ceil((thHi - phi + alpha) / (2 * kPi));
-        for (double k = k0; k <= k1; ++k) {
+        for (double k = k0; k <= k1 && count < ranges.size(); ++k) {
             double c = phi + 2 * kPi * k;
             double a = std::max(thLo, c - alpha), b = std::min(thHi, c + alpha);
             if (a > b) continue;
             double sa = sOf(a), sb = sOf(b);
             if (sa > sb) std::swap(sa, sb);
-            ranges.push_back({sa, sb, sOf(std::clamp(c, a, b))});
+            ranges[count++] = {sa, sb, sOf(std::clamp(c, a, b))};
         }
     }
-    for (const auto& r : ranges) {
+    for (std::size_t q = 0; q < count; ++q) {
+        const auto& r = ranges[q];
         double sa = r[0], sb = r[1];
         double hi = std::max(z0 + sa * dz, z0 + sb * dz) + pc.hTop, lo;
         if (pc.kind == Piece::Flat) {
@@ -646,6 +650,52 @@ PreparedMove PrepareMove(const ToolShape& shape, const std::array<bool, 4>& acti
         m.xmin = x0 - radius, m.xmax = x1 + radius, m.ymin = y0 - radius, m.ymax = y1 + radius;
         return m;
     }
+    if (vertical && path.arc && convex) {
+        // The tip's arc as chords, each a line move in closed form (far cheaper than
+        // poses half a cell apart). A chord is halved until the height between it
+        // and the arc over any point of the floor stays within a twentieth of a
+        // cell (2 microns at most): the sagitta over the chord's horizontal share,
+        // which grows where the arc turns steep, but never past the chord's length.
+        const double tolerance = std::min(cell / 20, 0.002);
+        std::vector<double> ends{0.0};
+        std::vector<std::pair<double, double>> todo{{1.0, 0.0}};  // pieces [t0, t1], last first
+        while (!todo.empty()) {
+            const auto [t1, t0] = todo.back();
+            todo.pop_back();
+            const Pose p0 = path.At(t0), p1 = path.At(t1), pm = path.At((t0 + t1) / 2);
+            double d[3], e[3];
+            for (int k = 0; k < 3; ++k) d[k] = p1.p[k] - p0.p[k], e[k] = pm.p[k] - (p0.p[k] + p1.p[k]) / 2;
+            const double length = std::sqrt(Dot3(d, d)), level = std::hypot(d[0], d[1]);
+            const double sagitta = std::sqrt(Dot3(e, e));
+            const double error = std::min(length, level > 1e-15 ? sagitta * length / level : length);
+            if (error > tolerance && t1 - t0 > 1e-7) {
+                todo.push_back({t1, (t0 + t1) / 2});
+                todo.push_back({(t0 + t1) / 2, t0});
+            } else {
+                ends.push_back(t1);
+            }
+        }
+        m.kind = PreparedMove::Chords;
+        m.chords.reserve(ends.size() - 1);
+        m.xmin = m.ymin = 1e300, m.xmax = m.ymax = -1e300;
+        Pose from = a;
+        for (std::size_t k = 1; k < ends.size(); ++k) {
+            Pose to = k + 1 == ends.size() ? b : path.At(ends[k]);
+            // Upright all along: the chord keeps the end's rotation.
+            std::copy(b.q, b.q + 4, to.q);
+            std::copy(b.axis, b.axis + 3, to.axis);
+            std::copy(&b.rot[0][0], &b.rot[0][0] + 9, &to.rot[0][0]);
+            PreparedMove chord = PrepareMove(shape, active, from, to, false, center, normal, axis, cell);
+            if (chord.kind != PreparedMove::None) {
+                m.xmin = std::min(m.xmin, chord.xmin), m.xmax = std::max(m.xmax, chord.xmax);
+                m.ymin = std::min(m.ymin, chord.ymin), m.ymax = std::max(m.ymax, chord.ymax);
+                m.chords.push_back(std::move(chord));
+            }
+            from = to;
+        }
+        if (m.chords.empty()) m.kind = PreparedMove::None;
+        return m;
+    }
     const bool flatMove = std::abs(b.p[2] - a.p[2]) == 0;
     if (vertical && !path.arc && (convex || flatMove)) {
         m.kind = PreparedMove::VerticalLine;
@@ -716,9 +766,16 @@ void SweepColumn(const PreparedMove& m, double x, double y, std::array<IvSet, 4>
         }
         return;
     }
+    // An arc about a vertical axis: the tip stays between its end heights, so a
+    // piece wholly above or below the column's material is left out, as on lines.
+    const double tipLo = std::min(m.z0, m.z0 + m.dz), tipHi = std::max(m.z0, m.z0 + m.dz);
     for (int g = 0; g < 4; ++g) {
         if (!m.active[g]) continue;
-        for (const auto& pc : m.shape->groups[g]) ArcPiece(pc, m, x, y, pc.mirrored, out[g], m.cell);
+        for (const auto& pc : m.shape->groups[g]) {
+            const double low = pc.mirrored ? -pc.hTop : pc.hBase, high = pc.mirrored ? -pc.hBase : pc.hTop;
+            if (tipLo + low >= zHi || tipHi + high <= zLo) continue;
+            ArcPiece(pc, m, x, y, pc.mirrored, out[g], m.cell);
+        }
     }
 }
 
