@@ -651,36 +651,19 @@ PreparedMove PrepareMove(const ToolShape& shape, const std::array<bool, 4>& acti
         return m;
     }
     if (vertical && path.arc && convex) {
-        // The tip's arc as chords, each a line move in closed form (far cheaper than
-        // poses half a cell apart). A chord is halved until the height between it
-        // and the arc over any point of the floor stays within a twentieth of a
-        // cell (2 microns at most): the sagitta over the chord's horizontal share,
-        // which grows where the arc turns steep, but never past the chord's length.
+        // The tip's arc as chords whose sagitta r (1 - cos(step / 2)) stays within
+        // a twentieth of a cell (2 microns at most): the swept body lies that close
+        // to the arc's, and each chord is a line move in closed form, far cheaper
+        // than poses half a cell apart.
         const double tolerance = std::min(cell / 20, 0.002);
-        std::vector<double> ends{0.0};
-        std::vector<std::pair<double, double>> todo{{1.0, 0.0}};  // pieces [t0, t1], last first
-        while (!todo.empty()) {
-            const auto [t1, t0] = todo.back();
-            todo.pop_back();
-            const Pose p0 = path.At(t0), p1 = path.At(t1), pm = path.At((t0 + t1) / 2);
-            double d[3], e[3];
-            for (int k = 0; k < 3; ++k) d[k] = p1.p[k] - p0.p[k], e[k] = pm.p[k] - (p0.p[k] + p1.p[k]) / 2;
-            const double length = std::sqrt(Dot3(d, d)), level = std::hypot(d[0], d[1]);
-            const double sagitta = std::sqrt(Dot3(e, e));
-            const double error = std::min(length, level > 1e-15 ? sagitta * length / level : length);
-            if (error > tolerance && t1 - t0 > 1e-7) {
-                todo.push_back({t1, (t0 + t1) / 2});
-                todo.push_back({(t0 + t1) / 2, t0});
-            } else {
-                ends.push_back(t1);
-            }
-        }
+        const double step = 2 * std::acos(std::max(-1.0, 1 - tolerance / path.radius));
+        const int n = static_cast<int>(std::clamp(std::ceil(path.sweep / std::max(step, 1e-9)), 1.0, 100000.0));
         m.kind = PreparedMove::Chords;
-        m.chords.reserve(ends.size() - 1);
+        m.chords.reserve(n);
         m.xmin = m.ymin = 1e300, m.xmax = m.ymax = -1e300;
         Pose from = a;
-        for (std::size_t k = 1; k < ends.size(); ++k) {
-            Pose to = k + 1 == ends.size() ? b : path.At(ends[k]);
+        for (int k = 1; k <= n; ++k) {
+            Pose to = k == n ? b : path.At(static_cast<double>(k) / n);
             // Upright all along: the chord keeps the end's rotation.
             std::copy(b.q, b.q + 4, to.q);
             std::copy(b.axis, b.axis + 3, to.axis);

@@ -211,20 +211,28 @@ TEST(VerifierRemoval, ArcsOutOfTheHorizontalPlaneMatchAFinePolyline) {
             const double removed = before - polyline->GetStockVolume();
             ASSERT_GT(removed, 10.0) << "the fixture cuts";
             EXPECT_NEAR(before - arc->GetStockVolume(), removed, 1e-3 * removed);
-            // On a tilted plane a chord also lies a hair to the side of the arc,
-            // which columns on the steep rim of the sweep see as height.
-            const bool tilted = std::abs(n[2]) > 1e-9;
-            int cut = 0, differ = 0;
-            float worst = 0;
+            // The bodies lie within microns of each other: a column's height is the
+            // polyline's, or on a steep wall (where microns across are much in
+            // height) between the heights of the polyline's neighbouring columns.
+            int cut = 0, off = 0;
             for (double x = 0.1; x < 100; x += 0.25)
                 for (double y = 30.1; y < 70; y += 0.25) {
-                    const float d = std::abs(Top(*arc, x, y) - Top(*polyline, x, y));
-                    cut += Top(*polyline, x, y) < 50;
-                    differ += d > 4e-3f;
-                    worst = std::max(worst, d);
+                    const float z = Top(*arc, x, y), expected = Top(*polyline, x, y);
+                    cut += expected < 50;
+                    if (std::abs(z - expected) <= 4e-3f) continue;
+                    float lo = expected, hi = expected;
+                    for (double dx : {-0.25, 0.0, 0.25})
+                        for (double dy : {-0.25, 0.0, 0.25}) {
+                            lo = std::min(lo, Top(*polyline, x + dx, y + dy));
+                            hi = std::max(hi, Top(*polyline, x + dx, y + dy));
+                        }
+                    if (z < lo - 4e-3f || z > hi + 4e-3f) {
+                        ++off;
+                        ADD_FAILURE() << "at " << x << ", " << y << ": " << z << " against " << expected;
+                    }
                 }
-            EXPECT_LE(differ, tilted ? cut / 50 : 0) << "of " << cut << " columns cut";
-            EXPECT_LT(worst, tilted ? 0.05f : 4e-3f);
+            EXPECT_GT(cut, 1000);
+            EXPECT_EQ(off, 0);
         }
 }
 
