@@ -252,6 +252,25 @@ void BM_SimulateJob(benchmark::State& state) {
 }
 BENCHMARK(BM_SimulateJob)->Args({2, 2})->Args({1, 2})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The reference of BM_SimulateJob/2/2: the verifier's own final mesh at the same
+// 0.1 mm on the same two processors, in a process of its own (bench_verifier's
+// BM_FinalMesh/2/2 is at 0.2 mm; its 0.1 mm case is BM_FinalMesh/1/2).
+void BM_VerifierFinalMesh(benchmark::State& state) {
+    const int threads = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        Run r;
+        double seconds = 0;
+        if (!VerifierFinal(threads, seconds, r.cpu, r.peakKiB)) {
+            state.SkipWithError("bench_verifier --child gave no result");
+            return;
+        }
+        r.code = 0;
+        Counters(state, r);
+        state.SetIterationTime(seconds);
+    }
+}
+BENCHMARK(BM_VerifierFinalMesh)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
 void BM_SimulateMould(benchmark::State& state) {
     const fs::path mould = MouldFolder();
     for (auto _ : state)

@@ -150,8 +150,12 @@ bool MwExtructionStrategy::AddStrategies(Mw::MwVerifierSession& session) {
     if (part && fourAxis_) {
         // The wrapper runs the whole project through the part once; the part
         // itself is not needed afterwards.
-        session.AddPart(0, std::make_unique<Mw::MwExtructionStrategySim4D>(*part, session, presentation,
-                                                                           [this] { return Cancelled(); }));
+        KVDocRegenContext* context = getRegenContext();
+        auto progress = [context](std::size_t machining, std::size_t done, std::size_t total) {
+            if (context) context->ReportProgress(machining, done, total);
+        };
+        session.AddPart(0, std::make_unique<Mw::MwExtructionStrategySim4D>(
+                               *part, session, presentation, [this] { return Cancelled(); }, progress));
     } else if (part) {
         session.AddPart(0, std::move(part));
     }
