@@ -56,6 +56,15 @@ MarkerLookControls AddMarkerLook(Cam::UI::StrategyFormBuilder& builder, Cam::UI:
     return c;
 }
 
+void FollowMarkerLook(const MarkerLookControls& look, mnp3d::BallElem* const& ball) {
+    SubscribeEvent(look.size->OnValueChanged(), [&look, &ball](double) {
+        if (ball) ball->SetSize(look.size->GetValue());
+    });
+    SubscribeEvent(look.color->OnValueChanged(), [&look, &ball](int) {
+        if (ball) ball->SetColor(look.color->GetValue());
+    });
+}
+
 KVM::SSE::Vector3d DraggedPlaceInMetres(const KVM::SSE::Matrix4d& map, CKvw32Doc* document) {
     const kvtypes::Unit* unit = document ? document->GetLinearUnit() : LinConv::UserUnit(nullptr);
     const KVM::SSE::Vector3d dragged = map.GetTranslation();

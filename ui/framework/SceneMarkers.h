@@ -47,6 +47,9 @@ MarkerLookControls AddMarkerLook(Cam::UI::StrategyFormBuilder& builder, Cam::UI:
                                  const CString& prefix, const std::function<CString(const CString&)>& text,
                                  const DoubleParameterAccessor& size, const IntParameterAccessor& color,
                                  const IntParameterAccessor& symbol, int defaultColor, MarkerLookOptions options = {});
+// The marker ball (null until the scene made it) takes the size and colour
+// the look's controls are given; both must outlive the subscriptions.
+void FollowMarkerLook(const MarkerLookControls& look, mnp3d::BallElem* const& ball);
 
 // Where a driver was dragged to (the translation of its dynamic map, in the
 // document's unit): global coordinates in metres.

@@ -139,14 +139,7 @@ void ApproachRetractMarkup::buildPosition(StrategyFormBuilder& builder, Side sid
         input->OnGotFocus() += [this, side, input] { onCoordinateFocused(side, input); };
     }
     if (side == Side::Start) c.sequence->OnIndexChanged() += [this](int) { copyStartPositionToEnd(); };
-    c.size->OnValueChanged() += [this, side](double) {
-        PositionControls& own = controlsOf(side);
-        if (own.ball) own.ball->SetSize(own.size->GetValue());
-    };
-    c.color->OnValueChanged() += [this, side](int) {
-        PositionControls& own = controlsOf(side);
-        if (own.ball) own.ball->SetColor(own.color->GetValue());
-    };
+    FollowMarkerLook(c, c.ball);
 }
 
 // ---------------------------------------------------------------- refresh

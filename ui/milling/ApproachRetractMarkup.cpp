@@ -206,14 +206,7 @@ void ApproachRetractMarkup::buildFrame(StrategyFormBuilder& builder, Side side, 
     c.z->OnAdditionalButtonClick(c.zButton) += [this, side] { onZButton(side); };
     c.z->OnErrorTextChanged() += [this, side] { updateWarning(controlsOf(side)); };
     if (side == Side::Start) c.sequence->OnIndexChanged() += [this](int) { copyStartToEnd(); };
-    c.size->OnValueChanged() += [this, side](double) {
-        PositionControls& own = controlsOf(side);
-        if (own.ball) own.ball->SetSize(own.size->GetValue());
-    };
-    c.color->OnValueChanged() += [this, side](int) {
-        PositionControls& own = controlsOf(side);
-        if (own.ball) own.ball->SetColor(own.color->GetValue());
-    };
+    FollowMarkerLook(c, c.ball);
 }
 
 void ApproachRetractMarkup::subscribeActivation(StrategyFormBuilder& builder) {

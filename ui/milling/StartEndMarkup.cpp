@@ -196,15 +196,8 @@ void StartEndMarkup::subscribeHandlers(Side side) {
             for (auto member : MembersOf(Side::End).coordinates) MarkFromSource(accessor.Get()->*member, checked);
             updateMarkupDialog();
         });
-    SubscribeEvent(c.size->OnValueChanged(), [this, side](double) {
-        PointControls& own = controlsOf(side);
-        if (own.ball) own.ball->SetSize(own.size->GetValue());
-    });
     // The colour select already packs red + green x 256 + blue x 65536.
-    SubscribeEvent(c.color->OnValueChanged(), [this, side](int) {
-        PointControls& own = controlsOf(side);
-        if (own.ball) own.ball->SetColor(own.color->GetValue());
-    });
+    FollowMarkerLook(c, c.ball);
 }
 
 // ---------------------------------------------------------------- handlers
