@@ -2,6 +2,7 @@
 
 #include "kavri/forms/Controls.h"
 
+#include "ControlAssign.h"
 #include <algorithm>
 
 namespace kvpf {
@@ -17,17 +18,9 @@ void GroupControl::Setup(int orientation) {
 
 Handle<FrameControl> FrameControl::Create(const CString& name) { return std::make_shared<FrameControl>(name); }
 
-void FrameControl::SetHeaderText(const CString& text) {
-    if (header_ == text) return;
-    header_ = text;
-    NotifyChanged();
-}
+void FrameControl::SetHeaderText(const CString& text) { Assign(*this, header_, text); }
 
-void FrameControl::SetCheckMode(ToolVisibility mode) {
-    if (checkMode_ == mode) return;
-    checkMode_ = mode;
-    NotifyChanged();
-}
+void FrameControl::SetCheckMode(ToolVisibility mode) { Assign(*this, checkMode_, mode); }
 
 void FrameControl::SetCheckState(CheckState state) {
     if (checkState_ == state) return;
@@ -45,23 +38,11 @@ void FrameControl::UserSetChecked(bool checked) {
 
 Handle<ExpanderControl> ExpanderControl::Create(const CString& name) { return std::make_shared<ExpanderControl>(name); }
 
-void ExpanderControl::SetHeaderText(const CString& text) {
-    if (header_ == text) return;
-    header_ = text;
-    NotifyChanged();
-}
+void ExpanderControl::SetHeaderText(const CString& text) { Assign(*this, header_, text); }
 
-void ExpanderControl::SetExpanded(bool expanded) {
-    if (expanded_ == expanded) return;
-    expanded_ = expanded;
-    NotifyChanged();
-}
+void ExpanderControl::SetExpanded(bool expanded) { Assign(*this, expanded_, expanded); }
 
-void ExpanderControl::SetIcon(const Image& icon) {
-    if (icon_ == icon) return;
-    icon_ = icon;
-    NotifyChanged();
-}
+void ExpanderControl::SetIcon(const Image& icon) { Assign(*this, icon_, icon); }
 
 void ExpanderControl::UserToggleExpanded() {
     CheckUserCanEdit("open or close");

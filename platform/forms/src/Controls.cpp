@@ -2,6 +2,7 @@
 
 #include "kavri/forms/Controls.h"
 
+#include "ControlAssign.h"
 #include "kavri/host/ModelObject.h"
 
 #include <algorithm>
@@ -112,23 +113,11 @@ bool BaseControl::Visit(const std::function<bool(BaseControl&)>& visit) {
     return true;
 }
 
-void BaseControl::SetVisible(bool visible) {
-    if (visible_ == visible) return;
-    visible_ = visible;
-    NotifyChanged();
-}
+void BaseControl::SetVisible(bool visible) { Assign(*this, visible_, visible); }
 
-void BaseControl::SetEnabled(bool enabled) {
-    if (enabled_ == enabled) return;
-    enabled_ = enabled;
-    NotifyChanged();
-}
+void BaseControl::SetEnabled(bool enabled) { Assign(*this, enabled_, enabled); }
 
-void BaseControl::SetReadOnly(bool readOnly) {
-    if (readOnly_ == readOnly) return;
-    readOnly_ = readOnly;
-    NotifyChanged();
-}
+void BaseControl::SetReadOnly(bool readOnly) { Assign(*this, readOnly_, readOnly); }
 
 bool BaseControl::IsShown() const {
     if (!visible_) return false;
@@ -146,78 +135,36 @@ bool BaseControl::IsEffectivelyEnabled() const {
     return true;
 }
 
-void BaseControl::SetLabel(const CString& label) {
-    if (label_ == label) return;
-    label_ = label;
-    NotifyChanged();
-}
+void BaseControl::SetLabel(const CString& label) { Assign(*this, label_, label); }
 
-void BaseControl::SetLabelPosition(int position) {
-    if (labelPosition_ == position) return;
-    labelPosition_ = position;
-    NotifyChanged();
-}
+void BaseControl::SetLabelPosition(int position) { Assign(*this, labelPosition_, position); }
 
-void BaseControl::SetMinLabelWidth(int width) {
-    if (minLabelWidth_ == width) return;
-    minLabelWidth_ = width;
-    NotifyChanged();
-}
+void BaseControl::SetMinLabelWidth(int width) { Assign(*this, minLabelWidth_, width); }
 
-void BaseControl::SetHintText(const CString& hint) {
-    if (hint_ == hint) return;
-    hint_ = hint;
-    NotifyChanged();
-}
+void BaseControl::SetHintText(const CString& hint) { Assign(*this, hint_, hint); }
 
 void BaseControl::SetErrorText(const CString& text) {
-    if (errorText_ == text) return;
-    errorText_ = text;
-    NotifyChanged();
+    if (!Assign(*this, errorText_, text)) return;
     errorTextChanged_.Raise();
 }
 
-void BaseControl::SetBlockingError(bool on) {
-    if (blockingError_ == on) return;
-    blockingError_ = on;
-    NotifyChanged();
-}
+void BaseControl::SetBlockingError(bool on) { Assign(*this, blockingError_, on); }
 
-void BaseControl::SetRequired(bool on) {
-    if (required_ == on) return;
-    required_ = on;
-    NotifyChanged();
-}
+void BaseControl::SetRequired(bool on) { Assign(*this, required_, on); }
 
 void BaseControl::SetActive(bool active) {
-    if (active_ == active) return;
-    active_ = active;
-    NotifyChanged();
+    if (!Assign(*this, active_, active)) return;
     if (active) activated_.Raise();
 }
 
-void BaseControl::SetLockable(bool lockable) {
-    if (lockable_ == lockable) return;
-    lockable_ = lockable;
-    NotifyChanged();
-}
+void BaseControl::SetLockable(bool lockable) { Assign(*this, lockable_, lockable); }
 
-void BaseControl::SetLockAppearance(int appearance) {
-    if (lockAppearance_ == appearance) return;
-    lockAppearance_ = appearance;
-    NotifyChanged();
-}
+void BaseControl::SetLockAppearance(int appearance) { Assign(*this, lockAppearance_, appearance); }
 
-void BaseControl::SetLockBehavior(int behavior) {
-    if (lockBehavior_ == behavior) return;
-    lockBehavior_ = behavior;
-    NotifyChanged();
-}
+void BaseControl::SetLockBehavior(int behavior) { Assign(*this, lockBehavior_, behavior); }
 
 void BaseControl::SetLocked(bool locked) {
-    if (locked_ == locked) return;
-    locked_ = locked;
-    NotifyChanged();
+    if (!Assign(*this, locked_, locked)) return;
     if (AreUserEventsSuppressed()) return;
     lockedChanged_.SetLabel(EventLabel("lock change"));
     lockedChanged_.Raise(GetLockState());

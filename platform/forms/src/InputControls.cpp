@@ -2,6 +2,8 @@
 
 #include "kavri/forms/Controls.h"
 
+#include "ControlAssign.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cwchar>
@@ -217,23 +219,11 @@ void NumericInputControl::SetAllowVariable(bool on) {
     NotifyChanged();
 }
 
-void NumericInputControl::SetCustomStringValue(const CString& text) {
-    if (customString_ == text) return;
-    customString_ = text;
-    NotifyChanged();
-}
+void NumericInputControl::SetCustomStringValue(const CString& text) { Assign(*this, customString_, text); }
 
-void NumericInputControl::SetManyValues(bool on) {
-    if (manyValues_ == on) return;
-    manyValues_ = on;
-    NotifyChanged();
-}
+void NumericInputControl::SetManyValues(bool on) { Assign(*this, manyValues_, on); }
 
-void NumericInputControl::SetManyValuesText(const CString& text) {
-    if (manyValuesText_ == text) return;
-    manyValuesText_ = text;
-    NotifyChanged();
-}
+void NumericInputControl::SetManyValuesText(const CString& text) { Assign(*this, manyValuesText_, text); }
 
 Kavri::Cam::DoubleValue NumericInputControl::GetAuxParameter() const { return Kavri::Cam::DoubleValue(GetValue(), unit_); }
 

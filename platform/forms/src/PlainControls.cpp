@@ -2,6 +2,7 @@
 
 #include "kavri/forms/Controls.h"
 
+#include "ControlAssign.h"
 #include <algorithm>
 
 namespace kvpf {
@@ -12,17 +13,9 @@ Handle<StaticTextControl> StaticTextControl::Create(const CString& name) {
     return std::make_shared<StaticTextControl>(name);
 }
 
-void StaticTextControl::SetText(const CString& text) {
-    if (text_ == text) return;
-    text_ = text;
-    NotifyChanged();
-}
+void StaticTextControl::SetText(const CString& text) { Assign(*this, text_, text); }
 
-void StaticTextControl::SetIcon(const Image& icon) {
-    if (icon_ == icon) return;
-    icon_ = icon;
-    NotifyChanged();
-}
+void StaticTextControl::SetIcon(const Image& icon) { Assign(*this, icon_, icon); }
 
 void Menu::AddItem(int id, const CString& text, const Image& icon) { items_.push_back(Item{id, text, icon, true}); }
 
@@ -34,17 +27,9 @@ const Menu::Item* Menu::FindItem(int id) const {
 
 Handle<ButtonControl> ButtonControl::Create(const CString& name) { return std::make_shared<ButtonControl>(name); }
 
-void ButtonControl::SetText(const CString& text) {
-    if (text_ == text) return;
-    text_ = text;
-    NotifyChanged();
-}
+void ButtonControl::SetText(const CString& text) { Assign(*this, text_, text); }
 
-void ButtonControl::SetIcon(const Image& icon) {
-    if (icon_ == icon) return;
-    icon_ = icon;
-    NotifyChanged();
-}
+void ButtonControl::SetIcon(const Image& icon) { Assign(*this, icon_, icon); }
 
 void ButtonControl::SetMenu(std::shared_ptr<Menu> menu, int placement) {
     menu_ = std::move(menu);
