@@ -48,8 +48,6 @@ CKVBodyRepresentation& AddBox(HoleJob& job, double bottom, double top) {
 
 class CompoundReferences : public ::testing::TestWithParam<NamedFrame> {};
 
-}  // namespace
-
 TEST_P(CompoundReferences, LevelIsTheExtremeFartherFromThePlane) {
     HoleJob job(GetParam().frame);
     Group group;
@@ -233,3 +231,5 @@ TEST(GeometryWrap, CopiesShareTheBodiesAndSelfAssignmentKeepsThem) {
     }
     EXPECT_EQ(body.body.use_count(), alone);
 }
+
+}  // namespace

@@ -27,8 +27,6 @@ std::unique_ptr<Tool> Counterbore(double pilotDiameter, double cornerRadius) {
 
 class Counterbores : public ::testing::TestWithParam<NamedFrame> {};
 
-}  // namespace
-
 TEST(Countersinks, DepthAndDiameterFollowTheToolsCone) {
     auto countersink = NewTool<CountersinkAxialToolLogic>([](auto& t) {
         SetDeg(t.Angle, 90);
@@ -187,3 +185,5 @@ TEST_P(Counterbores, PicksAreCheckedAgainstTheTool) {
 
 INSTANTIATE_TEST_SUITE_P(Frames, Counterbores, ::testing::ValuesIn(Frames()),
                          [](const auto& info) { return info.param.name; });
+
+}  // namespace

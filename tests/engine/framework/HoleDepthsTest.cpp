@@ -31,8 +31,6 @@ double PointLength(double diameter, double pointAngle) { return diameter / (2 * 
 
 class HoleDepths : public ::testing::TestWithParam<NamedFrame> {};
 
-}  // namespace
-
 TEST_P(HoleDepths, CenteringStopsWhereACuttingConeTouchesTheRim) {
     HoleJob job(GetParam().frame);
     auto& block = job.AddSolid(ThroughHoleBlock());  // face 8 mm wide, 20 mm high
@@ -160,3 +158,5 @@ TEST_P(HoleDepths, ConicHolesGiveDepthAndDiameter) {
 
 INSTANTIATE_TEST_SUITE_P(Frames, HoleDepths, ::testing::ValuesIn(Frames()),
                          [](const auto& info) { return info.param.name; });
+
+}  // namespace

@@ -28,8 +28,6 @@ double InMm(const DoubleValue& value) { return value.GetValueAs(KVUnits::Millime
 
 class HoleFaces : public ::testing::TestWithParam<NamedFrame> {};
 
-}  // namespace
-
 TEST_P(HoleFaces, FacesAreMeasuredByTheirSurface) {
     HoleJob job(GetParam().frame);
     auto& block = job.AddSolid(CountersinkBlock());
@@ -233,3 +231,5 @@ TEST(HoleQueries, LeaveNoKernelEntitiesBehind) {
     round();
     EXPECT_EQ(PK_SESSION_count_entities(), entities);
 }
+
+}  // namespace

@@ -21,8 +21,6 @@ constexpr double kDegree = std::numbers::pi / 180.0;
 
 class InclinedPlane : public ::testing::TestWithParam<NamedFrame> {};
 
-}  // namespace
-
 // Picks made in the frame and asked with the frame as the MCS: normal and
 // point come out in frame coordinates, as they were made.
 TEST_P(InclinedPlane, OnlyReallyInclinedPlanesQualify) {
@@ -102,3 +100,5 @@ TEST(InclinedPlanes, WorkplanesProfilesAndZonesInAShiftedMcs) {
     }
     EXPECT_FALSE(CF::GetNotZNormal(&pointZone, &shifted));
 }
+
+}  // namespace

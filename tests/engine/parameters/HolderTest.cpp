@@ -9,7 +9,6 @@ namespace {
 struct OuterSet : ::testing::Test {
     Parameters set{OuterParametersAccessor::GetType()};
 };
-}  // namespace
 
 TEST_F(OuterSet, BuildingTheGroupBuildsNoNestedAccessor) {
     OuterParametersAccessor outer(&set);
@@ -143,7 +142,6 @@ TEST(DerivedGroup, SeesTheBaseParametersLikeTheBaseGroup) {
     EXPECT_FALSE(copy.Inner.IsBuilt());
 }
 
-namespace {
 std::vector<const Parameters*> g_destroyed;
 
 // A nested accessor that records where it was bound when it goes.
@@ -157,7 +155,6 @@ struct TwoHolders {
     AggregateParameterAccessorT<Tracer> First;
     AggregateParameterAccessorT<Tracer> Second;
 };
-}  // namespace
 
 TEST(Holder, GroupDestroysItsHoldersFromTheLast) {
     Parameters set(OuterParametersAccessor::GetType());
@@ -174,7 +171,6 @@ TEST(Holder, GroupDestroysItsHoldersFromTheLast) {
     EXPECT_TRUE(set.HasValue(*descriptors[0]));  // destruction writes nothing back or away
 }
 
-namespace {
 bool g_refuse = false;
 
 // A nested accessor whose construction fails while g_refuse is set.
@@ -184,7 +180,6 @@ struct Refusing {
     }
     Parameters* bound;
 };
-}  // namespace
 
 TEST(Holder, FailedBuildKeepsThePreviousMembers) {
     Parameters set(OddParametersAccessor::GetType());
@@ -209,3 +204,5 @@ TEST(Holder, FailedBuildKeepsThePreviousMembers) {
     g_refuse = false;
     EXPECT_EQ(holder.Get()->bound, privateSet);  // the same private set, with what it held
 }
+
+}  // namespace

@@ -115,8 +115,6 @@ using PlungeGetter = MillingAuxDefaultGetter<TestPlungeStrategy>;
 using TwoAxisGetter = MillingAuxDefaultGetter<TestTwoAxisProfileStrategy>;
 using ConstantCuspGetter = MillingAuxDefaultGetter<TestConstantCuspStrategy>;
 
-}  // namespace
-
 // ---- Base queries --------------------------------------------------------------
 
 TEST_F(Scene, FaceAndThreeAxisProfileHaveNoExpansionOffsetOrLevelOfTheirOwn) {
@@ -376,7 +374,6 @@ TEST_F(Scene, LeadInOutMinimumIsTheLowerOfStockOrElementsAndTheLevel) {
 
 // ---- Default values --------------------------------------------------------------------
 
-namespace {
 // The picked vertex of the body at the global point (metres), or null.
 AddSelScnObj* VertexAt(CKvw32Doc& doc, CKVBodyRepresentation& body, const Vector3d& point) {
     for (int i = 0; i < doc.CountElements(body, IdentifyType::Vertex); ++i) {
@@ -389,7 +386,6 @@ AddSelScnObj* VertexAt(CKvw32Doc& doc, CKVBodyRepresentation& body, const Vector
 double InM(const VariantValue& value) {
     return value.IsValid() ? value.AsDoubleValue().GetValueAs(KVUnits::Meter.GetUnit()) : std::nan("");
 }
-}  // namespace
 
 TEST_F(Scene, StartAndEndPointsTakeTheSelectedPointInTheMcs) {
     auto face = Typed<TestFaceStrategy>();
@@ -726,3 +722,5 @@ TEST_F(Scene, MovementLevelBoundsOfTheRoughStrategy) {
     g.SourceGeometry.SetValue(1);
     EXPECT_TRUE(RoughGetter::GetValidateMovementLevelZ(machining).empty());
 }
+
+}  // namespace

@@ -160,8 +160,6 @@ private:
     std::optional<Regimes> regimes_;
 };
 
-}  // namespace
-
 TEST_F(RegimeChecks, RuleMatrixOverTheSixStrategiesAndTheirControllingValues) {
     // Y: in use. Members: cutting and spindle speed, direction, feed, rapid |
     // diameter, teeth, feed per tooth, climb, conventional | adaptive link
@@ -233,7 +231,6 @@ TEST(GetToolTeethNumber, TakesTheLogicsNumberOrTwo) {
     EXPECT_EQ(GetToolTeethNumber(bare).GetValue(), 2);
 }
 
-namespace {
 // A message as "path: text", the groups of the path and the parameters of
 // the text named by their system names (no catalogue is loaded, so a text
 // names a parameter by its key).
@@ -256,7 +253,6 @@ std::vector<std::string> Messages(const Auxiliary::BaseValidityChecker& checker)
     for (const auto& message : checker.GetMessages()) texts.push_back(Describe(message));
     return texts;
 }
-}  // namespace
 
 TEST_F(RegimeChecks, ValidationChecksTheValuesInUseAgainstTheirLimits) {
     using Texts = std::vector<std::string>;
@@ -354,7 +350,6 @@ TEST_F(RegimeChecks, ValidationNeedsAMachiningInADocument) {
     EXPECT_TRUE(checker.GetMessages().empty());
 }
 
-namespace {
 // Regenerates `value` for the parameter at the end of the accessor path.
 template <class S>
 bool Regenerate(Machining* machining, Parameters* parameters, std::initializer_list<const BaseParameterAccessor*> path,
@@ -368,7 +363,6 @@ bool Regenerate(Machining* machining, Parameters* parameters, std::initializer_l
 }
 
 DoubleValue Feed(double mmPerMin) { return DoubleValue(mmPerMin, KVUnits::MillimeterPerMinute.GetUnit()); }
-}  // namespace
 
 TEST_F(RegimeChecks, SpeedGroupsTakeTotalOrPercentageFromTheReferenceFeed) {
     using S = TestRoughStrategy;
@@ -475,3 +469,5 @@ TEST_F(RegimeChecks, DiameterAndTeethComeFromTheTool) {
                                inMm));
     EXPECT_FALSE(Regenerate<S>(nullptr, &machining.GetParameters(), {&p.MachiningRegimes, &r.Diameter}, inMm));
 }
+
+}  // namespace

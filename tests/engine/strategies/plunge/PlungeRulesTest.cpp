@@ -70,8 +70,6 @@ protected:
 
 std::string Name(const BaseParameterAccessor& p) { return p.GetParameterDescriptor()->GetSystemName().ToUtf8(); }
 
-}  // namespace
-
 TEST_F(PlungeRules, UsageFollowsSourceStrategyPassFormAndSwitches) {
     auto root = Root();
     auto& g = *root.Geometry.Get();
@@ -255,3 +253,5 @@ TEST_F(PlungeRules, StrategyIdentityAndNoTaskWithoutToolOrLayers) {
     // Rough without stock became Profile before the layers were prepared.
     EXPECT_EQ(root.Strategy->Strategy.GetValue(), 1);
 }
+
+}  // namespace

@@ -51,8 +51,6 @@ size_t PiecesOf(int wire) { return Algorithms::WireOutlineCalculator::GetDisjoin
 
 DoubleValue Metres(double v) { return DoubleValue(v, KVUnits::Meter); }
 
-}  // namespace
-
 TEST(PlungeServices, PartElementsThatFaceAlongTheMachineZAxis) {
     CKvw32Doc doc;
     auto& solid = AddBody(doc, "solid", Kavri::Geometry::MakeBox({0, 0, 0}, 0.01, 0.01, 0.01));
@@ -144,8 +142,6 @@ TEST(PlungeServices, NestedLoopsAreCollectedDepthFirstUntilOneIsRefused) {
     }
 }
 
-namespace {
-
 // The loops of the plate's top face (face 2) by their edge count and the
 // radius of their first edge when it is a circle.
 int TopLoop(int edgeCount, double radius) {
@@ -165,8 +161,6 @@ int TopLoop(int edgeCount, double radius) {
     }
     return 0;
 }
-
-}  // namespace
 
 TEST(PlungeServices, ARegionSweptFromALoopMeetsTheBodyOrNot) {
     const PlateJob& job = Plate();
@@ -318,9 +312,7 @@ TEST(PlungeServices, DrillCylindersAreCutFromTheStockAndAFailedCutKeepsIt) {
     EXPECT_EQ(Plunge::SubtractBodies(whole, none, uncut).size(), 2u);
 }
 
-namespace {
 class MaterialSide : public ::testing::TestWithParam<holetest::NamedFrame> {};
-}  // namespace
 
 // Picked faces decide the material side in the machining frame, whatever
 // the frame's turn: a face encloses material when what lies above its bottom
@@ -360,3 +352,5 @@ TEST_P(MaterialSide, AFaceEnclosesTheMaterialAboveIt) {
 
 INSTANTIATE_TEST_SUITE_P(Frames, MaterialSide, ::testing::ValuesIn(holetest::Frames()),
                          [](const auto& p) { return p.param.name; });
+
+}  // namespace

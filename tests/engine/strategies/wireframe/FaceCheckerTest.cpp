@@ -55,7 +55,6 @@ protected:
         return texts;
     }
 };
-}  // namespace
 
 TEST_F(FaceScene, UsageFollowsTheOtherValues) {
     auto root = Face();
@@ -179,3 +178,5 @@ TEST_F(FaceScene, RequirementsAndTheirLimits) {
         EXPECT_EQ(Validate(), c.expected);
     }
 }
+
+}  // namespace

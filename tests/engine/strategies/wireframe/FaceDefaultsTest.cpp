@@ -29,7 +29,6 @@ protected:
         g.Geometry->GlobalOffset.SetValue(Mm(0.0));
     }
 };
-}  // namespace
 
 TEST_F(FaceDefaults, ToleranceAndStepoverFollowTheTool) {
     auto s = *Face().Strategy.Get();
@@ -78,3 +77,5 @@ TEST_F(FaceDefaults, NoMaterialAboveThePlaneKeepsTheStoredLayers) {
     Face().Geometry->DrivingPlane->Numeric.SetValue(Mm(10.0));
     EXPECT_DOUBLE_EQ(InMm(Ask(s.TotalDepth).AsDoubleValue()), 1.0);
 }
+
+}  // namespace

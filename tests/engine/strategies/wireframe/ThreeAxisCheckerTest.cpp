@@ -56,7 +56,6 @@ protected:
         return texts;
     }
 };
-}  // namespace
 
 TEST_F(ThreeAxisScene, AllowancesFollowTheSideAndTheAllowanceType) {
     auto g = Three().Geometry;
@@ -298,7 +297,6 @@ TEST_F(ThreeAxisScene, RequirementsAndTheirLimits) {
 
 // ---- The strategy's values from the model and the milling templates over it --
 
-namespace {
 class ThreeAxisStrategyScene : public ThreeAxisScene {
 protected:
     // Regenerates `value` through the host's slot for the member at the path.
@@ -311,7 +309,6 @@ protected:
     }
     ThreeAxisProfileStrategy strategy;
 };
-}  // namespace
 
 TEST_F(ThreeAxisStrategyScene, ValuesFromTheModel) {
     SetTool(10.0);
@@ -380,3 +377,5 @@ TEST_F(ThreeAxisStrategyScene, MovementLevelFromThePartTopOrOverTheLayers) {
     level.SafetyZoneGap.SetValue(Mm(0.0));
     EXPECT_DOUBLE_EQ(InMm(ThreeAxisProfileDefaultGetter(machining)(level.Z).AsDoubleValue()), 21.0);
 }
+
+}  // namespace

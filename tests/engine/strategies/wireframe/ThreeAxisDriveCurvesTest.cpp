@@ -61,7 +61,6 @@ protected:
 
 AllowanceData Common(double mm) { return {0, Mm(mm), Mm(0.0), Mm(0.0)}; }
 AllowanceData Separate(double axialMm, double radialMm) { return {1, Mm(0.0), Mm(axialMm), Mm(radialMm)}; }
-}  // namespace
 
 TEST_F(DriveScene, PartDriveGeometryWithTheAllowanceOfEachObjectsOwnIndex) {
     std::vector<AllowanceData> allowances{Common(9.0)};
@@ -159,3 +158,5 @@ TEST_F(DriveScene, WiresAreRaisedAndWidenedByTheirOwnAllowance) {
     input.targets.clear();
     EXPECT_EQ(ThreeAxis::BuildDriveCurves(input).curves->Size(), 0u);
 }
+
+}  // namespace

@@ -88,7 +88,6 @@ protected:
         return TwoAxisProfileChecker(machining)(member(r));
     }
 };
-}  // namespace
 
 TEST_F(TwoAxisChecker, RuleMatrixOverStrategyPassFormAndSource) {
     // Members: elements, paths connection, border offset, start points, beyond
@@ -221,3 +220,5 @@ TEST_F(TwoAxisChecker, GeometryQualityCountsForBodiesStockOrFixture) {
     Root().Geometry->UseStock.SetValue(true);
     EXPECT_TRUE(InUse(quality)) << "stock";
 }
+
+}  // namespace

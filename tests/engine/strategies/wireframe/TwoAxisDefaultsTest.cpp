@@ -28,7 +28,6 @@ protected:
         return InMm(Default(member).AsDoubleValue());
     }
 };
-}  // namespace
 
 TEST_F(TwoAxisDefaults, ToolSizesGiveCycloidStepoverAndTolerance) {
     SetTool(10.0);
@@ -149,3 +148,5 @@ TEST_F(TwoAxisDefaults, TargetsArePickedElementsOrThePartLessTheExcluded) {
     EXPECT_EQ(TwoAxisProfileStrategyAux::GetTargetElements(machining).size(), 1u);
     EXPECT_TRUE(TwoAxisProfileStrategyAux::GetGeometriesFromPart(nullptr, nullptr).empty());
 }
+
+}  // namespace

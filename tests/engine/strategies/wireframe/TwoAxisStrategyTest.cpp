@@ -47,7 +47,6 @@ protected:
 
     TwoAxisProfileStrategy strategy;
 };
-}  // namespace
 
 TEST(TwoAxisStrategyInfo, IdentityTextsAndToolLogics) {
     TwoAxisProfileStrategy strategy;
@@ -237,3 +236,5 @@ TEST_F(TwoAxisStrategy, MovementLevelFromThePartTop) {
     // The strategy's getter hands the level to the milling auxiliary defaults.
     EXPECT_DOUBLE_EQ(InMm(TwoAxisProfileDefaultGetter(machining)(level.Z).AsDoubleValue()), 21.0);
 }
+
+}  // namespace

@@ -47,7 +47,6 @@ protected:
         return Messages(checker);
     }
 };
-}  // namespace
 
 TEST_F(TwoAxisValidation, RequirementsAndTheirLimits) {
     constexpr int kAdaptive = 4, kCycloid = 5, kParallel = 0, kProfile = 1;
@@ -191,3 +190,5 @@ TEST_F(TwoAxisValidation, UpperLimitBelowTheLowerOne) {
     g->MaxZ->TotalOffset.SetValue(Mm(15.0));
     EXPECT_EQ(Validate(), Texts{});
 }
+
+}  // namespace

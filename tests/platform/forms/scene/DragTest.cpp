@@ -19,7 +19,6 @@ struct DragCase {
 class Drags : public ::testing::TestWithParam<DragCase> {};
 
 std::string Last(const std::vector<std::string>& events) { return events.empty() ? std::string() : events.back(); }
-}  // namespace
 
 TEST_P(Drags, EndWithTheValuesThePagesReadBack) {
     const DragCase& c = GetParam();
@@ -163,3 +162,5 @@ TEST(Drag, ReleasedWhileDraggedItEndsWithoutFurtherEvents) {
     t.user->Run("drag box1.top by 1");
     EXPECT_EQ(t.form->events, std::vector<std::string>{"box1 top end 6"});
 }
+
+}  // namespace
