@@ -12,7 +12,7 @@ using poly::P2;
 using poly::Polyline;
 
 namespace {
-constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
+constexpr std::uint32_t kNoPredecessor = std::numeric_limits<std::uint32_t>::max();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 }  // namespace
 
@@ -30,7 +30,7 @@ ClearWays::ClearWays(const MaterialGrid& cells, int solid, int allowed, double t
     state_.assign(n, kUnknown);
     stamp_.assign(n, 0);
     cost_.assign(n, kInf);
-    from_.assign(n, kNone);
+    from_.assign(n, kNoPredecessor);
 }
 
 bool ClearWays::Straight(P2 a, P2 b) const {
@@ -86,7 +86,7 @@ bool ClearWays::FreeLine(P2 a, P2 b, bool skipFirst, bool skipLast) {
 
 std::optional<Polyline> ClearWays::Find(P2 a, P2 b, double limit) {
     ++search_;
-    for (std::size_t t : touched_) cost_[t] = kInf, from_[t] = kNone;
+    for (std::size_t t : touched_) cost_[t] = kInf, from_[t] = kNoPredecessor;
     touched_.clear();
     const auto cellOf = [&](P2 p) {
         return std::pair{static_cast<long>(std::floor((p.x - x0_) / g_)),
@@ -121,7 +121,7 @@ std::optional<Polyline> ClearWays::Find(P2 a, P2 b, double limit) {
     };
     near(a, [&](long i, long k) {
         const P2 c = Centre(i, k);
-        if (Straight(a, c)) reach(Index(i, k), poly::Dist(a, c), kNone);
+        if (Straight(a, c)) reach(Index(i, k), poly::Dist(a, c), kNoPredecessor);
     });
     std::optional<std::size_t> goal;
     while (!open.empty()) {
@@ -145,7 +145,7 @@ std::optional<Polyline> ClearWays::Find(P2 a, P2 b, double limit) {
     }
     if (!goal) return std::nullopt;
     Polyline way = {b};
-    for (std::uint32_t at = static_cast<std::uint32_t>(*goal); at != kNone; at = from_[at])
+    for (std::uint32_t at = static_cast<std::uint32_t>(*goal); at != kNoPredecessor; at = from_[at])
         way.push_back(centreOf(at));
     way.push_back(a);
     std::reverse(way.begin(), way.end());
