@@ -9,19 +9,32 @@ option(KAVRI_PCH "Precompile the standard and GoogleTest headers" ON)
 
 if(KAVRI_UNITY)
   set(CMAKE_UNITY_BUILD ON)
-  # Small batches keep the cores busy and an edit recompiling little.
-  set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
+  set(CMAKE_UNITY_BUILD_MODE GROUP)
 endif()
+# Small batches keep the cores busy and an edit recompiling little.
+set(KAVRI_UNITY_BATCH_SIZE 8)
 
-# Sources compiled on their own: they define helpers or constants under the
-# same names as another source of their target (file-local names that would
-# clash in one unit), or they use names that another source's using-directive
-# makes ambiguous. Paths from the source root.
-set(KAVRI_UNITY_ALONE)
-if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/UnityAlone.txt)
-  file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/UnityAlone.txt KAVRI_UNITY_ALONE REGEX "^[^#]")
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/UnityAlone.txt)
+# A test's fixture and the TEST_F cases over it share one namespace: a case
+# outside an anonymous namespace deriving from a fixture inside it warns
+# (-Wsubobject-linkage) once its source is included in a unity unit.
+
+# Many sources define a file-local helper or constant under a name another
+# source of their target uses too (two such sources cannot share a unit).
+# cmake/UnityLayers.txt puts each of them in a layer, "<layer> <path>" with
+# paths from the source root: a target's sources are batched only with
+# sources of the same layer, and no two sources of a layer share such a name.
+# Unlisted sources are layer 0; layer "alone" compiles a source on its own
+# (one that another source's using-directive would make ambiguous).
+# scripts/unity-layers writes the list from a configured build.
+set(KAVRI_UNITY_LAYERS)
+if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/UnityLayers.txt)
+  file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/UnityLayers.txt KAVRI_UNITY_LAYERS REGEX "^[^#]")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/UnityLayers.txt)
 endif()
+foreach(entry IN LISTS KAVRI_UNITY_LAYERS)
+  string(REGEX MATCH "^([^ ]+) +(.+)$" match "${entry}")
+  set(KAVRI_UNITY_LAYER_${CMAKE_MATCH_2} ${CMAKE_MATCH_1})
+endforeach()
 
 # The standard headers most of our sources include.
 set(KAVRI_PCH_STD_HEADERS
@@ -60,16 +73,28 @@ function(kavri_collect_targets dir out)
   set(${out} ${targets} PARENT_SCOPE)
 endfunction()
 
-# Keeps the sources of KAVRI_UNITY_ALONE out of the unity units of target.
-function(kavri_unity_alone target sources)
+# Batches the sources of target by layer, KAVRI_UNITY_BATCH_SIZE to a unit.
+function(kavri_unity_groups target sources)
   get_target_property(dir ${target} SOURCE_DIR)
+  set(layers)
   foreach(source IN LISTS sources)
     cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${dir} NORMALIZE OUTPUT_VARIABLE path)
     cmake_path(RELATIVE_PATH path BASE_DIRECTORY ${CMAKE_SOURCE_DIR} OUTPUT_VARIABLE relative)
-    if(relative IN_LIST KAVRI_UNITY_ALONE)
-      set_source_files_properties(${path} TARGET_DIRECTORY ${target}
-        PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    set(layer 0)
+    if(DEFINED KAVRI_UNITY_LAYER_${relative})
+      set(layer ${KAVRI_UNITY_LAYER_${relative}})
     endif()
+    if(layer STREQUAL "alone")
+      set_source_files_properties(${path} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      continue()
+    endif()
+    if(NOT DEFINED count_${layer})
+      set(count_${layer} 0)
+    endif()
+    math(EXPR batch "${count_${layer}} / ${KAVRI_UNITY_BATCH_SIZE}")
+    math(EXPR count_${layer} "${count_${layer}} + 1")
+    set_source_files_properties(${path} TARGET_DIRECTORY ${target}
+      PROPERTIES UNITY_GROUP "${layer}_${batch}")
   endforeach()
 endfunction()
 
@@ -99,12 +124,11 @@ function(kavri_tune_targets)
       continue()
     endif()
     get_target_property(links ${target} LINK_LIBRARIES)
-    if(type STREQUAL "EXECUTABLE")
-      # A program's sources are few, and a test's file-local fixtures would
-      # warn (-Wsubobject-linkage) once its source is included in another.
+    if(type STREQUAL "EXECUTABLE" AND NOT "GTest::gtest" IN_LIST links)
+      # A program's sources are few.
       set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
     elseif(KAVRI_UNITY)
-      kavri_unity_alone(${target} "${sources}")
+      kavri_unity_groups(${target} "${sources}")
     endif()
     # Qt has its users compile position-independent code, not executables.
     if(NOT KAVRI_PCH OR (type STREQUAL "EXECUTABLE" AND "kv_forms_qt" IN_LIST links))
