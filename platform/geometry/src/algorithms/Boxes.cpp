@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Placement.h"
 #include "Session.h"
 #include "Shapes.h"
 #include "Topol.h"
@@ -31,7 +32,7 @@ namespace kvgeom {
 
 // The transformed shapes of the bodies (bad tags flushed and skipped).
 std::vector<TopoDS_Shape> PlacedShapes(const std::vector<int>& bodies, const std::vector<int>& transforms,
-                                       const char* fn, std::vector<int>* kept = nullptr) {
+                                       const char* fn, std::vector<int>* kept) {
   std::vector<TopoDS_Shape> out;
   for (std::size_t i = 0; i < bodies.size(); ++i) {
     if (bodies[i] == 0) continue;

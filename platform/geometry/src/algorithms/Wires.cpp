@@ -19,6 +19,7 @@
 #include <functional>
 #include <cmath>
 
+#include "Placement.h"
 #include "Session.h"
 #include "Shapes.h"
 #include "kavri/geometry/Algorithms.h"
@@ -29,12 +30,6 @@
 using namespace kvgeom;
 using KVM::SSE::Matrix4d;
 using KVM::SSE::Vector3d;
-
-namespace kvgeom {
-std::vector<TopoDS_Shape> PlacedShapes(const std::vector<int>& bodies, const std::vector<int>& transforms,
-                                       const char* fn, std::vector<int>* kept = nullptr);
-TopoDS_Shape InSystem(const TopoDS_Shape& s, const LCSystem& system);
-}  // namespace kvgeom
 
 namespace Kavri::Cam::Algorithms {
 
