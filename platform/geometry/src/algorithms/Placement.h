@@ -11,7 +11,7 @@
 namespace kvgeom {
 
 // The transformed shapes of the bodies (bad tags flushed and skipped); kept
-XX
+// gets the tag of each body that gave a shape.
 std::vector<TopoDS_Shape> PlacedShapes(const std::vector<int>& bodies, const std::vector<int>& transforms,
                                        const char* fn, std::vector<int>* kept = nullptr);
 TopoDS_Shape InSystem(const TopoDS_Shape& s, const LCSystem& system);
