@@ -12,28 +12,28 @@
 namespace Kavri::Cam::MW::UI {
 
 template <>
-struct StrategyFormTraits<Turning::CutOffStrategy> {
-    using ParametersAccessor = Turning::CutOffParametersAccessor;
+struct StrategyFormTraits<MW::Turning::CutOffStrategy> {
+    using ParametersAccessor = MW::Turning::CutOffParametersAccessor;
 };
 template <>
-struct StrategyFormTraits<Turning::FaceStrategy> {
-    using ParametersAccessor = Turning::FaceParametersAccessor;
+struct StrategyFormTraits<MW::Turning::FaceStrategy> {
+    using ParametersAccessor = MW::Turning::FaceParametersAccessor;
 };
 template <>
-struct StrategyFormTraits<Turning::GrooveStrategy> {
-    using ParametersAccessor = Turning::GrooveParametersAccessor;
+struct StrategyFormTraits<MW::Turning::GrooveStrategy> {
+    using ParametersAccessor = MW::Turning::GrooveParametersAccessor;
 };
 template <>
-struct StrategyFormTraits<Turning::ProfileStrategy> {
-    using ParametersAccessor = Turning::ProfileParametersAccessor;
+struct StrategyFormTraits<MW::Turning::ProfileStrategy> {
+    using ParametersAccessor = MW::Turning::ProfileParametersAccessor;
 };
 template <>
-struct StrategyFormTraits<Turning::RoughStrategy> {
-    using ParametersAccessor = Turning::RoughParametersAccessor;
+struct StrategyFormTraits<MW::Turning::RoughStrategy> {
+    using ParametersAccessor = MW::Turning::RoughParametersAccessor;
 };
 template <>
-struct StrategyFormTraits<Turning::ThreadingStrategy> {
-    using ParametersAccessor = Turning::ThreadingParametersAccessor;
+struct StrategyFormTraits<MW::Turning::ThreadingStrategy> {
+    using ParametersAccessor = MW::Turning::ThreadingParametersAccessor;
 };
 
 }  // namespace Kavri::Cam::MW::UI
