@@ -127,7 +127,7 @@ bool MovementLevelMarkup::isLevelTooLow() {
     std::optional<DoubleValue> h = holes && lead ? std::optional<DoubleValue>(*holes + *lead) : holes ? holes : lead;
     if (h && top.IsValueLess(*h)) top = *h;
     // The obstacle counts up to the next whole millimetre.
-    const double ceiling = Turning::CeilMillimetres(top.GetValueAs(KVUnits::Meter)).GetValueAs(KVUnits::Millimeter);
+    const double ceiling = MW::Turning::CeilMillimetres(top.GetValueAs(KVUnits::Meter)).GetValueAs(KVUnits::Millimeter);
     const double level = kvtypes::Unit::Convert(c_.zInput->GetValue(), c_.zInput->GetUnit(), KVUnits::Millimeter);
     return level - ceiling < -kTolerance;
 }
