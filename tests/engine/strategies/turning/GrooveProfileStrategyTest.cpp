@@ -250,6 +250,8 @@ TEST(GrooveProfileDefaults, TurningGettersStartFromTheMeasuredLimitations) {
                 1e-9);
 }
 
+namespace {
+
 // A groove machining with limits 10 mm apart both ways.
 struct LimitedGroove : GrooveScene {
     LimitedGroove() {
@@ -265,6 +267,8 @@ struct LimitedGroove : GrooveScene {
         return Messages(checker);
     }
 };
+
+}  // namespace
 
 TEST(GrooveValidation, ValueRowsAndTheirConditions) {
     using G = GrooveGeometryParametersAccessor;
