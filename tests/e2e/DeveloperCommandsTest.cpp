@@ -1,6 +1,8 @@
 // kavricam --developer dev: the registered developer commands run on a named
 // object of a job, with the test plug-in's strategy.
 
+#include "TestFiles.h"
+
 #include "kavri/kernel/mwGeoLib.h"
 #include "kavri/kernel/mwMemoryIOStream.h"
 
@@ -17,21 +19,9 @@
 namespace fs = std::filesystem;
 
 namespace {
-fs::path BinFolder() { return fs::read_symlink("/proc/self/exe").parent_path(); }
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
+using Kavri::Testing::BinFolder;
+using Kavri::Testing::ReadFile;
+using Kavri::Testing::Lines;
 
 struct Outcome {
     int exitCode;

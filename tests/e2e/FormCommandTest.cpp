@@ -3,6 +3,7 @@
 // exit codes of what cannot be done.
 
 #include "TestData.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -18,20 +19,14 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
-fs::path BinFolder() { return fs::read_symlink("/proc/self/exe").parent_path(); }
+using Kavri::Testing::BinFolder;
+using Kavri::Testing::ReadFile;
 
 struct Outcome {
     int exitCode;
     std::string out;
     std::string err;
 };
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // A copy of the plate job in a scratch folder (a document with geometry files
 // is saved only beside them).

@@ -8,6 +8,7 @@
 #include "PathChecker.h"
 #include "PathCheckerHoles.h"
 #include "TestData.h"
+#include "TestFiles.h"
 
 #include "kavri/host/CamObjects.h"
 #include "kavri/host/DocumentLoader.h"
@@ -31,14 +32,8 @@ using namespace Kavri::Testing;
 
 namespace {
 
-fs::path BinFolder() { return fs::read_symlink("/proc/self/exe").parent_path(); }
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using Kavri::Testing::BinFolder;
+using Kavri::Testing::ReadFile;
 
 nlohmann::json Plate() { return nlohmann::json::parse(ReadFile(SourcePath("examples/plate/plate.kcam.json"))); }
 

@@ -4,6 +4,7 @@
 
 #include "PathChecker.h"
 #include "TestData.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -17,20 +18,14 @@
 namespace fs = std::filesystem;
 
 namespace {
-fs::path BinFolder() { return fs::read_symlink("/proc/self/exe").parent_path(); }
+using Kavri::Testing::BinFolder;
+using Kavri::Testing::ReadFile;
 
 struct Outcome {
     int exitCode;
     std::string out;
     std::string err;
 };
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // A scratch folder with a job for the test plug-in: a part 18 mm high in a
 // 22 mm stock, a square profile on the stock's top, and machinings by name.

@@ -12,6 +12,7 @@
 #include "PathChecker.h"
 #include "PathChecker2D.h"
 #include "TestData.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -31,12 +32,7 @@ using namespace Kavri::Testing;
 
 namespace {
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using Kavri::Testing::ReadFile;
 
 nlohmann::json& MachiningOf(nlohmann::json& document, const std::string& id) {
     for (auto& m : document["machinings"])

@@ -5,6 +5,7 @@
 // nothing and open at most the rebuilt link.
 
 #include "TestData.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -23,7 +24,8 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
-fs::path BinFolder() { return fs::read_symlink("/proc/self/exe").parent_path(); }
+using Kavri::Testing::BinFolder;
+using Kavri::Testing::ReadFile;
 
 const std::string kProjects = "a1b2c3d4-0003-4a00-8000-000000000001";
 const std::string kJobs = "e0000000-0000-4000-8000-000000000038";
@@ -33,13 +35,6 @@ struct Outcome {
     std::string out;
     std::string err;
 };
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::string DragText(const std::vector<std::string>& objects) {
     std::string text = "<Drag><Objects>";

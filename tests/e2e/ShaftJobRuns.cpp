@@ -6,6 +6,7 @@
 #include "PathChecker.h"
 #include "PathCheckerTurning.h"
 #include "TestData.h"
+#include "TestFiles.h"
 #include "kavri/kernel/mwGeoLib.h"
 
 #include <gtest/gtest.h>
@@ -36,15 +37,6 @@ namespace {
 std::string ScratchPrefix() { return std::string("kavricam-e2e-") + program_invocation_short_name + "-"; }
 
 }  // namespace
-
-fs::path BinFolder() { return fs::read_symlink("/proc/self/exe").parent_path(); }
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The insert of the turning tool in a kernel file, in its contour frame (arcs
 // as chords), with the reference point the path carries and the tilt that

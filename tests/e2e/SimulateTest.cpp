@@ -3,6 +3,7 @@
 // remove, and the crash's notches by the stages they are reported at.
 
 #include "TestData.h"
+#include "TestFiles.h"
 
 #include "kavri/geometry/Solids.h"
 #include "kavri/pk/pk.h"
@@ -30,14 +31,8 @@ using Kavri::Testing::SourcePath;
 
 namespace {
 
-fs::path BinFolder() { return fs::read_symlink("/proc/self/exe").parent_path(); }
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using Kavri::Testing::BinFolder;
+using Kavri::Testing::ReadFile;
 
 // A copy of examples/sim in a scratch folder, removed afterwards.
 class SimFolder {

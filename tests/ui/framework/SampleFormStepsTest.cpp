@@ -4,6 +4,7 @@
 // (tests/ui/data/sample-form-steps.json; KAVRI_UPDATE_GOLDEN=1 rewrites it).
 
 #include "TestData.h"
+#include "TestFiles.h"
 
 #include "kavri/forms/Dump.h"
 #include "kavri/forms/FormHost.h"
@@ -29,12 +30,7 @@ namespace {
 
 constexpr const char* kGolden = "tests/ui/data/sample-form-steps.json";
 
-std::string ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using Kavri::Testing::ReadFile;
 
 // Every control by its path of names, without its children.
 void FlattenControls(const json& control, const std::string& parent, std::map<std::string, json>& out) {

@@ -3,6 +3,8 @@
 // tolerance capped by the tool, and the golden dumps of both pages as
 // `kavricam form` writes them (KAVRI_UPDATE_GOLDEN=1 rewrites them).
 
+#include "TestFiles.h"
+
 #include "HolePageFixture.h"
 
 #include "engine/framework/ConverterFunctionsHoles.h"
@@ -177,12 +179,7 @@ TEST_F(DrillingPages, InAnInchDocumentTheCapIsStillATwentiethOfTheToolInMillimet
 
 // ------------------------------------------------------------- golden dumps
 
-std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using Kavri::Testing::ReadFile;
 
 const json* FindControl(const json& control, const std::string& name) {
     if (control.value("name", "") == name) return &control;

@@ -4,6 +4,8 @@
 // files (tests/ui/data/hole-thread-milling-*.json; KAVRI_UPDATE_GOLDEN=1
 // rewrites them).
 
+#include "TestFiles.h"
+
 #include "ThreadMillingForm.h"
 
 #include "kavri/forms/ScriptedUser.h"
@@ -28,12 +30,7 @@ using namespace ThreadMillingTesting;
 
 namespace {
 
-std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using Kavri::Testing::ReadFile;
 
 // Every control below `control` as one row by its path of names: whether it
 // is shown and enabled, what it displays, its limits and lock. Captions and

@@ -5,6 +5,7 @@
 // (tests/ui/data/lead-in-out-pages.json; KAVRI_UPDATE_GOLDEN=1 rewrites it).
 
 #include "TestData.h"
+#include "TestFiles.h"
 
 #include "engine/framework/ConverterFunctionsTools.h"
 #include "engine/framework/DirectGeometryAccessor.h"
@@ -280,12 +281,7 @@ json Page(RoughLeadInOutMarkup& m, const std::vector<std::pair<int, bool>>& acti
                   {"WithinGroupLeadInFrame", Utf8(m.withinGroupLeadInFrame->GetHeaderText())}}}};
 }
 
-std::string ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using Kavri::Testing::ReadFile;
 
 TEST_F(LeadPage, WhatThePageShowsByStrategyPassSchemeFormLeadInTypeAndLeavingTransitions) {
     constexpr int kAuto = 0, kLine = 1, kHelical = 3, kZigzag = 4, kProfile = 5;

@@ -6,6 +6,7 @@
 // KAVRI_UPDATE_GOLDEN=1 rewrites it).
 
 #include "TestData.h"
+#include "TestFiles.h"
 
 #include "kavri/forms/Dump.h"
 #include "kavri/forms/FormHost.h"
@@ -30,12 +31,7 @@ using nlohmann::json;
 
 namespace {
 
-std::string ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using Kavri::Testing::ReadFile;
 
 using Flat = std::map<std::string, json>;
 

@@ -5,6 +5,7 @@
 // KAVRI_UPDATE_GOLDEN=1 rewrites them).
 
 #include "TestData.h"
+#include "TestFiles.h"
 
 #include "engine/strategies/plunge/PlungeStrategy.h"
 #include "kavri/forms/Dump.h"
@@ -34,12 +35,7 @@ using nlohmann::json;
 
 namespace {
 
-std::string ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using Kavri::Testing::ReadFile;
 
 // The containers the plunge form assembles itself: the auxiliary page, its
 // two groups, the tab control and the expander. The sub-pages inside them

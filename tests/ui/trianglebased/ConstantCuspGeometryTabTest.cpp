@@ -8,6 +8,7 @@
 
 #include "FilterCalls.h"
 #include "TestData.h"
+#include "TestFiles.h"
 
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/strategies/trianglebased/ConstantCuspParametersAccessor.h"
@@ -49,12 +50,7 @@ namespace {
 constexpr int kMesh = 0, kUVCurves = 1, kAngles = 2;
 constexpr int kPart = 0, kUserDefined = 2;
 
-std::string ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using Kavri::Testing::ReadFile;
 
 std::string Key(const wchar_t* key) { return MW::UI::TranslateKey(key).ToUtf8(); }
 

@@ -5,6 +5,7 @@
 // entry and exit types each strategy offers.
 
 #include "TestData.h"
+#include "TestFiles.h"
 
 #include "engine/strategies/trianglebased/ConstantCuspStrategy.h"
 #include "engine/strategies/trianglebased/RoughStrategy.h"
@@ -35,12 +36,7 @@ using nlohmann::json;
 
 namespace {
 
-std::string ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using Kavri::Testing::ReadFile;
 
 // The containers the form assembles itself (the auxiliary page, its groups,
 // the tab control and the expander); the pages inside them are outlined by

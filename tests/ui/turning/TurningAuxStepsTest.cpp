@@ -9,6 +9,7 @@
 // KAVRI_UPDATE_GOLDEN=1 rewrites it).
 
 #include "TestData.h"
+#include "TestFiles.h"
 
 #include "kavri/forms/Dump.h"
 #include "kavri/forms/FormHost.h"
@@ -39,12 +40,7 @@ namespace HostUI = Kavri::Cam::UI;
 
 namespace {
 
-std::string ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using Kavri::Testing::ReadFile;
 
 using Flat = std::map<std::string, json>;
 

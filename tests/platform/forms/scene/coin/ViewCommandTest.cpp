@@ -3,6 +3,7 @@
 // plug-in, and the exit codes of wrong arguments and unreadable documents.
 
 #include "TestData.h"
+#include "TestFiles.h"
 #include "kavri/host/DocumentLoader.h"
 #include "kavri/host/Identification.h"
 #include "kavri/scene/DocumentScene.h"
@@ -22,14 +23,8 @@
 namespace fs = std::filesystem;
 
 namespace {
-fs::path BinFolder() { return fs::read_symlink("/proc/self/exe").parent_path(); }
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using Kavri::Testing::BinFolder;
+using Kavri::Testing::ReadFile;
 
 struct Outcome {
     int exitCode;
