@@ -3,6 +3,8 @@
 // of a dump a golden file keeps (a control's identity, a page's tree, its
 // named controls as rows).
 
+#include "TestFiles.h"
+
 #include <nlohmann/json.hpp>
 
 #include <sys/wait.h>
@@ -14,13 +16,6 @@
 #include <string>
 
 namespace Kavri::Testing {
-
-inline std::string ReadWholeFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // A control's own identity: kind, name, whether shown and enabled, its texts.
 inline nlohmann::json ControlIdentity(const nlohmann::json& control) {
@@ -74,10 +69,10 @@ inline bool RunFormCommand(const std::string& kavricam, const std::string& docum
     const int status = std::system(command.c_str());
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !std::filesystem::exists(png) ||
         std::filesystem::file_size(png) == 0) {
-        errors = ReadWholeFile(err);
+        errors = ReadFile(err);
         return false;
     }
-    dump = nlohmann::json::parse(ReadWholeFile(file));
+    dump = nlohmann::json::parse(ReadFile(file));
     return true;
 }
 

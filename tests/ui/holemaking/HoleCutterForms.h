@@ -4,6 +4,7 @@
 // their extent and a scripted user at the form.
 
 #include "TestData.h"
+#include "TestFiles.h"
 
 #include "kavri/forms/FormHost.h"
 #include "kavri/forms/ScriptedUser.h"
@@ -122,12 +123,7 @@ protected:
 
 // ----------------------------------------------------------- golden dumps
 
-inline std::string ReadText(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using Kavri::Testing::ReadFile;
 
 // Every named control below the page as one row by its path: what the page
 // decides (shown, enabled, value, unit, range, selection, a list's columns
@@ -183,9 +179,9 @@ inline void ExpectFormPagesMatchGoldens(const std::string& golden, const std::st
                                     "' --png '" + png.string() + "' >'" + (folder / "out.txt").string() + "' 2>'" +
                                     (folder / "err.txt").string() + "'";
         const int status = std::system(command.c_str());
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadText(folder / "err.txt");
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(folder / "err.txt");
         EXPECT_GT(fs::file_size(png), 0u);
-        const nlohmann::json form = nlohmann::json::parse(ReadText(dump))["form"];
+        const nlohmann::json form = nlohmann::json::parse(ReadFile(dump))["form"];
         nlohmann::json actual;
         actual["form"] = form["form"];
         actual["headerPage"] = form["headerPage"];
@@ -197,7 +193,7 @@ inline void ExpectFormPagesMatchGoldens(const std::string& golden, const std::st
             Kavri::Testing::SourcePath("tests/ui/data/" + golden + "-page-" + std::to_string(page) + ".json");
         if (update) std::ofstream(file) << actual.dump(1) << '\n';
         ASSERT_TRUE(fs::exists(file)) << file << " is missing; KAVRI_UPDATE_GOLDEN=1 writes it";
-        EXPECT_EQ(nlohmann::json::parse(ReadText(file)), actual) << file;
+        EXPECT_EQ(nlohmann::json::parse(ReadFile(file)), actual) << file;
     }
     fs::remove_all(folder);
 #endif

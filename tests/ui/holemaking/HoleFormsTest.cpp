@@ -413,7 +413,7 @@ TEST_F(HoleFormsTest, ThreadTappingExpandersAndRegimesPage) {
 using Kavri::Testing::ControlRows;
 using Kavri::Testing::ControlTree;
 using Kavri::Testing::FindNamedControl;
-using Kavri::Testing::ReadWholeFile;
+using Kavri::Testing::ReadFile;
 
 // What the golden file keeps of a form dump: the form's name and header
 // pages, and the selected page: the auxiliary page's tree down to each
@@ -464,14 +464,14 @@ TEST_F(HoleFormsTest, FormCommandDumpsMatchTheGoldenFiles) {
                                         "' --png '" + png.string() + "' >'" + (folder / "out.txt").string() + "' 2>'" +
                                         (folder / "err.txt").string() + "'";
             const int status = std::system(command.c_str());
-            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadWholeFile(folder / "err.txt");
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(folder / "err.txt");
             EXPECT_GT(fs::file_size(png), 0u);
-            actual["page" + std::to_string(page)] = Reduce(json::parse(ReadWholeFile(dump)), page);
+            actual["page" + std::to_string(page)] = Reduce(json::parse(ReadFile(dump)), page);
         }
         const fs::path golden = Kavri::Testing::SourcePath(std::string("tests/ui/data/") + c.golden + ".json");
         if (update) std::ofstream(golden) << actual.dump(1) << '\n';
         ASSERT_TRUE(fs::exists(golden)) << golden << " is missing; KAVRI_UPDATE_GOLDEN=1 writes it";
-        const json expected = json::parse(ReadWholeFile(golden));
+        const json expected = json::parse(ReadFile(golden));
         for (const char* page : {"page2", "page3"}) EXPECT_EQ(expected[page], actual[page]) << c.golden << " " << page;
     }
     fs::remove_all(folder);

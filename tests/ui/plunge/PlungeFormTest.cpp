@@ -4,6 +4,7 @@
 // the turned frame, against golden files (tests/ui/data/plunge-*.json;
 // KAVRI_UPDATE_GOLDEN=1 rewrites them).
 
+#include "FormSteps.h"
 #include "TestData.h"
 #include "TestFiles.h"
 
@@ -103,17 +104,6 @@ void FlattenParameters(const json& set, const std::string& parent, Flat& out) {
     }
 }
 
-json Changes(const Flat& before, const Flat& after) {
-    json changes = json::object();
-    for (const auto& [path, value] : after) {
-        auto old = before.find(path);
-        if (old == before.end() || old->second != value) changes[path] = value;
-    }
-    for (const auto& [path, value] : before)
-        if (!after.count(path)) changes[path] = nullptr;
-    return changes;
-}
-
 class PlungeForm : public ::testing::Test {
 protected:
     void Load() {
@@ -193,26 +183,12 @@ TEST_F(PlungeForm, AScriptOnTheTurnedFrameDrivesTheLayersAndTheSavedJobKeepsThem
         FlattenParameters(json::parse(serializer.ToJson(machining.GetParameters())), "", out);
         return out;
     };
-    json actual;
-    Flat before = state();
-    actual["opened"] = before;
-    actual["steps"] = json::array();
-    const std::string script = ReadFile(Kavri::Testing::SourcePath("tests/ui/data/plunge-turned.script"));
-    for (const UI::ScriptedUser::Step& step : UI::ScriptedUser::Parse(script, "plunge-turned.script")) {
-        user.RunStep(step);
-        Flat now = state();
-        actual["steps"].push_back(json{{"step", step.Text()}, {"changes", Changes(before, now)}});
-        before = std::move(now);
-    }
+    const json actual =
+        Kavri::Testing::PlayScriptChanges(user, Kavri::Testing::SourcePath("tests/ui/data/plunge-turned.script"), state);
     host.Close();
 
-    const auto golden = Kavri::Testing::SourcePath("tests/ui/data/plunge-turned-steps.json");
-    if (std::getenv("KAVRI_UPDATE_GOLDEN")) std::ofstream(golden) << actual.dump(1) << '\n';
-    const json expected = json::parse(ReadFile(golden));
-    ASSERT_EQ(expected["opened"], actual["opened"]);
-    ASSERT_EQ(expected["steps"].size(), actual["steps"].size());
-    for (size_t i = 0; i < actual["steps"].size(); ++i)
-        EXPECT_EQ(expected["steps"][i], actual["steps"][i]) << actual["steps"][i]["step"];
+    ASSERT_NO_FATAL_FAILURE(
+        Kavri::Testing::ExpectGoldenSteps(actual, Kavri::Testing::SourcePath("tests/ui/data/plunge-turned-steps.json")));
 
     // The edited layers, and the tool's height out of its chuck, come back
     // from the saved job.

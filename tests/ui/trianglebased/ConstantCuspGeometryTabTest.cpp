@@ -7,6 +7,7 @@
 // a golden file of each step.
 
 #include "FilterCalls.h"
+#include "FormSteps.h"
 #include "TestData.h"
 #include "TestFiles.h"
 
@@ -469,13 +470,8 @@ TEST_F(ConstantCuspGeometryPage, AScriptOnTheUVCurvesMachiningWithAShapedMill) {
         actual["steps"].push_back({{"step", step.Text()}, {"state", State(tab, *machining, *scene)}});
     }
 
-    const auto golden = Kavri::Testing::SourcePath("tests/ui/data/constant-cusp-geometry-steps.json");
-    if (std::getenv("KAVRI_UPDATE_GOLDEN")) std::ofstream(golden) << actual.dump(1) << '\n';
-    const json expected = json::parse(ReadFile(golden));
-    ASSERT_EQ(expected["opened"], actual["opened"]);
-    ASSERT_EQ(expected["steps"].size(), actual["steps"].size());
-    for (size_t i = 0; i < actual["steps"].size(); ++i)
-        EXPECT_EQ(expected["steps"][i], actual["steps"][i]) << actual["steps"][i]["step"];
+    ASSERT_NO_FATAL_FAILURE(
+        Kavri::Testing::ExpectGoldenSteps(actual, Kavri::Testing::SourcePath("tests/ui/data/constant-cusp-geometry-steps.json")));
 
     // What the golden file pins, said plainly: the shaped mill forced UV
     // curves and ruled out the two other kinds; the closed curve listed twice

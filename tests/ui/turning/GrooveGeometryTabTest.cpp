@@ -241,7 +241,7 @@ TEST_F(GrooveGeometry, TheScriptChangesWhatTheGoldenFileSays) {
     json actual;
     Flat before = state();
     actual["steps"] = json::array();
-    const std::string script = Kavri::Testing::ReadWholeFile(Kavri::Testing::SourcePath("tests/ui/data/turning-groove.script"));
+    const std::string script = Kavri::Testing::ReadFile(Kavri::Testing::SourcePath("tests/ui/data/turning-groove.script"));
     for (const HostUI::ScriptedUser::Step& step : HostUI::ScriptedUser::Parse(script, "turning-groove.script")) {
         user->RunStep(step);
         Flat now = state();
@@ -260,7 +260,7 @@ TEST_F(GrooveGeometry, TheScriptChangesWhatTheGoldenFileSays) {
     const auto golden = Kavri::Testing::SourcePath("tests/ui/data/turning-groove-steps.json");
     if (std::getenv("KAVRI_UPDATE_GOLDEN")) std::ofstream(golden) << actual.dump(1) << '\n';
     ASSERT_TRUE(std::filesystem::exists(golden)) << golden << " is missing; KAVRI_UPDATE_GOLDEN=1 writes it";
-    const json expected = json::parse(Kavri::Testing::ReadWholeFile(golden));
+    const json expected = json::parse(Kavri::Testing::ReadFile(golden));
     ASSERT_EQ(expected["steps"].size(), actual["steps"].size());
     for (size_t i = 0; i < actual["steps"].size(); ++i)
         EXPECT_EQ(expected["steps"][i], actual["steps"][i]) << actual["steps"][i]["step"];

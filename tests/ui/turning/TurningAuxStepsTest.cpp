@@ -8,6 +8,7 @@
 // scene's manipulators (tests/ui/data/turning-aux-steps.json;
 // KAVRI_UPDATE_GOLDEN=1 rewrites it).
 
+#include "FormSteps.h"
 #include "TestData.h"
 #include "TestFiles.h"
 
@@ -80,17 +81,6 @@ void FlattenParameters(const json& set, const std::string& parent, Flat& out) {
     }
 }
 
-json Changes(const Flat& before, const Flat& after) {
-    json changes = json::object();
-    for (const auto& [path, value] : after) {
-        auto old = before.find(path);
-        if (old == before.end() || old->second != value) changes[path] = value;
-    }
-    for (const auto& [path, value] : before)
-        if (!after.count(path)) changes[path] = nullptr;
-    return changes;
-}
-
 // The cut-off's four header pages with only the auxiliary one written.
 class AuxiliaryOnlyUI : public HostUI::IStrategyUI {
 public:
@@ -144,26 +134,12 @@ TEST(TurningAuxSteps, TheAuxiliaryPageChangesWhatTheGoldenFileSays) {
             out["scene/" + manip.value("name", "?")] = manip;
         return out;
     };
-    json actual;
-    Flat before = state();
-    actual["opened"] = before;
-    actual["steps"] = json::array();
-    const std::string script = ReadFile(Kavri::Testing::SourcePath("tests/ui/data/turning-aux.script"));
-    for (const HostUI::ScriptedUser::Step& step : HostUI::ScriptedUser::Parse(script, "turning-aux.script")) {
-        user.RunStep(step);
-        Flat now = state();
-        actual["steps"].push_back(json{{"step", step.Text()}, {"changes", Changes(before, now)}});
-        before = std::move(now);
-    }
+    const json actual =
+        Kavri::Testing::PlayScriptChanges(user, Kavri::Testing::SourcePath("tests/ui/data/turning-aux.script"), state);
     host.Close();
 
-    const auto golden = Kavri::Testing::SourcePath("tests/ui/data/turning-aux-steps.json");
-    if (std::getenv("KAVRI_UPDATE_GOLDEN")) std::ofstream(golden) << actual.dump(1) << '\n';
-    const json expected = json::parse(ReadFile(golden));
-    ASSERT_EQ(expected["opened"], actual["opened"]);
-    ASSERT_EQ(expected["steps"].size(), actual["steps"].size());
-    for (size_t i = 0; i < actual["steps"].size(); ++i)
-        EXPECT_EQ(expected["steps"][i], actual["steps"][i]) << actual["steps"][i]["step"];
+    ASSERT_NO_FATAL_FAILURE(
+        Kavri::Testing::ExpectGoldenSteps(actual, Kavri::Testing::SourcePath("tests/ui/data/turning-aux-steps.json")));
 }
 
 }  // namespace

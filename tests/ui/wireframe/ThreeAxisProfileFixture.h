@@ -4,6 +4,7 @@
 // three-axis page tests share.
 
 #include "TestData.h"
+#include "TestFiles.h"
 
 #include "engine/strategies/wireframe/ThreeAxisProfileParametersAccessor.h"
 #include "kavri/forms/FormHost.h"
@@ -33,12 +34,7 @@
 
 namespace Kavri::Cam::Testing {
 
-inline std::string ReadText(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using Kavri::Testing::ReadFile;
 
 inline std::string Key(const wchar_t* key) { return MW::UI::TranslateKey(key).ToUtf8(); }
 
@@ -53,7 +49,7 @@ public:
         std::filesystem::create_directories(folder_);
         const auto source = Kavri::Testing::SourcePath("examples/milling");
         std::filesystem::copy_file(source / "milling.step", folder_ / "milling.step");
-        nlohmann::json document = nlohmann::json::parse(ReadText(source / "milling.kcam.json"));
+        nlohmann::json document = nlohmann::json::parse(ReadFile(source / "milling.kcam.json"));
         if (change) change(document);
         std::ofstream(folder_ / "milling.kcam.json") << document.dump(1);
     }

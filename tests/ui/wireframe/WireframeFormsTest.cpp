@@ -244,7 +244,7 @@ TEST_F(WireframeForms, FormCommandDumpsMatchTheGoldenFiles) {
                                                                "-page-" + std::to_string(page) + ".json");
             if (update) std::ofstream(golden) << actual.dump(1) << '\n';
             ASSERT_TRUE(fs::exists(golden)) << golden << " is missing; KAVRI_UPDATE_GOLDEN=1 writes it";
-            EXPECT_EQ(json::parse(Kavri::Testing::ReadWholeFile(golden)), actual);
+            EXPECT_EQ(json::parse(Kavri::Testing::ReadFile(golden)), actual);
         }
     }
     fs::remove_all(folder);
