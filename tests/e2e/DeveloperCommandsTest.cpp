@@ -22,12 +22,8 @@ namespace {
 using Kavri::Testing::BinFolder;
 using Kavri::Testing::ReadFile;
 using Kavri::Testing::Lines;
-
-struct Outcome {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
+using Kavri::Testing::Outcome;
+using Kavri::Testing::RunCommand;
 
 class DevJob : public ::testing::Test {
 protected:
@@ -53,9 +49,8 @@ protected:
         const std::string command = "cd '" + folder.string() + "' && KAVRICAM_PLUGINS='" +
                                     (BinFolder() / "libKavriCAM.TestPlugin.so").string() + "' TMPDIR='" +
                                     folder.string() + "' timeout 120 '" + (BinFolder() / "kavricam").string() +
-                                    "' " + arguments + " >'" + out.string() + "' 2>'" + err.string() + "'";
-        const int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
+                                    "' " + arguments;
+        return RunCommand(command, out, err);
     }
 
     // The kernel file of the machining, written by dev write-bin.

@@ -25,6 +25,8 @@ namespace {
 using Kavri::Testing::BinFolder;
 using Kavri::Testing::ReadFile;
 using Kavri::Testing::Lines;
+using Kavri::Testing::Outcome;
+using Kavri::Testing::RunCommand;
 
 enum class Refusal { None, Validate, Generate };
 
@@ -36,18 +38,11 @@ Refusal Declared(const nlohmann::json& machining) {
     return Refusal::None;
 }
 
-struct Outcome {
-    int exitCode;
-    std::string out, err;
-};
-
 // kavricam with `arguments` in `folder`, its temporary folder there too.
 Outcome Kavricam(const fs::path& folder, const std::string& arguments) {
     const std::string command = "cd '" + folder.string() + "' && TMPDIR='" + folder.string() + "' timeout 900 '" +
-                                (BinFolder() / "kavricam").string() + "' " + arguments + " >'" +
-                                (folder / "stdout").string() + "' 2>'" + (folder / "stderr").string() + "'";
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(folder / "stdout"), ReadFile(folder / "stderr")};
+                                (BinFolder() / "kavricam").string() + "' " + arguments;
+    return RunCommand(command, folder / "stdout", folder / "stderr");
 }
 
 class Scratch {

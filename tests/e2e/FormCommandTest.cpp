@@ -21,12 +21,8 @@ using nlohmann::json;
 namespace {
 using Kavri::Testing::BinFolder;
 using Kavri::Testing::ReadFile;
-
-struct Outcome {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
+using Kavri::Testing::Outcome;
+using Kavri::Testing::RunCommand;
 
 // A copy of the plate job in a scratch folder (a document with geometry files
 // is saved only beside them).
@@ -45,9 +41,8 @@ protected:
     Outcome Run(const std::string& arguments, bool plugin = true, const std::string& environment = "") const {
         const std::string plugins = plugin ? (BinFolder() / "libKavriCAM.FormSamplePlugin.so").string() : "";
         const std::string command = "cd '" + folder_.string() + "' && " + environment + " KAVRICAM_PLUGINS='" + plugins +
-                                    "' '" + (BinFolder() / "kavricam").string() + "' " + arguments + " >out.txt 2>err.txt";
-        const int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(folder_ / "out.txt"), ReadFile(folder_ / "err.txt")};
+                                    "' '" + (BinFolder() / "kavricam").string() + "' " + arguments;
+        return RunCommand(command, folder_ / "out.txt", folder_ / "err.txt");
     }
     void Write(const std::string& name, const std::string& text) const { std::ofstream(folder_ / name) << text; }
     json Dump(const std::string& name) const { return json::parse(ReadFile(folder_ / name)); }

@@ -7,6 +7,7 @@
 
 #include "PathChecker.h"
 #include "PathCheckerHoles.h"
+#include "ExampleCopy.h"
 #include "TestData.h"
 #include "TestFiles.h"
 
@@ -37,11 +38,7 @@ using Kavri::Testing::ReadFile;
 
 nlohmann::json Plate() { return nlohmann::json::parse(ReadFile(SourcePath("examples/plate/plate.kcam.json"))); }
 
-nlohmann::json& MachiningOf(nlohmann::json& doc, const std::string& id) {
-    for (auto& m : doc["machinings"])
-        if (m["id"] == id) return m;
-    throw std::runtime_error("no machining " + id);
-}
+using Kavri::Testing::MachiningOf;
 
 // A scratch folder with a job document and the plate's solid, where kavricam
 // runs with the build's plug-ins.
@@ -64,7 +61,7 @@ public:
                                     "' 2>&1";
         const int status = std::system(command.c_str());
         *out = ReadFile(outFile);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return Kavri::Testing::ExitCode(status);
     }
     StageList Generate(const std::string& machining) const {
         std::string out;

@@ -44,7 +44,7 @@ int RunKavricam(const fs::path& folder, const std::string& arguments, std::strin
                                 "' 2>&1";
     const int status = std::system(command.c_str());
     *out = ReadFile(folder / "stdout");
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return Kavri::Testing::ExitCode(status);
 }
 
 // A copy of the plate job in a folder of its own, with an out folder.

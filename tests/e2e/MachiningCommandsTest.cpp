@@ -20,12 +20,8 @@ namespace fs = std::filesystem;
 namespace {
 using Kavri::Testing::BinFolder;
 using Kavri::Testing::ReadFile;
-
-struct Outcome {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
+using Kavri::Testing::Outcome;
+using Kavri::Testing::RunCommand;
 
 // A scratch folder with a job for the test plug-in: a part 18 mm high in a
 // 22 mm stock, a square profile on the stock's top, and machinings by name.
@@ -59,9 +55,8 @@ public:
         const std::string command = "cd '" + folder_.string() + "' && KAVRICAM_PLUGINS='" +
                                     (BinFolder() / "libKavriCAM.TestPlugin.so").string() + "' TMPDIR='" +
                                     folder_.string() + "' timeout 120 '" + (BinFolder() / "kavricam").string() +
-                                    "' " + arguments + " >'" + out.string() + "' 2>'" + err.string() + "'";
-        const int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
+                                    "' " + arguments;
+        return RunCommand(command, out, err);
     }
 
 private:

@@ -34,7 +34,7 @@ int MouldJob::Generate(const std::string& machining, std::string& err) const {
                                 machining + " --out out >/dev/null 2>'" + errFile.string() + "'";
     const int status = std::system(command.c_str());
     err = ReadFile(errFile);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return Kavri::Testing::ExitCode(status);
 }
 
 int MouldJob::Run(const std::string& arguments, std::string& out, std::string& err) const {
@@ -45,7 +45,7 @@ int MouldJob::Run(const std::string& arguments, std::string& out, std::string& e
     const int status = std::system(command.c_str());
     out = ReadFile(outFile);
     err = ReadFile(errFile);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return Kavri::Testing::ExitCode(status);
 }
 
 MouldScene::MouldScene() {

@@ -190,7 +190,7 @@ std::pair<int, std::string> Kavricam(const nlohmann::json& job, const std::strin
     const int status = std::system(command.c_str());
     const std::string out = ReadFile(folder / "stdout");
     fs::remove_all(folder);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+    return {Kavri::Testing::ExitCode(status), out};
 }
 
 void ExpectPasses(const std::string& machining, TurningCheckOptions o, Variant variant, bool kernelTool,

@@ -58,7 +58,7 @@ public:
                                     (folder_ / "stdout").string() + "' 2>'" + (folder_ / "stderr").string() + "'";
         const int status = std::system(command.c_str());
         Result r;
-        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.code = Kavri::Testing::ExitCode(status);
         r.out = ReadFile(folder_ / "stdout");
         r.err = ReadFile(folder_ / "stderr");
         return r;
@@ -461,7 +461,7 @@ void ExpectStockHoldsThePart(const ExampleJob& job) {
                                     "' " + args + " >'" + (folder / "stdout").string() + "' 2>'" +
                                     (folder / "stderr").string() + "'";
         const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return Kavri::Testing::ExitCode(status);
     };
     const Triangles part = PartMesh(folder / job.part);
     const std::vector<V3> inside = PointsInside(part, 2.5, job.allowance + kCell + 0.05);

@@ -54,7 +54,7 @@ public:
                                     machining + " --out out >/dev/null 2>'" + errFile.string() + "'";
         const int status = std::system(command.c_str());
         *err = ReadFile(errFile);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return Kavri::Testing::ExitCode(status);
     }
 
 private:

@@ -35,12 +35,8 @@ namespace {
 
 using Kavri::Testing::BinFolder;
 using Kavri::Testing::ReadFile;
-
-struct Outcome {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
+using Kavri::Testing::Outcome;
+using Kavri::Testing::RunCommand;
 
 // A scratch folder holding the milling job (or a variant of it) beside its
 // solid; kavricam runs there with the plug-ins of the build.
@@ -61,10 +57,8 @@ public:
         std::ofstream(folder_ / "milling.kcam.json") << document_.dump(1);
         const fs::path out = folder_ / "stdout", err = folder_ / "stderr";
         const std::string command = "cd '" + folder_.string() + "' && TMPDIR='" + folder_.string() + "' timeout 300 '" +
-                                    (BinFolder() / "kavricam").string() + "' " + arguments + " >'" + out.string() +
-                                    "' 2>'" + err.string() + "'";
-        const int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
+                                    (BinFolder() / "kavricam").string() + "' " + arguments;
+        return RunCommand(command, out, err);
     }
 
 private:

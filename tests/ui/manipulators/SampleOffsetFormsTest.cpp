@@ -52,7 +52,7 @@ protected:
                                     (BinFolder() / "libKavriCAM.FormSamplePlugin.so").string() + "' '" +
                                     (BinFolder() / "kavricam").string() + "' " + arguments + " >out.txt 2>err.txt";
         const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return Kavri::Testing::ExitCode(status);
     }
 
     fs::path folder_;

@@ -25,12 +25,8 @@ namespace fs = std::filesystem;
 namespace {
 using Kavri::Testing::BinFolder;
 using Kavri::Testing::ReadFile;
-
-struct Outcome {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
+using Kavri::Testing::Outcome;
+using Kavri::Testing::RunCommand;
 
 class Scratch {
 public:
@@ -47,10 +43,8 @@ public:
         const fs::path out = folder_ / "stdout", err = folder_ / "stderr";
         const std::string command = "cd '" + folder_.string() + "' && KAVRICAM_PLUGINS='" +
                                     (BinFolder() / "libKavriCAM.TestPlugin.so").string() + "' TMPDIR='" + folder_.string() +
-                                    "' timeout 120 '" + (BinFolder() / "kavricam").string() + "' " + arguments + " >'" +
-                                    out.string() + "' 2>'" + err.string() + "'";
-        const int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
+                                    "' timeout 120 '" + (BinFolder() / "kavricam").string() + "' " + arguments;
+        return RunCommand(command, out, err);
     }
 
 private:
