@@ -7,6 +7,7 @@
 #include "TestData.h"
 
 // First: its strategy names must be read before the markups' namespace exists.
+#include "tests/ui/framework/TestForms.h"
 #include "ui/holemaking/HoleFormTraits.h"
 
 #include "engine/framework/ConverterFunctions.h"
@@ -90,13 +91,7 @@ private:
     }
 };
 
-class EmptyTab : public IStrategyFormTab {
-public:
-    using IStrategyFormTab::IStrategyFormTab;
-    void BuildUI(StrategyFormBuilder&&) override {}
-    void UpdateDialog() override {}
-    void UpdateModel() override {}
-};
+using Kavri::Testing::EmptyTab;
 
 // Header pages 0 and 1 empty, page 2 the auxiliary tab control with the
 // entry-and-exit page and one other page.

@@ -5,6 +5,7 @@
 #include "TestData.h"
 
 // First: its strategy names must be read before the markups' namespace exists.
+#include "tests/ui/framework/TestForms.h"
 #include "ui/holemaking/HoleFormTraits.h"
 
 #include "engine/framework/ConverterFunctionsTools.h"
@@ -93,13 +94,7 @@ public:
     void updateLeadOutHeight() override { updateOneHeight(false); }
 };
 
-class EmptyTab : public IStrategyFormTab {
-public:
-    using IStrategyFormTab::IStrategyFormTab;
-    void BuildUI(StrategyFormBuilder&&) override {}
-    void UpdateDialog() override {}
-    void UpdateModel() override {}
-};
+using Kavri::Testing::EmptyTab;
 
 class LambdaUI : public Kavri::Cam::UI::IStrategyUI {
 public:

@@ -5,6 +5,7 @@
 
 #include "TestData.h"
 
+#include "tests/ui/framework/TestForms.h"
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/strategies/holemaking/HoleCutterCheckers.h"
@@ -45,13 +46,7 @@ namespace {
 
 constexpr const wchar_t* kDrilling = L"Drill the through holes";  // four holes on the plate's top, z 0 in its frame
 
-class EmptyTab : public IStrategyFormTab {
-public:
-    using IStrategyFormTab::IStrategyFormTab;
-    void BuildUI(StrategyFormBuilder&&) override {}
-    void UpdateDialog() override {}
-    void UpdateModel() override {}
-};
+using Kavri::Testing::EmptyTab;
 
 // The drilling form's movement-level page, answered from the edited
 // machining; the holes' top may be replaced.

@@ -3,6 +3,7 @@
 
 #include "TestData.h"
 
+#include "tests/ui/framework/TestForms.h"
 #include "engine/strategies/holemaking/HoleMachiningRegimesChecker.h"
 #include "kavri/forms/FormHost.h"
 #include "kavri/host/CommonGeometries.h"
@@ -32,15 +33,7 @@ constexpr const wchar_t* kDrilling = L"Drill the through holes";
 constexpr const wchar_t* kThreadMilling = L"Mill the M8x1.25 threads";
 constexpr const wchar_t* kTapping = L"Tap M8";
 
-class LambdaUI : public HostUI::IStrategyUI {
-public:
-    std::function<void(MW::UI::StrategyForm&)> addTabs;
-    std::shared_ptr<HostUI::BaseStrategyForm> CreateForm(std::shared_ptr<HostUI::IStrategyFormContext> context) override {
-        auto form = std::make_shared<MW::UI::StrategyForm>(context, L"HoleTestForm");
-        if (addTabs) addTabs(*form);
-        return form;
-    }
-};
+using Kavri::Testing::LambdaUI;
 
 kvpf::BaseControl* Find(kvpf::BaseControl* parent, const std::wstring& name) {
     kvpf::BaseControl* found = nullptr;
@@ -91,7 +84,7 @@ protected:
     }
 
     LoadedDocument loaded;
-    LambdaUI ui;
+    LambdaUI ui{L"HoleTestForm"};
     std::unique_ptr<HostUI::FormHost> host;
     kvpf::BaseControl* page = nullptr;
 };

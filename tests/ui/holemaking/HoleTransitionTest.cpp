@@ -5,6 +5,7 @@
 
 #include "TestData.h"
 
+#include "tests/ui/framework/TestForms.h"
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/strategies/holemaking/HoleDrillingStrategies.h"
 #include "kavri/forms/FormHost.h"
@@ -35,13 +36,7 @@ namespace {
 
 constexpr const wchar_t* kDrilling = L"Drill the through holes";  // an 8 mm drill
 
-class EmptyTab : public IStrategyFormTab {
-public:
-    using IStrategyFormTab::IStrategyFormTab;
-    void BuildUI(StrategyFormBuilder&&) override {}
-    void UpdateDialog() override {}
-    void UpdateModel() override {}
-};
+using Kavri::Testing::EmptyTab;
 
 // The drilling form's transitions page; the tool diameter may be replaced.
 class TestTransitionExpander : public TGeneralFormMarkup<MW::HoleMaking::HoleDrillingStrategy, TransitionMarkup> {

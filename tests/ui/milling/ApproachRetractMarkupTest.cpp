@@ -6,6 +6,7 @@
 
 #include "TestData.h"
 
+#include "tests/ui/framework/TestForms.h"
 #include "kavri/forms/FormHost.h"
 #include "kavri/forms/ScriptedUser.h"
 #include "kavri/host/CommonGeometries.h"
@@ -30,13 +31,7 @@ using Markup = Kavri::Cam::MW::UI::Milling::ApproachRetractMarkup;
 
 namespace {
 
-class EmptyTab : public IStrategyFormTab {
-public:
-    using IStrategyFormTab::IStrategyFormTab;
-    void BuildUI(StrategyFormBuilder&&) override {}
-    void UpdateDialog() override {}
-    void UpdateModel() override {}
-};
+using Kavri::Testing::EmptyTab;
 
 // Header pages 0 and 1 empty, page 2 the auxiliary tab control with the
 // approach page and one other page.

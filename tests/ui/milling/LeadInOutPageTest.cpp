@@ -7,6 +7,7 @@
 #include "TestData.h"
 #include "TestFiles.h"
 
+#include "tests/ui/framework/TestForms.h"
 #include "engine/framework/ConverterFunctionsTools.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/strategies/plunge/PlungeStrategyTraits.h"
@@ -92,13 +93,7 @@ private:
 };
 
 // Header pages 0 and 1 stand before the auxiliary page.
-class EmptyTab : public IStrategyFormTab {
-public:
-    using IStrategyFormTab::IStrategyFormTab;
-    void BuildUI(StrategyFormBuilder&&) override {}
-    void UpdateDialog() override {}
-    void UpdateModel() override {}
-};
+using Kavri::Testing::EmptyTab;
 
 class LeadFormUI : public Kavri::Cam::UI::IStrategyUI {
 public:

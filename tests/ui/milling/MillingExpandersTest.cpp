@@ -9,6 +9,7 @@
 
 #include "TestData.h"
 
+#include "tests/ui/framework/TestForms.h"
 #include "kavri/forms/FormHost.h"
 #include "kavri/forms/ScriptedUser.h"
 #include "kavri/host/CommonGeometries.h"
@@ -123,13 +124,7 @@ public:
     }
 };
 
-class EmptyTab : public IStrategyFormTab {
-public:
-    using IStrategyFormTab::IStrategyFormTab;
-    void BuildUI(StrategyFormBuilder&&) override {}
-    void UpdateDialog() override {}
-    void UpdateModel() override {}
-};
+using Kavri::Testing::EmptyTab;
 
 // What a strategy's pages are and which machining shows them.
 #define KAVRI_PAGES(NAME, NS, PREFIX, FILE, MACHINING)                     \

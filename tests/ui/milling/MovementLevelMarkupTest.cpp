@@ -6,6 +6,7 @@
 
 #include "TestData.h"
 
+#include "tests/ui/framework/TestForms.h"
 #include "engine/framework/ConverterFunctionsBoxes.h"
 #include "engine/framework/ConverterFunctionsLcs.h"
 #include "engine/framework/ConverterFunctionsTools.h"
@@ -94,13 +95,7 @@ private:
     MW::DirectGeometryAccessor geometry() const { return MW::DirectGeometryAccessor(&machining().GetGeometrySet()); }
 };
 
-class EmptyTab : public IStrategyFormTab {
-public:
-    using IStrategyFormTab::IStrategyFormTab;
-    void BuildUI(StrategyFormBuilder&&) override {}
-    void UpdateDialog() override {}
-    void UpdateModel() override {}
-};
+using Kavri::Testing::EmptyTab;
 
 // Header pages 0 and 1 empty, page 2 the movement-level page.
 class TestUI : public Kavri::Cam::UI::IStrategyUI {

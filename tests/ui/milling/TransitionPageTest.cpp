@@ -6,6 +6,7 @@
 
 #include "TestData.h"
 
+#include "tests/ui/framework/TestForms.h"
 #include "engine/framework/ConverterFunctionsTools.h"
 #include "engine/strategies/plunge/PlungeStrategyTraits.h"
 #include "kavri/forms/FormHost.h"
@@ -83,13 +84,7 @@ private:
     Codes* codes_;
 };
 
-class EmptyTab : public IStrategyFormTab {
-public:
-    using IStrategyFormTab::IStrategyFormTab;
-    void BuildUI(StrategyFormBuilder&&) override {}
-    void UpdateDialog() override {}
-    void UpdateModel() override {}
-};
+using Kavri::Testing::EmptyTab;
 
 class TransitionFormUI : public Kavri::Cam::UI::IStrategyUI {
 public:

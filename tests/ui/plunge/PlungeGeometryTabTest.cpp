@@ -6,6 +6,7 @@
 
 #include "TestData.h"
 
+#include "tests/ui/framework/TestForms.h"
 #include "engine/framework/ConverterFunctionsBoxes.h"
 #include "engine/framework/ConverterFunctionsLcs.h"
 #include "engine/framework/DirectGeometryAccessor.h"
@@ -46,15 +47,7 @@ constexpr int kPart = 0, kUserDefined = 2;
 constexpr int kRough = 0, kProfile = 1;
 constexpr int kBeyond = 0, kUpon = 1, kInside = 2;
 
-class LambdaUI : public HostUI::IStrategyUI {
-public:
-    std::function<void(MW::UI::StrategyForm&)> addTabs;
-    std::shared_ptr<HostUI::BaseStrategyForm> CreateForm(std::shared_ptr<HostUI::IStrategyFormContext> context) override {
-        auto form = std::make_shared<MW::UI::StrategyForm>(context, L"PlungeGeometryTestForm");
-        if (addTabs) addTabs(*form);
-        return form;
-    }
-};
+using Kavri::Testing::LambdaUI;
 
 std::string Text(const CString& text) { return text.ToUtf8(); }
 std::string Key(const wchar_t* key) { return Text(MW::UI::TranslateKey(key)); }
@@ -83,14 +76,7 @@ protected:
     }
 
     PlungeGeometryTab& Open() {
-        ui.addTabs = [this](MW::UI::StrategyForm& form) {
-            auto tab = std::make_unique<PlungeGeometryTab>(&form, L"Geometry", form.GetCtx());
-            tab_ = tab.get();
-            form.AddTab(std::move(tab));
-        };
-        host = std::make_unique<HostUI::FormHost>(*loaded.document, *machining, ui);
-        host->Open();
-        return *tab_;
+        return Kavri::Testing::OpenSinglePage(ui, tab_, L"Geometry", host, *loaded.document, *machining);
     }
 
     Plunge::PlungeParametersAccessor Parameters() { return Plunge::PlungeStrategy::GetParameters(*machining); }
@@ -105,7 +91,7 @@ protected:
 
     LoadedDocument loaded;
     Machining* machining = nullptr;
-    LambdaUI ui;
+    LambdaUI ui{L"PlungeGeometryTestForm"};
     std::unique_ptr<HostUI::FormHost> host;
     PlungeGeometryTab* tab_ = nullptr;
 };

@@ -8,6 +8,7 @@
 
 #include "FilterCalls.h"
 #include "FormSteps.h"
+#include "ExampleCopy.h"
 #include "TestData.h"
 #include "TestFiles.h"
 
@@ -68,30 +69,12 @@ public:
 };
 
 // The mould's job, changed by the test and written beside the mould's solid.
-class Job {
+class Job : public Kavri::Testing::ExampleCopy {
 public:
-    explicit Job(const std::function<void(json&)>& change = {}) {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("kavri-cusp-geometry-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
-        std::filesystem::create_directories(folder_);
-        std::filesystem::copy_file(Kavri::Testing::SourcePath("examples/mould/mould.step"), folder_ / "mould.step");
-        json document = json::parse(ReadFile(Kavri::Testing::SourcePath("examples/mould/mould.kcam.json")));
-        if (change) change(document);
-        std::ofstream(folder_ / "mould.kcam.json") << document.dump(1);
-    }
-    ~Job() { std::filesystem::remove_all(folder_); }
-    std::filesystem::path File() const { return folder_ / "mould.kcam.json"; }
-
-private:
-    static inline int counter_ = 0;
-    std::filesystem::path folder_;
+    explicit Job(const std::function<void(json&)>& change = {}) : ExampleCopy("mould", "kavri-cusp-geometry-", change) {}
 };
 
-json& MachiningOf(json& document, const std::string& id) {
-    for (json& machining : document["machinings"])
-        if (machining["id"] == id) return machining;
-    throw std::runtime_error("no machining " + id);
-}
+using Kavri::Testing::MachiningOf;
 
 class ConstantCuspGeometryPage : public ::testing::Test {
 protected:

@@ -7,6 +7,7 @@
 
 #include "TestData.h"
 
+#include "tests/ui/framework/TestForms.h"
 #include "engine/framework/ConverterFunctionsBoxes.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/strategies/trianglebased/ConstantCuspStrategy.h"
@@ -45,15 +46,7 @@ constexpr int kPart = 0, kUserDefined = 2;
 constexpr int kBeyond = 0, kUpon = 1, kInside = 2;
 constexpr int kGlobal = 0, kRadialAxial = 1;
 
-class LambdaUI : public HostUI::IStrategyUI {
-public:
-    std::function<void(MW::UI::StrategyForm&)> addTabs;
-    std::shared_ptr<HostUI::BaseStrategyForm> CreateForm(std::shared_ptr<HostUI::IStrategyFormContext> context) override {
-        auto form = std::make_shared<MW::UI::StrategyForm>(context, L"RoughGeometryTestForm");
-        if (addTabs) addTabs(*form);
-        return form;
-    }
-};
+using Kavri::Testing::LambdaUI;
 
 std::string Text(const CString& text) { return text.ToUtf8(); }
 std::string Key(const wchar_t* key) { return Text(MW::UI::TranslateKey(key)); }
@@ -82,14 +75,7 @@ protected:
     }
 
     RoughGeometryTab& Open() {
-        ui.addTabs = [this](MW::UI::StrategyForm& form) {
-            auto tab = std::make_unique<RoughGeometryTab>(&form, L"RoughGeometry", form.GetCtx());
-            tab_ = tab.get();
-            form.AddTab(std::move(tab));
-        };
-        host = std::make_unique<HostUI::FormHost>(*loaded.document, *machining, ui);
-        host->Open();
-        return *tab_;
+        return Kavri::Testing::OpenSinglePage(ui, tab_, L"RoughGeometry", host, *loaded.document, *machining);
     }
     void Refresh() { host->GetForm()->UpdateDialog(); }
 
@@ -120,7 +106,7 @@ protected:
 
     LoadedDocument loaded;
     Machining* machining = nullptr;
-    LambdaUI ui;
+    LambdaUI ui{L"RoughGeometryTestForm"};
     std::unique_ptr<HostUI::FormHost> host;
     RoughGeometryTab* tab_ = nullptr;
 };

@@ -3,6 +3,7 @@
 
 #include "TestData.h"
 
+#include "tests/ui/framework/TestForms.h"
 #include "engine/convert/turning/TurningConverter.h"
 #include "engine/framework/ConverterFunctionsTools.h"
 #include "engine/framework/MachiningReferences.h"
@@ -28,15 +29,7 @@ namespace HostUI = Kavri::Cam::UI;
 
 namespace {
 
-class LambdaUI : public HostUI::IStrategyUI {
-public:
-    std::function<void(MW::UI::StrategyForm&)> addTabs;
-    std::shared_ptr<HostUI::BaseStrategyForm> CreateForm(std::shared_ptr<HostUI::IStrategyFormContext> context) override {
-        auto form = std::make_shared<MW::UI::StrategyForm>(context, L"TurningTestForm");
-        if (addTabs) addTabs(*form);
-        return form;
-    }
-};
+using Kavri::Testing::LambdaUI;
 
 class TurningRegimes : public ::testing::Test {
 protected:
@@ -79,7 +72,7 @@ protected:
     }
 
     LoadedDocument loaded;
-    LambdaUI ui;
+    LambdaUI ui{L"TurningTestForm"};
     std::unique_ptr<HostUI::FormHost> host;
 };
 

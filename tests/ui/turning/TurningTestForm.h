@@ -5,6 +5,7 @@
 
 #include "TestData.h"
 
+#include "tests/ui/framework/TestForms.h"
 #include "kavri/forms/FormHost.h"
 #include "kavri/forms/ScriptedUser.h"
 #include "kavri/host/DocumentLoader.h"
@@ -24,16 +25,6 @@ namespace Kavri::Testing {
 
 class TurningTestForm : public ::testing::Test {
 protected:
-    class LambdaUI : public Cam::UI::IStrategyUI {
-    public:
-        std::function<void(Cam::MW::UI::StrategyForm&)> addTabs;
-        std::shared_ptr<Cam::UI::BaseStrategyForm> CreateForm(std::shared_ptr<Cam::UI::IStrategyFormContext> context) override {
-            auto form = std::make_shared<Cam::MW::UI::StrategyForm>(context, L"TurningTestForm");
-            if (addTabs) addTabs(*form);
-            return form;
-        }
-    };
-
     void SetUp() override {
         const Cam::ModuleStrategyCatalog catalog;
         Cam::DocumentLoadOptions options;
@@ -80,7 +71,7 @@ protected:
     }
 
     Cam::LoadedDocument loaded;
-    LambdaUI ui;
+    LambdaUI ui{L"TurningTestForm"};
     std::unique_ptr<Scene::DocumentScene> scene;
     std::unique_ptr<Cam::UI::FormHost> host;
     std::unique_ptr<Cam::UI::ScriptedUser> user;

@@ -3,6 +3,7 @@
 // changed copy of it), with the scene and a scripted user: what the
 // three-axis page tests share.
 
+#include "ExampleCopy.h"
 #include "TestData.h"
 #include "TestFiles.h"
 
@@ -41,31 +42,13 @@ inline std::string Key(const wchar_t* key) { return MW::UI::TranslateKey(key).To
 inline DoubleValue Mm(double value) { return DoubleValue(value, KVUnits::Millimeter); }
 
 // The milling example, changed by the test, in a folder of its own beside its solid.
-class MillingCopy {
+class MillingCopy : public Kavri::Testing::ExampleCopy {
 public:
-    explicit MillingCopy(const std::function<void(nlohmann::json&)>& change = {}) {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("kavri-three-axis-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
-        std::filesystem::create_directories(folder_);
-        const auto source = Kavri::Testing::SourcePath("examples/milling");
-        std::filesystem::copy_file(source / "milling.step", folder_ / "milling.step");
-        nlohmann::json document = nlohmann::json::parse(ReadFile(source / "milling.kcam.json"));
-        if (change) change(document);
-        std::ofstream(folder_ / "milling.kcam.json") << document.dump(1);
-    }
-    ~MillingCopy() { std::filesystem::remove_all(folder_); }
-    std::filesystem::path File() const { return folder_ / "milling.kcam.json"; }
-
-private:
-    static inline int counter_ = 0;
-    std::filesystem::path folder_;
+    explicit MillingCopy(const std::function<void(nlohmann::json&)>& change = {})
+        : ExampleCopy("milling", "kavri-three-axis-", change) {}
 };
 
-inline nlohmann::json& MachiningOf(nlohmann::json& document, const std::string& id) {
-    for (nlohmann::json& machining : document["machinings"])
-        if (machining["id"] == id) return machining;
-    throw std::runtime_error("no machining " + id);
-}
+using Kavri::Testing::MachiningOf;
 
 class ThreeAxisProfilePage : public ::testing::Test {
 protected:

@@ -2,6 +2,7 @@
 // object (read back from its JSON dump), the corrections stored in the
 // machining, and the order of reversed control curves.
 
+#include "TestCatalog.h"
 #include "engine/strategies/trianglebased/ConstantCuspConverter.h"
 #include "engine/strategies/trianglebased/ConstantCuspStrategy.h"
 
@@ -29,6 +30,7 @@ namespace Kavri::Cam::MW::TriangleBased {
 namespace {
 
 using nlohmann::json;
+using Kavri::Testing::At;
 
 class CuspCatalog : public IStrategyCatalog {
 public:
@@ -75,16 +77,6 @@ struct MouldJob : testing::Test {
     LoadedDocument loaded;
 };
 
-const json& At(const json& j, const std::string& path) {
-    const json* node = &j;
-    std::size_t from = 0;
-    while (from <= path.size()) {
-        const std::size_t to = std::min(path.find('.', from), path.size());
-        node = &node->at(path.substr(from, to - from));
-        from = to + 1;
-    }
-    return *node;
-}
 
 const std::string kMesh = "MachParam.TpCalcMethodsParams.TriangleMeshBasedTpCalcParams.";
 const std::string kSlopes = kMesh + "ShallowAndSteepAreaParams.";

@@ -5,14 +5,17 @@
 #include "ModelTestSupport.h"
 
 #include "engine/strategies/wireframe/TwoAxisProfileStrategy.h"
+#include "engine/task/ToolPathTaskContext.h"
 #include "kavri/geometry/Solids.h"
 #include "kavri/host/CommonGeometries.h"
 #include "kavri/host/ToolLogics.h"
+#include "kavri/host/ValidityChecker.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Kavri::Cam::MW::Testing {
 
@@ -28,6 +31,27 @@ protected:
     }
 
     Wireframe::TwoAxisProfileParametersAccessor Root() { return Wireframe::TwoAxisProfileStrategy::GetParameters(machining); }
+
+    // What a `Validator` says of the machining, each message without the key
+    // prefixes of the names in it (no catalogue is loaded, so a name is its
+    // key, which ends before one of `nameEnds`); it is valid when it says nothing.
+    template <class Validator>
+    std::vector<std::string> ValidationTexts(const char* nameEnds) {
+        Auxiliary::BaseValidityChecker checker;
+        Validator validator{ToolPathTaskContext(machining)};
+        const bool valid = validator.Validate(checker);
+        EXPECT_EQ(valid, checker.GetMessages().empty());
+        std::vector<std::string> texts;
+        for (const auto& message : checker.GetMessages()) {
+            std::string said = message.text.ToUtf8();
+            for (size_t at; (at = said.find("KavriCAM:")) != std::string::npos;) {
+                const size_t end = said.find_last_of('.', said.find_first_of(nameEnds, at)) + 1;
+                said.erase(at, end - at);
+            }
+            texts.push_back(said);
+        }
+        return texts;
+    }
 
     // A box from corner to corner, millimetres.
     CKVBodyRepresentation& Block(const std::string& id, KVM::SSE::Vector3d low, KVM::SSE::Vector3d high) {
