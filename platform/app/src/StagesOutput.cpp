@@ -1,5 +1,6 @@
 #include "StagesOutput.h"
 
+#include "kavri/host/StageKindNames.h"
 #include "kavri/host/Stages.h"
 #include "kavri/host/Units.h"
 
@@ -20,27 +21,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 using KVM::SSE::Vector3d;
-
-const char* KindName(StageType type) {
-    switch (type) {
-        case StageType::Command: return "Command";
-        case StageType::Move: return "Move";
-        case StageType::Arc3D: return "Arc3D";
-        case StageType::Line3D: return "Line3D";
-        case StageType::PositioningLine3D: return "PositioningLine3D";
-        case StageType::Helix: return "Helix";
-        case StageType::SpindleSpeed: return "SpindleSpeed";
-        case StageType::Feedrate: return "Feedrate";
-        case StageType::SectionBegin: return "SectionBegin";
-        case StageType::SectionEnd: return "SectionEnd";
-        case StageType::MoveFrom3D: return "MoveFrom3D";
-        case StageType::ToolAxis: return "ToolAxis";
-        case StageType::Rapid: return "Rapid";
-        case StageType::Cool: return "Cool";
-        case StageType::CutterCompensation: return "CutterCompensation";
-    }
-    return "Unknown";
-}
 
 const char* SectionName(int type) {
     switch (type) {
@@ -80,7 +60,7 @@ bool IsPerTurn(const DoubleValue& feed) {
 // One stage as a JSON object and as the values of its listing line.
 std::pair<Json, std::string> Describe(const Stage& stage) {
     Json json;
-    json["kind"] = KindName(stage.GetStageType());
+    json["kind"] = StageKindName(stage.GetStageType());
     std::string text;
     const kvtypes::Unit* m = KVUnits::Meter;
     if (auto* line = dynamic_cast<const Line3DStage*>(&stage)) {
