@@ -58,6 +58,24 @@ struct ContainmentWireContext {
 void AddContainmentWire(const ContainmentWireContext& context, kvpk::UniqueEntityPtr<int>& wire, bool isCommon,
                         int commonBorder, int border, double commonOffset, double offset);
 
+// The outline wires of an area element's object: a profile's, or the
+// outline of another identified object; none for anything else.
+std::vector<kvpk::UniqueEntityPtr<int>> AreaElementWires(const GenericObjectInfo& info);
+
+// Every area element's wires added as containment curves with its own border
+// and offset; no element is common when the area is inverted.
+template <class Areas>
+void AddAreaContainment(const ContainmentWireContext& context, Areas& areas, CKvw32Doc& document, bool inverted,
+                        int commonBorder, double commonOffset) {
+    for (const auto& area : areas) {
+        if (!area) continue;
+        const bool isCommon = !inverted && area->IsCommon.GetValue();
+        for (auto& wire : AreaElementWires(area->Element.GetObjectInfo(document)))
+            AddContainmentWire(context, wire, isCommon, commonBorder, area->Border.GetValue(), commonOffset,
+                               area->Offset.GetValueAs(KVUnits::Meter));
+    }
+}
+
 // The links' gap: the safety zone's gap above the part and stock where the
 // links take it from the zone and there is one, else the declared default;
 // in the gap's unit.

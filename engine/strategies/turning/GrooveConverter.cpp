@@ -219,17 +219,6 @@ bool GrooveConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& geo
     return true;
 }
 
-void GrooveConverter::CompleteToolPath(StrategyContext& context) {
-    Machining* machining = context.GetMachining();
-    if (!machining || !machining->GetToolPath()) return;
-    DirectGeometryAccessor access(&machining->GetGeometrySet());
-    StagesBuilder stages = machining->GetToolPath()->GetStagesBuilder();
-    GrooveParametersAccessor root = GetGrooveParameters(*machining);
-    auto& entry = *root.AuxiliaryTransformations->EntryAndExit.Get();
-    MCS* mcs = access.GetMCS(true);
-    CompleteTurningStartAndEnd<GrooveStrategy>(*machining, *entry.ApproachRetract.Get(), mcs, stages);
-    Convert::ApplyMovementZonePointsEx(access.GetMovementZone(true), mcs, Vector3d(0, 0, 0), 1,
-                                       *entry.StartEndPoint.Get(), stages, true);
-}
+void GrooveConverter::CompleteToolPath(StrategyContext& context) { CompleteTurningToolPath<GrooveStrategy>(context); }
 
 }  // namespace Kavri::Cam::MW::Turning

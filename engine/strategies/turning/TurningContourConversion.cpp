@@ -178,27 +178,11 @@ bool ConvertContourGeometry(ToolPathTaskContext& context, mwGeoLib& geoLib, Para
     return true;
 }
 
-template <class Strategy>
-void CompleteContourToolPath(StrategyContext& context) {
-    Machining* machining = context.GetMachining();
-    if (!machining || !machining->GetToolPath()) return;
-    DirectGeometryAccessor access(&machining->GetGeometrySet());
-    StagesBuilder stages = machining->GetToolPath()->GetStagesBuilder();
-    typename TurningStrategyTraits<Strategy>::Root root(&machining->GetParameters());
-    auto& entry = *root.AuxiliaryTransformations->EntryAndExit.Get();
-    MCS* mcs = access.GetMCS(true);
-    CompleteTurningStartAndEnd<Strategy>(*machining, *entry.ApproachRetract.Get(), mcs, stages);
-    Convert::ApplyMovementZonePointsEx(access.GetMovementZone(true), mcs, Vector3d(0, 0, 0), 1,
-                                       *entry.StartEndPoint.Get(), stages, true);
-}
-
 template bool ConvertContourGeometry<ProfileStrategy>(ToolPathTaskContext&, mwGeoLib&, ParameterUsageChecker&,
                                                       const ContourConversionOptions&, ContourConversionFrame&,
                                                       CString&);
 template bool ConvertContourGeometry<RoughStrategy>(ToolPathTaskContext&, mwGeoLib&, ParameterUsageChecker&,
                                                     const ContourConversionOptions&, ContourConversionFrame&,
                                                     CString&);
-template void CompleteContourToolPath<ProfileStrategy>(StrategyContext&);
-template void CompleteContourToolPath<RoughStrategy>(StrategyContext&);
 
 }  // namespace Kavri::Cam::MW::Turning

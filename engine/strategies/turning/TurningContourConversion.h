@@ -3,8 +3,7 @@
 // pattern, the tool's reference point and mirror, the stock remain, the
 // outlines spun from the targets, the area outside the fixture, the stock
 // containment, the cutting side and the containment by the part or the
-// limitations; then the completion of the computed stages. Instantiated for
-// ProfileStrategy and RoughStrategy.
+// limitations. Instantiated for ProfileStrategy and RoughStrategy.
 
 #include "engine/convert/CamGeometryWrap.h"
 #include "kavri/host/CamObjects.h"
@@ -53,9 +52,5 @@ template <class Strategy>
 bool ConvertContourGeometry(ToolPathTaskContext& context, mwGeoLib& geoLib, ParameterUsageChecker& usage,
                             const ContourConversionOptions& options, ContourConversionFrame& frame, CString& reason);
 
-// The turning start and end and the movement zone's points on the computed
-// stages.
-template <class Strategy>
-void CompleteContourToolPath(StrategyContext& context);
 
 }  // namespace Kavri::Cam::MW::Turning
