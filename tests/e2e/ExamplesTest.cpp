@@ -101,8 +101,9 @@ TEST(Examples, EachValidatesAndGeneratesOrShowsTheRefusalItDeclares) {
             SCOPED_TRACE(id);
             EXPECT_EQ(refusedByValidate.count(id) == 1, refusal == Refusal::Validate) << validate.out;
             EXPECT_EQ(generated.count(id) == 1, refusal == Refusal::None) << generate.err;
-            if (refusal != Refusal::None)
+            if (refusal != Refusal::None) {
                 EXPECT_NE(generate.err.find("kavricam: " + id + ": "), std::string::npos) << generate.err;
+            }
         }
         EXPECT_EQ(generate.exitCode, generated.size() == expected.size() ? 0 : 1) << generate.err;
     }
