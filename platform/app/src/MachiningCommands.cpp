@@ -249,20 +249,18 @@ std::vector<ParametersError> ParameterErrors(Machining& machining) {
 }
 
 // "path = value" of the parameter an error message concerns; empty when the
-// message names none. An error names its parameter by identifier only, which
-// a group type nested in several places shares: errors of the same text and
-// parameter are taken in their order, the k-th one of the k-th such parameter
-// (the checks run through the groups in the order they are laid out).
+// message names none. Log entries and errors of the same text are paired in
+// their order; an error tells the place of its value where the strategy knew
+// it, else the first parameter of its identifier stands for it.
 std::string ConcernedParameter(const LoadedDocument& loaded, const Machining& machining,
                                const std::vector<ParametersError>& errors, std::vector<bool>& used,
                                const CString& message) {
     for (size_t i = 0; i < errors.size(); ++i) {
         if (used[i] || errors[i].Message != message) continue;
         used[i] = true;
-        int earlier = 0;
-        for (size_t k = 0; k < i; ++k)
-            earlier += errors[k].Message == message && errors[k].ParameterId == errors[i].ParameterId ? 1 : 0;
-        const auto found = FindParameter(machining.GetParameters(), errors[i].ParameterId, earlier);
+        const Parameters& set = machining.GetParameters();
+        const auto found = !errors[i].Path.empty() ? FindParameter(set, errors[i].Path)
+                                                   : FindParameter(set, errors[i].ParameterId);
         if (!found) return "";
         return found->path + " = " + (found->value ? ValueText(loaded, *found->descriptor, *found->value) : "-");
     }
