@@ -83,13 +83,13 @@ FormView::FormView(BaseStrategyForm& form, ScriptedUser& user) : form_(form), us
     layout->addWidget(header_);
     external_ = std::make_unique<TreeView>(*form.GetExternalControls(), user, widget_.get());
     layout->addWidget(external_->GetWidget());
-    auto* scroll = new QScrollArea(widget_.get());
-    pages_ = std::make_unique<TreeView>(*form.GetRootControl(), user, scroll);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(pages_->GetWidget());
-    layout->addWidget(scroll, 1);
+    scroll_ = new QScrollArea(widget_.get());
+    pages_ = std::make_unique<TreeView>(*form.GetRootControl(), user, scroll_);
+    scroll_->setWidgetResizable(true);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setWidget(pages_->GetWidget());
+    layout->addWidget(scroll_, 1);
     secondary_ = std::make_unique<TreeView>(*form.GetSecondaryExternalControls(), user, widget_.get());
     layout->addWidget(secondary_->GetWidget());
     QObject::connect(header_, &QTabBar::tabBarClicked, [this](int index) {
@@ -153,11 +153,25 @@ nlohmann::json FormView::ListWidgets() const {
     return j;
 }
 
-bool FormView::SavePng(const std::string& file, int width, int height, std::string* error) {
-    widget_->resize(width, height);
+bool FormView::SavePng(const std::string& file, int& width, int& height, std::string* error) {
+    // A picture cannot scroll: the page area asks for the room its content
+    // needs (each row at least as wide as its widgets, the page's full height)
+    // while it is drawn, and the form grows to hold it.
+    constexpr int kLargest = 16384;
+    QWidget* content = scroll_->widget();
     widget_->ensurePolished();
+    content->ensurePolished();
+    const QSize need = QSize(content->minimumSizeHint().width(), content->sizeHint().height()).boundedTo({kLargest, kLargest});
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setMinimumSize(need);
     if (QLayout* layout = widget_->layout()) layout->activate();
-    const QPixmap pixmap = widget_->grab(QRect(0, 0, width, height));
+    const QSize size = QSize(width, height).expandedTo(widget_->minimumSizeHint()).boundedTo({kLargest, kLargest});
+    widget_->resize(size);
+    if (QLayout* layout = widget_->layout()) layout->activate();
+    const QPixmap pixmap = widget_->grab(QRect(QPoint(0, 0), size));
+    // The window, when shown later, scrolls again.
+    scroll_->setMinimumSize(0, 0);
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     if (pixmap.isNull()) {
         if (error) *error = "the form could not be drawn";
         return false;
@@ -166,6 +180,8 @@ bool FormView::SavePng(const std::string& file, int width, int height, std::stri
         if (error) *error = "cannot write " + file;
         return false;
     }
+    width = size.width();
+    height = size.height();
     return true;
 }
 
