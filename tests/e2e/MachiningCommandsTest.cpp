@@ -150,6 +150,24 @@ TEST(MachiningCommands, ValidateGivesEachMessageWithItsLevelAndHonoursTheUsageRu
     EXPECT_EQ(job.Run("validate job.kcam.json --machining deep").exitCode, 0);
 }
 
+// The lead-in and the lead-out are groups of one type: a wrong lead-out is
+// named as the lead-out, with its own value, while the lead-in is fine.
+TEST(MachiningCommands, ValidateNamesTheGroupWhereTheFailingValueIs) {
+    const Job job(Machining("fine", ""));
+    fs::copy_file(Kavri::Testing::SourcePath("examples/plate/plate.step"), job.Folder() / "plate.step");
+    std::string plate = ReadFile(Kavri::Testing::SourcePath("examples/plate/plate.kcam.json"));
+    const std::string rough = R"("Strategy/StrategyType": "Rough", )";
+    ASSERT_NE(plate.find(rough), std::string::npos);
+    plate.replace(plate.find(rough), rough.size(),
+                  rough + R"("AuxiliaryTransformations/LeadInOut/LeadOut/ArcDiameterAsToolPercent": 0, )");
+    std::ofstream(job.Folder() / "plate.kcam.json") << plate;
+    const Outcome run = job.Run("validate plate.kcam.json --machining pocket");
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.out.find("\tAuxiliaryTransformations/LeadInOut/LeadOut/ArcDiameterAsToolPercent = 0\n"), std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find("LeadInOut/LeadIn/"), std::string::npos) << run.out;
+}
+
 TEST(MachiningCommands, DefaultsTellEachValuesSourceAndUse) {
     const Job job(Machining("groove", R"(, "Depth": 2.5)"));
     const Outcome run = job.Run("defaults job.kcam.json --machining groove");
