@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -154,23 +155,25 @@ nlohmann::json FormView::ListWidgets() const {
 }
 
 bool FormView::SavePng(const std::string& file, int& width, int& height, std::string* error) {
-    // A picture cannot scroll: the page area asks for the room its content
-    // needs (each row at least as wide as its widgets, the page's full height)
-    // while it is drawn, and the form grows to hold it.
+    // A picture cannot scroll: the form is drawn, and grown by what the page
+    // laid out beyond the visible area, until the page shows whole.
     constexpr int kLargest = 16384;
     QWidget* content = scroll_->widget();
-    widget_->ensurePolished();
-    content->ensurePolished();
-    const QSize need = QSize(content->minimumSizeHint().width(), content->sizeHint().height()).boundedTo({kLargest, kLargest});
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->setMinimumSize(need);
-    if (QLayout* layout = widget_->layout()) layout->activate();
-    const QSize size = QSize(width, height).expandedTo(widget_->minimumSizeHint()).boundedTo({kLargest, kLargest});
-    widget_->resize(size);
-    if (QLayout* layout = widget_->layout()) layout->activate();
-    const QPixmap pixmap = widget_->grab(QRect(QPoint(0, 0), size));
+    QSize size(width, height);
+    QPixmap pixmap;
+    for (int pass = 0; pass < 4; ++pass) {
+        widget_->resize(size);
+        widget_->ensurePolished();
+        if (QLayout* layout = widget_->layout()) layout->activate();
+        pixmap = widget_->grab(QRect(QPoint(0, 0), size));  // lays the page out as it draws it
+        const QSize room = scroll_->viewport()->size();
+        const QSize beyond(std::max(0, content->width() - room.width()), std::max(0, content->height() - room.height()));
+        const QSize grown = (size + beyond).boundedTo({kLargest, kLargest});
+        if (grown == size) break;
+        size = grown;
+    }
     // The window, when shown later, scrolls again.
-    scroll_->setMinimumSize(0, 0);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     if (pixmap.isNull()) {
         if (error) *error = "the form could not be drawn";
