@@ -92,7 +92,7 @@ const json* FindControl(const json& control, const std::string& name) {
 }
 
 TEST_F(PlateJob, TheDumpShowsTheFormsPagesAndTheParametersAndThePictureIsAtLeastTheAskedSize) {
-    const Outcome run = Run("form plate.kcam.json --machining \"Mill the pocket\" --dump form.json --png form.png --size 640x480");
+    const Outcome run = Run("form plate.kcam.json --machining \"Mill the pocket\" --dump form.json --png form.png --size 320x240");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const json dump = Dump("form.json");
     const json& form = dump["form"];
@@ -114,10 +114,10 @@ TEST_F(PlateJob, TheDumpShowsTheFormsPagesAndTheParametersAndThePictureIsAtLeast
     EXPECT_EQ(dump["parameters"]["parameters"][0]["name"], "Geometry");
     EXPECT_TRUE(dump.contains("scene"));
 
-    // The page is longer than 480 pixels: the picture grows to show it whole, and says so.
+    // The page is wider and longer than that: the picture grows to show it whole, and says so.
     const auto [width, height] = PictureSize("form.png");
-    EXPECT_GE(width, 640u);
-    EXPECT_GT(height, 480u);
+    EXPECT_GT(width, 320u);
+    EXPECT_GT(height, 240u);
     EXPECT_NE(run.out.find("wrote form.png (" + std::to_string(width) + "x" + std::to_string(height) + ")"),
               std::string::npos)
         << run.out;
