@@ -175,10 +175,12 @@ struct JobFolder {
     ~JobFolder() { fs::remove_all(path); }
 };
 
-Run SimulateJob(const JobFolder& job, const char* accuracy, int threads) {
-    return Measure({Kavricam(), "simulate", "job.kcam.json", "--stages", "stages", "--accuracy", accuracy, "--out",
-                    "result.stl"},
-                   job.path, threads);
+// With `out`, the command writes the closed STL of the result; without, it ends
+// with the simulated stock (what the verifier's final mesh is compared with).
+Run SimulateJob(const JobFolder& job, const char* accuracy, int threads, bool out = true) {
+    std::vector<std::string> args{Kavricam(), "simulate", "job.kcam.json", "--stages", "stages", "--accuracy", accuracy};
+    if (out) args.insert(args.end(), {"--out", "result.stl"});
+    return Measure(args, job.path, threads);
 }
 
 // The verifier alone at 0.1 mm on the same processors: its benchmark's final mesh.
@@ -225,6 +227,7 @@ int Report() {
     {
         JobFolder job;
         Print("simulate job", "0.1", threads, SimulateJob(job, "2", threads));
+        Print("simulate job, no output", "0.1", threads, SimulateJob(job, "2", threads, false));
         Print("simulate job", "0.5", threads, SimulateJob(job, "1", threads));
     }
     const fs::path mould = MouldFolder();
@@ -251,6 +254,32 @@ void BM_SimulateJob(benchmark::State& state) {
     for (auto _ : state) Counters(state, SimulateJob(job, accuracy.c_str(), static_cast<int>(state.range(1))));
 }
 BENCHMARK(BM_SimulateJob)->Args({2, 2})->Args({1, 2})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_SimulateJobNoOutput(benchmark::State& state) {
+    JobFolder job;
+    const std::string accuracy = std::to_string(state.range(0));
+    for (auto _ : state) Counters(state, SimulateJob(job, accuracy.c_str(), static_cast<int>(state.range(1)), false));
+}
+BENCHMARK(BM_SimulateJobNoOutput)->Args({2, 2})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The reference of BM_SimulateJob/2/2: the verifier's own final mesh at the same
+// 0.1 mm on the same two processors, in a process of its own (bench_verifier's
+// BM_FinalMesh/2/2 is at 0.2 mm; its 0.1 mm case is BM_FinalMesh/1/2).
+void BM_VerifierFinalMesh(benchmark::State& state) {
+    const int threads = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        Run r;
+        double seconds = 0;
+        if (!VerifierFinal(threads, seconds, r.cpu, r.peakKiB)) {
+            state.SkipWithError("bench_verifier --child gave no result");
+            return;
+        }
+        r.code = 0;
+        Counters(state, r);
+        state.SetIterationTime(seconds);
+    }
+}
+BENCHMARK(BM_VerifierFinalMesh)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_SimulateMould(benchmark::State& state) {
     const fs::path mould = MouldFolder();

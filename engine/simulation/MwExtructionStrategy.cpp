@@ -150,8 +150,12 @@ bool MwExtructionStrategy::AddStrategies(Mw::MwVerifierSession& session) {
     if (part && fourAxis_) {
         // The wrapper runs the whole project through the part once; the part
         // itself is not needed afterwards.
-        session.AddPart(0, std::make_unique<Mw::MwExtructionStrategySim4D>(*part, session, presentation,
-                                                                           [this] { return Cancelled(); }));
+        KVDocRegenContext* context = getRegenContext();
+        auto progress = [context](std::size_t machining, std::size_t done, std::size_t total) {
+            if (context) context->ReportProgress(machining, done, total);
+        };
+        session.AddPart(0, std::make_unique<Mw::MwExtructionStrategySim4D>(
+                               *part, session, presentation, [this] { return Cancelled(); }, progress));
     } else if (part) {
         session.AddPart(0, std::move(part));
     }
@@ -381,8 +385,12 @@ SelScnObj* MwExtructionStrategy::CreateSelScnObj(CKvw32Doc& document) {
     const double scale = Mw::GetUnitFactor(KVUnits::Millimeter, document.GetLinearUnit());
     const auto& points = mesh->GetPoints();
     const auto& faces = mesh->GetTriangles();
-    std::vector<float> vertices(faces.size() * 9), normals(faces.size() * 9);
-    std::vector<std::int32_t> triangles(faces.size() * 3);
+    // Filled in order, so reserved rather than cleared first (hundreds of megabytes at 0.1 mm).
+    std::vector<float> vertices, normals;
+    std::vector<std::int32_t> triangles;
+    vertices.reserve(faces.size() * 9);
+    normals.reserve(faces.size() * 9);
+    triangles.reserve(faces.size() * 3);
     for (std::size_t f = 0; f < faces.size(); ++f) {
         const auto& t = faces[f];
         const auto& p0 = points[t.points[0]];
@@ -393,12 +401,11 @@ SelScnObj* MwExtructionStrategy::CreateSelScnObj(CKvw32Doc& document) {
         const float n[3] = {ay * bz - az * by, az * bx - ax * bz, ax * by - ay * bx};
         const decltype(&p0) corners[3] = {&p0, &p1, &p2};
         for (std::size_t c = 0; c < 3; ++c) {
-            const std::size_t v = 3 * f + c;
-            triangles[v] = static_cast<std::int32_t>(v);
-            vertices[3 * v] = static_cast<float>(corners[c]->x() * scale);
-            vertices[3 * v + 1] = static_cast<float>(corners[c]->y() * scale);
-            vertices[3 * v + 2] = static_cast<float>(corners[c]->z() * scale);
-            std::copy(n, n + 3, &normals[3 * v]);
+            triangles.push_back(static_cast<std::int32_t>(3 * f + c));
+            vertices.insert(vertices.end(), {static_cast<float>(corners[c]->x() * scale),
+                                             static_cast<float>(corners[c]->y() * scale),
+                                             static_cast<float>(corners[c]->z() * scale)});
+            normals.insert(normals.end(), n, n + 3);
         }
     }
     mesh.Reset();

@@ -7,7 +7,7 @@ namespace Kavri::Cam::MW {
 
 MwExtructionStrategySim4D::MwExtructionStrategySim4D(MwExtructionStrategyPart& inner, MwVerifierSession& session,
                                                      Simulation::MachiningPresentation& presentation,
-                                                     std::function<bool()> cancelled)
+                                                     std::function<bool()> cancelled, const Progress& progress)
     : session_(&session), presentation_(&presentation) {
     const auto& project = presentation.GetProjectToolPathPresentation();
     const double length = project.GetLength();
@@ -60,6 +60,7 @@ MwExtructionStrategySim4D::MwExtructionStrategySim4D(MwExtructionStrategyPart& i
                 notches_.Add(start, {result.notchParts, static_cast<std::int32_t>(i), stage.GetIndex()});
             if (marking && result.touchParts)
                 touches_.Add(start, {result.touchParts, static_cast<std::int32_t>(i), stage.GetIndex()});
+            if (progress) progress(i, j + 1, path.GetCount());
         }
     }
     verifier.RestoreState(uncut_);

@@ -63,10 +63,14 @@ struct MwTrackEvent {
 
 class MwExtructionStrategySim4D : public IMwExtructionStrategy {
 public:
+    // Called after each stage: the machining's index, its stages done, all its stages.
+    using Progress = std::function<void(std::size_t machining, std::size_t done, std::size_t total)>;
+
     // Runs the whole project through the inner part (which the caller destroys
     // afterwards). The cancel query is asked before each stage.
     MwExtructionStrategySim4D(MwExtructionStrategyPart& inner, MwVerifierSession& session,
-                              Simulation::MachiningPresentation& presentation, std::function<bool()> cancelled);
+                              Simulation::MachiningPresentation& presentation, std::function<bool()> cancelled,
+                              const Progress& progress = {});
     ~MwExtructionStrategySim4D() override;
 
     void Step(double& from, double& to) override;

@@ -61,6 +61,13 @@ const json* Named(const json& node, const std::string& name) {
     return Find(node, [&](const json& o) { return o.value("name", "") == name && o.contains("id"); });
 }
 
+// How often a writer killed at one of its commit points left the store as it
+// was and as the whole run leaves it.
+struct KillOutcomes {
+    int untouched = 0;
+    int whole = 0;
+};
+
 class PdmLink : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -113,6 +120,8 @@ protected:
         ASSERT_EQ(dropped.exitCode, 0) << dropped.err;
         ExpectLoads(name);
     }
+
+    KillOutcomes KillAtEveryCommitPoint(const std::string& command, const std::string& original) const;
 
     fs::path folder_;
 };
@@ -288,37 +297,79 @@ std::string WithNewGuidsNumbered(const std::string& text, const std::string& kno
     return result.append(last, text.cend());
 }
 
-TEST_F(PdmLink, AddToKilledAtAnyCommitLeavesTheStoreAsBeforeOrAsAfter) {
-    const std::string add = "pdm add-to shop.kcam.json --object job --store store.pdm --reference " + kProjects + " --pick " + kJobs;
-    ASSERT_EQ(Run("pdm init before.pdm --fixture catalogue.pdm.json").exitCode, 0);
-    const std::string before = Run("pdm show before.pdm --json").out;
-    fs::copy_file(folder_ / "before.pdm", folder_ / "store.pdm");
-    ASSERT_EQ(Run(add).exitCode, 0);
-    const std::string after = WithNewGuidsNumbered(Run("pdm show store.pdm --json").out, before);
-    ASSERT_NE(after, before);
-
-    // Killed just after each commit or savepoint release has reached the store.
-    int untouched = 0, whole = 0;
-    for (int nth = 1;; ++nth) {
-        const std::string plan = "written:" + std::to_string(nth);
-        SCOPED_TRACE(plan);
+// Runs `command`, which writes to store.pdm, on copies of `original` killed at
+// each point it reaches in turn: as each commit starts, and just after each
+// commit or savepoint release has reached the store. Every store a kill leaves
+// must read as before or as after the whole run.
+KillOutcomes PdmLink::KillAtEveryCommitPoint(const std::string& command, const std::string& original) const {
+    const auto fresh = [&] {
         for (const char* leftover : {"store.pdm", "store.pdm-journal", "store.pdm-wal"}) fs::remove(folder_ / leftover);
-        fs::copy_file(folder_ / "before.pdm", folder_ / "store.pdm");
-        const Outcome killed = Run(add, "KAVRICAM_PDM_KILL=" + plan);
-        if (killed.exitCode == 0) break;  // the run ends before this point
-        ASSERT_NE(killed.exitCode, 1) << killed.err;
-        const Outcome shown = Run("pdm show store.pdm --json");
-        ASSERT_EQ(shown.exitCode, 0) << shown.err;
-        if (shown.out == before)
-            ++untouched;
-        else if (WithNewGuidsNumbered(shown.out, before) == after)
-            ++whole;
-        else
-            ADD_FAILURE() << "the store holds part of the project:\n" << shown.out;
-        ASSERT_LT(nth, 200) << "the kill never stops the run";
+        fs::copy_file(folder_ / original, folder_ / "store.pdm");
+    };
+    fresh();
+    const std::string before = Run("pdm show store.pdm --json").out;
+    const Outcome whole = Run(command);
+    EXPECT_EQ(whole.exitCode, 0) << whole.err;
+    const std::string after = WithNewGuidsNumbered(Run("pdm show store.pdm --json").out, before);
+    EXPECT_NE(after, before) << "the command changes nothing";
+
+    KillOutcomes outcomes;
+    for (const char* point : {"commit:", "written:"}) {
+        for (int nth = 1;; ++nth) {
+            const std::string plan = point + std::to_string(nth);
+            SCOPED_TRACE(plan);
+            fresh();
+            const Outcome killed = Run(command, "KAVRICAM_PDM_KILL=" + plan);
+            if (killed.exitCode == 0) break;  // the run ends before this point
+            EXPECT_NE(killed.exitCode, 1) << killed.err;
+            const Outcome shown = Run("pdm show store.pdm --json");
+            EXPECT_EQ(shown.exitCode, 0) << shown.err;
+            if (shown.out == before)
+                ++outcomes.untouched;
+            else if (WithNewGuidsNumbered(shown.out, before) == after)
+                ++outcomes.whole;
+            else
+                ADD_FAILURE() << "the store holds part of the change:\n" << shown.out;
+            if (nth >= 200) {
+                ADD_FAILURE() << "the kill never stops the run";
+                break;
+            }
+        }
     }
-    EXPECT_GT(untouched, 1);
-    EXPECT_EQ(whole, 1) << "only the last commit makes the project durable";
+    return outcomes;
+}
+
+TEST_F(PdmLink, AddToKilledAtAnyCommitLeavesTheStoreAsBeforeOrAsAfter) {
+    ASSERT_EQ(Run("pdm init before.pdm --fixture catalogue.pdm.json").exitCode, 0);
+    const KillOutcomes outcomes = KillAtEveryCommitPoint(
+        "pdm add-to shop.kcam.json --object job --store store.pdm --reference " + kProjects + " --pick " + kJobs, "before.pdm");
+    EXPECT_GT(outcomes.untouched, 1);
+    EXPECT_EQ(outcomes.whole, 1) << "only the last commit makes the project durable";
+}
+
+TEST_F(PdmLink, UpdateToKilledAtAnyCommitLeavesTheStoreAsBeforeOrAsAfter) {
+    const std::string project = AddShopToStore();
+    ASSERT_FALSE(project.empty());
+    DropProject(project, "dropped.kcam.json");
+    const json dropped = Json("dropped.kcam.json");
+    const json* job = Named(dropped, "Block job");
+    ASSERT_NE(job, nullptr);
+    const std::string jobId = job->at("id");
+    // Objects at two depths of the project change, so that a store holding
+    // only some of the update shows.
+    std::string text = ReadFile(folder_ / "dropped.kcam.json");
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"\"name\": \"Holes\"", "\"name\": \"Bores\""},
+                                   {"\"name\": \"Block job\"", "\"name\": \"Plate job\""}}) {
+        ASSERT_NE(text.find(from), std::string::npos) << from;
+        text.replace(text.find(from), from.size(), to);
+    }
+    Write("renamed.kcam.json", text);
+    fs::rename(folder_ / "store.pdm", folder_ / "added.pdm");
+
+    const KillOutcomes outcomes =
+        KillAtEveryCommitPoint("pdm update-to renamed.kcam.json --object " + jobId + " --store store.pdm", "added.pdm");
+    EXPECT_GT(outcomes.untouched, 1);
+    EXPECT_EQ(outcomes.whole, 1) << "only the last commit makes the update durable";
 }
 
 TEST_F(PdmLink, WrongArgumentsAreUsageErrors) {

@@ -1,5 +1,6 @@
-// Linked into the test programs of sanitizer builds: OpenCASCADE keeps
-// process-lifetime allocations (data-exchange sessions, memory manager pools)
-// that it never frees, which LeakSanitizer would otherwise report as leaks;
-// Coin3D keeps the database's real-time field made by SoDB::init.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libTK\nleak:SoSFTime::createInstance\n"; }
+// Linked into the test programs of sanitizer builds, so that a test program
+// run on its own (and its listing of tests while building) reads the same
+// leak suppressions as a run under ctest, which sets LSAN_OPTIONS.
+extern "C" const char* __lsan_default_options() {
+    return "suppressions=" KAVRI_TEST_SOURCE_ROOT "/tests/sanitizers/lsan.supp";
+}

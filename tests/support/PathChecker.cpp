@@ -76,38 +76,17 @@ std::vector<P3> SampleCircular(const P3& start, const CheckStage& s, double step
 
 std::vector<Move> MovesOf(const StageList& path, double step) {
     std::vector<Move> moves;
-    bool rapid = false, placed = false;
-    int section = -1, run = 0;
-    P3 at;
-    for (int i = 0; i < static_cast<int>(path.stages.size()); ++i) {
-        const CheckStage& s = path.stages[i];
-        const std::string& k = s.kind;
-        if (k == "Rapid") {
-            rapid = true;
-        } else if (k == "Feedrate") {
-            rapid = false;
-        } else if (k == "SectionBegin") {
-            section = s.section;
-            ++run;
-        } else if (k == "SectionEnd") {
-            section = -1;
-            ++run;
-        } else if (k == "MoveFrom3D") {
-            at = s.point;
-            placed = true;
-        } else if (k == "Line3D" || k == "PositioningLine3D" || k == "Arc3D" || k == "Helix") {
-            Move move{i, rapid || k == "PositioningLine3D", section, run, placed ? at : s.point, s.point, {}};
-            if (!placed) {
-                move.samples = {s.point};
-            } else if (k == "Arc3D" || k == "Helix") {
-                move.samples = SampleCircular(at, s, step);
-            } else {
-                move.samples = SampleLine(at, s.point, step);
-            }
-            at = s.point;
-            placed = true;
-            moves.push_back(std::move(move));
+    for (const PathMove& m : WalkMoves(path)) {
+        const CheckStage& s = *m.source;
+        Move move{m.stage, m.rapid, m.section, m.run, m.start, s.point, {}};
+        if (!m.placed) {
+            move.samples = {s.point};
+        } else if (m.Circular()) {
+            move.samples = SampleCircular(m.start, s, step);
+        } else {
+            move.samples = SampleLine(m.start, s.point, step);
         }
+        moves.push_back(std::move(move));
     }
     return moves;
 }

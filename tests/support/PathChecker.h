@@ -62,6 +62,23 @@ struct StageList {
     std::vector<CheckStage> stages;
 };
 
+// One move of a path ("Line3D", "PositioningLine3D", "Arc3D", "Helix") with
+// the state the stages before it set.
+struct PathMove {
+    int stage;       // its index in the list
+    bool rapid;      // after "Rapid" until "Feedrate", or a positioning line
+    int section;     // the section it lies in; -1 outside any
+    int run;         // section begins and ends before it
+    double feed;     // the last "Feedrate"'s feed; 0 before any
+    bool placed;     // a position came before it; else it starts at its end
+    P3 start;        // where it starts
+    const CheckStage* source;  // the stage itself
+    bool Circular() const { return source->kind == "Arc3D" || source->kind == "Helix"; }
+};
+
+// The moves of a path in order; "MoveFrom3D" places the tool without a move.
+std::vector<PathMove> WalkMoves(const StageList& path);
+
 // Reads the stages of a `generate` JSON file; std::runtime_error says what is
 // wrong and where (a feed whose unit does not match its mode among it: a
 // feed per turn in per-minute mode).

@@ -58,26 +58,13 @@ std::vector<P3> Circular(const P3& a, const CheckStage& s, double step) {
 
 std::vector<Move> MovesOf(const StageList& path, double step) {
     std::vector<Move> moves;
-    bool rapid = false, placed = false;
-    int section = -1;
-    P3 at;
-    for (int i = 0; i < static_cast<int>(path.stages.size()); ++i) {
-        const CheckStage& s = path.stages[i];
-        const std::string& k = s.kind;
-        if (k == "Rapid") rapid = true;
-        else if (k == "Feedrate") rapid = false;
-        else if (k == "SectionBegin") section = s.section;
-        else if (k == "SectionEnd") section = -1;
-        else if (k == "MoveFrom3D") at = s.point, placed = true;
-        else if (k == "Line3D" || k == "PositioningLine3D" || k == "Arc3D" || k == "Helix") {
-            Move m{i, rapid || k == "PositioningLine3D", section, placed ? at : s.point, s.point, {}};
-            if (!placed) m.samples = {s.point};
-            else if (k == "Arc3D" || k == "Helix") m.samples = Circular(at, s, step);
-            else m.samples = Line(at, s.point, step);
-            at = s.point;
-            placed = true;
-            moves.push_back(std::move(m));
-        }
+    for (const PathMove& w : WalkMoves(path)) {
+        const CheckStage& s = *w.source;
+        Move m{w.stage, w.rapid, w.section, w.start, s.point, {}};
+        if (!w.placed) m.samples = {s.point};
+        else if (w.Circular()) m.samples = Circular(w.start, s, step);
+        else m.samples = Line(w.start, s.point, step);
+        moves.push_back(std::move(m));
     }
     return moves;
 }

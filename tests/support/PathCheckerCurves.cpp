@@ -87,22 +87,11 @@ CurveCheckResult CheckCurvePath(const StageList& path, const CurveCheckOptions& 
         auto [it, added] = worst.try_emplace({stage, rule}, CurveFault{rule, stage, at, amount});
         if (!added && amount > it->second.amount) it->second = CurveFault{rule, stage, at, amount};
     };
-    int section = -1;
-    bool placed = false;
-    P3 at;
-    for (int i = 0; i < static_cast<int>(path.stages.size()); ++i) {
-        const CheckStage& s = path.stages[i];
-        if (s.kind == "SectionBegin") section = s.section;
-        if (s.kind == "SectionEnd") section = -1;
-        if (s.kind != "Line3D" && s.kind != "PositioningLine3D" && s.kind != "MoveFrom3D" && s.kind != "Arc3D" &&
-            s.kind != "Helix")
-            continue;
-        const P3 to = s.point;
-        if (!placed || s.kind == "MoveFrom3D") {
-            at = to;
-            placed = true;
-            continue;
-        }
+    for (const PathMove& move : WalkMoves(path)) {
+        if (!move.placed) continue;
+        const int i = move.stage, section = move.section;
+        const P3& at = move.start;
+        const P3& to = move.source->point;
         if (section == kWorking) {
             const Foot foot = FootOf(o.curves, to, tol);
             if (!foot.beyondEnd) {
@@ -139,7 +128,6 @@ CurveCheckResult CheckCurvePath(const StageList& path, const CurveCheckOptions& 
             const double low = std::min(at.z, to.z);
             if (sideways && low < o.clearanceHeight - tol) fault("low link", i, to, o.clearanceHeight - low);
         }
-        at = to;
     }
     for (auto& [key, f] : worst) result.faults.push_back(f);
     return result;

@@ -21,22 +21,14 @@ struct Place {
 // The places along every move, at most `step` apart, each move's start left out.
 std::vector<Place> Walk(const StageList& path, double step) {
     std::vector<Place> out;
-    bool rapid = false, placed = false;
-    int section = -1;
-    P3 at;
-    for (int i = 0; i < static_cast<int>(path.stages.size()); ++i) {
-        const CheckStage& s = path.stages[i];
-        const std::string& k = s.kind;
-        if (k == "Rapid") rapid = true;
-        else if (k == "Feedrate") rapid = false;
-        else if (k == "SectionBegin") section = s.section;
-        else if (k == "SectionEnd") section = -1;
-        else if (k == "MoveFrom3D") at = s.point, placed = true;
-        if (k != "Line3D" && k != "PositioningLine3D" && k != "Arc3D" && k != "Helix") continue;
-        const bool r = rapid || k == "PositioningLine3D";
-        if (!placed) {
+    for (const PathMove& move : WalkMoves(path)) {
+        const CheckStage& s = *move.source;
+        const P3& at = move.start;
+        const int i = move.stage, section = move.section;
+        const bool r = move.rapid;
+        if (!move.placed) {
             out.push_back({s.point, i, section, r});
-        } else if ((k == "Arc3D" || k == "Helix") && std::abs(s.normal.z) > 1e-9 && std::abs(s.normal.x) < 1e-9 &&
+        } else if (move.Circular() && std::abs(s.normal.z) > 1e-9 && std::abs(s.normal.x) < 1e-9 &&
                    std::abs(s.normal.y) < 1e-9) {
             const double dir = s.normal.z > 0 ? 1.0 : -1.0;
             const double a0 = std::atan2(at.y - s.center.y, at.x - s.center.x);
@@ -62,8 +54,6 @@ std::vector<Place> Walk(const StageList& path, double step) {
                                i, section, r});
             }
         }
-        at = s.point;
-        placed = true;
     }
     return out;
 }

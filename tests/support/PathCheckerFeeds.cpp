@@ -32,24 +32,13 @@ FeedCheckResult CheckFeeds(const StageList& path, const FeedRules& rules) {
         if (std::abs(feed - expected) <= rules.tolerance) return;
         if (reported.emplace(rule, feed).second) result.faults.push_back({rule, stage, feed, expected});
     };
-    int section = -1;
-    bool rapid = false, placed = false;
-    double feed = 0.0;
-    P3 at;
-    for (int i = 0; i < static_cast<int>(path.stages.size()); ++i) {
-        const CheckStage& s = path.stages[i];
-        if (s.kind == "SectionBegin") section = s.section;
-        if (s.kind == "SectionEnd") section = -1;
-        if (s.kind == "Rapid") rapid = true;
-        if (s.kind == "Feedrate") rapid = false, feed = s.feed;
-        if (s.kind == "MoveFrom3D") at = s.point, placed = true;
-        if (s.kind != "Line3D" && s.kind != "Arc3D" && s.kind != "Helix" && s.kind != "PositioningLine3D") continue;
-        const P3 from = at;
-        at = s.point;
-        if (!placed || rapid || s.kind == "PositioningLine3D") {
-            placed = true;
-            continue;
-        }
+    for (const PathMove& move : WalkMoves(path)) {
+        if (!move.placed || move.rapid) continue;
+        const CheckStage& s = *move.source;
+        const int i = move.stage, section = move.section;
+        const double feed = move.feed;
+        const P3& from = move.start;
+        const P3& at = s.point;
         const bool vertical = s.kind == "Line3D" && std::hypot(at.x - from.x, at.y - from.y) <= 1e-6;
         if ((vertical && at.z < from.z - 1e-6 && (section == kWorking || section == kApproach)) || section == kApproach) {
             ++result.plunges;

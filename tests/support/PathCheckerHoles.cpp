@@ -168,30 +168,15 @@ ThreadCheckResult CheckThreadPath(const StageList& path, const ThreadCheckOption
     Faults faults;
     ThreadCheckResult result;
     const double tol = o.tolerance;
-    bool rapid = false, placed = false;
-    int section = -1;
-    P3 at;
-    for (int i = 0; i < static_cast<int>(path.stages.size()); ++i) {
-        const CheckStage& stage = path.stages[i];
+    for (const PathMove& move : WalkMoves(path)) {
+        if (!move.placed) continue;
+        const CheckStage& stage = *move.source;
         const std::string& kind = stage.kind;
-        if (kind == "Rapid") rapid = true;
-        else if (kind == "Feedrate") rapid = false;
-        else if (kind == "SectionBegin") section = stage.section;
-        else if (kind == "SectionEnd") section = -1;
-        if (kind == "MoveFrom3D") {
-            at = o.frame.ToLocal(stage.point);
-            placed = true;
-            continue;
-        }
-        if (kind != "Line3D" && kind != "PositioningLine3D" && kind != "Arc3D" && kind != "Helix") continue;
+        const int i = move.stage, section = move.section;
+        const bool isRapid = move.rapid;
+        const P3 at = o.frame.ToLocal(move.start);
         const LocalStage s{&stage, o.frame.ToLocal(stage.point), o.frame.ToLocal(stage.center),
                            o.frame.DirectionToLocal(stage.normal)};
-        if (!placed) {
-            at = s.point;
-            placed = true;
-            continue;
-        }
-        const bool isRapid = rapid || kind == "PositioningLine3D";
         if (kind == "Helix" || (kind == "Arc3D" && section == kWorking)) {
             ++result.helices;
             CheckHelix(o, at, s, i, faults);
@@ -214,7 +199,6 @@ ThreadCheckResult CheckThreadPath(const StageList& path, const ThreadCheckOption
                 if (depth > tol) faults.Add("gouge", i, p, depth);
             }
         }
-        at = s.point;
     }
     result.faults = faults.All();
     return result;

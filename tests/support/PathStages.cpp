@@ -179,4 +179,36 @@ StageList StagesOf(const Kavri::Cam::ToolPath& path) {
     return list;
 }
 
+std::vector<PathMove> WalkMoves(const StageList& path) {
+    std::vector<PathMove> moves;
+    bool rapid = false, placed = false;
+    int section = -1, run = 0;
+    double feed = 0.0;
+    P3 at;
+    for (int i = 0; i < static_cast<int>(path.stages.size()); ++i) {
+        const CheckStage& s = path.stages[i];
+        const std::string& k = s.kind;
+        if (k == "Rapid") {
+            rapid = true;
+        } else if (k == "Feedrate") {
+            rapid = false;
+            feed = s.feed;
+        } else if (k == "SectionBegin") {
+            section = s.section;
+            ++run;
+        } else if (k == "SectionEnd") {
+            section = -1;
+            ++run;
+        } else if (k == "MoveFrom3D") {
+            at = s.point;
+            placed = true;
+        } else if (k == "Line3D" || k == "PositioningLine3D" || k == "Arc3D" || k == "Helix") {
+            moves.push_back({i, rapid || k == "PositioningLine3D", section, run, feed, placed, placed ? at : s.point, &s});
+            at = s.point;
+            placed = true;
+        }
+    }
+    return moves;
+}
+
 }  // namespace Kavri::Testing

@@ -1,5 +1,6 @@
 #include "ui/framework/FormBuilding.h"
 
+#include "kavri/host/CamObjects.h"
 #include "kavri/host/Text.h"
 #include "kavri/win/Guid.h"
 
@@ -65,6 +66,16 @@ kvpf::ObjectSelectControlButton* AddCopyPartButton(kvpf::ObjectSelectControl& li
     button->SetHintText(TranslateKey(L"KavriCAM:MW.Parameters.CopyPartGeometry"));
     button->SetIcon(kvpf::Image::FromResourceIcon(kCopyPartGeometryIcon, 16));
     return button;
+}
+
+kvpf::ObjectSelectControl* AddAllowanceGeometrySelect(Cam::UI::StrategyFormBuilder& builder, Part* part,
+                                                      const CString& name) {
+    kvpf::ObjectSelectControl* select = builder.Add(kvpf::ObjectSelectControl::Create(name));
+    if (part) select->SetSingleObject(part, false);
+    select->SetLabel(TranslateKey(L"KavriCAM:MW.Parameters.GeometryBase.AllowanceGeometry"));
+    select->SetHintText(TranslateKey(L"KavriCAM:MW.Parameters.GeometryBase.AllowanceGeometry.Hint"));
+    select->SetAllowUserClear(false);
+    return select;
 }
 
 kvpf::ExpanderControl* AddTitledExpander(Cam::UI::StrategyFormBuilder& builder, const wchar_t* name,

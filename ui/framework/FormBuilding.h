@@ -16,6 +16,10 @@
 #include <type_traits>
 #include <vector>
 
+namespace Kavri::Cam {
+class Part;
+}  // namespace Kavri::Cam
+
 namespace Kavri::Cam::MW::UI {
 
 class IStrategyFormTab;
@@ -111,6 +115,12 @@ inline constexpr int kCopyPartGeometryIcon = 41028;
 
 // That button, added to the list with its icon and hint; the caller handles its click.
 kvpf::ObjectSelectControlButton* AddCopyPartButton(kvpf::ObjectSelectControl& list);
+
+// The select of the geometry the allowance is left on: the machining's part
+// (none without one), titled, which the user cannot clear. The caller adds
+// its buttons.
+kvpf::ObjectSelectControl* AddAllowanceGeometrySelect(Cam::UI::StrategyFormBuilder& builder, Part* part,
+                                                      const CString& name = CString());
 
 // An expander named `name` whose header shows the translation of `headerKey`.
 kvpf::ExpanderControl* AddTitledExpander(Cam::UI::StrategyFormBuilder& builder, const wchar_t* name,

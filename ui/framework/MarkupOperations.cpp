@@ -8,6 +8,7 @@
 #include "ui/framework/FormBuilding.h"
 
 #include <cmath>
+#include <memory>
 #include <mutex>
 
 namespace Kavri::Cam::MW::UI {
@@ -65,6 +66,25 @@ bool SetParameterFromSource(const BaseParameterAccessor& parameter, bool fromSou
     dynamic_cast<CalculatedValue&>(*copy).SetFromSource(fromSource);
     parameter.SetBaseValue(*copy);
     return true;
+}
+
+void MarkFromSource(const BaseParameterAccessor& parameter, bool fromSource) {
+    if (!parameter.IsBound()) return;
+    if (parameter.HasValue()) {
+        SetParameterFromSource(parameter, fromSource);
+        return;
+    }
+    const BaseValue* byDefault = parameter.GetValueOrDefault();
+    if (!dynamic_cast<const CalculatedValue*>(byDefault)) return;
+    std::unique_ptr<BaseValue> copy = byDefault->Copy();
+    dynamic_cast<CalculatedValue&>(*copy).SetFromSource(fromSource);
+    parameter.SetBaseValue(*copy);
+}
+
+bool IsValueFromSource(const BaseParameterAccessor& parameter) {
+    if (!parameter.IsBound()) return false;
+    const auto* value = dynamic_cast<const CalculatedValue*>(parameter.GetValueOrDefault());
+    return value && value->IsFromSource();
 }
 
 std::optional<Vector3d> GetPointOfObject(CKVObject* object) {

@@ -55,6 +55,13 @@ void SetInheritedAppearance(bool inherited, kvpf::NumericInputControl* input, in
 // False, with nothing changed, when there is no stored value or it cannot
 // be taken from a source.
 bool SetParameterFromSource(const BaseParameterAccessor& parameter, bool fromSource);
+// Sets or clears the source's mark; a parameter still at its default stores
+// the default with the mark (a default taken from the source can become the
+// user's). Nothing for an unbound parameter or a value that carries no mark.
+void MarkFromSource(const BaseParameterAccessor& parameter, bool fromSource);
+// Whether the parameter's value (its default while it has none) is marked as
+// taken from its source; never for an unbound parameter.
+bool IsValueFromSource(const BaseParameterAccessor& parameter);
 
 // The global point (metres) a picked object stands for: a point object's
 // point, a body vertex, a safety zone's position (its coordinate system's

@@ -16,6 +16,7 @@
 #include "kavri/math/Vector.h"
 #include "kavri/scene/Drivers.h"
 #include "kavri/scene/Manip.h"
+#include "ui/framework/SceneMarkers.h"
 #include "ui/framework/StrategyForm.h"
 #include "ui/framework/ZonesFilter.h"
 
@@ -45,7 +46,8 @@ public:
     static constexpr int kClearanceArea = 5;
 
     // The controls and scene objects of one position (start or end).
-    struct PositionControls {
+    // The marker's look (expander, size, colour, symbol) comes first.
+    struct PositionControls : MarkerLookControls {
         kvpf::FrameControl* frame = nullptr;
         kvpf::SelectControl* kind = nullptr;  // first entry or last exit
         kvpf::GridControl* grid = nullptr;
@@ -53,10 +55,6 @@ public:
         kvpf::ObjectSelectControl* element = nullptr;
         kvpf::StaticTextControl* warning = nullptr;
         std::array<kvpf::NumericInputControl*, 3> inputs{};  // X, Y, Z
-        kvpf::ExpanderControl* expander = nullptr;
-        kvpf::NumericInputControl* size = nullptr;
-        kvpf::ColorSelectControl* color = nullptr;
-        kvpf::SelectControl* symbol = nullptr;
         kvpf::SelectControl* sequence = nullptr;
         std::shared_ptr<Cam::UI::PointManipDriver> pointDriver;
         std::shared_ptr<mnp3d::SimpleManip<mnp3d::BallElem>> ballManip;
@@ -140,7 +138,7 @@ private:
     bool updating_ = false;
     // What the pick filters watch: they refuse every pick once the markup is gone.
     MarkupLifetime lifetime_;
-    std::array<KVM::SSE::Vector3d, 3> axes_{KVM::SSE::Vector3d(1, 0, 0), KVM::SSE::Vector3d(0, 1, 0), KVM::SSE::Vector3d(0, 0, 1)};
+    FrameRotation axes_ = kUnturned;
     PositionControls start_;
     PositionControls end_;
 };

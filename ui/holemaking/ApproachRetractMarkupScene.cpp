@@ -99,16 +99,9 @@ void ApproachRetractMarkup::updateManipOrientation() {
     if (!start_.pointDriver || !end_.pointDriver) return;
     if (start_.pointDriver->IsInteracting() || end_.pointDriver->IsInteracting()) return;
     MCS* mcs = getMCS();
-    const KVM::SSE::Matrix4d map = mcs ? mcs->GetLCSystem().GetMapToGlobal() : KVM::SSE::Matrix4d::IDENTITY;
-    std::array<Vector3d, 3> rows{map.GetRow(0), map.GetRow(1), map.GetRow(2)};
-    bool same = true;
-    for (size_t row = 0; row < 3; ++row)
-        for (size_t column = 0; column < 3; ++column)
-            if (std::abs(rows[row][column] - axes_[row][column]) > kvpf::kValueTolerance) same = false;
-    if (same) return;
+    if (!TakeFrameRotation(axes_, mcs)) return;
     start_.pointDriver->SetOrientation(mcs);
     end_.pointDriver->SetOrientation(mcs);
-    axes_ = rows;
 }
 
 // ---------------------------------------------------------------- drags
@@ -116,11 +109,7 @@ void ApproachRetractMarkup::updateManipOrientation() {
 void ApproachRetractMarkup::onPointDragged(Side side) {
     PositionControls& c = controlsOf(side);
     if (!c.pointDriver) return;
-    CKvw32Doc* document = c.pointDriver->GetDocument();
-    const kvtypes::Unit* unit = document ? document->GetLinearUnit() : LinConv::UserUnit(nullptr);
-    const Vector3d dragged = c.pointDriver->GetDynamicMap().GetTranslation();
-    const Vector3d inMetres(kvtypes::Unit::Convert(dragged.x, unit, Metre()), kvtypes::Unit::Convert(dragged.y, unit, Metre()),
-                            kvtypes::Unit::Convert(dragged.z, unit, Metre()));
+    const Vector3d inMetres = DraggedPlaceInMetres(c.pointDriver->GetDynamicMap(), c.pointDriver->GetDocument());
     // A frame without inverse: the inputs keep what they show.
     const std::optional<Vector3d> local = TryGlobalToLocal(getMCS(), inMetres);
     if (!local) return;

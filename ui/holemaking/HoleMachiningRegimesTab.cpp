@@ -5,6 +5,7 @@
 #include "ui/framework/FormBuilding.h"
 #include "ui/framework/MarkupOperations.h"
 #include "ui/framework/RegimesCalculation.h"
+#include "ui/framework/RegimesPageControls.h"
 
 #include <functional>
 #include <optional>
@@ -16,21 +17,9 @@ namespace {
 
 using Cam::UI::StrategyFormBuilder;
 
-constexpr double kMinValue = 1e-6;
 constexpr int kLabelBeside = 1;
 constexpr int kVertical = 0;
 constexpr int kRapidTextFirst = 0;
-
-void SetTexts(kvpf::ExpanderControl* expander, const wchar_t* headerKey, const wchar_t* hintKey) {
-    expander->SetHeaderText(UI::TranslateKey(headerKey));
-    expander->SetHintText(UI::TranslateKey(hintKey));
-    expander->SetExpanded(true);
-}
-
-void LockUnit(kvpf::NumericInputControl* input, const DoubleValue& min) {
-    input->SetMin(min);
-    input->SetUnitEditable(false);
-}
 
 template <class S>
 constexpr bool kThreadMilling = std::is_same_v<S, HoleThreadMillingStrategy>;
@@ -52,12 +41,8 @@ template <class S>
 void HoleMachiningRegimesTab<S>::AddCalculateButton(kvpf::NumericInputControl* input, CString& idMember, const wchar_t* id,
                                                     const kvpf::Image& icon, const wchar_t* toolTipKey,
                                                     void (HoleMachiningRegimesTab::*handler)()) {
-    idMember = id;
-    input->AddAdditionalButton(idMember, icon);
-    const int index = input->FindAdditionalButton(idMember);
-    UI::SubscribeEvent(input->OnAdditionalButtonClick(index), [this, handler] { (this->*handler)(); });
-    UI::SubscribeEvent(input->OnAdditionalButtonClick(index), [this] { OnValuesChanged(); });
-    input->SetAdditionalButtonToolTip(index, UI::TranslateKey(toolTipKey));
+    UI::AddCalculateButton(input, idMember, id, icon, toolTipKey, [this, handler] { (this->*handler)(); },
+                           [this] { OnValuesChanged(); });
 }
 
 template <class S>
@@ -93,25 +78,18 @@ void HoleMachiningRegimesTab<S>::BuildUI(StrategyFormBuilder&& builder) {
     StrategyFormBuilder regimes = builder.CreateSubBuilder({&holder}, group);
     regimes.AlignLabels = true;
 
-    calcExpander = UI::AddExpander(regimes, L"!CalculationExpander");
-    SetTexts(calcExpander, L"KavriCAM:MW.HoleMakingMachiningFitsForm.CalcParams",
-             L"KavriCAM:MW.HoleMakingMachiningFitsForm.CalcParams.Hint");
+    calcExpander = UI::AddRegimesExpander(regimes, L"!CalculationExpander", L"KavriCAM:MW.HoleMakingMachiningFitsForm.CalcParams",
+                                          L"KavriCAM:MW.HoleMakingMachiningFitsForm.CalcParams.Hint");
     {
         StrategyFormBuilder calc = regimes.CreateSubBuilder({}, calcExpander);
-        diameterInput = calc.AddNumericInput(r.Diameter);
-        LockUnit(diameterInput, DoubleValue(kMinValue, KVUnits::Millimeter));
-        diameterInput->SetEnabled(false);
-        teethNumInput = calc.AddNumericInput(r.TeethNum);
-        teethNumInput->SetMin(0.0);
-        teethNumInput->SetEnabled(false);
-        teethNumInput->SetUnitEditable(false);
-        cuttingSpeedInput = calc.AddNumericInput(r.CuttingSpeed);
-        LockUnit(cuttingSpeedInput, DoubleValue(kMinValue, KVUnits::MeterPerMinute));
-        teethFeedRateInput = calc.AddNumericInput(r.TeethFeedRate);
-        teethFeedRateInput->SetMin(kMinValue);
-        teethFeedRateInput->SetFakeUnit(UI::TranslateKey(L"KavriCAM:MW.HoleMakingMachiningFitsForm.MillimetersPerTooth"));
+        const UI::RegimesCalculationInputs inputs =
+            UI::AddRegimesCalculationInputs(calc, r.Diameter, r.TeethNum, r.CuttingSpeed, r.TeethFeedRate);
+        diameterInput = inputs.diameter;
+        teethNumInput = inputs.teethNum;
+        cuttingSpeedInput = inputs.cuttingSpeed;
+        teethFeedRateInput = inputs.teethFeedRate;
         turnFeedInput = calc.AddNumericInput(r.TurnFeed);
-        turnFeedInput->SetMin(kMinValue);
+        turnFeedInput->SetMin(UI::kMinRegimeValue);
         turnFeedInput->SetFakeUnit(UI::TranslateKey(L"KavriCAM:MW.HoleMakingMachiningFitsForm.MillimetersPerRevolution"));
         if constexpr (kThreadTapping<S>) {
             // A tap feeds by its pitch: the value comes from the tool from now on.
@@ -121,9 +99,8 @@ void HoleMachiningRegimesTab<S>::BuildUI(StrategyFormBuilder&& builder) {
         }
     }
 
-    mainExpander = UI::AddExpander(regimes, L"!MainExpander");
-    SetTexts(mainExpander, L"KavriCAM:MW.HoleMakingMachiningFitsForm.MainParams",
-             L"KavriCAM:MW.HoleMakingMachiningFitsForm.MainParams.Hint");
+    mainExpander = UI::AddRegimesExpander(regimes, L"!MainExpander", L"KavriCAM:MW.HoleMakingMachiningFitsForm.MainParams",
+                                          L"KavriCAM:MW.HoleMakingMachiningFitsForm.MainParams.Hint");
     {
         StrategyFormBuilder main = regimes.CreateSubBuilder({}, mainExpander);
         spindleDirectionSelect = UI::AddSelect(main, r.SpindleDirection);
@@ -133,26 +110,25 @@ void HoleMachiningRegimesTab<S>::BuildUI(StrategyFormBuilder&& builder) {
             return main.AddNumericInput(parameter);
         };
         spindleSpeedInput = refreshing(r.SpindleSpeed);
-        LockUnit(spindleSpeedInput, DoubleValue(kMinValue, KVUnits::RevolutionsPerMinute));
+        UI::LockUnit(spindleSpeedInput, DoubleValue(UI::kMinRegimeValue, KVUnits::RevolutionsPerMinute));
         AddCalculateButton(spindleSpeedInput, spindleSpeedButtonId, L"!SpindleSpeedCalcButton", icon,
                            L"KavriCAM:MW.HoleMakingMachiningFitsForm.SpindleSpeedCalcButton.Hint",
                            &HoleMachiningRegimesTab::CalculateSpindleSpeed);
         feedRateInput = refreshing(r.FeedRate);
         feedRateInput->SetLabel(UI::TranslateKey(L"KavriCAM:MW.HoleMakingMachiningFitsForm.FeedRate"));
         feedRateInput->SetHintText(UI::TranslateKey(L"KavriCAM:MW.HoleMakingMachiningFitsForm.FeedRate.Hint"));
-        LockUnit(feedRateInput, DoubleValue(kMinValue, KVUnits::MillimeterPerMinute));
+        UI::LockUnit(feedRateInput, DoubleValue(UI::kMinRegimeValue, KVUnits::MillimeterPerMinute));
         AddCalculateButton(feedRateInput, feedRateButtonId, L"!FeedRateCalcButton", icon,
                            kThreadMilling<S> ? L"KavriCAM:MW.HoleMakingMachiningFitsForm.ThreadMiling.FeedRateCalcButton.Hint"
                                              : L"KavriCAM:MW.HoleMakingMachiningFitsForm.FeedRateCalcButton.Hint",
                            &HoleMachiningRegimesTab::CalculateFeedRate);
     }
 
-    auxExpander = UI::AddExpander(regimes, L"!AuxillaryExpander");
-    SetTexts(auxExpander, L"KavriCAM:MW.HoleMakingMachiningFitsForm.AuxParams",
-             L"KavriCAM:MW.HoleMakingMachiningFitsForm.AuxParams.Hint");
+    auxExpander = UI::AddRegimesExpander(regimes, L"!AuxillaryExpander", L"KavriCAM:MW.HoleMakingMachiningFitsForm.AuxParams",
+                                         L"KavriCAM:MW.HoleMakingMachiningFitsForm.AuxParams.Hint");
     StrategyFormBuilder aux = regimes.CreateSubBuilder({}, auxExpander);
     rapidFeedRateInput = aux.AddNumericInput(r.RapidFeedRate);
-    LockUnit(rapidFeedRateInput, DoubleValue(kMinValue, KVUnits::MillimeterPerMinute));
+    UI::LockUnit(rapidFeedRateInput, DoubleValue(UI::kMinRegimeValue, KVUnits::MillimeterPerMinute));
 
     plungeSpindleSpeedMarkup = std::make_shared<ValueOrPercentageMarkup<AngularSpeedOrPercentageParametersAccessor>>(
         [this]() -> AngularSpeedGroup { return Regimes()->PlungeSpindleSpeed; }, aux, changed);

@@ -11,16 +11,10 @@
 // machining. The scene side (MovementLevelMarkupScene.cpp) shows the level as a
 // plane or a ball with manipulators the user drags.
 
-#include "engine/framework/DefaultValueGetter.h"
 #include "engine/parameters/AggregateParameterAccessorT.h"
 #include "engine/parameters/shared/AuxiliaryMovementLevelParametersAccessor.h"
-#include "kavri/forms/Controls.h"
-#include "kavri/math/Vector.h"
-#include "kavri/scene/Drivers.h"
-#include "kavri/scene/Manip.h"
-#include "ui/framework/StrategyForm.h"
+#include "ui/framework/MovementLevelMarkupBase.h"
 
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -38,38 +32,24 @@ namespace Kavri::Cam::MW::UI::HoleMaking {
 
 using MovementLevelAccessor = AggregateParameterAccessorT<AuxiliaryMovementLevelParametersAccessor>;
 
-class MovementLevelMarkup : public IFormMarkup {
+class MovementLevelMarkup : public MovementLevelMarkupBase {
 public:
-    // The header page the markup lives on (auxiliary transformation).
-    static constexpr int kHeaderPage = 2;
-
-    struct Controls {
+    struct Controls : MovementLevelLookControls {
         kvpf::FrameControl* movementGapFrame = nullptr;
         kvpf::NumericInputControl* rapidGapInput = nullptr;
         kvpf::GridControl* safetyGapGrid = nullptr;
         kvpf::NumericInputControl* safetyGapInput = nullptr;
         kvpf::SelectControl* safetyMovementTypeSelect = nullptr;
         kvpf::FrameControl* safetyZoneFrame = nullptr;
-        kvpf::ObjectSelectControl* elementSelect = nullptr;
         // Pressed: the level follows the machining's safety zone (SafetyZoneUse).
         kvpf::ToggleControl* elementButton = nullptr;
         kvpf::GridControl* zGrid = nullptr;
         kvpf::NumericInputControl* zInput = nullptr;
         kvpf::StaticTextControl* zWarning = nullptr;
-        kvpf::ExpanderControl* visualExpander = nullptr;
-        kvpf::SelectControl* modeSelect = nullptr;
-        kvpf::NumericInputControl* sizeInput = nullptr;
-        kvpf::ColorSelectControl* colorSelect = nullptr;
-        kvpf::SelectControl* symbolSelect = nullptr;
-        kvpf::GroupControl* transparentGroup = nullptr;
-        kvpf::SliderControl* transparentSlider = nullptr;
-        kvpf::NumericInputControl* transparentInput = nullptr;
-        kvpf::NumericInputControl* lengthInput = nullptr;
-        kvpf::NumericInputControl* widthInput = nullptr;
     };
 
-    MovementLevelMarkup() = default;
-    ~MovementLevelMarkup() override;
+    // The plane driver's normal is the frame's Z.
+    MovementLevelMarkup() : MovementLevelMarkupBase(2) { setLookControls(c_); }
 
     // IFormMarkup: the page needs the chain down to the movement-level group
     // (two entries at least); with a shorter one it stays empty.
@@ -84,14 +64,12 @@ public:
     void updateSelectionFilters(kvpf::ObjectSelectControl* active, CFilterOrSet& filters) override;
 
     // What the expander answers from the strategy and the machining.
-    virtual void notifyContextUnchanged() = 0;
     // The movement-level group, over fresh parameters.
     virtual MovementLevelAccessor getAccessor() = 0;
     virtual DoubleValue getToolDiameter() = 0;
     // The level the strategy's default getter gives Z; nothing when it gives no number.
     virtual std::optional<DoubleValue> getInheritedZ() = 0;
     virtual SafetyZone* getSafetyZone() = 0;
-    virtual MCS* getMCS() = 0;
     virtual Part* getPart() = 0;
     virtual Fixture* getFixture() = 0;
     // The higher of the used lead-in and lead-out heights; nothing when neither is used.
@@ -105,13 +83,8 @@ public:
     // gap) or the holes with their leads, the obstacle taken up to a whole
     // millimetre. Expanders add the tilted plane's test (isPlaneBelowAnyHole).
     virtual bool isLevelTooLow();
-    // The page is shown (or not): the manipulators follow it.
-    virtual void setActive(bool active);
-    virtual int getHeaderPageIndex() { return kHeaderPage; }
 
     // Scene side.
-    // Makes the ball, the point driver and the plane driver once.
-    void updateManips(IManipulatorContext& context);
     // A global point in the machine coordinate system; unchanged without one.
     KVM::SSE::Vector3d globalToLocal(const KVM::SSE::Vector3d& point);
     // Rows: the stored orientation, then (X, Y, Z) in metres; in global
@@ -120,75 +93,44 @@ public:
     // Writes the rotation rows of the matrix (taken out of the global frame
     // unless `isLocal`) as the orientation, when one of them differs.
     void setOrientation(const KVM::SSE::Matrix4d& matrix, bool isLocal);
-    void updateManipsOrigin();
-    void updateManipsOrientation();
     // Back over the centre of the part (the frame's origin without part), level.
     void resetPlane();
-    void setVisualEnabled(bool enabled);
     // The tilted level plane passes below one of the hole start points (in
     // the machine coordinate system). False in point mode, for a level plane
     // or a plane upright to the frame's XY plane.
     bool isPlaneBelowAnyHole(const std::vector<KVM::SSE::Vector3d>& holeStarts);
 
-    bool isActive() const { return active_; }
-    bool isBuilt() const { return c_.zInput != nullptr; }
+    bool isBuilt() const override { return c_.zInput != nullptr; }
     bool isAutoBindZone() const { return autoBindZone_; }
     const Controls& controls() const { return c_; }
-    Cam::UI::PointManipDriver* pointDriver() const { return pointDriver_.get(); }
-    Cam::UI::PlaneManipDriver* planeDriver() const { return planeDriver_.get(); }
-    mnp3d::SimpleManip<mnp3d::BallElem>* ballManip() const { return ballManip_.get(); }
-    mnp3d::BallElem* ball() const { return ball_; }
     int zInheritButtonId() const { return zInheritButtonId_; }
 
-protected:
-    CKvw32Doc* document() const;
-
 private:
-    void subscribeActivation();
-    // The form's refresh, not nested in one that runs already.
-    void refreshForm();
     void bindSafetyZone(MovementLevelAccessor& accessor, SafetyZone* zone);
     void refreshElement(MovementLevelAccessor& accessor, CKVObject* element);
     void refreshInheritedZ(MovementLevelAccessor& accessor, bool hasElement);
-    void refreshVisibility();
-    void refreshManipsVisibility();
-    void updateVisualDefaults();
+    void updateVisualDefaults() override;
     void setElementButtonPressed(bool pressed);
-    bool isPointMode() const;
-    bool isElementPicking() const;
     void updateWarning();
     double zInputMetres() const;
     void writeInheritedZ(MovementLevelAccessor& accessor, const DoubleValue& z);
-    // Moves the drivers and the ball to the global point (metres).
-    void placeManips(const KVM::SSE::Vector3d& global);
+
+    KVM::SSE::Matrix4d levelFrame() override { return getPlaneMatrix(); }
+    void updateManipsOrigin() override;
+    KVM::SSE::Vector3d applyDrag(const KVM::SSE::Matrix4d& map, bool clearInheritedOnLift) override;
+    void onDragEnd(SelectableObject* boundTo) override;
 
     void onZChanged();
     void onZInheritClicked();
     void onZGotFocus();
     void onElementButtonClicked();
     void onElementRemoved(const std::vector<GenericObjectInfo>& removed);
-    void onSafetyZoneModeChanged();
-    void onVisualColorChanged();
-    void onVisualLengthChanged();
-    void onVisualWidthChanged();
-    void onPointDrag();
-    void onPlaneDrag();
-    void onDragEnd(SelectableObject* boundTo);
-    KVM::SSE::Vector3d applyDrag(const KVM::SSE::Matrix4d& map, bool clearInheritedOnLift);
 
-    bool active_ = false;
     bool updating_ = false;
     bool pressingButton_ = false;
-    bool refreshingForm_ = false;
-    bool writingVisuals_ = false;  // the markup shows the source's look in the visual controls
-    Cam::UI::BaseStrategyForm* form_ = nullptr;
     bool autoBindZone_ = true;
     Controls c_;
     int zInheritButtonId_ = -1;
-    std::shared_ptr<Cam::UI::PointManipDriver> pointDriver_;
-    std::shared_ptr<Cam::UI::PlaneManipDriver> planeDriver_;
-    std::shared_ptr<mnp3d::SimpleManip<mnp3d::BallElem>> ballManip_;
-    mnp3d::BallElem* ball_ = nullptr;  // owned by ballManip_
 };
 
 }  // namespace Kavri::Cam::MW::UI::HoleMaking

@@ -8,6 +8,24 @@
 
 namespace Kavri::Cam::MW::UI::Milling {
 
+AllowanceControls AddAllowanceInputs(Cam::UI::StrategyFormBuilder& offsets, const IntParameterAccessor& type,
+                                     const DoubleParameterAccessor& global, const DoubleParameterAccessor& axial,
+                                     const DoubleParameterAccessor& radial, const std::function<void()>& onChanged) {
+    AllowanceControls c;
+    c.type = offsets.AddSelect(type);
+    c.type->OnIndexChanged() += [onChanged](int) { onChanged(); };
+    const auto offsetInput = [&](const DoubleParameterAccessor& parameter) {
+        kvpf::NumericInputControl* input = offsets.AddNumericInput(parameter);
+        input->SetAllowVariable(true);
+        input->OnValueChanged() += [onChanged](double) { onChanged(); };
+        return input;
+    };
+    c.global = offsetInput(global);
+    c.axial = offsetInput(axial);
+    c.radial = offsetInput(radial);
+    return c;
+}
+
 bool IsAllowanceFromSource(const IntParameterAccessor& type) { return type.GetIntValue().IsFromSource(); }
 
 void SetAllowanceFromSource(bool fromSource, const AllowanceParameters& parameters, const AllowanceControls& controls,

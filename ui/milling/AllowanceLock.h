@@ -6,7 +6,10 @@
 // The lock lives in the model; everything shown is derived from it.
 
 #include "kavri/forms/Controls.h"
+#include "kavri/forms/StrategyFormBuilder.h"
 #include "kavri/host/ParameterAccessors.h"
+
+#include <functional>
 
 namespace Kavri::Cam::MW {
 class DefaultValueGetter;
@@ -28,6 +31,13 @@ struct AllowanceControls {
     kvpf::NumericInputControl* radial = nullptr;
     kvpf::ButtonControl* lockButton = nullptr;
 };
+
+// The allowance type's select and the three offsets' inputs (variables
+// allowed) added to a page's offset group; any change calls `onChanged`.
+// The lock button is the page's own.
+AllowanceControls AddAllowanceInputs(Cam::UI::StrategyFormBuilder& offsets, const IntParameterAccessor& type,
+                                     const DoubleParameterAccessor& global, const DoubleParameterAccessor& axial,
+                                     const DoubleParameterAccessor& radial, const std::function<void()>& onChanged);
 
 // Whether the allowance type's stored value is taken from its source.
 bool IsAllowanceFromSource(const IntParameterAccessor& type);

@@ -190,27 +190,8 @@ void ApproachRetractMarkup::buildFrame(StrategyFormBuilder& builder, Side side, 
     c.grid->Cell(4, 0).SetContent(static_cast<kvpf::BaseControl*>(c.sequence));
     c.grid->Cell(4, 0).SetColumnSpan(2);
 
-    c.expander = AddExpander(inFrame, prefix + L"Expander");
-    c.expander->SetHeaderText(Text(prefix + L"Expander"));
-    c.expander->SetHintText(Text(prefix + L"Expander.Hint"));
-    c.expander->SetExpanded(true);
-    StrategyFormBuilder inExpander = builder.CreateSubBuilder({}, c.expander);
-    c.size = inExpander.AddNumericInput(group.*m.size);
-    c.size->SetLabel(Text(prefix + L"Size"));
-    c.size->SetHintText(Text(prefix + L"Size.Hint"));
-    if (const auto& descriptor = (group.*m.size).GetParameterDescriptor())
-        if (const BaseValue* byDefault = descriptor->GetDefaultValue())
-            if (const DoubleValue* number = byDefault->AsDouble()) c.size->SetDefaultValue(*number);
-    c.size->SetMin(0.0);
-    c.size->SetMax(100.0);
-    c.color = inExpander.AddColorSelect(group.*m.color);
-    c.color->SetLabel(Text(prefix + L"Color"));
-    c.color->SetHintText(Text(prefix + L"Color.Hint"));
-    c.color->SetDefaultValue(colour);
-    c.symbol = inExpander.AddSelect(group.*m.symbol);
-    c.symbol->SetLabel(Text(prefix + L"Symbol"));
-    c.symbol->SetHintText(Text(prefix + L"Symbol.Hint"));
-    c.symbol->SetVisible(false);
+    static_cast<MarkerLookControls&>(c) = AddMarkerLook(builder, inFrame, prefix, Text, group.*m.size, group.*m.color,
+                                                        group.*m.symbol, colour, {.bracketSecondSymbol = false});
 
     // Handlers.
     c.type->OnIndexChanged() += [this, side](int) { onTypeChanged(side); };
@@ -225,14 +206,7 @@ void ApproachRetractMarkup::buildFrame(StrategyFormBuilder& builder, Side side, 
     c.z->OnAdditionalButtonClick(c.zButton) += [this, side] { onZButton(side); };
     c.z->OnErrorTextChanged() += [this, side] { updateWarning(controlsOf(side)); };
     if (side == Side::Start) c.sequence->OnIndexChanged() += [this](int) { copyStartToEnd(); };
-    c.size->OnValueChanged() += [this, side](double) {
-        PositionControls& own = controlsOf(side);
-        if (own.ball) own.ball->SetSize(own.size->GetValue());
-    };
-    c.color->OnValueChanged() += [this, side](int) {
-        PositionControls& own = controlsOf(side);
-        if (own.ball) own.ball->SetColor(own.color->GetValue());
-    };
+    FollowMarkerLook(c, c.ball);
 }
 
 void ApproachRetractMarkup::subscribeActivation(StrategyFormBuilder& builder) {
@@ -534,29 +508,15 @@ void ApproachRetractMarkup::updateManipOrientation() {
     if (!start_.pointManip || !end_.pointManip) return;
     if (start_.pointManip->IsInteracting() || end_.pointManip->IsInteracting()) return;
     MCS* mcs = getMCS();
-    const KVM::SSE::Matrix4d map = mcs ? mcs->GetLCSystem().GetMapToGlobal() : KVM::SSE::Matrix4d::IDENTITY;
-    std::array<double, 9> rotation{};
-    bool same = true;
-    for (int row = 0; row < 3; ++row)
-        for (int column = 0; column < 3; ++column) {
-            const size_t i = static_cast<size_t>(row * 3 + column);
-            rotation[i] = map(row, column);
-            if (std::abs(rotation[i] - orientation_[i]) > kvpf::kValueTolerance) same = false;
-        }
-    if (same) return;
+    if (!TakeFrameRotation(orientation_, mcs)) return;
     start_.pointManip->SetOrientation(mcs);
     end_.pointManip->SetOrientation(mcs);
-    orientation_ = rotation;
 }
 
 void ApproachRetractMarkup::onDrag(Side side) {
     PositionControls& c = controlsOf(side);
     if (!c.pointManip) return;
-    CKvw32Doc* document = c.pointManip->GetDocument();
-    const kvtypes::Unit* unit = document ? document->GetLinearUnit() : LinConv::UserUnit(nullptr);
-    const Vector3d dragged = c.pointManip->GetDynamicMap().GetTranslation();
-    const Vector3d inMetres(kvtypes::Unit::Convert(dragged.x, unit, Metre()), kvtypes::Unit::Convert(dragged.y, unit, Metre()),
-                            kvtypes::Unit::Convert(dragged.z, unit, Metre()));
+    const Vector3d inMetres = DraggedPlaceInMetres(c.pointManip->GetDynamicMap(), c.pointManip->GetDocument());
     const Vector3d local = globalToLocal(inMetres);
     const double x = kvtypes::Unit::Convert(local.x, Metre(), c.x->GetUnit());
     const double y = kvtypes::Unit::Convert(local.y, Metre(), c.y->GetUnit());

@@ -13,6 +13,7 @@
 #include "kavri/host/DrawStyles.h"
 #include "kavri/scene/Drivers.h"
 #include "kavri/scene/Manip.h"
+#include "ui/framework/SceneMarkers.h"
 #include "ui/framework/StrategyForm.h"
 #include "ui/framework/ZonesFilter.h"
 
@@ -39,7 +40,8 @@ public:
     static constexpr int kHeaderPage = 2;
 
     // The controls and scene objects of one frame (start or end).
-    struct PositionControls {
+    // The marker's look (expander, size, colour, symbol) comes first.
+    struct PositionControls : MarkerLookControls {
         kvpf::FrameControl* frame = nullptr;
         kvpf::SelectControl* type = nullptr;  // first entry or last exit
         kvpf::GridControl* grid = nullptr;
@@ -49,10 +51,6 @@ public:
         kvpf::NumericInputControl* x = nullptr;
         kvpf::NumericInputControl* y = nullptr;
         kvpf::NumericInputControl* z = nullptr;
-        kvpf::ExpanderControl* expander = nullptr;
-        kvpf::NumericInputControl* size = nullptr;
-        kvpf::ColorSelectControl* color = nullptr;
-        kvpf::SelectControl* symbol = nullptr;
         kvpf::SelectControl* sequence = nullptr;
         std::shared_ptr<Cam::UI::PointManipDriver> pointManip;
         std::shared_ptr<mnp3d::SimpleManip<mnp3d::BallElem>> ballManip;
@@ -142,7 +140,7 @@ private:
     bool updating_ = false;
     // What the pick filters watch: they refuse every pick once the markup is gone.
     MarkupLifetime lifetime_;
-    std::array<double, 9> orientation_{1, 0, 0, 0, 1, 0, 0, 0, 1};
+    FrameRotation orientation_ = kUnturned;
     PositionControls start_;
     PositionControls end_;
 };

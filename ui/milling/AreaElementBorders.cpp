@@ -3,6 +3,9 @@
 #include <algorithm>
 
 namespace Kavri::Cam::MW::UI::Milling {
+namespace {
+constexpr int kLabelAbove = 2;
+}  // namespace
 
 void ApplyCommonBorder(AreaElementList& elements, int border, const DoubleValue& offset) {
     const int count = elements.GetCount();
@@ -26,6 +29,50 @@ void UpdateAreaElementCells(kvpf::SimpleListControl& list, AreaElementList& elem
         list.SetCellEditable(row, offsetColumn, !common && !upon);
         if (upon) list.SetCellText(row, offsetColumn, CString(L"-"));
     }
+}
+
+AreaElementControls AddAreaElementControls(Cam::UI::StrategyFormBuilder& area, int markInSceneMode,
+                                           const AreaElementList& elements, const IntParameterAccessor& commonBorder,
+                                           const DoubleParameterAccessor& commonBorderOffset,
+                                           std::function<void()> onRowsUpdated, std::function<void()> onBordersChanged) {
+    AreaElementControls c;
+    {
+        const auto mode = area.WithMarkInSceneMode(markInSceneMode);
+        Cam::UI::ListStrategyFormBuilder rows =
+            Cam::UI::StrategyFormBuilder::AddListOfAggregatesT<AreaElementParametersAccessor>(area, elements);
+        rows.SetItemPrototype(AggregateValue(Parameters(AreaElementParametersAccessor::GetType())), true);
+        Parameters columns(AreaElementParametersAccessor::GetType());
+        AreaElementParametersAccessor element(&columns);
+        rows.SetHasMoveUpDown(false);
+        rows.SetFakeAutoUserInsert(true);
+        rows.SetAutoPromoteObjectSelectEditors(true);
+        rows.SetAutoBeginEditParameter(true);
+        rows.SetOnUpdateCallback(std::move(onRowsUpdated));
+        kvpf::SimpleListControl* list = rows.GetList();
+        c.list = list;
+        list->SetLabelPosition(kLabelAbove);
+        auto lastEditor = [list] { return list->GetEditor(list->GetEditorCount() - 1); };
+        rows.AddColumn(element.Element, 1);
+        if (auto* select = dynamic_cast<kvpf::ObjectSelectControl*>(lastEditor()))
+            select->OnActivated() += [onBordersChanged] { onBordersChanged(); };
+        c.commonColumn = rows.AddColumn(element.IsCommon, 1);
+        if (auto* check = dynamic_cast<kvpf::ToggleControl*>(lastEditor()))
+            check->OnCheckedChanged() += [onBordersChanged](bool) { onBordersChanged(); };
+        c.borderColumn = rows.AddEnumColumn(element.Border, 1);
+        c.offsetColumn = rows.AddColumn(element.Offset, 1);
+        rows.SetWidthCoefficient({1.0, 1.0, 1.0, 1.0});
+        rows.SetUserDefinedGrouping({c.commonColumn, c.borderColumn, c.offsetColumn});
+        rows.Finish();
+        c.rows = std::make_shared<Cam::UI::ListStrategyFormBuilder>(rows);
+        // Rows come from picks; they are removed one by one.
+        list->SetStandardButtons(list->GetStandardButtons() & ~kvpf::ListStandardButton::Add);
+    }
+    c.commonBorderSelect = area.AddSelect(commonBorder);
+    c.commonBorderSelect->OnIndexChanged() += [onBordersChanged](int) { onBordersChanged(); };
+    c.commonBorderOffsetInput = area.AddNumericInput(commonBorderOffset);
+    c.commonBorderOffsetInput->SetAllowVariable(true);
+    c.commonBorderOffsetInput->OnValueChanged() += [onBordersChanged](double) { onBordersChanged(); };
+    return c;
 }
 
 }  // namespace Kavri::Cam::MW::UI::Milling

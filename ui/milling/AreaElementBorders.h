@@ -5,6 +5,10 @@
 
 #include "engine/parameters/shared/AreaElementParametersAccessor.h"
 #include "kavri/forms/ListControl.h"
+#include "kavri/forms/StrategyFormBuilder.h"
+
+#include <functional>
+#include <memory>
 
 namespace Kavri::Cam::MW::UI::Milling {
 
@@ -22,5 +26,25 @@ void ApplyCommonBorder(AreaElementList& elements, int border, const DoubleValue&
 // not apply shows "-".
 void UpdateAreaElementCells(kvpf::SimpleListControl& list, AreaElementList& elements, int commonBorder, int borderColumn,
                             int offsetColumn);
+
+// A geometry page's area elements: the list (rows come from picks and are
+// removed one by one; columns element, common, border, offset, the last
+// three grouped) and below it the common border and its offset.
+struct AreaElementControls {
+    kvpf::SimpleListControl* list = nullptr;
+    int commonColumn = -1;
+    int borderColumn = -1;
+    int offsetColumn = -1;
+    std::shared_ptr<Cam::UI::ListStrategyFormBuilder> rows;
+    kvpf::SelectControl* commonBorderSelect = nullptr;
+    kvpf::NumericInputControl* commonBorderOffsetInput = nullptr;
+};
+// `onRowsUpdated`: the list's rows changed; `onBordersChanged`: a row's
+// element or common mark, the common border or its offset changed. The list
+// marks its elements in the scene in `markInSceneMode`.
+AreaElementControls AddAreaElementControls(Cam::UI::StrategyFormBuilder& area, int markInSceneMode,
+                                           const AreaElementList& elements, const IntParameterAccessor& commonBorder,
+                                           const DoubleParameterAccessor& commonBorderOffset,
+                                           std::function<void()> onRowsUpdated, std::function<void()> onBordersChanged);
 
 }  // namespace Kavri::Cam::MW::UI::Milling

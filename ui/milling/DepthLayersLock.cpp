@@ -1,5 +1,7 @@
 #include "ui/milling/DepthLayersLock.h"
 
+#include "kavri/host/Units.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -52,6 +54,24 @@ int LayersOfDepthStep(double totalDepthMm, double depthStepMm, double minLayers,
     ratio = std::clamp(std::ceil(std::clamp(ratio, minLayers, maxLayers)), -2147483648.0, 2147483647.0);
     const int layers = static_cast<int>(ratio);
     return layers > 0 ? layers : 1;
+}
+
+bool WriteDepthStepOfLayers(const DoubleParameterAccessor& totalDepth, const IntParameterAccessor& layers,
+                            const DoubleParameterAccessor& depthStep) {
+    const auto step = DepthStepOfLayers(totalDepth.GetValueAs(KVUnits::Millimeter), layers.GetValue());
+    if (!step) return false;
+    DoubleValue value(*step, KVUnits::Millimeter);
+    const DoubleValue current = depthStep.GetValue();
+    if (current.HasUnit()) value.ConvertToUnit(current.GetUnit());
+    depthStep.SetValue(value);
+    return true;
+}
+
+void WriteLayersOfDepthStep(const DoubleParameterAccessor& totalDepth, const DoubleParameterAccessor& depthStep,
+                            const IntParameterAccessor& layers, const kvpf::RangeWithUnit& layersRange) {
+    layers.SetValue(LayersOfDepthStep(totalDepth.GetValueAs(KVUnits::Millimeter), depthStep.GetValueAs(KVUnits::Millimeter),
+                                      layersRange.min.value_or(1.0),
+                                      layersRange.max.value_or(static_cast<double>(std::numeric_limits<int>::max()))));
 }
 
 }  // namespace Kavri::Cam::MW::UI::Milling

@@ -5,6 +5,7 @@
 // (no lock buttons) where the strategy cuts one layer.
 
 #include "kavri/forms/Controls.h"
+#include "kavri/host/ParameterAccessors.h"
 
 #include <optional>
 
@@ -35,5 +36,16 @@ std::optional<double> DepthStepOfLayers(double totalDepthMm, int layers);
 // The layers a depth step needs over the total depth, rounded up and kept
 // within [minLayers, maxLayers]; at least 1.
 int LayersOfDepthStep(double totalDepthMm, double depthStepMm, double minLayers, double maxLayers);
+
+// Writes the step of the layers over the total depth into `depthStep`, in
+// the unit it holds; false, with nothing written, when the layers give none.
+bool WriteDepthStepOfLayers(const DoubleParameterAccessor& totalDepth, const IntParameterAccessor& layers,
+                            const DoubleParameterAccessor& depthStep);
+// Writes the layers the depth step needs over the total depth, kept within
+// the range of the layers' input (1 to the largest int where it has none).
+// The ratio is kept within that range before it is rounded: a tiny step over
+// a deep range would not fit the layer count.
+void WriteLayersOfDepthStep(const DoubleParameterAccessor& totalDepth, const DoubleParameterAccessor& depthStep,
+                            const IntParameterAccessor& layers, const kvpf::RangeWithUnit& layersRange);
 
 }  // namespace Kavri::Cam::MW::UI::Milling

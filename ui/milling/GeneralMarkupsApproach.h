@@ -12,9 +12,20 @@ class GeneralApproachRetractMarkup : public GeneralMillingMarkup<S, ApproachRetr
 public:
     using Base = GeneralMillingMarkup<S, ApproachRetractMarkup>;
     using Base::Base;
+    using ParametersAccessor = typename Base::ParametersAccessor;
     using Group = MW::Milling::AuxiliaryApproachRetractParametersAccessor;
 
     void UpdateManips(IManipulatorContext& context) override { this->updateManips(context); }
+
+    AggregateAccessorList GetAggregateAccessors(ParametersAccessor& accessor) override {
+        auto& aux = Base::auxiliary(accessor);
+        auto& entryAndExit = aux->EntryAndExit;
+        return {&aux, &entryAndExit, &entryAndExit->ApproachRetract};
+    }
+    ApproachRetractAccessor getApproachRetractAccessor() override {
+        ParametersAccessor accessor = this->GetParametersAccessor();
+        return Base::auxiliary(accessor)->EntryAndExit->ApproachRetract;
+    }
 
     SafetyZone* getSafetyZone() override { return this->geometry().GetSafetyZone(true); }
     MCS* getMCS() override { return this->geometry().GetMCS(true); }

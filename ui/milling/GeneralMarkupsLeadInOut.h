@@ -20,6 +20,16 @@ public:
     // The markup side: only the tab's model refresh.
     void updateMarkupModel() override { this->UpdateModel(); }
 
+    AggregateAccessorList GetAggregateAccessors(ParametersAccessor& accessor) override {
+        auto& aux = Base::auxiliary(accessor);
+        return {&aux, &aux->ExtLeadInOut};
+    }
+    LeadInOutGroup getLeadInOutAccessor() override {
+        ParametersAccessor accessor = this->GetParametersAccessor();
+        return Base::auxiliary(accessor)->ExtLeadInOut;
+    }
+    std::optional<int> getNumberOfPasses() override { return this->numberOfPasses(); }
+
     MCS* getMCS() override { return this->geometry().GetMCS(true); }
     CKvw32Doc* getDocument() override { return this->document(); }
     WireDrawStyleSettingsAccessor getToolPathStyle() override { return this->machining().GetToolPathStyle(); }

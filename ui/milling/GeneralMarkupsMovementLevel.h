@@ -28,6 +28,17 @@ public:
 
     void UpdateManips(IManipulatorContext& context) override { this->updateManips(context); }
 
+    AggregateAccessorList GetAggregateAccessors(ParametersAccessor& accessor) override {
+        auto& aux = Base::auxiliary(accessor);
+        return {&aux, &aux->MovementLevel};
+    }
+    MovementLevelAccessor getMovementLevelAccessor() override {
+        ParametersAccessor accessor = this->GetParametersAccessor();
+        return Base::auxiliary(accessor)->MovementLevel;
+    }
+    DoubleValue getToolDiameter() override { return this->toolDiameter(); }
+    std::optional<DoubleValue> getInheritedLevel() override { return inheritedLevel(); }
+
     void notifyContextUnchanged(bool) override { this->NotifyContextUnchanged(); }
     SafetyZone* getSafetyZone() override { return this->geometry().GetSafetyZone(true); }
     MCS* getMCS() override { return this->geometry().GetMCS(true); }

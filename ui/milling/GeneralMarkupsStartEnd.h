@@ -11,7 +11,18 @@ template <class S>
 class GeneralStartEndMarkup : public GeneralMillingMarkup<S, StartEndMarkup> {
 public:
     using Base = GeneralMillingMarkup<S, StartEndMarkup>;
+    using ParametersAccessor = typename Base::ParametersAccessor;
     using Base::Base;
+
+    AggregateAccessorList GetAggregateAccessors(ParametersAccessor& accessor) override {
+        auto& aux = Base::auxiliary(accessor);
+        auto& entryAndExit = aux->EntryAndExit;
+        return {&aux, &entryAndExit, &entryAndExit->StartEndPoint};
+    }
+    StartEndAccessor getStartEndAccessor() override {
+        ParametersAccessor accessor = this->GetParametersAccessor();
+        return Base::auxiliary(accessor)->EntryAndExit->StartEndPoint;
+    }
 
     void UpdateManips(IManipulatorContext& context) override { this->updateManips(context); }
 

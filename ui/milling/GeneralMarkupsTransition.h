@@ -11,7 +11,19 @@ template <class S>
 class GeneralTransitionMarkup : public GeneralMillingMarkup<S, TransitionMarkup> {
 public:
     using Base = GeneralMillingMarkup<S, TransitionMarkup>;
+    using ParametersAccessor = typename Base::ParametersAccessor;
     using Base::Base;
+
+    AggregateAccessorList GetAggregateAccessors(ParametersAccessor& accessor) override {
+        auto& aux = Base::auxiliary(accessor);
+        return {&aux, &aux->Transition};
+    }
+    TransitionAccessor getTransitionAccessor() override {
+        ParametersAccessor accessor = this->GetParametersAccessor();
+        return Base::auxiliary(accessor)->Transition;
+    }
+    std::optional<int> getNumberOfPasses() override { return this->numberOfPasses(); }
+    DoubleValue getToolDiameter() override { return this->toolDiameter(); }
 
     void UpdateManips(IManipulatorContext&) override {}
     void UpdateSelectionFilters(kvpf::ObjectSelectControl*, CFilterOrSet&) override {}

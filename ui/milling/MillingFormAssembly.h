@@ -9,6 +9,10 @@
 #include "ui/framework/FormBuilding.h"
 #include "ui/framework/ProxyTab.h"
 #include "ui/framework/StrategyForm.h"
+#include "ui/milling/GeneralMarkupsLeadInOut.h"
+#include "ui/milling/GeneralMarkupsMovementLevel.h"
+#include "ui/milling/GeneralMarkupsStartEnd.h"
+#include "ui/milling/GeneralMarkupsTransition.h"
 #include "ui/milling/MillingMachiningRegimesTab.h"
 
 #include <memory>
@@ -43,8 +47,22 @@ inline void SetUpHeader(const MillingFormKeys& keys, Cam::UI::IHeaderSelectItem&
     item.SetSecondText(TranslateKey(key)).SetImage(icon);
 }
 
+// The classes of the form of strategy S: its own geometry, strategy and
+// entry-and-exit pages; the other auxiliary pages are the templates' instances.
+template <class S, class Geometry, class StrategyPage, class EntryExitPage>
+struct MillingPages {
+    using Strategy = S;
+    using GeometryTab = Geometry;
+    using StrategyTab = StrategyPage;
+    using StartEnd = GeneralStartEndMarkup<S>;
+    using EntryExit = EntryExitPage;
+    using Transition = GeneralTransitionMarkup<S>;
+    using LeadInOut = GeneralLeadInOutMarkup<S>;
+    using MovementLevel = GeneralMovementLevelMarkup<S>;
+};
+
 // Pages names the classes of one form: Strategy, GeometryTab, StrategyTab,
-// StartEnd, EntryExit, Transition, LeadInOut, MovementLevel.
+// StartEnd, EntryExit, Transition, LeadInOut, MovementLevel (MillingPages).
 template <class Pages>
 std::shared_ptr<Cam::UI::BaseStrategyForm> CreateMillingForm(const MillingFormKeys& keys,
                                                              std::shared_ptr<Cam::UI::IStrategyFormContext> context) {

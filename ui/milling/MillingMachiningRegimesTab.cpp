@@ -3,6 +3,7 @@
 #include "engine/framework/MachiningReferences.h"
 #include "ui/framework/FormBuilding.h"
 #include "ui/framework/RegimesCalculation.h"
+#include "ui/framework/RegimesPageControls.h"
 #include "ui/milling/MillingFormTraits.h"
 
 #include <functional>
@@ -14,18 +15,11 @@ namespace {
 
 using Cam::UI::StrategyFormBuilder;
 
-constexpr double kMinValue = 1e-6;
 constexpr int kLabelBeside = 1;
 constexpr int kVertical = 0;
 constexpr int kHorizontal = 1;
 
 constexpr const wchar_t* kFeedButtonHint = L"KavriCAM:MW.HoleMakingMachiningFitsForm.ThreadMiling.FeedRateCalcButton.Hint";
-
-void SetTexts(kvpf::ExpanderControl* expander, const wchar_t* headerKey, const wchar_t* hintKey) {
-    expander->SetHeaderText(UI::TranslateKey(headerKey));
-    expander->SetHintText(UI::TranslateKey(hintKey));
-    expander->SetExpanded(true);
-}
 
 // A frame whose header comes from its key and whose hint from the key + ".Hint".
 kvpf::FrameControl* AddTitledFrame(StrategyFormBuilder& builder, const wchar_t* name, const std::wstring& key) {
@@ -33,11 +27,6 @@ kvpf::FrameControl* AddTitledFrame(StrategyFormBuilder& builder, const wchar_t* 
     frame->SetHeaderText(UI::TranslateKey(key));
     frame->SetHintText(UI::TranslateKey(key + L".Hint"));
     return frame;
-}
-
-void LockUnit(kvpf::NumericInputControl* input, const DoubleValue& min) {
-    input->SetMin(min);
-    input->SetUnitEditable(false);
 }
 
 // A percentage input: range, "%" and a fixed unit.
@@ -63,12 +52,8 @@ template <class S>
 void MillingMachiningRegimesTab<S>::AddCalculateButton(kvpf::NumericInputControl* input, CString& idMember, const wchar_t* id,
                                                        const kvpf::Image& icon, const wchar_t* toolTipKey,
                                                        void (MillingMachiningRegimesTab::*handler)()) {
-    idMember = id;
-    input->AddAdditionalButton(idMember, icon);
-    const int index = input->FindAdditionalButton(idMember);
-    UI::SubscribeEvent(input->OnAdditionalButtonClick(index), [this, handler] { (this->*handler)(); });
-    UI::SubscribeEvent(input->OnAdditionalButtonClick(index), [this] { NotifyRegimesChanged(); });
-    input->SetAdditionalButtonToolTip(index, UI::TranslateKey(toolTipKey));
+    UI::AddCalculateButton(input, idMember, id, icon, toolTipKey, [this, handler] { (this->*handler)(); },
+                           [this] { NotifyRegimesChanged(); });
 }
 
 template <class S>
@@ -86,29 +71,21 @@ void MillingMachiningRegimesTab<S>::BuildUI(StrategyFormBuilder&& builder) {
     regimes.AlignLabels = true;
 
     // Calculation data: the tool's values shown, the cutting data edited.
-    calculationExpander = UI::AddExpander(regimes, L"!CalculationExpander");
-    SetTexts(calculationExpander, L"KavriCAM:MW.HoleMakingMachiningFitsForm.CalcParams",
-             L"KavriCAM:MW.HoleMakingMachiningFitsForm.CalcParams.Hint");
+    calculationExpander = UI::AddRegimesExpander(regimes, L"!CalculationExpander", L"KavriCAM:MW.HoleMakingMachiningFitsForm.CalcParams",
+                                                 L"KavriCAM:MW.HoleMakingMachiningFitsForm.CalcParams.Hint");
     {
         StrategyFormBuilder calc = regimes.CreateSubBuilder({}, calculationExpander);
-        diameterInput = calc.AddNumericInput(r.Diameter);
-        LockUnit(diameterInput, DoubleValue(kMinValue, KVUnits::Millimeter));
-        diameterInput->SetEnabled(false);
-        teethNumInput = calc.AddNumericInput(r.TeethNum);
-        teethNumInput->SetMin(0.0);
-        teethNumInput->SetEnabled(false);
-        teethNumInput->SetUnitEditable(false);
-        cuttingSpeedInput = calc.AddNumericInput(r.CuttingSpeed);
-        LockUnit(cuttingSpeedInput, DoubleValue(kMinValue, KVUnits::MeterPerMinute));
-        teethFeedRateInput = calc.AddNumericInput(r.TeethFeedRate);
-        teethFeedRateInput->SetMin(kMinValue);
-        teethFeedRateInput->SetFakeUnit(UI::TranslateKey(L"KavriCAM:MW.HoleMakingMachiningFitsForm.MillimetersPerTooth"));
+        const UI::RegimesCalculationInputs inputs =
+            UI::AddRegimesCalculationInputs(calc, r.Diameter, r.TeethNum, r.CuttingSpeed, r.TeethFeedRate);
+        diameterInput = inputs.diameter;
+        teethNumInput = inputs.teethNum;
+        cuttingSpeedInput = inputs.cuttingSpeed;
+        teethFeedRateInput = inputs.teethFeedRate;
     }
 
     // Main regime: spindle and feeds, each with its calculate button.
-    mainExpander = UI::AddExpander(regimes, L"!MainExpander");
-    SetTexts(mainExpander, L"KavriCAM:MW.HoleMakingMachiningFitsForm.MainParams",
-             L"KavriCAM:MW.HoleMakingMachiningFitsForm.MainParams.Hint");
+    mainExpander = UI::AddRegimesExpander(regimes, L"!MainExpander", L"KavriCAM:MW.HoleMakingMachiningFitsForm.MainParams",
+                                          L"KavriCAM:MW.HoleMakingMachiningFitsForm.MainParams.Hint");
     {
         StrategyFormBuilder main = regimes.CreateSubBuilder({}, mainExpander);
         spindleDirectionSelect = UI::AddSelect(main, r.SpindleDirection);
@@ -118,7 +95,7 @@ void MillingMachiningRegimesTab<S>::BuildUI(StrategyFormBuilder&& builder) {
             return main.AddNumericInput(parameter);
         };
         spindleSpeedInput = refreshing(r.SpindleSpeed);
-        LockUnit(spindleSpeedInput, DoubleValue(kMinValue, KVUnits::RevolutionsPerMinute));
+        UI::LockUnit(spindleSpeedInput, DoubleValue(UI::kMinRegimeValue, KVUnits::RevolutionsPerMinute));
         AddCalculateButton(spindleSpeedInput, spindleSpeedButtonId, L"!SpindleSpeedCalcButton", icon,
                            L"KavriCAM:MW.HoleMakingMachiningFitsForm.SpindleSpeedCalcButton.Hint",
                            &MillingMachiningRegimesTab::CalculateSpindleSpeed);
@@ -126,29 +103,28 @@ void MillingMachiningRegimesTab<S>::BuildUI(StrategyFormBuilder&& builder) {
         feedRateInput = refreshing(r.FeedRate);
         feedRateInput->SetLabel(UI::TranslateKey(L"KavriCAM:MW.HoleMakingMachiningFitsForm.FeedRate"));
         feedRateInput->SetHintText(UI::TranslateKey(L"KavriCAM:MW.HoleMakingMachiningFitsForm.FeedRate.Hint"));
-        LockUnit(feedRateInput, DoubleValue(kMinValue, KVUnits::MillimeterPerMinute));
+        UI::LockUnit(feedRateInput, DoubleValue(UI::kMinRegimeValue, KVUnits::MillimeterPerMinute));
         AddCalculateButton(feedRateInput, feedRateButtonId, L"!FeedRateCalcButton", icon, kFeedButtonHint,
                            &MillingMachiningRegimesTab::CalculateFeedRate);
 
         climbFeedRateInput = refreshing(r.ClimbFeedRate);
-        LockUnit(climbFeedRateInput, DoubleValue(kMinValue, KVUnits::MillimeterPerMinute));
+        UI::LockUnit(climbFeedRateInput, DoubleValue(UI::kMinRegimeValue, KVUnits::MillimeterPerMinute));
         AddCalculateButton(climbFeedRateInput, climbFeedRateButtonId, L"!ClimbFeedRateCalcButton", icon, kFeedButtonHint,
                            &MillingMachiningRegimesTab::CalculateClimbFeedRate);
 
         // The one feed input with the builder's own settings.
         conventionalFeedRateInput = main.AddNumericInput(r.ConventionalFeedRate);
-        LockUnit(conventionalFeedRateInput, DoubleValue(kMinValue, KVUnits::MillimeterPerMinute));
+        UI::LockUnit(conventionalFeedRateInput, DoubleValue(UI::kMinRegimeValue, KVUnits::MillimeterPerMinute));
         AddCalculateButton(conventionalFeedRateInput, conventionalFeedRateButtonId, L"!ConventionalFeedRateCalcButton",
                            icon, kFeedButtonHint, &MillingMachiningRegimesTab::CalculateConventionalFeedRate);
     }
 
     // Auxiliary feeds in four frames.
-    auxiliaryExpander = UI::AddExpander(regimes, L"!AuxillaryExpander");
-    SetTexts(auxiliaryExpander, L"KavriCAM:MW.HoleMakingMachiningFitsForm.AuxParams",
-             L"KavriCAM:MW.HoleMakingMachiningFitsForm.AuxParams.Hint");
+    auxiliaryExpander = UI::AddRegimesExpander(regimes, L"!AuxillaryExpander", L"KavriCAM:MW.HoleMakingMachiningFitsForm.AuxParams",
+                                               L"KavriCAM:MW.HoleMakingMachiningFitsForm.AuxParams.Hint");
     StrategyFormBuilder aux = regimes.CreateSubBuilder({}, auxiliaryExpander);
     rapidFeedRateInput = aux.AddNumericInput(r.RapidFeedRate);
-    LockUnit(rapidFeedRateInput, DoubleValue(kMinValue, KVUnits::MillimeterPerMinute));
+    UI::LockUnit(rapidFeedRateInput, DoubleValue(UI::kMinRegimeValue, KVUnits::MillimeterPerMinute));
 
     adaptiveParamsFrame = AddTitledFrame(aux, L"!AdaptiveParamsFrame", L"KavriCAM:MW.MillingMachiningFitsForm.AdaptiveParamsFrame");
     {

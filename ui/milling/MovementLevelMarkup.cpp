@@ -46,22 +46,6 @@ double InMetres(const kvpf::NumericInputControl* input) {
 
 DoubleValue Metres(double value) { return DoubleValue(value, Metre()); }
 
-// Marks the parameter's value as taken from source; a parameter that holds
-// no value yet gets its default so marked.
-void MarkFromSource(const BaseParameterAccessor& parameter) {
-    if (SetParameterFromSource(parameter, true) || parameter.GetStoredValue()) return;
-    const BaseValue* byDefault = parameter.GetValueOrDefault();
-    if (!byDefault || !dynamic_cast<const CalculatedValue*>(byDefault)) return;
-    std::unique_ptr<BaseValue> copy = byDefault->Copy();
-    dynamic_cast<CalculatedValue&>(*copy).SetFromSource(true);
-    parameter.SetBaseValue(*copy);
-}
-
-bool IsFromSource(const BaseParameterAccessor& parameter) {
-    const auto* calculated = dynamic_cast<const CalculatedValue*>(parameter.GetValueOrDefault());
-    return calculated && calculated->IsFromSource();
-}
-
 // The nine rotation members in the order of the matrix's rows.
 std::array<const DoubleParameterAccessor*, 9> RotationMembers(const Orientation& o) {
     return {&o.Rxx, &o.Rxy, &o.Rxz, &o.Ryx, &o.Ryy, &o.Ryz, &o.Rzx, &o.Rzy, &o.Rzz};
@@ -336,7 +320,7 @@ void MovementLevelMarkup::updateMarkupDialog() {
                  std::initializer_list<const BaseParameterAccessor*>{&group.SafetyZoneMode, &group.SafetyZoneSize, &group.SafetyZoneSymbol,
                                                                      &group.SafetyZoneColor, &group.SafetyZoneTransparent,
                                                                      &group.SafetyZoneLength, &group.SafetyZoneWidth})
-                MarkFromSource(*visual);
+                MarkFromSource(*visual, true);
             followSafetyZone_ = pressed;
         } else {
             followSafetyZone_ = false;
@@ -413,22 +397,22 @@ void MovementLevelMarkup::updateInheritedVisuals() {
         }
         SetParameterFromSource(parameter, true);
     };
-    if (IsFromSource(group.SafetyZoneMode))
+    if (IsValueFromSource(group.SafetyZoneMode))
         if (const auto mode = AnswerAsInt(*getter, group.SafetyZoneMode))
             keepFromSource(group.SafetyZoneMode, c_.mode, [&] { c_.mode->SetIndexByCustomId(*mode); });
-    if (IsFromSource(group.SafetyZoneSize))
+    if (IsValueFromSource(group.SafetyZoneSize))
         if (const auto size = AnswerAsDouble(*getter, group.SafetyZoneSize))
             keepFromSource(group.SafetyZoneSize, c_.size, [&] { c_.size->SetDefaultValue(*size); });
-    if (IsFromSource(group.SafetyZoneSymbol))
+    if (IsValueFromSource(group.SafetyZoneSymbol))
         if (const auto symbol = AnswerAsInt(*getter, group.SafetyZoneSymbol))
             keepFromSource(group.SafetyZoneSymbol, c_.symbol, [&] { c_.symbol->SetIndex(*symbol); });
-    if (IsFromSource(group.SafetyZoneColor))
+    if (IsValueFromSource(group.SafetyZoneColor))
         if (const auto color = AnswerAsInt(*getter, group.SafetyZoneColor))
             keepFromSource(group.SafetyZoneColor, c_.color, [&] { c_.color->SetDefaultValue(*color); });
     const std::pair<const DoubleParameterAccessor*, kvpf::NumericInputControl*> inputs[] = {
         {&group.SafetyZoneTransparent, c_.transparency}, {&group.SafetyZoneLength, c_.length}, {&group.SafetyZoneWidth, c_.width}};
     for (const auto& [parameter, input] : inputs)
-        if (IsFromSource(*parameter))
+        if (IsValueFromSource(*parameter))
             if (const auto value = AnswerAsDouble(*getter, *parameter))
                 keepFromSource(*parameter, input, [&] { input->SetDefaultValue(*value); });
 }
@@ -671,11 +655,7 @@ void MovementLevelMarkup::centerLevelOverPart() {
 // ---------------------------------------------------------------- drags
 
 void MovementLevelMarkup::applyDraggedPoint(const Matrix4d& map, bool moveBall) {
-    CKvw32Doc* document = pointDriver_ ? pointDriver_->GetDocument() : nullptr;
-    const kvtypes::Unit* unit = document ? document->GetLinearUnit() : LinConv::UserUnit(nullptr);
-    const Vector3d dragged = map.GetTranslation();
-    const Vector3d global(kvtypes::Unit::Convert(dragged.x, unit, Metre()), kvtypes::Unit::Convert(dragged.y, unit, Metre()),
-                          kvtypes::Unit::Convert(dragged.z, unit, Metre()));
+    const Vector3d global = DraggedPlaceInMetres(map, pointDriver_ ? pointDriver_->GetDocument() : nullptr);
     const Vector3d local = globalToLocal(global);
     {
         MovementLevelAccessor accessor = getMovementLevelAccessor();
@@ -702,12 +682,7 @@ void MovementLevelMarkup::onPlaneDragged() {
     const Matrix4d map = planeDriver_->GetDynamicMap();
     setOrientation(map, false);
     if (pointDriver_) pointDriver_->SetOrientation(map);
-    CKvw32Doc* document = planeDriver_->GetDocument();
-    const kvtypes::Unit* unit = document ? document->GetLinearUnit() : LinConv::UserUnit(nullptr);
-    const double z = globalToLocal(Vector3d(kvtypes::Unit::Convert(map(3, 0), unit, Metre()),
-                                            kvtypes::Unit::Convert(map(3, 1), unit, Metre()),
-                                            kvtypes::Unit::Convert(map(3, 2), unit, Metre())))
-                         .z;
+    const double z = globalToLocal(DraggedPlaceInMetres(map, planeDriver_->GetDocument())).z;
     bool refresh = false;
     {
         MovementLevelAccessor accessor = getMovementLevelAccessor();

@@ -28,26 +28,6 @@ const kvtypes::Unit* Metre() { return KVUnits::Meter; }
 
 kvpf::Image Icon(int resource) { return kvpf::Image::FromResourceIcon(resource, 16); }
 
-// Whether the parameter's value is taken from its source (computed by the
-// strategy). Values that carry no such mark never are.
-bool IsFromSource(const BaseParameterAccessor& parameter) {
-    if (!parameter.IsBound()) return false;
-    const auto* calculated = dynamic_cast<const CalculatedValue*>(parameter.GetValueOrDefault());
-    return calculated && calculated->IsFromSource();
-}
-
-// Marks the parameter's value as taken from its source (or not). A parameter
-// that holds no value of its own gets its default with that mark, so that a
-// default taken from the source can become the user's.
-void MarkFromSource(const BaseParameterAccessor& parameter, bool fromSource) {
-    if (SetParameterFromSource(parameter, fromSource) || !parameter.IsBound()) return;
-    const BaseValue* byDefault = parameter.GetValueOrDefault();
-    if (!dynamic_cast<const CalculatedValue*>(byDefault)) return;
-    std::unique_ptr<BaseValue> copy = byDefault->Copy();
-    dynamic_cast<CalculatedValue&>(*copy).SetFromSource(fromSource);
-    parameter.SetBaseValue(*copy);
-}
-
 bool Holds(const kvpf::ObjectSelectControl* select, const CKVObject* object) {
     for (const GenericObjectInfo& info : select->GetObjects())
         if (info.object == object) return true;
@@ -187,31 +167,8 @@ void StartEndMarkup::buildPoint(StrategyFormBuilder& builder, Side side) {
         link_->SetHintText(Text(L"StartEndPointLink.Hint"));
     }
 
-    c.expander = AddExpander(inFrame, prefix + L"Expander");
-    c.expander->SetHeaderText(Text(prefix + L"Expander"));
-    c.expander->SetHintText(Text(prefix + L"Expander.Hint"));
-    c.expander->SetExpanded(true);
-    StrategyFormBuilder inExpander = builder.CreateSubBuilder({}, c.expander);
-    c.size = inExpander.AddNumericInput(group.*m.size);
-    c.size->SetLabel(Text(prefix + L"Size"));
-    c.size->SetHintText(Text(prefix + L"Size.Hint"));
-    if (const auto& descriptor = (group.*m.size).GetParameterDescriptor())
-        if (const BaseValue* byDefault = descriptor->GetDefaultValue())
-            if (const DoubleValue* number = byDefault->AsDouble()) c.size->SetDefaultValue(*number);
-    c.size->SetMin(0.0, false);
-    c.size->SetMax(100.0, false);
-    c.color = inExpander.AddColorSelect(group.*m.color);
-    c.color->SetLabel(Text(prefix + L"Color"));
-    c.color->SetHintText(Text(prefix + L"Color.Hint"));
-    c.color->SetDefaultValue(m.defaultColor);
-    c.symbol = inExpander.AddSelect(group.*m.symbol);
-    c.symbol->SetLabel(Text(prefix + L"Symbol"));
-    c.symbol->SetHintText(Text(prefix + L"Symbol.Hint"));
-    if (c.symbol->GetItemCount() > 1) {
-        const kvpf::SelectItem& item = c.symbol->GetItem(1);
-        c.symbol->SetItemText(item.customId, L"[" + item.text + L"]");
-    }
-    c.symbol->SetVisible(false);
+    static_cast<MarkerLookControls&>(c) = AddMarkerLook(builder, inFrame, prefix, Text, group.*m.size, group.*m.color,
+                                                        group.*m.symbol, m.defaultColor);
 }
 
 void StartEndMarkup::subscribeActivation(StrategyFormBuilder& builder) {
@@ -239,15 +196,8 @@ void StartEndMarkup::subscribeHandlers(Side side) {
             for (auto member : MembersOf(Side::End).coordinates) MarkFromSource(accessor.Get()->*member, checked);
             updateMarkupDialog();
         });
-    SubscribeEvent(c.size->OnValueChanged(), [this, side](double) {
-        PointControls& own = controlsOf(side);
-        if (own.ball) own.ball->SetSize(own.size->GetValue());
-    });
     // The colour select already packs red + green x 256 + blue x 65536.
-    SubscribeEvent(c.color->OnValueChanged(), [this, side](int) {
-        PointControls& own = controlsOf(side);
-        if (own.ball) own.ball->SetColor(own.color->GetValue());
-    });
+    FollowMarkerLook(c, c.ball);
 }
 
 // ---------------------------------------------------------------- handlers
@@ -308,7 +258,7 @@ void StartEndMarkup::onCopy(Side side) {
                 if (SelectableObject* selectable = object->AsSelectableObject()) reference = document->ReferenceOf(selectable);
         const ModelRefParameterAccessor& target = group.*MembersOf(side).element;
         target.SetValue(reference);
-        MarkFromSource(target, IsFromSource(source));
+        MarkFromSource(target, IsValueFromSource(source));
     }
     ShowAlone(own.select, GetFirstSelectedObject(controlsOf(from).select));
     updateMarkupDialog();
@@ -533,7 +483,7 @@ void StartEndMarkup::fillInherited(Side side, bool asStart) {
     {
         StartEndAccessor accessor = getStartEndAccessor();
         Group& group = *accessor.Get();
-        elementFromSource = IsFromSource(group.*m.element) || (side == Side::End && asStart && IsFromSource(group.StartElement));
+        elementFromSource = IsValueFromSource(group.*m.element) || (side == Side::End && asStart && IsValueFromSource(group.StartElement));
     }
     kvpf::NumericInputControl* inputs[3] = {c.x, c.y, c.z};
     for (size_t axis = 0; axis < 3; ++axis) {
@@ -542,7 +492,7 @@ void StartEndMarkup::fillInherited(Side side, bool asStart) {
         const VariantValue answer = getter->GetDefaultValue(coordinate);
         // An answer of another kind is no coordinate: the input stays as it is.
         if (!answer.IsValid() || !answer.HoldsDouble()) continue;
-        if (!selected && !IsFromSource(coordinate)) continue;
+        if (!selected && !IsValueFromSource(coordinate)) continue;
         kvpf::NumericInputControl* input = inputs[axis];
         const kvtypes::Unit* unit = input->GetUnit() ? input->GetUnit() : KVUnits::Millimeter;
         const double value = answer.AsDoubleValue().GetValueAs(unit);
@@ -653,29 +603,15 @@ void StartEndMarkup::updateManipOrientation() {
     if (!start_.driver || !end_.driver) return;
     if (start_.driver->IsInteracting() || end_.driver->IsInteracting()) return;
     MCS* mcs = getMCS();
-    const KVM::SSE::Matrix4d map = mcs ? mcs->GetLCSystem().GetMapToGlobal() : KVM::SSE::Matrix4d::IDENTITY;
-    std::array<double, 9> rotation{};
-    bool same = true;
-    for (int row = 0; row < 3; ++row)
-        for (int column = 0; column < 3; ++column) {
-            const size_t i = static_cast<size_t>(row * 3 + column);
-            rotation[i] = map(row, column);
-            if (std::abs(rotation[i] - orientation_[i]) > kvpf::kValueTolerance) same = false;
-        }
-    if (same) return;
+    if (!TakeFrameRotation(orientation_, mcs)) return;
     start_.driver->SetOrientation(mcs);
     end_.driver->SetOrientation(mcs);
-    orientation_ = rotation;
 }
 
 void StartEndMarkup::onDrag(Side side) {
     PointControls& c = controlsOf(side);
     if (!c.driver) return;
-    CKvw32Doc* document = c.driver->GetDocument();
-    const kvtypes::Unit* unit = document ? document->GetLinearUnit() : LinConv::UserUnit(nullptr);
-    const Vector3d dragged = c.driver->GetDynamicMap().GetTranslation();
-    const Vector3d global(kvtypes::Unit::Convert(dragged.x, unit, Metre()), kvtypes::Unit::Convert(dragged.y, unit, Metre()),
-                          kvtypes::Unit::Convert(dragged.z, unit, Metre()));
+    const Vector3d global = DraggedPlaceInMetres(c.driver->GetDynamicMap(), c.driver->GetDocument());
     const Vector3d local = UI::globalToLocal(getMCS(), global);
     c.x->SetValue(kvtypes::Unit::Convert(modelToInputX(local.x), Metre(), c.x->GetUnit()));
     c.y->SetValue(kvtypes::Unit::Convert(local.y, Metre(), c.y->GetUnit()));

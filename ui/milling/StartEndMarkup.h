@@ -15,6 +15,7 @@
 #include "engine/parameters/shared/AuxiliaryStartEndPointParametersAccessor.h"
 #include "kavri/scene/Drivers.h"
 #include "kavri/scene/Manip.h"
+#include "ui/framework/SceneMarkers.h"
 #include "ui/framework/StrategyForm.h"
 #include "ui/framework/ZonesFilter.h"
 
@@ -39,7 +40,8 @@ public:
     static constexpr int kHeaderPage = 2;
 
     // The controls and scene objects of one point (start or end).
-    struct PointControls {
+    // The marker's look (expander, size, colour, symbol) comes first.
+    struct PointControls : MarkerLookControls {
         kvpf::FrameControl* frame = nullptr;
         kvpf::GridControl* grid = nullptr;
         kvpf::ObjectSelectControl* select = nullptr;
@@ -51,10 +53,6 @@ public:
         kvpf::NumericInputControl* x = nullptr;
         kvpf::NumericInputControl* y = nullptr;
         kvpf::NumericInputControl* z = nullptr;
-        kvpf::ExpanderControl* expander = nullptr;
-        kvpf::NumericInputControl* size = nullptr;
-        kvpf::ColorSelectControl* color = nullptr;
-        kvpf::SelectControl* symbol = nullptr;
         std::shared_ptr<Cam::UI::PointManipDriver> driver;
         std::shared_ptr<mnp3d::SimpleManip<mnp3d::BallElem>> marker;
         mnp3d::BallElem* ball = nullptr;  // owned by marker
@@ -144,7 +142,7 @@ private:
 
     bool active_ = false;
     std::optional<int> hiddenAxis_;
-    std::array<double, 9> orientation_{1, 0, 0, 0, 1, 0, 0, 0, 1};
+    FrameRotation orientation_ = kUnturned;
     PointControls start_;
     PointControls end_;
     kvpf::ToggleControl* link_ = nullptr;

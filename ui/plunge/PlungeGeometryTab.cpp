@@ -12,6 +12,8 @@
 #include "ui/framework/FormBuilding.h"
 #include "ui/framework/MarkupOperations.h"
 #include "ui/milling/AllowanceLock.h"
+#include "ui/milling/AreaElementBorders.h"
+#include "ui/milling/GeometryOptions.h"
 
 namespace Kavri::Cam::MW::Plunge {
 
@@ -154,54 +156,23 @@ void PlungeGeometryTab::BuildAreaExpander(StrategyFormBuilder& root, PlungeGeome
         points.Finish();
         drillingPointRows_ = std::make_shared<Cam::UI::ListStrategyFormBuilder>(points);
     }
-    {
-        const auto mode = area.WithMarkInSceneMode(kMarkInSceneMode);
-        Cam::UI::ListStrategyFormBuilder elements =
-            StrategyFormBuilder::AddListOfAggregatesT<AreaElementParametersAccessor>(area, group.AreaElements);
-        elements.SetItemPrototype(AggregateValue(Parameters(AreaElementParametersAccessor::GetType())), true);
-        Parameters columns(AreaElementParametersAccessor::GetType());
-        AreaElementParametersAccessor element(&columns);
-        elements.SetHasMoveUpDown(false);
-        elements.SetFakeAutoUserInsert(true);
-        elements.SetAutoPromoteObjectSelectEditors(true);
-        elements.SetAutoBeginEditParameter(true);
-        elements.SetOnUpdateCallback([this] { UpdateAreaElementsList(); });
-        areaElementsList = elements.GetList();
-        areaElementsList->SetLabelPosition(kLabelAbove);
-        auto lastEditor = [this] { return areaElementsList->GetEditor(areaElementsList->GetEditorCount() - 1); };
-        elements.AddColumn(element.Element, 1);
-        if (auto* select = dynamic_cast<kvpf::ObjectSelectControl*>(lastEditor()))
-            select->OnActivated() += [this] { ApplyCommonBorder(); };
-        const int commonColumn = elements.AddColumn(element.IsCommon, 1);
-        if (auto* check = dynamic_cast<kvpf::ToggleControl*>(lastEditor()))
-            check->OnCheckedChanged() += [this](bool) { ApplyCommonBorder(); };
-        areaBorderColumn = elements.AddEnumColumn(element.Border, 1);
-        areaOffsetColumn = elements.AddColumn(element.Offset, 1);
-        elements.SetWidthCoefficient({1.0, 1.0, 1.0, 1.0});
-        elements.SetUserDefinedGrouping({commonColumn, areaBorderColumn, areaOffsetColumn});
-        elements.Finish();
-        areaElementRows_ = std::make_shared<Cam::UI::ListStrategyFormBuilder>(elements);
-        // Rows come from picks; they are removed one by one.
-        areaElementsList->SetStandardButtons(areaElementsList->GetStandardButtons() & ~kvpf::ListStandardButton::Add);
-    }
-
-    commonBorderSelect = area.AddSelect(group.CommonBorder);
-    commonBorderSelect->OnIndexChanged() += [this](int) { ApplyCommonBorder(); };
-    commonBorderOffsetInput = area.AddNumericInput(group.CommonBorderOffset);
-    commonBorderOffsetInput->SetAllowVariable(true);
-    commonBorderOffsetInput->OnValueChanged() += [this](double) { ApplyCommonBorder(); };
+    const UI::Milling::AreaElementControls controls =
+        UI::Milling::AddAreaElementControls(area, kMarkInSceneMode, group.AreaElements, group.CommonBorder, group.CommonBorderOffset,
+                                            [this] { UpdateAreaElementsList(); }, [this] { ApplyCommonBorder(); });
+    areaElementsList = controls.list;
+    areaBorderColumn = controls.borderColumn;
+    areaOffsetColumn = controls.offsetColumn;
+    areaElementRows_ = controls.rows;
+    commonBorderSelect = controls.commonBorderSelect;
+    commonBorderOffsetInput = controls.commonBorderOffsetInput;
 }
 
 void PlungeGeometryTab::BuildOffsetExpander(StrategyFormBuilder& root, PlungeGeometryParametersAccessor& group) {
     kvpf::ExpanderControl* expander = UI::AddTitledExpander(root, L"!OffsetExpander", L"KavriCAM:MW.GeometryTab.FrameOffsets");
     StrategyFormBuilder offsets = root.CreateSubBuilder({}, expander);
 
-    allowanceGeometrySelect = offsets.Add(kvpf::ObjectSelectControl::Create());
-    if (Part* part = DirectGeometryAccessor(&context_->GetMachining()->GetGeometrySet()).GetPart(true))
-        allowanceGeometrySelect->SetSingleObject(part, false);
-    allowanceGeometrySelect->SetLabel(TranslateKey(L"KavriCAM:MW.Parameters.GeometryBase.AllowanceGeometry"));
-    allowanceGeometrySelect->SetHintText(TranslateKey(L"KavriCAM:MW.Parameters.GeometryBase.AllowanceGeometry.Hint"));
-    allowanceGeometrySelect->SetAllowUserClear(false);
+    allowanceGeometrySelect = UI::AddAllowanceGeometrySelect(
+        offsets, DirectGeometryAccessor(&context_->GetMachining()->GetGeometrySet()).GetPart(true));
 
     allowancePartButton = allowanceGeometrySelect->AddButton(L"PartBtn");
     allowancePartButton->OnClick() += [this] { OnAllowancePartButton(); };
@@ -212,18 +183,12 @@ void PlungeGeometryTab::BuildOffsetExpander(StrategyFormBuilder& root, PlungeGeo
         UI::Milling::IsAllowanceFromSource(group.PartAllowance) ? UI::kInheritedIcon : UI::kNotInheritedIcon, 16));
     allowanceLockButton->OnClick() += [this] { OnAllowanceLockButton(); };
 
-    partAllowanceSelect = offsets.AddSelect(group.PartAllowance);
-    partAllowanceSelect->OnIndexChanged() += [this](int) { UpdateDialogOrModel(true); };
-
-    auto offsetInput = [&](const DoubleParameterAccessor& parameter) {
-        kvpf::NumericInputControl* input = offsets.AddNumericInput(parameter);
-        input->SetAllowVariable(true);
-        input->OnValueChanged() += [this](double) { UpdateDialogOrModel(true); };
-        return input;
-    };
-    globalOffsetInput = offsetInput(group.GlobalOffset);
-    axialOffsetInput = offsetInput(group.AxialOffset);
-    radialOffsetInput = offsetInput(group.RadialOffset);
+    const UI::Milling::AllowanceControls allowance = UI::Milling::AddAllowanceInputs(
+        offsets, group.PartAllowance, group.GlobalOffset, group.AxialOffset, group.RadialOffset, [this] { UpdateDialogOrModel(true); });
+    partAllowanceSelect = allowance.type;
+    globalOffsetInput = allowance.global;
+    axialOffsetInput = allowance.axial;
+    radialOffsetInput = allowance.radial;
 
     PlungeParametersAccessor fresh = GetParametersAccessor();
     SetAllowanceFromSource(UI::Milling::IsAllowanceFromSource(fresh.Geometry->PartAllowance));
@@ -233,20 +198,17 @@ void PlungeGeometryTab::BuildOptionsExpander(StrategyFormBuilder& root, PlungeGe
     kvpf::ExpanderControl* expander = UI::AddTitledExpander(root, L"!OptionsExpander", L"KavriCAM:MW.GeometryTab.Options");
     StrategyFormBuilder options = root.CreateSubBuilder({}, expander);
 
-    useStockToggle = options.AddCheckBox(group.UseStock);
-    useStockToggle->OnCheckedChanged() += [this](bool) { UpdateDialogOrModel(false); };
-    stockAllowedExpansionInput = options.AddNumericInput(group.StockAllowedExpansion);
-    stockAllowedExpansionInput->SetAllowVariable(true);
-    stockAllowedExpansionInput->OnValueChanged() += [this](double) { UpdateDialogOrModel(false); };
+    const UI::Milling::StockControls stock = UI::Milling::AddStockInputs(
+        options, group.UseStock, group.StockAllowedExpansion, [this] { UpdateDialogOrModel(false); });
+    useStockToggle = stock.useStock;
+    stockAllowedExpansionInput = stock.allowedExpansion;
 
     gougeCollisionControl =
         std::make_shared<GougeCollisionControl<PlungeStrategy>>(group.GougeCheck, group.CollisionControl, options, context_);
     fixtureToggleControl = std::make_shared<FixtureToggleControl<PlungeStrategy>>(group.UseFixture, options, context_, this);
 
-    safeGapInput = options.AddNumericInput(group.SafeGap, [this] { return GetSafeGapDefault(); });
-    safeGapInput->SetAllowVariable(true);
-    safeGapInput->OnValueChanged() += [this](double) { UpdateDialogOrModel(false); };
-    safeGapInput->SetMin(DoubleValue(0.0, KVUnits::Millimeter));
+    safeGapInput = UI::Milling::AddSafeGapInput(options, group.SafeGap, [this] { return GetSafeGapDefault(); },
+                                                [this] { UpdateDialogOrModel(false); });
 
     // The two extreme qualities are not offered.
     geometryQualitySelect = options.AddSelect(group.GeometryQuality);

@@ -13,7 +13,9 @@
 #include "ui/framework/MarkupOperations.h"
 #include "ui/framework/ParameterTexts.h"
 #include "ui/milling/AllowanceLock.h"
+#include "ui/milling/AreaElementBorders.h"
 #include "ui/milling/ElementListOperations.h"
+#include "ui/milling/GeometryOptions.h"
 
 namespace Kavri::Cam::MW::TriangleBased {
 
@@ -222,38 +224,16 @@ void ConstantCuspGeometryTab::BuildControlGeometryGroup(StrategyFormBuilder& pag
 void ConstantCuspGeometryTab::BuildAreaGroup(StrategyFormBuilder& page, ConstantCuspGeometryParametersAccessor& g) {
     areaGroup = UI::AddTitledExpander(page, L"!AreaGroup", L"KavriCAM:MW.GeometryTab.Area");
     StrategyFormBuilder area = page.CreateSubBuilder({}, areaGroup);
-    {
-        const auto mode = area.WithMarkInSceneMode(kMarkInSceneMode);
-        Cam::UI::ListStrategyFormBuilder rows =
-            StrategyFormBuilder::AddListOfAggregatesT<AreaElementParametersAccessor>(area, g.AreaElements);
-        SetUpPickedRows<AreaElementParametersAccessor>(rows);
-        rows.SetHasMoveUpDown(false);
-        rows.SetOnUpdateCallback([this] { OnAreaElementsUpdated(); });
-        areaElementsList = rows.GetList();
-        areaElementsList->SetLabelPosition(kLabelAbove);
-        Parameters prototype(AreaElementParametersAccessor::GetType());
-        AreaElementParametersAccessor row(&prototype);
-        auto lastEditor = [this] { return areaElementsList->GetEditor(areaElementsList->GetEditorCount() - 1); };
-        rows.AddColumn(row.Element, 1);
-        if (auto* select = dynamic_cast<kvpf::ObjectSelectControl*>(lastEditor()))
-            select->OnActivated() += [this] { OnAreaElementsChanged(); };
-        areaIsCommonColumn = rows.AddColumn(row.IsCommon, 1);
-        if (auto* check = dynamic_cast<kvpf::ToggleControl*>(lastEditor()))
-            check->OnCheckedChanged() += [this](bool) { OnAreaElementsChanged(); };
-        areaBorderColumn = rows.AddEnumColumn(row.Border, 1);
-        areaOffsetColumn = rows.AddColumn(row.Offset, 1);
-        rows.SetWidthCoefficient({1.0, 1.0, 1.0, 1.0});
-        rows.SetUserDefinedGrouping({areaIsCommonColumn, areaBorderColumn, areaOffsetColumn});
-        rows.Finish();
-        areaRows_ = std::make_shared<Cam::UI::ListStrategyFormBuilder>(rows);
-        areaElementsList->SetStandardButtons(areaElementsList->GetStandardButtons() & ~kvpf::ListStandardButton::Add);
-    }
-
-    commonBorderSelect = area.AddSelect(g.CommonBorder);
-    commonBorderSelect->OnIndexChanged() += [this](int) { OnAreaElementsChanged(); };
-    commonBorderOffsetInput = area.AddNumericInput(g.CommonBorderOffset);
-    commonBorderOffsetInput->SetAllowVariable(true);
-    commonBorderOffsetInput->OnValueChanged() += [this](double) { OnAreaElementsChanged(); };
+    const UI::Milling::AreaElementControls controls =
+        UI::Milling::AddAreaElementControls(area, kMarkInSceneMode, g.AreaElements, g.CommonBorder, g.CommonBorderOffset,
+                                            [this] { OnAreaElementsUpdated(); }, [this] { OnAreaElementsChanged(); });
+    areaElementsList = controls.list;
+    areaIsCommonColumn = controls.commonColumn;
+    areaBorderColumn = controls.borderColumn;
+    areaOffsetColumn = controls.offsetColumn;
+    areaRows_ = controls.rows;
+    commonBorderSelect = controls.commonBorderSelect;
+    commonBorderOffsetInput = controls.commonBorderOffsetInput;
     directionAreaSelect = area.AddSelect(g.DirectionArea);
     axisProjectionSelect = area.AddSelect(g.AxisProjection);
 }
@@ -262,12 +242,8 @@ void ConstantCuspGeometryTab::BuildOffsetGroup(StrategyFormBuilder& page, Consta
     kvpf::ExpanderControl* expander = UI::AddTitledExpander(page, L"!OffsetExpander", L"KavriCAM:MW.GeometryTab.FrameOffsets");
     StrategyFormBuilder offsets = page.CreateSubBuilder({}, expander);
 
-    allowanceGeometrySelect = offsets.Add(kvpf::ObjectSelectControl::Create());
-    if (Part* part = DirectGeometryAccessor(&context_->GetMachining()->GetGeometrySet()).GetPart(true))
-        allowanceGeometrySelect->SetSingleObject(part, false);
-    allowanceGeometrySelect->SetLabel(TranslateKey(L"KavriCAM:MW.Parameters.GeometryBase.AllowanceGeometry"));
-    allowanceGeometrySelect->SetHintText(TranslateKey(L"KavriCAM:MW.Parameters.GeometryBase.AllowanceGeometry.Hint"));
-    allowanceGeometrySelect->SetAllowUserClear(false);
+    allowanceGeometrySelect = UI::AddAllowanceGeometrySelect(
+        offsets, DirectGeometryAccessor(&context_->GetMachining()->GetGeometrySet()).GetPart(true));
 
     partButton = allowanceGeometrySelect->AddButton(L"PartBtn");
     partButton->OnClick() += [this] { ShowPartInfoDialog(true); };
@@ -278,17 +254,12 @@ void ConstantCuspGeometryTab::BuildOffsetGroup(StrategyFormBuilder& page, Consta
         UI::Milling::IsAllowanceFromSource(g.PartAllowance) ? UI::kInheritedIcon : UI::kNotInheritedIcon, 16));
     lockButton->OnClick() += [this] { ToggleAllowanceLock(); };
 
-    partAllowanceSelect = offsets.AddSelect(g.PartAllowance);
-    partAllowanceSelect->OnIndexChanged() += [this](int) { UpdateDialogOrModel(true); };
-    auto offsetInput = [&](const DoubleParameterAccessor& parameter) {
-        kvpf::NumericInputControl* input = offsets.AddNumericInput(parameter);
-        input->SetAllowVariable(true);
-        input->OnValueChanged() += [this](double) { UpdateDialogOrModel(true); };
-        return input;
-    };
-    globalOffsetInput = offsetInput(g.GlobalOffset);
-    axialOffsetInput = offsetInput(g.AxialOffset);
-    radialOffsetInput = offsetInput(g.RadialOffset);
+    const UI::Milling::AllowanceControls allowance = UI::Milling::AddAllowanceInputs(
+        offsets, g.PartAllowance, g.GlobalOffset, g.AxialOffset, g.RadialOffset, [this] { UpdateDialogOrModel(true); });
+    partAllowanceSelect = allowance.type;
+    globalOffsetInput = allowance.global;
+    axialOffsetInput = allowance.axial;
+    radialOffsetInput = allowance.radial;
 
     ConstantCuspParametersAccessor fresh = GetParametersAccessor();
     SetAllowanceFromSource(UI::Milling::IsAllowanceFromSource(fresh.Geometry->PartAllowance));
@@ -298,11 +269,10 @@ void ConstantCuspGeometryTab::BuildOptionsGroup(StrategyFormBuilder& page, Const
     kvpf::ExpanderControl* expander = UI::AddTitledExpander(page, L"!OptionsGroup", L"KavriCAM:MW.GeometryTab.Options");
     StrategyFormBuilder options = page.CreateSubBuilder({}, expander);
 
-    useStockCheck = options.AddCheckBox(g.UseStock);
-    useStockCheck->OnCheckedChanged() += [this](bool) { UpdateDialogOrModel(false); };
-    stockAllowedExpansionInput = options.AddNumericInput(g.StockAllowedExpansion);
-    stockAllowedExpansionInput->SetAllowVariable(true);
-    stockAllowedExpansionInput->OnValueChanged() += [this](double) { UpdateDialogOrModel(false); };
+    const UI::Milling::StockControls stock = UI::Milling::AddStockInputs(
+        options, g.UseStock, g.StockAllowedExpansion, [this] { UpdateDialogOrModel(false); });
+    useStockCheck = stock.useStock;
+    stockAllowedExpansionInput = stock.allowedExpansion;
 
     gougeCollisionControl = std::make_shared<GougeCollisionControl<ConstantCuspStrategy>>(g.GougeCheck, g.CollisionControl,
                                                                                             options, context_);
@@ -312,14 +282,12 @@ void ConstantCuspGeometryTab::BuildOptionsGroup(StrategyFormBuilder& page, Const
         std::make_shared<FixtureToggleControl<ConstantCuspStrategy>>(g.UseFixture, options, context_, this);
     fixtureToggleControl->GetCheckBox()->OnCheckedChanged() += [this](bool) { UpdateDialogOrModel(false); };
 
-    safeGapInput = options.AddNumericInput(g.SafeGap, [this] {
+    const auto safeGapDefault = [this] {
         Machining& machining = *context_->GetMachining();
         ConstantCuspDefaultGetter getter(machining);
         return DoubleDefault(getter, GetParametersAccessor().Geometry->SafeGap);
-    });
-    safeGapInput->SetAllowVariable(true);
-    safeGapInput->SetMin(DoubleValue(0.0, KVUnits::Millimeter));
-    safeGapInput->OnValueChanged() += [this](double) { UpdateDialogOrModel(false); };
+    };
+    safeGapInput = UI::Milling::AddSafeGapInput(options, g.SafeGap, safeGapDefault, [this] { UpdateDialogOrModel(false); });
 
     geometryQualitySelect = options.AddSelect(g.GeometryQuality);
 }

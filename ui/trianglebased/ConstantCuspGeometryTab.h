@@ -19,6 +19,7 @@
 #include "ui/framework/StrategyForm.h"
 #include "ui/framework/manipulators/OffsetManipDrivers.h"
 #include "ui/milling/DeferredActivation.h"
+#include "ui/milling/ElementArrows.h"
 #include "ui/milling/MillingFormTraits.h"
 #include "ui/milling/StartPointMarkers.h"
 
@@ -40,12 +41,7 @@ class ConstantCuspGeometryTab : public UI::TStrategyFormTab<ConstantCuspStrategy
 public:
     using Base = UI::TStrategyFormTab<ConstantCuspStrategy>;
 
-    // An arrow's place: a point (model metres), a direction and the row of its list.
-    struct ElementAxis {
-        KVM::SSE::Vector3d point;
-        KVM::SSE::Vector3d direction;
-        int element = 0;
-    };
+    using ElementAxis = UI::Milling::ElementAxis;
 
     ConstantCuspGeometryTab(UI::StrategyForm* form, CString tabId, UI::IStrategyFormContext* context);
     ~ConstantCuspGeometryTab() override;
@@ -88,11 +84,9 @@ public:
     void ToggleTargetElementReverse(int element);
     void ToggleControlElementReverse(int element);
 
-    // The arrows of the faces of a target list and of the wires of a control list.
+    // The arrows of the faces of a target list (a control list's wires: UI::Milling::CollectWireAxes).
     static std::vector<ElementAxis> CollectTargetFaceAxes(
         AggregateCollectionParameterAccessorT<TargetElementParametersAccessor>& elements, CKvw32Doc& document);
-    static std::vector<ElementAxis> CollectControlWireAxes(
-        AggregateCollectionParameterAccessorT<TargetElementParametersAccessor>& controlGeometry, CKvw32Doc& document);
 
     // --- controls (owned by the form; null before BuildUI) ---
     kvpf::SelectControl* machiningGeometrySelect = nullptr;

@@ -33,9 +33,6 @@ constexpr int kUVCurves = static_cast<int>(CuspMachiningGeometry::UVCurves);
 constexpr int kPart = static_cast<int>(CuspSourceGeometry::Part);
 constexpr int kUserDefined = static_cast<int>(CuspSourceGeometry::UserDefined);
 constexpr int kArrowColor = 255;
-constexpr int kArrowParts = 2;
-constexpr int kArrowType = 2;
-constexpr double kArrowSize = 5.0;
 constexpr int kGeometricMode = 4;
 
 // The host's check cell value: 0 checked, 1 unchecked.
@@ -62,27 +59,6 @@ std::vector<ConstantCuspGeometryTab::ElementAxis> ConstantCuspGeometryTab::Colle
             const Vector3d direction = entry->Reverse.GetValue() ? axis.direction * -1.0 : axis.direction;
             axes.push_back({axis.location, direction, i});
             break;
-        }
-    }
-    return axes;
-}
-
-std::vector<ConstantCuspGeometryTab::ElementAxis> ConstantCuspGeometryTab::CollectControlWireAxes(
-    AggregateCollectionParameterAccessorT<TargetElementParametersAccessor>& controlGeometry, CKvw32Doc& document) {
-    std::vector<ElementAxis> axes;
-    const int count = controlGeometry.GetCount();
-    for (int i = 0; i < count; ++i) {
-        const auto entry = controlGeometry.GetAt(i);
-        if (!entry) continue;
-        const GenericObjectInfo info = entry->Element.GetObjectInfo(document);
-        for (const kvpk::SharedEntityPtr& wire : UI::Milling::GetDisjointWires(info)) {
-            kvpk::WireAccessor accessor(wire.GetEntity());
-            Vector3d point, tangent;
-            const bool evaluated = accessor.EvalByLength(accessor.FindLength() * 0.5, point, tangent);
-            kvpk::concurrency::Manager::flushLastError(false);
-            if (!evaluated) continue;
-            if (entry->Reverse.GetValue()) tangent = tangent * -1.0;
-            axes.push_back({point, tangent, i});
         }
     }
     return axes;
@@ -144,28 +120,12 @@ void ConstantCuspGeometryTab::UpdateWireManipControlGeom() {
     if (p.Geometry->MachiningGeometry.GetValue() != kUVCurves) return;
     CKvw32Doc& document = *context_->GetDocument();
     const auto joined = CF::GetJoinedEdges(p.Geometry->ControlGeometry, document);
-    for (const ElementAxis& axis : CollectControlWireAxes(p.Geometry->ControlGeometry, document)) {
-        auto arrow = std::make_shared<mnp3d::TranslationManip>(manipHost);
-        controlArrowManips[axis.element].push_back(arrow);
-        arrow->SetAxis(axis.point, axis.direction);
-        if (mnp3d::ArrowElem* element = arrow->GetArrow()) {
-            element->SetParts(kArrowParts);
-            element->SetType(kArrowType);
-            element->SetColor(kArrowColor);
-            element->SetSize(kArrowSize);
-            element->SetClickable(true);
-            element->SetDraggable(false);
-            const int row = axis.element;
-            mnp3d::PtrToListOfFuncs<void (*)()>::Connect(element->EvOnClick(), [this, row] { ToggleControlElementReverse(row); });
-            element->SetDrag3DOnClickAlg(nullptr);
-        }
+    for (const ElementAxis& axis : UI::Milling::CollectWireAxes(p.Geometry->ControlGeometry, document)) {
+        const int row = axis.element;
+        controlArrowManips[row].push_back(
+            UI::Milling::MakeReverseArrow(manipHost, axis, [this, row] { ToggleControlElementReverse(row); }));
     }
-    for (const auto& [first, chain] : joined) {
-        if (selected < first || selected > chain.first) continue;
-        auto wire = std::make_shared<mnp3d::WireManip>(manipHost);
-        wire->GetWireElem()->SetWireBody(chain.second.GetEntity(), false);
-        wireManips.push_back(std::move(wire));
-    }
+    UI::Milling::AddSelectedRunWires(manipHost, joined, selected, wireManips);
 }
 
 void ConstantCuspGeometryTab::UpdatePointManip() {

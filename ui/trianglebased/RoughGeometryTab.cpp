@@ -16,6 +16,7 @@
 #include "ui/milling/AllowanceLock.h"
 #include "ui/milling/AreaElementBorders.h"
 #include "ui/milling/ElementListOperations.h"
+#include "ui/milling/GeometryOptions.h"
 
 namespace Kavri::Cam::MW::TriangleBased {
 
@@ -155,41 +156,16 @@ void RoughGeometryTab::BuildAreaGroup(StrategyFormBuilder& page, RoughGeometryPa
     areaGroup = UI::AddTitledExpander(page, L"!AreaGroup", L"KavriCAM:MW.GeometryTab.Area");
     StrategyFormBuilder area = page.CreateSubBuilder({}, areaGroup);
     const auto mode = area.WithMarkInSceneMode(kMarkInSceneMode);
-    {
-        Cam::UI::ListStrategyFormBuilder elements =
-            StrategyFormBuilder::AddListOfAggregatesT<AreaElementParametersAccessor>(area, group.AreaElements);
-        elements.SetItemPrototype(AggregateValue(Parameters(AreaElementParametersAccessor::GetType())), true);
-        Parameters columns(AreaElementParametersAccessor::GetType());
-        AreaElementParametersAccessor element(&columns);
-        elements.SetHasMoveUpDown(false);
-        elements.SetFakeAutoUserInsert(true);
-        elements.SetAutoPromoteObjectSelectEditors(true);
-        elements.SetAutoBeginEditParameter(true);
-        elements.SetOnUpdateCallback([this] { OnAreaElementsUpdated(); });
-        areaElementsList = elements.GetList();
-        areaElementsList->SetLabelPosition(kLabelAbove);
-        auto lastEditor = [this] { return areaElementsList->GetEditor(areaElementsList->GetEditorCount() - 1); };
-        elements.AddColumn(element.Element, 1);
-        if (auto* select = dynamic_cast<kvpf::ObjectSelectControl*>(lastEditor()))
-            select->OnActivated() += [this] { OnAreaElementsChanged(); };
-        areaIsCommonColumn = elements.AddColumn(element.IsCommon, 1);
-        if (auto* check = dynamic_cast<kvpf::ToggleControl*>(lastEditor()))
-            check->OnCheckedChanged() += [this](bool) { OnAreaElementsChanged(); };
-        areaBorderColumn = elements.AddEnumColumn(element.Border, 1);
-        areaOffsetColumn = elements.AddColumn(element.Offset, 1);
-        elements.SetWidthCoefficient({1.0, 1.0, 1.0, 1.0});
-        elements.SetUserDefinedGrouping({areaIsCommonColumn, areaBorderColumn, areaOffsetColumn});
-        elements.Finish();
-        areaElementRows_ = std::make_shared<Cam::UI::ListStrategyFormBuilder>(elements);
-        // Rows come from picks; they are removed one by one.
-        areaElementsList->SetStandardButtons(areaElementsList->GetStandardButtons() & ~kvpf::ListStandardButton::Add);
-    }
-
-    commonBorderSelect = area.AddSelect(group.CommonBorder);
-    commonBorderSelect->OnIndexChanged() += [this](int) { OnAreaElementsChanged(); };
-    commonBorderOffsetInput = area.AddNumericInput(group.CommonBorderOffset);
-    commonBorderOffsetInput->SetAllowVariable(true);
-    commonBorderOffsetInput->OnValueChanged() += [this](double) { OnAreaElementsChanged(); };
+    const UI::Milling::AreaElementControls controls =
+        UI::Milling::AddAreaElementControls(area, kMarkInSceneMode, group.AreaElements, group.CommonBorder, group.CommonBorderOffset,
+                                            [this] { OnAreaElementsUpdated(); }, [this] { OnAreaElementsChanged(); });
+    areaElementsList = controls.list;
+    areaIsCommonColumn = controls.commonColumn;
+    areaBorderColumn = controls.borderColumn;
+    areaOffsetColumn = controls.offsetColumn;
+    areaElementRows_ = controls.rows;
+    commonBorderSelect = controls.commonBorderSelect;
+    commonBorderOffsetInput = controls.commonBorderOffsetInput;
     directionAreaSelect = area.AddSelect(group.DirectionArea);
 }
 
@@ -197,12 +173,8 @@ void RoughGeometryTab::BuildOffsetGroup(StrategyFormBuilder& page, RoughGeometry
     kvpf::ExpanderControl* expander = UI::AddTitledExpander(page, L"!OffsetExpander", L"KavriCAM:MW.GeometryTab.FrameOffsets");
     StrategyFormBuilder offsets = page.CreateSubBuilder({}, expander);
 
-    allowanceGeometrySelect = offsets.Add(kvpf::ObjectSelectControl::Create());
-    if (Part* part = DirectGeometryAccessor(&context_->GetMachining()->GetGeometrySet()).GetPart(true))
-        allowanceGeometrySelect->SetSingleObject(part, false);
-    allowanceGeometrySelect->SetLabel(TranslateKey(L"KavriCAM:MW.Parameters.GeometryBase.AllowanceGeometry"));
-    allowanceGeometrySelect->SetHintText(TranslateKey(L"KavriCAM:MW.Parameters.GeometryBase.AllowanceGeometry.Hint"));
-    allowanceGeometrySelect->SetAllowUserClear(false);
+    allowanceGeometrySelect = UI::AddAllowanceGeometrySelect(
+        offsets, DirectGeometryAccessor(&context_->GetMachining()->GetGeometrySet()).GetPart(true));
 
     partButton = allowanceGeometrySelect->AddButton(L"PartBtn");
     partButton->OnClick() += [this] { ShowPartInfoDialog(partButton, true); };
@@ -211,18 +183,12 @@ void RoughGeometryTab::BuildOffsetGroup(StrategyFormBuilder& page, RoughGeometry
     lockButton = allowanceGeometrySelect->AddButton(L"LockBtn");
     lockButton->OnClick() += [this] { ToggleAllowanceLock(); };
 
-    partAllowanceSelect = offsets.AddSelect(group.PartAllowance);
-    partAllowanceSelect->OnIndexChanged() += [this](int) { UpdateDialogOrModel(true); };
-
-    auto offsetInput = [&](const DoubleParameterAccessor& parameter) {
-        kvpf::NumericInputControl* input = offsets.AddNumericInput(parameter);
-        input->SetAllowVariable(true);
-        input->OnValueChanged() += [this](double) { UpdateDialogOrModel(true); };
-        return input;
-    };
-    globalOffsetInput = offsetInput(group.GlobalOffset);
-    axialOffsetInput = offsetInput(group.AxialOffset);
-    radialOffsetInput = offsetInput(group.RadialOffset);
+    const UI::Milling::AllowanceControls allowance = UI::Milling::AddAllowanceInputs(
+        offsets, group.PartAllowance, group.GlobalOffset, group.AxialOffset, group.RadialOffset, [this] { UpdateDialogOrModel(true); });
+    partAllowanceSelect = allowance.type;
+    globalOffsetInput = allowance.global;
+    axialOffsetInput = allowance.axial;
+    radialOffsetInput = allowance.radial;
 
     SetAllowanceFromSource(UI::Milling::IsAllowanceFromSource(group.PartAllowance));
 }
@@ -263,23 +229,20 @@ void RoughGeometryTab::BuildOptionsGroup(StrategyFormBuilder& page, RoughGeometr
     kvpf::ExpanderControl* expander = UI::AddTitledExpander(page, L"!OptionsGroup", L"KavriCAM:MW.GeometryTab.Options");
     StrategyFormBuilder options = page.CreateSubBuilder({}, expander);
 
-    useStockCheck = options.AddCheckBox(group.UseStock);
-    useStockCheck->OnCheckedChanged() += [this](bool) { UpdateDialogOrModel(false); };
-    stockAllowedExpansionInput = options.AddNumericInput(group.StockAllowedExpansion);
-    stockAllowedExpansionInput->SetAllowVariable(true);
-    stockAllowedExpansionInput->OnValueChanged() += [this](double) { UpdateDialogOrModel(false); };
+    const UI::Milling::StockControls stock = UI::Milling::AddStockInputs(
+        options, group.UseStock, group.StockAllowedExpansion, [this] { UpdateDialogOrModel(false); });
+    useStockCheck = stock.useStock;
+    stockAllowedExpansionInput = stock.allowedExpansion;
 
     gougeCollisionControl =
         std::make_shared<GougeCollisionControl<RoughStrategy>>(group.GougeCheck, group.CollisionControl, options, context_);
     fixtureToggleControl = std::make_shared<FixtureToggleControl<RoughStrategy>>(group.UseFixture, options, context_, this);
 
-    safeGapInput = options.AddNumericInput(group.SafeGap, [this] {
+    const auto safeGapDefault = [this] {
         RoughDefaultGetter getter(*context_->GetMachining());
         return DoubleDefault(getter, GetParametersAccessor().Geometry->SafeGap);
-    });
-    safeGapInput->SetAllowVariable(true);
-    safeGapInput->SetMin(DoubleValue(0.0, KVUnits::Millimeter));
-    safeGapInput->OnValueChanged() += [this](double) { UpdateDialogOrModel(false); };
+    };
+    safeGapInput = UI::Milling::AddSafeGapInput(options, group.SafeGap, safeGapDefault, [this] { UpdateDialogOrModel(false); });
 
     geometryQualitySelect = options.AddSelect(group.GeometryQuality);
 }

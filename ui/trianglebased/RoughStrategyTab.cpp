@@ -23,8 +23,6 @@ namespace Kavri::Cam::MW::TriangleBased {
 namespace {
 
 using Cam::UI::StrategyFormBuilder;
-using UI::Milling::DepthStepOfLayers;
-using UI::Milling::LayersOfDepthStep;
 
 constexpr int kRough = static_cast<int>(RoughStrategies::Rough);
 constexpr int kConstantZ = static_cast<int>(RoughStrategies::ConstantZ);
@@ -313,13 +311,7 @@ void RoughStrategyTab::updateDepthStepFromLayers() {
         const kvpf::SuppressUserEventsScope scope(step);
         RoughParametersAccessor p = GetParametersAccessor();
         RoughStrategyParametersAccessor& s = *p.Strategy.Get();
-        if (const auto q = DepthStepOfLayers(s.TotalDepth.GetValueAs(Mm()), s.LayersNumber.GetValue())) {
-            DoubleValue value(*q, Mm());
-            const DoubleValue current = s.DepthStep.GetValue();
-            if (current.HasUnit()) value.ConvertToUnit(current.GetUnit());
-            s.DepthStep.SetValue(value);
-            step->LoadFromBinding();
-        }
+        if (UI::Milling::WriteDepthStepOfLayers(s.TotalDepth, s.LayersNumber, s.DepthStep)) step->LoadFromBinding();
     }
     updateToolWarnings();
     UI::SetPrecisionFromRangeMin(step);
@@ -331,11 +323,7 @@ void RoughStrategyTab::updateLayersFromDepthStep() {
         const kvpf::SuppressUserEventsScope scope(layers);
         RoughParametersAccessor p = GetParametersAccessor();
         RoughStrategyParametersAccessor& s = *p.Strategy.Get();
-        const kvpf::RangeWithUnit& range = layers->GetRange();
-        const int count = LayersOfDepthStep(s.TotalDepth.GetValueAs(Mm()), s.DepthStep.GetValueAs(Mm()),
-                                            range.min.value_or(1.0),
-                                            range.max.value_or(static_cast<double>(std::numeric_limits<int>::max())));
-        s.LayersNumber.SetValue(count);
+        UI::Milling::WriteLayersOfDepthStep(s.TotalDepth, s.DepthStep, s.LayersNumber, layers->GetRange());
         layers->LoadFromBinding();
     }
     updateToolWarnings();

@@ -46,27 +46,11 @@ constexpr MillingFormKeys kRoughKeys{
     true,
 };
 
-struct RoughPages {
-    using Strategy = RoughStrategy;
-    using GeometryTab = RoughGeometryTab;
-    using StrategyTab = RoughStrategyTab;
-    using StartEnd = RoughStartEndExpander;
-    using EntryExit = Milling::RoughEntryExitExpander;
-    using Transition = Milling::RoughTransitionExpander;
-    using LeadInOut = Milling::RoughLeadInOutExpander;
-    using MovementLevel = Milling::RoughMovementLevelExpander;
-};
+using RoughPages = UI::Milling::MillingPages<RoughStrategy, RoughGeometryTab, RoughStrategyTab,
+                                             Milling::RoughEntryExitExpander>;
 
-struct ConstantCuspPages {
-    using Strategy = ConstantCuspStrategy;
-    using GeometryTab = ConstantCuspGeometryTab;
-    using StrategyTab = ConstantCuspStrategyTab;
-    using StartEnd = ConstantCuspStartEndExpander;
-    using EntryExit = Milling::ConstantCuspEntryExitExpander;
-    using Transition = Milling::ConstantCuspTransitionExpander;
-    using LeadInOut = Milling::ConstantCuspLeadInOutExpander;
-    using MovementLevel = Milling::ConstantCuspMovementLevelExpander;
-};
+using ConstantCuspPages = UI::Milling::MillingPages<ConstantCuspStrategy, ConstantCuspGeometryTab, ConstantCuspStrategyTab,
+                                                    Milling::ConstantCuspEntryExitExpander>;
 
 }  // namespace
 

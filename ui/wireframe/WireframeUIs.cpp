@@ -46,38 +46,14 @@ constexpr MillingFormKeys kTwoAxisKeys{
     false,
 };
 
-struct FacePages {
-    using Strategy = FaceStrategy;
-    using GeometryTab = FaceGeometryTab;
-    using StrategyTab = FaceStrategyTab;
-    using StartEnd = FaceStartEndExpander;
-    using EntryExit = Milling::FaceEntryExitExpander;
-    using Transition = Milling::FaceTransitionExpander;
-    using LeadInOut = Milling::FaceLeadInOutExpander;
-    using MovementLevel = Milling::FaceMovementLevelExpander;
-};
+using FacePages = UI::Milling::MillingPages<FaceStrategy, FaceGeometryTab, FaceStrategyTab,
+                                            Milling::FaceEntryExitExpander>;
 
-struct ThreeAxisProfilePages {
-    using Strategy = ThreeAxisProfileStrategy;
-    using GeometryTab = ThreeAxisProfileGeometryTab;
-    using StrategyTab = ThreeAxisProfileStrategyTab;
-    using StartEnd = ThreeAxisStartEndExpander;
-    using EntryExit = Milling::ThreeAxisEntryExitExpander;
-    using Transition = Milling::ThreeAxisTransitionExpander;
-    using LeadInOut = Milling::ThreeAxisLeadInOutExpander;
-    using MovementLevel = Milling::ThreeAxisMovementLevelExpander;
-};
+using ThreeAxisProfilePages = UI::Milling::MillingPages<ThreeAxisProfileStrategy, ThreeAxisProfileGeometryTab, ThreeAxisProfileStrategyTab,
+                                                        Milling::ThreeAxisEntryExitExpander>;
 
-struct TwoAxisProfilePages {
-    using Strategy = TwoAxisProfileStrategy;
-    using GeometryTab = TwoAxisProfileGeometryTab;
-    using StrategyTab = TwoAxisProfileStrategyTab;
-    using StartEnd = TwoAxisStartEndExpander;
-    using EntryExit = Milling::TwoAxisEntryExitExpander;
-    using Transition = Milling::TwoAxisTransitionExpander;
-    using LeadInOut = Milling::TwoAxisLeadInOutExpander;
-    using MovementLevel = Milling::TwoAxisMovementLevelExpander;
-};
+using TwoAxisProfilePages = UI::Milling::MillingPages<TwoAxisProfileStrategy, TwoAxisProfileGeometryTab, TwoAxisProfileStrategyTab,
+                                                      Milling::TwoAxisEntryExitExpander>;
 
 }  // namespace
 

@@ -8,7 +8,7 @@
 #include "engine/convert/turning/TurningBodies.h"
 #include "engine/convert/turning/TurningKernelSteps.h"
 #include "engine/framework/ConverterFunctionsExtents.h"
-#include "engine/strategies/turning/TurningContourGeometry.h"
+#include "engine/convert/turning/TurningContourGeometry.h"
 
 #include "kavri/geometry/Algorithms.h"
 #include "kavri/host/CamObjects.h"

@@ -5,8 +5,8 @@
 
 #include "engine/convert/PkEntityHelpers.h"
 #include "engine/convert/turning/TurningKernelSteps.h"
-#include "engine/strategies/turning/TurningContourAssembly.h"
-#include "engine/strategies/turning/TurningContourGeometry.h"
+#include "engine/convert/turning/TurningContourAssembly.h"
+#include "engine/convert/turning/TurningContourGeometry.h"
 
 #include "kavri/kvpk/Accessors.h"
 #include "kavri/kvpk/Error.h"

@@ -18,6 +18,15 @@
 #include "kavri/host/ToolLogics.h"
 
 namespace Kavri::Cam::MW::HoleMaking {
+
+// The axial base's members, defined in HoleMakingPipeline.h.
+template class HoleAxialStrategyT<HoleCenteringStrategy, HoleCenteringParametersAccessor, CamCommandId::CamCommandId(41),
+                                  HoleCenteringValidator, HoleCenteringDefaultGetter>;
+template class HoleAxialStrategyT<HoleCountersinkStrategy, HoleCountersinkParametersAccessor, CamCommandId::CamCommandId(42),
+                                  HoleCountersinkValidator, HoleCountersinkDefaultGetter>;
+template class HoleAxialStrategyT<HoleCounterboreStrategy, HoleCounterboreParametersAccessor, CamCommandId::CamCommandId(43),
+                                  HoleCounterboreValidator, HoleCounterboreDefaultGetter>;
+
 namespace {
 const StrategyRegistration<HoleCenteringStrategy> centering;
 const StrategyRegistration<HoleCountersinkStrategy> countersink;
@@ -32,18 +41,6 @@ StrategyInfo HoleCenteringStrategy::GetInfo() const {
                     L"KavriCAM:MW.HoleMaking.HoleCentering.Description", L"KavriCAM/MwHoleCenteringMachining",
                     {Tools2::DrillAxialToolLogic::UID, Tools2::CenteringAxialToolLogic::UID});
 }
-std::shared_ptr<IToolPathTask> HoleCenteringStrategy::CreateTask(ToolPathTaskContext&& context) const {
-    return CreateHoleTask<HoleCenteringStrategy>(std::move(context), L"Centering");
-}
-std::unique_ptr<IValidator> HoleCenteringStrategy::CreateValidator(ToolPathTaskContext&& context) const {
-    return std::make_unique<HoleCenteringValidator>(std::move(context));
-}
-void HoleCenteringStrategy::CompleteToolPath(StrategyContext& context) const {
-    CompleteHolePath<HoleCenteringStrategy>(context);
-}
-bool HoleCenteringStrategy::handleFromSourceParameterValue(ValueFromSourceContext& context) const {
-    return HandleHoleFromSource<HoleCenteringStrategy, HoleCenteringDefaultGetter>(context);
-}
 
 // -------------------------------------------------------------- countersink
 
@@ -53,18 +50,6 @@ StrategyInfo HoleCountersinkStrategy::GetInfo() const {
                     {Tools2::CountersinkAxialToolLogic::UID, Tools2::DrillAxialToolLogic::UID,
                      Tools2::ChamferMillLogic::UID});
 }
-std::shared_ptr<IToolPathTask> HoleCountersinkStrategy::CreateTask(ToolPathTaskContext&& context) const {
-    return CreateHoleTask<HoleCountersinkStrategy>(std::move(context), L"Countersink");
-}
-std::unique_ptr<IValidator> HoleCountersinkStrategy::CreateValidator(ToolPathTaskContext&& context) const {
-    return std::make_unique<HoleCountersinkValidator>(std::move(context));
-}
-void HoleCountersinkStrategy::CompleteToolPath(StrategyContext& context) const {
-    CompleteHolePath<HoleCountersinkStrategy>(context);
-}
-bool HoleCountersinkStrategy::handleFromSourceParameterValue(ValueFromSourceContext& context) const {
-    return HandleHoleFromSource<HoleCountersinkStrategy, HoleCountersinkDefaultGetter>(context);
-}
 
 // -------------------------------------------------------------- counterbore
 
@@ -72,18 +57,6 @@ StrategyInfo HoleCounterboreStrategy::GetInfo() const {
     return HoleInfo(CreateStrategyInfo(), UID, L"KavriCAM:MW.HoleMaking.HoleCounterbore",
                     L"KavriCAM:MW.HoleMaking.HoleCounterbore.Description", L"KavriCAM/MwHoleCounterboreMachining",
                     {Tools2::CounterboreAxialToolLogic::UID});
-}
-std::shared_ptr<IToolPathTask> HoleCounterboreStrategy::CreateTask(ToolPathTaskContext&& context) const {
-    return CreateHoleTask<HoleCounterboreStrategy>(std::move(context), L"Counterbore");
-}
-std::unique_ptr<IValidator> HoleCounterboreStrategy::CreateValidator(ToolPathTaskContext&& context) const {
-    return std::make_unique<HoleCounterboreValidator>(std::move(context));
-}
-void HoleCounterboreStrategy::CompleteToolPath(StrategyContext& context) const {
-    CompleteHolePath<HoleCounterboreStrategy>(context);
-}
-bool HoleCounterboreStrategy::handleFromSourceParameterValue(ValueFromSourceContext& context) const {
-    return HandleHoleFromSource<HoleCounterboreStrategy, HoleCounterboreDefaultGetter>(context);
 }
 
 }  // namespace Kavri::Cam::MW::HoleMaking

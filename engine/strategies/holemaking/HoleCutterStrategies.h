@@ -4,57 +4,46 @@
 // the completion of the computed path and the values their parameters take
 // from the model.
 
-#include "engine/framework/BaseMwStrategyT.h"
-#include "engine/framework/StrategyTable.h"
 #include "engine/parameters/holemaking/HoleCutterParametersAccessors.h"
-#include "engine/strategies/holemaking/HoleStrategyTraits.h"
+#include "engine/strategies/holemaking/HoleAxialStrategyT.h"
 
 namespace Kavri::Cam::MW::HoleMaking {
 
-class HoleCenteringStrategy : public BaseMwStrategyT<HoleCenteringParametersAccessor, CamCommandId::CamCommandId(41)> {
+class HoleCenteringValidator;
+class HoleCenteringDefaultGetter;
+class HoleCountersinkValidator;
+class HoleCountersinkDefaultGetter;
+class HoleCounterboreValidator;
+class HoleCounterboreDefaultGetter;
+
+class HoleCenteringStrategy
+    : public HoleAxialStrategyT<HoleCenteringStrategy, HoleCenteringParametersAccessor, CamCommandId::CamCommandId(41),
+                                HoleCenteringValidator, HoleCenteringDefaultGetter> {
 public:
     static constexpr UniqueIdentifier UID = StrategyIds::HoleCentering;
+    static constexpr const wchar_t* kTaskKind = L"Centering";
 
-    UniqueIdentifier GetUID() const override { return UID; }
     StrategyInfo GetInfo() const override;
-    // The generic task filled by the centering conversion; none (and a logged
-    // reason) when the machining has no tool.
-    std::shared_ptr<IToolPathTask> CreateTask(ToolPathTaskContext&& context) const override;
-    std::unique_ptr<IValidator> CreateValidator(ToolPathTaskContext&& context) const override;
-    void CompleteToolPath(StrategyContext& context) const override;
-
-protected:
-    bool handleFromSourceParameterValue(ValueFromSourceContext& context) const override;
 };
 
 class HoleCountersinkStrategy
-    : public BaseMwStrategyT<HoleCountersinkParametersAccessor, CamCommandId::CamCommandId(42)> {
+    : public HoleAxialStrategyT<HoleCountersinkStrategy, HoleCountersinkParametersAccessor, CamCommandId::CamCommandId(42),
+                                HoleCountersinkValidator, HoleCountersinkDefaultGetter> {
 public:
     static constexpr UniqueIdentifier UID = StrategyIds::HoleCountersink;
+    static constexpr const wchar_t* kTaskKind = L"Countersink";
 
-    UniqueIdentifier GetUID() const override { return UID; }
     StrategyInfo GetInfo() const override;
-    std::shared_ptr<IToolPathTask> CreateTask(ToolPathTaskContext&& context) const override;
-    std::unique_ptr<IValidator> CreateValidator(ToolPathTaskContext&& context) const override;
-    void CompleteToolPath(StrategyContext& context) const override;
-
-protected:
-    bool handleFromSourceParameterValue(ValueFromSourceContext& context) const override;
 };
 
 class HoleCounterboreStrategy
-    : public BaseMwStrategyT<HoleCounterboreParametersAccessor, CamCommandId::CamCommandId(43)> {
+    : public HoleAxialStrategyT<HoleCounterboreStrategy, HoleCounterboreParametersAccessor, CamCommandId::CamCommandId(43),
+                                HoleCounterboreValidator, HoleCounterboreDefaultGetter> {
 public:
     static constexpr UniqueIdentifier UID = StrategyIds::HoleCounterbore;
+    static constexpr const wchar_t* kTaskKind = L"Counterbore";
 
-    UniqueIdentifier GetUID() const override { return UID; }
     StrategyInfo GetInfo() const override;
-    std::shared_ptr<IToolPathTask> CreateTask(ToolPathTaskContext&& context) const override;
-    std::unique_ptr<IValidator> CreateValidator(ToolPathTaskContext&& context) const override;
-    void CompleteToolPath(StrategyContext& context) const override;
-
-protected:
-    bool handleFromSourceParameterValue(ValueFromSourceContext& context) const override;
 };
 
 template <>

@@ -16,6 +16,13 @@ template class HoleMachiningRegimesChecker<HoleThreadTappingStrategy>;
 template class HoleMakingAuxDefaultGetter<HoleDrillingStrategy>;
 template class HoleMakingAuxDefaultGetter<HoleReamingStrategy>;
 template class HoleMakingAuxDefaultGetter<HoleThreadTappingStrategy>;
+// The axial base's members, defined in HoleMakingPipeline.h.
+template class HoleAxialStrategyT<HoleDrillingStrategy, HoleDrillingParametersAccessor, CamCommandId::CamCommandId(35),
+                                  HoleDrillingValidator, HoleDrillingDefaultGetter>;
+template class HoleAxialStrategyT<HoleReamingStrategy, HoleReamingParametersAccessor, CamCommandId::CamCommandId(39),
+                                  HoleReamingValidator, HoleReamingDefaultGetter>;
+template class HoleAxialStrategyT<HoleThreadTappingStrategy, HoleThreadTappingParametersAccessor, CamCommandId::CamCommandId(40),
+                                  HoleThreadTappingValidator, HoleThreadTappingDefaultGetter>;
 
 namespace {
 const StrategyRegistration<HoleDrillingStrategy> drilling;
@@ -30,18 +37,6 @@ StrategyInfo HoleDrillingStrategy::GetInfo() const {
                     L"KavriCAM:MW.HoleMaking.HoleDrilling.Description", L"KavriCAM/MwHoleDrillingMachining",
                     {Tools2::DrillAxialToolLogic::UID, Tools2::CylinderMillLogic::UID});
 }
-std::shared_ptr<IToolPathTask> HoleDrillingStrategy::CreateTask(ToolPathTaskContext&& context) const {
-    return CreateHoleTask<HoleDrillingStrategy>(std::move(context), L"Drilling");
-}
-std::unique_ptr<IValidator> HoleDrillingStrategy::CreateValidator(ToolPathTaskContext&& context) const {
-    return std::make_unique<HoleDrillingValidator>(std::move(context));
-}
-void HoleDrillingStrategy::CompleteToolPath(StrategyContext& context) const {
-    CompleteHolePath<HoleDrillingStrategy>(context);
-}
-bool HoleDrillingStrategy::handleFromSourceParameterValue(ValueFromSourceContext& context) const {
-    return HandleHoleFromSource<HoleDrillingStrategy, HoleDrillingDefaultGetter>(context);
-}
 
 // ------------------------------------------------------------------ reaming
 
@@ -49,18 +44,6 @@ StrategyInfo HoleReamingStrategy::GetInfo() const {
     return HoleInfo(CreateStrategyInfo(), UID, L"KavriCAM:MW.HoleMaking.HoleReaming",
                     L"KavriCAM:MW.HoleMaking.HoleReaming.Description", L"KavriCAM/MwHoleReamingMachining",
                     {Tools2::ReamerAxialToolLogic::UID});
-}
-std::shared_ptr<IToolPathTask> HoleReamingStrategy::CreateTask(ToolPathTaskContext&& context) const {
-    return CreateHoleTask<HoleReamingStrategy>(std::move(context), L"Reaming");
-}
-std::unique_ptr<IValidator> HoleReamingStrategy::CreateValidator(ToolPathTaskContext&& context) const {
-    return std::make_unique<HoleReamingValidator>(std::move(context));
-}
-void HoleReamingStrategy::CompleteToolPath(StrategyContext& context) const {
-    CompleteHolePath<HoleReamingStrategy>(context);
-}
-bool HoleReamingStrategy::handleFromSourceParameterValue(ValueFromSourceContext& context) const {
-    return HandleHoleFromSource<HoleReamingStrategy, HoleReamingDefaultGetter>(context);
 }
 
 // ----------------------------------------------------------- thread tapping
@@ -98,18 +81,6 @@ bool HoleThreadTappingStrategy::SetData(StrategyDataContext& context) const {
     return false;
 }
 
-std::shared_ptr<IToolPathTask> HoleThreadTappingStrategy::CreateTask(ToolPathTaskContext&& context) const {
-    return CreateHoleTask<HoleThreadTappingStrategy>(std::move(context), L"Thread tapping");
-}
-std::unique_ptr<IValidator> HoleThreadTappingStrategy::CreateValidator(ToolPathTaskContext&& context) const {
-    return std::make_unique<HoleThreadTappingValidator>(std::move(context));
-}
-void HoleThreadTappingStrategy::CompleteToolPath(StrategyContext& context) const {
-    CompleteHolePath<HoleThreadTappingStrategy>(context);
-}
-bool HoleThreadTappingStrategy::handleFromSourceParameterValue(ValueFromSourceContext& context) const {
-    return HandleHoleFromSource<HoleThreadTappingStrategy, HoleThreadTappingDefaultGetter>(context);
-}
 
 CString HoleThreadTappingStrategy::fakeFeedrateUnit() const {
     return Kavri::I18n::Translate(L"KavriCAM:MW.Turning.RoughMachiningFits.MillimetersPerRevolution");

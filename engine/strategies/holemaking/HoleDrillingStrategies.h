@@ -4,67 +4,57 @@
 // completion of the computed path and the values their parameters take from
 // the model. Tapping also answers the host's feed and speed requests itself.
 
-#include "engine/framework/BaseMwStrategyT.h"
-#include "engine/framework/StrategyTable.h"
 #include "engine/parameters/holemaking/HoleDrillingFamilyParametersAccessors.h"
-#include "engine/strategies/holemaking/HoleStrategyTraits.h"
+#include "engine/strategies/holemaking/HoleAxialStrategyT.h"
 
 namespace Kavri::Cam::MW::HoleMaking {
 
-class HoleDrillingStrategy : public BaseMwStrategyT<HoleDrillingParametersAccessor, CamCommandId::CamCommandId(35)> {
+class HoleDrillingValidator;
+class HoleDrillingDefaultGetter;
+class HoleReamingValidator;
+class HoleReamingDefaultGetter;
+class HoleThreadTappingValidator;
+class HoleThreadTappingDefaultGetter;
+
+class HoleDrillingStrategy
+    : public HoleAxialStrategyT<HoleDrillingStrategy, HoleDrillingParametersAccessor, CamCommandId::CamCommandId(35),
+                                HoleDrillingValidator, HoleDrillingDefaultGetter> {
 public:
     static constexpr UniqueIdentifier UID = StrategyIds::HoleDrilling;
+    static constexpr const wchar_t* kTaskKind = L"Drilling";
 
-    UniqueIdentifier GetUID() const override { return UID; }
     StrategyInfo GetInfo() const override;
-    // The generic task filled by the drilling conversion; none (and a logged
-    // reason) when the machining has no tool.
-    std::shared_ptr<IToolPathTask> CreateTask(ToolPathTaskContext&& context) const override;
-    std::unique_ptr<IValidator> CreateValidator(ToolPathTaskContext&& context) const override;
-    void CompleteToolPath(StrategyContext& context) const override;
-
-protected:
-    bool handleFromSourceParameterValue(ValueFromSourceContext& context) const override;
 };
 
-class HoleReamingStrategy : public BaseMwStrategyT<HoleReamingParametersAccessor, CamCommandId::CamCommandId(39)> {
+class HoleReamingStrategy
+    : public HoleAxialStrategyT<HoleReamingStrategy, HoleReamingParametersAccessor, CamCommandId::CamCommandId(39),
+                                HoleReamingValidator, HoleReamingDefaultGetter> {
 public:
     static constexpr UniqueIdentifier UID = StrategyIds::HoleReaming;
+    static constexpr const wchar_t* kTaskKind = L"Reaming";
 
-    UniqueIdentifier GetUID() const override { return UID; }
     StrategyInfo GetInfo() const override;
-    std::shared_ptr<IToolPathTask> CreateTask(ToolPathTaskContext&& context) const override;
-    std::unique_ptr<IValidator> CreateValidator(ToolPathTaskContext&& context) const override;
-    void CompleteToolPath(StrategyContext& context) const override;
-
-protected:
-    bool handleFromSourceParameterValue(ValueFromSourceContext& context) const override;
 };
 
 class HoleThreadTappingStrategy
-    : public BaseMwStrategyT<HoleThreadTappingParametersAccessor, CamCommandId::CamCommandId(40)> {
+    : public HoleAxialStrategyT<HoleThreadTappingStrategy, HoleThreadTappingParametersAccessor, CamCommandId::CamCommandId(40),
+                                HoleThreadTappingValidator, HoleThreadTappingDefaultGetter> {
 public:
     static constexpr UniqueIdentifier UID = StrategyIds::HoleThreadTapping;
+    static constexpr const wchar_t* kTaskKind = L"Thread tapping";
 
-    UniqueIdentifier GetUID() const override { return UID; }
     StrategyInfo GetInfo() const override;
     // Fills feed, rapid feed and spindle speed from the cutting regime for a
     // request of any of them; false without machining or such a request.
     bool GetData(StrategyDataContext& context) const override;
     // Writes the feed (first) or the spindle speed back; never the rapid feed.
     bool SetData(StrategyDataContext& context) const override;
-    std::shared_ptr<IToolPathTask> CreateTask(ToolPathTaskContext&& context) const override;
-    std::unique_ptr<IValidator> CreateValidator(ToolPathTaskContext&& context) const override;
-    void CompleteToolPath(StrategyContext& context) const override;
     // The tap's feed is a length per turn.
     CString fakeFeedrateUnit() const override;
 
     // The feed a tap takes per turn: its pitch in millimetres, as a number
     // without unit; 5 without machining or tool.
     static DoubleValue GetThreadStepDefValue(Machining* machining);
-
-protected:
-    bool handleFromSourceParameterValue(ValueFromSourceContext& context) const override;
 };
 
 template <>

@@ -7,8 +7,11 @@
 #include "engine/framework/ConverterFunctionsTools.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/strategies/holemaking/HoleCutterConversion.h"
+#include "engine/strategies/holemaking/HoleCutterCheckers.h"
 #include "engine/strategies/holemaking/HoleCutterStrategies.h"
+#include "engine/strategies/holemaking/HoleCutterValidators.h"
 #include "engine/strategies/holemaking/HoleDrillingStrategies.h"
+#include "engine/strategies/holemaking/HoleDrillingValidators.h"
 #include "engine/strategies/holemaking/HoleMachiningRegimesChecker.h"
 #include "engine/strategies/holemaking/ThreadMillingPoints.h"
 #include "engine/strategies/turning/CutOffFaceStrategies.h"
@@ -201,6 +204,31 @@ bool HandleHoleFromSource(ValueFromSourceContext& context) {
         }
     }
     return HoleMachiningRegimesChecker<Strategy>::HandleFromSourceParameterValue(context);
+}
+
+// ------------------------------------------------ the axial strategies' base
+
+template <class Strategy, class Root, CamCommandId::CamCommandId Command, class Validator, class Getter>
+std::shared_ptr<IToolPathTask> HoleAxialStrategyT<Strategy, Root, Command, Validator, Getter>::CreateTask(
+    ToolPathTaskContext&& context) const {
+    return CreateHoleTask<Strategy>(std::move(context), Strategy::kTaskKind);
+}
+
+template <class Strategy, class Root, CamCommandId::CamCommandId Command, class Validator, class Getter>
+std::unique_ptr<IValidator> HoleAxialStrategyT<Strategy, Root, Command, Validator, Getter>::CreateValidator(
+    ToolPathTaskContext&& context) const {
+    return std::make_unique<Validator>(std::move(context));
+}
+
+template <class Strategy, class Root, CamCommandId::CamCommandId Command, class Validator, class Getter>
+void HoleAxialStrategyT<Strategy, Root, Command, Validator, Getter>::CompleteToolPath(StrategyContext& context) const {
+    CompleteHolePath<Strategy>(context);
+}
+
+template <class Strategy, class Root, CamCommandId::CamCommandId Command, class Validator, class Getter>
+bool HoleAxialStrategyT<Strategy, Root, Command, Validator, Getter>::handleFromSourceParameterValue(
+    ValueFromSourceContext& context) const {
+    return HandleHoleFromSource<Strategy, Getter>(context);
 }
 
 }  // namespace Kavri::Cam::MW::HoleMaking

@@ -14,12 +14,14 @@
 
 namespace Kavri::Cam::MW::Plunge {
 namespace CF = ConverterFunctions;
+using TriangleBased::ClearancePlaneDefault;
 using TriangleBased::DeclaredDefault;
 using TriangleBased::InUnitOf;
+using TriangleBased::LinkGapDefault;
 
 namespace {
 const kvtypes::Unit* Mm() { return KVUnits::Millimeter.GetUnit(); }
-constexpr int kProfile = 1, kFromSafeZone = 2;
+constexpr int kProfile = 1;
 }  // namespace
 
 double PlungeTotalDepthMm(Machining& machining) {
@@ -125,19 +127,8 @@ VariantValue PlungeDefaultGetter::GetDefaultValue(BaseParameterAccessor paramete
         return current;
     }
     auto& links = *root.AuxiliaryTransformation->Links->LinksParameters.Get();
-    if (is(links.GapSize)) {
-        DoubleValue gap = DeclaredDefault(links.GapSize);
-        SafetyZone* zone = geometries.GetSafetyZone(true);
-        if (links.SafeTransitionDefinition.GetValue() == kFromSafeZone && zone)
-            gap = CF::GetGapSizeSafetyZone(part, geometries.GetStock(true), zone, mcs);
-        return InUnitOf(gap, links.GapSize);
-    }
-    if (is(links.ClearancePlaneHeight)) {
-        const DoubleValue zero(0.0, Mm());
-        return InUnitOf(CF::GetMaxZFromGeometry(part, geometries.GetStock(true), geometries.GetFixture(true), nullptr,
-                                                mcs, zero, zero),
-                        links.ClearancePlaneHeight);
-    }
+    if (is(links.GapSize)) return LinkGapDefault(links, geometries, part);
+    if (is(links.ClearancePlaneHeight)) return ClearancePlaneDefault(links, geometries, part);
     // Every pre-drilled point's diameter, whichever item of the list asks.
     if (parameter.GetParameterUID() == DrillingPointParametersAccessor(nullptr).Diameter.GetParameterUID()) {
         DrillingPointParametersAccessor point(parameter.GetParameters());

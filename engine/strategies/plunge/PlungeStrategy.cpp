@@ -1,15 +1,15 @@
 #include "engine/strategies/plunge/PlungeStrategy.h"
 
-#include "engine/framework/CompoundModelRefModel.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/framework/StrategyFactory.h"
 #include "engine/framework/ValueFromSourceContext.h"
+#include "engine/strategies/milling/MillingStartEndCompletion.h"
 #include "engine/strategies/plunge/PlungeConversion.h"
 #include "engine/strategies/plunge/PlungeDefaultGetter.h"
 #include "engine/strategies/plunge/PlungeStrategyTraits.h"
 #include "engine/strategies/plunge/PlungeToolPathTask.h"
 #include "engine/strategies/plunge/PlungeValidator.h"
-#include "engine/strategies/trianglebased/MeshStrategyHelpers.h"
+#include "engine/strategies/trianglebased/MeshFromSource.h"
 #include "engine/task/MovementSequencePasses.h"
 #include "engine/task/StageEditing.h"
 #include "engine/task/StartEndPointPasses.h"
@@ -24,7 +24,6 @@ namespace Kavri::Cam::MW::Plunge {
 namespace {
 const StrategyRegistration<PlungeStrategy> registration;
 constexpr int kDiagnosticLevel = 500;
-using Compound = AggregateParameterAccessorT<CompoundModelRefParametersAccessor>;
 using KVM::SSE::Vector3d;
 
 void LogWhy(const Machining& machining, const CString& reason) {
@@ -90,18 +89,8 @@ void PlungeStrategy::CompleteToolPath(StrategyContext& context) const {
     ToolPath* path = machining->GetToolPath();
     if (!path) return;
     StagesBuilder stages = path->GetStagesBuilder();
-    MCS* mcs = access.GetMCS(true);
     auto& aux = *parameters.AuxiliaryTransformation.Get();
-    auto& approach = *aux.EntryAndExit->ApproachRetract.Get();
-    if (approach.EndPosUse.GetValue())
-        Convert::SetLastSectionMoveEnd(Vector3d(approach.EndPosX.GetValueAs(KVUnits::Meter),
-                                                approach.EndPosY.GetValueAs(KVUnits::Meter),
-                                                approach.EndPosZ.GetValueAs(KVUnits::Meter)),
-                                       mcs, stages);
-    if (approach.StartPosUse.GetValue()) Convert::AdjustFirstSectionStart(approach.StartMovementSequence.GetValue(), mcs, stages);
-    if (approach.EndPosUse.GetValue()) Convert::AdjustLastSectionEnd(approach.EndMovementSequence.GetValue(), mcs, stages);
-    Convert::ApplyMovementZonePoints(access.GetMovementZone(true), mcs, *aux.EntryAndExit->StartEndPoint.Get(), stages,
-                                     false);
+    Milling::CompleteMillingStartAndEnd(*aux.EntryAndExit.Get(), access, stages);
     auto& leads = *aux.LeadInOut.Get();
     Convert::AddLeadInSections(context, leads.LeadIn->Length.GetValue());
     Convert::AddLeadInOutFeedrates(context, leads.LeadOut->Length.GetValue(),
@@ -112,39 +101,12 @@ bool PlungeStrategy::handleFromSourceParameterValue(ValueFromSourceContext& cont
     Machining& machining = *context.GetMachining();
     PlungeParametersAccessor root(context.GetParameters());
     PlungeDefaultGetter defaults(machining);
-    MCS* mcs = GetGeometries(machining).GetMCS(true);
-    auto* geometry = root.Geometry.Get();
-    const Compound PlungeGeometryParametersAccessor::*references[] = {
-        &PlungeGeometryParametersAccessor::MaxZ, &PlungeGeometryParametersAccessor::MinZ,
-        &PlungeGeometryParametersAccessor::SectionLevel};
-    for (auto member : references) {
-        CompoundModelRefModel model(*context.GetDocument(), false, [geometry, member] { return *const_cast<Compound&>(geometry->*member).Get(); });
-        model.CheckBindingCoords(mcs);
-    }
-    BaseValue* value = context.GetValue();
-    auto& g = *geometry;
-    if (value && value->AsDouble())
-        for (const DoubleParameterAccessor* p : {&g.MaxZ->Numeric, &g.MinZ->Numeric, &g.MaxZ->TotalOffset,
-                                                 &g.MinZ->TotalOffset, &g.SectionLevel->Numeric, &g.SectionLevel->TotalOffset})
-            if (context.IsForParameter(*p)) {
-                value->AsDouble()->TakeValue(defaults.GetDefaultValue(*p).AsDoubleValue());
-                return true;
-            }
-    if (context.IsForParameter(g.PartAllowance) && value && value->AsInt()) {
-        value->AsInt()->SetValue(defaults.GetDefaultValue(g.PartAllowance).AsIntValue().GetValue());
+    auto& g = *root.Geometry.Get();
+    if (TriangleBased::HandleMeshFromSource(context, root, defaults, GetGeometries(machining).GetMCS(true),
+                                            {&g.MaxZ, &g.MinZ, &g.SectionLevel},
+                                            {&g.MaxStepover, &root.Strategy->StepAlongTrajectory}))
         return true;
-    }
-    if (value && value->AsDouble()) {
-        auto& s = *root.Strategy.Get();
-        auto& aux = *root.AuxiliaryTransformation.Get();
-        std::vector<const DoubleParameterAccessor*> members = {&g.GlobalOffset, &g.RadialOffset, &g.AxialOffset,
-                                                               &g.MaxStepover, &g.SafeGap, &s.StepAlongTrajectory};
-        TriangleBased::AppendAuxiliaryFromSource(aux, members);
-        for (const DoubleParameterAccessor* member : members) {
-            if (!context.IsForParameter(*member)) continue;
-            value->AsDouble()->TakeValue(defaults.GetDefaultValue(*member).AsDoubleValue());
-            return true;
-        }
+    if (BaseValue* value = context.GetValue(); value && value->AsDouble()) {
         const auto* descriptor = context.GetParameterDescriptor();
         if (descriptor && descriptor->GetUID() == DrillingPointParametersAccessor(nullptr).Diameter.GetParameterUID()) {
             DrillingPointParametersAccessor point(context.GetCurParameters());

@@ -75,20 +75,8 @@ VariantValue ConstantCuspDefaultGetter::GetDefaultValue(BaseParameterAccessor pa
     }
 
     auto& links = *aux.Links->LinksParameters.Get();
-    if (is(links.GapSize)) {
-        DoubleValue gap = DeclaredDefault(links.GapSize);
-        constexpr int kFromSafeZone = 2;
-        SafetyZone* zone = geometries.GetSafetyZone(true);
-        if (links.SafeTransitionDefinition.GetValue() == kFromSafeZone && zone)
-            gap = CF::GetGapSizeSafetyZone(part, geometries.GetStock(true), zone, geometries.GetMCS(true));
-        return InUnitOf(gap, links.GapSize);
-    }
-    if (is(links.ClearancePlaneHeight)) {
-        const DoubleValue zero(0.0, Mm());
-        return InUnitOf(CF::GetMaxZFromGeometry(part, geometries.GetStock(true), geometries.GetFixture(true), nullptr,
-                                                geometries.GetMCS(true), zero, zero),
-                        links.ClearancePlaneHeight);
-    }
+    if (is(links.GapSize)) return LinkGapDefault(links, geometries, part);
+    if (is(links.ClearancePlaneHeight)) return ClearancePlaneDefault(links, geometries, part);
 
     VariantValue auxiliary = Milling::MillingAuxDefaultGetter<ConstantCuspStrategy>(machining).GetDefaultValue(parameter);
     if (auxiliary.IsValid()) return auxiliary;

@@ -1,13 +1,13 @@
 #include "engine/strategies/trianglebased/ConstantCuspStrategy.h"
 
 #include "engine/task/TaskNotCalculated.h"
-#include "engine/framework/CompoundModelRefModel.h"
 #include "engine/framework/StrategyFactory.h"
 #include "engine/framework/ValueFromSourceContext.h"
 #include "engine/strategies/trianglebased/ConstantCuspConverter.h"
 #include "engine/strategies/trianglebased/ConstantCuspDefaultGetter.h"
 #include "engine/strategies/trianglebased/ConstantCuspStrategyTraits.h"
 #include "engine/strategies/trianglebased/ConstantCuspValidator.h"
+#include "engine/strategies/trianglebased/MeshFromSource.h"
 #include "engine/strategies/trianglebased/MeshStrategyHelpers.h"
 #include "engine/strategies/trianglebased/RoughStrategyAux.h"
 #include "engine/task/MwToolPathTask.h"
@@ -22,8 +22,6 @@ const StrategyRegistration<ConstantCuspStrategy> registration;
 // Sets stored before this kept the picked elements as plain references.
 constexpr uint32_t kTargetElementsVersion = 134;
 constexpr UniqueIdentifier kOldElements = Uid(L"{EF6E4025-C51C-4594-86E6-FC34F87D065F}");
-
-using Compound = AggregateParameterAccessorT<CompoundModelRefParametersAccessor>;
 
 // The model references an old set keeps in the geometry group's plain list.
 std::vector<ModelReference> OldElements(Parameters& parameters) {
@@ -108,37 +106,9 @@ bool ConstantCuspStrategy::handleFromSourceParameterValue(ValueFromSourceContext
     Machining& machining = *context.GetMachining();
     ConstantCuspParametersAccessor root(context.GetParameters());
     ConstantCuspDefaultGetter defaults(machining);
-    MCS* mcs = GetGeometries(machining).GetMCS(true);
-    auto* geometry = root.Geometry.Get();
-    for (Compound ConstantCuspGeometryParametersAccessor::*member :
-         {&ConstantCuspGeometryParametersAccessor::MaxZ, &ConstantCuspGeometryParametersAccessor::MinZ}) {
-        CompoundModelRefModel model(*context.GetDocument(), false, [geometry, member] { return *(geometry->*member).Get(); });
-        model.CheckBindingCoords(mcs);
-    }
-
-    BaseValue* value = context.GetValue();
-    auto& g = *geometry;
-    if (value && value->AsDouble())
-        for (const DoubleParameterAccessor* p :
-             {&g.MaxZ->Numeric, &g.MinZ->Numeric, &g.MaxZ->TotalOffset, &g.MinZ->TotalOffset})
-            if (context.IsForParameter(*p)) {
-                value->AsDouble()->TakeValue(defaults.GetDefaultValue(*p).AsDoubleValue());
-                return true;
-            }
-    if (context.IsForParameter(g.PartAllowance) && value && value->AsInt()) {
-        value->AsInt()->SetValue(defaults.GetDefaultValue(g.PartAllowance).AsIntValue().GetValue());
+    auto& g = *root.Geometry.Get();
+    if (HandleMeshFromSource(context, root, defaults, GetGeometries(machining).GetMCS(true), {&g.MaxZ, &g.MinZ}, {}))
         return true;
-    }
-    if (value && value->AsDouble()) {
-        std::vector<const DoubleParameterAccessor*> members = {&g.GlobalOffset, &g.RadialOffset, &g.AxialOffset,
-                                                               &g.SafeGap};
-        AppendAuxiliaryFromSource(*root.AuxiliaryTransformation.Get(), members);
-        for (const DoubleParameterAccessor* member : members) {
-            if (!context.IsForParameter(*member)) continue;
-            value->AsDouble()->TakeValue(defaults.GetDefaultValue(*member).AsDoubleValue());
-            return true;
-        }
-    }
     return Milling::MillingMachiningRegimesChecker<ConstantCuspStrategy>::HandleFromSourceParameterValue(context);
 }
 

@@ -2,6 +2,8 @@
 
 #include "engine/convert/NurbsConverter.h"
 #include "engine/convert/PkEntityHelpers.h"
+#include "engine/framework/ConverterFunctionsExtents.h"
+#include "engine/framework/ConverterFunctionsZones.h"
 #include "engine/parameters/Linq.h"
 #include "engine/task/FormatDouble.h"
 #include "kavri/geometry/Algorithms.h"
@@ -83,6 +85,24 @@ void AddContainmentWire(const ContainmentWireContext& context, kvpk::UniqueEntit
     }
     TransformPkBodyByMatrix(wire.get(), &context.toMcs, 1e-6);
     if (auto converted = context.curves->ConvertWires(wire.get(), false, true)) context.target->AddCurves(*converted);
+}
+
+DoubleValue LinkGapDefault(Milling::LinksParametersBaseParametersAccessor& links,
+                           const DirectGeometryAccessor& geometries, const Part* part) {
+    constexpr int kFromSafeZone = 2;
+    DoubleValue gap = DeclaredDefault(links.GapSize);
+    SafetyZone* zone = geometries.GetSafetyZone(true);
+    if (links.SafeTransitionDefinition.GetValue() == kFromSafeZone && zone)
+        gap = ConverterFunctions::GetGapSizeSafetyZone(part, geometries.GetStock(true), zone, geometries.GetMCS(true));
+    return InUnitOf(gap, links.GapSize);
+}
+
+DoubleValue ClearancePlaneDefault(Milling::LinksParametersBaseParametersAccessor& links,
+                                  const DirectGeometryAccessor& geometries, const Part* part) {
+    const DoubleValue zero(0.0, KVUnits::Millimeter.GetUnit());
+    return InUnitOf(ConverterFunctions::GetMaxZFromGeometry(part, geometries.GetStock(true), geometries.GetFixture(true),
+                                                            nullptr, geometries.GetMCS(true), zero, zero),
+                    links.ClearancePlaneHeight);
 }
 
 }  // namespace Kavri::Cam::MW::TriangleBased

@@ -4,8 +4,10 @@
 // and the step that turns one area wire into containment curves.
 
 #include "engine/framework/ConverterFunctionsBodies.h"
+#include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/parameters/ParameterGroup.h"
 #include "engine/parameters/milling/AuxiliaryLeadInOutParametersAccessor.h"
+#include "engine/parameters/milling/EntryExitParametersAccessors.h"
 #include "kavri/kvpk/Entity.h"
 #include "kavri/math/Vector.h"
 
@@ -55,6 +57,16 @@ struct ContainmentWireContext {
 // The wire may be replaced by its offset; the caller deletes what it holds.
 void AddContainmentWire(const ContainmentWireContext& context, kvpk::UniqueEntityPtr<int>& wire, bool isCommon,
                         int commonBorder, int border, double commonOffset, double offset);
+
+// The links' gap: the safety zone's gap above the part and stock where the
+// links take it from the zone and there is one, else the declared default;
+// in the gap's unit.
+DoubleValue LinkGapDefault(Milling::LinksParametersBaseParametersAccessor& links,
+                           const DirectGeometryAccessor& geometries, const Part* part);
+// The clearance plane: the top of the part, stock and fixture in the MCS, in
+// the parameter's unit.
+DoubleValue ClearancePlaneDefault(Milling::LinksParametersBaseParametersAccessor& links,
+                                  const DirectGeometryAccessor& geometries, const Part* part);
 
 // The lengths of an auxiliary-transformation group that a triangle-mesh
 // strategy recomputes from their source: link gap and clearance, start and

@@ -13,6 +13,7 @@
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/framework/MachiningReferences.h"
 #include "engine/parameters/Linq.h"
+#include "engine/strategies/milling/MillingStartEndCompletion.h"
 #include "engine/strategies/trianglebased/MeshStrategyHelpers.h"
 #include "engine/strategies/trianglebased/RoughBodyCollector.h"
 #include "engine/strategies/trianglebased/RoughChecker.h"
@@ -478,18 +479,8 @@ void RoughConverter::CompleteToolPath(StrategyContext& context) {
     ToolPath* path = machining->GetToolPath();
     if (!path) return;
     StagesBuilder stages = path->GetStagesBuilder();
-    MCS* mcs = access.GetMCS(true);
     auto& aux = *parameters.AuxiliaryTransformation.Get();
-    auto& approach = *aux.EntryAndExit->ApproachRetract.Get();
-    if (approach.EndPosUse.GetValue())
-        Convert::SetLastSectionMoveEnd(Vector3d(approach.EndPosX.GetValueAs(KVUnits::Meter),
-                                                approach.EndPosY.GetValueAs(KVUnits::Meter),
-                                                approach.EndPosZ.GetValueAs(KVUnits::Meter)),
-                                       mcs, stages);
-    if (approach.StartPosUse.GetValue()) Convert::AdjustFirstSectionStart(approach.StartMovementSequence.GetValue(), mcs, stages);
-    if (approach.EndPosUse.GetValue()) Convert::AdjustLastSectionEnd(approach.EndMovementSequence.GetValue(), mcs, stages);
-    Convert::ApplyMovementZonePoints(access.GetMovementZone(true), mcs, *aux.EntryAndExit->StartEndPoint.Get(), stages,
-                                     false);
+    Milling::CompleteMillingStartAndEnd(*aux.EntryAndExit.Get(), access, stages);
 }
 
 }  // namespace Kavri::Cam::MW::TriangleBased

@@ -72,20 +72,8 @@ VariantValue RoughDefaultGetter::GetDefaultValue(BaseParameterAccessor parameter
     }
 
     auto& links = *aux.Links->LinksParameters.Get();
-    if (is(links.GapSize)) {
-        DoubleValue gap = DeclaredDefault(links.GapSize);
-        constexpr int kFromSafeZone = 2;
-        SafetyZone* zone = geometries.GetSafetyZone(true);
-        if (links.SafeTransitionDefinition.GetValue() == kFromSafeZone && zone)
-            gap = CF::GetGapSizeSafetyZone(part, geometries.GetStock(true), zone, geometries.GetMCS(true));
-        return InUnitOf(gap, links.GapSize);
-    }
-    if (is(links.ClearancePlaneHeight)) {
-        const DoubleValue zero(0.0, Mm());
-        return InUnitOf(CF::GetMaxZFromGeometry(part, geometries.GetStock(true), geometries.GetFixture(true), nullptr,
-                                                geometries.GetMCS(true), zero, zero),
-                        links.ClearancePlaneHeight);
-    }
+    if (is(links.GapSize)) return LinkGapDefault(links, geometries, part);
+    if (is(links.ClearancePlaneHeight)) return ClearancePlaneDefault(links, geometries, part);
     auto& minCuttingWidth = aux.LeadInOut.Get()->AxialLeadIn.Get()->MinCuttingWidth;
     if (is(minCuttingWidth)) return InUnitOf(DeclaredDefault(minCuttingWidth), minCuttingWidth);
 

@@ -1,11 +1,11 @@
 #include "engine/strategies/trianglebased/RoughStrategy.h"
 
 #include "engine/task/TaskNotCalculated.h"
-#include "engine/framework/CompoundModelRefModel.h"
 #include "engine/framework/StrategyFactory.h"
 #include "engine/framework/ValueFromSourceContext.h"
 #include "engine/strategies/trianglebased/RoughConverter.h"
 #include "engine/strategies/trianglebased/RoughCycloidTask.h"
+#include "engine/strategies/trianglebased/MeshFromSource.h"
 #include "engine/strategies/trianglebased/MeshStrategyHelpers.h"
 #include "engine/strategies/trianglebased/RoughDefaultGetter.h"
 #include "engine/strategies/trianglebased/RoughStrategyAux.h"
@@ -26,7 +26,6 @@ constexpr uint32_t kReverseOrderVersion = 131;
 constexpr uint32_t kUserDefinedSourceVersion = 134;
 constexpr UniqueIdentifier kOldReverseOrder = Uid(L"{E7D61CFA-7211-4539-B391-1A9F9ED9B37B}");
 
-using Compound = AggregateParameterAccessorT<CompoundModelRefParametersAccessor>;
 }  // namespace
 
 UniqueIdentifier RoughStrategy::GetUID() const { return UID; }
@@ -104,41 +103,14 @@ bool RoughStrategy::handleFromSourceParameterValue(ValueFromSourceContext& conte
     Machining& machining = *context.GetMachining();
     RoughParametersAccessor root(context.GetParameters());
     RoughDefaultGetter defaults(machining);
-    MCS* mcs = GetGeometries(machining).GetMCS(true);
-    auto* geometry = root.Geometry.Get();
-    for (Compound RoughGeometryParametersAccessor::*member :
-         {&RoughGeometryParametersAccessor::MaxZ, &RoughGeometryParametersAccessor::MinZ}) {
-        CompoundModelRefModel model(*context.GetDocument(), false, [geometry, member] { return *(geometry->*member).Get(); });
-        model.CheckBindingCoords(mcs);
-    }
-
-    BaseValue* value = context.GetValue();
-    auto& g = *geometry;
-    if (value && value->AsDouble())
-        for (const DoubleParameterAccessor* p :
-             {&g.MaxZ->Numeric, &g.MinZ->Numeric, &g.MaxZ->TotalOffset, &g.MinZ->TotalOffset})
-            if (context.IsForParameter(*p)) {
-                value->AsDouble()->TakeValue(defaults.GetDefaultValue(*p).AsDoubleValue());
-                return true;
-            }
-    if (context.IsForParameter(g.PartAllowance) && value && value->AsInt()) {
-        value->AsInt()->SetValue(defaults.GetDefaultValue(g.PartAllowance).AsIntValue().GetValue());
+    auto& g = *root.Geometry.Get();
+    auto& s = *root.Strategy.Get();
+    const DoubleParameterAccessor& minCuttingWidth =
+        root.AuxiliaryTransformation->LeadInOut->AxialLeadIn->MinCuttingWidth;
+    if (HandleMeshFromSource(context, root, defaults, GetGeometries(machining).GetMCS(true), {&g.MaxZ, &g.MinZ},
+                             {&s.RadiusCycloid, &s.WidthCycloid, &s.MaxStepoverCycloid, &s.MaxStepover,
+                              &minCuttingWidth}))
         return true;
-    }
-    if (value && value->AsDouble()) {
-        auto& s = *root.Strategy.Get();
-        auto& aux = *root.AuxiliaryTransformation.Get();
-        std::vector<const DoubleParameterAccessor*> members = {
-            &g.GlobalOffset, &g.RadialOffset, &g.AxialOffset, &g.SafeGap, &s.RadiusCycloid, &s.WidthCycloid,
-            &s.MaxStepoverCycloid, &s.MaxStepover};
-        AppendAuxiliaryFromSource(aux, members);
-        members.push_back(&aux.LeadInOut->AxialLeadIn->MinCuttingWidth);
-        for (const DoubleParameterAccessor* member : members) {
-            if (!context.IsForParameter(*member)) continue;
-            value->AsDouble()->TakeValue(defaults.GetDefaultValue(*member).AsDoubleValue());
-            return true;
-        }
-    }
     return Milling::MillingMachiningRegimesChecker<RoughStrategy>::HandleFromSourceParameterValue(context);
 }
 

@@ -3,65 +3,30 @@
 #include "engine/convert/GeneralParametersConverter.h"
 #include "engine/convert/LinkParametersConverter.h"
 #include "engine/convert/MachiningRegimesConverter.h"
-#include "engine/convert/PkEntityHelpers.h"
-#include "engine/convert/turning/TurningBodies.h"
 #include "engine/convert/turning/TurningConverter.h"
-#include "engine/convert/turning/TurningPartOutlines.h"
-#include "engine/framework/ConverterFunctions.h"
-#include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/strategies/turning/RoughChecker.h"
 #include "engine/strategies/turning/RoughGeometryStrategies.h"
 #include "engine/strategies/turning/RoughStrategy.h"
-#include "engine/strategies/turning/RoughStrategyTraits.h"
-#include "engine/strategies/turning/TurningStartEndCompletion.h"
-#include "engine/task/StartEndPointPasses.h"
+#include "engine/strategies/turning/TurningContourConversion.h"
 #include "engine/task/ToolPathTaskContext.h"
-#include "kavri/host/CamObjects.h"
-#include "kavri/host/Identification.h"
 #include "kavri/host/Machining.h"
-#include "kavri/host/Stages.h"
-#include "kavri/host/StrategyContext.h"
 #include "kavri/kernel/mwGeoLib.h"
-#include "kavri/kvpk/Error.h"
 
 namespace Kavri::Cam::MW::Turning {
 
 namespace {
 
-using KVM::SSE::Matrix4d;
-using KVM::SSE::Vector3d;
-
-constexpr int kRoughPattern = 0;
-constexpr int kFace = 2;
-constexpr double kTransformTolerance = 1e-6;
-
-bool IsFaceOrEdge(const CamGeometryWrap& element) {
-    const GenericObjectInfo info = element.GetInfo();
-    return ConverterFunctions::IsFace(info) || ConverterFunctions::IsEdge(info);
-}
-
-// Copies of the bodies that own the picked edges; a copy the kernel refuses
-// is left out.
-void CopyEdgeOwners(const std::vector<CamGeometryWrap>& targets, AutoBodyArray& owners) {
-    for (const CamGeometryWrap& element : targets) {
-        const GenericObjectInfo info = element.GetInfo();
-        if (!ConverterFunctions::IsEdge(info)) continue;
-        PK_BODY_t body = PK_ENTITY_null;
-        if (PK_EDGE_ask_body(info.object->AsIdentify()->GetEntityTag(), &body) != PK_ERROR_no_errors) {
-            kvpk::concurrency::Manager::flushLastError(true);
-            continue;
-        }
-        kvpk::UniqueEntityPtr<int> copy = CopyAndTransformPkBody(body, &Matrix4d::IDENTITY, kTransformTolerance);
-        if (copy) owners.push_back(copy.release());
-    }
-}
+const ContourConversionOptions kRoughConversion{
+    0, 2, &TurningRoughStrategyAux::GetGeometriesFromPart,
+    L"its geometry gives no outline to rough down to; check the geometry and the limitations",
+    L"the job has no stock to rough; add a stock"};
 
 }  // namespace
 
 int RoughConverter::RoughType(int passForm, int pattern, int kernelSide) {
     const bool radial = pattern == static_cast<int>(RoughPathsType::Radial);
     switch (static_cast<PassForm>(passForm)) {
-        case PassForm::ParallelPasses: return (kernelSide == kFace) == radial ? 0 : 2;
+        case PassForm::ParallelPasses: return (kernelSide == kContourFaceSide) == radial ? 0 : 2;
         case PassForm::Equidistant: return 3;
         case PassForm::Adaptive: return 1;
     }
@@ -74,120 +39,22 @@ bool RoughConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& geoL
 }
 
 bool RoughConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& geoLib, CString& reason) {
-    Machining& machining = *context.GetMachining();
-    Part* part = context.GetPart();
-    Stock* stock = context.GetStock();
-    MCS* mcs = context.GetMCS();
+    RoughChecker usage(*context.GetMachining());
+    ContourConversionFrame frame;
+    if (!ConvertContourGeometry<RoughStrategy>(context, geoLib, usage, kRoughConversion, frame, reason)) return false;
+
     Tool* tool = context.GetTool();
-    if (!tool) {
-        reason = L"it has no tool; choose a turning tool for it";
-        return false;
-    }
     GeneralParametersConverter general(context, geoLib);
     MachiningRegimesConverter regimes(context, geoLib);
     LinkParametersConverter links(context, geoLib);
     TurningConverter turning(context, geoLib);
     mw5axParams& mp = geoLib.GetMachParam();
     mwTurningTpCalcParams& kernel = mp.GetTpCalcMethodsParams().GetTurningTpCalcParams();
-    mp.GetToolAxisControlParams().SetCurOutputType(2);
-    mp.GetTpCalcMethodsParams().SetMethod(15);
-    kernel.SetPattern(kRoughPattern);
-    kernel.SetTurningType(2);
-
-    RoughChecker usage(machining);
-    TurningDefaultGetter<RoughStrategy> getter(machining);
-    RoughParametersAccessor root = GetRoughParameters(machining);
+    RoughParametersAccessor root = GetRoughParameters(*context.GetMachining());
     auto& geometry = *root.Geometry.Get();
     auto& strategy = *root.Strategy.Get();
     auto& fits = *root.MachiningRegimes.Get();
     auto& params = *strategy.TurningParams.Get();
-
-    // One spindle direction for the tool, its frame, the outlines, the
-    // fixture and the side: a value taken from the model is resolved once.
-    const auto spindle = static_cast<RotationDirection>(getter.GetValue(fits.SpindleDirection).GetValue());
-    const DoubleValue tilt = params.TiltAngle.GetValue();
-    turning.SetToolReferencePoint(tool, spindle, tilt, params.FixTracePoint.GetValue(),
-                                  geometry.UseHolderClearance.GetValue());
-    const Matrix4d mirror = TurningConverter::GetMirrorTransform(turning, tool, spindle);
-    // The outlines are spun in the machine frame and mirrored to the tool's
-    // side by the outline steps themselves; everything else works in the
-    // mirrored frame.
-    const LCSystem& machineLcs = ConverterFunctions::GetLcs(mcs);
-    LCSystem lcs = machineLcs;
-    lcs *= mirror;
-    const DoubleValue tolerance = ConverterFunctions::GetToleranceValue(
-        ToleranceType::Turning, static_cast<GeometryQuality>(geometry.GeometryQuality.GetValue()), ToleranceDegree(2));
-
-    SetRoughGeometryStockRemain(general, part, geometry, usage, getter);
-
-    const std::vector<CamGeometryWrap> targets =
-        RoughGeometryTargets(machining, geometry, TurningRoughStrategyAux::GetGeometriesFromPart(part, mcs));
-    const auto facesOrEdges = std::count_if(targets.begin(), targets.end(), IsFaceOrEdge);
-    const auto nothing = [&reason] {
-        reason = L"its geometry gives no outline to rough down to; check the geometry and the limitations";
-        return false;
-    };
-    AutoBodyArray outlines, transforms;
-    if (!TurningConverter::GetSpunOutline(turning, targets, machineLcs, outlines, transforms, spindle)) return nothing();
-    AutoBodyArray edgeOwners;
-    CopyEdgeOwners(targets, edgeOwners);
-    AutoBodyArray targetBodies;
-    std::vector<Matrix4d> targetPlacements;
-    CopyBodiesAndTransforms(targets, targetBodies, targetPlacements);
-    if (part && geometry.SourceGeometry.GetValue() == 0) {
-        const auto elements =
-            RoughGeometryTargets(machining, geometry, TurningRoughStrategyAux::GetGeometriesFromPart(part, mcs));
-        if (!ApplyObjectAllowances<RoughStrategy>(turning, elements, machineLcs, outlines, transforms,
-                                                  static_cast<int>(spindle)))
-            return nothing();
-    }
-
-    const kvaux::RangeWithUnit axialRange = getter.GetAxialRange();
-    const kvaux::RangeWithUnit radial = getter.GetRadialRange();
-    const kvaux::RangeWithUnit diameterRange(radial.GetMin() * 2.0, radial.GetMax() * 2.0, radial.GetUnit());
-    // The area outside the fixture, grown by the safe gap, bounds the passes.
-    AutoBodyArray fixtureBodies;
-    if (geometry.UseFixture.GetValue() && context.GetFixture()) {
-        const DoubleValue gap = usage(geometry.SafeGap) ? geometry.SafeGap.GetValue() : DoubleValue(0.0, KVUnits::Meter);
-        if (!TurningConverter::GetFixtureRotationBodies(turning, context.GetFixture(), lcs, spindle, gap, axialRange,
-                                                        diameterRange, fixtureBodies)) {
-            reason = L"the area outside its fixture cannot be made; check the fixture, the safe gap and the limitations";
-            return false;
-        }
-    }
-    if (!turning.SetDriveCurves(outlines.Tags(), transforms.Tags(), lcs, std::nullopt, false)) return nothing();
-    // Roughing removes the stock: without one there is nothing to remove.
-    if (!stock) {
-        reason = L"the job has no stock to rough; add a stock";
-        return false;
-    }
-    if (!turning.SetStockContainment(stock->GetPKBodyInfos(), lcs, geometry.LimitsOffset.GetValue(), tolerance,
-                                     std::nullopt))
-        return nothing();
-    const int side = ApplyRoughGeometryCuttingSide(turning, geoLib, geometry.CuttingSide.GetValue(), tool, spindle, tilt);
-
-    const bool limitsFromModel = geometry.FirstAxialLimitation->Numeric.GetValue().IsFromSource() &&
-                                 geometry.SecondAxialLimitation->Numeric.GetValue().IsFromSource() &&
-                                 geometry.FirstRadialLimitation->Numeric.GetValue().IsFromSource() &&
-                                 geometry.SecondRadialLimitation->Numeric.GetValue().IsFromSource();
-    const auto bodiesContainment = [&] {
-        return TurningConverter::SetPartContainment(turning, targetBodies.Tags(), targetPlacements, edgeOwners.Tags(),
-                                                    fixtureBodies.Tags(), {}, lcs, spindle, axialRange,
-                                                    diameterRange);
-    };
-    if (facesOrEdges > 0) {
-        if (!bodiesContainment()) return nothing();
-    } else if (limitsFromModel) {
-        if (!fixtureBodies.empty() && !bodiesContainment()) return nothing();
-    } else {
-        const Matrix4d r = TurningConverter::IsDirectionRelevant(*tool, spindle) ? Matrix4d::IDENTITY
-                                                                                  : MirrorAcrossRadialAxis(LCSystem());
-        const auto in = [&](double value) { return DoubleValue(value, axialRange.GetUnit()); };
-        turning.SetRangeContainment(in(axialRange.GetMax()), in(axialRange.GetMin()), in(diameterRange.GetMax()),
-                                    in(diameterRange.GetMin()), r);
-        if (!geoLib.Get2dContainmentCurves().IsEmpty()) mp.Set2dContainmentFlg(true);
-        if (!fixtureBodies.empty() && !bodiesContainment()) return nothing();
-    }
 
     const int form = strategy.PassForm.GetValue();
     if (form == static_cast<int>(PassForm::Adaptive)) general.SetCurrentMachiningType(0);
@@ -211,21 +78,13 @@ bool RoughConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& geoL
     if (usage(strategy.ArcFitTolerance)) kernel.SetArcFitFactor(strategy.ArcFitTolerance.GetValue().GetValue());
     regimes.SetTurningRegimes(&fits, tool);
     MachiningRegimesConverter::MillingSetter(context, geoLib).SetAdaptiveLinkFeedRate(fits.TransferFeedRate.GetValue());
-    SetContourLinks(links, *root.AuxiliaryTransformations.Get(), DiffersFromIdentity(mirror), side == kFace);
+    SetContourLinks(links, *root.AuxiliaryTransformations.Get(), DiffersFromIdentity(frame.mirror),
+                    frame.side == kContourFaceSide);
     return true;
 }
 
 void RoughConverter::CompleteToolPath(StrategyContext& context) {
-    Machining* machining = context.GetMachining();
-    if (!machining || !machining->GetToolPath()) return;
-    DirectGeometryAccessor access(&machining->GetGeometrySet());
-    StagesBuilder stages = machining->GetToolPath()->GetStagesBuilder();
-    RoughParametersAccessor root = GetRoughParameters(*machining);
-    auto& entry = *root.AuxiliaryTransformations->EntryAndExit.Get();
-    MCS* mcs = access.GetMCS(true);
-    CompleteTurningStartAndEnd<RoughStrategy>(*machining, *entry.ApproachRetract.Get(), mcs, stages);
-    Convert::ApplyMovementZonePointsEx(access.GetMovementZone(true), mcs, Vector3d(0, 0, 0), 1,
-                                       *entry.StartEndPoint.Get(), stages, true);
+    CompleteContourToolPath<RoughStrategy>(context);
 }
 
 }  // namespace Kavri::Cam::MW::Turning

@@ -2,7 +2,7 @@
 
 #include "engine/convert/turning/TurningConverter.h"
 #include "engine/convert/turning/TurningKernelSteps.h"
-#include "engine/strategies/turning/TurningContourGeometry.h"
+#include "engine/convert/turning/TurningContourGeometry.h"
 
 #include "kavri/host/TurningOutlines.h"
 #include "kavri/kvpk/Operation.h"

@@ -3,6 +3,7 @@
 #include "engine/framework/CompoundModelRefModel.h"
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/DirectGeometryAccessor.h"
+#include "engine/strategies/trianglebased/MeshStrategyHelpers.h"
 #include "engine/framework/MachiningReferences.h"
 #include "engine/strategies/wireframe/FaceEnums.h"
 #include "engine/strategies/wireframe/FaceStrategyAux.h"
@@ -17,18 +18,11 @@
 
 namespace Kavri::Cam::MW::Wireframe {
 namespace CF = ConverterFunctions;
+using TriangleBased::ClearancePlaneDefault;
+using TriangleBased::DeclaredDefault;
+using TriangleBased::InUnitOf;
 
 namespace {
-DoubleValue InUnitOf(DoubleValue value, const DoubleParameterAccessor& parameter) {
-    const DoubleValue current = parameter.GetValue();
-    if (current.HasUnit() && value.HasUnit()) value.ConvertToUnit(current.GetUnit());
-    return value;
-}
-
-DoubleValue DeclaredDefault(const DoubleParameterAccessor& parameter) {
-    return *parameter.GetParameterDescriptor()->GetDefaultValue()->AsDouble();
-}
-
 const kvtypes::Unit* Mm() { return KVUnits::Millimeter.GetUnit(); }
 }  // namespace
 
@@ -143,11 +137,7 @@ VariantValue WireframeFaceDefaultGetter::GetDefaultValue(BaseParameterAccessor p
         }
         return InUnitOf(gap, links.GapSize);
     }
-    if (is(links.ClearancePlaneHeight)) {
-        const DoubleValue zero(0.0, Mm());
-        return InUnitOf(CF::GetMaxZFromGeometry(part, stock, geometries.GetFixture(true), nullptr, mcs, zero, zero),
-                        links.ClearancePlaneHeight);
-    }
+    if (is(links.ClearancePlaneHeight)) return ClearancePlaneDefault(links, geometries, part);
 
     VariantValue auxiliary = Milling::MillingAuxDefaultGetter<FaceStrategy>(machining).GetDefaultValue(parameter);
     if (auxiliary.IsValid()) return auxiliary;

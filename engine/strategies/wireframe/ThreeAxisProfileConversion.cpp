@@ -5,6 +5,7 @@
 #include "engine/convert/PkEntityHelpers.h"
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/DirectGeometryAccessor.h"
+#include "engine/strategies/milling/MillingStartEndCompletion.h"
 #include "engine/strategies/trianglebased/MeshStrategyHelpers.h"
 #include "engine/strategies/wireframe/ThreeAxisProfileChecker.h"
 #include "engine/strategies/wireframe/ThreeAxisProfileDefaultGetter.h"
@@ -272,20 +273,8 @@ void ThreeAxisProfileConverter::CompleteToolPath(StrategyContext& context) {
     ToolPath* path = machining->GetToolPath();
     if (!path) return;
     StagesBuilder stages = path->GetStagesBuilder();
-    MovementZone* zone = access.GetMovementZone(true);
-    MCS* mcs = access.GetMCS(true);
     auto& entryExit = *parameters.ProfileAuxiliaryTransformation->EntryAndExit.Get();
-    auto& approach = *entryExit.ApproachRetract.Get();
-    if (approach.EndPosUse.GetValue())
-        Convert::SetLastSectionMoveEnd(Vector3d(approach.EndPosX.GetValueAs(KVUnits::Meter),
-                                                approach.EndPosY.GetValueAs(KVUnits::Meter),
-                                                approach.EndPosZ.GetValueAs(KVUnits::Meter)),
-                                       mcs, stages);
-    if (approach.StartPosUse.GetValue())
-        Convert::AdjustFirstSectionStart(approach.StartMovementSequence.GetValue(), mcs, stages);
-    if (approach.EndPosUse.GetValue())
-        Convert::AdjustLastSectionEnd(approach.EndMovementSequence.GetValue(), mcs, stages);
-    Convert::ApplyMovementZonePoints(zone, mcs, *entryExit.StartEndPoint.Get(), stages, false);
+    Milling::CompleteMillingStartAndEnd(entryExit, access, stages);
 }
 
 }  // namespace Kavri::Cam::MW::Wireframe

@@ -8,6 +8,7 @@
 
 namespace Kavri::Cam::MW::Wireframe {
 namespace CF = ConverterFunctions;
+using TriangleBased::ClearancePlaneDefault;
 using TriangleBased::DeclaredDefault;
 using TriangleBased::InUnitOf;
 
@@ -69,12 +70,7 @@ VariantValue ThreeAxisProfileDefaultGetter::GetDefaultValue(BaseParameterAccesso
             gap = CF::GetGapSizeSafetyZone(part, geometries.GetStock(true), zone, geometries.GetMCS(true));
         return InUnitOf(gap, links.GapSize);
     }
-    if (is(links.ClearancePlaneHeight)) {
-        const DoubleValue zero(0.0, Mm());
-        return InUnitOf(CF::GetMaxZFromGeometry(part, geometries.GetStock(true), geometries.GetFixture(true), nullptr,
-                                                geometries.GetMCS(true), zero, zero),
-                        links.ClearancePlaneHeight);
-    }
+    if (is(links.ClearancePlaneHeight)) return ClearancePlaneDefault(links, geometries, part);
 
     VariantValue auxiliary =
         Milling::MillingAuxDefaultGetter<ThreeAxisProfileStrategy>(machining).GetDefaultValue(parameter);

@@ -11,6 +11,7 @@
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/parameters/Linq.h"
+#include "engine/strategies/milling/MillingStartEndCompletion.h"
 #include "engine/strategies/plunge/PlungeGeometry.h"
 #include "engine/strategies/wireframe/TwoAxisProfileChecker.h"
 #include "engine/strategies/wireframe/TwoAxisProfileContours.h"
@@ -652,20 +653,8 @@ void TwoAxisProfileConverter::CompleteToolPath(StrategyContext& context) {
     ToolPath* path = machining->GetToolPath();
     if (!path) return;
     StagesBuilder stages = path->GetStagesBuilder();
-    MovementZone* zone = access.GetMovementZone(true);
-    MCS* mcs = access.GetMCS(true);
     auto& aux = *parameters.AuxiliaryTransformations.Get();
-    auto& approach = *aux.EntryAndExit->ApproachRetract.Get();
-    if (approach.EndPosUse.GetValue())
-        Convert::SetLastSectionMoveEnd(Vector3d(approach.EndPosX.GetValueAs(KVUnits::Meter),
-                                                approach.EndPosY.GetValueAs(KVUnits::Meter),
-                                                approach.EndPosZ.GetValueAs(KVUnits::Meter)),
-                                       mcs, stages);
-    if (approach.StartPosUse.GetValue())
-        Convert::AdjustFirstSectionStart(approach.StartMovementSequence.GetValue(), mcs, stages);
-    if (approach.EndPosUse.GetValue())
-        Convert::AdjustLastSectionEnd(approach.EndMovementSequence.GetValue(), mcs, stages);
-    Convert::ApplyMovementZonePoints(zone, mcs, *aux.EntryAndExit->StartEndPoint.Get(), stages, false);
+    Milling::CompleteMillingStartAndEnd(*aux.EntryAndExit.Get(), access, stages);
     if (parameters.Strategy->PassForm.GetValue() == kCycloid) {
         auto& leads = *aux.LeadInOut.Get();
         Convert::AddLeadInSections(context, leads.LeadIn->Length.GetValue());

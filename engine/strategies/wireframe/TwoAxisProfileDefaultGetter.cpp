@@ -2,6 +2,7 @@
 
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/DirectGeometryAccessor.h"
+#include "engine/strategies/trianglebased/MeshStrategyHelpers.h"
 #include "engine/strategies/wireframe/TwoAxisProfileStrategyAux.h"
 #include "engine/strategies/wireframe/TwoAxisProfileStrategyTraits.h"
 
@@ -9,19 +10,12 @@
 
 namespace Kavri::Cam::MW::Wireframe {
 namespace CF = ConverterFunctions;
+using TriangleBased::ClearancePlaneDefault;
+using TriangleBased::DeclaredDefault;
+using TriangleBased::InUnitOf;
+using TriangleBased::LinkGapDefault;
 
 namespace {
-// The value in the unit the parameter holds now (unchanged when either has none).
-DoubleValue InUnitOf(DoubleValue value, const DoubleParameterAccessor& parameter) {
-    const DoubleValue current = parameter.GetValue();
-    if (current.HasUnit() && value.HasUnit()) value.ConvertToUnit(current.GetUnit());
-    return value;
-}
-
-DoubleValue DeclaredDefault(const DoubleParameterAccessor& parameter) {
-    return *parameter.GetParameterDescriptor()->GetDefaultValue()->AsDouble();
-}
-
 const kvtypes::Unit* Mm() { return KVUnits::Millimeter.GetUnit(); }
 }  // namespace
 
@@ -77,20 +71,8 @@ VariantValue TwoAxisProfileDefaultGetter::GetDefaultValue(BaseParameterAccessor 
     }
 
     auto& links = *aux.LinksParameters.Get();
-    if (is(links.GapSize)) {
-        DoubleValue gap = DeclaredDefault(links.GapSize);
-        constexpr int kFromSafeZone = 2;
-        SafetyZone* zone = geometries.GetSafetyZone(true);
-        if (links.SafeTransitionDefinition.GetValue() == kFromSafeZone && zone)
-            gap = CF::GetGapSizeSafetyZone(part, geometries.GetStock(true), zone, geometries.GetMCS(true));
-        return InUnitOf(gap, links.GapSize);
-    }
-    if (is(links.ClearancePlaneHeight)) {
-        const DoubleValue zero(0.0, Mm());
-        return InUnitOf(CF::GetMaxZFromGeometry(part, geometries.GetStock(true), geometries.GetFixture(true), nullptr,
-                                                geometries.GetMCS(true), zero, zero),
-                        links.ClearancePlaneHeight);
-    }
+    if (is(links.GapSize)) return LinkGapDefault(links, geometries, part);
+    if (is(links.ClearancePlaneHeight)) return ClearancePlaneDefault(links, geometries, part);
     auto& minCuttingWidth = aux.LeadInOut.Get()->AxialLeadIn.Get()->MinCuttingWidth;
     if (is(minCuttingWidth)) return InUnitOf(DeclaredDefault(minCuttingWidth), minCuttingWidth);
 

@@ -473,6 +473,11 @@ int SimulateMachinings(const std::vector<std::string_view>& args, std::ostream& 
         return 1;
     }
     KVDocRegenContext context(&document, true, false, false);
+    SimulationProgress progress(err, &err == &std::cerr && isatty(STDERR_FILENO));
+    // A four-axis simulation runs the whole job while it is set up, and says how far it has come.
+    context.SetProgressListener([&](std::size_t machining, std::size_t done, std::size_t total) {
+        progress.Update(Printable(loaded->IdOf(&presentation.GetMachining(machining))), done, total);
+    });
     try {
         strategy->SetAccuracy(options.accuracy);
         strategy->SetSaveType(SaveAsMesh);
@@ -490,10 +495,7 @@ int SimulateMachinings(const std::vector<std::string_view>& args, std::ostream& 
     const double length = presentation.GetProjectToolPathPresentation().GetLength();
     const double target = options.to ? std::min(length, *options.to * metresPerUnit) : length;
     std::vector<Event> events;
-    SimulationProgress progress(err, &err == &std::cerr && isatty(STDERR_FILENO));
-    auto showProgress = [&](const Pause& pause) {
-        progress.Update(Printable(loaded->IdOf(&presentation.GetMachining(pause.machining))), pause.done, pause.total);
-    };
+    auto showProgress = [&](const Pause& pause) { context.ReportProgress(pause.machining, pause.done, pause.total); };
     try {
         events = Play(*strategy, presentation, target, options.fourAxis, showProgress);
     } catch (const std::exception& e) {

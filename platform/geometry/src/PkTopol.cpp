@@ -88,15 +88,6 @@ PK_ERROR_code_t OutTags(const std::vector<int>& tags, int* n, int** arr) {
 
 namespace {
 
-template <typename F>
-PK_ERROR_code_t AskList(const char* fn, int* n, int** arr, F&& body) {
-  return Guarded(fn, [&] {
-    if (!n) return Fail(PK_ERROR_null_arg, fn, "count is null");
-    *n = 0;
-    if (arr) *arr = nullptr;
-    return body();
-  });
-}
 
 std::vector<int> AllOf(int bodyTag, int (Session::*tagOf)(int, int), int count) {
   std::vector<int> v;
@@ -114,6 +105,70 @@ bool BodyAndShape(Lookup& lk, int tag, int& body, TopoDS_Shape& shape) {
   return true;
 }
 
+
+template <typename F>
+PK_ERROR_code_t AskList(const char* fn, int* n, int** arr, F&& body) {
+  return Guarded(fn, [&] {
+    if (!n) return Fail(PK_ERROR_null_arg, fn, "count is null");
+    *n = 0;
+    if (arr) *arr = nullptr;
+    return body();
+  });
+}
+
+// One tag asked for: fails when `out` (named `name`) is null, else it is 0
+// until `body` sets it.
+template <typename F>
+PK_ERROR_code_t AskTag(const char* fn, int* out, const char* name, F&& body) {
+  return Guarded(fn, [&] {
+    if (!out) return Fail(PK_ERROR_null_arg, fn, std::string(name) + " is null");
+    *out = 0;
+    return body();
+  });
+}
+
+// The body that owns a face, edge or vertex (`kind`, `what` naming it).
+PK_ERROR_code_t AskOwningBody(const char* fn, int tag, Kind kind, const char* what, PK_BODY_t* body) {
+  return AskTag(fn, body, "body", [&] {
+    Lookup lk{fn};
+    Entity* e = lk.Of(tag, kind, what);
+    if (!e) return lk.code;
+    *body = e->body;
+    return PK_ERROR_no_errors;
+  });
+}
+
+// Every face, loop or vertex of a body in index order: `tagOf` of 1 to
+// `count` of the body's topology.
+PK_ERROR_code_t AskBodyTags(const char* fn, PK_BODY_t body, int* n, int** tags, int (Session::*tagOf)(int, int),
+                            TopTools_IndexedMapOfShape BodyTopology::*of) {
+  return AskList(fn, n, tags, [&] {
+    Lookup lk{fn};
+    if (!lk.Body(body)) return lk.code;
+    BodyRec& r = Session::Get().Indexed(body);
+    return OutTags(AllOf(body, tagOf, (r.topo.*of).Extent()), n, tags);
+  });
+}
+
+// The indices of the edges of the body's loops that `take` accepts, each
+// once, in loop order.
+template <typename Take>
+std::vector<int> LoopsEdgeIndices(int body, Take&& take) {
+  BodyRec& r = Session::Get().Indexed(body);
+  std::vector<int> indices;
+  std::set<int> seen;
+  for (int l = 1; l <= r.topo.loops.Extent(); ++l)
+    if (take(l))
+      for (int i : LoopEdgeIndices(body, l))
+        if (seen.insert(i).second) indices.push_back(i);
+  return indices;
+}
+
+std::vector<int> EdgeTags(int body, const std::vector<int>& indices) {
+  std::vector<int> tags;
+  for (int i : indices) tags.push_back(Session::Get().EdgeTag(body, i));
+  return tags;
+}
 }  // namespace
 
 PK_ERROR_code_t PK_BODY_ask_type(PK_BODY_t body, PK_BODY_type_t* type) {
@@ -130,23 +185,11 @@ PK_ERROR_code_t PK_BODY_ask_type(PK_BODY_t body, PK_BODY_type_t* type) {
 }
 
 PK_ERROR_code_t PK_BODY_ask_faces(PK_BODY_t body, int* n, PK_FACE_t** faces) {
-  const char* fn = "PK_BODY_ask_faces";
-  return AskList(fn, n, faces, [&] {
-    Lookup lk{fn};
-    if (!lk.Body(body)) return lk.code;
-    BodyRec& r = Session::Get().Indexed(body);
-    return OutTags(AllOf(body, &Session::FaceTag, r.topo.faces.Extent()), n, faces);
-  });
+  return AskBodyTags("PK_BODY_ask_faces", body, n, faces, &Session::FaceTag, &BodyTopology::faces);
 }
 
 PK_ERROR_code_t PK_BODY_ask_loops(PK_BODY_t body, int* n, PK_LOOP_t** loops) {
-  const char* fn = "PK_BODY_ask_loops";
-  return AskList(fn, n, loops, [&] {
-    Lookup lk{fn};
-    if (!lk.Body(body)) return lk.code;
-    BodyRec& r = Session::Get().Indexed(body);
-    return OutTags(AllOf(body, &Session::LoopTag, r.topo.loops.Extent()), n, loops);
-  });
+  return AskBodyTags("PK_BODY_ask_loops", body, n, loops, &Session::LoopTag, &BodyTopology::loops);
 }
 
 PK_ERROR_code_t PK_BODY_ask_edges(PK_BODY_t body, int* n, PK_EDGE_t** edges) {
@@ -157,27 +200,18 @@ PK_ERROR_code_t PK_BODY_ask_edges(PK_BODY_t body, int* n, PK_EDGE_t** edges) {
     BodyRec& r = Session::Get().Indexed(body);
     // A wire body lists its edges in wire order.
     if (r.topo.faces.Extent() == 0 && r.topo.loops.Extent() > 0) {
-      std::vector<int> tags;
-      std::set<int> seen;
-      for (int l = 1; l <= r.topo.loops.Extent(); ++l)
-        for (int i : LoopEdgeIndices(body, l))
-          if (seen.insert(i).second) tags.push_back(Session::Get().EdgeTag(body, i));
+      std::vector<int> indices = LoopsEdgeIndices(body, [](int) { return true; });
+      std::set<int> seen(indices.begin(), indices.end());
       for (int i = 1; i <= r.topo.edges.Extent(); ++i)
-        if (seen.insert(i).second) tags.push_back(Session::Get().EdgeTag(body, i));
-      return OutTags(tags, n, edges);
+        if (seen.insert(i).second) indices.push_back(i);
+      return OutTags(EdgeTags(body, indices), n, edges);
     }
     return OutTags(AllOf(body, &Session::EdgeTag, r.topo.edges.Extent()), n, edges);
   });
 }
 
 PK_ERROR_code_t PK_BODY_ask_vertices(PK_BODY_t body, int* n, PK_VERTEX_t** vertices) {
-  const char* fn = "PK_BODY_ask_vertices";
-  return AskList(fn, n, vertices, [&] {
-    Lookup lk{fn};
-    if (!lk.Body(body)) return lk.code;
-    BodyRec& r = Session::Get().Indexed(body);
-    return OutTags(AllOf(body, &Session::VertexTag, r.topo.vertices.Extent()), n, vertices);
-  });
+  return AskBodyTags("PK_BODY_ask_vertices", body, n, vertices, &Session::VertexTag, &BodyTopology::vertices);
 }
 
 PK_ERROR_code_t PK_BODY_ask_components(PK_BODY_t body, int* n, PK_TOPOL_t** components) {
@@ -210,23 +244,12 @@ PK_ERROR_code_t PK_BODY_ask_components(PK_BODY_t body, int* n, PK_TOPOL_t** comp
 // Faces
 
 PK_ERROR_code_t PK_FACE_ask_body(PK_FACE_t face, PK_BODY_t* body) {
-  const char* fn = "PK_FACE_ask_body";
-  return Guarded(fn, [&] {
-    if (!body) return Fail(PK_ERROR_null_arg, fn, "body is null");
-    *body = 0;
-    Lookup lk{fn};
-    Entity* e = lk.Of(face, Kind::Face, "a face");
-    if (!e) return lk.code;
-    *body = e->body;
-    return PK_ERROR_no_errors;
-  });
+  return AskOwningBody("PK_FACE_ask_body", face, Kind::Face, "a face", body);
 }
 
 PK_ERROR_code_t PK_FACE_ask_surf(PK_FACE_t face, PK_SURF_t* surf) {
   const char* fn = "PK_FACE_ask_surf";
-  return Guarded(fn, [&] {
-    if (!surf) return Fail(PK_ERROR_null_arg, fn, "surf is null");
-    *surf = 0;
+  return AskTag(fn, surf, "surf", [&] {
     Lookup lk{fn};
     Entity* e = lk.Of(face, Kind::Face, "a face");
     if (!e) return lk.code;
@@ -276,13 +299,8 @@ PK_ERROR_code_t PK_FACE_ask_edges(PK_FACE_t face, int* n, PK_EDGE_t** edges) {
     if (!e) return lk.code;
     const int body = e->body, fi = e->index;
     BodyRec& r = Session::Get().Indexed(body);
-    std::vector<int> tags;
-    std::set<int> seen;
-    for (int l = 1; l <= r.topo.loops.Extent(); ++l)
-      if (r.topo.loopFace[static_cast<std::size_t>(l - 1)] == fi)
-        for (int i : LoopEdgeIndices(body, l))
-          if (seen.insert(i).second) tags.push_back(Session::Get().EdgeTag(body, i));
-    return OutTags(tags, n, edges);
+    const auto ofFace = [&](int l) { return r.topo.loopFace[static_cast<std::size_t>(l - 1)] == fi; };
+    return OutTags(EdgeTags(body, LoopsEdgeIndices(body, ofFace)), n, edges);
   });
 }
 
@@ -441,9 +459,7 @@ PK_ERROR_code_t PK_FACE_find_interior_vec(PK_FACE_t face, PK_VECTOR_t* position,
 
 PK_ERROR_code_t PK_LOOP_ask_face(PK_LOOP_t loop, PK_FACE_t* face) {
   const char* fn = "PK_LOOP_ask_face";
-  return Guarded(fn, [&] {
-    if (!face) return Fail(PK_ERROR_null_arg, fn, "face is null");
-    *face = 0;
+  return AskTag(fn, face, "face", [&] {
     Lookup lk{fn};
     Entity* e = lk.Of(loop, Kind::Loop, "a loop");
     if (!e) return lk.code;
@@ -462,10 +478,7 @@ PK_ERROR_code_t PK_LOOP_ask_edges(PK_LOOP_t loop, int* n, PK_EDGE_t** edges) {
     Lookup lk{fn};
     Entity* e = lk.Of(loop, Kind::Loop, "a loop");
     if (!e) return lk.code;
-    const int body = e->body, li = e->index;
-    std::vector<int> tags;
-    for (int i : LoopEdgeIndices(body, li)) tags.push_back(Session::Get().EdgeTag(body, i));
-    return OutTags(tags, n, edges);
+    return OutTags(EdgeTags(e->body, LoopEdgeIndices(e->body, e->index)), n, edges);
   });
 }
 
@@ -505,23 +518,12 @@ PK_ERROR_code_t PK_LOOP_ask_type(PK_LOOP_t loop, PK_LOOP_type_t* type) {
 // Edges and vertices
 
 PK_ERROR_code_t PK_EDGE_ask_body(PK_EDGE_t edge, PK_BODY_t* body) {
-  const char* fn = "PK_EDGE_ask_body";
-  return Guarded(fn, [&] {
-    if (!body) return Fail(PK_ERROR_null_arg, fn, "body is null");
-    *body = 0;
-    Lookup lk{fn};
-    Entity* e = lk.Of(edge, Kind::Edge, "an edge");
-    if (!e) return lk.code;
-    *body = e->body;
-    return PK_ERROR_no_errors;
-  });
+  return AskOwningBody("PK_EDGE_ask_body", edge, Kind::Edge, "an edge", body);
 }
 
 PK_ERROR_code_t PK_EDGE_ask_curve(PK_EDGE_t edge, PK_CURVE_t* curve) {
   const char* fn = "PK_EDGE_ask_curve";
-  return Guarded(fn, [&] {
-    if (!curve) return Fail(PK_ERROR_null_arg, fn, "curve is null");
-    *curve = 0;
+  return AskTag(fn, curve, "curve", [&] {
     Lookup lk{fn};
     Entity* e = lk.Of(edge, Kind::Edge, "an edge");
     if (!e) return lk.code;
@@ -640,9 +642,7 @@ PK_ERROR_code_t PK_EDGE_reverse_2(int n_edges, const PK_EDGE_t* edges, const PK_
 
 PK_ERROR_code_t PK_VERTEX_ask_point(PK_VERTEX_t vertex, PK_POINT_t* point) {
   const char* fn = "PK_VERTEX_ask_point";
-  return Guarded(fn, [&] {
-    if (!point) return Fail(PK_ERROR_null_arg, fn, "point is null");
-    *point = 0;
+  return AskTag(fn, point, "point", [&] {
     Lookup lk{fn};
     if (!lk.Of(vertex, Kind::Vertex, "a vertex")) return lk.code;
     *point = Session::Get().VertexPointTag(vertex);
@@ -651,23 +651,12 @@ PK_ERROR_code_t PK_VERTEX_ask_point(PK_VERTEX_t vertex, PK_POINT_t* point) {
 }
 
 PK_ERROR_code_t PK_VERTEX_ask_body(PK_VERTEX_t vertex, PK_BODY_t* body) {
-  const char* fn = "PK_VERTEX_ask_body";
-  return Guarded(fn, [&] {
-    if (!body) return Fail(PK_ERROR_null_arg, fn, "body is null");
-    *body = 0;
-    Lookup lk{fn};
-    Entity* e = lk.Of(vertex, Kind::Vertex, "a vertex");
-    if (!e) return lk.code;
-    *body = e->body;
-    return PK_ERROR_no_errors;
-  });
+  return AskOwningBody("PK_VERTEX_ask_body", vertex, Kind::Vertex, "a vertex", body);
 }
 
 PK_ERROR_code_t PK_TOPOL_ask_body(PK_TOPOL_t topol, PK_BODY_t* body) {
   const char* fn = "PK_TOPOL_ask_body";
-  return Guarded(fn, [&] {
-    if (!body) return Fail(PK_ERROR_null_arg, fn, "body is null");
-    *body = 0;
+  return AskTag(fn, body, "body", [&] {
     Lookup lk{fn};
     Entity* e = lk.Topol(topol);
     if (!e) return lk.code;

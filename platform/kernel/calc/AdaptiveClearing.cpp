@@ -1,10 +1,13 @@
 #include "calc/AdaptiveClearing.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <numbers>
 
+#include "calc/ClearWays.h"
 #include "calc/MaterialGrid.h"
 
 namespace kvmw::calc {
@@ -57,9 +60,9 @@ P2 DeepestPoint(const poly::Shape& shape, double step, double arcTolerance, doub
 class Planner {
 public:
     Planner(const Area& travel, const Area& material, const AdaptiveSettings& s)
-        : travel_(travel), s_(s), grid_(Grid(travel, s)), solid_(Grid(travel, s)), allowed_(Grid(travel, s)) {
+        : travel_(travel), s_(s), cells_(Grid(travel, s)) {
         r_ = s.toolRadius;
-        h_ = grid_.Cell();
+        h_ = cells_.Cell();
         step_ = std::max(2 * h_, std::min(r_ / 8, s.stepover / 2));
         target_ = 0.85 * StraightCutEngagement(std::min(s.stepover, 2 * r_), r_);
         rho_ = r_ + 0.75 * h_;
@@ -71,15 +74,16 @@ public:
             edge_.push_back({std::cos(phi), std::sin(phi)});
         }
         turn_ = s.climb ? 1.0 : -1.0;
+        targetCount_ = static_cast<std::size_t>(target_ * static_cast<double>(edge_.size()) / kPi);
         // Positions of the centre are judged by the cell they fall in: the cells
         // lie inside the travel area shrunk by a cell, so every such position is
         // inside it. The material is what tool discs there reach.
         const Area inner = poly::Offset(travel, -h_, s.tolerance / 4);
-        allowed_.Paint(inner);
+        cells_.Paint(inner, kAllowed);
         target_material_ = poly::Intersection(material, poly::Offset(inner, r_ - 2 * h_, s.tolerance / 4));
-        grid_.Paint(target_material_);
-        solid_.Paint(material);
-        initial_ = grid_.Count();
+        cells_.Paint(target_material_, kTarget);
+        cells_.Paint(material, kSolid);
+        initial_ = cells_.Count(kTarget);
         shortPass_ = static_cast<std::size_t>(r_ * std::min(s.stepover, 2 * r_) / (h_ * h_));
     }
 
@@ -97,12 +101,12 @@ public:
                 seed = seeds_.size() - 1;
             }
             const P2 start = seeds_[*seed];
-            const std::size_t before = grid_.Count();
+            const std::size_t before = cells_.Count(kTarget);
             AdaptivePass pass = Cut(start);
             // A pass that takes less than a side cut a tool radius long: the places
             // around its start come after the others (a pass from farther along the
             // material usually takes more).
-            const bool poor = before - grid_.Count() < shortPass_;
+            const bool poor = before - cells_.Count(kTarget) < shortPass_;
             if (poor)
                 for (std::size_t i = 0; i < seeds_.size(); ++i)
                     if (alive_[i] == kFresh && Near(seeds_[i], start, r_)) alive_[i] = kPoor;
@@ -116,12 +120,12 @@ public:
             }
             // Outside the material the tool comes straight down onto the start.
             if (entry && entry->kind != AdaptiveEntry::Kind::Open) pass.entry = entry;
-            pass.link = at && !entry ? Link(passes.back().points, start, pass.linkWay) : AdaptiveLink::Up;
+            pass.link = at && !entry ? Link(*at, start, pass.linkWay) : AdaptiveLink::Up;
             for (std::size_t k = 0; k < pass.points.size(); k += 3) AddSeed(pass.points[k], poor ? kPoor : kFresh);
             AddSeed(pass.points.back(), poor ? kPoor : kFresh);
             at = pass.points.back();
             passes.push_back(std::move(pass));
-            if (progress) progress(1.0 - static_cast<double>(grid_.Count()) / static_cast<double>(initial_));
+            if (progress) progress(1.0 - static_cast<double>(cells_.Count(kTarget)) / static_cast<double>(initial_));
         }
         return passes;
     }
@@ -140,11 +144,12 @@ private:
     }
 
     // The angle of the tool's edge in material ahead of it, at c moving along u.
-    double Engagement(P2 c, P2 u) const {
-        const P2 v = poly::Left(u);
-        int n = 0;
-        for (const P2& cs : edge_) n += solid_.At(c + (u * cs.x + v * cs.y) * rho_);
-        return kPi * n / static_cast<double>(edge_.size());
+    // `over`: only whether the angle exceeds the target matters; the count
+    // stops once it does (the answer is then just above the target).
+    double Engagement(P2 c, P2 u, bool over = false) const {
+        const std::size_t n = cells_.CountAt(c, u * rho_, poly::Left(u) * rho_, edge_, kSolid,
+                                             over ? targetCount_ : edge_.size());
+        return kPi * static_cast<double>(n) / static_cast<double>(edge_.size());
     }
 
     // The tool's disc at p: off the material to clear and off the solid.
@@ -153,25 +158,27 @@ private:
         const std::optional<P2> before =
             lastRemoved_ && poly::Dist(*lastRemoved_, p) <= step_ * 1.01 ? lastRemoved_ : std::nullopt;
         lastRemoved_ = p;
-        return grid_.RemoveDisc(p, r_, before, &solid_);
+        const MaterialGrid::Counts n = cells_.RemoveDisc(p, r_, before, (1u << kTarget) | (1u << kSolid));
+        return {n[kTarget], n[kSolid]};
     }
 
     // Whether the tool may be at p travelling along v: inside the travel area,
     // and along the walls only with the wall on the cutting side (climbing or
     // conventional as the walls' pass), never with the wall behind the tool's other side.
     bool Fits(P2 p, P2 v) const {
-        if (!allowed_.At(p)) return false;
+        if (!cells_.At(p, kAllowed)) return false;
         const P2 side = poly::Left(v) * (turn_ * wallSide_);
         const P2 along = v * (wallSide_ * 0.7);
-        return allowed_.At(p + side) && allowed_.At(p + side * 0.7 + along) && allowed_.At(p + side * 0.7 - along);
+        return cells_.At(p + side, kAllowed) && cells_.At(p + side * 0.7 + along, kAllowed) &&
+               cells_.At(p + side * 0.7 - along, kAllowed);
     }
 
     // The engagement over a step of length `len` from c along v: at its end
     // and, after a turn towards the material (which shows most at its start),
     // soon after the start too.
     double Along(P2 c, P2 v, double len, bool towards) const {
-        const double end = Engagement(c + v * len, v);
-        return towards ? std::max(Engagement(c + v * (len / 4), v), end) : end;
+        const double end = Engagement(c + v * len, v, true);
+        return towards && end <= target_ ? std::max(Engagement(c + v * (len / 4), v, true), end) : end;
     }
 
     void AddSeed(P2 p, std::uint8_t state = kFresh) {
@@ -191,21 +198,29 @@ private:
             seeds_.resize(n);
             alive_.resize(n);
         }
-        std::vector<double> d2(seeds_.size());
+        // (The buffers outlive the call: a fresh allocation of this size costs
+        // more in page faults than the scan.)
+        std::vector<double>& d2 = distances_;
+        d2.resize(seeds_.size());
         for (std::size_t i = 0; i < seeds_.size(); ++i) {
             const P2 d = from ? seeds_[i] - *from : P2{0, 0};
             d2[i] = d.x * d.x + d.y * d.y;
         }
-        // Most answers are among the first few nearest: a scan for each beats a sort.
-        for (std::uint8_t state : {kFresh, kPoor})
-            for (;;) {
-                std::optional<std::size_t> best;
-                for (std::size_t i = 0; i < seeds_.size(); ++i)
-                    if (alive_[i] == state && (!best || d2[i] < d2[*best])) best = i;
-                if (!best) break;
-                if (grid_.AnyWithin(seeds_[*best], reach)) return best;
-                alive_[*best] = kDead;
+        // The nearest first, off a heap: most answers come after a few.
+        std::vector<std::pair<double, std::size_t>>& near = nearest_;
+        for (std::uint8_t state : {kFresh, kPoor}) {
+            near.clear();
+            for (std::size_t i = 0; i < seeds_.size(); ++i)
+                if (alive_[i] == state) near.push_back({d2[i], i});
+            std::make_heap(near.begin(), near.end(), std::greater<>{});
+            while (!near.empty()) {
+                std::pop_heap(near.begin(), near.end(), std::greater<>{});
+                const std::size_t i = near.back().second;
+                near.pop_back();
+                if (cells_.AnyWithin(seeds_[i], reach, kTarget)) return i;
+                alive_[i] = kDead;
             }
+        }
         return std::nullopt;
     }
 
@@ -236,7 +251,7 @@ private:
                     const int n = std::max(1, static_cast<int>(std::ceil(poly::Dist(a, b) / step_)));
                     for (int t = 0; t < n; ++t) {
                         const P2 p = a + (b - a) * (static_cast<double>(t) / n);
-                        if (!allowed_.At(p)) continue;
+                        if (!cells_.At(p, kAllowed)) continue;
                         AddSeed(p);
                         if (!first || (from && poly::Dist(p, *from) < poly::Dist(*first, *from))) first = p;
                     }
@@ -279,41 +294,34 @@ private:
         return Enter(from, entered);
     }
 
-    // Whether the tool's disc meets no material along the straight way (its
-    // centre kept in the travel area).
-    bool Clear(P2 a, P2 b) const {
-        const int n = std::max(1, static_cast<int>(std::ceil(poly::Dist(a, b) / (4 * h_))));
-        for (int t = 0; t <= n; ++t) {
-            const P2 p = a + (b - a) * (static_cast<double>(t) / n);
-            if ((t > 0 && t < n && !allowed_.At(p)) || solid_.AnyWithin(p, r_ + h_)) return false;
+    // From the end of the previous pass to b: at the level through the cleared
+    // area while that is shorter than rising and coming down again; else over
+    // the material, or up.
+    AdaptiveLink Link(P2 a, P2 b, Polyline& way) {
+        if (poly::Dist(a, b) < 1e-9 || ways_.Straight(a, b)) return AdaptiveLink::Down;
+        const bool over = poly::SegmentInside(travel_, a, b);
+        const double rise = over ? s_.linkRise : s_.clearanceRise;
+        if (auto found = ways_.Find(a, b, poly::Dist(a, b) + 2 * rise)) {
+            way.assign(found->begin(), found->end() - 1);
+            return AdaptiveLink::Down;
         }
-        return true;
-    }
-
-    // From the end of the previous pass to b: straight, or back along that
-    // pass (cleared) to where the straight way is clear, when that is not far;
-    // else over the material, or up.
-    AdaptiveLink Link(const Polyline& previous, P2 b, Polyline& way) const {
-        const P2 a = previous.back();
-        if (poly::Dist(a, b) < 1e-9 || Clear(a, b)) return AdaptiveLink::Down;
-        const double limit = 2 * poly::Dist(a, b) + 2 * r_;
-        double back = 0;
-        for (std::size_t k = previous.size() - 1; k-- > 0;) {
-            back += poly::Dist(previous[k + 1], previous[k]);
-            if (back > limit) break;
-            if (k % 2 == 0 && Clear(previous[k], b)) {
-                way.assign(previous.rbegin() + 1, previous.rend() - static_cast<std::ptrdiff_t>(k));
-                return AdaptiveLink::Down;
-            }
-        }
-        return poly::SegmentInside(travel_, a, b) ? AdaptiveLink::Over : AdaptiveLink::Up;
+        return over ? AdaptiveLink::Over : AdaptiveLink::Up;
     }
 
     // One step on from c along u: the direction that keeps the engagement at
     // most the target, as close to the material as that allows.
     std::optional<std::pair<P2, P2>> Step(P2 c, P2 u, bool approach) const {
         auto dir = [&](double th) { return Rot(u, turn_ * th); };
-        auto eng = [&](double th) { return Along(c, dir(th), step_, th < 0); };
+        // The searches below ask again for turns they have measured.
+        std::array<std::pair<double, double>, 24> seen;
+        std::size_t nSeen = 0;
+        auto eng = [&](double th) {
+            for (std::size_t i = 0; i < nSeen; ++i)
+                if (seen[i].first == th) return seen[i].second;
+            const double e = Along(c, dir(th), step_, th < 0);
+            if (nSeen < seen.size()) seen[nSeen++] = {th, e};
+            return e;
+        };
         double th = 0;
         const double e0 = eng(0);
         const bool free = approach && e0 <= 0;
@@ -349,7 +357,7 @@ private:
                 th = hi;
             }
         }
-        if (const P2 v = dir(th); Fits(c + v * step_, v) && (free || Along(c, v, step_, th < 0) <= target_))
+        if (const P2 v = dir(th); Fits(c + v * step_, v) && (free || eng(th) <= target_))
             return std::pair{c + v * step_, v};
         // Shorter steps up to a wall, so that the tool gets into corners.
         for (double f : {0.5, 0.25}) {
@@ -363,7 +371,7 @@ private:
             for (double t : {th + k * kPi / 36, th - k * kPi / 36}) {
                 const P2 v = dir(t);
                 const P2 p = c + v * step_;
-                if (Fits(p, v) && Along(c, v, step_, t < 0) <= target_) return std::pair{p, v};
+                if (Fits(p, v) && eng(t) <= target_) return std::pair{p, v};
             }
         return std::nullopt;
     }
@@ -373,7 +381,7 @@ private:
         AdaptivePass pass;
         pass.points = {start};
         const double reach = r_ + 2 * std::min(s_.stepover, 2 * r_);
-        const P2 m = grid_.TowardsMaterial(start, reach);
+        const P2 m = cells_.TowardsMaterial(start, reach, kTarget);
         if (poly::Norm(m) < 1e-9) return pass;
         // Towards the material at a slant, with the material on the cutting side.
         P2 u = Rot(poly::Unit(m), turn_ * kPi * 5 / 12);
@@ -410,26 +418,32 @@ private:
     }
 
     static constexpr std::uint8_t kDead = 0, kPoor = 1, kFresh = 2;
+    // The layers of the cells: the material to clear (what tools at the travel
+    // area reach, less a few cells the walls' pass takes), all the material
+    // (for the engagement), and the places the tool centre may take.
+    static constexpr int kTarget = 0, kSolid = 1, kAllowed = 2;
     static constexpr double kMaxToward = kPi / 9;
     static constexpr double kApproachTurn = kPi / 18;
     static constexpr double kMaxAway = 2 * kPi / 3;
 
     Area travel_;
     AdaptiveSettings s_;
-    // The material to clear (what tools at the travel area reach, less a few
-    // cells the walls' pass takes), all the material (for the engagement), and
-    // the places the tool centre may take.
-    MaterialGrid grid_, solid_, allowed_;
+    MaterialGrid cells_;
+    ClearWays ways_{cells_, kSolid, kAllowed, s_.toolRadius};
     Area target_material_;
     double r_ = 0, h_ = 0, step_ = 0, target_ = 0, rho_ = 0, turn_ = 1;
     // Directions of the front half of the tool's edge (cosine and sine from the travel).
     std::vector<P2> edge_;
+    // The most samples in material within the target.
+    std::size_t targetCount_ = 0;
     std::size_t initial_ = 0;
     std::vector<P2> seeds_;
     std::optional<P2> lastRemoved_;
     double wallSide_ = 0;
     std::size_t nextSeedCalls_ = 0;
     std::vector<std::uint8_t> alive_;
+    std::vector<double> distances_;
+    std::vector<std::pair<double, std::size_t>> nearest_;
     std::size_t shortPass_ = 0;
 };
 

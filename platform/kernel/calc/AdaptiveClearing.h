@@ -32,11 +32,16 @@ struct AdaptiveSettings {
     double minHelixRadius = 0;
     // The material on the right of the travel (climb) or on its left.
     bool climb = true;
+    // How far a link over the material, and one through the clearance plane,
+    // rises above the level: ways at the level up to twice that longer than
+    // the straight one are taken instead.
+    double linkRise = 0;
+    double clearanceRise = 0;
 };
 
 // How the tool reaches the start of a pass from the end of the one before.
 enum class AdaptiveLink {
-    Down,  // straight at the level: the tool's disc stays in cleared area all the way
+    Down,  // at the level (along `linkWay`, then straight): the tool's disc stays in cleared area all the way
     Over,  // straight over the material: the way lies inside the tool centre's area
     Up,    // through the clearance plane, coming straight down onto the start
            // (cleared, or outside the material where the first pass of a part starts)

@@ -200,21 +200,34 @@ cadcam::mwToolPath AdaptiveRoughing(CalcContext& ctx, const AdaptiveRoughingJob&
     std::vector<std::vector<AdaptivePass>> plans(job.areas.size());
     AdaptiveSettings settings = job.settings;
     if (job.ramp) settings.helixRadius = settings.minHelixRadius = 0;
+    // What leaving the level costs, at the first level each plan serves (the
+    // least: lower levels rise farther).
+    std::vector<AdaptiveSettings> each(job.areas.size(), settings);
+    std::vector<bool> seen(job.areas.size(), false);
+    double above = job.top;
+    for (const auto& [z, areas] : job.levels) {
+        if (!seen[areas]) {
+            seen[areas] = true;
+            each[areas].linkRise = std::min(job.motion.safeHeight, std::max(above, z) + job.linkGap) - z;
+            each[areas].clearanceRise = job.motion.safeHeight - z;
+        }
+        above = z;
+    }
     if (plans.size() == 1) {
         int reported = -1;
-        plans[0] = PlanAdaptiveClearing(job.areas[0].travel, Reach(job.areas[0], settings), settings, [&](double done) {
+        plans[0] = PlanAdaptiveClearing(job.areas[0].travel, Reach(job.areas[0], each[0]), each[0], [&](double done) {
             const int percent = 5 + static_cast<int>(85 * done);
             if (percent != reported) ctx.Progress(reported = percent, job.operation);
         });
     } else {
         // Each plan depends on its own areas only: the same plans whatever the threads.
         tbb::parallel_for(std::size_t(0), plans.size(), [&](std::size_t i) {
-            plans[i] = PlanAdaptiveClearing(job.areas[i].travel, Reach(job.areas[i], settings), settings);
+            plans[i] = PlanAdaptiveClearing(job.areas[i].travel, Reach(job.areas[i], each[i]), each[i]);
         });
     }
     ctx.Progress(90, job.operation);
     Writer w(job);
-    double above = job.top;
+    above = job.top;
     for (std::size_t li = 0; li < job.levels.size(); ++li) {
         const auto [z, areas] = job.levels[li];
         w.Level(plans[areas], job.areas[areas], z, above);

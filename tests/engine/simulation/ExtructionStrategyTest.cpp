@@ -2,6 +2,7 @@
 // body's meshes, set-up and its cancels, playing, the result in the document,
 // and the four-axis frames.
 
+#include "SimulationProgress.h"
 #include "SimulationSupport.h"
 
 #include "engine/simulation/MwExtructionStrategy.h"
@@ -20,6 +21,7 @@
 #include <cmath>
 #include <future>
 #include <mutex>
+#include <sstream>
 #include <thread>
 
 namespace Kavri::Cam::Simulation::MW {
@@ -408,6 +410,54 @@ TEST(FourAxis, CancelKeepsTheFramesMade) {
         EXPECT_EQ(frames.GetFrameCount(), frameCount) << stagesBeforeCancel;
     }
     EXPECT_THROW(Mw::MwExtructionStrategySim4D(part, session, job.presentation, {}), std::bad_function_call);
+}
+
+// Twenty passes over the block, each its own stage.
+std::shared_ptr<ToolPath> PassesPath() {
+    auto path = std::make_shared<ToolPath>();
+    auto b = path->GetStagesBuilder();
+    b.AddStage<MoveFrom3DStage>().SetPointAs({-0.01, 0.0, 0.018}, M());
+    b.AddStage<FeedrateStage>();
+    for (int pass = 0; pass < 20; ++pass)
+        b.AddStage<Line3DStage>().SetPointAs({pass % 2 ? -0.01 : 0.06, 0.002 * pass, 0.018}, M());
+    return path;
+}
+
+TEST(FourAxis, SetUpReportsItsProgressPerStageOnTheTerminalAtLeastOnceASecond) {
+    Job job(SourceBodyType::Stock, true, PassesPath());
+    const std::size_t stages = job.presentation.GetProjectToolPathPresentation().GetAt(0).GetCount();
+    for (const bool terminal : {true, false}) {
+        SCOPED_TRACE(terminal ? "terminal" : "pipe");
+        // Each stage takes a quarter of a second on the test's clock.
+        double now = 0.0;
+        std::ostringstream err;
+        App::SimulationProgress progress(err, terminal, [&now] { return now; });
+        std::vector<std::size_t> done;
+        KVDocRegenContext context(&job.doc, true, false, false);
+        context.SetProgressListener([&](std::size_t machining, std::size_t count, std::size_t total) {
+            EXPECT_EQ(machining, 0u);
+            EXPECT_EQ(total, stages);
+            done.push_back(count);
+            now += 0.25;
+            progress.Update("passes", count, total);
+        });
+        job.strategy->Init(&context);
+        ASSERT_TRUE(job.strategy->IsCorrect());
+        ASSERT_EQ(done.size(), stages);
+        for (std::size_t k = 0; k < done.size(); ++k) EXPECT_EQ(done[k], k + 1);
+        std::vector<std::string> lines;
+        std::istringstream in(err.str());
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.front(), "kavricam: passes: simulated " + std::to_string(4 * 100 / stages) + "% of its moves");
+        if (terminal) {
+            // From 1 s on, a line every half second, the last at the end.
+            EXPECT_GE(lines.size(), static_cast<std::size_t>(now - 1.0));
+            EXPECT_EQ(lines.back(), "kavricam: passes: simulated 100% of its moves");
+        } else {
+            EXPECT_EQ(lines.size(), 1u) << "a pipe gets a line every ten seconds at most";
+        }
+    }
 }
 
 // ---- planar patches -----------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "kavri/host/Machining.h"
 #include "kavri/host/Tool.h"
 #include "ui/framework/FormBuilding.h"
+#include "ui/framework/MarkupOperations.h"
 #include "ui/holemaking/HoleGeometryControls.h"
 #include "ui/holemaking/HoleFormTraits.h"
 
@@ -36,11 +37,6 @@ const kvtypes::Unit* Mm() { return KVUnits::Millimeter; }
 
 CString Key(const wchar_t* item) {
     return UI::TranslateKey(CString(L"KavriCAM:MW.HoleMaking.ThreadMilling.HoleThreadMillingGeometry.") + item);
-}
-
-bool IsFromSource(const BaseParameterAccessor& parameter) {
-    const auto* value = dynamic_cast<const CalculatedValue*>(parameter.GetValueOrDefault());
-    return value && value->IsFromSource();
 }
 
 // The getter's number for the parameter; 0 in `unit` when it answers none.
@@ -251,8 +247,8 @@ void HoleThreadMillingGeometryTab::UpdateToolDependentInputs(Machining& machinin
             // A changed range takes both from the tool once; otherwise a
             // typed value stays and an inherited one follows the tool.
             const bool rangeChanged = range != lastRangeFlag_;
-            if (rangeChanged || IsFromSource(g.ThreadPitch)) MakeInherited(g.ThreadPitch, getter);
-            if (rangeChanged || IsFromSource(g.TPI)) MakeInherited(g.TPI, getter);
+            if (rangeChanged || UI::IsValueFromSource(g.ThreadPitch)) MakeInherited(g.ThreadPitch, getter);
+            if (rangeChanged || UI::IsValueFromSource(g.TPI)) MakeInherited(g.TPI, getter);
             pitchInput->SetHintText(Key(L"ThreadPitch.HintForSingleTurnTool"));
             tpiInput->SetHintText(Key(L"TPI.HintForSingleTurnTool"));
         }
@@ -334,10 +330,10 @@ void HoleThreadMillingGeometryTab::UpdateSelectedHole() {
                                      ConverterFunctions::GetSizeByAxis(object, frame, kvmath::CartesianCoord::Z));
             }
             HoleThreadMillingDefaultGetter getter(machining);
-            DoubleValue pitch = IsFromSource(g.ThreadPitch) ? NumberDefault(getter, g.ThreadPitch, Mm()) : g.ThreadPitch.GetValue();
+            DoubleValue pitch = UI::IsValueFromSource(g.ThreadPitch) ? NumberDefault(getter, g.ThreadPitch, Mm()) : g.ThreadPitch.GetValue();
             pitch.SetFromSource(true);
             hole->Pitch.SetValue(pitch);
-            const double tpi = IsFromSource(g.TPI) ? NumberDefault(getter, g.TPI).GetValue() : g.TPI.GetValue().GetValue();
+            const double tpi = UI::IsValueFromSource(g.TPI) ? NumberDefault(getter, g.TPI).GetValue() : g.TPI.GetValue().GetValue();
             hole->TPI.SetValue(Count(tpi, true));
             DoubleValue height = NumberDefault(getter, hole->ThreadHeight, Mm());
             height.SetFromSource(true);

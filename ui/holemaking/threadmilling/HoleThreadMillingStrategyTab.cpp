@@ -4,6 +4,7 @@
 #include "engine/strategies/holemaking/HoleThreadMillingValidator.h"
 #include "kavri/host/Machining.h"
 #include "ui/framework/FormBuilding.h"
+#include "ui/framework/MarkupOperations.h"
 #include "ui/holemaking/HoleGeometryControls.h"
 
 #include <cmath>
@@ -31,11 +32,6 @@ CString TabKey(const wchar_t* item) {
 CString Description(const BaseParameterAccessor& parameter) {
     const auto& descriptor = parameter.GetParameterDescriptor();
     return descriptor ? descriptor->GetDescription() : CString();
-}
-
-bool IsFromSource(const BaseParameterAccessor& parameter) {
-    const auto* value = dynamic_cast<const CalculatedValue*>(parameter.GetValueOrDefault());
-    return value && value->IsFromSource();
 }
 
 kvpf::NumericInputControl* AddInput(StrategyFormBuilder& page, const DoubleParameterAccessor& parameter, double minMm) {
@@ -159,7 +155,7 @@ void HoleThreadMillingStrategyTab::UpdateDialog() {
         axialMethodSelect->SetLocked(s.SetAxialPasses.GetValue());
     }
     axialPassesInput->SetAdditionalButtonVisible(calculationButton, p.Geometry->ThreadMillingHoles.GetCount() > 0);
-    if (IsFromSource(s.AxialPasses)) {
+    if (UI::IsValueFromSource(s.AxialPasses)) {
         axialPassesInput->SetAdditionalButtonIcon(calculationButton, kvpf::Image::FromResourceIcon(kInheritedIcon, 16));
         axialPassesInput->SetDefaultValue(static_cast<double>(s.AxialPasses.GetValue()), nullptr);
         axialPassesInput->ClearValue();
@@ -262,7 +258,7 @@ void HoleThreadMillingStrategyTab::InheritAxialPasses() {
 void HoleThreadMillingStrategyTab::RefreshInheritedAxialPasses() {
     if (!axialPassesInput) return;
     HoleThreadMillingParametersAccessor p = GetParametersAccessor();
-    if (IsFromSource(p.Strategy->AxialPasses)) InheritAxialPasses();
+    if (UI::IsValueFromSource(p.Strategy->AxialPasses)) InheritAxialPasses();
 }
 
 void HoleThreadMillingStrategyTab::OnDepthChanged() {
@@ -284,7 +280,7 @@ void HoleThreadMillingStrategyTab::OnAxialPassesMethodChanged() {
 
 void HoleThreadMillingStrategyTab::OnAxialPassesButtonClick() {
     HoleThreadMillingParametersAccessor p = GetParametersAccessor();
-    if (IsFromSource(p.Strategy->AxialPasses)) {
+    if (UI::IsValueFromSource(p.Strategy->AxialPasses)) {
         // The shown number becomes the user's own.
         const double shown = axialPassesInput->GetValue();
         axialPassesInput->ClearDefaultValue();

@@ -10,49 +10,23 @@
 
 namespace Kavri::Cam::MW::Milling {
 
+// The chain to each page's group and the group's accessor are the page
+// templates' own; the entry-and-exit page offers the strategy's entry and
+// exit types.
 class ConstantCuspEntryExitExpander : public UI::Milling::GeneralApproachRetractMarkup<TriangleBased::ConstantCuspStrategy> {
 public:
     using GeneralApproachRetractMarkup::GeneralApproachRetractMarkup;
-    UI::AggregateAccessorList GetAggregateAccessors(ParametersAccessor& accessor) override;
-    UI::Milling::ApproachRetractAccessor getApproachRetractAccessor() override;
     void hideUnsupportedItems() override;
 };
 
-class ConstantCuspLeadInOutExpander : public UI::Milling::GeneralLeadInOutMarkup<TriangleBased::ConstantCuspStrategy> {
-public:
-    using GeneralLeadInOutMarkup::GeneralLeadInOutMarkup;
-    UI::AggregateAccessorList GetAggregateAccessors(ParametersAccessor& accessor) override;
-    UI::Milling::LeadInOutGroup getLeadInOutAccessor() override;
-    std::optional<int> getNumberOfPasses() override;
-};
-
-class ConstantCuspMovementLevelExpander : public UI::Milling::GeneralMovementLevelMarkup<TriangleBased::ConstantCuspStrategy> {
-public:
-    using GeneralMovementLevelMarkup::GeneralMovementLevelMarkup;
-    UI::AggregateAccessorList GetAggregateAccessors(ParametersAccessor& accessor) override;
-    UI::Milling::MovementLevelAccessor getMovementLevelAccessor() override;
-    DoubleValue getToolDiameter() override;
-    std::optional<DoubleValue> getInheritedLevel() override;
-};
-
-class ConstantCuspTransitionExpander : public UI::Milling::GeneralTransitionMarkup<TriangleBased::ConstantCuspStrategy> {
-public:
-    using GeneralTransitionMarkup::GeneralTransitionMarkup;
-    UI::AggregateAccessorList GetAggregateAccessors(ParametersAccessor& accessor) override;
-    std::optional<int> getNumberOfPasses() override;
-    UI::Milling::TransitionAccessor getTransitionAccessor() override;
-    DoubleValue getToolDiameter() override;
-};
+using ConstantCuspLeadInOutExpander = UI::Milling::GeneralLeadInOutMarkup<TriangleBased::ConstantCuspStrategy>;
+using ConstantCuspMovementLevelExpander = UI::Milling::GeneralMovementLevelMarkup<TriangleBased::ConstantCuspStrategy>;
+using ConstantCuspTransitionExpander = UI::Milling::GeneralTransitionMarkup<TriangleBased::ConstantCuspStrategy>;
 
 }  // namespace Kavri::Cam::MW::Milling
 
 namespace Kavri::Cam::MW::TriangleBased {
 
-class ConstantCuspStartEndExpander : public UI::Milling::GeneralStartEndMarkup<ConstantCuspStrategy> {
-public:
-    using GeneralStartEndMarkup::GeneralStartEndMarkup;
-    UI::AggregateAccessorList GetAggregateAccessors(ParametersAccessor& accessor) override;
-    UI::Milling::StartEndAccessor getStartEndAccessor() override;
-};
+using ConstantCuspStartEndExpander = UI::Milling::GeneralStartEndMarkup<ConstantCuspStrategy>;
 
 }  // namespace Kavri::Cam::MW::TriangleBased

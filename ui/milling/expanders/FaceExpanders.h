@@ -10,49 +10,23 @@
 
 namespace Kavri::Cam::MW::Milling {
 
+// The chain to each page's group and the group's accessor are the page
+// templates' own; the entry-and-exit page offers the strategy's entry and
+// exit types.
 class FaceEntryExitExpander : public UI::Milling::GeneralApproachRetractMarkup<Wireframe::FaceStrategy> {
 public:
     using GeneralApproachRetractMarkup::GeneralApproachRetractMarkup;
-    UI::AggregateAccessorList GetAggregateAccessors(ParametersAccessor& accessor) override;
-    UI::Milling::ApproachRetractAccessor getApproachRetractAccessor() override;
     void hideUnsupportedItems() override;
 };
 
-class FaceLeadInOutExpander : public UI::Milling::GeneralLeadInOutMarkup<Wireframe::FaceStrategy> {
-public:
-    using GeneralLeadInOutMarkup::GeneralLeadInOutMarkup;
-    UI::AggregateAccessorList GetAggregateAccessors(ParametersAccessor& accessor) override;
-    UI::Milling::LeadInOutGroup getLeadInOutAccessor() override;
-    std::optional<int> getNumberOfPasses() override;
-};
-
-class FaceMovementLevelExpander : public UI::Milling::GeneralMovementLevelMarkup<Wireframe::FaceStrategy> {
-public:
-    using GeneralMovementLevelMarkup::GeneralMovementLevelMarkup;
-    UI::AggregateAccessorList GetAggregateAccessors(ParametersAccessor& accessor) override;
-    UI::Milling::MovementLevelAccessor getMovementLevelAccessor() override;
-    DoubleValue getToolDiameter() override;
-    std::optional<DoubleValue> getInheritedLevel() override;
-};
-
-class FaceTransitionExpander : public UI::Milling::GeneralTransitionMarkup<Wireframe::FaceStrategy> {
-public:
-    using GeneralTransitionMarkup::GeneralTransitionMarkup;
-    UI::AggregateAccessorList GetAggregateAccessors(ParametersAccessor& accessor) override;
-    std::optional<int> getNumberOfPasses() override;
-    UI::Milling::TransitionAccessor getTransitionAccessor() override;
-    DoubleValue getToolDiameter() override;
-};
+using FaceLeadInOutExpander = UI::Milling::GeneralLeadInOutMarkup<Wireframe::FaceStrategy>;
+using FaceMovementLevelExpander = UI::Milling::GeneralMovementLevelMarkup<Wireframe::FaceStrategy>;
+using FaceTransitionExpander = UI::Milling::GeneralTransitionMarkup<Wireframe::FaceStrategy>;
 
 }  // namespace Kavri::Cam::MW::Milling
 
 namespace Kavri::Cam::MW::Wireframe {
 
-class FaceStartEndExpander : public UI::Milling::GeneralStartEndMarkup<FaceStrategy> {
-public:
-    using GeneralStartEndMarkup::GeneralStartEndMarkup;
-    UI::AggregateAccessorList GetAggregateAccessors(ParametersAccessor& accessor) override;
-    UI::Milling::StartEndAccessor getStartEndAccessor() override;
-};
+using FaceStartEndExpander = UI::Milling::GeneralStartEndMarkup<FaceStrategy>;
 
 }  // namespace Kavri::Cam::MW::Wireframe

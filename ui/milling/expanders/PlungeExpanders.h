@@ -10,49 +10,23 @@
 
 namespace Kavri::Cam::MW::Milling {
 
+// The chain to each page's group and the group's accessor are the page
+// templates' own; the entry-and-exit page offers the strategy's entry and
+// exit types.
 class PlungeEntryExitExpander : public UI::Milling::GeneralApproachRetractMarkup<Plunge::PlungeStrategy> {
 public:
     using GeneralApproachRetractMarkup::GeneralApproachRetractMarkup;
-    UI::AggregateAccessorList GetAggregateAccessors(ParametersAccessor& accessor) override;
-    UI::Milling::ApproachRetractAccessor getApproachRetractAccessor() override;
     void hideUnsupportedItems() override;
 };
 
-class PlungeLeadInOutExpander : public UI::Milling::GeneralLeadInOutMarkup<Plunge::PlungeStrategy> {
-public:
-    using GeneralLeadInOutMarkup::GeneralLeadInOutMarkup;
-    UI::AggregateAccessorList GetAggregateAccessors(ParametersAccessor& accessor) override;
-    UI::Milling::LeadInOutGroup getLeadInOutAccessor() override;
-    std::optional<int> getNumberOfPasses() override;
-};
-
-class PlungeMovementLevelExpander : public UI::Milling::GeneralMovementLevelMarkup<Plunge::PlungeStrategy> {
-public:
-    using GeneralMovementLevelMarkup::GeneralMovementLevelMarkup;
-    UI::AggregateAccessorList GetAggregateAccessors(ParametersAccessor& accessor) override;
-    UI::Milling::MovementLevelAccessor getMovementLevelAccessor() override;
-    DoubleValue getToolDiameter() override;
-    std::optional<DoubleValue> getInheritedLevel() override;
-};
-
-class PlungeTransitionExpander : public UI::Milling::GeneralTransitionMarkup<Plunge::PlungeStrategy> {
-public:
-    using GeneralTransitionMarkup::GeneralTransitionMarkup;
-    UI::AggregateAccessorList GetAggregateAccessors(ParametersAccessor& accessor) override;
-    std::optional<int> getNumberOfPasses() override;
-    UI::Milling::TransitionAccessor getTransitionAccessor() override;
-    DoubleValue getToolDiameter() override;
-};
+using PlungeLeadInOutExpander = UI::Milling::GeneralLeadInOutMarkup<Plunge::PlungeStrategy>;
+using PlungeMovementLevelExpander = UI::Milling::GeneralMovementLevelMarkup<Plunge::PlungeStrategy>;
+using PlungeTransitionExpander = UI::Milling::GeneralTransitionMarkup<Plunge::PlungeStrategy>;
 
 }  // namespace Kavri::Cam::MW::Milling
 
 namespace Kavri::Cam::MW::Plunge {
 
-class PlungeStartEndExpander : public UI::Milling::GeneralStartEndMarkup<PlungeStrategy> {
-public:
-    using GeneralStartEndMarkup::GeneralStartEndMarkup;
-    UI::AggregateAccessorList GetAggregateAccessors(ParametersAccessor& accessor) override;
-    UI::Milling::StartEndAccessor getStartEndAccessor() override;
-};
+using PlungeStartEndExpander = UI::Milling::GeneralStartEndMarkup<PlungeStrategy>;
 
 }  // namespace Kavri::Cam::MW::Plunge

@@ -10,49 +10,23 @@
 
 namespace Kavri::Cam::MW::Milling {
 
+// The chain to each page's group and the group's accessor are the page
+// templates' own; the entry-and-exit page offers the strategy's entry and
+// exit types.
 class RoughEntryExitExpander : public UI::Milling::GeneralApproachRetractMarkup<TriangleBased::RoughStrategy> {
 public:
     using GeneralApproachRetractMarkup::GeneralApproachRetractMarkup;
-    UI::AggregateAccessorList GetAggregateAccessors(ParametersAccessor& accessor) override;
-    UI::Milling::ApproachRetractAccessor getApproachRetractAccessor() override;
     void hideUnsupportedItems() override;
 };
 
-class RoughLeadInOutExpander : public UI::Milling::GeneralLeadInOutMarkup<TriangleBased::RoughStrategy> {
-public:
-    using GeneralLeadInOutMarkup::GeneralLeadInOutMarkup;
-    UI::AggregateAccessorList GetAggregateAccessors(ParametersAccessor& accessor) override;
-    UI::Milling::LeadInOutGroup getLeadInOutAccessor() override;
-    std::optional<int> getNumberOfPasses() override;
-};
-
-class RoughMovementLevelExpander : public UI::Milling::GeneralMovementLevelMarkup<TriangleBased::RoughStrategy> {
-public:
-    using GeneralMovementLevelMarkup::GeneralMovementLevelMarkup;
-    UI::AggregateAccessorList GetAggregateAccessors(ParametersAccessor& accessor) override;
-    UI::Milling::MovementLevelAccessor getMovementLevelAccessor() override;
-    DoubleValue getToolDiameter() override;
-    std::optional<DoubleValue> getInheritedLevel() override;
-};
-
-class RoughTransitionExpander : public UI::Milling::GeneralTransitionMarkup<TriangleBased::RoughStrategy> {
-public:
-    using GeneralTransitionMarkup::GeneralTransitionMarkup;
-    UI::AggregateAccessorList GetAggregateAccessors(ParametersAccessor& accessor) override;
-    std::optional<int> getNumberOfPasses() override;
-    UI::Milling::TransitionAccessor getTransitionAccessor() override;
-    DoubleValue getToolDiameter() override;
-};
+using RoughLeadInOutExpander = UI::Milling::GeneralLeadInOutMarkup<TriangleBased::RoughStrategy>;
+using RoughMovementLevelExpander = UI::Milling::GeneralMovementLevelMarkup<TriangleBased::RoughStrategy>;
+using RoughTransitionExpander = UI::Milling::GeneralTransitionMarkup<TriangleBased::RoughStrategy>;
 
 }  // namespace Kavri::Cam::MW::Milling
 
 namespace Kavri::Cam::MW::TriangleBased {
 
-class RoughStartEndExpander : public UI::Milling::GeneralStartEndMarkup<RoughStrategy> {
-public:
-    using GeneralStartEndMarkup::GeneralStartEndMarkup;
-    UI::AggregateAccessorList GetAggregateAccessors(ParametersAccessor& accessor) override;
-    UI::Milling::StartEndAccessor getStartEndAccessor() override;
-};
+using RoughStartEndExpander = UI::Milling::GeneralStartEndMarkup<RoughStrategy>;
 
 }  // namespace Kavri::Cam::MW::TriangleBased

@@ -10,49 +10,23 @@
 
 namespace Kavri::Cam::MW::Milling {
 
+// The chain to each page's group and the group's accessor are the page
+// templates' own; the entry-and-exit page offers the strategy's entry and
+// exit types.
 class ThreeAxisEntryExitExpander : public UI::Milling::GeneralApproachRetractMarkup<Wireframe::ThreeAxisProfileStrategy> {
 public:
     using GeneralApproachRetractMarkup::GeneralApproachRetractMarkup;
-    UI::AggregateAccessorList GetAggregateAccessors(ParametersAccessor& accessor) override;
-    UI::Milling::ApproachRetractAccessor getApproachRetractAccessor() override;
     void hideUnsupportedItems() override;
 };
 
-class ThreeAxisLeadInOutExpander : public UI::Milling::GeneralLeadInOutMarkup<Wireframe::ThreeAxisProfileStrategy> {
-public:
-    using GeneralLeadInOutMarkup::GeneralLeadInOutMarkup;
-    UI::AggregateAccessorList GetAggregateAccessors(ParametersAccessor& accessor) override;
-    UI::Milling::LeadInOutGroup getLeadInOutAccessor() override;
-    std::optional<int> getNumberOfPasses() override;
-};
-
-class ThreeAxisMovementLevelExpander : public UI::Milling::GeneralMovementLevelMarkup<Wireframe::ThreeAxisProfileStrategy> {
-public:
-    using GeneralMovementLevelMarkup::GeneralMovementLevelMarkup;
-    UI::AggregateAccessorList GetAggregateAccessors(ParametersAccessor& accessor) override;
-    UI::Milling::MovementLevelAccessor getMovementLevelAccessor() override;
-    DoubleValue getToolDiameter() override;
-    std::optional<DoubleValue> getInheritedLevel() override;
-};
-
-class ThreeAxisTransitionExpander : public UI::Milling::GeneralTransitionMarkup<Wireframe::ThreeAxisProfileStrategy> {
-public:
-    using GeneralTransitionMarkup::GeneralTransitionMarkup;
-    UI::AggregateAccessorList GetAggregateAccessors(ParametersAccessor& accessor) override;
-    std::optional<int> getNumberOfPasses() override;
-    UI::Milling::TransitionAccessor getTransitionAccessor() override;
-    DoubleValue getToolDiameter() override;
-};
+using ThreeAxisLeadInOutExpander = UI::Milling::GeneralLeadInOutMarkup<Wireframe::ThreeAxisProfileStrategy>;
+using ThreeAxisMovementLevelExpander = UI::Milling::GeneralMovementLevelMarkup<Wireframe::ThreeAxisProfileStrategy>;
+using ThreeAxisTransitionExpander = UI::Milling::GeneralTransitionMarkup<Wireframe::ThreeAxisProfileStrategy>;
 
 }  // namespace Kavri::Cam::MW::Milling
 
 namespace Kavri::Cam::MW::Wireframe {
 
-class ThreeAxisStartEndExpander : public UI::Milling::GeneralStartEndMarkup<ThreeAxisProfileStrategy> {
-public:
-    using GeneralStartEndMarkup::GeneralStartEndMarkup;
-    UI::AggregateAccessorList GetAggregateAccessors(ParametersAccessor& accessor) override;
-    UI::Milling::StartEndAccessor getStartEndAccessor() override;
-};
+using ThreeAxisStartEndExpander = UI::Milling::GeneralStartEndMarkup<ThreeAxisProfileStrategy>;
 
 }  // namespace Kavri::Cam::MW::Wireframe

@@ -10,49 +10,23 @@
 
 namespace Kavri::Cam::MW::Milling {
 
+// The chain to each page's group and the group's accessor are the page
+// templates' own; the entry-and-exit page offers the strategy's entry and
+// exit types.
 class TwoAxisEntryExitExpander : public UI::Milling::GeneralApproachRetractMarkup<Wireframe::TwoAxisProfileStrategy> {
 public:
     using GeneralApproachRetractMarkup::GeneralApproachRetractMarkup;
-    UI::AggregateAccessorList GetAggregateAccessors(ParametersAccessor& accessor) override;
-    UI::Milling::ApproachRetractAccessor getApproachRetractAccessor() override;
     void hideUnsupportedItems() override;
 };
 
-class TwoAxisLeadInOutExpander : public UI::Milling::GeneralLeadInOutMarkup<Wireframe::TwoAxisProfileStrategy> {
-public:
-    using GeneralLeadInOutMarkup::GeneralLeadInOutMarkup;
-    UI::AggregateAccessorList GetAggregateAccessors(ParametersAccessor& accessor) override;
-    UI::Milling::LeadInOutGroup getLeadInOutAccessor() override;
-    std::optional<int> getNumberOfPasses() override;
-};
-
-class TwoAxisMovementLevelExpander : public UI::Milling::GeneralMovementLevelMarkup<Wireframe::TwoAxisProfileStrategy> {
-public:
-    using GeneralMovementLevelMarkup::GeneralMovementLevelMarkup;
-    UI::AggregateAccessorList GetAggregateAccessors(ParametersAccessor& accessor) override;
-    UI::Milling::MovementLevelAccessor getMovementLevelAccessor() override;
-    DoubleValue getToolDiameter() override;
-    std::optional<DoubleValue> getInheritedLevel() override;
-};
-
-class TwoAxisTransitionExpander : public UI::Milling::GeneralTransitionMarkup<Wireframe::TwoAxisProfileStrategy> {
-public:
-    using GeneralTransitionMarkup::GeneralTransitionMarkup;
-    UI::AggregateAccessorList GetAggregateAccessors(ParametersAccessor& accessor) override;
-    std::optional<int> getNumberOfPasses() override;
-    UI::Milling::TransitionAccessor getTransitionAccessor() override;
-    DoubleValue getToolDiameter() override;
-};
+using TwoAxisLeadInOutExpander = UI::Milling::GeneralLeadInOutMarkup<Wireframe::TwoAxisProfileStrategy>;
+using TwoAxisMovementLevelExpander = UI::Milling::GeneralMovementLevelMarkup<Wireframe::TwoAxisProfileStrategy>;
+using TwoAxisTransitionExpander = UI::Milling::GeneralTransitionMarkup<Wireframe::TwoAxisProfileStrategy>;
 
 }  // namespace Kavri::Cam::MW::Milling
 
 namespace Kavri::Cam::MW::Wireframe {
 
-class TwoAxisStartEndExpander : public UI::Milling::GeneralStartEndMarkup<TwoAxisProfileStrategy> {
-public:
-    using GeneralStartEndMarkup::GeneralStartEndMarkup;
-    UI::AggregateAccessorList GetAggregateAccessors(ParametersAccessor& accessor) override;
-    UI::Milling::StartEndAccessor getStartEndAccessor() override;
-};
+using TwoAxisStartEndExpander = UI::Milling::GeneralStartEndMarkup<TwoAxisProfileStrategy>;
 
 }  // namespace Kavri::Cam::MW::Wireframe

@@ -72,11 +72,7 @@ void TurningZoneGeometryTab<S>::BuildUI(StrategyFormBuilder&& builder) {
     {
         kvpf::ExpanderControl* expander = UI::AddTitledExpander(root, L"!OffsetExpander", L"KavriCAM:MW.GeometryTab.FrameOffsets");
         StrategyFormBuilder in = root.CreateSubBuilder({}, expander);
-        this->allowanceGeometrySelect = in.Add(kvpf::ObjectSelectControl::Create());
-        if (Part* part = this->GetPart()) this->allowanceGeometrySelect->SetSingleObject(part, false);
-        this->allowanceGeometrySelect->SetLabel(UI::TranslateKey(L"KavriCAM:MW.Parameters.GeometryBase.AllowanceGeometry"));
-        this->allowanceGeometrySelect->SetHintText(UI::TranslateKey(L"KavriCAM:MW.Parameters.GeometryBase.AllowanceGeometry.Hint"));
-        this->allowanceGeometrySelect->SetAllowUserClear(false);
+        this->allowanceGeometrySelect = UI::AddAllowanceGeometrySelect(in, this->GetPart());
         this->partButton = this->allowanceGeometrySelect->AddButton(CString(L"PartBtn"));
         this->lockButton = this->allowanceGeometrySelect->AddButton(CString(L"LockBtn"));
         this->WirePartButtons();

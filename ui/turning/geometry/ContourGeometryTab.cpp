@@ -135,28 +135,19 @@ void ContourGeometryTab<S>::BuildUI(StrategyFormBuilder&& builder) {
     // The allowance left on the part.
     kvpf::ExpanderControl* offsetExpander = UI::AddTitledExpander(page, L"!OffsetExpander", L"KavriCAM:MW.GeometryTab.FrameOffsets");
     StrategyFormBuilder offsets = page.CreateSubBuilder({}, offsetExpander);
-    this->allowanceGeometrySelect = offsets.Add(kvpf::ObjectSelectControl::Create());
-    if (Part* part = this->GetPart()) this->allowanceGeometrySelect->SetSingleObject(part, false);
-    this->allowanceGeometrySelect->SetLabel(TranslateKey(L"KavriCAM:MW.Parameters.GeometryBase.AllowanceGeometry"));
-    this->allowanceGeometrySelect->SetHintText(TranslateKey(L"KavriCAM:MW.Parameters.GeometryBase.AllowanceGeometry.Hint"));
-    this->allowanceGeometrySelect->SetAllowUserClear(false);
+    this->allowanceGeometrySelect = UI::AddAllowanceGeometrySelect(offsets, this->GetPart());
     this->partButton = this->allowanceGeometrySelect->AddButton(L"PartBtn");
     this->partButton->OnClick() += [this] { ShowPartDialog(); };
     this->form_->OnSuspendCommandEvent() += [this] { this->ClosePartInfoDialog(); };
     this->lockButton = this->allowanceGeometrySelect->AddButton(L"LockBtn");
     this->lockButton->OnClick() += [this] { OnLockButtonClick(); };
 
-    partAllowanceSelect = offsets.AddSelect(g.PartAllowance);
-    partAllowanceSelect->OnIndexChanged() += [modelRefresh](int) { modelRefresh(); };
-    const auto offsetInput = [&](const DoubleParameterAccessor& parameter) {
-        kvpf::NumericInputControl* input = offsets.AddNumericInput(parameter);
-        input->SetAllowVariable(true);
-        input->OnValueChanged() += [modelRefresh](double) { modelRefresh(); };
-        return input;
-    };
-    globalOffsetInput = offsetInput(g.GlobalOffset);
-    axialOffsetInput = offsetInput(g.AxialOffset);
-    radialOffsetInput = offsetInput(g.RadialOffset);
+    const UI::Milling::AllowanceControls allowance = UI::Milling::AddAllowanceInputs(
+        offsets, g.PartAllowance, g.GlobalOffset, g.AxialOffset, g.RadialOffset, [modelRefresh] { modelRefresh(); });
+    partAllowanceSelect = allowance.type;
+    globalOffsetInput = allowance.global;
+    axialOffsetInput = allowance.axial;
+    radialOffsetInput = allowance.radial;
     SetAllowanceInherited(UI::Milling::IsAllowanceFromSource(g.PartAllowance));
 
     // Options.

@@ -110,26 +110,17 @@ void GrooveGeometryTab::BuildUI(StrategyFormBuilder&& builder) {
     {
         kvpf::ExpanderControl* expander = UI::AddTitledExpander(tab, L"OffsetExpander", L"KavriCAM:MW.GeometryTab.FrameOffsets");
         StrategyFormBuilder offsets = tab.CreateSubBuilder({}, expander);
-        allowanceGeometrySelect = offsets.Add(kvpf::ObjectSelectControl::Create());
-        if (Part* part = GetPart()) allowanceGeometrySelect->SetSingleObject(part, false);
-        allowanceGeometrySelect->SetLabel(TranslateKey(L"KavriCAM:MW.Parameters.GeometryBase.AllowanceGeometry"));
-        allowanceGeometrySelect->SetHintText(TranslateKey(L"KavriCAM:MW.Parameters.GeometryBase.AllowanceGeometry.Hint"));
-        allowanceGeometrySelect->SetAllowUserClear(false);
+        allowanceGeometrySelect = UI::AddAllowanceGeometrySelect(offsets, GetPart());
         partButton = allowanceGeometrySelect->AddButton(L"PartBtn");
         lockButton = allowanceGeometrySelect->AddButton(L"LockBtn");
         WirePartButtons();
 
-        partAllowanceSelect = offsets.AddSelect(g.PartAllowance);
-        partAllowanceSelect->OnIndexChanged() += [this](int) { ModelRefresh(); };
-        auto offsetInput = [&](const DoubleParameterAccessor& parameter) {
-            kvpf::NumericInputControl* input = offsets.AddNumericInput(parameter);
-            input->SetAllowVariable(true);
-            input->OnValueChanged() += [this](double) { ModelRefresh(); };
-            return input;
-        };
-        globalOffsetInput = offsetInput(g.GlobalOffset);
-        axialOffsetInput = offsetInput(g.AxialOffset);
-        radialOffsetInput = offsetInput(g.RadialOffset);
+        const UI::Milling::AllowanceControls allowance = UI::Milling::AddAllowanceInputs(
+            offsets, g.PartAllowance, g.GlobalOffset, g.AxialOffset, g.RadialOffset, [this] { ModelRefresh(); });
+        partAllowanceSelect = allowance.type;
+        globalOffsetInput = allowance.global;
+        axialOffsetInput = allowance.axial;
+        radialOffsetInput = allowance.radial;
         SetAllowanceFromModel(IsAllowanceFromModel());
     }
 

@@ -121,31 +121,8 @@ void ApproachRetractMarkup::buildPosition(StrategyFormBuilder& builder, Side sid
     c.grid->Cell(3, 0).SetContent(static_cast<kvpf::BaseControl*>(c.sequence));
     c.grid->Cell(3, 0).SetColumnSpan(2);
 
-    c.expander = AddExpander(inFrame, prefix + L"Expander");
-    c.expander->SetHeaderText(Text(prefix + L"Expander"));
-    c.expander->SetHintText(Text(prefix + L"Expander.Hint"));
-    c.expander->SetExpanded(false);
-    StrategyFormBuilder inExpander = builder.CreateSubBuilder({}, c.expander);
-    c.size = inExpander.AddNumericInput(group.*m.size);
-    c.size->SetLabel(Text(prefix + L"Size"));
-    c.size->SetHintText(Text(prefix + L"Size.Hint"));
-    if (const auto& descriptor = (group.*m.size).GetParameterDescriptor())
-        if (const BaseValue* byDefault = descriptor->GetDefaultValue())
-            if (const DoubleValue* number = byDefault->AsDouble()) c.size->SetDefaultValue(*number);
-    c.size->SetMin(0.0);
-    c.size->SetMax(100.0);
-    c.color = inExpander.AddColorSelect(group.*m.color);
-    c.color->SetLabel(Text(prefix + L"Color"));
-    c.color->SetHintText(Text(prefix + L"Color.Hint"));
-    c.color->SetDefaultValue(colour);
-    c.symbol = inExpander.AddSelect(group.*m.symbol);
-    c.symbol->SetLabel(Text(prefix + L"Symbol"));
-    c.symbol->SetHintText(Text(prefix + L"Symbol.Hint"));
-    if (c.symbol->GetItemCount() > 1) {
-        const kvpf::SelectItem& item = c.symbol->GetItem(1);
-        c.symbol->SetItemText(item.customId, L"[" + item.text + L"]");
-    }
-    c.symbol->SetVisible(false);
+    static_cast<MarkerLookControls&>(c) = AddMarkerLook(builder, inFrame, prefix, Text, group.*m.size, group.*m.color,
+                                                        group.*m.symbol, colour, {.expanded = false});
 
     c.kind->OnIndexChanged() += [this](int) { updateMarkupDialog(); };
     c.use->OnCheckedChanged() += [this, side](bool) { onPosUseChanged(side); };
@@ -160,14 +137,7 @@ void ApproachRetractMarkup::buildPosition(StrategyFormBuilder& builder, Side sid
         input->OnGotFocus() += [this, side, input] { onCoordinateFocused(side, input); };
     }
     if (side == Side::Start) c.sequence->OnIndexChanged() += [this](int) { copyStartPositionToEnd(); };
-    c.size->OnValueChanged() += [this, side](double) {
-        PositionControls& own = controlsOf(side);
-        if (own.ball) own.ball->SetSize(own.size->GetValue());
-    };
-    c.color->OnValueChanged() += [this, side](int) {
-        PositionControls& own = controlsOf(side);
-        if (own.ball) own.ball->SetColor(own.color->GetValue());
-    };
+    FollowMarkerLook(c, c.ball);
 }
 
 // ---------------------------------------------------------------- refresh

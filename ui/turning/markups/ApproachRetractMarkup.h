@@ -19,6 +19,7 @@
 #include "kavri/math/Vector.h"
 #include "kavri/scene/Drivers.h"
 #include "kavri/scene/Manip.h"
+#include "ui/framework/SceneMarkers.h"
 #include "ui/framework/StrategyForm.h"
 #include "ui/framework/ZonesFilter.h"
 
@@ -49,7 +50,9 @@ public:
     // The coordinates a position edits, in the order of their inputs.
     enum Coordinate { X = 0, Z = 1 };
 
-    struct PositionControls {
+    // The controls and scene objects of one position (start or end); the
+    // marker's look (expander, size, colour, symbol) comes first.
+    struct PositionControls : MarkerLookControls {
         kvpf::FrameControl* frame = nullptr;
         kvpf::SelectControl* kind = nullptr;  // first entry or last exit
         kvpf::GridControl* grid = nullptr;
@@ -57,10 +60,6 @@ public:
         kvpf::ObjectSelectControl* element = nullptr;
         kvpf::StaticTextControl* warning = nullptr;
         std::array<kvpf::NumericInputControl*, 2> inputs{};  // X (a diameter), Z
-        kvpf::ExpanderControl* expander = nullptr;
-        kvpf::NumericInputControl* size = nullptr;
-        kvpf::ColorSelectControl* color = nullptr;
-        kvpf::SelectControl* symbol = nullptr;
         kvpf::SelectControl* sequence = nullptr;
         std::shared_ptr<Cam::UI::PointManipDriver> pointDriver;
         std::shared_ptr<mnp3d::SimpleManip<mnp3d::BallElem>> ballManip;
@@ -137,7 +136,7 @@ private:
 
     bool active_ = false;
     bool updating_ = false;
-    std::array<KVM::SSE::Vector3d, 3> axes_{KVM::SSE::Vector3d(1, 0, 0), KVM::SSE::Vector3d(0, 1, 0), KVM::SSE::Vector3d(0, 0, 1)};
+    FrameRotation axes_ = kUnturned;
     PositionControls start_;
     PositionControls end_;
     // What the pick filters watch: they refuse every pick once the markup is gone.

@@ -83,16 +83,9 @@ void ApproachRetractMarkup::updatePointManipOrientation() {
     if (!start_.pointDriver || !end_.pointDriver) return;
     if (start_.pointDriver->IsInteracting() || end_.pointDriver->IsInteracting()) return;
     MCS* mcs = getMCS();
-    const KVM::SSE::Matrix4d map = mcs ? mcs->GetLCSystem().GetMapToGlobal() : KVM::SSE::Matrix4d::IDENTITY;
-    const std::array<Vector3d, 3> rows{map.GetRow(0), map.GetRow(1), map.GetRow(2)};
-    bool same = true;
-    for (size_t row = 0; row < 3; ++row)
-        for (size_t column = 0; column < 3; ++column)
-            if (std::abs(rows[row][column] - axes_[row][column]) > kvpf::kValueTolerance) same = false;
-    if (same) return;
+    if (!TakeFrameRotation(axes_, mcs)) return;
     start_.pointDriver->SetOrientation(mcs);
     end_.pointDriver->SetOrientation(mcs);
-    axes_ = rows;
 }
 
 // ---------------------------------------------------------------- drags
@@ -100,12 +93,7 @@ void ApproachRetractMarkup::updatePointManipOrientation() {
 void ApproachRetractMarkup::onPointDrag(Side side) {
     PositionControls& c = controlsOf(side);
     if (!c.pointDriver) return;
-    CKvw32Doc* document = c.pointDriver->GetDocument();
-    const kvtypes::Unit* unit = document ? document->GetLinearUnit() : LinConv::UserUnit(nullptr);
-    const Vector3d dragged = c.pointDriver->GetDynamicMap().GetTranslation();
-    const Vector3d world(kvtypes::Unit::Convert(dragged.x, unit, KVUnits::Meter),
-                         kvtypes::Unit::Convert(dragged.y, unit, KVUnits::Meter),
-                         kvtypes::Unit::Convert(dragged.z, unit, KVUnits::Meter));
+    const Vector3d world = DraggedPlaceInMetres(c.pointDriver->GetDynamicMap(), c.pointDriver->GetDocument());
     if (c.ballManip && c.ball) c.ball->Position() = LinConv::ModelToUserPoint(c.ballManip->GetDocument(), world);
     if (side == Side::Start && end_.kind->GetIndex() == kAsEntry && end_.ballManip && end_.ball)
         end_.ball->Position() = LinConv::ModelToUserPoint(end_.ballManip->GetDocument(), world);

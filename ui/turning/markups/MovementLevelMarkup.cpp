@@ -22,21 +22,12 @@ constexpr const wchar_t* kKeyPrefix = L"KavriCAM:HoleMakingAuxiliaryTransformati
 constexpr const wchar_t* kTurningKeyPrefix = L"KavriCAM:TurningAuxiliaryTransformationMarkups.MovementLevelMarkup.";
 
 constexpr int kCreationCommand = 1332;
-constexpr int kLabelBeside = 1;
-constexpr int kLabelAbove = 3;
-constexpr int kHorizontal = 1;
 // The kinds of element a level may be taken from: points, vertices, edges,
 // workplanes, profiles, coordinate systems and safety zones.
 constexpr int kElementTypes[] = {107, 23, 24, 25, 166, 27, 313};
 
 CString Text(const CString& name) { return TranslateKey((CString(kKeyPrefix) + name).str()); }
 CString TurningText(const CString& name) { return TranslateKey((CString(kTurningKeyPrefix) + name).str()); }
-
-template <class Control>
-void SetLabelAndHint(Control* control, const CString& name) {
-    control->SetLabel(Text(name));
-    control->SetHintText(Text(name + L".Hint"));
-}
 
 template <class Control>
 Control* Framed(Control* control, const CString& name) {
@@ -48,65 +39,15 @@ Control* Framed(Control* control, const CString& name) {
 const kvtypes::Unit* Millimetre() { return KVUnits::Millimeter; }
 
 DoubleValue Shown(const kvpf::NumericInputControl* input) { return DoubleValue(input->GetValue(), input->GetUnit()); }
-
-bool IsFromSource(const BaseParameterAccessor& parameter) {
-    const auto* value = dynamic_cast<const CalculatedValue*>(parameter.GetValueOrDefault());
-    return value && value->IsFromSource();
-}
-
-// Sets or clears the source's mark; a parameter still at its default stores
-// the default with the mark.
-void MarkFromSource(const BaseParameterAccessor& parameter, bool fromSource) {
-    if (!parameter.IsBound()) return;
-    if (parameter.HasValue()) {
-        SetParameterFromSource(parameter, fromSource);
-        return;
-    }
-    const BaseValue* byDefault = parameter.GetValueOrDefault();
-    if (!byDefault) return;
-    std::unique_ptr<BaseValue> copy = byDefault->Copy();
-    auto* calculated = dynamic_cast<CalculatedValue*>(copy.get());
-    if (!calculated) return;
-    calculated->SetFromSource(fromSource);
-    parameter.SetBaseValue(*copy);
-}
-
-// A default getter's answer as a number; nothing when it gave none. An empty
-// answer holds no value of either kind, so it is never converted.
-std::optional<double> NumberOf(const VariantValue& value) {
-    if (!value.IsValid()) return std::nullopt;
-    if (value.HoldsDouble()) return value.AsDoubleValue().GetValue();
-    if (value.HoldsInt()) return static_cast<double>(value.AsIntValue().GetValue());
-    return std::nullopt;
-}
 }  // namespace
-
-MovementLevelMarkup::~MovementLevelMarkup() {
-    ball_ = nullptr;
-    ballManip_.reset();
-    planeDriver_.reset();
-    pointDriver_.reset();
-}
-
-CKvw32Doc* MovementLevelMarkup::document() const {
-    if (!form_ || !form_->GetCtx()) return nullptr;
-    return form_->GetCtx()->GetDocument();
-}
-
-bool MovementLevelMarkup::isPointMode() const { return c_.modeSelect && c_.modeSelect->GetCustomId() == kPointMode; }
-
-bool MovementLevelMarkup::holdsElement() const { return GetFirstSelectedObject(c_.elementSelect) != nullptr; }
 
 // ---------------------------------------------------------------- building
 
 void MovementLevelMarkup::BuildUI(StrategyFormBuilder&& builder, AggregateAccessorList&& path) {
     if (path.size() < 2) return;
-    form_ = builder.GetForm();
+    attachForm(builder.GetForm());
     MovementLevelAccessor accessor = getMovementLevelAccessor();
     Group& g = *accessor.Get();
-    if (form_)
-        SubscribeEvent(form_->OnHeaderSelectIndexChangedEvent(),
-                       [this](int index, const IHeaderSelectItem*) { setActive(index == getHeaderPageIndex()); });
 
     c_.movementGapFrame = Framed(AddFrame(builder, L"MovementGapFrame"), L"MovementGapFrame");
     StrategyFormBuilder inGaps = builder.CreateSubBuilder({}, c_.movementGapFrame);
@@ -167,71 +108,10 @@ void MovementLevelMarkup::BuildUI(StrategyFormBuilder&& builder, AggregateAccess
     c_.xWarning->SetHintText(TurningText(L"VisualWarning.Hint"));
     c_.xWarning->SetVisible(false);
 
-    c_.visualExpander = Framed(AddExpander(inZone, L"VisualExpander"), L"VisualExpander");
-    c_.visualExpander->SetExpanded(true);
-    StrategyFormBuilder inVisual = builder.CreateSubBuilder({}, c_.visualExpander);
-    c_.modeSelect = inVisual.AddSelect(g.SafetyZoneMode);
-    SubscribeEvent(c_.modeSelect->OnIndexChanged(), [this](int) { onSafetyZoneModeChanged(); });
-    c_.sizeInput = inVisual.AddNumericInput(g.SafetyZoneSize);
-    SetLabelAndHint(c_.sizeInput, L"VisualSize");
-    c_.sizeInput->SetMin(0.0);
-    c_.sizeInput->SetMax(100.0);
-    SubscribeEvent(c_.sizeInput->OnValueChanged(), [this](double) {
-        if (ball_) ball_->SetSize(c_.sizeInput->GetValue());
-    });
-    c_.colorSelect = inVisual.AddColorSelect(g.SafetyZoneColor);
-    SetLabelAndHint(c_.colorSelect, L"VisualColor");
-    SubscribeEvent(c_.colorSelect->OnValueChanged(), [this](int) { onSafetyZoneColorChanged(); });
-    c_.symbolSelect = inVisual.AddSelect(g.SafetyZoneSymbol);
-    SetLabelAndHint(c_.symbolSelect, L"VisualSymbol");
-    if (c_.symbolSelect->GetItemCount() > 1) {
-        const kvpf::SelectItem& second = c_.symbolSelect->GetItem(1);
-        c_.symbolSelect->SetItemText(second.customId, L"[" + second.text + L"]");
-    }
-    c_.symbolSelect->SetVisible(false);
-
-    c_.transparentGroup = AddGroup(inVisual, L"VisualTransparentGroup", kHorizontal);
-    SetLabelAndHint(c_.transparentGroup, L"VisualTransparent");
-    c_.transparentGroup->SetLabelPosition(kLabelAbove);
-    c_.transparentSlider = c_.transparentGroup->Add(kvpf::SliderControl::Create(L"VisualTransparent"));
-    c_.transparentSlider->Setup(0.0, 1.0, 0.1, 0.1);
-    c_.transparentSlider->SetLabelPosition(kLabelBeside);
-    SetLabelAndHint(c_.transparentSlider, L"VisualTransparent");
-    SubscribeEvent(c_.transparentSlider->OnValueChanged(), [this](double) {
-        if (planeDriver_) planeDriver_->SetPlaneTransparency(c_.transparentSlider->GetValue());
-    });
-    StrategyFormBuilder inTransparent = builder.CreateSubBuilder({}, c_.transparentGroup);
-    c_.transparentInput = inTransparent.AddNumericInput(g.SafetyZoneTransparent);
-    SetLabelAndHint(c_.transparentInput, L"VisualTransparent");
-    c_.transparentInput->SetMin(0.0);
-    c_.transparentInput->SetMax(1.0);
-    c_.transparentInput->SetLockable(false);
-    c_.transparentInput->SetAllowVariable(true);
-    c_.transparentInput->SetLabelPosition(kLabelBeside);
-    c_.transparentSlider->LinkToInputControl(c_.transparentInput);
-
-    c_.lengthInput = inVisual.AddNumericInput(g.SafetyZoneLength);
-    SetLabelAndHint(c_.lengthInput, L"VisualLength");
-    c_.lengthInput->SetUnitEditable(false);
-    SubscribeEvent(c_.lengthInput->OnValueChanged(), [this](double) {
-        if (planeDriver_) planeDriver_->SetPlaneLength(Shown(c_.lengthInput));
-    });
-    c_.widthInput = inVisual.AddNumericInput(g.SafetyZoneWidth);
-    SetLabelAndHint(c_.widthInput, L"VisualWidth");
-    c_.widthInput->SetUnitEditable(false);
-    SubscribeEvent(c_.widthInput->OnValueChanged(), [this](double) {
-        if (planeDriver_) planeDriver_->SetPlaneWidth(Shown(c_.widthInput));
-    });
+    buildLook(builder, inZone, MovementLevelLookParameters::Of(g));
 
     updateVisualDefaults();
-    updateManipPositions();
-}
-
-// The form's refresh, not nested in one this page started.
-void MovementLevelMarkup::refreshForm() {
-    if (!form_ || refreshingForm_) return;
-    UpdatingScope scope(refreshingForm_);
-    form_->UpdateDialog();
+    updateManipsOrigin();
 }
 
 // ---------------------------------------------------------------- refresh
@@ -276,14 +156,9 @@ void MovementLevelMarkup::updateMarkupDialog() {
         MarkFromSource(accessor.Get()->X, false);
     }
     updateWarning();
-    updateManipPositions();
+    updateManipsOrigin();
 
-    const bool point = isPointMode();
-    c_.sizeInput->SetVisible(point);
-    c_.symbolSelect->SetVisible(false);
-    c_.transparentGroup->SetVisible(!point);
-    c_.lengthInput->SetVisible(!point);
-    c_.widthInput->SetVisible(!point);
+    refreshLookVisibility();
     refreshManipsVisibility();
 }
 
@@ -294,7 +169,7 @@ void MovementLevelMarkup::refreshElement(CKVObject* element) {
     if (!element) {
         c_.xInput->SetEnabled(true);
         c_.xInput->SetAdditionalButtonVisible(xButtonIndex_, true);
-        setAppearanceEnabled(true);
+        setLookEnabled(true);
         return;
     }
     c_.xInput->SetEnabled(false);
@@ -306,7 +181,7 @@ void MovementLevelMarkup::refreshElement(CKVObject* element) {
     auto* zone = dynamic_cast<SafetyZone*>(element);
     if (const auto x = getInheritedX()) {
         writeInheritedX(*x, true);
-        setAppearanceEnabled(zone == nullptr);
+        setLookEnabled(zone == nullptr);
     }
     MCS* mcs = getMCS();
     const LCSystem& frame = ConverterFunctions::GetLcs(mcs);
@@ -316,11 +191,7 @@ void MovementLevelMarkup::refreshElement(CKVObject* element) {
         Group& g = *accessor.Get();
         if (zone) {
             local = MW::Turning::GetSafetyZonePosition(*zone, mcs);
-            for (const BaseParameterAccessor* visual :
-                 std::initializer_list<const BaseParameterAccessor*>{&g.SafetyZoneMode, &g.SafetyZoneSize, &g.SafetyZoneSymbol,
-                                                                     &g.SafetyZoneColor, &g.SafetyZoneTransparent,
-                                                                     &g.SafetyZoneLength, &g.SafetyZoneWidth})
-                MarkFromSource(*visual, true);
+            MovementLevelLookParameters::Of(g).markFromSource();
             followSafetyZone_ = c_.safetyZoneButton->IsChecked();
         } else {
             const PK_BOX_s box = ConverterFunctions::GetNABox(element->AsSelectableObject(), frame);
@@ -349,26 +220,6 @@ void MovementLevelMarkup::writeInheritedX(const DoubleValue& value, bool quiet) 
     accessor.Get()->X.SetValue(marked);
 }
 
-void MovementLevelMarkup::refreshManipsVisibility() {
-    const bool point = isPointMode();
-    const bool element = holdsElement();
-    const bool picking = active_ && !element && c_.elementSelect->IsActiveSelect();
-    if (pointDriver_) pointDriver_->SetVisible(picking && point);
-    if (ballManip_) ballManip_->SetVisible(active_ && point);
-    if (planeDriver_) {
-        planeDriver_->SetElemVisible(picking && !point);
-        planeDriver_->SetPlaneVisible(active_ && !point && !element);
-    }
-}
-
-void MovementLevelMarkup::setAppearanceEnabled(bool enabled) {
-    if (!c_.widthInput) return;
-    for (kvpf::BaseControl* control :
-         std::initializer_list<kvpf::BaseControl*>{c_.modeSelect, c_.sizeInput, c_.colorSelect, c_.symbolSelect,
-                                                   c_.transparentGroup, c_.lengthInput, c_.widthInput})
-        control->SetEnabled(enabled);
-}
-
 bool MovementLevelMarkup::isXBelowLimit() {
     if (!isBuilt()) return false;
     std::optional<DoubleValue> bound = getGeometryLimitX();
@@ -380,55 +231,12 @@ bool MovementLevelMarkup::isXBelowLimit() {
 
 void MovementLevelMarkup::updateWarning() { c_.xWarning->SetVisible(isXBelowLimit()); }
 
-// The look of a level that follows its source: what the default getter gives
-// for each appearance parameter still marked as the source's. An answer that
-// holds no number leaves the control as it is.
 void MovementLevelMarkup::updateVisualDefaults() {
     if (!isBuilt()) return;
     std::unique_ptr<DefaultValueGetter> getter = createDefaultGetter();
     if (!getter) return;
     MovementLevelAccessor accessor = getMovementLevelAccessor();
-    Group& g = *accessor.Get();
-    const auto source = [&](const BaseParameterAccessor& parameter) -> std::optional<double> {
-        if (!IsFromSource(parameter)) return std::nullopt;
-        return NumberOf(getter->GetDefaultValue(parameter));
-    };
-    // A bound control writes what it shows; the value stays marked as the source's.
-    UpdatingScope writing(writingVisuals_);
-    if (const auto mode = source(g.SafetyZoneMode)) {
-        c_.modeSelect->SetIndexByCustomId(static_cast<int>(std::lround(*mode)));
-        MarkFromSource(g.SafetyZoneMode, true);
-    }
-    if (const auto symbol = source(g.SafetyZoneSymbol)) {
-        c_.symbolSelect->SetIndex(static_cast<int>(std::lround(*symbol)));
-        MarkFromSource(g.SafetyZoneSymbol, true);
-    }
-    if (const auto color = source(g.SafetyZoneColor)) {
-        const int c = static_cast<int>(std::lround(*color));
-        // Red, green and blue in the low, middle and high byte.
-        const int rgb = (c & 0xFF) | (((c >> 8) & 0xFF) << 8) | (((c >> 16) & 0xFF) << 16);
-        c_.colorSelect->SetDefaultValue(rgb);
-        c_.colorSelect->SetValue(rgb);
-        MarkFromSource(g.SafetyZoneColor, true);
-    }
-    const std::pair<const DoubleParameterAccessor*, kvpf::NumericInputControl*> inputs[] = {
-        {&g.SafetyZoneSize, c_.sizeInput},
-        {&g.SafetyZoneTransparent, c_.transparentInput},
-        {&g.SafetyZoneLength, c_.lengthInput},
-        {&g.SafetyZoneWidth, c_.widthInput}};
-    for (const auto& [parameter, input] : inputs) {
-        if (!IsFromSource(*parameter)) continue;
-        const VariantValue value = getter->GetDefaultValue(*parameter);
-        if (!value.IsValid()) continue;
-        if (value.HoldsDouble())
-            input->SetDefaultValue(value.AsDoubleValue());
-        else if (value.HoldsInt())
-            input->SetDefaultValue(static_cast<double>(value.AsIntValue().GetValue()), input->GetUnit());
-        else
-            continue;
-        input->ClearValue();
-        MarkFromSource(*parameter, true);
-    }
+    applyLookDefaults(*getter, MovementLevelLookParameters::Of(*accessor.Get()));
 }
 
 void MovementLevelMarkup::setUseSafetyZone(bool on) {
@@ -449,7 +257,7 @@ void MovementLevelMarkup::onXChanged() {
     }
     SetInheritedAppearance(false, c_.xInput, xButtonIndex_);
     updateWarning();
-    updateManipPositions();
+    updateManipsOrigin();
     refreshForm();
 }
 
@@ -486,7 +294,7 @@ void MovementLevelMarkup::onElementRemoved(const std::vector<GenericObjectInfo>&
         MovementLevelAccessor accessor = getMovementLevelAccessor();
         accessor.Get()->InheritedX.SetValue(false);
     }
-    updateManipOrientation();
+    updateManipsOrientation();
     if (!removed.empty() && removed.front().object) resetLevelToPart();
     {
         MovementLevelAccessor accessor = getMovementLevelAccessor();
@@ -500,26 +308,6 @@ void MovementLevelMarkup::onElementRemoved(const std::vector<GenericObjectInfo>&
 void MovementLevelMarkup::updateSelectionFilters(kvpf::ObjectSelectControl* active, CFilterOrSet& filters) {
     if (!isBuilt() || !active_ || active != c_.elementSelect || c_.safetyZoneButton->IsChecked()) return;
     for (int type : kElementTypes) filters.AddFilter(MakeTypeFilter(type));
-}
-
-void MovementLevelMarkup::setActive(bool on) {
-    if (on == active_) return;
-    notifyContextUnchanged();
-    active_ = on;
-    if (!isBuilt()) return;
-    if (!on) {
-        if (pointDriver_) pointDriver_->SetVisible(false);
-        if (ballManip_) ballManip_->SetVisible(false);
-        if (planeDriver_) {
-            planeDriver_->SetElemVisible(false);
-            planeDriver_->SetPlaneVisible(false);
-        }
-        return;
-    }
-    refreshManipsVisibility();
-    updateManipOrientation();
-    updateManipPositions();
-    updateVisualDefaults();
 }
 
 }  // namespace Kavri::Cam::MW::UI::Turning

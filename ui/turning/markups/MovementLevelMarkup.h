@@ -11,16 +11,10 @@
 // its getters. The scene side (MovementLevelMarkupScene.cpp) shows the level
 // as a plane or a ball with manipulators the user drags.
 
-#include "engine/framework/DefaultValueGetter.h"
 #include "engine/parameters/AggregateParameterAccessorT.h"
 #include "engine/parameters/turning/AuxiliaryMovementLevelParametersAccessor.h"
-#include "kavri/forms/Controls.h"
-#include "kavri/math/Vector.h"
-#include "kavri/scene/Drivers.h"
-#include "kavri/scene/Manip.h"
-#include "ui/framework/StrategyForm.h"
+#include "ui/framework/MovementLevelMarkupBase.h"
 
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -38,14 +32,9 @@ namespace Kavri::Cam::MW::UI::Turning {
 
 using MovementLevelAccessor = AggregateParameterAccessorT<MW::Turning::AuxiliaryMovementLevelParametersAccessor>;
 
-class MovementLevelMarkup : public IFormMarkup {
+class MovementLevelMarkup : public MovementLevelMarkupBase {
 public:
-    static constexpr int kHeaderPage = 2;
-    // SafetyZoneMode.
-    static constexpr int kPlaneMode = 0;
-    static constexpr int kPointMode = 1;
-
-    struct Controls {
+    struct Controls : MovementLevelLookControls {
         kvpf::FrameControl* movementGapFrame = nullptr;
         kvpf::GridControl* movementGapGrid = nullptr;
         kvpf::NumericInputControl* rapidGapInput = nullptr;
@@ -53,28 +42,15 @@ public:
         kvpf::NumericInputControl* safetyGapInput = nullptr;
         kvpf::SelectControl* safetyTypeSelect = nullptr;
         kvpf::FrameControl* safetyZoneFrame = nullptr;
-        kvpf::ObjectSelectControl* elementSelect = nullptr;
         // Pressed: the level follows the machining's safety zone (SafetyZoneUse).
         kvpf::ToggleControl* safetyZoneButton = nullptr;
         kvpf::GridControl* xGrid = nullptr;
         kvpf::NumericInputControl* xInput = nullptr;
         kvpf::StaticTextControl* xWarning = nullptr;
-        kvpf::ExpanderControl* visualExpander = nullptr;
-        kvpf::SelectControl* modeSelect = nullptr;
-        kvpf::NumericInputControl* sizeInput = nullptr;
-        kvpf::ColorSelectControl* colorSelect = nullptr;
-        kvpf::SelectControl* symbolSelect = nullptr;
-        kvpf::GroupControl* transparentGroup = nullptr;
-        kvpf::SliderControl* transparentSlider = nullptr;
-        kvpf::NumericInputControl* transparentInput = nullptr;
-        kvpf::NumericInputControl* lengthInput = nullptr;
-        kvpf::NumericInputControl* widthInput = nullptr;
     };
 
-    MovementLevelMarkup() = default;
-    ~MovementLevelMarkup() override;
-    MovementLevelMarkup(const MovementLevelMarkup&) = delete;
-    MovementLevelMarkup& operator=(const MovementLevelMarkup&) = delete;
+    // The plane driver's normal: the radial axis, the level being an X.
+    MovementLevelMarkup() : MovementLevelMarkupBase(0) { setLookControls(c_); }
 
     // IFormMarkup: builds nothing unless `path` reaches the group (two entries).
     void BuildUI(StrategyFormBuilder&& builder, AggregateAccessorList&& path) override;
@@ -86,9 +62,7 @@ public:
 
     // What the expander answers from the strategy and the machining.
     virtual MovementLevelAccessor getMovementLevelAccessor() = 0;
-    virtual void notifyContextUnchanged() = 0;
     virtual SafetyZone* getSafetyZone() = 0;
-    virtual MCS* getMCS() = 0;
     virtual Part* getPart() = 0;
     virtual Fixture* getFixture() = 0;
     // The strategy's default of X (a diameter); nothing when it has none.
@@ -101,73 +75,41 @@ public:
     // Whether X lies below the largest bound; false without a geometry bound.
     virtual bool isXBelowLimit();
     virtual bool isFaceStrategy() = 0;
-    virtual void setActive(bool on);
-    virtual int getHeaderPageIndex() { return kHeaderPage; }
     virtual std::unique_ptr<DefaultValueGetter> createDefaultGetter() = 0;
 
-    // Makes the ball, the point driver and the plane driver once.
-    void updateManips(IManipulatorContext& context);
-
-    bool isActive() const { return active_; }
-    bool isBuilt() const { return c_.xInput != nullptr; }
+    bool isBuilt() const override { return c_.xInput != nullptr; }
     bool followsSafetyZone() const { return followSafetyZone_; }
     const Controls& controls() const { return c_; }
     int xInheritButton() const { return xButtonIndex_; }
-    Cam::UI::PointManipDriver* pointDriver() const { return pointDriver_.get(); }
-    Cam::UI::PlaneManipDriver* planeDriver() const { return planeDriver_.get(); }
-    mnp3d::SimpleManip<mnp3d::BallElem>* ballManip() const { return ballManip_.get(); }
-
-protected:
-    CKvw32Doc* document() const;
 
 private:
-    void refreshForm();
-    bool isPointMode() const;
-    bool holdsElement() const;
     void refreshElement(CKVObject* element);
-    void refreshManipsVisibility();
-    void updateVisualDefaults();
+    void updateVisualDefaults() override;
     void setUseSafetyZone(bool on);
-    void setAppearanceEnabled(bool enabled);
     void updateWarning();
     // Shows the strategy's X: the input in millimetres, X marked as the source's.
     void writeInheritedX(const DoubleValue& value, bool quiet);
 
     // Scene side.
-    void updateManipPositions();
-    void updateManipOrientation();
-    KVM::SSE::Matrix4d buildOrientationMatrix();
+    KVM::SSE::Matrix4d levelFrame() override;
+    void updateManipsOrigin() override;
     void storeOrientation(const KVM::SSE::Matrix4d& matrix, bool local);
-    void placeManips(const KVM::SSE::Vector3d& global);
     void resetLevelToPart();
     // Y and Z of the dragged place, X into the input; answers the place (global, metres).
-    KVM::SSE::Vector3d applyDrag(const KVM::SSE::Matrix4d& map, bool clearInherited);
+    KVM::SSE::Vector3d applyDrag(const KVM::SSE::Matrix4d& map, bool clearInherited) override;
+    void onDragEnd(SelectableObject* boundTo) override;
 
     void onXChanged();
     void onXInheritToggled();
     void onXGotFocus();
     void onSafetyZoneButton();
     void onElementRemoved(const std::vector<GenericObjectInfo>& removed);
-    void onSafetyZoneModeChanged();
-    void onSafetyZoneColorChanged();
-    void onPointDragged();
-    void onPlaneDragged();
-    void onDragEnded(SelectableObject* boundTo);
 
-    bool active_ = false;
     bool updatingControls_ = false;
     bool updatingButton_ = false;
-    bool refreshingForm_ = false;
-    // The markup shows the source's look in the appearance controls.
-    bool writingVisuals_ = false;
-    Cam::UI::BaseStrategyForm* form_ = nullptr;
     bool followSafetyZone_ = true;
     Controls c_;
     int xButtonIndex_ = -1;
-    std::shared_ptr<Cam::UI::PointManipDriver> pointDriver_;
-    std::shared_ptr<Cam::UI::PlaneManipDriver> planeDriver_;
-    std::shared_ptr<mnp3d::SimpleManip<mnp3d::BallElem>> ballManip_;
-    mnp3d::BallElem* ball_ = nullptr;  // owned by ballManip_
 };
 
 }  // namespace Kavri::Cam::MW::UI::Turning

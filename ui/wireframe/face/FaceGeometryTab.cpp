@@ -21,6 +21,7 @@
 #include "ui/framework/ParameterTexts.h"
 #include "ui/milling/AllowanceLock.h"
 #include "ui/milling/ElementListOperations.h"
+#include "ui/milling/GeometryOptions.h"
 #include "ui/milling/PartButtonStates.h"
 
 #include <algorithm>
@@ -175,12 +176,8 @@ void FaceGeometryTab::BuildOffsetGroup(StrategyFormBuilder& page, FaceGeometryPa
     kvpf::ExpanderControl* expander = UI::AddTitledExpander(page, L"!OffsetExpander", L"KavriCAM:MW.GeometryTab.FrameOffsets");
     StrategyFormBuilder offsets = page.CreateSubBuilder({}, expander);
 
-    allowanceGeometrySelect = offsets.Add(kvpf::ObjectSelectControl::Create());
-    if (Part* part = DirectGeometryAccessor(&context_->GetMachining()->GetGeometrySet()).GetPart(true))
-        allowanceGeometrySelect->SetSingleObject(part, false);
-    allowanceGeometrySelect->SetLabel(TranslateKey(L"KavriCAM:MW.Parameters.GeometryBase.AllowanceGeometry"));
-    allowanceGeometrySelect->SetHintText(TranslateKey(L"KavriCAM:MW.Parameters.GeometryBase.AllowanceGeometry.Hint"));
-    allowanceGeometrySelect->SetAllowUserClear(false);
+    allowanceGeometrySelect = UI::AddAllowanceGeometrySelect(
+        offsets, DirectGeometryAccessor(&context_->GetMachining()->GetGeometrySet()).GetPart(true));
     partButton = allowanceGeometrySelect->AddButton(L"PartBtn");
     partButton->OnClick() += [this] { ShowPartInfoDialog(partButton, true); };
     form_->OnSuspendCommandEvent() += [this] { ClosePartInfoDialog(); };
@@ -197,23 +194,20 @@ void FaceGeometryTab::BuildOptionsGroup(StrategyFormBuilder& page, FaceGeometryP
     kvpf::ExpanderControl* expander = UI::AddTitledExpander(page, L"!OptionsGroup", L"KavriCAM:MW.GeometryTab.Options");
     StrategyFormBuilder options = page.CreateSubBuilder({}, expander);
 
-    useStockCheck = options.AddCheckBox(group.UseStock);
-    useStockCheck->OnCheckedChanged() += [this](bool) { UpdateDialogOrModel(false); };
-    stockAllowedExpansionInput = options.AddNumericInput(group.StockAllowedExpansion);
-    stockAllowedExpansionInput->SetAllowVariable(true);
-    stockAllowedExpansionInput->OnValueChanged() += [this](double) { UpdateDialogOrModel(false); };
+    const UI::Milling::StockControls stock = UI::Milling::AddStockInputs(
+        options, group.UseStock, group.StockAllowedExpansion, [this] { UpdateDialogOrModel(false); });
+    useStockCheck = stock.useStock;
+    stockAllowedExpansionInput = stock.allowedExpansion;
 
     gougeCollisionControl =
         std::make_shared<GougeCollisionControl<FaceStrategy>>(group.GougeCheck, group.CollisionControl, options, context_);
     fixtureToggleControl = std::make_shared<FixtureToggleControl<FaceStrategy>>(group.UseFixture, options, context_, this);
 
-    safeGapInput = options.AddNumericInput(group.SafeGap, [this] {
+    const auto safeGapDefault = [this] {
         WireframeFaceDefaultGetter getter(*context_->GetMachining());
         return DoubleDefault(getter, GetParametersAccessor().Geometry->SafeGap);
-    });
-    safeGapInput->SetAllowVariable(true);
-    safeGapInput->SetMin(DoubleValue(0.0, KVUnits::Millimeter));
-    safeGapInput->OnValueChanged() += [this](double) { UpdateDialogOrModel(false); };
+    };
+    safeGapInput = UI::Milling::AddSafeGapInput(options, group.SafeGap, safeGapDefault, [this] { UpdateDialogOrModel(false); });
 
     geometryQualitySelect = options.AddSelect(group.GeometryQuality);
 }

@@ -20,6 +20,7 @@
 #include "ui/framework/ParameterTexts.h"
 #include "ui/milling/AllowanceLock.h"
 #include "ui/milling/ElementListOperations.h"
+#include "ui/milling/GeometryOptions.h"
 #include "ui/milling/PartButtonStates.h"
 
 #include <algorithm>
@@ -175,12 +176,8 @@ void ThreeAxisProfileGeometryTab::BuildOffsetGroup(StrategyFormBuilder& page, Th
     kvpf::ExpanderControl* expander = UI::AddTitledExpander(page, L"!OffsetExpander", L"KavriCAM:MW.GeometryTab.FrameOffsets");
     StrategyFormBuilder offsets = page.CreateSubBuilder({}, expander);
 
-    allowanceGeometrySelect = offsets.Add(kvpf::ObjectSelectControl::Create());
-    if (Part* part = DirectGeometryAccessor(&context_->GetMachining()->GetGeometrySet()).GetPart(true))
-        allowanceGeometrySelect->SetSingleObject(part, false);
-    allowanceGeometrySelect->SetLabel(TranslateKey(L"KavriCAM:MW.Parameters.GeometryBase.AllowanceGeometry"));
-    allowanceGeometrySelect->SetHintText(TranslateKey(L"KavriCAM:MW.Parameters.GeometryBase.AllowanceGeometry.Hint"));
-    allowanceGeometrySelect->SetAllowUserClear(false);
+    allowanceGeometrySelect = UI::AddAllowanceGeometrySelect(
+        offsets, DirectGeometryAccessor(&context_->GetMachining()->GetGeometrySet()).GetPart(true));
 
     partButton = allowanceGeometrySelect->AddButton(L"PartBtn");
     partButton->OnClick() += [this] { ShowPartInfoDialog(true); };
@@ -189,17 +186,12 @@ void ThreeAxisProfileGeometryTab::BuildOffsetGroup(StrategyFormBuilder& page, Th
     lockButton = allowanceGeometrySelect->AddButton(L"LockBtn");
     lockButton->OnClick() += [this] { ToggleAllowanceLock(); };
 
-    partAllowanceSelect = offsets.AddSelect(g.PartAllowance);
-    partAllowanceSelect->OnIndexChanged() += [this](int) { UpdateDialogOrModel(true); };
-    auto offsetInput = [&](const DoubleParameterAccessor& parameter) {
-        kvpf::NumericInputControl* input = offsets.AddNumericInput(parameter);
-        input->SetAllowVariable(true);
-        input->OnValueChanged() += [this](double) { UpdateDialogOrModel(true); };
-        return input;
-    };
-    globalOffsetInput = offsetInput(g.GlobalOffset);
-    axialOffsetInput = offsetInput(g.AxialOffset);
-    radialOffsetInput = offsetInput(g.RadialOffset);
+    const UI::Milling::AllowanceControls allowance = UI::Milling::AddAllowanceInputs(
+        offsets, g.PartAllowance, g.GlobalOffset, g.AxialOffset, g.RadialOffset, [this] { UpdateDialogOrModel(true); });
+    partAllowanceSelect = allowance.type;
+    globalOffsetInput = allowance.global;
+    axialOffsetInput = allowance.axial;
+    radialOffsetInput = allowance.radial;
 
     ThreeAxisProfileParametersAccessor fresh = GetParametersAccessor();
     SetAllowanceFromSource(UI::Milling::IsAllowanceFromSource(fresh.Geometry->PartAllowance));
@@ -215,10 +207,7 @@ void ThreeAxisProfileGeometryTab::BuildOptionsGroup(StrategyFormBuilder& page, T
         std::make_shared<FixtureToggleControl<ThreeAxisProfileStrategy>>(g.UseFixture, options, context_, this);
     fixtureToggleControl->GetCheckBox()->OnCheckedChanged() += [this](bool) { UpdateDialogOrModel(true); };
 
-    safeGapInput = options.AddNumericInput(g.SafeGap);
-    safeGapInput->SetAllowVariable(true);
-    safeGapInput->SetMin(DoubleValue(0.0, KVUnits::Millimeter));
-    safeGapInput->OnValueChanged() += [this](double) { UpdateDialogOrModel(false); };
+    safeGapInput = UI::Milling::AddSafeGapInput(options, g.SafeGap, {}, [this] { UpdateDialogOrModel(false); });
 }
 
 // ---------------------------------------------------------------- handlers

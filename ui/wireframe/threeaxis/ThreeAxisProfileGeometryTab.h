@@ -20,6 +20,7 @@
 #include "ui/framework/GougeCollisionControl.h"
 #include "ui/framework/StrategyForm.h"
 #include "ui/milling/DeferredActivation.h"
+#include "ui/milling/ElementArrows.h"
 #include "ui/milling/MillingFormTraits.h"
 #include "ui/milling/StartPointMarkers.h"
 
@@ -37,12 +38,7 @@ class ThreeAxisProfileGeometryTab : public UI::TStrategyFormTab<ThreeAxisProfile
 public:
     using Base = UI::TStrategyFormTab<ThreeAxisProfileStrategy>;
 
-    // An arrow's place: a point (model metres), a direction and the row of its list.
-    struct ElementAxis {
-        KVM::SSE::Vector3d point;
-        KVM::SSE::Vector3d direction;
-        int element = 0;
-    };
+    using ElementAxis = UI::Milling::ElementAxis;
 
     ThreeAxisProfileGeometryTab(UI::StrategyForm* form, CString tabId, UI::IStrategyFormContext* context);
     ~ThreeAxisProfileGeometryTab() override;
@@ -77,10 +73,6 @@ public:
     void UpdatePointManip();
     void SetManipsVisible(bool visible);
     void ToggleTargetElementReverse(int element);
-
-    // The arrows of the picked elements' wires, in list order.
-    static std::vector<ElementAxis> CollectElementAxes(
-        AggregateCollectionParameterAccessorT<TargetElementParametersAccessor>& elements, CKvw32Doc& document);
 
     // --- controls (owned by the form; null before BuildUI) ---
     kvpf::SelectControl* sourceGeometrySelect = nullptr;

@@ -23,10 +23,6 @@ using KVM::SSE::Vector3d;
 namespace {
 
 constexpr int kUserDefined = static_cast<int>(ThreeAxisSourceGeometry::UserDefined);
-constexpr int kArrowColor = 255;
-constexpr int kArrowParts = 2;
-constexpr int kArrowType = 2;
-constexpr double kArrowSize = 5.0;
 constexpr int kFilterSetMode = 4;
 constexpr int kPathObjectType = 22;
 constexpr int kSurfaceObjectType = 25;
@@ -36,27 +32,6 @@ constexpr int kAnyState = 0;
 kvpf::CheckState CheckCell(bool checked) { return checked ? kvpf::CheckState::Checked : kvpf::CheckState::Unchecked; }
 
 }  // namespace
-
-std::vector<ThreeAxisProfileGeometryTab::ElementAxis> ThreeAxisProfileGeometryTab::CollectElementAxes(
-    AggregateCollectionParameterAccessorT<TargetElementParametersAccessor>& elements, CKvw32Doc& document) {
-    std::vector<ElementAxis> axes;
-    const int count = elements.GetCount();
-    for (int i = 0; i < count; ++i) {
-        const auto entry = elements.GetAt(i);
-        if (!entry) continue;
-        const GenericObjectInfo info = entry->Element.GetObjectInfo(document);
-        for (const kvpk::SharedEntityPtr& wire : UI::Milling::GetDisjointWires(info)) {
-            kvpk::WireAccessor accessor(wire.GetEntity());
-            Vector3d point, tangent;
-            const bool evaluated = accessor.EvalByLength(accessor.FindLength() * 0.5, point, tangent);
-            kvpk::concurrency::Manager::flushLastError(false);
-            if (!evaluated) continue;
-            if (entry->Reverse.GetValue()) tangent = tangent * -1.0;
-            axes.push_back({point, tangent, i});
-        }
-    }
-    return axes;
-}
 
 // ---------------------------------------------------------------- manipulators
 
@@ -84,28 +59,12 @@ void ThreeAxisProfileGeometryTab::UpdateWireManip() {
     if (p.Geometry->SourceGeometry.GetValue() != kUserDefined) return;
     CKvw32Doc& document = *context_->GetDocument();
     const auto runs = CF::GetJoinedEdges(p.Geometry->Elements, document);
-    for (const ElementAxis& axis : CollectElementAxes(p.Geometry->Elements, document)) {
-        auto arrow = std::make_shared<mnp3d::TranslationManip>(manipHost);
-        targetArrowManips[axis.element].push_back(arrow);
-        arrow->SetAxis(axis.point, axis.direction);
-        if (mnp3d::ArrowElem* element = arrow->GetArrow()) {
-            element->SetParts(kArrowParts);
-            element->SetType(kArrowType);
-            element->SetColor(kArrowColor);
-            element->SetSize(kArrowSize);
-            element->SetClickable(true);
-            element->SetDraggable(false);
-            const int row = axis.element;
-            mnp3d::PtrToListOfFuncs<void (*)()>::Connect(element->EvOnClick(), [this, row] { ToggleTargetElementReverse(row); });
-            element->SetDrag3DOnClickAlg(nullptr);
-        }
+    for (const ElementAxis& axis : UI::Milling::CollectWireAxes(p.Geometry->Elements, document)) {
+        const int row = axis.element;
+        targetArrowManips[row].push_back(
+            UI::Milling::MakeReverseArrow(manipHost, axis, [this, row] { ToggleTargetElementReverse(row); }));
     }
-    for (const auto& [first, run] : runs) {
-        if (selected < first || selected > run.first) continue;
-        auto wire = std::make_shared<mnp3d::WireManip>(manipHost);
-        wire->GetWireElem()->SetWireBody(run.second.GetEntity(), false);
-        wireManips.push_back(std::move(wire));
-    }
+    UI::Milling::AddSelectedRunWires(manipHost, runs, selected, wireManips);
 }
 
 void ThreeAxisProfileGeometryTab::UpdatePointManip() {

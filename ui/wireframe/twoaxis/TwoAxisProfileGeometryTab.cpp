@@ -16,6 +16,7 @@
 #include "ui/milling/AllowanceLock.h"
 #include "ui/milling/AreaElementBorders.h"
 #include "ui/milling/ElementListOperations.h"
+#include "ui/milling/GeometryOptions.h"
 
 #include <algorithm>
 
@@ -167,53 +168,23 @@ void TwoAxisProfileGeometryTab::BuildLimitsGroup(StrategyFormBuilder& page, cons
 void TwoAxisProfileGeometryTab::BuildAreaGroup(StrategyFormBuilder& page, TwoAxisProfileGeometryParametersAccessor& group) {
     areaGroup = UI::AddTitledExpander(page, L"!AreaGroup", L"KavriCAM:MW.GeometryTab.Area");
     StrategyFormBuilder area = page.CreateSubBuilder({}, areaGroup);
-    {
-        const auto mode = area.WithMarkInSceneMode(kMarkInSceneMode);
-        Cam::UI::ListStrategyFormBuilder elements =
-            StrategyFormBuilder::AddListOfAggregatesT<AreaElementParametersAccessor>(area, group.AreaElements);
-        elements.SetItemPrototype(AggregateValue(Parameters(AreaElementParametersAccessor::GetType())), true);
-        Parameters columns(AreaElementParametersAccessor::GetType());
-        AreaElementParametersAccessor element(&columns);
-        elements.SetHasMoveUpDown(false);
-        elements.SetFakeAutoUserInsert(true);
-        elements.SetAutoPromoteObjectSelectEditors(true);
-        elements.SetAutoBeginEditParameter(true);
-        elements.SetOnUpdateCallback([this] { OnAreaElementsUpdated(); });
-        areaElementsList = elements.GetList();
-        areaElementsList->SetLabelPosition(kLabelAbove);
-        auto lastEditor = [this] { return areaElementsList->GetEditor(areaElementsList->GetEditorCount() - 1); };
-        elements.AddColumn(element.Element, 1);
-        if (auto* select = dynamic_cast<kvpf::ObjectSelectControl*>(lastEditor()))
-            select->OnActivated() += [this] { OnAreaElementsChanged(); };
-        const int commonColumn = elements.AddColumn(element.IsCommon, 1);
-        if (auto* check = dynamic_cast<kvpf::ToggleControl*>(lastEditor()))
-            check->OnCheckedChanged() += [this](bool) { OnAreaElementsChanged(); };
-        areaBorderColumn = elements.AddEnumColumn(element.Border, 1);
-        areaOffsetColumn = elements.AddColumn(element.Offset, 1);
-        elements.SetWidthCoefficient({1.0, 1.0, 1.0, 1.0});
-        elements.SetUserDefinedGrouping({commonColumn, areaBorderColumn, areaOffsetColumn});
-        elements.Finish();
-        areaElementRows_ = std::make_shared<Cam::UI::ListStrategyFormBuilder>(elements);
-        // Rows come from picks; they are removed one by one.
-        areaElementsList->SetStandardButtons(areaElementsList->GetStandardButtons() & ~kvpf::ListStandardButton::Add);
-    }
-    commonBorderSelect = area.AddSelect(group.CommonBorder);
-    commonBorderSelect->OnIndexChanged() += [this](int) { OnAreaElementsChanged(); };
-    commonBorderOffsetInput = area.AddNumericInput(group.CommonBorderOffset);
-    commonBorderOffsetInput->SetAllowVariable(true);
-    commonBorderOffsetInput->OnValueChanged() += [this](double) { OnAreaElementsChanged(); };
+    const UI::Milling::AreaElementControls controls =
+        UI::Milling::AddAreaElementControls(area, kMarkInSceneMode, group.AreaElements, group.CommonBorder, group.CommonBorderOffset,
+                                            [this] { OnAreaElementsUpdated(); }, [this] { OnAreaElementsChanged(); });
+    areaElementsList = controls.list;
+    areaBorderColumn = controls.borderColumn;
+    areaOffsetColumn = controls.offsetColumn;
+    areaElementRows_ = controls.rows;
+    commonBorderSelect = controls.commonBorderSelect;
+    commonBorderOffsetInput = controls.commonBorderOffsetInput;
 }
 
 void TwoAxisProfileGeometryTab::BuildOffsetGroup(StrategyFormBuilder& page, TwoAxisProfileGeometryParametersAccessor& group) {
     offsetGroup = UI::AddTitledExpander(page, L"!OffsetExpander", L"KavriCAM:MW.GeometryTab.FrameOffsets");
     StrategyFormBuilder offsets = page.CreateSubBuilder({}, offsetGroup);
 
-    allowanceGeometrySelect = offsets.Add(kvpf::ObjectSelectControl::Create(L"!AllowanceGeometry"));
-    if (Part* part = DirectGeometryAccessor(&context_->GetMachining()->GetGeometrySet()).GetPart(true))
-        allowanceGeometrySelect->SetSingleObject(part, false);
-    allowanceGeometrySelect->SetLabel(TranslateKey(L"KavriCAM:MW.Parameters.GeometryBase.AllowanceGeometry"));
-    allowanceGeometrySelect->SetHintText(TranslateKey(L"KavriCAM:MW.Parameters.GeometryBase.AllowanceGeometry.Hint"));
-    allowanceGeometrySelect->SetAllowUserClear(false);
+    allowanceGeometrySelect = UI::AddAllowanceGeometrySelect(
+        offsets, DirectGeometryAccessor(&context_->GetMachining()->GetGeometrySet()).GetPart(true), L"!AllowanceGeometry");
 
     partButton = allowanceGeometrySelect->AddButton(L"PartBtn");
     partButton->OnClick() += [this] { ShowPartInfoDialog(partButton, true); };
@@ -224,18 +195,12 @@ void TwoAxisProfileGeometryTab::BuildOffsetGroup(StrategyFormBuilder& page, TwoA
         UI::Milling::IsAllowanceFromSource(group.PartAllowance) ? UI::kInheritedIcon : UI::kNotInheritedIcon, 16));
     lockButton->OnClick() += [this] { ToggleAllowanceLock(); };
 
-    partAllowanceSelect = offsets.AddSelect(group.PartAllowance);
-    partAllowanceSelect->OnIndexChanged() += [this](int) { UpdateDialogOrModel(true); };
-
-    auto offsetInput = [&](const DoubleParameterAccessor& parameter) {
-        kvpf::NumericInputControl* input = offsets.AddNumericInput(parameter);
-        input->SetAllowVariable(true);
-        input->OnValueChanged() += [this](double) { UpdateDialogOrModel(true); };
-        return input;
-    };
-    globalOffsetInput = offsetInput(group.GlobalOffset);
-    axialOffsetInput = offsetInput(group.AxialOffset);
-    radialOffsetInput = offsetInput(group.RadialOffset);
+    const UI::Milling::AllowanceControls allowance = UI::Milling::AddAllowanceInputs(
+        offsets, group.PartAllowance, group.GlobalOffset, group.AxialOffset, group.RadialOffset, [this] { UpdateDialogOrModel(true); });
+    partAllowanceSelect = allowance.type;
+    globalOffsetInput = allowance.global;
+    axialOffsetInput = allowance.axial;
+    radialOffsetInput = allowance.radial;
 
     TwoAxisProfileParametersAccessor fresh = GetParametersAccessor();
     SetAllowanceFromSource(UI::Milling::IsAllowanceFromSource(fresh.Geometry->PartAllowance));
@@ -264,10 +229,7 @@ void TwoAxisProfileGeometryTab::BuildOptionsGroup(StrategyFormBuilder& page, Two
     fixtureToggleControl =
         std::make_shared<FixtureToggleControl<TwoAxisProfileStrategy>>(group.UseFixture, options, context_, this);
 
-    safeGapInput = options.AddNumericInput(group.SafeGap);
-    safeGapInput->SetAllowVariable(true);
-    safeGapInput->SetMin(DoubleValue(0.0, KVUnits::Millimeter));
-    safeGapInput->OnValueChanged() += [this](double) { UpdateDialogOrModel(false); };
+    safeGapInput = UI::Milling::AddSafeGapInput(options, group.SafeGap, {}, [this] { UpdateDialogOrModel(false); });
 
     // The two extreme qualities are not offered.
     geometryQualitySelect = options.AddSelect(group.GeometryQuality);

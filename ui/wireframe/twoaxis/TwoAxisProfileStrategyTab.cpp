@@ -319,31 +319,19 @@ void TwoAxisProfileStrategyTab::updateDepthStepFromLayers() {
         const kvpf::SuppressUserEventsScope scope(step);
         TwoAxisProfileParametersAccessor p = GetParametersAccessor();
         TwoAxisProfileStrategyParametersAccessor& s = *p.Strategy.Get();
-        if (const auto q = UI::Milling::DepthStepOfLayers(s.TotalDepth.GetValueAs(Mm()), s.LayersNumber.GetValue())) {
-            DoubleValue value(*q, Mm());
-            const DoubleValue current = s.DepthStep.GetValue();
-            if (current.HasUnit()) value.ConvertToUnit(current.GetUnit());
-            s.DepthStep.SetValue(value);
-            step->LoadFromBinding();
-        }
+        if (UI::Milling::WriteDepthStepOfLayers(s.TotalDepth, s.LayersNumber, s.DepthStep)) step->LoadFromBinding();
     }
     updateToolWarnings();
     UI::SetPrecisionFromRangeMin(step);
 }
 
-// The ratio is kept within the layer input's range before it is rounded: a
-// tiny step over a deep range would not fit the layer count.
 void TwoAxisProfileStrategyTab::updateLayersFromDepthStep() {
     kvpf::NumericInputControl* layers = layerPair.GetLayersInput();
     {
         const kvpf::SuppressUserEventsScope scope(layers);
         TwoAxisProfileParametersAccessor p = GetParametersAccessor();
         TwoAxisProfileStrategyParametersAccessor& s = *p.Strategy.Get();
-        const kvpf::RangeWithUnit& range = layers->GetRange();
-        const int count = UI::Milling::LayersOfDepthStep(
-            s.TotalDepth.GetValueAs(Mm()), s.DepthStep.GetValueAs(Mm()), range.min.value_or(1.0),
-            range.max.value_or(static_cast<double>(std::numeric_limits<int>::max())));
-        s.LayersNumber.SetValue(count);
+        UI::Milling::WriteLayersOfDepthStep(s.TotalDepth, s.DepthStep, s.LayersNumber, layers->GetRange());
         layers->LoadFromBinding();
     }
     updateToolWarnings();

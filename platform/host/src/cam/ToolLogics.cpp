@@ -3,6 +3,7 @@
 #include "kavri/host/TurningTools.h"
 
 #include "../parameters/ParameterTable.h"
+#include "ToolAccessorBinding.h"
 #include "ToolBodies.h"
 
 #include <algorithm>
@@ -364,151 +365,114 @@ KAVRI_TYPE_OF(TapAxialToolParametersAccessor, kTap)
 #define KAVRI_BASE(Accessor) ToolParametersAccessorBase(parameters, GetType())
 
 CylinderMillParametersAccessor::CylinderMillParametersAccessor(Parameters* parameters)
-    : KAVRI_BASE(CylinderMillParametersAccessor), Diameter(parameters, Bind(L"Diameter")),
-      CuttingLength(parameters, Bind(L"CuttingLength")), WorkingLength(parameters, Bind(L"WorkingLength")),
-      Neck(parameters, Bind(L"Neck")), NeckDiameter(parameters, Bind(L"NeckDiameter")),
-      InternalCoolant(parameters, Bind(L"InternalCoolant")), NeckOffset(parameters, Bind(L"NeckOffset")),
-      NeckLength(parameters, Bind(L"NeckLength")), Teeth(parameters, Bind(L"Teeth")) {
+    : KAVRI_BASE(CylinderMillParametersAccessor), KAVRI_BIND(Diameter), KAVRI_BIND(CuttingLength),
+      KAVRI_BIND(WorkingLength), KAVRI_BIND(Neck), KAVRI_BIND(NeckDiameter), KAVRI_BIND(InternalCoolant),
+      KAVRI_BIND(NeckOffset), KAVRI_BIND(NeckLength), KAVRI_BIND(Teeth) {
     Finish();
 }
 
 BullnoseMillParametersAccessor::BullnoseMillParametersAccessor(Parameters* parameters)
-    : KAVRI_BASE(BullnoseMillParametersAccessor), Diameter(parameters, Bind(L"Diameter")),
-      CuttingLength(parameters, Bind(L"CuttingLength")), WorkingLength(parameters, Bind(L"WorkingLength")),
-      CornerRadius(parameters, Bind(L"CornerRadius")), Neck(parameters, Bind(L"Neck")),
-      NeckDiameter(parameters, Bind(L"NeckDiameter")), InternalCoolant(parameters, Bind(L"InternalCoolant")),
-      NeckOffset(parameters, Bind(L"NeckOffset")), NeckLength(parameters, Bind(L"NeckLength")),
-      Teeth(parameters, Bind(L"Teeth")) {
+    : KAVRI_BASE(BullnoseMillParametersAccessor), KAVRI_BIND(Diameter), KAVRI_BIND(CuttingLength),
+      KAVRI_BIND(WorkingLength), KAVRI_BIND(CornerRadius), KAVRI_BIND(Neck), KAVRI_BIND(NeckDiameter),
+      KAVRI_BIND(InternalCoolant), KAVRI_BIND(NeckOffset), KAVRI_BIND(NeckLength), KAVRI_BIND(Teeth) {
     Finish();
 }
 
 ChamferMillParametersAccessor::ChamferMillParametersAccessor(Parameters* parameters)
-    : KAVRI_BASE(ChamferMillParametersAccessor), TipDiameter(parameters, Bind(L"TipDiameter")),
-      CuttingLength(parameters, Bind(L"CuttingLength")), WorkingLength(parameters, Bind(L"WorkingLength")),
-      Diameter(parameters, Bind(L"Diameter")), ChamferAngle(parameters, Bind(L"ChamferAngle")),
-      CornerRadius(parameters, Bind(L"CornerRadius")), Neck(parameters, Bind(L"Neck")),
-      NeckDiameter(parameters, Bind(L"NeckDiameter")), InternalCoolant(parameters, Bind(L"InternalCoolant")),
-      NeckOffset(parameters, Bind(L"NeckOffset")), NeckLength(parameters, Bind(L"NeckLength")),
-      Teeth(parameters, Bind(L"Teeth")) {
+    : KAVRI_BASE(ChamferMillParametersAccessor), KAVRI_BIND(TipDiameter), KAVRI_BIND(CuttingLength),
+      KAVRI_BIND(WorkingLength), KAVRI_BIND(Diameter), KAVRI_BIND(ChamferAngle), KAVRI_BIND(CornerRadius),
+      KAVRI_BIND(Neck), KAVRI_BIND(NeckDiameter), KAVRI_BIND(InternalCoolant), KAVRI_BIND(NeckOffset),
+      KAVRI_BIND(NeckLength), KAVRI_BIND(Teeth) {
     Finish();
 }
 
 SlotMillParametersAccessor::SlotMillParametersAccessor(Parameters* parameters)
-    : KAVRI_BASE(SlotMillParametersAccessor), Diameter(parameters, Bind(L"Diameter")),
-      CuttingLength(parameters, Bind(L"CuttingLength")), WorkingLength(parameters, Bind(L"WorkingLength")),
-      ShankDiameter(parameters, Bind(L"ShankDiameter")), CornerType(parameters, Bind(L"CornerType")),
-      UpperCornerRadius(parameters, Bind(L"UpperCornerRadius")),
-      LowerCornerRadius(parameters, Bind(L"LowerCornerRadius")),
-      UpperChamferAngle(parameters, Bind(L"UpperChamferAngle")),
-      LowerChamferAngle(parameters, Bind(L"LowerChamferAngle")),
-      UpperChamferLength(parameters, Bind(L"UpperChamferLength")),
-      LowerChamferLength(parameters, Bind(L"LowerChamferLength")), Teeth(parameters, Bind(L"Teeth")) {
+    : KAVRI_BASE(SlotMillParametersAccessor), KAVRI_BIND(Diameter), KAVRI_BIND(CuttingLength),
+      KAVRI_BIND(WorkingLength), KAVRI_BIND(ShankDiameter), KAVRI_BIND(CornerType), KAVRI_BIND(UpperCornerRadius),
+      KAVRI_BIND(LowerCornerRadius), KAVRI_BIND(UpperChamferAngle), KAVRI_BIND(LowerChamferAngle),
+      KAVRI_BIND(UpperChamferLength), KAVRI_BIND(LowerChamferLength), KAVRI_BIND(Teeth) {
     Finish();
 }
 
 LolipopMillParametersAccessor::LolipopMillParametersAccessor(Parameters* parameters)
-    : KAVRI_BASE(LolipopMillParametersAccessor), Diameter(parameters, Bind(L"Diameter")),
-      CuttingLength(parameters, Bind(L"CuttingLength")), WorkingLength(parameters, Bind(L"WorkingLength")),
-      NeckDiameter(parameters, Bind(L"NeckDiameter")), Teeth(parameters, Bind(L"Teeth")) {
+    : KAVRI_BASE(LolipopMillParametersAccessor), KAVRI_BIND(Diameter), KAVRI_BIND(CuttingLength),
+      KAVRI_BIND(WorkingLength), KAVRI_BIND(NeckDiameter), KAVRI_BIND(Teeth) {
     Finish();
 }
 
 ConvexTipMillParametersAccessor::ConvexTipMillParametersAccessor(Parameters* parameters)
-    : KAVRI_BASE(ConvexTipMillParametersAccessor), Diameter(parameters, Bind(L"Diameter")),
-      CuttingLength(parameters, Bind(L"CuttingLength")), WorkingLength(parameters, Bind(L"WorkingLength")),
-      CornerRadius(parameters, Bind(L"CornerRadius")), TipRadius(parameters, Bind(L"TipRadius")),
-      TipHeight(parameters, Bind(L"TipHeight")), Teeth(parameters, Bind(L"Teeth")) {
+    : KAVRI_BASE(ConvexTipMillParametersAccessor), KAVRI_BIND(Diameter), KAVRI_BIND(CuttingLength),
+      KAVRI_BIND(WorkingLength), KAVRI_BIND(CornerRadius), KAVRI_BIND(TipRadius), KAVRI_BIND(TipHeight),
+      KAVRI_BIND(Teeth) {
     Finish();
 }
 
 SphereMillParametersAccessor::SphereMillParametersAccessor(Parameters* parameters)
-    : KAVRI_BASE(SphereMillParametersAccessor), Diameter(parameters, Bind(L"Diameter")),
-      CuttingLength(parameters, Bind(L"CuttingLength")), WorkingLength(parameters, Bind(L"WorkingLength")),
-      Neck(parameters, Bind(L"Neck")), NeckDiameter(parameters, Bind(L"NeckDiameter")),
-      InternalCoolant(parameters, Bind(L"InternalCoolant")), NeckOffset(parameters, Bind(L"NeckOffset")),
-      NeckLength(parameters, Bind(L"NeckLength")), Teeth(parameters, Bind(L"Teeth")) {
+    : KAVRI_BASE(SphereMillParametersAccessor), KAVRI_BIND(Diameter), KAVRI_BIND(CuttingLength),
+      KAVRI_BIND(WorkingLength), KAVRI_BIND(Neck), KAVRI_BIND(NeckDiameter), KAVRI_BIND(InternalCoolant),
+      KAVRI_BIND(NeckOffset), KAVRI_BIND(NeckLength), KAVRI_BIND(Teeth) {
     Finish();
 }
 
 DoveMillParametersAccessor::DoveMillParametersAccessor(Parameters* parameters)
-    : KAVRI_BASE(DoveMillParametersAccessor), Diameter(parameters, Bind(L"Diameter")),
-      WorkingLength(parameters, Bind(L"WorkingLength")), CuttingLength(parameters, Bind(L"CuttingLength")),
-      DoveAngle(parameters, Bind(L"DoveAngle")), CornerRadius(parameters, Bind(L"CornerRadius")),
-      ShankDiameter(parameters, Bind(L"ShankDiameter")), Teeth(parameters, Bind(L"Teeth")) {
+    : KAVRI_BASE(DoveMillParametersAccessor), KAVRI_BIND(Diameter), KAVRI_BIND(WorkingLength),
+      KAVRI_BIND(CuttingLength), KAVRI_BIND(DoveAngle), KAVRI_BIND(CornerRadius), KAVRI_BIND(ShankDiameter),
+      KAVRI_BIND(Teeth) {
     Finish();
 }
 
 ThreadMillParametersAccessor::ThreadMillParametersAccessor(Parameters* parameters)
-    : KAVRI_BASE(ThreadMillParametersAccessor), Diameter(parameters, Bind(L"Diameter")),
-      CuttingLength(parameters, Bind(L"CuttingLength")), WorkingLength(parameters, Bind(L"WorkingLength")),
-      TurnKind(parameters, Bind(L"TurnKind")), CoreDiameter(parameters, Bind(L"CoreDiameter")),
-      ShankDiameter(parameters, Bind(L"ShankDiameter")), ProfileAngle(parameters, Bind(L"ProfileAngle")),
-      ThreadRange(parameters, Bind(L"ThreadRange")), RangeKind(parameters, Bind(L"RangeKind")),
-      MinPitch(parameters, Bind(L"MinPitch")), MaxPitch(parameters, Bind(L"MaxPitch")),
-      MinTPI(parameters, Bind(L"MinTPI")), MaxTPI(parameters, Bind(L"MaxTPI")),
-      PitchKind(parameters, Bind(L"PitchKind")), Pitch(parameters, Bind(L"Pitch")), TPI(parameters, Bind(L"TPI")),
-      InternalCoolant(parameters, Bind(L"InternalCoolant")), ToothLength(parameters, Bind(L"ToothLength")),
-      Teeth(parameters, Bind(L"Teeth")) {
+    : KAVRI_BASE(ThreadMillParametersAccessor), KAVRI_BIND(Diameter), KAVRI_BIND(CuttingLength),
+      KAVRI_BIND(WorkingLength), KAVRI_BIND(TurnKind), KAVRI_BIND(CoreDiameter), KAVRI_BIND(ShankDiameter),
+      KAVRI_BIND(ProfileAngle), KAVRI_BIND(ThreadRange), KAVRI_BIND(RangeKind), KAVRI_BIND(MinPitch),
+      KAVRI_BIND(MaxPitch), KAVRI_BIND(MinTPI), KAVRI_BIND(MaxTPI), KAVRI_BIND(PitchKind), KAVRI_BIND(Pitch),
+      KAVRI_BIND(TPI), KAVRI_BIND(InternalCoolant), KAVRI_BIND(ToothLength), KAVRI_BIND(Teeth) {
     Finish();
 }
 
 ShapedMillParametersAccessor::ShapedMillParametersAccessor(Parameters* parameters)
-    : KAVRI_BASE(ShapedMillParametersAccessor), ProfileModel(parameters, Bind(L"ProfileModel")),
-      Diameter(parameters, Bind(L"Diameter")), WorkingLength(parameters, Bind(L"WorkingLength")),
-      Teeth(parameters, Bind(L"Teeth")) {
+    : KAVRI_BASE(ShapedMillParametersAccessor), KAVRI_BIND(ProfileModel), KAVRI_BIND(Diameter),
+      KAVRI_BIND(WorkingLength), KAVRI_BIND(Teeth) {
     Finish();
 }
 
 CenteringAxialToolParametersAccessor::CenteringAxialToolParametersAccessor(Parameters* parameters)
-    : KAVRI_BASE(CenteringAxialToolParametersAccessor), Diameter(parameters, Bind(L"Diameter")),
-      CuttingLength(parameters, Bind(L"CuttingLength")), WorkingLength(parameters, Bind(L"WorkingLength")),
-      TipAngle(parameters, Bind(L"TipAngle")), TipDiameter(parameters, Bind(L"TipDiameter")),
-      PilotLength(parameters, Bind(L"PilotLength")), BodyAngle(parameters, Bind(L"BodyAngle")) {
+    : KAVRI_BASE(CenteringAxialToolParametersAccessor), KAVRI_BIND(Diameter), KAVRI_BIND(CuttingLength),
+      KAVRI_BIND(WorkingLength), KAVRI_BIND(TipAngle), KAVRI_BIND(TipDiameter), KAVRI_BIND(PilotLength),
+      KAVRI_BIND(BodyAngle) {
     Finish();
 }
 
 CountersinkAxialToolParametersAccessor::CountersinkAxialToolParametersAccessor(Parameters* parameters)
-    : KAVRI_BASE(CountersinkAxialToolParametersAccessor), Diameter(parameters, Bind(L"Diameter")),
-      CuttingLength(parameters, Bind(L"CuttingLength")), WorkingLength(parameters, Bind(L"WorkingLength")),
-      Angle(parameters, Bind(L"Angle")), TipDiameter(parameters, Bind(L"TipDiameter")) {
+    : KAVRI_BASE(CountersinkAxialToolParametersAccessor), KAVRI_BIND(Diameter), KAVRI_BIND(CuttingLength),
+      KAVRI_BIND(WorkingLength), KAVRI_BIND(Angle), KAVRI_BIND(TipDiameter) {
     Finish();
 }
 
 CounterboreAxialToolParametersAccessor::CounterboreAxialToolParametersAccessor(Parameters* parameters)
-    : KAVRI_BASE(CounterboreAxialToolParametersAccessor), Diameter(parameters, Bind(L"Diameter")),
-      CuttingLength(parameters, Bind(L"CuttingLength")), WorkingLength(parameters, Bind(L"WorkingLength")),
-      CornerRadius(parameters, Bind(L"CornerRadius")), PilotDiameter(parameters, Bind(L"PilotDiameter")),
-      PilotLength(parameters, Bind(L"PilotLength")) {
+    : KAVRI_BASE(CounterboreAxialToolParametersAccessor), KAVRI_BIND(Diameter), KAVRI_BIND(CuttingLength),
+      KAVRI_BIND(WorkingLength), KAVRI_BIND(CornerRadius), KAVRI_BIND(PilotDiameter), KAVRI_BIND(PilotLength) {
     Finish();
 }
 
 DrillAxialToolParametersAccessor::DrillAxialToolParametersAccessor(Parameters* parameters)
-    : KAVRI_BASE(DrillAxialToolParametersAccessor), Diameter(parameters, Bind(L"Diameter")),
-      CuttingLength(parameters, Bind(L"CuttingLength")), WorkingLength(parameters, Bind(L"WorkingLength")),
-      PointAngle(parameters, Bind(L"PointAngle")), Neck(parameters, Bind(L"Neck")),
-      NeckDiameter(parameters, Bind(L"NeckDiameter")), InternalCoolant(parameters, Bind(L"InternalCoolant")),
-      NeckOffset(parameters, Bind(L"NeckOffset")), NeckLength(parameters, Bind(L"NeckLength")),
-      Teeth(parameters, Bind(L"Teeth")) {
+    : KAVRI_BASE(DrillAxialToolParametersAccessor), KAVRI_BIND(Diameter), KAVRI_BIND(CuttingLength),
+      KAVRI_BIND(WorkingLength), KAVRI_BIND(PointAngle), KAVRI_BIND(Neck), KAVRI_BIND(NeckDiameter),
+      KAVRI_BIND(InternalCoolant), KAVRI_BIND(NeckOffset), KAVRI_BIND(NeckLength), KAVRI_BIND(Teeth) {
     Finish();
 }
 
 ReamerAxialToolParametersAccessor::ReamerAxialToolParametersAccessor(Parameters* parameters)
-    : KAVRI_BASE(ReamerAxialToolParametersAccessor), Diameter(parameters, Bind(L"Diameter")),
-      CuttingLength(parameters, Bind(L"CuttingLength")), WorkingLength(parameters, Bind(L"WorkingLength")),
-      EntryLength(parameters, Bind(L"EntryLength")), EntryAngle(parameters, Bind(L"EntryAngle")),
-      Teeth(parameters, Bind(L"Teeth")) {
+    : KAVRI_BASE(ReamerAxialToolParametersAccessor), KAVRI_BIND(Diameter), KAVRI_BIND(CuttingLength),
+      KAVRI_BIND(WorkingLength), KAVRI_BIND(EntryLength), KAVRI_BIND(EntryAngle), KAVRI_BIND(Teeth) {
     Finish();
 }
 
 TapAxialToolParametersAccessor::TapAxialToolParametersAccessor(Parameters* parameters)
-    : KAVRI_BASE(TapAxialToolParametersAccessor), Diameter(parameters, Bind(L"Diameter")),
-      ShankDiameter(parameters, Bind(L"ShankDiameter")), CuttingLength(parameters, Bind(L"CuttingLength")),
-      Length(parameters, Bind(L"Length")), ConicDepthAllowance(parameters, Bind(L"ConicDepthAllowance")),
-      EntryLength(parameters, Bind(L"EntryLength")), CoreDiameter(parameters, Bind(L"CoreDiameter")),
-      ThreadStandard(parameters, Bind(L"ThreadStandard")), Pitch(parameters, Bind(L"Pitch")),
-      ThreadDirection(parameters, Bind(L"ThreadDirection")), EntryAngle(parameters, Bind(L"EntryAngle")),
-      ThreadFactor(parameters, Bind(L"ThreadFactor")), ThreadsPerInch(parameters, Bind(L"ThreadsPerInch")),
-      ChamferLength(parameters, Bind(L"ChamferLength")) {
+    : KAVRI_BASE(TapAxialToolParametersAccessor), KAVRI_BIND(Diameter), KAVRI_BIND(ShankDiameter),
+      KAVRI_BIND(CuttingLength), KAVRI_BIND(Length), KAVRI_BIND(ConicDepthAllowance), KAVRI_BIND(EntryLength),
+      KAVRI_BIND(CoreDiameter), KAVRI_BIND(ThreadStandard), KAVRI_BIND(Pitch), KAVRI_BIND(ThreadDirection),
+      KAVRI_BIND(EntryAngle), KAVRI_BIND(ThreadFactor), KAVRI_BIND(ThreadsPerInch), KAVRI_BIND(ChamferLength) {
     Finish();
 }
 #undef KAVRI_BASE

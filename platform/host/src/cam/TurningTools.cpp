@@ -3,6 +3,7 @@
 #include "kavri/host/Machining.h"
 
 #include "../parameters/ParameterTable.h"
+#include "ToolAccessorBinding.h"
 #include "ToolBodies.h"
 #include "TurningInserts.h"
 
@@ -463,19 +464,13 @@ std::shared_ptr<const ParametersType> ParallelogramGrooveParametersAccessor::Get
 }
 
 ParallelogramGrooveParametersAccessor::ParallelogramGrooveParametersAccessor(Parameters* parameters)
-    : ToolParametersAccessorBase(parameters, GetType()), PlateType(parameters, Bind(L"PlateType")),
-      ToolSide(parameters, Bind(L"ToolSide")), Direction(parameters, Bind(L"Direction")),
-      InsertLength(parameters, Bind(L"InsertLength")), InsertWidth(parameters, Bind(L"InsertWidth")),
-      FirstAngle(parameters, Bind(L"FirstAngle")), SecondAngle(parameters, Bind(L"SecondAngle")),
-      PlaneAngle(parameters, Bind(L"PlaneAngle")), ApexAngle(parameters, Bind(L"ApexAngle")),
-      RearAngle(parameters, Bind(L"RearAngle")), RadiusType(parameters, Bind(L"RadiusType")),
-      FirstRadius(parameters, Bind(L"FirstRadius")), SecondRadius(parameters, Bind(L"SecondRadius")),
-      InsertThickness(parameters, Bind(L"InsertThickness")), HolderType(parameters, Bind(L"HolderType")),
-      HolderLength(parameters, Bind(L"HolderLength")), HolderWidth(parameters, Bind(L"HolderWidth")),
-      HolderWorkingLength(parameters, Bind(L"HolderWorkingLength")),
-      HolderWorkingWidth(parameters, Bind(L"HolderWorkingWidth")),
-      CutterExtension(parameters, Bind(L"CutterExtension")), HolderDiameter(parameters, Bind(L"HolderDiameter")),
-      HolderThickness(parameters, Bind(L"HolderThickness")) {
+    : ToolParametersAccessorBase(parameters, GetType()), KAVRI_BIND(PlateType), KAVRI_BIND(ToolSide),
+      KAVRI_BIND(Direction), KAVRI_BIND(InsertLength), KAVRI_BIND(InsertWidth), KAVRI_BIND(FirstAngle),
+      KAVRI_BIND(SecondAngle), KAVRI_BIND(PlaneAngle), KAVRI_BIND(ApexAngle), KAVRI_BIND(RearAngle),
+      KAVRI_BIND(RadiusType), KAVRI_BIND(FirstRadius), KAVRI_BIND(SecondRadius), KAVRI_BIND(InsertThickness),
+      KAVRI_BIND(HolderType), KAVRI_BIND(HolderLength), KAVRI_BIND(HolderWidth), KAVRI_BIND(HolderWorkingLength),
+      KAVRI_BIND(HolderWorkingWidth), KAVRI_BIND(CutterExtension), KAVRI_BIND(HolderDiameter),
+      KAVRI_BIND(HolderThickness) {
     Finish();
 }
 
@@ -516,19 +511,13 @@ std::shared_ptr<const ParametersType> ThreadCutterParametersAccessor::GetType() 
 }
 
 ThreadCutterParametersAccessor::ThreadCutterParametersAccessor(Parameters* parameters)
-    : ToolParametersAccessorBase(parameters, GetType()), Hand(parameters, Bind(L"Hand")),
-      ToolSide(parameters, Bind(L"ToolSide")), ProfileAngle(parameters, Bind(L"ProfileAngle")),
-      Direction(parameters, Bind(L"Direction")), InsertLength(parameters, Bind(L"InsertLength")),
-      InsertWidth(parameters, Bind(L"InsertWidth")), Depth(parameters, Bind(L"Depth")),
-      RadiusCorner(parameters, Bind(L"RadiusCorner")), InsertThickness(parameters, Bind(L"InsertThickness")),
-      Angle(parameters, Bind(L"Angle")), RearAngle(parameters, Bind(L"RearAngle")),
-      HolderType(parameters, Bind(L"HolderType")), HolderLength(parameters, Bind(L"HolderLength")),
-      PitchRange(parameters, Bind(L"PitchRange")), MinPitch(parameters, Bind(L"MinPitch")),
-      MaxPitch(parameters, Bind(L"MaxPitch")), HolderWidth(parameters, Bind(L"HolderWidth")),
-      HolderWorkingLength(parameters, Bind(L"HolderWorkingLength")),
-      HolderWorkingWidth(parameters, Bind(L"HolderWorkingWidth")),
-      HolderExtension(parameters, Bind(L"HolderExtension")), HolderDiameter(parameters, Bind(L"HolderDiameter")),
-      HolderThickness(parameters, Bind(L"HolderThickness")) {
+    : ToolParametersAccessorBase(parameters, GetType()), KAVRI_BIND(Hand), KAVRI_BIND(ToolSide),
+      KAVRI_BIND(ProfileAngle), KAVRI_BIND(Direction), KAVRI_BIND(InsertLength), KAVRI_BIND(InsertWidth),
+      KAVRI_BIND(Depth), KAVRI_BIND(RadiusCorner), KAVRI_BIND(InsertThickness), KAVRI_BIND(Angle),
+      KAVRI_BIND(RearAngle), KAVRI_BIND(HolderType), KAVRI_BIND(HolderLength), KAVRI_BIND(PitchRange),
+      KAVRI_BIND(MinPitch), KAVRI_BIND(MaxPitch), KAVRI_BIND(HolderWidth), KAVRI_BIND(HolderWorkingLength),
+      KAVRI_BIND(HolderWorkingWidth), KAVRI_BIND(HolderExtension), KAVRI_BIND(HolderDiameter),
+      KAVRI_BIND(HolderThickness) {
     Finish();
 }
 

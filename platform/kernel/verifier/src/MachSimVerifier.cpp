@@ -151,6 +151,10 @@ void Recolor(SegBuf& buf, const IvSet& set, std::uint16_t tag) {
 
 void ProcessTile(const PreparedMove& m, const MoveRules& r, const GridDesc& g, TilePtr& slot, int tile,
                  Outcome& out, std::vector<std::array<IvSet, 4>>& scratch) {
+    if (m.kind == PreparedMove::Chords) {
+        for (const PreparedMove& chord : m.chords) ProcessTile(chord, r, g, slot, tile, out, scratch);
+        return;
+    }
     const int ti = tile % g.ntx, tj = tile / g.ntx;
     const int i0 = ti * kTile, j0 = tj * kTile;
     int ca, cb, ra, rb;

@@ -189,22 +189,26 @@ void ArcPiece(const Piece& pc, const PreparedMove& m, double X, double Y, bool m
         double sl;
         return z0 + s * dz + pc.Bottom(std::min(rhoAt(s), R), sl);
     };
-    std::vector<std::array<double, 3>> ranges;  // s interval and the s of the nearest approach
+    // s intervals and the s of the nearest approach; an arc of less than a turn
+    // meets a column's reach in a few of them (kept off the heap: this runs per column).
+    std::array<std::array<double, 3>, 8> ranges;
+    std::size_t count = 0;
     if (alpha >= kPi) {
         double best = phi + 2 * kPi * std::round(((thLo + thHi) / 2 - phi) / (2 * kPi));
-        ranges.push_back({0, 1, sOf(std::clamp(best, thLo, thHi))});
+        ranges[count++] = {0, 1, sOf(std::clamp(best, thLo, thHi))};
     } else {
         double k0 = std::floor((thLo - phi - alpha) / (2 * kPi)), k1 = std::ceil((thHi - phi + alpha) / (2 * kPi));
-        for (double k = k0; k <= k1; ++k) {
+        for (double k = k0; k <= k1 && count < ranges.size(); ++k) {
             double c = phi + 2 * kPi * k;
             double a = std::max(thLo, c - alpha), b = std::min(thHi, c + alpha);
             if (a > b) continue;
             double sa = sOf(a), sb = sOf(b);
             if (sa > sb) std::swap(sa, sb);
-            ranges.push_back({sa, sb, sOf(std::clamp(c, a, b))});
+            ranges[count++] = {sa, sb, sOf(std::clamp(c, a, b))};
         }
     }
-    for (const auto& r : ranges) {
+    for (std::size_t q = 0; q < count; ++q) {
+        const auto& r = ranges[q];
         double sa = r[0], sb = r[1];
         double hi = std::max(z0 + sa * dz, z0 + sb * dz) + pc.hTop, lo;
         if (pc.kind == Piece::Flat) {
@@ -646,6 +650,35 @@ PreparedMove PrepareMove(const ToolShape& shape, const std::array<bool, 4>& acti
         m.xmin = x0 - radius, m.xmax = x1 + radius, m.ymin = y0 - radius, m.ymax = y1 + radius;
         return m;
     }
+    if (vertical && path.arc && convex) {
+        // The tip's arc as chords whose sagitta r (1 - cos(step / 2)) stays within
+        // a twentieth of a cell (2 microns at most): the swept body lies that close
+        // to the arc's, and each chord is a line move in closed form, far cheaper
+        // than poses half a cell apart.
+        const double tolerance = std::min(cell / 20, 0.002);
+        const double step = 2 * std::acos(std::max(-1.0, 1 - tolerance / path.radius));
+        const int n = static_cast<int>(std::clamp(std::ceil(path.sweep / std::max(step, 1e-9)), 1.0, 100000.0));
+        m.kind = PreparedMove::Chords;
+        m.chords.reserve(n);
+        m.xmin = m.ymin = 1e300, m.xmax = m.ymax = -1e300;
+        Pose from = a;
+        for (int k = 1; k <= n; ++k) {
+            Pose to = k == n ? b : path.At(static_cast<double>(k) / n);
+            // Upright all along: the chord keeps the end's rotation.
+            std::copy(b.q, b.q + 4, to.q);
+            std::copy(b.axis, b.axis + 3, to.axis);
+            std::copy(&b.rot[0][0], &b.rot[0][0] + 9, &to.rot[0][0]);
+            PreparedMove chord = PrepareMove(shape, active, from, to, false, center, normal, axis, cell);
+            if (chord.kind != PreparedMove::None) {
+                m.xmin = std::min(m.xmin, chord.xmin), m.xmax = std::max(m.xmax, chord.xmax);
+                m.ymin = std::min(m.ymin, chord.ymin), m.ymax = std::max(m.ymax, chord.ymax);
+                m.chords.push_back(std::move(chord));
+            }
+            from = to;
+        }
+        if (m.chords.empty()) m.kind = PreparedMove::None;
+        return m;
+    }
     const bool flatMove = std::abs(b.p[2] - a.p[2]) == 0;
     if (vertical && !path.arc && (convex || flatMove)) {
         m.kind = PreparedMove::VerticalLine;
@@ -716,9 +749,16 @@ void SweepColumn(const PreparedMove& m, double x, double y, std::array<IvSet, 4>
         }
         return;
     }
+    // An arc about a vertical axis: the tip stays between its end heights, so a
+    // piece wholly above or below the column's material is left out, as on lines.
+    const double tipLo = std::min(m.z0, m.z0 + m.dz), tipHi = std::max(m.z0, m.z0 + m.dz);
     for (int g = 0; g < 4; ++g) {
         if (!m.active[g]) continue;
-        for (const auto& pc : m.shape->groups[g]) ArcPiece(pc, m, x, y, pc.mirrored, out[g], m.cell);
+        for (const auto& pc : m.shape->groups[g]) {
+            const double low = pc.mirrored ? -pc.hTop : pc.hBase, high = pc.mirrored ? -pc.hBase : pc.hTop;
+            if (tipLo + low >= zHi || tipHi + high <= zLo) continue;
+            ArcPiece(pc, m, x, y, pc.mirrored, out[g], m.cell);
+        }
     }
 }
 

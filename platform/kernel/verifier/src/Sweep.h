@@ -47,7 +47,7 @@ struct TurningAxis {
 
 // A move made ready for the columns.
 struct PreparedMove {
-    enum Kind { None, VerticalLine, VerticalArc, Sampled, Turning } kind = None;
+    enum Kind { None, VerticalLine, VerticalArc, Sampled, Turning, Chords } kind = None;
     const ToolShape* shape = nullptr;
     std::array<bool, 4> active{};  // groups to evaluate
     double xmin = 0, xmax = 0, ymin = 0, ymax = 0;  // where it can reach
@@ -67,6 +67,9 @@ struct PreparedMove {
     // Turning: the swept region per group in (axial, radius), and the axis.
     std::array<std::vector<Polygon2>, 4> regions;
     TurningAxis axis;
+    // Chords: an upright tool on an arc in a tilted or vertical plane, as vertical
+    // line moves along chords within a small fraction of a cell of the arc.
+    std::vector<PreparedMove> chords;
 };
 
 // Prepares a line (arc = false) or an arc move of a tool between two poses.

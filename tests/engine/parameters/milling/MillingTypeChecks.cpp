@@ -24,4 +24,21 @@ void ExpectValueListDomains(const std::shared_ptr<const ParametersType>& type,
     }
 }
 
+std::shared_ptr<const ParametersType> OwnPart(const std::shared_ptr<const ParametersType>& type, size_t first) {
+    const auto& all = type->GetDescriptors();
+    return std::make_shared<ParametersType>(type->GetName(), type->GetUID(), type->GetVersion(),
+                                            std::vector<std::shared_ptr<ParameterDescriptor>>(all.begin() + first, all.end()));
+}
+
+void ExpectTakesOver(const std::shared_ptr<const ParametersType>& type, const std::shared_ptr<const ParametersType>& base) {
+    const auto& mine = type->GetDescriptors();
+    const auto& theirs = base->GetDescriptors();
+    ASSERT_GT(mine.size(), theirs.size());
+    for (size_t i = 0; i < theirs.size(); ++i) {
+        EXPECT_EQ(mine[i]->GetSystemName(), theirs[i]->GetSystemName());
+        EXPECT_EQ(mine[i]->GetUID(), theirs[i]->GetUID());
+        EXPECT_NE(mine[i].get(), theirs[i].get());
+    }
+}
+
 }  // namespace Kavri::Cam::MW::Testing

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers of the milling type tables: kind shorthands, value lists, texts
-// that outlive a table, and the check of a type's value-list domains.
+// that outlive a table, the check of a type's value-list domains and of the
+// members a group takes over from its base.
 
 #include "TypeTableCheck.h"
 
@@ -33,5 +34,12 @@ const wchar_t* Text(std::wstring text);
 // (no catalogue is loaded, so a text is its key).
 void ExpectValueListDomains(const std::shared_ptr<const ParametersType>& type,
                             const std::map<std::wstring, std::wstring>& domainOfList);
+
+// The type with only the descriptors from `first` on, so that a table lists
+// a group's own members after the taken-over ones.
+std::shared_ptr<const ParametersType> OwnPart(const std::shared_ptr<const ParametersType>& type, size_t first);
+
+// The first descriptors are copies of the base type's, in its order.
+void ExpectTakesOver(const std::shared_ptr<const ParametersType>& type, const std::shared_ptr<const ParametersType>& base);
 
 }  // namespace Kavri::Cam::MW::Testing

@@ -5,8 +5,8 @@
 #include "ModelTestSupport.h"
 
 #include "engine/convert/turning/TurningKernelSteps.h"
-#include "engine/strategies/turning/TurningContourAssembly.h"
-#include "engine/strategies/turning/TurningContourGeometry.h"
+#include "engine/convert/turning/TurningContourAssembly.h"
+#include "engine/convert/turning/TurningContourGeometry.h"
 
 #include "kavri/geometry/Algorithms.h"
 #include "kavri/geometry/Solids.h"

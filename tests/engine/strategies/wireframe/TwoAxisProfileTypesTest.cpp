@@ -15,26 +15,6 @@ using namespace Kavri::Cam::MW::Testing;
 
 namespace {
 constexpr const wchar_t* kMm = L"mm";
-
-// The type with only the descriptors from `first` on, so that a table lists
-// a group's own members after the taken-over ones.
-std::shared_ptr<const ParametersType> OwnPart(const std::shared_ptr<const ParametersType>& type, size_t first) {
-    const auto& all = type->GetDescriptors();
-    return std::make_shared<ParametersType>(type->GetName(), type->GetUID(), type->GetVersion(),
-                                            std::vector<std::shared_ptr<ParameterDescriptor>>(all.begin() + first, all.end()));
-}
-
-// The first descriptors are copies of the base type's, in its order.
-void ExpectTakesOver(const std::shared_ptr<const ParametersType>& type, const std::shared_ptr<const ParametersType>& base) {
-    const auto& mine = type->GetDescriptors();
-    const auto& theirs = base->GetDescriptors();
-    ASSERT_GT(mine.size(), theirs.size());
-    for (size_t i = 0; i < theirs.size(); ++i) {
-        EXPECT_EQ(mine[i]->GetSystemName(), theirs[i]->GetSystemName());
-        EXPECT_EQ(mine[i]->GetUID(), theirs[i]->GetUID());
-        EXPECT_NE(mine[i].get(), theirs[i].get());
-    }
-}
 }  // namespace
 
 TEST(TwoAxisProfileTypes, TopLevelAndAuxiliaryGroupsNestTheirTypes) {

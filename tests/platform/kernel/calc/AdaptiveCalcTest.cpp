@@ -3,6 +3,7 @@
 // path, the region cleared within the walls and allowance by the two-axis
 // path checker, entries without plunges into material.
 #include <gtest/gtest.h>
+#include <tbb/global_control.h>
 
 #include <algorithm>
 #include <cmath>
@@ -193,7 +194,8 @@ TEST(TwoAxisAdaptive, AFinishingPassRunsAlongTheWallsLast) {
     EXPECT_GT(closestBefore, 3.0 + 0.5 - 0.1);
 }
 
-// The same inputs give the same path, and the calculation reports its progress on the way.
+// The same inputs give the same path, on one thread as on all, and the
+// calculation reports its progress on the way.
 TEST(TwoAxisAdaptive, TheSameInputsGiveTheSamePathWithProgressOnTheWay) {
     struct Handler : mwUpdateHandler {
         std::vector<int> reports;
@@ -203,7 +205,10 @@ TEST(TwoAxisAdaptive, TheSameInputsGiveTheSamePathWithProgressOnTheWay) {
     mwGeoLib geo = Adaptive(Shapes()[2]);
     geo.SetUpdateHandler(&h);
     const StageList first = Stages(Calc(geo));
-    const StageList second = Stages(Calc(geo));
+    const StageList second = [&] {
+        tbb::global_control one(tbb::global_control::max_allowed_parallelism, 1);
+        return Stages(Calc(geo));
+    }();
     ASSERT_EQ(first.stages.size(), second.stages.size());
     for (std::size_t i = 0; i < first.stages.size(); ++i) {
         ASSERT_EQ(first.stages[i].kind, second.stages[i].kind) << i;

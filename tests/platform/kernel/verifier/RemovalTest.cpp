@@ -166,6 +166,76 @@ TEST(VerifierRemoval, HelixAndCircleLeaveARing) {
     }
 }
 
+// An upright tool on an arc in a vertical or tilted plane (a finishing path over
+// a curved surface) cuts what it cuts along a polyline of 2,000 pieces of the
+// same arc: the same volume, and column by column within a few microns.
+TEST(VerifierRemoval, ArcsOutOfTheHorizontalPlaneMatchAFinePolyline) {
+    struct ArcCase {
+        const char* name;
+        double centre[3], normal[3], start[3];  // the arc: from centre + radius start by `sweep`
+        double radius, sweep;
+    };
+    const ArcCase arcs[] = {
+        {"bulging up (centre below)", {50, 50, 32}, {0, 1, 0}, {-1, 0, 0}, 15, 1.2},
+        {"hollow (centre above)", {50, 50, 58}, {0, -1, 0}, {-1, 0, 0}, 15, 1.2},
+        {"long and flat", {50, 50, -880}, {0, 1, 0}, {0, 0, 1}, 920, 0.03},
+        {"tilted plane", {50, 50, 32}, {0.6, -0.64, 0.48}, {-1, 0, 0}, 12, 1.5},
+    };
+    for (const auto& tool : SlotCases())
+        for (const ArcCase& a : arcs) {
+            SCOPED_TRACE(std::string(tool.name) + ", " + a.name);
+            double n[3], u[3] = {a.start[0], a.start[1], a.start[2]}, w[3];
+            const double nl = std::hypot(a.normal[0], a.normal[1], a.normal[2]);
+            for (int k = 0; k < 3; ++k) n[k] = a.normal[k] / nl;
+            // u: the start's direction from the centre, in the arc's plane; w = n x u.
+            const double along = u[0] * n[0] + u[1] * n[1] + u[2] * n[2];
+            for (int k = 0; k < 3; ++k) u[k] -= along * n[k];
+            const double ul = std::hypot(u[0], u[1], u[2]);
+            for (double& x : u) x /= ul;
+            w[0] = n[1] * u[2] - n[2] * u[1], w[1] = n[2] * u[0] - n[0] * u[2], w[2] = n[0] * u[1] - n[1] * u[0];
+            auto point = [&](double angle) {
+                const double c = std::cos(angle) * a.radius, s = std::sin(angle) * a.radius;
+                return At(a.centre[0] + c * u[0] + s * w[0], a.centre[1] + c * u[1] + s * w[1],
+                          a.centre[2] + c * u[2] + s * w[2]);
+            };
+            auto arc = Make(0.25f, {Box({0, 0, 0}, {100, 100, 50})}, tool.tool);
+            auto polyline = Make(0.25f, {Box({0, 0, 0}, {100, 100, 50})}, tool.tool);
+            // Each short piece cuts less than the tolerance that leaves slivers.
+            arc->SetCutTolerance(0);
+            polyline->SetCutTolerance(0);
+            const double before = arc->GetStockVolume();
+            EXPECT_TRUE(arc->MoveArc(point(0), point(a.sweep), mwvPoint(static_cast<float>(a.centre[0]),
+                                     static_cast<float>(a.centre[1]), static_cast<float>(a.centre[2])),
+                                     mwvPoint(static_cast<float>(n[0]), static_cast<float>(n[1]), static_cast<float>(n[2]))));
+            for (int k = 0; k < 2000; ++k) polyline->MoveLine(point(a.sweep * k / 2000), point(a.sweep * (k + 1) / 2000));
+            const double removed = before - polyline->GetStockVolume();
+            ASSERT_GT(removed, 10.0) << "the fixture cuts";
+            EXPECT_NEAR(before - arc->GetStockVolume(), removed, 1e-3 * removed);
+            // The bodies lie within microns of each other: a column's height is the
+            // polyline's, or on a steep wall (where microns across are much in
+            // height) between the heights of the polyline's neighbouring columns.
+            int cut = 0, off = 0;
+            for (double x = 0.1; x < 100; x += 0.25)
+                for (double y = 30.1; y < 70; y += 0.25) {
+                    const float z = Top(*arc, x, y), expected = Top(*polyline, x, y);
+                    cut += expected < 50;
+                    if (std::abs(z - expected) <= 4e-3f) continue;
+                    float lo = expected, hi = expected;
+                    for (double dx : {-0.25, 0.0, 0.25})
+                        for (double dy : {-0.25, 0.0, 0.25}) {
+                            lo = std::min(lo, Top(*polyline, x + dx, y + dy));
+                            hi = std::max(hi, Top(*polyline, x + dx, y + dy));
+                        }
+                    if (z < lo - 4e-3f || z > hi + 4e-3f) {
+                        ++off;
+                        ADD_FAILURE() << "at " << x << ", " << y << ": " << z << " against " << expected;
+                    }
+                }
+            EXPECT_GT(cut, 1000);
+            EXPECT_EQ(off, 0);
+        }
+}
+
 // Arcs the other way round (normal -Z) and partial arcs cut only their own angle.
 TEST(VerifierRemoval, ArcDirectionAndSpan) {
     auto v = Make(0.5f, {Box({0, 0, -20}, {100, 100, 0})}, Flat(4));

@@ -230,12 +230,20 @@ public:
     // The progress tasks run in the context so far, by their text.
     const std::vector<CString>& GetTasks() const { return tasks_; }
     void AddTask(const CString& text) { tasks_.push_back(text); }
+    // How far a long task has come: `done` of the `total` steps of item `item`
+    // (a machining of the simulation, say). Reported on the working thread.
+    using ProgressListener = std::function<void(std::size_t item, std::size_t done, std::size_t total)>;
+    void SetProgressListener(ProgressListener listener) { progress_ = std::move(listener); }
+    void ReportProgress(std::size_t item, std::size_t done, std::size_t total) const {
+        if (progress_) progress_(item, done, total);
+    }
 
 private:
     CKvw32Doc* document_;
     bool flags_[3];
     std::atomic<bool> cancel_{false};
     std::vector<CString> tasks_;
+    ProgressListener progress_;
 };
 
 namespace Kavri {

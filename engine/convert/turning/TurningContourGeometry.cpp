@@ -1,4 +1,4 @@
-#include "engine/strategies/turning/TurningContourGeometry.h"
+#include "engine/convert/turning/TurningContourGeometry.h"
 
 #include "engine/convert/PkEntityHelpers.h"
 #include "engine/convert/turning/TurningKernelSteps.h"

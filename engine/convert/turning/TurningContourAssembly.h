@@ -6,7 +6,7 @@
 // ones closed through the limit line, and all pieces merged into their outer
 // boundary.
 
-#include "engine/strategies/turning/TurningContourLimits.h"
+#include "engine/convert/turning/TurningContourLimits.h"
 
 #include "kavri/math/Vector.h"
 

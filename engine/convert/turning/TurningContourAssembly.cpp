@@ -1,8 +1,8 @@
-#include "engine/strategies/turning/TurningContourAssembly.h"
+#include "engine/convert/turning/TurningContourAssembly.h"
 
 #include "engine/convert/PkEntityHelpers.h"
 #include "engine/convert/turning/TurningConverter.h"
-#include "engine/strategies/turning/TurningContourGeometry.h"
+#include "engine/convert/turning/TurningContourGeometry.h"
 
 #include "kavri/host/AutoBodyArray.h"
 #include "kavri/kvpk/Accessors.h"

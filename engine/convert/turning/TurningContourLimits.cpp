@@ -1,9 +1,9 @@
-#include "engine/strategies/turning/TurningContourLimits.h"
+#include "engine/convert/turning/TurningContourLimits.h"
 
 #include "engine/convert/PkEntityHelpers.h"
 #include "engine/convert/turning/TurningConverter.h"
 #include "engine/convert/turning/TurningKernelSteps.h"
-#include "engine/strategies/turning/TurningContourGeometry.h"
+#include "engine/convert/turning/TurningContourGeometry.h"
 
 #include "kavri/geometry/Algorithms.h"
 #include "kavri/host/AutoBodyArray.h"
