@@ -23,6 +23,7 @@
 #include <Inventor/nodes/SoCallback.h>
 #include <Inventor/nodes/SoCone.h>
 #include <Inventor/nodes/SoCoordinate3.h>
+#include <Inventor/nodes/SoDepthBuffer.h>
 #include <Inventor/nodes/SoDirectionalLight.h>
 #include <Inventor/nodes/SoDrawStyle.h>
 #include <Inventor/nodes/SoFont.h>
@@ -264,6 +265,17 @@ SoCallback* DepthClear() {
     return cb;
 }
 
+// The depth test of a path's lines, their depth taken a hair towards the
+// eye (about a twentieth of a millimetre on a part of 100 mm) so that a line
+// lying on a face is in front of it, not in and out of it.
+SoDepthBuffer* PathDepth(SoDepthBuffer::DepthWriteFunction function) {
+    auto* depth = new SoDepthBuffer;
+    depth->function = function;
+    depth->write = function != SoDepthBuffer::GREATER;
+    depth->range.setValue(0.0f, 0.9995f);
+    return depth;
+}
+
 SoPickStyle* Unpickable() {
     auto* style = new SoPickStyle;
     style->style = SoPickStyle::UNPICKABLE;
@@ -276,6 +288,7 @@ struct SceneRenderer::Impl {
     OffscreenContext context;
     uint32_t cacheContext = 0;
     SoOrthographicCamera* camera = nullptr;
+    SoDirectionalLight* headlight = nullptr;  // follows the camera
     SoSeparator* normal = nullptr;  // the picture
     SoSeparator* ids = nullptr;     // the id picture
     // Groups, each in both pictures.
@@ -371,14 +384,15 @@ struct SceneRenderer::Impl {
         auto* hints = new SoShapeHints;
         hints->vertexOrdering = SoShapeHints::COUNTERCLOCKWISE;
         hints->shapeType = SoShapeHints::UNKNOWN_SHAPE_TYPE;
-        // Together the lights stay below full strength on a face turned to
-        // both, so that a light face keeps its colour on the white background.
+        // A light from above and one from over the viewer's shoulder: faces
+        // turned to the viewer read lit from any side, while together the
+        // lights stay below full strength on a face turned to both, so that a
+        // light face keeps its colour on the white background.
         auto* light = new SoDirectionalLight;
         light->direction = SbVec3f(-0.3f, 0.5f, -1.0f);
-        light->intensity = 0.75f;
-        auto* headlight = new SoDirectionalLight;
-        headlight->direction = SbVec3f(0.5f, -0.4f, -0.6f);
-        headlight->intensity = 0.4f;
+        light->intensity = 0.4f;
+        headlight = new SoDirectionalLight;
+        headlight->intensity = 0.6f;
         normal->addChild(hints);
         normal->addChild(light);
         normal->addChild(headlight);
@@ -477,7 +491,19 @@ struct SceneRenderer::Impl {
         stages.Clear();
         for (const StageItem& stage : scene.GetStages()) {
             const uint32_t id = IdOf(&stage, "stage " + stage.name);
+            // A path runs on the part's faces and, where it cuts below the
+            // finished part (a thread's passes), inside it: the pieces a face
+            // hides are drawn first, thinner and lighter, where a body lies in
+            // front of them.
+            auto* hidden = new SoSeparator;
+            hidden->addChild(PathDepth(SoDepthBuffer::GREATER));
+            hidden->addChild(BaseColor(Rgb(90, 140, 255)));
+            hidden->addChild(Lines(stage.feeds, 1.5f));
+            hidden->addChild(BaseColor(Rgb(255, 120, 120)));
+            hidden->addChild(Lines(stage.rapids, 1.0f, 0xF0F0));
+            stages.normal->addChild(hidden);
             // Feeds solid and thick enough to read; rapids dashed, in a colour of their own.
+            stages.normal->addChild(PathDepth(SoDepthBuffer::LESS));
             AddBoth(stages.normal, stages.ids, BaseColor(Rgb(20, 60, 200)), Lines(stage.feeds, 2.5f), id);
             AddBoth(stages.normal, stages.ids, BaseColor(Rgb(220, 40, 40)), Lines(stage.rapids, 1.5f, 0xF0F0), id);
         }
@@ -733,6 +759,7 @@ struct SceneRenderer::Impl {
         camera->farDistance = float(c.GetFar());
         camera->aspectRatio = float(width) / float(height);
         camera->viewportMapping = SoCamera::ADJUST_CAMERA;
+        headlight->direction = F(c.GetDirection() - c.GetUp() * 0.4 + c.GetRight() * 0.25);
     }
 
     void Update(int width, int height) {
