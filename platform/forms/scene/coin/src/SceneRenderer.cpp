@@ -45,6 +45,7 @@
 #include <Inventor/nodes/SoTransform.h>
 #include <Inventor/nodes/SoTranslation.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -324,6 +325,7 @@ struct SceneRenderer::Impl {
     std::map<const mnp3d::Manip*, ManipState> manips;
     std::vector<const mnp3d::Manip*> manipOrder;
     size_t stageCount = size_t(-1);
+    float feedWidth = 0.0f;  // the width the stages were built with
     std::vector<std::pair<ObjectIdentity, bool>> visualState;
 
     explicit Impl(DocumentScene& s) : scene(s) {}
@@ -486,8 +488,19 @@ struct SceneRenderer::Impl {
         }
     }
 
-    void BuildStages() {
-        if (scene.GetStages().size() == stageCount) return;
+    // The feeds' line width: 2.5 px, thinner where the path is so dense (a
+    // finishing pass over a whole face) that thick lines would cover the part.
+    float FeedWidth(double metresPerPixel, int width, int height) const {
+        double length = 0.0;
+        for (const StageItem& stage : scene.GetStages())
+            for (const auto& line : stage.feeds)
+                for (size_t i = 1; i < line.size(); ++i) length += (line[i] - line[i - 1]).Length();
+        const double covered = 2.5 * length / metresPerPixel / (double(width) * height);
+        return float(std::clamp(2.5 * 0.15 / std::max(covered, 1e-9), 1.0, 2.5));
+    }
+
+    void BuildStages(float width) {
+        if (scene.GetStages().size() == stageCount && width == feedWidth) return;
         stages.Clear();
         for (const StageItem& stage : scene.GetStages()) {
             const uint32_t id = IdOf(&stage, "stage " + stage.name);
@@ -498,16 +511,17 @@ struct SceneRenderer::Impl {
             auto* hidden = new SoSeparator;
             hidden->addChild(PathDepth(SoDepthBuffer::GREATER));
             hidden->addChild(BaseColor(Rgb(90, 140, 255)));
-            hidden->addChild(Lines(stage.feeds, 1.5f));
+            hidden->addChild(Lines(stage.feeds, width * 0.6f));
             hidden->addChild(BaseColor(Rgb(255, 120, 120)));
             hidden->addChild(Lines(stage.rapids, 1.0f, 0xF0F0));
             stages.normal->addChild(hidden);
             // Feeds solid and thick enough to read; rapids dashed, in a colour of their own.
             stages.normal->addChild(PathDepth(SoDepthBuffer::LESS));
-            AddBoth(stages.normal, stages.ids, BaseColor(Rgb(20, 60, 200)), Lines(stage.feeds, 2.5f), id);
+            AddBoth(stages.normal, stages.ids, BaseColor(Rgb(20, 60, 200)), Lines(stage.feeds, width), id);
             AddBoth(stages.normal, stages.ids, BaseColor(Rgb(220, 40, 40)), Lines(stage.rapids, 1.5f, 0xF0F0), id);
         }
         stageCount = scene.GetStages().size();
+        feedWidth = width;
     }
 
     void BuildVisuals() {
@@ -769,7 +783,7 @@ struct SceneRenderer::Impl {
         }
         PlaceCamera(width, height);
         const double scale = scene.GetCamera().MetresPerPixel(width, height);
-        BuildStages();
+        BuildStages(FeedWidth(scale, width, height));
         BuildVisuals();
         BuildHighlight();
         BuildManips(scale);
