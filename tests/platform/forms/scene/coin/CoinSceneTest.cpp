@@ -194,3 +194,27 @@ TEST(CoinScene, APathInsideThePartShowsLighterAndOneOnAFaceWhole) {
     EXPECT_GT(under, 15);
     EXPECT_GT(on, 15);
 }
+
+// Passes 0.4 mm apart over the whole top (a finishing path) leave the top
+// showing between them instead of covering it in the path's colour.
+TEST(CoinScene, ADensePathLeavesThePartShowingBetweenItsPasses) {
+    PlateScene s;
+    RENDERER_OR_SKIP(renderer, *s.scene);
+    s.scene->SetZonesShown(false);
+    Kavri::Scene::StageItem stage;
+    stage.name = "finish";
+    for (double y = 2; y <= 78; y += 0.4) stage.feeds.push_back({Mm(2, y, 20), Mm(118, y, 20)});
+    s.scene->AddStage(stage);
+    ASSERT_TRUE(s.scene->FitView(ViewKind::Top));
+    const Image picture = renderer->Render(kWidth, kHeight);
+    int part = 0, path = 0;
+    for (double x = 30; x <= 90; x += 0.5) {
+        const auto p = s.scene->GetCamera().Project(Mm(x, 60.1, 20), kWidth, kHeight);
+        for (int dy = -10; dy <= 10; ++dy) {
+            const auto pixel = picture.At(int(p[0]), int(p[1]) + dy);
+            (pixel[2] > pixel[0] + 100 ? path : part) += 1;
+        }
+    }
+    EXPECT_GT(path, 0);
+    EXPECT_GT(part, (part + path) / 8) << "the passes cover the part";
+}
