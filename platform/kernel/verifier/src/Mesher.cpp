@@ -531,20 +531,22 @@ struct VKeyHash {
     }
 };
 
-// Corners lying on the lines of the grid, for splitting edges at T-junctions.
+// Corners lying on the lines of the grid, for splitting edges at T-junctions;
+// each with the number of its point.
 struct LineIndex {
     struct E {
         std::uint64_t key;
         float pos;
+        std::int32_t point;
         bool operator<(const E& o) const { return key != o.key ? key < o.key : pos < o.pos; }
         bool operator==(const E& o) const { return key == o.key && pos == o.pos; }
     };
     std::vector<E> vertical, alongX, alongY;  // keys (gx, gy), (gy, z), (gx, z)
     static std::uint64_t K(std::uint32_t a, std::uint32_t b) { return static_cast<std::uint64_t>(a) << 32 | b; }
-    void Add(int gx, int gy, float z) {
-        vertical.push_back({K(gx, gy), z});
-        alongX.push_back({K(gy, std::bit_cast<std::uint32_t>(z)), static_cast<float>(gx)});
-        alongY.push_back({K(gx, std::bit_cast<std::uint32_t>(z)), static_cast<float>(gy)});
+    void Add(int gx, int gy, float z, std::int32_t point) {
+        vertical.push_back({K(gx, gy), z, point});
+        alongX.push_back({K(gy, std::bit_cast<std::uint32_t>(z)), static_cast<float>(gx), point});
+        alongY.push_back({K(gx, std::bit_cast<std::uint32_t>(z)), static_cast<float>(gy), point});
     }
     void Reserve(std::size_t n) {
         for (auto* v : {&vertical, &alongX, &alongY}) v->reserve(n);
@@ -556,12 +558,12 @@ struct LineIndex {
         };
         tbb::parallel_invoke([&] { finish(vertical); }, [&] { finish(alongX); }, [&] { finish(alongY); });
     }
-    // Positions strictly between a and b on a line, ascending.
-    static void Between(const std::vector<E>& v, std::uint64_t key, float a, float b, std::vector<float>& out) {
+    // The corners strictly between a and b on a line, ascending.
+    static void Between(const std::vector<E>& v, std::uint64_t key, float a, float b, std::vector<E>& out) {
         out.clear();
         float lo = std::min(a, b), hi = std::max(a, b);
-        auto it = std::upper_bound(v.begin(), v.end(), E{key, lo});
-        for (; it != v.end() && it->key == key && it->pos < hi; ++it) out.push_back(it->pos);
+        auto it = std::upper_bound(v.begin(), v.end(), E{key, lo, 0});
+        for (; it != v.end() && it->key == key && it->pos < hi; ++it) out.push_back(*it);
     }
 };
 
@@ -603,6 +605,37 @@ private:
     std::vector<VKey> keys_;
 };
 
+// A face's outline as triangles without a point inside: its n points run
+// counter-clockwise from its first corner, the corners at at[0..3] (at[0] is 0)
+// and corners of other faces on its sides between them; along(k) is point k's
+// place along the first and third sides (both run the same way). A fan over
+// the fourth side from the point after the first corner, a fan over the second
+// side from the point after the third corner and a strip between the first
+// and third sides fill the face: each triangle has two points on one side and
+// its third off that side's line, so none is flat, and each lists its points
+// in the outline's order, so each faces as the face does.
+template <class Along>
+void TriangulateOutline(std::size_t n, const std::size_t at[4], Along along,
+                        std::vector<std::array<std::size_t, 3>>& out) {
+    auto add = [&](std::size_t a, std::size_t b, std::size_t c) {
+        std::array<std::size_t, 3> t{a, b, c};
+        std::sort(t.begin(), t.end());
+        out.push_back(t);
+    };
+    const std::size_t bottom = at[0] + 1, top = at[2] + 1;
+    for (std::size_t k = at[3]; k < n; ++k) add(k, (k + 1) % n, bottom);
+    for (std::size_t k = at[1]; k < at[2]; ++k) add(k, k + 1, top);
+    for (std::size_t i = bottom, j = at[3]; i < at[1] || j > top;) {
+        if (j == top || (i < at[1] && along(i + 1) <= along(j - 1))) {
+            add(i, i + 1, j);
+            ++i;
+        } else {
+            add(i, j - 1, j);
+            --j;
+        }
+    }
+}
+
 }  // namespace
 
 cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>& tiles, const mwvExportSettings& st,
@@ -628,30 +661,12 @@ cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>&
         }
         if (r.kind >= 2 && r.sign < 0) std::swap(out[1], out[3]);
     };
-    // The corners are numbered first (each corner once in the line index); a
-    // point is made when a face first uses its vertex, as before.
-    VertexTable index(rects.size());
-    std::vector<std::int32_t> number;  // vertex -> point, -1 before it is made
-    number.reserve(rects.size());
-    LineIndex lines;
-    if (closed) {
-        lines.Reserve(rects.size());
-        for (const Rect& r : rects) {
-            VKey c[4];
-            corners(r, c);
-            for (const auto& k : c)
-                if (index.Insert(k).second) {
-                    number.push_back(-1);
-                    lines.Add(k.gx, k.gy, k.z);
-                }
-        }
-        lines.Finish();
-    }
-
+    // Every face's corners are made points first, in the faces' order, and go
+    // into the line index once; the faces then only read them, in parallel.
+    VertexTable index(rects.size() * 2);
     std::vector<cadcam::mwTPoint3d<float>> points;
     std::vector<cadcam::mwTriangle<float>> triangles;
     points.reserve(rects.size() * 2);
-    triangles.reserve(rects.size() * 3);
     const auto& F = st.frame;
     auto place = [&](double x, double y, double z) {
         return cadcam::mwTPoint3d<float>(static_cast<float>(F[0][0] * x + F[0][1] * y + F[0][2] * z + F[0][3]),
@@ -662,17 +677,32 @@ cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>&
     const double hair = std::min(0.002, g.cell * 0.05);
     // Face centres are points of their own: the table numbers keyed vertices
     // apart, and `number` maps them to the points.
+    std::vector<std::int32_t> number;
+    number.reserve(rects.size() * 2);
     auto vertex = [&](const VKey& k) {
-        const auto v = static_cast<std::size_t>(index.Insert(k).first);
-        if (v == number.size()) number.push_back(-1);
-        if (number[v] < 0) {
+        const auto [v, fresh] = index.Insert(k);
+        if (fresh) {
             double dx = k.q == 0 ? 0 : ((k.q == 1 || k.q == 4) ? hair : -hair);
             double dy = k.q == 0 ? 0 : ((k.q == 1 || k.q == 2) ? hair : -hair);
-            number[v] = static_cast<std::int32_t>(points.size());
+            number.push_back(static_cast<std::int32_t>(points.size()));
             points.push_back(place(g.x0 + k.gx * g.cell + dx, g.y0 + k.gy * g.cell + dy, k.z));
         }
-        return number[v];
+        return std::pair{number[static_cast<std::size_t>(v)], fresh};
     };
+    std::vector<std::array<std::int32_t, 4>> cornerPoints(rects.size());
+    LineIndex lines;
+    if (closed) lines.Reserve(rects.size() * 2);
+    for (std::size_t r = 0; r < rects.size(); ++r) {
+        VKey c[4];
+        corners(rects[r], c);
+        for (int k = 0; k < 4; ++k) {
+            const auto [point, fresh] = vertex(c[k]);
+            cornerPoints[r][static_cast<std::size_t>(k)] = point;
+            if (closed && fresh) lines.Add(c[k].gx, c[k].gy, c[k].z, point);
+        }
+    }
+    if (closed) lines.Finish();
+
     // Material of column (i, j) at height z.
     auto filled = [&](int i, int j, float z) {
         int cnt = f.Count(i, j);
@@ -698,70 +728,143 @@ cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>&
         }
         return dx > 0 ? (dy > 0 ? 1 : 4) : (dy > 0 ? 2 : 3);
     };
-    auto tri = [&](std::int32_t a, std::int32_t b, std::int32_t c, const cadcam::mwTPoint3d<float>& n) {
+    auto normalOf = [&](const Rect& r) {
+        double nl[3] = {0, 0, 0};
+        nl[r.kind <= 1 ? 2 : (r.kind == 2 ? 0 : 1)] = r.sign;
+        return cadcam::mwTPoint3d<float>(static_cast<float>(F[0][0] * nl[0] + F[0][1] * nl[1] + F[0][2] * nl[2]),
+                                         static_cast<float>(F[1][0] * nl[0] + F[1][1] * nl[1] + F[1][2] * nl[2]),
+                                         static_cast<float>(F[2][0] * nl[0] + F[2][1] * nl[1] + F[2][2] * nl[2]));
+    };
+    auto tri = [](std::vector<cadcam::mwTriangle<float>>& out, std::int32_t a, std::int32_t b, std::int32_t c,
+                  const cadcam::mwTPoint3d<float>& n) {
         cadcam::mwTriangle<float> t;
         t.points = {a, b, c};
         t.normals = {0, 0, 0};
         t.facetNormal = n;
-        triangles.push_back(t);
+        out.push_back(t);
     };
-    std::vector<float> between;
-    std::vector<VKey> poly;
-    for (const Rect& r : rects) {
+    // A face's outline: its corners and the corners of other faces on its
+    // sides, counter-clockwise from outside, each with its point (-1 for a
+    // point moved off a corner line, not made yet). at: where the corners are.
+    struct Outline {
+        std::vector<VKey> keys;
+        std::vector<std::int32_t> points;
+        std::size_t at[4];
+        std::vector<LineIndex::E> between;
+        bool moved = false;
+    };
+    auto outline = [&](std::size_t ri, Outline& o) {
+        const Rect& r = rects[ri];
         VKey c[4];
         corners(r, c);
-        double nl[3] = {0, 0, 0};
-        nl[r.kind <= 1 ? 2 : (r.kind == 2 ? 0 : 1)] = r.sign;
-        cadcam::mwTPoint3d<float> n(static_cast<float>(F[0][0] * nl[0] + F[0][1] * nl[1] + F[0][2] * nl[2]),
-                                    static_cast<float>(F[1][0] * nl[0] + F[1][1] * nl[1] + F[1][2] * nl[2]),
-                                    static_cast<float>(F[2][0] * nl[0] + F[2][1] * nl[1] + F[2][2] * nl[2]));
-        poly.clear();
+        o.keys.clear();
+        o.points.clear();
+        o.moved = false;
+        auto add = [&](const VKey& k, std::int32_t point) {
+            o.keys.push_back(k);
+            o.points.push_back(point);
+        };
         for (int e = 0; e < 4; ++e) {
             const VKey& p = c[e];
             const VKey& q = c[(e + 1) % 4];
-            poly.push_back(p);
+            o.at[e] = o.keys.size();
+            add(p, cornerPoints[ri][static_cast<std::size_t>(e)]);
             if (!closed) continue;
+            auto& between = o.between;
             if (p.gx == q.gx && p.gy == q.gy) {
                 LineIndex::Between(lines.vertical, LineIndex::K(p.gx, p.gy), p.z, q.z, between);
                 if (q.z < p.z) std::reverse(between.begin(), between.end());
                 float za = p.z;
-                between.push_back(q.z);
-                for (std::size_t b = 0; b < between.size(); ++b) {
-                    float zb = between[b];
+                for (std::size_t b = 0; b <= between.size(); ++b) {
+                    float zb = b < between.size() ? between[b].pos : q.z;
                     float zm = za + (zb - za) / 2;
-                    if (zm != za && zm != zb && diagonal(p.gx, p.gy, zm))
-                        poly.push_back({p.gx, p.gy, zm, wallQuadrant(r, p.gx, p.gy)});
-                    if (b + 1 < between.size()) poly.push_back({p.gx, p.gy, zb});
+                    if (zm != za && zm != zb && diagonal(p.gx, p.gy, zm)) {
+                        add({p.gx, p.gy, zm, wallQuadrant(r, p.gx, p.gy)}, -1);
+                        o.moved = true;
+                    }
+                    if (b < between.size()) add({p.gx, p.gy, zb}, between[b].point);
                     za = zb;
                 }
             } else if (p.gy == q.gy) {
                 LineIndex::Between(lines.alongX, LineIndex::K(p.gy, std::bit_cast<std::uint32_t>(p.z)),
                                    static_cast<float>(p.gx), static_cast<float>(q.gx), between);
                 if (q.gx < p.gx) std::reverse(between.begin(), between.end());
-                for (float x : between) poly.push_back({static_cast<std::int32_t>(x), p.gy, p.z});
+                for (const auto& x : between) add({static_cast<std::int32_t>(x.pos), p.gy, p.z}, x.point);
             } else {
                 LineIndex::Between(lines.alongY, LineIndex::K(p.gx, std::bit_cast<std::uint32_t>(p.z)),
                                    static_cast<float>(p.gy), static_cast<float>(q.gy), between);
                 if (q.gy < p.gy) std::reverse(between.begin(), between.end());
-                for (float y : between) poly.push_back({p.gx, static_cast<std::int32_t>(y), p.z});
+                for (const auto& y : between) add({p.gx, static_cast<std::int32_t>(y.pos), p.z}, y.point);
             }
         }
-        if (poly.size() == 4) {
-            std::int32_t v[4];
-            for (int k = 0; k < 4; ++k) v[k] = vertex(poly[k]);
-            tri(v[0], v[1], v[2], n);
-            tri(v[0], v[2], v[3], n);
-            continue;
+    };
+    // A face without moved points, as triangles of its outline's points.
+    auto triangulate = [&](const Rect& r, const Outline& o, std::vector<std::array<std::size_t, 3>>& pieces,
+                           std::vector<cadcam::mwTriangle<float>>& out) {
+        const auto n = normalOf(r);
+        const auto& v = o.points;
+        if (v.size() == 4) {
+            tri(out, v[0], v[1], v[2], n);
+            tri(out, v[0], v[2], v[3], n);
+            return;
         }
-        // Corners of other faces on its edges: a fan about the face's centre.
-        double cx = 0, cy = 0, cz = 0;
-        for (int k = 0; k < 4; ++k) cx += c[k].gx / 4.0, cy += c[k].gy / 4.0, cz += c[k].z / 4.0;
-        auto centre = static_cast<std::int32_t>(points.size());
-        points.push_back(place(g.x0 + cx * g.cell, g.y0 + cy * g.cell, cz));
-        std::vector<std::int32_t> ids;
-        for (const auto& k : poly) ids.push_back(vertex(k));
-        for (std::size_t k = 0; k < ids.size(); ++k) tri(centre, ids[k], ids[(k + 1) % ids.size()], n);
+        // The first and third sides run along one of the key's coordinates.
+        const VKey& c0 = o.keys[0];
+        const VKey& c1 = o.keys[o.at[1]];
+        auto along = [&](std::size_t k) -> double {
+            const VKey& p = o.keys[k];
+            if (c0.gx != c1.gx) return (c1.gx > c0.gx ? 1.0 : -1.0) * p.gx;
+            if (c0.gy != c1.gy) return (c1.gy > c0.gy ? 1.0 : -1.0) * p.gy;
+            return (c1.z > c0.z ? 1.0 : -1.0) * p.z;
+        };
+        pieces.clear();
+        TriangulateOutline(v.size(), o.at, along, pieces);
+        for (const auto& t : pieces) tri(out, v[t[0]], v[t[1]], v[t[2]], n);
+    };
+
+    // Faces in fixed blocks, so that the mesh is the same on any number of
+    // threads; a face with moved points is left to the serial pass below,
+    // which makes those points.
+    constexpr std::size_t kBlock = 16384;
+    const std::size_t blocks = (rects.size() + kBlock - 1) / kBlock;
+    std::vector<std::vector<cadcam::mwTriangle<float>>> made(blocks);
+    std::vector<std::vector<std::uint32_t>> deferred(blocks);
+    tbb::parallel_for(std::size_t{0}, blocks, [&](std::size_t b) {
+        Outline o;
+        std::vector<std::array<std::size_t, 3>> pieces;
+        auto& out = made[b];
+        out.reserve(std::min(kBlock, rects.size() - b * kBlock) * 3);
+        for (std::size_t r = b * kBlock; r < std::min(rects.size(), (b + 1) * kBlock); ++r) {
+            outline(r, o);
+            if (o.moved) deferred[b].push_back(static_cast<std::uint32_t>(r));
+            else triangulate(rects[r], o, pieces, out);
+        }
+    });
+    std::size_t total = 0;
+    for (const auto& m : made) total += m.size();
+    triangles.reserve(total + 64);
+    for (auto& m : made) {
+        triangles.insert(triangles.end(), m.begin(), m.end());
+        m = {};
     }
+    // Where two columns touch only along a corner line: a fan about the face's
+    // centre, as a moved point can leave the face's plane.
+    Outline o;
+    for (const auto& list : deferred)
+        for (std::uint32_t ri : list) {
+            outline(ri, o);
+            for (std::size_t k = 0; k < o.keys.size(); ++k)
+                if (o.points[k] < 0) o.points[k] = vertex(o.keys[k]).first;
+            VKey c[4];
+            corners(rects[ri], c);
+            double cx = 0, cy = 0, cz = 0;
+            for (int k = 0; k < 4; ++k) cx += c[k].gx / 4.0, cy += c[k].gy / 4.0, cz += c[k].z / 4.0;
+            auto centre = static_cast<std::int32_t>(points.size());
+            points.push_back(place(g.x0 + cx * g.cell, g.y0 + cy * g.cell, cz));
+            const auto n = normalOf(rects[ri]);
+            const auto& ids = o.points;
+            for (std::size_t k = 0; k < ids.size(); ++k) tri(triangles, centre, ids[k], ids[(k + 1) % ids.size()], n);
+        }
     std::vector<cadcam::mwTPoint3d<float>> normals;
     normals.reserve(triangles.size());
     for (auto& t : triangles) {
