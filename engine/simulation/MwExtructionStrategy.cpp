@@ -13,6 +13,7 @@
 #include "kavri/host/Pictures.h"
 #include "kavri/host/Text.h"
 #include "kavri/host/Tool.h"
+#include "kavri/kernel/LargeArrays.h"
 #include "kavri/scene/Color.h"
 
 #include <algorithm>
@@ -325,18 +326,14 @@ mwvMeshPtr SimplifyPlanarPatches(mwvMeshPtr mesh) {
     using Mesh = cadcam::mwTMesh<float>;
     const auto& points = mesh->GetPoints();
     const auto& triangles = mesh->GetTriangles();
-    // The merge's own test: within a degree of the first triangle's normal.
+    // The merge's own test: within a degree of the first triangle's normal
+    // (the export gives each triangle its face's unit normal).
     const double cosLimit = std::cos(1.0 * std::numbers::pi / 180.0);
-    std::vector<Mesh::Point> normals(triangles.size());
-    for (std::size_t t = 0; t < triangles.size(); ++t) {
-        const auto& p = triangles[t].points;
-        normals[t] = Mw::FaceNormal(points[p[0]], points[p[1]], points[p[2]]);
-    }
     // Per point: the first triangle seen, or kMixed once another leaves its plane.
     constexpr std::int32_t kUnseen = -1, kMixed = -2;
     std::vector<std::int32_t> first(points.size(), kUnseen);
     for (std::size_t t = 0; t < triangles.size(); ++t) {
-        const Mesh::Point& n = normals[t];
+        const Mesh::Point& n = triangles[t].facetNormal;
         const bool flat = n.x() * n.x() + n.y() * n.y() + n.z() * n.z() < 0.5f;
         for (std::int32_t v : triangles[t].points) {
             std::int32_t& f = first[static_cast<std::size_t>(v)];
@@ -346,7 +343,7 @@ mwvMeshPtr SimplifyPlanarPatches(mwvMeshPtr mesh) {
             } else if (f == kUnseen) {
                 f = static_cast<std::int32_t>(t);
             } else {
-                const Mesh::Point& m = normals[static_cast<std::size_t>(f)];
+                const Mesh::Point& m = triangles[static_cast<std::size_t>(f)].facetNormal;
                 if (double(n.x()) * m.x() + double(n.y()) * m.y() + double(n.z()) * m.z() < cosLimit) f = kMixed;
             }
         }
@@ -397,9 +394,10 @@ mwvMeshPtr SimplifyPlanarPatches(mwvMeshPtr mesh) {
     }
     // The triangles kept and those made, with the points they use.
     std::vector<Mesh::Triangle> merged;
-    merged.reserve(triangles.size() - subIndices.size() / 3 + outIndices.size() / 3);
+    kvmw::ReserveLarge(merged, triangles.size() - subIndices.size() / 3 + outIndices.size() / 3);
     std::vector<std::int32_t> renumber(points.size(), -1);
     std::vector<Mesh::Point> kept;
+    kvmw::ReserveLarge(kept, points.size());
     auto use = [&](std::int32_t v) {
         std::int32_t& r = renumber[static_cast<std::size_t>(v)];
         if (r < 0) {
@@ -413,7 +411,7 @@ mwvMeshPtr SimplifyPlanarPatches(mwvMeshPtr mesh) {
         Mesh::Triangle m;
         for (std::size_t k = 0; k < 3; ++k) m.points[k] = use(triangles[t].points[k]);
         m.normals = {-1, -1, -1};
-        m.facetNormal = normals[t];
+        m.facetNormal = triangles[t].facetNormal;
         merged.push_back(m);
     }
     for (std::size_t i = 0; i + 2 < outIndices.size(); i += 3) {
@@ -463,26 +461,42 @@ SelScnObj* MwExtructionStrategy::CreateSelScnObj(CKvw32Doc& document) {
     const double scale = Mw::GetUnitFactor(KVUnits::Millimeter, document.GetLinearUnit());
     const auto& points = mesh->GetPoints();
     const auto& faces = mesh->GetTriangles();
-    std::vector<float> vertices(faces.size() * 9), normals(faces.size() * 9);
-    std::vector<std::int32_t> triangles(faces.size() * 3);
-    for (std::size_t f = 0; f < faces.size(); ++f) {
-        const auto& t = faces[f];
-        const auto& p0 = points[t.points[0]];
-        const auto& p1 = points[t.points[1]];
-        const auto& p2 = points[t.points[2]];
-        const float ax = p1.x() - p0.x(), ay = p1.y() - p0.y(), az = p1.z() - p0.z();
-        const float bx = p2.x() - p0.x(), by = p2.y() - p0.y(), bz = p2.z() - p0.z();
-        const float n[3] = {ay * bz - az * by, az * bx - ax * bz, ax * by - ay * bx};
-        const decltype(&p0) corners[3] = {&p0, &p1, &p2};
-        float* vertex = &vertices[9 * f];
-        float* normal = &normals[9 * f];
-        for (std::size_t c = 0; c < 3; ++c) {
-            triangles[3 * f + c] = static_cast<std::int32_t>(3 * f + c);
-            vertex[3 * c] = static_cast<float>(corners[c]->x() * scale);
-            vertex[3 * c + 1] = static_cast<float>(corners[c]->y() * scale);
-            vertex[3 * c + 2] = static_cast<float>(corners[c]->z() * scale);
-            std::copy(n, n + 3, normal + 3 * c);
+    // Filled a block of triangles at a time from a small buffer: hundreds of
+    // megabytes at 0.1 mm, so written once rather than cleared first.
+    std::vector<float> vertices, normals;
+    std::vector<std::int32_t> triangles;
+    kvmw::ReserveLarge(vertices, faces.size() * 9);
+    kvmw::ReserveLarge(normals, faces.size() * 9);
+    kvmw::ReserveLarge(triangles, faces.size() * 3);
+    constexpr std::size_t kBlock = 1024;
+    std::vector<float> blockVertices(kBlock * 9), blockNormals(kBlock * 9);
+    std::vector<std::int32_t> blockTriangles(kBlock * 3);
+    for (std::size_t start = 0; start < faces.size(); start += kBlock) {
+        const std::size_t count = std::min(kBlock, faces.size() - start);
+        for (std::size_t b = 0; b < count; ++b) {
+            const std::size_t f = start + b;
+            const auto& t = faces[f];
+            const auto& p0 = points[t.points[0]];
+            const auto& p1 = points[t.points[1]];
+            const auto& p2 = points[t.points[2]];
+            const float ax = p1.x() - p0.x(), ay = p1.y() - p0.y(), az = p1.z() - p0.z();
+            const float bx = p2.x() - p0.x(), by = p2.y() - p0.y(), bz = p2.z() - p0.z();
+            const float n[3] = {ay * bz - az * by, az * bx - ax * bz, ax * by - ay * bx};
+            const decltype(&p0) corners[3] = {&p0, &p1, &p2};
+            float* vertex = &blockVertices[9 * b];
+            float* normal = &blockNormals[9 * b];
+            for (std::size_t c = 0; c < 3; ++c) {
+                blockTriangles[3 * b + c] = static_cast<std::int32_t>(3 * f + c);
+                vertex[3 * c] = static_cast<float>(corners[c]->x() * scale);
+                vertex[3 * c + 1] = static_cast<float>(corners[c]->y() * scale);
+                vertex[3 * c + 2] = static_cast<float>(corners[c]->z() * scale);
+                std::copy(n, n + 3, normal + 3 * c);
+            }
         }
+        vertices.insert(vertices.end(), blockVertices.begin(), blockVertices.begin() + static_cast<std::ptrdiff_t>(9 * count));
+        normals.insert(normals.end(), blockNormals.begin(), blockNormals.begin() + static_cast<std::ptrdiff_t>(9 * count));
+        triangles.insert(triangles.end(), blockTriangles.begin(),
+                         blockTriangles.begin() + static_cast<std::ptrdiff_t>(3 * count));
     }
     mesh.Reset();
     KVDocRegenContext regeneration(&document, true, false, false);

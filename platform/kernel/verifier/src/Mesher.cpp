@@ -1,5 +1,7 @@
 #include "Mesher.h"
 
+#include "kavri/kernel/LargeArrays.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -541,29 +543,66 @@ struct LineIndex {
         bool operator<(const E& o) const { return key != o.key ? key < o.key : pos < o.pos; }
         bool operator==(const E& o) const { return key == o.key && pos == o.pos; }
     };
-    std::vector<E> vertical, alongX, alongY;  // keys (gx, gy), (gy, z), (gx, z)
+    // A sorted list of corners and, by open addressing over its keys, where
+    // each key's corners start (a line's corners are found without a search
+    // through the whole list).
+    struct Line {
+        std::vector<E> corners;
+        std::vector<std::int32_t> starts;
+
+        static std::size_t Hash(std::uint64_t key) {
+            key *= 0x9E3779B97F4A7C15ull;
+            return static_cast<std::size_t>(key ^ (key >> 31));
+        }
+        void Finish() {
+            tbb::parallel_sort(corners.begin(), corners.end());
+            corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
+            std::size_t size = 16;
+            while (size < corners.size() * 2) size *= 2;
+            kvmw::ReserveLarge(starts, size);
+            starts.assign(size, -1);
+            for (std::size_t k = 0; k < corners.size(); ++k) {
+                if (k > 0 && corners[k - 1].key == corners[k].key) continue;
+                std::size_t at = Hash(corners[k].key) & (size - 1);
+                while (starts[at] >= 0) at = (at + 1) & (size - 1);
+                starts[at] = static_cast<std::int32_t>(k);
+            }
+        }
+        // The corners strictly between a and b on the line, ascending.
+        void Between(std::uint64_t key, float a, float b, std::vector<E>& out) const {
+            out.clear();
+            if (corners.empty()) return;
+            std::size_t at = Hash(key) & (starts.size() - 1);
+            for (; starts[at] >= 0; at = (at + 1) & (starts.size() - 1))
+                if (corners[static_cast<std::size_t>(starts[at])].key == key) break;
+            if (starts[at] < 0) return;
+            const float lo = std::min(a, b), hi = std::max(a, b);
+            // The first corner past lo: galloping from the line's start, as a
+            // line along a large flat face can hold many.
+            const E target{key, lo, 0};
+            std::size_t first = static_cast<std::size_t>(starts[at]), step = 1;
+            while (first + step < corners.size() && !(target < corners[first + step])) {
+                first += step;
+                step *= 2;
+            }
+            auto it = std::upper_bound(corners.begin() + static_cast<std::ptrdiff_t>(first),
+                                       corners.begin() + static_cast<std::ptrdiff_t>(std::min(corners.size(), first + step)),
+                                       target);
+            for (; it != corners.end() && it->key == key && it->pos < hi; ++it) out.push_back(*it);
+        }
+    };
+    Line vertical, alongX, alongY;  // keys (gx, gy), (gy, z), (gx, z)
     static std::uint64_t K(std::uint32_t a, std::uint32_t b) { return static_cast<std::uint64_t>(a) << 32 | b; }
     void Add(int gx, int gy, float z, std::int32_t point) {
-        vertical.push_back({K(gx, gy), z, point});
-        alongX.push_back({K(gy, std::bit_cast<std::uint32_t>(z)), static_cast<float>(gx), point});
-        alongY.push_back({K(gx, std::bit_cast<std::uint32_t>(z)), static_cast<float>(gy), point});
+        vertical.corners.push_back({K(gx, gy), z, point});
+        alongX.corners.push_back({K(gy, std::bit_cast<std::uint32_t>(z)), static_cast<float>(gx), point});
+        alongY.corners.push_back({K(gx, std::bit_cast<std::uint32_t>(z)), static_cast<float>(gy), point});
     }
     void Reserve(std::size_t n) {
-        for (auto* v : {&vertical, &alongX, &alongY}) v->reserve(n);
+        for (auto* l : {&vertical, &alongX, &alongY}) kvmw::ReserveLarge(l->corners, n);
     }
     void Finish() {
-        auto finish = [](std::vector<E>& v) {
-            tbb::parallel_sort(v.begin(), v.end());
-            v.erase(std::unique(v.begin(), v.end()), v.end());
-        };
-        tbb::parallel_invoke([&] { finish(vertical); }, [&] { finish(alongX); }, [&] { finish(alongY); });
-    }
-    // The corners strictly between a and b on a line, ascending.
-    static void Between(const std::vector<E>& v, std::uint64_t key, float a, float b, std::vector<E>& out) {
-        out.clear();
-        float lo = std::min(a, b), hi = std::max(a, b);
-        auto it = std::upper_bound(v.begin(), v.end(), E{key, lo, 0});
-        for (; it != v.end() && it->key == key && it->pos < hi; ++it) out.push_back(*it);
+        tbb::parallel_invoke([&] { vertical.Finish(); }, [&] { alongX.Finish(); }, [&] { alongY.Finish(); });
     }
 };
 
@@ -574,8 +613,9 @@ public:
     explicit VertexTable(std::size_t expected) {
         std::size_t size = 16;
         while (size < expected * 2) size *= 2;
+        kvmw::ReserveLarge(slots_, size);
         slots_.assign(size, -1);
-        keys_.reserve(expected);
+        kvmw::ReserveLarge(keys_, expected);
     }
     // The vertex's number and whether it is new (then numbered keys().size() - 1).
     std::pair<std::int32_t, bool> Insert(const VKey& k) {
@@ -648,7 +688,7 @@ cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>&
     }
     if (closed) JoinNearHeights(f, 1e-3f);
     std::vector<Rect> rects;
-    rects.reserve(f.segs.size() * 4);
+    kvmw::ReserveLarge(rects, f.segs.size() * 4);
     FaceRects(f, merge, rects);
 
     // The corners of each face, in counter-clockwise order seen from outside.
@@ -666,7 +706,7 @@ cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>&
     VertexTable index(rects.size() * 2);
     std::vector<cadcam::mwTPoint3d<float>> points;
     std::vector<cadcam::mwTriangle<float>> triangles;
-    points.reserve(rects.size() * 2);
+    kvmw::ReserveLarge(points, rects.size() * 2);
     const auto& F = st.frame;
     auto place = [&](double x, double y, double z) {
         return cadcam::mwTPoint3d<float>(static_cast<float>(F[0][0] * x + F[0][1] * y + F[0][2] * z + F[0][3]),
@@ -678,7 +718,7 @@ cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>&
     // Face centres are points of their own: the table numbers keyed vertices
     // apart, and `number` maps them to the points.
     std::vector<std::int32_t> number;
-    number.reserve(rects.size() * 2);
+    kvmw::ReserveLarge(number, rects.size() * 2);
     auto vertex = [&](const VKey& k) {
         const auto [v, fresh] = index.Insert(k);
         if (fresh) {
@@ -689,7 +729,9 @@ cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>&
         }
         return std::pair{number[static_cast<std::size_t>(v)], fresh};
     };
-    std::vector<std::array<std::int32_t, 4>> cornerPoints(rects.size());
+    std::vector<std::array<std::int32_t, 4>> cornerPoints;
+    kvmw::ReserveLarge(cornerPoints, rects.size());
+    cornerPoints.resize(rects.size());
     LineIndex lines;
     if (closed) lines.Reserve(rects.size() * 2);
     for (std::size_t r = 0; r < rects.size(); ++r) {
@@ -772,7 +814,7 @@ cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>&
             if (!closed) continue;
             auto& between = o.between;
             if (p.gx == q.gx && p.gy == q.gy) {
-                LineIndex::Between(lines.vertical, LineIndex::K(p.gx, p.gy), p.z, q.z, between);
+                lines.vertical.Between(LineIndex::K(p.gx, p.gy), p.z, q.z, between);
                 if (q.z < p.z) std::reverse(between.begin(), between.end());
                 float za = p.z;
                 for (std::size_t b = 0; b <= between.size(); ++b) {
@@ -785,13 +827,15 @@ cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>&
                     if (b < between.size()) add({p.gx, p.gy, zb}, between[b].point);
                     za = zb;
                 }
+            } else if (std::abs(q.gx - p.gx) + std::abs(q.gy - p.gy) == 1) {
+                // One cell long: no grid line, so no corner, lies between its ends.
             } else if (p.gy == q.gy) {
-                LineIndex::Between(lines.alongX, LineIndex::K(p.gy, std::bit_cast<std::uint32_t>(p.z)),
+                lines.alongX.Between(LineIndex::K(p.gy, std::bit_cast<std::uint32_t>(p.z)),
                                    static_cast<float>(p.gx), static_cast<float>(q.gx), between);
                 if (q.gx < p.gx) std::reverse(between.begin(), between.end());
                 for (const auto& x : between) add({static_cast<std::int32_t>(x.pos), p.gy, p.z}, x.point);
             } else {
-                LineIndex::Between(lines.alongY, LineIndex::K(p.gx, std::bit_cast<std::uint32_t>(p.z)),
+                lines.alongY.Between(LineIndex::K(p.gx, std::bit_cast<std::uint32_t>(p.z)),
                                    static_cast<float>(p.gy), static_cast<float>(q.gy), between);
                 if (q.gy < p.gy) std::reverse(between.begin(), between.end());
                 for (const auto& y : between) add({p.gx, static_cast<std::int32_t>(y.pos), p.z}, y.point);
@@ -825,7 +869,7 @@ cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>&
     // Faces in fixed blocks, so that the mesh is the same on any number of
     // threads; a face with moved points is left to the serial pass below,
     // which makes those points.
-    constexpr std::size_t kBlock = 16384;
+    constexpr std::size_t kBlock = 65536;
     const std::size_t blocks = (rects.size() + kBlock - 1) / kBlock;
     std::vector<std::vector<cadcam::mwTriangle<float>>> made(blocks);
     std::vector<std::vector<std::uint32_t>> deferred(blocks);
@@ -833,22 +877,16 @@ cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>&
         Outline o;
         std::vector<std::array<std::size_t, 3>> pieces;
         auto& out = made[b];
-        out.reserve(std::min(kBlock, rects.size() - b * kBlock) * 3);
+        kvmw::ReserveLarge(out, std::min(kBlock, rects.size() - b * kBlock) * 3);
         for (std::size_t r = b * kBlock; r < std::min(rects.size(), (b + 1) * kBlock); ++r) {
             outline(r, o);
             if (o.moved) deferred[b].push_back(static_cast<std::uint32_t>(r));
             else triangulate(rects[r], o, pieces, out);
         }
     });
-    std::size_t total = 0;
-    for (const auto& m : made) total += m.size();
-    triangles.reserve(total + 64);
-    for (auto& m : made) {
-        triangles.insert(triangles.end(), m.begin(), m.end());
-        m = {};
-    }
     // Where two columns touch only along a corner line: a fan about the face's
     // centre, as a moved point can leave the face's plane.
+    std::vector<cadcam::mwTriangle<float>> fans;
     Outline o;
     for (const auto& list : deferred)
         for (std::uint32_t ri : list) {
@@ -863,10 +901,20 @@ cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>&
             points.push_back(place(g.x0 + cx * g.cell, g.y0 + cy * g.cell, cz));
             const auto n = normalOf(rects[ri]);
             const auto& ids = o.points;
-            for (std::size_t k = 0; k < ids.size(); ++k) tri(triangles, centre, ids[k], ids[(k + 1) % ids.size()], n);
+            for (std::size_t k = 0; k < ids.size(); ++k) tri(fans, centre, ids[k], ids[(k + 1) % ids.size()], n);
         }
+    // The blocks' triangles copied into place in parallel, then the fans.
+    std::vector<std::size_t> offsets(blocks + 1, 0);
+    for (std::size_t b = 0; b < blocks; ++b) offsets[b + 1] = offsets[b] + made[b].size();
+    kvmw::ReserveLarge(triangles, offsets[blocks] + fans.size());
+    triangles.resize(offsets[blocks]);
+    tbb::parallel_for(std::size_t{0}, blocks, [&](std::size_t b) {
+        std::copy(made[b].begin(), made[b].end(), triangles.begin() + static_cast<std::ptrdiff_t>(offsets[b]));
+        made[b] = {};
+    });
+    triangles.insert(triangles.end(), fans.begin(), fans.end());
     std::vector<cadcam::mwTPoint3d<float>> normals;
-    normals.reserve(triangles.size());
+    kvmw::ReserveLarge(normals, triangles.size());
     for (auto& t : triangles) {
         auto ni = static_cast<std::int32_t>(normals.size());
         normals.push_back(t.facetNormal);
