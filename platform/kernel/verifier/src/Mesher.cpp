@@ -593,13 +593,12 @@ struct LineIndex {
     };
     Line vertical, alongX, alongY;  // keys (gx, gy), (gy, z), (gx, z)
     static std::uint64_t K(std::uint32_t a, std::uint32_t b) { return static_cast<std::uint64_t>(a) << 32 | b; }
-    void Add(int gx, int gy, float z, std::int32_t point) {
-        vertical.corners.push_back({K(gx, gy), z, point});
-        alongX.corners.push_back({K(gy, std::bit_cast<std::uint32_t>(z)), static_cast<float>(gx), point});
-        alongY.corners.push_back({K(gx, std::bit_cast<std::uint32_t>(z)), static_cast<float>(gy), point});
-    }
-    void Reserve(std::size_t n) {
-        for (auto* l : {&vertical, &alongX, &alongY}) kvmw::ReserveLarge(l->corners, n);
+    // The corner numbered `at` among the lists' corners (sized beforehand).
+    void Set(std::size_t at, int gx, int gy, float z) {
+        const auto point = static_cast<std::int32_t>(at);
+        vertical.corners[at] = {K(gx, gy), z, point};
+        alongX.corners[at] = {K(gy, std::bit_cast<std::uint32_t>(z)), static_cast<float>(gx), point};
+        alongY.corners[at] = {K(gx, std::bit_cast<std::uint32_t>(z)), static_cast<float>(gy), point};
     }
     void Finish() {
         tbb::parallel_invoke([&] { vertical.Finish(); }, [&] { alongX.Finish(); }, [&] { alongY.Finish(); });
@@ -631,6 +630,9 @@ public:
         keys_.push_back(k);
         return {v, true};
     }
+
+    // The keys in the order they were numbered.
+    std::vector<VKey>& Keys() { return keys_; }
 
 private:
     void Grow() {
@@ -701,48 +703,118 @@ cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>&
         }
         if (r.kind >= 2 && r.sign < 0) std::swap(out[1], out[3]);
     };
-    // Every face's corners are made points first, in the faces' order, and go
-    // into the line index once; the faces then only read them, in parallel.
-    VertexTable index(rects.size() * 2);
     std::vector<cadcam::mwTPoint3d<float>> points;
     std::vector<cadcam::mwTriangle<float>> triangles;
-    kvmw::ReserveLarge(points, rects.size() * 2);
     const auto& F = st.frame;
     auto place = [&](double x, double y, double z) {
         return cadcam::mwTPoint3d<float>(static_cast<float>(F[0][0] * x + F[0][1] * y + F[0][2] * z + F[0][3]),
                                          static_cast<float>(F[1][0] * x + F[1][1] * y + F[1][2] * z + F[1][3]),
                                          static_cast<float>(F[2][0] * x + F[2][1] * y + F[2][2] * z + F[2][3]));
     };
-    // Far enough apart for readers that join points closer than a tenth of a micron.
-    const double hair = std::min(0.002, g.cell * 0.05);
-    // Face centres are points of their own: the table numbers keyed vertices
-    // apart, and `number` maps them to the points.
-    std::vector<std::int32_t> number;
-    kvmw::ReserveLarge(number, rects.size() * 2);
-    auto vertex = [&](const VKey& k) {
-        const auto [v, fresh] = index.Insert(k);
-        if (fresh) {
-            double dx = k.q == 0 ? 0 : ((k.q == 1 || k.q == 4) ? hair : -hair);
-            double dy = k.q == 0 ? 0 : ((k.q == 1 || k.q == 2) ? hair : -hair);
-            number.push_back(static_cast<std::int32_t>(points.size()));
-            points.push_back(place(g.x0 + k.gx * g.cell + dx, g.y0 + k.gy * g.cell + dy, k.z));
-        }
-        return std::pair{number[static_cast<std::size_t>(v)], fresh};
+
+    // Every face's corners are made points first and go into the line index
+    // once; the faces then only read them. The corners are numbered in
+    // buckets by their key, the buckets in parallel, each in the faces' order,
+    // so that the points are the same on any number of threads.
+    constexpr std::size_t kBuckets = 64, kFaceBlock = 65536;
+    auto bucketOf = [](const VKey& k) {
+        return static_cast<std::size_t>((static_cast<std::uint64_t>(VKeyHash{}(k)) * 0x9E3779B97F4A7C15ull) >> 58);
     };
+    auto cornerKey = [&](std::size_t slot) {
+        VKey c[4];
+        corners(rects[slot / 4], c);
+        return c[slot % 4];
+    };
+    const std::size_t faceBlocks = (rects.size() + kFaceBlock - 1) / kFaceBlock;
+    std::vector<std::uint8_t> bucket(rects.size() * 4);
+    std::vector<std::array<std::uint32_t, kBuckets>> counts(faceBlocks);
+    tbb::parallel_for(std::size_t{0}, faceBlocks, [&](std::size_t blk) {
+        counts[blk].fill(0);
+        for (std::size_t r = blk * kFaceBlock; r < std::min(rects.size(), (blk + 1) * kFaceBlock); ++r) {
+            VKey c[4];
+            corners(rects[r], c);
+            for (std::size_t k = 0; k < 4; ++k) {
+                const std::size_t b = bucketOf(c[k]);
+                bucket[4 * r + k] = static_cast<std::uint8_t>(b);
+                ++counts[blk][b];
+            }
+        }
+    });
+    // The corners of each bucket in the faces' order.
+    std::vector<std::uint32_t> bucketStart(kBuckets + 1, 0);
+    std::vector<std::array<std::uint32_t, kBuckets>> starts(faceBlocks);
+    for (std::size_t b = 0, at = 0; b < kBuckets; ++b) {
+        bucketStart[b] = static_cast<std::uint32_t>(at);
+        for (std::size_t blk = 0; blk < faceBlocks; ++blk) {
+            starts[blk][b] = static_cast<std::uint32_t>(at);
+            at += counts[blk][b];
+        }
+        bucketStart[b + 1] = static_cast<std::uint32_t>(at);
+    }
+    std::vector<std::uint32_t> order;
+    kvmw::ReserveLarge(order, rects.size() * 4);
+    order.resize(rects.size() * 4);
+    tbb::parallel_for(std::size_t{0}, faceBlocks, [&](std::size_t blk) {
+        auto at = starts[blk];
+        for (std::size_t slot = blk * kFaceBlock * 4; slot < std::min(rects.size(), (blk + 1) * kFaceBlock) * 4; ++slot)
+            order[at[bucket[slot]]++] = static_cast<std::uint32_t>(slot);
+    });
+    // Each corner's number within its bucket, and each bucket's keys.
+    std::vector<std::int32_t> local;
+    kvmw::ReserveLarge(local, rects.size() * 4);
+    local.resize(rects.size() * 4);
+    std::vector<std::vector<VKey>> keys(kBuckets);
+    tbb::parallel_for(std::size_t{0}, kBuckets, [&](std::size_t b) {
+        VertexTable table((bucketStart[b + 1] - bucketStart[b]) / 2 + 16);
+        for (std::uint32_t i = bucketStart[b]; i < bucketStart[b + 1]; ++i)
+            local[order[i]] = table.Insert(cornerKey(order[i])).first;
+        keys[b] = std::move(table.Keys());
+    });
+    order = {};
+    std::vector<std::int32_t> base(kBuckets + 1, 0);
+    for (std::size_t b = 0; b < kBuckets; ++b) base[b + 1] = base[b] + static_cast<std::int32_t>(keys[b].size());
+    const auto cornerCount = static_cast<std::size_t>(base[kBuckets]);
+    kvmw::ReserveLarge(points, cornerCount + cornerCount / 2);
+    points.resize(cornerCount);
+    LineIndex lines;
+    if (closed)
+        for (auto* l : {&lines.vertical, &lines.alongX, &lines.alongY}) {
+            kvmw::ReserveLarge(l->corners, cornerCount);
+            l->corners.resize(cornerCount);
+        }
+    tbb::parallel_for(std::size_t{0}, kBuckets, [&](std::size_t b) {
+        for (std::size_t l = 0; l < keys[b].size(); ++l) {
+            const VKey& k = keys[b][l];
+            const std::int32_t point = base[b] + static_cast<std::int32_t>(l);
+            points[static_cast<std::size_t>(point)] = place(g.x0 + k.gx * g.cell, g.y0 + k.gy * g.cell, k.z);
+            if (closed) lines.Set(static_cast<std::size_t>(point), k.gx, k.gy, k.z);
+        }
+        keys[b] = {};
+    });
     std::vector<std::array<std::int32_t, 4>> cornerPoints;
     kvmw::ReserveLarge(cornerPoints, rects.size());
     cornerPoints.resize(rects.size());
-    LineIndex lines;
-    if (closed) lines.Reserve(rects.size() * 2);
-    for (std::size_t r = 0; r < rects.size(); ++r) {
-        VKey c[4];
-        corners(rects[r], c);
-        for (int k = 0; k < 4; ++k) {
-            const auto [point, fresh] = vertex(c[k]);
-            cornerPoints[r][static_cast<std::size_t>(k)] = point;
-            if (closed && fresh) lines.Add(c[k].gx, c[k].gy, c[k].z, point);
+    tbb::parallel_for(std::size_t{0}, faceBlocks, [&](std::size_t blk) {
+        for (std::size_t r = blk * kFaceBlock; r < std::min(rects.size(), (blk + 1) * kFaceBlock); ++r)
+            for (std::size_t k = 0; k < 4; ++k) cornerPoints[r][k] = base[bucket[4 * r + k]] + local[4 * r + k];
+    });
+    bucket = {};
+    local = {};
+    // Points moved a hair off a corner line, made as the faces that use them
+    // are meshed (after the corners).
+    const double hair = std::min(0.002, g.cell * 0.05);
+    VertexTable movedTable(64);
+    std::vector<std::int32_t> movedPoints;
+    auto moved = [&](const VKey& k) {
+        const auto [v, fresh] = movedTable.Insert(k);
+        if (fresh) {
+            const double dx = (k.q == 1 || k.q == 4) ? hair : -hair;
+            const double dy = (k.q == 1 || k.q == 2) ? hair : -hair;
+            movedPoints.push_back(static_cast<std::int32_t>(points.size()));
+            points.push_back(place(g.x0 + k.gx * g.cell + dx, g.y0 + k.gy * g.cell + dy, k.z));
         }
-    }
+        return movedPoints[static_cast<std::size_t>(v)];
+    };
     if (closed) lines.Finish();
 
     // Material of column (i, j) at height z.
@@ -892,7 +964,7 @@ cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>&
         for (std::uint32_t ri : list) {
             outline(ri, o);
             for (std::size_t k = 0; k < o.keys.size(); ++k)
-                if (o.points[k] < 0) o.points[k] = vertex(o.keys[k]).first;
+                if (o.points[k] < 0) o.points[k] = moved(o.keys[k]);
             VKey c[4];
             corners(rects[ri], c);
             double cx = 0, cy = 0, cz = 0;
