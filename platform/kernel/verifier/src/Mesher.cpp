@@ -801,7 +801,8 @@ cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>&
     bucket = {};
     local = {};
     // Points moved a hair off a corner line, made as the faces that use them
-    // are meshed (after the corners).
+    // are meshed (after the corners); far enough apart for readers that join
+    // points closer than a tenth of a micron.
     const double hair = std::min(0.002, g.cell * 0.05);
     VertexTable movedTable(64);
     std::vector<std::int32_t> movedPoints;
@@ -975,6 +976,12 @@ cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>&
             const auto& ids = o.points;
             for (std::size_t k = 0; k < ids.size(); ++k) tri(fans, centre, ids[k], ids[(k + 1) % ids.size()], n);
         }
+    // What the faces were made from is let go before their triangles are
+    // gathered, so that both are not held at once.
+    lines = {};
+    cornerPoints = {};
+    rects = {};
+    f = {};
     // The blocks' triangles copied into place in parallel, then the fans.
     std::vector<std::size_t> offsets(blocks + 1, 0);
     for (std::size_t b = 0; b < blocks; ++b) offsets[b + 1] = offsets[b] + made[b].size();
