@@ -332,6 +332,7 @@ void Snap(FlatStock& f, int end, float tol) {
     const std::size_t n = f.segs.size();
     std::vector<std::uint8_t> seen(n, 0);
     std::vector<std::uint32_t> group, queue;
+    std::vector<std::array<std::uint32_t, 2>> span;
     for (int j = 0; j < f.ny; ++j)
         for (int i = 0; i < f.nx; ++i)
             for (int s = 0; s < f.Count(i, j); ++s) {
@@ -341,7 +342,7 @@ void Snap(FlatStock& f, int end, float tol) {
                 float lo = f.segs[id][end], hi = lo;
                 // Members with the first and last segment of their column.
                 group.assign(1, id);
-                std::vector<std::array<std::uint32_t, 2>> span{{f.First(i, j), f.First(i, j) + f.Count(i, j)}};
+                span.assign(1, {f.First(i, j), f.First(i, j) + f.Count(i, j)});
                 queue.assign(1, static_cast<std::uint32_t>(j) * f.nx + i);
                 for (std::size_t q = 0; q < queue.size(); ++q) {
                     int ci = static_cast<int>(queue[q] % f.nx), cj = static_cast<int>(queue[q] / f.nx);
@@ -421,6 +422,7 @@ struct Rect {
 
 void FaceRects(const FlatStock& f, bool merge, std::vector<Rect>& out) {
     // Tops and bottoms.
+    std::vector<int> row;
     for (int end = 1; end >= 0; --end) {
         std::vector<std::uint8_t> used(f.segs.size(), 0);
         auto find = [&](int i, int j, float z) -> int {
@@ -443,7 +445,7 @@ void FaceRects(const FlatStock& f, bool merge, std::vector<Rect>& out) {
                         for (int q; ie + 1 < f.nx && (q = find(ie + 1, j, z)) >= 0; ++ie) used[q] = 1;
                         for (;;) {
                             if (je + 1 >= f.ny) break;
-                            std::vector<int> row;
+                            row.clear();
                             for (int c = i; c <= ie; ++c) {
                                 int q = find(c, je + 1, z);
                                 if (q < 0) break;
