@@ -95,6 +95,20 @@ struct Stl {
         }
         return !triangles.empty();
     }
+    // How far the section at height z reaches from the vertical axis through
+    // (x, y): where the triangles' edges cross that height.
+    double Reach(double z, double x, double y) const {
+        double reach = 0;
+        for (const auto& t : triangles)
+            for (int i = 0; i < 3; ++i) {
+                const P3& a = t[i];
+                const P3& b = t[(i + 1) % 3];
+                if ((a[2] - z) * (b[2] - z) > 0 || a[2] == b[2]) continue;
+                const double s = (z - a[2]) / (double(b[2]) - a[2]);
+                reach = std::max(reach, std::hypot(a[0] + s * (b[0] - a[0]) - x, a[1] + s * (b[1] - a[1]) - y));
+            }
+        return reach;
+    }
 };
 
 Stl ReadStl(const fs::path& file) {
@@ -282,15 +296,9 @@ TEST(Simulate, TurningPassLeavesItsRadius) {
     ASSERT_EQ(r.code, 0) << r.err;
     const Stl stl = ReadStl(sim.Path() / "bar.stl");
     ASSERT_TRUE(stl.IsClosed());
-    double turned = 0, untouched = 0;
-    for (const auto& t : stl.triangles)
-        for (const P3& p : t) {
-            const double radius = std::hypot(p[0] - 200.0, p[1] - 35.0);
-            if (p[2] > 25.0 && p[2] < 55.0) turned = std::max(turned, radius);
-            if (p[2] < 18.0) untouched = std::max(untouched, radius);
-        }
-    EXPECT_NEAR(turned, 18.0, kCell);
-    EXPECT_NEAR(untouched, 20.0, kCell);
+    // The pass turns the bar (z 0 to 60) from its end to 40 mm in.
+    EXPECT_NEAR(stl.Reach(40.0, 200.0, 35.0), 18.0, kCell);
+    EXPECT_NEAR(stl.Reach(9.0, 200.0, 35.0), 20.0, kCell);
 }
 
 TEST(Simulate, SavedDocumentHoldsTheResultBody) {

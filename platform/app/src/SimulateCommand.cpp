@@ -27,6 +27,7 @@
 #include <map>
 #include <ostream>
 #include <set>
+#include <vector>
 
 #include <unistd.h>
 
@@ -232,6 +233,10 @@ bool WriteStl(const CKVMeshObject& mesh, const fs::path& file, std::string& erro
     out.write(header, sizeof header);
     const auto count = static_cast<std::uint32_t>(t.size() / 3);
     out.write(reinterpret_cast<const char*>(&count), 4);
+    // Records of 50 bytes gathered into one buffer of a few megabytes per write.
+    constexpr std::size_t kRecord = 50, kPerWrite = 1 << 16;
+    std::vector<char> buffer(kRecord * kPerWrite);
+    std::size_t used = 0;
     for (std::size_t i = 0; i + 2 < t.size(); i += 3) {
         const float* a = &v[3 * static_cast<std::size_t>(t[i])];
         const float* b = &v[3 * static_cast<std::size_t>(t[i + 1])];
@@ -242,13 +247,19 @@ bool WriteStl(const CKVMeshObject& mesh, const fs::path& file, std::string& erro
         const float length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
         if (length > 0.0f)
             for (float& x : n) x /= length;
-        out.write(reinterpret_cast<const char*>(n), 12);
-        out.write(reinterpret_cast<const char*>(a), 12);
-        out.write(reinterpret_cast<const char*>(b), 12);
-        out.write(reinterpret_cast<const char*>(c), 12);
-        const std::uint16_t attribute = 0;
-        out.write(reinterpret_cast<const char*>(&attribute), 2);
+        char* record = buffer.data() + used;
+        std::memcpy(record, n, 12);
+        std::memcpy(record + 12, a, 12);
+        std::memcpy(record + 24, b, 12);
+        std::memcpy(record + 36, c, 12);
+        std::memset(record + 48, 0, 2);
+        used += kRecord;
+        if (used == buffer.size()) {
+            out.write(buffer.data(), static_cast<std::streamsize>(used));
+            used = 0;
+        }
     }
+    out.write(buffer.data(), static_cast<std::streamsize>(used));
     out.close();
     std::error_code ec;
     if (!out) {

@@ -1,5 +1,7 @@
 #include "Mesher.h"
 
+#include "kavri/kernel/LargeArrays.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -330,6 +332,7 @@ void Snap(FlatStock& f, int end, float tol) {
     const std::size_t n = f.segs.size();
     std::vector<std::uint8_t> seen(n, 0);
     std::vector<std::uint32_t> group, queue;
+    std::vector<std::array<std::uint32_t, 2>> span;
     for (int j = 0; j < f.ny; ++j)
         for (int i = 0; i < f.nx; ++i)
             for (int s = 0; s < f.Count(i, j); ++s) {
@@ -339,7 +342,7 @@ void Snap(FlatStock& f, int end, float tol) {
                 float lo = f.segs[id][end], hi = lo;
                 // Members with the first and last segment of their column.
                 group.assign(1, id);
-                std::vector<std::array<std::uint32_t, 2>> span{{f.First(i, j), f.First(i, j) + f.Count(i, j)}};
+                span.assign(1, {f.First(i, j), f.First(i, j) + f.Count(i, j)});
                 queue.assign(1, static_cast<std::uint32_t>(j) * f.nx + i);
                 for (std::size_t q = 0; q < queue.size(); ++q) {
                     int ci = static_cast<int>(queue[q] % f.nx), cj = static_cast<int>(queue[q] / f.nx);
@@ -419,6 +422,7 @@ struct Rect {
 
 void FaceRects(const FlatStock& f, bool merge, std::vector<Rect>& out) {
     // Tops and bottoms.
+    std::vector<int> row;
     for (int end = 1; end >= 0; --end) {
         std::vector<std::uint8_t> used(f.segs.size(), 0);
         auto find = [&](int i, int j, float z) -> int {
@@ -441,7 +445,7 @@ void FaceRects(const FlatStock& f, bool merge, std::vector<Rect>& out) {
                         for (int q; ie + 1 < f.nx && (q = find(ie + 1, j, z)) >= 0; ++ie) used[q] = 1;
                         for (;;) {
                             if (je + 1 >= f.ny) break;
-                            std::vector<int> row;
+                            row.clear();
                             for (int c = i; c <= ie; ++c) {
                                 int q = find(c, je + 1, z);
                                 if (q < 0) break;
@@ -531,37 +535,75 @@ struct VKeyHash {
     }
 };
 
-// Corners lying on the lines of the grid, for splitting edges at T-junctions.
+// Corners lying on the lines of the grid, for splitting edges at T-junctions;
+// each with the number of its point.
 struct LineIndex {
     struct E {
         std::uint64_t key;
         float pos;
+        std::int32_t point;
         bool operator<(const E& o) const { return key != o.key ? key < o.key : pos < o.pos; }
         bool operator==(const E& o) const { return key == o.key && pos == o.pos; }
     };
-    std::vector<E> vertical, alongX, alongY;  // keys (gx, gy), (gy, z), (gx, z)
+    // A sorted list of corners and, by open addressing over its keys, where
+    // each key's corners start (a line's corners are found without a search
+    // through the whole list).
+    struct Line {
+        std::vector<E> corners;
+        std::vector<std::int32_t> starts;
+
+        static std::size_t Hash(std::uint64_t key) {
+            key *= 0x9E3779B97F4A7C15ull;
+            return static_cast<std::size_t>(key ^ (key >> 31));
+        }
+        void Finish() {
+            tbb::parallel_sort(corners.begin(), corners.end());
+            corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
+            std::size_t size = 16;
+            while (size < corners.size() * 2) size *= 2;
+            kvmw::ReserveLarge(starts, size);
+            starts.assign(size, -1);
+            for (std::size_t k = 0; k < corners.size(); ++k) {
+                if (k > 0 && corners[k - 1].key == corners[k].key) continue;
+                std::size_t at = Hash(corners[k].key) & (size - 1);
+                while (starts[at] >= 0) at = (at + 1) & (size - 1);
+                starts[at] = static_cast<std::int32_t>(k);
+            }
+        }
+        // The corners strictly between a and b on the line, ascending.
+        void Between(std::uint64_t key, float a, float b, std::vector<E>& out) const {
+            out.clear();
+            if (corners.empty()) return;
+            std::size_t at = Hash(key) & (starts.size() - 1);
+            for (; starts[at] >= 0; at = (at + 1) & (starts.size() - 1))
+                if (corners[static_cast<std::size_t>(starts[at])].key == key) break;
+            if (starts[at] < 0) return;
+            const float lo = std::min(a, b), hi = std::max(a, b);
+            // The first corner past lo: galloping from the line's start, as a
+            // line along a large flat face can hold many.
+            const E target{key, lo, 0};
+            std::size_t first = static_cast<std::size_t>(starts[at]), step = 1;
+            while (first + step < corners.size() && !(target < corners[first + step])) {
+                first += step;
+                step *= 2;
+            }
+            auto it = std::upper_bound(corners.begin() + static_cast<std::ptrdiff_t>(first),
+                                       corners.begin() + static_cast<std::ptrdiff_t>(std::min(corners.size(), first + step)),
+                                       target);
+            for (; it != corners.end() && it->key == key && it->pos < hi; ++it) out.push_back(*it);
+        }
+    };
+    Line vertical, alongX, alongY;  // keys (gx, gy), (gy, z), (gx, z)
     static std::uint64_t K(std::uint32_t a, std::uint32_t b) { return static_cast<std::uint64_t>(a) << 32 | b; }
-    void Add(int gx, int gy, float z) {
-        vertical.push_back({K(gx, gy), z});
-        alongX.push_back({K(gy, std::bit_cast<std::uint32_t>(z)), static_cast<float>(gx)});
-        alongY.push_back({K(gx, std::bit_cast<std::uint32_t>(z)), static_cast<float>(gy)});
-    }
-    void Reserve(std::size_t n) {
-        for (auto* v : {&vertical, &alongX, &alongY}) v->reserve(n);
+    // The corner numbered `at` among the lists' corners (sized beforehand).
+    void Set(std::size_t at, int gx, int gy, float z) {
+        const auto point = static_cast<std::int32_t>(at);
+        vertical.corners[at] = {K(gx, gy), z, point};
+        alongX.corners[at] = {K(gy, std::bit_cast<std::uint32_t>(z)), static_cast<float>(gx), point};
+        alongY.corners[at] = {K(gx, std::bit_cast<std::uint32_t>(z)), static_cast<float>(gy), point};
     }
     void Finish() {
-        auto finish = [](std::vector<E>& v) {
-            tbb::parallel_sort(v.begin(), v.end());
-            v.erase(std::unique(v.begin(), v.end()), v.end());
-        };
-        tbb::parallel_invoke([&] { finish(vertical); }, [&] { finish(alongX); }, [&] { finish(alongY); });
-    }
-    // Positions strictly between a and b on a line, ascending.
-    static void Between(const std::vector<E>& v, std::uint64_t key, float a, float b, std::vector<float>& out) {
-        out.clear();
-        float lo = std::min(a, b), hi = std::max(a, b);
-        auto it = std::upper_bound(v.begin(), v.end(), E{key, lo});
-        for (; it != v.end() && it->key == key && it->pos < hi; ++it) out.push_back(it->pos);
+        tbb::parallel_invoke([&] { vertical.Finish(); }, [&] { alongX.Finish(); }, [&] { alongY.Finish(); });
     }
 };
 
@@ -572,8 +614,9 @@ public:
     explicit VertexTable(std::size_t expected) {
         std::size_t size = 16;
         while (size < expected * 2) size *= 2;
+        kvmw::ReserveLarge(slots_, size);
         slots_.assign(size, -1);
-        keys_.reserve(expected);
+        kvmw::ReserveLarge(keys_, expected);
     }
     // The vertex's number and whether it is new (then numbered keys().size() - 1).
     std::pair<std::int32_t, bool> Insert(const VKey& k) {
@@ -590,6 +633,9 @@ public:
         return {v, true};
     }
 
+    // The keys in the order they were numbered.
+    std::vector<VKey>& Keys() { return keys_; }
+
 private:
     void Grow() {
         slots_.assign(slots_.size() * 2, -1);
@@ -603,6 +649,37 @@ private:
     std::vector<VKey> keys_;
 };
 
+// A face's outline as triangles without a point inside: its n points run
+// counter-clockwise from its first corner, the corners at at[0..3] (at[0] is 0)
+// and corners of other faces on its sides between them; along(k) is point k's
+// place along the first and third sides (both run the same way). A fan over
+// the fourth side from the point after the first corner, a fan over the second
+// side from the point after the third corner and a strip between the first
+// and third sides fill the face: each triangle has two points on one side and
+// its third off that side's line, so none is flat, and each lists its points
+// in the outline's order, so each faces as the face does.
+template <class Along>
+void TriangulateOutline(std::size_t n, const std::size_t at[4], Along along,
+                        std::vector<std::array<std::size_t, 3>>& out) {
+    auto add = [&](std::size_t a, std::size_t b, std::size_t c) {
+        std::array<std::size_t, 3> t{a, b, c};
+        std::sort(t.begin(), t.end());
+        out.push_back(t);
+    };
+    const std::size_t bottom = at[0] + 1, top = at[2] + 1;
+    for (std::size_t k = at[3]; k < n; ++k) add(k, (k + 1) % n, bottom);
+    for (std::size_t k = at[1]; k < at[2]; ++k) add(k, k + 1, top);
+    for (std::size_t i = bottom, j = at[3]; i < at[1] || j > top;) {
+        if (j == top || (i < at[1] && along(i + 1) <= along(j - 1))) {
+            add(i, i + 1, j);
+            ++i;
+        } else {
+            add(i, j - 1, j);
+            --j;
+        }
+    }
+}
+
 }  // namespace
 
 cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>& tiles, const mwvExportSettings& st,
@@ -615,7 +692,7 @@ cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>&
     }
     if (closed) JoinNearHeights(f, 1e-3f);
     std::vector<Rect> rects;
-    rects.reserve(f.segs.size() * 4);
+    kvmw::ReserveLarge(rects, f.segs.size() * 4);
     FaceRects(f, merge, rects);
 
     // The corners of each face, in counter-clockwise order seen from outside.
@@ -628,51 +705,121 @@ cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>&
         }
         if (r.kind >= 2 && r.sign < 0) std::swap(out[1], out[3]);
     };
-    // The corners are numbered first (each corner once in the line index); a
-    // point is made when a face first uses its vertex, as before.
-    VertexTable index(rects.size());
-    std::vector<std::int32_t> number;  // vertex -> point, -1 before it is made
-    number.reserve(rects.size());
-    LineIndex lines;
-    if (closed) {
-        lines.Reserve(rects.size());
-        for (const Rect& r : rects) {
-            VKey c[4];
-            corners(r, c);
-            for (const auto& k : c)
-                if (index.Insert(k).second) {
-                    number.push_back(-1);
-                    lines.Add(k.gx, k.gy, k.z);
-                }
-        }
-        lines.Finish();
-    }
-
     std::vector<cadcam::mwTPoint3d<float>> points;
     std::vector<cadcam::mwTriangle<float>> triangles;
-    points.reserve(rects.size() * 2);
-    triangles.reserve(rects.size() * 3);
     const auto& F = st.frame;
     auto place = [&](double x, double y, double z) {
         return cadcam::mwTPoint3d<float>(static_cast<float>(F[0][0] * x + F[0][1] * y + F[0][2] * z + F[0][3]),
                                          static_cast<float>(F[1][0] * x + F[1][1] * y + F[1][2] * z + F[1][3]),
                                          static_cast<float>(F[2][0] * x + F[2][1] * y + F[2][2] * z + F[2][3]));
     };
-    // Far enough apart for readers that join points closer than a tenth of a micron.
+
+    // Every face's corners are made points first and go into the line index
+    // once; the faces then only read them. The corners are numbered in
+    // buckets by their key, the buckets in parallel, each in the faces' order,
+    // so that the points are the same on any number of threads.
+    constexpr std::size_t kBuckets = 64, kFaceBlock = 65536;
+    auto bucketOf = [](const VKey& k) {
+        return static_cast<std::size_t>((static_cast<std::uint64_t>(VKeyHash{}(k)) * 0x9E3779B97F4A7C15ull) >> 58);
+    };
+    auto cornerKey = [&](std::size_t slot) {
+        VKey c[4];
+        corners(rects[slot / 4], c);
+        return c[slot % 4];
+    };
+    const std::size_t faceBlocks = (rects.size() + kFaceBlock - 1) / kFaceBlock;
+    std::vector<std::uint8_t> bucket(rects.size() * 4);
+    std::vector<std::array<std::uint32_t, kBuckets>> counts(faceBlocks);
+    tbb::parallel_for(std::size_t{0}, faceBlocks, [&](std::size_t blk) {
+        counts[blk].fill(0);
+        for (std::size_t r = blk * kFaceBlock; r < std::min(rects.size(), (blk + 1) * kFaceBlock); ++r) {
+            VKey c[4];
+            corners(rects[r], c);
+            for (std::size_t k = 0; k < 4; ++k) {
+                const std::size_t b = bucketOf(c[k]);
+                bucket[4 * r + k] = static_cast<std::uint8_t>(b);
+                ++counts[blk][b];
+            }
+        }
+    });
+    // The corners of each bucket in the faces' order.
+    std::vector<std::uint32_t> bucketStart(kBuckets + 1, 0);
+    std::vector<std::array<std::uint32_t, kBuckets>> starts(faceBlocks);
+    for (std::size_t b = 0, at = 0; b < kBuckets; ++b) {
+        bucketStart[b] = static_cast<std::uint32_t>(at);
+        for (std::size_t blk = 0; blk < faceBlocks; ++blk) {
+            starts[blk][b] = static_cast<std::uint32_t>(at);
+            at += counts[blk][b];
+        }
+        bucketStart[b + 1] = static_cast<std::uint32_t>(at);
+    }
+    std::vector<std::uint32_t> order;
+    kvmw::ReserveLarge(order, rects.size() * 4);
+    order.resize(rects.size() * 4);
+    tbb::parallel_for(std::size_t{0}, faceBlocks, [&](std::size_t blk) {
+        auto at = starts[blk];
+        for (std::size_t slot = blk * kFaceBlock * 4; slot < std::min(rects.size(), (blk + 1) * kFaceBlock) * 4; ++slot)
+            order[at[bucket[slot]]++] = static_cast<std::uint32_t>(slot);
+    });
+    // Each corner's number within its bucket, and each bucket's keys.
+    std::vector<std::int32_t> local;
+    kvmw::ReserveLarge(local, rects.size() * 4);
+    local.resize(rects.size() * 4);
+    std::vector<std::vector<VKey>> keys(kBuckets);
+    tbb::parallel_for(std::size_t{0}, kBuckets, [&](std::size_t b) {
+        VertexTable table((bucketStart[b + 1] - bucketStart[b]) / 2 + 16);
+        for (std::uint32_t i = bucketStart[b]; i < bucketStart[b + 1]; ++i)
+            local[order[i]] = table.Insert(cornerKey(order[i])).first;
+        keys[b] = std::move(table.Keys());
+    });
+    order = {};
+    std::vector<std::int32_t> base(kBuckets + 1, 0);
+    for (std::size_t b = 0; b < kBuckets; ++b) base[b + 1] = base[b] + static_cast<std::int32_t>(keys[b].size());
+    const auto cornerCount = static_cast<std::size_t>(base[kBuckets]);
+    kvmw::ReserveLarge(points, cornerCount + cornerCount / 2);
+    points.resize(cornerCount);
+    LineIndex lines;
+    if (closed)
+        for (auto* l : {&lines.vertical, &lines.alongX, &lines.alongY}) {
+            kvmw::ReserveLarge(l->corners, cornerCount);
+            l->corners.resize(cornerCount);
+        }
+    tbb::parallel_for(std::size_t{0}, kBuckets, [&](std::size_t b) {
+        for (std::size_t l = 0; l < keys[b].size(); ++l) {
+            const VKey& k = keys[b][l];
+            const std::int32_t point = base[b] + static_cast<std::int32_t>(l);
+            points[static_cast<std::size_t>(point)] = place(g.x0 + k.gx * g.cell, g.y0 + k.gy * g.cell, k.z);
+            if (closed) lines.Set(static_cast<std::size_t>(point), k.gx, k.gy, k.z);
+        }
+        keys[b] = {};
+    });
+    std::vector<std::array<std::int32_t, 4>> cornerPoints;
+    kvmw::ReserveLarge(cornerPoints, rects.size());
+    cornerPoints.resize(rects.size());
+    tbb::parallel_for(std::size_t{0}, faceBlocks, [&](std::size_t blk) {
+        for (std::size_t r = blk * kFaceBlock; r < std::min(rects.size(), (blk + 1) * kFaceBlock); ++r)
+            for (std::size_t k = 0; k < 4; ++k) cornerPoints[r][k] = base[bucket[4 * r + k]] + local[4 * r + k];
+    });
+    bucket = {};
+    local = {};
+    // Points moved a hair off a corner line, made as the faces that use them
+    // are meshed (after the corners); far enough apart for readers that join
+    // points closer than a tenth of a micron.
     const double hair = std::min(0.002, g.cell * 0.05);
-    // Face centres are points of their own: the table numbers keyed vertices
-    // apart, and `number` maps them to the points.
-    auto vertex = [&](const VKey& k) {
-        const auto v = static_cast<std::size_t>(index.Insert(k).first);
-        if (v == number.size()) number.push_back(-1);
-        if (number[v] < 0) {
-            double dx = k.q == 0 ? 0 : ((k.q == 1 || k.q == 4) ? hair : -hair);
-            double dy = k.q == 0 ? 0 : ((k.q == 1 || k.q == 2) ? hair : -hair);
-            number[v] = static_cast<std::int32_t>(points.size());
+    VertexTable movedTable(64);
+    std::vector<std::int32_t> movedPoints;
+    auto moved = [&](const VKey& k) {
+        const auto [v, fresh] = movedTable.Insert(k);
+        if (fresh) {
+            const double dx = (k.q == 1 || k.q == 4) ? hair : -hair;
+            const double dy = (k.q == 1 || k.q == 2) ? hair : -hair;
+            movedPoints.push_back(static_cast<std::int32_t>(points.size()));
             points.push_back(place(g.x0 + k.gx * g.cell + dx, g.y0 + k.gy * g.cell + dy, k.z));
         }
-        return number[v];
+        return movedPoints[static_cast<std::size_t>(v)];
     };
+    if (closed) lines.Finish();
+
     // Material of column (i, j) at height z.
     auto filled = [&](int i, int j, float z) {
         int cnt = f.Count(i, j);
@@ -698,72 +845,157 @@ cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>&
         }
         return dx > 0 ? (dy > 0 ? 1 : 4) : (dy > 0 ? 2 : 3);
     };
-    auto tri = [&](std::int32_t a, std::int32_t b, std::int32_t c, const cadcam::mwTPoint3d<float>& n) {
+    auto normalOf = [&](const Rect& r) {
+        double nl[3] = {0, 0, 0};
+        nl[r.kind <= 1 ? 2 : (r.kind == 2 ? 0 : 1)] = r.sign;
+        return cadcam::mwTPoint3d<float>(static_cast<float>(F[0][0] * nl[0] + F[0][1] * nl[1] + F[0][2] * nl[2]),
+                                         static_cast<float>(F[1][0] * nl[0] + F[1][1] * nl[1] + F[1][2] * nl[2]),
+                                         static_cast<float>(F[2][0] * nl[0] + F[2][1] * nl[1] + F[2][2] * nl[2]));
+    };
+    auto tri = [](std::vector<cadcam::mwTriangle<float>>& out, std::int32_t a, std::int32_t b, std::int32_t c,
+                  const cadcam::mwTPoint3d<float>& n) {
         cadcam::mwTriangle<float> t;
         t.points = {a, b, c};
         t.normals = {0, 0, 0};
         t.facetNormal = n;
-        triangles.push_back(t);
+        out.push_back(t);
     };
-    std::vector<float> between;
-    std::vector<VKey> poly;
-    for (const Rect& r : rects) {
+    // A face's outline: its corners and the corners of other faces on its
+    // sides, counter-clockwise from outside, each with its point (-1 for a
+    // point moved off a corner line, not made yet). at: where the corners are.
+    struct Outline {
+        std::vector<VKey> keys;
+        std::vector<std::int32_t> points;
+        std::size_t at[4];
+        std::vector<LineIndex::E> between;
+        bool moved = false;
+    };
+    auto outline = [&](std::size_t ri, Outline& o) {
+        const Rect& r = rects[ri];
         VKey c[4];
         corners(r, c);
-        double nl[3] = {0, 0, 0};
-        nl[r.kind <= 1 ? 2 : (r.kind == 2 ? 0 : 1)] = r.sign;
-        cadcam::mwTPoint3d<float> n(static_cast<float>(F[0][0] * nl[0] + F[0][1] * nl[1] + F[0][2] * nl[2]),
-                                    static_cast<float>(F[1][0] * nl[0] + F[1][1] * nl[1] + F[1][2] * nl[2]),
-                                    static_cast<float>(F[2][0] * nl[0] + F[2][1] * nl[1] + F[2][2] * nl[2]));
-        poly.clear();
+        o.keys.clear();
+        o.points.clear();
+        o.moved = false;
+        auto add = [&](const VKey& k, std::int32_t point) {
+            o.keys.push_back(k);
+            o.points.push_back(point);
+        };
         for (int e = 0; e < 4; ++e) {
             const VKey& p = c[e];
             const VKey& q = c[(e + 1) % 4];
-            poly.push_back(p);
+            o.at[e] = o.keys.size();
+            add(p, cornerPoints[ri][static_cast<std::size_t>(e)]);
             if (!closed) continue;
+            auto& between = o.between;
             if (p.gx == q.gx && p.gy == q.gy) {
-                LineIndex::Between(lines.vertical, LineIndex::K(p.gx, p.gy), p.z, q.z, between);
+                lines.vertical.Between(LineIndex::K(p.gx, p.gy), p.z, q.z, between);
                 if (q.z < p.z) std::reverse(between.begin(), between.end());
                 float za = p.z;
-                between.push_back(q.z);
-                for (std::size_t b = 0; b < between.size(); ++b) {
-                    float zb = between[b];
+                for (std::size_t b = 0; b <= between.size(); ++b) {
+                    float zb = b < between.size() ? between[b].pos : q.z;
                     float zm = za + (zb - za) / 2;
-                    if (zm != za && zm != zb && diagonal(p.gx, p.gy, zm))
-                        poly.push_back({p.gx, p.gy, zm, wallQuadrant(r, p.gx, p.gy)});
-                    if (b + 1 < between.size()) poly.push_back({p.gx, p.gy, zb});
+                    if (zm != za && zm != zb && diagonal(p.gx, p.gy, zm)) {
+                        add({p.gx, p.gy, zm, wallQuadrant(r, p.gx, p.gy)}, -1);
+                        o.moved = true;
+                    }
+                    if (b < between.size()) add({p.gx, p.gy, zb}, between[b].point);
                     za = zb;
                 }
+            } else if (std::abs(q.gx - p.gx) + std::abs(q.gy - p.gy) == 1) {
+                // One cell long: no grid line, so no corner, lies between its ends.
             } else if (p.gy == q.gy) {
-                LineIndex::Between(lines.alongX, LineIndex::K(p.gy, std::bit_cast<std::uint32_t>(p.z)),
+                lines.alongX.Between(LineIndex::K(p.gy, std::bit_cast<std::uint32_t>(p.z)),
                                    static_cast<float>(p.gx), static_cast<float>(q.gx), between);
                 if (q.gx < p.gx) std::reverse(between.begin(), between.end());
-                for (float x : between) poly.push_back({static_cast<std::int32_t>(x), p.gy, p.z});
+                for (const auto& x : between) add({static_cast<std::int32_t>(x.pos), p.gy, p.z}, x.point);
             } else {
-                LineIndex::Between(lines.alongY, LineIndex::K(p.gx, std::bit_cast<std::uint32_t>(p.z)),
+                lines.alongY.Between(LineIndex::K(p.gx, std::bit_cast<std::uint32_t>(p.z)),
                                    static_cast<float>(p.gy), static_cast<float>(q.gy), between);
                 if (q.gy < p.gy) std::reverse(between.begin(), between.end());
-                for (float y : between) poly.push_back({p.gx, static_cast<std::int32_t>(y), p.z});
+                for (const auto& y : between) add({p.gx, static_cast<std::int32_t>(y.pos), p.z}, y.point);
             }
         }
-        if (poly.size() == 4) {
-            std::int32_t v[4];
-            for (int k = 0; k < 4; ++k) v[k] = vertex(poly[k]);
-            tri(v[0], v[1], v[2], n);
-            tri(v[0], v[2], v[3], n);
-            continue;
+    };
+    // A face without moved points, as triangles of its outline's points.
+    auto triangulate = [&](const Rect& r, const Outline& o, std::vector<std::array<std::size_t, 3>>& pieces,
+                           std::vector<cadcam::mwTriangle<float>>& out) {
+        const auto n = normalOf(r);
+        const auto& v = o.points;
+        if (v.size() == 4) {
+            tri(out, v[0], v[1], v[2], n);
+            tri(out, v[0], v[2], v[3], n);
+            return;
         }
-        // Corners of other faces on its edges: a fan about the face's centre.
-        double cx = 0, cy = 0, cz = 0;
-        for (int k = 0; k < 4; ++k) cx += c[k].gx / 4.0, cy += c[k].gy / 4.0, cz += c[k].z / 4.0;
-        auto centre = static_cast<std::int32_t>(points.size());
-        points.push_back(place(g.x0 + cx * g.cell, g.y0 + cy * g.cell, cz));
-        std::vector<std::int32_t> ids;
-        for (const auto& k : poly) ids.push_back(vertex(k));
-        for (std::size_t k = 0; k < ids.size(); ++k) tri(centre, ids[k], ids[(k + 1) % ids.size()], n);
-    }
+        // The first and third sides run along one of the key's coordinates.
+        const VKey& c0 = o.keys[0];
+        const VKey& c1 = o.keys[o.at[1]];
+        auto along = [&](std::size_t k) -> double {
+            const VKey& p = o.keys[k];
+            if (c0.gx != c1.gx) return (c1.gx > c0.gx ? 1.0 : -1.0) * p.gx;
+            if (c0.gy != c1.gy) return (c1.gy > c0.gy ? 1.0 : -1.0) * p.gy;
+            return (c1.z > c0.z ? 1.0 : -1.0) * p.z;
+        };
+        pieces.clear();
+        TriangulateOutline(v.size(), o.at, along, pieces);
+        for (const auto& t : pieces) tri(out, v[t[0]], v[t[1]], v[t[2]], n);
+    };
+
+    // Faces in fixed blocks, so that the mesh is the same on any number of
+    // threads; a face with moved points is left to the serial pass below,
+    // which makes those points.
+    constexpr std::size_t kBlock = 65536;
+    const std::size_t blocks = (rects.size() + kBlock - 1) / kBlock;
+    std::vector<std::vector<cadcam::mwTriangle<float>>> made(blocks);
+    std::vector<std::vector<std::uint32_t>> deferred(blocks);
+    tbb::parallel_for(std::size_t{0}, blocks, [&](std::size_t b) {
+        Outline o;
+        std::vector<std::array<std::size_t, 3>> pieces;
+        auto& out = made[b];
+        kvmw::ReserveLarge(out, std::min(kBlock, rects.size() - b * kBlock) * 3);
+        for (std::size_t r = b * kBlock; r < std::min(rects.size(), (b + 1) * kBlock); ++r) {
+            outline(r, o);
+            if (o.moved) deferred[b].push_back(static_cast<std::uint32_t>(r));
+            else triangulate(rects[r], o, pieces, out);
+        }
+    });
+    // Where two columns touch only along a corner line: a fan about the face's
+    // centre, as a moved point can leave the face's plane.
+    std::vector<cadcam::mwTriangle<float>> fans;
+    Outline o;
+    for (const auto& list : deferred)
+        for (std::uint32_t ri : list) {
+            outline(ri, o);
+            for (std::size_t k = 0; k < o.keys.size(); ++k)
+                if (o.points[k] < 0) o.points[k] = moved(o.keys[k]);
+            VKey c[4];
+            corners(rects[ri], c);
+            double cx = 0, cy = 0, cz = 0;
+            for (int k = 0; k < 4; ++k) cx += c[k].gx / 4.0, cy += c[k].gy / 4.0, cz += c[k].z / 4.0;
+            auto centre = static_cast<std::int32_t>(points.size());
+            points.push_back(place(g.x0 + cx * g.cell, g.y0 + cy * g.cell, cz));
+            const auto n = normalOf(rects[ri]);
+            const auto& ids = o.points;
+            for (std::size_t k = 0; k < ids.size(); ++k) tri(fans, centre, ids[k], ids[(k + 1) % ids.size()], n);
+        }
+    // What the faces were made from is let go before their triangles are
+    // gathered, so that both are not held at once.
+    lines = {};
+    cornerPoints = {};
+    rects = {};
+    f = {};
+    // The blocks' triangles copied into place in parallel, then the fans.
+    std::vector<std::size_t> offsets(blocks + 1, 0);
+    for (std::size_t b = 0; b < blocks; ++b) offsets[b + 1] = offsets[b] + made[b].size();
+    kvmw::ReserveLarge(triangles, offsets[blocks] + fans.size());
+    triangles.resize(offsets[blocks]);
+    tbb::parallel_for(std::size_t{0}, blocks, [&](std::size_t b) {
+        std::copy(made[b].begin(), made[b].end(), triangles.begin() + static_cast<std::ptrdiff_t>(offsets[b]));
+        made[b] = {};
+    });
+    triangles.insert(triangles.end(), fans.begin(), fans.end());
     std::vector<cadcam::mwTPoint3d<float>> normals;
-    normals.reserve(triangles.size());
+    kvmw::ReserveLarge(normals, triangles.size());
     for (auto& t : triangles) {
         auto ni = static_cast<std::int32_t>(normals.size());
         normals.push_back(t.facetNormal);

@@ -183,6 +183,18 @@ TEST(VerifierExport, ClosedWithTheDexelVolumeMovedByTheFrame) {
         ASSERT_TRUE(v->ExportStockMesh(out, settings));
         EXPECT_TRUE(IsClosed(*out)) << precision;
         EXPECT_NEAR(Volume(*out), v->GetStockVolume(), v->GetStockVolume() * 1e-6) << precision;
+        // Faces with corners of their neighbours on their sides are cut into
+        // triangles none of which is flat.
+        const auto& p = out->GetPoints();
+        std::size_t flat = 0;
+        for (const auto& t : out->GetTriangles()) {
+            const auto &a = p[t.points[0]], &b = p[t.points[1]], &c = p[t.points[2]];
+            const double u[3] = {double(b.x()) - a.x(), double(b.y()) - a.y(), double(b.z()) - a.z()};
+            const double w[3] = {double(c.x()) - a.x(), double(c.y()) - a.y(), double(c.z()) - a.z()};
+            const double n[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
+            if (n[0] * n[0] + n[1] * n[1] + n[2] * n[2] < 1e-18) ++flat;
+        }
+        EXPECT_EQ(flat, 0u) << precision;
 
         // A quarter turn about Z and a shift.
         const float frame[3][4] = {{0, -1, 0, 10}, {1, 0, 0, 20}, {0, 0, 1, 30}};
