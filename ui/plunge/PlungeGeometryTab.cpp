@@ -156,15 +156,9 @@ void PlungeGeometryTab::BuildAreaExpander(StrategyFormBuilder& root, PlungeGeome
         points.Finish();
         drillingPointRows_ = std::make_shared<Cam::UI::ListStrategyFormBuilder>(points);
     }
-    const UI::Milling::AreaElementControls controls =
+    areaElements =
         UI::Milling::AddAreaElementControls(area, kMarkInSceneMode, group.AreaElements, group.CommonBorder, group.CommonBorderOffset,
                                             [this] { UpdateAreaElementsList(); }, [this] { ApplyCommonBorder(); });
-    areaElementsList = controls.list;
-    areaBorderColumn = controls.borderColumn;
-    areaOffsetColumn = controls.offsetColumn;
-    areaElementRows_ = controls.rows;
-    commonBorderSelect = controls.commonBorderSelect;
-    commonBorderOffsetInput = controls.commonBorderOffsetInput;
 }
 
 void PlungeGeometryTab::BuildOffsetExpander(StrategyFormBuilder& root, PlungeGeometryParametersAccessor& group) {

@@ -158,7 +158,7 @@ void PlungeGeometryTab::Refresh() {
 
     // The lists' rows show the items as they are now.
     drillingPointRows_->Finish();
-    areaElementRows_->Finish();
+    areaElements.rows->Finish();
     UpdateAreaElementsList();
 }
 
@@ -193,8 +193,8 @@ void PlungeGeometryTab::UpdateVisibility() {
         sectionPlaneManipulator->SetVisible(form_->GetHeaderPageIndex() == 0 && sectionFrame->IsVisible());
     cutSideSelect->SetVisible(inUse(g.CutSide));
     drillingPointsList->SetVisible(inUse(g.PreliminarilyDrillingPoints));
-    areaExpander->SetVisible(drillingPointsList->IsVisible() || areaElementsList->IsVisible());
-    commonBorderOffsetInput->SetVisible(inUse(g.CommonBorderOffset));
+    areaExpander->SetVisible(drillingPointsList->IsVisible() || areaElements.list->IsVisible());
+    areaElements.commonBorderOffsetInput->SetVisible(inUse(g.CommonBorderOffset));
     stockAllowedExpansionInput->SetVisible(inUse(g.StockAllowedExpansion));
     safeGapInput->SetVisible(inUse(g.SafeGap));
     allowanceGeometrySelect->SetVisible(m.part != nullptr);
@@ -318,17 +318,17 @@ void PlungeGeometryTab::ApplyCommonBorder() {
         PlungeGeometryParametersAccessor& g = *p.Geometry.Get();
         UI::Milling::ApplyCommonBorder(g.AreaElements, g.CommonBorder.GetValue(), g.CommonBorderOffset.GetValue());
     }
-    if (areaElementRows_) areaElementRows_->Finish();
+    if (areaElements.rows) areaElements.rows->Finish();
     UpdateAreaElementsList();
     UpdateDialogOrModel(false);
 }
 
 void PlungeGeometryTab::UpdateAreaElementsList() {
-    if (!areaElementsList) return;
+    if (!areaElements.list) return;
     PlungeParametersAccessor p = GetParametersAccessor();
     PlungeGeometryParametersAccessor& g = *p.Geometry.Get();
-    UI::Milling::UpdateAreaElementCells(*areaElementsList, g.AreaElements, g.CommonBorder.GetValue(), areaBorderColumn,
-                                        areaOffsetColumn);
+    UI::Milling::UpdateAreaElementCells(*areaElements.list, g.AreaElements, g.CommonBorder.GetValue(), areaElements.borderColumn,
+                                        areaElements.offsetColumn);
 }
 
 // ---------------------------------------------------------------- manipulators
@@ -449,7 +449,7 @@ void PlungeGeometryTab::UpdateSelectionFilters(kvpf::ObjectSelectControl* active
         for (int type : types) filters.AddFilter(UI::MakeTypeFilter(type));
     };
     const bool inDrillingPoints = active->GetParent() == drillingPointsList;
-    const bool inAreaElements = active->GetParent() == areaElementsList;
+    const bool inAreaElements = active->GetParent() == areaElements.list;
     auto isLevelSelect = [active](const std::shared_ptr<UI::CompoundModelRefMarkup>& markup) {
         return active == markup->GetGeometrySelect() && markup->GetMainControl()->IsVisible();
     };
@@ -465,7 +465,7 @@ void PlungeGeometryTab::UpdateSelectionFilters(kvpf::ObjectSelectControl* active
         add({23, 107});
     } else if (isLevelSelect(maxZMarkup) || isLevelSelect(minZMarkup) || isLevelSelect(sectionLevelMarkup)) {
         add({107, 115, 166, 25, 24, 23, 70, 97});
-    } else if (inAreaElements && areaElementsList->IsVisible()) {
+    } else if (inAreaElements && areaElements.list->IsVisible()) {
         filters.SetMode(4);
         add({22, 25});
         filters.AddFilter(std::make_shared<Pemlo::ClosedProfile3DFilter>(true));

@@ -22,9 +22,6 @@ namespace Kavri::Cam::MW::TriangleBased {
 int elementsReverseColumn = -1;
 int controlReverseColumn = -1;
 int controlJoiningColumn = -1;
-int areaIsCommonColumn = -1;
-int areaBorderColumn = -1;
-int areaOffsetColumn = -1;
 
 using UI::StrategyFormBuilder;
 using UI::TranslateKey;
@@ -224,16 +221,9 @@ void ConstantCuspGeometryTab::BuildControlGeometryGroup(StrategyFormBuilder& pag
 void ConstantCuspGeometryTab::BuildAreaGroup(StrategyFormBuilder& page, ConstantCuspGeometryParametersAccessor& g) {
     areaGroup = UI::AddTitledExpander(page, L"!AreaGroup", L"KavriCAM:MW.GeometryTab.Area");
     StrategyFormBuilder area = page.CreateSubBuilder({}, areaGroup);
-    const UI::Milling::AreaElementControls controls =
+    areaElements =
         UI::Milling::AddAreaElementControls(area, kMarkInSceneMode, g.AreaElements, g.CommonBorder, g.CommonBorderOffset,
                                             [this] { OnAreaElementsUpdated(); }, [this] { OnAreaElementsChanged(); });
-    areaElementsList = controls.list;
-    areaIsCommonColumn = controls.commonColumn;
-    areaBorderColumn = controls.borderColumn;
-    areaOffsetColumn = controls.offsetColumn;
-    areaRows_ = controls.rows;
-    commonBorderSelect = controls.commonBorderSelect;
-    commonBorderOffsetInput = controls.commonBorderOffsetInput;
     directionAreaSelect = area.AddSelect(g.DirectionArea);
     axisProjectionSelect = area.AddSelect(g.AxisProjection);
 }
@@ -314,9 +304,9 @@ void ConstantCuspGeometryTab::WireBoxFocus() {
                                                  boundaryOffsetInput,
                                                  controlGeometryModeSelect,
                                                  controlGeometryList,
-                                                 areaElementsList,
-                                                 commonBorderSelect,
-                                                 commonBorderOffsetInput,
+                                                 areaElements.list,
+                                                 areaElements.commonBorderSelect,
+                                                 areaElements.commonBorderOffsetInput,
                                                  axisProjectionSelect,
                                                  useStockCheck,
                                                  stockAllowedExpansionInput,

@@ -18,6 +18,7 @@
 #include "ui/framework/GougeCollisionControl.h"
 #include "ui/framework/StrategyForm.h"
 #include "ui/framework/manipulators/OffsetManipDrivers.h"
+#include "ui/milling/AreaElementBorders.h"
 #include "ui/milling/DeferredActivation.h"
 #include "ui/milling/ElementArrows.h"
 #include "ui/milling/MillingFormTraits.h"
@@ -33,9 +34,6 @@ namespace Kavri::Cam::MW::TriangleBased {
 extern int elementsReverseColumn;
 extern int controlReverseColumn;
 extern int controlJoiningColumn;
-extern int areaIsCommonColumn;
-extern int areaBorderColumn;
-extern int areaOffsetColumn;
 
 class ConstantCuspGeometryTab : public UI::TStrategyFormTab<ConstantCuspStrategy> {
 public:
@@ -105,9 +103,8 @@ public:
     kvpf::SelectControl* controlGeometryModeSelect = nullptr;
     kvpf::SimpleListControl* controlGeometryList = nullptr;
     kvpf::ExpanderControl* areaGroup = nullptr;
-    kvpf::SimpleListControl* areaElementsList = nullptr;
-    kvpf::SelectControl* commonBorderSelect = nullptr;
-    kvpf::NumericInputControl* commonBorderOffsetInput = nullptr;
+    // The area list, its columns (counting from 1) and the common border below it.
+    UI::Milling::AreaElementControls areaElements;
     kvpf::SelectControl* directionAreaSelect = nullptr;
     kvpf::SelectControl* axisProjectionSelect = nullptr;
     kvpf::ToggleControl* useLimitAngleCheck = nullptr;
@@ -163,7 +160,6 @@ private:
     std::shared_ptr<UI::Milling::DeferredActivation> elementsReveal_;
     std::shared_ptr<Cam::UI::ListStrategyFormBuilder> elementRows_;
     std::shared_ptr<Cam::UI::ListStrategyFormBuilder> controlRows_;
-    std::shared_ptr<Cam::UI::ListStrategyFormBuilder> areaRows_;
     // Set while the common border is written into the area rows.
     bool applyingCommonBorder_ = false;
 };

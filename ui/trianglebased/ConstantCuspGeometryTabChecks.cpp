@@ -37,8 +37,6 @@ constexpr int kAngles = static_cast<int>(CuspMachiningGeometry::Angles);
 constexpr int kPart = static_cast<int>(CuspSourceGeometry::Part);
 constexpr int kUserDefined = static_cast<int>(CuspSourceGeometry::UserDefined);
 constexpr int kAuto = static_cast<int>(CuspControlGeometryMode::Auto);
-constexpr int kBorderUpon = 1;
-constexpr int kCommonUponLwa = 1;
 constexpr int kPointContactCenter = 0;
 
 // What a refresh works with, taken afresh from the machining.
@@ -107,7 +105,7 @@ void ConstantCuspGeometryTab::UpdateDialog() {
     UpdateInheritedAllowanceText();
     RemoveDuplicateElements();
     // The lists' rows show the items as they are now.
-    for (const auto& rows : {elementRows_, controlRows_, areaRows_})
+    for (const auto& rows : {elementRows_, controlRows_, areaElements.rows})
         if (rows) rows->Finish();
     OnAreaElementsUpdated();
     UpdateWireManipControlGeom();
@@ -239,8 +237,8 @@ void ConstantCuspGeometryTab::UpdateControlsVisibility() {
     partGeometryButton->SetVisible(fromPart);
     elementsList->SetVisible(!fromPart);
 
-    commonBorderSelect->SetVisible(inUse(g.CommonBorder));
-    commonBorderOffsetInput->SetVisible(inUse(g.CommonBorderOffset));
+    areaElements.commonBorderSelect->SetVisible(inUse(g.CommonBorder));
+    areaElements.commonBorderOffsetInput->SetVisible(inUse(g.CommonBorderOffset));
     axisProjectionSelect->SetVisible(inUse(g.AxisProjection));
     directionAreaSelect->SetVisible(inUse(g.DirectionArea));
     fixtureToggleControl->Update(inUse(g.UseFixture));
@@ -340,44 +338,22 @@ void ConstantCuspGeometryTab::OnAreaElementsChanged() {
     {
         ConstantCuspParametersAccessor p = GetParametersAccessor();
         ConstantCuspGeometryParametersAccessor& g = *p.Geometry.Get();
-        const int border = g.CommonBorder.GetValue();
-        const DoubleValue offset = g.CommonBorderOffset.GetValue();
-        const int count = g.AreaElements.GetCount();
-        for (int i = 0; i < count; ++i) {
-            const auto element = g.AreaElements.GetAt(i);
-            if (!element || !element->IsCommon.GetValue()) continue;
-            element->Border.SetValue(border);
-            if (border != kCommonUponLwa) element->Offset.SetValue(offset);
-        }
+        UI::Milling::ApplyCommonBorder(g.AreaElements, g.CommonBorder.GetValue(), g.CommonBorderOffset.GetValue());
     }
     applyingCommonBorder_ = false;
     UpdateDialogOrModel(false);
 }
 
 void ConstantCuspGeometryTab::OnAreaElementsUpdated() {
-    if (!areaElementsList) return;
+    if (!areaElements.list) return;
     ConstantCuspParametersAccessor p = GetParametersAccessor();
     ConstantCuspGeometryParametersAccessor& g = *p.Geometry.Get();
-    const int commonBorder = g.CommonBorder.GetValue();
-    const int rows = std::min(areaElementsList->GetRowCount(), g.AreaElements.GetCount());
-    for (int row = 0; row < rows; ++row) {
-        const auto element = g.AreaElements.GetAt(row);
-        if (!element) continue;
-        if (element->IsCommon.GetValue()) {
-            areaElementsList->SetCellEditable(row, areaBorderColumn, false);
-            areaElementsList->SetCellEditable(row, areaOffsetColumn, false);
-            if (commonBorder == kCommonUponLwa) areaElementsList->SetCellText(row, areaOffsetColumn, CString(L"-"));
-        } else {
-            areaElementsList->SetCellEditable(row, areaBorderColumn, true);
-            const bool upon = element->Border.GetValue() == kBorderUpon;
-            areaElementsList->SetCellEditable(row, areaOffsetColumn, !upon);
-            if (upon) areaElementsList->SetCellText(row, areaOffsetColumn, CString(L"-"));
-        }
-    }
+    UI::Milling::UpdateAreaElementCells(*areaElements.list, g.AreaElements, g.CommonBorder.GetValue(), areaElements.borderColumn,
+                                        areaElements.offsetColumn);
     const bool uvCurves = g.MachiningGeometry.GetValue() == kUVCurves;
     const bool columns = !uvCurves && g.PointContact.GetValue() == kPointContactCenter;
-    for (int column : {areaIsCommonColumn, areaBorderColumn, areaOffsetColumn})
-        areaElementsList->SetColumnVisible(column, columns);
+    for (int column : {areaElements.commonColumn, areaElements.borderColumn, areaElements.offsetColumn})
+        areaElements.list->SetColumnVisible(column, columns);
     Cam::UI::ListStrategyFormBuilder::SetUserDefinedGroupingDisabled(uvCurves);
 }
 

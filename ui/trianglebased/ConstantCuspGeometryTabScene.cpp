@@ -258,7 +258,7 @@ void ConstantCuspGeometryTab::UpdateSelectionFilters(kvpf::ObjectSelectControl* 
         default:
             break;
         }
-    } else if (owner == areaElementsList) {
+    } else if (owner == areaElements.list) {
         filters.SetMode(kGeometricMode);
         types({25, 22});
         filters.AddFilter(std::make_shared<Pemlo::ClosedPath3DFilter>(true));

@@ -156,16 +156,9 @@ void RoughGeometryTab::BuildAreaGroup(StrategyFormBuilder& page, RoughGeometryPa
     areaGroup = UI::AddTitledExpander(page, L"!AreaGroup", L"KavriCAM:MW.GeometryTab.Area");
     StrategyFormBuilder area = page.CreateSubBuilder({}, areaGroup);
     const auto mode = area.WithMarkInSceneMode(kMarkInSceneMode);
-    const UI::Milling::AreaElementControls controls =
+    areaElements =
         UI::Milling::AddAreaElementControls(area, kMarkInSceneMode, group.AreaElements, group.CommonBorder, group.CommonBorderOffset,
                                             [this] { OnAreaElementsUpdated(); }, [this] { OnAreaElementsChanged(); });
-    areaElementsList = controls.list;
-    areaIsCommonColumn = controls.commonColumn;
-    areaBorderColumn = controls.borderColumn;
-    areaOffsetColumn = controls.offsetColumn;
-    areaElementRows_ = controls.rows;
-    commonBorderSelect = controls.commonBorderSelect;
-    commonBorderOffsetInput = controls.commonBorderOffsetInput;
     directionAreaSelect = area.AddSelect(group.DirectionArea);
 }
 
@@ -347,20 +340,20 @@ void RoughGeometryTab::OnAreaElementsChanged() {
     RoughParametersAccessor p = GetParametersAccessor();
     RoughGeometryParametersAccessor& g = *p.Geometry.Get();
     UI::Milling::ApplyCommonBorder(g.AreaElements, g.CommonBorder.GetValue(), g.CommonBorderOffset.GetValue());
-    if (areaElementRows_) areaElementRows_->Finish();
+    if (areaElements.rows) areaElements.rows->Finish();
     UpdateDialogOrModel(false);
 }
 
 void RoughGeometryTab::OnAreaElementsUpdated() {
-    if (!areaElementsList) return;
+    if (!areaElements.list) return;
     RoughParametersAccessor p = GetParametersAccessor();
     RoughGeometryParametersAccessor& g = *p.Geometry.Get();
-    UI::Milling::UpdateAreaElementCells(*areaElementsList, g.AreaElements, g.CommonBorder.GetValue(), areaBorderColumn,
-                                        areaOffsetColumn);
+    UI::Milling::UpdateAreaElementCells(*areaElements.list, g.AreaElements, g.CommonBorder.GetValue(), areaElements.borderColumn,
+                                        areaElements.offsetColumn);
     // The border settings apply only while the tool's centre follows the border.
     const bool centre = g.PointContact.GetValue() == 0;
-    for (int column : {areaIsCommonColumn, areaBorderColumn, areaOffsetColumn})
-        areaElementsList->SetColumnVisible(column, centre);
+    for (int column : {areaElements.commonColumn, areaElements.borderColumn, areaElements.offsetColumn})
+        areaElements.list->SetColumnVisible(column, centre);
 }
 
 void RoughGeometryTab::OnBoundingElementsUpdated() {

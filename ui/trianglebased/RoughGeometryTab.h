@@ -15,6 +15,7 @@
 #include "ui/framework/GougeCollisionControl.h"
 #include "ui/framework/StrategyForm.h"
 #include "ui/framework/manipulators/OffsetManipDrivers.h"
+#include "ui/milling/AreaElementBorders.h"
 #include "ui/milling/DeferredActivation.h"
 #include "ui/milling/MillingFormTraits.h"
 
@@ -67,13 +68,8 @@ public:
     // Made by the first UpdateManips.
     std::shared_ptr<Manipulators::BiDirectedBoxManipDriver> boxManipDriver;
     kvpf::ExpanderControl* areaGroup = nullptr;
-    kvpf::SimpleListControl* areaElementsList = nullptr;
-    // Columns of the area list (columns count from 1, the list's editors from 0).
-    int areaIsCommonColumn = -1;
-    int areaBorderColumn = -1;
-    int areaOffsetColumn = -1;
-    kvpf::SelectControl* commonBorderSelect = nullptr;
-    kvpf::NumericInputControl* commonBorderOffsetInput = nullptr;
+    // The area list, its columns (counting from 1) and the common border below it.
+    UI::Milling::AreaElementControls areaElements;
     kvpf::SelectControl* directionAreaSelect = nullptr;
     kvpf::ObjectSelectControl* allowanceGeometrySelect = nullptr;
     kvpf::ObjectSelectControlButton* partButton = nullptr;
@@ -131,7 +127,6 @@ private:
                                                                const AggregateParameterAccessor& member, bool top);
 
     // The rows of the two lists, filled again after the page changed their items.
-    std::shared_ptr<Cam::UI::ListStrategyFormBuilder> areaElementRows_;
     std::shared_ptr<Cam::UI::ListStrategyFormBuilder> boundingElementRows_;
     // Set while the common border is written: the list's editors that load
     // the new values would call back into OnAreaElementsChanged.

@@ -99,7 +99,7 @@ void RoughGeometryTab::UpdateDialog() {
     UpdateBoxManipGeometry();
 
     // The lists' rows show the items as they are now.
-    if (areaElementRows_) areaElementRows_->Finish();
+    if (areaElements.rows) areaElements.rows->Finish();
     if (boundingElementRows_) boundingElementRows_->Finish();
     OnAreaElementsUpdated();
     OnBoundingElementsUpdated();
@@ -130,8 +130,8 @@ void RoughGeometryTab::UpdateControlsVisibility() {
     areaGroup->SetVisible(!cycloid);
 
     const std::pair<kvpf::BaseControl*, const BaseParameterAccessor*> byUse[] = {
-        {commonBorderSelect, &g.CommonBorder},
-        {commonBorderOffsetInput, &g.CommonBorderOffset},
+        {areaElements.commonBorderSelect, &g.CommonBorder},
+        {areaElements.commonBorderOffsetInput, &g.CommonBorderOffset},
         {directionAreaSelect, &g.DirectionArea},
         {filterWallsGroup, &g.FilterWalls},
         {partAllowanceSelect, &g.PartAllowance},
@@ -359,7 +359,7 @@ void RoughGeometryTab::UpdateSelectionFilters(kvpf::ObjectSelectControl* active,
         add({336, 117, 25, 22});
         filters.AddFilter(std::make_shared<Pemlo::ClosedProfile3DFilter>(true));
         filters.AddFilter(std::make_shared<Pemlo::ClosedPlanePathWithNormalCheckFilter>(false, lcs));
-    } else if (active->GetParent() == areaElementsList) {
+    } else if (active->GetParent() == areaElements.list) {
         filters.SetMode(4);
         add({25, 22});
         filters.AddFilter(std::make_shared<Pemlo::ClosedPath3DFilter>(true));

@@ -370,7 +370,7 @@ TEST_F(PlungeGeometryPage, EachKindOfActiveSelectGetsItsFilters) {
          {"AddFilter type 107", "AddFilter type 115", "AddFilter type 166", "AddFilter type 25", "AddFilter type 24",
           "AddFilter type 23", "AddFilter type 70", "AddFilter type 97"},
          8},
-        {"area elements", editor(tab.areaElementsList), {"SetMode 4", "AddFilter type 22", "AddFilter type 25"}, 5},
+        {"area elements", editor(tab.areaElements.list), {"SetMode 4", "AddFilter type 22", "AddFilter type 25"}, 5},
         {"the part's view", tab.partGeometrySelect, {}, 0},
         {"none", nullptr, {}, 0},
     };
@@ -413,10 +413,10 @@ TEST_F(PlungeGeometryPage, AreaCellsFollowTheCommonBorder) {
         element->Border.SetValue(r.border);
         g.CommonBorder.SetValue(r.commonBorder);
         host->GetForm()->UpdateDialog();
-        ASSERT_EQ(tab.areaElementsList->GetRowCount(), 1);
-        EXPECT_EQ(tab.areaElementsList->IsCellEditable(0, tab.areaBorderColumn), r.borderEditable);
-        EXPECT_EQ(tab.areaElementsList->IsCellEditable(0, tab.areaOffsetColumn), r.offsetEditable);
-        EXPECT_EQ(tab.areaElementsList->GetCellText(0, tab.areaOffsetColumn) == CString(L"-"), r.dash);
+        ASSERT_EQ(tab.areaElements.list->GetRowCount(), 1);
+        EXPECT_EQ(tab.areaElements.list->IsCellEditable(0, tab.areaElements.borderColumn), r.borderEditable);
+        EXPECT_EQ(tab.areaElements.list->IsCellEditable(0, tab.areaElements.offsetColumn), r.offsetEditable);
+        EXPECT_EQ(tab.areaElements.list->GetCellText(0, tab.areaElements.offsetColumn) == CString(L"-"), r.dash);
     }
 }
 
@@ -435,17 +435,17 @@ TEST_F(PlungeGeometryPage, TheCommonBorderReachesCommonElementsAndItsOffsetOnlyO
     host->GetForm()->UpdateDialog();
 
     // CommonBorder starts on the contour (Upon).
-    tab.commonBorderSelect->UserSelect(tab.commonBorderSelect->FindIndexByCustomId(kInside));
+    tab.areaElements.commonBorderSelect->UserSelect(tab.areaElements.commonBorderSelect->FindIndexByCustomId(kInside));
     EXPECT_EQ(g.AreaElements.GetAt(0)->Border.GetValue(), kInside);
     EXPECT_DOUBLE_EQ(g.AreaElements.GetAt(0)->Offset.GetValueAs(KVUnits::Millimeter), 2.0);
     EXPECT_EQ(g.AreaElements.GetAt(1)->Border.GetValue(), kBeyond) << "not common";
     EXPECT_DOUBLE_EQ(g.AreaElements.GetAt(1)->Offset.GetValueAs(KVUnits::Millimeter), 5.0);
 
     g.CommonBorderOffset.SetValue(DoubleValue(3.0, KVUnits::Millimeter));
-    tab.commonBorderSelect->UserSelect(tab.commonBorderSelect->FindIndexByCustomId(kUpon));
+    tab.areaElements.commonBorderSelect->UserSelect(tab.areaElements.commonBorderSelect->FindIndexByCustomId(kUpon));
     EXPECT_EQ(g.AreaElements.GetAt(0)->Border.GetValue(), kUpon);
     EXPECT_DOUBLE_EQ(g.AreaElements.GetAt(0)->Offset.GetValueAs(KVUnits::Millimeter), 2.0) << "on the contour no offset";
-    EXPECT_EQ(tab.areaElementsList->GetCellText(0, tab.areaOffsetColumn), CString(L"-"));
+    EXPECT_EQ(tab.areaElements.list->GetCellText(0, tab.areaElements.offsetColumn), CString(L"-"));
 }
 
 // Columns count from 1, editors from 0: the Diameter column's editor is

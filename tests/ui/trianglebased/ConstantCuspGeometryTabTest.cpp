@@ -274,7 +274,7 @@ TEST_F(ConstantCuspGeometryPage, EachSelectAddsItsFiltersInOrder) {
         {"control, between surfaces", kUVCurves, 5, [&] { return editorOf(tab.controlGeometryList); },
          FilterCalls({"SetMode 4", Type(25), closedProfile(true), closedPath(true)})},
         {"control, unknown mode", kUVCurves, 9, [&] { return editorOf(tab.controlGeometryList); }, {}},
-        {"area elements", kMesh, 0, [&] { return editorOf(tab.areaElementsList); },
+        {"area elements", kMesh, 0, [&] { return editorOf(tab.areaElements.list); },
          FilterCalls({"SetMode 4", Type(25), Type(22), closedPath(true), closedProfile(true)})},
         {"top limit", kMesh, 0, [&] { return tab.maxZMarkup->GetGeometrySelect(); }, limitTypes},
         {"bottom limit", kMesh, 0, [&] { return tab.minZMarkup->GetGeometrySelect(); }, limitTypes},

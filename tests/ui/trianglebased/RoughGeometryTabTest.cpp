@@ -432,16 +432,16 @@ TEST_F(RoughGeometryPage, AreaCellsFollowTheCommonBorderAndThePointContact) {
         element->Border.SetValue(r.border);
         g.CommonBorder.SetValue(r.commonBorder);
         Refresh();
-        ASSERT_EQ(tab.areaElementsList->GetRowCount(), 1);
-        EXPECT_EQ(tab.areaElementsList->IsCellEditable(0, tab.areaBorderColumn), r.borderEditable);
-        EXPECT_EQ(tab.areaElementsList->IsCellEditable(0, tab.areaOffsetColumn), r.offsetEditable);
-        EXPECT_EQ(tab.areaElementsList->GetCellText(0, tab.areaOffsetColumn) == CString(L"-"), r.dash);
+        ASSERT_EQ(tab.areaElements.list->GetRowCount(), 1);
+        EXPECT_EQ(tab.areaElements.list->IsCellEditable(0, tab.areaElements.borderColumn), r.borderEditable);
+        EXPECT_EQ(tab.areaElements.list->IsCellEditable(0, tab.areaElements.offsetColumn), r.offsetEditable);
+        EXPECT_EQ(tab.areaElements.list->GetCellText(0, tab.areaElements.offsetColumn) == CString(L"-"), r.dash);
     }
     for (int contact : {1, 0}) {
         g.PointContact.SetValue(contact);
         Refresh();
-        for (int column : {tab.areaIsCommonColumn, tab.areaBorderColumn, tab.areaOffsetColumn})
-            EXPECT_EQ(tab.areaElementsList->IsColumnVisible(column), contact == 0) << column;
+        for (int column : {tab.areaElements.commonColumn, tab.areaElements.borderColumn, tab.areaElements.offsetColumn})
+            EXPECT_EQ(tab.areaElements.list->IsColumnVisible(column), contact == 0) << column;
     }
 }
 
@@ -458,17 +458,17 @@ TEST_F(RoughGeometryPage, TheCommonBorderReachesCommonRowsAndItsOffsetOnlyOffThe
     }
     g.CommonBorderOffset.SetValue(DoubleValue(2.0, KVUnits::Millimeter));
     Refresh();
-    tab.commonBorderSelect->UserSelect(tab.commonBorderSelect->FindIndexByCustomId(kInside));
+    tab.areaElements.commonBorderSelect->UserSelect(tab.areaElements.commonBorderSelect->FindIndexByCustomId(kInside));
     EXPECT_EQ(g.AreaElements.GetAt(0)->Border.GetValue(), kInside);
     EXPECT_DOUBLE_EQ(g.AreaElements.GetAt(0)->Offset.GetValueAs(KVUnits::Millimeter), 2.0);
     EXPECT_EQ(g.AreaElements.GetAt(1)->Border.GetValue(), kBeyond) << "not common";
     EXPECT_DOUBLE_EQ(g.AreaElements.GetAt(1)->Offset.GetValueAs(KVUnits::Millimeter), 5.0);
 
     g.CommonBorderOffset.SetValue(DoubleValue(3.0, KVUnits::Millimeter));
-    tab.commonBorderSelect->UserSelect(tab.commonBorderSelect->FindIndexByCustomId(kUpon));
+    tab.areaElements.commonBorderSelect->UserSelect(tab.areaElements.commonBorderSelect->FindIndexByCustomId(kUpon));
     EXPECT_EQ(g.AreaElements.GetAt(0)->Border.GetValue(), kUpon);
     EXPECT_DOUBLE_EQ(g.AreaElements.GetAt(0)->Offset.GetValueAs(KVUnits::Millimeter), 2.0) << "on the contour it stays";
-    EXPECT_EQ(tab.areaElementsList->GetCellText(0, tab.areaOffsetColumn), CString(L"-"));
+    EXPECT_EQ(tab.areaElements.list->GetCellText(0, tab.areaElements.offsetColumn), CString(L"-"));
 }
 
 // Rows show their allowance in millimetres whatever unit it was written in;
@@ -652,7 +652,7 @@ TEST_F(RoughGeometryPage, EachKindOfActiveSelectGetsItsFilters) {
     EXPECT_NE(bounding[5].find("ClosedProfile3D"), std::string::npos) << bounding[5];
     EXPECT_NE(bounding[6].find("ClosedPlanePathWithNormalCheck"), std::string::npos) << bounding[6];
 
-    const Log area = log(editor(tab.areaElementsList));
+    const Log area = log(editor(tab.areaElements.list));
     ASSERT_EQ(area.size(), 5u);
     EXPECT_EQ(Log(area.begin(), area.begin() + 3), (Log{"SetMode 4", "AddFilter type 25", "AddFilter type 22"}));
     EXPECT_NE(area[3].find("ClosedPath3D"), std::string::npos) << area[3];

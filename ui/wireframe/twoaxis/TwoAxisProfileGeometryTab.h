@@ -17,6 +17,7 @@
 #include "ui/framework/GougeCollisionControl.h"
 #include "ui/framework/StrategyForm.h"
 #include "ui/framework/manipulators/OffsetManipDrivers.h"
+#include "ui/milling/AreaElementBorders.h"
 #include "ui/milling/DeferredActivation.h"
 #include "ui/milling/MillingFormTraits.h"
 
@@ -76,12 +77,8 @@ public:
     kvpf::NumericInputControl* goingBeyondStockInput = nullptr;
     std::shared_ptr<UI::CompoundModelRefMarkup> sectionLevelMarkup;
     kvpf::ExpanderControl* areaGroup = nullptr;
-    kvpf::SimpleListControl* areaElementsList = nullptr;
-    // Columns of the area list (columns count from 1, the list's editors from 0).
-    int areaBorderColumn = -1;
-    int areaOffsetColumn = -1;
-    kvpf::SelectControl* commonBorderSelect = nullptr;
-    kvpf::NumericInputControl* commonBorderOffsetInput = nullptr;
+    // The area list, its columns (counting from 1) and the common border below it.
+    UI::Milling::AreaElementControls areaElements;
     kvpf::ExpanderControl* offsetGroup = nullptr;
     kvpf::ObjectSelectControl* allowanceGeometrySelect = nullptr;
     kvpf::ObjectSelectControlButton* partButton = nullptr;
@@ -136,7 +133,6 @@ private:
         AggregateParameterAccessorT<CompoundModelRefParametersAccessor> TwoAxisProfileGeometryParametersAccessor::*level);
 
     // The rows of the area list, filled again after the page changed its items.
-    std::shared_ptr<Cam::UI::ListStrategyFormBuilder> areaElementRows_;
     // Set while the common border is written: the list's editors that load
     // the new values would call back into OnAreaElementsChanged.
     bool applyingCommonBorder_ = false;

@@ -115,7 +115,7 @@ void TwoAxisProfileGeometryTab::UpdateDialog() {
     UpdateBoxManipGeometry();
 
     // The list's rows show the items as they are now.
-    if (areaElementRows_) areaElementRows_->Finish();
+    if (areaElements.rows) areaElements.rows->Finish();
     OnAreaElementsUpdated();
 }
 
@@ -150,8 +150,8 @@ void TwoAxisProfileGeometryTab::UpdateControlsState() {
     const std::pair<kvpf::BaseControl*, const BaseParameterAccessor*> byUse[] = {
         {goingBeyondStockInput, &g.GoingBeyondStock},
         {sectionLevelMarkup->GetMainControl(), &g.SectionLevel},
-        {commonBorderSelect, &g.CommonBorder},
-        {commonBorderOffsetInput, &g.CommonBorderOffset},
+        {areaElements.commonBorderSelect, &g.CommonBorder},
+        {areaElements.commonBorderOffsetInput, &g.CommonBorderOffset},
         {geometryQualitySelect, &g.GeometryQuality},
         {globalOffsetInput, &g.GlobalOffset},
         {axialOffsetInput, &g.AxialOffset},
@@ -453,7 +453,7 @@ void TwoAxisProfileGeometryTab::UpdateSelectionFilters(kvpf::ObjectSelectControl
         if (pathsConnectionSelect->GetCustomId() == kUserDefinedStartPoint) add({23, 107});
     } else if (isLevelSelect(maxZMarkup) || isLevelSelect(minZMarkup) || isLevelSelect(sectionLevelMarkup)) {
         add({107, 115, 166, 25, 24, 23, 70, 97});
-    } else if (active->GetParent() == areaElementsList) {
+    } else if (active->GetParent() == areaElements.list) {
         filters.SetMode(4);
         add({22, 25});
         filters.AddFilter(std::make_shared<Pemlo::ClosedProfile3DFilter>(true));
