@@ -432,8 +432,8 @@ mwvMeshPtr SimplifyPlanarPatches(mwvMeshPtr mesh) {
 
 }  // namespace
 
-SelScnObj* MwExtructionStrategy::CreateSelScnObj(CKvw32Doc& document) {
-    if (Cancelled() || !session_ || !session_->GetActivePart()) return nullptr;
+mwvMeshPtr MwExtructionStrategy::SimplifiedResult() {
+    if (Cancelled() || !session_ || !session_->GetActivePart()) return {};
     mwvMeshPtr mesh;
     if (auto* frames = dynamic_cast<Mw::MwExtructionStrategySim4D*>(session_->GetActivePart())) {
         // The verifier holds the uncut body; the shown frame's body goes in for the export.
@@ -443,9 +443,33 @@ SelScnObj* MwExtructionStrategy::CreateSelScnObj(CKvw32Doc& document) {
     } else {
         mesh = session_->GetResultMesh();
     }
-    if (Cancelled() || !mesh) return nullptr;
+    if (Cancelled() || !mesh) return {};
     mesh = SimplifyPlanarPatches(std::move(mesh));
-    if (Cancelled()) return nullptr;
+    if (Cancelled()) return {};
+    return mesh;
+}
+
+bool MwExtructionStrategy::TakeResultMesh(CKvw32Doc& document, SimulationResultMesh& out) {
+    mwvMeshPtr mesh = SimplifiedResult();
+    if (!mesh) return false;
+    const double scale = Mw::GetUnitFactor(KVUnits::Millimeter, document.GetLinearUnit());
+    const auto& points = mesh->GetPoints();
+    const auto& faces = mesh->GetTriangles();
+    out.points.resize(points.size() * 3);
+    out.triangles.resize(faces.size() * 3);
+    for (std::size_t p = 0; p < points.size(); ++p) {
+        out.points[3 * p] = static_cast<float>(points[p].x() * scale);
+        out.points[3 * p + 1] = static_cast<float>(points[p].y() * scale);
+        out.points[3 * p + 2] = static_cast<float>(points[p].z() * scale);
+    }
+    for (std::size_t t = 0; t < faces.size(); ++t)
+        std::copy(faces[t].points.begin(), faces[t].points.end(), out.triangles.begin() + static_cast<std::ptrdiff_t>(3 * t));
+    return !Cancelled();
+}
+
+SelScnObj* MwExtructionStrategy::CreateSelScnObj(CKvw32Doc& document) {
+    mwvMeshPtr mesh = SimplifiedResult();
+    if (!mesh) return nullptr;
     const CString name = I18n::Translate(L"KavriCAM:MW.Simulation.MwExtructionStrategy.CreateSelScnObj.SimulationResult");
     if (saveAsBody_) {
         kvpk::SharedEntityPtr body = Mw::MeshConverter::MakeMeshBody(*mesh);

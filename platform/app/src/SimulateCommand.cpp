@@ -12,7 +12,6 @@
 #include "kavri/host/ExtructionStrategy.h"
 #include "kavri/host/Machining.h"
 #include "kavri/host/Modules.h"
-#include "kavri/host/Pictures.h"
 #include "kavri/host/Text.h"
 
 #include <nlohmann/json.hpp>
@@ -218,10 +217,10 @@ std::vector<Event> Play(IExtructionStrategy& strategy, const MachiningPresentati
     return events;
 }
 
-// The mesh object's triangles as binary STL (its unit is the document's).
-bool WriteStl(const CKVMeshObject& mesh, const fs::path& file, std::string& error) {
-    const auto& v = mesh.GetVertices();
-    const auto& t = mesh.GetTriangles();
+// The simulated body's triangles as binary STL (its unit is the document's).
+bool WriteStl(const SimulationResultMesh& mesh, const fs::path& file, std::string& error) {
+    const auto& v = mesh.points;
+    const auto& t = mesh.triangles;
     const fs::path temporary = file.string() + ".part";
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     if (!out) {
@@ -277,9 +276,9 @@ bool WriteStl(const CKVMeshObject& mesh, const fs::path& file, std::string& erro
 }
 
 // The volume the mesh encloses (triangles turned outwards), in its unit cubed.
-double MeshVolume(const CKVMeshObject& mesh) {
-    const auto& v = mesh.GetVertices();
-    const auto& t = mesh.GetTriangles();
+double MeshVolume(const SimulationResultMesh& mesh) {
+    const auto& v = mesh.points;
+    const auto& t = mesh.triangles;
     double six = 0.0;
     for (std::size_t i = 0; i + 2 < t.size(); i += 3) {
         const float* a = &v[3 * static_cast<std::size_t>(t[i])];
@@ -525,10 +524,12 @@ int SimulateMachinings(const std::vector<std::string_view>& args, std::ostream& 
     // The simulated body, when an output needs it.
     const auto outFile = line.Option("--out");
     const auto saveFile = line.Option("--save");
-    const CKVMeshObject* result = nullptr;
+    // Taken straight from the strategy: the outputs only read it, and a mesh
+    // object in the document would hold every triangle's corners once more.
+    SimulationResultMesh result;
     if (outFile || saveFile || line.Option("--report")) {
-        result = dynamic_cast<const CKVMeshObject*>(strategy->CreateSelScnObj(document));
-        if (!result) {
+        auto* source = dynamic_cast<ISimulationResultSource*>(strategy.get());
+        if (!source || !source->TakeResultMesh(document, result)) {
             err << "kavricam: the simulated body could not be made\n";
             return 1;
         }
@@ -536,11 +537,11 @@ int SimulateMachinings(const std::vector<std::string_view>& args, std::ostream& 
     int failed = 0;
     std::string error;
     if (outFile) {
-        if (!WriteStl(*result, *outFile, error)) {
+        if (!WriteStl(result, *outFile, error)) {
             err << "kavricam: " << error << '\n';
             failed = 1;
         } else {
-            out << "wrote " << Printable(*outFile) << " (" << result->GetTriangles().size() / 3 << " triangles)\n";
+            out << "wrote " << Printable(*outFile) << " (" << result.triangles.size() / 3 << " triangles)\n";
         }
     }
     if (saveFile) {
@@ -548,7 +549,7 @@ int SimulateMachinings(const std::vector<std::string_view>& args, std::ostream& 
         std::string stem = target.filename().string();
         stem.resize(stem.size() - std::string_view(".kcam.json").size());
         const fs::path stl = target.parent_path() / (stem + "-result.stl");
-        if (!WriteStl(*result, stl, error)) {
+        if (!WriteStl(result, stl, error)) {
             err << "kavricam: " << error << '\n';
             failed = 1;
         } else if (!SaveWithResult(*loaded, target, stl, err)) {
@@ -568,7 +569,7 @@ int SimulateMachinings(const std::vector<std::string_view>& args, std::ostream& 
                             {"unit", unitName},
                             {"length", length / metresPerUnit},
                             {"position", target / metresPerUnit},
-                            {"volume", MeshVolume(*result)}};
+                            {"volume", MeshVolume(result)}};
         j["machinings"] = nlohmann::json::array();
         for (std::size_t i = 0; i < presentation.GetCount(); ++i)
             j["machinings"].push_back(loaded->IdOf(&presentation.GetMachining(i)));

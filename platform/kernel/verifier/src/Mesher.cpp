@@ -514,6 +514,13 @@ void FaceRects(const FlatStock& f, bool merge, std::vector<Rect>& out) {
     }
 }
 
+// A triangle of the export while it is made: its points and the number of
+// its face's normal (a third the size of the mesh's own triangle record).
+struct Piece {
+    std::array<std::int32_t, 3> points;
+    std::uint8_t normal;
+};
+
 // A mesh vertex: grid lines (x, y) and a height, or a free point (face centres).
 // A point where two columns touch only along a corner line gets a copy per
 // column (q: the quadrant of its column, 0 for shared points), moved a hair
@@ -559,8 +566,11 @@ struct LineIndex {
         void Finish() {
             tbb::parallel_sort(corners.begin(), corners.end());
             corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
+            // Sized by the lines, not their corners: a line holds several.
+            std::size_t lines = 0;
+            for (std::size_t k = 0; k < corners.size(); ++k) lines += k == 0 || corners[k - 1].key != corners[k].key;
             std::size_t size = 16;
-            while (size < corners.size() * 2) size *= 2;
+            while (size < lines * 2) size *= 2;
             kvmw::ReserveLarge(starts, size);
             starts.assign(size, -1);
             for (std::size_t k = 0; k < corners.size(); ++k) {
@@ -845,20 +855,18 @@ cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>&
         }
         return dx > 0 ? (dy > 0 ? 1 : 4) : (dy > 0 ? 2 : 3);
     };
-    auto normalOf = [&](const Rect& r) {
-        double nl[3] = {0, 0, 0};
-        nl[r.kind <= 1 ? 2 : (r.kind == 2 ? 0 : 1)] = r.sign;
-        return cadcam::mwTPoint3d<float>(static_cast<float>(F[0][0] * nl[0] + F[0][1] * nl[1] + F[0][2] * nl[2]),
-                                         static_cast<float>(F[1][0] * nl[0] + F[1][1] * nl[1] + F[1][2] * nl[2]),
-                                         static_cast<float>(F[2][0] * nl[0] + F[2][1] * nl[1] + F[2][2] * nl[2]));
+    // Every face faces along an axis: its normal is one of six, numbered
+    // +Z, -Z, +X, -X, +Y, -Y.
+    std::vector<cadcam::mwTPoint3d<float>> normals;
+    for (int axis : {2, 0, 1})
+        for (double sign : {1.0, -1.0})
+            normals.emplace_back(static_cast<float>(F[0][axis] * sign), static_cast<float>(F[1][axis] * sign),
+                                 static_cast<float>(F[2][axis] * sign));
+    auto normalOf = [](const Rect& r) {
+        return static_cast<std::uint8_t>((r.kind <= 1 ? 0 : r.kind == 2 ? 2 : 4) + (r.sign > 0 ? 0 : 1));
     };
-    auto tri = [](std::vector<cadcam::mwTriangle<float>>& out, std::int32_t a, std::int32_t b, std::int32_t c,
-                  const cadcam::mwTPoint3d<float>& n) {
-        cadcam::mwTriangle<float> t;
-        t.points = {a, b, c};
-        t.normals = {0, 0, 0};
-        t.facetNormal = n;
-        out.push_back(t);
+    auto tri = [](std::vector<Piece>& out, std::int32_t a, std::int32_t b, std::int32_t c, std::uint8_t n) {
+        out.push_back({{a, b, c}, n});
     };
     // A face's outline: its corners and the corners of other faces on its
     // sides, counter-clockwise from outside, each with its point (-1 for a
@@ -919,7 +927,7 @@ cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>&
     };
     // A face without moved points, as triangles of its outline's points.
     auto triangulate = [&](const Rect& r, const Outline& o, std::vector<std::array<std::size_t, 3>>& pieces,
-                           std::vector<cadcam::mwTriangle<float>>& out) {
+                           std::vector<Piece>& out) {
         const auto n = normalOf(r);
         const auto& v = o.points;
         if (v.size() == 4) {
@@ -946,7 +954,7 @@ cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>&
     // which makes those points.
     constexpr std::size_t kBlock = 65536;
     const std::size_t blocks = (rects.size() + kBlock - 1) / kBlock;
-    std::vector<std::vector<cadcam::mwTriangle<float>>> made(blocks);
+    std::vector<std::vector<Piece>> made(blocks);
     std::vector<std::vector<std::uint32_t>> deferred(blocks);
     tbb::parallel_for(std::size_t{0}, blocks, [&](std::size_t b) {
         Outline o;
@@ -961,7 +969,7 @@ cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>&
     });
     // Where two columns touch only along a corner line: a fan about the face's
     // centre, as a moved point can leave the face's plane.
-    std::vector<cadcam::mwTriangle<float>> fans;
+    std::vector<Piece> fans;
     Outline o;
     for (const auto& list : deferred)
         for (std::uint32_t ri : list) {
@@ -984,23 +992,22 @@ cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>&
     cornerPoints = {};
     rects = {};
     f = {};
-    // The blocks' triangles copied into place in parallel, then the fans.
-    std::vector<std::size_t> offsets(blocks + 1, 0);
-    for (std::size_t b = 0; b < blocks; ++b) offsets[b + 1] = offsets[b] + made[b].size();
-    kvmw::ReserveLarge(triangles, offsets[blocks] + fans.size());
-    triangles.resize(offsets[blocks]);
-    tbb::parallel_for(std::size_t{0}, blocks, [&](std::size_t b) {
-        std::copy(made[b].begin(), made[b].end(), triangles.begin() + static_cast<std::ptrdiff_t>(offsets[b]));
+    // The blocks' triangles written into place in parallel, then the fans.
+    made.push_back(std::move(fans));
+    std::vector<std::size_t> offsets(made.size() + 1, 0);
+    for (std::size_t b = 0; b < made.size(); ++b) offsets[b + 1] = offsets[b] + made[b].size();
+    kvmw::ReserveLarge(triangles, offsets.back());
+    triangles.resize(offsets.back());
+    tbb::parallel_for(std::size_t{0}, made.size(), [&](std::size_t b) {
+        auto* t = triangles.data() + offsets[b];
+        for (const Piece& p : made[b]) {
+            t->points = p.points;
+            t->normals = {p.normal, p.normal, p.normal};
+            t->facetNormal = normals[p.normal];
+            ++t;
+        }
         made[b] = {};
     });
-    triangles.insert(triangles.end(), fans.begin(), fans.end());
-    std::vector<cadcam::mwTPoint3d<float>> normals;
-    kvmw::ReserveLarge(normals, triangles.size());
-    for (auto& t : triangles) {
-        auto ni = static_cast<std::int32_t>(normals.size());
-        normals.push_back(t.facetNormal);
-        t.normals = {ni, ni, ni};
-    }
     return cadcam::mwTMesh<float>(std::move(points), std::move(normals), std::move(triangles), 1);
 }
 

@@ -145,6 +145,25 @@ private:
     bool markTool_ = false;
 };
 
+// A simulated body as one indexed triangle mesh: points (x, y, z each, in the
+// document's length unit) and three point indices per triangle, counter-clockwise
+// seen from outside.
+struct SimulationResultMesh {
+    std::vector<float> points;
+    std::vector<std::int32_t> triangles;
+};
+
+// Offered beside IExtructionStrategy by a strategy that hands its simulated body
+// straight to a caller that only reads it (a command writing it to a file),
+// without a document object that holds its own copy of every triangle's corners.
+class ISimulationResultSource {
+public:
+    virtual ~ISimulationResultSource() = default;
+    // The body CreateSelScnObj would store, simplified alike; false where that
+    // gives none.
+    virtual bool TakeResultMesh(CKvw32Doc& document, SimulationResultMesh& out) = 0;
+};
+
 class IExtructionStrategyFactory {
 public:
     virtual ~IExtructionStrategyFactory() = default;
