@@ -782,7 +782,7 @@ cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>&
             local[order[i]] = table.Insert(cornerKey(order[i])).first;
         keys[b] = std::move(table.Keys());
     });
-    order = {};
+    kvmw::Release(order);
     std::vector<std::int32_t> base(kBuckets + 1, 0);
     for (std::size_t b = 0; b < kBuckets; ++b) base[b + 1] = base[b] + static_cast<std::int32_t>(keys[b].size());
     const auto cornerCount = static_cast<std::size_t>(base[kBuckets]);
@@ -801,7 +801,7 @@ cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>&
             points[static_cast<std::size_t>(point)] = place(g.x0 + k.gx * g.cell, g.y0 + k.gy * g.cell, k.z);
             if (closed) lines.Set(static_cast<std::size_t>(point), k.gx, k.gy, k.z);
         }
-        keys[b] = {};
+        kvmw::Release(keys[b]);
     });
     std::vector<std::array<std::int32_t, 4>> cornerPoints;
     kvmw::ReserveLarge(cornerPoints, rects.size());
@@ -810,8 +810,8 @@ cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>&
         for (std::size_t r = blk * kFaceBlock; r < std::min(rects.size(), (blk + 1) * kFaceBlock); ++r)
             for (std::size_t k = 0; k < 4; ++k) cornerPoints[r][k] = base[bucket[4 * r + k]] + local[4 * r + k];
     });
-    bucket = {};
-    local = {};
+    kvmw::Release(bucket);
+    kvmw::Release(local);
     // Points moved a hair off a corner line, made as the faces that use them
     // are meshed (after the corners); far enough apart for readers that join
     // points closer than a tenth of a micron.
@@ -989,8 +989,8 @@ cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>&
     // What the faces were made from is let go before their triangles are
     // gathered, so that both are not held at once.
     lines = {};
-    cornerPoints = {};
-    rects = {};
+    kvmw::Release(cornerPoints);
+    kvmw::Release(rects);
     f = {};
     // The blocks' triangles written into place in parallel, then the fans.
     made.push_back(std::move(fans));
@@ -1006,7 +1006,7 @@ cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>&
             t->facetNormal = normals[p.normal];
             ++t;
         }
-        made[b] = {};
+        kvmw::Release(made[b]);
     });
     return cadcam::mwTMesh<float>(std::move(points), std::move(normals), std::move(triangles), 1);
 }

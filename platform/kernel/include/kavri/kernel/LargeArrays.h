@@ -23,4 +23,11 @@ void ReserveLarge(std::vector<T>& v, std::size_t count) {
     if (last > first + (std::uintptr_t{2} << 20)) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 }
 
+// Gives the vector's block back to the system. `v = {}` does not: it picks the
+// initializer-list assignment, which empties the vector and keeps its block.
+template <class T>
+void Release(std::vector<T>& v) {
+    std::vector<T>().swap(v);
+}
+
 }  // namespace kvmw
