@@ -317,15 +317,23 @@ bool MwExtructionStrategy::SaveToDoc(CKvw32Doc& document, std::vector<BodyObject
 
 namespace {
 
-// The mesh with coplanar neighbours merged; the mesh as it was when that fails.
+using Mesh = cadcam::mwTMesh<float>;
+
+// What merging a mesh's coplanar neighbours changes: the triangles replaced
+// (a flag per triangle) and those made in their place, in the mesh's point
+// numbers. Nothing is replaced when the merge finds nothing or fails.
+struct PatchMerge {
+    std::vector<std::uint8_t> replaced;
+    std::vector<std::array<std::int32_t, 3>> made;
+};
+
 // Only a point all of whose triangles lie in one plane can go, so only the
 // triangles round such points are handed to the merge, and its triangles take
 // their place (the stock's export leaves few such points: its faces are
 // already merged).
-mwvMeshPtr SimplifyPlanarPatches(mwvMeshPtr mesh) {
-    using Mesh = cadcam::mwTMesh<float>;
-    const auto& points = mesh->GetPoints();
-    const auto& triangles = mesh->GetTriangles();
+PatchMerge MergePlanarPatches(const Mesh& mesh) {
+    const auto& points = mesh.GetPoints();
+    const auto& triangles = mesh.GetTriangles();
     // The merge's own test: within a degree of the first triangle's normal
     // (the export gives each triangle its face's unit normal).
     const double cosLimit = std::cos(1.0 * std::numbers::pi / 180.0);
@@ -369,11 +377,11 @@ mwvMeshPtr SimplifyPlanarPatches(mwvMeshPtr mesh) {
             subIndices.push_back(l);
         }
     }
-    if (subIndices.empty()) return mesh;
+    if (subIndices.empty()) return {};
     std::vector<float> outPoints;
     std::vector<std::int32_t> outIndices;
     if (!RemeshPlanarPatches(subPoints, subIndices, outPoints, outIndices, 1.0) || outPoints.size() % 3 != 0)
-        return mesh;
+        return {};
     // The merge numbers its points afresh; each is one of those handed to it.
     struct Hash {
         std::size_t operator()(const std::array<float, 3>& p) const {
@@ -389,42 +397,69 @@ mwvMeshPtr SimplifyPlanarPatches(mwvMeshPtr mesh) {
     std::vector<std::int32_t> back(outPoints.size() / 3);
     for (std::size_t k = 0; k < back.size(); ++k) {
         auto it = byPlace.find({outPoints[3 * k], outPoints[3 * k + 1], outPoints[3 * k + 2]});
-        if (it == byPlace.end()) return mesh;
+        if (it == byPlace.end()) return {};
         back[k] = it->second;
     }
-    // The triangles kept and those made, with the points they use.
-    std::vector<Mesh::Triangle> merged;
-    kvmw::ReserveLarge(merged, triangles.size() - subIndices.size() / 3 + outIndices.size() / 3);
-    std::vector<std::int32_t> renumber(points.size(), -1);
-    std::vector<Mesh::Point> kept;
-    kvmw::ReserveLarge(kept, points.size());
+    PatchMerge merge;
+    for (std::size_t i = 0; i + 2 < outIndices.size(); i += 3) {
+        std::array<std::int32_t, 3> t;
+        for (std::size_t k = 0; k < 3; ++k) {
+            const auto o = outIndices[i + k];
+            if (o < 0 || static_cast<std::size_t>(o) >= back.size()) return {};
+            t[k] = back[static_cast<std::size_t>(o)];
+        }
+        merge.made.push_back(t);
+    }
+    merge.replaced = std::move(inside);
+    return merge;
+}
+
+// The mesh's triangles after the merge, the kept ones first, in order, then
+// those made, each as triangle(points, t) with its points numbered anew in the
+// order they are first used (point(v) names each mesh point as it is numbered);
+// t is the triangle's number in the mesh, or -1 for a made one.
+template <class PointSink, class TriangleSink>
+void ForEachMergedTriangle(const Mesh& mesh, const PatchMerge& merge, PointSink point, TriangleSink triangle) {
+    const auto& triangles = mesh.GetTriangles();
+    std::vector<std::int32_t> renumber(mesh.GetPoints().size(), -1);
+    std::int32_t used = 0;
     auto use = [&](std::int32_t v) {
         std::int32_t& r = renumber[static_cast<std::size_t>(v)];
         if (r < 0) {
-            r = static_cast<std::int32_t>(kept.size());
-            kept.push_back(points[static_cast<std::size_t>(v)]);
+            r = used++;
+            point(v);
         }
         return r;
     };
     for (std::size_t t = 0; t < triangles.size(); ++t) {
-        if (inside[t]) continue;
-        Mesh::Triangle m;
-        for (std::size_t k = 0; k < 3; ++k) m.points[k] = use(triangles[t].points[k]);
-        m.normals = {-1, -1, -1};
-        m.facetNormal = triangles[t].facetNormal;
-        merged.push_back(m);
+        if (!merge.replaced.empty() && merge.replaced[t]) continue;
+        const auto& p = triangles[t].points;
+        triangle(std::array<std::int32_t, 3>{use(p[0]), use(p[1]), use(p[2])}, static_cast<std::ptrdiff_t>(t));
     }
-    for (std::size_t i = 0; i + 2 < outIndices.size(); i += 3) {
-        Mesh::Triangle m;
-        for (std::size_t k = 0; k < 3; ++k) {
-            const auto o = outIndices[i + k];
-            if (o < 0 || static_cast<std::size_t>(o) >= back.size()) return mesh;
-            m.points[k] = use(back[static_cast<std::size_t>(o)]);
-        }
-        m.normals = {-1, -1, -1};
-        m.facetNormal = Mw::FaceNormal(kept[m.points[0]], kept[m.points[1]], kept[m.points[2]]);
-        merged.push_back(m);
-    }
+    for (const auto& p : merge.made)
+        triangle(std::array<std::int32_t, 3>{use(p[0]), use(p[1]), use(p[2])}, std::ptrdiff_t{-1});
+}
+
+// The mesh with coplanar neighbours merged; the mesh as it was when that fails.
+mwvMeshPtr SimplifyPlanarPatches(mwvMeshPtr mesh) {
+    const PatchMerge merge = MergePlanarPatches(*mesh);
+    if (merge.replaced.empty()) return mesh;
+    const auto& points = mesh->GetPoints();
+    const auto& triangles = mesh->GetTriangles();
+    std::vector<Mesh::Triangle> merged;
+    kvmw::ReserveLarge(merged, triangles.size() + merge.made.size());
+    std::vector<Mesh::Point> kept;
+    kvmw::ReserveLarge(kept, points.size());
+    ForEachMergedTriangle(
+        *mesh, merge, [&](std::int32_t v) { kept.push_back(points[static_cast<std::size_t>(v)]); },
+        [&](const std::array<std::int32_t, 3>& p, std::ptrdiff_t t) {
+            Mesh::Triangle m;
+            m.points = p;
+            m.normals = {-1, -1, -1};
+            m.facetNormal = t >= 0 ? triangles[static_cast<std::size_t>(t)].facetNormal
+                                   : Mw::FaceNormal(kept[p[0]], kept[p[1]], kept[p[2]]);
+            merged.push_back(m);
+        });
     const int units = mesh->GetUnits();
     mesh.Reset();
     return mwvMeshPtr(new Mesh(std::move(kept), {}, std::move(merged), units));
@@ -432,7 +467,7 @@ mwvMeshPtr SimplifyPlanarPatches(mwvMeshPtr mesh) {
 
 }  // namespace
 
-mwvMeshPtr MwExtructionStrategy::SimplifiedResult() {
+mwvMeshPtr MwExtructionStrategy::ResultMesh() {
     if (Cancelled() || !session_ || !session_->GetActivePart()) return {};
     mwvMeshPtr mesh;
     if (auto* frames = dynamic_cast<Mw::MwExtructionStrategySim4D*>(session_->GetActivePart())) {
@@ -444,32 +479,36 @@ mwvMeshPtr MwExtructionStrategy::SimplifiedResult() {
         mesh = session_->GetResultMesh();
     }
     if (Cancelled() || !mesh) return {};
-    mesh = SimplifyPlanarPatches(std::move(mesh));
-    if (Cancelled()) return {};
     return mesh;
 }
 
+// The merged mesh is written straight into the caller's arrays, in the
+// document's unit: no second mesh of the result is made.
 bool MwExtructionStrategy::TakeResultMesh(CKvw32Doc& document, SimulationResultMesh& out) {
-    mwvMeshPtr mesh = SimplifiedResult();
+    mwvMeshPtr mesh = ResultMesh();
     if (!mesh) return false;
+    const PatchMerge merge = MergePlanarPatches(*mesh);
+    if (Cancelled()) return false;
     const double scale = Mw::GetUnitFactor(KVUnits::Millimeter, document.GetLinearUnit());
     const auto& points = mesh->GetPoints();
-    const auto& faces = mesh->GetTriangles();
-    out.points.resize(points.size() * 3);
-    out.triangles.resize(faces.size() * 3);
-    for (std::size_t p = 0; p < points.size(); ++p) {
-        out.points[3 * p] = static_cast<float>(points[p].x() * scale);
-        out.points[3 * p + 1] = static_cast<float>(points[p].y() * scale);
-        out.points[3 * p + 2] = static_cast<float>(points[p].z() * scale);
-    }
-    for (std::size_t t = 0; t < faces.size(); ++t)
-        std::copy(faces[t].points.begin(), faces[t].points.end(), out.triangles.begin() + static_cast<std::ptrdiff_t>(3 * t));
+    kvmw::ReserveLarge(out.points, points.size() * 3);
+    kvmw::ReserveLarge(out.triangles, (mesh->GetTriangles().size() + merge.made.size()) * 3);
+    ForEachMergedTriangle(
+        *mesh, merge,
+        [&](std::int32_t v) {
+            const auto& p = points[static_cast<std::size_t>(v)];
+            out.points.insert(out.points.end(), {static_cast<float>(p.x() * scale), static_cast<float>(p.y() * scale),
+                                                 static_cast<float>(p.z() * scale)});
+        },
+        [&](const std::array<std::int32_t, 3>& p, std::ptrdiff_t) { out.triangles.insert(out.triangles.end(), p.begin(), p.end()); });
     return !Cancelled();
 }
 
 SelScnObj* MwExtructionStrategy::CreateSelScnObj(CKvw32Doc& document) {
-    mwvMeshPtr mesh = SimplifiedResult();
+    mwvMeshPtr mesh = ResultMesh();
     if (!mesh) return nullptr;
+    mesh = SimplifyPlanarPatches(std::move(mesh));
+    if (Cancelled()) return nullptr;
     const CString name = I18n::Translate(L"KavriCAM:MW.Simulation.MwExtructionStrategy.CreateSelScnObj.SimulationResult");
     if (saveAsBody_) {
         kvpk::SharedEntityPtr body = Mw::MeshConverter::MakeMeshBody(*mesh);

@@ -66,9 +66,8 @@ public:
 
 private:
     bool Cancelled() const;
-    // The session's result with its planar patches merged, in millimetres;
-    // null when cancelled or there is none.
-    mwvMeshPtr SimplifiedResult();
+    // The session's result mesh in millimetres; null when cancelled or there is none.
+    mwvMeshPtr ResultMesh();
     // Adds the simulation part of the source kind to the session; false when
     // the set-up was cancelled.
     bool AddStrategies(Cam::MW::MwVerifierSession& session);

@@ -203,6 +203,16 @@ TEST(ExtructionStrategy, PlaysTheSlotAndSavesTheResultInTheDocumentsUnit) {
     for (std::size_t i = 2; i < mesh->GetVertices().size(); i += 3) top = std::max(top, mesh->GetVertices()[i]);
     EXPECT_NEAR(top, 0.02f, 1e-4f);
 
+    // Handed to the host without a document object: the same triangles, corner
+    // by corner, in the document's unit.
+    SimulationResultMesh taken;
+    ASSERT_TRUE(static_cast<ISimulationResultSource&>(*job.strategy).TakeResultMesh(job.doc, taken));
+    ASSERT_EQ(taken.triangles.size(), mesh->GetTriangles().size());
+    for (std::size_t c = 0; c < taken.triangles.size(); ++c)
+        for (std::size_t a = 0; a < 3; ++a)
+            ASSERT_EQ(taken.points[3 * static_cast<std::size_t>(taken.triangles[c]) + a], mesh->GetVertices()[3 * c + a])
+                << "corner " << c;
+
     // Saved as a body: a body object of the simulated stock, marked as a simulation result.
     job.strategy->SetSaveType(SaveAsBody);
     ASSERT_TRUE(job.strategy->SaveToDoc(job.doc, saved));
