@@ -383,32 +383,55 @@ void Snap(FlatStock& f, int end, float tol) {
 // segments that meet are joined. Keeps readers that join nearby points from
 // meeting edges shorter than their tolerance.
 void JoinNearHeights(FlatStock& f, float delta) {
+    // Every height once, ascending (-0 taken as +0, so that the order of equal
+    // heights cannot depend on the sort's threads).
     std::vector<float> zs;
-    zs.reserve(f.segs.size() * 2);
-    for (const auto& s : f.segs) zs.insert(zs.end(), {s[0], s[1]});
-    std::sort(zs.begin(), zs.end());
+    kvmw::ReserveLarge(zs, f.segs.size() * 2);
+    for (const auto& s : f.segs) zs.insert(zs.end(), {s[0] + 0.0f, s[1] + 0.0f});
+    tbb::parallel_sort(zs.begin(), zs.end());
     zs.erase(std::unique(zs.begin(), zs.end()), zs.end());
     std::vector<float> rep(zs.size());
     for (std::size_t k = 0, start = 0; k < zs.size(); ++k) {
         if (zs[k] - zs[start] >= delta) start = k;
         rep[k] = zs[start];
     }
-    auto map = [&](float z) { return rep[std::lower_bound(zs.begin(), zs.end(), z) - zs.begin()]; };
-    std::vector<std::array<float, 2>> out;
-    out.reserve(f.segs.size());
+    auto map = [&](float z) { return rep[std::lower_bound(zs.begin(), zs.end(), z + 0.0f) - zs.begin()]; };
+    // Columns in fixed blocks, in parallel, each into a list of its own; the
+    // lists are then laid end to end.
+    const std::size_t columns = f.offsets.size() - 1;
+    constexpr std::size_t kColumns = 16384;
+    const std::size_t blocks = (columns + kColumns - 1) / kColumns;
+    std::vector<std::vector<std::array<float, 2>>> kept(blocks);
     std::vector<std::uint32_t> offsets(f.offsets.size());
-    for (std::size_t c = 0; c + 1 < f.offsets.size(); ++c) {
-        offsets[c] = static_cast<std::uint32_t>(out.size());
-        const std::size_t first = out.size();
-        for (std::uint32_t k = f.offsets[c]; k < f.offsets[c + 1]; ++k) {
-            float lo = map(f.segs[k][0]), hi = map(f.segs[k][1]);
-            if (!(hi > lo)) continue;
-            if (out.size() > first && out.back()[1] >= lo) out.back()[1] = std::max(out.back()[1], hi);
-            else out.push_back({lo, hi});
+    tbb::parallel_for(std::size_t{0}, blocks, [&](std::size_t b) {
+        auto& out = kept[b];
+        out.reserve(f.offsets[std::min(columns, (b + 1) * kColumns)] - f.offsets[b * kColumns]);
+        for (std::size_t c = b * kColumns; c < std::min(columns, (b + 1) * kColumns); ++c) {
+            offsets[c] = static_cast<std::uint32_t>(out.size());  // within the block, for now
+            const std::size_t first = out.size();
+            for (std::uint32_t k = f.offsets[c]; k < f.offsets[c + 1]; ++k) {
+                float lo = map(f.segs[k][0]), hi = map(f.segs[k][1]);
+                if (!(hi > lo)) continue;
+                if (out.size() > first && out.back()[1] >= lo) out.back()[1] = std::max(out.back()[1], hi);
+                else out.push_back({lo, hi});
+            }
         }
-    }
-    offsets.back() = static_cast<std::uint32_t>(out.size());
-    f.segs.swap(out);
+    });
+    kvmw::Release(zs);
+    kvmw::Release(rep);
+    std::vector<std::size_t> start(blocks + 1, 0);
+    for (std::size_t b = 0; b < blocks; ++b) start[b + 1] = start[b] + kept[b].size();
+    std::vector<std::array<float, 2>> segs;
+    kvmw::ReserveLarge(segs, start[blocks]);
+    segs.resize(start[blocks]);
+    tbb::parallel_for(std::size_t{0}, blocks, [&](std::size_t b) {
+        std::copy(kept[b].begin(), kept[b].end(), segs.begin() + static_cast<std::ptrdiff_t>(start[b]));
+        for (std::size_t c = b * kColumns; c < std::min(columns, (b + 1) * kColumns); ++c)
+            offsets[c] += static_cast<std::uint32_t>(start[b]);
+        kvmw::Release(kept[b]);
+    });
+    offsets.back() = static_cast<std::uint32_t>(segs.size());
+    f.segs.swap(segs);
     f.offsets.swap(offsets);
 }
 
@@ -420,97 +443,115 @@ struct Rect {
     float z0, z1;
 };
 
-void FaceRects(const FlatStock& f, bool merge, std::vector<Rect>& out) {
-    // Tops and bottoms.
+// The tops (end 1) or bottoms (end 0), with merge grown into rectangles row by row.
+void EndRects(const FlatStock& f, bool merge, int end, std::vector<Rect>& out) {
     std::vector<int> row;
-    for (int end = 1; end >= 0; --end) {
-        std::vector<std::uint8_t> used(f.segs.size(), 0);
-        auto find = [&](int i, int j, float z) -> int {
-            int cnt = f.Count(i, j);
-            for (int t = 0; t < cnt; ++t) {
-                std::uint32_t id = f.First(i, j) + t;
-                if (!used[id] && f.segs[id][end] == z) return static_cast<int>(id);
-            }
-            return -1;
-        };
-        for (int j = 0; j < f.ny; ++j)
-            for (int i = 0; i < f.nx; ++i)
-                for (int s = 0; s < f.Count(i, j); ++s) {
-                    std::uint32_t id = f.First(i, j) + s;
-                    if (used[id]) continue;
-                    float z = f.segs[id][end];
-                    used[id] = 1;
-                    int ie = i, je = j;
-                    if (merge) {
-                        for (int q; ie + 1 < f.nx && (q = find(ie + 1, j, z)) >= 0; ++ie) used[q] = 1;
-                        for (;;) {
-                            if (je + 1 >= f.ny) break;
-                            row.clear();
-                            for (int c = i; c <= ie; ++c) {
-                                int q = find(c, je + 1, z);
-                                if (q < 0) break;
-                                row.push_back(q);
-                            }
-                            if (static_cast<int>(row.size()) != ie - i + 1) break;
-                            for (int q : row) used[q] = 1;
-                            ++je;
-                        }
-                    }
-                    out.push_back({end == 1 ? 0 : 1, end == 1 ? 1 : -1, i, ie + 1, j, je + 1, z, z});
-                }
-    }
-    // Walls: per grid line, runs of equal walls merged along it.
-    for (int dir = 0; dir < 2; ++dir) {
-        const int lines = dir == 0 ? f.nx : f.ny, runs = dir == 0 ? f.ny : f.nx;
-        struct Open {
-            float lo, hi;
-            int sign, start;
-        };
-        std::vector<Open> open, next;
-        std::vector<std::array<float, 2>> a, b;
-        for (int line = 0; line <= lines; ++line) {
-            open.clear();
-            auto flush = [&](const Open& o, int end) {
-                out.push_back({dir == 0 ? 2 : 3, o.sign, line, line, o.start, end, o.lo, o.hi});
-            };
-            for (int pos = 0; pos < runs; ++pos) {
-                int ai = dir == 0 ? line - 1 : pos, aj = dir == 0 ? pos : line - 1;
-                int bi = dir == 0 ? line : pos, bj = dir == 0 ? pos : line;
-                a.clear(), b.clear();
-                for (int t = 0; t < f.Count(ai, aj); ++t) a.push_back(f.segs[f.First(ai, aj) + t]);
-                for (int t = 0; t < f.Count(bi, bj); ++t) b.push_back(f.segs[f.First(bi, bj) + t]);
-                next.clear();
-                auto sub = [&](const std::vector<std::array<float, 2>>& x, const std::vector<std::array<float, 2>>& y,
-                               int sign) {
-                    for (const auto& s : x) {
-                        float lo = s[0], hi = s[1];
-                        for (std::size_t m = 0; m <= y.size() && lo < hi; ++m) {
-                            float cut = m < y.size() ? y[m][0] : kInf;
-                            float top = std::min(hi, cut);
-                            if (top > lo) {
-                                auto it = merge ? std::find_if(open.begin(), open.end(),
-                                                               [&](const Open& o) {
-                                                                   return o.lo == lo && o.hi == top && o.sign == sign;
-                                                               })
-                                                : open.end();
-                                if (it != open.end()) {
-                                    next.push_back(*it);
-                                    open.erase(it);
-                                } else {
-                                    next.push_back({lo, top, sign, pos});
-                                }
-                            }
-                            if (m < y.size()) lo = std::max(lo, y[m][1]);
-                        }
-                    }
-                };
-                sub(a, b, +1);
-                sub(b, a, -1);
-                for (const Open& o : open) flush(o, pos);
-                open.swap(next);
-            }
-            for (const Open& o : open) flush(o, runs);
+    std::vector<std::uint8_t> used(f.segs.size(), 0);
+    auto find = [&](int i, int j, float z) -> int {
+        int cnt = f.Count(i, j);
+        for (int t = 0; t < cnt; ++t) {
+            std::uint32_t id = f.First(i, j) + t;
+            if (!used[id] && f.segs[id][end] == z) return static_cast<int>(id);
         }
+        return -1;
+    };
+    for (int j = 0; j < f.ny; ++j)
+        for (int i = 0; i < f.nx; ++i)
+            for (int s = 0; s < f.Count(i, j); ++s) {
+                std::uint32_t id = f.First(i, j) + s;
+                if (used[id]) continue;
+                float z = f.segs[id][end];
+                used[id] = 1;
+                int ie = i, je = j;
+                if (merge) {
+                    for (int q; ie + 1 < f.nx && (q = find(ie + 1, j, z)) >= 0; ++ie) used[q] = 1;
+                    for (;;) {
+                        if (je + 1 >= f.ny) break;
+                        row.clear();
+                        for (int c = i; c <= ie; ++c) {
+                            int q = find(c, je + 1, z);
+                            if (q < 0) break;
+                            row.push_back(q);
+                        }
+                        if (static_cast<int>(row.size()) != ie - i + 1) break;
+                        for (int q : row) used[q] = 1;
+                        ++je;
+                    }
+                }
+                out.push_back({end == 1 ? 0 : 1, end == 1 ? 1 : -1, i, ie + 1, j, je + 1, z, z});
+            }
+}
+
+// The walls on grid lines first to last (dir 0: X lines, 1: Y lines), per line
+// runs of equal walls merged along it.
+void WallRects(const FlatStock& f, bool merge, int dir, int first, int last, std::vector<Rect>& out) {
+    const int runs = dir == 0 ? f.ny : f.nx;
+    struct Open {
+        float lo, hi;
+        int sign, start;
+    };
+    std::vector<Open> open, next;
+    std::vector<std::array<float, 2>> a, b;
+    for (int line = first; line <= last; ++line) {
+        open.clear();
+        auto flush = [&](const Open& o, int end) {
+            out.push_back({dir == 0 ? 2 : 3, o.sign, line, line, o.start, end, o.lo, o.hi});
+        };
+        for (int pos = 0; pos < runs; ++pos) {
+            int ai = dir == 0 ? line - 1 : pos, aj = dir == 0 ? pos : line - 1;
+            int bi = dir == 0 ? line : pos, bj = dir == 0 ? pos : line;
+            a.clear(), b.clear();
+            for (int t = 0; t < f.Count(ai, aj); ++t) a.push_back(f.segs[f.First(ai, aj) + t]);
+            for (int t = 0; t < f.Count(bi, bj); ++t) b.push_back(f.segs[f.First(bi, bj) + t]);
+            next.clear();
+            auto sub = [&](const std::vector<std::array<float, 2>>& x, const std::vector<std::array<float, 2>>& y,
+                           int sign) {
+                for (const auto& s : x) {
+                    float lo = s[0], hi = s[1];
+                    for (std::size_t m = 0; m <= y.size() && lo < hi; ++m) {
+                        float cut = m < y.size() ? y[m][0] : kInf;
+                        float top = std::min(hi, cut);
+                        if (top > lo) {
+                            auto it = merge ? std::find_if(open.begin(), open.end(),
+                                                           [&](const Open& o) {
+                                                               return o.lo == lo && o.hi == top && o.sign == sign;
+                                                           })
+                                            : open.end();
+                            if (it != open.end()) {
+                                next.push_back(*it);
+                                open.erase(it);
+                            } else {
+                                next.push_back({lo, top, sign, pos});
+                            }
+                        }
+                        if (m < y.size()) lo = std::max(lo, y[m][1]);
+                    }
+                }
+            };
+            sub(a, b, +1);
+            sub(b, a, -1);
+            for (const Open& o : open) flush(o, pos);
+            open.swap(next);
+        }
+        for (const Open& o : open) flush(o, runs);
+    }
+}
+
+// Every face of the stock: the tops, the bottoms, the walls on X lines and on
+// Y lines, in that order whatever the number of threads.
+void FaceRects(const FlatStock& f, bool merge, std::vector<Rect>& out) {
+    constexpr int kLines = 64;
+    const int xBlocks = (f.nx + 1 + kLines - 1) / kLines, yBlocks = (f.ny + 1 + kLines - 1) / kLines;
+    std::vector<std::vector<Rect>> parts(2 + static_cast<std::size_t>(xBlocks + yBlocks));
+    tbb::parallel_for(std::size_t{0}, parts.size(), [&](std::size_t p) {
+        if (p < 2) return EndRects(f, merge, p == 0 ? 1 : 0, parts[p]);
+        const int block = static_cast<int>(p) - 2, dir = block < xBlocks ? 0 : 1;
+        const int first = (dir == 0 ? block : block - xBlocks) * kLines;
+        WallRects(f, merge, dir, first, std::min(first + kLines - 1, dir == 0 ? f.nx : f.ny), parts[p]);
+    });
+    for (auto& part : parts) {
+        out.insert(out.end(), part.begin(), part.end());
+        kvmw::Release(part);
     }
 }
 
