@@ -773,11 +773,6 @@ cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>&
     auto bucketOf = [](const VKey& k) {
         return static_cast<std::size_t>((static_cast<std::uint64_t>(VKeyHash{}(k)) * 0x9E3779B97F4A7C15ull) >> 58);
     };
-    auto cornerKey = [&](std::size_t slot) {
-        VKey c[4];
-        corners(rects[slot / 4], c);
-        return c[slot % 4];
-    };
     const std::size_t faceBlocks = (rects.size() + kFaceBlock - 1) / kFaceBlock;
     std::vector<std::uint8_t> bucket(rects.size() * 4);
     std::vector<std::array<std::uint32_t, kBuckets>> counts(faceBlocks);
@@ -804,13 +799,22 @@ cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>&
         }
         bucketStart[b + 1] = static_cast<std::uint32_t>(at);
     }
-    std::vector<std::uint32_t> order;
+    // Each with its key, read here in the faces' order: the tables below then
+    // read their corners one after the other rather than faces all over.
+    struct Slot {
+        VKey key;
+        std::uint32_t slot;
+    };
+    std::vector<Slot> order;
     kvmw::ReserveLarge(order, rects.size() * 4);
     order.resize(rects.size() * 4);
     tbb::parallel_for(std::size_t{0}, faceBlocks, [&](std::size_t blk) {
         auto at = starts[blk];
-        for (std::size_t slot = blk * kFaceBlock * 4; slot < std::min(rects.size(), (blk + 1) * kFaceBlock) * 4; ++slot)
-            order[at[bucket[slot]]++] = static_cast<std::uint32_t>(slot);
+        for (std::size_t r = blk * kFaceBlock; r < std::min(rects.size(), (blk + 1) * kFaceBlock); ++r) {
+            VKey c[4];
+            corners(rects[r], c);
+            for (std::size_t k = 0; k < 4; ++k) order[at[bucket[4 * r + k]]++] = {c[k], static_cast<std::uint32_t>(4 * r + k)};
+        }
     });
     // Each corner's number within its bucket, and each bucket's keys.
     std::vector<std::int32_t> local;
@@ -820,7 +824,7 @@ cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>&
     tbb::parallel_for(std::size_t{0}, kBuckets, [&](std::size_t b) {
         VertexTable table((bucketStart[b + 1] - bucketStart[b]) / 2 + 16);
         for (std::uint32_t i = bucketStart[b]; i < bucketStart[b + 1]; ++i)
-            local[order[i]] = table.Insert(cornerKey(order[i])).first;
+            local[order[i].slot] = table.Insert(order[i].key).first;
         keys[b] = std::move(table.Keys());
     });
     kvmw::Release(order);
