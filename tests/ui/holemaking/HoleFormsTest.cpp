@@ -6,6 +6,7 @@
 #include "FormDumps.h"
 #include "TestData.h"
 
+#include "tests/ui/framework/ModuleDocument.h"
 #include "kavri/forms/FormHost.h"
 #include "kavri/forms/ScriptedUser.h"
 #include "kavri/host/DocumentLoader.h"
@@ -48,10 +49,7 @@ std::string U(const CString& text) { return text.ToUtf8(); }
 class HoleFormsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const ModuleStrategyCatalog catalog;
-        DocumentLoadOptions options;
-        options.strategies = &catalog;
-        loaded = LoadDocument(Kavri::Testing::SourcePath("examples/plate/plate.kcam.json"), options);
+        loaded = Kavri::Testing::LoadExample("examples/plate/plate.kcam.json");
     }
     Machining& Named(const std::string& name) {
         for (const auto& machining : loaded.document->GetMachinings())

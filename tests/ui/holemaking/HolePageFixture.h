@@ -5,6 +5,7 @@
 
 #include "TestData.h"
 
+#include "tests/ui/framework/ModuleDocument.h"
 #include "kavri/forms/FormHost.h"
 #include "kavri/forms/ScriptedUser.h"
 #include "kavri/host/DocumentLoader.h"
@@ -25,10 +26,7 @@ namespace Kavri::Testing {
 class HolePageFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        const Cam::ModuleStrategyCatalog catalog;
-        Cam::DocumentLoadOptions options;
-        options.strategies = &catalog;
-        loaded = Cam::LoadDocument(SourcePath("examples/plate/plate.kcam.json"), options);
+        loaded = LoadExample("examples/plate/plate.kcam.json");
     }
     void TearDown() override {
         user.reset();

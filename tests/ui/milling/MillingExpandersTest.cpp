@@ -9,6 +9,7 @@
 
 #include "TestData.h"
 
+#include "tests/ui/framework/ModuleDocument.h"
 #include "tests/ui/framework/TestForms.h"
 #include "kavri/forms/FormHost.h"
 #include "kavri/forms/ScriptedUser.h"
@@ -178,11 +179,8 @@ template <class UI>
 class FormFixture {
 public:
     void Load(const char* file, const char* machiningId) {
-        DocumentLoadOptions options;
-        options.strategies = &catalog;
-        loaded = LoadDocument(Kavri::Testing::SourcePath(file), options);
-        for (const auto& m : loaded.document->GetMachinings())
-            if (loaded.ids.at(m.get()) == machiningId) machining = m.get();
+        loaded = Kavri::Testing::LoadExample(file);
+        machining = Kavri::Testing::FindMachining(loaded, machiningId);
         ASSERT_NE(machining, nullptr) << machiningId;
     }
     void Open() {
@@ -204,7 +202,6 @@ public:
         return nullptr;
     }
 
-    ModuleStrategyCatalog catalog;
     LoadedDocument loaded;
     Machining* machining = nullptr;
     UI ui;

@@ -6,6 +6,7 @@
 
 #include "TestData.h"
 
+#include "tests/ui/framework/ModuleDocument.h"
 #include "tests/ui/framework/TestForms.h"
 #include "engine/framework/ConverterFunctionsBoxes.h"
 #include "engine/framework/ConverterFunctionsLcs.h"
@@ -138,11 +139,8 @@ protected:
     void Load(const std::string& machining) {
         accessor_.reset();
         machining_ = nullptr;
-        DocumentLoadOptions options;
-        options.strategies = &catalog_;
-        loaded_ = LoadDocument(Kavri::Testing::SourcePath("examples/mould/mould.kcam.json"), options);
-        for (const auto& m : loaded_.document->GetMachinings())
-            if (loaded_.ids[m.get()] == machining) machining_ = m.get();
+        loaded_ = Kavri::Testing::LoadExample("examples/mould/mould.kcam.json");
+        machining_ = Kavri::Testing::FindMachining(loaded_, machining);
         ASSERT_NE(machining_, nullptr);
     }
     void TearDown() override {
@@ -209,7 +207,6 @@ protected:
         EXPECT_TRUE(actual.IsEqual(expected, 1e-9)) << what << ": " << actual << " instead of " << expected;
     }
 
-    ModuleStrategyCatalog catalog_;
     LoadedDocument loaded_;
     Machining* machining_ = nullptr;
     TestUI ui_;

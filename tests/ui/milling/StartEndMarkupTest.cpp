@@ -7,6 +7,8 @@
 
 #include "TestData.h"
 
+#include "tests/ui/framework/ModuleDocument.h"
+#include "tests/ui/framework/AuxiliaryPageUI.h"
 #include "tests/ui/framework/TestForms.h"
 #include "kavri/forms/FormHost.h"
 #include "kavri/forms/ScriptedUser.h"
@@ -94,35 +96,24 @@ private:
     ExpanderOptions options_;
 };
 
-using Kavri::Testing::EmptyTab;
 
-// Header pages 0 and 1 empty, page 2 the auxiliary tab control with the
-// start-and-end page and one other page.
-class TestUI : public Kavri::Cam::UI::IStrategyUI {
+// The start-and-end page, made with `options`, on an auxiliary tab control.
+class TestUI : public Kavri::Testing::AuxiliaryPageUI<TestStartEndExpander> {
 public:
+    TestUI() : AuxiliaryPageUI(L"StartEndTestForm", L"StartEnd") {}
     ExpanderOptions options;
-    TestStartEndExpander* expander = nullptr;
-    std::shared_ptr<Kavri::Cam::UI::BaseStrategyForm> CreateForm(std::shared_ptr<IStrategyFormContext> context) override {
-        auto form = std::make_shared<StrategyForm>(context, L"StartEndTestForm");
-        form->AddTab(std::make_unique<EmptyTab>(form.get(), L"Geometry"));
-        form->AddTab(std::make_unique<EmptyTab>(form.get(), L"Strategy"));
-        auto auxiliary = std::make_unique<MultiFormTab>(form.get(), L"AuxiliaryTransformation");
-        auto& tabs = auxiliary->SubTab<TabFormTab>(L"!Tab", {});
-        expander = &tabs.SubTab<TestStartEndExpander>(L"StartEnd", &ReturnTrue, context.get(), options);
-        tabs.SubTab<EmptyTab>(L"Other", &ReturnTrue);
-        form->AddTab(std::move(auxiliary));
-        return form;
+
+protected:
+    TestStartEndExpander& AddPage(TabFormTab& tabs, const wchar_t* id, IStrategyFormContext* context) override {
+        return tabs.SubTab<TestStartEndExpander>(id, &ReturnTrue, context, options);
     }
 };
 
 class StartEndPage : public ::testing::Test {
 protected:
     void SetUp() override {
-        DocumentLoadOptions options;
-        options.strategies = &catalog_;
-        loaded_ = LoadDocument(Kavri::Testing::SourcePath("examples/mould/mould.kcam.json"), options);
-        for (const auto& machining : loaded_.document->GetMachinings())
-            if (loaded_.ids[machining.get()] == "plunge-rough") machining_ = machining.get();
+        loaded_ = Kavri::Testing::LoadExample("examples/mould/mould.kcam.json");
+        machining_ = Kavri::Testing::FindMachining(loaded_, "plunge-rough");
         ASSERT_NE(machining_, nullptr);
         point_ = &AddPoint("test-point", Vector3d(0.03, 0.04, 0.06));
         // A turned machining frame and a movement zone between two points of its own.
@@ -193,7 +184,6 @@ protected:
     static std::vector<kvpf::BaseControl*> Coordinates(const Markup::PointControls& c) { return {c.x, c.y, c.z}; }
     ModelReference ReferenceTo(SelectableObject* object) { return doc().ReferenceOf(object); }
 
-    ModuleStrategyCatalog catalog_;
     LoadedDocument loaded_;
     Machining* machining_ = nullptr;
     MovementZone* zone_ = nullptr;

@@ -5,6 +5,7 @@
 
 #include "TestData.h"
 
+#include "tests/ui/framework/ModuleDocument.h"
 #include "tests/ui/framework/TestForms.h"
 #include "kavri/forms/FormHost.h"
 #include "kavri/forms/ScriptedUser.h"
@@ -26,10 +27,7 @@ namespace Kavri::Testing {
 class TurningTestForm : public ::testing::Test {
 protected:
     void SetUp() override {
-        const Cam::ModuleStrategyCatalog catalog;
-        Cam::DocumentLoadOptions options;
-        options.strategies = &catalog;
-        loaded = Cam::LoadDocument(SourcePath("examples/shaft/shaft.kcam.json"), options);
+        loaded = LoadExample("examples/shaft/shaft.kcam.json");
     }
     void TearDown() override {
         user.reset();
@@ -37,9 +35,7 @@ protected:
     }
 
     Cam::Machining& Named(const std::string& id) {
-        for (const auto& machining : loaded.document->GetMachinings())
-            if (loaded.IdOf(machining.get()) == id) return *machining;
-        throw std::runtime_error("no machining " + id);
+        return MachiningWithId(loaded, id);
     }
     Cam::Tool* ToolNamed(const std::string& id) const {
         for (const auto& [object, name] : loaded.ids)
