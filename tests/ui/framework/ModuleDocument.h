@@ -1,14 +1,19 @@
 #pragma once
 // A document of examples/ loaded as the host loads it with this module's
-// strategies, and its machinings found by the ids the file gives them.
+// strategies, its machinings found by the ids the file gives them, and
+// points a test adds to it.
 
 #include "TestData.h"
 
+#include "kavri/host/Document.h"
 #include "kavri/host/DocumentLoader.h"
 #include "kavri/host/Machining.h"
+#include "kavri/host/SketchObjects.h"
 #include "kavri/host/StrategyCatalog.h"
+#include "kavri/math/Vector.h"
 
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -42,6 +47,16 @@ inline Cam::Machining* FindMachiningByName(const Cam::LoadedDocument& loaded, co
 inline Cam::Machining& MachiningWithId(const Cam::LoadedDocument& loaded, const std::string& id) {
     if (Cam::Machining* machining = FindMachining(loaded, id)) return *machining;
     throw std::runtime_error("no machining " + id);
+}
+
+// A point (metres) added to the loaded document under `id`, which names it
+// in the scene and the document; `name` is what the host shows.
+inline Point2Dto3D& AddPoint(Cam::LoadedDocument& loaded, const std::string& id, const KVM::SSE::Vector3d& position,
+                             const CString& name) {
+    auto& point = loaded.document->AddObject(std::make_unique<Point2Dto3D>(position), Cam::UidOfDocumentId(id), name);
+    loaded.ids[&point] = id;
+    loaded.document->SetDocumentId(&point, id);
+    return point;
 }
 
 }  // namespace Kavri::Testing

@@ -6,8 +6,9 @@
 
 #include "TestData.h"
 
-#include "tests/ui/framework/ModuleDocument.h"
 #include "tests/ui/framework/AuxiliaryPageUI.h"
+#include "tests/ui/framework/ModuleDocument.h"
+#include "tests/ui/framework/SceneForm.h"
 #include "tests/ui/framework/TestForms.h"
 #include "kavri/forms/FormHost.h"
 #include "kavri/forms/ScriptedUser.h"
@@ -45,9 +46,7 @@ protected:
         loaded_ = Kavri::Testing::LoadExample("examples/mould/mould.kcam.json");
         machining_ = Kavri::Testing::FindMachining(loaded_, "plunge-rough");
         ASSERT_NE(machining_, nullptr);
-        point_ = &doc().AddObject(std::make_unique<Point2Dto3D>(Vector3d(0.03, 0.04, 0.06)), UidOfDocumentId("test-point"), L"Test point");
-        loaded_.ids[point_] = "test-point";
-        doc().SetDocumentId(point_, "test-point");
+        point_ = &Kavri::Testing::AddPoint(loaded_, "test-point", Vector3d(0.03, 0.04, 0.06), L"Test point");
     }
     void TearDown() override {
         if (host_) host_->Close();
@@ -62,13 +61,7 @@ protected:
     }
 
     void Open() {
-        scene_ = std::make_unique<Kavri::Scene::DocumentScene>(doc(), &loaded_);
-        host_ = std::make_unique<Kavri::Cam::UI::FormHost>(doc(), *machining_, ui_);
-        host_->SetManipulatorContext(scene_.get());
-        host_->Open();
-        user_ = std::make_unique<Kavri::Cam::UI::ScriptedUser>(*host_);
-        scene_->SetForm(host_->GetForm());
-        scene_->Connect(*user_);
+        Kavri::Testing::OpenOverScene(loaded_, *machining_, ui_, scene_, host_, user_);
     }
     void OpenOnPage() {
         Open();

@@ -10,6 +10,7 @@
 #include "TestData.h"
 
 #include "tests/ui/framework/ModuleDocument.h"
+#include "tests/ui/framework/SceneForm.h"
 #include "tests/ui/framework/TestForms.h"
 #include "kavri/forms/FormHost.h"
 #include "kavri/forms/ScriptedUser.h"
@@ -184,13 +185,7 @@ public:
         ASSERT_NE(machining, nullptr) << machiningId;
     }
     void Open() {
-        scene = std::make_unique<Kavri::Scene::DocumentScene>(*loaded.document, &loaded);
-        host = std::make_unique<Kavri::Cam::UI::FormHost>(*loaded.document, *machining, ui);
-        host->SetManipulatorContext(scene.get());
-        host->Open();
-        user = std::make_unique<Kavri::Cam::UI::ScriptedUser>(*host);
-        scene->SetForm(host->GetForm());
-        scene->Connect(*user);
+        Kavri::Testing::OpenOverScene(loaded, *machining, ui, scene, host, user);
     }
     void Close() {
         if (host) host->Close();

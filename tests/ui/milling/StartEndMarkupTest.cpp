@@ -7,8 +7,9 @@
 
 #include "TestData.h"
 
-#include "tests/ui/framework/ModuleDocument.h"
 #include "tests/ui/framework/AuxiliaryPageUI.h"
+#include "tests/ui/framework/ModuleDocument.h"
+#include "tests/ui/framework/SceneForm.h"
 #include "tests/ui/framework/TestForms.h"
 #include "kavri/forms/FormHost.h"
 #include "kavri/forms/ScriptedUser.h"
@@ -138,13 +139,7 @@ protected:
 
     void Open(ExpanderOptions options = {}) {
         ui_.options = options;
-        scene_ = std::make_unique<Kavri::Scene::DocumentScene>(doc(), &loaded_);
-        host_ = std::make_unique<Kavri::Cam::UI::FormHost>(doc(), *machining_, ui_);
-        host_->SetManipulatorContext(scene_.get());
-        host_->Open();
-        user_ = std::make_unique<Kavri::Cam::UI::ScriptedUser>(*host_);
-        scene_->SetForm(host_->GetForm());
-        scene_->Connect(*user_);
+        Kavri::Testing::OpenOverScene(loaded_, *machining_, ui_, scene_, host_, user_);
     }
     void OpenOnPage(ExpanderOptions options = {}) {
         Open(options);
@@ -157,10 +152,7 @@ protected:
         if (end().zonePressed) user_->Click("EndMovementZoneUse");
     }
     Point2Dto3D& AddPoint(const std::string& id, const Vector3d& position) {
-        auto& point = doc().AddObject(std::make_unique<Point2Dto3D>(position), UidOfDocumentId(id), CString(std::wstring(id.begin(), id.end())));
-        loaded_.ids[&point] = id;
-        doc().SetDocumentId(&point, id);
-        return point;
+        return Kavri::Testing::AddPoint(loaded_, id, position, CString(std::wstring(id.begin(), id.end())));
     }
     void RemoveZone() { machining_->GetGeometrySet().SetModelObject(CommonGeometries::MovementZoneKind(), nullptr); }
 

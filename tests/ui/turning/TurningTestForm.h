@@ -6,6 +6,7 @@
 #include "TestData.h"
 
 #include "tests/ui/framework/ModuleDocument.h"
+#include "tests/ui/framework/SceneForm.h"
 #include "tests/ui/framework/TestForms.h"
 #include "kavri/forms/FormHost.h"
 #include "kavri/forms/ScriptedUser.h"
@@ -52,13 +53,7 @@ protected:
             size_t i = 0;
             (form.AddTab(std::make_unique<T>(&form, ids.at(i++), form.GetCtx())), ...);
         };
-        scene = std::make_unique<Scene::DocumentScene>(*loaded.document, &loaded);
-        host = std::make_unique<Cam::UI::FormHost>(*loaded.document, machining, ui);
-        host->SetManipulatorContext(scene.get());
-        host->Open();
-        user = std::make_unique<Cam::UI::ScriptedUser>(*host);
-        scene->SetForm(host->GetForm());
-        scene->Connect(*user);
+        OpenOverScene(loaded, machining, ui, scene, host, user);
     }
     Cam::MW::UI::StrategyForm& Form() const { return dynamic_cast<Cam::MW::UI::StrategyForm&>(*host->GetForm()); }
     template <class T>
