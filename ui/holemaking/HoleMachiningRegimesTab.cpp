@@ -17,8 +17,6 @@ namespace {
 
 using Cam::UI::StrategyFormBuilder;
 
-constexpr int kLabelBeside = 1;
-constexpr int kVertical = 0;
 constexpr int kRapidTextFirst = 0;
 
 template <class S>
@@ -73,13 +71,9 @@ void HoleMachiningRegimesTab<S>::BuildUI(StrategyFormBuilder&& builder) {
     const kvpf::Image icon = UI::LoadResourceImage(L"VariablesEdit.svg", {16});
     const std::function<void()> changed = [this] { OnValuesChanged(); };
 
-    kvpf::GroupControl* group = UI::AddGroup(builder, L"!LocalizationWrapper", kVertical);
-    group->SetLabelPosition(kLabelBeside);
-    StrategyFormBuilder regimes = builder.CreateSubBuilder({&holder}, group);
-    regimes.AlignLabels = true;
+    StrategyFormBuilder regimes = UI::AddRegimesWrapper(builder, holder);
 
-    calcExpander = UI::AddRegimesExpander(regimes, L"!CalculationExpander", L"KavriCAM:MW.HoleMakingMachiningFitsForm.CalcParams",
-                                          L"KavriCAM:MW.HoleMakingMachiningFitsForm.CalcParams.Hint");
+    calcExpander = UI::AddCalculationExpander(regimes);
     {
         StrategyFormBuilder calc = regimes.CreateSubBuilder({}, calcExpander);
         const UI::RegimesCalculationInputs inputs =
@@ -99,33 +93,23 @@ void HoleMachiningRegimesTab<S>::BuildUI(StrategyFormBuilder&& builder) {
         }
     }
 
-    mainExpander = UI::AddRegimesExpander(regimes, L"!MainExpander", L"KavriCAM:MW.HoleMakingMachiningFitsForm.MainParams",
-                                          L"KavriCAM:MW.HoleMakingMachiningFitsForm.MainParams.Hint");
+    mainExpander = UI::AddMainRegimeExpander(regimes);
     {
         StrategyFormBuilder main = regimes.CreateSubBuilder({}, mainExpander);
-        spindleDirectionSelect = UI::AddSelect(main, r.SpindleDirection);
-        const auto refreshing = [&main](const DoubleParameterAccessor& parameter) {
-            auto regenerate = main.WithRegenerateAfterChangesOn(true);
-            auto refresh = main.WithUpdateDialogAfterChangesOn(true);
-            return main.AddNumericInput(parameter);
-        };
-        spindleSpeedInput = refreshing(r.SpindleSpeed);
-        UI::LockUnit(spindleSpeedInput, DoubleValue(UI::kMinRegimeValue, KVUnits::RevolutionsPerMinute));
+        const UI::MainRegimeInputs inputs = UI::AddMainRegimeInputs(main, r.SpindleDirection, r.SpindleSpeed, r.FeedRate);
+        spindleDirectionSelect = inputs.spindleDirection;
+        spindleSpeedInput = inputs.spindleSpeed;
+        feedRateInput = inputs.feedRate;
         AddCalculateButton(spindleSpeedInput, spindleSpeedButtonId, L"!SpindleSpeedCalcButton", icon,
                            L"KavriCAM:MW.HoleMakingMachiningFitsForm.SpindleSpeedCalcButton.Hint",
                            &HoleMachiningRegimesTab::CalculateSpindleSpeed);
-        feedRateInput = refreshing(r.FeedRate);
-        feedRateInput->SetLabel(UI::TranslateKey(L"KavriCAM:MW.HoleMakingMachiningFitsForm.FeedRate"));
-        feedRateInput->SetHintText(UI::TranslateKey(L"KavriCAM:MW.HoleMakingMachiningFitsForm.FeedRate.Hint"));
-        UI::LockUnit(feedRateInput, DoubleValue(UI::kMinRegimeValue, KVUnits::MillimeterPerMinute));
         AddCalculateButton(feedRateInput, feedRateButtonId, L"!FeedRateCalcButton", icon,
                            kThreadMilling<S> ? L"KavriCAM:MW.HoleMakingMachiningFitsForm.ThreadMiling.FeedRateCalcButton.Hint"
                                              : L"KavriCAM:MW.HoleMakingMachiningFitsForm.FeedRateCalcButton.Hint",
                            &HoleMachiningRegimesTab::CalculateFeedRate);
     }
 
-    auxExpander = UI::AddRegimesExpander(regimes, L"!AuxillaryExpander", L"KavriCAM:MW.HoleMakingMachiningFitsForm.AuxParams",
-                                         L"KavriCAM:MW.HoleMakingMachiningFitsForm.AuxParams.Hint");
+    auxExpander = UI::AddAuxiliaryFeedsExpander(regimes);
     StrategyFormBuilder aux = regimes.CreateSubBuilder({}, auxExpander);
     rapidFeedRateInput = aux.AddNumericInput(r.RapidFeedRate);
     UI::LockUnit(rapidFeedRateInput, DoubleValue(UI::kMinRegimeValue, KVUnits::MillimeterPerMinute));

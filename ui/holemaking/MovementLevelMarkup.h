@@ -122,9 +122,8 @@ private:
 
     void onZChanged();
     void onZInheritClicked();
-    void onZGotFocus();
     void onElementButtonClicked();
-    void onElementRemoved(const std::vector<GenericObjectInfo>& removed);
+    void onElementRemoved(const std::vector<GenericObjectInfo>& removed) override;
 
     bool updating_ = false;
     bool pressingButton_ = false;

@@ -16,7 +16,6 @@ namespace {
 using Cam::UI::StrategyFormBuilder;
 
 constexpr int kLabelBeside = 1;
-constexpr int kVertical = 0;
 constexpr int kHorizontal = 1;
 
 constexpr const wchar_t* kFeedButtonHint = L"KavriCAM:MW.HoleMakingMachiningFitsForm.ThreadMiling.FeedRateCalcButton.Hint";
@@ -65,14 +64,10 @@ void MillingMachiningRegimesTab<S>::BuildUI(StrategyFormBuilder&& builder) {
     const std::function<void()> notify = [this] { NotifyRegimesChanged(); };
     const std::function<bool()> climbUsed = [this] { return IsClimbFeedRateUsed(); };
 
-    kvpf::GroupControl* wrapper = UI::AddGroup(builder, L"!LocalizationWrapper", kVertical);
-    wrapper->SetLabelPosition(kLabelBeside);
-    StrategyFormBuilder regimes = builder.CreateSubBuilder({&holder}, wrapper);
-    regimes.AlignLabels = true;
+    StrategyFormBuilder regimes = UI::AddRegimesWrapper(builder, holder);
 
     // Calculation data: the tool's values shown, the cutting data edited.
-    calculationExpander = UI::AddRegimesExpander(regimes, L"!CalculationExpander", L"KavriCAM:MW.HoleMakingMachiningFitsForm.CalcParams",
-                                                 L"KavriCAM:MW.HoleMakingMachiningFitsForm.CalcParams.Hint");
+    calculationExpander = UI::AddCalculationExpander(regimes);
     {
         StrategyFormBuilder calc = regimes.CreateSubBuilder({}, calculationExpander);
         const UI::RegimesCalculationInputs inputs =
@@ -84,30 +79,20 @@ void MillingMachiningRegimesTab<S>::BuildUI(StrategyFormBuilder&& builder) {
     }
 
     // Main regime: spindle and feeds, each with its calculate button.
-    mainExpander = UI::AddRegimesExpander(regimes, L"!MainExpander", L"KavriCAM:MW.HoleMakingMachiningFitsForm.MainParams",
-                                          L"KavriCAM:MW.HoleMakingMachiningFitsForm.MainParams.Hint");
+    mainExpander = UI::AddMainRegimeExpander(regimes);
     {
         StrategyFormBuilder main = regimes.CreateSubBuilder({}, mainExpander);
-        spindleDirectionSelect = UI::AddSelect(main, r.SpindleDirection);
-        const auto refreshing = [&main](const DoubleParameterAccessor& parameter) {
-            auto regenerate = main.WithRegenerateAfterChangesOn(true);
-            auto refresh = main.WithUpdateDialogAfterChangesOn(true);
-            return main.AddNumericInput(parameter);
-        };
-        spindleSpeedInput = refreshing(r.SpindleSpeed);
-        UI::LockUnit(spindleSpeedInput, DoubleValue(UI::kMinRegimeValue, KVUnits::RevolutionsPerMinute));
+        const UI::MainRegimeInputs inputs = UI::AddMainRegimeInputs(main, r.SpindleDirection, r.SpindleSpeed, r.FeedRate);
+        spindleDirectionSelect = inputs.spindleDirection;
+        spindleSpeedInput = inputs.spindleSpeed;
+        feedRateInput = inputs.feedRate;
         AddCalculateButton(spindleSpeedInput, spindleSpeedButtonId, L"!SpindleSpeedCalcButton", icon,
                            L"KavriCAM:MW.HoleMakingMachiningFitsForm.SpindleSpeedCalcButton.Hint",
                            &MillingMachiningRegimesTab::CalculateSpindleSpeed);
-
-        feedRateInput = refreshing(r.FeedRate);
-        feedRateInput->SetLabel(UI::TranslateKey(L"KavriCAM:MW.HoleMakingMachiningFitsForm.FeedRate"));
-        feedRateInput->SetHintText(UI::TranslateKey(L"KavriCAM:MW.HoleMakingMachiningFitsForm.FeedRate.Hint"));
-        UI::LockUnit(feedRateInput, DoubleValue(UI::kMinRegimeValue, KVUnits::MillimeterPerMinute));
         AddCalculateButton(feedRateInput, feedRateButtonId, L"!FeedRateCalcButton", icon, kFeedButtonHint,
                            &MillingMachiningRegimesTab::CalculateFeedRate);
 
-        climbFeedRateInput = refreshing(r.ClimbFeedRate);
+        climbFeedRateInput = UI::AddRefreshingInput(main, r.ClimbFeedRate);
         UI::LockUnit(climbFeedRateInput, DoubleValue(UI::kMinRegimeValue, KVUnits::MillimeterPerMinute));
         AddCalculateButton(climbFeedRateInput, climbFeedRateButtonId, L"!ClimbFeedRateCalcButton", icon, kFeedButtonHint,
                            &MillingMachiningRegimesTab::CalculateClimbFeedRate);
@@ -120,8 +105,7 @@ void MillingMachiningRegimesTab<S>::BuildUI(StrategyFormBuilder&& builder) {
     }
 
     // Auxiliary feeds in four frames.
-    auxiliaryExpander = UI::AddRegimesExpander(regimes, L"!AuxillaryExpander", L"KavriCAM:MW.HoleMakingMachiningFitsForm.AuxParams",
-                                               L"KavriCAM:MW.HoleMakingMachiningFitsForm.AuxParams.Hint");
+    auxiliaryExpander = UI::AddAuxiliaryFeedsExpander(regimes);
     StrategyFormBuilder aux = regimes.CreateSubBuilder({}, auxiliaryExpander);
     rapidFeedRateInput = aux.AddNumericInput(r.RapidFeedRate);
     UI::LockUnit(rapidFeedRateInput, DoubleValue(UI::kMinRegimeValue, KVUnits::MillimeterPerMinute));

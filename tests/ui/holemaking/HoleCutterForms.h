@@ -4,8 +4,10 @@
 // their extent and a scripted user at the form.
 
 #include "TestData.h"
+#include "FormDumps.h"
 #include "TestFiles.h"
 
+#include "tests/ui/framework/ModuleDocument.h"
 #include "kavri/forms/FormHost.h"
 #include "kavri/forms/ScriptedUser.h"
 #include "kavri/host/Document.h"
@@ -50,10 +52,7 @@ using Box = std::array<double, 6>;
 class HoleCutterForm : public ::testing::Test {
 protected:
     void SetUp() override {
-        const ModuleStrategyCatalog catalog;
-        DocumentLoadOptions options;
-        options.strategies = &catalog;
-        loaded = LoadDocument(Kavri::Testing::SourcePath("examples/plate/plate.kcam.json"), options);
+        loaded = Kavri::Testing::LoadExample("examples/plate/plate.kcam.json");
     }
     void TearDown() override {
         user.reset();
@@ -173,15 +172,10 @@ inline void ExpectFormPagesMatchGoldens(const std::string& golden, const std::st
     const std::string document = Kavri::Testing::SourcePath("examples/plate/plate.kcam.json").string();
     for (int page : {0, 1}) {
         SCOPED_TRACE(machining + ", page " + std::to_string(page));
-        const fs::path dump = folder / "form.json", png = folder / "form.png";
-        const std::string command = std::string("'") + KAVRI_KAVRICAM + "' form '" + document + "' --machining '" +
-                                    machining + "' --page " + std::to_string(page) + " --dump '" + dump.string() +
-                                    "' --png '" + png.string() + "' >'" + (folder / "out.txt").string() + "' 2>'" +
-                                    (folder / "err.txt").string() + "'";
-        const int status = std::system(command.c_str());
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(folder / "err.txt");
-        EXPECT_GT(fs::file_size(png), 0u);
-        const nlohmann::json form = nlohmann::json::parse(ReadFile(dump))["form"];
+        nlohmann::json dump;
+        std::string errors;
+        ASSERT_TRUE(Kavri::Testing::RunFormCommand(KAVRI_KAVRICAM, document, machining, page, folder, dump, errors)) << errors;
+        const nlohmann::json form = dump["form"];
         nlohmann::json actual;
         actual["form"] = form["form"];
         actual["headerPage"] = form["headerPage"];

@@ -6,6 +6,7 @@
 #include "FormDumps.h"
 #include "TestData.h"
 
+#include "tests/ui/framework/ModuleDocument.h"
 #include "kavri/forms/FormHost.h"
 #include "kavri/forms/ScriptedUser.h"
 #include "kavri/host/DocumentLoader.h"
@@ -48,10 +49,7 @@ std::string U(const CString& text) { return text.ToUtf8(); }
 class HoleFormsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const ModuleStrategyCatalog catalog;
-        DocumentLoadOptions options;
-        options.strategies = &catalog;
-        loaded = LoadDocument(Kavri::Testing::SourcePath("examples/plate/plate.kcam.json"), options);
+        loaded = Kavri::Testing::LoadExample("examples/plate/plate.kcam.json");
     }
     Machining& Named(const std::string& name) {
         for (const auto& machining : loaded.document->GetMachinings())
@@ -458,15 +456,10 @@ TEST_F(HoleFormsTest, FormCommandDumpsMatchTheGoldenFiles) {
         json actual;
         for (int page : {2, 3}) {
             SCOPED_TRACE(std::string(c.machining) + ", page " + std::to_string(page));
-            const fs::path dump = folder / "form.json", png = folder / "form.png";
-            const std::string command = std::string("'") + KAVRI_KAVRICAM + "' form '" + document + "' --machining '" +
-                                        c.machining + "' --page " + std::to_string(page) + " --dump '" + dump.string() +
-                                        "' --png '" + png.string() + "' >'" + (folder / "out.txt").string() + "' 2>'" +
-                                        (folder / "err.txt").string() + "'";
-            const int status = std::system(command.c_str());
-            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(folder / "err.txt");
-            EXPECT_GT(fs::file_size(png), 0u);
-            actual["page" + std::to_string(page)] = Reduce(json::parse(ReadFile(dump)), page);
+            json dump;
+            std::string errors;
+            ASSERT_TRUE(Kavri::Testing::RunFormCommand(KAVRI_KAVRICAM, document, c.machining, page, folder, dump, errors)) << errors;
+            actual["page" + std::to_string(page)] = Reduce(dump, page);
         }
         const fs::path golden = Kavri::Testing::SourcePath(std::string("tests/ui/data/") + c.golden + ".json");
         if (update) std::ofstream(golden) << actual.dump(1) << '\n';

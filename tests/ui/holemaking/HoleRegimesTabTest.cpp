@@ -3,6 +3,7 @@
 
 #include "TestData.h"
 
+#include "tests/ui/framework/ModuleDocument.h"
 #include "tests/ui/framework/TestForms.h"
 #include "engine/strategies/holemaking/HoleMachiningRegimesChecker.h"
 #include "kavri/forms/FormHost.h"
@@ -48,10 +49,7 @@ class HoleForms : public ::testing::Test {
 protected:
     void SetUp() override {
         host.reset();
-        const ModuleStrategyCatalog catalog;
-        DocumentLoadOptions options;
-        options.strategies = &catalog;
-        loaded = LoadDocument(Kavri::Testing::SourcePath("examples/plate/plate.kcam.json"), options);
+        loaded = Kavri::Testing::LoadExample("examples/plate/plate.kcam.json");
     }
     Machining& Named(const wchar_t* name) {
         for (const auto& machining : loaded.document->GetMachinings())

@@ -9,6 +9,8 @@
 
 #include "TestData.h"
 
+#include "tests/ui/framework/ModuleDocument.h"
+#include "tests/ui/framework/SceneForm.h"
 #include "tests/ui/framework/TestForms.h"
 #include "kavri/forms/FormHost.h"
 #include "kavri/forms/ScriptedUser.h"
@@ -178,21 +180,12 @@ template <class UI>
 class FormFixture {
 public:
     void Load(const char* file, const char* machiningId) {
-        DocumentLoadOptions options;
-        options.strategies = &catalog;
-        loaded = LoadDocument(Kavri::Testing::SourcePath(file), options);
-        for (const auto& m : loaded.document->GetMachinings())
-            if (loaded.ids.at(m.get()) == machiningId) machining = m.get();
+        loaded = Kavri::Testing::LoadExample(file);
+        machining = Kavri::Testing::FindMachining(loaded, machiningId);
         ASSERT_NE(machining, nullptr) << machiningId;
     }
     void Open() {
-        scene = std::make_unique<Kavri::Scene::DocumentScene>(*loaded.document, &loaded);
-        host = std::make_unique<Kavri::Cam::UI::FormHost>(*loaded.document, *machining, ui);
-        host->SetManipulatorContext(scene.get());
-        host->Open();
-        user = std::make_unique<Kavri::Cam::UI::ScriptedUser>(*host);
-        scene->SetForm(host->GetForm());
-        scene->Connect(*user);
+        Kavri::Testing::OpenOverScene(loaded, *machining, ui, scene, host, user);
     }
     void Close() {
         if (host) host->Close();
@@ -204,7 +197,6 @@ public:
         return nullptr;
     }
 
-    ModuleStrategyCatalog catalog;
     LoadedDocument loaded;
     Machining* machining = nullptr;
     UI ui;

@@ -5,6 +5,7 @@
 
 #include "TestData.h"
 
+#include "tests/ui/framework/ModuleDocument.h"
 #include "tests/ui/framework/TestForms.h"
 #include "engine/strategies/plunge/PlungeDefaultGetter.h"
 #include "kavri/forms/FormHost.h"
@@ -64,10 +65,7 @@ class MillingRegimes : public ::testing::Test {
 protected:
     void Load(const char* example) {
         host.reset();
-        const ModuleStrategyCatalog catalog;
-        DocumentLoadOptions options;
-        options.strategies = &catalog;
-        loaded = LoadDocument(Kavri::Testing::SourcePath(example), options);
+        loaded = Kavri::Testing::LoadExample(example);
     }
     Machining& Named(const wchar_t* name) {
         for (const auto& machining : loaded.document->GetMachinings())

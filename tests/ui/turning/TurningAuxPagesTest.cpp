@@ -6,6 +6,7 @@
 
 #include "TestData.h"
 
+#include "tests/ui/framework/ModuleDocument.h"
 #include "tests/ui/framework/TestForms.h"
 #include "engine/framework/ConverterFunctions.h"
 #include "kavri/forms/FormHost.h"
@@ -43,15 +44,10 @@ protected:
     void SetUp() override { Load(Kavri::Testing::SourcePath("examples/shaft/shaft.kcam.json")); }
     void Load(const std::filesystem::path& file) {
         host.reset();
-        const ModuleStrategyCatalog catalog;
-        DocumentLoadOptions options;
-        options.strategies = &catalog;
-        loaded = LoadDocument(file, options);
+        loaded = Kavri::Testing::LoadModuleDocument(file);
     }
     Machining& Named(const char* id) {
-        for (const auto& machining : loaded.document->GetMachinings())
-            if (loaded.IdOf(machining.get()) == id) return *machining;
-        throw std::runtime_error(std::string("no machining ") + id);
+        return Kavri::Testing::MachiningWithId(loaded, id);
     }
     // A form of one page T over the machining; with a scene, the page's manipulators live in it.
     template <class T>

@@ -8,6 +8,7 @@
 #include "FormSteps.h"
 #include "TestData.h"
 
+#include "tests/ui/framework/ModuleDocument.h"
 #include "kavri/forms/Dump.h"
 #include "kavri/forms/FormHost.h"
 #include "kavri/forms/ScriptedUser.h"
@@ -36,13 +37,8 @@ class TurningFormSteps : public ::testing::TestWithParam<const char*> {};
 TEST_P(TurningFormSteps, TheScriptChangesWhatTheGoldenFileSays) {
     const std::string id = GetParam();
     kvpf::UiDispatcher::Instance().Reset();
-    const ModuleStrategyCatalog catalog;
-    DocumentLoadOptions options;
-    options.strategies = &catalog;
-    LoadedDocument loaded = LoadDocument(Kavri::Testing::SourcePath("examples/shaft/shaft.kcam.json"), options);
-    Machining* machining = nullptr;
-    for (const auto& m : loaded.document->GetMachinings())
-        if (loaded.IdOf(m.get()) == id) machining = m.get();
+    LoadedDocument loaded = Kavri::Testing::LoadExample("examples/shaft/shaft.kcam.json");
+    Machining* machining = Kavri::Testing::FindMachining(loaded, id);
     ASSERT_NE(machining, nullptr);
     MW::StrategyUISource source;
     HostUI::IStrategyUI* ui = source.GetStrategyUI(machining->GetStrategyId());

@@ -3,6 +3,7 @@
 
 #include "TestData.h"
 
+#include "tests/ui/framework/ModuleDocument.h"
 #include "tests/ui/framework/TestForms.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "kavri/forms/FormHost.h"
@@ -87,12 +88,8 @@ class TurningGeometryPieces : public ::testing::Test {
 protected:
     void SetUp() override {
         kvpf::UiDispatcher::Instance().Reset();
-        const ModuleStrategyCatalog catalog;
-        DocumentLoadOptions options;
-        options.strategies = &catalog;
-        loaded = LoadDocument(Kavri::Testing::SourcePath("examples/shaft/shaft.kcam.json"), options);
-        for (const auto& m : loaded.document->GetMachinings())
-            if (loaded.IdOf(m.get()) == "part-off") machining = m.get();
+        loaded = Kavri::Testing::LoadExample("examples/shaft/shaft.kcam.json");
+        machining = Kavri::Testing::FindMachining(loaded, "part-off");
         ASSERT_NE(machining, nullptr);
     }
     void TearDown() override {

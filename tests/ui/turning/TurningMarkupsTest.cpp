@@ -3,6 +3,7 @@
 
 #include "TestData.h"
 
+#include "tests/ui/framework/ModuleDocument.h"
 #include "tests/ui/framework/TestForms.h"
 #include "kavri/forms/FormHost.h"
 #include "kavri/host/DocumentLoader.h"
@@ -74,12 +75,8 @@ using Kavri::Testing::LambdaUI;
 class TurningMarkups : public ::testing::Test {
 protected:
     void SetUp() override {
-        const ModuleStrategyCatalog catalog;
-        DocumentLoadOptions options;
-        options.strategies = &catalog;
-        loaded = LoadDocument(Kavri::Testing::SourcePath("examples/shaft/shaft.kcam.json"), options);
-        for (const auto& m : loaded.document->GetMachinings())
-            if (loaded.IdOf(m.get()) == "part-off") machining = m.get();
+        loaded = Kavri::Testing::LoadExample("examples/shaft/shaft.kcam.json");
+        machining = Kavri::Testing::FindMachining(loaded, "part-off");
         ASSERT_NE(machining, nullptr);
     }
     template <class T, class... A>

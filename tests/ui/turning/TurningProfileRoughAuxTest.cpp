@@ -6,6 +6,7 @@
 
 #include "TestData.h"
 
+#include "tests/ui/framework/ModuleDocument.h"
 #include "tests/ui/framework/TestForms.h"
 #include "kavri/forms/FormHost.h"
 #include "kavri/host/DocumentLoader.h"
@@ -61,16 +62,11 @@ protected:
         std::filesystem::create_directories(folder);
         const auto file = folder / "rod.kcam.json";
         std::ofstream(file) << kJob;
-        const ModuleStrategyCatalog catalog;
-        DocumentLoadOptions options;
-        options.strategies = &catalog;
-        loaded = LoadDocument(file, options);
+        loaded = Kavri::Testing::LoadModuleDocument(file);
         std::filesystem::remove_all(folder);
     }
     Machining& Named(const char* id) {
-        for (const auto& m : loaded.document->GetMachinings())
-            if (loaded.IdOf(m.get()) == id) return *m;
-        throw std::runtime_error(std::string("no machining ") + id);
+        return Kavri::Testing::MachiningWithId(loaded, id);
     }
     template <class T>
     T& Open(Machining& machining) {

@@ -3,6 +3,7 @@
 
 #include "TestData.h"
 
+#include "tests/ui/framework/ModuleDocument.h"
 #include "tests/ui/framework/TestForms.h"
 #include "engine/convert/turning/TurningConverter.h"
 #include "engine/framework/ConverterFunctionsTools.h"
@@ -34,15 +35,10 @@ using Kavri::Testing::LambdaUI;
 class TurningRegimes : public ::testing::Test {
 protected:
     void SetUp() override {
-        const ModuleStrategyCatalog catalog;
-        DocumentLoadOptions options;
-        options.strategies = &catalog;
-        loaded = LoadDocument(Kavri::Testing::SourcePath("examples/shaft/shaft.kcam.json"), options);
+        loaded = Kavri::Testing::LoadExample("examples/shaft/shaft.kcam.json");
     }
     Machining& Named(const char* id) {
-        for (const auto& machining : loaded.document->GetMachinings())
-            if (loaded.IdOf(machining.get()) == id) return *machining;
-        throw std::runtime_error(std::string("no machining ") + id);
+        return Kavri::Testing::MachiningWithId(loaded, id);
     }
     template <class S>
     TurningMachiningRegimesTab<S>& Open(Machining& machining) {

@@ -4,6 +4,7 @@
 
 #include "TestData.h"
 
+#include "tests/ui/framework/ModuleDocument.h"
 #include "kavri/forms/FormHost.h"
 #include "kavri/forms/UiDispatcher.h"
 #include "kavri/host/CommonGeometries.h"
@@ -26,10 +27,7 @@ class TurningZoneForm : public ::testing::Test {
 protected:
     void SetUp() override {
         kvpf::UiDispatcher::Instance().Reset();
-        const Cam::ModuleStrategyCatalog catalog;
-        Cam::DocumentLoadOptions options;
-        options.strategies = &catalog;
-        loaded = Cam::LoadDocument(SourcePath("examples/shaft/shaft.kcam.json"), options);
+        loaded = LoadExample("examples/shaft/shaft.kcam.json");
     }
     void TearDown() override {
         if (host) host->Close();
@@ -37,9 +35,7 @@ protected:
     }
 
     Cam::Machining& MachiningById(const std::string& id) {
-        for (const auto& m : loaded.document->GetMachinings())
-            if (loaded.IdOf(m.get()) == id) return *m;
-        throw std::runtime_error("no machining " + id);
+        return MachiningWithId(loaded, id);
     }
     Cam::Tool* ToolById(const std::string& id) {
         for (const auto& tool : loaded.document->GetTools())

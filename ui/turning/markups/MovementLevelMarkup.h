@@ -101,9 +101,8 @@ private:
 
     void onXChanged();
     void onXInheritToggled();
-    void onXGotFocus();
     void onSafetyZoneButton();
-    void onElementRemoved(const std::vector<GenericObjectInfo>& removed);
+    void onElementRemoved(const std::vector<GenericObjectInfo>& removed) override;
 
     bool updatingControls_ = false;
     bool updatingButton_ = false;
