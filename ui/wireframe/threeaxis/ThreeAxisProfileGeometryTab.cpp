@@ -20,6 +20,7 @@
 #include "ui/framework/ParameterTexts.h"
 #include "ui/milling/AllowanceLock.h"
 #include "ui/milling/ElementListOperations.h"
+#include "ui/milling/GeometryPageControls.h"
 #include "ui/milling/GeometryOptions.h"
 #include "ui/milling/PartButtonStates.h"
 
@@ -176,15 +177,13 @@ void ThreeAxisProfileGeometryTab::BuildOffsetGroup(StrategyFormBuilder& page, Th
     kvpf::ExpanderControl* expander = UI::AddTitledExpander(page, L"!OffsetExpander", L"KavriCAM:MW.GeometryTab.FrameOffsets");
     StrategyFormBuilder offsets = page.CreateSubBuilder({}, expander);
 
-    allowanceGeometrySelect = UI::AddAllowanceGeometrySelect(
-        offsets, DirectGeometryAccessor(&context_->GetMachining()->GetGeometrySet()).GetPart(true));
-
-    partButton = allowanceGeometrySelect->AddButton(L"PartBtn");
-    partButton->OnClick() += [this] { ShowPartInfoDialog(true); };
+    const UI::Milling::AllowanceGeometryControls head = UI::Milling::AddAllowanceGeometry(
+        offsets, DirectGeometryAccessor(&context_->GetMachining()->GetGeometrySet()).GetPart(true), g.PartAllowance,
+        [this] { ShowPartInfoDialog(true); }, [this] { ToggleAllowanceLock(); });
+    allowanceGeometrySelect = head.select;
+    partButton = head.partButton;
+    lockButton = head.lockButton;
     form_->OnSuspendCommandEvent() += [this] { ClosePartInfoDialog(); };
-
-    lockButton = allowanceGeometrySelect->AddButton(L"LockBtn");
-    lockButton->OnClick() += [this] { ToggleAllowanceLock(); };
 
     const UI::Milling::AllowanceControls allowance = UI::Milling::AddAllowanceInputs(
         offsets, g.PartAllowance, g.GlobalOffset, g.AxialOffset, g.RadialOffset, [this] { UpdateDialogOrModel(true); });
