@@ -14,7 +14,7 @@
 #include "engine/strategies/trianglebased/RoughStrategy.h"
 #include "ui/framework/CompensationControls.h"
 #include "ui/framework/StrategyForm.h"
-#include "ui/milling/DepthLayersLock.h"
+#include "ui/milling/LayerSlices.h"
 #include "ui/milling/MillingFormTraits.h"
 
 #include <memory>
@@ -38,9 +38,9 @@ public:
     kvpf::SelectControl* GetStrategySelect() const { return strategySelect; }
     kvpf::SelectControl* GetPassFormSelect() const { return passFormSelect; }
     kvpf::NumericInputControl* GetMaxStepoverInput() const { return maxStepoverInput; }
-    kvpf::NumericInputControl* GetTotalDepthInput() const { return totalDepthInput; }
-    kvpf::NumericInputControl* GetLayersNumberInput() const { return layerPair.GetLayersInput(); }
-    kvpf::NumericInputControl* GetDepthStepInput() const { return layerPair.GetDepthStepInput(); }
+    kvpf::NumericInputControl* GetTotalDepthInput() const { return slices.GetTotalDepthInput(); }
+    kvpf::NumericInputControl* GetLayersNumberInput() const { return slices.GetLayersInput(); }
+    kvpf::NumericInputControl* GetDepthStepInput() const { return slices.GetDepthStepInput(); }
     kvpf::NumericInputControl* GetSpacingInput() const { return spacingInput; }
     kvpf::NumericInputControl* GetCutToleranceInput() const { return cutToleranceInput; }
     kvpf::FrameControl* GetFinalContourFrame() const { return finalContourFrame; }
@@ -55,10 +55,6 @@ private:
     void updateToolDependentItems();
     void updateToolDependentRanges();
     void updateTotalMachiningDepth();
-    void updateToolWarnings();
-    void updateDepthStepFromLayers();
-    void updateLayersFromDepthStep();
-    void setCalculateByDepth(bool byDepth);
     bool isFlatlands() const;
 
     kvpf::SelectControl* strategySelect = nullptr;
@@ -77,8 +73,7 @@ private:
     kvpf::NumericInputControl* climbPercentageInput = nullptr;
     kvpf::NumericInputControl* conventionalPercentageInput = nullptr;
     kvpf::ExpanderControl* slicesExpander = nullptr;
-    kvpf::NumericInputControl* totalDepthInput = nullptr;
-    UI::Milling::DepthLayersLock layerPair;
+    UI::Milling::TLayerSlices<RoughStrategy> slices;
     kvpf::ExpanderControl* extraPassExpander = nullptr;
     kvpf::FrameControl* finalContourFrame = nullptr;
     kvpf::NumericInputControl* spacingInput = nullptr;

@@ -13,7 +13,7 @@
 #include "engine/strategies/wireframe/TwoAxisProfileStrategy.h"
 #include "ui/framework/CompensationControls.h"
 #include "ui/framework/StrategyForm.h"
-#include "ui/milling/DepthLayersLock.h"
+#include "ui/milling/LayerSlices.h"
 #include "ui/milling/MillingFormTraits.h"
 
 #include <memory>
@@ -41,9 +41,9 @@ public:
     kvpf::NumericInputControl* GetCycloidRadiusInput() const { return cycloidRadiusInput; }
     kvpf::NumericInputControl* GetCycloidWidthInput() const { return cycloidWidthInput; }
     kvpf::NumericInputControl* GetExtraPassStepoverInput() const { return extraPassStepoverInput; }
-    kvpf::NumericInputControl* GetTotalDepthInput() const { return totalDepthInput; }
-    kvpf::NumericInputControl* GetLayersNumberInput() const { return layerPair.GetLayersInput(); }
-    kvpf::NumericInputControl* GetDepthStepInput() const { return layerPair.GetDepthStepInput(); }
+    kvpf::NumericInputControl* GetTotalDepthInput() const { return slices.GetTotalDepthInput(); }
+    kvpf::NumericInputControl* GetLayersNumberInput() const { return slices.GetLayersInput(); }
+    kvpf::NumericInputControl* GetDepthStepInput() const { return slices.GetDepthStepInput(); }
     kvpf::NumericInputControl* GetCutToleranceInput() const { return cutToleranceInput; }
     kvpf::FrameControl* GetExtraPassFrame() const { return extraPassFrame; }
     const std::shared_ptr<CutterCompensationControl>& GetCompensationFrame() const { return compensationFrame; }
@@ -58,10 +58,6 @@ private:
     void updateCycloidErrors();
     void updateToolDependentRanges();
     void updateTotalMachiningDepth();
-    void updateToolWarnings();
-    void updateDepthStepFromLayers();
-    void updateLayersFromDepthStep();
-    void setCalculateByDepth(bool byDepth);
 
     kvpf::SelectControl* strategyTypeSelect = nullptr;
     kvpf::SelectControl* passFormSelect = nullptr;
@@ -86,8 +82,7 @@ private:
     kvpf::SelectControl* passOrderSelect = nullptr;
     std::shared_ptr<CutterCompensationControl> compensationFrame;
     std::shared_ptr<CutterCompensationControl> compensationExpander;
-    kvpf::NumericInputControl* totalDepthInput = nullptr;
-    UI::Milling::DepthLayersLock layerPair;
+    UI::Milling::TLayerSlices<TwoAxisProfileStrategy> slices;
     std::shared_ptr<UI::MillTrackingPointControl> trackingPointControl;
     kvpf::NumericInputControl* cutToleranceInput = nullptr;
     kvpf::ToggleControl* arcInterpolationToggle = nullptr;
