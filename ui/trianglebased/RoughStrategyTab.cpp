@@ -108,19 +108,11 @@ void RoughStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
     {
         extraPassExpander = UI::AddTitledExpander(page, L"!ExtraPassGroup", L"KavriCAM:MW.Wireframe.ThreeAxisProfileStrategy.MultiPasses");
         StrategyFormBuilder in = page.CreateSubBuilder({}, extraPassExpander);
-        finalContourFrame = UI::AddFrame(in, CString());
-        finalContourFrame->SetCheckMode(kvpf::ToolVisibility::Visible);
-        finalContourFrame->SetHeaderText(UI::DescriptorName(s.FinalContourPass));
-        finalContourFrame->SetHintText(UI::DescriptorHint(s.FinalContourPass));
-        UI::SubscribeEvent(finalContourFrame->OnCheckedChanged(), [this](kvpf::CheckState) { toggleFinalContourPass(); });
-        StrategyFormBuilder frame = in.CreateSubBuilder({}, finalContourFrame);
-        spacingInput = UI::WithVariables(frame.AddNumericInput(s.Spacing));
-        spacingInput->SetMin(1e-6);
-        overlapInput = UI::WithVariables(frame.AddNumericInput(s.ProfilePassOverlapLength));
-        overlapInput->SetRange(UI::InputRange(0.0, 100000.0, Mm()));
-        passOrderSelect = frame.AddSelect(s.MachiningPassMachiningOrder);
+        finalContour = UI::Milling::AddExtraPassFrame(in, s.FinalContourPass, s.Spacing, s.ProfilePassOverlapLength,
+                                                      s.MachiningPassMachiningOrder, [this] { toggleFinalContourPass(); });
+        finalContour.overlap->SetRange(UI::InputRange(0.0, 100000.0, Mm()));
         compensationControl = CutterCompensationControl::InFrame(L"!CutterCompensationFrame", *this, in, s.CutterRadiusCompensation);
-        updateExtraPassControls(s.FinalContourPass.GetValue());
+        finalContour.Show(s.FinalContourPass.GetValue());
     }
 
     {
@@ -263,18 +255,8 @@ void RoughStrategyTab::toggleFinalContourPass() {
         on = !p.Strategy->FinalContourPass.GetValue();
         p.Strategy->FinalContourPass.SetValue(on);
     }
-    updateExtraPassControls(on);
+    finalContour.Show(on);
     UpdateDialogOrModel(false);
-}
-
-void RoughStrategyTab::updateExtraPassControls(bool on) {
-    {
-        const kvpf::SuppressUserEventsScope frame(finalContourFrame);
-        finalContourFrame->SetCheckState(on ? kvpf::CheckState::Checked : kvpf::CheckState::Unchecked);
-    }
-    spacingInput->SetEnabled(on);
-    overlapInput->SetEnabled(on);
-    passOrderSelect->SetEnabled(on);
 }
 
 void RoughStrategyTab::updateTotalMachiningDepth() {
@@ -339,10 +321,10 @@ void RoughStrategyTab::updateToolDependentRanges() {
     UI::Milling::LimitCutTolerance(cutToleranceInput, *form_, offset, diameter);
     if (hasTool) {
         maxStepoverInput->SetMax(DoubleValue(diameter, Mm()));
-        spacingInput->SetMax(DoubleValue(diameter, Mm()));
+        finalContour.stepover->SetMax(DoubleValue(diameter, Mm()));
     } else {
         maxStepoverInput->SetMax(DoubleValue(100000.0, Mm()));
-        UI::Milling::RestoreBuiltMaximum(spacingInput, *form_);
+        UI::Milling::RestoreBuiltMaximum(finalContour.stepover, *form_);
     }
 }
 

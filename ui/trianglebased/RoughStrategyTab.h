@@ -14,6 +14,7 @@
 #include "engine/strategies/trianglebased/RoughStrategy.h"
 #include "ui/framework/CompensationControls.h"
 #include "ui/framework/StrategyForm.h"
+#include "ui/milling/ExtraPassFrame.h"
 #include "ui/milling/LayerSlices.h"
 #include "ui/milling/MillingFormTraits.h"
 
@@ -41,15 +42,14 @@ public:
     kvpf::NumericInputControl* GetTotalDepthInput() const { return slices.GetTotalDepthInput(); }
     kvpf::NumericInputControl* GetLayersNumberInput() const { return slices.GetLayersInput(); }
     kvpf::NumericInputControl* GetDepthStepInput() const { return slices.GetDepthStepInput(); }
-    kvpf::NumericInputControl* GetSpacingInput() const { return spacingInput; }
+    kvpf::NumericInputControl* GetSpacingInput() const { return finalContour.stepover; }
     kvpf::NumericInputControl* GetCutToleranceInput() const { return cutToleranceInput; }
-    kvpf::FrameControl* GetFinalContourFrame() const { return finalContourFrame; }
+    kvpf::FrameControl* GetFinalContourFrame() const { return finalContour.frame; }
 
 private:
     void onStrategiesChanged();
     void onPassFormChanged();
     void toggleFinalContourPass();
-    void updateExtraPassControls(bool on);
     void updatePassFormItems();
     void updateVisibility();
     void updateToolDependentItems();
@@ -75,10 +75,7 @@ private:
     kvpf::ExpanderControl* slicesExpander = nullptr;
     UI::Milling::TLayerSlices<RoughStrategy> slices;
     kvpf::ExpanderControl* extraPassExpander = nullptr;
-    kvpf::FrameControl* finalContourFrame = nullptr;
-    kvpf::NumericInputControl* spacingInput = nullptr;
-    kvpf::NumericInputControl* overlapInput = nullptr;
-    kvpf::SelectControl* passOrderSelect = nullptr;
+    UI::Milling::ExtraPassFrame finalContour;
     kvpf::ToggleControl* arcInterpolationToggle = nullptr;
     kvpf::NumericInputControl* arcFitToleranceInput = nullptr;
     kvpf::NumericInputControl* cutToleranceInput = nullptr;

@@ -103,23 +103,16 @@ void TwoAxisProfileStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
         extraPassExpander =
             UI::AddTitledExpander(page, L"!ExtraPassGroup", L"KavriCAM:MW.Wireframe.ThreeAxisProfileStrategy.MultiPasses");
         StrategyFormBuilder in = page.CreateSubBuilder({}, extraPassExpander);
-        extraPassFrame = UI::AddFrame(in, CString());
-        extraPassFrame->SetCheckMode(kvpf::ToolVisibility::Visible);
-        extraPassFrame->SetHeaderText(UI::DescriptorName(s.UseAdditionalProfilePass));
-        extraPassFrame->SetHintText(UI::DescriptorHint(s.UseAdditionalProfilePass));
-        UI::SubscribeEvent(extraPassFrame->OnCheckedChanged(), [this](kvpf::CheckState) { toggleUseAdditionalProfilePass(); });
-        StrategyFormBuilder frame = in.CreateSubBuilder({}, extraPassFrame);
-        extraPassStepoverInput = UI::WithVariables(frame.AddNumericInput(s.AdditionalProfilePassStepOver));
-        extraPassStepoverInput->SetMin(1e-6);
-        overlapInput = UI::WithVariables(frame.AddNumericInput(s.ClosedPassesOverlapLength));
-        overlapInput->SetRange(UI::InputRange(0.0, 100000.0, overlapInput->GetUnit()));
-        passOrderSelect = frame.AddSelect(s.MachiningPassMachiningOrder);
+        extraPass =
+            UI::Milling::AddExtraPassFrame(in, s.UseAdditionalProfilePass, s.AdditionalProfilePassStepOver, s.ClosedPassesOverlapLength,
+                                           s.MachiningPassMachiningOrder, [this] { toggleUseAdditionalProfilePass(); });
+        extraPass.overlap->SetRange(UI::InputRange(0.0, 100000.0, extraPass.overlap->GetUnit()));
         compensationFrame = CutterCompensationControl::InFrame(L"!CutterCompensationFrame", *this, in, s.CutterRadiusCompensation);
     }
     compensationExpander =
         CutterCompensationControl::InExpander(L"!CutterCompensationExpander", *this, page, s.CutterRadiusCompensation);
     compensationExpander->SetTypeVisible(kCompensationWear, false);
-    updateExtraPassControls(s.UseAdditionalProfilePass.GetValue());
+    extraPass.Show(s.UseAdditionalProfilePass.GetValue());
 
     {
         kvpf::ExpanderControl* slicesExpander = UI::AddTitledExpander(page, L"!SlicesGroup", L"KavriCAM:MW.Parameters.Slices");
@@ -196,7 +189,7 @@ void TwoAxisProfileStrategyTab::updateVisibility() {
         {initialPositionSelect, &s.ProfileInitialMachiningPosition},
         {maxStepoverInput, &s.MaxStepoverDistance},
         {machiningPrioritySelect, &s.MachiningPriority},
-        {passOrderSelect, &s.MachiningPassMachiningOrder},
+        {extraPass.passOrder, &s.MachiningPassMachiningOrder},
         {arcFitToleranceInput, &s.ToleranceParams->ArcFitTolerance},
         {extraPassExpander, &s.UseAdditionalProfilePass},
         {zigzagToggle, &s.Zigzag},
@@ -271,18 +264,8 @@ void TwoAxisProfileStrategyTab::toggleUseAdditionalProfilePass() {
         on = !p.Strategy->UseAdditionalProfilePass.GetValue();
         p.Strategy->UseAdditionalProfilePass.SetValue(on);
     }
-    updateExtraPassControls(on);
+    extraPass.Show(on);
     UpdateDialogOrModel(false);
-}
-
-void TwoAxisProfileStrategyTab::updateExtraPassControls(bool on) {
-    {
-        const kvpf::SuppressUserEventsScope frame(extraPassFrame);
-        extraPassFrame->SetCheckState(on ? kvpf::CheckState::Checked : kvpf::CheckState::Unchecked);
-    }
-    extraPassStepoverInput->SetEnabled(on);
-    overlapInput->SetEnabled(on);
-    passOrderSelect->SetEnabled(on);
 }
 
 void TwoAxisProfileStrategyTab::updateTotalMachiningDepth() {
@@ -331,10 +314,10 @@ void TwoAxisProfileStrategyTab::ReactToHeaderSelectIndexChanged(int index, const
         const DoubleValue diameter = ConverterFunctions::GetMillingToolDiameter(&machining, hasTool);
         if (hasTool) {
             maxStepoverInput->SetMax(diameter);
-            extraPassStepoverInput->SetMax(diameter);
+            extraPass.stepover->SetMax(diameter);
         } else {
             maxStepoverInput->SetMax(DoubleValue(kNoToolStepoverMm, Mm()));
-            UI::Milling::RestoreBuiltMaximum(extraPassStepoverInput, *form_);
+            UI::Milling::RestoreBuiltMaximum(extraPass.stepover, *form_);
         }
         updateToolDependentRanges();
     }

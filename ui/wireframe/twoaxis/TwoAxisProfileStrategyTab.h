@@ -13,6 +13,7 @@
 #include "engine/strategies/wireframe/TwoAxisProfileStrategy.h"
 #include "ui/framework/CompensationControls.h"
 #include "ui/framework/StrategyForm.h"
+#include "ui/milling/ExtraPassFrame.h"
 #include "ui/milling/LayerSlices.h"
 #include "ui/milling/MillingFormTraits.h"
 
@@ -40,12 +41,12 @@ public:
     kvpf::NumericInputControl* GetMaxStepoverInput() const { return maxStepoverInput; }
     kvpf::NumericInputControl* GetCycloidRadiusInput() const { return cycloidRadiusInput; }
     kvpf::NumericInputControl* GetCycloidWidthInput() const { return cycloidWidthInput; }
-    kvpf::NumericInputControl* GetExtraPassStepoverInput() const { return extraPassStepoverInput; }
+    kvpf::NumericInputControl* GetExtraPassStepoverInput() const { return extraPass.stepover; }
     kvpf::NumericInputControl* GetTotalDepthInput() const { return slices.GetTotalDepthInput(); }
     kvpf::NumericInputControl* GetLayersNumberInput() const { return slices.GetLayersInput(); }
     kvpf::NumericInputControl* GetDepthStepInput() const { return slices.GetDepthStepInput(); }
     kvpf::NumericInputControl* GetCutToleranceInput() const { return cutToleranceInput; }
-    kvpf::FrameControl* GetExtraPassFrame() const { return extraPassFrame; }
+    kvpf::FrameControl* GetExtraPassFrame() const { return extraPass.frame; }
     const std::shared_ptr<CutterCompensationControl>& GetCompensationFrame() const { return compensationFrame; }
     const std::shared_ptr<CutterCompensationControl>& GetCompensationExpander() const { return compensationExpander; }
 
@@ -53,7 +54,6 @@ private:
     void onStrategyTypeChanged();
     void onPassFormChanged();
     void toggleUseAdditionalProfilePass();
-    void updateExtraPassControls(bool on);
     void updateVisibility();
     void updateCycloidErrors();
     void updateToolDependentRanges();
@@ -76,10 +76,7 @@ private:
     kvpf::SelectControl* machiningOrderSelect = nullptr;
     kvpf::ToggleControl* closedPassagesToggle = nullptr;
     kvpf::ExpanderControl* extraPassExpander = nullptr;
-    kvpf::FrameControl* extraPassFrame = nullptr;
-    kvpf::NumericInputControl* extraPassStepoverInput = nullptr;
-    kvpf::NumericInputControl* overlapInput = nullptr;
-    kvpf::SelectControl* passOrderSelect = nullptr;
+    UI::Milling::ExtraPassFrame extraPass;
     std::shared_ptr<CutterCompensationControl> compensationFrame;
     std::shared_ptr<CutterCompensationControl> compensationExpander;
     UI::Milling::TLayerSlices<TwoAxisProfileStrategy> slices;
