@@ -92,7 +92,7 @@ void ConstantCuspGeometryTab::BuildUI(StrategyFormBuilder&& builder) {
         (*input)->SetAllowVariable(true);
     }
 
-    BuildOffsetGroup(page, g);
+    BuildOffsetGroup(page, [this] { ShowPartInfoDialog(true); });
     BuildOptionsGroup(page, g);
     WireBoxFocus();
 }
@@ -216,29 +216,6 @@ void ConstantCuspGeometryTab::BuildAreaGroup(StrategyFormBuilder& page, Constant
     axisProjectionSelect = area.AddSelect(g.AxisProjection);
 }
 
-void ConstantCuspGeometryTab::BuildOffsetGroup(StrategyFormBuilder& page, ConstantCuspGeometryParametersAccessor& g) {
-    kvpf::ExpanderControl* expander = UI::AddTitledExpander(page, L"!OffsetExpander", L"KavriCAM:MW.GeometryTab.FrameOffsets");
-    StrategyFormBuilder offsets = page.CreateSubBuilder({}, expander);
-
-    const UI::Milling::AllowanceGeometryControls head = UI::Milling::AddAllowanceGeometry(
-        offsets, DirectGeometryAccessor(&context_->GetMachining()->GetGeometrySet()).GetPart(true), g.PartAllowance,
-        [this] { ShowPartInfoDialog(true); }, [this] { ToggleAllowanceLock(); });
-    allowanceGeometrySelect = head.select;
-    partButton = head.partButton;
-    lockButton = head.lockButton;
-    form_->OnSuspendCommandEvent() += [this] { ClosePartInfoDialog(); };
-
-    const UI::Milling::AllowanceControls allowance = UI::Milling::AddAllowanceInputs(
-        offsets, g.PartAllowance, g.GlobalOffset, g.AxialOffset, g.RadialOffset, [this] { UpdateDialogOrModel(true); });
-    partAllowanceSelect = allowance.type;
-    globalOffsetInput = allowance.global;
-    axialOffsetInput = allowance.axial;
-    radialOffsetInput = allowance.radial;
-
-    ConstantCuspParametersAccessor fresh = GetParametersAccessor();
-    SetAllowanceFromSource(UI::Milling::IsAllowanceFromSource(fresh.Geometry->PartAllowance));
-}
-
 void ConstantCuspGeometryTab::BuildOptionsGroup(StrategyFormBuilder& page, ConstantCuspGeometryParametersAccessor& g) {
     kvpf::ExpanderControl* expander = UI::AddTitledExpander(page, L"!OptionsGroup", L"KavriCAM:MW.GeometryTab.Options");
     StrategyFormBuilder options = page.CreateSubBuilder({}, expander);
@@ -321,24 +298,6 @@ void ConstantCuspGeometryTab::ShowPartInfoDialog(bool withIncludeColumn) {
     });
     partInfoDialog->Show();
     if (withIncludeColumn) partInfoDialog->UseColumnInclude(p.Geometry->SourceGeometry.GetValue() != kUserDefined);
-}
-
-void ConstantCuspGeometryTab::ClosePartInfoDialog() { partInfoDialog.reset(); }
-
-void ConstantCuspGeometryTab::ToggleAllowanceLock() {
-    ConstantCuspParametersAccessor p = GetParametersAccessor();
-    SetAllowanceFromSource(!UI::Milling::IsAllowanceFromSource(p.Geometry->PartAllowance));
-    UpdateDialogOrModel(false);
-}
-
-void ConstantCuspGeometryTab::SetAllowanceFromSource(bool inherited) {
-    Machining& machining = *context_->GetMachining();
-    ConstantCuspDefaultGetter getter(machining);
-    ConstantCuspParametersAccessor p = GetParametersAccessor();
-    ConstantCuspGeometryParametersAccessor& g = *p.Geometry.Get();
-    UI::Milling::SetAllowanceFromSource(
-        inherited, {g.PartAllowance, g.GlobalOffset, g.AxialOffset, g.RadialOffset},
-        {partAllowanceSelect, globalOffsetInput, axialOffsetInput, radialOffsetInput, lockButton}, getter);
 }
 
 void ConstantCuspGeometryTab::CopyPartGeometry(Part* part) {

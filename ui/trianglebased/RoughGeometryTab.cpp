@@ -33,10 +33,6 @@ constexpr int kObjectListMode = 2;
 constexpr int kSingleObjectMode = 0;
 constexpr int kHorizontal = 1;
 
-UI::Milling::AllowanceParameters AllowanceOf(RoughGeometryParametersAccessor& g) {
-    return {g.PartAllowance, g.GlobalOffset, g.AxialOffset, g.RadialOffset};
-}
-
 // A number and the symbol of its unit ("" without one).
 CString UnitName(const DoubleValue& value) {
     const kvtypes::Unit* unit = value.GetUnit();
@@ -67,7 +63,7 @@ void RoughGeometryTab::BuildUI(StrategyFormBuilder&& builder) {
     BuildGeometryGroup(page, group);
     BuildLimitsGroup(page, p.Geometry, group);
     BuildAreaGroup(page, group);
-    BuildOffsetGroup(page, group);
+    BuildOffsetGroup(page, [this] { ShowPartInfoDialog(partButton, true); });
     BuildBoundingGroup(page, group);
     BuildOptionsGroup(page, group);
     WireFocusRules();
@@ -146,28 +142,6 @@ void RoughGeometryTab::BuildAreaGroup(StrategyFormBuilder& page, RoughGeometryPa
         UI::Milling::AddAreaElementControls(area, kMarkInSceneMode, group.AreaElements, group.CommonBorder, group.CommonBorderOffset,
                                             [this] { OnAreaElementsUpdated(); }, [this] { OnAreaElementsChanged(); });
     directionAreaSelect = area.AddSelect(group.DirectionArea);
-}
-
-void RoughGeometryTab::BuildOffsetGroup(StrategyFormBuilder& page, RoughGeometryParametersAccessor& group) {
-    kvpf::ExpanderControl* expander = UI::AddTitledExpander(page, L"!OffsetExpander", L"KavriCAM:MW.GeometryTab.FrameOffsets");
-    StrategyFormBuilder offsets = page.CreateSubBuilder({}, expander);
-
-    const UI::Milling::AllowanceGeometryControls head = UI::Milling::AddAllowanceGeometry(
-        offsets, DirectGeometryAccessor(&context_->GetMachining()->GetGeometrySet()).GetPart(true), group.PartAllowance,
-        [this] { ShowPartInfoDialog(partButton, true); }, [this] { ToggleAllowanceLock(); });
-    allowanceGeometrySelect = head.select;
-    partButton = head.partButton;
-    lockButton = head.lockButton;
-    form_->OnSuspendCommandEvent() += [this] { ClosePartInfoDialog(); };
-
-    const UI::Milling::AllowanceControls allowance = UI::Milling::AddAllowanceInputs(
-        offsets, group.PartAllowance, group.GlobalOffset, group.AxialOffset, group.RadialOffset, [this] { UpdateDialogOrModel(true); });
-    partAllowanceSelect = allowance.type;
-    globalOffsetInput = allowance.global;
-    axialOffsetInput = allowance.axial;
-    radialOffsetInput = allowance.radial;
-
-    SetAllowanceFromSource(UI::Milling::IsAllowanceFromSource(group.PartAllowance));
 }
 
 void RoughGeometryTab::BuildBoundingGroup(StrategyFormBuilder& page, RoughGeometryParametersAccessor& group) {
@@ -283,22 +257,6 @@ void RoughGeometryTab::ShowPartInfoDialog(kvpf::ButtonControl* button, bool offe
     });
     partInfoDialog->Show();
     if (offerInclude) partInfoDialog->UseColumnInclude(p.Geometry->SourceGeometry.GetValue() != kUserDefined);
-}
-
-void RoughGeometryTab::ClosePartInfoDialog() { partInfoDialog.reset(); }
-
-void RoughGeometryTab::ToggleAllowanceLock() {
-    RoughParametersAccessor p = GetParametersAccessor();
-    SetAllowanceFromSource(!UI::Milling::IsAllowanceFromSource(p.Geometry->PartAllowance));
-    UpdateDialogOrModel(false);
-}
-
-void RoughGeometryTab::SetAllowanceFromSource(bool fromSource) {
-    RoughDefaultGetter getter(*context_->GetMachining());
-    RoughParametersAccessor p = GetParametersAccessor();
-    UI::Milling::SetAllowanceFromSource(
-        fromSource, AllowanceOf(*p.Geometry.Get()),
-        {partAllowanceSelect, globalOffsetInput, axialOffsetInput, radialOffsetInput, lockButton}, getter);
 }
 
 // Locked means fixed by the user: the value stays, only its source mark and

@@ -39,10 +39,6 @@ constexpr int kSingleObjectMode = 0;
 
 using LevelMember = AggregateParameterAccessorT<CompoundModelRefParametersAccessor> TwoAxisProfileGeometryParametersAccessor::*;
 
-UI::Milling::AllowanceParameters AllowanceOf(TwoAxisProfileGeometryParametersAccessor& g) {
-    return {g.PartAllowance, g.GlobalOffset, g.AxialOffset, g.RadialOffset};
-}
-
 }  // namespace
 
 TwoAxisProfileGeometryTab::TwoAxisProfileGeometryTab(UI::StrategyForm* form, CString tabId,
@@ -61,7 +57,7 @@ void TwoAxisProfileGeometryTab::BuildUI(StrategyFormBuilder&& builder) {
     BuildGeometryGroup(page, p.Geometry, group);
     BuildLimitsGroup(page, p.Geometry, group);
     BuildAreaGroup(page, group);
-    BuildOffsetGroup(page, group);
+    offsetGroup = BuildOffsetGroup(page, [this] { ShowPartInfoDialog(partButton, true); }, L"!AllowanceGeometry");
     BuildOptionsGroup(page, group);
     WireFocusRules();
 }
@@ -153,29 +149,6 @@ void TwoAxisProfileGeometryTab::BuildAreaGroup(StrategyFormBuilder& page, TwoAxi
     areaElements =
         UI::Milling::AddAreaElementControls(area, kMarkInSceneMode, group.AreaElements, group.CommonBorder, group.CommonBorderOffset,
                                             [this] { OnAreaElementsUpdated(); }, [this] { OnAreaElementsChanged(); });
-}
-
-void TwoAxisProfileGeometryTab::BuildOffsetGroup(StrategyFormBuilder& page, TwoAxisProfileGeometryParametersAccessor& group) {
-    offsetGroup = UI::AddTitledExpander(page, L"!OffsetExpander", L"KavriCAM:MW.GeometryTab.FrameOffsets");
-    StrategyFormBuilder offsets = page.CreateSubBuilder({}, offsetGroup);
-
-    const UI::Milling::AllowanceGeometryControls head = UI::Milling::AddAllowanceGeometry(
-        offsets, DirectGeometryAccessor(&context_->GetMachining()->GetGeometrySet()).GetPart(true), group.PartAllowance,
-        [this] { ShowPartInfoDialog(partButton, true); }, [this] { ToggleAllowanceLock(); }, L"!AllowanceGeometry");
-    allowanceGeometrySelect = head.select;
-    partButton = head.partButton;
-    lockButton = head.lockButton;
-    form_->OnSuspendCommandEvent() += [this] { ClosePartInfoDialog(); };
-
-    const UI::Milling::AllowanceControls allowance = UI::Milling::AddAllowanceInputs(
-        offsets, group.PartAllowance, group.GlobalOffset, group.AxialOffset, group.RadialOffset, [this] { UpdateDialogOrModel(true); });
-    partAllowanceSelect = allowance.type;
-    globalOffsetInput = allowance.global;
-    axialOffsetInput = allowance.axial;
-    radialOffsetInput = allowance.radial;
-
-    TwoAxisProfileParametersAccessor fresh = GetParametersAccessor();
-    SetAllowanceFromSource(UI::Milling::IsAllowanceFromSource(fresh.Geometry->PartAllowance));
 }
 
 namespace {
@@ -314,24 +287,6 @@ void TwoAxisProfileGeometryTab::ShowPartInfoDialog(kvpf::ButtonControl* button, 
     });
     partInfoDialog->Show();
     if (withIncludeColumn) partInfoDialog->UseColumnInclude(p.Geometry->SourceGeometry.GetValue() != kUserDefined);
-}
-
-void TwoAxisProfileGeometryTab::ClosePartInfoDialog() { partInfoDialog.reset(); }
-
-void TwoAxisProfileGeometryTab::ToggleAllowanceLock() {
-    {
-        TwoAxisProfileParametersAccessor p = GetParametersAccessor();
-        SetAllowanceFromSource(!UI::Milling::IsAllowanceFromSource(p.Geometry->PartAllowance));
-    }
-    UpdateDialogOrModel(false);
-}
-
-void TwoAxisProfileGeometryTab::SetAllowanceFromSource(bool fromSource) {
-    TwoAxisProfileDefaultGetter getter(*context_->GetMachining());
-    TwoAxisProfileParametersAccessor p = GetParametersAccessor();
-    UI::Milling::SetAllowanceFromSource(
-        fromSource, AllowanceOf(*p.Geometry.Get()),
-        {partAllowanceSelect, globalOffsetInput, axialOffsetInput, radialOffsetInput, lockButton}, getter);
 }
 
 void TwoAxisProfileGeometryTab::OnAreaElementsChanged() {
