@@ -12,6 +12,7 @@
 #include "TestData.h"
 #include "TestFiles.h"
 
+#include "tests/ui/framework/SceneForm.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/strategies/trianglebased/ConstantCuspParametersAccessor.h"
 #include "engine/strategies/trianglebased/ConstantCuspStrategy.h"
@@ -95,13 +96,7 @@ protected:
     }
 
     ConstantCuspGeometryTab& Open() {
-        scene = std::make_unique<Kavri::Scene::DocumentScene>(*loaded.document, &loaded);
-        host = std::make_unique<HostUI::FormHost>(*loaded.document, *machining, ui);
-        host->SetManipulatorContext(scene.get());
-        host->Open();
-        user = std::make_unique<HostUI::ScriptedUser>(*host);
-        scene->SetForm(host->GetForm());
-        scene->Connect(*user);
+        Kavri::Testing::OpenWithScene(loaded, *machining, ui, scene, host, user);
         return *ui.tab;
     }
 

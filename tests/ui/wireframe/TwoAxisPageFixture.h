@@ -5,6 +5,7 @@
 
 #include "TestData.h"
 
+#include "tests/ui/framework/SceneForm.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/strategies/wireframe/TwoAxisProfileStrategy.h"
 #include "kavri/forms/FormHost.h"
@@ -69,19 +70,9 @@ protected:
         ASSERT_NE(machining, nullptr) << id;
     }
     void Open() {
-        scene = std::make_unique<Kavri::Scene::DocumentScene>(*loaded.document, &loaded);
-        host = std::make_unique<UI::FormHost>(*loaded.document, *machining, ui);
-        host->SetManipulatorContext(scene.get());
-        host->Open();
-        user = std::make_unique<UI::ScriptedUser>(*host);
-        scene->SetForm(host->GetForm());
-        scene->Connect(*user);
-        auto* form = dynamic_cast<MW::UI::StrategyForm*>(host->GetForm());
-        ASSERT_NE(form, nullptr);
-        for (const auto& tab : form->GetTabs()) {
-            if (auto* g = dynamic_cast<MW::Wireframe::TwoAxisProfileGeometryTab*>(tab.get())) geometry = g;
-            if (auto* s = dynamic_cast<MW::Wireframe::TwoAxisProfileStrategyTab*>(tab.get())) strategy = s;
-        }
+        Kavri::Testing::OpenWithScene(loaded, *machining, ui, scene, host, user);
+        geometry = Kavri::Testing::FindPage<MW::Wireframe::TwoAxisProfileGeometryTab>(*host);
+        strategy = Kavri::Testing::FindPage<MW::Wireframe::TwoAxisProfileStrategyTab>(*host);
         ASSERT_NE(geometry, nullptr);
         ASSERT_NE(strategy, nullptr);
     }
