@@ -4,6 +4,7 @@
 
 #include "TestData.h"
 
+#include "tests/ui/framework/ExampleDocuments.h"
 #include "tests/ui/framework/TestForms.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "kavri/forms/FormHost.h"
@@ -31,10 +32,7 @@ protected:
 
     void SetUp() override {
         kvpf::UiDispatcher::Instance().Reset();
-        const Kavri::Cam::ModuleStrategyCatalog catalog;
-        Kavri::Cam::DocumentLoadOptions options;
-        options.strategies = &catalog;
-        loaded = Kavri::Cam::LoadDocument(SourcePath("examples/mould/mould.kcam.json"), options);
+        loaded = LoadWithStrategies(SourcePath("examples/mould/mould.kcam.json"));
         Use(firstMachining_);
     }
     void TearDown() override {
@@ -43,9 +41,7 @@ protected:
     }
 
     void Use(const std::string& id) {
-        machining = nullptr;
-        for (const auto& m : loaded.document->GetMachinings())
-            if (loaded.ids.at(m.get()) == id) machining = m.get();
+        machining = FindMachining(loaded, id);
         ASSERT_NE(machining, nullptr) << id;
     }
     Tab& Open() { return OpenSinglePage(ui, tab_, pageId_, host, *loaded.document, *machining); }

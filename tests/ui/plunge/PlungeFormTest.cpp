@@ -8,6 +8,7 @@
 #include "TestData.h"
 #include "TestFiles.h"
 
+#include "tests/ui/framework/ExampleDocuments.h"
 #include "engine/strategies/plunge/PlungeStrategy.h"
 #include "kavri/forms/Dump.h"
 #include "kavri/forms/FormHost.h"
@@ -107,16 +108,9 @@ void FlattenParameters(const json& set, const std::string& parent, Flat& out) {
 class PlungeForm : public ::testing::Test {
 protected:
     void Load() {
-        const ModuleStrategyCatalog catalog;
-        DocumentLoadOptions options;
-        options.strategies = &catalog;
-        loaded = LoadDocument(Kavri::Testing::SourcePath("examples/mould/mould.kcam.json"), options);
+        loaded = Kavri::Testing::LoadWithStrategies(Kavri::Testing::SourcePath("examples/mould/mould.kcam.json"));
     }
-    Machining& ById(const std::string& id) {
-        for (const auto& m : loaded.document->GetMachinings())
-            if (loaded.ids[m.get()] == id) return *m;
-        throw std::runtime_error("no machining " + id);
-    }
+    Machining& ById(const std::string& id) { return Kavri::Testing::MachiningById(loaded, id); }
 
     LoadedDocument loaded;
 };
@@ -166,10 +160,7 @@ TEST_F(PlungeForm, AScriptOnTheTurnedFrameDrivesTheLayersAndTheSavedJobKeepsThem
     for (const char* file : {"mould.kcam.json", "mould.step"})
         std::filesystem::copy_file(Kavri::Testing::SourcePath(std::string("examples/mould/") + file), folder / file,
                                    std::filesystem::copy_options::overwrite_existing);
-    const ModuleStrategyCatalog catalog;
-    DocumentLoadOptions options;
-    options.strategies = &catalog;
-    loaded = LoadDocument(folder / "mould.kcam.json", options);
+    loaded = Kavri::Testing::LoadWithStrategies(folder / "mould.kcam.json");
     Machining& machining = ById("plunge-turned");
     UI::FormHost host(*loaded.document, machining, *MW::Plunge::GetPlungeUI());
     host.Open();
@@ -197,11 +188,9 @@ TEST_F(PlungeForm, AScriptOnTheTurnedFrameDrivesTheLayersAndTheSavedJobKeepsThem
     EXPECT_DOUBLE_EQ(p.Strategy->DepthStep.GetValueAs(KVUnits::Millimeter), 4.0);
     EXPECT_EQ(p.Strategy->LayersNumber.GetValue(), 6);  // ceil(23 / 4)
     SaveDocument(*loaded.document, folder / "mould.kcam.json");
-    LoadedDocument again = LoadDocument(folder / "mould.kcam.json", options);
+    LoadedDocument again = Kavri::Testing::LoadWithStrategies(folder / "mould.kcam.json");
     std::filesystem::remove_all(folder);
-    Machining* reloaded = nullptr;
-    for (const auto& m : again.document->GetMachinings())
-        if (again.ids[m.get()] == "plunge-turned") reloaded = m.get();
+    Machining* reloaded = Kavri::Testing::FindMachining(again, "plunge-turned");
     ASSERT_NE(reloaded, nullptr);
     auto q = MW::Plunge::PlungeStrategy::GetParameters(*reloaded);
     EXPECT_TRUE(q.Strategy->CalculateByDepth.GetValue());

@@ -12,6 +12,7 @@
 #include "TestData.h"
 #include "TestFiles.h"
 
+#include "tests/ui/framework/ExampleDocuments.h"
 #include "tests/ui/framework/SceneForm.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/strategies/trianglebased/ConstantCuspParametersAccessor.h"
@@ -84,11 +85,8 @@ protected:
     }
 
     void Load(const std::filesystem::path& file, const std::string& id = "finish-cusp-uv") {
-        DocumentLoadOptions options;
-        options.strategies = &catalog;
-        loaded = LoadDocument(file, options);
-        for (const auto& m : loaded.document->GetMachinings())
-            if (loaded.ids.at(m.get()) == id) machining = m.get();
+        loaded = Kavri::Testing::LoadWithStrategies(file);
+        machining = Kavri::Testing::FindMachining(loaded, id);
         ASSERT_NE(machining, nullptr) << id;
     }
     void LoadMould(const std::string& id = "finish-cusp-uv") {
@@ -122,7 +120,6 @@ protected:
         return out;
     }
 
-    ModuleStrategyCatalog catalog;
     LoadedDocument loaded;
     Machining* machining = nullptr;
     LambdaUI ui;

@@ -7,6 +7,7 @@
 #include "TestData.h"
 #include "TestFiles.h"
 
+#include "tests/ui/framework/ExampleDocuments.h"
 #include "engine/strategies/trianglebased/ConstantCuspStrategy.h"
 #include "engine/strategies/trianglebased/RoughStrategy.h"
 #include "kavri/forms/Dump.h"
@@ -94,16 +95,9 @@ const std::vector<FormCase>& Forms() {
 class TriangleMeshForm : public ::testing::Test {
 protected:
     void SetUp() override {
-        const ModuleStrategyCatalog catalog;
-        DocumentLoadOptions options;
-        options.strategies = &catalog;
-        loaded = LoadDocument(Kavri::Testing::SourcePath("examples/mould/mould.kcam.json"), options);
+        loaded = Kavri::Testing::LoadWithStrategies(Kavri::Testing::SourcePath("examples/mould/mould.kcam.json"));
     }
-    Machining& ById(const std::string& id) {
-        for (const auto& m : loaded.document->GetMachinings())
-            if (loaded.ids[m.get()] == id) return *m;
-        throw std::runtime_error("no machining " + id);
-    }
+    Machining& ById(const std::string& id) { return Kavri::Testing::MachiningById(loaded, id); }
 
     LoadedDocument loaded;
 };

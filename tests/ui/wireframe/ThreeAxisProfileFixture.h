@@ -7,6 +7,7 @@
 #include "TestData.h"
 #include "TestFiles.h"
 
+#include "tests/ui/framework/ExampleDocuments.h"
 #include "tests/ui/framework/SceneForm.h"
 #include "engine/strategies/wireframe/ThreeAxisProfileParametersAccessor.h"
 #include "kavri/forms/FormHost.h"
@@ -58,11 +59,8 @@ protected:
     }
 
     void Load(const std::filesystem::path& file, const std::string& id = "edge-and-outline") {
-        DocumentLoadOptions options;
-        options.strategies = &catalog;
-        loaded = LoadDocument(file, options);
-        for (const auto& m : loaded.document->GetMachinings())
-            if (loaded.ids.at(m.get()) == id) machining = m.get();
+        loaded = Kavri::Testing::LoadWithStrategies(file);
+        machining = Kavri::Testing::FindMachining(loaded, id);
         ASSERT_NE(machining, nullptr) << id;
     }
     void LoadMilling(const std::string& id = "edge-and-outline") {
@@ -100,7 +98,6 @@ protected:
         return out;
     }
 
-    ModuleStrategyCatalog catalog;
     LoadedDocument loaded;
     Machining* machining = nullptr;
     MW::Wireframe::ThreeAxisProfileUI ui;

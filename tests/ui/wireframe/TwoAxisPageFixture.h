@@ -5,6 +5,7 @@
 
 #include "TestData.h"
 
+#include "tests/ui/framework/ExampleDocuments.h"
 #include "tests/ui/framework/SceneForm.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/strategies/wireframe/TwoAxisProfileStrategy.h"
@@ -48,8 +49,6 @@ protected:
     void Load(const std::string& id, const std::function<void(nlohmann::json&)>& patch = {}) {
         namespace fs = std::filesystem;
         Close();
-        DocumentLoadOptions options;
-        options.strategies = &catalog;
         const fs::path example = Kavri::Testing::SourcePath("examples/milling/milling.kcam.json");
         if (patch) {
             const fs::path folder = fs::temp_directory_path() / ("kavri-two-axis-pages-" + std::to_string(::getpid()));
@@ -59,14 +58,12 @@ protected:
             nlohmann::json document = nlohmann::json::parse(std::ifstream(example));
             patch(document);
             std::ofstream(folder / "milling.kcam.json") << document.dump(1);
-            loaded = LoadDocument(folder / "milling.kcam.json", options);
+            loaded = Kavri::Testing::LoadWithStrategies(folder / "milling.kcam.json");
             fs::remove_all(folder);
         } else {
-            loaded = LoadDocument(example, options);
+            loaded = Kavri::Testing::LoadWithStrategies(example);
         }
-        machining = nullptr;
-        for (const auto& m : loaded.document->GetMachinings())
-            if (loaded.ids.at(m.get()) == id) machining = m.get();
+        machining = Kavri::Testing::FindMachining(loaded, id);
         ASSERT_NE(machining, nullptr) << id;
     }
     void Open() {
@@ -102,7 +99,6 @@ protected:
         return index >= 0 && select->GetItem(index).visible;
     }
 
-    ModuleStrategyCatalog catalog;
     LoadedDocument loaded;
     Machining* machining = nullptr;
     MW::Wireframe::TwoAxisProfileUI ui;
