@@ -311,10 +311,8 @@ void RoughStrategyTab::updateToolDependentRanges() {
     if (p.Strategy->Strategies.GetValue() == kRough) {
         // Roughing leaves the stock's expansion, not the part's allowance.
         if (checker(g.StockAllowedExpansion)) offset = g.StockAllowedExpansion.GetValueAs(Mm());
-    } else if (checker(g.GlobalOffset)) {
-        offset = g.GlobalOffset.GetValueAs(Mm());
-    } else if (checker(g.RadialOffset)) {
-        offset = g.RadialOffset.GetValueAs(Mm());
+    } else {
+        offset = UI::Milling::WideningAllowanceMm(checker, g);
     }
     bool hasTool = false;
     const double diameter = ConverterFunctions::GetMillingToolDiameter(&machining, hasTool).GetValueAs(Mm());
