@@ -5,13 +5,12 @@
 #include "ui/framework/FormBuilding.h"
 #include "ui/framework/MarkupOperations.h"
 #include "ui/milling/AllowanceLock.h"
+#include "ui/milling/GeneralMarkups.h"
 
 namespace Kavri::Cam::MW::UI::Milling {
 
 DoubleValue LengthDefault(DefaultValueGetter& getter, const BaseParameterAccessor& parameter) {
-    const VariantValue value = getter(parameter);
-    if (value.IsValid() && value.HoldsDouble()) return value.AsDoubleValue();
-    return DoubleValue(0.0, KVUnits::Millimeter);
+    return DoubleAnswer(getter, parameter).value_or(DoubleValue(0.0, KVUnits::Millimeter));
 }
 
 DoubleValue LevelDefault(DefaultValueGetter& getter,

@@ -4,6 +4,7 @@
 // the turned frame, against golden files (tests/ui/data/plunge-*.json;
 // KAVRI_UPDATE_GOLDEN=1 rewrites them).
 
+#include "FormDumps.h"
 #include "FormSteps.h"
 #include "TestData.h"
 #include "TestFiles.h"
@@ -39,36 +40,7 @@ namespace {
 
 using Kavri::Testing::ReadFile;
 
-// The containers the plunge form assembles itself: the auxiliary page, its
-// two groups, the tab control and the expander. The sub-pages inside them
-// belong to their own tabs and are outlined by name only.
-json Outline(const json& control, const std::string& parent = "") {
-    const std::string kind = control.value("kind", "");
-    const std::string name = control.value("name", "");
-    json out{{"kind", kind}, {"name", name}};
-    if (control.contains("visible")) out["visible"] = control["visible"];
-    const bool assembled = name == "AuxiliaryTransformation" || kind == "Tab" || kind == "Expander" ||
-                           (kind == "Group" && parent == "AuxiliaryTransformation");
-    if (assembled && control.contains("children")) {
-        out["children"] = json::array();
-        for (const json& child : control["children"]) out["children"].push_back(Outline(child, name));
-    }
-    return out;
-}
-
-// Captions and hints of bound controls come from the parameter catalogues,
-// which grow apart from this page: the golden file keeps what the page decides.
-void DropCaptions(json& control) {
-    control.erase("hint");
-    control.erase("label");
-    if (control.contains("items"))
-        for (json& item : control["items"]) {
-            item.erase("text");
-            item.erase("hint");
-        }
-    if (control.contains("children"))
-        for (json& child : control["children"]) DropCaptions(child);
-}
+using Kavri::Testing::DropCaptions;
 
 using Flat = std::map<std::string, json>;
 
@@ -141,7 +113,7 @@ TEST_F(PlungeForm, PagesZeroToThreeShowWhatTheGoldenFilesSay) {
                 actual["strategyPage"] = strategy;
                 actual["external"] = external;
             } else {
-                actual["pages"].push_back(Outline(frame));
+                actual["pages"].push_back(Kavri::Testing::FormOutline(frame, "AuxiliaryTransformation"));
             }
         }
         host.Close();
