@@ -76,4 +76,37 @@ inline bool RunFormCommand(const std::string& kavricam, const std::string& docum
     return true;
 }
 
+// The containers a strategy form assembles itself: the auxiliary page named
+// `auxiliary`, its groups, the tab control and the expanders. The pages inside
+// them belong to their own tabs and are outlined by kind and name only.
+inline nlohmann::json FormOutline(const nlohmann::json& control, const std::string& auxiliary,
+                                  const std::string& parent = "") {
+    const std::string kind = control.value("kind", "");
+    const std::string name = control.value("name", "");
+    nlohmann::json out{{"kind", kind}, {"name", name}};
+    if (control.contains("visible")) out["visible"] = control["visible"];
+    const bool assembled =
+        name == auxiliary || kind == "Tab" || kind == "Expander" || (kind == "Group" && parent == auxiliary);
+    if (assembled && control.contains("children")) {
+        out["children"] = nlohmann::json::array();
+        for (const nlohmann::json& child : control["children"])
+            out["children"].push_back(FormOutline(child, auxiliary, name));
+    }
+    return out;
+}
+
+// Captions and hints of bound controls come from the parameter catalogues,
+// which grow apart from the pages: a golden file keeps what a page decides.
+inline void DropCaptions(nlohmann::json& control) {
+    control.erase("hint");
+    control.erase("label");
+    if (control.contains("items"))
+        for (nlohmann::json& item : control["items"]) {
+            item.erase("text");
+            item.erase("hint");
+        }
+    if (control.contains("children"))
+        for (nlohmann::json& child : control["children"]) DropCaptions(child);
+}
+
 }  // namespace Kavri::Testing

@@ -28,6 +28,7 @@
 #include "ui/milling/ElementListOperations.h"
 #include "ui/milling/PartButtonStates.h"
 #include "ui/framework/ParameterTexts.h"
+#include "ui/milling/GeometryPageControls.h"
 
 #include <algorithm>
 #include <cmath>
@@ -65,12 +66,6 @@ private:
         : machining(m), part(g.GetPart(true)), stock(g.GetStock(true)), mcs(g.GetMCS(true)), parameters(std::move(p)),
           geometry(*parameters.Geometry.Get()) {}
 };
-
-DoubleValue DoubleDefault(DefaultValueGetter& getter, const BaseParameterAccessor& parameter) {
-    const VariantValue value = getter(parameter);
-    if (value.IsValid() && value.HoldsDouble()) return value.AsDoubleValue();
-    return DoubleValue(0.0, KVUnits::Millimeter);
-}
 
 std::vector<CString> ExcludedIds(PlungeGeometryParametersAccessor& geometry) {
     return SplitString(geometry.ExcludedGeometries.GetValue(), CString(L";"));
@@ -235,7 +230,7 @@ void PlungeGeometryTab::UpdateLimitsMarkups() {
     for (const auto& [markup, member] : limits) {
         if (!markup->GetMainControl()->IsVisible()) continue;
         if (!member->Get()->Numeric.GetValue().IsFromSource()) continue;
-        DoubleValue d = DoubleDefault(getter, *member);
+        DoubleValue d = UI::Milling::LengthDefault(getter, *member);
         CompoundModelRefModel& model = markup->GetModel();
         if (model.GetObject()) {
             const kvtypes::Unit* unit = d.GetUnit();
@@ -369,7 +364,7 @@ void PlungeGeometryTab::UpdateSectionPlaneManip() {
     DoubleValue offset = sectionLevelMarkup->GetModel().GetTotalOffset(m.mcs);
     if (m.geometry.SectionLevel->Numeric.GetValue().IsFromSource()) {
         PlungeDefaultGetter getter(m.machining);
-        offset = DoubleDefault(getter, m.geometry.SectionLevel);
+        offset = UI::Milling::LengthDefault(getter, m.geometry.SectionLevel);
     }
     // The plane's handle is shown with the plane.
     sectionPlaneManipulator->SetOffset(offset);

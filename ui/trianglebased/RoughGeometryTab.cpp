@@ -16,6 +16,7 @@
 #include "ui/milling/AllowanceLock.h"
 #include "ui/milling/AreaElementBorders.h"
 #include "ui/milling/ElementListOperations.h"
+#include "ui/milling/GeometryPageControls.h"
 #include "ui/milling/GeometryOptions.h"
 
 namespace Kavri::Cam::MW::TriangleBased {
@@ -31,17 +32,6 @@ constexpr int kLabelAbove = 2;
 constexpr int kObjectListMode = 2;
 constexpr int kSingleObjectMode = 0;
 constexpr int kHorizontal = 1;
-
-// The getter's number for the parameter; 0 mm when it has none.
-DoubleValue DoubleDefault(DefaultValueGetter& getter, const BaseParameterAccessor& parameter) {
-    const VariantValue value = getter(parameter);
-    if (value.IsValid() && value.HoldsDouble()) return value.AsDoubleValue();
-    return DoubleValue(0.0, KVUnits::Millimeter);
-}
-
-UI::Milling::AllowanceParameters AllowanceOf(RoughGeometryParametersAccessor& g) {
-    return {g.PartAllowance, g.GlobalOffset, g.AxialOffset, g.RadialOffset};
-}
 
 // A number and the symbol of its unit ("" without one).
 CString UnitName(const DoubleValue& value) {
@@ -73,7 +63,7 @@ void RoughGeometryTab::BuildUI(StrategyFormBuilder&& builder) {
     BuildGeometryGroup(page, group);
     BuildLimitsGroup(page, p.Geometry, group);
     BuildAreaGroup(page, group);
-    BuildOffsetGroup(page, group);
+    BuildOffsetGroup(page, [this] { ShowPartInfoDialog(partButton, true); });
     BuildBoundingGroup(page, group);
     BuildOptionsGroup(page, group);
     WireFocusRules();
@@ -128,19 +118,11 @@ std::shared_ptr<UI::CompoundModelRefMarkup> RoughGeometryTab::AddLimitMarkup(Str
     UI::CompoundModelRefMarkup::DefaultValueGetter defaults = [this, top] {
         RoughDefaultGetter getter(*context_->GetMachining());
         RoughParametersAccessor p = GetParametersAccessor();
-        return DoubleDefault(getter, top ? static_cast<const BaseParameterAccessor&>(p.Geometry->MaxZ)
-                                         : static_cast<const BaseParameterAccessor&>(p.Geometry->MinZ));
+        return UI::Milling::LengthDefault(getter, top ? static_cast<const BaseParameterAccessor&>(p.Geometry->MaxZ)
+                                                      : static_cast<const BaseParameterAccessor&>(p.Geometry->MinZ));
     };
-    auto markup = std::make_shared<UI::CompoundModelRefMarkup>(*context_->GetDocument(), false, std::move(accessor),
-                                                                std::move(defaults));
-    markup->BuildUI(limits.CreateSubBuilder({}), {&groupAccessor, &member});
-    auto refresh = [this] { UpdateDialogOrModel(false); };
-    for (kvpf::NumericInputControl* input : {markup->GetValueInput(), markup->GetTotalOffsetInput()}) {
-        input->OnApplyChanges() += refresh;
-        input->OnAdditionalButtonClick() += [refresh](int) { refresh(); };
-    }
-    markup->GetGeometrySelect()->OnObjectRemove() += [refresh](const std::vector<GenericObjectInfo>&) { refresh(); };
-    return markup;
+    return UI::Milling::AddLevelMarkup(*context_->GetDocument(), limits.CreateSubBuilder({}), {&groupAccessor, &member},
+                                       std::move(accessor), std::move(defaults), [this] { UpdateDialogOrModel(false); });
 }
 
 void RoughGeometryTab::BuildLimitsGroup(StrategyFormBuilder& page, const AggregateParameterAccessor& groupAccessor,
@@ -160,30 +142,6 @@ void RoughGeometryTab::BuildAreaGroup(StrategyFormBuilder& page, RoughGeometryPa
         UI::Milling::AddAreaElementControls(area, kMarkInSceneMode, group.AreaElements, group.CommonBorder, group.CommonBorderOffset,
                                             [this] { OnAreaElementsUpdated(); }, [this] { OnAreaElementsChanged(); });
     directionAreaSelect = area.AddSelect(group.DirectionArea);
-}
-
-void RoughGeometryTab::BuildOffsetGroup(StrategyFormBuilder& page, RoughGeometryParametersAccessor& group) {
-    kvpf::ExpanderControl* expander = UI::AddTitledExpander(page, L"!OffsetExpander", L"KavriCAM:MW.GeometryTab.FrameOffsets");
-    StrategyFormBuilder offsets = page.CreateSubBuilder({}, expander);
-
-    allowanceGeometrySelect = UI::AddAllowanceGeometrySelect(
-        offsets, DirectGeometryAccessor(&context_->GetMachining()->GetGeometrySet()).GetPart(true));
-
-    partButton = allowanceGeometrySelect->AddButton(L"PartBtn");
-    partButton->OnClick() += [this] { ShowPartInfoDialog(partButton, true); };
-    form_->OnSuspendCommandEvent() += [this] { ClosePartInfoDialog(); };
-
-    lockButton = allowanceGeometrySelect->AddButton(L"LockBtn");
-    lockButton->OnClick() += [this] { ToggleAllowanceLock(); };
-
-    const UI::Milling::AllowanceControls allowance = UI::Milling::AddAllowanceInputs(
-        offsets, group.PartAllowance, group.GlobalOffset, group.AxialOffset, group.RadialOffset, [this] { UpdateDialogOrModel(true); });
-    partAllowanceSelect = allowance.type;
-    globalOffsetInput = allowance.global;
-    axialOffsetInput = allowance.axial;
-    radialOffsetInput = allowance.radial;
-
-    SetAllowanceFromSource(UI::Milling::IsAllowanceFromSource(group.PartAllowance));
 }
 
 void RoughGeometryTab::BuildBoundingGroup(StrategyFormBuilder& page, RoughGeometryParametersAccessor& group) {
@@ -233,7 +191,7 @@ void RoughGeometryTab::BuildOptionsGroup(StrategyFormBuilder& page, RoughGeometr
 
     const auto safeGapDefault = [this] {
         RoughDefaultGetter getter(*context_->GetMachining());
-        return DoubleDefault(getter, GetParametersAccessor().Geometry->SafeGap);
+        return UI::Milling::LengthDefault(getter, GetParametersAccessor().Geometry->SafeGap);
     };
     safeGapInput = UI::Milling::AddSafeGapInput(options, group.SafeGap, safeGapDefault, [this] { UpdateDialogOrModel(false); });
 
@@ -243,14 +201,6 @@ void RoughGeometryTab::BuildOptionsGroup(StrategyFormBuilder& page, RoughGeometr
 // The Z-limit box is shown while a control of a Z limit has the focus, and
 // hidden when one of the page's other main controls takes it.
 void RoughGeometryTab::WireFocusRules() {
-    auto show = [this](bool visible) {
-        if (boxManipDriver) boxManipDriver->SetVisible(visible);
-    };
-    for (const auto& markup : {maxZMarkup, minZMarkup})
-        for (kvpf::BaseControl* control : {static_cast<kvpf::BaseControl*>(markup->GetGeometrySelect()),
-                                           static_cast<kvpf::BaseControl*>(markup->GetValueInput()),
-                                           static_cast<kvpf::BaseControl*>(markup->GetTotalOffsetInput())})
-            control->OnGotFocus() += [show] { show(true); };
     const std::vector<kvpf::BaseControl*> others{partGeometrySelect,
                                                  elementsSelect,
                                                  boundingElementsList,
@@ -261,7 +211,9 @@ void RoughGeometryTab::WireFocusRules() {
                                                  fixtureToggleControl->GetCheckBox(),
                                                  safeGapInput,
                                                  geometryQualitySelect};
-    for (kvpf::BaseControl* control : others) control->OnGotFocus() += [show] { show(false); };
+    UI::Milling::ShowWhileLimitsFocused({maxZMarkup, minZMarkup}, others, [this](bool visible) {
+        if (boxManipDriver) boxManipDriver->SetVisible(visible);
+    });
 }
 
 // ---------------------------------------------------------------- handlers
@@ -305,22 +257,6 @@ void RoughGeometryTab::ShowPartInfoDialog(kvpf::ButtonControl* button, bool offe
     });
     partInfoDialog->Show();
     if (offerInclude) partInfoDialog->UseColumnInclude(p.Geometry->SourceGeometry.GetValue() != kUserDefined);
-}
-
-void RoughGeometryTab::ClosePartInfoDialog() { partInfoDialog.reset(); }
-
-void RoughGeometryTab::ToggleAllowanceLock() {
-    RoughParametersAccessor p = GetParametersAccessor();
-    SetAllowanceFromSource(!UI::Milling::IsAllowanceFromSource(p.Geometry->PartAllowance));
-    UpdateDialogOrModel(false);
-}
-
-void RoughGeometryTab::SetAllowanceFromSource(bool fromSource) {
-    RoughDefaultGetter getter(*context_->GetMachining());
-    RoughParametersAccessor p = GetParametersAccessor();
-    UI::Milling::SetAllowanceFromSource(
-        fromSource, AllowanceOf(*p.Geometry.Get()),
-        {partAllowanceSelect, globalOffsetInput, axialOffsetInput, radialOffsetInput, lockButton}, getter);
 }
 
 // Locked means fixed by the user: the value stays, only its source mark and

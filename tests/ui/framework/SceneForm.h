@@ -7,6 +7,7 @@
 #include "kavri/host/DocumentLoader.h"
 #include "kavri/host/Machining.h"
 #include "kavri/scene/DocumentScene.h"
+#include "ui/framework/StrategyForm.h"
 
 #include <memory>
 
@@ -24,6 +25,17 @@ inline void OpenOverScene(Cam::LoadedDocument& loaded, Cam::Machining& machining
     user = std::make_unique<Cam::UI::ScriptedUser>(*host);
     scene->SetForm(host->GetForm());
     scene->Connect(*user);
+}
+
+// The open form's first page of type `Tab`; null when it has none (or is
+// not one of our strategy forms).
+template <class Tab>
+Tab* FindPage(Cam::UI::FormHost& host) {
+    auto* form = dynamic_cast<Cam::MW::UI::StrategyForm*>(host.GetForm());
+    if (!form) return nullptr;
+    for (const auto& tab : form->GetTabs())
+        if (auto* page = dynamic_cast<Tab*>(tab.get())) return page;
+    return nullptr;
 }
 
 }  // namespace Kavri::Testing

@@ -6,7 +6,7 @@
 
 #include "TestData.h"
 
-#include "tests/ui/framework/TestForms.h"
+#include "tests/ui/framework/MouldPageTest.h"
 #include "engine/framework/ConverterFunctionsBoxes.h"
 #include "engine/framework/ConverterFunctionsLcs.h"
 #include "engine/framework/DirectGeometryAccessor.h"
@@ -53,47 +53,16 @@ std::string Text(const CString& text) { return text.ToUtf8(); }
 std::string Key(const wchar_t* key) { return Text(MW::UI::TranslateKey(key)); }
 int IconOf(const kvpf::ButtonControl* button) { return button->GetIcon().GetResourceIcon(); }
 
-class PlungeGeometryPage : public ::testing::Test {
+class PlungeGeometryPage : public Kavri::Testing::MouldPageTest<PlungeGeometryTab> {
 protected:
-    void SetUp() override {
-        kvpf::UiDispatcher::Instance().Reset();
-        const ModuleStrategyCatalog catalog;
-        DocumentLoadOptions options;
-        options.strategies = &catalog;
-        loaded = LoadDocument(Kavri::Testing::SourcePath("examples/mould/mould.kcam.json"), options);
-        Use("plunge-rough");
-    }
-    void TearDown() override {
-        if (host) host->Close();
-        kvpf::UiDispatcher::Instance().Reset();
-    }
-
-    void Use(const std::string& id) {
-        machining = nullptr;
-        for (const auto& m : loaded.document->GetMachinings())
-            if (loaded.ids.at(m.get()) == id) machining = m.get();
-        ASSERT_NE(machining, nullptr) << id;
-    }
-
-    PlungeGeometryTab& Open() {
-        return Kavri::Testing::OpenSinglePage(ui, tab_, L"Geometry", host, *loaded.document, *machining);
-    }
+    PlungeGeometryPage() : MouldPageTest(L"PlungeGeometryTestForm", L"Geometry", "plunge-rough") {}
 
     Plunge::PlungeParametersAccessor Parameters() { return Plunge::PlungeStrategy::GetParameters(*machining); }
     Plunge::PlungeGeometryParametersAccessor& Geometry(Plunge::PlungeParametersAccessor& p) { return *p.Geometry.Get(); }
-    Part* ThePart() { return DirectGeometryAccessor(&machining->GetGeometrySet()).GetPart(true); }
     MCS* TheMCS() { return DirectGeometryAccessor(&machining->GetGeometrySet()).GetMCS(true); }
-    void RemovePart() { machining->GetGeometrySet().SetModelObject(CommonGeometries::PartKind(), nullptr); }
-    void RemoveStock() { machining->GetGeometrySet().SetModelObject(CommonGeometries::StockKind(), nullptr); }
     std::vector<GenericObjectInfo> PartGeometries() {
         return CamGeometryWrap::ToObjectInfo(Plunge::PlungeStrategyAux::GetGeometriesFromPart(ThePart(), TheMCS()));
     }
-
-    LoadedDocument loaded;
-    Machining* machining = nullptr;
-    LambdaUI ui{L"PlungeGeometryTestForm"};
-    std::unique_ptr<HostUI::FormHost> host;
-    PlungeGeometryTab* tab_ = nullptr;
 };
 
 // ---------------------------------------------------------------- part buttons

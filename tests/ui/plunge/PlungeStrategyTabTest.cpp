@@ -4,6 +4,7 @@
 
 #include "TestData.h"
 
+#include "tests/ui/framework/ModuleDocument.h"
 #include "tests/ui/framework/TestForms.h"
 #include "engine/strategies/plunge/PlungeDefaultGetter.h"
 #include "engine/strategies/plunge/PlungeStrategy.h"
@@ -41,10 +42,7 @@ using Kavri::Testing::LambdaUI;
 class PlungeStrategyPage : public ::testing::Test {
 protected:
     void SetUp() override {
-        const ModuleStrategyCatalog catalog;
-        DocumentLoadOptions options;
-        options.strategies = &catalog;
-        loaded = LoadDocument(Kavri::Testing::SourcePath("examples/mould/mould.kcam.json"), options);
+        loaded = Kavri::Testing::LoadModuleDocument(Kavri::Testing::SourcePath("examples/mould/mould.kcam.json"));
         for (const auto& m : loaded.document->GetMachinings())
             if (m->GetName() == CString(kRoughName)) machining = m.get();
         ASSERT_NE(machining, nullptr);

@@ -12,6 +12,8 @@
 #include "TestData.h"
 #include "TestFiles.h"
 
+#include "tests/ui/framework/ModuleDocument.h"
+#include "tests/ui/framework/SceneForm.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/strategies/trianglebased/ConstantCuspParametersAccessor.h"
 #include "engine/strategies/trianglebased/ConstantCuspStrategy.h"
@@ -83,11 +85,8 @@ protected:
     }
 
     void Load(const std::filesystem::path& file, const std::string& id = "finish-cusp-uv") {
-        DocumentLoadOptions options;
-        options.strategies = &catalog;
-        loaded = LoadDocument(file, options);
-        for (const auto& m : loaded.document->GetMachinings())
-            if (loaded.ids.at(m.get()) == id) machining = m.get();
+        loaded = Kavri::Testing::LoadModuleDocument(file);
+        machining = Kavri::Testing::FindMachining(loaded, id);
         ASSERT_NE(machining, nullptr) << id;
     }
     void LoadMould(const std::string& id = "finish-cusp-uv") {
@@ -95,13 +94,7 @@ protected:
     }
 
     ConstantCuspGeometryTab& Open() {
-        scene = std::make_unique<Kavri::Scene::DocumentScene>(*loaded.document, &loaded);
-        host = std::make_unique<HostUI::FormHost>(*loaded.document, *machining, ui);
-        host->SetManipulatorContext(scene.get());
-        host->Open();
-        user = std::make_unique<HostUI::ScriptedUser>(*host);
-        scene->SetForm(host->GetForm());
-        scene->Connect(*user);
+        Kavri::Testing::OpenOverScene(loaded, *machining, ui, scene, host, user);
         return *ui.tab;
     }
 
@@ -127,7 +120,6 @@ protected:
         return out;
     }
 
-    ModuleStrategyCatalog catalog;
     LoadedDocument loaded;
     Machining* machining = nullptr;
     LambdaUI ui;

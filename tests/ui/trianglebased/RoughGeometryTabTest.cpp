@@ -7,7 +7,7 @@
 
 #include "TestData.h"
 
-#include "tests/ui/framework/TestForms.h"
+#include "tests/ui/framework/MouldPageTest.h"
 #include "engine/framework/ConverterFunctionsBoxes.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/strategies/trianglebased/ConstantCuspStrategy.h"
@@ -52,40 +52,16 @@ std::string Text(const CString& text) { return text.ToUtf8(); }
 std::string Key(const wchar_t* key) { return Text(MW::UI::TranslateKey(key)); }
 int IconOf(const kvpf::ButtonControl* button) { return button->GetIcon().GetResourceIcon(); }
 
-class RoughGeometryPage : public ::testing::Test {
+class RoughGeometryPage : public Kavri::Testing::MouldPageTest<RoughGeometryTab> {
 protected:
-    void SetUp() override {
-        kvpf::UiDispatcher::Instance().Reset();
-        const ModuleStrategyCatalog catalog;
-        DocumentLoadOptions options;
-        options.strategies = &catalog;
-        loaded = LoadDocument(Kavri::Testing::SourcePath("examples/mould/mould.kcam.json"), options);
-        Use("rough-offsets");
-    }
-    void TearDown() override {
-        if (host) host->Close();
-        kvpf::UiDispatcher::Instance().Reset();
-    }
+    RoughGeometryPage() : MouldPageTest(L"RoughGeometryTestForm", L"RoughGeometry", "rough-offsets") {}
 
-    void Use(const std::string& id) {
-        machining = nullptr;
-        for (const auto& m : loaded.document->GetMachinings())
-            if (loaded.ids.at(m.get()) == id) machining = m.get();
-        ASSERT_NE(machining, nullptr) << id;
-    }
-
-    RoughGeometryTab& Open() {
-        return Kavri::Testing::OpenSinglePage(ui, tab_, L"RoughGeometry", host, *loaded.document, *machining);
-    }
     void Refresh() { host->GetForm()->UpdateDialog(); }
 
     TriangleBased::RoughParametersAccessor Parameters() { return TriangleBased::RoughStrategy::GetParameters(*machining); }
     static TriangleBased::RoughGeometryParametersAccessor& Geometry(TriangleBased::RoughParametersAccessor& p) {
         return *p.Geometry.Get();
     }
-    Part* ThePart() { return DirectGeometryAccessor(&machining->GetGeometrySet()).GetPart(true); }
-    void RemovePart() { machining->GetGeometrySet().SetModelObject(CommonGeometries::PartKind(), nullptr); }
-    void RemoveStock() { machining->GetGeometrySet().SetModelObject(CommonGeometries::StockKind(), nullptr); }
     void RemoveTool() { machining->SetToolReference(std::make_unique<DirectToolReference>(nullptr)); }
     std::vector<GenericObjectInfo> PartGeometries() {
         return CamGeometryWrap::ToObjectInfo(TriangleBased::RoughStrategyAux::GetGeometriesFromPart(ThePart()));
@@ -103,12 +79,6 @@ protected:
             out.push_back(Geometry(p).Elements.GetAt(i)->AsModelRef()->GetReference());
         return out;
     }
-
-    LoadedDocument loaded;
-    Machining* machining = nullptr;
-    LambdaUI ui{L"RoughGeometryTestForm"};
-    std::unique_ptr<HostUI::FormHost> host;
-    RoughGeometryTab* tab_ = nullptr;
 };
 
 // ---------------------------------------------------------------- the element list

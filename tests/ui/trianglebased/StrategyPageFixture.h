@@ -4,6 +4,7 @@
 
 #include "TestData.h"
 
+#include "tests/ui/framework/ModuleDocument.h"
 #include "tests/ui/framework/TestForms.h"
 #include "kavri/forms/FormHost.h"
 #include "kavri/host/DocumentLoader.h"
@@ -36,13 +37,8 @@ protected:
 
     void Load(const std::string& id) {
         Close();
-        const ModuleStrategyCatalog catalog;
-        DocumentLoadOptions options;
-        options.strategies = &catalog;
-        loaded = LoadDocument(Kavri::Testing::SourcePath("examples/mould/mould.kcam.json"), options);
-        machining = nullptr;
-        for (const auto& m : loaded.document->GetMachinings())
-            if (loaded.ids[m.get()] == id) machining = m.get();
+        loaded = Kavri::Testing::LoadModuleDocument(Kavri::Testing::SourcePath("examples/mould/mould.kcam.json"));
+        machining = Kavri::Testing::FindMachining(loaded, id);
         ASSERT_NE(machining, nullptr) << id;
     }
     void Close() {

@@ -7,6 +7,8 @@
 #include "TestData.h"
 #include "TestFiles.h"
 
+#include "tests/ui/framework/ModuleDocument.h"
+#include "tests/ui/framework/SceneForm.h"
 #include "engine/strategies/wireframe/ThreeAxisProfileParametersAccessor.h"
 #include "kavri/forms/FormHost.h"
 #include "kavri/forms/ScriptedUser.h"
@@ -57,11 +59,8 @@ protected:
     }
 
     void Load(const std::filesystem::path& file, const std::string& id = "edge-and-outline") {
-        DocumentLoadOptions options;
-        options.strategies = &catalog;
-        loaded = LoadDocument(file, options);
-        for (const auto& m : loaded.document->GetMachinings())
-            if (loaded.ids.at(m.get()) == id) machining = m.get();
+        loaded = Kavri::Testing::LoadModuleDocument(file);
+        machining = Kavri::Testing::FindMachining(loaded, id);
         ASSERT_NE(machining, nullptr) << id;
     }
     void LoadMilling(const std::string& id = "edge-and-outline") {
@@ -69,19 +68,9 @@ protected:
     }
 
     void Open() {
-        scene = std::make_unique<Kavri::Scene::DocumentScene>(*loaded.document, &loaded);
-        host = std::make_unique<UI::FormHost>(*loaded.document, *machining, ui);
-        host->SetManipulatorContext(scene.get());
-        host->Open();
-        user = std::make_unique<UI::ScriptedUser>(*host);
-        scene->SetForm(host->GetForm());
-        scene->Connect(*user);
-        auto* form = dynamic_cast<MW::UI::StrategyForm*>(host->GetForm());
-        ASSERT_NE(form, nullptr);
-        for (const auto& tab : form->GetTabs()) {
-            if (auto* g = dynamic_cast<MW::Wireframe::ThreeAxisProfileGeometryTab*>(tab.get())) geometry = g;
-            if (auto* s = dynamic_cast<MW::Wireframe::ThreeAxisProfileStrategyTab*>(tab.get())) strategy = s;
-        }
+        Kavri::Testing::OpenOverScene(loaded, *machining, ui, scene, host, user);
+        geometry = Kavri::Testing::FindPage<MW::Wireframe::ThreeAxisProfileGeometryTab>(*host);
+        strategy = Kavri::Testing::FindPage<MW::Wireframe::ThreeAxisProfileStrategyTab>(*host);
         ASSERT_NE(geometry, nullptr);
         ASSERT_NE(strategy, nullptr);
     }
@@ -109,7 +98,6 @@ protected:
         return out;
     }
 
-    ModuleStrategyCatalog catalog;
     LoadedDocument loaded;
     Machining* machining = nullptr;
     MW::Wireframe::ThreeAxisProfileUI ui;

@@ -22,6 +22,7 @@
 #include "ui/milling/AllowanceLock.h"
 #include "ui/milling/ElementListOperations.h"
 #include "ui/milling/GeometryOptions.h"
+#include "ui/milling/GeometryPageControls.h"
 #include "ui/milling/PartButtonStates.h"
 
 #include <algorithm>
@@ -72,13 +73,6 @@ std::vector<GenericObjectInfo> RemainingPartObjects(Model& m, const MCS* mcs) {
     std::vector<GenericObjectInfo> objects = CamGeometryWrap::ToObjectInfo(FaceStrategyAux::GetGeometriesFromPart(m.part, const_cast<MCS*>(mcs)));
     CF::ExcludeGeometryByID(objects, ExcludedIds(m.geometry));
     return objects;
-}
-
-// The getter's number for the parameter; 0 mm when it has none.
-DoubleValue DoubleDefault(DefaultValueGetter& getter, const BaseParameterAccessor& parameter) {
-    const VariantValue value = getter(parameter);
-    if (value.IsValid() && value.HoldsDouble()) return value.AsDoubleValue();
-    return DoubleValue(0.0, KVUnits::Millimeter);
 }
 
 CString EnumName(const IntParameterAccessor& parameter, int value) {
@@ -142,23 +136,12 @@ void FaceGeometryTab::BuildGeometryGroup(StrategyFormBuilder& page, FaceParamete
     UI::CompoundModelRefMarkup::DefaultValueGetter defaults = [this] {
         FaceParametersAccessor current = GetParametersAccessor();
         WireframeFaceDefaultGetter getter(*context_->GetMachining());
-        DoubleValue level = DoubleDefault(getter, current.Geometry->DrivingPlane);
-        const DoubleValue numeric = current.Geometry->DrivingPlane->Numeric.GetValue();
-        if (numeric.HasUnit() && level.HasUnit()) level.ConvertToUnit(numeric.GetUnit());
-        return level;
+        return UI::Milling::LevelDefault(getter, current.Geometry->DrivingPlane);
     };
-    drivingPlaneMarkup = std::make_shared<UI::CompoundModelRefMarkup>(*context_->GetDocument(), false,
-                                                                       std::move(accessor), std::move(defaults));
-    drivingPlaneMarkup->BuildUI(geometry.CreateSubBuilder({}), {&p.Geometry, &group.DrivingPlane});
+    drivingPlaneMarkup =
+        UI::Milling::AddLevelMarkup(*context_->GetDocument(), geometry.CreateSubBuilder({}), {&p.Geometry, &group.DrivingPlane},
+                                    std::move(accessor), std::move(defaults), [this] { UpdateDialogOrModel(false); });
     SetMarkInSceneGroup({drivingPlaneMarkup->GetGeometrySelect()});
-    auto refresh = [this] { UpdateDialogOrModel(false); };
-    for (kvpf::NumericInputControl* input : {drivingPlaneMarkup->GetValueInput(), drivingPlaneMarkup->GetTotalOffsetInput()}) {
-        input->OnApplyChanges() += refresh;
-        input->OnAdditionalButtonClick() += [refresh](int) { refresh(); };
-    }
-    drivingPlaneMarkup->GetGeometrySelect()->OnObjectRemove() += [refresh](const std::vector<GenericObjectInfo>&) {
-        refresh();
-    };
 }
 
 void FaceGeometryTab::BuildLimitsGroup(StrategyFormBuilder& page, FaceGeometryParametersAccessor& group) {
@@ -184,7 +167,7 @@ void FaceGeometryTab::BuildOffsetGroup(StrategyFormBuilder& page, FaceGeometryPa
 
     globalOffsetInput = offsets.AddNumericInput(group.GlobalOffset, [this] {
         WireframeFaceDefaultGetter getter(*context_->GetMachining());
-        return DoubleDefault(getter, GetParametersAccessor().Geometry->GlobalOffset);
+        return UI::Milling::LengthDefault(getter, GetParametersAccessor().Geometry->GlobalOffset);
     });
     globalOffsetInput->SetAllowVariable(true);
     globalOffsetInput->OnValueChanged() += [this](double) { UpdateDialogOrModel(true); };
@@ -205,7 +188,7 @@ void FaceGeometryTab::BuildOptionsGroup(StrategyFormBuilder& page, FaceGeometryP
 
     const auto safeGapDefault = [this] {
         WireframeFaceDefaultGetter getter(*context_->GetMachining());
-        return DoubleDefault(getter, GetParametersAccessor().Geometry->SafeGap);
+        return UI::Milling::LengthDefault(getter, GetParametersAccessor().Geometry->SafeGap);
     };
     safeGapInput = UI::Milling::AddSafeGapInput(options, group.SafeGap, safeGapDefault, [this] { UpdateDialogOrModel(false); });
 
@@ -406,7 +389,7 @@ void FaceGeometryTab::UpdatePlaneManipGeometry() {
     DoubleValue offset = drivingPlaneMarkup->GetModel().GetTotalOffset(m.mcs);
     if (m.geometry.DrivingPlane->Numeric.GetValue().IsFromSource()) {
         WireframeFaceDefaultGetter getter(m.machining);
-        offset = DoubleDefault(getter, m.geometry.DrivingPlane);
+        offset = UI::Milling::LengthDefault(getter, m.geometry.DrivingPlane);
     }
     planeManipDriver->placeOver(global, local, offset);
 }

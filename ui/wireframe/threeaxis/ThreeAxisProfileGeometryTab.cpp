@@ -20,6 +20,7 @@
 #include "ui/framework/ParameterTexts.h"
 #include "ui/milling/AllowanceLock.h"
 #include "ui/milling/ElementListOperations.h"
+#include "ui/milling/GeometryPageControls.h"
 #include "ui/milling/GeometryOptions.h"
 #include "ui/milling/PartButtonStates.h"
 
@@ -93,7 +94,7 @@ void ThreeAxisProfileGeometryTab::BuildUI(StrategyFormBuilder&& builder) {
     StrategyFormBuilder page = builder.CreateSubBuilder({&p.Geometry});
     BuildGeometryGroup(page, g);
     BuildBorderGroup(page, g);
-    BuildOffsetGroup(page, g);
+    BuildOffsetGroup(page, [this] { ShowPartInfoDialog(true); });
     BuildOptionsGroup(page, g);
 }
 
@@ -172,31 +173,6 @@ void ThreeAxisProfileGeometryTab::BuildBorderGroup(StrategyFormBuilder& page, Th
     axisProjectionSelect = border.AddSelect(g.AxisProjection);
 }
 
-void ThreeAxisProfileGeometryTab::BuildOffsetGroup(StrategyFormBuilder& page, ThreeAxisProfileGeometryParametersAccessor& g) {
-    kvpf::ExpanderControl* expander = UI::AddTitledExpander(page, L"!OffsetExpander", L"KavriCAM:MW.GeometryTab.FrameOffsets");
-    StrategyFormBuilder offsets = page.CreateSubBuilder({}, expander);
-
-    allowanceGeometrySelect = UI::AddAllowanceGeometrySelect(
-        offsets, DirectGeometryAccessor(&context_->GetMachining()->GetGeometrySet()).GetPart(true));
-
-    partButton = allowanceGeometrySelect->AddButton(L"PartBtn");
-    partButton->OnClick() += [this] { ShowPartInfoDialog(true); };
-    form_->OnSuspendCommandEvent() += [this] { ClosePartInfoDialog(); };
-
-    lockButton = allowanceGeometrySelect->AddButton(L"LockBtn");
-    lockButton->OnClick() += [this] { ToggleAllowanceLock(); };
-
-    const UI::Milling::AllowanceControls allowance = UI::Milling::AddAllowanceInputs(
-        offsets, g.PartAllowance, g.GlobalOffset, g.AxialOffset, g.RadialOffset, [this] { UpdateDialogOrModel(true); });
-    partAllowanceSelect = allowance.type;
-    globalOffsetInput = allowance.global;
-    axialOffsetInput = allowance.axial;
-    radialOffsetInput = allowance.radial;
-
-    ThreeAxisProfileParametersAccessor fresh = GetParametersAccessor();
-    SetAllowanceFromSource(UI::Milling::IsAllowanceFromSource(fresh.Geometry->PartAllowance));
-}
-
 void ThreeAxisProfileGeometryTab::BuildOptionsGroup(StrategyFormBuilder& page, ThreeAxisProfileGeometryParametersAccessor& g) {
     kvpf::ExpanderControl* expander = UI::AddTitledExpander(page, L"!OptionsGroup", L"KavriCAM:MW.GeometryTab.Options");
     StrategyFormBuilder options = page.CreateSubBuilder({}, expander);
@@ -238,28 +214,6 @@ void ThreeAxisProfileGeometryTab::ShowPartInfoDialog(bool fromAllowanceButton) {
     });
     partInfoDialog->Show();
     if (fromAllowanceButton) partInfoDialog->UseColumnInclude(false);
-}
-
-void ThreeAxisProfileGeometryTab::ClosePartInfoDialog() { partInfoDialog.reset(); }
-
-void ThreeAxisProfileGeometryTab::ToggleAllowanceLock() {
-    bool inherited = false;
-    {
-        ThreeAxisProfileParametersAccessor p = GetParametersAccessor();
-        inherited = UI::Milling::IsAllowanceFromSource(p.Geometry->PartAllowance);
-    }
-    SetAllowanceFromSource(!inherited);
-    UpdateDialogOrModel(false);
-}
-
-void ThreeAxisProfileGeometryTab::SetAllowanceFromSource(bool inherited) {
-    Machining& machining = *context_->GetMachining();
-    ThreeAxisProfileDefaultGetter getter(machining);
-    ThreeAxisProfileParametersAccessor p = GetParametersAccessor();
-    ThreeAxisProfileGeometryParametersAccessor& g = *p.Geometry.Get();
-    UI::Milling::SetAllowanceFromSource(
-        inherited, {g.PartAllowance, g.GlobalOffset, g.AxialOffset, g.RadialOffset},
-        {partAllowanceSelect, globalOffsetInput, axialOffsetInput, radialOffsetInput, lockButton}, getter);
 }
 
 void ThreeAxisProfileGeometryTab::CopyPartGeometry(Part* part) {

@@ -17,6 +17,7 @@
 #include "ui/milling/AreaElementBorders.h"
 #include "ui/milling/ElementListOperations.h"
 #include "ui/milling/GeometryOptions.h"
+#include "ui/milling/GeometryPageControls.h"
 
 #include <algorithm>
 
@@ -38,17 +39,6 @@ constexpr int kSingleObjectMode = 0;
 
 using LevelMember = AggregateParameterAccessorT<CompoundModelRefParametersAccessor> TwoAxisProfileGeometryParametersAccessor::*;
 
-// The getter's number for the parameter; 0 mm when it has none.
-DoubleValue DoubleDefault(DefaultValueGetter& getter, const BaseParameterAccessor& parameter) {
-    const VariantValue value = getter(parameter);
-    if (value.IsValid() && value.HoldsDouble()) return value.AsDoubleValue();
-    return DoubleValue(0.0, KVUnits::Millimeter);
-}
-
-UI::Milling::AllowanceParameters AllowanceOf(TwoAxisProfileGeometryParametersAccessor& g) {
-    return {g.PartAllowance, g.GlobalOffset, g.AxialOffset, g.RadialOffset};
-}
-
 }  // namespace
 
 TwoAxisProfileGeometryTab::TwoAxisProfileGeometryTab(UI::StrategyForm* form, CString tabId,
@@ -67,7 +57,7 @@ void TwoAxisProfileGeometryTab::BuildUI(StrategyFormBuilder&& builder) {
     BuildGeometryGroup(page, p.Geometry, group);
     BuildLimitsGroup(page, p.Geometry, group);
     BuildAreaGroup(page, group);
-    BuildOffsetGroup(page, group);
+    offsetGroup = BuildOffsetGroup(page, [this] { ShowPartInfoDialog(partButton, true); }, L"!AllowanceGeometry");
     BuildOptionsGroup(page, group);
     WireFocusRules();
 }
@@ -85,23 +75,11 @@ std::shared_ptr<UI::CompoundModelRefMarkup> TwoAxisProfileGeometryTab::AddLevelM
         TwoAxisProfileDefaultGetter getter(*context_->GetMachining());
         TwoAxisProfileParametersAccessor p = GetParametersAccessor();
         TwoAxisProfileGeometryParametersAccessor& g = *p.Geometry.Get();
-        DoubleValue value = DoubleDefault(getter, g.*level);
-        if (level == &TwoAxisProfileGeometryParametersAccessor::SectionLevel) {
-            const DoubleValue numeric = g.SectionLevel->Numeric.GetValue();
-            if (numeric.HasUnit() && value.HasUnit()) value.ConvertToUnit(numeric.GetUnit());
-        }
-        return value;
+        if (level == &TwoAxisProfileGeometryParametersAccessor::SectionLevel) return UI::Milling::LevelDefault(getter, g.SectionLevel);
+        return UI::Milling::LengthDefault(getter, g.*level);
     };
-    auto markup = std::make_shared<UI::CompoundModelRefMarkup>(*context_->GetDocument(), false, std::move(accessor),
-                                                                std::move(defaults));
-    markup->BuildUI(parent.CreateSubBuilder({}), {&groupAccessor, &member});
-    auto refresh = [this] { UpdateDialogOrModel(false); };
-    for (kvpf::NumericInputControl* input : {markup->GetValueInput(), markup->GetTotalOffsetInput()}) {
-        input->OnApplyChanges() += refresh;
-        input->OnAdditionalButtonClick() += [refresh](int) { refresh(); };
-    }
-    markup->GetGeometrySelect()->OnObjectRemove() += [refresh](const std::vector<GenericObjectInfo>&) { refresh(); };
-    return markup;
+    return UI::Milling::AddLevelMarkup(*context_->GetDocument(), parent.CreateSubBuilder({}), {&groupAccessor, &member},
+                                       std::move(accessor), std::move(defaults), [this] { UpdateDialogOrModel(false); });
 }
 
 void TwoAxisProfileGeometryTab::BuildGeometryGroup(StrategyFormBuilder& page, const AggregateParameterAccessor& groupAccessor,
@@ -173,33 +151,6 @@ void TwoAxisProfileGeometryTab::BuildAreaGroup(StrategyFormBuilder& page, TwoAxi
                                             [this] { OnAreaElementsUpdated(); }, [this] { OnAreaElementsChanged(); });
 }
 
-void TwoAxisProfileGeometryTab::BuildOffsetGroup(StrategyFormBuilder& page, TwoAxisProfileGeometryParametersAccessor& group) {
-    offsetGroup = UI::AddTitledExpander(page, L"!OffsetExpander", L"KavriCAM:MW.GeometryTab.FrameOffsets");
-    StrategyFormBuilder offsets = page.CreateSubBuilder({}, offsetGroup);
-
-    allowanceGeometrySelect = UI::AddAllowanceGeometrySelect(
-        offsets, DirectGeometryAccessor(&context_->GetMachining()->GetGeometrySet()).GetPart(true), L"!AllowanceGeometry");
-
-    partButton = allowanceGeometrySelect->AddButton(L"PartBtn");
-    partButton->OnClick() += [this] { ShowPartInfoDialog(partButton, true); };
-    form_->OnSuspendCommandEvent() += [this] { ClosePartInfoDialog(); };
-
-    lockButton = allowanceGeometrySelect->AddButton(L"LockBtn");
-    lockButton->SetIcon(kvpf::Image::FromResourceIcon(
-        UI::Milling::IsAllowanceFromSource(group.PartAllowance) ? UI::kInheritedIcon : UI::kNotInheritedIcon, 16));
-    lockButton->OnClick() += [this] { ToggleAllowanceLock(); };
-
-    const UI::Milling::AllowanceControls allowance = UI::Milling::AddAllowanceInputs(
-        offsets, group.PartAllowance, group.GlobalOffset, group.AxialOffset, group.RadialOffset, [this] { UpdateDialogOrModel(true); });
-    partAllowanceSelect = allowance.type;
-    globalOffsetInput = allowance.global;
-    axialOffsetInput = allowance.axial;
-    radialOffsetInput = allowance.radial;
-
-    TwoAxisProfileParametersAccessor fresh = GetParametersAccessor();
-    SetAllowanceFromSource(UI::Milling::IsAllowanceFromSource(fresh.Geometry->PartAllowance));
-}
-
 namespace {
 
 std::vector<GenericObjectInfo> PartGeometriesForChecks(Part* part, const MCS* mcs) {
@@ -234,14 +185,6 @@ void TwoAxisProfileGeometryTab::BuildOptionsGroup(StrategyFormBuilder& page, Two
 // The Z-limit box is shown while a control of a Z limit has the focus, and
 // hidden when one of the page's other main controls takes it.
 void TwoAxisProfileGeometryTab::WireFocusRules() {
-    auto show = [this](bool visible) {
-        if (boxManipDriver) boxManipDriver->SetVisible(visible);
-    };
-    for (const auto& markup : {maxZMarkup, minZMarkup})
-        for (kvpf::BaseControl* control : {static_cast<kvpf::BaseControl*>(markup->GetGeometrySelect()),
-                                           static_cast<kvpf::BaseControl*>(markup->GetValueInput()),
-                                           static_cast<kvpf::BaseControl*>(markup->GetTotalOffsetInput())})
-            control->OnGotFocus() += [show] { show(true); };
     const std::vector<kvpf::BaseControl*> others{sourceGeometrySelect,
                                                  partGeometrySelect,
                                                  elementsSelect,
@@ -255,7 +198,9 @@ void TwoAxisProfileGeometryTab::WireFocusRules() {
                                                  fixtureToggleControl->GetCheckBox(),
                                                  safeGapInput,
                                                  geometryQualitySelect};
-    for (kvpf::BaseControl* control : others) control->OnGotFocus() += [show] { show(false); };
+    UI::Milling::ShowWhileLimitsFocused({maxZMarkup, minZMarkup}, others, [this](bool visible) {
+        if (boxManipDriver) boxManipDriver->SetVisible(visible);
+    });
 }
 
 // ---------------------------------------------------------------- handlers
@@ -342,24 +287,6 @@ void TwoAxisProfileGeometryTab::ShowPartInfoDialog(kvpf::ButtonControl* button, 
     });
     partInfoDialog->Show();
     if (withIncludeColumn) partInfoDialog->UseColumnInclude(p.Geometry->SourceGeometry.GetValue() != kUserDefined);
-}
-
-void TwoAxisProfileGeometryTab::ClosePartInfoDialog() { partInfoDialog.reset(); }
-
-void TwoAxisProfileGeometryTab::ToggleAllowanceLock() {
-    {
-        TwoAxisProfileParametersAccessor p = GetParametersAccessor();
-        SetAllowanceFromSource(!UI::Milling::IsAllowanceFromSource(p.Geometry->PartAllowance));
-    }
-    UpdateDialogOrModel(false);
-}
-
-void TwoAxisProfileGeometryTab::SetAllowanceFromSource(bool fromSource) {
-    TwoAxisProfileDefaultGetter getter(*context_->GetMachining());
-    TwoAxisProfileParametersAccessor p = GetParametersAccessor();
-    UI::Milling::SetAllowanceFromSource(
-        fromSource, AllowanceOf(*p.Geometry.Get()),
-        {partAllowanceSelect, globalOffsetInput, axialOffsetInput, radialOffsetInput, lockButton}, getter);
 }
 
 void TwoAxisProfileGeometryTab::OnAreaElementsChanged() {

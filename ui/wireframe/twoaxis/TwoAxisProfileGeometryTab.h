@@ -9,6 +9,7 @@
 // The page keeps no parameter value: every operation reads the machining's
 // parameters afresh through the two-axis profile accessor.
 
+#include "engine/strategies/wireframe/TwoAxisProfileDefaultGetter.h"
 #include "engine/strategies/wireframe/TwoAxisProfileStrategy.h"
 #include "kavri/forms/PartInfoDialog.h"
 #include "kavri/scene/HostManipulators.h"
@@ -17,6 +18,7 @@
 #include "ui/framework/GougeCollisionControl.h"
 #include "ui/framework/StrategyForm.h"
 #include "ui/framework/manipulators/OffsetManipDrivers.h"
+#include "ui/milling/AllowanceGeometryTab.h"
 #include "ui/milling/AreaElementBorders.h"
 #include "ui/milling/DeferredActivation.h"
 #include "ui/milling/MillingFormTraits.h"
@@ -26,9 +28,9 @@
 
 namespace Kavri::Cam::MW::Wireframe {
 
-class TwoAxisProfileGeometryTab : public UI::TStrategyFormTab<TwoAxisProfileStrategy> {
+class TwoAxisProfileGeometryTab : public UI::Milling::TAllowanceGeometryTab<TwoAxisProfileStrategy, TwoAxisProfileDefaultGetter> {
 public:
-    using Base = UI::TStrategyFormTab<TwoAxisProfileStrategy>;
+    using Base = UI::Milling::TAllowanceGeometryTab<TwoAxisProfileStrategy, TwoAxisProfileDefaultGetter>;
 
     TwoAxisProfileGeometryTab(UI::StrategyForm* form, CString tabId, UI::IStrategyFormContext* context);
     ~TwoAxisProfileGeometryTab() override;
@@ -50,9 +52,6 @@ public:
     // Moves the selected start points one place up or down as a block; a
     // block at the end it moves towards stays.
     void MoveStartPoints(bool up);
-    // True: PartAllowance and the three offsets follow the strategy's
-    // defaults (inputs disabled); false: the current values become own values.
-    void SetAllowanceFromSource(bool fromSource);
     // Enables the gouge and collision boxes when the target has a kind they
     // check and the machining a tool; otherwise disables them with the hint
     // naming what is missing, leaving their values as they are.
@@ -80,14 +79,6 @@ public:
     // The area list, its columns (counting from 1) and the common border below it.
     UI::Milling::AreaElementControls areaElements;
     kvpf::ExpanderControl* offsetGroup = nullptr;
-    kvpf::ObjectSelectControl* allowanceGeometrySelect = nullptr;
-    kvpf::ObjectSelectControlButton* partButton = nullptr;
-    kvpf::ObjectSelectControlButton* lockButton = nullptr;
-    std::shared_ptr<Cam::UI::PartInfoDialog> partInfoDialog;
-    kvpf::SelectControl* partAllowanceSelect = nullptr;
-    kvpf::NumericInputControl* globalOffsetInput = nullptr;
-    kvpf::NumericInputControl* radialOffsetInput = nullptr;
-    kvpf::NumericInputControl* axialOffsetInput = nullptr;
     std::shared_ptr<GougeCollisionControl<TwoAxisProfileStrategy>> gougeCollisionControl;
     std::shared_ptr<FixtureToggleControl<TwoAxisProfileStrategy>> fixtureToggleControl;
     kvpf::NumericInputControl* safeGapInput = nullptr;
@@ -100,8 +91,6 @@ private:
     void OnSourceGeometryChanged();
     void OnCopyPartGeometry();
     void ShowPartInfoDialog(kvpf::ButtonControl* button, bool withIncludeColumn);
-    void ClosePartInfoDialog();
-    void ToggleAllowanceLock();
     void OnAreaElementsChanged();
     void OnAreaElementsUpdated();
     void OnPlaneManipDragged(mnp3d::DragElem* element);
@@ -124,7 +113,6 @@ private:
     void BuildLimitsGroup(UI::StrategyFormBuilder& page, const AggregateParameterAccessor& groupAccessor,
                           TwoAxisProfileGeometryParametersAccessor& group);
     void BuildAreaGroup(UI::StrategyFormBuilder& page, TwoAxisProfileGeometryParametersAccessor& group);
-    void BuildOffsetGroup(UI::StrategyFormBuilder& page, TwoAxisProfileGeometryParametersAccessor& group);
     void BuildOptionsGroup(UI::StrategyFormBuilder& page, TwoAxisProfileGeometryParametersAccessor& group);
     void WireFocusRules();
     std::shared_ptr<UI::CompoundModelRefMarkup> AddLevelMarkup(

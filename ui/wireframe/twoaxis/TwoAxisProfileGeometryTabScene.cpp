@@ -24,6 +24,7 @@
 #include "ui/framework/manipulators/PlanePlacement.h"
 #include "ui/framework/manipulators/UpdateStrategy.h"
 #include "ui/milling/AllowanceLock.h"
+#include "ui/milling/GeometryPageControls.h"
 #include "ui/milling/PartButtonStates.h"
 
 #include <algorithm>
@@ -64,12 +65,6 @@ private:
         : machining(m), part(g.GetPart(true)), stock(g.GetStock(true)), mcs(g.GetMCS(true)), parameters(std::move(p)),
           geometry(*parameters.Geometry.Get()) {}
 };
-
-DoubleValue DoubleDefault(DefaultValueGetter& getter, const BaseParameterAccessor& parameter) {
-    const VariantValue value = getter(parameter);
-    if (value.IsValid() && value.HoldsDouble()) return value.AsDoubleValue();
-    return DoubleValue(0.0, KVUnits::Millimeter);
-}
 
 std::vector<CString> ExcludedIds(TwoAxisProfileGeometryParametersAccessor& geometry) {
     return SplitString(geometry.ExcludedGeometries.GetValue(), CString(L";"));
@@ -342,7 +337,7 @@ void TwoAxisProfileGeometryTab::UpdatePlaneManipGeometry() {
     DoubleValue offset = sectionLevelMarkup->GetModel().GetTotalOffset(m.mcs);
     if (m.geometry.SectionLevel->Numeric.GetValue().IsFromSource()) {
         TwoAxisProfileDefaultGetter getter(m.machining);
-        offset = DoubleDefault(getter, m.geometry.SectionLevel);
+        offset = UI::Milling::LengthDefault(getter, m.geometry.SectionLevel);
     }
     // The plane's handle is shown with the plane.
     planeManip->SetOffset(offset);
