@@ -11,6 +11,7 @@
 #include "engine/parameters/shared/AuxiliaryTransitionParametersAccessor.h"
 #include "engine/parameters/shared/GougeCollisionControlParametersAccessor.h"
 #include "engine/parameters/shared/HoleMakingEntryAndExitBaseParametersAccessor.h"
+#include "engine/parameters/shared/HoleMakingMachiningFitsParametersAccessor.h"
 
 #include <vector>
 
@@ -89,23 +90,94 @@ private:
     }
 };
 
-// The auxiliary page of drilling, centering, counterbore and countersink.
-struct HoleDrillingAuxiliaryTransformationParametersAccessor {
+// The auxiliary page of every hole strategy: entry and exit, transitions,
+// leads and movement levels. Each page derives its own accessor from this and
+// keeps its group name, GUIDs and version in its own unit.
+struct HoleMakingAuxiliaryTransformationParameters {
     AggregateParameterAccessorT<EntryAndExitBaseParametersAccessor> EntryAndExit;
     AggregateParameterAccessorT<AuxiliaryTransitionParametersAccessor> Transition;
     AggregateParameterAccessorT<AuxiliaryLeadInOutParametersAccessor> LeadInOut;
     AggregateParameterAccessorT<AuxiliaryMovementLevelParametersAccessor> MovementLevel;
     Parameters* m_parameters;
 
-    explicit HoleDrillingAuxiliaryTransformationParametersAccessor(Parameters* p)
-        : HoleDrillingAuxiliaryTransformationParametersAccessor(DescriptorBinder(p, Holder())) {}
-    KAVRI_PARAMETER_GROUP_STATICS
-private:
-    explicit HoleDrillingAuxiliaryTransformationParametersAccessor(DescriptorBinder&& b)
+    struct Ids {
+        const wchar_t* group;
+        const wchar_t* entryAndExit;
+        const wchar_t* transition;
+        const wchar_t* leadInOut;
+        const wchar_t* movementLevel;
+    };
+    static GroupSpec Spec(const wchar_t* name, const Ids& ids, const wchar_t* keyPrefix) {
+        return GroupSpec(name, ids.group,
+            {GroupParam(ids.entryAndExit, L"EntryAndExit", &EntryAndExitBaseParametersAccessor::GetType).NoHint(),
+             GroupParam(ids.transition, L"Transition", &AuxiliaryTransitionParametersAccessor::GetType).NoHint(),
+             GroupParam(ids.leadInOut, L"LeadInOut", &AuxiliaryLeadInOutParametersAccessor::GetType).NoHint(),
+             GroupParam(ids.movementLevel, L"MovementLevel", &AuxiliaryMovementLevelParametersAccessor::GetType).NoHint()})
+            .KeyPrefix(keyPrefix);
+    }
+    // The versions of the nested groups, for the page's GetVersion.
+    static uint32_t NestedVersions() {
+        return EntryAndExitBaseParametersAccessor::GetVersion() + AuxiliaryTransitionParametersAccessor::GetVersion() +
+               AuxiliaryLeadInOutParametersAccessor::GetVersion() + AuxiliaryMovementLevelParametersAccessor::GetVersion();
+    }
+
+protected:
+    explicit HoleMakingAuxiliaryTransformationParameters(DescriptorBinder&& b)
         : EntryAndExit(b.Next<AggregateParameterAccessorT<EntryAndExitBaseParametersAccessor>>(L"EntryAndExit")),
           Transition(b.Next<AggregateParameterAccessorT<AuxiliaryTransitionParametersAccessor>>(L"Transition")),
           LeadInOut(b.Next<AggregateParameterAccessorT<AuxiliaryLeadInOutParametersAccessor>>(L"LeadInOut")),
           MovementLevel(b.Next<AggregateParameterAccessorT<AuxiliaryMovementLevelParametersAccessor>>(L"MovementLevel")),
+          m_parameters(b.Finish()) {}
+};
+
+// The auxiliary page of drilling, centering, counterbore and countersink.
+struct HoleDrillingAuxiliaryTransformationParametersAccessor : HoleMakingAuxiliaryTransformationParameters {
+    explicit HoleDrillingAuxiliaryTransformationParametersAccessor(Parameters* p)
+        : HoleMakingAuxiliaryTransformationParameters(DescriptorBinder(p, Holder())) {}
+    KAVRI_PARAMETER_GROUP_STATICS
+};
+
+// The top group of a hole strategy: its geometry, its strategy, the hole-making
+// regime and its auxiliary page.
+template <class GeometryGroup, class StrategyGroup, class AuxiliaryTransformationGroup>
+struct HoleMakingParametersAccessorT {
+    AggregateParameterAccessorT<GeometryGroup> Geometry;
+    AggregateParameterAccessorT<StrategyGroup> Strategy;
+    AggregateParameterAccessorT<HoleMakingMachiningFitsParametersAccessor> MachiningRegimes;
+    AggregateParameterAccessorT<AuxiliaryTransformationGroup> AuxiliaryTransformation;
+    Parameters* m_parameters;
+
+    struct Ids {
+        const wchar_t* group;
+        const wchar_t* geometry;
+        const wchar_t* strategy;
+        const wchar_t* machiningRegimes;
+        const wchar_t* auxiliaryTransformation;
+    };
+    static GroupSpec Spec(const wchar_t* name, const Ids& ids, const wchar_t* keyPrefix) {
+        return GroupSpec(name, ids.group,
+            {GroupParam(ids.geometry, L"Geometry", &GeometryGroup::GetType).NoHint(),
+             GroupParam(ids.strategy, L"Strategy", &StrategyGroup::GetType).NoHint(),
+             GroupParam(ids.machiningRegimes, L"MachiningRegimes", &HoleMakingMachiningFitsParametersAccessor::GetType)
+                 .NoHint(),
+             GroupParam(ids.auxiliaryTransformation, L"AuxiliaryTransformation", &AuxiliaryTransformationGroup::GetType)
+                 .NoHint()})
+            .KeyPrefix(keyPrefix);
+    }
+    // The versions of the nested groups, for the strategy's GetVersion.
+    static uint32_t NestedVersions() {
+        return GeometryGroup::GetVersion() + StrategyGroup::GetVersion() +
+               HoleMakingMachiningFitsParametersAccessor::GetVersion() + AuxiliaryTransformationGroup::GetVersion();
+    }
+
+protected:
+    explicit HoleMakingParametersAccessorT(DescriptorBinder&& b)
+        : Geometry(b.Next<AggregateParameterAccessorT<GeometryGroup>>(L"Geometry")),
+          Strategy(b.Next<AggregateParameterAccessorT<StrategyGroup>>(L"Strategy")),
+          MachiningRegimes(
+              b.Next<AggregateParameterAccessorT<HoleMakingMachiningFitsParametersAccessor>>(L"MachiningRegimes")),
+          AuxiliaryTransformation(
+              b.Next<AggregateParameterAccessorT<AuxiliaryTransformationGroup>>(L"AuxiliaryTransformation")),
           m_parameters(b.Finish()) {}
 };
 

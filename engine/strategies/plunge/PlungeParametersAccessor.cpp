@@ -105,15 +105,16 @@ GroupSpec LinksSpec() {
 }
 
 GroupSpec AuxiliaryTransformationSpec() {
-    return PlungeAuxiliaryTransformationParametersAccessor::Spec(L"PlungeAuxiliaryTransformation",
-                                                                 {.group = L"D9B5D857-A02E-41F7-A396-F6886D6C1167",
-                                                                  .entryAndExit = L"EACF3ACF-5708-4C53-8562-A9BB09CEDEC4",
-                                                                  .links = L"DD5E357C-2191-4145-A712-04EA53F58DE9",
-                                                                  .leadInOut = L"E5E32524-1F2B-4B50-A510-E2EA3E47CAC7",
-                                                                  .extLeadInOut = L"6867DF83-19C0-4FB7-9B69-7A9E050ED60D",
-                                                                  .movementLevel = L"DB878787-34AE-4841-8090-77A959C101FA",
-                                                                  .transition = L"506488BC-CCFC-4DC5-A2BB-F1B6CC84BB11"},
-                                                                 kKeyPrefix);
+    return PlungeAuxiliaryTransformationParametersAccessor::Spec(
+        L"PlungeAuxiliaryTransformation",
+        {.group = L"D9B5D857-A02E-41F7-A396-F6886D6C1167",
+         .entryAndExit = L"EACF3ACF-5708-4C53-8562-A9BB09CEDEC4",
+         .links = L"DD5E357C-2191-4145-A712-04EA53F58DE9",
+         .leadInOut = L"E5E32524-1F2B-4B50-A510-E2EA3E47CAC7",
+         .extLeadInOut = L"6867DF83-19C0-4FB7-9B69-7A9E050ED60D",
+         .movementLevel = L"DB878787-34AE-4841-8090-77A959C101FA",
+         .transition = L"506488BC-CCFC-4DC5-A2BB-F1B6CC84BB11"},
+        kKeyPrefix);
 }
 
 GroupSpec PlungeSpec() {

@@ -182,7 +182,8 @@ struct ConstantCuspAuxiliaryTransformationParametersAccessor
 struct ConstantCuspParametersAccessor
     : Milling::MillingParametersAccessorT<ConstantCuspGeometryParametersAccessor, ConstantCuspStrategyParametersAccessor,
                                           ConstantCuspAuxiliaryTransformationParametersAccessor> {
-    explicit ConstantCuspParametersAccessor(Parameters* p) : MillingParametersAccessorT(DescriptorBinder(p, Holder())) {}
+    explicit ConstantCuspParametersAccessor(Parameters* p)
+        : MillingParametersAccessorT(DescriptorBinder(p, Holder())) {}
     KAVRI_PARAMETER_GROUP_STATICS
 };
 

@@ -81,15 +81,16 @@ GroupSpec RoughLinksSpec() {
 }
 
 GroupSpec RoughAuxiliaryTransformationSpec() {
-    return RoughAuxiliaryTransformationParametersAccessor::Spec(L"RoughAuxiliaryTransformation",
-                                                                {.group = L"14C15254-105A-4F14-8FDD-587C07CDDDC4",
-                                                                 .entryAndExit = L"DF04520F-B148-468B-8723-2D597D528F86",
-                                                                 .links = L"52A96A71-70BF-47D1-87D6-CE787F494BA0",
-                                                                 .leadInOut = L"8CE6DD60-BD62-4268-A0CB-92D29104CE7D",
-                                                                 .extLeadInOut = L"D1BFA2E1-1352-4FF5-9649-1E64A8F24ED7",
-                                                                 .movementLevel = L"846D50E2-3E03-44CE-92D5-8B03768E3FE1",
-                                                                 .transition = L"5E79766A-12E3-4D55-839B-691BFDC996A4"},
-                                                                kKeyPrefix);
+    return RoughAuxiliaryTransformationParametersAccessor::Spec(
+        L"RoughAuxiliaryTransformation",
+        {.group = L"14C15254-105A-4F14-8FDD-587C07CDDDC4",
+         .entryAndExit = L"DF04520F-B148-468B-8723-2D597D528F86",
+         .links = L"52A96A71-70BF-47D1-87D6-CE787F494BA0",
+         .leadInOut = L"8CE6DD60-BD62-4268-A0CB-92D29104CE7D",
+         .extLeadInOut = L"D1BFA2E1-1352-4FF5-9649-1E64A8F24ED7",
+         .movementLevel = L"846D50E2-3E03-44CE-92D5-8B03768E3FE1",
+         .transition = L"5E79766A-12E3-4D55-839B-691BFDC996A4"},
+        kKeyPrefix);
 }
 
 GroupSpec RoughSpec() {

@@ -51,16 +51,17 @@ GroupSpec FaceStrategySpec() {
 }
 
 GroupSpec FaceAuxiliaryTransformationSpec() {
-    return FaceAuxiliaryTransformationParametersAccessor::Spec(L"FaceAuxiliaryTransformation",
-                                                               {.group = L"34C3B610-BB48-4698-99A6-93CE58F3DD1E",
-                                                                .linksParameters = L"DDC8910A-3913-4121-8684-365EA12A8B8E",
-                                                                .transitionTypes = L"4DD9C96D-BFC2-491C-9E2F-E9AFBCE6D055",
-                                                                .entryAndExit = L"5453AC41-5769-4FF0-A2E9-1C36F234AF8C",
-                                                                .leadInOut = L"97A8E279-635E-4E42-9A1D-ED8D0C67A8EB",
-                                                                .extLeadInOut = L"6E4E8913-9D7A-469D-9FA9-730BA41979D0",
-                                                                .movementLevel = L"79DCAC65-F0D9-4595-AC1D-7A390420D71A",
-                                                                .transition = L"D6625D88-1402-4682-9F44-97A329065F24"},
-                                                               kKeyPrefix);
+    return FaceAuxiliaryTransformationParametersAccessor::Spec(
+        L"FaceAuxiliaryTransformation",
+        {.group = L"34C3B610-BB48-4698-99A6-93CE58F3DD1E",
+         .linksParameters = L"DDC8910A-3913-4121-8684-365EA12A8B8E",
+         .transitionTypes = L"4DD9C96D-BFC2-491C-9E2F-E9AFBCE6D055",
+         .entryAndExit = L"5453AC41-5769-4FF0-A2E9-1C36F234AF8C",
+         .leadInOut = L"97A8E279-635E-4E42-9A1D-ED8D0C67A8EB",
+         .extLeadInOut = L"6E4E8913-9D7A-469D-9FA9-730BA41979D0",
+         .movementLevel = L"79DCAC65-F0D9-4595-AC1D-7A390420D71A",
+         .transition = L"D6625D88-1402-4682-9F44-97A329065F24"},
+        kKeyPrefix);
 }
 
 GroupSpec FaceSpec() {

@@ -50,16 +50,17 @@ GroupSpec ThreeAxisProfileStrategySpec() {
 }
 
 GroupSpec ProfileAuxiliaryTransformationSpec() {
-    return ProfileAuxiliaryTransformationParametersAccessor::Spec(L"ProfileAuxiliaryTransformation",
-                                                                  {.group = L"8BC27E17-AC9F-429D-A0E0-158BE2CBBC5E",
-                                                                   .linksParameters = L"449BAE4F-7679-49B2-BAA2-D804EDD58C25",
-                                                                   .transitionTypes = L"8D82ABCB-38A6-4582-9BEB-FE8BFD634A49",
-                                                                   .entryAndExit = L"5C487070-75D1-4784-A3F6-6FE71D16E94C",
-                                                                   .leadInOut = L"3954E323-24B9-4F60-8AD2-F701DE5CC918",
-                                                                   .extLeadInOut = L"87433654-53DF-4C63-9B8B-FE64E0246C64",
-                                                                   .movementLevel = L"F9E8BB00-063D-47D2-A9BB-F0C350FE2EFA",
-                                                                   .transition = L"701595EF-48AA-4B72-84A7-790F47DBB129"},
-                                                                  kKeyPrefix);
+    return ProfileAuxiliaryTransformationParametersAccessor::Spec(
+        L"ProfileAuxiliaryTransformation",
+        {.group = L"8BC27E17-AC9F-429D-A0E0-158BE2CBBC5E",
+         .linksParameters = L"449BAE4F-7679-49B2-BAA2-D804EDD58C25",
+         .transitionTypes = L"8D82ABCB-38A6-4582-9BEB-FE8BFD634A49",
+         .entryAndExit = L"5C487070-75D1-4784-A3F6-6FE71D16E94C",
+         .leadInOut = L"3954E323-24B9-4F60-8AD2-F701DE5CC918",
+         .extLeadInOut = L"87433654-53DF-4C63-9B8B-FE64E0246C64",
+         .movementLevel = L"F9E8BB00-063D-47D2-A9BB-F0C350FE2EFA",
+         .transition = L"701595EF-48AA-4B72-84A7-790F47DBB129"},
+        kKeyPrefix);
 }
 
 GroupSpec ThreeAxisProfileSpec() {
