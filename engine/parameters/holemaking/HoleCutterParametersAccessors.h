@@ -34,7 +34,7 @@ struct HoleCenteringParametersAccessor
                                     HoleCenteringStrategyParametersAccessor,
                                     HoleDrillingAuxiliaryTransformationParametersAccessor> {
     explicit HoleCenteringParametersAccessor(Parameters* p)
-        : HoleMakingParametersAccessorT(DescriptorBinder(p, Holder())) {}
+        : MachiningParametersAccessorT(DescriptorBinder(p, Holder())) {}
     KAVRI_PARAMETER_GROUP_STATICS
 };
 
@@ -102,7 +102,7 @@ struct HoleCounterboreParametersAccessor
                                     HoleCounterboreStrategyParametersAccessor,
                                     HoleDrillingAuxiliaryTransformationParametersAccessor> {
     explicit HoleCounterboreParametersAccessor(Parameters* p)
-        : HoleMakingParametersAccessorT(DescriptorBinder(p, Holder())) {}
+        : MachiningParametersAccessorT(DescriptorBinder(p, Holder())) {}
     KAVRI_PARAMETER_GROUP_STATICS
 };
 
@@ -134,7 +134,7 @@ struct HoleCountersinkParametersAccessor
                                     HoleCountersinkStrategyParametersAccessor,
                                     HoleDrillingAuxiliaryTransformationParametersAccessor> {
     explicit HoleCountersinkParametersAccessor(Parameters* p)
-        : HoleMakingParametersAccessorT(DescriptorBinder(p, Holder())) {}
+        : MachiningParametersAccessorT(DescriptorBinder(p, Holder())) {}
     KAVRI_PARAMETER_GROUP_STATICS
 };
 

@@ -40,7 +40,7 @@ struct HoleDrillingParametersAccessor
                                     HoleDrillingStrategyParametersAccessor,
                                     HoleDrillingAuxiliaryTransformationParametersAccessor> {
     explicit HoleDrillingParametersAccessor(Parameters* p)
-        : HoleMakingParametersAccessorT(DescriptorBinder(p, Holder())) {}
+        : MachiningParametersAccessorT(DescriptorBinder(p, Holder())) {}
     KAVRI_PARAMETER_GROUP_STATICS
 };
 
@@ -77,7 +77,7 @@ struct HoleReamingParametersAccessor
                                     HoleReamingStrategyParametersAccessor,
                                     HoleThreadTappingAuxiliaryTransformationParametersAccessor> {
     explicit HoleReamingParametersAccessor(Parameters* p)
-        : HoleMakingParametersAccessorT(DescriptorBinder(p, Holder())) {}
+        : MachiningParametersAccessorT(DescriptorBinder(p, Holder())) {}
     KAVRI_PARAMETER_GROUP_STATICS
 };
 
@@ -122,7 +122,7 @@ struct HoleThreadTappingParametersAccessor
                                     HoleThreadTappingStrategyParametersAccessor,
                                     HoleThreadTappingAuxiliaryTransformationParametersAccessor> {
     explicit HoleThreadTappingParametersAccessor(Parameters* p)
-        : HoleMakingParametersAccessorT(DescriptorBinder(p, Holder())) {}
+        : MachiningParametersAccessorT(DescriptorBinder(p, Holder())) {}
     KAVRI_PARAMETER_GROUP_STATICS
 };
 

@@ -4,6 +4,7 @@
 // point contact), one drilling hole, the drilling geometry page, the drilling
 // auxiliary page and a small lead-in group.
 
+#include "engine/parameters/MachiningParametersAccessorT.h"
 #include "engine/parameters/ParameterGroup.h"
 #include "engine/parameters/holemaking/HoleMakingEnums.h"
 #include "engine/parameters/shared/AuxiliaryLeadInOutParametersAccessor.h"
@@ -140,46 +141,9 @@ struct HoleDrillingAuxiliaryTransformationParametersAccessor : HoleMakingAuxilia
 // The top group of a hole strategy: its geometry, its strategy, the hole-making
 // regime and its auxiliary page.
 template <class GeometryGroup, class StrategyGroup, class AuxiliaryTransformationGroup>
-struct HoleMakingParametersAccessorT {
-    AggregateParameterAccessorT<GeometryGroup> Geometry;
-    AggregateParameterAccessorT<StrategyGroup> Strategy;
-    AggregateParameterAccessorT<HoleMakingMachiningFitsParametersAccessor> MachiningRegimes;
-    AggregateParameterAccessorT<AuxiliaryTransformationGroup> AuxiliaryTransformation;
-    Parameters* m_parameters;
-
-    struct Ids {
-        const wchar_t* group;
-        const wchar_t* geometry;
-        const wchar_t* strategy;
-        const wchar_t* machiningRegimes;
-        const wchar_t* auxiliaryTransformation;
-    };
-    static GroupSpec Spec(const wchar_t* name, const Ids& ids, const wchar_t* keyPrefix) {
-        return GroupSpec(name, ids.group,
-            {GroupParam(ids.geometry, L"Geometry", &GeometryGroup::GetType).NoHint(),
-             GroupParam(ids.strategy, L"Strategy", &StrategyGroup::GetType).NoHint(),
-             GroupParam(ids.machiningRegimes, L"MachiningRegimes", &HoleMakingMachiningFitsParametersAccessor::GetType)
-                 .NoHint(),
-             GroupParam(ids.auxiliaryTransformation, L"AuxiliaryTransformation", &AuxiliaryTransformationGroup::GetType)
-                 .NoHint()})
-            .KeyPrefix(keyPrefix);
-    }
-    // The versions of the nested groups, for the strategy's GetVersion.
-    static uint32_t NestedVersions() {
-        return GeometryGroup::GetVersion() + StrategyGroup::GetVersion() +
-               HoleMakingMachiningFitsParametersAccessor::GetVersion() + AuxiliaryTransformationGroup::GetVersion();
-    }
-
-protected:
-    explicit HoleMakingParametersAccessorT(DescriptorBinder&& b)
-        : Geometry(b.Next<AggregateParameterAccessorT<GeometryGroup>>(L"Geometry")),
-          Strategy(b.Next<AggregateParameterAccessorT<StrategyGroup>>(L"Strategy")),
-          MachiningRegimes(
-              b.Next<AggregateParameterAccessorT<HoleMakingMachiningFitsParametersAccessor>>(L"MachiningRegimes")),
-          AuxiliaryTransformation(
-              b.Next<AggregateParameterAccessorT<AuxiliaryTransformationGroup>>(L"AuxiliaryTransformation")),
-          m_parameters(b.Finish()) {}
-};
+using HoleMakingParametersAccessorT =
+    MachiningParametersAccessorT<GeometryGroup, StrategyGroup, HoleMakingMachiningFitsParametersAccessor,
+                                 AuxiliaryTransformationGroup>;
 
 // A lead-in of a type and a length; no strategy type nests it.
 struct HoleMakingLeadInBaseParametersAccessor {

@@ -112,7 +112,7 @@ struct HoleThreadMillingParametersAccessor
                                     HoleThreadMillingStrategyParametersAccessor,
                                     HoleThreadMillingAuxiliaryTransformationParametersAccessor> {
     explicit HoleThreadMillingParametersAccessor(Parameters* p)
-        : HoleMakingParametersAccessorT(DescriptorBinder(p, Holder())) {}
+        : MachiningParametersAccessorT(DescriptorBinder(p, Holder())) {}
     KAVRI_PARAMETER_GROUP_STATICS
 };
 

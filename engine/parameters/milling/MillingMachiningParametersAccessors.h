@@ -5,6 +5,7 @@
 // version constant and overrides in its own unit; here are only the members,
 // their binding order and the table of nested groups built from them.
 
+#include "engine/parameters/MachiningParametersAccessorT.h"
 #include "engine/parameters/ParameterGroup.h"
 #include "engine/parameters/milling/AuxiliaryLeadInOutParametersAccessor.h"
 #include "engine/parameters/milling/AuxiliaryMovementLevelParametersAccessor.h"
@@ -147,43 +148,8 @@ protected:
 // The top-level group of a milling machining whose auxiliary transformation
 // is named AuxiliaryTransformation.
 template <class GeometryGroup, class StrategyGroup, class AuxiliaryTransformationGroup>
-struct MillingParametersAccessorT {
-    AggregateParameterAccessorT<GeometryGroup> Geometry;
-    AggregateParameterAccessorT<StrategyGroup> Strategy;
-    AggregateParameterAccessorT<MillingMachiningFitsParametersAccessor> MachiningRegimes;
-    AggregateParameterAccessorT<AuxiliaryTransformationGroup> AuxiliaryTransformation;
-    Parameters* m_parameters;
-
-    struct Ids {
-        const wchar_t* group;
-        const wchar_t* geometry;
-        const wchar_t* strategy;
-        const wchar_t* machiningRegimes;
-        const wchar_t* auxiliaryTransformation;
-    };
-    static GroupSpec Spec(const wchar_t* name, const Ids& ids, const wchar_t* keyPrefix) {
-        return GroupSpec(name, ids.group,
-            {GroupParam(ids.geometry, L"Geometry", &GeometryGroup::GetType).NoHint(),
-             GroupParam(ids.strategy, L"Strategy", &StrategyGroup::GetType).NoHint(),
-             GroupParam(ids.machiningRegimes, L"MachiningRegimes", &MillingMachiningFitsParametersAccessor::GetType)
-                 .NoHint(),
-             GroupParam(ids.auxiliaryTransformation, L"AuxiliaryTransformation", &AuxiliaryTransformationGroup::GetType)
-                 .NoHint()})
-            .KeyPrefix(keyPrefix);
-    }
-    static uint32_t NestedVersions() {
-        return GeometryGroup::GetVersion() + StrategyGroup::GetVersion() +
-               MillingMachiningFitsParametersAccessor::GetVersion() + AuxiliaryTransformationGroup::GetVersion();
-    }
-
-protected:
-    explicit MillingParametersAccessorT(DescriptorBinder&& b)
-        : Geometry(b.Next<AggregateParameterAccessorT<GeometryGroup>>(L"Geometry")),
-          Strategy(b.Next<AggregateParameterAccessorT<StrategyGroup>>(L"Strategy")),
-          MachiningRegimes(b.Next<AggregateParameterAccessorT<MillingMachiningFitsParametersAccessor>>(L"MachiningRegimes")),
-          AuxiliaryTransformation(
-              b.Next<AggregateParameterAccessorT<AuxiliaryTransformationGroup>>(L"AuxiliaryTransformation")),
-          m_parameters(b.Finish()) {}
-};
+using MillingParametersAccessorT =
+    MachiningParametersAccessorT<GeometryGroup, StrategyGroup, MillingMachiningFitsParametersAccessor,
+                                 AuxiliaryTransformationGroup>;
 
 }  // namespace Kavri::Cam::MW::Milling

@@ -154,7 +154,7 @@ struct PlungeAuxiliaryTransformationParametersAccessor
 struct PlungeParametersAccessor
     : Milling::MillingParametersAccessorT<PlungeGeometryParametersAccessor, PlungeStrategyParametersAccessor,
                                           PlungeAuxiliaryTransformationParametersAccessor> {
-    explicit PlungeParametersAccessor(Parameters* p) : MillingParametersAccessorT(DescriptorBinder(p, Holder())) {}
+    explicit PlungeParametersAccessor(Parameters* p) : MachiningParametersAccessorT(DescriptorBinder(p, Holder())) {}
     KAVRI_PARAMETER_GROUP_STATICS
 };
 

@@ -183,7 +183,7 @@ struct ConstantCuspParametersAccessor
     : Milling::MillingParametersAccessorT<ConstantCuspGeometryParametersAccessor, ConstantCuspStrategyParametersAccessor,
                                           ConstantCuspAuxiliaryTransformationParametersAccessor> {
     explicit ConstantCuspParametersAccessor(Parameters* p)
-        : MillingParametersAccessorT(DescriptorBinder(p, Holder())) {}
+        : MachiningParametersAccessorT(DescriptorBinder(p, Holder())) {}
     KAVRI_PARAMETER_GROUP_STATICS
 };
 

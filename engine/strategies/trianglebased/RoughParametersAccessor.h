@@ -142,7 +142,7 @@ struct RoughAuxiliaryTransformationParametersAccessor
 struct RoughParametersAccessor
     : Milling::MillingParametersAccessorT<RoughGeometryParametersAccessor, RoughStrategyParametersAccessor,
                                           RoughAuxiliaryTransformationParametersAccessor> {
-    explicit RoughParametersAccessor(Parameters* p) : MillingParametersAccessorT(DescriptorBinder(p, Holder())) {}
+    explicit RoughParametersAccessor(Parameters* p) : MachiningParametersAccessorT(DescriptorBinder(p, Holder())) {}
     KAVRI_PARAMETER_GROUP_STATICS
 };
 

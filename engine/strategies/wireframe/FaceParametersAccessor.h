@@ -93,7 +93,7 @@ struct FaceAuxiliaryTransformationParametersAccessor : Milling::InlineLinksAuxil
 struct FaceParametersAccessor
     : Milling::MillingParametersAccessorT<FaceGeometryParametersAccessor, FaceStrategyParametersAccessor,
                                           FaceAuxiliaryTransformationParametersAccessor> {
-    explicit FaceParametersAccessor(Parameters* p) : MillingParametersAccessorT(DescriptorBinder(p, Holder())) {}
+    explicit FaceParametersAccessor(Parameters* p) : MachiningParametersAccessorT(DescriptorBinder(p, Holder())) {}
     KAVRI_PARAMETER_GROUP_STATICS
 };
 
