@@ -178,7 +178,8 @@ std::shared_ptr<ToolpathData> RoughCycloidTask::CalculateLayers(StrategyContext&
     if (!machining) return nullptr;
     mwGeoLib& layer = GetGeoLib();
     mwMachiningAreaHeightsParams& heights = HeightsOf(layer);
-    auto& strategy = *RoughStrategy::GetParameters(*machining).Strategy.Get();
+    auto parameters = RoughStrategy::GetParameters(*machining);  // owns the group read below
+    auto& strategy = *parameters.Strategy.Get();
     // The layers run from the start height down to the end height, by depth
     // steps or by count as the user chose.
     const RoughLayerPlan plan =
@@ -254,7 +255,8 @@ void RoughCycloidTask::WriteReport(const CString& folder) {
 
     mwGeoLib& layer = GetGeoLib();
     mwMachiningAreaHeightsParams& heights = HeightsOf(layer);
-    auto& strategy = *RoughStrategy::GetParameters(*machining).Strategy.Get();
+    auto parameters = RoughStrategy::GetParameters(*machining);  // owns the group read below
+    auto& strategy = *parameters.Strategy.Get();
     const RoughLayerPlan plan =
         PlanRoughLayers(heights.GetStartHeight(), heights.GetEndHeight(), strategy.CalculateByDepth.GetValue(),
                         strategy.DepthStep.GetValueAs(taskContext.LinearUnits()), strategy.LayersNumber.GetValue());

@@ -400,7 +400,8 @@ TEST_F(HoleFormsTest, ThreadTappingExpandersAndRegimesPage) {
     // The tap's feed per turn comes from the tool: shown, not typed.
     auto& regimes = dynamic_cast<HoleMachiningRegimesTab<HoleThreadTappingStrategy>&>(*form.GetTabs()[3]);
     EXPECT_FALSE(regimes.GetTurnFeedInput()->IsEnabled());
-    const auto& turnFeed = HoleThreadTappingStrategy::GetParameters(machining).MachiningRegimes.Get()->TurnFeed;
+    auto parameters = HoleThreadTappingStrategy::GetParameters(machining);
+    const auto& turnFeed = parameters.MachiningRegimes.Get()->TurnFeed;
     const auto* stored = dynamic_cast<const CalculatedValue*>(turnFeed.GetValueOrDefault());
     ASSERT_NE(stored, nullptr);
     EXPECT_TRUE(stored->IsFromSource());

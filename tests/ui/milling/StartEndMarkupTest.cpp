@@ -231,7 +231,8 @@ TEST_F(StartEndPage, AFrameSwitchesItsPointOffAndBackOntoTheZone) {
     user_->Check("StartPointFrame", false);
     EXPECT_FALSE(group().StartUse.GetValue());
     EXPECT_TRUE(group().StartMovementZoneUse.GetValue());
-    for (auto* member : {&group().StartX, &group().StartY, &group().StartZ}) EXPECT_TRUE(FromSource(*member));
+    auto& points = group();  // one accessor: each call rebuilds it
+    for (auto* member : {&points.StartX, &points.StartY, &points.StartZ}) EXPECT_TRUE(FromSource(*member));
     EXPECT_FALSE(start().select->IsEnabled());
     EXPECT_EQ(start().select->GetObjectCount(), 0);
     for (kvpf::BaseControl* hidden : std::vector<kvpf::BaseControl*>{start().x, start().y, start().z, start().expander,
@@ -366,7 +367,8 @@ TEST_F(StartEndPage, WarningsForAZoneWithoutItsPoint) {
 TEST_F(StartEndPage, TheLinkedEndFollowsTheStartsZoneOrObject) {
     OpenOnPage();
     user_->Check("AsStart", true);
-    for (auto* member : {&group().EndX, &group().EndY, &group().EndZ}) EXPECT_TRUE(FromSource(*member));
+    auto& points = group();  // one accessor: each call rebuilds it
+    for (auto* member : {&points.EndX, &points.EndY, &points.EndZ}) EXPECT_TRUE(FromSource(*member));
     EXPECT_FALSE(end().select->IsEnabled());
     EXPECT_TRUE(end().zonePressed);
     EXPECT_EQ(IconOf(end().zoneButton), 40782);
@@ -388,7 +390,8 @@ TEST_F(StartEndPage, TheLinkedEndFollowsTheStartsZoneOrObject) {
     EXPECT_EQ(group().EndElement.GetValue(), ReferenceTo(point_));
 
     user_->Check("AsStart", false);
-    for (auto* member : {&group().EndX, &group().EndY, &group().EndZ}) EXPECT_FALSE(FromSource(*member));
+    auto& unlinked = group();  // one accessor: each call rebuilds it
+    for (auto* member : {&unlinked.EndX, &unlinked.EndY, &unlinked.EndZ}) EXPECT_FALSE(FromSource(*member));
     EXPECT_TRUE(end().select->IsEnabled());
 }
 

@@ -134,7 +134,8 @@ TEST_F(GrooveGeometry, TheLockFixesAndReleasesTheAllowanceTypeAndTheThreeOffsets
     user->Click(*page.lockButton);
     EXPECT_FALSE(page.IsAllowanceFromModel());
     for (kvpf::BaseControl* control : controls) EXPECT_TRUE(control->IsEnabled()) << control->GetName().ToUtf8();
-    for (const DoubleParameterAccessor* offset : {&G().GlobalOffset, &G().AxialOffset, &G().RadialOffset})
+    auto& geometry = G();  // one accessor: each call rebuilds it
+    for (const DoubleParameterAccessor* offset : {&geometry.GlobalOffset, &geometry.AxialOffset, &geometry.RadialOffset})
         EXPECT_FALSE(offset->GetValue().IsFromSource());
     EXPECT_EQ(page.lockButton->GetIcon().GetResourceIcon(), MW::UI::kNotInheritedIcon);
     EXPECT_TRUE(page.GetGlobalOffsetInput()->GetCustomStringValue().IsEmpty());

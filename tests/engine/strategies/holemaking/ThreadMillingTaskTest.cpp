@@ -133,7 +133,8 @@ TEST(ThreadMillingLinking, PrototypeAndLinkEndsByTransitionKind) {
     EXPECT_FALSE(prototype.GetCheckSurfacesForLink2Toolpaths().IsEmpty());
     EXPECT_DOUBLE_EQ(prototype.GetToolInfo()->GetDiameter(), 6);
 
-    auto& level = *Parameters(m).AuxiliaryTransformation->MovementLevel.Get();
+    auto parameters = Parameters(m);
+    auto& level = *parameters.AuxiliaryTransformation->MovementLevel.Get();
     level.Z.SetValueAs(55, KVUnits::Millimeter);
     struct Case {
         int kind, safety, types;

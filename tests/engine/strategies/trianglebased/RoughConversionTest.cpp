@@ -249,7 +249,8 @@ TEST(RoughValidation, DepthLimitsAgainstEachOtherAndTheTargetTop) {
 
 TEST(RoughValidation, DepthStepAndStepoverBounds) {
     MouldRough& job = Job();
-    auto& s = *job.Root().Strategy.Get();
+    auto root = job.Root();
+    auto& s = *root.Strategy.Get();
     const DoubleValue step = s.DepthStep.GetValue();
     const DoubleValue stepover = s.MaxStepover.GetValue();
     // The depth step is compared coarsely, to 1e-7 mm.
