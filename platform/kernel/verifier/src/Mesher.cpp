@@ -583,6 +583,17 @@ struct VKeyHash {
     }
 };
 
+// The corners of a face, in counter-clockwise order seen from outside.
+void RectCorners(const Rect& r, VKey out[4]) {
+    switch (r.kind) {
+        case 0: out[0] = {r.a0, r.b0, r.z0}, out[1] = {r.a1, r.b0, r.z0}, out[2] = {r.a1, r.b1, r.z0}, out[3] = {r.a0, r.b1, r.z0}; break;
+        case 1: out[0] = {r.a0, r.b0, r.z0}, out[1] = {r.a0, r.b1, r.z0}, out[2] = {r.a1, r.b1, r.z0}, out[3] = {r.a1, r.b0, r.z0}; break;
+        case 2: out[0] = {r.a0, r.b0, r.z0}, out[1] = {r.a0, r.b1, r.z0}, out[2] = {r.a0, r.b1, r.z1}, out[3] = {r.a0, r.b0, r.z1}; break;
+        default: out[0] = {r.b0, r.a0, r.z0}, out[1] = {r.b0, r.a0, r.z1}, out[2] = {r.b1, r.a0, r.z1}, out[3] = {r.b1, r.a0, r.z0}; break;
+    }
+    if (r.kind >= 2 && r.sign < 0) std::swap(out[1], out[3]);
+}
+
 // Corners lying on the lines of the grid, for splitting edges at T-junctions;
 // each with the number of its point.
 struct LineIndex {
@@ -644,18 +655,7 @@ struct LineIndex {
             for (; it != corners.end() && it->key == key && it->pos < hi; ++it) out.push_back(*it);
         }
     };
-    Line vertical, alongX, alongY;  // keys (gx, gy), (gy, z), (gx, z)
     static std::uint64_t K(std::uint32_t a, std::uint32_t b) { return static_cast<std::uint64_t>(a) << 32 | b; }
-    // The corner numbered `at` among the lists' corners (sized beforehand).
-    void Set(std::size_t at, int gx, int gy, float z) {
-        const auto point = static_cast<std::int32_t>(at);
-        vertical.corners[at] = {K(gx, gy), z, point};
-        alongX.corners[at] = {K(gy, std::bit_cast<std::uint32_t>(z)), static_cast<float>(gx), point};
-        alongY.corners[at] = {K(gx, std::bit_cast<std::uint32_t>(z)), static_cast<float>(gy), point};
-    }
-    void Finish() {
-        tbb::parallel_invoke([&] { vertical.Finish(); }, [&] { alongX.Finish(); }, [&] { alongY.Finish(); });
-    }
 };
 
 // The mesh's vertices by key: open addressing over the points' numbers, the
@@ -731,6 +731,160 @@ void TriangulateOutline(std::size_t n, const std::size_t at[4], Along along,
     }
 }
 
+// The corners of other faces lying strictly inside each face's sides (where
+// an edge meets another face's corner and must be split there), by face,
+// then side, then place along the side's line, ascending.
+struct SideCorners {
+    struct Entry {
+        std::uint32_t side;  // 4 face + side
+        float pos;
+        std::int32_t point;
+    };
+    std::vector<std::uint32_t> faceStart;
+    std::vector<Entry> list;
+
+    // Side `side` of face `face`'s corners, ascending along its line.
+    void Get(std::size_t face, int side, std::vector<LineIndex::E>& out) const {
+        out.clear();
+        const auto want = static_cast<std::uint32_t>(4 * face + static_cast<std::size_t>(side));
+        for (std::uint32_t k = faceStart[face]; k < faceStart[face + 1]; ++k)
+            if (list[k].side == want) out.push_back({0, list[k].pos, list[k].point});
+    }
+};
+
+// Finds every face side's inner corners a band of grid lines at a time, so
+// that only one band's corners are indexed at once: first in bands of Y
+// lines the sides upright at a grid point and those along X (both lie on
+// one Y line), then in bands of X lines those along Y. A side one cell long
+// has no grid line, hence no corner, between its ends. The result is the
+// same on any number of threads: the bands, their faces and blocks run in a
+// fixed order and each side's corners are sorted.
+void FindSideCorners(const std::vector<Rect>& rects, const std::vector<std::array<std::int32_t, 4>>& cornerPoints,
+                     int nx, int ny, SideCorners& out) {
+    constexpr int kBandLines = 128;
+    constexpr std::size_t kBlock = 16384;
+    using E = LineIndex::E;
+    std::vector<std::vector<SideCorners::Entry>> found;
+    for (int sweep = 0; sweep < 2; ++sweep) {
+        // The line a corner lies on across the sweep's bands.
+        auto across = [sweep](const VKey& c) { return sweep == 0 ? c.gy : c.gx; };
+        const int bands = ((sweep == 0 ? ny : nx) + 1 + kBandLines - 1) / kBandLines;
+        // The faces with a corner in each band, in the faces' order (a face
+        // spans at most two bands' lines across the sweep).
+        auto bandsOf = [&](const Rect& r, int b[2]) {
+            VKey c[4];
+            RectCorners(r, c);
+            int lo = across(c[0]), hi = lo;
+            for (const VKey& k : c) lo = std::min(lo, across(k)), hi = std::max(hi, across(k));
+            b[0] = lo / kBandLines, b[1] = hi / kBandLines;
+            return b[0] == b[1] ? 1 : 2;
+        };
+        std::vector<std::uint32_t> start(static_cast<std::size_t>(bands) + 1, 0), members;
+        for (const Rect& r : rects) {
+            int b[2];
+            for (int k = 0, n = bandsOf(r, b); k < n; ++k) ++start[static_cast<std::size_t>(b[k]) + 1];
+        }
+        for (int b = 0; b < bands; ++b) start[static_cast<std::size_t>(b) + 1] += start[static_cast<std::size_t>(b)];
+        kvmw::ReserveLarge(members, start.back());
+        members.resize(start.back());
+        {
+            std::vector<std::uint32_t> at(start.begin(), start.end() - 1);
+            for (std::size_t ri = 0; ri < rects.size(); ++ri) {
+                int b[2];
+                for (int k = 0, n = bandsOf(rects[ri], b); k < n; ++k)
+                    members[at[static_cast<std::size_t>(b[k])]++] = static_cast<std::uint32_t>(ri);
+            }
+        }
+        for (int band = 0; band < bands; ++band) {
+            const std::uint32_t* ids = members.data() + start[static_cast<std::size_t>(band)];
+            const std::size_t count = start[static_cast<std::size_t>(band) + 1] - start[static_cast<std::size_t>(band)];
+            const std::size_t blocks = (count + kBlock - 1) / kBlock;
+            auto inBand = [&](const VKey& c) { return across(c) / kBandLines == band; };
+            // The band's corners on its lines: sweep 0 upright lines (gx, gy)
+            // and lines along X (gy, z); sweep 1 lines along Y (gx, z).
+            LineIndex::Line lines[2];
+            std::vector<std::array<std::vector<E>, 2>> parts(blocks);
+            tbb::parallel_for(std::size_t{0}, blocks, [&](std::size_t blk) {
+                for (std::size_t m = blk * kBlock; m < std::min(count, (blk + 1) * kBlock); ++m) {
+                    VKey c[4];
+                    RectCorners(rects[ids[m]], c);
+                    for (std::size_t k = 0; k < 4; ++k) {
+                        if (!inBand(c[k])) continue;
+                        const std::int32_t point = cornerPoints[ids[m]][k];
+                        const auto z = std::bit_cast<std::uint32_t>(c[k].z);
+                        if (sweep == 0) {
+                            parts[blk][0].push_back({LineIndex::K(c[k].gx, c[k].gy), c[k].z, point});
+                            parts[blk][1].push_back({LineIndex::K(c[k].gy, z), static_cast<float>(c[k].gx), point});
+                        } else {
+                            parts[blk][0].push_back({LineIndex::K(c[k].gx, z), static_cast<float>(c[k].gy), point});
+                        }
+                    }
+                }
+            });
+            for (int l = 0; l < 2; ++l) {
+                std::size_t total = 0;
+                for (const auto& p : parts) total += p[static_cast<std::size_t>(l)].size();
+                lines[l].corners.reserve(total);
+                for (auto& p : parts) {
+                    lines[l].corners.insert(lines[l].corners.end(), p[static_cast<std::size_t>(l)].begin(),
+                                            p[static_cast<std::size_t>(l)].end());
+                    kvmw::Release(p[static_cast<std::size_t>(l)]);
+                }
+            }
+            tbb::parallel_invoke([&] { lines[0].Finish(); }, [&] { lines[1].Finish(); });
+            // The band's sides of the sweep's kinds and their corners.
+            const std::size_t first = found.size();
+            found.resize(first + blocks);
+            tbb::parallel_for(std::size_t{0}, blocks, [&](std::size_t blk) {
+                std::vector<E> between;
+                auto& into = found[first + blk];
+                for (std::size_t m = blk * kBlock; m < std::min(count, (blk + 1) * kBlock); ++m) {
+                    VKey c[4];
+                    RectCorners(rects[ids[m]], c);
+                    for (int e = 0; e < 4; ++e) {
+                        const VKey& p = c[e];
+                        const VKey& q = c[(e + 1) % 4];
+                        if (!inBand(p)) continue;
+                        const bool upright = p.gx == q.gx && p.gy == q.gy;
+                        if (!upright && std::abs(q.gx - p.gx) + std::abs(q.gy - p.gy) == 1) continue;
+                        const auto z = std::bit_cast<std::uint32_t>(p.z);
+                        if (sweep == 0 && upright) lines[0].Between(LineIndex::K(p.gx, p.gy), p.z, q.z, between);
+                        else if (sweep == 0 && !upright && p.gy == q.gy)
+                            lines[1].Between(LineIndex::K(p.gy, z), static_cast<float>(p.gx), static_cast<float>(q.gx), between);
+                        else if (sweep == 1 && !upright && p.gy != q.gy)
+                            lines[0].Between(LineIndex::K(p.gx, z), static_cast<float>(p.gy), static_cast<float>(q.gy), between);
+                        else continue;
+                        const auto side = static_cast<std::uint32_t>(4 * ids[m] + static_cast<std::uint32_t>(e));
+                        for (const E& x : between) into.push_back({side, x.pos, x.point});
+                    }
+                }
+            });
+        }
+    }
+    // Laid out by face: counted, placed in the bands' order, then each face's
+    // few sorted by side and place.
+    out.faceStart.assign(rects.size() + 1, 0);
+    for (const auto& part : found)
+        for (const auto& x : part) ++out.faceStart[x.side / 4 + 1];
+    for (std::size_t r = 0; r < rects.size(); ++r) out.faceStart[r + 1] += out.faceStart[r];
+    kvmw::ReserveLarge(out.list, out.faceStart.back());
+    out.list.resize(out.faceStart.back());
+    {
+        std::vector<std::uint32_t> at(out.faceStart.begin(), out.faceStart.end() - 1);
+        for (auto& part : found) {
+            for (const auto& x : part) out.list[at[x.side / 4]++] = x;
+            kvmw::Release(part);
+        }
+    }
+    tbb::parallel_for(std::size_t{0}, (rects.size() + kBlock - 1) / kBlock, [&](std::size_t blk) {
+        for (std::size_t r = blk * kBlock; r < std::min(rects.size(), (blk + 1) * kBlock); ++r)
+            std::sort(out.list.begin() + out.faceStart[r], out.list.begin() + out.faceStart[r + 1],
+                      [](const SideCorners::Entry& a, const SideCorners::Entry& b) {
+                          return a.side != b.side ? a.side < b.side : a.pos < b.pos;
+                      });
+    });
+}
+
 }  // namespace
 
 cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>& tiles, const mwvExportSettings& st,
@@ -746,16 +900,7 @@ cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>&
     kvmw::ReserveLarge(rects, f.segs.size() * 4);
     FaceRects(f, merge, rects);
 
-    // The corners of each face, in counter-clockwise order seen from outside.
-    auto corners = [](const Rect& r, VKey out[4]) {
-        switch (r.kind) {
-            case 0: out[0] = {r.a0, r.b0, r.z0}, out[1] = {r.a1, r.b0, r.z0}, out[2] = {r.a1, r.b1, r.z0}, out[3] = {r.a0, r.b1, r.z0}; break;
-            case 1: out[0] = {r.a0, r.b0, r.z0}, out[1] = {r.a0, r.b1, r.z0}, out[2] = {r.a1, r.b1, r.z0}, out[3] = {r.a1, r.b0, r.z0}; break;
-            case 2: out[0] = {r.a0, r.b0, r.z0}, out[1] = {r.a0, r.b1, r.z0}, out[2] = {r.a0, r.b1, r.z1}, out[3] = {r.a0, r.b0, r.z1}; break;
-            default: out[0] = {r.b0, r.a0, r.z0}, out[1] = {r.b0, r.a0, r.z1}, out[2] = {r.b1, r.a0, r.z1}, out[3] = {r.b1, r.a0, r.z0}; break;
-        }
-        if (r.kind >= 2 && r.sign < 0) std::swap(out[1], out[3]);
-    };
+    const auto corners = RectCorners;
     std::vector<cadcam::mwTPoint3d<float>> points;
     std::vector<cadcam::mwTriangle<float>> triangles;
     const auto& F = st.frame;
@@ -833,18 +978,11 @@ cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>&
     const auto cornerCount = static_cast<std::size_t>(base[kBuckets]);
     kvmw::ReserveLarge(points, cornerCount + cornerCount / 2);
     points.resize(cornerCount);
-    LineIndex lines;
-    if (closed)
-        for (auto* l : {&lines.vertical, &lines.alongX, &lines.alongY}) {
-            kvmw::ReserveLarge(l->corners, cornerCount);
-            l->corners.resize(cornerCount);
-        }
     tbb::parallel_for(std::size_t{0}, kBuckets, [&](std::size_t b) {
         for (std::size_t l = 0; l < keys[b].size(); ++l) {
             const VKey& k = keys[b][l];
             const std::int32_t point = base[b] + static_cast<std::int32_t>(l);
             points[static_cast<std::size_t>(point)] = place(g.x0 + k.gx * g.cell, g.y0 + k.gy * g.cell, k.z);
-            if (closed) lines.Set(static_cast<std::size_t>(point), k.gx, k.gy, k.z);
         }
         kvmw::Release(keys[b]);
     });
@@ -857,6 +995,8 @@ cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>&
     });
     kvmw::Release(bucket);
     kvmw::Release(local);
+    SideCorners sides;
+    if (closed) FindSideCorners(rects, cornerPoints, g.nx, g.ny, sides);
     // Points moved a hair off a corner line, made as the faces that use them
     // are meshed (after the corners); far enough apart for readers that join
     // points closer than a tenth of a micron.
@@ -873,7 +1013,6 @@ cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>&
         }
         return movedPoints[static_cast<std::size_t>(v)];
     };
-    if (closed) lines.Finish();
 
     // Material of column (i, j) at height z.
     auto filled = [&](int i, int j, float z) {
@@ -941,8 +1080,8 @@ cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>&
             add(p, cornerPoints[ri][static_cast<std::size_t>(e)]);
             if (!closed) continue;
             auto& between = o.between;
+            sides.Get(ri, e, between);
             if (p.gx == q.gx && p.gy == q.gy) {
-                lines.vertical.Between(LineIndex::K(p.gx, p.gy), p.z, q.z, between);
                 if (q.z < p.z) std::reverse(between.begin(), between.end());
                 float za = p.z;
                 for (std::size_t b = 0; b <= between.size(); ++b) {
@@ -955,16 +1094,10 @@ cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>&
                     if (b < between.size()) add({p.gx, p.gy, zb}, between[b].point);
                     za = zb;
                 }
-            } else if (std::abs(q.gx - p.gx) + std::abs(q.gy - p.gy) == 1) {
-                // One cell long: no grid line, so no corner, lies between its ends.
             } else if (p.gy == q.gy) {
-                lines.alongX.Between(LineIndex::K(p.gy, std::bit_cast<std::uint32_t>(p.z)),
-                                   static_cast<float>(p.gx), static_cast<float>(q.gx), between);
                 if (q.gx < p.gx) std::reverse(between.begin(), between.end());
                 for (const auto& x : between) add({static_cast<std::int32_t>(x.pos), p.gy, p.z}, x.point);
             } else {
-                lines.alongY.Between(LineIndex::K(p.gx, std::bit_cast<std::uint32_t>(p.z)),
-                                   static_cast<float>(p.gy), static_cast<float>(q.gy), between);
                 if (q.gy < p.gy) std::reverse(between.begin(), between.end());
                 for (const auto& y : between) add({p.gx, static_cast<std::int32_t>(y.pos), p.z}, y.point);
             }
@@ -1033,7 +1166,8 @@ cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>&
         }
     // What the faces were made from is let go before their triangles are
     // gathered, so that both are not held at once.
-    lines = {};
+    kvmw::Release(sides.faceStart);
+    kvmw::Release(sides.list);
     kvmw::Release(cornerPoints);
     kvmw::Release(rects);
     f = {};
