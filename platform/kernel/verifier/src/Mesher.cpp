@@ -944,34 +944,50 @@ cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>&
         }
         bucketStart[b + 1] = static_cast<std::uint32_t>(at);
     }
-    // Each with its key, read here in the faces' order: the tables below then
-    // read their corners one after the other rather than faces all over.
+    // Each corner's number within its bucket, and each bucket's keys. The
+    // corners are gathered with their keys a group of buckets at a time (a
+    // list of every corner's key would be the export's largest), in the faces'
+    // order: each bucket's table then reads its corners one after the other
+    // rather than faces all over.
     struct Slot {
         VKey key;
         std::uint32_t slot;
     };
-    std::vector<Slot> order;
-    kvmw::ReserveLarge(order, rects.size() * 4);
-    order.resize(rects.size() * 4);
-    tbb::parallel_for(std::size_t{0}, faceBlocks, [&](std::size_t blk) {
-        auto at = starts[blk];
-        for (std::size_t r = blk * kFaceBlock; r < std::min(rects.size(), (blk + 1) * kFaceBlock); ++r) {
-            VKey c[4];
-            corners(rects[r], c);
-            for (std::size_t k = 0; k < 4; ++k) order[at[bucket[4 * r + k]]++] = {c[k], static_cast<std::uint32_t>(4 * r + k)};
-        }
-    });
-    // Each corner's number within its bucket, and each bucket's keys.
+    constexpr std::size_t kGroup = 8;
     std::vector<std::int32_t> local;
     kvmw::ReserveLarge(local, rects.size() * 4);
     local.resize(rects.size() * 4);
     std::vector<std::vector<VKey>> keys(kBuckets);
-    tbb::parallel_for(std::size_t{0}, kBuckets, [&](std::size_t b) {
-        VertexTable table((bucketStart[b + 1] - bucketStart[b]) / 2 + 16);
-        for (std::uint32_t i = bucketStart[b]; i < bucketStart[b + 1]; ++i)
-            local[order[i].slot] = table.Insert(order[i].key).first;
-        keys[b] = std::move(table.Keys());
-    });
+    static_assert(kBuckets % kGroup == 0);
+    std::vector<Slot> order;
+    std::size_t most = 0;
+    for (std::size_t group = 0; group < kBuckets; group += kGroup)
+        most = std::max<std::size_t>(most, bucketStart[group + kGroup] - bucketStart[group]);
+    kvmw::ReserveLarge(order, most);
+    for (std::size_t group = 0; group < kBuckets; group += kGroup) {
+        const std::uint32_t from = bucketStart[group];
+        order.resize(bucketStart[group + kGroup] - from);
+        tbb::parallel_for(std::size_t{0}, faceBlocks, [&](std::size_t blk) {
+            auto at = starts[blk];
+            for (std::size_t r = blk * kFaceBlock; r < std::min(rects.size(), (blk + 1) * kFaceBlock); ++r) {
+                VKey c[4];
+                bool any = false;
+                for (std::size_t k = 0; k < 4; ++k) any = any || bucket[4 * r + k] / kGroup == group / kGroup;
+                if (!any) continue;
+                corners(rects[r], c);
+                for (std::size_t k = 0; k < 4; ++k) {
+                    const std::size_t b = bucket[4 * r + k];
+                    if (b / kGroup == group / kGroup) order[at[b]++ - from] = {c[k], static_cast<std::uint32_t>(4 * r + k)};
+                }
+            }
+        });
+        tbb::parallel_for(group, group + kGroup, [&](std::size_t b) {
+            VertexTable table((bucketStart[b + 1] - bucketStart[b]) / 2 + 16);
+            for (std::uint32_t i = bucketStart[b] - from; i < bucketStart[b + 1] - from; ++i)
+                local[order[i].slot] = table.Insert(order[i].key).first;
+            keys[b] = std::move(table.Keys());
+        });
+    }
     kvmw::Release(order);
     std::vector<std::int32_t> base(kBuckets + 1, 0);
     for (std::size_t b = 0; b < kBuckets; ++b) base[b + 1] = base[b] + static_cast<std::int32_t>(keys[b].size());
