@@ -1,5 +1,7 @@
 #include "Mesher.h"
 
+#include "SystemBlocks.h"
+
 #include "kavri/kernel/LargeArrays.h"
 
 #include <algorithm>
@@ -401,7 +403,7 @@ void JoinNearHeights(FlatStock& f, float delta) {
     const std::size_t columns = f.offsets.size() - 1;
     constexpr std::size_t kColumns = 16384;
     const std::size_t blocks = (columns + kColumns - 1) / kColumns;
-    std::vector<std::vector<std::array<float, 2>>> kept(blocks);
+    std::vector<BlockVector<std::array<float, 2>>> kept(blocks);
     std::vector<std::uint32_t> offsets(f.offsets.size());
     tbb::parallel_for(std::size_t{0}, blocks, [&](std::size_t b) {
         auto& out = kept[b];
@@ -444,7 +446,7 @@ struct Rect {
 };
 
 // The tops (end 1) or bottoms (end 0), with merge grown into rectangles row by row.
-void EndRects(const FlatStock& f, bool merge, int end, std::vector<Rect>& out) {
+void EndRects(const FlatStock& f, bool merge, int end, BlockVector<Rect>& out) {
     std::vector<int> row;
     std::vector<std::uint8_t> used(f.segs.size(), 0);
     auto find = [&](int i, int j, float z) -> int {
@@ -484,7 +486,7 @@ void EndRects(const FlatStock& f, bool merge, int end, std::vector<Rect>& out) {
 
 // The walls on grid lines first to last (dir 0: X lines, 1: Y lines), per line
 // runs of equal walls merged along it.
-void WallRects(const FlatStock& f, bool merge, int dir, int first, int last, std::vector<Rect>& out) {
+void WallRects(const FlatStock& f, bool merge, int dir, int first, int last, BlockVector<Rect>& out) {
     const int runs = dir == 0 ? f.ny : f.nx;
     struct Open {
         float lo, hi;
@@ -542,7 +544,7 @@ void WallRects(const FlatStock& f, bool merge, int dir, int first, int last, std
 void FaceRects(const FlatStock& f, bool merge, std::vector<Rect>& out) {
     constexpr int kLines = 64;
     const int xBlocks = (f.nx + 1 + kLines - 1) / kLines, yBlocks = (f.ny + 1 + kLines - 1) / kLines;
-    std::vector<std::vector<Rect>> parts(2 + static_cast<std::size_t>(xBlocks + yBlocks));
+    std::vector<BlockVector<Rect>> parts(2 + static_cast<std::size_t>(xBlocks + yBlocks));
     tbb::parallel_for(std::size_t{0}, parts.size(), [&](std::size_t p) {
         if (p < 2) return EndRects(f, merge, p == 0 ? 1 : 0, parts[p]);
         const int block = static_cast<int>(p) - 2, dir = block < xBlocks ? 0 : 1;
@@ -685,7 +687,7 @@ public:
     }
 
     // The keys in the order they were numbered.
-    std::vector<VKey>& Keys() { return keys_; }
+    BlockVector<VKey>& Keys() { return keys_; }
 
 private:
     void Grow() {
@@ -696,8 +698,8 @@ private:
             slots_[at] = static_cast<std::int32_t>(v);
         }
     }
-    std::vector<std::int32_t> slots_;
-    std::vector<VKey> keys_;
+    BlockVector<std::int32_t> slots_;
+    BlockVector<VKey> keys_;
 };
 
 // A face's outline as triangles without a point inside: its n points run
@@ -764,7 +766,7 @@ void FindSideCorners(const std::vector<Rect>& rects, const std::vector<std::arra
     constexpr int kBandLines = 128;
     constexpr std::size_t kBlock = 16384;
     using E = LineIndex::E;
-    std::vector<std::vector<SideCorners::Entry>> found;
+    std::vector<BlockVector<SideCorners::Entry>> found;
     for (int sweep = 0; sweep < 2; ++sweep) {
         // The line a corner lies on across the sweep's bands.
         auto across = [sweep](const VKey& c) { return sweep == 0 ? c.gy : c.gx; };
@@ -803,7 +805,7 @@ void FindSideCorners(const std::vector<Rect>& rects, const std::vector<std::arra
             // The band's corners on its lines: sweep 0 upright lines (gx, gy)
             // and lines along X (gy, z); sweep 1 lines along Y (gx, z).
             LineIndex::Line lines[2];
-            std::vector<std::array<std::vector<E>, 2>> parts(blocks);
+            std::vector<std::array<BlockVector<E>, 2>> parts(blocks);
             tbb::parallel_for(std::size_t{0}, blocks, [&](std::size_t blk) {
                 for (std::size_t m = blk * kBlock; m < std::min(count, (blk + 1) * kBlock); ++m) {
                     VKey c[4];
@@ -957,7 +959,7 @@ cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>&
     std::vector<std::int32_t> local;
     kvmw::ReserveLarge(local, rects.size() * 4);
     local.resize(rects.size() * 4);
-    std::vector<std::vector<VKey>> keys(kBuckets);
+    std::vector<BlockVector<VKey>> keys(kBuckets);
     static_assert(kBuckets % kGroup == 0);
     std::vector<Slot> order;
     std::size_t most = 0;
@@ -1065,7 +1067,7 @@ cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>&
     auto normalOf = [](const Rect& r) {
         return static_cast<std::uint8_t>((r.kind <= 1 ? 0 : r.kind == 2 ? 2 : 4) + (r.sign > 0 ? 0 : 1));
     };
-    auto tri = [](std::vector<Piece>& out, std::int32_t a, std::int32_t b, std::int32_t c, std::uint8_t n) {
+    auto tri = [](BlockVector<Piece>& out, std::int32_t a, std::int32_t b, std::int32_t c, std::uint8_t n) {
         out.push_back({{a, b, c}, n});
     };
     // A face's outline: its corners and the corners of other faces on its
@@ -1121,7 +1123,7 @@ cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>&
     };
     // A face without moved points, as triangles of its outline's points.
     auto triangulate = [&](const Rect& r, const Outline& o, std::vector<std::array<std::size_t, 3>>& pieces,
-                           std::vector<Piece>& out) {
+                           BlockVector<Piece>& out) {
         const auto n = normalOf(r);
         const auto& v = o.points;
         if (v.size() == 4) {
@@ -1148,7 +1150,7 @@ cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>&
     // which makes those points.
     constexpr std::size_t kBlock = 65536;
     const std::size_t blocks = (rects.size() + kBlock - 1) / kBlock;
-    std::vector<std::vector<Piece>> made(blocks);
+    std::vector<BlockVector<Piece>> made(blocks);
     std::vector<std::vector<std::uint32_t>> deferred(blocks);
     tbb::parallel_for(std::size_t{0}, blocks, [&](std::size_t b) {
         Outline o;
@@ -1163,7 +1165,7 @@ cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>&
     });
     // Where two columns touch only along a corner line: a fan about the face's
     // centre, as a moved point can leave the face's plane.
-    std::vector<Piece> fans;
+    BlockVector<Piece> fans;
     Outline o;
     for (const auto& list : deferred)
         for (std::uint32_t ri : list) {
