@@ -761,8 +761,14 @@ struct SideCorners {
 // has no grid line, hence no corner, between its ends. The result is the
 // same on any number of threads: the bands, their faces and blocks run in a
 // fixed order and each side's corners are sorted.
-void FindSideCorners(const std::vector<Rect>& rects, const std::vector<std::array<std::int32_t, 4>>& cornerPoints,
-                     int nx, int ny, SideCorners& out) {
+// A corner's place on the grid (its point's key less the quadrant).
+struct GridPoint {
+    std::int32_t gx, gy;
+    float z;
+};
+
+void FindSideCorners(const std::vector<Rect>& rects, const std::vector<GridPoint>& cornerKeys, int nx, int ny,
+                     SideCorners& out) {
     constexpr int kBandLines = 128;
     constexpr std::size_t kBlock = 16384;
     using E = LineIndex::E;
@@ -797,6 +803,17 @@ void FindSideCorners(const std::vector<Rect>& rects, const std::vector<std::arra
                     members[at[static_cast<std::size_t>(b[k])]++] = static_cast<std::uint32_t>(ri);
             }
         }
+        // The corners by band, each once, in the order of their numbers.
+        std::vector<std::uint32_t> cornerStart(static_cast<std::size_t>(bands) + 1, 0), cornerOrder;
+        auto bandOf = [&](const GridPoint& c) { return static_cast<std::size_t>((sweep == 0 ? c.gy : c.gx) / kBandLines); };
+        for (const GridPoint& c : cornerKeys) ++cornerStart[bandOf(c) + 1];
+        for (int b = 0; b < bands; ++b) cornerStart[static_cast<std::size_t>(b) + 1] += cornerStart[static_cast<std::size_t>(b)];
+        kvmw::ReserveLarge(cornerOrder, cornerKeys.size());
+        cornerOrder.resize(cornerKeys.size());
+        {
+            std::vector<std::uint32_t> at(cornerStart.begin(), cornerStart.end() - 1);
+            for (std::size_t p = 0; p < cornerKeys.size(); ++p) cornerOrder[at[bandOf(cornerKeys[p])]++] = static_cast<std::uint32_t>(p);
+        }
         for (int band = 0; band < bands; ++band) {
             const std::uint32_t* ids = members.data() + start[static_cast<std::size_t>(band)];
             const std::size_t count = start[static_cast<std::size_t>(band) + 1] - start[static_cast<std::size_t>(band)];
@@ -805,34 +822,22 @@ void FindSideCorners(const std::vector<Rect>& rects, const std::vector<std::arra
             // The band's corners on its lines: sweep 0 upright lines (gx, gy)
             // and lines along X (gy, z); sweep 1 lines along Y (gx, z).
             LineIndex::Line lines[2];
-            std::vector<std::array<BlockVector<E>, 2>> parts(blocks);
-            tbb::parallel_for(std::size_t{0}, blocks, [&](std::size_t blk) {
-                for (std::size_t m = blk * kBlock; m < std::min(count, (blk + 1) * kBlock); ++m) {
-                    VKey c[4];
-                    RectCorners(rects[ids[m]], c);
-                    for (std::size_t k = 0; k < 4; ++k) {
-                        if (!inBand(c[k])) continue;
-                        const std::int32_t point = cornerPoints[ids[m]][k];
-                        const auto z = std::bit_cast<std::uint32_t>(c[k].z);
-                        if (sweep == 0) {
-                            parts[blk][0].push_back({LineIndex::K(c[k].gx, c[k].gy), c[k].z, point});
-                            parts[blk][1].push_back({LineIndex::K(c[k].gy, z), static_cast<float>(c[k].gx), point});
-                        } else {
-                            parts[blk][0].push_back({LineIndex::K(c[k].gx, z), static_cast<float>(c[k].gy), point});
-                        }
+            const std::uint32_t from = cornerStart[static_cast<std::size_t>(band)];
+            const std::size_t corners = cornerStart[static_cast<std::size_t>(band) + 1] - from;
+            for (int l = 0; l < (sweep == 0 ? 2 : 1); ++l) lines[l].corners.resize(corners);
+            tbb::parallel_for(std::size_t{0}, (corners + kBlock - 1) / kBlock, [&](std::size_t blk) {
+                for (std::size_t m = blk * kBlock; m < std::min(corners, (blk + 1) * kBlock); ++m) {
+                    const auto point = static_cast<std::int32_t>(cornerOrder[from + m]);
+                    const GridPoint& c = cornerKeys[static_cast<std::size_t>(point)];
+                    const auto z = std::bit_cast<std::uint32_t>(c.z);
+                    if (sweep == 0) {
+                        lines[0].corners[m] = {LineIndex::K(c.gx, c.gy), c.z, point};
+                        lines[1].corners[m] = {LineIndex::K(c.gy, z), static_cast<float>(c.gx), point};
+                    } else {
+                        lines[0].corners[m] = {LineIndex::K(c.gx, z), static_cast<float>(c.gy), point};
                     }
                 }
             });
-            for (int l = 0; l < 2; ++l) {
-                std::size_t total = 0;
-                for (const auto& p : parts) total += p[static_cast<std::size_t>(l)].size();
-                lines[l].corners.reserve(total);
-                for (auto& p : parts) {
-                    lines[l].corners.insert(lines[l].corners.end(), p[static_cast<std::size_t>(l)].begin(),
-                                            p[static_cast<std::size_t>(l)].end());
-                    kvmw::Release(p[static_cast<std::size_t>(l)]);
-                }
-            }
             tbb::parallel_invoke([&] { lines[0].Finish(); }, [&] { lines[1].Finish(); });
             // The band's sides of the sweep's kinds and their corners.
             const std::size_t first = found.size();
@@ -840,6 +845,7 @@ void FindSideCorners(const std::vector<Rect>& rects, const std::vector<std::arra
             tbb::parallel_for(std::size_t{0}, blocks, [&](std::size_t blk) {
                 std::vector<E> between;
                 auto& into = found[first + blk];
+                into.reserve(kBlock);
                 for (std::size_t m = blk * kBlock; m < std::min(count, (blk + 1) * kBlock); ++m) {
                     VKey c[4];
                     RectCorners(rects[ids[m]], c);
@@ -996,11 +1002,17 @@ cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>&
     const auto cornerCount = static_cast<std::size_t>(base[kBuckets]);
     kvmw::ReserveLarge(points, cornerCount + cornerCount / 2);
     points.resize(cornerCount);
+    std::vector<GridPoint> cornerKeys;  // by point, for the sides' corners
+    if (closed) {
+        kvmw::ReserveLarge(cornerKeys, cornerCount);
+        cornerKeys.resize(cornerCount);
+    }
     tbb::parallel_for(std::size_t{0}, kBuckets, [&](std::size_t b) {
         for (std::size_t l = 0; l < keys[b].size(); ++l) {
             const VKey& k = keys[b][l];
             const std::int32_t point = base[b] + static_cast<std::int32_t>(l);
             points[static_cast<std::size_t>(point)] = place(g.x0 + k.gx * g.cell, g.y0 + k.gy * g.cell, k.z);
+            if (closed) cornerKeys[static_cast<std::size_t>(point)] = {k.gx, k.gy, k.z};
         }
         kvmw::Release(keys[b]);
     });
@@ -1014,7 +1026,8 @@ cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>&
     kvmw::Release(bucket);
     kvmw::Release(local);
     SideCorners sides;
-    if (closed) FindSideCorners(rects, cornerPoints, g.nx, g.ny, sides);
+    if (closed) FindSideCorners(rects, cornerKeys, g.nx, g.ny, sides);
+    kvmw::Release(cornerKeys);
     // Points moved a hair off a corner line, made as the faces that use them
     // are meshed (after the corners); far enough apart for readers that join
     // points closer than a tenth of a micron.
@@ -1189,22 +1202,22 @@ cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>&
     kvmw::Release(cornerPoints);
     kvmw::Release(rects);
     f = {};
-    // The blocks' triangles written into place in parallel, then the fans.
+    // The blocks' triangles appended in order, then the fans, each block let
+    // go once copied: the triangles are not written all at once beforehand,
+    // so that the mesh's records and the blocks are never both held whole.
     made.push_back(std::move(fans));
-    std::vector<std::size_t> offsets(made.size() + 1, 0);
-    for (std::size_t b = 0; b < made.size(); ++b) offsets[b + 1] = offsets[b] + made[b].size();
-    kvmw::ReserveLarge(triangles, offsets.back());
-    triangles.resize(offsets.back());
-    tbb::parallel_for(std::size_t{0}, made.size(), [&](std::size_t b) {
-        auto* t = triangles.data() + offsets[b];
-        for (const Piece& p : made[b]) {
-            t->points = p.points;
-            t->normals = {p.normal, p.normal, p.normal};
-            t->facetNormal = normals[p.normal];
-            ++t;
+    std::size_t total = 0;
+    for (const auto& block : made) total += block.size();
+    kvmw::ReserveLarge(triangles, total);
+    for (auto& block : made) {
+        for (const Piece& p : block) {
+            cadcam::mwTriangle<float>& t = triangles.emplace_back();
+            t.points = p.points;
+            t.normals = {p.normal, p.normal, p.normal};
+            t.facetNormal = normals[p.normal];
         }
-        kvmw::Release(made[b]);
-    });
+        kvmw::Release(block);
+    }
     return cadcam::mwTMesh<float>(std::move(points), std::move(normals), std::move(triangles), 1);
 }
 
