@@ -546,9 +546,17 @@ void FaceRects(const FlatStock& f, bool merge, std::vector<Rect>& out) {
     const int xBlocks = (f.nx + 1 + kLines - 1) / kLines, yBlocks = (f.ny + 1 + kLines - 1) / kLines;
     std::vector<BlockVector<Rect>> parts(2 + static_cast<std::size_t>(xBlocks + yBlocks));
     tbb::parallel_for(std::size_t{0}, parts.size(), [&](std::size_t p) {
-        if (p < 2) return EndRects(f, merge, p == 0 ? 1 : 0, parts[p]);
+        // Room reserved for about twice the faces a part is expected to hold
+        // (pages never written cost nothing), so that growing the list seldom
+        // copies it into fresh pages.
+        if (p < 2) {
+            parts[p].reserve(f.segs.size());
+            return EndRects(f, merge, p == 0 ? 1 : 0, parts[p]);
+        }
         const int block = static_cast<int>(p) - 2, dir = block < xBlocks ? 0 : 1;
         const int first = (dir == 0 ? block : block - xBlocks) * kLines;
+        const int lines = dir == 0 ? f.nx + 1 : f.ny + 1;
+        parts[p].reserve(2 * f.segs.size() * kLines / static_cast<std::size_t>(lines) + 4096);
         WallRects(f, merge, dir, first, std::min(first + kLines - 1, dir == 0 ? f.nx : f.ny), parts[p]);
     });
     for (auto& part : parts) {
