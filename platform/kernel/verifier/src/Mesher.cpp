@@ -785,8 +785,9 @@ void FindSideCorners(const std::vector<Rect>& rects, const std::vector<GridPoint
         // The line a corner lies on across the sweep's bands.
         auto across = [sweep](const VKey& c) { return sweep == 0 ? c.gy : c.gx; };
         const int bands = ((sweep == 0 ? ny : nx) + 1 + kBandLines - 1) / kBandLines;
-        // The faces with a corner in each band, in the faces' order (a face
-        // spans at most two bands' lines across the sweep).
+        // The faces with a corner in each band, in the faces' order (a face's
+        // corners lie on two lines across the sweep at the most, so it is
+        // listed in two bands at the most).
         auto bandsOf = [&](const Rect& r, int b[2]) {
             VKey c[4];
             RectCorners(r, c);
