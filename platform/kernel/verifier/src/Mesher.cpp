@@ -1211,21 +1211,30 @@ cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>&
     kvmw::Release(cornerPoints);
     kvmw::Release(rects);
     f = {};
-    // The blocks' triangles appended in order, then the fans, each block let
-    // go once copied: the triangles are not written all at once beforehand,
-    // so that the mesh's records and the blocks are never both held whole.
+    // The blocks' triangles, then the fans, written into place in parallel
+    // two blocks at a time, each block let go once copied: the list of the
+    // mesh's records is not sized whole beforehand, so that it and the blocks
+    // are never both held whole.
     made.push_back(std::move(fans));
     std::size_t total = 0;
     for (const auto& block : made) total += block.size();
     kvmw::ReserveLarge(triangles, total);
-    for (auto& block : made) {
-        for (const Piece& p : block) {
-            cadcam::mwTriangle<float>& t = triangles.emplace_back();
-            t.points = p.points;
-            t.normals = {p.normal, p.normal, p.normal};
-            t.facetNormal = normals[p.normal];
-        }
-        kvmw::Release(block);
+    constexpr std::size_t kGather = 2;
+    for (std::size_t from = 0; from < made.size(); from += kGather) {
+        const std::size_t to = std::min(made.size(), from + kGather);
+        std::vector<std::size_t> at(to - from + 1, triangles.size());
+        for (std::size_t b = from; b < to; ++b) at[b - from + 1] = at[b - from] + made[b].size();
+        triangles.resize(at.back());
+        tbb::parallel_for(from, to, [&](std::size_t b) {
+            auto* t = triangles.data() + at[b - from];
+            for (const Piece& p : made[b]) {
+                t->points = p.points;
+                t->normals = {p.normal, p.normal, p.normal};
+                t->facetNormal = normals[p.normal];
+                ++t;
+            }
+            kvmw::Release(made[b]);
+        });
     }
     return cadcam::mwTMesh<float>(std::move(points), std::move(normals), std::move(triangles), 1);
 }
