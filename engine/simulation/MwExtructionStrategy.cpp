@@ -482,25 +482,37 @@ mwvMeshPtr MwExtructionStrategy::ResultMesh() {
     return mesh;
 }
 
-// The merged mesh is written straight into the caller's arrays, in the
-// document's unit: no second mesh of the result is made.
-bool MwExtructionStrategy::TakeResultMesh(CKvw32Doc& document, SimulationResultMesh& out) {
+// The merged mesh goes to the sink in the document's unit, a block of
+// triangles at a time: no second mesh of the result, nor a list of all its
+// triangles, is made.
+bool MwExtructionStrategy::WriteResultMesh(CKvw32Doc& document, ISimulationResultSink& sink) {
     mwvMeshPtr mesh = ResultMesh();
     if (!mesh) return false;
     const PatchMerge merge = MergePlanarPatches(*mesh);
     if (Cancelled()) return false;
     const double scale = Mw::GetUnitFactor(KVUnits::Millimeter, document.GetLinearUnit());
     const auto& points = mesh->GetPoints();
-    kvmw::ReserveLarge(out.points, points.size() * 3);
-    kvmw::ReserveLarge(out.triangles, (mesh->GetTriangles().size() + merge.made.size()) * 3);
+    const auto replaced = static_cast<std::size_t>(std::count(merge.replaced.begin(), merge.replaced.end(), 1));
+    sink.Begin(mesh->GetTriangles().size() - replaced + merge.made.size());
+    std::vector<float> scaled;
+    kvmw::ReserveLarge(scaled, points.size() * 3);
+    constexpr std::size_t kBlock = 1 << 16;
+    std::vector<std::int32_t> block;
+    block.reserve(3 * kBlock);
     ForEachMergedTriangle(
         *mesh, merge,
         [&](std::int32_t v) {
             const auto& p = points[static_cast<std::size_t>(v)];
-            out.points.insert(out.points.end(), {static_cast<float>(p.x() * scale), static_cast<float>(p.y() * scale),
-                                                 static_cast<float>(p.z() * scale)});
+            scaled.insert(scaled.end(), {static_cast<float>(p.x() * scale), static_cast<float>(p.y() * scale),
+                                         static_cast<float>(p.z() * scale)});
         },
-        [&](const std::array<std::int32_t, 3>& p, std::ptrdiff_t) { out.triangles.insert(out.triangles.end(), p.begin(), p.end()); });
+        [&](const std::array<std::int32_t, 3>& p, std::ptrdiff_t) {
+            block.insert(block.end(), p.begin(), p.end());
+            if (block.size() < 3 * kBlock) return;
+            sink.Triangles(scaled, block.data(), kBlock);
+            block.clear();
+        });
+    if (!block.empty()) sink.Triangles(scaled, block.data(), block.size() / 3);
     return !Cancelled();
 }
 

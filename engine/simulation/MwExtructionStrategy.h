@@ -47,7 +47,7 @@ public:
     void ToolColorChange(int index) override;
     void SetMarkTool(bool mark) override;
     SelScnObj* CreateSelScnObj(CKvw32Doc& document) override;
-    bool TakeResultMesh(CKvw32Doc& document, SimulationResultMesh& out) override;
+    bool WriteResultMesh(CKvw32Doc& document, ISimulationResultSink& sink) override;
     ExtructionType GetType() override { return ExtructionMaterialRemoval; }
     void Execute(double& from, double& to) override;
 

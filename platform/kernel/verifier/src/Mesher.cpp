@@ -1,5 +1,7 @@
 #include "Mesher.h"
 
+#include "SystemBlocks.h"
+
 #include "kavri/kernel/LargeArrays.h"
 
 #include <algorithm>
@@ -401,7 +403,7 @@ void JoinNearHeights(FlatStock& f, float delta) {
     const std::size_t columns = f.offsets.size() - 1;
     constexpr std::size_t kColumns = 16384;
     const std::size_t blocks = (columns + kColumns - 1) / kColumns;
-    std::vector<std::vector<std::array<float, 2>>> kept(blocks);
+    std::vector<BlockVector<std::array<float, 2>>> kept(blocks);
     std::vector<std::uint32_t> offsets(f.offsets.size());
     tbb::parallel_for(std::size_t{0}, blocks, [&](std::size_t b) {
         auto& out = kept[b];
@@ -444,7 +446,7 @@ struct Rect {
 };
 
 // The tops (end 1) or bottoms (end 0), with merge grown into rectangles row by row.
-void EndRects(const FlatStock& f, bool merge, int end, std::vector<Rect>& out) {
+void EndRects(const FlatStock& f, bool merge, int end, BlockVector<Rect>& out) {
     std::vector<int> row;
     std::vector<std::uint8_t> used(f.segs.size(), 0);
     auto find = [&](int i, int j, float z) -> int {
@@ -484,7 +486,7 @@ void EndRects(const FlatStock& f, bool merge, int end, std::vector<Rect>& out) {
 
 // The walls on grid lines first to last (dir 0: X lines, 1: Y lines), per line
 // runs of equal walls merged along it.
-void WallRects(const FlatStock& f, bool merge, int dir, int first, int last, std::vector<Rect>& out) {
+void WallRects(const FlatStock& f, bool merge, int dir, int first, int last, BlockVector<Rect>& out) {
     const int runs = dir == 0 ? f.ny : f.nx;
     struct Open {
         float lo, hi;
@@ -542,11 +544,19 @@ void WallRects(const FlatStock& f, bool merge, int dir, int first, int last, std
 void FaceRects(const FlatStock& f, bool merge, std::vector<Rect>& out) {
     constexpr int kLines = 64;
     const int xBlocks = (f.nx + 1 + kLines - 1) / kLines, yBlocks = (f.ny + 1 + kLines - 1) / kLines;
-    std::vector<std::vector<Rect>> parts(2 + static_cast<std::size_t>(xBlocks + yBlocks));
+    std::vector<BlockVector<Rect>> parts(2 + static_cast<std::size_t>(xBlocks + yBlocks));
     tbb::parallel_for(std::size_t{0}, parts.size(), [&](std::size_t p) {
-        if (p < 2) return EndRects(f, merge, p == 0 ? 1 : 0, parts[p]);
+        // Room reserved for about twice the faces a part is expected to hold
+        // (pages never written cost nothing), so that growing the list seldom
+        // copies it into fresh pages.
+        if (p < 2) {
+            parts[p].reserve(f.segs.size());
+            return EndRects(f, merge, p == 0 ? 1 : 0, parts[p]);
+        }
         const int block = static_cast<int>(p) - 2, dir = block < xBlocks ? 0 : 1;
         const int first = (dir == 0 ? block : block - xBlocks) * kLines;
+        const int lines = dir == 0 ? f.nx + 1 : f.ny + 1;
+        parts[p].reserve(2 * f.segs.size() * kLines / static_cast<std::size_t>(lines) + 4096);
         WallRects(f, merge, dir, first, std::min(first + kLines - 1, dir == 0 ? f.nx : f.ny), parts[p]);
     });
     for (auto& part : parts) {
@@ -582,6 +592,17 @@ struct VKeyHash {
         return static_cast<std::size_t>(h ^ (h >> 29));
     }
 };
+
+// The corners of a face, in counter-clockwise order seen from outside.
+void RectCorners(const Rect& r, VKey out[4]) {
+    switch (r.kind) {
+        case 0: out[0] = {r.a0, r.b0, r.z0}, out[1] = {r.a1, r.b0, r.z0}, out[2] = {r.a1, r.b1, r.z0}, out[3] = {r.a0, r.b1, r.z0}; break;
+        case 1: out[0] = {r.a0, r.b0, r.z0}, out[1] = {r.a0, r.b1, r.z0}, out[2] = {r.a1, r.b1, r.z0}, out[3] = {r.a1, r.b0, r.z0}; break;
+        case 2: out[0] = {r.a0, r.b0, r.z0}, out[1] = {r.a0, r.b1, r.z0}, out[2] = {r.a0, r.b1, r.z1}, out[3] = {r.a0, r.b0, r.z1}; break;
+        default: out[0] = {r.b0, r.a0, r.z0}, out[1] = {r.b0, r.a0, r.z1}, out[2] = {r.b1, r.a0, r.z1}, out[3] = {r.b1, r.a0, r.z0}; break;
+    }
+    if (r.kind >= 2 && r.sign < 0) std::swap(out[1], out[3]);
+}
 
 // Corners lying on the lines of the grid, for splitting edges at T-junctions;
 // each with the number of its point.
@@ -644,18 +665,7 @@ struct LineIndex {
             for (; it != corners.end() && it->key == key && it->pos < hi; ++it) out.push_back(*it);
         }
     };
-    Line vertical, alongX, alongY;  // keys (gx, gy), (gy, z), (gx, z)
     static std::uint64_t K(std::uint32_t a, std::uint32_t b) { return static_cast<std::uint64_t>(a) << 32 | b; }
-    // The corner numbered `at` among the lists' corners (sized beforehand).
-    void Set(std::size_t at, int gx, int gy, float z) {
-        const auto point = static_cast<std::int32_t>(at);
-        vertical.corners[at] = {K(gx, gy), z, point};
-        alongX.corners[at] = {K(gy, std::bit_cast<std::uint32_t>(z)), static_cast<float>(gx), point};
-        alongY.corners[at] = {K(gx, std::bit_cast<std::uint32_t>(z)), static_cast<float>(gy), point};
-    }
-    void Finish() {
-        tbb::parallel_invoke([&] { vertical.Finish(); }, [&] { alongX.Finish(); }, [&] { alongY.Finish(); });
-    }
 };
 
 // The mesh's vertices by key: open addressing over the points' numbers, the
@@ -685,7 +695,7 @@ public:
     }
 
     // The keys in the order they were numbered.
-    std::vector<VKey>& Keys() { return keys_; }
+    BlockVector<VKey>& Keys() { return keys_; }
 
 private:
     void Grow() {
@@ -696,8 +706,8 @@ private:
             slots_[at] = static_cast<std::int32_t>(v);
         }
     }
-    std::vector<std::int32_t> slots_;
-    std::vector<VKey> keys_;
+    BlockVector<std::int32_t> slots_;
+    BlockVector<VKey> keys_;
 };
 
 // A face's outline as triangles without a point inside: its n points run
@@ -731,6 +741,167 @@ void TriangulateOutline(std::size_t n, const std::size_t at[4], Along along,
     }
 }
 
+// The corners of other faces lying strictly inside each face's sides (where
+// an edge meets another face's corner and must be split there), by face,
+// then side, then place along the side's line, ascending.
+struct SideCorners {
+    struct Entry {
+        std::uint32_t side;  // 4 face + side
+        float pos;
+        std::int32_t point;
+    };
+    std::vector<std::uint32_t> faceStart;
+    std::vector<Entry> list;
+
+    // Side `side` of face `face`'s corners, ascending along its line.
+    void Get(std::size_t face, int side, std::vector<LineIndex::E>& out) const {
+        out.clear();
+        const auto want = static_cast<std::uint32_t>(4 * face + static_cast<std::size_t>(side));
+        for (std::uint32_t k = faceStart[face]; k < faceStart[face + 1]; ++k)
+            if (list[k].side == want) out.push_back({0, list[k].pos, list[k].point});
+    }
+};
+
+// Finds every face side's inner corners a band of grid lines at a time, so
+// that only one band's corners are indexed at once: first in bands of Y
+// lines the sides upright at a grid point and those along X (both lie on
+// one Y line), then in bands of X lines those along Y. A side one cell long
+// has no grid line, hence no corner, between its ends. The result is the
+// same on any number of threads: the bands, their faces and blocks run in a
+// fixed order and each side's corners are sorted.
+// A corner's place on the grid (its point's key less the quadrant).
+struct GridPoint {
+    std::int32_t gx, gy;
+    float z;
+};
+
+void FindSideCorners(const std::vector<Rect>& rects, const std::vector<GridPoint>& cornerKeys, int nx, int ny,
+                     SideCorners& out) {
+    constexpr int kBandLines = 128;
+    constexpr std::size_t kBlock = 16384;
+    using E = LineIndex::E;
+    std::vector<BlockVector<SideCorners::Entry>> found;
+    for (int sweep = 0; sweep < 2; ++sweep) {
+        // The line a corner lies on across the sweep's bands.
+        auto across = [sweep](const VKey& c) { return sweep == 0 ? c.gy : c.gx; };
+        const int bands = ((sweep == 0 ? ny : nx) + 1 + kBandLines - 1) / kBandLines;
+        // The faces with a corner in each band, in the faces' order (a face's
+        // corners lie on two lines across the sweep at the most, so it is
+        // listed in two bands at the most).
+        auto bandsOf = [&](const Rect& r, int b[2]) {
+            VKey c[4];
+            RectCorners(r, c);
+            int lo = across(c[0]), hi = lo;
+            for (const VKey& k : c) lo = std::min(lo, across(k)), hi = std::max(hi, across(k));
+            b[0] = lo / kBandLines, b[1] = hi / kBandLines;
+            return b[0] == b[1] ? 1 : 2;
+        };
+        std::vector<std::uint32_t> start(static_cast<std::size_t>(bands) + 1, 0), members;
+        for (const Rect& r : rects) {
+            int b[2];
+            for (int k = 0, n = bandsOf(r, b); k < n; ++k) ++start[static_cast<std::size_t>(b[k]) + 1];
+        }
+        for (int b = 0; b < bands; ++b) start[static_cast<std::size_t>(b) + 1] += start[static_cast<std::size_t>(b)];
+        kvmw::ReserveLarge(members, start.back());
+        members.resize(start.back());
+        {
+            std::vector<std::uint32_t> at(start.begin(), start.end() - 1);
+            for (std::size_t ri = 0; ri < rects.size(); ++ri) {
+                int b[2];
+                for (int k = 0, n = bandsOf(rects[ri], b); k < n; ++k)
+                    members[at[static_cast<std::size_t>(b[k])]++] = static_cast<std::uint32_t>(ri);
+            }
+        }
+        // The corners by band, each once, in the order of their numbers.
+        std::vector<std::uint32_t> cornerStart(static_cast<std::size_t>(bands) + 1, 0), cornerOrder;
+        auto bandOf = [&](const GridPoint& c) { return static_cast<std::size_t>((sweep == 0 ? c.gy : c.gx) / kBandLines); };
+        for (const GridPoint& c : cornerKeys) ++cornerStart[bandOf(c) + 1];
+        for (int b = 0; b < bands; ++b) cornerStart[static_cast<std::size_t>(b) + 1] += cornerStart[static_cast<std::size_t>(b)];
+        kvmw::ReserveLarge(cornerOrder, cornerKeys.size());
+        cornerOrder.resize(cornerKeys.size());
+        {
+            std::vector<std::uint32_t> at(cornerStart.begin(), cornerStart.end() - 1);
+            for (std::size_t p = 0; p < cornerKeys.size(); ++p) cornerOrder[at[bandOf(cornerKeys[p])]++] = static_cast<std::uint32_t>(p);
+        }
+        for (int band = 0; band < bands; ++band) {
+            const std::uint32_t* ids = members.data() + start[static_cast<std::size_t>(band)];
+            const std::size_t count = start[static_cast<std::size_t>(band) + 1] - start[static_cast<std::size_t>(band)];
+            const std::size_t blocks = (count + kBlock - 1) / kBlock;
+            auto inBand = [&](const VKey& c) { return across(c) / kBandLines == band; };
+            // The band's corners on its lines: sweep 0 upright lines (gx, gy)
+            // and lines along X (gy, z); sweep 1 lines along Y (gx, z).
+            LineIndex::Line lines[2];
+            const std::uint32_t from = cornerStart[static_cast<std::size_t>(band)];
+            const std::size_t corners = cornerStart[static_cast<std::size_t>(band) + 1] - from;
+            for (int l = 0; l < (sweep == 0 ? 2 : 1); ++l) lines[l].corners.resize(corners);
+            tbb::parallel_for(std::size_t{0}, (corners + kBlock - 1) / kBlock, [&](std::size_t blk) {
+                for (std::size_t m = blk * kBlock; m < std::min(corners, (blk + 1) * kBlock); ++m) {
+                    const auto point = static_cast<std::int32_t>(cornerOrder[from + m]);
+                    const GridPoint& c = cornerKeys[static_cast<std::size_t>(point)];
+                    const auto z = std::bit_cast<std::uint32_t>(c.z);
+                    if (sweep == 0) {
+                        lines[0].corners[m] = {LineIndex::K(c.gx, c.gy), c.z, point};
+                        lines[1].corners[m] = {LineIndex::K(c.gy, z), static_cast<float>(c.gx), point};
+                    } else {
+                        lines[0].corners[m] = {LineIndex::K(c.gx, z), static_cast<float>(c.gy), point};
+                    }
+                }
+            });
+            tbb::parallel_invoke([&] { lines[0].Finish(); }, [&] { lines[1].Finish(); });
+            // The band's sides of the sweep's kinds and their corners.
+            const std::size_t first = found.size();
+            found.resize(first + blocks);
+            tbb::parallel_for(std::size_t{0}, blocks, [&](std::size_t blk) {
+                std::vector<E> between;
+                auto& into = found[first + blk];
+                into.reserve(kBlock);
+                for (std::size_t m = blk * kBlock; m < std::min(count, (blk + 1) * kBlock); ++m) {
+                    VKey c[4];
+                    RectCorners(rects[ids[m]], c);
+                    for (int e = 0; e < 4; ++e) {
+                        const VKey& p = c[e];
+                        const VKey& q = c[(e + 1) % 4];
+                        if (!inBand(p)) continue;
+                        const bool upright = p.gx == q.gx && p.gy == q.gy;
+                        if (!upright && std::abs(q.gx - p.gx) + std::abs(q.gy - p.gy) == 1) continue;
+                        const auto z = std::bit_cast<std::uint32_t>(p.z);
+                        if (sweep == 0 && upright) lines[0].Between(LineIndex::K(p.gx, p.gy), p.z, q.z, between);
+                        else if (sweep == 0 && !upright && p.gy == q.gy)
+                            lines[1].Between(LineIndex::K(p.gy, z), static_cast<float>(p.gx), static_cast<float>(q.gx), between);
+                        else if (sweep == 1 && !upright && p.gy != q.gy)
+                            lines[0].Between(LineIndex::K(p.gx, z), static_cast<float>(p.gy), static_cast<float>(q.gy), between);
+                        else continue;
+                        const auto side = static_cast<std::uint32_t>(4 * ids[m] + static_cast<std::uint32_t>(e));
+                        for (const E& x : between) into.push_back({side, x.pos, x.point});
+                    }
+                }
+            });
+        }
+    }
+    // Laid out by face: counted, placed in the bands' order, then each face's
+    // few sorted by side and place.
+    out.faceStart.assign(rects.size() + 1, 0);
+    for (const auto& part : found)
+        for (const auto& x : part) ++out.faceStart[x.side / 4 + 1];
+    for (std::size_t r = 0; r < rects.size(); ++r) out.faceStart[r + 1] += out.faceStart[r];
+    kvmw::ReserveLarge(out.list, out.faceStart.back());
+    out.list.resize(out.faceStart.back());
+    {
+        std::vector<std::uint32_t> at(out.faceStart.begin(), out.faceStart.end() - 1);
+        for (auto& part : found) {
+            for (const auto& x : part) out.list[at[x.side / 4]++] = x;
+            kvmw::Release(part);
+        }
+    }
+    tbb::parallel_for(std::size_t{0}, (rects.size() + kBlock - 1) / kBlock, [&](std::size_t blk) {
+        for (std::size_t r = blk * kBlock; r < std::min(rects.size(), (blk + 1) * kBlock); ++r)
+            std::sort(out.list.begin() + out.faceStart[r], out.list.begin() + out.faceStart[r + 1],
+                      [](const SideCorners::Entry& a, const SideCorners::Entry& b) {
+                          return a.side != b.side ? a.side < b.side : a.pos < b.pos;
+                      });
+    });
+}
+
 }  // namespace
 
 cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>& tiles, const mwvExportSettings& st,
@@ -746,16 +917,7 @@ cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>&
     kvmw::ReserveLarge(rects, f.segs.size() * 4);
     FaceRects(f, merge, rects);
 
-    // The corners of each face, in counter-clockwise order seen from outside.
-    auto corners = [](const Rect& r, VKey out[4]) {
-        switch (r.kind) {
-            case 0: out[0] = {r.a0, r.b0, r.z0}, out[1] = {r.a1, r.b0, r.z0}, out[2] = {r.a1, r.b1, r.z0}, out[3] = {r.a0, r.b1, r.z0}; break;
-            case 1: out[0] = {r.a0, r.b0, r.z0}, out[1] = {r.a0, r.b1, r.z0}, out[2] = {r.a1, r.b1, r.z0}, out[3] = {r.a1, r.b0, r.z0}; break;
-            case 2: out[0] = {r.a0, r.b0, r.z0}, out[1] = {r.a0, r.b1, r.z0}, out[2] = {r.a0, r.b1, r.z1}, out[3] = {r.a0, r.b0, r.z1}; break;
-            default: out[0] = {r.b0, r.a0, r.z0}, out[1] = {r.b0, r.a0, r.z1}, out[2] = {r.b1, r.a0, r.z1}, out[3] = {r.b1, r.a0, r.z0}; break;
-        }
-        if (r.kind >= 2 && r.sign < 0) std::swap(out[1], out[3]);
-    };
+    const auto corners = RectCorners;
     std::vector<cadcam::mwTPoint3d<float>> points;
     std::vector<cadcam::mwTriangle<float>> triangles;
     const auto& F = st.frame;
@@ -799,52 +961,67 @@ cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>&
         }
         bucketStart[b + 1] = static_cast<std::uint32_t>(at);
     }
-    // Each with its key, read here in the faces' order: the tables below then
-    // read their corners one after the other rather than faces all over.
+    // Each corner's number within its bucket, and each bucket's keys. The
+    // corners are gathered with their keys a group of buckets at a time (a
+    // list of every corner's key would be the export's largest), in the faces'
+    // order: each bucket's table then reads its corners one after the other
+    // rather than faces all over.
     struct Slot {
         VKey key;
         std::uint32_t slot;
     };
-    std::vector<Slot> order;
-    kvmw::ReserveLarge(order, rects.size() * 4);
-    order.resize(rects.size() * 4);
-    tbb::parallel_for(std::size_t{0}, faceBlocks, [&](std::size_t blk) {
-        auto at = starts[blk];
-        for (std::size_t r = blk * kFaceBlock; r < std::min(rects.size(), (blk + 1) * kFaceBlock); ++r) {
-            VKey c[4];
-            corners(rects[r], c);
-            for (std::size_t k = 0; k < 4; ++k) order[at[bucket[4 * r + k]]++] = {c[k], static_cast<std::uint32_t>(4 * r + k)};
-        }
-    });
-    // Each corner's number within its bucket, and each bucket's keys.
+    constexpr std::size_t kGroup = 8;
     std::vector<std::int32_t> local;
     kvmw::ReserveLarge(local, rects.size() * 4);
     local.resize(rects.size() * 4);
-    std::vector<std::vector<VKey>> keys(kBuckets);
-    tbb::parallel_for(std::size_t{0}, kBuckets, [&](std::size_t b) {
-        VertexTable table((bucketStart[b + 1] - bucketStart[b]) / 2 + 16);
-        for (std::uint32_t i = bucketStart[b]; i < bucketStart[b + 1]; ++i)
-            local[order[i].slot] = table.Insert(order[i].key).first;
-        keys[b] = std::move(table.Keys());
-    });
+    std::vector<BlockVector<VKey>> keys(kBuckets);
+    static_assert(kBuckets % kGroup == 0);
+    std::vector<Slot> order;
+    std::size_t most = 0;
+    for (std::size_t group = 0; group < kBuckets; group += kGroup)
+        most = std::max<std::size_t>(most, bucketStart[group + kGroup] - bucketStart[group]);
+    kvmw::ReserveLarge(order, most);
+    for (std::size_t group = 0; group < kBuckets; group += kGroup) {
+        const std::uint32_t from = bucketStart[group];
+        order.resize(bucketStart[group + kGroup] - from);
+        tbb::parallel_for(std::size_t{0}, faceBlocks, [&](std::size_t blk) {
+            auto at = starts[blk];
+            for (std::size_t r = blk * kFaceBlock; r < std::min(rects.size(), (blk + 1) * kFaceBlock); ++r) {
+                VKey c[4];
+                bool any = false;
+                for (std::size_t k = 0; k < 4; ++k) any = any || bucket[4 * r + k] / kGroup == group / kGroup;
+                if (!any) continue;
+                corners(rects[r], c);
+                for (std::size_t k = 0; k < 4; ++k) {
+                    const std::size_t b = bucket[4 * r + k];
+                    if (b / kGroup == group / kGroup) order[at[b]++ - from] = {c[k], static_cast<std::uint32_t>(4 * r + k)};
+                }
+            }
+        });
+        tbb::parallel_for(group, group + kGroup, [&](std::size_t b) {
+            VertexTable table((bucketStart[b + 1] - bucketStart[b]) / 2 + 16);
+            for (std::uint32_t i = bucketStart[b] - from; i < bucketStart[b + 1] - from; ++i)
+                local[order[i].slot] = table.Insert(order[i].key).first;
+            keys[b] = std::move(table.Keys());
+        });
+    }
     kvmw::Release(order);
     std::vector<std::int32_t> base(kBuckets + 1, 0);
     for (std::size_t b = 0; b < kBuckets; ++b) base[b + 1] = base[b] + static_cast<std::int32_t>(keys[b].size());
     const auto cornerCount = static_cast<std::size_t>(base[kBuckets]);
     kvmw::ReserveLarge(points, cornerCount + cornerCount / 2);
     points.resize(cornerCount);
-    LineIndex lines;
-    if (closed)
-        for (auto* l : {&lines.vertical, &lines.alongX, &lines.alongY}) {
-            kvmw::ReserveLarge(l->corners, cornerCount);
-            l->corners.resize(cornerCount);
-        }
+    std::vector<GridPoint> cornerKeys;  // by point, for the sides' corners
+    if (closed) {
+        kvmw::ReserveLarge(cornerKeys, cornerCount);
+        cornerKeys.resize(cornerCount);
+    }
     tbb::parallel_for(std::size_t{0}, kBuckets, [&](std::size_t b) {
         for (std::size_t l = 0; l < keys[b].size(); ++l) {
             const VKey& k = keys[b][l];
             const std::int32_t point = base[b] + static_cast<std::int32_t>(l);
             points[static_cast<std::size_t>(point)] = place(g.x0 + k.gx * g.cell, g.y0 + k.gy * g.cell, k.z);
-            if (closed) lines.Set(static_cast<std::size_t>(point), k.gx, k.gy, k.z);
+            if (closed) cornerKeys[static_cast<std::size_t>(point)] = {k.gx, k.gy, k.z};
         }
         kvmw::Release(keys[b]);
     });
@@ -857,6 +1034,9 @@ cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>&
     });
     kvmw::Release(bucket);
     kvmw::Release(local);
+    SideCorners sides;
+    if (closed) FindSideCorners(rects, cornerKeys, g.nx, g.ny, sides);
+    kvmw::Release(cornerKeys);
     // Points moved a hair off a corner line, made as the faces that use them
     // are meshed (after the corners); far enough apart for readers that join
     // points closer than a tenth of a micron.
@@ -873,7 +1053,6 @@ cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>&
         }
         return movedPoints[static_cast<std::size_t>(v)];
     };
-    if (closed) lines.Finish();
 
     // Material of column (i, j) at height z.
     auto filled = [&](int i, int j, float z) {
@@ -910,7 +1089,7 @@ cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>&
     auto normalOf = [](const Rect& r) {
         return static_cast<std::uint8_t>((r.kind <= 1 ? 0 : r.kind == 2 ? 2 : 4) + (r.sign > 0 ? 0 : 1));
     };
-    auto tri = [](std::vector<Piece>& out, std::int32_t a, std::int32_t b, std::int32_t c, std::uint8_t n) {
+    auto tri = [](BlockVector<Piece>& out, std::int32_t a, std::int32_t b, std::int32_t c, std::uint8_t n) {
         out.push_back({{a, b, c}, n});
     };
     // A face's outline: its corners and the corners of other faces on its
@@ -941,8 +1120,8 @@ cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>&
             add(p, cornerPoints[ri][static_cast<std::size_t>(e)]);
             if (!closed) continue;
             auto& between = o.between;
+            sides.Get(ri, e, between);
             if (p.gx == q.gx && p.gy == q.gy) {
-                lines.vertical.Between(LineIndex::K(p.gx, p.gy), p.z, q.z, between);
                 if (q.z < p.z) std::reverse(between.begin(), between.end());
                 float za = p.z;
                 for (std::size_t b = 0; b <= between.size(); ++b) {
@@ -955,16 +1134,10 @@ cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>&
                     if (b < between.size()) add({p.gx, p.gy, zb}, between[b].point);
                     za = zb;
                 }
-            } else if (std::abs(q.gx - p.gx) + std::abs(q.gy - p.gy) == 1) {
-                // One cell long: no grid line, so no corner, lies between its ends.
             } else if (p.gy == q.gy) {
-                lines.alongX.Between(LineIndex::K(p.gy, std::bit_cast<std::uint32_t>(p.z)),
-                                   static_cast<float>(p.gx), static_cast<float>(q.gx), between);
                 if (q.gx < p.gx) std::reverse(between.begin(), between.end());
                 for (const auto& x : between) add({static_cast<std::int32_t>(x.pos), p.gy, p.z}, x.point);
             } else {
-                lines.alongY.Between(LineIndex::K(p.gx, std::bit_cast<std::uint32_t>(p.z)),
-                                   static_cast<float>(p.gy), static_cast<float>(q.gy), between);
                 if (q.gy < p.gy) std::reverse(between.begin(), between.end());
                 for (const auto& y : between) add({p.gx, static_cast<std::int32_t>(y.pos), p.z}, y.point);
             }
@@ -972,7 +1145,7 @@ cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>&
     };
     // A face without moved points, as triangles of its outline's points.
     auto triangulate = [&](const Rect& r, const Outline& o, std::vector<std::array<std::size_t, 3>>& pieces,
-                           std::vector<Piece>& out) {
+                           BlockVector<Piece>& out) {
         const auto n = normalOf(r);
         const auto& v = o.points;
         if (v.size() == 4) {
@@ -999,7 +1172,7 @@ cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>&
     // which makes those points.
     constexpr std::size_t kBlock = 65536;
     const std::size_t blocks = (rects.size() + kBlock - 1) / kBlock;
-    std::vector<std::vector<Piece>> made(blocks);
+    std::vector<BlockVector<Piece>> made(blocks);
     std::vector<std::vector<std::uint32_t>> deferred(blocks);
     tbb::parallel_for(std::size_t{0}, blocks, [&](std::size_t b) {
         Outline o;
@@ -1014,7 +1187,7 @@ cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>&
     });
     // Where two columns touch only along a corner line: a fan about the face's
     // centre, as a moved point can leave the face's plane.
-    std::vector<Piece> fans;
+    BlockVector<Piece> fans;
     Outline o;
     for (const auto& list : deferred)
         for (std::uint32_t ri : list) {
@@ -1033,26 +1206,36 @@ cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>&
         }
     // What the faces were made from is let go before their triangles are
     // gathered, so that both are not held at once.
-    lines = {};
+    kvmw::Release(sides.faceStart);
+    kvmw::Release(sides.list);
     kvmw::Release(cornerPoints);
     kvmw::Release(rects);
     f = {};
-    // The blocks' triangles written into place in parallel, then the fans.
+    // The blocks' triangles, then the fans, written into place in parallel
+    // two blocks at a time, each block let go once copied: the list of the
+    // mesh's records is not sized whole beforehand, so that it and the blocks
+    // are never both held whole.
     made.push_back(std::move(fans));
-    std::vector<std::size_t> offsets(made.size() + 1, 0);
-    for (std::size_t b = 0; b < made.size(); ++b) offsets[b + 1] = offsets[b] + made[b].size();
-    kvmw::ReserveLarge(triangles, offsets.back());
-    triangles.resize(offsets.back());
-    tbb::parallel_for(std::size_t{0}, made.size(), [&](std::size_t b) {
-        auto* t = triangles.data() + offsets[b];
-        for (const Piece& p : made[b]) {
-            t->points = p.points;
-            t->normals = {p.normal, p.normal, p.normal};
-            t->facetNormal = normals[p.normal];
-            ++t;
-        }
-        kvmw::Release(made[b]);
-    });
+    std::size_t total = 0;
+    for (const auto& block : made) total += block.size();
+    kvmw::ReserveLarge(triangles, total);
+    constexpr std::size_t kGather = 2;
+    for (std::size_t from = 0; from < made.size(); from += kGather) {
+        const std::size_t to = std::min(made.size(), from + kGather);
+        std::vector<std::size_t> at(to - from + 1, triangles.size());
+        for (std::size_t b = from; b < to; ++b) at[b - from + 1] = at[b - from] + made[b].size();
+        triangles.resize(at.back());
+        tbb::parallel_for(from, to, [&](std::size_t b) {
+            auto* t = triangles.data() + at[b - from];
+            for (const Piece& p : made[b]) {
+                t->points = p.points;
+                t->normals = {p.normal, p.normal, p.normal};
+                t->facetNormal = normals[p.normal];
+                ++t;
+            }
+            kvmw::Release(made[b]);
+        });
+    }
     return cadcam::mwTMesh<float>(std::move(points), std::move(normals), std::move(triangles), 1);
 }
 

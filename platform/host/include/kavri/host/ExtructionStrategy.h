@@ -145,12 +145,16 @@ private:
     bool markTool_ = false;
 };
 
-// A simulated body as one indexed triangle mesh: points (x, y, z each, in the
-// document's length unit) and three point indices per triangle, counter-clockwise
-// seen from outside.
-struct SimulationResultMesh {
-    std::vector<float> points;
-    std::vector<std::int32_t> triangles;
+// Receives a simulated body as it is handed over, a block of triangles at a time
+// (three point indices each, counter-clockwise seen from outside), with every point
+// numbered so far (x, y, z each, in the document's length unit): a caller writing
+// it to a file need not hold every triangle.
+class ISimulationResultSink {
+public:
+    virtual ~ISimulationResultSink() = default;
+    // Before the first block: how many triangles there will be.
+    virtual void Begin(std::size_t triangles) = 0;
+    virtual void Triangles(const std::vector<float>& points, const std::int32_t* indices, std::size_t count) = 0;
 };
 
 // Offered beside IExtructionStrategy by a strategy that hands its simulated body
@@ -159,9 +163,9 @@ struct SimulationResultMesh {
 class ISimulationResultSource {
 public:
     virtual ~ISimulationResultSource() = default;
-    // The body CreateSelScnObj would store, simplified alike; false where that
-    // gives none.
-    virtual bool TakeResultMesh(CKvw32Doc& document, SimulationResultMesh& out) = 0;
+    // The body CreateSelScnObj would store, simplified alike, handed to the sink;
+    // false where that gives none.
+    virtual bool WriteResultMesh(CKvw32Doc& document, ISimulationResultSink& sink) = 0;
 };
 
 class IExtructionStrategyFactory {

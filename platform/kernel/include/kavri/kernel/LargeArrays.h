@@ -12,8 +12,8 @@
 
 namespace kvmw {
 
-template <class T>
-void ReserveLarge(std::vector<T>& v, std::size_t count) {
+template <class T, class A>
+void ReserveLarge(std::vector<T, A>& v, std::size_t count) {
     v.reserve(count);
     constexpr std::uintptr_t kPage = 4096;
     const auto begin = reinterpret_cast<std::uintptr_t>(v.data());
@@ -25,9 +25,9 @@ void ReserveLarge(std::vector<T>& v, std::size_t count) {
 
 // Gives the vector's block back to the system. `v = {}` does not: it picks the
 // initializer-list assignment, which empties the vector and keeps its block.
-template <class T>
-void Release(std::vector<T>& v) {
-    std::vector<T>().swap(v);
+template <class T, class A>
+void Release(std::vector<T, A>& v) {
+    std::vector<T, A>().swap(v);
 }
 
 }  // namespace kvmw
