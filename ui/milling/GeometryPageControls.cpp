@@ -121,6 +121,20 @@ FrameBoxes BoxesOf(const std::vector<GenericObjectInfo>& objects, const MCS* mcs
     return {ConverterFunctions::GetBoundBox(objects, nullptr, nullptr), ConverterFunctions::GetBoundBox(objects, mcs, nullptr)};
 }
 
+std::shared_ptr<Manipulators::BiDirectedBoxManipDriver> MakeLimitsBox(Cam::UI::IManipulatorContext& context,
+                                                                      CompoundModelRefMarkup& top,
+                                                                      CompoundModelRefMarkup& bottom,
+                                                                      const std::function<void(mnp3d::DragElem*)>& onDragged) {
+    auto box = std::make_shared<Manipulators::BiDirectedBoxManipDriver>(top, bottom);
+    box->UpdateManip(context);
+    if (Manipulators::BiDirectedBoxManipulator* manip = box->GetManipulator()) {
+        manip->OnTopEndAction3D() += onDragged;
+        manip->OnBottomEndAction3D() += onDragged;
+    }
+    box->SetVisible(false);
+    return box;
+}
+
 void PlaceLevelMarkups(const std::vector<std::shared_ptr<CompoundModelRefMarkup>>& markups, const MCS* mcs, Part* part,
                        Stock* stock) {
     for (const auto& markup : markups) {

@@ -122,6 +122,14 @@ FrameBoxes BoxesOf(const Stock& stock, const MCS* mcs);
 FrameBoxes BoxesOf(const std::vector<CamGeometryWrap>& geometries, const MCS* mcs);
 FrameBoxes BoxesOf(const std::vector<GenericObjectInfo>& objects, const MCS* mcs);
 
+// The Z-limit box between the two limits' markups, made in the scene and
+// hidden until a limit takes the focus; a drag of its top or bottom that
+// ends calls `onDragged`.
+std::shared_ptr<Manipulators::BiDirectedBoxManipDriver> MakeLimitsBox(Cam::UI::IManipulatorContext& context,
+                                                                      CompoundModelRefMarkup& top,
+                                                                      CompoundModelRefMarkup& bottom,
+                                                                      const std::function<void(mnp3d::DragElem*)>& onDragged);
+
 // The Z-limit box spans the user's elements when `userElements` (and there
 // are some), else whatever its markups give.
 template <class Elements>

@@ -309,13 +309,8 @@ void PlungeGeometryTab::UpdateManips(UI::IManipulatorContext& context) {
         limitsBoxDriver->UpdateManip(context);
         return;
     }
-    limitsBoxDriver = std::make_shared<Manipulators::BiDirectedBoxManipDriver>(*maxZMarkup, *minZMarkup);
-    limitsBoxDriver->UpdateManip(context);
-    if (Manipulators::BiDirectedBoxManipulator* box = limitsBoxDriver->GetManipulator()) {
-        box->OnTopEndAction3D() += [this](mnp3d::DragElem* element) { OnLimitsBoxDragged(element); };
-        box->OnBottomEndAction3D() += [this](mnp3d::DragElem* element) { OnLimitsBoxDragged(element); };
-    }
-    limitsBoxDriver->SetVisible(false);
+    limitsBoxDriver = UI::Milling::MakeLimitsBox(context, *maxZMarkup, *minZMarkup,
+                                                 [this](mnp3d::DragElem* element) { OnLimitsBoxDragged(element); });
     limitsBoxDriver->SetColor(Kavri::Color::FromColorRef(mnp3d::LcsPart::DefAxisColor(0)));
     limitsBoxDriver->UpdateManip(context);
     UpdateLimitsBoxStrategy();

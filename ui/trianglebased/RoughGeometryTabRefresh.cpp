@@ -246,13 +246,8 @@ void RoughGeometryTab::UpdateManips(UI::IManipulatorContext& context) {
         boxManipDriver->UpdateManip(context);
         return;
     }
-    boxManipDriver = std::make_shared<Manipulators::BiDirectedBoxManipDriver>(*maxZMarkup, *minZMarkup);
-    boxManipDriver->UpdateManip(context);
-    if (Manipulators::BiDirectedBoxManipulator* box = boxManipDriver->GetManipulator()) {
-        box->OnTopEndAction3D() += [this](mnp3d::DragElem*) { OnBoxDragged(); };
-        box->OnBottomEndAction3D() += [this](mnp3d::DragElem*) { OnBoxDragged(); };
-    }
-    boxManipDriver->SetVisible(false);
+    boxManipDriver =
+        UI::Milling::MakeLimitsBox(context, *maxZMarkup, *minZMarkup, [this](mnp3d::DragElem*) { OnBoxDragged(); });
     boxManipDriver->UpdateManip(context);
     UpdateBoxManipGeometry();
 }

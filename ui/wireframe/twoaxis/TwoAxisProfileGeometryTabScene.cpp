@@ -263,13 +263,8 @@ void TwoAxisProfileGeometryTab::UpdateManips(UI::IManipulatorContext& context) {
         boxManipDriver->UpdateManip(context);
         return;
     }
-    boxManipDriver = std::make_shared<Manipulators::BiDirectedBoxManipDriver>(*maxZMarkup, *minZMarkup);
-    boxManipDriver->UpdateManip(context);
-    if (Manipulators::BiDirectedBoxManipulator* box = boxManipDriver->GetManipulator()) {
-        box->OnTopEndAction3D() += [this](mnp3d::DragElem*) { OnBoxManipDragged(); };
-        box->OnBottomEndAction3D() += [this](mnp3d::DragElem*) { OnBoxManipDragged(); };
-    }
-    boxManipDriver->SetVisible(false);
+    boxManipDriver =
+        UI::Milling::MakeLimitsBox(context, *maxZMarkup, *minZMarkup, [this](mnp3d::DragElem*) { OnBoxManipDragged(); });
     boxManipDriver->SetColor(Kavri::Color::FromColorRef(mnp3d::LcsPart::DefAxisColor(0)));
     boxManipDriver->UpdateManip(context);
     UpdateBoxManipGeometry();
