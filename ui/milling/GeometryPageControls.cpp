@@ -135,6 +135,13 @@ std::shared_ptr<Manipulators::BiDirectedBoxManipDriver> MakeLimitsBox(Cam::UI::I
     return box;
 }
 
+FrameBoxes ElementsOrStockBoxes(CollectionParameterAccessorT<ModelRefValue>& elements, CKvw32Doc& document,
+                                const Stock* stock, const MCS* mcs) {
+    if (elements.GetCount() > 0) return BoxesOf(ConverterFunctions::ConvertModelRefValues(elements, document), mcs);
+    if (stock) return BoxesOf(*stock, mcs);
+    return {};
+}
+
 void PlaceLevelMarkups(const std::vector<std::shared_ptr<CompoundModelRefMarkup>>& markups, const MCS* mcs, Part* part,
                        Stock* stock) {
     for (const auto& markup : markups) {

@@ -121,6 +121,9 @@ struct FrameBoxes {
 FrameBoxes BoxesOf(const Stock& stock, const MCS* mcs);
 FrameBoxes BoxesOf(const std::vector<CamGeometryWrap>& geometries, const MCS* mcs);
 FrameBoxes BoxesOf(const std::vector<GenericObjectInfo>& objects, const MCS* mcs);
+// Round the user's elements, else round the stock; empty boxes without either.
+FrameBoxes ElementsOrStockBoxes(CollectionParameterAccessorT<ModelRefValue>& elements, CKvw32Doc& document,
+                                const Stock* stock, const MCS* mcs);
 
 // The Z-limit box between the two limits' markups, made in the scene and
 // hidden until a limit takes the focus; a drag of its top or bottom that

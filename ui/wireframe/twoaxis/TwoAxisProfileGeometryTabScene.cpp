@@ -308,11 +308,8 @@ void TwoAxisProfileGeometryTab::UpdatePlaneManipGeometry() {
 
 void TwoAxisProfileGeometryTab::PlacePlaneManipByElements() {
     Model m(*context_->GetMachining());
-    UI::Milling::FrameBoxes boxes;
-    if (m.geometry.Elements.GetCount() > 0)
-        boxes = UI::Milling::BoxesOf(CF::ConvertModelRefValues(m.geometry.Elements, *context_->GetDocument()), m.mcs);
-    else if (m.stock)
-        boxes = UI::Milling::BoxesOf(*m.stock, m.mcs);
+    const UI::Milling::FrameBoxes boxes =
+        UI::Milling::ElementsOrStockBoxes(m.geometry.Elements, *context_->GetDocument(), m.stock, m.mcs);
     PlacePlane(boxes.global, boxes.local, false);
 }
 
