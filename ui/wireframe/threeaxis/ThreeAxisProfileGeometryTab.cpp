@@ -56,21 +56,8 @@ CString EnumValueName(const IntParameterAccessor& parameter, int value) {
 }
 
 // What a refresh works with, taken afresh from the machining.
-struct Model {
-    Machining& machining;
-    Part* part;
-    MCS* mcs;
-    ThreeAxisProfileParametersAccessor parameters;
-    ThreeAxisProfileGeometryParametersAccessor& geometry;
-
-    explicit Model(Machining& m)
-        : Model(m, DirectGeometryAccessor(&m.GetGeometrySet()), ThreeAxisProfileParametersAccessor(&m.GetParameters())) {}
-
-private:
-    Model(Machining& m, const DirectGeometryAccessor& g, ThreeAxisProfileParametersAccessor&& p)
-        : machining(m), part(g.GetPart(true)), mcs(g.GetMCS(true)), parameters(std::move(p)),
-          geometry(*parameters.Geometry.Get()) {}
-};
+using Model =
+    UI::Milling::GeometryPageModel<ThreeAxisProfileParametersAccessor, ThreeAxisProfileGeometryParametersAccessor>;
 
 }  // namespace
 
