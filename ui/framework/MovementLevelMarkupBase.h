@@ -16,6 +16,7 @@
 #include "ui/framework/StrategyForm.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CKvw32Doc;
@@ -23,6 +24,10 @@ class SelectableObject;
 
 namespace Kavri::Cam {
 class MCS;
+// What a family's getters answer.
+class Fixture;
+class Part;
+class SafetyZone;
 }  // namespace Kavri::Cam
 
 namespace Kavri::Cam::MW::UI {

@@ -76,12 +76,7 @@ void HoleMachiningRegimesTab<S>::BuildUI(StrategyFormBuilder&& builder) {
     calcExpander = UI::AddCalculationExpander(regimes);
     {
         StrategyFormBuilder calc = regimes.CreateSubBuilder({}, calcExpander);
-        const UI::RegimesCalculationInputs inputs =
-            UI::AddRegimesCalculationInputs(calc, r.Diameter, r.TeethNum, r.CuttingSpeed, r.TeethFeedRate);
-        diameterInput = inputs.diameter;
-        teethNumInput = inputs.teethNum;
-        cuttingSpeedInput = inputs.cuttingSpeed;
-        teethFeedRateInput = inputs.teethFeedRate;
+        calc_ = UI::AddRegimesCalculationInputs(calc, r.Diameter, r.TeethNum, r.CuttingSpeed, r.TeethFeedRate);
         turnFeedInput = calc.AddNumericInput(r.TurnFeed);
         turnFeedInput->SetMin(UI::kMinRegimeValue);
         turnFeedInput->SetFakeUnit(UI::TranslateKey(L"KavriCAM:MW.HoleMakingMachiningFitsForm.MillimetersPerRevolution"));
@@ -96,14 +91,11 @@ void HoleMachiningRegimesTab<S>::BuildUI(StrategyFormBuilder&& builder) {
     mainExpander = UI::AddMainRegimeExpander(regimes);
     {
         StrategyFormBuilder main = regimes.CreateSubBuilder({}, mainExpander);
-        const UI::MainRegimeInputs inputs = UI::AddMainRegimeInputs(main, r.SpindleDirection, r.SpindleSpeed, r.FeedRate);
-        spindleDirectionSelect = inputs.spindleDirection;
-        spindleSpeedInput = inputs.spindleSpeed;
-        feedRateInput = inputs.feedRate;
-        AddCalculateButton(spindleSpeedInput, spindleSpeedButtonId, L"!SpindleSpeedCalcButton", icon,
+        main_ = UI::AddMainRegimeInputs(main, r.SpindleDirection, r.SpindleSpeed, r.FeedRate);
+        AddCalculateButton(main_.spindleSpeed, spindleSpeedButtonId, L"!SpindleSpeedCalcButton", icon,
                            L"KavriCAM:MW.HoleMakingMachiningFitsForm.SpindleSpeedCalcButton.Hint",
                            &HoleMachiningRegimesTab::CalculateSpindleSpeed);
-        AddCalculateButton(feedRateInput, feedRateButtonId, L"!FeedRateCalcButton", icon,
+        AddCalculateButton(main_.feedRate, feedRateButtonId, L"!FeedRateCalcButton", icon,
                            kThreadMilling<S> ? L"KavriCAM:MW.HoleMakingMachiningFitsForm.ThreadMiling.FeedRateCalcButton.Hint"
                                              : L"KavriCAM:MW.HoleMakingMachiningFitsForm.FeedRateCalcButton.Hint",
                            &HoleMachiningRegimesTab::CalculateFeedRate);
@@ -147,8 +139,8 @@ void HoleMachiningRegimesTab<S>::UpdateDialog() {
     HoleMakingMachiningFitsParametersAccessor& r = *holder.Get();
     const auto used = [&checker](const BaseParameterAccessor& member) { return checker(member); };
 
-    feedRateInput->SetAdditionalButtonVisible(feedRateInput->FindAdditionalButton(feedRateButtonId), hasTool);
-    spindleSpeedInput->SetAdditionalButtonVisible(spindleSpeedInput->FindAdditionalButton(spindleSpeedButtonId), hasTool);
+    main_.feedRate->SetAdditionalButtonVisible(main_.feedRate->FindAdditionalButton(feedRateButtonId), hasTool);
+    main_.spindleSpeed->SetAdditionalButtonVisible(main_.spindleSpeed->FindAdditionalButton(spindleSpeedButtonId), hasTool);
     calcExpander->SetVisible(hasTool);
 
     plungeSpindleSpeedMarkup->UpdateLocks();
@@ -158,8 +150,8 @@ void HoleMachiningRegimesTab<S>::UpdateDialog() {
     approachFeedRateMarkup->UpdateLocks();
     retractFeedRateMarkup->UpdateLocks();
 
-    teethNumInput->SetVisible(used(r.TeethNum));
-    teethFeedRateInput->SetVisible(used(r.TeethFeedRate));
+    calc_.teethNum->SetVisible(used(r.TeethNum));
+    calc_.teethFeedRate->SetVisible(used(r.TeethFeedRate));
     turnFeedInput->SetVisible(used(r.TurnFeed));
     plungeSpeedButton->SetVisible(hasTool);
     plungeSpindleSpeedMarkup->GetGrid()->SetVisible(used(r.PlungeSpindleSpeed));
@@ -177,9 +169,7 @@ void HoleMachiningRegimesTab<S>::UpdateDialog() {
 template <class S>
 void HoleMachiningRegimesTab<S>::CalculateSpindleSpeed() {
     RegimesHolder holder = Regimes();
-    const auto n = UI::SpindleSpeedFromCuttingSpeed(holder->CuttingSpeed.GetValue(), holder->Diameter.GetValue(),
-                                                    UI::DiameterLimit::AboveLimit);
-    if (n) UI::WriteSpindleSpeed(holder->SpindleSpeed, UI::RoundToHundredths(*n));
+    UI::CalculateSpindleSpeed(holder->CuttingSpeed, holder->Diameter, holder->SpindleSpeed);
 }
 
 template <class S>

@@ -70,26 +70,18 @@ void MillingMachiningRegimesTab<S>::BuildUI(StrategyFormBuilder&& builder) {
     calculationExpander = UI::AddCalculationExpander(regimes);
     {
         StrategyFormBuilder calc = regimes.CreateSubBuilder({}, calculationExpander);
-        const UI::RegimesCalculationInputs inputs =
-            UI::AddRegimesCalculationInputs(calc, r.Diameter, r.TeethNum, r.CuttingSpeed, r.TeethFeedRate);
-        diameterInput = inputs.diameter;
-        teethNumInput = inputs.teethNum;
-        cuttingSpeedInput = inputs.cuttingSpeed;
-        teethFeedRateInput = inputs.teethFeedRate;
+        calc_ = UI::AddRegimesCalculationInputs(calc, r.Diameter, r.TeethNum, r.CuttingSpeed, r.TeethFeedRate);
     }
 
     // Main regime: spindle and feeds, each with its calculate button.
     mainExpander = UI::AddMainRegimeExpander(regimes);
     {
         StrategyFormBuilder main = regimes.CreateSubBuilder({}, mainExpander);
-        const UI::MainRegimeInputs inputs = UI::AddMainRegimeInputs(main, r.SpindleDirection, r.SpindleSpeed, r.FeedRate);
-        spindleDirectionSelect = inputs.spindleDirection;
-        spindleSpeedInput = inputs.spindleSpeed;
-        feedRateInput = inputs.feedRate;
-        AddCalculateButton(spindleSpeedInput, spindleSpeedButtonId, L"!SpindleSpeedCalcButton", icon,
+        main_ = UI::AddMainRegimeInputs(main, r.SpindleDirection, r.SpindleSpeed, r.FeedRate);
+        AddCalculateButton(main_.spindleSpeed, spindleSpeedButtonId, L"!SpindleSpeedCalcButton", icon,
                            L"KavriCAM:MW.HoleMakingMachiningFitsForm.SpindleSpeedCalcButton.Hint",
                            &MillingMachiningRegimesTab::CalculateSpindleSpeed);
-        AddCalculateButton(feedRateInput, feedRateButtonId, L"!FeedRateCalcButton", icon, kFeedButtonHint,
+        AddCalculateButton(main_.feedRate, feedRateButtonId, L"!FeedRateCalcButton", icon, kFeedButtonHint,
                            &MillingMachiningRegimesTab::CalculateFeedRate);
 
         climbFeedRateInput = UI::AddRefreshingInput(main, r.ClimbFeedRate);
@@ -227,10 +219,10 @@ void MillingMachiningRegimesTab<S>::UpdateVisibility() {
     Machining& machining = *this->context_->GetMachining();
     const bool hasTool = ToolOf(machining) != nullptr;
     const std::pair<kvpf::NumericInputControl*, const CString*> buttons[] = {
-        {feedRateInput, &feedRateButtonId},
+        {main_.feedRate, &feedRateButtonId},
         {climbFeedRateInput, &climbFeedRateButtonId},
         {conventionalFeedRateInput, &conventionalFeedRateButtonId},
-        {spindleSpeedInput, &spindleSpeedButtonId}};
+        {main_.spindleSpeed, &spindleSpeedButtonId}};
     for (const auto& [input, id] : buttons) input->SetAdditionalButtonVisible(input->FindAdditionalButton(*id), hasTool);
     plungeSpeedCalcButton->SetVisible(hasTool);
     calculationExpander->SetVisible(hasTool);
@@ -247,7 +239,7 @@ void MillingMachiningRegimesTab<S>::UpdateVisibility() {
         return false;
     };
 
-    feedRateInput->SetVisible(used(r.FeedRate));
+    main_.feedRate->SetVisible(used(r.FeedRate));
     climbFeedRateInput->SetVisible(used(r.ClimbFeedRate));
     conventionalFeedRateInput->SetVisible(used(r.ConventionalFeedRate));
     adaptiveParamsFrame->SetVisible(
@@ -278,9 +270,7 @@ void MillingMachiningRegimesTab<S>::UpdateVisibility() {
 template <class S>
 void MillingMachiningRegimesTab<S>::CalculateSpindleSpeed() {
     RegimesHolder holder = Regimes();
-    const auto n = UI::SpindleSpeedFromCuttingSpeed(holder->CuttingSpeed.GetValue(), holder->Diameter.GetValue(),
-                                                    UI::DiameterLimit::AboveLimit);
-    if (n) UI::WriteSpindleSpeed(holder->SpindleSpeed, UI::RoundToHundredths(*n));
+    UI::CalculateSpindleSpeed(holder->CuttingSpeed, holder->Diameter, holder->SpindleSpeed);
 }
 
 template <class S>

@@ -25,9 +25,6 @@ namespace {
 
 constexpr int kPointCreationCommand = 1332;
 constexpr int kMarkInSceneMode = 2;
-constexpr int kLabelAbove = 2;
-constexpr int kObjectListMode = 2;
-constexpr int kSingleObjectMode = 0;
 
 }  // namespace
 
@@ -67,22 +64,16 @@ void PlungeGeometryTab::BuildGeometryExpander(StrategyFormBuilder& root, PlungeG
     sourceGeometrySelect->OnIndexChanged() += [this](int) { OnSourceGeometryChanged(); };
     sourceGeometrySelect->OnIndexChanged() += [this](int) { UpdateDialogOrModel(false); };
 
-    elementsSelect = geometry.AddObjectSelect(group.Elements);
-    elementsSelect->SetLabelPosition(kLabelAbove);
-    elementsSelect->SetMode(kObjectListMode);
-    elementsSelect->SetAllowUserRemove(true);
-    elementsSelect->OnObjectRemove() += [this](const std::vector<GenericObjectInfo>&) { UpdateDialogOrModel(true); };
-    elementsReveal_ = std::make_shared<UI::Milling::DeferredActivation>(*form_, *elementsSelect);
+    const UI::Milling::ElementsListControls elements = UI::Milling::AddElementsList(
+        *form_, geometry, group.Elements, [this] { UpdateDialogOrModel(true); }, [this] { OnCopyPartGeometry(); });
+    elementsSelect = elements.list;
+    elementsReveal_ = elements.reveal;
+    copyPartGeometryButton = elements.copyPartButton;
 
-    copyPartGeometryButton = UI::AddCopyPartButton(*elementsSelect);
-    copyPartGeometryButton->OnClick() += [this] { OnCopyPartGeometry(); };
-
-    partGeometrySelect = geometry.Add(kvpf::ObjectSelectControl::Create());
-    if (const auto& elements = group.Elements.GetParameterDescriptor()) partGeometrySelect->SetLabel(elements->GetName());
-    partGeometrySelect->SetAllowUserClear(false);
-    partGeometrySelect->SetMode(kSingleObjectMode);
-    partInfoButton = partGeometrySelect->AddButton(CString());
-    partInfoButton->OnClick() += [this] { OnPartInfoButton(); };
+    const UI::Milling::PartGeometryControls part =
+        UI::Milling::AddPartGeometrySelect(geometry, group.Elements, [this] { OnPartInfoButton(); });
+    partGeometrySelect = part.select;
+    partInfoButton = part.infoButton;
 
     maxStepoverInput = geometry.AddNumericInput(group.MaxStepover, [this] { return GetMaxStepoverDefault(); });
     maxStepoverInput->SetAllowVariable(true);

@@ -36,7 +36,6 @@
 namespace Kavri::Cam::MW::Plunge {
 
 namespace CF = ConverterFunctions;
-namespace NABoxCalculator = Cam::Algorithms::NABoxCalculator;
 using UI::TranslateKey;
 
 namespace {
@@ -50,22 +49,7 @@ constexpr double kPlaneTransparency = 0.8;
 constexpr double kNoToolStepoverMm = 100000.0;
 
 // What a refresh works with, taken afresh from the machining.
-struct Model {
-    Machining& machining;
-    Part* part;
-    Stock* stock;
-    MCS* mcs;
-    PlungeParametersAccessor parameters;
-    PlungeGeometryParametersAccessor& geometry;
-
-    explicit Model(Machining& m)
-        : Model(m, DirectGeometryAccessor(&m.GetGeometrySet()), PlungeParametersAccessor(&m.GetParameters())) {}
-
-private:
-    Model(Machining& m, const DirectGeometryAccessor& g, PlungeParametersAccessor&& p)
-        : machining(m), part(g.GetPart(true)), stock(g.GetStock(true)), mcs(g.GetMCS(true)), parameters(std::move(p)),
-          geometry(*parameters.Geometry.Get()) {}
-};
+using Model = UI::Milling::GeometryPageModel<PlungeParametersAccessor, PlungeGeometryParametersAccessor>;
 
 std::vector<CString> ExcludedIds(PlungeGeometryParametersAccessor& geometry) {
     return SplitString(geometry.ExcludedGeometries.GetValue(), CString(L";"));
@@ -127,10 +111,7 @@ void PlungeGeometryTab::Refresh() {
     sectionLevelMarkup->SetStock(m.stock);
     sectionLevelMarkup->updateTotalOffset();
 
-    if (m.part)
-        allowanceGeometrySelect->SetSingleObject(m.part, false);
-    else
-        allowanceGeometrySelect->RemoveAll();
+    UI::Milling::ShowAllowancePart(*allowanceGeometrySelect, m.part);
 
     UpdateSectionPlaneManip();
     UpdateVisibility();
@@ -138,12 +119,7 @@ void PlungeGeometryTab::Refresh() {
     UpdateAllowanceTexts();
     UpdateGougeCollisionControl();
 
-    for (const auto& markup : {maxZMarkup, minZMarkup}) {
-        markup->SetLCS(m.mcs);
-        markup->SetPart(m.part);
-        markup->SetStock(m.stock);
-        markup->updateTotalOffset();
-    }
+    UI::Milling::PlaceLevelMarkups({maxZMarkup, minZMarkup}, m.mcs, m.part, m.stock);
     UpdateLimitsBoxStrategy();
 
     bool found = false;
@@ -250,14 +226,12 @@ void PlungeGeometryTab::UpdateAllowanceTexts() {
 
 void PlungeGeometryTab::UpdateGougeCollisionControl() {
     Model m(*context_->GetMachining());
-    PlungeGeometryParametersAccessor& g = m.geometry;
     std::vector<CamGeometryWrap> targets = PlungeStrategyAux::GetTargetElements(m.machining);
     const auto byKind = CF::GetCountTypes(targets);
     const bool usable = std::any_of(byKind.begin(), byKind.end(), [](const auto& entry) {
         const ElemTypes kind = entry.first;
         return !entry.second.empty() && (UI::Milling::IsBodyLike(kind) || kind == Face || kind == Loop);
     });
-    kvpf::ToggleControl* boxes[] = {gougeCollisionControl->GetGougeCheckBox(), gougeCollisionControl->GetCollisionCheckBox()};
     CString missing;
     if (!usable) {
         static const CString targetEmpty = TranslateKey(L"KavriCAM:MW.Parameters.GeometryBase.TargetGeometryEmpty.Hint");
@@ -265,18 +239,11 @@ void PlungeGeometryTab::UpdateGougeCollisionControl() {
     } else if (!ToolOf(m.machining)) {
         missing = TranslateKey(L"KavriCAM:RequiredTool");
     }
-    if (!missing.IsEmpty()) {
-        for (kvpf::ToggleControl* box : boxes) {
-            box->SetEnabled(false);
+    gougeCollisionControl->ShowMissing(missing);
+    // This page clears the boxes it disables.
+    if (!missing.IsEmpty())
+        for (kvpf::ToggleControl* box : {gougeCollisionControl->GetGougeCheckBox(), gougeCollisionControl->GetCollisionCheckBox()})
             box->SetChecked(false);
-            box->SetHintText(missing);
-        }
-        return;
-    }
-    boxes[0]->SetEnabled(true);
-    boxes[0]->SetHintText(UI::DescriptorHint(g.GougeCheck));
-    boxes[1]->SetEnabled(true);
-    boxes[1]->SetHintText(UI::DescriptorHint(g.CollisionControl));
 }
 
 // ---------------------------------------------------------------- allowance
@@ -342,13 +309,8 @@ void PlungeGeometryTab::UpdateManips(UI::IManipulatorContext& context) {
         limitsBoxDriver->UpdateManip(context);
         return;
     }
-    limitsBoxDriver = std::make_shared<Manipulators::BiDirectedBoxManipDriver>(*maxZMarkup, *minZMarkup);
-    limitsBoxDriver->UpdateManip(context);
-    if (Manipulators::BiDirectedBoxManipulator* box = limitsBoxDriver->GetManipulator()) {
-        box->OnTopEndAction3D() += [this](mnp3d::DragElem* element) { OnLimitsBoxDragged(element); };
-        box->OnBottomEndAction3D() += [this](mnp3d::DragElem* element) { OnLimitsBoxDragged(element); };
-    }
-    limitsBoxDriver->SetVisible(false);
+    limitsBoxDriver = UI::Milling::MakeLimitsBox(context, *maxZMarkup, *minZMarkup,
+                                                 [this](mnp3d::DragElem* element) { OnLimitsBoxDragged(element); });
     limitsBoxDriver->SetColor(Kavri::Color::FromColorRef(mnp3d::LcsPart::DefAxisColor(0)));
     limitsBoxDriver->UpdateManip(context);
     UpdateLimitsBoxStrategy();
@@ -373,32 +335,23 @@ void PlungeGeometryTab::UpdateSectionPlaneManip() {
 void PlungeGeometryTab::UpdatePlaneManipByElements() {
     if (!sectionPlaneManipulator) return;
     Model m(*context_->GetMachining());
-    PK_BOX_s global{}, local{};
-    if (m.geometry.Elements.GetCount() > 0) {
-        const std::vector<GenericObjectInfo> objects = CF::ConvertModelRefValues(m.geometry.Elements, *context_->GetDocument());
-        global = CF::GetBoundBox(objects, nullptr, nullptr);
-        local = CF::GetBoundBox(objects, m.mcs, nullptr);
-    } else if (m.stock) {
-        global = NABoxCalculator::Get(*m.stock, CF::GetLcs(nullptr));
-        local = NABoxCalculator::Get(*m.stock, CF::GetLcs(m.mcs));
-    }
-    PlacePlane(global, local, false);
+    const UI::Milling::FrameBoxes boxes =
+        UI::Milling::ElementsOrStockBoxes(m.geometry.Elements, *context_->GetDocument(), m.stock, m.mcs);
+    PlacePlane(boxes.global, boxes.local, false);
 }
 
 void PlungeGeometryTab::UpdatePlaneManipByPart() {
     if (!sectionPlaneManipulator) return;
     Model m(*context_->GetMachining());
-    PK_BOX_s global{}, local{};
+    UI::Milling::FrameBoxes boxes;
     if (m.stock) {
-        global = NABoxCalculator::Get(*m.stock, CF::GetLcs(nullptr));
-        local = NABoxCalculator::Get(*m.stock, CF::GetLcs(m.mcs));
+        boxes = UI::Milling::BoxesOf(*m.stock, m.mcs);
     } else if (m.part) {
         std::vector<CamGeometryWrap> geometries = PlungeStrategyAux::GetGeometriesFromPart(m.part, m.mcs);
         CF::ExcludeGeometryByID(geometries, ExcludedIds(m.geometry));
-        global = CF::GetBoundBox(geometries, nullptr);
-        local = CF::GetBoundBox(geometries, m.mcs);
+        boxes = UI::Milling::BoxesOf(geometries, m.mcs);
     }
-    PlacePlane(global, local, true);
+    PlacePlane(boxes.global, boxes.local, true);
 }
 
 void PlungeGeometryTab::PlacePlane(const PK_BOX_s& global, const PK_BOX_s& local, bool keepSizesOfZeroBox) {
@@ -409,12 +362,8 @@ void PlungeGeometryTab::PlacePlane(const PK_BOX_s& global, const PK_BOX_s& local
 void PlungeGeometryTab::UpdateLimitsBoxStrategy() {
     if (!limitsBoxDriver) return;
     Model m(*context_->GetMachining());
-    if (m.geometry.SourceGeometry.GetValue() == kUserDefined && m.geometry.Elements.GetCount() > 0) {
-        limitsBoxDriver->applyUpdateStrategy(Manipulators::SizeByParentUpdateStrategy(
-            CF::ConvertModelRefValues(m.geometry.Elements, *context_->GetDocument()), m.mcs));
-    } else {
-        limitsBoxDriver->updateBox();
-    }
+    UI::Milling::SizeLimitsBox(*limitsBoxDriver, m.geometry.SourceGeometry.GetValue() == kUserDefined, m.geometry.Elements,
+                               *context_->GetDocument(), m.mcs);
 }
 
 // ---------------------------------------------------------------- page change and picks

@@ -33,7 +33,6 @@ constexpr int kUVCurves = static_cast<int>(CuspMachiningGeometry::UVCurves);
 constexpr int kUserDefined = static_cast<int>(CuspSourceGeometry::UserDefined);
 constexpr int kLabelBeside = 3;
 constexpr int kLabelAbove = 2;
-constexpr int kSingleObjectMode = 0;
 constexpr int kMarkInSceneMode = 2;
 
 // The list's picks append rows and start editing their element at once.
@@ -137,13 +136,10 @@ void ConstantCuspGeometryTab::BuildGeometryGroup(StrategyFormBuilder& page, Cons
             CopyPartGeometry(part);
     };
 
-    partGeometrySelect = geometry.Add(kvpf::ObjectSelectControl::Create());
-    partGeometrySelect->SetLabel(UI::DescriptorName(g.Elements));
-    partGeometrySelect->SetHintText(UI::DescriptorHint(g.Elements));
-    partGeometrySelect->SetAllowUserClear(false);
-    partGeometrySelect->SetMode(kSingleObjectMode);
-    partGeometryButton = partGeometrySelect->AddButton(CString());
-    partGeometryButton->OnClick() += [this] { ShowPartInfoDialog(false); };
+    const UI::Milling::PartGeometryControls part =
+        UI::Milling::AddPartGeometrySelect(geometry, g.Elements, [this] { ShowPartInfoDialog(false); }, CString(), true);
+    partGeometrySelect = part.select;
+    partGeometryButton = part.infoButton;
 }
 
 std::shared_ptr<UI::CompoundModelRefMarkup> ConstantCuspGeometryTab::AddLimitMarkup(

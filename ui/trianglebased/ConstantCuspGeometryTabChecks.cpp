@@ -40,22 +40,7 @@ constexpr int kAuto = static_cast<int>(CuspControlGeometryMode::Auto);
 constexpr int kPointContactCenter = 0;
 
 // What a refresh works with, taken afresh from the machining.
-struct Model {
-    Machining& machining;
-    Part* part;
-    Stock* stock;
-    MCS* mcs;
-    ConstantCuspParametersAccessor parameters;
-    ConstantCuspGeometryParametersAccessor& geometry;
-
-    explicit Model(Machining& m)
-        : Model(m, DirectGeometryAccessor(&m.GetGeometrySet()), ConstantCuspParametersAccessor(&m.GetParameters())) {}
-
-private:
-    Model(Machining& m, const DirectGeometryAccessor& g, ConstantCuspParametersAccessor&& p)
-        : machining(m), part(g.GetPart(true)), stock(g.GetStock(true)), mcs(g.GetMCS(true)), parameters(std::move(p)),
-          geometry(*parameters.Geometry.Get()) {}
-};
+using Model = UI::Milling::GeometryPageModel<ConstantCuspParametersAccessor, ConstantCuspGeometryParametersAccessor>;
 
 bool IsShapedMill(const Machining& machining) {
     const Tool* tool = ToolOf(machining);
@@ -88,12 +73,7 @@ void ConstantCuspGeometryTab::UpdateDialog() {
         // ExcludedGeometries is kept without a part: a part missing for a
         // moment must not cost the user's exclusions, and ids of no
         // geometry exclude nothing.
-        for (const auto& markup : {maxZMarkup, minZMarkup}) {
-            markup->SetLCS(m.mcs);
-            markup->SetPart(m.part);
-            markup->SetStock(m.stock);
-            markup->updateTotalOffset();
-        }
+        UI::Milling::PlaceLevelMarkups({maxZMarkup, minZMarkup}, m.mcs, m.part, m.stock);
     }
 
     UpdateBoxManipGeometry();
@@ -120,12 +100,8 @@ void ConstantCuspGeometryTab::UpdateDialog() {
 void ConstantCuspGeometryTab::UpdateBoxManipGeometry() {
     if (!boxManipDriver) return;
     Model m(*context_->GetMachining());
-    if (m.geometry.SourceGeometry.GetValue() == kUserDefined && m.geometry.Elements.GetCount() > 0) {
-        boxManipDriver->applyUpdateStrategy(Manipulators::SizeByParentUpdateStrategy(
-            CF::ConvertModelRefValues(m.geometry.Elements, *context_->GetDocument()), m.mcs));
-    } else {
-        boxManipDriver->updateBox();
-    }
+    UI::Milling::SizeLimitsBox(*boxManipDriver, m.geometry.SourceGeometry.GetValue() == kUserDefined, m.geometry.Elements,
+                               *context_->GetDocument(), m.mcs);
 }
 
 void ConstantCuspGeometryTab::UpdateMachiningGeometryItems() {
@@ -224,10 +200,7 @@ void ConstantCuspGeometryTab::UpdateControlsVisibility() {
     ConstantCuspGeometryParametersAccessor& g = m.geometry;
     ConstantCuspChecker inUse(m.machining);
 
-    if (m.part)
-        allowanceGeometrySelect->SetSingleObject(m.part, false);
-    else
-        allowanceGeometrySelect->RemoveAll();
+    UI::Milling::ShowAllowancePart(*allowanceGeometrySelect, m.part);
     allowanceGeometrySelect->SetVisible(m.part != nullptr);
     partButton->SetVisible(m.part != nullptr && UI::Milling::IsAllowanceFromSource(g.PartAllowance));
     lockButton->SetVisible(m.part != nullptr);
@@ -310,8 +283,6 @@ void ConstantCuspGeometryTab::UpdateGougeCollisionState() {
         CF::ExcludeGeometryByID(geometries, SplitString(g.ExcludedGeometries.GetValue(), CString(L";")));
     }
     const bool targets = HasAnyKind(CF::GetCountTypes(geometries), {Body, BodyType4, Picture336, Picture117, Face});
-    kvpf::ToggleControl* gouge = gougeCollisionControl->GetGougeCheckBox();
-    kvpf::ToggleControl* collision = gougeCollisionControl->GetCollisionCheckBox();
     CString missing;
     if (!targets) {
         static const CString targetEmpty = TranslateKey(L"KavriCAM:MW.Parameters.GeometryBase.TargetGeometryEmpty.Hint");
@@ -319,17 +290,7 @@ void ConstantCuspGeometryTab::UpdateGougeCollisionState() {
     } else if (!ToolOf(m.machining)) {
         missing = TranslateKey(L"KavriCAM:RequiredTool");
     }
-    if (!missing.IsEmpty()) {
-        for (kvpf::ToggleControl* box : {gouge, collision}) {
-            box->SetEnabled(false);
-            box->SetHintText(missing);
-        }
-        return;
-    }
-    gouge->SetEnabled(true);
-    gouge->SetHintText(UI::DescriptorHint(g.GougeCheck));
-    collision->SetEnabled(true);
-    collision->SetHintText(UI::DescriptorHint(g.CollisionControl));
+    gougeCollisionControl->ShowMissing(missing);
 }
 
 void ConstantCuspGeometryTab::OnAreaElementsChanged() {

@@ -33,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <concepts>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -65,18 +66,10 @@ public:
         return E::getApproachRetractAccessor();
     }
 };
-template <class E>
-class Probe<E, RoughLeadInOutMarkup> : public E {
-public:
-    using E::E;
-    int probes = 0;
-    int getStrategyKind() override {
-        ++probes;
-        return E::getStrategyKind();
-    }
-};
-template <class E>
-class Probe<E, TransitionMarkup> : public E {
+// The rough lead-in/out and transition pages ask for the strategy kind.
+template <class E, class M>
+    requires std::same_as<M, RoughLeadInOutMarkup> || std::same_as<M, TransitionMarkup>
+class Probe<E, M> : public E {
 public:
     using E::E;
     int probes = 0;

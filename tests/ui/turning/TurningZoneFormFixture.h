@@ -11,6 +11,7 @@
 #include "kavri/host/DocumentLoader.h"
 #include "kavri/host/Machining.h"
 #include "kavri/host/StrategyCatalog.h"
+#include "kavri/host/Units.h"
 #include "ui/framework/StrategyUISource.h"
 #include "ui/turning/forms/CutOffPages.h"
 #include "ui/turning/forms/FacePages.h"
@@ -22,6 +23,10 @@
 #include <string>
 
 namespace Kavri::Testing {
+
+// Lengths compared in millimetres, to a nanometre.
+inline constexpr double kMm = 1e-9;
+inline double Mm(const Cam::DoubleParameterAccessor& p) { return p.GetValueAs(KVUnits::Millimeter); }
 
 class TurningZoneForm : public ::testing::Test {
 protected:

@@ -15,19 +15,6 @@
 #include "engine/parameters/turning/AuxiliaryMovementLevelParametersAccessor.h"
 #include "ui/framework/MovementLevelMarkupBase.h"
 
-#include <optional>
-#include <vector>
-
-class CKvw32Doc;
-class SelectableObject;
-
-namespace Kavri::Cam {
-class Fixture;
-class MCS;
-class Part;
-class SafetyZone;
-}  // namespace Kavri::Cam
-
 namespace Kavri::Cam::MW::UI::Turning {
 
 using MovementLevelAccessor = AggregateParameterAccessorT<MW::Turning::AuxiliaryMovementLevelParametersAccessor>;

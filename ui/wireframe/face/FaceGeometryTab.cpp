@@ -45,23 +45,10 @@ constexpr int kSingleObjectMode = 0;
 constexpr int kGeometryPage = 0;
 
 // What a refresh works with, taken afresh from the machining.
-struct Model {
-    Machining& machining;
-    Part* part;
-    Stock* stock;
-    MCS* mcs;
-    FaceParametersAccessor parameters;
-    FaceGeometryParametersAccessor& geometry;
-
-    explicit Model(Machining& m)
-        : Model(m, DirectGeometryAccessor(&m.GetGeometrySet()), FaceParametersAccessor(&m.GetParameters())) {}
+struct Model : UI::Milling::GeometryPageModel<FaceParametersAccessor, FaceGeometryParametersAccessor> {
+    using GeometryPageModel::GeometryPageModel;
 
     int Source() { return geometry.SourceGeometry.GetValue(); }
-
-private:
-    Model(Machining& m, const DirectGeometryAccessor& g, FaceParametersAccessor&& p)
-        : machining(m), part(g.GetPart(true)), stock(g.GetStock(true)), mcs(g.GetMCS(true)), parameters(std::move(p)),
-          geometry(*parameters.Geometry.Get()) {}
 };
 
 std::vector<CString> ExcludedIds(FaceGeometryParametersAccessor& geometry) {
@@ -121,12 +108,10 @@ void FaceGeometryTab::BuildGeometryGroup(StrategyFormBuilder& page, FaceParamete
             CopyPartGeometry(part);
     };
 
-    partGeometrySelect = geometry.Add(kvpf::ObjectSelectControl::Create());
-    partGeometrySelect->SetLabel(UI::DescriptorName(group.Elements));
-    partGeometrySelect->SetAllowUserClear(false);
-    partGeometrySelect->SetMode(kSingleObjectMode);
-    partGeometryButton = partGeometrySelect->AddButton(CString());
-    partGeometryButton->OnClick() += [this] { ShowPartInfoDialog(partGeometryButton, false); };
+    const UI::Milling::PartGeometryControls part = UI::Milling::AddPartGeometrySelect(
+        geometry, group.Elements, [this] { ShowPartInfoDialog(partGeometryButton, false); });
+    partGeometrySelect = part.select;
+    partGeometryButton = part.infoButton;
 
     UI::CompoundModelRefMarkup::AccessorGetter accessor = [this] {
         FaceParametersAccessor current = GetParametersAccessor();
@@ -252,10 +237,7 @@ void FaceGeometryTab::UpdateDialog() {
     Model m(*context_->GetMachining());
     FaceChecker inUse(m.machining);
 
-    if (m.part)
-        allowanceGeometrySelect->SetSingleObject(m.part, false);
-    else
-        allowanceGeometrySelect->RemoveAll();
+    UI::Milling::ShowAllowancePart(*allowanceGeometrySelect, m.part);
     allowanceGeometrySelect->SetVisible(m.part != nullptr);
     partButton->SetVisible(m.part != nullptr);
     UpdatePartButtons();
@@ -321,22 +303,12 @@ void FaceGeometryTab::UpdateGougeCollisionState() {
             return !entry.second.empty() && (UI::Milling::IsBodyLike(entry.first) || entry.first == Face || entry.first == Loop);
         });
     }
-    kvpf::ToggleControl* gouge = gougeCollisionControl->GetGougeCheckBox();
-    kvpf::ToggleControl* collision = gougeCollisionControl->GetCollisionCheckBox();
     const bool tool = ToolOf(m.machining) != nullptr;
-    if (tool && usable) {
-        gouge->SetEnabled(true);
-        gouge->SetHintText(UI::DescriptorHint(m.geometry.GougeCheck));
-        collision->SetEnabled(true);
-        collision->SetHintText(UI::DescriptorHint(m.geometry.CollisionControl));
-        return;
-    }
-    const CString missing = TranslateKey(!tool ? L"KavriCAM:RequiredTool"
-                                               : L"KavriCAM:MW.Parameters.GeometryBase.TargetGeometryEmpty.Hint");
-    for (kvpf::ToggleControl* box : {gouge, collision}) {
-        box->SetEnabled(false);
-        box->SetHintText(missing);
-    }
+    if (tool && usable)
+        gougeCollisionControl->ShowMissing(CString());
+    else
+        gougeCollisionControl->ShowMissing(TranslateKey(
+            !tool ? L"KavriCAM:RequiredTool" : L"KavriCAM:MW.Parameters.GeometryBase.TargetGeometryEmpty.Hint"));
 }
 
 // ---------------------------------------------------------------- plane

@@ -43,7 +43,6 @@ constexpr int kLeft = static_cast<int>(ThreeAxisMachiningSide::Left);
 constexpr int kOutside = static_cast<int>(ThreeAxisMachiningSide::Outside);
 constexpr int kInside = static_cast<int>(ThreeAxisMachiningSide::Inside);
 constexpr int kLabelAbove = 2;
-constexpr int kSingleObjectMode = 0;
 constexpr int kAreaObjectMode = 2;
 constexpr int kMarkInSceneMode = 2;
 
@@ -57,21 +56,8 @@ CString EnumValueName(const IntParameterAccessor& parameter, int value) {
 }
 
 // What a refresh works with, taken afresh from the machining.
-struct Model {
-    Machining& machining;
-    Part* part;
-    MCS* mcs;
-    ThreeAxisProfileParametersAccessor parameters;
-    ThreeAxisProfileGeometryParametersAccessor& geometry;
-
-    explicit Model(Machining& m)
-        : Model(m, DirectGeometryAccessor(&m.GetGeometrySet()), ThreeAxisProfileParametersAccessor(&m.GetParameters())) {}
-
-private:
-    Model(Machining& m, const DirectGeometryAccessor& g, ThreeAxisProfileParametersAccessor&& p)
-        : machining(m), part(g.GetPart(true)), mcs(g.GetMCS(true)), parameters(std::move(p)),
-          geometry(*parameters.Geometry.Get()) {}
-};
+using Model =
+    UI::Milling::GeometryPageModel<ThreeAxisProfileParametersAccessor, ThreeAxisProfileGeometryParametersAccessor>;
 
 }  // namespace
 
@@ -143,12 +129,10 @@ void ThreeAxisProfileGeometryTab::BuildGeometryGroup(StrategyFormBuilder& page, 
             CopyPartGeometry(part);
     };
 
-    partGeometrySelect = geometry.Add(kvpf::ObjectSelectControl::Create());
-    partGeometrySelect->SetLabel(UI::DescriptorName(g.Elements));
-    partGeometrySelect->SetAllowUserClear(false);
-    partGeometrySelect->SetMode(kSingleObjectMode);
-    partGeometryButton = partGeometrySelect->AddButton(CString());
-    partGeometryButton->OnClick() += [this] { ShowPartInfoDialog(false); };
+    const UI::Milling::PartGeometryControls part =
+        UI::Milling::AddPartGeometrySelect(geometry, g.Elements, [this] { ShowPartInfoDialog(false); });
+    partGeometrySelect = part.select;
+    partGeometryButton = part.infoButton;
 
     machiningSideSelect = geometry.AddSelect(g.MachiningSide);
     machiningSideSelect->OnIndexChanged() += [this](int) { UpdateDialogOrModel(true); };
@@ -310,10 +294,7 @@ void ThreeAxisProfileGeometryTab::UpdateControlsVisibility() {
     ThreeAxisProfileGeometryParametersAccessor& g = m.geometry;
     ThreeAxisProfileChecker inUse(m.machining);
 
-    if (m.part)
-        allowanceGeometrySelect->SetSingleObject(m.part, false);
-    else
-        allowanceGeometrySelect->RemoveAll();
+    UI::Milling::ShowAllowancePart(*allowanceGeometrySelect, m.part);
     allowanceGeometrySelect->SetVisible(m.part != nullptr);
     lockButton->SetVisible(m.part != nullptr);
     partButton->SetVisible(m.part != nullptr && UI::Milling::IsAllowanceFromSource(g.PartAllowance));
@@ -406,22 +387,12 @@ void ThreeAxisProfileGeometryTab::UpdateGougeCollisionState() {
         if (const auto found = targetKinds.find(kind); found != targetKinds.end() && !found->second.empty())
             targetHasWires = true;
 
-    kvpf::ToggleControl* gouge = gougeCollisionControl->GetGougeCheckBox();
-    kvpf::ToggleControl* collision = gougeCollisionControl->GetCollisionCheckBox();
     const bool tool = ToolOf(m.machining) != nullptr;
-    if (tool && (targetHasWires || partHasBodies)) {
-        gouge->SetEnabled(true);
-        gouge->SetHintText(UI::DescriptorHint(g.GougeCheck));
-        collision->SetEnabled(true);
-        collision->SetHintText(UI::DescriptorHint(g.CollisionControl));
-        return;
-    }
-    const CString missing = TranslateKey(tool ? L"KavriCAM:MW.Parameters.GeometryBase.TargetGeometryEmpty.Hint"
-                                              : L"KavriCAM:RequiredTool");
-    for (kvpf::ToggleControl* box : {gouge, collision}) {
-        box->SetEnabled(false);
-        box->SetHintText(missing);
-    }
+    if (tool && (targetHasWires || partHasBodies))
+        gougeCollisionControl->ShowMissing(CString());
+    else
+        gougeCollisionControl->ShowMissing(TranslateKey(
+            tool ? L"KavriCAM:MW.Parameters.GeometryBase.TargetGeometryEmpty.Hint" : L"KavriCAM:RequiredTool"));
 }
 
 // ---------------------------------------------------------------- header page

@@ -33,9 +33,6 @@ constexpr int kMoveUpIcon = 639;
 constexpr int kMoveDownIcon = 640;
 constexpr int kPointCreationCommand = 1332;
 constexpr int kMarkInSceneMode = 2;
-constexpr int kLabelAbove = 2;
-constexpr int kObjectListMode = 2;
-constexpr int kSingleObjectMode = 0;
 
 using LevelMember = AggregateParameterAccessorT<CompoundModelRefParametersAccessor> TwoAxisProfileGeometryParametersAccessor::*;
 
@@ -90,25 +87,16 @@ void TwoAxisProfileGeometryTab::BuildGeometryGroup(StrategyFormBuilder& page, co
     sourceGeometrySelect = geometry.AddSelect(group.SourceGeometry);
     sourceGeometrySelect->OnIndexChanged() += [this](int) { OnSourceGeometryChanged(); };
 
-    elementsSelect = geometry.AddObjectSelect(group.Elements);
-    elementsSelect->SetLabelPosition(kLabelAbove);
-    elementsSelect->SetMode(kObjectListMode);
-    elementsSelect->SetAllowUserRemove(true);
-    elementsSelect->OnObjectRemove() += [this](const std::vector<GenericObjectInfo>&) { UpdateDialogOrModel(true); };
-    elementsReveal_ = std::make_shared<UI::Milling::DeferredActivation>(*form_, *elementsSelect);
+    const UI::Milling::ElementsListControls elements = UI::Milling::AddElementsList(
+        *form_, geometry, group.Elements, [this] { UpdateDialogOrModel(true); }, [this] { OnCopyPartGeometry(); });
+    elementsSelect = elements.list;
+    elementsReveal_ = elements.reveal;
+    copyPartGeometryButton = elements.copyPartButton;
 
-    copyPartGeometryButton = UI::AddCopyPartButton(*elementsSelect);
-    copyPartGeometryButton->OnClick() += [this] { OnCopyPartGeometry(); };
-
-    partGeometrySelect = geometry.Add(kvpf::ObjectSelectControl::Create(L"!SourcePart"));
-    if (const auto& elements = group.Elements.GetParameterDescriptor()) {
-        partGeometrySelect->SetLabel(elements->GetName());
-        partGeometrySelect->SetHintText(elements->GetDescription());
-    }
-    partGeometrySelect->SetAllowUserClear(false);
-    partGeometrySelect->SetMode(kSingleObjectMode);
-    partGeometryButton = partGeometrySelect->AddButton(CString());
-    partGeometryButton->OnClick() += [this] { ShowPartInfoDialog(partGeometryButton, false); };
+    const UI::Milling::PartGeometryControls part = UI::Milling::AddPartGeometrySelect(
+        geometry, group.Elements, [this] { ShowPartInfoDialog(partGeometryButton, false); }, L"!SourcePart", true);
+    partGeometrySelect = part.select;
+    partGeometryButton = part.infoButton;
 
     cutSideSelect = geometry.AddSelect(group.CutSide);
 
