@@ -1,0 +1,24 @@
+#pragma once
+// Boxes for the kernel tests' check surfaces (clamps and fixtures).
+
+#include "kavri/kernel/mwMesh.h"
+
+namespace KernelTests {
+
+// The box between two opposite corners as one mesh of twelve triangles.
+inline mwMeshArray BoxMeshes(const cadcam::mwTPoint3d<double>& lo, const cadcam::mwTPoint3d<double>& hi) {
+    using P = cadcam::mwTPoint3d<double>;
+    cadcam::mwTMesh<double> m(1);
+    P c[8];
+    for (int i = 0; i < 8; ++i) c[i] = P(i & 1 ? hi.x() : lo.x(), i & 2 ? hi.y() : lo.y(), i & 4 ? hi.z() : lo.z());
+    const int f[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
+    for (const auto& q : f) {
+        m.AddTriangle(c[q[0]], c[q[1]], c[q[2]]);
+        m.AddTriangle(c[q[0]], c[q[2]], c[q[3]]);
+    }
+    mwMeshArray a;
+    a.AddMesh(m);
+    return a;
+}
+
+}  // namespace KernelTests
