@@ -192,7 +192,9 @@ TEST(Document, MalformedDocumentsNameThePlaceOfTheError) {
         Folder folder;
         folder.Write("junk.step", "this is no STEP file\n");
         const auto file = folder.Write("job.kcam.json", c.text);
-        if (const auto e = Kavri::Testing::Refusal(file, c.pointer, c.message)) EXPECT_EQ(e->GetFile(), "job.kcam.json");
+        if (const auto e = Kavri::Testing::Refusal(file, c.pointer, c.message)) {
+            EXPECT_EQ(e->GetFile(), "job.kcam.json");
+        }
     }
 }
 

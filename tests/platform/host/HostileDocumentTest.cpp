@@ -211,6 +211,8 @@ TEST(HostileDocument, DocumentFilesThatAreNoDocumentsAreNamedForWhatTheyAre) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        if (const auto e = Kavri::Testing::Refusal(folder.Path() / c.name, "", c.message)) EXPECT_EQ(e->GetFile(), c.name);
+        if (const auto e = Kavri::Testing::Refusal(folder.Path() / c.name, "", c.message)) {
+            EXPECT_EQ(e->GetFile(), c.name);
+        }
     }
 }
