@@ -198,20 +198,8 @@ class BodySectionWithSurf : public Operation<common::BodySectionWithSurfData> {
   std::vector<PK_BODY_t> TakeBack();
 };
 
-// An operation that makes one wire body, which the caller takes over.
-template <class Data>
-class WireBodyOperation : public Operation<Data> {
- public:
-  // The body made, handed to the caller, who then owns it; 0 once taken.
-  PK_BODY_t TakeBody() {
-    const PK_BODY_t b = this->body;
-    this->body = 0;
-    return b;
-  }
-};
-
 // PK_CURVE_make_wire_body_2 with the stored options.
-class CurveMakeWire : public WireBodyOperation<common::CurveMakeWireData> {
+class CurveMakeWire : public Operation<common::CurveMakeWireData> {
  public:
   ~CurveMakeWire() override = default;
   bool Run(int nCurves, const PK_CURVE_t* curves, const PK_INTERVAL_t* intervals);
@@ -219,13 +207,23 @@ class CurveMakeWire : public WireBodyOperation<common::CurveMakeWireData> {
     if (curves.size() != intervals.size()) return false;
     return Run(static_cast<int>(curves.size()), curves.data(), intervals.data());
   }
+  PK_BODY_t TakeBody() {
+    const PK_BODY_t b = body;
+    body = 0;
+    return b;
+  }
 };
 
 // PK_EDGE_make_wire_body with the stored options.
-class EdgeMakeWire : public WireBodyOperation<common::EdgeMakeWireData> {
+class EdgeMakeWire : public Operation<common::EdgeMakeWireData> {
  public:
   ~EdgeMakeWire() override = default;
   bool Run(int nEdges, const PK_EDGE_t* edges);
+  PK_BODY_t TakeBody() {
+    const PK_BODY_t b = body;
+    body = 0;
+    return b;
+  }
 };
 
 // PK_BODY_disjoin. Unlike the others a kernel exception is raised again after
