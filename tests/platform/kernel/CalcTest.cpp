@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "BoxMesh.h"
+#include "KernelFixtures.h"
 #include "kavri/kernel/mwGeoLib.h"
 
 namespace {
@@ -170,7 +170,7 @@ mwGeoLib FollowSetup(const mwCurvArray& curves, double depth) {
     return geo;
 }
 
-mwCurve Line(P a, P b) { return mwGeos2Nurbs::Convert(geoDef::mwTSegmentFactory<double>::Create(a, b)); }
+using KernelTests::Line;
 mwCurve Arc(P s, P e, P c, int dir = 1) {
     return mwGeos2Nurbs::Convert(geoDef::mwTArcCircleFactory<double>::Create(s, e, c, {0, 0, 1}, (s - c).Length(), dir));
 }

@@ -10,7 +10,7 @@
 #include <string>
 #include <tuple>
 
-#include "BoxMesh.h"
+#include "KernelFixtures.h"
 #include "kavri/kernel/mwException.h"
 #include "kavri/kernel/mwGeoLib.h"
 
@@ -18,7 +18,7 @@ namespace {
 using P = cadcam::mwTPoint3d<double>;
 using namespace cadcam;
 
-mwCurve Line(P a, P b) { return mwGeos2Nurbs::Convert(geoDef::mwTSegmentFactory<double>::Create(a, b)); }
+using KernelTests::Line;
 
 mwHoleMakingDrillingParams& Drilling(mwGeoLib& geo) {
     return geo.GetMachParam().GetTpCalcMethodsParams().GetHoleMakingBasedTpCalcParams().GetDrillingParams();
@@ -46,10 +46,7 @@ mwGeoLib DrillJob(std::vector<std::pair<double, double>> holes = {{10, 10}, {40,
     return geo;
 }
 
-mwToolPath Calc(mwGeoLib& geo) {
-    mwGeoLib::mwCollisionsReport report;
-    return geo.CalcToolPath(report, false);
-}
+using KernelTests::Calc;
 
 struct Move {
     P at;

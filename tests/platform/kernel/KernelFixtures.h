@@ -1,9 +1,22 @@
 #pragma once
-// Boxes for the kernel tests' check surfaces (clamps and fixtures).
+// Pieces the kernel tests build their jobs from: straight curves, boxes for
+// check surfaces (clamps and fixtures), and the calculation itself.
 
+#include "kavri/kernel/mwCurve.h"
+#include "kavri/kernel/mwGeoLib.h"
 #include "kavri/kernel/mwMesh.h"
 
 namespace KernelTests {
+
+inline mwCurve Line(const cadcam::mwTPoint3d<double>& a, const cadcam::mwTPoint3d<double>& b) {
+    return mwGeos2Nurbs::Convert(geoDef::mwTSegmentFactory<double>::Create(a, b));
+}
+
+// The path of the calculation object, collisions not reported.
+inline cadcam::mwToolPath Calc(mwGeoLib& geo) {
+    mwGeoLib::mwCollisionsReport report;
+    return geo.CalcToolPath(report, false);
+}
 
 // The box between two opposite corners as one mesh of twelve triangles.
 inline mwMeshArray BoxMeshes(const cadcam::mwTPoint3d<double>& lo, const cadcam::mwTPoint3d<double>& hi) {
