@@ -143,6 +143,15 @@ public:
         return nullptr;
     }
     std::string Describe() const { return Model::DescribeStore(connection, true); }
+    // The objects of the projects reference of that class.
+    std::vector<Model::ReferenceObjectPtr> OfClass(const std::wstring& cls) const {
+        const auto loader = Reference(Cat::Projects)->CreateLoader(nullptr, nullptr);
+        loader->Load();
+        std::vector<Model::ReferenceObjectPtr> found;
+        for (const auto& object : *loader)
+            if (object->Class()->Guid() == G(cls)) found.push_back(object);
+        return found;
+    }
 
     // Texts of the message boxes shown since the store was made.
     static std::vector<std::wstring> Messages() {

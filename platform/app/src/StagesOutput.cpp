@@ -1,5 +1,6 @@
 #include "StagesOutput.h"
 
+#include "kavri/host/DecimalText.h"
 #include "kavri/host/StageKindNames.h"
 #include "kavri/host/Stages.h"
 #include "kavri/host/Units.h"
@@ -33,20 +34,9 @@ const char* SectionName(int type) {
     }
 }
 
-// Numbers of the listing: at most four decimals, trailing zeros dropped.
-std::string Num(double v) {
-    if (std::abs(v) < 5e-5) v = 0.0;
-    std::ostringstream s;
-    s << std::fixed << std::setprecision(4) << v;
-    std::string text = s.str();
-    while (!text.empty() && text.back() == '0') text.pop_back();
-    if (!text.empty() && text.back() == '.') text.pop_back();
-    return text == "-0" ? "0" : text;
-}
-
 Vector3d Mm(const Vector3d& metres) { return metres * 1000.0; }
 Json Array(const Vector3d& v) { return Json::array({v.x, v.y, v.z}); }
-std::string Text(const Vector3d& v) { return Num(v.x) + " " + Num(v.y) + " " + Num(v.z); }
+std::string Text(const Vector3d& v) { return DecimalText(v.x) + " " + DecimalText(v.y) + " " + DecimalText(v.z); }
 
 bool IsPerMinute(const DoubleValue& feed) {
     return feed.HasUnit() && feed.GetUnitType() == KVUnits::MillimeterPerMinute.GetUnit()->GetType();
@@ -79,7 +69,7 @@ std::pair<Json, std::string> Describe(const Stage& stage) {
         json["normal"] = Array(circular->GetNormal());
         json["radius"] = radius;
         text = "end " + Text(end) + " centre " + Text(centre) + " normal " + Text(circular->GetNormal()) + " radius " +
-               Num(radius);
+               DecimalText(radius);
         if (auto* helix = dynamic_cast<const HelixStage*>(&stage)) {
             json["turns"] = helix->GetCyclesCount();
             text += " turns " + std::to_string(helix->GetCyclesCount());
@@ -93,17 +83,17 @@ std::pair<Json, std::string> Describe(const Stage& stage) {
             const double perMinute = feed->GetFeedrateAs(KVUnits::MillimeterPerMinute);
             json["feed"] = perMinute;
             json["unit"] = "mm/min";
-            text = Num(perMinute);
+            text = DecimalText(perMinute);
         } else if (IsPerTurn(value)) {
             const double perTurn = feed->GetFeedrateAs(KVUnits::Millimeter);
             json["value"] = perTurn;
             json["unit"] = "mm/rev";
-            text = Num(perTurn) + " mm/rev";
+            text = DecimalText(perTurn) + " mm/rev";
         } else {
             const std::string unit = value.HasUnit() ? CString(value.GetUnit()->GetSymbol()).ToUtf8() : "";
             json["value"] = value.GetValue();
             json["unit"] = unit;
-            text = Num(value.GetValue()) + (unit.empty() ? "" : " " + unit);
+            text = DecimalText(value.GetValue()) + (unit.empty() ? "" : " " + unit);
         }
         if (feed->GetMode() != 0) text += " mode " + std::to_string(feed->GetMode());
     } else if (auto* begin = dynamic_cast<const SectionBeginStage*>(&stage)) {
@@ -113,7 +103,7 @@ std::pair<Json, std::string> Describe(const Stage& stage) {
         const double rpm = spindle->GetSpindleSpeedAs(KVUnits::RevolutionsPerMinute);
         json["speed"] = rpm;
         json["direction"] = spindle->GetSpindleDirection();
-        text = Num(rpm) + (spindle->GetSpindleDirection() ? " ccw" : " cw");
+        text = DecimalText(rpm) + (spindle->GetSpindleDirection() ? " ccw" : " cw");
     } else if (auto* cool = dynamic_cast<const CoolStage*>(&stage)) {
         json["mode"] = cool->GetCoolMode();
         json["type"] = cool->GetCoolType();
@@ -129,7 +119,7 @@ std::pair<Json, std::string> Describe(const Stage& stage) {
         const double seconds = command->GetTimeAs(KVUnits::Second);
         json["command"] = command->GetCommandType();
         json["time"] = seconds;
-        text = std::to_string(command->GetCommandType()) + " time " + Num(seconds);
+        text = std::to_string(command->GetCommandType()) + " time " + DecimalText(seconds);
     }
     return {json, text};
 }

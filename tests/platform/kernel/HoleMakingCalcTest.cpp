@@ -8,6 +8,7 @@
 #include <functional>
 #include <numbers>
 
+#include "KernelFixtures.h"
 #include "kavri/kernel/mwException.h"
 #include "kavri/kernel/mwGeoLib.h"
 
@@ -15,7 +16,7 @@ namespace {
 using P = cadcam::mwTPoint3d<double>;
 using namespace cadcam;
 
-mwCurve Line(P a, P b) { return mwGeos2Nurbs::Convert(geoDef::mwTSegmentFactory<double>::Create(a, b)); }
+using KernelTests::Line;
 
 mwHoleMakingThreadMillingParams& Thread(mwGeoLib& geo) {
     return geo.GetMachParam().GetTpCalcMethodsParams().GetHoleMakingBasedTpCalcParams().GetThreadMillingParams();
@@ -45,10 +46,7 @@ mwGeoLib ThreadJob(int holes = 1, double toolDiameter = 6) {
     return geo;
 }
 
-mwToolPath Calc(mwGeoLib& geo) {
-    mwGeoLib::mwCollisionsReport report;
-    return geo.CalcToolPath(report, false);
-}
+using KernelTests::Calc;
 
 struct Helix {
     const mwHelix* h;
