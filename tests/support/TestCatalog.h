@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,14 @@ public:
 private:
     Kavri::Cam::StrategyEntry entry_;
 };
+
+// The loaded document's machining with the identifier `id`; throws when it
+// has none.
+inline Kavri::Cam::Machining& MachiningWithId(const Kavri::Cam::LoadedDocument& loaded, const std::string& id) {
+    for (const auto& m : loaded.document->GetMachinings())
+        if (loaded.IdOf(m.get()) == id) return *m;
+    throw std::logic_error("no machining " + id);
+}
 
 // The member of a JSON object at a dotted path ("MachParam.ToolParams.Diameter");
 // throws when a step is missing.

@@ -32,19 +32,6 @@ namespace {
 using nlohmann::json;
 using Kavri::Testing::At;
 
-class CuspCatalog : public IStrategyCatalog {
-public:
-    const StrategyEntry* Find(const CString& nameOrId) const override {
-        const auto uid = UniqueIdentifier::TryFromString(nameOrId.str());
-        return uid && *uid == entry_.uid ? &entry_ : nullptr;
-    }
-    std::vector<CString> GetNames() const override { return {}; }
-
-private:
-    StrategyEntry entry_{ConstantCuspStrategy::UID, CString(L"ConstantCusp"), ConstantCuspParametersAccessor::GetType(),
-                         nullptr};
-};
-
 // A fresh load of the mould per test: conversions write into the machinings.
 struct MouldJob : testing::Test {
     void SetUp() override {
@@ -52,11 +39,7 @@ struct MouldJob : testing::Test {
         options.strategies = &catalog;
         loaded = LoadDocument(Kavri::Testing::SourcePath("examples/mould/mould.kcam.json"), options);
     }
-    Machining& Get(const std::string& id) {
-        for (const auto& m : loaded.document->GetMachinings())
-            if (loaded.IdOf(m.get()) == id) return *m;
-        throw std::logic_error("no machining " + id);
-    }
+    Machining& Get(const std::string& id) { return Kavri::Testing::MachiningWithId(loaded, id); }
     ConstantCuspParametersAccessor Parameters(const std::string& id) { return ConstantCuspStrategy::GetParameters(Get(id)); }
     // Binds the heights to the machine coordinate system, as the strategy does
     // whenever a value is taken from the model, and converts the machining.
@@ -73,7 +56,8 @@ struct MouldJob : testing::Test {
         return json::parse(geoLib.ToJson());
     }
 
-    CuspCatalog catalog;
+    Kavri::Testing::SingleStrategyCatalog catalog{ConstantCuspStrategy::UID, L"ConstantCusp",
+                                                  ConstantCuspParametersAccessor::GetType()};
     LoadedDocument loaded;
 };
 

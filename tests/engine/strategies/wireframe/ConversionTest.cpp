@@ -38,11 +38,7 @@ struct MillingJob : testing::Test {
         DocumentLoadOptions options{&catalog};
         loaded = LoadDocument(Kavri::Testing::SourcePath("examples/milling/milling.kcam.json"), options);
     }
-    Machining& Get(const std::string& id) {
-        for (const auto& m : loaded.document->GetMachinings())
-            if (loaded.IdOf(m.get()) == id) return *m;
-        throw std::logic_error("no machining " + id);
-    }
+    Machining& Get(const std::string& id) { return Kavri::Testing::MachiningWithId(loaded, id); }
     TwoAxisProfileParametersAccessor Parameters(const std::string& id) {
         return TwoAxisProfileStrategy::GetParameters(Get(id));
     }

@@ -39,11 +39,7 @@ struct FaceJob : testing::Test {
         DocumentLoadOptions options{&catalog};
         loaded = LoadDocument(Kavri::Testing::SourcePath("examples/milling/milling.kcam.json"), options);
     }
-    Machining& Get(const std::string& id) {
-        for (const auto& m : loaded.document->GetMachinings())
-            if (loaded.IdOf(m.get()) == id) return *m;
-        throw std::logic_error("no machining " + id);
-    }
+    Machining& Get(const std::string& id) { return Kavri::Testing::MachiningWithId(loaded, id); }
     FaceParametersAccessor Parameters(const std::string& id) { return FaceStrategy::GetParameters(Get(id)); }
     // Binds the driving plane to the machine frame, as the strategy does
     // whenever a value is taken from the model, and converts; the kernel
