@@ -153,7 +153,8 @@ bool SetPathLinkerEnds(ToolPathTaskContext& context, mwGeoLib& linker, const KVM
     link.SetFirstToolpathEndOrientation(cadcam::mwTPoint3d<double>(0, 0, 1));
     link.SetSecondToolpathStartPosition(end);
     link.SetSecondToolpathStartOrientation(cadcam::mwTPoint3d<double>(0, 0, 1));
-    auto& aux = *RoughStrategy::GetParameters(*context.GetMachining()).AuxiliaryTransformation.Get();
+    auto parameters = RoughStrategy::GetParameters(*context.GetMachining());  // owns the groups read below
+    auto& aux = *parameters.AuxiliaryTransformation.Get();
     auto& level = *aux.MovementLevel.Get();
     double height = 0.0;
     switch (aux.Transition->LayerTransitionType.GetValue()) {
