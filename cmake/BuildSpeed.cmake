@@ -4,6 +4,12 @@
 # same kind. Both can be turned off to check that each source includes what it
 # uses: cmake -DKAVRI_UNITY=OFF -DKAVRI_PCH=OFF.
 
+# Debug information: line tables only in the default build (-g1), enough for
+# backtraces, sanitizer reports and profilers; full variable information made a
+# third of the compile time. Configure with -DCMAKE_BUILD_TYPE=Debug to step
+# through code with every variable.
+add_compile_options($<$<CONFIG:RelWithDebInfo>:-g1>)
+
 option(KAVRI_UNITY "Compile the sources of a target in batches (unity build)" ON)
 option(KAVRI_PCH "Precompile the standard and GoogleTest headers" ON)
 

@@ -29,9 +29,18 @@ protected:
     void OnMessage(const CString& message) override {
         if (GetAssertionLevel() != Auxiliary::AssertionLevel::Error) return;
         const auto& asserted = GetAssertedParameters();
-        const UniqueIdentifier& id =
-            asserted.empty() ? UniqueIdentifier::Null : asserted.front()->parameter.GetParameterUID();
-        validationContext_->AddError(ParametersError(message, id));
+        if (asserted.empty()) {
+            validationContext_->AddError(ParametersError(message, UniqueIdentifier::Null));
+            return;
+        }
+        const BaseParameterAccessor& parameter = asserted.front()->parameter;
+        const UniqueIdentifier& id = parameter.GetParameterUID();
+        // The place of the value read, not only its identifier: one group type
+        // can sit in several places of the tree.
+        ParameterFullId path;
+        if (const Parameters* set = parameter.GetParameters())
+            path = LocateParameter(validationContext_->GetParameters(), *set, id);
+        validationContext_->AddError(ParametersError(message, id, std::move(path)));
     }
 
     bool IsParameterUsed(const BaseParameterAccessor& parameter) override { return usageChecker_->Check(parameter); }

@@ -13,10 +13,15 @@
 #include "kavri/host/Pictures.h"
 #include "kavri/host/Text.h"
 #include "kavri/host/Tool.h"
+#include "kavri/kernel/LargeArrays.h"
 #include "kavri/scene/Color.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <numbers>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace Kavri::Cam::Simulation::MW {
 
@@ -312,52 +317,158 @@ bool MwExtructionStrategy::SaveToDoc(CKvw32Doc& document, std::vector<BodyObject
 
 namespace {
 
-// A mesh of the points (x, y, z each) and triangles (three indices each), with
-// each triangle's own normal, in the given units.
-mwvMeshPtr MeshOf(const std::vector<float>& points, const std::vector<std::int32_t>& indices, int units) {
-    std::vector<cadcam::mwTMesh<float>::Point> newPoints;
-    newPoints.reserve(points.size() / 3);
-    for (std::size_t i = 0; i + 2 < points.size(); i += 3) newPoints.emplace_back(points[i], points[i + 1], points[i + 2]);
-    std::vector<cadcam::mwTMesh<float>::Triangle> triangles;
-    triangles.reserve(indices.size() / 3);
-    for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
-        cadcam::mwTMesh<float>::Triangle t;
-        t.points = {indices[i], indices[i + 1], indices[i + 2]};
-        t.normals = {-1, -1, -1};
-        t.facetNormal = Mw::FaceNormal(newPoints[t.points[0]], newPoints[t.points[1]], newPoints[t.points[2]]);
-        triangles.push_back(t);
+using Mesh = cadcam::mwTMesh<float>;
+
+// What merging a mesh's coplanar neighbours changes: the triangles replaced
+// (a flag per triangle) and those made in their place, in the mesh's point
+// numbers. Nothing is replaced when the merge finds nothing or fails.
+struct PatchMerge {
+    std::vector<std::uint8_t> replaced;
+    std::vector<std::array<std::int32_t, 3>> made;
+};
+
+// Only a point all of whose triangles lie in one plane can go, so only the
+// triangles round such points are handed to the merge, and its triangles take
+// their place (the stock's export leaves few such points: its faces are
+// already merged).
+PatchMerge MergePlanarPatches(const Mesh& mesh) {
+    const auto& points = mesh.GetPoints();
+    const auto& triangles = mesh.GetTriangles();
+    // The merge's own test: within a degree of the first triangle's normal
+    // (the export gives each triangle its face's unit normal).
+    const double cosLimit = std::cos(1.0 * std::numbers::pi / 180.0);
+    // Per point: the first triangle seen, or kMixed once another leaves its plane.
+    constexpr std::int32_t kUnseen = -1, kMixed = -2;
+    std::vector<std::int32_t> first(points.size(), kUnseen);
+    for (std::size_t t = 0; t < triangles.size(); ++t) {
+        const Mesh::Point& n = triangles[t].facetNormal;
+        const bool flat = n.x() * n.x() + n.y() * n.y() + n.z() * n.z() < 0.5f;
+        for (std::int32_t v : triangles[t].points) {
+            std::int32_t& f = first[static_cast<std::size_t>(v)];
+            if (f == kMixed) continue;
+            if (flat) {
+                f = kMixed;
+            } else if (f == kUnseen) {
+                f = static_cast<std::int32_t>(t);
+            } else {
+                const Mesh::Point& m = triangles[static_cast<std::size_t>(f)].facetNormal;
+                if (double(n.x()) * m.x() + double(n.y()) * m.y() + double(n.z()) * m.z() < cosLimit) f = kMixed;
+            }
+        }
     }
-    return mwvMeshPtr(new cadcam::mwTMesh<float>(std::move(newPoints), {}, std::move(triangles), units));
+    // The triangles round those points, with their points numbered apart.
+    std::vector<std::uint8_t> inside(triangles.size(), 0);
+    std::vector<std::int32_t> local(points.size(), -1), global;
+    std::vector<float> subPoints;
+    std::vector<std::int32_t> subIndices;
+    for (std::size_t t = 0; t < triangles.size(); ++t) {
+        const auto& p = triangles[t].points;
+        if (std::none_of(p.begin(), p.end(), [&](std::int32_t v) { return first[static_cast<std::size_t>(v)] >= 0; }))
+            continue;
+        inside[t] = 1;
+        for (std::int32_t v : p) {
+            std::int32_t& l = local[static_cast<std::size_t>(v)];
+            if (l < 0) {
+                l = static_cast<std::int32_t>(global.size());
+                global.push_back(v);
+                const auto& q = points[static_cast<std::size_t>(v)];
+                subPoints.insert(subPoints.end(), {q.x(), q.y(), q.z()});
+            }
+            subIndices.push_back(l);
+        }
+    }
+    if (subIndices.empty()) return {};
+    std::vector<float> outPoints;
+    std::vector<std::int32_t> outIndices;
+    if (!RemeshPlanarPatches(subPoints, subIndices, outPoints, outIndices, 1.0) || outPoints.size() % 3 != 0)
+        return {};
+    // The merge numbers its points afresh; each is one of those handed to it.
+    struct Hash {
+        std::size_t operator()(const std::array<float, 3>& p) const {
+            std::size_t h = 0;
+            for (float c : p) h = (h ^ std::hash<float>{}(c)) * 0x9E3779B97F4A7C15ull;
+            return h;
+        }
+    };
+    std::unordered_map<std::array<float, 3>, std::int32_t, Hash> byPlace;
+    byPlace.reserve(global.size());
+    for (std::size_t l = 0; l < global.size(); ++l)
+        byPlace.emplace(std::array<float, 3>{subPoints[3 * l], subPoints[3 * l + 1], subPoints[3 * l + 2]}, global[l]);
+    std::vector<std::int32_t> back(outPoints.size() / 3);
+    for (std::size_t k = 0; k < back.size(); ++k) {
+        auto it = byPlace.find({outPoints[3 * k], outPoints[3 * k + 1], outPoints[3 * k + 2]});
+        if (it == byPlace.end()) return {};
+        back[k] = it->second;
+    }
+    PatchMerge merge;
+    for (std::size_t i = 0; i + 2 < outIndices.size(); i += 3) {
+        std::array<std::int32_t, 3> t;
+        for (std::size_t k = 0; k < 3; ++k) {
+            const auto o = outIndices[i + k];
+            if (o < 0 || static_cast<std::size_t>(o) >= back.size()) return {};
+            t[k] = back[static_cast<std::size_t>(o)];
+        }
+        merge.made.push_back(t);
+    }
+    merge.replaced = std::move(inside);
+    return merge;
+}
+
+// The mesh's triangles after the merge, the kept ones first, in order, then
+// those made, each as triangle(points, t) with its points numbered anew in the
+// order they are first used (point(v) names each mesh point as it is numbered);
+// t is the triangle's number in the mesh, or -1 for a made one.
+template <class PointSink, class TriangleSink>
+void ForEachMergedTriangle(const Mesh& mesh, const PatchMerge& merge, PointSink point, TriangleSink triangle) {
+    const auto& triangles = mesh.GetTriangles();
+    std::vector<std::int32_t> renumber(mesh.GetPoints().size(), -1);
+    std::int32_t used = 0;
+    auto use = [&](std::int32_t v) {
+        std::int32_t& r = renumber[static_cast<std::size_t>(v)];
+        if (r < 0) {
+            r = used++;
+            point(v);
+        }
+        return r;
+    };
+    for (std::size_t t = 0; t < triangles.size(); ++t) {
+        if (!merge.replaced.empty() && merge.replaced[t]) continue;
+        const auto& p = triangles[t].points;
+        triangle(std::array<std::int32_t, 3>{use(p[0]), use(p[1]), use(p[2])}, static_cast<std::ptrdiff_t>(t));
+    }
+    for (const auto& p : merge.made)
+        triangle(std::array<std::int32_t, 3>{use(p[0]), use(p[1]), use(p[2])}, std::ptrdiff_t{-1});
 }
 
 // The mesh with coplanar neighbours merged; the mesh as it was when that fails.
-// The mesh given is let go once its arrays are taken, so that it and the merged
-// one are not held at the same time.
 mwvMeshPtr SimplifyPlanarPatches(mwvMeshPtr mesh) {
-    std::vector<float> points;
-    std::vector<std::int32_t> indices;
-    points.reserve(mesh->GetPoints().size() * 3);
-    for (const auto& p : mesh->GetPoints()) points.insert(points.end(), {p.x(), p.y(), p.z()});
-    indices.reserve(mesh->GetTriangles().size() * 3);
-    for (const auto& t : mesh->GetTriangles()) indices.insert(indices.end(), t.points.begin(), t.points.end());
+    const PatchMerge merge = MergePlanarPatches(*mesh);
+    if (merge.replaced.empty()) return mesh;
+    const auto& points = mesh->GetPoints();
+    const auto& triangles = mesh->GetTriangles();
+    std::vector<Mesh::Triangle> merged;
+    kvmw::ReserveLarge(merged, triangles.size() + merge.made.size());
+    std::vector<Mesh::Point> kept;
+    kvmw::ReserveLarge(kept, points.size());
+    ForEachMergedTriangle(
+        *mesh, merge, [&](std::int32_t v) { kept.push_back(points[static_cast<std::size_t>(v)]); },
+        [&](const std::array<std::int32_t, 3>& p, std::ptrdiff_t t) {
+            Mesh::Triangle m;
+            m.points = p;
+            m.normals = {-1, -1, -1};
+            m.facetNormal = t >= 0 ? triangles[static_cast<std::size_t>(t)].facetNormal
+                                   : Mw::FaceNormal(kept[p[0]], kept[p[1]], kept[p[2]]);
+            merged.push_back(m);
+        });
     const int units = mesh->GetUnits();
     mesh.Reset();
-    std::vector<float> outPoints;
-    std::vector<std::int32_t> outIndices;
-    bool merged = RemeshPlanarPatches(points, indices, outPoints, outIndices, 1.0) && outPoints.size() % 3 == 0;
-    const auto count = static_cast<std::int64_t>(outPoints.size() / 3);
-    for (std::size_t k = 0; merged && k < outIndices.size(); ++k)
-        merged = outIndices[k] >= 0 && outIndices[k] < count;
-    if (!merged) return MeshOf(points, indices, units);
-    points = {};
-    indices = {};
-    return MeshOf(outPoints, outIndices, units);
+    return mwvMeshPtr(new Mesh(std::move(kept), {}, std::move(merged), units));
 }
 
 }  // namespace
 
-SelScnObj* MwExtructionStrategy::CreateSelScnObj(CKvw32Doc& document) {
-    if (Cancelled() || !session_ || !session_->GetActivePart()) return nullptr;
+mwvMeshPtr MwExtructionStrategy::ResultMesh() {
+    if (Cancelled() || !session_ || !session_->GetActivePart()) return {};
     mwvMeshPtr mesh;
     if (auto* frames = dynamic_cast<Mw::MwExtructionStrategySim4D*>(session_->GetActivePart())) {
         // The verifier holds the uncut body; the shown frame's body goes in for the export.
@@ -367,7 +478,47 @@ SelScnObj* MwExtructionStrategy::CreateSelScnObj(CKvw32Doc& document) {
     } else {
         mesh = session_->GetResultMesh();
     }
-    if (Cancelled() || !mesh) return nullptr;
+    if (Cancelled() || !mesh) return {};
+    return mesh;
+}
+
+// The merged mesh goes to the sink in the document's unit, a block of
+// triangles at a time: no second mesh of the result, nor a list of all its
+// triangles, is made.
+bool MwExtructionStrategy::WriteResultMesh(CKvw32Doc& document, ISimulationResultSink& sink) {
+    mwvMeshPtr mesh = ResultMesh();
+    if (!mesh) return false;
+    const PatchMerge merge = MergePlanarPatches(*mesh);
+    if (Cancelled()) return false;
+    const double scale = Mw::GetUnitFactor(KVUnits::Millimeter, document.GetLinearUnit());
+    const auto& points = mesh->GetPoints();
+    const auto replaced = static_cast<std::size_t>(std::count(merge.replaced.begin(), merge.replaced.end(), 1));
+    sink.Begin(mesh->GetTriangles().size() - replaced + merge.made.size());
+    std::vector<float> scaled;
+    kvmw::ReserveLarge(scaled, points.size() * 3);
+    constexpr std::size_t kBlock = 1 << 16;
+    std::vector<std::int32_t> block;
+    block.reserve(3 * kBlock);
+    ForEachMergedTriangle(
+        *mesh, merge,
+        [&](std::int32_t v) {
+            const auto& p = points[static_cast<std::size_t>(v)];
+            scaled.insert(scaled.end(), {static_cast<float>(p.x() * scale), static_cast<float>(p.y() * scale),
+                                         static_cast<float>(p.z() * scale)});
+        },
+        [&](const std::array<std::int32_t, 3>& p, std::ptrdiff_t) {
+            block.insert(block.end(), p.begin(), p.end());
+            if (block.size() < 3 * kBlock) return;
+            sink.Triangles(scaled, block.data(), kBlock);
+            block.clear();
+        });
+    if (!block.empty()) sink.Triangles(scaled, block.data(), block.size() / 3);
+    return !Cancelled();
+}
+
+SelScnObj* MwExtructionStrategy::CreateSelScnObj(CKvw32Doc& document) {
+    mwvMeshPtr mesh = ResultMesh();
+    if (!mesh) return nullptr;
     mesh = SimplifyPlanarPatches(std::move(mesh));
     if (Cancelled()) return nullptr;
     const CString name = I18n::Translate(L"KavriCAM:MW.Simulation.MwExtructionStrategy.CreateSelScnObj.SimulationResult");
@@ -385,28 +536,42 @@ SelScnObj* MwExtructionStrategy::CreateSelScnObj(CKvw32Doc& document) {
     const double scale = Mw::GetUnitFactor(KVUnits::Millimeter, document.GetLinearUnit());
     const auto& points = mesh->GetPoints();
     const auto& faces = mesh->GetTriangles();
-    // Filled in order, so reserved rather than cleared first (hundreds of megabytes at 0.1 mm).
+    // Filled a block of triangles at a time from a small buffer: hundreds of
+    // megabytes at 0.1 mm, so written once rather than cleared first.
     std::vector<float> vertices, normals;
     std::vector<std::int32_t> triangles;
-    vertices.reserve(faces.size() * 9);
-    normals.reserve(faces.size() * 9);
-    triangles.reserve(faces.size() * 3);
-    for (std::size_t f = 0; f < faces.size(); ++f) {
-        const auto& t = faces[f];
-        const auto& p0 = points[t.points[0]];
-        const auto& p1 = points[t.points[1]];
-        const auto& p2 = points[t.points[2]];
-        const float ax = p1.x() - p0.x(), ay = p1.y() - p0.y(), az = p1.z() - p0.z();
-        const float bx = p2.x() - p0.x(), by = p2.y() - p0.y(), bz = p2.z() - p0.z();
-        const float n[3] = {ay * bz - az * by, az * bx - ax * bz, ax * by - ay * bx};
-        const decltype(&p0) corners[3] = {&p0, &p1, &p2};
-        for (std::size_t c = 0; c < 3; ++c) {
-            triangles.push_back(static_cast<std::int32_t>(3 * f + c));
-            vertices.insert(vertices.end(), {static_cast<float>(corners[c]->x() * scale),
-                                             static_cast<float>(corners[c]->y() * scale),
-                                             static_cast<float>(corners[c]->z() * scale)});
-            normals.insert(normals.end(), n, n + 3);
+    kvmw::ReserveLarge(vertices, faces.size() * 9);
+    kvmw::ReserveLarge(normals, faces.size() * 9);
+    kvmw::ReserveLarge(triangles, faces.size() * 3);
+    constexpr std::size_t kBlock = 1024;
+    std::vector<float> blockVertices(kBlock * 9), blockNormals(kBlock * 9);
+    std::vector<std::int32_t> blockTriangles(kBlock * 3);
+    for (std::size_t start = 0; start < faces.size(); start += kBlock) {
+        const std::size_t count = std::min(kBlock, faces.size() - start);
+        for (std::size_t b = 0; b < count; ++b) {
+            const std::size_t f = start + b;
+            const auto& t = faces[f];
+            const auto& p0 = points[t.points[0]];
+            const auto& p1 = points[t.points[1]];
+            const auto& p2 = points[t.points[2]];
+            const float ax = p1.x() - p0.x(), ay = p1.y() - p0.y(), az = p1.z() - p0.z();
+            const float bx = p2.x() - p0.x(), by = p2.y() - p0.y(), bz = p2.z() - p0.z();
+            const float n[3] = {ay * bz - az * by, az * bx - ax * bz, ax * by - ay * bx};
+            const decltype(&p0) corners[3] = {&p0, &p1, &p2};
+            float* vertex = &blockVertices[9 * b];
+            float* normal = &blockNormals[9 * b];
+            for (std::size_t c = 0; c < 3; ++c) {
+                blockTriangles[3 * b + c] = static_cast<std::int32_t>(3 * f + c);
+                vertex[3 * c] = static_cast<float>(corners[c]->x() * scale);
+                vertex[3 * c + 1] = static_cast<float>(corners[c]->y() * scale);
+                vertex[3 * c + 2] = static_cast<float>(corners[c]->z() * scale);
+                std::copy(n, n + 3, normal + 3 * c);
+            }
         }
+        vertices.insert(vertices.end(), blockVertices.begin(), blockVertices.begin() + static_cast<std::ptrdiff_t>(9 * count));
+        normals.insert(normals.end(), blockNormals.begin(), blockNormals.begin() + static_cast<std::ptrdiff_t>(9 * count));
+        triangles.insert(triangles.end(), blockTriangles.begin(),
+                         blockTriangles.begin() + static_cast<std::ptrdiff_t>(3 * count));
     }
     mesh.Reset();
     KVDocRegenContext regeneration(&document, true, false, false);

@@ -18,7 +18,7 @@ class KVDocRegenContext;
 
 namespace Kavri::Cam::Simulation::MW {
 
-class MwExtructionStrategy : public IExtructionStrategy {
+class MwExtructionStrategy : public IExtructionStrategy, public ISimulationResultSource {
 public:
     explicit MwExtructionStrategy(const ExtructionStrategyArgs& args);
     ~MwExtructionStrategy() override;
@@ -47,6 +47,7 @@ public:
     void ToolColorChange(int index) override;
     void SetMarkTool(bool mark) override;
     SelScnObj* CreateSelScnObj(CKvw32Doc& document) override;
+    bool WriteResultMesh(CKvw32Doc& document, ISimulationResultSink& sink) override;
     ExtructionType GetType() override { return ExtructionMaterialRemoval; }
     void Execute(double& from, double& to) override;
 
@@ -65,6 +66,8 @@ public:
 
 private:
     bool Cancelled() const;
+    // The session's result mesh in millimetres; null when cancelled or there is none.
+    mwvMeshPtr ResultMesh();
     // Adds the simulation part of the source kind to the session; false when
     // the set-up was cancelled.
     bool AddStrategies(Cam::MW::MwVerifierSession& session);

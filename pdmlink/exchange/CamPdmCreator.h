@@ -23,7 +23,6 @@ public:
 
     void SetRecursive(bool value) { recursive = value; }
 
-    NameFilter GetNameFilter() const override { return {}; }
     AppFilter GetAppFilter() const override;
     bool ProcessRules(const IntegrationRules& rules) override;
     bool FillData(Kavri::Tarsk::Model::ReferenceObjectPtr object, const AppDataset& dataset,

@@ -38,7 +38,6 @@ public:
     // The document's root element as text; empty when there is none.
     std::wstring GetXmlValue() const;
 
-    NameFilter GetNameFilter() const override { return {}; }
     AppFilter GetAppFilter() const override;
     PlmFilter GetPlmFilter() const override { return {}; }
     bool IsValidType(const AppDataset&, const Types&) const override { return true; }

@@ -36,7 +36,6 @@ public:
     // The link text of the product-data object; empty without one.
     std::wstring GetUri() const;
 
-    NameFilter GetNameFilter() const override { return {}; }
     AppFilter GetAppFilter() const override;
     bool ProcessRules(const IntegrationRules& rules) override;
     bool FillData(Kavri::Tarsk::Model::ReferenceObjectPtr object, const AppDataset& dataset,

@@ -205,6 +205,24 @@ bool PdmCamCreator::FillData(Model::ReferenceObjectPtr object, const AppDataset&
     return wrote;
 }
 
+namespace {
+
+// The children of a product-data object, loaded; null when the store cannot
+// load them.
+Model::LoaderPtr LoadChildren(const Model::ReferencePtr& reference, const Model::ReferenceObjectPtr& object) {
+    Model::LoaderPtr loader;
+    try {
+        loader = reference->CreateLoader(nullptr, object, nullptr);
+        loader->Load();
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+    if (!loader || loader->State() != Model::LoaderState::Loaded) return nullptr;
+    return loader;
+}
+
+}  // namespace
+
 // A stock, part or fixture a product-data object holds is made once for its
 // whole subtree; a tool met again anywhere is attached, not made twice.
 void PdmCamCreator::CreateChildren() {
@@ -224,14 +242,8 @@ void PdmCamCreator::CreateChildren() {
         Node node = std::move(queue.front());
         queue.pop_front();
         if (!info->HasHierarchy()) continue;
-        Model::LoaderPtr loader;
-        try {
-            loader = reference->CreateLoader(nullptr, node.pdmObject, nullptr);
-            loader->Load();
-        } catch (const std::exception&) {
-            continue;
-        }
-        if (!loader || loader->State() != Model::LoaderState::Loaded) continue;
+        const auto loader = LoadChildren(reference, node.pdmObject);
+        if (!loader) continue;
 
         // Every child queued at this level shares one triple, so a stock, part
         // or fixture found after a sibling holds for that sibling's subtree too.
@@ -291,14 +303,8 @@ void PdmCamCreator::UpdateChildren() {
         Node node = std::move(queue.front());
         queue.pop_front();
         if (!info->HasHierarchy() || !node.pdmObject) continue;
-        Model::LoaderPtr loader;
-        try {
-            loader = reference->CreateLoader(nullptr, node.pdmObject, nullptr);
-            loader->Load();
-        } catch (const std::exception&) {
-            continue;
-        }
-        if (!loader || loader->State() != Model::LoaderState::Loaded) continue;
+        const auto loader = LoadChildren(reference, node.pdmObject);
+        if (!loader) continue;
 
         std::set<std::pair<int, int>> linked;
         for (const auto& child : CamObjectManager(node.object).GetChildCamObjects(true)) {

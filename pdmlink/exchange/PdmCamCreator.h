@@ -40,7 +40,6 @@ public:
     // The target; after a successful create, the new CAM object.
     CamObjectRef& GetCamObject() { return target; }
 
-    NameFilter GetNameFilter() const override { return {}; }
     AppFilter GetAppFilter() const override;
     bool ProcessRules(const IntegrationRules& rules) override;
     bool FillData(Kavri::Tarsk::Model::ReferenceObjectPtr object, const AppDataset& dataset,
@@ -64,7 +63,6 @@ class PdmCamFilterCreator : public IntegrationBuilder {
 public:
     PdmCamFilterCreator(CamObjectRef object, GUID referenceGuid, std::unordered_set<std::wstring> parameterKeys);
 
-    NameFilter GetNameFilter() const override { return {}; }
     AppFilter GetAppFilter() const override;
     PlmFilter GetPlmFilter() const override { return {}; }
     bool IsValidType(const AppDataset&, const Types&) const override { return true; }

@@ -552,46 +552,6 @@ constexpr CamParamRow kParams_HoleDrillingMachiningInfo[] = {
     {MachiningInfo::SpindleSpeed, "52650f0a-2a32-480e-8a6c-63a2c4a60af9"_kvuid},
 };
 
-constexpr CamParamRow kParams_CentreDrillingMachiningInfo[] = {
-    {AnyObjectInfo::Name, "3feae369-f41f-4010-a410-858c6aecc831"_kvuid},
-    {MachiningInfo::Description, "e0fec3be-e449-4002-8b4f-c228e4152a7d"_kvuid},
-    {MachiningInfo::OrderNo, "0c0cc5dd-5d18-47e1-b75a-4786087bc8f9"_kvuid},
-    {MachiningInfo::FeedRate, "1fbab99f-21cd-44f2-b5c8-1f00e79535a4"_kvuid},
-    {MachiningInfo::SpindleSpeed, "52650f0a-2a32-480e-8a6c-63a2c4a60af9"_kvuid},
-};
-
-constexpr CamParamRow kParams_CountersinkingMachiningInfo[] = {
-    {AnyObjectInfo::Name, "3feae369-f41f-4010-a410-858c6aecc831"_kvuid},
-    {MachiningInfo::Description, "e0fec3be-e449-4002-8b4f-c228e4152a7d"_kvuid},
-    {MachiningInfo::OrderNo, "0c0cc5dd-5d18-47e1-b75a-4786087bc8f9"_kvuid},
-    {MachiningInfo::FeedRate, "1fbab99f-21cd-44f2-b5c8-1f00e79535a4"_kvuid},
-    {MachiningInfo::SpindleSpeed, "52650f0a-2a32-480e-8a6c-63a2c4a60af9"_kvuid},
-};
-
-constexpr CamParamRow kParams_ReamingMachiningInfo[] = {
-    {AnyObjectInfo::Name, "3feae369-f41f-4010-a410-858c6aecc831"_kvuid},
-    {MachiningInfo::Description, "e0fec3be-e449-4002-8b4f-c228e4152a7d"_kvuid},
-    {MachiningInfo::OrderNo, "0c0cc5dd-5d18-47e1-b75a-4786087bc8f9"_kvuid},
-    {MachiningInfo::FeedRate, "1fbab99f-21cd-44f2-b5c8-1f00e79535a4"_kvuid},
-    {MachiningInfo::SpindleSpeed, "52650f0a-2a32-480e-8a6c-63a2c4a60af9"_kvuid},
-};
-
-constexpr CamParamRow kParams_CounterboringMachiningInfo[] = {
-    {AnyObjectInfo::Name, "3feae369-f41f-4010-a410-858c6aecc831"_kvuid},
-    {MachiningInfo::Description, "e0fec3be-e449-4002-8b4f-c228e4152a7d"_kvuid},
-    {MachiningInfo::OrderNo, "0c0cc5dd-5d18-47e1-b75a-4786087bc8f9"_kvuid},
-    {MachiningInfo::FeedRate, "1fbab99f-21cd-44f2-b5c8-1f00e79535a4"_kvuid},
-    {MachiningInfo::SpindleSpeed, "52650f0a-2a32-480e-8a6c-63a2c4a60af9"_kvuid},
-};
-
-constexpr CamParamRow kParams_TappingMachiningInfo[] = {
-    {AnyObjectInfo::Name, "3feae369-f41f-4010-a410-858c6aecc831"_kvuid},
-    {MachiningInfo::Description, "e0fec3be-e449-4002-8b4f-c228e4152a7d"_kvuid},
-    {MachiningInfo::OrderNo, "0c0cc5dd-5d18-47e1-b75a-4786087bc8f9"_kvuid},
-    {MachiningInfo::FeedRate, "1fbab99f-21cd-44f2-b5c8-1f00e79535a4"_kvuid},
-    {MachiningInfo::SpindleSpeed, "52650f0a-2a32-480e-8a6c-63a2c4a60af9"_kvuid},
-};
-
 constexpr CamParamRow kParams_PartInfo[] = {
     {AnyObjectInfo::Name, "3feae369-f41f-4010-a410-858c6aecc831"_kvuid},
     {PartInfo::Description, "e0fec3be-e449-4002-8b4f-c228e4152a7d"_kvuid},
@@ -622,17 +582,6 @@ constexpr CamParamRow kParams_BodyStockInfo[] = {
     {StockInfo::Width, UniqueIdentifier{}},
 };
 
-constexpr CamParamRow kParams_BlockStockInfo[] = {
-    {AnyObjectInfo::Name, "3feae369-f41f-4010-a410-858c6aecc831"_kvuid},
-    {StockInfo::Description, "e0fec3be-e449-4002-8b4f-c228e4152a7d"_kvuid},
-    {StockInfo::Material, UniqueIdentifier{}},
-    {StockInfo::UtilizationRate, UniqueIdentifier{}},
-    {StockInfo::Weight, UniqueIdentifier{}},
-    {StockInfo::Length, UniqueIdentifier{}},
-    {StockInfo::Height, UniqueIdentifier{}},
-    {StockInfo::Width, UniqueIdentifier{}},
-};
-
 constexpr CamParamRow kParams_CylinderStocknfo[] = {
     {AnyObjectInfo::Name, "3feae369-f41f-4010-a410-858c6aecc831"_kvuid},
     {StockInfo::Description, "e0fec3be-e449-4002-8b4f-c228e4152a7d"_kvuid},
@@ -643,39 +592,6 @@ constexpr CamParamRow kParams_CylinderStocknfo[] = {
     {StockInfo::Height, UniqueIdentifier{}},
     {StockInfo::Width, UniqueIdentifier{}},
     {CylinderStocknfo::SubType, UniqueIdentifier{}},
-};
-
-constexpr CamParamRow kParams_ProfileExtrusionStockInfo[] = {
-    {AnyObjectInfo::Name, "3feae369-f41f-4010-a410-858c6aecc831"_kvuid},
-    {StockInfo::Description, "e0fec3be-e449-4002-8b4f-c228e4152a7d"_kvuid},
-    {StockInfo::Material, UniqueIdentifier{}},
-    {StockInfo::UtilizationRate, UniqueIdentifier{}},
-    {StockInfo::Weight, UniqueIdentifier{}},
-    {StockInfo::Length, UniqueIdentifier{}},
-    {StockInfo::Height, UniqueIdentifier{}},
-    {StockInfo::Width, UniqueIdentifier{}},
-};
-
-constexpr CamParamRow kParams_ContourRotationStockInfo[] = {
-    {AnyObjectInfo::Name, "3feae369-f41f-4010-a410-858c6aecc831"_kvuid},
-    {StockInfo::Description, "e0fec3be-e449-4002-8b4f-c228e4152a7d"_kvuid},
-    {StockInfo::Material, UniqueIdentifier{}},
-    {StockInfo::UtilizationRate, UniqueIdentifier{}},
-    {StockInfo::Weight, UniqueIdentifier{}},
-    {StockInfo::Length, UniqueIdentifier{}},
-    {StockInfo::Height, UniqueIdentifier{}},
-    {StockInfo::Width, UniqueIdentifier{}},
-};
-
-constexpr CamParamRow kParams_CutRotationStockInfo[] = {
-    {AnyObjectInfo::Name, "3feae369-f41f-4010-a410-858c6aecc831"_kvuid},
-    {StockInfo::Description, "e0fec3be-e449-4002-8b4f-c228e4152a7d"_kvuid},
-    {StockInfo::Material, UniqueIdentifier{}},
-    {StockInfo::UtilizationRate, UniqueIdentifier{}},
-    {StockInfo::Weight, UniqueIdentifier{}},
-    {StockInfo::Length, UniqueIdentifier{}},
-    {StockInfo::Height, UniqueIdentifier{}},
-    {StockInfo::Width, UniqueIdentifier{}},
 };
 
 constexpr CamParamRow kParams_SharedGeometrySetInfo[] = {
@@ -897,19 +813,19 @@ constexpr CamTypeRow kTypes[] = {
     {CutOffTurningMachiningInfo::Type, CamClass::Machining, "4d2e29a6-13d2-4f3e-8193-7a4983c0980e"_kvuid, false, {}, 0, kParams_CutOffTurningMachiningInfo},
     {GrooveTurningMachiningInfo::Type, CamClass::Machining, "dc547bd5-c2d7-4c46-bba0-38429396a8e9"_kvuid, false, {}, 0, kParams_GrooveTurningMachiningInfo},
     {HoleDrillingMachiningInfo::Type, CamClass::Machining, "062fbe67-1e47-4a9e-a8b9-13fdeaba92a8"_kvuid, false, {}, 0, kParams_HoleDrillingMachiningInfo},
-    {CentreDrillingMachiningInfo::Type, CamClass::Machining, "e1f90319-24fd-4997-b53c-cc09075c6f14"_kvuid, false, {}, 0, kParams_CentreDrillingMachiningInfo},
-    {CountersinkingMachiningInfo::Type, CamClass::Machining, "855262f5-f828-4f87-8cb7-1f2a382e976c"_kvuid, false, {}, 0, kParams_CountersinkingMachiningInfo},
-    {ReamingMachiningInfo::Type, CamClass::Machining, "9e1594c6-9fe3-4936-922b-9635c169b2af"_kvuid, false, {}, 0, kParams_ReamingMachiningInfo},
-    {CounterboringMachiningInfo::Type, CamClass::Machining, "b7a3ebf9-5523-47ef-9638-6e7255c7bcb8"_kvuid, false, {}, 0, kParams_CounterboringMachiningInfo},
-    {TappingMachiningInfo::Type, CamClass::Machining, "6cb6672b-5366-4b85-831c-2be5549d9bb6"_kvuid, false, {}, 0, kParams_TappingMachiningInfo},
+    {CentreDrillingMachiningInfo::Type, CamClass::Machining, "e1f90319-24fd-4997-b53c-cc09075c6f14"_kvuid, false, {}, 0, kParams_HoleDrillingMachiningInfo},
+    {CountersinkingMachiningInfo::Type, CamClass::Machining, "855262f5-f828-4f87-8cb7-1f2a382e976c"_kvuid, false, {}, 0, kParams_HoleDrillingMachiningInfo},
+    {ReamingMachiningInfo::Type, CamClass::Machining, "9e1594c6-9fe3-4936-922b-9635c169b2af"_kvuid, false, {}, 0, kParams_HoleDrillingMachiningInfo},
+    {CounterboringMachiningInfo::Type, CamClass::Machining, "b7a3ebf9-5523-47ef-9638-6e7255c7bcb8"_kvuid, false, {}, 0, kParams_HoleDrillingMachiningInfo},
+    {TappingMachiningInfo::Type, CamClass::Machining, "6cb6672b-5366-4b85-831c-2be5549d9bb6"_kvuid, false, {}, 0, kParams_HoleDrillingMachiningInfo},
     {PartInfo::Type, CamClass::Part, UniqueIdentifier{}, false, {}, 0, kParams_PartInfo},
     {FixtureInfo::Type, CamClass::Fixture, UniqueIdentifier{}, false, {}, 0, kParams_FixtureInfo},
     {BodyStockInfo::Type, CamClass::Stock, "b7ee5de6-61d7-4085-aab4-87926904fb7f"_kvuid, false, {}, 0, kParams_BodyStockInfo},
-    {BlockStockInfo::Type, CamClass::Stock, "5dc07980-2b50-46b5-8224-801ebbe47e00"_kvuid, true, {}, 0, kParams_BlockStockInfo},
+    {BlockStockInfo::Type, CamClass::Stock, "5dc07980-2b50-46b5-8224-801ebbe47e00"_kvuid, true, {}, 0, kParams_BodyStockInfo},
     {CylinderStocknfo::Type, CamClass::Stock, "5dc07980-2b50-46b5-8224-801ebbe47e00"_kvuid, true, {}, 1, kParams_CylinderStocknfo},
-    {ProfileExtrusionStockInfo::Type, CamClass::Stock, "29696128-5b9d-426f-a34e-cd99eee83e41"_kvuid, false, {}, 0, kParams_ProfileExtrusionStockInfo},
-    {ContourRotationStockInfo::Type, CamClass::Stock, "fc9a5481-c066-4524-ae3c-b1bd46e45eb2"_kvuid, false, {}, 0, kParams_ContourRotationStockInfo},
-    {CutRotationStockInfo::Type, CamClass::Stock, "5c816567-4a33-4ce1-8075-edf578ee0f9d"_kvuid, false, {}, 0, kParams_CutRotationStockInfo},
+    {ProfileExtrusionStockInfo::Type, CamClass::Stock, "29696128-5b9d-426f-a34e-cd99eee83e41"_kvuid, false, {}, 0, kParams_BodyStockInfo},
+    {ContourRotationStockInfo::Type, CamClass::Stock, "fc9a5481-c066-4524-ae3c-b1bd46e45eb2"_kvuid, false, {}, 0, kParams_BodyStockInfo},
+    {CutRotationStockInfo::Type, CamClass::Stock, "5c816567-4a33-4ce1-8075-edf578ee0f9d"_kvuid, false, {}, 0, kParams_BodyStockInfo},
     {SharedGeometrySetInfo::Type, CamClass::GeometrySet, "c5ddec22-6616-4350-969a-d034c38e1390"_kvuid, false, {}, 0, kParams_SharedGeometrySetInfo},
     {ToolShankInfo::Type, CamClass::Shank, UniqueIdentifier{}, false, {}, 0, kParams_ToolShankInfo},
     {ToolHolderInfo::Type, CamClass::Holder, UniqueIdentifier{}, false, {}, 0, kParams_ToolHolderInfo},

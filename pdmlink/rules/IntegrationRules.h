@@ -244,7 +244,8 @@ using PlmFilter = std::map<std::wstring, std::set<std::wstring>>;
 class IntegrationBuilder {
 public:
     virtual ~IntegrationBuilder() = default;
-    virtual NameFilter GetNameFilter() const = 0;
+    // Dataset names the builder asks for; none (any name) unless it says.
+    virtual NameFilter GetNameFilter() const { return {}; }
     virtual AppFilter GetAppFilter() const = 0;
     virtual PlmFilter GetPlmFilter() const = 0;
     // Keeps or drops one type rule before ProcessRules sees the rules.
@@ -311,7 +312,6 @@ class CamRuleNameCreator : public IntegrationBuilder {
 public:
     explicit CamRuleNameCreator(CamObjectRef object) : object(std::move(object)) {}
 
-    NameFilter GetNameFilter() const override { return {}; }
     AppFilter GetAppFilter() const override;
     PlmFilter GetPlmFilter() const override { return {}; }
     bool IsValidType(const AppDataset&, const Types&) const override { return true; }

@@ -333,14 +333,8 @@ void SynchronizeDialog::updateFromLink() {
 void SynchronizeDialog::updateNodeFromLink() {
     const int folder = getCurrentFolderRow();
     if (folder >= 0) {
-        std::deque<long long> queue(rows_[list_->GetRowId(folder)].children.begin(),
-                                    rows_[list_->GetRowId(folder)].children.end());
-        while (!queue.empty()) {
-            const long long id = queue.front();
-            queue.pop_front();
-            updateFromRowLink(id);
-            for (long long child : rows_[id].children) queue.push_back(child);
-        }
+        const auto& children = rows_[list_->GetRowId(folder)].children;
+        updateFromLinkBelow(std::deque<long long>(children.begin(), children.end()));
     }
     afterUpdate();
 }
@@ -349,13 +343,17 @@ void SynchronizeDialog::updateAllFromLink() {
     std::deque<long long> queue;
     for (long long folder = 0; folder < FolderCount; ++folder)
         for (long long child : rows_[folder].children) queue.push_back(child);
+    updateFromLinkBelow(std::move(queue));
+    afterUpdate();
+}
+
+void SynchronizeDialog::updateFromLinkBelow(std::deque<long long> queue) {
     while (!queue.empty()) {
         const long long id = queue.front();
         queue.pop_front();
         updateFromRowLink(id);
         for (long long child : rows_[id].children) queue.push_back(child);
     }
-    afterUpdate();
 }
 
 void SynchronizeDialog::removeLink() {

@@ -12,6 +12,7 @@
 #include "kavri/forms/ListControl.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <set>
@@ -54,6 +55,8 @@ protected:
     void updateNodeFromLink();
     void updateAllFromLink();
     bool updateFromRowLink(long long rowId);
+    // Updates the rows and every row below them, breadth first.
+    void updateFromLinkBelow(std::deque<long long> queue);
     void removeLink();
     void findLink();
     void addLink();

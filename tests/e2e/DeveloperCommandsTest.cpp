@@ -1,6 +1,8 @@
 // kavricam --developer dev: the registered developer commands run on a named
 // object of a job, with the test plug-in's strategy.
 
+#include "TestFiles.h"
+
 #include "kavri/kernel/mwGeoLib.h"
 #include "kavri/kernel/mwMemoryIOStream.h"
 
@@ -17,27 +19,11 @@
 namespace fs = std::filesystem;
 
 namespace {
-fs::path BinFolder() { return fs::read_symlink("/proc/self/exe").parent_path(); }
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-struct Outcome {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
+using Kavri::Testing::BinFolder;
+using Kavri::Testing::ReadFile;
+using Kavri::Testing::Lines;
+using Kavri::Testing::Outcome;
+using Kavri::Testing::RunCommand;
 
 class DevJob : public ::testing::Test {
 protected:
@@ -63,9 +49,8 @@ protected:
         const std::string command = "cd '" + folder.string() + "' && KAVRICAM_PLUGINS='" +
                                     (BinFolder() / "libKavriCAM.TestPlugin.so").string() + "' TMPDIR='" +
                                     folder.string() + "' timeout 120 '" + (BinFolder() / "kavricam").string() +
-                                    "' " + arguments + " >'" + out.string() + "' 2>'" + err.string() + "'";
-        const int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
+                                    "' " + arguments;
+        return RunCommand(command, out, err);
     }
 
     // The kernel file of the machining, written by dev write-bin.

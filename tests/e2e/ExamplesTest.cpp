@@ -4,6 +4,7 @@
 // by generate: ..."): then exactly that command refuses it.
 
 #include "TestData.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -21,21 +22,11 @@
 namespace fs = std::filesystem;
 
 namespace {
-fs::path BinFolder() { return fs::read_symlink("/proc/self/exe").parent_path(); }
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
+using Kavri::Testing::BinFolder;
+using Kavri::Testing::ReadFile;
+using Kavri::Testing::Lines;
+using Kavri::Testing::Outcome;
+using Kavri::Testing::RunCommand;
 
 enum class Refusal { None, Validate, Generate };
 
@@ -47,18 +38,11 @@ Refusal Declared(const nlohmann::json& machining) {
     return Refusal::None;
 }
 
-struct Outcome {
-    int exitCode;
-    std::string out, err;
-};
-
 // kavricam with `arguments` in `folder`, its temporary folder there too.
 Outcome Kavricam(const fs::path& folder, const std::string& arguments) {
     const std::string command = "cd '" + folder.string() + "' && TMPDIR='" + folder.string() + "' timeout 900 '" +
-                                (BinFolder() / "kavricam").string() + "' " + arguments + " >'" +
-                                (folder / "stdout").string() + "' 2>'" + (folder / "stderr").string() + "'";
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(folder / "stdout"), ReadFile(folder / "stderr")};
+                                (BinFolder() / "kavricam").string() + "' " + arguments;
+    return RunCommand(command, folder / "stdout", folder / "stderr");
 }
 
 class Scratch {

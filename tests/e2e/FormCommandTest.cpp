@@ -3,6 +3,7 @@
 // exit codes of what cannot be done.
 
 #include "TestData.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -18,20 +19,10 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
-fs::path BinFolder() { return fs::read_symlink("/proc/self/exe").parent_path(); }
-
-struct Outcome {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using Kavri::Testing::BinFolder;
+using Kavri::Testing::ReadFile;
+using Kavri::Testing::Outcome;
+using Kavri::Testing::RunCommand;
 
 // A copy of the plate job in a scratch folder (a document with geometry files
 // is saved only beside them).
@@ -50,16 +41,24 @@ protected:
     Outcome Run(const std::string& arguments, bool plugin = true, const std::string& environment = "") const {
         const std::string plugins = plugin ? (BinFolder() / "libKavriCAM.FormSamplePlugin.so").string() : "";
         const std::string command = "cd '" + folder_.string() + "' && " + environment + " KAVRICAM_PLUGINS='" + plugins +
-                                    "' '" + (BinFolder() / "kavricam").string() + "' " + arguments + " >out.txt 2>err.txt";
-        const int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(folder_ / "out.txt"), ReadFile(folder_ / "err.txt")};
+                                    "' '" + (BinFolder() / "kavricam").string() + "' " + arguments;
+        return RunCommand(command, folder_ / "out.txt", folder_ / "err.txt");
     }
     void Write(const std::string& name, const std::string& text) const { std::ofstream(folder_ / name) << text; }
     json Dump(const std::string& name) const { return json::parse(ReadFile(folder_ / name)); }
     // A PNG file of that size that is not one colour (which compresses to almost nothing).
     void ExpectPicture(const std::string& name, unsigned width, unsigned height) const {
+        const auto [w, h] = PictureSize(name);
+        EXPECT_EQ(w, width) << name;
+        EXPECT_EQ(h, height) << name;
+    }
+    // The size in a PNG file's header, after checking it is one and not of one colour.
+    std::pair<unsigned, unsigned> PictureSize(const std::string& name) const {
         const std::string png = ReadFile(folder_ / name);
-        ASSERT_GT(png.size(), 24u) << name;
+        if (png.size() <= 24u) {
+            ADD_FAILURE() << name << " is no picture";
+            return {0, 0};
+        }
         auto word = [&](size_t at) {
             return (static_cast<unsigned>(static_cast<unsigned char>(png[at])) << 24) |
                    (static_cast<unsigned>(static_cast<unsigned char>(png[at + 1])) << 16) |
@@ -67,9 +66,8 @@ protected:
                    static_cast<unsigned>(static_cast<unsigned char>(png[at + 3]));
         };
         EXPECT_EQ(png.substr(1, 3), "PNG") << name;
-        EXPECT_EQ(word(16), width) << name;
-        EXPECT_EQ(word(20), height) << name;
         EXPECT_GT(png.size(), 2000u) << name;
+        return {word(16), word(20)};
     }
 
     fs::path folder_;
@@ -83,8 +81,8 @@ const json* FindControl(const json& control, const std::string& name) {
     return nullptr;
 }
 
-TEST_F(PlateJob, TheDumpShowsTheFormsPagesAndTheParametersAndThePictureHasTheAskedSize) {
-    const Outcome run = Run("form plate.kcam.json --machining \"Mill the pocket\" --dump form.json --png form.png --size 640x480");
+TEST_F(PlateJob, TheDumpShowsTheFormsPagesAndTheParametersAndThePictureIsAtLeastTheAskedSize) {
+    const Outcome run = Run("form plate.kcam.json --machining \"Mill the pocket\" --dump form.json --png form.png --size 320x240");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const json dump = Dump("form.json");
     const json& form = dump["form"];
@@ -106,7 +104,13 @@ TEST_F(PlateJob, TheDumpShowsTheFormsPagesAndTheParametersAndThePictureHasTheAsk
     EXPECT_EQ(dump["parameters"]["parameters"][0]["name"], "Geometry");
     EXPECT_TRUE(dump.contains("scene"));
 
-    ExpectPicture("form.png", 640, 480);
+    // The page is wider and longer than that: the picture grows to show it whole, and says so.
+    const auto [width, height] = PictureSize("form.png");
+    EXPECT_GT(width, 320u);
+    EXPECT_GT(height, 240u);
+    EXPECT_NE(run.out.find("wrote form.png (" + std::to_string(width) + "x" + std::to_string(height) + ")"),
+              std::string::npos)
+        << run.out;
 }
 
 TEST_F(PlateJob, PageSelectsTheHeaderPageAndTheScenesPictureIsDrawn) {
@@ -151,6 +155,60 @@ TEST_F(PlateJob, WhatCannotBeDoneEndsWithItsExitCodeAndSaysWhy) {
         EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments << "\n" << run.err;
         EXPECT_NE(run.err.find(c.says), std::string::npos) << c.arguments << "\n" << run.err;
     }
+}
+
+// The value a dump's "parameters" hold at a binding's names ("Group/List[2]/Member").
+const json* ParameterValue(const json& parameters, const std::string& names) {
+    const json* set = &parameters;
+    std::istringstream steps(names);
+    for (std::string step; std::getline(steps, step, '/');) {
+        int item = -1;
+        if (const size_t open = step.find('['); open != std::string::npos) {
+            item = std::stoi(step.substr(open + 1));
+            step.resize(open);
+        }
+        if (!set->is_object() || !set->contains("parameters")) return nullptr;
+        const json* value = nullptr;
+        for (const json& entry : (*set)["parameters"])
+            if (entry.value("name", "") == step) value = &entry["value"];
+        if (value && item >= 0) value = value->is_array() && item < int(value->size()) ? &(*value)[size_t(item)] : nullptr;
+        if (!value) return nullptr;
+        set = value;
+    }
+    return set;
+}
+
+void NumericInputsWithoutTheirUnit(const json& control, const json& parameters, std::vector<std::string>& missing) {
+    if (control.value("kind", "") == "NumericInput" && control.contains("parameter") && control.value("unit", "").empty()) {
+        const json* value = ParameterValue(parameters, control["parameter"]);
+        if (value && value->is_object() && value->contains("unit")) missing.push_back(control["parameter"]);
+    }
+    if (control.contains("children"))
+        for (const json& child : control["children"]) NumericInputsWithoutTheirUnit(child, parameters, missing);
+}
+
+// Across the strategy families of the examples: a number whose parameter has a
+// unit shows that unit beside it.
+TEST(ExampleForms, EveryNumberWithAUnitShowsIt) {
+    const fs::path folder = fs::temp_directory_path() / ("kavricam-e2e-form-units-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const std::pair<const char*, const char*> machinings[] = {
+        {"plate/plate", "drill-blind"}, {"plate/plate", "thread-m8"},     {"plate/plate", "counterbore"},
+        {"plate/plate", "pocket"},      {"milling/milling", "face-stock"}, {"milling/milling", "slope-edge"},
+        {"mould/mould", "rough-offsets"}, {"mould/mould", "finish-cusp-offsets"}, {"mould/mould", "plunge-rough"},
+        {"shaft/shaft", "rough"},       {"shaft/shaft", "thread"},        {"shaft/shaft", "part-off"}};
+    for (const auto& [document, machining] : machinings) {
+        const std::string path = Kavri::Testing::SourcePath(std::string("examples/") + document + ".kcam.json").string();
+        const std::string command = "cd '" + folder.string() + "' && '" + (BinFolder() / "kavricam").string() + "' form '" +
+                                    path + "' --machining " + machining + " --dump form.json >out.txt 2>err.txt";
+        ASSERT_EQ(std::system(command.c_str()), 0) << machining << "\n" << ReadFile(folder / "err.txt");
+        const json dump = json::parse(ReadFile(folder / "form.json"));
+        std::vector<std::string> missing;
+        for (const char* part : {"external", "pages", "secondaryExternal"})
+            NumericInputsWithoutTheirUnit(dump["form"][part], dump["parameters"], missing);
+        EXPECT_TRUE(missing.empty()) << machining << ": " << testing::PrintToString(missing);
+    }
+    fs::remove_all(folder);
 }
 
 }  // namespace

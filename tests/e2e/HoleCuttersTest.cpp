@@ -7,7 +7,9 @@
 
 #include "PathChecker.h"
 #include "PathCheckerHoles.h"
+#include "ExampleCopy.h"
 #include "TestData.h"
+#include "TestFiles.h"
 
 #include "kavri/host/CamObjects.h"
 #include "kavri/host/DocumentLoader.h"
@@ -31,22 +33,12 @@ using namespace Kavri::Testing;
 
 namespace {
 
-fs::path BinFolder() { return fs::read_symlink("/proc/self/exe").parent_path(); }
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using Kavri::Testing::BinFolder;
+using Kavri::Testing::ReadFile;
 
 nlohmann::json Plate() { return nlohmann::json::parse(ReadFile(SourcePath("examples/plate/plate.kcam.json"))); }
 
-nlohmann::json& MachiningOf(nlohmann::json& doc, const std::string& id) {
-    for (auto& m : doc["machinings"])
-        if (m["id"] == id) return m;
-    throw std::runtime_error("no machining " + id);
-}
+using Kavri::Testing::MachiningOf;
 
 // A scratch folder with a job document and the plate's solid, where kavricam
 // runs with the build's plug-ins.
@@ -69,7 +61,7 @@ public:
                                     "' 2>&1";
         const int status = std::system(command.c_str());
         *out = ReadFile(outFile);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return Kavri::Testing::ExitCode(status);
     }
     StageList Generate(const std::string& machining) const {
         std::string out;

@@ -6,6 +6,7 @@
 #include "PathChecker.h"
 #include "PathCheckerHoles.h"
 #include "TestData.h"
+#include "TestFiles.h"
 
 #include "kavri/host/CamObjects.h"
 #include "kavri/host/DocumentLoader.h"
@@ -34,12 +35,7 @@ constexpr const char* kHolePoint = "hole-4";
 // The wall of the plate's through hole at (10, 10), 8 mm across, from Z 20 down to 0.
 constexpr const char* kHoleWall = "plate:face:6";
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using Kavri::Testing::ReadFile;
 
 int RunKavricam(const fs::path& folder, const std::string& arguments, std::string* out) {
     const fs::path bin = fs::read_symlink("/proc/self/exe").parent_path();
@@ -48,7 +44,7 @@ int RunKavricam(const fs::path& folder, const std::string& arguments, std::strin
                                 "' 2>&1";
     const int status = std::system(command.c_str());
     *out = ReadFile(folder / "stdout");
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return Kavri::Testing::ExitCode(status);
 }
 
 // A copy of the plate job in a folder of its own, with an out folder.

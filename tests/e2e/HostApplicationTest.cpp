@@ -3,6 +3,7 @@
 
 #include "engine/framework/StrategyTable.h"
 #include "TestData.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -17,29 +18,17 @@
 namespace fs = std::filesystem;
 
 namespace {
-fs::path BinFolder() { return fs::read_symlink("/proc/self/exe").parent_path(); }
-
-struct Outcome {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using Kavri::Testing::BinFolder;
+using Kavri::Testing::ReadFile;
+using Kavri::Testing::Lines;
+using Kavri::Testing::Outcome;
+using Kavri::Testing::RunCommand;
 
 // Runs `program` with one argument, capturing both streams.
 Outcome RunProgram(const fs::path& program, const std::string& argument) {
     fs::path scratch = fs::temp_directory_path() / ("kavricam-e2e-" + std::to_string(::getpid()));
     fs::create_directories(scratch);
-    std::string command = "'" + program.string() + "' " + argument + " >'" + (scratch / "out").string() + "' 2>'" +
-                          (scratch / "err").string() + "'";
-    int status = std::system(command.c_str());
-    Outcome run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(scratch / "out"), ReadFile(scratch / "err")};
+    const Outcome run = RunCommand("'" + program.string() + "' " + argument, scratch / "out", scratch / "err");
     fs::remove_all(scratch);
     return run;
 }
@@ -48,10 +37,9 @@ Outcome RunProgram(const fs::path& program, const std::string& argument) {
 // (and so the diagnostic log) in `temp`, within 60 seconds.
 Outcome RunInfo(const fs::path& program, const fs::path& document, const fs::path& temp) {
     const fs::path out = temp / "info.out", err = temp / "info.err";
-    const std::string command = "TMPDIR='" + temp.string() + "' timeout 60 '" + program.string() + "' info '" +
-                                document.string() + "' >'" + out.string() + "' 2>'" + err.string() + "'";
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
+    const std::string command =
+        "TMPDIR='" + temp.string() + "' timeout 60 '" + program.string() + "' info '" + document.string() + "'";
+    return RunCommand(command, out, err);
 }
 
 // The tab-separated fields of a line.
@@ -66,13 +54,6 @@ std::vector<std::string> Fields(const std::string& line) {
 
 bool IsNumber(const std::string& text) {
     return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
 }
 
 // A folder with kavricam and the libraries beside it, but with `plugin`

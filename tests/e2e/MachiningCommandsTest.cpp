@@ -4,6 +4,7 @@
 
 #include "PathChecker.h"
 #include "TestData.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -17,20 +18,10 @@
 namespace fs = std::filesystem;
 
 namespace {
-fs::path BinFolder() { return fs::read_symlink("/proc/self/exe").parent_path(); }
-
-struct Outcome {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using Kavri::Testing::BinFolder;
+using Kavri::Testing::ReadFile;
+using Kavri::Testing::Outcome;
+using Kavri::Testing::RunCommand;
 
 // A scratch folder with a job for the test plug-in: a part 18 mm high in a
 // 22 mm stock, a square profile on the stock's top, and machinings by name.
@@ -64,9 +55,8 @@ public:
         const std::string command = "cd '" + folder_.string() + "' && KAVRICAM_PLUGINS='" +
                                     (BinFolder() / "libKavriCAM.TestPlugin.so").string() + "' TMPDIR='" +
                                     folder_.string() + "' timeout 120 '" + (BinFolder() / "kavricam").string() +
-                                    "' " + arguments + " >'" + out.string() + "' 2>'" + err.string() + "'";
-        const int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
+                                    "' " + arguments;
+        return RunCommand(command, out, err);
     }
 
 private:
@@ -148,6 +138,59 @@ TEST(MachiningCommands, ValidateGivesEachMessageWithItsLevelAndHonoursTheUsageRu
               "unused\tok\n"
               "used\terror\tThe lead-in length must be more than 0 mm.\tLeadInLength = 0 mm\n");
     EXPECT_EQ(job.Run("validate job.kcam.json --machining deep").exitCode, 0);
+}
+
+// The lead-in and the lead-out are groups of one type: a wrong lead-out is
+// named as the lead-out, with its own value, while the lead-in is fine.
+TEST(MachiningCommands, ValidateNamesTheGroupWhereTheFailingValueIs) {
+    const Job job(Machining("fine", ""));
+    fs::copy_file(Kavri::Testing::SourcePath("examples/plate/plate.step"), job.Folder() / "plate.step");
+    std::string plate = ReadFile(Kavri::Testing::SourcePath("examples/plate/plate.kcam.json"));
+    const std::string rough = R"("Strategy/StrategyType": "Rough", )";
+    ASSERT_NE(plate.find(rough), std::string::npos);
+    plate.replace(plate.find(rough), rough.size(),
+                  rough + R"("AuxiliaryTransformations/LeadInOut/LeadOut/ArcDiameterAsToolPercent": 0, )");
+    std::ofstream(job.Folder() / "plate.kcam.json") << plate;
+    const Outcome run = job.Run("validate plate.kcam.json --machining pocket");
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.out.find("\tAuxiliaryTransformations/LeadInOut/LeadOut/ArcDiameterAsToolPercent = 0\n"), std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find("LeadInOut/LeadIn/"), std::string::npos) << run.out;
+}
+
+// A wrong lead-in, lead-out or link value is told in words, each parameter by
+// its name from the catalogue, never by its key.
+TEST(MachiningCommands, ValidateTellsWrongLeadsAndLinksInWords) {
+    const Job job(Machining("fine", ""));
+    fs::copy_file(Kavri::Testing::SourcePath("examples/plate/plate.step"), job.Folder() / "plate.step");
+    const std::string plate = ReadFile(Kavri::Testing::SourcePath("examples/plate/plate.kcam.json"));
+    const std::string rough = R"("Strategy/StrategyType": "Rough", )";
+    ASSERT_NE(plate.find(rough), std::string::npos);
+    struct Case {
+        const char* parameter;
+        const char* value;
+        const char* message;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"LeadInOut/LeadOut/ArcDiameterAsToolPercent", "0", "Arc diameter, % of the tool diameter > 0"},
+             {"LeadInOut/AxialLeadIn/LeadInAngle", "100", "Lead-in angle \u2264 90 \u00b0"},
+             {"LeadInOut/AxialLeadIn/MinCuttingWidth", "0", "Least cutting width > 0"},
+             {"LeadInOut/PeripheralLeadIn/ArcRadius", "-5", "Arc radius > 0"},
+             {"LeadInOut/PeripheralLeadIn/LinearExtension", "0", "Straight extension > 0 mm"},
+             {"LinksParameters/GapSize", "-5", "Gap > 0 mm"},
+         }) {
+        SCOPED_TRACE(c.parameter);
+        std::string wrong = plate;
+        wrong.replace(wrong.find(rough), rough.size(),
+                      rough + "\"AuxiliaryTransformations/" + c.parameter + "\": " + c.value + ", ");
+        std::ofstream(job.Folder() / "plate.kcam.json") << wrong;
+        const Outcome run = job.Run("validate plate.kcam.json --machining pocket");
+        EXPECT_EQ(run.exitCode, 1) << run.err;
+        EXPECT_NE(run.out.find(std::string("pocket\terror\t") + c.message + "\tAuxiliaryTransformations/" + c.parameter + " = "),
+                  std::string::npos)
+            << run.out;
+        EXPECT_EQ(run.out.find("KavriCAM:"), std::string::npos) << run.out;
+    }
 }
 
 TEST(MachiningCommands, DefaultsTellEachValuesSourceAndUse) {

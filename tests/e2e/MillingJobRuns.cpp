@@ -1,6 +1,7 @@
 #include "MillingJobRuns.h"
 
 #include "TestData.h"
+#include "TestFiles.h"
 
 #include "kavri/host/CamObjects.h"
 #include "kavri/host/DocumentLoader.h"
@@ -17,18 +18,6 @@
 namespace fs = std::filesystem;
 
 namespace Kavri::Testing {
-namespace {
-
-fs::path BinFolder() { return fs::read_symlink("/proc/self/exe").parent_path(); }
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-}  // namespace
 
 MillingJob::MillingJob(const std::string& name)
     : folder_(fs::temp_directory_path() / ("kavricam-e2e-" + name + "-" + std::to_string(::getpid()))) {

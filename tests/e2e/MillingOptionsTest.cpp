@@ -11,7 +11,9 @@
 #include "MouldJobRuns.h"
 #include "PathChecker.h"
 #include "PathChecker2D.h"
+#include "ExampleCopy.h"
 #include "TestData.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -31,18 +33,9 @@ using namespace Kavri::Testing;
 
 namespace {
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using Kavri::Testing::ReadFile;
 
-nlohmann::json& MachiningOf(nlohmann::json& document, const std::string& id) {
-    for (auto& m : document["machinings"])
-        if (m["id"] == id) return m;
-    throw std::runtime_error("no machining " + id);
-}
+using Kavri::Testing::MachiningOf;
 
 // Sections of a host section type: 4 working, 6 retract.
 int Sections(const StageList& stages, int type) {
@@ -226,10 +219,10 @@ TEST(MillingOptions, UvCurvesAreRefusedAlikeByValidateAndGenerate) {
     MouldJob job("options-uv");
     const auto run = [&](const std::string& command) {
         const std::string line = "cd '" + job.Folder().string() + "' && TMPDIR='" + job.Folder().string() + "' timeout 300 '" +
-                                 (fs::read_symlink("/proc/self/exe").parent_path() / "kavricam").string() + "' " +
+                                 (Kavri::Testing::BinFolder() / "kavricam").string() + "' " +
                                  command + " >'" + (job.Folder() / "stdout").string() + "' 2>&1";
         const int status = std::system(line.c_str());
-        return std::pair{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(job.Folder() / "stdout")};
+        return std::pair{Kavri::Testing::ExitCode(status), ReadFile(job.Folder() / "stdout")};
     };
     const auto [validated, says] = run("validate mould.kcam.json --machining finish-cusp-uv");
     const auto [generated, err] = run("generate mould.kcam.json --machining finish-cusp-uv --out out");

@@ -1,6 +1,7 @@
 #include "MouldJobRuns.h"
 
 #include "TestData.h"
+#include "TestFiles.h"
 
 #include "kavri/host/CamObjects.h"
 #include "kavri/host/DocumentLoader.h"
@@ -15,19 +16,6 @@
 namespace fs = std::filesystem;
 
 namespace Kavri::Testing {
-
-namespace {
-
-fs::path BinFolder() { return fs::read_symlink("/proc/self/exe").parent_path(); }
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-}  // namespace
 
 MouldJob::MouldJob(const std::string& name)
     : folder_(fs::temp_directory_path() / ("kavricam-e2e-" + name + "-" + std::to_string(::getpid()))) {
@@ -46,7 +34,7 @@ int MouldJob::Generate(const std::string& machining, std::string& err) const {
                                 machining + " --out out >/dev/null 2>'" + errFile.string() + "'";
     const int status = std::system(command.c_str());
     err = ReadFile(errFile);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return Kavri::Testing::ExitCode(status);
 }
 
 int MouldJob::Run(const std::string& arguments, std::string& out, std::string& err) const {
@@ -57,7 +45,7 @@ int MouldJob::Run(const std::string& arguments, std::string& out, std::string& e
     const int status = std::system(command.c_str());
     out = ReadFile(outFile);
     err = ReadFile(errFile);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return Kavri::Testing::ExitCode(status);
 }
 
 MouldScene::MouldScene() {

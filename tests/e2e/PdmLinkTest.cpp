@@ -5,6 +5,7 @@
 // nothing and open at most the rebuilt link.
 
 #include "TestData.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -23,23 +24,13 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
-fs::path BinFolder() { return fs::read_symlink("/proc/self/exe").parent_path(); }
+using Kavri::Testing::BinFolder;
+using Kavri::Testing::ReadFile;
+using Kavri::Testing::Outcome;
+using Kavri::Testing::RunCommand;
 
 const std::string kProjects = "a1b2c3d4-0003-4a00-8000-000000000001";
 const std::string kJobs = "e0000000-0000-4000-8000-000000000038";
-
-struct Outcome {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::string DragText(const std::vector<std::string>& objects) {
     std::string text = "<Drag><Objects>";
@@ -82,9 +73,8 @@ protected:
 
     Outcome Run(const std::string& arguments, const std::string& environment = "") const {
         const std::string command = "cd '" + folder_.string() + "' && " + environment + " KAVRICAM_PLUGINS= '" +
-                                    (BinFolder() / "kavricam").string() + "' " + arguments + " >out.txt 2>err.txt";
-        const int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(folder_ / "out.txt"), ReadFile(folder_ / "err.txt")};
+                                    (BinFolder() / "kavricam").string() + "' " + arguments;
+        return RunCommand(command, folder_ / "out.txt", folder_ / "err.txt");
     }
     void Write(const std::string& name, const std::string& text) const { std::ofstream(folder_ / name) << text; }
     json Json(const std::string& name) const { return json::parse(ReadFile(folder_ / name)); }

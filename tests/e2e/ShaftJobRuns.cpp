@@ -6,6 +6,7 @@
 #include "PathChecker.h"
 #include "PathCheckerTurning.h"
 #include "TestData.h"
+#include "TestFiles.h"
 #include "kavri/kernel/mwGeoLib.h"
 
 #include <gtest/gtest.h>
@@ -36,15 +37,6 @@ namespace {
 std::string ScratchPrefix() { return std::string("kavricam-e2e-") + program_invocation_short_name + "-"; }
 
 }  // namespace
-
-fs::path BinFolder() { return fs::read_symlink("/proc/self/exe").parent_path(); }
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The insert of the turning tool in a kernel file, in its contour frame (arcs
 // as chords), with the reference point the path carries and the tilt that
@@ -198,7 +190,7 @@ std::pair<int, std::string> Kavricam(const nlohmann::json& job, const std::strin
     const int status = std::system(command.c_str());
     const std::string out = ReadFile(folder / "stdout");
     fs::remove_all(folder);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+    return {Kavri::Testing::ExitCode(status), out};
 }
 
 void ExpectPasses(const std::string& machining, TurningCheckOptions o, Variant variant, bool kernelTool,

@@ -4,6 +4,7 @@
 
 #include "PathChecker.h"
 #include "PathCheckerTurning.h"
+#include "TestFiles.h"
 
 #include <nlohmann/json.hpp>
 
@@ -22,8 +23,6 @@ struct Run {
     std::optional<TurningInsert> insert;  // from the kernel's input, when asked
 };
 
-std::filesystem::path BinFolder();
-std::string ReadFile(const std::filesystem::path& path);
 // The insert of the turning tool in a kernel file `dev write-bin` wrote.
 std::optional<TurningInsert> InsertOfKernelFile(const std::string& file);
 // The path's feed and rapid points in the frame.

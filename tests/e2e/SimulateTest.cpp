@@ -3,6 +3,7 @@
 // remove, and the crash's notches by the stages they are reported at.
 
 #include "TestData.h"
+#include "TestFiles.h"
 
 #include "kavri/geometry/Solids.h"
 #include "kavri/pk/pk.h"
@@ -30,14 +31,8 @@ using Kavri::Testing::SourcePath;
 
 namespace {
 
-fs::path BinFolder() { return fs::read_symlink("/proc/self/exe").parent_path(); }
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using Kavri::Testing::BinFolder;
+using Kavri::Testing::ReadFile;
 
 // A copy of examples/sim in a scratch folder, removed afterwards.
 class SimFolder {
@@ -63,7 +58,7 @@ public:
                                     (folder_ / "stdout").string() + "' 2>'" + (folder_ / "stderr").string() + "'";
         const int status = std::system(command.c_str());
         Result r;
-        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.code = Kavri::Testing::ExitCode(status);
         r.out = ReadFile(folder_ / "stdout");
         r.err = ReadFile(folder_ / "stderr");
         return r;
@@ -99,6 +94,20 @@ struct Stl {
             if (back == edges.end() || back->second != n) return false;
         }
         return !triangles.empty();
+    }
+    // How far the section at height z reaches from the vertical axis through
+    // (x, y): where the triangles' edges cross that height.
+    double Reach(double z, double x, double y) const {
+        double reach = 0;
+        for (const auto& t : triangles)
+            for (int i = 0; i < 3; ++i) {
+                const P3& a = t[i];
+                const P3& b = t[(i + 1) % 3];
+                if ((a[2] - z) * (b[2] - z) > 0 || a[2] == b[2]) continue;
+                const double s = (z - a[2]) / (double(b[2]) - a[2]);
+                reach = std::max(reach, std::hypot(a[0] + s * (b[0] - a[0]) - x, a[1] + s * (b[1] - a[1]) - y));
+            }
+        return reach;
     }
 };
 
@@ -287,15 +296,9 @@ TEST(Simulate, TurningPassLeavesItsRadius) {
     ASSERT_EQ(r.code, 0) << r.err;
     const Stl stl = ReadStl(sim.Path() / "bar.stl");
     ASSERT_TRUE(stl.IsClosed());
-    double turned = 0, untouched = 0;
-    for (const auto& t : stl.triangles)
-        for (const P3& p : t) {
-            const double radius = std::hypot(p[0] - 200.0, p[1] - 35.0);
-            if (p[2] > 25.0 && p[2] < 55.0) turned = std::max(turned, radius);
-            if (p[2] < 18.0) untouched = std::max(untouched, radius);
-        }
-    EXPECT_NEAR(turned, 18.0, kCell);
-    EXPECT_NEAR(untouched, 20.0, kCell);
+    // The pass turns the bar (z 0 to 60) from its end to 40 mm in.
+    EXPECT_NEAR(stl.Reach(40.0, 200.0, 35.0), 18.0, kCell);
+    EXPECT_NEAR(stl.Reach(9.0, 200.0, 35.0), 20.0, kCell);
 }
 
 TEST(Simulate, SavedDocumentHoldsTheResultBody) {
@@ -466,7 +469,7 @@ void ExpectStockHoldsThePart(const ExampleJob& job) {
                                     "' " + args + " >'" + (folder / "stdout").string() + "' 2>'" +
                                     (folder / "stderr").string() + "'";
         const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return Kavri::Testing::ExitCode(status);
     };
     const Triangles part = PartMesh(folder / job.part);
     const std::vector<V3> inside = PointsInside(part, 2.5, job.allowance + kCell + 0.05);

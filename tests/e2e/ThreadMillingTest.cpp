@@ -6,6 +6,7 @@
 #include "PathChecker.h"
 #include "PathCheckerHoles.h"
 #include "TestData.h"
+#include "TestFiles.h"
 
 #include "kavri/host/CamObjects.h"
 #include "kavri/host/DocumentLoader.h"
@@ -28,14 +29,8 @@ using namespace Kavri::Testing;
 
 namespace {
 
-fs::path BinFolder() { return fs::read_symlink("/proc/self/exe").parent_path(); }
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using Kavri::Testing::BinFolder;
+using Kavri::Testing::ReadFile;
 
 // A scratch folder with a job document (and the plate's solid) where
 // kavricam runs with the build's plug-ins.
@@ -59,7 +54,7 @@ public:
                                     machining + " --out out >/dev/null 2>'" + errFile.string() + "'";
         const int status = std::system(command.c_str());
         *err = ReadFile(errFile);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return Kavri::Testing::ExitCode(status);
     }
 
 private:

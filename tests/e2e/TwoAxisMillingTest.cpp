@@ -9,6 +9,7 @@
 #include "PathCheckerEngagement.h"
 #include "PathCheckerFeeds.h"
 #include "TestData.h"
+#include "TestFiles.h"
 
 #include "kavri/host/CamObjects.h"
 #include "kavri/host/DocumentLoader.h"
@@ -32,20 +33,10 @@ using namespace Kavri::Testing;
 
 namespace {
 
-fs::path BinFolder() { return fs::read_symlink("/proc/self/exe").parent_path(); }
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-struct Outcome {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
+using Kavri::Testing::BinFolder;
+using Kavri::Testing::ReadFile;
+using Kavri::Testing::Outcome;
+using Kavri::Testing::RunCommand;
 
 // A scratch folder holding the milling job (or a variant of it) beside its
 // solid; kavricam runs there with the plug-ins of the build.
@@ -66,10 +57,8 @@ public:
         std::ofstream(folder_ / "milling.kcam.json") << document_.dump(1);
         const fs::path out = folder_ / "stdout", err = folder_ / "stderr";
         const std::string command = "cd '" + folder_.string() + "' && TMPDIR='" + folder_.string() + "' timeout 300 '" +
-                                    (BinFolder() / "kavricam").string() + "' " + arguments + " >'" + out.string() +
-                                    "' 2>'" + err.string() + "'";
-        const int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
+                                    (BinFolder() / "kavricam").string() + "' " + arguments;
+        return RunCommand(command, out, err);
     }
 
 private:

@@ -66,15 +66,6 @@ std::vector<Model::ReferenceObjectPtr> ChildrenOf(const Model::ReferenceObjectPt
     return loader->Objects();
 }
 
-std::vector<Model::ReferenceObjectPtr> ObjectsOfClass(const ConnectedStore& store, const std::wstring& cls) {
-    const auto loader = store.Reference(Cat::Projects)->CreateLoader(nullptr, nullptr);
-    loader->Load();
-    std::vector<Model::ReferenceObjectPtr> found;
-    for (const auto& object : *loader)
-        if (object->Class()->Guid() == G(cls)) found.push_back(object);
-    return found;
-}
-
 std::vector<std::wstring> NamesOf(const std::vector<Model::ReferenceObjectPtr>& objects) {
     std::vector<std::wstring> names;
     for (const auto& object : objects) names.push_back(TextOf(object, Cat::ProjectName));
@@ -160,7 +151,7 @@ TEST(ShopExchange, AddToWritesTheProjectWithItsToolsOncePerParentKind) {
         EXPECT_EQ(NamesOf(ChildrenOf(Named(level, L"Milling"))),
                   (std::vector<std::wstring>{L"Rough the pocket", L"Finish the outline"}));
 
-        const auto cutters = ObjectsOfClass(shop.store, Cat::Cutter);
+        const auto cutters = shop.store.OfClass(Cat::Cutter);
         ASSERT_EQ(cutters.size(), c.cutters) << c.hierarchy;
         const auto mill = Named(cutters, L"End mill 10");
         ASSERT_NE(mill, nullptr);
@@ -191,7 +182,7 @@ TEST(ShopExchange, ASharedToolWhoseSecondLinkIsRefusedIsWrittenAnew) {
             store.connection.AddFault(Model::PdmOperation::Commit, commit, Model::FaultAction::Refuse);
         });
         if (!shop.written || !ConnectedStore::Messages().empty()) continue;
-        const auto cutters = ObjectsOfClass(shop.store, Cat::Cutter);
+        const auto cutters = shop.store.OfClass(Cat::Cutter);
         if (cutters.size() == 2) break;   // the run has fewer commits: the fault never fired
         EXPECT_EQ(cutters.size(), 3u) << commit;
         EXPECT_EQ(NamesOf(cutters), (std::vector<std::wstring>{L"Drill 8", L"End mill 10", L"End mill 10"})) << commit;
@@ -328,7 +319,7 @@ TEST(ShopExchange, UpdateFromFollowsTheStoreAndLeavesNothingToCompare) {
     ASSERT_TRUE(IntegrationManager::MakeData(adding));
     const CamObjectRef project = adding.GetCamObject();
 
-    const auto mill = Named(ObjectsOfClass(shop.store, Cat::Cutter), L"End mill 10");
+    const auto mill = Named(shop.store.OfClass(Cat::Cutter), L"End mill 10");
     mill->BeginChanges();
     ASSERT_TRUE(mill->ParameterValues().TrySetValue(G(Cat::CutterDiameter), 12.0));
     ASSERT_TRUE(mill->ApplyChanges());

@@ -63,14 +63,7 @@ struct ShopStore {
     std::vector<std::wstring> Opened() const { return GetRecordingShellOpener().GetRecord(); }
 
     // The objects of the projects reference of that class.
-    std::vector<Model::ReferenceObjectPtr> OfClass(const std::wstring& cls) const {
-        const auto loader = store.Reference(Cat::Projects)->CreateLoader(nullptr, nullptr);
-        loader->Load();
-        std::vector<Model::ReferenceObjectPtr> found;
-        for (const auto& object : *loader)
-            if (object->Class()->Guid() == G(cls)) found.push_back(object);
-        return found;
-    }
+    std::vector<Model::ReferenceObjectPtr> OfClass(const std::wstring& cls) const { return store.OfClass(cls); }
 
     // A document made from the store's project: each of its objects is linked.
     std::unique_ptr<CKvw32Doc> LinkedDocument() const {

@@ -6,6 +6,7 @@
 // message boxes the link showed.
 
 #include "TestData.h"
+#include "TestFiles.h"
 
 #include "pdmlink/rules/IntegrationManager.h"
 #include "pdmlink/rules/PdmBuilder.h"
@@ -109,12 +110,7 @@ inline const std::wstring OtherAppRules = L"f0000000-0000-4000-8000-000000000006
 inline const std::wstring AppCode = L"KAVRI CAM";
 }  // namespace Cat
 
-inline std::string CatalogueText() {
-    std::ifstream file(SourcePath("examples/pdm/catalogue.pdm.json"), std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+inline std::string CatalogueText() { return Kavri::Testing::ReadFile(SourcePath("examples/pdm/catalogue.pdm.json")); }
 
 inline Model::Guid G(const std::wstring& text) { return Model::Guid::Parse(text); }
 
@@ -147,6 +143,15 @@ public:
         return nullptr;
     }
     std::string Describe() const { return Model::DescribeStore(connection, true); }
+    // The objects of the projects reference of that class.
+    std::vector<Model::ReferenceObjectPtr> OfClass(const std::wstring& cls) const {
+        const auto loader = Reference(Cat::Projects)->CreateLoader(nullptr, nullptr);
+        loader->Load();
+        std::vector<Model::ReferenceObjectPtr> found;
+        for (const auto& object : *loader)
+            if (object->Class()->Guid() == G(cls)) found.push_back(object);
+        return found;
+    }
 
     // Texts of the message boxes shown since the store was made.
     static std::vector<std::wstring> Messages() {

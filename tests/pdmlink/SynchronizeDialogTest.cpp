@@ -47,6 +47,30 @@ int RowNamed(const kvpf::SimpleListControl& list, const wchar_t* name) {
     return -1;
 }
 
+MachiningGroup* GroupNamed(CKvw32Doc& doc, const wchar_t* name) {
+    for (MachiningGroup* group : doc.GetObjectsOf<MachiningGroup>())
+        if (group->GetName() == CString(name)) return group;
+    return nullptr;
+}
+
+// The shop's linked document with a machining group "Local" of its own (no
+// link), shown in the dialog.
+struct LocalGroupShown {
+    LocalGroupShown() : doc(fixture.LinkedDocument()) {
+        CKVObject* project = doc->GetObjectsOf<MachiningProject>().at(0);
+        local = CamObjectManager::MakeCamObject(doc.get(), L"MachiningGroup", CamObjectRef(project));
+        CamObjectManager(local).SetValue(L"Name", StringValue(L"Local"));
+        dialog = std::make_unique<Dialog>(doc.get());
+        row = RowNamed(*dialog->GetList(), L"Local");
+    }
+
+    ShopStore fixture;
+    std::unique_ptr<CKvw32Doc> doc;
+    CamObjectRef local;
+    std::unique_ptr<Dialog> dialog;
+    int row = -1;
+};
+
 int Depth(const kvpf::SimpleListControl& list, int row) {
     int depth = 0;
     for (int parent = list.GetParentRow(row); parent >= 0; parent = list.GetParentRow(parent)) ++depth;
@@ -107,9 +131,7 @@ TEST(SynchronizeDialog, AnEmptyDocumentShowsTheFoldersOnly) {
 TEST(SynchronizeDialog, StatusesUpdateAllAndAcceptWriteTheStoreValues) {
     ShopStore fixture;
     const auto doc = fixture.LinkedDocument();
-    MachiningGroup* holes = nullptr;
-    for (MachiningGroup* group : doc->GetObjectsOf<MachiningGroup>())
-        if (group->GetName() == CString(L"Holes")) holes = group;
+    MachiningGroup* holes = GroupNamed(*doc, L"Holes");
     ASSERT_NE(holes, nullptr);
     CamObjectManager(CamObjectRef(holes)).SetValue(L"Name", StringValue(L"Bores"));
 
@@ -141,9 +163,7 @@ TEST(SynchronizeDialog, StatusesUpdateAllAndAcceptWriteTheStoreValues) {
 TEST(SynchronizeDialog, RemovingALinkTakesEffectOnAccept) {
     ShopStore fixture;
     const auto doc = fixture.LinkedDocument();
-    MachiningGroup* milling = nullptr;
-    for (MachiningGroup* group : doc->GetObjectsOf<MachiningGroup>())
-        if (group->GetName() == CString(L"Milling")) milling = group;
+    MachiningGroup* milling = GroupNamed(*doc, L"Milling");
     ASSERT_NE(milling, nullptr);
     const CamObjectRef ref(milling);
     ASSERT_FALSE(CamObjectManager::GetUri(ref).empty());
@@ -166,9 +186,7 @@ TEST(SynchronizeDialog, RemovingALinkTakesEffectOnAccept) {
 TEST(SynchronizeDialog, AcceptSkipsRowsWithoutAProductDataValue) {
     ShopStore fixture;
     const auto doc = fixture.LinkedDocument();
-    MachiningGroup* milling = nullptr;
-    for (MachiningGroup* group : doc->GetObjectsOf<MachiningGroup>())
-        if (group->GetName() == CString(L"Milling")) milling = group;
+    MachiningGroup* milling = GroupNamed(*doc, L"Milling");
     ASSERT_NE(milling, nullptr);
     const CamObjectRef ref(milling);
     const auto ids = GetObjectIdFromUri(CamObjectManager::GetUri(ref));
@@ -192,52 +210,40 @@ TEST(SynchronizeDialog, AcceptSkipsRowsWithoutAProductDataValue) {
 }
 
 TEST(SynchronizeDialog, FindLinksAnUnlinkedObjectToTheChosenObject) {
-    ShopStore fixture;
-    ASSERT_TRUE(fixture.written);
-    const auto doc = fixture.LinkedDocument();
-    CKVObject* project = doc->GetObjectsOf<MachiningProject>().at(0);
-    const CamObjectRef local = CamObjectManager::MakeCamObject(doc.get(), L"MachiningGroup", CamObjectRef(project));
-    CamObjectManager(local).SetValue(L"Name", StringValue(L"Local"));
-
-    Dialog dialog(doc.get());
+    LocalGroupShown shown;
+    ASSERT_TRUE(shown.fixture.written);
+    Dialog& dialog = *shown.dialog;
     kvpf::SimpleListControl& list = *dialog.GetList();
-    const int row = RowNamed(list, L"Local");
-    ASSERT_GE(row, 0);
-    EXPECT_EQ(list.GetCellCheck(row, Dialog::StatusColumn), CheckState::Unchecked);
-    list.UserSelectRow(row);
+    ASSERT_GE(shown.row, 0);
+    EXPECT_EQ(list.GetCellCheck(shown.row, Dialog::StatusColumn), CheckState::Unchecked);
+    list.UserSelectRow(shown.row);
     kvpf::ButtonControl& find = ButtonOf(dialog, "FindLink");
     find.UserClick();
     ASSERT_TRUE(find.GetMenu());
     ASSERT_FALSE(find.GetMenu()->IsEmpty());
-    const auto groups = fixture.OfClass(Cat::Group);
+    const auto groups = shown.fixture.OfClass(Cat::Group);
     ASSERT_FALSE(groups.empty());
     KVPDMWorkMix::Instance().SetPickerScript({groups.front()->Guid().ToString()});
     find.UserChooseMenuItem(find.GetMenu()->GetItems().front().id);
     EXPECT_EQ(list.GetCellCheck(RowNamed(list, L"Local"), Dialog::StatusColumn), CheckState::Checked);
     dialog.GetAcceptButton()->UserClick();
-    EXPECT_TRUE(GetObjectIdFromUri(CamObjectManager::GetUri(local)).has_value());
+    EXPECT_TRUE(GetObjectIdFromUri(CamObjectManager::GetUri(shown.local)).has_value());
 }
 
 // Find searches with the ticked parameters: a ticked name that no group of
 // the store has finds nothing; unticked, the first group is found and linked.
 TEST(SynchronizeDialog, FindSearchesByTheTickedParameters) {
-    ShopStore fixture;
-    ASSERT_TRUE(fixture.written);
-    const auto doc = fixture.LinkedDocument();
-    CKVObject* project = doc->GetObjectsOf<MachiningProject>().at(0);
-    const CamObjectRef local = CamObjectManager::MakeCamObject(doc.get(), L"MachiningGroup", CamObjectRef(project));
-    CamObjectManager(local).SetValue(L"Name", StringValue(L"Local"));
-
-    Dialog dialog(doc.get());
+    LocalGroupShown shown;
+    ASSERT_TRUE(shown.fixture.written);
+    Dialog& dialog = *shown.dialog;
     kvpf::SimpleListControl& list = *dialog.GetList();
-    const int row = RowNamed(list, L"Local");
-    ASSERT_GE(row, 0);
+    ASSERT_GE(shown.row, 0);
     int nameRow = -1;
-    for (int r = row + 1; r < list.GetRowCount() && list.GetParentRow(r) == row; ++r)
+    for (int r = shown.row + 1; r < list.GetRowCount() && list.GetParentRow(r) == shown.row; ++r)
         if (list.GetCellText(r, Dialog::ValueColumn) == CString(L"Local")) nameRow = r;
     ASSERT_GE(nameRow, 0);
     list.UserEditCell(nameRow, Dialog::FilterColumn, CString(L"on"));
-    list.UserSelectRow(row);
+    list.UserSelectRow(shown.row);
 
     kvpf::ButtonControl& find = ButtonOf(dialog, "FindLink");
     find.UserClick();

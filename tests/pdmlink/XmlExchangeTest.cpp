@@ -1,3 +1,5 @@
+#include "TestFiles.h"
+
 #include "ManagerFixture.h"
 #include "RulesFixture.h"
 
@@ -20,12 +22,7 @@ namespace {
 
 const char* const kGolden = "tests/pdmlink/data/shop-project.xml";
 
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using Kavri::Testing::ReadFile;
 
 // The shop's project described with its subtree, one machining renamed with
 // the characters XML escapes.

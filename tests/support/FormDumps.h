@@ -3,6 +3,8 @@
 // of a dump a golden file keeps (a control's identity, a page's tree, its
 // named controls as rows).
 
+#include "TestFiles.h"
+
 #include <nlohmann/json.hpp>
 
 #include <sys/wait.h>
@@ -14,13 +16,6 @@
 #include <string>
 
 namespace Kavri::Testing {
-
-inline std::string ReadWholeFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // A control's own identity: kind, name, whether shown and enabled, its texts.
 inline nlohmann::json ControlIdentity(const nlohmann::json& control) {
@@ -74,11 +69,44 @@ inline bool RunFormCommand(const std::string& kavricam, const std::string& docum
     const int status = std::system(command.c_str());
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !std::filesystem::exists(png) ||
         std::filesystem::file_size(png) == 0) {
-        errors = ReadWholeFile(err);
+        errors = ReadFile(err);
         return false;
     }
-    dump = nlohmann::json::parse(ReadWholeFile(file));
+    dump = nlohmann::json::parse(ReadFile(file));
     return true;
+}
+
+// The containers a strategy form assembles itself: the auxiliary page named
+// `auxiliary`, its groups, the tab control and the expanders. The pages inside
+// them belong to their own tabs and are outlined by kind and name only.
+inline nlohmann::json FormOutline(const nlohmann::json& control, const std::string& auxiliary,
+                                  const std::string& parent = "") {
+    const std::string kind = control.value("kind", "");
+    const std::string name = control.value("name", "");
+    nlohmann::json out{{"kind", kind}, {"name", name}};
+    if (control.contains("visible")) out["visible"] = control["visible"];
+    const bool assembled =
+        name == auxiliary || kind == "Tab" || kind == "Expander" || (kind == "Group" && parent == auxiliary);
+    if (assembled && control.contains("children")) {
+        out["children"] = nlohmann::json::array();
+        for (const nlohmann::json& child : control["children"])
+            out["children"].push_back(FormOutline(child, auxiliary, name));
+    }
+    return out;
+}
+
+// Captions and hints of bound controls come from the parameter catalogues,
+// which grow apart from the pages: a golden file keeps what a page decides.
+inline void DropCaptions(nlohmann::json& control) {
+    control.erase("hint");
+    control.erase("label");
+    if (control.contains("items"))
+        for (nlohmann::json& item : control["items"]) {
+            item.erase("text");
+            item.erase("hint");
+        }
+    if (control.contains("children"))
+        for (nlohmann::json& child : control["children"]) DropCaptions(child);
 }
 
 }  // namespace Kavri::Testing

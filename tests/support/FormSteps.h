@@ -4,8 +4,14 @@
 // which the catalogues change apart from the page), parameters of chosen
 // groups, and the scene's manipulators.
 
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -65,6 +71,34 @@ inline nlohmann::json StateChanges(const FlatState& before, const FlatState& aft
     for (const auto& [path, value] : before)
         if (!after.count(path)) changes[path] = nullptr;
     return changes;
+}
+
+// Plays the script file on the user's form: what `state` shows on opening,
+// then each step with what it changed.
+template <class User, class State>
+nlohmann::json PlayScriptChanges(User& user, const std::filesystem::path& script, State state) {
+    nlohmann::json played;
+    FlatState before = state();
+    played["opened"] = before;
+    played["steps"] = nlohmann::json::array();
+    for (const auto& step : User::Parse(ReadFile(script), script.filename().string())) {
+        user.RunStep(step);
+        FlatState now = state();
+        played["steps"].push_back(nlohmann::json{{"step", step.Text()}, {"changes", StateChanges(before, now)}});
+        before = std::move(now);
+    }
+    return played;
+}
+
+// A played script ({"opened", "steps"}) against its golden file, step by step;
+// KAVRI_UPDATE_GOLDEN=1 rewrites the file.
+inline void ExpectGoldenSteps(const nlohmann::json& actual, const std::filesystem::path& golden) {
+    if (std::getenv("KAVRI_UPDATE_GOLDEN")) std::ofstream(golden) << actual.dump(1) << '\n';
+    const nlohmann::json expected = nlohmann::json::parse(ReadFile(golden));
+    ASSERT_EQ(expected["opened"], actual["opened"]);
+    ASSERT_EQ(expected["steps"].size(), actual["steps"].size());
+    for (size_t i = 0; i < actual["steps"].size(); ++i)
+        EXPECT_EQ(expected["steps"][i], actual["steps"][i]) << actual["steps"][i]["step"];
 }
 
 }  // namespace Kavri::Testing

@@ -3,6 +3,7 @@
 
 #include "PathChecker.h"
 
+#include "kavri/host/StageKindNames.h"
 #include "kavri/host/Stages.h"
 #include "kavri/host/Units.h"
 #include "kavri/win/Utf16.h"
@@ -83,29 +84,6 @@ CheckStage Point(const char* kind, const KVM::SSE::Vector3d& p) {
 
 P3 Mm(const KVM::SSE::Vector3d& p) { return {p.x * 1000.0, p.y * 1000.0, p.z * 1000.0}; }
 
-// The kind names of the stages format.
-const char* KindName(Kavri::Cam::StageType type) {
-    using Kavri::Cam::StageType;
-    switch (type) {
-        case StageType::Command: return "Command";
-        case StageType::Move: return "Move";
-        case StageType::Arc3D: return "Arc3D";
-        case StageType::Line3D: return "Line3D";
-        case StageType::PositioningLine3D: return "PositioningLine3D";
-        case StageType::Helix: return "Helix";
-        case StageType::SpindleSpeed: return "SpindleSpeed";
-        case StageType::Feedrate: return "Feedrate";
-        case StageType::SectionBegin: return "SectionBegin";
-        case StageType::SectionEnd: return "SectionEnd";
-        case StageType::MoveFrom3D: return "MoveFrom3D";
-        case StageType::ToolAxis: return "ToolAxis";
-        case StageType::Rapid: return "Rapid";
-        case StageType::Cool: return "Cool";
-        case StageType::CutterCompensation: return "CutterCompensation";
-    }
-    return "Unknown";
-}
-
 }  // namespace
 
 StageList ParseStagesJson(std::string_view text) {
@@ -139,9 +117,9 @@ StageList StagesOf(const Kavri::Cam::ToolPath& path) {
     StageList list;
     for (const auto& stage : path.GetStages()) {
         CheckStage s;
-        s.kind = KindName(stage->GetStageType());
+        s.kind = Kavri::Cam::StageKindName(stage->GetStageType());
         if (auto* line = dynamic_cast<const Line3DStage*>(stage.get())) {
-            s = Point(KindName(line->GetStageType()), line->GetPointAs(m));
+            s = Point(Kavri::Cam::StageKindName(line->GetStageType()), line->GetPointAs(m));
         } else if (auto* start = dynamic_cast<const MoveFrom3DStage*>(stage.get())) {
             s = Point("MoveFrom3D", start->GetPointAs(m));
         } else if (auto* circular = dynamic_cast<const CircularMove*>(stage.get())) {

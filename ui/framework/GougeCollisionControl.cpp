@@ -35,7 +35,11 @@ void GougeCollisionControlBase::Update() {
                              : !part ? L"KavriCAM:RequiredPart"
                              : !hasGeometry ? L"KavriCAM:MW.Parameters.GeometryBase.PartEmpty.Hint"
                                             : nullptr;
-    if (!missing) {
+    ShowMissing(missing ? UI::TranslateKey(missing) : CString());
+}
+
+void GougeCollisionControlBase::ShowMissing(const CString& missing) {
+    if (missing.IsEmpty()) {
         gougeCheckBox_->SetEnabled(true);
         gougeCheckBox_->SetHintText(gougeHint_);
         collisionCheckBox_->SetEnabled(true);
@@ -46,7 +50,7 @@ void GougeCollisionControlBase::Update() {
     // (see FixtureToggleControlBase::Update).
     for (kvpf::ToggleControl* box : {gougeCheckBox_, collisionCheckBox_}) {
         box->SetEnabled(false);
-        box->SetHintText(UI::TranslateKey(missing));
+        box->SetHintText(missing);
     }
 }
 

@@ -20,6 +20,9 @@ public:
                               Cam::UI::StrategyFormBuilder& builder, Cam::UI::IStrategyFormContext* context);
 
     void Update();
+    // Both boxes usable, with their parameters' hints; or, with `missing` (what
+    // a check lacks) not empty, disabled and showing it as their hint.
+    void ShowMissing(const CString& missing);
 
     kvpf::ToggleControl* GetGougeCheckBox() const { return gougeCheckBox_; }
     kvpf::ToggleControl* GetCollisionCheckBox() const { return collisionCheckBox_; }

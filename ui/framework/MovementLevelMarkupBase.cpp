@@ -19,6 +19,12 @@ using KVM::SSE::Vector3d;
 // The look's texts are the hole-making page's in every family.
 constexpr const wchar_t* kKeyPrefix = L"KavriCAM:HoleMakingAuxiliaryTransformationMarkups.MovementLevelMarkup.";
 
+// The host's command that creates a level element from the select.
+constexpr int kCreationCommand = 1332;
+// The kinds of element a level may be taken from: points, vertices, edges,
+// workplanes, profiles, coordinate systems and safety zones.
+constexpr int kElementTypes[] = {107, 23, 24, 25, 166, 27, 313};
+
 constexpr int kLabelBeside = 1;
 constexpr int kLabelAbove = 3;
 constexpr int kHorizontal = 1;
@@ -118,6 +124,38 @@ bool MovementLevelMarkupBase::isPointMode() const {
 }
 
 bool MovementLevelMarkupBase::holdsElement() const { return GetFirstSelectedObject(look_->elementSelect) != nullptr; }
+
+// ---------------------------------------------------------------- the level's controls
+
+kvpf::FrameControl* MovementLevelMarkupBase::addTitledFrame(StrategyFormBuilder& builder, const wchar_t* name) {
+    kvpf::FrameControl* frame = AddFrame(builder, name);
+    frame->SetHeaderText(Text(name));
+    frame->SetHintText(Text(CString(name) + L".Hint"));
+    return frame;
+}
+
+void MovementLevelMarkupBase::buildElementSelect(StrategyFormBuilder& inZone, const ModelRefParameterAccessor& element) {
+    kvpf::ObjectSelectControl* select = inZone.AddObjectSelect(element);
+    look_->elementSelect = select;
+    select->SetAllowUserCreate(true);
+    select->SetCreationCommand(kCreationCommand);
+    select->SetAllowUserRemove(false);
+    select->SetAllowUserClear(false);
+    SubscribeEvent(select->OnObjectRemove(), [this](const std::vector<GenericObjectInfo>& removed) { onElementRemoved(removed); });
+    SubscribeEvent(select->OnObjectCreate(), [this] { updateMarkupDialog(); });
+}
+
+void MovementLevelMarkupBase::addElementFilters(kvpf::ObjectSelectControl* active, CFilterOrSet& filters,
+                                                const kvpf::ToggleControl* zoneButton) {
+    if (!isBuilt() || !active_ || active != look_->elementSelect || zoneButton->IsChecked()) return;
+    for (int type : kElementTypes) filters.AddFilter(MakeTypeFilter(type));
+}
+
+void MovementLevelMarkupBase::takePicksWhileTyping(kvpf::NumericInputControl* level) {
+    if (look_->elementSelect->IsActiveSelect()) return;
+    look_->elementSelect->SetFocus();
+    level->SetFocus();
+}
 
 // ---------------------------------------------------------------- the look
 

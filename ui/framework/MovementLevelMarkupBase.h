@@ -16,12 +16,18 @@
 #include "ui/framework/StrategyForm.h"
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 class CKvw32Doc;
 class SelectableObject;
 
 namespace Kavri::Cam {
 class MCS;
+// What a family's getters answer.
+class Fixture;
+class Part;
+class SafetyZone;
 }  // namespace Kavri::Cam
 
 namespace Kavri::Cam::MW::UI {
@@ -110,6 +116,20 @@ protected:
     bool isPointMode() const;
     bool holdsElement() const;
 
+    // A frame named `name`, its header and hint the page's texts of that name.
+    kvpf::FrameControl* addTitledFrame(StrategyFormBuilder& builder, const wchar_t* name);
+    // The select of the element the level is taken from, in `inZone`: the
+    // user may create an element there, neither remove nor clear one; a
+    // removal goes to onElementRemoved, a creation refreshes the page.
+    void buildElementSelect(StrategyFormBuilder& inZone, const ModelRefParameterAccessor& element);
+    // The element select's filters (the kinds a level may be taken from):
+    // while the page is built and shown, `active` is the element select and
+    // the level does not follow the safety zone (`zoneButton` released).
+    void addElementFilters(kvpf::ObjectSelectControl* active, CFilterOrSet& filters, const kvpf::ToggleControl* zoneButton);
+    // Typing into the level's input makes the element select the one that
+    // takes the picks (its focus first, then the input's again).
+    void takePicksWhileTyping(kvpf::NumericInputControl* level);
+
     // The level's look in `inZone`, below the family's level input.
     void buildLook(StrategyFormBuilder& builder, StrategyFormBuilder& inZone, const MovementLevelLookParameters& p);
     // The look of a level that follows its source: what the getter gives for
@@ -135,6 +155,8 @@ protected:
     virtual KVM::SSE::Vector3d applyDrag(const KVM::SSE::Matrix4d& map, bool clearInherited) = 0;
     // A drag dropped onto a scene object.
     virtual void onDragEnd(SelectableObject* boundTo) = 0;
+    // The user removed the element the level was taken from.
+    virtual void onElementRemoved(const std::vector<GenericObjectInfo>& removed) = 0;
 
     // A driver the user drags keeps its own turn until the drag ends.
     void updateManipsOrientation();

@@ -42,4 +42,10 @@ DoubleValue SpindleSpeedValue(double revolutionsPerMinute) {
 
 DoubleValue FeedValue(double millimetresPerMinute) { return DoubleValue(millimetresPerMinute, KVUnits::MillimeterPerMinute); }
 
+void CalculateSpindleSpeed(const DoubleParameterAccessor& cuttingSpeed, const DoubleParameterAccessor& diameter,
+                           const DoubleParameterAccessor& spindleSpeed) {
+    const auto n = SpindleSpeedFromCuttingSpeed(cuttingSpeed.GetValue(), diameter.GetValue(), DiameterLimit::AboveLimit);
+    if (n) WriteSpindleSpeed(spindleSpeed, RoundToHundredths(*n));
+}
+
 }  // namespace Kavri::Cam::MW::UI

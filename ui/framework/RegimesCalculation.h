@@ -41,6 +41,12 @@ double FeedFromRevolution(double feedPerRevolution, const DoubleValue& spindleSp
 void WriteSpindleSpeed(const DoubleParameterAccessor& parameter, double revolutionsPerMinute);
 void WriteFeed(const DoubleParameterAccessor& parameter, double millimetresPerMinute);
 
+// The spindle speed the cutting speed gives on the diameter (DiameterLimit::
+// AboveLimit), to hundredths, written into `spindleSpeed`; nothing is written
+// for a diameter the limit rules out.
+void CalculateSpindleSpeed(const DoubleParameterAccessor& cuttingSpeed, const DoubleParameterAccessor& diameter,
+                           const DoubleParameterAccessor& spindleSpeed);
+
 // The same values as DoubleValues, for the value-or-percentage markups.
 DoubleValue SpindleSpeedValue(double revolutionsPerMinute);
 DoubleValue FeedValue(double millimetresPerMinute);

@@ -14,6 +14,32 @@ kvpf::ExpanderControl* AddRegimesExpander(Cam::UI::StrategyFormBuilder& builder,
     return expander;
 }
 
+kvpf::ExpanderControl* AddCalculationExpander(Cam::UI::StrategyFormBuilder& regimes) {
+    return AddRegimesExpander(regimes, L"!CalculationExpander", L"KavriCAM:MW.HoleMakingMachiningFitsForm.CalcParams",
+                              L"KavriCAM:MW.HoleMakingMachiningFitsForm.CalcParams.Hint");
+}
+
+kvpf::ExpanderControl* AddMainRegimeExpander(Cam::UI::StrategyFormBuilder& regimes) {
+    return AddRegimesExpander(regimes, L"!MainExpander", L"KavriCAM:MW.HoleMakingMachiningFitsForm.MainParams",
+                              L"KavriCAM:MW.HoleMakingMachiningFitsForm.MainParams.Hint");
+}
+
+kvpf::ExpanderControl* AddAuxiliaryFeedsExpander(Cam::UI::StrategyFormBuilder& regimes) {
+    return AddRegimesExpander(regimes, L"!AuxillaryExpander", L"KavriCAM:MW.HoleMakingMachiningFitsForm.AuxParams",
+                              L"KavriCAM:MW.HoleMakingMachiningFitsForm.AuxParams.Hint");
+}
+
+Cam::UI::StrategyFormBuilder AddRegimesWrapper(Cam::UI::StrategyFormBuilder& builder,
+                                               const AggregateParameterAccessor& holder) {
+    constexpr int kVertical = 0;
+    constexpr int kLabelBeside = 1;
+    kvpf::GroupControl* group = AddGroup(builder, L"!LocalizationWrapper", kVertical);
+    group->SetLabelPosition(kLabelBeside);
+    Cam::UI::StrategyFormBuilder regimes = builder.CreateSubBuilder({&holder}, group);
+    regimes.AlignLabels = true;
+    return regimes;
+}
+
 void LockUnit(kvpf::NumericInputControl* input, const DoubleValue& min) {
     input->SetMin(min);
     input->SetUnitEditable(false);
@@ -38,6 +64,25 @@ RegimesCalculationInputs AddRegimesCalculationInputs(Cam::UI::StrategyFormBuilde
     c.teethFeedRate->SetMin(kMinRegimeValue);
     c.teethFeedRate->SetFakeUnit(TranslateKey(L"KavriCAM:MW.HoleMakingMachiningFitsForm.MillimetersPerTooth"));
     return c;
+}
+
+kvpf::NumericInputControl* AddRefreshingInput(Cam::UI::StrategyFormBuilder& builder, const DoubleParameterAccessor& parameter) {
+    auto regenerate = builder.WithRegenerateAfterChangesOn(true);
+    auto refresh = builder.WithUpdateDialogAfterChangesOn(true);
+    return builder.AddNumericInput(parameter);
+}
+
+MainRegimeInputs AddMainRegimeInputs(Cam::UI::StrategyFormBuilder& main, const IntParameterAccessor& spindleDirection,
+                                     const DoubleParameterAccessor& spindleSpeed, const DoubleParameterAccessor& feedRate) {
+    MainRegimeInputs m;
+    m.spindleDirection = AddSelect(main, spindleDirection);
+    m.spindleSpeed = AddRefreshingInput(main, spindleSpeed);
+    LockUnit(m.spindleSpeed, DoubleValue(kMinRegimeValue, KVUnits::RevolutionsPerMinute));
+    m.feedRate = AddRefreshingInput(main, feedRate);
+    m.feedRate->SetLabel(TranslateKey(L"KavriCAM:MW.HoleMakingMachiningFitsForm.FeedRate"));
+    m.feedRate->SetHintText(TranslateKey(L"KavriCAM:MW.HoleMakingMachiningFitsForm.FeedRate.Hint"));
+    LockUnit(m.feedRate, DoubleValue(kMinRegimeValue, KVUnits::MillimeterPerMinute));
+    return m;
 }
 
 void AddCalculateButton(kvpf::NumericInputControl* input, CString& idMember, const wchar_t* id, const kvpf::Image& icon,

@@ -20,6 +20,18 @@ inline constexpr double kMinRegimeValue = 1e-6;
 kvpf::ExpanderControl* AddRegimesExpander(Cam::UI::StrategyFormBuilder& builder, const wchar_t* name,
                                           const wchar_t* headerKey, const wchar_t* hintKey);
 
+// The page's group "!LocalizationWrapper" (labels beside, controls one below
+// the other) and the builder over the regime group `holder` inside it, its
+// labels aligned.
+Cam::UI::StrategyFormBuilder AddRegimesWrapper(Cam::UI::StrategyFormBuilder& builder,
+                                               const AggregateParameterAccessor& holder);
+
+// The page's three expanders, named and titled alike on every regimes page:
+// the calculation data, the main regime and the auxiliary feeds.
+kvpf::ExpanderControl* AddCalculationExpander(Cam::UI::StrategyFormBuilder& regimes);
+kvpf::ExpanderControl* AddMainRegimeExpander(Cam::UI::StrategyFormBuilder& regimes);
+kvpf::ExpanderControl* AddAuxiliaryFeedsExpander(Cam::UI::StrategyFormBuilder& regimes);
+
 // The input's lower limit, and a unit the user cannot change.
 void LockUnit(kvpf::NumericInputControl* input, const DoubleValue& min);
 
@@ -36,6 +48,20 @@ RegimesCalculationInputs AddRegimesCalculationInputs(Cam::UI::StrategyFormBuilde
                                                      const IntParameterAccessor& teethNum,
                                                      const DoubleParameterAccessor& cuttingSpeed,
                                                      const DoubleParameterAccessor& teethFeedRate);
+
+// An input whose changes regenerate the tool path and refresh the form.
+kvpf::NumericInputControl* AddRefreshingInput(Cam::UI::StrategyFormBuilder& builder, const DoubleParameterAccessor& parameter);
+
+struct MainRegimeInputs {
+    kvpf::SelectControl* spindleDirection = nullptr;
+    kvpf::NumericInputControl* spindleSpeed = nullptr;
+    kvpf::NumericInputControl* feedRate = nullptr;
+};
+// The main regime in `main`: the spindle direction, the spindle speed
+// (revolutions per minute) and the feed rate (millimetres per minute), the
+// two refreshing inputs above 0 in their fixed units.
+MainRegimeInputs AddMainRegimeInputs(Cam::UI::StrategyFormBuilder& main, const IntParameterAccessor& spindleDirection,
+                                     const DoubleParameterAccessor& spindleSpeed, const DoubleParameterAccessor& feedRate);
 
 // A calculate button named `id` on the input (the name kept in `idMember`,
 // which the page finds the button by), with its icon and translated tool

@@ -88,4 +88,12 @@ bool TakeFrameRotation(FrameRotation& seen, const MCS* mcs) {
     return true;
 }
 
+void OrientPointDrivers(FrameRotation& seen, MCS* mcs, Cam::UI::PointManipDriver* start, Cam::UI::PointManipDriver* end) {
+    if (!start || !end) return;
+    if (start->IsInteracting() || end->IsInteracting()) return;
+    if (!TakeFrameRotation(seen, mcs)) return;
+    start->SetOrientation(mcs);
+    end->SetOrientation(mcs);
+}
+
 }  // namespace Kavri::Cam::MW::UI

@@ -6,6 +6,7 @@
 #include "kavri/forms/Controls.h"
 #include "kavri/forms/StrategyFormBuilder.h"
 #include "kavri/math/Vector.h"
+#include "kavri/scene/Drivers.h"
 #include "kavri/scene/Manip.h"
 
 #include <array>
@@ -62,5 +63,10 @@ inline constexpr FrameRotation kUnturned{1, 0, 0, 0, 1, 0, 0, 0, 1};
 // True, and `seen` takes the frame's rotation, when it differs from `seen`:
 // the drivers are to be turned again.
 bool TakeFrameRotation(FrameRotation& seen, const MCS* mcs);
+
+// Turns a page's start and end point drivers along the machining frame when
+// it turned since `seen`; nothing while a driver is missing or dragged (a
+// driver the user drags keeps its turn until the drag ends).
+void OrientPointDrivers(FrameRotation& seen, MCS* mcs, Cam::UI::PointManipDriver* start, Cam::UI::PointManipDriver* end);
 
 }  // namespace Kavri::Cam::MW::UI

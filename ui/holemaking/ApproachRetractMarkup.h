@@ -16,6 +16,7 @@
 #include "kavri/math/Vector.h"
 #include "kavri/scene/Drivers.h"
 #include "kavri/scene/Manip.h"
+#include "ui/framework/EntryExitPosition.h"
 #include "ui/framework/SceneMarkers.h"
 #include "ui/framework/StrategyForm.h"
 #include "ui/framework/ZonesFilter.h"
@@ -45,22 +46,9 @@ public:
     static constexpr int kClearancePlane = 4;
     static constexpr int kClearanceArea = 5;
 
-    // The controls and scene objects of one position (start or end).
-    // The marker's look (expander, size, colour, symbol) comes first.
-    struct PositionControls : MarkerLookControls {
-        kvpf::FrameControl* frame = nullptr;
-        kvpf::SelectControl* kind = nullptr;  // first entry or last exit
-        kvpf::GridControl* grid = nullptr;
-        kvpf::ToggleControl* use = nullptr;
-        kvpf::ObjectSelectControl* element = nullptr;
-        kvpf::StaticTextControl* warning = nullptr;
-        std::array<kvpf::NumericInputControl*, 3> inputs{};  // X, Y, Z
-        kvpf::SelectControl* sequence = nullptr;
-        std::shared_ptr<Cam::UI::PointManipDriver> pointDriver;
-        std::shared_ptr<mnp3d::SimpleManip<mnp3d::BallElem>> ballManip;
-        mnp3d::BallElem* ball = nullptr;           // owned by ballManip
-        std::array<int, 3> inheritButtons{-1, -1, -1};  // of the X, Y and Z inputs
-    };
+    // The controls and scene objects of one position (start or end); its
+    // inputs: X, Y, Z.
+    using PositionControls = EntryExitPositionControls<3>;
 
     ApproachRetractMarkup() = default;
     ~ApproachRetractMarkup() override;
@@ -110,7 +98,7 @@ public:
 
 private:
     enum class Side { Start, End };
-    struct Members;
+    using Members = EntryExitPositionMembers<MW::AuxiliaryApproachRetractParametersAccessor, 3>;
     static const Members& MembersOf(Side side);
     PositionControls& controlsOf(Side side) { return side == Side::Start ? start_ : end_; }
     std::optional<double> inheritedOf(Side side, int axis, int kind);

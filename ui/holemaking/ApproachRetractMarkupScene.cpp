@@ -96,12 +96,7 @@ void ApproachRetractMarkup::updatePoint(Side side) {
 }
 
 void ApproachRetractMarkup::updateManipOrientation() {
-    if (!start_.pointDriver || !end_.pointDriver) return;
-    if (start_.pointDriver->IsInteracting() || end_.pointDriver->IsInteracting()) return;
-    MCS* mcs = getMCS();
-    if (!TakeFrameRotation(axes_, mcs)) return;
-    start_.pointDriver->SetOrientation(mcs);
-    end_.pointDriver->SetOrientation(mcs);
+    OrientPointDrivers(axes_, getMCS(), start_.pointDriver.get(), end_.pointDriver.get());
 }
 
 // ---------------------------------------------------------------- drags

@@ -6,21 +6,6 @@
 
 namespace Kavri::Cam::MW::UI::HoleMaking {
 
-// The members of the group that one position edits.
-struct ApproachRetractMarkup::Members {
-    using Group = MW::AuxiliaryApproachRetractParametersAccessor;
-    const wchar_t* prefix;  // names of the position's own controls and keys
-    IntParameterAccessor Group::*kind;
-    BoolParameterAccessor Group::*use;
-    ModelRefParameterAccessor Group::*element;
-    std::array<DoubleParameterAccessor Group::*, 3> coordinates;
-    std::array<BoolParameterAccessor Group::*, 3> inherited;
-    IntParameterAccessor Group::*sequence;
-    DoubleParameterAccessor Group::*size;
-    IntParameterAccessor Group::*color;
-    IntParameterAccessor Group::*symbol;
-};
-
 inline const ApproachRetractMarkup::Members& ApproachRetractMarkup::MembersOf(Side side) {
     using Group = Members::Group;
     static const Members start{L"StartPos",

@@ -17,8 +17,6 @@ namespace {
 
 using Cam::UI::StrategyFormBuilder;
 
-constexpr int kLabelBeside = 1;
-constexpr int kVertical = 0;
 constexpr int kRapidTextFirst = 0;
 
 template <class S>
@@ -73,21 +71,12 @@ void HoleMachiningRegimesTab<S>::BuildUI(StrategyFormBuilder&& builder) {
     const kvpf::Image icon = UI::LoadResourceImage(L"VariablesEdit.svg", {16});
     const std::function<void()> changed = [this] { OnValuesChanged(); };
 
-    kvpf::GroupControl* group = UI::AddGroup(builder, L"!LocalizationWrapper", kVertical);
-    group->SetLabelPosition(kLabelBeside);
-    StrategyFormBuilder regimes = builder.CreateSubBuilder({&holder}, group);
-    regimes.AlignLabels = true;
+    StrategyFormBuilder regimes = UI::AddRegimesWrapper(builder, holder);
 
-    calcExpander = UI::AddRegimesExpander(regimes, L"!CalculationExpander", L"KavriCAM:MW.HoleMakingMachiningFitsForm.CalcParams",
-                                          L"KavriCAM:MW.HoleMakingMachiningFitsForm.CalcParams.Hint");
+    calcExpander = UI::AddCalculationExpander(regimes);
     {
         StrategyFormBuilder calc = regimes.CreateSubBuilder({}, calcExpander);
-        const UI::RegimesCalculationInputs inputs =
-            UI::AddRegimesCalculationInputs(calc, r.Diameter, r.TeethNum, r.CuttingSpeed, r.TeethFeedRate);
-        diameterInput = inputs.diameter;
-        teethNumInput = inputs.teethNum;
-        cuttingSpeedInput = inputs.cuttingSpeed;
-        teethFeedRateInput = inputs.teethFeedRate;
+        calc_ = UI::AddRegimesCalculationInputs(calc, r.Diameter, r.TeethNum, r.CuttingSpeed, r.TeethFeedRate);
         turnFeedInput = calc.AddNumericInput(r.TurnFeed);
         turnFeedInput->SetMin(UI::kMinRegimeValue);
         turnFeedInput->SetFakeUnit(UI::TranslateKey(L"KavriCAM:MW.HoleMakingMachiningFitsForm.MillimetersPerRevolution"));
@@ -99,33 +88,20 @@ void HoleMachiningRegimesTab<S>::BuildUI(StrategyFormBuilder&& builder) {
         }
     }
 
-    mainExpander = UI::AddRegimesExpander(regimes, L"!MainExpander", L"KavriCAM:MW.HoleMakingMachiningFitsForm.MainParams",
-                                          L"KavriCAM:MW.HoleMakingMachiningFitsForm.MainParams.Hint");
+    mainExpander = UI::AddMainRegimeExpander(regimes);
     {
         StrategyFormBuilder main = regimes.CreateSubBuilder({}, mainExpander);
-        spindleDirectionSelect = UI::AddSelect(main, r.SpindleDirection);
-        const auto refreshing = [&main](const DoubleParameterAccessor& parameter) {
-            auto regenerate = main.WithRegenerateAfterChangesOn(true);
-            auto refresh = main.WithUpdateDialogAfterChangesOn(true);
-            return main.AddNumericInput(parameter);
-        };
-        spindleSpeedInput = refreshing(r.SpindleSpeed);
-        UI::LockUnit(spindleSpeedInput, DoubleValue(UI::kMinRegimeValue, KVUnits::RevolutionsPerMinute));
-        AddCalculateButton(spindleSpeedInput, spindleSpeedButtonId, L"!SpindleSpeedCalcButton", icon,
+        main_ = UI::AddMainRegimeInputs(main, r.SpindleDirection, r.SpindleSpeed, r.FeedRate);
+        AddCalculateButton(main_.spindleSpeed, spindleSpeedButtonId, L"!SpindleSpeedCalcButton", icon,
                            L"KavriCAM:MW.HoleMakingMachiningFitsForm.SpindleSpeedCalcButton.Hint",
                            &HoleMachiningRegimesTab::CalculateSpindleSpeed);
-        feedRateInput = refreshing(r.FeedRate);
-        feedRateInput->SetLabel(UI::TranslateKey(L"KavriCAM:MW.HoleMakingMachiningFitsForm.FeedRate"));
-        feedRateInput->SetHintText(UI::TranslateKey(L"KavriCAM:MW.HoleMakingMachiningFitsForm.FeedRate.Hint"));
-        UI::LockUnit(feedRateInput, DoubleValue(UI::kMinRegimeValue, KVUnits::MillimeterPerMinute));
-        AddCalculateButton(feedRateInput, feedRateButtonId, L"!FeedRateCalcButton", icon,
+        AddCalculateButton(main_.feedRate, feedRateButtonId, L"!FeedRateCalcButton", icon,
                            kThreadMilling<S> ? L"KavriCAM:MW.HoleMakingMachiningFitsForm.ThreadMiling.FeedRateCalcButton.Hint"
                                              : L"KavriCAM:MW.HoleMakingMachiningFitsForm.FeedRateCalcButton.Hint",
                            &HoleMachiningRegimesTab::CalculateFeedRate);
     }
 
-    auxExpander = UI::AddRegimesExpander(regimes, L"!AuxillaryExpander", L"KavriCAM:MW.HoleMakingMachiningFitsForm.AuxParams",
-                                         L"KavriCAM:MW.HoleMakingMachiningFitsForm.AuxParams.Hint");
+    auxExpander = UI::AddAuxiliaryFeedsExpander(regimes);
     StrategyFormBuilder aux = regimes.CreateSubBuilder({}, auxExpander);
     rapidFeedRateInput = aux.AddNumericInput(r.RapidFeedRate);
     UI::LockUnit(rapidFeedRateInput, DoubleValue(UI::kMinRegimeValue, KVUnits::MillimeterPerMinute));
@@ -163,8 +139,8 @@ void HoleMachiningRegimesTab<S>::UpdateDialog() {
     HoleMakingMachiningFitsParametersAccessor& r = *holder.Get();
     const auto used = [&checker](const BaseParameterAccessor& member) { return checker(member); };
 
-    feedRateInput->SetAdditionalButtonVisible(feedRateInput->FindAdditionalButton(feedRateButtonId), hasTool);
-    spindleSpeedInput->SetAdditionalButtonVisible(spindleSpeedInput->FindAdditionalButton(spindleSpeedButtonId), hasTool);
+    main_.feedRate->SetAdditionalButtonVisible(main_.feedRate->FindAdditionalButton(feedRateButtonId), hasTool);
+    main_.spindleSpeed->SetAdditionalButtonVisible(main_.spindleSpeed->FindAdditionalButton(spindleSpeedButtonId), hasTool);
     calcExpander->SetVisible(hasTool);
 
     plungeSpindleSpeedMarkup->UpdateLocks();
@@ -174,8 +150,8 @@ void HoleMachiningRegimesTab<S>::UpdateDialog() {
     approachFeedRateMarkup->UpdateLocks();
     retractFeedRateMarkup->UpdateLocks();
 
-    teethNumInput->SetVisible(used(r.TeethNum));
-    teethFeedRateInput->SetVisible(used(r.TeethFeedRate));
+    calc_.teethNum->SetVisible(used(r.TeethNum));
+    calc_.teethFeedRate->SetVisible(used(r.TeethFeedRate));
     turnFeedInput->SetVisible(used(r.TurnFeed));
     plungeSpeedButton->SetVisible(hasTool);
     plungeSpindleSpeedMarkup->GetGrid()->SetVisible(used(r.PlungeSpindleSpeed));
@@ -193,9 +169,7 @@ void HoleMachiningRegimesTab<S>::UpdateDialog() {
 template <class S>
 void HoleMachiningRegimesTab<S>::CalculateSpindleSpeed() {
     RegimesHolder holder = Regimes();
-    const auto n = UI::SpindleSpeedFromCuttingSpeed(holder->CuttingSpeed.GetValue(), holder->Diameter.GetValue(),
-                                                    UI::DiameterLimit::AboveLimit);
-    if (n) UI::WriteSpindleSpeed(holder->SpindleSpeed, UI::RoundToHundredths(*n));
+    UI::CalculateSpindleSpeed(holder->CuttingSpeed, holder->Diameter, holder->SpindleSpeed);
 }
 
 template <class S>

@@ -11,6 +11,7 @@
 // source file.
 
 #include "engine/parameters/shared/HoleMakingMachiningFitsParametersAccessor.h"
+#include "ui/framework/RegimesPageControls.h"
 #include "ui/framework/StrategyForm.h"
 #include "ui/framework/ValueMarkups.h"
 #include "ui/holemaking/HoleFormTraits.h"
@@ -38,11 +39,11 @@ public:
     void OnValuesChanged();
 
     kvpf::ExpanderControl* GetCalculationExpander() const { return calcExpander; }
-    kvpf::NumericInputControl* GetTeethNumInput() const { return teethNumInput; }
-    kvpf::NumericInputControl* GetTeethFeedRateInput() const { return teethFeedRateInput; }
+    kvpf::NumericInputControl* GetTeethNumInput() const { return calc_.teethNum; }
+    kvpf::NumericInputControl* GetTeethFeedRateInput() const { return calc_.teethFeedRate; }
     kvpf::NumericInputControl* GetTurnFeedInput() const { return turnFeedInput; }
-    kvpf::NumericInputControl* GetSpindleSpeedInput() const { return spindleSpeedInput; }
-    kvpf::NumericInputControl* GetFeedRateInput() const { return feedRateInput; }
+    kvpf::NumericInputControl* GetSpindleSpeedInput() const { return main_.spindleSpeed; }
+    kvpf::NumericInputControl* GetFeedRateInput() const { return main_.feedRate; }
     kvpf::ButtonControl* GetPlungeSpeedButton() const { return plungeSpeedButton; }
     kvpf::ButtonControl* GetPlungeFeedRateButton() const { return plungeFeedRateButton; }
     ValueOrPercentageMarkup<AngularSpeedOrPercentageParametersAccessor>& GetPlungeSpindleSpeedMarkup() const {
@@ -73,17 +74,12 @@ private:
                             const wchar_t* toolTipKey, void (HoleMachiningRegimesTab::*handler)());
 
     kvpf::ExpanderControl* calcExpander = nullptr;
-    kvpf::NumericInputControl* diameterInput = nullptr;
-    kvpf::NumericInputControl* teethNumInput = nullptr;
-    kvpf::NumericInputControl* cuttingSpeedInput = nullptr;
-    kvpf::NumericInputControl* teethFeedRateInput = nullptr;
+    UI::RegimesCalculationInputs calc_;
     kvpf::NumericInputControl* turnFeedInput = nullptr;
     kvpf::ExpanderControl* mainExpander = nullptr;
-    kvpf::SelectControl* spindleDirectionSelect = nullptr;
+    UI::MainRegimeInputs main_;
     CString spindleSpeedButtonId;
-    kvpf::NumericInputControl* spindleSpeedInput = nullptr;
     CString feedRateButtonId;
-    kvpf::NumericInputControl* feedRateInput = nullptr;
     kvpf::ExpanderControl* auxExpander = nullptr;
     kvpf::NumericInputControl* rapidFeedRateInput = nullptr;
     kvpf::ButtonControl* plungeSpeedButton = nullptr;

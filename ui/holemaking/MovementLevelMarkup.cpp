@@ -13,21 +13,10 @@ using Group = AuxiliaryMovementLevelParametersAccessor;
 
 constexpr const wchar_t* kKeyPrefix = L"KavriCAM:HoleMakingAuxiliaryTransformationMarkups.MovementLevelMarkup.";
 
-constexpr int kCreationCommand = 1332;
 constexpr double kMinGap = 1e-8;
-// The kinds of element a level may be taken from: points, vertices, edges,
-// workplanes, profiles, coordinate systems and safety zones.
-constexpr int kElementTypes[] = {107, 23, 24, 25, 166, 27, 313};
 
 CString Key(const CString& name) { return CString(kKeyPrefix) + name; }
 CString Text(const CString& name) { return TranslateKey(Key(name).str()); }
-
-template <class Control>
-Control* Framed(Control* control, const CString& name) {
-    control->SetHeaderText(Text(name));
-    control->SetHintText(Text(name + L".Hint"));
-    return control;
-}
 
 const kvtypes::Unit* Millimetre() { return KVUnits::Millimeter; }
 }  // namespace
@@ -44,7 +33,7 @@ void MovementLevelMarkup::BuildUI(StrategyFormBuilder&& builder, AggregateAccess
     MovementLevelAccessor accessor = getAccessor();
     Group& g = *accessor.Get();
 
-    c_.movementGapFrame = Framed(AddFrame(builder, L"MovementGapFrame"), L"MovementGapFrame");
+    c_.movementGapFrame = addTitledFrame(builder, L"MovementGapFrame");
     StrategyFormBuilder inGaps = builder.CreateSubBuilder({}, c_.movementGapFrame);
     c_.rapidGapInput = inGaps.AddNumericInput(g.RapidMovementGap);
     c_.rapidGapInput->SetMin(kMinGap);
@@ -63,16 +52,9 @@ void MovementLevelMarkup::BuildUI(StrategyFormBuilder&& builder, AggregateAccess
     c_.safetyMovementTypeSelect = inGapGrid.AddSelect(g.SafetyMovementType);
     c_.safetyGapGrid->Cell(0, 1).SetContent(static_cast<kvpf::BaseControl*>(c_.safetyMovementTypeSelect));
 
-    c_.safetyZoneFrame = Framed(AddFrame(builder, L"SafetyZoneFrame"), L"SafetyZoneFrame");
+    c_.safetyZoneFrame = addTitledFrame(builder, L"SafetyZoneFrame");
     StrategyFormBuilder inZone = builder.CreateSubBuilder({}, c_.safetyZoneFrame);
-    c_.elementSelect = inZone.AddObjectSelect(g.Element);
-    c_.elementSelect->SetAllowUserCreate(true);
-    c_.elementSelect->SetCreationCommand(kCreationCommand);
-    c_.elementSelect->SetAllowUserRemove(false);
-    c_.elementSelect->SetAllowUserClear(false);
-    SubscribeEvent(c_.elementSelect->OnObjectRemove(),
-                   [this](const std::vector<GenericObjectInfo>& removed) { onElementRemoved(removed); });
-    SubscribeEvent(c_.elementSelect->OnObjectCreate(), [this] { updateMarkupDialog(); });
+    buildElementSelect(inZone, g.Element);
     c_.elementButton = inZone.AddCheckButton(g.SafetyZoneUse);
     autoBindZone_ = g.SafetyZoneUse.GetValue();
     SubscribeEvent(c_.elementButton->OnCheckedChanged(), [this](bool) { onElementButtonClicked(); });
@@ -87,7 +69,7 @@ void MovementLevelMarkup::BuildUI(StrategyFormBuilder&& builder, AggregateAccess
     c_.zInput->SetAllowVariable(true);
     SubscribeEvent(c_.zInput->OnValueChanged(), [this](double) { onZChanged(); });
     SubscribeEvent(c_.zInput->OnAdditionalButtonClick(zInheritButtonId_), [this] { onZInheritClicked(); });
-    SubscribeEvent(c_.zInput->OnGotFocus(), [this] { onZGotFocus(); });
+    SubscribeEvent(c_.zInput->OnGotFocus(), [this] { takePicksWhileTyping(c_.zInput); });
     c_.zWarning = AddStaticText(c_.zGrid->Cell(0, 1), L"ZWarning");
     c_.zWarning->SetHintText(Text(L"VisualWarning.Hint"));
     c_.zWarning->SetIcon(kvpf::Image::FromResourceIcon(kWarningIcon, 16));
@@ -241,13 +223,6 @@ void MovementLevelMarkup::onZChanged() {
     refreshForm();
 }
 
-// Typing the level makes the element select the one that takes the picks.
-void MovementLevelMarkup::onZGotFocus() {
-    if (c_.elementSelect->IsActiveSelect()) return;
-    c_.elementSelect->SetFocus();
-    c_.zInput->SetFocus();
-}
-
 void MovementLevelMarkup::onElementButtonClicked() {
     if (pressingButton_) return;
     autoBindZone_ = false;
@@ -267,8 +242,7 @@ void MovementLevelMarkup::onElementRemoved(const std::vector<GenericObjectInfo>&
 // ---------------------------------------------------------------- filters and activation
 
 void MovementLevelMarkup::updateSelectionFilters(kvpf::ObjectSelectControl* active, CFilterOrSet& filters) {
-    if (!isBuilt() || !active_ || active != c_.elementSelect || c_.elementButton->IsChecked()) return;
-    for (int type : kElementTypes) filters.AddFilter(MakeTypeFilter(type));
+    addElementFilters(active, filters, c_.elementButton);
 }
 
 }  // namespace Kavri::Cam::MW::UI::HoleMaking

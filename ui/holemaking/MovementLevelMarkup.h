@@ -15,19 +15,6 @@
 #include "engine/parameters/shared/AuxiliaryMovementLevelParametersAccessor.h"
 #include "ui/framework/MovementLevelMarkupBase.h"
 
-#include <optional>
-#include <vector>
-
-class CKvw32Doc;
-class SelectableObject;
-
-namespace Kavri::Cam {
-class Fixture;
-class MCS;
-class Part;
-class SafetyZone;
-}  // namespace Kavri::Cam
-
 namespace Kavri::Cam::MW::UI::HoleMaking {
 
 using MovementLevelAccessor = AggregateParameterAccessorT<AuxiliaryMovementLevelParametersAccessor>;
@@ -122,9 +109,8 @@ private:
 
     void onZChanged();
     void onZInheritClicked();
-    void onZGotFocus();
     void onElementButtonClicked();
-    void onElementRemoved(const std::vector<GenericObjectInfo>& removed);
+    void onElementRemoved(const std::vector<GenericObjectInfo>& removed) override;
 
     bool updating_ = false;
     bool pressingButton_ = false;

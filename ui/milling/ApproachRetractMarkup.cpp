@@ -505,12 +505,7 @@ void ApproachRetractMarkup::updateMarker(PositionControls& c) {
 }
 
 void ApproachRetractMarkup::updateManipOrientation() {
-    if (!start_.pointManip || !end_.pointManip) return;
-    if (start_.pointManip->IsInteracting() || end_.pointManip->IsInteracting()) return;
-    MCS* mcs = getMCS();
-    if (!TakeFrameRotation(orientation_, mcs)) return;
-    start_.pointManip->SetOrientation(mcs);
-    end_.pointManip->SetOrientation(mcs);
+    OrientPointDrivers(orientation_, getMCS(), start_.pointManip.get(), end_.pointManip.get());
 }
 
 void ApproachRetractMarkup::onDrag(Side side) {

@@ -3,6 +3,7 @@
 // tool's radius widened by the allowance in use.
 
 #include "kavri/forms/Controls.h"
+#include "kavri/host/Units.h"
 
 namespace Kavri::Cam::MW::UI {
 class StrategyForm;
@@ -15,6 +16,16 @@ namespace Kavri::Cam::MW::UI::Milling {
 // (no tool and no allowance) the input's maximum returns to the one it was
 // built with.
 double LimitCutTolerance(kvpf::NumericInputControl* input, const StrategyForm& form, double offsetMm, double diameterMm);
+
+// The allowance that widens the tool's radius, in millimetres: the global
+// offset where the strategy's checker uses it, else the radial offset where
+// it uses that, else none. `Geometry` holds GlobalOffset and RadialOffset.
+template <class Checker, class Geometry>
+double WideningAllowanceMm(Checker& checker, Geometry& geometry) {
+    if (checker(geometry.GlobalOffset)) return geometry.GlobalOffset.GetValueAs(KVUnits::Millimeter);
+    if (checker(geometry.RadialOffset)) return geometry.RadialOffset.GetValueAs(KVUnits::Millimeter);
+    return 0.0;
+}
 
 // The input's maximum back to the one it was built with (none when it was
 // built without).

@@ -16,7 +16,6 @@ namespace {
 using Cam::UI::StrategyFormBuilder;
 
 constexpr int kLabelBeside = 1;
-constexpr int kVertical = 0;
 constexpr int kHorizontal = 1;
 
 constexpr const wchar_t* kFeedButtonHint = L"KavriCAM:MW.HoleMakingMachiningFitsForm.ThreadMiling.FeedRateCalcButton.Hint";
@@ -65,49 +64,27 @@ void MillingMachiningRegimesTab<S>::BuildUI(StrategyFormBuilder&& builder) {
     const std::function<void()> notify = [this] { NotifyRegimesChanged(); };
     const std::function<bool()> climbUsed = [this] { return IsClimbFeedRateUsed(); };
 
-    kvpf::GroupControl* wrapper = UI::AddGroup(builder, L"!LocalizationWrapper", kVertical);
-    wrapper->SetLabelPosition(kLabelBeside);
-    StrategyFormBuilder regimes = builder.CreateSubBuilder({&holder}, wrapper);
-    regimes.AlignLabels = true;
+    StrategyFormBuilder regimes = UI::AddRegimesWrapper(builder, holder);
 
     // Calculation data: the tool's values shown, the cutting data edited.
-    calculationExpander = UI::AddRegimesExpander(regimes, L"!CalculationExpander", L"KavriCAM:MW.HoleMakingMachiningFitsForm.CalcParams",
-                                                 L"KavriCAM:MW.HoleMakingMachiningFitsForm.CalcParams.Hint");
+    calculationExpander = UI::AddCalculationExpander(regimes);
     {
         StrategyFormBuilder calc = regimes.CreateSubBuilder({}, calculationExpander);
-        const UI::RegimesCalculationInputs inputs =
-            UI::AddRegimesCalculationInputs(calc, r.Diameter, r.TeethNum, r.CuttingSpeed, r.TeethFeedRate);
-        diameterInput = inputs.diameter;
-        teethNumInput = inputs.teethNum;
-        cuttingSpeedInput = inputs.cuttingSpeed;
-        teethFeedRateInput = inputs.teethFeedRate;
+        calc_ = UI::AddRegimesCalculationInputs(calc, r.Diameter, r.TeethNum, r.CuttingSpeed, r.TeethFeedRate);
     }
 
     // Main regime: spindle and feeds, each with its calculate button.
-    mainExpander = UI::AddRegimesExpander(regimes, L"!MainExpander", L"KavriCAM:MW.HoleMakingMachiningFitsForm.MainParams",
-                                          L"KavriCAM:MW.HoleMakingMachiningFitsForm.MainParams.Hint");
+    mainExpander = UI::AddMainRegimeExpander(regimes);
     {
         StrategyFormBuilder main = regimes.CreateSubBuilder({}, mainExpander);
-        spindleDirectionSelect = UI::AddSelect(main, r.SpindleDirection);
-        const auto refreshing = [&main](const DoubleParameterAccessor& parameter) {
-            auto regenerate = main.WithRegenerateAfterChangesOn(true);
-            auto refresh = main.WithUpdateDialogAfterChangesOn(true);
-            return main.AddNumericInput(parameter);
-        };
-        spindleSpeedInput = refreshing(r.SpindleSpeed);
-        UI::LockUnit(spindleSpeedInput, DoubleValue(UI::kMinRegimeValue, KVUnits::RevolutionsPerMinute));
-        AddCalculateButton(spindleSpeedInput, spindleSpeedButtonId, L"!SpindleSpeedCalcButton", icon,
+        main_ = UI::AddMainRegimeInputs(main, r.SpindleDirection, r.SpindleSpeed, r.FeedRate);
+        AddCalculateButton(main_.spindleSpeed, spindleSpeedButtonId, L"!SpindleSpeedCalcButton", icon,
                            L"KavriCAM:MW.HoleMakingMachiningFitsForm.SpindleSpeedCalcButton.Hint",
                            &MillingMachiningRegimesTab::CalculateSpindleSpeed);
-
-        feedRateInput = refreshing(r.FeedRate);
-        feedRateInput->SetLabel(UI::TranslateKey(L"KavriCAM:MW.HoleMakingMachiningFitsForm.FeedRate"));
-        feedRateInput->SetHintText(UI::TranslateKey(L"KavriCAM:MW.HoleMakingMachiningFitsForm.FeedRate.Hint"));
-        UI::LockUnit(feedRateInput, DoubleValue(UI::kMinRegimeValue, KVUnits::MillimeterPerMinute));
-        AddCalculateButton(feedRateInput, feedRateButtonId, L"!FeedRateCalcButton", icon, kFeedButtonHint,
+        AddCalculateButton(main_.feedRate, feedRateButtonId, L"!FeedRateCalcButton", icon, kFeedButtonHint,
                            &MillingMachiningRegimesTab::CalculateFeedRate);
 
-        climbFeedRateInput = refreshing(r.ClimbFeedRate);
+        climbFeedRateInput = UI::AddRefreshingInput(main, r.ClimbFeedRate);
         UI::LockUnit(climbFeedRateInput, DoubleValue(UI::kMinRegimeValue, KVUnits::MillimeterPerMinute));
         AddCalculateButton(climbFeedRateInput, climbFeedRateButtonId, L"!ClimbFeedRateCalcButton", icon, kFeedButtonHint,
                            &MillingMachiningRegimesTab::CalculateClimbFeedRate);
@@ -120,8 +97,7 @@ void MillingMachiningRegimesTab<S>::BuildUI(StrategyFormBuilder&& builder) {
     }
 
     // Auxiliary feeds in four frames.
-    auxiliaryExpander = UI::AddRegimesExpander(regimes, L"!AuxillaryExpander", L"KavriCAM:MW.HoleMakingMachiningFitsForm.AuxParams",
-                                               L"KavriCAM:MW.HoleMakingMachiningFitsForm.AuxParams.Hint");
+    auxiliaryExpander = UI::AddAuxiliaryFeedsExpander(regimes);
     StrategyFormBuilder aux = regimes.CreateSubBuilder({}, auxiliaryExpander);
     rapidFeedRateInput = aux.AddNumericInput(r.RapidFeedRate);
     UI::LockUnit(rapidFeedRateInput, DoubleValue(UI::kMinRegimeValue, KVUnits::MillimeterPerMinute));
@@ -243,10 +219,10 @@ void MillingMachiningRegimesTab<S>::UpdateVisibility() {
     Machining& machining = *this->context_->GetMachining();
     const bool hasTool = ToolOf(machining) != nullptr;
     const std::pair<kvpf::NumericInputControl*, const CString*> buttons[] = {
-        {feedRateInput, &feedRateButtonId},
+        {main_.feedRate, &feedRateButtonId},
         {climbFeedRateInput, &climbFeedRateButtonId},
         {conventionalFeedRateInput, &conventionalFeedRateButtonId},
-        {spindleSpeedInput, &spindleSpeedButtonId}};
+        {main_.spindleSpeed, &spindleSpeedButtonId}};
     for (const auto& [input, id] : buttons) input->SetAdditionalButtonVisible(input->FindAdditionalButton(*id), hasTool);
     plungeSpeedCalcButton->SetVisible(hasTool);
     calculationExpander->SetVisible(hasTool);
@@ -263,7 +239,7 @@ void MillingMachiningRegimesTab<S>::UpdateVisibility() {
         return false;
     };
 
-    feedRateInput->SetVisible(used(r.FeedRate));
+    main_.feedRate->SetVisible(used(r.FeedRate));
     climbFeedRateInput->SetVisible(used(r.ClimbFeedRate));
     conventionalFeedRateInput->SetVisible(used(r.ConventionalFeedRate));
     adaptiveParamsFrame->SetVisible(
@@ -294,9 +270,7 @@ void MillingMachiningRegimesTab<S>::UpdateVisibility() {
 template <class S>
 void MillingMachiningRegimesTab<S>::CalculateSpindleSpeed() {
     RegimesHolder holder = Regimes();
-    const auto n = UI::SpindleSpeedFromCuttingSpeed(holder->CuttingSpeed.GetValue(), holder->Diameter.GetValue(),
-                                                    UI::DiameterLimit::AboveLimit);
-    if (n) UI::WriteSpindleSpeed(holder->SpindleSpeed, UI::RoundToHundredths(*n));
+    UI::CalculateSpindleSpeed(holder->CuttingSpeed, holder->Diameter, holder->SpindleSpeed);
 }
 
 template <class S>

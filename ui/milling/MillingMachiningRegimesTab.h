@@ -9,6 +9,7 @@
 // source file for the strategies that have a form traits entry.
 
 #include "engine/parameters/milling/MillingMachiningFitsParametersAccessor.h"
+#include "ui/framework/RegimesPageControls.h"
 #include "ui/framework/StrategyForm.h"
 #include "ui/framework/ValueMarkups.h"
 #include "ui/milling/MillingFormTraits.h"
@@ -41,9 +42,9 @@ public:
     bool IsClimbFeedRateUsed();
 
     kvpf::ExpanderControl* GetCalculationExpander() const { return calculationExpander; }
-    kvpf::NumericInputControl* GetDiameterInput() const { return diameterInput; }
-    kvpf::NumericInputControl* GetSpindleSpeedInput() const { return spindleSpeedInput; }
-    kvpf::NumericInputControl* GetFeedRateInput() const { return feedRateInput; }
+    kvpf::NumericInputControl* GetDiameterInput() const { return calc_.diameter; }
+    kvpf::NumericInputControl* GetSpindleSpeedInput() const { return main_.spindleSpeed; }
+    kvpf::NumericInputControl* GetFeedRateInput() const { return main_.feedRate; }
     kvpf::NumericInputControl* GetClimbFeedRateInput() const { return climbFeedRateInput; }
     kvpf::NumericInputControl* GetConventionalFeedRateInput() const { return conventionalFeedRateInput; }
     kvpf::ButtonControl* GetPlungeSpeedCalcButton() const { return plungeSpeedCalcButton; }
@@ -62,16 +63,11 @@ private:
     void CalculateFeedInto(DoubleParameterAccessor MillingMachiningFitsParametersAccessor::*member);
 
     kvpf::ExpanderControl* calculationExpander = nullptr;
-    kvpf::NumericInputControl* diameterInput = nullptr;
-    kvpf::NumericInputControl* teethNumInput = nullptr;
-    kvpf::NumericInputControl* cuttingSpeedInput = nullptr;
-    kvpf::NumericInputControl* teethFeedRateInput = nullptr;
+    UI::RegimesCalculationInputs calc_;
     kvpf::ExpanderControl* mainExpander = nullptr;
-    kvpf::SelectControl* spindleDirectionSelect = nullptr;
+    UI::MainRegimeInputs main_;
     CString spindleSpeedButtonId;
-    kvpf::NumericInputControl* spindleSpeedInput = nullptr;
     CString feedRateButtonId;
-    kvpf::NumericInputControl* feedRateInput = nullptr;
     CString climbFeedRateButtonId;
     kvpf::NumericInputControl* climbFeedRateInput = nullptr;
     CString conventionalFeedRateButtonId;

@@ -600,12 +600,7 @@ void StartEndMarkup::copyLinkedEnd() {
 }
 
 void StartEndMarkup::updateManipOrientation() {
-    if (!start_.driver || !end_.driver) return;
-    if (start_.driver->IsInteracting() || end_.driver->IsInteracting()) return;
-    MCS* mcs = getMCS();
-    if (!TakeFrameRotation(orientation_, mcs)) return;
-    start_.driver->SetOrientation(mcs);
-    end_.driver->SetOrientation(mcs);
+    OrientPointDrivers(orientation_, getMCS(), start_.driver.get(), end_.driver.get());
 }
 
 void StartEndMarkup::onDrag(Side side) {

@@ -14,6 +14,7 @@
 #include "ui/milling/AllowanceLock.h"
 #include "ui/milling/AreaElementBorders.h"
 #include "ui/milling/GeometryOptions.h"
+#include "ui/milling/GeometryPageControls.h"
 
 namespace Kavri::Cam::MW::Plunge {
 
@@ -24,16 +25,6 @@ namespace {
 
 constexpr int kPointCreationCommand = 1332;
 constexpr int kMarkInSceneMode = 2;
-constexpr int kLabelAbove = 2;
-constexpr int kObjectListMode = 2;
-constexpr int kSingleObjectMode = 0;
-
-// The getter's number for the parameter; 0 mm when it has none.
-DoubleValue DoubleDefault(DefaultValueGetter& getter, const BaseParameterAccessor& parameter) {
-    const VariantValue value = getter(parameter);
-    if (value.IsValid() && value.HoldsDouble()) return value.AsDoubleValue();
-    return DoubleValue(0.0, KVUnits::Millimeter);
-}
 
 }  // namespace
 
@@ -60,16 +51,8 @@ void PlungeGeometryTab::BuildUI(StrategyFormBuilder&& builder) {
 std::shared_ptr<UI::CompoundModelRefMarkup> PlungeGeometryTab::AddLevelMarkup(
     StrategyFormBuilder& parent, const AggregateParameterAccessor& groupAccessor, const AggregateParameterAccessor& member,
     UI::CompoundModelRefMarkup::AccessorGetter getter, UI::CompoundModelRefMarkup::DefaultValueGetter defaults) {
-    auto markup = std::make_shared<UI::CompoundModelRefMarkup>(*context_->GetDocument(), false, std::move(getter),
-                                                                std::move(defaults));
-    markup->BuildUI(parent.CreateSubBuilder({}), {&groupAccessor, &member});
-    auto refresh = [this] { UpdateDialogOrModel(false); };
-    for (kvpf::NumericInputControl* input : {markup->GetValueInput(), markup->GetTotalOffsetInput()}) {
-        input->OnApplyChanges() += refresh;
-        input->OnAdditionalButtonClick() += [refresh](int) { refresh(); };
-    }
-    markup->GetGeometrySelect()->OnObjectRemove() += [refresh](const std::vector<GenericObjectInfo>&) { refresh(); };
-    return markup;
+    return UI::Milling::AddLevelMarkup(*context_->GetDocument(), parent.CreateSubBuilder({}), {&groupAccessor, &member},
+                                       std::move(getter), std::move(defaults), [this] { UpdateDialogOrModel(false); });
 }
 
 void PlungeGeometryTab::BuildGeometryExpander(StrategyFormBuilder& root, PlungeGeometryParametersAccessor& group,
@@ -81,22 +64,16 @@ void PlungeGeometryTab::BuildGeometryExpander(StrategyFormBuilder& root, PlungeG
     sourceGeometrySelect->OnIndexChanged() += [this](int) { OnSourceGeometryChanged(); };
     sourceGeometrySelect->OnIndexChanged() += [this](int) { UpdateDialogOrModel(false); };
 
-    elementsSelect = geometry.AddObjectSelect(group.Elements);
-    elementsSelect->SetLabelPosition(kLabelAbove);
-    elementsSelect->SetMode(kObjectListMode);
-    elementsSelect->SetAllowUserRemove(true);
-    elementsSelect->OnObjectRemove() += [this](const std::vector<GenericObjectInfo>&) { UpdateDialogOrModel(true); };
-    elementsReveal_ = std::make_shared<UI::Milling::DeferredActivation>(*form_, *elementsSelect);
+    const UI::Milling::ElementsListControls elements = UI::Milling::AddElementsList(
+        *form_, geometry, group.Elements, [this] { UpdateDialogOrModel(true); }, [this] { OnCopyPartGeometry(); });
+    elementsSelect = elements.list;
+    elementsReveal_ = elements.reveal;
+    copyPartGeometryButton = elements.copyPartButton;
 
-    copyPartGeometryButton = UI::AddCopyPartButton(*elementsSelect);
-    copyPartGeometryButton->OnClick() += [this] { OnCopyPartGeometry(); };
-
-    partGeometrySelect = geometry.Add(kvpf::ObjectSelectControl::Create());
-    if (const auto& elements = group.Elements.GetParameterDescriptor()) partGeometrySelect->SetLabel(elements->GetName());
-    partGeometrySelect->SetAllowUserClear(false);
-    partGeometrySelect->SetMode(kSingleObjectMode);
-    partInfoButton = partGeometrySelect->AddButton(CString());
-    partInfoButton->OnClick() += [this] { OnPartInfoButton(); };
+    const UI::Milling::PartGeometryControls part =
+        UI::Milling::AddPartGeometrySelect(geometry, group.Elements, [this] { OnPartInfoButton(); });
+    partGeometrySelect = part.select;
+    partInfoButton = part.infoButton;
 
     maxStepoverInput = geometry.AddNumericInput(group.MaxStepover, [this] { return GetMaxStepoverDefault(); });
     maxStepoverInput->SetAllowVariable(true);
@@ -156,32 +133,22 @@ void PlungeGeometryTab::BuildAreaExpander(StrategyFormBuilder& root, PlungeGeome
         points.Finish();
         drillingPointRows_ = std::make_shared<Cam::UI::ListStrategyFormBuilder>(points);
     }
-    const UI::Milling::AreaElementControls controls =
+    areaElements =
         UI::Milling::AddAreaElementControls(area, kMarkInSceneMode, group.AreaElements, group.CommonBorder, group.CommonBorderOffset,
                                             [this] { UpdateAreaElementsList(); }, [this] { ApplyCommonBorder(); });
-    areaElementsList = controls.list;
-    areaBorderColumn = controls.borderColumn;
-    areaOffsetColumn = controls.offsetColumn;
-    areaElementRows_ = controls.rows;
-    commonBorderSelect = controls.commonBorderSelect;
-    commonBorderOffsetInput = controls.commonBorderOffsetInput;
 }
 
 void PlungeGeometryTab::BuildOffsetExpander(StrategyFormBuilder& root, PlungeGeometryParametersAccessor& group) {
     kvpf::ExpanderControl* expander = UI::AddTitledExpander(root, L"!OffsetExpander", L"KavriCAM:MW.GeometryTab.FrameOffsets");
     StrategyFormBuilder offsets = root.CreateSubBuilder({}, expander);
 
-    allowanceGeometrySelect = UI::AddAllowanceGeometrySelect(
-        offsets, DirectGeometryAccessor(&context_->GetMachining()->GetGeometrySet()).GetPart(true));
-
-    allowancePartButton = allowanceGeometrySelect->AddButton(L"PartBtn");
-    allowancePartButton->OnClick() += [this] { OnAllowancePartButton(); };
+    const UI::Milling::AllowanceGeometryControls head = UI::Milling::AddAllowanceGeometry(
+        offsets, DirectGeometryAccessor(&context_->GetMachining()->GetGeometrySet()).GetPart(true), group.PartAllowance,
+        [this] { OnAllowancePartButton(); }, [this] { OnAllowanceLockButton(); });
+    allowanceGeometrySelect = head.select;
+    allowancePartButton = head.partButton;
+    allowanceLockButton = head.lockButton;
     form_->OnSuspendCommandEvent() += [this] { OnSuspendCommand(); };
-
-    allowanceLockButton = allowanceGeometrySelect->AddButton(L"LockBtn");
-    allowanceLockButton->SetIcon(kvpf::Image::FromResourceIcon(
-        UI::Milling::IsAllowanceFromSource(group.PartAllowance) ? UI::kInheritedIcon : UI::kNotInheritedIcon, 16));
-    allowanceLockButton->OnClick() += [this] { OnAllowanceLockButton(); };
 
     const UI::Milling::AllowanceControls allowance = UI::Milling::AddAllowanceInputs(
         offsets, group.PartAllowance, group.GlobalOffset, group.AxialOffset, group.RadialOffset, [this] { UpdateDialogOrModel(true); });
@@ -219,14 +186,6 @@ void PlungeGeometryTab::BuildOptionsExpander(StrategyFormBuilder& root, PlungeGe
 // The limits box is shown while a Z-limit control has the focus, and hidden
 // when one of the page's other main controls takes it.
 void PlungeGeometryTab::WireLimitsBoxFocus() {
-    auto show = [this](bool visible) {
-        if (limitsBoxDriver) limitsBoxDriver->SetVisible(visible);
-    };
-    for (const auto& markup : {maxZMarkup, minZMarkup})
-        for (kvpf::BaseControl* control :
-             {static_cast<kvpf::BaseControl*>(markup->GetGeometrySelect()), static_cast<kvpf::BaseControl*>(markup->GetValueInput()),
-              static_cast<kvpf::BaseControl*>(markup->GetTotalOffsetInput())})
-            control->OnGotFocus() += [show] { show(true); };
     const std::vector<kvpf::BaseControl*> others{sourceGeometrySelect,
                                                  partGeometrySelect,
                                                  elementsSelect,
@@ -241,7 +200,9 @@ void PlungeGeometryTab::WireLimitsBoxFocus() {
                                                  fixtureToggleControl->GetCheckBox(),
                                                  safeGapInput,
                                                  geometryQualitySelect};
-    for (kvpf::BaseControl* control : others) control->OnGotFocus() += [show] { show(false); };
+    UI::Milling::ShowWhileLimitsFocused({maxZMarkup, minZMarkup}, others, [this](bool visible) {
+        if (limitsBoxDriver) limitsBoxDriver->SetVisible(visible);
+    });
 }
 
 // ---------------------------------------------------------------- handlers
@@ -321,25 +282,25 @@ void PlungeGeometryTab::OnLimitsBoxDragged(mnp3d::DragElem*) {
 DoubleValue PlungeGeometryTab::GetMaxStepoverDefault() const {
     Machining& machining = *context_->GetMachining();
     PlungeDefaultGetter getter(machining);
-    return DoubleDefault(getter, GetParametersAccessor().Geometry->MaxStepover);
+    return UI::Milling::LengthDefault(getter, GetParametersAccessor().Geometry->MaxStepover);
 }
 
 DoubleValue PlungeGeometryTab::GetSafeGapDefault() const {
     Machining& machining = *context_->GetMachining();
     PlungeDefaultGetter getter(machining);
-    return DoubleDefault(getter, GetParametersAccessor().Geometry->SafeGap);
+    return UI::Milling::LengthDefault(getter, GetParametersAccessor().Geometry->SafeGap);
 }
 
 DoubleValue PlungeGeometryTab::GetMaxZDefault() const {
     Machining& machining = *context_->GetMachining();
     PlungeDefaultGetter getter(machining);
-    return DoubleDefault(getter, GetParametersAccessor().Geometry->MaxZ);
+    return UI::Milling::LengthDefault(getter, GetParametersAccessor().Geometry->MaxZ);
 }
 
 DoubleValue PlungeGeometryTab::GetMinZDefault() const {
     Machining& machining = *context_->GetMachining();
     PlungeDefaultGetter getter(machining);
-    return DoubleDefault(getter, GetParametersAccessor().Geometry->MinZ);
+    return UI::Milling::LengthDefault(getter, GetParametersAccessor().Geometry->MinZ);
 }
 
 // In the unit SectionLevel's value is shown in now.
@@ -347,7 +308,7 @@ DoubleValue PlungeGeometryTab::GetSectionLevelDefault() const {
     Machining& machining = *context_->GetMachining();
     PlungeDefaultGetter getter(machining);
     PlungeParametersAccessor p = GetParametersAccessor();
-    DoubleValue value = DoubleDefault(getter, p.Geometry->SectionLevel);
+    DoubleValue value = UI::Milling::LengthDefault(getter, p.Geometry->SectionLevel);
     if (const kvtypes::Unit* unit = p.Geometry->SectionLevel->Numeric.GetValue().GetUnit()) value.ConvertToUnit(unit);
     return value;
 }
@@ -359,7 +320,7 @@ DoubleValue PlungeGeometryTab::GetDrillingPointDiameterDefault() const {
     const auto point = row >= 0 ? p.Geometry->PreliminarilyDrillingPoints.GetAt(row) : nullptr;
     if (!point) return DoubleValue(0.0, KVUnits::Millimeter);
     PlungeDefaultGetter getter(*context_->GetMachining());
-    return DoubleDefault(getter, point->Diameter);
+    return UI::Milling::LengthDefault(getter, point->Diameter);
 }
 
 CompoundModelRefParametersAccessor PlungeGeometryTab::GetMaxZAccessor() const {

@@ -16,6 +16,7 @@
 #include "ui/framework/GougeCollisionControl.h"
 #include "ui/framework/StrategyForm.h"
 #include "ui/framework/manipulators/OffsetManipDrivers.h"
+#include "ui/milling/AreaElementBorders.h"
 #include "ui/milling/DeferredActivation.h"
 #include "ui/milling/MillingFormTraits.h"
 
@@ -69,12 +70,8 @@ public:
     // Column of Diameter in drillingPointsList; columns count from 1, the
     // list's editors from 0, so its editor is drillingDiameterColumn - 1.
     int drillingDiameterColumn = -1;
-    kvpf::SimpleListControl* areaElementsList = nullptr;
-    // Columns of Border and Offset in areaElementsList.
-    int areaBorderColumn = -1;
-    int areaOffsetColumn = -1;
-    kvpf::SelectControl* commonBorderSelect = nullptr;
-    kvpf::NumericInputControl* commonBorderOffsetInput = nullptr;
+    // The area list, its columns (counting from 1) and the common border below it.
+    UI::Milling::AreaElementControls areaElements;
     kvpf::ObjectSelectControl* allowanceGeometrySelect = nullptr;
     kvpf::ObjectSelectControlButton* allowancePartButton = nullptr;
     kvpf::ObjectSelectControlButton* allowanceLockButton = nullptr;
@@ -144,7 +141,6 @@ private:
 
     // The rows of the two lists, filled again after the page changed their items.
     std::shared_ptr<Cam::UI::ListStrategyFormBuilder> drillingPointRows_;
-    std::shared_ptr<Cam::UI::ListStrategyFormBuilder> areaElementRows_;
     // Set while the common border is written: the list's editors that load
     // the new values call back into ApplyCommonBorder.
     bool applyingCommonBorder_ = false;

@@ -28,6 +28,7 @@
 #include "ui/milling/ElementListOperations.h"
 #include "ui/milling/PartButtonStates.h"
 #include "ui/framework/ParameterTexts.h"
+#include "ui/milling/GeometryPageControls.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,7 +36,6 @@
 namespace Kavri::Cam::MW::Plunge {
 
 namespace CF = ConverterFunctions;
-namespace NABoxCalculator = Cam::Algorithms::NABoxCalculator;
 using UI::TranslateKey;
 
 namespace {
@@ -49,28 +49,7 @@ constexpr double kPlaneTransparency = 0.8;
 constexpr double kNoToolStepoverMm = 100000.0;
 
 // What a refresh works with, taken afresh from the machining.
-struct Model {
-    Machining& machining;
-    Part* part;
-    Stock* stock;
-    MCS* mcs;
-    PlungeParametersAccessor parameters;
-    PlungeGeometryParametersAccessor& geometry;
-
-    explicit Model(Machining& m)
-        : Model(m, DirectGeometryAccessor(&m.GetGeometrySet()), PlungeParametersAccessor(&m.GetParameters())) {}
-
-private:
-    Model(Machining& m, const DirectGeometryAccessor& g, PlungeParametersAccessor&& p)
-        : machining(m), part(g.GetPart(true)), stock(g.GetStock(true)), mcs(g.GetMCS(true)), parameters(std::move(p)),
-          geometry(*parameters.Geometry.Get()) {}
-};
-
-DoubleValue DoubleDefault(DefaultValueGetter& getter, const BaseParameterAccessor& parameter) {
-    const VariantValue value = getter(parameter);
-    if (value.IsValid() && value.HoldsDouble()) return value.AsDoubleValue();
-    return DoubleValue(0.0, KVUnits::Millimeter);
-}
+using Model = UI::Milling::GeometryPageModel<PlungeParametersAccessor, PlungeGeometryParametersAccessor>;
 
 std::vector<CString> ExcludedIds(PlungeGeometryParametersAccessor& geometry) {
     return SplitString(geometry.ExcludedGeometries.GetValue(), CString(L";"));
@@ -132,10 +111,7 @@ void PlungeGeometryTab::Refresh() {
     sectionLevelMarkup->SetStock(m.stock);
     sectionLevelMarkup->updateTotalOffset();
 
-    if (m.part)
-        allowanceGeometrySelect->SetSingleObject(m.part, false);
-    else
-        allowanceGeometrySelect->RemoveAll();
+    UI::Milling::ShowAllowancePart(*allowanceGeometrySelect, m.part);
 
     UpdateSectionPlaneManip();
     UpdateVisibility();
@@ -143,12 +119,7 @@ void PlungeGeometryTab::Refresh() {
     UpdateAllowanceTexts();
     UpdateGougeCollisionControl();
 
-    for (const auto& markup : {maxZMarkup, minZMarkup}) {
-        markup->SetLCS(m.mcs);
-        markup->SetPart(m.part);
-        markup->SetStock(m.stock);
-        markup->updateTotalOffset();
-    }
+    UI::Milling::PlaceLevelMarkups({maxZMarkup, minZMarkup}, m.mcs, m.part, m.stock);
     UpdateLimitsBoxStrategy();
 
     bool found = false;
@@ -158,7 +129,7 @@ void PlungeGeometryTab::Refresh() {
 
     // The lists' rows show the items as they are now.
     drillingPointRows_->Finish();
-    areaElementRows_->Finish();
+    areaElements.rows->Finish();
     UpdateAreaElementsList();
 }
 
@@ -193,8 +164,8 @@ void PlungeGeometryTab::UpdateVisibility() {
         sectionPlaneManipulator->SetVisible(form_->GetHeaderPageIndex() == 0 && sectionFrame->IsVisible());
     cutSideSelect->SetVisible(inUse(g.CutSide));
     drillingPointsList->SetVisible(inUse(g.PreliminarilyDrillingPoints));
-    areaExpander->SetVisible(drillingPointsList->IsVisible() || areaElementsList->IsVisible());
-    commonBorderOffsetInput->SetVisible(inUse(g.CommonBorderOffset));
+    areaExpander->SetVisible(drillingPointsList->IsVisible() || areaElements.list->IsVisible());
+    areaElements.commonBorderOffsetInput->SetVisible(inUse(g.CommonBorderOffset));
     stockAllowedExpansionInput->SetVisible(inUse(g.StockAllowedExpansion));
     safeGapInput->SetVisible(inUse(g.SafeGap));
     allowanceGeometrySelect->SetVisible(m.part != nullptr);
@@ -235,7 +206,7 @@ void PlungeGeometryTab::UpdateLimitsMarkups() {
     for (const auto& [markup, member] : limits) {
         if (!markup->GetMainControl()->IsVisible()) continue;
         if (!member->Get()->Numeric.GetValue().IsFromSource()) continue;
-        DoubleValue d = DoubleDefault(getter, *member);
+        DoubleValue d = UI::Milling::LengthDefault(getter, *member);
         CompoundModelRefModel& model = markup->GetModel();
         if (model.GetObject()) {
             const kvtypes::Unit* unit = d.GetUnit();
@@ -255,14 +226,12 @@ void PlungeGeometryTab::UpdateAllowanceTexts() {
 
 void PlungeGeometryTab::UpdateGougeCollisionControl() {
     Model m(*context_->GetMachining());
-    PlungeGeometryParametersAccessor& g = m.geometry;
     std::vector<CamGeometryWrap> targets = PlungeStrategyAux::GetTargetElements(m.machining);
     const auto byKind = CF::GetCountTypes(targets);
     const bool usable = std::any_of(byKind.begin(), byKind.end(), [](const auto& entry) {
         const ElemTypes kind = entry.first;
         return !entry.second.empty() && (UI::Milling::IsBodyLike(kind) || kind == Face || kind == Loop);
     });
-    kvpf::ToggleControl* boxes[] = {gougeCollisionControl->GetGougeCheckBox(), gougeCollisionControl->GetCollisionCheckBox()};
     CString missing;
     if (!usable) {
         static const CString targetEmpty = TranslateKey(L"KavriCAM:MW.Parameters.GeometryBase.TargetGeometryEmpty.Hint");
@@ -270,18 +239,11 @@ void PlungeGeometryTab::UpdateGougeCollisionControl() {
     } else if (!ToolOf(m.machining)) {
         missing = TranslateKey(L"KavriCAM:RequiredTool");
     }
-    if (!missing.IsEmpty()) {
-        for (kvpf::ToggleControl* box : boxes) {
-            box->SetEnabled(false);
+    gougeCollisionControl->ShowMissing(missing);
+    // This page clears the boxes it disables.
+    if (!missing.IsEmpty())
+        for (kvpf::ToggleControl* box : {gougeCollisionControl->GetGougeCheckBox(), gougeCollisionControl->GetCollisionCheckBox()})
             box->SetChecked(false);
-            box->SetHintText(missing);
-        }
-        return;
-    }
-    boxes[0]->SetEnabled(true);
-    boxes[0]->SetHintText(UI::DescriptorHint(g.GougeCheck));
-    boxes[1]->SetEnabled(true);
-    boxes[1]->SetHintText(UI::DescriptorHint(g.CollisionControl));
 }
 
 // ---------------------------------------------------------------- allowance
@@ -318,17 +280,17 @@ void PlungeGeometryTab::ApplyCommonBorder() {
         PlungeGeometryParametersAccessor& g = *p.Geometry.Get();
         UI::Milling::ApplyCommonBorder(g.AreaElements, g.CommonBorder.GetValue(), g.CommonBorderOffset.GetValue());
     }
-    if (areaElementRows_) areaElementRows_->Finish();
+    if (areaElements.rows) areaElements.rows->Finish();
     UpdateAreaElementsList();
     UpdateDialogOrModel(false);
 }
 
 void PlungeGeometryTab::UpdateAreaElementsList() {
-    if (!areaElementsList) return;
+    if (!areaElements.list) return;
     PlungeParametersAccessor p = GetParametersAccessor();
     PlungeGeometryParametersAccessor& g = *p.Geometry.Get();
-    UI::Milling::UpdateAreaElementCells(*areaElementsList, g.AreaElements, g.CommonBorder.GetValue(), areaBorderColumn,
-                                        areaOffsetColumn);
+    UI::Milling::UpdateAreaElementCells(*areaElements.list, g.AreaElements, g.CommonBorder.GetValue(), areaElements.borderColumn,
+                                        areaElements.offsetColumn);
 }
 
 // ---------------------------------------------------------------- manipulators
@@ -347,13 +309,8 @@ void PlungeGeometryTab::UpdateManips(UI::IManipulatorContext& context) {
         limitsBoxDriver->UpdateManip(context);
         return;
     }
-    limitsBoxDriver = std::make_shared<Manipulators::BiDirectedBoxManipDriver>(*maxZMarkup, *minZMarkup);
-    limitsBoxDriver->UpdateManip(context);
-    if (Manipulators::BiDirectedBoxManipulator* box = limitsBoxDriver->GetManipulator()) {
-        box->OnTopEndAction3D() += [this](mnp3d::DragElem* element) { OnLimitsBoxDragged(element); };
-        box->OnBottomEndAction3D() += [this](mnp3d::DragElem* element) { OnLimitsBoxDragged(element); };
-    }
-    limitsBoxDriver->SetVisible(false);
+    limitsBoxDriver = UI::Milling::MakeLimitsBox(context, *maxZMarkup, *minZMarkup,
+                                                 [this](mnp3d::DragElem* element) { OnLimitsBoxDragged(element); });
     limitsBoxDriver->SetColor(Kavri::Color::FromColorRef(mnp3d::LcsPart::DefAxisColor(0)));
     limitsBoxDriver->UpdateManip(context);
     UpdateLimitsBoxStrategy();
@@ -369,7 +326,7 @@ void PlungeGeometryTab::UpdateSectionPlaneManip() {
     DoubleValue offset = sectionLevelMarkup->GetModel().GetTotalOffset(m.mcs);
     if (m.geometry.SectionLevel->Numeric.GetValue().IsFromSource()) {
         PlungeDefaultGetter getter(m.machining);
-        offset = DoubleDefault(getter, m.geometry.SectionLevel);
+        offset = UI::Milling::LengthDefault(getter, m.geometry.SectionLevel);
     }
     // The plane's handle is shown with the plane.
     sectionPlaneManipulator->SetOffset(offset);
@@ -378,32 +335,23 @@ void PlungeGeometryTab::UpdateSectionPlaneManip() {
 void PlungeGeometryTab::UpdatePlaneManipByElements() {
     if (!sectionPlaneManipulator) return;
     Model m(*context_->GetMachining());
-    PK_BOX_s global{}, local{};
-    if (m.geometry.Elements.GetCount() > 0) {
-        const std::vector<GenericObjectInfo> objects = CF::ConvertModelRefValues(m.geometry.Elements, *context_->GetDocument());
-        global = CF::GetBoundBox(objects, nullptr, nullptr);
-        local = CF::GetBoundBox(objects, m.mcs, nullptr);
-    } else if (m.stock) {
-        global = NABoxCalculator::Get(*m.stock, CF::GetLcs(nullptr));
-        local = NABoxCalculator::Get(*m.stock, CF::GetLcs(m.mcs));
-    }
-    PlacePlane(global, local, false);
+    const UI::Milling::FrameBoxes boxes =
+        UI::Milling::ElementsOrStockBoxes(m.geometry.Elements, *context_->GetDocument(), m.stock, m.mcs);
+    PlacePlane(boxes.global, boxes.local, false);
 }
 
 void PlungeGeometryTab::UpdatePlaneManipByPart() {
     if (!sectionPlaneManipulator) return;
     Model m(*context_->GetMachining());
-    PK_BOX_s global{}, local{};
+    UI::Milling::FrameBoxes boxes;
     if (m.stock) {
-        global = NABoxCalculator::Get(*m.stock, CF::GetLcs(nullptr));
-        local = NABoxCalculator::Get(*m.stock, CF::GetLcs(m.mcs));
+        boxes = UI::Milling::BoxesOf(*m.stock, m.mcs);
     } else if (m.part) {
         std::vector<CamGeometryWrap> geometries = PlungeStrategyAux::GetGeometriesFromPart(m.part, m.mcs);
         CF::ExcludeGeometryByID(geometries, ExcludedIds(m.geometry));
-        global = CF::GetBoundBox(geometries, nullptr);
-        local = CF::GetBoundBox(geometries, m.mcs);
+        boxes = UI::Milling::BoxesOf(geometries, m.mcs);
     }
-    PlacePlane(global, local, true);
+    PlacePlane(boxes.global, boxes.local, true);
 }
 
 void PlungeGeometryTab::PlacePlane(const PK_BOX_s& global, const PK_BOX_s& local, bool keepSizesOfZeroBox) {
@@ -414,12 +362,8 @@ void PlungeGeometryTab::PlacePlane(const PK_BOX_s& global, const PK_BOX_s& local
 void PlungeGeometryTab::UpdateLimitsBoxStrategy() {
     if (!limitsBoxDriver) return;
     Model m(*context_->GetMachining());
-    if (m.geometry.SourceGeometry.GetValue() == kUserDefined && m.geometry.Elements.GetCount() > 0) {
-        limitsBoxDriver->applyUpdateStrategy(Manipulators::SizeByParentUpdateStrategy(
-            CF::ConvertModelRefValues(m.geometry.Elements, *context_->GetDocument()), m.mcs));
-    } else {
-        limitsBoxDriver->updateBox();
-    }
+    UI::Milling::SizeLimitsBox(*limitsBoxDriver, m.geometry.SourceGeometry.GetValue() == kUserDefined, m.geometry.Elements,
+                               *context_->GetDocument(), m.mcs);
 }
 
 // ---------------------------------------------------------------- page change and picks
@@ -449,7 +393,7 @@ void PlungeGeometryTab::UpdateSelectionFilters(kvpf::ObjectSelectControl* active
         for (int type : types) filters.AddFilter(UI::MakeTypeFilter(type));
     };
     const bool inDrillingPoints = active->GetParent() == drillingPointsList;
-    const bool inAreaElements = active->GetParent() == areaElementsList;
+    const bool inAreaElements = active->GetParent() == areaElements.list;
     auto isLevelSelect = [active](const std::shared_ptr<UI::CompoundModelRefMarkup>& markup) {
         return active == markup->GetGeometrySelect() && markup->GetMainControl()->IsVisible();
     };
@@ -465,7 +409,7 @@ void PlungeGeometryTab::UpdateSelectionFilters(kvpf::ObjectSelectControl* active
         add({23, 107});
     } else if (isLevelSelect(maxZMarkup) || isLevelSelect(minZMarkup) || isLevelSelect(sectionLevelMarkup)) {
         add({107, 115, 166, 25, 24, 23, 70, 97});
-    } else if (inAreaElements && areaElementsList->IsVisible()) {
+    } else if (inAreaElements && areaElements.list->IsVisible()) {
         filters.SetMode(4);
         add({22, 25});
         filters.AddFilter(std::make_shared<Pemlo::ClosedProfile3DFilter>(true));

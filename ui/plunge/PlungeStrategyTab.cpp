@@ -212,13 +212,8 @@ void PlungeStrategyTab::updateChecks() {
     PlungeParametersAccessor p = GetParametersAccessor();
     PlungeGeometryParametersAccessor& g = *p.Geometry.Get();
     PlungeChecker checker(machining);
-    double offset = 0.0;
-    if (checker(g.GlobalOffset))
-        offset = g.GlobalOffset.GetValueAs(Mm());
-    else if (checker(g.RadialOffset))
-        offset = g.RadialOffset.GetValueAs(Mm());
     const double diameter = ConverterFunctions::GetMillingToolDiameter(&machining).GetValueAs(Mm());
-    UI::Milling::LimitCutTolerance(cutToleranceInput, *form_, offset, diameter);
+    UI::Milling::LimitCutTolerance(cutToleranceInput, *form_, UI::Milling::WideningAllowanceMm(checker, g), diameter);
 }
 
 void PlungeStrategyTab::updateStrategyItems() {

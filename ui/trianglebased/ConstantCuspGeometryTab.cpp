@@ -16,15 +16,13 @@
 #include "ui/milling/AreaElementBorders.h"
 #include "ui/milling/ElementListOperations.h"
 #include "ui/milling/GeometryOptions.h"
+#include "ui/milling/GeometryPageControls.h"
 
 namespace Kavri::Cam::MW::TriangleBased {
 
 int elementsReverseColumn = -1;
 int controlReverseColumn = -1;
 int controlJoiningColumn = -1;
-int areaIsCommonColumn = -1;
-int areaBorderColumn = -1;
-int areaOffsetColumn = -1;
 
 using UI::StrategyFormBuilder;
 using UI::TranslateKey;
@@ -35,14 +33,7 @@ constexpr int kUVCurves = static_cast<int>(CuspMachiningGeometry::UVCurves);
 constexpr int kUserDefined = static_cast<int>(CuspSourceGeometry::UserDefined);
 constexpr int kLabelBeside = 3;
 constexpr int kLabelAbove = 2;
-constexpr int kSingleObjectMode = 0;
 constexpr int kMarkInSceneMode = 2;
-
-DoubleValue DoubleDefault(DefaultValueGetter& getter, const BaseParameterAccessor& parameter) {
-    const VariantValue value = getter(parameter);
-    if (value.IsValid() && value.HoldsDouble()) return value.AsDoubleValue();
-    return DoubleValue(0.0, KVUnits::Millimeter);
-}
 
 // The list's picks append rows and start editing their element at once.
 template <class Row>
@@ -100,7 +91,7 @@ void ConstantCuspGeometryTab::BuildUI(StrategyFormBuilder&& builder) {
         (*input)->SetAllowVariable(true);
     }
 
-    BuildOffsetGroup(page, g);
+    BuildOffsetGroup(page, [this] { ShowPartInfoDialog(true); });
     BuildOptionsGroup(page, g);
     WireBoxFocus();
 }
@@ -145,13 +136,10 @@ void ConstantCuspGeometryTab::BuildGeometryGroup(StrategyFormBuilder& page, Cons
             CopyPartGeometry(part);
     };
 
-    partGeometrySelect = geometry.Add(kvpf::ObjectSelectControl::Create());
-    partGeometrySelect->SetLabel(UI::DescriptorName(g.Elements));
-    partGeometrySelect->SetHintText(UI::DescriptorHint(g.Elements));
-    partGeometrySelect->SetAllowUserClear(false);
-    partGeometrySelect->SetMode(kSingleObjectMode);
-    partGeometryButton = partGeometrySelect->AddButton(CString());
-    partGeometryButton->OnClick() += [this] { ShowPartInfoDialog(false); };
+    const UI::Milling::PartGeometryControls part =
+        UI::Milling::AddPartGeometrySelect(geometry, g.Elements, [this] { ShowPartInfoDialog(false); }, CString(), true);
+    partGeometrySelect = part.select;
+    partGeometryButton = part.infoButton;
 }
 
 std::shared_ptr<UI::CompoundModelRefMarkup> ConstantCuspGeometryTab::AddLimitMarkup(
@@ -165,17 +153,10 @@ std::shared_ptr<UI::CompoundModelRefMarkup> ConstantCuspGeometryTab::AddLimitMar
         Machining& machining = *context_->GetMachining();
         ConstantCuspDefaultGetter getter(machining);
         ConstantCuspParametersAccessor p = GetParametersAccessor();
-        return top ? DoubleDefault(getter, p.Geometry->MaxZ) : DoubleDefault(getter, p.Geometry->MinZ);
+        return top ? UI::Milling::LengthDefault(getter, p.Geometry->MaxZ) : UI::Milling::LengthDefault(getter, p.Geometry->MinZ);
     };
-    auto markup = std::make_shared<UI::CompoundModelRefMarkup>(*context_->GetDocument(), false, accessor, defaults);
-    markup->BuildUI(limits.CreateSubBuilder({&geometry, &limit}), {&geometry, &limit});
-    auto refresh = [this] { UpdateDialogOrModel(false); };
-    for (kvpf::NumericInputControl* input : {markup->GetValueInput(), markup->GetTotalOffsetInput()}) {
-        input->OnApplyChanges() += refresh;
-        input->OnAdditionalButtonClick() += [refresh](int) { refresh(); };
-    }
-    markup->GetGeometrySelect()->OnObjectRemove() += [refresh](const std::vector<GenericObjectInfo>&) { refresh(); };
-    return markup;
+    return UI::Milling::AddLevelMarkup(*context_->GetDocument(), limits.CreateSubBuilder({&geometry, &limit}),
+                                       {&geometry, &limit}, accessor, defaults, [this] { UpdateDialogOrModel(false); });
 }
 
 void ConstantCuspGeometryTab::BuildLimitsGroup(StrategyFormBuilder& page, const AggregateParameterAccessor& geometry,
@@ -224,45 +205,11 @@ void ConstantCuspGeometryTab::BuildControlGeometryGroup(StrategyFormBuilder& pag
 void ConstantCuspGeometryTab::BuildAreaGroup(StrategyFormBuilder& page, ConstantCuspGeometryParametersAccessor& g) {
     areaGroup = UI::AddTitledExpander(page, L"!AreaGroup", L"KavriCAM:MW.GeometryTab.Area");
     StrategyFormBuilder area = page.CreateSubBuilder({}, areaGroup);
-    const UI::Milling::AreaElementControls controls =
+    areaElements =
         UI::Milling::AddAreaElementControls(area, kMarkInSceneMode, g.AreaElements, g.CommonBorder, g.CommonBorderOffset,
                                             [this] { OnAreaElementsUpdated(); }, [this] { OnAreaElementsChanged(); });
-    areaElementsList = controls.list;
-    areaIsCommonColumn = controls.commonColumn;
-    areaBorderColumn = controls.borderColumn;
-    areaOffsetColumn = controls.offsetColumn;
-    areaRows_ = controls.rows;
-    commonBorderSelect = controls.commonBorderSelect;
-    commonBorderOffsetInput = controls.commonBorderOffsetInput;
     directionAreaSelect = area.AddSelect(g.DirectionArea);
     axisProjectionSelect = area.AddSelect(g.AxisProjection);
-}
-
-void ConstantCuspGeometryTab::BuildOffsetGroup(StrategyFormBuilder& page, ConstantCuspGeometryParametersAccessor& g) {
-    kvpf::ExpanderControl* expander = UI::AddTitledExpander(page, L"!OffsetExpander", L"KavriCAM:MW.GeometryTab.FrameOffsets");
-    StrategyFormBuilder offsets = page.CreateSubBuilder({}, expander);
-
-    allowanceGeometrySelect = UI::AddAllowanceGeometrySelect(
-        offsets, DirectGeometryAccessor(&context_->GetMachining()->GetGeometrySet()).GetPart(true));
-
-    partButton = allowanceGeometrySelect->AddButton(L"PartBtn");
-    partButton->OnClick() += [this] { ShowPartInfoDialog(true); };
-    form_->OnSuspendCommandEvent() += [this] { ClosePartInfoDialog(); };
-
-    lockButton = allowanceGeometrySelect->AddButton(L"LockBtn");
-    lockButton->SetIcon(kvpf::Image::FromResourceIcon(
-        UI::Milling::IsAllowanceFromSource(g.PartAllowance) ? UI::kInheritedIcon : UI::kNotInheritedIcon, 16));
-    lockButton->OnClick() += [this] { ToggleAllowanceLock(); };
-
-    const UI::Milling::AllowanceControls allowance = UI::Milling::AddAllowanceInputs(
-        offsets, g.PartAllowance, g.GlobalOffset, g.AxialOffset, g.RadialOffset, [this] { UpdateDialogOrModel(true); });
-    partAllowanceSelect = allowance.type;
-    globalOffsetInput = allowance.global;
-    axialOffsetInput = allowance.axial;
-    radialOffsetInput = allowance.radial;
-
-    ConstantCuspParametersAccessor fresh = GetParametersAccessor();
-    SetAllowanceFromSource(UI::Milling::IsAllowanceFromSource(fresh.Geometry->PartAllowance));
 }
 
 void ConstantCuspGeometryTab::BuildOptionsGroup(StrategyFormBuilder& page, ConstantCuspGeometryParametersAccessor& g) {
@@ -285,7 +232,7 @@ void ConstantCuspGeometryTab::BuildOptionsGroup(StrategyFormBuilder& page, Const
     const auto safeGapDefault = [this] {
         Machining& machining = *context_->GetMachining();
         ConstantCuspDefaultGetter getter(machining);
-        return DoubleDefault(getter, GetParametersAccessor().Geometry->SafeGap);
+        return UI::Milling::LengthDefault(getter, GetParametersAccessor().Geometry->SafeGap);
     };
     safeGapInput = UI::Milling::AddSafeGapInput(options, g.SafeGap, safeGapDefault, [this] { UpdateDialogOrModel(false); });
 
@@ -295,14 +242,6 @@ void ConstantCuspGeometryTab::BuildOptionsGroup(StrategyFormBuilder& page, Const
 // The box is shown while a Z-limit control has the focus and hidden when one
 // of the page's other main controls takes it.
 void ConstantCuspGeometryTab::WireBoxFocus() {
-    auto show = [this](bool visible) {
-        if (boxManipDriver) boxManipDriver->SetVisible(visible);
-    };
-    for (const auto& markup : {maxZMarkup, minZMarkup})
-        for (kvpf::BaseControl* control : {static_cast<kvpf::BaseControl*>(markup->GetGeometrySelect()),
-                                           static_cast<kvpf::BaseControl*>(markup->GetValueInput()),
-                                           static_cast<kvpf::BaseControl*>(markup->GetTotalOffsetInput())})
-            control->OnGotFocus() += [show] { show(true); };
     const std::vector<kvpf::BaseControl*> others{machiningGeometrySelect,
                                                  sourceGeometrySelect,
                                                  partGeometrySelect,
@@ -314,9 +253,9 @@ void ConstantCuspGeometryTab::WireBoxFocus() {
                                                  boundaryOffsetInput,
                                                  controlGeometryModeSelect,
                                                  controlGeometryList,
-                                                 areaElementsList,
-                                                 commonBorderSelect,
-                                                 commonBorderOffsetInput,
+                                                 areaElements.list,
+                                                 areaElements.commonBorderSelect,
+                                                 areaElements.commonBorderOffsetInput,
                                                  axisProjectionSelect,
                                                  useStockCheck,
                                                  stockAllowedExpansionInput,
@@ -325,7 +264,9 @@ void ConstantCuspGeometryTab::WireBoxFocus() {
                                                  fixtureToggleControl->GetCheckBox(),
                                                  safeGapInput,
                                                  geometryQualitySelect};
-    for (kvpf::BaseControl* control : others) control->OnGotFocus() += [show] { show(false); };
+    UI::Milling::ShowWhileLimitsFocused({maxZMarkup, minZMarkup}, others, [this](bool visible) {
+        if (boxManipDriver) boxManipDriver->SetVisible(visible);
+    });
 }
 
 // ---------------------------------------------------------------- handlers
@@ -353,24 +294,6 @@ void ConstantCuspGeometryTab::ShowPartInfoDialog(bool withIncludeColumn) {
     });
     partInfoDialog->Show();
     if (withIncludeColumn) partInfoDialog->UseColumnInclude(p.Geometry->SourceGeometry.GetValue() != kUserDefined);
-}
-
-void ConstantCuspGeometryTab::ClosePartInfoDialog() { partInfoDialog.reset(); }
-
-void ConstantCuspGeometryTab::ToggleAllowanceLock() {
-    ConstantCuspParametersAccessor p = GetParametersAccessor();
-    SetAllowanceFromSource(!UI::Milling::IsAllowanceFromSource(p.Geometry->PartAllowance));
-    UpdateDialogOrModel(false);
-}
-
-void ConstantCuspGeometryTab::SetAllowanceFromSource(bool inherited) {
-    Machining& machining = *context_->GetMachining();
-    ConstantCuspDefaultGetter getter(machining);
-    ConstantCuspParametersAccessor p = GetParametersAccessor();
-    ConstantCuspGeometryParametersAccessor& g = *p.Geometry.Get();
-    UI::Milling::SetAllowanceFromSource(
-        inherited, {g.PartAllowance, g.GlobalOffset, g.AxialOffset, g.RadialOffset},
-        {partAllowanceSelect, globalOffsetInput, axialOffsetInput, radialOffsetInput, lockButton}, getter);
 }
 
 void ConstantCuspGeometryTab::CopyPartGeometry(Part* part) {

@@ -9,6 +9,7 @@
 // The page keeps no parameter value: every operation reads the machining's
 // parameters afresh through the constant-cusp accessor.
 
+#include "engine/strategies/trianglebased/ConstantCuspDefaultGetter.h"
 #include "engine/strategies/trianglebased/ConstantCuspParametersAccessor.h"
 #include "engine/strategies/trianglebased/ConstantCuspStrategy.h"
 #include "kavri/forms/PartInfoDialog.h"
@@ -18,6 +19,8 @@
 #include "ui/framework/GougeCollisionControl.h"
 #include "ui/framework/StrategyForm.h"
 #include "ui/framework/manipulators/OffsetManipDrivers.h"
+#include "ui/milling/AllowanceGeometryTab.h"
+#include "ui/milling/AreaElementBorders.h"
 #include "ui/milling/DeferredActivation.h"
 #include "ui/milling/ElementArrows.h"
 #include "ui/milling/MillingFormTraits.h"
@@ -33,13 +36,10 @@ namespace Kavri::Cam::MW::TriangleBased {
 extern int elementsReverseColumn;
 extern int controlReverseColumn;
 extern int controlJoiningColumn;
-extern int areaIsCommonColumn;
-extern int areaBorderColumn;
-extern int areaOffsetColumn;
 
-class ConstantCuspGeometryTab : public UI::TStrategyFormTab<ConstantCuspStrategy> {
+class ConstantCuspGeometryTab : public UI::Milling::TAllowanceGeometryTab<ConstantCuspStrategy, ConstantCuspDefaultGetter> {
 public:
-    using Base = UI::TStrategyFormTab<ConstantCuspStrategy>;
+    using Base = UI::Milling::TAllowanceGeometryTab<ConstantCuspStrategy, ConstantCuspDefaultGetter>;
 
     using ElementAxis = UI::Milling::ElementAxis;
 
@@ -64,12 +64,7 @@ public:
     // hint shows the item's own name.
     void SetMachiningGeometryItemState(int customId, bool enabled, const CString& hint);
     void ShowPartInfoDialog(bool withIncludeColumn);
-    void ClosePartInfoDialog();
-    void ToggleAllowanceLock();
     void OnSourceGeometryChanged();
-    // True: PartAllowance and the three offsets follow the strategy's
-    // defaults (inputs disabled); false: the current values become own values.
-    void SetAllowanceFromSource(bool inherited);
     void UpdatePartButtons();
     void UpdateGougeCollisionState();
     void UpdateManipTargetGeom();
@@ -105,23 +100,14 @@ public:
     kvpf::SelectControl* controlGeometryModeSelect = nullptr;
     kvpf::SimpleListControl* controlGeometryList = nullptr;
     kvpf::ExpanderControl* areaGroup = nullptr;
-    kvpf::SimpleListControl* areaElementsList = nullptr;
-    kvpf::SelectControl* commonBorderSelect = nullptr;
-    kvpf::NumericInputControl* commonBorderOffsetInput = nullptr;
+    // The area list, its columns (counting from 1) and the common border below it.
+    UI::Milling::AreaElementControls areaElements;
     kvpf::SelectControl* directionAreaSelect = nullptr;
     kvpf::SelectControl* axisProjectionSelect = nullptr;
     kvpf::ToggleControl* useLimitAngleCheck = nullptr;
     kvpf::NumericInputControl* firstLimitAngleInput = nullptr;
     kvpf::NumericInputControl* secondLimitAngleInput = nullptr;
     std::shared_ptr<Manipulators::BiDirectedBoxManipDriver> boxManipDriver;
-    kvpf::ObjectSelectControl* allowanceGeometrySelect = nullptr;
-    kvpf::ObjectSelectControlButton* partButton = nullptr;
-    kvpf::ObjectSelectControlButton* lockButton = nullptr;
-    std::shared_ptr<Cam::UI::PartInfoDialog> partInfoDialog;
-    kvpf::SelectControl* partAllowanceSelect = nullptr;
-    kvpf::NumericInputControl* globalOffsetInput = nullptr;
-    kvpf::NumericInputControl* radialOffsetInput = nullptr;
-    kvpf::NumericInputControl* axialOffsetInput = nullptr;
     kvpf::ToggleControl* useStockCheck = nullptr;
     kvpf::NumericInputControl* stockAllowedExpansionInput = nullptr;
     std::shared_ptr<GougeCollisionControl<ConstantCuspStrategy>> gougeCollisionControl;
@@ -150,7 +136,6 @@ private:
                           ConstantCuspGeometryParametersAccessor& g);
     void BuildControlGeometryGroup(UI::StrategyFormBuilder& page, ConstantCuspGeometryParametersAccessor& g);
     void BuildAreaGroup(UI::StrategyFormBuilder& page, ConstantCuspGeometryParametersAccessor& g);
-    void BuildOffsetGroup(UI::StrategyFormBuilder& page, ConstantCuspGeometryParametersAccessor& g);
     void BuildOptionsGroup(UI::StrategyFormBuilder& page, ConstantCuspGeometryParametersAccessor& g);
     void WireBoxFocus();
     std::shared_ptr<UI::CompoundModelRefMarkup> AddLimitMarkup(UI::StrategyFormBuilder& limits,
@@ -163,7 +148,6 @@ private:
     std::shared_ptr<UI::Milling::DeferredActivation> elementsReveal_;
     std::shared_ptr<Cam::UI::ListStrategyFormBuilder> elementRows_;
     std::shared_ptr<Cam::UI::ListStrategyFormBuilder> controlRows_;
-    std::shared_ptr<Cam::UI::ListStrategyFormBuilder> areaRows_;
     // Set while the common border is written into the area rows.
     bool applyingCommonBorder_ = false;
 };

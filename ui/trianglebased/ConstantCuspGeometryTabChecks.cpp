@@ -37,27 +37,10 @@ constexpr int kAngles = static_cast<int>(CuspMachiningGeometry::Angles);
 constexpr int kPart = static_cast<int>(CuspSourceGeometry::Part);
 constexpr int kUserDefined = static_cast<int>(CuspSourceGeometry::UserDefined);
 constexpr int kAuto = static_cast<int>(CuspControlGeometryMode::Auto);
-constexpr int kBorderUpon = 1;
-constexpr int kCommonUponLwa = 1;
 constexpr int kPointContactCenter = 0;
 
 // What a refresh works with, taken afresh from the machining.
-struct Model {
-    Machining& machining;
-    Part* part;
-    Stock* stock;
-    MCS* mcs;
-    ConstantCuspParametersAccessor parameters;
-    ConstantCuspGeometryParametersAccessor& geometry;
-
-    explicit Model(Machining& m)
-        : Model(m, DirectGeometryAccessor(&m.GetGeometrySet()), ConstantCuspParametersAccessor(&m.GetParameters())) {}
-
-private:
-    Model(Machining& m, const DirectGeometryAccessor& g, ConstantCuspParametersAccessor&& p)
-        : machining(m), part(g.GetPart(true)), stock(g.GetStock(true)), mcs(g.GetMCS(true)), parameters(std::move(p)),
-          geometry(*parameters.Geometry.Get()) {}
-};
+using Model = UI::Milling::GeometryPageModel<ConstantCuspParametersAccessor, ConstantCuspGeometryParametersAccessor>;
 
 bool IsShapedMill(const Machining& machining) {
     const Tool* tool = ToolOf(machining);
@@ -90,12 +73,7 @@ void ConstantCuspGeometryTab::UpdateDialog() {
         // ExcludedGeometries is kept without a part: a part missing for a
         // moment must not cost the user's exclusions, and ids of no
         // geometry exclude nothing.
-        for (const auto& markup : {maxZMarkup, minZMarkup}) {
-            markup->SetLCS(m.mcs);
-            markup->SetPart(m.part);
-            markup->SetStock(m.stock);
-            markup->updateTotalOffset();
-        }
+        UI::Milling::PlaceLevelMarkups({maxZMarkup, minZMarkup}, m.mcs, m.part, m.stock);
     }
 
     UpdateBoxManipGeometry();
@@ -107,7 +85,7 @@ void ConstantCuspGeometryTab::UpdateDialog() {
     UpdateInheritedAllowanceText();
     RemoveDuplicateElements();
     // The lists' rows show the items as they are now.
-    for (const auto& rows : {elementRows_, controlRows_, areaRows_})
+    for (const auto& rows : {elementRows_, controlRows_, areaElements.rows})
         if (rows) rows->Finish();
     OnAreaElementsUpdated();
     UpdateWireManipControlGeom();
@@ -122,12 +100,8 @@ void ConstantCuspGeometryTab::UpdateDialog() {
 void ConstantCuspGeometryTab::UpdateBoxManipGeometry() {
     if (!boxManipDriver) return;
     Model m(*context_->GetMachining());
-    if (m.geometry.SourceGeometry.GetValue() == kUserDefined && m.geometry.Elements.GetCount() > 0) {
-        boxManipDriver->applyUpdateStrategy(Manipulators::SizeByParentUpdateStrategy(
-            CF::ConvertModelRefValues(m.geometry.Elements, *context_->GetDocument()), m.mcs));
-    } else {
-        boxManipDriver->updateBox();
-    }
+    UI::Milling::SizeLimitsBox(*boxManipDriver, m.geometry.SourceGeometry.GetValue() == kUserDefined, m.geometry.Elements,
+                               *context_->GetDocument(), m.mcs);
 }
 
 void ConstantCuspGeometryTab::UpdateMachiningGeometryItems() {
@@ -226,10 +200,7 @@ void ConstantCuspGeometryTab::UpdateControlsVisibility() {
     ConstantCuspGeometryParametersAccessor& g = m.geometry;
     ConstantCuspChecker inUse(m.machining);
 
-    if (m.part)
-        allowanceGeometrySelect->SetSingleObject(m.part, false);
-    else
-        allowanceGeometrySelect->RemoveAll();
+    UI::Milling::ShowAllowancePart(*allowanceGeometrySelect, m.part);
     allowanceGeometrySelect->SetVisible(m.part != nullptr);
     partButton->SetVisible(m.part != nullptr && UI::Milling::IsAllowanceFromSource(g.PartAllowance));
     lockButton->SetVisible(m.part != nullptr);
@@ -239,8 +210,8 @@ void ConstantCuspGeometryTab::UpdateControlsVisibility() {
     partGeometryButton->SetVisible(fromPart);
     elementsList->SetVisible(!fromPart);
 
-    commonBorderSelect->SetVisible(inUse(g.CommonBorder));
-    commonBorderOffsetInput->SetVisible(inUse(g.CommonBorderOffset));
+    areaElements.commonBorderSelect->SetVisible(inUse(g.CommonBorder));
+    areaElements.commonBorderOffsetInput->SetVisible(inUse(g.CommonBorderOffset));
     axisProjectionSelect->SetVisible(inUse(g.AxisProjection));
     directionAreaSelect->SetVisible(inUse(g.DirectionArea));
     fixtureToggleControl->Update(inUse(g.UseFixture));
@@ -312,8 +283,6 @@ void ConstantCuspGeometryTab::UpdateGougeCollisionState() {
         CF::ExcludeGeometryByID(geometries, SplitString(g.ExcludedGeometries.GetValue(), CString(L";")));
     }
     const bool targets = HasAnyKind(CF::GetCountTypes(geometries), {Body, BodyType4, Picture336, Picture117, Face});
-    kvpf::ToggleControl* gouge = gougeCollisionControl->GetGougeCheckBox();
-    kvpf::ToggleControl* collision = gougeCollisionControl->GetCollisionCheckBox();
     CString missing;
     if (!targets) {
         static const CString targetEmpty = TranslateKey(L"KavriCAM:MW.Parameters.GeometryBase.TargetGeometryEmpty.Hint");
@@ -321,17 +290,7 @@ void ConstantCuspGeometryTab::UpdateGougeCollisionState() {
     } else if (!ToolOf(m.machining)) {
         missing = TranslateKey(L"KavriCAM:RequiredTool");
     }
-    if (!missing.IsEmpty()) {
-        for (kvpf::ToggleControl* box : {gouge, collision}) {
-            box->SetEnabled(false);
-            box->SetHintText(missing);
-        }
-        return;
-    }
-    gouge->SetEnabled(true);
-    gouge->SetHintText(UI::DescriptorHint(g.GougeCheck));
-    collision->SetEnabled(true);
-    collision->SetHintText(UI::DescriptorHint(g.CollisionControl));
+    gougeCollisionControl->ShowMissing(missing);
 }
 
 void ConstantCuspGeometryTab::OnAreaElementsChanged() {
@@ -340,44 +299,22 @@ void ConstantCuspGeometryTab::OnAreaElementsChanged() {
     {
         ConstantCuspParametersAccessor p = GetParametersAccessor();
         ConstantCuspGeometryParametersAccessor& g = *p.Geometry.Get();
-        const int border = g.CommonBorder.GetValue();
-        const DoubleValue offset = g.CommonBorderOffset.GetValue();
-        const int count = g.AreaElements.GetCount();
-        for (int i = 0; i < count; ++i) {
-            const auto element = g.AreaElements.GetAt(i);
-            if (!element || !element->IsCommon.GetValue()) continue;
-            element->Border.SetValue(border);
-            if (border != kCommonUponLwa) element->Offset.SetValue(offset);
-        }
+        UI::Milling::ApplyCommonBorder(g.AreaElements, g.CommonBorder.GetValue(), g.CommonBorderOffset.GetValue());
     }
     applyingCommonBorder_ = false;
     UpdateDialogOrModel(false);
 }
 
 void ConstantCuspGeometryTab::OnAreaElementsUpdated() {
-    if (!areaElementsList) return;
+    if (!areaElements.list) return;
     ConstantCuspParametersAccessor p = GetParametersAccessor();
     ConstantCuspGeometryParametersAccessor& g = *p.Geometry.Get();
-    const int commonBorder = g.CommonBorder.GetValue();
-    const int rows = std::min(areaElementsList->GetRowCount(), g.AreaElements.GetCount());
-    for (int row = 0; row < rows; ++row) {
-        const auto element = g.AreaElements.GetAt(row);
-        if (!element) continue;
-        if (element->IsCommon.GetValue()) {
-            areaElementsList->SetCellEditable(row, areaBorderColumn, false);
-            areaElementsList->SetCellEditable(row, areaOffsetColumn, false);
-            if (commonBorder == kCommonUponLwa) areaElementsList->SetCellText(row, areaOffsetColumn, CString(L"-"));
-        } else {
-            areaElementsList->SetCellEditable(row, areaBorderColumn, true);
-            const bool upon = element->Border.GetValue() == kBorderUpon;
-            areaElementsList->SetCellEditable(row, areaOffsetColumn, !upon);
-            if (upon) areaElementsList->SetCellText(row, areaOffsetColumn, CString(L"-"));
-        }
-    }
+    UI::Milling::UpdateAreaElementCells(*areaElements.list, g.AreaElements, g.CommonBorder.GetValue(), areaElements.borderColumn,
+                                        areaElements.offsetColumn);
     const bool uvCurves = g.MachiningGeometry.GetValue() == kUVCurves;
     const bool columns = !uvCurves && g.PointContact.GetValue() == kPointContactCenter;
-    for (int column : {areaIsCommonColumn, areaBorderColumn, areaOffsetColumn})
-        areaElementsList->SetColumnVisible(column, columns);
+    for (int column : {areaElements.commonColumn, areaElements.borderColumn, areaElements.offsetColumn})
+        areaElements.list->SetColumnVisible(column, columns);
     Cam::UI::ListStrategyFormBuilder::SetUserDefinedGroupingDisabled(uvCurves);
 }
 

@@ -67,15 +67,9 @@ std::vector<ConstantCuspGeometryTab::ElementAxis> ConstantCuspGeometryTab::Colle
 // ---------------------------------------------------------------- manipulators
 
 void ConstantCuspGeometryTab::UpdateManips(UI::IManipulatorContext& context) {
-    if (!boxManipDriver) {
-        boxManipDriver = std::make_shared<Manipulators::BiDirectedBoxManipDriver>(*maxZMarkup, *minZMarkup);
-        boxManipDriver->UpdateManip(context);
-        if (Manipulators::BiDirectedBoxManipulator* box = boxManipDriver->GetManipulator()) {
-            box->OnTopEndAction3D() += [this](mnp3d::DragElem*) { OnBoxDragged(); };
-            box->OnBottomEndAction3D() += [this](mnp3d::DragElem*) { OnBoxDragged(); };
-        }
-        boxManipDriver->SetVisible(false);
-    }
+    if (!boxManipDriver)
+        boxManipDriver =
+            UI::Milling::MakeLimitsBox(context, *maxZMarkup, *minZMarkup, [this](mnp3d::DragElem*) { OnBoxDragged(); });
     boxManipDriver->UpdateManip(context);
     manipHost = context.GetManipHost();
     UpdateBoxManipGeometry();
@@ -258,7 +252,7 @@ void ConstantCuspGeometryTab::UpdateSelectionFilters(kvpf::ObjectSelectControl* 
         default:
             break;
         }
-    } else if (owner == areaElementsList) {
+    } else if (owner == areaElements.list) {
         filters.SetMode(kGeometricMode);
         types({25, 22});
         filters.AddFilter(std::make_shared<Pemlo::ClosedPath3DFilter>(true));

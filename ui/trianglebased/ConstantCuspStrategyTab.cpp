@@ -319,13 +319,8 @@ void ConstantCuspStrategyTab::updateToolDependentRanges() {
     ConstantCuspParametersAccessor p = GetParametersAccessor();
     ConstantCuspGeometryParametersAccessor& g = *p.Geometry.Get();
     ConstantCuspChecker checker(machining);
-    double offset = 0.0;
-    if (checker(g.GlobalOffset))
-        offset = g.GlobalOffset.GetValueAs(Mm());
-    else if (checker(g.RadialOffset))
-        offset = g.RadialOffset.GetValueAs(Mm());
     const double diameter = ConverterFunctions::GetMillingToolDiameter(&machining).GetValueAs(Mm());
-    UI::Milling::LimitCutTolerance(cutToleranceInput, *form_, offset, diameter);
+    UI::Milling::LimitCutTolerance(cutToleranceInput, *form_, UI::Milling::WideningAllowanceMm(checker, g), diameter);
 }
 
 void ConstantCuspStrategyTab::updateToolWarnings() {

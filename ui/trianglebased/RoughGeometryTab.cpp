@@ -16,6 +16,7 @@
 #include "ui/milling/AllowanceLock.h"
 #include "ui/milling/AreaElementBorders.h"
 #include "ui/milling/ElementListOperations.h"
+#include "ui/milling/GeometryPageControls.h"
 #include "ui/milling/GeometryOptions.h"
 
 namespace Kavri::Cam::MW::TriangleBased {
@@ -28,20 +29,7 @@ namespace {
 constexpr int kUserDefined = static_cast<int>(RoughSourceGeometry::UserDefined);
 constexpr int kMarkInSceneMode = 2;
 constexpr int kLabelAbove = 2;
-constexpr int kObjectListMode = 2;
-constexpr int kSingleObjectMode = 0;
 constexpr int kHorizontal = 1;
-
-// The getter's number for the parameter; 0 mm when it has none.
-DoubleValue DoubleDefault(DefaultValueGetter& getter, const BaseParameterAccessor& parameter) {
-    const VariantValue value = getter(parameter);
-    if (value.IsValid() && value.HoldsDouble()) return value.AsDoubleValue();
-    return DoubleValue(0.0, KVUnits::Millimeter);
-}
-
-UI::Milling::AllowanceParameters AllowanceOf(RoughGeometryParametersAccessor& g) {
-    return {g.PartAllowance, g.GlobalOffset, g.AxialOffset, g.RadialOffset};
-}
 
 // A number and the symbol of its unit ("" without one).
 CString UnitName(const DoubleValue& value) {
@@ -73,7 +61,7 @@ void RoughGeometryTab::BuildUI(StrategyFormBuilder&& builder) {
     BuildGeometryGroup(page, group);
     BuildLimitsGroup(page, p.Geometry, group);
     BuildAreaGroup(page, group);
-    BuildOffsetGroup(page, group);
+    BuildOffsetGroup(page, [this] { ShowPartInfoDialog(partButton, true); });
     BuildBoundingGroup(page, group);
     BuildOptionsGroup(page, group);
     WireFocusRules();
@@ -86,22 +74,16 @@ void RoughGeometryTab::BuildGeometryGroup(StrategyFormBuilder& page, RoughGeomet
     sourceGeometrySelect = geometry.AddSelect(group.SourceGeometry);
     sourceGeometrySelect->OnIndexChanged() += [this](int) { OnSourceGeometryChanged(); };
 
-    elementsSelect = geometry.AddObjectSelect(group.Elements);
-    elementsSelect->SetLabelPosition(kLabelAbove);
-    elementsSelect->SetMode(kObjectListMode);
-    elementsSelect->SetAllowUserRemove(true);
-    elementsSelect->OnObjectRemove() += [this](const std::vector<GenericObjectInfo>&) { UpdateDialogOrModel(true); };
-    elementsReveal_ = std::make_shared<UI::Milling::DeferredActivation>(*form_, *elementsSelect);
+    const UI::Milling::ElementsListControls elements = UI::Milling::AddElementsList(
+        *form_, geometry, group.Elements, [this] { UpdateDialogOrModel(true); }, [this] { OnCopyPartGeometry(); });
+    elementsSelect = elements.list;
+    elementsReveal_ = elements.reveal;
+    copyPartGeometryButton = elements.copyPartButton;
 
-    copyPartGeometryButton = UI::AddCopyPartButton(*elementsSelect);
-    copyPartGeometryButton->OnClick() += [this] { OnCopyPartGeometry(); };
-
-    partGeometrySelect = geometry.Add(kvpf::ObjectSelectControl::Create(L"!SourcePart"));
-    if (const auto& elements = group.Elements.GetParameterDescriptor()) partGeometrySelect->SetLabel(elements->GetName());
-    partGeometrySelect->SetAllowUserClear(false);
-    partGeometrySelect->SetMode(kSingleObjectMode);
-    partGeometryButton = partGeometrySelect->AddButton(CString());
-    partGeometryButton->OnClick() += [this] { ShowPartInfoDialog(partGeometryButton, false); };
+    const UI::Milling::PartGeometryControls part = UI::Milling::AddPartGeometrySelect(
+        geometry, group.Elements, [this] { ShowPartInfoDialog(partGeometryButton, false); }, L"!SourcePart");
+    partGeometrySelect = part.select;
+    partGeometryButton = part.infoButton;
 
     filterWallsGroup = UI::AddGroup(geometry, L"!FilterWallsGroup", kHorizontal);
     StrategyFormBuilder walls = geometry.CreateSubBuilder({}, filterWallsGroup);
@@ -128,19 +110,11 @@ std::shared_ptr<UI::CompoundModelRefMarkup> RoughGeometryTab::AddLimitMarkup(Str
     UI::CompoundModelRefMarkup::DefaultValueGetter defaults = [this, top] {
         RoughDefaultGetter getter(*context_->GetMachining());
         RoughParametersAccessor p = GetParametersAccessor();
-        return DoubleDefault(getter, top ? static_cast<const BaseParameterAccessor&>(p.Geometry->MaxZ)
-                                         : static_cast<const BaseParameterAccessor&>(p.Geometry->MinZ));
+        return UI::Milling::LengthDefault(getter, top ? static_cast<const BaseParameterAccessor&>(p.Geometry->MaxZ)
+                                                      : static_cast<const BaseParameterAccessor&>(p.Geometry->MinZ));
     };
-    auto markup = std::make_shared<UI::CompoundModelRefMarkup>(*context_->GetDocument(), false, std::move(accessor),
-                                                                std::move(defaults));
-    markup->BuildUI(limits.CreateSubBuilder({}), {&groupAccessor, &member});
-    auto refresh = [this] { UpdateDialogOrModel(false); };
-    for (kvpf::NumericInputControl* input : {markup->GetValueInput(), markup->GetTotalOffsetInput()}) {
-        input->OnApplyChanges() += refresh;
-        input->OnAdditionalButtonClick() += [refresh](int) { refresh(); };
-    }
-    markup->GetGeometrySelect()->OnObjectRemove() += [refresh](const std::vector<GenericObjectInfo>&) { refresh(); };
-    return markup;
+    return UI::Milling::AddLevelMarkup(*context_->GetDocument(), limits.CreateSubBuilder({}), {&groupAccessor, &member},
+                                       std::move(accessor), std::move(defaults), [this] { UpdateDialogOrModel(false); });
 }
 
 void RoughGeometryTab::BuildLimitsGroup(StrategyFormBuilder& page, const AggregateParameterAccessor& groupAccessor,
@@ -156,41 +130,10 @@ void RoughGeometryTab::BuildAreaGroup(StrategyFormBuilder& page, RoughGeometryPa
     areaGroup = UI::AddTitledExpander(page, L"!AreaGroup", L"KavriCAM:MW.GeometryTab.Area");
     StrategyFormBuilder area = page.CreateSubBuilder({}, areaGroup);
     const auto mode = area.WithMarkInSceneMode(kMarkInSceneMode);
-    const UI::Milling::AreaElementControls controls =
+    areaElements =
         UI::Milling::AddAreaElementControls(area, kMarkInSceneMode, group.AreaElements, group.CommonBorder, group.CommonBorderOffset,
                                             [this] { OnAreaElementsUpdated(); }, [this] { OnAreaElementsChanged(); });
-    areaElementsList = controls.list;
-    areaIsCommonColumn = controls.commonColumn;
-    areaBorderColumn = controls.borderColumn;
-    areaOffsetColumn = controls.offsetColumn;
-    areaElementRows_ = controls.rows;
-    commonBorderSelect = controls.commonBorderSelect;
-    commonBorderOffsetInput = controls.commonBorderOffsetInput;
     directionAreaSelect = area.AddSelect(group.DirectionArea);
-}
-
-void RoughGeometryTab::BuildOffsetGroup(StrategyFormBuilder& page, RoughGeometryParametersAccessor& group) {
-    kvpf::ExpanderControl* expander = UI::AddTitledExpander(page, L"!OffsetExpander", L"KavriCAM:MW.GeometryTab.FrameOffsets");
-    StrategyFormBuilder offsets = page.CreateSubBuilder({}, expander);
-
-    allowanceGeometrySelect = UI::AddAllowanceGeometrySelect(
-        offsets, DirectGeometryAccessor(&context_->GetMachining()->GetGeometrySet()).GetPart(true));
-
-    partButton = allowanceGeometrySelect->AddButton(L"PartBtn");
-    partButton->OnClick() += [this] { ShowPartInfoDialog(partButton, true); };
-    form_->OnSuspendCommandEvent() += [this] { ClosePartInfoDialog(); };
-
-    lockButton = allowanceGeometrySelect->AddButton(L"LockBtn");
-    lockButton->OnClick() += [this] { ToggleAllowanceLock(); };
-
-    const UI::Milling::AllowanceControls allowance = UI::Milling::AddAllowanceInputs(
-        offsets, group.PartAllowance, group.GlobalOffset, group.AxialOffset, group.RadialOffset, [this] { UpdateDialogOrModel(true); });
-    partAllowanceSelect = allowance.type;
-    globalOffsetInput = allowance.global;
-    axialOffsetInput = allowance.axial;
-    radialOffsetInput = allowance.radial;
-
-    SetAllowanceFromSource(UI::Milling::IsAllowanceFromSource(group.PartAllowance));
 }
 
 void RoughGeometryTab::BuildBoundingGroup(StrategyFormBuilder& page, RoughGeometryParametersAccessor& group) {
@@ -240,7 +183,7 @@ void RoughGeometryTab::BuildOptionsGroup(StrategyFormBuilder& page, RoughGeometr
 
     const auto safeGapDefault = [this] {
         RoughDefaultGetter getter(*context_->GetMachining());
-        return DoubleDefault(getter, GetParametersAccessor().Geometry->SafeGap);
+        return UI::Milling::LengthDefault(getter, GetParametersAccessor().Geometry->SafeGap);
     };
     safeGapInput = UI::Milling::AddSafeGapInput(options, group.SafeGap, safeGapDefault, [this] { UpdateDialogOrModel(false); });
 
@@ -250,14 +193,6 @@ void RoughGeometryTab::BuildOptionsGroup(StrategyFormBuilder& page, RoughGeometr
 // The Z-limit box is shown while a control of a Z limit has the focus, and
 // hidden when one of the page's other main controls takes it.
 void RoughGeometryTab::WireFocusRules() {
-    auto show = [this](bool visible) {
-        if (boxManipDriver) boxManipDriver->SetVisible(visible);
-    };
-    for (const auto& markup : {maxZMarkup, minZMarkup})
-        for (kvpf::BaseControl* control : {static_cast<kvpf::BaseControl*>(markup->GetGeometrySelect()),
-                                           static_cast<kvpf::BaseControl*>(markup->GetValueInput()),
-                                           static_cast<kvpf::BaseControl*>(markup->GetTotalOffsetInput())})
-            control->OnGotFocus() += [show] { show(true); };
     const std::vector<kvpf::BaseControl*> others{partGeometrySelect,
                                                  elementsSelect,
                                                  boundingElementsList,
@@ -268,7 +203,9 @@ void RoughGeometryTab::WireFocusRules() {
                                                  fixtureToggleControl->GetCheckBox(),
                                                  safeGapInput,
                                                  geometryQualitySelect};
-    for (kvpf::BaseControl* control : others) control->OnGotFocus() += [show] { show(false); };
+    UI::Milling::ShowWhileLimitsFocused({maxZMarkup, minZMarkup}, others, [this](bool visible) {
+        if (boxManipDriver) boxManipDriver->SetVisible(visible);
+    });
 }
 
 // ---------------------------------------------------------------- handlers
@@ -314,22 +251,6 @@ void RoughGeometryTab::ShowPartInfoDialog(kvpf::ButtonControl* button, bool offe
     if (offerInclude) partInfoDialog->UseColumnInclude(p.Geometry->SourceGeometry.GetValue() != kUserDefined);
 }
 
-void RoughGeometryTab::ClosePartInfoDialog() { partInfoDialog.reset(); }
-
-void RoughGeometryTab::ToggleAllowanceLock() {
-    RoughParametersAccessor p = GetParametersAccessor();
-    SetAllowanceFromSource(!UI::Milling::IsAllowanceFromSource(p.Geometry->PartAllowance));
-    UpdateDialogOrModel(false);
-}
-
-void RoughGeometryTab::SetAllowanceFromSource(bool fromSource) {
-    RoughDefaultGetter getter(*context_->GetMachining());
-    RoughParametersAccessor p = GetParametersAccessor();
-    UI::Milling::SetAllowanceFromSource(
-        fromSource, AllowanceOf(*p.Geometry.Get()),
-        {partAllowanceSelect, globalOffsetInput, axialOffsetInput, radialOffsetInput, lockButton}, getter);
-}
-
 // Locked means fixed by the user: the value stays, only its source mark and
 // the select's visibility follow the lock.
 void RoughGeometryTab::OnFilterWallsLockChanged() {
@@ -347,20 +268,20 @@ void RoughGeometryTab::OnAreaElementsChanged() {
     RoughParametersAccessor p = GetParametersAccessor();
     RoughGeometryParametersAccessor& g = *p.Geometry.Get();
     UI::Milling::ApplyCommonBorder(g.AreaElements, g.CommonBorder.GetValue(), g.CommonBorderOffset.GetValue());
-    if (areaElementRows_) areaElementRows_->Finish();
+    if (areaElements.rows) areaElements.rows->Finish();
     UpdateDialogOrModel(false);
 }
 
 void RoughGeometryTab::OnAreaElementsUpdated() {
-    if (!areaElementsList) return;
+    if (!areaElements.list) return;
     RoughParametersAccessor p = GetParametersAccessor();
     RoughGeometryParametersAccessor& g = *p.Geometry.Get();
-    UI::Milling::UpdateAreaElementCells(*areaElementsList, g.AreaElements, g.CommonBorder.GetValue(), areaBorderColumn,
-                                        areaOffsetColumn);
+    UI::Milling::UpdateAreaElementCells(*areaElements.list, g.AreaElements, g.CommonBorder.GetValue(), areaElements.borderColumn,
+                                        areaElements.offsetColumn);
     // The border settings apply only while the tool's centre follows the border.
     const bool centre = g.PointContact.GetValue() == 0;
-    for (int column : {areaIsCommonColumn, areaBorderColumn, areaOffsetColumn})
-        areaElementsList->SetColumnVisible(column, centre);
+    for (int column : {areaElements.commonColumn, areaElements.borderColumn, areaElements.offsetColumn})
+        areaElements.list->SetColumnVisible(column, centre);
 }
 
 void RoughGeometryTab::OnBoundingElementsUpdated() {

@@ -8,6 +8,7 @@
 // The page keeps no parameter value: every operation reads the machining's
 // parameters afresh through the rough accessor.
 
+#include "engine/strategies/trianglebased/RoughDefaultGetter.h"
 #include "engine/strategies/trianglebased/RoughStrategy.h"
 #include "kavri/forms/PartInfoDialog.h"
 #include "ui/framework/CompoundModelRefMarkup.h"
@@ -15,6 +16,8 @@
 #include "ui/framework/GougeCollisionControl.h"
 #include "ui/framework/StrategyForm.h"
 #include "ui/framework/manipulators/OffsetManipDrivers.h"
+#include "ui/milling/AllowanceGeometryTab.h"
+#include "ui/milling/AreaElementBorders.h"
 #include "ui/milling/DeferredActivation.h"
 #include "ui/milling/MillingFormTraits.h"
 
@@ -22,9 +25,9 @@
 
 namespace Kavri::Cam::MW::TriangleBased {
 
-class RoughGeometryTab : public UI::TStrategyFormTab<RoughStrategy> {
+class RoughGeometryTab : public UI::Milling::TAllowanceGeometryTab<RoughStrategy, RoughDefaultGetter> {
 public:
-    using Base = UI::TStrategyFormTab<RoughStrategy>;
+    using Base = UI::Milling::TAllowanceGeometryTab<RoughStrategy, RoughDefaultGetter>;
 
     RoughGeometryTab(UI::StrategyForm* form, CString tabId, UI::IStrategyFormContext* context);
     ~RoughGeometryTab() override;
@@ -43,9 +46,6 @@ public:
     void CopyPartGeometry(Part* part);
     // Drops repeated picks from Elements; a drop asks for one more dialog update.
     void RemoveDuplicateElements();
-    // True: PartAllowance and the three offsets follow the model (inputs
-    // disabled); false: the current values become own values.
-    void SetAllowanceFromSource(bool fromSource);
     // Enables the gouge and collision boxes when the target has a kind they
     // check and the machining a tool; otherwise disables them with the hint
     // naming what is missing, leaving their values as they are.
@@ -67,22 +67,9 @@ public:
     // Made by the first UpdateManips.
     std::shared_ptr<Manipulators::BiDirectedBoxManipDriver> boxManipDriver;
     kvpf::ExpanderControl* areaGroup = nullptr;
-    kvpf::SimpleListControl* areaElementsList = nullptr;
-    // Columns of the area list (columns count from 1, the list's editors from 0).
-    int areaIsCommonColumn = -1;
-    int areaBorderColumn = -1;
-    int areaOffsetColumn = -1;
-    kvpf::SelectControl* commonBorderSelect = nullptr;
-    kvpf::NumericInputControl* commonBorderOffsetInput = nullptr;
+    // The area list, its columns (counting from 1) and the common border below it.
+    UI::Milling::AreaElementControls areaElements;
     kvpf::SelectControl* directionAreaSelect = nullptr;
-    kvpf::ObjectSelectControl* allowanceGeometrySelect = nullptr;
-    kvpf::ObjectSelectControlButton* partButton = nullptr;
-    kvpf::ObjectSelectControlButton* lockButton = nullptr;
-    std::shared_ptr<Cam::UI::PartInfoDialog> partInfoDialog;
-    kvpf::SelectControl* partAllowanceSelect = nullptr;
-    kvpf::NumericInputControl* globalOffsetInput = nullptr;
-    kvpf::NumericInputControl* radialOffsetInput = nullptr;
-    kvpf::NumericInputControl* axialOffsetInput = nullptr;
     kvpf::SimpleListControl* boundingElementsList = nullptr;
     // Columns of the bounding list: AllowanceType, Common, Axial, Radial.
     int boundingAllowanceTypeColumn = -1;
@@ -101,8 +88,6 @@ private:
     void OnSourceGeometryChanged();
     void OnCopyPartGeometry();
     void ShowPartInfoDialog(kvpf::ButtonControl* button, bool offerInclude);
-    void ClosePartInfoDialog();
-    void ToggleAllowanceLock();
     void OnFilterWallsLockChanged();
     void OnAreaElementsChanged();
     void OnAreaElementsUpdated();
@@ -122,7 +107,6 @@ private:
     void BuildLimitsGroup(UI::StrategyFormBuilder& page, const AggregateParameterAccessor& groupAccessor,
                           RoughGeometryParametersAccessor& group);
     void BuildAreaGroup(UI::StrategyFormBuilder& page, RoughGeometryParametersAccessor& group);
-    void BuildOffsetGroup(UI::StrategyFormBuilder& page, RoughGeometryParametersAccessor& group);
     void BuildBoundingGroup(UI::StrategyFormBuilder& page, RoughGeometryParametersAccessor& group);
     void BuildOptionsGroup(UI::StrategyFormBuilder& page, RoughGeometryParametersAccessor& group);
     void WireFocusRules();
@@ -131,7 +115,6 @@ private:
                                                                const AggregateParameterAccessor& member, bool top);
 
     // The rows of the two lists, filled again after the page changed their items.
-    std::shared_ptr<Cam::UI::ListStrategyFormBuilder> areaElementRows_;
     std::shared_ptr<Cam::UI::ListStrategyFormBuilder> boundingElementRows_;
     // Set while the common border is written: the list's editors that load
     // the new values would call back into OnAreaElementsChanged.

@@ -35,23 +35,10 @@ constexpr int kUserDefined = static_cast<int>(RoughSourceGeometry::UserDefined);
 constexpr int kCycloid = static_cast<int>(RoughPassForm::Cycloid);
 
 // What a refresh works with, taken afresh from the machining.
-struct Model {
-    Machining& machining;
-    Part* part;
-    Stock* stock;
-    MCS* mcs;
-    RoughParametersAccessor parameters;
-    RoughGeometryParametersAccessor& geometry;
-
-    explicit Model(Machining& m)
-        : Model(m, DirectGeometryAccessor(&m.GetGeometrySet()), RoughParametersAccessor(&m.GetParameters())) {}
+struct Model : UI::Milling::GeometryPageModel<RoughParametersAccessor, RoughGeometryParametersAccessor> {
+    using GeometryPageModel::GeometryPageModel;
 
     bool Cycloid() { return parameters.Strategy->PassForm.GetValue() == kCycloid; }
-
-private:
-    Model(Machining& m, const DirectGeometryAccessor& g, RoughParametersAccessor&& p)
-        : machining(m), part(g.GetPart(true)), stock(g.GetStock(true)), mcs(g.GetMCS(true)), parameters(std::move(p)),
-          geometry(*parameters.Geometry.Get()) {}
 };
 
 std::vector<CString> ExcludedIds(RoughGeometryParametersAccessor& geometry) {
@@ -90,16 +77,11 @@ void RoughGeometryTab::UpdateDialog() {
     RemoveDuplicateElements();
     // The controls were loaded before this refresh changed Elements.
     elementsSelect->LoadFromBinding();
-    for (const auto& markup : {maxZMarkup, minZMarkup}) {
-        markup->SetLCS(m.mcs);
-        markup->SetPart(m.part);
-        markup->SetStock(m.stock);
-        markup->updateTotalOffset();
-    }
+    UI::Milling::PlaceLevelMarkups({maxZMarkup, minZMarkup}, m.mcs, m.part, m.stock);
     UpdateBoxManipGeometry();
 
     // The lists' rows show the items as they are now.
-    if (areaElementRows_) areaElementRows_->Finish();
+    if (areaElements.rows) areaElements.rows->Finish();
     if (boundingElementRows_) boundingElementRows_->Finish();
     OnAreaElementsUpdated();
     OnBoundingElementsUpdated();
@@ -110,10 +92,7 @@ void RoughGeometryTab::UpdateControlsVisibility() {
     RoughGeometryParametersAccessor& g = m.geometry;
     RoughChecker inUse(m.machining);
 
-    if (m.part)
-        allowanceGeometrySelect->SetSingleObject(m.part, false);
-    else
-        allowanceGeometrySelect->RemoveAll();
+    UI::Milling::ShowAllowancePart(*allowanceGeometrySelect, m.part);
     allowanceGeometrySelect->SetVisible(m.part != nullptr);
     partButton->SetVisible(m.part != nullptr && UI::Milling::IsAllowanceFromSource(g.PartAllowance));
     lockButton->SetVisible(m.part != nullptr);
@@ -130,8 +109,8 @@ void RoughGeometryTab::UpdateControlsVisibility() {
     areaGroup->SetVisible(!cycloid);
 
     const std::pair<kvpf::BaseControl*, const BaseParameterAccessor*> byUse[] = {
-        {commonBorderSelect, &g.CommonBorder},
-        {commonBorderOffsetInput, &g.CommonBorderOffset},
+        {areaElements.commonBorderSelect, &g.CommonBorder},
+        {areaElements.commonBorderOffsetInput, &g.CommonBorderOffset},
         {directionAreaSelect, &g.DirectionArea},
         {filterWallsGroup, &g.FilterWalls},
         {partAllowanceSelect, &g.PartAllowance},
@@ -240,8 +219,6 @@ void RoughGeometryTab::UpdateGougeCollisionState() {
         const ElemTypes kind = entry.first;
         return !entry.second.empty() && (UI::Milling::IsBodyLike(kind) || kind == Face || kind == Loop);
     });
-    kvpf::ToggleControl* gouge = gougeCollisionControl->GetGougeCheckBox();
-    kvpf::ToggleControl* collision = gougeCollisionControl->GetCollisionCheckBox();
     CString missing;
     if (!checkable) {
         static const CString targetEmpty = TranslateKey(L"KavriCAM:MW.Parameters.GeometryBase.TargetGeometryEmpty.Hint");
@@ -249,17 +226,7 @@ void RoughGeometryTab::UpdateGougeCollisionState() {
     } else if (!ToolOf(m.machining)) {
         missing = TranslateKey(L"KavriCAM:RequiredTool");
     }
-    if (!missing.IsEmpty()) {
-        for (kvpf::ToggleControl* box : {gouge, collision}) {
-            box->SetEnabled(false);
-            box->SetHintText(missing);
-        }
-        return;
-    }
-    gouge->SetEnabled(true);
-    gouge->SetHintText(UI::DescriptorHint(g.GougeCheck));
-    collision->SetEnabled(true);
-    collision->SetHintText(UI::DescriptorHint(g.CollisionControl));
+    gougeCollisionControl->ShowMissing(missing);
 }
 
 // The box exists once the host asked for the manipulators; a refresh before
@@ -267,12 +234,8 @@ void RoughGeometryTab::UpdateGougeCollisionState() {
 void RoughGeometryTab::UpdateBoxManipGeometry() {
     if (!boxManipDriver) return;
     Model m(*context_->GetMachining());
-    if (m.geometry.SourceGeometry.GetValue() == kUserDefined && m.geometry.Elements.GetCount() > 0) {
-        boxManipDriver->applyUpdateStrategy(Manipulators::SizeByParentUpdateStrategy(
-            CF::ConvertModelRefValues(m.geometry.Elements, *context_->GetDocument()), m.mcs));
-    } else {
-        boxManipDriver->updateBox();
-    }
+    UI::Milling::SizeLimitsBox(*boxManipDriver, m.geometry.SourceGeometry.GetValue() == kUserDefined, m.geometry.Elements,
+                               *context_->GetDocument(), m.mcs);
 }
 
 // ---------------------------------------------------------------- manipulators
@@ -283,13 +246,8 @@ void RoughGeometryTab::UpdateManips(UI::IManipulatorContext& context) {
         boxManipDriver->UpdateManip(context);
         return;
     }
-    boxManipDriver = std::make_shared<Manipulators::BiDirectedBoxManipDriver>(*maxZMarkup, *minZMarkup);
-    boxManipDriver->UpdateManip(context);
-    if (Manipulators::BiDirectedBoxManipulator* box = boxManipDriver->GetManipulator()) {
-        box->OnTopEndAction3D() += [this](mnp3d::DragElem*) { OnBoxDragged(); };
-        box->OnBottomEndAction3D() += [this](mnp3d::DragElem*) { OnBoxDragged(); };
-    }
-    boxManipDriver->SetVisible(false);
+    boxManipDriver =
+        UI::Milling::MakeLimitsBox(context, *maxZMarkup, *minZMarkup, [this](mnp3d::DragElem*) { OnBoxDragged(); });
     boxManipDriver->UpdateManip(context);
     UpdateBoxManipGeometry();
 }
@@ -359,7 +317,7 @@ void RoughGeometryTab::UpdateSelectionFilters(kvpf::ObjectSelectControl* active,
         add({336, 117, 25, 22});
         filters.AddFilter(std::make_shared<Pemlo::ClosedProfile3DFilter>(true));
         filters.AddFilter(std::make_shared<Pemlo::ClosedPlanePathWithNormalCheckFilter>(false, lcs));
-    } else if (active->GetParent() == areaElementsList) {
+    } else if (active->GetParent() == areaElements.list) {
         filters.SetMode(4);
         add({25, 22});
         filters.AddFilter(std::make_shared<Pemlo::ClosedPath3DFilter>(true));

@@ -1,6 +1,5 @@
 #include "ui/trianglebased/RoughStrategyTab.h"
 
-#include "engine/framework/CompoundModelRefModel.h"
 #include "engine/framework/ConverterFunctionsBoxes.h"
 #include "engine/framework/ConverterFunctionsExtents.h"
 #include "engine/framework/ConverterFunctionsTools.h"
@@ -17,7 +16,6 @@
 #include "ui/milling/ToolReachWarnings.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace Kavri::Cam::MW::TriangleBased {
 namespace {
@@ -110,39 +108,18 @@ void RoughStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
     {
         extraPassExpander = UI::AddTitledExpander(page, L"!ExtraPassGroup", L"KavriCAM:MW.Wireframe.ThreeAxisProfileStrategy.MultiPasses");
         StrategyFormBuilder in = page.CreateSubBuilder({}, extraPassExpander);
-        finalContourFrame = UI::AddFrame(in, CString());
-        finalContourFrame->SetCheckMode(kvpf::ToolVisibility::Visible);
-        finalContourFrame->SetHeaderText(UI::DescriptorName(s.FinalContourPass));
-        finalContourFrame->SetHintText(UI::DescriptorHint(s.FinalContourPass));
-        UI::SubscribeEvent(finalContourFrame->OnCheckedChanged(), [this](kvpf::CheckState) { toggleFinalContourPass(); });
-        StrategyFormBuilder frame = in.CreateSubBuilder({}, finalContourFrame);
-        spacingInput = UI::WithVariables(frame.AddNumericInput(s.Spacing));
-        spacingInput->SetMin(1e-6);
-        overlapInput = UI::WithVariables(frame.AddNumericInput(s.ProfilePassOverlapLength));
-        overlapInput->SetRange(UI::InputRange(0.0, 100000.0, Mm()));
-        passOrderSelect = frame.AddSelect(s.MachiningPassMachiningOrder);
+        finalContour = UI::Milling::AddExtraPassFrame(in, s.FinalContourPass, s.Spacing, s.ProfilePassOverlapLength,
+                                                      s.MachiningPassMachiningOrder, [this] { toggleFinalContourPass(); });
+        finalContour.overlap->SetRange(UI::InputRange(0.0, 100000.0, Mm()));
         compensationControl = CutterCompensationControl::InFrame(L"!CutterCompensationFrame", *this, in, s.CutterRadiusCompensation);
-        updateExtraPassControls(s.FinalContourPass.GetValue());
+        finalContour.Show(s.FinalContourPass.GetValue());
     }
 
     {
         slicesExpander = UI::AddTitledExpander(page, L"!SliceExpander", L"KavriCAM:MW.Parameters.Slices");
         StrategyFormBuilder in = page.CreateSubBuilder({}, slicesExpander);
-        totalDepthInput = in.AddNumericInput(s.TotalDepth);
-        totalDepthInput->SetReadOnly(true);
-        UI::Milling::AddToolWarningButton(totalDepthInput);
-
-        kvpf::NumericInputControl* layers = UI::WithVariables(in.AddNumericInput(s.LayersNumber));
-        layers->SetRange(UI::InputRange(1.0, static_cast<double>(std::numeric_limits<int>::max()), nullptr));
-        kvpf::NumericInputControl* step = UI::WithVariables(in.AddNumericInput(s.DepthStep));
-        step->SetRange(UI::InputRange(1e-6, 100000.0, Mm()));
-        UI::SetPrecisionFromRangeMin(step);
-        UI::Milling::AddToolWarningButton(step);
-        layerPair.Attach(layers, step, s.CalculateByDepth.GetValue(), s.Strategies.GetValue() != kFlatlands);
-        UI::SubscribeEvent(layers->OnValueChanged(), [this](double) { updateDepthStepFromLayers(); });
-        UI::SubscribeEvent(layers->OnLockedChanged(), [this](kvpf::CheckState) { setCalculateByDepth(false); });
-        UI::SubscribeEvent(step->OnValueChanged(), [this](double) { updateLayersFromDepthStep(); });
-        UI::SubscribeEvent(step->OnLockedChanged(), [this](kvpf::CheckState) { setCalculateByDepth(true); });
+        // Flatlands cuts one layer: the pair is frozen.
+        slices.Build(*this, in, s.Strategies.GetValue() != kFlatlands, [this] { return isFlatlands(); });
     }
 
     trackingPointControl = std::make_shared<UI::MillTrackingPointControl>(
@@ -204,7 +181,7 @@ void RoughStrategyTab::updateVisibility() {
     extraPassExpander->SetVisible(checker(s.FinalContourPass));
     arcFitToleranceInput->SetVisible(checker(s.ToleranceParams->ArcFitTolerance));
     prioritySelect->SetVisible(checker(s.MachiningPriority));
-    totalDepthInput->SetVisible(checker(s.TotalDepth));
+    slices.GetTotalDepthInput()->SetVisible(checker(s.TotalDepth));
     zigzagToggle->SetVisible(checker(s.ZigZag));
     angleInput->SetVisible(checker(s.MachiningAngleInYX));
     climbPercentageInput->SetVisible(checker(s.ClimbStepoverPercentage));
@@ -250,7 +227,7 @@ void RoughStrategyTab::onStrategiesChanged() {
             s.LayersNumber.SetValue(1);
         }
         if (strategies != kConstantZ) p.Geometry->PointContact.SetValue(kPointContactCenter);
-        layerPair.SetLockable(strategies != kFlatlands);
+        slices.SetLockable(strategies != kFlatlands);
     }
     UpdateDialogOrModel(false);
     UpdateDialogOrModel(true);
@@ -278,60 +255,13 @@ void RoughStrategyTab::toggleFinalContourPass() {
         on = !p.Strategy->FinalContourPass.GetValue();
         p.Strategy->FinalContourPass.SetValue(on);
     }
-    updateExtraPassControls(on);
+    finalContour.Show(on);
     UpdateDialogOrModel(false);
-}
-
-void RoughStrategyTab::updateExtraPassControls(bool on) {
-    {
-        const kvpf::SuppressUserEventsScope frame(finalContourFrame);
-        finalContourFrame->SetCheckState(on ? kvpf::CheckState::Checked : kvpf::CheckState::Unchecked);
-    }
-    spacingInput->SetEnabled(on);
-    overlapInput->SetEnabled(on);
-    passOrderSelect->SetEnabled(on);
-}
-
-void RoughStrategyTab::setCalculateByDepth(bool byDepth) {
-    kvpf::NumericInputControl* layers = layerPair.GetLayersInput();
-    kvpf::NumericInputControl* step = layerPair.GetDepthStepInput();
-    const kvpf::SuppressUserEventsScope layersScope(layers);
-    const kvpf::SuppressUserEventsScope stepScope(step);
-    layerPair.ShowDriver(byDepth);
-    {
-        RoughParametersAccessor p = GetParametersAccessor();
-        p.Strategy->CalculateByDepth.SetValue(byDepth);
-    }
-    if (!byDepth) updateDepthStepFromLayers();
-}
-
-void RoughStrategyTab::updateDepthStepFromLayers() {
-    kvpf::NumericInputControl* step = layerPair.GetDepthStepInput();
-    if (!isFlatlands()) {
-        const kvpf::SuppressUserEventsScope scope(step);
-        RoughParametersAccessor p = GetParametersAccessor();
-        RoughStrategyParametersAccessor& s = *p.Strategy.Get();
-        if (UI::Milling::WriteDepthStepOfLayers(s.TotalDepth, s.LayersNumber, s.DepthStep)) step->LoadFromBinding();
-    }
-    updateToolWarnings();
-    UI::SetPrecisionFromRangeMin(step);
-}
-
-void RoughStrategyTab::updateLayersFromDepthStep() {
-    kvpf::NumericInputControl* layers = layerPair.GetLayersInput();
-    if (!isFlatlands()) {
-        const kvpf::SuppressUserEventsScope scope(layers);
-        RoughParametersAccessor p = GetParametersAccessor();
-        RoughStrategyParametersAccessor& s = *p.Strategy.Get();
-        UI::Milling::WriteLayersOfDepthStep(s.TotalDepth, s.DepthStep, s.LayersNumber, layers->GetRange());
-        layers->LoadFromBinding();
-    }
-    updateToolWarnings();
 }
 
 void RoughStrategyTab::updateTotalMachiningDepth() {
     if (isFlatlands()) {
-        updateToolWarnings();
+        slices.UpdateToolWarnings();
         return;
     }
     Machining& machining = *GetContext()->GetMachining();
@@ -347,17 +277,8 @@ void RoughStrategyTab::updateTotalMachiningDepth() {
     double zMin = low.GetValueAs(KVUnits::Meter);
     double zMax = high.GetValueAs(KVUnits::Meter);
     // A limit the user set replaces the measured one.
-    using Limit = AggregateParameterAccessorT<CompoundModelRefParametersAccessor> RoughGeometryParametersAccessor::*;
-    auto userLimit = [&](Limit member) -> std::optional<double> {
-        if ((g.*member)->Numeric.GetValue().IsFromSource()) return std::nullopt;
-        CompoundModelRefModel model(*GetContext()->GetDocument(), false, [this, member] {
-            RoughParametersAccessor current = GetParametersAccessor();
-            return *(current.Geometry.Get()->*member).Get();
-        });
-        return model.GetTotalOffset(mcs).GetValueAs(KVUnits::Meter);
-    };
-    if (auto top = userLimit(&RoughGeometryParametersAccessor::MaxZ)) zMax = *top;
-    if (auto bottom = userLimit(&RoughGeometryParametersAccessor::MinZ)) zMin = *bottom;
+    if (auto top = UI::Milling::UserZLimit(*this, &RoughGeometryParametersAccessor::MaxZ, mcs)) zMax = *top;
+    if (auto bottom = UI::Milling::UserZLimit(*this, &RoughGeometryParametersAccessor::MinZ, mcs)) zMin = *bottom;
 
     const Stock* stock = geometry.GetStock(true);
     if (stock && checker(g.UseStock) && g.UseStock.GetValue()) {
@@ -378,16 +299,7 @@ void RoughStrategyTab::updateTotalMachiningDepth() {
         }
     }
 
-    const double depthMm = UI::Milling::RoundTotalDepthMm(DoubleValue(zMax - zMin, KVUnits::Meter).GetValueAs(Mm()));
-    {
-        const kvpf::SuppressUserEventsScope scope(totalDepthInput);
-        s.TotalDepth.SetValue(DoubleValue(depthMm, Mm()));
-        totalDepthInput->LoadFromBinding();
-    }
-    if (s.CalculateByDepth.GetValue())
-        updateLayersFromDepthStep();
-    else
-        updateDepthStepFromLayers();
+    slices.ShowTotalDepth(zMin, zMax);
 }
 
 void RoughStrategyTab::updateToolDependentRanges() {
@@ -399,36 +311,19 @@ void RoughStrategyTab::updateToolDependentRanges() {
     if (p.Strategy->Strategies.GetValue() == kRough) {
         // Roughing leaves the stock's expansion, not the part's allowance.
         if (checker(g.StockAllowedExpansion)) offset = g.StockAllowedExpansion.GetValueAs(Mm());
-    } else if (checker(g.GlobalOffset)) {
-        offset = g.GlobalOffset.GetValueAs(Mm());
-    } else if (checker(g.RadialOffset)) {
-        offset = g.RadialOffset.GetValueAs(Mm());
+    } else {
+        offset = UI::Milling::WideningAllowanceMm(checker, g);
     }
     bool hasTool = false;
     const double diameter = ConverterFunctions::GetMillingToolDiameter(&machining, hasTool).GetValueAs(Mm());
     UI::Milling::LimitCutTolerance(cutToleranceInput, *form_, offset, diameter);
     if (hasTool) {
         maxStepoverInput->SetMax(DoubleValue(diameter, Mm()));
-        spacingInput->SetMax(DoubleValue(diameter, Mm()));
+        finalContour.stepover->SetMax(DoubleValue(diameter, Mm()));
     } else {
         maxStepoverInput->SetMax(DoubleValue(100000.0, Mm()));
-        UI::Milling::RestoreBuiltMaximum(spacingInput, *form_);
+        UI::Milling::RestoreBuiltMaximum(finalContour.stepover, *form_);
     }
-}
-
-void RoughStrategyTab::updateToolWarnings() {
-    kvpf::NumericInputControl* step = layerPair.GetDepthStepInput();
-    Tool* tool = GetContext()->GetMachining()->GetTool().GetReferencedTool();
-    if (!tool) {
-        UI::Milling::ShowToolWarning(totalDepthInput, CString());
-        UI::Milling::ShowToolWarning(step, CString());
-        return;
-    }
-    RoughParametersAccessor p = GetParametersAccessor();
-    RoughStrategyParametersAccessor& s = *p.Strategy.Get();
-    const UI::Milling::ToolReach reach = UI::Milling::AskToolReach(*tool);
-    UI::Milling::ShowToolWarning(totalDepthInput, UI::Milling::TotalDepthWarnings(reach, s.TotalDepth.GetValueAs(Mm())));
-    UI::Milling::ShowToolWarning(step, UI::Milling::DepthStepWarnings(reach, s.DepthStep.GetValueAs(Mm())));
 }
 
 }  // namespace Kavri::Cam::MW::TriangleBased

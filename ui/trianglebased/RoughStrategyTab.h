@@ -14,7 +14,8 @@
 #include "engine/strategies/trianglebased/RoughStrategy.h"
 #include "ui/framework/CompensationControls.h"
 #include "ui/framework/StrategyForm.h"
-#include "ui/milling/DepthLayersLock.h"
+#include "ui/milling/ExtraPassFrame.h"
+#include "ui/milling/LayerSlices.h"
 #include "ui/milling/MillingFormTraits.h"
 
 #include <memory>
@@ -38,27 +39,22 @@ public:
     kvpf::SelectControl* GetStrategySelect() const { return strategySelect; }
     kvpf::SelectControl* GetPassFormSelect() const { return passFormSelect; }
     kvpf::NumericInputControl* GetMaxStepoverInput() const { return maxStepoverInput; }
-    kvpf::NumericInputControl* GetTotalDepthInput() const { return totalDepthInput; }
-    kvpf::NumericInputControl* GetLayersNumberInput() const { return layerPair.GetLayersInput(); }
-    kvpf::NumericInputControl* GetDepthStepInput() const { return layerPair.GetDepthStepInput(); }
-    kvpf::NumericInputControl* GetSpacingInput() const { return spacingInput; }
+    kvpf::NumericInputControl* GetTotalDepthInput() const { return slices.GetTotalDepthInput(); }
+    kvpf::NumericInputControl* GetLayersNumberInput() const { return slices.GetLayersInput(); }
+    kvpf::NumericInputControl* GetDepthStepInput() const { return slices.GetDepthStepInput(); }
+    kvpf::NumericInputControl* GetSpacingInput() const { return finalContour.stepover; }
     kvpf::NumericInputControl* GetCutToleranceInput() const { return cutToleranceInput; }
-    kvpf::FrameControl* GetFinalContourFrame() const { return finalContourFrame; }
+    kvpf::FrameControl* GetFinalContourFrame() const { return finalContour.frame; }
 
 private:
     void onStrategiesChanged();
     void onPassFormChanged();
     void toggleFinalContourPass();
-    void updateExtraPassControls(bool on);
     void updatePassFormItems();
     void updateVisibility();
     void updateToolDependentItems();
     void updateToolDependentRanges();
     void updateTotalMachiningDepth();
-    void updateToolWarnings();
-    void updateDepthStepFromLayers();
-    void updateLayersFromDepthStep();
-    void setCalculateByDepth(bool byDepth);
     bool isFlatlands() const;
 
     kvpf::SelectControl* strategySelect = nullptr;
@@ -77,13 +73,9 @@ private:
     kvpf::NumericInputControl* climbPercentageInput = nullptr;
     kvpf::NumericInputControl* conventionalPercentageInput = nullptr;
     kvpf::ExpanderControl* slicesExpander = nullptr;
-    kvpf::NumericInputControl* totalDepthInput = nullptr;
-    UI::Milling::DepthLayersLock layerPair;
+    UI::Milling::TLayerSlices<RoughStrategy> slices;
     kvpf::ExpanderControl* extraPassExpander = nullptr;
-    kvpf::FrameControl* finalContourFrame = nullptr;
-    kvpf::NumericInputControl* spacingInput = nullptr;
-    kvpf::NumericInputControl* overlapInput = nullptr;
-    kvpf::SelectControl* passOrderSelect = nullptr;
+    UI::Milling::ExtraPassFrame finalContour;
     kvpf::ToggleControl* arcInterpolationToggle = nullptr;
     kvpf::NumericInputControl* arcFitToleranceInput = nullptr;
     kvpf::NumericInputControl* cutToleranceInput = nullptr;

@@ -8,17 +8,6 @@ constexpr const wchar_t* kCenteringKeys = L"KavriCAM:MW.HoleMaking.Centering.";
 constexpr const wchar_t* kCounterboreKeys = L"KavriCAM:MW.HoleMaking.Counterbore.";
 constexpr const wchar_t* kCountersinkKeys = L"KavriCAM:MW.HoleMaking.Countersink.";
 
-// The four nested groups every hole strategy's top group holds.
-std::vector<ParamSpec> HoleTopGroups(const wchar_t* geometryId, ParametersTypeGetter geometry, const wchar_t* strategyId,
-                                     ParametersTypeGetter strategy, const wchar_t* regimesId, const wchar_t* auxiliaryId) {
-    return {GroupParam(geometryId, L"Geometry", geometry).NoHint(),
-            GroupParam(strategyId, L"Strategy", strategy).NoHint(),
-            GroupParam(regimesId, L"MachiningRegimes", &HoleMakingMachiningFitsParametersAccessor::GetType).NoHint(),
-            GroupParam(auxiliaryId, L"AuxiliaryTransformation",
-                       &HoleDrillingAuxiliaryTransformationParametersAccessor::GetType)
-                .NoHint()};
-}
-
 // The strategy groups' own single-valued tool contact list.
 ParamSpec ToolPointContactParam() {
     return EnumParam(L"C0C68A52-70CD-4363-B0F4-BD0C915C1D27", L"ToolPointContact", 0,
@@ -35,12 +24,13 @@ GroupSpec HoleCenteringStrategySpec() {
 }
 
 GroupSpec HoleCenteringSpec() {
-    return GroupSpec(L"HoleCentering", L"3082B628-D8D6-4D71-8AE4-F8AFC618AEA9",
-                     HoleTopGroups(L"C857B84B-F526-44E1-8F7D-CD0B38EBDF7C", &HoleDrillingGeometryParametersAccessor::GetType,
-                                   L"DDEF2390-5A8B-4DD8-8D0D-74ADC5FB928E",
-                                   &HoleCenteringStrategyParametersAccessor::GetType,
-                                   L"5F0C37C3-BF52-477E-93C9-94002CECCBB5", L"907BFB2B-FBE0-44D0-B3EB-FAAB3BC29F98"))
-        .KeyPrefix(kCenteringKeys);
+    return HoleCenteringParametersAccessor::Spec(L"HoleCentering",
+                                                 {.group = L"3082B628-D8D6-4D71-8AE4-F8AFC618AEA9",
+                                                  .geometry = L"C857B84B-F526-44E1-8F7D-CD0B38EBDF7C",
+                                                  .strategy = L"DDEF2390-5A8B-4DD8-8D0D-74ADC5FB928E",
+                                                  .machiningRegimes = L"5F0C37C3-BF52-477E-93C9-94002CECCBB5",
+                                                  .auxiliaryTransformation = L"907BFB2B-FBE0-44D0-B3EB-FAAB3BC29F98"},
+                                                 kCenteringKeys);
 }
 
 GroupSpec CounterborePointSpec() {
@@ -72,13 +62,13 @@ GroupSpec HoleCounterboreStrategySpec() {
 }
 
 GroupSpec HoleCounterboreSpec() {
-    return GroupSpec(L"HoleCounterbore", L"94D387E8-A5FB-4755-8D18-0750D9A1B57C",
-                     HoleTopGroups(L"B4AFD05A-4F55-4DF2-91B8-879D86533AFE",
-                                   &HoleCounterboreGeometryParametersAccessor::GetType,
-                                   L"F0E0AD33-4CC6-4B14-A2D1-FEB18030B091",
-                                   &HoleCounterboreStrategyParametersAccessor::GetType,
-                                   L"F9E73482-E5F0-4D27-B76F-408C9D59B99E", L"F19A3659-FCF1-44E6-B5AF-5E8C03F8E063"))
-        .KeyPrefix(kCounterboreKeys);
+    return HoleCounterboreParametersAccessor::Spec(L"HoleCounterbore",
+                                                   {.group = L"94D387E8-A5FB-4755-8D18-0750D9A1B57C",
+                                                    .geometry = L"B4AFD05A-4F55-4DF2-91B8-879D86533AFE",
+                                                    .strategy = L"F0E0AD33-4CC6-4B14-A2D1-FEB18030B091",
+                                                    .machiningRegimes = L"F9E73482-E5F0-4D27-B76F-408C9D59B99E",
+                                                    .auxiliaryTransformation = L"F19A3659-FCF1-44E6-B5AF-5E8C03F8E063"},
+                                                   kCounterboreKeys);
 }
 
 GroupSpec HoleCountersinkStrategySpec() {
@@ -92,40 +82,28 @@ GroupSpec HoleCountersinkStrategySpec() {
 }
 
 GroupSpec HoleCountersinkSpec() {
-    return GroupSpec(L"HoleCountersink", L"09308B8E-74D0-494F-BA45-11F4A556567D",
-                     HoleTopGroups(L"C4C443B2-4428-41A0-BA58-415CBE97E478",
-                                   &HoleDrillingGeometryParametersAccessor::GetType,
-                                   L"1D53E010-B5C7-4D16-9B09-3D94DA2992A8",
-                                   &HoleCountersinkStrategyParametersAccessor::GetType,
-                                   L"CA519702-3062-4D6B-9739-B2BB38F877C1", L"15D82262-2EF9-44AC-A6F9-DAAC620B0053"))
-        .KeyPrefix(kCountersinkKeys);
+    return HoleCountersinkParametersAccessor::Spec(L"HoleCountersink",
+                                                   {.group = L"09308B8E-74D0-494F-BA45-11F4A556567D",
+                                                    .geometry = L"C4C443B2-4428-41A0-BA58-415CBE97E478",
+                                                    .strategy = L"1D53E010-B5C7-4D16-9B09-3D94DA2992A8",
+                                                    .machiningRegimes = L"CA519702-3062-4D6B-9739-B2BB38F877C1",
+                                                    .auxiliaryTransformation = L"15D82262-2EF9-44AC-A6F9-DAAC620B0053"},
+                                                   kCountersinkKeys);
 }
 }  // namespace
 
 uint32_t HoleCenteringStrategyParametersAccessor::GetVersion() {
     return BaseHoleDrillingStrategyParametersAccessor::GetVersion() + 10;
 }
-uint32_t HoleCenteringParametersAccessor::GetVersion() {
-    return HoleDrillingGeometryParametersAccessor::GetVersion() + HoleCenteringStrategyParametersAccessor::GetVersion() +
-           HoleMakingMachiningFitsParametersAccessor::GetVersion() +
-           HoleDrillingAuxiliaryTransformationParametersAccessor::GetVersion() + 6;
-}
+uint32_t HoleCenteringParametersAccessor::GetVersion() { return 6 + NestedVersions(); }
 uint32_t CounterborePointParametersAccessor::GetVersion() { return DrillingPointParametersAccessor::GetVersion() + 10; }
 uint32_t HoleCounterboreGeometryParametersAccessor::GetVersion() {
     return GougeCollisionControlParametersAccessor::GetVersion() + 11;
 }
 uint32_t HoleCounterboreStrategyParametersAccessor::GetVersion() { return 10; }
-uint32_t HoleCounterboreParametersAccessor::GetVersion() {
-    return HoleCounterboreGeometryParametersAccessor::GetVersion() + HoleCounterboreStrategyParametersAccessor::GetVersion() +
-           HoleMakingMachiningFitsParametersAccessor::GetVersion() +
-           HoleDrillingAuxiliaryTransformationParametersAccessor::GetVersion() + 8;
-}
+uint32_t HoleCounterboreParametersAccessor::GetVersion() { return 8 + NestedVersions(); }
 uint32_t HoleCountersinkStrategyParametersAccessor::GetVersion() { return 10; }
-uint32_t HoleCountersinkParametersAccessor::GetVersion() {
-    return HoleDrillingGeometryParametersAccessor::GetVersion() + HoleCountersinkStrategyParametersAccessor::GetVersion() +
-           HoleMakingMachiningFitsParametersAccessor::GetVersion() +
-           HoleDrillingAuxiliaryTransformationParametersAccessor::GetVersion() + 6;
-}
+uint32_t HoleCountersinkParametersAccessor::GetVersion() { return 6 + NestedVersions(); }
 
 KAVRI_DEFINE_PARAMETER_GROUP(HoleCenteringStrategyParametersAccessor, HoleCenteringStrategySpec)
 KAVRI_DEFINE_PARAMETER_GROUP(HoleCenteringParametersAccessor, HoleCenteringSpec)

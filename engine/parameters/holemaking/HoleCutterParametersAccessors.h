@@ -29,25 +29,13 @@ private:
     }
 };
 
-struct HoleCenteringParametersAccessor {
-    AggregateParameterAccessorT<HoleDrillingGeometryParametersAccessor> Geometry;
-    AggregateParameterAccessorT<HoleCenteringStrategyParametersAccessor> Strategy;
-    AggregateParameterAccessorT<HoleMakingMachiningFitsParametersAccessor> MachiningRegimes;
-    AggregateParameterAccessorT<HoleDrillingAuxiliaryTransformationParametersAccessor> AuxiliaryTransformation;
-    Parameters* m_parameters;
-
+struct HoleCenteringParametersAccessor
+    : HoleMakingParametersAccessorT<HoleDrillingGeometryParametersAccessor,
+                                    HoleCenteringStrategyParametersAccessor,
+                                    HoleDrillingAuxiliaryTransformationParametersAccessor> {
     explicit HoleCenteringParametersAccessor(Parameters* p)
-        : HoleCenteringParametersAccessor(DescriptorBinder(p, Holder())) {}
+        : MachiningParametersAccessorT(DescriptorBinder(p, Holder())) {}
     KAVRI_PARAMETER_GROUP_STATICS
-private:
-    explicit HoleCenteringParametersAccessor(DescriptorBinder&& b)
-        : Geometry(b.Next<AggregateParameterAccessorT<HoleDrillingGeometryParametersAccessor>>(L"Geometry")),
-          Strategy(b.Next<AggregateParameterAccessorT<HoleCenteringStrategyParametersAccessor>>(L"Strategy")),
-          MachiningRegimes(
-              b.Next<AggregateParameterAccessorT<HoleMakingMachiningFitsParametersAccessor>>(L"MachiningRegimes")),
-          AuxiliaryTransformation(b.Next<AggregateParameterAccessorT<HoleDrillingAuxiliaryTransformationParametersAccessor>>(
-              L"AuxiliaryTransformation")),
-          m_parameters(b.Finish()) {}
 };
 
 // A counterbore hole: the drilling point, then the picked object whose
@@ -109,25 +97,13 @@ private:
           m_parameters(b.Finish()) {}
 };
 
-struct HoleCounterboreParametersAccessor {
-    AggregateParameterAccessorT<HoleCounterboreGeometryParametersAccessor> Geometry;
-    AggregateParameterAccessorT<HoleCounterboreStrategyParametersAccessor> Strategy;
-    AggregateParameterAccessorT<HoleMakingMachiningFitsParametersAccessor> MachiningRegimes;
-    AggregateParameterAccessorT<HoleDrillingAuxiliaryTransformationParametersAccessor> AuxiliaryTransformation;
-    Parameters* m_parameters;
-
+struct HoleCounterboreParametersAccessor
+    : HoleMakingParametersAccessorT<HoleCounterboreGeometryParametersAccessor,
+                                    HoleCounterboreStrategyParametersAccessor,
+                                    HoleDrillingAuxiliaryTransformationParametersAccessor> {
     explicit HoleCounterboreParametersAccessor(Parameters* p)
-        : HoleCounterboreParametersAccessor(DescriptorBinder(p, Holder())) {}
+        : MachiningParametersAccessorT(DescriptorBinder(p, Holder())) {}
     KAVRI_PARAMETER_GROUP_STATICS
-private:
-    explicit HoleCounterboreParametersAccessor(DescriptorBinder&& b)
-        : Geometry(b.Next<AggregateParameterAccessorT<HoleCounterboreGeometryParametersAccessor>>(L"Geometry")),
-          Strategy(b.Next<AggregateParameterAccessorT<HoleCounterboreStrategyParametersAccessor>>(L"Strategy")),
-          MachiningRegimes(
-              b.Next<AggregateParameterAccessorT<HoleMakingMachiningFitsParametersAccessor>>(L"MachiningRegimes")),
-          AuxiliaryTransformation(b.Next<AggregateParameterAccessorT<HoleDrillingAuxiliaryTransformationParametersAccessor>>(
-              L"AuxiliaryTransformation")),
-          m_parameters(b.Finish()) {}
 };
 
 // Countersink's strategy page: no bottom or exit; the common depth follows
@@ -153,25 +129,13 @@ private:
           m_parameters(b.Finish()) {}
 };
 
-struct HoleCountersinkParametersAccessor {
-    AggregateParameterAccessorT<HoleDrillingGeometryParametersAccessor> Geometry;
-    AggregateParameterAccessorT<HoleCountersinkStrategyParametersAccessor> Strategy;
-    AggregateParameterAccessorT<HoleMakingMachiningFitsParametersAccessor> MachiningRegimes;
-    AggregateParameterAccessorT<HoleDrillingAuxiliaryTransformationParametersAccessor> AuxiliaryTransformation;
-    Parameters* m_parameters;
-
+struct HoleCountersinkParametersAccessor
+    : HoleMakingParametersAccessorT<HoleDrillingGeometryParametersAccessor,
+                                    HoleCountersinkStrategyParametersAccessor,
+                                    HoleDrillingAuxiliaryTransformationParametersAccessor> {
     explicit HoleCountersinkParametersAccessor(Parameters* p)
-        : HoleCountersinkParametersAccessor(DescriptorBinder(p, Holder())) {}
+        : MachiningParametersAccessorT(DescriptorBinder(p, Holder())) {}
     KAVRI_PARAMETER_GROUP_STATICS
-private:
-    explicit HoleCountersinkParametersAccessor(DescriptorBinder&& b)
-        : Geometry(b.Next<AggregateParameterAccessorT<HoleDrillingGeometryParametersAccessor>>(L"Geometry")),
-          Strategy(b.Next<AggregateParameterAccessorT<HoleCountersinkStrategyParametersAccessor>>(L"Strategy")),
-          MachiningRegimes(
-              b.Next<AggregateParameterAccessorT<HoleMakingMachiningFitsParametersAccessor>>(L"MachiningRegimes")),
-          AuxiliaryTransformation(b.Next<AggregateParameterAccessorT<HoleDrillingAuxiliaryTransformationParametersAccessor>>(
-              L"AuxiliaryTransformation")),
-          m_parameters(b.Finish()) {}
 };
 
 }  // namespace Kavri::Cam::MW::HoleMaking

@@ -9,15 +9,6 @@ constexpr const wchar_t* kDrillingKeys = L"KavriCAM:MW.HoleMaking.Drilling.";
 constexpr const wchar_t* kReamingKeys = L"KavriCAM:MW.HoleMaking.Reaming.";
 constexpr const wchar_t* kTappingKeys = L"KavriCAM:MW.HoleMaking.ThreadTapping.";
 
-std::vector<ParamSpec> TopGroups(const wchar_t* geometryId, ParametersTypeGetter geometry, const wchar_t* strategyId,
-                                 ParametersTypeGetter strategy, const wchar_t* regimesId, const wchar_t* auxiliaryId,
-                                 ParametersTypeGetter auxiliary) {
-    return {GroupParam(geometryId, L"Geometry", geometry).NoHint(),
-            GroupParam(strategyId, L"Strategy", strategy).NoHint(),
-            GroupParam(regimesId, L"MachiningRegimes", &HoleMakingMachiningFitsParametersAccessor::GetType).NoHint(),
-            GroupParam(auxiliaryId, L"AuxiliaryTransformation", auxiliary).NoHint()};
-}
-
 GroupSpec HoleDrillingStrategySpec() {
     return GroupSpec(L"HoleDrillingStrategy", L"B0B32F2E-0774-473E-A809-5086F53987F2",
         {EnumParam(L"07811F48-1194-4833-923A-CC24A686A4C5", L"Type", 0, &GetHoleDrillingStrategyTypeDescriptors),
@@ -30,26 +21,24 @@ GroupSpec HoleDrillingStrategySpec() {
 }
 
 GroupSpec HoleDrillingSpec() {
-    return GroupSpec(L"HoleDrilling", L"A9EF03EB-6E90-4793-8DF7-982463D0689B",
-                     TopGroups(L"4B63C03E-7949-432A-89D7-EC92620165AA", &HoleDrillingGeometryParametersAccessor::GetType,
-                               L"E38EA754-6F59-4BFD-AB6F-D083E166DAB3", &HoleDrillingStrategyParametersAccessor::GetType,
-                               L"70D1A0D6-D007-4708-887F-A846D63912BB", L"068A0D6E-FC9D-46C9-BCEC-5EAFB926ACA1",
-                               &HoleDrillingAuxiliaryTransformationParametersAccessor::GetType))
-        .KeyPrefix(kDrillingKeys);
+    return HoleDrillingParametersAccessor::Spec(L"HoleDrilling",
+                                                {.group = L"A9EF03EB-6E90-4793-8DF7-982463D0689B",
+                                                 .geometry = L"4B63C03E-7949-432A-89D7-EC92620165AA",
+                                                 .strategy = L"E38EA754-6F59-4BFD-AB6F-D083E166DAB3",
+                                                 .machiningRegimes = L"70D1A0D6-D007-4708-887F-A846D63912BB",
+                                                 .auxiliaryTransformation = L"068A0D6E-FC9D-46C9-BCEC-5EAFB926ACA1"},
+                                                kDrillingKeys);
 }
 
 GroupSpec HoleThreadTappingAuxiliaryTransformationSpec() {
-    return GroupSpec(L"HoleThreadTappingAuxiliaryTransformation", L"96932889-7679-4913-88A4-A69B80CC66D6",
-        {GroupParam(L"57BDB492-624E-42F8-B07E-C45A5C422D57", L"EntryAndExit", &EntryAndExitBaseParametersAccessor::GetType)
-             .NoHint(),
-         GroupParam(L"F0BF5EED-A92B-4A93-877D-10C5539717FB", L"Transition", &AuxiliaryTransitionParametersAccessor::GetType)
-             .NoHint(),
-         GroupParam(L"3A5460DE-7494-42AE-8D89-9AD18349D3F8", L"LeadInOut", &AuxiliaryLeadInOutParametersAccessor::GetType)
-             .NoHint(),
-         GroupParam(L"CBAF4CC7-C226-4386-9D05-60E613162D8B", L"MovementLevel",
-                    &AuxiliaryMovementLevelParametersAccessor::GetType)
-             .NoHint()})
-        .KeyPrefix(kDrillingKeys);
+    return HoleThreadTappingAuxiliaryTransformationParametersAccessor::Spec(
+        L"HoleThreadTappingAuxiliaryTransformation",
+        {.group = L"96932889-7679-4913-88A4-A69B80CC66D6",
+         .entryAndExit = L"57BDB492-624E-42F8-B07E-C45A5C422D57",
+         .transition = L"F0BF5EED-A92B-4A93-877D-10C5539717FB",
+         .leadInOut = L"3A5460DE-7494-42AE-8D89-9AD18349D3F8",
+         .movementLevel = L"CBAF4CC7-C226-4386-9D05-60E613162D8B"},
+        kDrillingKeys);
 }
 
 GroupSpec HoleReamingStrategySpec() {
@@ -62,12 +51,13 @@ GroupSpec HoleReamingStrategySpec() {
 }
 
 GroupSpec HoleReamingSpec() {
-    return GroupSpec(L"HoleReaming", L"74BB6642-CB0E-4FFB-AC17-F02075ADACD7",
-                     TopGroups(L"9A648AB6-519B-4F2A-BAB0-26397C08D5C1", &HoleDrillingGeometryParametersAccessor::GetType,
-                               L"8DCD3A7B-1544-4F5B-8E83-C6F3649C3FC8", &HoleReamingStrategyParametersAccessor::GetType,
-                               L"1F59BE91-510F-4F6D-80C9-3A90AD6DF071", L"D5C55DE8-57CA-4DD2-961D-BEACE1369884",
-                               &HoleThreadTappingAuxiliaryTransformationParametersAccessor::GetType))
-        .KeyPrefix(kReamingKeys);
+    return HoleReamingParametersAccessor::Spec(L"HoleReaming",
+                                               {.group = L"74BB6642-CB0E-4FFB-AC17-F02075ADACD7",
+                                                .geometry = L"9A648AB6-519B-4F2A-BAB0-26397C08D5C1",
+                                                .strategy = L"8DCD3A7B-1544-4F5B-8E83-C6F3649C3FC8",
+                                                .machiningRegimes = L"1F59BE91-510F-4F6D-80C9-3A90AD6DF071",
+                                                .auxiliaryTransformation = L"D5C55DE8-57CA-4DD2-961D-BEACE1369884"},
+                                               kReamingKeys);
 }
 
 GroupSpec HoleThreadTappingGeometrySpec() {
@@ -89,49 +79,33 @@ GroupSpec HoleThreadTappingStrategySpec() {
 }
 
 GroupSpec HoleThreadTappingSpec() {
-    return GroupSpec(L"HoleThreadTapping", L"9B6826F0-10FB-4E5F-B2CF-1605990FF3F9",
-                     TopGroups(L"1550A8AC-CA9C-4F46-866C-5776CCE4BBFC",
-                               &HoleThreadTappingGeometryParametersAccessor::GetType,
-                               L"9CCDE184-2150-42A5-93A5-E9D3C9231C95",
-                               &HoleThreadTappingStrategyParametersAccessor::GetType,
-                               L"3CD16967-0A2B-49DF-9A5C-AE2AE9C01ACA", L"5E2AEEBC-2F25-45F8-AF17-B7639A8C9FF2",
-                               &HoleThreadTappingAuxiliaryTransformationParametersAccessor::GetType))
-        .KeyPrefix(kTappingKeys);
+    return HoleThreadTappingParametersAccessor::Spec(
+        L"HoleThreadTapping",
+        {.group = L"9B6826F0-10FB-4E5F-B2CF-1605990FF3F9",
+         .geometry = L"1550A8AC-CA9C-4F46-866C-5776CCE4BBFC",
+         .strategy = L"9CCDE184-2150-42A5-93A5-E9D3C9231C95",
+         .machiningRegimes = L"3CD16967-0A2B-49DF-9A5C-AE2AE9C01ACA",
+         .auxiliaryTransformation = L"5E2AEEBC-2F25-45F8-AF17-B7639A8C9FF2"},
+        kTappingKeys);
 }
 }  // namespace
 
 uint32_t HoleDrillingStrategyParametersAccessor::GetVersion() {
     return BaseHoleDrillingStrategyParametersAccessor::GetVersion() + 7;
 }
-uint32_t HoleDrillingParametersAccessor::GetVersion() {
-    return HoleDrillingGeometryParametersAccessor::GetVersion() + HoleDrillingStrategyParametersAccessor::GetVersion() +
-           HoleMakingMachiningFitsParametersAccessor::GetVersion() +
-           HoleDrillingAuxiliaryTransformationParametersAccessor::GetVersion() + 5;
-}
-uint32_t HoleThreadTappingAuxiliaryTransformationParametersAccessor::GetVersion() {
-    return EntryAndExitBaseParametersAccessor::GetVersion() + AuxiliaryTransitionParametersAccessor::GetVersion() +
-           AuxiliaryLeadInOutParametersAccessor::GetVersion() + AuxiliaryMovementLevelParametersAccessor::GetVersion() + 12;
-}
+uint32_t HoleDrillingParametersAccessor::GetVersion() { return 5 + NestedVersions(); }
+uint32_t HoleThreadTappingAuxiliaryTransformationParametersAccessor::GetVersion() { return 12 + NestedVersions(); }
 uint32_t HoleReamingStrategyParametersAccessor::GetVersion() {
     return BaseHoleDrillingStrategyParametersAccessor::GetVersion() + 5;
 }
-uint32_t HoleReamingParametersAccessor::GetVersion() {
-    return HoleDrillingGeometryParametersAccessor::GetVersion() + HoleReamingStrategyParametersAccessor::GetVersion() +
-           HoleMakingMachiningFitsParametersAccessor::GetVersion() +
-           HoleThreadTappingAuxiliaryTransformationParametersAccessor::GetVersion() + 5;
-}
+uint32_t HoleReamingParametersAccessor::GetVersion() { return 5 + NestedVersions(); }
 uint32_t HoleThreadTappingGeometryParametersAccessor::GetVersion() {
     return HoleDrillingGeometryParametersAccessor::GetVersion() + 2;
 }
 uint32_t HoleThreadTappingStrategyParametersAccessor::GetVersion() {
     return BaseHoleDrillingStrategyParametersAccessor::GetVersion() + 9;
 }
-uint32_t HoleThreadTappingParametersAccessor::GetVersion() {
-    return HoleThreadTappingGeometryParametersAccessor::GetVersion() +
-           HoleThreadTappingStrategyParametersAccessor::GetVersion() +
-           HoleMakingMachiningFitsParametersAccessor::GetVersion() +
-           HoleThreadTappingAuxiliaryTransformationParametersAccessor::GetVersion() + 4;
-}
+uint32_t HoleThreadTappingParametersAccessor::GetVersion() { return 4 + NestedVersions(); }
 
 KAVRI_DEFINE_PARAMETER_GROUP(HoleDrillingStrategyParametersAccessor, HoleDrillingStrategySpec)
 KAVRI_DEFINE_PARAMETER_GROUP(HoleDrillingParametersAccessor, HoleDrillingSpec)

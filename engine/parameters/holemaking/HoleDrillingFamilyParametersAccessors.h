@@ -35,45 +35,21 @@ private:
     }
 };
 
-struct HoleDrillingParametersAccessor {
-    AggregateParameterAccessorT<HoleDrillingGeometryParametersAccessor> Geometry;
-    AggregateParameterAccessorT<HoleDrillingStrategyParametersAccessor> Strategy;
-    AggregateParameterAccessorT<HoleMakingMachiningFitsParametersAccessor> MachiningRegimes;
-    AggregateParameterAccessorT<HoleDrillingAuxiliaryTransformationParametersAccessor> AuxiliaryTransformation;
-    Parameters* m_parameters;
-
-    explicit HoleDrillingParametersAccessor(Parameters* p) : HoleDrillingParametersAccessor(DescriptorBinder(p, Holder())) {}
+struct HoleDrillingParametersAccessor
+    : HoleMakingParametersAccessorT<HoleDrillingGeometryParametersAccessor,
+                                    HoleDrillingStrategyParametersAccessor,
+                                    HoleDrillingAuxiliaryTransformationParametersAccessor> {
+    explicit HoleDrillingParametersAccessor(Parameters* p)
+        : MachiningParametersAccessorT(DescriptorBinder(p, Holder())) {}
     KAVRI_PARAMETER_GROUP_STATICS
-private:
-    explicit HoleDrillingParametersAccessor(DescriptorBinder&& b)
-        : Geometry(b.Next<AggregateParameterAccessorT<HoleDrillingGeometryParametersAccessor>>(L"Geometry")),
-          Strategy(b.Next<AggregateParameterAccessorT<HoleDrillingStrategyParametersAccessor>>(L"Strategy")),
-          MachiningRegimes(
-              b.Next<AggregateParameterAccessorT<HoleMakingMachiningFitsParametersAccessor>>(L"MachiningRegimes")),
-          AuxiliaryTransformation(b.Next<AggregateParameterAccessorT<HoleDrillingAuxiliaryTransformationParametersAccessor>>(
-              L"AuxiliaryTransformation")),
-          m_parameters(b.Finish()) {}
 };
 
 // The auxiliary page of tapping and reaming: the drilling page's groups under
 // identifiers of their own.
-struct HoleThreadTappingAuxiliaryTransformationParametersAccessor {
-    AggregateParameterAccessorT<EntryAndExitBaseParametersAccessor> EntryAndExit;
-    AggregateParameterAccessorT<AuxiliaryTransitionParametersAccessor> Transition;
-    AggregateParameterAccessorT<AuxiliaryLeadInOutParametersAccessor> LeadInOut;
-    AggregateParameterAccessorT<AuxiliaryMovementLevelParametersAccessor> MovementLevel;
-    Parameters* m_parameters;
-
+struct HoleThreadTappingAuxiliaryTransformationParametersAccessor : HoleMakingAuxiliaryTransformationParameters {
     explicit HoleThreadTappingAuxiliaryTransformationParametersAccessor(Parameters* p)
-        : HoleThreadTappingAuxiliaryTransformationParametersAccessor(DescriptorBinder(p, Holder())) {}
+        : HoleMakingAuxiliaryTransformationParameters(DescriptorBinder(p, Holder())) {}
     KAVRI_PARAMETER_GROUP_STATICS
-private:
-    explicit HoleThreadTappingAuxiliaryTransformationParametersAccessor(DescriptorBinder&& b)
-        : EntryAndExit(b.Next<AggregateParameterAccessorT<EntryAndExitBaseParametersAccessor>>(L"EntryAndExit")),
-          Transition(b.Next<AggregateParameterAccessorT<AuxiliaryTransitionParametersAccessor>>(L"Transition")),
-          LeadInOut(b.Next<AggregateParameterAccessorT<AuxiliaryLeadInOutParametersAccessor>>(L"LeadInOut")),
-          MovementLevel(b.Next<AggregateParameterAccessorT<AuxiliaryMovementLevelParametersAccessor>>(L"MovementLevel")),
-          m_parameters(b.Finish()) {}
 };
 
 // Reaming's strategy page: the drilling head, a common depth, the exit beyond
@@ -96,25 +72,13 @@ private:
     }
 };
 
-struct HoleReamingParametersAccessor {
-    AggregateParameterAccessorT<HoleDrillingGeometryParametersAccessor> Geometry;
-    AggregateParameterAccessorT<HoleReamingStrategyParametersAccessor> Strategy;
-    AggregateParameterAccessorT<HoleMakingMachiningFitsParametersAccessor> MachiningRegimes;
-    AggregateParameterAccessorT<HoleThreadTappingAuxiliaryTransformationParametersAccessor> AuxiliaryTransformation;
-    Parameters* m_parameters;
-
-    explicit HoleReamingParametersAccessor(Parameters* p) : HoleReamingParametersAccessor(DescriptorBinder(p, Holder())) {}
+struct HoleReamingParametersAccessor
+    : HoleMakingParametersAccessorT<HoleDrillingGeometryParametersAccessor,
+                                    HoleReamingStrategyParametersAccessor,
+                                    HoleThreadTappingAuxiliaryTransformationParametersAccessor> {
+    explicit HoleReamingParametersAccessor(Parameters* p)
+        : MachiningParametersAccessorT(DescriptorBinder(p, Holder())) {}
     KAVRI_PARAMETER_GROUP_STATICS
-private:
-    explicit HoleReamingParametersAccessor(DescriptorBinder&& b)
-        : Geometry(b.Next<AggregateParameterAccessorT<HoleDrillingGeometryParametersAccessor>>(L"Geometry")),
-          Strategy(b.Next<AggregateParameterAccessorT<HoleReamingStrategyParametersAccessor>>(L"Strategy")),
-          MachiningRegimes(
-              b.Next<AggregateParameterAccessorT<HoleMakingMachiningFitsParametersAccessor>>(L"MachiningRegimes")),
-          AuxiliaryTransformation(
-              b.Next<AggregateParameterAccessorT<HoleThreadTappingAuxiliaryTransformationParametersAccessor>>(
-                  L"AuxiliaryTransformation")),
-          m_parameters(b.Finish()) {}
 };
 
 // Tapping's geometry: the drilling geometry plus the thread (standard, pitch
@@ -153,26 +117,13 @@ private:
     }
 };
 
-struct HoleThreadTappingParametersAccessor {
-    AggregateParameterAccessorT<HoleThreadTappingGeometryParametersAccessor> Geometry;
-    AggregateParameterAccessorT<HoleThreadTappingStrategyParametersAccessor> Strategy;
-    AggregateParameterAccessorT<HoleMakingMachiningFitsParametersAccessor> MachiningRegimes;
-    AggregateParameterAccessorT<HoleThreadTappingAuxiliaryTransformationParametersAccessor> AuxiliaryTransformation;
-    Parameters* m_parameters;
-
+struct HoleThreadTappingParametersAccessor
+    : HoleMakingParametersAccessorT<HoleThreadTappingGeometryParametersAccessor,
+                                    HoleThreadTappingStrategyParametersAccessor,
+                                    HoleThreadTappingAuxiliaryTransformationParametersAccessor> {
     explicit HoleThreadTappingParametersAccessor(Parameters* p)
-        : HoleThreadTappingParametersAccessor(DescriptorBinder(p, Holder())) {}
+        : MachiningParametersAccessorT(DescriptorBinder(p, Holder())) {}
     KAVRI_PARAMETER_GROUP_STATICS
-private:
-    explicit HoleThreadTappingParametersAccessor(DescriptorBinder&& b)
-        : Geometry(b.Next<AggregateParameterAccessorT<HoleThreadTappingGeometryParametersAccessor>>(L"Geometry")),
-          Strategy(b.Next<AggregateParameterAccessorT<HoleThreadTappingStrategyParametersAccessor>>(L"Strategy")),
-          MachiningRegimes(
-              b.Next<AggregateParameterAccessorT<HoleMakingMachiningFitsParametersAccessor>>(L"MachiningRegimes")),
-          AuxiliaryTransformation(
-              b.Next<AggregateParameterAccessorT<HoleThreadTappingAuxiliaryTransformationParametersAccessor>>(
-                  L"AuxiliaryTransformation")),
-          m_parameters(b.Finish()) {}
 };
 
 }  // namespace Kavri::Cam::MW::HoleMaking

@@ -40,17 +40,14 @@ GroupSpec HoleDrillingGeometrySpec() {
 }
 
 GroupSpec HoleDrillingAuxiliaryTransformationSpec() {
-    return GroupSpec(L"HoleDrillingAuxiliaryTransformation", L"50ED69C3-2383-4034-A7C1-ABAC09339C84",
-        {GroupParam(L"826EEB61-537C-4FE9-B089-CB18441AB8C0", L"EntryAndExit", &EntryAndExitBaseParametersAccessor::GetType)
-             .NoHint(),
-         GroupParam(L"F1FC2251-E68F-426B-B09B-F63CDF8A9E9B", L"Transition", &AuxiliaryTransitionParametersAccessor::GetType)
-             .NoHint(),
-         GroupParam(L"7E6DCCD8-3927-4D34-8EEF-DF29F3B3E379", L"LeadInOut", &AuxiliaryLeadInOutParametersAccessor::GetType)
-             .NoHint(),
-         GroupParam(L"98F66F33-1328-43B7-BB90-47CF4B32B0AC", L"MovementLevel",
-                    &AuxiliaryMovementLevelParametersAccessor::GetType)
-             .NoHint()})
-        .KeyPrefix(kDrillingKeys);
+    return HoleDrillingAuxiliaryTransformationParametersAccessor::Spec(
+        L"HoleDrillingAuxiliaryTransformation",
+        {.group = L"50ED69C3-2383-4034-A7C1-ABAC09339C84",
+         .entryAndExit = L"826EEB61-537C-4FE9-B089-CB18441AB8C0",
+         .transition = L"F1FC2251-E68F-426B-B09B-F63CDF8A9E9B",
+         .leadInOut = L"7E6DCCD8-3927-4D34-8EEF-DF29F3B3E379",
+         .movementLevel = L"98F66F33-1328-43B7-BB90-47CF4B32B0AC"},
+        kDrillingKeys);
 }
 
 GroupSpec HoleMakingLeadInBaseSpec() {
@@ -67,10 +64,7 @@ uint32_t HoleMakingLeadInBaseParametersAccessor::GetVersion() { return 16; }
 uint32_t HoleDrillingGeometryParametersAccessor::GetVersion() {
     return GougeCollisionControlParametersAccessor::GetVersion() + 8;
 }
-uint32_t HoleDrillingAuxiliaryTransformationParametersAccessor::GetVersion() {
-    return EntryAndExitBaseParametersAccessor::GetVersion() + AuxiliaryTransitionParametersAccessor::GetVersion() +
-           AuxiliaryLeadInOutParametersAccessor::GetVersion() + AuxiliaryMovementLevelParametersAccessor::GetVersion() + 13;
-}
+uint32_t HoleDrillingAuxiliaryTransformationParametersAccessor::GetVersion() { return 13 + NestedVersions(); }
 
 KAVRI_DEFINE_PARAMETER_GROUP(BaseHoleDrillingStrategyParametersAccessor, BaseHoleDrillingStrategySpec)
 KAVRI_DEFINE_PARAMETER_GROUP(DrillingPointParametersAccessor, DrillingPointSpec)

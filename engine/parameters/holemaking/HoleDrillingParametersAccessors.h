@@ -4,6 +4,7 @@
 // point contact), one drilling hole, the drilling geometry page, the drilling
 // auxiliary page and a small lead-in group.
 
+#include "engine/parameters/MachiningParametersAccessorT.h"
 #include "engine/parameters/ParameterGroup.h"
 #include "engine/parameters/holemaking/HoleMakingEnums.h"
 #include "engine/parameters/shared/AuxiliaryLeadInOutParametersAccessor.h"
@@ -11,6 +12,7 @@
 #include "engine/parameters/shared/AuxiliaryTransitionParametersAccessor.h"
 #include "engine/parameters/shared/GougeCollisionControlParametersAccessor.h"
 #include "engine/parameters/shared/HoleMakingEntryAndExitBaseParametersAccessor.h"
+#include "engine/parameters/shared/HoleMakingMachiningFitsParametersAccessor.h"
 
 #include <vector>
 
@@ -89,25 +91,59 @@ private:
     }
 };
 
-// The auxiliary page of drilling, centering, counterbore and countersink.
-struct HoleDrillingAuxiliaryTransformationParametersAccessor {
+// The auxiliary page of every hole strategy: entry and exit, transitions,
+// leads and movement levels. Each page derives its own accessor from this and
+// keeps its group name, GUIDs and version in its own unit.
+struct HoleMakingAuxiliaryTransformationParameters {
     AggregateParameterAccessorT<EntryAndExitBaseParametersAccessor> EntryAndExit;
     AggregateParameterAccessorT<AuxiliaryTransitionParametersAccessor> Transition;
     AggregateParameterAccessorT<AuxiliaryLeadInOutParametersAccessor> LeadInOut;
     AggregateParameterAccessorT<AuxiliaryMovementLevelParametersAccessor> MovementLevel;
     Parameters* m_parameters;
 
-    explicit HoleDrillingAuxiliaryTransformationParametersAccessor(Parameters* p)
-        : HoleDrillingAuxiliaryTransformationParametersAccessor(DescriptorBinder(p, Holder())) {}
-    KAVRI_PARAMETER_GROUP_STATICS
-private:
-    explicit HoleDrillingAuxiliaryTransformationParametersAccessor(DescriptorBinder&& b)
+    struct Ids {
+        const wchar_t* group;
+        const wchar_t* entryAndExit;
+        const wchar_t* transition;
+        const wchar_t* leadInOut;
+        const wchar_t* movementLevel;
+    };
+    static GroupSpec Spec(const wchar_t* name, const Ids& ids, const wchar_t* keyPrefix) {
+        return GroupSpec(name, ids.group,
+            {GroupParam(ids.entryAndExit, L"EntryAndExit", &EntryAndExitBaseParametersAccessor::GetType).NoHint(),
+             GroupParam(ids.transition, L"Transition", &AuxiliaryTransitionParametersAccessor::GetType).NoHint(),
+             GroupParam(ids.leadInOut, L"LeadInOut", &AuxiliaryLeadInOutParametersAccessor::GetType).NoHint(),
+             GroupParam(ids.movementLevel, L"MovementLevel", &AuxiliaryMovementLevelParametersAccessor::GetType).NoHint()})
+            .KeyPrefix(keyPrefix);
+    }
+    // The versions of the nested groups, for the page's GetVersion.
+    static uint32_t NestedVersions() {
+        return EntryAndExitBaseParametersAccessor::GetVersion() + AuxiliaryTransitionParametersAccessor::GetVersion() +
+               AuxiliaryLeadInOutParametersAccessor::GetVersion() + AuxiliaryMovementLevelParametersAccessor::GetVersion();
+    }
+
+protected:
+    explicit HoleMakingAuxiliaryTransformationParameters(DescriptorBinder&& b)
         : EntryAndExit(b.Next<AggregateParameterAccessorT<EntryAndExitBaseParametersAccessor>>(L"EntryAndExit")),
           Transition(b.Next<AggregateParameterAccessorT<AuxiliaryTransitionParametersAccessor>>(L"Transition")),
           LeadInOut(b.Next<AggregateParameterAccessorT<AuxiliaryLeadInOutParametersAccessor>>(L"LeadInOut")),
           MovementLevel(b.Next<AggregateParameterAccessorT<AuxiliaryMovementLevelParametersAccessor>>(L"MovementLevel")),
           m_parameters(b.Finish()) {}
 };
+
+// The auxiliary page of drilling, centering, counterbore and countersink.
+struct HoleDrillingAuxiliaryTransformationParametersAccessor : HoleMakingAuxiliaryTransformationParameters {
+    explicit HoleDrillingAuxiliaryTransformationParametersAccessor(Parameters* p)
+        : HoleMakingAuxiliaryTransformationParameters(DescriptorBinder(p, Holder())) {}
+    KAVRI_PARAMETER_GROUP_STATICS
+};
+
+// The top group of a hole strategy: its geometry, its strategy, the hole-making
+// regime and its auxiliary page.
+template <class GeometryGroup, class StrategyGroup, class AuxiliaryTransformationGroup>
+using HoleMakingParametersAccessorT =
+    MachiningParametersAccessorT<GeometryGroup, StrategyGroup, HoleMakingMachiningFitsParametersAccessor,
+                                 AuxiliaryTransformationGroup>;
 
 // A lead-in of a type and a length; no strategy type nests it.
 struct HoleMakingLeadInBaseParametersAccessor {

@@ -58,34 +58,25 @@ GroupSpec HoleThreadMillingStrategySpec() {
 
 // Stored under the drilling keys, as machinings carry it.
 GroupSpec HoleThreadMillingAuxiliaryTransformationSpec() {
-    return GroupSpec(L"HoleThreadMillingAuxiliaryTransformation", L"6ad1656a-ac7f-4326-a68d-e53c1fac821c",
-        {GroupParam(L"88b736c3-3ee7-41c0-a76f-366f929f6c79", L"EntryAndExit", &EntryAndExitBaseParametersAccessor::GetType)
-             .NoHint(),
-         GroupParam(L"fc477c17-1384-4b51-acb4-6d86514fc638", L"Transition", &AuxiliaryTransitionParametersAccessor::GetType)
-             .NoHint(),
-         GroupParam(L"d305406d-7fb7-4449-aebf-b872ac57d5f7", L"LeadInOut", &AuxiliaryLeadInOutParametersAccessor::GetType)
-             .NoHint(),
-         GroupParam(L"24aacdeb-1c57-4de3-9079-1750d62ce6eb", L"MovementLevel",
-                    &AuxiliaryMovementLevelParametersAccessor::GetType)
-             .NoHint()})
-        .KeyPrefix(L"KavriCAM:MW.HoleMaking.Drilling.");
+    return HoleThreadMillingAuxiliaryTransformationParametersAccessor::Spec(
+        L"HoleThreadMillingAuxiliaryTransformation",
+        {.group = L"6ad1656a-ac7f-4326-a68d-e53c1fac821c",
+         .entryAndExit = L"88b736c3-3ee7-41c0-a76f-366f929f6c79",
+         .transition = L"fc477c17-1384-4b51-acb4-6d86514fc638",
+         .leadInOut = L"d305406d-7fb7-4449-aebf-b872ac57d5f7",
+         .movementLevel = L"24aacdeb-1c57-4de3-9079-1750d62ce6eb"},
+        L"KavriCAM:MW.HoleMaking.Drilling.");
 }
 
 GroupSpec HoleThreadMillingSpec() {
-    return GroupSpec(L"HoleThreadMilling", L"dd2153c1-7a0f-47a9-b915-b3ba1a6ad6c7",
-        {GroupParam(L"1f46854b-13ac-4bc2-80ae-f064ca241288", L"Geometry",
-                    &HoleThreadMillingGeometryParametersAccessor::GetType)
-             .NoHint(),
-         GroupParam(L"c0e3777f-6823-4419-a51d-6a5b33a80b4d", L"Strategy",
-                    &HoleThreadMillingStrategyParametersAccessor::GetType)
-             .NoHint(),
-         GroupParam(L"b0f8beb7-7e6a-4d39-8215-ec82540ababc", L"MachiningRegimes",
-                    &HoleMakingMachiningFitsParametersAccessor::GetType)
-             .NoHint(),
-         GroupParam(L"33b14f3b-06a4-47fb-ba58-b92cd3147069", L"AuxiliaryTransformation",
-                    &HoleThreadMillingAuxiliaryTransformationParametersAccessor::GetType)
-             .NoHint()})
-        .KeyPrefix(kThreadMillingKeys)
+    return HoleThreadMillingParametersAccessor::Spec(
+        L"HoleThreadMilling",
+        {.group = L"dd2153c1-7a0f-47a9-b915-b3ba1a6ad6c7",
+         .geometry = L"1f46854b-13ac-4bc2-80ae-f064ca241288",
+         .strategy = L"c0e3777f-6823-4419-a51d-6a5b33a80b4d",
+         .machiningRegimes = L"b0f8beb7-7e6a-4d39-8215-ec82540ababc",
+         .auxiliaryTransformation = L"33b14f3b-06a4-47fb-ba58-b92cd3147069"},
+        kThreadMillingKeys)
         .Override({CString(L"MachiningRegimes"), CString(L"CuttingSpeed")},
                   [] { return std::make_unique<DoubleValue>(100.0, KVUnits::MeterPerMinute.GetUnit()); })
         .Override({CString(L"MachiningRegimes"), CString(L"FeedRate")},
@@ -102,15 +93,8 @@ uint32_t HoleThreadMillingGeometryParametersAccessor::GetVersion() { return 9; }
 uint32_t HoleThreadMillingStrategyParametersAccessor::GetVersion() {
     return BaseHoleDrillingStrategyParametersAccessor::GetVersion() + 8;
 }
-uint32_t HoleThreadMillingAuxiliaryTransformationParametersAccessor::GetVersion() {
-    return EntryAndExitBaseParametersAccessor::GetVersion() + AuxiliaryTransitionParametersAccessor::GetVersion() +
-           AuxiliaryLeadInOutParametersAccessor::GetVersion() + AuxiliaryMovementLevelParametersAccessor::GetVersion() + 12;
-}
-uint32_t HoleThreadMillingParametersAccessor::GetVersion() {
-    return HoleThreadMillingGeometryParametersAccessor::GetVersion() +
-           HoleThreadMillingStrategyParametersAccessor::GetVersion() + HoleMakingMachiningFitsParametersAccessor::GetVersion() +
-           HoleThreadMillingAuxiliaryTransformationParametersAccessor::GetVersion() + 2;
-}
+uint32_t HoleThreadMillingAuxiliaryTransformationParametersAccessor::GetVersion() { return 12 + NestedVersions(); }
+uint32_t HoleThreadMillingParametersAccessor::GetVersion() { return 2 + NestedVersions(); }
 
 KAVRI_DEFINE_PARAMETER_GROUP(ThreadMillingPointParametersAccessor, ThreadMillingPointSpec)
 KAVRI_DEFINE_PARAMETER_GROUP(HoleThreadMillingGeometryParametersAccessor, HoleThreadMillingGeometrySpec)

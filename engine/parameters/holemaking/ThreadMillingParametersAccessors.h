@@ -99,47 +99,21 @@ private:
     }
 };
 
-struct HoleThreadMillingAuxiliaryTransformationParametersAccessor {
-    AggregateParameterAccessorT<EntryAndExitBaseParametersAccessor> EntryAndExit;
-    AggregateParameterAccessorT<AuxiliaryTransitionParametersAccessor> Transition;
-    AggregateParameterAccessorT<AuxiliaryLeadInOutParametersAccessor> LeadInOut;
-    AggregateParameterAccessorT<AuxiliaryMovementLevelParametersAccessor> MovementLevel;
-    Parameters* m_parameters;
-
+struct HoleThreadMillingAuxiliaryTransformationParametersAccessor : HoleMakingAuxiliaryTransformationParameters {
     explicit HoleThreadMillingAuxiliaryTransformationParametersAccessor(Parameters* p)
-        : HoleThreadMillingAuxiliaryTransformationParametersAccessor(DescriptorBinder(p, Holder())) {}
+        : HoleMakingAuxiliaryTransformationParameters(DescriptorBinder(p, Holder())) {}
     KAVRI_PARAMETER_GROUP_STATICS
-private:
-    explicit HoleThreadMillingAuxiliaryTransformationParametersAccessor(DescriptorBinder&& b)
-        : EntryAndExit(b.Next<AggregateParameterAccessorT<EntryAndExitBaseParametersAccessor>>(L"EntryAndExit")),
-          Transition(b.Next<AggregateParameterAccessorT<AuxiliaryTransitionParametersAccessor>>(L"Transition")),
-          LeadInOut(b.Next<AggregateParameterAccessorT<AuxiliaryLeadInOutParametersAccessor>>(L"LeadInOut")),
-          MovementLevel(b.Next<AggregateParameterAccessorT<AuxiliaryMovementLevelParametersAccessor>>(L"MovementLevel")),
-          m_parameters(b.Finish()) {}
 };
 
 // The thread-milling strategy's parameter type. Its regime defaults differ
 // from the shared group's: 100 m/min, 500 mm/min, approach and retract fed.
-struct HoleThreadMillingParametersAccessor {
-    AggregateParameterAccessorT<HoleThreadMillingGeometryParametersAccessor> Geometry;
-    AggregateParameterAccessorT<HoleThreadMillingStrategyParametersAccessor> Strategy;
-    AggregateParameterAccessorT<HoleMakingMachiningFitsParametersAccessor> MachiningRegimes;
-    AggregateParameterAccessorT<HoleThreadMillingAuxiliaryTransformationParametersAccessor> AuxiliaryTransformation;
-    Parameters* m_parameters;
-
+struct HoleThreadMillingParametersAccessor
+    : HoleMakingParametersAccessorT<HoleThreadMillingGeometryParametersAccessor,
+                                    HoleThreadMillingStrategyParametersAccessor,
+                                    HoleThreadMillingAuxiliaryTransformationParametersAccessor> {
     explicit HoleThreadMillingParametersAccessor(Parameters* p)
-        : HoleThreadMillingParametersAccessor(DescriptorBinder(p, Holder())) {}
+        : MachiningParametersAccessorT(DescriptorBinder(p, Holder())) {}
     KAVRI_PARAMETER_GROUP_STATICS
-private:
-    explicit HoleThreadMillingParametersAccessor(DescriptorBinder&& b)
-        : Geometry(b.Next<AggregateParameterAccessorT<HoleThreadMillingGeometryParametersAccessor>>(L"Geometry")),
-          Strategy(b.Next<AggregateParameterAccessorT<HoleThreadMillingStrategyParametersAccessor>>(L"Strategy")),
-          MachiningRegimes(
-              b.Next<AggregateParameterAccessorT<HoleMakingMachiningFitsParametersAccessor>>(L"MachiningRegimes")),
-          AuxiliaryTransformation(
-              b.Next<AggregateParameterAccessorT<HoleThreadMillingAuxiliaryTransformationParametersAccessor>>(
-                  L"AuxiliaryTransformation")),
-          m_parameters(b.Finish()) {}
 };
 
 }  // namespace Kavri::Cam::MW::HoleMaking

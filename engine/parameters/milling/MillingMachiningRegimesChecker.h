@@ -38,6 +38,27 @@ DoubleValue RegimeFeedTotal(Checker& checker, Regimes& r, SpeedGroup& group) {
                        unit);
 }
 
+// A regime's tool diameter (in millimetres, or in the unit the value holds)
+// or number of teeth, filled from the machining's tool on a request for
+// either; false for any other parameter or a value of another kind.
+template <class Regimes>
+bool FillRegimeFromTool(ValueFromSourceContext& context, Machining& machining, Regimes& r) {
+    BaseValue* value = context.GetValue();
+    if (context.IsForParameter(r.Diameter) && value && value->AsDouble()) {
+        // Stored with its unit: a value held in metres gets metres.
+        DoubleValue* diameter = value->AsDouble();
+        if (!diameter->HasUnit()) diameter->SetUnit(KVUnits::Millimeter.GetUnit());
+        diameter->SetValueAs(ConverterFunctions::GetMillingToolDiameter(&machining).GetValueAs(KVUnits::Millimeter.GetUnit()),
+                             KVUnits::Millimeter.GetUnit());
+        return true;
+    }
+    if (context.IsForParameter(r.TeethNum) && value && value->AsInt()) {
+        if (Tool* tool = ToolOf(machining)) value->AsInt()->SetValue(GetToolTeethNumber(*tool).GetValue());
+        return true;
+    }
+    return false;
+}
+
 template <class Strategy>
 class MillingMachiningRegimesChecker : public ParameterUsageChecker {
 public:
@@ -202,20 +223,7 @@ bool MillingMachiningRegimesChecker<Strategy>::HandleFromSourceParameterValue(Va
     Root parameters(context.GetParameters());
     MillingMachiningRegimesChecker checker(*machining);
     auto& r = *parameters.MachiningRegimes.Get();
-    BaseValue* value = context.GetValue();
-
-    if (context.IsForParameter(r.Diameter) && value && value->AsDouble()) {
-        // Stored with its unit: a value held in metres gets metres.
-        DoubleValue* diameter = value->AsDouble();
-        if (!diameter->HasUnit()) diameter->SetUnit(KVUnits::Millimeter.GetUnit());
-        diameter->SetValueAs(ConverterFunctions::GetMillingToolDiameter(machining).GetValueAs(KVUnits::Millimeter.GetUnit()),
-                             KVUnits::Millimeter.GetUnit());
-        return true;
-    }
-    if (context.IsForParameter(r.TeethNum) && value && value->AsInt()) {
-        if (Tool* tool = checker.GetTool()) value->AsInt()->SetValue(GetToolTeethNumber(*tool).GetValue());
-        return true;
-    }
+    if (FillRegimeFromTool(context, *machining, r)) return true;
 
     const auto reference = [&checker, &r] { return ReferenceFeed(checker, r); };
     if (FillSpeed(context, *r.AdaptiveLinkFeedRate.Get(), reference)) return true;

@@ -48,16 +48,13 @@ GroupSpec CutOffStrategySpec() {
 GroupSpec CutOffSpec() {
     // Only the entry-and-exit ramp is overridden: the turning transition group
     // has no line-to-line transition whose ramp could be set as well.
-    return GroupSpec(L"CutOff", L"EC75516C-F05A-41B0-96A8-B169877CD800",
-        {GroupParam(L"AEE2A846-C933-4E8D-A4DA-FD2627B1DEFD", L"Geometry", &CutOffGeometryParametersAccessor::GetType)
-             .NoHint(),
-         GroupParam(L"4980141D-DA3A-47E4-8F66-CFB5B1C5E569", L"Strategy", &CutOffStrategyParametersAccessor::GetType)
-             .NoHint(),
-         GroupParam(L"021B0A86-B44C-444C-AC56-0086F533907A", L"MachiningRegimes",
-                    &TurningMachiningFitsParametersAccessor::GetType).NoHint(),
-         GroupParam(L"F7748C0E-FCEE-4648-8CEC-0E72108BAEB7", L"AuxiliaryTransformations",
-                    &AuxiliaryTransformationsParametersAccessor::GetType).NoHint()})
-        .KeyPrefix(kKeyPrefix)
+    return CutOffParametersAccessor::Spec(L"CutOff",
+                                          {.group = L"EC75516C-F05A-41B0-96A8-B169877CD800",
+                                           .geometry = L"AEE2A846-C933-4E8D-A4DA-FD2627B1DEFD",
+                                           .strategy = L"4980141D-DA3A-47E4-8F66-CFB5B1C5E569",
+                                           .machiningRegimes = L"021B0A86-B44C-444C-AC56-0086F533907A",
+                                           .auxiliaryTransformations = L"F7748C0E-FCEE-4648-8CEC-0E72108BAEB7"},
+                                          kKeyPrefix)
         .Override({CString(L"AuxiliaryTransformations"), CString(L"EntryAndExit"), CString(L"UseRampOnExit")},
                   [] { return std::make_unique<IntValue>(kRampOnExit); });
 }
@@ -71,10 +68,7 @@ GroupSpec& OverrideTurningGeometryDefaults(GroupSpec& spec) {
 
 uint32_t CutOffGeometryParametersAccessor::GetVersion() { return 12 + 3 * CompoundModelRefParametersAccessor::GetVersion(); }
 uint32_t CutOffStrategyParametersAccessor::GetVersion() { return 7 + TurningStrategyBaseParametersAccessor::GetVersion(); }
-uint32_t CutOffParametersAccessor::GetVersion() {
-    return 6 + CutOffGeometryParametersAccessor::GetVersion() + CutOffStrategyParametersAccessor::GetVersion() +
-           TurningMachiningFitsParametersAccessor::GetVersion() + AuxiliaryTransformationsParametersAccessor::GetVersion();
-}
+uint32_t CutOffParametersAccessor::GetVersion() { return 6 + NestedVersions(); }
 
 KAVRI_DEFINE_PARAMETER_GROUP(CutOffGeometryParametersAccessor, CutOffGeometrySpec)
 KAVRI_DEFINE_PARAMETER_GROUP(CutOffStrategyParametersAccessor, CutOffStrategySpec)

@@ -8,6 +8,7 @@
 #include "engine/parameters/shared/CompoundModelRefParametersAccessor.h"
 #include "engine/parameters/turning/AuxiliaryTransformationsParametersAccessor.h"
 #include "engine/parameters/turning/TurningMachiningFitsParametersAccessor.h"
+#include "engine/parameters/turning/TurningParametersAccessorT.h"
 
 namespace Kavri::Cam::MW::Turning {
 
@@ -66,23 +67,11 @@ private:
           m_parameters(b.Finish()) {}
 };
 
-struct CutOffParametersAccessor {
-    AggregateParameterAccessorT<CutOffGeometryParametersAccessor> Geometry;
-    AggregateParameterAccessorT<CutOffStrategyParametersAccessor> Strategy;
-    AggregateParameterAccessorT<TurningMachiningFitsParametersAccessor> MachiningRegimes;
-    AggregateParameterAccessorT<AuxiliaryTransformationsParametersAccessor> AuxiliaryTransformations;
-    Parameters* m_parameters;
-
-    explicit CutOffParametersAccessor(Parameters* p) : CutOffParametersAccessor(DescriptorBinder(p, Holder())) {}
+struct CutOffParametersAccessor
+    : TurningParametersAccessorT<CutOffGeometryParametersAccessor,
+                                 CutOffStrategyParametersAccessor> {
+    explicit CutOffParametersAccessor(Parameters* p) : TurningParametersAccessorT(DescriptorBinder(p, Holder())) {}
     KAVRI_PARAMETER_GROUP_STATICS
-private:
-    explicit CutOffParametersAccessor(DescriptorBinder&& b)
-        : Geometry(b.Next<AggregateParameterAccessorT<CutOffGeometryParametersAccessor>>(L"Geometry")),
-          Strategy(b.Next<AggregateParameterAccessorT<CutOffStrategyParametersAccessor>>(L"Strategy")),
-          MachiningRegimes(b.Next<AggregateParameterAccessorT<TurningMachiningFitsParametersAccessor>>(L"MachiningRegimes")),
-          AuxiliaryTransformations(
-              b.Next<AggregateParameterAccessorT<AuxiliaryTransformationsParametersAccessor>>(L"AuxiliaryTransformations")),
-          m_parameters(b.Finish()) {}
 };
 
 // The defaults the cut-off and face geometry groups share: the axis and the

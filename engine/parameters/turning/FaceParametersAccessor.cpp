@@ -45,16 +45,13 @@ GroupSpec FaceStrategySpec() {
 }
 
 GroupSpec FaceSpec() {
-    return GroupSpec(L"Face", L"701C618B-F84D-4CF0-8B52-85DD8893D3B2",
-        {GroupParam(L"AD69A815-08EA-47CB-8A3E-394AB29DAB60", L"Geometry", &FaceGeometryParametersAccessor::GetType)
-             .NoHint(),
-         GroupParam(L"D3107E7C-B7FA-4FB0-9136-D035D7050725", L"Strategy", &FaceStrategyParametersAccessor::GetType)
-             .NoHint(),
-         GroupParam(L"0BE70D5A-3CCC-47E6-AE4E-B85B705BED48", L"MachiningRegimes",
-                    &TurningMachiningFitsParametersAccessor::GetType).NoHint(),
-         GroupParam(L"A6DCB93A-4265-4455-86FC-D1B52F73FFEE", L"AuxiliaryTransformations",
-                    &AuxiliaryTransformationsParametersAccessor::GetType).NoHint()})
-        .KeyPrefix(kKeyPrefix);
+    return FaceParametersAccessor::Spec(L"Face",
+                                        {.group = L"701C618B-F84D-4CF0-8B52-85DD8893D3B2",
+                                         .geometry = L"AD69A815-08EA-47CB-8A3E-394AB29DAB60",
+                                         .strategy = L"D3107E7C-B7FA-4FB0-9136-D035D7050725",
+                                         .machiningRegimes = L"0BE70D5A-3CCC-47E6-AE4E-B85B705BED48",
+                                         .auxiliaryTransformations = L"A6DCB93A-4265-4455-86FC-D1B52F73FFEE"},
+                                        kKeyPrefix);
 }
 }  // namespace
 
@@ -71,10 +68,7 @@ std::shared_ptr<EnumDescriptors> GetMaterialSideTypeDescriptors() {
 
 uint32_t FaceGeometryParametersAccessor::GetVersion() { return 12 + 3 * CompoundModelRefParametersAccessor::GetVersion(); }
 uint32_t FaceStrategyParametersAccessor::GetVersion() { return 11 + TurningStrategyBaseParametersAccessor::GetVersion(); }
-uint32_t FaceParametersAccessor::GetVersion() {
-    return 3 + FaceGeometryParametersAccessor::GetVersion() + FaceStrategyParametersAccessor::GetVersion() +
-           TurningMachiningFitsParametersAccessor::GetVersion() + AuxiliaryTransformationsParametersAccessor::GetVersion();
-}
+uint32_t FaceParametersAccessor::GetVersion() { return 3 + NestedVersions(); }
 
 KAVRI_DEFINE_PARAMETER_GROUP(FaceGeometryParametersAccessor, FaceGeometrySpec)
 KAVRI_DEFINE_PARAMETER_GROUP(FaceStrategyParametersAccessor, FaceStrategySpec)

@@ -8,6 +8,7 @@
 #include "engine/parameters/shared/CompoundModelRefParametersAccessor.h"
 #include "engine/parameters/turning/AuxiliaryTransformationsParametersAccessor.h"
 #include "engine/parameters/turning/TurningMachiningFitsParametersAccessor.h"
+#include "engine/parameters/turning/TurningParametersAccessorT.h"
 
 namespace Kavri::Cam::MW::Turning {
 
@@ -76,23 +77,11 @@ private:
           m_parameters(b.Finish()) {}
 };
 
-struct FaceParametersAccessor {
-    AggregateParameterAccessorT<FaceGeometryParametersAccessor> Geometry;
-    AggregateParameterAccessorT<FaceStrategyParametersAccessor> Strategy;
-    AggregateParameterAccessorT<TurningMachiningFitsParametersAccessor> MachiningRegimes;
-    AggregateParameterAccessorT<AuxiliaryTransformationsParametersAccessor> AuxiliaryTransformations;
-    Parameters* m_parameters;
-
-    explicit FaceParametersAccessor(Parameters* p) : FaceParametersAccessor(DescriptorBinder(p, Holder())) {}
+struct FaceParametersAccessor
+    : TurningParametersAccessorT<FaceGeometryParametersAccessor,
+                                 FaceStrategyParametersAccessor> {
+    explicit FaceParametersAccessor(Parameters* p) : TurningParametersAccessorT(DescriptorBinder(p, Holder())) {}
     KAVRI_PARAMETER_GROUP_STATICS
-private:
-    explicit FaceParametersAccessor(DescriptorBinder&& b)
-        : Geometry(b.Next<AggregateParameterAccessorT<FaceGeometryParametersAccessor>>(L"Geometry")),
-          Strategy(b.Next<AggregateParameterAccessorT<FaceStrategyParametersAccessor>>(L"Strategy")),
-          MachiningRegimes(b.Next<AggregateParameterAccessorT<TurningMachiningFitsParametersAccessor>>(L"MachiningRegimes")),
-          AuxiliaryTransformations(
-              b.Next<AggregateParameterAccessorT<AuxiliaryTransformationsParametersAccessor>>(L"AuxiliaryTransformations")),
-          m_parameters(b.Finish()) {}
 };
 
 }  // namespace Kavri::Cam::MW::Turning

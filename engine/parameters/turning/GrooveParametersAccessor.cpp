@@ -38,16 +38,13 @@ GroupSpec GrooveStrategySpec() {
 }
 
 GroupSpec GrooveSpec() {
-    return GroupSpec(L"Groove", L"BB8AED06-DF87-4D8B-B43F-D10AA2E49C56",
-        {GroupParam(L"2D83C670-FA50-4D43-AFE6-4CE9DE139079", L"Geometry", &GrooveGeometryParametersAccessor::GetType)
-             .NoHint(),
-         GroupParam(L"55D8B65B-F17D-439C-955D-F9955EE072D4", L"Strategy", &GrooveStrategyParametersAccessor::GetType)
-             .NoHint(),
-         GroupParam(L"8BF95F3F-A53F-46E7-A9C6-6F7B25B5B824", L"MachiningRegimes",
-                    &TurningMachiningFitsParametersAccessor::GetType).NoHint(),
-         GroupParam(L"0A4E26BD-747F-4AB5-A820-A4E495A40612", L"AuxiliaryTransformations",
-                    &AuxiliaryTransformationsParametersAccessor::GetType).NoHint()})
-        .KeyPrefix(kTurningKeyPrefix);
+    return GrooveParametersAccessor::Spec(L"Groove",
+                                          {.group = L"BB8AED06-DF87-4D8B-B43F-D10AA2E49C56",
+                                           .geometry = L"2D83C670-FA50-4D43-AFE6-4CE9DE139079",
+                                           .strategy = L"55D8B65B-F17D-439C-955D-F9955EE072D4",
+                                           .machiningRegimes = L"8BF95F3F-A53F-46E7-A9C6-6F7B25B5B824",
+                                           .auxiliaryTransformations = L"0A4E26BD-747F-4AB5-A820-A4E495A40612"},
+                                          kTurningKeyPrefix);
 }
 }  // namespace
 
@@ -61,11 +58,7 @@ uint32_t GrooveGeometryParametersAccessor::GetVersion() { return RoughGeometryPa
 uint32_t GrooveStrategyParametersAccessor::GetVersion() {
     return ToleranceParamsParametersAccessor::GetVersion() + TurningStrategyBaseParametersAccessor::GetVersion() + 18;
 }
-uint32_t GrooveParametersAccessor::GetVersion() {
-    return GrooveGeometryParametersAccessor::GetVersion() + GrooveStrategyParametersAccessor::GetVersion() +
-           TurningMachiningFitsParametersAccessor::GetVersion() + AuxiliaryTransformationsParametersAccessor::GetVersion() +
-           9;
-}
+uint32_t GrooveParametersAccessor::GetVersion() { return 9 + NestedVersions(); }
 
 KAVRI_DEFINE_PARAMETER_GROUP(GrooveGeometryParametersAccessor, GrooveGeometrySpec)
 KAVRI_DEFINE_PARAMETER_GROUP(GrooveStrategyParametersAccessor, GrooveStrategySpec)

@@ -9,6 +9,7 @@
 #include "engine/parameters/shared/ToleranceParamsParametersAccessor.h"
 #include "engine/parameters/turning/AuxiliaryTransformationsParametersAccessor.h"
 #include "engine/parameters/turning/RoughGeometryParametersAccessor.h"
+#include "engine/parameters/turning/TurningParametersAccessorT.h"
 
 namespace Kavri::Cam::MW::Turning {
 
@@ -64,23 +65,11 @@ private:
     }
 };
 
-struct GrooveParametersAccessor {
-    AggregateParameterAccessorT<GrooveGeometryParametersAccessor> Geometry;
-    AggregateParameterAccessorT<GrooveStrategyParametersAccessor> Strategy;
-    AggregateParameterAccessorT<TurningMachiningFitsParametersAccessor> MachiningRegimes;
-    AggregateParameterAccessorT<AuxiliaryTransformationsParametersAccessor> AuxiliaryTransformations;
-    Parameters* m_parameters;
-
-    explicit GrooveParametersAccessor(Parameters* p) : GrooveParametersAccessor(DescriptorBinder(p, Holder())) {}
+struct GrooveParametersAccessor
+    : TurningParametersAccessorT<GrooveGeometryParametersAccessor,
+                                 GrooveStrategyParametersAccessor> {
+    explicit GrooveParametersAccessor(Parameters* p) : TurningParametersAccessorT(DescriptorBinder(p, Holder())) {}
     KAVRI_PARAMETER_GROUP_STATICS
-private:
-    explicit GrooveParametersAccessor(DescriptorBinder&& b)
-        : Geometry(b.Next<AggregateParameterAccessorT<GrooveGeometryParametersAccessor>>(L"Geometry")),
-          Strategy(b.Next<AggregateParameterAccessorT<GrooveStrategyParametersAccessor>>(L"Strategy")),
-          MachiningRegimes(b.Next<AggregateParameterAccessorT<TurningMachiningFitsParametersAccessor>>(L"MachiningRegimes")),
-          AuxiliaryTransformations(
-              b.Next<AggregateParameterAccessorT<AuxiliaryTransformationsParametersAccessor>>(L"AuxiliaryTransformations")),
-          m_parameters(b.Finish()) {}
 };
 
 // The tilt of a contour strategy's turning group: a plain 0 degrees, not

@@ -26,16 +26,13 @@ GroupSpec ProfileStrategySpec() {
 }
 
 GroupSpec ProfileSpec() {
-    return GroupSpec(L"Profile", L"CB4ABD88-7216-4A2D-B28C-C7CAB2F61043",
-        {GroupParam(L"529F7ECA-FB78-43B2-9B1E-A166F440841D", L"Geometry", &ProfileGeometryParametersAccessor::GetType)
-             .NoHint(),
-         GroupParam(L"D6691C73-8C6F-4259-96CE-7FE1D5B8D441", L"Strategy", &ProfileStrategyParametersAccessor::GetType)
-             .NoHint(),
-         GroupParam(L"3DE6B735-1FBC-44D2-9D71-726AE05ECEB2", L"MachiningRegimes",
-                    &TurningMachiningFitsParametersAccessor::GetType).NoHint(),
-         GroupParam(L"D1A61AB6-2EC1-4A4A-BBE5-957AF1060AD5", L"AuxiliaryTransformations",
-                    &AuxiliaryTransformationsParametersAccessor::GetType).NoHint()})
-        .KeyPrefix(kTurningKeyPrefix);
+    return ProfileParametersAccessor::Spec(L"Profile",
+                                           {.group = L"CB4ABD88-7216-4A2D-B28C-C7CAB2F61043",
+                                            .geometry = L"529F7ECA-FB78-43B2-9B1E-A166F440841D",
+                                            .strategy = L"D6691C73-8C6F-4259-96CE-7FE1D5B8D441",
+                                            .machiningRegimes = L"3DE6B735-1FBC-44D2-9D71-726AE05ECEB2",
+                                            .auxiliaryTransformations = L"D1A61AB6-2EC1-4A4A-BBE5-957AF1060AD5"},
+                                           kTurningKeyPrefix);
 }
 }  // namespace
 
@@ -43,11 +40,7 @@ uint32_t ProfileGeometryParametersAccessor::GetVersion() { return RoughGeometryP
 uint32_t ProfileStrategyParametersAccessor::GetVersion() {
     return ToleranceParamsParametersAccessor::GetVersion() + TurningStrategyBaseParametersAccessor::GetVersion() + 17;
 }
-uint32_t ProfileParametersAccessor::GetVersion() {
-    return ProfileGeometryParametersAccessor::GetVersion() + ProfileStrategyParametersAccessor::GetVersion() +
-           TurningMachiningFitsParametersAccessor::GetVersion() + AuxiliaryTransformationsParametersAccessor::GetVersion() +
-           9;
-}
+uint32_t ProfileParametersAccessor::GetVersion() { return 9 + NestedVersions(); }
 
 KAVRI_DEFINE_PARAMETER_GROUP(ProfileGeometryParametersAccessor, ProfileGeometrySpec)
 KAVRI_DEFINE_PARAMETER_GROUP(ProfileStrategyParametersAccessor, ProfileStrategySpec)

@@ -7,6 +7,7 @@
 #include "engine/parameters/shared/ToleranceParamsParametersAccessor.h"
 #include "engine/parameters/turning/AuxiliaryTransformationsParametersAccessor.h"
 #include "engine/parameters/turning/RoughGeometryParametersAccessor.h"
+#include "engine/parameters/turning/TurningParametersAccessorT.h"
 
 namespace Kavri::Cam::MW::Turning {
 
@@ -45,23 +46,11 @@ private:
     }
 };
 
-struct ProfileParametersAccessor {
-    AggregateParameterAccessorT<ProfileGeometryParametersAccessor> Geometry;
-    AggregateParameterAccessorT<ProfileStrategyParametersAccessor> Strategy;
-    AggregateParameterAccessorT<TurningMachiningFitsParametersAccessor> MachiningRegimes;
-    AggregateParameterAccessorT<AuxiliaryTransformationsParametersAccessor> AuxiliaryTransformations;
-    Parameters* m_parameters;
-
-    explicit ProfileParametersAccessor(Parameters* p) : ProfileParametersAccessor(DescriptorBinder(p, Holder())) {}
+struct ProfileParametersAccessor
+    : TurningParametersAccessorT<ProfileGeometryParametersAccessor,
+                                 ProfileStrategyParametersAccessor> {
+    explicit ProfileParametersAccessor(Parameters* p) : TurningParametersAccessorT(DescriptorBinder(p, Holder())) {}
     KAVRI_PARAMETER_GROUP_STATICS
-private:
-    explicit ProfileParametersAccessor(DescriptorBinder&& b)
-        : Geometry(b.Next<AggregateParameterAccessorT<ProfileGeometryParametersAccessor>>(L"Geometry")),
-          Strategy(b.Next<AggregateParameterAccessorT<ProfileStrategyParametersAccessor>>(L"Strategy")),
-          MachiningRegimes(b.Next<AggregateParameterAccessorT<TurningMachiningFitsParametersAccessor>>(L"MachiningRegimes")),
-          AuxiliaryTransformations(
-              b.Next<AggregateParameterAccessorT<AuxiliaryTransformationsParametersAccessor>>(L"AuxiliaryTransformations")),
-          m_parameters(b.Finish()) {}
 };
 
 }  // namespace Kavri::Cam::MW::Turning

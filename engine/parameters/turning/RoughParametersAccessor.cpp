@@ -29,27 +29,20 @@ GroupSpec RoughStrategySpec() {
 }
 
 GroupSpec RoughSpec() {
-    return GroupSpec(L"Rough", L"5DEFCCB0-224B-45B0-9D1F-D4F8C83DF05F",
-        {GroupParam(L"A36EEBFA-380C-46AF-BAE8-6B105BC09C73", L"Geometry", &RoughGeometryParametersAccessor::GetType)
-             .NoHint(),
-         GroupParam(L"BCDF7ABC-C8D5-4A42-9CE1-095EC4C1DF49", L"Strategy", &RoughStrategyParametersAccessor::GetType)
-             .NoHint(),
-         GroupParam(L"14EBB434-717B-4CB6-92C3-B6581F116912", L"MachiningRegimes",
-                    &RoughMachiningFitsParametersAccessor::GetType).NoHint(),
-         GroupParam(L"D2527065-A6DF-45CD-ACE0-DBAA6A084812", L"AuxiliaryTransformations",
-                    &AuxiliaryTransformationsParametersAccessor::GetType).NoHint()})
-        .KeyPrefix(kTurningKeyPrefix);
+    return RoughParametersAccessor::Spec(L"Rough",
+                                         {.group = L"5DEFCCB0-224B-45B0-9D1F-D4F8C83DF05F",
+                                          .geometry = L"A36EEBFA-380C-46AF-BAE8-6B105BC09C73",
+                                          .strategy = L"BCDF7ABC-C8D5-4A42-9CE1-095EC4C1DF49",
+                                          .machiningRegimes = L"14EBB434-717B-4CB6-92C3-B6581F116912",
+                                          .auxiliaryTransformations = L"D2527065-A6DF-45CD-ACE0-DBAA6A084812"},
+                                         kTurningKeyPrefix);
 }
 }  // namespace
 
 uint32_t RoughStrategyParametersAccessor::GetVersion() {
     return ToleranceParamsParametersAccessor::GetVersion() + TurningStrategyBaseParametersAccessor::GetVersion() + 22;
 }
-uint32_t RoughParametersAccessor::GetVersion() {
-    return RoughGeometryParametersAccessor::GetVersion() + RoughStrategyParametersAccessor::GetVersion() +
-           RoughMachiningFitsParametersAccessor::GetVersion() + AuxiliaryTransformationsParametersAccessor::GetVersion() +
-           3;
-}
+uint32_t RoughParametersAccessor::GetVersion() { return 3 + NestedVersions(); }
 
 KAVRI_DEFINE_PARAMETER_GROUP(RoughStrategyParametersAccessor, RoughStrategySpec)
 KAVRI_DEFINE_PARAMETER_GROUP(RoughParametersAccessor, RoughSpec)

@@ -8,6 +8,7 @@
 #include "engine/parameters/shared/ToleranceParamsParametersAccessor.h"
 #include "engine/parameters/turning/AuxiliaryTransformationsParametersAccessor.h"
 #include "engine/parameters/turning/RoughGeometryParametersAccessor.h"
+#include "engine/parameters/turning/TurningParametersAccessorT.h"
 
 namespace Kavri::Cam::MW::Turning {
 
@@ -50,23 +51,12 @@ private:
     }
 };
 
-struct RoughParametersAccessor {
-    AggregateParameterAccessorT<RoughGeometryParametersAccessor> Geometry;
-    AggregateParameterAccessorT<RoughStrategyParametersAccessor> Strategy;
-    AggregateParameterAccessorT<RoughMachiningFitsParametersAccessor> MachiningRegimes;
-    AggregateParameterAccessorT<AuxiliaryTransformationsParametersAccessor> AuxiliaryTransformations;
-    Parameters* m_parameters;
-
-    explicit RoughParametersAccessor(Parameters* p) : RoughParametersAccessor(DescriptorBinder(p, Holder())) {}
+struct RoughParametersAccessor
+    : TurningParametersAccessorT<RoughGeometryParametersAccessor,
+                                 RoughStrategyParametersAccessor,
+                                 RoughMachiningFitsParametersAccessor> {
+    explicit RoughParametersAccessor(Parameters* p) : TurningParametersAccessorT(DescriptorBinder(p, Holder())) {}
     KAVRI_PARAMETER_GROUP_STATICS
-private:
-    explicit RoughParametersAccessor(DescriptorBinder&& b)
-        : Geometry(b.Next<AggregateParameterAccessorT<RoughGeometryParametersAccessor>>(L"Geometry")),
-          Strategy(b.Next<AggregateParameterAccessorT<RoughStrategyParametersAccessor>>(L"Strategy")),
-          MachiningRegimes(b.Next<AggregateParameterAccessorT<RoughMachiningFitsParametersAccessor>>(L"MachiningRegimes")),
-          AuxiliaryTransformations(
-              b.Next<AggregateParameterAccessorT<AuxiliaryTransformationsParametersAccessor>>(L"AuxiliaryTransformations")),
-          m_parameters(b.Finish()) {}
 };
 
 }  // namespace Kavri::Cam::MW::Turning

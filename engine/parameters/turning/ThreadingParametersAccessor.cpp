@@ -67,16 +67,13 @@ GroupSpec ThreadingAuxiliarySpec() {
 }
 
 GroupSpec ThreadingSpec() {
-    return GroupSpec(L"Threading", L"65378544-50B0-4890-BEFC-E27329EAB2CF",
-        {GroupParam(L"CA448C5D-146E-442A-8B1E-28AA78586C01", L"Geometry", &ThreadingGeometryParametersAccessor::GetType)
-             .NoHint(),
-         GroupParam(L"2208FBAA-0C69-4585-AE3D-B529E7738496", L"Strategy", &ThreadingStrategyParametersAccessor::GetType)
-             .NoHint(),
-         GroupParam(L"9E576264-F4F7-4B3B-96AE-8A7F927110FD", L"MachiningRegimes",
-                    &TurningMachiningFitsParametersAccessor::GetType).NoHint(),
-         GroupParam(L"D77F9F04-C375-46DD-8674-93B49C518855", L"AuxiliaryTransformations",
-                    &ThreadingAuxiliaryTransformationParametersAccessor::GetType).NoHint()})
-        .KeyPrefix(kTurningKeyPrefix)
+    return ThreadingParametersAccessor::Spec(L"Threading",
+                                             {.group = L"65378544-50B0-4890-BEFC-E27329EAB2CF",
+                                              .geometry = L"CA448C5D-146E-442A-8B1E-28AA78586C01",
+                                              .strategy = L"2208FBAA-0C69-4585-AE3D-B529E7738496",
+                                              .machiningRegimes = L"9E576264-F4F7-4B3B-96AE-8A7F927110FD",
+                                              .auxiliaryTransformations = L"D77F9F04-C375-46DD-8674-93B49C518855"},
+                                             kTurningKeyPrefix)
         // The turn feed follows the pitch until the user sets it.
         .Override({CString(L"MachiningRegimes"), CString(L"TurnFeed")}, [] {
             auto value = std::make_unique<DoubleValue>(0.1);
@@ -96,11 +93,7 @@ uint32_t ThreadingAuxiliaryTransformationParametersAccessor::GetVersion() {
 }
 uint32_t ThreadingGeometryParametersAccessor::GetVersion() { return 1; }
 uint32_t ThreadingStrategyParametersAccessor::GetVersion() { return TurningStrategyBaseParametersAccessor::GetVersion() + 2; }
-uint32_t ThreadingParametersAccessor::GetVersion() {
-    return ThreadingGeometryParametersAccessor::GetVersion() + ThreadingStrategyParametersAccessor::GetVersion() +
-           TurningMachiningFitsParametersAccessor::GetVersion() +
-           ThreadingAuxiliaryTransformationParametersAccessor::GetVersion() + 3;
-}
+uint32_t ThreadingParametersAccessor::GetVersion() { return 3 + NestedVersions(); }
 
 KAVRI_DEFINE_PARAMETER_GROUP(ThreadingGeometryParametersAccessor, ThreadingGeometrySpec)
 KAVRI_DEFINE_PARAMETER_GROUP(ThreadingStrategyParametersAccessor, ThreadingStrategySpec)

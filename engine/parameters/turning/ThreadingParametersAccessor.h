@@ -8,6 +8,7 @@
 
 #include "engine/parameters/turning/AuxiliaryTransformationsParametersAccessor.h"
 #include "engine/parameters/turning/TurningMachiningFitsParametersAccessor.h"
+#include "engine/parameters/turning/TurningParametersAccessorT.h"
 
 namespace Kavri::Cam::MW::Turning {
 
@@ -111,23 +112,13 @@ private:
           m_parameters(b.Finish()) {}
 };
 
-struct ThreadingParametersAccessor {
-    AggregateParameterAccessorT<ThreadingGeometryParametersAccessor> Geometry;
-    AggregateParameterAccessorT<ThreadingStrategyParametersAccessor> Strategy;
-    AggregateParameterAccessorT<TurningMachiningFitsParametersAccessor> MachiningRegimes;
-    AggregateParameterAccessorT<ThreadingAuxiliaryTransformationParametersAccessor> AuxiliaryTransformations;
-    Parameters* m_parameters;
-
-    explicit ThreadingParametersAccessor(Parameters* p) : ThreadingParametersAccessor(DescriptorBinder(p, Holder())) {}
+struct ThreadingParametersAccessor
+    : TurningParametersAccessorT<ThreadingGeometryParametersAccessor,
+                                 ThreadingStrategyParametersAccessor,
+                                 TurningMachiningFitsParametersAccessor,
+                                 ThreadingAuxiliaryTransformationParametersAccessor> {
+    explicit ThreadingParametersAccessor(Parameters* p) : TurningParametersAccessorT(DescriptorBinder(p, Holder())) {}
     KAVRI_PARAMETER_GROUP_STATICS
-private:
-    explicit ThreadingParametersAccessor(DescriptorBinder&& b)
-        : Geometry(b.Next<AggregateParameterAccessorT<ThreadingGeometryParametersAccessor>>(L"Geometry")),
-          Strategy(b.Next<AggregateParameterAccessorT<ThreadingStrategyParametersAccessor>>(L"Strategy")),
-          MachiningRegimes(b.Next<AggregateParameterAccessorT<TurningMachiningFitsParametersAccessor>>(L"MachiningRegimes")),
-          AuxiliaryTransformations(b.Next<AggregateParameterAccessorT<ThreadingAuxiliaryTransformationParametersAccessor>>(
-              L"AuxiliaryTransformations")),
-          m_parameters(b.Finish()) {}
 };
 
 }  // namespace Kavri::Cam::MW::Turning

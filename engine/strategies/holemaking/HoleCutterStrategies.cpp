@@ -3,6 +3,7 @@
 #include "engine/convert/HoleMakingConverter.h"
 #include "engine/framework/ConverterFunctionsTools.h"
 #include "engine/framework/DirectGeometryAccessor.h"
+#include "engine/framework/StrategyDescription.h"
 #include "engine/framework/StrategyFactory.h"
 #include "engine/strategies/holemaking/HoleCutterCheckers.h"
 #include "engine/strategies/holemaking/HoleCutterConversion.h"
@@ -37,26 +38,26 @@ const StrategyRegistration<HoleCounterboreStrategy> counterbore;
 // ---------------------------------------------------------------- centering
 
 StrategyInfo HoleCenteringStrategy::GetInfo() const {
-    return HoleInfo(CreateStrategyInfo(), UID, L"KavriCAM:MW.HoleMaking.HoleCentering",
-                    L"KavriCAM:MW.HoleMaking.HoleCentering.Description", L"KavriCAM/MwHoleCenteringMachining",
-                    {Tools2::DrillAxialToolLogic::UID, Tools2::CenteringAxialToolLogic::UID});
+    return DescribeStrategy(UID, StrategyType::HoleMaking, L"KavriCAM:MW.HoleMaking.HoleCentering",
+                            L"KavriCAM:MW.HoleMaking.HoleCentering.Description", L"KavriCAM/MwHoleCenteringMachining",
+                            {Tools2::DrillAxialToolLogic::UID, Tools2::CenteringAxialToolLogic::UID});
 }
 
 // -------------------------------------------------------------- countersink
 
 StrategyInfo HoleCountersinkStrategy::GetInfo() const {
-    return HoleInfo(CreateStrategyInfo(), UID, L"KavriCAM:MW.HoleMaking.HoleCountersink",
-                    L"KavriCAM:MW.HoleMaking.HoleCountersink.Description", L"KavriCAM/MwHoleCountersinkMachining",
-                    {Tools2::CountersinkAxialToolLogic::UID, Tools2::DrillAxialToolLogic::UID,
-                     Tools2::ChamferMillLogic::UID});
+    return DescribeStrategy(
+        UID, StrategyType::HoleMaking, L"KavriCAM:MW.HoleMaking.HoleCountersink",
+        L"KavriCAM:MW.HoleMaking.HoleCountersink.Description", L"KavriCAM/MwHoleCountersinkMachining",
+        {Tools2::CountersinkAxialToolLogic::UID, Tools2::DrillAxialToolLogic::UID, Tools2::ChamferMillLogic::UID});
 }
 
 // -------------------------------------------------------------- counterbore
 
 StrategyInfo HoleCounterboreStrategy::GetInfo() const {
-    return HoleInfo(CreateStrategyInfo(), UID, L"KavriCAM:MW.HoleMaking.HoleCounterbore",
-                    L"KavriCAM:MW.HoleMaking.HoleCounterbore.Description", L"KavriCAM/MwHoleCounterboreMachining",
-                    {Tools2::CounterboreAxialToolLogic::UID});
+    return DescribeStrategy(UID, StrategyType::HoleMaking, L"KavriCAM:MW.HoleMaking.HoleCounterbore",
+                            L"KavriCAM:MW.HoleMaking.HoleCounterbore.Description",
+                            L"KavriCAM/MwHoleCounterboreMachining", {Tools2::CounterboreAxialToolLogic::UID});
 }
 
 }  // namespace Kavri::Cam::MW::HoleMaking

@@ -1,6 +1,7 @@
 #include "engine/strategies/holemaking/HoleDrillingStrategies.h"
 
 #include "engine/framework/StrategyData.h"
+#include "engine/framework/StrategyDescription.h"
 #include "engine/framework/StrategyFactory.h"
 #include "engine/strategies/holemaking/HoleCutterCheckers.h"
 #include "engine/strategies/holemaking/HoleDrillingValidators.h"
@@ -33,25 +34,25 @@ const StrategyRegistration<HoleThreadTappingStrategy> tapping;
 // ----------------------------------------------------------------- drilling
 
 StrategyInfo HoleDrillingStrategy::GetInfo() const {
-    return HoleInfo(CreateStrategyInfo(), UID, L"KavriCAM:MW.HoleMaking.HoleDrilling",
-                    L"KavriCAM:MW.HoleMaking.HoleDrilling.Description", L"KavriCAM/MwHoleDrillingMachining",
-                    {Tools2::DrillAxialToolLogic::UID, Tools2::CylinderMillLogic::UID});
+    return DescribeStrategy(UID, StrategyType::HoleMaking, L"KavriCAM:MW.HoleMaking.HoleDrilling",
+                            L"KavriCAM:MW.HoleMaking.HoleDrilling.Description", L"KavriCAM/MwHoleDrillingMachining",
+                            {Tools2::DrillAxialToolLogic::UID, Tools2::CylinderMillLogic::UID});
 }
 
 // ------------------------------------------------------------------ reaming
 
 StrategyInfo HoleReamingStrategy::GetInfo() const {
-    return HoleInfo(CreateStrategyInfo(), UID, L"KavriCAM:MW.HoleMaking.HoleReaming",
-                    L"KavriCAM:MW.HoleMaking.HoleReaming.Description", L"KavriCAM/MwHoleReamingMachining",
-                    {Tools2::ReamerAxialToolLogic::UID});
+    return DescribeStrategy(UID, StrategyType::HoleMaking, L"KavriCAM:MW.HoleMaking.HoleReaming",
+                            L"KavriCAM:MW.HoleMaking.HoleReaming.Description", L"KavriCAM/MwHoleReamingMachining",
+                            {Tools2::ReamerAxialToolLogic::UID});
 }
 
 // ----------------------------------------------------------- thread tapping
 
 StrategyInfo HoleThreadTappingStrategy::GetInfo() const {
-    return HoleInfo(CreateStrategyInfo(), UID, L"KavriCAM:MW.HoleMaking.HoleThreadTapping",
-                    L"KavriCAM:MW.HoleMaking.HoleThreadTapping.Description", L"KavriCAM/MwHoleThreadTappingMachining",
-                    {Tools2::TapAxialToolLogic::UID});
+    return DescribeStrategy(UID, StrategyType::HoleMaking, L"KavriCAM:MW.HoleMaking.HoleThreadTapping",
+                            L"KavriCAM:MW.HoleMaking.HoleThreadTapping.Description",
+                            L"KavriCAM/MwHoleThreadTappingMachining", {Tools2::TapAxialToolLogic::UID});
 }
 
 bool HoleThreadTappingStrategy::GetData(StrategyDataContext& context) const {

@@ -13,6 +13,7 @@
 #include "engine/framework/ParameterUsageChecker.h"
 #include "engine/framework/ValidationComparisons.h"
 #include "engine/framework/ValueFromSourceContext.h"
+#include "engine/parameters/milling/MillingMachiningRegimesChecker.h"
 #include "engine/parameters/milling/MillingRegimeRules.h"
 #include "engine/strategies/holemaking/HoleRegimeRules.h"
 #include "kavri/host/Text.h"
@@ -139,17 +140,7 @@ bool HoleMachiningRegimesChecker<Strategy>::HandleFromSourceParameterValue(Value
     BaseValue* value = context.GetValue();
     Tool* tool = ToolOf(*machining);
 
-    if (context.IsForParameter(r.Diameter) && value && value->AsDouble()) {
-        DoubleValue* diameter = value->AsDouble();
-        if (!diameter->HasUnit()) diameter->SetUnit(KVUnits::Millimeter.GetUnit());
-        diameter->SetValueAs(ConverterFunctions::GetMillingToolDiameter(machining).GetValueAs(KVUnits::Millimeter.GetUnit()),
-                             KVUnits::Millimeter.GetUnit());
-        return true;
-    }
-    if (context.IsForParameter(r.TeethNum) && value && value->AsInt()) {
-        if (tool) value->AsInt()->SetValue(Milling::GetToolTeethNumber(*tool).GetValue());
-        return true;
-    }
+    if (Milling::FillRegimeFromTool(context, *machining, r)) return true;
     if constexpr (Traits::kRegimeColumn == HoleRegimeColumn::ThreadTapping) {
         if (context.IsForParameter(r.TurnFeed) && value && value->AsDouble()) {
             if (IsToolOfKind<Tools2::TapAxialToolParametersAccessor>(tool)) {

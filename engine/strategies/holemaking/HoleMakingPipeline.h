@@ -26,20 +26,6 @@
 
 namespace Kavri::Cam::MW::HoleMaking {
 
-inline constexpr uint32_t kHoleMakingCategory = 3;
-
-inline StrategyInfo HoleInfo(StrategyInfo info, const UniqueIdentifier& uid, const wchar_t* nameKey,
-                             const wchar_t* descriptionKey, const wchar_t* resource,
-                             std::initializer_list<UniqueIdentifier> tools) {
-    info.Uid = uid;
-    info.Category = kHoleMakingCategory;
-    info.Name = TranslateKey(nameKey);
-    info.Description = TranslateKey(descriptionKey);
-    info.IconPath = resource;
-    for (const UniqueIdentifier& tool : tools) info.PreferredTools.emplace_back(tool);
-    return info;
-}
-
 // The task over the strategy's conversion; none, with the reason logged, when
 // the conversion refuses (no tool).
 template <class Strategy>

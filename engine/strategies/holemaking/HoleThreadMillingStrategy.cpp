@@ -2,6 +2,7 @@
 
 #include "engine/convert/HoleMakingConverter.h"
 #include "engine/framework/DirectGeometryAccessor.h"
+#include "engine/framework/StrategyDescription.h"
 #include "engine/framework/StrategyFactory.h"
 #include "engine/strategies/holemaking/HoleMachiningRegimesChecker.h"
 #include "engine/strategies/holemaking/HoleThreadMillingChecker.h"
@@ -22,7 +23,6 @@ namespace Kavri::Cam::MW::HoleMaking {
 namespace {
 const StrategyRegistration<HoleThreadMillingStrategy> registration;
 
-constexpr uint32_t kHoleMakingCategory = 3;
 constexpr int kAsEntry = 0;
 
 bool IsFromSource(const BaseParameterAccessor& parameter) {
@@ -32,14 +32,9 @@ bool IsFromSource(const BaseParameterAccessor& parameter) {
 }  // namespace
 
 StrategyInfo HoleThreadMillingStrategy::GetInfo() const {
-    StrategyInfo info = CreateStrategyInfo();
-    info.Uid = UID;
-    info.Category = kHoleMakingCategory;
-    info.Name = TranslateKey(L"KavriCAM:MW.HoleMaking.HoleThreadMilling");
-    info.Description = TranslateKey(L"KavriCAM:MW.HoleMaking.HoleThreadMilling.Description");
-    info.IconPath = L"KavriCAM/MwHoleThreadMillingMachining";
-    info.AddPreferredTools(&Tools2::ThreadMillLogic::UID, 1);
-    return info;
+    return DescribeStrategy(UID, StrategyType::HoleMaking, L"KavriCAM:MW.HoleMaking.HoleThreadMilling",
+                            L"KavriCAM:MW.HoleMaking.HoleThreadMilling.Description",
+                            L"KavriCAM/MwHoleThreadMillingMachining", {Tools2::ThreadMillLogic::UID});
 }
 
 std::shared_ptr<IToolPathTask> HoleThreadMillingStrategy::CreateTask(ToolPathTaskContext&& context) const {

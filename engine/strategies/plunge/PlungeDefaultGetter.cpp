@@ -7,17 +7,21 @@
 #include "engine/strategies/plunge/PlungeChecker.h"
 #include "engine/strategies/plunge/PlungeStrategyAux.h"
 #include "engine/strategies/plunge/PlungeStrategyTraits.h"
-#include "engine/strategies/trianglebased/MeshStrategyHelpers.h"
+#include "engine/strategies/trianglebased/MeshDefaultValues.h"
 #include "kavri/host/CamObjects.h"
 
 #include <cmath>
 
 namespace Kavri::Cam::MW::Plunge {
 namespace CF = ConverterFunctions;
-using TriangleBased::ClearancePlaneDefault;
+using TriangleBased::AllowanceWithoutPart;
+using TriangleBased::AuxiliaryDefaultOrZero;
+using TriangleBased::CoarserToleranceLimit;
 using TriangleBased::DeclaredDefault;
 using TriangleBased::InUnitOf;
-using TriangleBased::LinkGapDefault;
+using TriangleBased::LinkHeightDefault;
+using TriangleBased::PartAllowanceDefault;
+using TriangleBased::WideningAllowanceMm;
 
 namespace {
 const kvtypes::Unit* Mm() { return KVUnits::Millimeter.GetUnit(); }
@@ -75,19 +79,8 @@ VariantValue PlungeDefaultGetter::GetDefaultValue(BaseParameterAccessor paramete
     }
 
     Part* part = geometries.GetPart(true);
-    if (is(g.PartAllowance)) {
-        if (!part) return g.PartAllowance.GetIntValue();
-        return IntValue(part->GetAllowanceProp().GetGlobalAllowanceData().GetType(), true);
-    }
-    const std::pair<DoubleParameterAccessor*, const DoubleValue& (PartAllowanceData::*)() const> allowances[] = {
-        {&g.GlobalOffset, &PartAllowanceData::GetCommonAllowance},
-        {&g.RadialOffset, &PartAllowanceData::GetRadialAllowance},
-        {&g.AxialOffset, &PartAllowanceData::GetAxialAllowance}};
-    for (const auto& [offset, allowance] : allowances) {
-        if (!is(*offset)) continue;
-        if (!part) return offset->GetValue();
-        return InUnitOf((part->GetAllowanceProp().GetGlobalAllowanceData().*allowance)(), *offset);
-    }
+    const VariantValue allowance = PartAllowanceDefault(parameter, g, part, AllowanceWithoutPart::Stored);
+    if (allowance.IsValid()) return allowance;
     if (is(g.SafeGap)) {
         Fixture* fixture = geometries.GetFixture(true);
         if (fixture && g.UseFixture.GetValue()) return InUnitOf(CF::GetFixtureSafeGap(fixture), g.SafeGap);
@@ -116,28 +109,20 @@ VariantValue PlungeDefaultGetter::GetDefaultValue(BaseParameterAccessor paramete
         // A tenth of the distance from the tool's axis to the finished
         // surface: a coarser tolerance is brought down to it, a finer one stays.
         PlungeChecker checker(machining);
-        double offset = 0.0;
-        if (checker(g.GlobalOffset))
-            offset = g.GlobalOffset.GetValueAs(Mm());
-        else if (checker(g.RadialOffset))
-            offset = g.RadialOffset.GetValueAs(Mm());
+        const double offset = WideningAllowanceMm(checker, g);
         const double limit = (std::fabs(offset) + 0.5 * diameter().GetValueAs(Mm())) * 0.1;
-        const DoubleValue current = s.CutTolerance.GetValue();
-        if (limit > 1e-8 && current.GetValueAs(Mm()) - limit > 1e-8) return DoubleValue(limit, Mm());
-        return current;
+        return CoarserToleranceLimit(s.CutTolerance.GetValue(), limit).value_or(s.CutTolerance.GetValue());
     }
-    auto& links = *root.AuxiliaryTransformation->Links->LinksParameters.Get();
-    if (is(links.GapSize)) return LinkGapDefault(links, geometries, part);
-    if (is(links.ClearancePlaneHeight)) return ClearancePlaneDefault(links, geometries, part);
     // Every pre-drilled point's diameter, whichever item of the list asks.
     if (parameter.GetParameterUID() == DrillingPointParametersAccessor(nullptr).Diameter.GetParameterUID()) {
         DrillingPointParametersAccessor point(parameter.GetParameters());
         return InUnitOf(diameter(), point.Diameter);
     }
 
-    VariantValue auxiliary = Milling::MillingAuxDefaultGetter<PlungeStrategy>(machining).GetDefaultValue(parameter);
-    if (auxiliary.IsValid()) return auxiliary;
-    return DoubleValue(0.0);
+    const VariantValue link =
+        LinkHeightDefault(parameter, *root.AuxiliaryTransformation->Links->LinksParameters.Get(), geometries, part);
+    if (link.IsValid()) return link;
+    return AuxiliaryDefaultOrZero<PlungeStrategy>(parameter, machining);
 }
 
 }  // namespace Kavri::Cam::MW::Plunge

@@ -97,46 +97,34 @@ GroupSpec TransitionTypesSpec() {
 }
 
 GroupSpec LinksSpec() {
-    return GroupSpec(L"Links", L"9BE74B40-7103-470B-ACDB-6E05B663302B",
-        {GroupParam(L"C9BE40DF-028C-4794-9619-A4595A670C16", L"LinksParameters",
-                    &Milling::LinksParametersBaseParametersAccessor::GetType)
-             .NoHint(),
-         GroupParam(L"8F6A52F7-9A65-4C1B-8D28-B495F582F4C2", L"TransitionTypes",
-                    &PlungeTransitionTypesParametersAccessor::GetType)
-             .NoHint()})
-        .KeyPrefix(kKeyPrefix);
+    return LinksParametersAccessor::Spec(L"Links",
+                                         {.group = L"9BE74B40-7103-470B-ACDB-6E05B663302B",
+                                          .linksParameters = L"C9BE40DF-028C-4794-9619-A4595A670C16",
+                                          .transitionTypes = L"8F6A52F7-9A65-4C1B-8D28-B495F582F4C2"},
+                                         kKeyPrefix);
 }
 
 GroupSpec AuxiliaryTransformationSpec() {
-    using namespace Milling;
-    return GroupSpec(L"PlungeAuxiliaryTransformation", L"D9B5D857-A02E-41F7-A396-F6886D6C1167",
-        {GroupParam(L"EACF3ACF-5708-4C53-8562-A9BB09CEDEC4", L"EntryAndExit", &EntryAndExitBaseParametersAccessor::GetType)
-             .NoHint(),
-         GroupParam(L"DD5E357C-2191-4145-A712-04EA53F58DE9", L"Links", &LinksParametersAccessor::GetType).NoHint(),
-         GroupParam(L"E5E32524-1F2B-4B50-A510-E2EA3E47CAC7", L"LeadInOut", &LeadInOutParametersAccessor::GetType).NoHint(),
-         GroupParam(L"6867DF83-19C0-4FB7-9B69-7A9E050ED60D", L"ExtLeadInOut", &AuxiliaryLeadInOutParametersAccessor::GetType)
-             .NoHint(),
-         GroupParam(L"DB878787-34AE-4841-8090-77A959C101FA", L"MovementLevel",
-                    &AuxiliaryMovementLevelParametersAccessor::GetType)
-             .NoHint(),
-         GroupParam(L"506488BC-CCFC-4DC5-A2BB-F1B6CC84BB11", L"Transition", &AuxiliaryTransitionParametersAccessor::GetType)
-             .NoHint()})
-        .KeyPrefix(kKeyPrefix);
+    return PlungeAuxiliaryTransformationParametersAccessor::Spec(
+        L"PlungeAuxiliaryTransformation",
+        {.group = L"D9B5D857-A02E-41F7-A396-F6886D6C1167",
+         .entryAndExit = L"EACF3ACF-5708-4C53-8562-A9BB09CEDEC4",
+         .links = L"DD5E357C-2191-4145-A712-04EA53F58DE9",
+         .leadInOut = L"E5E32524-1F2B-4B50-A510-E2EA3E47CAC7",
+         .extLeadInOut = L"6867DF83-19C0-4FB7-9B69-7A9E050ED60D",
+         .movementLevel = L"DB878787-34AE-4841-8090-77A959C101FA",
+         .transition = L"506488BC-CCFC-4DC5-A2BB-F1B6CC84BB11"},
+        kKeyPrefix);
 }
 
 GroupSpec PlungeSpec() {
-    return GroupSpec(L"Plunge", L"D1D4B1C3-891E-490C-AE80-36F1E51E8CE3",
-        {GroupParam(L"854AB973-4769-4C9C-84FC-B27A0E21D18B", L"Geometry", &PlungeGeometryParametersAccessor::GetType)
-             .NoHint(),
-         GroupParam(L"8C2E850F-C826-4712-85EF-59AFE400B16F", L"Strategy", &PlungeStrategyParametersAccessor::GetType)
-             .NoHint(),
-         GroupParam(L"2222D57D-C78B-4963-ABA5-A2CE8BB32112", L"MachiningRegimes",
-                    &Milling::MillingMachiningFitsParametersAccessor::GetType)
-             .NoHint(),
-         GroupParam(L"0A6B840A-4DD1-4C7B-942B-08CBB141E92B", L"AuxiliaryTransformation",
-                    &PlungeAuxiliaryTransformationParametersAccessor::GetType)
-             .NoHint()})
-        .KeyPrefix(kKeyPrefix);
+    return PlungeParametersAccessor::Spec(L"Plunge",
+                                          {.group = L"D1D4B1C3-891E-490C-AE80-36F1E51E8CE3",
+                                           .geometry = L"854AB973-4769-4C9C-84FC-B27A0E21D18B",
+                                           .strategy = L"8C2E850F-C826-4712-85EF-59AFE400B16F",
+                                           .machiningRegimes = L"2222D57D-C78B-4963-ABA5-A2CE8BB32112",
+                                           .auxiliaryTransformation = L"0A6B840A-4DD1-4C7B-942B-08CBB141E92B"},
+                                          kKeyPrefix);
 }
 }  // namespace
 
@@ -165,23 +153,11 @@ uint32_t PlungeTransitionTypesParametersAccessor::GetVersion() {
     return 1 + 2 * Milling::TransitionTypeBaseParametersAccessor::GetVersion();
 }
 
-uint32_t LinksParametersAccessor::GetVersion() {
-    return 2 + Milling::LinksParametersBaseParametersAccessor::GetVersion() +
-           PlungeTransitionTypesParametersAccessor::GetVersion();
-}
+uint32_t LinksParametersAccessor::GetVersion() { return 2 + NestedVersions(); }
 
-uint32_t PlungeAuxiliaryTransformationParametersAccessor::GetVersion() {
-    using namespace Milling;
-    return 4 + EntryAndExitBaseParametersAccessor::GetVersion() + LinksParametersAccessor::GetVersion() +
-           LeadInOutParametersAccessor::GetVersion() + AuxiliaryLeadInOutParametersAccessor::GetVersion() +
-           AuxiliaryMovementLevelParametersAccessor::GetVersion() + AuxiliaryTransitionParametersAccessor::GetVersion();
-}
+uint32_t PlungeAuxiliaryTransformationParametersAccessor::GetVersion() { return 4 + NestedVersions(); }
 
-uint32_t PlungeParametersAccessor::GetVersion() {
-    return 10 + PlungeGeometryParametersAccessor::GetVersion() + PlungeStrategyParametersAccessor::GetVersion() +
-           Milling::MillingMachiningFitsParametersAccessor::GetVersion() +
-           PlungeAuxiliaryTransformationParametersAccessor::GetVersion();
-}
+uint32_t PlungeParametersAccessor::GetVersion() { return 10 + NestedVersions(); }
 
 KAVRI_DEFINE_PARAMETER_GROUP(DrillingPointParametersAccessor, DrillingPointSpec)
 KAVRI_DEFINE_PARAMETER_GROUP(PlungeGeometryParametersAccessor, GeometrySpec)

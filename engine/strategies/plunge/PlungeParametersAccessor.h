@@ -7,12 +7,7 @@
 // transformation (entry, exit, links, leads, levels, transitions).
 
 #include "engine/parameters/ParameterGroup.h"
-#include "engine/parameters/milling/AuxiliaryLeadInOutParametersAccessor.h"
-#include "engine/parameters/milling/AuxiliaryMovementLevelParametersAccessor.h"
-#include "engine/parameters/milling/AuxiliaryTransitionParametersAccessor.h"
-#include "engine/parameters/milling/EntryExitParametersAccessors.h"
-#include "engine/parameters/milling/LeadInOutParametersAccessors.h"
-#include "engine/parameters/milling/MillingMachiningFitsParametersAccessor.h"
+#include "engine/parameters/milling/MillingMachiningParametersAccessors.h"
 #include "engine/parameters/shared/AreaElementParametersAccessor.h"
 #include "engine/parameters/shared/GeometryBaseParametersAccessor.h"
 #include "engine/parameters/shared/LayersStrategyParametersAccessor.h"
@@ -143,64 +138,24 @@ private:
           m_parameters(b.Finish()) {}
 };
 
-struct LinksParametersAccessor {
-    AggregateParameterAccessorT<Milling::LinksParametersBaseParametersAccessor> LinksParameters;
-    AggregateParameterAccessorT<PlungeTransitionTypesParametersAccessor> TransitionTypes;
-    Parameters* m_parameters;
-
-    explicit LinksParametersAccessor(Parameters* p) : LinksParametersAccessor(DescriptorBinder(p, Holder())) {}
+struct LinksParametersAccessor : Milling::LinksParametersAccessorT<PlungeTransitionTypesParametersAccessor> {
+    explicit LinksParametersAccessor(Parameters* p) : LinksParametersAccessorT(DescriptorBinder(p, Holder())) {}
     KAVRI_PARAMETER_GROUP_STATICS
-private:
-    explicit LinksParametersAccessor(DescriptorBinder&& b)
-        : LinksParameters(
-              b.Next<AggregateParameterAccessorT<Milling::LinksParametersBaseParametersAccessor>>(L"LinksParameters")),
-          TransitionTypes(b.Next<AggregateParameterAccessorT<PlungeTransitionTypesParametersAccessor>>(L"TransitionTypes")),
-          m_parameters(b.Finish()) {}
 };
 
-struct PlungeAuxiliaryTransformationParametersAccessor {
-    AggregateParameterAccessorT<Milling::EntryAndExitBaseParametersAccessor> EntryAndExit;
-    AggregateParameterAccessorT<LinksParametersAccessor> Links;
-    AggregateParameterAccessorT<Milling::LeadInOutParametersAccessor> LeadInOut;
-    AggregateParameterAccessorT<Milling::AuxiliaryLeadInOutParametersAccessor> ExtLeadInOut;
-    AggregateParameterAccessorT<Milling::AuxiliaryMovementLevelParametersAccessor> MovementLevel;
-    AggregateParameterAccessorT<Milling::AuxiliaryTransitionParametersAccessor> Transition;
-    Parameters* m_parameters;
-
+struct PlungeAuxiliaryTransformationParametersAccessor
+    : Milling::AuxiliaryTransformationParametersAccessorT<LinksParametersAccessor, Milling::LeadInOutParametersAccessor> {
     explicit PlungeAuxiliaryTransformationParametersAccessor(Parameters* p)
-        : PlungeAuxiliaryTransformationParametersAccessor(DescriptorBinder(p, Holder())) {}
+        : AuxiliaryTransformationParametersAccessorT(DescriptorBinder(p, Holder())) {}
     KAVRI_PARAMETER_GROUP_STATICS
-private:
-    explicit PlungeAuxiliaryTransformationParametersAccessor(DescriptorBinder&& b)
-        : EntryAndExit(b.Next<AggregateParameterAccessorT<Milling::EntryAndExitBaseParametersAccessor>>(L"EntryAndExit")),
-          Links(b.Next<AggregateParameterAccessorT<LinksParametersAccessor>>(L"Links")),
-          LeadInOut(b.Next<AggregateParameterAccessorT<Milling::LeadInOutParametersAccessor>>(L"LeadInOut")),
-          ExtLeadInOut(b.Next<AggregateParameterAccessorT<Milling::AuxiliaryLeadInOutParametersAccessor>>(L"ExtLeadInOut")),
-          MovementLevel(
-              b.Next<AggregateParameterAccessorT<Milling::AuxiliaryMovementLevelParametersAccessor>>(L"MovementLevel")),
-          Transition(b.Next<AggregateParameterAccessorT<Milling::AuxiliaryTransitionParametersAccessor>>(L"Transition")),
-          m_parameters(b.Finish()) {}
 };
 
 // The parameter type of every plunge machining.
-struct PlungeParametersAccessor {
-    AggregateParameterAccessorT<PlungeGeometryParametersAccessor> Geometry;
-    AggregateParameterAccessorT<PlungeStrategyParametersAccessor> Strategy;
-    AggregateParameterAccessorT<Milling::MillingMachiningFitsParametersAccessor> MachiningRegimes;
-    AggregateParameterAccessorT<PlungeAuxiliaryTransformationParametersAccessor> AuxiliaryTransformation;
-    Parameters* m_parameters;
-
-    explicit PlungeParametersAccessor(Parameters* p) : PlungeParametersAccessor(DescriptorBinder(p, Holder())) {}
+struct PlungeParametersAccessor
+    : Milling::MillingParametersAccessorT<PlungeGeometryParametersAccessor, PlungeStrategyParametersAccessor,
+                                          PlungeAuxiliaryTransformationParametersAccessor> {
+    explicit PlungeParametersAccessor(Parameters* p) : MachiningParametersAccessorT(DescriptorBinder(p, Holder())) {}
     KAVRI_PARAMETER_GROUP_STATICS
-private:
-    explicit PlungeParametersAccessor(DescriptorBinder&& b)
-        : Geometry(b.Next<AggregateParameterAccessorT<PlungeGeometryParametersAccessor>>(L"Geometry")),
-          Strategy(b.Next<AggregateParameterAccessorT<PlungeStrategyParametersAccessor>>(L"Strategy")),
-          MachiningRegimes(
-              b.Next<AggregateParameterAccessorT<Milling::MillingMachiningFitsParametersAccessor>>(L"MachiningRegimes")),
-          AuxiliaryTransformation(b.Next<AggregateParameterAccessorT<PlungeAuxiliaryTransformationParametersAccessor>>(
-              L"AuxiliaryTransformation")),
-          m_parameters(b.Finish()) {}
 };
 
 }  // namespace Kavri::Cam::MW::Plunge

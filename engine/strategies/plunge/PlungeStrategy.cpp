@@ -1,6 +1,7 @@
 #include "engine/strategies/plunge/PlungeStrategy.h"
 
 #include "engine/framework/DirectGeometryAccessor.h"
+#include "engine/framework/StrategyDescription.h"
 #include "engine/framework/StrategyFactory.h"
 #include "engine/framework/ValueFromSourceContext.h"
 #include "engine/strategies/milling/MillingStartEndCompletion.h"
@@ -36,18 +37,11 @@ void LogWhy(const Machining& machining, const CString& reason) {
 UniqueIdentifier PlungeStrategy::GetUID() const { return UID; }
 
 StrategyInfo PlungeStrategy::GetInfo() const {
-    StrategyInfo info = CreateStrategyInfo();
-    info.Uid = UID;
-    info.Category = static_cast<uint32_t>(StrategyType::Milling);
-    info.Name = Kavri::I18n::Translate(L"KavriCAM:MW.Plunge.Plunge");
-    info.Description = Kavri::I18n::Translate(L"KavriCAM:MW.Plunge.Plunge.Description");
-    info.IconPath = CString(L"KavriCAM/MwPlungerMachining");
-    const UniqueIdentifier logics[] = {Tools2::CylinderMillLogic::UID, Tools2::BullnoseMillLogic::UID,
-                                       Tools2::SphereMillLogic::UID,   Tools2::LolipopMillLogic::UID,
-                                       Tools2::SlotMillLogic::UID,     Tools2::ShapedMillLogic::UID,
-                                       Tools2::DrillAxialToolLogic::UID};
-    info.AddPreferredTools(logics, std::size(logics));
-    return info;
+    return DescribeStrategy(UID, StrategyType::Milling, L"KavriCAM:MW.Plunge.Plunge",
+                            L"KavriCAM:MW.Plunge.Plunge.Description", L"KavriCAM/MwPlungerMachining",
+                            {Tools2::CylinderMillLogic::UID, Tools2::BullnoseMillLogic::UID,
+                             Tools2::SphereMillLogic::UID, Tools2::LolipopMillLogic::UID, Tools2::SlotMillLogic::UID,
+                             Tools2::ShapedMillLogic::UID, Tools2::DrillAxialToolLogic::UID});
 }
 
 std::shared_ptr<IToolPathTask> PlungeStrategy::CreateTask(ToolPathTaskContext&& context) const {

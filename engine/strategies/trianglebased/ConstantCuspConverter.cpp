@@ -159,20 +159,7 @@ Converter& Converter::ConvertAreaElements() {
 
     mwCurvArray containment;
     const ContainmentWireContext step{r, toMcs, lcs.GetZAxis(), !isMesh, &curves, &containment};
-    for (const auto& area : areas) {
-        if (!area) continue;
-        const GenericObjectInfo info = area->Element.GetObjectInfo(document);
-        std::vector<kvpk::UniqueEntityPtr<int>> wires;
-        if (auto* profile = dynamic_cast<Profile2Dto3D*>(info.object)) {
-            for (auto& wire : Algo::WireOutlineCalculator::Get(*profile)) wires.push_back(std::move(wire));
-        } else if (info.object && info.object->AsIdentify()) {
-            if (auto wire = Algo::WireOutlineCalculator::Get(*info.object->AsIdentify())) wires.push_back(std::move(wire));
-        }
-        const bool isCommon = !invert && area->IsCommon.GetValue();
-        for (auto& wire : wires)
-            AddContainmentWire(step, wire, isCommon, common, area->Border.GetValue(), c,
-                               area->Offset.GetValueAs(KVUnits::Meter));
-    }
+    AddAreaContainment(step, areas, document, invert, common, c);
     GetGeoLib().Set2dContainmentCurves(containment);
     return *this;
 }

@@ -5,7 +5,7 @@
 #include "engine/strategies/trianglebased/ConstantCuspChecker.h"
 #include "engine/strategies/trianglebased/ConstantCuspStrategyAux.h"
 #include "engine/strategies/trianglebased/ConstantCuspStrategyTraits.h"
-#include "engine/strategies/trianglebased/MeshStrategyHelpers.h"
+#include "engine/strategies/trianglebased/MeshDefaultValues.h"
 
 #include <cmath>
 
@@ -32,10 +32,6 @@ VariantValue ConstantCuspDefaultGetter::GetDefaultValue(BaseParameterAccessor pa
     if (isCompound(g.MinZ)) return InUnitOf(ConstantCuspStrategyAux::GetMinMaxZ(machining).first, g.MinZ->Numeric);
 
     Part* part = geometries.GetPart(true);
-    if (is(g.PartAllowance)) {
-        if (!part) return IntValue(*g.PartAllowance.GetParameterDescriptor()->GetDefaultValue()->AsInt());
-        return IntValue(part->GetAllowanceProp().GetGlobalAllowanceData().GetType(), true);
-    }
     if (is(g.GlobalOffset)) {
         if (!part) return DeclaredDefault(g.GlobalOffset);
         // Separate allowances leave the larger one as the global offset.
@@ -48,39 +44,23 @@ VariantValue ConstantCuspDefaultGetter::GetDefaultValue(BaseParameterAccessor pa
         }
         return InUnitOf(data.GetCommonAllowance(), g.GlobalOffset);
     }
-    if (is(g.RadialOffset)) {
-        if (!part) return DeclaredDefault(g.RadialOffset);
-        return InUnitOf(part->GetAllowanceProp().GetGlobalAllowanceData().GetRadialAllowance(), g.RadialOffset);
-    }
-    if (is(g.AxialOffset)) {
-        if (!part) return DeclaredDefault(g.AxialOffset);
-        return InUnitOf(part->GetAllowanceProp().GetGlobalAllowanceData().GetAxialAllowance(), g.AxialOffset);
-    }
+    const VariantValue allowance = PartAllowanceDefault(parameter, g, part, AllowanceWithoutPart::Declared);
+    if (allowance.IsValid()) return allowance;
     if (is(g.SafeGap)) return InUnitOf(CF::GetFixtureSafeGap(geometries.GetFixture(true)), g.SafeGap);
 
     if (is(s.CutTolerance)) {
         // A tenth of the distance from the tool's axis to the finished
         // surface: a coarser tolerance is brought down to it, a finer one stays.
         ConstantCuspChecker checker(machining);
-        double offset = 0.0;
-        if (checker(g.GlobalOffset))
-            offset = g.GlobalOffset.GetValueAs(KVUnits::Millimeter);
-        else if (checker(g.RadialOffset))
-            offset = g.RadialOffset.GetValueAs(KVUnits::Millimeter);
+        const double offset = WideningAllowanceMm(checker, g);
         const double d = CF::GetMillingToolDiameter(&machining).GetValueAs(Mm());
         const double limit = 0.1 * (std::fabs(offset) + 0.5 * d);
-        const DoubleValue current = s.CutTolerance.GetValue();
-        if (limit > 1e-8 && current.GetValueAs(Mm()) - limit > 1e-8) return DoubleValue(limit, Mm());
-        return current;
+        return CoarserToleranceLimit(s.CutTolerance.GetValue(), limit).value_or(s.CutTolerance.GetValue());
     }
 
-    auto& links = *aux.Links->LinksParameters.Get();
-    if (is(links.GapSize)) return LinkGapDefault(links, geometries, part);
-    if (is(links.ClearancePlaneHeight)) return ClearancePlaneDefault(links, geometries, part);
-
-    VariantValue auxiliary = Milling::MillingAuxDefaultGetter<ConstantCuspStrategy>(machining).GetDefaultValue(parameter);
-    if (auxiliary.IsValid()) return auxiliary;
-    return DoubleValue(0.0);
+    const VariantValue link = LinkHeightDefault(parameter, *aux.Links->LinksParameters.Get(), geometries, part);
+    if (link.IsValid()) return link;
+    return AuxiliaryDefaultOrZero<ConstantCuspStrategy>(parameter, machining);
 }
 
 }  // namespace Kavri::Cam::MW::TriangleBased

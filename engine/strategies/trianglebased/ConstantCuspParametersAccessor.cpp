@@ -92,46 +92,34 @@ GroupSpec StrategySpec() {
 }
 
 GroupSpec LinksSpec() {
-    using namespace Milling;
-    return GroupSpec(L"Links", L"4D725050-9B7A-4126-BC57-FE4783EBCBAE",
-        {GroupParam(L"429EE404-F292-4475-BF28-A8FB3E0951BE", L"LinksParameters",
-                    &LinksParametersBaseParametersAccessor::GetType)
-             .NoHint(),
-         GroupParam(L"96658F75-D38C-4651-B6E6-5D26B1B2B997", L"TransitionTypes", &TransitionTypesParametersAccessor::GetType)
-             .NoHint()})
-        .KeyPrefix(kKeyPrefix);
+    return LinksParametersAccessor::Spec(L"Links",
+                                         {.group = L"4D725050-9B7A-4126-BC57-FE4783EBCBAE",
+                                          .linksParameters = L"429EE404-F292-4475-BF28-A8FB3E0951BE",
+                                          .transitionTypes = L"96658F75-D38C-4651-B6E6-5D26B1B2B997"},
+                                         kKeyPrefix);
 }
 
 GroupSpec AuxiliaryTransformationSpec() {
-    using namespace Milling;
-    return GroupSpec(L"ConstantCuspAuxiliaryTransformation", L"D9B5D857-A02E-41F7-A396-F6886D6C1167",
-        {GroupParam(L"2BA38F2C-CA17-45A8-AD5E-43832021E733", L"EntryAndExit", &EntryAndExitBaseParametersAccessor::GetType)
-             .NoHint(),
-         GroupParam(L"C7E990C6-14A3-4BC3-98E7-7C82EA0DFBB4", L"Links", &LinksParametersAccessor::GetType).NoHint(),
-         GroupParam(L"09ADF070-B200-4ACB-B0AE-B2914FF89E80", L"LeadInOut", &LeadInOutParametersAccessor::GetType).NoHint(),
-         GroupParam(L"7601C8F2-69BF-40D4-A010-1A4F1892EF12", L"ExtLeadInOut", &AuxiliaryLeadInOutParametersAccessor::GetType)
-             .NoHint(),
-         GroupParam(L"18528F21-6B4B-42A8-8ECE-3EED8FDA51DB", L"MovementLevel",
-                    &AuxiliaryMovementLevelParametersAccessor::GetType)
-             .NoHint(),
-         GroupParam(L"7808D3D9-FE41-400E-A3B3-443565AC804A", L"Transition", &AuxiliaryTransitionParametersAccessor::GetType)
-             .NoHint()})
-        .KeyPrefix(kKeyPrefix);
+    return ConstantCuspAuxiliaryTransformationParametersAccessor::Spec(
+        L"ConstantCuspAuxiliaryTransformation",
+        {.group = L"D9B5D857-A02E-41F7-A396-F6886D6C1167",
+         .entryAndExit = L"2BA38F2C-CA17-45A8-AD5E-43832021E733",
+         .links = L"C7E990C6-14A3-4BC3-98E7-7C82EA0DFBB4",
+         .leadInOut = L"09ADF070-B200-4ACB-B0AE-B2914FF89E80",
+         .extLeadInOut = L"7601C8F2-69BF-40D4-A010-1A4F1892EF12",
+         .movementLevel = L"18528F21-6B4B-42A8-8ECE-3EED8FDA51DB",
+         .transition = L"7808D3D9-FE41-400E-A3B3-443565AC804A"},
+        kKeyPrefix);
 }
 
 GroupSpec ConstantCuspSpec() {
-    return GroupSpec(L"ConstantCusp", L"AFBA7714-F5E3-47F2-8072-23322E2A5C40",
-        {GroupParam(L"D8F13038-494A-40EE-A624-556ECBD94E9A", L"Geometry", &ConstantCuspGeometryParametersAccessor::GetType)
-             .NoHint(),
-         GroupParam(L"E2E524E3-8790-4885-8155-454EF83B5992", L"Strategy", &ConstantCuspStrategyParametersAccessor::GetType)
-             .NoHint(),
-         GroupParam(L"127D1B7D-BFB4-408F-B4FD-875BB6927A06", L"MachiningRegimes",
-                    &Milling::MillingMachiningFitsParametersAccessor::GetType)
-             .NoHint(),
-         GroupParam(L"1BCB3342-B205-43D2-9E80-6A721CA4EE28", L"AuxiliaryTransformation",
-                    &ConstantCuspAuxiliaryTransformationParametersAccessor::GetType)
-             .NoHint()})
-        .KeyPrefix(kKeyPrefix);
+    return ConstantCuspParametersAccessor::Spec(L"ConstantCusp",
+                                                {.group = L"AFBA7714-F5E3-47F2-8072-23322E2A5C40",
+                                                 .geometry = L"D8F13038-494A-40EE-A624-556ECBD94E9A",
+                                                 .strategy = L"E2E524E3-8790-4885-8155-454EF83B5992",
+                                                 .machiningRegimes = L"127D1B7D-BFB4-408F-B4FD-875BB6927A06",
+                                                 .auxiliaryTransformation = L"1BCB3342-B205-43D2-9E80-6A721CA4EE28"},
+                                                kKeyPrefix);
 }
 }  // namespace
 
@@ -175,23 +163,11 @@ uint32_t ConstantCuspStrategyParametersAccessor::GetVersion() {
     return 24 + ToleranceParamsParametersAccessor::GetVersion() + LayersStrategyParametersAccessor::GetVersion();
 }
 
-uint32_t LinksParametersAccessor::GetVersion() {
-    return 4 + Milling::LinksParametersBaseParametersAccessor::GetVersion() +
-           Milling::TransitionTypesParametersAccessor::GetVersion();
-}
+uint32_t LinksParametersAccessor::GetVersion() { return 4 + NestedVersions(); }
 
-uint32_t ConstantCuspAuxiliaryTransformationParametersAccessor::GetVersion() {
-    using namespace Milling;
-    return 6 + LinksParametersAccessor::GetVersion() + EntryAndExitBaseParametersAccessor::GetVersion() +
-           LeadInOutParametersAccessor::GetVersion() + AuxiliaryLeadInOutParametersAccessor::GetVersion() +
-           AuxiliaryMovementLevelParametersAccessor::GetVersion() + AuxiliaryTransitionParametersAccessor::GetVersion();
-}
+uint32_t ConstantCuspAuxiliaryTransformationParametersAccessor::GetVersion() { return 6 + NestedVersions(); }
 
-uint32_t ConstantCuspParametersAccessor::GetVersion() {
-    return 13 + ConstantCuspGeometryParametersAccessor::GetVersion() + ConstantCuspStrategyParametersAccessor::GetVersion() +
-           ConstantCuspAuxiliaryTransformationParametersAccessor::GetVersion() +
-           Milling::MillingMachiningFitsParametersAccessor::GetVersion();
-}
+uint32_t ConstantCuspParametersAccessor::GetVersion() { return 13 + NestedVersions(); }
 
 KAVRI_DEFINE_PARAMETER_GROUP(ConstantCuspGeometryParametersAccessor, GeometrySpec)
 KAVRI_DEFINE_PARAMETER_GROUP(ConstantCuspStrategyParametersAccessor, StrategySpec)

@@ -10,12 +10,7 @@
 // Strategy.PassForm or Geometry.MachiningGeometry.
 
 #include "engine/parameters/ParameterGroup.h"
-#include "engine/parameters/milling/AuxiliaryLeadInOutParametersAccessor.h"
-#include "engine/parameters/milling/AuxiliaryMovementLevelParametersAccessor.h"
-#include "engine/parameters/milling/AuxiliaryTransitionParametersAccessor.h"
-#include "engine/parameters/milling/EntryExitParametersAccessors.h"
-#include "engine/parameters/milling/LeadInOutParametersAccessors.h"
-#include "engine/parameters/milling/MillingMachiningFitsParametersAccessor.h"
+#include "engine/parameters/milling/MillingMachiningParametersAccessors.h"
 #include "engine/parameters/shared/AreaElementParametersAccessor.h"
 #include "engine/parameters/shared/GeometryBaseParametersAccessor.h"
 #include "engine/parameters/shared/LayersStrategyParametersAccessor.h"
@@ -171,64 +166,25 @@ private:
 };
 
 // The links of a constant-cusp machining (this strategy's own group).
-struct LinksParametersAccessor {
-    AggregateParameterAccessorT<Milling::LinksParametersBaseParametersAccessor> LinksParameters;
-    AggregateParameterAccessorT<Milling::TransitionTypesParametersAccessor> TransitionTypes;
-    Parameters* m_parameters;
-
-    explicit LinksParametersAccessor(Parameters* p) : LinksParametersAccessor(DescriptorBinder(p, Holder())) {}
+struct LinksParametersAccessor : Milling::LinksParametersAccessorT<Milling::TransitionTypesParametersAccessor> {
+    explicit LinksParametersAccessor(Parameters* p) : LinksParametersAccessorT(DescriptorBinder(p, Holder())) {}
     KAVRI_PARAMETER_GROUP_STATICS
-private:
-    explicit LinksParametersAccessor(DescriptorBinder&& b)
-        : LinksParameters(
-              b.Next<AggregateParameterAccessorT<Milling::LinksParametersBaseParametersAccessor>>(L"LinksParameters")),
-          TransitionTypes(b.Next<AggregateParameterAccessorT<Milling::TransitionTypesParametersAccessor>>(L"TransitionTypes")),
-          m_parameters(b.Finish()) {}
 };
 
-struct ConstantCuspAuxiliaryTransformationParametersAccessor {
-    AggregateParameterAccessorT<Milling::EntryAndExitBaseParametersAccessor> EntryAndExit;
-    AggregateParameterAccessorT<LinksParametersAccessor> Links;
-    AggregateParameterAccessorT<Milling::LeadInOutParametersAccessor> LeadInOut;
-    AggregateParameterAccessorT<Milling::AuxiliaryLeadInOutParametersAccessor> ExtLeadInOut;
-    AggregateParameterAccessorT<Milling::AuxiliaryMovementLevelParametersAccessor> MovementLevel;
-    AggregateParameterAccessorT<Milling::AuxiliaryTransitionParametersAccessor> Transition;
-    Parameters* m_parameters;
-
+struct ConstantCuspAuxiliaryTransformationParametersAccessor
+    : Milling::AuxiliaryTransformationParametersAccessorT<LinksParametersAccessor, Milling::LeadInOutParametersAccessor> {
     explicit ConstantCuspAuxiliaryTransformationParametersAccessor(Parameters* p)
-        : ConstantCuspAuxiliaryTransformationParametersAccessor(DescriptorBinder(p, Holder())) {}
+        : AuxiliaryTransformationParametersAccessorT(DescriptorBinder(p, Holder())) {}
     KAVRI_PARAMETER_GROUP_STATICS
-private:
-    explicit ConstantCuspAuxiliaryTransformationParametersAccessor(DescriptorBinder&& b)
-        : EntryAndExit(b.Next<AggregateParameterAccessorT<Milling::EntryAndExitBaseParametersAccessor>>(L"EntryAndExit")),
-          Links(b.Next<AggregateParameterAccessorT<LinksParametersAccessor>>(L"Links")),
-          LeadInOut(b.Next<AggregateParameterAccessorT<Milling::LeadInOutParametersAccessor>>(L"LeadInOut")),
-          ExtLeadInOut(b.Next<AggregateParameterAccessorT<Milling::AuxiliaryLeadInOutParametersAccessor>>(L"ExtLeadInOut")),
-          MovementLevel(
-              b.Next<AggregateParameterAccessorT<Milling::AuxiliaryMovementLevelParametersAccessor>>(L"MovementLevel")),
-          Transition(b.Next<AggregateParameterAccessorT<Milling::AuxiliaryTransitionParametersAccessor>>(L"Transition")),
-          m_parameters(b.Finish()) {}
 };
 
 // The parameter type of every triangle-mesh constant-cusp machining.
-struct ConstantCuspParametersAccessor {
-    AggregateParameterAccessorT<ConstantCuspGeometryParametersAccessor> Geometry;
-    AggregateParameterAccessorT<ConstantCuspStrategyParametersAccessor> Strategy;
-    AggregateParameterAccessorT<Milling::MillingMachiningFitsParametersAccessor> MachiningRegimes;
-    AggregateParameterAccessorT<ConstantCuspAuxiliaryTransformationParametersAccessor> AuxiliaryTransformation;
-    Parameters* m_parameters;
-
-    explicit ConstantCuspParametersAccessor(Parameters* p) : ConstantCuspParametersAccessor(DescriptorBinder(p, Holder())) {}
+struct ConstantCuspParametersAccessor
+    : Milling::MillingParametersAccessorT<ConstantCuspGeometryParametersAccessor, ConstantCuspStrategyParametersAccessor,
+                                          ConstantCuspAuxiliaryTransformationParametersAccessor> {
+    explicit ConstantCuspParametersAccessor(Parameters* p)
+        : MachiningParametersAccessorT(DescriptorBinder(p, Holder())) {}
     KAVRI_PARAMETER_GROUP_STATICS
-private:
-    explicit ConstantCuspParametersAccessor(DescriptorBinder&& b)
-        : Geometry(b.Next<AggregateParameterAccessorT<ConstantCuspGeometryParametersAccessor>>(L"Geometry")),
-          Strategy(b.Next<AggregateParameterAccessorT<ConstantCuspStrategyParametersAccessor>>(L"Strategy")),
-          MachiningRegimes(
-              b.Next<AggregateParameterAccessorT<Milling::MillingMachiningFitsParametersAccessor>>(L"MachiningRegimes")),
-          AuxiliaryTransformation(b.Next<AggregateParameterAccessorT<ConstantCuspAuxiliaryTransformationParametersAccessor>>(
-              L"AuxiliaryTransformation")),
-          m_parameters(b.Finish()) {}
 };
 
 }  // namespace Kavri::Cam::MW::TriangleBased

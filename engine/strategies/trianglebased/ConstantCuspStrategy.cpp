@@ -1,5 +1,6 @@
 #include "engine/strategies/trianglebased/ConstantCuspStrategy.h"
 
+#include "engine/framework/StrategyDescription.h"
 #include "engine/task/TaskNotCalculated.h"
 #include "engine/framework/StrategyFactory.h"
 #include "engine/framework/ValueFromSourceContext.h"
@@ -45,18 +46,12 @@ std::vector<ModelReference> OldElements(Parameters& parameters) {
 UniqueIdentifier ConstantCuspStrategy::GetUID() const { return UID; }
 
 StrategyInfo ConstantCuspStrategy::GetInfo() const {
-    StrategyInfo info = CreateStrategyInfo();
-    info.Uid = UID;
-    info.Category = static_cast<uint32_t>(StrategyType::Milling);
-    info.Name = Kavri::I18n::Translate(L"KavriCAM:ConstantCuspStrategy.ConstantCusp");
-    info.Description = Kavri::I18n::Translate(L"KavriCAM:ConstantCuspStrategy.ConstantCusp.Description");
-    info.IconPath = CString(L"KavriCAM/MwTriangleBasedConstantCuspMachining");
-    const UniqueIdentifier logics[] = {Tools2::CylinderMillLogic::UID, Tools2::BullnoseMillLogic::UID,
-                                       Tools2::SphereMillLogic::UID,   Tools2::ChamferMillLogic::UID,
-                                       Tools2::LolipopMillLogic::UID,  Tools2::SlotMillLogic::UID,
-                                       Tools2::ShapedMillLogic::UID};
-    info.AddPreferredTools(logics, std::size(logics));
-    return info;
+    return DescribeStrategy(UID, StrategyType::Milling, L"KavriCAM:ConstantCuspStrategy.ConstantCusp",
+                            L"KavriCAM:ConstantCuspStrategy.ConstantCusp.Description",
+                            L"KavriCAM/MwTriangleBasedConstantCuspMachining",
+                            {Tools2::CylinderMillLogic::UID, Tools2::BullnoseMillLogic::UID,
+                             Tools2::SphereMillLogic::UID, Tools2::ChamferMillLogic::UID, Tools2::LolipopMillLogic::UID,
+                             Tools2::SlotMillLogic::UID, Tools2::ShapedMillLogic::UID});
 }
 
 StrategyInfo ConstantCuspStrategy::GetInfoForMachining(const Machining& machining) const {

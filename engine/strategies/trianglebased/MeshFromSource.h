@@ -45,11 +45,7 @@ bool HandleMeshFromSource(ValueFromSourceContext& context, Root& root, Getter& d
                                                                &g.SafeGap};
         members.insert(members.end(), own.begin(), own.end());
         AppendAuxiliaryFromSource(*root.AuxiliaryTransformation.Get(), members);
-        for (const DoubleParameterAccessor* member : members) {
-            if (!context.IsForParameter(*member)) continue;
-            value->AsDouble()->TakeValue(defaults.GetDefaultValue(*member).AsDoubleValue());
-            return true;
-        }
+        if (TakeMemberDefault(context, *value, members, defaults)) return true;
     }
     return false;
 }

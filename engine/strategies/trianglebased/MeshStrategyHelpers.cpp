@@ -7,6 +7,8 @@
 #include "engine/parameters/Linq.h"
 #include "engine/task/FormatDouble.h"
 #include "kavri/geometry/Algorithms.h"
+#include "kavri/host/ModelAlgorithms.h"
+#include "kavri/host/SketchObjects.h"
 #include "kavri/host/Text.h"
 #include "kavri/kernel/mwCurve.h"
 
@@ -85,6 +87,16 @@ void AddContainmentWire(const ContainmentWireContext& context, kvpk::UniqueEntit
     }
     TransformPkBodyByMatrix(wire.get(), &context.toMcs, 1e-6);
     if (auto converted = context.curves->ConvertWires(wire.get(), false, true)) context.target->AddCurves(*converted);
+}
+
+std::vector<kvpk::UniqueEntityPtr<int>> AreaElementWires(const GenericObjectInfo& info) {
+    std::vector<kvpk::UniqueEntityPtr<int>> wires;
+    if (auto* profile = dynamic_cast<Profile2Dto3D*>(info.object)) {
+        for (auto& wire : Algo::WireOutlineCalculator::Get(*profile)) wires.push_back(std::move(wire));
+    } else if (info.object && info.object->AsIdentify()) {
+        if (auto wire = Algo::WireOutlineCalculator::Get(*info.object->AsIdentify())) wires.push_back(std::move(wire));
+    }
+    return wires;
 }
 
 DoubleValue LinkGapDefault(Milling::LinksParametersBaseParametersAccessor& links,

@@ -5,6 +5,7 @@
 
 #include "engine/framework/ConverterFunctionsBodies.h"
 #include "engine/framework/DirectGeometryAccessor.h"
+#include "engine/framework/ValueFromSourceContext.h"
 #include "engine/parameters/ParameterGroup.h"
 #include "engine/parameters/milling/AuxiliaryLeadInOutParametersAccessor.h"
 #include "engine/parameters/milling/EntryExitParametersAccessors.h"
@@ -58,6 +59,24 @@ struct ContainmentWireContext {
 void AddContainmentWire(const ContainmentWireContext& context, kvpk::UniqueEntityPtr<int>& wire, bool isCommon,
                         int commonBorder, int border, double commonOffset, double offset);
 
+// The outline wires of an area element's object: a profile's, or the
+// outline of another identified object; none for anything else.
+std::vector<kvpk::UniqueEntityPtr<int>> AreaElementWires(const GenericObjectInfo& info);
+
+// Every area element's wires added as containment curves with its own border
+// and offset; no element is common when the area is inverted.
+template <class Areas>
+void AddAreaContainment(const ContainmentWireContext& context, Areas& areas, CKvw32Doc& document, bool inverted,
+                        int commonBorder, double commonOffset) {
+    for (const auto& area : areas) {
+        if (!area) continue;
+        const bool isCommon = !inverted && area->IsCommon.GetValue();
+        for (auto& wire : AreaElementWires(area->Element.GetObjectInfo(document)))
+            AddContainmentWire(context, wire, isCommon, commonBorder, area->Border.GetValue(), commonOffset,
+                               area->Offset.GetValueAs(KVUnits::Meter));
+    }
+}
+
 // The links' gap: the safety zone's gap above the part and stock where the
 // links take it from the zone and there is one, else the declared default;
 // in the gap's unit.
@@ -68,15 +87,13 @@ DoubleValue LinkGapDefault(Milling::LinksParametersBaseParametersAccessor& links
 DoubleValue ClearancePlaneDefault(Milling::LinksParametersBaseParametersAccessor& links,
                                   const DirectGeometryAccessor& geometries, const Part* part);
 
-// The lengths of an auxiliary-transformation group that a triangle-mesh
-// strategy recomputes from their source: link gap and clearance, start and
-// end points, the movement level, approach and retract positions, lead-out
-// height and feed, transition distances and the sixteen lead groups' heights
-// and points.
+// The lengths of an auxiliary-transformation group (any accessor with
+// EntryAndExit, MovementLevel, ExtLeadInOut and Transition) whose values the
+// model gives: start and end points, the movement level, approach and
+// retract positions, lead-out height and feed, transition distances and the
+// sixteen lead groups' heights and points.
 template <class Auxiliary>
-void AppendAuxiliaryFromSource(Auxiliary& aux, std::vector<const DoubleParameterAccessor*>& members) {
-    members.push_back(&aux.Links->LinksParameters->GapSize);
-    members.push_back(&aux.Links->LinksParameters->ClearancePlaneHeight);
+void AppendAuxiliaryFromSourceMembers(Auxiliary& aux, std::vector<const DoubleParameterAccessor*>& members) {
     auto& points = *aux.EntryAndExit->StartEndPoint.Get();
     for (const DoubleParameterAccessor* p : {&points.StartX, &points.StartY, &points.StartZ, &points.EndX, &points.EndY, &points.EndZ})
         members.push_back(p);
@@ -102,6 +119,28 @@ void AppendAuxiliaryFromSource(Auxiliary& aux, std::vector<const DoubleParameter
     for (const Milling::LeadCommonParameters* lead : leadGroups)
         for (const DoubleParameterAccessor* p : {&lead->Height, &lead->HelixHeight, &lead->X, &lead->Y, &lead->Z})
             members.push_back(p);
+}
+
+// The lengths a triangle-mesh strategy recomputes from their source: the
+// link gap and clearance of its Links group, then the members above.
+template <class Auxiliary>
+void AppendAuxiliaryFromSource(Auxiliary& aux, std::vector<const DoubleParameterAccessor*>& members) {
+    members.push_back(&aux.Links->LinksParameters->GapSize);
+    members.push_back(&aux.Links->LinksParameters->ClearancePlaneHeight);
+    AppendAuxiliaryFromSourceMembers(aux, members);
+}
+
+// Writes the default of the first member the context asks for into its
+// double value; false when it asks for none of them.
+template <class Getter>
+bool TakeMemberDefault(ValueFromSourceContext& context, BaseValue& value,
+                       const std::vector<const DoubleParameterAccessor*>& members, Getter& defaults) {
+    for (const DoubleParameterAccessor* member : members) {
+        if (!context.IsForParameter(*member)) continue;
+        value.AsDouble()->TakeValue(defaults.GetDefaultValue(*member).AsDoubleValue());
+        return true;
+    }
+    return false;
 }
 
 }  // namespace Kavri::Cam::MW::TriangleBased

@@ -153,7 +153,8 @@ bool SetPathLinkerEnds(ToolPathTaskContext& context, mwGeoLib& linker, const KVM
     link.SetFirstToolpathEndOrientation(cadcam::mwTPoint3d<double>(0, 0, 1));
     link.SetSecondToolpathStartPosition(end);
     link.SetSecondToolpathStartOrientation(cadcam::mwTPoint3d<double>(0, 0, 1));
-    auto& aux = *RoughStrategy::GetParameters(*context.GetMachining()).AuxiliaryTransformation.Get();
+    auto parameters = RoughStrategy::GetParameters(*context.GetMachining());  // owns the groups read below
+    auto& aux = *parameters.AuxiliaryTransformation.Get();
     auto& level = *aux.MovementLevel.Get();
     double height = 0.0;
     switch (aux.Transition->LayerTransitionType.GetValue()) {
@@ -178,7 +179,8 @@ std::shared_ptr<ToolpathData> RoughCycloidTask::CalculateLayers(StrategyContext&
     if (!machining) return nullptr;
     mwGeoLib& layer = GetGeoLib();
     mwMachiningAreaHeightsParams& heights = HeightsOf(layer);
-    auto& strategy = *RoughStrategy::GetParameters(*machining).Strategy.Get();
+    auto parameters = RoughStrategy::GetParameters(*machining);  // owns the group read below
+    auto& strategy = *parameters.Strategy.Get();
     // The layers run from the start height down to the end height, by depth
     // steps or by count as the user chose.
     const RoughLayerPlan plan =
@@ -254,7 +256,8 @@ void RoughCycloidTask::WriteReport(const CString& folder) {
 
     mwGeoLib& layer = GetGeoLib();
     mwMachiningAreaHeightsParams& heights = HeightsOf(layer);
-    auto& strategy = *RoughStrategy::GetParameters(*machining).Strategy.Get();
+    auto parameters = RoughStrategy::GetParameters(*machining);  // owns the group read below
+    auto& strategy = *parameters.Strategy.Get();
     const RoughLayerPlan plan =
         PlanRoughLayers(heights.GetStartHeight(), heights.GetEndHeight(), strategy.CalculateByDepth.GetValue(),
                         strategy.DepthStep.GetValueAs(taskContext.LinearUnits()), strategy.LayersNumber.GetValue());

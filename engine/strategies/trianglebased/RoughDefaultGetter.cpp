@@ -2,7 +2,7 @@
 
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/DirectGeometryAccessor.h"
-#include "engine/strategies/trianglebased/MeshStrategyHelpers.h"
+#include "engine/strategies/trianglebased/MeshDefaultValues.h"
 #include "engine/strategies/trianglebased/RoughChecker.h"
 #include "engine/strategies/trianglebased/RoughStrategyAux.h"
 #include "engine/strategies/trianglebased/RoughStrategyTraits.h"
@@ -33,19 +33,8 @@ VariantValue RoughDefaultGetter::GetDefaultValue(BaseParameterAccessor parameter
     if (isCompound(g.MinZ)) return InUnitOf(RoughStrategyAux::GetMinMaxZ(machining).first, g.MinZ->Numeric);
 
     Part* part = geometries.GetPart(true);
-    if (is(g.PartAllowance)) {
-        if (!part) return IntValue(*g.PartAllowance.GetParameterDescriptor()->GetDefaultValue()->AsInt());
-        return IntValue(part->GetAllowanceProp().GetGlobalAllowanceData().GetType(), true);
-    }
-    const std::pair<DoubleParameterAccessor*, const DoubleValue& (PartAllowanceData::*)() const> allowances[] = {
-        {&g.GlobalOffset, &PartAllowanceData::GetCommonAllowance},
-        {&g.RadialOffset, &PartAllowanceData::GetRadialAllowance},
-        {&g.AxialOffset, &PartAllowanceData::GetAxialAllowance}};
-    for (const auto& [offset, allowance] : allowances) {
-        if (!is(*offset)) continue;
-        if (!part) return DeclaredDefault(*offset);
-        return InUnitOf((part->GetAllowanceProp().GetGlobalAllowanceData().*allowance)(), *offset);
-    }
+    const VariantValue allowance = PartAllowanceDefault(parameter, g, part, AllowanceWithoutPart::Declared);
+    if (allowance.IsValid()) return allowance;
     if (is(g.SafeGap)) return InUnitOf(CF::GetFixtureSafeGap(geometries.GetFixture(true)), g.SafeGap);
 
     if (is(s.RadiusCycloid)) return InUnitOf(diameter() / 2.0, s.RadiusCycloid);
@@ -58,28 +47,18 @@ VariantValue RoughDefaultGetter::GetDefaultValue(BaseParameterAccessor parameter
         // A tenth of the distance from the tool's axis to the finished
         // surface: a coarser tolerance is brought down to it, a finer one stays.
         RoughChecker checker(machining);
-        double offset = 0.0;
-        if (checker(g.GlobalOffset))
-            offset = g.GlobalOffset.GetValueAs(KVUnits::Millimeter);
-        else if (checker(g.RadialOffset))
-            offset = g.RadialOffset.GetValueAs(KVUnits::Millimeter);
+        double offset = WideningAllowanceMm(checker, g);
         if (s.Strategies.GetValue() == static_cast<int>(RoughStrategies::Rough))
             offset = checker(g.StockAllowedExpansion) ? g.StockAllowedExpansion.GetValueAs(KVUnits::Millimeter) : 0.0;
         const double limit = 0.1 * (std::fabs(offset) + 0.5 * diameter().GetValueAs(Mm()));
-        const DoubleValue current = tolerance.GetValue();
-        if (limit > 1e-8 && current.GetValueAs(Mm()) - limit > 1e-8) return DoubleValue(limit, Mm());
-        return current;
+        return CoarserToleranceLimit(tolerance.GetValue(), limit).value_or(tolerance.GetValue());
     }
 
-    auto& links = *aux.Links->LinksParameters.Get();
-    if (is(links.GapSize)) return LinkGapDefault(links, geometries, part);
-    if (is(links.ClearancePlaneHeight)) return ClearancePlaneDefault(links, geometries, part);
+    const VariantValue link = LinkHeightDefault(parameter, *aux.Links->LinksParameters.Get(), geometries, part);
+    if (link.IsValid()) return link;
     auto& minCuttingWidth = aux.LeadInOut.Get()->AxialLeadIn.Get()->MinCuttingWidth;
     if (is(minCuttingWidth)) return InUnitOf(DeclaredDefault(minCuttingWidth), minCuttingWidth);
-
-    VariantValue auxiliary = Milling::MillingAuxDefaultGetter<RoughStrategy>(machining).GetDefaultValue(parameter);
-    if (auxiliary.IsValid()) return auxiliary;
-    return DoubleValue(0.0);
+    return AuxiliaryDefaultOrZero<RoughStrategy>(parameter, machining);
 }
 
 }  // namespace Kavri::Cam::MW::TriangleBased

@@ -72,47 +72,35 @@ GroupSpec RoughStrategySpec() {
 std::unique_ptr<BaseValue> AutomaticPlane() { return std::make_unique<IntValue>(0); }
 
 GroupSpec RoughLinksSpec() {
-    using namespace Milling;
-    return GroupSpec(L"RoughLinks", L"50D767A1-B5FA-44B4-B4A6-49FAADEEE6FC",
-        {GroupParam(L"B716565B-D4A6-430E-B3EA-B712D2142883", L"LinksParameters",
-                    &LinksParametersBaseParametersAccessor::GetType)
-             .NoHint(),
-         GroupParam(L"8D7D7CD6-EAB7-4990-A776-AE047C5ACAB8", L"TransitionTypes", &TransitionTypesParametersAccessor::GetType)
-             .NoHint()})
-        .KeyPrefix(kKeyPrefix)
+    return RoughLinksParametersAccessor::Spec(L"RoughLinks",
+                                              {.group = L"50D767A1-B5FA-44B4-B4A6-49FAADEEE6FC",
+                                               .linksParameters = L"B716565B-D4A6-430E-B3EA-B712D2142883",
+                                               .transitionTypes = L"8D7D7CD6-EAB7-4990-A776-AE047C5ACAB8"},
+                                              kKeyPrefix)
         .Override({CString(L"LinksParameters"), CString(L"SafeTransitionDefinition")}, &AutomaticPlane);
 }
 
 GroupSpec RoughAuxiliaryTransformationSpec() {
-    using namespace Milling;
-    return GroupSpec(L"RoughAuxiliaryTransformation", L"14C15254-105A-4F14-8FDD-587C07CDDDC4",
-        {GroupParam(L"DF04520F-B148-468B-8723-2D597D528F86", L"EntryAndExit", &EntryAndExitBaseParametersAccessor::GetType)
-             .NoHint(),
-         GroupParam(L"52A96A71-70BF-47D1-87D6-CE787F494BA0", L"Links", &RoughLinksParametersAccessor::GetType).NoHint(),
-         GroupParam(L"8CE6DD60-BD62-4268-A0CB-92D29104CE7D", L"LeadInOut", &LeadInOutExParametersAccessor::GetType).NoHint(),
-         GroupParam(L"D1BFA2E1-1352-4FF5-9649-1E64A8F24ED7", L"ExtLeadInOut", &AuxiliaryLeadInOutParametersAccessor::GetType)
-             .NoHint(),
-         GroupParam(L"846D50E2-3E03-44CE-92D5-8B03768E3FE1", L"MovementLevel",
-                    &AuxiliaryMovementLevelParametersAccessor::GetType)
-             .NoHint(),
-         GroupParam(L"5E79766A-12E3-4D55-839B-691BFDC996A4", L"Transition", &AuxiliaryTransitionParametersAccessor::GetType)
-             .NoHint()})
-        .KeyPrefix(kKeyPrefix);
+    return RoughAuxiliaryTransformationParametersAccessor::Spec(
+        L"RoughAuxiliaryTransformation",
+        {.group = L"14C15254-105A-4F14-8FDD-587C07CDDDC4",
+         .entryAndExit = L"DF04520F-B148-468B-8723-2D597D528F86",
+         .links = L"52A96A71-70BF-47D1-87D6-CE787F494BA0",
+         .leadInOut = L"8CE6DD60-BD62-4268-A0CB-92D29104CE7D",
+         .extLeadInOut = L"D1BFA2E1-1352-4FF5-9649-1E64A8F24ED7",
+         .movementLevel = L"846D50E2-3E03-44CE-92D5-8B03768E3FE1",
+         .transition = L"5E79766A-12E3-4D55-839B-691BFDC996A4"},
+        kKeyPrefix);
 }
 
 GroupSpec RoughSpec() {
-    return GroupSpec(L"Rough", L"821EC33A-EE34-4335-AAF0-0CC365F1BC6B",
-        {GroupParam(L"BCDF7ABC-C8D5-4A42-9CE1-095EC4C1DF49", L"Geometry", &RoughGeometryParametersAccessor::GetType)
-             .NoHint(),
-         GroupParam(L"3DE9B77B-D31C-45BE-A563-07F19E572317", L"Strategy", &RoughStrategyParametersAccessor::GetType)
-             .NoHint(),
-         GroupParam(L"D1F5B1BF-E6B1-4376-9A94-708E86B8A7BD", L"MachiningRegimes",
-                    &Milling::MillingMachiningFitsParametersAccessor::GetType)
-             .NoHint(),
-         GroupParam(L"FB66B2D3-E942-4953-AECE-7BECB9F9D0FA", L"AuxiliaryTransformation",
-                    &RoughAuxiliaryTransformationParametersAccessor::GetType)
-             .NoHint()})
-        .KeyPrefix(kKeyPrefix);
+    return RoughParametersAccessor::Spec(L"Rough",
+                                         {.group = L"821EC33A-EE34-4335-AAF0-0CC365F1BC6B",
+                                          .geometry = L"BCDF7ABC-C8D5-4A42-9CE1-095EC4C1DF49",
+                                          .strategy = L"3DE9B77B-D31C-45BE-A563-07F19E572317",
+                                          .machiningRegimes = L"D1F5B1BF-E6B1-4376-9A94-708E86B8A7BD",
+                                          .auxiliaryTransformation = L"FB66B2D3-E942-4953-AECE-7BECB9F9D0FA"},
+                                         kKeyPrefix);
 }
 }  // namespace
 
@@ -134,23 +122,11 @@ uint32_t RoughGeometryParametersAccessor::GetVersion() { return 16 + GeometryBas
 
 uint32_t RoughStrategyParametersAccessor::GetVersion() { return 12 + StrategyBaseParametersAccessor::GetVersion(); }
 
-uint32_t RoughLinksParametersAccessor::GetVersion() {
-    return 6 + Milling::LinksParametersBaseParametersAccessor::GetVersion() +
-           Milling::TransitionTypesParametersAccessor::GetVersion();
-}
+uint32_t RoughLinksParametersAccessor::GetVersion() { return 6 + NestedVersions(); }
 
-uint32_t RoughAuxiliaryTransformationParametersAccessor::GetVersion() {
-    using namespace Milling;
-    return 7 + RoughLinksParametersAccessor::GetVersion() + EntryAndExitBaseParametersAccessor::GetVersion() +
-           LeadInOutExParametersAccessor::GetVersion() + AuxiliaryLeadInOutParametersAccessor::GetVersion() +
-           AuxiliaryMovementLevelParametersAccessor::GetVersion() + AuxiliaryTransitionParametersAccessor::GetVersion();
-}
+uint32_t RoughAuxiliaryTransformationParametersAccessor::GetVersion() { return 7 + NestedVersions(); }
 
-uint32_t RoughParametersAccessor::GetVersion() {
-    return 10 + RoughGeometryParametersAccessor::GetVersion() + RoughStrategyParametersAccessor::GetVersion() +
-           RoughAuxiliaryTransformationParametersAccessor::GetVersion() +
-           Milling::MillingMachiningFitsParametersAccessor::GetVersion();
-}
+uint32_t RoughParametersAccessor::GetVersion() { return 10 + NestedVersions(); }
 
 KAVRI_DEFINE_PARAMETER_GROUP(RoughGeometryParametersAccessor, RoughGeometrySpec)
 KAVRI_DEFINE_PARAMETER_GROUP(RoughStrategyParametersAccessor, RoughStrategySpec)

@@ -9,12 +9,7 @@
 // Strategy.PassForm or Geometry.MinZ.Numeric.
 
 #include "engine/parameters/ParameterGroup.h"
-#include "engine/parameters/milling/AuxiliaryLeadInOutParametersAccessor.h"
-#include "engine/parameters/milling/AuxiliaryMovementLevelParametersAccessor.h"
-#include "engine/parameters/milling/AuxiliaryTransitionParametersAccessor.h"
-#include "engine/parameters/milling/EntryExitParametersAccessors.h"
-#include "engine/parameters/milling/LeadInOutParametersAccessors.h"
-#include "engine/parameters/milling/MillingMachiningFitsParametersAccessor.h"
+#include "engine/parameters/milling/MillingMachiningParametersAccessors.h"
 #include "engine/parameters/shared/AreaElementParametersAccessor.h"
 #include "engine/parameters/shared/BoundingElementParametersAccessor.h"
 #include "engine/parameters/shared/GeometryBaseParametersAccessor.h"
@@ -130,64 +125,25 @@ private:
     }
 };
 
-struct RoughLinksParametersAccessor {
-    AggregateParameterAccessorT<Milling::LinksParametersBaseParametersAccessor> LinksParameters;
-    AggregateParameterAccessorT<Milling::TransitionTypesParametersAccessor> TransitionTypes;
-    Parameters* m_parameters;
-
-    explicit RoughLinksParametersAccessor(Parameters* p) : RoughLinksParametersAccessor(DescriptorBinder(p, Holder())) {}
+struct RoughLinksParametersAccessor : Milling::LinksParametersAccessorT<Milling::TransitionTypesParametersAccessor> {
+    explicit RoughLinksParametersAccessor(Parameters* p) : LinksParametersAccessorT(DescriptorBinder(p, Holder())) {}
     KAVRI_PARAMETER_GROUP_STATICS
-private:
-    explicit RoughLinksParametersAccessor(DescriptorBinder&& b)
-        : LinksParameters(
-              b.Next<AggregateParameterAccessorT<Milling::LinksParametersBaseParametersAccessor>>(L"LinksParameters")),
-          TransitionTypes(b.Next<AggregateParameterAccessorT<Milling::TransitionTypesParametersAccessor>>(L"TransitionTypes")),
-          m_parameters(b.Finish()) {}
 };
 
-struct RoughAuxiliaryTransformationParametersAccessor {
-    AggregateParameterAccessorT<Milling::EntryAndExitBaseParametersAccessor> EntryAndExit;
-    AggregateParameterAccessorT<RoughLinksParametersAccessor> Links;
-    AggregateParameterAccessorT<Milling::LeadInOutExParametersAccessor> LeadInOut;
-    AggregateParameterAccessorT<Milling::AuxiliaryLeadInOutParametersAccessor> ExtLeadInOut;
-    AggregateParameterAccessorT<Milling::AuxiliaryMovementLevelParametersAccessor> MovementLevel;
-    AggregateParameterAccessorT<Milling::AuxiliaryTransitionParametersAccessor> Transition;
-    Parameters* m_parameters;
-
+struct RoughAuxiliaryTransformationParametersAccessor
+    : Milling::AuxiliaryTransformationParametersAccessorT<RoughLinksParametersAccessor,
+                                                          Milling::LeadInOutExParametersAccessor> {
     explicit RoughAuxiliaryTransformationParametersAccessor(Parameters* p)
-        : RoughAuxiliaryTransformationParametersAccessor(DescriptorBinder(p, Holder())) {}
+        : AuxiliaryTransformationParametersAccessorT(DescriptorBinder(p, Holder())) {}
     KAVRI_PARAMETER_GROUP_STATICS
-private:
-    explicit RoughAuxiliaryTransformationParametersAccessor(DescriptorBinder&& b)
-        : EntryAndExit(b.Next<AggregateParameterAccessorT<Milling::EntryAndExitBaseParametersAccessor>>(L"EntryAndExit")),
-          Links(b.Next<AggregateParameterAccessorT<RoughLinksParametersAccessor>>(L"Links")),
-          LeadInOut(b.Next<AggregateParameterAccessorT<Milling::LeadInOutExParametersAccessor>>(L"LeadInOut")),
-          ExtLeadInOut(b.Next<AggregateParameterAccessorT<Milling::AuxiliaryLeadInOutParametersAccessor>>(L"ExtLeadInOut")),
-          MovementLevel(
-              b.Next<AggregateParameterAccessorT<Milling::AuxiliaryMovementLevelParametersAccessor>>(L"MovementLevel")),
-          Transition(b.Next<AggregateParameterAccessorT<Milling::AuxiliaryTransitionParametersAccessor>>(L"Transition")),
-          m_parameters(b.Finish()) {}
 };
 
 // The parameter type of every triangle-mesh rough machining.
-struct RoughParametersAccessor {
-    AggregateParameterAccessorT<RoughGeometryParametersAccessor> Geometry;
-    AggregateParameterAccessorT<RoughStrategyParametersAccessor> Strategy;
-    AggregateParameterAccessorT<Milling::MillingMachiningFitsParametersAccessor> MachiningRegimes;
-    AggregateParameterAccessorT<RoughAuxiliaryTransformationParametersAccessor> AuxiliaryTransformation;
-    Parameters* m_parameters;
-
-    explicit RoughParametersAccessor(Parameters* p) : RoughParametersAccessor(DescriptorBinder(p, Holder())) {}
+struct RoughParametersAccessor
+    : Milling::MillingParametersAccessorT<RoughGeometryParametersAccessor, RoughStrategyParametersAccessor,
+                                          RoughAuxiliaryTransformationParametersAccessor> {
+    explicit RoughParametersAccessor(Parameters* p) : MachiningParametersAccessorT(DescriptorBinder(p, Holder())) {}
     KAVRI_PARAMETER_GROUP_STATICS
-private:
-    explicit RoughParametersAccessor(DescriptorBinder&& b)
-        : Geometry(b.Next<AggregateParameterAccessorT<RoughGeometryParametersAccessor>>(L"Geometry")),
-          Strategy(b.Next<AggregateParameterAccessorT<RoughStrategyParametersAccessor>>(L"Strategy")),
-          MachiningRegimes(
-              b.Next<AggregateParameterAccessorT<Milling::MillingMachiningFitsParametersAccessor>>(L"MachiningRegimes")),
-          AuxiliaryTransformation(b.Next<AggregateParameterAccessorT<RoughAuxiliaryTransformationParametersAccessor>>(
-              L"AuxiliaryTransformation")),
-          m_parameters(b.Finish()) {}
 };
 
 }  // namespace Kavri::Cam::MW::TriangleBased

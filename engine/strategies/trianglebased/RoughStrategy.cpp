@@ -1,5 +1,6 @@
 #include "engine/strategies/trianglebased/RoughStrategy.h"
 
+#include "engine/framework/StrategyDescription.h"
 #include "engine/task/TaskNotCalculated.h"
 #include "engine/framework/StrategyFactory.h"
 #include "engine/framework/ValueFromSourceContext.h"
@@ -31,18 +32,12 @@ constexpr UniqueIdentifier kOldReverseOrder = Uid(L"{E7D61CFA-7211-4539-B391-1A9
 UniqueIdentifier RoughStrategy::GetUID() const { return UID; }
 
 StrategyInfo RoughStrategy::GetInfo() const {
-    StrategyInfo info = CreateStrategyInfo();
-    info.Uid = UID;
-    info.Category = static_cast<uint32_t>(StrategyType::Milling);
-    info.Name = Kavri::I18n::Translate(L"KavriCAM:MW.TriangeBased.Rough.Rough");
-    info.Description = Kavri::I18n::Translate(L"KavriCAM:MW.TriangeBased.Rough.Rough.Description");
-    info.IconPath = CString(L"KavriCAM/MwTriangleBasedRoughMachining");
-    const UniqueIdentifier logics[] = {Tools2::CylinderMillLogic::UID, Tools2::BullnoseMillLogic::UID,
-                                       Tools2::SphereMillLogic::UID,   Tools2::ChamferMillLogic::UID,
-                                       Tools2::LolipopMillLogic::UID,  Tools2::SlotMillLogic::UID,
-                                       Tools2::ShapedMillLogic::UID};
-    info.AddPreferredTools(logics, std::size(logics));
-    return info;
+    return DescribeStrategy(UID, StrategyType::Milling, L"KavriCAM:MW.TriangeBased.Rough.Rough",
+                            L"KavriCAM:MW.TriangeBased.Rough.Rough.Description",
+                            L"KavriCAM/MwTriangleBasedRoughMachining",
+                            {Tools2::CylinderMillLogic::UID, Tools2::BullnoseMillLogic::UID,
+                             Tools2::SphereMillLogic::UID, Tools2::ChamferMillLogic::UID, Tools2::LolipopMillLogic::UID,
+                             Tools2::SlotMillLogic::UID, Tools2::ShapedMillLogic::UID});
 }
 
 StrategyInfo RoughStrategy::GetInfoForMachining(const Machining& machining) const {

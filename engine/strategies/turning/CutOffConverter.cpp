@@ -15,6 +15,7 @@
 #include "engine/strategies/turning/CutOffStrategyAux.h"
 #include "engine/strategies/turning/CutOffStrategyTraits.h"
 #include "engine/strategies/turning/TurningAuxDefaultGetter.h"
+#include "engine/strategies/turning/RoughGeometryStrategies.h"
 #include "engine/strategies/turning/TurningStartEndCompletion.h"
 #include "engine/task/MovementSequencePasses.h"
 #include "engine/task/SectionPasses.h"
@@ -45,12 +46,6 @@ using KVM::SSE::Vector3d;
 
 constexpr int kCutOffPattern = 4;
 constexpr double kEps = 1e-8;
-
-bool DiffersFromIdentity(const Matrix4d& m) {
-    for (std::size_t i = 0; i < 16; ++i)
-        if (std::abs(m[i] - Matrix4d::IDENTITY[i]) > kEps) return true;
-    return false;
-}
 
 // The total offset of a compound reference, or the default getter's answer
 // when its number is taken from source.
@@ -215,13 +210,7 @@ bool CutOffConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& geo
     }
     regimes.SetTurningRegimes(&fits, tool);
 
-    auto* approach = aux.EntryAndExit->ApproachRetract.Get();
-    auto* transition = aux.Transition.Get();
-    links.SetTurningLeads(aux.LeadInOut.Get())
-        .SetTurningEntryExit(approach, mirrored)
-        .SetTurningLinkThreshold(transition)
-        .SetTurningClearance(approach->FirstEntry.GetValue(), approach->LastExit.GetValue(),
-                             transition->Type.GetValue(), mirrored, false, aux.MovementLevel.Get());
+    SetContourLinks(links, aux, mirrored, false);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/strategies/turning/CutOffStrategyAux.h"
 #include "engine/strategies/turning/CutOffStrategyTraits.h"
 #include "engine/strategies/turning/TurningAuxDefaultGetter.h"
+#include "engine/strategies/turning/TurningRegimeDefaults.h"
 
 namespace Kavri::Cam::MW::Turning {
 
@@ -31,31 +32,19 @@ VariantValue CutOffDefaultGetter::GetDefaultValue(BaseParameterAccessor paramete
                                      unitOf(geometry.AxialOffset));
     if (is(geometry.LimitsOffset)) return geometry.LimitsOffset.GetValue();
     if (is(fits.ProcessingDiameter)) return geometry.OuterDiameter->Numeric.GetValue();
-    if (is(fits.RapidFeed)) {
-        DoubleValue feed = fits.FeedRate.GetValue();
-        if (fits.RapidFeed.GetValue().HasUnit()) feed.ConvertToUnit(fits.RapidFeed.GetValue().GetUnit());
-        feed.SetFromSource(false);
-        return feed;
-    }
+    if (is(fits.RapidFeed)) return RapidFeedDefault(fits);
 
     const bool axis = isGroup(geometry.Axis), outer = isGroup(geometry.OuterDiameter),
                inside = isGroup(geometry.InsideDiameter);
     if (axis || outer || inside) {
         const TurningTargets targets(CutOffStrategyAux::GetTargetElements(machining), mcs);
-        const bool useStock = geometry.UseStock.GetValue();
-        const DoubleValue offset = geometry.LimitsOffset.GetValue();
         if (axis) {
             const double z = targets.Empty() ? 0.0 : targets.box.coord[2];
             return SnapToZero(DoubleValue(z, KVUnits::Meter), unitOf(geometry.Axis->Numeric));
         }
-        std::optional<DoubleValue> value;
-        if (outer)
-            value = OuterDiameterDefault(useStock, stock, mcs, offset, targets, unitOf(geometry.OuterDiameter->Numeric));
-        else
-            value = InsideDiameterDefault(machining, fits.SpindleDirection.GetValue(), useStock, stock, mcs, offset,
-                                          targets, geometry.SourceGeometry.GetValue() == 0,
-                                          unitOf(geometry.InsideDiameter->Numeric));
-        if (value) return *value;
+        if (auto value =
+                LimitDiameterDefault(machining, geometry, outer, fits.SpindleDirection.GetValue(), stock, mcs, targets))
+            return *value;
     }
 
     const VariantValue auxiliary = TurningAuxDefaultGetter<CutOffStrategy>(machining)(parameter);

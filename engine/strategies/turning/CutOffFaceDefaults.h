@@ -50,6 +50,23 @@ std::optional<DoubleValue> InsideDiameterDefault(Machining& machining, int spind
                                                  const TurningTargets& targets, bool partSource,
                                                  const kvtypes::Unit* unit);
 
+// The outer diameter (`outer`) or the inside diameter of a cut-off or face
+// geometry, with its stock use, limits offset and source, in the unit each
+// stores now.
+template <class Geometry>
+std::optional<DoubleValue> LimitDiameterDefault(Machining& machining, Geometry& geometry, bool outer,
+                                                int spindleDirection, const Stock* stock, const MCS* mcs,
+                                                const TurningTargets& targets) {
+    const bool useStock = geometry.UseStock.GetValue();
+    const DoubleValue offset = geometry.LimitsOffset.GetValue();
+    if (outer)
+        return OuterDiameterDefault(useStock, stock, mcs, offset, targets,
+                                    geometry.OuterDiameter->Numeric.GetValue().GetUnit());
+    return InsideDiameterDefault(machining, spindleDirection, useStock, stock, mcs, offset, targets,
+                                 geometry.SourceGeometry.GetValue() == 0,
+                                 geometry.InsideDiameter->Numeric.GetValue().GetUnit());
+}
+
 // The value converted to `unit`, a magnitude below 1e-8 there made exactly 0.
 DoubleValue SnapToZero(DoubleValue value, const kvtypes::Unit* unit);
 

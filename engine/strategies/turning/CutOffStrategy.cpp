@@ -1,5 +1,6 @@
 #include "engine/strategies/turning/CutOffStrategy.h"
 
+#include "engine/framework/StrategyDescription.h"
 #include "engine/framework/StrategyFactory.h"
 #include "engine/strategies/turning/CutOffChecker.h"
 #include "engine/strategies/turning/CutOffConversion.h"
@@ -23,15 +24,9 @@ CutOffConversion& CutOffConversionInUse() {
 UniqueIdentifier CutOffStrategy::GetUID() const { return UID; }
 
 StrategyInfo CutOffStrategy::GetInfo() const {
-    StrategyInfo info = CreateStrategyInfo();
-    info.Uid = UID;
-    info.Category = static_cast<uint32_t>(StrategyType::Turning);
-    info.Name = Kavri::I18n::Translate(L"KavriCAM:MW.Turning.CutOff");
-    info.Description = Kavri::I18n::Translate(L"KavriCAM:MW.Turning.CutOff.Description");
-    info.IconPath = CString(L"KavriCAM/MwTurningCutOffMachining");
-    const UniqueIdentifier logics[] = {Kavri::Cam::ToolLogics::GrooveTurningCutter::UID};
-    info.AddPreferredTools(logics, std::size(logics));
-    return info;
+    return DescribeStrategy(UID, StrategyType::Turning, L"KavriCAM:MW.Turning.CutOff",
+                            L"KavriCAM:MW.Turning.CutOff.Description", L"KavriCAM/MwTurningCutOffMachining",
+                            {Kavri::Cam::ToolLogics::GrooveTurningCutter::UID});
 }
 
 void CutOffStrategy::RegisterParameters(Parameters& parameters) const {

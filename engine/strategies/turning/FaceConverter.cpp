@@ -14,6 +14,7 @@
 #include "engine/strategies/turning/FaceStrategy.h"
 #include "engine/strategies/turning/FaceStrategyAux.h"
 #include "engine/strategies/turning/FaceStrategyTraits.h"
+#include "engine/strategies/turning/RoughGeometryStrategies.h"
 #include "engine/strategies/turning/TurningAuxDefaultGetter.h"
 #include "engine/strategies/turning/TurningStartEndCompletion.h"
 #include "engine/task/MovementSequencePasses.h"
@@ -40,13 +41,6 @@ constexpr int kFacePattern = 3;
 constexpr int kMaterialRight = 1, kMaterialLeft = 2;
 constexpr int kFromAxis = 1;
 constexpr double kEps = 1e-8;
-
-bool DiffersFromIdentity(const Matrix4d& m) {
-    for (int i = 0; i < 16; ++i)
-        if (std::abs(m[static_cast<std::size_t>(i)] - Matrix4d::IDENTITY[static_cast<std::size_t>(i)]) > kEps)
-            return true;
-    return false;
-}
 
 int KernelMaterialSide(int side) {
     if (side == kMaterialRight) return 2;
@@ -174,20 +168,6 @@ bool FaceConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& geoLi
     return true;
 }
 
-void FaceConverter::CompleteToolPath(StrategyContext& context) {
-    Machining* machining = context.GetMachining();
-    if (!machining || !machining->GetToolPath()) return;
-    DirectGeometryAccessor access(&machining->GetGeometrySet());
-    StagesBuilder stages = machining->GetToolPath()->GetStagesBuilder();
-    FaceParametersAccessor root = GetFaceParameters(*machining);
-    auto& entry = *root.AuxiliaryTransformations->EntryAndExit.Get();
-    auto& points = *entry.StartEndPoint.Get();
-    auto& approach = *entry.ApproachRetract.Get();
-    MovementZone* zone = access.GetMovementZone(true);
-    MCS* mcs = access.GetMCS(true);
-
-    CompleteTurningStartAndEnd<FaceStrategy>(*machining, approach, mcs, stages);
-    Convert::ApplyMovementZonePointsEx(zone, mcs, Vector3d(0, 0, 0), 1, points, stages, true);
-}
+void FaceConverter::CompleteToolPath(StrategyContext& context) { CompleteTurningToolPath<FaceStrategy>(context); }
 
 }  // namespace Kavri::Cam::MW::Turning

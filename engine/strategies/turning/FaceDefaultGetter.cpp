@@ -7,6 +7,7 @@
 #include "engine/strategies/turning/FaceStrategyAux.h"
 #include "engine/strategies/turning/FaceStrategyTraits.h"
 #include "engine/strategies/turning/TurningAuxDefaultGetter.h"
+#include "engine/strategies/turning/TurningRegimeDefaults.h"
 
 #include <cmath>
 
@@ -61,19 +62,12 @@ VariantValue FaceDefaultGetter::GetDefaultValue(BaseParameterAccessor parameter)
             return IntValue(0);
         return IntValue(1);
     }
-    if (is(fits.RapidFeed)) {
-        DoubleValue feed = fits.FeedRate.GetValue();
-        if (fits.RapidFeed.GetValue().HasUnit()) feed.ConvertToUnit(fits.RapidFeed.GetValue().GetUnit());
-        feed.SetFromSource(false);
-        return feed;
-    }
+    if (is(fits.RapidFeed)) return RapidFeedDefault(fits);
 
     const bool axis = isGroup(geometry.Axis), outer = isGroup(geometry.OuterDiameter),
                inside = isGroup(geometry.InsideDiameter);
     if (axis || outer || inside) {
         const TurningTargets targets(FaceStrategyAux::GetTargetElements(machining), mcs);
-        const bool useStock = geometry.UseStock.GetValue();
-        const DoubleValue offset = geometry.LimitsOffset.GetValue();
         if (axis) {
             double z = 0.0;
             if (targets.Has(6) || targets.Has(8)) z = targets.box.coord[2];
@@ -81,14 +75,9 @@ VariantValue FaceDefaultGetter::GetDefaultValue(BaseParameterAccessor parameter)
             else if (side == 0 || side == 1) z = targets.box.coord[5];
             return SnapToZero(DoubleValue(z, KVUnits::Meter), unitOf(geometry.Axis->Numeric));
         }
-        std::optional<DoubleValue> value;
-        if (outer)
-            value = OuterDiameterDefault(useStock, stock, mcs, offset, targets, unitOf(geometry.OuterDiameter->Numeric));
-        else
-            value = InsideDiameterDefault(machining, fits.SpindleDirection.GetValue(), useStock, stock, mcs, offset,
-                                          targets, geometry.SourceGeometry.GetValue() == 0,
-                                          unitOf(geometry.InsideDiameter->Numeric));
-        if (value) return *value;
+        if (auto value =
+                LimitDiameterDefault(machining, geometry, outer, fits.SpindleDirection.GetValue(), stock, mcs, targets))
+            return *value;
     }
 
     const VariantValue auxiliary = TurningAuxDefaultGetter<FaceStrategy>(machining)(parameter);

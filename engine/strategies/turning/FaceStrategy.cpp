@@ -1,5 +1,6 @@
 #include "engine/strategies/turning/FaceStrategy.h"
 
+#include "engine/framework/StrategyDescription.h"
 #include "engine/framework/StrategyFactory.h"
 #include "engine/strategies/turning/CutOffFaceStrategies.h"
 #include "engine/strategies/turning/FaceChecker.h"
@@ -23,16 +24,10 @@ FaceConversion& FaceConversionInUse() {
 UniqueIdentifier FaceStrategy::GetUID() const { return UID; }
 
 StrategyInfo FaceStrategy::GetInfo() const {
-    StrategyInfo info = CreateStrategyInfo();
-    info.Uid = UID;
-    info.Category = static_cast<uint32_t>(StrategyType::Turning);
-    info.Name = Kavri::I18n::Translate(L"KavriCAM:MW.Turning.Face");
-    info.Description = Kavri::I18n::Translate(L"KavriCAM:MW.Turning.Face.Description");
-    info.IconPath = CString(L"KavriCAM/MwTurningFaceMachining");
-    const UniqueIdentifier logics[] = {Kavri::Cam::ToolLogics::GrooveTurningCutter::UID,
-                                       Kavri::Cam::ToolLogics::TurningCutter::UID};
-    info.AddPreferredTools(logics, std::size(logics));
-    return info;
+    return DescribeStrategy(
+        UID, StrategyType::Turning, L"KavriCAM:MW.Turning.Face", L"KavriCAM:MW.Turning.Face.Description",
+        L"KavriCAM/MwTurningFaceMachining",
+        {Kavri::Cam::ToolLogics::GrooveTurningCutter::UID, Kavri::Cam::ToolLogics::TurningCutter::UID});
 }
 
 void FaceStrategy::RegisterParameters(Parameters& parameters) const {

@@ -15,6 +15,7 @@
 #include "engine/strategies/turning/GrooveStrategy.h"
 #include "engine/strategies/turning/GrooveStrategyTraits.h"
 #include "engine/strategies/turning/RoughGeometryStrategies.h"
+#include "engine/strategies/turning/TurningContourConversion.h"
 #include "engine/strategies/turning/TurningStartEndCompletion.h"
 #include "engine/task/StartEndPointPasses.h"
 #include "engine/task/ToolPathTaskContext.h"
@@ -75,25 +76,19 @@ bool GrooveConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& geo
 }
 
 bool GrooveConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& geoLib, CString& reason) {
+    if (!StartTurningConversion(context, geoLib, L"it has no tool; choose a groove cutter for it", reason)) return false;
     Machining& machining = *context.GetMachining();
     Part* part = context.GetPart();
     Stock* stock = context.GetStock();
     MCS* mcs = context.GetMCS();
     Tool* tool = context.GetTool();
-    if (!tool) {
-        reason = L"it has no tool; choose a groove cutter for it";
-        return false;
-    }
     GeneralParametersConverter general(context, geoLib);
     MachiningRegimesConverter regimes(context, geoLib);
     LinkParametersConverter links(context, geoLib);
     TurningConverter turning(context, geoLib);
     mw5axParams& mp = geoLib.GetMachParam();
     mwTurningTpCalcParams& kernel = mp.GetTpCalcMethodsParams().GetTurningTpCalcParams();
-    mp.GetToolAxisControlParams().SetCurOutputType(2);
-    mp.GetTpCalcMethodsParams().SetMethod(15);
     kernel.GetStockParams().SetStockType(0);
-    kernel.SetTurningType(2);
 
     GrooveChecker usage(machining);
     GrooveDefaultGetter getter(machining);
@@ -106,16 +101,15 @@ bool GrooveConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& geo
 
     const auto spindle = static_cast<RotationDirection>(getter.GetValue(fits.SpindleDirection).GetValue());
     const DoubleValue tilt = params.TiltAngle.GetValue();
-    turning.SetToolReferencePoint(tool, spindle, tilt, params.FixTracePoint.GetValue(),
-                                  geometry.UseHolderClearance.GetValue());
-    const Matrix4d mirror = TurningConverter::GetMirrorTransform(turning, tool, spindle);
-    const bool mirrored = DiffersFromIdentity(mirror);
     // The outlines are spun in the machine frame and mirrored to the tool's
     // side by the outline steps themselves; everything else works in the
     // mirrored frame.
     const LCSystem& machineLcs = ConverterFunctions::GetLcs(mcs);
-    LCSystem lcs = machineLcs;
-    lcs *= mirror;
+    const TurningToolFrame toolFrame = PlaceTurningTool(turning, tool, spindle, tilt, params.FixTracePoint.GetValue(),
+                                                        geometry.UseHolderClearance.GetValue(), machineLcs);
+    const Matrix4d& mirror = toolFrame.mirror;
+    const bool mirrored = DiffersFromIdentity(mirror);
+    const LCSystem& lcs = toolFrame.lcs;
     const Matrix4d map = lcs.GetMapToGlobal();
 
     CKvw32Doc& document = *context.GetDocument();
@@ -219,17 +213,6 @@ bool GrooveConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& geo
     return true;
 }
 
-void GrooveConverter::CompleteToolPath(StrategyContext& context) {
-    Machining* machining = context.GetMachining();
-    if (!machining || !machining->GetToolPath()) return;
-    DirectGeometryAccessor access(&machining->GetGeometrySet());
-    StagesBuilder stages = machining->GetToolPath()->GetStagesBuilder();
-    GrooveParametersAccessor root = GetGrooveParameters(*machining);
-    auto& entry = *root.AuxiliaryTransformations->EntryAndExit.Get();
-    MCS* mcs = access.GetMCS(true);
-    CompleteTurningStartAndEnd<GrooveStrategy>(*machining, *entry.ApproachRetract.Get(), mcs, stages);
-    Convert::ApplyMovementZonePointsEx(access.GetMovementZone(true), mcs, Vector3d(0, 0, 0), 1,
-                                       *entry.StartEndPoint.Get(), stages, true);
-}
+void GrooveConverter::CompleteToolPath(StrategyContext& context) { CompleteTurningToolPath<GrooveStrategy>(context); }
 
 }  // namespace Kavri::Cam::MW::Turning

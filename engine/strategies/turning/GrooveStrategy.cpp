@@ -1,5 +1,6 @@
 #include "engine/strategies/turning/GrooveStrategy.h"
 
+#include "engine/framework/StrategyDescription.h"
 #include "engine/framework/StrategyFactory.h"
 #include "engine/strategies/turning/CutOffFaceStrategies.h"
 #include "engine/strategies/turning/GrooveChecker.h"
@@ -16,15 +17,9 @@ const StrategyRegistration<GrooveStrategy> registration;
 UniqueIdentifier GrooveStrategy::GetUID() const { return UID; }
 
 StrategyInfo GrooveStrategy::GetInfo() const {
-    StrategyInfo info = CreateStrategyInfo();
-    info.Uid = UID;
-    info.Category = static_cast<uint32_t>(StrategyType::Turning);
-    info.Name = Kavri::I18n::Translate(L"KavriCAM:MW.Turning.Groove");
-    info.Description = Kavri::I18n::Translate(L"KavriCAM:MW.Turning.Groove.Description");
-    info.IconPath = CString(L"KavriCAM/MwTurningGrooveMachining");
-    const UniqueIdentifier logics[] = {ToolLogics::GrooveTurningCutter::UID, ToolLogics::TurningCutter::UID};
-    info.AddPreferredTools(logics, std::size(logics));
-    return info;
+    return DescribeStrategy(UID, StrategyType::Turning, L"KavriCAM:MW.Turning.Groove",
+                            L"KavriCAM:MW.Turning.Groove.Description", L"KavriCAM/MwTurningGrooveMachining",
+                            {ToolLogics::GrooveTurningCutter::UID, ToolLogics::TurningCutter::UID});
 }
 
 std::shared_ptr<IToolPathTask> GrooveStrategy::CreateTask(ToolPathTaskContext&& context) const {

@@ -9,6 +9,8 @@
 #include "engine/strategies/turning/ProfileStrategy.h"
 #include "engine/strategies/turning/RoughGeometryStrategies.h"
 #include "engine/strategies/turning/TurningContourConversion.h"
+#include "engine/strategies/turning/ProfileStrategyTraits.h"
+#include "engine/strategies/turning/TurningStartEndCompletion.h"
 #include "engine/task/ToolPathTaskContext.h"
 #include "kavri/host/Machining.h"
 #include "kavri/host/TurningTools.h"
@@ -65,7 +67,7 @@ bool ProfileConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& ge
 }
 
 void ProfileConverter::CompleteToolPath(StrategyContext& context) {
-    CompleteContourToolPath<ProfileStrategy>(context);
+    CompleteTurningToolPath<ProfileStrategy>(context);
 }
 
 }  // namespace Kavri::Cam::MW::Turning

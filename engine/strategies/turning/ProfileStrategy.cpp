@@ -1,6 +1,7 @@
 #include "engine/strategies/turning/ProfileStrategy.h"
 
 #include "engine/framework/DirectGeometryAccessor.h"
+#include "engine/framework/StrategyDescription.h"
 #include "engine/framework/StrategyFactory.h"
 #include "engine/strategies/turning/CutOffFaceStrategies.h"
 #include "engine/strategies/turning/CutOffStrategyAux.h"
@@ -38,15 +39,9 @@ std::vector<CamGeometryWrap> ProfileStrategyAux::GetTargetElements(Machining& ma
 UniqueIdentifier ProfileStrategy::GetUID() const { return UID; }
 
 StrategyInfo ProfileStrategy::GetInfo() const {
-    StrategyInfo info = CreateStrategyInfo();
-    info.Uid = UID;
-    info.Category = static_cast<uint32_t>(StrategyType::Turning);
-    info.Name = Kavri::I18n::Translate(L"KavriCAM:MW.Turning.Profile");
-    info.Description = Kavri::I18n::Translate(L"KavriCAM:MW.Turning.Profile.Description");
-    info.IconPath = CString(L"KavriCAM/MwTurningProfileMachining");
-    const UniqueIdentifier logics[] = {ToolLogics::GrooveTurningCutter::UID, ToolLogics::TurningCutter::UID};
-    info.AddPreferredTools(logics, std::size(logics));
-    return info;
+    return DescribeStrategy(UID, StrategyType::Turning, L"KavriCAM:MW.Turning.Profile",
+                            L"KavriCAM:MW.Turning.Profile.Description", L"KavriCAM/MwTurningProfileMachining",
+                            {ToolLogics::GrooveTurningCutter::UID, ToolLogics::TurningCutter::UID});
 }
 
 std::shared_ptr<IToolPathTask> ProfileStrategy::CreateTask(ToolPathTaskContext&& context) const {

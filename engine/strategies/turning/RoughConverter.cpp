@@ -8,6 +8,8 @@
 #include "engine/strategies/turning/RoughGeometryStrategies.h"
 #include "engine/strategies/turning/RoughStrategy.h"
 #include "engine/strategies/turning/TurningContourConversion.h"
+#include "engine/strategies/turning/RoughStrategyTraits.h"
+#include "engine/strategies/turning/TurningStartEndCompletion.h"
 #include "engine/task/ToolPathTaskContext.h"
 #include "kavri/host/Machining.h"
 #include "kavri/kernel/mwGeoLib.h"
@@ -84,7 +86,7 @@ bool RoughConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& geoL
 }
 
 void RoughConverter::CompleteToolPath(StrategyContext& context) {
-    CompleteContourToolPath<RoughStrategy>(context);
+    CompleteTurningToolPath<RoughStrategy>(context);
 }
 
 }  // namespace Kavri::Cam::MW::Turning

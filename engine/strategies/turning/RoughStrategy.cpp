@@ -1,5 +1,6 @@
 #include "engine/strategies/turning/RoughStrategy.h"
 
+#include "engine/framework/StrategyDescription.h"
 #include "engine/framework/StrategyFactory.h"
 #include "engine/strategies/turning/CutOffFaceStrategies.h"
 #include "engine/strategies/turning/CutOffStrategyAux.h"
@@ -30,15 +31,9 @@ std::vector<CamGeometryWrap> TurningRoughStrategyAux::GetGeometriesFromPart(Part
 UniqueIdentifier RoughStrategy::GetUID() const { return UID; }
 
 StrategyInfo RoughStrategy::GetInfo() const {
-    StrategyInfo info = CreateStrategyInfo();
-    info.Uid = UID;
-    info.Category = static_cast<uint32_t>(StrategyType::Turning);
-    info.Name = Kavri::I18n::Translate(L"KavriCAM:MW.Turning.Rough");
-    info.Description = Kavri::I18n::Translate(L"KavriCAM:MW.Turning.Rough.Description");
-    info.IconPath = CString(L"KavriCAM/MwTurningRoughMachining");
-    const UniqueIdentifier logics[] = {ToolLogics::GrooveTurningCutter::UID, ToolLogics::TurningCutter::UID};
-    info.AddPreferredTools(logics, std::size(logics));
-    return info;
+    return DescribeStrategy(UID, StrategyType::Turning, L"KavriCAM:MW.Turning.Rough",
+                            L"KavriCAM:MW.Turning.Rough.Description", L"KavriCAM/MwTurningRoughMachining",
+                            {ToolLogics::GrooveTurningCutter::UID, ToolLogics::TurningCutter::UID});
 }
 
 std::shared_ptr<IToolPathTask> RoughStrategy::CreateTask(ToolPathTaskContext&& context) const {

@@ -6,6 +6,7 @@
 #include "engine/strategies/turning/ThreadingStrategy.h"
 #include "engine/strategies/turning/ThreadingStrategyTraits.h"
 #include "engine/strategies/turning/TurningAuxDefaultGetter.h"
+#include "engine/strategies/turning/TurningRegimeDefaults.h"
 
 #include "kavri/host/Identification.h"
 #include "kavri/host/SketchObjects.h"
@@ -206,12 +207,7 @@ VariantValue ThreadingDefaultGetter::GetDefaultValue(BaseParameterAccessor param
         return stored.IsFromSource() ? (*this)(geometry.Diameter) : VariantValue(stored);
     }
     if (is(fits.TurnFeed)) return DoubleValue(GetValue(geometry.Pitch).GetValue());
-    if (is(fits.RapidFeed)) {
-        DoubleValue feed = fits.FeedRate.GetValue();
-        if (fits.RapidFeed.GetValue().HasUnit()) feed.ConvertToUnit(fits.RapidFeed.GetValue().GetUnit());
-        feed.SetFromSource(false);
-        return feed;
-    }
+    if (is(fits.RapidFeed)) return RapidFeedDefault(fits);
     const VariantValue auxiliary = TurningAuxDefaultGetter<ThreadingStrategy>(machining)(parameter);
     if (auxiliary.IsValid()) return auxiliary;
     return DoubleValue(0.0);

@@ -1,6 +1,7 @@
 #include "engine/strategies/turning/ThreadingStrategy.h"
 
 #include "engine/framework/ConverterFunctions.h"
+#include "engine/framework/StrategyDescription.h"
 #include "engine/framework/StrategyFactory.h"
 #include "engine/framework/ValueFromSourceContext.h"
 #include "engine/strategies/turning/CutOffFaceStrategies.h"
@@ -80,15 +81,9 @@ ThreadingParametersAccessor GetThreadingParameters(Machining& machining) {
 UniqueIdentifier ThreadingStrategy::GetUID() const { return UID; }
 
 StrategyInfo ThreadingStrategy::GetInfo() const {
-    StrategyInfo info = CreateStrategyInfo();
-    info.Uid = UID;
-    info.Category = static_cast<uint32_t>(StrategyType::Turning);
-    info.Name = Kavri::I18n::Translate(L"KavriCAM:MW.Turning.Threading");
-    info.Description = Kavri::I18n::Translate(L"KavriCAM:MW.Turning.Threading.Description");
-    info.IconPath = CString(L"KavriCAM/MwTurningThreadingMachining");
-    const UniqueIdentifier logics[] = {ToolLogics::ThreadTurningCutter::UID};
-    info.AddPreferredTools(logics, std::size(logics));
-    return info;
+    return DescribeStrategy(UID, StrategyType::Turning, L"KavriCAM:MW.Turning.Threading",
+                            L"KavriCAM:MW.Turning.Threading.Description", L"KavriCAM/MwTurningThreadingMachining",
+                            {ToolLogics::ThreadTurningCutter::UID});
 }
 
 StrategyInfo ThreadingStrategy::GetInfoForMachining(const Machining& machining) const {

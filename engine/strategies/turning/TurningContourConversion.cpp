@@ -57,26 +57,40 @@ void CopyEdgeOwners(const std::vector<CamGeometryWrap>& targets, AutoBodyArray& 
 
 }  // namespace
 
+bool StartTurningConversion(ToolPathTaskContext& context, mwGeoLib& geoLib, const wchar_t* noTool, CString& reason) {
+    if (!context.GetTool()) {
+        reason = noTool;
+        return false;
+    }
+    mw5axParams& mp = geoLib.GetMachParam();
+    mp.GetToolAxisControlParams().SetCurOutputType(2);
+    mp.GetTpCalcMethodsParams().SetMethod(15);
+    mp.GetTpCalcMethodsParams().GetTurningTpCalcParams().SetTurningType(2);
+    return true;
+}
+
+TurningToolFrame PlaceTurningTool(TurningConverter& turning, Tool* tool, RotationDirection spindle,
+                                  const DoubleValue& tilt, bool fixTracePoint, bool holderClearance,
+                                  const LCSystem& machineLcs) {
+    turning.SetToolReferencePoint(tool, spindle, tilt, fixTracePoint, holderClearance);
+    TurningToolFrame frame{TurningConverter::GetMirrorTransform(turning, tool, spindle), machineLcs};
+    frame.lcs *= frame.mirror;
+    return frame;
+}
+
 template <class Strategy>
 bool ConvertContourGeometry(ToolPathTaskContext& context, mwGeoLib& geoLib, ParameterUsageChecker& usage,
                             const ContourConversionOptions& options, ContourConversionFrame& frame, CString& reason) {
+    if (!StartTurningConversion(context, geoLib, L"it has no tool; choose a turning tool for it", reason)) return false;
     Machining& machining = *context.GetMachining();
     Part* part = context.GetPart();
     Stock* stock = context.GetStock();
     MCS* mcs = context.GetMCS();
     Tool* tool = context.GetTool();
-    if (!tool) {
-        reason = L"it has no tool; choose a turning tool for it";
-        return false;
-    }
     GeneralParametersConverter general(context, geoLib);
     TurningConverter turning(context, geoLib);
     mw5axParams& mp = geoLib.GetMachParam();
-    mwTurningTpCalcParams& kernel = mp.GetTpCalcMethodsParams().GetTurningTpCalcParams();
-    mp.GetToolAxisControlParams().SetCurOutputType(2);
-    mp.GetTpCalcMethodsParams().SetMethod(15);
-    kernel.SetPattern(options.pattern);
-    kernel.SetTurningType(2);
+    mp.GetTpCalcMethodsParams().GetTurningTpCalcParams().SetPattern(options.pattern);
 
     TurningDefaultGetter<Strategy> getter(machining);
     typename TurningStrategyTraits<Strategy>::Root root(&machining.GetParameters());
@@ -88,15 +102,14 @@ bool ConvertContourGeometry(ToolPathTaskContext& context, mwGeoLib& geoLib, Para
     // fixture and the side: a value taken from the model is resolved once.
     const auto spindle = static_cast<RotationDirection>(getter.GetValue(fits.SpindleDirection).GetValue());
     const DoubleValue tilt = params.TiltAngle.GetValue();
-    turning.SetToolReferencePoint(tool, spindle, tilt, params.FixTracePoint.GetValue(),
-                                  geometry.UseHolderClearance.GetValue());
-    frame.mirror = TurningConverter::GetMirrorTransform(turning, tool, spindle);
     // The outlines are spun in the machine frame and mirrored to the tool's
     // side by the outline steps themselves; everything else works in the
     // mirrored frame.
     const LCSystem& machineLcs = ConverterFunctions::GetLcs(mcs);
-    LCSystem lcs = machineLcs;
-    lcs *= frame.mirror;
+    const TurningToolFrame toolFrame = PlaceTurningTool(turning, tool, spindle, tilt, params.FixTracePoint.GetValue(),
+                                                        geometry.UseHolderClearance.GetValue(), machineLcs);
+    frame.mirror = toolFrame.mirror;
+    const LCSystem& lcs = toolFrame.lcs;
     const DoubleValue tolerance = ConverterFunctions::GetToleranceValue(
         ToleranceType::Turning, static_cast<GeometryQuality>(geometry.GeometryQuality.GetValue()),
         ToleranceDegree(options.toleranceDegree));
@@ -178,27 +191,11 @@ bool ConvertContourGeometry(ToolPathTaskContext& context, mwGeoLib& geoLib, Para
     return true;
 }
 
-template <class Strategy>
-void CompleteContourToolPath(StrategyContext& context) {
-    Machining* machining = context.GetMachining();
-    if (!machining || !machining->GetToolPath()) return;
-    DirectGeometryAccessor access(&machining->GetGeometrySet());
-    StagesBuilder stages = machining->GetToolPath()->GetStagesBuilder();
-    typename TurningStrategyTraits<Strategy>::Root root(&machining->GetParameters());
-    auto& entry = *root.AuxiliaryTransformations->EntryAndExit.Get();
-    MCS* mcs = access.GetMCS(true);
-    CompleteTurningStartAndEnd<Strategy>(*machining, *entry.ApproachRetract.Get(), mcs, stages);
-    Convert::ApplyMovementZonePointsEx(access.GetMovementZone(true), mcs, Vector3d(0, 0, 0), 1,
-                                       *entry.StartEndPoint.Get(), stages, true);
-}
-
 template bool ConvertContourGeometry<ProfileStrategy>(ToolPathTaskContext&, mwGeoLib&, ParameterUsageChecker&,
                                                       const ContourConversionOptions&, ContourConversionFrame&,
                                                       CString&);
 template bool ConvertContourGeometry<RoughStrategy>(ToolPathTaskContext&, mwGeoLib&, ParameterUsageChecker&,
                                                     const ContourConversionOptions&, ContourConversionFrame&,
                                                     CString&);
-template void CompleteContourToolPath<ProfileStrategy>(StrategyContext&);
-template void CompleteContourToolPath<RoughStrategy>(StrategyContext&);
 
 }  // namespace Kavri::Cam::MW::Turning

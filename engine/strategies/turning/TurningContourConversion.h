@@ -3,10 +3,12 @@
 // pattern, the tool's reference point and mirror, the stock remain, the
 // outlines spun from the targets, the area outside the fixture, the stock
 // containment, the cutting side and the containment by the part or the
-// limitations; then the completion of the computed stages. Instantiated for
-// ProfileStrategy and RoughStrategy.
+// limitations. Instantiated for ProfileStrategy and RoughStrategy. The start
+// (tool, method, tool frame) serves the groove conversion too.
 
 #include "engine/convert/CamGeometryWrap.h"
+#include "engine/parameters/EnumDescriptorSets.h"
+#include "kavri/math/LCSystem.h"
 #include "kavri/host/CamObjects.h"
 #include "kavri/math/Vector.h"
 #include "kavri/win/CString.h"
@@ -17,14 +19,31 @@ class mwGeoLib;
 
 namespace Kavri::Cam {
 class StrategyContext;
+class Tool;
 }  // namespace Kavri::Cam
 
 namespace Kavri::Cam::MW {
 class ParameterUsageChecker;
 class ToolPathTaskContext;
+class TurningConverter;
 }  // namespace Kavri::Cam::MW
 
 namespace Kavri::Cam::MW::Turning {
+
+// Checks the machining has a tool, else says `noTool` in `reason` and gives
+// false; then sets the kernel to compute a turning path.
+bool StartTurningConversion(ToolPathTaskContext& context, mwGeoLib& geoLib, const wchar_t* noTool, CString& reason);
+
+// The frames a turning conversion works in, once the tool's reference point
+// is set.
+struct TurningToolFrame {
+    KVM::SSE::Matrix4d mirror;  // the machine frame's mirror to the tool's side
+    LCSystem lcs;               // the machine frame, mirrored
+};
+// Sets the tool's reference point and gives the frames for it.
+TurningToolFrame PlaceTurningTool(TurningConverter& turning, Tool* tool, MW::Enums::RotationDirection spindle,
+                                  const DoubleValue& tilt, bool fixTracePoint, bool holderClearance,
+                                  const LCSystem& machineLcs);
 
 // How one strategy's conversion differs in the shared part.
 struct ContourConversionOptions {
@@ -53,9 +72,5 @@ template <class Strategy>
 bool ConvertContourGeometry(ToolPathTaskContext& context, mwGeoLib& geoLib, ParameterUsageChecker& usage,
                             const ContourConversionOptions& options, ContourConversionFrame& frame, CString& reason);
 
-// The turning start and end and the movement zone's points on the computed
-// stages.
-template <class Strategy>
-void CompleteContourToolPath(StrategyContext& context);
 
 }  // namespace Kavri::Cam::MW::Turning

@@ -1,14 +1,18 @@
 #pragma once
 // The ends of a completed turning path: the first and last sections retyped as
 // approach and retract, then the path's start and end moved out to the
-// approach and retract diameters where the machining asks for them.
+// approach and retract diameters where the machining asks for them, and the
+// movement zone's points added.
 
+#include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/strategies/turning/TurningAuxDefaultGetter.h"
+#include "engine/strategies/turning/TurningStrategyTraits.h"
 #include "engine/task/MovementSequencePasses.h"
 #include "engine/task/SectionPasses.h"
 #include "engine/task/StartEndPointPasses.h"
 #include "kavri/host/Machining.h"
 #include "kavri/host/Stages.h"
+#include "kavri/host/StrategyContext.h"
 
 namespace Kavri::Cam::MW::Turning {
 
@@ -30,6 +34,23 @@ void CompleteTurningStartAndEnd(Machining& machining, ApproachRetract& approach,
         Convert::AdjustLastSectionEndTurning(approach.EndMovementSequence.GetValue(),
                                              x.GetValueAs(KVUnits::Meter) * 0.5, mcs, stages);
     }
+}
+
+// The computed stages of the context's machining completed: their start and
+// end as above, then the movement zone's points. `Strategy` needs its
+// TurningStrategyTraits in scope.
+template <class Strategy>
+void CompleteTurningToolPath(StrategyContext& context) {
+    Machining* machining = context.GetMachining();
+    if (!machining || !machining->GetToolPath()) return;
+    DirectGeometryAccessor access(&machining->GetGeometrySet());
+    StagesBuilder stages = machining->GetToolPath()->GetStagesBuilder();
+    typename TurningStrategyTraits<Strategy>::Root root(&machining->GetParameters());
+    auto& entry = *TurningStrategyTraits<Strategy>::Auxiliary(root)->EntryAndExit.Get();
+    MCS* mcs = access.GetMCS(true);
+    CompleteTurningStartAndEnd<Strategy>(*machining, *entry.ApproachRetract.Get(), mcs, stages);
+    Convert::ApplyMovementZonePointsEx(access.GetMovementZone(true), mcs, KVM::SSE::Vector3d(0, 0, 0), 1,
+                                       *entry.StartEndPoint.Get(), stages, true);
 }
 
 }  // namespace Kavri::Cam::MW::Turning

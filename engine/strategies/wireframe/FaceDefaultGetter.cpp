@@ -3,7 +3,7 @@
 #include "engine/framework/CompoundModelRefModel.h"
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/DirectGeometryAccessor.h"
-#include "engine/strategies/trianglebased/MeshStrategyHelpers.h"
+#include "engine/strategies/trianglebased/MeshDefaultValues.h"
 #include "engine/framework/MachiningReferences.h"
 #include "engine/strategies/wireframe/FaceEnums.h"
 #include "engine/strategies/wireframe/FaceStrategyAux.h"
@@ -41,9 +41,7 @@ VariantValue WireframeFaceDefaultGetter::GetDefaultValue(BaseParameterAccessor p
 
     if (is(s.CutTolerance)) {
         const double t = CF::GetMillingToolDiameter(&machining).GetValueAs(Mm()) / 20.0;
-        const DoubleValue current = s.CutTolerance.GetValue();
-        if (t > 1e-8 && current.GetValueAs(Mm()) - t > 1e-8) return DoubleValue(t, Mm());
-        return current;
+        return TriangleBased::CoarserToleranceLimit(s.CutTolerance.GetValue(), t).value_or(s.CutTolerance.GetValue());
     }
     if (CompareAny(parameter, g.DrivingPlane, numeric)) {
         // The top of what is faced, measured along the machining's own Z axis.
@@ -139,9 +137,7 @@ VariantValue WireframeFaceDefaultGetter::GetDefaultValue(BaseParameterAccessor p
     }
     if (is(links.ClearancePlaneHeight)) return ClearancePlaneDefault(links, geometries, part);
 
-    VariantValue auxiliary = Milling::MillingAuxDefaultGetter<FaceStrategy>(machining).GetDefaultValue(parameter);
-    if (auxiliary.IsValid()) return auxiliary;
-    return DoubleValue(0.0);
+    return TriangleBased::AuxiliaryDefaultOrZero<FaceStrategy>(parameter, machining);
 }
 
 }  // namespace Kavri::Cam::MW::Wireframe

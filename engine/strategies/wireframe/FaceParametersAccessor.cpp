@@ -51,37 +51,27 @@ GroupSpec FaceStrategySpec() {
 }
 
 GroupSpec FaceAuxiliaryTransformationSpec() {
-    using namespace Milling;
-    return GroupSpec(L"FaceAuxiliaryTransformation", L"34C3B610-BB48-4698-99A6-93CE58F3DD1E",
-        {GroupParam(L"DDC8910A-3913-4121-8684-365EA12A8B8E", L"LinksParameters",
-                    &LinksParametersBaseParametersAccessor::GetType)
-             .NoHint(),
-         GroupParam(L"4DD9C96D-BFC2-491C-9E2F-E9AFBCE6D055", L"TransitionTypes", &TransitionTypesParametersAccessor::GetType)
-             .NoHint(),
-         GroupParam(L"5453AC41-5769-4FF0-A2E9-1C36F234AF8C", L"EntryAndExit", &EntryAndExitBaseParametersAccessor::GetType)
-             .NoHint(),
-         GroupParam(L"97A8E279-635E-4E42-9A1D-ED8D0C67A8EB", L"LeadInOut", &LeadInOutParametersAccessor::GetType).NoHint(),
-         GroupParam(L"6E4E8913-9D7A-469D-9FA9-730BA41979D0", L"ExtLeadInOut", &AuxiliaryLeadInOutParametersAccessor::GetType)
-             .NoHint(),
-         GroupParam(L"79DCAC65-F0D9-4595-AC1D-7A390420D71A", L"MovementLevel",
-                    &AuxiliaryMovementLevelParametersAccessor::GetType)
-             .NoHint(),
-         GroupParam(L"D6625D88-1402-4682-9F44-97A329065F24", L"Transition", &AuxiliaryTransitionParametersAccessor::GetType)
-             .NoHint()})
-        .KeyPrefix(kKeyPrefix);
+    return FaceAuxiliaryTransformationParametersAccessor::Spec(
+        L"FaceAuxiliaryTransformation",
+        {.group = L"34C3B610-BB48-4698-99A6-93CE58F3DD1E",
+         .linksParameters = L"DDC8910A-3913-4121-8684-365EA12A8B8E",
+         .transitionTypes = L"4DD9C96D-BFC2-491C-9E2F-E9AFBCE6D055",
+         .entryAndExit = L"5453AC41-5769-4FF0-A2E9-1C36F234AF8C",
+         .leadInOut = L"97A8E279-635E-4E42-9A1D-ED8D0C67A8EB",
+         .extLeadInOut = L"6E4E8913-9D7A-469D-9FA9-730BA41979D0",
+         .movementLevel = L"79DCAC65-F0D9-4595-AC1D-7A390420D71A",
+         .transition = L"D6625D88-1402-4682-9F44-97A329065F24"},
+        kKeyPrefix);
 }
 
 GroupSpec FaceSpec() {
-    return GroupSpec(L"Face", L"63483A52-0BB3-4EF6-9021-966DC656188A",
-        {GroupParam(L"C6A3E0F1-2B7D-4E52-9A41-5D0E3B8C7F12", L"Geometry", &FaceGeometryParametersAccessor::GetType).NoHint(),
-         GroupParam(L"1D8F4B27-6C90-4A3E-B5D1-8E2F7A6C4B93", L"Strategy", &FaceStrategyParametersAccessor::GetType).NoHint(),
-         GroupParam(L"A4B2C9D8-3E71-4F60-8C25-B9D4E1F7A036", L"MachiningRegimes",
-                    &Milling::MillingMachiningFitsParametersAccessor::GetType)
-             .NoHint(),
-         GroupParam(L"5E9D7C13-F8A2-4B46-9E07-C3A1D6B85F24", L"AuxiliaryTransformation",
-                    &FaceAuxiliaryTransformationParametersAccessor::GetType)
-             .NoHint()})
-        .KeyPrefix(kKeyPrefix);
+    return FaceParametersAccessor::Spec(L"Face",
+                                        {.group = L"63483A52-0BB3-4EF6-9021-966DC656188A",
+                                         .geometry = L"C6A3E0F1-2B7D-4E52-9A41-5D0E3B8C7F12",
+                                         .strategy = L"1D8F4B27-6C90-4A3E-B5D1-8E2F7A6C4B93",
+                                         .machiningRegimes = L"A4B2C9D8-3E71-4F60-8C25-B9D4E1F7A036",
+                                         .auxiliaryTransformation = L"5E9D7C13-F8A2-4B46-9E07-C3A1D6B85F24"},
+                                        kKeyPrefix);
 }
 }  // namespace
 
@@ -104,19 +94,9 @@ uint32_t FaceGeometryParametersAccessor::GetVersion() {
 
 uint32_t FaceStrategyParametersAccessor::GetVersion() { return 10 + LayersStrategyParametersAccessor::GetVersion(); }
 
-uint32_t FaceAuxiliaryTransformationParametersAccessor::GetVersion() {
-    using namespace Milling;
-    return 4 + LinksParametersBaseParametersAccessor::GetVersion() + TransitionTypesParametersAccessor::GetVersion() +
-           EntryAndExitBaseParametersAccessor::GetVersion() + LeadInOutParametersAccessor::GetVersion() +
-           AuxiliaryLeadInOutParametersAccessor::GetVersion() + AuxiliaryMovementLevelParametersAccessor::GetVersion() +
-           AuxiliaryTransitionParametersAccessor::GetVersion();
-}
+uint32_t FaceAuxiliaryTransformationParametersAccessor::GetVersion() { return 4 + NestedVersions(); }
 
-uint32_t FaceParametersAccessor::GetVersion() {
-    return 10 + FaceGeometryParametersAccessor::GetVersion() + FaceStrategyParametersAccessor::GetVersion() +
-           Milling::MillingMachiningFitsParametersAccessor::GetVersion() +
-           FaceAuxiliaryTransformationParametersAccessor::GetVersion();
-}
+uint32_t FaceParametersAccessor::GetVersion() { return 10 + NestedVersions(); }
 
 KAVRI_DEFINE_PARAMETER_GROUP(FaceGeometryParametersAccessor, FaceGeometrySpec)
 KAVRI_DEFINE_PARAMETER_GROUP(FaceStrategyParametersAccessor, FaceStrategySpec)

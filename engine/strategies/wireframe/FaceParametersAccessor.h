@@ -5,12 +5,7 @@
 // transformations (entry, exit, leads, links, levels).
 
 #include "engine/parameters/ParameterGroup.h"
-#include "engine/parameters/milling/AuxiliaryLeadInOutParametersAccessor.h"
-#include "engine/parameters/milling/AuxiliaryMovementLevelParametersAccessor.h"
-#include "engine/parameters/milling/AuxiliaryTransitionParametersAccessor.h"
-#include "engine/parameters/milling/EntryExitParametersAccessors.h"
-#include "engine/parameters/milling/LeadInOutParametersAccessors.h"
-#include "engine/parameters/milling/MillingMachiningFitsParametersAccessor.h"
+#include "engine/parameters/milling/MillingMachiningParametersAccessors.h"
 #include "engine/parameters/shared/CompoundModelRefParametersAccessor.h"
 #include "engine/parameters/shared/GeometryBaseParametersAccessor.h"
 #include "engine/parameters/shared/LayersStrategyParametersAccessor.h"
@@ -88,52 +83,18 @@ private:
 };
 
 // Links, transitions, entry and exit, leads and movement levels.
-struct FaceAuxiliaryTransformationParametersAccessor {
-    AggregateParameterAccessorT<Milling::LinksParametersBaseParametersAccessor> LinksParameters;
-    AggregateParameterAccessorT<Milling::TransitionTypesParametersAccessor> TransitionTypes;
-    AggregateParameterAccessorT<Milling::EntryAndExitBaseParametersAccessor> EntryAndExit;
-    AggregateParameterAccessorT<Milling::LeadInOutParametersAccessor> LeadInOut;
-    AggregateParameterAccessorT<Milling::AuxiliaryLeadInOutParametersAccessor> ExtLeadInOut;
-    AggregateParameterAccessorT<Milling::AuxiliaryMovementLevelParametersAccessor> MovementLevel;
-    AggregateParameterAccessorT<Milling::AuxiliaryTransitionParametersAccessor> Transition;
-    Parameters* m_parameters;
-
+struct FaceAuxiliaryTransformationParametersAccessor : Milling::InlineLinksAuxiliaryTransformationParameters {
     explicit FaceAuxiliaryTransformationParametersAccessor(Parameters* p)
-        : FaceAuxiliaryTransformationParametersAccessor(DescriptorBinder(p, Holder())) {}
+        : InlineLinksAuxiliaryTransformationParameters(DescriptorBinder(p, Holder())) {}
     KAVRI_PARAMETER_GROUP_STATICS
-private:
-    explicit FaceAuxiliaryTransformationParametersAccessor(DescriptorBinder&& b)
-        : LinksParameters(
-              b.Next<AggregateParameterAccessorT<Milling::LinksParametersBaseParametersAccessor>>(L"LinksParameters")),
-          TransitionTypes(b.Next<AggregateParameterAccessorT<Milling::TransitionTypesParametersAccessor>>(L"TransitionTypes")),
-          EntryAndExit(b.Next<AggregateParameterAccessorT<Milling::EntryAndExitBaseParametersAccessor>>(L"EntryAndExit")),
-          LeadInOut(b.Next<AggregateParameterAccessorT<Milling::LeadInOutParametersAccessor>>(L"LeadInOut")),
-          ExtLeadInOut(b.Next<AggregateParameterAccessorT<Milling::AuxiliaryLeadInOutParametersAccessor>>(L"ExtLeadInOut")),
-          MovementLevel(
-              b.Next<AggregateParameterAccessorT<Milling::AuxiliaryMovementLevelParametersAccessor>>(L"MovementLevel")),
-          Transition(b.Next<AggregateParameterAccessorT<Milling::AuxiliaryTransitionParametersAccessor>>(L"Transition")),
-          m_parameters(b.Finish()) {}
 };
 
 // The parameter type of every face milling machining.
-struct FaceParametersAccessor {
-    AggregateParameterAccessorT<FaceGeometryParametersAccessor> Geometry;
-    AggregateParameterAccessorT<FaceStrategyParametersAccessor> Strategy;
-    AggregateParameterAccessorT<Milling::MillingMachiningFitsParametersAccessor> MachiningRegimes;
-    AggregateParameterAccessorT<FaceAuxiliaryTransformationParametersAccessor> AuxiliaryTransformation;
-    Parameters* m_parameters;
-
-    explicit FaceParametersAccessor(Parameters* p) : FaceParametersAccessor(DescriptorBinder(p, Holder())) {}
+struct FaceParametersAccessor
+    : Milling::MillingParametersAccessorT<FaceGeometryParametersAccessor, FaceStrategyParametersAccessor,
+                                          FaceAuxiliaryTransformationParametersAccessor> {
+    explicit FaceParametersAccessor(Parameters* p) : MachiningParametersAccessorT(DescriptorBinder(p, Holder())) {}
     KAVRI_PARAMETER_GROUP_STATICS
-private:
-    explicit FaceParametersAccessor(DescriptorBinder&& b)
-        : Geometry(b.Next<AggregateParameterAccessorT<FaceGeometryParametersAccessor>>(L"Geometry")),
-          Strategy(b.Next<AggregateParameterAccessorT<FaceStrategyParametersAccessor>>(L"Strategy")),
-          MachiningRegimes(
-              b.Next<AggregateParameterAccessorT<Milling::MillingMachiningFitsParametersAccessor>>(L"MachiningRegimes")),
-          AuxiliaryTransformation(b.Next<AggregateParameterAccessorT<FaceAuxiliaryTransformationParametersAccessor>>(
-              L"AuxiliaryTransformation")),
-          m_parameters(b.Finish()) {}
 };
 
 }  // namespace Kavri::Cam::MW::Wireframe

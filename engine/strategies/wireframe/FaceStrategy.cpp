@@ -1,12 +1,13 @@
 #include "engine/strategies/wireframe/FaceStrategy.h"
 
+#include "engine/framework/StrategyDescription.h"
 #include "engine/task/TaskNotCalculated.h"
 #include <optional>
 
 #include "engine/framework/CompoundModelRefModel.h"
 #include "engine/framework/StrategyFactory.h"
 #include "engine/framework/ValueFromSourceContext.h"
-#include "engine/strategies/wireframe/AuxiliaryFromSourceMembers.h"
+#include "engine/strategies/trianglebased/MeshStrategyHelpers.h"
 #include "engine/strategies/wireframe/FaceConversion.h"
 #include "engine/strategies/wireframe/FaceDefaultGetter.h"
 #include "engine/strategies/wireframe/FaceEnums.h"
@@ -65,18 +66,11 @@ std::optional<FormerGeometry> ReadFormerGeometry(Parameters& parameters) {
 UniqueIdentifier FaceStrategy::GetUID() const { return UID; }
 
 StrategyInfo FaceStrategy::GetInfo() const {
-    StrategyInfo info = CreateStrategyInfo();
-    info.Uid = UID;
-    info.Category = static_cast<uint32_t>(StrategyType::Milling);
-    info.Name = Kavri::I18n::Translate(L"KavriCAM:MW.Wireframe.Face");
-    info.Description = Kavri::I18n::Translate(L"KavriCAM:MW.Wireframe.Face.Description");
-    info.IconPath = CString(L"KavriCAM/MwWireframeFaceMachining");
-    const UniqueIdentifier logics[] = {Tools2::CylinderMillLogic::UID, Tools2::BullnoseMillLogic::UID,
-                                       Tools2::SphereMillLogic::UID,   Tools2::ChamferMillLogic::UID,
-                                       Tools2::LolipopMillLogic::UID,  Tools2::SlotMillLogic::UID,
-                                       Tools2::ShapedMillLogic::UID};
-    info.AddPreferredTools(logics, std::size(logics));
-    return info;
+    return DescribeStrategy(UID, StrategyType::Milling, L"KavriCAM:MW.Wireframe.Face",
+                            L"KavriCAM:MW.Wireframe.Face.Description", L"KavriCAM/MwWireframeFaceMachining",
+                            {Tools2::CylinderMillLogic::UID, Tools2::BullnoseMillLogic::UID,
+                             Tools2::SphereMillLogic::UID, Tools2::ChamferMillLogic::UID, Tools2::LolipopMillLogic::UID,
+                             Tools2::SlotMillLogic::UID, Tools2::ShapedMillLogic::UID});
 }
 
 void FaceStrategy::RegisterParameters(Parameters& parameters) const {
@@ -124,13 +118,9 @@ bool FaceStrategy::handleFromSourceParameterValue(ValueFromSourceContext& contex
         std::vector<const DoubleParameterAccessor*> members = {
             &geometry->SafeGap, &root.Strategy->MaxStepover, &aux.LinksParameters->GapSize,
             &aux.LinksParameters->ClearancePlaneHeight};
-        AppendAuxiliaryFromSourceMembers(aux, members);
+        TriangleBased::AppendAuxiliaryFromSourceMembers(aux, members);
 
-        for (const DoubleParameterAccessor* member : members) {
-            if (!context.IsForParameter(*member)) continue;
-            value->AsDouble()->TakeValue(defaults.GetDefaultValue(*member).AsDoubleValue());
-            return true;
-        }
+        if (TriangleBased::TakeMemberDefault(context, *value, members, defaults)) return true;
     }
     return Milling::MillingMachiningRegimesChecker<FaceStrategy>::HandleFromSourceParameterValue(context);
 }

@@ -2,15 +2,19 @@
 
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/DirectGeometryAccessor.h"
-#include "engine/strategies/trianglebased/MeshStrategyHelpers.h"
+#include "engine/strategies/trianglebased/MeshDefaultValues.h"
 #include "engine/strategies/wireframe/ThreeAxisProfileEnums.h"
 #include "engine/strategies/wireframe/ThreeAxisProfileStrategyTraits.h"
 
 namespace Kavri::Cam::MW::Wireframe {
 namespace CF = ConverterFunctions;
+using TriangleBased::AllowanceWithoutPart;
+using TriangleBased::AuxiliaryDefaultOrZero;
 using TriangleBased::ClearancePlaneDefault;
+using TriangleBased::CoarserToleranceLimit;
 using TriangleBased::DeclaredDefault;
 using TriangleBased::InUnitOf;
+using TriangleBased::PartAllowanceDefault;
 
 namespace {
 const kvtypes::Unit* Mm() { return KVUnits::Millimeter.GetUnit(); }
@@ -28,24 +32,16 @@ VariantValue ThreeAxisProfileDefaultGetter::GetDefaultValue(BaseParameterAccesso
     Part* part = geometries.GetPart(true);
 
     // Without a part the allowances are the declared ones, whatever is stored.
-    if (is(g.PartAllowance)) {
-        if (!part) return *g.PartAllowance.GetParameterDescriptor()->GetDefaultValue()->AsInt();
-        return IntValue(part->GetAllowanceProp().GetGlobalAllowanceData().GetType(), true);
-    }
-    const auto allowance = [&](const DoubleParameterAccessor& offset, const DoubleValue& (PartAllowanceData::*value)() const)
-        -> DoubleValue {
-        if (!part) return DeclaredDefault(offset);
-        return InUnitOf((part->GetAllowanceProp().GetGlobalAllowanceData().*value)(), offset);
-    };
-    if (is(g.GlobalOffset)) return allowance(g.GlobalOffset, &PartAllowanceData::GetCommonAllowance);
-    if (is(g.RadialOffset)) return allowance(g.RadialOffset, &PartAllowanceData::GetRadialAllowance);
     if (is(g.AxialOffset)) {
+        if (!part) return DeclaredDefault(g.AxialOffset);
         // A tool on the curve itself keeps only a height: a global allowance gives it.
-        const bool centredGlobal = part && g.MachiningSide.GetValue() == static_cast<int>(ThreeAxisMachiningSide::Center) &&
-                                   part->GetAllowanceProp().GetGlobalAllowanceData().GetType() == kGlobal;
-        return allowance(g.AxialOffset,
-                         centredGlobal ? &PartAllowanceData::GetCommonAllowance : &PartAllowanceData::GetAxialAllowance);
+        const PartAllowanceData& data = part->GetAllowanceProp().GetGlobalAllowanceData();
+        const bool centredGlobal =
+            g.MachiningSide.GetValue() == static_cast<int>(ThreeAxisMachiningSide::Center) && data.GetType() == kGlobal;
+        return InUnitOf(centredGlobal ? data.GetCommonAllowance() : data.GetAxialAllowance(), g.AxialOffset);
     }
+    const VariantValue allowance = PartAllowanceDefault(parameter, g, part, AllowanceWithoutPart::Declared);
+    if (allowance.IsValid()) return allowance;
     if (is(g.SafeGap)) return InUnitOf(CF::GetFixtureSafeGap(geometries.GetFixture(true)), g.SafeGap);
 
     auto& tolerance = s.CutTolerance;
@@ -55,7 +51,7 @@ VariantValue ThreeAxisProfileDefaultGetter::GetDefaultValue(BaseParameterAccesso
         const double diameter = CF::GetMillingToolDiameter(&machining).GetValueAs(Mm());
         const double t = (g.RadialOffset.GetAbsValue().GetValueAs(Mm()) + diameter * 0.5) * 0.1;
         const DoubleValue current = tolerance.GetValue();
-        if (t > 1e-8 && current.GetValueAs(Mm()) - t > 1e-8) return InUnitOf(DoubleValue(t, Mm()), tolerance);
+        if (const auto limit = CoarserToleranceLimit(current, t)) return InUnitOf(*limit, tolerance);
         return current;
     }
 
@@ -72,10 +68,7 @@ VariantValue ThreeAxisProfileDefaultGetter::GetDefaultValue(BaseParameterAccesso
     }
     if (is(links.ClearancePlaneHeight)) return ClearancePlaneDefault(links, geometries, part);
 
-    VariantValue auxiliary =
-        Milling::MillingAuxDefaultGetter<ThreeAxisProfileStrategy>(machining).GetDefaultValue(parameter);
-    if (auxiliary.IsValid()) return auxiliary;
-    return DoubleValue(0.0);
+    return AuxiliaryDefaultOrZero<ThreeAxisProfileStrategy>(parameter, machining);
 }
 
 }  // namespace Kavri::Cam::MW::Wireframe

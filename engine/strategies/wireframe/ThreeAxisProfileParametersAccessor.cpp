@@ -50,24 +50,17 @@ GroupSpec ThreeAxisProfileStrategySpec() {
 }
 
 GroupSpec ProfileAuxiliaryTransformationSpec() {
-    using namespace Milling;
-    return GroupSpec(L"ProfileAuxiliaryTransformation", L"8BC27E17-AC9F-429D-A0E0-158BE2CBBC5E",
-        {GroupParam(L"449BAE4F-7679-49B2-BAA2-D804EDD58C25", L"LinksParameters",
-                    &LinksParametersBaseParametersAccessor::GetType)
-             .NoHint(),
-         GroupParam(L"8D82ABCB-38A6-4582-9BEB-FE8BFD634A49", L"TransitionTypes", &TransitionTypesParametersAccessor::GetType)
-             .NoHint(),
-         GroupParam(L"5C487070-75D1-4784-A3F6-6FE71D16E94C", L"EntryAndExit", &EntryAndExitBaseParametersAccessor::GetType)
-             .NoHint(),
-         GroupParam(L"3954E323-24B9-4F60-8AD2-F701DE5CC918", L"LeadInOut", &LeadInOutParametersAccessor::GetType).NoHint(),
-         GroupParam(L"87433654-53DF-4C63-9B8B-FE64E0246C64", L"ExtLeadInOut", &AuxiliaryLeadInOutParametersAccessor::GetType)
-             .NoHint(),
-         GroupParam(L"F9E8BB00-063D-47D2-A9BB-F0C350FE2EFA", L"MovementLevel",
-                    &AuxiliaryMovementLevelParametersAccessor::GetType)
-             .NoHint(),
-         GroupParam(L"701595EF-48AA-4B72-84A7-790F47DBB129", L"Transition", &AuxiliaryTransitionParametersAccessor::GetType)
-             .NoHint()})
-        .KeyPrefix(kKeyPrefix);
+    return ProfileAuxiliaryTransformationParametersAccessor::Spec(
+        L"ProfileAuxiliaryTransformation",
+        {.group = L"8BC27E17-AC9F-429D-A0E0-158BE2CBBC5E",
+         .linksParameters = L"449BAE4F-7679-49B2-BAA2-D804EDD58C25",
+         .transitionTypes = L"8D82ABCB-38A6-4582-9BEB-FE8BFD634A49",
+         .entryAndExit = L"5C487070-75D1-4784-A3F6-6FE71D16E94C",
+         .leadInOut = L"3954E323-24B9-4F60-8AD2-F701DE5CC918",
+         .extLeadInOut = L"87433654-53DF-4C63-9B8B-FE64E0246C64",
+         .movementLevel = L"F9E8BB00-063D-47D2-A9BB-F0C350FE2EFA",
+         .transition = L"701595EF-48AA-4B72-84A7-790F47DBB129"},
+        kKeyPrefix);
 }
 
 GroupSpec ThreeAxisProfileSpec() {
@@ -110,13 +103,7 @@ uint32_t ThreeAxisProfileStrategyParametersAccessor::GetVersion() {
     return 14 + ToleranceParamsParametersAccessor::GetVersion();
 }
 
-uint32_t ProfileAuxiliaryTransformationParametersAccessor::GetVersion() {
-    using namespace Milling;
-    return 7 + LinksParametersBaseParametersAccessor::GetVersion() + TransitionTypesParametersAccessor::GetVersion() +
-           EntryAndExitBaseParametersAccessor::GetVersion() + LeadInOutParametersAccessor::GetVersion() +
-           AuxiliaryLeadInOutParametersAccessor::GetVersion() + AuxiliaryMovementLevelParametersAccessor::GetVersion() +
-           AuxiliaryTransitionParametersAccessor::GetVersion();
-}
+uint32_t ProfileAuxiliaryTransformationParametersAccessor::GetVersion() { return 7 + NestedVersions(); }
 
 uint32_t ThreeAxisProfileParametersAccessor::GetVersion() {
     return 10 + ThreeAxisProfileGeometryParametersAccessor::GetVersion() +

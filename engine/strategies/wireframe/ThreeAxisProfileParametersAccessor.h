@@ -6,12 +6,7 @@
 // links, levels).
 
 #include "engine/parameters/ParameterGroup.h"
-#include "engine/parameters/milling/AuxiliaryLeadInOutParametersAccessor.h"
-#include "engine/parameters/milling/AuxiliaryMovementLevelParametersAccessor.h"
-#include "engine/parameters/milling/AuxiliaryTransitionParametersAccessor.h"
-#include "engine/parameters/milling/EntryExitParametersAccessors.h"
-#include "engine/parameters/milling/LeadInOutParametersAccessors.h"
-#include "engine/parameters/milling/MillingMachiningFitsParametersAccessor.h"
+#include "engine/parameters/milling/MillingMachiningParametersAccessors.h"
 #include "engine/parameters/shared/GougeCollisionControlParametersAccessor.h"
 #include "engine/parameters/shared/TargetElementParametersAccessor.h"
 #include "engine/parameters/shared/ToleranceParamsParametersAccessor.h"
@@ -93,31 +88,10 @@ private:
 };
 
 // Links, transitions, entry and exit, leads and movement levels.
-struct ProfileAuxiliaryTransformationParametersAccessor {
-    AggregateParameterAccessorT<Milling::LinksParametersBaseParametersAccessor> LinksParameters;
-    AggregateParameterAccessorT<Milling::TransitionTypesParametersAccessor> TransitionTypes;
-    AggregateParameterAccessorT<Milling::EntryAndExitBaseParametersAccessor> EntryAndExit;
-    AggregateParameterAccessorT<Milling::LeadInOutParametersAccessor> LeadInOut;
-    AggregateParameterAccessorT<Milling::AuxiliaryLeadInOutParametersAccessor> ExtLeadInOut;
-    AggregateParameterAccessorT<Milling::AuxiliaryMovementLevelParametersAccessor> MovementLevel;
-    AggregateParameterAccessorT<Milling::AuxiliaryTransitionParametersAccessor> Transition;
-    Parameters* m_parameters;
-
+struct ProfileAuxiliaryTransformationParametersAccessor : Milling::InlineLinksAuxiliaryTransformationParameters {
     explicit ProfileAuxiliaryTransformationParametersAccessor(Parameters* p)
-        : ProfileAuxiliaryTransformationParametersAccessor(DescriptorBinder(p, Holder())) {}
+        : InlineLinksAuxiliaryTransformationParameters(DescriptorBinder(p, Holder())) {}
     KAVRI_PARAMETER_GROUP_STATICS
-private:
-    explicit ProfileAuxiliaryTransformationParametersAccessor(DescriptorBinder&& b)
-        : LinksParameters(
-              b.Next<AggregateParameterAccessorT<Milling::LinksParametersBaseParametersAccessor>>(L"LinksParameters")),
-          TransitionTypes(b.Next<AggregateParameterAccessorT<Milling::TransitionTypesParametersAccessor>>(L"TransitionTypes")),
-          EntryAndExit(b.Next<AggregateParameterAccessorT<Milling::EntryAndExitBaseParametersAccessor>>(L"EntryAndExit")),
-          LeadInOut(b.Next<AggregateParameterAccessorT<Milling::LeadInOutParametersAccessor>>(L"LeadInOut")),
-          ExtLeadInOut(b.Next<AggregateParameterAccessorT<Milling::AuxiliaryLeadInOutParametersAccessor>>(L"ExtLeadInOut")),
-          MovementLevel(
-              b.Next<AggregateParameterAccessorT<Milling::AuxiliaryMovementLevelParametersAccessor>>(L"MovementLevel")),
-          Transition(b.Next<AggregateParameterAccessorT<Milling::AuxiliaryTransitionParametersAccessor>>(L"Transition")),
-          m_parameters(b.Finish()) {}
 };
 
 // The parameter type of every three-axis profile machining.

@@ -1,8 +1,9 @@
 #include "engine/strategies/wireframe/ThreeAxisProfileStrategy.h"
 
+#include "engine/framework/StrategyDescription.h"
 #include "engine/framework/StrategyFactory.h"
 #include "engine/framework/ValueFromSourceContext.h"
-#include "engine/strategies/wireframe/AuxiliaryFromSourceMembers.h"
+#include "engine/strategies/trianglebased/MeshStrategyHelpers.h"
 #include "engine/strategies/wireframe/ThreeAxisProfileConversion.h"
 #include "engine/strategies/wireframe/ThreeAxisProfileDefaultGetter.h"
 #include "engine/strategies/wireframe/ThreeAxisProfileEnums.h"
@@ -44,18 +45,12 @@ std::optional<ModelReference> ReadFormerElement(Parameters& parameters) {
 UniqueIdentifier ThreeAxisProfileStrategy::GetUID() const { return UID; }
 
 StrategyInfo ThreeAxisProfileStrategy::GetInfo() const {
-    StrategyInfo info = CreateStrategyInfo();
-    info.Uid = UID;
-    info.Category = static_cast<uint32_t>(StrategyType::Milling);
-    info.Name = Kavri::I18n::Translate(L"KavriCAM:MW.Wireframe.ThreeAxisProfile");
-    info.Description = Kavri::I18n::Translate(L"KavriCAM:MW.Wireframe.ThreeAxisProfile.Description");
-    info.IconPath = CString(L"KavriCAM/MwWireframeThreeAxisProfileMachining");
-    const UniqueIdentifier logics[] = {Tools2::CylinderMillLogic::UID, Tools2::BullnoseMillLogic::UID,
-                                       Tools2::SphereMillLogic::UID,   Tools2::ChamferMillLogic::UID,
-                                       Tools2::SlotMillLogic::UID,     Tools2::DoveMillLogic::UID,
-                                       Tools2::LolipopMillLogic::UID,  Tools2::ShapedMillLogic::UID};
-    info.AddPreferredTools(logics, std::size(logics));
-    return info;
+    return DescribeStrategy(UID, StrategyType::Milling, L"KavriCAM:MW.Wireframe.ThreeAxisProfile",
+                            L"KavriCAM:MW.Wireframe.ThreeAxisProfile.Description",
+                            L"KavriCAM/MwWireframeThreeAxisProfileMachining",
+                            {Tools2::CylinderMillLogic::UID, Tools2::BullnoseMillLogic::UID,
+                             Tools2::SphereMillLogic::UID, Tools2::ChamferMillLogic::UID, Tools2::SlotMillLogic::UID,
+                             Tools2::DoveMillLogic::UID, Tools2::LolipopMillLogic::UID, Tools2::ShapedMillLogic::UID});
 }
 
 void ThreeAxisProfileStrategy::RegisterParameters(Parameters& parameters) const {
@@ -96,12 +91,8 @@ bool ThreeAxisProfileStrategy::handleFromSourceParameterValue(ValueFromSourceCon
         auto& aux = *root.ProfileAuxiliaryTransformation.Get();
         std::vector<const DoubleParameterAccessor*> members = {&aux.LinksParameters->GapSize,
                                                                &aux.LinksParameters->ClearancePlaneHeight};
-        AppendAuxiliaryFromSourceMembers(aux, members);
-        for (const DoubleParameterAccessor* member : members) {
-            if (!context.IsForParameter(*member)) continue;
-            value->AsDouble()->TakeValue(defaults.GetDefaultValue(*member).AsDoubleValue());
-            return true;
-        }
+        TriangleBased::AppendAuxiliaryFromSourceMembers(aux, members);
+        if (TriangleBased::TakeMemberDefault(context, *value, members, defaults)) return true;
     }
     return Milling::MillingMachiningRegimesChecker<ThreeAxisProfileStrategy>::HandleFromSourceParameterValue(context);
 }

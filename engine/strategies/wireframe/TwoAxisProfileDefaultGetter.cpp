@@ -2,7 +2,7 @@
 
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/DirectGeometryAccessor.h"
-#include "engine/strategies/trianglebased/MeshStrategyHelpers.h"
+#include "engine/strategies/trianglebased/MeshDefaultValues.h"
 #include "engine/strategies/wireframe/TwoAxisProfileStrategyAux.h"
 #include "engine/strategies/wireframe/TwoAxisProfileStrategyTraits.h"
 
@@ -10,10 +10,13 @@
 
 namespace Kavri::Cam::MW::Wireframe {
 namespace CF = ConverterFunctions;
-using TriangleBased::ClearancePlaneDefault;
+using TriangleBased::AllowanceWithoutPart;
+using TriangleBased::AuxiliaryDefaultOrZero;
+using TriangleBased::CoarserToleranceLimit;
 using TriangleBased::DeclaredDefault;
 using TriangleBased::InUnitOf;
-using TriangleBased::LinkGapDefault;
+using TriangleBased::LinkHeightDefault;
+using TriangleBased::PartAllowanceDefault;
 
 namespace {
 const kvtypes::Unit* Mm() { return KVUnits::Millimeter.GetUnit(); }
@@ -41,19 +44,8 @@ VariantValue TwoAxisProfileDefaultGetter::GetDefaultValue(BaseParameterAccessor 
     }
 
     Part* part = geometries.GetPart(true);
-    if (is(g.PartAllowance)) {
-        if (!part) return g.PartAllowance.GetIntValue();
-        return IntValue(part->GetAllowanceProp().GetGlobalAllowanceData().GetType(), true);
-    }
-    const std::pair<DoubleParameterAccessor*, const DoubleValue& (PartAllowanceData::*)() const> allowances[] = {
-        {&g.GlobalOffset, &PartAllowanceData::GetCommonAllowance},
-        {&g.RadialOffset, &PartAllowanceData::GetRadialAllowance},
-        {&g.AxialOffset, &PartAllowanceData::GetAxialAllowance}};
-    for (const auto& [offset, allowance] : allowances) {
-        if (!is(*offset)) continue;
-        if (!part) return offset->GetValue();
-        return InUnitOf((part->GetAllowanceProp().GetGlobalAllowanceData().*allowance)(), *offset);
-    }
+    const VariantValue allowance = PartAllowanceDefault(parameter, g, part, AllowanceWithoutPart::Stored);
+    if (allowance.IsValid()) return allowance;
 
     if (is(s.CycloidRadius)) return InUnitOf(diameter() / 2.0, s.CycloidRadius);
     if (is(s.CycloidWidth)) return InUnitOf(diameter(), s.CycloidWidth);
@@ -66,19 +58,15 @@ VariantValue TwoAxisProfileDefaultGetter::GetDefaultValue(BaseParameterAccessor 
         // a coarser tolerance is brought down to it, a finer one stays.
         const double t = (g.GlobalOffset.GetAbsValue().GetValueAs(Mm()) + diameter().GetValueAs(Mm()) * 0.5) * 0.1;
         const DoubleValue current = tolerance.GetValue();
-        if (t > 1e-8 && current.GetValueAs(Mm()) - t > 1e-8) return InUnitOf(DoubleValue(t, Mm()), tolerance);
+        if (const auto limit = CoarserToleranceLimit(current, t)) return InUnitOf(*limit, tolerance);
         return current;
     }
 
-    auto& links = *aux.LinksParameters.Get();
-    if (is(links.GapSize)) return LinkGapDefault(links, geometries, part);
-    if (is(links.ClearancePlaneHeight)) return ClearancePlaneDefault(links, geometries, part);
+    const VariantValue link = LinkHeightDefault(parameter, *aux.LinksParameters.Get(), geometries, part);
+    if (link.IsValid()) return link;
     auto& minCuttingWidth = aux.LeadInOut.Get()->AxialLeadIn.Get()->MinCuttingWidth;
     if (is(minCuttingWidth)) return InUnitOf(DeclaredDefault(minCuttingWidth), minCuttingWidth);
-
-    VariantValue auxiliary = Milling::MillingAuxDefaultGetter<TwoAxisProfileStrategy>(machining).GetDefaultValue(parameter);
-    if (auxiliary.IsValid()) return auxiliary;
-    return DoubleValue(0.0);
+    return AuxiliaryDefaultOrZero<TwoAxisProfileStrategy>(parameter, machining);
 }
 
 }  // namespace Kavri::Cam::MW::Wireframe

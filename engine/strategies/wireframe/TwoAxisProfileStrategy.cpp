@@ -1,9 +1,11 @@
 #include "engine/strategies/wireframe/TwoAxisProfileStrategy.h"
 
+#include "engine/framework/StrategyDescription.h"
 #include "engine/task/TaskNotCalculated.h"
 #include "engine/framework/CompoundModelRefModel.h"
 #include "engine/framework/StrategyFactory.h"
 #include "engine/framework/ValueFromSourceContext.h"
+#include "engine/strategies/trianglebased/MeshStrategyHelpers.h"
 #include "engine/strategies/wireframe/TwoAxisProfileConversion.h"
 #include "engine/strategies/wireframe/TwoAxisProfileCycloidTask.h"
 #include "engine/strategies/wireframe/TwoAxisProfileDefaultGetter.h"
@@ -38,18 +40,12 @@ void LogConversionFailure(const ToolPathTaskContext& context) {
 UniqueIdentifier TwoAxisProfileStrategy::GetUID() const { return UID; }
 
 StrategyInfo TwoAxisProfileStrategy::GetInfo() const {
-    StrategyInfo info = CreateStrategyInfo();
-    info.Uid = UID;
-    info.Category = static_cast<uint32_t>(StrategyType::Milling);
-    info.Name = Kavri::I18n::Translate(L"KavriCAM:TwoAxisProfileStrategy.TwoAxisProfile");
-    info.Description = Kavri::I18n::Translate(L"KavriCAM:TwoAxisProfileStrategy.TwoAxisProfile.Description");
-    info.IconPath = CString(L"KavriCAM/MwWireframeTwoAxisProfileMachining");
-    const UniqueIdentifier logics[] = {
-        Tools2::CylinderMillLogic::UID, Tools2::BullnoseMillLogic::UID, Tools2::SphereMillLogic::UID,
-        Tools2::ChamferMillLogic::UID,  Tools2::SlotMillLogic::UID,     Tools2::DoveMillLogic::UID,
-        Tools2::LolipopMillLogic::UID,  Tools2::ShapedMillLogic::UID};
-    info.AddPreferredTools(logics, std::size(logics));
-    return info;
+    return DescribeStrategy(UID, StrategyType::Milling, L"KavriCAM:TwoAxisProfileStrategy.TwoAxisProfile",
+                            L"KavriCAM:TwoAxisProfileStrategy.TwoAxisProfile.Description",
+                            L"KavriCAM/MwWireframeTwoAxisProfileMachining",
+                            {Tools2::CylinderMillLogic::UID, Tools2::BullnoseMillLogic::UID,
+                             Tools2::SphereMillLogic::UID, Tools2::ChamferMillLogic::UID, Tools2::SlotMillLogic::UID,
+                             Tools2::DoveMillLogic::UID, Tools2::LolipopMillLogic::UID, Tools2::ShapedMillLogic::UID});
 }
 
 void TwoAxisProfileStrategy::RegisterParameters(Parameters& parameters) const {
@@ -125,39 +121,9 @@ bool TwoAxisProfileStrategy::handleFromSourceParameterValue(ValueFromSourceConte
             &s.CycloidRadius, &s.CycloidWidth, &s.CycloidStep, &s.MaxStepoverDistance,
             &aux.LinksParameters->GapSize, &aux.LinksParameters->ClearancePlaneHeight,
             &aux.LeadInOut->AxialLeadIn->MinCuttingWidth};
-        auto& points = *aux.EntryAndExit->StartEndPoint.Get();
-        for (const DoubleParameterAccessor* p : {&points.StartX, &points.StartY, &points.StartZ, &points.EndX,
-                                                 &points.EndY, &points.EndZ})
-            members.push_back(p);
-        members.push_back(&aux.MovementLevel->Z);
-        auto& approach = *aux.EntryAndExit->ApproachRetract.Get();
-        for (const DoubleParameterAccessor* p : {&approach.StartPosX, &approach.StartPosY, &approach.StartPosZ,
-                                                 &approach.EndPosX, &approach.EndPosY, &approach.EndPosZ})
-            members.push_back(p);
-        auto& leads = *aux.ExtLeadInOut.Get();
-        members.push_back(&leads.LeadOutHeight);
-        members.push_back(&leads.LeadOutFeed);
-        auto& transition = *aux.Transition.Get();
-        for (const DoubleParameterAccessor* p : {&transition.AreaLargeMinDistanceValue,
-                                                 &transition.OutGroupExtMinDistanceValue,
-                                                 &transition.LayerOutGroupExtMinDistanceValue})
-            members.push_back(p);
-        const Milling::LeadCommonParameters* leadGroups[] = {
-            leads.LeadInCommon.Get(),        leads.LeadOutCommon.Get(),         leads.FirstLeadIn.Get(),
-            leads.LastLeadOut.Get(),         leads.WithinGroupLeadIn.Get(),     leads.WithinGroupLeadOut.Get(),
-            leads.BetweenGroupsLeadIn.Get(), leads.BetweenGroupsLeadOut.Get(),  leads.BetweenLayersLeadIn.Get(),
-            leads.BetweenLayersLeadOut.Get(), leads.BetweenLayersGroupLeadIn.Get(),
-            leads.BetweenLayersGroupLeadOut.Get(), leads.SmallAreaLeadIn.Get(), leads.SmallAreaLeadOut.Get(),
-            leads.LargeAreaLeadIn.Get(),     leads.LargeAreaLeadOut.Get()};
-        for (const Milling::LeadCommonParameters* lead : leadGroups)
-            for (const DoubleParameterAccessor* p : {&lead->Height, &lead->HelixHeight, &lead->X, &lead->Y, &lead->Z})
-                members.push_back(p);
+        TriangleBased::AppendAuxiliaryFromSourceMembers(aux, members);
 
-        for (const DoubleParameterAccessor* member : members) {
-            if (!context.IsForParameter(*member)) continue;
-            value->AsDouble()->TakeValue(defaults.GetDefaultValue(*member).AsDoubleValue());
-            return true;
-        }
+        if (TriangleBased::TakeMemberDefault(context, *value, members, defaults)) return true;
     }
     return Milling::MillingMachiningRegimesChecker<TwoAxisProfileStrategy>::HandleFromSourceParameterValue(context);
 }

@@ -162,11 +162,12 @@ int ShowMachiningForm(const std::vector<std::string_view>& all, std::ostream& ou
     if (line.Option("--png") || interactive) view = std::make_unique<UI::QtView::FormView>(*host.GetForm(), user);
     if (auto file = line.Option("--png")) {
         std::string error;
-        if (!view->SavePng(*file, width, height, &error)) {
+        int drawnWidth = width, drawnHeight = height;
+        if (!view->SavePng(*file, drawnWidth, drawnHeight, &error)) {
             err << "kavricam: the picture " << Printable(*file) << " cannot be written: " << Printable(error) << '\n';
             return 1;
         }
-        out << "wrote " << Printable(*file) << " (" << width << "x" << height << ")\n";
+        out << "wrote " << Printable(*file) << " (" << drawnWidth << "x" << drawnHeight << ")\n";
     }
 #endif
 #if KAVRICAM_SCENE

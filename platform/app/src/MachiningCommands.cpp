@@ -3,6 +3,7 @@
 #include "DiagnosticLog.h"
 #include "HostSession.h"
 #include "ParameterText.h"
+#include "ReadableText.h"
 #include "StagesOutput.h"
 
 #include "kavri/host/Machining.h"
@@ -34,23 +35,6 @@ bool OneDocument(const CommandLine& line, std::ostream& err, std::string_view us
     return false;
 }
 
-// A progress text whose catalogue has no entry arrives as its key
-// ("KavriCAM:Progress.Operation.7"); the terminal shows "operation 7" instead.
-std::string ReadableProgressText(std::string text) {
-    static constexpr std::string_view kPrefix = "KavriCAM:Progress.";
-    for (size_t at; (at = text.find(kPrefix)) != std::string::npos;) {
-        size_t end = at + kPrefix.size();
-        const size_t dot = text.find('.', end);
-        if (dot == std::string::npos) break;
-        std::string kind = text.substr(end, dot - end);
-        for (char& c : kind) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        end = dot + 1;
-        while (end < text.size() && (text[end] == '-' || std::isdigit(static_cast<unsigned char>(text[end])))) ++end;
-        text.replace(at, end - at, kind + " " + text.substr(dot + 1, end - dot - 1));
-    }
-    return text;
-}
-
 // Progress of one machining on the error stream: a line when the operation
 // or the whole percent changes. Called from the calculation's thread.
 class ProgressPrinter {
@@ -60,7 +44,7 @@ public:
     void operator()(const std::optional<CString>& operation, const std::optional<CString>&,
                     std::optional<double> fraction) {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (operation) operation_ = ReadableProgressText(Printable(*operation));
+        if (operation) operation_ = ReadableText(Printable(*operation));
         const int percent = fraction && std::isfinite(*fraction)
                                 ? static_cast<int>(std::clamp(*fraction, 0.0, 1.0) * 100.0)
                                 : percent_;
@@ -113,7 +97,7 @@ std::string StrategyText(const Machining& machining) {
 std::string FailureText(const Request& request) {
     std::string errors;
     for (const auto& entry : request.log->Entries())
-        if (entry.level >= LogLevel::Error) errors += (errors.empty() ? "" : "; ") + Printable(entry.text);
+        if (entry.level >= LogLevel::Error) errors += (errors.empty() ? "" : "; ") + ReadableText(Printable(entry.text));
     if (!errors.empty()) return errors;
     if (request.context->GetEmptyToolPath().value_or(false)) return "the calculation gave an empty tool path";
     return "no tool path was computed; the diagnostic log " + DiagnosticLogFile().string() + " says why";
@@ -134,7 +118,7 @@ bool ComputeOne(const LoadedDocument& loaded, Machining& machining, std::ostream
     });
     for (const auto& entry : request.log->Entries())
         if (entry.level >= LogLevel::Warning && entry.level < LogLevel::Error)
-            err << "kavricam: " << id << ": warning: " << Printable(entry.text) << '\n';
+            err << "kavricam: " << id << ": warning: " << ReadableText(Printable(entry.text)) << '\n';
     const ToolPath* path = machining.GetToolPath();
     if (!request.context->GetResult() || !path || path->IsEmpty()) {
         err << "kavricam: " << id << ": " << FailureText(request) << '\n';
@@ -249,20 +233,18 @@ std::vector<ParametersError> ParameterErrors(Machining& machining) {
 }
 
 // "path = value" of the parameter an error message concerns; empty when the
-// message names none. An error names its parameter by identifier only, which
-// a group type nested in several places shares: errors of the same text and
-// parameter are taken in their order, the k-th one of the k-th such parameter
-// (the checks run through the groups in the order they are laid out).
+// message names none. Log entries and errors of the same text are paired in
+// their order; an error tells the place of its value where the strategy knew
+// it, else the first parameter of its identifier stands for it.
 std::string ConcernedParameter(const LoadedDocument& loaded, const Machining& machining,
                                const std::vector<ParametersError>& errors, std::vector<bool>& used,
                                const CString& message) {
     for (size_t i = 0; i < errors.size(); ++i) {
         if (used[i] || errors[i].Message != message) continue;
         used[i] = true;
-        int earlier = 0;
-        for (size_t k = 0; k < i; ++k)
-            earlier += errors[k].Message == message && errors[k].ParameterId == errors[i].ParameterId ? 1 : 0;
-        const auto found = FindParameter(machining.GetParameters(), errors[i].ParameterId, earlier);
+        const Parameters& set = machining.GetParameters();
+        const auto found = !errors[i].Path.empty() ? FindParameter(set, errors[i].Path)
+                                                   : FindParameter(set, errors[i].ParameterId);
         if (!found) return "";
         return found->path + " = " + (found->value ? ValueText(loaded, *found->descriptor, *found->value) : "-");
     }
@@ -317,7 +299,7 @@ int ValidateMachinings(const std::vector<std::string_view>& args, std::ostream& 
         std::vector<bool> used(concerned.size(), false);
         bool errors = false;
         for (const auto& entry : entries) {
-            out << id << '\t' << LevelName(entry.level) << '\t' << Printable(entry.text);
+            out << id << '\t' << LevelName(entry.level) << '\t' << ReadableText(Printable(entry.text));
             if (entry.level >= LogLevel::Error)
                 if (const std::string parameter = ConcernedParameter(*loaded, *machining, concerned, used, entry.text);
                     !parameter.empty())

@@ -100,17 +100,51 @@ std::string ValueText(const LoadedDocument& loaded, const ParameterDescriptor& d
     return "?";
 }
 
-std::optional<FoundParameter> FindParameter(const Parameters& set, const UniqueIdentifier& id, int skip) {
+namespace {
+// The descriptor of that identifier in the set's type (an untyped set: among its entries).
+std::shared_ptr<ParameterDescriptor> DescriptorOf(const Parameters& set, const UniqueIdentifier& id) {
+    if (set.GetType())
+        for (const auto& descriptor : set.GetType()->GetDescriptors())
+            if (descriptor->GetUID() == id) return descriptor;
+    for (const Parameters::Entry& entry : set.GetEntries())
+        if (entry.descriptor && entry.descriptor->GetUID() == id) return entry.descriptor;
+    return nullptr;
+}
+}  // namespace
+
+std::optional<FoundParameter> FindParameter(const Parameters& set, const ParameterFullId& place) {
+    const Parameters* here = &set;
+    std::string path;
+    for (size_t i = 0; i < place.size(); ++i) {
+        const auto descriptor = DescriptorOf(*here, place[i].id);
+        if (!descriptor) return std::nullopt;
+        const BaseValue* value = here->GetValueOrDefaultSafe(*descriptor);
+        path += Printable(descriptor->GetSystemName());
+        if (place[i].index >= 0) {
+            const CollectionValue* list = value ? value->AsCollection() : nullptr;
+            value = list ? list->GetAt(place[i].index) : nullptr;
+            if (!value) return std::nullopt;
+            path += "[" + std::to_string(place[i].index) + "]";
+        }
+        if (i + 1 == place.size()) return FoundParameter{path, descriptor, value};
+        const AggregateValue* group = value ? value->AsAggregate() : nullptr;
+        if (!group) return std::nullopt;
+        here = &group->GetValue();
+        path += "/";
+    }
+    return std::nullopt;
+}
+
+std::optional<FoundParameter> FindParameter(const Parameters& set, const UniqueIdentifier& id) {
     if (!set.GetType() || id.IsNull()) return std::nullopt;
     std::optional<FoundParameter> found;
-    // Depth first; `skip` counts down over the matches passed.
     const std::function<bool(const Parameters&, const std::string&)> walk = [&](const Parameters& here,
                                                                                 const std::string& prefix) {
         if (!here.GetType()) return false;
         for (const auto& descriptor : here.GetType()->GetDescriptors()) {
             const BaseValue* value = here.GetValueOrDefaultSafe(*descriptor);
             const std::string name = prefix + Printable(descriptor->GetSystemName());
-            if (descriptor->GetUID() == id && skip-- == 0) {
+            if (descriptor->GetUID() == id) {
                 found = FoundParameter{name, descriptor, value};
                 return true;
             }

@@ -18,15 +18,17 @@ std::string NumberText(double value);
 // The value's text; `descriptor` names the entries of an enumeration.
 std::string ValueText(const LoadedDocument& loaded, const ParameterDescriptor& descriptor, const BaseValue& value);
 
-// A parameter found in a set by its identifier, with its value in force.
+// A parameter found in a set, with its value in force.
 struct FoundParameter {
-    std::string path;  // system names from the set down, joined by '/'
+    std::string path;  // system names from the set down, joined by '/'; a list item as "Name[i]"
     std::shared_ptr<ParameterDescriptor> descriptor;
     const BaseValue* value = nullptr;  // stored, else the default; null when neither
 };
-// The parameter of that identifier, depth first in the order of the types'
-// descriptors, nested groups searched where a value is stored; `skip` passes
-// over that many earlier ones (one group type nested in several places).
-std::optional<FoundParameter> FindParameter(const Parameters& set, const UniqueIdentifier& id, int skip = 0);
+// The parameter at that place of the set's tree; nothing when a step of the
+// path is not there.
+std::optional<FoundParameter> FindParameter(const Parameters& set, const ParameterFullId& place);
+// The first parameter of that identifier, depth first in the order of the
+// types' descriptors, nested groups searched where a value is stored.
+std::optional<FoundParameter> FindParameter(const Parameters& set, const UniqueIdentifier& id);
 
 }  // namespace Kavri::Cam::App

@@ -12,7 +12,6 @@
 #include "kavri/host/ExtructionStrategy.h"
 #include "kavri/host/Machining.h"
 #include "kavri/host/Modules.h"
-#include "kavri/host/Pictures.h"
 #include "kavri/host/Text.h"
 
 #include <nlohmann/json.hpp>
@@ -27,6 +26,7 @@
 #include <map>
 #include <ostream>
 #include <set>
+#include <vector>
 
 #include <unistd.h>
 
@@ -217,69 +217,96 @@ std::vector<Event> Play(IExtructionStrategy& strategy, const MachiningPresentati
     return events;
 }
 
-// The mesh object's triangles as binary STL (its unit is the document's).
-bool WriteStl(const CKVMeshObject& mesh, const fs::path& file, std::string& error) {
-    const auto& v = mesh.GetVertices();
-    const auto& t = mesh.GetTriangles();
-    const fs::path temporary = file.string() + ".part";
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        error = "cannot write " + Printable(file.string());
-        return false;
+// The simulated body as it is handed over: binary STL into each file asked for
+// (its unit is the document's), written through a file beside it that takes its
+// name once complete, and the volume it encloses.
+class ResultWriter : public ISimulationResultSink {
+public:
+    // A file to write; false with the error where it cannot be opened.
+    bool Add(const fs::path& file, std::string& error) {
+        File f{file, file.string() + ".part", {}};
+        f.out.open(f.temporary, std::ios::binary | std::ios::trunc);
+        if (!f.out) {
+            error = "cannot write " + Printable(file.string());
+            return false;
+        }
+        files_.push_back(std::move(f));
+        return true;
     }
-    char header[80] = {};
-    std::snprintf(header, sizeof header, "kavricam simulation result");
-    out.write(header, sizeof header);
-    const auto count = static_cast<std::uint32_t>(t.size() / 3);
-    out.write(reinterpret_cast<const char*>(&count), 4);
-    for (std::size_t i = 0; i + 2 < t.size(); i += 3) {
-        const float* a = &v[3 * static_cast<std::size_t>(t[i])];
-        const float* b = &v[3 * static_cast<std::size_t>(t[i + 1])];
-        const float* c = &v[3 * static_cast<std::size_t>(t[i + 2])];
-        float n[3] = {(b[1] - a[1]) * (c[2] - a[2]) - (b[2] - a[2]) * (c[1] - a[1]),
-                      (b[2] - a[2]) * (c[0] - a[0]) - (b[0] - a[0]) * (c[2] - a[2]),
-                      (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0])};
-        const float length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-        if (length > 0.0f)
-            for (float& x : n) x /= length;
-        out.write(reinterpret_cast<const char*>(n), 12);
-        out.write(reinterpret_cast<const char*>(a), 12);
-        out.write(reinterpret_cast<const char*>(b), 12);
-        out.write(reinterpret_cast<const char*>(c), 12);
-        const std::uint16_t attribute = 0;
-        out.write(reinterpret_cast<const char*>(&attribute), 2);
+    void Begin(std::size_t triangles) override {
+        triangles_ = triangles;
+        char header[80] = {};
+        std::snprintf(header, sizeof header, "kavricam simulation result");
+        const auto count = static_cast<std::uint32_t>(triangles);
+        for (File& f : files_) {
+            f.out.write(header, sizeof header);
+            f.out.write(reinterpret_cast<const char*>(&count), 4);
+        }
     }
-    out.close();
-    std::error_code ec;
-    if (!out) {
-        fs::remove(temporary, ec);
-        error = "cannot write " + Printable(file.string());
-        return false;
+    void Triangles(const std::vector<float>& v, const std::int32_t* t, std::size_t count) override {
+        // Records of 50 bytes gathered into one buffer per block of triangles.
+        constexpr std::size_t kRecord = 50;
+        buffer_.resize(kRecord * count);
+        for (std::size_t k = 0; k < count; ++k) {
+            const float* a = &v[3 * static_cast<std::size_t>(t[3 * k])];
+            const float* b = &v[3 * static_cast<std::size_t>(t[3 * k + 1])];
+            const float* c = &v[3 * static_cast<std::size_t>(t[3 * k + 2])];
+            six_ += double(a[0]) * (double(b[1]) * c[2] - double(b[2]) * c[1]) -
+                    double(a[1]) * (double(b[0]) * c[2] - double(b[2]) * c[0]) +
+                    double(a[2]) * (double(b[0]) * c[1] - double(b[1]) * c[0]);
+            if (files_.empty()) continue;
+            float n[3] = {(b[1] - a[1]) * (c[2] - a[2]) - (b[2] - a[2]) * (c[1] - a[1]),
+                          (b[2] - a[2]) * (c[0] - a[0]) - (b[0] - a[0]) * (c[2] - a[2]),
+                          (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0])};
+            const float length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+            if (length > 0.0f)
+                for (float& x : n) x /= length;
+            char* record = buffer_.data() + kRecord * k;
+            std::memcpy(record, n, 12);
+            std::memcpy(record + 12, a, 12);
+            std::memcpy(record + 24, b, 12);
+            std::memcpy(record + 36, c, 12);
+            std::memset(record + 48, 0, 2);
+        }
+        for (File& f : files_) f.out.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
     }
-    fs::rename(temporary, file, ec);
-    if (ec) {
-        fs::remove(temporary, ec);
-        error = "cannot write " + Printable(file.string());
-        return false;
+    // Closes file k and gives it its name; false with the error where it could
+    // not be written (nothing is left under either name then).
+    bool Finish(std::size_t k, std::string& error) {
+        File& f = files_[k];
+        f.out.close();
+        std::error_code ec;
+        if (f.out) fs::rename(f.temporary, f.target, ec);
+        if (!f.out || ec) {
+            fs::remove(f.temporary, ec);
+            error = "cannot write " + Printable(f.target.string());
+            return false;
+        }
+        return true;
     }
-    return true;
-}
+    // Closes every file not finished and removes it (the body could not be made).
+    void Abandon() {
+        for (File& f : files_) {
+            if (!f.out.is_open()) continue;
+            f.out.close();
+            std::error_code ec;
+            fs::remove(f.temporary, ec);
+        }
+    }
+    std::size_t TriangleCount() const { return triangles_; }
+    // The volume the body encloses (triangles turned outwards), in its unit cubed.
+    double Volume() const { return six_ / 6.0; }
 
-// The volume the mesh encloses (triangles turned outwards), in its unit cubed.
-double MeshVolume(const CKVMeshObject& mesh) {
-    const auto& v = mesh.GetVertices();
-    const auto& t = mesh.GetTriangles();
-    double six = 0.0;
-    for (std::size_t i = 0; i + 2 < t.size(); i += 3) {
-        const float* a = &v[3 * static_cast<std::size_t>(t[i])];
-        const float* b = &v[3 * static_cast<std::size_t>(t[i + 1])];
-        const float* c = &v[3 * static_cast<std::size_t>(t[i + 2])];
-        six += double(a[0]) * (double(b[1]) * c[2] - double(b[2]) * c[1]) -
-               double(a[1]) * (double(b[0]) * c[2] - double(b[2]) * c[0]) +
-               double(a[2]) * (double(b[0]) * c[1] - double(b[1]) * c[0]);
-    }
-    return six / 6.0;
-}
+private:
+    struct File {
+        fs::path target, temporary;
+        std::ofstream out;
+    };
+    std::vector<File> files_;
+    std::vector<char> buffer_;
+    std::size_t triangles_ = 0;
+    double six_ = 0.0;
+};
 
 bool ParseOptions(const std::vector<std::string_view>& args, Options& options, std::ostream& err) {
     std::vector<std::string_view> rest;
@@ -511,40 +538,61 @@ int SimulateMachinings(const std::vector<std::string_view>& args, std::ostream& 
             << parts << '\n';
     }
 
-    // The simulated body, when an output needs it.
+    // The simulated body, when an output needs it, written out as the strategy
+    // hands it over: the outputs only read it, and neither a mesh object in the
+    // document nor a list of all its triangles is held for them.
     const auto outFile = line.Option("--out");
     const auto saveFile = line.Option("--save");
-    const CKVMeshObject* result = nullptr;
+    int failed = 0;
+    std::string error;
+    ResultWriter result;
+    bool writeOut = false;
+    fs::path saveTarget, saveStl;
+    bool writeSave = false;
+    if (outFile) {
+        writeOut = result.Add(*outFile, error);
+        if (!writeOut) {
+            err << "kavricam: " << error << '\n';
+            failed = 1;
+        }
+    }
+    if (saveFile) {
+        saveTarget = fs::absolute(*saveFile);
+        std::string stem = saveTarget.filename().string();
+        stem.resize(stem.size() - std::string_view(".kcam.json").size());
+        saveStl = saveTarget.parent_path() / (stem + "-result.stl");
+        writeSave = result.Add(saveStl, error);
+        if (!writeSave) {
+            err << "kavricam: " << error << '\n';
+            failed = 1;
+        }
+    }
     if (outFile || saveFile || line.Option("--report")) {
-        result = dynamic_cast<const CKVMeshObject*>(strategy->CreateSelScnObj(document));
-        if (!result) {
+        auto* source = dynamic_cast<ISimulationResultSource*>(strategy.get());
+        if (!source || !source->WriteResultMesh(document, result)) {
+            result.Abandon();
             err << "kavricam: the simulated body could not be made\n";
             return 1;
         }
     }
-    int failed = 0;
-    std::string error;
-    if (outFile) {
-        if (!WriteStl(*result, *outFile, error)) {
+    std::size_t finished = 0;
+    if (writeOut) {
+        if (!result.Finish(finished++, error)) {
             err << "kavricam: " << error << '\n';
             failed = 1;
         } else {
-            out << "wrote " << Printable(*outFile) << " (" << result->GetTriangles().size() / 3 << " triangles)\n";
+            out << "wrote " << Printable(*outFile) << " (" << result.TriangleCount() << " triangles)\n";
         }
     }
-    if (saveFile) {
-        const fs::path target = fs::absolute(*saveFile);
-        std::string stem = target.filename().string();
-        stem.resize(stem.size() - std::string_view(".kcam.json").size());
-        const fs::path stl = target.parent_path() / (stem + "-result.stl");
-        if (!WriteStl(*result, stl, error)) {
+    if (writeSave) {
+        if (!result.Finish(finished++, error)) {
             err << "kavricam: " << error << '\n';
             failed = 1;
-        } else if (!SaveWithResult(*loaded, target, stl, err)) {
+        } else if (!SaveWithResult(*loaded, saveTarget, saveStl, err)) {
             failed = 1;
         } else {
-            out << "wrote " << Printable(target.string()) << " with the result body in "
-                << Printable(stl.filename().string()) << '\n';
+            out << "wrote " << Printable(saveTarget.string()) << " with the result body in "
+                << Printable(saveStl.filename().string()) << '\n';
         }
     }
     if (auto report = line.Option("--report")) {
@@ -557,7 +605,7 @@ int SimulateMachinings(const std::vector<std::string_view>& args, std::ostream& 
                             {"unit", unitName},
                             {"length", length / metresPerUnit},
                             {"position", target / metresPerUnit},
-                            {"volume", MeshVolume(*result)}};
+                            {"volume", result.Volume()}};
         j["machinings"] = nlohmann::json::array();
         for (std::size_t i = 0; i < presentation.GetCount(); ++i)
             j["machinings"].push_back(loaded->IdOf(&presentation.GetMachining(i)));

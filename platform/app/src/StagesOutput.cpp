@@ -1,5 +1,7 @@
 #include "StagesOutput.h"
 
+#include "kavri/host/DecimalText.h"
+#include "kavri/host/StageKindNames.h"
 #include "kavri/host/Stages.h"
 #include "kavri/host/Units.h"
 
@@ -21,27 +23,6 @@ namespace {
 using Json = nlohmann::ordered_json;
 using KVM::SSE::Vector3d;
 
-const char* KindName(StageType type) {
-    switch (type) {
-        case StageType::Command: return "Command";
-        case StageType::Move: return "Move";
-        case StageType::Arc3D: return "Arc3D";
-        case StageType::Line3D: return "Line3D";
-        case StageType::PositioningLine3D: return "PositioningLine3D";
-        case StageType::Helix: return "Helix";
-        case StageType::SpindleSpeed: return "SpindleSpeed";
-        case StageType::Feedrate: return "Feedrate";
-        case StageType::SectionBegin: return "SectionBegin";
-        case StageType::SectionEnd: return "SectionEnd";
-        case StageType::MoveFrom3D: return "MoveFrom3D";
-        case StageType::ToolAxis: return "ToolAxis";
-        case StageType::Rapid: return "Rapid";
-        case StageType::Cool: return "Cool";
-        case StageType::CutterCompensation: return "CutterCompensation";
-    }
-    return "Unknown";
-}
-
 const char* SectionName(int type) {
     switch (type) {
         case 1: return "approach";
@@ -53,20 +34,9 @@ const char* SectionName(int type) {
     }
 }
 
-// Numbers of the listing: at most four decimals, trailing zeros dropped.
-std::string Num(double v) {
-    if (std::abs(v) < 5e-5) v = 0.0;
-    std::ostringstream s;
-    s << std::fixed << std::setprecision(4) << v;
-    std::string text = s.str();
-    while (!text.empty() && text.back() == '0') text.pop_back();
-    if (!text.empty() && text.back() == '.') text.pop_back();
-    return text == "-0" ? "0" : text;
-}
-
 Vector3d Mm(const Vector3d& metres) { return metres * 1000.0; }
 Json Array(const Vector3d& v) { return Json::array({v.x, v.y, v.z}); }
-std::string Text(const Vector3d& v) { return Num(v.x) + " " + Num(v.y) + " " + Num(v.z); }
+std::string Text(const Vector3d& v) { return DecimalText(v.x) + " " + DecimalText(v.y) + " " + DecimalText(v.z); }
 
 bool IsPerMinute(const DoubleValue& feed) {
     return feed.HasUnit() && feed.GetUnitType() == KVUnits::MillimeterPerMinute.GetUnit()->GetType();
@@ -80,7 +50,7 @@ bool IsPerTurn(const DoubleValue& feed) {
 // One stage as a JSON object and as the values of its listing line.
 std::pair<Json, std::string> Describe(const Stage& stage) {
     Json json;
-    json["kind"] = KindName(stage.GetStageType());
+    json["kind"] = StageKindName(stage.GetStageType());
     std::string text;
     const kvtypes::Unit* m = KVUnits::Meter;
     if (auto* line = dynamic_cast<const Line3DStage*>(&stage)) {
@@ -99,7 +69,7 @@ std::pair<Json, std::string> Describe(const Stage& stage) {
         json["normal"] = Array(circular->GetNormal());
         json["radius"] = radius;
         text = "end " + Text(end) + " centre " + Text(centre) + " normal " + Text(circular->GetNormal()) + " radius " +
-               Num(radius);
+               DecimalText(radius);
         if (auto* helix = dynamic_cast<const HelixStage*>(&stage)) {
             json["turns"] = helix->GetCyclesCount();
             text += " turns " + std::to_string(helix->GetCyclesCount());
@@ -113,17 +83,17 @@ std::pair<Json, std::string> Describe(const Stage& stage) {
             const double perMinute = feed->GetFeedrateAs(KVUnits::MillimeterPerMinute);
             json["feed"] = perMinute;
             json["unit"] = "mm/min";
-            text = Num(perMinute);
+            text = DecimalText(perMinute);
         } else if (IsPerTurn(value)) {
             const double perTurn = feed->GetFeedrateAs(KVUnits::Millimeter);
             json["value"] = perTurn;
             json["unit"] = "mm/rev";
-            text = Num(perTurn) + " mm/rev";
+            text = DecimalText(perTurn) + " mm/rev";
         } else {
             const std::string unit = value.HasUnit() ? CString(value.GetUnit()->GetSymbol()).ToUtf8() : "";
             json["value"] = value.GetValue();
             json["unit"] = unit;
-            text = Num(value.GetValue()) + (unit.empty() ? "" : " " + unit);
+            text = DecimalText(value.GetValue()) + (unit.empty() ? "" : " " + unit);
         }
         if (feed->GetMode() != 0) text += " mode " + std::to_string(feed->GetMode());
     } else if (auto* begin = dynamic_cast<const SectionBeginStage*>(&stage)) {
@@ -133,7 +103,7 @@ std::pair<Json, std::string> Describe(const Stage& stage) {
         const double rpm = spindle->GetSpindleSpeedAs(KVUnits::RevolutionsPerMinute);
         json["speed"] = rpm;
         json["direction"] = spindle->GetSpindleDirection();
-        text = Num(rpm) + (spindle->GetSpindleDirection() ? " ccw" : " cw");
+        text = DecimalText(rpm) + (spindle->GetSpindleDirection() ? " ccw" : " cw");
     } else if (auto* cool = dynamic_cast<const CoolStage*>(&stage)) {
         json["mode"] = cool->GetCoolMode();
         json["type"] = cool->GetCoolType();
@@ -149,7 +119,7 @@ std::pair<Json, std::string> Describe(const Stage& stage) {
         const double seconds = command->GetTimeAs(KVUnits::Second);
         json["command"] = command->GetCommandType();
         json["time"] = seconds;
-        text = std::to_string(command->GetCommandType()) + " time " + Num(seconds);
+        text = std::to_string(command->GetCommandType()) + " time " + DecimalText(seconds);
     }
     return {json, text};
 }

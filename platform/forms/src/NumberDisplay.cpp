@@ -23,7 +23,7 @@ CString DisplayNumber(double value, double precision) {
         while (text.back() == '0') text.pop_back();
         if (text.back() == '.') text.pop_back();
     }
-    if (text == "-0") text = "0";
+    if (text == "-0") return CString("0");
     return CString(text.c_str());
 }
 

@@ -298,6 +298,18 @@ kvpf::SimpleListControl* ListStrategyFormBuilder::GetList() const { return model
 
 // ---------------------------------------------------------------- list model
 
+namespace {
+// The unit of a number member: its default's, a length in the document's unit.
+const kvtypes::Unit* MemberUnit(const ParameterDescriptor& member, const CKvw32Doc* document) {
+    const BaseValue* def = member.GetDefaultValue();
+    const DoubleValue* number = def ? def->AsDouble() : nullptr;
+    if (!number || !number->HasUnit()) return nullptr;
+    const kvtypes::Unit* length = document ? document->GetLinearUnit() : nullptr;
+    if (length && number->GetUnitType() == length->GetType()) return length;
+    return number->GetUnit();
+}
+}  // namespace
+
 AggregateListModel::AggregateListModel(BaseStrategyForm* form, std::shared_ptr<CollectionParameterAccessor> list,
                                        ParameterFullId path, std::string names, kvpf::SimpleListControl* control)
     : form_(form), list_(std::move(list)), path_(std::move(path)), names_(std::move(names)), control_(control) {
@@ -314,7 +326,14 @@ int AggregateListModel::AddColumn(const std::shared_ptr<ParameterDescriptor>& me
     kvpf::Handle<kvpf::BaseControl> editor;
     const CString name = member->GetSystemName();
     switch (member->GetKind()) {
-    case ValueKind::Double: editor = kvpf::NumericInputControl::Create(name); break;
+    case ValueKind::Double: {
+        auto input = kvpf::NumericInputControl::Create(name);
+        // The editor shows its unit before a row is chosen, too.
+        CKvw32Doc* document = form_ && form_->GetCtx() ? form_->GetCtx()->GetDocument() : nullptr;
+        if (const kvtypes::Unit* unit = MemberUnit(*member, document)) input->SetUnit(unit);
+        editor = input;
+        break;
+    }
     case ValueKind::Int:
         if (asEnum || member->GetEnumValues()) {
             auto select = kvpf::SelectControl::Create(name);

@@ -77,11 +77,8 @@ cadcam::mwToolPath Groove(const mwGeoLib& geo) {
     const mwMachiningAreaBackupParams& backup = t.GetMachiningAreaBackupParams();
     const Feeds feeds = FeedsOf(mp);
 
-    const auto drive = PlaneContours(geo.GetDriveCurves(), kContourTolerance);
-    if (drive.empty())
-        Refuse(L"Grooving: there is no outline of the part (drive curves); pick the part or elements to groove");
-    const double side = SideOfCurves(drive);
-    const Area part = PartRegion(drive, side);
+    const auto [side, part] =
+        PartOfDrive(geo, L"Grooving: there is no outline of the part (drive curves); pick the part or elements to groove");
     const Frame frame = GrooveFrame(t.GetCuttingSide());
     const P2 up = frame.into * -1.0;
     const Polyline insert = InsertOffsets(geo, what);

@@ -177,6 +177,13 @@ Area PartRegion(const std::vector<poly::Contour>& drive, double side) {
     return loops.empty() ? Area{} : poly::Nest(loops);
 }
 
+DrivenPart PartOfDrive(const mwGeoLib& geo, const wchar_t* noOutline) {
+    const auto drive = PlaneContours(geo.GetDriveCurves(), kContourTolerance);
+    if (drive.empty()) Refuse(noOutline);
+    const double side = SideOfCurves(drive);
+    return {side, PartRegion(drive, side)};
+}
+
 Area GrownPart(const Area& part, const mw5axParams& mp) {
     double radial = mp.GetStockRemain(), axial = radial;
     if (mp.GetStockRemainType() == 1) radial = mp.GetRadialOffset(), axial = mp.GetAxialOffset();

@@ -84,6 +84,13 @@ poly::Area Swept(const poly::Area& area, poly::P2 by);
 // The part in the radial frame: the closed loops of the drive curves; open
 // outlines are closed along the spindle axis.
 poly::Area PartRegion(const std::vector<poly::Contour>& drive, double side);
+// The side of the drive curves and the part they outline (PartRegion);
+// refuses with `noOutline` when the calculation has no drive curves.
+struct DrivenPart {
+    double side;
+    poly::Area part;
+};
+DrivenPart PartOfDrive(const mwGeoLib& geo, const wchar_t* noOutline);
 // The part grown by the stock remain: StockRemain about it (type 0), or
 // RadialOffset along X and AxialOffset along Z (type 1).
 poly::Area GrownPart(const poly::Area& part, const mw5axParams& mp);

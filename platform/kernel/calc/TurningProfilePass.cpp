@@ -176,11 +176,8 @@ cadcam::mwToolPath Profile(const mwGeoLib& geo) {
     const mwMultiCutsRoughParams& multi = mp.GetMultiCutsRoughParams();
     const Feeds feeds = FeedsOf(mp);
 
-    const auto drive = PlaneContours(geo.GetDriveCurves(), kContourTolerance);
-    if (drive.empty())
-        Refuse(L"Turning profile: there is no outline of the part (drive curves); pick the part or elements to profile");
-    const double side = SideOfCurves(drive);
-    const Area part = PartRegion(drive, side);
+    const auto [side, part] =
+        PartOfDrive(geo, L"Turning profile: there is no outline of the part (drive curves); pick the part or elements to profile");
     const P2 into = IntoMaterial(t.GetCuttingSide(), what);
     const P2 up = into * -1.0;
     const P2 progress = Progress(t.GetCuttingSide(), t.GetCuttingDirection());

@@ -120,14 +120,13 @@ private:
 };
 
 void RoughPlanner::Prepare() {
-    const auto drive = PlaneContours(geo_.GetDriveCurves(), kContourTolerance);
-    if (drive.empty())
-        Refuse(L"Turning rough: there is no outline of the part (drive curves); pick the part or elements to rough to");
+    auto [side, part] = PartOfDrive(
+        geo_, L"Turning rough: there is no outline of the part (drive curves); pick the part or elements to rough to");
     if (geo_.GetStock2dContainment().IsEmpty())
         Refuse(L"Turning rough: there is no stock to rough (Stock2dContainment); give the machining a stock");
     const auto stockCurves = PlaneContours(geo_.GetStock2dContainment(), kContourTolerance);
-    side_ = SideOfCurves(drive);
-    part_ = PartRegion(drive, side_);
+    side_ = side;
+    part_ = std::move(part);
     step_ = t_.GetDepthStep();
     if (!(step_ > 0) || !std::isfinite(step_))
         Refuse(L"Turning rough: the depth step DepthStep must be above 0 mm (it is {0}); give a step between layers",

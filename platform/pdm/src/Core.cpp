@@ -113,34 +113,41 @@ std::optional<int32_t> WholeInt32(double value) {
         return std::nullopt;
     return static_cast<int32_t>(value);
 }
+
+// The converted value is built inside the optional rather than moved into it: a moved
+// temporary variant draws a false maybe-uninitialized warning from instrumented builds.
+template <class T>
+std::optional<Value> Converted(T&& v) {
+    return std::optional<Value>(std::in_place, std::forward<T>(v));
+}
 }  // namespace
 
 std::optional<Value> ConvertValue(const Value& value, ParameterKind kind) {
     if (const double* d = std::get_if<double>(&value); d && !std::isfinite(*d)) return std::nullopt;
     if (KindOf(value) == kind) return value;
     switch (kind) {
-        case ParameterKind::Text: return Value(ValueToString(value));
+        case ParameterKind::Text: return Converted(ValueToString(value));
         case ParameterKind::Double:
-            if (const auto* i = std::get_if<int32_t>(&value)) return Value(static_cast<double>(*i));
+            if (const auto* i = std::get_if<int32_t>(&value)) return Converted(static_cast<double>(*i));
             if (const auto* t = std::get_if<std::wstring>(&value)) {
-                if (auto d = ParseDouble(Win::ToUtf8(*t))) return Value(*d);
+                if (auto d = ParseDouble(Win::ToUtf8(*t))) return Converted(*d);
             }
             return std::nullopt;
         case ParameterKind::Integer:
             if (const auto* d = std::get_if<double>(&value)) {
-                if (auto i = WholeInt32(*d)) return Value(*i);
+                if (auto i = WholeInt32(*d)) return Converted(*i);
             }
             if (const auto* t = std::get_if<std::wstring>(&value)) {
-                if (auto i = ParseInt32(Win::ToUtf8(*t))) return Value(*i);
+                if (auto i = ParseInt32(Win::ToUtf8(*t))) return Converted(*i);
             }
             return std::nullopt;
         case ParameterKind::Boolean:
             if (const auto* i = std::get_if<int32_t>(&value)) {
-                if (*i == 0 || *i == 1) return Value(*i == 1);
+                if (*i == 0 || *i == 1) return Converted(*i == 1);
             }
             if (const auto* t = std::get_if<std::wstring>(&value)) {
-                if (*t == L"true" || *t == L"1") return Value(true);
-                if (*t == L"false" || *t == L"0") return Value(false);
+                if (*t == L"true" || *t == L"1") return Converted(true);
+                if (*t == L"false" || *t == L"0") return Converted(false);
             }
             return std::nullopt;
     }

@@ -9,9 +9,21 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Kavri::Cam::MW::Testing {
+
+// A value list (integer, name) and the kinds as the tables write them.
+using ValueList = std::vector<std::pair<int, const wchar_t*>>;
+
+inline constexpr ParamKind kBool = ParamKind::Bool;
+inline constexpr ParamKind kInt = ParamKind::Int;
+inline constexpr ParamKind kEnum = ParamKind::Enum;
+inline constexpr ParamKind kDouble = ParamKind::Double;
+inline constexpr ParamKind kModelRef = ParamKind::ModelRef;
+inline constexpr ParamKind kGroup = ParamKind::Aggregate;
+inline constexpr ParamKind kList = ParamKind::Collection;
 
 struct ExpectedParam {
     const wchar_t* name;

@@ -203,6 +203,26 @@ TEST(ExtructionStrategy, PlaysTheSlotAndSavesTheResultInTheDocumentsUnit) {
     for (std::size_t i = 2; i < mesh->GetVertices().size(); i += 3) top = std::max(top, mesh->GetVertices()[i]);
     EXPECT_NEAR(top, 0.02f, 1e-4f);
 
+    // Handed to the host without a document object: the same triangles, corner
+    // by corner, in the document's unit, the count announced first.
+    struct Taken : ISimulationResultSink {
+        std::size_t announced = 0;
+        std::vector<float> points;
+        std::vector<std::int32_t> triangles;
+        void Begin(std::size_t count) override { announced = count; }
+        void Triangles(const std::vector<float>& p, const std::int32_t* t, std::size_t count) override {
+            points = p;
+            triangles.insert(triangles.end(), t, t + 3 * count);
+        }
+    } taken;
+    ASSERT_TRUE(static_cast<ISimulationResultSource&>(*job.strategy).WriteResultMesh(job.doc, taken));
+    ASSERT_EQ(taken.triangles.size(), mesh->GetTriangles().size());
+    EXPECT_EQ(3 * taken.announced, taken.triangles.size());
+    for (std::size_t c = 0; c < taken.triangles.size(); ++c)
+        for (std::size_t a = 0; a < 3; ++a)
+            ASSERT_EQ(taken.points[3 * static_cast<std::size_t>(taken.triangles[c]) + a], mesh->GetVertices()[3 * c + a])
+                << "corner " << c;
+
     // Saved as a body: a body object of the simulated stock, marked as a simulation result.
     job.strategy->SetSaveType(SaveAsBody);
     ASSERT_TRUE(job.strategy->SaveToDoc(job.doc, saved));

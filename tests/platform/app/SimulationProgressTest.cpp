@@ -2,6 +2,8 @@
 // first second, then at most every half second on a terminal and every ten
 // seconds into a pipe, whatever the number of updates.
 
+#include "TestFiles.h"
+
 #include "SimulationProgress.h"
 
 #include <gtest/gtest.h>
@@ -14,12 +16,7 @@ namespace {
 
 using Kavri::Cam::App::SimulationProgress;
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
+using Kavri::Testing::Lines;
 
 // A 30-second simulation of 3,000 moves updated every 10 ms of its clock.
 std::vector<std::string> Simulate(bool terminal, double seconds) {

@@ -17,7 +17,8 @@ struct ListBench {
     kvpf::SimpleListControl* list = nullptr;
     int updates = 0;
 
-    explicit ListBench(bool autoInsert = false) {
+    explicit ListBench(bool autoInsert = false, const kvtypes::Unit* documentLength = nullptr) {
+        if (documentLength) job.document.SetLinearUnit(documentLength);
         UI::StrategyFormBuilder builder = form->GetRoot();
         UI::ListStrategyFormBuilder holes =
             builder.AddListOfAggregates(CollectionParameterAccessor(&job.Geometry(), job.types.holes));
@@ -136,4 +137,18 @@ TEST(FormLists, EditorsShowAnotherRowWithoutAChangeEvent) {
     EXPECT_EQ(changes, 0);
     b.list->UserEditCell(0, 2, L"8");
     EXPECT_EQ(changes, 1);
+}
+
+// An editor of a length shows the document's length unit from the start,
+// before a row gives it a value, and shows each row's value in that unit.
+TEST(FormLists, ALengthEditorShowsTheDocumentsUnitWithAndWithoutARow) {
+    for (const kvtypes::Unit* length : {KVUnits::Millimeter.GetUnit(), KVUnits::Inch.GetUnit()}) {
+        ListBench b(false, length);
+        auto* depth = dynamic_cast<kvpf::NumericInputControl*>(b.list->GetEditor(1));
+        ASSERT_NE(depth, nullptr);
+        EXPECT_EQ(depth->GetUnit(), length);
+        b.list->UserStandardButton(kvpf::ListStandardButton::Add);  // a row of depth 5 mm
+        EXPECT_EQ(depth->GetUnit(), length);
+        EXPECT_NEAR(depth->GetValue(), kvtypes::Unit::Convert(5.0, KVUnits::Millimeter.GetUnit(), length), 1e-9);
+    }
 }

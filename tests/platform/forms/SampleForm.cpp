@@ -1,6 +1,7 @@
 #include "SampleForm.h"
 
 #include "TestData.h"
+#include "TestFiles.h"
 #include "kavri/forms/Dialogs.h"
 #include "kavri/forms/UiDispatcher.h"
 #include "kavri/host/MessageBox.h"
@@ -342,10 +343,7 @@ std::shared_ptr<UI::BaseStrategyForm> SampleUI::CreateForm(std::shared_ptr<UI::I
 }
 
 std::string SampleScript() {
-    std::ifstream in(Kavri::Testing::SourcePath("tests/platform/forms/data/sample-form.script"));
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return Kavri::Testing::ReadFile(Kavri::Testing::SourcePath("tests/platform/forms/data/sample-form.script"));
 }
 
 }  // namespace FormsTest

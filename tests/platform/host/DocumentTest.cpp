@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include "DocumentFolder.h"
+#include "DocumentRefusal.h"
 #include "TestData.h"
 
 using namespace Kavri::Cam;
@@ -191,13 +192,8 @@ TEST(Document, MalformedDocumentsNameThePlaceOfTheError) {
         Folder folder;
         folder.Write("junk.step", "this is no STEP file\n");
         const auto file = folder.Write("job.kcam.json", c.text);
-        try {
-            LoadDocument(file);
-            ADD_FAILURE() << "loaded";
-        } catch (const DocumentError& e) {
-            EXPECT_EQ(e.GetFile(), "job.kcam.json");
-            EXPECT_EQ(e.GetPointer(), c.pointer) << e.what();
-            EXPECT_NE(e.GetMessage().find(c.message), std::string::npos) << e.what();
+        if (const auto e = Kavri::Testing::Refusal(file, c.pointer, c.message)) {
+            EXPECT_EQ(e->GetFile(), "job.kcam.json");
         }
     }
 }
@@ -288,13 +284,8 @@ TEST(Document, KnownStrategiesTypeTheParametersAndCheckThem) {
         {"Drill", R"([{ "Diameter": 4 }])", "/machinings/0/parameters/Geometry~1Holes/0/Diameter", "its parameters are \"Point\", \"Depth\""},
     };
     for (const auto& f : failures) {
-        try {
-            LoadDocument(folder.Write("b.kcam.json", DrillJob(f.strategy, f.holes)), options);
-            ADD_FAILURE() << "loaded " << f.holes;
-        } catch (const DocumentError& e) {
-            EXPECT_EQ(e.GetPointer(), f.pointer) << e.what();
-            EXPECT_NE(e.GetMessage().find(f.message), std::string::npos) << e.what();
-        }
+        SCOPED_TRACE(f.holes);
+        Kavri::Testing::Refusal(folder.Write("b.kcam.json", DrillJob(f.strategy, f.holes)), f.pointer, f.message, options);
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "DocumentFolder.h"
 #include "TestData.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -28,10 +29,7 @@ std::string Info(const LoadedDocument& loaded) {
     return text.substr(text.find('\n') + 1);
 }
 
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using Kavri::Testing::ReadFile;
 
 // The example's folder copied, so the copy may be written beside its files.
 fs::path CopyExample(const Kavri::Testing::DocumentFolder& folder, const std::string& relative) {
@@ -54,8 +52,8 @@ TEST(DocumentWriter, ExamplesWrittenAndLoadedAgainReadTheSameAndRewriteByteForBy
         SaveDocument(*first.document, written);
         const LoadedDocument second = LoadDocument(written);
         EXPECT_EQ(Info(first), Info(second));
-        EXPECT_EQ(WriteDocumentText(*second.document), ReadText(written));
-        EXPECT_NE(ReadText(written).find("\"version\": 2"), std::string::npos);
+        EXPECT_EQ(WriteDocumentText(*second.document), ReadFile(written));
+        EXPECT_NE(ReadFile(written).find("\"version\": 2"), std::string::npos);
     }
 }
 
@@ -130,11 +128,11 @@ TEST(DocumentWriter, ADocumentWithGeometryFilesIsSavedOnlyInItsOwnFolder) {
     EXPECT_THROW(SaveDocument(*loaded.document, elsewhere.Path() / "plate.kcam.json"), DocumentError);
     EXPECT_TRUE(fs::is_empty(elsewhere.Path()));
     // Into a folder that is not there: an error, and the old file stays.
-    const std::string before = ReadText(file);
+    const std::string before = ReadFile(file);
     Kavri::Testing::DocumentFolder free;
     const LoadedDocument shop = LoadDocument(Kavri::Testing::SourcePath("examples/pdm/shop.kcam.json"));
     EXPECT_THROW(SaveDocument(*shop.document, free.Path() / "missing" / "shop.kcam.json"), DocumentError);
-    EXPECT_EQ(ReadText(file), before);
+    EXPECT_EQ(ReadFile(file), before);
 }
 
 // Changes of every kind the model records, made inside change scopes.

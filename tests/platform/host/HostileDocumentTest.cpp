@@ -17,6 +17,7 @@
 #include <string>
 
 #include "DocumentFolder.h"
+#include "DocumentRefusal.h"
 
 using namespace Kavri::Cam;
 using Kavri::Testing::DocumentFolder;
@@ -155,15 +156,10 @@ TEST(HostileDocument, EveryFaultEndsInOneMessageAtItsPlace) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const auto file = folder.Write("job.kcam.json", Document(c.members));
-        try {
-            LoadDocument(file);
-            ADD_FAILURE() << "loaded";
-        } catch (const DocumentError& e) {
-            EXPECT_EQ(e.GetFile(), "job.kcam.json");
-            EXPECT_EQ(e.GetPointer(), c.pointer) << e.what();
-            EXPECT_NE(e.GetMessage().find(c.message), std::string::npos) << e.what();
+        if (const auto e = Kavri::Testing::Refusal(file, c.pointer, c.message)) {
+            EXPECT_EQ(e->GetFile(), "job.kcam.json");
             // One line of plain text.
-            for (char ch : std::string(e.what())) EXPECT_FALSE(static_cast<unsigned char>(ch) < 0x20) << e.what();
+            for (char ch : std::string(e->what())) EXPECT_FALSE(static_cast<unsigned char>(ch) < 0x20) << e->what();
         }
     }
 }
@@ -215,13 +211,8 @@ TEST(HostileDocument, DocumentFilesThatAreNoDocumentsAreNamedForWhatTheyAre) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        try {
-            LoadDocument(folder.Path() / c.name);
-            ADD_FAILURE() << "loaded";
-        } catch (const DocumentError& e) {
-            EXPECT_EQ(e.GetFile(), c.name);
-            EXPECT_EQ(e.GetPointer(), "");
-            EXPECT_NE(e.GetMessage().find(c.message), std::string::npos) << e.what();
+        if (const auto e = Kavri::Testing::Refusal(folder.Path() / c.name, "", c.message)) {
+            EXPECT_EQ(e->GetFile(), c.name);
         }
     }
 }

@@ -6,6 +6,7 @@
 #include "kavri/host/ThreadHoles.h"
 
 #include "DocumentFolder.h"
+#include "DocumentRefusal.h"
 #include "TestData.h"
 
 #include <gtest/gtest.h>
@@ -187,14 +188,7 @@ TEST(ThreadFeatures, DocumentsThatDescribeThreadsWronglyAreRefusedWithThePlace) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto file = folder.Write("threads.kcam.json", document(c.threads));
-        try {
-            LoadDocument(file);
-            ADD_FAILURE() << "loaded";
-        } catch (const DocumentError& e) {
-            EXPECT_EQ(e.GetPointer(), c.pointer) << e.what();
-            EXPECT_NE(e.GetMessage().find(c.says), std::string::npos) << e.what();
-        }
+        Kavri::Testing::Refusal(folder.Write("threads.kcam.json", document(c.threads)), c.pointer, c.says);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "KernelFixtures.h"
 #include "kavri/kernel/mwGeoLib.h"
 
 namespace {
@@ -32,20 +33,6 @@ std::vector<Move> Flatten(const mwToolPath& path, std::vector<int>* sections = n
         }
     }
     return out;
-}
-
-mwMeshArray Box(P lo, P hi) {
-    mwTMesh<double> m(1);
-    P c[8];
-    for (int i = 0; i < 8; ++i) c[i] = P(i & 1 ? hi.x() : lo.x(), i & 2 ? hi.y() : lo.y(), i & 4 ? hi.z() : lo.z());
-    int f[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
-    for (auto& q : f) {
-        m.AddTriangle(c[q[0]], c[q[1]], c[q[2]]);
-        m.AddTriangle(c[q[0]], c[q[2]], c[q[3]]);
-    }
-    mwMeshArray a;
-    a.AddMesh(m);
-    return a;
 }
 
 mwGeoLib LinkSetup(P from, P to, double height, int linkTypes) {
@@ -129,7 +116,7 @@ TEST(KernelCalc, DirectLinkWhenNothingIsInTheWay) {
     P from(0, 0, 0), to(50, 0, 0);
     mwGeoLib geo = LinkSetup(from, to, 20, 3);
     // A block beside the line, farther than the tool radius (5 mm).
-    geo.SetCheckSurfacesForLink2Toolpaths(Box({20, 6, -10}, {30, 16, 15}));
+    geo.SetCheckSurfacesForLink2Toolpaths(KernelTests::BoxMeshes({20, 6, -10}, {30, 16, 15}));
     std::vector<int> sections;
     auto moves = Flatten(Calc(geo), &sections);
     EXPECT_EQ(sections, std::vector<int>{mwTPLinkSection::LINK});
@@ -143,7 +130,7 @@ TEST(KernelCalc, LinkAvoidsWhatIsInTheWayWithTheToolRadius) {
     P from(0, 0, 0), to(50, 0, 0);
     mwGeoLib geo = LinkSetup(from, to, 20, 3);
     // The block is 4 mm beside the line: closer than the tool radius.
-    geo.SetCheckSurfacesForLink2Toolpaths(Box({20, 4, -10}, {30, 14, 15}));
+    geo.SetCheckSurfacesForLink2Toolpaths(KernelTests::BoxMeshes({20, 4, -10}, {30, 14, 15}));
     auto moves = Flatten(Calc(geo));
     ASSERT_GT(moves.size(), 2u);
     for (size_t i = 1; i + 1 < moves.size(); ++i) EXPECT_GE(moves[i].p.z(), 20 - 1e-9);
@@ -154,7 +141,7 @@ TEST(KernelCalc, LinkRisesAboveObstaclesHigherThanTheLinkHeight) {
     mwGeoLib geo = LinkSetup(from, to, 20, 0);
     geo.GetMachParam().GetTpCalcMethodsParams().GetExistingToolpathBasedTpCalcParams().GetLink2ToolpathsParams()
         .SetClearanceDistance(2);
-    geo.SetCheckSurfacesForLink2Toolpaths(Box({20, -5, -10}, {30, 5, 35}));
+    geo.SetCheckSurfacesForLink2Toolpaths(KernelTests::BoxMeshes({20, -5, -10}, {30, 5, 35}));
     auto moves = Flatten(Calc(geo));
     for (size_t i = 1; i + 1 < moves.size(); ++i) EXPECT_GE(moves[i].p.z(), 37 - 1e-9);
 }
@@ -183,7 +170,7 @@ mwGeoLib FollowSetup(const mwCurvArray& curves, double depth) {
     return geo;
 }
 
-mwCurve Line(P a, P b) { return mwGeos2Nurbs::Convert(geoDef::mwTSegmentFactory<double>::Create(a, b)); }
+using KernelTests::Line;
 mwCurve Arc(P s, P e, P c, int dir = 1) {
     return mwGeos2Nurbs::Convert(geoDef::mwTArcCircleFactory<double>::Create(s, e, c, {0, 0, 1}, (s - c).Length(), dir));
 }
@@ -349,7 +336,7 @@ TEST(KernelCalc, LongLinkCheckAsksWhetherToStop) {
         }
     } h;
     mwGeoLib geo = LinkSetup({0, 0, 0}, {200000, 0, 0}, 20, 3);
-    geo.SetCheckSurfacesForLink2Toolpaths(Box({20, 6, -10}, {30, 16, 15}));
+    geo.SetCheckSurfacesForLink2Toolpaths(KernelTests::BoxMeshes({20, 6, -10}, {30, 16, 15}));
     geo.SetUpdateHandler(&h);
     try {
         Calc(geo);
@@ -361,7 +348,7 @@ TEST(KernelCalc, LongLinkCheckAsksWhetherToStop) {
     EXPECT_EQ(h.asksAfterTen, 2);
 
     mwGeoLib endless = LinkSetup({0, 0, 0}, {1e18, 0, 0}, 20, 3);
-    endless.SetCheckSurfacesForLink2Toolpaths(Box({20, 6, -10}, {30, 16, 15}));
+    endless.SetCheckSurfacesForLink2Toolpaths(KernelTests::BoxMeshes({20, 6, -10}, {30, 16, 15}));
     try {
         Calc(endless);
         FAIL() << "the endless link was accepted";

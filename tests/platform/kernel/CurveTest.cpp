@@ -3,13 +3,14 @@
 #include <cmath>
 #include <numbers>
 
+#include "KernelFixtures.h"
 #include "kavri/kernel/mwCurve.h"
 #include "kavri/kernel/mwException.h"
 
 namespace {
 using P = cadcam::mwTPoint3d<double>;
 
-mwCurve Line(P a, P b) { return mwGeos2Nurbs::Convert(geoDef::mwTSegmentFactory<double>::Create(a, b)); }
+using KernelTests::Line;
 mwCurve Arc(P s, P e, P c, P n, int dir = 1) {
     return mwGeos2Nurbs::Convert(geoDef::mwTArcCircleFactory<double>::Create(s, e, c, n, (s - c).Length(), dir));
 }

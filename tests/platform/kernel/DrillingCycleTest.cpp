@@ -10,6 +10,7 @@
 #include <string>
 #include <tuple>
 
+#include "KernelFixtures.h"
 #include "kavri/kernel/mwException.h"
 #include "kavri/kernel/mwGeoLib.h"
 
@@ -17,7 +18,7 @@ namespace {
 using P = cadcam::mwTPoint3d<double>;
 using namespace cadcam;
 
-mwCurve Line(P a, P b) { return mwGeos2Nurbs::Convert(geoDef::mwTSegmentFactory<double>::Create(a, b)); }
+using KernelTests::Line;
 
 mwHoleMakingDrillingParams& Drilling(mwGeoLib& geo) {
     return geo.GetMachParam().GetTpCalcMethodsParams().GetHoleMakingBasedTpCalcParams().GetDrillingParams();
@@ -45,10 +46,7 @@ mwGeoLib DrillJob(std::vector<std::pair<double, double>> holes = {{10, 10}, {40,
     return geo;
 }
 
-mwToolPath Calc(mwGeoLib& geo) {
-    mwGeoLib::mwCollisionsReport report;
-    return geo.CalcToolPath(report, false);
-}
+using KernelTests::Calc;
 
 struct Move {
     P at;
@@ -151,17 +149,7 @@ TEST(DrillingCycle, LinksByTheGapsMoveHandlingRaisedOverTheCheckMeshes) {
 
     // A clamp 8 mm high between the holes lifts the link over it.
     mwGeoLib geo = DrillJob({{10, 10}, {40, 10}});
-    mwTMesh<double> m(1);
-    const P lo(20, 0, -10), hi(30, 20, 8);
-    P c[8];
-    for (int i = 0; i < 8; ++i) c[i] = P(i & 1 ? hi.x() : lo.x(), i & 2 ? hi.y() : lo.y(), i & 4 ? hi.z() : lo.z());
-    const int f[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
-    for (const auto& q : f) {
-        m.AddTriangle(c[q[0]], c[q[1]], c[q[2]]);
-        m.AddTriangle(c[q[0]], c[q[2]], c[q[3]]);
-    }
-    mwMeshArray clamp;
-    clamp.AddMesh(m);
+    const mwMeshArray clamp = KernelTests::BoxMeshes(P(20, 0, -10), P(30, 20, 8));
     geo.SetCheckSurfArray2(clamp);
     const auto tops = linkTops(geo);
     ASSERT_FALSE(tops.empty());

@@ -8,6 +8,7 @@
 #include <functional>
 #include <numbers>
 
+#include "KernelFixtures.h"
 #include "kavri/kernel/mwException.h"
 #include "kavri/kernel/mwGeoLib.h"
 
@@ -15,7 +16,7 @@ namespace {
 using P = cadcam::mwTPoint3d<double>;
 using namespace cadcam;
 
-mwCurve Line(P a, P b) { return mwGeos2Nurbs::Convert(geoDef::mwTSegmentFactory<double>::Create(a, b)); }
+using KernelTests::Line;
 
 mwHoleMakingThreadMillingParams& Thread(mwGeoLib& geo) {
     return geo.GetMachParam().GetTpCalcMethodsParams().GetHoleMakingBasedTpCalcParams().GetThreadMillingParams();
@@ -45,16 +46,15 @@ mwGeoLib ThreadJob(int holes = 1, double toolDiameter = 6) {
     return geo;
 }
 
-mwToolPath Calc(mwGeoLib& geo) {
-    mwGeoLib::mwCollisionsReport report;
-    return geo.CalcToolPath(report, false);
-}
+using KernelTests::Calc;
 
 struct Helix {
     const mwHelix* h;
     P start, end;
 };
 
+// The helices point into the path, which must outlive them.
+std::vector<Helix> Helices(const mwToolPath&&) = delete;
 std::vector<Helix> Helices(const mwToolPath& path) {
     std::vector<Helix> out;
     P last;
@@ -120,7 +120,8 @@ TEST(HoleMakingCalc, DirectionAndStartFollowSideCuttingSpindleAndHand) {
         Thread(geo).SetCuttingDirection(c.cutting);
         Thread(geo).SetHandednessType(c.hand);
         geo.GetMachParam().SetSpindleDirection(c.spindle);
-        const auto helices = Helices(Calc(geo));
+        const mwToolPath path = Calc(geo);
+        const auto helices = Helices(path);
         ASSERT_FALSE(helices.empty());
         const std::string what = "case " + std::to_string(c.orientation) + std::to_string(c.cutting) +
                                  std::to_string(c.spindle) + std::to_string(c.hand);
@@ -215,7 +216,8 @@ TEST(HoleMakingCalc, RadialPassesCloseInOnTheDiameterAndFinishCutsAddAPass) {
     t.SetNumberOfFinishCuts(1);
     t.SetRadialAllowanceForFinishCuts(0.05);
     std::vector<double> radii;
-    for (const Helix& h : Helices(Calc(geo)))
+    const mwToolPath path = Calc(geo);
+    for (const Helix& h : Helices(path))
         if (radii.empty() || std::abs(radii.back() - h.h->GetRadius()) > 1e-12) radii.push_back(h.h->GetRadius());
     // Diameters 7.2, 7.6, 7.9 (8 less the allowance), then 8; the tool's radius 2 off each.
     const std::vector<double> expected = {1.6, 1.8, 1.95, 2.0};
@@ -230,7 +232,8 @@ TEST(HoleMakingCalc, RadialPassesCloseInOnTheDiameterAndFinishCutsAddAPass) {
     Thread(tpi).SetDepth(5);
     Thread(tpi).SetBreakthroughFlg(true);
     Thread(tpi).SetBreakthroughDistance(1);
-    const auto helices = Helices(Calc(tpi));
+    const mwToolPath tpiPath = Calc(tpi);
+    const auto helices = Helices(tpiPath);
     ASSERT_FALSE(helices.empty());
     EXPECT_NEAR(helices.front().start.z(), -6, 1e-12);
     EXPECT_NEAR(std::abs(helices.front().h->GetHelixHeight()) / helices.front().h->GetArcSweep() * 2 * std::numbers::pi,

@@ -2,6 +2,7 @@
 // The example catalogue as a store in memory, with the identifiers the tests use.
 
 #include "TestData.h"
+#include "TestFiles.h"
 
 #include "kavri/pdm/Store.h"
 
@@ -12,12 +13,7 @@ namespace Kavri::Testing::Pdm {
 
 using namespace Kavri::Tarsk::Model;
 
-inline std::string CatalogueText() {
-    std::ifstream file(SourcePath("examples/pdm/catalogue.pdm.json"), std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+inline std::string CatalogueText() { return Kavri::Testing::ReadFile(SourcePath("examples/pdm/catalogue.pdm.json")); }
 
 inline Guid G(const wchar_t* text) { return Guid::Parse(text); }
 

@@ -6,6 +6,7 @@
 #include "SampleForm.h"
 #include "ScriptedStrategy.h"
 
+#include "tests/ui/framework/TestForms.h"
 #include "engine/strategies/wireframe/TwoAxisProfileParametersAccessor.h"
 #include "kavri/forms/FormHost.h"
 #include "kavri/host/Text.h"
@@ -70,15 +71,7 @@ private:
     Log* log_;
 };
 
-class LambdaUI : public Kavri::Cam::UI::IStrategyUI {
-public:
-    std::function<void(StrategyForm&)> addTabs;
-    std::shared_ptr<Kavri::Cam::UI::BaseStrategyForm> CreateForm(std::shared_ptr<IStrategyFormContext> context) override {
-        auto form = std::make_shared<StrategyForm>(context, L"TestForm");
-        if (addTabs) addTabs(*form);
-        return form;
-    }
-};
+using Kavri::Testing::LambdaUI;
 
 class FormTest : public ::testing::Test {
 protected:
@@ -111,7 +104,7 @@ protected:
 
     CKvw32Doc document;
     Machining machining;
-    LambdaUI ui;
+    LambdaUI ui{L"TestForm"};
     Log log;
     std::unique_ptr<Kavri::Cam::UI::FormHost> host;
 };

@@ -3,7 +3,9 @@
 // script step the controls and parameters that step changed
 // (tests/ui/data/sample-form-steps.json; KAVRI_UPDATE_GOLDEN=1 rewrites it).
 
+#include "FormSteps.h"
 #include "TestData.h"
+#include "TestFiles.h"
 
 #include "kavri/forms/Dump.h"
 #include "kavri/forms/FormHost.h"
@@ -29,12 +31,7 @@ namespace {
 
 constexpr const char* kGolden = "tests/ui/data/sample-form-steps.json";
 
-std::string ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using Kavri::Testing::ReadFile;
 
 // Every control by its path of names, without its children.
 void FlattenControls(const json& control, const std::string& parent, std::map<std::string, json>& out) {
@@ -134,13 +131,7 @@ TEST_F(SampleFormSteps, EveryStepOfTheScriptChangesWhatTheGoldenFileSays) {
     }
     host.Close();
 
-    const auto golden = Kavri::Testing::SourcePath(kGolden);
-    if (std::getenv("KAVRI_UPDATE_GOLDEN")) std::ofstream(golden) << actual.dump(1) << '\n';
-    const json expected = json::parse(ReadFile(golden));
-    ASSERT_EQ(expected["opened"], actual["opened"]);
-    ASSERT_EQ(expected["steps"].size(), actual["steps"].size());
-    for (size_t i = 0; i < actual["steps"].size(); ++i)
-        EXPECT_EQ(expected["steps"][i], actual["steps"][i]) << actual["steps"][i]["step"];
+    ASSERT_NO_FATAL_FAILURE(Kavri::Testing::ExpectGoldenSteps(actual, Kavri::Testing::SourcePath(kGolden)));
 }
 
 }  // namespace

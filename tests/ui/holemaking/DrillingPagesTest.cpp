@@ -3,6 +3,9 @@
 // tolerance capped by the tool, and the golden dumps of both pages as
 // `kavricam form` writes them (KAVRI_UPDATE_GOLDEN=1 rewrites them).
 
+#include "FormDumps.h"
+#include "TestFiles.h"
+
 #include "HolePageFixture.h"
 
 #include "engine/framework/ConverterFunctionsHoles.h"
@@ -177,12 +180,7 @@ TEST_F(DrillingPages, InAnInchDocumentTheCapIsStillATwentiethOfTheToolInMillimet
 
 // ------------------------------------------------------------- golden dumps
 
-std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using Kavri::Testing::ReadFile;
 
 const json* FindControl(const json& control, const std::string& name) {
     if (control.value("name", "") == name) return &control;
@@ -236,15 +234,10 @@ TEST(DrillingAndReamingDumps, FormCommandDumpsOfBothPagesMatchTheGoldenFiles) {
     for (const Case& c : {Case{"hole-drilling", kDrilling}, Case{"hole-reaming", "Ream the 8 mm holes"}}) {
         for (int page : {0, 1}) {
             SCOPED_TRACE(std::string(c.machining) + ", page " + std::to_string(page));
-            const fs::path dump = folder / "form.json", png = folder / "form.png";
-            const std::string command = std::string("'") + KAVRI_KAVRICAM + "' form '" + document + "' --machining '" +
-                                        c.machining + "' --page " + std::to_string(page) + " --dump '" + dump.string() +
-                                        "' --png '" + png.string() + "' >'" + (folder / "out.txt").string() + "' 2>'" +
-                                        (folder / "err.txt").string() + "'";
-            const int status = std::system(command.c_str());
-            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(folder / "err.txt");
-            EXPECT_GT(fs::file_size(png), 0u);
-            const json actual = Reduce(json::parse(ReadFile(dump)), page == 0 ? "Geometry" : "Strategy");
+            json dump;
+            std::string errors;
+            ASSERT_TRUE(Kavri::Testing::RunFormCommand(KAVRI_KAVRICAM, document, c.machining, page, folder, dump, errors)) << errors;
+            const json actual = Reduce(dump, page == 0 ? "Geometry" : "Strategy");
             const fs::path golden = Kavri::Testing::SourcePath(std::string("tests/ui/data/") + c.golden + "-page-" +
                                                                std::to_string(page) + ".json");
             if (update) std::ofstream(golden) << actual.dump(1) << '\n';

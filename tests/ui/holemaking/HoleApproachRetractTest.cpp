@@ -7,6 +7,10 @@
 #include "TestData.h"
 
 // First: its strategy names must be read before the markups' namespace exists.
+#include "tests/ui/framework/AuxiliaryPageUI.h"
+#include "tests/ui/framework/ModuleDocument.h"
+#include "tests/ui/framework/SceneForm.h"
+#include "tests/ui/framework/TestForms.h"
 #include "ui/holemaking/HoleFormTraits.h"
 
 #include "engine/framework/ConverterFunctions.h"
@@ -90,44 +94,19 @@ private:
     }
 };
 
-class EmptyTab : public IStrategyFormTab {
-public:
-    using IStrategyFormTab::IStrategyFormTab;
-    void BuildUI(StrategyFormBuilder&&) override {}
-    void UpdateDialog() override {}
-    void UpdateModel() override {}
-};
 
-// Header pages 0 and 1 empty, page 2 the auxiliary tab control with the
-// entry-and-exit page and one other page.
-class TestUI : public Kavri::Cam::UI::IStrategyUI {
-public:
-    DrillingEntryExit* expander = nullptr;
-    std::shared_ptr<Kavri::Cam::UI::BaseStrategyForm> CreateForm(std::shared_ptr<IStrategyFormContext> context) override {
-        auto form = std::make_shared<StrategyForm>(context, L"HoleEntryExitTestForm");
-        form->AddTab(std::make_unique<EmptyTab>(form.get(), L"Geometry"));
-        form->AddTab(std::make_unique<EmptyTab>(form.get(), L"Strategy"));
-        auto auxiliary = std::make_unique<MultiFormTab>(form.get(), L"AuxiliaryTransformation");
-        auto& tabs = auxiliary->SubTab<TabFormTab>(L"!Tab", {});
-        expander = &tabs.SubTab<DrillingEntryExit>(L"EntryExit", &ReturnTrue, context.get());
-        tabs.SubTab<EmptyTab>(L"Other", &ReturnTrue);
-        form->AddTab(std::move(auxiliary));
-        return form;
-    }
+// The entry-and-exit page on an auxiliary tab control.
+struct TestUI : Kavri::Testing::AuxiliaryPageUI<DrillingEntryExit> {
+    TestUI() : AuxiliaryPageUI(L"HoleEntryExitTestForm", L"EntryExit") {}
 };
 
 class HoleEntryExitPage : public ::testing::Test {
 protected:
     void SetUp() override {
-        DocumentLoadOptions options;
-        options.strategies = &catalog_;
-        loaded_ = LoadDocument(Kavri::Testing::SourcePath("examples/plate/plate.kcam.json"), options);
-        for (const auto& machining : loaded_.document->GetMachinings())
-            if (loaded_.ids[machining.get()] == "drill-through") machining_ = machining.get();
+        loaded_ = Kavri::Testing::LoadExample("examples/plate/plate.kcam.json");
+        machining_ = Kavri::Testing::FindMachining(loaded_, "drill-through");
         ASSERT_NE(machining_, nullptr);
-        point_ = &doc().AddObject(std::make_unique<Point2Dto3D>(Vector3d(0.03, 0.04, 0.06)), UidOfDocumentId("test-point"), L"Test point");
-        loaded_.ids[point_] = "test-point";
-        doc().SetDocumentId(point_, "test-point");
+        point_ = &Kavri::Testing::AddPoint(loaded_, "test-point", Vector3d(0.03, 0.04, 0.06), L"Test point");
     }
     void TearDown() override {
         if (host_) host_->Close();
@@ -140,13 +119,7 @@ protected:
         machining_->GetGeometrySet().SetModelObject(CommonGeometries::McsKind(), &mcs);
     }
     void OpenOnPage() {
-        scene_ = std::make_unique<Kavri::Scene::DocumentScene>(doc(), &loaded_);
-        host_ = std::make_unique<Kavri::Cam::UI::FormHost>(doc(), *machining_, ui_);
-        host_->SetManipulatorContext(scene_.get());
-        host_->Open();
-        user_ = std::make_unique<Kavri::Cam::UI::ScriptedUser>(*host_);
-        scene_->SetForm(host_->GetForm());
-        scene_->Connect(*user_);
+        Kavri::Testing::OpenOverScene(loaded_, *machining_, ui_, scene_, host_, user_);
         user_->Page(2);
         ASSERT_TRUE(markup().isActive());
     }
@@ -177,7 +150,6 @@ protected:
         return {g.InheritedEndPosX.GetValue(), g.InheritedEndPosY.GetValue(), g.InheritedEndPosZ.GetValue()};
     }
 
-    ModuleStrategyCatalog catalog_;
     LoadedDocument loaded_;
     Machining* machining_ = nullptr;
     Point2Dto3D* point_ = nullptr;
@@ -368,9 +340,7 @@ TEST_F(HoleEntryExitPage, APickedPositionBelowTheInheritedZIsWarnedOf) {
     const std::tuple<std::string, double, bool> cases[] = {{"low-point", 0.02 + rapid / 2.0, true}, {"high-point", 0.02 + rapid * 2.0, false}};
     user_->Check("StartPosUse", true);
     for (const auto& [id, z, warned] : cases) {
-        auto& point = doc().AddObject(std::make_unique<Point2Dto3D>(Vector3d(0.03, 0.04, z)), UidOfDocumentId(id), L"Point");
-        loaded_.ids[&point] = id;
-        doc().SetDocumentId(&point, id);
+        Kavri::Testing::AddPoint(loaded_, id, Vector3d(0.03, 0.04, z), L"Point");
         user_->Focus("StartPosElement");
         ASSERT_TRUE(user_->Pick(id));
         markup().updateMarkupDialog();

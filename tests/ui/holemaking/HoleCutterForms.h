@@ -4,7 +4,10 @@
 // their extent and a scripted user at the form.
 
 #include "TestData.h"
+#include "FormDumps.h"
+#include "TestFiles.h"
 
+#include "tests/ui/framework/ModuleDocument.h"
 #include "kavri/forms/FormHost.h"
 #include "kavri/forms/ScriptedUser.h"
 #include "kavri/host/Document.h"
@@ -49,10 +52,7 @@ using Box = std::array<double, 6>;
 class HoleCutterForm : public ::testing::Test {
 protected:
     void SetUp() override {
-        const ModuleStrategyCatalog catalog;
-        DocumentLoadOptions options;
-        options.strategies = &catalog;
-        loaded = LoadDocument(Kavri::Testing::SourcePath("examples/plate/plate.kcam.json"), options);
+        loaded = Kavri::Testing::LoadExample("examples/plate/plate.kcam.json");
     }
     void TearDown() override {
         user.reset();
@@ -122,12 +122,7 @@ protected:
 
 // ----------------------------------------------------------- golden dumps
 
-inline std::string ReadText(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using Kavri::Testing::ReadFile;
 
 // Every named control below the page as one row by its path: what the page
 // decides (shown, enabled, value, unit, range, selection, a list's columns
@@ -177,15 +172,10 @@ inline void ExpectFormPagesMatchGoldens(const std::string& golden, const std::st
     const std::string document = Kavri::Testing::SourcePath("examples/plate/plate.kcam.json").string();
     for (int page : {0, 1}) {
         SCOPED_TRACE(machining + ", page " + std::to_string(page));
-        const fs::path dump = folder / "form.json", png = folder / "form.png";
-        const std::string command = std::string("'") + KAVRI_KAVRICAM + "' form '" + document + "' --machining '" +
-                                    machining + "' --page " + std::to_string(page) + " --dump '" + dump.string() +
-                                    "' --png '" + png.string() + "' >'" + (folder / "out.txt").string() + "' 2>'" +
-                                    (folder / "err.txt").string() + "'";
-        const int status = std::system(command.c_str());
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadText(folder / "err.txt");
-        EXPECT_GT(fs::file_size(png), 0u);
-        const nlohmann::json form = nlohmann::json::parse(ReadText(dump))["form"];
+        nlohmann::json dump;
+        std::string errors;
+        ASSERT_TRUE(Kavri::Testing::RunFormCommand(KAVRI_KAVRICAM, document, machining, page, folder, dump, errors)) << errors;
+        const nlohmann::json form = dump["form"];
         nlohmann::json actual;
         actual["form"] = form["form"];
         actual["headerPage"] = form["headerPage"];
@@ -197,7 +187,7 @@ inline void ExpectFormPagesMatchGoldens(const std::string& golden, const std::st
             Kavri::Testing::SourcePath("tests/ui/data/" + golden + "-page-" + std::to_string(page) + ".json");
         if (update) std::ofstream(file) << actual.dump(1) << '\n';
         ASSERT_TRUE(fs::exists(file)) << file << " is missing; KAVRI_UPDATE_GOLDEN=1 writes it";
-        EXPECT_EQ(nlohmann::json::parse(ReadText(file)), actual) << file;
+        EXPECT_EQ(nlohmann::json::parse(ReadFile(file)), actual) << file;
     }
     fs::remove_all(folder);
 #endif

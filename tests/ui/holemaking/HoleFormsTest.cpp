@@ -6,6 +6,7 @@
 #include "FormDumps.h"
 #include "TestData.h"
 
+#include "tests/ui/framework/ModuleDocument.h"
 #include "kavri/forms/FormHost.h"
 #include "kavri/forms/ScriptedUser.h"
 #include "kavri/host/DocumentLoader.h"
@@ -48,10 +49,7 @@ std::string U(const CString& text) { return text.ToUtf8(); }
 class HoleFormsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const ModuleStrategyCatalog catalog;
-        DocumentLoadOptions options;
-        options.strategies = &catalog;
-        loaded = LoadDocument(Kavri::Testing::SourcePath("examples/plate/plate.kcam.json"), options);
+        loaded = Kavri::Testing::LoadExample("examples/plate/plate.kcam.json");
     }
     Machining& Named(const std::string& name) {
         for (const auto& machining : loaded.document->GetMachinings())
@@ -402,7 +400,8 @@ TEST_F(HoleFormsTest, ThreadTappingExpandersAndRegimesPage) {
     // The tap's feed per turn comes from the tool: shown, not typed.
     auto& regimes = dynamic_cast<HoleMachiningRegimesTab<HoleThreadTappingStrategy>&>(*form.GetTabs()[3]);
     EXPECT_FALSE(regimes.GetTurnFeedInput()->IsEnabled());
-    const auto& turnFeed = HoleThreadTappingStrategy::GetParameters(machining).MachiningRegimes.Get()->TurnFeed;
+    auto parameters = HoleThreadTappingStrategy::GetParameters(machining);
+    const auto& turnFeed = parameters.MachiningRegimes.Get()->TurnFeed;
     const auto* stored = dynamic_cast<const CalculatedValue*>(turnFeed.GetValueOrDefault());
     ASSERT_NE(stored, nullptr);
     EXPECT_TRUE(stored->IsFromSource());
@@ -413,7 +412,7 @@ TEST_F(HoleFormsTest, ThreadTappingExpandersAndRegimesPage) {
 using Kavri::Testing::ControlRows;
 using Kavri::Testing::ControlTree;
 using Kavri::Testing::FindNamedControl;
-using Kavri::Testing::ReadWholeFile;
+using Kavri::Testing::ReadFile;
 
 // What the golden file keeps of a form dump: the form's name and header
 // pages, and the selected page: the auxiliary page's tree down to each
@@ -458,20 +457,15 @@ TEST_F(HoleFormsTest, FormCommandDumpsMatchTheGoldenFiles) {
         json actual;
         for (int page : {2, 3}) {
             SCOPED_TRACE(std::string(c.machining) + ", page " + std::to_string(page));
-            const fs::path dump = folder / "form.json", png = folder / "form.png";
-            const std::string command = std::string("'") + KAVRI_KAVRICAM + "' form '" + document + "' --machining '" +
-                                        c.machining + "' --page " + std::to_string(page) + " --dump '" + dump.string() +
-                                        "' --png '" + png.string() + "' >'" + (folder / "out.txt").string() + "' 2>'" +
-                                        (folder / "err.txt").string() + "'";
-            const int status = std::system(command.c_str());
-            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadWholeFile(folder / "err.txt");
-            EXPECT_GT(fs::file_size(png), 0u);
-            actual["page" + std::to_string(page)] = Reduce(json::parse(ReadWholeFile(dump)), page);
+            json dump;
+            std::string errors;
+            ASSERT_TRUE(Kavri::Testing::RunFormCommand(KAVRI_KAVRICAM, document, c.machining, page, folder, dump, errors)) << errors;
+            actual["page" + std::to_string(page)] = Reduce(dump, page);
         }
         const fs::path golden = Kavri::Testing::SourcePath(std::string("tests/ui/data/") + c.golden + ".json");
         if (update) std::ofstream(golden) << actual.dump(1) << '\n';
         ASSERT_TRUE(fs::exists(golden)) << golden << " is missing; KAVRI_UPDATE_GOLDEN=1 writes it";
-        const json expected = json::parse(ReadWholeFile(golden));
+        const json expected = json::parse(ReadFile(golden));
         for (const char* page : {"page2", "page3"}) EXPECT_EQ(expected[page], actual[page]) << c.golden << " " << page;
     }
     fs::remove_all(folder);

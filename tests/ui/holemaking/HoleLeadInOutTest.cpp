@@ -5,6 +5,8 @@
 #include "TestData.h"
 
 // First: its strategy names must be read before the markups' namespace exists.
+#include "tests/ui/framework/ModuleDocument.h"
+#include "tests/ui/framework/TestForms.h"
 #include "ui/holemaking/HoleFormTraits.h"
 
 #include "engine/framework/ConverterFunctionsTools.h"
@@ -93,13 +95,7 @@ public:
     void updateLeadOutHeight() override { updateOneHeight(false); }
 };
 
-class EmptyTab : public IStrategyFormTab {
-public:
-    using IStrategyFormTab::IStrategyFormTab;
-    void BuildUI(StrategyFormBuilder&&) override {}
-    void UpdateDialog() override {}
-    void UpdateModel() override {}
-};
+using Kavri::Testing::EmptyTab;
 
 class LambdaUI : public Kavri::Cam::UI::IStrategyUI {
 public:
@@ -116,17 +112,13 @@ public:
 class HoleLeadsPage : public ::testing::Test {
 protected:
     void SetUp() override {
-        DocumentLoadOptions options;
-        options.strategies = &catalog_;
-        loaded_ = LoadDocument(Kavri::Testing::SourcePath("examples/plate/plate.kcam.json"), options);
+        loaded_ = Kavri::Testing::LoadExample("examples/plate/plate.kcam.json");
     }
     void TearDown() override {
         if (host_) host_->Close();
     }
     Machining& Named(const std::string& id) {
-        for (const auto& machining : loaded_.document->GetMachinings())
-            if (loaded_.ids[machining.get()] == id) return *machining;
-        throw std::runtime_error("no machining " + id);
+        return Kavri::Testing::MachiningWithId(loaded_, id);
     }
     // Opens the form with the page T as header page 2; `show` shows that page.
     template <class T>
@@ -154,7 +146,6 @@ protected:
         drill->Diameter.SetValue(DoubleValue(millimetres, KVUnits::Millimeter));
     }
 
-    ModuleStrategyCatalog catalog_;
     LoadedDocument loaded_;
     LambdaUI ui_;
     std::unique_ptr<Kavri::Cam::UI::FormHost> host_;

@@ -5,6 +5,10 @@
 
 #include "TestData.h"
 
+#include "tests/ui/framework/AuxiliaryPageUI.h"
+#include "tests/ui/framework/ModuleDocument.h"
+#include "tests/ui/framework/SceneForm.h"
+#include "tests/ui/framework/TestForms.h"
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/strategies/holemaking/HoleCutterCheckers.h"
@@ -44,14 +48,6 @@ namespace HostUI = Kavri::Cam::UI;
 namespace {
 
 constexpr const wchar_t* kDrilling = L"Drill the through holes";  // four holes on the plate's top, z 0 in its frame
-
-class EmptyTab : public IStrategyFormTab {
-public:
-    using IStrategyFormTab::IStrategyFormTab;
-    void BuildUI(StrategyFormBuilder&&) override {}
-    void UpdateDialog() override {}
-    void UpdateModel() override {}
-};
 
 // The drilling form's movement-level page, answered from the edited
 // machining; the holes' top may be replaced.
@@ -116,29 +112,11 @@ public:
     }
 };
 
-// Header pages 0 and 1 empty, page 2 the movement-level page.
-class TestUI : public HostUI::IStrategyUI {
-public:
-    TestMovementLevelExpander* page = nullptr;
-    std::shared_ptr<HostUI::BaseStrategyForm> CreateForm(std::shared_ptr<IStrategyFormContext> context) override {
-        auto form = std::make_shared<StrategyForm>(context, L"HoleMovementLevelTestForm");
-        form->AddTab(std::make_unique<EmptyTab>(form.get(), L"Geometry"));
-        form->AddTab(std::make_unique<EmptyTab>(form.get(), L"Strategy"));
-        auto level = std::make_unique<TestMovementLevelExpander>(form.get(), L"MovementLevel", context.get());
-        page = level.get();
-        form->AddTab(std::move(level));
-        return form;
-    }
-};
-
 class HoleMovementLevelPage : public ::testing::Test {
 protected:
     void SetUp() override {
-        DocumentLoadOptions options;
-        options.strategies = &catalog_;
-        loaded_ = LoadDocument(Kavri::Testing::SourcePath("examples/plate/plate.kcam.json"), options);
-        for (const auto& machining : loaded_.document->GetMachinings())
-            if (machining->GetName() == CString(kDrilling)) machining_ = machining.get();
+        loaded_ = Kavri::Testing::LoadExample("examples/plate/plate.kcam.json");
+        machining_ = Kavri::Testing::FindMachiningByName(loaded_, kDrilling);
         ASSERT_NE(machining_, nullptr);
     }
     void TearDown() override {
@@ -162,13 +140,7 @@ protected:
     }
 
     void Open() {
-        scene_ = std::make_unique<Kavri::Scene::DocumentScene>(doc(), &loaded_);
-        host_ = std::make_unique<HostUI::FormHost>(doc(), *machining_, ui_);
-        host_->SetManipulatorContext(scene_.get());
-        host_->Open();
-        user_ = std::make_unique<HostUI::ScriptedUser>(*host_);
-        scene_->SetForm(host_->GetForm());
-        scene_->Connect(*user_);
+        Kavri::Testing::OpenOverScene(loaded_, *machining_, ui_, scene_, host_, user_);
     }
     void OpenOnPage() {
         Open();
@@ -192,10 +164,13 @@ protected:
     // A point of the plate's frame (millimetres) in the scene's coordinates (the frame's origin is at z 20).
     static Vector3d Scene(double x, double y, double z) { return Vector3d(x, y, z + 20.0); }
 
-    ModuleStrategyCatalog catalog_;
     LoadedDocument loaded_;
     Machining* machining_ = nullptr;
-    TestUI ui_;
+    // Header pages 0 and 1 empty, page 2 the movement-level page.
+    Kavri::Testing::HeaderPageUI<TestMovementLevelExpander> ui_{
+        L"HoleMovementLevelTestForm", [](StrategyForm& form, IStrategyFormContext* context) {
+            return std::make_unique<TestMovementLevelExpander>(&form, L"MovementLevel", context);
+        }};
     std::unique_ptr<Kavri::Scene::DocumentScene> scene_;
     std::unique_ptr<HostUI::FormHost> host_;
     std::unique_ptr<HostUI::ScriptedUser> user_;

@@ -5,6 +5,8 @@
 
 #include "TestData.h"
 
+#include "tests/ui/framework/ModuleDocument.h"
+#include "tests/ui/framework/SceneForm.h"
 #include "kavri/forms/FormHost.h"
 #include "kavri/forms/ScriptedUser.h"
 #include "kavri/host/DocumentLoader.h"
@@ -25,10 +27,7 @@ namespace Kavri::Testing {
 class HolePageFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        const Cam::ModuleStrategyCatalog catalog;
-        Cam::DocumentLoadOptions options;
-        options.strategies = &catalog;
-        loaded = Cam::LoadDocument(SourcePath("examples/plate/plate.kcam.json"), options);
+        loaded = LoadExample("examples/plate/plate.kcam.json");
     }
     void TearDown() override {
         user.reset();
@@ -46,13 +45,7 @@ protected:
         if (host) host->Close();
         Cam::UI::IStrategyUI* ui = source.GetStrategyUI(machining.GetStrategyId());
         if (!ui) throw std::runtime_error("no form for " + machining.GetName().ToUtf8());
-        scene = std::make_unique<Scene::DocumentScene>(*loaded.document, &loaded);
-        host = std::make_unique<Cam::UI::FormHost>(*loaded.document, machining, *ui);
-        host->SetManipulatorContext(scene.get());
-        host->Open();
-        user = std::make_unique<Cam::UI::ScriptedUser>(*host);
-        scene->SetForm(host->GetForm());
-        scene->Connect(*user);
+        OpenOverScene(loaded, machining, *ui, scene, host, user);
         return Form();
     }
     Cam::MW::UI::StrategyForm& Form() const { return dynamic_cast<Cam::MW::UI::StrategyForm&>(*host->GetForm()); }

@@ -3,6 +3,8 @@
 
 #include "TestData.h"
 
+#include "tests/ui/framework/ModuleDocument.h"
+#include "tests/ui/framework/TestForms.h"
 #include "engine/strategies/holemaking/HoleMachiningRegimesChecker.h"
 #include "kavri/forms/FormHost.h"
 #include "kavri/host/CommonGeometries.h"
@@ -32,15 +34,7 @@ constexpr const wchar_t* kDrilling = L"Drill the through holes";
 constexpr const wchar_t* kThreadMilling = L"Mill the M8x1.25 threads";
 constexpr const wchar_t* kTapping = L"Tap M8";
 
-class LambdaUI : public HostUI::IStrategyUI {
-public:
-    std::function<void(MW::UI::StrategyForm&)> addTabs;
-    std::shared_ptr<HostUI::BaseStrategyForm> CreateForm(std::shared_ptr<HostUI::IStrategyFormContext> context) override {
-        auto form = std::make_shared<MW::UI::StrategyForm>(context, L"HoleTestForm");
-        if (addTabs) addTabs(*form);
-        return form;
-    }
-};
+using Kavri::Testing::LambdaUI;
 
 kvpf::BaseControl* Find(kvpf::BaseControl* parent, const std::wstring& name) {
     kvpf::BaseControl* found = nullptr;
@@ -55,10 +49,7 @@ class HoleForms : public ::testing::Test {
 protected:
     void SetUp() override {
         host.reset();
-        const ModuleStrategyCatalog catalog;
-        DocumentLoadOptions options;
-        options.strategies = &catalog;
-        loaded = LoadDocument(Kavri::Testing::SourcePath("examples/plate/plate.kcam.json"), options);
+        loaded = Kavri::Testing::LoadExample("examples/plate/plate.kcam.json");
     }
     Machining& Named(const wchar_t* name) {
         for (const auto& machining : loaded.document->GetMachinings())
@@ -91,7 +82,7 @@ protected:
     }
 
     LoadedDocument loaded;
-    LambdaUI ui;
+    LambdaUI ui{L"HoleTestForm"};
     std::unique_ptr<HostUI::FormHost> host;
     kvpf::BaseControl* page = nullptr;
 };

@@ -5,6 +5,9 @@
 
 #include "TestData.h"
 
+#include "tests/ui/framework/ModuleDocument.h"
+#include "tests/ui/framework/AuxiliaryPageUI.h"
+#include "tests/ui/framework/TestForms.h"
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/strategies/holemaking/HoleDrillingStrategies.h"
 #include "kavri/forms/FormHost.h"
@@ -35,13 +38,6 @@ namespace {
 
 constexpr const wchar_t* kDrilling = L"Drill the through holes";  // an 8 mm drill
 
-class EmptyTab : public IStrategyFormTab {
-public:
-    using IStrategyFormTab::IStrategyFormTab;
-    void BuildUI(StrategyFormBuilder&&) override {}
-    void UpdateDialog() override {}
-    void UpdateModel() override {}
-};
 
 // The drilling form's transitions page; the tool diameter may be replaced.
 class TestTransitionExpander : public TGeneralFormMarkup<MW::HoleMaking::HoleDrillingStrategy, TransitionMarkup> {
@@ -62,33 +58,26 @@ public:
     }
 };
 
-// Header pages 0 and 1 empty; page 2 a tab control with the transitions page and another page.
-class TestUI : public HostUI::IStrategyUI {
+// The transitions page after another page on an auxiliary tab control; the
+// page takes the tool diameter the test sets.
+class TestUI : public Kavri::Testing::AuxiliaryPageUI<TestTransitionExpander> {
 public:
-    TestTransitionExpander* page = nullptr;
+    TestUI() : AuxiliaryPageUI(L"HoleTransitionTestForm", L"Transition", true) {}
     std::optional<double> toolMillimetres;
-    std::shared_ptr<HostUI::BaseStrategyForm> CreateForm(std::shared_ptr<IStrategyFormContext> context) override {
-        auto form = std::make_shared<StrategyForm>(context, L"HoleTransitionTestForm");
-        form->AddTab(std::make_unique<EmptyTab>(form.get(), L"Geometry"));
-        form->AddTab(std::make_unique<EmptyTab>(form.get(), L"Strategy"));
-        auto auxiliary = std::make_unique<MultiFormTab>(form.get(), L"AuxiliaryTransformation");
-        auto& tabs = auxiliary->SubTab<TabFormTab>(L"!Tab", {});
-        tabs.SubTab<EmptyTab>(L"Other", &ReturnTrue);
-        page = &tabs.SubTab<TestTransitionExpander>(L"Transition", &ReturnTrue, context.get());
-        page->toolMillimetres = toolMillimetres;
-        form->AddTab(std::move(auxiliary));
-        return form;
+
+protected:
+    TestTransitionExpander& AddPage(TabFormTab& tabs, const wchar_t* id, IStrategyFormContext* context) override {
+        TestTransitionExpander& page = AuxiliaryPageUI::AddPage(tabs, id, context);
+        page.toolMillimetres = toolMillimetres;
+        return page;
     }
 };
 
 class HoleTransitionPage : public ::testing::Test {
 protected:
     void SetUp() override {
-        DocumentLoadOptions options;
-        options.strategies = &catalog_;
-        loaded_ = LoadDocument(Kavri::Testing::SourcePath("examples/plate/plate.kcam.json"), options);
-        for (const auto& machining : loaded_.document->GetMachinings())
-            if (machining->GetName() == CString(kDrilling)) machining_ = machining.get();
+        loaded_ = Kavri::Testing::LoadExample("examples/plate/plate.kcam.json");
+        machining_ = Kavri::Testing::FindMachiningByName(loaded_, kDrilling);
         ASSERT_NE(machining_, nullptr);
     }
     void TearDown() override {
@@ -106,14 +95,13 @@ protected:
         user_->Page("!Tab", 1);
         ASSERT_TRUE(markup().isActive());
     }
-    TestTransitionExpander& markup() { return *ui_.page; }
+    TestTransitionExpander& markup() { return *ui_.expander; }
     const TransitionMarkup::Controls& c() { return markup().controls(); }
     AuxiliaryTransitionParametersAccessor& group() {
         accessor_ = std::make_unique<TransitionAccessor>(markup().getTransitionAccessor());
         return *accessor_->Get();
     }
 
-    ModuleStrategyCatalog catalog_;
     LoadedDocument loaded_;
     Machining* machining_ = nullptr;
     TestUI ui_;

@@ -4,6 +4,7 @@
 
 #include "TestData.h"
 
+#include "tests/ui/framework/ModuleDocument.h"
 #include "kavri/forms/FormHost.h"
 #include "kavri/host/DocumentLoader.h"
 #include "kavri/host/Machining.h"
@@ -30,10 +31,7 @@ inline constexpr const wchar_t* kBossThread = L"Mill the M24x1.5 thread on the b
 class ThreadMillingForm : public ::testing::Test {
 protected:
     void SetUp() override {
-        const ModuleStrategyCatalog catalog;
-        DocumentLoadOptions options;
-        options.strategies = &catalog;
-        loaded = LoadDocument(Kavri::Testing::SourcePath("examples/plate/plate.kcam.json"), options);
+        loaded = Kavri::Testing::LoadExample("examples/plate/plate.kcam.json");
     }
     void TearDown() override {
         if (host) host->Close();

@@ -4,6 +4,9 @@
 // files (tests/ui/data/hole-thread-milling-*.json; KAVRI_UPDATE_GOLDEN=1
 // rewrites them).
 
+#include "FormDumps.h"
+#include "TestFiles.h"
+
 #include "ThreadMillingForm.h"
 
 #include "kavri/forms/ScriptedUser.h"
@@ -28,12 +31,7 @@ using namespace ThreadMillingTesting;
 
 namespace {
 
-std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using Kavri::Testing::ReadFile;
 
 // Every control below `control` as one row by its path of names: whether it
 // is shown and enabled, what it displays, its limits and lock. Captions and
@@ -92,15 +90,10 @@ TEST(ThreadMillingFormCommand, GeometryAndStrategyPagesMatchTheGoldenFiles) {
         json actual;
         for (const char* machining : {"Mill the M8x1.25 threads", "Mill the M24x1.5 thread on the boss"}) {
             SCOPED_TRACE(std::string(machining) + ", page " + std::to_string(page));
-            const fs::path dump = folder / "form.json", png = folder / "form.png";
-            const std::string command = std::string("'") + KAVRI_KAVRICAM + "' form '" + document + "' --machining '" +
-                                        machining + "' --page " + std::to_string(page) + " --dump '" + dump.string() +
-                                        "' --png '" + png.string() + "' >'" + (folder / "out.txt").string() + "' 2>'" +
-                                        (folder / "err.txt").string() + "'";
-            const int status = std::system(command.c_str());
-            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(folder / "err.txt");
-            EXPECT_GT(fs::file_size(png), 0u);
-            actual[machining] = Reduce(json::parse(ReadFile(dump)), page == 0 ? "Geometry" : "Strategy");
+            json dump;
+            std::string errors;
+            ASSERT_TRUE(Kavri::Testing::RunFormCommand(KAVRI_KAVRICAM, document, machining, page, folder, dump, errors)) << errors;
+            actual[machining] = Reduce(dump, page == 0 ? "Geometry" : "Strategy");
         }
         const fs::path golden = Kavri::Testing::SourcePath("tests/ui/data/hole-thread-milling-page-" +
                                                            std::to_string(page) + ".json");

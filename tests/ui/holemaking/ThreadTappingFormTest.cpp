@@ -57,7 +57,7 @@ void CompareWithGolden(const json& actual, const std::string& name) {
     const fs::path golden = SourcePath("tests/ui/data/" + name);
     if (std::getenv("KAVRI_UPDATE_GOLDEN")) std::ofstream(golden) << actual.dump(1) << '\n';
     ASSERT_TRUE(fs::exists(golden)) << golden << " is missing; KAVRI_UPDATE_GOLDEN=1 writes it";
-    EXPECT_EQ(json::parse(ReadWholeFile(golden)), actual) << golden;
+    EXPECT_EQ(json::parse(ReadFile(golden)), actual) << golden;
 }
 
 TEST(ThreadTappingFormCommand, EachHeaderPageMatchesItsGoldenFile) {
@@ -121,7 +121,7 @@ json HoleRows(Machining& machining, CKvw32Doc& document) {
 TEST_F(ThreadTappingScript, PickedThreadsAndWallsFillTheHoleListStepByStep) {
     Machining& machining = Named("Tap M8");
     Open(machining);
-    const std::string script = ReadWholeFile(SourcePath("tests/ui/data/hole-thread-tapping.script"));
+    const std::string script = ReadFile(SourcePath("tests/ui/data/hole-thread-tapping.script"));
     json actual = json::array();
     for (const HostUI::ScriptedUser::Step& step : HostUI::ScriptedUser::Parse(script, "hole-thread-tapping.script")) {
         user->RunStep(step);

@@ -8,6 +8,7 @@
 // each is drawn, and the form's where the form view is built.
 
 #include "TestData.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -25,14 +26,8 @@ using nlohmann::json;
 
 namespace {
 
-fs::path BinFolder() { return fs::read_symlink("/proc/self/exe").parent_path(); }
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using Kavri::Testing::BinFolder;
+using Kavri::Testing::ReadFile;
 
 struct Page {
     const char* name;
@@ -57,7 +52,7 @@ protected:
                                     (BinFolder() / "libKavriCAM.FormSamplePlugin.so").string() + "' '" +
                                     (BinFolder() / "kavricam").string() + "' " + arguments + " >out.txt 2>err.txt";
         const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return Kavri::Testing::ExitCode(status);
     }
 
     fs::path folder_;

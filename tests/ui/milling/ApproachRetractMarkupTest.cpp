@@ -6,6 +6,10 @@
 
 #include "TestData.h"
 
+#include "tests/ui/framework/AuxiliaryPageUI.h"
+#include "tests/ui/framework/ModuleDocument.h"
+#include "tests/ui/framework/SceneForm.h"
+#include "tests/ui/framework/TestForms.h"
 #include "kavri/forms/FormHost.h"
 #include "kavri/forms/ScriptedUser.h"
 #include "kavri/host/CommonGeometries.h"
@@ -30,44 +34,19 @@ using Markup = Kavri::Cam::MW::UI::Milling::ApproachRetractMarkup;
 
 namespace {
 
-class EmptyTab : public IStrategyFormTab {
-public:
-    using IStrategyFormTab::IStrategyFormTab;
-    void BuildUI(StrategyFormBuilder&&) override {}
-    void UpdateDialog() override {}
-    void UpdateModel() override {}
-};
 
-// Header pages 0 and 1 empty, page 2 the auxiliary tab control with the
-// approach page and one other page.
-class TestUI : public Kavri::Cam::UI::IStrategyUI {
-public:
-    PlungeEntryExitExpander* expander = nullptr;
-    std::shared_ptr<Kavri::Cam::UI::BaseStrategyForm> CreateForm(std::shared_ptr<IStrategyFormContext> context) override {
-        auto form = std::make_shared<StrategyForm>(context, L"ApproachTestForm");
-        form->AddTab(std::make_unique<EmptyTab>(form.get(), L"Geometry"));
-        form->AddTab(std::make_unique<EmptyTab>(form.get(), L"Strategy"));
-        auto auxiliary = std::make_unique<MultiFormTab>(form.get(), L"AuxiliaryTransformation");
-        auto& tabs = auxiliary->SubTab<TabFormTab>(L"!Tab", {});
-        expander = &tabs.SubTab<PlungeEntryExitExpander>(L"Approach", &ReturnTrue, context.get());
-        tabs.SubTab<EmptyTab>(L"Other", &ReturnTrue);
-        form->AddTab(std::move(auxiliary));
-        return form;
-    }
+// The approach page on an auxiliary tab control.
+struct TestUI : Kavri::Testing::AuxiliaryPageUI<PlungeEntryExitExpander> {
+    TestUI() : AuxiliaryPageUI(L"ApproachTestForm", L"Approach") {}
 };
 
 class ApproachRetractPage : public ::testing::Test {
 protected:
     void SetUp() override {
-        DocumentLoadOptions options;
-        options.strategies = &catalog_;
-        loaded_ = LoadDocument(Kavri::Testing::SourcePath("examples/mould/mould.kcam.json"), options);
-        for (const auto& machining : loaded_.document->GetMachinings())
-            if (loaded_.ids[machining.get()] == "plunge-rough") machining_ = machining.get();
+        loaded_ = Kavri::Testing::LoadExample("examples/mould/mould.kcam.json");
+        machining_ = Kavri::Testing::FindMachining(loaded_, "plunge-rough");
         ASSERT_NE(machining_, nullptr);
-        point_ = &doc().AddObject(std::make_unique<Point2Dto3D>(Vector3d(0.03, 0.04, 0.06)), UidOfDocumentId("test-point"), L"Test point");
-        loaded_.ids[point_] = "test-point";
-        doc().SetDocumentId(point_, "test-point");
+        point_ = &Kavri::Testing::AddPoint(loaded_, "test-point", Vector3d(0.03, 0.04, 0.06), L"Test point");
     }
     void TearDown() override {
         if (host_) host_->Close();
@@ -82,13 +61,7 @@ protected:
     }
 
     void Open() {
-        scene_ = std::make_unique<Kavri::Scene::DocumentScene>(doc(), &loaded_);
-        host_ = std::make_unique<Kavri::Cam::UI::FormHost>(doc(), *machining_, ui_);
-        host_->SetManipulatorContext(scene_.get());
-        host_->Open();
-        user_ = std::make_unique<Kavri::Cam::UI::ScriptedUser>(*host_);
-        scene_->SetForm(host_->GetForm());
-        scene_->Connect(*user_);
+        Kavri::Testing::OpenOverScene(loaded_, *machining_, ui_, scene_, host_, user_);
     }
     void OpenOnPage() {
         Open();
@@ -111,7 +84,6 @@ protected:
         return globalToLocal(markup().getMCS(), world)[static_cast<size_t>(axis)] * 1000.0;
     }
 
-    ModuleStrategyCatalog catalog_;
     LoadedDocument loaded_;
     Machining* machining_ = nullptr;
     Point2Dto3D* point_ = nullptr;

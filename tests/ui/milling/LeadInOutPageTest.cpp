@@ -5,7 +5,11 @@
 // (tests/ui/data/lead-in-out-pages.json; KAVRI_UPDATE_GOLDEN=1 rewrites it).
 
 #include "TestData.h"
+#include "TestFiles.h"
 
+#include "tests/ui/framework/AuxiliaryPageUI.h"
+#include "tests/ui/framework/ModuleDocument.h"
+#include "tests/ui/framework/TestForms.h"
 #include "engine/framework/ConverterFunctionsTools.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/strategies/plunge/PlungeStrategyTraits.h"
@@ -90,42 +94,14 @@ private:
     Codes* codes_;
 };
 
-// Header pages 0 and 1 stand before the auxiliary page.
-class EmptyTab : public IStrategyFormTab {
-public:
-    using IStrategyFormTab::IStrategyFormTab;
-    void BuildUI(StrategyFormBuilder&&) override {}
-    void UpdateDialog() override {}
-    void UpdateModel() override {}
-};
-
-class LeadFormUI : public Kavri::Cam::UI::IStrategyUI {
-public:
-    Codes* codes = nullptr;
-    TestLeadPage* page = nullptr;
-    std::shared_ptr<Kavri::Cam::UI::BaseStrategyForm> CreateForm(std::shared_ptr<IStrategyFormContext> context) override {
-        auto form = std::make_shared<StrategyForm>(context, L"LeadForm");
-        form->AddTab(std::make_unique<EmptyTab>(form.get(), L"Geometry"));
-        form->AddTab(std::make_unique<EmptyTab>(form.get(), L"Strategy"));
-        auto tab = std::make_unique<TestLeadPage>(form.get(), context.get(), codes);
-        page = tab.get();
-        form->AddTab(std::move(tab));
-        return form;
-    }
-};
-
 std::string Utf8(const CString& text) { return text.ToUtf8(); }
 
 class LeadPage : public ::testing::Test {
 protected:
     void SetUp() override {
-        DocumentLoadOptions options;
-        options.strategies = &catalog;
-        loaded = LoadDocument(Kavri::Testing::SourcePath("examples/mould/mould.kcam.json"), options);
-        for (const auto& m : loaded.document->GetMachinings())
-            if (loaded.ids.at(m.get()) == "plunge-rough") machining = m.get();
+        loaded = Kavri::Testing::LoadExample("examples/mould/mould.kcam.json");
+        machining = Kavri::Testing::FindMachining(loaded, "plunge-rough");
         ASSERT_NE(machining, nullptr);
-        ui.codes = &codes;
     }
     void TearDown() override {
         if (host) host->Close();
@@ -184,11 +160,13 @@ protected:
     kvpf::BaseControl& Find(const std::string& path) { return user->Find(path); }
     kvpf::NumericInputControl& Input(const std::string& path) { return dynamic_cast<kvpf::NumericInputControl&>(Find(path)); }
 
-    ModuleStrategyCatalog catalog;
     LoadedDocument loaded;
     Machining* machining = nullptr;
     Codes codes;
-    LeadFormUI ui;
+    // Header pages 0 and 1 stand before the auxiliary page.
+    Kavri::Testing::HeaderPageUI<TestLeadPage> ui{L"LeadForm", [this](StrategyForm& form, IStrategyFormContext* context) {
+        return std::make_unique<TestLeadPage>(&form, context, &codes);
+    }};
     std::unique_ptr<Kavri::Scene::DocumentScene> scene;
     std::unique_ptr<Kavri::Cam::UI::FormHost> host;
     std::unique_ptr<Kavri::Cam::UI::ScriptedUser> user;
@@ -280,12 +258,7 @@ json Page(RoughLeadInOutMarkup& m, const std::vector<std::pair<int, bool>>& acti
                   {"WithinGroupLeadInFrame", Utf8(m.withinGroupLeadInFrame->GetHeaderText())}}}};
 }
 
-std::string ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using Kavri::Testing::ReadFile;
 
 TEST_F(LeadPage, WhatThePageShowsByStrategyPassSchemeFormLeadInTypeAndLeavingTransitions) {
     constexpr int kAuto = 0, kLine = 1, kHelical = 3, kZigzag = 4, kProfile = 5;

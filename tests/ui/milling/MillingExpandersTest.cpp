@@ -9,6 +9,9 @@
 
 #include "TestData.h"
 
+#include "tests/ui/framework/ModuleDocument.h"
+#include "tests/ui/framework/SceneForm.h"
+#include "tests/ui/framework/TestForms.h"
 #include "kavri/forms/FormHost.h"
 #include "kavri/forms/ScriptedUser.h"
 #include "kavri/host/CommonGeometries.h"
@@ -30,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <concepts>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -62,18 +66,10 @@ public:
         return E::getApproachRetractAccessor();
     }
 };
-template <class E>
-class Probe<E, RoughLeadInOutMarkup> : public E {
-public:
-    using E::E;
-    int probes = 0;
-    int getStrategyKind() override {
-        ++probes;
-        return E::getStrategyKind();
-    }
-};
-template <class E>
-class Probe<E, TransitionMarkup> : public E {
+// The rough lead-in/out and transition pages ask for the strategy kind.
+template <class E, class M>
+    requires std::same_as<M, RoughLeadInOutMarkup> || std::same_as<M, TransitionMarkup>
+class Probe<E, M> : public E {
 public:
     using E::E;
     int probes = 0;
@@ -123,13 +119,7 @@ public:
     }
 };
 
-class EmptyTab : public IStrategyFormTab {
-public:
-    using IStrategyFormTab::IStrategyFormTab;
-    void BuildUI(StrategyFormBuilder&&) override {}
-    void UpdateDialog() override {}
-    void UpdateModel() override {}
-};
+using Kavri::Testing::EmptyTab;
 
 // What a strategy's pages are and which machining shows them.
 #define KAVRI_PAGES(NAME, NS, PREFIX, FILE, MACHINING)                     \
@@ -183,21 +173,12 @@ template <class UI>
 class FormFixture {
 public:
     void Load(const char* file, const char* machiningId) {
-        DocumentLoadOptions options;
-        options.strategies = &catalog;
-        loaded = LoadDocument(Kavri::Testing::SourcePath(file), options);
-        for (const auto& m : loaded.document->GetMachinings())
-            if (loaded.ids.at(m.get()) == machiningId) machining = m.get();
+        loaded = Kavri::Testing::LoadExample(file);
+        machining = Kavri::Testing::FindMachining(loaded, machiningId);
         ASSERT_NE(machining, nullptr) << machiningId;
     }
     void Open() {
-        scene = std::make_unique<Kavri::Scene::DocumentScene>(*loaded.document, &loaded);
-        host = std::make_unique<Kavri::Cam::UI::FormHost>(*loaded.document, *machining, ui);
-        host->SetManipulatorContext(scene.get());
-        host->Open();
-        user = std::make_unique<Kavri::Cam::UI::ScriptedUser>(*host);
-        scene->SetForm(host->GetForm());
-        scene->Connect(*user);
+        Kavri::Testing::OpenOverScene(loaded, *machining, ui, scene, host, user);
     }
     void Close() {
         if (host) host->Close();
@@ -209,7 +190,6 @@ public:
         return nullptr;
     }
 
-    ModuleStrategyCatalog catalog;
     LoadedDocument loaded;
     Machining* machining = nullptr;
     UI ui;

@@ -5,8 +5,12 @@
 // scene's manipulators (tests/ui/data/approach-retract-steps.json;
 // KAVRI_UPDATE_GOLDEN=1 rewrites it).
 
+#include "FormSteps.h"
 #include "TestData.h"
+#include "TestFiles.h"
 
+#include "tests/ui/framework/ModuleDocument.h"
+#include "tests/ui/framework/PlayedFormState.h"
 #include "kavri/forms/Dump.h"
 #include "kavri/forms/FormHost.h"
 #include "kavri/forms/ScriptedUser.h"
@@ -30,77 +34,11 @@ using nlohmann::json;
 
 namespace {
 
-std::string ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-using Flat = std::map<std::string, json>;
-
-// Captions and hints come from the catalogues, which grow apart from this
-// page: the golden file keeps what the page decides (values, states, icons).
-void DropCaptions(json& control) {
-    control.erase("hint");
-    control.erase("label");
-    if (control.contains("items"))
-        for (json& item : control["items"]) item.erase("text");
-}
-
-// Every control of the auxiliary page (by its path of names), without its children.
-void FlattenControls(const json& control, const std::string& parent, bool below, Flat& out) {
-    const std::string name = control.value("name", "(" + control.value("kind", "") + ")");
-    const std::string path = parent + "/" + name;
-    below = below || name == "AuxiliaryTransformation";
-    if (below) {
-        json own = control;
-        own.erase("children");
-        DropCaptions(own);
-        out[path] = own;
-    }
-    if (control.contains("children"))
-        for (const json& child : control["children"]) FlattenControls(child, path, below, out);
-}
-
-// The parameters of the approach-and-retract group by name.
-void FlattenParameters(const json& set, const std::string& parent, Flat& out) {
-    for (const json& parameter : set.value("parameters", json::array())) {
-        const std::string path = parent + "/" + parameter.value("name", "?");
-        const json& value = parameter["value"];
-        if (value.is_object() && value.contains("parameters")) {
-            FlattenParameters(value, path, out);
-            continue;
-        }
-        if (path.find("/ApproachRetract/") == std::string::npos) continue;
-        json own = parameter;
-        own.erase("id");
-        own.erase("name");
-        out[path] = own;
-    }
-}
-
-json Changes(const Flat& before, const Flat& after) {
-    json changes = json::object();
-    for (const auto& [path, value] : after) {
-        auto old = before.find(path);
-        if (old == before.end() || old->second != value) changes[path] = value;
-    }
-    for (const auto& [path, value] : before)
-        if (!after.count(path)) changes[path] = nullptr;
-    return changes;
-}
-
 TEST(MillingFormSteps, TheApproachPageChangesWhatTheGoldenFileSays) {
     void* plugin = ::dlopen(KAVRI_FORM_SAMPLE_PLUGIN, RTLD_NOW | RTLD_GLOBAL);
     ASSERT_NE(plugin, nullptr) << ::dlerror();
-    const ModuleStrategyCatalog catalog;
-    DocumentLoadOptions options;
-    options.strategies = &catalog;
-    LoadedDocument loaded = LoadDocument(Kavri::Testing::SourcePath("examples/mould/mould.kcam.json"), options);
-    Machining* machining = nullptr;
-    for (const auto& m : loaded.document->GetMachinings())
-        if (loaded.ids[m.get()] == "plunge-rough") machining = m.get();
+    LoadedDocument loaded = Kavri::Testing::LoadExample("examples/mould/mould.kcam.json");
+    Machining* machining = Kavri::Testing::FindMachining(loaded, "plunge-rough");
     ASSERT_NE(machining, nullptr);
     // The sample plug-in's module, the one registered last, lends the plunge
     // strategy its form; the host asks it first.
@@ -120,36 +58,15 @@ TEST(MillingFormSteps, TheApproachPageChangesWhatTheGoldenFileSays) {
     scene.Connect(user);
 
     auto state = [&] {
-        Flat out;
-        const json form = UI::DumpForm(*host.GetForm());
-        FlattenControls(form["pages"], "", false, out);
-        const DocParametersJsonSerializer serializer(loaded.document.get(), ParametersJsonSerializer::Full);
-        FlattenParameters(json::parse(serializer.ToJson(machining->GetParameters())), "", out);
-        const json shown = scene.Dump();
-        for (const json& manip : shown.value("manipulators", json::array()))
-            out["scene/" + manip.value("name", "?")] = manip;
-        return out;
+        return Kavri::Testing::PlayedFormState(*host.GetForm(), {"AuxiliaryTransformation"}, loaded, *machining,
+                                               Kavri::Testing::InGroups({"/ApproachRetract/"}), scene);
     };
-    json actual;
-    Flat before = state();
-    actual["opened"] = before;
-    actual["steps"] = json::array();
-    const std::string script = ReadFile(Kavri::Testing::SourcePath("tests/ui/data/approach-retract.script"));
-    for (const UI::ScriptedUser::Step& step : UI::ScriptedUser::Parse(script, "approach-retract.script")) {
-        user.RunStep(step);
-        Flat now = state();
-        actual["steps"].push_back(json{{"step", step.Text()}, {"changes", Changes(before, now)}});
-        before = std::move(now);
-    }
+    const json actual =
+        Kavri::Testing::PlayScriptChanges(user, Kavri::Testing::SourcePath("tests/ui/data/approach-retract.script"), state);
     host.Close();
 
-    const auto golden = Kavri::Testing::SourcePath("tests/ui/data/approach-retract-steps.json");
-    if (std::getenv("KAVRI_UPDATE_GOLDEN")) std::ofstream(golden) << actual.dump(1) << '\n';
-    const json expected = json::parse(ReadFile(golden));
-    ASSERT_EQ(expected["opened"], actual["opened"]);
-    ASSERT_EQ(expected["steps"].size(), actual["steps"].size());
-    for (size_t i = 0; i < actual["steps"].size(); ++i)
-        EXPECT_EQ(expected["steps"][i], actual["steps"][i]) << actual["steps"][i]["step"];
+    ASSERT_NO_FATAL_FAILURE(
+        Kavri::Testing::ExpectGoldenSteps(actual, Kavri::Testing::SourcePath("tests/ui/data/approach-retract-steps.json")));
 }
 
 }  // namespace

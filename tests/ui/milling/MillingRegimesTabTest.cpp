@@ -5,6 +5,8 @@
 
 #include "TestData.h"
 
+#include "tests/ui/framework/ModuleDocument.h"
+#include "tests/ui/framework/TestForms.h"
 #include "engine/strategies/plunge/PlungeDefaultGetter.h"
 #include "kavri/forms/FormHost.h"
 #include "kavri/host/DocumentLoader.h"
@@ -38,15 +40,7 @@ constexpr const wchar_t* kCusp = L"Finish the mould in offset passes of even sca
 constexpr const wchar_t* kPocket = L"Rough the pocket in offsets";
 constexpr const wchar_t* kFace = L"Face the top from the stock";
 
-class LambdaUI : public HostUI::IStrategyUI {
-public:
-    std::function<void(MW::UI::StrategyForm&)> addTabs;
-    std::shared_ptr<HostUI::BaseStrategyForm> CreateForm(std::shared_ptr<HostUI::IStrategyFormContext> context) override {
-        auto form = std::make_shared<MW::UI::StrategyForm>(context, L"RegimesTestForm");
-        if (addTabs) addTabs(*form);
-        return form;
-    }
-};
+using Kavri::Testing::LambdaUI;
 
 kvpf::BaseControl* Find(kvpf::BaseControl* parent, const std::wstring& name) {
     kvpf::BaseControl* found = nullptr;
@@ -71,10 +65,7 @@ class MillingRegimes : public ::testing::Test {
 protected:
     void Load(const char* example) {
         host.reset();
-        const ModuleStrategyCatalog catalog;
-        DocumentLoadOptions options;
-        options.strategies = &catalog;
-        loaded = LoadDocument(Kavri::Testing::SourcePath(example), options);
+        loaded = Kavri::Testing::LoadExample(example);
     }
     Machining& Named(const wchar_t* name) {
         for (const auto& machining : loaded.document->GetMachinings())
@@ -102,7 +93,7 @@ protected:
     static MillingMachiningFitsParametersAccessor& Regimes(auto& accessor) { return *accessor.MachiningRegimes.Get(); }
 
     LoadedDocument loaded;
-    LambdaUI ui;
+    LambdaUI ui{L"RegimesTestForm"};
     std::unique_ptr<HostUI::FormHost> host;
     kvpf::BaseControl* page = nullptr;
 };

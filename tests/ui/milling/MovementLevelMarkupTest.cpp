@@ -6,6 +6,9 @@
 
 #include "TestData.h"
 
+#include "tests/ui/framework/ModuleDocument.h"
+#include "tests/ui/framework/SceneForm.h"
+#include "tests/ui/framework/TestForms.h"
 #include "engine/framework/ConverterFunctionsBoxes.h"
 #include "engine/framework/ConverterFunctionsLcs.h"
 #include "engine/framework/ConverterFunctionsTools.h"
@@ -94,13 +97,7 @@ private:
     MW::DirectGeometryAccessor geometry() const { return MW::DirectGeometryAccessor(&machining().GetGeometrySet()); }
 };
 
-class EmptyTab : public IStrategyFormTab {
-public:
-    using IStrategyFormTab::IStrategyFormTab;
-    void BuildUI(StrategyFormBuilder&&) override {}
-    void UpdateDialog() override {}
-    void UpdateModel() override {}
-};
+using Kavri::Testing::EmptyTab;
 
 // Header pages 0 and 1 empty, page 2 the movement-level page.
 class TestUI : public Kavri::Cam::UI::IStrategyUI {
@@ -143,11 +140,8 @@ protected:
     void Load(const std::string& machining) {
         accessor_.reset();
         machining_ = nullptr;
-        DocumentLoadOptions options;
-        options.strategies = &catalog_;
-        loaded_ = LoadDocument(Kavri::Testing::SourcePath("examples/mould/mould.kcam.json"), options);
-        for (const auto& m : loaded_.document->GetMachinings())
-            if (loaded_.ids[m.get()] == machining) machining_ = m.get();
+        loaded_ = Kavri::Testing::LoadExample("examples/mould/mould.kcam.json");
+        machining_ = Kavri::Testing::FindMachining(loaded_, machining);
         ASSERT_NE(machining_, nullptr);
     }
     void TearDown() override {
@@ -163,13 +157,7 @@ protected:
     }
 
     void Open() {
-        scene_ = std::make_unique<Kavri::Scene::DocumentScene>(doc(), &loaded_);
-        host_ = std::make_unique<Kavri::Cam::UI::FormHost>(doc(), *machining_, ui_);
-        host_->SetManipulatorContext(scene_.get());
-        host_->Open();
-        user_ = std::make_unique<Kavri::Cam::UI::ScriptedUser>(*host_);
-        scene_->SetForm(host_->GetForm());
-        scene_->Connect(*user_);
+        Kavri::Testing::OpenOverScene(loaded_, *machining_, ui_, scene_, host_, user_);
     }
     void OpenOnPage() {
         Open();
@@ -214,7 +202,6 @@ protected:
         EXPECT_TRUE(actual.IsEqual(expected, 1e-9)) << what << ": " << actual << " instead of " << expected;
     }
 
-    ModuleStrategyCatalog catalog_;
     LoadedDocument loaded_;
     Machining* machining_ = nullptr;
     TestUI ui_;

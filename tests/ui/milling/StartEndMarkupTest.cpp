@@ -7,6 +7,10 @@
 
 #include "TestData.h"
 
+#include "tests/ui/framework/AuxiliaryPageUI.h"
+#include "tests/ui/framework/ModuleDocument.h"
+#include "tests/ui/framework/SceneForm.h"
+#include "tests/ui/framework/TestForms.h"
 #include "kavri/forms/FormHost.h"
 #include "kavri/forms/ScriptedUser.h"
 #include "kavri/host/CamObjects.h"
@@ -93,41 +97,24 @@ private:
     ExpanderOptions options_;
 };
 
-class EmptyTab : public IStrategyFormTab {
-public:
-    using IStrategyFormTab::IStrategyFormTab;
-    void BuildUI(StrategyFormBuilder&&) override {}
-    void UpdateDialog() override {}
-    void UpdateModel() override {}
-};
 
-// Header pages 0 and 1 empty, page 2 the auxiliary tab control with the
-// start-and-end page and one other page.
-class TestUI : public Kavri::Cam::UI::IStrategyUI {
+// The start-and-end page, made with `options`, on an auxiliary tab control.
+class TestUI : public Kavri::Testing::AuxiliaryPageUI<TestStartEndExpander> {
 public:
+    TestUI() : AuxiliaryPageUI(L"StartEndTestForm", L"StartEnd") {}
     ExpanderOptions options;
-    TestStartEndExpander* expander = nullptr;
-    std::shared_ptr<Kavri::Cam::UI::BaseStrategyForm> CreateForm(std::shared_ptr<IStrategyFormContext> context) override {
-        auto form = std::make_shared<StrategyForm>(context, L"StartEndTestForm");
-        form->AddTab(std::make_unique<EmptyTab>(form.get(), L"Geometry"));
-        form->AddTab(std::make_unique<EmptyTab>(form.get(), L"Strategy"));
-        auto auxiliary = std::make_unique<MultiFormTab>(form.get(), L"AuxiliaryTransformation");
-        auto& tabs = auxiliary->SubTab<TabFormTab>(L"!Tab", {});
-        expander = &tabs.SubTab<TestStartEndExpander>(L"StartEnd", &ReturnTrue, context.get(), options);
-        tabs.SubTab<EmptyTab>(L"Other", &ReturnTrue);
-        form->AddTab(std::move(auxiliary));
-        return form;
+
+protected:
+    TestStartEndExpander& AddPage(TabFormTab& tabs, const wchar_t* id, IStrategyFormContext* context) override {
+        return tabs.SubTab<TestStartEndExpander>(id, &ReturnTrue, context, options);
     }
 };
 
 class StartEndPage : public ::testing::Test {
 protected:
     void SetUp() override {
-        DocumentLoadOptions options;
-        options.strategies = &catalog_;
-        loaded_ = LoadDocument(Kavri::Testing::SourcePath("examples/mould/mould.kcam.json"), options);
-        for (const auto& machining : loaded_.document->GetMachinings())
-            if (loaded_.ids[machining.get()] == "plunge-rough") machining_ = machining.get();
+        loaded_ = Kavri::Testing::LoadExample("examples/mould/mould.kcam.json");
+        machining_ = Kavri::Testing::FindMachining(loaded_, "plunge-rough");
         ASSERT_NE(machining_, nullptr);
         point_ = &AddPoint("test-point", Vector3d(0.03, 0.04, 0.06));
         // A turned machining frame and a movement zone between two points of its own.
@@ -152,13 +139,7 @@ protected:
 
     void Open(ExpanderOptions options = {}) {
         ui_.options = options;
-        scene_ = std::make_unique<Kavri::Scene::DocumentScene>(doc(), &loaded_);
-        host_ = std::make_unique<Kavri::Cam::UI::FormHost>(doc(), *machining_, ui_);
-        host_->SetManipulatorContext(scene_.get());
-        host_->Open();
-        user_ = std::make_unique<Kavri::Cam::UI::ScriptedUser>(*host_);
-        scene_->SetForm(host_->GetForm());
-        scene_->Connect(*user_);
+        Kavri::Testing::OpenOverScene(loaded_, *machining_, ui_, scene_, host_, user_);
     }
     void OpenOnPage(ExpanderOptions options = {}) {
         Open(options);
@@ -171,10 +152,7 @@ protected:
         if (end().zonePressed) user_->Click("EndMovementZoneUse");
     }
     Point2Dto3D& AddPoint(const std::string& id, const Vector3d& position) {
-        auto& point = doc().AddObject(std::make_unique<Point2Dto3D>(position), UidOfDocumentId(id), CString(std::wstring(id.begin(), id.end())));
-        loaded_.ids[&point] = id;
-        doc().SetDocumentId(&point, id);
-        return point;
+        return Kavri::Testing::AddPoint(loaded_, id, position, CString(std::wstring(id.begin(), id.end())));
     }
     void RemoveZone() { machining_->GetGeometrySet().SetModelObject(CommonGeometries::MovementZoneKind(), nullptr); }
 
@@ -198,7 +176,6 @@ protected:
     static std::vector<kvpf::BaseControl*> Coordinates(const Markup::PointControls& c) { return {c.x, c.y, c.z}; }
     ModelReference ReferenceTo(SelectableObject* object) { return doc().ReferenceOf(object); }
 
-    ModuleStrategyCatalog catalog_;
     LoadedDocument loaded_;
     Machining* machining_ = nullptr;
     MovementZone* zone_ = nullptr;
@@ -254,7 +231,8 @@ TEST_F(StartEndPage, AFrameSwitchesItsPointOffAndBackOntoTheZone) {
     user_->Check("StartPointFrame", false);
     EXPECT_FALSE(group().StartUse.GetValue());
     EXPECT_TRUE(group().StartMovementZoneUse.GetValue());
-    for (auto* member : {&group().StartX, &group().StartY, &group().StartZ}) EXPECT_TRUE(FromSource(*member));
+    auto& points = group();  // one accessor: each call rebuilds it
+    for (auto* member : {&points.StartX, &points.StartY, &points.StartZ}) EXPECT_TRUE(FromSource(*member));
     EXPECT_FALSE(start().select->IsEnabled());
     EXPECT_EQ(start().select->GetObjectCount(), 0);
     for (kvpf::BaseControl* hidden : std::vector<kvpf::BaseControl*>{start().x, start().y, start().z, start().expander,
@@ -389,7 +367,8 @@ TEST_F(StartEndPage, WarningsForAZoneWithoutItsPoint) {
 TEST_F(StartEndPage, TheLinkedEndFollowsTheStartsZoneOrObject) {
     OpenOnPage();
     user_->Check("AsStart", true);
-    for (auto* member : {&group().EndX, &group().EndY, &group().EndZ}) EXPECT_TRUE(FromSource(*member));
+    auto& points = group();  // one accessor: each call rebuilds it
+    for (auto* member : {&points.EndX, &points.EndY, &points.EndZ}) EXPECT_TRUE(FromSource(*member));
     EXPECT_FALSE(end().select->IsEnabled());
     EXPECT_TRUE(end().zonePressed);
     EXPECT_EQ(IconOf(end().zoneButton), 40782);
@@ -411,7 +390,8 @@ TEST_F(StartEndPage, TheLinkedEndFollowsTheStartsZoneOrObject) {
     EXPECT_EQ(group().EndElement.GetValue(), ReferenceTo(point_));
 
     user_->Check("AsStart", false);
-    for (auto* member : {&group().EndX, &group().EndY, &group().EndZ}) EXPECT_FALSE(FromSource(*member));
+    auto& unlinked = group();  // one accessor: each call rebuilds it
+    for (auto* member : {&unlinked.EndX, &unlinked.EndY, &unlinked.EndZ}) EXPECT_FALSE(FromSource(*member));
     EXPECT_TRUE(end().select->IsEnabled());
 }
 

@@ -6,6 +6,9 @@
 
 #include "TestData.h"
 
+#include "tests/ui/framework/AuxiliaryPageUI.h"
+#include "tests/ui/framework/ModuleDocument.h"
+#include "tests/ui/framework/TestForms.h"
 #include "engine/framework/ConverterFunctionsTools.h"
 #include "engine/strategies/plunge/PlungeStrategyTraits.h"
 #include "kavri/forms/FormHost.h"
@@ -83,39 +86,12 @@ private:
     Codes* codes_;
 };
 
-class EmptyTab : public IStrategyFormTab {
-public:
-    using IStrategyFormTab::IStrategyFormTab;
-    void BuildUI(StrategyFormBuilder&&) override {}
-    void UpdateDialog() override {}
-    void UpdateModel() override {}
-};
-
-class TransitionFormUI : public Kavri::Cam::UI::IStrategyUI {
-public:
-    Codes* codes = nullptr;
-    TestTransitionPage* page = nullptr;
-    std::shared_ptr<Kavri::Cam::UI::BaseStrategyForm> CreateForm(std::shared_ptr<IStrategyFormContext> context) override {
-        auto form = std::make_shared<StrategyForm>(context, L"TransitionForm");
-        form->AddTab(std::make_unique<EmptyTab>(form.get(), L"Geometry"));
-        form->AddTab(std::make_unique<EmptyTab>(form.get(), L"Strategy"));
-        auto tab = std::make_unique<TestTransitionPage>(form.get(), context.get(), codes);
-        page = tab.get();
-        form->AddTab(std::move(tab));
-        return form;
-    }
-};
-
 class TransitionPage : public ::testing::Test {
 protected:
     void SetUp() override {
-        DocumentLoadOptions options;
-        options.strategies = &catalog;
-        loaded = LoadDocument(Kavri::Testing::SourcePath("examples/mould/mould.kcam.json"), options);
-        for (const auto& m : loaded.document->GetMachinings())
-            if (loaded.ids.at(m.get()) == "plunge-rough") machining = m.get();
+        loaded = Kavri::Testing::LoadExample("examples/mould/mould.kcam.json");
+        machining = Kavri::Testing::FindMachining(loaded, "plunge-rough");
         ASSERT_NE(machining, nullptr);
-        ui.codes = &codes;
     }
     void TearDown() override {
         if (host) host->Close();
@@ -140,11 +116,13 @@ protected:
         return index >= 0 && select->GetItem(index).visible;
     }
 
-    ModuleStrategyCatalog catalog;
     LoadedDocument loaded;
     Machining* machining = nullptr;
     Codes codes;
-    TransitionFormUI ui;
+    // Header pages 0 and 1 stand before the transitions page.
+    Kavri::Testing::HeaderPageUI<TestTransitionPage> ui{L"TransitionForm", [this](StrategyForm& form, IStrategyFormContext* context) {
+        return std::make_unique<TestTransitionPage>(&form, context, &codes);
+    }};
     std::unique_ptr<Kavri::Cam::UI::FormHost> host;
     std::unique_ptr<Kavri::Cam::UI::ScriptedUser> user;
 };

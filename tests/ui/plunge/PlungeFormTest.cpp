@@ -4,8 +4,12 @@
 // the turned frame, against golden files (tests/ui/data/plunge-*.json;
 // KAVRI_UPDATE_GOLDEN=1 rewrites them).
 
+#include "FormDumps.h"
+#include "FormSteps.h"
 #include "TestData.h"
+#include "TestFiles.h"
 
+#include "tests/ui/framework/ModuleDocument.h"
 #include "engine/strategies/plunge/PlungeStrategy.h"
 #include "kavri/forms/Dump.h"
 #include "kavri/forms/FormHost.h"
@@ -34,43 +38,9 @@ using nlohmann::json;
 
 namespace {
 
-std::string ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using Kavri::Testing::ReadFile;
 
-// The containers the plunge form assembles itself: the auxiliary page, its
-// two groups, the tab control and the expander. The sub-pages inside them
-// belong to their own tabs and are outlined by name only.
-json Outline(const json& control, const std::string& parent = "") {
-    const std::string kind = control.value("kind", "");
-    const std::string name = control.value("name", "");
-    json out{{"kind", kind}, {"name", name}};
-    if (control.contains("visible")) out["visible"] = control["visible"];
-    const bool assembled = name == "AuxiliaryTransformation" || kind == "Tab" || kind == "Expander" ||
-                           (kind == "Group" && parent == "AuxiliaryTransformation");
-    if (assembled && control.contains("children")) {
-        out["children"] = json::array();
-        for (const json& child : control["children"]) out["children"].push_back(Outline(child, name));
-    }
-    return out;
-}
-
-// Captions and hints of bound controls come from the parameter catalogues,
-// which grow apart from this page: the golden file keeps what the page decides.
-void DropCaptions(json& control) {
-    control.erase("hint");
-    control.erase("label");
-    if (control.contains("items"))
-        for (json& item : control["items"]) {
-            item.erase("text");
-            item.erase("hint");
-        }
-    if (control.contains("children"))
-        for (json& child : control["children"]) DropCaptions(child);
-}
+using Kavri::Testing::DropCaptions;
 
 using Flat = std::map<std::string, json>;
 
@@ -107,30 +77,12 @@ void FlattenParameters(const json& set, const std::string& parent, Flat& out) {
     }
 }
 
-json Changes(const Flat& before, const Flat& after) {
-    json changes = json::object();
-    for (const auto& [path, value] : after) {
-        auto old = before.find(path);
-        if (old == before.end() || old->second != value) changes[path] = value;
-    }
-    for (const auto& [path, value] : before)
-        if (!after.count(path)) changes[path] = nullptr;
-    return changes;
-}
-
 class PlungeForm : public ::testing::Test {
 protected:
     void Load() {
-        const ModuleStrategyCatalog catalog;
-        DocumentLoadOptions options;
-        options.strategies = &catalog;
-        loaded = LoadDocument(Kavri::Testing::SourcePath("examples/mould/mould.kcam.json"), options);
+        loaded = Kavri::Testing::LoadModuleDocument(Kavri::Testing::SourcePath("examples/mould/mould.kcam.json"));
     }
-    Machining& ById(const std::string& id) {
-        for (const auto& m : loaded.document->GetMachinings())
-            if (loaded.ids[m.get()] == id) return *m;
-        throw std::runtime_error("no machining " + id);
-    }
+    Machining& ById(const std::string& id) { return Kavri::Testing::MachiningWithId(loaded, id); }
 
     LoadedDocument loaded;
 };
@@ -161,7 +113,7 @@ TEST_F(PlungeForm, PagesZeroToThreeShowWhatTheGoldenFilesSay) {
                 actual["strategyPage"] = strategy;
                 actual["external"] = external;
             } else {
-                actual["pages"].push_back(Outline(frame));
+                actual["pages"].push_back(Kavri::Testing::FormOutline(frame, "AuxiliaryTransformation"));
             }
         }
         host.Close();
@@ -180,10 +132,7 @@ TEST_F(PlungeForm, AScriptOnTheTurnedFrameDrivesTheLayersAndTheSavedJobKeepsThem
     for (const char* file : {"mould.kcam.json", "mould.step"})
         std::filesystem::copy_file(Kavri::Testing::SourcePath(std::string("examples/mould/") + file), folder / file,
                                    std::filesystem::copy_options::overwrite_existing);
-    const ModuleStrategyCatalog catalog;
-    DocumentLoadOptions options;
-    options.strategies = &catalog;
-    loaded = LoadDocument(folder / "mould.kcam.json", options);
+    loaded = Kavri::Testing::LoadModuleDocument(folder / "mould.kcam.json");
     Machining& machining = ById("plunge-turned");
     UI::FormHost host(*loaded.document, machining, *MW::Plunge::GetPlungeUI());
     host.Open();
@@ -197,26 +146,12 @@ TEST_F(PlungeForm, AScriptOnTheTurnedFrameDrivesTheLayersAndTheSavedJobKeepsThem
         FlattenParameters(json::parse(serializer.ToJson(machining.GetParameters())), "", out);
         return out;
     };
-    json actual;
-    Flat before = state();
-    actual["opened"] = before;
-    actual["steps"] = json::array();
-    const std::string script = ReadFile(Kavri::Testing::SourcePath("tests/ui/data/plunge-turned.script"));
-    for (const UI::ScriptedUser::Step& step : UI::ScriptedUser::Parse(script, "plunge-turned.script")) {
-        user.RunStep(step);
-        Flat now = state();
-        actual["steps"].push_back(json{{"step", step.Text()}, {"changes", Changes(before, now)}});
-        before = std::move(now);
-    }
+    const json actual =
+        Kavri::Testing::PlayScriptChanges(user, Kavri::Testing::SourcePath("tests/ui/data/plunge-turned.script"), state);
     host.Close();
 
-    const auto golden = Kavri::Testing::SourcePath("tests/ui/data/plunge-turned-steps.json");
-    if (std::getenv("KAVRI_UPDATE_GOLDEN")) std::ofstream(golden) << actual.dump(1) << '\n';
-    const json expected = json::parse(ReadFile(golden));
-    ASSERT_EQ(expected["opened"], actual["opened"]);
-    ASSERT_EQ(expected["steps"].size(), actual["steps"].size());
-    for (size_t i = 0; i < actual["steps"].size(); ++i)
-        EXPECT_EQ(expected["steps"][i], actual["steps"][i]) << actual["steps"][i]["step"];
+    ASSERT_NO_FATAL_FAILURE(
+        Kavri::Testing::ExpectGoldenSteps(actual, Kavri::Testing::SourcePath("tests/ui/data/plunge-turned-steps.json")));
 
     // The edited layers, and the tool's height out of its chuck, come back
     // from the saved job.
@@ -225,11 +160,9 @@ TEST_F(PlungeForm, AScriptOnTheTurnedFrameDrivesTheLayersAndTheSavedJobKeepsThem
     EXPECT_DOUBLE_EQ(p.Strategy->DepthStep.GetValueAs(KVUnits::Millimeter), 4.0);
     EXPECT_EQ(p.Strategy->LayersNumber.GetValue(), 6);  // ceil(23 / 4)
     SaveDocument(*loaded.document, folder / "mould.kcam.json");
-    LoadedDocument again = LoadDocument(folder / "mould.kcam.json", options);
+    LoadedDocument again = Kavri::Testing::LoadModuleDocument(folder / "mould.kcam.json");
     std::filesystem::remove_all(folder);
-    Machining* reloaded = nullptr;
-    for (const auto& m : again.document->GetMachinings())
-        if (again.ids[m.get()] == "plunge-turned") reloaded = m.get();
+    Machining* reloaded = Kavri::Testing::FindMachining(again, "plunge-turned");
     ASSERT_NE(reloaded, nullptr);
     auto q = MW::Plunge::PlungeStrategy::GetParameters(*reloaded);
     EXPECT_TRUE(q.Strategy->CalculateByDepth.GetValue());

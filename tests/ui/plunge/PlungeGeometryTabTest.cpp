@@ -6,6 +6,7 @@
 
 #include "TestData.h"
 
+#include "tests/ui/framework/MouldPageTest.h"
 #include "engine/framework/ConverterFunctionsBoxes.h"
 #include "engine/framework/ConverterFunctionsLcs.h"
 #include "engine/framework/DirectGeometryAccessor.h"
@@ -46,68 +47,22 @@ constexpr int kPart = 0, kUserDefined = 2;
 constexpr int kRough = 0, kProfile = 1;
 constexpr int kBeyond = 0, kUpon = 1, kInside = 2;
 
-class LambdaUI : public HostUI::IStrategyUI {
-public:
-    std::function<void(MW::UI::StrategyForm&)> addTabs;
-    std::shared_ptr<HostUI::BaseStrategyForm> CreateForm(std::shared_ptr<HostUI::IStrategyFormContext> context) override {
-        auto form = std::make_shared<MW::UI::StrategyForm>(context, L"PlungeGeometryTestForm");
-        if (addTabs) addTabs(*form);
-        return form;
-    }
-};
+using Kavri::Testing::LambdaUI;
 
 std::string Text(const CString& text) { return text.ToUtf8(); }
 std::string Key(const wchar_t* key) { return Text(MW::UI::TranslateKey(key)); }
 int IconOf(const kvpf::ButtonControl* button) { return button->GetIcon().GetResourceIcon(); }
 
-class PlungeGeometryPage : public ::testing::Test {
+class PlungeGeometryPage : public Kavri::Testing::MouldPageTest<PlungeGeometryTab> {
 protected:
-    void SetUp() override {
-        kvpf::UiDispatcher::Instance().Reset();
-        const ModuleStrategyCatalog catalog;
-        DocumentLoadOptions options;
-        options.strategies = &catalog;
-        loaded = LoadDocument(Kavri::Testing::SourcePath("examples/mould/mould.kcam.json"), options);
-        Use("plunge-rough");
-    }
-    void TearDown() override {
-        if (host) host->Close();
-        kvpf::UiDispatcher::Instance().Reset();
-    }
-
-    void Use(const std::string& id) {
-        machining = nullptr;
-        for (const auto& m : loaded.document->GetMachinings())
-            if (loaded.ids.at(m.get()) == id) machining = m.get();
-        ASSERT_NE(machining, nullptr) << id;
-    }
-
-    PlungeGeometryTab& Open() {
-        ui.addTabs = [this](MW::UI::StrategyForm& form) {
-            auto tab = std::make_unique<PlungeGeometryTab>(&form, L"Geometry", form.GetCtx());
-            tab_ = tab.get();
-            form.AddTab(std::move(tab));
-        };
-        host = std::make_unique<HostUI::FormHost>(*loaded.document, *machining, ui);
-        host->Open();
-        return *tab_;
-    }
+    PlungeGeometryPage() : MouldPageTest(L"PlungeGeometryTestForm", L"Geometry", "plunge-rough") {}
 
     Plunge::PlungeParametersAccessor Parameters() { return Plunge::PlungeStrategy::GetParameters(*machining); }
     Plunge::PlungeGeometryParametersAccessor& Geometry(Plunge::PlungeParametersAccessor& p) { return *p.Geometry.Get(); }
-    Part* ThePart() { return DirectGeometryAccessor(&machining->GetGeometrySet()).GetPart(true); }
     MCS* TheMCS() { return DirectGeometryAccessor(&machining->GetGeometrySet()).GetMCS(true); }
-    void RemovePart() { machining->GetGeometrySet().SetModelObject(CommonGeometries::PartKind(), nullptr); }
-    void RemoveStock() { machining->GetGeometrySet().SetModelObject(CommonGeometries::StockKind(), nullptr); }
     std::vector<GenericObjectInfo> PartGeometries() {
         return CamGeometryWrap::ToObjectInfo(Plunge::PlungeStrategyAux::GetGeometriesFromPart(ThePart(), TheMCS()));
     }
-
-    LoadedDocument loaded;
-    Machining* machining = nullptr;
-    LambdaUI ui;
-    std::unique_ptr<HostUI::FormHost> host;
-    PlungeGeometryTab* tab_ = nullptr;
 };
 
 // ---------------------------------------------------------------- part buttons
@@ -384,7 +339,7 @@ TEST_F(PlungeGeometryPage, EachKindOfActiveSelectGetsItsFilters) {
          {"AddFilter type 107", "AddFilter type 115", "AddFilter type 166", "AddFilter type 25", "AddFilter type 24",
           "AddFilter type 23", "AddFilter type 70", "AddFilter type 97"},
          8},
-        {"area elements", editor(tab.areaElementsList), {"SetMode 4", "AddFilter type 22", "AddFilter type 25"}, 5},
+        {"area elements", editor(tab.areaElements.list), {"SetMode 4", "AddFilter type 22", "AddFilter type 25"}, 5},
         {"the part's view", tab.partGeometrySelect, {}, 0},
         {"none", nullptr, {}, 0},
     };
@@ -427,10 +382,10 @@ TEST_F(PlungeGeometryPage, AreaCellsFollowTheCommonBorder) {
         element->Border.SetValue(r.border);
         g.CommonBorder.SetValue(r.commonBorder);
         host->GetForm()->UpdateDialog();
-        ASSERT_EQ(tab.areaElementsList->GetRowCount(), 1);
-        EXPECT_EQ(tab.areaElementsList->IsCellEditable(0, tab.areaBorderColumn), r.borderEditable);
-        EXPECT_EQ(tab.areaElementsList->IsCellEditable(0, tab.areaOffsetColumn), r.offsetEditable);
-        EXPECT_EQ(tab.areaElementsList->GetCellText(0, tab.areaOffsetColumn) == CString(L"-"), r.dash);
+        ASSERT_EQ(tab.areaElements.list->GetRowCount(), 1);
+        EXPECT_EQ(tab.areaElements.list->IsCellEditable(0, tab.areaElements.borderColumn), r.borderEditable);
+        EXPECT_EQ(tab.areaElements.list->IsCellEditable(0, tab.areaElements.offsetColumn), r.offsetEditable);
+        EXPECT_EQ(tab.areaElements.list->GetCellText(0, tab.areaElements.offsetColumn) == CString(L"-"), r.dash);
     }
 }
 
@@ -449,17 +404,17 @@ TEST_F(PlungeGeometryPage, TheCommonBorderReachesCommonElementsAndItsOffsetOnlyO
     host->GetForm()->UpdateDialog();
 
     // CommonBorder starts on the contour (Upon).
-    tab.commonBorderSelect->UserSelect(tab.commonBorderSelect->FindIndexByCustomId(kInside));
+    tab.areaElements.commonBorderSelect->UserSelect(tab.areaElements.commonBorderSelect->FindIndexByCustomId(kInside));
     EXPECT_EQ(g.AreaElements.GetAt(0)->Border.GetValue(), kInside);
     EXPECT_DOUBLE_EQ(g.AreaElements.GetAt(0)->Offset.GetValueAs(KVUnits::Millimeter), 2.0);
     EXPECT_EQ(g.AreaElements.GetAt(1)->Border.GetValue(), kBeyond) << "not common";
     EXPECT_DOUBLE_EQ(g.AreaElements.GetAt(1)->Offset.GetValueAs(KVUnits::Millimeter), 5.0);
 
     g.CommonBorderOffset.SetValue(DoubleValue(3.0, KVUnits::Millimeter));
-    tab.commonBorderSelect->UserSelect(tab.commonBorderSelect->FindIndexByCustomId(kUpon));
+    tab.areaElements.commonBorderSelect->UserSelect(tab.areaElements.commonBorderSelect->FindIndexByCustomId(kUpon));
     EXPECT_EQ(g.AreaElements.GetAt(0)->Border.GetValue(), kUpon);
     EXPECT_DOUBLE_EQ(g.AreaElements.GetAt(0)->Offset.GetValueAs(KVUnits::Millimeter), 2.0) << "on the contour no offset";
-    EXPECT_EQ(tab.areaElementsList->GetCellText(0, tab.areaOffsetColumn), CString(L"-"));
+    EXPECT_EQ(tab.areaElements.list->GetCellText(0, tab.areaElements.offsetColumn), CString(L"-"));
 }
 
 // Columns count from 1, editors from 0: the Diameter column's editor is

@@ -4,6 +4,8 @@
 
 #include "TestData.h"
 
+#include "tests/ui/framework/ModuleDocument.h"
+#include "tests/ui/framework/TestForms.h"
 #include "engine/strategies/plunge/PlungeDefaultGetter.h"
 #include "engine/strategies/plunge/PlungeStrategy.h"
 #include "kavri/forms/FormHost.h"
@@ -35,23 +37,12 @@ void SetToolValue(Tool& tool, const wchar_t* name, const BaseValue& value) {
     tool.GetParameters().SetValue(tool.GetParameters().GetType()->FindDescriptorByName(name), value);
 }
 
-class LambdaUI : public HostUI::IStrategyUI {
-public:
-    std::function<void(MW::UI::StrategyForm&)> addTabs;
-    std::shared_ptr<HostUI::BaseStrategyForm> CreateForm(std::shared_ptr<HostUI::IStrategyFormContext> context) override {
-        auto form = std::make_shared<MW::UI::StrategyForm>(context, L"PlungeStrategyTestForm");
-        if (addTabs) addTabs(*form);
-        return form;
-    }
-};
+using Kavri::Testing::LambdaUI;
 
 class PlungeStrategyPage : public ::testing::Test {
 protected:
     void SetUp() override {
-        const ModuleStrategyCatalog catalog;
-        DocumentLoadOptions options;
-        options.strategies = &catalog;
-        loaded = LoadDocument(Kavri::Testing::SourcePath("examples/mould/mould.kcam.json"), options);
+        loaded = Kavri::Testing::LoadModuleDocument(Kavri::Testing::SourcePath("examples/mould/mould.kcam.json"));
         for (const auto& m : loaded.document->GetMachinings())
             if (m->GetName() == CString(kRoughName)) machining = m.get();
         ASSERT_NE(machining, nullptr);
@@ -61,14 +52,7 @@ protected:
     }
 
     PlungeStrategyTab& Open() {
-        ui.addTabs = [this](MW::UI::StrategyForm& form) {
-            auto tab = std::make_unique<PlungeStrategyTab>(&form, L"Strategy", form.GetCtx());
-            tab_ = tab.get();
-            form.AddTab(std::move(tab));
-        };
-        host = std::make_unique<HostUI::FormHost>(*loaded.document, *machining, ui);
-        host->Open();
-        return *tab_;
+        return Kavri::Testing::OpenSinglePage(ui, tab_, L"Strategy", host, *loaded.document, *machining);
     }
 
     Plunge::PlungeParametersAccessor Parameters() { return Plunge::PlungeStrategy::GetParameters(*machining); }
@@ -80,7 +64,7 @@ protected:
 
     LoadedDocument loaded;
     Machining* machining = nullptr;
-    LambdaUI ui;
+    LambdaUI ui{L"PlungeStrategyTestForm"};
     std::unique_ptr<HostUI::FormHost> host;
     PlungeStrategyTab* tab_ = nullptr;
 };

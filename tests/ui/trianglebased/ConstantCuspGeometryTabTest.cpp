@@ -7,8 +7,13 @@
 // a golden file of each step.
 
 #include "FilterCalls.h"
+#include "FormSteps.h"
+#include "ExampleCopy.h"
 #include "TestData.h"
+#include "TestFiles.h"
 
+#include "tests/ui/framework/ModuleDocument.h"
+#include "tests/ui/framework/SceneForm.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/strategies/trianglebased/ConstantCuspParametersAccessor.h"
 #include "engine/strategies/trianglebased/ConstantCuspStrategy.h"
@@ -49,12 +54,7 @@ namespace {
 constexpr int kMesh = 0, kUVCurves = 1, kAngles = 2;
 constexpr int kPart = 0, kUserDefined = 2;
 
-std::string ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using Kavri::Testing::ReadFile;
 
 std::string Key(const wchar_t* key) { return MW::UI::TranslateKey(key).ToUtf8(); }
 
@@ -71,30 +71,12 @@ public:
 };
 
 // The mould's job, changed by the test and written beside the mould's solid.
-class Job {
+class Job : public Kavri::Testing::ExampleCopy {
 public:
-    explicit Job(const std::function<void(json&)>& change = {}) {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("kavri-cusp-geometry-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
-        std::filesystem::create_directories(folder_);
-        std::filesystem::copy_file(Kavri::Testing::SourcePath("examples/mould/mould.step"), folder_ / "mould.step");
-        json document = json::parse(ReadFile(Kavri::Testing::SourcePath("examples/mould/mould.kcam.json")));
-        if (change) change(document);
-        std::ofstream(folder_ / "mould.kcam.json") << document.dump(1);
-    }
-    ~Job() { std::filesystem::remove_all(folder_); }
-    std::filesystem::path File() const { return folder_ / "mould.kcam.json"; }
-
-private:
-    static inline int counter_ = 0;
-    std::filesystem::path folder_;
+    explicit Job(const std::function<void(json&)>& change = {}) : ExampleCopy("mould", "kavri-cusp-geometry-", change) {}
 };
 
-json& MachiningOf(json& document, const std::string& id) {
-    for (json& machining : document["machinings"])
-        if (machining["id"] == id) return machining;
-    throw std::runtime_error("no machining " + id);
-}
+using Kavri::Testing::MachiningOf;
 
 class ConstantCuspGeometryPage : public ::testing::Test {
 protected:
@@ -103,11 +85,8 @@ protected:
     }
 
     void Load(const std::filesystem::path& file, const std::string& id = "finish-cusp-uv") {
-        DocumentLoadOptions options;
-        options.strategies = &catalog;
-        loaded = LoadDocument(file, options);
-        for (const auto& m : loaded.document->GetMachinings())
-            if (loaded.ids.at(m.get()) == id) machining = m.get();
+        loaded = Kavri::Testing::LoadModuleDocument(file);
+        machining = Kavri::Testing::FindMachining(loaded, id);
         ASSERT_NE(machining, nullptr) << id;
     }
     void LoadMould(const std::string& id = "finish-cusp-uv") {
@@ -115,13 +94,7 @@ protected:
     }
 
     ConstantCuspGeometryTab& Open() {
-        scene = std::make_unique<Kavri::Scene::DocumentScene>(*loaded.document, &loaded);
-        host = std::make_unique<HostUI::FormHost>(*loaded.document, *machining, ui);
-        host->SetManipulatorContext(scene.get());
-        host->Open();
-        user = std::make_unique<HostUI::ScriptedUser>(*host);
-        scene->SetForm(host->GetForm());
-        scene->Connect(*user);
+        Kavri::Testing::OpenOverScene(loaded, *machining, ui, scene, host, user);
         return *ui.tab;
     }
 
@@ -147,7 +120,6 @@ protected:
         return out;
     }
 
-    ModuleStrategyCatalog catalog;
     LoadedDocument loaded;
     Machining* machining = nullptr;
     LambdaUI ui;
@@ -294,7 +266,7 @@ TEST_F(ConstantCuspGeometryPage, EachSelectAddsItsFiltersInOrder) {
         {"control, between surfaces", kUVCurves, 5, [&] { return editorOf(tab.controlGeometryList); },
          FilterCalls({"SetMode 4", Type(25), closedProfile(true), closedPath(true)})},
         {"control, unknown mode", kUVCurves, 9, [&] { return editorOf(tab.controlGeometryList); }, {}},
-        {"area elements", kMesh, 0, [&] { return editorOf(tab.areaElementsList); },
+        {"area elements", kMesh, 0, [&] { return editorOf(tab.areaElements.list); },
          FilterCalls({"SetMode 4", Type(25), Type(22), closedPath(true), closedProfile(true)})},
         {"top limit", kMesh, 0, [&] { return tab.maxZMarkup->GetGeometrySelect(); }, limitTypes},
         {"bottom limit", kMesh, 0, [&] { return tab.minZMarkup->GetGeometrySelect(); }, limitTypes},
@@ -473,13 +445,8 @@ TEST_F(ConstantCuspGeometryPage, AScriptOnTheUVCurvesMachiningWithAShapedMill) {
         actual["steps"].push_back({{"step", step.Text()}, {"state", State(tab, *machining, *scene)}});
     }
 
-    const auto golden = Kavri::Testing::SourcePath("tests/ui/data/constant-cusp-geometry-steps.json");
-    if (std::getenv("KAVRI_UPDATE_GOLDEN")) std::ofstream(golden) << actual.dump(1) << '\n';
-    const json expected = json::parse(ReadFile(golden));
-    ASSERT_EQ(expected["opened"], actual["opened"]);
-    ASSERT_EQ(expected["steps"].size(), actual["steps"].size());
-    for (size_t i = 0; i < actual["steps"].size(); ++i)
-        EXPECT_EQ(expected["steps"][i], actual["steps"][i]) << actual["steps"][i]["step"];
+    ASSERT_NO_FATAL_FAILURE(
+        Kavri::Testing::ExpectGoldenSteps(actual, Kavri::Testing::SourcePath("tests/ui/data/constant-cusp-geometry-steps.json")));
 
     // What the golden file pins, said plainly: the shaped mill forced UV
     // curves and ruled out the two other kinds; the closed curve listed twice

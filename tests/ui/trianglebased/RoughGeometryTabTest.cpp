@@ -7,6 +7,7 @@
 
 #include "TestData.h"
 
+#include "tests/ui/framework/MouldPageTest.h"
 #include "engine/framework/ConverterFunctionsBoxes.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/strategies/trianglebased/ConstantCuspStrategy.h"
@@ -45,61 +46,22 @@ constexpr int kPart = 0, kUserDefined = 2;
 constexpr int kBeyond = 0, kUpon = 1, kInside = 2;
 constexpr int kGlobal = 0, kRadialAxial = 1;
 
-class LambdaUI : public HostUI::IStrategyUI {
-public:
-    std::function<void(MW::UI::StrategyForm&)> addTabs;
-    std::shared_ptr<HostUI::BaseStrategyForm> CreateForm(std::shared_ptr<HostUI::IStrategyFormContext> context) override {
-        auto form = std::make_shared<MW::UI::StrategyForm>(context, L"RoughGeometryTestForm");
-        if (addTabs) addTabs(*form);
-        return form;
-    }
-};
+using Kavri::Testing::LambdaUI;
 
 std::string Text(const CString& text) { return text.ToUtf8(); }
 std::string Key(const wchar_t* key) { return Text(MW::UI::TranslateKey(key)); }
 int IconOf(const kvpf::ButtonControl* button) { return button->GetIcon().GetResourceIcon(); }
 
-class RoughGeometryPage : public ::testing::Test {
+class RoughGeometryPage : public Kavri::Testing::MouldPageTest<RoughGeometryTab> {
 protected:
-    void SetUp() override {
-        kvpf::UiDispatcher::Instance().Reset();
-        const ModuleStrategyCatalog catalog;
-        DocumentLoadOptions options;
-        options.strategies = &catalog;
-        loaded = LoadDocument(Kavri::Testing::SourcePath("examples/mould/mould.kcam.json"), options);
-        Use("rough-offsets");
-    }
-    void TearDown() override {
-        if (host) host->Close();
-        kvpf::UiDispatcher::Instance().Reset();
-    }
+    RoughGeometryPage() : MouldPageTest(L"RoughGeometryTestForm", L"RoughGeometry", "rough-offsets") {}
 
-    void Use(const std::string& id) {
-        machining = nullptr;
-        for (const auto& m : loaded.document->GetMachinings())
-            if (loaded.ids.at(m.get()) == id) machining = m.get();
-        ASSERT_NE(machining, nullptr) << id;
-    }
-
-    RoughGeometryTab& Open() {
-        ui.addTabs = [this](MW::UI::StrategyForm& form) {
-            auto tab = std::make_unique<RoughGeometryTab>(&form, L"RoughGeometry", form.GetCtx());
-            tab_ = tab.get();
-            form.AddTab(std::move(tab));
-        };
-        host = std::make_unique<HostUI::FormHost>(*loaded.document, *machining, ui);
-        host->Open();
-        return *tab_;
-    }
     void Refresh() { host->GetForm()->UpdateDialog(); }
 
     TriangleBased::RoughParametersAccessor Parameters() { return TriangleBased::RoughStrategy::GetParameters(*machining); }
     static TriangleBased::RoughGeometryParametersAccessor& Geometry(TriangleBased::RoughParametersAccessor& p) {
         return *p.Geometry.Get();
     }
-    Part* ThePart() { return DirectGeometryAccessor(&machining->GetGeometrySet()).GetPart(true); }
-    void RemovePart() { machining->GetGeometrySet().SetModelObject(CommonGeometries::PartKind(), nullptr); }
-    void RemoveStock() { machining->GetGeometrySet().SetModelObject(CommonGeometries::StockKind(), nullptr); }
     void RemoveTool() { machining->SetToolReference(std::make_unique<DirectToolReference>(nullptr)); }
     std::vector<GenericObjectInfo> PartGeometries() {
         return CamGeometryWrap::ToObjectInfo(TriangleBased::RoughStrategyAux::GetGeometriesFromPart(ThePart()));
@@ -117,12 +79,6 @@ protected:
             out.push_back(Geometry(p).Elements.GetAt(i)->AsModelRef()->GetReference());
         return out;
     }
-
-    LoadedDocument loaded;
-    Machining* machining = nullptr;
-    LambdaUI ui;
-    std::unique_ptr<HostUI::FormHost> host;
-    RoughGeometryTab* tab_ = nullptr;
 };
 
 // ---------------------------------------------------------------- the element list
@@ -446,16 +402,16 @@ TEST_F(RoughGeometryPage, AreaCellsFollowTheCommonBorderAndThePointContact) {
         element->Border.SetValue(r.border);
         g.CommonBorder.SetValue(r.commonBorder);
         Refresh();
-        ASSERT_EQ(tab.areaElementsList->GetRowCount(), 1);
-        EXPECT_EQ(tab.areaElementsList->IsCellEditable(0, tab.areaBorderColumn), r.borderEditable);
-        EXPECT_EQ(tab.areaElementsList->IsCellEditable(0, tab.areaOffsetColumn), r.offsetEditable);
-        EXPECT_EQ(tab.areaElementsList->GetCellText(0, tab.areaOffsetColumn) == CString(L"-"), r.dash);
+        ASSERT_EQ(tab.areaElements.list->GetRowCount(), 1);
+        EXPECT_EQ(tab.areaElements.list->IsCellEditable(0, tab.areaElements.borderColumn), r.borderEditable);
+        EXPECT_EQ(tab.areaElements.list->IsCellEditable(0, tab.areaElements.offsetColumn), r.offsetEditable);
+        EXPECT_EQ(tab.areaElements.list->GetCellText(0, tab.areaElements.offsetColumn) == CString(L"-"), r.dash);
     }
     for (int contact : {1, 0}) {
         g.PointContact.SetValue(contact);
         Refresh();
-        for (int column : {tab.areaIsCommonColumn, tab.areaBorderColumn, tab.areaOffsetColumn})
-            EXPECT_EQ(tab.areaElementsList->IsColumnVisible(column), contact == 0) << column;
+        for (int column : {tab.areaElements.commonColumn, tab.areaElements.borderColumn, tab.areaElements.offsetColumn})
+            EXPECT_EQ(tab.areaElements.list->IsColumnVisible(column), contact == 0) << column;
     }
 }
 
@@ -472,17 +428,17 @@ TEST_F(RoughGeometryPage, TheCommonBorderReachesCommonRowsAndItsOffsetOnlyOffThe
     }
     g.CommonBorderOffset.SetValue(DoubleValue(2.0, KVUnits::Millimeter));
     Refresh();
-    tab.commonBorderSelect->UserSelect(tab.commonBorderSelect->FindIndexByCustomId(kInside));
+    tab.areaElements.commonBorderSelect->UserSelect(tab.areaElements.commonBorderSelect->FindIndexByCustomId(kInside));
     EXPECT_EQ(g.AreaElements.GetAt(0)->Border.GetValue(), kInside);
     EXPECT_DOUBLE_EQ(g.AreaElements.GetAt(0)->Offset.GetValueAs(KVUnits::Millimeter), 2.0);
     EXPECT_EQ(g.AreaElements.GetAt(1)->Border.GetValue(), kBeyond) << "not common";
     EXPECT_DOUBLE_EQ(g.AreaElements.GetAt(1)->Offset.GetValueAs(KVUnits::Millimeter), 5.0);
 
     g.CommonBorderOffset.SetValue(DoubleValue(3.0, KVUnits::Millimeter));
-    tab.commonBorderSelect->UserSelect(tab.commonBorderSelect->FindIndexByCustomId(kUpon));
+    tab.areaElements.commonBorderSelect->UserSelect(tab.areaElements.commonBorderSelect->FindIndexByCustomId(kUpon));
     EXPECT_EQ(g.AreaElements.GetAt(0)->Border.GetValue(), kUpon);
     EXPECT_DOUBLE_EQ(g.AreaElements.GetAt(0)->Offset.GetValueAs(KVUnits::Millimeter), 2.0) << "on the contour it stays";
-    EXPECT_EQ(tab.areaElementsList->GetCellText(0, tab.areaOffsetColumn), CString(L"-"));
+    EXPECT_EQ(tab.areaElements.list->GetCellText(0, tab.areaElements.offsetColumn), CString(L"-"));
 }
 
 // Rows show their allowance in millimetres whatever unit it was written in;
@@ -666,7 +622,7 @@ TEST_F(RoughGeometryPage, EachKindOfActiveSelectGetsItsFilters) {
     EXPECT_NE(bounding[5].find("ClosedProfile3D"), std::string::npos) << bounding[5];
     EXPECT_NE(bounding[6].find("ClosedPlanePathWithNormalCheck"), std::string::npos) << bounding[6];
 
-    const Log area = log(editor(tab.areaElementsList));
+    const Log area = log(editor(tab.areaElements.list));
     ASSERT_EQ(area.size(), 5u);
     EXPECT_EQ(Log(area.begin(), area.begin() + 3), (Log{"SetMode 4", "AddFilter type 25", "AddFilter type 22"}));
     EXPECT_NE(area[3].find("ClosedPath3D"), std::string::npos) << area[3];

@@ -4,6 +4,8 @@
 
 #include "TestData.h"
 
+#include "tests/ui/framework/ModuleDocument.h"
+#include "tests/ui/framework/TestForms.h"
 #include "kavri/forms/FormHost.h"
 #include "kavri/host/DocumentLoader.h"
 #include "kavri/host/Machining.h"
@@ -25,15 +27,7 @@ inline void SetToolValue(Tool& tool, const wchar_t* name, const BaseValue& value
 
 inline DoubleValue Mm(double value) { return DoubleValue(value, KVUnits::Millimeter); }
 
-class LambdaUI : public UI::IStrategyUI {
-public:
-    std::function<void(MW::UI::StrategyForm&)> addTabs;
-    std::shared_ptr<UI::BaseStrategyForm> CreateForm(std::shared_ptr<UI::IStrategyFormContext> context) override {
-        auto form = std::make_shared<MW::UI::StrategyForm>(context, L"StrategyPageTestForm");
-        if (addTabs) addTabs(*form);
-        return form;
-    }
-};
+using Kavri::Testing::LambdaUI;
 
 // `Tab` on a form of its own over the mould's machining of a given id.
 template <class Tab>
@@ -43,13 +37,8 @@ protected:
 
     void Load(const std::string& id) {
         Close();
-        const ModuleStrategyCatalog catalog;
-        DocumentLoadOptions options;
-        options.strategies = &catalog;
-        loaded = LoadDocument(Kavri::Testing::SourcePath("examples/mould/mould.kcam.json"), options);
-        machining = nullptr;
-        for (const auto& m : loaded.document->GetMachinings())
-            if (loaded.ids[m.get()] == id) machining = m.get();
+        loaded = Kavri::Testing::LoadModuleDocument(Kavri::Testing::SourcePath("examples/mould/mould.kcam.json"));
+        machining = Kavri::Testing::FindMachining(loaded, id);
         ASSERT_NE(machining, nullptr) << id;
     }
     void Close() {
@@ -57,14 +46,7 @@ protected:
         host.reset();
     }
     Tab& Open() {
-        ui.addTabs = [this](MW::UI::StrategyForm& form) {
-            auto tab = std::make_unique<Tab>(&form, L"Strategy", form.GetCtx());
-            tab_ = tab.get();
-            form.AddTab(std::move(tab));
-        };
-        host = std::make_unique<UI::FormHost>(*loaded.document, *machining, ui);
-        host->Open();
-        return *tab_;
+        return Kavri::Testing::OpenSinglePage(ui, tab_, L"Strategy", host, *loaded.document, *machining);
     }
     // What the form does when the user opens the strategy page.
     void ShowStrategyPage() { tab_->ReactToHeaderSelectIndexChanged(1, nullptr); }
@@ -85,7 +67,7 @@ protected:
 
     LoadedDocument loaded;
     Machining* machining = nullptr;
-    LambdaUI ui;
+    LambdaUI ui{L"StrategyPageTestForm"};
     std::unique_ptr<UI::FormHost> host;
     Tab* tab_ = nullptr;
 };

@@ -4,8 +4,11 @@
 // KAVRI_UPDATE_GOLDEN=1 rewrites them), the auxiliary page's tree, and the
 // entry and exit types each strategy offers.
 
+#include "FormDumps.h"
 #include "TestData.h"
+#include "TestFiles.h"
 
+#include "tests/ui/framework/ModuleDocument.h"
 #include "engine/strategies/trianglebased/ConstantCuspStrategy.h"
 #include "engine/strategies/trianglebased/RoughStrategy.h"
 #include "kavri/forms/Dump.h"
@@ -35,43 +38,9 @@ using nlohmann::json;
 
 namespace {
 
-std::string ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using Kavri::Testing::ReadFile;
 
-// The containers the form assembles itself (the auxiliary page, its groups,
-// the tab control and the expander); the pages inside them are outlined by
-// name only, as they belong to their own tabs.
-json Outline(const json& control, const std::string& auxiliary, const std::string& parent = "") {
-    const std::string kind = control.value("kind", "");
-    const std::string name = control.value("name", "");
-    json out{{"kind", kind}, {"name", name}};
-    if (control.contains("visible")) out["visible"] = control["visible"];
-    const bool assembled =
-        name == auxiliary || kind == "Tab" || kind == "Expander" || (kind == "Group" && parent == auxiliary);
-    if (assembled && control.contains("children")) {
-        out["children"] = json::array();
-        for (const json& child : control["children"]) out["children"].push_back(Outline(child, auxiliary, name));
-    }
-    return out;
-}
-
-// Captions and hints of bound controls come from the parameter catalogues,
-// which grow apart from these pages: the golden files keep what the pages decide.
-void DropCaptions(json& control) {
-    control.erase("hint");
-    control.erase("label");
-    if (control.contains("items"))
-        for (json& item : control["items"]) {
-            item.erase("text");
-            item.erase("hint");
-        }
-    if (control.contains("children"))
-        for (json& child : control["children"]) DropCaptions(child);
-}
+using Kavri::Testing::DropCaptions;
 
 struct FormCase {
     const char* golden;  // file name prefix
@@ -98,16 +67,9 @@ const std::vector<FormCase>& Forms() {
 class TriangleMeshForm : public ::testing::Test {
 protected:
     void SetUp() override {
-        const ModuleStrategyCatalog catalog;
-        DocumentLoadOptions options;
-        options.strategies = &catalog;
-        loaded = LoadDocument(Kavri::Testing::SourcePath("examples/mould/mould.kcam.json"), options);
+        loaded = Kavri::Testing::LoadModuleDocument(Kavri::Testing::SourcePath("examples/mould/mould.kcam.json"));
     }
-    Machining& ById(const std::string& id) {
-        for (const auto& m : loaded.document->GetMachinings())
-            if (loaded.ids[m.get()] == id) return *m;
-        throw std::runtime_error("no machining " + id);
-    }
+    Machining& ById(const std::string& id) { return Kavri::Testing::MachiningWithId(loaded, id); }
 
     LoadedDocument loaded;
 };
@@ -138,7 +100,7 @@ TEST_F(TriangleMeshForm, PagesZeroToThreeShowWhatTheGoldenFilesSay) {
                     actual["strategyPage"] = strategy;
                     actual["external"] = external;
                 } else {
-                    actual["pages"].push_back(Outline(frame, c.auxiliaryPage));
+                    actual["pages"].push_back(Kavri::Testing::FormOutline(frame, c.auxiliaryPage));
                 }
             }
             host.Close();

@@ -16,13 +16,9 @@
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Turning;
-using Kavri::Testing::TurningZoneForm;
+using namespace Kavri::Testing;
 
 namespace {
-
-constexpr double kMm = 1e-9;
-
-double Mm(const DoubleParameterAccessor& p) { return p.GetValueAs(KVUnits::Millimeter); }
 double MaxMm(const kvpf::NumericInputControl* input) {
     const auto& range = input->GetRange();
     return range.max ? kvtypes::Unit::Convert(*range.max, range.unit, KVUnits::Millimeter) : -1.0;

@@ -16,13 +16,9 @@
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Turning;
-using Kavri::Testing::TurningZoneForm;
+using namespace Kavri::Testing;
 
 namespace {
-
-constexpr double kMm = 1e-9;
-
-double Mm(const DoubleParameterAccessor& p) { return p.GetValueAs(KVUnits::Millimeter); }
 
 TEST(TurningStepCounts, AStepOfTheDepthOverNStepsCountsNSteps) {
     for (double total : {15.0, 1.1, 0.07})

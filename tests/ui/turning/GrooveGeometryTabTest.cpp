@@ -6,6 +6,8 @@
 // rewrites it).
 
 #include "FormDumps.h"
+#include "FormSteps.h"
+#include "GroovePageFixture.h"
 #include "TestData.h"
 
 #include "engine/framework/DirectGeometryAccessor.h"
@@ -39,33 +41,10 @@ using nlohmann::json;
 
 namespace {
 
-class GrooveGeometry : public ::testing::Test {
+class GrooveGeometry : public Kavri::Testing::GroovePageFixture<GrooveGeometryTab, 0> {
 protected:
-    void SetUp() override {
-        const ModuleStrategyCatalog catalog;
-        DocumentLoadOptions options;
-        options.strategies = &catalog;
-        loaded = LoadDocument(Kavri::Testing::SourcePath("examples/shaft/shaft.kcam.json"), options);
-        for (const auto& m : loaded.document->GetMachinings())
-            if (loaded.IdOf(m.get()) == "groove") machining = m.get();
-        ASSERT_NE(machining, nullptr);
-    }
-    void TearDown() override {
-        if (host) host->Close();
-    }
-    GrooveGeometryTab& Open() {
-        host = std::make_unique<HostUI::FormHost>(*loaded.document, *machining, *GetTurningGrooveUI());
-        host->Open();
-        auto& form = dynamic_cast<MW::UI::StrategyForm&>(*host->GetForm());
-        tab = dynamic_cast<GrooveGeometryTab*>(form.GetTabs().at(0).get());
-        if (!tab) throw std::runtime_error("the groove form has no geometry tab");
-        user = std::make_unique<HostUI::ScriptedUser>(*host);
-        return *tab;
-    }
-    GrooveGeometryParametersAccessor& G() {
-        parameters = std::make_unique<GrooveParametersAccessor>(&machining->GetParameters());
-        return *parameters->Geometry.Get();
-    }
+    GrooveGeometry() : GroovePageFixture("geometry") {}
+    GrooveGeometryParametersAccessor& G() { return *Parameters().Geometry.Get(); }
     void RemovePart() { machining->GetGeometrySet().SetModelObject(CommonGeometries::PartKind(), nullptr); }
     std::vector<ModelReference> Elements() {
         std::vector<ModelReference> references;
@@ -79,13 +58,6 @@ protected:
         for (const ModelReference& reference : references) elements.Add(ModelRefValue(reference));
     }
     static ModelReference Body(const char* id) { return ModelReference{UidOfDocumentId(id)}; }
-
-    LoadedDocument loaded;
-    Machining* machining = nullptr;
-    std::unique_ptr<HostUI::FormHost> host;
-    std::unique_ptr<HostUI::ScriptedUser> user;
-    std::unique_ptr<GrooveParametersAccessor> parameters;
-    GrooveGeometryTab* tab = nullptr;
 };
 
 // ------------------------------------------------------------ element list
@@ -162,7 +134,8 @@ TEST_F(GrooveGeometry, TheLockFixesAndReleasesTheAllowanceTypeAndTheThreeOffsets
     user->Click(*page.lockButton);
     EXPECT_FALSE(page.IsAllowanceFromModel());
     for (kvpf::BaseControl* control : controls) EXPECT_TRUE(control->IsEnabled()) << control->GetName().ToUtf8();
-    for (const DoubleParameterAccessor* offset : {&G().GlobalOffset, &G().AxialOffset, &G().RadialOffset})
+    auto& geometry = G();  // one accessor: each call rebuilds it
+    for (const DoubleParameterAccessor* offset : {&geometry.GlobalOffset, &geometry.AxialOffset, &geometry.RadialOffset})
         EXPECT_FALSE(offset->GetValue().IsFromSource());
     EXPECT_EQ(page.lockButton->GetIcon().GetResourceIcon(), MW::UI::kNotInheritedIcon);
     EXPECT_TRUE(page.GetGlobalOffsetInput()->GetCustomStringValue().IsEmpty());
@@ -195,34 +168,6 @@ TEST_F(GrooveGeometry, EachSelectTakesItsOwnKindsOfObjects) {
 
 // ------------------------------------------------------------ a script
 
-using Flat = std::map<std::string, json>;
-
-// The geometry and strategy groups' parameters by path.
-void FlattenParameters(const json& set, const std::string& parent, Flat& out) {
-    for (const json& parameter : set.value("parameters", json::array())) {
-        const std::string path = parent + "/" + parameter.value("name", "?");
-        const json& value = parameter["value"];
-        if (value.is_object() && value.contains("parameters")) {
-            FlattenParameters(value, path, out);
-            continue;
-        }
-        if (path.rfind("/Geometry/", 0) != 0 && path.rfind("/Strategy/", 0) != 0) continue;
-        json own = parameter;
-        own.erase("id");
-        own.erase("name");
-        out[path] = own;
-    }
-}
-
-json Changes(const Flat& before, const Flat& after) {
-    json changes = json::object();
-    for (const auto& [path, value] : after)
-        if (auto old = before.find(path); old == before.end() || old->second != value) changes[path] = value;
-    for (const auto& [path, value] : before)
-        if (!after.count(path)) changes[path] = nullptr;
-    return changes;
-}
-
 TEST_F(GrooveGeometry, TheScriptChangesWhatTheGoldenFileSays) {
     Open();
     auto state = [&] {
@@ -232,20 +177,22 @@ TEST_F(GrooveGeometry, TheScriptChangesWhatTheGoldenFileSays) {
             if (const json* frame = Kavri::Testing::FindNamedControl(form["pages"], page))
                 Kavri::Testing::ControlRows(*frame, "", rows);
         Kavri::Testing::ControlRows(form["external"], "", rows);
-        Flat out;
+        Kavri::Testing::FlatState out;
         for (const auto& [path, row] : rows.items()) out[path] = row;
         const DocParametersJsonSerializer serializer(loaded.document.get(), ParametersJsonSerializer::Full);
-        FlattenParameters(json::parse(serializer.ToJson(machining->GetParameters())), "", out);
+        Kavri::Testing::FlattenParameters(
+            json::parse(serializer.ToJson(machining->GetParameters())),
+            [](const std::string& path) { return path.rfind("/Geometry/", 0) == 0 || path.rfind("/Strategy/", 0) == 0; }, out);
         return out;
     };
     json actual;
-    Flat before = state();
+    Kavri::Testing::FlatState before = state();
     actual["steps"] = json::array();
-    const std::string script = Kavri::Testing::ReadWholeFile(Kavri::Testing::SourcePath("tests/ui/data/turning-groove.script"));
+    const std::string script = Kavri::Testing::ReadFile(Kavri::Testing::SourcePath("tests/ui/data/turning-groove.script"));
     for (const HostUI::ScriptedUser::Step& step : HostUI::ScriptedUser::Parse(script, "turning-groove.script")) {
         user->RunStep(step);
-        Flat now = state();
-        actual["steps"].push_back(json{{"step", step.Text()}, {"changes", Changes(before, now)}});
+        Kavri::Testing::FlatState now = state();
+        actual["steps"].push_back(json{{"step", step.Text()}, {"changes", Kavri::Testing::StateChanges(before, now)}});
         before = std::move(now);
     }
     // What the script is about, whatever the golden file says.
@@ -260,7 +207,7 @@ TEST_F(GrooveGeometry, TheScriptChangesWhatTheGoldenFileSays) {
     const auto golden = Kavri::Testing::SourcePath("tests/ui/data/turning-groove-steps.json");
     if (std::getenv("KAVRI_UPDATE_GOLDEN")) std::ofstream(golden) << actual.dump(1) << '\n';
     ASSERT_TRUE(std::filesystem::exists(golden)) << golden << " is missing; KAVRI_UPDATE_GOLDEN=1 writes it";
-    const json expected = json::parse(Kavri::Testing::ReadWholeFile(golden));
+    const json expected = json::parse(Kavri::Testing::ReadFile(golden));
     ASSERT_EQ(expected["steps"].size(), actual["steps"].size());
     for (size_t i = 0; i < actual["steps"].size(); ++i)
         EXPECT_EQ(expected["steps"][i], actual["steps"][i]) << actual["steps"][i]["step"];

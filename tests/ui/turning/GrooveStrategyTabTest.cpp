@@ -2,6 +2,7 @@
 // layers and the step between grooves computed from each other, what the
 // strategy type hides and clears, and the limits that follow the step.
 
+#include "GroovePageFixture.h"
 #include "TestData.h"
 
 #include "kavri/forms/FormHost.h"
@@ -79,42 +80,12 @@ TEST(GrooveCounts, NumbersThatGiveNoCountGiveNothingAndHugeCountsAreHeld) {
 
 // ------------------------------------------------------------ the page
 
-class GrooveStrategyPage : public ::testing::Test {
+class GrooveStrategyPage : public Kavri::Testing::GroovePageFixture<GrooveStrategyTab, 1> {
 protected:
-    void SetUp() override {
-        const ModuleStrategyCatalog catalog;
-        DocumentLoadOptions options;
-        options.strategies = &catalog;
-        loaded = LoadDocument(Kavri::Testing::SourcePath("examples/shaft/shaft.kcam.json"), options);
-        for (const auto& m : loaded.document->GetMachinings())
-            if (loaded.IdOf(m.get()) == "groove") machining = m.get();
-        ASSERT_NE(machining, nullptr);
-    }
-    void TearDown() override {
-        if (host) host->Close();
-    }
-    GrooveStrategyTab& Open() {
-        host = std::make_unique<HostUI::FormHost>(*loaded.document, *machining, *GetTurningGrooveUI());
-        host->Open();
-        auto& form = dynamic_cast<MW::UI::StrategyForm&>(*host->GetForm());
-        tab = dynamic_cast<GrooveStrategyTab*>(form.GetTabs().at(1).get());
-        if (!tab) throw std::runtime_error("the groove form has no strategy tab");
-        user = std::make_unique<HostUI::ScriptedUser>(*host);
-        return *tab;
-    }
-    GrooveStrategyParametersAccessor& S() {
-        parameters = std::make_unique<GrooveParametersAccessor>(&machining->GetParameters());
-        return *parameters->Strategy.Get();
-    }
+    GrooveStrategyPage() : GroovePageFixture("strategy") {}
+    GrooveStrategyParametersAccessor& S() { return *Parameters().Strategy.Get(); }
     kvpf::BaseControl& Control(const std::string& name) { return user->Find(name); }
     void Refresh() { host->GetForm()->UpdateDialog(); }
-
-    LoadedDocument loaded;
-    Machining* machining = nullptr;
-    std::unique_ptr<HostUI::FormHost> host;
-    std::unique_ptr<HostUI::ScriptedUser> user;
-    std::unique_ptr<GrooveParametersAccessor> parameters;
-    GrooveStrategyTab* tab = nullptr;
 };
 
 TEST_F(GrooveStrategyPage, ProfileClearsTheLocalExitThenChipBreakingAndHidesTheGrooveControls) {

@@ -6,6 +6,8 @@
 
 #include "TestData.h"
 
+#include "tests/ui/framework/ModuleDocument.h"
+#include "tests/ui/framework/TestForms.h"
 #include "engine/framework/ConverterFunctions.h"
 #include "kavri/forms/FormHost.h"
 #include "kavri/host/DocumentLoader.h"
@@ -35,30 +37,17 @@ namespace {
 
 DoubleValue Mm(double value) { return DoubleValue(value, KVUnits::Millimeter); }
 
-class LambdaUI : public HostUI::IStrategyUI {
-public:
-    std::function<void(MW::UI::StrategyForm&)> addTabs;
-    std::shared_ptr<HostUI::BaseStrategyForm> CreateForm(std::shared_ptr<HostUI::IStrategyFormContext> context) override {
-        auto form = std::make_shared<MW::UI::StrategyForm>(context, L"TurningTestForm");
-        if (addTabs) addTabs(*form);
-        return form;
-    }
-};
+using Kavri::Testing::LambdaUI;
 
 class TurningAuxPages : public ::testing::Test {
 protected:
     void SetUp() override { Load(Kavri::Testing::SourcePath("examples/shaft/shaft.kcam.json")); }
     void Load(const std::filesystem::path& file) {
         host.reset();
-        const ModuleStrategyCatalog catalog;
-        DocumentLoadOptions options;
-        options.strategies = &catalog;
-        loaded = LoadDocument(file, options);
+        loaded = Kavri::Testing::LoadModuleDocument(file);
     }
     Machining& Named(const char* id) {
-        for (const auto& machining : loaded.document->GetMachinings())
-            if (loaded.IdOf(machining.get()) == id) return *machining;
-        throw std::runtime_error(std::string("no machining ") + id);
+        return Kavri::Testing::MachiningWithId(loaded, id);
     }
     // A form of one page T over the machining; with a scene, the page's manipulators live in it.
     template <class T>
@@ -76,7 +65,7 @@ protected:
     }
 
     LoadedDocument loaded;
-    LambdaUI ui;
+    LambdaUI ui{L"TurningTestForm"};
     std::unique_ptr<HostUI::FormHost> host;
 };
 

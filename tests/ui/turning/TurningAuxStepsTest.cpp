@@ -8,8 +8,12 @@
 // scene's manipulators (tests/ui/data/turning-aux-steps.json;
 // KAVRI_UPDATE_GOLDEN=1 rewrites it).
 
+#include "FormSteps.h"
 #include "TestData.h"
+#include "TestFiles.h"
 
+#include "tests/ui/framework/ModuleDocument.h"
+#include "tests/ui/framework/PlayedFormState.h"
 #include "kavri/forms/Dump.h"
 #include "kavri/forms/FormHost.h"
 #include "kavri/forms/ScriptedUser.h"
@@ -39,62 +43,6 @@ namespace HostUI = Kavri::Cam::UI;
 
 namespace {
 
-std::string ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-using Flat = std::map<std::string, json>;
-
-// Every control below the auxiliary page by its path of names, without its
-// children, captions and hints (the catalogues grow apart from this page).
-void FlattenControls(const json& control, const std::string& parent, bool below, Flat& out) {
-    const std::string name = control.value("name", "(" + control.value("kind", "") + ")");
-    const std::string path = parent + "/" + name;
-    below = below || name == "AuxiliaryTransformation";
-    if (below) {
-        json own = control;
-        own.erase("children");
-        own.erase("hint");
-        own.erase("label");
-        if (own.contains("items"))
-            for (json& item : own["items"]) item.erase("text");
-        out[path] = own;
-    }
-    if (control.contains("children"))
-        for (const json& child : control["children"]) FlattenControls(child, path, below, out);
-}
-
-// The parameters of the approach-and-retract and movement-level groups by name.
-void FlattenParameters(const json& set, const std::string& parent, Flat& out) {
-    for (const json& parameter : set.value("parameters", json::array())) {
-        const std::string path = parent + "/" + parameter.value("name", "?");
-        const json& value = parameter["value"];
-        if (value.is_object() && value.contains("parameters")) {
-            FlattenParameters(value, path, out);
-            continue;
-        }
-        if (path.find("/ApproachRetract/") == std::string::npos && path.find("/MovementLevel/") == std::string::npos) continue;
-        json own = parameter;
-        own.erase("id");
-        own.erase("name");
-        out[path] = own;
-    }
-}
-
-json Changes(const Flat& before, const Flat& after) {
-    json changes = json::object();
-    for (const auto& [path, value] : after) {
-        auto old = before.find(path);
-        if (old == before.end() || old->second != value) changes[path] = value;
-    }
-    for (const auto& [path, value] : before)
-        if (!after.count(path)) changes[path] = nullptr;
-    return changes;
-}
-
 // The cut-off's four header pages with only the auxiliary one written.
 class AuxiliaryOnlyUI : public HostUI::IStrategyUI {
 public:
@@ -119,13 +67,8 @@ public:
 };
 
 TEST(TurningAuxSteps, TheAuxiliaryPageChangesWhatTheGoldenFileSays) {
-    const ModuleStrategyCatalog catalog;
-    DocumentLoadOptions options;
-    options.strategies = &catalog;
-    LoadedDocument loaded = LoadDocument(Kavri::Testing::SourcePath("examples/shaft/shaft.kcam.json"), options);
-    Machining* machining = nullptr;
-    for (const auto& m : loaded.document->GetMachinings())
-        if (loaded.IdOf(m.get()) == "part-off") machining = m.get();
+    LoadedDocument loaded = Kavri::Testing::LoadExample("examples/shaft/shaft.kcam.json");
+    Machining* machining = Kavri::Testing::FindMachining(loaded, "part-off");
     ASSERT_NE(machining, nullptr);
 
     AuxiliaryOnlyUI ui;
@@ -138,36 +81,15 @@ TEST(TurningAuxSteps, TheAuxiliaryPageChangesWhatTheGoldenFileSays) {
     scene.Connect(user);
 
     auto state = [&] {
-        Flat out;
-        const json form = HostUI::DumpForm(*host.GetForm());
-        FlattenControls(form["pages"], "", false, out);
-        const DocParametersJsonSerializer serializer(loaded.document.get(), ParametersJsonSerializer::Full);
-        FlattenParameters(json::parse(serializer.ToJson(machining->GetParameters())), "", out);
-        const json shown = scene.Dump();
-        for (const json& manip : shown.value("manipulators", json::array()))
-            out["scene/" + manip.value("name", "?")] = manip;
-        return out;
+        return Kavri::Testing::PlayedFormState(*host.GetForm(), {"AuxiliaryTransformation"}, loaded, *machining,
+                                               Kavri::Testing::InGroups({"/ApproachRetract/", "/MovementLevel/"}), scene);
     };
-    json actual;
-    Flat before = state();
-    actual["opened"] = before;
-    actual["steps"] = json::array();
-    const std::string script = ReadFile(Kavri::Testing::SourcePath("tests/ui/data/turning-aux.script"));
-    for (const HostUI::ScriptedUser::Step& step : HostUI::ScriptedUser::Parse(script, "turning-aux.script")) {
-        user.RunStep(step);
-        Flat now = state();
-        actual["steps"].push_back(json{{"step", step.Text()}, {"changes", Changes(before, now)}});
-        before = std::move(now);
-    }
+    const json actual =
+        Kavri::Testing::PlayScriptChanges(user, Kavri::Testing::SourcePath("tests/ui/data/turning-aux.script"), state);
     host.Close();
 
-    const auto golden = Kavri::Testing::SourcePath("tests/ui/data/turning-aux-steps.json");
-    if (std::getenv("KAVRI_UPDATE_GOLDEN")) std::ofstream(golden) << actual.dump(1) << '\n';
-    const json expected = json::parse(ReadFile(golden));
-    ASSERT_EQ(expected["opened"], actual["opened"]);
-    ASSERT_EQ(expected["steps"].size(), actual["steps"].size());
-    for (size_t i = 0; i < actual["steps"].size(); ++i)
-        EXPECT_EQ(expected["steps"][i], actual["steps"][i]) << actual["steps"][i]["step"];
+    ASSERT_NO_FATAL_FAILURE(
+        Kavri::Testing::ExpectGoldenSteps(actual, Kavri::Testing::SourcePath("tests/ui/data/turning-aux-steps.json")));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "FormSteps.h"
 #include "TestData.h"
 
+#include "tests/ui/framework/ModuleDocument.h"
 #include "kavri/forms/Dump.h"
 #include "kavri/forms/FormHost.h"
 #include "kavri/forms/ScriptedUser.h"
@@ -36,13 +37,8 @@ class TurningFormSteps : public ::testing::TestWithParam<const char*> {};
 TEST_P(TurningFormSteps, TheScriptChangesWhatTheGoldenFileSays) {
     const std::string id = GetParam();
     kvpf::UiDispatcher::Instance().Reset();
-    const ModuleStrategyCatalog catalog;
-    DocumentLoadOptions options;
-    options.strategies = &catalog;
-    LoadedDocument loaded = LoadDocument(Kavri::Testing::SourcePath("examples/shaft/shaft.kcam.json"), options);
-    Machining* machining = nullptr;
-    for (const auto& m : loaded.document->GetMachinings())
-        if (loaded.IdOf(m.get()) == id) machining = m.get();
+    LoadedDocument loaded = Kavri::Testing::LoadExample("examples/shaft/shaft.kcam.json");
+    Machining* machining = Kavri::Testing::FindMachining(loaded, id);
     ASSERT_NE(machining, nullptr);
     MW::StrategyUISource source;
     HostUI::IStrategyUI* ui = source.GetStrategyUI(machining->GetStrategyId());
@@ -72,28 +68,13 @@ TEST_P(TurningFormSteps, TheScriptChangesWhatTheGoldenFileSays) {
         return out;
     };
 
-    json actual;
-    FlatState before = state();
-    actual["opened"] = before;
-    actual["steps"] = json::array();
-    const std::string name = "turning-" + id + ".script";
-    const std::string script = Kavri::Testing::ReadWholeFile(Kavri::Testing::SourcePath("tests/ui/data/" + name));
-    for (const HostUI::ScriptedUser::Step& step : HostUI::ScriptedUser::Parse(script, name)) {
-        user.RunStep(step);
-        FlatState now = state();
-        actual["steps"].push_back(json{{"step", step.Text()}, {"changes", Kavri::Testing::StateChanges(before, now)}});
-        before = std::move(now);
-    }
+    const json actual =
+        Kavri::Testing::PlayScriptChanges(user, Kavri::Testing::SourcePath("tests/ui/data/turning-" + id + ".script"), state);
     host.Close();
     kvpf::UiDispatcher::Instance().Reset();
 
-    const auto golden = Kavri::Testing::SourcePath("tests/ui/data/turning-" + id + "-steps.json");
-    if (std::getenv("KAVRI_UPDATE_GOLDEN")) std::ofstream(golden) << actual.dump(1) << '\n';
-    const json expected = json::parse(Kavri::Testing::ReadWholeFile(golden));
-    ASSERT_EQ(expected["opened"], actual["opened"]);
-    ASSERT_EQ(expected["steps"].size(), actual["steps"].size());
-    for (size_t i = 0; i < actual["steps"].size(); ++i)
-        EXPECT_EQ(expected["steps"][i], actual["steps"][i]) << actual["steps"][i]["step"];
+    ASSERT_NO_FATAL_FAILURE(
+        Kavri::Testing::ExpectGoldenSteps(actual, Kavri::Testing::SourcePath("tests/ui/data/turning-" + id + "-steps.json")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Shaft, TurningFormSteps, ::testing::Values("part-off", "face", "finish", "thread"),

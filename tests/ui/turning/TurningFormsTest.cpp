@@ -6,6 +6,7 @@
 #include "FormDumps.h"
 #include "TestData.h"
 
+#include "tests/ui/framework/ModuleDocument.h"
 #include "kavri/forms/FormHost.h"
 #include "kavri/host/DocumentLoader.h"
 #include "kavri/host/Machining.h"
@@ -31,15 +32,10 @@ const char* const kMachinings[] = {"part-off", "face", "groove", "finish", "roug
 class TurningForms : public ::testing::Test {
 protected:
     void SetUp() override {
-        const ModuleStrategyCatalog catalog;
-        DocumentLoadOptions options;
-        options.strategies = &catalog;
-        loaded = LoadDocument(Kavri::Testing::SourcePath("examples/shaft/shaft.kcam.json"), options);
+        loaded = Kavri::Testing::LoadExample("examples/shaft/shaft.kcam.json");
     }
     MW::UI::StrategyForm& Open(const std::string& id) {
-        Machining* machining = nullptr;
-        for (const auto& m : loaded.document->GetMachinings())
-            if (loaded.IdOf(m.get()) == id) machining = m.get();
+        Machining* machining = Kavri::Testing::FindMachining(loaded, id);
         if (!machining) throw std::runtime_error("no machining " + id);
         HostUI::IStrategyUI* ui = source.GetStrategyUI(machining->GetStrategyId());
         if (!ui) throw std::runtime_error("no form for " + id);
@@ -116,7 +112,7 @@ TEST_F(TurningForms, FormCommandDumpsMatchTheGoldenFiles) {
                                                                std::to_string(page) + ".json");
             if (update) std::ofstream(golden) << actual.dump(1) << '\n';
             ASSERT_TRUE(fs::exists(golden)) << golden << " is missing; KAVRI_UPDATE_GOLDEN=1 writes it";
-            EXPECT_EQ(json::parse(Kavri::Testing::ReadWholeFile(golden)), actual);
+            EXPECT_EQ(json::parse(Kavri::Testing::ReadFile(golden)), actual);
         }
     }
     fs::remove_all(folder);

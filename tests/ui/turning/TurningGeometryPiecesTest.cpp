@@ -3,6 +3,8 @@
 
 #include "TestData.h"
 
+#include "tests/ui/framework/ModuleDocument.h"
+#include "tests/ui/framework/TestForms.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "kavri/forms/FormHost.h"
 #include "kavri/forms/UiDispatcher.h"
@@ -80,26 +82,14 @@ public:
     Markup axis, outer, inside;
 };
 
-class LambdaUI : public HostUI::IStrategyUI {
-public:
-    std::function<void(MW::UI::StrategyForm&)> addTabs;
-    std::shared_ptr<HostUI::BaseStrategyForm> CreateForm(std::shared_ptr<HostUI::IStrategyFormContext> context) override {
-        auto form = std::make_shared<MW::UI::StrategyForm>(context, L"TurningGeometryTestForm");
-        if (addTabs) addTabs(*form);
-        return form;
-    }
-};
+using Kavri::Testing::LambdaUI;
 
 class TurningGeometryPieces : public ::testing::Test {
 protected:
     void SetUp() override {
         kvpf::UiDispatcher::Instance().Reset();
-        const ModuleStrategyCatalog catalog;
-        DocumentLoadOptions options;
-        options.strategies = &catalog;
-        loaded = LoadDocument(Kavri::Testing::SourcePath("examples/shaft/shaft.kcam.json"), options);
-        for (const auto& m : loaded.document->GetMachinings())
-            if (loaded.IdOf(m.get()) == "part-off") machining = m.get();
+        loaded = Kavri::Testing::LoadExample("examples/shaft/shaft.kcam.json");
+        machining = Kavri::Testing::FindMachining(loaded, "part-off");
         ASSERT_NE(machining, nullptr);
     }
     void TearDown() override {
@@ -108,14 +98,7 @@ protected:
     }
 
     CutOffPiecesTab& Open() {
-        ui.addTabs = [this](MW::UI::StrategyForm& form) {
-            auto tab = std::make_unique<CutOffPiecesTab>(&form, L"Geometry", form.GetCtx());
-            tab_ = tab.get();
-            form.AddTab(std::move(tab));
-        };
-        host = std::make_unique<HostUI::FormHost>(*loaded.document, *machining, ui);
-        host->Open();
-        return *tab_;
+        return Kavri::Testing::OpenSinglePage(ui, tab_, L"Geometry", host, *loaded.document, *machining);
     }
     CutOffParametersAccessor Parameters() { return CutOffStrategy::GetParameters(*machining); }
     void RemovePart() { machining->GetGeometrySet().SetModelObject(CommonGeometries::PartKind(), nullptr); }
@@ -127,7 +110,7 @@ protected:
 
     LoadedDocument loaded;
     Machining* machining = nullptr;
-    LambdaUI ui;
+    LambdaUI ui{L"TurningGeometryTestForm"};
     std::unique_ptr<HostUI::FormHost> host;
     CutOffPiecesTab* tab_ = nullptr;
 };

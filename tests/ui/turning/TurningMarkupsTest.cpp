@@ -3,6 +3,8 @@
 
 #include "TestData.h"
 
+#include "tests/ui/framework/ModuleDocument.h"
+#include "tests/ui/framework/TestForms.h"
 #include "kavri/forms/FormHost.h"
 #include "kavri/host/DocumentLoader.h"
 #include "kavri/host/Machining.h"
@@ -68,25 +70,13 @@ private:
     int entries_;
 };
 
-class LambdaUI : public HostUI::IStrategyUI {
-public:
-    std::function<void(MW::UI::StrategyForm&)> addTabs;
-    std::shared_ptr<HostUI::BaseStrategyForm> CreateForm(std::shared_ptr<HostUI::IStrategyFormContext> context) override {
-        auto form = std::make_shared<MW::UI::StrategyForm>(context, L"TurningTestForm");
-        if (addTabs) addTabs(*form);
-        return form;
-    }
-};
+using Kavri::Testing::LambdaUI;
 
 class TurningMarkups : public ::testing::Test {
 protected:
     void SetUp() override {
-        const ModuleStrategyCatalog catalog;
-        DocumentLoadOptions options;
-        options.strategies = &catalog;
-        loaded = LoadDocument(Kavri::Testing::SourcePath("examples/shaft/shaft.kcam.json"), options);
-        for (const auto& m : loaded.document->GetMachinings())
-            if (loaded.IdOf(m.get()) == "part-off") machining = m.get();
+        loaded = Kavri::Testing::LoadExample("examples/shaft/shaft.kcam.json");
+        machining = Kavri::Testing::FindMachining(loaded, "part-off");
         ASSERT_NE(machining, nullptr);
     }
     template <class T, class... A>
@@ -108,7 +98,7 @@ protected:
 
     LoadedDocument loaded;
     Machining* machining = nullptr;
-    LambdaUI ui;
+    LambdaUI ui{L"TurningTestForm"};
     std::unique_ptr<HostUI::FormHost> host;
     std::optional<MW::Turning::CutOffParametersAccessor> parameters;
 };

@@ -6,6 +6,8 @@
 
 #include "TestData.h"
 
+#include "tests/ui/framework/ModuleDocument.h"
+#include "tests/ui/framework/TestForms.h"
 #include "kavri/forms/FormHost.h"
 #include "kavri/host/DocumentLoader.h"
 #include "kavri/host/Machining.h"
@@ -51,15 +53,7 @@ const char* kJob = R"({
   ]
 })";
 
-class LambdaUI : public HostUI::IStrategyUI {
-public:
-    std::function<void(MW::UI::StrategyForm&)> addTabs;
-    std::shared_ptr<HostUI::BaseStrategyForm> CreateForm(std::shared_ptr<HostUI::IStrategyFormContext> context) override {
-        auto form = std::make_shared<MW::UI::StrategyForm>(context, L"TurningTestForm");
-        if (addTabs) addTabs(*form);
-        return form;
-    }
-};
+using Kavri::Testing::LambdaUI;
 
 class ContourAuxPages : public ::testing::Test {
 protected:
@@ -68,16 +62,11 @@ protected:
         std::filesystem::create_directories(folder);
         const auto file = folder / "rod.kcam.json";
         std::ofstream(file) << kJob;
-        const ModuleStrategyCatalog catalog;
-        DocumentLoadOptions options;
-        options.strategies = &catalog;
-        loaded = LoadDocument(file, options);
+        loaded = Kavri::Testing::LoadModuleDocument(file);
         std::filesystem::remove_all(folder);
     }
     Machining& Named(const char* id) {
-        for (const auto& m : loaded.document->GetMachinings())
-            if (loaded.IdOf(m.get()) == id) return *m;
-        throw std::runtime_error(std::string("no machining ") + id);
+        return Kavri::Testing::MachiningWithId(loaded, id);
     }
     template <class T>
     T& Open(Machining& machining) {
@@ -93,7 +82,7 @@ protected:
     }
 
     LoadedDocument loaded;
-    LambdaUI ui;
+    LambdaUI ui{L"TurningTestForm"};
     std::unique_ptr<HostUI::FormHost> host;
 };
 

@@ -6,6 +6,7 @@
 
 #include "TestData.h"
 
+#include "tests/ui/framework/ModuleDocument.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "kavri/forms/FormHost.h"
 #include "kavri/forms/UiDispatcher.h"
@@ -64,10 +65,7 @@ protected:
         std::filesystem::create_directories(folder);
         const auto file = folder / "rods.kcam.json";
         std::ofstream(file) << kJob;
-        const ModuleStrategyCatalog catalog;
-        DocumentLoadOptions options;
-        options.strategies = &catalog;
-        loaded = LoadDocument(file, options);
+        loaded = Kavri::Testing::LoadModuleDocument(file);
         std::filesystem::remove_all(folder);
     }
     void TearDown() override {
@@ -75,9 +73,7 @@ protected:
         kvpf::UiDispatcher::Instance().Reset();
     }
     Machining& Named(const std::string& id) {
-        for (const auto& m : loaded.document->GetMachinings())
-            if (loaded.IdOf(m.get()) == id) return *m;
-        throw std::runtime_error("no machining " + id);
+        return Kavri::Testing::MachiningWithId(loaded, id);
     }
     // The real form of the machining; its first page.
     template <class S>

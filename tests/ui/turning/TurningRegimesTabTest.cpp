@@ -3,6 +3,8 @@
 
 #include "TestData.h"
 
+#include "tests/ui/framework/ModuleDocument.h"
+#include "tests/ui/framework/TestForms.h"
 #include "engine/convert/turning/TurningConverter.h"
 #include "engine/framework/ConverterFunctionsTools.h"
 #include "engine/framework/MachiningReferences.h"
@@ -28,28 +30,15 @@ namespace HostUI = Kavri::Cam::UI;
 
 namespace {
 
-class LambdaUI : public HostUI::IStrategyUI {
-public:
-    std::function<void(MW::UI::StrategyForm&)> addTabs;
-    std::shared_ptr<HostUI::BaseStrategyForm> CreateForm(std::shared_ptr<HostUI::IStrategyFormContext> context) override {
-        auto form = std::make_shared<MW::UI::StrategyForm>(context, L"TurningTestForm");
-        if (addTabs) addTabs(*form);
-        return form;
-    }
-};
+using Kavri::Testing::LambdaUI;
 
 class TurningRegimes : public ::testing::Test {
 protected:
     void SetUp() override {
-        const ModuleStrategyCatalog catalog;
-        DocumentLoadOptions options;
-        options.strategies = &catalog;
-        loaded = LoadDocument(Kavri::Testing::SourcePath("examples/shaft/shaft.kcam.json"), options);
+        loaded = Kavri::Testing::LoadExample("examples/shaft/shaft.kcam.json");
     }
     Machining& Named(const char* id) {
-        for (const auto& machining : loaded.document->GetMachinings())
-            if (loaded.IdOf(machining.get()) == id) return *machining;
-        throw std::runtime_error(std::string("no machining ") + id);
+        return Kavri::Testing::MachiningWithId(loaded, id);
     }
     template <class S>
     TurningMachiningRegimesTab<S>& Open(Machining& machining) {
@@ -79,7 +68,7 @@ protected:
     }
 
     LoadedDocument loaded;
-    LambdaUI ui;
+    LambdaUI ui{L"TurningTestForm"};
     std::unique_ptr<HostUI::FormHost> host;
 };
 

@@ -5,6 +5,9 @@
 
 #include "TestData.h"
 
+#include "tests/ui/framework/ModuleDocument.h"
+#include "tests/ui/framework/SceneForm.h"
+#include "tests/ui/framework/TestForms.h"
 #include "kavri/forms/FormHost.h"
 #include "kavri/forms/ScriptedUser.h"
 #include "kavri/host/DocumentLoader.h"
@@ -24,21 +27,8 @@ namespace Kavri::Testing {
 
 class TurningTestForm : public ::testing::Test {
 protected:
-    class LambdaUI : public Cam::UI::IStrategyUI {
-    public:
-        std::function<void(Cam::MW::UI::StrategyForm&)> addTabs;
-        std::shared_ptr<Cam::UI::BaseStrategyForm> CreateForm(std::shared_ptr<Cam::UI::IStrategyFormContext> context) override {
-            auto form = std::make_shared<Cam::MW::UI::StrategyForm>(context, L"TurningTestForm");
-            if (addTabs) addTabs(*form);
-            return form;
-        }
-    };
-
     void SetUp() override {
-        const Cam::ModuleStrategyCatalog catalog;
-        Cam::DocumentLoadOptions options;
-        options.strategies = &catalog;
-        loaded = Cam::LoadDocument(SourcePath("examples/shaft/shaft.kcam.json"), options);
+        loaded = LoadExample("examples/shaft/shaft.kcam.json");
     }
     void TearDown() override {
         user.reset();
@@ -46,9 +36,7 @@ protected:
     }
 
     Cam::Machining& Named(const std::string& id) {
-        for (const auto& machining : loaded.document->GetMachinings())
-            if (loaded.IdOf(machining.get()) == id) return *machining;
-        throw std::runtime_error("no machining " + id);
+        return MachiningWithId(loaded, id);
     }
     Cam::Tool* ToolNamed(const std::string& id) const {
         for (const auto& [object, name] : loaded.ids)
@@ -65,13 +53,7 @@ protected:
             size_t i = 0;
             (form.AddTab(std::make_unique<T>(&form, ids.at(i++), form.GetCtx())), ...);
         };
-        scene = std::make_unique<Scene::DocumentScene>(*loaded.document, &loaded);
-        host = std::make_unique<Cam::UI::FormHost>(*loaded.document, machining, ui);
-        host->SetManipulatorContext(scene.get());
-        host->Open();
-        user = std::make_unique<Cam::UI::ScriptedUser>(*host);
-        scene->SetForm(host->GetForm());
-        scene->Connect(*user);
+        OpenOverScene(loaded, machining, ui, scene, host, user);
     }
     Cam::MW::UI::StrategyForm& Form() const { return dynamic_cast<Cam::MW::UI::StrategyForm&>(*host->GetForm()); }
     template <class T>
@@ -80,7 +62,7 @@ protected:
     }
 
     Cam::LoadedDocument loaded;
-    LambdaUI ui;
+    LambdaUI ui{L"TurningTestForm"};
     std::unique_ptr<Scene::DocumentScene> scene;
     std::unique_ptr<Cam::UI::FormHost> host;
     std::unique_ptr<Cam::UI::ScriptedUser> user;

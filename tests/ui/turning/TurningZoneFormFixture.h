@@ -4,12 +4,14 @@
 
 #include "TestData.h"
 
+#include "tests/ui/framework/ModuleDocument.h"
 #include "kavri/forms/FormHost.h"
 #include "kavri/forms/UiDispatcher.h"
 #include "kavri/host/CommonGeometries.h"
 #include "kavri/host/DocumentLoader.h"
 #include "kavri/host/Machining.h"
 #include "kavri/host/StrategyCatalog.h"
+#include "kavri/host/Units.h"
 #include "ui/framework/StrategyUISource.h"
 #include "ui/turning/forms/CutOffPages.h"
 #include "ui/turning/forms/FacePages.h"
@@ -22,14 +24,15 @@
 
 namespace Kavri::Testing {
 
+// Lengths compared in millimetres, to a nanometre.
+inline constexpr double kMm = 1e-9;
+inline double Mm(const Cam::DoubleParameterAccessor& p) { return p.GetValueAs(KVUnits::Millimeter); }
+
 class TurningZoneForm : public ::testing::Test {
 protected:
     void SetUp() override {
         kvpf::UiDispatcher::Instance().Reset();
-        const Cam::ModuleStrategyCatalog catalog;
-        Cam::DocumentLoadOptions options;
-        options.strategies = &catalog;
-        loaded = Cam::LoadDocument(SourcePath("examples/shaft/shaft.kcam.json"), options);
+        loaded = LoadExample("examples/shaft/shaft.kcam.json");
     }
     void TearDown() override {
         if (host) host->Close();
@@ -37,9 +40,7 @@ protected:
     }
 
     Cam::Machining& MachiningById(const std::string& id) {
-        for (const auto& m : loaded.document->GetMachinings())
-            if (loaded.IdOf(m.get()) == id) return *m;
-        throw std::runtime_error("no machining " + id);
+        return MachiningWithId(loaded, id);
     }
     Cam::Tool* ToolById(const std::string& id) {
         for (const auto& tool : loaded.document->GetTools())

@@ -6,6 +6,7 @@
 #include "FilterCalls.h"
 #include "TestData.h"
 
+#include "tests/ui/framework/ModuleDocument.h"
 #include "engine/framework/ConverterFunctionsLcs.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/strategies/wireframe/FaceStrategy.h"
@@ -38,12 +39,8 @@ constexpr int kUserDefined = 2;
 class FaceForm : public ::testing::Test {
 protected:
     void SetUp() override {
-        const ModuleStrategyCatalog catalog;
-        DocumentLoadOptions options;
-        options.strategies = &catalog;
-        loaded = LoadDocument(Kavri::Testing::SourcePath("examples/milling/milling.kcam.json"), options);
-        for (const auto& m : loaded.document->GetMachinings())
-            if (loaded.IdOf(m.get()) == "face-stock") machining = m.get();
+        loaded = Kavri::Testing::LoadModuleDocument(Kavri::Testing::SourcePath("examples/milling/milling.kcam.json"));
+        machining = Kavri::Testing::FindMachining(loaded, "face-stock");
         ASSERT_NE(machining, nullptr);
     }
     void TearDown() override {

@@ -3,8 +3,12 @@
 // changed copy of it), with the scene and a scripted user: what the
 // three-axis page tests share.
 
+#include "ExampleCopy.h"
 #include "TestData.h"
+#include "TestFiles.h"
 
+#include "tests/ui/framework/ModuleDocument.h"
+#include "tests/ui/framework/SceneForm.h"
 #include "engine/strategies/wireframe/ThreeAxisProfileParametersAccessor.h"
 #include "kavri/forms/FormHost.h"
 #include "kavri/forms/ScriptedUser.h"
@@ -33,43 +37,20 @@
 
 namespace Kavri::Cam::Testing {
 
-inline std::string ReadText(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using Kavri::Testing::ReadFile;
 
 inline std::string Key(const wchar_t* key) { return MW::UI::TranslateKey(key).ToUtf8(); }
 
 inline DoubleValue Mm(double value) { return DoubleValue(value, KVUnits::Millimeter); }
 
 // The milling example, changed by the test, in a folder of its own beside its solid.
-class MillingCopy {
+class MillingCopy : public Kavri::Testing::ExampleCopy {
 public:
-    explicit MillingCopy(const std::function<void(nlohmann::json&)>& change = {}) {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("kavri-three-axis-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
-        std::filesystem::create_directories(folder_);
-        const auto source = Kavri::Testing::SourcePath("examples/milling");
-        std::filesystem::copy_file(source / "milling.step", folder_ / "milling.step");
-        nlohmann::json document = nlohmann::json::parse(ReadText(source / "milling.kcam.json"));
-        if (change) change(document);
-        std::ofstream(folder_ / "milling.kcam.json") << document.dump(1);
-    }
-    ~MillingCopy() { std::filesystem::remove_all(folder_); }
-    std::filesystem::path File() const { return folder_ / "milling.kcam.json"; }
-
-private:
-    static inline int counter_ = 0;
-    std::filesystem::path folder_;
+    explicit MillingCopy(const std::function<void(nlohmann::json&)>& change = {})
+        : ExampleCopy("milling", "kavri-three-axis-", change) {}
 };
 
-inline nlohmann::json& MachiningOf(nlohmann::json& document, const std::string& id) {
-    for (nlohmann::json& machining : document["machinings"])
-        if (machining["id"] == id) return machining;
-    throw std::runtime_error("no machining " + id);
-}
+using Kavri::Testing::MachiningOf;
 
 class ThreeAxisProfilePage : public ::testing::Test {
 protected:
@@ -78,11 +59,8 @@ protected:
     }
 
     void Load(const std::filesystem::path& file, const std::string& id = "edge-and-outline") {
-        DocumentLoadOptions options;
-        options.strategies = &catalog;
-        loaded = LoadDocument(file, options);
-        for (const auto& m : loaded.document->GetMachinings())
-            if (loaded.ids.at(m.get()) == id) machining = m.get();
+        loaded = Kavri::Testing::LoadModuleDocument(file);
+        machining = Kavri::Testing::FindMachining(loaded, id);
         ASSERT_NE(machining, nullptr) << id;
     }
     void LoadMilling(const std::string& id = "edge-and-outline") {
@@ -90,19 +68,9 @@ protected:
     }
 
     void Open() {
-        scene = std::make_unique<Kavri::Scene::DocumentScene>(*loaded.document, &loaded);
-        host = std::make_unique<UI::FormHost>(*loaded.document, *machining, ui);
-        host->SetManipulatorContext(scene.get());
-        host->Open();
-        user = std::make_unique<UI::ScriptedUser>(*host);
-        scene->SetForm(host->GetForm());
-        scene->Connect(*user);
-        auto* form = dynamic_cast<MW::UI::StrategyForm*>(host->GetForm());
-        ASSERT_NE(form, nullptr);
-        for (const auto& tab : form->GetTabs()) {
-            if (auto* g = dynamic_cast<MW::Wireframe::ThreeAxisProfileGeometryTab*>(tab.get())) geometry = g;
-            if (auto* s = dynamic_cast<MW::Wireframe::ThreeAxisProfileStrategyTab*>(tab.get())) strategy = s;
-        }
+        Kavri::Testing::OpenOverScene(loaded, *machining, ui, scene, host, user);
+        geometry = Kavri::Testing::FindPage<MW::Wireframe::ThreeAxisProfileGeometryTab>(*host);
+        strategy = Kavri::Testing::FindPage<MW::Wireframe::ThreeAxisProfileStrategyTab>(*host);
         ASSERT_NE(geometry, nullptr);
         ASSERT_NE(strategy, nullptr);
     }
@@ -130,7 +98,6 @@ protected:
         return out;
     }
 
-    ModuleStrategyCatalog catalog;
     LoadedDocument loaded;
     Machining* machining = nullptr;
     MW::Wireframe::ThreeAxisProfileUI ui;

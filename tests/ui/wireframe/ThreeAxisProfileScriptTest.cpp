@@ -4,6 +4,7 @@
 // leaves one pass, the radial offset widens the cut tolerance's cap. Each
 // step's state against a golden file.
 
+#include "FormSteps.h"
 #include "ThreeAxisProfileFixture.h"
 
 #include <cmath>
@@ -72,19 +73,14 @@ TEST_F(ThreeAxisScript, OpenEdgeArrowCentreLineAndRadialOffset) {
     json actual;
     actual["opened"] = State();
     actual["steps"] = json::array();
-    const std::string script = ReadText(Kavri::Testing::SourcePath("tests/ui/data/three-axis-profile.script"));
+    const std::string script = ReadFile(Kavri::Testing::SourcePath("tests/ui/data/three-axis-profile.script"));
     for (const UI::ScriptedUser::Step& step : UI::ScriptedUser::Parse(script, "three-axis-profile.script")) {
         user->RunStep(step);
         actual["steps"].push_back({{"step", step.Text()}, {"state", State()}});
     }
 
-    const auto golden = Kavri::Testing::SourcePath("tests/ui/data/three-axis-profile-steps.json");
-    if (std::getenv("KAVRI_UPDATE_GOLDEN")) std::ofstream(golden) << actual.dump(1) << '\n';
-    const json expected = json::parse(ReadText(golden));
-    ASSERT_EQ(expected["opened"], actual["opened"]);
-    ASSERT_EQ(expected["steps"].size(), actual["steps"].size());
-    for (size_t i = 0; i < actual["steps"].size(); ++i)
-        EXPECT_EQ(expected["steps"][i], actual["steps"][i]) << actual["steps"][i]["step"];
+    ASSERT_NO_FATAL_FAILURE(
+        Kavri::Testing::ExpectGoldenSteps(actual, Kavri::Testing::SourcePath("tests/ui/data/three-axis-profile-steps.json")));
 
     // What the golden file pins, said plainly.
     const json& opened = actual["opened"];

@@ -5,6 +5,8 @@
 
 #include "TestData.h"
 
+#include "tests/ui/framework/ModuleDocument.h"
+#include "tests/ui/framework/SceneForm.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/strategies/wireframe/TwoAxisProfileStrategy.h"
 #include "kavri/forms/FormHost.h"
@@ -47,8 +49,6 @@ protected:
     void Load(const std::string& id, const std::function<void(nlohmann::json&)>& patch = {}) {
         namespace fs = std::filesystem;
         Close();
-        DocumentLoadOptions options;
-        options.strategies = &catalog;
         const fs::path example = Kavri::Testing::SourcePath("examples/milling/milling.kcam.json");
         if (patch) {
             const fs::path folder = fs::temp_directory_path() / ("kavri-two-axis-pages-" + std::to_string(::getpid()));
@@ -58,30 +58,18 @@ protected:
             nlohmann::json document = nlohmann::json::parse(std::ifstream(example));
             patch(document);
             std::ofstream(folder / "milling.kcam.json") << document.dump(1);
-            loaded = LoadDocument(folder / "milling.kcam.json", options);
+            loaded = Kavri::Testing::LoadModuleDocument(folder / "milling.kcam.json");
             fs::remove_all(folder);
         } else {
-            loaded = LoadDocument(example, options);
+            loaded = Kavri::Testing::LoadModuleDocument(example);
         }
-        machining = nullptr;
-        for (const auto& m : loaded.document->GetMachinings())
-            if (loaded.ids.at(m.get()) == id) machining = m.get();
+        machining = Kavri::Testing::FindMachining(loaded, id);
         ASSERT_NE(machining, nullptr) << id;
     }
     void Open() {
-        scene = std::make_unique<Kavri::Scene::DocumentScene>(*loaded.document, &loaded);
-        host = std::make_unique<UI::FormHost>(*loaded.document, *machining, ui);
-        host->SetManipulatorContext(scene.get());
-        host->Open();
-        user = std::make_unique<UI::ScriptedUser>(*host);
-        scene->SetForm(host->GetForm());
-        scene->Connect(*user);
-        auto* form = dynamic_cast<MW::UI::StrategyForm*>(host->GetForm());
-        ASSERT_NE(form, nullptr);
-        for (const auto& tab : form->GetTabs()) {
-            if (auto* g = dynamic_cast<MW::Wireframe::TwoAxisProfileGeometryTab*>(tab.get())) geometry = g;
-            if (auto* s = dynamic_cast<MW::Wireframe::TwoAxisProfileStrategyTab*>(tab.get())) strategy = s;
-        }
+        Kavri::Testing::OpenOverScene(loaded, *machining, ui, scene, host, user);
+        geometry = Kavri::Testing::FindPage<MW::Wireframe::TwoAxisProfileGeometryTab>(*host);
+        strategy = Kavri::Testing::FindPage<MW::Wireframe::TwoAxisProfileStrategyTab>(*host);
         ASSERT_NE(geometry, nullptr);
         ASSERT_NE(strategy, nullptr);
     }
@@ -111,7 +99,6 @@ protected:
         return index >= 0 && select->GetItem(index).visible;
     }
 
-    ModuleStrategyCatalog catalog;
     LoadedDocument loaded;
     Machining* machining = nullptr;
     MW::Wireframe::TwoAxisProfileUI ui;

@@ -282,7 +282,7 @@ TEST_F(TwoAxisGeometryPage, EachSelectTakesItsOwnKindsOfPick) {
     EXPECT_EQ(level.size(), 8u);
     EXPECT_EQ(log(Tab().minZMarkup->GetGeometrySelect()), level);
 
-    auto* areaEditor = dynamic_cast<kvpf::ObjectSelectControl*>(Tab().areaElementsList->GetEditor(0));
+    auto* areaEditor = dynamic_cast<kvpf::ObjectSelectControl*>(Tab().areaElements.list->GetEditor(0));
     ASSERT_NE(areaEditor, nullptr);
     const std::vector<std::string> area = log(areaEditor);
     ASSERT_EQ(area.size(), 5u);

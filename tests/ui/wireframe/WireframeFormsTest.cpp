@@ -7,6 +7,7 @@
 #include "FormDumps.h"
 #include "TestData.h"
 
+#include "tests/ui/framework/ModuleDocument.h"
 #include "engine/strategies/wireframe/FaceStrategy.h"
 #include "engine/strategies/wireframe/ThreeAxisProfileStrategy.h"
 #include "engine/strategies/wireframe/TwoAxisProfileStrategy.h"
@@ -58,16 +59,9 @@ const std::vector<FormCase>& Forms() {
 class WireframeForms : public ::testing::Test {
 protected:
     void SetUp() override {
-        const ModuleStrategyCatalog catalog;
-        DocumentLoadOptions options;
-        options.strategies = &catalog;
-        loaded = LoadDocument(Kavri::Testing::SourcePath("examples/milling/milling.kcam.json"), options);
+        loaded = Kavri::Testing::LoadModuleDocument(Kavri::Testing::SourcePath("examples/milling/milling.kcam.json"));
     }
-    Machining& ById(const std::string& id) {
-        for (const auto& m : loaded.document->GetMachinings())
-            if (loaded.IdOf(m.get()) == id) return *m;
-        throw std::runtime_error("no machining " + id);
-    }
+    Machining& ById(const std::string& id) { return Kavri::Testing::MachiningWithId(loaded, id); }
     MW::UI::StrategyForm& Open(const std::string& id) {
         Machining& machining = ById(id);
         HostUI::IStrategyUI* ui = source.GetStrategyUI(machining.GetStrategyId());
@@ -244,7 +238,7 @@ TEST_F(WireframeForms, FormCommandDumpsMatchTheGoldenFiles) {
                                                                "-page-" + std::to_string(page) + ".json");
             if (update) std::ofstream(golden) << actual.dump(1) << '\n';
             ASSERT_TRUE(fs::exists(golden)) << golden << " is missing; KAVRI_UPDATE_GOLDEN=1 writes it";
-            EXPECT_EQ(json::parse(Kavri::Testing::ReadWholeFile(golden)), actual);
+            EXPECT_EQ(json::parse(Kavri::Testing::ReadFile(golden)), actual);
         }
     }
     fs::remove_all(folder);

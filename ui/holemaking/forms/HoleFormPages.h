@@ -12,6 +12,7 @@
 // the order the pages are added in.
 
 #include "ui/framework/FormBuilding.h"
+#include "ui/framework/FormPageClasses.h"
 #include "ui/framework/ProxyTab.h"
 #include "ui/framework/StrategyForm.h"
 #include "ui/holemaking/HoleExpanders.h"
@@ -32,17 +33,12 @@ namespace Kavri::Cam::MW::HoleMaking {
 template <class S>
 struct HoleFormFamily;
 
-#define KAVRI_HOLE_FORM_FAMILY(Prefix, Strategy)                  \
-    template <>                                                  \
-    struct HoleFormFamily<Strategy> {                            \
-        using GeometryTab = Prefix##GeometryTab;                 \
-        using StrategyTab = Prefix##StrategyTab;                 \
-        using StartEndExpander = Prefix##StartEndExpander;       \
-        using EntryExitExpander = Prefix##EntryExitExpander;     \
-        using LeadInOutExpander = Prefix##LeadInOutExpander;     \
-        using TransitionExpander = Prefix##TransitionExpander;   \
-        using MovementLevelExpander = Prefix##MovementLevelExpander; \
-    }
+#define KAVRI_HOLE_FORM_FAMILY(Prefix, Strategy)                                                                     \
+    template <>                                                                                                     \
+    struct HoleFormFamily<Strategy>                                                                                 \
+        : UI::FormPageClasses<Prefix##GeometryTab, Prefix##StrategyTab, Prefix##StartEndExpander,                   \
+                              Prefix##EntryExitExpander, Prefix##LeadInOutExpander, Prefix##TransitionExpander,     \
+                              Prefix##MovementLevelExpander> {}
 
 KAVRI_HOLE_FORM_FAMILY(HoleCentering, HoleCenteringStrategy);
 KAVRI_HOLE_FORM_FAMILY(HoleCounterbore, HoleCounterboreStrategy);

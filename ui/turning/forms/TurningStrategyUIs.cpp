@@ -1,6 +1,7 @@
 #include "ui/turning/forms/TurningStrategyUIs.h"
 
 #include "ui/framework/FormBuilding.h"
+#include "ui/framework/FormPageClasses.h"
 #include "ui/framework/ProxyTab.h"
 #include "ui/framework/StrategyForm.h"
 #include "ui/turning/expanders/TurningExpanders.h"
@@ -24,17 +25,14 @@ const std::vector<int> kIconSizes{16, 24, 32};
 template <class S>
 struct TurningFormFamily;
 
-#define KAVRI_TURNING_FORM_FAMILY(Prefix, Strategy)               \
-    template <>                                                  \
-    struct TurningFormFamily<Strategy> {                         \
-        using GeometryTab = Prefix##GeometryTab;                 \
-        using StrategyTab = Prefix##StrategyTab;                 \
-        using StartEndExpander = Prefix##StartEndExpander;       \
-        using EntryExitExpander = Prefix##EntryExitExpander;     \
-        using LeadInOutExpander = Prefix##LeadInOutExpander;     \
-        using TransitionExpander = Prefix##TransitionExpander;   \
-        using MovementLevelExpander = Prefix##MovementLevelExpander; \
-        using MachiningRegimesTab = Prefix##MachiningRegimesTab;  \
+// Each turning form has its own regimes page.
+#define KAVRI_TURNING_FORM_FAMILY(Prefix, Strategy)                                                                  \
+    template <>                                                                                                     \
+    struct TurningFormFamily<Strategy>                                                                              \
+        : UI::FormPageClasses<Prefix##GeometryTab, Prefix##StrategyTab, Prefix##StartEndExpander,                   \
+                              Prefix##EntryExitExpander, Prefix##LeadInOutExpander, Prefix##TransitionExpander,     \
+                              Prefix##MovementLevelExpander> {                                                      \
+        using MachiningRegimesTab = Prefix##MachiningRegimesTab;                                                    \
     }
 
 KAVRI_TURNING_FORM_FAMILY(CutOff, CutOffStrategy);

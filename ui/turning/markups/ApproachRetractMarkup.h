@@ -19,6 +19,7 @@
 #include "kavri/math/Vector.h"
 #include "kavri/scene/Drivers.h"
 #include "kavri/scene/Manip.h"
+#include "ui/framework/EntryExitPosition.h"
 #include "ui/framework/SceneMarkers.h"
 #include "ui/framework/StrategyForm.h"
 #include "ui/framework/ZonesFilter.h"
@@ -50,22 +51,9 @@ public:
     // The coordinates a position edits, in the order of their inputs.
     enum Coordinate { X = 0, Z = 1 };
 
-    // The controls and scene objects of one position (start or end); the
-    // marker's look (expander, size, colour, symbol) comes first.
-    struct PositionControls : MarkerLookControls {
-        kvpf::FrameControl* frame = nullptr;
-        kvpf::SelectControl* kind = nullptr;  // first entry or last exit
-        kvpf::GridControl* grid = nullptr;
-        kvpf::ToggleControl* use = nullptr;
-        kvpf::ObjectSelectControl* element = nullptr;
-        kvpf::StaticTextControl* warning = nullptr;
-        std::array<kvpf::NumericInputControl*, 2> inputs{};  // X (a diameter), Z
-        kvpf::SelectControl* sequence = nullptr;
-        std::shared_ptr<Cam::UI::PointManipDriver> pointDriver;
-        std::shared_ptr<mnp3d::SimpleManip<mnp3d::BallElem>> ballManip;
-        mnp3d::BallElem* ball = nullptr;              // owned by ballManip
-        std::array<int, 2> inheritButtons{-1, -1};    // of the X and Z inputs
-    };
+    // The controls and scene objects of one position (start or end); its
+    // inputs: X (a diameter), Z.
+    using PositionControls = EntryExitPositionControls<2>;
 
     ApproachRetractMarkup() = default;
     ~ApproachRetractMarkup() override;
@@ -106,7 +94,7 @@ public:
 
 private:
     enum class Side { Start, End };
-    struct Members;
+    using Members = EntryExitPositionMembers<MW::Turning::AuxiliaryApproachRetractParametersAccessor, 2>;
     static const Members& MembersOf(Side side);
     PositionControls& controlsOf(Side side) { return side == Side::Start ? start_ : end_; }
     std::optional<DoubleValue> defaultOf(Side side, Coordinate coordinate);

@@ -6,20 +6,6 @@
 
 namespace Kavri::Cam::MW::UI::Turning {
 
-struct ApproachRetractMarkup::Members {
-    using Group = MW::Turning::AuxiliaryApproachRetractParametersAccessor;
-    const wchar_t* prefix;  // names of the position's own controls and keys
-    IntParameterAccessor Group::*kind;
-    BoolParameterAccessor Group::*use;
-    ModelRefParameterAccessor Group::*element;
-    std::array<DoubleParameterAccessor Group::*, 2> coordinates;  // X, Z
-    std::array<BoolParameterAccessor Group::*, 2> inherited;
-    IntParameterAccessor Group::*sequence;
-    DoubleParameterAccessor Group::*size;
-    IntParameterAccessor Group::*color;
-    IntParameterAccessor Group::*symbol;
-};
-
 inline const ApproachRetractMarkup::Members& ApproachRetractMarkup::MembersOf(Side side) {
     using Group = Members::Group;
     static const Members start{L"StartPos",

@@ -21,20 +21,9 @@ using Group = MW::Turning::AuxiliaryMovementLevelParametersAccessor;
 constexpr const wchar_t* kKeyPrefix = L"KavriCAM:HoleMakingAuxiliaryTransformationMarkups.MovementLevelMarkup.";
 constexpr const wchar_t* kTurningKeyPrefix = L"KavriCAM:TurningAuxiliaryTransformationMarkups.MovementLevelMarkup.";
 
-constexpr int kCreationCommand = 1332;
-// The kinds of element a level may be taken from: points, vertices, edges,
-// workplanes, profiles, coordinate systems and safety zones.
-constexpr int kElementTypes[] = {107, 23, 24, 25, 166, 27, 313};
 
 CString Text(const CString& name) { return TranslateKey((CString(kKeyPrefix) + name).str()); }
 CString TurningText(const CString& name) { return TranslateKey((CString(kTurningKeyPrefix) + name).str()); }
-
-template <class Control>
-Control* Framed(Control* control, const CString& name) {
-    control->SetHeaderText(Text(name));
-    control->SetHintText(Text(name + L".Hint"));
-    return control;
-}
 
 const kvtypes::Unit* Millimetre() { return KVUnits::Millimeter; }
 
@@ -49,7 +38,7 @@ void MovementLevelMarkup::BuildUI(StrategyFormBuilder&& builder, AggregateAccess
     MovementLevelAccessor accessor = getMovementLevelAccessor();
     Group& g = *accessor.Get();
 
-    c_.movementGapFrame = Framed(AddFrame(builder, L"MovementGapFrame"), L"MovementGapFrame");
+    c_.movementGapFrame = addTitledFrame(builder, L"MovementGapFrame");
     StrategyFormBuilder inGaps = builder.CreateSubBuilder({}, c_.movementGapFrame);
     c_.movementGapGrid = AddGrid(inGaps, L"MovementGapGrid", 2, 2);
     c_.movementGapGrid->SetWidthRatio({0.7, 0.3});
@@ -74,16 +63,9 @@ void MovementLevelMarkup::BuildUI(StrategyFormBuilder&& builder, AggregateAccess
     c_.safetyGapInput = gapInput(g.SafetyMovementGap, 1, 5.0);
     c_.safetyTypeSelect = kindSelect(g.SafetyMovementType, 1);
 
-    c_.safetyZoneFrame = Framed(AddFrame(builder, L"SafetyZoneFrame"), L"SafetyZoneFrame");
+    c_.safetyZoneFrame = addTitledFrame(builder, L"SafetyZoneFrame");
     StrategyFormBuilder inZone = builder.CreateSubBuilder({}, c_.safetyZoneFrame);
-    c_.elementSelect = inZone.AddObjectSelect(g.Element);
-    c_.elementSelect->SetAllowUserCreate(true);
-    c_.elementSelect->SetCreationCommand(kCreationCommand);
-    c_.elementSelect->SetAllowUserRemove(false);
-    c_.elementSelect->SetAllowUserClear(false);
-    SubscribeEvent(c_.elementSelect->OnObjectRemove(),
-                   [this](const std::vector<GenericObjectInfo>& removed) { onElementRemoved(removed); });
-    SubscribeEvent(c_.elementSelect->OnObjectCreate(), [this] { updateMarkupDialog(); });
+    buildElementSelect(inZone, g.Element);
     c_.safetyZoneButton = inZone.AddCheckButton(g.SafetyZoneUse);
     followSafetyZone_ = g.SafetyZoneUse.GetValue();
     SubscribeEvent(c_.safetyZoneButton->OnCheckedChanged(), [this](bool) { onSafetyZoneButton(); });
@@ -102,7 +84,7 @@ void MovementLevelMarkup::BuildUI(StrategyFormBuilder&& builder, AggregateAccess
     c_.xInput->SetAllowVariable(true);
     SubscribeEvent(c_.xInput->OnValueChanged(), [this](double) { onXChanged(); });
     SubscribeEvent(c_.xInput->OnAdditionalButtonClick(xButtonIndex_), [this] { onXInheritToggled(); });
-    SubscribeEvent(c_.xInput->OnGotFocus(), [this] { onXGotFocus(); });
+    SubscribeEvent(c_.xInput->OnGotFocus(), [this] { takePicksWhileTyping(c_.xInput); });
     c_.xWarning = AddStaticText(c_.xGrid->Cell(0, 1), L"XWarning");
     c_.xWarning->SetIcon(kvpf::Image::FromResourceIcon(kWarningIcon, 16));
     c_.xWarning->SetHintText(TurningText(L"VisualWarning.Hint"));
@@ -275,13 +257,6 @@ void MovementLevelMarkup::onXInheritToggled() {
     updateMarkupDialog();
 }
 
-// Typing the level makes the element select the one that takes the picks.
-void MovementLevelMarkup::onXGotFocus() {
-    if (c_.elementSelect->IsActiveSelect()) return;
-    c_.elementSelect->SetFocus();
-    c_.xInput->SetFocus();
-}
-
 void MovementLevelMarkup::onSafetyZoneButton() {
     if (updatingButton_) return;
     followSafetyZone_ = false;
@@ -306,8 +281,7 @@ void MovementLevelMarkup::onElementRemoved(const std::vector<GenericObjectInfo>&
 // ---------------------------------------------------------------- filters and activation
 
 void MovementLevelMarkup::updateSelectionFilters(kvpf::ObjectSelectControl* active, CFilterOrSet& filters) {
-    if (!isBuilt() || !active_ || active != c_.elementSelect || c_.safetyZoneButton->IsChecked()) return;
-    for (int type : kElementTypes) filters.AddFilter(MakeTypeFilter(type));
+    addElementFilters(active, filters, c_.safetyZoneButton);
 }
 
 }  // namespace Kavri::Cam::MW::UI::Turning

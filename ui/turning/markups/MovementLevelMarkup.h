@@ -15,19 +15,6 @@
 #include "engine/parameters/turning/AuxiliaryMovementLevelParametersAccessor.h"
 #include "ui/framework/MovementLevelMarkupBase.h"
 
-#include <optional>
-#include <vector>
-
-class CKvw32Doc;
-class SelectableObject;
-
-namespace Kavri::Cam {
-class Fixture;
-class MCS;
-class Part;
-class SafetyZone;
-}  // namespace Kavri::Cam
-
 namespace Kavri::Cam::MW::UI::Turning {
 
 using MovementLevelAccessor = AggregateParameterAccessorT<MW::Turning::AuxiliaryMovementLevelParametersAccessor>;
@@ -101,9 +88,8 @@ private:
 
     void onXChanged();
     void onXInheritToggled();
-    void onXGotFocus();
     void onSafetyZoneButton();
-    void onElementRemoved(const std::vector<GenericObjectInfo>& removed);
+    void onElementRemoved(const std::vector<GenericObjectInfo>& removed) override;
 
     bool updatingControls_ = false;
     bool updatingButton_ = false;

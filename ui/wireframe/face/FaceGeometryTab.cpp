@@ -22,6 +22,7 @@
 #include "ui/milling/AllowanceLock.h"
 #include "ui/milling/ElementListOperations.h"
 #include "ui/milling/GeometryOptions.h"
+#include "ui/milling/GeometryPageControls.h"
 #include "ui/milling/PartButtonStates.h"
 
 #include <algorithm>
@@ -44,23 +45,10 @@ constexpr int kSingleObjectMode = 0;
 constexpr int kGeometryPage = 0;
 
 // What a refresh works with, taken afresh from the machining.
-struct Model {
-    Machining& machining;
-    Part* part;
-    Stock* stock;
-    MCS* mcs;
-    FaceParametersAccessor parameters;
-    FaceGeometryParametersAccessor& geometry;
-
-    explicit Model(Machining& m)
-        : Model(m, DirectGeometryAccessor(&m.GetGeometrySet()), FaceParametersAccessor(&m.GetParameters())) {}
+struct Model : UI::Milling::GeometryPageModel<FaceParametersAccessor, FaceGeometryParametersAccessor> {
+    using GeometryPageModel::GeometryPageModel;
 
     int Source() { return geometry.SourceGeometry.GetValue(); }
-
-private:
-    Model(Machining& m, const DirectGeometryAccessor& g, FaceParametersAccessor&& p)
-        : machining(m), part(g.GetPart(true)), stock(g.GetStock(true)), mcs(g.GetMCS(true)), parameters(std::move(p)),
-          geometry(*parameters.Geometry.Get()) {}
 };
 
 std::vector<CString> ExcludedIds(FaceGeometryParametersAccessor& geometry) {
@@ -72,13 +60,6 @@ std::vector<GenericObjectInfo> RemainingPartObjects(Model& m, const MCS* mcs) {
     std::vector<GenericObjectInfo> objects = CamGeometryWrap::ToObjectInfo(FaceStrategyAux::GetGeometriesFromPart(m.part, const_cast<MCS*>(mcs)));
     CF::ExcludeGeometryByID(objects, ExcludedIds(m.geometry));
     return objects;
-}
-
-// The getter's number for the parameter; 0 mm when it has none.
-DoubleValue DoubleDefault(DefaultValueGetter& getter, const BaseParameterAccessor& parameter) {
-    const VariantValue value = getter(parameter);
-    if (value.IsValid() && value.HoldsDouble()) return value.AsDoubleValue();
-    return DoubleValue(0.0, KVUnits::Millimeter);
 }
 
 CString EnumName(const IntParameterAccessor& parameter, int value) {
@@ -127,12 +108,10 @@ void FaceGeometryTab::BuildGeometryGroup(StrategyFormBuilder& page, FaceParamete
             CopyPartGeometry(part);
     };
 
-    partGeometrySelect = geometry.Add(kvpf::ObjectSelectControl::Create());
-    partGeometrySelect->SetLabel(UI::DescriptorName(group.Elements));
-    partGeometrySelect->SetAllowUserClear(false);
-    partGeometrySelect->SetMode(kSingleObjectMode);
-    partGeometryButton = partGeometrySelect->AddButton(CString());
-    partGeometryButton->OnClick() += [this] { ShowPartInfoDialog(partGeometryButton, false); };
+    const UI::Milling::PartGeometryControls part = UI::Milling::AddPartGeometrySelect(
+        geometry, group.Elements, [this] { ShowPartInfoDialog(partGeometryButton, false); });
+    partGeometrySelect = part.select;
+    partGeometryButton = part.infoButton;
 
     UI::CompoundModelRefMarkup::AccessorGetter accessor = [this] {
         FaceParametersAccessor current = GetParametersAccessor();
@@ -142,23 +121,12 @@ void FaceGeometryTab::BuildGeometryGroup(StrategyFormBuilder& page, FaceParamete
     UI::CompoundModelRefMarkup::DefaultValueGetter defaults = [this] {
         FaceParametersAccessor current = GetParametersAccessor();
         WireframeFaceDefaultGetter getter(*context_->GetMachining());
-        DoubleValue level = DoubleDefault(getter, current.Geometry->DrivingPlane);
-        const DoubleValue numeric = current.Geometry->DrivingPlane->Numeric.GetValue();
-        if (numeric.HasUnit() && level.HasUnit()) level.ConvertToUnit(numeric.GetUnit());
-        return level;
+        return UI::Milling::LevelDefault(getter, current.Geometry->DrivingPlane);
     };
-    drivingPlaneMarkup = std::make_shared<UI::CompoundModelRefMarkup>(*context_->GetDocument(), false,
-                                                                       std::move(accessor), std::move(defaults));
-    drivingPlaneMarkup->BuildUI(geometry.CreateSubBuilder({}), {&p.Geometry, &group.DrivingPlane});
+    drivingPlaneMarkup =
+        UI::Milling::AddLevelMarkup(*context_->GetDocument(), geometry.CreateSubBuilder({}), {&p.Geometry, &group.DrivingPlane},
+                                    std::move(accessor), std::move(defaults), [this] { UpdateDialogOrModel(false); });
     SetMarkInSceneGroup({drivingPlaneMarkup->GetGeometrySelect()});
-    auto refresh = [this] { UpdateDialogOrModel(false); };
-    for (kvpf::NumericInputControl* input : {drivingPlaneMarkup->GetValueInput(), drivingPlaneMarkup->GetTotalOffsetInput()}) {
-        input->OnApplyChanges() += refresh;
-        input->OnAdditionalButtonClick() += [refresh](int) { refresh(); };
-    }
-    drivingPlaneMarkup->GetGeometrySelect()->OnObjectRemove() += [refresh](const std::vector<GenericObjectInfo>&) {
-        refresh();
-    };
 }
 
 void FaceGeometryTab::BuildLimitsGroup(StrategyFormBuilder& page, FaceGeometryParametersAccessor& group) {
@@ -184,7 +152,7 @@ void FaceGeometryTab::BuildOffsetGroup(StrategyFormBuilder& page, FaceGeometryPa
 
     globalOffsetInput = offsets.AddNumericInput(group.GlobalOffset, [this] {
         WireframeFaceDefaultGetter getter(*context_->GetMachining());
-        return DoubleDefault(getter, GetParametersAccessor().Geometry->GlobalOffset);
+        return UI::Milling::LengthDefault(getter, GetParametersAccessor().Geometry->GlobalOffset);
     });
     globalOffsetInput->SetAllowVariable(true);
     globalOffsetInput->OnValueChanged() += [this](double) { UpdateDialogOrModel(true); };
@@ -205,7 +173,7 @@ void FaceGeometryTab::BuildOptionsGroup(StrategyFormBuilder& page, FaceGeometryP
 
     const auto safeGapDefault = [this] {
         WireframeFaceDefaultGetter getter(*context_->GetMachining());
-        return DoubleDefault(getter, GetParametersAccessor().Geometry->SafeGap);
+        return UI::Milling::LengthDefault(getter, GetParametersAccessor().Geometry->SafeGap);
     };
     safeGapInput = UI::Milling::AddSafeGapInput(options, group.SafeGap, safeGapDefault, [this] { UpdateDialogOrModel(false); });
 
@@ -269,10 +237,7 @@ void FaceGeometryTab::UpdateDialog() {
     Model m(*context_->GetMachining());
     FaceChecker inUse(m.machining);
 
-    if (m.part)
-        allowanceGeometrySelect->SetSingleObject(m.part, false);
-    else
-        allowanceGeometrySelect->RemoveAll();
+    UI::Milling::ShowAllowancePart(*allowanceGeometrySelect, m.part);
     allowanceGeometrySelect->SetVisible(m.part != nullptr);
     partButton->SetVisible(m.part != nullptr);
     UpdatePartButtons();
@@ -338,22 +303,12 @@ void FaceGeometryTab::UpdateGougeCollisionState() {
             return !entry.second.empty() && (UI::Milling::IsBodyLike(entry.first) || entry.first == Face || entry.first == Loop);
         });
     }
-    kvpf::ToggleControl* gouge = gougeCollisionControl->GetGougeCheckBox();
-    kvpf::ToggleControl* collision = gougeCollisionControl->GetCollisionCheckBox();
     const bool tool = ToolOf(m.machining) != nullptr;
-    if (tool && usable) {
-        gouge->SetEnabled(true);
-        gouge->SetHintText(UI::DescriptorHint(m.geometry.GougeCheck));
-        collision->SetEnabled(true);
-        collision->SetHintText(UI::DescriptorHint(m.geometry.CollisionControl));
-        return;
-    }
-    const CString missing = TranslateKey(!tool ? L"KavriCAM:RequiredTool"
-                                               : L"KavriCAM:MW.Parameters.GeometryBase.TargetGeometryEmpty.Hint");
-    for (kvpf::ToggleControl* box : {gouge, collision}) {
-        box->SetEnabled(false);
-        box->SetHintText(missing);
-    }
+    if (tool && usable)
+        gougeCollisionControl->ShowMissing(CString());
+    else
+        gougeCollisionControl->ShowMissing(TranslateKey(
+            !tool ? L"KavriCAM:RequiredTool" : L"KavriCAM:MW.Parameters.GeometryBase.TargetGeometryEmpty.Hint"));
 }
 
 // ---------------------------------------------------------------- plane
@@ -406,7 +361,7 @@ void FaceGeometryTab::UpdatePlaneManipGeometry() {
     DoubleValue offset = drivingPlaneMarkup->GetModel().GetTotalOffset(m.mcs);
     if (m.geometry.DrivingPlane->Numeric.GetValue().IsFromSource()) {
         WireframeFaceDefaultGetter getter(m.machining);
-        offset = DoubleDefault(getter, m.geometry.DrivingPlane);
+        offset = UI::Milling::LengthDefault(getter, m.geometry.DrivingPlane);
     }
     planeManipDriver->placeOver(global, local, offset);
 }

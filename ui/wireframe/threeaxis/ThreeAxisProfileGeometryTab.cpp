@@ -20,6 +20,7 @@
 #include "ui/framework/ParameterTexts.h"
 #include "ui/milling/AllowanceLock.h"
 #include "ui/milling/ElementListOperations.h"
+#include "ui/milling/GeometryPageControls.h"
 #include "ui/milling/GeometryOptions.h"
 #include "ui/milling/PartButtonStates.h"
 
@@ -42,7 +43,6 @@ constexpr int kLeft = static_cast<int>(ThreeAxisMachiningSide::Left);
 constexpr int kOutside = static_cast<int>(ThreeAxisMachiningSide::Outside);
 constexpr int kInside = static_cast<int>(ThreeAxisMachiningSide::Inside);
 constexpr int kLabelAbove = 2;
-constexpr int kSingleObjectMode = 0;
 constexpr int kAreaObjectMode = 2;
 constexpr int kMarkInSceneMode = 2;
 
@@ -56,21 +56,8 @@ CString EnumValueName(const IntParameterAccessor& parameter, int value) {
 }
 
 // What a refresh works with, taken afresh from the machining.
-struct Model {
-    Machining& machining;
-    Part* part;
-    MCS* mcs;
-    ThreeAxisProfileParametersAccessor parameters;
-    ThreeAxisProfileGeometryParametersAccessor& geometry;
-
-    explicit Model(Machining& m)
-        : Model(m, DirectGeometryAccessor(&m.GetGeometrySet()), ThreeAxisProfileParametersAccessor(&m.GetParameters())) {}
-
-private:
-    Model(Machining& m, const DirectGeometryAccessor& g, ThreeAxisProfileParametersAccessor&& p)
-        : machining(m), part(g.GetPart(true)), mcs(g.GetMCS(true)), parameters(std::move(p)),
-          geometry(*parameters.Geometry.Get()) {}
-};
+using Model =
+    UI::Milling::GeometryPageModel<ThreeAxisProfileParametersAccessor, ThreeAxisProfileGeometryParametersAccessor>;
 
 }  // namespace
 
@@ -93,7 +80,7 @@ void ThreeAxisProfileGeometryTab::BuildUI(StrategyFormBuilder&& builder) {
     StrategyFormBuilder page = builder.CreateSubBuilder({&p.Geometry});
     BuildGeometryGroup(page, g);
     BuildBorderGroup(page, g);
-    BuildOffsetGroup(page, g);
+    BuildOffsetGroup(page, [this] { ShowPartInfoDialog(true); });
     BuildOptionsGroup(page, g);
 }
 
@@ -142,12 +129,10 @@ void ThreeAxisProfileGeometryTab::BuildGeometryGroup(StrategyFormBuilder& page, 
             CopyPartGeometry(part);
     };
 
-    partGeometrySelect = geometry.Add(kvpf::ObjectSelectControl::Create());
-    partGeometrySelect->SetLabel(UI::DescriptorName(g.Elements));
-    partGeometrySelect->SetAllowUserClear(false);
-    partGeometrySelect->SetMode(kSingleObjectMode);
-    partGeometryButton = partGeometrySelect->AddButton(CString());
-    partGeometryButton->OnClick() += [this] { ShowPartInfoDialog(false); };
+    const UI::Milling::PartGeometryControls part =
+        UI::Milling::AddPartGeometrySelect(geometry, g.Elements, [this] { ShowPartInfoDialog(false); });
+    partGeometrySelect = part.select;
+    partGeometryButton = part.infoButton;
 
     machiningSideSelect = geometry.AddSelect(g.MachiningSide);
     machiningSideSelect->OnIndexChanged() += [this](int) { UpdateDialogOrModel(true); };
@@ -170,31 +155,6 @@ void ThreeAxisProfileGeometryTab::BuildBorderGroup(StrategyFormBuilder& page, Th
     areaElementsSelect->SetAllowUserRemove(true);
     areaElementsSelect->OnObjectRemove() += [this](const std::vector<GenericObjectInfo>&) { UpdateDialogOrModel(true); };
     axisProjectionSelect = border.AddSelect(g.AxisProjection);
-}
-
-void ThreeAxisProfileGeometryTab::BuildOffsetGroup(StrategyFormBuilder& page, ThreeAxisProfileGeometryParametersAccessor& g) {
-    kvpf::ExpanderControl* expander = UI::AddTitledExpander(page, L"!OffsetExpander", L"KavriCAM:MW.GeometryTab.FrameOffsets");
-    StrategyFormBuilder offsets = page.CreateSubBuilder({}, expander);
-
-    allowanceGeometrySelect = UI::AddAllowanceGeometrySelect(
-        offsets, DirectGeometryAccessor(&context_->GetMachining()->GetGeometrySet()).GetPart(true));
-
-    partButton = allowanceGeometrySelect->AddButton(L"PartBtn");
-    partButton->OnClick() += [this] { ShowPartInfoDialog(true); };
-    form_->OnSuspendCommandEvent() += [this] { ClosePartInfoDialog(); };
-
-    lockButton = allowanceGeometrySelect->AddButton(L"LockBtn");
-    lockButton->OnClick() += [this] { ToggleAllowanceLock(); };
-
-    const UI::Milling::AllowanceControls allowance = UI::Milling::AddAllowanceInputs(
-        offsets, g.PartAllowance, g.GlobalOffset, g.AxialOffset, g.RadialOffset, [this] { UpdateDialogOrModel(true); });
-    partAllowanceSelect = allowance.type;
-    globalOffsetInput = allowance.global;
-    axialOffsetInput = allowance.axial;
-    radialOffsetInput = allowance.radial;
-
-    ThreeAxisProfileParametersAccessor fresh = GetParametersAccessor();
-    SetAllowanceFromSource(UI::Milling::IsAllowanceFromSource(fresh.Geometry->PartAllowance));
 }
 
 void ThreeAxisProfileGeometryTab::BuildOptionsGroup(StrategyFormBuilder& page, ThreeAxisProfileGeometryParametersAccessor& g) {
@@ -238,28 +198,6 @@ void ThreeAxisProfileGeometryTab::ShowPartInfoDialog(bool fromAllowanceButton) {
     });
     partInfoDialog->Show();
     if (fromAllowanceButton) partInfoDialog->UseColumnInclude(false);
-}
-
-void ThreeAxisProfileGeometryTab::ClosePartInfoDialog() { partInfoDialog.reset(); }
-
-void ThreeAxisProfileGeometryTab::ToggleAllowanceLock() {
-    bool inherited = false;
-    {
-        ThreeAxisProfileParametersAccessor p = GetParametersAccessor();
-        inherited = UI::Milling::IsAllowanceFromSource(p.Geometry->PartAllowance);
-    }
-    SetAllowanceFromSource(!inherited);
-    UpdateDialogOrModel(false);
-}
-
-void ThreeAxisProfileGeometryTab::SetAllowanceFromSource(bool inherited) {
-    Machining& machining = *context_->GetMachining();
-    ThreeAxisProfileDefaultGetter getter(machining);
-    ThreeAxisProfileParametersAccessor p = GetParametersAccessor();
-    ThreeAxisProfileGeometryParametersAccessor& g = *p.Geometry.Get();
-    UI::Milling::SetAllowanceFromSource(
-        inherited, {g.PartAllowance, g.GlobalOffset, g.AxialOffset, g.RadialOffset},
-        {partAllowanceSelect, globalOffsetInput, axialOffsetInput, radialOffsetInput, lockButton}, getter);
 }
 
 void ThreeAxisProfileGeometryTab::CopyPartGeometry(Part* part) {
@@ -356,10 +294,7 @@ void ThreeAxisProfileGeometryTab::UpdateControlsVisibility() {
     ThreeAxisProfileGeometryParametersAccessor& g = m.geometry;
     ThreeAxisProfileChecker inUse(m.machining);
 
-    if (m.part)
-        allowanceGeometrySelect->SetSingleObject(m.part, false);
-    else
-        allowanceGeometrySelect->RemoveAll();
+    UI::Milling::ShowAllowancePart(*allowanceGeometrySelect, m.part);
     allowanceGeometrySelect->SetVisible(m.part != nullptr);
     lockButton->SetVisible(m.part != nullptr);
     partButton->SetVisible(m.part != nullptr && UI::Milling::IsAllowanceFromSource(g.PartAllowance));
@@ -452,22 +387,12 @@ void ThreeAxisProfileGeometryTab::UpdateGougeCollisionState() {
         if (const auto found = targetKinds.find(kind); found != targetKinds.end() && !found->second.empty())
             targetHasWires = true;
 
-    kvpf::ToggleControl* gouge = gougeCollisionControl->GetGougeCheckBox();
-    kvpf::ToggleControl* collision = gougeCollisionControl->GetCollisionCheckBox();
     const bool tool = ToolOf(m.machining) != nullptr;
-    if (tool && (targetHasWires || partHasBodies)) {
-        gouge->SetEnabled(true);
-        gouge->SetHintText(UI::DescriptorHint(g.GougeCheck));
-        collision->SetEnabled(true);
-        collision->SetHintText(UI::DescriptorHint(g.CollisionControl));
-        return;
-    }
-    const CString missing = TranslateKey(tool ? L"KavriCAM:MW.Parameters.GeometryBase.TargetGeometryEmpty.Hint"
-                                              : L"KavriCAM:RequiredTool");
-    for (kvpf::ToggleControl* box : {gouge, collision}) {
-        box->SetEnabled(false);
-        box->SetHintText(missing);
-    }
+    if (tool && (targetHasWires || partHasBodies))
+        gougeCollisionControl->ShowMissing(CString());
+    else
+        gougeCollisionControl->ShowMissing(TranslateKey(
+            tool ? L"KavriCAM:MW.Parameters.GeometryBase.TargetGeometryEmpty.Hint" : L"KavriCAM:RequiredTool"));
 }
 
 // ---------------------------------------------------------------- header page

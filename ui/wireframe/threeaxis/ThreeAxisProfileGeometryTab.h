@@ -12,6 +12,7 @@
 // The page keeps no parameter value: every operation reads the machining's
 // parameters afresh through the three-axis profile accessor.
 
+#include "engine/strategies/wireframe/ThreeAxisProfileDefaultGetter.h"
 #include "engine/strategies/wireframe/ThreeAxisProfileParametersAccessor.h"
 #include "engine/strategies/wireframe/ThreeAxisProfileStrategy.h"
 #include "kavri/forms/PartInfoDialog.h"
@@ -19,6 +20,7 @@
 #include "ui/framework/FixtureToggleControl.h"
 #include "ui/framework/GougeCollisionControl.h"
 #include "ui/framework/StrategyForm.h"
+#include "ui/milling/AllowanceGeometryTab.h"
 #include "ui/milling/DeferredActivation.h"
 #include "ui/milling/ElementArrows.h"
 #include "ui/milling/MillingFormTraits.h"
@@ -34,9 +36,9 @@ namespace Kavri::Cam::MW::Wireframe {
 extern int threeAxisReverseColumn;
 extern int threeAxisJoiningColumn;
 
-class ThreeAxisProfileGeometryTab : public UI::TStrategyFormTab<ThreeAxisProfileStrategy> {
+class ThreeAxisProfileGeometryTab : public UI::Milling::TAllowanceGeometryTab<ThreeAxisProfileStrategy, ThreeAxisProfileDefaultGetter> {
 public:
-    using Base = UI::TStrategyFormTab<ThreeAxisProfileStrategy>;
+    using Base = UI::Milling::TAllowanceGeometryTab<ThreeAxisProfileStrategy, ThreeAxisProfileDefaultGetter>;
 
     using ElementAxis = UI::Milling::ElementAxis;
 
@@ -53,14 +55,9 @@ public:
     // --- operations the handlers share ---
     void OnSourceGeometryChanged();
     void ShowPartInfoDialog(bool fromAllowanceButton);
-    void ClosePartInfoDialog();
-    void ToggleAllowanceLock();
     // Appends the part's geometries to Elements, drops repeated picks and
     // refreshes the dialog.
     void CopyPartGeometry(Part* part);
-    // True: PartAllowance and the three offsets follow the strategy's
-    // defaults (inputs disabled); false: the current values become own values.
-    void SetAllowanceFromSource(bool inherited);
     // The list's rows changed.
     void OnElementsUpdated();
     // Outside and Inside only while every picked element is closed.
@@ -81,18 +78,10 @@ public:
     kvpf::SimpleListControl* elementsList = nullptr;
     // The list's custom button that copies the part's geometries (its index among the custom buttons).
     int copyPartGeometryButton = -1;
-    std::shared_ptr<Cam::UI::PartInfoDialog> partInfoDialog;
     kvpf::SelectControl* machiningSideSelect = nullptr;
     kvpf::SelectControl* processingDirectionSelect = nullptr;
     kvpf::ObjectSelectControl* areaElementsSelect = nullptr;
     kvpf::SelectControl* axisProjectionSelect = nullptr;
-    kvpf::ObjectSelectControl* allowanceGeometrySelect = nullptr;
-    kvpf::ObjectSelectControlButton* partButton = nullptr;
-    kvpf::ObjectSelectControlButton* lockButton = nullptr;
-    kvpf::SelectControl* partAllowanceSelect = nullptr;
-    kvpf::NumericInputControl* globalOffsetInput = nullptr;
-    kvpf::NumericInputControl* radialOffsetInput = nullptr;
-    kvpf::NumericInputControl* axialOffsetInput = nullptr;
     std::shared_ptr<GougeCollisionControl<ThreeAxisProfileStrategy>> gougeCollisionControl;
     std::shared_ptr<FixtureToggleControl<ThreeAxisProfileStrategy>> fixtureToggleControl;
     kvpf::NumericInputControl* safeGapInput = nullptr;
@@ -106,7 +95,6 @@ public:
 private:
     void BuildGeometryGroup(UI::StrategyFormBuilder& page, ThreeAxisProfileGeometryParametersAccessor& g);
     void BuildBorderGroup(UI::StrategyFormBuilder& page, ThreeAxisProfileGeometryParametersAccessor& g);
-    void BuildOffsetGroup(UI::StrategyFormBuilder& page, ThreeAxisProfileGeometryParametersAccessor& g);
     void BuildOptionsGroup(UI::StrategyFormBuilder& page, ThreeAxisProfileGeometryParametersAccessor& g);
     void UpdateControlsVisibility();
     void UpdateInheritedAllowanceText();

@@ -17,6 +17,7 @@
 #include "ui/milling/AreaElementBorders.h"
 #include "ui/milling/ElementListOperations.h"
 #include "ui/milling/GeometryOptions.h"
+#include "ui/milling/GeometryPageControls.h"
 
 #include <algorithm>
 
@@ -32,22 +33,8 @@ constexpr int kMoveUpIcon = 639;
 constexpr int kMoveDownIcon = 640;
 constexpr int kPointCreationCommand = 1332;
 constexpr int kMarkInSceneMode = 2;
-constexpr int kLabelAbove = 2;
-constexpr int kObjectListMode = 2;
-constexpr int kSingleObjectMode = 0;
 
 using LevelMember = AggregateParameterAccessorT<CompoundModelRefParametersAccessor> TwoAxisProfileGeometryParametersAccessor::*;
-
-// The getter's number for the parameter; 0 mm when it has none.
-DoubleValue DoubleDefault(DefaultValueGetter& getter, const BaseParameterAccessor& parameter) {
-    const VariantValue value = getter(parameter);
-    if (value.IsValid() && value.HoldsDouble()) return value.AsDoubleValue();
-    return DoubleValue(0.0, KVUnits::Millimeter);
-}
-
-UI::Milling::AllowanceParameters AllowanceOf(TwoAxisProfileGeometryParametersAccessor& g) {
-    return {g.PartAllowance, g.GlobalOffset, g.AxialOffset, g.RadialOffset};
-}
 
 }  // namespace
 
@@ -67,7 +54,7 @@ void TwoAxisProfileGeometryTab::BuildUI(StrategyFormBuilder&& builder) {
     BuildGeometryGroup(page, p.Geometry, group);
     BuildLimitsGroup(page, p.Geometry, group);
     BuildAreaGroup(page, group);
-    BuildOffsetGroup(page, group);
+    offsetGroup = BuildOffsetGroup(page, [this] { ShowPartInfoDialog(partButton, true); }, L"!AllowanceGeometry");
     BuildOptionsGroup(page, group);
     WireFocusRules();
 }
@@ -85,23 +72,11 @@ std::shared_ptr<UI::CompoundModelRefMarkup> TwoAxisProfileGeometryTab::AddLevelM
         TwoAxisProfileDefaultGetter getter(*context_->GetMachining());
         TwoAxisProfileParametersAccessor p = GetParametersAccessor();
         TwoAxisProfileGeometryParametersAccessor& g = *p.Geometry.Get();
-        DoubleValue value = DoubleDefault(getter, g.*level);
-        if (level == &TwoAxisProfileGeometryParametersAccessor::SectionLevel) {
-            const DoubleValue numeric = g.SectionLevel->Numeric.GetValue();
-            if (numeric.HasUnit() && value.HasUnit()) value.ConvertToUnit(numeric.GetUnit());
-        }
-        return value;
+        if (level == &TwoAxisProfileGeometryParametersAccessor::SectionLevel) return UI::Milling::LevelDefault(getter, g.SectionLevel);
+        return UI::Milling::LengthDefault(getter, g.*level);
     };
-    auto markup = std::make_shared<UI::CompoundModelRefMarkup>(*context_->GetDocument(), false, std::move(accessor),
-                                                                std::move(defaults));
-    markup->BuildUI(parent.CreateSubBuilder({}), {&groupAccessor, &member});
-    auto refresh = [this] { UpdateDialogOrModel(false); };
-    for (kvpf::NumericInputControl* input : {markup->GetValueInput(), markup->GetTotalOffsetInput()}) {
-        input->OnApplyChanges() += refresh;
-        input->OnAdditionalButtonClick() += [refresh](int) { refresh(); };
-    }
-    markup->GetGeometrySelect()->OnObjectRemove() += [refresh](const std::vector<GenericObjectInfo>&) { refresh(); };
-    return markup;
+    return UI::Milling::AddLevelMarkup(*context_->GetDocument(), parent.CreateSubBuilder({}), {&groupAccessor, &member},
+                                       std::move(accessor), std::move(defaults), [this] { UpdateDialogOrModel(false); });
 }
 
 void TwoAxisProfileGeometryTab::BuildGeometryGroup(StrategyFormBuilder& page, const AggregateParameterAccessor& groupAccessor,
@@ -112,25 +87,16 @@ void TwoAxisProfileGeometryTab::BuildGeometryGroup(StrategyFormBuilder& page, co
     sourceGeometrySelect = geometry.AddSelect(group.SourceGeometry);
     sourceGeometrySelect->OnIndexChanged() += [this](int) { OnSourceGeometryChanged(); };
 
-    elementsSelect = geometry.AddObjectSelect(group.Elements);
-    elementsSelect->SetLabelPosition(kLabelAbove);
-    elementsSelect->SetMode(kObjectListMode);
-    elementsSelect->SetAllowUserRemove(true);
-    elementsSelect->OnObjectRemove() += [this](const std::vector<GenericObjectInfo>&) { UpdateDialogOrModel(true); };
-    elementsReveal_ = std::make_shared<UI::Milling::DeferredActivation>(*form_, *elementsSelect);
+    const UI::Milling::ElementsListControls elements = UI::Milling::AddElementsList(
+        *form_, geometry, group.Elements, [this] { UpdateDialogOrModel(true); }, [this] { OnCopyPartGeometry(); });
+    elementsSelect = elements.list;
+    elementsReveal_ = elements.reveal;
+    copyPartGeometryButton = elements.copyPartButton;
 
-    copyPartGeometryButton = UI::AddCopyPartButton(*elementsSelect);
-    copyPartGeometryButton->OnClick() += [this] { OnCopyPartGeometry(); };
-
-    partGeometrySelect = geometry.Add(kvpf::ObjectSelectControl::Create(L"!SourcePart"));
-    if (const auto& elements = group.Elements.GetParameterDescriptor()) {
-        partGeometrySelect->SetLabel(elements->GetName());
-        partGeometrySelect->SetHintText(elements->GetDescription());
-    }
-    partGeometrySelect->SetAllowUserClear(false);
-    partGeometrySelect->SetMode(kSingleObjectMode);
-    partGeometryButton = partGeometrySelect->AddButton(CString());
-    partGeometryButton->OnClick() += [this] { ShowPartInfoDialog(partGeometryButton, false); };
+    const UI::Milling::PartGeometryControls part = UI::Milling::AddPartGeometrySelect(
+        geometry, group.Elements, [this] { ShowPartInfoDialog(partGeometryButton, false); }, L"!SourcePart", true);
+    partGeometrySelect = part.select;
+    partGeometryButton = part.infoButton;
 
     cutSideSelect = geometry.AddSelect(group.CutSide);
 
@@ -168,42 +134,9 @@ void TwoAxisProfileGeometryTab::BuildLimitsGroup(StrategyFormBuilder& page, cons
 void TwoAxisProfileGeometryTab::BuildAreaGroup(StrategyFormBuilder& page, TwoAxisProfileGeometryParametersAccessor& group) {
     areaGroup = UI::AddTitledExpander(page, L"!AreaGroup", L"KavriCAM:MW.GeometryTab.Area");
     StrategyFormBuilder area = page.CreateSubBuilder({}, areaGroup);
-    const UI::Milling::AreaElementControls controls =
+    areaElements =
         UI::Milling::AddAreaElementControls(area, kMarkInSceneMode, group.AreaElements, group.CommonBorder, group.CommonBorderOffset,
                                             [this] { OnAreaElementsUpdated(); }, [this] { OnAreaElementsChanged(); });
-    areaElementsList = controls.list;
-    areaBorderColumn = controls.borderColumn;
-    areaOffsetColumn = controls.offsetColumn;
-    areaElementRows_ = controls.rows;
-    commonBorderSelect = controls.commonBorderSelect;
-    commonBorderOffsetInput = controls.commonBorderOffsetInput;
-}
-
-void TwoAxisProfileGeometryTab::BuildOffsetGroup(StrategyFormBuilder& page, TwoAxisProfileGeometryParametersAccessor& group) {
-    offsetGroup = UI::AddTitledExpander(page, L"!OffsetExpander", L"KavriCAM:MW.GeometryTab.FrameOffsets");
-    StrategyFormBuilder offsets = page.CreateSubBuilder({}, offsetGroup);
-
-    allowanceGeometrySelect = UI::AddAllowanceGeometrySelect(
-        offsets, DirectGeometryAccessor(&context_->GetMachining()->GetGeometrySet()).GetPart(true), L"!AllowanceGeometry");
-
-    partButton = allowanceGeometrySelect->AddButton(L"PartBtn");
-    partButton->OnClick() += [this] { ShowPartInfoDialog(partButton, true); };
-    form_->OnSuspendCommandEvent() += [this] { ClosePartInfoDialog(); };
-
-    lockButton = allowanceGeometrySelect->AddButton(L"LockBtn");
-    lockButton->SetIcon(kvpf::Image::FromResourceIcon(
-        UI::Milling::IsAllowanceFromSource(group.PartAllowance) ? UI::kInheritedIcon : UI::kNotInheritedIcon, 16));
-    lockButton->OnClick() += [this] { ToggleAllowanceLock(); };
-
-    const UI::Milling::AllowanceControls allowance = UI::Milling::AddAllowanceInputs(
-        offsets, group.PartAllowance, group.GlobalOffset, group.AxialOffset, group.RadialOffset, [this] { UpdateDialogOrModel(true); });
-    partAllowanceSelect = allowance.type;
-    globalOffsetInput = allowance.global;
-    axialOffsetInput = allowance.axial;
-    radialOffsetInput = allowance.radial;
-
-    TwoAxisProfileParametersAccessor fresh = GetParametersAccessor();
-    SetAllowanceFromSource(UI::Milling::IsAllowanceFromSource(fresh.Geometry->PartAllowance));
 }
 
 namespace {
@@ -240,14 +173,6 @@ void TwoAxisProfileGeometryTab::BuildOptionsGroup(StrategyFormBuilder& page, Two
 // The Z-limit box is shown while a control of a Z limit has the focus, and
 // hidden when one of the page's other main controls takes it.
 void TwoAxisProfileGeometryTab::WireFocusRules() {
-    auto show = [this](bool visible) {
-        if (boxManipDriver) boxManipDriver->SetVisible(visible);
-    };
-    for (const auto& markup : {maxZMarkup, minZMarkup})
-        for (kvpf::BaseControl* control : {static_cast<kvpf::BaseControl*>(markup->GetGeometrySelect()),
-                                           static_cast<kvpf::BaseControl*>(markup->GetValueInput()),
-                                           static_cast<kvpf::BaseControl*>(markup->GetTotalOffsetInput())})
-            control->OnGotFocus() += [show] { show(true); };
     const std::vector<kvpf::BaseControl*> others{sourceGeometrySelect,
                                                  partGeometrySelect,
                                                  elementsSelect,
@@ -261,7 +186,9 @@ void TwoAxisProfileGeometryTab::WireFocusRules() {
                                                  fixtureToggleControl->GetCheckBox(),
                                                  safeGapInput,
                                                  geometryQualitySelect};
-    for (kvpf::BaseControl* control : others) control->OnGotFocus() += [show] { show(false); };
+    UI::Milling::ShowWhileLimitsFocused({maxZMarkup, minZMarkup}, others, [this](bool visible) {
+        if (boxManipDriver) boxManipDriver->SetVisible(visible);
+    });
 }
 
 // ---------------------------------------------------------------- handlers
@@ -350,24 +277,6 @@ void TwoAxisProfileGeometryTab::ShowPartInfoDialog(kvpf::ButtonControl* button, 
     if (withIncludeColumn) partInfoDialog->UseColumnInclude(p.Geometry->SourceGeometry.GetValue() != kUserDefined);
 }
 
-void TwoAxisProfileGeometryTab::ClosePartInfoDialog() { partInfoDialog.reset(); }
-
-void TwoAxisProfileGeometryTab::ToggleAllowanceLock() {
-    {
-        TwoAxisProfileParametersAccessor p = GetParametersAccessor();
-        SetAllowanceFromSource(!UI::Milling::IsAllowanceFromSource(p.Geometry->PartAllowance));
-    }
-    UpdateDialogOrModel(false);
-}
-
-void TwoAxisProfileGeometryTab::SetAllowanceFromSource(bool fromSource) {
-    TwoAxisProfileDefaultGetter getter(*context_->GetMachining());
-    TwoAxisProfileParametersAccessor p = GetParametersAccessor();
-    UI::Milling::SetAllowanceFromSource(
-        fromSource, AllowanceOf(*p.Geometry.Get()),
-        {partAllowanceSelect, globalOffsetInput, axialOffsetInput, radialOffsetInput, lockButton}, getter);
-}
-
 void TwoAxisProfileGeometryTab::OnAreaElementsChanged() {
     if (applyingCommonBorder_) return;
     const UI::UpdatingScope applying(applyingCommonBorder_);
@@ -376,16 +285,16 @@ void TwoAxisProfileGeometryTab::OnAreaElementsChanged() {
         TwoAxisProfileGeometryParametersAccessor& g = *p.Geometry.Get();
         UI::Milling::ApplyCommonBorder(g.AreaElements, g.CommonBorder.GetValue(), g.CommonBorderOffset.GetValue());
     }
-    if (areaElementRows_) areaElementRows_->Finish();
+    if (areaElements.rows) areaElements.rows->Finish();
     UpdateDialogOrModel(false);
 }
 
 void TwoAxisProfileGeometryTab::OnAreaElementsUpdated() {
-    if (!areaElementsList) return;
+    if (!areaElements.list) return;
     TwoAxisProfileParametersAccessor p = GetParametersAccessor();
     TwoAxisProfileGeometryParametersAccessor& g = *p.Geometry.Get();
-    UI::Milling::UpdateAreaElementCells(*areaElementsList, g.AreaElements, g.CommonBorder.GetValue(), areaBorderColumn,
-                                        areaOffsetColumn);
+    UI::Milling::UpdateAreaElementCells(*areaElements.list, g.AreaElements, g.CommonBorder.GetValue(), areaElements.borderColumn,
+                                        areaElements.offsetColumn);
 }
 
 }  // namespace Kavri::Cam::MW::Wireframe

@@ -9,6 +9,7 @@
 // The page keeps no parameter value: every operation reads the machining's
 // parameters afresh through the two-axis profile accessor.
 
+#include "engine/strategies/wireframe/TwoAxisProfileDefaultGetter.h"
 #include "engine/strategies/wireframe/TwoAxisProfileStrategy.h"
 #include "kavri/forms/PartInfoDialog.h"
 #include "kavri/scene/HostManipulators.h"
@@ -17,6 +18,8 @@
 #include "ui/framework/GougeCollisionControl.h"
 #include "ui/framework/StrategyForm.h"
 #include "ui/framework/manipulators/OffsetManipDrivers.h"
+#include "ui/milling/AllowanceGeometryTab.h"
+#include "ui/milling/AreaElementBorders.h"
 #include "ui/milling/DeferredActivation.h"
 #include "ui/milling/MillingFormTraits.h"
 
@@ -25,9 +28,9 @@
 
 namespace Kavri::Cam::MW::Wireframe {
 
-class TwoAxisProfileGeometryTab : public UI::TStrategyFormTab<TwoAxisProfileStrategy> {
+class TwoAxisProfileGeometryTab : public UI::Milling::TAllowanceGeometryTab<TwoAxisProfileStrategy, TwoAxisProfileDefaultGetter> {
 public:
-    using Base = UI::TStrategyFormTab<TwoAxisProfileStrategy>;
+    using Base = UI::Milling::TAllowanceGeometryTab<TwoAxisProfileStrategy, TwoAxisProfileDefaultGetter>;
 
     TwoAxisProfileGeometryTab(UI::StrategyForm* form, CString tabId, UI::IStrategyFormContext* context);
     ~TwoAxisProfileGeometryTab() override;
@@ -49,9 +52,6 @@ public:
     // Moves the selected start points one place up or down as a block; a
     // block at the end it moves towards stays.
     void MoveStartPoints(bool up);
-    // True: PartAllowance and the three offsets follow the strategy's
-    // defaults (inputs disabled); false: the current values become own values.
-    void SetAllowanceFromSource(bool fromSource);
     // Enables the gouge and collision boxes when the target has a kind they
     // check and the machining a tool; otherwise disables them with the hint
     // naming what is missing, leaving their values as they are.
@@ -76,21 +76,9 @@ public:
     kvpf::NumericInputControl* goingBeyondStockInput = nullptr;
     std::shared_ptr<UI::CompoundModelRefMarkup> sectionLevelMarkup;
     kvpf::ExpanderControl* areaGroup = nullptr;
-    kvpf::SimpleListControl* areaElementsList = nullptr;
-    // Columns of the area list (columns count from 1, the list's editors from 0).
-    int areaBorderColumn = -1;
-    int areaOffsetColumn = -1;
-    kvpf::SelectControl* commonBorderSelect = nullptr;
-    kvpf::NumericInputControl* commonBorderOffsetInput = nullptr;
+    // The area list, its columns (counting from 1) and the common border below it.
+    UI::Milling::AreaElementControls areaElements;
     kvpf::ExpanderControl* offsetGroup = nullptr;
-    kvpf::ObjectSelectControl* allowanceGeometrySelect = nullptr;
-    kvpf::ObjectSelectControlButton* partButton = nullptr;
-    kvpf::ObjectSelectControlButton* lockButton = nullptr;
-    std::shared_ptr<Cam::UI::PartInfoDialog> partInfoDialog;
-    kvpf::SelectControl* partAllowanceSelect = nullptr;
-    kvpf::NumericInputControl* globalOffsetInput = nullptr;
-    kvpf::NumericInputControl* radialOffsetInput = nullptr;
-    kvpf::NumericInputControl* axialOffsetInput = nullptr;
     std::shared_ptr<GougeCollisionControl<TwoAxisProfileStrategy>> gougeCollisionControl;
     std::shared_ptr<FixtureToggleControl<TwoAxisProfileStrategy>> fixtureToggleControl;
     kvpf::NumericInputControl* safeGapInput = nullptr;
@@ -103,8 +91,6 @@ private:
     void OnSourceGeometryChanged();
     void OnCopyPartGeometry();
     void ShowPartInfoDialog(kvpf::ButtonControl* button, bool withIncludeColumn);
-    void ClosePartInfoDialog();
-    void ToggleAllowanceLock();
     void OnAreaElementsChanged();
     void OnAreaElementsUpdated();
     void OnPlaneManipDragged(mnp3d::DragElem* element);
@@ -127,7 +113,6 @@ private:
     void BuildLimitsGroup(UI::StrategyFormBuilder& page, const AggregateParameterAccessor& groupAccessor,
                           TwoAxisProfileGeometryParametersAccessor& group);
     void BuildAreaGroup(UI::StrategyFormBuilder& page, TwoAxisProfileGeometryParametersAccessor& group);
-    void BuildOffsetGroup(UI::StrategyFormBuilder& page, TwoAxisProfileGeometryParametersAccessor& group);
     void BuildOptionsGroup(UI::StrategyFormBuilder& page, TwoAxisProfileGeometryParametersAccessor& group);
     void WireFocusRules();
     std::shared_ptr<UI::CompoundModelRefMarkup> AddLevelMarkup(
@@ -136,7 +121,6 @@ private:
         AggregateParameterAccessorT<CompoundModelRefParametersAccessor> TwoAxisProfileGeometryParametersAccessor::*level);
 
     // The rows of the area list, filled again after the page changed its items.
-    std::shared_ptr<Cam::UI::ListStrategyFormBuilder> areaElementRows_;
     // Set while the common border is written: the list's editors that load
     // the new values would call back into OnAreaElementsChanged.
     bool applyingCommonBorder_ = false;

@@ -24,6 +24,7 @@
 #include "ui/framework/manipulators/PlanePlacement.h"
 #include "ui/framework/manipulators/UpdateStrategy.h"
 #include "ui/milling/AllowanceLock.h"
+#include "ui/milling/GeometryPageControls.h"
 #include "ui/milling/PartButtonStates.h"
 
 #include <algorithm>
@@ -31,7 +32,6 @@
 namespace Kavri::Cam::MW::Wireframe {
 
 namespace CF = ConverterFunctions;
-namespace NABoxCalculator = Cam::Algorithms::NABoxCalculator;
 using UI::TranslateKey;
 
 namespace {
@@ -45,31 +45,12 @@ constexpr int kAxisZ = 2;
 constexpr double kPlaneTransparency = 0.8;
 
 // What a refresh works with, taken afresh from the machining.
-struct Model {
-    Machining& machining;
-    Part* part;
-    Stock* stock;
-    MCS* mcs;
-    TwoAxisProfileParametersAccessor parameters;
-    TwoAxisProfileGeometryParametersAccessor& geometry;
-
-    explicit Model(Machining& m)
-        : Model(m, DirectGeometryAccessor(&m.GetGeometrySet()), TwoAxisProfileParametersAccessor(&m.GetParameters())) {}
+struct Model : UI::Milling::GeometryPageModel<TwoAxisProfileParametersAccessor, TwoAxisProfileGeometryParametersAccessor> {
+    using GeometryPageModel::GeometryPageModel;
 
     bool Rough() { return parameters.Strategy->StrategyType.GetValue() == kRough; }
     bool Cycloid() { return parameters.Strategy->PassForm.GetValue() == kCycloid; }
-
-private:
-    Model(Machining& m, const DirectGeometryAccessor& g, TwoAxisProfileParametersAccessor&& p)
-        : machining(m), part(g.GetPart(true)), stock(g.GetStock(true)), mcs(g.GetMCS(true)), parameters(std::move(p)),
-          geometry(*parameters.Geometry.Get()) {}
 };
-
-DoubleValue DoubleDefault(DefaultValueGetter& getter, const BaseParameterAccessor& parameter) {
-    const VariantValue value = getter(parameter);
-    if (value.IsValid() && value.HoldsDouble()) return value.AsDoubleValue();
-    return DoubleValue(0.0, KVUnits::Millimeter);
-}
 
 std::vector<CString> ExcludedIds(TwoAxisProfileGeometryParametersAccessor& geometry) {
     return SplitString(geometry.ExcludedGeometries.GetValue(), CString(L";"));
@@ -105,17 +86,12 @@ void TwoAxisProfileGeometryTab::UpdateDialog() {
     elementsSelect->LoadFromBinding();
     {
         Model m(*context_->GetMachining());
-        for (const auto& markup : {sectionLevelMarkup, maxZMarkup, minZMarkup}) {
-            markup->SetLCS(m.mcs);
-            markup->SetStock(m.stock);
-            markup->SetPart(m.part);
-            markup->updateTotalOffset();
-        }
+        UI::Milling::PlaceLevelMarkups({sectionLevelMarkup, maxZMarkup, minZMarkup}, m.mcs, m.part, m.stock);
     }
     UpdateBoxManipGeometry();
 
     // The list's rows show the items as they are now.
-    if (areaElementRows_) areaElementRows_->Finish();
+    if (areaElements.rows) areaElements.rows->Finish();
     OnAreaElementsUpdated();
 }
 
@@ -150,8 +126,8 @@ void TwoAxisProfileGeometryTab::UpdateControlsState() {
     const std::pair<kvpf::BaseControl*, const BaseParameterAccessor*> byUse[] = {
         {goingBeyondStockInput, &g.GoingBeyondStock},
         {sectionLevelMarkup->GetMainControl(), &g.SectionLevel},
-        {commonBorderSelect, &g.CommonBorder},
-        {commonBorderOffsetInput, &g.CommonBorderOffset},
+        {areaElements.commonBorderSelect, &g.CommonBorder},
+        {areaElements.commonBorderOffsetInput, &g.CommonBorderOffset},
         {geometryQualitySelect, &g.GeometryQuality},
         {globalOffsetInput, &g.GlobalOffset},
         {axialOffsetInput, &g.AxialOffset},
@@ -167,10 +143,7 @@ void TwoAxisProfileGeometryTab::UpdateControlsState() {
 
     areaGroup->SetVisible(!m.Cycloid());
 
-    if (m.part)
-        allowanceGeometrySelect->SetSingleObject(m.part, false);
-    else
-        allowanceGeometrySelect->RemoveAll();
+    UI::Milling::ShowAllowancePart(*allowanceGeometrySelect, m.part);
     allowanceGeometrySelect->SetVisible(m.part != nullptr);
     lockButton->SetVisible(m.part != nullptr);
     partButton->SetVisible(m.part != nullptr && UI::Milling::IsAllowanceFromSource(g.PartAllowance));
@@ -267,21 +240,11 @@ void TwoAxisProfileGeometryTab::UpdateGougeCollisionState() {
                                        [](const auto& entry) { return !entry.second.empty() && IsTargetKind(entry.first); });
     const bool hasTool = ToolOf(m.machining) != nullptr;
 
-    kvpf::ToggleControl* gouge = gougeCollisionControl->GetGougeCheckBox();
-    kvpf::ToggleControl* collision = gougeCollisionControl->GetCollisionCheckBox();
-    if (hasTool && hasTarget) {
-        gouge->SetEnabled(true);
-        gouge->SetHintText(UI::DescriptorHint(g.GougeCheck));
-        collision->SetEnabled(true);
-        collision->SetHintText(UI::DescriptorHint(g.CollisionControl));
-        return;
-    }
-    const CString missing = hasTool ? TranslateKey(L"KavriCAM:MW.Parameters.GeometryBase.TargetGeometryEmpty.Hint")
-                                    : TranslateKey(L"KavriCAM:RequiredTool");
-    for (kvpf::ToggleControl* box : {gouge, collision}) {
-        box->SetEnabled(false);
-        box->SetHintText(missing);
-    }
+    if (hasTool && hasTarget)
+        gougeCollisionControl->ShowMissing(CString());
+    else
+        gougeCollisionControl->ShowMissing(hasTool ? TranslateKey(L"KavriCAM:MW.Parameters.GeometryBase.TargetGeometryEmpty.Hint")
+                                                   : TranslateKey(L"KavriCAM:RequiredTool"));
 }
 
 // ---------------------------------------------------------------- scene
@@ -300,13 +263,8 @@ void TwoAxisProfileGeometryTab::UpdateManips(UI::IManipulatorContext& context) {
         boxManipDriver->UpdateManip(context);
         return;
     }
-    boxManipDriver = std::make_shared<Manipulators::BiDirectedBoxManipDriver>(*maxZMarkup, *minZMarkup);
-    boxManipDriver->UpdateManip(context);
-    if (Manipulators::BiDirectedBoxManipulator* box = boxManipDriver->GetManipulator()) {
-        box->OnTopEndAction3D() += [this](mnp3d::DragElem*) { OnBoxManipDragged(); };
-        box->OnBottomEndAction3D() += [this](mnp3d::DragElem*) { OnBoxManipDragged(); };
-    }
-    boxManipDriver->SetVisible(false);
+    boxManipDriver =
+        UI::Milling::MakeLimitsBox(context, *maxZMarkup, *minZMarkup, [this](mnp3d::DragElem*) { OnBoxManipDragged(); });
     boxManipDriver->SetColor(Kavri::Color::FromColorRef(mnp3d::LcsPart::DefAxisColor(0)));
     boxManipDriver->UpdateManip(context);
     UpdateBoxManipGeometry();
@@ -342,7 +300,7 @@ void TwoAxisProfileGeometryTab::UpdatePlaneManipGeometry() {
     DoubleValue offset = sectionLevelMarkup->GetModel().GetTotalOffset(m.mcs);
     if (m.geometry.SectionLevel->Numeric.GetValue().IsFromSource()) {
         TwoAxisProfileDefaultGetter getter(m.machining);
-        offset = DoubleDefault(getter, m.geometry.SectionLevel);
+        offset = UI::Milling::LengthDefault(getter, m.geometry.SectionLevel);
     }
     // The plane's handle is shown with the plane.
     planeManip->SetOffset(offset);
@@ -350,31 +308,22 @@ void TwoAxisProfileGeometryTab::UpdatePlaneManipGeometry() {
 
 void TwoAxisProfileGeometryTab::PlacePlaneManipByElements() {
     Model m(*context_->GetMachining());
-    PK_BOX_s global{}, local{};
-    if (m.geometry.Elements.GetCount() > 0) {
-        const std::vector<GenericObjectInfo> objects = CF::ConvertModelRefValues(m.geometry.Elements, *context_->GetDocument());
-        global = CF::GetBoundBox(objects, nullptr, nullptr);
-        local = CF::GetBoundBox(objects, m.mcs, nullptr);
-    } else if (m.stock) {
-        global = NABoxCalculator::Get(*m.stock, CF::GetLcs(nullptr));
-        local = NABoxCalculator::Get(*m.stock, CF::GetLcs(m.mcs));
-    }
-    PlacePlane(global, local, false);
+    const UI::Milling::FrameBoxes boxes =
+        UI::Milling::ElementsOrStockBoxes(m.geometry.Elements, *context_->GetDocument(), m.stock, m.mcs);
+    PlacePlane(boxes.global, boxes.local, false);
 }
 
 void TwoAxisProfileGeometryTab::PlacePlaneManipByPart() {
     Model m(*context_->GetMachining());
-    PK_BOX_s global{}, local{};
+    UI::Milling::FrameBoxes boxes;
     if (m.stock) {
-        global = NABoxCalculator::Get(*m.stock, CF::GetLcs(nullptr));
-        local = NABoxCalculator::Get(*m.stock, CF::GetLcs(m.mcs));
+        boxes = UI::Milling::BoxesOf(*m.stock, m.mcs);
     } else if (m.part) {
         std::vector<CamGeometryWrap> geometries = TwoAxisProfileStrategyAux::GetGeometriesFromPart(m.part, nullptr);
         CF::ExcludeGeometryByID(geometries, ExcludedIds(m.geometry));
-        global = CF::GetBoundBox(geometries, nullptr);
-        local = CF::GetBoundBox(geometries, m.mcs);
+        boxes = UI::Milling::BoxesOf(geometries, m.mcs);
     }
-    PlacePlane(global, local, true);
+    PlacePlane(boxes.global, boxes.local, true);
 }
 
 void TwoAxisProfileGeometryTab::PlacePlane(const PK_BOX_s& global, const PK_BOX_s& local, bool keepSizesOfZeroBox) {
@@ -387,12 +336,8 @@ void TwoAxisProfileGeometryTab::PlacePlane(const PK_BOX_s& global, const PK_BOX_
 void TwoAxisProfileGeometryTab::UpdateBoxManipGeometry() {
     if (!boxManipDriver) return;
     Model m(*context_->GetMachining());
-    if (m.geometry.SourceGeometry.GetValue() == kUserDefined && m.geometry.Elements.GetCount() > 0) {
-        boxManipDriver->applyUpdateStrategy(Manipulators::SizeByParentUpdateStrategy(
-            CF::ConvertModelRefValues(m.geometry.Elements, *context_->GetDocument()), m.mcs));
-    } else {
-        boxManipDriver->updateBox();
-    }
+    UI::Milling::SizeLimitsBox(*boxManipDriver, m.geometry.SourceGeometry.GetValue() == kUserDefined, m.geometry.Elements,
+                               *context_->GetDocument(), m.mcs);
 }
 
 // ---------------------------------------------------------------- page change and picks
@@ -453,7 +398,7 @@ void TwoAxisProfileGeometryTab::UpdateSelectionFilters(kvpf::ObjectSelectControl
         if (pathsConnectionSelect->GetCustomId() == kUserDefinedStartPoint) add({23, 107});
     } else if (isLevelSelect(maxZMarkup) || isLevelSelect(minZMarkup) || isLevelSelect(sectionLevelMarkup)) {
         add({107, 115, 166, 25, 24, 23, 70, 97});
-    } else if (active->GetParent() == areaElementsList) {
+    } else if (active->GetParent() == areaElements.list) {
         filters.SetMode(4);
         add({22, 25});
         filters.AddFilter(std::make_shared<Pemlo::ClosedProfile3DFilter>(true));

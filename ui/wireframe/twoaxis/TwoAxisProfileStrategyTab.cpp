@@ -1,6 +1,5 @@
 #include "ui/wireframe/twoaxis/TwoAxisProfileStrategyTab.h"
 
-#include "engine/framework/CompoundModelRefModel.h"
 #include "engine/framework/ConverterFunctionsExtents.h"
 #include "engine/framework/ConverterFunctionsTools.h"
 #include "engine/framework/DefaultValueGetter.h"
@@ -17,8 +16,6 @@
 #include "ui/milling/CutToleranceLimit.h"
 #include "ui/milling/ToolReachWarnings.h"
 
-#include <limits>
-#include <optional>
 
 namespace Kavri::Cam::MW::Wireframe {
 namespace {
@@ -106,42 +103,21 @@ void TwoAxisProfileStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
         extraPassExpander =
             UI::AddTitledExpander(page, L"!ExtraPassGroup", L"KavriCAM:MW.Wireframe.ThreeAxisProfileStrategy.MultiPasses");
         StrategyFormBuilder in = page.CreateSubBuilder({}, extraPassExpander);
-        extraPassFrame = UI::AddFrame(in, CString());
-        extraPassFrame->SetCheckMode(kvpf::ToolVisibility::Visible);
-        extraPassFrame->SetHeaderText(UI::DescriptorName(s.UseAdditionalProfilePass));
-        extraPassFrame->SetHintText(UI::DescriptorHint(s.UseAdditionalProfilePass));
-        UI::SubscribeEvent(extraPassFrame->OnCheckedChanged(), [this](kvpf::CheckState) { toggleUseAdditionalProfilePass(); });
-        StrategyFormBuilder frame = in.CreateSubBuilder({}, extraPassFrame);
-        extraPassStepoverInput = UI::WithVariables(frame.AddNumericInput(s.AdditionalProfilePassStepOver));
-        extraPassStepoverInput->SetMin(1e-6);
-        overlapInput = UI::WithVariables(frame.AddNumericInput(s.ClosedPassesOverlapLength));
-        overlapInput->SetRange(UI::InputRange(0.0, 100000.0, overlapInput->GetUnit()));
-        passOrderSelect = frame.AddSelect(s.MachiningPassMachiningOrder);
+        extraPass =
+            UI::Milling::AddExtraPassFrame(in, s.UseAdditionalProfilePass, s.AdditionalProfilePassStepOver, s.ClosedPassesOverlapLength,
+                                           s.MachiningPassMachiningOrder, [this] { toggleUseAdditionalProfilePass(); });
+        extraPass.overlap->SetRange(UI::InputRange(0.0, 100000.0, extraPass.overlap->GetUnit()));
         compensationFrame = CutterCompensationControl::InFrame(L"!CutterCompensationFrame", *this, in, s.CutterRadiusCompensation);
     }
     compensationExpander =
         CutterCompensationControl::InExpander(L"!CutterCompensationExpander", *this, page, s.CutterRadiusCompensation);
     compensationExpander->SetTypeVisible(kCompensationWear, false);
-    updateExtraPassControls(s.UseAdditionalProfilePass.GetValue());
+    extraPass.Show(s.UseAdditionalProfilePass.GetValue());
 
     {
-        kvpf::ExpanderControl* slices = UI::AddTitledExpander(page, L"!SlicesGroup", L"KavriCAM:MW.Parameters.Slices");
-        StrategyFormBuilder in = page.CreateSubBuilder({}, slices);
-        totalDepthInput = in.AddNumericInput(s.TotalDepth);
-        totalDepthInput->SetReadOnly(true);
-        UI::Milling::AddToolWarningButton(totalDepthInput);
-
-        kvpf::NumericInputControl* layers = UI::WithVariables(in.AddNumericInput(s.LayersNumber));
-        layers->SetRange(UI::InputRange(1.0, static_cast<double>(std::numeric_limits<int>::max()), nullptr));
-        kvpf::NumericInputControl* step = UI::WithVariables(in.AddNumericInput(s.DepthStep));
-        step->SetRange(UI::InputRange(1e-6, 100000.0, Mm()));
-        UI::SetPrecisionFromRangeMin(step);
-        UI::Milling::AddToolWarningButton(step);
-        layerPair.Attach(layers, step, s.CalculateByDepth.GetValue(), true);
-        UI::SubscribeEvent(layers->OnValueChanged(), [this](double) { updateDepthStepFromLayers(); });
-        UI::SubscribeEvent(layers->OnLockedChanged(), [this](kvpf::CheckState) { setCalculateByDepth(false); });
-        UI::SubscribeEvent(step->OnValueChanged(), [this](double) { updateLayersFromDepthStep(); });
-        UI::SubscribeEvent(step->OnLockedChanged(), [this](kvpf::CheckState) { setCalculateByDepth(true); });
+        kvpf::ExpanderControl* slicesExpander = UI::AddTitledExpander(page, L"!SlicesGroup", L"KavriCAM:MW.Parameters.Slices");
+        StrategyFormBuilder in = page.CreateSubBuilder({}, slicesExpander);
+        slices.Build(*this, in, true);
     }
 
     trackingPointControl = std::make_shared<UI::MillTrackingPointControl>(
@@ -213,7 +189,7 @@ void TwoAxisProfileStrategyTab::updateVisibility() {
         {initialPositionSelect, &s.ProfileInitialMachiningPosition},
         {maxStepoverInput, &s.MaxStepoverDistance},
         {machiningPrioritySelect, &s.MachiningPriority},
-        {passOrderSelect, &s.MachiningPassMachiningOrder},
+        {extraPass.passOrder, &s.MachiningPassMachiningOrder},
         {arcFitToleranceInput, &s.ToleranceParams->ArcFitTolerance},
         {extraPassExpander, &s.UseAdditionalProfilePass},
         {zigzagToggle, &s.Zigzag},
@@ -288,53 +264,8 @@ void TwoAxisProfileStrategyTab::toggleUseAdditionalProfilePass() {
         on = !p.Strategy->UseAdditionalProfilePass.GetValue();
         p.Strategy->UseAdditionalProfilePass.SetValue(on);
     }
-    updateExtraPassControls(on);
+    extraPass.Show(on);
     UpdateDialogOrModel(false);
-}
-
-void TwoAxisProfileStrategyTab::updateExtraPassControls(bool on) {
-    {
-        const kvpf::SuppressUserEventsScope frame(extraPassFrame);
-        extraPassFrame->SetCheckState(on ? kvpf::CheckState::Checked : kvpf::CheckState::Unchecked);
-    }
-    extraPassStepoverInput->SetEnabled(on);
-    overlapInput->SetEnabled(on);
-    passOrderSelect->SetEnabled(on);
-}
-
-void TwoAxisProfileStrategyTab::setCalculateByDepth(bool byDepth) {
-    const kvpf::SuppressUserEventsScope layersScope(layerPair.GetLayersInput());
-    const kvpf::SuppressUserEventsScope stepScope(layerPair.GetDepthStepInput());
-    layerPair.ShowDriver(byDepth);
-    {
-        TwoAxisProfileParametersAccessor p = GetParametersAccessor();
-        p.Strategy->CalculateByDepth.SetValue(byDepth);
-    }
-    if (!byDepth) updateDepthStepFromLayers();
-}
-
-void TwoAxisProfileStrategyTab::updateDepthStepFromLayers() {
-    kvpf::NumericInputControl* step = layerPair.GetDepthStepInput();
-    {
-        const kvpf::SuppressUserEventsScope scope(step);
-        TwoAxisProfileParametersAccessor p = GetParametersAccessor();
-        TwoAxisProfileStrategyParametersAccessor& s = *p.Strategy.Get();
-        if (UI::Milling::WriteDepthStepOfLayers(s.TotalDepth, s.LayersNumber, s.DepthStep)) step->LoadFromBinding();
-    }
-    updateToolWarnings();
-    UI::SetPrecisionFromRangeMin(step);
-}
-
-void TwoAxisProfileStrategyTab::updateLayersFromDepthStep() {
-    kvpf::NumericInputControl* layers = layerPair.GetLayersInput();
-    {
-        const kvpf::SuppressUserEventsScope scope(layers);
-        TwoAxisProfileParametersAccessor p = GetParametersAccessor();
-        TwoAxisProfileStrategyParametersAccessor& s = *p.Strategy.Get();
-        UI::Milling::WriteLayersOfDepthStep(s.TotalDepth, s.DepthStep, s.LayersNumber, layers->GetRange());
-        layers->LoadFromBinding();
-    }
-    updateToolWarnings();
 }
 
 void TwoAxisProfileStrategyTab::updateTotalMachiningDepth() {
@@ -351,17 +282,8 @@ void TwoAxisProfileStrategyTab::updateTotalMachiningDepth() {
     double zMin = low.GetValueAs(KVUnits::Meter);
     double zMax = high.GetValueAs(KVUnits::Meter);
     // A limit the user set replaces the measured one.
-    using Limit = AggregateParameterAccessorT<CompoundModelRefParametersAccessor> TwoAxisProfileGeometryParametersAccessor::*;
-    auto userLimit = [&](Limit member) -> std::optional<double> {
-        if ((g.*member)->Numeric.GetValue().IsFromSource()) return std::nullopt;
-        CompoundModelRefModel model(*GetContext()->GetDocument(), false, [this, member] {
-            TwoAxisProfileParametersAccessor current = GetParametersAccessor();
-            return *(current.Geometry.Get()->*member).Get();
-        });
-        return model.GetTotalOffset(mcs).GetValueAs(KVUnits::Meter);
-    };
-    if (auto bottom = userLimit(&TwoAxisProfileGeometryParametersAccessor::MinZ)) zMin = *bottom;
-    if (auto top = userLimit(&TwoAxisProfileGeometryParametersAccessor::MaxZ)) zMax = *top;
+    if (auto bottom = UI::Milling::UserZLimit(*this, &TwoAxisProfileGeometryParametersAccessor::MinZ, mcs)) zMin = *bottom;
+    if (auto top = UI::Milling::UserZLimit(*this, &TwoAxisProfileGeometryParametersAccessor::MaxZ, mcs)) zMax = *top;
 
     if (s.StrategyType.GetValue() == kProfile && stock && checker(g.UseStock) && g.UseStock.GetValue()) {
         double sMin = ConverterFunctions::GetMinZ(*stock, mcs).GetValueAs(KVUnits::Meter);
@@ -375,16 +297,7 @@ void TwoAxisProfileStrategyTab::updateTotalMachiningDepth() {
         zMax = std::max(zMax, sMax);
     }
 
-    const double depthMm = UI::Milling::RoundTotalDepthMm(DoubleValue(zMax - zMin, KVUnits::Meter).GetValueAs(Mm()));
-    {
-        const kvpf::SuppressUserEventsScope scope(totalDepthInput);
-        s.TotalDepth.SetValue(DoubleValue(depthMm, Mm()));
-        totalDepthInput->LoadFromBinding();
-    }
-    if (s.CalculateByDepth.GetValue())
-        updateLayersFromDepthStep();
-    else
-        updateDepthStepFromLayers();
+    slices.ShowTotalDepth(zMin, zMax);
 }
 
 void TwoAxisProfileStrategyTab::ReactToHeaderSelectIndexChanged(int index, const Cam::UI::IHeaderSelectItem*) {
@@ -401,10 +314,10 @@ void TwoAxisProfileStrategyTab::ReactToHeaderSelectIndexChanged(int index, const
         const DoubleValue diameter = ConverterFunctions::GetMillingToolDiameter(&machining, hasTool);
         if (hasTool) {
             maxStepoverInput->SetMax(diameter);
-            extraPassStepoverInput->SetMax(diameter);
+            extraPass.stepover->SetMax(diameter);
         } else {
             maxStepoverInput->SetMax(DoubleValue(kNoToolStepoverMm, Mm()));
-            UI::Milling::RestoreBuiltMaximum(extraPassStepoverInput, *form_);
+            UI::Milling::RestoreBuiltMaximum(extraPass.stepover, *form_);
         }
         updateToolDependentRanges();
     }
@@ -417,21 +330,6 @@ void TwoAxisProfileStrategyTab::updateToolDependentRanges() {
     const double offset = p.Geometry->GlobalOffset.GetAbsValue().GetValueAs(Mm());
     const double diameter = ConverterFunctions::GetMillingToolDiameter(&machining).GetValueAs(Mm());
     UI::Milling::LimitCutTolerance(cutToleranceInput, *form_, offset, diameter);
-}
-
-void TwoAxisProfileStrategyTab::updateToolWarnings() {
-    kvpf::NumericInputControl* step = layerPair.GetDepthStepInput();
-    Tool* tool = GetContext()->GetMachining()->GetTool().GetReferencedTool();
-    if (!tool) {
-        UI::Milling::ShowToolWarning(totalDepthInput, CString());
-        UI::Milling::ShowToolWarning(step, CString());
-        return;
-    }
-    TwoAxisProfileParametersAccessor p = GetParametersAccessor();
-    TwoAxisProfileStrategyParametersAccessor& s = *p.Strategy.Get();
-    const UI::Milling::ToolReach reach = UI::Milling::AskToolReach(*tool);
-    UI::Milling::ShowToolWarning(totalDepthInput, UI::Milling::TotalDepthWarnings(reach, s.TotalDepth.GetValueAs(Mm())));
-    UI::Milling::ShowToolWarning(step, UI::Milling::DepthStepWarnings(reach, s.DepthStep.GetValueAs(Mm())));
 }
 
 }  // namespace Kavri::Cam::MW::Wireframe

@@ -13,7 +13,8 @@
 #include "engine/strategies/wireframe/TwoAxisProfileStrategy.h"
 #include "ui/framework/CompensationControls.h"
 #include "ui/framework/StrategyForm.h"
-#include "ui/milling/DepthLayersLock.h"
+#include "ui/milling/ExtraPassFrame.h"
+#include "ui/milling/LayerSlices.h"
 #include "ui/milling/MillingFormTraits.h"
 
 #include <memory>
@@ -40,12 +41,12 @@ public:
     kvpf::NumericInputControl* GetMaxStepoverInput() const { return maxStepoverInput; }
     kvpf::NumericInputControl* GetCycloidRadiusInput() const { return cycloidRadiusInput; }
     kvpf::NumericInputControl* GetCycloidWidthInput() const { return cycloidWidthInput; }
-    kvpf::NumericInputControl* GetExtraPassStepoverInput() const { return extraPassStepoverInput; }
-    kvpf::NumericInputControl* GetTotalDepthInput() const { return totalDepthInput; }
-    kvpf::NumericInputControl* GetLayersNumberInput() const { return layerPair.GetLayersInput(); }
-    kvpf::NumericInputControl* GetDepthStepInput() const { return layerPair.GetDepthStepInput(); }
+    kvpf::NumericInputControl* GetExtraPassStepoverInput() const { return extraPass.stepover; }
+    kvpf::NumericInputControl* GetTotalDepthInput() const { return slices.GetTotalDepthInput(); }
+    kvpf::NumericInputControl* GetLayersNumberInput() const { return slices.GetLayersInput(); }
+    kvpf::NumericInputControl* GetDepthStepInput() const { return slices.GetDepthStepInput(); }
     kvpf::NumericInputControl* GetCutToleranceInput() const { return cutToleranceInput; }
-    kvpf::FrameControl* GetExtraPassFrame() const { return extraPassFrame; }
+    kvpf::FrameControl* GetExtraPassFrame() const { return extraPass.frame; }
     const std::shared_ptr<CutterCompensationControl>& GetCompensationFrame() const { return compensationFrame; }
     const std::shared_ptr<CutterCompensationControl>& GetCompensationExpander() const { return compensationExpander; }
 
@@ -53,15 +54,10 @@ private:
     void onStrategyTypeChanged();
     void onPassFormChanged();
     void toggleUseAdditionalProfilePass();
-    void updateExtraPassControls(bool on);
     void updateVisibility();
     void updateCycloidErrors();
     void updateToolDependentRanges();
     void updateTotalMachiningDepth();
-    void updateToolWarnings();
-    void updateDepthStepFromLayers();
-    void updateLayersFromDepthStep();
-    void setCalculateByDepth(bool byDepth);
 
     kvpf::SelectControl* strategyTypeSelect = nullptr;
     kvpf::SelectControl* passFormSelect = nullptr;
@@ -80,14 +76,10 @@ private:
     kvpf::SelectControl* machiningOrderSelect = nullptr;
     kvpf::ToggleControl* closedPassagesToggle = nullptr;
     kvpf::ExpanderControl* extraPassExpander = nullptr;
-    kvpf::FrameControl* extraPassFrame = nullptr;
-    kvpf::NumericInputControl* extraPassStepoverInput = nullptr;
-    kvpf::NumericInputControl* overlapInput = nullptr;
-    kvpf::SelectControl* passOrderSelect = nullptr;
+    UI::Milling::ExtraPassFrame extraPass;
     std::shared_ptr<CutterCompensationControl> compensationFrame;
     std::shared_ptr<CutterCompensationControl> compensationExpander;
-    kvpf::NumericInputControl* totalDepthInput = nullptr;
-    UI::Milling::DepthLayersLock layerPair;
+    UI::Milling::TLayerSlices<TwoAxisProfileStrategy> slices;
     std::shared_ptr<UI::MillTrackingPointControl> trackingPointControl;
     kvpf::NumericInputControl* cutToleranceInput = nullptr;
     kvpf::ToggleControl* arcInterpolationToggle = nullptr;

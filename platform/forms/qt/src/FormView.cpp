@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -83,13 +84,13 @@ FormView::FormView(BaseStrategyForm& form, ScriptedUser& user) : form_(form), us
     layout->addWidget(header_);
     external_ = std::make_unique<TreeView>(*form.GetExternalControls(), user, widget_.get());
     layout->addWidget(external_->GetWidget());
-    auto* scroll = new QScrollArea(widget_.get());
-    pages_ = std::make_unique<TreeView>(*form.GetRootControl(), user, scroll);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(pages_->GetWidget());
-    layout->addWidget(scroll, 1);
+    scroll_ = new QScrollArea(widget_.get());
+    pages_ = std::make_unique<TreeView>(*form.GetRootControl(), user, scroll_);
+    scroll_->setWidgetResizable(true);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setWidget(pages_->GetWidget());
+    layout->addWidget(scroll_, 1);
     secondary_ = std::make_unique<TreeView>(*form.GetSecondaryExternalControls(), user, widget_.get());
     layout->addWidget(secondary_->GetWidget());
     QObject::connect(header_, &QTabBar::tabBarClicked, [this](int index) {
@@ -153,11 +154,27 @@ nlohmann::json FormView::ListWidgets() const {
     return j;
 }
 
-bool FormView::SavePng(const std::string& file, int width, int height, std::string* error) {
-    widget_->resize(width, height);
-    widget_->ensurePolished();
-    if (QLayout* layout = widget_->layout()) layout->activate();
-    const QPixmap pixmap = widget_->grab(QRect(0, 0, width, height));
+bool FormView::SavePng(const std::string& file, int& width, int& height, std::string* error) {
+    // A picture cannot scroll: the form is drawn, and grown by what the page
+    // laid out beyond the visible area, until the page shows whole.
+    constexpr int kLargest = 16384;
+    QWidget* content = scroll_->widget();
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QSize size(width, height);
+    QPixmap pixmap;
+    for (int pass = 0; pass < 4; ++pass) {
+        widget_->resize(size);
+        widget_->ensurePolished();
+        if (QLayout* layout = widget_->layout()) layout->activate();
+        pixmap = widget_->grab(QRect(QPoint(0, 0), size));  // lays the page out as it draws it
+        const QSize room = scroll_->viewport()->size();
+        const QSize beyond(std::max(0, content->width() - room.width()), std::max(0, content->height() - room.height()));
+        const QSize grown = (size + beyond).boundedTo({kLargest, kLargest});
+        if (grown == size) break;
+        size = grown;
+    }
+    // The window, when shown later, scrolls again.
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     if (pixmap.isNull()) {
         if (error) *error = "the form could not be drawn";
         return false;
@@ -166,6 +183,8 @@ bool FormView::SavePng(const std::string& file, int width, int height, std::stri
         if (error) *error = "cannot write " + file;
         return false;
     }
+    width = size.width();
+    height = size.height();
     return true;
 }
 

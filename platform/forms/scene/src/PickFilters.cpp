@@ -533,7 +533,7 @@ bool LoopOutInCheckFilter::Accepts(SelectableObject& object) const {
 }
 
 LoopWithNormalCheckFilter::LoopWithNormalCheckFilter(const LCSystem& frame)
-    : ShapeFilter(GR_TopologyElement, "LoopWithNormalCheckFilter"), frame_(frame) {}
+    : FrameShapeFilter(GR_TopologyElement, "LoopWithNormalCheckFilter", frame) {}
 
 bool LoopWithNormalCheckFilter::Accepts(SelectableObject& object) const {
     const AddSelScnObj* loop = Element(object, IdentifyType::Loop);
@@ -595,7 +595,7 @@ LoopNotParallelAxisCheckFilter::LoopNotParallelAxisCheckFilter(const Vector3d& a
 // --- circles ---
 
 CirclePlaneEdgeWithNormalCheckFilter::CirclePlaneEdgeWithNormalCheckFilter(const LCSystem& frame)
-    : ShapeFilter(GR_TopologyElement, "CirclePlaneEdgeWithNormalCheckFilter"), frame_(frame) {}
+    : FrameShapeFilter(GR_TopologyElement, "CirclePlaneEdgeWithNormalCheckFilter", frame) {}
 
 bool CirclePlaneEdgeWithNormalCheckFilter::Accepts(SelectableObject& object) const {
     const AddSelScnObj* edge = Element(object, IdentifyType::Edge);
@@ -604,7 +604,7 @@ bool CirclePlaneEdgeWithNormalCheckFilter::Accepts(SelectableObject& object) con
 }
 
 CirclePlanePathWithNormalCheckFilter::CirclePlanePathWithNormalCheckFilter(const LCSystem& frame)
-    : ShapeFilter(GR_Path3D, "CirclePlanePathWithNormalCheckFilter"), frame_(frame) {}
+    : FrameShapeFilter(GR_Path3D, "CirclePlanePathWithNormalCheckFilter", frame) {}
 
 bool CirclePlanePathWithNormalCheckFilter::Accepts(SelectableObject& object) const {
     auto* path = dynamic_cast<const Path2Dto3D*>(&object);
@@ -614,7 +614,7 @@ bool CirclePlanePathWithNormalCheckFilter::Accepts(SelectableObject& object) con
 }
 
 CirclePlaneProfileWithNormalCheckFilter::CirclePlaneProfileWithNormalCheckFilter(const LCSystem& frame)
-    : ShapeFilter(GR_Profile3D, "CirclePlaneProfileWithNormalCheckFilter"), frame_(frame) {}
+    : FrameShapeFilter(GR_Profile3D, "CirclePlaneProfileWithNormalCheckFilter", frame) {}
 
 bool CirclePlaneProfileWithNormalCheckFilter::Accepts(SelectableObject& object) const {
     auto* profile = dynamic_cast<const Profile2Dto3D*>(&object);
@@ -698,7 +698,7 @@ bool EdgeOnProfileOrPathFilter::Accepts(SelectableObject& object) const {
 
 // --- points ---
 
-PointCheckFilter::PointCheckFilter(const LCSystem& frame) : ShapeFilter(GR_Point3D, "PointCheckFilter"), frame_(frame) {}
+PointCheckFilter::PointCheckFilter(const LCSystem& frame) : FrameShapeFilter(GR_Point3D, "PointCheckFilter", frame) {}
 
 bool PointCheckFilter::Accepts(SelectableObject& object) const {
     auto* point = dynamic_cast<const Point2Dto3D*>(&object);
@@ -706,7 +706,7 @@ bool PointCheckFilter::Accepts(SelectableObject& object) const {
 }
 
 VertexCoordCheckFilter::VertexCoordCheckFilter(const LCSystem& frame)
-    : ShapeFilter(GR_TopologyElement, "VertexCoordCheckFilter"), frame_(frame) {}
+    : FrameShapeFilter(GR_TopologyElement, "VertexCoordCheckFilter", frame) {}
 
 bool VertexCoordCheckFilter::Accepts(SelectableObject& object) const {
     const AddSelScnObj* vertex = Element(object, IdentifyType::Vertex);

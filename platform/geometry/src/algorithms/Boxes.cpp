@@ -139,17 +139,30 @@ bool LocalShape(const std::vector<int>& bodies, const std::vector<int>& transfor
   return !box.IsVoid();
 }
 
+// A radius measured on the bodies in the system's coordinates (x0..z1: their
+// box there), in a guarded kernel call of that name; 0 without a shape.
+template <class Measure>
+double RadiusOnZAxis(const std::vector<int>& bodies, const std::vector<int>& transforms, const LCSystem& system,
+                     const char* fn, Measure measure) {
+  double r = 0;
+  Guarded(fn, [&] {
+    TopoDS_Shape local;
+    Bnd_Box box;
+    if (!LocalShape(bodies, transforms, system, fn, local, box)) return PK_ERROR_no_errors;
+    double x0, y0, z0, x1, y1, z1;
+    box.Get(x0, y0, z0, x1, y1, z1);
+    r = measure(local, x0, y0, z0, x1, y1, z1);
+    return PK_ERROR_no_errors;
+  });
+  return r;
+}
+
 }  // namespace
 
 double GetMaxRadiusOnZAxis(const std::vector<int>& bodies, const std::vector<int>& transforms,
                            const LCSystem& system) {
-  double r = 0;
-  Guarded("GetMaxRadiusOnZAxis", [&] {
-    TopoDS_Shape local;
-    Bnd_Box box;
-    if (!LocalShape(bodies, transforms, system, "GetMaxRadiusOnZAxis", local, box)) return PK_ERROR_no_errors;
-    double x0, y0, z0, x1, y1, z1;
-    box.Get(x0, y0, z0, x1, y1, z1);
+  return RadiusOnZAxis(bodies, transforms, system, "GetMaxRadiusOnZAxis",
+                       [](const TopoDS_Shape& local, double x0, double y0, double z0, double x1, double y1, double z1) {
     // The distance to a coaxial cylinder surely around the bodies is R0 - rmax.
     const double reach = std::max({std::abs(x0), std::abs(x1), std::abs(y0), std::abs(y1)});
     const double r0 = 2 * reach + 1.0;
@@ -162,27 +175,18 @@ double GetMaxRadiusOnZAxis(const std::vector<int>& bodies, const std::vector<int
                                 2 * M_PI, 0, h, 1e-7)
             .Face();
     BRepExtrema_DistShapeShape d(local, wall, 1e-10, Extrema_ExtFlag_MIN);
-    if (d.IsDone() && d.NbSolution() > 0) r = std::max(0.0, r0 - d.Value());
-    return PK_ERROR_no_errors;
+    return d.IsDone() && d.NbSolution() > 0 ? std::max(0.0, r0 - d.Value()) : 0.0;
   });
-  return r;
 }
 
 double GetMinRadiusOnZAxis(const std::vector<int>& bodies, const std::vector<int>& transforms,
                            const LCSystem& system) {
-  double r = 0;
-  Guarded("GetMinRadiusOnZAxis", [&] {
-    TopoDS_Shape local;
-    Bnd_Box box;
-    if (!LocalShape(bodies, transforms, system, "GetMinRadiusOnZAxis", local, box)) return PK_ERROR_no_errors;
-    double x0, y0, z0, x1, y1, z1;
-    box.Get(x0, y0, z0, x1, y1, z1);
+  return RadiusOnZAxis(bodies, transforms, system, "GetMinRadiusOnZAxis",
+                       [](const TopoDS_Shape& local, double, double, double z0, double, double, double z1) {
     const TopoDS_Edge axis = BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, z0 - 1.0), gp_Pnt(0, 0, z1 + 1.0)).Edge();
     BRepExtrema_DistShapeShape d(local, axis, 1e-10, Extrema_ExtFlag_MIN);
-    if (d.IsDone() && d.NbSolution() > 0) r = d.InnerSolution() ? 0.0 : d.Value();
-    return PK_ERROR_no_errors;
+    return d.IsDone() && d.NbSolution() > 0 ? (d.InnerSolution() ? 0.0 : d.Value()) : 0.0;
   });
-  return r;
 }
 
 // ---------------------------------------------------------------------------

@@ -21,6 +21,7 @@
 #include "Session.h"
 #include "Shapes.h"
 #include "kavri/kvpk/Error.h"
+#include "kvpk/Checked.h"
 #include "kavri/kvpk/Operation.h"
 
 using KVM::SSE::Vector2d;
@@ -29,12 +30,6 @@ using KVM::SSE::Vector3d;
 namespace kvpk {
 
 namespace {
-
-bool Ok(PK_ERROR_code_t code) {
-  if (code == PK_ERROR_no_errors) return true;
-  concurrency::Manager::flushLastError(true);
-  return false;
-}
 
 std::vector<int> TakeArray(int n, int* a) {
   std::vector<int> v(a, a + n);

@@ -20,18 +20,13 @@
 #include "Session.h"
 #include "Shapes.h"
 #include "kavri/kvpk/Error.h"
+#include "kvpk/Checked.h"
 
 using KVM::SSE::Vector3d;
 
 namespace kvpk {
 
 namespace {
-
-bool Ok(PK_ERROR_code_t code) {
-  if (code == PK_ERROR_no_errors) return true;
-  concurrency::Manager::flushLastError(true);
-  return false;
-}
 
 PK_VECTOR_t P(const Vector3d& v) { return PK_VECTOR_t{{v.x, v.y, v.z}}; }
 

@@ -4,6 +4,7 @@
 #include "KernelHelpers.h"
 
 #include "kavri/host/CommonGeometries.h"
+#include "kavri/host/DecimalText.h"
 #include "kavri/host/ThreadHoles.h"
 #include "kavri/host/ToolLogics.h"
 
@@ -16,17 +17,6 @@ namespace Kavri::Cam {
 namespace {
 
 using KVM::SSE::Vector3d;
-
-// Numbers with up to four decimals, trailing zeros dropped.
-std::string Num(double v) {
-    if (std::abs(v) < 5e-9) v = 0.0;
-    std::ostringstream s;
-    s << std::fixed << std::setprecision(4) << v;
-    std::string text = s.str();
-    while (!text.empty() && text.back() == '0') text.pop_back();
-    if (!text.empty() && text.back() == '.') text.pop_back();
-    return text == "-0" ? "0" : text;
-}
 
 // Text from the document (names, ids, texts) with its control characters escaped.
 std::string Text(const std::string& text) { return DocumentReading::PrintableText(text); }
@@ -73,8 +63,8 @@ public:
 
 private:
     double Len(double metres) const { return kvtypes::Unit::Convert(metres, KVUnits::Meter.GetUnit(), unit_); }
-    std::string Point(const Vector3d& p) const { return "(" + Num(Len(p.x)) + ", " + Num(Len(p.y)) + ", " + Num(Len(p.z)) + ")"; }
-    static std::string Dir(const Vector3d& d) { return "(" + Num(d.x) + ", " + Num(d.y) + ", " + Num(d.z) + ")"; }
+    std::string Point(const Vector3d& p) const { return "(" + DecimalText(Len(p.x)) + ", " + DecimalText(Len(p.y)) + ", " + DecimalText(Len(p.z)) + ")"; }
+    static std::string Dir(const Vector3d& d) { return "(" + DecimalText(d.x) + ", " + DecimalText(d.y) + ", " + DecimalText(d.z) + ")"; }
     std::string Box(const double b[6]) const {
         return Point({b[0], b[1], b[2]}) + " to " + Point({b[3], b[4], b[5]}) + " " + unitText_;
     }
@@ -121,7 +111,7 @@ std::string Printer::ValueText(const BaseValue& value) const {
     switch (value.GetKind()) {
         case ValueKind::Double: {
             const auto& d = *value.AsDouble();
-            return Num(d.GetValue()) + (d.HasUnit() ? " " + CString(d.GetUnit()->GetSymbol()).ToUtf8() : "");
+            return DecimalText(d.GetValue()) + (d.HasUnit() ? " " + CString(d.GetUnit()->GetSymbol()).ToUtf8() : "");
         }
         case ValueKind::Int: return std::to_string(value.AsInt()->GetValue());
         case ValueKind::Bool: return value.AsBool()->GetValue() ? "true" : "false";
@@ -280,8 +270,8 @@ void Printer::Threads() {
         const auto* direction = Tools2::GetThreadDirectionDescr()->FindByValue(prop.GetDirection());
         out_ << "    " << (dynamic_cast<const Hole3D*>(f) ? "threaded hole " : "thread ") << Label(*f) << ": "
              << (standard ? standard->GetName().ToUtf8() : std::to_string(prop.GetStandardId())) << " "
-             << Num(Len(prop.GetInfo().diameter)) << " x " << Num(Len(prop.GetInfo().pitch)) << " " << unitText_
-             << ", length " << Num(Len(prop.GetInfo().length)) << " " << unitText_ << ", "
+             << DecimalText(Len(prop.GetInfo().diameter)) << " x " << DecimalText(Len(prop.GetInfo().pitch)) << " " << unitText_
+             << ", length " << DecimalText(Len(prop.GetInfo().length)) << " " << unitText_ << ", "
              << (direction ? direction->GetName().ToUtf8() : std::to_string(prop.GetDirection())) << "-hand, on";
         for (const auto& face : prop.GetFaces()) out_ << " " << RefText(face.GetReference());
         out_ << "\n";
@@ -295,9 +285,9 @@ void Printer::Job() {
         return text;
     };
     auto allowance = [this](const PartAllowanceData& a) {
-        if (a.GetType() == 0) return "common " + Num(a.GetCommonAllowance().GetValueAs(unit_)) + " " + unitText_;
-        return "axial " + Num(a.GetAxialAllowance().GetValueAs(unit_)) + " " + unitText_ + ", radial " +
-               Num(a.GetRadialAllowance().GetValueAs(unit_)) + " " + unitText_;
+        if (a.GetType() == 0) return "common " + DecimalText(a.GetCommonAllowance().GetValueAs(unit_)) + " " + unitText_;
+        return "axial " + DecimalText(a.GetAxialAllowance().GetValueAs(unit_)) + " " + unitText_ + ", radial " +
+               DecimalText(a.GetRadialAllowance().GetValueAs(unit_)) + " " + unitText_;
     };
     for (const auto* part : doc_.GetObjectsOf<Part>()) {
         out_ << "  Part " << Label(*part) << ": " << referenced(*part) << "; allowance "
@@ -312,7 +302,7 @@ void Printer::Job() {
     for (const auto* stock : doc_.GetObjectsOf<Stock>()) out_ << "  Stock " << Label(*stock) << ": " << referenced(*stock) << "\n";
     for (const auto* fixture : doc_.GetObjectsOf<Fixture>())
         out_ << "  Fixture " << Label(*fixture) << ": " << referenced(*fixture) << "; safety distance "
-             << Num(fixture->GetSafetyDistance().GetValueAs(unit_)) << " " << unitText_ << "\n";
+             << DecimalText(fixture->GetSafetyDistance().GetValueAs(unit_)) << " " << unitText_ << "\n";
     for (const auto* zone : doc_.GetObjectsOf<SafetyZone>()) {
         double box[6];
         zone->GetBox(box, true);
@@ -321,8 +311,8 @@ void Printer::Job() {
         out_ << "  Safety zone " << Label(*zone) << ": " << (zone->GetType() == 2 ? "plane" : "point") << " at "
              << Point(zone->GetGeomLCS(false).GetOrigin()) << " " << unitText_;
         if (zone->GetType() == 2)
-            out_ << ", " << Num(Len(zone->GetPlaneProp().GetPlaneLength().GetValueAs(KVUnits::Meter))) << " x "
-                 << Num(Len(zone->GetPlaneProp().GetPlaneWidth().GetValueAs(KVUnits::Meter))) << " " << unitText_;
+            out_ << ", " << DecimalText(Len(zone->GetPlaneProp().GetPlaneLength().GetValueAs(KVUnits::Meter))) << " x "
+                 << DecimalText(Len(zone->GetPlaneProp().GetPlaneWidth().GetValueAs(KVUnits::Meter))) << " " << unitText_;
         out_ << ", colour " << colour.str();
         for (const auto& r : zone->GetReferencedObjects()) out_ << ", placed by " << loaded_.IdOf(r.object);
         out_ << "\n";

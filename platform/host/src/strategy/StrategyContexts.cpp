@@ -16,7 +16,39 @@ Parameters* Descend(Parameters& set, const ParameterFullIdElement& element) {
     AggregateValue* group = value->AsAggregate();
     return group ? &group->GetValue() : nullptr;
 }
+
+// Depth first through the stored groups and list items of `here`; `path`
+// holds the steps taken so far.
+bool FindSet(const Parameters& here, const Parameters& set, ParameterFullId& path) {
+    if (&here == &set) return true;
+    for (const Parameters::Entry& entry : here.GetEntries()) {
+        if (!entry.value || !entry.descriptor) continue;
+        const UniqueIdentifier& id = entry.descriptor->GetUID();
+        if (const AggregateValue* group = entry.value->AsAggregate()) {
+            path.push_back({id, -1});
+            if (FindSet(group->GetValue(), set, path)) return true;
+            path.pop_back();
+        } else if (const CollectionValue* list = entry.value->AsCollection()) {
+            for (int i = 0; i < list->GetCount(); ++i) {
+                const BaseValue* value = list->GetAt(i);
+                const AggregateValue* item = value ? value->AsAggregate() : nullptr;
+                if (!item) continue;
+                path.push_back({id, i});
+                if (FindSet(item->GetValue(), set, path)) return true;
+                path.pop_back();
+            }
+        }
+    }
+    return false;
+}
 }  // namespace
+
+ParameterFullId LocateParameter(const Parameters& root, const Parameters& set, const UniqueIdentifier& id) {
+    ParameterFullId path;
+    if (id.IsNull() || !FindSet(root, set, path)) return {};
+    path.push_back({id, -1});
+    return path;
+}
 
 const UniqueIdentifier& ValueFromSourceRegenerateContext::GetParameterId() const {
     return path_.empty() ? UniqueIdentifier::Null : path_.back().id;

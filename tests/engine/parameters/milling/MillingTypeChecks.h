@@ -1,5 +1,5 @@
 #pragma once
-// Helpers of the milling type tables: kind shorthands, value lists, texts
+// Helpers of the milling type tables: value lists, texts
 // that outlive a table, the check of a type's value-list domains and of the
 // members a group takes over from its base.
 
@@ -11,16 +11,6 @@
 #include <vector>
 
 namespace Kavri::Cam::MW::Testing {
-
-using ValueList = std::vector<std::pair<int, const wchar_t*>>;
-
-inline constexpr ParamKind kBool = ParamKind::Bool;
-inline constexpr ParamKind kInt = ParamKind::Int;
-inline constexpr ParamKind kEnum = ParamKind::Enum;
-inline constexpr ParamKind kDouble = ParamKind::Double;
-inline constexpr ParamKind kModelRef = ParamKind::ModelRef;
-inline constexpr ParamKind kGroup = ParamKind::Aggregate;
-inline constexpr ParamKind kList = ParamKind::Collection;
 
 inline const ValueList kPointSymbols{{0, L"Circle"}, {1, L"Square"}, {2, L"Triangle"}, {3, L"Star"},
                                      {4, L"Plus"},   {5, L"Cross"},  {6, L"Cube"},     {7, L"Tetrahedron"}};

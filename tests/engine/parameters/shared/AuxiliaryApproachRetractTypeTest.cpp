@@ -10,11 +10,6 @@ using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Testing;
 
 namespace {
-constexpr ParamKind kBool = ParamKind::Bool;
-constexpr ParamKind kInt = ParamKind::Int;
-constexpr ParamKind kEnum = ParamKind::Enum;
-constexpr ParamKind kDouble = ParamKind::Double;
-constexpr ParamKind kModelRef = ParamKind::ModelRef;
 
 const ValueList kFirstEntry{{3, L"StartEndPoint"}, {4, L"ClearancePlane"}, {5, L"ClearanceArea"}};
 const ValueList kLastExit{{0, L"AsEntry"}, {3, L"StartEndPoint"}, {4, L"ClearancePlane"}, {5, L"ClearanceArea"}};

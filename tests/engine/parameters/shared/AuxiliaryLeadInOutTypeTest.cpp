@@ -10,9 +10,6 @@ using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Testing;
 
 namespace {
-constexpr ParamKind kBool = ParamKind::Bool;
-constexpr ParamKind kEnum = ParamKind::Enum;
-constexpr ParamKind kDouble = ParamKind::Double;
 
 const ValueList kLeadTypes{{1, L"Line"}, {3, L"Helical"}};
 const ValueList kMovementParams{{0, L"WidthAndLength"}, {1, L"SweepAndDiameter"}};

@@ -9,13 +9,6 @@ using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Testing;
 
-namespace {
-constexpr ParamKind kBool = ParamKind::Bool;
-constexpr ParamKind kInt = ParamKind::Int;
-constexpr ParamKind kEnum = ParamKind::Enum;
-constexpr ParamKind kDouble = ParamKind::Double;
-}  // namespace
-
 TEST(AuxiliaryMovementLevelType, MatchesItsTable) {
     ExpectTypeMatches(AuxiliaryMovementLevelParametersAccessor::GetType(),
         {L"F745D1BF-A168-4168-8C1F-66BE3FA9F0F1", 9, L"KavriCAM:MW.Parameters.AuxiliaryMovementLevel.",

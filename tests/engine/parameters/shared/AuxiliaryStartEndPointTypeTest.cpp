@@ -9,14 +9,6 @@ using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Testing;
 
-namespace {
-constexpr ParamKind kBool = ParamKind::Bool;
-constexpr ParamKind kInt = ParamKind::Int;
-constexpr ParamKind kEnum = ParamKind::Enum;
-constexpr ParamKind kDouble = ParamKind::Double;
-constexpr ParamKind kModelRef = ParamKind::ModelRef;
-}  // namespace
-
 TEST(AuxiliaryStartEndPointType, MatchesItsTable) {
     ExpectTypeMatches(AuxiliaryStartEndPointParametersAccessor::GetType(),
         {L"7C99F22F-3E38-465C-878B-5F7DCE842D20", 4, L"KavriCAM:MW.Parameters.AuxiliaryStartEndPoint.",

@@ -10,8 +10,6 @@ using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Testing;
 
 namespace {
-constexpr ParamKind kEnum = ParamKind::Enum;
-constexpr ParamKind kDouble = ParamKind::Double;
 
 const ValueList kTransitionTypes{{2, L"Movement"}, {3, L"RapidMovement"}, {4, L"SafeMovement"}, {5, L"SafeZone"}};
 const ValueList kMovementTypes{{0, L"Line"}, {1, L"Spline"}};

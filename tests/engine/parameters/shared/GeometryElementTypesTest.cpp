@@ -12,11 +12,6 @@ using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Testing;
 
 namespace {
-constexpr ParamKind kBool = ParamKind::Bool;
-constexpr ParamKind kEnum = ParamKind::Enum;
-constexpr ParamKind kDouble = ParamKind::Double;
-constexpr ParamKind kModelRef = ParamKind::ModelRef;
-constexpr ParamKind kList = ParamKind::Collection;
 
 ModelReference Ref(const wchar_t* guid) { return ModelReference{UniqueIdentifier::FromString(guid)}; }
 }  // namespace

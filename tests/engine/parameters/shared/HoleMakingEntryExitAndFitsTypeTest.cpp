@@ -11,11 +11,6 @@ using namespace Kavri::Cam::MW::HoleMaking;
 using namespace Kavri::Cam::MW::Testing;
 
 namespace {
-constexpr ParamKind kBool = ParamKind::Bool;
-constexpr ParamKind kInt = ParamKind::Int;
-constexpr ParamKind kEnum = ParamKind::Enum;
-constexpr ParamKind kDouble = ParamKind::Double;
-constexpr ParamKind kGroup = ParamKind::Aggregate;
 
 constexpr const wchar_t* kEntryAndExitTypeId = L"8C008DB2-FCEA-46EC-A035-ED0AD2E5DDA6";
 constexpr const wchar_t* kStartEndPointId = L"D78C7FB0-CB25-47DC-997D-4352ED6AE9F5";

@@ -10,12 +10,6 @@ using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Testing;
 
-namespace {
-constexpr ParamKind kBool = ParamKind::Bool;
-constexpr ParamKind kEnum = ParamKind::Enum;
-constexpr ParamKind kDouble = ParamKind::Double;
-}  // namespace
-
 TEST(MachiningFitsTypes, MachiningFitsBaseMatchesItsTable) {
     ExpectTypeMatches(MachiningFitsBaseParametersAccessor::GetType(),
         {L"B4A0968E-7DB5-4B3F-9437-8450E45E55B8", 5, L"KavriCAM:MW.Parameters.MachiningFitsBase.",

@@ -18,25 +18,6 @@ using namespace Kavri::Cam::MW::HoleMaking;
 using namespace Kavri::Cam::MW::Testing;
 
 namespace {
-template <class Logic, class Fill>
-Tool& SetToolOf(HoleScene& scene, Fill fill) {
-    auto t = std::make_unique<Tool>();
-    t->SetLogic(std::make_shared<Logic>());
-    Tool& added = scene.SetTool(std::move(t));
-    fill(Logic::GetParameters(added));
-    return added;
-}
-
-std::vector<std::string> Texts(const Auxiliary::BaseValidityChecker& checker) {
-    std::vector<std::string> texts;
-    for (const auto& message : checker.GetMessages()) texts.push_back(message.text.ToUtf8());
-    return texts;
-}
-bool Has(const std::vector<std::string>& texts, const std::string& part) {
-    for (const auto& t : texts)
-        if (t.find(part) != std::string::npos) return true;
-    return false;
-}
 const Auxiliary::ValidityMessage* Find(const Auxiliary::BaseValidityChecker& checker, const std::string& part) {
     for (const auto& m : checker.GetMessages())
         if (m.text.ToUtf8().find(part) != std::string::npos) return &m;

@@ -15,9 +15,6 @@ using namespace Kavri::Cam::MW::HoleMaking;
 using namespace Kavri::Cam::MW::Testing;
 
 namespace {
-constexpr ParamKind kEnum = ParamKind::Enum;
-constexpr ParamKind kDouble = ParamKind::Double;
-constexpr ParamKind kGroup = ParamKind::Aggregate;
 const std::vector<std::pair<int, const wchar_t*>> kHoleDepthType{{0, L"Specified"}, {1, L"Common"}};
 const std::vector<std::pair<int, const wchar_t*>> kHoleBottom{{0, L"Specified"}, {1, L"Exit"}};
 

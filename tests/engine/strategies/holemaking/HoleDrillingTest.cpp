@@ -28,15 +28,6 @@ using namespace Kavri::Cam::MW::HoleMaking;
 using namespace Kavri::Cam::MW::Testing;
 
 namespace {
-template <class Logic, class Fill>
-Tool& SetToolOf(HoleScene& scene, Fill fill) {
-    auto t = std::make_unique<Tool>();
-    t->SetLogic(std::make_shared<Logic>());
-    Tool& added = scene.SetTool(std::move(t));
-    fill(Logic::GetParameters(added));
-    return added;
-}
-
 Tool& SetTap(HoleScene& scene, double pitch = 1.25, double diameter = 8) {
     return SetToolOf<Tools2::TapAxialToolLogic>(scene, [&](auto t) {
         t.Diameter.SetValue(Mm(diameter));
@@ -46,16 +37,6 @@ Tool& SetTap(HoleScene& scene, double pitch = 1.25, double diameter = 8) {
     });
 }
 
-std::vector<std::string> Texts(const Auxiliary::BaseValidityChecker& checker) {
-    std::vector<std::string> texts;
-    for (const auto& message : checker.GetMessages()) texts.push_back(message.text.ToUtf8());
-    return texts;
-}
-bool Has(const std::vector<std::string>& texts, const std::string& part) {
-    for (const auto& t : texts)
-        if (t.find(part) != std::string::npos) return true;
-    return false;
-}
 
 template <class Root>
 void FillRegimes(Root& root) {

@@ -18,12 +18,6 @@ using namespace Kavri::Cam::MW::HoleMaking;
 using namespace Kavri::Cam::MW::Testing;
 
 namespace {
-constexpr ParamKind kBool = ParamKind::Bool;
-constexpr ParamKind kInt = ParamKind::Int;
-constexpr ParamKind kEnum = ParamKind::Enum;
-constexpr ParamKind kDouble = ParamKind::Double;
-constexpr ParamKind kGroup = ParamKind::Aggregate;
-constexpr ParamKind kList = ParamKind::Collection;
 
 constexpr const wchar_t* kDrillingKeys = L"KavriCAM:MW.HoleMaking.Drilling.";
 const std::vector<std::pair<int, const wchar_t*>> kHoleDepthType{{0, L"Specified"}, {1, L"Common"}};

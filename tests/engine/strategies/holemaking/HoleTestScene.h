@@ -18,9 +18,11 @@
 #include "kavri/host/Machining.h"
 #include "kavri/host/SketchObjects.h"
 #include "kavri/host/ToolLogics.h"
+#include "kavri/host/ValidityChecker.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Kavri::Cam::MW::Testing {
 
@@ -146,6 +148,29 @@ struct HoleScene {
     }
     void NoTool() { machining.SetToolReference(std::make_unique<DirectToolReference>(nullptr)); tool.reset(); }
 };
+
+// A tool of the given logic set on the scene's machining, its parameters
+// filled by `fill`.
+template <class Logic, class Fill>
+Tool& SetToolOf(HoleScene& scene, Fill fill) {
+    auto t = std::make_unique<Tool>();
+    t->SetLogic(std::make_shared<Logic>());
+    Tool& added = scene.SetTool(std::move(t));
+    fill(Logic::GetParameters(added));
+    return added;
+}
+
+// The texts of a validation's messages, and whether one of them holds `part`.
+inline std::vector<std::string> Texts(const Auxiliary::BaseValidityChecker& checker) {
+    std::vector<std::string> texts;
+    for (const auto& message : checker.GetMessages()) texts.push_back(message.text.ToUtf8());
+    return texts;
+}
+inline bool Has(const std::vector<std::string>& texts, const std::string& part) {
+    for (const auto& t : texts)
+        if (t.find(part) != std::string::npos) return true;
+    return false;
+}
 
 }  // namespace Kavri::Cam::MW::Testing
 

@@ -4,6 +4,7 @@
 // run's sections on small record lists.
 
 #include "TaskTestSupport.h"
+#include "TestCatalog.h"
 #include "TestData.h"
 
 #include "engine/parameters/holemaking/ThreadMillingParametersAccessors.h"
@@ -56,11 +57,7 @@ struct Plate {
     Catalog catalog;
     LoadedDocument loaded;
     Plate() : loaded(LoadDocument(Kavri::Testing::SourcePath("examples/plate/plate.kcam.json"), {&catalog})) {}
-    Machining& Get(const std::string& id) {
-        for (const auto& m : loaded.document->GetMachinings())
-            if (loaded.IdOf(m.get()) == id) return *m;
-        throw std::logic_error("no machining " + id);
-    }
+    Machining& Get(const std::string& id) { return Kavri::Testing::MachiningWithId(loaded, id); }
 };
 
 HoleThreadMillingParametersAccessor Parameters(Machining& m) { return HoleThreadMillingParametersAccessor(&m.GetParameters()); }
@@ -133,7 +130,8 @@ TEST(ThreadMillingLinking, PrototypeAndLinkEndsByTransitionKind) {
     EXPECT_FALSE(prototype.GetCheckSurfacesForLink2Toolpaths().IsEmpty());
     EXPECT_DOUBLE_EQ(prototype.GetToolInfo()->GetDiameter(), 6);
 
-    auto& level = *Parameters(m).AuxiliaryTransformation->MovementLevel.Get();
+    auto parameters = Parameters(m);
+    auto& level = *parameters.AuxiliaryTransformation->MovementLevel.Get();
     level.Z.SetValueAs(55, KVUnits::Millimeter);
     struct Case {
         int kind, safety, types;

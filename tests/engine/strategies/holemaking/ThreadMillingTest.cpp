@@ -161,11 +161,6 @@ TEST(ThreadMillingAxialPassRange, FromLengthPitchAndTeeth) {
 }
 
 namespace {
-std::vector<std::string> Texts(const Auxiliary::BaseValidityChecker& checker) {
-    std::vector<std::string> texts;
-    for (const auto& message : checker.GetMessages()) texts.push_back(message.text.ToUtf8());
-    return texts;
-}
 bool Contains(const std::vector<std::string>& texts, const std::string& wanted) {
     for (const auto& t : texts)
         if (t == wanted) return true;

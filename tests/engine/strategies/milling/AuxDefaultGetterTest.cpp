@@ -4,6 +4,7 @@
 // bounds a movement level is validated against.
 
 #include "MillingTestStrategies.h"
+#include "MachiningScene.h"
 #include "ModelTestSupport.h"
 
 #include "engine/framework/ConverterFunctions.h"
@@ -48,49 +49,17 @@ void ExpectMm(const Height& height, std::optional<double> expected) {
 }
 
 // A document with one machining and the model objects its geometry set selects.
-class Scene : public ::testing::Test {
+class Scene : public MachiningScene {
 protected:
-    Scene() : machining(doc.AddMachining(std::make_unique<Machining>())) {
-        machining.GetGeometrySet().SetType(CommonGeometries::GetGeometrySetType());
-    }
     template <class S>
     auto Typed() {
         TypeFor<S>(machining);
         return S::GetParameters(machining);
     }
-    // A box from corner to corner, millimetres.
-    CKVBodyRepresentation& Block(const std::string& id, Vector3d low, Vector3d high) {
-        low = low / 1000.0, high = high / 1000.0;
-        return AddBody(doc, id, Kavri::Geometry::MakeBox(low, high.x - low.x, high.y - low.y, high.z - low.z));
-    }
-    template <class T>
-    T& Select(const UniqueIdentifier& kind, const std::string& id, std::unique_ptr<T> object,
-              std::initializer_list<SelectableObject*> bodies = {}) {
-        T& added = AddObject(doc, id + " " + std::to_string(++selected_), std::move(object));
-        if constexpr (std::is_base_of_v<ReferencingObject, T>)
-            for (SelectableObject* body : bodies) added.AddReferencedObject(body);
-        machining.GetGeometrySet().SetModelObject(kind, &added);
-        return added;
-    }
-    Part& SetPart(std::initializer_list<SelectableObject*> bodies) {
-        return Select(CommonGeometries::PartKind(), "cam part", std::make_unique<Part>(), bodies);
-    }
-    Stock& SetStock(SelectableObject* body) {
-        return Select(CommonGeometries::StockKind(), "cam stock", std::make_unique<Stock>(), {body});
-    }
-    Fixture& SetFixture(SelectableObject* body) {
-        return Select(CommonGeometries::FixtureKind(), "cam fixture", std::make_unique<Fixture>(), {body});
-    }
     MCS& SetMcs(const LCSystem& lcs) { return Select(CommonGeometries::McsKind(), "cam mcs", std::make_unique<MCS>(lcs)); }
     SafetyZone& SetSafetyZone(double zMm) {
         return Select(CommonGeometries::SafetyZoneKind(), "cam zone",
                       std::make_unique<SafetyZone>(SafetyZoneType::Plane, LCSystem({0, 0, zMm / 1000.0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1})));
-    }
-    void SetTool(double diameterMm) {
-        tool = std::make_unique<Tool>();
-        tool->SetLogic(std::make_shared<Tools2::CylinderMillLogic>());
-        Tools2::CylinderMillLogic::GetParameters(*tool).Diameter.SetValueAs(diameterMm, mm);
-        machining.SetToolReference(std::make_unique<DirectToolReference>(tool.get()));
     }
     ModelReference Ref(const SelectableObject* object) { return doc.ReferenceOf(object); }
     // A maximum level given as a number.
@@ -99,13 +68,6 @@ protected:
         root.Geometry->MaxZ->Numeric.SetValue(Mm(levelMm));
         root.Geometry->MaxZ->TotalOffsetMode.SetValue(false);
     }
-
-    CKvw32Doc doc;
-    Machining& machining;
-    std::unique_ptr<Tool> tool;
-
-private:
-    int selected_ = 0;
 };
 
 using RoughGetter = MillingAuxDefaultGetter<TestRoughStrategy>;

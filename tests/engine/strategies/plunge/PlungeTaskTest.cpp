@@ -1,6 +1,7 @@
 // The plunge task on the mould example: the three prototypes as the kernel
 // reads them back from its JSON dump, and the developer dump's files.
 
+#include "TestCatalog.h"
 #include "TestData.h"
 
 #include "engine/strategies/plunge/PlungeStrategy.h"
@@ -26,25 +27,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Types the parameters of the plunge machinings as the strategy does.
-class PlungeCatalog : public IStrategyCatalog {
-public:
-    PlungeCatalog() {
-        entry_.uid = PlungeStrategy::UID;
-        entry_.name = L"Plunge";
-        entry_.parametersType = PlungeParametersAccessor::GetType();
-    }
-    const StrategyEntry* Find(const CString& name) const override {
-        return name == entry_.name || name.CompareNoCase(CString(entry_.uid.ToString())) == 0 ? &entry_ : nullptr;
-    }
-    std::vector<CString> GetNames() const override { return {entry_.name}; }
-
-private:
-    StrategyEntry entry_;
-};
-
 LoadedDocument LoadMould() {
-    static const PlungeCatalog catalog;
+    static const Kavri::Testing::SingleStrategyCatalog catalog{PlungeStrategy::UID, L"Plunge",
+                                                               PlungeParametersAccessor::GetType()};
     DocumentLoadOptions options{&catalog};
     return LoadDocument(Kavri::Testing::SourcePath("examples/mould/mould.kcam.json"), options);
 }

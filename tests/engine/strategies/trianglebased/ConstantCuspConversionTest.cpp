@@ -2,6 +2,7 @@
 // object (read back from its JSON dump), the corrections stored in the
 // machining, and the order of reversed control curves.
 
+#include "TestCatalog.h"
 #include "engine/strategies/trianglebased/ConstantCuspConverter.h"
 #include "engine/strategies/trianglebased/ConstantCuspStrategy.h"
 
@@ -29,19 +30,7 @@ namespace Kavri::Cam::MW::TriangleBased {
 namespace {
 
 using nlohmann::json;
-
-class CuspCatalog : public IStrategyCatalog {
-public:
-    const StrategyEntry* Find(const CString& nameOrId) const override {
-        const auto uid = UniqueIdentifier::TryFromString(nameOrId.str());
-        return uid && *uid == entry_.uid ? &entry_ : nullptr;
-    }
-    std::vector<CString> GetNames() const override { return {}; }
-
-private:
-    StrategyEntry entry_{ConstantCuspStrategy::UID, CString(L"ConstantCusp"), ConstantCuspParametersAccessor::GetType(),
-                         nullptr};
-};
+using Kavri::Testing::At;
 
 // A fresh load of the mould per test: conversions write into the machinings.
 struct MouldJob : testing::Test {
@@ -50,11 +39,7 @@ struct MouldJob : testing::Test {
         options.strategies = &catalog;
         loaded = LoadDocument(Kavri::Testing::SourcePath("examples/mould/mould.kcam.json"), options);
     }
-    Machining& Get(const std::string& id) {
-        for (const auto& m : loaded.document->GetMachinings())
-            if (loaded.IdOf(m.get()) == id) return *m;
-        throw std::logic_error("no machining " + id);
-    }
+    Machining& Get(const std::string& id) { return Kavri::Testing::MachiningWithId(loaded, id); }
     ConstantCuspParametersAccessor Parameters(const std::string& id) { return ConstantCuspStrategy::GetParameters(Get(id)); }
     // Binds the heights to the machine coordinate system, as the strategy does
     // whenever a value is taken from the model, and converts the machining.
@@ -71,20 +56,11 @@ struct MouldJob : testing::Test {
         return json::parse(geoLib.ToJson());
     }
 
-    CuspCatalog catalog;
+    Kavri::Testing::SingleStrategyCatalog catalog{ConstantCuspStrategy::UID, L"ConstantCusp",
+                                                  ConstantCuspParametersAccessor::GetType()};
     LoadedDocument loaded;
 };
 
-const json& At(const json& j, const std::string& path) {
-    const json* node = &j;
-    std::size_t from = 0;
-    while (from <= path.size()) {
-        const std::size_t to = std::min(path.find('.', from), path.size());
-        node = &node->at(path.substr(from, to - from));
-        from = to + 1;
-    }
-    return *node;
-}
 
 const std::string kMesh = "MachParam.TpCalcMethodsParams.TriangleMeshBasedTpCalcParams.";
 const std::string kSlopes = kMesh + "ShallowAndSteepAreaParams.";

@@ -16,6 +16,7 @@
 #include "kavri/host/ValidityChecker.h"
 #include "kavri/kernel/mwGeoLib.h"
 
+#include "TestCatalog.h"
 #include "TestData.h"
 
 #include <gtest/gtest.h>
@@ -35,25 +36,14 @@ namespace CF = Kavri::Cam::MW::ConverterFunctions;
 
 namespace {
 
-class RoughCatalog : public IStrategyCatalog {
-public:
-    const StrategyEntry* Find(const CString& nameOrId) const override {
-        const auto uid = UniqueIdentifier::TryFromString(nameOrId.str());
-        return uid && *uid == entry_.uid ? &entry_ : nullptr;
-    }
-    std::vector<CString> GetNames() const override { return {}; }
-
-private:
-    StrategyEntry entry_{RoughStrategy::UID, CString(L"rough"), RoughParametersAccessor::GetType(), nullptr};
-};
-
 // The mould job's offset rough, converted again after each change.
 struct MouldRough {
     LoadedDocument loaded;
     Machining* machining = nullptr;
 
     MouldRough() {
-        const RoughCatalog catalog;
+        const Kavri::Testing::SingleStrategyCatalog catalog{RoughStrategy::UID, L"rough",
+                                                            RoughParametersAccessor::GetType()};
         DocumentLoadOptions options;
         options.strategies = &catalog;
         loaded = LoadDocument(Kavri::Testing::SourcePath("examples/mould/mould.kcam.json"), options);
@@ -249,7 +239,8 @@ TEST(RoughValidation, DepthLimitsAgainstEachOtherAndTheTargetTop) {
 
 TEST(RoughValidation, DepthStepAndStepoverBounds) {
     MouldRough& job = Job();
-    auto& s = *job.Root().Strategy.Get();
+    auto root = job.Root();
+    auto& s = *root.Strategy.Get();
     const DoubleValue step = s.DepthStep.GetValue();
     const DoubleValue stepover = s.MaxStepover.GetValue();
     // The depth step is compared coarsely, to 1e-7 mm.

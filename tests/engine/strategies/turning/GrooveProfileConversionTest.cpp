@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 using namespace Kavri::Cam;
@@ -198,6 +199,22 @@ TEST(GrooveConversion, RefusalsSayWhatToDo) {
         CString reason;
         EXPECT_TRUE(job.Refused(geo, reason));
         EXPECT_NE(reason.ToUtf8().find("no stock"), std::string::npos) << reason.ToUtf8();
+    }
+    // Without a tool each names the tool it wants.
+    const auto withoutTool = [](auto& job, const char* wanted) {
+        job.machining->SetToolReference(std::make_unique<DirectToolReference>(nullptr));
+        mwGeoLib geo;
+        CString reason;
+        EXPECT_TRUE(job.Refused(geo, reason));
+        EXPECT_NE(reason.ToUtf8().find(wanted), std::string::npos) << reason.ToUtf8();
+    };
+    {
+        GrooveJob job;
+        withoutTool(job, "choose a groove cutter");
+    }
+    {
+        ProfileJob job;
+        withoutTool(job, "choose a turning tool");
     }
 }
 

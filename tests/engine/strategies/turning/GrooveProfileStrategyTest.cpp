@@ -443,7 +443,8 @@ TEST(ContourValidation, StartPointStrictlyInsideTheLimitsFailsFourTimes) {
     } cases[] = {{35, -15, true, 4}, {35, -15, false, 0}, {40, -15, true, 0}, {35, -20, true, 0}, {50, -15, true, 0}};
     for (const auto& c : cases) {
         LimitedGroove scene;
-        auto& approach = *scene.Root().AuxiliaryTransformations->EntryAndExit->ApproachRetract.Get();
+        auto root = scene.Root();
+        auto& approach = *root.AuxiliaryTransformations->EntryAndExit->ApproachRetract.Get();
         approach.StartPosUse.SetValue(c.use);
         approach.StartPosX.SetValue(Mm(c.x));
         approach.StartPosZ.SetValue(Mm(c.z));

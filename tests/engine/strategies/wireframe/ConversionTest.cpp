@@ -2,6 +2,7 @@
 // kernel object (read back from its JSON dump), the corrections stored in the
 // machining, and the contours handed to the kernel.
 
+#include "TestCatalog.h"
 #include "engine/strategies/wireframe/TwoAxisProfileContours.h"
 #include "engine/strategies/wireframe/TwoAxisProfileConversion.h"
 #include "engine/strategies/wireframe/TwoAxisProfileStrategy.h"
@@ -28,24 +29,7 @@ namespace Kavri::Cam::MW::Wireframe {
 namespace {
 
 using nlohmann::json;
-
-// Types the parameters of the two-axis machinings as the strategy does.
-class TwoAxisCatalog : public IStrategyCatalog {
-public:
-    TwoAxisCatalog() {
-        entry_.uid = TwoAxisProfileStrategy::UID;
-        entry_.name = L"TwoAxisProfile";
-        entry_.parametersType = TwoAxisProfileParametersAccessor::GetType();
-    }
-    const StrategyEntry* Find(const CString& name) const override {
-        CString id(entry_.uid.ToString());
-        return name == entry_.name || name.CompareNoCase(id) == 0 ? &entry_ : nullptr;
-    }
-    std::vector<CString> GetNames() const override { return {entry_.name}; }
-
-private:
-    StrategyEntry entry_;
-};
+using Kavri::Testing::At;
 
 // A fresh load of the milling example per test: conversions write into the
 // machinings.
@@ -54,11 +38,7 @@ struct MillingJob : testing::Test {
         DocumentLoadOptions options{&catalog};
         loaded = LoadDocument(Kavri::Testing::SourcePath("examples/milling/milling.kcam.json"), options);
     }
-    Machining& Get(const std::string& id) {
-        for (const auto& m : loaded.document->GetMachinings())
-            if (loaded.IdOf(m.get()) == id) return *m;
-        throw std::logic_error("no machining " + id);
-    }
+    Machining& Get(const std::string& id) { return Kavri::Testing::MachiningWithId(loaded, id); }
     TwoAxisProfileParametersAccessor Parameters(const std::string& id) {
         return TwoAxisProfileStrategy::GetParameters(Get(id));
     }
@@ -79,20 +59,10 @@ struct MillingJob : testing::Test {
         return json::parse(geoLib.ToJson());
     }
 
-    TwoAxisCatalog catalog;
+    Kavri::Testing::SingleStrategyCatalog catalog{TwoAxisProfileStrategy::UID, L"TwoAxisProfile", TwoAxisProfileParametersAccessor::GetType()};
     LoadedDocument loaded;
 };
 
-const json& At(const json& j, const std::string& path) {
-    const json* node = &j;
-    std::size_t from = 0;
-    while (from <= path.size()) {
-        const std::size_t to = std::min(path.find('.', from), path.size());
-        node = &node->at(path.substr(from, to - from));
-        from = to + 1;
-    }
-    return *node;
-}
 
 const std::string kWireframe = "MachParam.TpCalcMethodsParams.WireframeBasedTpCalcParams.";
 const std::string kMultiCuts = "MachParam.MultiCutsRoughParams.";

@@ -36,24 +36,7 @@ protected:
         g->GlobalOffset.SetValue(Mm(0.0));
     }
 
-    // The messages without the key prefixes of the names (no catalogue is
-    // loaded, so a name is its key).
-    Texts Validate() {
-        Auxiliary::BaseValidityChecker checker;
-        FaceValidator validator{ToolPathTaskContext(machining)};
-        const bool valid = validator.Validate(checker);
-        EXPECT_EQ(valid, checker.GetMessages().empty());
-        Texts texts;
-        for (const auto& message : checker.GetMessages()) {
-            std::string said = message.text.ToUtf8();
-            for (size_t at; (at = said.find("KavriCAM:")) != std::string::npos;) {
-                const size_t end = said.find_last_of('.', said.find_first_of(" ,", at)) + 1;
-                said.erase(at, end - at);
-            }
-            texts.push_back(said);
-        }
-        return texts;
-    }
+    Texts Validate() { return ValidationTexts<FaceValidator>(" ,"); }
 };
 
 TEST_F(FaceScene, UsageFollowsTheOtherValues) {

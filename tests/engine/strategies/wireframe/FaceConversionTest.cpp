@@ -2,6 +2,7 @@
 // kernel object, read back from its JSON dump, and the task that is not made
 // when the conversion fails.
 
+#include "TestCatalog.h"
 #include "engine/strategies/wireframe/FaceConversion.h"
 #include "engine/strategies/wireframe/FaceStrategy.h"
 
@@ -31,34 +32,14 @@ namespace Kavri::Cam::MW::Wireframe {
 namespace {
 
 using nlohmann::json;
-
-class FaceCatalog : public IStrategyCatalog {
-public:
-    FaceCatalog() {
-        entry_.uid = FaceStrategy::UID;
-        entry_.name = L"Face";
-        entry_.parametersType = FaceParametersAccessor::GetType();
-    }
-    const StrategyEntry* Find(const CString& name) const override {
-        CString id(entry_.uid.ToString());
-        return name == entry_.name || name.CompareNoCase(id) == 0 ? &entry_ : nullptr;
-    }
-    std::vector<CString> GetNames() const override { return {entry_.name}; }
-
-private:
-    StrategyEntry entry_;
-};
+using Kavri::Testing::At;
 
 struct FaceJob : testing::Test {
     void SetUp() override {
         DocumentLoadOptions options{&catalog};
         loaded = LoadDocument(Kavri::Testing::SourcePath("examples/milling/milling.kcam.json"), options);
     }
-    Machining& Get(const std::string& id) {
-        for (const auto& m : loaded.document->GetMachinings())
-            if (loaded.IdOf(m.get()) == id) return *m;
-        throw std::logic_error("no machining " + id);
-    }
+    Machining& Get(const std::string& id) { return Kavri::Testing::MachiningWithId(loaded, id); }
     FaceParametersAccessor Parameters(const std::string& id) { return FaceStrategy::GetParameters(Get(id)); }
     // Binds the driving plane to the machine frame, as the strategy does
     // whenever a value is taken from the model, and converts; the kernel
@@ -91,20 +72,10 @@ struct FaceJob : testing::Test {
         fs::remove_all(folder);
     }
 
-    FaceCatalog catalog;
+    Kavri::Testing::SingleStrategyCatalog catalog{FaceStrategy::UID, L"Face", FaceParametersAccessor::GetType()};
     LoadedDocument loaded;
 };
 
-const json& At(const json& j, const std::string& path) {
-    const json* node = &j;
-    std::size_t from = 0;
-    while (from <= path.size()) {
-        const std::size_t to = std::min(path.find('.', from), path.size());
-        node = &node->at(path.substr(from, to - from));
-        from = to + 1;
-    }
-    return *node;
-}
 
 // The parameters of the "face-angle" machining of a loaded example document.
 json& FaceAngleParameters(json& document) {

@@ -37,24 +37,7 @@ protected:
     double DefaultMm(const std::function<BaseParameterAccessor(Params&)>& member) {
         return InMm(Default(member).AsDoubleValue());
     }
-    // The messages without the key prefixes of the names (no catalogue is
-    // loaded, so a name is its key).
-    Texts Validate() {
-        Auxiliary::BaseValidityChecker checker;
-        ThreeAxisProfileValidator validator{ToolPathTaskContext(machining)};
-        const bool valid = validator.Validate(checker);
-        EXPECT_EQ(valid, checker.GetMessages().empty());
-        Texts texts;
-        for (const auto& message : checker.GetMessages()) {
-            std::string said = message.text.ToUtf8();
-            for (size_t at; (at = said.find("KavriCAM:")) != std::string::npos;) {
-                const size_t end = said.find_last_of('.', said.find_first_of(" ,)|", at)) + 1;
-                said.erase(at, end - at);
-            }
-            texts.push_back(said);
-        }
-        return texts;
-    }
+    Texts Validate() { return ValidationTexts<ThreeAxisProfileValidator>(" ,)|"); }
 };
 
 TEST_F(ThreeAxisScene, AllowancesFollowTheSideAndTheAllowanceType) {
@@ -301,11 +284,7 @@ class ThreeAxisStrategyScene : public ThreeAxisScene {
 protected:
     // Regenerates `value` through the host's slot for the member at the path.
     bool Regenerate(std::initializer_list<const BaseParameterAccessor*> path, BaseValue& value) {
-        ParameterFullId id;
-        for (const BaseParameterAccessor* accessor : path) id.push_back({accessor->GetParameterUID(), -1});
-        StrategyRegenerateContext strategyContext(&machining);
-        ValueFromSourceRegenerateContext valueContext(&machining.GetParameters(), id, &value);
-        return strategy.RegenerateValueFromSource(strategyContext, valueContext);
+        return MachiningScene::Regenerate(strategy, path, value);
     }
     ThreeAxisProfileStrategy strategy;
 };

@@ -2,6 +2,7 @@
 // milling example: what reaches the kernel object, read back from its JSON
 // dump, and the task that is not made when the conversion fails.
 
+#include "TestCatalog.h"
 #include "engine/strategies/wireframe/ThreeAxisProfileConversion.h"
 #include "engine/strategies/wireframe/ThreeAxisProfileStrategy.h"
 
@@ -25,23 +26,7 @@ namespace Kavri::Cam::MW::Wireframe {
 namespace {
 
 using nlohmann::json;
-
-class ThreeAxisCatalog : public IStrategyCatalog {
-public:
-    ThreeAxisCatalog() {
-        entry_.uid = ThreeAxisProfileStrategy::UID;
-        entry_.name = L"ThreeAxisProfile";
-        entry_.parametersType = ThreeAxisProfileParametersAccessor::GetType();
-    }
-    const StrategyEntry* Find(const CString& name) const override {
-        CString id(entry_.uid.ToString());
-        return name == entry_.name || name.CompareNoCase(id) == 0 ? &entry_ : nullptr;
-    }
-    std::vector<CString> GetNames() const override { return {entry_.name}; }
-
-private:
-    StrategyEntry entry_;
-};
+using Kavri::Testing::At;
 
 // The milling example with one three-axis profile machining "curve" added,
 // following the step edge with the 6 mm mill; `parameters` are its own.
@@ -73,20 +58,10 @@ struct ThreeAxisJob : testing::Test {
         return json::parse(geoLib.ToJson());
     }
 
-    ThreeAxisCatalog catalog;
+    Kavri::Testing::SingleStrategyCatalog catalog{ThreeAxisProfileStrategy::UID, L"ThreeAxisProfile", ThreeAxisProfileParametersAccessor::GetType()};
     LoadedDocument loaded;
 };
 
-const json& At(const json& j, const std::string& path) {
-    const json* node = &j;
-    std::size_t from = 0;
-    while (from <= path.size()) {
-        const std::size_t to = std::min(path.find('.', from), path.size());
-        node = &node->at(path.substr(from, to - from));
-        from = to + 1;
-    }
-    return *node;
-}
 
 const std::string kWireframe = "MachParam.TpCalcMethodsParams.WireframeBasedTpCalcParams.";
 const std::string kPasses = "MachParam.MultiCutsRoughParams.";

@@ -2,17 +2,20 @@
 // A document with one two-axis profile machining and the model objects its
 // geometry set selects: blocks as part, stock and fixture, a milling tool.
 
-#include "ModelTestSupport.h"
+#include "MachiningScene.h"
 
 #include "engine/strategies/wireframe/TwoAxisProfileStrategy.h"
+#include "engine/task/ToolPathTaskContext.h"
 #include "kavri/geometry/Solids.h"
 #include "kavri/host/CommonGeometries.h"
 #include "kavri/host/ToolLogics.h"
+#include "kavri/host/ValidityChecker.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Kavri::Cam::MW::Testing {
 
@@ -20,41 +23,35 @@ inline const kvtypes::Unit* const kMm = KVUnits::Millimeter.GetUnit();
 inline DoubleValue Mm(double value) { return DoubleValue(value, kMm); }
 inline double InMm(const DoubleValue& value) { return value.GetValueAs(kMm); }
 
-class TwoAxisScene : public ::testing::Test {
+class TwoAxisScene : public MachiningScene {
 protected:
-    TwoAxisScene() : machining(doc.AddMachining(std::make_unique<Machining>())) {
-        machining.GetGeometrySet().SetType(CommonGeometries::GetGeometrySetType());
+    TwoAxisScene() {
         machining.GetParameters().SetType(Wireframe::TwoAxisProfileParametersAccessor::GetType(), true);
     }
 
     Wireframe::TwoAxisProfileParametersAccessor Root() { return Wireframe::TwoAxisProfileStrategy::GetParameters(machining); }
 
-    // A box from corner to corner, millimetres.
-    CKVBodyRepresentation& Block(const std::string& id, KVM::SSE::Vector3d low, KVM::SSE::Vector3d high) {
-        low = low / 1000.0, high = high / 1000.0;
-        return AddBody(doc, id, Kavri::Geometry::MakeBox(low, high.x - low.x, high.y - low.y, high.z - low.z));
+    // What a `Validator` says of the machining, each message without the key
+    // prefixes of the names in it (no catalogue is loaded, so a name is its
+    // key, which ends before one of `nameEnds`); it is valid when it says nothing.
+    template <class Validator>
+    std::vector<std::string> ValidationTexts(const char* nameEnds) {
+        Auxiliary::BaseValidityChecker checker;
+        Validator validator{ToolPathTaskContext(machining)};
+        const bool valid = validator.Validate(checker);
+        EXPECT_EQ(valid, checker.GetMessages().empty());
+        std::vector<std::string> texts;
+        for (const auto& message : checker.GetMessages()) {
+            std::string said = message.text.ToUtf8();
+            for (size_t at; (at = said.find("KavriCAM:")) != std::string::npos;) {
+                const size_t end = said.find_last_of('.', said.find_first_of(nameEnds, at)) + 1;
+                said.erase(at, end - at);
+            }
+            texts.push_back(said);
+        }
+        return texts;
     }
-    template <class T>
-    T& Select(const UniqueIdentifier& kind, const std::string& id, std::unique_ptr<T> object,
-              std::initializer_list<SelectableObject*> bodies = {}) {
-        T& added = AddObject(doc, id + " " + std::to_string(++selected_), std::move(object));
-        if constexpr (std::is_base_of_v<ReferencingObject, T>)
-            for (SelectableObject* body : bodies) added.AddReferencedObject(body);
-        machining.GetGeometrySet().SetModelObject(kind, &added);
-        return added;
-    }
-    Part& SetPart(std::initializer_list<SelectableObject*> bodies) {
-        return Select(CommonGeometries::PartKind(), "cam part", std::make_unique<Part>(), bodies);
-    }
-    Stock& SetStock(SelectableObject* body) {
-        return Select(CommonGeometries::StockKind(), "cam stock", std::make_unique<Stock>(), {body});
-    }
-    void SetTool(double diameterMm) {
-        tool = std::make_unique<Tool>();
-        tool->SetLogic(std::make_shared<Tools2::CylinderMillLogic>());
-        Tools2::CylinderMillLogic::GetParameters(*tool).Diameter.SetValueAs(diameterMm, kMm);
-        machining.SetToolReference(std::make_unique<DirectToolReference>(tool.get()));
-    }
+
     // Picks the objects as the machined elements.
     void PickElements(std::initializer_list<const SelectableObject*> objects) {
         auto root = Root();
@@ -64,13 +61,6 @@ protected:
             root.Geometry->Elements.Add(reference);
         }
     }
-
-    CKvw32Doc doc;
-    Machining& machining;
-    std::unique_ptr<Tool> tool;
-
-private:
-    int selected_ = 0;
 };
 
 }  // namespace Kavri::Cam::MW::Testing

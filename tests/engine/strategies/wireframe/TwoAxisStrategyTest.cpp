@@ -38,11 +38,7 @@ class TwoAxisStrategy : public TwoAxisScene {
 protected:
     // Regenerates `value` through the host's slot for the member at the path.
     bool Regenerate(std::initializer_list<const BaseParameterAccessor*> path, BaseValue& value) {
-        ParameterFullId id;
-        for (const BaseParameterAccessor* accessor : path) id.push_back({accessor->GetParameterUID(), -1});
-        StrategyRegenerateContext strategyContext(&machining);
-        ValueFromSourceRegenerateContext valueContext(&machining.GetParameters(), id, &value);
-        return strategy.RegenerateValueFromSource(strategyContext, valueContext);
+        return MachiningScene::Regenerate(strategy, path, value);
     }
 
     TwoAxisProfileStrategy strategy;

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QImage>
+#include <QScrollArea>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -68,11 +69,19 @@ TEST(FormView, DrawsThePngWithoutADisplay) {
     s.user->Run("page 1\n");
     const std::filesystem::path file = std::filesystem::temp_directory_path() / "kavri-sample-form.png";
     std::string error;
-    ASSERT_TRUE(s.view->SavePng(file.string(), 480, 600, &error)) << error;
+    // Asked far too small: the picture grows until the page shows whole,
+    // nothing beyond the page area's right or bottom edge.
+    int width = 200, height = 150;
+    ASSERT_TRUE(s.view->SavePng(file.string(), width, height, &error)) << error;
     QImage image(QString::fromStdString(file.string()));
     ASSERT_FALSE(image.isNull());
-    EXPECT_EQ(image.width(), 480);
-    EXPECT_EQ(image.height(), 600);
+    EXPECT_EQ(image.size(), QSize(width, height));
+    EXPECT_GE(width, 200);
+    EXPECT_GT(height, 150);
+    const auto* area = s.view->GetWidget()->findChild<QScrollArea*>();
+    ASSERT_NE(area, nullptr);
+    EXPECT_LE(area->widget()->width(), area->viewport()->width());
+    EXPECT_LE(area->widget()->height(), area->viewport()->height());
     std::set<QRgb> colours;
     for (int y = 0; y < image.height(); y += 4)
         for (int x = 0; x < image.width(); x += 4) colours.insert(image.pixel(x, y));

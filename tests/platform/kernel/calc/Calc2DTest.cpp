@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 
+#include "../KernelFixtures.h"
 #include "Fixtures2D.h"
 #include "PathChecker2D.h"
 #include "calc/Levels.h"
@@ -449,17 +450,7 @@ TEST(TwoAxisChecks, CutsGoOverAFixtureInTheirWay) {
     s.bottom = s.top;
     mwGeoLib geo = Make(s, {Polygon({{0, 0}, {40, 0}, {40, 30}, {0, 30}}, 0)});
     // A clamp across the path on the right side, 4 mm high.
-    cadcam::mwTMesh<double> m(1);
-    const P lo(35, 10, -10), hi(55, 20, 4);
-    P c[8];
-    for (int i = 0; i < 8; ++i) c[i] = P(i & 1 ? hi.x() : lo.x(), i & 2 ? hi.y() : lo.y(), i & 4 ? hi.z() : lo.z());
-    const int f[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
-    for (const auto& q : f) {
-        m.AddTriangle(c[q[0]], c[q[1]], c[q[2]]);
-        m.AddTriangle(c[q[0]], c[q[2]], c[q[3]]);
-    }
-    mwMeshArray clamp;
-    clamp.AddMesh(m);
+    const mwMeshArray clamp = KernelTests::BoxMeshes(P(35, 10, -10), P(55, 20, 4));
     geo.SetCheckSurfArray2(clamp);
     const auto path = Calc(geo);
     Mesh fixture;

@@ -125,12 +125,7 @@ mwGeoLib Make(const Surface& s, const Settings& c) {
     mp.SetStockRemain(c.allowance);
     mp.SetParallelMachAngleInYX(c.angle);
     mp.SetCurMachType(c.machType);
-    mp.SetFeedRate(1000);
-    mp.SetPlungeFeedRate(300);
-    mp.SetRapidFeedrate(10000);
-    mp.GetLinkParams().SetClearancePlaneHeight(60);
-    mp.GetLinkParams().SetApproachFeedPlaneIncremental(1);
-    mp.GetLinkParams().SetRetractFeedPlaneIncremental(1);
+    Calc2D::SetFeedsAndPlanes(mp, 60);
     mwPercentOrValueParameter gap(1, false);
     gap.SetValue(c.gapBetween);
     mp.GetLinkParams().GetLinkBetweenPasses().SetGapSize(gap);

@@ -29,6 +29,15 @@ mwCurve Circle(double cx, double cy, double r, double z) {
     return mwGeos2Nurbs::Convert(geoDef::mwTArcCircle<double>{s, s, P(cx, cy, z), P(0, 0, 1), r, 1});
 }
 
+void SetFeedsAndPlanes(mw5axParams& mp, double clearance) {
+    mp.SetFeedRate(1000);
+    mp.SetPlungeFeedRate(300);
+    mp.SetRapidFeedrate(10000);
+    mp.GetLinkParams().SetClearancePlaneHeight(clearance);
+    mp.GetLinkParams().SetApproachFeedPlaneIncremental(1);
+    mp.GetLinkParams().SetRetractFeedPlaneIncremental(1);
+}
+
 mwGeoLib Make(const Inputs& s, const std::vector<mwCurve>& curves) {
     mwGeoLib geo(1);
     auto& mp = geo.GetMachParam();
@@ -46,12 +55,7 @@ mwGeoLib Make(const Inputs& s, const std::vector<mwCurve>& curves) {
     mp.SetMaxStepoverDistance(s.stepover);
     mp.SetCutTolerance(s.tolerance);
     mp.SetMachDirForOneWay(2);
-    mp.SetFeedRate(1000);
-    mp.SetPlungeFeedRate(300);
-    mp.SetRapidFeedrate(10000);
-    mp.GetLinkParams().SetClearancePlaneHeight(s.clearance);
-    mp.GetLinkParams().SetApproachFeedPlaneIncremental(1);
-    mp.GetLinkParams().SetRetractFeedPlaneIncremental(1);
+    SetFeedsAndPlanes(mp, s.clearance);
     geo.SetToolInfo(misc::mwAutoPointer<cadcam::mwTool>(new mwEndMill(s.toolDiameter, {}, 20, 60, {}, 1)));
     mwCurvArray arr;
     for (const auto& c : curves) arr.AddCurve(c);

@@ -30,6 +30,11 @@ struct Inputs {
 };
 mwGeoLib Make(const Inputs& s, const std::vector<mwCurve>& curves);
 
+// The feeds the calculator tests run with (cutting 1000, plunging 300,
+// rapids 10000), the clearance plane at the height, and the approach and
+// retract feed planes at increment 1.
+void SetFeedsAndPlanes(mw5axParams& mp, double clearance);
+
 cadcam::mwToolPath Calc(mwGeoLib& geo);
 
 // The path as the stages the host would receive (millimetres, sections numbered as the host's).

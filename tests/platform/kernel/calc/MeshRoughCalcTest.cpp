@@ -94,12 +94,7 @@ mwGeoLib Make(const Case& c, const Quads& part, double top, double bottom, doubl
     mp.SetMaxStepoverDistance(c.pattern == 12 ? c.tool.diameter / 10 : 0.4 * c.tool.diameter);
     mp.SetCutTolerance(0.02);
     mp.SetStockRemain(c.allowance);
-    mp.SetFeedRate(1000);
-    mp.SetPlungeFeedRate(300);
-    mp.SetRapidFeedrate(10000);
-    mp.GetLinkParams().SetClearancePlaneHeight(40);
-    mp.GetLinkParams().SetApproachFeedPlaneIncremental(1);
-    mp.GetLinkParams().SetRetractFeedPlaneIncremental(1);
+    Calc2D::SetFeedsAndPlanes(mp, 40);
     const double d = c.tool.diameter;
     cadcam::mwTool* tool = nullptr;
     switch (c.tool.kind) {

@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
+#include <utility>
 #include <unistd.h>
 
 #include <tbb/global_control.h>
@@ -183,6 +185,29 @@ TEST(VerifierExport, ClosedWithTheDexelVolumeMovedByTheFrame) {
         ASSERT_TRUE(v->ExportStockMesh(out, settings));
         EXPECT_TRUE(IsClosed(*out)) << precision;
         EXPECT_NEAR(Volume(*out), v->GetStockVolume(), v->GetStockVolume() * 1e-6) << precision;
+        // Faces with corners of their neighbours on their sides are cut into
+        // triangles none of which is flat; each triangle's normal, its own and
+        // the one it names, points the way its corners turn (within the few
+        // degrees a point moved off a corner line tilts its triangles).
+        auto faults = [](const cadcam::mwTMesh<float>& m) {
+            const auto& p = m.GetPoints();
+            std::size_t flat = 0, facing = 0;
+            for (const auto& t : m.GetTriangles()) {
+                const auto &a = p[t.points[0]], &b = p[t.points[1]], &c = p[t.points[2]];
+                const double u[3] = {double(b.x()) - a.x(), double(b.y()) - a.y(), double(b.z()) - a.z()};
+                const double w[3] = {double(c.x()) - a.x(), double(c.y()) - a.y(), double(c.z()) - a.z()};
+                const double n[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
+                const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+                if (length < 1e-9) {
+                    ++flat;
+                    continue;
+                }
+                for (const P& f : {t.facetNormal, m.GetNormals().at(static_cast<std::size_t>(t.normals[0]))})
+                    if ((n[0] * f.x() + n[1] * f.y() + n[2] * f.z()) / length < 0.9) ++facing;
+            }
+            return std::pair{flat, facing};
+        };
+        EXPECT_EQ(faults(*out), std::pair(std::size_t{0}, std::size_t{0})) << precision;
 
         // A quarter turn about Z and a shift.
         const float frame[3][4] = {{0, -1, 0, 10}, {1, 0, 0, 20}, {0, 0, 1, 30}};
@@ -190,6 +215,7 @@ TEST(VerifierExport, ClosedWithTheDexelVolumeMovedByTheFrame) {
         mwvMeshPtr moved;
         v->ExportStockMesh(moved, settings);
         EXPECT_NEAR(Volume(*moved), Volume(*out), Volume(*out) * 1e-6);
+        EXPECT_EQ(faults(*moved), std::pair(std::size_t{0}, std::size_t{0})) << precision;
         P lo, hi;
         moved->GetBounds(lo, hi);
         EXPECT_NEAR(lo.x(), -90, 1e-3);

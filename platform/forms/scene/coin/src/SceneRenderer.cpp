@@ -23,6 +23,7 @@
 #include <Inventor/nodes/SoCallback.h>
 #include <Inventor/nodes/SoCone.h>
 #include <Inventor/nodes/SoCoordinate3.h>
+#include <Inventor/nodes/SoDepthBuffer.h>
 #include <Inventor/nodes/SoDirectionalLight.h>
 #include <Inventor/nodes/SoDrawStyle.h>
 #include <Inventor/nodes/SoFont.h>
@@ -44,6 +45,7 @@
 #include <Inventor/nodes/SoTransform.h>
 #include <Inventor/nodes/SoTranslation.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -264,6 +266,17 @@ SoCallback* DepthClear() {
     return cb;
 }
 
+// The depth test of a path's lines, their depth taken a hair towards the
+// eye (about a twentieth of a millimetre on a part of 100 mm) so that a line
+// lying on a face is in front of it, not in and out of it.
+SoDepthBuffer* PathDepth(SoDepthBuffer::DepthWriteFunction function) {
+    auto* depth = new SoDepthBuffer;
+    depth->function = function;
+    depth->write = function != SoDepthBuffer::GREATER;
+    depth->range.setValue(0.0f, 0.9995f);
+    return depth;
+}
+
 SoPickStyle* Unpickable() {
     auto* style = new SoPickStyle;
     style->style = SoPickStyle::UNPICKABLE;
@@ -276,6 +289,7 @@ struct SceneRenderer::Impl {
     OffscreenContext context;
     uint32_t cacheContext = 0;
     SoOrthographicCamera* camera = nullptr;
+    SoDirectionalLight* headlight = nullptr;  // follows the camera
     SoSeparator* normal = nullptr;  // the picture
     SoSeparator* ids = nullptr;     // the id picture
     // Groups, each in both pictures.
@@ -311,6 +325,7 @@ struct SceneRenderer::Impl {
     std::map<const mnp3d::Manip*, ManipState> manips;
     std::vector<const mnp3d::Manip*> manipOrder;
     size_t stageCount = size_t(-1);
+    float feedWidth = 0.0f;  // the width the stages were built with
     std::vector<std::pair<ObjectIdentity, bool>> visualState;
 
     explicit Impl(DocumentScene& s) : scene(s) {}
@@ -371,14 +386,15 @@ struct SceneRenderer::Impl {
         auto* hints = new SoShapeHints;
         hints->vertexOrdering = SoShapeHints::COUNTERCLOCKWISE;
         hints->shapeType = SoShapeHints::UNKNOWN_SHAPE_TYPE;
-        // Together the lights stay below full strength on a face turned to
-        // both, so that a light face keeps its colour on the white background.
+        // A light from above and one from over the viewer's shoulder: faces
+        // turned to the viewer read lit from any side, while together the
+        // lights stay below full strength on a face turned to both, so that a
+        // light face keeps its colour on the white background.
         auto* light = new SoDirectionalLight;
         light->direction = SbVec3f(-0.3f, 0.5f, -1.0f);
-        light->intensity = 0.75f;
-        auto* headlight = new SoDirectionalLight;
-        headlight->direction = SbVec3f(0.5f, -0.4f, -0.6f);
-        headlight->intensity = 0.4f;
+        light->intensity = 0.4f;
+        headlight = new SoDirectionalLight;
+        headlight->intensity = 0.6f;
         normal->addChild(hints);
         normal->addChild(light);
         normal->addChild(headlight);
@@ -472,16 +488,40 @@ struct SceneRenderer::Impl {
         }
     }
 
-    void BuildStages() {
-        if (scene.GetStages().size() == stageCount) return;
+    // The feeds' line width: 2.5 px, thinner where the path is so dense (a
+    // finishing pass over a whole face) that thick lines would cover the part.
+    float FeedWidth(double metresPerPixel, int width, int height) const {
+        double length = 0.0;
+        for (const StageItem& stage : scene.GetStages())
+            for (const auto& line : stage.feeds)
+                for (size_t i = 1; i < line.size(); ++i) length += (line[i] - line[i - 1]).Length();
+        const double covered = 2.5 * length / metresPerPixel / (double(width) * height);
+        return float(std::clamp(2.5 * 0.15 / std::max(covered, 1e-9), 1.0, 2.5));
+    }
+
+    void BuildStages(float width) {
+        if (scene.GetStages().size() == stageCount && width == feedWidth) return;
         stages.Clear();
         for (const StageItem& stage : scene.GetStages()) {
             const uint32_t id = IdOf(&stage, "stage " + stage.name);
+            // A path runs on the part's faces and, where it cuts below the
+            // finished part (a thread's passes), inside it: the pieces a face
+            // hides are drawn first, thinner and lighter, where a body lies in
+            // front of them.
+            auto* hidden = new SoSeparator;
+            hidden->addChild(PathDepth(SoDepthBuffer::GREATER));
+            hidden->addChild(BaseColor(Rgb(90, 140, 255)));
+            hidden->addChild(Lines(stage.feeds, width * 0.6f));
+            hidden->addChild(BaseColor(Rgb(255, 120, 120)));
+            hidden->addChild(Lines(stage.rapids, 1.0f, 0xF0F0));
+            stages.normal->addChild(hidden);
             // Feeds solid and thick enough to read; rapids dashed, in a colour of their own.
-            AddBoth(stages.normal, stages.ids, BaseColor(Rgb(20, 60, 200)), Lines(stage.feeds, 2.5f), id);
+            stages.normal->addChild(PathDepth(SoDepthBuffer::LESS));
+            AddBoth(stages.normal, stages.ids, BaseColor(Rgb(20, 60, 200)), Lines(stage.feeds, width), id);
             AddBoth(stages.normal, stages.ids, BaseColor(Rgb(220, 40, 40)), Lines(stage.rapids, 1.5f, 0xF0F0), id);
         }
         stageCount = scene.GetStages().size();
+        feedWidth = width;
     }
 
     void BuildVisuals() {
@@ -733,6 +773,7 @@ struct SceneRenderer::Impl {
         camera->farDistance = float(c.GetFar());
         camera->aspectRatio = float(width) / float(height);
         camera->viewportMapping = SoCamera::ADJUST_CAMERA;
+        headlight->direction = F(c.GetDirection() - c.GetUp() * 0.4 + c.GetRight() * 0.25);
     }
 
     void Update(int width, int height) {
@@ -742,7 +783,7 @@ struct SceneRenderer::Impl {
         }
         PlaceCamera(width, height);
         const double scale = scene.GetCamera().MetresPerPixel(width, height);
-        BuildStages();
+        BuildStages(FeedWidth(scale, width, height));
         BuildVisuals();
         BuildHighlight();
         BuildManips(scale);

@@ -145,6 +145,29 @@ private:
     bool markTool_ = false;
 };
 
+// Receives a simulated body as it is handed over, a block of triangles at a time
+// (three point indices each, counter-clockwise seen from outside), with every point
+// numbered so far (x, y, z each, in the document's length unit): a caller writing
+// it to a file need not hold every triangle.
+class ISimulationResultSink {
+public:
+    virtual ~ISimulationResultSink() = default;
+    // Before the first block: how many triangles there will be.
+    virtual void Begin(std::size_t triangles) = 0;
+    virtual void Triangles(const std::vector<float>& points, const std::int32_t* indices, std::size_t count) = 0;
+};
+
+// Offered beside IExtructionStrategy by a strategy that hands its simulated body
+// straight to a caller that only reads it (a command writing it to a file),
+// without a document object that holds its own copy of every triangle's corners.
+class ISimulationResultSource {
+public:
+    virtual ~ISimulationResultSource() = default;
+    // The body CreateSelScnObj would store, simplified alike, handed to the sink;
+    // false where that gives none.
+    virtual bool WriteResultMesh(CKvw32Doc& document, ISimulationResultSink& sink) = 0;
+};
+
 class IExtructionStrategyFactory {
 public:
     virtual ~IExtructionStrategyFactory() = default;

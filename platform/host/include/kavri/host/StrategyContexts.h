@@ -20,12 +20,20 @@ class Machining;
 // One problem of a parameter set, attached to the parameter it concerns
 // (Null when it concerns none in particular).
 struct ParametersError {
-    ParametersError(CString message, const UniqueIdentifier& parameterId)
-        : Message(std::move(message)), ParameterId(parameterId) {}
+    ParametersError(CString message, const UniqueIdentifier& parameterId, ParameterFullId path = {})
+        : Message(std::move(message)), ParameterId(parameterId), Path(std::move(path)) {}
 
     CString Message;
     UniqueIdentifier ParameterId;
+    // Where the failing value is, from the validated set down to the parameter
+    // (one group type may sit in several places); empty when not known.
+    ParameterFullId Path;
 };
+
+// The path from `root` down to the parameter `id` of `set`, a set nested in
+// `root`'s stored groups and list items (or `root` itself); empty when `set`
+// is not part of `root`'s tree.
+ParameterFullId LocateParameter(const Parameters& root, const Parameters& set, const UniqueIdentifier& id);
 
 class ParametersValidationContext {
 public:

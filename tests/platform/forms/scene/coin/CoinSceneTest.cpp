@@ -153,3 +153,68 @@ TEST(CoinScene, RedrawsInPlaceWithoutFacetingAgain) {
     EXPECT_EQ(renderer->GetFacetedCount(), faceted);
     EXPECT_EQ(after.width, 320);
 }
+
+// A path under the plate's top (a thread's passes cut below the finished
+// part) shows through it, lighter than a path on the top face, which shows
+// whole in the path's own colour instead of in and out of the face.
+TEST(CoinScene, APathInsideThePartShowsLighterAndOneOnAFaceWhole) {
+    PlateScene s;
+    RENDERER_OR_SKIP(renderer, *s.scene);
+    const double top = 20.0, inside = 12.0;
+    s.scene->SetZonesShown(false);
+    Kavri::Scene::StageItem stage;
+    stage.name = "passes";
+    stage.feeds = {{Mm(5, 70, inside), Mm(115, 70, inside)}, {Mm(5, 75, top), Mm(115, 75, top)}};
+    s.scene->AddStage(stage);
+    ASSERT_TRUE(s.scene->FitView(ViewKind::Top));
+    const Image picture = renderer->Render(kWidth, kHeight), ids = renderer->RenderIds(kWidth, kHeight);
+    int under = 0, on = 0;
+    for (double x = 6; x <= 114; x += 1) {
+        for (double z : {inside, top}) {
+            const auto p = s.scene->GetCamera().Project(Mm(x, z == top ? 75 : 70, z), kWidth, kHeight);
+            Vector3d origin, direction;
+            s.scene->GetCamera().RayAt(std::floor(p[0]) + 0.5, std::floor(p[1]) + 0.5, kWidth, kHeight, origin, direction);
+            const auto hit = s.scene->HitRay(origin, direction);
+            const std::string id = renderer->IdName(ids.At(int(p[0]), int(p[1])));
+            // Only where the plate's top lies over the line or under it, with no handle in front.
+            if (!hit || std::abs(hit->point.z - top / 1000.0) > 1e-6 || !(id == "body plate" || id == "stage passes"))
+                continue;
+            const auto pixel = picture.At(int(p[0]), int(p[1]));
+            SCOPED_TRACE("x " + std::to_string(x) + " mm, z " + std::to_string(z) + " mm");
+            EXPECT_GT(pixel[2], pixel[0] + 100) << "no path colour";
+            if (z == inside) {
+                ++under;
+                EXPECT_GT(pixel[0], 60) << "drawn as if in front";
+            } else {
+                ++on;
+                EXPECT_LT(pixel[0], 60) << "not whole in its own colour";
+            }
+        }
+    }
+    EXPECT_GT(under, 15);
+    EXPECT_GT(on, 15);
+}
+
+// Passes 0.4 mm apart over the whole top (a finishing path) leave the top
+// showing between them instead of covering it in the path's colour.
+TEST(CoinScene, ADensePathLeavesThePartShowingBetweenItsPasses) {
+    PlateScene s;
+    RENDERER_OR_SKIP(renderer, *s.scene);
+    s.scene->SetZonesShown(false);
+    Kavri::Scene::StageItem stage;
+    stage.name = "finish";
+    for (double y = 2; y <= 78; y += 0.4) stage.feeds.push_back({Mm(2, y, 20), Mm(118, y, 20)});
+    s.scene->AddStage(stage);
+    ASSERT_TRUE(s.scene->FitView(ViewKind::Top));
+    const Image picture = renderer->Render(kWidth, kHeight);
+    int part = 0, path = 0;
+    for (double x = 30; x <= 90; x += 0.5) {
+        const auto p = s.scene->GetCamera().Project(Mm(x, 60.1, 20), kWidth, kHeight);
+        for (int dy = -10; dy <= 10; ++dy) {
+            const auto pixel = picture.At(int(p[0]), int(p[1]) + dy);
+            (pixel[2] > pixel[0] + 100 ? path : part) += 1;
+        }
+    }
+    EXPECT_GT(path, 0);
+    EXPECT_GT(part, (part + path) / 8) << "the passes cover the part";
+}

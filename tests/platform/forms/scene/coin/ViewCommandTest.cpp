@@ -3,6 +3,7 @@
 // plug-in, and the exit codes of wrong arguments and unreadable documents.
 
 #include "TestData.h"
+#include "TestFiles.h"
 #include "kavri/host/DocumentLoader.h"
 #include "kavri/host/Identification.h"
 #include "kavri/scene/DocumentScene.h"
@@ -22,20 +23,10 @@
 namespace fs = std::filesystem;
 
 namespace {
-fs::path BinFolder() { return fs::read_symlink("/proc/self/exe").parent_path(); }
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-struct Outcome {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
+using Kavri::Testing::BinFolder;
+using Kavri::Testing::ReadFile;
+using Kavri::Testing::Outcome;
+using Kavri::Testing::RunCommand;
 
 class Scratch {
 public:
@@ -52,10 +43,8 @@ public:
         const fs::path out = folder_ / "stdout", err = folder_ / "stderr";
         const std::string command = "cd '" + folder_.string() + "' && KAVRICAM_PLUGINS='" +
                                     (BinFolder() / "libKavriCAM.TestPlugin.so").string() + "' TMPDIR='" + folder_.string() +
-                                    "' timeout 120 '" + (BinFolder() / "kavricam").string() + "' " + arguments + " >'" +
-                                    out.string() + "' 2>'" + err.string() + "'";
-        const int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
+                                    "' timeout 120 '" + (BinFolder() / "kavricam").string() + "' " + arguments;
+        return RunCommand(command, out, err);
     }
 
 private:

@@ -51,6 +51,15 @@ private:
     std::string description_;
 };
 
+// A filter that judges shapes against a frame it keeps.
+class FrameShapeFilter : public ShapeFilter {
+protected:
+    FrameShapeFilter(int objectType, std::string description, const LCSystem& frame)
+        : ShapeFilter(objectType, std::move(description)), frame_(frame) {}
+
+    LCSystem frame_;
+};
+
 // Faces by their surface, about the frame's Z axis: `partial` false takes
 // only faces that go all round their axis. The thread side (2 internal: a
 // hole wall, material outside; 1 external: a boss or shaft) narrows the
@@ -228,15 +237,12 @@ private:
 };
 
 // Loops of planar faces whose normal lies along the frame's Z axis.
-class LoopWithNormalCheckFilter : public ShapeFilter {
+class LoopWithNormalCheckFilter : public FrameShapeFilter {
 public:
     explicit LoopWithNormalCheckFilter(const LCSystem& frame);
 
 protected:
     bool Accepts(SelectableObject& object) const override;
-
-private:
-    LCSystem frame_;
 };
 
 // Elements that do not lie along the axis: a plane (of a profile, path or
@@ -282,37 +288,28 @@ public:
 
 // Circular edges, paths of one circle and profiles of one circle, in a
 // plane normal to the frame's Z axis.
-class CirclePlaneEdgeWithNormalCheckFilter : public ShapeFilter {
+class CirclePlaneEdgeWithNormalCheckFilter : public FrameShapeFilter {
 public:
     explicit CirclePlaneEdgeWithNormalCheckFilter(const LCSystem& frame);
 
 protected:
     bool Accepts(SelectableObject& object) const override;
-
-private:
-    LCSystem frame_;
 };
 
-class CirclePlanePathWithNormalCheckFilter : public ShapeFilter {
+class CirclePlanePathWithNormalCheckFilter : public FrameShapeFilter {
 public:
     explicit CirclePlanePathWithNormalCheckFilter(const LCSystem& frame);
 
 protected:
     bool Accepts(SelectableObject& object) const override;
-
-private:
-    LCSystem frame_;
 };
 
-class CirclePlaneProfileWithNormalCheckFilter : public ShapeFilter {
+class CirclePlaneProfileWithNormalCheckFilter : public FrameShapeFilter {
 public:
     explicit CirclePlaneProfileWithNormalCheckFilter(const LCSystem& frame);
 
 protected:
     bool Accepts(SelectableObject& object) const override;
-
-private:
-    LCSystem frame_;
 };
 
 // Circular edges (plane by mode as for faces, closed state) that bound a
@@ -390,26 +387,20 @@ private:
 
 // Points (PointCheckFilter) and body vertices (VertexCoordCheckFilter)
 // away from the frame's Z axis, where a radius can be measured.
-class PointCheckFilter : public ShapeFilter {
+class PointCheckFilter : public FrameShapeFilter {
 public:
     explicit PointCheckFilter(const LCSystem& frame);
 
 protected:
     bool Accepts(SelectableObject& object) const override;
-
-private:
-    LCSystem frame_;
 };
 
-class VertexCoordCheckFilter : public ShapeFilter {
+class VertexCoordCheckFilter : public FrameShapeFilter {
 public:
     explicit VertexCoordCheckFilter(const LCSystem& frame);
 
 protected:
     bool Accepts(SelectableObject& object) const override;
-
-private:
-    LCSystem frame_;
 };
 
 // Thread features (ThreadWithParamsFilter) and threaded hole features of

@@ -4,6 +4,8 @@
 // keeps them by identity and owns none of them: the owner removes an object
 // from the scene before destroying it.
 
+#include "kavri/host/Enumerable.h"
+
 #include <array>
 #include <cstdint>
 
@@ -42,14 +44,8 @@ struct Appearance {
     int32_t reserved = 0;
 };
 
-template <class T>
-class IEnumerator {
-public:
-    virtual ~IEnumerator() = default;
-    virtual void Reset() = 0;
-    virtual bool MoveNext() = 0;
-    virtual T Current() = 0;
-};
+// The host's cursor over a sequence.
+using Kavri::Cam::IEnumerator;
 
 // Positions (attribute 0, float triples in model metres), normals (1) and
 // colours (2), and triangles as three indices each.

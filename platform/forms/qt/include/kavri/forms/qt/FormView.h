@@ -19,6 +19,7 @@
 #include <string>
 
 class QApplication;
+class QScrollArea;
 class QWidget;
 
 namespace Kavri::Cam::UI::QtView {
@@ -43,8 +44,11 @@ public:
     QWidget* GetWidget() const;
     // The widgets read back, in the shape of DumpForm(form, viewOnly).
     nlohmann::json ListWidgets() const;
-    // Draws the form at that size into a PNG file; false (with the reason) when it cannot.
-    bool SavePng(const std::string& file, int width, int height, std::string* error = nullptr);
+    // Draws the form into a PNG file, at least `width` by `height` and grown
+    // until the page shows whole (no scrolling, no row cut at the right);
+    // the size drawn comes back in `width` and `height`. False (with the
+    // reason) when it cannot.
+    bool SavePng(const std::string& file, int& width, int& height, std::string* error = nullptr);
     // Shows the form in a window (a display is needed); the caller runs the event loop.
     void Show();
 
@@ -56,6 +60,7 @@ private:
     std::unique_ptr<QWidget> widget_;
     class HeaderBar;
     HeaderBar* header_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
     std::unique_ptr<TreeView> external_;
     std::unique_ptr<TreeView> pages_;
     std::unique_ptr<TreeView> secondary_;

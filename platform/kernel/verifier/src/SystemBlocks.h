@@ -1,0 +1,53 @@
+#pragma once
+// Blocks the export fills in parallel and lets go of as soon as their contents
+// are copied on. Taken straight from the system and given back to it when
+// freed: from the allocator, blocks of a few megabytes freed on worker threads
+// stay with the process (its threshold for mapping blocks rises with every
+// mapped block freed), so the export's peak held every block it had let go.
+
+#include <sys/mman.h>
+
+#include <cstddef>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+namespace kvv {
+
+template <class T>
+struct SystemAllocator {
+    using value_type = T;
+    SystemAllocator() = default;
+    template <class U>
+    SystemAllocator(const SystemAllocator<U>&) {}
+
+    // Small blocks are left to the allocator: a mapping costs a page at least.
+    static constexpr std::size_t kMapped = std::size_t{1} << 16;
+
+    T* allocate(std::size_t n) {
+        const std::size_t bytes = n * sizeof(T);
+        if (bytes < kMapped) {
+            if (void* p = std::malloc(bytes)) return static_cast<T*>(p);
+            throw std::bad_alloc();
+        }
+        void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED) throw std::bad_alloc();
+        // One fault per two megabytes where the system gives huge pages.
+        if (bytes > (std::size_t{2} << 20)) madvise(p, bytes, MADV_HUGEPAGE);
+        return static_cast<T*>(p);
+    }
+    void deallocate(T* p, std::size_t n) {
+        const std::size_t bytes = n * sizeof(T);
+        if (bytes < kMapped) std::free(p);
+        else munmap(p, bytes);
+    }
+    template <class U>
+    bool operator==(const SystemAllocator<U>&) const {
+        return true;
+    }
+};
+
+template <class T>
+using BlockVector = std::vector<T, SystemAllocator<T>>;
+
+}  // namespace kvv

@@ -1,0 +1,37 @@
+#pragma once
+// Pieces the kernel tests build their jobs from: straight curves, boxes for
+// check surfaces (clamps and fixtures), and the calculation itself.
+
+#include "kavri/kernel/mwCurve.h"
+#include "kavri/kernel/mwGeoLib.h"
+#include "kavri/kernel/mwMesh.h"
+
+namespace KernelTests {
+
+inline mwCurve Line(const cadcam::mwTPoint3d<double>& a, const cadcam::mwTPoint3d<double>& b) {
+    return mwGeos2Nurbs::Convert(geoDef::mwTSegmentFactory<double>::Create(a, b));
+}
+
+// The path of the calculation object, collisions not reported.
+inline cadcam::mwToolPath Calc(mwGeoLib& geo) {
+    mwGeoLib::mwCollisionsReport report;
+    return geo.CalcToolPath(report, false);
+}
+
+// The box between two opposite corners as one mesh of twelve triangles.
+inline mwMeshArray BoxMeshes(const cadcam::mwTPoint3d<double>& lo, const cadcam::mwTPoint3d<double>& hi) {
+    using P = cadcam::mwTPoint3d<double>;
+    cadcam::mwTMesh<double> m(1);
+    P c[8];
+    for (int i = 0; i < 8; ++i) c[i] = P(i & 1 ? hi.x() : lo.x(), i & 2 ? hi.y() : lo.y(), i & 4 ? hi.z() : lo.z());
+    const int f[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
+    for (const auto& q : f) {
+        m.AddTriangle(c[q[0]], c[q[1]], c[q[2]]);
+        m.AddTriangle(c[q[0]], c[q[2]], c[q[3]]);
+    }
+    mwMeshArray a;
+    a.AddMesh(m);
+    return a;
+}
+
+}  // namespace KernelTests
