@@ -293,8 +293,8 @@ namespace {
 // All columns of the grid in one list: segment s of column (i, j) lies at
 // segs[offsets[j nx + i] + s].
 struct FlatStock {
-    std::vector<std::uint32_t> offsets;
-    std::vector<std::array<float, 2>> segs;
+    BlockVector<std::uint32_t> offsets;
+    BlockVector<std::array<float, 2>> segs;
     int nx = 0, ny = 0;
     int Count(int i, int j) const {
         if (i < 0 || j < 0 || i >= nx || j >= ny) return 0;
@@ -332,7 +332,7 @@ FlatStock Flatten(const GridDesc& g, const std::vector<TilePtr>& tiles) {
 // more than tol. The mean keeps the volume.
 void Snap(FlatStock& f, int end, float tol) {
     const std::size_t n = f.segs.size();
-    std::vector<std::uint8_t> seen(n, 0);
+    BlockVector<std::uint8_t> seen(n, 0);
     std::vector<std::uint32_t> group, queue;
     std::vector<std::array<std::uint32_t, 2>> span;
     for (int j = 0; j < f.ny; ++j)
@@ -387,12 +387,12 @@ void Snap(FlatStock& f, int end, float tol) {
 void JoinNearHeights(FlatStock& f, float delta) {
     // Every height once, ascending (-0 taken as +0, so that the order of equal
     // heights cannot depend on the sort's threads).
-    std::vector<float> zs;
+    BlockVector<float> zs;
     kvmw::ReserveLarge(zs, f.segs.size() * 2);
     for (const auto& s : f.segs) zs.insert(zs.end(), {s[0] + 0.0f, s[1] + 0.0f});
     tbb::parallel_sort(zs.begin(), zs.end());
     zs.erase(std::unique(zs.begin(), zs.end()), zs.end());
-    std::vector<float> rep(zs.size());
+    BlockVector<float> rep(zs.size());
     for (std::size_t k = 0, start = 0; k < zs.size(); ++k) {
         if (zs[k] - zs[start] >= delta) start = k;
         rep[k] = zs[start];
@@ -404,7 +404,7 @@ void JoinNearHeights(FlatStock& f, float delta) {
     constexpr std::size_t kColumns = 16384;
     const std::size_t blocks = (columns + kColumns - 1) / kColumns;
     std::vector<BlockVector<std::array<float, 2>>> kept(blocks);
-    std::vector<std::uint32_t> offsets(f.offsets.size());
+    BlockVector<std::uint32_t> offsets(f.offsets.size());
     tbb::parallel_for(std::size_t{0}, blocks, [&](std::size_t b) {
         auto& out = kept[b];
         out.reserve(f.offsets[std::min(columns, (b + 1) * kColumns)] - f.offsets[b * kColumns]);
@@ -423,7 +423,7 @@ void JoinNearHeights(FlatStock& f, float delta) {
     kvmw::Release(rep);
     std::vector<std::size_t> start(blocks + 1, 0);
     for (std::size_t b = 0; b < blocks; ++b) start[b + 1] = start[b] + kept[b].size();
-    std::vector<std::array<float, 2>> segs;
+    BlockVector<std::array<float, 2>> segs;
     kvmw::ReserveLarge(segs, start[blocks]);
     segs.resize(start[blocks]);
     tbb::parallel_for(std::size_t{0}, blocks, [&](std::size_t b) {
@@ -448,7 +448,7 @@ struct Rect {
 // The tops (end 1) or bottoms (end 0), with merge grown into rectangles row by row.
 void EndRects(const FlatStock& f, bool merge, int end, BlockVector<Rect>& out) {
     std::vector<int> row;
-    std::vector<std::uint8_t> used(f.segs.size(), 0);
+    BlockVector<std::uint8_t> used(f.segs.size(), 0);
     auto find = [&](int i, int j, float z) -> int {
         int cnt = f.Count(i, j);
         for (int t = 0; t < cnt; ++t) {
@@ -541,7 +541,7 @@ void WallRects(const FlatStock& f, bool merge, int dir, int first, int last, Blo
 
 // Every face of the stock: the tops, the bottoms, the walls on X lines and on
 // Y lines, in that order whatever the number of threads.
-void FaceRects(const FlatStock& f, bool merge, std::vector<Rect>& out) {
+void FaceRects(const FlatStock& f, bool merge, BlockVector<Rect>& out) {
     constexpr int kLines = 64;
     const int xBlocks = (f.nx + 1 + kLines - 1) / kLines, yBlocks = (f.ny + 1 + kLines - 1) / kLines;
     std::vector<BlockVector<Rect>> parts(2 + static_cast<std::size_t>(xBlocks + yBlocks));
@@ -618,8 +618,8 @@ struct LineIndex {
     // each key's corners start (a line's corners are found without a search
     // through the whole list).
     struct Line {
-        std::vector<E> corners;
-        std::vector<std::int32_t> starts;
+        BlockVector<E> corners;
+        BlockVector<std::int32_t> starts;
 
         static std::size_t Hash(std::uint64_t key) {
             key *= 0x9E3779B97F4A7C15ull;
@@ -750,8 +750,8 @@ struct SideCorners {
         float pos;
         std::int32_t point;
     };
-    std::vector<std::uint32_t> faceStart;
-    std::vector<Entry> list;
+    BlockVector<std::uint32_t> faceStart;
+    BlockVector<Entry> list;
 
     // Side `side` of face `face`'s corners, ascending along its line.
     void Get(std::size_t face, int side, std::vector<LineIndex::E>& out) const {
@@ -775,7 +775,7 @@ struct GridPoint {
     float z;
 };
 
-void FindSideCorners(const std::vector<Rect>& rects, const std::vector<GridPoint>& cornerKeys, int nx, int ny,
+void FindSideCorners(const BlockVector<Rect>& rects, const BlockVector<GridPoint>& cornerKeys, int nx, int ny,
                      SideCorners& out) {
     constexpr int kBandLines = 128;
     constexpr std::size_t kBlock = 16384;
@@ -796,7 +796,8 @@ void FindSideCorners(const std::vector<Rect>& rects, const std::vector<GridPoint
             b[0] = lo / kBandLines, b[1] = hi / kBandLines;
             return b[0] == b[1] ? 1 : 2;
         };
-        std::vector<std::uint32_t> start(static_cast<std::size_t>(bands) + 1, 0), members;
+        std::vector<std::uint32_t> start(static_cast<std::size_t>(bands) + 1, 0);
+        BlockVector<std::uint32_t> members;
         for (const Rect& r : rects) {
             int b[2];
             for (int k = 0, n = bandsOf(r, b); k < n; ++k) ++start[static_cast<std::size_t>(b[k]) + 1];
@@ -813,7 +814,8 @@ void FindSideCorners(const std::vector<Rect>& rects, const std::vector<GridPoint
             }
         }
         // The corners by band, each once, in the order of their numbers.
-        std::vector<std::uint32_t> cornerStart(static_cast<std::size_t>(bands) + 1, 0), cornerOrder;
+        std::vector<std::uint32_t> cornerStart(static_cast<std::size_t>(bands) + 1, 0);
+        BlockVector<std::uint32_t> cornerOrder;
         auto bandOf = [&](const GridPoint& c) { return static_cast<std::size_t>((sweep == 0 ? c.gy : c.gx) / kBandLines); };
         for (const GridPoint& c : cornerKeys) ++cornerStart[bandOf(c) + 1];
         for (int b = 0; b < bands; ++b) cornerStart[static_cast<std::size_t>(b) + 1] += cornerStart[static_cast<std::size_t>(b)];
@@ -913,7 +915,7 @@ cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>&
         Snap(f, 0, st.tolerance);
     }
     if (closed) JoinNearHeights(f, 1e-3f);
-    std::vector<Rect> rects;
+    BlockVector<Rect> rects;
     kvmw::ReserveLarge(rects, f.segs.size() * 4);
     FaceRects(f, merge, rects);
 
@@ -936,7 +938,7 @@ cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>&
         return static_cast<std::size_t>((static_cast<std::uint64_t>(VKeyHash{}(k)) * 0x9E3779B97F4A7C15ull) >> 58);
     };
     const std::size_t faceBlocks = (rects.size() + kFaceBlock - 1) / kFaceBlock;
-    std::vector<std::uint8_t> bucket(rects.size() * 4);
+    BlockVector<std::uint8_t> bucket(rects.size() * 4);
     std::vector<std::array<std::uint32_t, kBuckets>> counts(faceBlocks);
     tbb::parallel_for(std::size_t{0}, faceBlocks, [&](std::size_t blk) {
         counts[blk].fill(0);
@@ -971,12 +973,12 @@ cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>&
         std::uint32_t slot;
     };
     constexpr std::size_t kGroup = 8;
-    std::vector<std::int32_t> local;
+    BlockVector<std::int32_t> local;
     kvmw::ReserveLarge(local, rects.size() * 4);
     local.resize(rects.size() * 4);
     std::vector<BlockVector<VKey>> keys(kBuckets);
     static_assert(kBuckets % kGroup == 0);
-    std::vector<Slot> order;
+    BlockVector<Slot> order;
     std::size_t most = 0;
     for (std::size_t group = 0; group < kBuckets; group += kGroup)
         most = std::max<std::size_t>(most, bucketStart[group + kGroup] - bucketStart[group]);
@@ -1011,7 +1013,7 @@ cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>&
     const auto cornerCount = static_cast<std::size_t>(base[kBuckets]);
     kvmw::ReserveLarge(points, cornerCount + cornerCount / 2);
     points.resize(cornerCount);
-    std::vector<GridPoint> cornerKeys;  // by point, for the sides' corners
+    BlockVector<GridPoint> cornerKeys;  // by point, for the sides' corners
     if (closed) {
         kvmw::ReserveLarge(cornerKeys, cornerCount);
         cornerKeys.resize(cornerCount);
@@ -1025,7 +1027,7 @@ cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>&
         }
         kvmw::Release(keys[b]);
     });
-    std::vector<std::array<std::int32_t, 4>> cornerPoints;
+    BlockVector<std::array<std::int32_t, 4>> cornerPoints;
     kvmw::ReserveLarge(cornerPoints, rects.size());
     cornerPoints.resize(rects.size());
     tbb::parallel_for(std::size_t{0}, faceBlocks, [&](std::size_t blk) {

@@ -1,9 +1,11 @@
 #pragma once
-// Blocks the export fills in parallel and lets go of as soon as their contents
-// are copied on. Taken straight from the system and given back to it when
-// freed: from the allocator, blocks of a few megabytes freed on worker threads
-// stay with the process (its threshold for mapping blocks rises with every
-// mapped block freed), so the export's peak held every block it had let go.
+// The export's large arrays and the blocks it fills in parallel, each let go
+// of as soon as it is done with. Taken straight from the system and given back
+// to it when freed: from the allocator, blocks of a few megabytes freed on
+// worker threads stay with the process (its threshold for mapping blocks rises
+// with every mapped block freed), and arrays of up to 32 MB freed under others
+// made later leave holes in the heap that it cannot give back, so the export's
+// peak held much of what it had let go.
 
 #include <sys/mman.h>
 
