@@ -398,43 +398,43 @@ void JoinNearHeights(FlatStock& f, float delta) {
         rep[k] = zs[start];
     }
     auto map = [&](float z) { return rep[std::lower_bound(zs.begin(), zs.end(), z + 0.0f) - zs.begin()]; };
-    // Columns in fixed blocks, in parallel, each into a list of its own; the
-    // lists are then laid end to end.
+    // Columns in fixed blocks, in parallel, each block's columns written over
+    // its own stretch of the list (a column never gains segments); the
+    // stretches are then moved down end to end. No second list is made.
     const std::size_t columns = f.offsets.size() - 1;
     constexpr std::size_t kColumns = 16384;
     const std::size_t blocks = (columns + kColumns - 1) / kColumns;
-    std::vector<BlockVector<std::array<float, 2>>> kept(blocks);
-    BlockVector<std::uint32_t> offsets(f.offsets.size());
+    std::vector<std::uint32_t> from(blocks + 1), kept(blocks);
+    for (std::size_t b = 0; b <= blocks; ++b) from[b] = f.offsets[std::min(columns, b * kColumns)];
     tbb::parallel_for(std::size_t{0}, blocks, [&](std::size_t b) {
-        auto& out = kept[b];
-        out.reserve(f.offsets[std::min(columns, (b + 1) * kColumns)] - f.offsets[b * kColumns]);
-        for (std::size_t c = b * kColumns; c < std::min(columns, (b + 1) * kColumns); ++c) {
-            offsets[c] = static_cast<std::uint32_t>(out.size());  // within the block, for now
-            const std::size_t first = out.size();
-            for (std::uint32_t k = f.offsets[c]; k < f.offsets[c + 1]; ++k) {
+        const std::size_t last = std::min(columns, (b + 1) * kColumns);
+        std::uint32_t out = from[b], begin = from[b];
+        for (std::size_t c = b * kColumns; c < last; ++c) {
+            // The next block rewrites where its first column starts.
+            const std::uint32_t end = c + 1 == last ? from[b + 1] : f.offsets[c + 1];
+            f.offsets[c] = out;
+            const std::uint32_t first = out;
+            // out never passes k: each segment read is written at most once, at or before its place.
+            for (std::uint32_t k = begin; k < end; ++k) {
                 float lo = map(f.segs[k][0]), hi = map(f.segs[k][1]);
                 if (!(hi > lo)) continue;
-                if (out.size() > first && out.back()[1] >= lo) out.back()[1] = std::max(out.back()[1], hi);
-                else out.push_back({lo, hi});
+                if (out > first && f.segs[out - 1][1] >= lo) f.segs[out - 1][1] = std::max(f.segs[out - 1][1], hi);
+                else f.segs[out++] = {lo, hi};
             }
+            begin = end;
         }
+        kept[b] = out - from[b];
     });
     kvmw::Release(zs);
     kvmw::Release(rep);
-    std::vector<std::size_t> start(blocks + 1, 0);
-    for (std::size_t b = 0; b < blocks; ++b) start[b + 1] = start[b] + kept[b].size();
-    BlockVector<std::array<float, 2>> segs;
-    kvmw::ReserveLarge(segs, start[blocks]);
-    segs.resize(start[blocks]);
-    tbb::parallel_for(std::size_t{0}, blocks, [&](std::size_t b) {
-        std::copy(kept[b].begin(), kept[b].end(), segs.begin() + static_cast<std::ptrdiff_t>(start[b]));
-        for (std::size_t c = b * kColumns; c < std::min(columns, (b + 1) * kColumns); ++c)
-            offsets[c] += static_cast<std::uint32_t>(start[b]);
-        kvmw::Release(kept[b]);
-    });
-    offsets.back() = static_cast<std::uint32_t>(segs.size());
-    f.segs.swap(segs);
-    f.offsets.swap(offsets);
+    std::uint32_t at = 0;
+    for (std::size_t b = 0; b < blocks; ++b) {
+        if (at != from[b]) std::copy(f.segs.begin() + from[b], f.segs.begin() + from[b] + kept[b], f.segs.begin() + at);
+        for (std::size_t c = b * kColumns; c < std::min(columns, (b + 1) * kColumns); ++c) f.offsets[c] = f.offsets[c] - from[b] + at;
+        at += kept[b];
+    }
+    f.offsets[columns] = at;
+    f.segs.resize(at);
 }
 
 // An axis-aligned face: kind 0 top (+Z), 1 bottom (-Z), 2 wall on X line (normal
@@ -780,7 +780,12 @@ void FindSideCorners(const BlockVector<Rect>& rects, const BlockVector<GridPoint
     constexpr int kBandLines = 128;
     constexpr std::size_t kBlock = 16384;
     using E = LineIndex::E;
-    std::vector<BlockVector<SideCorners::Entry>> found;
+    // Kept from band to band, so that each band fills blocks already mapped
+    // rather than fresh ones: the line index of the band's corners and the
+    // corners each block of its faces finds.
+    LineIndex::Line lines[2];
+    std::vector<BlockVector<SideCorners::Entry>> scratch;
+    BlockVector<SideCorners::Entry> found;
     for (int sweep = 0; sweep < 2; ++sweep) {
         // The line a corner lies on across the sweep's bands.
         auto across = [sweep](const VKey& c) { return sweep == 0 ? c.gy : c.gx; };
@@ -832,7 +837,7 @@ void FindSideCorners(const BlockVector<Rect>& rects, const BlockVector<GridPoint
             auto inBand = [&](const VKey& c) { return across(c) / kBandLines == band; };
             // The band's corners on its lines: sweep 0 upright lines (gx, gy)
             // and lines along X (gy, z); sweep 1 lines along Y (gx, z).
-            LineIndex::Line lines[2];
+            if (sweep == 1) kvmw::Release(lines[1].corners);
             const std::uint32_t from = cornerStart[static_cast<std::size_t>(band)];
             const std::size_t corners = cornerStart[static_cast<std::size_t>(band) + 1] - from;
             for (int l = 0; l < (sweep == 0 ? 2 : 1); ++l) lines[l].corners.resize(corners);
@@ -851,11 +856,11 @@ void FindSideCorners(const BlockVector<Rect>& rects, const BlockVector<GridPoint
             });
             tbb::parallel_invoke([&] { lines[0].Finish(); }, [&] { lines[1].Finish(); });
             // The band's sides of the sweep's kinds and their corners.
-            const std::size_t first = found.size();
-            found.resize(first + blocks);
+            if (scratch.size() < blocks) scratch.resize(blocks);
             tbb::parallel_for(std::size_t{0}, blocks, [&](std::size_t blk) {
                 std::vector<E> between;
-                auto& into = found[first + blk];
+                auto& into = scratch[blk];
+                into.clear();
                 into.reserve(kBlock);
                 for (std::size_t m = blk * kBlock; m < std::min(count, (blk + 1) * kBlock); ++m) {
                     VKey c[4];
@@ -878,22 +883,25 @@ void FindSideCorners(const BlockVector<Rect>& rects, const BlockVector<GridPoint
                     }
                 }
             });
+            for (std::size_t blk = 0; blk < blocks; ++blk) found.insert(found.end(), scratch[blk].begin(), scratch[blk].end());
         }
     }
+    for (auto& line : lines) {
+        kvmw::Release(line.corners);
+        kvmw::Release(line.starts);
+    }
+    kvmw::Release(scratch);
     // Laid out by face: counted, placed in the bands' order, then each face's
     // few sorted by side and place.
     out.faceStart.assign(rects.size() + 1, 0);
-    for (const auto& part : found)
-        for (const auto& x : part) ++out.faceStart[x.side / 4 + 1];
+    for (const auto& x : found) ++out.faceStart[x.side / 4 + 1];
     for (std::size_t r = 0; r < rects.size(); ++r) out.faceStart[r + 1] += out.faceStart[r];
     kvmw::ReserveLarge(out.list, out.faceStart.back());
     out.list.resize(out.faceStart.back());
     {
         std::vector<std::uint32_t> at(out.faceStart.begin(), out.faceStart.end() - 1);
-        for (auto& part : found) {
-            for (const auto& x : part) out.list[at[x.side / 4]++] = x;
-            kvmw::Release(part);
-        }
+        for (const auto& x : found) out.list[at[x.side / 4]++] = x;
+        kvmw::Release(found);
     }
     tbb::parallel_for(std::size_t{0}, (rects.size() + kBlock - 1) / kBlock, [&](std::size_t blk) {
         for (std::size_t r = blk * kBlock; r < std::min(rects.size(), (blk + 1) * kBlock); ++r)
