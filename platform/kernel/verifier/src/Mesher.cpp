@@ -566,8 +566,9 @@ void FaceRects(const FlatStock& f, bool merge, BlockVector<Rect>& out) {
 }
 
 // A triangle of the export while it is made: its points and the number of
-// its face's normal (a third the size of the mesh's own triangle record).
-struct Piece {
+// its face's normal, packed (13 bytes, not 16: all of them are held while the
+// faces are meshed; the mesh's own triangle record takes 36).
+struct [[gnu::packed]] Piece {
     std::array<std::int32_t, 3> points;
     std::uint8_t normal;
 };
