@@ -12,6 +12,8 @@
 #include <cstddef>
 #include <cstdlib>
 #include <new>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace kvv {
@@ -42,6 +44,18 @@ struct SystemAllocator {
         const std::size_t bytes = n * sizeof(T);
         if (bytes < kMapped) std::free(p);
         else munmap(p, bytes);
+    }
+    // An element made without a value is left unset, as `new T` leaves it:
+    // every list sized here is written whole afterwards, mostly in parallel,
+    // so its pages are first touched by the threads that fill it rather than
+    // cleared by one thread beforehand.
+    template <class U>
+    void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
     }
     template <class U>
     bool operator==(const SystemAllocator<U>&) const {
