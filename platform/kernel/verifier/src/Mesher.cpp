@@ -786,7 +786,10 @@ void FindSideCorners(const BlockVector<Rect>& rects, const BlockVector<GridPoint
     // corners each block of its faces finds.
     LineIndex::Line lines[2];
     std::vector<BlockVector<SideCorners::Entry>> scratch;
+    // Room for a corner per face, about what is found (pages not written cost
+    // nothing), so that the list seldom grows into a copy of itself.
     BlockVector<SideCorners::Entry> found;
+    kvmw::ReserveLarge(found, rects.size());
     for (int sweep = 0; sweep < 2; ++sweep) {
         // The line a corner lies on across the sweep's bands.
         auto across = [sweep](const VKey& c) { return sweep == 0 ? c.gy : c.gx; };
@@ -892,25 +895,16 @@ void FindSideCorners(const BlockVector<Rect>& rects, const BlockVector<GridPoint
         kvmw::Release(line.starts);
     }
     kvmw::Release(scratch);
-    // Laid out by face: counted, placed in the bands' order, then each face's
-    // few sorted by side and place.
+    // Laid out by face, then side, then place along the side, sorted where
+    // they lie (no second list): a side's corners are each found once, so no
+    // two are equal and the order is the same on any number of threads.
+    tbb::parallel_sort(found.begin(), found.end(), [](const SideCorners::Entry& a, const SideCorners::Entry& b) {
+        return a.side != b.side ? a.side < b.side : a.pos < b.pos;
+    });
     out.faceStart.assign(rects.size() + 1, 0);
     for (const auto& x : found) ++out.faceStart[x.side / 4 + 1];
     for (std::size_t r = 0; r < rects.size(); ++r) out.faceStart[r + 1] += out.faceStart[r];
-    kvmw::ReserveLarge(out.list, out.faceStart.back());
-    out.list.resize(out.faceStart.back());
-    {
-        std::vector<std::uint32_t> at(out.faceStart.begin(), out.faceStart.end() - 1);
-        for (const auto& x : found) out.list[at[x.side / 4]++] = x;
-        kvmw::Release(found);
-    }
-    tbb::parallel_for(std::size_t{0}, (rects.size() + kBlock - 1) / kBlock, [&](std::size_t blk) {
-        for (std::size_t r = blk * kBlock; r < std::min(rects.size(), (blk + 1) * kBlock); ++r)
-            std::sort(out.list.begin() + out.faceStart[r], out.list.begin() + out.faceStart[r + 1],
-                      [](const SideCorners::Entry& a, const SideCorners::Entry& b) {
-                          return a.side != b.side ? a.side < b.side : a.pos < b.pos;
-                      });
-    });
+    out.list.swap(found);
 }
 
 }  // namespace
