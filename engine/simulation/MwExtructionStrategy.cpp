@@ -20,6 +20,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <numeric>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -483,8 +484,9 @@ mwvMeshPtr MwExtructionStrategy::ResultMesh() {
 }
 
 // The merged mesh goes to the sink in the document's unit, a block of
-// triangles at a time: no second mesh of the result, nor a list of all its
-// triangles, is made.
+// triangles at a time, each block with its own corners: no second mesh of the
+// result, nor a list of all its triangles or of all its points renumbered, is
+// made.
 bool MwExtructionStrategy::WriteResultMesh(CKvw32Doc& document, ISimulationResultSink& sink) {
     mwvMeshPtr mesh = ResultMesh();
     if (!mesh) return false;
@@ -492,27 +494,30 @@ bool MwExtructionStrategy::WriteResultMesh(CKvw32Doc& document, ISimulationResul
     if (Cancelled()) return false;
     const double scale = Mw::GetUnitFactor(KVUnits::Millimeter, document.GetLinearUnit());
     const auto& points = mesh->GetPoints();
+    const auto& triangles = mesh->GetTriangles();
     const auto replaced = static_cast<std::size_t>(std::count(merge.replaced.begin(), merge.replaced.end(), 1));
-    sink.Begin(mesh->GetTriangles().size() - replaced + merge.made.size());
-    std::vector<float> scaled;
-    kvmw::ReserveLarge(scaled, points.size() * 3);
+    sink.Begin(triangles.size() - replaced + merge.made.size());
     constexpr std::size_t kBlock = 1 << 16;
-    std::vector<std::int32_t> block;
-    block.reserve(3 * kBlock);
-    ForEachMergedTriangle(
-        *mesh, merge,
-        [&](std::int32_t v) {
-            const auto& p = points[static_cast<std::size_t>(v)];
-            scaled.insert(scaled.end(), {static_cast<float>(p.x() * scale), static_cast<float>(p.y() * scale),
-                                         static_cast<float>(p.z() * scale)});
-        },
-        [&](const std::array<std::int32_t, 3>& p, std::ptrdiff_t) {
-            block.insert(block.end(), p.begin(), p.end());
-            if (block.size() < 3 * kBlock) return;
-            sink.Triangles(scaled, block.data(), kBlock);
-            block.clear();
-        });
-    if (!block.empty()) sink.Triangles(scaled, block.data(), block.size() / 3);
+    std::vector<float> corners;
+    corners.reserve(9 * kBlock);
+    std::vector<std::int32_t> block(3 * kBlock);
+    std::iota(block.begin(), block.end(), 0);
+    auto add = [&](const std::array<std::int32_t, 3>& p) {
+        for (std::int32_t v : p) {
+            const auto& q = points[static_cast<std::size_t>(v)];
+            corners.insert(corners.end(), {static_cast<float>(q.x() * scale), static_cast<float>(q.y() * scale),
+                                           static_cast<float>(q.z() * scale)});
+        }
+        if (corners.size() < 9 * kBlock) return;
+        sink.Triangles(corners, block.data(), kBlock);
+        corners.clear();
+    };
+    // The kept triangles in order, then those the merge made, as the mesh
+    // CreateSelScnObj stores lists them.
+    for (std::size_t t = 0; t < triangles.size(); ++t)
+        if (merge.replaced.empty() || !merge.replaced[t]) add(triangles[t].points);
+    for (const auto& p : merge.made) add(p);
+    if (!corners.empty()) sink.Triangles(corners, block.data(), corners.size() / 9);
     return !Cancelled();
 }
 

@@ -204,24 +204,24 @@ TEST(ExtructionStrategy, PlaysTheSlotAndSavesTheResultInTheDocumentsUnit) {
     EXPECT_NEAR(top, 0.02f, 1e-4f);
 
     // Handed to the host without a document object: the same triangles, corner
-    // by corner, in the document's unit, the count announced first.
+    // by corner, in the document's unit, the count announced first; each block's
+    // indices name the points handed with it.
     struct Taken : ISimulationResultSink {
         std::size_t announced = 0;
-        std::vector<float> points;
-        std::vector<std::int32_t> triangles;
+        std::vector<float> corners;
         void Begin(std::size_t count) override { announced = count; }
         void Triangles(const std::vector<float>& p, const std::int32_t* t, std::size_t count) override {
-            points = p;
-            triangles.insert(triangles.end(), t, t + 3 * count);
+            for (std::size_t k = 0; k < 3 * count; ++k) {
+                ASSERT_LE(3 * static_cast<std::size_t>(t[k]) + 3, p.size());
+                corners.insert(corners.end(), p.begin() + 3 * t[k], p.begin() + 3 * t[k] + 3);
+            }
         }
     } taken;
     ASSERT_TRUE(static_cast<ISimulationResultSource&>(*job.strategy).WriteResultMesh(job.doc, taken));
-    ASSERT_EQ(taken.triangles.size(), mesh->GetTriangles().size());
-    EXPECT_EQ(3 * taken.announced, taken.triangles.size());
-    for (std::size_t c = 0; c < taken.triangles.size(); ++c)
-        for (std::size_t a = 0; a < 3; ++a)
-            ASSERT_EQ(taken.points[3 * static_cast<std::size_t>(taken.triangles[c]) + a], mesh->GetVertices()[3 * c + a])
-                << "corner " << c;
+    ASSERT_EQ(taken.corners.size(), mesh->GetVertices().size());
+    EXPECT_EQ(9 * taken.announced, taken.corners.size());
+    for (std::size_t c = 0; c < taken.corners.size(); ++c)
+        ASSERT_EQ(taken.corners[c], mesh->GetVertices()[c]) << "corner coordinate " << c;
 
     // Saved as a body: a body object of the simulated stock, marked as a simulation result.
     job.strategy->SetSaveType(SaveAsBody);

@@ -293,8 +293,8 @@ namespace {
 // All columns of the grid in one list: segment s of column (i, j) lies at
 // segs[offsets[j nx + i] + s].
 struct FlatStock {
-    std::vector<std::uint32_t> offsets;
-    std::vector<std::array<float, 2>> segs;
+    BlockVector<std::uint32_t> offsets;
+    BlockVector<std::array<float, 2>> segs;
     int nx = 0, ny = 0;
     int Count(int i, int j) const {
         if (i < 0 || j < 0 || i >= nx || j >= ny) return 0;
@@ -332,7 +332,7 @@ FlatStock Flatten(const GridDesc& g, const std::vector<TilePtr>& tiles) {
 // more than tol. The mean keeps the volume.
 void Snap(FlatStock& f, int end, float tol) {
     const std::size_t n = f.segs.size();
-    std::vector<std::uint8_t> seen(n, 0);
+    BlockVector<std::uint8_t> seen(n, 0);
     std::vector<std::uint32_t> group, queue;
     std::vector<std::array<std::uint32_t, 2>> span;
     for (int j = 0; j < f.ny; ++j)
@@ -387,54 +387,54 @@ void Snap(FlatStock& f, int end, float tol) {
 void JoinNearHeights(FlatStock& f, float delta) {
     // Every height once, ascending (-0 taken as +0, so that the order of equal
     // heights cannot depend on the sort's threads).
-    std::vector<float> zs;
+    BlockVector<float> zs;
     kvmw::ReserveLarge(zs, f.segs.size() * 2);
     for (const auto& s : f.segs) zs.insert(zs.end(), {s[0] + 0.0f, s[1] + 0.0f});
     tbb::parallel_sort(zs.begin(), zs.end());
     zs.erase(std::unique(zs.begin(), zs.end()), zs.end());
-    std::vector<float> rep(zs.size());
+    BlockVector<float> rep(zs.size());
     for (std::size_t k = 0, start = 0; k < zs.size(); ++k) {
         if (zs[k] - zs[start] >= delta) start = k;
         rep[k] = zs[start];
     }
     auto map = [&](float z) { return rep[std::lower_bound(zs.begin(), zs.end(), z + 0.0f) - zs.begin()]; };
-    // Columns in fixed blocks, in parallel, each into a list of its own; the
-    // lists are then laid end to end.
+    // Columns in fixed blocks, in parallel, each block's columns written over
+    // its own stretch of the list (a column never gains segments); the
+    // stretches are then moved down end to end. No second list is made.
     const std::size_t columns = f.offsets.size() - 1;
     constexpr std::size_t kColumns = 16384;
     const std::size_t blocks = (columns + kColumns - 1) / kColumns;
-    std::vector<BlockVector<std::array<float, 2>>> kept(blocks);
-    std::vector<std::uint32_t> offsets(f.offsets.size());
+    std::vector<std::uint32_t> from(blocks + 1), kept(blocks);
+    for (std::size_t b = 0; b <= blocks; ++b) from[b] = f.offsets[std::min(columns, b * kColumns)];
     tbb::parallel_for(std::size_t{0}, blocks, [&](std::size_t b) {
-        auto& out = kept[b];
-        out.reserve(f.offsets[std::min(columns, (b + 1) * kColumns)] - f.offsets[b * kColumns]);
-        for (std::size_t c = b * kColumns; c < std::min(columns, (b + 1) * kColumns); ++c) {
-            offsets[c] = static_cast<std::uint32_t>(out.size());  // within the block, for now
-            const std::size_t first = out.size();
-            for (std::uint32_t k = f.offsets[c]; k < f.offsets[c + 1]; ++k) {
+        const std::size_t last = std::min(columns, (b + 1) * kColumns);
+        std::uint32_t out = from[b], begin = from[b];
+        for (std::size_t c = b * kColumns; c < last; ++c) {
+            // The next block rewrites where its first column starts.
+            const std::uint32_t end = c + 1 == last ? from[b + 1] : f.offsets[c + 1];
+            f.offsets[c] = out;
+            const std::uint32_t first = out;
+            // out never passes k: each segment read is written at most once, at or before its place.
+            for (std::uint32_t k = begin; k < end; ++k) {
                 float lo = map(f.segs[k][0]), hi = map(f.segs[k][1]);
                 if (!(hi > lo)) continue;
-                if (out.size() > first && out.back()[1] >= lo) out.back()[1] = std::max(out.back()[1], hi);
-                else out.push_back({lo, hi});
+                if (out > first && f.segs[out - 1][1] >= lo) f.segs[out - 1][1] = std::max(f.segs[out - 1][1], hi);
+                else f.segs[out++] = {lo, hi};
             }
+            begin = end;
         }
+        kept[b] = out - from[b];
     });
     kvmw::Release(zs);
     kvmw::Release(rep);
-    std::vector<std::size_t> start(blocks + 1, 0);
-    for (std::size_t b = 0; b < blocks; ++b) start[b + 1] = start[b] + kept[b].size();
-    std::vector<std::array<float, 2>> segs;
-    kvmw::ReserveLarge(segs, start[blocks]);
-    segs.resize(start[blocks]);
-    tbb::parallel_for(std::size_t{0}, blocks, [&](std::size_t b) {
-        std::copy(kept[b].begin(), kept[b].end(), segs.begin() + static_cast<std::ptrdiff_t>(start[b]));
-        for (std::size_t c = b * kColumns; c < std::min(columns, (b + 1) * kColumns); ++c)
-            offsets[c] += static_cast<std::uint32_t>(start[b]);
-        kvmw::Release(kept[b]);
-    });
-    offsets.back() = static_cast<std::uint32_t>(segs.size());
-    f.segs.swap(segs);
-    f.offsets.swap(offsets);
+    std::uint32_t at = 0;
+    for (std::size_t b = 0; b < blocks; ++b) {
+        if (at != from[b]) std::copy(f.segs.begin() + from[b], f.segs.begin() + from[b] + kept[b], f.segs.begin() + at);
+        for (std::size_t c = b * kColumns; c < std::min(columns, (b + 1) * kColumns); ++c) f.offsets[c] = f.offsets[c] - from[b] + at;
+        at += kept[b];
+    }
+    f.offsets[columns] = at;
+    f.segs.resize(at);
 }
 
 // An axis-aligned face: kind 0 top (+Z), 1 bottom (-Z), 2 wall on X line (normal
@@ -448,7 +448,7 @@ struct Rect {
 // The tops (end 1) or bottoms (end 0), with merge grown into rectangles row by row.
 void EndRects(const FlatStock& f, bool merge, int end, BlockVector<Rect>& out) {
     std::vector<int> row;
-    std::vector<std::uint8_t> used(f.segs.size(), 0);
+    BlockVector<std::uint8_t> used(f.segs.size(), 0);
     auto find = [&](int i, int j, float z) -> int {
         int cnt = f.Count(i, j);
         for (int t = 0; t < cnt; ++t) {
@@ -541,7 +541,7 @@ void WallRects(const FlatStock& f, bool merge, int dir, int first, int last, Blo
 
 // Every face of the stock: the tops, the bottoms, the walls on X lines and on
 // Y lines, in that order whatever the number of threads.
-void FaceRects(const FlatStock& f, bool merge, std::vector<Rect>& out) {
+void FaceRects(const FlatStock& f, bool merge, BlockVector<Rect>& out) {
     constexpr int kLines = 64;
     const int xBlocks = (f.nx + 1 + kLines - 1) / kLines, yBlocks = (f.ny + 1 + kLines - 1) / kLines;
     std::vector<BlockVector<Rect>> parts(2 + static_cast<std::size_t>(xBlocks + yBlocks));
@@ -566,8 +566,9 @@ void FaceRects(const FlatStock& f, bool merge, std::vector<Rect>& out) {
 }
 
 // A triangle of the export while it is made: its points and the number of
-// its face's normal (a third the size of the mesh's own triangle record).
-struct Piece {
+// its face's normal, packed (13 bytes, not 16: all of them are held while the
+// faces are meshed; the mesh's own triangle record takes 36).
+struct [[gnu::packed]] Piece {
     std::array<std::int32_t, 3> points;
     std::uint8_t normal;
 };
@@ -618,8 +619,8 @@ struct LineIndex {
     // each key's corners start (a line's corners are found without a search
     // through the whole list).
     struct Line {
-        std::vector<E> corners;
-        std::vector<std::int32_t> starts;
+        BlockVector<E> corners;
+        BlockVector<std::int32_t> starts;
 
         static std::size_t Hash(std::uint64_t key) {
             key *= 0x9E3779B97F4A7C15ull;
@@ -750,8 +751,8 @@ struct SideCorners {
         float pos;
         std::int32_t point;
     };
-    std::vector<std::uint32_t> faceStart;
-    std::vector<Entry> list;
+    BlockVector<std::uint32_t> faceStart;
+    BlockVector<Entry> list;
 
     // Side `side` of face `face`'s corners, ascending along its line.
     void Get(std::size_t face, int side, std::vector<LineIndex::E>& out) const {
@@ -775,12 +776,20 @@ struct GridPoint {
     float z;
 };
 
-void FindSideCorners(const std::vector<Rect>& rects, const std::vector<GridPoint>& cornerKeys, int nx, int ny,
+void FindSideCorners(const BlockVector<Rect>& rects, const BlockVector<GridPoint>& cornerKeys, int nx, int ny,
                      SideCorners& out) {
     constexpr int kBandLines = 128;
     constexpr std::size_t kBlock = 16384;
     using E = LineIndex::E;
-    std::vector<BlockVector<SideCorners::Entry>> found;
+    // Kept from band to band, so that each band fills blocks already mapped
+    // rather than fresh ones: the line index of the band's corners and the
+    // corners each block of its faces finds.
+    LineIndex::Line lines[2];
+    std::vector<BlockVector<SideCorners::Entry>> scratch;
+    // Room for a corner per face, about what is found (pages not written cost
+    // nothing), so that the list seldom grows into a copy of itself.
+    BlockVector<SideCorners::Entry> found;
+    kvmw::ReserveLarge(found, rects.size());
     for (int sweep = 0; sweep < 2; ++sweep) {
         // The line a corner lies on across the sweep's bands.
         auto across = [sweep](const VKey& c) { return sweep == 0 ? c.gy : c.gx; };
@@ -796,7 +805,8 @@ void FindSideCorners(const std::vector<Rect>& rects, const std::vector<GridPoint
             b[0] = lo / kBandLines, b[1] = hi / kBandLines;
             return b[0] == b[1] ? 1 : 2;
         };
-        std::vector<std::uint32_t> start(static_cast<std::size_t>(bands) + 1, 0), members;
+        std::vector<std::uint32_t> start(static_cast<std::size_t>(bands) + 1, 0);
+        BlockVector<std::uint32_t> members;
         for (const Rect& r : rects) {
             int b[2];
             for (int k = 0, n = bandsOf(r, b); k < n; ++k) ++start[static_cast<std::size_t>(b[k]) + 1];
@@ -813,7 +823,8 @@ void FindSideCorners(const std::vector<Rect>& rects, const std::vector<GridPoint
             }
         }
         // The corners by band, each once, in the order of their numbers.
-        std::vector<std::uint32_t> cornerStart(static_cast<std::size_t>(bands) + 1, 0), cornerOrder;
+        std::vector<std::uint32_t> cornerStart(static_cast<std::size_t>(bands) + 1, 0);
+        BlockVector<std::uint32_t> cornerOrder;
         auto bandOf = [&](const GridPoint& c) { return static_cast<std::size_t>((sweep == 0 ? c.gy : c.gx) / kBandLines); };
         for (const GridPoint& c : cornerKeys) ++cornerStart[bandOf(c) + 1];
         for (int b = 0; b < bands; ++b) cornerStart[static_cast<std::size_t>(b) + 1] += cornerStart[static_cast<std::size_t>(b)];
@@ -830,7 +841,7 @@ void FindSideCorners(const std::vector<Rect>& rects, const std::vector<GridPoint
             auto inBand = [&](const VKey& c) { return across(c) / kBandLines == band; };
             // The band's corners on its lines: sweep 0 upright lines (gx, gy)
             // and lines along X (gy, z); sweep 1 lines along Y (gx, z).
-            LineIndex::Line lines[2];
+            if (sweep == 1) kvmw::Release(lines[1].corners);
             const std::uint32_t from = cornerStart[static_cast<std::size_t>(band)];
             const std::size_t corners = cornerStart[static_cast<std::size_t>(band) + 1] - from;
             for (int l = 0; l < (sweep == 0 ? 2 : 1); ++l) lines[l].corners.resize(corners);
@@ -849,11 +860,11 @@ void FindSideCorners(const std::vector<Rect>& rects, const std::vector<GridPoint
             });
             tbb::parallel_invoke([&] { lines[0].Finish(); }, [&] { lines[1].Finish(); });
             // The band's sides of the sweep's kinds and their corners.
-            const std::size_t first = found.size();
-            found.resize(first + blocks);
+            if (scratch.size() < blocks) scratch.resize(blocks);
             tbb::parallel_for(std::size_t{0}, blocks, [&](std::size_t blk) {
                 std::vector<E> between;
-                auto& into = found[first + blk];
+                auto& into = scratch[blk];
+                into.clear();
                 into.reserve(kBlock);
                 for (std::size_t m = blk * kBlock; m < std::min(count, (blk + 1) * kBlock); ++m) {
                     VKey c[4];
@@ -876,30 +887,24 @@ void FindSideCorners(const std::vector<Rect>& rects, const std::vector<GridPoint
                     }
                 }
             });
+            for (std::size_t blk = 0; blk < blocks; ++blk) found.insert(found.end(), scratch[blk].begin(), scratch[blk].end());
         }
     }
-    // Laid out by face: counted, placed in the bands' order, then each face's
-    // few sorted by side and place.
-    out.faceStart.assign(rects.size() + 1, 0);
-    for (const auto& part : found)
-        for (const auto& x : part) ++out.faceStart[x.side / 4 + 1];
-    for (std::size_t r = 0; r < rects.size(); ++r) out.faceStart[r + 1] += out.faceStart[r];
-    kvmw::ReserveLarge(out.list, out.faceStart.back());
-    out.list.resize(out.faceStart.back());
-    {
-        std::vector<std::uint32_t> at(out.faceStart.begin(), out.faceStart.end() - 1);
-        for (auto& part : found) {
-            for (const auto& x : part) out.list[at[x.side / 4]++] = x;
-            kvmw::Release(part);
-        }
+    for (auto& line : lines) {
+        kvmw::Release(line.corners);
+        kvmw::Release(line.starts);
     }
-    tbb::parallel_for(std::size_t{0}, (rects.size() + kBlock - 1) / kBlock, [&](std::size_t blk) {
-        for (std::size_t r = blk * kBlock; r < std::min(rects.size(), (blk + 1) * kBlock); ++r)
-            std::sort(out.list.begin() + out.faceStart[r], out.list.begin() + out.faceStart[r + 1],
-                      [](const SideCorners::Entry& a, const SideCorners::Entry& b) {
-                          return a.side != b.side ? a.side < b.side : a.pos < b.pos;
-                      });
+    kvmw::Release(scratch);
+    // Laid out by face, then side, then place along the side, sorted where
+    // they lie (no second list): a side's corners are each found once, so no
+    // two are equal and the order is the same on any number of threads.
+    tbb::parallel_sort(found.begin(), found.end(), [](const SideCorners::Entry& a, const SideCorners::Entry& b) {
+        return a.side != b.side ? a.side < b.side : a.pos < b.pos;
     });
+    out.faceStart.assign(rects.size() + 1, 0);
+    for (const auto& x : found) ++out.faceStart[x.side / 4 + 1];
+    for (std::size_t r = 0; r < rects.size(); ++r) out.faceStart[r + 1] += out.faceStart[r];
+    out.list.swap(found);
 }
 
 }  // namespace
@@ -913,7 +918,7 @@ cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>&
         Snap(f, 0, st.tolerance);
     }
     if (closed) JoinNearHeights(f, 1e-3f);
-    std::vector<Rect> rects;
+    BlockVector<Rect> rects;
     kvmw::ReserveLarge(rects, f.segs.size() * 4);
     FaceRects(f, merge, rects);
 
@@ -936,7 +941,7 @@ cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>&
         return static_cast<std::size_t>((static_cast<std::uint64_t>(VKeyHash{}(k)) * 0x9E3779B97F4A7C15ull) >> 58);
     };
     const std::size_t faceBlocks = (rects.size() + kFaceBlock - 1) / kFaceBlock;
-    std::vector<std::uint8_t> bucket(rects.size() * 4);
+    BlockVector<std::uint8_t> bucket(rects.size() * 4);
     std::vector<std::array<std::uint32_t, kBuckets>> counts(faceBlocks);
     tbb::parallel_for(std::size_t{0}, faceBlocks, [&](std::size_t blk) {
         counts[blk].fill(0);
@@ -971,12 +976,12 @@ cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>&
         std::uint32_t slot;
     };
     constexpr std::size_t kGroup = 8;
-    std::vector<std::int32_t> local;
+    BlockVector<std::int32_t> local;
     kvmw::ReserveLarge(local, rects.size() * 4);
     local.resize(rects.size() * 4);
     std::vector<BlockVector<VKey>> keys(kBuckets);
     static_assert(kBuckets % kGroup == 0);
-    std::vector<Slot> order;
+    BlockVector<Slot> order;
     std::size_t most = 0;
     for (std::size_t group = 0; group < kBuckets; group += kGroup)
         most = std::max<std::size_t>(most, bucketStart[group + kGroup] - bucketStart[group]);
@@ -1011,7 +1016,7 @@ cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>&
     const auto cornerCount = static_cast<std::size_t>(base[kBuckets]);
     kvmw::ReserveLarge(points, cornerCount + cornerCount / 2);
     points.resize(cornerCount);
-    std::vector<GridPoint> cornerKeys;  // by point, for the sides' corners
+    BlockVector<GridPoint> cornerKeys;  // by point, for the sides' corners
     if (closed) {
         kvmw::ReserveLarge(cornerKeys, cornerCount);
         cornerKeys.resize(cornerCount);
@@ -1025,7 +1030,7 @@ cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>&
         }
         kvmw::Release(keys[b]);
     });
-    std::vector<std::array<std::int32_t, 4>> cornerPoints;
+    BlockVector<std::array<std::int32_t, 4>> cornerPoints;
     kvmw::ReserveLarge(cornerPoints, rects.size());
     cornerPoints.resize(rects.size());
     tbb::parallel_for(std::size_t{0}, faceBlocks, [&](std::size_t blk) {

@@ -1,15 +1,19 @@
 #pragma once
-// Blocks the export fills in parallel and lets go of as soon as their contents
-// are copied on. Taken straight from the system and given back to it when
-// freed: from the allocator, blocks of a few megabytes freed on worker threads
-// stay with the process (its threshold for mapping blocks rises with every
-// mapped block freed), so the export's peak held every block it had let go.
+// The export's large arrays and the blocks it fills in parallel, each let go
+// of as soon as it is done with. Taken straight from the system and given back
+// to it when freed: from the allocator, blocks of a few megabytes freed on
+// worker threads stay with the process (its threshold for mapping blocks rises
+// with every mapped block freed), and arrays of up to 32 MB freed under others
+// made later leave holes in the heap that it cannot give back, so the export's
+// peak held much of what it had let go.
 
 #include <sys/mman.h>
 
 #include <cstddef>
 #include <cstdlib>
 #include <new>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace kvv {
@@ -40,6 +44,18 @@ struct SystemAllocator {
         const std::size_t bytes = n * sizeof(T);
         if (bytes < kMapped) std::free(p);
         else munmap(p, bytes);
+    }
+    // An element made without a value is left unset, as `new T` leaves it:
+    // every list sized here is written whole afterwards, mostly in parallel,
+    // so its pages are first touched by the threads that fill it rather than
+    // cleared by one thread beforehand.
+    template <class U>
+    void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
     }
     template <class U>
     bool operator==(const SystemAllocator<U>&) const {

@@ -146,9 +146,9 @@ private:
 };
 
 // Receives a simulated body as it is handed over, a block of triangles at a time
-// (three point indices each, counter-clockwise seen from outside), with every point
-// numbered so far (x, y, z each, in the document's length unit): a caller writing
-// it to a file need not hold every triangle.
+// (three point indices each, counter-clockwise seen from outside), with the points
+// the block's indices name (x, y, z each, in the document's length unit): a caller
+// writing it to a file need hold neither every triangle nor every point.
 class ISimulationResultSink {
 public:
     virtual ~ISimulationResultSink() = default;
