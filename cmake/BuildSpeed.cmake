@@ -24,8 +24,14 @@ set(KAVRI_UNITY_BATCH_SIZE 8)
 # outside an anonymous namespace deriving from a fixture inside it warns
 # (-Wsubobject-linkage) once its source is included in a unity unit.
 
-# Many sources define a file-local helper or constant under a name another
-# source of their target uses too (two such sources cannot share a unit).
+# A test source puts its helpers, using-directives and cases in
+# namespace KAVRI_UNIT_ID: a name of its own in a unity unit, so that its
+# file-local names and using-directives reach no other source of the unit, and
+# an anonymous namespace when the source is compiled alone.
+add_compile_definitions(KAVRI_UNIT_ID=)
+
+# Many library sources define a file-local helper or constant under a name
+# another source of their target uses too (two such sources cannot share a unit).
 # cmake/UnityLayers.txt puts each of them in a layer, "<layer> <path>" with
 # paths from the source root: a target's sources are batched only with
 # sources of the same layer, and no two sources of a layer share such a name.
@@ -135,6 +141,7 @@ function(kavri_tune_targets)
       set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
     elseif(KAVRI_UNITY)
       kavri_unity_groups(${target} "${sources}")
+      set_target_properties(${target} PROPERTIES UNITY_BUILD_UNIQUE_ID KAVRI_UNIT_ID)
     endif()
     # Qt has its users compile position-independent code, not executables.
     if(NOT KAVRI_PCH OR (type STREQUAL "EXECUTABLE" AND "kv_forms_qt" IN_LIST links))

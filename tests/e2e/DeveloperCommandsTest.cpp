@@ -16,6 +16,8 @@
 #include <sstream>
 #include <vector>
 
+namespace KAVRI_UNIT_ID {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -140,3 +142,5 @@ TEST_F(DevJob, ParamsJsonWritesASecondDumpUnderANameOfItsOwn) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

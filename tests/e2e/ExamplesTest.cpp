@@ -19,6 +19,8 @@
 #include <set>
 #include <sstream>
 
+namespace KAVRI_UNIT_ID {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -108,3 +110,5 @@ TEST(Examples, EachValidatesAndGeneratesOrShowsTheRefusalItDeclares) {
         EXPECT_EQ(generate.exitCode, generated.size() == expected.size() ? 0 : 1) << generate.err;
     }
 }
+
+}  // namespace KAVRI_UNIT_ID

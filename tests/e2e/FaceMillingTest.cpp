@@ -19,6 +19,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Testing;
 
 namespace {
@@ -99,3 +101,5 @@ TEST(FaceMilling, AMachineFrameTurnedAboutZFacesTheSameOutlines) {
     job.Document()["coordinateSystems"][0]["xAxis"] = {c, s, 0};
     GenerateAndCheck(job, scene);
 }
+
+}  // namespace KAVRI_UNIT_ID

@@ -15,6 +15,8 @@
 #include <fstream>
 #include <sstream>
 
+namespace KAVRI_UNIT_ID {
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 
@@ -212,3 +214,5 @@ TEST(ExampleForms, EveryNumberWithAUnitShowsIt) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

@@ -28,6 +28,8 @@
 #include <numbers>
 #include <sstream>
 
+namespace KAVRI_UNIT_ID {
+
 namespace fs = std::filesystem;
 using namespace Kavri::Testing;
 
@@ -507,3 +509,5 @@ TEST(HoleCutters, DefaultsShowTheRegimeMembersInUse) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

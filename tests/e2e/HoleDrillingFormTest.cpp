@@ -25,6 +25,8 @@
 #include <numbers>
 #include <sstream>
 
+namespace KAVRI_UNIT_ID {
+
 namespace fs = std::filesystem;
 using namespace Kavri::Testing;
 
@@ -121,3 +123,5 @@ TEST(HoleDrillingForm, APickedWallIsSavedLoadsAgainAndIsDrilled) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

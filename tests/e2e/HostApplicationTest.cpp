@@ -15,6 +15,8 @@
 #include <map>
 #include <sstream>
 
+namespace KAVRI_UNIT_ID {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -235,3 +237,5 @@ TEST(HostApplication, AMachiningOfAStrategyNoPluginOffersIsKeptButNotCalculated)
         << generate.err;
     fs::remove_all(temp);
 }
+
+}  // namespace KAVRI_UNIT_ID

@@ -15,6 +15,8 @@
 #include <fstream>
 #include <sstream>
 
+namespace KAVRI_UNIT_ID {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -230,3 +232,5 @@ TEST(MachiningCommands, PdmShowsAStoreThatPdmInitMade) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

@@ -28,6 +28,8 @@
 #include <sstream>
 #include <vector>
 
+namespace KAVRI_UNIT_ID {
+
 namespace fs = std::filesystem;
 using namespace Kavri::Testing;
 
@@ -283,3 +285,5 @@ TEST(MillingOptions, ACurveLeadWithAHeightOrUprightRampsIntoTheCut) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

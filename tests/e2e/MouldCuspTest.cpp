@@ -19,6 +19,8 @@
 #include <fstream>
 #include <optional>
 
+namespace KAVRI_UNIT_ID {
+
 namespace fs = std::filesystem;
 using namespace Kavri::Testing;
 
@@ -110,3 +112,5 @@ TEST(MouldCuspLimits, APartAboveMachineZeroValidatesAndALimitIsWrittenInTheDocum
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <filesystem>
 
+namespace KAVRI_UNIT_ID {
+
 namespace fs = std::filesystem;
 using namespace Kavri::Testing;
 
@@ -108,3 +110,5 @@ INSTANTIATE_TEST_SUITE_P(Machinings, MouldPlunge,
                          });
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

@@ -14,6 +14,8 @@
 
 #include <filesystem>
 
+namespace KAVRI_UNIT_ID {
+
 namespace fs = std::filesystem;
 using namespace Kavri::Testing;
 
@@ -75,3 +77,5 @@ INSTANTIATE_TEST_SUITE_P(Machinings, MouldRough,
                          });
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

@@ -20,6 +20,8 @@
 #include <regex>
 #include <sstream>
 
+namespace KAVRI_UNIT_ID {
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 
@@ -378,3 +380,5 @@ TEST_F(PdmLink, WrongArgumentsAreUsageErrors) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

@@ -26,6 +26,8 @@
 #include <optional>
 #include <sstream>
 
+namespace KAVRI_UNIT_ID {
+
 namespace fs = std::filesystem;
 using Kavri::Testing::SourcePath;
 
@@ -574,3 +576,5 @@ TEST(Simulate, ShaftMachiningsKeepThePart) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

@@ -24,6 +24,8 @@
 #include <numbers>
 #include <sstream>
 
+namespace KAVRI_UNIT_ID {
+
 namespace fs = std::filesystem;
 using namespace Kavri::Testing;
 
@@ -203,3 +205,5 @@ TEST(ThreadMilling, AnExternalThreadInATurnedTiltedMachineFrame) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

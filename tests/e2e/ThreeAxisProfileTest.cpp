@@ -18,6 +18,8 @@
 #include <numbers>
 #include <vector>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Testing;
 
 namespace {
@@ -108,3 +110,5 @@ TEST(ThreeAxisProfile, AMachineFrameTurnedAboutZFollowsTheSameCurves) {
     job.Document()["coordinateSystems"][0]["xAxis"] = {c, s, 0};
     GenerateAndCheck(job, scene);
 }
+
+}  // namespace KAVRI_UNIT_ID

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Testing;
 
 namespace {
@@ -92,3 +94,5 @@ TEST(TurningEndToEnd, DefaultsComeFromTheShaftAndValidateNamesWhatIsWrong) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

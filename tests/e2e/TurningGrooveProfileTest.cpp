@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Testing;
 
 namespace {
@@ -93,3 +95,5 @@ TEST(TurningEndToEnd, GrooveAndProfileDefaultsAndMessages) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

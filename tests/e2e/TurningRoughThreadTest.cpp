@@ -12,6 +12,8 @@
 
 #include <string>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Testing;
 
 namespace {
@@ -186,3 +188,5 @@ TEST(TurningEndToEnd, RoughAndThreadDefaultsAndMessages) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

@@ -28,6 +28,8 @@
 #include <numbers>
 #include <sstream>
 
+namespace KAVRI_UNIT_ID {
+
 namespace fs = std::filesystem;
 using namespace Kavri::Testing;
 
@@ -357,3 +359,5 @@ TEST(TwoAxisMilling, ThePlatePocketRoughedAdaptivelyKeepsItsEngagement) {
     EXPECT_EQ(report.plunges, 0);
     EXPECT_EQ(report.rapids, 0);
 }
+
+}  // namespace KAVRI_UNIT_ID

@@ -50,6 +50,8 @@ TEST(CamPdmCreator, UpdatesTheLinkedObject) {
 #include "kavri/host/Materials.h"
 
 namespace Kavri::Testing::PdmLink {
+namespace KAVRI_UNIT_ID {
+
 namespace {
 
 // The shop's project written with its subtree: every machining appears, the
@@ -77,4 +79,6 @@ TEST(CamPdmCreator, WritesAProjectWithItsSubtree) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID
 }  // namespace Kavri::Testing::PdmLink

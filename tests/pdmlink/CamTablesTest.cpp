@@ -7,6 +7,8 @@
 #include <set>
 #include <string>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam::Pdm;
 namespace Keys = Kavri::Cam::Pdm::CamConsts;
 
@@ -133,3 +135,5 @@ TEST(CamTables, GenericChildAndShoulderTables) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

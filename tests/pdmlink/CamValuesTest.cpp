@@ -8,6 +8,8 @@
 #include <limits>
 
 namespace Kavri::Testing::PdmLink {
+namespace KAVRI_UNIT_ID {
+
 namespace {
 
 using Kavri::Cam::BaseValue;
@@ -89,4 +91,6 @@ TEST(PdmUnits, MatchedByIdentity) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID
 }  // namespace Kavri::Testing::PdmLink

@@ -16,6 +16,8 @@
 #include <string>
 
 namespace Kavri::Testing::PdmLink {
+namespace KAVRI_UNIT_ID {
+
 namespace {
 
 std::set<std::string> KeysUsedByTheLink() {
@@ -53,4 +55,6 @@ TEST(PdmCatalogue, EveryKeyTheLinkUsesHasAnEntry) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID
 }  // namespace Kavri::Testing::PdmLink

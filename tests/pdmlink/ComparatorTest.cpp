@@ -9,6 +9,8 @@
 #include <set>
 
 namespace Kavri::Testing::PdmLink {
+namespace KAVRI_UNIT_ID {
+
 namespace {
 
 const UniqueIdentifier kEndMillLogic = Id(L"ae471e72-676d-4739-9418-bc4000adb986");
@@ -116,4 +118,6 @@ TEST(Comparator, WithoutLinkEveryMappedKeyOnceAndDifferent) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID
 }  // namespace Kavri::Testing::PdmLink

@@ -24,6 +24,8 @@
 #include <set>
 
 namespace Kavri::Testing::PdmLink {
+namespace KAVRI_UNIT_ID {
+
 namespace {
 
 struct ShopJob {
@@ -376,4 +378,6 @@ TEST(ShopExchange, UpdateFromFollowsTheStoreAndLeavesNothingToCompare) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID
 }  // namespace Kavri::Testing::PdmLink

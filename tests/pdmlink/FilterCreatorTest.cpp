@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 namespace Kavri::Testing::PdmLink {
+namespace KAVRI_UNIT_ID {
+
 namespace {
 
 const UniqueIdentifier kEndMillLogic = Id(L"ae471e72-676d-4739-9418-bc4000adb986");
@@ -96,4 +98,6 @@ TEST(FilterCreator, TermsFollowTheirGroupPaths) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID
 }  // namespace Kavri::Testing::PdmLink

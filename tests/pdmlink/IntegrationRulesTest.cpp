@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 namespace Kavri::Testing::PdmLink {
+namespace KAVRI_UNIT_ID {
+
 namespace {
 
 const std::wstring R = L"a1b2c3d4-0002-4a00-8000-000000000001";
@@ -321,4 +323,6 @@ TEST(IntegrationRules, RuleNamesOfACamObjectFollowItsTypeAndItsGenericTypes) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID
 }  // namespace Kavri::Testing::PdmLink

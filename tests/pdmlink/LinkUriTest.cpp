@@ -16,6 +16,8 @@
 #include <string>
 #include <utility>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam::Pdm;
 using IdPair = std::optional<std::pair<int, int>>;
 
@@ -247,3 +249,5 @@ TEST(UuidString, ParsesAtCompileTime_AndNamesWhatIsWrong) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <fstream>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::Pdm;
 
@@ -151,3 +153,5 @@ TEST_F(LoadedDocument, MistakesAreNamedAtTheirPlace) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

@@ -6,6 +6,8 @@
 
 #include <stdexcept>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Testing::PdmLink;
 
 namespace {
@@ -180,3 +182,5 @@ TEST(CamObjects, LinksAreKeptOnTheObjectOrItsTool) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

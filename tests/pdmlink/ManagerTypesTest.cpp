@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Testing::PdmLink;
 
 namespace {
@@ -185,3 +187,5 @@ TEST(CamTypes, MakingObjectsUnderParents) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Testing::PdmLink;
 
 namespace {
@@ -263,3 +265,5 @@ TEST(CamValues, NamesDescriptionsAndRefusedKeys) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 namespace Kavri::Testing::PdmLink {
+namespace KAVRI_UNIT_ID {
+
 namespace {
 
 // A tree object of any host kind.
@@ -256,4 +258,6 @@ TEST(PdmCommands, AddFromUnderAToolFallsBackToTheToolsFolder) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID
 }  // namespace Kavri::Testing::PdmLink

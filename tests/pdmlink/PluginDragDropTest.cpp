@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 namespace Kavri::Testing::PdmLink {
+namespace KAVRI_UNIT_ID {
+
 namespace {
 using Kavri::Cam::UI::DragDropData;
 using Kavri::Cam::UI::DragObject;
@@ -162,4 +164,6 @@ TEST(PdmDragDrop, StoreErrorsInsideADropCancelItsScope) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID
 }  // namespace Kavri::Testing::PdmLink

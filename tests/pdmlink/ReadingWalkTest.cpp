@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 namespace Kavri::Testing::PdmLink {
+namespace KAVRI_UNIT_ID {
+
 namespace {
 
 using Calls = std::vector<FillCall>;
@@ -137,4 +139,6 @@ TEST(ReadingWalk, TagTestDropsTypeRulesTheObjectDoesNotShow) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID
 }  // namespace Kavri::Testing::PdmLink

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::Pdm;
 
@@ -209,3 +211,5 @@ TEST_F(ShopExample, ASharedSetMeasuresWhatItHoldsAndKeepsADescription) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

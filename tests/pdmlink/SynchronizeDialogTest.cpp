@@ -14,6 +14,8 @@
 #include <nlohmann/json.hpp>
 
 namespace Kavri::Testing::PdmLink {
+namespace KAVRI_UNIT_ID {
+
 namespace {
 using kvpf::CheckState;
 using Dialog = Kavri::Cam::Pdm::SynchronizeDialog;
@@ -314,4 +316,6 @@ TEST(SynchronizeDialog, ARuleOfAMissingReferenceHasNoItemAndTheOthersKeepTheirRu
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID
 }  // namespace Kavri::Testing::PdmLink

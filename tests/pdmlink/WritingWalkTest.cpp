@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 namespace Kavri::Testing::PdmLink {
+namespace KAVRI_UNIT_ID {
+
 namespace {
 
 using Objects = std::vector<Model::ReferenceObjectPtr>;
@@ -275,4 +277,6 @@ TEST(WritingWalk, AnExistingObjectWithoutValuesStillKeepsItsNewLink) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID
 }  // namespace Kavri::Testing::PdmLink

@@ -18,6 +18,8 @@
 #include <sstream>
 
 namespace Kavri::Testing::PdmLink {
+namespace KAVRI_UNIT_ID {
+
 namespace {
 
 const char* const kGolden = "tests/pdmlink/data/shop-project.xml";
@@ -126,4 +128,6 @@ TEST(XmlExchange, NoTextWhileDisconnected) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID
 }  // namespace Kavri::Testing::PdmLink

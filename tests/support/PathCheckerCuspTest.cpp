@@ -8,6 +8,8 @@
 
 #include "PathChecker.h"
 
+namespace KAVRI_UNIT_ID {
+
 namespace {
 
 using namespace Kavri::Testing;
@@ -90,3 +92,5 @@ TEST(PathCheckerBand, FlagsCutsWhereTheSlopeUnderTheBallLeavesTheBand) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

@@ -9,6 +9,8 @@
 #include <numbers>
 #include <set>
 
+namespace KAVRI_UNIT_ID {
+
 namespace {
 using namespace Kavri::Testing;
 
@@ -302,3 +304,5 @@ TEST(PathCheckerDrilling, TapFeedDescentAndSpindleReversal) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Testing;
 
 namespace {
@@ -105,3 +107,5 @@ TEST(PathCheckerPlunge, EachRuleFindsItsFault) {
         EXPECT_EQ(Rules(CheckPlungePath(b.Take(), Options())), c.rules) << c.what;
     }
 }
+
+}  // namespace KAVRI_UNIT_ID

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Testing;
 
 namespace {
@@ -118,3 +120,5 @@ TEST(StockWalk, ArcsCutAlongTheArcAndWhatIsLeftIsFound) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

@@ -9,6 +9,8 @@
 #include <string>
 
 namespace Kavri::Testing {
+namespace KAVRI_UNIT_ID {
+
 namespace {
 
 CheckStage Stage(const char* kind, P3 point = {}) {
@@ -276,4 +278,6 @@ TEST(PathChecker, ReadsTheStagesOfGeneratedJsonAndRefusesOtherText) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID
 }  // namespace Kavri::Testing

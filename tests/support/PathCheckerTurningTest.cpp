@@ -8,6 +8,8 @@
 
 #include "PathCheckerTurning.h"
 
+namespace KAVRI_UNIT_ID {
+
 namespace {
 using namespace Kavri::Testing;
 
@@ -315,3 +317,5 @@ TEST(PathCheckerTurning, CutOffDownToTheInsideRadiusInPecks) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

@@ -14,6 +14,8 @@
 #include <csignal>
 #include <sstream>
 
+namespace KAVRI_UNIT_ID {
+
 namespace {
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW::Worker;
@@ -143,3 +145,5 @@ TEST(ConnectionUpdateHandler, TheCalculationIsAskedToStopOnceTheEngineHasGone) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

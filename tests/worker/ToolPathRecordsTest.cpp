@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace KAVRI_UNIT_ID {
+
 namespace {
 using namespace cadcam;
 using namespace Kavri::Cam::MW::Convert;
@@ -198,3 +200,5 @@ TEST(ToolPathRecords, AbstractSectionsAndFitsAreRefused) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

@@ -7,6 +7,8 @@
 #include <cmath>
 
 namespace Kavri::Cam::MW {
+namespace KAVRI_UNIT_ID {
+
 namespace {
 
 using Testing::FromSource;
@@ -123,4 +125,6 @@ TEST(ClearanceDefinition, NoDirectionWithoutAPlaneZone) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID
 }  // namespace Kavri::Cam::MW

@@ -11,6 +11,8 @@
 #include <filesystem>
 
 namespace Kavri::Cam::MW {
+namespace KAVRI_UNIT_ID {
+
 namespace {
 
 using P = MwPoint2d;
@@ -182,4 +184,6 @@ TEST(MakeChainedMwContour, LeavesDegenerateArcsOutOfTheChain) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID
 }  // namespace Kavri::Cam::MW

@@ -12,6 +12,8 @@
 #include <numbers>
 
 namespace Kavri::Cam::MW {
+namespace KAVRI_UNIT_ID {
+
 namespace {
 
 using Testing::Conversion;
@@ -226,4 +228,6 @@ TEST(HeightParams, KindOneWritesTheWireframeHeightsAnyOtherTheTriangleMeshOnes) 
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID
 }  // namespace Kavri::Cam::MW

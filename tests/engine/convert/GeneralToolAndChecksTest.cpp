@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 namespace Kavri::Cam::MW {
+namespace KAVRI_UNIT_ID {
+
 namespace {
 
 using namespace Testing;
@@ -83,4 +85,6 @@ TEST(GeneralParameters, CheckSurfacesOfAnOperation) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID
 }  // namespace Kavri::Cam::MW

@@ -19,6 +19,8 @@
 #include <gtest/gtest.h>
 
 namespace Kavri::Cam::MW {
+namespace KAVRI_UNIT_ID {
+
 namespace {
 
 using namespace Testing;
@@ -203,4 +205,6 @@ TEST(PkEntityHelpers, OperationsClearOnlyWhatASuccessfulRunMade) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID
 }  // namespace Kavri::Cam::MW

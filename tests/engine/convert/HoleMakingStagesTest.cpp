@@ -11,6 +11,8 @@
 #include <sstream>
 
 namespace Kavri::Cam::MW {
+namespace KAVRI_UNIT_ID {
+
 namespace {
 
 using KVM::SSE::Vector3d;
@@ -179,4 +181,6 @@ TEST(HoleMakingStages, MachiningsWithoutPathAreLeftAlone) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID
 }  // namespace Kavri::Cam::MW

@@ -22,6 +22,8 @@
 #include <cmath>
 
 namespace Kavri::Cam::MW {
+namespace KAVRI_UNIT_ID {
+
 namespace {
 
 using namespace Testing;
@@ -378,4 +380,6 @@ TEST(HoleMakingConverter, ClearanceAlongTheLevelsPlane) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID
 }  // namespace Kavri::Cam::MW

@@ -18,6 +18,8 @@
 #include <sstream>
 
 namespace Kavri::Cam::MW {
+namespace KAVRI_UNIT_ID {
+
 namespace {
 
 using namespace Testing;
@@ -118,4 +120,6 @@ TEST(LinkChain, ConstantCusp) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID
 }  // namespace Kavri::Cam::MW

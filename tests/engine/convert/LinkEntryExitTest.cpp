@@ -8,6 +8,8 @@
 #include <gmock/gmock.h>
 
 namespace Kavri::Cam::MW {
+namespace KAVRI_UNIT_ID {
+
 namespace {
 
 using Testing::Conversion;
@@ -110,4 +112,6 @@ TEST(LinkEntryExit, HoleMakingChoicesToKernelTypes) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID
 }  // namespace Kavri::Cam::MW

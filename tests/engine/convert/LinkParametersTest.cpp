@@ -7,6 +7,8 @@
 #include <cmath>
 
 namespace Kavri::Cam::MW {
+namespace KAVRI_UNIT_ID {
+
 namespace {
 
 using Testing::Conversion;
@@ -117,4 +119,6 @@ TEST(LinkParameters, ClearanceByTheDefinitionsMode) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID
 }  // namespace Kavri::Cam::MW

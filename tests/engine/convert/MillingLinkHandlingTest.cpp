@@ -11,6 +11,8 @@
 #include <sstream>
 
 namespace Kavri::Cam::MW {
+namespace KAVRI_UNIT_ID {
+
 namespace {
 
 using Testing::Conversion;
@@ -394,4 +396,6 @@ TEST(LinkHandling, AdaptiveLinkSettings) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID
 }  // namespace Kavri::Cam::MW

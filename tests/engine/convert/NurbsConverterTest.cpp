@@ -15,6 +15,8 @@
 #include <numbers>
 
 namespace Kavri::Cam::MW {
+namespace KAVRI_UNIT_ID {
+
 namespace {
 
 using namespace Testing;
@@ -218,4 +220,6 @@ TEST(NurbsConverter, TrimLoopsInTheOrderOfTheirNumbers) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID
 }  // namespace Kavri::Cam::MW

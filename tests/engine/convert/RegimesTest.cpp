@@ -21,6 +21,8 @@ struct Milling::MillingStrategyTraits<Testing::ColumnStrategy<Column>> {
     static constexpr RegimeColumn kRegimeColumn = Column;
 };
 
+namespace KAVRI_UNIT_ID {
+
 namespace {
 
 // The plunge and two-axis profile columns route their plunge and lead-out feeds their own way.
@@ -272,4 +274,6 @@ TEST(Regimes, TurningSpindleDirectionFollowsTheToolsHand) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID
 }  // namespace Kavri::Cam::MW

@@ -19,6 +19,8 @@
 #include <fstream>
 
 namespace Kavri::Cam::MW {
+namespace KAVRI_UNIT_ID {
+
 namespace {
 
 using namespace Testing;
@@ -434,4 +436,6 @@ TEST(ToolConversion, EveryToolOfThePlateConverts) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID
 }  // namespace Kavri::Cam::MW

@@ -8,6 +8,8 @@
 #include <gmock/gmock.h>
 
 namespace Kavri::Cam::MW {
+namespace KAVRI_UNIT_ID {
+
 namespace {
 
 using Testing::Conversion;
@@ -254,4 +256,6 @@ TEST(TurningLinks, ClearanceHeightsByKindAndMovementType) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID
 }  // namespace Kavri::Cam::MW

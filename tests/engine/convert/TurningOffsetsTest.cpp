@@ -8,6 +8,8 @@
 #include <gmock/gmock.h>
 
 namespace Kavri::Cam::MW {
+namespace KAVRI_UNIT_ID {
+
 namespace {
 
 using Testing::Conversion;
@@ -44,4 +46,6 @@ TEST(TurningOffsets, NoPartNoAllowance) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID
 }  // namespace Kavri::Cam::MW

@@ -8,6 +8,8 @@
 #include <numbers>
 
 namespace Kavri::Cam::MW {
+namespace KAVRI_UNIT_ID {
+
 namespace {
 
 using KVM::SSE::Vector2d;
@@ -86,4 +88,6 @@ TEST(BasicConverter, BindsTheContextAndTheKernelObject) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID
 }  // namespace Kavri::Cam::MW

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <functional>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace holetest;
 using Kavri::Cam::MW::CamGeometryWrap;
@@ -233,3 +235,5 @@ TEST(GeometryWrap, CopiesShareTheBodiesAndSelfAssignmentKeepsThem) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

@@ -12,6 +12,8 @@
 
 #include <functional>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Testing;
@@ -194,3 +196,5 @@ TEST(ConverterBodies, TheEmptyGeometryAllowance) {
     EXPECT_FALSE(EmptyGeometryAllowance.Allowance.Radial.HasUnit());
     EXPECT_EQ(EmptyGeometryAllowance.Way, 0);
 }
+
+}  // namespace KAVRI_UNIT_ID

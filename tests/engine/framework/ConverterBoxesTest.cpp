@@ -14,6 +14,8 @@
 #include <limits>
 #include <numbers>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Testing;
@@ -223,3 +225,5 @@ TEST(ConverterBoxes, NearestDistanceFromTheZAxis) {
                                                  Wrap(Kavri::Geometry::MakeSphere(centre, 0.02))};
     EXPECT_NEAR(CF::FindNearestZDistance(bodies, turned), axisDistance - 0.02, 1e-7);
 }
+
+}  // namespace KAVRI_UNIT_ID

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Testing;
@@ -129,3 +131,5 @@ TEST(ConverterChains, AReversedElementRunsTheOtherWay) {
                 (end.IsEqual({0, 0, 0}, 1e-9) && start.IsEqual({0.011, 0, 0}, 1e-9)))
         << start << " " << end;
 }
+
+}  // namespace KAVRI_UNIT_ID

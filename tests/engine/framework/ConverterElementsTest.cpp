@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Testing;
@@ -301,3 +303,5 @@ TEST(ConverterElements, UsableGeometryOfAPart) {
     EXPECT_EQ(objectsOf(CF::GetGeometriesFromPart(&part, &side)),
               (std::vector<const SelectableObject*>{&solid, &sheet, &upright, &profile}));
 }
+
+}  // namespace KAVRI_UNIT_ID

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include "TestData.h"
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Testing;
@@ -249,3 +251,5 @@ TEST(ConverterZones, FixtureSafetyDistance) {
     EXPECT_EQ(CF::GetFixtureSafeGap(nullptr).GetValue(), 0.0);
     EXPECT_NEAR(CF::GetFixtureSafeGap(&Plate().fixture).GetValueAs(KVUnits::Meter), 0.002, 1e-12);
 }
+
+}  // namespace KAVRI_UNIT_ID

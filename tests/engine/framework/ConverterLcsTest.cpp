@@ -10,6 +10,8 @@
 
 #include <cmath>
 
+namespace KAVRI_UNIT_ID {
+
 namespace CF = Kavri::Cam::MW::ConverterFunctions;
 using KVM::SSE::Vector3d;
 
@@ -45,3 +47,5 @@ TEST(ConverterLcs, RejectedTagsLeaveTheSystemUntouchedAndTheErrorFlushed) {
     EXPECT_EQ(out, before);
     EXPECT_EQ(kvpk::concurrency::Manager::PeekLastError().code, PK_ERROR_no_errors);
 }
+
+}  // namespace KAVRI_UNIT_ID

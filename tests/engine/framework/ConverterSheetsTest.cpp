@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Testing;
@@ -183,3 +185,5 @@ TEST(ConverterSheets, FixedBodiesBecomeInstancesOfAnAssembly) {
     EXPECT_EQ(PK_SESSION_count_entities(), before + 2);  // the assembly and its instance
     EXPECT_NE(kvpk::BodyAccessor(body.GetEntity()).GetType(), PK_BODY_type_unspecified_c);
 }
+
+}  // namespace KAVRI_UNIT_ID

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 namespace CF = Kavri::Cam::MW::ConverterFunctions;
@@ -69,3 +71,5 @@ TEST(ConverterTolerances, FacetSettingsInMillimetresAndDegrees) {
     EXPECT_EQ(fixed.GetSurfacePlaneTolerance(), 10.0);
     EXPECT_EQ(fixed.GetCurveChordAngle(), 15);
 }
+
+}  // namespace KAVRI_UNIT_ID

@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::Tools2;
 using namespace holetest;
@@ -187,3 +189,5 @@ INSTANTIATE_TEST_SUITE_P(Frames, Counterbores, ::testing::ValuesIn(Frames()),
                          [](const auto& info) { return info.param.name; });
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

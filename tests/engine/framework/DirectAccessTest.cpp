@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Testing;
@@ -97,3 +99,5 @@ TEST(BaseStrategyData, FindsTheRealSharedGroups) {
     EXPECT_EQ(flags.Flags, MachiningFlags::CollisionControlOff);
 }
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

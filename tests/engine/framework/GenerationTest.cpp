@@ -14,6 +14,8 @@
 #include <chrono>
 #include <future>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Testing;
@@ -409,3 +411,5 @@ TEST_F(Generation, RunsOnThePoolAndWritesOnTheMainThread) {
     }
 }
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::Tools2;
 using namespace holetest;
@@ -160,3 +162,5 @@ INSTANTIATE_TEST_SUITE_P(Frames, HoleDepths, ::testing::ValuesIn(Frames()),
                          [](const auto& info) { return info.param.name; });
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

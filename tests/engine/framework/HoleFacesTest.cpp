@@ -14,6 +14,8 @@
 #include <numbers>
 #include "TestData.h"
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace holetest;
 using Kavri::Cam::MW::IsCylindricalFace;
@@ -233,3 +235,5 @@ TEST(HoleQueries, LeaveNoKernelEntitiesBehind) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

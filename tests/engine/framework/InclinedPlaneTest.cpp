@@ -10,6 +10,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace holetest;
 using KVM::SSE::Vector3d;
@@ -102,3 +104,5 @@ TEST(InclinedPlanes, WorkplanesProfilesAndZonesInAShiftedMcs) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

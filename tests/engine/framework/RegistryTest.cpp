@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <functional>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Testing;
@@ -168,3 +170,5 @@ TEST(StrategyInformation, BaseStrategiesShareTheBasePartAndTheInfoForAMachining)
     EXPECT_EQ(copy.GetCommandId(), strategy.GetCommandId());
 }
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

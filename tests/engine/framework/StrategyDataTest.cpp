@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Testing;
@@ -255,3 +257,5 @@ TEST_F(Regeneration, RequestsTellApartOneParameterInTwoGroupInstances) {
     EXPECT_FALSE(ValueFromSourceContext(request, emptyPath).IsForParameterPath({}));
 }
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

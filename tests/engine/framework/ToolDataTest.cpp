@@ -9,6 +9,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::Tools2;
 using namespace holetest;
@@ -188,3 +190,5 @@ TEST_P(TapDepth, TapReachesIntoAConicFaceByItsTaper) {
 
 INSTANTIATE_TEST_SUITE_P(Frames, TapDepth, ::testing::ValuesIn(Frames()),
                          [](const auto& info) { return info.param.name; });
+
+}  // namespace KAVRI_UNIT_ID

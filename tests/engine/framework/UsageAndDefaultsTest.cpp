@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Testing;
@@ -118,3 +120,5 @@ TEST_F(UsageAndDefaults, EffectiveValueOfTheWrongKindThrows) {
     EXPECT_THROW(number.GetValue(parameters.Count), std::bad_variant_access);
 }
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

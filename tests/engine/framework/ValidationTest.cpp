@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Testing;
@@ -200,3 +202,5 @@ TEST_F(Comparisons, MessagesAreFiledUnderTheParametersPath) {
     EXPECT_TRUE(checker.GetMessages()[1].path.empty());
 }
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

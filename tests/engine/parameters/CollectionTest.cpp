@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW::Testing;
 
@@ -56,3 +58,5 @@ TEST(Collections, ModelReferencesInOrder) {
     EXPECT_EQ(refs[1], nullptr);
     EXPECT_TRUE(refs[2]->IsEmpty());
 }
+
+}  // namespace KAVRI_UNIT_ID

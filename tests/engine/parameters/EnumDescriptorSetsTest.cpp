@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW::Enums;
 
@@ -91,3 +93,5 @@ TEST(EnumDescriptorSets, OneSharedSetPerEnumeration) {
     EXPECT_EQ(GetMachiningSideDescriptors()->FindByValue(4)->GetName(), L"Inside");
     EXPECT_EQ(GetInitialMachiningPositionDescriptors()->FindByValue(4)->GetName(), L"Auto");
 }
+
+}  // namespace KAVRI_UNIT_ID

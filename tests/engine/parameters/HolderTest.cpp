@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW::Testing;
 
@@ -206,3 +208,5 @@ TEST(Holder, FailedBuildKeepsThePreviousMembers) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 
 namespace {
@@ -128,3 +130,5 @@ TEST(Linq, ConcatResetStartsAgainFromTheFirstSequence) {
     cursor->Reset();  // inside the second sequence
     EXPECT_EQ(Walk(*cursor), (std::vector<int>{1, 2, 3, 4}));
 }
+
+}  // namespace KAVRI_UNIT_ID

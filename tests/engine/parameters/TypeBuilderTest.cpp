@@ -7,6 +7,8 @@
 
 #include <fstream>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Testing;
@@ -105,3 +107,5 @@ TEST(ParameterTypes, TableCheckAcceptsTheTestGroup) {
                         {.name = L"Size", .kind = ParamKind::Double, .id = L"10000000-0000-0000-0000-0000000000A2",
                          .number = 2.5, .unit = L"mm", .fromSource = true, .hasHint = false}}});
 }
+
+}  // namespace KAVRI_UNIT_ID

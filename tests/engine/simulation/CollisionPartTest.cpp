@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 namespace Kavri::Cam::MW {
+namespace KAVRI_UNIT_ID {
+
 namespace {
 
 using Testing::BoxMesh;
@@ -166,4 +168,6 @@ TEST(CollisionPart, DepthColoursOfTheBody) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID
 }  // namespace Kavri::Cam::MW

@@ -227,6 +227,8 @@ TEST(ExtructionPart, PieceOffThePathMovesNothing) {
 #include "kavri/host/TurningTools.h"
 
 namespace Kavri::Cam::MW {
+namespace KAVRI_UNIT_ID {
+
 namespace {
 
 // A turning pass with no turning frame: the tool turns about the machining's
@@ -286,4 +288,6 @@ TEST(ExtructionPart, TurningMachiningWithoutAFrameTurnsAboutItsAxis) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID
 }  // namespace Kavri::Cam::MW

@@ -25,6 +25,8 @@
 #include <thread>
 
 namespace Kavri::Cam::Simulation::MW {
+namespace KAVRI_UNIT_ID {
+
 namespace {
 
 namespace Mw = Kavri::Cam::MW;
@@ -529,4 +531,6 @@ TEST(PlanarPatches, MergesCoplanarTrianglesAndKeepsTheVolume) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID
 }  // namespace Kavri::Cam::Simulation::MW

@@ -15,6 +15,8 @@
 #include <stdexcept>
 
 namespace Kavri::Cam::MW {
+namespace KAVRI_UNIT_ID {
+
 namespace {
 
 class FakeScene : public Scene::IDocumentScene, Scene::IVisualObjectContainer {
@@ -87,4 +89,6 @@ TEST(SimulationScene, HeldMutexDropsUpdatesAndMakesAddingWait) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID
 }  // namespace Kavri::Cam::MW

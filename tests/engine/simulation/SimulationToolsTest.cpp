@@ -12,6 +12,8 @@
 #include <string>
 
 namespace Kavri::Cam::MW {
+namespace KAVRI_UNIT_ID {
+
 namespace {
 
 using Testing::MakeTool;
@@ -214,4 +216,6 @@ TEST(SimulationTools, CounterboreCutsItsFloorAtThePathsDepth) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID
 }  // namespace Kavri::Cam::MW

@@ -215,6 +215,8 @@ TEST(MachineSetup, TurningAxisOrStockCarriedIntoTheMachineFrame) {
 #include <future>
 
 namespace Kavri::Cam::MW {
+namespace KAVRI_UNIT_ID {
+
 namespace {
 
 // A machining in a document, turning or not, with its machine frame.
@@ -347,4 +349,6 @@ TEST(MeshExporter, GathersEveryMeshAndIgnoresRemovals) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID
 }  // namespace Kavri::Cam::MW

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KAVRI_UNIT_ID {
+
 namespace {
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
@@ -159,3 +161,5 @@ TEST(ReportMwException, TranslationByTheSignedCodeReplacesTheMessage) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

@@ -20,6 +20,8 @@
 #include <set>
 #include <thread>
 
+namespace KAVRI_UNIT_ID {
+
 namespace {
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
@@ -312,3 +314,5 @@ TEST(Worker, BadRequestsGetErrorRepliesAndTheWorkerServesOn) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

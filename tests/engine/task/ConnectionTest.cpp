@@ -16,6 +16,8 @@
 #include "ChannelTestSupport.h"
 #include "kavri/win/MfcExceptions.h"
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam::Ipc;
 namespace bip = boost::interprocess;
 using namespace std::chrono_literals;
@@ -393,3 +395,5 @@ TEST(Connection, EngineEndingEndsTheWorkersReceive) {
     EXPECT_EQ(closed, 1);
     EXPECT_LT(ms, 1000);
 }
+
+}  // namespace KAVRI_UNIT_ID

@@ -11,6 +11,8 @@
 #include <numbers>
 #include <stdexcept>
 
+namespace KAVRI_UNIT_ID {
+
 namespace {
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW::Convert;
@@ -214,3 +216,5 @@ TEST(ConvertToStages, StagesGoAfterTheExistingOnes) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

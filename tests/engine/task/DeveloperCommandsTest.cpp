@@ -24,6 +24,8 @@
 #include <set>
 
 namespace Kavri::Cam::MW {
+namespace KAVRI_UNIT_ID {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -264,4 +266,6 @@ TEST_F(DeveloperCommands, ParameterDumpsTakeTheNextFreeNameAndNeverOverwrite) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID
 }  // namespace Kavri::Cam::MW

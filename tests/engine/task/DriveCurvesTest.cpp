@@ -13,6 +13,8 @@
 #include <string>
 
 namespace Kavri::Cam::MW::Convert {
+namespace KAVRI_UNIT_ID {
+
 namespace {
 
 using KVM::SSE::Vector3d;
@@ -113,4 +115,6 @@ TEST(DriveCurves, ThePlaneIsTheFramesPointAndNormalAndTheArraysAreAppendedTo) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID
 }  // namespace Kavri::Cam::MW::Convert

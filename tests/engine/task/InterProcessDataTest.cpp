@@ -10,6 +10,8 @@
 #include "kavri/win/MfcExceptions.h"
 #include "TestBytes.h"
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam::Ipc;
 using KavriTest::ByteVector;
 
@@ -312,3 +314,5 @@ TEST(InterProcessContainer, EveryTruncationOfAGoodMessageIsRefused) {
     }
     EXPECT_EQ(ErrorOf(bytes), "accepted");
 }
+
+}  // namespace KAVRI_UNIT_ID

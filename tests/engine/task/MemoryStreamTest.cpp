@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+namespace KAVRI_UNIT_ID {
+
 using kvio::MemoryStream;
 
 TEST(MemoryStream, GrowsByWholeSteps) {
@@ -75,3 +77,5 @@ TEST(MemoryStream, TakeBufferHandsOverTheBytes) {
     MemoryStream view(static_cast<void*>(local), 2);
     EXPECT_FALSE(view.TakeBuffer());
 }
+
+}  // namespace KAVRI_UNIT_ID

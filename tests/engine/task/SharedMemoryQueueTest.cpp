@@ -17,6 +17,8 @@
 
 #include "ChannelTestSupport.h"
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam::Ipc;
 namespace bip = boost::interprocess;
 using namespace std::chrono_literals;
@@ -393,3 +395,5 @@ TEST(SharedMemoryQueue, JoiningTheQueueOfAnEndedCreatorFails) {
     EXPECT_LT(KavriTest::MillisecondsSince(start), 1000);
     EXPECT_TRUE(SharedMemoryQueue::Remove(name));
 }
+
+}  // namespace KAVRI_UNIT_ID

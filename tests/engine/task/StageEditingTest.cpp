@@ -13,6 +13,8 @@
 #include <functional>
 
 namespace Kavri::Cam::MW::Convert {
+namespace KAVRI_UNIT_ID {
+
 namespace {
 
 using KavriTest::PathContext;
@@ -175,4 +177,6 @@ TEST(ToolpathJoining, RunsAreJoinedWithTheirStartMovesTurnedIntoLines) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID
 }  // namespace Kavri::Cam::MW::Convert

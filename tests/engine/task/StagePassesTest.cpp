@@ -16,6 +16,8 @@
 #include <functional>
 
 namespace Kavri::Cam::MW::Convert {
+namespace KAVRI_UNIT_ID {
+
 namespace {
 
 using KavriTest::PathOf;
@@ -214,4 +216,6 @@ TEST(MovementSequencePasses, TurningApproachAndRetractPassTheRadialLevel) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID
 }  // namespace Kavri::Cam::MW::Convert

@@ -17,6 +17,8 @@
 #include <fstream>
 #include <regex>
 
+namespace KAVRI_UNIT_ID {
+
 namespace {
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
@@ -218,3 +220,5 @@ TEST(MWReport, CurvesGoToAnIgesFileAndFailuresStayInTheLog) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

@@ -8,6 +8,8 @@
 #include "kavri/win/MfcExceptions.h"
 #include "TestBytes.h"
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam::MW::Convert;
 using Kavri::Cam::Ipc::CInterProcessDataContainer;
 using KavriTest::ByteVector;
@@ -230,3 +232,5 @@ TEST(ToolpathData, VisitorDispatchesOnTheTypeCode) {
     VisitToolpathData(data, recorder);
     EXPECT_EQ(recorder.trace, "LAHSFBEXC");
 }
+
+}  // namespace KAVRI_UNIT_ID

@@ -8,6 +8,8 @@
 #include "kavri/win/Variant.h"
 #include "TestBytes.h"
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam::Ipc;
 using KavriTest::ByteVector;
 
@@ -159,3 +161,5 @@ TEST(VariantForm, InsideAContainer) {
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->GetValue().lVal, -2);
 }
+
+}  // namespace KAVRI_UNIT_ID

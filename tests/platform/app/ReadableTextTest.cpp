@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KAVRI_UNIT_ID {
+
 using Kavri::Cam::App::ReadableText;
 
 TEST(ReadableText, KeysBecomeWordsAndTheRestStays) {
@@ -25,3 +27,5 @@ TEST(ReadableText, KeysBecomeWordsAndTheRestStays) {
          })
         EXPECT_EQ(ReadableText(c.text), c.readable) << c.text;
 }
+
+}  // namespace KAVRI_UNIT_ID

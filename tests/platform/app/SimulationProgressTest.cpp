@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace KAVRI_UNIT_ID {
+
 namespace {
 
 using Kavri::Cam::App::SimulationProgress;
@@ -50,3 +52,5 @@ TEST(SimulationProgress, ShortSimulationSaysNothing) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

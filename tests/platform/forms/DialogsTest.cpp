@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace FormsTest;
 
@@ -163,3 +165,5 @@ TEST(FormImages, KeysMapIntoTheIconFolderAndNeverOutside) {
     EXPECT_EQ(kvpf::Image::FromResourceIcon(40782, 16, -1).GetSizes(), std::vector<int>{16});
     resources.SetIconsFolder(saved);
 }
+
+}  // namespace KAVRI_UNIT_ID

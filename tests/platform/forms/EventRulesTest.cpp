@@ -11,6 +11,8 @@
 
 #include <string>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace FormsTest;
 
@@ -346,3 +348,5 @@ TEST(UiDispatcher, DelayedActionsRunOnTheMainQueueWhenTheClockReachesThem) {
     EXPECT_EQ(ran, "abc");
     EXPECT_EQ(dispatcher.GetWaitingCount(), 0u);
 }
+
+}  // namespace KAVRI_UNIT_ID

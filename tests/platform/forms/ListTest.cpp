@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace FormsTest;
 
@@ -152,3 +154,5 @@ TEST(FormLists, ALengthEditorShowsTheDocumentsUnitWithAndWithoutARow) {
         EXPECT_NEAR(depth->GetValue(), kvtypes::Unit::Convert(5.0, KVUnits::Millimeter.GetUnit(), length), 1e-9);
     }
 }
+
+}  // namespace KAVRI_UNIT_ID

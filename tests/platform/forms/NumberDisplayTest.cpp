@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KAVRI_UNIT_ID {
+
 namespace {
 std::string Display(const kvpf::NumericInputControl& input) {
     return kvpf::DumpControl(input).value("display", std::string("(none)"));
@@ -47,3 +49,5 @@ TEST(NumberDisplay, TheValueKeepsEveryDigitAndATextWithAUnitStaysAsTyped) {
     EXPECT_EQ(Display(*input), "0.0419 m");
     EXPECT_DOUBLE_EQ(*input->GetEffectiveValue(), 41.9);
 }
+
+}  // namespace KAVRI_UNIT_ID

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <fstream>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace FormsTest;
 
@@ -121,3 +123,5 @@ TEST(SampleForm, ScriptErrorsNameTheLineTheControlAndTheReason) {
         }
     }
 }
+
+}  // namespace KAVRI_UNIT_ID

@@ -10,6 +10,8 @@
 #include "kavri/geometry/Solids.h"
 #include "kavri/kvpk/Transf.h"
 
+namespace KAVRI_UNIT_ID {
+
 using namespace geomtest;
 using namespace Kavri::Cam::Algorithms;
 using KVM::SSE::Matrix4d;
@@ -224,3 +226,5 @@ TEST(Algorithms, SegmentsPolylinesAndCylinders) {
   const PK_BOX_s b = NABoxCalculator::Get({cyl.get()}, {}, LCSystem::GLOBAL);
   EXPECT_NEAR(b.coord[5], 0.05, 1e-12);
 }
+
+}  // namespace KAVRI_UNIT_ID

@@ -12,6 +12,8 @@
 #include "kavri/kvpk/Transf.h"
 #include "kavri/pk/pk_debug.h"
 
+namespace KAVRI_UNIT_ID {
+
 using namespace geomtest;
 using KVM::SSE::Matrix4d;
 namespace G = Kavri::Geometry;
@@ -264,3 +266,5 @@ TEST(KvpkOperation, BooleanExSubtractsWithItsExtension) {
   EXPECT_EQ(FacesOfClass(bodies[0], PK_CLASS_cyl).size(), 1u);
   PK_ENTITY_delete(1, bodies.data());
 }
+
+}  // namespace KAVRI_UNIT_ID

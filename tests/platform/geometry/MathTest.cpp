@@ -5,6 +5,8 @@
 #include "kavri/math/LCSystem.h"
 #include "kavri/math/Vector.h"
 
+namespace KAVRI_UNIT_ID {
+
 using KVM::SSE::AreParallel;
 using KVM::SSE::Matrix4d;
 using KVM::SSE::Vector3d;
@@ -92,3 +94,5 @@ TEST(LCSystem, ProjectOnZAxisAndNormalise) {
   ExpectNear(s.yAxis, {0, 1, 0});
   ExpectNear(s.zAxis, {0, 0, 1});
 }
+
+}  // namespace KAVRI_UNIT_ID

@@ -11,6 +11,8 @@
 #include "kavri/geometry/Solids.h"
 #include "kavri/kvpk/Query.h"
 
+namespace KAVRI_UNIT_ID {
+
 using namespace geomtest;
 namespace G = Kavri::Geometry;
 
@@ -248,3 +250,5 @@ TEST(Nurbs, ReversingABodyTurnsItsFaceNormals) {
   ASSERT_EQ(PK_FACE_eval_normal(f, uv, &p, &n1), PK_ERROR_no_errors);
   EXPECT_NEAR(V(n0).Dot(V(n1)), -1, 1e-12);
 }
+
+}  // namespace KAVRI_UNIT_ID

@@ -14,6 +14,8 @@
 #include "kavri/kvpk/Transf.h"
 #include "kavri/pk/pk.h"
 
+namespace KAVRI_UNIT_ID {
+
 using namespace geomtest;
 using KVM::SSE::Matrix4d;
 namespace G = Kavri::Geometry;
@@ -502,3 +504,5 @@ TEST(PkModel, RangeFromABodyToALine) {
   EXPECT_NEAR(range.distance, std::sqrt(2.0), 1e-9);
   PK_ENTITY_delete(1, &line);
 }
+
+}  // namespace KAVRI_UNIT_ID

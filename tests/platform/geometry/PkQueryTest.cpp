@@ -13,6 +13,8 @@
 #include "kavri/kvpk/Info.h"
 #include "kavri/pk/pk.h"
 
+namespace KAVRI_UNIT_ID {
+
 using namespace geomtest;
 namespace G = Kavri::Geometry;
 
@@ -348,3 +350,5 @@ TEST(PkQuery, EdgeFacesAndFinTypesOfSheetsAndWires) {
   ASSERT_EQ(PK_EDGE_ask_type(Edges(circle.get())[0], &t), PK_ERROR_no_errors);
   EXPECT_TRUE(t.is_closed);
 }
+
+}  // namespace KAVRI_UNIT_ID

@@ -12,6 +12,8 @@
 #include "kavri/kvpk/Info.h"
 #include "kavri/kvpk/Transf.h"
 
+namespace KAVRI_UNIT_ID {
+
 using namespace geomtest;
 namespace G = Kavri::Geometry;
 
@@ -82,3 +84,5 @@ TEST(Session, CallsFromSeveralThreads) {
   EXPECT_EQ(failures.load(), 0);
   EXPECT_EQ(PK_SESSION_count_entities(), before);
 }
+
+}  // namespace KAVRI_UNIT_ID

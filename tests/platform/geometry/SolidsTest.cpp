@@ -15,6 +15,8 @@
 #include "kavri/geometry/Solids.h"
 #include "TestData.h"
 
+namespace KAVRI_UNIT_ID {
+
 using namespace geomtest;
 namespace G = Kavri::Geometry;
 namespace fs = std::filesystem;
@@ -224,3 +226,5 @@ TEST(Solids, CountsOfAFileAreBoundedByItsSize) {
   kvpk::UniqueEntityPtr<int> read(r.body);
   fs::remove_all(dir);
 }
+
+}  // namespace KAVRI_UNIT_ID

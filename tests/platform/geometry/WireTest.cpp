@@ -14,6 +14,8 @@
 #include "kavri/kvpk/Query.h"
 #include "kavri/kvpk/Transf.h"
 
+namespace KAVRI_UNIT_ID {
+
 using namespace geomtest;
 using namespace Kavri::Cam::Algorithms;
 using KVM::SSE::Matrix4d;
@@ -437,3 +439,5 @@ TEST(GeometryHelper, SpunOutlineCutRotationBodyAndSharpExpansion) {
   auto round = GH::GetExpandWire(square.get(), 0.5, false);
   EXPECT_NEAR(kvpk::WireInfo(round.get()).GetLength(), 8 + M_PI, 1e-9);
 }
+
+}  // namespace KAVRI_UNIT_ID

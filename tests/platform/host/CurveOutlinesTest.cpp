@@ -5,6 +5,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using Geometry2D::Curve;
 using KVM::SSE::Vector2d;
@@ -112,3 +114,5 @@ TEST(GetExpandCurve, NothingToGrow) {
     // Shrunk to nothing.
     EXPECT_TRUE(GeometryHelper::GetExpandCurve(Step(0.002, 0, 0.002), kvaux::RealParameter(-2.0, L"mm")).IsEmpty());
 }
+
+}  // namespace KAVRI_UNIT_ID

@@ -12,6 +12,8 @@
 #include "DocumentRefusal.h"
 #include "TestData.h"
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 
 namespace {
@@ -325,3 +327,5 @@ TEST(Document, PrintedTreeShowsWhatIsTrueOnce) {
     for (const char* hidden : {"Rhombic.InscribedCircle", "TwoEdge.", "Parallelogram.", "Circle.", "Polygonal."})
         EXPECT_EQ(text.find(hidden), std::string::npos) << hidden << "\n" << text;
 }
+
+}  // namespace KAVRI_UNIT_ID

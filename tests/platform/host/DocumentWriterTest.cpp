@@ -16,6 +16,8 @@
 #include <fstream>
 #include <sstream>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 namespace fs = std::filesystem;
 
@@ -205,3 +207,5 @@ TEST(DocumentWriter, ChangeScopesAreRefusedOnAReadOnlyDocumentAndTheActiveOneIsK
     }
     EXPECT_EQ(KVGetActiveDoc(), nullptr);
 }
+
+}  // namespace KAVRI_UNIT_ID

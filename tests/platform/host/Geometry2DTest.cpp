@@ -4,6 +4,8 @@
 
 #include <numbers>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam::Geometry2D;
 using KVM::SSE::Vector2d;
 
@@ -44,3 +46,5 @@ TEST(Geometry2D, ArcSweepSignAndMirroring) {
     EXPECT_EQ(arc.GetStart(), Vector2d(-1, 0));
     EXPECT_DOUBLE_EQ(curve.GetBoundRect().left, -1.0);
 }
+
+}  // namespace KAVRI_UNIT_ID

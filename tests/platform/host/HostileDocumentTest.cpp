@@ -19,6 +19,8 @@
 #include "DocumentFolder.h"
 #include "DocumentRefusal.h"
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using Kavri::Testing::DocumentFolder;
 
@@ -216,3 +218,5 @@ TEST(HostileDocument, DocumentFilesThatAreNoDocumentsAreNamedForWhatTheyAre) {
         }
     }
 }
+
+}  // namespace KAVRI_UNIT_ID

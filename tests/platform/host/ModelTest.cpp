@@ -9,6 +9,8 @@
 
 #include <cmath>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using KVM::SSE::Vector3d;
 
@@ -204,3 +206,5 @@ TEST(ModelAlgorithms, BoxesAndRadiiOfModelObjects) {
     EXPECT_EQ(nEdges, 4);
     EXPECT_FALSE(WireOutlineCalculator::Get(*job.doc.GetElement(*job.block, IdentifyType::Vertex, 0)->AsIdentify()));
 }
+
+}  // namespace KAVRI_UNIT_ID

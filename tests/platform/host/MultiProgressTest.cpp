@@ -11,6 +11,8 @@
 #include <vector>
 
 namespace Kavri::Cam {
+namespace KAVRI_UNIT_ID {
+
 namespace {
 
 struct Recorder : IProgress {
@@ -115,4 +117,6 @@ TEST(MultiProgress, StepsFromOneThreadAndRunReportsFromAnotherKeepTheCount) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID
 }  // namespace Kavri::Cam

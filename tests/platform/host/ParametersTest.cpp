@@ -5,6 +5,8 @@
 
 #include <functional>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 
 namespace {
@@ -238,3 +240,5 @@ TEST(Parameters, SettingAValueClearsTheFromSourceMarkForEveryKind) {
     EXPECT_FALSE(accessor.GetValue().IsFromSource());
     EXPECT_EQ(accessor.GetValue().GetUnit(), nullptr);
 }
+
+}  // namespace KAVRI_UNIT_ID

@@ -8,6 +8,8 @@
 #include <numbers>
 
 namespace Kavri::Cam::Simulation {
+namespace KAVRI_UNIT_ID {
+
 namespace {
 
 using KVM::SSE::Vector3d;
@@ -92,4 +94,6 @@ TEST(SimulationPresentation, MachiningsEndToEnd) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID
 }  // namespace Kavri::Cam::Simulation

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using KVM::SSE::Vector3d;
 
@@ -109,3 +111,5 @@ TEST(Stages, VisitorReachesTheStagesOwnClass) {
     static_cast<SectionBeginStage&>(copy.GetStagesBuilder().GetAt(0)).SetSectionType(6);
     EXPECT_EQ(static_cast<SectionBeginStage&>(builder.GetAt(0)).GetSectionType(), 4);
 }
+
+}  // namespace KAVRI_UNIT_ID

@@ -19,6 +19,8 @@
 #include <future>
 #include <thread>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 
 namespace {
@@ -290,3 +292,5 @@ TEST(ModulePath, FolderOfTheLibraryHoldingAnAddress) {
     EXPECT_TRUE(ModulePath::Get(nullptr).IsEmpty());
 }
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

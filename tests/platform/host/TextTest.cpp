@@ -4,6 +4,8 @@
 
 #include <fstream>
 
+namespace KAVRI_UNIT_ID {
+
 TEST(Translate, CataloguesAndUnknownKeys) {
     namespace fs = std::filesystem;
     fs::path dir = fs::temp_directory_path() / ("kavri-i18n-" + std::to_string(::getpid()));
@@ -35,3 +37,5 @@ TEST(Text, TranslatedFormatsMustTakeTheSameArguments) {
         EXPECT_EQ(Kavri::CheckedFormat(original, CString(bad)), original) << CString(bad).ToUtf8();
     EXPECT_TRUE(Kavri::FormatsAgree(L"100%% of %d", L"%d: 100%%"));
 }
+
+}  // namespace KAVRI_UNIT_ID

@@ -13,6 +13,8 @@
 
 #include <string>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using Kavri::Cam::Algorithms::ThreadHole3DHelper;
 using Kavri::Testing::DocumentFolder;
@@ -212,3 +214,5 @@ TEST(ThreadFeatures, AnExternalThreadOnAPrimitiveTakesItsStandardAndDirection) {
         EXPECT_EQ(ThreadHole3DHelper::GetThreadInfoEx(object->AsIdentify())->direction, 1);
     }
 }
+
+}  // namespace KAVRI_UNIT_ID

@@ -8,6 +8,8 @@
 #include <functional>
 #include <numbers>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::Tools2;
 
@@ -237,3 +239,5 @@ TEST(ToolLogics, BodiesAreTheProfileTurnedAboutTheToolAxis) {
     EXPECT_NEAR(box.coord[2], 0.0, 1e-6);     // the ball's bottom at the tip
     EXPECT_NEAR(box.coord[5], 0.020, 1e-6);   // up to the cutting length
 }
+
+}  // namespace KAVRI_UNIT_ID

@@ -12,6 +12,8 @@
 
 #include <cmath>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using KVM::SSE::Matrix4d;
 using KVM::SSE::Vector3d;
@@ -145,3 +147,5 @@ TEST(TurningOutlines, CutByLcsKeepsTheRadialSideAndExpandGrows) {
     PK_ENTITY_delete(1, &rectangle);
     PK_ENTITY_delete(1, &behind);
 }
+
+}  // namespace KAVRI_UNIT_ID

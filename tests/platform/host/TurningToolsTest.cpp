@@ -11,6 +11,8 @@
 #include <set>
 #include <string>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::ToolLogics;
 using Geometry2D::Curve;
@@ -399,3 +401,5 @@ TEST(MachiningTrackingPoint, TurningToolsTrackTheirTipPoint) {
     machining.SetToolReference(std::make_unique<DirectToolReference>(mill.get()));
     EXPECT_EQ(machining.GetToolTrackingPointCenter(), Vector2d());
 }
+
+}  // namespace KAVRI_UNIT_ID

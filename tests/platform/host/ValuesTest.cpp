@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 
 TEST(Units, ConvertWithinTypeAndRefuseAcrossTypes) {
@@ -74,3 +76,5 @@ TEST(Values, KindsAnswerTheirOwnFormOnly) {
     EXPECT_NE(list.GetAt(1)->AsBool(), nullptr);
     EXPECT_FALSE(list.RemoveAt(7));
 }
+
+}  // namespace KAVRI_UNIT_ID

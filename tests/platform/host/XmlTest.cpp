@@ -4,6 +4,8 @@
 
 #include <clocale>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace kvaux::xml;
 
 TEST(Xml, LoadsReadsAndRefusesMalformedText) {
@@ -58,3 +60,5 @@ TEST(Xml, FixedNumbersIgnoreTheUserLocale) {
         EXPECT_EQ(FormatFixed(c.value), c.text) << c.value;
     std::setlocale(LC_NUMERIC, saved.c_str());
 }
+
+}  // namespace KAVRI_UNIT_ID

@@ -8,6 +8,8 @@
 #include "KernelFixtures.h"
 #include "kavri/kernel/mwGeoLib.h"
 
+namespace KAVRI_UNIT_ID {
+
 namespace {
 using P = cadcam::mwTPoint3d<double>;
 using namespace cadcam;
@@ -428,3 +430,5 @@ TEST(KernelCalc, PathsWalkAsTheWorkerExpects) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

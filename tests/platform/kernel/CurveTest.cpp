@@ -7,6 +7,8 @@
 #include "kavri/kernel/mwCurve.h"
 #include "kavri/kernel/mwException.h"
 
+namespace KAVRI_UNIT_ID {
+
 namespace {
 using P = cadcam::mwTPoint3d<double>;
 
@@ -75,3 +77,5 @@ TEST(KernelCurve, InvalidCurvesAreRefused) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

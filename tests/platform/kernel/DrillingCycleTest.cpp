@@ -14,6 +14,8 @@
 #include "kavri/kernel/mwException.h"
 #include "kavri/kernel/mwGeoLib.h"
 
+namespace KAVRI_UNIT_ID {
+
 namespace {
 using P = cadcam::mwTPoint3d<double>;
 using namespace cadcam;
@@ -330,3 +332,5 @@ TEST(Tapping, InAndOutAtPitchTimesSpindleSpeedNeverRapid) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

@@ -2,6 +2,8 @@
 
 #include "kavri/kernel/mwException.h"
 
+namespace KAVRI_UNIT_ID {
+
 namespace {
 
 TEST(KernelException, CodeMessageAndStack) {
@@ -50,3 +52,5 @@ TEST(KernelException, NullPointer) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

@@ -9,6 +9,8 @@
 #include "kavri/kernel/mwGeoLib.h"
 #include "kavri/kernel/mwIGESTranslator.h"
 
+namespace KAVRI_UNIT_ID {
+
 namespace {
 using P = cadcam::mwTPoint3d<double>;
 
@@ -212,3 +214,5 @@ TEST(KernelFormat, IgesRecordsAreEightyColumnsAndCountTheirSections) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

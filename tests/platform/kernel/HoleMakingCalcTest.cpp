@@ -12,6 +12,8 @@
 #include "kavri/kernel/mwException.h"
 #include "kavri/kernel/mwGeoLib.h"
 
+namespace KAVRI_UNIT_ID {
+
 namespace {
 using P = cadcam::mwTPoint3d<double>;
 using namespace cadcam;
@@ -277,3 +279,5 @@ TEST(HoleMakingCalc, RefusesWhatCannotBeMachined) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

@@ -4,6 +4,8 @@
 
 #include "kavri/kernel/mwGeoLib.h"
 
+namespace KAVRI_UNIT_ID {
+
 namespace {
 
 TEST(KernelParams, MachParamSettersAnswerBack) {
@@ -194,3 +196,5 @@ TEST(KernelParams, CopyKeepsEverything) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

@@ -10,6 +10,8 @@
 #include "kavri/kernel/mwGeoLib.h"
 #include "NestedContours.h"
 
+namespace KAVRI_UNIT_ID {
+
 namespace {
 
 mwGeoLib MakeFilled() {
@@ -276,3 +278,5 @@ TEST(KernelSerialization, MutatedBodiesWithValidChecksumAreReadOrRefused) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

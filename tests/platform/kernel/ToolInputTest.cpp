@@ -10,6 +10,8 @@
 #include "kavri/kernel/mwException.h"
 #include "kavri/kernel/mwGeoLib.h"
 
+namespace KAVRI_UNIT_ID {
+
 namespace {
 using namespace cadcam;
 
@@ -166,3 +168,5 @@ TEST(KernelTessellator, TrimLoopsLeaveOutTheHoleAndWhatLiesOutside) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

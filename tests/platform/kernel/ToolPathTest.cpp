@@ -3,6 +3,8 @@
 #include "kavri/kernel/mwToolPath.h"
 #include "kavri/kernel/mwException.h"
 
+namespace KAVRI_UNIT_ID {
+
 namespace {
 using namespace cadcam;
 
@@ -87,3 +89,5 @@ TEST(KernelToolPath, CompensationMarker) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

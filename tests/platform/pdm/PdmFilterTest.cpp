@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+namespace KAVRI_UNIT_ID {
+
 namespace {
 using namespace Kavri::Testing::Pdm;
 
@@ -147,3 +149,5 @@ TEST_F(PdmFilters, TextThatIsNoFilterIsAnErrorNamingThePlace) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

@@ -6,6 +6,8 @@
 
 #include <unistd.h>
 
+namespace KAVRI_UNIT_ID {
+
 namespace {
 using namespace Kavri::Testing::Pdm;
 
@@ -308,3 +310,5 @@ TEST_F(PdmObjects, FaultPlanFailsTheNthCallAndCountersCountReadsAndCommits) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

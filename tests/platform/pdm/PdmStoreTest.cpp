@@ -8,6 +8,8 @@
 
 #include <unistd.h>
 
+namespace KAVRI_UNIT_ID {
+
 namespace {
 using namespace Kavri::Testing::Pdm;
 using Kavri::Testing::SourcePath;
@@ -129,3 +131,5 @@ TEST(PdmFixtures, MistakesNameTheirPlace) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

@@ -7,6 +7,8 @@
 #include <clocale>
 #include <locale>
 
+namespace KAVRI_UNIT_ID {
+
 namespace {
 using namespace Kavri::Tarsk::Model;
 
@@ -83,3 +85,5 @@ TEST(PdmServer, AddressesAreHostAndPortOnly) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

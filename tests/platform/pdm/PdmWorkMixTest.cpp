@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <unistd.h>
 
+namespace KAVRI_UNIT_ID {
+
 namespace {
 using namespace Kavri::Testing::Pdm;
 
@@ -80,3 +82,5 @@ TEST_F(PdmWorkMix, PickersAnswerFromTheScriptAndCancelWithoutAnAnswer) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

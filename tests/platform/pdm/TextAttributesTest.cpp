@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KAVRI_UNIT_ID {
+
 namespace {
 using Kavri::Cam::TextAttributes;
 
@@ -30,3 +32,5 @@ TEST(TextAttributes, NamesAreCheckedAndTextsKeptExactly) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KAVRI_UNIT_ID {
+
 namespace {
 using namespace Kavri::Testing::Pdm;
 
@@ -32,3 +34,5 @@ TEST(PdmUnits, CatalogueUnitsAreHostUnitsByIdentity) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KAVRI_UNIT_ID {
+
 TEST(CString, ConstructCompareConcatenate) {
     CString empty;
     EXPECT_TRUE(empty.IsEmpty());
@@ -43,3 +45,5 @@ TEST(CString, SearchAndSlice) {
     EXPECT_EQ(s.Replace(L".", L"/"), 3);
     EXPECT_EQ(s, L"KavriCAM:MW/Enums/Axis/X");
 }
+
+}  // namespace KAVRI_UNIT_ID

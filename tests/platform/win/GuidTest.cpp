@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Win;
 
 TEST(Guid, TextToWindowsLayoutBytes) {
@@ -25,3 +27,5 @@ TEST(Guid, RefusesMalformedText) {
         EXPECT_FALSE(GuidFromString(bad)) << std::wstring(bad).size();
     }
 }
+
+}  // namespace KAVRI_UNIT_ID

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Win;
 
 TEST(Utf16, LittleEndianBytesRoundTrip) {
@@ -27,3 +29,5 @@ TEST(Utf16, Utf8RoundTrip) {
     std::wstring text = L"mm/min \u00B0 \u2265 \U0001F527";
     EXPECT_EQ(FromUtf8(ToUtf8(text)), text);
 }
+
+}  // namespace KAVRI_UNIT_ID

@@ -8,6 +8,8 @@
 #include <set>
 #include <string>
 
+namespace KAVRI_UNIT_ID {
+
 namespace {
 // The keys of a catalogue file ("key<TAB>text" lines, '#' comments).
 std::set<std::string> CatalogueKeys(const std::string& language) {
@@ -25,3 +27,5 @@ TEST(Catalogues, BothHoldTheSameKeys) {
     for (const std::string& key : en) EXPECT_TRUE(ru.count(key)) << key << " has no Russian text";
     for (const std::string& key : ru) EXPECT_TRUE(en.count(key)) << key << " has no English text";
 }
+
+}  // namespace KAVRI_UNIT_ID

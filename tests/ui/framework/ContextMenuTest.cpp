@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 
 namespace {
@@ -114,3 +116,5 @@ TEST_F(ContextMenu, UpdateHandlersEnableOnlyInDeveloperMode) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

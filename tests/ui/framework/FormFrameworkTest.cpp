@@ -22,18 +22,20 @@
 #include <functional>
 #include <stdexcept>
 
+namespace Kavri::Cam::MW::UI {
+template <>
+struct StrategyFormTraits<Testing::ScriptedStrategy> {
+    using ParametersAccessor = Wireframe::TwoAxisProfileParametersAccessor;
+};
+}  // namespace Kavri::Cam::MW::UI
+
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::UI;
 using Testing::ScriptedStrategy;
 using Wireframe::TwoAxisProfileParametersAccessor;
-
-namespace Kavri::Cam::MW::UI {
-template <>
-struct StrategyFormTraits<ScriptedStrategy> {
-    using ParametersAccessor = TwoAxisProfileParametersAccessor;
-};
-}  // namespace Kavri::Cam::MW::UI
 
 namespace {
 
@@ -651,3 +653,5 @@ TEST(FormTexts, EveryKeyTheFormFrameShowsHasAnEnglishText) {
         EXPECT_NE(Kavri::I18n::Translate(key), CString(key)) << CString(key).ToUtf8();
 }
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

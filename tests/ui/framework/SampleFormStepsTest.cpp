@@ -24,6 +24,8 @@
 #include <map>
 #include <sstream>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using nlohmann::json;
 
@@ -135,3 +137,5 @@ TEST_F(SampleFormSteps, EveryStepOfTheScriptChangesWhatTheGoldenFileSays) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

@@ -19,6 +19,8 @@
 
 #include <set>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 
@@ -190,3 +192,5 @@ TEST(UiStartUp, DetachingDeletesTheExtensionOnceAndUnregistersTheModule) {
     EXPECT_EQ(Modules::Instance().GetModules().size(), 1u);
 }
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

@@ -8,6 +8,8 @@
 #include "engine/framework/DirectGeometryAccessor.h"
 
 namespace HoleCutterTests {
+namespace KAVRI_UNIT_ID {
+
 namespace {
 
 // hole-1's wall: 8 mm across at (10, 10), through the 20 mm plate.
@@ -143,10 +145,16 @@ TEST_F(HoleCutterForm, CutToleranceWithoutToolKeepsTheBuiltRangeAndHidesTheConta
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID
 }  // namespace HoleCutterTests
 
 namespace HoleCutterTests {
+namespace KAVRI_UNIT_ID {
+
 namespace {
 TEST(HoleCutterGoldens, CenteringPagesMatchTheGoldenFiles) { ExpectFormPagesMatchGoldens("hole-centering", kCentering); }
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID
 }  // namespace HoleCutterTests

@@ -4,6 +4,8 @@
 #include "HoleCutterForms.h"
 
 namespace HoleCutterTests {
+namespace KAVRI_UNIT_ID {
+
 namespace {
 
 // The counterbore's wall and floor: 11 mm across, 6 mm below the plate's top.
@@ -72,10 +74,16 @@ TEST_F(HoleCutterForm, CounterboreStrategyPageOfANewMachining) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID
 }  // namespace HoleCutterTests
 
 namespace HoleCutterTests {
+namespace KAVRI_UNIT_ID {
+
 namespace {
 TEST(HoleCutterGoldens, CounterborePagesMatchTheGoldenFiles) { ExpectFormPagesMatchGoldens("hole-counterbore", kCounterbore); }
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID
 }  // namespace HoleCutterTests

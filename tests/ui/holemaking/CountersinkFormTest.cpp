@@ -4,6 +4,8 @@
 #include "HoleCutterForms.h"
 
 namespace HoleCutterTests {
+namespace KAVRI_UNIT_ID {
+
 namespace {
 
 // The countersink's cone at (25, 20): 12 mm wide at the plate's top.
@@ -124,10 +126,16 @@ TEST_F(HoleCutterForm, CountersinkTotalDepthIsInheritedAndKeptWithinTheToolsWork
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID
 }  // namespace HoleCutterTests
 
 namespace HoleCutterTests {
+namespace KAVRI_UNIT_ID {
+
 namespace {
 TEST(HoleCutterGoldens, CountersinkPagesMatchTheGoldenFiles) { ExpectFormPagesMatchGoldens("hole-countersink", kCountersink); }
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID
 }  // namespace HoleCutterTests

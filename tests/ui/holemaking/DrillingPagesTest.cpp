@@ -27,6 +27,8 @@
 #include <sstream>
 #include <string>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::HoleMaking;
@@ -250,3 +252,5 @@ TEST(DrillingAndReamingDumps, FormCommandDumpsOfBothPagesMatchTheGoldenFiles) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

@@ -38,6 +38,8 @@
 #include <cmath>
 #include <tuple>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW::UI;
 using Kavri::Cam::MW::HoleMaking::HoleDrillingStrategy;
@@ -373,3 +375,5 @@ TEST_F(HoleEntryExitPage, AFrameWithoutInverseLeavesTheShownValuesAndIsLoggedOnc
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

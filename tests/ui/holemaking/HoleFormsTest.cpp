@@ -34,6 +34,8 @@
 #include <string>
 #include <vector>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::HoleMaking;
@@ -473,3 +475,5 @@ TEST_F(HoleFormsTest, FormCommandDumpsMatchTheGoldenFiles) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

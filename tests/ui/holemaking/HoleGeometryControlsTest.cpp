@@ -14,6 +14,8 @@
 #include <optional>
 #include <vector>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::HoleMaking;
@@ -100,3 +102,5 @@ TEST_F(HoleGeometryControls, TheHighestHoleStartIsTakenInTheMachineFrame) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

@@ -23,6 +23,8 @@
 
 #include <functional>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW::UI;
 using Kavri::Cam::MW::HoleMaking::HoleCounterboreStrategy;
@@ -314,3 +316,5 @@ TEST_F(HoleLeadsPage, TheArcTogglesChooseWhatDrivesTheHelicalLead) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

@@ -35,6 +35,8 @@
 #include <numbers>
 #include <optional>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::UI;
@@ -358,3 +360,5 @@ TEST_F(HoleMovementLevelPage, ThePlaneAndThePointAreDragged) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::HoleMaking;
@@ -368,3 +370,5 @@ TEST_F(HoleForms, AHiddenFixtureBoxKeepsItsStateAndATickAsksForAModelUpdate) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

@@ -26,6 +26,8 @@
 #include <cmath>
 #include <optional>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::UI;
@@ -214,3 +216,5 @@ TEST_F(HoleTransitionPage, TheShapeFollowsTheTransitionKind) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::HoleMaking;
@@ -66,3 +68,5 @@ TEST_F(ReamingPages, NoControlOutsideThePagesRepeatsFromOneAndASafeGapWithoutBou
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

@@ -25,6 +25,8 @@
 #include <sstream>
 #include <string>
 
+namespace KAVRI_UNIT_ID {
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 using namespace ThreadMillingTesting;
@@ -164,3 +166,5 @@ TEST_F(ThreadMillingForm, PickedThreadFeaturesFillTheThreadListStepByStep) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

@@ -14,6 +14,8 @@
 #include <optional>
 #include <vector>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace ThreadMillingTesting;
 
 namespace {
@@ -358,3 +360,5 @@ TEST_F(ThreadMillingGeometry, ThreadsPerInchAndHeightFollowThePitchAndTheShownAn
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

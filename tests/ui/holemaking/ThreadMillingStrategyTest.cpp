@@ -7,6 +7,8 @@
 
 #include "ui/framework/FormBuilding.h"
 
+namespace KAVRI_UNIT_ID {
+
 using namespace ThreadMillingTesting;
 
 namespace {
@@ -203,3 +205,5 @@ TEST_F(ThreadMillingStrategy, TheCalculationButtonShowsWithThreadsAndTwoClicksRe
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

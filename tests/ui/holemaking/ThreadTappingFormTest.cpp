@@ -19,6 +19,8 @@
 #include <fstream>
 #include <string>
 
+namespace KAVRI_UNIT_ID {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -146,3 +148,5 @@ TEST_F(ThreadTappingScript, PickedThreadsAndWallsFillTheHoleListStepByStep) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

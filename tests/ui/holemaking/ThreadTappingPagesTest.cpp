@@ -26,6 +26,8 @@
 #include <string>
 #include <vector>
 
+namespace KAVRI_UNIT_ID {
+
 namespace {
 
 using namespace Kavri::Cam;
@@ -487,3 +489,5 @@ TEST_F(ThreadTappingPages, ATiltedLevelBelowAHoleWarns) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

@@ -10,6 +10,8 @@
 
 #include <string>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam::MW::HoleMaking;
 using Kavri::DataOnTopol::TopolDataItem;
 
@@ -159,3 +161,5 @@ TEST(CollectThreadTopologyIds, NothingIsCollectedWithoutABodyOrAThread) {
     CollectThreadTopologyIds(nullptr, noBody, nullptr, true, true, 0);
     EXPECT_TRUE(noBody.ids.empty());
 }
+
+}  // namespace KAVRI_UNIT_ID

@@ -24,19 +24,21 @@
 
 #include <functional>
 
+namespace Kavri::Cam::MW::UI {
+template <>
+struct StrategyFormTraits<Wireframe::TwoAxisProfileStrategy> {
+    using ParametersAccessor = Wireframe::TwoAxisProfileParametersAccessor;
+};
+}  // namespace Kavri::Cam::MW::UI
+
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::UI;
 using namespace Kavri::Cam::MW::Manipulators;
 using Wireframe::TwoAxisProfileStrategy;
 using KVM::SSE::Vector3d;
-
-namespace Kavri::Cam::MW::UI {
-template <>
-struct StrategyFormTraits<TwoAxisProfileStrategy> {
-    using ParametersAccessor = Wireframe::TwoAxisProfileParametersAccessor;
-};
-}  // namespace Kavri::Cam::MW::UI
 
 namespace {
 
@@ -532,3 +534,5 @@ TEST_F(LimitsPage, TheConeFollowsItsSelectAndTheSegmentItsSideAndDrags) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

@@ -21,6 +21,8 @@
 #include <sstream>
 #include <vector>
 
+namespace KAVRI_UNIT_ID {
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 
@@ -134,3 +136,5 @@ INSTANTIATE_TEST_SUITE_P(Pages, SampleOffsetPages,
                          });
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

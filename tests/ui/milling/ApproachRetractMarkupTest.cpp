@@ -26,6 +26,8 @@
 
 #include <cmath>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW::UI;
 using Kavri::Testing::FormPlugin::PlungeEntryExitExpander;
@@ -363,3 +365,5 @@ TEST_F(ApproachRetractPage, MarkersTakeTheSizeAsShownAndTheColourPacked) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

@@ -34,13 +34,6 @@
 #include <fstream>
 #include <sstream>
 
-using namespace Kavri::Cam;
-using namespace Kavri::Cam::MW;
-using namespace Kavri::Cam::MW::UI;
-using Kavri::Cam::MW::UI::Milling::RoughLeadInOutMarkup;
-namespace LeadUI = Kavri::Cam::MW::UI::Milling;
-using nlohmann::json;
-
 namespace Kavri::Cam::MW::UI {
 template <>
 struct StrategyFormTraits<Plunge::PlungeStrategy> {
@@ -48,9 +41,16 @@ struct StrategyFormTraits<Plunge::PlungeStrategy> {
 };
 }  // namespace Kavri::Cam::MW::UI
 
+namespace KAVRI_UNIT_ID {
+
+using namespace Kavri::Cam;
+using namespace Kavri::Cam::MW;
+using namespace Kavri::Cam::MW::UI;
+using Kavri::Cam::MW::UI::Milling::RoughLeadInOutMarkup;
+namespace LeadUI = Kavri::Cam::MW::UI::Milling;
+using nlohmann::json;
+
 namespace {
-
-
 
 // What the strategy would answer; the tests set it.
 struct Codes {
@@ -740,3 +740,5 @@ TEST_F(LeadPage, ATurnOfTheFrameBelow1e8ReorientsNoManipulator) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

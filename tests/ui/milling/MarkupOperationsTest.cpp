@@ -16,6 +16,8 @@
 
 #include <cmath>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW::UI;
 using KVM::SSE::Vector3d;
@@ -185,3 +187,5 @@ TEST(ZonesFilter, AcceptsOnlyASharedSetThatStandsForTheMarkupsZone) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

@@ -38,6 +38,8 @@
 #include <fstream>
 #include <sstream>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW::UI;
 namespace MWM = Kavri::Cam::MW::Milling;
@@ -599,3 +601,5 @@ TEST(TransitionListing, EveryStrategyVariantShowsWhatTheGoldenFileSays) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

@@ -29,6 +29,8 @@
 #include <map>
 #include <sstream>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using nlohmann::json;
 
@@ -70,3 +72,5 @@ TEST(MillingFormSteps, TheApproachPageChangesWhatTheGoldenFileSays) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

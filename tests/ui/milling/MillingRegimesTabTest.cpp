@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using Milling::MillingMachiningFitsParametersAccessor;
@@ -490,3 +492,5 @@ TEST(RegimesCalculation, RoundsHalvesAwayFromZeroAndGuardsNothing) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

@@ -38,6 +38,8 @@
 #include <cmath>
 #include <functional>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW::UI;
 using KVM::SSE::Vector3d;
@@ -459,3 +461,5 @@ TEST_F(MovementLevelPage, AGetterWithoutAnAnswerLeavesTheControlsAsTheyAre) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

@@ -37,6 +37,8 @@
 
 #include <cmath>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW::UI;
 using PlungeStrategy = Kavri::Cam::MW::Plunge::PlungeStrategy;
@@ -623,3 +625,5 @@ TEST(ZoneSetFilters, TakeOnlyTheOwnZonesSetAndNothingAfterTheMarkup) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

@@ -27,18 +27,20 @@
 #include <set>
 #include <sstream>
 
-using namespace Kavri::Cam;
-using namespace Kavri::Cam::MW;
-using namespace Kavri::Cam::MW::UI;
-using Kavri::Cam::MW::UI::Milling::TransitionAccessor;
-using Kavri::Cam::MW::UI::Milling::TransitionMarkup;
-
 namespace Kavri::Cam::MW::UI {
 template <>
 struct StrategyFormTraits<Plunge::PlungeStrategy> {
     using ParametersAccessor = Plunge::PlungeParametersAccessor;
 };
 }  // namespace Kavri::Cam::MW::UI
+
+namespace KAVRI_UNIT_ID {
+
+using namespace Kavri::Cam;
+using namespace Kavri::Cam::MW;
+using namespace Kavri::Cam::MW::UI;
+using Kavri::Cam::MW::UI::Milling::TransitionAccessor;
+using Kavri::Cam::MW::UI::Milling::TransitionMarkup;
 
 namespace {
 
@@ -355,3 +357,5 @@ TEST_F(TransitionPage, RefreshRunsThroughTheTab) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

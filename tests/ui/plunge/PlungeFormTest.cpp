@@ -33,6 +33,8 @@
 #include <sstream>
 #include <string>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using nlohmann::json;
 
@@ -206,3 +208,5 @@ TEST_F(PlungeForm, TheAuxiliaryPageHoldsTheTabbedPagesInOrderAndTheMovementLevel
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

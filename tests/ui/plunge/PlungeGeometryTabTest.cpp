@@ -35,6 +35,8 @@
 #include <functional>
 #include <string>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using Plunge::PlungeGeometryTab;
@@ -519,3 +521,5 @@ TEST_F(PlungeGeometryPage, DuplicatesAreThePicksOfOneObjectOnly) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

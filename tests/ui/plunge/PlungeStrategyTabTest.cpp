@@ -23,6 +23,8 @@
 #include <optional>
 #include <string>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using Plunge::PlungeStrategyTab;
@@ -298,3 +300,5 @@ TEST_F(PlungeStrategyPage, LengthsTheToolDoesNotTellGiveNoWarningAndNoToolNone) 
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

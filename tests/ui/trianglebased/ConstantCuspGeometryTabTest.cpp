@@ -42,6 +42,8 @@
 #include <unistd.h>
 #include <variant>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using nlohmann::json;
@@ -465,3 +467,5 @@ TEST_F(ConstantCuspGeometryPage, AScriptOnTheUVCurvesMachiningWithAShapedMill) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

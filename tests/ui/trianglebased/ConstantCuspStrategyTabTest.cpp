@@ -13,6 +13,8 @@
 
 #include <algorithm>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::Testing;
@@ -177,3 +179,5 @@ TEST_F(ConstantCuspStrategyPage, TheGroupingSurfacesTakeSurfacesFacesAndClosedPa
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

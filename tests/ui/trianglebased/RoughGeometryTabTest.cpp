@@ -34,6 +34,8 @@
 #include <string>
 #include <unistd.h>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using TriangleBased::RoughGeometryTab;
@@ -630,3 +632,5 @@ TEST_F(RoughGeometryPage, EachKindOfActiveSelectGetsItsFilters) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

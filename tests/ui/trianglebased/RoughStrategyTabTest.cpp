@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <fstream>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::Testing;
@@ -277,3 +279,5 @@ TEST_F(RoughStrategyPage, AShapedMillLeavesOnlyRoughing) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

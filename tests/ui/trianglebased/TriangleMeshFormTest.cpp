@@ -33,6 +33,8 @@
 #include <string>
 #include <vector>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using nlohmann::json;
 
@@ -215,3 +217,5 @@ TEST_F(TriangleMeshForm, ConstantCuspStartsFromItsPointWhereAnAutomaticEntryOrEx
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Turning;
@@ -180,3 +182,5 @@ TEST_F(TurningZoneForm, WithoutAPartTheExclusionsStay) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

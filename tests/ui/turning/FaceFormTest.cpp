@@ -13,6 +13,8 @@
 #include <limits>
 #include <string>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Turning;
@@ -143,3 +145,5 @@ TEST_F(FacePage, TheTiltDefaultFollowsTheMaterialSide) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

@@ -33,6 +33,8 @@
 #include <string>
 #include <vector>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Turning;
@@ -214,3 +216,5 @@ TEST_F(GrooveGeometry, TheScriptChangesWhatTheGoldenFileSays) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

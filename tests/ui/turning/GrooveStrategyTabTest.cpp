@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Turning;
@@ -209,3 +211,5 @@ TEST_F(GrooveStrategyPage, APageChangeHoldsTheCutToleranceBelowTheStepWhileATool
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

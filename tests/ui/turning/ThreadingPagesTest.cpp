@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Turning;
@@ -334,3 +336,5 @@ TEST_F(ThreadingPages, ZeroPassesOrStepoverWriteNothing) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

@@ -11,6 +11,8 @@
 #include <climits>
 #include <cmath>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam::MW::Turning;
 using KVM::SSE::Vector3d;
 
@@ -161,3 +163,5 @@ TEST(ThreadingRules, ConeFrameIsOrthonormalAtTheMidpoint) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

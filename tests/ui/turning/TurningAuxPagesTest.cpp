@@ -26,6 +26,8 @@
 
 #include <unistd.h>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Turning;
@@ -457,3 +459,5 @@ TEST_F(TurningAuxPages, FrameTickReachesTheReplacedLeadGroup) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

@@ -35,6 +35,8 @@
 #include <map>
 #include <sstream>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW::Turning;
 using nlohmann::json;
@@ -93,3 +95,5 @@ TEST(TurningAuxSteps, TheAuxiliaryPageChangesWhatTheGoldenFileSays) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

@@ -25,6 +25,8 @@
 #include <cctype>
 #include <fstream>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using nlohmann::json;
 namespace HostUI = Kavri::Cam::UI;
@@ -86,3 +88,5 @@ INSTANTIATE_TEST_SUITE_P(Shaft, TurningFormSteps, ::testing::Values("part-off", 
                          });
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

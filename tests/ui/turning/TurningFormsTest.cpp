@@ -19,6 +19,8 @@
 
 #include <unistd.h>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 namespace HostUI = Kavri::Cam::UI;
@@ -120,3 +122,5 @@ TEST_F(TurningForms, FormCommandDumpsMatchTheGoldenFiles) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

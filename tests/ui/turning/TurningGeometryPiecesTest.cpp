@@ -22,6 +22,8 @@
 #include <functional>
 #include <string>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Turning;
@@ -302,3 +304,5 @@ TEST_F(TurningGeometryPieces, TheRadialLimitsCannotGoBelowMinusTheirGeometry) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

@@ -19,6 +19,8 @@
 
 #include <functional>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using MW::Turning::CutOffStrategy;
@@ -213,3 +215,5 @@ TEST_F(TurningMarkups, LinkLengthShownOnEnteringThePageOnly) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

@@ -23,6 +23,8 @@
 
 #include <unistd.h>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Turning;
@@ -217,3 +219,5 @@ TEST_F(ContourAuxPages, OnlyAdaptiveRoughPassesOfferTheAdaptiveLink) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

@@ -25,6 +25,8 @@
 
 #include <unistd.h>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Turning;
@@ -280,3 +282,5 @@ TEST_F(TurningContourGeometry, TheRoughPageHasNoStockBoxAndKeepsItsLimitsOffsetI
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

@@ -22,6 +22,8 @@
 #include <cmath>
 #include <functional>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Turning;
@@ -431,3 +433,5 @@ TEST_F(TurningRegimes, ThreadingDirectionComesOnlyFromAThreadCutter) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Turning;
@@ -128,3 +130,5 @@ TEST_F(TurningStrategyPages, RoughZigzagOffersOnlyTheFirstCuspType) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

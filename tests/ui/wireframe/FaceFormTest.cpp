@@ -27,6 +27,8 @@
 
 #include <limits>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 namespace HostUI = Kavri::Cam::UI;
@@ -236,3 +238,5 @@ TEST_F(FaceForm, EachSelectAddsItsPickFiltersInOrder) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

@@ -14,6 +14,8 @@
 
 #include <variant>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::Testing;
 using nlohmann::json;
@@ -249,3 +251,5 @@ TEST_F(ThreeAxisGeometryPage, EachSelectAddsItsFiltersWhileItTakesThePicks) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

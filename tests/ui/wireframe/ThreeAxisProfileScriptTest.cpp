@@ -9,6 +9,8 @@
 
 #include <cmath>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::Testing;
 using nlohmann::json;
@@ -105,3 +107,5 @@ TEST_F(ThreeAxisScript, OpenEdgeArrowCentreLineAndRadialOffset) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

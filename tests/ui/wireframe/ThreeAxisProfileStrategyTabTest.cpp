@@ -6,6 +6,8 @@
 
 #include "kavri/host/Text.h"
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::Testing;
 
@@ -124,3 +126,5 @@ TEST_F(ThreeAxisStrategyPage, ADepthStepBeyondTheWorkLengthWarnsWithThatLength) 
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::Testing;
 using MW::Wireframe::TwoAxisProfileGeometryTab;
@@ -294,3 +296,5 @@ TEST_F(TwoAxisGeometryPage, EachSelectTakesItsOwnKindsOfPick) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::Testing;
 using MW::Wireframe::TwoAxisProfileStrategyTab;
@@ -198,3 +200,5 @@ TEST_F(TwoAxisStrategyPage, TheDepthStepGivesTheLayersWithinTheirRange) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

@@ -29,6 +29,8 @@
 
 #include <set>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 namespace HostUI = Kavri::Cam::UI;
@@ -246,3 +248,5 @@ TEST_F(WireframeForms, FormCommandDumpsMatchTheGoldenFiles) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 namespace Kavri::Cam::MW {
+namespace KAVRI_UNIT_ID {
+
 namespace {
 using KVM::SSE::Matrix4d;
 using KVM::SSE::Vector3d;
@@ -201,4 +203,6 @@ TEST(TurningGrooveArea, CornersFromTheLimitationsOrTheModel) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID
 }  // namespace Kavri::Cam::MW

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 namespace Kavri::Cam::MW {
+namespace KAVRI_UNIT_ID {
+
 namespace {
 using Testing::Shaft;
 
@@ -78,4 +80,6 @@ TEST(TurningGroupsConversion, LinksFromTheAuxiliaryGroups) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID
 }  // namespace Kavri::Cam::MW

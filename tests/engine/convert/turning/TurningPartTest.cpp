@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 
 namespace Kavri::Cam::MW {
+namespace KAVRI_UNIT_ID {
+
 namespace {
 using KVM::SSE::Matrix4d;
 using KVM::SSE::Vector3d;
@@ -227,4 +229,6 @@ TEST(TurningMachineFrame, ASingularMcsIsRefused) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID
 }  // namespace Kavri::Cam::MW

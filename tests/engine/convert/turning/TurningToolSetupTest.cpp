@@ -16,6 +16,8 @@
 #include <numbers>
 
 namespace Kavri::Cam::MW {
+namespace KAVRI_UNIT_ID {
+
 namespace {
 using Testing::MakeTurningTool;
 using Testing::Shaft;
@@ -179,4 +181,6 @@ TEST(TurningToolSetup, SettersWriteTheKernelInItsUnitsAndRefuseANegativeCutCount
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID
 }  // namespace Kavri::Cam::MW

@@ -11,6 +11,8 @@
 
 #include <array>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Testing;
@@ -137,3 +139,5 @@ TEST(MillingApproachAndLevelTypes, AccessorsBindMemberByMemberAndStandBesideTheS
     EXPECT_NE(MovementLevel::GetType()->GetUID(),
               MW::AuxiliaryMovementLevelParametersAccessor::GetType()->GetUID());
 }
+
+}  // namespace KAVRI_UNIT_ID

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Milling;
@@ -23,7 +25,7 @@ TEST(MillingEntryExitTypes, EntryAndExitMatchesItsTable) {
          {{.name = L"StartEndPoint", .kind = kGroup, .id = L"D78C7FB0-CB25-47DC-997D-4352ED6AE9F5",
            .nestedType = &AuxiliaryStartEndPointParametersAccessor::GetType, .hasHint = false},
           {.name = L"ApproachRetract", .kind = kGroup, .id = L"E44C00AA-F488-4858-B1EC-A11DDE1C67EA",
-           .nestedType = &AuxiliaryApproachRetractParametersAccessor::GetType, .hasHint = false},
+           .nestedType = &Milling::AuxiliaryApproachRetractParametersAccessor::GetType, .hasHint = false},
           {.name = L"StartFromHomePosition", .kind = kEnum, .id = L"85D90A25-D547-4AFA-A505-73814A5397E6", .number = 1,
            .enumName = L"HomePostion", .enumValues = {{1, L"Ignore"}, {2, L"StartPoint"}, {3, L"EndPoint"}}},
           {.name = L"FirstEntryLink", .kind = kEnum, .id = L"5DECD067-DD94-46F5-A923-0FD8DB7CD5A9", .number = 1,
@@ -39,7 +41,7 @@ TEST(MillingEntryExitTypes, EntryAndExitMatchesItsTable) {
            .enumName = L"HomePostion",
            .enumValues = {{0, L"AsStart"}, {1, L"Ignore"}, {2, L"StartPoint"}, {3, L"EndPoint"}}}}});
     EXPECT_EQ(EntryAndExitBaseParametersAccessor::GetVersion(),
-              10 + AuxiliaryStartEndPointParametersAccessor::GetVersion() + AuxiliaryApproachRetractParametersAccessor::GetVersion());
+              10 + AuxiliaryStartEndPointParametersAccessor::GetVersion() + Milling::AuxiliaryApproachRetractParametersAccessor::GetVersion());
     EXPECT_EQ(EntryAndExitBaseParametersAccessor::GetVersion(), 19u);
 }
 
@@ -136,3 +138,5 @@ TEST(MillingEntryExitTypes, EntryAndExitReachesTheMillingApproachGroup) {
     EXPECT_TRUE(again.StartEndPoint->StartUse.GetValue());
     EXPECT_EQ(again.StartFromHomePosition.GetValue(), 1);
 }
+
+}  // namespace KAVRI_UNIT_ID

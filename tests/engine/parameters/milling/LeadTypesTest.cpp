@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Milling;
@@ -368,3 +370,5 @@ TEST(MillingLeadTypes, AccessorsReachListsShapesAndTheTakenOverPair) {
     EXPECT_EQ(ex.AxialLeadIn->LeadInType.GetValue(), 2);
     EXPECT_DOUBLE_EQ(ex.PeripheralLeadIn->ArcRadius.GetValue().GetValue(), 100.0);
 }
+
+}  // namespace KAVRI_UNIT_ID

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Milling;
@@ -122,3 +124,5 @@ TEST(MillingRegimeTypes, ParametersOfOneIdentifierKeepTheirOwnValues) {
     EXPECT_DOUBLE_EQ(again.FeedRate.GetValueAs(KVUnits::MillimeterPerMinute), 750.0);
     EXPECT_EQ(again.TeethNum.GetValue(), 2);
 }
+
+}  // namespace KAVRI_UNIT_ID

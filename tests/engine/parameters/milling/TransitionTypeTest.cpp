@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Milling;
@@ -159,3 +161,5 @@ TEST(MillingTransitionType, AccessorReadsDefaultsAndWritesTheSet) {
     EXPECT_DOUBLE_EQ(again.OutGroupMinDistanceValue.GetValueAs(KVUnits::Millimeter), 4.0);
     EXPECT_DOUBLE_EQ(again.AdaptiveMinDistancePercent.GetValue().GetValue(), 200.0);
 }
+
+}  // namespace KAVRI_UNIT_ID

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Testing;
@@ -93,3 +95,5 @@ TEST(AuxiliaryApproachRetractType, AccessorReadsAndWritesTheSet) {
     EXPECT_TRUE(again.StartPosElement.GetValue().IsEmpty());
     EXPECT_TRUE(again.InheritedStartPosZ.GetValue());
 }
+
+}  // namespace KAVRI_UNIT_ID

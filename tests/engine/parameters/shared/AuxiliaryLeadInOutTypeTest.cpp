@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Testing;
@@ -113,3 +115,5 @@ TEST(AuxiliaryLeadInOutType, ParametersOfOneIdentifierKeepTheirOwnValues) {
     EXPECT_EQ(leads.LeadInMovementParams.GetValue(), 0);
     EXPECT_EQ(leads.LeadInTanExtParams.GetValue(), 0);
 }
+
+}  // namespace KAVRI_UNIT_ID

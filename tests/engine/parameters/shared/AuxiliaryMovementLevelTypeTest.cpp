@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Testing;
@@ -81,3 +83,5 @@ TEST(AuxiliaryMovementLevelType, AccessorReadsAndWritesTheSetAndItsOrientation) 
     AuxiliaryMovementLevelParametersAccessor other(&fresh);
     EXPECT_DOUBLE_EQ(other.Orientation.Get()->Rzz.GetValue().GetValue(), 1.0);
 }
+
+}  // namespace KAVRI_UNIT_ID

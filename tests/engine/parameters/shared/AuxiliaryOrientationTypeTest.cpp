@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Testing;
@@ -54,3 +56,5 @@ TEST(AuxiliaryOrientationType, FreshSetReadsIdentityAndKeepsWrittenRow) {
     EXPECT_DOUBLE_EQ(again.Rzz.GetValue().GetValue(), 0.0);
     EXPECT_DOUBLE_EQ(again.Rxx.GetValue().GetValue(), 1.0);
 }
+
+}  // namespace KAVRI_UNIT_ID

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Testing;
@@ -73,3 +75,5 @@ TEST(AuxiliaryStartEndPointType, AccessorReadsAndWritesTheSet) {
     EXPECT_FALSE(again.EndUse.GetValue());  // the end point is untouched
     EXPECT_EQ(again.StartPointSymbol.GetValue(), 1);
 }
+
+}  // namespace KAVRI_UNIT_ID

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Testing;
@@ -58,3 +60,5 @@ TEST(AuxiliaryTransitionType, AccessorReadsAndWritesTheSet) {
     EXPECT_EQ(again.HoleTransitionType.GetValue(), 3);  // the hole side is untouched
     EXPECT_EQ(again.HoleMovementType.GetValue(), 0);
 }
+
+}  // namespace KAVRI_UNIT_ID

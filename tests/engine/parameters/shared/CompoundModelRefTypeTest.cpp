@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Testing;
@@ -127,3 +129,5 @@ TEST(CompoundModelRefType, HolderWithoutNestedDefaultWorksOnAnInvalidPrivateSet)
     EXPECT_TRUE(level.HasPrivateSet());
     EXPECT_FALSE(group->IsValid());
 }
+
+}  // namespace KAVRI_UNIT_ID

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Testing;
@@ -112,3 +114,5 @@ TEST(GeometryBaseTypes, AccessorReadsAndWritesTheSetAndItsLimits) {
     Parameters other(GeometryBaseParametersAccessor::GetType());
     EXPECT_DOUBLE_EQ(GeometryBaseParametersAccessor(&other).MaxZ.Get()->Numeric.GetValueAs(KVUnits::Millimeter), 0.0);
 }
+
+}  // namespace KAVRI_UNIT_ID

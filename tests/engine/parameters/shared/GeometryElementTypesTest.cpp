@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Testing;
@@ -109,3 +111,5 @@ TEST(GeometryElementTypes, TargetElementKeepsItsStartPoints) {
     EXPECT_EQ(values, (std::vector<double>{0.0, 12.5}));
     EXPECT_EQ(again.StartPoints.GetAt(2), nullptr);
 }
+
+}  // namespace KAVRI_UNIT_ID

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::HoleMaking;
@@ -177,3 +179,5 @@ TEST(HoleMakingMachiningFitsType, AccessorReadsAndWritesBaseOwnAndNestedMembers)
     EXPECT_FALSE(again.PlungeFeedRate.Get()->IsTotal.GetValue());
     EXPECT_DOUBLE_EQ(again.BottomDepartureFeedRate.Get()->Percentage.GetValue().GetValue(), 100.0);
 }
+
+}  // namespace KAVRI_UNIT_ID

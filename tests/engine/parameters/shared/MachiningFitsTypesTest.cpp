@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Testing;
@@ -90,3 +92,5 @@ TYPED_TEST(SpeedGroup, FreshSetReadsPercentageAndKeepsWrittenTotal) {
     EXPECT_EQ(again.Total.GetValue().GetUnit(), total.GetUnit());
     EXPECT_DOUBLE_EQ(again.Percentage.GetValue().GetValue(), 40.0);
 }
+
+}  // namespace KAVRI_UNIT_ID

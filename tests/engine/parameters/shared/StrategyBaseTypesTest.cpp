@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Testing;
@@ -110,3 +112,5 @@ TEST(StrategyBaseTypes, AccessorReadsAndWritesLayersAndNestedGroups) {
     layers.LayersNumber.SetValue(4);
     EXPECT_EQ(again.LayersNumber.GetValue(), 4);
 }
+
+}  // namespace KAVRI_UNIT_ID

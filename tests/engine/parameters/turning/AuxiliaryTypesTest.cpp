@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Turning;
@@ -156,3 +158,5 @@ TEST(TurningAuxiliaryTypes, TurningSequencesAreAListOfTheirOwn) {
     // Each entry list is made for its own parameter.
     EXPECT_NE(approach.FirstEntry.GetParameterDescriptor()->GetEnumValues(), approach.LastExit.GetParameterDescriptor()->GetEnumValues());
 }
+
+}  // namespace KAVRI_UNIT_ID

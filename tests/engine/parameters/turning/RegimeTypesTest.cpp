@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Turning;
@@ -77,3 +79,5 @@ TEST(TurningRegimeTypes, StrategyBaseMatchesItsTable) {
           {.name = L"FixTracePoint", .kind = kBool, .id = L"7C62D392-2C2F-4C8C-9878-203984413B15", .number = 0}}});
     EXPECT_EQ(TurningStrategyBaseParametersAccessor::GetVersion(), 4u);
 }
+
+}  // namespace KAVRI_UNIT_ID

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Turning;
@@ -132,3 +134,5 @@ TEST(TurningTransformationTypes, NestedAccessorsReachTheSetsOfANewMachiningGroup
     EXPECT_EQ(again.Transition.Get()->Type.GetValue(), 2);
     EXPECT_EQ(again.EntryAndExit.Get()->StartFromHomePosition.GetValue(), 1);
 }
+
+}  // namespace KAVRI_UNIT_ID

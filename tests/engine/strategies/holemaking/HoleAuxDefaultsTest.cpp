@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::HoleMaking;
@@ -193,3 +195,5 @@ TEST(HoleAuxDefaults, ThreadMillingHasNoSafeGapAndReadsItsHoles) {
     EXPECT_FALSE(getter(q.Geometry->SafeGap).IsValid());
     EXPECT_FALSE(getter(approach.FirstEntry).IsValid());
 }
+
+}  // namespace KAVRI_UNIT_ID

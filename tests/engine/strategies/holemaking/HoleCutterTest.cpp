@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::HoleMaking;
@@ -345,3 +347,5 @@ TEST(HoleCutterStrategies, ValuesFromTheModel) {
         EXPECT_DOUBLE_EQ(InMm(total), 7.0);
     }
 }
+
+}  // namespace KAVRI_UNIT_ID

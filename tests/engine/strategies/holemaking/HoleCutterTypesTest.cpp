@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::HoleMaking;
@@ -123,3 +125,5 @@ TEST(HoleCutterTypes, CountersinkStrategyMatchesItsTable) {
           {.name = L"CutTolerance", .kind = kDouble, .id = L"ACBF84D4-ADB3-4103-A9E3-67CDE657DB79", .number = 0.1},
           ToolPointContact()}});
 }
+
+}  // namespace KAVRI_UNIT_ID

@@ -22,6 +22,8 @@
 #include <numbers>
 #include <string>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::HoleMaking;
@@ -455,3 +457,5 @@ TEST(ThreadTappingValidation, AConicalHoleAgainstTheTapsEntry) {
         EXPECT_TRUE(checker.IsValid()) << "information only";
     }
 }
+
+}  // namespace KAVRI_UNIT_ID

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::HoleMaking;
@@ -367,3 +369,5 @@ TEST(DrillingFamilyTypes, TappingGeometryAndTheAuxiliaryGroupReamingShares) {
          AuxiliaryGroups(L"57BDB492-624E-42F8-B07E-C45A5C422D57", L"F0BF5EED-A92B-4A93-877D-10C5539717FB",
                          L"3A5460DE-7494-42AE-8D89-9AD18349D3F8", L"CBAF4CC7-C226-4386-9D05-60E613162D8B")});
 }
+
+}  // namespace KAVRI_UNIT_ID

@@ -10,6 +10,8 @@
 
 #include <map>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::HoleMaking;
@@ -390,3 +392,5 @@ TEST(HoleRegimeConversion, FlagsModesAndFeedsPerStrategy) {
         EXPECT_DOUBLE_EQ(w.feeds.GetRetractFeedRate(), 350);
     }
 }
+
+}  // namespace KAVRI_UNIT_ID

@@ -24,6 +24,8 @@
 #include <filesystem>
 #include <map>
 
+namespace KAVRI_UNIT_ID {
+
 namespace {
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
@@ -413,3 +415,5 @@ TEST(ThreadMillingRecords, RunSectionsBetweenPassesCollapseAndEntriesAndExitsAre
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

@@ -19,6 +19,8 @@
 
 #include <climits>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::HoleMaking;
@@ -372,3 +374,5 @@ TEST(ThreadMillingValidator, SingularMachineSystemIsReported) {
     EXPECT_FALSE(HoleThreadMillingValidator(ToolPathTaskContext(scene.machining)).Validate(checker));
     EXPECT_TRUE(Contains(Texts(checker), CString(SingularSystemMessage()).ToUtf8()));
 }
+
+}  // namespace KAVRI_UNIT_ID

@@ -19,19 +19,21 @@
 #include <numbers>
 #include <optional>
 
+// Every member of every instance compiles.
+template class Kavri::Cam::MW::Milling::MillingAuxDefaultGetter<Kavri::Cam::MW::Testing::TestConstantCuspStrategy>;
+template class Kavri::Cam::MW::Milling::MillingAuxDefaultGetter<Kavri::Cam::MW::Testing::TestFaceStrategy>;
+template class Kavri::Cam::MW::Milling::MillingAuxDefaultGetter<Kavri::Cam::MW::Testing::TestPlungeStrategy>;
+template class Kavri::Cam::MW::Milling::MillingAuxDefaultGetter<Kavri::Cam::MW::Testing::TestRoughStrategy>;
+template class Kavri::Cam::MW::Milling::MillingAuxDefaultGetter<Kavri::Cam::MW::Testing::TestThreeAxisProfileStrategy>;
+template class Kavri::Cam::MW::Milling::MillingAuxDefaultGetter<Kavri::Cam::MW::Testing::TestTwoAxisProfileStrategy>;
+
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Milling;
 using namespace Kavri::Cam::MW::Testing;
 using KVM::SSE::Vector3d;
-
-// Every member of every instance compiles.
-template class Kavri::Cam::MW::Milling::MillingAuxDefaultGetter<TestConstantCuspStrategy>;
-template class Kavri::Cam::MW::Milling::MillingAuxDefaultGetter<TestFaceStrategy>;
-template class Kavri::Cam::MW::Milling::MillingAuxDefaultGetter<TestPlungeStrategy>;
-template class Kavri::Cam::MW::Milling::MillingAuxDefaultGetter<TestRoughStrategy>;
-template class Kavri::Cam::MW::Milling::MillingAuxDefaultGetter<TestThreeAxisProfileStrategy>;
-template class Kavri::Cam::MW::Milling::MillingAuxDefaultGetter<TestTwoAxisProfileStrategy>;
 
 namespace {
 
@@ -686,3 +688,5 @@ TEST_F(Scene, MovementLevelBoundsOfTheRoughStrategy) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Milling;
@@ -471,3 +473,5 @@ TEST_F(RegimeChecks, DiameterAndTeethComeFromTheTool) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

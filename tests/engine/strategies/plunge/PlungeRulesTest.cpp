@@ -21,6 +21,8 @@
 
 #include <vector>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Plunge;
@@ -255,3 +257,5 @@ TEST_F(PlungeRules, StrategyIdentityAndNoTaskWithoutToolOrLayers) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

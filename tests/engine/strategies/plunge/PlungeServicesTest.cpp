@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Testing;
@@ -354,3 +356,5 @@ INSTANTIATE_TEST_SUITE_P(Frames, MaterialSide, ::testing::ValuesIn(holetest::Fra
                          [](const auto& p) { return p.param.name; });
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

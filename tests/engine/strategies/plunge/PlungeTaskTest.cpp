@@ -20,6 +20,8 @@
 
 #include <unistd.h>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Plunge;
@@ -101,3 +103,5 @@ TEST(PlungeTask, DeveloperDumpWritesThePrototypesAndOneFileALayer) {
     EXPECT_EQ(count("!tie_prototype"), 1);
     EXPECT_EQ(count("fill_layer_"), 4);
 }
+
+}  // namespace KAVRI_UNIT_ID

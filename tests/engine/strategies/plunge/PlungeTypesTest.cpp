@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Plunge;
@@ -125,3 +127,5 @@ TEST(PlungeTypes, AFreshSetReadsTheOverriddenNestedDefaults) {
     // The type carries the version the group computes.
     EXPECT_EQ(PlungeParametersAccessor::GetType()->GetVersion(), PlungeParametersAccessor::GetVersion());
 }
+
+}  // namespace KAVRI_UNIT_ID

@@ -27,6 +27,8 @@
 #include "kavri/kvpk/Accessors.h"
 
 namespace Kavri::Cam::MW::TriangleBased {
+namespace KAVRI_UNIT_ID {
+
 namespace {
 
 using nlohmann::json;
@@ -203,4 +205,6 @@ TEST(ControlCurves, AReversedChainRunsBackFromItsEnd) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID
 }  // namespace Kavri::Cam::MW::TriangleBased

@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::TriangleBased;
@@ -324,3 +326,5 @@ TEST_F(ConstantCuspRules, ChoicesTheCalculationDoesNotComputeAreErrorsOnTheirPar
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::TriangleBased;
@@ -150,3 +152,5 @@ TEST(ConstantCuspTypes, AFreshSetReadsTheDefaultsAndVersionsAreSums) {
     EXPECT_EQ(ConstantCuspParametersAccessor::GetType()->GetVersion(), ConstantCuspParametersAccessor::GetVersion());
     EXPECT_EQ(ConstantCuspParametersAccessor::GetType(), ConstantCuspParametersAccessor::GetType());
 }
+
+}  // namespace KAVRI_UNIT_ID

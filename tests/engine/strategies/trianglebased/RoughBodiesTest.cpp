@@ -13,6 +13,8 @@
 
 #include <array>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::TriangleBased;
@@ -203,3 +205,5 @@ TEST(RoughBodies, EverythingIsPlacedInTheMachiningFrame) {
     EXPECT_NEAR(box[2], -0.02, 1e-9);
     EXPECT_NEAR(box[5], -0.01, 1e-9);
 }
+
+}  // namespace KAVRI_UNIT_ID

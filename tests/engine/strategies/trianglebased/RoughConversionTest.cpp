@@ -29,6 +29,8 @@
 #include <string>
 #include <vector>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::TriangleBased;
@@ -571,3 +573,5 @@ TEST(RoughValidation, LeadShapeRules) {
     };
     ExpectEachRuleReportsItsOwnText(rules);
 }
+
+}  // namespace KAVRI_UNIT_ID

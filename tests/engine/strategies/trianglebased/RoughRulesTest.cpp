@@ -16,6 +16,8 @@
 #include <optional>
 #include <vector>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::TriangleBased;
@@ -146,3 +148,5 @@ TEST(RoughMigration, OldReverseOrderAndStockSourceOfEarlierVersions) {
         EXPECT_EQ(typed.Geometry->SourceGeometry.GetValue(), c.source);
     }
 }
+
+}  // namespace KAVRI_UNIT_ID

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::TriangleBased;
@@ -125,3 +127,5 @@ TEST(RoughTypes, AFreshSetReadsTheDefaultsAndTheLinksPinAutomaticPlane) {
     EXPECT_EQ(RoughParametersAccessor::GetType()->GetVersion(), RoughParametersAccessor::GetVersion());
     EXPECT_EQ(RoughParametersAccessor::GetType(), RoughParametersAccessor::GetType());
 }
+
+}  // namespace KAVRI_UNIT_ID

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 namespace Kavri::Cam::MW {
+namespace KAVRI_UNIT_ID {
+
 namespace {
 using namespace Testing;
 using Turning::TurningAuxDefaultGetter;
@@ -215,4 +217,6 @@ TEST(TurningAuxiliaryDefaults, GeometryElementsBySource) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID
 }  // namespace Kavri::Cam::MW

@@ -22,6 +22,8 @@
 #include <cmath>
 
 namespace Kavri::Cam::MW {
+namespace KAVRI_UNIT_ID {
+
 namespace {
 using namespace Turning;
 using KVM::SSE::Matrix4d;
@@ -161,4 +163,6 @@ TEST(TurningContourGeometry, PolylinesSheetsAndOutlines) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID
 }  // namespace Kavri::Cam::MW

@@ -26,6 +26,8 @@
 #include <string>
 #include <vector>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Turning;
@@ -284,3 +286,5 @@ TEST(CutOffConversion, HomeFromThePartLessItsExcludedObjects) {
         EXPECT_LE(links.GetHomePosition().x(), radius + 0.8 + 1e-3);
     }
 }
+
+}  // namespace KAVRI_UNIT_ID

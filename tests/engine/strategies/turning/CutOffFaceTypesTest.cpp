@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Turning;
@@ -131,3 +133,5 @@ TEST(FaceTypes, LikeNamedParametersStayApart) {
     FaceParametersAccessor again(&set);
     EXPECT_TRUE(IsSameParameter(again.Geometry->HolderClearance, geometry.HolderClearance));
 }
+
+}  // namespace KAVRI_UNIT_ID

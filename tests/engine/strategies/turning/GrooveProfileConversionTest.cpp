@@ -20,6 +20,8 @@
 #include <memory>
 #include <string>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Turning;
@@ -288,3 +290,5 @@ TEST(ProfileConversion, UserLimitsBecomeTheContainmentRectangle) {
     EXPECT_FALSE(geo.Get2dContainmentCurves().IsEmpty());
     EXPECT_TRUE(geo.GetMachParam().Get2dContainmentFlg());
 }
+
+}  // namespace KAVRI_UNIT_ID

@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Turning;
@@ -505,3 +507,5 @@ TEST(ProfileValidation, RowsAndTheCornerRadiusBound) {
         }
     }
 }
+
+}  // namespace KAVRI_UNIT_ID

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Turning;
@@ -181,3 +183,5 @@ TEST(GrooveProfileTypes, NewSetsReadTheOverriddenNestedDefaults) {
     EXPECT_TRUE(rough.TransferFeedRate.GetValue().IsFromSource());
     EXPECT_DOUBLE_EQ(rough.TransferFeedRate.GetValue().GetValueAs(KVUnits::MillimeterPerMinute), 100.0);
 }
+
+}  // namespace KAVRI_UNIT_ID

@@ -119,7 +119,7 @@ TEST(ThreadingTypes, GroupsMatchTheirTables) {
          L"KavriCAM:MW.Turning.ThreadingAuxiliaryTransformation",
          {Group(L"EntryAndExit", L"3B765756-B58E-4DED-AADF-FA74AD8D6100", &EntryAndExitBaseParametersAccessor::GetType),
           Group(L"Transition", L"AFBB5740-A7E5-46C0-8C4F-84611F2C64D8", &AuxiliaryTransitionParametersAccessor::GetType),
-          Group(L"LeadInOut", L"5CE847DD-762B-467E-B605-54FB1557A47C", &AuxiliaryLeadInOutParametersAccessor::GetType),
+          Group(L"LeadInOut", L"5CE847DD-762B-467E-B605-54FB1557A47C", &Turning::AuxiliaryLeadInOutParametersAccessor::GetType),
           Group(L"MovementLevel", L"178654F5-DD89-4C8E-905B-49619D111199",
                 &ThreadingAuxiliaryMovementLevelParametersAccessor::GetType)}});
     ExpectTypeMatches(ThreadingParametersAccessor::GetType(),
@@ -163,6 +163,8 @@ TEST(ThreadingTypes, OverriddenDefaultsStayInTheirTypes) {
 
 // The kernel's rough type from the pass form, the pattern and the kernel's
 // cutting side (2 the face).
+namespace KAVRI_UNIT_ID {
+
 TEST(RoughConversion, RoughTypeByPassFormPatternAndSide) {
     struct Case {
         int form, pattern, side, type;
@@ -172,3 +174,5 @@ TEST(RoughConversion, RoughTypeByPassFormPatternAndSide) {
         EXPECT_EQ(RoughConverter::RoughType(c.form, c.pattern, c.side), c.type)
             << c.form << " " << c.pattern << " " << c.side;
 }
+
+}  // namespace KAVRI_UNIT_ID

@@ -12,6 +12,8 @@
 #include <functional>
 #include <vector>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Turning;
@@ -133,3 +135,5 @@ TEST(TurningRoughUsage, AnotherMachiningsParameterMatchesNoRule) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

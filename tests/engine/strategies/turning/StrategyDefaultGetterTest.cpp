@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 namespace Kavri::Cam::MW {
+namespace KAVRI_UNIT_ID {
+
 namespace {
 using namespace Testing;
 using Turning::TurningDefaultGetter;
@@ -176,4 +178,6 @@ TEST(TurningTotalDepth, FallsBackToTheRangesWithoutARegion) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID
 }  // namespace Kavri::Cam::MW

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Turning;
@@ -184,3 +186,5 @@ TEST(ThreadingValidation, EachRuleReportsItsOwnText) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

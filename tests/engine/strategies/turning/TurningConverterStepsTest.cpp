@@ -18,6 +18,8 @@
 #include <memory>
 #include <string>
 
+namespace KAVRI_UNIT_ID {
+
 namespace {
 using namespace Kavri::Cam::MW::Turning;
 
@@ -203,3 +205,5 @@ TEST(FaceConversion, PassesStepoverAndMaterialSideFromTheMachining) {
         EXPECT_EQ(TurningOf(geo).GetMaterialSide(), c.kernelSide);
     }
 }
+
+}  // namespace KAVRI_UNIT_ID

@@ -11,6 +11,8 @@
 #include <numbers>
 
 namespace Kavri::Cam::MW {
+namespace KAVRI_UNIT_ID {
+
 namespace {
 using namespace Testing;
 
@@ -57,4 +59,6 @@ TEST(TurningStrategyData, AnswersTheTiltAngleAndTheTracePoint) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID
 }  // namespace Kavri::Cam::MW

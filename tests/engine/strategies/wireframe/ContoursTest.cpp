@@ -25,6 +25,8 @@
 #include <algorithm>
 
 namespace Kavri::Cam::MW::Wireframe {
+namespace KAVRI_UNIT_ID {
+
 namespace {
 
 using KVM::SSE::Vector3d;
@@ -159,4 +161,6 @@ TEST(OrientLoops, TheLaterOfTwoEqualBoxesIsTheOuterLoop) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID
 }  // namespace Kavri::Cam::MW::Wireframe

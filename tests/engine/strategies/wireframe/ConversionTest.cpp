@@ -26,6 +26,8 @@
 #include <string>
 
 namespace Kavri::Cam::MW::Wireframe {
+namespace KAVRI_UNIT_ID {
+
 namespace {
 
 using nlohmann::json;
@@ -300,4 +302,6 @@ TEST_F(MillingJob, CycloidSlot) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID
 }  // namespace Kavri::Cam::MW::Wireframe

@@ -18,6 +18,8 @@
 #include <vector>
 
 namespace Kavri::Cam::MW::Wireframe {
+namespace KAVRI_UNIT_ID {
+
 namespace {
 
 using Convert::ToolpathData;
@@ -246,4 +248,6 @@ TEST_F(CycloidFixture, ReportFolderNameIsMadeSafe) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID
 }  // namespace Kavri::Cam::MW::Wireframe

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Wireframe;
@@ -163,3 +165,5 @@ TEST_F(FaceScene, RequirementsAndTheirLimits) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

@@ -29,6 +29,8 @@
 #include <string>
 
 namespace Kavri::Cam::MW::Wireframe {
+namespace KAVRI_UNIT_ID {
+
 namespace {
 
 using nlohmann::json;
@@ -225,4 +227,6 @@ TEST_F(FaceJob, StockFacingTaskIsMade) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID
 }  // namespace Kavri::Cam::MW::Wireframe

@@ -7,6 +7,8 @@
 #include "engine/strategies/wireframe/FaceDefaultGetter.h"
 #include "engine/strategies/wireframe/FaceStrategy.h"
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Wireframe;
@@ -79,3 +81,5 @@ TEST_F(FaceDefaults, NoMaterialAboveThePlaneKeepsTheStoredLayers) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

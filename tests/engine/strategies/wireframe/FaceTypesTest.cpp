@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Wireframe;
@@ -182,3 +184,5 @@ TEST(FaceStrategyMigration, FormerGeometryMembersBecomeSourceShapeAndElements) {
         }
     }
 }
+
+}  // namespace KAVRI_UNIT_ID

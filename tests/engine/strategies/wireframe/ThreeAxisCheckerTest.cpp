@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Wireframe;
@@ -358,3 +360,5 @@ TEST_F(ThreeAxisStrategyScene, MovementLevelFromThePartTopOrOverTheLayers) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

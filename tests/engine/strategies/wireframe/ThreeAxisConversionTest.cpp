@@ -23,6 +23,8 @@
 #include <unistd.h>
 
 namespace Kavri::Cam::MW::Wireframe {
+namespace KAVRI_UNIT_ID {
+
 namespace {
 
 using nlohmann::json;
@@ -218,4 +220,6 @@ TEST_F(ThreeAxisJob, TaskIsMade) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID
 }  // namespace Kavri::Cam::MW::Wireframe

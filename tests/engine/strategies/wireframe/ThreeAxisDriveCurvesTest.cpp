@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <limits>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Wireframe;
@@ -160,3 +162,5 @@ TEST_F(DriveScene, WiresAreRaisedAndWidenedByTheirOwnAllowance) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Wireframe;
@@ -186,3 +188,5 @@ TEST(ThreeAxisTypes, AFreshSetReadsTheDefaults) {
     EXPECT_EQ(g.Elements.GetCount(), 0);
     EXPECT_EQ(g.AreaElements.GetCount(), 0);
 }
+
+}  // namespace KAVRI_UNIT_ID

@@ -10,6 +10,8 @@
 #include <functional>
 #include <vector>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Wireframe;
@@ -222,3 +224,5 @@ TEST_F(TwoAxisChecker, GeometryQualityCountsForBodiesStockOrFixture) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Wireframe;
@@ -150,3 +152,5 @@ TEST_F(TwoAxisDefaults, TargetsArePickedElementsOrThePartLessTheExcluded) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Wireframe;
@@ -149,3 +151,5 @@ TEST(TwoAxisProfileTypes, AFreshSetReadsTheDefaults) {
     EXPECT_EQ(again.Strategy->PassForm.GetValue(), 5);
     EXPECT_DOUBLE_EQ(again.Geometry->SectionLevel->Numeric.GetValueAs(KVUnits::Millimeter), -4.0);
 }
+
+}  // namespace KAVRI_UNIT_ID

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Wireframe;
@@ -234,3 +236,5 @@ TEST_F(TwoAxisStrategy, MovementLevelFromThePartTop) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Wireframe;
@@ -192,3 +194,5 @@ TEST_F(TwoAxisValidation, UpperLimitBelowTheLowerOne) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

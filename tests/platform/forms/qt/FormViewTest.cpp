@@ -23,6 +23,8 @@
 #include <filesystem>
 #include <set>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace FormsTest;
 
@@ -133,3 +135,5 @@ TEST(FormView, WindowPresentersAskThroughQtWindows) {
     EXPECT_EQ(KVMessageBox::Show(L"Keep the link?", MB_YESNOCANCEL), IDYES);
     EXPECT_EQ(KVMessageBox::GetRecord().back().answeredBy, CString(L"shown"));
 }
+
+}  // namespace KAVRI_UNIT_ID

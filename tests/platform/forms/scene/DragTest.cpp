@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KAVRI_UNIT_ID {
+
 namespace {
 using namespace SceneTest;
 using Kavri::Cam::UI::ScriptError;
@@ -164,3 +166,5 @@ TEST(Drag, ReleasedWhileDraggedItEndsWithoutFurtherEvents) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

@@ -16,12 +16,14 @@
 #include <set>
 #include <sstream>
 
+namespace KAVRI_UNIT_ID {
+
 namespace {
 using namespace SceneTest;
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::Pemlo;
 
-std::string Mm(double metres) {
+std::string MmText(double metres) {
     std::ostringstream out;
     const double mm = std::round(metres * 10000.0) / 10.0;
     out << (mm == 0 ? 0.0 : mm);
@@ -40,15 +42,15 @@ std::string Describe(const AddSelScnObj& face) {
         PK_PLANE_ask(surf, &sf);
         const auto& n = sf.basis_set.axis.coord;
         const int axis = std::abs(n[2]) > 0.99 ? 2 : std::abs(n[0]) > 0.99 ? 0 : 1;
-        text = std::string("plane ") + "xyz"[axis] + Mm(sf.basis_set.location.coord[axis]);
+        text = std::string("plane ") + "xyz"[axis] + MmText(sf.basis_set.location.coord[axis]);
     } else if (klass == PK_CLASS_cyl) {
         PK_CYL_sf_t sf{};
         PK_CYL_ask(surf, &sf);
-        text = "cylinder r" + Mm(sf.radius) + " @" + Mm(sf.basis_set.location.coord[0]) + "," + Mm(sf.basis_set.location.coord[1]);
+        text = "cylinder r" + MmText(sf.radius) + " @" + MmText(sf.basis_set.location.coord[0]) + "," + MmText(sf.basis_set.location.coord[1]);
     } else if (klass == PK_CLASS_cone) {
         PK_CONE_sf_t sf{};
         PK_CONE_ask(surf, &sf);
-        text = "cone @" + Mm(sf.basis_set.location.coord[0]) + "," + Mm(sf.basis_set.location.coord[1]);
+        text = "cone @" + MmText(sf.basis_set.location.coord[0]) + "," + MmText(sf.basis_set.location.coord[1]);
     }
     kvpk::concurrency::Manager::flushLastError(false);
     return text;
@@ -73,7 +75,7 @@ std::string DescribeEdge(const AddSelScnObj& edge) {
         PK_VERTEX_t ends[2] = {PK_ENTITY_null, PK_ENTITY_null};
         PK_EDGE_ask_vertices(edge.GetEntity(), ends);
         const auto& c = sf.basis_set.location.coord;
-        text = std::string(ends[0] == ends[1] ? "circle" : "arc") + " r" + Mm(sf.radius) + " @" + Mm(c[0]) + "," + Mm(c[1]) + "," + Mm(c[2]);
+        text = std::string(ends[0] == ends[1] ? "circle" : "arc") + " r" + MmText(sf.radius) + " @" + MmText(c[0]) + "," + MmText(c[1]) + "," + MmText(c[2]);
     }
     kvpk::concurrency::Manager::flushLastError(false);
     return text;
@@ -425,3 +427,5 @@ TEST(ScenePicks, ARayThroughAFacesPixelPicksThatFace) {
     camera.RayAt(1, 1, 800, 600, origin, direction);
     EXPECT_FALSE(s.scene->HitRay(origin, direction).has_value());
 }
+
+}  // namespace KAVRI_UNIT_ID

@@ -12,6 +12,8 @@
 #include <fstream>
 #include <limits>
 
+namespace KAVRI_UNIT_ID {
+
 namespace {
 using namespace SceneTest;
 using namespace Kavri::Scene;
@@ -233,3 +235,5 @@ TEST(SceneUnits, ColourIndicesAndUserCoordinates) {
     EXPECT_TRUE(LinConv::UserToModelPoint(inch.loaded.document.get(), user).IsEqual(Mm(25.4, 50.8, -12.7), 1e-15));
     EXPECT_DOUBLE_EQ(LinConv::ModelToUser(nullptr, 0.001), 1.0);
 }
+
+}  // namespace KAVRI_UNIT_ID

@@ -13,6 +13,8 @@
 #include <set>
 #include <string>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::Pemlo;
 using Kavri::Cam::Tools2::ThreadDirection;
@@ -95,3 +97,5 @@ TEST(ThreadPickFilters, PlateThreadsBySideDirectionToolAndHoleMap) {
         EXPECT_EQ(p.Accepted(*filter), c.accepted) << c.name << ": " << filter->Describe();
     }
 }
+
+}  // namespace KAVRI_UNIT_ID

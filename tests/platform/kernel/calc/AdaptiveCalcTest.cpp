@@ -13,6 +13,8 @@
 #include "PathChecker2D.h"
 #include "PathCheckerEngagement.h"
 
+namespace KAVRI_UNIT_ID {
+
 namespace {
 using namespace Calc2D;
 using namespace Kavri::Testing;
@@ -221,3 +223,5 @@ TEST(TwoAxisAdaptive, TheSameInputsGiveTheSamePathWithProgressOnTheWay) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

@@ -15,6 +15,8 @@
 #include "PathChecker2D.h"
 #include "calc/Levels.h"
 
+namespace KAVRI_UNIT_ID {
+
 namespace {
 using namespace Calc2D;
 using namespace Kavri::Testing;
@@ -468,3 +470,5 @@ TEST(TwoAxisChecks, CutsGoOverAFixtureInTheirWay) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

@@ -8,6 +8,8 @@
 #include "calc/ClearWays.h"
 #include "calc/MaterialGrid.h"
 
+namespace KAVRI_UNIT_ID {
+
 namespace {
 using namespace kvmw::calc;
 using poly::P2;
@@ -90,3 +92,5 @@ TEST(ClearWays, MaterialClearedSinceOpensTheWay) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

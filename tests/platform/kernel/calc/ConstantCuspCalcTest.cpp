@@ -21,6 +21,8 @@
 #include "kavri/kernel/mwGeoLib.h"
 #include "kavri/kernel/mwTools.h"
 
+namespace KAVRI_UNIT_ID {
+
 namespace {
 
 using P = cadcam::mwTPoint3d<double>;
@@ -441,3 +443,5 @@ TEST(ConstantCuspPasses, RefusesWhatItCannotCompute) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

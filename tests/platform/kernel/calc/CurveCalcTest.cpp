@@ -18,6 +18,8 @@
 #include "kavri/kernel/mwException.h"
 #include "kavri/kernel/mwTools.h"
 
+namespace KAVRI_UNIT_ID {
+
 namespace {
 
 using P = cadcam::mwTPoint3d<double>;
@@ -468,3 +470,5 @@ TEST(CurvePasses, TheCheckerFindsAShiftedOrFloatingCut) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

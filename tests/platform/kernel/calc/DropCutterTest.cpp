@@ -13,6 +13,8 @@
 #include "kavri/kernel/mwException.h"
 #include "kavri/kernel/mwTools.h"
 
+namespace KAVRI_UNIT_ID {
+
 namespace {
 
 using kvmw::calc::CutterShape;
@@ -183,3 +185,5 @@ TEST(DropCutter, TakesFlatBallAndBullNoseMillsOnly) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

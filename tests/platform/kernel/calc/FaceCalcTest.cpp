@@ -8,6 +8,8 @@
 #include "Fixtures2D.h"
 #include "PathChecker2D.h"
 
+namespace KAVRI_UNIT_ID {
+
 namespace {
 using namespace Kavri::Testing;
 
@@ -147,3 +149,5 @@ TEST(FacePasses, TheCheckerFindsAGapBetweenPasses) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

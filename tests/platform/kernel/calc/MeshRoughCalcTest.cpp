@@ -16,6 +16,8 @@
 #include "kavri/kernel/mwGeoLib.h"
 #include "kavri/kernel/mwTools.h"
 
+namespace KAVRI_UNIT_ID {
+
 namespace {
 
 using P = cadcam::mwTPoint3d<double>;
@@ -222,3 +224,5 @@ TEST(MeshRoughLevels, CountModeCutsEqualSteps) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

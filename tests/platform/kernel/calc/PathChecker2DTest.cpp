@@ -6,6 +6,8 @@
 
 #include "PathChecker2D.h"
 
+namespace KAVRI_UNIT_ID {
+
 namespace {
 using namespace Kavri::Testing;
 
@@ -93,3 +95,5 @@ TEST(PathChecker2D, EachFaultIsFoundByItsRule) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

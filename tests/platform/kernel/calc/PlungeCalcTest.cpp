@@ -16,6 +16,8 @@
 #include <cmath>
 #include <string>
 
+namespace KAVRI_UNIT_ID {
+
 using namespace Kavri::Testing;
 using Calc2D::P;
 
@@ -132,3 +134,5 @@ TEST(PlungeCalc, PlungesFeedFromTheMaterialThereAndTravelOverTheStock) {
         EXPECT_LT(lowestTravel, 30);
     }
 }
+
+}  // namespace KAVRI_UNIT_ID

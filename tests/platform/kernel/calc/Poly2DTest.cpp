@@ -8,6 +8,8 @@
 #include "Fixtures2D.h"
 #include "calc/Poly2D.h"
 
+namespace KAVRI_UNIT_ID {
+
 namespace {
 using namespace kvmw::calc::poly;
 
@@ -104,3 +106,5 @@ TEST(Poly2D, OneSidedOffsetKeepsItsDistanceAndClippingSplitsLinesAtIslands) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

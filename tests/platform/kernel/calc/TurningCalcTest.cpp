@@ -10,6 +10,8 @@
 
 #include "kavri/kernel/mwGeoLib.h"
 
+namespace KAVRI_UNIT_ID {
+
 namespace {
 
 using P = cadcam::mwTPoint3d<double>;
@@ -242,3 +244,5 @@ TEST(TurningCalc, RefusesStepsNotAboveZeroAndOtherPatterns) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

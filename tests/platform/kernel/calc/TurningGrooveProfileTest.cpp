@@ -12,6 +12,8 @@
 #include "PathCheckerTurning.h"
 #include "kavri/kernel/mwGeoLib.h"
 
+namespace KAVRI_UNIT_ID {
+
 namespace {
 
 using Kavri::Testing::P2;
@@ -407,3 +409,5 @@ TEST(TurningGrooveProfile, RefusesWhatCannotBeCalculated) {
 }
 
 }  // namespace
+
+}  // namespace KAVRI_UNIT_ID

@@ -9,6 +9,8 @@
 
 #include "kavri/kernel/mwGeoLib.h"
 
+namespace KAVRI_UNIT_ID {
+
 namespace {
 
 using P = cadcam::mwTPoint3d<double>;
@@ -168,3 +170,5 @@ TEST(TurningThreadCalc, InfeedCrossesTheAirAtRapid) {
     }
     EXPECT_EQ(passes, 9);
 }
+
+}  // namespace KAVRI_UNIT_ID

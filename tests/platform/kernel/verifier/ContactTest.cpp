@@ -4,6 +4,8 @@
 
 #include "Fixtures.h"
 
+namespace KAVRI_UNIT_ID {
+
 using namespace vtest;
 namespace {
 
@@ -136,3 +138,5 @@ TEST(VerifierContact, CheckModelContact) {
     v->MoveLine(At(50, 50, 20), At(60, 50, 20));
     EXPECT_EQ(v->GetLastMoveResult().checkModelContact, 0);
 }
+
+}  // namespace KAVRI_UNIT_ID

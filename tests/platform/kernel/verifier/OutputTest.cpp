@@ -24,6 +24,8 @@
 #define KV_HAVE_GEOMETRY 1
 #endif
 
+namespace KAVRI_UNIT_ID {
+
 using namespace vtest;
 using VerifierUtil::mwvVertex;
 namespace {
@@ -391,3 +393,5 @@ TEST(VerifierErrors, HugeStockGetsACoarserCell) {
     EXPECT_TRUE(fine->GetNotice().empty());
     EXPECT_DOUBLE_EQ(fine->GetCellSize(), 0.1);
 }
+
+}  // namespace KAVRI_UNIT_ID

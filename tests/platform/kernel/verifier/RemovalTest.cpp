@@ -10,6 +10,8 @@
 
 #include "Fixtures.h"
 
+namespace KAVRI_UNIT_ID {
+
 using namespace vtest;
 namespace {
 
@@ -333,3 +335,5 @@ TEST(VerifierRemoval, RevolvedContoursCutLikeTheirTypedTwin) {
             for (double y = 30; y < 66; y += 1.7) EXPECT_NEAR(Top(*v, x, y), Top(*typed, x, y), 1e-4);
     }
 }
+
+}  // namespace KAVRI_UNIT_ID

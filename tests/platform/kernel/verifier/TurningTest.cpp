@@ -7,6 +7,8 @@
 
 #include "Fixtures.h"
 
+namespace KAVRI_UNIT_ID {
+
 using namespace vtest;
 namespace {
 
@@ -97,3 +99,5 @@ TEST(VerifierTurning, TurnsAboutAnAxisAcrossTheColumns) {
     ASSERT_EQ(whole.size(), 1u);
     EXPECT_NEAR(whole[0].second, 22.5, 1e-2);
 }
+
+}  // namespace KAVRI_UNIT_ID

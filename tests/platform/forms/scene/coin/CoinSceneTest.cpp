@@ -12,6 +12,8 @@
 #include <fstream>
 #include <set>
 
+namespace KAVRI_UNIT_ID {
+
 namespace {
 using namespace SceneTest;
 using namespace Kavri::Scene;
@@ -218,3 +220,5 @@ TEST(CoinScene, ADensePathLeavesThePartShowingBetweenItsPasses) {
     EXPECT_GT(path, 0);
     EXPECT_GT(part, (part + path) / 8) << "the passes cover the part";
 }
+
+}  // namespace KAVRI_UNIT_ID

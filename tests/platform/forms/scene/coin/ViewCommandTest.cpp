@@ -20,6 +20,8 @@
 #include <fstream>
 #include <sstream>
 
+namespace KAVRI_UNIT_ID {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -165,3 +167,5 @@ TEST(ViewCommand, WrongArgumentsExitTwoAndUnreadableDocumentsOne) {
     EXPECT_EQ(unwritable.exitCode, 1);
     EXPECT_NE(unwritable.err.find("/nonexistent-folder/a.png"), std::string::npos) << unwritable.err;
 }
+
+}  // namespace KAVRI_UNIT_ID
