@@ -19,17 +19,11 @@
 #include "ui/framework/manipulators/OffsetManipDrivers.h"
 #include "ui/framework/manipulators/ThreadManipDrivers.h"
 #include "ui/framework/manipulators/UpdateStrategy.h"
+#include "ui/milling/MillingFormTraits.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
-
-namespace Kavri::Cam::MW::UI {
-template <>
-struct StrategyFormTraits<Wireframe::TwoAxisProfileStrategy> {
-    using ParametersAccessor = Wireframe::TwoAxisProfileParametersAccessor;
-};
-}  // namespace Kavri::Cam::MW::UI
 
 namespace KAVRI_UNIT_ID {
 

@@ -26,6 +26,7 @@
 #include "kavri/host/Units.h"
 #include "kavri/scene/DocumentScene.h"
 #include "ui/framework/MarkupOperations.h"
+#include "ui/milling/MillingFormTraits.h"
 #include "ui/milling/RoughLeadInOutMarkup.h"
 
 #include <gtest/gtest.h>
@@ -33,13 +34,6 @@
 
 #include <fstream>
 #include <sstream>
-
-namespace Kavri::Cam::MW::UI {
-template <>
-struct StrategyFormTraits<Plunge::PlungeStrategy> {
-    using ParametersAccessor = Plunge::PlungeParametersAccessor;
-};
-}  // namespace Kavri::Cam::MW::UI
 
 namespace KAVRI_UNIT_ID {
 

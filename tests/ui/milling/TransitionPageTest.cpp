@@ -20,19 +20,13 @@
 #include "kavri/host/StrategyCatalog.h"
 #include "kavri/host/Units.h"
 #include "ui/framework/FormBuilding.h"
+#include "ui/milling/MillingFormTraits.h"
 #include "ui/milling/TransitionMarkup.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <sstream>
-
-namespace Kavri::Cam::MW::UI {
-template <>
-struct StrategyFormTraits<Plunge::PlungeStrategy> {
-    using ParametersAccessor = Plunge::PlungeParametersAccessor;
-};
-}  // namespace Kavri::Cam::MW::UI
 
 namespace KAVRI_UNIT_ID {
 

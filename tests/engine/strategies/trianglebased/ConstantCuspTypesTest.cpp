@@ -35,7 +35,7 @@ TEST(ConstantCuspTypes, NestingGroupsMatchTheirTables) {
          {{.name = L"EntryAndExit", .kind = kGroup, .id = L"2BA38F2C-CA17-45A8-AD5E-43832021E733", .nestedType = &EntryAndExitBaseParametersAccessor::GetType, .hasHint = false},
           {.name = L"Links", .kind = kGroup, .id = L"C7E990C6-14A3-4BC3-98E7-7C82EA0DFBB4", .nestedType = &LinksParametersAccessor::GetType, .hasHint = false},
           {.name = L"LeadInOut", .kind = kGroup, .id = L"09ADF070-B200-4ACB-B0AE-B2914FF89E80", .nestedType = &LeadInOutParametersAccessor::GetType, .hasHint = false},
-          {.name = L"ExtLeadInOut", .kind = kGroup, .id = L"7601C8F2-69BF-40D4-A010-1A4F1892EF12", .nestedType = &AuxiliaryLeadInOutParametersAccessor::GetType, .hasHint = false},
+          {.name = L"ExtLeadInOut", .kind = kGroup, .id = L"7601C8F2-69BF-40D4-A010-1A4F1892EF12", .nestedType = &Milling::AuxiliaryLeadInOutParametersAccessor::GetType, .hasHint = false},
           {.name = L"MovementLevel", .kind = kGroup, .id = L"18528F21-6B4B-42A8-8ECE-3EED8FDA51DB", .nestedType = &AuxiliaryMovementLevelParametersAccessor::GetType, .hasHint = false},
           {.name = L"Transition", .kind = kGroup, .id = L"7808D3D9-FE41-400E-A3B3-443565AC804A", .nestedType = &AuxiliaryTransitionParametersAccessor::GetType, .hasHint = false}}});
     ExpectTypeMatches(LinksParametersAccessor::GetType(),
