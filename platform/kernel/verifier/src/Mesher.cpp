@@ -16,6 +16,20 @@
 #include <tbb/task_arena.h>
 
 namespace kvv {
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+static void Probe(const char* what, std::size_t a = 0, std::size_t b = 0) {
+    if (!std::getenv("KV_PROBE")) return;
+    std::ifstream in("/proc/self/status");
+    std::string line, hwm, rss;
+    while (std::getline(in, line)) {
+        if (line.rfind("VmHWM", 0) == 0) hwm = line;
+        if (line.rfind("VmRSS", 0) == 0) rss = line;
+    }
+    std::fprintf(stderr, "PROBE %s %zu %zu | %s | %s\n", what, a, b, hwm.c_str(), rss.c_str());
+}
 namespace {
 
 using VerifierUtil::mwvVertex;
@@ -336,8 +350,8 @@ FlatStock Flatten(const GridDesc& g, const std::vector<TilePtr>& tiles) {
 void Snap(FlatStock& f, int end, float tol) {
     const std::size_t n = f.segs.size();
     BlockVector<std::uint8_t> seen(n, 0);
+    // The group's members and, at the same place, their columns (j nx + i).
     std::vector<std::uint32_t> group, queue;
-    std::vector<std::array<std::uint32_t, 2>> span;
     for (int j = 0; j < f.ny; ++j)
         for (int i = 0; i < f.nx; ++i)
             for (int s = 0; s < f.Count(i, j); ++s) {
@@ -345,9 +359,7 @@ void Snap(FlatStock& f, int end, float tol) {
                 if (seen[id]) continue;
                 seen[id] = 1;
                 float lo = f.segs[id][end], hi = lo;
-                // Members with the first and last segment of their column.
                 group.assign(1, id);
-                span.assign(1, {f.First(i, j), f.First(i, j) + f.Count(i, j)});
                 queue.assign(1, static_cast<std::uint32_t>(j) * f.nx + i);
                 for (std::size_t q = 0; q < queue.size(); ++q) {
                     int ci = static_cast<int>(queue[q] % f.nx), cj = static_cast<int>(queue[q] / f.nx);
@@ -363,7 +375,6 @@ void Snap(FlatStock& f, int end, float tol) {
                             seen[nid] = 1;
                             lo = std::min(lo, v), hi = std::max(hi, v);
                             group.push_back(nid);
-                            span.push_back({f.First(ni, nj), f.First(ni, nj) + static_cast<std::uint32_t>(cnt)});
                             queue.push_back(static_cast<std::uint32_t>(nj) * f.nx + ni);
                             break;
                         }
@@ -376,9 +387,10 @@ void Snap(FlatStock& f, int end, float tol) {
                 for (std::size_t g = 0; g < group.size(); ++g) {
                     auto m = group[g];
                     auto& sg = f.segs[m];
+                    const std::uint32_t first = f.offsets[queue[g]], last = f.offsets[queue[g] + 1];
                     // Never past the segment's other end, nor into its neighbours.
-                    if (end == 1 && mean > sg[0] && (m + 1 >= span[g][1] || mean < f.segs[m + 1][0])) sg[1] = mean;
-                    if (end == 0 && mean < sg[1] && (m == span[g][0] || mean > f.segs[m - 1][1])) sg[0] = mean;
+                    if (end == 1 && mean > sg[0] && (m + 1 >= last || mean < f.segs[m + 1][0])) sg[1] = mean;
+                    if (end == 0 && mean < sg[1] && (m == first || mean > f.segs[m - 1][1])) sg[0] = mean;
                 }
             }
 }
@@ -450,11 +462,11 @@ struct Rect {
 
 // The tops (end 1) or bottoms (end 0) of the rows [r0, r1), with merge grown
 // into rectangles row by row.
-void EndRects(const FlatStock& f, bool merge, int end, int r0, int r1, std::vector<Rect>& out) {
+void EndRects(const FlatStock& f, bool merge, int end, int r0, int r1, BlockVector<Rect>& out) {
     std::vector<int> row;
     // Which of the rows' segments (they lie together in the list) are taken.
     const std::uint32_t base = f.First(0, r0);
-    std::vector<std::uint8_t> used(f.offsets[static_cast<std::size_t>(r1) * f.nx] - base, 0);
+    BlockVector<std::uint8_t> used(f.offsets[static_cast<std::size_t>(r1) * f.nx] - base, 0);
     auto taken = [&](std::uint32_t id) -> std::uint8_t& { return used[id - base]; };
     auto find = [&](int i, int j, float z) -> int {
         int cnt = f.Count(i, j);
@@ -493,7 +505,7 @@ void EndRects(const FlatStock& f, bool merge, int end, int r0, int r1, std::vect
 
 // The walls on grid lines first to last (dir 0: X lines, 1: Y lines) along
 // the columns [from, to) of each, per line runs of equal walls merged along it.
-void WallRects(const FlatStock& f, bool merge, int dir, int first, int last, int from, int to, std::vector<Rect>& out) {
+void WallRects(const FlatStock& f, bool merge, int dir, int first, int last, int from, int to, BlockVector<Rect>& out) {
     struct Open {
         float lo, hi;
         int sign, start;
@@ -719,7 +731,7 @@ void TriangulateOutline(std::size_t n, const std::size_t at[4], Along along,
 // along those rows and the walls on the Y lines r0 to r1 - 1 (to r1 for the
 // grid's last row), in that order whatever the number of threads. No face
 // reaches past the rows: one crossing into the next band is two faces there.
-void BandFaces(const FlatStock& f, bool merge, int r0, int r1, std::vector<Rect>& out) {
+void BandFaces(const FlatStock& f, bool merge, int r0, int r1, BlockVector<Rect>& out) {
     EndRects(f, merge, 1, r0, r1, out);
     EndRects(f, merge, 0, r0, r1, out);
     WallRects(f, merge, 0, 0, f.nx, r0, r1, out);
@@ -729,7 +741,7 @@ void BandFaces(const FlatStock& f, bool merge, int r0, int r1, std::vector<Rect>
 // A band's faces and their corners on its first and last grid line (the
 // corners its neighbours' sides on those lines may have to be split at).
 struct BandFaceList {
-    std::vector<Rect> rects;
+    BlockVector<Rect> rects;
     std::vector<VKey> first, last;
 };
 
@@ -767,12 +779,14 @@ struct Placer {
 
 // A band's triangles and the points they use, numbered within the band in the
 // order the triangles first use them; each point's key (q -1 for a face
-// centre, which has none).
+// centre, which has none). A band's lists are taken from the system and given
+// back to it (SystemBlocks.h), so that bands made one after the other on
+// worker threads do not leave the heap ever larger.
 struct BandMesh {
-    std::vector<cadcam::mwTPoint3d<float>> points;
-    std::vector<VKey> keys;
-    std::vector<std::array<std::int32_t, 3>> triangles;
-    std::vector<std::uint8_t> normals;
+    BlockVector<cadcam::mwTPoint3d<float>> points;
+    BlockVector<VKey> keys;
+    BlockVector<std::array<std::int32_t, 3>> triangles;
+    BlockVector<std::uint8_t> normals;
 };
 
 // Meshes one band's faces: every edge split where a corner of another face
@@ -782,7 +796,7 @@ void MeshBand(const FlatStock& f, const GridDesc& g, const Placer& place, bool c
               const std::vector<VKey>* below, const std::vector<VKey>* above, BandMesh& out) {
     const auto& rects = faces.rects;
     VertexTable table(rects.size() * 2 + 16);
-    std::vector<std::array<std::int32_t, 4>> cornerPoints(rects.size());
+    BlockVector<std::array<std::int32_t, 4>> cornerPoints(rects.size());
     for (std::size_t r = 0; r < rects.size(); ++r) {
         VKey c[4];
         RectCorners(rects[r], c);
@@ -791,8 +805,9 @@ void MeshBand(const FlatStock& f, const GridDesc& g, const Placer& place, bool c
     for (const auto* list : {below, above})
         if (list)
             for (const VKey& k : *list) table.Insert(k);
-    std::vector<cadcam::mwTPoint3d<float>> points;
-    std::vector<VKey> keys(table.Keys().begin(), table.Keys().end());
+    BlockVector<cadcam::mwTPoint3d<float>> points;
+    BlockVector<VKey> keys;
+    keys.swap(table.Keys());
     points.reserve(keys.size() + keys.size() / 8);
     for (const VKey& k : keys) points.push_back(place(k.gx, k.gy, k.z));
 
@@ -859,8 +874,8 @@ void MeshBand(const FlatStock& f, const GridDesc& g, const Placer& place, bool c
     auto normalOf = [](const Rect& r) {
         return static_cast<std::uint8_t>((r.kind <= 1 ? 0 : r.kind == 2 ? 2 : 4) + (r.sign > 0 ? 0 : 1));
     };
-    std::vector<std::array<std::int32_t, 3>> triangles;
-    std::vector<std::uint8_t> normals;
+    BlockVector<std::array<std::int32_t, 3>> triangles;
+    BlockVector<std::uint8_t> normals;
     triangles.reserve(rects.size() * 3);
     normals.reserve(rects.size() * 3);
     auto tri = [&](std::int32_t a, std::int32_t b, std::int32_t c, std::uint8_t n) {
@@ -963,11 +978,19 @@ void MeshBand(const FlatStock& f, const GridDesc& g, const Placer& place, bool c
             for (const auto& t : pieces) tri(v[t[0]], v[t[1]], v[t[2]], n);
         }
     }
+    // What the faces were meshed from goes before the points are gathered.
+    for (auto& line : lines) {
+        kvmw::Release(line.corners);
+        kvmw::Release(line.starts);
+    }
+    kvmw::Release(cornerPoints);
     // The points the triangles use, in the order they first use them (a
     // neighbour's corner that lies on none of the band's sides is left out).
-    std::vector<std::int32_t> renumber(points.size(), -1);
+    BlockVector<std::int32_t> renumber(points.size(), -1);
     out.points.clear();
     out.keys.clear();
+    out.points.reserve(points.size());
+    out.keys.reserve(points.size());
     for (auto& t : triangles)
         for (std::int32_t& p : t) {
             std::int32_t& r = renumber[static_cast<std::size_t>(p)];
@@ -986,13 +1009,17 @@ void MeshBand(const FlatStock& f, const GridDesc& g, const Placer& place, bool c
 
 void ExportBands(const GridDesc& g, const std::vector<TilePtr>& tiles, const mwvExportSettings& st, bool closed,
                  int rows, VerifierUtil::StockExportBandSink& sink) {
+    Probe("start", g.nx, g.ny);
     FlatStock f = Flatten(g, tiles);
+    Probe("flat", f.segs.size());
     const bool merge = st.mergeFaces != 0;
     if (merge && st.tolerance > 0) {
         Snap(f, 1, st.tolerance);
         Snap(f, 0, st.tolerance);
     }
+    Probe("snapped");
     if (closed) JoinNearHeights(f, 1e-3f);
+    Probe("joined", f.segs.size());
     const Placer place{g, st.frame};
     VerifierUtil::StockExportBand band;
     {
@@ -1026,17 +1053,19 @@ void ExportBands(const GridDesc& g, const std::vector<TilePtr>& tiles, const mwv
             ListBandFaces(f, merge, first(b), last(b), faces[static_cast<std::size_t>(b)]);
         });
         listed = need;
+        Probe("listed", from, faces[from].rects.size());
         tbb::parallel_for(from, to, [&](int b) {
             const auto k = static_cast<std::size_t>(b);
             MeshBand(f, g, place, closed, faces[k], b > 0 ? &faces[k - 1].last : nullptr,
                      b + 1 < bands ? &faces[k + 1].first : nullptr, meshes[static_cast<std::size_t>(b - from)]);
         });
+        Probe("meshed", from, meshes[0].triangles.size());
         for (int b = from; b < to; ++b) {
             const auto k = static_cast<std::size_t>(b);
             // What the next window still needs is the last band's last line.
-            faces[k].rects = {};
-            faces[k].first = {};
-            if (b > 0) faces[k - 1].last = {};
+            kvmw::Release(faces[k].rects);
+            kvmw::Release(faces[k].first);
+            if (b > 0) kvmw::Release(faces[k - 1].last);
             BandMesh& m = meshes[static_cast<std::size_t>(b - from)];
             const int r0 = first(b), r1 = last(b);
             band.numbers.resize(m.points.size());
@@ -1055,13 +1084,16 @@ void ExportBands(const GridDesc& g, const std::vector<TilePtr>& tiles, const mwv
                 band.shared[p] = low || high;
             }
             seam.swap(nextSeam);
-            band.points = std::move(m.points);
-            band.triangles = std::move(m.triangles);
-            band.normals = std::move(m.normals);
-            m.keys = {};
+            // Copied into the one band record handed over, whose lists keep
+            // their blocks from band to band.
+            band.points.assign(m.points.begin(), m.points.end());
+            band.triangles.assign(m.triangles.begin(), m.triangles.end());
+            band.normals.assign(m.normals.begin(), m.normals.end());
+            m = {};
             sink.Band(band);
         }
     }
+    Probe("end");
 }
 
 cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>& tiles, const mwvExportSettings& st,
