@@ -234,7 +234,78 @@ TEST(VerifierExport, ClosedWithTheDexelVolumeMovedByTheFrame) {
     }
 }
 
-// Stock, moves and export give the same bytes on 1, 2 and 8 threads.
+// The bands of an export laid together by their points' numbers, each band
+// held to its rows: its points lie between its first and last grid line, and
+// only those on a line it shares with a neighbour are marked shared.
+struct Bands : VerifierUtil::StockExportBandSink {
+    double y0 = 0, rows = 0;  // the first grid line and the band's height, in millimetres
+    std::size_t count = 0, outside = 0, stray = 0;
+    std::vector<P> points, normals;
+    std::vector<cadcam::mwTriangle<float>> triangles;
+    void Band(const VerifierUtil::StockExportBand& band) override {
+        const double lo = y0 + rows * count, hi = lo + rows, hair = 0.01;
+        for (std::size_t k = 0; k < band.points.size(); ++k) {
+            const auto n = static_cast<std::size_t>(band.numbers[k]);
+            const double y = band.points[k].y();
+            if (y < lo - hair || y > hi + hair) ++outside;
+            if (band.shared[k] && std::abs(y - lo) > hair && std::abs(y - hi) > hair) ++stray;
+            if (n == points.size()) points.push_back(band.points[k]);
+            else EXPECT_EQ(points.at(n), band.points[k]) << "point " << n << " in band " << count;
+        }
+        normals.assign(band.axes.begin(), band.axes.end());
+        for (std::size_t t = 0; t < band.triangles.size(); ++t) {
+            cadcam::mwTriangle<float> m;
+            for (std::size_t k = 0; k < 3; ++k) m.points[k] = band.numbers[static_cast<std::size_t>(band.triangles[t][k])];
+            m.normals.fill(band.normals[t]);
+            m.facetNormal = band.axes[band.normals[t]];
+            triangles.push_back(m);
+        }
+        ++count;
+    }
+    Mesh Whole() { return Mesh(points, normals, triangles, 1); }
+};
+
+// Handed over band by band the stock is closed all the same: a face crossing
+// into the next band is split on the line between them and the corners there
+// are the same points on both sides; points moved off a corner line on such a
+// line (two columns touching only along it) too.
+TEST(VerifierExport, BandsAreClosedAcrossTheirSeams) {
+    struct Case {
+        const char* name;
+        float precision;
+        std::vector<mwvMeshPtr> stock;
+        bool cut;
+        std::size_t bands;
+    };
+    // Rows 0-31 are the first band at 0.5 mm: the two blocks meet along the
+    // upright line x 10, y 16, on the first seam.
+    const Case cases[] = {
+        {"cut block", 0.5f, {Box({0, 0, 0}, {100, 100, 50})}, true, 7},
+        {"cut block, coarse", 1.0f, {Box({0, 0, 0}, {100, 100, 50})}, true, 4},
+        {"blocks touching on a seam", 0.5f, {Box({0, 0, 0}, {10, 16, 10}), Box({10, 16, 0}, {20, 30, 10})}, false, 2},
+    };
+    for (const Case& c : cases) {
+        auto v = Make(c.precision, c.stock, Ball(8));
+        if (c.cut) Cut(*v);
+        Bands bands;
+        bands.rows = 32 * c.precision;
+        ASSERT_TRUE(v->ExportStockMeshBands(Closed(*v), bands)) << c.name;
+        EXPECT_EQ(bands.count, c.bands) << c.name;
+        EXPECT_EQ(bands.outside, 0u) << c.name;
+        EXPECT_EQ(bands.stray, 0u) << c.name;
+        const Mesh whole = bands.Whole();
+        EXPECT_TRUE(IsClosed(whole)) << c.name;
+        // The seams change no volume: it is the one-piece export's (the
+        // dexels', less the slivers of points moved off a corner line).
+        mwvMeshPtr single;
+        ASSERT_TRUE(v->ExportStockMesh(single, Closed(*v)));
+        EXPECT_NEAR(Volume(whole), Volume(*single), v->GetStockVolume() * 1e-6) << c.name;
+        EXPECT_NEAR(Volume(whole), v->GetStockVolume(), v->GetStockVolume() * 1e-4) << c.name;
+        EXPECT_GE(whole.GetNumberOfTriangles(), single->GetNumberOfTriangles()) << c.name;
+    }
+}
+
+// Stock, moves and export, whole or by bands, give the same bytes on 1, 2 and 8 threads.
 TEST(VerifierExport, SameBytesOnAnyThreadCount) {
     std::string first;
     for (int threads : {1, 2, 8}) {
@@ -252,7 +323,10 @@ TEST(VerifierExport, SameBytesOnAnyThreadCount) {
         v->ApplyMoves(batch);
         mwvMeshPtr out;
         v->ExportStockMesh(out, Closed(*v));
-        std::string bytes = Stl(*out);
+        Bands bands;
+        bands.rows = 16;
+        v->ExportStockMeshBands(Closed(*v), bands);
+        std::string bytes = Stl(*out) + Stl(bands.Whole());
         if (first.empty()) first = bytes;
         EXPECT_EQ(bytes, first) << threads << " threads";
     }
