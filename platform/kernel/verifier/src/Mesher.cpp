@@ -11,25 +11,10 @@
 #include <unordered_map>
 
 #include <tbb/parallel_for.h>
-#include <tbb/parallel_invoke.h>
 #include <tbb/parallel_sort.h>
 #include <tbb/task_arena.h>
 
 namespace kvv {
-
-#include <cstdio>
-#include <fstream>
-#include <string>
-static void Probe(const char* what, std::size_t a = 0, std::size_t b = 0) {
-    if (!std::getenv("KV_PROBE")) return;
-    std::ifstream in("/proc/self/status");
-    std::string line, hwm, rss;
-    while (std::getline(in, line)) {
-        if (line.rfind("VmHWM", 0) == 0) hwm = line;
-        if (line.rfind("VmRSS", 0) == 0) rss = line;
-    }
-    std::fprintf(stderr, "PROBE %s %zu %zu | %s | %s\n", what, a, b, hwm.c_str(), rss.c_str());
-}
 namespace {
 
 using VerifierUtil::mwvVertex;
@@ -657,11 +642,14 @@ struct LineIndex {
 // keys kept beside the points (no node per vertex).
 class VertexTable {
 public:
-    explicit VertexTable(std::size_t expected) {
+    explicit VertexTable(std::size_t expected) { Reset(expected); }
+    // Empty again, with room for `expected` keys; the blocks it has are kept.
+    void Reset(std::size_t expected) {
         std::size_t size = 16;
         while (size < expected * 2) size *= 2;
         kvmw::ReserveLarge(slots_, size);
         slots_.assign(size, -1);
+        keys_.clear();
         kvmw::ReserveLarge(keys_, expected);
     }
     // The vertex's number and whether it is new (then numbered keys().size() - 1).
@@ -746,6 +734,9 @@ struct BandFaceList {
 };
 
 void ListBandFaces(const FlatStock& f, bool merge, int r0, int r1, BandFaceList& out) {
+    out.rects.clear();
+    out.first.clear();
+    out.last.clear();
     BandFaces(f, merge, r0, r1, out.rects);
     for (const Rect& r : out.rects) {
         VKey c[4];
@@ -777,12 +768,17 @@ struct Placer {
     }
 };
 
-// A band's triangles and the points they use, numbered within the band in the
-// order the triangles first use them; each point's key (q -1 for a face
-// centre, which has none). A band's lists are taken from the system and given
-// back to it (SystemBlocks.h), so that bands made one after the other on
-// worker threads do not leave the heap ever larger.
-struct BandMesh {
+// What meshing a band works in, kept by each of the bands meshed at once from
+// band to band: a band fills blocks an earlier one has already touched rather
+// than fresh ones (a fault and a clearing per fresh page), and blocks taken
+// from the system (SystemBlocks.h) do not leave the heap larger band by band.
+// Its outcome: the band's points with their keys (q -1 for a face centre,
+// which has none) and its triangles with their normals' numbers.
+struct BandScratch {
+    VertexTable table{16}, movedTable{16};
+    BlockVector<std::array<std::int32_t, 4>> cornerPoints;
+    LineIndex::Line lines[3];
+    BlockVector<std::int32_t> movedPoints;
     BlockVector<cadcam::mwTPoint3d<float>> points;
     BlockVector<VKey> keys;
     BlockVector<std::array<std::int32_t, 3>> triangles;
@@ -793,10 +789,12 @@ struct BandMesh {
 // lies on it, the band's own or one of `below` and `above` (the neighbouring
 // bands' corners on the band's first and last line).
 void MeshBand(const FlatStock& f, const GridDesc& g, const Placer& place, bool closed, const BandFaceList& faces,
-              const std::vector<VKey>* below, const std::vector<VKey>* above, BandMesh& out) {
+              const std::vector<VKey>* below, const std::vector<VKey>* above, BandScratch& scratch) {
     const auto& rects = faces.rects;
-    VertexTable table(rects.size() * 2 + 16);
-    BlockVector<std::array<std::int32_t, 4>> cornerPoints(rects.size());
+    auto& table = scratch.table;
+    table.Reset(rects.size() * 2 + 16);
+    auto& cornerPoints = scratch.cornerPoints;
+    cornerPoints.resize(rects.size());
     for (std::size_t r = 0; r < rects.size(); ++r) {
         VKey c[4];
         RectCorners(rects[r], c);
@@ -805,15 +803,17 @@ void MeshBand(const FlatStock& f, const GridDesc& g, const Placer& place, bool c
     for (const auto* list : {below, above})
         if (list)
             for (const VKey& k : *list) table.Insert(k);
-    BlockVector<cadcam::mwTPoint3d<float>> points;
-    BlockVector<VKey> keys;
+    auto& points = scratch.points;
+    auto& keys = scratch.keys;
+    keys.clear();
     keys.swap(table.Keys());
+    points.clear();
     points.reserve(keys.size() + keys.size() / 8);
     for (const VKey& k : keys) points.push_back(place(k.gx, k.gy, k.z));
 
     // The corners by the grid lines they lie on: upright lines (gx, gy) by
     // height, lines along X (gy, z) by gx and lines along Y (gx, z) by gy.
-    LineIndex::Line lines[3];
+    auto& lines = scratch.lines;
     if (closed) {
         for (auto& line : lines) line.corners.resize(keys.size());
         for (std::size_t p = 0; p < keys.size(); ++p) {
@@ -831,8 +831,10 @@ void MeshBand(const FlatStock& f, const GridDesc& g, const Placer& place, bool c
     // are meshed; far enough apart for readers that join points closer than a
     // tenth of a micron.
     const double hair = std::min(0.002, g.cell * 0.05);
-    VertexTable movedTable(64);
-    std::vector<std::int32_t> movedPoints;
+    auto& movedTable = scratch.movedTable;
+    movedTable.Reset(64);
+    auto& movedPoints = scratch.movedPoints;
+    movedPoints.clear();
     auto moved = [&](const VKey& k) {
         const auto [v, fresh] = movedTable.Insert(k);
         if (fresh) {
@@ -874,8 +876,10 @@ void MeshBand(const FlatStock& f, const GridDesc& g, const Placer& place, bool c
     auto normalOf = [](const Rect& r) {
         return static_cast<std::uint8_t>((r.kind <= 1 ? 0 : r.kind == 2 ? 2 : 4) + (r.sign > 0 ? 0 : 1));
     };
-    BlockVector<std::array<std::int32_t, 3>> triangles;
-    BlockVector<std::uint8_t> normals;
+    auto& triangles = scratch.triangles;
+    auto& normals = scratch.normals;
+    triangles.clear();
+    normals.clear();
     triangles.reserve(rects.size() * 3);
     normals.reserve(rects.size() * 3);
     auto tri = [&](std::int32_t a, std::int32_t b, std::int32_t c, std::uint8_t n) {
@@ -978,48 +982,19 @@ void MeshBand(const FlatStock& f, const GridDesc& g, const Placer& place, bool c
             for (const auto& t : pieces) tri(v[t[0]], v[t[1]], v[t[2]], n);
         }
     }
-    // What the faces were meshed from goes before the points are gathered.
-    for (auto& line : lines) {
-        kvmw::Release(line.corners);
-        kvmw::Release(line.starts);
-    }
-    kvmw::Release(cornerPoints);
-    // The points the triangles use, in the order they first use them (a
-    // neighbour's corner that lies on none of the band's sides is left out).
-    BlockVector<std::int32_t> renumber(points.size(), -1);
-    out.points.clear();
-    out.keys.clear();
-    out.points.reserve(points.size());
-    out.keys.reserve(points.size());
-    for (auto& t : triangles)
-        for (std::int32_t& p : t) {
-            std::int32_t& r = renumber[static_cast<std::size_t>(p)];
-            if (r < 0) {
-                r = static_cast<std::int32_t>(out.points.size());
-                out.points.push_back(points[static_cast<std::size_t>(p)]);
-                out.keys.push_back(keys[static_cast<std::size_t>(p)]);
-            }
-            p = r;
-        }
-    out.triangles = std::move(triangles);
-    out.normals = std::move(normals);
 }
 
 }  // namespace
 
 void ExportBands(const GridDesc& g, const std::vector<TilePtr>& tiles, const mwvExportSettings& st, bool closed,
                  int rows, VerifierUtil::StockExportBandSink& sink) {
-    Probe("start", g.nx, g.ny);
     FlatStock f = Flatten(g, tiles);
-    Probe("flat", f.segs.size());
     const bool merge = st.mergeFaces != 0;
     if (merge && st.tolerance > 0) {
         Snap(f, 1, st.tolerance);
         Snap(f, 0, st.tolerance);
     }
-    Probe("snapped");
     if (closed) JoinNearHeights(f, 1e-3f);
-    Probe("joined", f.segs.size());
     const Placer place{g, st.frame};
     VerifierUtil::StockExportBand band;
     {
@@ -1039,61 +1014,71 @@ void ExportBands(const GridDesc& g, const std::vector<TilePtr>& tiles, const mwv
     // on its own, and numbered and handed over in order: the mesh is the same
     // on any number of threads, and only the window's bands are held.
     const int window = std::max(1, tbb::this_task_arena::max_concurrency());
-    std::vector<BandFaceList> faces(static_cast<std::size_t>(bands));
-    std::vector<BandMesh> meshes(static_cast<std::size_t>(window));
+    // The face lists of the window's bands; of the band before the window
+    // only its corners on its last line, and of the band after it only its
+    // first row's faces: the corners on its first line are theirs, as a face
+    // takes its extent along X from the row it starts in.
+    std::vector<BandFaceList> lists(static_cast<std::size_t>(window));
+    BandFaceList after;
+    std::vector<VKey> before;
+    std::vector<BandScratch> scratch(static_cast<std::size_t>(window));
     // The points on the line between the band handed over last and the next,
     // by key, with their numbers in the whole mesh.
     std::unordered_map<VKey, std::int32_t, VKeyHash> seam, nextSeam;
     std::int32_t numbered = 0;
-    int listed = 0;
+    BlockVector<std::int32_t> renumber;
     for (int from = 0; from < bands; from += window) {
         const int to = std::min(bands, from + window);
-        const int need = std::min(bands, to + 1);
-        tbb::parallel_for(listed, need, [&](int b) {
-            ListBandFaces(f, merge, first(b), last(b), faces[static_cast<std::size_t>(b)]);
+        auto faces = [&](int b) -> BandFaceList& { return lists[static_cast<std::size_t>(b - from)]; };
+        tbb::parallel_for(from, std::min(bands, to + 1), [&](int b) {
+            if (b < to) ListBandFaces(f, merge, first(b), last(b), faces(b));
+            else ListBandFaces(f, merge, first(b), first(b) + 1, after);
         });
-        listed = need;
-        Probe("listed", from, faces[from].rects.size());
         tbb::parallel_for(from, to, [&](int b) {
-            const auto k = static_cast<std::size_t>(b);
-            MeshBand(f, g, place, closed, faces[k], b > 0 ? &faces[k - 1].last : nullptr,
-                     b + 1 < bands ? &faces[k + 1].first : nullptr, meshes[static_cast<std::size_t>(b - from)]);
+            const std::vector<VKey>* below = b == 0 ? nullptr : b == from ? &before : &faces(b - 1).last;
+            const std::vector<VKey>* above = b + 1 == bands ? nullptr : b + 1 == to ? &after.first : &faces(b + 1).first;
+            MeshBand(f, g, place, closed, faces(b), below, above, scratch[static_cast<std::size_t>(b - from)]);
         });
-        Probe("meshed", from, meshes[0].triangles.size());
+        before.swap(faces(to - 1).last);
         for (int b = from; b < to; ++b) {
-            const auto k = static_cast<std::size_t>(b);
-            // What the next window still needs is the last band's last line.
-            kvmw::Release(faces[k].rects);
-            kvmw::Release(faces[k].first);
-            if (b > 0) kvmw::Release(faces[k - 1].last);
-            BandMesh& m = meshes[static_cast<std::size_t>(b - from)];
+            const BandScratch& m = scratch[static_cast<std::size_t>(b - from)];
             const int r0 = first(b), r1 = last(b);
-            band.numbers.resize(m.points.size());
-            band.shared.resize(m.points.size());
+            band.lines = {r0, r1};
+            // The points the triangles use, in the order they first use them
+            // (a neighbour's corner on none of the band's sides is left out),
+            // each numbered in the whole mesh: a point on the line shared with
+            // the band before keeps the number it got there.
+            renumber.assign(m.points.size(), -1);
+            band.points.clear();
+            band.numbers.clear();
+            band.shared.clear();
+            band.triangles.resize(m.triangles.size());
             nextSeam.clear();
-            for (std::size_t p = 0; p < m.points.size(); ++p) {
-                const VKey& key = m.keys[p];
-                const bool low = key.q >= 0 && b > 0 && key.gy == r0;
-                const bool high = key.q >= 0 && b + 1 < bands && key.gy == r1;
-                std::int32_t number = -1;
-                if (low)
-                    if (auto it = seam.find(key); it != seam.end()) number = it->second;
-                if (number < 0) number = numbered++;
-                if (high) nextSeam.emplace(key, number);
-                band.numbers[p] = number;
-                band.shared[p] = low || high;
-            }
+            for (std::size_t t = 0; t < m.triangles.size(); ++t)
+                for (std::size_t c = 0; c < 3; ++c) {
+                    const auto p = static_cast<std::size_t>(m.triangles[t][c]);
+                    std::int32_t& local = renumber[p];
+                    if (local < 0) {
+                        local = static_cast<std::int32_t>(band.points.size());
+                        const VKey& key = m.keys[p];
+                        const bool low = key.q >= 0 && b > 0 && key.gy == r0;
+                        const bool high = key.q >= 0 && b + 1 < bands && key.gy == r1;
+                        std::int32_t number = -1;
+                        if (low)
+                            if (auto it = seam.find(key); it != seam.end()) number = it->second;
+                        if (number < 0) number = numbered++;
+                        if (high) nextSeam.emplace(key, number);
+                        band.points.push_back(m.points[p]);
+                        band.numbers.push_back(number);
+                        band.shared.push_back(low || high);
+                    }
+                    band.triangles[t][c] = local;
+                }
             seam.swap(nextSeam);
-            // Copied into the one band record handed over, whose lists keep
-            // their blocks from band to band.
-            band.points.assign(m.points.begin(), m.points.end());
-            band.triangles.assign(m.triangles.begin(), m.triangles.end());
             band.normals.assign(m.normals.begin(), m.normals.end());
-            m = {};
             sink.Band(band);
         }
     }
-    Probe("end");
 }
 
 cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>& tiles, const mwvExportSettings& st,

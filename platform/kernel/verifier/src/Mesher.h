@@ -51,7 +51,7 @@ cadcam::mwTMesh<float> ExportMesh(const GridDesc& grid, const std::vector<TilePt
                                   const mwvExportSettings& settings, bool closed);
 
 // The export's grid rows per band when it is handed over band by band.
-constexpr int kExportBandRows = 32;
+constexpr int kExportBandRows = 16;
 
 // The same mesh made and handed to the sink `rows` grid rows at a time (0 or
 // more than the grid has: the whole grid as one band), so that only the bands

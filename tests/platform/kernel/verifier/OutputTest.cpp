@@ -238,12 +238,17 @@ TEST(VerifierExport, ClosedWithTheDexelVolumeMovedByTheFrame) {
 // held to its rows: its points lie between its first and last grid line, and
 // only those on a line it shares with a neighbour are marked shared.
 struct Bands : VerifierUtil::StockExportBandSink {
-    double y0 = 0, rows = 0;  // the first grid line and the band's height, in millimetres
-    std::size_t count = 0, outside = 0, stray = 0;
+    double y0 = 0, cell = 1;  // the grid's first line across Y and its cell
+    std::size_t count = 0, outside = 0, stray = 0, gaps = 0;
+    std::int32_t line = 0;
+    std::set<std::int32_t> seams;
     std::vector<P> points, normals;
     std::vector<cadcam::mwTriangle<float>> triangles;
     void Band(const VerifierUtil::StockExportBand& band) override {
-        const double lo = y0 + rows * count, hi = lo + rows, hair = 0.01;
+        gaps += band.lines[0] != line || band.lines[1] <= line;
+        if (count > 0) seams.insert(line);
+        line = band.lines[1];
+        const double lo = y0 + cell * band.lines[0], hi = y0 + cell * band.lines[1], hair = 0.01;
         for (std::size_t k = 0; k < band.points.size(); ++k) {
             const auto n = static_cast<std::size_t>(band.numbers[k]);
             const double y = band.points[k].y();
@@ -275,32 +280,38 @@ TEST(VerifierExport, BandsAreClosedAcrossTheirSeams) {
         float precision;
         std::vector<mwvMeshPtr> stock;
         bool cut;
-        std::size_t bands;
+        std::int32_t lines;  // the grid's lines across Y
+        std::int32_t seam;   // a grid line that must lie between two bands, -1 for none
     };
-    // Rows 0-31 are the first band at 0.5 mm: the two blocks meet along the
-    // upright line x 10, y 16, on the first seam.
+    // The two blocks meet along the upright line x 10, y 16: grid line 32 at 0.5 mm.
     const Case cases[] = {
-        {"cut block", 0.5f, {Box({0, 0, 0}, {100, 100, 50})}, true, 7},
-        {"cut block, coarse", 1.0f, {Box({0, 0, 0}, {100, 100, 50})}, true, 4},
-        {"blocks touching on a seam", 0.5f, {Box({0, 0, 0}, {10, 16, 10}), Box({10, 16, 0}, {20, 30, 10})}, false, 2},
+        {"cut block", 0.5f, {Box({0, 0, 0}, {100, 100, 50})}, true, 200, -1},
+        {"cut block, coarse", 1.0f, {Box({0, 0, 0}, {100, 100, 50})}, true, 100, -1},
+        {"blocks touching on a seam", 0.5f, {Box({0, 0, 0}, {10, 16, 10}), Box({10, 16, 0}, {20, 30, 10})}, false, 60,
+         32},
     };
     for (const Case& c : cases) {
         auto v = Make(c.precision, c.stock, Ball(8));
         if (c.cut) Cut(*v);
         Bands bands;
-        bands.rows = 32 * c.precision;
+        bands.cell = c.precision;
         ASSERT_TRUE(v->ExportStockMeshBands(Closed(*v), bands)) << c.name;
-        EXPECT_EQ(bands.count, c.bands) << c.name;
+        EXPECT_GT(bands.count, 1u) << c.name;
+        EXPECT_EQ(bands.gaps, 0u) << c.name;
+        EXPECT_EQ(bands.line, c.lines) << c.name;
+        EXPECT_TRUE(c.seam < 0 || bands.seams.count(c.seam)) << c.name;
         EXPECT_EQ(bands.outside, 0u) << c.name;
         EXPECT_EQ(bands.stray, 0u) << c.name;
         const Mesh whole = bands.Whole();
         EXPECT_TRUE(IsClosed(whole)) << c.name;
-        // The seams change no volume: it is the one-piece export's (the
-        // dexels', less the slivers of points moved off a corner line).
+        // The seams change no volume: it is the one-piece export's, the
+        // dexels' (less the slivers of points moved a hair off a corner line,
+        // which are as long as the faces they are in).
         mwvMeshPtr single;
         ASSERT_TRUE(v->ExportStockMesh(single, Closed(*v)));
-        EXPECT_NEAR(Volume(whole), Volume(*single), v->GetStockVolume() * 1e-6) << c.name;
-        EXPECT_NEAR(Volume(whole), v->GetStockVolume(), v->GetStockVolume() * 1e-4) << c.name;
+        const double slivers = c.cut ? 1e-6 : 1e-4;
+        EXPECT_NEAR(Volume(whole), Volume(*single), v->GetStockVolume() * slivers) << c.name;
+        EXPECT_NEAR(Volume(whole), v->GetStockVolume(), v->GetStockVolume() * slivers) << c.name;
         EXPECT_GE(whole.GetNumberOfTriangles(), single->GetNumberOfTriangles()) << c.name;
     }
 }
@@ -324,7 +335,6 @@ TEST(VerifierExport, SameBytesOnAnyThreadCount) {
         mwvMeshPtr out;
         v->ExportStockMesh(out, Closed(*v));
         Bands bands;
-        bands.rows = 16;
         v->ExportStockMeshBands(Closed(*v), bands);
         std::string bytes = Stl(*out) + Stl(bands.Whole());
         if (first.empty()) first = bytes;

@@ -72,6 +72,7 @@ public:
 // number in the whole mesh (`numbers`: the points of the whole mesh are those
 // of the bands in their order, each numbered where it is first used).
 struct StockExportBand {
+    std::array<std::int32_t, 2> lines{0, 0};  // its first and last grid line across Y
     std::vector<cadcam::mwTPoint3d<float>> points;
     std::vector<std::int32_t> numbers;
     std::vector<std::uint8_t> shared;
