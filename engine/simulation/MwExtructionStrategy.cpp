@@ -535,20 +535,24 @@ bool MwExtructionStrategy::ForEachResultTriangle(const ResultTriangleSink& trian
 bool MwExtructionStrategy::WriteResultMesh(CKvw32Doc& document, ISimulationResultSink& sink) {
     const double scale = Mw::GetUnitFactor(KVUnits::Millimeter, document.GetLinearUnit());
     constexpr std::size_t kBlock = 1 << 16;
-    std::vector<float> corners;
-    corners.reserve(9 * kBlock);
+    // The block's corners, the first 9 * count of them filled.
+    std::vector<float> corners(9 * kBlock);
+    std::size_t count = 0;
     std::vector<std::int32_t> block(3 * kBlock);
     std::iota(block.begin(), block.end(), 0);
     const bool made = ForEachResultTriangle([&](const Mesh::Point& a, const Mesh::Point& b, const Mesh::Point& c) {
-        for (const Mesh::Point* q : {&a, &b, &c})
-            corners.insert(corners.end(), {static_cast<float>(q->x() * scale), static_cast<float>(q->y() * scale),
-                                           static_cast<float>(q->z() * scale)});
-        if (corners.size() < 9 * kBlock) return;
+        float* at = corners.data() + 9 * count;
+        for (const Mesh::Point* q : {&a, &b, &c}) {
+            *at++ = static_cast<float>(q->x() * scale);
+            *at++ = static_cast<float>(q->y() * scale);
+            *at++ = static_cast<float>(q->z() * scale);
+        }
+        if (++count < kBlock) return;
         sink.Triangles(corners, block.data(), kBlock);
-        corners.clear();
+        count = 0;
     });
     if (!made) return false;
-    if (!corners.empty()) sink.Triangles(corners, block.data(), corners.size() / 9);
+    if (count > 0) sink.Triangles(corners, block.data(), count);
     return !Cancelled();
 }
 

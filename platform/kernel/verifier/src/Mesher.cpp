@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include <tbb/parallel_for.h>
+#include <tbb/parallel_pipeline.h>
 #include <tbb/parallel_sort.h>
 #include <tbb/task_arena.h>
 
@@ -596,7 +597,7 @@ struct LineIndex {
             return static_cast<std::size_t>(key ^ (key >> 31));
         }
         void Finish() {
-            tbb::parallel_sort(corners.begin(), corners.end());
+            std::sort(corners.begin(), corners.end());
             corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
             // Sized by the lines, not their corners: a line holds several.
             std::size_t lines = 0;
@@ -1010,75 +1011,94 @@ void ExportBands(const GridDesc& g, const std::vector<TilePtr>& tiles, const mwv
     const int bands = (g.ny + rows - 1) / rows;
     auto first = [&](int b) { return b * rows; };
     auto last = [&](int b) { return std::min(g.ny, (b + 1) * rows); };
-    // Bands are listed and meshed a window at a time in parallel, each band
-    // on its own, and numbered and handed over in order: the mesh is the same
-    // on any number of threads, and only the window's bands are held.
-    const int window = std::max(1, tbb::this_task_arena::max_concurrency());
-    // The face lists of the window's bands; of the band before the window
-    // only its corners on its last line, and of the band after it only its
-    // first row's faces: the corners on its first line are theirs, as a face
-    // takes its extent along X from the row it starts in.
-    std::vector<BandFaceList> lists(static_cast<std::size_t>(window));
-    BandFaceList after;
-    std::vector<VKey> before;
-    std::vector<BandScratch> scratch(static_cast<std::size_t>(window));
+    // Bands are listed in order, meshed in parallel, each on its own, and
+    // numbered and handed over in order, a few in flight at once (one more
+    // than the threads, so that handing one over and meshing the next
+    // overlap): the mesh is the same on any number of threads, and only the
+    // bands in flight are held.
+    struct InFlight {
+        int band = 0;
+        BandFaceList faces;
+        // Of the band before only its corners on the band's first line, and
+        // of the band after only its first row's faces: the corners on its
+        // first line are theirs, as a face takes its extent along X from the
+        // row it starts in.
+        std::vector<VKey> before;
+        BandFaceList after;
+        BandScratch scratch;
+    };
+    const auto tokens = static_cast<std::size_t>(std::max(2, tbb::this_task_arena::max_concurrency()));
+    std::vector<InFlight> slots(tokens);
+    int listed = 0;
+    std::vector<VKey> lastLine;  // the band listed last: its corners on its last line
     // The points on the line between the band handed over last and the next,
     // by key, with their numbers in the whole mesh.
     std::unordered_map<VKey, std::int32_t, VKeyHash> seam, nextSeam;
     std::int32_t numbered = 0;
     BlockVector<std::int32_t> renumber;
-    for (int from = 0; from < bands; from += window) {
-        const int to = std::min(bands, from + window);
-        auto faces = [&](int b) -> BandFaceList& { return lists[static_cast<std::size_t>(b - from)]; };
-        tbb::parallel_for(from, std::min(bands, to + 1), [&](int b) {
-            if (b < to) ListBandFaces(f, merge, first(b), last(b), faces(b));
-            else ListBandFaces(f, merge, first(b), first(b) + 1, after);
-        });
-        tbb::parallel_for(from, to, [&](int b) {
-            const std::vector<VKey>* below = b == 0 ? nullptr : b == from ? &before : &faces(b - 1).last;
-            const std::vector<VKey>* above = b + 1 == bands ? nullptr : b + 1 == to ? &after.first : &faces(b + 1).first;
-            MeshBand(f, g, place, closed, faces(b), below, above, scratch[static_cast<std::size_t>(b - from)]);
-        });
-        before.swap(faces(to - 1).last);
-        for (int b = from; b < to; ++b) {
-            const BandScratch& m = scratch[static_cast<std::size_t>(b - from)];
-            const int r0 = first(b), r1 = last(b);
-            band.lines = {r0, r1};
-            // The points the triangles use, in the order they first use them
-            // (a neighbour's corner on none of the band's sides is left out),
-            // each numbered in the whole mesh: a point on the line shared with
-            // the band before keeps the number it got there.
-            renumber.assign(m.points.size(), -1);
-            band.points.clear();
-            band.numbers.clear();
-            band.shared.clear();
-            band.triangles.resize(m.triangles.size());
-            nextSeam.clear();
-            for (std::size_t t = 0; t < m.triangles.size(); ++t)
-                for (std::size_t c = 0; c < 3; ++c) {
-                    const auto p = static_cast<std::size_t>(m.triangles[t][c]);
-                    std::int32_t& local = renumber[p];
-                    if (local < 0) {
-                        local = static_cast<std::int32_t>(band.points.size());
-                        const VKey& key = m.keys[p];
-                        const bool low = key.q >= 0 && b > 0 && key.gy == r0;
-                        const bool high = key.q >= 0 && b + 1 < bands && key.gy == r1;
-                        std::int32_t number = -1;
-                        if (low)
-                            if (auto it = seam.find(key); it != seam.end()) number = it->second;
-                        if (number < 0) number = numbered++;
-                        if (high) nextSeam.emplace(key, number);
-                        band.points.push_back(m.points[p]);
-                        band.numbers.push_back(number);
-                        band.shared.push_back(low || high);
-                    }
-                    band.triangles[t][c] = local;
-                }
-            seam.swap(nextSeam);
-            band.normals.assign(m.normals.begin(), m.normals.end());
-            sink.Band(band);
+    auto list = [&](tbb::flow_control& control) -> InFlight* {
+        if (listed == bands) {
+            control.stop();
+            return nullptr;
         }
-    }
+        // A slot comes back only once the band that had it is handed over.
+        InFlight& s = slots[static_cast<std::size_t>(listed) % tokens];
+        s.band = listed;
+        ListBandFaces(f, merge, first(listed), last(listed), s.faces);
+        s.before.swap(lastLine);
+        lastLine.assign(s.faces.last.begin(), s.faces.last.end());
+        if (listed + 1 < bands) ListBandFaces(f, merge, first(listed + 1), first(listed + 1) + 1, s.after);
+        ++listed;
+        return &s;
+    };
+    auto mesh = [&](InFlight* s) {
+        const int b = s->band;
+        MeshBand(f, g, place, closed, s->faces, b > 0 ? &s->before : nullptr, b + 1 < bands ? &s->after.first : nullptr,
+                 s->scratch);
+        return s;
+    };
+    auto handOver = [&](InFlight* s) {
+        const int b = s->band;
+        const BandScratch& m = s->scratch;
+        const int r0 = first(b), r1 = last(b);
+        band.lines = {r0, r1};
+        // The points the triangles use, in the order they first use them
+        // (a neighbour's corner on none of the band's sides is left out),
+        // each numbered in the whole mesh: a point on the line shared with
+        // the band before keeps the number it got there.
+        renumber.assign(m.points.size(), -1);
+        band.points.clear();
+        band.numbers.clear();
+        band.shared.clear();
+        band.triangles.resize(m.triangles.size());
+        nextSeam.clear();
+        for (std::size_t t = 0; t < m.triangles.size(); ++t)
+            for (std::size_t c = 0; c < 3; ++c) {
+                const auto p = static_cast<std::size_t>(m.triangles[t][c]);
+                std::int32_t& local = renumber[p];
+                if (local < 0) {
+                    local = static_cast<std::int32_t>(band.points.size());
+                    const VKey& key = m.keys[p];
+                    const bool low = key.q >= 0 && b > 0 && key.gy == r0;
+                    const bool high = key.q >= 0 && b + 1 < bands && key.gy == r1;
+                    std::int32_t number = -1;
+                    if (low)
+                        if (auto it = seam.find(key); it != seam.end()) number = it->second;
+                    if (number < 0) number = numbered++;
+                    if (high) nextSeam.emplace(key, number);
+                    band.points.push_back(m.points[p]);
+                    band.numbers.push_back(number);
+                    band.shared.push_back(low || high);
+                }
+                band.triangles[t][c] = local;
+            }
+        seam.swap(nextSeam);
+        band.normals.assign(m.normals.begin(), m.normals.end());
+        sink.Band(band);
+    };
+    tbb::parallel_pipeline(tokens, tbb::make_filter<void, InFlight*>(tbb::filter_mode::serial_in_order, list) &
+                                       tbb::make_filter<InFlight*, InFlight*>(tbb::filter_mode::parallel, mesh) &
+                                       tbb::make_filter<InFlight*, void>(tbb::filter_mode::serial_in_order, handOver));
 }
 
 cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>& tiles, const mwvExportSettings& st,
