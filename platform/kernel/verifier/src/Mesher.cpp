@@ -718,8 +718,8 @@ void TriangulateOutline(std::size_t n, const std::size_t at[4], Along along,
 
 // The faces of the rows [r0, r1): the tops, the bottoms, the walls on X lines
 // along those rows and the walls on the Y lines r0 to r1 - 1 (to r1 for the
-// grid's last row), in that order whatever the number of threads. No face
-// reaches past the rows: one crossing into the next band is two faces there.
+// grid's last row), in that order. No face reaches past the rows: one
+// crossing into the next band is two faces there.
 void BandFaces(const FlatStock& f, bool merge, int r0, int r1, BlockVector<Rect>& out) {
     EndRects(f, merge, 1, r0, r1, out);
     EndRects(f, merge, 0, r0, r1, out);
