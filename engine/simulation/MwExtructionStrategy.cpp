@@ -444,7 +444,7 @@ void ForEachMergedTriangle(const Mesh& mesh, const PatchMerge& merge, PointSink 
         triangle(std::array<std::int32_t, 3>{use(p[0]), use(p[1]), use(p[2])}, std::ptrdiff_t{-1});
 }
 
-// The mesh with coplanar neighbours merged; the mesh as it was when that fails.
+// A whole mesh's merge: every point may go.
 PatchMerge MergePlanarPatches(const Mesh& mesh) {
     const auto& triangles = mesh.GetTriangles();
     return MergePlanarPatches(
@@ -452,6 +452,7 @@ PatchMerge MergePlanarPatches(const Mesh& mesh) {
         [&](std::size_t t) -> const Mesh::Point& { return triangles[t].facetNormal; }, [](std::int32_t) { return false; });
 }
 
+// The mesh with coplanar neighbours merged; the mesh as it was when that fails.
 mwvMeshPtr SimplifyPlanarPatches(mwvMeshPtr mesh) {
     const PatchMerge merge = MergePlanarPatches(*mesh);
     if (merge.replaced.empty()) return mesh;
