@@ -331,20 +331,23 @@ struct PatchMerge {
 // Only a point all of whose triangles lie in one plane can go, so only the
 // triangles round such points are handed to the merge, and its triangles take
 // their place (the stock's export leaves few such points: its faces are
-// already merged).
-PatchMerge MergePlanarPatches(const Mesh& mesh) {
-    const auto& points = mesh.GetPoints();
-    const auto& triangles = mesh.GetTriangles();
+// already merged). The triangles are triangleAt(t) for t below count, each
+// with its unit normal normalAt(t); a point for which kept(v) holds stays.
+template <class TriangleAt, class NormalAt, class Kept>
+PatchMerge MergePlanarPatches(const std::vector<Mesh::Point>& points, std::size_t count, TriangleAt triangleAt,
+                              NormalAt normalAt, Kept kept) {
     // The merge's own test: within a degree of the first triangle's normal
     // (the export gives each triangle its face's unit normal).
     const double cosLimit = std::cos(1.0 * std::numbers::pi / 180.0);
     // Per point: the first triangle seen, or kMixed once another leaves its plane.
     constexpr std::int32_t kUnseen = -1, kMixed = -2;
     std::vector<std::int32_t> first(points.size(), kUnseen);
-    for (std::size_t t = 0; t < triangles.size(); ++t) {
-        const Mesh::Point& n = triangles[t].facetNormal;
+    for (std::size_t v = 0; v < points.size(); ++v)
+        if (kept(static_cast<std::int32_t>(v))) first[v] = kMixed;
+    for (std::size_t t = 0; t < count; ++t) {
+        const Mesh::Point& n = normalAt(t);
         const bool flat = n.x() * n.x() + n.y() * n.y() + n.z() * n.z() < 0.5f;
-        for (std::int32_t v : triangles[t].points) {
+        for (std::int32_t v : triangleAt(t)) {
             std::int32_t& f = first[static_cast<std::size_t>(v)];
             if (f == kMixed) continue;
             if (flat) {
@@ -352,18 +355,18 @@ PatchMerge MergePlanarPatches(const Mesh& mesh) {
             } else if (f == kUnseen) {
                 f = static_cast<std::int32_t>(t);
             } else {
-                const Mesh::Point& m = triangles[static_cast<std::size_t>(f)].facetNormal;
+                const Mesh::Point& m = normalAt(static_cast<std::size_t>(f));
                 if (double(n.x()) * m.x() + double(n.y()) * m.y() + double(n.z()) * m.z() < cosLimit) f = kMixed;
             }
         }
     }
     // The triangles round those points, with their points numbered apart.
-    std::vector<std::uint8_t> inside(triangles.size(), 0);
+    std::vector<std::uint8_t> inside(count, 0);
     std::vector<std::int32_t> local(points.size(), -1), global;
     std::vector<float> subPoints;
     std::vector<std::int32_t> subIndices;
-    for (std::size_t t = 0; t < triangles.size(); ++t) {
-        const auto& p = triangles[t].points;
+    for (std::size_t t = 0; t < count; ++t) {
+        const std::array<std::int32_t, 3> p = triangleAt(t);
         if (std::none_of(p.begin(), p.end(), [&](std::int32_t v) { return first[static_cast<std::size_t>(v)] >= 0; }))
             continue;
         inside[t] = 1;
@@ -441,6 +444,14 @@ void ForEachMergedTriangle(const Mesh& mesh, const PatchMerge& merge, PointSink 
         triangle(std::array<std::int32_t, 3>{use(p[0]), use(p[1]), use(p[2])}, std::ptrdiff_t{-1});
 }
 
+// A whole mesh's merge: every point may go.
+PatchMerge MergePlanarPatches(const Mesh& mesh) {
+    const auto& triangles = mesh.GetTriangles();
+    return MergePlanarPatches(
+        mesh.GetPoints(), triangles.size(), [&](std::size_t t) { return triangles[t].points; },
+        [&](std::size_t t) -> const Mesh::Point& { return triangles[t].facetNormal; }, [](std::int32_t) { return false; });
+}
+
 // The mesh with coplanar neighbours merged; the mesh as it was when that fails.
 mwvMeshPtr SimplifyPlanarPatches(mwvMeshPtr mesh) {
     const PatchMerge merge = MergePlanarPatches(*mesh);
@@ -468,66 +479,91 @@ mwvMeshPtr SimplifyPlanarPatches(mwvMeshPtr mesh) {
 
 }  // namespace
 
-mwvMeshPtr MwExtructionStrategy::ResultMesh() {
-    if (Cancelled() || !session_ || !session_->GetActivePart()) return {};
-    mwvMeshPtr mesh;
+bool MwExtructionStrategy::ExportShownBody(const std::function<bool()>& exportStock) {
+    if (Cancelled() || !session_ || !session_->GetActivePart()) return false;
+    bool done = false;
     if (auto* frames = dynamic_cast<Mw::MwExtructionStrategySim4D*>(session_->GetActivePart())) {
         // The verifier holds the uncut body; the shown frame's body goes in for the export.
         frames->LoadSelectedFrame();
-        mesh = session_->GetResultMesh();
+        done = exportStock();
         frames->RestoreUncut();
     } else {
-        mesh = session_->GetResultMesh();
+        done = exportStock();
     }
-    if (Cancelled() || !mesh) return {};
+    return done && !Cancelled();
+}
+
+mwvMeshPtr MwExtructionStrategy::ResultMesh() {
+    mwvMeshPtr mesh;
+    if (!ExportShownBody([&] {
+            mesh = session_->GetResultMesh();
+            return !!mesh;
+        }))
+        return {};
     return mesh;
 }
 
-// The merged mesh goes to the sink in the document's unit, a block of
-// triangles at a time, each block with its own corners: no second mesh of the
-// result, nor a list of all its triangles or of all its points renumbered, is
-// made.
+// Each band's coplanar neighbours are merged as it comes; the points on the
+// line between two bands stay, as their other triangles are in the other band.
+bool MwExtructionStrategy::ForEachResultTriangle(const ResultTriangleSink& triangle) {
+    struct Merged : VerifierUtil::StockExportBandSink {
+        const ResultTriangleSink& triangle;
+        explicit Merged(const ResultTriangleSink& sink) : triangle(sink) {}
+        void Band(const VerifierUtil::StockExportBand& band) override {
+            const auto& points = band.points;
+            const auto& triangles = band.triangles;
+            const PatchMerge merge = MergePlanarPatches(
+                points, triangles.size(), [&](std::size_t t) { return triangles[t]; },
+                [&](std::size_t t) -> const Mesh::Point& { return band.axes[band.normals[t]]; },
+                [&](std::int32_t v) { return band.shared[static_cast<std::size_t>(v)] != 0; });
+            auto hand = [&](const std::array<std::int32_t, 3>& p) {
+                triangle(points[static_cast<std::size_t>(p[0])], points[static_cast<std::size_t>(p[1])],
+                         points[static_cast<std::size_t>(p[2])]);
+            };
+            // The kept triangles in order, then those the merge made.
+            for (std::size_t t = 0; t < triangles.size(); ++t)
+                if (merge.replaced.empty() || !merge.replaced[t]) hand(triangles[t]);
+            for (const auto& p : merge.made) hand(p);
+        }
+    } merged(triangle);
+    return ExportShownBody([&] { return session_->ExportResultBands(merged); });
+}
+
+// The merged body goes to the sink in the document's unit a block of
+// triangles at a time, each block with its own corners, as the verifier makes
+// it band by band: neither the whole mesh nor a list of all its triangles or
+// points is held.
 bool MwExtructionStrategy::WriteResultMesh(CKvw32Doc& document, ISimulationResultSink& sink) {
-    mwvMeshPtr mesh = ResultMesh();
-    if (!mesh) return false;
-    const PatchMerge merge = MergePlanarPatches(*mesh);
-    if (Cancelled()) return false;
     const double scale = Mw::GetUnitFactor(KVUnits::Millimeter, document.GetLinearUnit());
-    const auto& points = mesh->GetPoints();
-    const auto& triangles = mesh->GetTriangles();
-    const auto replaced = static_cast<std::size_t>(std::count(merge.replaced.begin(), merge.replaced.end(), 1));
-    sink.Begin(triangles.size() - replaced + merge.made.size());
     constexpr std::size_t kBlock = 1 << 16;
-    std::vector<float> corners;
-    corners.reserve(9 * kBlock);
+    // The block's corners, the first 9 * count of them filled.
+    std::vector<float> corners(9 * kBlock);
+    std::size_t count = 0;
     std::vector<std::int32_t> block(3 * kBlock);
     std::iota(block.begin(), block.end(), 0);
-    auto add = [&](const std::array<std::int32_t, 3>& p) {
-        for (std::int32_t v : p) {
-            const auto& q = points[static_cast<std::size_t>(v)];
-            corners.insert(corners.end(), {static_cast<float>(q.x() * scale), static_cast<float>(q.y() * scale),
-                                           static_cast<float>(q.z() * scale)});
+    const bool made = ForEachResultTriangle([&](const Mesh::Point& a, const Mesh::Point& b, const Mesh::Point& c) {
+        float* at = corners.data() + 9 * count;
+        for (const Mesh::Point* q : {&a, &b, &c}) {
+            *at++ = static_cast<float>(q->x() * scale);
+            *at++ = static_cast<float>(q->y() * scale);
+            *at++ = static_cast<float>(q->z() * scale);
         }
-        if (corners.size() < 9 * kBlock) return;
+        if (++count < kBlock) return;
         sink.Triangles(corners, block.data(), kBlock);
-        corners.clear();
-    };
-    // The kept triangles in order, then those the merge made, as the mesh
-    // CreateSelScnObj stores lists them.
-    for (std::size_t t = 0; t < triangles.size(); ++t)
-        if (merge.replaced.empty() || !merge.replaced[t]) add(triangles[t].points);
-    for (const auto& p : merge.made) add(p);
-    if (!corners.empty()) sink.Triangles(corners, block.data(), corners.size() / 9);
+        count = 0;
+    });
+    if (!made) return false;
+    if (count > 0) sink.Triangles(corners, block.data(), count);
     return !Cancelled();
 }
 
 SelScnObj* MwExtructionStrategy::CreateSelScnObj(CKvw32Doc& document) {
-    mwvMeshPtr mesh = ResultMesh();
-    if (!mesh) return nullptr;
-    mesh = SimplifyPlanarPatches(std::move(mesh));
-    if (Cancelled()) return nullptr;
     const CString name = I18n::Translate(L"KavriCAM:MW.Simulation.MwExtructionStrategy.CreateSelScnObj.SimulationResult");
     if (saveAsBody_) {
+        mwvMeshPtr mesh = ResultMesh();
+        if (!mesh) return nullptr;
+        mesh = SimplifyPlanarPatches(std::move(mesh));
+        if (Cancelled()) return nullptr;
         kvpk::SharedEntityPtr body = Mw::MeshConverter::MakeMeshBody(*mesh);
         SelScnObj* object = CKVCom_Is3D::Instance().CreateBodyObject(document, {body},
                                                                       KVM::SSE::Matrix4d::IDENTITY, CString(), name);
@@ -537,48 +573,23 @@ SelScnObj* MwExtructionStrategy::CreateSelScnObj(CKvw32Doc& document) {
         document.Regenerate3D();
         return object;
     }
-    // A flat mesh in the document's unit: three vertices of its own per triangle.
+    // A flat mesh in the document's unit: three vertices of its own per
+    // triangle, the triangles as WriteResultMesh hands them over.
     const double scale = Mw::GetUnitFactor(KVUnits::Millimeter, document.GetLinearUnit());
-    const auto& points = mesh->GetPoints();
-    const auto& faces = mesh->GetTriangles();
-    // Filled a block of triangles at a time from a small buffer: hundreds of
-    // megabytes at 0.1 mm, so written once rather than cleared first.
     std::vector<float> vertices, normals;
     std::vector<std::int32_t> triangles;
-    kvmw::ReserveLarge(vertices, faces.size() * 9);
-    kvmw::ReserveLarge(normals, faces.size() * 9);
-    kvmw::ReserveLarge(triangles, faces.size() * 3);
-    constexpr std::size_t kBlock = 1024;
-    std::vector<float> blockVertices(kBlock * 9), blockNormals(kBlock * 9);
-    std::vector<std::int32_t> blockTriangles(kBlock * 3);
-    for (std::size_t start = 0; start < faces.size(); start += kBlock) {
-        const std::size_t count = std::min(kBlock, faces.size() - start);
-        for (std::size_t b = 0; b < count; ++b) {
-            const std::size_t f = start + b;
-            const auto& t = faces[f];
-            const auto& p0 = points[t.points[0]];
-            const auto& p1 = points[t.points[1]];
-            const auto& p2 = points[t.points[2]];
-            const float ax = p1.x() - p0.x(), ay = p1.y() - p0.y(), az = p1.z() - p0.z();
-            const float bx = p2.x() - p0.x(), by = p2.y() - p0.y(), bz = p2.z() - p0.z();
-            const float n[3] = {ay * bz - az * by, az * bx - ax * bz, ax * by - ay * bx};
-            const decltype(&p0) corners[3] = {&p0, &p1, &p2};
-            float* vertex = &blockVertices[9 * b];
-            float* normal = &blockNormals[9 * b];
-            for (std::size_t c = 0; c < 3; ++c) {
-                blockTriangles[3 * b + c] = static_cast<std::int32_t>(3 * f + c);
-                vertex[3 * c] = static_cast<float>(corners[c]->x() * scale);
-                vertex[3 * c + 1] = static_cast<float>(corners[c]->y() * scale);
-                vertex[3 * c + 2] = static_cast<float>(corners[c]->z() * scale);
-                std::copy(n, n + 3, normal + 3 * c);
-            }
+    const bool made = ForEachResultTriangle([&](const Mesh::Point& p0, const Mesh::Point& p1, const Mesh::Point& p2) {
+        const float ax = p1.x() - p0.x(), ay = p1.y() - p0.y(), az = p1.z() - p0.z();
+        const float bx = p2.x() - p0.x(), by = p2.y() - p0.y(), bz = p2.z() - p0.z();
+        const float n[3] = {ay * bz - az * by, az * bx - ax * bz, ax * by - ay * bx};
+        for (const Mesh::Point* corner : {&p0, &p1, &p2}) {
+            triangles.push_back(static_cast<std::int32_t>(triangles.size()));
+            vertices.insert(vertices.end(), {static_cast<float>(corner->x() * scale), static_cast<float>(corner->y() * scale),
+                                             static_cast<float>(corner->z() * scale)});
+            normals.insert(normals.end(), n, n + 3);
         }
-        vertices.insert(vertices.end(), blockVertices.begin(), blockVertices.begin() + static_cast<std::ptrdiff_t>(9 * count));
-        normals.insert(normals.end(), blockNormals.begin(), blockNormals.begin() + static_cast<std::ptrdiff_t>(9 * count));
-        triangles.insert(triangles.end(), blockTriangles.begin(),
-                         blockTriangles.begin() + static_cast<std::ptrdiff_t>(3 * count));
-    }
-    mesh.Reset();
+    });
+    if (!made) return nullptr;
     KVDocRegenContext regeneration(&document, true, false, false);
     return CKVCom_Is3D::Instance().CreateMeshObject(document, std::move(vertices), std::move(normals),
                                                     std::move(triangles), 0x808080, name);

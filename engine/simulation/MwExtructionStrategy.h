@@ -10,6 +10,7 @@
 
 #include "kavri/host/ExtructionStrategy.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -66,8 +67,18 @@ public:
 
 private:
     bool Cancelled() const;
+    // Runs exportStock with the body shown in the verifier (a four-axis run's
+    // selected frame); false when cancelled, without a session or when it fails.
+    bool ExportShownBody(const std::function<bool()>& exportStock);
     // The session's result mesh in millimetres; null when cancelled or there is none.
     mwvMeshPtr ResultMesh();
+    // The result's triangles, coplanar neighbours merged, as the verifier makes
+    // it band by band: each handed over as its corners in millimetres
+    // (counter-clockwise seen from outside); false when cancelled or there is none.
+    using ResultTriangleSink =
+        std::function<void(const cadcam::mwTPoint3d<float>& a, const cadcam::mwTPoint3d<float>& b,
+                           const cadcam::mwTPoint3d<float>& c)>;
+    bool ForEachResultTriangle(const ResultTriangleSink& triangle);
     // Adds the simulation part of the source kind to the session; false when
     // the set-up was cancelled.
     bool AddStrategies(Cam::MW::MwVerifierSession& session);

@@ -393,12 +393,7 @@ void MwVerifierSession::Activate(std::int32_t key) {
     }
 }
 
-mwvMeshPtr MwVerifierSession::GetResultMesh() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    const mwvMeshSettings kept = verifier_->GetMeshSettings();
-    mwvMeshSettings closed = kept;
-    closed.closedExport = 1;
-    verifier_->SetMeshSettings(closed);
+mwvExportSettings MwVerifierSession::ResultExportSettings() const {
     mwvExportSettings settings;
     settings.tolerance = verifier_->GetPrecision() / 5.0f;
     settings.mergeFaces = 1;
@@ -408,10 +403,30 @@ mwvMeshPtr MwVerifierSession::GetResultMesh() {
         for (int r = 0; r < 3; ++r)
             for (int c = 0; c < 4; ++c) settings.frame[r][c] = frame[static_cast<std::size_t>(r * 4 + c)];
     }
-    mwvMeshPtr result;
-    verifier_->ExportStockMesh(result, settings);
+    return settings;
+}
+
+template <class Export>
+bool MwVerifierSession::ExportClosed(Export exportStock) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const mwvMeshSettings kept = verifier_->GetMeshSettings();
+    mwvMeshSettings closed = kept;
+    closed.closedExport = 1;
+    verifier_->SetMeshSettings(closed);
+    const bool done = exportStock(ResultExportSettings());
     verifier_->SetMeshSettings(kept);
+    return done;
+}
+
+mwvMeshPtr MwVerifierSession::GetResultMesh() {
+    mwvMeshPtr result;
+    ExportClosed([&](const mwvExportSettings& settings) { return verifier_->ExportStockMesh(result, settings); });
     return result;
+}
+
+bool MwVerifierSession::ExportResultBands(VerifierUtil::StockExportBandSink& sink) {
+    return ExportClosed(
+        [&](const mwvExportSettings& settings) { return verifier_->ExportStockMeshBands(settings, sink); });
 }
 
 void MwVerifierSession::AddToScene(Scene::IDocumentScene& scene) {

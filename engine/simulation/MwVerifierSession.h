@@ -168,6 +168,9 @@ public:
     // The simulated body as a mesh in global coordinates (millimetres), closed,
     // faces merged within a fifth of the precision. Waits for the mutex.
     mwvMeshPtr GetResultMesh();
+    // The same body handed to the sink a band of grid lines at a time, as the
+    // verifier makes it (faces split between bands); false when there is none.
+    bool ExportResultBands(VerifierUtil::StockExportBandSink& sink);
     // Scene calls of the active part: adding and removing wait for the mutex,
     // updating is skipped while it is held.
     void AddToScene(Scene::IDocumentScene& scene);
@@ -188,6 +191,12 @@ public:
     std::uint8_t notchParts = 0, touchParts = 0;
 
 private:
+    // The settings of the result's export: closed, faces merged within a fifth
+    // of the precision, back in global coordinates.
+    mwvExportSettings ResultExportSettings() const;
+    // Runs exportStock(settings) with the verifier's export closed, under the mutex.
+    template <class Export>
+    bool ExportClosed(Export exportStock);
     void SetTurningAxisSettings(const LCSystem& machineFrame, std::int32_t machiningIndex);
     void SetToolColorUnlocked(float red, float green, float blue, std::size_t machiningIndex);
     mwvFrame ToVerifierFrame(const LCSystem& lcs) const;

@@ -230,20 +230,15 @@ public:
             error = "cannot write " + Printable(file.string());
             return false;
         }
+        // The triangle count after the header is written once the body is complete.
+        char header[84] = {};
+        std::snprintf(header, 80, "kavricam simulation result");
+        f.out.write(header, sizeof header);
         files_.push_back(std::move(f));
         return true;
     }
-    void Begin(std::size_t triangles) override {
-        triangles_ = triangles;
-        char header[80] = {};
-        std::snprintf(header, sizeof header, "kavricam simulation result");
-        const auto count = static_cast<std::uint32_t>(triangles);
-        for (File& f : files_) {
-            f.out.write(header, sizeof header);
-            f.out.write(reinterpret_cast<const char*>(&count), 4);
-        }
-    }
     void Triangles(const std::vector<float>& v, const std::int32_t* t, std::size_t count) override {
+        triangles_ += count;
         // Records of 50 bytes gathered into one buffer per block of triangles.
         constexpr std::size_t kRecord = 50;
         buffer_.resize(kRecord * count);
@@ -274,6 +269,9 @@ public:
     // not be written (nothing is left under either name then).
     bool Finish(std::size_t k, std::string& error) {
         File& f = files_[k];
+        const auto count = static_cast<std::uint32_t>(triangles_);
+        f.out.seekp(80);
+        f.out.write(reinterpret_cast<const char*>(&count), 4);
         f.out.close();
         std::error_code ec;
         if (f.out) fs::rename(f.temporary, f.target, ec);

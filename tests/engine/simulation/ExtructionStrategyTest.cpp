@@ -206,12 +206,10 @@ TEST(ExtructionStrategy, PlaysTheSlotAndSavesTheResultInTheDocumentsUnit) {
     EXPECT_NEAR(top, 0.02f, 1e-4f);
 
     // Handed to the host without a document object: the same triangles, corner
-    // by corner, in the document's unit, the count announced first; each block's
-    // indices name the points handed with it.
+    // by corner, in the document's unit; each block's indices name the points
+    // handed with it.
     struct Taken : ISimulationResultSink {
-        std::size_t announced = 0;
         std::vector<float> corners;
-        void Begin(std::size_t count) override { announced = count; }
         void Triangles(const std::vector<float>& p, const std::int32_t* t, std::size_t count) override {
             for (std::size_t k = 0; k < 3 * count; ++k) {
                 ASSERT_LE(3 * static_cast<std::size_t>(t[k]) + 3, p.size());
@@ -221,7 +219,6 @@ TEST(ExtructionStrategy, PlaysTheSlotAndSavesTheResultInTheDocumentsUnit) {
     } taken;
     ASSERT_TRUE(static_cast<ISimulationResultSource&>(*job.strategy).WriteResultMesh(job.doc, taken));
     ASSERT_EQ(taken.corners.size(), mesh->GetVertices().size());
-    EXPECT_EQ(9 * taken.announced, taken.corners.size());
     for (std::size_t c = 0; c < taken.corners.size(); ++c)
         ASSERT_EQ(taken.corners[c], mesh->GetVertices()[c]) << "corner coordinate " << c;
 

@@ -494,10 +494,13 @@ public:
         RenderVisitor v(*this);
         renderer.AcceptVisitor(v);
     }
-    bool ExportStockMesh(mwvMeshPtr& out, const mwvExportSettings& settings) override {
+    static void CheckFrame(const mwvExportSettings& settings) {
         for (const auto& row : settings.frame)
             for (float v : row)
                 if (!std::isfinite(v)) Fail(L"The export frame holds a number that is not finite");
+    }
+    bool ExportStockMesh(mwvMeshPtr& out, const mwvExportSettings& settings) override {
+        CheckFrame(settings);
         if (!stock_.grid || !stock_.grid->Valid()) {
             out.Reset();
             return false;
@@ -505,6 +508,12 @@ public:
         auto mesh = std::make_shared<VerifierUtil::StockExportMesh>(
             ExportMesh(*stock_.grid, stock_.tiles, settings, meshSettings_.closedExport != 0));
         out = mwvMeshPtr(std::shared_ptr<cadcam::mwTMesh<float>>(mesh));
+        return true;
+    }
+    bool ExportStockMeshBands(const mwvExportSettings& settings, VerifierUtil::StockExportBandSink& sink) override {
+        CheckFrame(settings);
+        if (!stock_.grid || !stock_.grid->Valid()) return false;
+        ExportBands(*stock_.grid, stock_.tiles, settings, meshSettings_.closedExport != 0, kExportBandRows, sink);
         return true;
     }
     bool HasOpenRecording() const override { return false; }

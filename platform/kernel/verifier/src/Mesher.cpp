@@ -7,10 +7,13 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <tuple>
+#include <unordered_map>
 
 #include <tbb/parallel_for.h>
-#include <tbb/parallel_invoke.h>
+#include <tbb/parallel_pipeline.h>
 #include <tbb/parallel_sort.h>
+#include <tbb/task_arena.h>
 
 namespace kvv {
 namespace {
@@ -333,8 +336,8 @@ FlatStock Flatten(const GridDesc& g, const std::vector<TilePtr>& tiles) {
 void Snap(FlatStock& f, int end, float tol) {
     const std::size_t n = f.segs.size();
     BlockVector<std::uint8_t> seen(n, 0);
+    // The group's members and, at the same place, their columns (j nx + i).
     std::vector<std::uint32_t> group, queue;
-    std::vector<std::array<std::uint32_t, 2>> span;
     for (int j = 0; j < f.ny; ++j)
         for (int i = 0; i < f.nx; ++i)
             for (int s = 0; s < f.Count(i, j); ++s) {
@@ -342,9 +345,7 @@ void Snap(FlatStock& f, int end, float tol) {
                 if (seen[id]) continue;
                 seen[id] = 1;
                 float lo = f.segs[id][end], hi = lo;
-                // Members with the first and last segment of their column.
                 group.assign(1, id);
-                span.assign(1, {f.First(i, j), f.First(i, j) + f.Count(i, j)});
                 queue.assign(1, static_cast<std::uint32_t>(j) * f.nx + i);
                 for (std::size_t q = 0; q < queue.size(); ++q) {
                     int ci = static_cast<int>(queue[q] % f.nx), cj = static_cast<int>(queue[q] / f.nx);
@@ -360,7 +361,6 @@ void Snap(FlatStock& f, int end, float tol) {
                             seen[nid] = 1;
                             lo = std::min(lo, v), hi = std::max(hi, v);
                             group.push_back(nid);
-                            span.push_back({f.First(ni, nj), f.First(ni, nj) + static_cast<std::uint32_t>(cnt)});
                             queue.push_back(static_cast<std::uint32_t>(nj) * f.nx + ni);
                             break;
                         }
@@ -373,9 +373,10 @@ void Snap(FlatStock& f, int end, float tol) {
                 for (std::size_t g = 0; g < group.size(); ++g) {
                     auto m = group[g];
                     auto& sg = f.segs[m];
+                    const std::uint32_t first = f.offsets[queue[g]], last = f.offsets[queue[g] + 1];
                     // Never past the segment's other end, nor into its neighbours.
-                    if (end == 1 && mean > sg[0] && (m + 1 >= span[g][1] || mean < f.segs[m + 1][0])) sg[1] = mean;
-                    if (end == 0 && mean < sg[1] && (m == span[g][0] || mean > f.segs[m - 1][1])) sg[0] = mean;
+                    if (end == 1 && mean > sg[0] && (m + 1 >= last || mean < f.segs[m + 1][0])) sg[1] = mean;
+                    if (end == 0 && mean < sg[1] && (m == first || mean > f.segs[m - 1][1])) sg[0] = mean;
                 }
             }
 }
@@ -445,30 +446,34 @@ struct Rect {
     float z0, z1;
 };
 
-// The tops (end 1) or bottoms (end 0), with merge grown into rectangles row by row.
-void EndRects(const FlatStock& f, bool merge, int end, BlockVector<Rect>& out) {
+// The tops (end 1) or bottoms (end 0) of the rows [r0, r1), with merge grown
+// into rectangles row by row.
+void EndRects(const FlatStock& f, bool merge, int end, int r0, int r1, BlockVector<Rect>& out) {
     std::vector<int> row;
-    BlockVector<std::uint8_t> used(f.segs.size(), 0);
+    // Which of the rows' segments (they lie together in the list) are taken.
+    const std::uint32_t base = f.First(0, r0);
+    BlockVector<std::uint8_t> used(f.offsets[static_cast<std::size_t>(r1) * f.nx] - base, 0);
+    auto taken = [&](std::uint32_t id) -> std::uint8_t& { return used[id - base]; };
     auto find = [&](int i, int j, float z) -> int {
         int cnt = f.Count(i, j);
         for (int t = 0; t < cnt; ++t) {
             std::uint32_t id = f.First(i, j) + t;
-            if (!used[id] && f.segs[id][end] == z) return static_cast<int>(id);
+            if (!taken(id) && f.segs[id][end] == z) return static_cast<int>(id);
         }
         return -1;
     };
-    for (int j = 0; j < f.ny; ++j)
+    for (int j = r0; j < r1; ++j)
         for (int i = 0; i < f.nx; ++i)
             for (int s = 0; s < f.Count(i, j); ++s) {
                 std::uint32_t id = f.First(i, j) + s;
-                if (used[id]) continue;
+                if (taken(id)) continue;
                 float z = f.segs[id][end];
-                used[id] = 1;
+                taken(id) = 1;
                 int ie = i, je = j;
                 if (merge) {
-                    for (int q; ie + 1 < f.nx && (q = find(ie + 1, j, z)) >= 0; ++ie) used[q] = 1;
+                    for (int q; ie + 1 < f.nx && (q = find(ie + 1, j, z)) >= 0; ++ie) taken(static_cast<std::uint32_t>(q)) = 1;
                     for (;;) {
-                        if (je + 1 >= f.ny) break;
+                        if (je + 1 >= r1) break;
                         row.clear();
                         for (int c = i; c <= ie; ++c) {
                             int q = find(c, je + 1, z);
@@ -476,7 +481,7 @@ void EndRects(const FlatStock& f, bool merge, int end, BlockVector<Rect>& out) {
                             row.push_back(q);
                         }
                         if (static_cast<int>(row.size()) != ie - i + 1) break;
-                        for (int q : row) used[q] = 1;
+                        for (int q : row) taken(static_cast<std::uint32_t>(q)) = 1;
                         ++je;
                     }
                 }
@@ -484,10 +489,9 @@ void EndRects(const FlatStock& f, bool merge, int end, BlockVector<Rect>& out) {
             }
 }
 
-// The walls on grid lines first to last (dir 0: X lines, 1: Y lines), per line
-// runs of equal walls merged along it.
-void WallRects(const FlatStock& f, bool merge, int dir, int first, int last, BlockVector<Rect>& out) {
-    const int runs = dir == 0 ? f.ny : f.nx;
+// The walls on grid lines first to last (dir 0: X lines, 1: Y lines) along
+// the columns [from, to) of each, per line runs of equal walls merged along it.
+void WallRects(const FlatStock& f, bool merge, int dir, int first, int last, int from, int to, BlockVector<Rect>& out) {
     struct Open {
         float lo, hi;
         int sign, start;
@@ -499,7 +503,7 @@ void WallRects(const FlatStock& f, bool merge, int dir, int first, int last, Blo
         auto flush = [&](const Open& o, int end) {
             out.push_back({dir == 0 ? 2 : 3, o.sign, line, line, o.start, end, o.lo, o.hi});
         };
-        for (int pos = 0; pos < runs; ++pos) {
+        for (int pos = from; pos < to; ++pos) {
             int ai = dir == 0 ? line - 1 : pos, aj = dir == 0 ? pos : line - 1;
             int bi = dir == 0 ? line : pos, bj = dir == 0 ? pos : line;
             a.clear(), b.clear();
@@ -535,43 +539,9 @@ void WallRects(const FlatStock& f, bool merge, int dir, int first, int last, Blo
             for (const Open& o : open) flush(o, pos);
             open.swap(next);
         }
-        for (const Open& o : open) flush(o, runs);
+        for (const Open& o : open) flush(o, to);
     }
 }
-
-// Every face of the stock: the tops, the bottoms, the walls on X lines and on
-// Y lines, in that order whatever the number of threads.
-void FaceRects(const FlatStock& f, bool merge, BlockVector<Rect>& out) {
-    constexpr int kLines = 64;
-    const int xBlocks = (f.nx + 1 + kLines - 1) / kLines, yBlocks = (f.ny + 1 + kLines - 1) / kLines;
-    std::vector<BlockVector<Rect>> parts(2 + static_cast<std::size_t>(xBlocks + yBlocks));
-    tbb::parallel_for(std::size_t{0}, parts.size(), [&](std::size_t p) {
-        // Room reserved for about twice the faces a part is expected to hold
-        // (pages never written cost nothing), so that growing the list seldom
-        // copies it into fresh pages.
-        if (p < 2) {
-            parts[p].reserve(f.segs.size());
-            return EndRects(f, merge, p == 0 ? 1 : 0, parts[p]);
-        }
-        const int block = static_cast<int>(p) - 2, dir = block < xBlocks ? 0 : 1;
-        const int first = (dir == 0 ? block : block - xBlocks) * kLines;
-        const int lines = dir == 0 ? f.nx + 1 : f.ny + 1;
-        parts[p].reserve(2 * f.segs.size() * kLines / static_cast<std::size_t>(lines) + 4096);
-        WallRects(f, merge, dir, first, std::min(first + kLines - 1, dir == 0 ? f.nx : f.ny), parts[p]);
-    });
-    for (auto& part : parts) {
-        out.insert(out.end(), part.begin(), part.end());
-        kvmw::Release(part);
-    }
-}
-
-// A triangle of the export while it is made: its points and the number of
-// its face's normal, packed (13 bytes, not 16: all of them are held while the
-// faces are meshed; the mesh's own triangle record takes 36).
-struct [[gnu::packed]] Piece {
-    std::array<std::int32_t, 3> points;
-    std::uint8_t normal;
-};
 
 // A mesh vertex: grid lines (x, y) and a height, or a free point (face centres).
 // A point where two columns touch only along a corner line gets a copy per
@@ -627,7 +597,7 @@ struct LineIndex {
             return static_cast<std::size_t>(key ^ (key >> 31));
         }
         void Finish() {
-            tbb::parallel_sort(corners.begin(), corners.end());
+            std::sort(corners.begin(), corners.end());
             corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
             // Sized by the lines, not their corners: a line holds several.
             std::size_t lines = 0;
@@ -673,11 +643,14 @@ struct LineIndex {
 // keys kept beside the points (no node per vertex).
 class VertexTable {
 public:
-    explicit VertexTable(std::size_t expected) {
+    explicit VertexTable(std::size_t expected) { Reset(expected); }
+    // Empty again, with room for `expected` keys; the blocks it has are kept.
+    void Reset(std::size_t expected) {
         std::size_t size = 16;
         while (size < expected * 2) size *= 2;
         kvmw::ReserveLarge(slots_, size);
         slots_.assign(size, -1);
+        keys_.clear();
         kvmw::ReserveLarge(keys_, expected);
     }
     // The vertex's number and whether it is new (then numbered keys().size() - 1).
@@ -742,323 +715,138 @@ void TriangulateOutline(std::size_t n, const std::size_t at[4], Along along,
     }
 }
 
-// The corners of other faces lying strictly inside each face's sides (where
-// an edge meets another face's corner and must be split there), by face,
-// then side, then place along the side's line, ascending.
-struct SideCorners {
-    struct Entry {
-        std::uint32_t side;  // 4 face + side
-        float pos;
-        std::int32_t point;
-    };
-    BlockVector<std::uint32_t> faceStart;
-    BlockVector<Entry> list;
 
-    // Side `side` of face `face`'s corners, ascending along its line.
-    void Get(std::size_t face, int side, std::vector<LineIndex::E>& out) const {
-        out.clear();
-        const auto want = static_cast<std::uint32_t>(4 * face + static_cast<std::size_t>(side));
-        for (std::uint32_t k = faceStart[face]; k < faceStart[face + 1]; ++k)
-            if (list[k].side == want) out.push_back({0, list[k].pos, list[k].point});
-    }
-};
-
-// Finds every face side's inner corners a band of grid lines at a time, so
-// that only one band's corners are indexed at once: first in bands of Y
-// lines the sides upright at a grid point and those along X (both lie on
-// one Y line), then in bands of X lines those along Y. A side one cell long
-// has no grid line, hence no corner, between its ends. The result is the
-// same on any number of threads: the bands, their faces and blocks run in a
-// fixed order and each side's corners are sorted.
-// A corner's place on the grid (its point's key less the quadrant).
-struct GridPoint {
-    std::int32_t gx, gy;
-    float z;
-};
-
-void FindSideCorners(const BlockVector<Rect>& rects, const BlockVector<GridPoint>& cornerKeys, int nx, int ny,
-                     SideCorners& out) {
-    constexpr int kBandLines = 128;
-    constexpr std::size_t kBlock = 16384;
-    using E = LineIndex::E;
-    // Kept from band to band, so that each band fills blocks already mapped
-    // rather than fresh ones: the line index of the band's corners and the
-    // corners each block of its faces finds.
-    LineIndex::Line lines[2];
-    std::vector<BlockVector<SideCorners::Entry>> scratch;
-    // Room for a corner per face, about what is found (pages not written cost
-    // nothing), so that the list seldom grows into a copy of itself.
-    BlockVector<SideCorners::Entry> found;
-    kvmw::ReserveLarge(found, rects.size());
-    for (int sweep = 0; sweep < 2; ++sweep) {
-        // The line a corner lies on across the sweep's bands.
-        auto across = [sweep](const VKey& c) { return sweep == 0 ? c.gy : c.gx; };
-        const int bands = ((sweep == 0 ? ny : nx) + 1 + kBandLines - 1) / kBandLines;
-        // The faces with a corner in each band, in the faces' order (a face's
-        // corners lie on two lines across the sweep at the most, so it is
-        // listed in two bands at the most).
-        auto bandsOf = [&](const Rect& r, int b[2]) {
-            VKey c[4];
-            RectCorners(r, c);
-            int lo = across(c[0]), hi = lo;
-            for (const VKey& k : c) lo = std::min(lo, across(k)), hi = std::max(hi, across(k));
-            b[0] = lo / kBandLines, b[1] = hi / kBandLines;
-            return b[0] == b[1] ? 1 : 2;
-        };
-        std::vector<std::uint32_t> start(static_cast<std::size_t>(bands) + 1, 0);
-        BlockVector<std::uint32_t> members;
-        for (const Rect& r : rects) {
-            int b[2];
-            for (int k = 0, n = bandsOf(r, b); k < n; ++k) ++start[static_cast<std::size_t>(b[k]) + 1];
-        }
-        for (int b = 0; b < bands; ++b) start[static_cast<std::size_t>(b) + 1] += start[static_cast<std::size_t>(b)];
-        kvmw::ReserveLarge(members, start.back());
-        members.resize(start.back());
-        {
-            std::vector<std::uint32_t> at(start.begin(), start.end() - 1);
-            for (std::size_t ri = 0; ri < rects.size(); ++ri) {
-                int b[2];
-                for (int k = 0, n = bandsOf(rects[ri], b); k < n; ++k)
-                    members[at[static_cast<std::size_t>(b[k])]++] = static_cast<std::uint32_t>(ri);
-            }
-        }
-        // The corners by band, each once, in the order of their numbers.
-        std::vector<std::uint32_t> cornerStart(static_cast<std::size_t>(bands) + 1, 0);
-        BlockVector<std::uint32_t> cornerOrder;
-        auto bandOf = [&](const GridPoint& c) { return static_cast<std::size_t>((sweep == 0 ? c.gy : c.gx) / kBandLines); };
-        for (const GridPoint& c : cornerKeys) ++cornerStart[bandOf(c) + 1];
-        for (int b = 0; b < bands; ++b) cornerStart[static_cast<std::size_t>(b) + 1] += cornerStart[static_cast<std::size_t>(b)];
-        kvmw::ReserveLarge(cornerOrder, cornerKeys.size());
-        cornerOrder.resize(cornerKeys.size());
-        {
-            std::vector<std::uint32_t> at(cornerStart.begin(), cornerStart.end() - 1);
-            for (std::size_t p = 0; p < cornerKeys.size(); ++p) cornerOrder[at[bandOf(cornerKeys[p])]++] = static_cast<std::uint32_t>(p);
-        }
-        for (int band = 0; band < bands; ++band) {
-            const std::uint32_t* ids = members.data() + start[static_cast<std::size_t>(band)];
-            const std::size_t count = start[static_cast<std::size_t>(band) + 1] - start[static_cast<std::size_t>(band)];
-            const std::size_t blocks = (count + kBlock - 1) / kBlock;
-            auto inBand = [&](const VKey& c) { return across(c) / kBandLines == band; };
-            // The band's corners on its lines: sweep 0 upright lines (gx, gy)
-            // and lines along X (gy, z); sweep 1 lines along Y (gx, z).
-            if (sweep == 1) kvmw::Release(lines[1].corners);
-            const std::uint32_t from = cornerStart[static_cast<std::size_t>(band)];
-            const std::size_t corners = cornerStart[static_cast<std::size_t>(band) + 1] - from;
-            for (int l = 0; l < (sweep == 0 ? 2 : 1); ++l) lines[l].corners.resize(corners);
-            tbb::parallel_for(std::size_t{0}, (corners + kBlock - 1) / kBlock, [&](std::size_t blk) {
-                for (std::size_t m = blk * kBlock; m < std::min(corners, (blk + 1) * kBlock); ++m) {
-                    const auto point = static_cast<std::int32_t>(cornerOrder[from + m]);
-                    const GridPoint& c = cornerKeys[static_cast<std::size_t>(point)];
-                    const auto z = std::bit_cast<std::uint32_t>(c.z);
-                    if (sweep == 0) {
-                        lines[0].corners[m] = {LineIndex::K(c.gx, c.gy), c.z, point};
-                        lines[1].corners[m] = {LineIndex::K(c.gy, z), static_cast<float>(c.gx), point};
-                    } else {
-                        lines[0].corners[m] = {LineIndex::K(c.gx, z), static_cast<float>(c.gy), point};
-                    }
-                }
-            });
-            tbb::parallel_invoke([&] { lines[0].Finish(); }, [&] { lines[1].Finish(); });
-            // The band's sides of the sweep's kinds and their corners.
-            if (scratch.size() < blocks) scratch.resize(blocks);
-            tbb::parallel_for(std::size_t{0}, blocks, [&](std::size_t blk) {
-                std::vector<E> between;
-                auto& into = scratch[blk];
-                into.clear();
-                into.reserve(kBlock);
-                for (std::size_t m = blk * kBlock; m < std::min(count, (blk + 1) * kBlock); ++m) {
-                    VKey c[4];
-                    RectCorners(rects[ids[m]], c);
-                    for (int e = 0; e < 4; ++e) {
-                        const VKey& p = c[e];
-                        const VKey& q = c[(e + 1) % 4];
-                        if (!inBand(p)) continue;
-                        const bool upright = p.gx == q.gx && p.gy == q.gy;
-                        if (!upright && std::abs(q.gx - p.gx) + std::abs(q.gy - p.gy) == 1) continue;
-                        const auto z = std::bit_cast<std::uint32_t>(p.z);
-                        if (sweep == 0 && upright) lines[0].Between(LineIndex::K(p.gx, p.gy), p.z, q.z, between);
-                        else if (sweep == 0 && !upright && p.gy == q.gy)
-                            lines[1].Between(LineIndex::K(p.gy, z), static_cast<float>(p.gx), static_cast<float>(q.gx), between);
-                        else if (sweep == 1 && !upright && p.gy != q.gy)
-                            lines[0].Between(LineIndex::K(p.gx, z), static_cast<float>(p.gy), static_cast<float>(q.gy), between);
-                        else continue;
-                        const auto side = static_cast<std::uint32_t>(4 * ids[m] + static_cast<std::uint32_t>(e));
-                        for (const E& x : between) into.push_back({side, x.pos, x.point});
-                    }
-                }
-            });
-            for (std::size_t blk = 0; blk < blocks; ++blk) found.insert(found.end(), scratch[blk].begin(), scratch[blk].end());
-        }
-    }
-    for (auto& line : lines) {
-        kvmw::Release(line.corners);
-        kvmw::Release(line.starts);
-    }
-    kvmw::Release(scratch);
-    // Laid out by face, then side, then place along the side, sorted where
-    // they lie (no second list): a side's corners are each found once, so no
-    // two are equal and the order is the same on any number of threads.
-    tbb::parallel_sort(found.begin(), found.end(), [](const SideCorners::Entry& a, const SideCorners::Entry& b) {
-        return a.side != b.side ? a.side < b.side : a.pos < b.pos;
-    });
-    out.faceStart.assign(rects.size() + 1, 0);
-    for (const auto& x : found) ++out.faceStart[x.side / 4 + 1];
-    for (std::size_t r = 0; r < rects.size(); ++r) out.faceStart[r + 1] += out.faceStart[r];
-    out.list.swap(found);
+// The faces of the rows [r0, r1): the tops, the bottoms, the walls on X lines
+// along those rows and the walls on the Y lines r0 to r1 - 1 (to r1 for the
+// grid's last row), in that order. No face reaches past the rows: one
+// crossing into the next band is two faces there.
+void BandFaces(const FlatStock& f, bool merge, int r0, int r1, BlockVector<Rect>& out) {
+    EndRects(f, merge, 1, r0, r1, out);
+    EndRects(f, merge, 0, r0, r1, out);
+    WallRects(f, merge, 0, 0, f.nx, r0, r1, out);
+    WallRects(f, merge, 1, r0, r1 == f.ny ? r1 : r1 - 1, 0, f.nx, out);
 }
 
-}  // namespace
-
-cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>& tiles, const mwvExportSettings& st,
-                                  bool closed) {
-    FlatStock f = Flatten(g, tiles);
-    const bool merge = st.mergeFaces != 0;
-    if (merge && st.tolerance > 0) {
-        Snap(f, 1, st.tolerance);
-        Snap(f, 0, st.tolerance);
-    }
-    if (closed) JoinNearHeights(f, 1e-3f);
+// A band's faces and their corners on its first and last grid line (the
+// corners its neighbours' sides on those lines may have to be split at).
+struct BandFaceList {
     BlockVector<Rect> rects;
-    kvmw::ReserveLarge(rects, f.segs.size() * 4);
-    FaceRects(f, merge, rects);
+    std::vector<VKey> first, last;
+};
 
-    const auto corners = RectCorners;
-    std::vector<cadcam::mwTPoint3d<float>> points;
-    std::vector<cadcam::mwTriangle<float>> triangles;
-    const auto& F = st.frame;
-    auto place = [&](double x, double y, double z) {
+void ListBandFaces(const FlatStock& f, bool merge, int r0, int r1, BandFaceList& out) {
+    out.rects.clear();
+    out.first.clear();
+    out.last.clear();
+    BandFaces(f, merge, r0, r1, out.rects);
+    for (const Rect& r : out.rects) {
+        VKey c[4];
+        RectCorners(r, c);
+        for (const VKey& k : c) {
+            if (k.gy == r0) out.first.push_back(k);
+            if (k.gy == r1) out.last.push_back(k);
+        }
+    }
+    for (auto* list : {&out.first, &out.last}) {
+        auto less = [](const VKey& a, const VKey& b) {
+            return std::tie(a.gx, a.gy, a.z) < std::tie(b.gx, b.gy, b.z);
+        };
+        std::sort(list->begin(), list->end(), less);
+        list->erase(std::unique(list->begin(), list->end()), list->end());
+    }
+}
+
+// Grid coordinates to the export's frame, in millimetres.
+struct Placer {
+    const GridDesc& g;
+    const float (&F)[3][4];
+    // dx, dy: millimetres off the grid place.
+    cadcam::mwTPoint3d<float> operator()(double gx, double gy, double z, double dx = 0, double dy = 0) const {
+        const double x = g.x0 + gx * g.cell + dx, y = g.y0 + gy * g.cell + dy;
         return cadcam::mwTPoint3d<float>(static_cast<float>(F[0][0] * x + F[0][1] * y + F[0][2] * z + F[0][3]),
                                          static_cast<float>(F[1][0] * x + F[1][1] * y + F[1][2] * z + F[1][3]),
                                          static_cast<float>(F[2][0] * x + F[2][1] * y + F[2][2] * z + F[2][3]));
-    };
+    }
+};
 
-    // Every face's corners are made points first and go into the line index
-    // once; the faces then only read them. The corners are numbered in
-    // buckets by their key, the buckets in parallel, each in the faces' order,
-    // so that the points are the same on any number of threads.
-    constexpr std::size_t kBuckets = 64, kFaceBlock = 65536;
-    auto bucketOf = [](const VKey& k) {
-        return static_cast<std::size_t>((static_cast<std::uint64_t>(VKeyHash{}(k)) * 0x9E3779B97F4A7C15ull) >> 58);
-    };
-    const std::size_t faceBlocks = (rects.size() + kFaceBlock - 1) / kFaceBlock;
-    BlockVector<std::uint8_t> bucket(rects.size() * 4);
-    std::vector<std::array<std::uint32_t, kBuckets>> counts(faceBlocks);
-    tbb::parallel_for(std::size_t{0}, faceBlocks, [&](std::size_t blk) {
-        counts[blk].fill(0);
-        for (std::size_t r = blk * kFaceBlock; r < std::min(rects.size(), (blk + 1) * kFaceBlock); ++r) {
-            VKey c[4];
-            corners(rects[r], c);
-            for (std::size_t k = 0; k < 4; ++k) {
-                const std::size_t b = bucketOf(c[k]);
-                bucket[4 * r + k] = static_cast<std::uint8_t>(b);
-                ++counts[blk][b];
-            }
-        }
-    });
-    // The corners of each bucket in the faces' order.
-    std::vector<std::uint32_t> bucketStart(kBuckets + 1, 0);
-    std::vector<std::array<std::uint32_t, kBuckets>> starts(faceBlocks);
-    for (std::size_t b = 0, at = 0; b < kBuckets; ++b) {
-        bucketStart[b] = static_cast<std::uint32_t>(at);
-        for (std::size_t blk = 0; blk < faceBlocks; ++blk) {
-            starts[blk][b] = static_cast<std::uint32_t>(at);
-            at += counts[blk][b];
-        }
-        bucketStart[b + 1] = static_cast<std::uint32_t>(at);
-    }
-    // Each corner's number within its bucket, and each bucket's keys. The
-    // corners are gathered with their keys a group of buckets at a time (a
-    // list of every corner's key would be the export's largest), in the faces'
-    // order: each bucket's table then reads its corners one after the other
-    // rather than faces all over.
-    struct Slot {
-        VKey key;
-        std::uint32_t slot;
-    };
-    constexpr std::size_t kGroup = 8;
-    BlockVector<std::int32_t> local;
-    kvmw::ReserveLarge(local, rects.size() * 4);
-    local.resize(rects.size() * 4);
-    std::vector<BlockVector<VKey>> keys(kBuckets);
-    static_assert(kBuckets % kGroup == 0);
-    BlockVector<Slot> order;
-    std::size_t most = 0;
-    for (std::size_t group = 0; group < kBuckets; group += kGroup)
-        most = std::max<std::size_t>(most, bucketStart[group + kGroup] - bucketStart[group]);
-    kvmw::ReserveLarge(order, most);
-    for (std::size_t group = 0; group < kBuckets; group += kGroup) {
-        const std::uint32_t from = bucketStart[group];
-        order.resize(bucketStart[group + kGroup] - from);
-        tbb::parallel_for(std::size_t{0}, faceBlocks, [&](std::size_t blk) {
-            auto at = starts[blk];
-            for (std::size_t r = blk * kFaceBlock; r < std::min(rects.size(), (blk + 1) * kFaceBlock); ++r) {
-                VKey c[4];
-                bool any = false;
-                for (std::size_t k = 0; k < 4; ++k) any = any || bucket[4 * r + k] / kGroup == group / kGroup;
-                if (!any) continue;
-                corners(rects[r], c);
-                for (std::size_t k = 0; k < 4; ++k) {
-                    const std::size_t b = bucket[4 * r + k];
-                    if (b / kGroup == group / kGroup) order[at[b]++ - from] = {c[k], static_cast<std::uint32_t>(4 * r + k)};
-                }
-            }
-        });
-        tbb::parallel_for(group, group + kGroup, [&](std::size_t b) {
-            VertexTable table((bucketStart[b + 1] - bucketStart[b]) / 2 + 16);
-            for (std::uint32_t i = bucketStart[b] - from; i < bucketStart[b + 1] - from; ++i)
-                local[order[i].slot] = table.Insert(order[i].key).first;
-            keys[b] = std::move(table.Keys());
-        });
-    }
-    kvmw::Release(order);
-    std::vector<std::int32_t> base(kBuckets + 1, 0);
-    for (std::size_t b = 0; b < kBuckets; ++b) base[b + 1] = base[b] + static_cast<std::int32_t>(keys[b].size());
-    const auto cornerCount = static_cast<std::size_t>(base[kBuckets]);
-    kvmw::ReserveLarge(points, cornerCount + cornerCount / 2);
-    points.resize(cornerCount);
-    BlockVector<GridPoint> cornerKeys;  // by point, for the sides' corners
-    if (closed) {
-        kvmw::ReserveLarge(cornerKeys, cornerCount);
-        cornerKeys.resize(cornerCount);
-    }
-    tbb::parallel_for(std::size_t{0}, kBuckets, [&](std::size_t b) {
-        for (std::size_t l = 0; l < keys[b].size(); ++l) {
-            const VKey& k = keys[b][l];
-            const std::int32_t point = base[b] + static_cast<std::int32_t>(l);
-            points[static_cast<std::size_t>(point)] = place(g.x0 + k.gx * g.cell, g.y0 + k.gy * g.cell, k.z);
-            if (closed) cornerKeys[static_cast<std::size_t>(point)] = {k.gx, k.gy, k.z};
-        }
-        kvmw::Release(keys[b]);
-    });
+// What meshing a band works in, kept by each of the bands meshed at once from
+// band to band: a band fills blocks an earlier one has already touched rather
+// than fresh ones (a fault and a clearing per fresh page), and blocks taken
+// from the system (SystemBlocks.h) do not leave the heap larger band by band.
+// Its outcome: the band's points with their keys (q -1 for a face centre,
+// which has none) and its triangles with their normals' numbers.
+struct BandScratch {
+    VertexTable table{16}, movedTable{16};
     BlockVector<std::array<std::int32_t, 4>> cornerPoints;
-    kvmw::ReserveLarge(cornerPoints, rects.size());
+    LineIndex::Line lines[3];
+    BlockVector<std::int32_t> movedPoints;
+    BlockVector<cadcam::mwTPoint3d<float>> points;
+    BlockVector<VKey> keys;
+    BlockVector<std::array<std::int32_t, 3>> triangles;
+    BlockVector<std::uint8_t> normals;
+};
+
+// Meshes one band's faces: every edge split where a corner of another face
+// lies on it, the band's own or one of `below` and `above` (the neighbouring
+// bands' corners on the band's first and last line).
+void MeshBand(const FlatStock& f, const GridDesc& g, const Placer& place, bool closed, const BandFaceList& faces,
+              const std::vector<VKey>* below, const std::vector<VKey>* above, BandScratch& scratch) {
+    const auto& rects = faces.rects;
+    auto& table = scratch.table;
+    table.Reset(rects.size() * 2 + 16);
+    auto& cornerPoints = scratch.cornerPoints;
     cornerPoints.resize(rects.size());
-    tbb::parallel_for(std::size_t{0}, faceBlocks, [&](std::size_t blk) {
-        for (std::size_t r = blk * kFaceBlock; r < std::min(rects.size(), (blk + 1) * kFaceBlock); ++r)
-            for (std::size_t k = 0; k < 4; ++k) cornerPoints[r][k] = base[bucket[4 * r + k]] + local[4 * r + k];
-    });
-    kvmw::Release(bucket);
-    kvmw::Release(local);
-    SideCorners sides;
-    if (closed) FindSideCorners(rects, cornerKeys, g.nx, g.ny, sides);
-    kvmw::Release(cornerKeys);
+    for (std::size_t r = 0; r < rects.size(); ++r) {
+        VKey c[4];
+        RectCorners(rects[r], c);
+        for (std::size_t k = 0; k < 4; ++k) cornerPoints[r][k] = table.Insert(c[k]).first;
+    }
+    for (const auto* list : {below, above})
+        if (list)
+            for (const VKey& k : *list) table.Insert(k);
+    auto& points = scratch.points;
+    auto& keys = scratch.keys;
+    keys.clear();
+    keys.swap(table.Keys());
+    points.clear();
+    points.reserve(keys.size() + keys.size() / 8);
+    for (const VKey& k : keys) points.push_back(place(k.gx, k.gy, k.z));
+
+    // The corners by the grid lines they lie on: upright lines (gx, gy) by
+    // height, lines along X (gy, z) by gx and lines along Y (gx, z) by gy.
+    auto& lines = scratch.lines;
+    if (closed) {
+        for (auto& line : lines) line.corners.resize(keys.size());
+        for (std::size_t p = 0; p < keys.size(); ++p) {
+            const VKey& c = keys[p];
+            const auto z = std::bit_cast<std::uint32_t>(c.z);
+            const auto point = static_cast<std::int32_t>(p);
+            lines[0].corners[p] = {LineIndex::K(c.gx, c.gy), c.z, point};
+            lines[1].corners[p] = {LineIndex::K(c.gy, z), static_cast<float>(c.gx), point};
+            lines[2].corners[p] = {LineIndex::K(c.gx, z), static_cast<float>(c.gy), point};
+        }
+        for (auto& line : lines) line.Finish();
+    }
+
     // Points moved a hair off a corner line, made as the faces that use them
-    // are meshed (after the corners); far enough apart for readers that join
-    // points closer than a tenth of a micron.
+    // are meshed; far enough apart for readers that join points closer than a
+    // tenth of a micron.
     const double hair = std::min(0.002, g.cell * 0.05);
-    VertexTable movedTable(64);
-    std::vector<std::int32_t> movedPoints;
+    auto& movedTable = scratch.movedTable;
+    movedTable.Reset(64);
+    auto& movedPoints = scratch.movedPoints;
+    movedPoints.clear();
     auto moved = [&](const VKey& k) {
         const auto [v, fresh] = movedTable.Insert(k);
         if (fresh) {
             const double dx = (k.q == 1 || k.q == 4) ? hair : -hair;
             const double dy = (k.q == 1 || k.q == 2) ? hair : -hair;
             movedPoints.push_back(static_cast<std::int32_t>(points.size()));
-            points.push_back(place(g.x0 + k.gx * g.cell + dx, g.y0 + k.gy * g.cell + dy, k.z));
+            points.push_back(place(k.gx, k.gy, k.z, dx, dy));
+            keys.push_back(k);
         }
         return movedPoints[static_cast<std::size_t>(v)];
     };
-
     // Material of column (i, j) at height z.
     auto filled = [&](int i, int j, float z) {
         int cnt = f.Count(i, j);
@@ -1086,17 +874,20 @@ cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>&
     };
     // Every face faces along an axis: its normal is one of six, numbered
     // +Z, -Z, +X, -X, +Y, -Y.
-    std::vector<cadcam::mwTPoint3d<float>> normals;
-    for (int axis : {2, 0, 1})
-        for (double sign : {1.0, -1.0})
-            normals.emplace_back(static_cast<float>(F[0][axis] * sign), static_cast<float>(F[1][axis] * sign),
-                                 static_cast<float>(F[2][axis] * sign));
     auto normalOf = [](const Rect& r) {
         return static_cast<std::uint8_t>((r.kind <= 1 ? 0 : r.kind == 2 ? 2 : 4) + (r.sign > 0 ? 0 : 1));
     };
-    auto tri = [](BlockVector<Piece>& out, std::int32_t a, std::int32_t b, std::int32_t c, std::uint8_t n) {
-        out.push_back({{a, b, c}, n});
+    auto& triangles = scratch.triangles;
+    auto& normals = scratch.normals;
+    triangles.clear();
+    normals.clear();
+    triangles.reserve(rects.size() * 3);
+    normals.reserve(rects.size() * 3);
+    auto tri = [&](std::int32_t a, std::int32_t b, std::int32_t c, std::uint8_t n) {
+        triangles.push_back({a, b, c});
+        normals.push_back(n);
     };
+
     // A face's outline: its corners and the corners of other faces on its
     // sides, counter-clockwise from outside, each with its point (-1 for a
     // point moved off a corner line, not made yet). at: where the corners are.
@@ -1106,11 +897,11 @@ cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>&
         std::size_t at[4];
         std::vector<LineIndex::E> between;
         bool moved = false;
-    };
-    auto outline = [&](std::size_t ri, Outline& o) {
+    } o;
+    auto outline = [&](std::size_t ri) {
         const Rect& r = rects[ri];
         VKey c[4];
-        corners(r, c);
+        RectCorners(r, c);
         o.keys.clear();
         o.points.clear();
         o.moved = false;
@@ -1125,8 +916,15 @@ cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>&
             add(p, cornerPoints[ri][static_cast<std::size_t>(e)]);
             if (!closed) continue;
             auto& between = o.between;
-            sides.Get(ri, e, between);
-            if (p.gx == q.gx && p.gy == q.gy) {
+            const bool upright = p.gx == q.gx && p.gy == q.gy;
+            const auto z = std::bit_cast<std::uint32_t>(p.z);
+            if (upright) lines[0].Between(LineIndex::K(p.gx, p.gy), p.z, q.z, between);
+            // A side one cell long has no grid line, hence no corner, between its ends.
+            else if (std::abs(q.gx - p.gx) + std::abs(q.gy - p.gy) == 1) between.clear();
+            else if (p.gy == q.gy)
+                lines[1].Between(LineIndex::K(p.gy, z), static_cast<float>(p.gx), static_cast<float>(q.gx), between);
+            else lines[2].Between(LineIndex::K(p.gx, z), static_cast<float>(p.gy), static_cast<float>(q.gy), between);
+            if (upright) {
                 if (q.z < p.z) std::reverse(between.begin(), between.end());
                 float za = p.z;
                 for (std::size_t b = 0; b <= between.size(); ++b) {
@@ -1148,100 +946,185 @@ cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>&
             }
         }
     };
-    // A face without moved points, as triangles of its outline's points.
-    auto triangulate = [&](const Rect& r, const Outline& o, std::vector<std::array<std::size_t, 3>>& pieces,
-                           BlockVector<Piece>& out) {
+    std::vector<std::array<std::size_t, 3>> pieces;
+    for (std::size_t ri = 0; ri < rects.size(); ++ri) {
+        outline(ri);
+        const Rect& r = rects[ri];
         const auto n = normalOf(r);
-        const auto& v = o.points;
-        if (v.size() == 4) {
-            tri(out, v[0], v[1], v[2], n);
-            tri(out, v[0], v[2], v[3], n);
-            return;
-        }
-        // The first and third sides run along one of the key's coordinates.
-        const VKey& c0 = o.keys[0];
-        const VKey& c1 = o.keys[o.at[1]];
-        auto along = [&](std::size_t k) -> double {
-            const VKey& p = o.keys[k];
-            if (c0.gx != c1.gx) return (c1.gx > c0.gx ? 1.0 : -1.0) * p.gx;
-            if (c0.gy != c1.gy) return (c1.gy > c0.gy ? 1.0 : -1.0) * p.gy;
-            return (c1.z > c0.z ? 1.0 : -1.0) * p.z;
-        };
-        pieces.clear();
-        TriangulateOutline(v.size(), o.at, along, pieces);
-        for (const auto& t : pieces) tri(out, v[t[0]], v[t[1]], v[t[2]], n);
-    };
-
-    // Faces in fixed blocks, so that the mesh is the same on any number of
-    // threads; a face with moved points is left to the serial pass below,
-    // which makes those points.
-    constexpr std::size_t kBlock = 65536;
-    const std::size_t blocks = (rects.size() + kBlock - 1) / kBlock;
-    std::vector<BlockVector<Piece>> made(blocks);
-    std::vector<std::vector<std::uint32_t>> deferred(blocks);
-    tbb::parallel_for(std::size_t{0}, blocks, [&](std::size_t b) {
-        Outline o;
-        std::vector<std::array<std::size_t, 3>> pieces;
-        auto& out = made[b];
-        kvmw::ReserveLarge(out, std::min(kBlock, rects.size() - b * kBlock) * 3);
-        for (std::size_t r = b * kBlock; r < std::min(rects.size(), (b + 1) * kBlock); ++r) {
-            outline(r, o);
-            if (o.moved) deferred[b].push_back(static_cast<std::uint32_t>(r));
-            else triangulate(rects[r], o, pieces, out);
-        }
-    });
-    // Where two columns touch only along a corner line: a fan about the face's
-    // centre, as a moved point can leave the face's plane.
-    BlockVector<Piece> fans;
-    Outline o;
-    for (const auto& list : deferred)
-        for (std::uint32_t ri : list) {
-            outline(ri, o);
+        auto& v = o.points;
+        if (o.moved) {
+            // Where two columns touch only along a corner line: a fan about the
+            // face's centre, as a moved point can leave the face's plane.
             for (std::size_t k = 0; k < o.keys.size(); ++k)
-                if (o.points[k] < 0) o.points[k] = moved(o.keys[k]);
+                if (v[k] < 0) v[k] = moved(o.keys[k]);
             VKey c[4];
-            corners(rects[ri], c);
+            RectCorners(r, c);
             double cx = 0, cy = 0, cz = 0;
             for (int k = 0; k < 4; ++k) cx += c[k].gx / 4.0, cy += c[k].gy / 4.0, cz += c[k].z / 4.0;
-            auto centre = static_cast<std::int32_t>(points.size());
-            points.push_back(place(g.x0 + cx * g.cell, g.y0 + cy * g.cell, cz));
-            const auto n = normalOf(rects[ri]);
-            const auto& ids = o.points;
-            for (std::size_t k = 0; k < ids.size(); ++k) tri(fans, centre, ids[k], ids[(k + 1) % ids.size()], n);
+            const auto centre = static_cast<std::int32_t>(points.size());
+            points.push_back(place(cx, cy, cz));
+            keys.push_back({0, 0, 0.0f, -1});
+            for (std::size_t k = 0; k < v.size(); ++k) tri(centre, v[k], v[(k + 1) % v.size()], n);
+        } else if (v.size() == 4) {
+            tri(v[0], v[1], v[2], n);
+            tri(v[0], v[2], v[3], n);
+        } else {
+            // The first and third sides run along one of the key's coordinates.
+            const VKey& c0 = o.keys[0];
+            const VKey& c1 = o.keys[o.at[1]];
+            auto along = [&](std::size_t k) -> double {
+                const VKey& p = o.keys[k];
+                if (c0.gx != c1.gx) return (c1.gx > c0.gx ? 1.0 : -1.0) * p.gx;
+                if (c0.gy != c1.gy) return (c1.gy > c0.gy ? 1.0 : -1.0) * p.gy;
+                return (c1.z > c0.z ? 1.0 : -1.0) * p.z;
+            };
+            pieces.clear();
+            TriangulateOutline(v.size(), o.at, along, pieces);
+            for (const auto& t : pieces) tri(v[t[0]], v[t[1]], v[t[2]], n);
         }
-    // What the faces were made from is let go before their triangles are
-    // gathered, so that both are not held at once.
-    kvmw::Release(sides.faceStart);
-    kvmw::Release(sides.list);
-    kvmw::Release(cornerPoints);
-    kvmw::Release(rects);
-    f = {};
-    // The blocks' triangles, then the fans, written into place in parallel
-    // two blocks at a time, each block let go once copied: the list of the
-    // mesh's records is not sized whole beforehand, so that it and the blocks
-    // are never both held whole.
-    made.push_back(std::move(fans));
-    std::size_t total = 0;
-    for (const auto& block : made) total += block.size();
-    kvmw::ReserveLarge(triangles, total);
-    constexpr std::size_t kGather = 2;
-    for (std::size_t from = 0; from < made.size(); from += kGather) {
-        const std::size_t to = std::min(made.size(), from + kGather);
-        std::vector<std::size_t> at(to - from + 1, triangles.size());
-        for (std::size_t b = from; b < to; ++b) at[b - from + 1] = at[b - from] + made[b].size();
-        triangles.resize(at.back());
-        tbb::parallel_for(from, to, [&](std::size_t b) {
-            auto* t = triangles.data() + at[b - from];
-            for (const Piece& p : made[b]) {
-                t->points = p.points;
-                t->normals = {p.normal, p.normal, p.normal};
-                t->facetNormal = normals[p.normal];
-                ++t;
-            }
-            kvmw::Release(made[b]);
-        });
     }
-    return cadcam::mwTMesh<float>(std::move(points), std::move(normals), std::move(triangles), 1);
+}
+
+}  // namespace
+
+void ExportBands(const GridDesc& g, const std::vector<TilePtr>& tiles, const mwvExportSettings& st, bool closed,
+                 int rows, VerifierUtil::StockExportBandSink& sink) {
+    FlatStock f = Flatten(g, tiles);
+    const bool merge = st.mergeFaces != 0;
+    if (merge && st.tolerance > 0) {
+        Snap(f, 1, st.tolerance);
+        Snap(f, 0, st.tolerance);
+    }
+    if (closed) JoinNearHeights(f, 1e-3f);
+    const Placer place{g, st.frame};
+    VerifierUtil::StockExportBand band;
+    {
+        const auto& F = st.frame;
+        std::size_t n = 0;
+        for (int axis : {2, 0, 1})
+            for (double sign : {1.0, -1.0})
+                band.axes[n++] = cadcam::mwTPoint3d<float>(static_cast<float>(F[0][axis] * sign),
+                                                           static_cast<float>(F[1][axis] * sign),
+                                                           static_cast<float>(F[2][axis] * sign));
+    }
+    if (rows <= 0 || rows > g.ny) rows = g.ny;
+    const int bands = (g.ny + rows - 1) / rows;
+    auto first = [&](int b) { return b * rows; };
+    auto last = [&](int b) { return std::min(g.ny, (b + 1) * rows); };
+    // Bands are listed in order, meshed in parallel, each on its own, and
+    // numbered and handed over in order, a few in flight at once (one more
+    // than the threads, so that handing one over and meshing the next
+    // overlap): the mesh is the same on any number of threads, and only the
+    // bands in flight are held.
+    struct InFlight {
+        int band = 0;
+        BandFaceList faces;
+        // Of the band before only its corners on the band's first line, and
+        // of the band after only its first row's faces: the corners on its
+        // first line are theirs, as a face takes its extent along X from the
+        // row it starts in.
+        std::vector<VKey> before;
+        BandFaceList after;
+        BandScratch scratch;
+    };
+    const auto tokens = static_cast<std::size_t>(std::max(2, tbb::this_task_arena::max_concurrency()));
+    std::vector<InFlight> slots(tokens);
+    int listed = 0;
+    std::vector<VKey> lastLine;  // the band listed last: its corners on its last line
+    // The points on the line between the band handed over last and the next,
+    // by key, with their numbers in the whole mesh.
+    std::unordered_map<VKey, std::int32_t, VKeyHash> seam, nextSeam;
+    std::int32_t numbered = 0;
+    BlockVector<std::int32_t> renumber;
+    auto list = [&](tbb::flow_control& control) -> InFlight* {
+        if (listed == bands) {
+            control.stop();
+            return nullptr;
+        }
+        // A slot comes back only once the band that had it is handed over.
+        InFlight& s = slots[static_cast<std::size_t>(listed) % tokens];
+        s.band = listed;
+        ListBandFaces(f, merge, first(listed), last(listed), s.faces);
+        s.before.swap(lastLine);
+        lastLine.assign(s.faces.last.begin(), s.faces.last.end());
+        if (listed + 1 < bands) ListBandFaces(f, merge, first(listed + 1), first(listed + 1) + 1, s.after);
+        ++listed;
+        return &s;
+    };
+    auto mesh = [&](InFlight* s) {
+        const int b = s->band;
+        MeshBand(f, g, place, closed, s->faces, b > 0 ? &s->before : nullptr, b + 1 < bands ? &s->after.first : nullptr,
+                 s->scratch);
+        return s;
+    };
+    auto handOver = [&](InFlight* s) {
+        const int b = s->band;
+        const BandScratch& m = s->scratch;
+        const int r0 = first(b), r1 = last(b);
+        band.lines = {r0, r1};
+        // The points the triangles use, in the order they first use them
+        // (a neighbour's corner on none of the band's sides is left out),
+        // each numbered in the whole mesh: a point on the line shared with
+        // the band before keeps the number it got there.
+        renumber.assign(m.points.size(), -1);
+        band.points.clear();
+        band.numbers.clear();
+        band.shared.clear();
+        band.triangles.resize(m.triangles.size());
+        nextSeam.clear();
+        for (std::size_t t = 0; t < m.triangles.size(); ++t)
+            for (std::size_t c = 0; c < 3; ++c) {
+                const auto p = static_cast<std::size_t>(m.triangles[t][c]);
+                std::int32_t& local = renumber[p];
+                if (local < 0) {
+                    local = static_cast<std::int32_t>(band.points.size());
+                    const VKey& key = m.keys[p];
+                    const bool low = key.q >= 0 && b > 0 && key.gy == r0;
+                    const bool high = key.q >= 0 && b + 1 < bands && key.gy == r1;
+                    std::int32_t number = -1;
+                    if (low)
+                        if (auto it = seam.find(key); it != seam.end()) number = it->second;
+                    if (number < 0) number = numbered++;
+                    if (high) nextSeam.emplace(key, number);
+                    band.points.push_back(m.points[p]);
+                    band.numbers.push_back(number);
+                    band.shared.push_back(low || high);
+                }
+                band.triangles[t][c] = local;
+            }
+        seam.swap(nextSeam);
+        band.normals.assign(m.normals.begin(), m.normals.end());
+        sink.Band(band);
+    };
+    tbb::parallel_pipeline(tokens, tbb::make_filter<void, InFlight*>(tbb::filter_mode::serial_in_order, list) &
+                                       tbb::make_filter<InFlight*, InFlight*>(tbb::filter_mode::parallel, mesh) &
+                                       tbb::make_filter<InFlight*, void>(tbb::filter_mode::serial_in_order, handOver));
+}
+
+cadcam::mwTMesh<float> ExportMesh(const GridDesc& g, const std::vector<TilePtr>& tiles, const mwvExportSettings& st,
+                                  bool closed) {
+    // The whole grid as one band: no face is split.
+    struct Gather : VerifierUtil::StockExportBandSink {
+        std::vector<cadcam::mwTPoint3d<float>> points, normals;
+        std::vector<cadcam::mwTriangle<float>> triangles;
+        void Band(const VerifierUtil::StockExportBand& band) override {
+            normals.assign(band.axes.begin(), band.axes.end());
+            for (std::size_t p = 0; p < band.points.size(); ++p)
+                if (static_cast<std::size_t>(band.numbers[p]) == points.size()) points.push_back(band.points[p]);
+            triangles.reserve(triangles.size() + band.triangles.size());
+            for (std::size_t t = 0; t < band.triangles.size(); ++t) {
+                cadcam::mwTriangle<float> m;
+                for (std::size_t k = 0; k < 3; ++k)
+                    m.points[k] = band.numbers[static_cast<std::size_t>(band.triangles[t][k])];
+                const std::int32_t n = band.normals[t];
+                m.normals = {n, n, n};
+                m.facetNormal = band.axes[band.normals[t]];
+                triangles.push_back(m);
+            }
+        }
+    } gather;
+    ExportBands(g, tiles, st, closed, 0, gather);
+    return cadcam::mwTMesh<float>(std::move(gather.points), std::move(gather.normals), std::move(gather.triangles), 1);
 }
 
 }  // namespace kvv

@@ -50,4 +50,14 @@ void SendTiles(const GridDesc& grid, const std::vector<TilePtr>& tiles, const st
 cadcam::mwTMesh<float> ExportMesh(const GridDesc& grid, const std::vector<TilePtr>& tiles,
                                   const mwvExportSettings& settings, bool closed);
 
+// The export's grid rows per band when it is handed over band by band.
+constexpr int kExportBandRows = 16;
+
+// The same mesh made and handed to the sink `rows` grid rows at a time (0 or
+// more than the grid has: the whole grid as one band), so that only the bands
+// being made are held; faces crossing from one band into the next are split
+// on the line between them.
+void ExportBands(const GridDesc& grid, const std::vector<TilePtr>& tiles, const mwvExportSettings& settings,
+                 bool closed, int rows, VerifierUtil::StockExportBandSink& sink);
+
 }  // namespace kvv

@@ -236,7 +236,89 @@ TEST(VerifierExport, ClosedWithTheDexelVolumeMovedByTheFrame) {
     }
 }
 
-// Stock, moves and export give the same bytes on 1, 2 and 8 threads.
+// The bands of an export laid together by their points' numbers, each band
+// held to its rows: its points lie between its first and last grid line, and
+// only those on a line it shares with a neighbour are marked shared.
+struct Bands : VerifierUtil::StockExportBandSink {
+    double y0 = 0, cell = 1;  // the grid's first line across Y and its cell
+    std::size_t count = 0, outside = 0, stray = 0, gaps = 0;
+    std::int32_t line = 0;
+    std::set<std::int32_t> seams;
+    std::vector<P> points, normals;
+    std::vector<cadcam::mwTriangle<float>> triangles;
+    void Band(const VerifierUtil::StockExportBand& band) override {
+        gaps += band.lines[0] != line || band.lines[1] <= line;
+        if (count > 0) seams.insert(line);
+        line = band.lines[1];
+        const double lo = y0 + cell * band.lines[0], hi = y0 + cell * band.lines[1], hair = 0.01;
+        for (std::size_t k = 0; k < band.points.size(); ++k) {
+            const auto n = static_cast<std::size_t>(band.numbers[k]);
+            const double y = band.points[k].y();
+            if (y < lo - hair || y > hi + hair) ++outside;
+            if (band.shared[k] && std::abs(y - lo) > hair && std::abs(y - hi) > hair) ++stray;
+            if (n == points.size()) points.push_back(band.points[k]);
+            else EXPECT_EQ(points.at(n), band.points[k]) << "point " << n << " in band " << count;
+        }
+        normals.assign(band.axes.begin(), band.axes.end());
+        for (std::size_t t = 0; t < band.triangles.size(); ++t) {
+            cadcam::mwTriangle<float> m;
+            for (std::size_t k = 0; k < 3; ++k) m.points[k] = band.numbers[static_cast<std::size_t>(band.triangles[t][k])];
+            m.normals.fill(band.normals[t]);
+            m.facetNormal = band.axes[band.normals[t]];
+            triangles.push_back(m);
+        }
+        ++count;
+    }
+    Mesh Whole() { return Mesh(points, normals, triangles, 1); }
+};
+
+// Handed over band by band the stock is closed all the same: a face crossing
+// into the next band is split on the line between them and the corners there
+// are the same points on both sides; points moved off a corner line on such a
+// line (two columns touching only along it) too.
+TEST(VerifierExport, BandsAreClosedAcrossTheirSeams) {
+    struct Case {
+        const char* name;
+        float precision;
+        std::vector<mwvMeshPtr> stock;
+        bool cut;
+        std::int32_t lines;  // the grid's lines across Y
+        std::int32_t seam;   // a grid line that must lie between two bands, -1 for none
+    };
+    // The two blocks meet along the upright line x 10, y 16: grid line 32 at 0.5 mm.
+    const Case cases[] = {
+        {"cut block", 0.5f, {Box({0, 0, 0}, {100, 100, 50})}, true, 200, -1},
+        {"cut block, coarse", 1.0f, {Box({0, 0, 0}, {100, 100, 50})}, true, 100, -1},
+        {"blocks touching on a seam", 0.5f, {Box({0, 0, 0}, {10, 16, 10}), Box({10, 16, 0}, {20, 30, 10})}, false, 60,
+         32},
+    };
+    for (const Case& c : cases) {
+        auto v = Make(c.precision, c.stock, Ball(8));
+        if (c.cut) Cut(*v);
+        Bands bands;
+        bands.cell = c.precision;
+        ASSERT_TRUE(v->ExportStockMeshBands(Closed(*v), bands)) << c.name;
+        EXPECT_GT(bands.count, 1u) << c.name;
+        EXPECT_EQ(bands.gaps, 0u) << c.name;
+        EXPECT_EQ(bands.line, c.lines) << c.name;
+        EXPECT_TRUE(c.seam < 0 || bands.seams.count(c.seam)) << c.name;
+        EXPECT_EQ(bands.outside, 0u) << c.name;
+        EXPECT_EQ(bands.stray, 0u) << c.name;
+        const Mesh whole = bands.Whole();
+        EXPECT_TRUE(IsClosed(whole)) << c.name;
+        // The seams change no volume: it is the one-piece export's, the
+        // dexels' (less the slivers of points moved a hair off a corner line,
+        // which are as long as the faces they are in).
+        mwvMeshPtr single;
+        ASSERT_TRUE(v->ExportStockMesh(single, Closed(*v)));
+        const double slivers = c.cut ? 1e-6 : 1e-4;
+        EXPECT_NEAR(Volume(whole), Volume(*single), v->GetStockVolume() * slivers) << c.name;
+        EXPECT_NEAR(Volume(whole), v->GetStockVolume(), v->GetStockVolume() * slivers) << c.name;
+        EXPECT_GE(whole.GetNumberOfTriangles(), single->GetNumberOfTriangles()) << c.name;
+    }
+}
+
+// Stock, moves and export, whole or by bands, give the same bytes on 1, 2 and 8 threads.
 TEST(VerifierExport, SameBytesOnAnyThreadCount) {
     std::string first;
     for (int threads : {1, 2, 8}) {
@@ -254,7 +336,9 @@ TEST(VerifierExport, SameBytesOnAnyThreadCount) {
         v->ApplyMoves(batch);
         mwvMeshPtr out;
         v->ExportStockMesh(out, Closed(*v));
-        std::string bytes = Stl(*out);
+        Bands bands;
+        v->ExportStockMeshBands(Closed(*v), bands);
+        std::string bytes = Stl(*out) + Stl(bands.Whole());
         if (first.empty()) first = bytes;
         EXPECT_EQ(bytes, first) << threads << " threads";
     }

@@ -148,12 +148,12 @@ private:
 // Receives a simulated body as it is handed over, a block of triangles at a time
 // (three point indices each, counter-clockwise seen from outside), with the points
 // the block's indices name (x, y, z each, in the document's length unit): a caller
-// writing it to a file need hold neither every triangle nor every point.
+// writing it to a file need hold neither every triangle nor every point. The body
+// is made as it is handed over, so how many triangles it has is known only once
+// the last block has come.
 class ISimulationResultSink {
 public:
     virtual ~ISimulationResultSink() = default;
-    // Before the first block: how many triangles there will be.
-    virtual void Begin(std::size_t triangles) = 0;
     virtual void Triangles(const std::vector<float>& points, const std::int32_t* indices, std::size_t count) = 0;
 };
 

@@ -253,6 +253,10 @@ public:
     // The stock as a mesh (a VerifierUtil::StockExportMesh); false and a null pointer
     // when there is no stock.
     virtual bool ExportStockMesh(mwvMeshPtr& out, const mwvExportSettings& settings) = 0;
+    // The same closed or open stock a band of grid lines at a time, handed to the
+    // sink as each is made, so that the whole mesh is never held; faces are split
+    // where they cross from one band into the next. False when there is no stock.
+    virtual bool ExportStockMeshBands(const mwvExportSettings& settings, VerifierUtil::StockExportBandSink& sink) = 0;
     virtual bool HasOpenRecording() const = 0;
     virtual void CloseRecording() = 0;
 

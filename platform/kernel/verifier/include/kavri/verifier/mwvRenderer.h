@@ -3,8 +3,10 @@
 // triangle meshes under 32-bit ids, the visitor through which a renderer makes
 // itself known, and the mesh type of stock exports.
 
+#include <array>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "kavri/kernel/mwMesh.h"
 
@@ -61,6 +63,29 @@ class StockExportMesh : public cadcam::mwTMesh<float> {
 public:
     StockExportMesh() : cadcam::mwTMesh<float>(1) {}
     explicit StockExportMesh(cadcam::mwTMesh<float> mesh) : cadcam::mwTMesh<float>(std::move(mesh)) {}
+};
+
+// A band of grid lines of a stock export, handed over as soon as it is made:
+// its triangles (counter-clockwise seen from outside) and the points they use,
+// in millimetres, carried by the export's frame. Faces end at a band's edges;
+// a point on the edge shared with a neighbouring band (`shared`) keeps its
+// number in the whole mesh (`numbers`: the points of the whole mesh are those
+// of the bands in their order, each numbered where it is first used).
+struct StockExportBand {
+    std::array<std::int32_t, 2> lines{0, 0};  // its first and last grid line across Y
+    std::vector<cadcam::mwTPoint3d<float>> points;
+    std::vector<std::int32_t> numbers;
+    std::vector<std::uint8_t> shared;
+    std::vector<std::array<std::int32_t, 3>> triangles;  // indices into points
+    std::vector<std::uint8_t> normals;                   // per triangle, an index into axes
+    std::array<cadcam::mwTPoint3d<float>, 6> axes;       // +Z, -Z, +X, -X, +Y, -Y
+};
+
+class StockExportBandSink {
+public:
+    virtual ~StockExportBandSink() = default;
+    // The bands come in order, -Y first; the band lives only for the call.
+    virtual void Band(const StockExportBand& band) = 0;
 };
 
 }  // namespace VerifierUtil
