@@ -65,8 +65,6 @@ MwContour MakeContiniousContour(const MwContour& contour, bool closed) {
     return out;
 }
 
-bool GeoLibReport::Transmit(const mwGeoLib&, const std::wstring_view&, std::filesystem::path&&) { return true; }
-
 bool IsDegenerateArc(const Geometry2D::ICurveSegment& segment) {
     if (segment.GetKind() != Geometry2D::SegmentKind::Arc) return false;
     const double sweep = static_cast<const Geometry2D::Arc&>(segment).GetSweep();

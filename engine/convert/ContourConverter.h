@@ -56,11 +56,6 @@ private:
     MwPoint2d end_;
 };
 
-// The exported diagnostic entry: writes nothing and answers true.
-struct GeoLibReport {
-    static bool Transmit(const mwGeoLib& geoLib, const std::wstring_view& name, std::filesystem::path&& path);
-};
-
 // A tool profile (radius, height in metres) as a kernel contour in
 // millimetres standing on the base height b (metres): the profile is moved
 // along the axis so that its lowest point lies at b. Arcs of a sweep within

@@ -2,6 +2,7 @@
 // rebuilt so that every joint is exact, host profiles scaled and placed.
 
 #include "engine/convert/ContourConverter.h"
+#include "engine/task/GeoLibReport.h"
 
 #include "kavri/kernel/mwException.h"
 

@@ -38,8 +38,8 @@ TEST(FaceTypes, TopLevelAndAuxiliaryGroupsNestTheirTypes) {
           {.name = L"TransitionTypes", .kind = kGroup, .id = L"4DD9C96D-BFC2-491C-9E2F-E9AFBCE6D055", .nestedType = &TransitionTypesParametersAccessor::GetType, .hasHint = false},
           {.name = L"EntryAndExit", .kind = kGroup, .id = L"5453AC41-5769-4FF0-A2E9-1C36F234AF8C", .nestedType = &EntryAndExitBaseParametersAccessor::GetType, .hasHint = false},
           {.name = L"LeadInOut", .kind = kGroup, .id = L"97A8E279-635E-4E42-9A1D-ED8D0C67A8EB", .nestedType = &LeadInOutParametersAccessor::GetType, .hasHint = false},
-          {.name = L"ExtLeadInOut", .kind = kGroup, .id = L"6E4E8913-9D7A-469D-9FA9-730BA41979D0", .nestedType = &AuxiliaryLeadInOutParametersAccessor::GetType, .hasHint = false},
-          {.name = L"MovementLevel", .kind = kGroup, .id = L"79DCAC65-F0D9-4595-AC1D-7A390420D71A", .nestedType = &AuxiliaryMovementLevelParametersAccessor::GetType, .hasHint = false},
+          {.name = L"ExtLeadInOut", .kind = kGroup, .id = L"6E4E8913-9D7A-469D-9FA9-730BA41979D0", .nestedType = &Milling::AuxiliaryLeadInOutParametersAccessor::GetType, .hasHint = false},
+          {.name = L"MovementLevel", .kind = kGroup, .id = L"79DCAC65-F0D9-4595-AC1D-7A390420D71A", .nestedType = &Milling::AuxiliaryMovementLevelParametersAccessor::GetType, .hasHint = false},
           {.name = L"Transition", .kind = kGroup, .id = L"D6625D88-1402-4682-9F44-97A329065F24", .nestedType = &AuxiliaryTransitionParametersAccessor::GetType, .hasHint = false}}});
 }
 

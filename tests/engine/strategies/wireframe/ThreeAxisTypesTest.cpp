@@ -41,8 +41,8 @@ TEST(ThreeAxisTypes, TopLevelAndAuxiliaryGroupsNestTheirTypes) {
           {.name = L"TransitionTypes", .kind = kGroup, .id = L"8D82ABCB-38A6-4582-9BEB-FE8BFD634A49", .nestedType = &TransitionTypesParametersAccessor::GetType, .hasHint = false},
           {.name = L"EntryAndExit", .kind = kGroup, .id = L"5C487070-75D1-4784-A3F6-6FE71D16E94C", .nestedType = &EntryAndExitBaseParametersAccessor::GetType, .hasHint = false},
           {.name = L"LeadInOut", .kind = kGroup, .id = L"3954E323-24B9-4F60-8AD2-F701DE5CC918", .nestedType = &LeadInOutParametersAccessor::GetType, .hasHint = false},
-          {.name = L"ExtLeadInOut", .kind = kGroup, .id = L"87433654-53DF-4C63-9B8B-FE64E0246C64", .nestedType = &AuxiliaryLeadInOutParametersAccessor::GetType, .hasHint = false},
-          {.name = L"MovementLevel", .kind = kGroup, .id = L"F9E8BB00-063D-47D2-A9BB-F0C350FE2EFA", .nestedType = &AuxiliaryMovementLevelParametersAccessor::GetType, .hasHint = false},
+          {.name = L"ExtLeadInOut", .kind = kGroup, .id = L"87433654-53DF-4C63-9B8B-FE64E0246C64", .nestedType = &Milling::AuxiliaryLeadInOutParametersAccessor::GetType, .hasHint = false},
+          {.name = L"MovementLevel", .kind = kGroup, .id = L"F9E8BB00-063D-47D2-A9BB-F0C350FE2EFA", .nestedType = &Milling::AuxiliaryMovementLevelParametersAccessor::GetType, .hasHint = false},
           {.name = L"Transition", .kind = kGroup, .id = L"701595EF-48AA-4B72-84A7-790F47DBB129", .nestedType = &AuxiliaryTransitionParametersAccessor::GetType, .hasHint = false}}});
 }
 
