@@ -10,6 +10,13 @@
 # through code with every variable.
 add_compile_options($<$<CONFIG:RelWithDebInfo>:-g1>)
 
+# A test program's own code (its cases, fixtures and checks) is compiled at
+# -O1 in the optimized builds: at -O2 the optimizer took two thirds of a test
+# unit's compile time, while a test's run time goes to the libraries it calls,
+# which keep the build type's optimization. -O1 keeps the warnings that need
+# the optimizer's data flow (-Wmaybe-uninitialized).
+set(KAVRI_TEST_OPTIMIZATION $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
+
 option(KAVRI_UNITY "Compile the sources of a target in batches (unity build)" ON)
 option(KAVRI_PCH "Precompile the standard and GoogleTest headers" ON)
 
@@ -32,20 +39,21 @@ add_compile_definitions(KAVRI_UNIT_ID=)
 
 # Many library sources define a file-local helper or constant under a name
 # another source of their target uses too (two such sources cannot share a unit).
-# cmake/UnityLayers.txt puts each of them in a layer, "<layer> <path>" with
-# paths from the source root: a target's sources are batched only with
-# sources of the same layer, and no two sources of a layer share such a name.
-# Unlisted sources are layer 0; layer "alone" compiles a source on its own
-# (one that another source's using-directive would make ambiguous).
-# scripts/unity-layers writes the list from a configured build.
-set(KAVRI_UNITY_LAYERS)
-if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/UnityLayers.txt)
-  file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/UnityLayers.txt KAVRI_UNITY_LAYERS REGEX "^[^#]")
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/UnityLayers.txt)
+# cmake/UnityGroups.txt puts the sources of such targets in groups,
+# "<group> <path>" with paths from the source root, at most
+# KAVRI_UNITY_BATCH_SIZE to a group and no two of a group sharing such a name:
+# each group is one unit. Unlisted sources are group 0, batched in order;
+# group "alone" compiles a source on its own (one that another source's
+# using-directive would make ambiguous). scripts/unity-groups writes the list
+# from a configured build.
+set(KAVRI_UNITY_GROUPS)
+if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/UnityGroups.txt)
+  file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/UnityGroups.txt KAVRI_UNITY_GROUPS REGEX "^[^#]")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/UnityGroups.txt)
 endif()
-foreach(entry IN LISTS KAVRI_UNITY_LAYERS)
+foreach(entry IN LISTS KAVRI_UNITY_GROUPS)
   string(REGEX MATCH "^([^ ]+) +(.+)$" match "${entry}")
-  set(KAVRI_UNITY_LAYER_${CMAKE_MATCH_2} ${CMAKE_MATCH_1})
+  set(KAVRI_UNITY_GROUP_${CMAKE_MATCH_2} ${CMAKE_MATCH_1})
 endforeach()
 
 # The standard headers most of our sources include.
@@ -85,28 +93,27 @@ function(kavri_collect_targets dir out)
   set(${out} ${targets} PARENT_SCOPE)
 endfunction()
 
-# Batches the sources of target by layer, KAVRI_UNITY_BATCH_SIZE to a unit.
+# Batches the sources of target by group, KAVRI_UNITY_BATCH_SIZE to a unit.
 function(kavri_unity_groups target sources)
   get_target_property(dir ${target} SOURCE_DIR)
-  set(layers)
   foreach(source IN LISTS sources)
     cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${dir} NORMALIZE OUTPUT_VARIABLE path)
     cmake_path(RELATIVE_PATH path BASE_DIRECTORY ${CMAKE_SOURCE_DIR} OUTPUT_VARIABLE relative)
-    set(layer 0)
-    if(DEFINED KAVRI_UNITY_LAYER_${relative})
-      set(layer ${KAVRI_UNITY_LAYER_${relative}})
+    set(group 0)
+    if(DEFINED KAVRI_UNITY_GROUP_${relative})
+      set(group ${KAVRI_UNITY_GROUP_${relative}})
     endif()
-    if(layer STREQUAL "alone")
+    if(group STREQUAL "alone")
       set_source_files_properties(${path} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
       continue()
     endif()
-    if(NOT DEFINED count_${layer})
-      set(count_${layer} 0)
+    if(NOT DEFINED count_${group})
+      set(count_${group} 0)
     endif()
-    math(EXPR batch "${count_${layer}} / ${KAVRI_UNITY_BATCH_SIZE}")
-    math(EXPR count_${layer} "${count_${layer}} + 1")
+    math(EXPR batch "${count_${group}} / ${KAVRI_UNITY_BATCH_SIZE}")
+    math(EXPR count_${group} "${count_${group}} + 1")
     set_source_files_properties(${path} TARGET_DIRECTORY ${target}
-      PROPERTIES UNITY_GROUP "${layer}_${batch}")
+      PROPERTIES UNITY_GROUP "${group}_${batch}")
   endforeach()
 endfunction()
 
@@ -120,6 +127,7 @@ function(kavri_tune_targets)
     if(TARGET GTest::gtest)
       kavri_pch_holder(kavri_pch_test EXECUTABLE <gmock/gmock.h> <gtest/gtest.h>)
       target_link_libraries(kavri_pch_test PRIVATE GTest::gtest GTest::gmock)
+      target_compile_options(kavri_pch_test PRIVATE ${KAVRI_TEST_OPTIMIZATION})
     endif()
   endif()
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+using OrderedJson = nlohmann::ordered_json;
 using namespace Kavri::Cam;
 
 std::string Text(const CString& text) { return text.ToUtf8(); }
@@ -23,11 +23,11 @@ public:
     Writer(ParametersJsonSerializer::Mode mode, std::function<std::string(const UniqueIdentifier&)> name)
         : mode_(mode), name_(std::move(name)) {}
 
-    Json Set(const Parameters& set) const {
-        Json out;
+    OrderedJson Set(const Parameters& set) const {
+        OrderedJson out;
         if (const auto& type = set.GetType()) {
             out["type"] = {{"name", Text(type->GetName())}, {"id", IdText(type->GetUID())}, {"version", type->GetVersion()}};
-            Json parameters = Json::array();
+            OrderedJson parameters = OrderedJson::array();
             for (const auto& descriptor : type->GetDescriptors()) {
                 const BaseValue* stored = set.GetValue(*descriptor);
                 if (!stored && mode_ == ParametersJsonSerializer::Stored) continue;
@@ -37,7 +37,7 @@ public:
             out["parameters"] = std::move(parameters);
             return out;
         }
-        Json parameters = Json::array();
+        OrderedJson parameters = OrderedJson::array();
         for (const auto& entry : set.GetEntries())
             if (entry.value)
                 parameters.push_back(Parameter(Text(entry.descriptor->GetSystemName()), entry.descriptor->GetUID(),
@@ -47,8 +47,8 @@ public:
     }
 
 private:
-    Json Parameter(const std::string& name, const UniqueIdentifier& id, const BaseValue* value, bool stored) const {
-        Json p;
+    OrderedJson Parameter(const std::string& name, const UniqueIdentifier& id, const BaseValue* value, bool stored) const {
+        OrderedJson p;
         p["name"] = name;
         p["id"] = IdText(id);
         p["stored"] = stored;
@@ -60,7 +60,7 @@ private:
         return p;
     }
 
-    Json Value(const BaseValue& value) const {
+    OrderedJson Value(const BaseValue& value) const {
         switch (value.GetKind()) {
             case ValueKind::Double: {
                 const DoubleValue& d = *value.AsDouble();
@@ -73,7 +73,7 @@ private:
             case ValueKind::ModelRef: {
                 const ModelReference& ref = value.AsModelRef()->GetReference();
                 if (ref.IsEmpty()) return nullptr;
-                Json out{{"object", IdText(ref.object)}};
+                OrderedJson out{{"object", IdText(ref.object)}};
                 if (const std::string name = name_(ref.object); !name.empty()) out["name"] = name;
                 if (ref.elementKind != 0) {
                     out["elementKind"] = ref.elementKind;
@@ -83,10 +83,10 @@ private:
             }
             case ValueKind::Aggregate: return Set(value.AsAggregate()->GetValue());
             case ValueKind::Collection: {
-                Json items = Json::array();
+                OrderedJson items = OrderedJson::array();
                 const CollectionValue& list = *value.AsCollection();
                 for (int i = 0; i < list.GetCount(); ++i)
-                    items.push_back(list.GetAt(i) ? Value(*list.GetAt(i)) : Json());
+                    items.push_back(list.GetAt(i) ? Value(*list.GetAt(i)) : OrderedJson());
                 return items;
             }
         }
@@ -102,7 +102,7 @@ private:
 std::string ParametersJsonSerializer::ToJson(const Parameters& parameters) const {
     const Writer writer(mode_, [this](const UniqueIdentifier& id) { return ObjectName(id); });
     // Texts from a document may hold bytes that are no UTF-8.
-    return writer.Set(parameters).dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+    return writer.Set(parameters).dump(2, ' ', false, OrderedJson::error_handler_t::replace) + "\n";
 }
 
 bool ParametersJsonSerializer::SaveToFile(const Parameters& parameters, const std::filesystem::path& file,
