@@ -1,6 +1,7 @@
 #include "engine/convert/HoleMakingConverter.h"
 
 #include "engine/convert/NurbsConverter.h"
+#include "engine/convert/PkEntityHelpers.h"
 #include "engine/framework/ConverterFunctions.h"
 
 #include "kavri/geometry/Algorithms.h"
@@ -27,8 +28,6 @@ constexpr double kEps = 1e-8;
 constexpr long kMaxThreadPasses = 10000;
 
 using KVM::SSE::Vector3d;
-
-void Flush() { kvpk::concurrency::Manager::flushLastError(true); }
 
 [[noreturn]] void RefuseThreadPasses(const std::string& what) {
     throw misc::mwException(misc::mwErrorCodes::InvalidInput, ("Thread milling passes: " + what).c_str());
@@ -344,14 +343,14 @@ std::optional<Vector3d> HoleAxisLocation(const kvpk::FaceInfo& face) {
     if (face.GetSurfaceClass() == PK_CLASS_cyl) {
         PK_CYL_sf_t cyl{};
         if (PK_CYL_ask(face.GetSurface(), &cyl) != PK_ERROR_no_errors) {
-            Flush();
+            FlushPkError();
             return std::nullopt;
         }
         basis = cyl.basis_set;
     } else {
         PK_CONE_sf_t cone{};
         if (PK_CONE_ask(face.GetSurface(), &cone) != PK_ERROR_no_errors) {
-            Flush();
+            FlushPkError();
             return std::nullopt;
         }
         basis = cone.basis_set;

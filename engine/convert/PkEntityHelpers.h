@@ -13,6 +13,9 @@
 
 namespace Kavri::Cam::MW {
 
+// Clears the kernel's last error, so that the next call reports its own.
+void FlushPkError();
+
 // A copy of the entity made by the kernel, owned by the holder; an empty
 // holder when the kernel refuses.
 kvpk::UniqueEntityPtr<int> CopyPkEntity(int entity);

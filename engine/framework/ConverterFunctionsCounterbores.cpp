@@ -1,6 +1,7 @@
 // Countersink sizes from the tool's cone, face diameters, and the diameter,
 // depth and validity of counterbore picks.
 
+#include "engine/convert/UnitHelpers.h"
 #include "engine/framework/ConverterFunctionsElements.h"
 #include "engine/framework/ConverterFunctionsHoles.h"
 #include "engine/framework/ConverterFunctionsTools.h"
@@ -25,8 +26,6 @@ namespace {
 
 constexpr double kEps = 1e-8;
 
-DoubleValue Metres(double value) { return DoubleValue(value, KVUnits::Meter); }
-double InMetres(const DoubleParameterAccessor& member) { return member.GetValueAs(KVUnits::Meter); }
 double InRadians(const DoubleParameterAccessor& member) { return member.GetValueAs(KVUnits::Radian); }
 
 // The point of a point-like pick in global coordinates: a picked vertex, else

@@ -1,5 +1,6 @@
 // Depth rules of centering and drilling tools on picked hole faces.
 
+#include "engine/convert/UnitHelpers.h"
 #include "engine/framework/ConverterFunctionsBoxes.h"
 #include "engine/framework/ConverterFunctionsHoles.h"
 #include "engine/framework/ConverterFunctionsTools.h"
@@ -25,9 +26,6 @@ constexpr double kEps = 1e-8;
 
 bool Near(double a, double b) { return a - b > -kEps && a - b < kEps; }
 double TanDegrees(double degrees) { return std::tan(degrees * std::numbers::pi / 180.0); }
-double InMetres(const DoubleParameterAccessor& member) { return member.GetValueAs(KVUnits::Meter); }
-double InDegrees(const DoubleParameterAccessor& member) { return member.GetValueAs(KVUnits::Degree); }
-DoubleValue Metres(double value) { return DoubleValue(value, KVUnits::Meter); }
 
 double WidthOf(const SelectableObject* face, const LCSystem& frame) {
     return GetSizeByAxis(face, frame, kvmath::X).GetValueAs(KVUnits::Meter);

@@ -1,5 +1,6 @@
 #include "engine/framework/ConverterFunctionsTools.h"
 
+#include "engine/convert/UnitHelpers.h"
 #include "engine/framework/PickedElements.h"
 
 #include <cmath>
@@ -18,11 +19,7 @@ constexpr uint32_t kSideAndDirectionMask = ToolGeometryParts::Side | ToolGeometr
 constexpr uint32_t kWorkingLengthMask = ToolGeometryParts::WorkingLength;                          // 8
 constexpr uint32_t kRequestMode = ToolPartSide::Cutting;                                           // 2
 
-DoubleValue Metres(double value) { return DoubleValue(value, KVUnits::Meter); }
-DoubleValue Degrees(double value) { return DoubleValue(value, KVUnits::Degree); }
 
-double InMetres(const DoubleParameterAccessor& member) { return member.GetValueAs(KVUnits::Meter); }
-double InDegrees(const DoubleParameterAccessor& member) { return member.GetValueAs(KVUnits::Degree); }
 
 Tool* ToolOf(const Machining* machining) { return machining ? machining->GetTool().GetReferencedTool() : nullptr; }
 

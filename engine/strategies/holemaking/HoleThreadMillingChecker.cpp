@@ -1,5 +1,6 @@
 #include "engine/strategies/holemaking/HoleThreadMillingChecker.h"
 
+#include "engine/convert/UnitHelpers.h"
 #include "engine/framework/ConverterFunctionsTools.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/strategies/holemaking/HoleMachiningRegimesChecker.h"
@@ -16,8 +17,6 @@ constexpr int kCommonDepth = 1;
 constexpr int kExit = 1;
 constexpr double kEps = 1e-8;
 
-const kvtypes::Unit* Mm() { return KVUnits::Millimeter.GetUnit(); }
-const kvtypes::Unit* M() { return KVUnits::Meter.GetUnit(); }
 
 bool IsFromSource(const BaseParameterAccessor& parameter) {
     const auto* value = dynamic_cast<const CalculatedValue*>(parameter.GetValueOrDefault());
@@ -108,17 +107,17 @@ VariantValue HoleThreadMillingDefaultGetter::AxialPasses(HoleThreadMillingParame
 
     double depth = 0.0;  // metres
     if (strategy.HoleDepth.GetValue() == kCommonDepth) {
-        depth = strategy.HoleDepthFromToolLength.GetValue().GetValueAs(M());
+        depth = strategy.HoleDepthFromToolLength.GetValue().GetValueAs(KVUnits::Meter.GetUnit());
     } else {
         auto& holes = root.Geometry->ThreadMillingHoles;
         if (holes.GetCount() < 1) return fallback;
-        DoubleValue deepest(0.0, M());
+        DoubleValue deepest(0.0, KVUnits::Meter.GetUnit());
         for (int i = 0; i < holes.GetCount(); ++i)
             if (auto hole = holes.GetAt(i); hole && hole->Depth.GetValue().IsValueGreater(deepest))
                 deepest = hole->Depth.GetValue();
-        depth = deepest.GetValueAs(M());
+        depth = deepest.GetValueAs(KVUnits::Meter.GetUnit());
     }
-    const double pitch = mill->Pitch.GetValue().GetValueAs(M());
+    const double pitch = mill->Pitch.GetValue().GetValueAs(KVUnits::Meter.GetUnit());
     const int teeth = mill->Teeth.GetValue();
     // A tool of no pitch or no teeth covers no length: nothing to divide by.
     if (!(pitch > 0.0) || teeth < 1 || !std::isfinite(depth)) return fallback;

@@ -1,5 +1,6 @@
 #include "engine/strategies/turning/CutOffFaceDefaults.h"
 
+#include "engine/convert/UnitHelpers.h"
 #include "engine/convert/turning/TurningConverter.h"
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/task/ToolPathTaskContext.h"
@@ -23,7 +24,6 @@ DoubleValue In(DoubleValue value, const kvtypes::Unit* unit) {
     return value;
 }
 
-DoubleValue Metres(double value) { return DoubleValue(value, KVUnits::Meter); }
 
 // The bore of the machined elements, metres: the inside of the outer
 // boundary that their outlines leave in the turning plane (spun outlines of

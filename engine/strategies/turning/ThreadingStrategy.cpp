@@ -15,7 +15,7 @@
 namespace Kavri::Cam::MW::Turning {
 
 namespace {
-const StrategyRegistration<ThreadingStrategy> registration;
+const StrategyRegistration<ThreadingStrategy> kThreadingRegistration;
 
 constexpr int kInside = static_cast<int>(ThreadingStrategyType::Inside);
 constexpr int kOutside = static_cast<int>(ThreadingStrategyType::Outside);
