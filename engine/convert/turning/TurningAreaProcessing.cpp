@@ -9,6 +9,7 @@
 #include "engine/convert/turning/TurningKernelSteps.h"
 #include "engine/framework/ConverterFunctionsExtents.h"
 #include "engine/convert/turning/TurningContourGeometry.h"
+#include "engine/framework/NumericTolerance.h"
 
 #include "kavri/geometry/Algorithms.h"
 #include "kavri/host/CamObjects.h"
@@ -24,14 +25,14 @@ namespace {
 using KVM::SSE::Matrix4d;
 using KVM::SSE::Vector3d;
 
-constexpr double kTol = 1e-8;
-
 bool Differ(const Vector3d& a, const Vector3d& b) {
     return std::abs(a.x - b.x) > kTol || std::abs(a.y - b.y) > kTol || std::abs(a.z - b.z) > kTol;
 }
 
 // The number in metres; a number without unit is taken as metres already.
-double InMetresOrAsIs(const DoubleValue& value) { return value.HasUnit() ? value.GetValueAs(KVUnits::Meter) : value.GetValue(); }
+double InMetresOrAsIs(const DoubleValue& value) {
+    return value.HasUnit() ? value.GetValueAs(KVUnits::Meter) : value.GetValue();
+}
 
 // The edges of the bodies joined into one wire (edge-to-wire options of the area).
 kvpk::UniqueEntityPtr<int> JoinEdges(const std::vector<int>& bodies) {

@@ -38,7 +38,9 @@ constexpr int kBodyWarningLevel = 500;
 struct AllowanceKeyEqual {
     bool operator()(const CamGeometryAllowance& a, const CamGeometryAllowance& b) const {
         if (!(a.Geometry == b.Geometry) || a.Allowance.Type != b.Allowance.Type) return false;
-        const auto same = [](const DoubleValue& x, const DoubleValue& y) { return std::fabs(InMillimetres(x) - InMillimetres(y)) <= 1e-8; };
+        const auto same = [](const DoubleValue& x, const DoubleValue& y) {
+            return std::fabs(InMillimetres(x) - InMillimetres(y)) <= 1e-8;
+        };
         if (a.Allowance.Type == 0) return same(a.Allowance.Common, b.Allowance.Common);
         return same(a.Allowance.Axial, b.Allowance.Axial) && same(a.Allowance.Radial, b.Allowance.Radial);
     }

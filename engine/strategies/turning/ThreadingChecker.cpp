@@ -38,16 +38,19 @@ bool ThreadingValidator::Validate(BaseValidityChecker& checker) const {
 
     ExpectGreater(checker, s.DepthOfFirstCut, Millimetres(0.0), none);
     ExpectLessOrEqual(checker, s.DepthOfFirstCut, Millimetres(5.0), none);
-    ExpectGreater(checker, s.DepthOfFirstCut, Millimetres(InMillimetres(s.MinCuttingDepth) + InMillimetres(s.FinishingCutAllowance)), none);
+    ExpectGreater(checker, s.DepthOfFirstCut,
+                  Millimetres(InMillimetres(s.MinCuttingDepth) + InMillimetres(s.FinishingCutAllowance)), none);
     ExpectLess(checker, s.DepthOfFirstCut, Millimetres(depth), none);
     ExpectGreater(checker, s.MinCuttingDepth, Millimetres(0.0), none);
     ExpectLessOrEqual(checker, s.MinCuttingDepth, Millimetres(5.0), none);
-    ExpectLess(checker, s.MinCuttingDepth, DoubleValue(InMillimetres(s.DepthOfFirstCut) - InMillimetres(s.FinishingCutAllowance)), none);
+    ExpectLess(checker, s.MinCuttingDepth,
+               DoubleValue(InMillimetres(s.DepthOfFirstCut) - InMillimetres(s.FinishingCutAllowance)), none);
     ExpectGreaterOrEqual(checker, s.NumberOfFinishingCuts, IntValue(1), none);
     ExpectLessOrEqual(checker, s.NumberOfFinishingCuts, DoubleValue(20.0), none);
     ExpectGreater(checker, s.FinishingCutAllowance, Millimetres(0.0), none);
     ExpectLessOrEqual(checker, s.FinishingCutAllowance, Millimetres(5.0), none);
-    ExpectLess(checker, s.FinishingCutAllowance, DoubleValue(InMillimetres(s.DepthOfFirstCut) - InMillimetres(s.MinCuttingDepth)), none);
+    ExpectLess(checker, s.FinishingCutAllowance,
+               DoubleValue(InMillimetres(s.DepthOfFirstCut) - InMillimetres(s.MinCuttingDepth)), none);
     ExpectGreaterOrEqual(checker, s.MultiPassesNumber, IntValue(1), none);
     ExpectGreater(checker, s.MaxStepover, Millimetres(0.0), none);
     ExpectLessOrEqual(checker, s.AxialClearance, Millimetres(500.0), none);

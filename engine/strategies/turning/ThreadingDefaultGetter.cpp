@@ -4,6 +4,7 @@
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/ConverterFunctionsBoxes.h"
 #include "engine/framework/DirectGeometryAccessor.h"
+#include "engine/framework/NumericTolerance.h"
 #include "engine/strategies/turning/ThreadingStrategy.h"
 #include "engine/strategies/turning/ThreadingStrategyTraits.h"
 #include "engine/strategies/turning/TurningAuxDefaultGetter.h"
@@ -24,8 +25,6 @@ namespace Kavri::Cam::MW::Turning {
 template class TurningAuxDefaultGetter<ThreadingStrategy>;
 
 namespace {
-
-constexpr double kTol = 1e-8;
 
 // What the picked element is, for the thread's values.
 struct Element {
@@ -164,7 +163,8 @@ VariantValue ThreadingDefaultGetter::GetDefaultValue(BaseParameterAccessor param
         }
         // The cone's end diameters need the host's thread measurements, which
         // this build does not have: a cone takes the default.
-        const DoubleValue value = metres ? MetresInUnitOf(*metres, geometry.Diameter) : DescriptorDefault(geometry.Diameter);
+        const DoubleValue value =
+            metres ? MetresInUnitOf(*metres, geometry.Diameter) : DescriptorDefault(geometry.Diameter);
         return RoundedTo(value, 0.001);
     }
     if (is(geometry.Axis)) {
@@ -174,7 +174,9 @@ VariantValue ThreadingDefaultGetter::GetDefaultValue(BaseParameterAccessor param
     }
     if (is(geometry.ThreadLength)) {
         if (!element.any || element.point || element.circularEdge) return DescriptorDefault(geometry.ThreadLength);
-        if (element.thread) return MetresInUnitOf(element.thread->GetThreadProp().GetInfo().length, geometry.ThreadLength);
+        if (element.thread) {
+            return MetresInUnitOf(element.thread->GetThreadProp().GetInfo().length, geometry.ThreadLength);
+        }
         return MetresInUnitOf(box.coord[5] - box.coord[2], geometry.ThreadLength);
     }
     if (is(geometry.Pitch)) {
