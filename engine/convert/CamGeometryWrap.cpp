@@ -12,10 +12,6 @@
 
 namespace Kavri::Cam::MW {
 
-namespace {
-void Flush() { kvpk::concurrency::Manager::flushLastError(true); }
-}  // namespace
-
 CamGeometryWrap::~CamGeometryWrap() {
     // The bodies go first (each lets go of its shared entity), then the record.
     m_pkInfos.clear();
@@ -67,7 +63,7 @@ void CamGeometryWrap::FacesNormal() const {
         int count = 0;
         PK_FACE_t* faces = nullptr;
         if (PK_BODY_ask_faces(body.body.get(), &count, &faces) != PK_ERROR_no_errors) {
-            Flush();
+            FlushPkError();
             continue;
         }
         const PkMemoryGuard guard(faces);
@@ -80,7 +76,7 @@ void CamGeometryWrap::FacesNormal() const {
             }
             PK_PLANE_sf_t plane{};
             if (PK_PLANE_ask(face.GetSurface(), &plane) != PK_ERROR_no_errors) {
-                Flush();
+                FlushPkError();
                 plane = PK_PLANE_sf_t{};
             }
             const double* a = plane.basis_set.axis.coord;

@@ -1,7 +1,9 @@
 #include "engine/convert/HoleMakingConverter.h"
 
 #include "engine/convert/NurbsConverter.h"
+#include "engine/convert/PkEntityHelpers.h"
 #include "engine/framework/ConverterFunctions.h"
+#include "engine/framework/NumericTolerance.h"
 
 #include "kavri/geometry/Algorithms.h"
 #include "kavri/host/Identification.h"
@@ -21,14 +23,11 @@ namespace Kavri::Cam::MW {
 
 namespace {
 
-constexpr double kEps = 1e-8;
 // More passes than a thread mill makes in any hole; a count above it comes of
 // a pass length or pitch far too small for the depth.
 constexpr long kMaxThreadPasses = 10000;
 
 using KVM::SSE::Vector3d;
-
-void Flush() { kvpk::concurrency::Manager::flushLastError(true); }
 
 [[noreturn]] void RefuseThreadPasses(const std::string& what) {
     throw misc::mwException(misc::mwErrorCodes::InvalidInput, ("Thread milling passes: " + what).c_str());
@@ -169,9 +168,9 @@ std::vector<kvpk::UniqueEntityPtr<int>> HoleMakingConverter::CreateDrillingPathe
     const double toolDiameter =
         ConverterFunctions::GetMillingToolDiameter(GetContext().GetMachining()).GetValueAs(KVUnits::Meter);
     for (const DrillingPointData& record : records) {
-        const bool small = std::abs(record.radius) >= kEps && 2 * record.radius - toolDiameter < -kEps;
+        const bool small = std::abs(record.radius) >= kTol && 2 * record.radius - toolDiameter < -kTol;
         if (skipSmallHoles && small) continue;
-        if (record.length > -kEps && record.length < kEps) continue;
+        if (record.length > -kTol && record.length < kTol) continue;
         if (kvpk::UniqueEntityPtr<int> segment = Algorithms::CreateSegment(record.start, record.end))
             out.push_back(std::move(segment));
     }
@@ -187,7 +186,7 @@ std::vector<HoleMakingConverter::DrillingPointData> HoleMakingConverter::Collect
     for (const HolePoint& hole : holes) {
         const std::optional<Vector3d> top = GetFromPoint(hole.object.object, lcs);
         if (!top) continue;
-        if (!(hole.depth.GetValueAs(KVUnits::Meter) > kEps) || !(hole.diameter.GetValueAs(KVUnits::Meter) > -kEps))
+        if (!(hole.depth.GetValueAs(KVUnits::Meter) > kTol) || !(hole.diameter.GetValueAs(KVUnits::Meter) > -kTol))
             continue;
         const double depth = (settings.depth ? *settings.depth : hole.depth).GetValueAs(KVUnits::Meter);
         const double radius = hole.diameter.GetValueAs(KVUnits::Meter) * 0.5;
@@ -253,7 +252,7 @@ void HoleMakingConverter::AddThreadPasses(const Vector3d& top, const Vector3d& z
                                std::to_string(kMaxThreadPasses) + "; check the depth, the pitch and the tool");
         return static_cast<long>(count);
     };
-    auto c = [&](double x) { return bounded(std::ceil(std::floor(x / P + kEps) * P / T - kEps)); };
+    auto c = [&](double x) { return bounded(std::ceil(std::floor(x / P + kTol) * P / T - kTol)); };
 
     long k = 0;
     bool ext = false;
@@ -279,18 +278,18 @@ void HoleMakingConverter::AddThreadPasses(const Vector3d& top, const Vector3d& z
         return;
     }
     if (ext) Dp += E;
-    const double W = std::floor(Dp / P + kEps) * P;
+    const double W = std::floor(Dp / P + kTol) * P;
     const double rem = Dp - W;
     const double q = W / (k * L);
-    double s = std::floor(q + kEps) * L;
-    if (s > -kEps && s < kEps) s = L;
+    double s = std::floor(q + kTol) * L;
+    if (s > -kTol && s < kTol) s = L;
     double C = (k - 1) * s + T + P;
-    if (Dp - C > kEps) {
-        s = std::ceil(q - kEps) * L;
-        k = bounded(std::ceil(W / s - kEps));
+    if (Dp - C > kTol) {
+        s = std::ceil(q - kTol) * L;
+        k = bounded(std::ceil(W / s - kTol));
         C = (k - 1) * s + T + P;
     }
-    const bool uncovered = Dp - C > kEps;
+    const bool uncovered = Dp - C > kTol;
     // The last pass reaches the exit: the breakthrough is one pitch.
     auto breakthrough = [&](const Vector3d& start, const Vector3d& end) {
         if (!ext) return;
@@ -344,14 +343,14 @@ std::optional<Vector3d> HoleAxisLocation(const kvpk::FaceInfo& face) {
     if (face.GetSurfaceClass() == PK_CLASS_cyl) {
         PK_CYL_sf_t cyl{};
         if (PK_CYL_ask(face.GetSurface(), &cyl) != PK_ERROR_no_errors) {
-            Flush();
+            FlushPkError();
             return std::nullopt;
         }
         basis = cyl.basis_set;
     } else {
         PK_CONE_sf_t cone{};
         if (PK_CONE_ask(face.GetSurface(), &cone) != PK_ERROR_no_errors) {
-            Flush();
+            FlushPkError();
             return std::nullopt;
         }
         basis = cone.basis_set;

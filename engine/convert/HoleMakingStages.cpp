@@ -4,6 +4,7 @@
 #include "engine/convert/HoleMakingConverter.h"
 
 #include "engine/framework/ConverterFunctionsLcs.h"
+#include "engine/framework/NumericTolerance.h"
 
 #include "kavri/host/Stages.h"
 
@@ -13,7 +14,6 @@ namespace {
 
 using KVM::SSE::Vector3d;
 
-constexpr double kEps = 1e-8;
 constexpr StageSectionType kCuttingSection = 4;
 
 ToolPath* PathOf(StrategyContext& context) {
@@ -79,7 +79,7 @@ public:
         } else if (leadFeed_ && sectionType_ == 1 && IsPerMinute(stage.GetFeedrate())) {
             const double feed = stage.GetFeedrateAs(KVUnits::MillimeterPerMinute);
             const double l = MillimetresPerMinute(*leadFeed_);
-            if (l - feed > -kEps && l - feed < kEps) stage.SetMode(1).SetFeedrateAs(l, KVUnits::Millimeter, nullptr);
+            if (l - feed > -kTol && l - feed < kTol) stage.SetMode(1).SetFeedrateAs(l, KVUnits::Millimeter, nullptr);
         }
         feedOn_ = true;
     }
@@ -100,7 +100,7 @@ public:
 
     // A descent that stopped: the index is where the spindle turns.
     bool TakeTurn() {
-        if (firstDrop_ && lastDrop_ && *firstDrop_ < -kEps && *lastDrop_ > -kEps) {
+        if (firstDrop_ && lastDrop_ && *firstDrop_ < -kTol && *lastDrop_ > -kTol) {
             firstDrop_.reset();
             lastDrop_.reset();
             return true;
@@ -143,7 +143,7 @@ void HoleMakingConverter::AddPauseStages(StrategyContext& context, const MCS* mc
             const Vector3d p = *EndOf(stage);
             if (armed) {
                 // The first move that does not go down after a plunge leaves the bottom.
-                if (drop < -kEps && (p - last).Dot(z) > -kEps) {
+                if (drop < -kTol && (p - last).Dot(z) > -kTol) {
                     stages.InsertStage<CommandStage>(i).SetCommandType(2).SetTimeAs(pause, KVUnits::Second);
                     ++i;
                     ++n;

@@ -1,4 +1,5 @@
 #include "engine/convert/MeshConverter.h"
+#include "engine/convert/PkEntityHelpers.h"
 
 #include "kavri/kvpk/Error.h"
 #include "kavri/kvpk/Operation.h"
@@ -11,8 +12,6 @@
 namespace Kavri::Cam::MW {
 
 namespace {
-
-void Flush() { kvpk::concurrency::Manager::flushLastError(true); }
 
 // An index table whose every entry lies in [0, size).
 bool IndicesWithin(const kvpk::FacetTable& table, size_t size) {
@@ -118,7 +117,7 @@ std::optional<cadcam::mwTMesh<T>> FacetOne(int body, const KVM::SSE::Matrix4d* p
     kvpk::FacetFromBody faceter;
     faceter.options = MakeFacetOptions(params);
     if (!faceter.Run(1, &body, nullptr)) {
-        Flush();
+        FlushPkError();
         return std::nullopt;
     }
     if (faceter.GetTables().empty()) return std::nullopt;
@@ -235,7 +234,7 @@ kvpk::SharedEntityPtr MeshConverter::MakeMeshBody(const cadcam::mwTMesh<float>& 
     const MwFacet facets(cadcam::mwMeshFactory::Convert<double>(mesh));
     kvpk::MeshFromFacets fromFacets;
     if (!fromFacets.Run(facets)) {
-        Flush();
+        FlushPkError();
         return {};
     }
     kvpk::UniqueEntityPtr<int> meshEntity(fromFacets.GetResult());
@@ -256,14 +255,14 @@ kvpk::SharedEntityPtr MeshConverter::MakeMeshBody(const cadcam::mwTMesh<float>& 
         error = PK_ERROR_exception;
     }
     if (error != PK_ERROR_no_errors) {
-        Flush();
+        FlushPkError();
         return {};
     }
     kvpk::SharedEntityPtr result;
     if (count > 0) result = kvpk::SharedEntityPtr(bodies[0], kvpk::kEntityOwned);
     // Further bodies (a mesh that falls apart) are not wanted here.
     if (count > 1) kvpk::DeleteEntities(count - 1, bodies + 1);
-    if (PK_MEMORY_free(bodies) != PK_ERROR_no_errors) Flush();
+    if (PK_MEMORY_free(bodies) != PK_ERROR_no_errors) FlushPkError();
     return result;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/convert/LinkParametersConverter.h"
 #include "engine/convert/MillingLinkSettings.h"
 
+#include "engine/convert/UnitHelpers.h"
 #include "engine/parameters/milling/AuxiliaryLeadInOutParametersAccessor.h"
 #include "engine/parameters/milling/MillingEnums.h"
 
@@ -30,8 +31,6 @@ using Group = Milling::AuxiliaryLeadInOutParametersAccessor;
 using Lead = Milling::LeadCommonParameters;
 using Family = MillingLinkFamily;
 
-double Mm(const DoubleValue& value) { return value.GetValueAs(KVUnits::Millimeter); }
-double Deg(const DoubleValue& value) { return value.GetValueAs(KVUnits::Degree); }
 double Raw(const DoubleParameterAccessor& member) { return member.GetValue().GetValue(); }
 bool Is(const IntParameterAccessor& member, auto value) { return member.GetValue() == static_cast<int>(value); }
 
@@ -93,19 +92,19 @@ void ConvertLead(int type, Lead& l, mwLeadParams& p, bool constantCusp) {
                 p.SetType(reverse ? 8 : 6);
             } else if (shape == LineShapes::Slant) {
                 p.SetType(20);
-                p.SetAngle(Deg(l.Angle.GetValue()));
+                p.SetAngle(InDegrees(l.Angle.GetValue()));
             } else if (shape == LineShapes::Orthogonal) {
                 p.SetType(reverse ? 15 : 7);
-                p.SetFilletRadius(Mm(l.Fillet.GetValue()));
+                p.SetFilletRadius(InMillimetres(l.Fillet.GetValue()));
             }
             if (!constantCusp) {
                 p.SetUseWidthLength(true);
-                p.SetLength(Mm(l.ArcLength.GetValue()));
+                p.SetLength(InMillimetres(l.ArcLength.GetValue()));
             }
-            p.SetHeight(Mm(l.Height.GetValue()));
+            p.SetHeight(InMillimetres(l.Height.GetValue()));
             break;
         case LeadInTypes::Arc:
-            if (constantCusp) p.SetFilletRadius(Mm(l.Fillet.GetValue()));
+            if (constantCusp) p.SetFilletRadius(InMillimetres(l.Fillet.GetValue()));
             switch (shape) {
                 case LineShapes::Vertical: p.SetType(reverse ? 9 : 3); break;
                 case LineShapes::Horizontal: p.SetType(4); break;
@@ -113,17 +112,17 @@ void ConvertLead(int type, Lead& l, mwLeadParams& p, bool constantCusp) {
                 case LineShapes::Orthogonal: p.SetType(5); break;
                 default: break;
             }
-            if (!constantCusp) p.SetHeight(Mm(l.Height.GetValue()));
+            if (!constantCusp) p.SetHeight(InMillimetres(l.Height.GetValue()));
             if (!l.IsArcWidth.GetValue()) {
                 p.SetUseWidthLength(false);
-                p.SetArcSweep(Deg(l.ArcSweep.GetValue()));
+                p.SetArcSweep(InDegrees(l.ArcSweep.GetValue()));
                 p.SetArcDiaOverToolDia(Raw(l.ArcDiameter));
             } else {
                 p.SetUseWidthLength(true);
-                p.SetLength(Mm(l.ArcLength.GetValue()));
-                p.SetWidth(Mm(l.ArcWidth.GetValue()));
+                p.SetLength(InMillimetres(l.ArcLength.GetValue()));
+                p.SetWidth(InMillimetres(l.ArcWidth.GetValue()));
             }
-            if (constantCusp) p.SetHeight(Mm(l.Height.GetValue()));
+            if (constantCusp) p.SetHeight(InMillimetres(l.Height.GetValue()));
             break;
         case LeadInTypes::Helical: {
             p.SetType(4);
@@ -134,16 +133,16 @@ void ConvertLead(int type, Lead& l, mwLeadParams& p, bool constantCusp) {
                                  L"the helical lead has no pitch, so its sweep cannot be computed; give the helix a "
                                  L"pitch greater than 0"));
             p.SetArcDiaOverToolDia(Raw(l.HelixDiameterPercent));
-            p.SetHeight(Mm(height));
+            p.SetHeight(InMillimetres(height));
             break;
         }
         case LeadInTypes::Profile:
             if (shape == LineShapes::Tangential) {
                 p.SetType(reverse ? 10 : 12);
                 if (!constantCusp) p.SetUseWidthLength(true);
-                p.SetLength(Mm(l.ArcLength.GetValue()));
-                if (!reverse) p.SetAngle(Deg(l.Angle.GetValue()));
-                p.SetHeight(Mm(l.Height.GetValue()));
+                p.SetLength(InMillimetres(l.ArcLength.GetValue()));
+                if (!reverse) p.SetAngle(InDegrees(l.Angle.GetValue()));
+                p.SetHeight(InMillimetres(l.Height.GetValue()));
             } else if (shape == LineShapes::Smooth) {
                 p.SetType(25);
                 mwFadeParams& fade = p.GetFadeParams();
@@ -152,15 +151,15 @@ void ConvertLead(int type, Lead& l, mwLeadParams& p, bool constantCusp) {
                     fade.SetLength(Raw(l.LengthPercent));
                 } else {
                     fade.SetLengthDefinition(0);
-                    fade.SetLength(Mm(l.LengthValue.GetValue()));
+                    fade.SetLength(InMillimetres(l.LengthValue.GetValue()));
                 }
                 fade.SetContourTrimLengthDefinition(0);
-                fade.SetContourTrimLength(Mm(l.Trim.GetValue()));
+                fade.SetContourTrimLength(InMillimetres(l.Trim.GetValue()));
                 fade.SetHeightDefinition(0);
-                fade.SetHeight(Mm(l.Height.GetValue()));
-                if (constantCusp) p.SetHeight(Mm(l.Height.GetValue()));
+                fade.SetHeight(InMillimetres(l.Height.GetValue()));
+                if (constantCusp) p.SetHeight(InMillimetres(l.Height.GetValue()));
             } else if (constantCusp) {
-                p.SetHeight(Mm(l.Height.GetValue()));
+                p.SetHeight(InMillimetres(l.Height.GetValue()));
             }
             break;
         case LeadInTypes::User: {
@@ -184,17 +183,17 @@ void ConvertLead(int type, Lead& l, mwLeadParams& p, bool constantCusp) {
         e.SetType(extension == ExtensionTypes::VerticalArc ? 3 : 2);
         if (!l.IsExtensionWidth.GetValue()) {
             e.SetUseWidthLength(false);
-            e.SetArcSweep(Deg(l.ExtensionArcSweep.GetValue()));
+            e.SetArcSweep(InDegrees(l.ExtensionArcSweep.GetValue()));
             e.SetArcDiaOverToolDia(Raw(l.ExtensionArcDiameter));
         } else {
             e.SetUseWidthLength(true);
-            e.SetLength(Mm(l.ExtensionLength.GetValue()));
-            e.SetWidth(Mm(l.ExtensionWidth.GetValue()));
+            e.SetLength(InMillimetres(l.ExtensionLength.GetValue()));
+            e.SetWidth(InMillimetres(l.ExtensionWidth.GetValue()));
         }
         e.SetFlipArcFlg(l.ExtensionFlip.GetValue());
     } else if (extension == ExtensionTypes::TangentialLine || extension == ExtensionTypes::OrthogonalLine) {
         e.SetType(extension == ExtensionTypes::TangentialLine ? 1 : 4);
-        e.SetLength(Mm(l.ExtensionLength.GetValue()));
+        e.SetLength(InMillimetres(l.ExtensionLength.GetValue()));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "engine/convert/LinkParametersConverter.h"
 #include "engine/convert/MillingLinkSettings.h"
 
+#include "engine/convert/UnitHelpers.h"
 #include "engine/framework/ConverterFunctionsHoles.h"
 #include "engine/parameters/milling/AuxiliaryMovementLevelParametersAccessor.h"
 #include "engine/parameters/milling/AuxiliaryTransitionParametersAccessor.h"
@@ -89,7 +90,6 @@ constexpr Triple kLayerOutGroupGap{&Group::LayerOutGroupMinDistanceParams, &Grou
 constexpr Triple kAreaLargeExtGap{&Group::AreaLargeExtMinDistanceParams, &Group::AreaLargeExtMinDistancePercent,
                                   &Group::AreaLargeExtMinDistanceValue};
 
-double Mm(const DoubleValue& value) { return value.GetValueAs(KVUnits::Millimeter); }
 
 // Writes into the links of one conversion.
 class LinkWriter {
@@ -114,7 +114,7 @@ public:
     }
     void Gap(mwInterlinkHandeler& link, const DoubleValue& value) {
         mwPercentOrValueParameter gap(units_, false);
-        gap.SetValue(Mm(value));
+        gap.SetValue(InMillimetres(value));
         link.SetGapSize(gap);
     }
 
@@ -130,15 +130,15 @@ private:
 };
 
 void AdaptiveLinkSettings(const Group& g, mwTriangleMeshBasedTpCalcParams& tm) {
-    tm.SetAdaptiveRoughingLinkClearanceHeight(Mm(g.AdaptiveGap.GetValue()));
+    tm.SetAdaptiveRoughingLinkClearanceHeight(InMillimetres(g.AdaptiveGap.GetValue()));
     // The percentage whatever the gap mode says.
     tm.SetAdaptiveRoughingLinkLengthThresholdFactor(g.AdaptiveMinDistancePercent.GetValue().GetValue() / 100.0);
     tm.SetAdaptiveRoughingLinksSafeDistanceFlg(g.AdaptiveLength.GetValue().GetValueAs(KVUnits::Meter) > 0.0);
     if (tm.GetAdaptiveRoughingLinksSafeDistanceFlg())
-        tm.SetAdaptiveRoughingLinksSafeDistance(Mm(g.AdaptiveLength.GetValue()));
+        tm.SetAdaptiveRoughingLinksSafeDistance(InMillimetres(g.AdaptiveLength.GetValue()));
     tm.SetAdaptiveRoughingMaximalLinkRadiusFlg(g.AdaptiveRadius.GetValue().GetValueAs(KVUnits::Meter) > 0.0);
     if (tm.GetAdaptiveRoughingMaximalLinkRadiusFlg())
-        tm.SetAdaptiveRoughingMaximalLinkRadius(Mm(g.AdaptiveRadius.GetValue()));
+        tm.SetAdaptiveRoughingMaximalLinkRadius(InMillimetres(g.AdaptiveRadius.GetValue()));
 }
 
 // The clearance plane's custom direction (a normal and a point of the plane,

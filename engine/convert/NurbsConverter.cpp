@@ -17,8 +17,6 @@ namespace Kavri::Cam::MW {
 
 namespace {
 
-void Flush() { kvpk::concurrency::Manager::flushLastError(true); }
-
 std::vector<double> ExpandKnots(int count, const double* knots, const int* multiplicities) {
     std::vector<double> out;
     for (int i = 0; i < count; ++i)
@@ -31,7 +29,7 @@ std::vector<double> ExpandKnots(int count, const double* knots, const int* multi
 struct BCurveForm {
     explicit BCurveForm(PK_BCURVE_t curve) {
         if (PK_BCURVE_ask(curve, &sf) != PK_ERROR_no_errors) {
-            Flush();
+            FlushPkError();
             sf = PK_BCURVE_sf_t{0, 0, 0, PK_LOGICAL_false, nullptr, 0, nullptr, nullptr, PK_LOGICAL_false,
                                 PK_LOGICAL_false};
         }
@@ -71,7 +69,7 @@ PkMemoryTags CopyToPkMemory(const std::vector<int>& tags) {
     if (tags.empty()) return out;
     void* memory = nullptr;
     if (PK_MEMORY_alloc(tags.size() * sizeof(int), &memory) != PK_ERROR_no_errors || !memory) {
-        Flush();
+        FlushPkError();
         return out;
     }
     std::memcpy(memory, tags.data(), tags.size() * sizeof(int));
@@ -102,7 +100,7 @@ std::unique_ptr<mwCurvArray> NurbsConverter::ConvertWires(const int& wire, bool 
     if (wire == PK_ENTITY_null) return nullptr;
     PK_BODY_type_t type = 0;
     if (PK_BODY_ask_type(wire, &type) != PK_ERROR_no_errors) {
-        Flush();
+        FlushPkError();
         return nullptr;
     }
     if (type != PK_BODY_type_wire_c && type != PK_BODY_type_sheet_c) return nullptr;
@@ -137,7 +135,7 @@ std::unique_ptr<mwCurvArray> NurbsConverter::ConvertWires(const int& wire, bool 
         accessor.InitOrderedEdges();
         PkMemoryTags edges = CopyToPkMemory(accessor.GetInfo().edges);
         if (!edges.tags && PK_BODY_ask_edges(piece.get(), &edges.count, &edges.tags) != PK_ERROR_no_errors) {
-            Flush();
+            FlushPkError();
             edges = PkMemoryTags{};
         }
         const PkMemoryGuard edgesGuard(edges.tags);
@@ -151,7 +149,7 @@ std::unique_ptr<mwCurvArray> NurbsConverter::ConvertWires(const int& wire, bool 
             PK_LOGICAL_t sense = PK_LOGICAL_true;
             if (PK_EDGE_ask_geometry(edges.tags[i], PK_LOGICAL_true, &curve, &curveClass, ends, &interval, &sense) !=
                 PK_ERROR_no_errors) {
-                Flush();
+                FlushPkError();
                 curve = PK_ENTITY_null;
                 interval = PK_INTERVAL_t{{0.0, 0.0}};
                 sense = PK_LOGICAL_true;
@@ -211,7 +209,7 @@ std::unique_ptr<mwSurfArray> NurbsConverter::ConvertBody(int body, const KVM::SS
     int count = 0;
     PK_FACE_t* faces = nullptr;
     if (!copy || PK_BODY_ask_faces(copy.get(), &count, &faces) != PK_ERROR_no_errors) {
-        if (copy) Flush();
+        if (copy) FlushPkError();
         count = 0;
         faces = nullptr;
     }
@@ -242,7 +240,7 @@ std::optional<std::vector<mwTrimLoop>> NurbsConverter::ConvertTrimLoops(const PK
     for (int i = 0; i < trim.n_spcurves; ++i) {
         PK_SPCURVE_sf_t sf{0, 0};
         if (PK_SPCURVE_ask(trim.spcurves[i], &sf) != PK_ERROR_no_errors) {
-            Flush();
+            FlushPkError();
             return std::nullopt;
         }
         mwCurve curve = ParameterCurve(sf.curve);
@@ -263,7 +261,7 @@ std::optional<std::vector<mwTrimLoop>> NurbsConverter::ConvertTrimLoops(const PK
 std::unique_ptr<mwSurface> NurbsConverter::ConvertBSurface(int bsurface, const std::vector<mwTrimLoop>& loops) {
     PK_BSURF_sf_t sf{};
     if (PK_BSURF_ask(bsurface, &sf) != PK_ERROR_no_errors) {
-        Flush();
+        FlushPkError();
         sf = PK_BSURF_sf_t{};
     }
     const PkMemoryGuard vertices(sf.vertex), uMultiplicities(sf.u_knot_mult), vMultiplicities(sf.v_knot_mult),

@@ -7,9 +7,7 @@
 
 namespace Kavri::Cam::MW {
 
-namespace {
-void Flush() { kvpk::concurrency::Manager::flushLastError(true); }
-}  // namespace
+void FlushPkError() { kvpk::concurrency::Manager::flushLastError(true); }
 
 kvpk::UniqueEntityPtr<int> CopyPkEntity(int entity) {
     PK_ENTITY_copy_o_t options;
@@ -21,7 +19,7 @@ kvpk::UniqueEntityPtr<int> CopyPkEntity(int entity) {
     PK_ENTITY_t copy = PK_ENTITY_null;
     PK_ENTITY_track_r_t tracking{0, nullptr};
     if (PK_ENTITY_copy_2(entity, &options, &copy, &tracking) != PK_ERROR_no_errors) {
-        Flush();
+        FlushPkError();
         return {};
     }
     PK_ENTITY_track_r_f(&tracking);
@@ -41,16 +39,16 @@ bool TransformPkBody(int body, PK_TRANSF_t transf, double tolerance) {
     const PK_ERROR_code_t error = PK_BODY_transform_2(body, transf, tolerance, &options, &tracking, &local);
     if (error == PK_ERROR_no_errors) {
         // A moved body that fails the local check still counts as moved.
-        if (local.status != PK_local_status_ok_c && local.status != PK_local_status_not_checked_c) Flush();
-        if (PK_TOPOL_track_r_f(&tracking) != PK_ERROR_no_errors) Flush();
-        if (PK_TOPOL_local_r_f(&local) != PK_ERROR_no_errors) Flush();
+        if (local.status != PK_local_status_ok_c && local.status != PK_local_status_not_checked_c) FlushPkError();
+        if (PK_TOPOL_track_r_f(&tracking) != PK_ERROR_no_errors) FlushPkError();
+        if (PK_TOPOL_local_r_f(&local) != PK_ERROR_no_errors) FlushPkError();
         return true;
     }
-    Flush();
+    FlushPkError();
     // Only a transform that is no similarity is left to the plain call.
     if (error != PK_ERROR_transf_not_similarity) return false;
     if (PK_BODY_transform(body, transf, tolerance) == PK_ERROR_no_errors) return true;
-    Flush();
+    FlushPkError();
     return false;
 }
 
@@ -68,7 +66,7 @@ kvpk::UniqueEntityPtr<int> CopyAndTransformPkBody(int body, const KVM::SSE::Matr
 }
 
 PkMemoryGuard::~PkMemoryGuard() {
-    if (memory_ && PK_MEMORY_free(memory_) != PK_ERROR_no_errors) Flush();
+    if (memory_ && PK_MEMORY_free(memory_) != PK_ERROR_no_errors) FlushPkError();
 }
 
 bool TransformPkBody(kvpk::UniqueEntityPtr<int>& body, PK_TRANSF_t transf, double tolerance) {
@@ -77,7 +75,7 @@ bool TransformPkBody(kvpk::UniqueEntityPtr<int>& body, PK_TRANSF_t transf, doubl
 
 AskBodyEdges::AskBodyEdges(PK_BODY_t body) {
     if (PK_BODY_ask_edges(body, &count_, &edges_) != PK_ERROR_no_errors) {
-        Flush();
+        FlushPkError();
         count_ = 0;
         edges_ = nullptr;
     }
@@ -91,7 +89,7 @@ PK_LINE_t CreatePkLine(const KVM::SSE::Vector3d& location, const KVM::SSE::Vecto
     sf.basis_set.axis = {{axis.x, axis.y, axis.z}};
     PK_LINE_t line = PK_ENTITY_null;
     if (PK_LINE_create(&sf, &line) != PK_ERROR_no_errors) {
-        Flush();
+        FlushPkError();
         return PK_ENTITY_null;
     }
     return line;
@@ -101,7 +99,7 @@ PK_LINE_t CreatePkLine(const KVM::SSE::Vector3d& location, const KVM::SSE::Vecto
 
 namespace {
 void Free(void* memory) {
-    if (memory && PK_MEMORY_free(memory) != PK_ERROR_no_errors) Flush();
+    if (memory && PK_MEMORY_free(memory) != PK_ERROR_no_errors) FlushPkError();
 }
 void Delete(int count, const int* tags) {
     if (count <= 0 || !tags) return;
@@ -111,7 +109,7 @@ void Delete(int count, const int* tags) {
 }  // namespace
 
 void ClearData(MakeBCurveData& data) {
-    if (PK_TOPOL_track_r_f(&data.tracking) != PK_ERROR_no_errors) Flush();
+    if (PK_TOPOL_track_r_f(&data.tracking) != PK_ERROR_no_errors) FlushPkError();
     if (data.bcurve != PK_ENTITY_null) Delete(1, &data.bcurve);
     data.status = PK_bcurve_status_unset_c;
     data.bcurve = PK_ENTITY_null;
@@ -138,10 +136,10 @@ bool MakeBCurve::Run(PK_CURVE_t curve, PK_INTERVAL_t interval) {
 }
 
 void ClearData(FaceOutputSurfTrimmedData& data) {
-    if (PK_TOPOL_track_r_f(&data.tracking) != PK_ERROR_no_errors) Flush();
+    if (PK_TOPOL_track_r_f(&data.tracking) != PK_ERROR_no_errors) FlushPkError();
     if (data.surface != PK_ENTITY_null) {
         PK_LOGICAL_t alive = PK_LOGICAL_false;
-        if (PK_ENTITY_is(data.surface, &alive) != PK_ERROR_no_errors) Flush();
+        if (PK_ENTITY_is(data.surface, &alive) != PK_ERROR_no_errors) FlushPkError();
         if (alive) Delete(1, &data.surface);
     }
     Delete(data.trimData.n_spcurves, data.trimData.spcurves);

@@ -13,6 +13,12 @@
 
 namespace Kavri::Cam::MW {
 
+// The tolerance the kernel is given to move a body by a transform.
+inline constexpr double kPkTransformTolerance = 1e-6;
+
+// Clears the kernel's last error, so that the next call reports its own.
+void FlushPkError();
+
 // A copy of the entity made by the kernel, owned by the holder; an empty
 // holder when the kernel refuses.
 kvpk::UniqueEntityPtr<int> CopyPkEntity(int entity);

@@ -16,7 +16,7 @@ cadcam::mwRevolvedSolidDefinition<double> Revolve(const Geometry2D::Curve& profi
     return cadcam::mwRevolvedSolidDefinition<double>(MakeMwContour(profile, baseHeight), 1);
 }
 
-double Metres(const kvaux::RealParameter& value) { return value.GetValueAs(KVUnits::Meter); }
+double InMetres(const kvaux::RealParameter& value) { return value.GetValueAs(KVUnits::Meter); }
 
 using PartPtr = cadcam::mwGenericRevolvedTool::PartPtr;
 
@@ -56,11 +56,11 @@ Arbor MakeArbor(const Tool& tool) {
 }
 
 double HolderBase(const Tool& tool) {
-    const double height = Metres(tool.GetAssemblyProp().GetToolHeight());
+    const double height = InMetres(tool.GetAssemblyProp().GetToolHeight());
     if (!(height > 0.0)) return 0.0;
     const KVRect own = tool.GetContour().GetBoundRect();
     double base = height - (own.upper - own.lower);
-    if (tool.GetToolShankProp().HasShank()) base -= Metres(tool.GetToolShankProp().GetLength());
+    if (tool.GetToolShankProp().HasShank()) base -= InMetres(tool.GetToolShankProp().GetLength());
     return base;
 }
 

@@ -3,6 +3,7 @@
 // coordinates come from the host as diameters and reach the kernel halved.
 
 #include "engine/convert/LinkParametersConverter.h"
+#include "engine/convert/UnitHelpers.h"
 
 namespace Kavri::Cam::MW {
 namespace {
@@ -27,11 +28,10 @@ constexpr int kGroovePattern = 1;
 constexpr int kCutOffPattern = 4;
 constexpr int kTurningLeadType = 13;
 
-double Mm(const DoubleValue& value) { return value.GetValueAs(KVUnits::Millimeter); }
 
 void OwnLead(mwLeadParams& lead, const DoubleValue& length, const DoubleValue& angle) {
     lead.SetType(kTurningLeadType);
-    lead.SetLength(Mm(length));
+    lead.SetLength(InMillimetres(length));
     lead.SetAngle(angle.GetValueAs(KVUnits::Degree));
 }
 
@@ -96,7 +96,7 @@ LinkParametersConverter& LinkParametersConverter::SetTurningEntryExit(const Turn
     const bool cutOff = turning.GetPattern() == kCutOffPattern;
     const double sign = s ? -1.0 : 1.0;
     auto position = [sign](const DoubleValue& x, const DoubleValue& z) {
-        return cadcam::mwTPoint3d<double>(Mm(x) * sign * 0.5, 0.0, Mm(z));
+        return cadcam::mwTPoint3d<double>(InMillimetres(x) * sign * 0.5, 0.0, InMillimetres(z));
     };
 
     if (v.firstEntry == kWorkPlane) {
@@ -148,9 +148,9 @@ LinkParametersConverter& LinkParametersConverter::SetTurningLinkThreshold(int ty
 LinkParametersConverter& LinkParametersConverter::SetTurningClearance(int e, int x, int c, bool s, bool h,
                                                                       const TurningLevelValues& v) {
     mwTurningLinksParams& links = Links().GetTurningLinksParams();
-    const double r = Mm(v.rapidMovementGap);
-    const double f = Mm(v.safetyMovementGap);
-    double z = Mm(v.x);
+    const double r = InMillimetres(v.rapidMovementGap);
+    const double f = InMillimetres(v.safetyMovementGap);
+    double z = InMillimetres(v.x);
     if (!h) z *= (s ? -1.0 : 1.0) * 0.5;
     const double half = h ? 1.0 : 0.5;
 

@@ -1,5 +1,6 @@
 #include "engine/framework/CompoundModelRefModel.h"
 
+#include "engine/convert/UnitHelpers.h"
 #include "engine/framework/ConverterFunctionsBoxes.h"
 #include "engine/framework/ConverterFunctionsLcs.h"
 
@@ -15,7 +16,6 @@ namespace {
 
 constexpr double kZeroLevel = 1e-8;
 
-DoubleValue Metres(double value) { return DoubleValue(value, KVUnits::Meter); }
 
 // The compact JSON text of a coordinate system. Numbers carry `decimals`
 // digits after the point at most, trailing zeros dropped but one kept, so

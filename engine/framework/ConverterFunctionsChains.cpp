@@ -1,4 +1,5 @@
 #include "engine/framework/ConverterFunctionsChains.h"
+#include "engine/convert/PkEntityHelpers.h"
 
 #include "kavri/host/Document.h"
 #include "kavri/host/Identification.h"
@@ -15,8 +16,6 @@ namespace Kavri::Cam::MW::ConverterFunctions {
 namespace {
 
 using KVM::SSE::Vector3d;
-
-void Flush() { kvpk::concurrency::Manager::flushLastError(true); }
 
 // The curves of one chain, joined in order, with everything made for them.
 class ChainBuilder {
@@ -60,7 +59,7 @@ private:
         if (edges.empty()) return;
         const PK_EDGE_reverse_o_t options;
         if (PK_EDGE_reverse_2(1, &edges.front(), &options) != PK_ERROR_no_errors) {
-            Flush();
+            FlushPkError();
             return;
         }
         if (!accessor.PropagateOrientation()) return;
@@ -80,7 +79,7 @@ private:
         sf.basis_set.axis = {{direction.x, direction.y, direction.z}};
         PK_LINE_t line = PK_ENTITY_null;
         if (PK_LINE_create(&sf, &line) != PK_ERROR_no_errors) {
-            Flush();
+            FlushPkError();
             return;
         }
         lines_.emplace_back(line);
@@ -96,7 +95,7 @@ private:
         PK_LOGICAL_t sense = PK_LOGICAL_true;
         if (PK_EDGE_ask_geometry(edge, PK_LOGICAL_true, &curve, &curveClass, ends, &interval, &sense) !=
             PK_ERROR_no_errors) {
-            Flush();
+            FlushPkError();
             curve = PK_ENTITY_null;
             interval = PK_INTERVAL_t{{0, 0}};
         }

@@ -1,11 +1,13 @@
 // Countersink sizes from the tool's cone, face diameters, and the diameter,
 // depth and validity of counterbore picks.
 
+#include "engine/convert/UnitHelpers.h"
 #include "engine/framework/ConverterFunctionsElements.h"
 #include "engine/framework/ConverterFunctionsHoles.h"
 #include "engine/framework/ConverterFunctionsTools.h"
 
 #include "engine/framework/KernelQueryRecords.h"
+#include "engine/framework/NumericTolerance.h"
 #include "engine/framework/PickedElements.h"
 
 #include "kavri/geometry/Algorithms.h"
@@ -23,10 +25,6 @@ using KVM::SSE::Vector3d;
 
 namespace {
 
-constexpr double kEps = 1e-8;
-
-DoubleValue Metres(double value) { return DoubleValue(value, KVUnits::Meter); }
-double InMetres(const DoubleParameterAccessor& member) { return member.GetValueAs(KVUnits::Meter); }
 double InRadians(const DoubleParameterAccessor& member) { return member.GetValueAs(KVUnits::Radian); }
 
 // The point of a point-like pick in global coordinates: a picked vertex, else
@@ -105,7 +103,7 @@ bool FloorMeetsWall(int wall, int floor, double cornerRadius) {
             kvpk::concurrency::Manager::flushLastError(true);
             continue;
         }
-        if (torus.minor_radius - cornerRadius < kEps) return true;
+        if (torus.minor_radius - cornerRadius < kTol) return true;
     }
     return false;
 }
@@ -141,7 +139,7 @@ bool GetWorkplanePlane(SelectableObject* object, Vector3d& origin, Vector3d& nor
 
 bool HasCoaxialCircles(SelectableObject* face, const Vector3d& point, double diameter, const Vector3d& direction) {
     if (!IsPlanarFace(face)) return false;
-    if (diameter - 0.0 < kEps) return true;
+    if (diameter - 0.0 < kTol) return true;
     const auto entity = Picks::EntityOf(face);
     if (!entity) return false;
     const kvpk::AskFaceLoops loops(entity->tag);
@@ -155,7 +153,7 @@ bool HasCoaxialCircles(SelectableObject* face, const Vector3d& point, double dia
             if (!Kavri::Cam::Algorithms::CircleGeometryHelper::GetCircleParams(geometry.curve, circle)) continue;
             const Vector3d centre = entity->placement.TransformPoint(Picks::ToVector(circle.basis_set.location));
             // Counts when not narrower than the pilot and centred on the line.
-            if (2.0 * circle.radius - diameter <= -kEps || !AreParallel(point - centre, direction)) continue;
+            if (2.0 * circle.radius - diameter <= -kTol || !AreParallel(point - centre, direction)) continue;
             if (++circles > 1) return true;
         }
     }
@@ -169,14 +167,14 @@ DoubleValue GetCountersinkHoleDepth(DoubleValue diameter, Tool* tool) {
     const double Dh = diameter.GetValueAs(KVUnits::Meter);
     if (const auto countersink = ToolAccessorOf<CountersinkAxialToolParametersAccessor>(tool)) {
         const double dt = InMetres(countersink->TipDiameter);
-        if (dt - Dh > -kEps) return Metres(0.0);
+        if (dt - Dh > -kTol) return Metres(0.0);
         return Metres((Dh - dt) / (2.0 * std::tan(InRadians(countersink->Angle) / 2.0)));
     }
     if (const auto drill = ToolAccessorOf<DrillAxialToolParametersAccessor>(tool))
         return Metres(Dh / (2.0 * std::tan(InRadians(drill->PointAngle) / 2.0)));
     if (const auto chamfer = ToolAccessorOf<ChamferMillParametersAccessor>(tool)) {
         const double d0 = InMetres(chamfer->TipDiameter);
-        if (d0 - Dh > -kEps) return Metres(0.0);
+        if (d0 - Dh > -kTol) return Metres(0.0);
         return Metres((Dh - d0) / (2.0 * std::tan(InRadians(chamfer->ChamferAngle))));
     }
     return Metres(0.0);
@@ -279,12 +277,12 @@ bool IsCounterboreHoleValid(SelectableObject* first, SelectableObject* second, c
         const auto p1 = PointOf(first);
         if (!p1) return false;
         if (!second) return true;
-        if (const auto p2 = PointOf(second)) return (*p1 - *p2).Cross(zf).Length() < kEps;
+        if (const auto p2 = PointOf(second)) return (*p1 - *p2).Cross(zf).Length() < kTol;
         const auto plane = PlaneOf(second, frame);
         if (!plane) return false;
-        if ((*p1 - FootOnPlane(*plane, *p1)).Dot(zf) <= -kEps) return false;
+        if ((*p1 - FootOnPlane(*plane, *p1)).Dot(zf) <= -kTol) return false;
         if (!IsPlanarFace(second)) return true;
-        if (counterbore.pilotDiameter - 0.0 <= kEps) return true;
+        if (counterbore.pilotDiameter - 0.0 <= kTol) return true;
         return HasCoaxialCircles(second, *p1, counterbore.pilotDiameter, zf);
     }
 
@@ -294,13 +292,13 @@ bool IsCounterboreHoleValid(SelectableObject* first, SelectableObject* second, c
     DoubleValue height = Metres(0.0);
     if (!GetFaceParams(first, PK_CLASS_cyl, frame, top, axis, diameter, height)) return false;
     if (!second) return true;
-    if (const auto q = PointOf(second)) return Picks::ToFrame(frame, *q).z - Picks::ToFrame(frame, top).z < -kEps;
+    if (const auto q = PointOf(second)) return Picks::ToFrame(frame, *q).z - Picks::ToFrame(frame, top).z < -kTol;
     const auto plane = PlaneOf(second, frame);
     if (!plane) return false;
-    if ((top - FootOnPlane(*plane, top)).Dot(zf) <= -kEps) return false;
+    if ((top - FootOnPlane(*plane, top)).Dot(zf) <= -kTol) return false;
     if (IsWorkplane(second)) return true;
     if (!IsPlanarFace(second)) return false;
-    if (counterbore.pilotDiameter - 0.0 <= kEps) return false;
+    if (counterbore.pilotDiameter - 0.0 <= kTol) return false;
     if (!HasCoaxialCircles(second, top, counterbore.pilotDiameter, zf)) return false;
 
     const auto wall = Picks::EntityOf(first);

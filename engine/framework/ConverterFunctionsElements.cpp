@@ -1,5 +1,6 @@
 #include "engine/framework/ConverterFunctionsElements.h"
 
+#include "engine/convert/PkEntityHelpers.h"
 #include "engine/framework/ConverterFunctionsBoxes.h"
 
 #include "kavri/host/Document.h"
@@ -16,8 +17,6 @@ namespace {
 
 using KVM::SSE::Matrix4d;
 using KVM::SSE::Vector3d;
-
-void Flush() { kvpk::concurrency::Manager::flushLastError(true); }
 
 const IdentifyElem* ElementOf(const SelectableObject* object) { return object ? object->AsIdentify() : nullptr; }
 
@@ -169,7 +168,7 @@ bool GetEdgePoint(SelectableObject* object, Vector3d& point) {
     PK_LOGICAL_t sense = PK_LOGICAL_true;
     if (PK_EDGE_ask_geometry(edge, PK_LOGICAL_true, &curve, &curveClass, ends, &interval, &sense) !=
         PK_ERROR_no_errors) {
-        Flush();
+        FlushPkError();
         return false;
     }
     Vector3d local;

@@ -1,5 +1,6 @@
 #include "engine/framework/ConverterFunctionsExtents.h"
 
+#include "engine/convert/UnitHelpers.h"
 #include "engine/framework/ConverterFunctionsBoxes.h"
 #include "engine/framework/ConverterFunctionsLcs.h"
 
@@ -13,7 +14,6 @@ namespace {
 
 enum Component : size_t { MinX = 0, MinY = 1, MinZ = 2, MaxX = 3, MaxY = 4, MaxZ = 5 };
 
-DoubleValue Metres(double value) { return DoubleValue(value, KVUnits::Meter); }
 
 template <class Object>
 DoubleValue Extent(const Object& object, const MCS* mcs, Component component) {

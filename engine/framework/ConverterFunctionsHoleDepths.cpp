@@ -1,10 +1,12 @@
 // Depth rules of centering and drilling tools on picked hole faces.
 
+#include "engine/convert/UnitHelpers.h"
 #include "engine/framework/ConverterFunctionsBoxes.h"
 #include "engine/framework/ConverterFunctionsHoles.h"
 #include "engine/framework/ConverterFunctionsTools.h"
 
 #include "engine/framework/HoleSurfaces.h"
+#include "engine/framework/NumericTolerance.h"
 #include "engine/framework/PickedElements.h"
 
 #include "kavri/host/ToolLogics.h"
@@ -21,13 +23,7 @@ using KVM::SSE::Matrix4d;
 
 namespace {
 
-constexpr double kEps = 1e-8;
-
-bool Near(double a, double b) { return a - b > -kEps && a - b < kEps; }
 double TanDegrees(double degrees) { return std::tan(degrees * std::numbers::pi / 180.0); }
-double InMetres(const DoubleParameterAccessor& member) { return member.GetValueAs(KVUnits::Meter); }
-double InDegrees(const DoubleParameterAccessor& member) { return member.GetValueAs(KVUnits::Degree); }
-DoubleValue Metres(double value) { return DoubleValue(value, KVUnits::Meter); }
 
 double WidthOf(const SelectableObject* face, const LCSystem& frame) {
     return GetSizeByAxis(face, frame, kvmath::X).GetValueAs(KVUnits::Meter);
@@ -40,7 +36,7 @@ double ConeHalfAngleDegrees(const SelectableObject* face) {
     return GetConeHalfAngle(face).GetValueAs(KVUnits::Degree);
 }
 
-bool IsConical(double halfAngleDegrees) { return halfAngleDegrees <= -kEps || halfAngleDegrees >= kEps; }
+bool IsConical(double halfAngleDegrees) { return halfAngleDegrees <= -kTol || halfAngleDegrees >= kTol; }
 
 // The axial tool as the centering rule sees it: body diameter d, working
 // length Lc, tip angle A, tip diameter dt and body-cone angle B (180 for none).
@@ -64,7 +60,7 @@ std::optional<CenteringTool> CenteringToolOf(Tool* tool) {
 // The depth at which a cone of the full angle (degrees) reaches the diameter;
 // 0 for a flat end, nothing for an angle beyond 180.
 std::optional<double> PointDepth(double diameter, double fullAngle) {
-    if (fullAngle - 180.0 < -kEps) return diameter / (2.0 * TanDegrees(fullAngle / 2.0));
+    if (fullAngle - 180.0 < -kTol) return diameter / (2.0 * TanDegrees(fullAngle / 2.0));
     if (Near(fullAngle, 180.0)) return 0.0;
     return std::nullopt;
 }
@@ -106,31 +102,31 @@ DoubleValue GetCenteringCylHoleDepth(const SelectableObject* face, const LCSyste
     // The running candidate keeps its value between the steps that do not set it.
     double c = std::numeric_limits<double>::max();
     auto offer = [&] {
-        if (c - R < -kEps) R = c;
+        if (c - R < -kTol) R = c;
     };
 
-    if (t->B - 180.0 < -kEps) {
+    if (t->B - 180.0 < -kTol) {
         // The tip against the rim of the face.
-        if (t->dt - D > kEps) {
+        if (t->dt - D > kTol) {
             if (const auto depth = PointDepth(D, t->A)) c = *depth;
-        } else if (t->dt - D < -kEps && conical) {
+        } else if (t->dt - D < -kTol && conical) {
             const double wall = (D - t->dt) / (2.0 * TanDegrees(C));
             if (const auto tip = PointDepth(t->dt, t->A)) c = wall + *tip;
         }
         offer();
         // The body cone against the rim.
-        if (t->d - D > kEps)
+        if (t->d - D > kTol)
             c = t->Lc - (t->d - D) / (2.0 * TanDegrees(t->B / 2.0));
-        else if (t->d - D < kEps)
+        else if (t->d - D < kTol)
             c = t->Lc;
         offer();
         // The body against a conical wall.
         if (conical) c = (D - t->d) / (2.0 * TanDegrees(C)) + t->Lc;
         offer();
     } else if (Near(t->B, 180.0)) {
-        if (t->d - D < -kEps) {
+        if (t->d - D < -kTol) {
             if (conical) c = (D - t->d) / (2.0 * TanDegrees(C)) + t->d / (2.0 * TanDegrees(t->A / 2.0));
-        } else if (t->d - D < kEps) {
+        } else if (t->d - D < kTol) {
             c = t->Lc;
         } else if (const auto depth = PointDepth(D, t->A)) {
             c = *depth;
@@ -151,22 +147,22 @@ DoubleValue GetDrillingDepthForCylHole(const SelectableObject* face, const LCSys
     }
 
     double depth = Lc;
-    if (D > -kEps && D - d < kEps) {
+    if (D > -kTol && D - d < kTol) {
         // A flat end, or no point at all (no drill), cannot enter by its point.
-        if (Near(A, 180.0) || A < kEps) return Metres(0.0);
+        if (Near(A, 180.0) || A < kTol) return Metres(0.0);
         depth = D / (2.0 * TanDegrees(A / 2.0));
-    } else if (D - d > kEps) {
+    } else if (D - d > kTol) {
         const double C = ConeHalfAngleDegrees(face);
         if (!Near(C, 0.0) && !Near(C, 90.0)) {
             depth = (D - d) / (2.0 * TanDegrees(C));
-            if (Lc - depth < -kEps) depth = Lc;
+            if (Lc - depth < -kTol) depth = Lc;
         }
     }
 
     double R = depth;
-    if (R - Lc > kEps) R = Lc;
+    if (R - Lc > kTol) R = Lc;
     const double H = HeightOf(face, frame);
-    if (R - H > kEps) R = H;
+    if (R - H > kTol) R = H;
     return Metres(R);
 }
 
@@ -183,7 +179,7 @@ std::optional<std::pair<DoubleValue, DoubleValue>> GetDrillingParamsForConicHole
     const KVM::SSE::Vector3d axis = placed->placement.TransformVector(cone.axis);
 
     const double D = WidthOf(face, frame);
-    if (D < kEps) return std::nullopt;
+    if (D < kTol) return std::nullopt;
     const double H = HeightOf(face, frame);
     const double d = Tools::GetMillDiameter(*tool).GetValueAs(KVUnits::Meter);
     std::optional<double> E;
@@ -200,30 +196,30 @@ std::optional<std::pair<DoubleValue, DoubleValue>> GetDrillingParamsForConicHole
     double diameter = 0.0;
     if (s < 1e-12) {
         diameter = Dmin;
-        if (Dmin - d < -kEps) return std::pair{Metres(0.0), Metres(diameter)};
+        if (Dmin - d < -kTol) return std::pair{Metres(0.0), Metres(diameter)};
         if (E) {
             const double t = *E - H;
             if (Near(t, 0.0)) return std::nullopt;
-            if (t > kEps) depth = t - L > -kEps ? H + L : H + t;
+            if (t > kTol) depth = t - L > -kTol ? H + L : H + t;
         } else {
             depth = H + L;
         }
     } else {
         diameter = D;
-        if (D - d < kEps) return std::pair{Metres(0.0), Metres(D)};
+        if (D - d < kTol) return std::pair{Metres(0.0), Metres(D)};
         const double t = E ? *E - H : L;
         const double w = (D - d) / (2.0 * std::tan(alpha));
-        const bool fitsBetween = Dmin - d < -kEps && d - D < -kEps;
+        const bool fitsBetween = Dmin - d < -kTol && d - D < -kTol;
         if (Near(t, 0.0)) {
             if (fitsBetween)
-                depth = (H - w) - L > -kEps ? w + L : H;
-            else if (d - Dmin < kEps)
+                depth = (H - w) - L > -kTol ? w + L : H;
+            else if (d - Dmin < kTol)
                 depth = H;
         } else {
             if (fitsBetween)
-                depth = (H + t) - (w + L) > kEps ? w + L : H + t;
-            else if (d - Dmin < kEps)
-                depth = t - L > -kEps ? H + L : H + t;
+                depth = (H + t) - (w + L) > kTol ? w + L : H + t;
+            else if (d - Dmin < kTol)
+                depth = t - L > -kTol ? H + L : H + t;
         }
     }
     return std::pair{Metres(depth), Metres(diameter)};

@@ -4,6 +4,7 @@
 #include "engine/framework/ConverterFunctionsLcs.h"
 
 #include "engine/framework/KernelQueryRecords.h"
+#include "engine/framework/NumericTolerance.h"
 #include "engine/framework/PickedElements.h"
 
 #include "kavri/kvpk/Info.h"
@@ -17,7 +18,6 @@ using KVM::SSE::Vector3d;
 
 namespace {
 
-constexpr double kEps = 1e-8;
 constexpr int kPlaneZoneType = static_cast<int>(SafetyZoneType::Plane);
 
 struct PlaneOfPick {
@@ -91,7 +91,7 @@ std::optional<std::pair<Vector3d, Vector3d>> GetNotZNormal(SelectableObject* obj
     Vector3d& normal = plane->normal;
     if (normal.Length() > kFloatEpsilon) normal /= normal.Length();
     if (normal.Length() < kFloatEpsilon || AreParallel(normal, Vector3d::VZ)) return std::nullopt;
-    if (normal.Dot(Vector3d::VZ) < -kEps) normal = -normal;
+    if (normal.Dot(Vector3d::VZ) < -kTol) normal = -normal;
     return std::pair{normal, plane->point};
 }
 

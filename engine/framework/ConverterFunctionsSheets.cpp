@@ -48,8 +48,6 @@ namespace {
 using KVM::SSE::Matrix4d;
 using KVM::SSE::Vector3d;
 
-void Flush() { kvpk::concurrency::Manager::flushLastError(true); }
-
 void DeleteBody(int body) { kvpk::DeleteEntities(1, &body); }
 
 // A planar or fitted sheet filling the closed chain of edges, as a new body
@@ -192,12 +190,12 @@ int ExtrudeSheet(int sheet, const ExtrudeData& data) {
 void FixPkBody(kvpk::SharedEntityPtr& body) {
     PK_ASSEMBLY_t assembly = PK_ENTITY_null;
     if (PK_ASSEMBLY_create_empty(&assembly) != PK_ERROR_no_errors) {
-        Flush();
+        FlushPkError();
         return;
     }
     PK_INSTANCE_sf_t instance{assembly, body.GetEntity(), PK_ENTITY_null};
     PK_INSTANCE_t made = PK_ENTITY_null;
-    if (PK_INSTANCE_create(&instance, &made) != PK_ERROR_no_errors) Flush();
+    if (PK_INSTANCE_create(&instance, &made) != PK_ERROR_no_errors) FlushPkError();
 }
 
 }  // namespace Kavri::Cam::MW::ConverterFunctions

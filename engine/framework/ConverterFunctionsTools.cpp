@@ -1,5 +1,7 @@
 #include "engine/framework/ConverterFunctionsTools.h"
 
+#include "engine/convert/UnitHelpers.h"
+#include "engine/framework/NumericTolerance.h"
 #include "engine/framework/PickedElements.h"
 
 #include <cmath>
@@ -11,18 +13,10 @@ using namespace Kavri::Cam::Tools2;
 
 namespace {
 
-constexpr double kEps = 1e-8;
-
 // Part masks and mode of the geometry requests made here.
 constexpr uint32_t kSideAndDirectionMask = ToolGeometryParts::Side | ToolGeometryParts::Direction;  // 384
 constexpr uint32_t kWorkingLengthMask = ToolGeometryParts::WorkingLength;                          // 8
 constexpr uint32_t kRequestMode = ToolPartSide::Cutting;                                           // 2
-
-DoubleValue Metres(double value) { return DoubleValue(value, KVUnits::Meter); }
-DoubleValue Degrees(double value) { return DoubleValue(value, KVUnits::Degree); }
-
-double InMetres(const DoubleParameterAccessor& member) { return member.GetValueAs(KVUnits::Meter); }
-double InDegrees(const DoubleParameterAccessor& member) { return member.GetValueAs(KVUnits::Degree); }
 
 Tool* ToolOf(const Machining* machining) { return machining ? machining->GetTool().GetReferencedTool() : nullptr; }
 
@@ -87,9 +81,9 @@ std::optional<DoubleValue> GetTapMaxDepthForConicHoles(Tool* tool, const LCSyste
 
     const auto tap = ToolAccessorOf<TapAxialToolParametersAccessor>(tool);
     if (!tap) return std::nullopt;
-    if (std::abs(width * 1000.0) < kEps) return std::nullopt;
+    if (std::abs(width * 1000.0) < kTol) return std::nullopt;
     const double halfAngle = InDegrees(tap->EntryAngle);
-    if (!(halfAngle > kEps && halfAngle < 90.0 - kEps)) return std::nullopt;
+    if (!(halfAngle > kTol && halfAngle < 90.0 - kTol)) return std::nullopt;
 
     const double threadFactor = tap->ThreadFactor.GetValue().GetValue();
     const double pitch = InMetres(tap->Pitch);

@@ -1,5 +1,6 @@
 #include "engine/framework/ConverterFunctionsZones.h"
 
+#include "engine/convert/UnitHelpers.h"
 #include "engine/framework/ConverterFunctionsLcs.h"
 
 #include "kavri/host/ModelAlgorithms.h"
@@ -8,7 +9,6 @@ namespace Kavri::Cam::MW::ConverterFunctions {
 
 namespace {
 
-DoubleValue Metres(double value) { return DoubleValue(value, KVUnits::Meter); }
 
 // The system the zone places its height in: the MCS, moved to a point the
 // zone refers to or replaced by a workplane it refers to (turned to face the

@@ -9,6 +9,7 @@
 // or the right operand's unit while the checker's right-side-unit mode is on.
 
 #include "kavri/host/ParameterAccessors.h"
+#include "kavri/host/ParameterDescriptor.h"
 #include "kavri/host/ValidityChecker.h"
 #include "kavri/win/CString.h"
 
@@ -22,6 +23,14 @@ inline const wchar_t* const GreaterOrEqual = L" \u2265 ";
 inline const wchar_t* const Less = L" < ";
 inline const wchar_t* const LessOrEqual = L" \u2264 ";
 }  // namespace Relation
+
+// The message argument that leaves the text of a failure to the comparison.
+inline const CString none;
+// The longest length, in millimetres, a length parameter accepts.
+inline constexpr double kLongest = 100000.0;
+
+// The parameter's name as the user sees it, for the text of a failure.
+inline CString NameOf(const BaseParameterAccessor& parameter) { return parameter.GetParameterDescriptor()->GetName(); }
 
 // Passes when left − right > 1e-8.
 BaseValidityChecker& ExpectGreater(BaseValidityChecker& checker, const DoubleParameterAccessor& left,

@@ -1,5 +1,6 @@
 #include "engine/task/StageEditing.h"
 
+#include "engine/convert/UnitHelpers.h"
 #include "engine/task/StagePassSupport.h"
 #include "kavri/host/Machining.h"
 #include "kavri/host/StrategyContext.h"
@@ -34,13 +35,12 @@ void SetSpindle(SpindleSpeedStage& stage, int direction, const DoubleValue& spee
     stage.SetSpindleDirection(direction != 0 ? 1 : 0);
 }
 
-double Metres(const DoubleValue& value) { return value.GetValueAs(KVUnits::Meter); }
 
 // The point raised along the local Z axis by the height and the extra height.
 Vector3d Raise(const McsFrame& frame, const Vector3d& point, const DoubleValue& height,
                const std::optional<DoubleValue>& extra) {
     Vector3d local = frame.ToLocal(point);
-    local.z += Metres(height) + (extra ? Metres(*extra) : 0.0);
+    local.z += InMetres(height) + (extra ? InMetres(*extra) : 0.0);
     return frame.ToGlobal(local);
 }
 

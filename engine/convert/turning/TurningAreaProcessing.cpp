@@ -9,6 +9,7 @@
 #include "engine/convert/turning/TurningKernelSteps.h"
 #include "engine/framework/ConverterFunctionsExtents.h"
 #include "engine/convert/turning/TurningContourGeometry.h"
+#include "engine/framework/NumericTolerance.h"
 
 #include "kavri/geometry/Algorithms.h"
 #include "kavri/host/CamObjects.h"
@@ -24,13 +25,14 @@ namespace {
 using KVM::SSE::Matrix4d;
 using KVM::SSE::Vector3d;
 
-constexpr double kTol = 1e-8;
-
 bool Differ(const Vector3d& a, const Vector3d& b) {
     return std::abs(a.x - b.x) > kTol || std::abs(a.y - b.y) > kTol || std::abs(a.z - b.z) > kTol;
 }
 
-double Metres(const DoubleValue& value) { return value.HasUnit() ? value.GetValueAs(KVUnits::Meter) : value.GetValue(); }
+// The number in metres; a number without unit is taken as metres already.
+double InMetresOrAsIs(const DoubleValue& value) {
+    return value.HasUnit() ? value.GetValueAs(KVUnits::Meter) : value.GetValue();
+}
 
 // The edges of the bodies joined into one wire (edge-to-wire options of the area).
 kvpk::UniqueEntityPtr<int> JoinEdges(const std::vector<int>& bodies) {
@@ -70,7 +72,7 @@ kvpk::UniqueEntityPtr<int> TurningConverter::GetFixtureBoxOutline(const Fixture*
     for (Vector3d& p : points) p = toGlobal.TransformPoint(p);
     kvpk::UniqueEntityPtr<int> wire = Turning::MakePolylineWire(points);
     if (!wire) return {};
-    return GeometryHelper::GetExpandWire(wire.get(), Metres(safeGap), false);
+    return GeometryHelper::GetExpandWire(wire.get(), InMetresOrAsIs(safeGap), false);
 }
 
 bool TurningConverter::ClipBodyToArea(int body, const LCSystem& lcs, AutoBodyArray& kept, AutoBodyArray& cutOff,
@@ -250,7 +252,7 @@ RectangleCorners TurningConverter::GetGrooveAreaCorners(const BasicMwConverter& 
     // Values taken from the model need the model; values the user set stand
     // without it.
     auto axial = [&](const DoubleValue& limitation, bool upper) -> double {
-        if (!limitation.IsFromSource()) return Metres(limitation);
+        if (!limitation.IsFromSource()) return InMetresOrAsIs(limitation);
         if (zFromPart) {
             if (!part) return 0.0;
             return (upper ? ConverterFunctions::GetMaxZ(*part, mcs) : ConverterFunctions::GetMinZ(*part, mcs)).GetValue();
@@ -266,8 +268,8 @@ RectangleCorners TurningConverter::GetGrooveAreaCorners(const BasicMwConverter& 
         rMin = range.first.GetValue(), rMax = range.second.GetValue();
     }
     if (!radiusFromPart) {
-        if (!firstRadial.IsFromSource()) rMax = Metres(firstRadial) * 0.5;
-        if (!secondRadial.IsFromSource()) rMin = Metres(secondRadial) * 0.5;
+        if (!firstRadial.IsFromSource()) rMax = InMetresOrAsIs(firstRadial) * 0.5;
+        if (!secondRadial.IsFromSource()) rMin = InMetresOrAsIs(secondRadial) * 0.5;
     }
     return {matrix.TransformPoint({rMin, 0, lower}), matrix.TransformPoint({rMin, 0, upper}),
             matrix.TransformPoint({rMax, 0, upper}), matrix.TransformPoint({rMax, 0, lower})};

@@ -6,6 +6,7 @@
 
 #include "engine/convert/PkEntityHelpers.h"
 #include "engine/convert/turning/TurningKernelSteps.h"
+#include "engine/framework/NumericTolerance.h"
 
 #include "kavri/geometry/Algorithms.h"
 #include "kavri/kvpk/Accessors.h"
@@ -16,8 +17,6 @@ namespace Kavri::Cam::MW {
 namespace {
 using KVM::SSE::Matrix4d;
 using KVM::SSE::Vector3d;
-
-constexpr double kTol = 1e-8;
 
 bool Differ(const Vector3d& a, const Vector3d& b) {
     return std::abs(a.x - b.x) > kTol || std::abs(a.y - b.y) > kTol || std::abs(a.z - b.z) > kTol;

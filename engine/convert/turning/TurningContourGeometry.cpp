@@ -2,6 +2,7 @@
 
 #include "engine/convert/PkEntityHelpers.h"
 #include "engine/convert/turning/TurningKernelSteps.h"
+#include "engine/framework/NumericTolerance.h"
 
 #include "kavri/geometry/Algorithms.h"
 #include "kavri/host/AutoBodyArray.h"
@@ -74,7 +75,6 @@ namespace Kavri::Cam::MW::Turning {
 namespace {
 using KVM::SSE::Vector3d;
 
-constexpr double kTol = 1e-8;
 }  // namespace
 
 kvpk::UniqueEntityPtr<int> MakeWireFromCurves(const std::vector<int>& curves,

@@ -4,6 +4,7 @@
 #include "engine/convert/turning/TurningConverter.h"
 #include "engine/convert/turning/TurningKernelSteps.h"
 #include "engine/convert/turning/TurningContourGeometry.h"
+#include "engine/framework/NumericTolerance.h"
 
 #include "kavri/geometry/Algorithms.h"
 #include "kavri/host/AutoBodyArray.h"
@@ -16,7 +17,6 @@ namespace Kavri::Cam::MW::Turning {
 namespace {
 using KVM::SSE::Vector3d;
 
-constexpr double kTol = 1e-8;
 constexpr double kGap = 9.999999974752427e-7;
 
 struct Limits {
@@ -50,7 +50,7 @@ Vector3d Project(const Line& line, const Vector3d& p) {
     return foot;
 }
 
-bool Near(const Vector3d& a, const Vector3d& b) {
+bool NearPoint(const Vector3d& a, const Vector3d& b) {
     return std::abs(a.x - b.x) <= kTol && std::abs(a.y - b.y) <= kTol && std::abs(a.z - b.z) <= kTol;
 }
 
@@ -148,14 +148,14 @@ bool HasSameRadiusAtAxialEnds(const TurningContourSettings& settings, int body) 
     Vector3d high, low;
     if (!AxialExtremes(settings, body, high, low)) return false;
     const Line radial{settings.coordinateSystem.origin, settings.coordinateSystem.xAxis};
-    return Near(Project(radial, high), Project(radial, low));
+    return NearPoint(Project(radial, high), Project(radial, low));
 }
 
 bool IsFlatAcrossAxis(const TurningContourSettings& settings, int body) {
     Vector3d high, low;
     if (!AxialExtremes(settings, body, high, low)) return false;
     const Line axial{settings.coordinateSystem.origin, settings.coordinateSystem.zAxis};
-    return Near(Project(axial, high), Project(axial, low));
+    return NearPoint(Project(axial, high), Project(axial, low));
 }
 
 kvpk::UniqueEntityPtr<int> CloseFlatWireToAxialLimit(const TurningContourSettings& settings, int wire) {
@@ -163,7 +163,7 @@ kvpk::UniqueEntityPtr<int> CloseFlatWireToAxialLimit(const TurningContourSetting
     if (!Ends(wire, s, e)) return {};
     const Line limit{At(settings.coordinateSystem, 0, LimitsOf(settings).aMax), settings.coordinateSystem.xAxis};
     const Vector3d s1 = Project(limit, s), e1 = Project(limit, e);
-    if (Near(s, s1) || Near(e, e1)) return {};
+    if (NearPoint(s, s1) || NearPoint(e, e1)) return {};
     return MakePolylineWire({s, s1, e1, e, s});
 }
 

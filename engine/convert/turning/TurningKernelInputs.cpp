@@ -20,16 +20,12 @@ constinit TempTurningRegimeSwitcher TempTurningRegimeSwitcher::instance;
 TempTurningRegimeSwitcher& TempTurningRegimeSwitcher::Instance() { return instance; }
 }  // namespace Turning
 
-namespace {
-constexpr double kTransformTolerance = 1e-6;
-}  // namespace
-
 bool TurningConverter::ToMachineCoordinates(int body) const {
     MCS* mcs = GetContext().GetMCS();
     if (!mcs) return true;
     const auto toMachine = InverseMapToGlobal(mcs->GetLCSystem());
     if (!toMachine) return false;
-    TransformPkBodyByMatrix(body, &*toMachine, kTransformTolerance);
+    TransformPkBodyByMatrix(body, &*toMachine, kPkTransformTolerance);
     return true;
 }
 

@@ -18,8 +18,6 @@ namespace {
 using KVM::SSE::Matrix4d;
 using KVM::SSE::Vector3d;
 
-constexpr double kTransformTolerance = 1e-6;
-
 PK_BODY_type_t AskBodyType(int body) {
     PK_BODY_type_t type = PK_BODY_type_unspecified_c;
     if (PK_BODY_ask_type(body, &type) != PK_ERROR_no_errors) {
@@ -32,8 +30,8 @@ PK_BODY_type_t AskBodyType(int body) {
 // A copy placed in model space and, for the mirrored side, reflected across
 // the spindle axis there; empty when a step fails.
 kvpk::UniqueEntityPtr<int> PlacedCopy(int body, const Matrix4d& placement, const std::optional<Matrix4d>& mirror) {
-    kvpk::UniqueEntityPtr<int> copy = CopyAndTransformPkBody(body, &placement, kTransformTolerance);
-    if (copy && mirror && !TransformPkBodyByMatrix(copy.get(), &*mirror, kTransformTolerance)) return {};
+    kvpk::UniqueEntityPtr<int> copy = CopyAndTransformPkBody(body, &placement, kPkTransformTolerance);
+    if (copy && mirror && !TransformPkBodyByMatrix(copy.get(), &*mirror, kPkTransformTolerance)) return {};
     return copy;
 }
 
@@ -80,7 +78,7 @@ bool TurningConverter::CrossesLimitsRectangle(const TurningLimits& limits, const
     AutoBodyArray copies;
     for (std::size_t i = 0; i < bodies.size(); ++i) {
         const Matrix4d placement = i < placements.size() ? placements[i] : Matrix4d::IDENTITY;
-        copies.push_back(CopyAndTransformPkBody(bodies[i], &placement, kTransformTolerance).release());
+        copies.push_back(CopyAndTransformPkBody(bodies[i], &placement, kPkTransformTolerance).release());
     }
     kvpk::UniqueEntityPtr<int> rectangle = MakeLimitsRectangle(limits);
     if (!rectangle) return false;

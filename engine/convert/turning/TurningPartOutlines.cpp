@@ -3,6 +3,7 @@
 #include "engine/convert/PkEntityHelpers.h"
 #include "engine/convert/turning/TurningBodies.h"
 #include "engine/framework/DirectGeometryAccessor.h"
+#include "engine/framework/NumericTolerance.h"
 
 #include "kavri/host/CamObjects.h"
 #include "kavri/host/TurningOutlines.h"
@@ -15,9 +16,6 @@ namespace {
 using KVM::SSE::Matrix4d;
 using KVM::SSE::Vector3d;
 using Key = std::array<double, 3>;
-
-constexpr double kTol = 1e-8;
-constexpr double kTransformTolerance = 1e-6;
 
 Vector3d Unit(const Vector3d& v) {
     const double length = v.Length();
@@ -97,7 +95,7 @@ bool GetPartOutlinesWith(const BasicMwConverter& converter, const std::vector<Ca
     if (TurningConverter::IsMirrored(converter.GetContext().GetTool(), static_cast<RotationDirection>(spindleDirection)))
         mirror = MirrorAcrossRadialAxis(lcs);
     const auto toToolSide = [&mirror](int wire) {
-        return !mirror || TransformPkBodyByMatrix(wire, &*mirror, kTransformTolerance);
+        return !mirror || TransformPkBodyByMatrix(wire, &*mirror, kPkTransformTolerance);
     };
 
     AutoBodyArray newWires, newTransforms;

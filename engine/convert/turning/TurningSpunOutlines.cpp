@@ -19,15 +19,14 @@ namespace {
 using KVM::SSE::Matrix4d;
 using KVM::SSE::Vector3d;
 
-constexpr double kTransformTolerance = 1e-6;
 constexpr double kSpunTolerance = 0.0001;
 
 // A copy of the body moved by its placement and, when asked, mirrored across
 // the spindle axis in the turning frame; empty when either step fails.
 kvpk::UniqueEntityPtr<int> PlacedCopy(int body, const Matrix4d& placement, const std::optional<Matrix4d>& mirror) {
-    kvpk::UniqueEntityPtr<int> copy = CopyAndTransformPkBody(body, &placement, kTransformTolerance);
+    kvpk::UniqueEntityPtr<int> copy = CopyAndTransformPkBody(body, &placement, kPkTransformTolerance);
     if (!copy || !mirror) return copy;
-    if (!TransformPkBodyByMatrix(copy.get(), &*mirror, kTransformTolerance)) return {};
+    if (!TransformPkBodyByMatrix(copy.get(), &*mirror, kPkTransformTolerance)) return {};
     return copy;
 }
 }  // namespace
@@ -77,7 +76,7 @@ bool TurningConverter::GetSpunOutline(const BasicMwConverter& converter, const s
     if (!toSpin.empty()) {
         // The outline goes to the tool's side of the axis like the contours.
         kvpk::UniqueEntityPtr<int> outline = MakeSpunOutlineOfGeometry(toSpin, lcs);
-        if (!outline || (mirror && !TransformPkBodyByMatrix(outline.get(), &*mirror, kTransformTolerance)))
+        if (!outline || (mirror && !TransformPkBodyByMatrix(outline.get(), &*mirror, kPkTransformTolerance)))
             return false;
         newBodies.push_back(outline.release());
     }
@@ -138,7 +137,7 @@ kvpk::UniqueEntityPtr<int> TurningConverter::MakePlanarOuter(const std::vector<i
             return std::move(sheets.front());
         }
         // Returned as it is: placed by its transform like the converted kinds.
-        if (transform && !TransformPkBody(copy, transform, kTransformTolerance)) return {};
+        if (transform && !TransformPkBody(copy, transform, kPkTransformTolerance)) return {};
         return copy;
     }
     kvpk::FindPlanarOuter outer;

@@ -7,6 +7,7 @@
 #include "engine/convert/MachiningRegimesConverter.h"
 #include "engine/convert/TurningToolConverter.h"
 #include "engine/framework/ConverterFunctionsTools.h"
+#include "engine/framework/NumericTolerance.h"
 
 #include "kavri/host/TurningToolContour.h"
 #include "kavri/host/TurningTools.h"
@@ -21,7 +22,6 @@ namespace {
 using KVM::SSE::Vector2d;
 using KVM::SSE::Vector3d;
 
-constexpr double kTol = 1e-8;
 constexpr int kRadial = 2;
 constexpr int kRightSide = 1;
 constexpr int kLeftSide = 2;

@@ -3,7 +3,7 @@
 namespace Kavri::Cam::MW::Milling {
 namespace {
 constexpr const wchar_t* kDomain = L"KavriCAM:MW.Milling.Parameters";
-constexpr const wchar_t* kKeyPrefix = L"KavriCAM:MW.Milling.Parameters.";
+constexpr const wchar_t* kMillingParametersKeyPrefix = L"KavriCAM:MW.Milling.Parameters.";
 
 GroupSpec LeadInActivationSpec() {
     return GroupSpec(L"LeadInActivation", L"A67F7781-BFB8-40B5-868B-3DD928150FD2",
@@ -13,7 +13,7 @@ GroupSpec LeadInActivationSpec() {
                                   {4, L"BetweenAreas"}},
                                  kDomain}),
          BoolParam(L"B1C2E108-D3DF-4FC8-878D-512F65691E33", L"Status", true)})
-        .KeyPrefix(kKeyPrefix);
+        .KeyPrefix(kMillingParametersKeyPrefix);
 }
 
 GroupSpec TypePrioritySpec() {
@@ -21,7 +21,7 @@ GroupSpec TypePrioritySpec() {
         {EnumParam(L"DEC65DFE-6FE6-4239-8E34-EB5EFFCB8010", L"Type", 0,
                    LocalEnumList{L"LeadInPriorityTypes",
                                  {{0, L"Line"}, {1, L"Helical"}, {2, L"Zigzag"}, {3, L"Profile"}}, kDomain})})
-        .KeyPrefix(kKeyPrefix);
+        .KeyPrefix(kMillingParametersKeyPrefix);
 }
 }  // namespace
 

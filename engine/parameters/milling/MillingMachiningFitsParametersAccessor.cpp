@@ -2,7 +2,7 @@
 
 namespace Kavri::Cam::MW::Milling {
 namespace {
-constexpr const wchar_t* kKeyPrefix = L"KavriCAM:MW.Milling.";
+constexpr const wchar_t* kMillingKeyPrefix = L"KavriCAM:MW.Milling.";
 
 std::function<std::unique_ptr<BaseValue>()> Feed(double mmPerMinute, bool fromSource) {
     return [=] {
@@ -18,7 +18,7 @@ GroupSpec RetractFeedRateWrapperSpec() {
          // Shares its identifier with the regime's "LeadOutFeedRate".
          BoolParam(L"D309165A-9DC3-4CA4-BCD3-B88CD95C518A", L"UseLeadOutFeedRate", false),
          GroupParam(L"FBAFB370-2F6A-4DB2-91D5-753E236A50F5", L"RetractFeedRate", &SpeedOrPercentageParametersAccessor::GetType)})
-        .KeyPrefix(kKeyPrefix)
+        .KeyPrefix(kMillingKeyPrefix)
         .Override({CString(L"RetractFeedRate"), CString(L"Total")}, Feed(500.0, true));
 }
 
@@ -49,7 +49,7 @@ GroupSpec MillingMachiningFitsSpec() {
          GroupParam(L"3D9A70AA-40DA-4AF0-B4CC-220864A34653", L"PlungeAndLeadOutFeedRate", speed),
          BoolParam(L"87A51515-1260-4BFF-9BC0-0014FA503B11", L"IsRapidLeadOutFeedRate", false),
          GroupParam(L"D309165A-9DC3-4CA4-BCD3-B88CD95C518A", L"LeadOutFeedRate", speed)})
-        .KeyPrefix(kKeyPrefix)
+        .KeyPrefix(kMillingKeyPrefix)
         .TakesOver(&MachiningFitsBaseParametersAccessor::GetType)
         .Override({CString(L"FeedRate")}, Feed(500.0, false))
         .Override({CString(L"AdaptiveLinkFeedRate"), CString(L"Percentage")},

@@ -1,8 +1,9 @@
 #include "engine/parameters/turning/CutOffParametersAccessor.h"
 
+#include "engine/parameters/turning/TurningEnums.h"
+
 namespace Kavri::Cam::MW::Turning {
 namespace {
-constexpr const wchar_t* kKeyPrefix = L"KavriCAM:MW.Turning.";
 constexpr int kRampOnExit = 1;
 
 std::unique_ptr<BaseValue> ZeroFromSource(kvtypes::UnitAccessor unit) {
@@ -28,7 +29,7 @@ GroupSpec CutOffGeometrySpec() {
          DoubleParam(L"93633182-D7A3-4CA6-98C0-D3D8E3CF7B3A", L"LimitsOffset", 0.0, mm),
          BoolParam(L"E86E34EA-C708-4285-8A71-F33616A16058", L"UseHolderClearance", true),
          DoubleParam(L"88DDCF9F-38F7-48E6-B303-A5028C9B8BA3", L"HolderClearance", 0.0, mm)});
-    spec.KeyPrefix(kKeyPrefix);
+    spec.KeyPrefix(kTurningKeyPrefix);
     return OverrideTurningGeometryDefaults(spec);
 }
 
@@ -41,7 +42,7 @@ GroupSpec CutOffStrategySpec() {
          DoubleParam(L"1A4C557B-C762-4BE8-8488-3247893366EC", L"CutTolerance", 0.1),
          GroupParam(L"642EDF35-9C1F-42D1-AE5D-5599B7B6E713", L"TurningParams",
                     &TurningStrategyBaseParametersAccessor::GetType).NoHint()})
-        .KeyPrefix(kKeyPrefix)
+        .KeyPrefix(kTurningKeyPrefix)
         .Override({CString(L"TurningParams"), CString(L"TiltAngle")}, [] { return ZeroFromSource(KVUnits::Degree); });
 }
 
@@ -54,7 +55,7 @@ GroupSpec CutOffSpec() {
                                            .strategy = L"4980141D-DA3A-47E4-8F66-CFB5B1C5E569",
                                            .machiningRegimes = L"021B0A86-B44C-444C-AC56-0086F533907A",
                                            .auxiliaryTransformations = L"F7748C0E-FCEE-4648-8CEC-0E72108BAEB7"},
-                                          kKeyPrefix)
+                                          kTurningKeyPrefix)
         .Override({CString(L"AuxiliaryTransformations"), CString(L"EntryAndExit"), CString(L"UseRampOnExit")},
                   [] { return std::make_unique<IntValue>(kRampOnExit); });
 }

@@ -1,11 +1,11 @@
 #include "engine/parameters/turning/FaceParametersAccessor.h"
 
 #include "engine/parameters/turning/CutOffParametersAccessor.h"
+#include "engine/parameters/turning/TurningEnums.h"
 #include "engine/task/TranslateKey.h"
 
 namespace Kavri::Cam::MW::Turning {
 namespace {
-constexpr const wchar_t* kKeyPrefix = L"KavriCAM:MW.Turning.";
 
 GroupSpec FaceGeometrySpec() {
     const auto mm = KVUnits::Millimeter;
@@ -26,7 +26,7 @@ GroupSpec FaceGeometrySpec() {
          BoolParam(L"E86E34EA-C708-4285-8A71-F33616A16058", L"UseHolderClearance", true),
          DoubleParam(L"88DDCF9F-38F7-48E6-B303-A5028C9B8BA3", L"HolderClearance", 0.0, mm),
          StringParam(L"BCCDAD89-3E4A-409F-8232-352C23164CBC", L"ExcludedGeometries", L"")});
-    spec.KeyPrefix(kKeyPrefix);
+    spec.KeyPrefix(kTurningKeyPrefix);
     return OverrideTurningGeometryDefaults(spec);
 }
 
@@ -41,7 +41,7 @@ GroupSpec FaceStrategySpec() {
          DoubleParam(L"F1B51A6D-76F4-4C8C-91E9-0BC5EFC4388C", L"CutTolerance", 0.1),
          GroupParam(L"36BFBF33-EA70-4ED2-B60C-C6EE62149E0F", L"TurningParams",
                     &TurningStrategyBaseParametersAccessor::GetType).NoHint()})
-        .KeyPrefix(kKeyPrefix);
+        .KeyPrefix(kTurningKeyPrefix);
 }
 
 GroupSpec FaceSpec() {
@@ -51,7 +51,7 @@ GroupSpec FaceSpec() {
                                          .strategy = L"D3107E7C-B7FA-4FB0-9136-D035D7050725",
                                          .machiningRegimes = L"0BE70D5A-3CCC-47E6-AE4E-B85B705BED48",
                                          .auxiliaryTransformations = L"A6DCB93A-4265-4455-86FC-D1B52F73FFEE"},
-                                        kKeyPrefix);
+                                        kTurningKeyPrefix);
 }
 }  // namespace
 

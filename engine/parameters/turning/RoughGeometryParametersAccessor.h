@@ -93,7 +93,4 @@ private:
     }
 };
 
-// The contour groups' keys begin with this.
-inline constexpr const wchar_t* kTurningKeyPrefix = L"KavriCAM:MW.Turning.";
-
 }  // namespace Kavri::Cam::MW::Turning

@@ -27,6 +27,9 @@ std::shared_ptr<EnumDescriptors> GetLeadInOutInheritedDescriptors();
 
 namespace Kavri::Cam::MW::Turning {
 
+// The turning parameters' translation keys begin with this.
+inline constexpr const wchar_t* kTurningKeyPrefix = L"KavriCAM:MW.Turning.";
+
 // A feed given as a value or as a percentage of the feed rate.
 enum class FeedRateParams : int32_t { Value = 0, Percent = 1 };
 // The link feed: the machine's rapid or a value.

@@ -1,5 +1,6 @@
 #include "engine/strategies/holemaking/HoleCutterCheckers.h"
 
+#include "engine/convert/UnitHelpers.h"
 #include "engine/framework/ConverterFunctionsTools.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/strategies/holemaking/HoleDrillingStrategies.h"
@@ -13,14 +14,7 @@ constexpr int kCommonDepth = 1;
 constexpr int kExit = 1;
 constexpr int kCommonCycle = 0;
 
-const kvtypes::Unit* Mm() { return KVUnits::Millimeter.GetUnit(); }
 
-// The value in the unit of the parameter's current value (kept as it is
-// when that value has no unit).
-DoubleValue InUnitOf(DoubleValue value, const DoubleParameterAccessor& parameter) {
-    if (const kvtypes::Unit* unit = parameter.GetValue().GetUnit(); unit && value.HasUnit()) value.ConvertToUnit(unit);
-    return value;
-}
 }  // namespace
 
 template <class Strategy>

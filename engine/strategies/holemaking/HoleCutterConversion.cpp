@@ -5,6 +5,7 @@
 #include "engine/convert/HoleMakingConverter.h"
 #include "engine/convert/LinkParametersConverter.h"
 #include "engine/convert/MachiningRegimesConverter.h"
+#include "engine/convert/UnitHelpers.h"
 #include "engine/framework/ConverterFunctionsBodies.h"
 #include "engine/framework/ConverterFunctionsHoles.h"
 #include "engine/framework/ConverterFunctionsLcs.h"
@@ -30,7 +31,6 @@ constexpr int kFaceElement = 3;
 constexpr int kSpecifiedDepth = 0;
 constexpr double kDiameterSlack = 0.0001;  // mm
 
-const kvtypes::Unit* Mm() { return KVUnits::Millimeter.GetUnit(); }
 
 // The getter and checker of each strategy.
 template <class Strategy> struct Services;

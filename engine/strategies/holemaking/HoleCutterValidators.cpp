@@ -1,5 +1,6 @@
 #include "engine/strategies/holemaking/HoleCutterValidators.h"
 
+#include "engine/convert/UnitHelpers.h"
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/ConverterFunctionsHoles.h"
 #include "engine/framework/ConverterFunctionsTools.h"
@@ -24,8 +25,6 @@ constexpr int kFaceElement = 3;
 constexpr int kEdgeElement = 1;
 constexpr int kSpecifiedDepth = 0;
 
-const kvtypes::Unit* Mm() { return KVUnits::Millimeter.GetUnit(); }
-DoubleValue Millimetres(double v) { return DoubleValue(v, Mm()); }
 
 bool IsElementOfType(SelectableObject* object, int type) {
     const IdentifyElem* element = object->AsIdentify();

@@ -1,5 +1,6 @@
 #include "engine/strategies/holemaking/HoleDrillingValidators.h"
 
+#include "engine/convert/UnitHelpers.h"
 #include "engine/framework/ConverterFunctionsHoles.h"
 #include "engine/strategies/holemaking/HoleCutterCheckers.h"
 #include "engine/strategies/holemaking/HoleDrillingStrategies.h"
@@ -16,8 +17,6 @@ namespace {
 constexpr int kFaceElement = 3;
 constexpr int kCommonCycle = 0;
 
-const kvtypes::Unit* Mm() { return KVUnits::Millimeter.GetUnit(); }
-DoubleValue Millimetres(double v) { return DoubleValue(v, Mm()); }
 
 bool IsFace(SelectableObject* object) {
     const IdentifyElem* element = object->AsIdentify();

@@ -1,7 +1,9 @@
 #include "engine/strategies/holemaking/HoleThreadMillingChecker.h"
 
+#include "engine/convert/UnitHelpers.h"
 #include "engine/framework/ConverterFunctionsTools.h"
 #include "engine/framework/DirectGeometryAccessor.h"
+#include "engine/framework/NumericTolerance.h"
 #include "engine/strategies/holemaking/HoleMachiningRegimesChecker.h"
 #include "engine/strategies/holemaking/HoleMakingAuxDefaultGetter.h"
 #include "engine/strategies/holemaking/HoleThreadMillingStrategy.h"
@@ -14,10 +16,6 @@ namespace Kavri::Cam::MW::HoleMaking {
 namespace {
 constexpr int kCommonDepth = 1;
 constexpr int kExit = 1;
-constexpr double kEps = 1e-8;
-
-const kvtypes::Unit* Mm() { return KVUnits::Millimeter.GetUnit(); }
-const kvtypes::Unit* M() { return KVUnits::Meter.GetUnit(); }
 
 bool IsFromSource(const BaseParameterAccessor& parameter) {
     const auto* value = dynamic_cast<const CalculatedValue*>(parameter.GetValueOrDefault());
@@ -108,31 +106,31 @@ VariantValue HoleThreadMillingDefaultGetter::AxialPasses(HoleThreadMillingParame
 
     double depth = 0.0;  // metres
     if (strategy.HoleDepth.GetValue() == kCommonDepth) {
-        depth = strategy.HoleDepthFromToolLength.GetValue().GetValueAs(M());
+        depth = strategy.HoleDepthFromToolLength.GetValue().GetValueAs(KVUnits::Meter.GetUnit());
     } else {
         auto& holes = root.Geometry->ThreadMillingHoles;
         if (holes.GetCount() < 1) return fallback;
-        DoubleValue deepest(0.0, M());
+        DoubleValue deepest(0.0, KVUnits::Meter.GetUnit());
         for (int i = 0; i < holes.GetCount(); ++i)
             if (auto hole = holes.GetAt(i); hole && hole->Depth.GetValue().IsValueGreater(deepest))
                 deepest = hole->Depth.GetValue();
-        depth = deepest.GetValueAs(M());
+        depth = deepest.GetValueAs(KVUnits::Meter.GetUnit());
     }
-    const double pitch = mill->Pitch.GetValue().GetValueAs(M());
+    const double pitch = mill->Pitch.GetValue().GetValueAs(KVUnits::Meter.GetUnit());
     const int teeth = mill->Teeth.GetValue();
     // A tool of no pitch or no teeth covers no length: nothing to divide by.
     if (!(pitch > 0.0) || teeth < 1 || !std::isfinite(depth)) return fallback;
 
     const double length = teeth * pitch;
     const double reach = depth + 0.5 * pitch;
-    const double threads = std::floor(reach / pitch + kEps) * pitch;
-    double passes = std::ceil(threads / length - kEps);
+    const double threads = std::floor(reach / pitch + kTol) * pitch;
+    double passes = std::ceil(threads / length - kTol);
     if (!(passes >= 1.0)) return fallback;
     const double ratio = threads / (passes * pitch);
-    double step = std::floor(ratio + kEps) * pitch;
-    if (-kEps < step && step < kEps) step = pitch;
-    if (reach - ((passes - 1.0) * step + length + pitch) > kEps)
-        passes = std::ceil(threads / (std::ceil(ratio - kEps) * pitch) - kEps);
+    double step = std::floor(ratio + kTol) * pitch;
+    if (-kTol < step && step < kTol) step = pitch;
+    if (reach - ((passes - 1.0) * step + length + pitch) > kTol)
+        passes = std::ceil(threads / (std::ceil(ratio - kTol) * pitch) - kTol);
     if (!(passes >= 1.0) || passes > static_cast<double>(INT_MAX)) return fallback;
     IntValue answer = fallback;
     answer.SetValue(static_cast<int>(passes));
@@ -204,10 +202,10 @@ double HoleThreadMillingDefaultGetter::GetGOSTThreadHeight(const DoubleValue& an
     if (equals(55)) return p * 0.640327;
     if (equals(30)) {
         double clearance = 0.0;
-        if (kEps < p && p < 1.5 + kEps) clearance = 0.15;
-        else if (1.5 + kEps < p && p < 5 + kEps) clearance = 0.25;
-        else if (5 + kEps < p && p < 12 + kEps) clearance = 0.5;
-        else if (p > 12 + kEps) clearance = 1.0;
+        if (kTol < p && p < 1.5 + kTol) clearance = 0.15;
+        else if (1.5 + kTol < p && p < 5 + kTol) clearance = 0.25;
+        else if (5 + kTol < p && p < 12 + kTol) clearance = 0.5;
+        else if (p > 12 + kTol) clearance = 1.0;
         return 0.5 * p + clearance;
     }
     return 0.0;

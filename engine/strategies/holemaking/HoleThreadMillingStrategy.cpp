@@ -21,7 +21,7 @@
 
 namespace Kavri::Cam::MW::HoleMaking {
 namespace {
-const StrategyRegistration<HoleThreadMillingStrategy> registration;
+const StrategyRegistration<HoleThreadMillingStrategy> kHoleThreadMillingRegistration;
 
 constexpr int kAsEntry = 0;
 

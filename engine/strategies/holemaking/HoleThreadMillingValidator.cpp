@@ -1,6 +1,7 @@
 #include "engine/strategies/holemaking/HoleThreadMillingValidator.h"
 
 #include "engine/convert/HoleMakingConverter.h"
+#include "engine/convert/UnitHelpers.h"
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/framework/ValidationComparisons.h"
@@ -29,10 +30,6 @@ constexpr int kClearancePlane = 4;
 constexpr int kClearanceArea = 5;
 constexpr int kFaceElement = 3;
 
-const kvtypes::Unit* Mm() { return KVUnits::Millimeter.GetUnit(); }
-DoubleValue Millimetres(double v) { return DoubleValue(v, Mm()); }
-CString UnitText(const kvtypes::Unit* unit) { return CString(unit->GetSymbol().c_str()); }
-
 // A message's translation when it takes the arguments of the text written here, else that text.
 CString Message(const wchar_t* key, const wchar_t* text) {
     const CString translated = TranslateKey(key);
@@ -43,7 +40,6 @@ CString Message(const wchar_t* key, const wchar_t* text) {
 CString HoleText(const wchar_t* key, const wchar_t* text, int hole) {
     return FormatString(Message(key, text).GetString(), hole);
 }
-CString NameOf(const BaseParameterAccessor& parameter) { return parameter.GetParameterDescriptor()->GetName(); }
 
 CString LeadMessage(const wchar_t* key, const wchar_t* text, const BaseParameterAccessor& parameter,
                     const CString& relation, double bound, const CString& unit) {
@@ -68,7 +64,7 @@ struct LeadSide {
 
 void ValidateLead(BaseValidityChecker& checker, const LeadSide& lead, bool internal, DoubleValue& highest) {
     if (!lead.use.GetValue()) return;
-    const CString mm = UnitText(Mm());
+    const CString mm = UnitName(Mm());
     const CString ge = L"\u2265";
     const CString gt = L">";
     const DoubleValue zero = Millimetres(0.0);
@@ -82,7 +78,7 @@ void ValidateLead(BaseValidityChecker& checker, const LeadSide& lead, bool inter
             ExpectGreater(checker, lead.arcDiameterPercent, DoubleValue(0.0),
                           lead.message(lead.arcDiameterPercent, gt, 0.0, L"%"));
             ExpectGreaterOrEqual(checker, lead.arcSweep, DoubleValue(0.0, KVUnits::Degree.GetUnit()),
-                                 lead.message(lead.arcSweep, ge, 0.0, UnitText(KVUnits::Degree.GetUnit())));
+                                 lead.message(lead.arcSweep, ge, 0.0, UnitName(KVUnits::Degree.GetUnit())));
         }
     } else {
         ExpectGreaterOrEqual(checker, lead.length, zero, lead.message(lead.length, ge, 0.0, mm));
@@ -202,7 +198,7 @@ bool HoleThreadMillingValidator::Validate(BaseValidityChecker& checker) const {
     using Thread::Specifications::ThreadSide;
     const Pemlo::CylinderFaceFilterWithAxisCheck filter(false, lcs, tool,
                                                         internal ? ThreadSide::Internal : ThreadSide::External);
-    const CString mm = UnitText(Mm());
+    const CString mm = UnitName(Mm());
     const CString prefix = checker.PrefixForAutoMessages();
 
     // Hole positions in a frame that cannot be inverted would be made up.

@@ -1,5 +1,6 @@
 #include "engine/strategies/milling/MillingAuxModel.h"
 
+#include "engine/convert/UnitHelpers.h"
 #include "engine/framework/ConverterFunctions.h"
 #include "kavri/host/Identification.h"
 #include "kavri/host/ModelAlgorithms.h"
@@ -13,8 +14,6 @@ namespace Kavri::Cam::MW::Milling {
 namespace CF = ConverterFunctions;
 using KVM::SSE::Vector3d;
 
-DoubleValue Metres(double value) { return DoubleValue(value, KVUnits::Meter.GetUnit()); }
-DoubleValue Millimetres(double value) { return DoubleValue(value, KVUnits::Millimeter.GetUnit()); }
 DoubleValue BoxTop(const PK_BOX_s& box) { return Metres(box.coord[5]); }
 
 void RaiseTo(Height& running, const Height& candidate) {

@@ -5,6 +5,7 @@
 // object stands for, and the display of a safety zone.
 
 #include "engine/convert/CamGeometryWrap.h"
+#include "engine/convert/UnitHelpers.h"
 #include "engine/framework/VariantValue.h"
 #include "kavri/host/CamObjects.h"
 #include "kavri/math/LCSystem.h"
@@ -22,8 +23,6 @@ using Height = std::optional<DoubleValue>;
 // A geometry with its axial and radial allowance.
 using ElementRecord = std::tuple<CamGeometryWrap, DoubleValue, DoubleValue>;
 
-DoubleValue Metres(double value);
-DoubleValue Millimetres(double value);
 // The highest Z of a box (its sixth number), metres.
 DoubleValue BoxTop(const PK_BOX_s& box);
 

@@ -9,6 +9,7 @@
 #include "engine/convert/MwUnits.h"
 #include "engine/convert/NurbsConverter.h"
 #include "engine/convert/PkEntityHelpers.h"
+#include "engine/convert/UnitHelpers.h"
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/framework/MachiningReferences.h"
@@ -51,7 +52,6 @@ void SetKernelTool(ToolPathTaskContext& context, mwGeoLib& target, Tool* tool) {
     GeneralParametersConverter(context, target).SetTool(mill ? mill.get() : tool, false, false, noDiameter);
 }
 
-DoubleValue Mm(double value) { return DoubleValue(value, KVUnits::Millimeter); }
 }  // namespace
 
 double AreaBorderExpansion(int border, int common, double o, double c, double r) {
@@ -222,9 +222,9 @@ bool PlungeFillLayerConverter::ConvertOptions(ToolPathTaskContext& context, mwGe
     mesh.SetArcFitLinksFlg(true);
     mp.SetRapidRetractFlg(true);
     LinkParametersConverter(context, target)
-        .SetApproachFeedPlaneIncremental(Mm(0.0))
-        .SetExitFeedDistance(Mm(0.0))
-        .SetAirMoveSafetyDistance(Mm(0.0));
+        .SetApproachFeedPlaneIncremental(Millimetres(0.0))
+        .SetExitFeedDistance(Millimetres(0.0))
+        .SetAirMoveSafetyDistance(Millimetres(0.0));
     if (strategy == kRough) {
         mp.SetRapidApproachFlg(true);
         mp.GetLinkParams().SetFeedDistanceMode(1);
@@ -252,7 +252,7 @@ bool PlungeFillLayerConverter::ConvertOptions(ToolPathTaskContext& context, mwGe
             .SetCollisionCheckFlags(0, false, false, true)
             .SetCollisionAvoidanceMode(0, 1)
             .SetCheckSurface(0, CF::TransformPKBodyInfos(checkBodies, toMcs),
-                             CF::GetFacetParams(quality, ToleranceDegree::Finest), std::nullopt, Mm(1.0));
+                             CF::GetFacetParams(quality, ToleranceDegree::Finest), std::nullopt, Millimetres(1.0));
     }
     if (fixture && strategy == kProfile) {
         const DoubleValue gap = defaults.GetValue(g.SafeGap);

@@ -1,5 +1,6 @@
 #include "engine/strategies/plunge/PlungeDefaultGetter.h"
 
+#include "engine/convert/UnitHelpers.h"
 #include "engine/framework/CompoundModelRefModel.h"
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/DirectGeometryAccessor.h"
@@ -18,13 +19,11 @@ using TriangleBased::AllowanceWithoutPart;
 using TriangleBased::AuxiliaryDefaultOrZero;
 using TriangleBased::CoarserToleranceLimit;
 using TriangleBased::DeclaredDefault;
-using TriangleBased::InUnitOf;
 using TriangleBased::LinkHeightDefault;
 using TriangleBased::PartAllowanceDefault;
 using TriangleBased::WideningAllowanceMm;
 
 namespace {
-const kvtypes::Unit* Mm() { return KVUnits::Millimeter.GetUnit(); }
 constexpr int kProfile = 1;
 }  // namespace
 

@@ -4,7 +4,7 @@
 
 namespace Kavri::Cam::MW::Plunge {
 namespace {
-constexpr const wchar_t* kKeyPrefix = L"KavriCAM:MW.Plunge.";
+constexpr const wchar_t* kPlungeKeyPrefix = L"KavriCAM:MW.Plunge.";
 
 std::shared_ptr<EnumDescriptors> PlungeList(const wchar_t* name,
                                              std::initializer_list<std::pair<int, const wchar_t*>> values) {
@@ -20,7 +20,7 @@ GroupSpec DrillingPointSpec() {
         {ModelRefParam(L"6B7EC3BD-689F-4E4B-AC27-54107AA11B9B", L"Point", {107, 23}),
          DoubleParam(L"FCF77724-7691-4CF2-ADED-8319FBDCD1F8", L"Diameter", 0.0, KVUnits::Millimeter).FromSource(),
          DoubleParam(L"03FADF15-A187-4DCB-94C3-5932B5B60426", L"Depth", 0.0, KVUnits::Millimeter)})
-        .KeyPrefix(kKeyPrefix);
+        .KeyPrefix(kPlungeKeyPrefix);
 }
 
 std::unique_ptr<BaseValue> SectionLevelFromSource() {
@@ -54,7 +54,7 @@ GroupSpec GeometrySpec() {
          DoubleParam(L"6672E6A7-03C6-453F-B78D-B7E55095B558", L"StockAllowedExpansion", 0.0, mm),
          DoubleParam(L"80B6157F-F6F6-4418-A779-1EB9FE8F5A9B", L"SafeGap", 0.0, mm).FromSource(),
          BoolParam(L"0975529E-32D3-425B-9AE5-EA93929B2718", L"UseFixture", true)})
-        .KeyPrefix(kKeyPrefix)
+        .KeyPrefix(kPlungeKeyPrefix)
         .TakesOver(&GeometryBaseParametersAccessor::GetType)
         .Override({CString(L"SectionLevel"), CString(L"Numeric")}, &SectionLevelFromSource);
 }
@@ -75,7 +75,7 @@ GroupSpec StrategySpec() {
          EnumParam(L"C0C68A52-70CD-4363-B0F4-BD0C915C1D27", L"ToolPointContact", 0,
                    LocalEnumList{L"ToolPointContact", {{0, L"Auto"}}})
              .NoHint()})
-        .KeyPrefix(kKeyPrefix)
+        .KeyPrefix(kPlungeKeyPrefix)
         .TakesOver(&LayersStrategyParametersAccessor::GetType);
 }
 
@@ -91,7 +91,7 @@ GroupSpec TransitionTypesSpec() {
          GroupParam(L"13C98871-9053-4D3C-B8A4-FF7AE5C0D241", L"LinksBetweenZones",
                     &TransitionTypeBaseParametersAccessor::GetType)
              .NoHint()})
-        .KeyPrefix(kKeyPrefix)
+        .KeyPrefix(kPlungeKeyPrefix)
         .Override({CString(L"LinksBetweenLines"), CString(L"PassLinkType")}, &Direct)
         .Override({CString(L"LinksBetweenZones"), CString(L"PassLinkType")}, &ClearanceArea);
 }
@@ -101,7 +101,7 @@ GroupSpec LinksSpec() {
                                          {.group = L"9BE74B40-7103-470B-ACDB-6E05B663302B",
                                           .linksParameters = L"C9BE40DF-028C-4794-9619-A4595A670C16",
                                           .transitionTypes = L"8F6A52F7-9A65-4C1B-8D28-B495F582F4C2"},
-                                         kKeyPrefix);
+                                         kPlungeKeyPrefix);
 }
 
 GroupSpec AuxiliaryTransformationSpec() {
@@ -114,7 +114,7 @@ GroupSpec AuxiliaryTransformationSpec() {
          .extLeadInOut = L"6867DF83-19C0-4FB7-9B69-7A9E050ED60D",
          .movementLevel = L"DB878787-34AE-4841-8090-77A959C101FA",
          .transition = L"506488BC-CCFC-4DC5-A2BB-F1B6CC84BB11"},
-        kKeyPrefix);
+        kPlungeKeyPrefix);
 }
 
 GroupSpec PlungeSpec() {
@@ -124,7 +124,7 @@ GroupSpec PlungeSpec() {
                                            .strategy = L"8C2E850F-C826-4712-85EF-59AFE400B16F",
                                            .machiningRegimes = L"2222D57D-C78B-4963-ABA5-A2CE8BB32112",
                                            .auxiliaryTransformation = L"0A6B840A-4DD1-4C7B-942B-08CBB141E92B"},
-                                          kKeyPrefix);
+                                          kPlungeKeyPrefix);
 }
 }  // namespace
 

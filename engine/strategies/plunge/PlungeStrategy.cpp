@@ -23,7 +23,7 @@
 
 namespace Kavri::Cam::MW::Plunge {
 namespace {
-const StrategyRegistration<PlungeStrategy> registration;
+const StrategyRegistration<PlungeStrategy> kPlungeRegistration;
 constexpr int kDiagnosticLevel = 500;
 using KVM::SSE::Vector3d;
 

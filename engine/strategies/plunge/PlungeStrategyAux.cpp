@@ -1,5 +1,6 @@
 #include "engine/strategies/plunge/PlungeStrategyAux.h"
 
+#include "engine/convert/UnitHelpers.h"
 #include "engine/framework/CompoundModelRefModel.h"
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/DirectGeometryAccessor.h"
@@ -41,7 +42,6 @@ bool FacesAlongAxis(const Vector3d& normal, const Vector3d& axis) {
 namespace CF = ConverterFunctions;
 using Compound = AggregateParameterAccessorT<CompoundModelRefParametersAccessor>;
 
-DoubleValue Metres(double value) { return DoubleValue(value, KVUnits::Meter.GetUnit()); }
 
 // The total offset of one of the geometry group's height references in the MCS.
 DoubleValue TotalOffsetOf(Machining& machining, Compound PlungeGeometryParametersAccessor::*member, MCS* mcs) {

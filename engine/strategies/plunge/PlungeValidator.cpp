@@ -1,5 +1,6 @@
 #include "engine/strategies/plunge/PlungeValidator.h"
 
+#include "engine/convert/UnitHelpers.h"
 #include "engine/framework/CompoundModelRefModel.h"
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/DirectGeometryAccessor.h"
@@ -20,14 +21,8 @@ namespace CF = ConverterFunctions;
 using Auxiliary::BaseValidityChecker;
 using TriangleBased::InUnit;
 using TriangleBased::Message;
-using TriangleBased::NameOf;
-using TriangleBased::UnitName;
 
 namespace {
-constexpr double kLongest = 100000.0;  // mm
-const kvtypes::Unit* Mm() { return KVUnits::Millimeter.GetUnit(); }
-DoubleValue Millimetres(double value) { return DoubleValue(value, Mm()); }
-DoubleValue Number(double value) { return DoubleValue(value); }
 using Compound = AggregateParameterAccessorT<CompoundModelRefParametersAccessor>;
 
 CompoundModelRefModel ModelOf(Machining& machining, Compound PlungeGeometryParametersAccessor::*member) {

@@ -8,6 +8,7 @@
 #include "engine/convert/MeshConverter.h"
 #include "engine/convert/NurbsConverter.h"
 #include "engine/convert/PkEntityHelpers.h"
+#include "engine/convert/UnitHelpers.h"
 #include "engine/convert/turning/TurningKernelSteps.h"
 #include "engine/framework/CompoundModelRefModel.h"
 #include "engine/framework/ConverterFunctions.h"
@@ -61,7 +62,6 @@ constexpr int kRestartWireToken = 23461;
 
 enum ControlMode : int { kAuto = 0, kPerpendicularCurve, kParallelCurve, kParallelSurface, kBetweenCurves, kBetweenSurfaces };
 
-DoubleValue Mm(double value) { return DoubleValue(value, KVUnits::Millimeter); }
 
 // A copy of the body with its faces turned the other way; the copy unreversed
 // when the kernel refuses, none when it cannot be copied.
@@ -686,7 +686,7 @@ bool ConstantCuspConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLi
             if (n > 1) mesh.SetNumberOfCuts(n - 1);
         }
         // Without a part there is no local allowance data to defer to.
-        DoubleValue lift = Mm(0.0);
+        DoubleValue lift = Millimetres(0.0);
         const bool localAllowances = geometry.PartAllowance.GetIntValue().IsFromSource() && part &&
                                      !part->GetAllowanceProp().IsAllDataSame();
         if (!localAllowances) {

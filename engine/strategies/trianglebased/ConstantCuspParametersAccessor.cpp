@@ -4,7 +4,7 @@
 
 namespace Kavri::Cam::MW::TriangleBased {
 namespace {
-constexpr const wchar_t* kKeyPrefix = L"KavriCAM:MW.TriangeBased.ConstantCusp.";
+constexpr const wchar_t* kConstantCuspKeyPrefix = L"KavriCAM:MW.TriangeBased.ConstantCusp.";
 
 std::shared_ptr<EnumDescriptors> CuspList(const wchar_t* name, std::initializer_list<Enums::EnumValueSpec> values) {
     const CString domain(L"KavriCAM:MW.TriangeBased.ConstantCusp");
@@ -49,7 +49,7 @@ GroupSpec GeometrySpec() {
          DoubleParam(L"BE6E5A5E-4276-487C-B4C4-EF2DEC46B9D6", L"StockAllowedExpansion", 0.0, mm),
          DoubleParam(L"2BFD9556-48A9-4968-8E58-FCEE2FD6D969", L"SafeGap", 0.0, mm).FromSource(),
          BoolParam(L"584E0944-47C6-4B45-995D-6A1F97B2D84C", L"UseFixture", false)})
-        .KeyPrefix(kKeyPrefix)
+        .KeyPrefix(kConstantCuspKeyPrefix)
         .TakesOver(&GeometryBaseParametersAccessor::GetType);
 }
 
@@ -87,7 +87,7 @@ GroupSpec StrategySpec() {
          ModelRefListParam(L"B32C1709-4297-40AF-8AC7-EA315D22A577", L"GroupingSurfaces"),
          EnumParam(L"C0C68A52-70CD-4363-B0F4-BD0C915C1D27", L"ToolPointContact", 0, &Enums::GetToolPointContactDescriptors)
              .NoHint()})
-        .KeyPrefix(kKeyPrefix)
+        .KeyPrefix(kConstantCuspKeyPrefix)
         .TakesOver(&ToleranceParamsParametersAccessor::GetType);
 }
 
@@ -96,7 +96,7 @@ GroupSpec LinksSpec() {
                                          {.group = L"4D725050-9B7A-4126-BC57-FE4783EBCBAE",
                                           .linksParameters = L"429EE404-F292-4475-BF28-A8FB3E0951BE",
                                           .transitionTypes = L"96658F75-D38C-4651-B6E6-5D26B1B2B997"},
-                                         kKeyPrefix);
+                                         kConstantCuspKeyPrefix);
 }
 
 GroupSpec AuxiliaryTransformationSpec() {
@@ -109,7 +109,7 @@ GroupSpec AuxiliaryTransformationSpec() {
          .extLeadInOut = L"7601C8F2-69BF-40D4-A010-1A4F1892EF12",
          .movementLevel = L"18528F21-6B4B-42A8-8ECE-3EED8FDA51DB",
          .transition = L"7808D3D9-FE41-400E-A3B3-443565AC804A"},
-        kKeyPrefix);
+        kConstantCuspKeyPrefix);
 }
 
 GroupSpec ConstantCuspSpec() {
@@ -119,7 +119,7 @@ GroupSpec ConstantCuspSpec() {
                                                  .strategy = L"E2E524E3-8790-4885-8155-454EF83B5992",
                                                  .machiningRegimes = L"127D1B7D-BFB4-408F-B4FD-875BB6927A06",
                                                  .auxiliaryTransformation = L"1BCB3342-B205-43D2-9E80-6A721CA4EE28"},
-                                                kKeyPrefix);
+                                                kConstantCuspKeyPrefix);
 }
 }  // namespace
 

@@ -18,7 +18,7 @@
 
 namespace Kavri::Cam::MW::TriangleBased {
 namespace {
-const StrategyRegistration<ConstantCuspStrategy> registration;
+const StrategyRegistration<ConstantCuspStrategy> kConstantCuspRegistration;
 
 // Sets stored before this kept the picked elements as plain references.
 constexpr uint32_t kTargetElementsVersion = 134;

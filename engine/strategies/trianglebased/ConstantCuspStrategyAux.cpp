@@ -1,6 +1,7 @@
 #include "engine/strategies/trianglebased/ConstantCuspStrategyAux.h"
 
 #include "engine/convert/PkEntityHelpers.h"
+#include "engine/convert/UnitHelpers.h"
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/framework/MachiningReferences.h"
@@ -13,10 +14,6 @@
 
 namespace Kavri::Cam::MW::TriangleBased {
 namespace CF = ConverterFunctions;
-
-namespace {
-DoubleValue Metres(double value) { return DoubleValue(value, KVUnits::Meter.GetUnit()); }
-}  // namespace
 
 std::vector<CamGeometryWrap> ConstantCuspStrategyAux::GetTargetElements(Machining& machining) {
     auto parameters = ConstantCuspStrategy::GetParameters(machining);

@@ -1,5 +1,6 @@
 #include "engine/strategies/trianglebased/ConstantCuspValidator.h"
 
+#include "engine/convert/UnitHelpers.h"
 #include "engine/framework/CompoundModelRefModel.h"
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/DirectGeometryAccessor.h"
@@ -20,13 +21,7 @@ namespace CF = ConverterFunctions;
 using Auxiliary::BaseValidityChecker;
 
 namespace {
-constexpr double kLongest = 100000.0;  // mm
 constexpr int kMesh = 0, kAngles = 2;
-
-const kvtypes::Unit* Mm() { return KVUnits::Millimeter.GetUnit(); }
-DoubleValue Millimetres(double value) { return DoubleValue(value, Mm()); }
-DoubleValue Degrees(double value) { return DoubleValue(value, KVUnits::Degree.GetUnit()); }
-DoubleValue Number(double value) { return DoubleValue(value); }
 
 using Compound = AggregateParameterAccessorT<CompoundModelRefParametersAccessor>;
 

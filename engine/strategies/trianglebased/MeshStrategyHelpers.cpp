@@ -17,12 +17,6 @@
 namespace Kavri::Cam::MW::TriangleBased {
 namespace Algo = Kavri::Cam::Algorithms;
 
-DoubleValue InUnitOf(DoubleValue value, const DoubleParameterAccessor& parameter) {
-    const DoubleValue current = parameter.GetValue();
-    if (current.HasUnit() && value.HasUnit()) value.ConvertToUnit(current.GetUnit());
-    return value;
-}
-
 DoubleValue DeclaredDefault(const DoubleParameterAccessor& parameter) {
     return *parameter.GetParameterDescriptor()->GetDefaultValue()->AsDouble();
 }
@@ -32,10 +26,6 @@ CString Message(const wchar_t* key, const wchar_t* text) {
     if (translated == CString(key)) return CString(text);
     return CheckedFormat(CString(text), translated);
 }
-
-CString NameOf(const BaseParameterAccessor& parameter) { return parameter.GetParameterDescriptor()->GetName(); }
-
-CString UnitName(const kvtypes::Unit* unit) { return unit ? CString(unit->GetSymbol().c_str()) : CString(); }
 
 CString InUnit(const DoubleValue& value, const kvtypes::Unit* unit) {
     return FormatDouble(unit ? value.GetValueAs(unit) : value.GetValue(), 4, true);

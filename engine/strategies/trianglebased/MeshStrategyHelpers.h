@@ -1,10 +1,11 @@
 #pragma once
-// Small pieces the triangle-mesh strategies share: values in a parameter's
-// unit, message texts of the validators, body sequences of the converters,
+// Small pieces the triangle-mesh strategies share: message texts of the validators, body sequences of the converters,
 // and the step that turns one area wire into containment curves.
 
+#include "engine/convert/UnitHelpers.h"
 #include "engine/framework/ConverterFunctionsBodies.h"
 #include "engine/framework/DirectGeometryAccessor.h"
+#include "engine/framework/ValidationComparisons.h"
 #include "engine/framework/ValueFromSourceContext.h"
 #include "engine/parameters/ParameterGroup.h"
 #include "engine/parameters/milling/AuxiliaryLeadInOutParametersAccessor.h"
@@ -23,15 +24,11 @@ class NurbsConverter;
 
 namespace Kavri::Cam::MW::TriangleBased {
 
-// The value converted to the unit the parameter stores now (when both have one).
-DoubleValue InUnitOf(DoubleValue value, const DoubleParameterAccessor& parameter);
 // The default of the parameter's descriptor.
 DoubleValue DeclaredDefault(const DoubleParameterAccessor& parameter);
 
 // The translated key used as a format when it agrees with `text`; `text` otherwise.
 CString Message(const wchar_t* key, const wchar_t* text);
-CString NameOf(const BaseParameterAccessor& parameter);
-CString UnitName(const kvtypes::Unit* unit);
 // The number in the unit, 4 decimals, trailing zeros removed.
 CString InUnit(const DoubleValue& value, const kvtypes::Unit* unit);
 // A height limit's message: the key's text with the value and its unit.

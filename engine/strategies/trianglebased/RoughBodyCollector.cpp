@@ -1,6 +1,7 @@
 #include "engine/strategies/trianglebased/RoughBodyCollector.h"
 
 #include "engine/convert/PkEntityHelpers.h"
+#include "engine/convert/UnitHelpers.h"
 #include "engine/framework/ConverterFunctionsElements.h"
 #include "engine/framework/ConverterFunctionsLcs.h"
 #include "engine/framework/ConverterFunctionsSheets.h"
@@ -30,17 +31,16 @@ namespace Algo = Kavri::Cam::Algorithms;
 
 namespace {
 
-const kvtypes::Unit* const kMm = KVUnits::Millimeter.GetUnit();
 constexpr int kBodyWarningLevel = 500;
-
-double Mm(const DoubleValue& value) { return value.GetValueAs(kMm); }
 
 // Pocket keys: one target (or bounding element) with its allowance; the way
 // is not part of the key.
 struct AllowanceKeyEqual {
     bool operator()(const CamGeometryAllowance& a, const CamGeometryAllowance& b) const {
         if (!(a.Geometry == b.Geometry) || a.Allowance.Type != b.Allowance.Type) return false;
-        const auto same = [](const DoubleValue& x, const DoubleValue& y) { return std::fabs(Mm(x) - Mm(y)) <= 1e-8; };
+        const auto same = [](const DoubleValue& x, const DoubleValue& y) {
+            return std::fabs(InMillimetres(x) - InMillimetres(y)) <= 1e-8;
+        };
         if (a.Allowance.Type == 0) return same(a.Allowance.Common, b.Allowance.Common);
         return same(a.Allowance.Axial, b.Allowance.Axial) && same(a.Allowance.Radial, b.Allowance.Radial);
     }
@@ -246,13 +246,13 @@ void CutPocket(const CamGeometryAllowance& key, const CamGeometryAllowance& elem
 
     const AllowanceData& k = key.Allowance;
     const AllowanceData& e = element.Allowance;
-    const double radial = Mm(k.RadialOrGlobal()) - Mm(e.RadialOrGlobal());
-    const double axial = Mm(k.AxialOrGlobal()) - Mm(e.AxialOrGlobal());
+    const double radial = InMillimetres(k.RadialOrGlobal()) - InMillimetres(e.RadialOrGlobal());
+    const double axial = InMillimetres(k.AxialOrGlobal()) - InMillimetres(e.AxialOrGlobal());
     double depth = 0.0, widen = 0.0;
     switch (Classify(n, mcsZ)) {
     case FaceOrientation::Vertical: depth = radial, widen = axial; break;
     case FaceOrientation::Horizontal: depth = axial, widen = radial; break;
-    case FaceOrientation::Inclined: depth = widen = Mm(LargerOf(k)) - Mm(LargerOf(e)); break;
+    case FaceOrientation::Inclined: depth = widen = InMillimetres(LargerOf(k)) - InMillimetres(LargerOf(e)); break;
     }
     if (depth < 1e-8) return;
 
@@ -291,7 +291,7 @@ std::vector<PKBodyInfo> KeyBodies(const CamGeometryAllowance& key) {
 }  // namespace
 
 bool AllowanceExceeds(const AllowanceData& element, const AllowanceData& parent) {
-    const auto greater = [](const DoubleValue& a, const DoubleValue& b) { return Mm(a) > Mm(b); };
+    const auto greater = [](const DoubleValue& a, const DoubleValue& b) { return InMillimetres(a) > InMillimetres(b); };
     if (element.Type == 0 && parent.Type == 0) return greater(parent.Common, element.Common);
     if (element.Type == 0) return greater(parent.Radial, element.Common) || greater(parent.Axial, element.Common);
     if (parent.Type == 0) return greater(parent.Common, element.Radial) || greater(parent.Common, element.Axial);

@@ -8,6 +8,7 @@
 #include "engine/convert/MeshConverter.h"
 #include "engine/convert/NurbsConverter.h"
 #include "engine/convert/PkEntityHelpers.h"
+#include "engine/convert/UnitHelpers.h"
 #include "engine/framework/CompoundModelRefModel.h"
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/DirectGeometryAccessor.h"
@@ -67,7 +68,6 @@ constexpr int kRough = 0, kConstantZ = 1, kFlatlands = 2, kComplex = 3;
 constexpr int kParallel = 0, kEquidistant = 1, kSpiral = 2, kAdaptive = 4, kCycloid = 5;
 constexpr int kPartSource = 0, kUserDefinedSource = 2;
 
-DoubleValue Mm(double value) { return DoubleValue(value, KVUnits::Millimeter); }
 
 // The converters one rough conversion writes through.
 class Converter : public BasicMwConverter {
@@ -211,12 +211,12 @@ bool RoughConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& geoL
 
     // Allowance.
     AllowanceData rec;
-    rec.Common = Mm(0.0), rec.Axial = Mm(0.0), rec.Radial = Mm(0.0);
+    rec.Common = Millimetres(0.0), rec.Axial = Millimetres(0.0), rec.Radial = Millimetres(0.0);
     bool fromSource = false;
     if (inUse(geometry.GlobalOffset)) {
         const DoubleValue g = defaults.GetValue(geometry.GlobalOffset);
         converter.general.SetStockRemain(g);
-        rec = AllowanceData{0, g, Mm(0.0), Mm(0.0)};
+        rec = AllowanceData{0, g, Millimetres(0.0), Millimetres(0.0)};
         fromSource = geometry.GlobalOffset.GetValue().IsFromSource();
     }
     if (inUse(geometry.RadialOffset)) {
@@ -225,10 +225,10 @@ bool RoughConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& geoL
         fromSource = geometry.RadialOffset.GetValue().IsFromSource();
         if (inUse(geometry.AxialOffset)) {
             converter.general.SetRadialAxialStockRemain(r, a);
-            rec = AllowanceData{1, Mm(0.0), a, r};
+            rec = AllowanceData{1, Millimetres(0.0), a, r};
         } else {
             converter.general.SetStockRemain(r);
-            rec = AllowanceData{0, r, Mm(0.0), Mm(0.0)};
+            rec = AllowanceData{0, r, Millimetres(0.0), Millimetres(0.0)};
         }
     }
     bool uniform = true;
@@ -329,7 +329,7 @@ bool RoughConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& geoL
                 .GetTotalOffset(mcs);
         if (geometry.MinZ->Numeric.GetValue().IsFromSource()) bottom = defaults(geometry.MinZ).AsDoubleValue();
         if (geometry.MaxZ->Numeric.GetValue().IsFromSource()) top = defaults(geometry.MaxZ).AsDoubleValue();
-        DoubleValue endAllow = Mm(0.0), startAllow = Mm(0.0);
+        DoubleValue endAllow = Millimetres(0.0), startAllow = Millimetres(0.0);
         const bool localAllowances = geometry.PartAllowance.GetIntValue().IsFromSource() && part &&
                                      !part->GetAllowanceProp().IsAllDataSame();
         if (!cycloid && !localAllowances) {

@@ -1,5 +1,6 @@
 #include "engine/strategies/trianglebased/RoughDefaultGetter.h"
 
+#include "engine/convert/UnitHelpers.h"
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/strategies/trianglebased/MeshDefaultValues.h"
@@ -11,10 +12,6 @@
 
 namespace Kavri::Cam::MW::TriangleBased {
 namespace CF = ConverterFunctions;
-
-namespace {
-const kvtypes::Unit* Mm() { return KVUnits::Millimeter.GetUnit(); }
-}  // namespace
 
 VariantValue RoughDefaultGetter::GetDefaultValue(BaseParameterAccessor parameter) {
     Machining& machining = GetMachining();

@@ -4,7 +4,7 @@
 
 namespace Kavri::Cam::MW::TriangleBased {
 namespace {
-constexpr const wchar_t* kKeyPrefix = L"KavriCAM:MW.TriangeBased.Rough.";
+constexpr const wchar_t* kMeshRoughKeyPrefix = L"KavriCAM:MW.TriangeBased.Rough.";
 
 GroupSpec RoughGeometrySpec() {
     const auto mm = KVUnits::Millimeter;
@@ -30,7 +30,7 @@ GroupSpec RoughGeometrySpec() {
                    &BoundingElementParametersAccessor::GetType),
          DoubleParam(L"6AFAE7E8-A744-4853-90C4-BB02085D61D8", L"SafeGap", 0.0, mm).FromSource(),
          BoolParam(L"9F3ECF83-E7C9-4FDB-B918-E65D17AE9C72", L"UseFixture", true)})
-        .KeyPrefix(kKeyPrefix)
+        .KeyPrefix(kMeshRoughKeyPrefix)
         .TakesOver(&GeometryBaseParametersAccessor::GetType);
 }
 
@@ -65,7 +65,7 @@ GroupSpec RoughStrategySpec() {
          EnumParam(L"C0C68A52-70CD-4363-B0F4-BD0C915C1D27", L"ToolPointContact", 0,
                    LocalEnumList{L"ToolPointContact", {{0, L"Auto"}}})
              .NoHint()})
-        .KeyPrefix(kKeyPrefix)
+        .KeyPrefix(kMeshRoughKeyPrefix)
         .TakesOver(&StrategyBaseParametersAccessor::GetType);
 }
 
@@ -76,7 +76,7 @@ GroupSpec RoughLinksSpec() {
                                               {.group = L"50D767A1-B5FA-44B4-B4A6-49FAADEEE6FC",
                                                .linksParameters = L"B716565B-D4A6-430E-B3EA-B712D2142883",
                                                .transitionTypes = L"8D7D7CD6-EAB7-4990-A776-AE047C5ACAB8"},
-                                              kKeyPrefix)
+                                              kMeshRoughKeyPrefix)
         .Override({CString(L"LinksParameters"), CString(L"SafeTransitionDefinition")}, &AutomaticPlane);
 }
 
@@ -90,7 +90,7 @@ GroupSpec RoughAuxiliaryTransformationSpec() {
          .extLeadInOut = L"D1BFA2E1-1352-4FF5-9649-1E64A8F24ED7",
          .movementLevel = L"846D50E2-3E03-44CE-92D5-8B03768E3FE1",
          .transition = L"5E79766A-12E3-4D55-839B-691BFDC996A4"},
-        kKeyPrefix);
+        kMeshRoughKeyPrefix);
 }
 
 GroupSpec RoughSpec() {
@@ -100,7 +100,7 @@ GroupSpec RoughSpec() {
                                           .strategy = L"3DE9B77B-D31C-45BE-A563-07F19E572317",
                                           .machiningRegimes = L"D1F5B1BF-E6B1-4376-9A94-708E86B8A7BD",
                                           .auxiliaryTransformation = L"FB66B2D3-E942-4953-AECE-7BECB9F9D0FA"},
-                                         kKeyPrefix);
+                                         kMeshRoughKeyPrefix);
 }
 }  // namespace
 

@@ -19,7 +19,7 @@
 
 namespace Kavri::Cam::MW::TriangleBased {
 namespace {
-const StrategyRegistration<RoughStrategy> registration;
+const StrategyRegistration<RoughStrategy> kMeshRoughRegistration;
 
 // Sets stored before this kept the reverse order in a parameter of its own.
 constexpr uint32_t kReverseOrderVersion = 131;

@@ -1,5 +1,6 @@
 #include "engine/strategies/trianglebased/RoughStrategyAux.h"
 
+#include "engine/convert/UnitHelpers.h"
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/framework/MachiningReferences.h"
@@ -14,7 +15,6 @@ namespace Kavri::Cam::MW::TriangleBased {
 namespace CF = ConverterFunctions;
 
 namespace {
-DoubleValue Metres(double value) { return DoubleValue(value, KVUnits::Meter.GetUnit()); }
 
 bool IsFlat(const CamGeometryWrap& element, MCS* mcs) {
     const PK_BOX_s box = CF::GetBoundBox(std::vector<CamGeometryWrap>{element}, mcs);

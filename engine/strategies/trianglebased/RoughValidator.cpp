@@ -1,5 +1,6 @@
 #include "engine/strategies/trianglebased/RoughValidator.h"
 
+#include "engine/convert/UnitHelpers.h"
 #include "engine/framework/CompoundModelRefModel.h"
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/DirectGeometryAccessor.h"
@@ -22,7 +23,6 @@ namespace CF = ConverterFunctions;
 using Auxiliary::BaseValidityChecker;
 
 namespace {
-constexpr double kLongest = 100000.0;  // mm
 constexpr int kRough = 0, kConstantZ = 1, kFlatlands = 2, kComplex = 3;
 constexpr int kAdaptive = 4, kCycloid = 5;
 constexpr int kLineLead = 1, kArcLead = 2, kHelicalLead = 3, kZigzagLead = 4, kProfileLead = 5, kUserLead = 6,
@@ -30,12 +30,6 @@ constexpr int kLineLead = 1, kArcLead = 2, kHelicalLead = 3, kZigzagLead = 4, kP
 constexpr int kTangential = 2, kSlant = 3, kOrthogonal = 4, kSmooth = 5;
 constexpr int kTangentialLine = 2, kOrthogonalLine = 3;
 constexpr int kClearancePlaneTransition = 4, kSurfaceMovement = 3;
-
-const kvtypes::Unit* Mm() { return KVUnits::Millimeter.GetUnit(); }
-const kvtypes::Unit* Deg() { return KVUnits::Degree.GetUnit(); }
-DoubleValue Millimetres(double value) { return DoubleValue(value, Mm()); }
-DoubleValue Degrees(double value) { return DoubleValue(value, Deg()); }
-DoubleValue Number(double value) { return DoubleValue(value); }
 
 using Compound = AggregateParameterAccessorT<CompoundModelRefParametersAccessor>;
 

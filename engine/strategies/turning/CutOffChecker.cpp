@@ -1,5 +1,6 @@
 #include "engine/strategies/turning/CutOffChecker.h"
 
+#include "engine/convert/UnitHelpers.h"
 #include "engine/framework/ParameterIdentity.h"
 #include "engine/framework/ValidationComparisons.h"
 #include "engine/strategies/turning/CutOffDefaultGetter.h"
@@ -8,12 +9,6 @@
 #include "kavri/host/Text.h"
 
 namespace Kavri::Cam::MW::Turning {
-namespace {
-const CString none;
-DoubleValue Millimetres(double value) { return DoubleValue(value, KVUnits::Millimeter.GetUnit()); }
-CString NameOf(const BaseParameterAccessor& parameter) { return parameter.GetParameterDescriptor()->GetName(); }
-}  // namespace
-
 bool CutOffChecker::Check(BaseParameterAccessor parameter) {
     auto root = GetCutOffParameters(GetMachining());
     auto& geometry = *root.Geometry.Get();

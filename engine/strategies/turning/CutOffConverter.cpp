@@ -1,4 +1,5 @@
 #include "engine/strategies/turning/CutOffConverter.h"
+#include "engine/framework/NumericTolerance.h"
 #include "engine/strategies/turning/CutOffConversion.h"
 
 #include "engine/convert/GeneralParametersConverter.h"
@@ -45,7 +46,6 @@ using KVM::SSE::Matrix4d;
 using KVM::SSE::Vector3d;
 
 constexpr int kCutOffPattern = 4;
-constexpr double kEps = 1e-8;
 
 // The total offset of a compound reference, or the default getter's answer
 // when its number is taken from source.
@@ -105,11 +105,11 @@ double CutOffTiltAngle(int side, int direction, double angle) {
 
 void SetCutOffHomePosition(mwGeoLib& geoLib, double homeRadius, double homeZ, double cornerRadius, double trackingX,
                            bool mirrored) {
-    const int k = trackingX > kEps ? 0 : trackingX < -kEps ? 2 : 1;
+    const int k = trackingX > kTol ? 0 : trackingX < -kTol ? 2 : 1;
     mwTurningLinksParams& links = geoLib.GetMachParam().GetLinkParams().GetTurningLinksParams();
     const double side = mirrored ? -1.0 : 1.0;
     links.SetHomePosition(cadcam::mwTPoint3d<double>(side * (homeRadius + k * cornerRadius), 0.0, homeZ));
-    const double height = trackingX > kEps ? homeRadius : homeRadius + cornerRadius;
+    const double height = trackingX > kTol ? homeRadius : homeRadius + cornerRadius;
     links.SetFirstEntryApproachFlg(true);
     links.SetFirstEntryApproachHeightDefinition(0);
     links.SetFirstEntryApproachHeight(height);
@@ -164,7 +164,7 @@ bool CutOffConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& geo
     // The stock allowance signed by the side of the cut: towards the part's end.
     const PK_BOX_s target = ConverterFunctions::GetBoundBox(CutOffStrategyAux::GetTargetElements(machining), mcs);
     const double allowance = getter.GetValue(geometry.AxialOffset).GetValueAs(KVUnits::Millimeter);
-    mp.SetStockRemain(zAxis - target.coord[5] < -kEps ? allowance : -allowance);
+    mp.SetStockRemain(zAxis - target.coord[5] < -kTol ? allowance : -allowance);
     turning.SetHolderClearanceFlg(geometry.UseHolderClearance.GetValue());
 
     const LCSystem& lcs = ConverterFunctions::GetLcs(mcs);
@@ -190,7 +190,7 @@ bool CutOffConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& geo
     const Vector3d p = GetToolTrackingOffset(machining, spindle, tilt, fixTrace);
     const double r = ToolLogics::GetRadiusCorner(tool).GetValueAs(KVUnits::Meter);
     outer *= 0.5;
-    if (kEps > p.x) outer += r;
+    if (kTol > p.x) outer += r;
     // The kernel reads the tool's side from the sign of X: a mirrored tool
     // parts off, and starts from home, on the -X side of the turning plane.
     const bool mirrored = DiffersFromIdentity(TurningConverter::GetMirrorTransform(turning, tool, spindle));

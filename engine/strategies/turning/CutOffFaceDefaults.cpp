@@ -1,7 +1,9 @@
 #include "engine/strategies/turning/CutOffFaceDefaults.h"
 
+#include "engine/convert/UnitHelpers.h"
 #include "engine/convert/turning/TurningConverter.h"
 #include "engine/framework/ConverterFunctions.h"
+#include "engine/framework/NumericTolerance.h"
 #include "engine/task/ToolPathTaskContext.h"
 #include "kavri/kernel/mwGeoLib.h"
 #include "kavri/host/AutoBodyArray.h"
@@ -15,15 +17,12 @@
 
 namespace Kavri::Cam::MW::Turning {
 namespace {
-constexpr double kTol = 1e-8;
 
 DoubleValue In(DoubleValue value, const kvtypes::Unit* unit) {
     if (unit && value.HasUnit()) value.ConvertToUnit(unit);
     value.SetFromSource(false);
     return value;
 }
-
-DoubleValue Metres(double value) { return DoubleValue(value, KVUnits::Meter); }
 
 // The bore of the machined elements, metres: the inside of the outer
 // boundary that their outlines leave in the turning plane (spun outlines of

@@ -1,20 +1,15 @@
 #include "engine/strategies/turning/CutOffFaceValidation.h"
 
+#include "engine/convert/UnitHelpers.h"
 #include "engine/framework/MachiningReferences.h"
+#include "engine/framework/ValidationComparisons.h"
 #include "engine/task/FormatDouble.h"
 #include "kavri/host/ModelAlgorithms.h"
 #include "kavri/host/Text.h"
 
 namespace Kavri::Cam::MW::Turning {
 namespace {
-const kvtypes::Unit* Mm() { return KVUnits::Millimeter.GetUnit(); }
-DoubleValue Millimetres(double value) { return DoubleValue(value, Mm()); }
-DoubleValue Degrees(double value) { return DoubleValue(value, KVUnits::Degree.GetUnit()); }
-DoubleValue Number(double value) { return DoubleValue(value); }
-const CString none;
 
-CString NameOf(const BaseParameterAccessor& parameter) { return parameter.GetParameterDescriptor()->GetName(); }
-CString UnitName(const kvtypes::Unit* unit) { return unit ? CString(unit->GetSymbol().c_str()) : CString(); }
 CString Text(const DoubleValue& value) {
     return FormatDouble(value.HasUnit() ? value.GetValueAs(value.GetUnit()) : value.GetValue(), 4, true);
 }

@@ -10,7 +10,7 @@
 
 namespace Kavri::Cam::MW::Turning {
 namespace {
-const StrategyRegistration<CutOffStrategy> registration;
+const StrategyRegistration<CutOffStrategy> kCutOffRegistration;
 
 // Sets stored before this version kept picked geometry as SourceGeometry 1.
 constexpr uint32_t kUserDefinedSourceVersion = 68;

@@ -1,5 +1,6 @@
 #include "engine/strategies/turning/FaceChecker.h"
 
+#include "engine/convert/UnitHelpers.h"
 #include "engine/framework/ParameterIdentity.h"
 #include "engine/framework/ValidationComparisons.h"
 #include "engine/strategies/turning/CutOffFaceValidation.h"
@@ -8,13 +9,6 @@
 #include "kavri/host/TurningTools.h"
 
 namespace Kavri::Cam::MW::Turning {
-namespace {
-const CString none;
-DoubleValue Millimetres(double value) { return DoubleValue(value, KVUnits::Millimeter.GetUnit()); }
-DoubleValue Degrees(double value) { return DoubleValue(value, KVUnits::Degree.GetUnit()); }
-constexpr double kLongest = 100000.0;  // mm
-}  // namespace
-
 bool FaceChecker::Check(BaseParameterAccessor parameter) {
     auto root = GetFaceParameters(GetMachining());
     auto& geometry = *root.Geometry.Get();

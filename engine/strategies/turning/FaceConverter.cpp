@@ -1,4 +1,5 @@
 #include "engine/strategies/turning/FaceConverter.h"
+#include "engine/framework/NumericTolerance.h"
 #include "engine/strategies/turning/FaceConversion.h"
 
 #include "engine/convert/GeneralParametersConverter.h"
@@ -40,7 +41,6 @@ using KVM::SSE::Vector3d;
 constexpr int kFacePattern = 3;
 constexpr int kMaterialRight = 1, kMaterialLeft = 2;
 constexpr int kFromAxis = 1;
-constexpr double kEps = 1e-8;
 
 int KernelMaterialSide(int side) {
     if (side == kMaterialRight) return 2;
@@ -74,9 +74,9 @@ void SetFaceDriveCurve(mwGeoLib& geoLib, double axis, double outerDiameter, doub
 }
 
 double FaceCutTolerance(double tolerance, double cornerRadius) {
-    if (cornerRadius <= kEps) return tolerance;
+    if (cornerRadius <= kTol) return tolerance;
     const double limit = 0.1 * cornerRadius;
-    return tolerance - limit > kEps ? limit : tolerance;
+    return tolerance - limit > kTol ? limit : tolerance;
 }
 
 bool FaceConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& geoLib) {

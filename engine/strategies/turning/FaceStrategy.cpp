@@ -10,7 +10,7 @@
 
 namespace Kavri::Cam::MW::Turning {
 namespace {
-const StrategyRegistration<FaceStrategy> registration;
+const StrategyRegistration<FaceStrategy> kTurningFaceRegistration;
 
 // Sets stored before this version kept picked geometry as SourceGeometry 1.
 constexpr uint32_t kUserDefinedSourceVersion = 67;

@@ -1,5 +1,6 @@
 #include "engine/strategies/turning/GrooveChecker.h"
 
+#include "engine/convert/UnitHelpers.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/framework/ParameterIdentity.h"
 #include "engine/framework/ValidationComparisons.h"
@@ -12,13 +13,9 @@
 
 namespace Kavri::Cam::MW::Turning {
 namespace {
-const CString none;
 constexpr int kGroove = static_cast<int>(GrooveStrategyType::Groove);
 constexpr int kProfile = static_cast<int>(GrooveStrategyType::Profile);
 constexpr int kFace = static_cast<int>(CuttingSideType::Face);
-DoubleValue Millimetres(double value) { return DoubleValue(value, KVUnits::Millimeter.GetUnit()); }
-DoubleValue Degrees(double value) { return DoubleValue(value, KVUnits::Degree.GetUnit()); }
-CString NameOf(const BaseParameterAccessor& parameter) { return parameter.GetParameterDescriptor()->GetName(); }
 }  // namespace
 
 GrooveParametersAccessor GetGrooveParameters(Machining& machining) {

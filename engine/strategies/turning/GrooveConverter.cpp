@@ -10,6 +10,7 @@
 #include "engine/framework/CompoundModelRefModel.h"
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/DirectGeometryAccessor.h"
+#include "engine/framework/NumericTolerance.h"
 #include "engine/strategies/turning/GrooveChecker.h"
 #include "engine/strategies/turning/GrooveDefaultGetter.h"
 #include "engine/strategies/turning/GrooveStrategy.h"
@@ -36,7 +37,6 @@ using Compound = AggregateParameterAccessorT<CompoundModelRefParametersAccessor>
 constexpr int kGroovePattern = 1;
 constexpr int kOutside = 0, kInside = 1, kFace = 2;
 constexpr int kLeft = 0;
-constexpr double kEps = 1e-8;
 constexpr double kWireTolerance = 1e-6;
 
 // A limitation's position: the getter's answer while its number is taken
@@ -175,7 +175,7 @@ bool GrooveConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& geo
     if (usage(strategy.StepBetweenGrooves)) {
         turning.SetStepover(step);
         // Plunges closer than the tolerance would leave nothing to cut between.
-        if (stepMm > kEps && cutTolerance - stepMm > kEps) cutTolerance = stepMm - 0.0001;
+        if (stepMm > kTol && cutTolerance - stepMm > kTol) cutTolerance = stepMm - 0.0001;
     } else if (profile) {
         if (side == kOutside || side == kInside) turning.SetStepover(a1 - a2);
         else if (side == kFace) turning.SetStepover(r1);
@@ -196,7 +196,7 @@ bool GrooveConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& geo
         turning.SetBackupFlg(strategy.LoclalExit.GetValue());
         if (strategy.LoclalExit.GetValue()) {
             // The backup distance is the wall offset in steps between plunges.
-            if (stepMm <= kEps) {
+            if (stepMm <= kTol) {
                 reason = L"it backs off the wall by steps of StepBetweenGrooves, which is 0; set a step above 0";
                 return false;
             }

@@ -2,6 +2,7 @@
 
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/DirectGeometryAccessor.h"
+#include "engine/framework/NumericTolerance.h"
 #include "engine/strategies/turning/GrooveChecker.h"
 #include "engine/strategies/turning/GrooveStrategy.h"
 #include "engine/strategies/turning/GrooveStrategyTraits.h"
@@ -19,8 +20,6 @@ template class TurningAuxDefaultGetter<GrooveStrategy>;
 template class TurningDefaultGetter<GrooveStrategy>;
 
 namespace {
-constexpr double kTol = 1e-8;
-bool Near(double a, double b) { return std::abs(a - b) < kTol; }
 
 // A groove blade's setting angle (degrees); other tools have none.
 double GrooveAngle(Tool& tool) {

@@ -11,7 +11,7 @@
 
 namespace Kavri::Cam::MW::Turning {
 namespace {
-const StrategyRegistration<GrooveStrategy> registration;
+const StrategyRegistration<GrooveStrategy> kGrooveRegistration;
 }  // namespace
 
 UniqueIdentifier GrooveStrategy::GetUID() const { return UID; }

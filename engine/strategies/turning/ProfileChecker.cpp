@@ -1,5 +1,6 @@
 #include "engine/strategies/turning/ProfileChecker.h"
 
+#include "engine/convert/UnitHelpers.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/framework/ValidationComparisons.h"
 #include "engine/strategies/turning/CutOffFaceValidation.h"
@@ -11,12 +12,6 @@
 #include "kavri/host/TurningTools.h"
 
 namespace Kavri::Cam::MW::Turning {
-namespace {
-const CString none;
-DoubleValue Millimetres(double value) { return DoubleValue(value, KVUnits::Millimeter.GetUnit()); }
-DoubleValue Degrees(double value) { return DoubleValue(value, KVUnits::Degree.GetUnit()); }
-}  // namespace
-
 bool ProfileChecker::Check(BaseParameterAccessor parameter) {
     auto root = GetProfileParameters(GetMachining());
     auto& geometry = *root.Geometry.Get();

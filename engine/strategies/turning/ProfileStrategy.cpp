@@ -18,7 +18,7 @@ template class TurningAuxDefaultGetter<ProfileStrategy>;
 template class TurningDefaultGetter<ProfileStrategy>;
 
 namespace {
-const StrategyRegistration<ProfileStrategy> registration;
+const StrategyRegistration<ProfileStrategy> kProfileRegistration;
 }  // namespace
 
 ProfileParametersAccessor GetProfileParameters(Machining& machining) {

@@ -1,5 +1,6 @@
 #include "engine/strategies/turning/RoughChecker.h"
 
+#include "engine/convert/UnitHelpers.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/framework/ValidationComparisons.h"
 #include "engine/strategies/turning/CutOffFaceValidation.h"
@@ -11,14 +12,10 @@
 
 namespace Kavri::Cam::MW::Turning {
 namespace {
-const CString none;
 constexpr int kParallel = static_cast<int>(PassForm::ParallelPasses);
 constexpr int kEquidistant = static_cast<int>(PassForm::Equidistant);
 constexpr int kAdaptive = static_cast<int>(PassForm::Adaptive);
 constexpr int kRadial = static_cast<int>(RoughPathsType::Radial);
-DoubleValue Millimetres(double value) { return DoubleValue(value, KVUnits::Millimeter.GetUnit()); }
-DoubleValue Degrees(double value) { return DoubleValue(value, KVUnits::Degree.GetUnit()); }
-CString NameOf(const BaseParameterAccessor& parameter) { return parameter.GetParameterDescriptor()->GetName(); }
 }  // namespace
 
 bool RoughChecker::Check(BaseParameterAccessor parameter) {

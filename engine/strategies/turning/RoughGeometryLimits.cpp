@@ -1,9 +1,11 @@
 #include "engine/strategies/turning/RoughGeometryLimits.h"
 
+#include "engine/convert/UnitHelpers.h"
 #include "engine/framework/CompoundModelRefModel.h"
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/framework/MachiningReferences.h"
+#include "engine/framework/ValidationComparisons.h"
 #include "engine/task/FormatDouble.h"
 
 #include "kavri/geometry/Algorithms.h"
@@ -17,12 +19,9 @@
 namespace Kavri::Cam::MW::Turning {
 namespace {
 constexpr double kTolerance = 1e-8;
-const CString none;
 
 using Compound = AggregateParameterAccessorT<CompoundModelRefParametersAccessor>;
 
-CString NameOf(const BaseParameterAccessor& parameter) { return parameter.GetParameterDescriptor()->GetName(); }
-CString UnitName(const kvtypes::Unit* unit) { return unit ? CString(unit->GetSymbol().c_str()) : CString(); }
 CString NumberText(const DoubleValue& value) {
     return FormatDouble(value.HasUnit() ? value.GetValueAs(value.GetUnit()) : value.GetValue(), 4, true);
 }

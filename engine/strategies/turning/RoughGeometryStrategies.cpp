@@ -1,12 +1,12 @@
 #include "engine/strategies/turning/RoughGeometryStrategies.h"
 
+#include "engine/framework/NumericTolerance.h"
 #include "engine/parameters/turning/TurningEnums.h"
 
 #include <cmath>
 
 namespace Kavri::Cam::MW::Turning {
 namespace {
-constexpr double kTol = 1e-8;
 constexpr int kPartSource = 0;
 
 // Whether some referenced object of the part ends with another allowance of

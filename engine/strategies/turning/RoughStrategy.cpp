@@ -17,7 +17,7 @@ template class TurningAuxDefaultGetter<RoughStrategy>;
 template class TurningDefaultGetter<RoughStrategy>;
 
 namespace {
-const StrategyRegistration<RoughStrategy> registration;
+const StrategyRegistration<RoughStrategy> kTurningRoughRegistration;
 }  // namespace
 
 RoughParametersAccessor GetRoughParameters(Machining& machining) {

@@ -1,5 +1,6 @@
 #include "engine/strategies/turning/ThreadingChecker.h"
 
+#include "engine/convert/UnitHelpers.h"
 #include "engine/framework/ValidationComparisons.h"
 #include "engine/strategies/turning/CutOffFaceValidation.h"
 #include "engine/strategies/turning/ThreadingDefaultGetter.h"
@@ -8,13 +9,6 @@
 #include "kavri/host/Machining.h"
 
 namespace Kavri::Cam::MW::Turning {
-namespace {
-const CString none;
-DoubleValue Millimetres(double value) { return DoubleValue(value, KVUnits::Millimeter.GetUnit()); }
-DoubleValue Degrees(double value) { return DoubleValue(value, KVUnits::Degree.GetUnit()); }
-double Mm(const DoubleParameterAccessor& p) { return p.GetValue().GetValueAs(KVUnits::Millimeter); }
-}  // namespace
-
 bool ThreadingChecker::Check(BaseParameterAccessor parameter) {
     auto root = GetThreadingParameters(GetMachining());
     auto& geometry = *root.Geometry.Get();
@@ -44,16 +38,19 @@ bool ThreadingValidator::Validate(BaseValidityChecker& checker) const {
 
     ExpectGreater(checker, s.DepthOfFirstCut, Millimetres(0.0), none);
     ExpectLessOrEqual(checker, s.DepthOfFirstCut, Millimetres(5.0), none);
-    ExpectGreater(checker, s.DepthOfFirstCut, Millimetres(Mm(s.MinCuttingDepth) + Mm(s.FinishingCutAllowance)), none);
+    ExpectGreater(checker, s.DepthOfFirstCut,
+                  Millimetres(InMillimetres(s.MinCuttingDepth) + InMillimetres(s.FinishingCutAllowance)), none);
     ExpectLess(checker, s.DepthOfFirstCut, Millimetres(depth), none);
     ExpectGreater(checker, s.MinCuttingDepth, Millimetres(0.0), none);
     ExpectLessOrEqual(checker, s.MinCuttingDepth, Millimetres(5.0), none);
-    ExpectLess(checker, s.MinCuttingDepth, DoubleValue(Mm(s.DepthOfFirstCut) - Mm(s.FinishingCutAllowance)), none);
+    ExpectLess(checker, s.MinCuttingDepth,
+               DoubleValue(InMillimetres(s.DepthOfFirstCut) - InMillimetres(s.FinishingCutAllowance)), none);
     ExpectGreaterOrEqual(checker, s.NumberOfFinishingCuts, IntValue(1), none);
     ExpectLessOrEqual(checker, s.NumberOfFinishingCuts, DoubleValue(20.0), none);
     ExpectGreater(checker, s.FinishingCutAllowance, Millimetres(0.0), none);
     ExpectLessOrEqual(checker, s.FinishingCutAllowance, Millimetres(5.0), none);
-    ExpectLess(checker, s.FinishingCutAllowance, DoubleValue(Mm(s.DepthOfFirstCut) - Mm(s.MinCuttingDepth)), none);
+    ExpectLess(checker, s.FinishingCutAllowance,
+               DoubleValue(InMillimetres(s.DepthOfFirstCut) - InMillimetres(s.MinCuttingDepth)), none);
     ExpectGreaterOrEqual(checker, s.MultiPassesNumber, IntValue(1), none);
     ExpectGreater(checker, s.MaxStepover, Millimetres(0.0), none);
     ExpectLessOrEqual(checker, s.AxialClearance, Millimetres(500.0), none);
@@ -61,7 +58,7 @@ bool ThreadingValidator::Validate(BaseValidityChecker& checker) const {
     ExpectLessOrEqual(checker, s.Overcut, Millimetres(500.0), none);
     ExpectGreaterOrEqual(checker, s.Overcut, Millimetres(-500.0), none);
     ExpectGreater(checker, s.ChamferingAmount, Millimetres(0.0), none);
-    ExpectLess(checker, s.ChamferingAmount, Millimetres(Mm(g.ThreadLength)), none);
+    ExpectLess(checker, s.ChamferingAmount, Millimetres(InMillimetres(g.ThreadLength)), none);
     auto& turning = *s.TurningParams.Get();
     ExpectGreaterOrEqual(checker, turning.TiltAngle, Degrees(-360.0), none);
     ExpectLessOrEqual(checker, turning.TiltAngle, Degrees(360.0), none);

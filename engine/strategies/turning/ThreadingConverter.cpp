@@ -3,6 +3,7 @@
 #include "engine/convert/LinkParametersConverter.h"
 #include "engine/convert/MachiningRegimesConverter.h"
 #include "engine/convert/NurbsConverter.h"
+#include "engine/convert/UnitHelpers.h"
 #include "engine/convert/turning/TurningConverter.h"
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/DirectGeometryAccessor.h"
@@ -35,7 +36,6 @@ constexpr int kLeft = 0;
 // The kernel takes no zero or negative clearance or overcut.
 constexpr double kLeast = 1e-6;
 
-double Mm(const DoubleValue& value) { return value.GetValueAs(KVUnits::Millimeter); }
 double AtLeastLeast(double mm) { return mm > 1e-8 ? mm : kLeast; }
 
 }  // namespace
@@ -120,8 +120,8 @@ bool ThreadingConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& 
                                            params.TiltAngle.GetValue(), params.FixTracePoint.GetValue(), true);
     // The thread's numbers reach the kernel in millimetres, whatever unit
     // they are stored in.
-    const double depth = Mm(getter.GetValue(geometry.ThreadDepth));
-    const double pitch = Mm(getter.GetValue(geometry.Pitch));
+    const double depth = InMillimetres(getter.GetValue(geometry.ThreadDepth));
+    const double pitch = InMillimetres(getter.GetValue(geometry.Pitch));
     const bool equalDepth = strategy.ProcessingMethod.GetValue() == static_cast<int>(ProcessingMethodType::EqualDepth);
     mwThreadingPatternTurningParams& thread = kernel.GetThreadingPatternParams();
     thread.SetThreadOrientation(strategy.StrategyType.GetValue() == kOutside ? 1 : 0);
@@ -130,17 +130,17 @@ bool ThreadingConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& 
     thread.SetLeadInAngle(0.0);
     thread.SetPitch(pitch);
     thread.SetType(equalDepth ? 1 : 0);
-    thread.SetDepthOfFirstCut(equalDepth ? 0.001 : Mm(strategy.DepthOfFirstCut.GetValue()));
-    thread.SetMinCuttingDepth(equalDepth ? 0.0001 : Mm(strategy.MinCuttingDepth.GetValue()));
+    thread.SetDepthOfFirstCut(equalDepth ? 0.001 : InMillimetres(strategy.DepthOfFirstCut.GetValue()));
+    thread.SetMinCuttingDepth(equalDepth ? 0.0001 : InMillimetres(strategy.MinCuttingDepth.GetValue()));
     thread.SetNumberOfFinishingCuts(strategy.NumberOfFinishingCuts.GetValue());
-    thread.SetFinishingCutAllowance(equalDepth ? 0.0001 : Mm(strategy.FinishingCutAllowance.GetValue()));
+    thread.SetFinishingCutAllowance(equalDepth ? 0.0001 : InMillimetres(strategy.FinishingCutAllowance.GetValue()));
     thread.SetEqualDepthMode(strategy.UseMultiPassesNumber.GetValue() ? 0 : 1);
     thread.SetNumberOfCuts(strategy.MultiPassesNumber.GetValue());
-    thread.SetSpacing(Mm(strategy.MaxStepover.GetValue()));
-    thread.SetAxialClearance(AtLeastLeast(Mm(strategy.AxialClearance.GetValue())));
-    thread.SetOvercut(AtLeastLeast(Mm(strategy.Overcut.GetValue())));
-    thread.SetChamferingAmount(Mm(strategy.ChamferingAmount.GetValue()));
-    thread.SetRadialClearance(Mm(aux.MovementLevel->SafetyMovementGap.GetValue()));
+    thread.SetSpacing(InMillimetres(strategy.MaxStepover.GetValue()));
+    thread.SetAxialClearance(AtLeastLeast(InMillimetres(strategy.AxialClearance.GetValue())));
+    thread.SetOvercut(AtLeastLeast(InMillimetres(strategy.Overcut.GetValue())));
+    thread.SetChamferingAmount(InMillimetres(strategy.ChamferingAmount.GetValue()));
+    thread.SetRadialClearance(InMillimetres(aux.MovementLevel->SafetyMovementGap.GetValue()));
     kernel.SetCuttingDirection(geometry.CuttingDirection.GetValue() == kLeft ? 0 : 1);
     SetDriveCurve(context, geoLib);
     regimes.SetTurningRegimes(&fits, tool);

@@ -1,8 +1,10 @@
 #include "engine/strategies/turning/ThreadingDefaultGetter.h"
 
+#include "engine/convert/UnitHelpers.h"
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/ConverterFunctionsBoxes.h"
 #include "engine/framework/DirectGeometryAccessor.h"
+#include "engine/framework/NumericTolerance.h"
 #include "engine/strategies/turning/ThreadingStrategy.h"
 #include "engine/strategies/turning/ThreadingStrategyTraits.h"
 #include "engine/strategies/turning/TurningAuxDefaultGetter.h"
@@ -23,8 +25,6 @@ namespace Kavri::Cam::MW::Turning {
 template class TurningAuxDefaultGetter<ThreadingStrategy>;
 
 namespace {
-
-constexpr double kTol = 1e-8;
 
 // What the picked element is, for the thread's values.
 struct Element {
@@ -103,10 +103,8 @@ Element Classify(SelectableObject* object, MCS* mcs) {
 double Rounded(double value, double unit) { return std::round(value / unit) * unit; }
 
 // A length in metres as a value in the unit of the parameter's stored value.
-DoubleValue InUnitOf(double metres, const DoubleParameterAccessor& parameter) {
-    DoubleValue value(metres, KVUnits::Meter);
-    if (parameter.GetValue().HasUnit()) value.ConvertToUnit(parameter.GetValue().GetUnit());
-    return value;
+DoubleValue MetresInUnitOf(double metres, const DoubleParameterAccessor& parameter) {
+    return InUnitOf(Metres(metres), parameter);
 }
 
 DoubleValue DescriptorDefault(const DoubleParameterAccessor& parameter) {
@@ -165,18 +163,21 @@ VariantValue ThreadingDefaultGetter::GetDefaultValue(BaseParameterAccessor param
         }
         // The cone's end diameters need the host's thread measurements, which
         // this build does not have: a cone takes the default.
-        const DoubleValue value = metres ? InUnitOf(*metres, geometry.Diameter) : DescriptorDefault(geometry.Diameter);
+        const DoubleValue value =
+            metres ? MetresInUnitOf(*metres, geometry.Diameter) : DescriptorDefault(geometry.Diameter);
         return RoundedTo(value, 0.001);
     }
     if (is(geometry.Axis)) {
-        if (element.point) return InUnitOf(element.pointZ, geometry.Axis);
+        if (element.point) return MetresInUnitOf(element.pointZ, geometry.Axis);
         if (!element.any) return DescriptorDefault(geometry.Axis);
-        return InUnitOf(right ? box.coord[5] : box.coord[2], geometry.Axis);
+        return MetresInUnitOf(right ? box.coord[5] : box.coord[2], geometry.Axis);
     }
     if (is(geometry.ThreadLength)) {
         if (!element.any || element.point || element.circularEdge) return DescriptorDefault(geometry.ThreadLength);
-        if (element.thread) return InUnitOf(element.thread->GetThreadProp().GetInfo().length, geometry.ThreadLength);
-        return InUnitOf(box.coord[5] - box.coord[2], geometry.ThreadLength);
+        if (element.thread) {
+            return MetresInUnitOf(element.thread->GetThreadProp().GetInfo().length, geometry.ThreadLength);
+        }
+        return MetresInUnitOf(box.coord[5] - box.coord[2], geometry.ThreadLength);
     }
     if (is(geometry.Pitch)) {
         // A threaded hole gives its pitch only when its thread follows a
@@ -184,7 +185,7 @@ VariantValue ThreadingDefaultGetter::GetDefaultValue(BaseParameterAccessor param
         if (element.thread) {
             const auto& info = element.thread->GetThreadProp().GetInfo();
             if (element.threadedHole && !info.sizeEntry) return DescriptorDefault(geometry.Pitch);
-            return InUnitOf(info.pitch, geometry.Pitch);
+            return MetresInUnitOf(info.pitch, geometry.Pitch);
         }
         Tool* tool = machining.GetTool().GetReferencedTool();
         if (!tool) return DescriptorDefault(geometry.Pitch);

@@ -1,6 +1,7 @@
 #include "engine/strategies/turning/ThreadingStrategy.h"
 
 #include "engine/framework/ConverterFunctions.h"
+#include "engine/framework/NumericTolerance.h"
 #include "engine/framework/StrategyDescription.h"
 #include "engine/framework/StrategyFactory.h"
 #include "engine/framework/ValueFromSourceContext.h"
@@ -15,12 +16,10 @@
 namespace Kavri::Cam::MW::Turning {
 
 namespace {
-const StrategyRegistration<ThreadingStrategy> registration;
+const StrategyRegistration<ThreadingStrategy> kThreadingRegistration;
 
 constexpr int kInside = static_cast<int>(ThreadingStrategyType::Inside);
 constexpr int kOutside = static_cast<int>(ThreadingStrategyType::Outside);
-
-bool Near(double a, double b) { return std::abs(a - b) < 1e-8; }
 
 bool MarkedFromSource(const BaseParameterAccessor& parameter) {
     const auto* value = dynamic_cast<const CalculatedValue*>(parameter.GetValueOrDefault());

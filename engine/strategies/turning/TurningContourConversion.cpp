@@ -32,8 +32,6 @@ namespace {
 using KVM::SSE::Matrix4d;
 using KVM::SSE::Vector3d;
 
-constexpr double kTransformTolerance = 1e-6;
-
 bool IsFaceOrEdge(const CamGeometryWrap& element) {
     const GenericObjectInfo info = element.GetInfo();
     return ConverterFunctions::IsFace(info) || ConverterFunctions::IsEdge(info);
@@ -50,7 +48,7 @@ void CopyEdgeOwners(const std::vector<CamGeometryWrap>& targets, AutoBodyArray& 
             kvpk::concurrency::Manager::flushLastError(true);
             continue;
         }
-        kvpk::UniqueEntityPtr<int> copy = CopyAndTransformPkBody(body, &Matrix4d::IDENTITY, kTransformTolerance);
+        kvpk::UniqueEntityPtr<int> copy = CopyAndTransformPkBody(body, &Matrix4d::IDENTITY, kPkTransformTolerance);
         if (copy) owners.push_back(copy.release());
     }
 }

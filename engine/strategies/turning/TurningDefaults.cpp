@@ -1,11 +1,7 @@
+#include "engine/framework/NumericTolerance.h"
 #include "engine/strategies/turning/TurningDefaultGetter.h"
 
 namespace Kavri::Cam::MW::Turning {
-namespace {
-constexpr double kTol = 1e-8;
-bool Near(double a, double b) { return -kTol < a - b && a - b < kTol; }
-}  // namespace
-
 int SpindleDirectionOf(int side, int direction, int m, double t) {
     bool clockwise = false;
     if (Near(t, 0.0))

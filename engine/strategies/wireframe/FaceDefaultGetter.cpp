@@ -1,5 +1,6 @@
 #include "engine/strategies/wireframe/FaceDefaultGetter.h"
 
+#include "engine/convert/UnitHelpers.h"
 #include "engine/framework/CompoundModelRefModel.h"
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/DirectGeometryAccessor.h"
@@ -20,11 +21,6 @@ namespace Kavri::Cam::MW::Wireframe {
 namespace CF = ConverterFunctions;
 using TriangleBased::ClearancePlaneDefault;
 using TriangleBased::DeclaredDefault;
-using TriangleBased::InUnitOf;
-
-namespace {
-const kvtypes::Unit* Mm() { return KVUnits::Millimeter.GetUnit(); }
-}  // namespace
 
 VariantValue WireframeFaceDefaultGetter::GetDefaultValue(BaseParameterAccessor parameter) {
     Machining& machining = GetMachining();

@@ -5,7 +5,7 @@
 
 namespace Kavri::Cam::MW::Wireframe {
 namespace {
-constexpr const wchar_t* kKeyPrefix = L"KavriCAM:MW.Wireframe.";
+constexpr const wchar_t* kWireframeFaceKeyPrefix = L"KavriCAM:MW.Wireframe.";
 
 std::unique_ptr<BaseValue> ZeroPlaneFromSource() {
     auto value = std::make_unique<DoubleValue>(0.0, KVUnits::Millimeter.GetUnit());
@@ -27,7 +27,7 @@ GroupSpec FaceGeometrySpec() {
          BoolParam(L"33BD7237-BDBD-4BCC-80A0-B5B83CB70121", L"UseFixture", true),
          BoolParam(L"AC5D6249-C0E1-404D-BCBF-F719224FC97E", L"UseStock", false),
          DoubleParam(L"F433D77F-3187-4C1E-B8C5-709F0F997B16", L"StockAllowedExpansion", 0.0, mm)})
-        .KeyPrefix(kKeyPrefix)
+        .KeyPrefix(kWireframeFaceKeyPrefix)
         .TakesOver(&GeometryBaseParametersAccessor::GetType)
         .Override({CString(L"DrivingPlane"), CString(L"Numeric")}, &ZeroPlaneFromSource);
 }
@@ -46,7 +46,7 @@ GroupSpec FaceStrategySpec() {
          EnumParam(L"62F4734F-E69A-4F5C-B2D7-1AF11E7C5CFE", L"ToolPointContact", 0,
                    LocalEnumList{L"ToolPointContact", {{0, L"Auto"}}})
              .NoHint()})
-        .KeyPrefix(kKeyPrefix)
+        .KeyPrefix(kWireframeFaceKeyPrefix)
         .TakesOver(&LayersStrategyParametersAccessor::GetType);
 }
 
@@ -61,7 +61,7 @@ GroupSpec FaceAuxiliaryTransformationSpec() {
          .extLeadInOut = L"6E4E8913-9D7A-469D-9FA9-730BA41979D0",
          .movementLevel = L"79DCAC65-F0D9-4595-AC1D-7A390420D71A",
          .transition = L"D6625D88-1402-4682-9F44-97A329065F24"},
-        kKeyPrefix);
+        kWireframeFaceKeyPrefix);
 }
 
 GroupSpec FaceSpec() {
@@ -71,7 +71,7 @@ GroupSpec FaceSpec() {
                                          .strategy = L"1D8F4B27-6C90-4A3E-B5D1-8E2F7A6C4B93",
                                          .machiningRegimes = L"A4B2C9D8-3E71-4F60-8C25-B9D4E1F7A036",
                                          .auxiliaryTransformation = L"5E9D7C13-F8A2-4B46-9E07-C3A1D6B85F24"},
-                                        kKeyPrefix);
+                                        kWireframeFaceKeyPrefix);
 }
 }  // namespace
 

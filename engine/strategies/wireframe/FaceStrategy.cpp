@@ -21,7 +21,7 @@
 
 namespace Kavri::Cam::MW::Wireframe {
 namespace {
-const StrategyRegistration<FaceStrategy> registration;
+const StrategyRegistration<FaceStrategy> kWireframeFaceRegistration;
 
 // Stored sets older than this keep their shape, stock and element choices in
 // members of the geometry group that the current type no longer has.

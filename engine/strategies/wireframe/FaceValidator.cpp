@@ -1,5 +1,6 @@
 #include "engine/strategies/wireframe/FaceValidator.h"
 
+#include "engine/convert/UnitHelpers.h"
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/ValidationComparisons.h"
 #include "engine/strategies/wireframe/FaceChecker.h"
@@ -9,14 +10,6 @@
 namespace Kavri::Cam::MW::Wireframe {
 namespace CF = ConverterFunctions;
 using Auxiliary::BaseValidityChecker;
-
-namespace {
-constexpr double kLongest = 100000.0;  // mm
-
-const kvtypes::Unit* Mm() { return KVUnits::Millimeter.GetUnit(); }
-DoubleValue Millimetres(double value) { return DoubleValue(value, Mm()); }
-DoubleValue Degrees(double value) { return DoubleValue(value, KVUnits::Degree.GetUnit()); }
-}  // namespace
 
 std::unique_ptr<ParameterUsageChecker> FaceValidator::CreateUsageChecker() {
     return std::make_unique<FaceChecker>(*GetContext().GetMachining());

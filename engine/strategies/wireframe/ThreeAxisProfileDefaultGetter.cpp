@@ -1,5 +1,6 @@
 #include "engine/strategies/wireframe/ThreeAxisProfileDefaultGetter.h"
 
+#include "engine/convert/UnitHelpers.h"
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/strategies/trianglebased/MeshDefaultValues.h"
@@ -13,11 +14,9 @@ using TriangleBased::AuxiliaryDefaultOrZero;
 using TriangleBased::ClearancePlaneDefault;
 using TriangleBased::CoarserToleranceLimit;
 using TriangleBased::DeclaredDefault;
-using TriangleBased::InUnitOf;
 using TriangleBased::PartAllowanceDefault;
 
 namespace {
-const kvtypes::Unit* Mm() { return KVUnits::Millimeter.GetUnit(); }
 constexpr int kGlobal = 0;
 }  // namespace
 

@@ -4,7 +4,7 @@
 
 namespace Kavri::Cam::MW::Wireframe {
 namespace {
-constexpr const wchar_t* kKeyPrefix = L"KavriCAM:MW.Wireframe.";
+constexpr const wchar_t* kThreeAxisProfileKeyPrefix = L"KavriCAM:MW.Wireframe.";
 
 // Levels and Regions only: this strategy has no third order.
 LocalEnumList MachiningPriorityList() { return LocalEnumList{L"MachiningPriority", {{0, L"Levels"}, {1, L"Regions"}}}; }
@@ -28,7 +28,7 @@ GroupSpec ThreeAxisProfileGeometrySpec() {
          DoubleParam(L"D368D6D0-C949-4560-8960-718C151C0B12", L"RadialOffset", 0.0, mm).FromSource(),
          DoubleParam(L"17A659B0-0741-478D-BE54-40A2623105EC", L"SafeGap", 0.0, mm),
          BoolParam(L"F23D1777-6F6B-4CA9-BD72-44453BEC0297", L"UseFixture", true)})
-        .KeyPrefix(kKeyPrefix)
+        .KeyPrefix(kThreeAxisProfileKeyPrefix)
         .TakesOver(&GougeCollisionControlParametersAccessor::GetType);
 }
 
@@ -45,7 +45,7 @@ GroupSpec ThreeAxisProfileStrategySpec() {
          EnumParam(L"F808C919-A3C1-48AE-ABB4-E42301C45B7B", L"ToolPointContact", 0,
                    LocalEnumList{L"ToolPointContact", {{0, L"Auto"}, {4, L"User"}}})
              .NoHint()})
-        .KeyPrefix(kKeyPrefix)
+        .KeyPrefix(kThreeAxisProfileKeyPrefix)
         .TakesOver(&ToleranceParamsParametersAccessor::GetType);
 }
 
@@ -60,7 +60,7 @@ GroupSpec ProfileAuxiliaryTransformationSpec() {
          .extLeadInOut = L"87433654-53DF-4C63-9B8B-FE64E0246C64",
          .movementLevel = L"F9E8BB00-063D-47D2-A9BB-F0C350FE2EFA",
          .transition = L"701595EF-48AA-4B72-84A7-790F47DBB129"},
-        kKeyPrefix);
+        kThreeAxisProfileKeyPrefix);
 }
 
 GroupSpec ThreeAxisProfileSpec() {
@@ -77,7 +77,7 @@ GroupSpec ThreeAxisProfileSpec() {
          GroupParam(L"4280D096-B321-4C9F-B2A1-F43468BB4CB2", L"ProfileAuxiliaryTransformation",
                     &ProfileAuxiliaryTransformationParametersAccessor::GetType)
              .NoHint()})
-        .KeyPrefix(kKeyPrefix);
+        .KeyPrefix(kThreeAxisProfileKeyPrefix);
 }
 }  // namespace
 

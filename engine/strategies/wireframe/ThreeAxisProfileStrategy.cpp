@@ -19,7 +19,7 @@
 
 namespace Kavri::Cam::MW::Wireframe {
 namespace {
-const StrategyRegistration<ThreeAxisProfileStrategy> registration;
+const StrategyRegistration<ThreeAxisProfileStrategy> kThreeAxisProfileRegistration;
 
 // Sets stored before this version name one drive element in a member of the
 // geometry group that the current type no longer has.

@@ -1,5 +1,6 @@
 #include "engine/strategies/wireframe/ThreeAxisProfileStrategyAux.h"
 
+#include "engine/convert/UnitHelpers.h"
 #include "engine/framework/ConverterFunctionsBoxes.h"
 #include "kavri/host/CamObjects.h"
 #include "kavri/host/ModelObject.h"
@@ -12,9 +13,8 @@ namespace {
 // The host object kinds that carry drive curves: loops, workplanes, paths, profiles.
 const std::set<int> kDriveObjectTypes{GR_Loop, GR_Workplane, GR_Path3D, GR_Profile3D};
 
-DoubleValue Millimetres(const DoubleValue& value) {
-    return DoubleValue(value.GetValueAs(KVUnits::Millimeter.GetUnit()), KVUnits::Millimeter.GetUnit());
-}
+// The same quantity expressed in millimetres.
+DoubleValue ConvertedToMillimetres(const DoubleValue& value) { return Millimetres(InMillimetres(value)); }
 }  // namespace
 
 std::vector<CamGeometryWrap> ThreeAxisProfileStrategyAux::GetGeometriesFromPart(
@@ -38,9 +38,10 @@ std::vector<CamGeometryWrap> ThreeAxisProfileStrategyAux::GetGeometriesFromPart(
         const PartAllowanceData& data = part->GetAllowanceProp().GetFinalAllowanceData(static_cast<int>(i));
         AllowanceData allowance;
         if (data.GetType() == 0) {
-            allowance = {0, Millimetres(data.GetCommonAllowance()), zero, zero};
+            allowance = {0, ConvertedToMillimetres(data.GetCommonAllowance()), zero, zero};
         } else {
-            allowance = {1, zero, Millimetres(data.GetAxialAllowance()), Millimetres(data.GetRadialAllowance())};
+            allowance = {1, zero, ConvertedToMillimetres(data.GetAxialAllowance()),
+                         ConvertedToMillimetres(data.GetRadialAllowance())};
         }
         allowances.push_back(allowance);
     }

@@ -1,5 +1,6 @@
 #include "engine/strategies/wireframe/ThreeAxisProfileValidator.h"
 
+#include "engine/convert/UnitHelpers.h"
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/ValidationComparisons.h"
 #include "engine/strategies/wireframe/ThreeAxisProfileChecker.h"
@@ -9,16 +10,6 @@
 namespace Kavri::Cam::MW::Wireframe {
 namespace CF = ConverterFunctions;
 using Auxiliary::BaseValidityChecker;
-
-namespace {
-constexpr double kLongest = 100000.0;  // mm
-
-const kvtypes::Unit* Mm() { return KVUnits::Millimeter.GetUnit(); }
-DoubleValue Millimetres(double value) { return DoubleValue(value, Mm()); }
-DoubleValue Degrees(double value) { return DoubleValue(value, KVUnits::Degree.GetUnit()); }
-DoubleValue Number(double value) { return DoubleValue(value); }
-CString NameOf(const BaseParameterAccessor& parameter) { return parameter.GetParameterDescriptor()->GetName(); }
-}  // namespace
 
 std::unique_ptr<ParameterUsageChecker> ThreeAxisProfileValidator::CreateUsageChecker() {
     return std::make_unique<ThreeAxisProfileChecker>(*GetContext().GetMachining());

@@ -27,8 +27,6 @@ using KVM::SSE::Matrix4d;
 using KVM::SSE::Vector3d;
 namespace Algo = Kavri::Cam::Algorithms;
 
-void Flush() { kvpk::concurrency::Manager::flushLastError(true); }
-
 std::shared_ptr<IEnumerable<PKBodyInfo>> Sequence(std::vector<PKBodyInfo> items) {
     return std::make_shared<VectorSequence<PKBodyInfo>>(std::move(items));
 }
@@ -67,7 +65,7 @@ void AddContourWires(const CamGeometryWrap& element, const ContourRequest& reque
         int components = 0;
         PK_TOPOL_t* topologies = nullptr;
         if (PK_BODY_ask_components(wire.get(), &components, &topologies) != PK_ERROR_no_errors) {
-            Flush();
+            FlushPkError();
             components = 0;
         }
         PkMemoryGuard guard(topologies);
@@ -221,7 +219,7 @@ std::shared_ptr<IEnumerable<PKBodyInfo>> SelectCheckBodies(const std::vector<Cam
 kvpk::SharedEntityPtr OrientLoops(int wire, const Vector3d& direction, bool againstDirection) {
     int copy = PK_ENTITY_null;
     if (PK_ENTITY_copy_2(wire, nullptr, &copy, nullptr) != PK_ERROR_no_errors) {
-        Flush();
+        FlushPkError();
         copy = PK_ENTITY_null;
     }
     if (!copy) return {};
@@ -265,7 +263,7 @@ kvpk::SharedEntityPtr OrientLoops(int wire, const Vector3d& direction, bool agai
         const kvpk::WireEdgesInfo& edges = piece.GetInfo();
         if (edges.edges.empty()) continue;
         const PK_EDGE_t first = edges.edges.front();
-        if (PK_EDGE_reverse_2(1, &first, nullptr) != PK_ERROR_no_errors) Flush();
+        if (PK_EDGE_reverse_2(1, &first, nullptr) != PK_ERROR_no_errors) FlushPkError();
         piece.ResetOrderedEdges();
         piece.PropagateOrientation();
         piece.ReverseEdgeAttributes(pieces[i]);

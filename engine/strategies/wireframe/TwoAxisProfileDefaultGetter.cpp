@@ -1,5 +1,6 @@
 #include "engine/strategies/wireframe/TwoAxisProfileDefaultGetter.h"
 
+#include "engine/convert/UnitHelpers.h"
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/strategies/trianglebased/MeshDefaultValues.h"
@@ -14,13 +15,8 @@ using TriangleBased::AllowanceWithoutPart;
 using TriangleBased::AuxiliaryDefaultOrZero;
 using TriangleBased::CoarserToleranceLimit;
 using TriangleBased::DeclaredDefault;
-using TriangleBased::InUnitOf;
 using TriangleBased::LinkHeightDefault;
 using TriangleBased::PartAllowanceDefault;
-
-namespace {
-const kvtypes::Unit* Mm() { return KVUnits::Millimeter.GetUnit(); }
-}  // namespace
 
 VariantValue TwoAxisProfileDefaultGetter::GetDefaultValue(BaseParameterAccessor parameter) {
     Machining& machining = GetMachining();

@@ -5,7 +5,7 @@
 
 namespace Kavri::Cam::MW::Wireframe {
 namespace {
-constexpr const wchar_t* kKeyPrefix = L"KavriCAM:MW.Wireframe.";
+constexpr const wchar_t* kTwoAxisProfileKeyPrefix = L"KavriCAM:MW.Wireframe.";
 // The host's point object types a start point may be.
 const std::vector<int> kPointModelTypes{107, 23};
 
@@ -37,7 +37,7 @@ GroupSpec TwoAxisProfileGeometrySpec() {
          DoubleParam(L"3A9BE648-D1C5-41BE-A44A-3F2DD8432290", L"GoingBeyondStock", 0.0, mm),
          DoubleParam(L"0D36646E-69FC-4408-AC0D-8B035AF3A6A3", L"SafeGap", 0.0, mm),
          BoolParam(L"F613511E-A46E-49DD-9657-DE961FBBF124", L"UseFixture", true)})
-        .KeyPrefix(kKeyPrefix)
+        .KeyPrefix(kTwoAxisProfileKeyPrefix)
         .TakesOver(&GeometryBaseParametersAccessor::GetType)
         .Override({CString(L"SectionLevel"), CString(L"Numeric")}, &ZeroLevelFromSource);
 }
@@ -75,7 +75,7 @@ GroupSpec TwoAxisProfileStrategySpec() {
          EnumParam(L"832600BB-5453-4D3F-A435-3C4E49BDA57D", L"ToolPointContact", 0,
                    LocalEnumList{L"ToolPointContact", {{0, L"Auto"}}})
              .NoHint()})
-        .KeyPrefix(kKeyPrefix)
+        .KeyPrefix(kTwoAxisProfileKeyPrefix)
         .TakesOver(&StrategyBaseParametersAccessor::GetType);
 }
 
@@ -97,7 +97,7 @@ GroupSpec TwoAxisAuxiliaryTransformationsSpec() {
              .NoHint(),
          GroupParam(L"16FABB48-0D10-4291-BE8F-D1F4B3752DAC", L"Transition", &AuxiliaryTransitionParametersAccessor::GetType)
              .NoHint()})
-        .KeyPrefix(kKeyPrefix);
+        .KeyPrefix(kTwoAxisProfileKeyPrefix);
 }
 
 GroupSpec TwoAxisProfileSpec() {
@@ -112,7 +112,7 @@ GroupSpec TwoAxisProfileSpec() {
          GroupParam(L"6BE739AF-46B3-4B99-8B51-C4DCA37130BB", L"AuxiliaryTransformations",
                     &TwoAxisAuxiliaryTransformationsParametersAccessor::GetType)
              .NoHint()})
-        .KeyPrefix(kKeyPrefix);
+        .KeyPrefix(kTwoAxisProfileKeyPrefix);
 }
 }  // namespace
 

@@ -19,7 +19,7 @@
 
 namespace Kavri::Cam::MW::Wireframe {
 namespace {
-const StrategyRegistration<TwoAxisProfileStrategy> registration;
+const StrategyRegistration<TwoAxisProfileStrategy> kTwoAxisProfileRegistration;
 
 // Stored sets older than this may take their contours from the stock, which
 // is no longer offered.

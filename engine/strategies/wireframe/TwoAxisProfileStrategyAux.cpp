@@ -1,5 +1,6 @@
 #include "engine/strategies/wireframe/TwoAxisProfileStrategyAux.h"
 
+#include "engine/convert/UnitHelpers.h"
 #include "engine/framework/CompoundModelRefModel.h"
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/DirectGeometryAccessor.h"
@@ -17,7 +18,6 @@ namespace Kavri::Cam::MW::Wireframe {
 namespace CF = ConverterFunctions;
 
 namespace {
-DoubleValue Metres(double value) { return DoubleValue(value, KVUnits::Meter.GetUnit()); }
 
 using Compound = AggregateParameterAccessorT<CompoundModelRefParametersAccessor>;
 

@@ -1,5 +1,6 @@
 #include "engine/strategies/wireframe/TwoAxisProfileValidator.h"
 
+#include "engine/convert/UnitHelpers.h"
 #include "engine/framework/CompoundModelRefModel.h"
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/DirectGeometryAccessor.h"
@@ -17,13 +18,6 @@ namespace CF = ConverterFunctions;
 using Auxiliary::BaseValidityChecker;
 
 namespace {
-constexpr double kLongest = 100000.0;  // mm
-
-const kvtypes::Unit* Mm() { return KVUnits::Millimeter.GetUnit(); }
-const kvtypes::Unit* Deg() { return KVUnits::Degree.GetUnit(); }
-DoubleValue Millimetres(double value) { return DoubleValue(value, Mm()); }
-DoubleValue Degrees(double value) { return DoubleValue(value, Deg()); }
-DoubleValue Number(double value) { return DoubleValue(value); }
 
 // The catalogue's text of a message when it takes the same arguments as the
 // text written here, else the text written here.
@@ -32,10 +26,6 @@ CString Message(const wchar_t* key, const wchar_t* text) {
     if (translated == CString(key)) return CString(text);
     return CheckedFormat(CString(text), translated);
 }
-
-CString NameOf(const BaseParameterAccessor& parameter) { return parameter.GetParameterDescriptor()->GetName(); }
-
-CString UnitName(const kvtypes::Unit* unit) { return unit ? CString(unit->GetSymbol().c_str()) : CString(); }
 
 // A length written in a unit for a message: four decimals, trailing zeros trimmed.
 CString InUnit(const DoubleValue& value, const kvtypes::Unit* unit) {

@@ -1,0 +1,40 @@
+#pragma once
+// Short names for the units the engine's checks, defaults and conversions are
+// written in: Millimetres(2.0) is a value of 2 mm, InMillimetres(value) the
+// number of millimetres in a value or in a parameter's value. Kept apart from
+// MwUnits.h, which brings the kernel's geometry with it.
+
+#include "kavri/host/ParameterAccessors.h"
+#include "kavri/host/Units.h"
+#include "kavri/host/Values.h"
+#include "kavri/win/CString.h"
+
+namespace Kavri::Cam::MW {
+
+inline const kvtypes::Unit* Mm() { return KVUnits::Millimeter.GetUnit(); }
+inline const kvtypes::Unit* Deg() { return KVUnits::Degree.GetUnit(); }
+
+inline DoubleValue Millimetres(double value) { return DoubleValue(value, Mm()); }
+inline DoubleValue Metres(double value) { return DoubleValue(value, KVUnits::Meter.GetUnit()); }
+inline DoubleValue Degrees(double value) { return DoubleValue(value, Deg()); }
+// A number without unit (a count, a ratio).
+inline DoubleValue Number(double value) { return DoubleValue(value); }
+
+inline double InMillimetres(const DoubleValue& value) { return value.GetValueAs(Mm()); }
+inline double InMillimetres(const DoubleParameterAccessor& parameter) { return parameter.GetValueAs(Mm()); }
+inline double InMetres(const DoubleValue& value) { return value.GetValueAs(KVUnits::Meter.GetUnit()); }
+inline double InMetres(const DoubleParameterAccessor& parameter) { return parameter.GetValueAs(KVUnits::Meter.GetUnit()); }
+inline double InDegrees(const DoubleValue& value) { return value.GetValueAs(Deg()); }
+inline double InDegrees(const DoubleParameterAccessor& parameter) { return parameter.GetValueAs(Deg()); }
+
+// The value in the unit of the parameter's current value (kept as it is when
+// either has no unit).
+inline DoubleValue InUnitOf(DoubleValue value, const DoubleParameterAccessor& parameter) {
+    if (const kvtypes::Unit* unit = parameter.GetValue().GetUnit(); unit && value.HasUnit()) value.ConvertToUnit(unit);
+    return value;
+}
+
+// The unit's symbol for a message, empty for no unit.
+inline CString UnitName(const kvtypes::Unit* unit) { return unit ? CString(unit->GetSymbol().c_str()) : CString(); }
+
+}  // namespace Kavri::Cam::MW
