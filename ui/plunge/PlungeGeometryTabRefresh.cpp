@@ -20,15 +20,16 @@
 #include "kavri/scene/Color.h"
 #include "kavri/scene/PickFilters.h"
 #include "ui/framework/FormBuilding.h"
+#include "ui/framework/FormConstants.h"
 #include "ui/framework/MarkupOperations.h"
+#include "ui/framework/ParameterTexts.h"
 #include "ui/framework/manipulators/PlanePlacement.h"
 #include "ui/framework/manipulators/UpdateStrategy.h"
 #include "ui/milling/AllowanceLock.h"
 #include "ui/milling/AreaElementBorders.h"
 #include "ui/milling/ElementListOperations.h"
-#include "ui/milling/PartButtonStates.h"
-#include "ui/framework/ParameterTexts.h"
 #include "ui/milling/GeometryPageControls.h"
+#include "ui/milling/PartButtonStates.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,16 +45,9 @@ constexpr int kPart = static_cast<int>(PlungeSourceGeometry::Part);
 constexpr int kUserDefined = static_cast<int>(PlungeSourceGeometry::UserDefined);
 constexpr int kEachLayer = static_cast<int>(ContourControlMode::EachLayer);
 constexpr int kRough = static_cast<int>(PlungeStrategyKind::Rough);
-constexpr int kAxisZ = 2;
-constexpr double kPlaneTransparency = 0.8;
-constexpr double kNoToolStepoverMm = 100000.0;
 
 // What a refresh works with, taken afresh from the machining.
-using Model = UI::Milling::GeometryPageModel<PlungeParametersAccessor, PlungeGeometryParametersAccessor>;
-
-std::vector<CString> ExcludedIds(PlungeGeometryParametersAccessor& geometry) {
-    return SplitString(geometry.ExcludedGeometries.GetValue(), CString(L";"));
-}
+using PlungeModel = UI::Milling::GeometryPageModel<PlungeParametersAccessor, PlungeGeometryParametersAccessor>;
 
 UI::Milling::AllowanceParameters AllowanceOf(PlungeGeometryParametersAccessor& g) {
     return {g.PartAllowance, g.GlobalOffset, g.AxialOffset, g.RadialOffset};
@@ -70,7 +64,7 @@ void PlungeGeometryTab::UpdateModel() { Refresh(); }
 
 void PlungeGeometryTab::Refresh() {
     if (!sourceGeometrySelect) return;
-    Model m(*context_->GetMachining());
+    PlungeModel m(*context_->GetMachining());
     PlungeGeometryParametersAccessor& g = m.geometry;
 
     // ExcludedGeometries is kept without a part: a part missing for a moment
@@ -124,7 +118,7 @@ void PlungeGeometryTab::Refresh() {
 
     bool found = false;
     DoubleValue maxStepover = CF::GetMillingToolDiameter(&m.machining, found);
-    if (!found) maxStepover = DoubleValue(kNoToolStepoverMm, KVUnits::Millimeter);
+    if (!found) maxStepover = DoubleValue(UI::kNoToolStepoverMm, KVUnits::Millimeter);
     maxStepoverInput->SetMax(maxStepover);
 
     // The lists' rows show the items as they are now.
@@ -134,7 +128,7 @@ void PlungeGeometryTab::Refresh() {
 }
 
 void PlungeGeometryTab::UpdateVisibility() {
-    Model m(*context_->GetMachining());
+    PlungeModel m(*context_->GetMachining());
     PlungeGeometryParametersAccessor& g = m.geometry;
     PlungeChecker inUse(m.machining);
     const int source = g.SourceGeometry.GetValue();
@@ -142,7 +136,7 @@ void PlungeGeometryTab::UpdateVisibility() {
     std::vector<CamGeometryWrap> partList = PlungeStrategyAux::GetGeometriesFromPart(m.part, m.mcs);
     const bool partHadGeometry = !partList.empty();
     std::vector<GenericObjectInfo> selected = CF::ConvertModelRefValues(g.Elements, *context_->GetDocument());
-    const std::vector<CString> excluded = ExcludedIds(g);
+    const std::vector<CString> excluded = UI::Milling::ExcludedIds(g);
     CF::ExcludeGeometryByID(partList, excluded);
     CF::ExcludeGeometryByID(selected, excluded);
     const int nPart = static_cast<int>(partList.size());
@@ -189,7 +183,7 @@ void PlungeGeometryTab::UpdateVisibility() {
 }
 
 void PlungeGeometryTab::UpdateLimitsMarkups() {
-    Model m(*context_->GetMachining());
+    PlungeModel m(*context_->GetMachining());
     PlungeGeometryParametersAccessor& g = m.geometry;
     std::vector<std::unique_ptr<kvpf::SuppressUserEventsScope>> quiet;
     for (const auto& markup : {minZMarkup, maxZMarkup})
@@ -225,7 +219,7 @@ void PlungeGeometryTab::UpdateAllowanceTexts() {
 }
 
 void PlungeGeometryTab::UpdateGougeCollisionControl() {
-    Model m(*context_->GetMachining());
+    PlungeModel m(*context_->GetMachining());
     std::vector<CamGeometryWrap> targets = PlungeStrategyAux::GetTargetElements(m.machining);
     const auto byKind = CF::GetCountTypes(targets);
     const bool usable = std::any_of(byKind.begin(), byKind.end(), [](const auto& entry) {
@@ -297,8 +291,8 @@ void PlungeGeometryTab::UpdateAreaElementsList() {
 
 void PlungeGeometryTab::UpdateManips(UI::IManipulatorContext& context) {
     if (!sectionPlaneManipulator) {
-        sectionPlaneManipulator = std::make_shared<Manipulators::MonoDirectedPlaneManipulator>(context.GetManipHost(), kAxisZ);
-        sectionPlaneManipulator->SetPlaneTransparency(kPlaneTransparency);
+        sectionPlaneManipulator = std::make_shared<Manipulators::MonoDirectedPlaneManipulator>(context.GetManipHost(), UI::kAxisZ);
+        sectionPlaneManipulator->SetPlaneTransparency(UI::kPlaneTransparency);
         sectionPlaneManipulator->OnEndAction3D() += [this](mnp3d::DragElem* element) { OnSectionPlaneDragged(element); };
         // Placed, levelled and shown as the next refresh would.
         UpdateSectionPlaneManip();
@@ -318,7 +312,7 @@ void PlungeGeometryTab::UpdateManips(UI::IManipulatorContext& context) {
 
 void PlungeGeometryTab::UpdateSectionPlaneManip() {
     if (!sectionPlaneManipulator) return;
-    Model m(*context_->GetMachining());
+    PlungeModel m(*context_->GetMachining());
     if (m.geometry.SourceGeometry.GetValue() == kPart)
         UpdatePlaneManipByPart();
     else
@@ -334,7 +328,7 @@ void PlungeGeometryTab::UpdateSectionPlaneManip() {
 
 void PlungeGeometryTab::UpdatePlaneManipByElements() {
     if (!sectionPlaneManipulator) return;
-    Model m(*context_->GetMachining());
+    PlungeModel m(*context_->GetMachining());
     const UI::Milling::FrameBoxes boxes =
         UI::Milling::ElementsOrStockBoxes(m.geometry.Elements, *context_->GetDocument(), m.stock, m.mcs);
     PlacePlane(boxes.global, boxes.local, false);
@@ -342,13 +336,13 @@ void PlungeGeometryTab::UpdatePlaneManipByElements() {
 
 void PlungeGeometryTab::UpdatePlaneManipByPart() {
     if (!sectionPlaneManipulator) return;
-    Model m(*context_->GetMachining());
+    PlungeModel m(*context_->GetMachining());
     UI::Milling::FrameBoxes boxes;
     if (m.stock) {
         boxes = UI::Milling::BoxesOf(*m.stock, m.mcs);
     } else if (m.part) {
         std::vector<CamGeometryWrap> geometries = PlungeStrategyAux::GetGeometriesFromPart(m.part, m.mcs);
-        CF::ExcludeGeometryByID(geometries, ExcludedIds(m.geometry));
+        CF::ExcludeGeometryByID(geometries, UI::Milling::ExcludedIds(m.geometry));
         boxes = UI::Milling::BoxesOf(geometries, m.mcs);
     }
     PlacePlane(boxes.global, boxes.local, true);
@@ -361,7 +355,7 @@ void PlungeGeometryTab::PlacePlane(const PK_BOX_s& global, const PK_BOX_s& local
 
 void PlungeGeometryTab::UpdateLimitsBoxStrategy() {
     if (!limitsBoxDriver) return;
-    Model m(*context_->GetMachining());
+    PlungeModel m(*context_->GetMachining());
     UI::Milling::SizeLimitsBox(*limitsBoxDriver, m.geometry.SourceGeometry.GetValue() == kUserDefined, m.geometry.Elements,
                                *context_->GetDocument(), m.mcs);
 }
@@ -378,7 +372,7 @@ void PlungeGeometryTab::ReactToHeaderSelectIndexChanged(int index, const UI::IHe
         if (sectionPlaneManipulator) sectionPlaneManipulator->SetVisible(false);
     }
     if (index == -1) return;
-    Model m(*context_->GetMachining());
+    PlungeModel m(*context_->GetMachining());
     if (!m.part && m.geometry.SourceGeometry.GetValue() == kPart) sourceGeometrySelect->SetIndexByCustomId(kUserDefined);
     if (!m.stock) useStockToggle->SetChecked(false);
     SetAllowanceFromSource(m.part && UI::Milling::IsAllowanceFromSource(m.geometry.PartAllowance));
@@ -386,7 +380,7 @@ void PlungeGeometryTab::ReactToHeaderSelectIndexChanged(int index, const UI::IHe
 
 void PlungeGeometryTab::UpdateSelectionFilters(kvpf::ObjectSelectControl* active, CFilterOrSet& filters) {
     if (!active || !sourceGeometrySelect) return;
-    Model m(*context_->GetMachining());
+    PlungeModel m(*context_->GetMachining());
     PlungeChecker inUse(m.machining);
     const LCSystem& lcs = CF::GetLcs(m.mcs);
     auto add = [&filters](std::initializer_list<int> types) {

@@ -40,7 +40,7 @@ constexpr int kAuto = static_cast<int>(CuspControlGeometryMode::Auto);
 constexpr int kPointContactCenter = 0;
 
 // What a refresh works with, taken afresh from the machining.
-using Model = UI::Milling::GeometryPageModel<ConstantCuspParametersAccessor, ConstantCuspGeometryParametersAccessor>;
+using CuspModel = UI::Milling::GeometryPageModel<ConstantCuspParametersAccessor, ConstantCuspGeometryParametersAccessor>;
 
 bool IsShapedMill(const Machining& machining) {
     const Tool* tool = ToolOf(machining);
@@ -69,7 +69,7 @@ void ConstantCuspGeometryTab::UpdateDialog() {
     } clear{dialogUpdating_};
 
     {
-        Model m(*context_->GetMachining());
+        CuspModel m(*context_->GetMachining());
         // ExcludedGeometries is kept without a part: a part missing for a
         // moment must not cost the user's exclusions, and ids of no
         // geometry exclude nothing.
@@ -92,20 +92,20 @@ void ConstantCuspGeometryTab::UpdateDialog() {
     UpdateManipTargetGeom();
     UpdatePointManip();
 
-    Model m(*context_->GetMachining());
+    CuspModel m(*context_->GetMachining());
     if (m.geometry.MachiningGeometry.GetValue() == kUVCurves)
         controlGeometryList->SetRequired(m.geometry.ControlGeometryMode.GetValue() != kAuto);
 }
 
 void ConstantCuspGeometryTab::UpdateBoxManipGeometry() {
     if (!boxManipDriver) return;
-    Model m(*context_->GetMachining());
+    CuspModel m(*context_->GetMachining());
     UI::Milling::SizeLimitsBox(*boxManipDriver, m.geometry.SourceGeometry.GetValue() == kUserDefined, m.geometry.Elements,
                                *context_->GetDocument(), m.mcs);
 }
 
 void ConstantCuspGeometryTab::UpdateMachiningGeometryItems() {
-    Model m(*context_->GetMachining());
+    CuspModel m(*context_->GetMachining());
     ConstantCuspGeometryParametersAccessor& g = m.geometry;
     kvpf::SuppressUserEventsScope quiet(machiningGeometrySelect);
     const bool shapedMill = IsShapedMill(m.machining);
@@ -128,7 +128,7 @@ void ConstantCuspGeometryTab::UpdateMachiningGeometryItems() {
 
 void ConstantCuspGeometryTab::UpdatePartButtons() {
     if (!partButton) return;
-    Model m(*context_->GetMachining());
+    CuspModel m(*context_->GetMachining());
     ConstantCuspGeometryParametersAccessor& g = m.geometry;
     const bool uvCurves = g.MachiningGeometry.GetValue() == kUVCurves;
     const std::vector<CamGeometryWrap> geometries = ConstantCuspStrategyAux::GetGeometriesFromPart(uvCurves, m.part);
@@ -176,7 +176,7 @@ void ConstantCuspGeometryTab::UpdatePartButtons() {
 }
 
 void ConstantCuspGeometryTab::ExpandPartInElements() {
-    Model m(*context_->GetMachining());
+    CuspModel m(*context_->GetMachining());
     std::vector<GenericObjectInfo> items = CF::ConvertModelRefValues(m.geometry.Elements, *context_->GetDocument());
     if (!items.empty() && !items.back().object) items.pop_back();
     if (items.empty()) return;
@@ -196,7 +196,7 @@ void ConstantCuspGeometryTab::ExpandPartInElements() {
 }
 
 void ConstantCuspGeometryTab::UpdateControlsVisibility() {
-    Model m(*context_->GetMachining());
+    CuspModel m(*context_->GetMachining());
     ConstantCuspGeometryParametersAccessor& g = m.geometry;
     ConstantCuspChecker inUse(m.machining);
 
@@ -236,7 +236,7 @@ void ConstantCuspGeometryTab::UpdateControlsVisibility() {
 }
 
 void ConstantCuspGeometryTab::UpdateZLimitDefaults() {
-    Model m(*context_->GetMachining());
+    CuspModel m(*context_->GetMachining());
     ConstantCuspGeometryParametersAccessor& g = m.geometry;
     std::vector<std::unique_ptr<kvpf::SuppressUserEventsScope>> quiet;
     for (const auto& markup : {minZMarkup, maxZMarkup})
@@ -272,7 +272,7 @@ void ConstantCuspGeometryTab::UpdateInheritedAllowanceText() {
 // come back on by themselves once the geometry or the tool does.
 void ConstantCuspGeometryTab::UpdateGougeCollisionState() {
     if (!gougeCollisionControl) return;
-    Model m(*context_->GetMachining());
+    CuspModel m(*context_->GetMachining());
     ConstantCuspGeometryParametersAccessor& g = m.geometry;
     std::vector<CamGeometryWrap> geometries =
         ConstantCuspStrategyAux::GetGeometriesFromPart(g.MachiningGeometry.GetValue() == kUVCurves, m.part);

@@ -35,15 +35,11 @@ constexpr int kUserDefined = static_cast<int>(RoughSourceGeometry::UserDefined);
 constexpr int kCycloid = static_cast<int>(RoughPassForm::Cycloid);
 
 // What a refresh works with, taken afresh from the machining.
-struct Model : UI::Milling::GeometryPageModel<RoughParametersAccessor, RoughGeometryParametersAccessor> {
+struct RoughModel : UI::Milling::GeometryPageModel<RoughParametersAccessor, RoughGeometryParametersAccessor> {
     using GeometryPageModel::GeometryPageModel;
 
     bool Cycloid() { return parameters.Strategy->PassForm.GetValue() == kCycloid; }
 };
-
-std::vector<CString> ExcludedIds(RoughGeometryParametersAccessor& geometry) {
-    return SplitString(geometry.ExcludedGeometries.GetValue(), CString(L";"));
-}
 
 // The allowance button beside the part: the shared states, and two of the
 // rough page's own (picked elements take only a global allowance; local
@@ -67,7 +63,7 @@ void RoughGeometryTab::UpdateModel() { UpdateDialog(); }
 // must not cost the user's exclusions, and ids of no geometry match nothing.
 void RoughGeometryTab::UpdateDialog() {
     if (!sourceGeometrySelect) return;
-    Model m(*context_->GetMachining());
+    RoughModel m(*context_->GetMachining());
 
     UpdateControlsVisibility();
     UpdateZLimitDefaults();
@@ -88,7 +84,7 @@ void RoughGeometryTab::UpdateDialog() {
 }
 
 void RoughGeometryTab::UpdateControlsVisibility() {
-    Model m(*context_->GetMachining());
+    RoughModel m(*context_->GetMachining());
     RoughGeometryParametersAccessor& g = m.geometry;
     RoughChecker inUse(m.machining);
 
@@ -125,7 +121,7 @@ void RoughGeometryTab::UpdateControlsVisibility() {
 }
 
 void RoughGeometryTab::UpdateZLimitDefaults() {
-    Model m(*context_->GetMachining());
+    RoughModel m(*context_->GetMachining());
     RoughGeometryParametersAccessor& g = m.geometry;
     RoughChecker inUse(m.machining);
     minZMarkup->GetMainControl()->SetVisible(inUse(g.MinZ));
@@ -158,7 +154,7 @@ void RoughGeometryTab::UpdateInheritedAllowanceText() {
 }
 
 void RoughGeometryTab::UpdatePartButtons() {
-    Model m(*context_->GetMachining());
+    RoughModel m(*context_->GetMachining());
     RoughGeometryParametersAccessor& g = m.geometry;
     std::vector<CamGeometryWrap> geometries = RoughStrategyAux::GetGeometriesFromPart(m.part);
     const bool empty = geometries.empty();
@@ -169,7 +165,7 @@ void RoughGeometryTab::UpdatePartButtons() {
 
     // What is left of the part once its excluded geometries are gone; the
     // rough page does not tell bodies from other kinds.
-    CF::ExcludeGeometryByID(geometries, ExcludedIds(g));
+    CF::ExcludeGeometryByID(geometries, UI::Milling::ExcludedIds(g));
     UI::Milling::ApplyPartButtonState(
         partGeometryButton, UI::Milling::ElementButtonState(static_cast<int>(geometries.size()), 0, !empty));
 
@@ -187,7 +183,7 @@ void RoughGeometryTab::UpdatePartButtons() {
 // A whole part picked into Elements stands for its geometries. Only the last
 // entry is looked at: it is the one a pick just appended.
 void RoughGeometryTab::ExpandPickedPart() {
-    Model m(*context_->GetMachining());
+    RoughModel m(*context_->GetMachining());
     CollectionParameterAccessorT<ModelRefValue>& elements = m.geometry.Elements;
     const int count = elements.GetCount();
     const BaseValue* last = count > 0 ? elements.GetAt(count - 1) : nullptr;
@@ -205,14 +201,14 @@ void RoughGeometryTab::ExpandPickedPart() {
 // chose come back with the tool or the target.
 void RoughGeometryTab::UpdateGougeCollisionState() {
     if (!gougeCollisionControl) return;
-    Model m(*context_->GetMachining());
+    RoughModel m(*context_->GetMachining());
     RoughGeometryParametersAccessor& g = m.geometry;
     std::vector<CamGeometryWrap> target = RoughStrategyAux::GetGeometriesFromPart(m.part);
     if (g.SourceGeometry.GetValue() != kPart) {
         for (CamGeometryWrap& picked : CamGeometryWrap::Create(CF::ConvertModelRefValues(g.Elements, *context_->GetDocument())))
             target.push_back(std::move(picked));
     } else {
-        CF::ExcludeGeometryByID(target, ExcludedIds(g));
+        CF::ExcludeGeometryByID(target, UI::Milling::ExcludedIds(g));
     }
     const auto kinds = CF::GetCountTypes(target);
     const bool checkable = std::any_of(kinds.begin(), kinds.end(), [](const auto& entry) {
@@ -233,7 +229,7 @@ void RoughGeometryTab::UpdateGougeCollisionState() {
 // that has nothing to size.
 void RoughGeometryTab::UpdateBoxManipGeometry() {
     if (!boxManipDriver) return;
-    Model m(*context_->GetMachining());
+    RoughModel m(*context_->GetMachining());
     UI::Milling::SizeLimitsBox(*boxManipDriver, m.geometry.SourceGeometry.GetValue() == kUserDefined, m.geometry.Elements,
                                *context_->GetDocument(), m.mcs);
 }
@@ -268,7 +264,7 @@ void RoughGeometryTab::ReactToHeaderSelectIndexChanged(int index, const UI::IHea
         UpdateGougeCollisionState();
         fixtureToggleControl->Update(true);
     }
-    Model m(*context_->GetMachining());
+    RoughModel m(*context_->GetMachining());
     RoughGeometryParametersAccessor& g = m.geometry;
     {
         kvpf::SuppressUserEventsScope quietSource(sourceGeometrySelect);
@@ -295,7 +291,7 @@ void RoughGeometryTab::ReactToHeaderSelectIndexChanged(int index, const UI::IHea
 
 void RoughGeometryTab::UpdateSelectionFilters(kvpf::ObjectSelectControl* active, CFilterOrSet& filters) {
     if (!active || !sourceGeometrySelect) return;
-    Model m(*context_->GetMachining());
+    RoughModel m(*context_->GetMachining());
     const LCSystem& lcs = CF::GetLcs(m.mcs);
     auto add = [&filters](std::initializer_list<int> types) {
         for (int type : types) filters.AddFilter(UI::MakeTypeFilter(type));

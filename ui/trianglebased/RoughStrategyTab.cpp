@@ -11,6 +11,8 @@
 #include "kavri/host/Tool.h"
 #include "kavri/host/ToolLogics.h"
 #include "ui/framework/FormBuilding.h"
+#include "ui/framework/FormConstants.h"
+#include "ui/framework/Lengths.h"
 #include "ui/framework/ParameterTexts.h"
 #include "ui/milling/CutToleranceLimit.h"
 #include "ui/milling/ToolReachWarnings.h"
@@ -36,11 +38,6 @@ constexpr int kRampHelix = 2;
 constexpr int kRampZigZag = 3;
 constexpr int kRampProfile = 4;
 constexpr int kPointContactCenter = 0;
-constexpr int kStrategyPage = 1;
-constexpr int kLabelAbove = 3;
-constexpr double kEps = 1e-8;
-
-const kvtypes::Unit* Mm() { return KVUnits::Millimeter; }
 
 }  // namespace
 
@@ -66,7 +63,7 @@ void RoughStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
         kvpf::ExpanderControl* passes = UI::AddTitledExpander(page, L"!PassGroup", L"KavriCAM:MW.Parameters.Passes");
         StrategyFormBuilder in = page.CreateSubBuilder({}, passes);
         strategySelect = in.AddSelect(s.Strategies);
-        strategySelect->SetLabelPosition(kLabelAbove);
+        strategySelect->SetLabelPosition(UI::kLabelAbove);
         UI::SubscribeEvent(strategySelect->OnIndexChanged(), [this](int) { onStrategiesChanged(); });
         {
             auto regenerate = in.WithRegenerateAfterChangesOn(true);
@@ -110,7 +107,7 @@ void RoughStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
         StrategyFormBuilder in = page.CreateSubBuilder({}, extraPassExpander);
         finalContour = UI::Milling::AddExtraPassFrame(in, s.FinalContourPass, s.Spacing, s.ProfilePassOverlapLength,
                                                       s.MachiningPassMachiningOrder, [this] { toggleFinalContourPass(); });
-        finalContour.overlap->SetRange(UI::InputRange(0.0, 100000.0, Mm()));
+        finalContour.overlap->SetRange(UI::InputRange(0.0, 100000.0, UI::Millimetre()));
         compensationControl = CutterCompensationControl::InFrame(L"!CutterCompensationFrame", *this, in, s.CutterRadiusCompensation);
         finalContour.Show(s.FinalContourPass.GetValue());
     }
@@ -154,7 +151,7 @@ void RoughStrategyTab::ReactToHeaderSelectIndexChanged(int index, const Cam::UI:
     if (index == -1 || !strategySelect) return;
     updateTotalMachiningDepth();
     updateToolDependentRanges();
-    if (index == kStrategyPage) UpdateDialogOrModel(false);
+    if (index == UI::kStrategyPage) UpdateDialogOrModel(false);
 }
 
 bool RoughStrategyTab::isFlatlands() const {
@@ -310,18 +307,18 @@ void RoughStrategyTab::updateToolDependentRanges() {
     double offset = 0.0;
     if (p.Strategy->Strategies.GetValue() == kRough) {
         // Roughing leaves the stock's expansion, not the part's allowance.
-        if (checker(g.StockAllowedExpansion)) offset = g.StockAllowedExpansion.GetValueAs(Mm());
+        if (checker(g.StockAllowedExpansion)) offset = g.StockAllowedExpansion.GetValueAs(UI::Millimetre());
     } else {
         offset = UI::Milling::WideningAllowanceMm(checker, g);
     }
     bool hasTool = false;
-    const double diameter = ConverterFunctions::GetMillingToolDiameter(&machining, hasTool).GetValueAs(Mm());
+    const double diameter = ConverterFunctions::GetMillingToolDiameter(&machining, hasTool).GetValueAs(UI::Millimetre());
     UI::Milling::LimitCutTolerance(cutToleranceInput, *form_, offset, diameter);
     if (hasTool) {
-        maxStepoverInput->SetMax(DoubleValue(diameter, Mm()));
-        finalContour.stepover->SetMax(DoubleValue(diameter, Mm()));
+        maxStepoverInput->SetMax(DoubleValue(diameter, UI::Millimetre()));
+        finalContour.stepover->SetMax(DoubleValue(diameter, UI::Millimetre()));
     } else {
-        maxStepoverInput->SetMax(DoubleValue(100000.0, Mm()));
+        maxStepoverInput->SetMax(DoubleValue(100000.0, UI::Millimetre()));
         UI::Milling::RestoreBuiltMaximum(finalContour.stepover, *form_);
     }
 }

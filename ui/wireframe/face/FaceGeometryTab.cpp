@@ -18,6 +18,7 @@
 #include "kavri/host/Text.h"
 #include "kavri/scene/PickFilters.h"
 #include "ui/framework/FormBuilding.h"
+#include "ui/framework/FormConstants.h"
 #include "ui/framework/ParameterTexts.h"
 #include "ui/milling/AllowanceLock.h"
 #include "ui/milling/ElementListOperations.h"
@@ -39,26 +40,19 @@ constexpr int kPart = static_cast<int>(FaceSourceGeometry::Part);
 constexpr int kStock = static_cast<int>(FaceSourceGeometry::Stock);
 constexpr int kUserDefined = static_cast<int>(FaceSourceGeometry::UserDefined);
 constexpr int kPictureType = 336;
-constexpr int kLabelAbove = 0;
-constexpr int kObjectListMode = 2;
-constexpr int kSingleObjectMode = 0;
-constexpr int kGeometryPage = 0;
+constexpr int kDefaultLabelPosition = 0;
 
 // What a refresh works with, taken afresh from the machining.
-struct Model : UI::Milling::GeometryPageModel<FaceParametersAccessor, FaceGeometryParametersAccessor> {
+struct FaceModel : UI::Milling::GeometryPageModel<FaceParametersAccessor, FaceGeometryParametersAccessor> {
     using GeometryPageModel::GeometryPageModel;
 
     int Source() { return geometry.SourceGeometry.GetValue(); }
 };
 
-std::vector<CString> ExcludedIds(FaceGeometryParametersAccessor& geometry) {
-    return SplitString(geometry.ExcludedGeometries.GetValue(), CString(L";"));
-}
-
 // The part's faced geometries in the coordinate system, less the excluded ones.
-std::vector<GenericObjectInfo> RemainingPartObjects(Model& m, const MCS* mcs) {
+std::vector<GenericObjectInfo> RemainingPartObjects(FaceModel& m, const MCS* mcs) {
     std::vector<GenericObjectInfo> objects = CamGeometryWrap::ToObjectInfo(FaceStrategyAux::GetGeometriesFromPart(m.part, const_cast<MCS*>(mcs)));
-    CF::ExcludeGeometryByID(objects, ExcludedIds(m.geometry));
+    CF::ExcludeGeometryByID(objects, UI::Milling::ExcludedIds(m.geometry));
     return objects;
 }
 
@@ -96,8 +90,8 @@ void FaceGeometryTab::BuildGeometryGroup(StrategyFormBuilder& page, FaceParamete
     sourceGeometrySelect->OnIndexChanged() += [this](int) { OnSourceGeometryChanged(); };
 
     elementsList = geometry.AddObjectSelect(group.Elements);
-    elementsList->SetLabelPosition(kLabelAbove);
-    elementsList->SetMode(kObjectListMode);
+    elementsList->SetLabelPosition(kDefaultLabelPosition);
+    elementsList->SetMode(UI::kObjectListMode);
     elementsList->SetAllowUserRemove(true);
     elementsList->OnObjectRemove() += [this](const std::vector<GenericObjectInfo>&) { UpdateDialogOrModel(true); };
     elementsReveal_ = std::make_shared<UI::Milling::DeferredActivation>(*form_, *elementsList);
@@ -211,7 +205,7 @@ void FaceGeometryTab::RemoveDuplicateElements() {
 // the machining long after this handler returned.
 void FaceGeometryTab::ShowPartInfoDialog(kvpf::ButtonControl* button, bool offerInclude) {
     if (button->IsLocked()) return;
-    Model m(*context_->GetMachining());
+    FaceModel m(*context_->GetMachining());
     if (!m.part) return;
     std::vector<GenericObjectInfo> infos = CamGeometryWrap::ToObjectInfo(FaceStrategyAux::GetGeometriesFromPart(m.part, m.mcs));
     partInfoDialog = std::make_shared<Cam::UI::PartInfoDialog>(m.part, m.geometry.ExcludedGeometries, std::move(infos));
@@ -234,7 +228,7 @@ void FaceGeometryTab::UpdateDialog() {
     RemoveDuplicateElements();
     // The list was loaded before this refresh changed Elements.
     elementsList->LoadFromBinding();
-    Model m(*context_->GetMachining());
+    FaceModel m(*context_->GetMachining());
     FaceChecker inUse(m.machining);
 
     UI::Milling::ShowAllowancePart(*allowanceGeometrySelect, m.part);
@@ -257,11 +251,11 @@ void FaceGeometryTab::UpdateDialog() {
 }
 
 void FaceGeometryTab::UpdatePartButtons() {
-    Model m(*context_->GetMachining());
+    FaceModel m(*context_->GetMachining());
     std::vector<GenericObjectInfo> remaining =
         CamGeometryWrap::ToObjectInfo(FaceStrategyAux::GetGeometriesFromPart(m.part, m.mcs));
     const bool empty = remaining.empty();
-    CF::ExcludeGeometryByID(remaining, ExcludedIds(m.geometry));
+    CF::ExcludeGeometryByID(remaining, UI::Milling::ExcludedIds(m.geometry));
     const int count = static_cast<int>(remaining.size());
     const int bodyLike = UI::Milling::CountBodyLike(CF::GetCountTypes(remaining));
 
@@ -290,7 +284,7 @@ void FaceGeometryTab::UpdatePartButtons() {
 void FaceGeometryTab::UpdateGougeCollisionState() {
     if (!gougeCollisionControl) return;
     fixtureToggleControl->Update(true);
-    Model m(*context_->GetMachining());
+    FaceModel m(*context_->GetMachining());
     bool usable = m.Source() == kStock && m.stock;
     if (!usable) {
         std::vector<GenericObjectInfo> target;
@@ -329,7 +323,7 @@ void FaceGeometryTab::UpdateManips(UI::IManipulatorContext& context) {
 // machining's Z axis, sized from its extents, at the driving plane's level.
 void FaceGeometryTab::UpdatePlaneManipGeometry() {
     if (!planeManipDriver) return;
-    Model m(*context_->GetMachining());
+    FaceModel m(*context_->GetMachining());
     drivingPlaneMarkup->SetLCS(m.mcs);
     PK_BOX_s global{};
     PK_BOX_s local{};
@@ -370,10 +364,10 @@ void FaceGeometryTab::UpdatePlaneManipGeometry() {
 
 void FaceGeometryTab::ReactToHeaderSelectIndexChanged(int index, const UI::IHeaderSelectItem*) {
     if (!sourceGeometrySelect) return;
-    if (planeManipDriver) planeManipDriver->SetVisible(index == kGeometryPage);
-    if (index == kGeometryPage) UpdateGougeCollisionState();
+    if (planeManipDriver) planeManipDriver->SetVisible(index == UI::kGeometryPage);
+    if (index == UI::kGeometryPage) UpdateGougeCollisionState();
     if (index == -1) return;
-    Model m(*context_->GetMachining());
+    FaceModel m(*context_->GetMachining());
     FaceGeometryParametersAccessor& g = m.geometry;
     {
         kvpf::SuppressUserEventsScope quiet(sourceGeometrySelect);
@@ -394,7 +388,7 @@ void FaceGeometryTab::ReactToHeaderSelectIndexChanged(int index, const UI::IHead
 
 void FaceGeometryTab::UpdateSelectionFilters(kvpf::ObjectSelectControl* active, CFilterOrSet& filters) {
     if (!active || !sourceGeometrySelect) return;
-    Model m(*context_->GetMachining());
+    FaceModel m(*context_->GetMachining());
     auto add = [&filters](std::initializer_list<int> types) {
         for (int type : types) filters.AddFilter(UI::MakeTypeFilter(type));
     };

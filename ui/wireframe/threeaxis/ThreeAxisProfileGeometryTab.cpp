@@ -17,11 +17,12 @@
 #include "kavri/host/Machining.h"
 #include "kavri/host/Text.h"
 #include "ui/framework/FormBuilding.h"
+#include "ui/framework/FormConstants.h"
 #include "ui/framework/ParameterTexts.h"
 #include "ui/milling/AllowanceLock.h"
 #include "ui/milling/ElementListOperations.h"
-#include "ui/milling/GeometryPageControls.h"
 #include "ui/milling/GeometryOptions.h"
+#include "ui/milling/GeometryPageControls.h"
 #include "ui/milling/PartButtonStates.h"
 
 #include <algorithm>
@@ -42,9 +43,7 @@ constexpr int kUserDefined = static_cast<int>(ThreeAxisSourceGeometry::UserDefin
 constexpr int kLeft = static_cast<int>(ThreeAxisMachiningSide::Left);
 constexpr int kOutside = static_cast<int>(ThreeAxisMachiningSide::Outside);
 constexpr int kInside = static_cast<int>(ThreeAxisMachiningSide::Inside);
-constexpr int kLabelAbove = 2;
 constexpr int kAreaObjectMode = 2;
-constexpr int kMarkInSceneMode = 2;
 
 // The display name of an enumeration value of the parameter; empty when it has none.
 CString EnumValueName(const IntParameterAccessor& parameter, int value) {
@@ -56,7 +55,7 @@ CString EnumValueName(const IntParameterAccessor& parameter, int value) {
 }
 
 // What a refresh works with, taken afresh from the machining.
-using Model =
+using ThreeAxisModel =
     UI::Milling::GeometryPageModel<ThreeAxisProfileParametersAccessor, ThreeAxisProfileGeometryParametersAccessor>;
 
 }  // namespace
@@ -100,7 +99,7 @@ void ThreeAxisProfileGeometryTab::BuildGeometryGroup(StrategyFormBuilder& page, 
     rows.SetHasMoveUpDown(true);
     rows.SetOnUpdateCallback([this] { OnElementsUpdated(); });
     elementsList = rows.GetList();
-    elementsList->SetLabelPosition(kLabelAbove);
+    elementsList->SetLabelPosition(UI::kObjectLabelAbove);
     Parameters prototype(TargetElementParametersAccessor::GetType());
     TargetElementParametersAccessor row(&prototype);
     rows.AddColumn(row.Element, 1);
@@ -147,10 +146,10 @@ void ThreeAxisProfileGeometryTab::BuildBorderGroup(StrategyFormBuilder& page, Th
     kvpf::ExpanderControl* expander = UI::AddTitledExpander(page, L"!BorderExpander", L"KavriCAM:MW.GeometryTab.Area");
     StrategyFormBuilder border = page.CreateSubBuilder({}, expander);
     {
-        const auto mode = border.WithMarkInSceneMode(kMarkInSceneMode);
+        const auto mode = border.WithMarkInSceneMode(UI::kMarkInSceneMode);
         areaElementsSelect = border.AddObjectSelect(g.AreaElements);
     }
-    areaElementsSelect->SetLabelPosition(kLabelAbove);
+    areaElementsSelect->SetLabelPosition(UI::kObjectLabelAbove);
     areaElementsSelect->SetMode(kAreaObjectMode);
     areaElementsSelect->SetAllowUserRemove(true);
     areaElementsSelect->OnObjectRemove() += [this](const std::vector<GenericObjectInfo>&) { UpdateDialogOrModel(true); };
@@ -290,7 +289,7 @@ void ThreeAxisProfileGeometryTab::UpdateDialog() {
 }
 
 void ThreeAxisProfileGeometryTab::UpdateControlsVisibility() {
-    Model m(*context_->GetMachining());
+    ThreeAxisModel m(*context_->GetMachining());
     ThreeAxisProfileGeometryParametersAccessor& g = m.geometry;
     ThreeAxisProfileChecker inUse(m.machining);
 
@@ -322,7 +321,7 @@ void ThreeAxisProfileGeometryTab::UpdateInheritedAllowanceText() {
 
 void ThreeAxisProfileGeometryTab::UpdatePartButtons() {
     if (!partButton) return;
-    Model m(*context_->GetMachining());
+    ThreeAxisModel m(*context_->GetMachining());
     ThreeAxisProfileGeometryParametersAccessor& g = m.geometry;
     std::vector<CamGeometryWrap> geometries = ThreeAxisProfileStrategyAux::GetGeometriesFromPart(m.part);
     const bool empty = geometries.empty();
@@ -363,7 +362,7 @@ void ThreeAxisProfileGeometryTab::UpdatePartButtons() {
 void ThreeAxisProfileGeometryTab::UpdateGougeCollisionState() {
     if (!gougeCollisionControl) return;
     fixtureToggleControl->Update(true);
-    Model m(*context_->GetMachining());
+    ThreeAxisModel m(*context_->GetMachining());
     ThreeAxisProfileGeometryParametersAccessor& g = m.geometry;
 
     bool partHasBodies = false;

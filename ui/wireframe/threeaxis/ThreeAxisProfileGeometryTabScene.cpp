@@ -14,6 +14,7 @@
 #include "kavri/kvpk/Error.h"
 #include "kavri/scene/PickFilters.h"
 #include "ui/framework/FormBuilding.h"
+#include "ui/framework/FormConstants.h"
 
 namespace Kavri::Cam::MW::Wireframe {
 
@@ -23,9 +24,7 @@ using KVM::SSE::Vector3d;
 namespace {
 
 constexpr int kUserDefined = static_cast<int>(ThreeAxisSourceGeometry::UserDefined);
-constexpr int kFilterSetMode = 4;
 constexpr int kPathObjectType = 22;
-constexpr int kSurfaceObjectType = 25;
 constexpr int kAnyState = 0;
 
 // The host's check cell value: 0 checked, 1 unchecked.
@@ -129,9 +128,9 @@ void ThreeAxisProfileGeometryTab::UpdateSelectionFilters(kvpf::ObjectSelectContr
         filters.AddFilter(std::make_shared<Pemlo::EdgeNotParallelAxisCheckFilter>(axis, true));
         filters.AddFilter(std::make_shared<Pemlo::LoopNotParallelAxisCheckFilter>(axis, true));
     } else if (active == areaElementsSelect) {
-        filters.SetMode(kFilterSetMode);
+        filters.SetMode(UI::kFilterSetMode);
         filters.AddFilter(UI::MakeTypeFilter(kPathObjectType));
-        filters.AddFilter(UI::MakeTypeFilter(kSurfaceObjectType));
+        filters.AddFilter(UI::MakeTypeFilter(UI::kSurfaceObjectType));
         filters.AddFilter(std::make_shared<Pemlo::ClosedProfile3DFilter>(true));
         filters.AddFilter(std::make_shared<Pemlo::ClosedPath3DFilter>(true));
     }

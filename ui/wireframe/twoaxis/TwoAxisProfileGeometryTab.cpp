@@ -12,6 +12,7 @@
 #include "engine/strategies/wireframe/TwoAxisProfileStrategyAux.h"
 #include "kavri/host/Document.h"
 #include "ui/framework/FormBuilding.h"
+#include "ui/framework/FormConstants.h"
 #include "ui/framework/MarkupOperations.h"
 #include "ui/milling/AllowanceLock.h"
 #include "ui/milling/AreaElementBorders.h"
@@ -31,8 +32,6 @@ namespace {
 constexpr int kUserDefined = static_cast<int>(TwoAxisSourceGeometry::UserDefined);
 constexpr int kMoveUpIcon = 639;
 constexpr int kMoveDownIcon = 640;
-constexpr int kPointCreationCommand = 1332;
-constexpr int kMarkInSceneMode = 2;
 
 using LevelMember = AggregateParameterAccessorT<CompoundModelRefParametersAccessor> TwoAxisProfileGeometryParametersAccessor::*;
 
@@ -109,7 +108,7 @@ void TwoAxisProfileGeometryTab::BuildGeometryGroup(StrategyFormBuilder& page, co
     startPointsSelect = geometry.AddObjectSelect(group.StartPoints);
     startPointsSelect->SetAllowUserCreate(true);
     startPointsSelect->SetAllowUserRemove(true);
-    startPointsSelect->SetCreationCommand(kPointCreationCommand);
+    startPointsSelect->SetCreationCommand(UI::kCreationCommand);
     moveUpButton = startPointsSelect->AddButton(L"MoveUp");
     moveUpButton->SetIcon(kvpf::Image::FromResourceIcon(kMoveUpIcon, 16));
     moveUpButton->OnClick() += [this] { MoveStartPoints(true); };
@@ -135,7 +134,7 @@ void TwoAxisProfileGeometryTab::BuildAreaGroup(StrategyFormBuilder& page, TwoAxi
     areaGroup = UI::AddTitledExpander(page, L"!AreaGroup", L"KavriCAM:MW.GeometryTab.Area");
     StrategyFormBuilder area = page.CreateSubBuilder({}, areaGroup);
     areaElements =
-        UI::Milling::AddAreaElementControls(area, kMarkInSceneMode, group.AreaElements, group.CommonBorder, group.CommonBorderOffset,
+        UI::Milling::AddAreaElementControls(area, UI::kMarkInSceneMode, group.AreaElements, group.CommonBorder, group.CommonBorderOffset,
                                             [this] { OnAreaElementsUpdated(); }, [this] { OnAreaElementsChanged(); });
 }
 

@@ -12,6 +12,8 @@
 #include "kavri/host/Machining.h"
 #include "kavri/host/Tool.h"
 #include "ui/framework/FormBuilding.h"
+#include "ui/framework/FormConstants.h"
+#include "ui/framework/Lengths.h"
 #include "ui/framework/ParameterTexts.h"
 #include "ui/milling/CutToleranceLimit.h"
 #include "ui/milling/ToolReachWarnings.h"
@@ -35,10 +37,7 @@ constexpr int kPriorityPasses = 2;
 constexpr int kRampLine = 1;
 // Compensation types.
 constexpr int kCompensationWear = 2;
-constexpr int kLabelAbove = 3;
-constexpr double kNoToolStepoverMm = 100000.0;
 
-const kvtypes::Unit* Mm() { return KVUnits::Millimeter; }
 
 }  // namespace
 
@@ -59,7 +58,7 @@ void TwoAxisProfileStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
     };
 
     strategyTypeSelect = page.AddSelect(s.StrategyType);
-    strategyTypeSelect->SetLabelPosition(kLabelAbove);
+    strategyTypeSelect->SetLabelPosition(UI::kLabelAbove);
     UI::SubscribeEvent(strategyTypeSelect->OnIndexChanged(), [this](int) { onStrategyTypeChanged(); });
 
     {
@@ -217,8 +216,8 @@ void TwoAxisProfileStrategyTab::updateCycloidErrors() {
     CString widthError, radiusError;
     if (s.PassForm.GetValue() == kCycloid) {
         TwoAxisProfileDefaultGetter getter(*GetContext()->GetMachining());
-        const double r = getter.GetValue(s.CycloidRadius).GetValueAs(Mm());
-        const double w = getter.GetValue(s.CycloidWidth).GetValueAs(Mm());
+        const double r = getter.GetValue(s.CycloidRadius).GetValueAs(UI::Millimetre());
+        const double w = getter.GetValue(s.CycloidWidth).GetValueAs(UI::Millimetre());
         if (w < 2.0 * r) {
             const CycloidSizeMessages messages = GetCycloidSizeMessages(s);
             widthError = messages.width;
@@ -316,7 +315,7 @@ void TwoAxisProfileStrategyTab::ReactToHeaderSelectIndexChanged(int index, const
             maxStepoverInput->SetMax(diameter);
             extraPass.stepover->SetMax(diameter);
         } else {
-            maxStepoverInput->SetMax(DoubleValue(kNoToolStepoverMm, Mm()));
+            maxStepoverInput->SetMax(DoubleValue(UI::kNoToolStepoverMm, UI::Millimetre()));
             UI::Milling::RestoreBuiltMaximum(extraPass.stepover, *form_);
         }
         updateToolDependentRanges();
@@ -327,8 +326,8 @@ void TwoAxisProfileStrategyTab::ReactToHeaderSelectIndexChanged(int index, const
 void TwoAxisProfileStrategyTab::updateToolDependentRanges() {
     Machining& machining = *GetContext()->GetMachining();
     TwoAxisProfileParametersAccessor p = GetParametersAccessor();
-    const double offset = p.Geometry->GlobalOffset.GetAbsValue().GetValueAs(Mm());
-    const double diameter = ConverterFunctions::GetMillingToolDiameter(&machining).GetValueAs(Mm());
+    const double offset = p.Geometry->GlobalOffset.GetAbsValue().GetValueAs(UI::Millimetre());
+    const double diameter = ConverterFunctions::GetMillingToolDiameter(&machining).GetValueAs(UI::Millimetre());
     UI::Milling::LimitCutTolerance(cutToleranceInput, *form_, offset, diameter);
 }
 
