@@ -36,6 +36,12 @@ inline constexpr int kSurfaceObjectType = 25;
 inline constexpr int kPointObjectType = 107;
 inline constexpr int kSafetyZoneObjectType = 313;
 
+// The number a select or an integer parameter holds for an enumerator.
+template <class E>
+constexpr int ChoiceOf(E value) {
+    return static_cast<int>(value);
+}
+
 // Pages of a strategy form.
 inline constexpr int kGeometryPage = 0;
 inline constexpr int kStrategyPage = 1;

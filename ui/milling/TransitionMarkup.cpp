@@ -24,10 +24,10 @@ constexpr int kArc = 2;
 constexpr int kSurface = 3;
 constexpr int kStep = 5;
 // Pass forms.
-constexpr int kEquidistant = 1;
-constexpr int kSpiral = 2;
-constexpr int kAdaptive = 4;
-constexpr int kCycloid = 5;
+constexpr int kEquidistantPasses = 1;
+constexpr int kSpiralPasses = 2;
+constexpr int kAdaptivePasses = 4;
+constexpr int kCycloidPasses = 5;
 // Threshold modes.
 constexpr int kToolDiameterPercent = 0;
 constexpr int kValue = 1;
@@ -323,8 +323,8 @@ void TransitionMarkup::updateMarkupDialog() {
     const int s = getStrategyScheme();
     const std::optional<int> p = getPassForm();
     const int n = getNumberOfPasses().value_or(1);
-    const bool adaptive = p == kAdaptive;
-    const bool cycloid = p == kCycloid;
+    const bool adaptive = p == kAdaptivePasses;
+    const bool cycloid = p == kCycloidPasses;
 
     c_.transitionType->SetVisible(adaptive ? k != ConstantCusp : (k == Face || (k == TwoAxisProfile && s == 2)));
     c_.movementType->SetVisible(k == TwoAxisProfile && s == 2 && Shows(c_.transitionType, kWorkPlane));
@@ -365,7 +365,7 @@ void TransitionMarkup::updateMarkupDialog() {
 void TransitionMarkup::refreshGroups(int k, int s, std::optional<int> p, int) {
     kvpf::SelectControl* in = c_.inGroupTransitionType;
     kvpf::SelectControl* out = c_.outGroupTransitionType;
-    const bool equidistant = p == kEquidistant;
+    const bool equidistant = p == kEquidistantPasses;
     if (k == Rough) {
         const bool layered = s != 1 && s != 3;
         in->SetItemVisible(kClearancePlane, layered);
@@ -413,7 +413,7 @@ void TransitionMarkup::refreshGroups(int k, int s, std::optional<int> p, int) {
 void TransitionMarkup::refreshLayers(int k, int s, std::optional<int> p, int n) {
     kvpf::SelectControl* type = c_.layerTransitionType;
     kvpf::SelectControl* move = c_.layerMovementType;
-    const bool cycloid = p == kCycloid;
+    const bool cycloid = p == kCycloidPasses;
     bool groupFrames = false;
     if (k == Rough) {
         type->SetVisible(s == 1 || s == 3 || (s == 2 && cycloid));
@@ -424,7 +424,7 @@ void TransitionMarkup::refreshLayers(int k, int s, std::optional<int> p, int n) 
         move->SetItemVisible(kSurface, s != 1);
         if (s == 1 && Shows(move, kSurface)) Reset(move);
         if (!move->IsVisible()) Reset(move);
-        groupFrames = (s == 2 || s == 4) && !cycloid && p != kAdaptive;
+        groupFrames = (s == 2 || s == 4) && !cycloid && p != kAdaptivePasses;
     } else if (k == ConstantCusp) {
         type->SetVisible(false);
         move->SetVisible(Shows(type, kWorkPlane));
@@ -450,7 +450,7 @@ void TransitionMarkup::refreshLayers(int k, int s, std::optional<int> p, int n) 
     if (k == ConstantCusp) {
         c_.pairs[LayerOutGroupPair].grid->SetVisible(false);
         c_.layerOutGroupExtGrid->SetVisible(s == 6);
-        c_.layerFrame->SetVisible(!(s == 7 || (s == 5 && (p == kEquidistant || p == kSpiral))) && anyChild);
+        c_.layerFrame->SetVisible(!(s == 7 || (s == 5 && (p == kEquidistantPasses || p == kSpiralPasses))) && anyChild);
     } else {
         c_.pairs[LayerOutGroupPair].grid->SetVisible(true);
         c_.layerOutGroupExtGrid->SetVisible(false);
@@ -481,7 +481,7 @@ void TransitionMarkup::refreshLayerTexts(int k, int s) {
 }
 
 void TransitionMarkup::refreshAreas(int k, int s, std::optional<int> p) {
-    const bool cycloid = p == kCycloid;
+    const bool cycloid = p == kCycloidPasses;
     c_.areaFrame->SetVisible(!(k == Rough && cycloid));
     kvpf::SelectControl* type = c_.areaTransitionType;
     bool typeVisible = false;

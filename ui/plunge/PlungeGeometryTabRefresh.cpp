@@ -41,10 +41,7 @@ using UI::TranslateKey;
 
 namespace {
 
-constexpr int kPart = static_cast<int>(PlungeSourceGeometry::Part);
-constexpr int kUserDefined = static_cast<int>(PlungeSourceGeometry::UserDefined);
 constexpr int kEachLayer = static_cast<int>(ContourControlMode::EachLayer);
-constexpr int kRough = static_cast<int>(PlungeStrategyKind::Rough);
 
 // What a refresh works with, taken afresh from the machining.
 using PlungeModel = UI::Milling::GeometryPageModel<PlungeParametersAccessor, PlungeGeometryParametersAccessor>;
@@ -75,14 +72,14 @@ void PlungeGeometryTab::Refresh() {
         if (m.part)
             if (const auto& d = g.SourceGeometry.GetParameterDescriptor(); d && d->GetEnumValues() && d->GetEnumValues()->GetCount() > 0)
                 hint = d->GetEnumValues()->GetAt(0).GetDisplayName();
-        sourceGeometrySelect->GetItemByCustomId(kPart).SetEnabled(m.part != nullptr).SetHint(hint);
+        sourceGeometrySelect->GetItemByCustomId(UI::ChoiceOf(PlungeSourceGeometry::Part)).SetEnabled(m.part != nullptr).SetHint(hint);
     }
 
     {
         kvpf::SuppressUserEventsScope quiet(useStockToggle);
         CString hint = UI::DescriptorHint(g.UseStock);
         if (m.stock) {
-            const bool rough = m.parameters.Strategy->Strategy.GetValue() == kRough;
+            const bool rough = m.parameters.Strategy->Strategy.GetValue() == UI::ChoiceOf(PlungeStrategyKind::Rough);
             useStockToggle->SetEnabled(!rough);
             if (rough) useStockToggle->SetChecked(true);
         } else {
@@ -95,7 +92,7 @@ void PlungeGeometryTab::Refresh() {
     if (m.part) {
         const bool empty = CF::GetGeometriesFromPart(m.part, m.mcs).empty();
         UI::Milling::ApplyPartButtonState(allowancePartButton, UI::Milling::AllowancePartButtonState(*m.part, empty));
-        if (g.SourceGeometry.GetValue() == kPart) partGeometrySelect->SetSingleObject(m.part, false);
+        if (g.SourceGeometry.GetValue() == UI::ChoiceOf(PlungeSourceGeometry::Part)) partGeometrySelect->SetSingleObject(m.part, false);
     } else {
         partGeometrySelect->RemoveAll();
     }
@@ -144,14 +141,14 @@ void PlungeGeometryTab::UpdateVisibility() {
     const int nPartBody = UI::Milling::CountBodyLike(CF::GetCountTypes(partList));
     const int nSelBody = UI::Milling::CountBodyLike(CF::GetCountTypes(selected));
 
-    partGeometrySelect->SetVisible(source == kPart);
-    partInfoButton->SetVisible(source == kPart);
+    partGeometrySelect->SetVisible(source == UI::ChoiceOf(PlungeSourceGeometry::Part));
+    partInfoButton->SetVisible(source == UI::ChoiceOf(PlungeSourceGeometry::Part));
     UI::Milling::ApplyPartButtonState(partInfoButton, UI::Milling::ElementButtonState(nPart, nPartBody, partHadGeometry));
-    elementsSelect->SetVisible(source != kPart);
+    elementsSelect->SetVisible(source != UI::ChoiceOf(PlungeSourceGeometry::Part));
     copyPartGeometryButton->SetEnabled(partHadGeometry);
 
     contourControlModeSelect->SetVisible(inUse(g.ContourControlMode));
-    const int sourceBodies = source == kPart ? nPartBody : nSelBody;
+    const int sourceBodies = source == UI::ChoiceOf(PlungeSourceGeometry::Part) ? nPartBody : nSelBody;
     kvpf::BaseControl* sectionFrame = sectionLevelMarkup->GetMainControl();
     sectionFrame->SetVisible(!(g.ContourControlMode.GetValue() == kEachLayer && sourceBodies != 0));
     if (sectionPlaneManipulator)
@@ -313,7 +310,7 @@ void PlungeGeometryTab::UpdateManips(UI::IManipulatorContext& context) {
 void PlungeGeometryTab::UpdateSectionPlaneManip() {
     if (!sectionPlaneManipulator) return;
     PlungeModel m(*context_->GetMachining());
-    if (m.geometry.SourceGeometry.GetValue() == kPart)
+    if (m.geometry.SourceGeometry.GetValue() == UI::ChoiceOf(PlungeSourceGeometry::Part))
         UpdatePlaneManipByPart();
     else
         UpdatePlaneManipByElements();
@@ -356,7 +353,7 @@ void PlungeGeometryTab::PlacePlane(const PK_BOX_s& global, const PK_BOX_s& local
 void PlungeGeometryTab::UpdateLimitsBoxStrategy() {
     if (!limitsBoxDriver) return;
     PlungeModel m(*context_->GetMachining());
-    UI::Milling::SizeLimitsBox(*limitsBoxDriver, m.geometry.SourceGeometry.GetValue() == kUserDefined, m.geometry.Elements,
+    UI::Milling::SizeLimitsBox(*limitsBoxDriver, m.geometry.SourceGeometry.GetValue() == UI::ChoiceOf(PlungeSourceGeometry::UserDefined), m.geometry.Elements,
                                *context_->GetDocument(), m.mcs);
 }
 
@@ -373,7 +370,7 @@ void PlungeGeometryTab::ReactToHeaderSelectIndexChanged(int index, const UI::IHe
     }
     if (index == -1) return;
     PlungeModel m(*context_->GetMachining());
-    if (!m.part && m.geometry.SourceGeometry.GetValue() == kPart) sourceGeometrySelect->SetIndexByCustomId(kUserDefined);
+    if (!m.part && m.geometry.SourceGeometry.GetValue() == UI::ChoiceOf(PlungeSourceGeometry::Part)) sourceGeometrySelect->SetIndexByCustomId(UI::ChoiceOf(PlungeSourceGeometry::UserDefined));
     if (!m.stock) useStockToggle->SetChecked(false);
     SetAllowanceFromSource(m.part && UI::Milling::IsAllowanceFromSource(m.geometry.PartAllowance));
 }

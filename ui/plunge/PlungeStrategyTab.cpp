@@ -22,8 +22,6 @@ namespace {
 
 using Cam::UI::StrategyFormBuilder;
 
-constexpr int kRough = static_cast<int>(PlungeStrategyKind::Rough);
-constexpr int kProfile = static_cast<int>(PlungeStrategyKind::Profile);
 
 // The two inputs of the layer pair: locked is the one the user drives.
 void SetUpLayerLock(kvpf::NumericInputControl* input, bool locked) {
@@ -151,7 +149,7 @@ void PlungeStrategyTab::ReactToHeaderSelectIndexChanged(int index, const Cam::UI
 
 void PlungeStrategyTab::onStrategyChanged() {
     PlungeParametersAccessor p = GetParametersAccessor();
-    if (p.Strategy->Strategy.GetValue() == kRough) p.Geometry->UseStock.SetValue(true);
+    if (p.Strategy->Strategy.GetValue() == UI::ChoiceOf(PlungeStrategyKind::Rough)) p.Geometry->UseStock.SetValue(true);
     UpdateDialogOrModel(true);
 }
 
@@ -216,16 +214,16 @@ void PlungeStrategyTab::updateStrategyItems() {
     const bool hasStock = DirectGeometryAccessor(&machining.GetGeometrySet()).GetStock(true) != nullptr;
     PlungeParametersAccessor p = GetParametersAccessor();
     const IntParameterAccessor& kind = p.Strategy->Strategy;
-    strategySelect->SetItemEnabled(kRough, hasStock);
+    strategySelect->SetItemEnabled(UI::ChoiceOf(PlungeStrategyKind::Rough), hasStock);
     CString hint = UI::TranslateKey(L"KavriCAM:RequiredStock");
     if (hasStock) {
         const auto& descriptor = kind.GetParameterDescriptor();
         const auto& values = descriptor ? descriptor->GetEnumValues() : nullptr;
         hint = values && values->GetCount() > 0 ? values->GetAt(0).GetDisplayName() : CString();
     }
-    strategySelect->SetItemHint(kRough, hint);
+    strategySelect->SetItemHint(UI::ChoiceOf(PlungeStrategyKind::Rough), hint);
     // The select's own change handling runs: the binding writes profiling.
-    if (!hasStock && kind.GetValue() == kRough) strategySelect->SetIndexByCustomId(kProfile);
+    if (!hasStock && kind.GetValue() == UI::ChoiceOf(PlungeStrategyKind::Rough)) strategySelect->SetIndexByCustomId(UI::ChoiceOf(PlungeStrategyKind::Profile));
 }
 
 void PlungeStrategyTab::updateLayers() {

@@ -30,8 +30,6 @@ using UI::TranslateKey;
 
 namespace {
 
-constexpr int kUVCurves = static_cast<int>(CuspMachiningGeometry::UVCurves);
-constexpr int kUserDefined = static_cast<int>(CuspSourceGeometry::UserDefined);
 
 // The list's picks append rows and start editing their element at once.
 template <class Row>
@@ -271,7 +269,7 @@ void ConstantCuspGeometryTab::WireBoxFocus() {
 
 void ConstantCuspGeometryTab::OnSourceGeometryChanged() {
     ConstantCuspParametersAccessor p = GetParametersAccessor();
-    if (p.Geometry->SourceGeometry.GetValue() == kUserDefined) elementsReveal_->PostShowAndActivate();
+    if (p.Geometry->SourceGeometry.GetValue() == UI::ChoiceOf(CuspSourceGeometry::UserDefined)) elementsReveal_->PostShowAndActivate();
     UpdateDialogOrModel(false);
 }
 
@@ -281,7 +279,7 @@ void ConstantCuspGeometryTab::ShowPartInfoDialog(bool withIncludeColumn) {
     Part* part = DirectGeometryAccessor(&context_->GetMachining()->GetGeometrySet()).GetPart(true);
     if (!part) return;
     ConstantCuspParametersAccessor p = GetParametersAccessor();
-    const bool uvCurves = p.Geometry->MachiningGeometry.GetValue() == kUVCurves;
+    const bool uvCurves = p.Geometry->MachiningGeometry.GetValue() == UI::ChoiceOf(CuspMachiningGeometry::UVCurves);
     std::vector<GenericObjectInfo> records =
         CamGeometryWrap::ToObjectInfo(ConstantCuspStrategyAux::GetGeometriesFromPart(uvCurves, part));
     // The dialog keeps its own copy of the accessor for as long as it is open.
@@ -291,12 +289,12 @@ void ConstantCuspGeometryTab::ShowPartInfoDialog(bool withIncludeColumn) {
         UpdateGougeCollisionState();
     });
     partInfoDialog->Show();
-    if (withIncludeColumn) partInfoDialog->UseColumnInclude(p.Geometry->SourceGeometry.GetValue() != kUserDefined);
+    if (withIncludeColumn) partInfoDialog->UseColumnInclude(p.Geometry->SourceGeometry.GetValue() != UI::ChoiceOf(CuspSourceGeometry::UserDefined));
 }
 
 void ConstantCuspGeometryTab::CopyPartGeometry(Part* part) {
     ConstantCuspParametersAccessor p = GetParametersAccessor();
-    const bool uvCurves = p.Geometry->MachiningGeometry.GetValue() == kUVCurves;
+    const bool uvCurves = p.Geometry->MachiningGeometry.GetValue() == UI::ChoiceOf(CuspMachiningGeometry::UVCurves);
     for (const CamGeometryWrap& geometry : ConstantCuspStrategyAux::GetGeometriesFromPart(uvCurves, part)) {
         Parameters row(TargetElementParametersAccessor::GetType());
         TargetElementParametersAccessor element(&row);

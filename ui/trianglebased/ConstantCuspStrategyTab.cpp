@@ -22,14 +22,9 @@ namespace {
 
 using Cam::UI::StrategyFormBuilder;
 
-constexpr int kMesh = static_cast<int>(CuspMachiningGeometry::Mesh);
-constexpr int kUVCurves = static_cast<int>(CuspMachiningGeometry::UVCurves);
-constexpr int kParallelPasses = static_cast<int>(CuspPassForm::ParallelPasses);
-constexpr int kEquidistant = static_cast<int>(CuspPassForm::Equidistant);
-constexpr int kSpiral = static_cast<int>(CuspPassForm::Spiral);
 // InitialMachiningPosition
-constexpr int kInside = 0;
-constexpr int kOutside = 1;
+constexpr int kStartInside = 0;
+constexpr int kStartOutside = 1;
 constexpr int kTop = 2;
 constexpr int kBottom = 3;
 constexpr int kAutoPosition = 4;
@@ -195,15 +190,15 @@ void ConstantCuspStrategyTab::UpdateSelectionFilters(kvpf::ObjectSelectControl* 
 
 void ConstantCuspStrategyTab::ReactToHeaderSelectIndexChanged(int index, const Cam::UI::IHeaderSelectItem*) {
     if (index == -1 || !passFormSelect) return;
-    int geometry = kMesh;
+    int geometry = UI::ChoiceOf(CuspMachiningGeometry::Mesh);
     {
         ConstantCuspParametersAccessor p = GetParametersAccessor();
         geometry = p.Geometry->MachiningGeometry.GetValue();
     }
     // Offset and spiral passes need a mesh.
-    if (geometry != kMesh) passFormSelect->SetIndexByCustomId(kParallelPasses);
-    passFormSelect->SetItemEnabled(kEquidistant, geometry == kMesh);
-    passFormSelect->SetItemEnabled(kSpiral, geometry == kMesh);
+    if (geometry != UI::ChoiceOf(CuspMachiningGeometry::Mesh)) passFormSelect->SetIndexByCustomId(UI::ChoiceOf(CuspPassForm::ParallelPasses));
+    passFormSelect->SetItemEnabled(UI::ChoiceOf(CuspPassForm::Equidistant), geometry == UI::ChoiceOf(CuspMachiningGeometry::Mesh));
+    passFormSelect->SetItemEnabled(UI::ChoiceOf(CuspPassForm::Spiral), geometry == UI::ChoiceOf(CuspMachiningGeometry::Mesh));
     updateInitialPositionItems();
     updateToolDependentRanges();
 }
@@ -252,9 +247,9 @@ void ConstantCuspStrategyTab::updateInitialPositionItems() {
     ConstantCuspChecker checker(machining);
     // Inside and outside need more than one pass (when the count applies).
     const bool sides = !checker(s.MultiPassesNumber) || s.MultiPassesNumber.GetValue() != 1;
-    const bool levels = p.Geometry->MachiningGeometry.GetValue() != kUVCurves;
-    initialPositionSelect->SetItemVisible(kInside, sides);
-    initialPositionSelect->SetItemVisible(kOutside, sides);
+    const bool levels = p.Geometry->MachiningGeometry.GetValue() != UI::ChoiceOf(CuspMachiningGeometry::UVCurves);
+    initialPositionSelect->SetItemVisible(kStartInside, sides);
+    initialPositionSelect->SetItemVisible(kStartOutside, sides);
     initialPositionSelect->SetItemVisible(kTop, levels);
     initialPositionSelect->SetItemVisible(kBottom, levels);
     initialPositionSelect->SetItemVisible(kAutoPosition, true);
@@ -267,13 +262,13 @@ void ConstantCuspStrategyTab::updateToolDependentItems() {
     UI::MillTrackingPointControl& block = *trackingPointControl;
     block.SetVisible(tool != nullptr);
     if (!tool) return;
-    int geometry = kMesh;
+    int geometry = UI::ChoiceOf(CuspMachiningGeometry::Mesh);
     {
         ConstantCuspParametersAccessor p = GetParametersAccessor();
         geometry = p.Geometry->MachiningGeometry.GetValue();
     }
     kvpf::SelectControl* select = block.select;
-    const bool curves = geometry == kUVCurves;
+    const bool curves = geometry == UI::ChoiceOf(CuspMachiningGeometry::UVCurves);
     select->SetEnabled(curves);
     block.hint->SetVisible(!curves);
     if (!curves) {

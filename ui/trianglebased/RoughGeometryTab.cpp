@@ -27,7 +27,6 @@ using UI::TranslateKey;
 
 namespace {
 
-constexpr int kUserDefined = static_cast<int>(RoughSourceGeometry::UserDefined);
 
 // A number and the symbol of its unit ("" without one).
 CString UnitName(const DoubleValue& value) {
@@ -210,7 +209,7 @@ void RoughGeometryTab::WireFocusRules() {
 
 void RoughGeometryTab::OnSourceGeometryChanged() {
     RoughParametersAccessor p = GetParametersAccessor();
-    if (p.Geometry->SourceGeometry.GetValue() == kUserDefined) elementsReveal_->PostShowAndActivate();
+    if (p.Geometry->SourceGeometry.GetValue() == UI::ChoiceOf(RoughSourceGeometry::UserDefined)) elementsReveal_->PostShowAndActivate();
     UpdateDialogOrModel(false);
 }
 
@@ -246,7 +245,7 @@ void RoughGeometryTab::ShowPartInfoDialog(kvpf::ButtonControl* button, bool offe
         UpdateGougeCollisionState();
     });
     partInfoDialog->Show();
-    if (offerInclude) partInfoDialog->UseColumnInclude(p.Geometry->SourceGeometry.GetValue() != kUserDefined);
+    if (offerInclude) partInfoDialog->UseColumnInclude(p.Geometry->SourceGeometry.GetValue() != UI::ChoiceOf(RoughSourceGeometry::UserDefined));
 }
 
 // Locked means fixed by the user: the value stays, only its source mark and

@@ -16,6 +16,7 @@
 #include "kavri/host/Text.h"
 #include "kavri/scene/PickFilters.h"
 #include "ui/framework/FormBuilding.h"
+#include "ui/framework/FormConstants.h"
 #include "ui/framework/ParameterTexts.h"
 #include "ui/framework/manipulators/UpdateStrategy.h"
 #include "ui/milling/AllowanceLock.h"
@@ -30,15 +31,12 @@ using UI::TranslateKey;
 
 namespace {
 
-constexpr int kPart = static_cast<int>(RoughSourceGeometry::Part);
-constexpr int kUserDefined = static_cast<int>(RoughSourceGeometry::UserDefined);
-constexpr int kCycloid = static_cast<int>(RoughPassForm::Cycloid);
 
 // What a refresh works with, taken afresh from the machining.
 struct RoughModel : UI::Milling::GeometryPageModel<RoughParametersAccessor, RoughGeometryParametersAccessor> {
     using GeometryPageModel::GeometryPageModel;
 
-    bool Cycloid() { return parameters.Strategy->PassForm.GetValue() == kCycloid; }
+    bool Cycloid() { return parameters.Strategy->PassForm.GetValue() == UI::ChoiceOf(RoughPassForm::Cycloid); }
 };
 
 // The allowance button beside the part: the shared states, and two of the
@@ -93,7 +91,7 @@ void RoughGeometryTab::UpdateControlsVisibility() {
     partButton->SetVisible(m.part != nullptr && UI::Milling::IsAllowanceFromSource(g.PartAllowance));
     lockButton->SetVisible(m.part != nullptr);
 
-    const bool fromPart = g.SourceGeometry.GetValue() == kPart;
+    const bool fromPart = g.SourceGeometry.GetValue() == UI::ChoiceOf(RoughSourceGeometry::Part);
     partGeometrySelect->SetVisible(fromPart);
     partGeometryButton->SetVisible(fromPart);
     elementsSelect->SetVisible(!fromPart);
@@ -158,7 +156,7 @@ void RoughGeometryTab::UpdatePartButtons() {
     RoughGeometryParametersAccessor& g = m.geometry;
     std::vector<CamGeometryWrap> geometries = RoughStrategyAux::GetGeometriesFromPart(m.part);
     const bool empty = geometries.empty();
-    const bool userDefined = g.SourceGeometry.GetValue() == kUserDefined;
+    const bool userDefined = g.SourceGeometry.GetValue() == UI::ChoiceOf(RoughSourceGeometry::UserDefined);
 
     if (m.part)
         UI::Milling::ApplyPartButtonState(partButton, AllowanceButtonState(*m.part, empty, userDefined, m.Cycloid()));
@@ -175,9 +173,9 @@ void RoughGeometryTab::UpdatePartButtons() {
     if (m.part)
         if (const auto& d = g.SourceGeometry.GetParameterDescriptor(); d && d->GetEnumValues() && d->GetEnumValues()->GetCount() > 0)
             hint = d->GetEnumValues()->GetAt(0).GetDisplayName();
-    sourceGeometrySelect->GetItemByCustomId(kPart).SetEnabled(m.part != nullptr).SetHint(hint);
+    sourceGeometrySelect->GetItemByCustomId(UI::ChoiceOf(RoughSourceGeometry::Part)).SetEnabled(m.part != nullptr).SetHint(hint);
 
-    if (m.part && g.SourceGeometry.GetValue() == kPart) partGeometrySelect->SetSingleObject(m.part, false);
+    if (m.part && g.SourceGeometry.GetValue() == UI::ChoiceOf(RoughSourceGeometry::Part)) partGeometrySelect->SetSingleObject(m.part, false);
 }
 
 // A whole part picked into Elements stands for its geometries. Only the last
@@ -204,7 +202,7 @@ void RoughGeometryTab::UpdateGougeCollisionState() {
     RoughModel m(*context_->GetMachining());
     RoughGeometryParametersAccessor& g = m.geometry;
     std::vector<CamGeometryWrap> target = RoughStrategyAux::GetGeometriesFromPart(m.part);
-    if (g.SourceGeometry.GetValue() != kPart) {
+    if (g.SourceGeometry.GetValue() != UI::ChoiceOf(RoughSourceGeometry::Part)) {
         for (CamGeometryWrap& picked : CamGeometryWrap::Create(CF::ConvertModelRefValues(g.Elements, *context_->GetDocument())))
             target.push_back(std::move(picked));
     } else {
@@ -230,7 +228,7 @@ void RoughGeometryTab::UpdateGougeCollisionState() {
 void RoughGeometryTab::UpdateBoxManipGeometry() {
     if (!boxManipDriver) return;
     RoughModel m(*context_->GetMachining());
-    UI::Milling::SizeLimitsBox(*boxManipDriver, m.geometry.SourceGeometry.GetValue() == kUserDefined, m.geometry.Elements,
+    UI::Milling::SizeLimitsBox(*boxManipDriver, m.geometry.SourceGeometry.GetValue() == UI::ChoiceOf(RoughSourceGeometry::UserDefined), m.geometry.Elements,
                                *context_->GetDocument(), m.mcs);
 }
 
@@ -281,9 +279,9 @@ void RoughGeometryTab::ReactToHeaderSelectIndexChanged(int index, const UI::IHea
 
         SetAllowanceFromSource(m.part && UI::Milling::IsAllowanceFromSource(g.PartAllowance));
 
-        if (!m.part && g.SourceGeometry.GetValue() == kPart) {
-            sourceGeometrySelect->SetIndexByCustomId(kUserDefined);
-            g.SourceGeometry.SetValue(kUserDefined);
+        if (!m.part && g.SourceGeometry.GetValue() == UI::ChoiceOf(RoughSourceGeometry::Part)) {
+            sourceGeometrySelect->SetIndexByCustomId(UI::ChoiceOf(RoughSourceGeometry::UserDefined));
+            g.SourceGeometry.SetValue(UI::ChoiceOf(RoughSourceGeometry::UserDefined));
         }
         UpdateDialog();
     }

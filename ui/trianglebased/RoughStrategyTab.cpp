@@ -24,15 +24,9 @@ namespace {
 
 using Cam::UI::StrategyFormBuilder;
 
-constexpr int kRough = static_cast<int>(RoughStrategies::Rough);
 constexpr int kConstantZ = static_cast<int>(RoughStrategies::ConstantZ);
 constexpr int kFlatlands = static_cast<int>(RoughStrategies::Flatlands);
 constexpr int kComplex = static_cast<int>(RoughStrategies::Complex);
-constexpr int kParallelPasses = static_cast<int>(RoughPassForm::ParallelPasses);
-constexpr int kEquidistant = static_cast<int>(RoughPassForm::Equidistant);
-constexpr int kSpiral = static_cast<int>(RoughPassForm::Spiral);
-constexpr int kAdaptive = static_cast<int>(RoughPassForm::Adaptive);
-constexpr int kCycloid = static_cast<int>(RoughPassForm::Cycloid);
 // Axial lead-in types (RampType).
 constexpr int kRampHelix = 2;
 constexpr int kRampZigZag = 3;
@@ -162,12 +156,12 @@ bool RoughStrategyTab::isFlatlands() const {
 void RoughStrategyTab::updatePassFormItems() {
     RoughParametersAccessor p = GetParametersAccessor();
     const int s = p.Strategy->Strategies.GetValue();
-    passFormSelect->SetItemVisible(kAdaptive, s == kRough || s == kFlatlands);
-    passFormSelect->SetItemVisible(kCycloid, s == kConstantZ);
-    passFormSelect->SetItemVisible(kParallelPasses, s != kConstantZ);
-    passFormSelect->SetItemVisible(kSpiral, s != kFlatlands);
-    passFormSelect->SetItemVisible(kEquidistant, true);
-    if (UI::SelectedItemHidden(passFormSelect)) passFormSelect->SetIndexByCustomId(kEquidistant);
+    passFormSelect->SetItemVisible(UI::ChoiceOf(RoughPassForm::Adaptive), s == UI::ChoiceOf(RoughStrategies::Rough) || s == kFlatlands);
+    passFormSelect->SetItemVisible(UI::ChoiceOf(RoughPassForm::Cycloid), s == kConstantZ);
+    passFormSelect->SetItemVisible(UI::ChoiceOf(RoughPassForm::ParallelPasses), s != kConstantZ);
+    passFormSelect->SetItemVisible(UI::ChoiceOf(RoughPassForm::Spiral), s != kFlatlands);
+    passFormSelect->SetItemVisible(UI::ChoiceOf(RoughPassForm::Equidistant), true);
+    if (UI::SelectedItemHidden(passFormSelect)) passFormSelect->SetIndexByCustomId(UI::ChoiceOf(RoughPassForm::Equidistant));
 }
 
 void RoughStrategyTab::updateVisibility() {
@@ -220,7 +214,7 @@ void RoughStrategyTab::onStrategiesChanged() {
         RoughStrategyParametersAccessor& s = *p.Strategy.Get();
         const int strategies = s.Strategies.GetValue();
         if (strategies == kFlatlands) {
-            if (s.PassForm.GetValue() == kSpiral) s.PassForm.SetValue(kEquidistant);
+            if (s.PassForm.GetValue() == UI::ChoiceOf(RoughPassForm::Spiral)) s.PassForm.SetValue(UI::ChoiceOf(RoughPassForm::Equidistant));
             s.LayersNumber.SetValue(1);
         }
         if (strategies != kConstantZ) p.Geometry->PointContact.SetValue(kPointContactCenter);
@@ -235,7 +229,7 @@ void RoughStrategyTab::onStrategiesChanged() {
 void RoughStrategyTab::onPassFormChanged() {
     {
         RoughParametersAccessor p = GetParametersAccessor();
-        if (p.Strategy->PassForm.GetValue() == kAdaptive) {
+        if (p.Strategy->PassForm.GetValue() == UI::ChoiceOf(RoughPassForm::Adaptive)) {
             const IntParameterAccessor& leadIn = p.AuxiliaryTransformation->LeadInOut->AxialLeadIn->LeadInType;
             const int type = leadIn.GetValue();
             if (type == kRampZigZag || type == kRampProfile) leadIn.SetValue(kRampHelix);
@@ -305,7 +299,7 @@ void RoughStrategyTab::updateToolDependentRanges() {
     RoughGeometryParametersAccessor& g = *p.Geometry.Get();
     RoughChecker checker(machining);
     double offset = 0.0;
-    if (p.Strategy->Strategies.GetValue() == kRough) {
+    if (p.Strategy->Strategies.GetValue() == UI::ChoiceOf(RoughStrategies::Rough)) {
         // Roughing leaves the stock's expansion, not the part's allowance.
         if (checker(g.StockAllowedExpansion)) offset = g.StockAllowedExpansion.GetValueAs(UI::Millimetre());
     } else {

@@ -20,7 +20,7 @@ namespace {
 
 using Cam::UI::StrategyFormBuilder;
 
-constexpr int kProfile = 1;
+constexpr int kProfileStrategy = 1;
 
 // The getter's number for the parameter; a getter without one leaves the
 // value the parameter holds.
@@ -50,7 +50,7 @@ void GrooveStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
     strategyTypeSelect->SetLabelPosition(UI::kLabelAbove);
     UI::SubscribeEvent(strategyTypeSelect->OnIndexChanged(), [this](int) {
         // Following the profile has no local exit and breaks no chips.
-        if (strategyTypeSelect->GetCustomId() == kProfile) {
+        if (strategyTypeSelect->GetCustomId() == kProfileStrategy) {
             if (localExitCheck) localExitCheck->SetChecked(false);
             if (chipBreakingCheck) chipBreakingCheck->SetChecked(false);
         }

@@ -36,9 +36,7 @@ using UI::TranslateKey;
 
 namespace {
 
-constexpr int kPart = static_cast<int>(FaceSourceGeometry::Part);
 constexpr int kStock = static_cast<int>(FaceSourceGeometry::Stock);
-constexpr int kUserDefined = static_cast<int>(FaceSourceGeometry::UserDefined);
 constexpr int kPictureType = 336;
 constexpr int kDefaultLabelPosition = 0;
 
@@ -177,7 +175,7 @@ void FaceGeometryTab::BuildOptionsGroup(StrategyFormBuilder& page, FaceGeometryP
 // ---------------------------------------------------------------- handlers
 
 void FaceGeometryTab::OnSourceGeometryChanged() {
-    if (GetParametersAccessor().Geometry->SourceGeometry.GetValue() == kUserDefined) elementsReveal_->PostShowAndActivate();
+    if (GetParametersAccessor().Geometry->SourceGeometry.GetValue() == UI::ChoiceOf(FaceSourceGeometry::UserDefined)) elementsReveal_->PostShowAndActivate();
     UpdateDialogOrModel(false);
 }
 
@@ -214,7 +212,7 @@ void FaceGeometryTab::ShowPartInfoDialog(kvpf::ButtonControl* button, bool offer
         UpdateGougeCollisionState();
     });
     partInfoDialog->Show();
-    if (offerInclude) partInfoDialog->UseColumnInclude(m.Source() != kUserDefined);
+    if (offerInclude) partInfoDialog->UseColumnInclude(m.Source() != UI::ChoiceOf(FaceSourceGeometry::UserDefined));
 }
 
 void FaceGeometryTab::ClosePartInfoDialog() { partInfoDialog.reset(); }
@@ -269,13 +267,13 @@ void FaceGeometryTab::UpdatePartButtons() {
     copyPartGeometryButton->SetEnabled(m.part != nullptr);
 
     const int source = m.Source();
-    if (m.part && source == kPart)
+    if (m.part && source == UI::ChoiceOf(FaceSourceGeometry::Part))
         partGeometrySelect->SetSingleObject(m.part, false);
     else if (m.stock && source == kStock)
         partGeometrySelect->SetSingleObject(m.stock, false);
-    partGeometrySelect->SetVisible(source != kUserDefined);
-    partGeometryButton->SetVisible(source == kPart);
-    elementsList->SetVisible(source == kUserDefined);
+    partGeometrySelect->SetVisible(source != UI::ChoiceOf(FaceSourceGeometry::UserDefined));
+    partGeometryButton->SetVisible(source == UI::ChoiceOf(FaceSourceGeometry::Part));
+    elementsList->SetVisible(source == UI::ChoiceOf(FaceSourceGeometry::UserDefined));
 }
 
 // Faces, bodies, pictures and loops can be checked; a stock source always
@@ -289,7 +287,7 @@ void FaceGeometryTab::UpdateGougeCollisionState() {
     if (!usable) {
         std::vector<GenericObjectInfo> target;
         if (m.part) target = RemainingPartObjects(m, m.mcs);
-        if (m.Source() == kUserDefined)
+        if (m.Source() == UI::ChoiceOf(FaceSourceGeometry::UserDefined))
             for (GenericObjectInfo& picked : CF::ConvertModelRefValues(m.geometry.Elements, *context_->GetDocument()))
                 target.push_back(std::move(picked));
         const auto kinds = CF::GetCountTypes(target);
@@ -328,7 +326,7 @@ void FaceGeometryTab::UpdatePlaneManipGeometry() {
     PK_BOX_s global{};
     PK_BOX_s local{};
     switch (m.Source()) {
-    case kPart: {
+    case UI::ChoiceOf(FaceSourceGeometry::Part): {
         std::vector<GenericObjectInfo> objects = RemainingPartObjects(m, nullptr);
         const std::vector<CamGeometryWrap> wraps = CamGeometryWrap::Create(objects);
         global = CF::GetBoundBox(wraps, nullptr);
@@ -341,7 +339,7 @@ void FaceGeometryTab::UpdatePlaneManipGeometry() {
             local = Algorithms::NABoxCalculator::Get(*m.stock, CF::GetLcs(m.mcs));
         }
         break;
-    case kUserDefined:
+    case UI::ChoiceOf(FaceSourceGeometry::UserDefined):
         if (m.geometry.Elements.GetCount() > 0) {
             const std::vector<CamGeometryWrap> wraps =
                 CamGeometryWrap::Create(CF::ConvertModelRefValues(m.geometry.Elements, *context_->GetDocument()));
@@ -371,16 +369,16 @@ void FaceGeometryTab::ReactToHeaderSelectIndexChanged(int index, const UI::IHead
     FaceGeometryParametersAccessor& g = m.geometry;
     {
         kvpf::SuppressUserEventsScope quiet(sourceGeometrySelect);
-        sourceGeometrySelect->GetItemByCustomId(kPart)
+        sourceGeometrySelect->GetItemByCustomId(UI::ChoiceOf(FaceSourceGeometry::Part))
             .SetEnabled(m.part != nullptr)
-            .SetHint(m.part ? EnumName(g.SourceGeometry, kPart) : TranslateKey(L"KavriCAM:RequiredPart"));
+            .SetHint(m.part ? EnumName(g.SourceGeometry, UI::ChoiceOf(FaceSourceGeometry::Part)) : TranslateKey(L"KavriCAM:RequiredPart"));
         sourceGeometrySelect->GetItemByCustomId(kStock)
             .SetEnabled(m.stock != nullptr)
             .SetHint(m.stock ? EnumName(g.SourceGeometry, kStock) : TranslateKey(L"KavriCAM:RequiredStock"));
         const int source = g.SourceGeometry.GetValue();
-        if ((!m.part && source == kPart) || (!m.stock && source == kStock)) {
-            sourceGeometrySelect->SetIndexByCustomId(kUserDefined);
-            g.SourceGeometry.SetValue(kUserDefined);
+        if ((!m.part && source == UI::ChoiceOf(FaceSourceGeometry::Part)) || (!m.stock && source == kStock)) {
+            sourceGeometrySelect->SetIndexByCustomId(UI::ChoiceOf(FaceSourceGeometry::UserDefined));
+            g.SourceGeometry.SetValue(UI::ChoiceOf(FaceSourceGeometry::UserDefined));
         }
     }
     UpdateDialog();

@@ -23,7 +23,6 @@ using KVM::SSE::Vector3d;
 
 namespace {
 
-constexpr int kUserDefined = static_cast<int>(ThreeAxisSourceGeometry::UserDefined);
 constexpr int kPathObjectType = 22;
 constexpr int kAnyState = 0;
 
@@ -45,7 +44,7 @@ void ThreeAxisProfileGeometryTab::UpdateManips(UI::IManipulatorContext& context)
 
 bool ThreeAxisProfileGeometryTab::MarkersShown() const {
     ThreeAxisProfileParametersAccessor p = GetParametersAccessor();
-    return form_->GetHeaderPageIndex() == 0 && p.Geometry->SourceGeometry.GetValue() == kUserDefined;
+    return form_->GetHeaderPageIndex() == 0 && p.Geometry->SourceGeometry.GetValue() == UI::ChoiceOf(ThreeAxisSourceGeometry::UserDefined);
 }
 
 void ThreeAxisProfileGeometryTab::UpdateWireManip() {
@@ -55,7 +54,7 @@ void ThreeAxisProfileGeometryTab::UpdateWireManip() {
     const int selected = elementsList->GetSelectedRow();
     if (selected < 0) return;
     ThreeAxisProfileParametersAccessor p = GetParametersAccessor();
-    if (p.Geometry->SourceGeometry.GetValue() != kUserDefined) return;
+    if (p.Geometry->SourceGeometry.GetValue() != UI::ChoiceOf(ThreeAxisSourceGeometry::UserDefined)) return;
     CKvw32Doc& document = *context_->GetDocument();
     const auto runs = CF::GetJoinedEdges(p.Geometry->Elements, document);
     for (const ElementAxis& axis : UI::Milling::CollectWireAxes(p.Geometry->Elements, document)) {
@@ -82,7 +81,7 @@ void ThreeAxisProfileGeometryTab::UpdatePointManip() {
     bool userDefined = false;
     {
         ThreeAxisProfileParametersAccessor p = GetParametersAccessor();
-        userDefined = p.Geometry->SourceGeometry.GetValue() == kUserDefined;
+        userDefined = p.Geometry->SourceGeometry.GetValue() == UI::ChoiceOf(ThreeAxisSourceGeometry::UserDefined);
     }
     // The handles stand for picked wires only; they stay hidden off the geometry page.
     if (!userDefined) {

@@ -29,7 +29,6 @@ using UI::TranslateKey;
 
 namespace {
 
-constexpr int kUserDefined = static_cast<int>(TwoAxisSourceGeometry::UserDefined);
 constexpr int kMoveUpIcon = 639;
 constexpr int kMoveDownIcon = 640;
 
@@ -194,7 +193,7 @@ void TwoAxisProfileGeometryTab::WireFocusRules() {
 
 void TwoAxisProfileGeometryTab::OnSourceGeometryChanged() {
     TwoAxisProfileParametersAccessor p = GetParametersAccessor();
-    if (p.Geometry->SourceGeometry.GetValue() == kUserDefined) elementsReveal_->PostShowAndActivate();
+    if (p.Geometry->SourceGeometry.GetValue() == UI::ChoiceOf(TwoAxisSourceGeometry::UserDefined)) elementsReveal_->PostShowAndActivate();
     UpdateDialogOrModel(false);
 }
 
@@ -273,7 +272,7 @@ void TwoAxisProfileGeometryTab::ShowPartInfoDialog(kvpf::ButtonControl* button, 
         UpdateGougeCollisionState();
     });
     partInfoDialog->Show();
-    if (withIncludeColumn) partInfoDialog->UseColumnInclude(p.Geometry->SourceGeometry.GetValue() != kUserDefined);
+    if (withIncludeColumn) partInfoDialog->UseColumnInclude(p.Geometry->SourceGeometry.GetValue() != UI::ChoiceOf(TwoAxisSourceGeometry::UserDefined));
 }
 
 void TwoAxisProfileGeometryTab::OnAreaElementsChanged() {

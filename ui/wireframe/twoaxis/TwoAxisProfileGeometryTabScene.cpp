@@ -37,18 +37,14 @@ using UI::TranslateKey;
 
 namespace {
 
-constexpr int kPart = static_cast<int>(TwoAxisSourceGeometry::Part);
-constexpr int kUserDefined = static_cast<int>(TwoAxisSourceGeometry::UserDefined);
-constexpr int kRough = static_cast<int>(TwoAxisStrategyType::Rough);
-constexpr int kCycloid = static_cast<int>(TwoAxisPassForm::Cycloid);
 constexpr int kUserDefinedStartPoint = 3;
 
 // What a refresh works with, taken afresh from the machining.
 struct TwoAxisModel : UI::Milling::GeometryPageModel<TwoAxisProfileParametersAccessor, TwoAxisProfileGeometryParametersAccessor> {
     using GeometryPageModel::GeometryPageModel;
 
-    bool Rough() { return parameters.Strategy->StrategyType.GetValue() == kRough; }
-    bool Cycloid() { return parameters.Strategy->PassForm.GetValue() == kCycloid; }
+    bool Rough() { return parameters.Strategy->StrategyType.GetValue() == UI::ChoiceOf(TwoAxisStrategyType::Rough); }
+    bool Cycloid() { return parameters.Strategy->PassForm.GetValue() == UI::ChoiceOf(TwoAxisPassForm::Cycloid); }
 };
 
 // The display name of an enumeration item, or nothing.
@@ -100,16 +96,16 @@ void TwoAxisProfileGeometryTab::UpdateControlsState() {
         const bool enabled = m.part && !roughWithoutStock;
         const CString hint = !m.part           ? TranslateKey(L"KavriCAM:RequiredPart")
                              : roughWithoutStock ? TranslateKey(L"KavriCAM:RequiredStock")
-                                                 : ItemName(g.SourceGeometry, kPart);
-        sourceGeometrySelect->GetItemByCustomId(kPart).SetEnabled(enabled).SetHint(hint);
+                                                 : ItemName(g.SourceGeometry, UI::ChoiceOf(TwoAxisSourceGeometry::Part));
+        sourceGeometrySelect->GetItemByCustomId(UI::ChoiceOf(TwoAxisSourceGeometry::Part)).SetEnabled(enabled).SetHint(hint);
         const kvpf::SuppressUserEventsScope quiet(sourceGeometrySelect);
-        if (!enabled && g.SourceGeometry.GetValue() == kPart) {
-            sourceGeometrySelect->SetIndexByCustomId(kUserDefined);
-            g.SourceGeometry.SetValue(kUserDefined);
+        if (!enabled && g.SourceGeometry.GetValue() == UI::ChoiceOf(TwoAxisSourceGeometry::Part)) {
+            sourceGeometrySelect->SetIndexByCustomId(UI::ChoiceOf(TwoAxisSourceGeometry::UserDefined));
+            g.SourceGeometry.SetValue(UI::ChoiceOf(TwoAxisSourceGeometry::UserDefined));
         }
     }
 
-    const bool fromPart = g.SourceGeometry.GetValue() == kPart;
+    const bool fromPart = g.SourceGeometry.GetValue() == UI::ChoiceOf(TwoAxisSourceGeometry::Part);
     partGeometrySelect->SetVisible(fromPart);
     partGeometryButton->SetVisible(fromPart);
     elementsSelect->SetVisible(!fromPart);
@@ -188,7 +184,7 @@ void TwoAxisProfileGeometryTab::UpdatePartButtons() {
     TwoAxisProfileGeometryParametersAccessor& g = m.geometry;
     std::vector<CamGeometryWrap> geometries = TwoAxisProfileStrategyAux::GetGeometriesFromPart(m.part, m.mcs);
     bool empty = geometries.empty();
-    const bool userDefined = g.SourceGeometry.GetValue() == kUserDefined;
+    const bool userDefined = g.SourceGeometry.GetValue() == UI::ChoiceOf(TwoAxisSourceGeometry::UserDefined);
 
     if (m.part) {
         UI::Milling::PartButtonState state{L"KavriCAM:MW.Parameters.GeometryBase.AllowanceGlobalOnly.Hint",
@@ -209,10 +205,10 @@ void TwoAxisProfileGeometryTab::UpdatePartButtons() {
 
     copyPartGeometryButton->SetEnabled(m.part != nullptr);
 
-    const CString hint = m.part ? ItemName(g.SourceGeometry, kPart) : TranslateKey(L"KavriCAM:RequiredPart");
-    sourceGeometrySelect->GetItemByCustomId(kPart).SetEnabled(m.part != nullptr).SetHint(hint);
+    const CString hint = m.part ? ItemName(g.SourceGeometry, UI::ChoiceOf(TwoAxisSourceGeometry::Part)) : TranslateKey(L"KavriCAM:RequiredPart");
+    sourceGeometrySelect->GetItemByCustomId(UI::ChoiceOf(TwoAxisSourceGeometry::Part)).SetEnabled(m.part != nullptr).SetHint(hint);
 
-    if (m.part && g.SourceGeometry.GetValue() == kPart) partGeometrySelect->SetSingleObject(m.part, false);
+    if (m.part && g.SourceGeometry.GetValue() == UI::ChoiceOf(TwoAxisSourceGeometry::Part)) partGeometrySelect->SetSingleObject(m.part, false);
     UpdateDialogOrModel(false);
 }
 
@@ -227,7 +223,7 @@ void TwoAxisProfileGeometryTab::UpdateGougeCollisionState() {
     TwoAxisProfileGeometryParametersAccessor& g = m.geometry;
     std::vector<CamGeometryWrap> target = TwoAxisProfileStrategyAux::GetGeometriesFromPart(m.part, m.mcs);
     CF::ExcludeGeometryByID(target, UI::Milling::ExcludedIds(g));
-    if (g.SourceGeometry.GetValue() == kUserDefined)
+    if (g.SourceGeometry.GetValue() == UI::ChoiceOf(TwoAxisSourceGeometry::UserDefined))
         for (CamGeometryWrap& picked : CamGeometryWrap::Create(CF::ConvertModelRefValues(g.Elements, *context_->GetDocument())))
             target.push_back(std::move(picked));
     const auto kinds = CF::GetCountTypes(target);
@@ -288,7 +284,7 @@ void TwoAxisProfileGeometryTab::OnBoxManipDragged() {
 void TwoAxisProfileGeometryTab::UpdatePlaneManipGeometry() {
     if (!planeManip) return;
     TwoAxisModel m(*context_->GetMachining());
-    if (m.geometry.SourceGeometry.GetValue() != kPart)
+    if (m.geometry.SourceGeometry.GetValue() != UI::ChoiceOf(TwoAxisSourceGeometry::Part))
         PlacePlaneManipByElements();
     else
         PlacePlaneManipByPart();
@@ -331,7 +327,7 @@ void TwoAxisProfileGeometryTab::PlacePlane(const PK_BOX_s& global, const PK_BOX_
 void TwoAxisProfileGeometryTab::UpdateBoxManipGeometry() {
     if (!boxManipDriver) return;
     TwoAxisModel m(*context_->GetMachining());
-    UI::Milling::SizeLimitsBox(*boxManipDriver, m.geometry.SourceGeometry.GetValue() == kUserDefined, m.geometry.Elements,
+    UI::Milling::SizeLimitsBox(*boxManipDriver, m.geometry.SourceGeometry.GetValue() == UI::ChoiceOf(TwoAxisSourceGeometry::UserDefined), m.geometry.Elements,
                                *context_->GetDocument(), m.mcs);
 }
 
@@ -363,9 +359,9 @@ void TwoAxisProfileGeometryTab::ReactToHeaderSelectIndexChanged(int index, const
     {
         TwoAxisModel m(*context_->GetMachining());
         SetAllowanceFromSource(m.part && UI::Milling::IsAllowanceFromSource(m.geometry.PartAllowance));
-        if (!m.part && m.geometry.SourceGeometry.GetValue() == kPart) {
-            sourceGeometrySelect->SetIndexByCustomId(kUserDefined);
-            m.geometry.SourceGeometry.SetValue(kUserDefined);
+        if (!m.part && m.geometry.SourceGeometry.GetValue() == UI::ChoiceOf(TwoAxisSourceGeometry::Part)) {
+            sourceGeometrySelect->SetIndexByCustomId(UI::ChoiceOf(TwoAxisSourceGeometry::UserDefined));
+            m.geometry.SourceGeometry.SetValue(UI::ChoiceOf(TwoAxisSourceGeometry::UserDefined));
         }
     }
     UpdateDialog();
