@@ -22,12 +22,6 @@ struct Node {
     Model::ReferenceObjectPtr pdmObject;
 };
 
-bool IsSharedKind(const CamObjectRef& child) {
-    for (const wchar_t* kind : {L"Stock", L"Part", L"Fixture", L"Tool"})
-        if (CamObjectManager::IsCamObject(child, kind)) return true;
-    return false;
-}
-
 }  // namespace
 
 Model::ReferenceInfoPtr HoldingReference(const Model::ReferenceObjectPtr& object) {

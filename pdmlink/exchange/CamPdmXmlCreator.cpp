@@ -22,12 +22,6 @@ using NodeObjectPtr = std::shared_ptr<CamPdmXmlCreator::NodeObject>;
 
 namespace {
 
-Model::ParameterGroupPtr FindGroup(const std::vector<Model::ParameterGroupPtr>& groups, const std::wstring& key) {
-    for (const auto& group : groups)
-        if (group->Guid().ToString() == key) return group;
-    return nullptr;
-}
-
 Model::ReferenceInfoPtr FindReference(const std::wstring& guid) {
     if (!Model::ServerGateway::IsConnected()) return nullptr;
     return Model::ServerGateway::Connection().ReferenceCatalog().Find(std::wstring_view(guid));
@@ -79,7 +73,7 @@ std::wstring TypeName(const CamPdmXmlCreator::Value& value) {
     return names[value.index()];
 }
 
-std::wstring Text(const CamPdmXmlCreator::Value& value) {
+std::wstring ValueText(const CamPdmXmlCreator::Value& value) {
     switch (value.index()) {
     case 0: return std::get<std::wstring>(value);
     case 1: return kvaux::xml::FormatFixed(std::get<double>(value));
@@ -93,19 +87,13 @@ void WriteValues(kvaux::xml::Node element, const CamPdmXmlCreator::NodeObject& o
         auto node = element.AddChild(L"Value");
         node.SetAttribute(L"guid", parameter);
         node.SetAttribute(L"type", TypeName(value));
-        node.SetText(Text(value));
+        node.SetText(ValueText(value));
     }
 }
 
-kvaux::xml::Node ObjectsOf(const kvaux::xml::Document& document) {
+kvaux::xml::Node ObjectsNode(const kvaux::xml::Document& document) {
     const auto root = document.GetRoot();
     return root ? root.GetChild(L"Objects") : kvaux::xml::Node();
-}
-
-bool IsSharedKind(const CamObjectRef& object) {
-    for (const wchar_t* kind : {L"Stock", L"Part", L"Fixture", L"Tool"})
-        if (CamObjectManager::IsCamObject(object, kind)) return true;
-    return false;
 }
 
 }  // namespace
@@ -299,8 +287,8 @@ void CamPdmXmlCreator::CreateChildren() {
             Node done = std::move(stack.back());
             stack.pop_back();
             if (done.parent && done.own) {
-                auto target = ObjectsOf(*done.parent);
-                for (const auto& element : ObjectsOf(*done.own).GetChildren()) target.CloneTree(element);
+                auto target = ObjectsNode(*done.parent);
+                for (const auto& element : ObjectsNode(*done.own).GetChildren()) target.CloneTree(element);
             }
             continue;
         }
@@ -320,7 +308,7 @@ void CamPdmXmlCreator::CreateChildren() {
         }
     }
 
-    for (auto element : ObjectsOf(*document).GetChildren()) {
+    for (auto element : ObjectsNode(*document).GetChildren()) {
         const auto text = element.GetAttribute(L"id");
         if (!text) continue;
         CamObjectId id;

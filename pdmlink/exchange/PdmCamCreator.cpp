@@ -5,6 +5,7 @@
 #include "pdmlink/exchange/PdmCamComparator.h"
 #include "pdmlink/model/CamConsts.h"
 #include "pdmlink/plugin/Uri.h"
+#include "pdmlink/rules/PdmBuilder.h"
 
 #include "kavri/host/Document.h"
 #include "kavri/pdm/Filter.h"
@@ -331,14 +332,8 @@ void PdmCamCreator::UpdateChildren() {
 
 namespace {
 
-Model::ParameterGroupPtr FindGroup(const std::vector<Model::ParameterGroupPtr>& groups, const std::wstring& key) {
-    for (const auto& group : groups)
-        if (group->Guid().ToString() == key) return group;
-    return nullptr;
-}
-
 // A parameter of the description or of any of its groups but link groups.
-Model::ParameterInfoPtr FindParameter(const Model::ParameterGroup& group, const Model::Guid& guid) {
+Model::ParameterInfoPtr FindGroupParameter(const Model::ParameterGroup& group, const Model::Guid& guid) {
     if (auto found = group.Parameters().Find(guid)) return found;
     for (const auto& sub : group.GetAllGroups())
         if (!sub->IsLinkGroup())
@@ -392,7 +387,7 @@ void AddTerm(const Model::ReferenceInfoPtr& info, Model::TermGroup& group, const
             }
             break;
         }
-        const auto parameter = FindParameter(*reached, *guid);
+        const auto parameter = FindGroupParameter(*reached, *guid);
         const auto termValue = parameter ? TermValue(value, *parameter) : std::nullopt;
         if (!termValue) {
             group.Remove(term);

@@ -339,4 +339,10 @@ UniqueIdentifier CamObjectManager::GetParamId(std::wstring_view key) const {
     return it == type->paramIds.end() ? UniqueIdentifier::Null : it->second;
 }
 
+bool IsSharedKind(const CamObjectRef& object) {
+    for (const wchar_t* kind : {L"Stock", L"Part", L"Fixture", L"Tool"})
+        if (CamObjectManager::IsCamObject(object, kind)) return true;
+    return false;
+}
+
 }  // namespace Kavri::Cam::Pdm

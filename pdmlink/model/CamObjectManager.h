@@ -101,4 +101,7 @@ private:
     std::wstring type_;
 };
 
+// Whether the object is of a kind projects share: a stock, part, fixture or tool.
+bool IsSharedKind(const CamObjectRef& object);
+
 }  // namespace Kavri::Cam::Pdm

@@ -176,7 +176,7 @@ Model::ParameterValuePtr Cell(const Model::ReferenceObject& object, const GuidKe
     return object.ParameterValues().GetParameter(key.ToNetGuid());
 }
 
-std::wstring Text(const Model::ReferenceObject& object, const GuidKey& key) {
+std::wstring CellText(const Model::ReferenceObject& object, const GuidKey& key) {
     const auto value = Cell(object, key);
     return value ? value->ToString() : std::wstring();
 }
@@ -204,9 +204,9 @@ std::vector<TypesListValue> ReadTypes(const Model::ReferenceObject& dataset) {
     using T = Dts::TypesLst;
     std::vector<TypesListValue> rows;
     for (const auto& row : Rows(dataset, T::Key))
-        rows.push_back(TypesListValue{getType(Text(*row, T::PlmTypePrm::Key)), Text(*row, T::PlmTagPrm::Key),
-                                      Text(*row, T::PlmTagValuePrm::Key), DataType(*row, T::AppDataTypePrm::Key),
-                                      Text(*row, T::PlmTypeAppParamPrm::Key), Text(*row, T::AppTypePrm::Key)});
+        rows.push_back(TypesListValue{getType(CellText(*row, T::PlmTypePrm::Key)), CellText(*row, T::PlmTagPrm::Key),
+                                      CellText(*row, T::PlmTagValuePrm::Key), DataType(*row, T::AppDataTypePrm::Key),
+                                      CellText(*row, T::PlmTypeAppParamPrm::Key), CellText(*row, T::AppTypePrm::Key)});
     return rows;
 }
 
@@ -214,10 +214,10 @@ std::vector<ParamsListValue> ReadParams(const Model::ReferenceObject& dataset) {
     using P = Dts::RuleSettingsLst;
     std::vector<ParamsListValue> rows;
     for (const auto& row : Rows(dataset, P::Key))
-        rows.push_back(ParamsListValue{getType(Text(*row, P::PlmTypePrm::Key)), Text(*row, P::AppTypePrm::Key),
-                                       Text(*row, P::PlmTagPrm::Key), Text(*row, P::PlmTagValuePrm::Key),
-                                       Text(*row, P::ParamNamePrm::Key), Text(*row, P::AppParamTypePrm::Key),
-                                       Text(*row, P::AppParamPrm::Key), Text(*row, P::PlmParamPrm::Key),
+        rows.push_back(ParamsListValue{getType(CellText(*row, P::PlmTypePrm::Key)), CellText(*row, P::AppTypePrm::Key),
+                                       CellText(*row, P::PlmTagPrm::Key), CellText(*row, P::PlmTagValuePrm::Key),
+                                       CellText(*row, P::ParamNamePrm::Key), CellText(*row, P::AppParamTypePrm::Key),
+                                       CellText(*row, P::AppParamPrm::Key), CellText(*row, P::PlmParamPrm::Key),
                                        row->SystemFields().Order().value_or(0), Flag(*row, P::AppVisiblePrm::Key),
                                        Flag(*row, P::PlmVisiblePrm::Key)});
     return rows;
@@ -278,10 +278,10 @@ std::optional<IntegrationRules> LoadIntegrationRules(const Model::ServerConnecti
         if (auto hit = ruleListCache().find(listKey); hit != ruleListCache().end()) {
             entry = hit->second;
         } else {
-            entry.datasetGuid = Text(*dataset, Dts::DatasetGuidPrm::Key);
-            entry.appCode = Text(*dataset, Dts::AppCodePrm::Key);
-            entry.name = Text(*dataset, Dts::NamePrm::Key);
-            entry.loadingFolder = Text(*dataset, Dts::LoadingFolderPrm::Key);
+            entry.datasetGuid = CellText(*dataset, Dts::DatasetGuidPrm::Key);
+            entry.appCode = CellText(*dataset, Dts::AppCodePrm::Key);
+            entry.name = CellText(*dataset, Dts::NamePrm::Key);
+            entry.loadingFolder = CellText(*dataset, Dts::LoadingFolderPrm::Key);
         }
 
         std::set<std::pair<std::wstring, std::wstring>> seen;

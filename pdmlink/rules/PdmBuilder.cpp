@@ -19,13 +19,13 @@ std::vector<std::wstring> ClassTexts(const std::vector<Model::ClassObjectPtr>& c
     return texts;
 }
 
+}  // namespace
+
 Model::ParameterGroupPtr FindGroup(const std::vector<Model::ParameterGroupPtr>& groups, const std::wstring& key) {
     for (const auto& group : groups)
         if (group->Guid().ToString() == key) return group;
     return nullptr;
 }
-
-}  // namespace
 
 // --- functions of the unit -----------------------------------------------------------
 

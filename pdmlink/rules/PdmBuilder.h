@@ -47,6 +47,9 @@ std::optional<ChosenRule> findClassAndRuleForUpdate(const Kavri::Tarsk::Model::R
                                                     const IntegrationRules& rules);
 std::optional<ChosenRule> findClassAndRuleForParent(const Kavri::Tarsk::Model::ReferenceObjectPtr& parent,
                                                     const IntegrationRules& rules);
+// The group of that identifier (its Guid as text); null when none has it.
+Kavri::Tarsk::Model::ParameterGroupPtr FindGroup(const std::vector<Kavri::Tarsk::Model::ParameterGroupPtr>& groups,
+                                                 const std::wstring& key);
 // Commit the linked objects and attach them, last link first; then the
 // changed objects, last first. Each committed object is appended to the
 // list. False, after the message, at the first refusal or error.

@@ -2,6 +2,7 @@
 
 #include "engine/parameters/AggregateParameterAccessorT.h"
 #include "ui/framework/FormBuilding.h"
+#include "ui/framework/FormConstants.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -9,12 +10,6 @@
 namespace Kavri::Cam::MW::UI {
 namespace {
 
-constexpr double kZero = 1e-8;
-// Label beside the control (inputs, select) and above it (the group).
-constexpr int kLabelBeside = 1;
-constexpr int kLabelAboveGroup = 3;
-constexpr int kHorizontal = 1;
-constexpr int kMarkInSceneMode = 2;
 constexpr double kPrecision = 0.01;
 constexpr int kDynamicOffsetIcon = 4126;
 constexpr int kTotalOffsetIcon = 41029;
@@ -28,7 +23,7 @@ using CompoundHolder = AggregateParameterAccessorT<CompoundModelRefParametersAcc
 
 CString Fixed2(double value) { return FormatString(L"%.2f", value); }
 
-double ZeroNear(double value) { return value > -kZero && value < kZero ? 0.0 : value; }
+double ZeroNear(double value) { return value > -kEps && value < kEps ? 0.0 : value; }
 
 }  // namespace
 
@@ -57,7 +52,7 @@ void CompoundModelRefMarkup::BuildUI(StrategyFormBuilder&& builder, AggregateAcc
         group_->SetLabel(descriptor->GetName());
         group_->SetHintText(StrategyFormBuilder::PrepareHint(descriptor->GetDescription()));
     }
-    group_->SetLabelPosition(kLabelAboveGroup);
+    group_->SetLabelPosition(kLabelAbove);
 
     // Bind inside the group: the part of the path the builder does not hold yet.
     const auto& held = builder.GetPath();

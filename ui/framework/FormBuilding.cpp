@@ -31,6 +31,12 @@ std::shared_ptr<CSearchFilter> MakeTypeFilter(int objectType) { return std::make
 
 CString TranslateKey(std::wstring_view key) { return Kavri::I18n::Translate(key); }
 
+CString TranslateKey(std::wstring_view prefix, const CString& name) {
+    std::wstring key(prefix);
+    key += name.str();
+    return TranslateKey(key);
+}
+
 bool ReturnTrue(IStrategyFormTab&) { return true; }
 
 kvpf::InputControlBase* AsInputControl(kvpf::BaseControl* control) {

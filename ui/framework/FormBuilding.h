@@ -74,6 +74,8 @@ kvpf::GridControl* AddGrid(Cam::UI::StrategyFormBuilder& builder, const CString&
 kvpf::SelectControl* AddSelect(Cam::UI::StrategyFormBuilder& builder, const IntParameterAccessor& parameter,
                                std::function<int()> source = {});
 
+// The sizes the forms load their page icons in.
+inline const std::vector<int> kFormIconSizes{16, 24, 32};
 // The form icon "KavriCAM\<name>" from the host's images, in the given sizes.
 kvpf::Image LoadFormIcon(const CString& name, std::vector<int> sizes);
 // The same without the prefix.
@@ -90,6 +92,18 @@ int SubscribeEvent(kvpf::EventSetter<Args...> setter, H&& handler) {
 
 // The translated text of a key.
 CString TranslateKey(std::wstring_view key);
+// The translated text of the key `prefix` followed by `name`.
+CString TranslateKey(std::wstring_view prefix, const CString& name);
+
+// A frame whose header and hint are the translated texts of `key` and
+// `key`.Hint.
+template <class C>
+kvpf::FrameControl* AddTitledFrame(C&& container, const CString& name, const CString& key) {
+    kvpf::FrameControl* frame = Detail::Append(container, kvpf::FrameControl::Create(name));
+    frame->SetHeaderText(TranslateKey(key.str()));
+    frame->SetHintText(TranslateKey((key + L".Hint").str()));
+    return frame;
+}
 
 // The visibility predicate of sub-pages that are always shown.
 bool ReturnTrue(IStrategyFormTab&);

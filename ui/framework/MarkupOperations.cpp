@@ -87,6 +87,16 @@ bool IsValueFromSource(const BaseParameterAccessor& parameter) {
     return value && value->IsFromSource();
 }
 
+bool IsStoredFromSource(const BaseParameterAccessor& parameter) {
+    const auto* stored = dynamic_cast<const CalculatedValue*>(parameter.GetStoredValue());
+    return stored && stored->IsFromSource();
+}
+
+bool IsValueOrDefaultFromSource(const BaseParameterAccessor& parameter) {
+    const auto* value = dynamic_cast<const CalculatedValue*>(parameter.GetValueOrDefault());
+    return value && value->IsFromSource();
+}
+
 std::optional<Vector3d> GetPointOfObject(CKVObject* object) {
     if (!object) return std::nullopt;
     if (const auto* point = dynamic_cast<const Point2Dto3D*>(object)) return point->GetPoint();

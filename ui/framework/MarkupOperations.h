@@ -62,6 +62,12 @@ void MarkFromSource(const BaseParameterAccessor& parameter, bool fromSource);
 // Whether the parameter's value (its default while it has none) is marked as
 // taken from its source; never for an unbound parameter.
 bool IsValueFromSource(const BaseParameterAccessor& parameter);
+// Whether the parameter's stored value is marked as taken from its source;
+// never while it stores none.
+bool IsStoredFromSource(const BaseParameterAccessor& parameter);
+// Whether the parameter's value, or its descriptor's default, is marked as
+// taken from its source (the default even where no parameter set is bound).
+bool IsValueOrDefaultFromSource(const BaseParameterAccessor& parameter);
 
 // The global point (metres) a picked object stands for: a point object's
 // point, a body vertex, a safety zone's position (its coordinate system's

@@ -5,7 +5,10 @@
 #include "kavri/host/Units.h"
 #include "kavri/scene/LinConv.h"
 #include "ui/framework/FormBuilding.h"
+#include "ui/framework/FormConstants.h"
+#include "ui/framework/Lengths.h"
 #include "ui/framework/MarkupOperations.h"
+#include "ui/framework/MarkupTexts.h"
 #include "ui/framework/SceneMarkers.h"
 
 #include <array>
@@ -17,27 +20,16 @@ using KVM::SSE::Matrix4d;
 using KVM::SSE::Vector3d;
 
 // The look's texts are the hole-making page's in every family.
-constexpr const wchar_t* kKeyPrefix = L"KavriCAM:HoleMakingAuxiliaryTransformationMarkups.MovementLevelMarkup.";
 
-// The host's command that creates a level element from the select.
-constexpr int kCreationCommand = 1332;
 // The kinds of element a level may be taken from: points, vertices, edges,
 // workplanes, profiles, coordinate systems and safety zones.
 constexpr int kElementTypes[] = {107, 23, 24, 25, 166, 27, 313};
 
-constexpr int kLabelBeside = 1;
-constexpr int kLabelAbove = 3;
-constexpr int kHorizontal = 1;
-
-CString Text(const CString& name) { return TranslateKey((CString(kKeyPrefix) + name).str()); }
-
 template <class Control>
 void SetLabelAndHint(Control* control, const CString& name) {
-    control->SetLabel(Text(name));
-    control->SetHintText(Text(name + L".Hint"));
+    control->SetLabel(MovementLevelText(name));
+    control->SetHintText(MovementLevelText(name + L".Hint"));
 }
-
-DoubleValue Shown(const kvpf::NumericInputControl* input) { return DoubleValue(input->GetValue(), input->GetUnit()); }
 
 Matrix4d MapToGlobal(const MCS* mcs) { return mcs ? mcs->GetLCSystem().GetMapToGlobal() : Matrix4d::IDENTITY; }
 
@@ -129,8 +121,8 @@ bool MovementLevelMarkupBase::holdsElement() const { return GetFirstSelectedObje
 
 kvpf::FrameControl* MovementLevelMarkupBase::addTitledFrame(StrategyFormBuilder& builder, const wchar_t* name) {
     kvpf::FrameControl* frame = AddFrame(builder, name);
-    frame->SetHeaderText(Text(name));
-    frame->SetHintText(Text(CString(name) + L".Hint"));
+    frame->SetHeaderText(MovementLevelText(name));
+    frame->SetHintText(MovementLevelText(CString(name) + L".Hint"));
     return frame;
 }
 
@@ -163,8 +155,8 @@ void MovementLevelMarkupBase::buildLook(StrategyFormBuilder& builder, StrategyFo
                                         const MovementLevelLookParameters& p) {
     MovementLevelLookControls& c = *look_;
     c.visualExpander = AddExpander(inZone, L"VisualExpander");
-    c.visualExpander->SetHeaderText(Text(L"VisualExpander"));
-    c.visualExpander->SetHintText(Text(L"VisualExpander.Hint"));
+    c.visualExpander->SetHeaderText(MovementLevelText(L"VisualExpander"));
+    c.visualExpander->SetHintText(MovementLevelText(L"VisualExpander.Hint"));
     c.visualExpander->SetExpanded(true);
     StrategyFormBuilder inVisual = builder.CreateSubBuilder({}, c.visualExpander);
     c.modeSelect = inVisual.AddSelect(p.mode);

@@ -1,18 +1,16 @@
 #include "ui/framework/ValueMarkups.h"
 
 #include "ui/framework/FormBuilding.h"
+#include "ui/framework/FormConstants.h"
 
 namespace Kavri::Cam::MW {
 namespace {
 
-constexpr int kLockAppearance = 2;
-constexpr int kLabelBeside = 1;
-constexpr int kLabelAbove = 3;
 constexpr double kMinSpeed = 1e-6;
 
 void MakeLockable(kvpf::BaseControl* control) {
     control->SetLockable(true);
-    control->SetLockAppearance(kLockAppearance);
+    control->SetLockAppearance(UI::kLockAppearance);
 }
 
 // Sets the lock without raising the control's events.
@@ -62,7 +60,7 @@ ValueOrPercentageMarkup<T>::ValueOrPercentageMarkup(AccessorGetter accessorGette
     AggregateParameterAccessorT<T> group = accessorGetter_();
     const auto& descriptor = group.GetParameterDescriptor();
     grid_ = UI::AddGrid(builder, descriptor ? descriptor->GetSystemName() : CString(), 1, 2);
-    grid_->SetLabelPosition(kLabelAbove);
+    grid_->SetLabelPosition(UI::kLabelAbove);
     if (descriptor) grid_->SetLabel(descriptor->GetName());
     const bool isTotal = group->IsTotal.GetValue();
     {
@@ -71,7 +69,7 @@ ValueOrPercentageMarkup<T>::ValueOrPercentageMarkup(AccessorGetter accessorGette
         auto update = inGrid.WithUpdateDialogAfterChangesOn(true);
         percentage_ = inGrid.AddNumericInput(group->Percentage);
         grid_->Cell(0, 0).SetContent(static_cast<kvpf::BaseControl*>(percentage_));
-        percentage_->SetLabelPosition(kLabelBeside);
+        percentage_->SetLabelPosition(UI::kLabelBeside);
         percentage_->SetMin(kMinSpeed);
         percentage_->SetFakeUnit(L"%");
         MakeLockable(percentage_);
@@ -79,7 +77,7 @@ ValueOrPercentageMarkup<T>::ValueOrPercentageMarkup(AccessorGetter accessorGette
 
         total_ = inGrid.AddNumericInput(group->Total);
         grid_->Cell(0, 1).SetContent(static_cast<kvpf::BaseControl*>(total_));
-        total_->SetLabelPosition(kLabelBeside);
+        total_->SetLabelPosition(UI::kLabelBeside);
         total_->SetMin(DoubleValue(kMinSpeed, group->Total.GetValue().GetUnit()));
         total_->SetUnitEditable(false);
         MakeLockable(total_);
@@ -246,7 +244,7 @@ RapidOrFeedRateMarkup::RapidOrFeedRateMarkup(BoolGetter rapidModeGetter, const D
     const int c = labelColumn == 0 ? 0 : 1;
     const auto& descriptor = feed.GetParameterDescriptor();
     grid_ = UI::AddGrid(builder, (descriptor ? descriptor->GetSystemName() : CString()) + L"Grid", 1, 2);
-    grid_->SetLabelPosition(kLabelAbove);
+    grid_->SetLabelPosition(UI::kLabelAbove);
     rapid_ = AddChoiceText(grid_, 0, c, L"IsRapidMode", kRapidKey);
     std::vector<double> ratios{1.0, 1.0};
     ratios[static_cast<size_t>(c)] = 0.0;
@@ -254,7 +252,7 @@ RapidOrFeedRateMarkup::RapidOrFeedRateMarkup(BoolGetter rapidModeGetter, const D
     Cam::UI::StrategyFormBuilder inGrid = builder.CreateSubBuilder({}, grid_);
     feed_ = inGrid.AddNumericInput(feed, std::move(feedValue));
     grid_->Cell(0, 1 - c).SetContent(static_cast<kvpf::BaseControl*>(feed_));
-    feed_->SetLabelPosition(kLabelBeside);
+    feed_->SetLabelPosition(UI::kLabelBeside);
     feed_->SetMin(DoubleValue(kMinSpeed, KVUnits::MillimeterPerMinute));
     feed_->SetUnitEditable(false);
     MakeLockable(feed_);

@@ -6,6 +6,7 @@
 // the markup is gone.
 
 #include "kavri/forms/Filters.h"
+#include "ui/framework/FormConstants.h"
 
 #include <functional>
 #include <memory>
@@ -21,9 +22,6 @@ namespace Kavri::Cam::MW::UI {
 inline constexpr int kZonesFilterObjectType = 308;
 // Host object type of the filter over the movement zone itself.
 inline constexpr int kMovementZoneFilterObjectType = 312;
-// Host object types of a safety zone and of a body vertex.
-inline constexpr int kSafetyZoneObjectType = 313;
-inline constexpr int kVertexObjectType = 23;
 // The geometry-set type of the sets that stand for zones.
 inline constexpr const char* kZoneGeometrySetType = "61d9cd76-5d7b-4517-b58b-ce57e5bbfcbe";
 

@@ -10,7 +10,10 @@
 #include "kavri/host/Document.h"
 #include "kavri/host/Units.h"
 #include "ui/framework/FormBuilding.h"
+#include "ui/framework/FormConstants.h"
+#include "ui/framework/Lengths.h"
 #include "ui/framework/MarkupOperations.h"
+#include "ui/framework/MarkupTexts.h"
 
 #include <cmath>
 
@@ -18,24 +21,12 @@ namespace Kavri::Cam::MW::UI::HoleMaking {
 namespace {
 using KVM::SSE::Vector3d;
 
-constexpr const wchar_t* kKeyPrefix = L"KavriCAM:HoleMakingAuxiliaryTransformationMarkups.ApproachRetractMarkup.";
-constexpr int kLabelPositionOverride = 1;
-constexpr int kCreationCommand = 1332;
 constexpr int kStartDrawType = WireDrawTypes::StartPoint;
 constexpr int kEndDrawType = WireDrawTypes::EndPoint;
 // The movement sequences XY_Z and Z_XY, which the end takes exchanged.
 constexpr int kSequenceXY_Z = 1;
 constexpr int kSequenceZ_XY = 2;
 
-CString Text(const CString& name) { return TranslateKey((CString(kKeyPrefix) + name).str()); }
-
-const kvtypes::Unit* Millimetre() { return KVUnits::Millimeter; }
-const kvtypes::Unit* Metre() { return KVUnits::Meter; }
-
-bool IsFromSource(const BaseParameterAccessor& parameter) {
-    const auto* stored = dynamic_cast<const CalculatedValue*>(parameter.GetStoredValue());
-    return stored && stored->IsFromSource();
-}
 }  // namespace
 
 ApproachRetractMarkup::~ApproachRetractMarkup() {
@@ -85,14 +76,14 @@ void ApproachRetractMarkup::buildPosition(StrategyFormBuilder& builder, Side sid
     const kvpf::Image inheritedImage = kvpf::Image::FromResourceIcon(kInheritedIcon, 16);
 
     c.frame = AddFrame(builder, prefix + L"Frame");
-    c.frame->SetHeaderText(Text(prefix + L"Frame"));
-    c.frame->SetHintText(Text(prefix + L"Frame.Hint"));
+    c.frame->SetHeaderText(ApproachRetractText(prefix + L"Frame"));
+    c.frame->SetHintText(ApproachRetractText(prefix + L"Frame.Hint"));
     if (side == Side::Start) subscribeActivation(builder);
 
     StrategyFormBuilder inFrame = builder.CreateSubBuilder({}, c.frame);
     c.kind = inFrame.AddSelect(group.*m.kind);
     c.use = inFrame.AddCheckBox(group.*m.use);
-    c.use->SetLabelPositionOverride(kLabelPositionOverride);
+    c.use->SetLabelPositionOverride(kLabelBeside);
     c.grid = AddGrid(inFrame, prefix + L"Grid", 5, 2);
     c.grid->SetWidthRatio({1.0, 0.0});
 
@@ -106,7 +97,7 @@ void ApproachRetractMarkup::buildPosition(StrategyFormBuilder& builder, Side sid
     c.warning = AddStaticText(c.grid->Cell(0, 1), prefix + L"Warning");
     c.warning->SetIcon(kvpf::Image::FromResourceIcon(kWarningIcon, 16));
     c.warning->SetVisible(false);
-    c.warning->SetHintText(Text(prefix + L"Warning.Hint"));
+    c.warning->SetHintText(ApproachRetractText(prefix + L"Warning.Hint"));
     for (int axis = 0; axis < 3; ++axis) {
         const size_t a = static_cast<size_t>(axis);
         kvpf::NumericInputControl* input = inGrid.AddNumericInput(group.*m.coordinates[a]);
@@ -122,7 +113,7 @@ void ApproachRetractMarkup::buildPosition(StrategyFormBuilder& builder, Side sid
     c.grid->Cell(4, 0).SetContent(static_cast<kvpf::BaseControl*>(c.sequence));
     c.grid->Cell(4, 0).SetColumnSpan(2);
 
-    static_cast<MarkerLookControls&>(c) = AddMarkerLook(builder, inFrame, prefix, Text, group.*m.size, group.*m.color,
+    static_cast<MarkerLookControls&>(c) = AddMarkerLook(builder, inFrame, prefix, ApproachRetractText, group.*m.size, group.*m.color,
                                                         group.*m.symbol, colour);
 
     // Handlers.
@@ -333,7 +324,7 @@ void ApproachRetractMarkup::copyStartPositionToEnd() {
                 target->SetDefaultValue(byDefault->GetValueAs(source->GetUnit()), source->GetUnit());
         }
         ApproachRetractAccessor accessor = getApproachRetractAccessor();
-        SetParameterFromSource(accessor.Get()->*to.coordinates[axis], IsFromSource(accessor.Get()->*from.coordinates[axis]));
+        SetParameterFromSource(accessor.Get()->*to.coordinates[axis], IsStoredFromSource(accessor.Get()->*from.coordinates[axis]));
     }
     updateEndPoint();
     const int sequence = start_.sequence->GetIndex();

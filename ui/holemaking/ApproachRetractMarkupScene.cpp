@@ -12,22 +12,18 @@
 #include "kavri/scene/Events.h"
 #include "kavri/scene/LinConv.h"
 #include "ui/framework/FormBuilding.h"
+#include "ui/framework/FormConstants.h"
+#include "ui/framework/Lengths.h"
 #include "ui/framework/MarkupOperations.h"
-#include "ui/framework/ZonesFilter.h"
 #include "ui/framework/PageActivity.h"
 #include "ui/framework/SceneMarkers.h"
+#include "ui/framework/ZonesFilter.h"
 
 #include <cmath>
 
 namespace Kavri::Cam::MW::UI::HoleMaking {
 namespace {
 using KVM::SSE::Vector3d;
-
-constexpr int kPointObjectType = 107;
-constexpr int kVertexObjectType = 23;
-constexpr int kSafetyZoneObjectType = 313;
-
-const kvtypes::Unit* Metre() { return KVUnits::Meter; }
 
 // Body vertices: what the host's object type 23 stands for (this host's
 // vertices are identification elements).
@@ -49,10 +45,6 @@ public:
     }
     std::string Describe() const override { return "safety zone (type 313)"; }
 };
-
-double InMetres(const kvpf::NumericInputControl* input) {
-    return kvtypes::Unit::Convert(input->GetValue(), input->GetUnit(), Metre());
-}
 
 using DynamicEvent = mnp3d::PtrToListOfFuncs<void (*)(CKVAssocReference<const GeomFixes::GeomFix>)>;
 using EndEvent = mnp3d::PtrToListOfFuncs<void (*)()>;

@@ -2,13 +2,13 @@
 
 #include "engine/framework/ConverterFunctionsTools.h"
 #include "engine/framework/ConverterFunctionsZones.h"
+#include "ui/framework/FormConstants.h"
 
 #include <cmath>
 
 namespace Kavri::Cam::MW::HoleMaking {
 
 namespace {
-constexpr double kEps = 1e-8;
 constexpr double kToleranceShareOfDiameter = 1.0 / 20.0;
 }  // namespace
 
@@ -53,13 +53,13 @@ void LimitCutTolerance(kvpf::NumericInputControl* input, Machining& machining, c
     const double limit =
         ConverterFunctions::GetMillingToolDiameter(&machining).GetValueAs(KVUnits::Millimeter) * kToleranceShareOfDiameter;
     kvpf::RangeWithUnit range = input->GetRange();
-    if (std::abs(limit) < kEps) {
+    if (std::abs(limit) < UI::kEps) {
         range.max = form.GetDefaultRangeFor(input).max;
         input->SetRange(range);
         return;
     }
     input->SetMax(limit, false);
-    if (input->GetValue() > limit + kEps) input->SetValue(limit);
+    if (input->GetValue() > limit + UI::kEps) input->SetValue(limit);
 }
 
 }  // namespace Kavri::Cam::MW::HoleMaking

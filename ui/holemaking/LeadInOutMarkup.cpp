@@ -2,6 +2,7 @@
 
 #include "kavri/host/Units.h"
 #include "ui/framework/FormBuilding.h"
+#include "ui/framework/FormConstants.h"
 #include "ui/framework/PageActivity.h"
 #include "ui/framework/ParameterTexts.h"
 
@@ -9,20 +10,17 @@
 
 namespace Kavri::Cam::MW::UI::HoleMaking {
 namespace {
-using Group = MW::AuxiliaryLeadInOutParametersAccessor;
+using HoleLeadGroup = MW::AuxiliaryLeadInOutParametersAccessor;
 using kvpf::CheckState;
 
-constexpr const wchar_t* kKeyPrefix = L"KavriCAM:HoleMakingAuxiliaryTransformationMarkups.LeadInOutMarkup.";
-constexpr int kLockAppearance = 2;
-constexpr int kLabelBeside = 1;
+constexpr const wchar_t* kHoleLeadInOutKeys = L"KavriCAM:HoleMakingAuxiliaryTransformationMarkups.LeadInOutMarkup.";
 // Which quantities drive the arc (LeadMovementParams) and the tangent extension (LeadTanExtParams).
 constexpr int kWidthLength = 0;
 constexpr int kDiameterSweep = 1;
 constexpr int kTanExtPercent = 0;
 constexpr int kTanExtValue = 1;
-constexpr double kZeroDiameter = 1e-8;
 
-CString Text(const wchar_t* name) { return TranslateKey((CString(kKeyPrefix) + name).str()); }
+CString HoleLeadInOutText(const wchar_t* name) { return TranslateKey(kHoleLeadInOutKeys, name); }
 
 
 kvpf::StaticTextControl* AddToggle(kvpf::GridCell& cell, const CString& name, const CString& hint) {
@@ -51,57 +49,57 @@ void SetLockedQuietly(kvpf::BaseControl* toggle, bool locked) {
 // Percent of the tool diameter to length, and back (0 for no diameter).
 double PercentToValue(double diameter, double percent) { return diameter * percent / 100.0; }
 double ValueToPercent(double diameter, double value) {
-    return std::abs(diameter) >= kZeroDiameter ? value * 100.0 / diameter : 0.0;
+    return std::abs(diameter) >= kEps ? value * 100.0 / diameter : 0.0;
 }
 }  // namespace
 
 // The members of the group that one lead edits.
 struct LeadInOutMarkup::Members {
     const wchar_t* prefix;  // names of the lead's own controls
-    BoolParameterAccessor Group::*use;
-    IntParameterAccessor Group::*type;
-    DoubleParameterAccessor Group::*height;
-    IntParameterAccessor Group::*movementParams;
-    DoubleParameterAccessor Group::*length;
-    DoubleParameterAccessor Group::*width;
-    DoubleParameterAccessor Group::*arcDiameter;
-    DoubleParameterAccessor Group::*arcSweep;
-    IntParameterAccessor Group::*tanExtParams;
-    DoubleParameterAccessor Group::*tanExtPercent;
-    DoubleParameterAccessor Group::*tanExtValue;
-    BoolParameterAccessor Group::*flip;
-    BoolParameterAccessor Group::*entryPart;
+    BoolParameterAccessor HoleLeadGroup::*use;
+    IntParameterAccessor HoleLeadGroup::*type;
+    DoubleParameterAccessor HoleLeadGroup::*height;
+    IntParameterAccessor HoleLeadGroup::*movementParams;
+    DoubleParameterAccessor HoleLeadGroup::*length;
+    DoubleParameterAccessor HoleLeadGroup::*width;
+    DoubleParameterAccessor HoleLeadGroup::*arcDiameter;
+    DoubleParameterAccessor HoleLeadGroup::*arcSweep;
+    IntParameterAccessor HoleLeadGroup::*tanExtParams;
+    DoubleParameterAccessor HoleLeadGroup::*tanExtPercent;
+    DoubleParameterAccessor HoleLeadGroup::*tanExtValue;
+    BoolParameterAccessor HoleLeadGroup::*flip;
+    BoolParameterAccessor HoleLeadGroup::*entryPart;
 };
 
 const LeadInOutMarkup::Members& LeadInOutMarkup::MembersOf(bool leadIn) {
     static const Members in{L"LeadIn",
-                            &Group::LeadInUse,
-                            &Group::LeadInType,
-                            &Group::LeadInHeight,
-                            &Group::LeadInMovementParams,
-                            &Group::LeadInLength,
-                            &Group::LeadInWidth,
-                            &Group::LeadInArcDiameterPercent,
-                            &Group::LeadInArcSweep,
-                            &Group::LeadInTanExtParams,
-                            &Group::LeadInTanExtPercent,
-                            &Group::LeadInTanExtValue,
-                            &Group::LeadInFlip,
-                            &Group::LeadInUseToolEntryPart};
+                            &HoleLeadGroup::LeadInUse,
+                            &HoleLeadGroup::LeadInType,
+                            &HoleLeadGroup::LeadInHeight,
+                            &HoleLeadGroup::LeadInMovementParams,
+                            &HoleLeadGroup::LeadInLength,
+                            &HoleLeadGroup::LeadInWidth,
+                            &HoleLeadGroup::LeadInArcDiameterPercent,
+                            &HoleLeadGroup::LeadInArcSweep,
+                            &HoleLeadGroup::LeadInTanExtParams,
+                            &HoleLeadGroup::LeadInTanExtPercent,
+                            &HoleLeadGroup::LeadInTanExtValue,
+                            &HoleLeadGroup::LeadInFlip,
+                            &HoleLeadGroup::LeadInUseToolEntryPart};
     static const Members out{L"LeadOut",
-                             &Group::LeadOutUse,
-                             &Group::LeadOutType,
-                             &Group::LeadOutHeight,
-                             &Group::LeadOutMovementParams,
-                             &Group::LeadOutLength,
-                             &Group::LeadOutWidth,
-                             &Group::LeadOutArcDiameterPercent,
-                             &Group::LeadOutArcSweep,
-                             &Group::LeadOutTanExtParams,
-                             &Group::LeadOutTanExtPercent,
-                             &Group::LeadOutTanExtValue,
-                             &Group::LeadOutFlip,
-                             &Group::LeadOutUseToolEntryPart};
+                             &HoleLeadGroup::LeadOutUse,
+                             &HoleLeadGroup::LeadOutType,
+                             &HoleLeadGroup::LeadOutHeight,
+                             &HoleLeadGroup::LeadOutMovementParams,
+                             &HoleLeadGroup::LeadOutLength,
+                             &HoleLeadGroup::LeadOutWidth,
+                             &HoleLeadGroup::LeadOutArcDiameterPercent,
+                             &HoleLeadGroup::LeadOutArcSweep,
+                             &HoleLeadGroup::LeadOutTanExtParams,
+                             &HoleLeadGroup::LeadOutTanExtPercent,
+                             &HoleLeadGroup::LeadOutTanExtValue,
+                             &HoleLeadGroup::LeadOutFlip,
+                             &HoleLeadGroup::LeadOutUseToolEntryPart};
     return leadIn ? in : out;
 }
 
@@ -125,7 +123,7 @@ void LeadInOutMarkup::buildLead(StrategyFormBuilder& builder, bool leadIn) {
     LeadControls& c = controlsOf(leadIn);
     const CString prefix(m.prefix);
     LeadInOutAccessor accessor = getLeadInOutAccessor();
-    Group& group = *accessor.Get();
+    HoleLeadGroup& group = *accessor.Get();
 
     c.frame = AddFrame(builder, prefix + L"Frame");
     c.frame->SetHeaderText(DescriptorName(group.*m.use));
@@ -148,13 +146,13 @@ void LeadInOutMarkup::buildLead(StrategyFormBuilder& builder, bool leadIn) {
     c.grid = AddGrid(inFrame, prefix + L"Grid", 2, 3);
     c.grid->SetWidthRatio({0.0, 0.5, 0.5});
     StrategyFormBuilder inGrid = builder.CreateSubBuilder({}, c.grid);
-    c.lineToggle = AddToggle(c.grid->Cell(1, 0), prefix + L"LineToggle", Text(L"WidthLength"));
+    c.lineToggle = AddToggle(c.grid->Cell(1, 0), prefix + L"LineToggle", HoleLeadInOutText(L"WidthLength"));
     c.lineToggle->OnLockedChanged() += [this, leadIn](CheckState state) { onArcToggle(leadIn, false, state); };
     c.length = AddInputToCell(inGrid, c.grid, 1, 1, group.*m.length);
     c.length->SetMin(0.0, false);
     c.width = AddInputToCell(inGrid, c.grid, 1, 2, group.*m.width);
     c.width->SetMin(0.0, false);
-    c.arcToggle = AddToggle(c.grid->Cell(0, 0), prefix + L"ArcToggle", Text(L"DiameterSweep"));
+    c.arcToggle = AddToggle(c.grid->Cell(0, 0), prefix + L"ArcToggle", HoleLeadInOutText(L"DiameterSweep"));
     c.arcToggle->OnLockedChanged() += [this, leadIn](CheckState state) { onArcToggle(leadIn, true, state); };
     c.arcDiameter = AddInputToCell(inGrid, c.grid, 0, 1, group.*m.arcDiameter);
     c.arcDiameter->SetFakeUnit(L"%");

@@ -5,20 +5,16 @@
 #include "kavri/host/Document.h"
 #include "kavri/host/Units.h"
 #include "ui/framework/FormBuilding.h"
+#include "ui/framework/Lengths.h"
 #include "ui/framework/MarkupOperations.h"
+#include "ui/framework/MarkupTexts.h"
 
 namespace Kavri::Cam::MW::UI::HoleMaking {
 namespace {
-using Group = AuxiliaryMovementLevelParametersAccessor;
-
-constexpr const wchar_t* kKeyPrefix = L"KavriCAM:HoleMakingAuxiliaryTransformationMarkups.MovementLevelMarkup.";
+using HoleLevelGroup = AuxiliaryMovementLevelParametersAccessor;
 
 constexpr double kMinGap = 1e-8;
 
-CString Key(const CString& name) { return CString(kKeyPrefix) + name; }
-CString Text(const CString& name) { return TranslateKey(Key(name).str()); }
-
-const kvtypes::Unit* Millimetre() { return KVUnits::Millimeter; }
 }  // namespace
 
 double MovementLevelMarkup::zInputMetres() const {
@@ -31,7 +27,7 @@ void MovementLevelMarkup::BuildUI(StrategyFormBuilder&& builder, AggregateAccess
     if (path.size() < 2) return;
     attachForm(builder.GetForm());
     MovementLevelAccessor accessor = getAccessor();
-    Group& g = *accessor.Get();
+    HoleLevelGroup& g = *accessor.Get();
 
     c_.movementGapFrame = addTitledFrame(builder, L"MovementGapFrame");
     StrategyFormBuilder inGaps = builder.CreateSubBuilder({}, c_.movementGapFrame);
@@ -71,7 +67,7 @@ void MovementLevelMarkup::BuildUI(StrategyFormBuilder&& builder, AggregateAccess
     SubscribeEvent(c_.zInput->OnAdditionalButtonClick(zInheritButtonId_), [this] { onZInheritClicked(); });
     SubscribeEvent(c_.zInput->OnGotFocus(), [this] { takePicksWhileTyping(c_.zInput); });
     c_.zWarning = AddStaticText(c_.zGrid->Cell(0, 1), L"ZWarning");
-    c_.zWarning->SetHintText(Text(L"VisualWarning.Hint"));
+    c_.zWarning->SetHintText(MovementLevelText(L"VisualWarning.Hint"));
     c_.zWarning->SetIcon(kvpf::Image::FromResourceIcon(kWarningIcon, 16));
     c_.zWarning->SetVisible(false);
 
@@ -86,7 +82,7 @@ void MovementLevelMarkup::BuildUI(StrategyFormBuilder&& builder, AggregateAccess
 void MovementLevelMarkup::updateMarkupDialog() {
     if (!isBuilt()) return;
     MovementLevelAccessor accessor = getAccessor();
-    Group& g = *accessor.Get();
+    HoleLevelGroup& g = *accessor.Get();
 
     SafetyZone* zone = getSafetyZone();
     if (!zone) {
@@ -103,7 +99,7 @@ void MovementLevelMarkup::updateMarkupDialog() {
 
     const bool pressed = c_.elementButton->IsChecked();
     if (c_.elementButton->IsVisible() != (zone != nullptr)) c_.elementButton->SetVisible(zone != nullptr);
-    c_.elementButton->SetHintText(Text(pressed ? L"ElementInherited.Hint" : L"ElementNotInherited.Hint"));
+    c_.elementButton->SetHintText(MovementLevelText(pressed ? L"ElementInherited.Hint" : L"ElementNotInherited.Hint"));
     c_.elementSelect->SetAllowUserCreate(!pressed);
     c_.elementSelect->SetAllowUserClear(!pressed);
 
@@ -128,7 +124,7 @@ void MovementLevelMarkup::bindSafetyZone(MovementLevelAccessor& accessor, Safety
 // An element gives the level: Z from the strategy, X and Y from the element's
 // box, and a safety zone its look as well.
 void MovementLevelMarkup::refreshElement(MovementLevelAccessor& accessor, CKVObject* element) {
-    Group& g = *accessor.Get();
+    HoleLevelGroup& g = *accessor.Get();
     if (!element) {
         c_.zInput->SetEnabled(true);
         c_.zInput->SetAdditionalButtonVisible(zInheritButtonId_, true);
@@ -160,7 +156,7 @@ void MovementLevelMarkup::refreshElement(MovementLevelAccessor& accessor, CKVObj
 }
 
 void MovementLevelMarkup::refreshInheritedZ(MovementLevelAccessor& accessor, bool hasElement) {
-    Group& g = *accessor.Get();
+    HoleLevelGroup& g = *accessor.Get();
     if (g.InheritedZ.GetValue()) {
         if (const auto z = getInheritedZ()) {
             const DoubleValue shown(c_.zInput->GetValue(), c_.zInput->GetUnit());
@@ -201,7 +197,7 @@ void MovementLevelMarkup::setElementButtonPressed(bool pressed) {
 
 void MovementLevelMarkup::onZInheritClicked() {
     MovementLevelAccessor accessor = getAccessor();
-    Group& g = *accessor.Get();
+    HoleLevelGroup& g = *accessor.Get();
     const bool wasInherited = g.InheritedZ.GetValue();
     g.InheritedZ.SetValue(!wasInherited);
     if (wasInherited) {

@@ -12,6 +12,7 @@
 #include "kavri/host/ModelAlgorithms.h"
 #include "kavri/host/Units.h"
 #include "kavri/scene/LinConv.h"
+#include "ui/framework/Lengths.h"
 #include "ui/framework/MarkupOperations.h"
 
 #include <cmath>
@@ -23,7 +24,6 @@ using KVM::SSE::Vector3d;
 
 constexpr double kTolerance = 1e-8;
 
-DoubleValue Metres(double value) { return DoubleValue(value, KVUnits::Meter); }
 }  // namespace
 
 // ---------------------------------------------------------------- placement

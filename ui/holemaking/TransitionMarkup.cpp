@@ -2,6 +2,7 @@
 
 #include "kavri/host/Units.h"
 #include "ui/framework/FormBuilding.h"
+#include "ui/framework/FormConstants.h"
 #include "ui/framework/MarkupOperations.h"
 #include "ui/framework/ParameterTexts.h"
 
@@ -9,7 +10,7 @@
 
 namespace Kavri::Cam::MW::UI::HoleMaking {
 namespace {
-constexpr const wchar_t* kKeyPrefix = L"KavriCAM:HoleMakingAuxiliaryTransformationMarkups.TransitionMarkup.";
+constexpr const wchar_t* kHoleTransitionKeys = L"KavriCAM:HoleMakingAuxiliaryTransformationMarkups.TransitionMarkup.";
 
 // Transition types and movement shapes.
 constexpr int kMovement = 2;
@@ -18,16 +19,13 @@ constexpr int kLine = 0;
 constexpr int kToolDiameterPercent = 0;
 constexpr int kValue = 1;
 
-constexpr int kLockAppearance = 2;
-constexpr int kLabelBeside = 1;
-constexpr double kZeroDiameter = 1e-8;
 
-CString Text(const CString& name) { return TranslateKey((CString(kKeyPrefix) + name).str()); }
+CString HoleTransitionText(const CString& name) { return TranslateKey(kHoleTransitionKeys, name); }
 
 kvpf::FrameControl* Frame(StrategyFormBuilder& builder, const CString& name) {
     kvpf::FrameControl* frame = AddFrame(builder, name);
-    frame->SetHeaderText(Text(name));
-    frame->SetHintText(Text(name + L".Hint"));
+    frame->SetHeaderText(HoleTransitionText(name));
+    frame->SetHintText(HoleTransitionText(name + L".Hint"));
     return frame;
 }
 
@@ -161,7 +159,7 @@ void TransitionMarkup::setActive(bool active) {
         // The tool may have changed while the page was hidden.
         const double d = toolDiameterInValueUnit();
         if (c_.valueInput->IsEnabled()) {
-            const bool zero = std::abs(d) < kZeroDiameter;
+            const bool zero = std::abs(d) < kEps;
             SetControlValue(updating_, c_.percentInput, zero ? 0.0 : c_.valueInput->GetValue() * 100.0 / d);
         } else {
             SetControlValue(updating_, c_.valueInput, d * c_.percentInput->GetValue() / 100.0);
@@ -211,7 +209,7 @@ void TransitionMarkup::onPercentChanged() {
 void TransitionMarkup::onValueChanged() {
     if (updating_ || !c_.valueToggle->IsLocked()) return;
     const double d = toolDiameterInValueUnit();
-    const bool zero = std::abs(d) < kZeroDiameter;
+    const bool zero = std::abs(d) < kEps;
     SetControlValue(updating_, c_.percentInput, zero ? 0.0 : c_.valueInput->GetValue() * 100.0 / d);
 }
 

@@ -6,36 +6,27 @@
 #include "kavri/host/Units.h"
 #include "kavri/scene/LinConv.h"
 #include "ui/framework/FormBuilding.h"
+#include "ui/framework/FormConstants.h"
+#include "ui/framework/Lengths.h"
 #include "ui/framework/MarkupOperations.h"
+#include "ui/framework/MarkupTexts.h"
 #include "ui/framework/PageActivity.h"
-#include "ui/framework/ZonesFilter.h"
 #include "ui/framework/SceneMarkers.h"
+#include "ui/framework/ZonesFilter.h"
 
 #include <cmath>
 
 namespace Kavri::Cam::MW::UI::Milling {
 namespace {
 using KVM::SSE::Vector3d;
-using Group = MW::Milling::AuxiliaryApproachRetractParametersAccessor;
+using ApproachRetractGroup = MW::Milling::AuxiliaryApproachRetractParametersAccessor;
 
-constexpr const wchar_t* kKeyPrefix = L"KavriCAM:HoleMakingAuxiliaryTransformationMarkups.ApproachRetractMarkup.";
-constexpr int kLabelPositionOverride = 1;
-constexpr int kCreationCommand = 1332;
 constexpr int kAsEntryIndex = 0;
-constexpr int kPointObjectType = 107;
-constexpr int kVertexObjectType = 23;
-constexpr int kSafetyZoneObjectType = 313;
 constexpr int kStartDrawType = WireDrawTypes::StartPoint;
 constexpr int kEndDrawType = WireDrawTypes::EndPoint;
 // Index of the movement sequences XY_Z and Z_XY, which the end takes exchanged.
 constexpr int kSequenceXY_Z = 1;
 constexpr int kSequenceZ_XY = 2;
-
-CString Key(const CString& name) { return CString(kKeyPrefix) + name; }
-CString Text(const CString& name) { return TranslateKey(Key(name).str()); }
-
-const kvtypes::Unit* Millimetre() { return KVUnits::Millimeter; }
-const kvtypes::Unit* Metre() { return KVUnits::Meter; }
 
 bool Differs(double a, double b) { return std::abs(a - b) >= kvpf::kValueTolerance; }
 
@@ -73,38 +64,38 @@ double ToMetres(const kvpf::NumericInputControl* input) {
 // The members of the group that one frame edits.
 struct ApproachRetractMarkup::Members {
     const wchar_t* prefix;  // names of the frame's own controls
-    IntParameterAccessor Group::*type;
-    BoolParameterAccessor Group::*use;
-    ModelRefParameterAccessor Group::*element;
-    std::array<DoubleParameterAccessor Group::*, 3> coordinates;
-    BoolParameterAccessor Group::*inheritedZ;
-    IntParameterAccessor Group::*sequence;
-    DoubleParameterAccessor Group::*size;
-    IntParameterAccessor Group::*color;
-    IntParameterAccessor Group::*symbol;
+    IntParameterAccessor ApproachRetractGroup::*type;
+    BoolParameterAccessor ApproachRetractGroup::*use;
+    ModelRefParameterAccessor ApproachRetractGroup::*element;
+    std::array<DoubleParameterAccessor ApproachRetractGroup::*, 3> coordinates;
+    BoolParameterAccessor ApproachRetractGroup::*inheritedZ;
+    IntParameterAccessor ApproachRetractGroup::*sequence;
+    DoubleParameterAccessor ApproachRetractGroup::*size;
+    IntParameterAccessor ApproachRetractGroup::*color;
+    IntParameterAccessor ApproachRetractGroup::*symbol;
 };
 
 const ApproachRetractMarkup::Members& ApproachRetractMarkup::MembersOf(Side side) {
     static const Members start{L"StartPos",
-                               &Group::FirstEntry,
-                               &Group::StartPosUse,
-                               &Group::StartPosElement,
-                               {&Group::StartPosX, &Group::StartPosY, &Group::StartPosZ},
-                               &Group::InheritedStartPosZ,
-                               &Group::StartMovementSequence,
-                               &Group::StartPosSize,
-                               &Group::StartPosColor,
-                               &Group::StartPosSymbol};
+                               &ApproachRetractGroup::FirstEntry,
+                               &ApproachRetractGroup::StartPosUse,
+                               &ApproachRetractGroup::StartPosElement,
+                               {&ApproachRetractGroup::StartPosX, &ApproachRetractGroup::StartPosY, &ApproachRetractGroup::StartPosZ},
+                               &ApproachRetractGroup::InheritedStartPosZ,
+                               &ApproachRetractGroup::StartMovementSequence,
+                               &ApproachRetractGroup::StartPosSize,
+                               &ApproachRetractGroup::StartPosColor,
+                               &ApproachRetractGroup::StartPosSymbol};
     static const Members end{L"EndPos",
-                             &Group::LastExit,
-                             &Group::EndPosUse,
-                             &Group::EndPosElement,
-                             {&Group::EndPosX, &Group::EndPosY, &Group::EndPosZ},
-                             &Group::InheritedEndPosZ,
-                             &Group::EndMovementSequence,
-                             &Group::EndPosSize,
-                             &Group::EndPosColor,
-                             &Group::EndPosSymbol};
+                             &ApproachRetractGroup::LastExit,
+                             &ApproachRetractGroup::EndPosUse,
+                             &ApproachRetractGroup::EndPosElement,
+                             {&ApproachRetractGroup::EndPosX, &ApproachRetractGroup::EndPosY, &ApproachRetractGroup::EndPosZ},
+                             &ApproachRetractGroup::InheritedEndPosZ,
+                             &ApproachRetractGroup::EndMovementSequence,
+                             &ApproachRetractGroup::EndPosSize,
+                             &ApproachRetractGroup::EndPosColor,
+                             &ApproachRetractGroup::EndPosSymbol};
     return side == Side::Start ? start : end;
 }
 
@@ -150,17 +141,17 @@ void ApproachRetractMarkup::buildFrame(StrategyFormBuilder& builder, Side side, 
     PositionControls& c = controlsOf(side);
     const CString prefix(m.prefix);
     ApproachRetractAccessor accessor = getApproachRetractAccessor();
-    Group& group = *accessor.Get();
+    ApproachRetractGroup& group = *accessor.Get();
 
     c.frame = AddFrame(builder, prefix + L"Frame");
-    c.frame->SetHeaderText(Text(prefix + L"Frame"));
-    c.frame->SetHintText(Text(prefix + L"Frame.Hint"));
+    c.frame->SetHeaderText(ApproachRetractText(prefix + L"Frame"));
+    c.frame->SetHintText(ApproachRetractText(prefix + L"Frame.Hint"));
     if (side == Side::Start) subscribeActivation(builder);
 
     StrategyFormBuilder inFrame = builder.CreateSubBuilder({}, c.frame);
     c.type = inFrame.AddSelect(group.*m.type);
     c.use = inFrame.AddCheckBox(group.*m.use);
-    c.use->SetLabelPositionOverride(kLabelPositionOverride);
+    c.use->SetLabelPositionOverride(kLabelBeside);
     c.grid = AddGrid(inFrame, prefix + L"Grid", 5, 2);
     c.grid->SetWidthRatio({1.0, 0.0});
 
@@ -172,7 +163,7 @@ void ApproachRetractMarkup::buildFrame(StrategyFormBuilder& builder, Side side, 
     c.point->SetAllowUserRemove(false);
     c.point->SetAllowUserClear(true);
     c.warning = AddStaticText(c.grid->Cell(0, 1), prefix + L"Warning");
-    c.warning->SetHintText(Text(prefix + L"Warning.Hint"));
+    c.warning->SetHintText(ApproachRetractText(prefix + L"Warning.Hint"));
     c.warning->SetIcon(kvpf::Image::FromResourceIcon(kWarningIcon, 16));
     c.warning->SetVisible(false);
     kvpf::NumericInputControl** inputs[3] = {&c.x, &c.y, &c.z};
@@ -190,7 +181,7 @@ void ApproachRetractMarkup::buildFrame(StrategyFormBuilder& builder, Side side, 
     c.grid->Cell(4, 0).SetContent(static_cast<kvpf::BaseControl*>(c.sequence));
     c.grid->Cell(4, 0).SetColumnSpan(2);
 
-    static_cast<MarkerLookControls&>(c) = AddMarkerLook(builder, inFrame, prefix, Text, group.*m.size, group.*m.color,
+    static_cast<MarkerLookControls&>(c) = AddMarkerLook(builder, inFrame, prefix, ApproachRetractText, group.*m.size, group.*m.color,
                                                         group.*m.symbol, colour, {.bracketSecondSymbol = false});
 
     // Handlers.

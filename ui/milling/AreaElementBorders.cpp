@@ -1,11 +1,10 @@
 #include "ui/milling/AreaElementBorders.h"
 
+#include "ui/framework/FormConstants.h"
+
 #include <algorithm>
 
 namespace Kavri::Cam::MW::UI::Milling {
-namespace {
-constexpr int kLabelAbove = 2;
-}  // namespace
 
 void ApplyCommonBorder(AreaElementList& elements, int border, const DoubleValue& offset) {
     const int count = elements.GetCount();
@@ -50,7 +49,7 @@ AreaElementControls AddAreaElementControls(Cam::UI::StrategyFormBuilder& area, i
         rows.SetOnUpdateCallback(std::move(onRowsUpdated));
         kvpf::SimpleListControl* list = rows.GetList();
         c.list = list;
-        list->SetLabelPosition(kLabelAbove);
+        list->SetLabelPosition(kObjectLabelAbove);
         auto lastEditor = [list] { return list->GetEditor(list->GetEditorCount() - 1); };
         rows.AddColumn(element.Element, 1);
         if (auto* select = dynamic_cast<kvpf::ObjectSelectControl*>(lastEditor()))

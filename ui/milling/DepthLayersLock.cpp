@@ -1,18 +1,13 @@
 #include "ui/milling/DepthLayersLock.h"
 
 #include "kavri/host/Units.h"
+#include "ui/framework/FormConstants.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace Kavri::Cam::MW::UI::Milling {
-namespace {
-
-constexpr int kLockAppearance = 2;
-constexpr int kLockEnables = 2;  // the locked input of the pair is the one in use
-
-}  // namespace
 
 void DepthLayersLock::Attach(kvpf::NumericInputControl* layers, kvpf::NumericInputControl* depthStep, bool byDepth,
                              bool lockable) {

@@ -6,6 +6,7 @@
 #include "kavri/host/ModelAlgorithms.h"
 #include "kavri/host/Units.h"
 #include "ui/framework/FormBuilding.h"
+#include "ui/framework/FormConstants.h"
 #include "ui/framework/MarkupOperations.h"
 #include "ui/framework/ParameterTexts.h"
 #include "ui/milling/AllowanceLock.h"
@@ -13,13 +14,6 @@
 #include "ui/milling/GeneralMarkups.h"
 
 namespace Kavri::Cam::MW::UI::Milling {
-
-namespace {
-// Label and selection modes of the object selects, as the geometry pages use them.
-constexpr int kLabelAbove = 2;
-constexpr int kObjectListMode = 2;
-constexpr int kSingleObjectMode = 0;
-}  // namespace
 
 DoubleValue LengthDefault(DefaultValueGetter& getter, const BaseParameterAccessor& parameter) {
     return DoubleAnswer(getter, parameter).value_or(DoubleValue(0.0, KVUnits::Millimeter));
@@ -78,7 +72,7 @@ ElementsListControls AddElementsList(Cam::UI::BaseStrategyForm& form, Cam::UI::S
                                      std::function<void()> onCopyPart) {
     ElementsListControls c;
     c.list = geometry.AddObjectSelect(elements);
-    c.list->SetLabelPosition(kLabelAbove);
+    c.list->SetLabelPosition(kObjectLabelAbove);
     c.list->SetMode(kObjectListMode);
     c.list->SetAllowUserRemove(true);
     c.list->OnObjectRemove() += [onRemove = std::move(onRemove)](const std::vector<GenericObjectInfo>&) { onRemove(); };

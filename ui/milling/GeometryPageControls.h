@@ -12,6 +12,7 @@
 #include "kavri/host/Machining.h"
 #include "kavri/pk/pk.h"
 #include "kavri/host/ParameterAccessors.h"
+#include "kavri/host/Text.h"
 #include "ui/framework/CompoundModelRefMarkup.h"
 #include "ui/framework/manipulators/OffsetManipDrivers.h"
 
@@ -46,6 +47,12 @@ private:
         : machining(m), part(g.GetPart(true)), stock(g.GetStock(true)), mcs(g.GetMCS(true)), parameters(std::move(p)),
           geometry(*parameters.Geometry.Get()) {}
 };
+
+// The identifiers of the geometries the user excluded from a Geometry group.
+template <class Geometry>
+std::vector<CString> ExcludedIds(Geometry& geometry) {
+    return SplitString(geometry.ExcludedGeometries.GetValue(), CString(L";"));
+}
 
 // The getter's number for the parameter; 0 mm when it has none.
 DoubleValue LengthDefault(DefaultValueGetter& getter, const BaseParameterAccessor& parameter);

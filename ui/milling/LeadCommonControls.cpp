@@ -6,6 +6,7 @@
 #include "kavri/host/CamObjects.h"
 #include "kavri/host/Units.h"
 #include "ui/framework/FormBuilding.h"
+#include "ui/framework/Lengths.h"
 #include "ui/framework/MarkupOperations.h"
 #include "ui/milling/LeadInOutGroups.h"
 #include "ui/milling/RoughLeadInOutMarkup.h"
@@ -16,12 +17,9 @@
 namespace Kavri::Cam::MW::UI::Milling {
 
 namespace {
-using Aux = MW::Milling::AuxiliaryLeadInOutParametersAccessor;
 using Shape = MW::Milling::LeadCommonParameters;
 using MW::Milling::ExtensionTypes;
 using MW::Milling::LineShapes;
-
-const kvtypes::Unit* Mm() { return KVUnits::Millimeter.GetUnit(); }
 
 constexpr int kShapeVertical = static_cast<int>(LineShapes::Vertical);
 constexpr int kShapeHorizontal = static_cast<int>(LineShapes::Horizontal);
@@ -43,10 +41,6 @@ int DefaultInt(const IntParameterAccessor& parameter) {
     return value && value->AsInt() ? value->AsInt()->GetValue() : 0;
 }
 
-void Show(kvpf::BaseControl* control, bool visible) {
-    if (control) control->SetVisible(visible);
-}
-
 // Lockable group of two inputs, in use while locked.
 kvpf::GroupControl* AddChoiceGroup(kvpf::BaseControl* container, const CString& name, bool locked) {
     kvpf::GroupControl* group = AddGroupControl(container, name);
@@ -56,13 +50,6 @@ kvpf::GroupControl* AddChoiceGroup(kvpf::BaseControl* container, const CString& 
     group->SetLockAppearance(2);
     group->SetLocked(locked);
     return group;
-}
-
-void MakeChoice(kvpf::BaseControl* control, bool locked) {
-    control->SetLockable(true);
-    control->SetLockAppearance(2);
-    control->SetLockBehavior(2);
-    control->SetLocked(locked);
 }
 
 template <class A>
@@ -193,7 +180,7 @@ void RoughLeadInOutMarkup::buildCommonControls(StrategyFormBuilder& builder, kvp
     for (kvpf::NumericInputControl** input : {&g->xInput, &g->yInput, &g->zInput}) {
         const DoubleParameterAccessor& parameter = input == &g->xInput ? s.X : input == &g->yInput ? s.Y : s.Z;
         *input = number(sub.AddNumericInput(parameter));
-        (*input)->SetDefaultValue(0.0, Mm());
+        (*input)->SetDefaultValue(0.0, Millimetre());
     }
     g->xInput->OnValueChanged() += [this, g](double) { updatePointManipPosition(*g); };
     g->yInput->OnValueChanged() += [this, g](double) { updatePointManipPosition(*g); };
@@ -284,7 +271,7 @@ void RoughLeadInOutMarkup::onLeadTypeChanged(LeadCommonControls& group, const Sh
     if (t == LeadTypes::User) {
         if (group.elementSelect && group.elementSelect->GetObjectCount() > 0) group.elementSelect->RemoveAll();
         for (kvpf::NumericInputControl* input : {group.xInput, group.yInput}) {
-            input->SetDefaultValue(0.0, Mm());
+            input->SetDefaultValue(0.0, Millimetre());
             input->ClearValue();
         }
         std::optional<DoubleValue> minZ;
@@ -292,12 +279,12 @@ void RoughLeadInOutMarkup::onLeadTypeChanged(LeadCommonControls& group, const Sh
         if (minZ) {
             LeadInOutGroup page = getLeadInOutAccessor();
             (kLeadIn<A> ? page.Get()->FirstLeadInInheritedZ : page.Get()->LastLeadOutInheritedZ).SetValue(true);
-            DoubleValue z(minZ->GetValueAs(Mm()), Mm());
+            DoubleValue z(minZ->GetValueAs(Millimetre()), Millimetre());
             z.SetFromSource(true);
             s.Z.SetValue(z);
             showInheritedZ(true, group.zInput, zButtonIndexOf(group));
         } else {
-            group.zInput->SetDefaultValue(0.0, Mm());
+            group.zInput->SetDefaultValue(0.0, Millimetre());
             group.zInput->ClearValue();
         }
     } else {
@@ -469,9 +456,9 @@ void RoughLeadInOutMarkup::updateCommonControls(LeadCommonControls& group, const
                                                : page.Get()->LastLeadOutInheritedZ.GetValue();
             if (inherited)
                 if (std::optional<DoubleValue> minZ = getLeadInOutMinZ()) {
-                    const double z = minZ->GetValueAs(Mm());
-                    setInputValueQuietly(group.zInput, z, Mm());
-                    DoubleValue value(z, Mm());
+                    const double z = minZ->GetValueAs(Millimetre());
+                    setInputValueQuietly(group.zInput, z, Millimetre());
+                    DoubleValue value(z, Millimetre());
                     value.SetFromSource(true);
                     shapeParameters.Z.SetValue(value);
                 }

@@ -3,6 +3,7 @@
 // page order with the getters of their shape parameters, and the numbers the
 // page compares.
 
+#include "ui/framework/FormConstants.h"
 #include "ui/milling/RoughLeadInOutMarkup.h"
 
 #include <cmath>
@@ -22,6 +23,20 @@ inline constexpr int Common = 10;
 
 // Two numbers differ for the page when they are 1e-8 or more apart.
 inline bool Differs(double a, double b) { return std::fabs(a - b) >= 1e-8; }
+
+using Aux = MW::Milling::AuxiliaryLeadInOutParametersAccessor;
+
+inline void Show(kvpf::BaseControl* control, bool visible) {
+    if (control) control->SetVisible(visible);
+}
+
+// Lockable with lock appearance and behaviour 2: in use exactly while locked.
+inline void MakeChoice(kvpf::BaseControl* control, bool locked) {
+    control->SetLockable(true);
+    control->SetLockAppearance(kLockAppearance);
+    control->SetLockBehavior(kLockEnables);
+    control->SetLocked(locked);
+}
 
 template <class A>
 ShapeGetter<A> RoughLeadInOutMarkup::shapeGetter(

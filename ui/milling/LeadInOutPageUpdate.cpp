@@ -16,7 +16,6 @@
 namespace Kavri::Cam::MW::UI::Milling {
 
 namespace {
-using Aux = MW::Milling::AuxiliaryLeadInOutParametersAccessor;
 using MW::Milling::LeadInActivationParametersAccessor;
 using Activation = std::pair<int, bool>;
 
@@ -31,10 +30,6 @@ constexpr int kSurfaceMovement = 3;
 
 const std::wstring kLeadInOutKeys = L"KavriCAM:MillingAuxiliaryTransformationMarkups.LeadInOutMarkup.";
 const std::wstring kMillingKeys = L"KavriCAM:MillingAuxiliaryTransformationMarkups.MillingLeadInOutMarkup.";
-
-void Show(kvpf::BaseControl* control, bool visible) {
-    if (control) control->SetVisible(visible);
-}
 
 void SetCaption(kvpf::FrameControl* frame, const CString& header, const CString& hint) {
     if (!frame) return;

@@ -8,17 +8,18 @@
 #include "kavri/host/Units.h"
 #include "kavri/scene/LinConv.h"
 #include "ui/framework/FormBuilding.h"
+#include "ui/framework/Lengths.h"
 #include "ui/framework/MarkupOperations.h"
+#include "ui/framework/SceneMarkers.h"
 #include "ui/milling/LeadInOutGroups.h"
 #include "ui/milling/RoughLeadInOutMarkup.h"
-#include "ui/framework/SceneMarkers.h"
 
 namespace Kavri::Cam::MW::UI::Milling {
 
 namespace {
-const kvtypes::Unit* Metre() { return KVUnits::Meter.GetUnit(); }
 
-double InMetres(const kvpf::NumericInputControl* input) {
+// An input's value in metres; 0 without an input.
+double InMetresOrZero(const kvpf::NumericInputControl* input) {
     return input ? DoubleValue(input->GetValue(), input->GetUnit()).GetValueAs(Metre()) : 0.0;
 }
 }  // namespace
@@ -48,7 +49,7 @@ void RoughLeadInOutMarkup::updateManips(IManipulatorContext& context) {
 
 void RoughLeadInOutMarkup::updatePointManipPosition(LeadCommonControls& group) {
     if (!group.xInput || !group.yInput || !group.zInput) return;
-    KVM::SSE::Vector3d point(InMetres(group.xInput), InMetres(group.yInput), InMetres(group.zInput));
+    KVM::SSE::Vector3d point(InMetresOrZero(group.xInput), InMetresOrZero(group.yInput), InMetresOrZero(group.zInput));
     point = localToGlobal(getMCS(), point);
     if (group.pointDriver) group.pointDriver->SetOrigin(point);
     if (group.ballElem) group.ballElem->Position() = LinConv::ModelToUserPoint(getDocument(), point);

@@ -2,6 +2,7 @@
 
 #include "engine/framework/MachiningReferences.h"
 #include "ui/framework/FormBuilding.h"
+#include "ui/framework/FormConstants.h"
 #include "ui/framework/RegimesCalculation.h"
 #include "ui/framework/RegimesPageControls.h"
 #include "ui/milling/MillingFormTraits.h"
@@ -15,18 +16,9 @@ namespace {
 
 using Cam::UI::StrategyFormBuilder;
 
-constexpr int kLabelBeside = 1;
-constexpr int kHorizontal = 1;
-
 constexpr const wchar_t* kFeedButtonHint = L"KavriCAM:MW.HoleMakingMachiningFitsForm.ThreadMiling.FeedRateCalcButton.Hint";
 
 // A frame whose header comes from its key and whose hint from the key + ".Hint".
-kvpf::FrameControl* AddTitledFrame(StrategyFormBuilder& builder, const wchar_t* name, const std::wstring& key) {
-    kvpf::FrameControl* frame = UI::AddFrame(builder, name);
-    frame->SetHeaderText(UI::TranslateKey(key));
-    frame->SetHintText(UI::TranslateKey(key + L".Hint"));
-    return frame;
-}
 
 // A percentage input: range, "%" and a fixed unit.
 void SetPercentRange(kvpf::NumericInputControl* input, double min, std::optional<double> max) {
@@ -102,7 +94,7 @@ void MillingMachiningRegimesTab<S>::BuildUI(StrategyFormBuilder&& builder) {
     rapidFeedRateInput = aux.AddNumericInput(r.RapidFeedRate);
     UI::LockUnit(rapidFeedRateInput, DoubleValue(UI::kMinRegimeValue, KVUnits::MillimeterPerMinute));
 
-    adaptiveParamsFrame = AddTitledFrame(aux, L"!AdaptiveParamsFrame", L"KavriCAM:MW.MillingMachiningFitsForm.AdaptiveParamsFrame");
+    adaptiveParamsFrame = UI::AddTitledFrame(aux, L"!AdaptiveParamsFrame", L"KavriCAM:MW.MillingMachiningFitsForm.AdaptiveParamsFrame");
     {
         StrategyFormBuilder frame = aux.CreateSubBuilder({}, adaptiveParamsFrame);
         {
@@ -118,10 +110,10 @@ void MillingMachiningRegimesTab<S>::BuildUI(StrategyFormBuilder&& builder) {
     }
 
     regimesOptimizationFrame =
-        AddTitledFrame(aux, L"!RegimesOptimizationFrame", L"KavriCAM:MW.MillingMachiningFitsForm.RegimesOptimizationFrame");
+        UI::AddTitledFrame(aux, L"!RegimesOptimizationFrame", L"KavriCAM:MW.MillingMachiningFitsForm.RegimesOptimizationFrame");
     {
         StrategyFormBuilder frame = aux.CreateSubBuilder({}, regimesOptimizationFrame);
-        kvpf::GroupControl* group = UI::AddGroup(frame, L"!MinAngularFeedRateGroup", kHorizontal);
+        kvpf::GroupControl* group = UI::AddGroup(frame, L"!MinAngularFeedRateGroup", UI::kHorizontal);
         {
             StrategyFormBuilder inGroup = frame.CreateSubBuilder({}, group);
             {
@@ -129,7 +121,7 @@ void MillingMachiningRegimesTab<S>::BuildUI(StrategyFormBuilder&& builder) {
                 minAngularFeedRateCheckBox = inGroup.AddCheckBox(r.UseMinAngularFeedRate);
             }
             minAngularFeedRateInput = inGroup.AddNumericInput(r.MinAngularFeedRate);
-            minAngularFeedRateInput->SetLabelPosition(kLabelBeside);
+            minAngularFeedRateInput->SetLabelPosition(UI::kLabelBeside);
             SetPercentRange(minAngularFeedRateInput, 1.0, 99.0);
         }
         zNegFeedRateInput = frame.AddNumericInput(r.ZNegFeedRate);
@@ -139,7 +131,7 @@ void MillingMachiningRegimesTab<S>::BuildUI(StrategyFormBuilder&& builder) {
     }
 
     approachAndRetractFrame =
-        AddTitledFrame(aux, L"!ApproachAndRetractFrame", L"KavriCAM:MW.MillingMachiningFitsForm.ApproachAndRetractFrame");
+        UI::AddTitledFrame(aux, L"!ApproachAndRetractFrame", L"KavriCAM:MW.MillingMachiningFitsForm.ApproachAndRetractFrame");
     {
         StrategyFormBuilder frame = aux.CreateSubBuilder({}, approachAndRetractFrame);
         approachFeedRateMarkup = std::make_shared<VPMarkupWithAltHint>(
@@ -163,7 +155,7 @@ void MillingMachiningRegimesTab<S>::BuildUI(StrategyFormBuilder&& builder) {
     }
 
     plungeAndLeadOutFrame =
-        AddTitledFrame(aux, L"!PlungeAndLeadOutFrame", L"KavriCAM:MW.MillingMachiningFitsForm.PlungeAndLeadOutFrame");
+        UI::AddTitledFrame(aux, L"!PlungeAndLeadOutFrame", L"KavriCAM:MW.MillingMachiningFitsForm.PlungeAndLeadOutFrame");
     {
         StrategyFormBuilder frame = aux.CreateSubBuilder({}, plungeAndLeadOutFrame);
         plungeSpindleSpeedMarkup = std::make_shared<ValueOrPercentageMarkup<AngularSpeedOrPercentageParametersAccessor>>(

@@ -8,7 +8,10 @@
 #include "kavri/host/Units.h"
 #include "kavri/scene/LinConv.h"
 #include "ui/framework/FormBuilding.h"
+#include "ui/framework/FormConstants.h"
+#include "ui/framework/Lengths.h"
 #include "ui/framework/MarkupOperations.h"
+#include "ui/framework/MarkupTexts.h"
 #include "ui/framework/SceneMarkers.h"
 
 #include <array>
@@ -18,11 +21,9 @@ namespace Kavri::Cam::MW::UI::Milling {
 namespace {
 using KVM::SSE::Matrix4d;
 using KVM::SSE::Vector3d;
-using Group = MW::Milling::AuxiliaryMovementLevelParametersAccessor;
+using MillingLevelGroup = MW::Milling::AuxiliaryMovementLevelParametersAccessor;
 using Orientation = AuxiliaryOrientationParametersAccessor;
 
-constexpr const wchar_t* kKeyPrefix = L"KavriCAM:HoleMakingAuxiliaryTransformationMarkups.MovementLevelMarkup.";
-constexpr int kCreationCommand = 1332;
 constexpr int kTransparencyGroupOrientation = 1;
 constexpr int kTransparencyGroupLabelPosition = 3;
 constexpr int kTransparencyLabelPosition = 1;
@@ -33,18 +34,7 @@ constexpr int kElementObjectTypes[] = {107, 23, 24, 25, 166, 27, 313};
 // reproduces them only up to rounding.
 constexpr double kRotationTolerance = 1e-12;
 
-CString Text(const CString& name) { return TranslateKey((CString(kKeyPrefix) + name).str()); }
-
-const kvtypes::Unit* Millimetre() { return KVUnits::Millimeter; }
-const kvtypes::Unit* Metre() { return KVUnits::Meter; }
-
 bool Differs(double a, double b) { return std::abs(a - b) >= kvpf::kValueTolerance; }
-
-double InMetres(const kvpf::NumericInputControl* input) {
-    return kvtypes::Unit::Convert(input->GetValue(), input->GetUnit(), Metre());
-}
-
-DoubleValue Metres(double value) { return DoubleValue(value, Metre()); }
 
 // The nine rotation members in the order of the matrix's rows.
 std::array<const DoubleParameterAccessor*, 9> RotationMembers(const Orientation& o) {
@@ -95,7 +85,7 @@ MovementLevelMarkup::~MovementLevelMarkup() {
 void MovementLevelMarkup::BuildUI(StrategyFormBuilder&& builder, AggregateAccessorList&& path) {
     if (path.size() < 2) return;
     MovementLevelAccessor accessor = getMovementLevelAccessor();
-    Group& group = *accessor.Get();
+    MillingLevelGroup& group = *accessor.Get();
     buildMovementGaps(builder, group);
     buildSafetyZone(builder, group);
     subscribeActivation(builder);
@@ -125,10 +115,10 @@ void MovementLevelMarkup::subscribeActivation(StrategyFormBuilder& builder) {
         });
 }
 
-void MovementLevelMarkup::buildMovementGaps(StrategyFormBuilder& builder, Group& group) {
+void MovementLevelMarkup::buildMovementGaps(StrategyFormBuilder& builder, MillingLevelGroup& group) {
     c_.movementGapFrame = AddFrame(builder, L"MovementGapFrame");
-    c_.movementGapFrame->SetHeaderText(Text(L"MovementGapFrame"));
-    c_.movementGapFrame->SetHintText(Text(L"MovementGapFrame.Hint"));
+    c_.movementGapFrame->SetHeaderText(MovementLevelText(L"MovementGapFrame"));
+    c_.movementGapFrame->SetHintText(MovementLevelText(L"MovementGapFrame.Hint"));
     StrategyFormBuilder inFrame = builder.CreateSubBuilder({}, c_.movementGapFrame);
 
     c_.workingGap = inFrame.AddSelect(group.WorkingMovementGap);
@@ -146,10 +136,10 @@ void MovementLevelMarkup::buildMovementGaps(StrategyFormBuilder& builder, Group&
     }
 }
 
-void MovementLevelMarkup::buildSafetyZone(StrategyFormBuilder& builder, Group& group) {
+void MovementLevelMarkup::buildSafetyZone(StrategyFormBuilder& builder, MillingLevelGroup& group) {
     c_.safetyZoneFrame = AddFrame(builder, L"SafetyZoneFrame");
-    c_.safetyZoneFrame->SetHeaderText(Text(L"SafetyZoneFrame"));
-    c_.safetyZoneFrame->SetHintText(Text(L"SafetyZoneFrame.Hint"));
+    c_.safetyZoneFrame->SetHeaderText(MovementLevelText(L"SafetyZoneFrame"));
+    c_.safetyZoneFrame->SetHintText(MovementLevelText(L"SafetyZoneFrame.Hint"));
     StrategyFormBuilder inFrame = builder.CreateSubBuilder({}, c_.safetyZoneFrame);
 
     c_.element = inFrame.AddObjectSelect(group.Element);
@@ -182,7 +172,7 @@ void MovementLevelMarkup::buildSafetyZone(StrategyFormBuilder& builder, Group& g
 
     c_.levelWarning = AddStaticText(c_.levelGrid->Cell(0, 1), L"ZWarning");
     c_.levelWarning->SetIcon(kvpf::Image::FromResourceIcon(kWarningIcon, 16));
-    c_.levelWarning->SetHintText(Text(L"VisualWarning.Hint"));
+    c_.levelWarning->SetHintText(MovementLevelText(L"VisualWarning.Hint"));
     c_.levelWarning->SetVisible(false);
 
     c_.zoneGap = inFrame.AddNumericInput(group.SafetyZoneGap);
@@ -192,17 +182,17 @@ void MovementLevelMarkup::buildSafetyZone(StrategyFormBuilder& builder, Group& g
     SubscribeEvent(c_.zoneGap->OnValueChanged(), [this](double) { refreshForm(); });
 
     c_.visualExpander = AddExpander(inFrame, L"VisualExpander");
-    c_.visualExpander->SetHeaderText(Text(L"VisualExpander"));
-    c_.visualExpander->SetHintText(Text(L"VisualExpander.Hint"));
+    c_.visualExpander->SetHeaderText(MovementLevelText(L"VisualExpander"));
+    c_.visualExpander->SetHintText(MovementLevelText(L"VisualExpander.Hint"));
     c_.visualExpander->SetExpanded(true);
     buildVisuals(builder, group);
 }
 
-void MovementLevelMarkup::buildVisuals(StrategyFormBuilder& builder, Group& group) {
+void MovementLevelMarkup::buildVisuals(StrategyFormBuilder& builder, MillingLevelGroup& group) {
     StrategyFormBuilder inExpander = builder.CreateSubBuilder({}, c_.visualExpander);
     const auto labelled = [](kvpf::BaseControl* control, const wchar_t* name) {
-        control->SetLabel(Text(name));
-        control->SetHintText(Text(CString(name) + L".Hint"));
+        control->SetLabel(MovementLevelText(name));
+        control->SetHintText(MovementLevelText(CString(name) + L".Hint"));
     };
 
     c_.mode = inExpander.AddSelect(group.SafetyZoneMode);
@@ -293,7 +283,7 @@ void MovementLevelMarkup::updateMarkupDialog() {
     if (c_.useSafetyZone->IsVisible() != (zone != nullptr)) c_.useSafetyZone->SetVisible(zone != nullptr);
     const bool pressed = useSafetyZonePressed_;
     c_.useSafetyZone->SetIcon(kvpf::Image::FromResourceIcon(pressed ? kInheritedIcon : kNotInheritedIcon, 16));
-    c_.useSafetyZone->SetHintText(Text(pressed ? L"ElementInherited.Hint" : L"ElementNotInherited.Hint"));
+    c_.useSafetyZone->SetHintText(MovementLevelText(pressed ? L"ElementInherited.Hint" : L"ElementNotInherited.Hint"));
     c_.element->SetAllowUserCreate(!pressed);
     c_.element->SetAllowUserClear(!pressed);
 
@@ -315,7 +305,7 @@ void MovementLevelMarkup::updateMarkupDialog() {
         const PK_BOX_s box = ConverterFunctions::GetNABox(element->AsSelectableObject(), lcs);
         if (elementZone) {
             MovementLevelAccessor accessor = getMovementLevelAccessor();
-            Group& group = *accessor.Get();
+            MillingLevelGroup& group = *accessor.Get();
             for (const BaseParameterAccessor* visual :
                  std::initializer_list<const BaseParameterAccessor*>{&group.SafetyZoneMode, &group.SafetyZoneSize, &group.SafetyZoneSymbol,
                                                                      &group.SafetyZoneColor, &group.SafetyZoneTransparent,
@@ -387,7 +377,7 @@ void MovementLevelMarkup::updateInheritedVisuals() {
     std::unique_ptr<DefaultValueGetter> getter = createDefaultGetter();
     if (!getter) return;
     MovementLevelAccessor accessor = getMovementLevelAccessor();
-    Group& group = *accessor.Get();
+    MillingLevelGroup& group = *accessor.Get();
     // Quiet writes; a bound control writes its parameter as the user's own
     // value, so the mark goes back after each write.
     const auto keepFromSource = [](const BaseParameterAccessor& parameter, kvpf::BaseControl* control, auto&& write) {
@@ -588,7 +578,7 @@ void MovementLevelMarkup::updateManips(IManipulatorContext& context) {
 
 Matrix4d MovementLevelMarkup::getManipMatrix() {
     MovementLevelAccessor accessor = getMovementLevelAccessor();
-    Group& group = *accessor.Get();
+    MillingLevelGroup& group = *accessor.Get();
     const auto rotation = RotationMembers(*group.Orientation.Get());
     Matrix4d m = Matrix4d::IDENTITY;
     for (size_t i = 0; i < 9; ++i) m(static_cast<int>(i / 3), static_cast<int>(i % 3)) = rotation[i]->GetValue().GetValue();

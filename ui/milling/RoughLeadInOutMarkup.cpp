@@ -6,6 +6,7 @@
 
 #include "kavri/host/Units.h"
 #include "ui/framework/FormBuilding.h"
+#include "ui/framework/Lengths.h"
 #include "ui/framework/MarkupOperations.h"
 #include "ui/milling/LeadInOutGroups.h"
 
@@ -14,27 +15,18 @@
 namespace Kavri::Cam::MW::UI::Milling {
 
 namespace {
-using Aux = MW::Milling::AuxiliaryLeadInOutParametersAccessor;
 using MW::Milling::LeadInActivationParametersAccessor;
 using MW::Milling::TypePriorityParametersAccessor;
 
-constexpr std::wstring_view kKeys = L"KavriCAM:MillingAuxiliaryTransformationMarkups.MillingLeadInOutMarkup.";
+constexpr std::wstring_view kMillingLeadKeys = L"KavriCAM:MillingAuxiliaryTransformationMarkups.MillingLeadInOutMarkup.";
 
-CString Key(std::wstring_view name, std::wstring_view suffix = {}) {
-    return TranslateKey(std::wstring(kKeys) + std::wstring(name) + std::wstring(suffix));
+CString LeadText(std::wstring_view name, std::wstring_view suffix = {}) {
+    return TranslateKey(std::wstring(kMillingLeadKeys) + std::wstring(name) + std::wstring(suffix));
 }
 
 void SetKeyTexts(kvpf::FrameControl* frame, std::wstring_view name) {
-    frame->SetHeaderText(Key(name));
-    frame->SetHintText(Key(name, L".Hint"));
-}
-
-// Lockable with lock appearance and behaviour 2: in use exactly while locked.
-void MakeChoice(kvpf::BaseControl* control, bool locked) {
-    control->SetLockable(true);
-    control->SetLockAppearance(2);
-    control->SetLockBehavior(2);
-    control->SetLocked(locked);
+    frame->SetHeaderText(LeadText(name));
+    frame->SetHintText(LeadText(name, L".Hint"));
 }
 
 // A grid of that size appended to a container.
@@ -44,7 +36,6 @@ kvpf::GridControl* AddGridTo(kvpf::BaseControl* container, const CString& name, 
     return grid;
 }
 
-const kvtypes::Unit* Mm() { return KVUnits::Millimeter.GetUnit(); }
 const kvtypes::Unit* Deg() { return KVUnits::Degree.GetUnit(); }
 }  // namespace
 
@@ -91,7 +82,7 @@ void RoughLeadInOutMarkup::BuildUI(StrategyFormBuilder&& builder, AggregateAcces
     MakeChoice(leadInAngleInput, !p.LeadInIsPitch.GetValue());
     leadInPitchInput = in.AddNumericInput(p.LeadInPitch);
     leadInPitchInput->SetAllowVariable(true);
-    leadInPitchInput->SetMin(DoubleValue(1e-6, Mm()));
+    leadInPitchInput->SetMin(DoubleValue(1e-6, Millimetre()));
     MakeChoice(leadInPitchInput, p.LeadInIsPitch.GetValue());
     // Angle or pitch: only the switch is written, the values stay as they are.
     leadInAngleInput->OnLockedChanged() += [this](kvpf::CheckState) {
@@ -202,8 +193,8 @@ void RoughLeadInOutMarkup::BuildUI(StrategyFormBuilder&& builder, AggregateAcces
 
     // The particular situations, each switched on and off by its frame's check box.
     activationExpander = AddExpander(builder, L"LeadInOutActivationExpander");
-    activationExpander->SetHeaderText(Key(L"LeadInOutActivationExpander"));
-    activationExpander->SetHintText(Key(L"LeadInOutActivationExpander", L".Hint"));
+    activationExpander->SetHeaderText(LeadText(L"LeadInOutActivationExpander"));
+    activationExpander->SetHintText(LeadText(L"LeadInOutActivationExpander", L".Hint"));
     auto situation = [&](kvpf::GridCell& cell, const wchar_t* name, auto member, IntParameterAccessor Aux::*type,
                          BoolParameterAccessor Aux::*isOn, LeadCommonControls& group) {
         kvpf::FrameControl* frame = AddFrame(cell, name);

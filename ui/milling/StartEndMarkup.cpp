@@ -5,6 +5,8 @@
 #include "kavri/host/Units.h"
 #include "kavri/scene/LinConv.h"
 #include "ui/framework/FormBuilding.h"
+#include "ui/framework/FormConstants.h"
+#include "ui/framework/Lengths.h"
 #include "ui/framework/MarkupOperations.h"
 #include "ui/framework/PageActivity.h"
 #include "ui/framework/SceneMarkers.h"
@@ -14,17 +16,12 @@
 namespace Kavri::Cam::MW::UI::Milling {
 namespace {
 using KVM::SSE::Vector3d;
-using Group = MW::AuxiliaryStartEndPointParametersAccessor;
+using StartEndGroup = MW::AuxiliaryStartEndPointParametersAccessor;
 
-constexpr const wchar_t* kKeyPrefix = L"KavriCAM:MillingAuxiliaryTransformationMarkups.StartEndMarkup.";
-constexpr int kCreationCommand = 1332;
+constexpr const wchar_t* kStartEndKeys = L"KavriCAM:MillingAuxiliaryTransformationMarkups.StartEndMarkup.";
 constexpr int kCopyIcon = 645;
-constexpr int kPointObjectType = 107;
-constexpr int kVertexObjectType = 23;
 
-CString Text(const CString& suffix) { return TranslateKey((CString(kKeyPrefix) + suffix).str()); }
-
-const kvtypes::Unit* Metre() { return KVUnits::Meter; }
+CString StartEndText(const CString& name) { return TranslateKey(kStartEndKeys, name); }
 
 kvpf::Image Icon(int resource) { return kvpf::Image::FromResourceIcon(resource, 16); }
 
@@ -60,37 +57,37 @@ void SetCheckedQuietly(kvpf::ToggleControl* toggle, bool checked) {
 // The members of the group that one point edits.
 struct StartEndMarkup::Members {
     const wchar_t* prefix;  // of the point's control names and text keys
-    BoolParameterAccessor Group::*use;
-    ModelRefParameterAccessor Group::*element;
-    BoolParameterAccessor Group::*zoneUse;
+    BoolParameterAccessor StartEndGroup::*use;
+    ModelRefParameterAccessor StartEndGroup::*element;
+    BoolParameterAccessor StartEndGroup::*zoneUse;
     const wchar_t* zoneUseName;
-    std::array<DoubleParameterAccessor Group::*, 3> coordinates;
-    DoubleParameterAccessor Group::*size;
-    IntParameterAccessor Group::*color;
-    IntParameterAccessor Group::*symbol;
+    std::array<DoubleParameterAccessor StartEndGroup::*, 3> coordinates;
+    DoubleParameterAccessor StartEndGroup::*size;
+    IntParameterAccessor StartEndGroup::*color;
+    IntParameterAccessor StartEndGroup::*symbol;
     int defaultColor;
 };
 
 const StartEndMarkup::Members& StartEndMarkup::MembersOf(Side side) {
     static const Members start{L"StartPoint",
-                               &Group::StartUse,
-                               &Group::StartElement,
-                               &Group::StartMovementZoneUse,
+                               &StartEndGroup::StartUse,
+                               &StartEndGroup::StartElement,
+                               &StartEndGroup::StartMovementZoneUse,
                                L"StartMovementZoneUse",
-                               {&Group::StartX, &Group::StartY, &Group::StartZ},
-                               &Group::StartPointSize,
-                               &Group::StartPointColor,
-                               &Group::StartPointSymbol,
+                               {&StartEndGroup::StartX, &StartEndGroup::StartY, &StartEndGroup::StartZ},
+                               &StartEndGroup::StartPointSize,
+                               &StartEndGroup::StartPointColor,
+                               &StartEndGroup::StartPointSymbol,
                                14};
     static const Members end{L"EndPoint",
-                             &Group::EndUse,
-                             &Group::EndElement,
-                             &Group::EndMovementZoneUse,
+                             &StartEndGroup::EndUse,
+                             &StartEndGroup::EndElement,
+                             &StartEndGroup::EndMovementZoneUse,
                              L"EndMovementZoneUse",
-                             {&Group::EndX, &Group::EndY, &Group::EndZ},
-                             &Group::EndPointSize,
-                             &Group::EndPointColor,
-                             &Group::EndPointSymbol,
+                             {&StartEndGroup::EndX, &StartEndGroup::EndY, &StartEndGroup::EndZ},
+                             &StartEndGroup::EndPointSize,
+                             &StartEndGroup::EndPointColor,
+                             &StartEndGroup::EndPointSymbol,
                              2};
     return side == Side::Start ? start : end;
 }
@@ -120,11 +117,11 @@ void StartEndMarkup::buildPoint(StrategyFormBuilder& builder, Side side) {
     PointControls& c = controlsOf(side);
     const CString prefix(m.prefix);
     StartEndAccessor accessor = getStartEndAccessor();
-    Group& group = *accessor.Get();
+    StartEndGroup& group = *accessor.Get();
 
     c.frame = AddFrame(builder, prefix + L"Frame");
-    c.frame->SetHeaderText(Text(prefix + L"Frame"));
-    c.frame->SetHintText(Text(prefix + L"Frame.Hint"));
+    c.frame->SetHeaderText(StartEndText(prefix + L"Frame"));
+    c.frame->SetHintText(StartEndText(prefix + L"Frame.Hint"));
     c.frame->SetCheckMode(kvpf::ToolVisibility::Visible);
     c.frame->SetCheckState((group.*m.use).GetValue() ? kvpf::CheckState::Checked : kvpf::CheckState::Unchecked);
 
@@ -134,8 +131,8 @@ void StartEndMarkup::buildPoint(StrategyFormBuilder& builder, Side side) {
     StrategyFormBuilder inGrid = builder.CreateSubBuilder({}, c.grid);
     c.select = inGrid.AddObjectSelect(group.*m.element);
     c.grid->Cell(0, 0).SetContent(static_cast<kvpf::BaseControl*>(c.select));
-    c.select->SetLabel(Text(prefix + L"Select"));
-    c.select->SetHintText(Text(prefix + L"Select.Hint"));
+    c.select->SetLabel(StartEndText(prefix + L"Select"));
+    c.select->SetHintText(StartEndText(prefix + L"Select.Hint"));
     c.select->SetAllowUserCreate(true);
     c.select->SetCreationCommand(kCreationCommand);
     c.select->SetAllowUserRemove(false);
@@ -146,10 +143,10 @@ void StartEndMarkup::buildPoint(StrategyFormBuilder& builder, Side side) {
     c.zonePressed = (group.*m.zoneUse).GetValue();
     c.copyButton = c.select->AddButton(L"!" + prefix + L"Copying");
     c.copyButton->SetIcon(Icon(kCopyIcon));
-    c.copyButton->SetHintText(Text(prefix + L"Copying.Hint"));
+    c.copyButton->SetHintText(StartEndText(prefix + L"Copying.Hint"));
     c.warning = AddStaticText(c.grid->Cell(0, 1), prefix + L"Warning");
     c.warning->SetIcon(Icon(kWarningIcon));
-    c.warning->SetHintText(Text(prefix + L"Warning.Hint"));
+    c.warning->SetHintText(StartEndText(prefix + L"Warning.Hint"));
     c.warning->SetVisible(false);
 
     kvpf::NumericInputControl** inputs[3] = {&c.x, &c.y, &c.z};
@@ -158,16 +155,16 @@ void StartEndMarkup::buildPoint(StrategyFormBuilder& builder, Side side) {
         kvpf::NumericInputControl* input = inFrame.AddNumericInput(group.*m.coordinates[axis]);
         *inputs[axis] = input;
         input->SetAllowVariable(true);
-        input->SetLabel(Text(prefix + axes[axis]));
-        input->SetHintText(Text(prefix + axes[axis] + L".Hint"));
+        input->SetLabel(StartEndText(prefix + axes[axis]));
+        input->SetHintText(StartEndText(prefix + axes[axis] + L".Hint"));
     }
     if (side == Side::End) {
         link_ = inFrame.AddCheckBox(group.AsStart);
-        link_->SetLabel(Text(L"StartEndPointLink"));
-        link_->SetHintText(Text(L"StartEndPointLink.Hint"));
+        link_->SetLabel(StartEndText(L"StartEndPointLink"));
+        link_->SetHintText(StartEndText(L"StartEndPointLink.Hint"));
     }
 
-    static_cast<MarkerLookControls&>(c) = AddMarkerLook(builder, inFrame, prefix, Text, group.*m.size, group.*m.color,
+    static_cast<MarkerLookControls&>(c) = AddMarkerLook(builder, inFrame, prefix, StartEndText, group.*m.size, group.*m.color,
                                                         group.*m.symbol, m.defaultColor);
 }
 
@@ -208,7 +205,7 @@ void StartEndMarkup::onFrameChecked(Side side, bool checked) {
     MovementZone* zone = getMovementZone();
     {
         StartEndAccessor accessor = getStartEndAccessor();
-        Group& group = *accessor.Get();
+        StartEndGroup& group = *accessor.Get();
         (group.*m.use).SetValue(checked);
         MarkFromSource(group.*m.element, zone == nullptr);
         for (auto member : m.coordinates) MarkFromSource(group.*member, true);
@@ -250,7 +247,7 @@ void StartEndMarkup::onCopy(Side side) {
     focusSelect(own);
     {
         StartEndAccessor accessor = getStartEndAccessor();
-        Group& group = *accessor.Get();
+        StartEndGroup& group = *accessor.Get();
         const ModelRefParameterAccessor& source = group.*MembersOf(from).element;
         ModelReference reference;
         if (CKvw32Doc* document = getDocument())
@@ -284,7 +281,7 @@ void StartEndMarkup::showZoneButton(Side side, bool pressed, const CString& hint
     PointControls& c = controlsOf(side);
     setPressed(c, pressed);
     c.zoneButton->SetIcon(Icon(pressed ? kInheritedIcon : kNotInheritedIcon));
-    c.zoneButton->SetHintText(Text(hintSuffix));
+    c.zoneButton->SetHintText(StartEndText(hintSuffix));
 }
 
 void StartEndMarkup::refreshFrameCheck(Side side) {
@@ -424,7 +421,7 @@ void StartEndMarkup::refreshEnd(MovementZone* zone) {
     if (link_->IsChecked()) {
         c.select->SetEnabled(false);
         StartEndAccessor accessor = getStartEndAccessor();
-        Group& group = *accessor.Get();
+        StartEndGroup& group = *accessor.Get();
         if (start_.zonePressed) {
             showZoneButton(Side::End, true, L"EndPointInherited.LinkHint");
             group.EndMovementZoneUse.SetValue(true);
@@ -459,7 +456,7 @@ void StartEndMarkup::refreshEnd(MovementZone* zone) {
         asStart = accessor.Get()->AsStart.GetValue();
     }
     if (endWarning(zone, asStart)) {
-        c.warning->SetHintText(Text(asStart ? L"EndPointWarning.Hint1" : L"EndPointWarning.Hint"));
+        c.warning->SetHintText(StartEndText(asStart ? L"EndPointWarning.Hint1" : L"EndPointWarning.Hint"));
         c.warning->SetVisible(true);
         for (kvpf::NumericInputControl* input : {c.x, c.y, c.z}) input->SetVisible(false);
         if (c.marker) c.marker->SetVisible(false);
@@ -482,7 +479,7 @@ void StartEndMarkup::fillInherited(Side side, bool asStart) {
     bool elementFromSource = false;
     {
         StartEndAccessor accessor = getStartEndAccessor();
-        Group& group = *accessor.Get();
+        StartEndGroup& group = *accessor.Get();
         elementFromSource = IsValueFromSource(group.*m.element) || (side == Side::End && asStart && IsValueFromSource(group.StartElement));
     }
     kvpf::NumericInputControl* inputs[3] = {c.x, c.y, c.z};

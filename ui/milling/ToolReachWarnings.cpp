@@ -4,11 +4,11 @@
 #include "kavri/host/Tool.h"
 #include "kavri/host/Units.h"
 #include "ui/framework/FormBuilding.h"
+#include "ui/framework/FormConstants.h"
 
 namespace Kavri::Cam::MW::UI::Milling {
 namespace {
 
-constexpr double kEps = 1e-8;
 constexpr const wchar_t* kButton = L"!ToolWarning";
 
 // One warning line: the translated format (the built-in one when the

@@ -3,14 +3,15 @@
 #include "kavri/host/Country.h"
 #include "kavri/host/Units.h"
 #include "ui/framework/FormBuilding.h"
+#include "ui/framework/FormConstants.h"
 #include "ui/framework/MarkupOperations.h"
 #include "ui/framework/ParameterTexts.h"
 
 namespace Kavri::Cam::MW::UI::Milling {
 namespace {
-using Group = MW::Milling::AuxiliaryTransitionParametersAccessor;
+using TransitionGroup = MW::Milling::AuxiliaryTransitionParametersAccessor;
 
-constexpr const wchar_t* kKeyPrefix = L"KavriCAM:MillingAuxiliaryTransformationMarkups.TransitionMarkup.";
+constexpr const wchar_t* kMillingTransitionKeys = L"KavriCAM:MillingAuxiliaryTransformationMarkups.TransitionMarkup.";
 
 // Transition types (where the tool goes).
 constexpr int kWorkPlane = 2;
@@ -18,31 +19,27 @@ constexpr int kStartEndPoint = 3;
 constexpr int kClearancePlane = 4;
 constexpr int kNextLayer = 6;
 // Movement types (how it moves).
-constexpr int kHorizontal = 0;
+constexpr int kHorizontalMovement = 0;
 constexpr int kArc = 2;
 constexpr int kSurface = 3;
 constexpr int kStep = 5;
 // Pass forms.
-constexpr int kEquidistant = 1;
-constexpr int kSpiral = 2;
-constexpr int kAdaptive = 4;
-constexpr int kCycloid = 5;
+constexpr int kEquidistantPasses = 1;
+constexpr int kSpiralPasses = 2;
+constexpr int kAdaptivePasses = 4;
+constexpr int kCycloidPasses = 5;
 // Threshold modes.
 constexpr int kToolDiameterPercent = 0;
 constexpr int kValue = 1;
 
 constexpr const wchar_t* kValueToggleName = L"AreaMinDistanceValueToggle";
-constexpr int kLockAppearance = 2;
-constexpr int kLabelBeside = 1;
-constexpr int kLabelAbove = 3;
-constexpr double kZeroDiameter = 1e-8;
 
-CString Text(const CString& name) { return TranslateKey((CString(kKeyPrefix) + name).str()); }
+CString MillingTransitionText(const CString& name) { return TranslateKey(kMillingTransitionKeys, name); }
 
 template <class Control>
 void SetHeaderAndHint(Control* control, const CString& name) {
-    control->SetHeaderText(Text(name));
-    control->SetHintText(Text(name + L".Hint"));
+    control->SetHeaderText(MillingTransitionText(name));
+    control->SetHintText(MillingTransitionText(name + L".Hint"));
 }
 
 kvpf::FrameControl* Frame(kvpf::FrameControl* frame, const CString& name) {
@@ -50,7 +47,7 @@ kvpf::FrameControl* Frame(kvpf::FrameControl* frame, const CString& name) {
     return frame;
 }
 
-void Reset(kvpf::SelectControl* select) { select->SetIndexByCustomId(kHorizontal); }
+void Reset(kvpf::SelectControl* select) { select->SetIndexByCustomId(kHorizontalMovement); }
 bool Shows(const kvpf::SelectControl* select, int customId) { return select->GetCustomId() == customId; }
 // Hidden selects end on Horizontal, so a hidden movement never keeps a special one.
 void ShowOrReset(kvpf::SelectControl* select, bool visible) {
@@ -62,21 +59,21 @@ void ShowOrReset(kvpf::SelectControl* select, bool visible) {
 // The members of one percentage/value pair and the name of its percentage toggle.
 struct TransitionMarkup::PairMembers {
     const wchar_t* percentToggleName;
-    IntParameterAccessor Group::*mode;
-    DoubleParameterAccessor Group::*percent;
-    DoubleParameterAccessor Group::*value;
+    IntParameterAccessor TransitionGroup::*mode;
+    DoubleParameterAccessor TransitionGroup::*percent;
+    DoubleParameterAccessor TransitionGroup::*value;
 };
 
 const TransitionMarkup::PairMembers& TransitionMarkup::MembersOf(int pair) {
     static const std::array<PairMembers, 4> members{{
-        {L"AdaptiveMinDistancePercentToggle", &Group::AdaptiveMinDistanceParams, &Group::AdaptiveMinDistancePercent,
-         &Group::AdaptiveMinDistanceValue},
-        {L"OutGroupMinDistancePercentToggle", &Group::OutGroupMinDistanceParams, &Group::OutGroupMinDistancePercent,
-         &Group::OutGroupMinDistanceValue},
-        {L"LayerOutGroupMinDistancePercentToggle", &Group::LayerOutGroupMinDistanceParams,
-         &Group::LayerOutGroupMinDistancePercent, &Group::LayerOutGroupMinDistanceValue},
-        {L"AreaLargeExtMinDistancePercentToggle", &Group::AreaLargeExtMinDistanceParams,
-         &Group::AreaLargeExtMinDistancePercent, &Group::AreaLargeExtMinDistanceValue},
+        {L"AdaptiveMinDistancePercentToggle", &TransitionGroup::AdaptiveMinDistanceParams, &TransitionGroup::AdaptiveMinDistancePercent,
+         &TransitionGroup::AdaptiveMinDistanceValue},
+        {L"OutGroupMinDistancePercentToggle", &TransitionGroup::OutGroupMinDistanceParams, &TransitionGroup::OutGroupMinDistancePercent,
+         &TransitionGroup::OutGroupMinDistanceValue},
+        {L"LayerOutGroupMinDistancePercentToggle", &TransitionGroup::LayerOutGroupMinDistanceParams,
+         &TransitionGroup::LayerOutGroupMinDistancePercent, &TransitionGroup::LayerOutGroupMinDistanceValue},
+        {L"AreaLargeExtMinDistancePercentToggle", &TransitionGroup::AreaLargeExtMinDistanceParams,
+         &TransitionGroup::AreaLargeExtMinDistancePercent, &TransitionGroup::AreaLargeExtMinDistanceValue},
     }};
     return members[static_cast<size_t>(pair)];
 }
@@ -101,7 +98,7 @@ kvpf::SelectControl* TransitionMarkup::addTypeSelect(StrategyFormBuilder& builde
 void TransitionMarkup::BuildUI(StrategyFormBuilder&& builder, AggregateAccessorList&& path) {
     if (path.size() < 2) return;
     TransitionAccessor accessor = getTransitionAccessor();
-    Group& g = *accessor.Get();
+    TransitionGroup& g = *accessor.Get();
     auto in = [&builder](kvpf::BaseControl* container) { return builder.CreateSubBuilder({}, container); };
     auto zeroMin = [](kvpf::NumericInputControl* input, bool variables) {
         input->SetMin(0.0, false);
@@ -117,8 +114,8 @@ void TransitionMarkup::BuildUI(StrategyFormBuilder&& builder, AggregateAccessorL
     c_.adaptiveFrame = Frame(AddFrame(c_.frame, L"AdaptiveFrame"), L"AdaptiveFrame");
     kvpf::GroupControl* adaptiveGroup = AddGroup(c_.adaptiveFrame, L"AdaptiveGroup", 1);
     adaptiveGroup->SetLabelPosition(kLabelAbove);
-    adaptiveGroup->SetLabel(Text(L"AdaptiveGroup"));
-    adaptiveGroup->SetHintText(Text(L"AdaptiveGroup.Hint"));
+    adaptiveGroup->SetLabel(MillingTransitionText(L"AdaptiveGroup"));
+    adaptiveGroup->SetHintText(MillingTransitionText(L"AdaptiveGroup.Hint"));
     StrategyFormBuilder inAdaptiveGroup = in(adaptiveGroup);
     c_.adaptiveGap = zeroMin(inAdaptiveGroup.AddNumericInput(g.AdaptiveGap), true);
     c_.adaptiveLength = zeroMin(inAdaptiveGroup.AddNumericInput(g.AdaptiveLength), true);
@@ -216,7 +213,7 @@ TransitionMarkup::DistancePair& TransitionMarkup::buildPair(StrategyFormBuilder&
     const PairMembers& m = MembersOf(pair);
     DistancePair& d = c_.pairs[static_cast<size_t>(pair)];
     TransitionAccessor accessor = getTransitionAccessor();
-    Group& g = *accessor.Get();
+    TransitionGroup& g = *accessor.Get();
     StrategyFormBuilder inGrid = builder.CreateSubBuilder({}, grid);
     d.grid = grid;
 
@@ -311,7 +308,7 @@ void TransitionMarkup::bringPairIntoStep(int pair) {
     DistancePair& d = c_.pairs[static_cast<size_t>(pair)];
     const double diameter = toolDiameterIn(d.valueInput);
     if (d.valueInput->IsEnabled()) {
-        const bool zero = diameter > -kZeroDiameter && diameter < kZeroDiameter;
+        const bool zero = diameter > -kEps && diameter < kEps;
         SetControlValue(updating_, d.percentInput, zero ? 0.0 : d.valueInput->GetValue() * 100.0 / diameter);
     } else {
         SetControlValue(updating_, d.valueInput, diameter * d.percentInput->GetValue() / 100.0);
@@ -326,8 +323,8 @@ void TransitionMarkup::updateMarkupDialog() {
     const int s = getStrategyScheme();
     const std::optional<int> p = getPassForm();
     const int n = getNumberOfPasses().value_or(1);
-    const bool adaptive = p == kAdaptive;
-    const bool cycloid = p == kCycloid;
+    const bool adaptive = p == kAdaptivePasses;
+    const bool cycloid = p == kCycloidPasses;
 
     c_.transitionType->SetVisible(adaptive ? k != ConstantCusp : (k == Face || (k == TwoAxisProfile && s == 2)));
     c_.movementType->SetVisible(k == TwoAxisProfile && s == 2 && Shows(c_.transitionType, kWorkPlane));
@@ -368,7 +365,7 @@ void TransitionMarkup::updateMarkupDialog() {
 void TransitionMarkup::refreshGroups(int k, int s, std::optional<int> p, int) {
     kvpf::SelectControl* in = c_.inGroupTransitionType;
     kvpf::SelectControl* out = c_.outGroupTransitionType;
-    const bool equidistant = p == kEquidistant;
+    const bool equidistant = p == kEquidistantPasses;
     if (k == Rough) {
         const bool layered = s != 1 && s != 3;
         in->SetItemVisible(kClearancePlane, layered);
@@ -416,7 +413,7 @@ void TransitionMarkup::refreshGroups(int k, int s, std::optional<int> p, int) {
 void TransitionMarkup::refreshLayers(int k, int s, std::optional<int> p, int n) {
     kvpf::SelectControl* type = c_.layerTransitionType;
     kvpf::SelectControl* move = c_.layerMovementType;
-    const bool cycloid = p == kCycloid;
+    const bool cycloid = p == kCycloidPasses;
     bool groupFrames = false;
     if (k == Rough) {
         type->SetVisible(s == 1 || s == 3 || (s == 2 && cycloid));
@@ -427,7 +424,7 @@ void TransitionMarkup::refreshLayers(int k, int s, std::optional<int> p, int n) 
         move->SetItemVisible(kSurface, s != 1);
         if (s == 1 && Shows(move, kSurface)) Reset(move);
         if (!move->IsVisible()) Reset(move);
-        groupFrames = (s == 2 || s == 4) && !cycloid && p != kAdaptive;
+        groupFrames = (s == 2 || s == 4) && !cycloid && p != kAdaptivePasses;
     } else if (k == ConstantCusp) {
         type->SetVisible(false);
         move->SetVisible(Shows(type, kWorkPlane));
@@ -453,7 +450,7 @@ void TransitionMarkup::refreshLayers(int k, int s, std::optional<int> p, int n) 
     if (k == ConstantCusp) {
         c_.pairs[LayerOutGroupPair].grid->SetVisible(false);
         c_.layerOutGroupExtGrid->SetVisible(s == 6);
-        c_.layerFrame->SetVisible(!(s == 7 || (s == 5 && (p == kEquidistant || p == kSpiral))) && anyChild);
+        c_.layerFrame->SetVisible(!(s == 7 || (s == 5 && (p == kEquidistantPasses || p == kSpiralPasses))) && anyChild);
     } else {
         c_.pairs[LayerOutGroupPair].grid->SetVisible(true);
         c_.layerOutGroupExtGrid->SetVisible(false);
@@ -467,24 +464,24 @@ void TransitionMarkup::refreshLayers(int k, int s, std::optional<int> p, int n) 
 void TransitionMarkup::refreshLayerTexts(int k, int s) {
     if (Kernel::COUNTRY() != Kernel::Country::Russia) return;
     if (k == ThreeAxisProfile) {
-        c_.layerInGroupTransitionType->SetHintText(Text(L"PassLayerInGroupTransitionType.Hint"));
-        c_.layerInGroupMovementType->SetHintText(Text(L"PassLayerInGroupMovementType.Hint"));
-        c_.layerOutGroupTransitionType->SetHintText(Text(L"PassLayerOutGroupTransitionType.Hint"));
-        c_.layerOutGroupMovementType->SetHintText(Text(L"PassLayerOutGroupMovementType.Hint"));
-        const CString threshold = Text(L"PassLayerOutGroupMinDistance.Hint");
+        c_.layerInGroupTransitionType->SetHintText(MillingTransitionText(L"PassLayerInGroupTransitionType.Hint"));
+        c_.layerInGroupMovementType->SetHintText(MillingTransitionText(L"PassLayerInGroupMovementType.Hint"));
+        c_.layerOutGroupTransitionType->SetHintText(MillingTransitionText(L"PassLayerOutGroupTransitionType.Hint"));
+        c_.layerOutGroupMovementType->SetHintText(MillingTransitionText(L"PassLayerOutGroupMovementType.Hint"));
+        const CString threshold = MillingTransitionText(L"PassLayerOutGroupMinDistance.Hint");
         c_.pairs[LayerOutGroupPair].valueInput->SetHintText(threshold);
         c_.pairs[LayerOutGroupPair].percentInput->SetHintText(threshold);
     }
     if (k == ThreeAxisProfile || (k == Rough && s == 4)) {
-        c_.layerFrame->SetHeaderText(Text(L"PassLayerFrame"));
-        c_.layerFrame->SetHintText(Text(L"PassLayerFrame"));
+        c_.layerFrame->SetHeaderText(MillingTransitionText(L"PassLayerFrame"));
+        c_.layerFrame->SetHintText(MillingTransitionText(L"PassLayerFrame"));
     } else {
         SetHeaderAndHint(c_.layerFrame, L"LayerFrame");
     }
 }
 
 void TransitionMarkup::refreshAreas(int k, int s, std::optional<int> p) {
-    const bool cycloid = p == kCycloid;
+    const bool cycloid = p == kCycloidPasses;
     c_.areaFrame->SetVisible(!(k == Rough && cycloid));
     kvpf::SelectControl* type = c_.areaTransitionType;
     bool typeVisible = false;

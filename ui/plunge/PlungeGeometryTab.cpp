@@ -10,6 +10,7 @@
 #include "engine/strategies/plunge/PlungeStrategyAux.h"
 #include "kavri/host/Document.h"
 #include "ui/framework/FormBuilding.h"
+#include "ui/framework/FormConstants.h"
 #include "ui/framework/MarkupOperations.h"
 #include "ui/milling/AllowanceLock.h"
 #include "ui/milling/AreaElementBorders.h"
@@ -20,13 +21,6 @@ namespace Kavri::Cam::MW::Plunge {
 
 using UI::StrategyFormBuilder;
 using UI::TranslateKey;
-
-namespace {
-
-constexpr int kPointCreationCommand = 1332;
-constexpr int kMarkInSceneMode = 2;
-
-}  // namespace
 
 PlungeGeometryTab::PlungeGeometryTab(UI::StrategyForm* form, CString tabId, UI::IStrategyFormContext* context)
     : Base(form, std::move(tabId), context) {}
@@ -106,7 +100,7 @@ void PlungeGeometryTab::BuildAreaExpander(StrategyFormBuilder& root, PlungeGeome
     StrategyFormBuilder area = root.CreateSubBuilder({}, areaExpander);
 
     {
-        const auto mode = area.WithMarkInSceneMode(kMarkInSceneMode);
+        const auto mode = area.WithMarkInSceneMode(UI::kMarkInSceneMode);
         Cam::UI::ListStrategyFormBuilder points =
             StrategyFormBuilder::AddListOfAggregatesT<DrillingPointParametersAccessor>(area,
                                                                                        group.PreliminarilyDrillingPoints);
@@ -119,7 +113,7 @@ void PlungeGeometryTab::BuildAreaExpander(StrategyFormBuilder& root, PlungeGeome
         drillingPointsList = points.GetList();
         const int pointColumn = points.AddColumn(point.Point, 1);
         if (auto* select = dynamic_cast<kvpf::ObjectSelectControl*>(drillingPointsList->GetEditor(pointColumn - 1)))
-            select->SetCreationCommand(kPointCreationCommand);
+            select->SetCreationCommand(UI::kCreationCommand);
         drillingDiameterColumn = points.AddColumn(point.Diameter, 1);
         // The diameter editor offers the strategy's diameter of the selected point.
         if (auto* diameter = dynamic_cast<kvpf::NumericInputControl*>(drillingPointsList->GetEditor(drillingDiameterColumn - 1)))
@@ -134,7 +128,7 @@ void PlungeGeometryTab::BuildAreaExpander(StrategyFormBuilder& root, PlungeGeome
         drillingPointRows_ = std::make_shared<Cam::UI::ListStrategyFormBuilder>(points);
     }
     areaElements =
-        UI::Milling::AddAreaElementControls(area, kMarkInSceneMode, group.AreaElements, group.CommonBorder, group.CommonBorderOffset,
+        UI::Milling::AddAreaElementControls(area, UI::kMarkInSceneMode, group.AreaElements, group.CommonBorder, group.CommonBorderOffset,
                                             [this] { UpdateAreaElementsList(); }, [this] { ApplyCommonBorder(); });
 }
 

@@ -20,15 +20,16 @@
 #include "kavri/scene/Color.h"
 #include "kavri/scene/PickFilters.h"
 #include "ui/framework/FormBuilding.h"
+#include "ui/framework/FormConstants.h"
 #include "ui/framework/MarkupOperations.h"
+#include "ui/framework/ParameterTexts.h"
 #include "ui/framework/manipulators/PlanePlacement.h"
 #include "ui/framework/manipulators/UpdateStrategy.h"
 #include "ui/milling/AllowanceLock.h"
 #include "ui/milling/AreaElementBorders.h"
 #include "ui/milling/ElementListOperations.h"
-#include "ui/milling/PartButtonStates.h"
-#include "ui/framework/ParameterTexts.h"
 #include "ui/milling/GeometryPageControls.h"
+#include "ui/milling/PartButtonStates.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,20 +41,10 @@ using UI::TranslateKey;
 
 namespace {
 
-constexpr int kPart = static_cast<int>(PlungeSourceGeometry::Part);
-constexpr int kUserDefined = static_cast<int>(PlungeSourceGeometry::UserDefined);
 constexpr int kEachLayer = static_cast<int>(ContourControlMode::EachLayer);
-constexpr int kRough = static_cast<int>(PlungeStrategyKind::Rough);
-constexpr int kAxisZ = 2;
-constexpr double kPlaneTransparency = 0.8;
-constexpr double kNoToolStepoverMm = 100000.0;
 
 // What a refresh works with, taken afresh from the machining.
-using Model = UI::Milling::GeometryPageModel<PlungeParametersAccessor, PlungeGeometryParametersAccessor>;
-
-std::vector<CString> ExcludedIds(PlungeGeometryParametersAccessor& geometry) {
-    return SplitString(geometry.ExcludedGeometries.GetValue(), CString(L";"));
-}
+using PlungeModel = UI::Milling::GeometryPageModel<PlungeParametersAccessor, PlungeGeometryParametersAccessor>;
 
 UI::Milling::AllowanceParameters AllowanceOf(PlungeGeometryParametersAccessor& g) {
     return {g.PartAllowance, g.GlobalOffset, g.AxialOffset, g.RadialOffset};
@@ -70,7 +61,7 @@ void PlungeGeometryTab::UpdateModel() { Refresh(); }
 
 void PlungeGeometryTab::Refresh() {
     if (!sourceGeometrySelect) return;
-    Model m(*context_->GetMachining());
+    PlungeModel m(*context_->GetMachining());
     PlungeGeometryParametersAccessor& g = m.geometry;
 
     // ExcludedGeometries is kept without a part: a part missing for a moment
@@ -81,14 +72,14 @@ void PlungeGeometryTab::Refresh() {
         if (m.part)
             if (const auto& d = g.SourceGeometry.GetParameterDescriptor(); d && d->GetEnumValues() && d->GetEnumValues()->GetCount() > 0)
                 hint = d->GetEnumValues()->GetAt(0).GetDisplayName();
-        sourceGeometrySelect->GetItemByCustomId(kPart).SetEnabled(m.part != nullptr).SetHint(hint);
+        sourceGeometrySelect->GetItemByCustomId(UI::ChoiceOf(PlungeSourceGeometry::Part)).SetEnabled(m.part != nullptr).SetHint(hint);
     }
 
     {
         kvpf::SuppressUserEventsScope quiet(useStockToggle);
         CString hint = UI::DescriptorHint(g.UseStock);
         if (m.stock) {
-            const bool rough = m.parameters.Strategy->Strategy.GetValue() == kRough;
+            const bool rough = m.parameters.Strategy->Strategy.GetValue() == UI::ChoiceOf(PlungeStrategyKind::Rough);
             useStockToggle->SetEnabled(!rough);
             if (rough) useStockToggle->SetChecked(true);
         } else {
@@ -101,7 +92,7 @@ void PlungeGeometryTab::Refresh() {
     if (m.part) {
         const bool empty = CF::GetGeometriesFromPart(m.part, m.mcs).empty();
         UI::Milling::ApplyPartButtonState(allowancePartButton, UI::Milling::AllowancePartButtonState(*m.part, empty));
-        if (g.SourceGeometry.GetValue() == kPart) partGeometrySelect->SetSingleObject(m.part, false);
+        if (g.SourceGeometry.GetValue() == UI::ChoiceOf(PlungeSourceGeometry::Part)) partGeometrySelect->SetSingleObject(m.part, false);
     } else {
         partGeometrySelect->RemoveAll();
     }
@@ -124,7 +115,7 @@ void PlungeGeometryTab::Refresh() {
 
     bool found = false;
     DoubleValue maxStepover = CF::GetMillingToolDiameter(&m.machining, found);
-    if (!found) maxStepover = DoubleValue(kNoToolStepoverMm, KVUnits::Millimeter);
+    if (!found) maxStepover = DoubleValue(UI::kNoToolStepoverMm, KVUnits::Millimeter);
     maxStepoverInput->SetMax(maxStepover);
 
     // The lists' rows show the items as they are now.
@@ -134,7 +125,7 @@ void PlungeGeometryTab::Refresh() {
 }
 
 void PlungeGeometryTab::UpdateVisibility() {
-    Model m(*context_->GetMachining());
+    PlungeModel m(*context_->GetMachining());
     PlungeGeometryParametersAccessor& g = m.geometry;
     PlungeChecker inUse(m.machining);
     const int source = g.SourceGeometry.GetValue();
@@ -142,7 +133,7 @@ void PlungeGeometryTab::UpdateVisibility() {
     std::vector<CamGeometryWrap> partList = PlungeStrategyAux::GetGeometriesFromPart(m.part, m.mcs);
     const bool partHadGeometry = !partList.empty();
     std::vector<GenericObjectInfo> selected = CF::ConvertModelRefValues(g.Elements, *context_->GetDocument());
-    const std::vector<CString> excluded = ExcludedIds(g);
+    const std::vector<CString> excluded = UI::Milling::ExcludedIds(g);
     CF::ExcludeGeometryByID(partList, excluded);
     CF::ExcludeGeometryByID(selected, excluded);
     const int nPart = static_cast<int>(partList.size());
@@ -150,14 +141,14 @@ void PlungeGeometryTab::UpdateVisibility() {
     const int nPartBody = UI::Milling::CountBodyLike(CF::GetCountTypes(partList));
     const int nSelBody = UI::Milling::CountBodyLike(CF::GetCountTypes(selected));
 
-    partGeometrySelect->SetVisible(source == kPart);
-    partInfoButton->SetVisible(source == kPart);
+    partGeometrySelect->SetVisible(source == UI::ChoiceOf(PlungeSourceGeometry::Part));
+    partInfoButton->SetVisible(source == UI::ChoiceOf(PlungeSourceGeometry::Part));
     UI::Milling::ApplyPartButtonState(partInfoButton, UI::Milling::ElementButtonState(nPart, nPartBody, partHadGeometry));
-    elementsSelect->SetVisible(source != kPart);
+    elementsSelect->SetVisible(source != UI::ChoiceOf(PlungeSourceGeometry::Part));
     copyPartGeometryButton->SetEnabled(partHadGeometry);
 
     contourControlModeSelect->SetVisible(inUse(g.ContourControlMode));
-    const int sourceBodies = source == kPart ? nPartBody : nSelBody;
+    const int sourceBodies = source == UI::ChoiceOf(PlungeSourceGeometry::Part) ? nPartBody : nSelBody;
     kvpf::BaseControl* sectionFrame = sectionLevelMarkup->GetMainControl();
     sectionFrame->SetVisible(!(g.ContourControlMode.GetValue() == kEachLayer && sourceBodies != 0));
     if (sectionPlaneManipulator)
@@ -189,7 +180,7 @@ void PlungeGeometryTab::UpdateVisibility() {
 }
 
 void PlungeGeometryTab::UpdateLimitsMarkups() {
-    Model m(*context_->GetMachining());
+    PlungeModel m(*context_->GetMachining());
     PlungeGeometryParametersAccessor& g = m.geometry;
     std::vector<std::unique_ptr<kvpf::SuppressUserEventsScope>> quiet;
     for (const auto& markup : {minZMarkup, maxZMarkup})
@@ -225,7 +216,7 @@ void PlungeGeometryTab::UpdateAllowanceTexts() {
 }
 
 void PlungeGeometryTab::UpdateGougeCollisionControl() {
-    Model m(*context_->GetMachining());
+    PlungeModel m(*context_->GetMachining());
     std::vector<CamGeometryWrap> targets = PlungeStrategyAux::GetTargetElements(m.machining);
     const auto byKind = CF::GetCountTypes(targets);
     const bool usable = std::any_of(byKind.begin(), byKind.end(), [](const auto& entry) {
@@ -297,8 +288,8 @@ void PlungeGeometryTab::UpdateAreaElementsList() {
 
 void PlungeGeometryTab::UpdateManips(UI::IManipulatorContext& context) {
     if (!sectionPlaneManipulator) {
-        sectionPlaneManipulator = std::make_shared<Manipulators::MonoDirectedPlaneManipulator>(context.GetManipHost(), kAxisZ);
-        sectionPlaneManipulator->SetPlaneTransparency(kPlaneTransparency);
+        sectionPlaneManipulator = std::make_shared<Manipulators::MonoDirectedPlaneManipulator>(context.GetManipHost(), UI::kAxisZ);
+        sectionPlaneManipulator->SetPlaneTransparency(UI::kPlaneTransparency);
         sectionPlaneManipulator->OnEndAction3D() += [this](mnp3d::DragElem* element) { OnSectionPlaneDragged(element); };
         // Placed, levelled and shown as the next refresh would.
         UpdateSectionPlaneManip();
@@ -318,8 +309,8 @@ void PlungeGeometryTab::UpdateManips(UI::IManipulatorContext& context) {
 
 void PlungeGeometryTab::UpdateSectionPlaneManip() {
     if (!sectionPlaneManipulator) return;
-    Model m(*context_->GetMachining());
-    if (m.geometry.SourceGeometry.GetValue() == kPart)
+    PlungeModel m(*context_->GetMachining());
+    if (m.geometry.SourceGeometry.GetValue() == UI::ChoiceOf(PlungeSourceGeometry::Part))
         UpdatePlaneManipByPart();
     else
         UpdatePlaneManipByElements();
@@ -334,7 +325,7 @@ void PlungeGeometryTab::UpdateSectionPlaneManip() {
 
 void PlungeGeometryTab::UpdatePlaneManipByElements() {
     if (!sectionPlaneManipulator) return;
-    Model m(*context_->GetMachining());
+    PlungeModel m(*context_->GetMachining());
     const UI::Milling::FrameBoxes boxes =
         UI::Milling::ElementsOrStockBoxes(m.geometry.Elements, *context_->GetDocument(), m.stock, m.mcs);
     PlacePlane(boxes.global, boxes.local, false);
@@ -342,13 +333,13 @@ void PlungeGeometryTab::UpdatePlaneManipByElements() {
 
 void PlungeGeometryTab::UpdatePlaneManipByPart() {
     if (!sectionPlaneManipulator) return;
-    Model m(*context_->GetMachining());
+    PlungeModel m(*context_->GetMachining());
     UI::Milling::FrameBoxes boxes;
     if (m.stock) {
         boxes = UI::Milling::BoxesOf(*m.stock, m.mcs);
     } else if (m.part) {
         std::vector<CamGeometryWrap> geometries = PlungeStrategyAux::GetGeometriesFromPart(m.part, m.mcs);
-        CF::ExcludeGeometryByID(geometries, ExcludedIds(m.geometry));
+        CF::ExcludeGeometryByID(geometries, UI::Milling::ExcludedIds(m.geometry));
         boxes = UI::Milling::BoxesOf(geometries, m.mcs);
     }
     PlacePlane(boxes.global, boxes.local, true);
@@ -361,8 +352,8 @@ void PlungeGeometryTab::PlacePlane(const PK_BOX_s& global, const PK_BOX_s& local
 
 void PlungeGeometryTab::UpdateLimitsBoxStrategy() {
     if (!limitsBoxDriver) return;
-    Model m(*context_->GetMachining());
-    UI::Milling::SizeLimitsBox(*limitsBoxDriver, m.geometry.SourceGeometry.GetValue() == kUserDefined, m.geometry.Elements,
+    PlungeModel m(*context_->GetMachining());
+    UI::Milling::SizeLimitsBox(*limitsBoxDriver, m.geometry.SourceGeometry.GetValue() == UI::ChoiceOf(PlungeSourceGeometry::UserDefined), m.geometry.Elements,
                                *context_->GetDocument(), m.mcs);
 }
 
@@ -378,15 +369,15 @@ void PlungeGeometryTab::ReactToHeaderSelectIndexChanged(int index, const UI::IHe
         if (sectionPlaneManipulator) sectionPlaneManipulator->SetVisible(false);
     }
     if (index == -1) return;
-    Model m(*context_->GetMachining());
-    if (!m.part && m.geometry.SourceGeometry.GetValue() == kPart) sourceGeometrySelect->SetIndexByCustomId(kUserDefined);
+    PlungeModel m(*context_->GetMachining());
+    if (!m.part && m.geometry.SourceGeometry.GetValue() == UI::ChoiceOf(PlungeSourceGeometry::Part)) sourceGeometrySelect->SetIndexByCustomId(UI::ChoiceOf(PlungeSourceGeometry::UserDefined));
     if (!m.stock) useStockToggle->SetChecked(false);
     SetAllowanceFromSource(m.part && UI::Milling::IsAllowanceFromSource(m.geometry.PartAllowance));
 }
 
 void PlungeGeometryTab::UpdateSelectionFilters(kvpf::ObjectSelectControl* active, CFilterOrSet& filters) {
     if (!active || !sourceGeometrySelect) return;
-    Model m(*context_->GetMachining());
+    PlungeModel m(*context_->GetMachining());
     PlungeChecker inUse(m.machining);
     const LCSystem& lcs = CF::GetLcs(m.mcs);
     auto add = [&filters](std::initializer_list<int> types) {

@@ -7,6 +7,8 @@
 #include "kavri/host/Text.h"
 #include "kavri/host/Tool.h"
 #include "ui/framework/FormBuilding.h"
+#include "ui/framework/FormConstants.h"
+#include "ui/framework/Lengths.h"
 #include "ui/framework/ShownValues.h"
 #include "ui/milling/CutToleranceLimit.h"
 #include "ui/milling/ToolReachWarnings.h"
@@ -20,22 +22,13 @@ namespace {
 
 using Cam::UI::StrategyFormBuilder;
 
-constexpr double kEps = 1e-8;
-constexpr int kRough = static_cast<int>(PlungeStrategyKind::Rough);
-constexpr int kProfile = static_cast<int>(PlungeStrategyKind::Profile);
-constexpr int kStrategyPage = 1;
-constexpr int kLabelAbove = 3;
-constexpr int kLockAppearance = 2;
-constexpr int kLockEnables = 2;  // the locked input of the pair is the one in use
-
-const kvtypes::Unit* Mm() { return KVUnits::Millimeter; }
 
 // The two inputs of the layer pair: locked is the one the user drives.
 void SetUpLayerLock(kvpf::NumericInputControl* input, bool locked) {
     input->SetLockable(true);
     input->SetLocked(locked);
-    input->SetLockAppearance(kLockAppearance);
-    input->SetLockBehavior(kLockEnables);
+    input->SetLockAppearance(UI::kLockAppearance);
+    input->SetLockBehavior(UI::kLockEnables);
 }
 
 }  // namespace
@@ -48,7 +41,7 @@ void PlungeStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
     StrategyFormBuilder page = builder.CreateSubBuilder({&p.Strategy});
 
     strategySelect = page.AddSelect(s.Strategy);
-    strategySelect->SetLabelPosition(kLabelAbove);
+    strategySelect->SetLabelPosition(UI::kLabelAbove);
     UI::SubscribeEvent(strategySelect->OnIndexChanged(), [this](int) { onStrategyChanged(); });
 
     {
@@ -97,7 +90,7 @@ void PlungeStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
 
         depthStepInput = in.AddNumericInput(s.DepthStep);
         depthStepInput->SetAllowVariable(true);
-        depthStepInput->SetRange(UI::InputRange(0.000001, 100000.0, Mm()));
+        depthStepInput->SetRange(UI::InputRange(0.000001, 100000.0, UI::Millimetre()));
         UI::SetPrecisionFromRangeMin(depthStepInput);
         depthStepInput->SetLabel(UI::TranslateKey(L"KavriCAM:MW.Plunge.PlungeStrategy.DepthStep"));
         depthStepInput->SetHintText(UI::TranslateKey(L"KavriCAM:MW.Plunge.PlungeStrategy.DepthStep.Hint"));
@@ -116,7 +109,7 @@ void PlungeStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
         StrategyFormBuilder in = page.CreateSubBuilder({}, approximation);
         cutToleranceInput = in.AddNumericInput(s.CutTolerance);
         cutToleranceInput->SetAllowVariable(true);
-        cutToleranceInput->SetRange(UI::InputRange(0.0001, 1.0, Mm()));
+        cutToleranceInput->SetRange(UI::InputRange(0.0001, 1.0, UI::Millimetre()));
     }
 }
 
@@ -151,12 +144,12 @@ void PlungeStrategyTab::ReactToHeaderSelectIndexChanged(int index, const Cam::UI
     if (hasTool) max = 0.5 * diameter.GetValue();
     stepAlongTrajectoryInput->SetRange(UI::InputRange(0.0, max, diameter.GetUnit()));
     updateChecks();
-    if (index == kStrategyPage) UpdateDialogOrModel(false);
+    if (index == UI::kStrategyPage) UpdateDialogOrModel(false);
 }
 
 void PlungeStrategyTab::onStrategyChanged() {
     PlungeParametersAccessor p = GetParametersAccessor();
-    if (p.Strategy->Strategy.GetValue() == kRough) p.Geometry->UseStock.SetValue(true);
+    if (p.Strategy->Strategy.GetValue() == UI::ChoiceOf(PlungeStrategyKind::Rough)) p.Geometry->UseStock.SetValue(true);
     UpdateDialogOrModel(true);
 }
 
@@ -212,7 +205,7 @@ void PlungeStrategyTab::updateChecks() {
     PlungeParametersAccessor p = GetParametersAccessor();
     PlungeGeometryParametersAccessor& g = *p.Geometry.Get();
     PlungeChecker checker(machining);
-    const double diameter = ConverterFunctions::GetMillingToolDiameter(&machining).GetValueAs(Mm());
+    const double diameter = ConverterFunctions::GetMillingToolDiameter(&machining).GetValueAs(UI::Millimetre());
     UI::Milling::LimitCutTolerance(cutToleranceInput, *form_, UI::Milling::WideningAllowanceMm(checker, g), diameter);
 }
 
@@ -221,16 +214,16 @@ void PlungeStrategyTab::updateStrategyItems() {
     const bool hasStock = DirectGeometryAccessor(&machining.GetGeometrySet()).GetStock(true) != nullptr;
     PlungeParametersAccessor p = GetParametersAccessor();
     const IntParameterAccessor& kind = p.Strategy->Strategy;
-    strategySelect->SetItemEnabled(kRough, hasStock);
+    strategySelect->SetItemEnabled(UI::ChoiceOf(PlungeStrategyKind::Rough), hasStock);
     CString hint = UI::TranslateKey(L"KavriCAM:RequiredStock");
     if (hasStock) {
         const auto& descriptor = kind.GetParameterDescriptor();
         const auto& values = descriptor ? descriptor->GetEnumValues() : nullptr;
         hint = values && values->GetCount() > 0 ? values->GetAt(0).GetDisplayName() : CString();
     }
-    strategySelect->SetItemHint(kRough, hint);
+    strategySelect->SetItemHint(UI::ChoiceOf(PlungeStrategyKind::Rough), hint);
     // The select's own change handling runs: the binding writes profiling.
-    if (!hasStock && kind.GetValue() == kRough) strategySelect->SetIndexByCustomId(kProfile);
+    if (!hasStock && kind.GetValue() == UI::ChoiceOf(PlungeStrategyKind::Rough)) strategySelect->SetIndexByCustomId(UI::ChoiceOf(PlungeStrategyKind::Profile));
 }
 
 void PlungeStrategyTab::updateLayers() {
@@ -241,7 +234,7 @@ void PlungeStrategyTab::updateLayers() {
     PlungeStrategyParametersAccessor& s = *p.Strategy.Get();
     PlungeDefaultGetter getter(*GetContext()->GetMachining());
     const DoubleValue totalDepth = getter(s.TotalDepth).AsDoubleValue();
-    UI::ShowWithoutWriting(totalDepthInput, s.TotalDepth, DoubleValue(totalDepth.GetValueAs(Mm()), Mm()));
+    UI::ShowWithoutWriting(totalDepthInput, s.TotalDepth, DoubleValue(totalDepth.GetValueAs(UI::Millimetre()), UI::Millimetre()));
     if (s.CalculateByDepth.GetValue()) {
         s.LayersNumber.SetValue(getter(s.LayersNumber).AsIntValue().GetValue());
         layersNumberInput->LoadFromBinding();
@@ -263,10 +256,10 @@ void PlungeStrategyTab::updateToolWarnings() {
     PlungeParametersAccessor p = GetParametersAccessor();
     PlungeStrategyParametersAccessor& s = *p.Strategy.Get();
     PlungeDefaultGetter getter(machining);
-    const double totalDepth = getter(s.TotalDepth).AsDoubleValue().GetValueAs(Mm());
+    const double totalDepth = getter(s.TotalDepth).AsDoubleValue().GetValueAs(UI::Millimetre());
     const UI::Milling::ToolReach reach = UI::Milling::AskToolReach(*tool);
     UI::Milling::ShowToolWarning(totalDepthInput, UI::Milling::TotalDepthWarnings(reach, totalDepth));
-    UI::Milling::ShowToolWarning(depthStepInput, UI::Milling::DepthStepWarnings(reach, s.DepthStep.GetValueAs(Mm())));
+    UI::Milling::ShowToolWarning(depthStepInput, UI::Milling::DepthStepWarnings(reach, s.DepthStep.GetValueAs(UI::Millimetre())));
 }
 
 }  // namespace Kavri::Cam::MW::Plunge

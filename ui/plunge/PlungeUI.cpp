@@ -13,8 +13,6 @@ namespace {
 
 using UI::StrategyForm;
 
-const std::vector<int> kIconSizes{16, 24, 32};
-
 // The header entry gets the translated key as its text and second text, then the icon.
 void SetHeader(Cam::UI::IHeaderSelectItem& item, const wchar_t* key, const kvpf::Image& icon) {
     const CString text = UI::TranslateKey(key);
@@ -28,9 +26,9 @@ std::shared_ptr<Cam::UI::BaseStrategyForm> PlungeUI::CreateForm(std::shared_ptr<
     Cam::UI::IStrategyFormContext* ctx = context.get();
 
     SetHeader(form->AddTab(std::make_unique<PlungeGeometryTab>(form.get(), L"Geometry", ctx)),
-              L"KavriCAM:PlungeStrategyForm.Geometry", UI::LoadFormIcon(L"Geometry.svg", kIconSizes));
+              L"KavriCAM:PlungeStrategyForm.Geometry", UI::LoadFormIcon(L"Geometry.svg", UI::kFormIconSizes));
     SetHeader(form->AddTab(std::make_unique<PlungeStrategyTab>(form.get(), L"Strategy", ctx)),
-              L"KavriCAM:PlungeStrategyForm.Strategy", UI::LoadResourceImage(L"CamMachiningTabParameters.svg", kIconSizes));
+              L"KavriCAM:PlungeStrategyForm.Strategy", UI::LoadResourceImage(L"CamMachiningTabParameters.svg", UI::kFormIconSizes));
 
     auto auxiliary = std::make_unique<UI::MultiFormTab>(form.get(), L"AuxiliaryTransformation");
     UI::TabFormTab& tabs = auxiliary->SubTab<UI::TabFormTab>(L"!Tab", {});
@@ -43,10 +41,10 @@ std::shared_ptr<Cam::UI::BaseStrategyForm> PlungeUI::CreateForm(std::shared_ptr<
     // Each dialog update of the form refreshes the tabbed pages, shown or not.
     UI::SubscribeEvent(levels.OnUpdateDialogEvent(), [&tabs] { tabs.UpdateDialog(); });
     SetHeader(form->AddTab(std::move(auxiliary)), L"KavriCAM:PlungeStrategyForm.AuxiliaryTransformation",
-              UI::LoadFormIcon(L"AdditionalTransform.svg", kIconSizes));
+              UI::LoadFormIcon(L"AdditionalTransform.svg", UI::kFormIconSizes));
 
     SetHeader(form->AddTab(std::make_unique<Milling::MillingMachiningRegimesTab<PlungeStrategy>>(form.get(), L"MachiningFits", ctx)),
-              L"KavriCAM:PlungeStrategyForm.MachiningFits", UI::LoadFormIcon(L"MachiningModes.svg", kIconSizes));
+              L"KavriCAM:PlungeStrategyForm.MachiningFits", UI::LoadFormIcon(L"MachiningModes.svg", UI::kFormIconSizes));
     return form;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/strategies/trianglebased/ConstantCuspStrategyAux.h"
 #include "kavri/host/Document.h"
 #include "ui/framework/FormBuilding.h"
+#include "ui/framework/FormConstants.h"
 #include "ui/framework/MarkupOperations.h"
 #include "ui/framework/ParameterTexts.h"
 #include "ui/milling/AllowanceLock.h"
@@ -29,11 +30,6 @@ using UI::TranslateKey;
 
 namespace {
 
-constexpr int kUVCurves = static_cast<int>(CuspMachiningGeometry::UVCurves);
-constexpr int kUserDefined = static_cast<int>(CuspSourceGeometry::UserDefined);
-constexpr int kLabelBeside = 3;
-constexpr int kLabelAbove = 2;
-constexpr int kMarkInSceneMode = 2;
 
 // The list's picks append rows and start editing their element at once.
 template <class Row>
@@ -65,7 +61,7 @@ void ConstantCuspGeometryTab::BuildUI(StrategyFormBuilder&& builder) {
     StrategyFormBuilder page = builder.CreateSubBuilder({&p.Geometry});
 
     machiningGeometrySelect = page.AddSelect(g.MachiningGeometry);
-    machiningGeometrySelect->SetLabelPosition(kLabelBeside);
+    machiningGeometrySelect->SetLabelPosition(UI::kLabelAbove);
     machiningGeometrySelect->OnIndexChanged() += [this](int) {
         NotifyContextChanged();
         UpdateDialogOrModel(true);
@@ -113,7 +109,7 @@ void ConstantCuspGeometryTab::BuildGeometryGroup(StrategyFormBuilder& page, Cons
     SetUpPickedRows<TargetElementParametersAccessor>(rows);
     rows.SetOnUpdateCallback([this] { UpdateManipTargetGeom(); });
     elementsList = rows.GetList();
-    elementsList->SetLabelPosition(kLabelAbove);
+    elementsList->SetLabelPosition(UI::kObjectLabelAbove);
     Parameters prototype(TargetElementParametersAccessor::GetType());
     TargetElementParametersAccessor row(&prototype);
     rows.AddColumn(row.Element, 1);
@@ -178,14 +174,14 @@ void ConstantCuspGeometryTab::BuildControlGeometryGroup(StrategyFormBuilder& pag
         UpdateDialogOrModel(true);
     };
 
-    const auto mode = control.WithMarkInSceneMode(kMarkInSceneMode);
+    const auto mode = control.WithMarkInSceneMode(UI::kMarkInSceneMode);
     Cam::UI::ListStrategyFormBuilder rows =
         StrategyFormBuilder::AddListOfAggregatesT<TargetElementParametersAccessor>(control, g.ControlGeometry);
     SetUpPickedRows<TargetElementParametersAccessor>(rows);
     rows.SetHasMoveUpDown(true);
     rows.SetOnUpdateCallback([this] { OnControlGeometryUpdated(); });
     controlGeometryList = rows.GetList();
-    controlGeometryList->SetLabelPosition(kLabelAbove);
+    controlGeometryList->SetLabelPosition(UI::kObjectLabelAbove);
     Parameters prototype(TargetElementParametersAccessor::GetType());
     TargetElementParametersAccessor row(&prototype);
     rows.AddColumn(row.Element, 1);
@@ -206,7 +202,7 @@ void ConstantCuspGeometryTab::BuildAreaGroup(StrategyFormBuilder& page, Constant
     areaGroup = UI::AddTitledExpander(page, L"!AreaGroup", L"KavriCAM:MW.GeometryTab.Area");
     StrategyFormBuilder area = page.CreateSubBuilder({}, areaGroup);
     areaElements =
-        UI::Milling::AddAreaElementControls(area, kMarkInSceneMode, g.AreaElements, g.CommonBorder, g.CommonBorderOffset,
+        UI::Milling::AddAreaElementControls(area, UI::kMarkInSceneMode, g.AreaElements, g.CommonBorder, g.CommonBorderOffset,
                                             [this] { OnAreaElementsUpdated(); }, [this] { OnAreaElementsChanged(); });
     directionAreaSelect = area.AddSelect(g.DirectionArea);
     axisProjectionSelect = area.AddSelect(g.AxisProjection);
@@ -273,7 +269,7 @@ void ConstantCuspGeometryTab::WireBoxFocus() {
 
 void ConstantCuspGeometryTab::OnSourceGeometryChanged() {
     ConstantCuspParametersAccessor p = GetParametersAccessor();
-    if (p.Geometry->SourceGeometry.GetValue() == kUserDefined) elementsReveal_->PostShowAndActivate();
+    if (p.Geometry->SourceGeometry.GetValue() == UI::ChoiceOf(CuspSourceGeometry::UserDefined)) elementsReveal_->PostShowAndActivate();
     UpdateDialogOrModel(false);
 }
 
@@ -283,7 +279,7 @@ void ConstantCuspGeometryTab::ShowPartInfoDialog(bool withIncludeColumn) {
     Part* part = DirectGeometryAccessor(&context_->GetMachining()->GetGeometrySet()).GetPart(true);
     if (!part) return;
     ConstantCuspParametersAccessor p = GetParametersAccessor();
-    const bool uvCurves = p.Geometry->MachiningGeometry.GetValue() == kUVCurves;
+    const bool uvCurves = p.Geometry->MachiningGeometry.GetValue() == UI::ChoiceOf(CuspMachiningGeometry::UVCurves);
     std::vector<GenericObjectInfo> records =
         CamGeometryWrap::ToObjectInfo(ConstantCuspStrategyAux::GetGeometriesFromPart(uvCurves, part));
     // The dialog keeps its own copy of the accessor for as long as it is open.
@@ -293,12 +289,12 @@ void ConstantCuspGeometryTab::ShowPartInfoDialog(bool withIncludeColumn) {
         UpdateGougeCollisionState();
     });
     partInfoDialog->Show();
-    if (withIncludeColumn) partInfoDialog->UseColumnInclude(p.Geometry->SourceGeometry.GetValue() != kUserDefined);
+    if (withIncludeColumn) partInfoDialog->UseColumnInclude(p.Geometry->SourceGeometry.GetValue() != UI::ChoiceOf(CuspSourceGeometry::UserDefined));
 }
 
 void ConstantCuspGeometryTab::CopyPartGeometry(Part* part) {
     ConstantCuspParametersAccessor p = GetParametersAccessor();
-    const bool uvCurves = p.Geometry->MachiningGeometry.GetValue() == kUVCurves;
+    const bool uvCurves = p.Geometry->MachiningGeometry.GetValue() == UI::ChoiceOf(CuspMachiningGeometry::UVCurves);
     for (const CamGeometryWrap& geometry : ConstantCuspStrategyAux::GetGeometriesFromPart(uvCurves, part)) {
         Parameters row(TargetElementParametersAccessor::GetType());
         TargetElementParametersAccessor element(&row);

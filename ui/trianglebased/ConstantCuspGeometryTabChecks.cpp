@@ -17,6 +17,7 @@
 #include "kavri/host/Text.h"
 #include "kavri/host/ToolLogics.h"
 #include "ui/framework/FormBuilding.h"
+#include "ui/framework/FormConstants.h"
 #include "ui/framework/ParameterTexts.h"
 #include "ui/framework/manipulators/UpdateStrategy.h"
 #include "ui/milling/AllowanceLock.h"
@@ -31,16 +32,12 @@ using UI::TranslateKey;
 
 namespace {
 
-constexpr int kMesh = static_cast<int>(CuspMachiningGeometry::Mesh);
-constexpr int kUVCurves = static_cast<int>(CuspMachiningGeometry::UVCurves);
 constexpr int kAngles = static_cast<int>(CuspMachiningGeometry::Angles);
-constexpr int kPart = static_cast<int>(CuspSourceGeometry::Part);
-constexpr int kUserDefined = static_cast<int>(CuspSourceGeometry::UserDefined);
 constexpr int kAuto = static_cast<int>(CuspControlGeometryMode::Auto);
 constexpr int kPointContactCenter = 0;
 
 // What a refresh works with, taken afresh from the machining.
-using Model = UI::Milling::GeometryPageModel<ConstantCuspParametersAccessor, ConstantCuspGeometryParametersAccessor>;
+using CuspModel = UI::Milling::GeometryPageModel<ConstantCuspParametersAccessor, ConstantCuspGeometryParametersAccessor>;
 
 bool IsShapedMill(const Machining& machining) {
     const Tool* tool = ToolOf(machining);
@@ -69,7 +66,7 @@ void ConstantCuspGeometryTab::UpdateDialog() {
     } clear{dialogUpdating_};
 
     {
-        Model m(*context_->GetMachining());
+        CuspModel m(*context_->GetMachining());
         // ExcludedGeometries is kept without a part: a part missing for a
         // moment must not cost the user's exclusions, and ids of no
         // geometry exclude nothing.
@@ -92,45 +89,45 @@ void ConstantCuspGeometryTab::UpdateDialog() {
     UpdateManipTargetGeom();
     UpdatePointManip();
 
-    Model m(*context_->GetMachining());
-    if (m.geometry.MachiningGeometry.GetValue() == kUVCurves)
+    CuspModel m(*context_->GetMachining());
+    if (m.geometry.MachiningGeometry.GetValue() == UI::ChoiceOf(CuspMachiningGeometry::UVCurves))
         controlGeometryList->SetRequired(m.geometry.ControlGeometryMode.GetValue() != kAuto);
 }
 
 void ConstantCuspGeometryTab::UpdateBoxManipGeometry() {
     if (!boxManipDriver) return;
-    Model m(*context_->GetMachining());
-    UI::Milling::SizeLimitsBox(*boxManipDriver, m.geometry.SourceGeometry.GetValue() == kUserDefined, m.geometry.Elements,
+    CuspModel m(*context_->GetMachining());
+    UI::Milling::SizeLimitsBox(*boxManipDriver, m.geometry.SourceGeometry.GetValue() == UI::ChoiceOf(CuspSourceGeometry::UserDefined), m.geometry.Elements,
                                *context_->GetDocument(), m.mcs);
 }
 
 void ConstantCuspGeometryTab::UpdateMachiningGeometryItems() {
-    Model m(*context_->GetMachining());
+    CuspModel m(*context_->GetMachining());
     ConstantCuspGeometryParametersAccessor& g = m.geometry;
     kvpf::SuppressUserEventsScope quiet(machiningGeometrySelect);
     const bool shapedMill = IsShapedMill(m.machining);
     const CString hint = shapedMill ? TranslateKey(L"KavriCAM:NotSupportShapedMill") : CString();
-    if (shapedMill && g.MachiningGeometry.GetValue() != kUVCurves) {
-        machiningGeometrySelect->SetIndexByCustomId(kUVCurves);
-        g.MachiningGeometry.SetValue(kUVCurves);
+    if (shapedMill && g.MachiningGeometry.GetValue() != UI::ChoiceOf(CuspMachiningGeometry::UVCurves)) {
+        machiningGeometrySelect->SetIndexByCustomId(UI::ChoiceOf(CuspMachiningGeometry::UVCurves));
+        g.MachiningGeometry.SetValue(UI::ChoiceOf(CuspMachiningGeometry::UVCurves));
     }
-    SetMachiningGeometryItemState(kMesh, !shapedMill, hint);
+    SetMachiningGeometryItemState(UI::ChoiceOf(CuspMachiningGeometry::Mesh), !shapedMill, hint);
     SetMachiningGeometryItemState(kAngles, !shapedMill, hint);
 
     bool volumes = false;
-    if (g.SourceGeometry.GetValue() != kPart) {
+    if (g.SourceGeometry.GetValue() != UI::ChoiceOf(CuspSourceGeometry::Part)) {
         std::vector<GenericObjectInfo> picked = CF::ConvertModelRefValues(g.Elements, *context_->GetDocument());
         volumes = HasAnyKind(CF::GetCountTypes(picked), {Body, Picture336, Picture117});
     }
-    SetMachiningGeometryItemState(kUVCurves, !volumes,
+    SetMachiningGeometryItemState(UI::ChoiceOf(CuspMachiningGeometry::UVCurves), !volumes,
                                   volumes ? TranslateKey(L"KavriCAM:NotSupportVolumeBody") : CString());
 }
 
 void ConstantCuspGeometryTab::UpdatePartButtons() {
     if (!partButton) return;
-    Model m(*context_->GetMachining());
+    CuspModel m(*context_->GetMachining());
     ConstantCuspGeometryParametersAccessor& g = m.geometry;
-    const bool uvCurves = g.MachiningGeometry.GetValue() == kUVCurves;
+    const bool uvCurves = g.MachiningGeometry.GetValue() == UI::ChoiceOf(CuspMachiningGeometry::UVCurves);
     const std::vector<CamGeometryWrap> geometries = ConstantCuspStrategyAux::GetGeometriesFromPart(uvCurves, m.part);
     const bool empty = geometries.empty();
 
@@ -169,14 +166,14 @@ void ConstantCuspGeometryTab::UpdatePartButtons() {
         if (const auto& d = g.SourceGeometry.GetParameterDescriptor())
             if (const auto values = d->GetEnumValues())
                 for (int i = 0; i < values->GetCount(); ++i)
-                    if (values->GetAt(i).GetIntValue() == kPart) partHint = values->GetAt(i).GetDisplayName();
-    sourceGeometrySelect->GetItemByCustomId(kPart).SetEnabled(m.part != nullptr).SetHint(partHint);
+                    if (values->GetAt(i).GetIntValue() == UI::ChoiceOf(CuspSourceGeometry::Part)) partHint = values->GetAt(i).GetDisplayName();
+    sourceGeometrySelect->GetItemByCustomId(UI::ChoiceOf(CuspSourceGeometry::Part)).SetEnabled(m.part != nullptr).SetHint(partHint);
 
-    if (m.part && g.SourceGeometry.GetValue() == kPart) partGeometrySelect->SetSingleObject(m.part, false);
+    if (m.part && g.SourceGeometry.GetValue() == UI::ChoiceOf(CuspSourceGeometry::Part)) partGeometrySelect->SetSingleObject(m.part, false);
 }
 
 void ConstantCuspGeometryTab::ExpandPartInElements() {
-    Model m(*context_->GetMachining());
+    CuspModel m(*context_->GetMachining());
     std::vector<GenericObjectInfo> items = CF::ConvertModelRefValues(m.geometry.Elements, *context_->GetDocument());
     if (!items.empty() && !items.back().object) items.pop_back();
     if (items.empty()) return;
@@ -196,7 +193,7 @@ void ConstantCuspGeometryTab::ExpandPartInElements() {
 }
 
 void ConstantCuspGeometryTab::UpdateControlsVisibility() {
-    Model m(*context_->GetMachining());
+    CuspModel m(*context_->GetMachining());
     ConstantCuspGeometryParametersAccessor& g = m.geometry;
     ConstantCuspChecker inUse(m.machining);
 
@@ -205,7 +202,7 @@ void ConstantCuspGeometryTab::UpdateControlsVisibility() {
     partButton->SetVisible(m.part != nullptr && UI::Milling::IsAllowanceFromSource(g.PartAllowance));
     lockButton->SetVisible(m.part != nullptr);
 
-    const bool fromPart = g.SourceGeometry.GetValue() == kPart;
+    const bool fromPart = g.SourceGeometry.GetValue() == UI::ChoiceOf(CuspSourceGeometry::Part);
     partGeometrySelect->SetVisible(fromPart);
     partGeometryButton->SetVisible(fromPart);
     elementsList->SetVisible(!fromPart);
@@ -221,7 +218,7 @@ void ConstantCuspGeometryTab::UpdateControlsVisibility() {
     firstLimitAngleInput->SetVisible(inUse(g.FirstLimitAngle));
     secondLimitAngleInput->SetVisible(inUse(g.SecondLimitAngle));
 
-    const bool uvCurves = g.MachiningGeometry.GetValue() == kUVCurves;
+    const bool uvCurves = g.MachiningGeometry.GetValue() == UI::ChoiceOf(CuspMachiningGeometry::UVCurves);
     limitsGroup->SetVisible(!uvCurves);
     controlGeometryGroup->SetVisible(uvCurves);
 
@@ -236,7 +233,7 @@ void ConstantCuspGeometryTab::UpdateControlsVisibility() {
 }
 
 void ConstantCuspGeometryTab::UpdateZLimitDefaults() {
-    Model m(*context_->GetMachining());
+    CuspModel m(*context_->GetMachining());
     ConstantCuspGeometryParametersAccessor& g = m.geometry;
     std::vector<std::unique_ptr<kvpf::SuppressUserEventsScope>> quiet;
     for (const auto& markup : {minZMarkup, maxZMarkup})
@@ -272,11 +269,11 @@ void ConstantCuspGeometryTab::UpdateInheritedAllowanceText() {
 // come back on by themselves once the geometry or the tool does.
 void ConstantCuspGeometryTab::UpdateGougeCollisionState() {
     if (!gougeCollisionControl) return;
-    Model m(*context_->GetMachining());
+    CuspModel m(*context_->GetMachining());
     ConstantCuspGeometryParametersAccessor& g = m.geometry;
     std::vector<CamGeometryWrap> geometries =
-        ConstantCuspStrategyAux::GetGeometriesFromPart(g.MachiningGeometry.GetValue() == kUVCurves, m.part);
-    if (g.SourceGeometry.GetValue() != kPart) {
+        ConstantCuspStrategyAux::GetGeometriesFromPart(g.MachiningGeometry.GetValue() == UI::ChoiceOf(CuspMachiningGeometry::UVCurves), m.part);
+    if (g.SourceGeometry.GetValue() != UI::ChoiceOf(CuspSourceGeometry::Part)) {
         for (const GenericObjectInfo& info : CF::ConvertModelRefValues(g.Elements, *context_->GetDocument()))
             geometries.emplace_back(info);
     } else {
@@ -311,7 +308,7 @@ void ConstantCuspGeometryTab::OnAreaElementsUpdated() {
     ConstantCuspGeometryParametersAccessor& g = *p.Geometry.Get();
     UI::Milling::UpdateAreaElementCells(*areaElements.list, g.AreaElements, g.CommonBorder.GetValue(), areaElements.borderColumn,
                                         areaElements.offsetColumn);
-    const bool uvCurves = g.MachiningGeometry.GetValue() == kUVCurves;
+    const bool uvCurves = g.MachiningGeometry.GetValue() == UI::ChoiceOf(CuspMachiningGeometry::UVCurves);
     const bool columns = !uvCurves && g.PointContact.GetValue() == kPointContactCenter;
     for (int column : {areaElements.commonColumn, areaElements.borderColumn, areaElements.offsetColumn})
         areaElements.list->SetColumnVisible(column, columns);

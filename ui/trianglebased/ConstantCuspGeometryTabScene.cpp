@@ -17,6 +17,7 @@
 #include "kavri/kvpk/Error.h"
 #include "kavri/scene/PickFilters.h"
 #include "ui/framework/FormBuilding.h"
+#include "ui/framework/FormConstants.h"
 #include "ui/framework/ParameterTexts.h"
 #include "ui/milling/AllowanceLock.h"
 #include "ui/milling/ElementListOperations.h"
@@ -29,9 +30,6 @@ using UI::TranslateKey;
 
 namespace {
 
-constexpr int kUVCurves = static_cast<int>(CuspMachiningGeometry::UVCurves);
-constexpr int kPart = static_cast<int>(CuspSourceGeometry::Part);
-constexpr int kUserDefined = static_cast<int>(CuspSourceGeometry::UserDefined);
 constexpr int kArrowColor = 255;
 constexpr int kGeometricMode = 4;
 
@@ -87,7 +85,7 @@ void ConstantCuspGeometryTab::UpdateManipTargetGeom() {
     targetArrowManips.clear();
     if (!manipHost || !elementsList || elementsList->GetSelectedRow() < 0) return;
     ConstantCuspParametersAccessor p = GetParametersAccessor();
-    if (p.Geometry->MachiningGeometry.GetValue() != kUVCurves) return;
+    if (p.Geometry->MachiningGeometry.GetValue() != UI::ChoiceOf(CuspMachiningGeometry::UVCurves)) return;
     for (const ElementAxis& axis : CollectTargetFaceAxes(p.Geometry->Elements, *context_->GetDocument())) {
         auto arrow = std::make_shared<Manipulators::ArrowManip>(manipHost, kvmath::CartesianCoord(2));
         targetArrowManips[axis.element].push_back(arrow);
@@ -111,7 +109,7 @@ void ConstantCuspGeometryTab::UpdateWireManipControlGeom() {
     const int selected = controlGeometryList->GetSelectedRow();
     if (selected < 0) return;
     ConstantCuspParametersAccessor p = GetParametersAccessor();
-    if (p.Geometry->MachiningGeometry.GetValue() != kUVCurves) return;
+    if (p.Geometry->MachiningGeometry.GetValue() != UI::ChoiceOf(CuspMachiningGeometry::UVCurves)) return;
     CKvw32Doc& document = *context_->GetDocument();
     const auto joined = CF::GetJoinedEdges(p.Geometry->ControlGeometry, document);
     for (const ElementAxis& axis : UI::Milling::CollectWireAxes(p.Geometry->ControlGeometry, document)) {
@@ -177,7 +175,7 @@ void ConstantCuspGeometryTab::ToggleControlElementReverse(int element) {
 void ConstantCuspGeometryTab::OnControlGeometryUpdated() {
     if (!controlGeometryList) return;
     ConstantCuspParametersAccessor p = GetParametersAccessor();
-    if (p.Geometry->MachiningGeometry.GetValue() != kUVCurves) return;
+    if (p.Geometry->MachiningGeometry.GetValue() != UI::ChoiceOf(CuspMachiningGeometry::UVCurves)) return;
     CKvw32Doc& document = *context_->GetDocument();
     const int rows = std::min(controlGeometryList->GetRowCount(), p.Geometry->ControlGeometry.GetCount());
     bool previousEdge = false;
@@ -211,7 +209,7 @@ void ConstantCuspGeometryTab::UpdateSelectionFilters(kvpf::ObjectSelectControl* 
     const kvpf::BaseControl* owner = active->GetParent();
 
     if (owner == elementsList) {
-        if (machiningGeometry == kUVCurves) {
+        if (machiningGeometry == UI::ChoiceOf(CuspMachiningGeometry::UVCurves)) {
             filters.SetMode(kGeometricMode);
         } else {
             filters.Clear();
@@ -270,7 +268,7 @@ void ConstantCuspGeometryTab::ReactToHeaderSelectIndexChanged(int index, const U
     if (index == 0) {
         UpdateGougeCollisionState();
         ConstantCuspParametersAccessor p = GetParametersAccessor();
-        elementsList->SetColumnVisible(elementsReverseColumn, p.Geometry->MachiningGeometry.GetValue() == kUVCurves);
+        elementsList->SetColumnVisible(elementsReverseColumn, p.Geometry->MachiningGeometry.GetValue() == UI::ChoiceOf(CuspMachiningGeometry::UVCurves));
     } else if (boxManipDriver) {
         boxManipDriver->SetVisible(false);
     }
@@ -293,13 +291,13 @@ void ConstantCuspGeometryTab::ReactToHeaderSelectIndexChanged(int index, const U
         {
             ConstantCuspParametersAccessor p = GetParametersAccessor();
             inherited = part && UI::Milling::IsAllowanceFromSource(p.Geometry->PartAllowance);
-            partSource = p.Geometry->SourceGeometry.GetValue() == kPart;
+            partSource = p.Geometry->SourceGeometry.GetValue() == UI::ChoiceOf(CuspSourceGeometry::Part);
         }
         SetAllowanceFromSource(inherited);
         if (!part && partSource) {
-            sourceGeometrySelect->SetIndexByCustomId(kUserDefined);
+            sourceGeometrySelect->SetIndexByCustomId(UI::ChoiceOf(CuspSourceGeometry::UserDefined));
             ConstantCuspParametersAccessor p = GetParametersAccessor();
-            p.Geometry->SourceGeometry.SetValue(kUserDefined);
+            p.Geometry->SourceGeometry.SetValue(UI::ChoiceOf(CuspSourceGeometry::UserDefined));
         }
         UpdateDialog();
     }

@@ -7,6 +7,8 @@
 #include "kavri/host/ToolLogics.h"
 #include "kavri/scene/PickFilters.h"
 #include "ui/framework/FormBuilding.h"
+#include "ui/framework/FormConstants.h"
+#include "ui/framework/Lengths.h"
 #include "ui/framework/ParameterTexts.h"
 #include "ui/milling/CutToleranceLimit.h"
 #include "ui/milling/ToolReachWarnings.h"
@@ -20,14 +22,9 @@ namespace {
 
 using Cam::UI::StrategyFormBuilder;
 
-constexpr int kMesh = static_cast<int>(CuspMachiningGeometry::Mesh);
-constexpr int kUVCurves = static_cast<int>(CuspMachiningGeometry::UVCurves);
-constexpr int kParallelPasses = static_cast<int>(CuspPassForm::ParallelPasses);
-constexpr int kEquidistant = static_cast<int>(CuspPassForm::Equidistant);
-constexpr int kSpiral = static_cast<int>(CuspPassForm::Spiral);
 // InitialMachiningPosition
-constexpr int kInside = 0;
-constexpr int kOutside = 1;
+constexpr int kStartInside = 0;
+constexpr int kStartOutside = 1;
 constexpr int kTop = 2;
 constexpr int kBottom = 3;
 constexpr int kAutoPosition = 4;
@@ -37,14 +34,8 @@ constexpr int kContactCenter = 1;
 constexpr int kContactFace = 2;
 constexpr int kContactRadius = 3;
 constexpr int kContactUser = 4;
-constexpr int kLabelAbove = 2;
 constexpr int kObjectSelectMode = 2;
-constexpr int kMarkInSceneMode = 2;
-constexpr int kFilterSetMode = 4;
-constexpr int kSurfaceObjectType = 25;
 constexpr int kFaceObjectType = 22;
-
-const kvtypes::Unit* Mm() { return KVUnits::Millimeter; }
 
 // A frame whose check box shows a switch of the strategy.
 kvpf::FrameControl* AddSwitchFrame(StrategyFormBuilder& builder, const CString& name, const BoolParameterAccessor& parameter) {
@@ -79,7 +70,7 @@ void ConstantCuspStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
             update();
         });
         maxStepoverInput = UI::WithVariables(in.AddNumericInput(s.MaxStepover));
-        maxStepoverInput->SetRange(UI::InputRange(1e-6, 100000.0, Mm()));
+        maxStepoverInput->SetRange(UI::InputRange(1e-6, 100000.0, UI::Millimetre()));
         zigzagToggle = in.AddCheckBox(s.ZigZag);
         UI::SubscribeEvent(zigzagToggle->OnCheckedChanged(), [update](bool) { update(); });
         cutSideSelect = in.AddSelect(s.CutSide);
@@ -106,9 +97,9 @@ void ConstantCuspStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
     {
         groupingExpander = UI::AddTitledExpander(page, L"!GroupSurf", L"KavriCAM:MW.Parameters.GroupingSurfaces");
         StrategyFormBuilder in = page.CreateSubBuilder({}, groupingExpander);
-        auto marks = in.WithMarkInSceneMode(kMarkInSceneMode);
+        auto marks = in.WithMarkInSceneMode(UI::kMarkInSceneMode);
         groupingSurfacesSelect = in.AddObjectSelect(s.GroupingSurfaces);
-        groupingSurfacesSelect->SetLabelPosition(kLabelAbove);
+        groupingSurfacesSelect->SetLabelPosition(UI::kObjectLabelAbove);
         groupingSurfacesSelect->SetMode(kObjectSelectMode);
         groupingSurfacesSelect->SetAllowUserRemove(true);
     }
@@ -121,7 +112,7 @@ void ConstantCuspStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
         layersNumberInput->SetRange(UI::InputRange(1.0, static_cast<double>(std::numeric_limits<int>::max()), nullptr));
         UI::SubscribeEvent(layersNumberInput->OnValueChanged(), [update](double) { update(); });
         layersDepthStepInput = UI::WithVariables(layers.AddNumericInput(l.DepthStep));
-        layersDepthStepInput->SetRange(UI::InputRange(1e-6, 100000.0, Mm()));
+        layersDepthStepInput->SetRange(UI::InputRange(1e-6, 100000.0, UI::Millimetre()));
         UI::Milling::AddToolWarningButton(layersDepthStepInput);
         UI::SubscribeEvent(layersDepthStepInput->OnValueChanged(), [update](double) { update(); });
         StrategyFormBuilder in = page.CreateSubBuilder({}, slicesExpander);
@@ -136,7 +127,7 @@ void ConstantCuspStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
         UI::SubscribeEvent(fullWidthFrame->OnCheckedChanged(), [this](kvpf::CheckState) { toggleMultiPassesOnFullWidthCut(); });
         StrategyFormBuilder fullWidth = in.CreateSubBuilder({}, fullWidthFrame);
         depthStepInput = UI::WithVariables(fullWidth.AddNumericInput(s.DepthStep));
-        depthStepInput->SetRange(UI::InputRange(1e-6, 100000.0, Mm()));
+        depthStepInput->SetRange(UI::InputRange(1e-6, 100000.0, UI::Millimetre()));
         UI::SetPrecisionFromRangeMin(depthStepInput);
 
         steepFrame = AddSwitchFrame(in, L"!SteepFrame", s.ProcessSteepRegion);
@@ -190,8 +181,8 @@ void ConstantCuspStrategyTab::UpdateDialog() {
 
 void ConstantCuspStrategyTab::UpdateSelectionFilters(kvpf::ObjectSelectControl* active, CFilterOrSet& filters) {
     if (!groupingSurfacesSelect || active != groupingSurfacesSelect) return;
-    filters.SetMode(kFilterSetMode);
-    filters.AddFilter(UI::MakeTypeFilter(kSurfaceObjectType));
+    filters.SetMode(UI::kFilterSetMode);
+    filters.AddFilter(UI::MakeTypeFilter(UI::kSurfaceObjectType));
     filters.AddFilter(UI::MakeTypeFilter(kFaceObjectType));
     filters.AddFilter(std::make_shared<Pemlo::ClosedPath3DFilter>(true));
     filters.AddFilter(std::make_shared<Pemlo::ClosedProfile3DFilter>(true));
@@ -199,15 +190,15 @@ void ConstantCuspStrategyTab::UpdateSelectionFilters(kvpf::ObjectSelectControl* 
 
 void ConstantCuspStrategyTab::ReactToHeaderSelectIndexChanged(int index, const Cam::UI::IHeaderSelectItem*) {
     if (index == -1 || !passFormSelect) return;
-    int geometry = kMesh;
+    int geometry = UI::ChoiceOf(CuspMachiningGeometry::Mesh);
     {
         ConstantCuspParametersAccessor p = GetParametersAccessor();
         geometry = p.Geometry->MachiningGeometry.GetValue();
     }
     // Offset and spiral passes need a mesh.
-    if (geometry != kMesh) passFormSelect->SetIndexByCustomId(kParallelPasses);
-    passFormSelect->SetItemEnabled(kEquidistant, geometry == kMesh);
-    passFormSelect->SetItemEnabled(kSpiral, geometry == kMesh);
+    if (geometry != UI::ChoiceOf(CuspMachiningGeometry::Mesh)) passFormSelect->SetIndexByCustomId(UI::ChoiceOf(CuspPassForm::ParallelPasses));
+    passFormSelect->SetItemEnabled(UI::ChoiceOf(CuspPassForm::Equidistant), geometry == UI::ChoiceOf(CuspMachiningGeometry::Mesh));
+    passFormSelect->SetItemEnabled(UI::ChoiceOf(CuspPassForm::Spiral), geometry == UI::ChoiceOf(CuspMachiningGeometry::Mesh));
     updateInitialPositionItems();
     updateToolDependentRanges();
 }
@@ -256,9 +247,9 @@ void ConstantCuspStrategyTab::updateInitialPositionItems() {
     ConstantCuspChecker checker(machining);
     // Inside and outside need more than one pass (when the count applies).
     const bool sides = !checker(s.MultiPassesNumber) || s.MultiPassesNumber.GetValue() != 1;
-    const bool levels = p.Geometry->MachiningGeometry.GetValue() != kUVCurves;
-    initialPositionSelect->SetItemVisible(kInside, sides);
-    initialPositionSelect->SetItemVisible(kOutside, sides);
+    const bool levels = p.Geometry->MachiningGeometry.GetValue() != UI::ChoiceOf(CuspMachiningGeometry::UVCurves);
+    initialPositionSelect->SetItemVisible(kStartInside, sides);
+    initialPositionSelect->SetItemVisible(kStartOutside, sides);
     initialPositionSelect->SetItemVisible(kTop, levels);
     initialPositionSelect->SetItemVisible(kBottom, levels);
     initialPositionSelect->SetItemVisible(kAutoPosition, true);
@@ -271,13 +262,13 @@ void ConstantCuspStrategyTab::updateToolDependentItems() {
     UI::MillTrackingPointControl& block = *trackingPointControl;
     block.SetVisible(tool != nullptr);
     if (!tool) return;
-    int geometry = kMesh;
+    int geometry = UI::ChoiceOf(CuspMachiningGeometry::Mesh);
     {
         ConstantCuspParametersAccessor p = GetParametersAccessor();
         geometry = p.Geometry->MachiningGeometry.GetValue();
     }
     kvpf::SelectControl* select = block.select;
-    const bool curves = geometry == kUVCurves;
+    const bool curves = geometry == UI::ChoiceOf(CuspMachiningGeometry::UVCurves);
     select->SetEnabled(curves);
     block.hint->SetVisible(!curves);
     if (!curves) {
@@ -319,7 +310,7 @@ void ConstantCuspStrategyTab::updateToolDependentRanges() {
     ConstantCuspParametersAccessor p = GetParametersAccessor();
     ConstantCuspGeometryParametersAccessor& g = *p.Geometry.Get();
     ConstantCuspChecker checker(machining);
-    const double diameter = ConverterFunctions::GetMillingToolDiameter(&machining).GetValueAs(Mm());
+    const double diameter = ConverterFunctions::GetMillingToolDiameter(&machining).GetValueAs(UI::Millimetre());
     UI::Milling::LimitCutTolerance(cutToleranceInput, *form_, UI::Milling::WideningAllowanceMm(checker, g), diameter);
 }
 
@@ -330,7 +321,7 @@ void ConstantCuspStrategyTab::updateToolWarnings() {
         return;
     }
     ConstantCuspParametersAccessor p = GetParametersAccessor();
-    const double step = p.Strategy->Layers->DepthStep.GetValueAs(Mm());
+    const double step = p.Strategy->Layers->DepthStep.GetValueAs(UI::Millimetre());
     UI::Milling::ShowToolWarning(layersDepthStepInput, UI::Milling::DepthStepWarnings(UI::Milling::AskToolReach(*tool), step));
 }
 

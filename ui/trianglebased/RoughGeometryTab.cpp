@@ -12,12 +12,13 @@
 #include "kavri/host/Document.h"
 #include "kavri/host/Text.h"
 #include "ui/framework/FormBuilding.h"
+#include "ui/framework/FormConstants.h"
 #include "ui/framework/MarkupOperations.h"
 #include "ui/milling/AllowanceLock.h"
 #include "ui/milling/AreaElementBorders.h"
 #include "ui/milling/ElementListOperations.h"
-#include "ui/milling/GeometryPageControls.h"
 #include "ui/milling/GeometryOptions.h"
+#include "ui/milling/GeometryPageControls.h"
 
 namespace Kavri::Cam::MW::TriangleBased {
 
@@ -26,10 +27,6 @@ using UI::TranslateKey;
 
 namespace {
 
-constexpr int kUserDefined = static_cast<int>(RoughSourceGeometry::UserDefined);
-constexpr int kMarkInSceneMode = 2;
-constexpr int kLabelAbove = 2;
-constexpr int kHorizontal = 1;
 
 // A number and the symbol of its unit ("" without one).
 CString UnitName(const DoubleValue& value) {
@@ -85,7 +82,7 @@ void RoughGeometryTab::BuildGeometryGroup(StrategyFormBuilder& page, RoughGeomet
     partGeometrySelect = part.select;
     partGeometryButton = part.infoButton;
 
-    filterWallsGroup = UI::AddGroup(geometry, L"!FilterWallsGroup", kHorizontal);
+    filterWallsGroup = UI::AddGroup(geometry, L"!FilterWallsGroup", UI::kHorizontal);
     StrategyFormBuilder walls = geometry.CreateSubBuilder({}, filterWallsGroup);
     const bool wallsFixed = !group.FilterWalls.GetIntValue().IsFromSource();
     filterWallsText = UI::AddStaticText(walls, L"!FilterWallsText");
@@ -129,9 +126,9 @@ void RoughGeometryTab::BuildLimitsGroup(StrategyFormBuilder& page, const Aggrega
 void RoughGeometryTab::BuildAreaGroup(StrategyFormBuilder& page, RoughGeometryParametersAccessor& group) {
     areaGroup = UI::AddTitledExpander(page, L"!AreaGroup", L"KavriCAM:MW.GeometryTab.Area");
     StrategyFormBuilder area = page.CreateSubBuilder({}, areaGroup);
-    const auto mode = area.WithMarkInSceneMode(kMarkInSceneMode);
+    const auto mode = area.WithMarkInSceneMode(UI::kMarkInSceneMode);
     areaElements =
-        UI::Milling::AddAreaElementControls(area, kMarkInSceneMode, group.AreaElements, group.CommonBorder, group.CommonBorderOffset,
+        UI::Milling::AddAreaElementControls(area, UI::kMarkInSceneMode, group.AreaElements, group.CommonBorder, group.CommonBorderOffset,
                                             [this] { OnAreaElementsUpdated(); }, [this] { OnAreaElementsChanged(); });
     directionAreaSelect = area.AddSelect(group.DirectionArea);
 }
@@ -139,7 +136,7 @@ void RoughGeometryTab::BuildAreaGroup(StrategyFormBuilder& page, RoughGeometryPa
 void RoughGeometryTab::BuildBoundingGroup(StrategyFormBuilder& page, RoughGeometryParametersAccessor& group) {
     kvpf::ExpanderControl* expander = UI::AddTitledExpander(page, L"!BoundingExpander", L"KavriCAM:MW.GeometryTab.Bounds");
     StrategyFormBuilder bounds = page.CreateSubBuilder({}, expander);
-    const auto mode = bounds.WithMarkInSceneMode(kMarkInSceneMode);
+    const auto mode = bounds.WithMarkInSceneMode(UI::kMarkInSceneMode);
     Cam::UI::ListStrategyFormBuilder elements =
         StrategyFormBuilder::AddListOfAggregatesT<BoundingElementParametersAccessor>(bounds, group.BoundingElements);
     elements.SetItemPrototype(AggregateValue(Parameters(BoundingElementParametersAccessor::GetType())), true);
@@ -151,7 +148,7 @@ void RoughGeometryTab::BuildBoundingGroup(StrategyFormBuilder& page, RoughGeomet
     elements.SetAutoBeginEditParameter(true);
     elements.SetOnUpdateCallback([this] { OnBoundingElementsUpdated(); });
     boundingElementsList = elements.GetList();
-    boundingElementsList->SetLabelPosition(kLabelAbove);
+    boundingElementsList->SetLabelPosition(UI::kObjectLabelAbove);
     elements.AddColumn(element.Element, 1);
     elements.AddEnumColumn(element.WayProcessing, 1);
     boundingAllowanceTypeColumn = elements.AddEnumColumn(element.AllowanceType, 1);
@@ -212,7 +209,7 @@ void RoughGeometryTab::WireFocusRules() {
 
 void RoughGeometryTab::OnSourceGeometryChanged() {
     RoughParametersAccessor p = GetParametersAccessor();
-    if (p.Geometry->SourceGeometry.GetValue() == kUserDefined) elementsReveal_->PostShowAndActivate();
+    if (p.Geometry->SourceGeometry.GetValue() == UI::ChoiceOf(RoughSourceGeometry::UserDefined)) elementsReveal_->PostShowAndActivate();
     UpdateDialogOrModel(false);
 }
 
@@ -248,7 +245,7 @@ void RoughGeometryTab::ShowPartInfoDialog(kvpf::ButtonControl* button, bool offe
         UpdateGougeCollisionState();
     });
     partInfoDialog->Show();
-    if (offerInclude) partInfoDialog->UseColumnInclude(p.Geometry->SourceGeometry.GetValue() != kUserDefined);
+    if (offerInclude) partInfoDialog->UseColumnInclude(p.Geometry->SourceGeometry.GetValue() != UI::ChoiceOf(RoughSourceGeometry::UserDefined));
 }
 
 // Locked means fixed by the user: the value stays, only its source mark and

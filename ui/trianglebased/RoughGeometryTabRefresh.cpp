@@ -16,6 +16,7 @@
 #include "kavri/host/Text.h"
 #include "kavri/scene/PickFilters.h"
 #include "ui/framework/FormBuilding.h"
+#include "ui/framework/FormConstants.h"
 #include "ui/framework/ParameterTexts.h"
 #include "ui/framework/manipulators/UpdateStrategy.h"
 #include "ui/milling/AllowanceLock.h"
@@ -30,20 +31,13 @@ using UI::TranslateKey;
 
 namespace {
 
-constexpr int kPart = static_cast<int>(RoughSourceGeometry::Part);
-constexpr int kUserDefined = static_cast<int>(RoughSourceGeometry::UserDefined);
-constexpr int kCycloid = static_cast<int>(RoughPassForm::Cycloid);
 
 // What a refresh works with, taken afresh from the machining.
-struct Model : UI::Milling::GeometryPageModel<RoughParametersAccessor, RoughGeometryParametersAccessor> {
+struct RoughModel : UI::Milling::GeometryPageModel<RoughParametersAccessor, RoughGeometryParametersAccessor> {
     using GeometryPageModel::GeometryPageModel;
 
-    bool Cycloid() { return parameters.Strategy->PassForm.GetValue() == kCycloid; }
+    bool Cycloid() { return parameters.Strategy->PassForm.GetValue() == UI::ChoiceOf(RoughPassForm::Cycloid); }
 };
-
-std::vector<CString> ExcludedIds(RoughGeometryParametersAccessor& geometry) {
-    return SplitString(geometry.ExcludedGeometries.GetValue(), CString(L";"));
-}
 
 // The allowance button beside the part: the shared states, and two of the
 // rough page's own (picked elements take only a global allowance; local
@@ -67,7 +61,7 @@ void RoughGeometryTab::UpdateModel() { UpdateDialog(); }
 // must not cost the user's exclusions, and ids of no geometry match nothing.
 void RoughGeometryTab::UpdateDialog() {
     if (!sourceGeometrySelect) return;
-    Model m(*context_->GetMachining());
+    RoughModel m(*context_->GetMachining());
 
     UpdateControlsVisibility();
     UpdateZLimitDefaults();
@@ -88,7 +82,7 @@ void RoughGeometryTab::UpdateDialog() {
 }
 
 void RoughGeometryTab::UpdateControlsVisibility() {
-    Model m(*context_->GetMachining());
+    RoughModel m(*context_->GetMachining());
     RoughGeometryParametersAccessor& g = m.geometry;
     RoughChecker inUse(m.machining);
 
@@ -97,7 +91,7 @@ void RoughGeometryTab::UpdateControlsVisibility() {
     partButton->SetVisible(m.part != nullptr && UI::Milling::IsAllowanceFromSource(g.PartAllowance));
     lockButton->SetVisible(m.part != nullptr);
 
-    const bool fromPart = g.SourceGeometry.GetValue() == kPart;
+    const bool fromPart = g.SourceGeometry.GetValue() == UI::ChoiceOf(RoughSourceGeometry::Part);
     partGeometrySelect->SetVisible(fromPart);
     partGeometryButton->SetVisible(fromPart);
     elementsSelect->SetVisible(!fromPart);
@@ -125,7 +119,7 @@ void RoughGeometryTab::UpdateControlsVisibility() {
 }
 
 void RoughGeometryTab::UpdateZLimitDefaults() {
-    Model m(*context_->GetMachining());
+    RoughModel m(*context_->GetMachining());
     RoughGeometryParametersAccessor& g = m.geometry;
     RoughChecker inUse(m.machining);
     minZMarkup->GetMainControl()->SetVisible(inUse(g.MinZ));
@@ -158,18 +152,18 @@ void RoughGeometryTab::UpdateInheritedAllowanceText() {
 }
 
 void RoughGeometryTab::UpdatePartButtons() {
-    Model m(*context_->GetMachining());
+    RoughModel m(*context_->GetMachining());
     RoughGeometryParametersAccessor& g = m.geometry;
     std::vector<CamGeometryWrap> geometries = RoughStrategyAux::GetGeometriesFromPart(m.part);
     const bool empty = geometries.empty();
-    const bool userDefined = g.SourceGeometry.GetValue() == kUserDefined;
+    const bool userDefined = g.SourceGeometry.GetValue() == UI::ChoiceOf(RoughSourceGeometry::UserDefined);
 
     if (m.part)
         UI::Milling::ApplyPartButtonState(partButton, AllowanceButtonState(*m.part, empty, userDefined, m.Cycloid()));
 
     // What is left of the part once its excluded geometries are gone; the
     // rough page does not tell bodies from other kinds.
-    CF::ExcludeGeometryByID(geometries, ExcludedIds(g));
+    CF::ExcludeGeometryByID(geometries, UI::Milling::ExcludedIds(g));
     UI::Milling::ApplyPartButtonState(
         partGeometryButton, UI::Milling::ElementButtonState(static_cast<int>(geometries.size()), 0, !empty));
 
@@ -179,15 +173,15 @@ void RoughGeometryTab::UpdatePartButtons() {
     if (m.part)
         if (const auto& d = g.SourceGeometry.GetParameterDescriptor(); d && d->GetEnumValues() && d->GetEnumValues()->GetCount() > 0)
             hint = d->GetEnumValues()->GetAt(0).GetDisplayName();
-    sourceGeometrySelect->GetItemByCustomId(kPart).SetEnabled(m.part != nullptr).SetHint(hint);
+    sourceGeometrySelect->GetItemByCustomId(UI::ChoiceOf(RoughSourceGeometry::Part)).SetEnabled(m.part != nullptr).SetHint(hint);
 
-    if (m.part && g.SourceGeometry.GetValue() == kPart) partGeometrySelect->SetSingleObject(m.part, false);
+    if (m.part && g.SourceGeometry.GetValue() == UI::ChoiceOf(RoughSourceGeometry::Part)) partGeometrySelect->SetSingleObject(m.part, false);
 }
 
 // A whole part picked into Elements stands for its geometries. Only the last
 // entry is looked at: it is the one a pick just appended.
 void RoughGeometryTab::ExpandPickedPart() {
-    Model m(*context_->GetMachining());
+    RoughModel m(*context_->GetMachining());
     CollectionParameterAccessorT<ModelRefValue>& elements = m.geometry.Elements;
     const int count = elements.GetCount();
     const BaseValue* last = count > 0 ? elements.GetAt(count - 1) : nullptr;
@@ -205,14 +199,14 @@ void RoughGeometryTab::ExpandPickedPart() {
 // chose come back with the tool or the target.
 void RoughGeometryTab::UpdateGougeCollisionState() {
     if (!gougeCollisionControl) return;
-    Model m(*context_->GetMachining());
+    RoughModel m(*context_->GetMachining());
     RoughGeometryParametersAccessor& g = m.geometry;
     std::vector<CamGeometryWrap> target = RoughStrategyAux::GetGeometriesFromPart(m.part);
-    if (g.SourceGeometry.GetValue() != kPart) {
+    if (g.SourceGeometry.GetValue() != UI::ChoiceOf(RoughSourceGeometry::Part)) {
         for (CamGeometryWrap& picked : CamGeometryWrap::Create(CF::ConvertModelRefValues(g.Elements, *context_->GetDocument())))
             target.push_back(std::move(picked));
     } else {
-        CF::ExcludeGeometryByID(target, ExcludedIds(g));
+        CF::ExcludeGeometryByID(target, UI::Milling::ExcludedIds(g));
     }
     const auto kinds = CF::GetCountTypes(target);
     const bool checkable = std::any_of(kinds.begin(), kinds.end(), [](const auto& entry) {
@@ -233,8 +227,8 @@ void RoughGeometryTab::UpdateGougeCollisionState() {
 // that has nothing to size.
 void RoughGeometryTab::UpdateBoxManipGeometry() {
     if (!boxManipDriver) return;
-    Model m(*context_->GetMachining());
-    UI::Milling::SizeLimitsBox(*boxManipDriver, m.geometry.SourceGeometry.GetValue() == kUserDefined, m.geometry.Elements,
+    RoughModel m(*context_->GetMachining());
+    UI::Milling::SizeLimitsBox(*boxManipDriver, m.geometry.SourceGeometry.GetValue() == UI::ChoiceOf(RoughSourceGeometry::UserDefined), m.geometry.Elements,
                                *context_->GetDocument(), m.mcs);
 }
 
@@ -268,7 +262,7 @@ void RoughGeometryTab::ReactToHeaderSelectIndexChanged(int index, const UI::IHea
         UpdateGougeCollisionState();
         fixtureToggleControl->Update(true);
     }
-    Model m(*context_->GetMachining());
+    RoughModel m(*context_->GetMachining());
     RoughGeometryParametersAccessor& g = m.geometry;
     {
         kvpf::SuppressUserEventsScope quietSource(sourceGeometrySelect);
@@ -285,9 +279,9 @@ void RoughGeometryTab::ReactToHeaderSelectIndexChanged(int index, const UI::IHea
 
         SetAllowanceFromSource(m.part && UI::Milling::IsAllowanceFromSource(g.PartAllowance));
 
-        if (!m.part && g.SourceGeometry.GetValue() == kPart) {
-            sourceGeometrySelect->SetIndexByCustomId(kUserDefined);
-            g.SourceGeometry.SetValue(kUserDefined);
+        if (!m.part && g.SourceGeometry.GetValue() == UI::ChoiceOf(RoughSourceGeometry::Part)) {
+            sourceGeometrySelect->SetIndexByCustomId(UI::ChoiceOf(RoughSourceGeometry::UserDefined));
+            g.SourceGeometry.SetValue(UI::ChoiceOf(RoughSourceGeometry::UserDefined));
         }
         UpdateDialog();
     }
@@ -295,7 +289,7 @@ void RoughGeometryTab::ReactToHeaderSelectIndexChanged(int index, const UI::IHea
 
 void RoughGeometryTab::UpdateSelectionFilters(kvpf::ObjectSelectControl* active, CFilterOrSet& filters) {
     if (!active || !sourceGeometrySelect) return;
-    Model m(*context_->GetMachining());
+    RoughModel m(*context_->GetMachining());
     const LCSystem& lcs = CF::GetLcs(m.mcs);
     auto add = [&filters](std::initializer_list<int> types) {
         for (int type : types) filters.AddFilter(UI::MakeTypeFilter(type));

@@ -11,6 +11,8 @@
 #include "kavri/host/Tool.h"
 #include "kavri/host/ToolLogics.h"
 #include "ui/framework/FormBuilding.h"
+#include "ui/framework/FormConstants.h"
+#include "ui/framework/Lengths.h"
 #include "ui/framework/ParameterTexts.h"
 #include "ui/milling/CutToleranceLimit.h"
 #include "ui/milling/ToolReachWarnings.h"
@@ -22,25 +24,14 @@ namespace {
 
 using Cam::UI::StrategyFormBuilder;
 
-constexpr int kRough = static_cast<int>(RoughStrategies::Rough);
 constexpr int kConstantZ = static_cast<int>(RoughStrategies::ConstantZ);
 constexpr int kFlatlands = static_cast<int>(RoughStrategies::Flatlands);
 constexpr int kComplex = static_cast<int>(RoughStrategies::Complex);
-constexpr int kParallelPasses = static_cast<int>(RoughPassForm::ParallelPasses);
-constexpr int kEquidistant = static_cast<int>(RoughPassForm::Equidistant);
-constexpr int kSpiral = static_cast<int>(RoughPassForm::Spiral);
-constexpr int kAdaptive = static_cast<int>(RoughPassForm::Adaptive);
-constexpr int kCycloid = static_cast<int>(RoughPassForm::Cycloid);
 // Axial lead-in types (RampType).
 constexpr int kRampHelix = 2;
 constexpr int kRampZigZag = 3;
 constexpr int kRampProfile = 4;
 constexpr int kPointContactCenter = 0;
-constexpr int kStrategyPage = 1;
-constexpr int kLabelAbove = 3;
-constexpr double kEps = 1e-8;
-
-const kvtypes::Unit* Mm() { return KVUnits::Millimeter; }
 
 }  // namespace
 
@@ -66,7 +57,7 @@ void RoughStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
         kvpf::ExpanderControl* passes = UI::AddTitledExpander(page, L"!PassGroup", L"KavriCAM:MW.Parameters.Passes");
         StrategyFormBuilder in = page.CreateSubBuilder({}, passes);
         strategySelect = in.AddSelect(s.Strategies);
-        strategySelect->SetLabelPosition(kLabelAbove);
+        strategySelect->SetLabelPosition(UI::kLabelAbove);
         UI::SubscribeEvent(strategySelect->OnIndexChanged(), [this](int) { onStrategiesChanged(); });
         {
             auto regenerate = in.WithRegenerateAfterChangesOn(true);
@@ -110,7 +101,7 @@ void RoughStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
         StrategyFormBuilder in = page.CreateSubBuilder({}, extraPassExpander);
         finalContour = UI::Milling::AddExtraPassFrame(in, s.FinalContourPass, s.Spacing, s.ProfilePassOverlapLength,
                                                       s.MachiningPassMachiningOrder, [this] { toggleFinalContourPass(); });
-        finalContour.overlap->SetRange(UI::InputRange(0.0, 100000.0, Mm()));
+        finalContour.overlap->SetRange(UI::InputRange(0.0, 100000.0, UI::Millimetre()));
         compensationControl = CutterCompensationControl::InFrame(L"!CutterCompensationFrame", *this, in, s.CutterRadiusCompensation);
         finalContour.Show(s.FinalContourPass.GetValue());
     }
@@ -154,7 +145,7 @@ void RoughStrategyTab::ReactToHeaderSelectIndexChanged(int index, const Cam::UI:
     if (index == -1 || !strategySelect) return;
     updateTotalMachiningDepth();
     updateToolDependentRanges();
-    if (index == kStrategyPage) UpdateDialogOrModel(false);
+    if (index == UI::kStrategyPage) UpdateDialogOrModel(false);
 }
 
 bool RoughStrategyTab::isFlatlands() const {
@@ -165,12 +156,12 @@ bool RoughStrategyTab::isFlatlands() const {
 void RoughStrategyTab::updatePassFormItems() {
     RoughParametersAccessor p = GetParametersAccessor();
     const int s = p.Strategy->Strategies.GetValue();
-    passFormSelect->SetItemVisible(kAdaptive, s == kRough || s == kFlatlands);
-    passFormSelect->SetItemVisible(kCycloid, s == kConstantZ);
-    passFormSelect->SetItemVisible(kParallelPasses, s != kConstantZ);
-    passFormSelect->SetItemVisible(kSpiral, s != kFlatlands);
-    passFormSelect->SetItemVisible(kEquidistant, true);
-    if (UI::SelectedItemHidden(passFormSelect)) passFormSelect->SetIndexByCustomId(kEquidistant);
+    passFormSelect->SetItemVisible(UI::ChoiceOf(RoughPassForm::Adaptive), s == UI::ChoiceOf(RoughStrategies::Rough) || s == kFlatlands);
+    passFormSelect->SetItemVisible(UI::ChoiceOf(RoughPassForm::Cycloid), s == kConstantZ);
+    passFormSelect->SetItemVisible(UI::ChoiceOf(RoughPassForm::ParallelPasses), s != kConstantZ);
+    passFormSelect->SetItemVisible(UI::ChoiceOf(RoughPassForm::Spiral), s != kFlatlands);
+    passFormSelect->SetItemVisible(UI::ChoiceOf(RoughPassForm::Equidistant), true);
+    if (UI::SelectedItemHidden(passFormSelect)) passFormSelect->SetIndexByCustomId(UI::ChoiceOf(RoughPassForm::Equidistant));
 }
 
 void RoughStrategyTab::updateVisibility() {
@@ -223,7 +214,7 @@ void RoughStrategyTab::onStrategiesChanged() {
         RoughStrategyParametersAccessor& s = *p.Strategy.Get();
         const int strategies = s.Strategies.GetValue();
         if (strategies == kFlatlands) {
-            if (s.PassForm.GetValue() == kSpiral) s.PassForm.SetValue(kEquidistant);
+            if (s.PassForm.GetValue() == UI::ChoiceOf(RoughPassForm::Spiral)) s.PassForm.SetValue(UI::ChoiceOf(RoughPassForm::Equidistant));
             s.LayersNumber.SetValue(1);
         }
         if (strategies != kConstantZ) p.Geometry->PointContact.SetValue(kPointContactCenter);
@@ -238,7 +229,7 @@ void RoughStrategyTab::onStrategiesChanged() {
 void RoughStrategyTab::onPassFormChanged() {
     {
         RoughParametersAccessor p = GetParametersAccessor();
-        if (p.Strategy->PassForm.GetValue() == kAdaptive) {
+        if (p.Strategy->PassForm.GetValue() == UI::ChoiceOf(RoughPassForm::Adaptive)) {
             const IntParameterAccessor& leadIn = p.AuxiliaryTransformation->LeadInOut->AxialLeadIn->LeadInType;
             const int type = leadIn.GetValue();
             if (type == kRampZigZag || type == kRampProfile) leadIn.SetValue(kRampHelix);
@@ -308,20 +299,20 @@ void RoughStrategyTab::updateToolDependentRanges() {
     RoughGeometryParametersAccessor& g = *p.Geometry.Get();
     RoughChecker checker(machining);
     double offset = 0.0;
-    if (p.Strategy->Strategies.GetValue() == kRough) {
+    if (p.Strategy->Strategies.GetValue() == UI::ChoiceOf(RoughStrategies::Rough)) {
         // Roughing leaves the stock's expansion, not the part's allowance.
-        if (checker(g.StockAllowedExpansion)) offset = g.StockAllowedExpansion.GetValueAs(Mm());
+        if (checker(g.StockAllowedExpansion)) offset = g.StockAllowedExpansion.GetValueAs(UI::Millimetre());
     } else {
         offset = UI::Milling::WideningAllowanceMm(checker, g);
     }
     bool hasTool = false;
-    const double diameter = ConverterFunctions::GetMillingToolDiameter(&machining, hasTool).GetValueAs(Mm());
+    const double diameter = ConverterFunctions::GetMillingToolDiameter(&machining, hasTool).GetValueAs(UI::Millimetre());
     UI::Milling::LimitCutTolerance(cutToleranceInput, *form_, offset, diameter);
     if (hasTool) {
-        maxStepoverInput->SetMax(DoubleValue(diameter, Mm()));
-        finalContour.stepover->SetMax(DoubleValue(diameter, Mm()));
+        maxStepoverInput->SetMax(DoubleValue(diameter, UI::Millimetre()));
+        finalContour.stepover->SetMax(DoubleValue(diameter, UI::Millimetre()));
     } else {
-        maxStepoverInput->SetMax(DoubleValue(100000.0, Mm()));
+        maxStepoverInput->SetMax(DoubleValue(100000.0, UI::Millimetre()));
         UI::Milling::RestoreBuiltMaximum(finalContour.stepover, *form_);
     }
 }

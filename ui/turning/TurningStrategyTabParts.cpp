@@ -2,6 +2,8 @@
 
 #include "kavri/host/Units.h"
 #include "ui/framework/FormBuilding.h"
+#include "ui/framework/FormConstants.h"
+#include "ui/framework/Lengths.h"
 #include "ui/framework/ShownValues.h"
 #include "ui/framework/StrategyForm.h"
 
@@ -9,10 +11,6 @@
 #include <cmath>
 
 namespace Kavri::Cam::MW::Turning {
-namespace {
-constexpr double kEps = 1e-8;
-const kvtypes::Unit* Mm() { return KVUnits::Millimeter; }
-}  // namespace
 
 double RoundToHundredths(double value) { return std::round(value * 100.0) / 100.0; }
 
@@ -29,12 +27,12 @@ std::optional<double> StepFor(double total, int count) {
 }
 
 void ShowRoundedMm(kvpf::NumericInputControl* input, const DoubleParameterAccessor& parameter) {
-    UI::ShowWithoutWriting(input, parameter, DoubleValue(RoundToHundredths(parameter.GetValueAs(Mm())), Mm()));
+    UI::ShowWithoutWriting(input, parameter, DoubleValue(RoundToHundredths(parameter.GetValueAs(UI::Millimetre())), UI::Millimetre()));
 }
 
 void LimitMaximum(kvpf::NumericInputControl* input, double limitMm) {
-    input->SetMax(DoubleValue(limitMm, Mm()));
-    if (input->GetAuxParameter().GetValueAs(Mm()) - limitMm > kEps) input->SetValue(DoubleValue(limitMm, Mm()));
+    input->SetMax(DoubleValue(limitMm, UI::Millimetre()));
+    if (input->GetAuxParameter().GetValueAs(UI::Millimetre()) - limitMm > UI::kEps) input->SetValue(DoubleValue(limitMm, UI::Millimetre()));
 }
 
 void TurningBaseControls::Build(Cam::UI::StrategyFormBuilder& builder,

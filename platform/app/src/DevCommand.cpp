@@ -20,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kUsage =
+constexpr std::string_view kDevUsage =
     "kavricam --developer dev write-bin DOC --machining NAME [--out DIR]\n"
     "       kavricam --developer dev read-bin DOC FILE.bin [--out DIR]\n"
     "       kavricam --developer dev params-json DOC (--machining NAME | --tool NAME) [--out DIR]";
@@ -104,18 +104,18 @@ int RunCommand(int localId, CKvw32Doc& document, std::ostream& err, const char* 
 int RunDeveloperCommand(const std::vector<std::string_view>& args, bool developer, std::ostream& out,
                         std::ostream& err) {
     if (!developer) {
-        err << "kavricam: the developer commands are run with --developer first\nusage: " << kUsage << '\n';
+        err << "kavricam: the developer commands are run with --developer first\nusage: " << kDevUsage << '\n';
         return 2;
     }
     CommandLine line;
     if (args.empty() || !ParseCommandLine({args.begin() + 1, args.end()}, {"--machining", "--tool", "--out"}, line, err,
-                                          kUsage))
+                                          kDevUsage))
         return 2;
     const std::string_view verb = args[0];
     const bool readBin = verb == "read-bin";
     if ((verb != "write-bin" && verb != "params-json" && !readBin) ||
         line.positional.size() != (readBin ? 2u : 1u)) {
-        err << "kavricam: dev takes write-bin, read-bin or params-json and its arguments\nusage: " << kUsage << '\n';
+        err << "kavricam: dev takes write-bin, read-bin or params-json and its arguments\nusage: " << kDevUsage << '\n';
         return 2;
     }
     const auto machiningName = line.Option("--machining");
@@ -125,7 +125,7 @@ int RunDeveloperCommand(const std::vector<std::string_view>& args, bool develope
         (readBin && (machiningName || toolName))) {
         err << "kavricam: dev " << verb << " names " << (verb == "params-json" ? "one machining or one tool" :
                                                       readBin ? "no machining or tool" : "one machining")
-            << "\nusage: " << kUsage << '\n';
+            << "\nusage: " << kDevUsage << '\n';
         return 2;
     }
     const fs::path folder = fs::absolute(line.Option("--out").value_or("."));

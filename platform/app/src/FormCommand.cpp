@@ -30,11 +30,6 @@ constexpr std::string_view kFormUsage =
     "kavricam form DOC --machining NAME [--page N] [--script S] [--dump F.json] [--png F.png] [--scene-png S.png] "
     "[--save DOC2] [--size WxH] [--interactive]";
 
-int Usage(std::ostream& err, const std::string& what) {
-    err << "kavricam: " << what << "\nusage: " << kFormUsage << '\n';
-    return 2;
-}
-
 bool WholeNumber(const std::string& text, int& value) {
     const bool negative = !text.empty() && text[0] == '-';
     const std::string digits = negative ? text.substr(1) : text;
@@ -70,35 +65,35 @@ int ShowMachiningForm(const std::vector<std::string_view>& all, std::ostream& ou
                           line, err, kFormUsage))
         return 2;
     if (line.positional.size() != 1)
-        return Usage(err, line.positional.empty() ? "a document is needed"
+        return UsageError(err, kFormUsage, line.positional.empty() ? "a document is needed"
                                                   : "one document only, not '" + Printable(line.positional[1]) + "'");
     const auto machiningName = line.Option("--machining");
-    if (!machiningName || machiningName->empty()) return Usage(err, "form needs --machining NAME, the machining to show");
+    if (!machiningName || machiningName->empty()) return UsageError(err, kFormUsage, "form needs --machining NAME, the machining to show");
     int width = 900, height = 1000;
     if (auto size = line.Option("--size"); size && !ParsePair(*size, 'x', 1, 8192, width, height))
-        return Usage(err, "--size is WIDTHxHEIGHT in pixels, each 1 to 8192, not '" + Printable(*size) + "'");
+        return UsageError(err, kFormUsage, "--size is WIDTHxHEIGHT in pixels, each 1 to 8192, not '" + Printable(*size) + "'");
     std::optional<int> page;
     if (auto text = line.Option("--page")) {
         int value = 0;
         if (!WholeNumber(*text, value) || value < -1)
-            return Usage(err, "--page is a header page number (-1 for none), not '" + Printable(*text) + "'");
+            return UsageError(err, kFormUsage, "--page is a header page number (-1 for none), not '" + Printable(*text) + "'");
         page = value;
     }
     std::optional<std::string> script;
     if (auto file = line.Option("--script")) {
         script = ReadText(*file);
-        if (!script) return Usage(err, "the script " + Printable(*file) + " cannot be read");
+        if (!script) return UsageError(err, kFormUsage, "the script " + Printable(*file) + " cannot be read");
     }
 #if KAVRICAM_FORM_VIEW
     if (interactive && !UI::QtView::HasDisplay())
-        return Usage(err, "--interactive needs a display (DISPLAY or WAYLAND_DISPLAY); write a picture with --png instead");
+        return UsageError(err, kFormUsage, "--interactive needs a display (DISPLAY or WAYLAND_DISPLAY); write a picture with --png instead");
 #else
     if (interactive || line.Option("--png"))
-        return Usage(err, "the form view is not built here: it needs Qt 5 Widgets (scripts/install-deps)");
+        return UsageError(err, kFormUsage, "the form view is not built here: it needs Qt 5 Widgets (scripts/install-deps)");
 #endif
 #if !KAVRICAM_SCENE
     if (line.Option("--scene-png"))
-        return Usage(err, "the scene's picture is not built here: it needs Coin3D, EGL, OpenGL and libpng");
+        return UsageError(err, kFormUsage, "the scene's picture is not built here: it needs Coin3D, EGL, OpenGL and libpng");
 #endif
 
     auto loaded = LoadJob(line.positional[0], err);
@@ -135,7 +130,7 @@ int ShowMachiningForm(const std::vector<std::string_view>& all, std::ostream& ou
         if (page) {
             const int pages = host.GetContext().GetHeaderSelectItemCount();
             if (*page >= pages)
-                return Usage(err, "--page " + std::to_string(*page) + ": the form has " + std::to_string(pages) +
+                return UsageError(err, kFormUsage, "--page " + std::to_string(*page) + ": the form has " + std::to_string(pages) +
                                       " header pages (0 to " + std::to_string(pages - 1) + ")");
             user.Page(*page);
         }

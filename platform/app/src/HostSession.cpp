@@ -162,6 +162,11 @@ std::optional<std::string> CommandLine::Option(std::string_view name) const {
     return std::nullopt;
 }
 
+int UsageError(std::ostream& err, std::string_view usage, const std::string& what) {
+    err << "kavricam: " << what << "\nusage: " << usage << '\n';
+    return 2;
+}
+
 bool ParseCommandLine(const std::vector<std::string_view>& args, const std::vector<std::string_view>& allowed,
                       CommandLine& line, std::ostream& err, std::string_view usage) {
     for (size_t i = 0; i < args.size(); ++i) {

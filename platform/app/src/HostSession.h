@@ -62,6 +62,9 @@ struct CommandLine {
 // False (and a usage line on `err`) for an unknown option or one without value.
 bool ParseCommandLine(const std::vector<std::string_view>& args, const std::vector<std::string_view>& allowed,
                       CommandLine& line, std::ostream& err, std::string_view usage);
+// Writes what is wrong with a command line and the usage line on `err`;
+// answers 2, the exit status of a wrong command line.
+int UsageError(std::ostream& err, std::string_view usage, const std::string& what);
 
 // Two whole numbers within [low, high] separated by `separator` ("640x480", "10,20").
 bool ParsePair(const std::string& text, char separator, int low, int high, int& a, int& b);

@@ -28,7 +28,7 @@ namespace Kavri::Cam::App {
 namespace {
 namespace Model = Kavri::Tarsk::Model;
 
-constexpr std::string_view kUsage =
+constexpr std::string_view kPdmUsage =
     "kavricam pdm init STORE [--fixture F] [--server S] [--address A] | show STORE [--json]\n"
     "       kavricam pdm add-to|update-to|add-from|update-from DOC --object ID --store S [--reference GUID] [--pick GUID]"
     " [--host NAME] [--save DOC2]\n"
@@ -44,11 +44,6 @@ constexpr int kUpdateFrom = 28;
 constexpr int kUpdateTo = 29;
 constexpr int kOpenLink = 30;
 constexpr int kSynchronize = 34;
-
-int Usage(std::ostream& err, const std::string& what) {
-    err << "kavricam: " << what << "\nusage: " << kUsage << '\n';
-    return 2;
-}
 
 int Fail(std::ostream& err, const std::string& what) {
     err << "kavricam: " << what << '\n';
@@ -171,29 +166,29 @@ int RunLink(std::string_view verb, const std::vector<std::string_view>& args, st
     if (!ParseCommandLine(args,
                           {"--object", "--store", "--reference", "--pick", "--host", "--save", "--text", "--onto", "--node",
                            "--script", "--dump"},
-                          line, err, kUsage))
+                          line, err, kPdmUsage))
         return 2;
     if (line.positional.size() != 1)
-        return Usage(err, line.positional.empty() ? "a document is needed" : "one document only, not '" +
+        return UsageError(err, kPdmUsage, line.positional.empty() ? "a document is needed" : "one document only, not '" +
                                                                                Printable(line.positional[1]) + "'");
     const bool onObject = verb != "drop" && verb != "sync";
-    if (onObject && !line.Option("--object")) return Usage(err, "pdm " + std::string(verb) + " needs --object ID");
+    if (onObject && !line.Option("--object")) return UsageError(err, kPdmUsage, "pdm " + std::string(verb) + " needs --object ID");
     if (verb == "drop") {
-        if (!line.Option("--text")) return Usage(err, "pdm drop needs --text F, the dragged text");
+        if (!line.Option("--text")) return UsageError(err, kPdmUsage, "pdm drop needs --text F, the dragged text");
         if (line.Option("--onto").has_value() == line.Option("--node").has_value())
-            return Usage(err, "pdm drop needs either --onto ID or --node N");
+            return UsageError(err, kPdmUsage, "pdm drop needs either --onto ID or --node N");
     }
     std::optional<int> node;
     if (auto text = line.Option("--node")) {
         if (*text != "1" && *text != "2" && *text != "4")
-            return Usage(err, "--node is 1 (projects), 2 (shared geometry sets) or 4 (tools), not '" + Printable(*text) + "'");
+            return UsageError(err, kPdmUsage, "--node is 1 (projects), 2 (shared geometry sets) or 4 (tools), not '" + Printable(*text) + "'");
         node = std::stoi(*text);
     }
     std::optional<std::string> script, dragText;
     if (auto file = line.Option("--script"); file && !(script = ReadText(*file)))
-        return Usage(err, "the script " + Printable(*file) + " cannot be read");
+        return UsageError(err, kPdmUsage, "the script " + Printable(*file) + " cannot be read");
     if (auto file = line.Option("--text"); file && !(dragText = ReadText(*file)))
-        return Usage(err, "the drag text " + Printable(*file) + " cannot be read");
+        return UsageError(err, kPdmUsage, "the drag text " + Printable(*file) + " cannot be read");
     if (!LinkLoaded())
         return Fail(err, "the product-data link is not loaded: build the target KavriCAM.PDM and keep libKavriCAM.PDM.so "
                          "beside kavricam");
@@ -208,13 +203,13 @@ int RunLink(std::string_view verb, const std::vector<std::string_view>& args, st
 
     KVPDMWorkMix& mix = KVPDMWorkMix::Instance();
     if (auto store = line.Option("--store")) mix.SetStoreSetting(std::filesystem::path(*store));
-    if (!mix.StorePath()) return Usage(err, "pdm " + std::string(verb) + " needs --store S, the product-data store");
+    if (!mix.StorePath()) return UsageError(err, kPdmUsage, "pdm " + std::string(verb) + " needs --store S, the product-data store");
     mix.SetMessageStream(&err);
     if (!mix.Connect(false, L"") || !mix.Connected())
         return Fail(err, "cannot connect to the product-data store " + Printable(mix.StorePath()->string()));
     Model::ServerConnection connection = Model::ServerGateway::Connection();
     if (const char* plan = std::getenv("KAVRICAM_PDM_KILL"); plan && !PlanKill(connection, plan))
-        return Usage(err, "KAVRICAM_PDM_KILL is 'commit:N' or 'written:N' with N from 1");
+        return UsageError(err, kPdmUsage, "KAVRICAM_PDM_KILL is 'commit:N' or 'written:N' with N from 1");
     const std::wstring host = line.Option("--host") ? CString(*line.Option("--host")).str() : connection.ServerName();
     GetCamSettings().SetPdmHostName(host);
     std::deque<std::wstring> answers;
@@ -282,7 +277,7 @@ int RunLink(std::string_view verb, const std::vector<std::string_view>& args, st
             << (DocumentText(*document) != before ? "; the document was updated" : "; the document is unchanged")
             << '\n';
         if (auto file = line.Option("--dump")) {
-            if (!presenter) return Usage(err, "--dump needs --script: without a script the dialog is cancelled unseen");
+            if (!presenter) return UsageError(err, kPdmUsage, "--dump needs --script: without a script the dialog is cancelled unseen");
             std::ofstream dump(*file, std::ios::binary | std::ios::trunc);
             dump << presenter->Dump().dump(2) << '\n';
             dump.close();
@@ -319,12 +314,12 @@ int RunLink(std::string_view verb, const std::vector<std::string_view>& args, st
 }  // namespace
 
 int RunPdm(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err) {
-    if (args.empty()) return Usage(err, "pdm needs a subcommand");
+    if (args.empty()) return UsageError(err, kPdmUsage, "pdm needs a subcommand");
     const std::string_view verb = args[0];
     if (verb == "init" || verb == "show") return Model::RunPdmCommand(args, out, err);
     for (std::string_view known : {"add-to", "update-to", "add-from", "update-from", "xml", "drop", "sync", "link"})
         if (verb == known) return RunLink(verb, {args.begin() + 1, args.end()}, out, err);
-    return Usage(err, "unknown pdm subcommand '" + Printable(std::string(verb)) + "'");
+    return UsageError(err, kPdmUsage, "unknown pdm subcommand '" + Printable(std::string(verb)) + "'");
 }
 
 }  // namespace Kavri::Cam::App

@@ -44,11 +44,6 @@ constexpr std::string_view kSimulateUsage =
     "kavricam simulate DOC [--machining NAME] [--source stock|part|fixture] [--accuracy 0|1|2] [--four-axis] "
     "[--check] [--stages DIR] [--to POS] [--out S.stl] [--png V.png] [--report R.json] [--save DOC2]";
 
-int Usage(std::ostream& err, const std::string& what) {
-    err << "kavricam: " << what << "\nusage: " << kSimulateUsage << '\n';
-    return 2;
-}
-
 struct Options {
     CommandLine line;
     SourceBodyType source = SourceBodyType::Stock;
@@ -324,7 +319,7 @@ bool ParseOptions(const std::vector<std::string_view>& args, Options& options, s
         return false;
     const CommandLine& line = options.line;
     if (line.positional.size() != 1) {
-        Usage(err, line.positional.empty() ? "a document is needed"
+        UsageError(err, kSimulateUsage, line.positional.empty() ? "a document is needed"
                                            : "one document only, not '" + Printable(line.positional[1]) + "'");
         return false;
     }
@@ -332,11 +327,11 @@ bool ParseOptions(const std::vector<std::string_view>& args, Options& options, s
         if (*source == "stock") options.source = SourceBodyType::Stock;
         else if (*source == "part") options.source = SourceBodyType::Part;
         else if (*source == "fixture") options.source = SourceBodyType::Fixture;
-        else return Usage(err, "--source is stock, part or fixture, not '" + Printable(*source) + "'"), false;
+        else return UsageError(err, kSimulateUsage, "--source is stock, part or fixture, not '" + Printable(*source) + "'"), false;
     }
     if (auto accuracy = line.Option("--accuracy")) {
         if (*accuracy != "0" && *accuracy != "1" && *accuracy != "2")
-            return Usage(err, "--accuracy is 0 (coarse), 1 or 2 (fine), not '" + Printable(*accuracy) + "'"), false;
+            return UsageError(err, kSimulateUsage, "--accuracy is 0 (coarse), 1 or 2 (fine), not '" + Printable(*accuracy) + "'"), false;
         options.accuracy = static_cast<Accuracy>((*accuracy)[0] - '0');
     }
     if (auto to = line.Option("--to")) {
@@ -348,21 +343,21 @@ bool ParseOptions(const std::vector<std::string_view>& args, Options& options, s
             used = 0;
         }
         if (used != to->size() || !std::isfinite(value) || value < 0.0)
-            return Usage(err, "--to is a path length of at least 0 in the document's unit, not '" + Printable(*to) + "'"),
+            return UsageError(err, kSimulateUsage, "--to is a path length of at least 0 in the document's unit, not '" + Printable(*to) + "'"),
                    false;
         options.to = value;
     }
     if (auto stages = line.Option("--stages"); stages && !fs::is_directory(*stages))
-        return Usage(err, "the stages folder " + Printable(*stages) + " is no folder"), false;
+        return UsageError(err, kSimulateUsage, "the stages folder " + Printable(*stages) + " is no folder"), false;
     if (auto save = line.Option("--save")) {
         std::error_code ec;
         const fs::path document = fs::weakly_canonical(fs::absolute(line.positional[0]), ec);
         const fs::path target = fs::weakly_canonical(fs::absolute(*save), ec);
         if (target.parent_path() != document.parent_path() || !target.filename().string().ends_with(".kcam.json"))
-            return Usage(err, "--save names a .kcam.json file in the document's own folder, not '" + Printable(*save) +
+            return UsageError(err, kSimulateUsage, "--save names a .kcam.json file in the document's own folder, not '" + Printable(*save) +
                                   "'"),
                    false;
-        if (target == document) return Usage(err, "--save would overwrite the document itself; name another file"), false;
+        if (target == document) return UsageError(err, kSimulateUsage, "--save would overwrite the document itself; name another file"), false;
     }
     return true;
 }

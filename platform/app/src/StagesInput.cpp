@@ -25,7 +25,7 @@ double Number(const nlohmann::json& stage, const char* member) {
     return it->get<double>();
 }
 
-KVM::SSE::Vector3d Point(const nlohmann::json& stage, const char* member) {
+KVM::SSE::Vector3d PointMember(const nlohmann::json& stage, const char* member) {
     const auto it = stage.find(member);
     if (it == stage.end() || !it->is_array() || it->size() != 3)
         throw std::runtime_error(std::string("has no point '") + member + "' of three numbers");
@@ -44,25 +44,25 @@ void AddStage(StagesBuilder& b, const nlohmann::json& stage) {
         throw std::runtime_error("is no object with a kind");
     const std::string kind = stage["kind"];
     if (kind == "MoveFrom3D") {
-        b.AddStage<MoveFrom3DStage>().SetPointAs(Point(stage, "point"), Mm());
+        b.AddStage<MoveFrom3DStage>().SetPointAs(PointMember(stage, "point"), Mm());
     } else if (kind == "Line3D") {
-        b.AddStage<Line3DStage>().SetPointAs(Point(stage, "point"), Mm());
+        b.AddStage<Line3DStage>().SetPointAs(PointMember(stage, "point"), Mm());
     } else if (kind == "PositioningLine3D") {
-        static_cast<Line3DStage&>(b.AddStage(StageType::PositioningLine3D)).SetPointAs(Point(stage, "point"), Mm());
+        static_cast<Line3DStage&>(b.AddStage(StageType::PositioningLine3D)).SetPointAs(PointMember(stage, "point"), Mm());
     } else if (kind == "Arc3D") {
         b.AddStage<Arc3DStage>()
-            .SetEndAs(Point(stage, "end"), Mm())
-            .SetCenterAs(Point(stage, "center"), Mm())
-            .SetNormal(Point(stage, "normal"))
+            .SetEndAs(PointMember(stage, "end"), Mm())
+            .SetCenterAs(PointMember(stage, "center"), Mm())
+            .SetNormal(PointMember(stage, "normal"))
             .SetRadiusAs(Number(stage, "radius"), Mm());
     } else if (kind == "Helix") {
         const double turns = Number(stage, "turns");
         if (turns < 0 || turns > 1e6 || turns != std::floor(turns))
             throw std::runtime_error("has turns that are no whole number from 0 to a million");
         b.AddStage<HelixStage>()
-            .SetEndAs(Point(stage, "end"), Mm())
-            .SetCenterAs(Point(stage, "center"), Mm())
-            .SetNormal(Point(stage, "normal"))
+            .SetEndAs(PointMember(stage, "end"), Mm())
+            .SetCenterAs(PointMember(stage, "center"), Mm())
+            .SetNormal(PointMember(stage, "normal"))
             .SetRadiusAs(Number(stage, "radius"), Mm())
             .SetCyclesCount(static_cast<int>(turns));
     } else if (kind == "Feedrate") {
@@ -84,7 +84,7 @@ void AddStage(StagesBuilder& b, const nlohmann::json& stage) {
     } else if (kind == "Cool") {
         b.AddStage<CoolStage>().SetCoolMode(static_cast<int>(Number(stage, "mode")));
     } else if (kind == "ToolAxis") {
-        b.AddStage<ToolAxisStage>().SetDirection(Point(stage, "direction"));
+        b.AddStage<ToolAxisStage>().SetDirection(PointMember(stage, "direction"));
     } else if (kind == "CutterCompensation") {
         b.AddStage<CutterCompensationStage>().SetType(static_cast<CutterCompensationType>(Number(stage, "type")));
     } else if (kind == "Command") {

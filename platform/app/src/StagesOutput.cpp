@@ -34,7 +34,7 @@ const char* SectionName(int type) {
     }
 }
 
-Vector3d Mm(const Vector3d& metres) { return metres * 1000.0; }
+Vector3d Millimetres(const Vector3d& metres) { return metres * 1000.0; }
 Json Array(const Vector3d& v) { return Json::array({v.x, v.y, v.z}); }
 std::string Text(const Vector3d& v) { return DecimalText(v.x) + " " + DecimalText(v.y) + " " + DecimalText(v.z); }
 
@@ -54,15 +54,15 @@ std::pair<Json, std::string> Describe(const Stage& stage) {
     std::string text;
     const kvtypes::Unit* m = KVUnits::Meter;
     if (auto* line = dynamic_cast<const Line3DStage*>(&stage)) {
-        const Vector3d p = Mm(line->GetPointAs(m));
+        const Vector3d p = Millimetres(line->GetPointAs(m));
         json["point"] = Array(p);
         text = Text(p);
     } else if (auto* start = dynamic_cast<const MoveFrom3DStage*>(&stage)) {
-        const Vector3d p = Mm(start->GetPointAs(m));
+        const Vector3d p = Millimetres(start->GetPointAs(m));
         json["point"] = Array(p);
         text = Text(p);
     } else if (auto* circular = dynamic_cast<const CircularMove*>(&stage)) {
-        const Vector3d end = Mm(circular->GetEndAs(m)), centre = Mm(circular->GetCenterAs(m));
+        const Vector3d end = Millimetres(circular->GetEndAs(m)), centre = Millimetres(circular->GetCenterAs(m));
         const double radius = circular->GetRadiusAs(KVUnits::Millimeter);
         json["end"] = Array(end);
         json["center"] = Array(centre);

@@ -29,11 +29,6 @@ constexpr std::string_view kViewUsage =
     "kavricam view DOC [--machining NAME | --stages DIR] --png OUT [--size WxH] [--view iso|top|front] [--pick X,Y] "
     "[--show zones]";
 
-bool Usage(std::ostream& err, const std::string& what) {
-    err << "kavricam: " << what << "\nusage: " << kViewUsage << '\n';
-    return false;
-}
-
 #if KAVRICAM_SCENE
 using KVM::SSE::Vector3d;
 
@@ -131,30 +126,30 @@ int ViewDocument(const std::vector<std::string_view>& args, std::ostream& out, s
                           kViewUsage))
         return 2;
     if (line.positional.size() != 1)
-        return Usage(err, line.positional.empty() ? "a document is needed" : "one document only, not '" + Printable(line.positional[1]) + "'"), 2;
+        return UsageError(err, kViewUsage, line.positional.empty() ? "a document is needed" : "one document only, not '" + Printable(line.positional[1]) + "'"), 2;
     const auto png = line.Option("--png");
-    if (!png || png->empty()) return Usage(err, "view needs --png OUT, the picture to write"), 2;
+    if (!png || png->empty()) return UsageError(err, kViewUsage, "view needs --png OUT, the picture to write"), 2;
     if (line.Option("--machining") && line.Option("--stages"))
-        return Usage(err, "give the tool paths by --machining or by --stages, not both"), 2;
+        return UsageError(err, kViewUsage, "give the tool paths by --machining or by --stages, not both"), 2;
     int width = 1280, height = 960;
     if (auto size = line.Option("--size"); size && !ParsePair(*size, 'x', 1, 8192, width, height))
-        return Usage(err, "--size is WIDTHxHEIGHT in pixels, each 1 to 8192, not '" + Printable(*size) + "'"), 2;
+        return UsageError(err, kViewUsage, "--size is WIDTHxHEIGHT in pixels, each 1 to 8192, not '" + Printable(*size) + "'"), 2;
     // Safety zones (clearance planes) lie over the part: shown only when asked.
     const auto show = line.Option("--show");
-    if (show && *show != "zones") return Usage(err, "--show takes zones, not '" + Printable(*show) + "'"), 2;
+    if (show && *show != "zones") return UsageError(err, kViewUsage, "--show takes zones, not '" + Printable(*show) + "'"), 2;
     std::optional<std::pair<int, int>> pick;
     if (auto at = line.Option("--pick")) {
         int x = 0, y = 0;
         if (!ParsePair(*at, ',', 0, 8191, x, y) || x >= width || y >= height)
-            return Usage(err, "--pick is X,Y, a pixel of the picture, not '" + Printable(*at) + "'"), 2;
+            return UsageError(err, kViewUsage, "--pick is X,Y, a pixel of the picture, not '" + Printable(*at) + "'"), 2;
         pick = std::make_pair(x, y);
     }
 #if KAVRICAM_SCENE
     Kavri::Scene::ViewKind view = Kavri::Scene::ViewKind::Iso;
     if (auto v = line.Option("--view"); v && !Kavri::Scene::ParseViewKind(*v, view))
-        return Usage(err, "--view is iso, top or front, not '" + Printable(*v) + "'"), 2;
+        return UsageError(err, kViewUsage, "--view is iso, top or front, not '" + Printable(*v) + "'"), 2;
     if (auto stages = line.Option("--stages"); stages && !fs::is_directory(*stages))
-        return Usage(err, "the stages folder " + Printable(*stages) + " is no folder"), 2;
+        return UsageError(err, kViewUsage, "the stages folder " + Printable(*stages) + " is no folder"), 2;
 
     // The picture needs the model only: strategies the plug-ins do not know
     // are kept as written (generating checks them).

@@ -17,7 +17,6 @@ using poly::Area;
 using poly::P2;
 using poly::Polyline;
 
-constexpr double kPi = std::numbers::pi;
 
 bool Near(P2 a, P2 b, double d) { return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) <= d * d; }
 
@@ -68,13 +67,13 @@ public:
         rho_ = r_ + 0.75 * h_;
         // How near the walls count as running along them.
         wallSide_ = std::max(std::min(s.stepover, r_) / 2, 5 * s.tolerance) + h_;
-        const int samples = std::clamp(static_cast<int>(std::ceil(kPi * rho_ / (2 * h_))), 90, 180);
+        const int samples = std::clamp(static_cast<int>(std::ceil(std::numbers::pi * rho_ / (2 * h_))), 90, 180);
         for (int j = 0; j < samples; ++j) {
-            const double phi = -kPi / 2 + kPi * (j + 0.5) / samples;
+            const double phi = -std::numbers::pi / 2 + std::numbers::pi * (j + 0.5) / samples;
             edge_.push_back({std::cos(phi), std::sin(phi)});
         }
         turn_ = s.climb ? 1.0 : -1.0;
-        targetCount_ = static_cast<std::size_t>(target_ * static_cast<double>(edge_.size()) / kPi);
+        targetCount_ = static_cast<std::size_t>(target_ * static_cast<double>(edge_.size()) / std::numbers::pi);
         // Positions of the centre are judged by the cell they fall in: the cells
         // lie inside the travel area shrunk by a cell, so every such position is
         // inside it. The material is what tool discs there reach.
@@ -149,7 +148,7 @@ private:
     double Engagement(P2 c, P2 u, bool over = false) const {
         const std::size_t n = cells_.CountAt(c, u * rho_, poly::Left(u) * rho_, edge_, kSolid,
                                              over ? targetCount_ : edge_.size());
-        return kPi * static_cast<double>(n) / static_cast<double>(edge_.size());
+        return std::numbers::pi * static_cast<double>(n) / static_cast<double>(edge_.size());
     }
 
     // The tool's disc at p: off the material to clear and off the solid.
@@ -270,16 +269,16 @@ private:
             e.kind = AdaptiveEntry::Kind::Helix;
             e.centre = deep;
             e.radius = std::min(s_.helixRadius, room);
-            const int n = std::max(8, static_cast<int>(std::ceil(2 * kPi * e.radius / step_)));
-            for (int k = 0; k <= n; ++k) Remove(deep + Rot({e.radius, 0}, 2 * kPi * k / n));
-            for (int k = 1; k < n; ++k) AddSeed(deep + Rot({e.radius, 0}, 2 * kPi * k / n));
+            const int n = std::max(8, static_cast<int>(std::ceil(2 * std::numbers::pi * e.radius / step_)));
+            for (int k = 0; k <= n; ++k) Remove(deep + Rot({e.radius, 0}, 2 * std::numbers::pi * k / n));
+            for (int k = 1; k < n; ++k) AddSeed(deep + Rot({e.radius, 0}, 2 * std::numbers::pi * k / n));
             AddSeed(deep + P2{e.radius, 0});
             return e;
         }
         // A ramp along the longest straight way from there (at most two tool diameters).
         for (double len = 4 * r_; len >= r_ / 2; len /= 2)
             for (int k = 0; k < 16; ++k) {
-                const P2 end = deep + Rot({len, 0}, kPi * k / 8);
+                const P2 end = deep + Rot({len, 0}, std::numbers::pi * k / 8);
                 if (!poly::SegmentInside(poly::Offset(part, -h_, s_.tolerance / 4), deep, end)) continue;
                 const int n = std::max(1, static_cast<int>(std::ceil(len / step_)));
                 for (int t = 0; t <= n; ++t) Remove(deep + (end - deep) * (static_cast<double>(t) / n));
@@ -342,7 +341,7 @@ private:
             double eLo = eng(lo);
             if (e0 <= 0 && eLo <= 0) {
                 // Round a corner of the material: a sharper turn towards it.
-                lo = -kPi / 3;
+                lo = -std::numbers::pi / 3;
                 eLo = eng(lo);
                 // No material ahead nor on the material's side: the pass has lost it.
                 if (eLo <= 0) return std::nullopt;
@@ -368,7 +367,7 @@ private:
         // Out of the travel area, or boxed in: the nearest turn either way that
         // stays inside it within the engagement (along the walls).
         for (int k = 1; k <= 36; ++k)
-            for (double t : {th + k * kPi / 36, th - k * kPi / 36}) {
+            for (double t : {th + k * std::numbers::pi / 36, th - k * std::numbers::pi / 36}) {
                 const P2 v = dir(t);
                 const P2 p = c + v * step_;
                 if (Fits(p, v) && eng(t) <= target_) return std::pair{p, v};
@@ -384,7 +383,7 @@ private:
         const P2 m = cells_.TowardsMaterial(start, reach, kTarget);
         if (poly::Norm(m) < 1e-9) return pass;
         // Towards the material at a slant, with the material on the cutting side.
-        P2 u = Rot(poly::Unit(m), turn_ * kPi * 5 / 12);
+        P2 u = Rot(poly::Unit(m), turn_ * std::numbers::pi * 5 / 12);
         P2 c = start;
         bool cutting = false;
         double air = 0, swing = 0;
@@ -411,7 +410,7 @@ private:
             }
             // Circling round a crumb of material: the pass has done what it can.
             swing = Engagement(c, u) >= target_ / 2 ? 0.0 : swing + turned;
-            if (std::abs(swing) > 2 * kPi) break;
+            if (std::abs(swing) > 2 * std::numbers::pi) break;
         }
         pass.points.resize(cutting ? lastCut + 1 : 1);
         return pass;
@@ -422,9 +421,9 @@ private:
     // area reach, less a few cells the walls' pass takes), all the material
     // (for the engagement), and the places the tool centre may take.
     static constexpr int kTarget = 0, kSolid = 1, kAllowed = 2;
-    static constexpr double kMaxToward = kPi / 9;
-    static constexpr double kApproachTurn = kPi / 18;
-    static constexpr double kMaxAway = 2 * kPi / 3;
+    static constexpr double kMaxToward = std::numbers::pi / 9;
+    static constexpr double kApproachTurn = std::numbers::pi / 18;
+    static constexpr double kMaxAway = 2 * std::numbers::pi / 3;
 
     Area travel_;
     AdaptiveSettings s_;

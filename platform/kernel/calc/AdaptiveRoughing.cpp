@@ -1,5 +1,7 @@
 #include "calc/AdaptiveRoughing.h"
 
+#include "calc/Geom.h"
+
 #include <tbb/parallel_for.h>
 
 #include <algorithm>
@@ -18,10 +20,7 @@ namespace {
 using poly::Area;
 using poly::P2;
 using poly::Polyline;
-using Section = cadcam::mwTPLinkSection;
-constexpr double kPi = std::numbers::pi;
 
-Point At(P2 p, double z) { return {p.x, p.y, z}; }
 
 class Writer {
 public:
@@ -92,7 +91,7 @@ private:
         ComeAbove(start, above, areas);
         const double drop = above - z;
         if (e.kind == AdaptiveEntry::Kind::Helix) {
-            const double perTurn = job_.helixPitch > 0 ? job_.helixPitch : 2 * kPi * e.radius * job_.rampSlope;
+            const double perTurn = job_.helixPitch > 0 ? job_.helixPitch : 2 * std::numbers::pi * e.radius * job_.rampSlope;
             const int turns = std::max(1, static_cast<int>(std::ceil(drop / perTurn - 1e-9)));
             for (int t = 0; t < turns; ++t) {
                 Element arc;
@@ -102,7 +101,7 @@ private:
                 arc.center = At(e.centre, arc.start.z());
                 arc.axis = Point(0, 0, job_.settings.climb ? 1 : -1);
                 arc.radius = e.radius;
-                arc.sweep = 2 * kPi;
+                arc.sweep = 2 * std::numbers::pi;
                 w_.Follow(arc, job_.motion.plungeFeed);
             }
             return;
@@ -190,7 +189,7 @@ void ReadAdaptiveSettings(const mwGeoLib& geo, double toolRadius, double toleran
     s.minHelixRadius = tm.GetUseMinRampDiameterFlg() ? std::min(share(tm.GetMinRampDiameterPercent()), s.helixRadius) : 0.0;
     job.ramp = tm.GetRampType() == 2;
     const double angle = std::isfinite(tm.GetRampAngle()) && tm.GetRampAngle() > 0 ? tm.GetRampAngle() : 5.0;
-    job.rampSlope = std::tan(std::clamp(angle, 0.5, 89.0) * kPi / 180);
+    job.rampSlope = std::tan(std::clamp(angle, 0.5, 89.0) * std::numbers::pi / 180);
     job.helixPitch = tm.GetRampMode() == 1 && std::isfinite(tm.GetRampPitch()) && tm.GetRampPitch() > 0 ? tm.GetRampPitch() : 0.0;
     const double gap = tm.GetAdaptiveRoughingLinkClearanceHeight();
     job.linkGap = std::isfinite(gap) && gap > 0 ? gap : (job.motion.approachDistance > 0 ? job.motion.approachDistance : 1.0);

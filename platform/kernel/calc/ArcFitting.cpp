@@ -1,5 +1,7 @@
 #include "calc/ArcFitting.h"
 
+#include "calc/Geom.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -8,8 +10,6 @@
 namespace kvmw::calc {
 namespace {
 
-using Point = cadcam::mwTPoint3d<double>;
-constexpr double kTwoPi = 2 * std::numbers::pi;
 // Longer runs are split: the fit is tried from each start point again.
 constexpr std::size_t kLongestRun = 2000;
 // Circles larger than this are as good as straight.

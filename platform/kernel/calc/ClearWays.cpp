@@ -1,5 +1,7 @@
 #include "calc/ClearWays.h"
 
+#include "calc/Geom.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -13,7 +15,6 @@ using poly::Polyline;
 
 namespace {
 constexpr std::uint32_t kNoPredecessor = std::numeric_limits<std::uint32_t>::max();
-constexpr double kInf = std::numeric_limits<double>::infinity();
 }  // namespace
 
 ClearWays::ClearWays(const MaterialGrid& cells, int solid, int allowed, double toolRadius)

@@ -52,6 +52,7 @@
 #include "calc/MeshIndex.h"
 #include "calc/Motion2D.h"
 #include "calc/Poly2D.h"
+#include "calc/Refusal.h"
 
 namespace kvmw::calc {
 namespace {
@@ -59,23 +60,16 @@ namespace {
 using poly::Area;
 using poly::P2;
 using poly::Polyline;
-using Section = cadcam::mwTPLinkSection;
 
-constexpr int kMethod = 1;
+constexpr int kConstantCuspMethod = 1;
 constexpr int kRaster = 1, kOffsets = 4, kSlopeBand = 6;
-constexpr double kPi = std::numbers::pi;
-constexpr double kInf = std::numeric_limits<double>::infinity();
 // Added lines of the raster: down to 1/kSplit of the spacing of the lines.
 constexpr int kSplit = 16;
-const wchar_t* const kWhat = L"Constant-cusp finishing";
+const wchar_t* const kConstantCuspJob = L"Constant-cusp finishing";
 
-[[noreturn]] void Refuse(const std::wstring& text, std::vector<misc::mwExceptionArgument> args = {}) {
-    throw misc::mwException(misc::mwErrorCodes::InvalidInput, std::wstring(kWhat) + text, std::move(args));
-}
 
-P2 Xy(const Point& p) { return {p.x(), p.y()}; }
 
-struct Job {
+struct CuspJob {
     const mwGeoLib* geo = nullptr;
     const mw5axParams* mp = nullptr;
     const mwTriangleMeshBasedTpCalcParams* tm = nullptr;
@@ -120,20 +114,20 @@ Area Silhouette(const MeshIndex& mesh) {
     return poly::UnionOfPolygons(polygons);
 }
 
-Job Prepare(const mwGeoLib& geo) {
-    Job j;
+CuspJob PrepareCuspJob(const mwGeoLib& geo) {
+    CuspJob j;
     j.geo = &geo;
     j.mp = &geo.GetMachParam();
     const mw5axParams& mp = *j.mp;
     j.tm = &mp.GetTpCalcMethodsParams().GetTriangleMeshBasedTpCalcParams();
     const auto& tm = *j.tm;
     j.pattern = tm.GetPattern();
-    j.tool = CutterShapeOf(geo.GetToolInfo().get(), kWhat);
+    j.tool = CutterShapeOf(geo.GetToolInfo().get(), kConstantCuspJob);
     const double cut = mp.GetCutTolerance();
     j.tolerance = cut > 0 && std::isfinite(cut) ? std::clamp(cut, 1e-4, 1.0) : 0.01;
     j.stepover = mp.GetMaxStepoverDistance();
     if (!(j.stepover > 0) || !std::isfinite(j.stepover))
-        Refuse(L": the max stepover is {0} mm; give a stepover above 0 mm", {j.stepover});
+        RefuseJob(kConstantCuspJob, L": the max stepover is {0} mm; give a stepover above 0 mm", {j.stepover});
     if (mp.GetStockRemainType() == 1) {
         // The tool is grown by the radial allowance; floors get the axial one.
         j.allowance = mp.GetRadialOffset();
@@ -142,21 +136,21 @@ Job Prepare(const mwGeoLib& geo) {
         j.allowance = mp.GetStockRemain();
     }
     if (!std::isfinite(j.allowance) || !std::isfinite(j.axialExtra))
-        Refuse(L": the allowance is not a finite number; give the part's allowance");
+        RefuseJob(kConstantCuspJob, L": the allowance is not a finite number; give the part's allowance");
     if (j.allowance <= -j.tool.radius)
-        Refuse(L": the allowance {0} mm takes away the whole tool; give an allowance above {1} mm",
+        RefuseJob(kConstantCuspJob, L": the allowance {0} mm takes away the whole tool; give an allowance above {1} mm",
                {j.allowance, -j.tool.radius});
 
     j.part.Add(geo.GetMachiningSurfaces());
     for (const auto& extra : geo.GetAdditionalMachiningSurfaces()) j.part.Add(extra);
-    if (j.part.Empty()) Refuse(L": there are no part meshes to finish; pick the part or its faces");
+    if (j.part.Empty()) RefuseJob(kConstantCuspJob, L": there are no part meshes to finish; pick the part or its faces");
     j.part.Build();
     j.cutter = std::make_unique<DropCutter>(j.part, j.tool, j.allowance);
 
     const double arcTolerance = j.tolerance / 4;
     Area area = Silhouette(j.part);
     const double grow = tm.GetSilhouetteContainmentFlg() ? tm.GetSilhouetteStockRemain() : 0.0;
-    if (!std::isfinite(grow)) Refuse(L": the silhouette's offset is not a finite number; give the boundary offset");
+    if (!std::isfinite(grow)) RefuseJob(kConstantCuspJob, L": the silhouette's offset is not a finite number; give the boundary offset");
     if (std::abs(grow) > 1e-9) area = poly::Offset(area, grow, arcTolerance);
     if (mp.Get2dContainmentFlg() && !geo.Get2dContainmentCurves().IsEmpty()) {
         std::vector<Polyline> loops;
@@ -176,9 +170,9 @@ Job Prepare(const mwGeoLib& geo) {
     j.heights = h.GetHeightsType() == 1;
     j.startHeight = h.GetStartHeight(), j.endHeight = h.GetEndHeight();
     if (j.heights && !(std::isfinite(j.startHeight) && std::isfinite(j.endHeight)))
-        Refuse(L": the start or end height is not a finite number; give both heights");
+        RefuseJob(kConstantCuspJob, L": the start or end height is not a finite number; give both heights");
     if (j.heights && j.endHeight > j.startHeight + 1e-9)
-        Refuse(L": the end height {0} mm lies above the start height {1} mm; give an end height at or below the start",
+        RefuseJob(kConstantCuspJob, L": the end height {0} mm lies above the start height {1} mm; give an end height at or below the start",
                {j.endHeight, j.startHeight});
 
     const auto& slopes = tm.GetShallowAndSteepAreaParams();
@@ -187,13 +181,13 @@ Job Prepare(const mwGeoLib& geo) {
     j.bandFrom = std::min(slopes.GetSlopeAngleFrom(), slopes.GetSlopeAngleTo());
     j.bandTo = std::max(slopes.GetSlopeAngleFrom(), slopes.GetSlopeAngleTo());
     if (j.band && !(std::isfinite(j.bandFrom) && std::isfinite(j.bandTo)))
-        Refuse(L": the slope angles are not finite numbers; give the limit angles");
+        RefuseJob(kConstantCuspJob, L": the slope angles are not finite numbers; give the limit angles");
 
     const auto& link = mp.GetLinkParams();
     j.gapAlong = link.GetGapsAlongCut().GetGapSize().GetAbsValue(2 * j.tool.radius);
     j.gapBetween = link.GetLinkBetweenPasses().GetGapSize().GetAbsValue(2 * j.tool.radius);
     if (!std::isfinite(j.gapAlong) || !std::isfinite(j.gapBetween))
-        Refuse(L": the gap size is not a finite number; give the links' gap size");
+        RefuseJob(kConstantCuspJob, L": the gap size is not a finite number; give the links' gap size");
     j.step = std::clamp(std::min(j.stepover, j.tool.radius) / 2, 4 * j.tolerance, 5.0);
     return j;
 }
@@ -206,7 +200,7 @@ struct Pass {
 };
 
 // The usable stretches of tool locations along a polyline, refined.
-std::vector<Pass> UsableRuns(const Job& j, const Polyline& line, bool closed) {
+std::vector<Pass> UsableRuns(const CuspJob& j, const Polyline& line, bool closed) {
     const std::vector<Drop> drops = j.cutter->Along(line, closed, j.step, j.tolerance);
     std::vector<Pass> runs;
     bool open = false;
@@ -233,11 +227,11 @@ std::vector<Pass> UsableRuns(const Job& j, const Polyline& line, bool closed) {
 
 // ------------------------------------------------------------------ raster
 
-std::vector<Pass> RasterPasses(const Job& j, CalcContext& ctx) {
+std::vector<Pass> RasterPasses(const CuspJob& j, CalcContext& ctx) {
     std::vector<Pass> passes;
     if (j.area.Empty()) return passes;
-    const double a = j.mp->GetParallelMachAngleInYX() * kPi / 180;
-    if (!std::isfinite(a)) Refuse(L": the machining angle is not a finite number; give the angle");
+    const double a = j.mp->GetParallelMachAngleInYX() * std::numbers::pi / 180;
+    if (!std::isfinite(a)) RefuseJob(kConstantCuspJob, L": the machining angle is not a finite number; give the angle");
     const P2 u{std::cos(a), std::sin(a)}, v = poly::Left(u);
     double u0 = kInf, u1 = -kInf, v0 = kInf, v1 = -kInf;
     double x0 = kInf, x1 = -kInf, y0 = kInf, y1 = -kInf;
@@ -459,7 +453,7 @@ struct Field {
 };
 
 // Distances over the surface from the area's boundary, on a grid of tool locations.
-Field SurfaceDistance(const Job& j, CalcContext& ctx) {
+Field SurfaceDistance(const CuspJob& j, CalcContext& ctx) {
     Field f;
     double x0 = kInf, x1 = -kInf, y0 = kInf, y1 = -kInf;
     for (const auto& s : j.area.shapes)
@@ -538,7 +532,7 @@ Field SurfaceDistance(const Job& j, CalcContext& ctx) {
 // A loop starting at its point nearest to p.
 Polyline StartNear(const Polyline& loop, P2 p) { return poly::StartLoopAt(loop, poly::NearestOnLoop(loop, p)); }
 
-std::vector<Pass> OffsetPasses(const Job& j, CalcContext& ctx) {
+std::vector<Pass> OffsetPasses(const CuspJob& j, CalcContext& ctx) {
     std::vector<Pass> passes;
     if (j.area.Empty()) return passes;
     const Field f = SurfaceDistance(j, ctx);
@@ -625,12 +619,12 @@ std::vector<Pass> OffsetPasses(const Job& j, CalcContext& ctx) {
 
 // ------------------------------------------------------------------ the path
 
-cadcam::mwToolPath Write(const Job& j, const std::vector<Pass>& passes) {
+cadcam::mwToolPath Write(const CuspJob& j, const std::vector<Pass>& passes) {
     double top = -kInf;
     for (const auto& p : passes)
         for (const Point& q : p.points) top = std::max(top, q.z());
     if (!std::isfinite(top)) return {};
-    const Motion2DSettings m = MillingMotionSettings(*j.geo, j.tool.radius, j.tolerance, top, kWhat);
+    const Motion2DSettings m = MillingMotionSettings(*j.geo, j.tool.radius, j.tolerance, top, kConstantCuspJob);
     PathBuilder b;
     bool started = false;
     const auto approach = [&](const Point& p) {
@@ -707,7 +701,7 @@ std::vector<Pass> Layered(const mw5axParams& mp, std::vector<Pass> passes) {
     if (!layers.GetMultiCutsFlg() || layers.GetNumberOfRoughCuts() < 1) return passes;
     const double step = layers.GetRoughPassSpacing();
     if (!(step > 0) || !std::isfinite(step))
-        Refuse(L": the depth step between layers is {0} mm; give a depth step above 0 mm", {step});
+        RefuseJob(kConstantCuspJob, L": the depth step between layers is {0} mm; give a depth step above 0 mm", {step});
     const int extra = layers.GetNumberOfRoughCuts();
     const auto raised = [&](Pass p, int layer) {
         for (Point& q : p.points) q.z(q.z() + layer * step);
@@ -728,7 +722,7 @@ std::vector<Pass> Layered(const mw5axParams& mp, std::vector<Pass> passes) {
 }
 
 cadcam::mwToolPath CalculateCusp(CalcContext& ctx) {
-    const Job j = Prepare(ctx.Geo());
+    const CuspJob j = PrepareCuspJob(ctx.Geo());
     ctx.Progress(5, 1);
     std::vector<Pass> passes = j.pattern == kOffsets ? OffsetPasses(j, ctx) : RasterPasses(j, ctx);
     if (j.mp->GetReverseCutsFlg()) ReverseCuts(passes);
@@ -749,14 +743,14 @@ cadcam::mwToolPath CalculateCusp(CalcContext& ctx) {
 class TriangleMeshCalculator final : public ICalculator {
 public:
     explicit TriangleMeshCalculator(std::unique_ptr<ICalculator> rough) : rough_(std::move(rough)) {}
-    int Method() const override { return kMethod; }
+    int Method() const override { return kConstantCuspMethod; }
     int Pattern(const mwGeoLib& geo) const override {
         return geo.GetMachParam().GetTpCalcMethodsParams().GetTriangleMeshBasedTpCalcParams().GetPattern();
     }
     cadcam::mwToolPath Calculate(CalcContext& ctx) const override {
         const int pattern = Pattern(ctx.Geo());
         if (pattern == kRaster || pattern == kOffsets || pattern == kSlopeBand) return CalculateCusp(ctx);
-        if (!rough_) ThrowPatternNotAvailable(kMethod, pattern);
+        if (!rough_) ThrowPatternNotAvailable(kConstantCuspMethod, pattern);
         return rough_->Calculate(ctx);
     }
 
@@ -767,7 +761,7 @@ private:
 }  // namespace
 
 void RegisterConstantCuspCalculator(CalcRegistry& registry) {
-    registry.Register(std::make_unique<TriangleMeshCalculator>(registry.Take(kMethod)));
+    registry.Register(std::make_unique<TriangleMeshCalculator>(registry.Take(kConstantCuspMethod)));
 }
 
 }  // namespace kvmw::calc

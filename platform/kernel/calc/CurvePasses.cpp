@@ -52,24 +52,19 @@
 #include "calc/MeshIndex.h"
 #include "calc/Motion2D.h"
 #include "calc/Poly2D.h"
+#include "calc/Refusal.h"
 
 namespace kvmw::calc {
 namespace {
 
 using poly::P2;
 using poly::Polyline;
-using Section = cadcam::mwTPLinkSection;
 
 constexpr int kLeft = 0, kRight = 1, kCentre = 2, kInside = 3, kOutside = 4;
-constexpr double kPi = std::numbers::pi;
-constexpr double kNone = -std::numeric_limits<double>::infinity();
-const wchar_t* const kWhat = L"Curve following";
+constexpr double kNoHeight = -std::numeric_limits<double>::infinity();
+const wchar_t* const kCurveFollowingJob = L"Curve following";
 
-[[noreturn]] void Refuse(const std::wstring& text, std::vector<misc::mwExceptionArgument> args = {}) {
-    throw misc::mwException(misc::mwErrorCodes::InvalidInput, std::wstring(kWhat) + text, std::move(args));
-}
 
-P2 Xy(const Point& p) { return {p.x(), p.y()}; }
 
 struct Curve3 {
     std::vector<Point> points;
@@ -77,7 +72,7 @@ struct Curve3 {
 };
 
 // Lines and arcs of a curve as points within the tolerance.
-void Flatten(const Element& e, double tol, std::vector<Point>& out) {
+void FlattenInto(const Element& e, double tol, std::vector<Point>& out) {
     int n = 1;
     if (e.arc && e.radius > tol) {
         const double maxStep = 2.0 * std::acos(std::max(-1.0, 1.0 - tol / e.radius));
@@ -96,7 +91,7 @@ std::vector<Curve3> Chains(const mwCurvArray& curves, double tol) {
         const std::vector<Element> elements = AnalyzeCurve(c, tol * 0.1);
         if (elements.empty()) continue;
         std::vector<Point> pts{elements.front().start};
-        for (const Element& e : elements) Flatten(e, tol * 0.25, pts);
+        for (const Element& e : elements) FlattenInto(e, tol * 0.25, pts);
         pieces.push_back(std::move(pts));
     }
     std::vector<char> used(pieces.size(), 0);
@@ -245,7 +240,7 @@ public:
     }
     bool Empty() const { return cutters_.empty(); }
     double At(double x, double y) const {
-        double z = kNone;
+        double z = kNoHeight;
         for (const auto& c : cutters_) z = std::max(z, c->At(x, y).location.z());
         return z;
     }
@@ -255,7 +250,7 @@ public:
 private:
     std::vector<std::unique_ptr<MeshIndex>> indexes_;
     std::vector<std::unique_ptr<DropCutter>> cutters_;
-    double top_ = kNone;
+    double top_ = kNoHeight;
 };
 
 // The points of a path lifted onto the floor where they lie below it: samples
@@ -492,7 +487,7 @@ LeadShape LeadShapeOf(const mwLeadParams& lead, double toolRadius) {
     shape.rise = height > 0 && std::isfinite(height) ? height : 0.0;
     if (type == kSlant) {
         const double angle = std::clamp(std::isfinite(lead.GetAngle()) ? lead.GetAngle() : 0.0, 0.0, 89.0);
-        shape.slope = std::tan(angle * kPi / 180.0);
+        shape.slope = std::tan(angle * std::numbers::pi / 180.0);
         shape.rise = shape.length * shape.slope;
     }
     return shape;
@@ -558,7 +553,7 @@ private:
         if (poly::Norm(tangent) < 1e-12) return std::nullopt;
         if (!shape.line && m_.leadRadius <= 1e-6) return std::nullopt;
         if (!shape.line && !shape.vertical && freeSide == 0) return std::nullopt;
-        const double sweep = std::min(m_.leadSweepDeg, 180.0) * kPi / 180.0;
+        const double sweep = std::min(m_.leadSweepDeg, 180.0) * std::numbers::pi / 180.0;
         const double sign = freeSide >= 0 ? 1.0 : -1.0;
         const P2 t = poly::Unit(tangent);
         const P2 n = poly::Left(t) * sign;
@@ -575,7 +570,7 @@ private:
                 e.center = at + Point(0, 0, size);
                 e.axis = t3.Cross(Point(0, 0, 1));
                 e.radius = size;
-                e.sweep = kPi / 2;
+                e.sweep = std::numbers::pi / 2;
                 e.start = in ? e.center - t3 * size : at;
                 e.end = in ? at : e.center + t3 * size;
             } else if (shape.line) {
@@ -612,20 +607,20 @@ private:
     bool started_ = false;
 };
 
-CutterShape ShapeOf(const cadcam::mwTool* tool) {
-    if (!tool) Refuse(L" needs a milling tool; assign a mill");
+CutterShape MillShapeOf(const cadcam::mwTool* tool) {
+    if (!tool) RefuseJob(kCurveFollowingJob, L" needs a milling tool; assign a mill");
     const char* kind = tool->KernelTypeName();
     for (const char* known : {"mwEndMill", "mwSphereMill", "mwBullMill"})
-        if (std::strcmp(kind, known) == 0) return CutterShapeOf(tool, kWhat);
+        if (std::strcmp(kind, known) == 0) return CutterShapeOf(tool, kCurveFollowingJob);
     // Other mills ride as the cylinder of their diameter, which holds them.
     CutterShape s;
     s.radius = tool->GetDiameter() / 2;
     if (!(s.radius > 0) || !std::isfinite(s.radius))
-        Refuse(L": the tool's diameter is {0} mm; give a diameter above 0 mm", {tool->GetDiameter()});
+        RefuseJob(kCurveFollowingJob, L": the tool's diameter is {0} mm; give a diameter above 0 mm", {tool->GetDiameter()});
     return s;
 }
 
-struct Job {
+struct CurveJob {
     int curve, pass, layer;
 };
 
@@ -635,13 +630,13 @@ cadcam::mwToolPath CurvePasses(CalcContext& ctx) {
     const mwGeoLib& geo = ctx.Geo();
     const mw5axParams& mp = geo.GetMachParam();
     const auto& wf = mp.GetTpCalcMethodsParams().GetWireframeBasedTpCalcParams();
-    const CutterShape tool = ShapeOf(geo.GetToolInfo().get());
+    const CutterShape tool = MillShapeOf(geo.GetToolInfo().get());
     const double radius = tool.radius;
     const double tolerance = std::clamp(mp.GetCutTolerance() > 0 ? mp.GetCutTolerance() : 0.01, 1e-4, 1.0);
     double remain = mp.GetStockRemainType() == 1 ? mp.GetRadialOffset() : mp.GetStockRemain();
-    if (!std::isfinite(remain)) Refuse(L": the stock remain is not a finite number; give the part's allowance");
+    if (!std::isfinite(remain)) RefuseJob(kCurveFollowingJob, L": the stock remain is not a finite number; give the part's allowance");
     if (remain <= -radius)
-        Refuse(L": the stock remain {0} mm takes away the whole tool; give a remain above {1} mm", {remain, -radius});
+        RefuseJob(kCurveFollowingJob, L": the stock remain {0} mm takes away the whole tool; give a remain above {1} mm", {remain, -radius});
 
     const auto& mc = mp.GetMultiCutsRoughParams();
     const auto& dc = mp.GetDepthCutsRoughParams();
@@ -650,20 +645,20 @@ cadcam::mwToolPath CurvePasses(CalcContext& ctx) {
     if (mc.GetMultiCutsFlg()) {
         passes = mc.GetNumberOfRoughCuts();
         spacing = mc.GetRoughPassSpacing();
-        if (passes < 1) Refuse(L": the number of passes is {0}; give at least 1 pass", {passes});
+        if (passes < 1) RefuseJob(kCurveFollowingJob, L": the number of passes is {0}; give at least 1 pass", {passes});
         if (!(spacing > 0) || !std::isfinite(spacing))
-            Refuse(L": the stepover between passes is {0} mm; give a stepover above 0 mm", {spacing});
+            RefuseJob(kCurveFollowingJob, L": the stepover between passes is {0} mm; give a stepover above 0 mm", {spacing});
     }
     if (dc.GetDepthCutsFlg()) {
         layers = dc.GetNumberOfRoughCuts();
         depthStep = dc.GetRoughPassSpacing();
-        if (layers < 1) Refuse(L": the number of layers is {0}; give at least 1 layer", {layers});
+        if (layers < 1) RefuseJob(kCurveFollowingJob, L": the number of layers is {0}; give at least 1 layer", {layers});
         if (!(depthStep > 0) || !std::isfinite(depthStep))
-            Refuse(L": the depth step is {0} mm; give a depth step above 0 mm", {depthStep});
+            RefuseJob(kCurveFollowingJob, L": the depth step is {0} mm; give a depth step above 0 mm", {depthStep});
     }
 
     const std::vector<Curve3> curves = Chains(geo.GetDriveCurves(), tolerance);
-    if (curves.empty()) Refuse(L": there are no drive curves to follow; pick edges or curves");
+    if (curves.empty()) RefuseJob(kCurveFollowingJob, L": there are no drive curves to follow; pick edges or curves");
 
     // Check meshes: the part keeps the stock remain, the others their distances.
     Floor floor;
@@ -704,10 +699,10 @@ cadcam::mwToolPath CurvePasses(CalcContext& ctx) {
     const bool acrossCurves = dc.GetSortType() == 1;
     const bool fromBottom = mp.GetSortFromBottomFlg();
     const auto layerAt = [&](int i) { return fromBottom ? i : layers - 1 - i; };
-    std::vector<Job> jobs;
+    std::vector<CurveJob> jobs;
     const int outer = layerMajor ? layers : passes, inner = layerMajor ? passes : layers;
     const auto add = [&](int c, int o, int i) {
-        jobs.push_back(layerMajor ? Job{c, i, layerAt(o)} : Job{c, o, layerAt(i)});
+        jobs.push_back(layerMajor ? CurveJob{c, i, layerAt(o)} : CurveJob{c, o, layerAt(i)});
     };
     const int nCurves = static_cast<int>(curves.size());
     if (acrossCurves) {
@@ -725,9 +720,9 @@ cadcam::mwToolPath CurvePasses(CalcContext& ctx) {
         int freeSide;
     };
     std::vector<Cut> cuts;
-    double top = kNone;
+    double top = kNoHeight;
     for (std::size_t n = 0; n < jobs.size(); ++n) {
-        const Job& job = jobs[n];
+        const CurveJob& job = jobs[n];
         // The free side: where the tool stands off the curve.
         const int freeSide = side == kCentre && base + (passes - 1 - job.pass) * spacing <= 1e-9 ? 0 : signs[job.curve];
         for (const Curve3& path : plans[job.curve][job.pass]) {
@@ -749,11 +744,11 @@ cadcam::mwToolPath CurvePasses(CalcContext& ctx) {
                      static_cast<int>(jobs.size()));
     }
     if (cuts.empty())
-        Refuse(L": no pass is left to cut (the offsets vanish or the containment holds none); check the side, the "
+        RefuseJob(kCurveFollowingJob, L": no pass is left to cut (the offsets vanish or the containment holds none); check the side, the "
                L"tool and the containment");
 
     // Rapids cross above the passes and the check meshes.
-    Motion2DSettings motion = MillingMotionSettings(geo, radius, tolerance, std::max(top, floor.Top()), kWhat);
+    Motion2DSettings motion = MillingMotionSettings(geo, radius, tolerance, std::max(top, floor.Top()), kCurveFollowingJob);
     const mwLinkParams& links = mp.GetLinkParams();
     CurveWriter w(motion, floor, LeadShapeOf(links.GetLeadInDefaultParams(), radius),
                   LeadShapeOf(links.GetLeadOutDefaultParams(), radius));

@@ -15,12 +15,6 @@
 namespace kvmw::calc::holes {
 namespace {
 
-std::string Num(double v) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%g", v);
-    return text;
-}
-
 // What one cycle does inside a hole's working section: from `top` (R above
 // the line) down to `depth` below the line's start, then out.
 using HoleWork = std::function<void(PathBuilder&, const HoleLine&, const Point& top, double bottomZ)>;
@@ -35,12 +29,12 @@ struct Depths {
         if (shared.GetBreakthroughFlg()) {
             breakthrough = shared.GetBreakthroughDistance();
             if (!(breakthrough >= 0) || !std::isfinite(breakthrough))
-                Refuse("the breakthrough distance " + Num(breakthrough) + " mm must be 0 or more");
+                Refuse("the breakthrough distance " + NumberText(breakthrough) + " mm must be 0 or more");
         }
         custom = shared.GetUseCustomDepthForLinesFlg();
         common = shared.GetDepth();
         if (custom && (!(common > 0) || !std::isfinite(common)))
-            Refuse("the common depth " + Num(common) + " mm must be above 0");
+            Refuse("the common depth " + NumberText(common) + " mm must be above 0");
     }
     double Of(const HoleLine& line) const { return custom ? common : line.Length(); }
 };
@@ -99,9 +93,9 @@ cadcam::mwToolPath Drilling(CalcContext& context) {
     const double backOff = dp.GetMinRetractDistance();
     if (peck) {
         // A peck of 0 never reaches the bottom.
-        if (!(step > 0) || !std::isfinite(step)) Refuse("the peck depth " + Num(step) + " mm must be above 0");
+        if (!(step > 0) || !std::isfinite(step)) Refuse("the peck depth " + NumberText(step) + " mm must be above 0");
         if (!(backOff >= 0) || !std::isfinite(backOff))
-            Refuse("the retract distance between pecks " + Num(backOff) + " mm must be 0 or more");
+            Refuse("the retract distance between pecks " + NumberText(backOff) + " mm must be 0 or more");
     }
     const Feed approach = frame.Approach();
     const Feed rapid = frame.Rapid();

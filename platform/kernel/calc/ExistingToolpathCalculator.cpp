@@ -36,20 +36,20 @@
 namespace kvmw::calc {
 namespace {
 
-constexpr int kMethod = 4;
+constexpr int kExistingToolpathMethod = 4;
 
 // Samples of a straight link's collision check between two stop queries, and
 // the most a check takes (a count that a double still counts exactly).
 constexpr std::int64_t kSamplesBetweenStopChecks = 1024;
 constexpr double kMaxLinkSamples = 9.0e15;
 
-void RequireFinite(const Point& p, const char* what) {
+void RequireFiniteInput(const Point& p, const char* what) {
     if (!std::isfinite(p.x()) || !std::isfinite(p.y()) || !std::isfinite(p.z()))
         throw misc::mwException(misc::mwErrorCodes::InvalidInput,
                                 (std::string("Link two tool paths: ") + what + " is not a finite point").c_str());
 }
 
-void RequireFinite(double v, const char* what) {
+void RequireFiniteInput(double v, const char* what) {
     if (!std::isfinite(v))
         throw misc::mwException(misc::mwErrorCodes::InvalidInput,
                                 (std::string("Calculation input ") + what + " is not a finite number").c_str());
@@ -61,7 +61,7 @@ struct Feed {
     bool rapid;
 };
 
-Feed FeedOr(double feed, double rapidFeed) {
+Feed FeedOrRapid(double feed, double rapidFeed) {
     if (feed > 0 && std::isfinite(feed)) return {feed, false};
     return {rapidFeed, true};
 }
@@ -73,11 +73,11 @@ cadcam::mwToolPath LinkTwoPaths(CalcContext& ctx) {
         mp.GetTpCalcMethodsParams().GetExistingToolpathBasedTpCalcParams().GetLink2ToolpathsParams();
     Point p1 = lp.GetFirstToolpathEndPosition();
     Point p2 = lp.GetSecondToolpathStartPosition();
-    RequireFinite(p1, "the first path's end position");
-    RequireFinite(p2, "the second path's start position");
-    RequireFinite(lp.GetHeight(), "Height");
+    RequireFiniteInput(p1, "the first path's end position");
+    RequireFiniteInput(p2, "the second path's start position");
+    RequireFiniteInput(lp.GetHeight(), "Height");
     double clearance = std::max(0.0, lp.GetClearanceDistance());
-    RequireFinite(clearance, "ClearanceDistance");
+    RequireFiniteInput(clearance, "ClearanceDistance");
 
     double radius = 0.0;
     if (geo.GetToolInfo()) radius = std::max(0.0, geo.GetToolInfo()->GetDiameter() / 2.0);
@@ -87,9 +87,9 @@ cadcam::mwToolPath LinkTwoPaths(CalcContext& ctx) {
     double step = std::max(0.25, testRadius / 2.0);
 
     double rapidFeed = mp.GetRapidFeedrate();
-    Feed cut = FeedOr(mp.GetLinkFeedRate() > 0 ? mp.GetLinkFeedRate() : mp.GetFeedRate(), rapidFeed);
-    Feed up = mp.GetRapidRetractFlg() ? Feed{rapidFeed, true} : FeedOr(mp.GetRetractFeedRate(), rapidFeed);
-    Feed down = FeedOr(mp.GetPlungeFeedRate() > 0 ? mp.GetPlungeFeedRate() : mp.GetFeedRate(), rapidFeed);
+    Feed cut = FeedOrRapid(mp.GetLinkFeedRate() > 0 ? mp.GetLinkFeedRate() : mp.GetFeedRate(), rapidFeed);
+    Feed up = mp.GetRapidRetractFlg() ? Feed{rapidFeed, true} : FeedOrRapid(mp.GetRetractFeedRate(), rapidFeed);
+    Feed down = FeedOrRapid(mp.GetPlungeFeedRate() > 0 ? mp.GetPlungeFeedRate() : mp.GetFeedRate(), rapidFeed);
 
     PathBuilder b;
     b.NewContour();
@@ -147,7 +147,7 @@ cadcam::mwToolPath FollowDriveCurves(CalcContext& ctx) {
     const mwFollowCurvesParams& fp =
         mp.GetTpCalcMethodsParams().GetExistingToolpathBasedTpCalcParams().GetFollowCurvesParams();
     double depth = fp.GetCurveDepth();
-    RequireFinite(depth, "CurveDepth");
+    RequireFiniteInput(depth, "CurveDepth");
     double tol = fp.GetArcTolerance();
     if (!(tol > 0) || !std::isfinite(tol)) tol = 0.001;
     double feed = mp.GetFeedRate();
@@ -155,15 +155,15 @@ cadcam::mwToolPath FollowDriveCurves(CalcContext& ctx) {
         throw misc::mwException(misc::mwErrorCodes::InvalidInput,
                                 L"Follow drive curves: the feed rate must be positive (it is {0})", {feed});
     double rapidFeed = mp.GetRapidFeedrate();
-    Feed plunge = FeedOr(mp.GetPlungeFeedRate(), 0);
+    Feed plunge = FeedOrRapid(mp.GetPlungeFeedRate(), 0);
     if (plunge.rapid) plunge = {feed, false};
-    Feed retract = mp.GetRapidRetractFlg() ? Feed{rapidFeed, true} : FeedOr(mp.GetRetractFeedRate(), 0);
+    Feed retract = mp.GetRapidRetractFlg() ? Feed{rapidFeed, true} : FeedOrRapid(mp.GetRetractFeedRate(), 0);
     if (retract.rapid && !mp.GetRapidRetractFlg()) retract = {feed, false};
     double approachDist = std::max(0.0, link.GetApproachFeedPlaneIncremental());
     double retractDist = std::max(0.0, link.GetRetractFeedPlaneIncremental());
-    RequireFinite(approachDist, "ApproachFeedPlaneIncremental");
-    RequireFinite(retractDist, "RetractFeedPlaneIncremental");
-    RequireFinite(link.GetClearancePlaneHeight(), "ClearancePlaneHeight");
+    RequireFiniteInput(approachDist, "ApproachFeedPlaneIncremental");
+    RequireFiniteInput(retractDist, "RetractFeedPlaneIncremental");
+    RequireFiniteInput(link.GetClearancePlaneHeight(), "ClearancePlaneHeight");
 
     // The curves, moved down by the depth.
     std::vector<std::vector<Element>> curves;
@@ -225,7 +225,7 @@ cadcam::mwToolPath FollowDriveCurves(CalcContext& ctx) {
 
 class ExistingToolpathCalculator final : public ICalculator {
 public:
-    int Method() const override { return kMethod; }
+    int Method() const override { return kExistingToolpathMethod; }
     int Pattern(const mwGeoLib& geo) const override {
         return geo.GetMachParam().GetTpCalcMethodsParams().GetExistingToolpathBasedTpCalcParams().GetPattern();
     }
@@ -234,7 +234,7 @@ public:
         switch (pattern) {
             case mwExistingToolpathBasedTpCalcParams::LINK_2_TOOLPATHS: return LinkTwoPaths(ctx);
             case mwExistingToolpathBasedTpCalcParams::FOLLOW_DRIVE_CURVES: return FollowDriveCurves(ctx);
-            default: ThrowPatternNotAvailable(kMethod, pattern);
+            default: ThrowPatternNotAvailable(kExistingToolpathMethod, pattern);
         }
     }
 };

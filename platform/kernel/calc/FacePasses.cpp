@@ -27,6 +27,7 @@
 #include "calc/Geom.h"
 #include "calc/Motion2D.h"
 #include "calc/Poly2D.h"
+#include "calc/Refusal.h"
 
 namespace kvmw::calc {
 namespace {
@@ -37,9 +38,6 @@ using poly::Polyline;
 
 constexpr double kBeyond = 0.6;  // of the diameter
 
-[[noreturn]] void Refuse(const wchar_t* text, std::vector<misc::mwExceptionArgument> args = {}) {
-    throw misc::mwException(misc::mwErrorCodes::InvalidInput, text, std::move(args));
-}
 
 // The direction of the long side of the smallest rectangle around the points
 // (rotating calipers on the convex hull), in radians.

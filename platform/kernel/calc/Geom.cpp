@@ -7,7 +7,6 @@
 namespace kvmw::calc {
 
 namespace {
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
 Point Rotate(const Point& v, const Point& axis, double angle) {
     // Rodrigues' rotation of v about the unit axis.

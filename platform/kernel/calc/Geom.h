@@ -2,7 +2,9 @@
 // Geometry shared by the calculators: curve analysis into lines and arcs, the
 // height of check meshes under a flat tool, and a builder for tool paths.
 
+#include <cmath>
 #include <limits>
+#include <numbers>
 #include <vector>
 
 #include "kavri/kernel/mwCurve.h"
@@ -12,6 +14,13 @@
 namespace kvmw::calc {
 
 using Point = cadcam::mwTPoint3d<double>;
+using Section = cadcam::mwTPLinkSection;
+
+inline constexpr double kTwoPi = 2 * std::numbers::pi;
+inline constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// The value when it is a finite number above 0, the fallback otherwise.
+inline double Positive(double v, double fallback) { return v > 0 && std::isfinite(v) ? v : fallback; }
 
 // A line, or an arc about an axis through center (in the start's plane) running
 // counter-clockwise about the axis by sweep radians.

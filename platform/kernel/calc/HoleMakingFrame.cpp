@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 
@@ -27,6 +28,12 @@ Feed FeedOr(double feed, double fallback, bool rapid, double rapidFeed) {
 }
 
 }  // namespace
+
+std::string NumberText(double v) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%g", v);
+    return text;
+}
 
 void Refuse(const std::string& what) {
     throw misc::mwException(misc::mwErrorCodes::InvalidInput, ("Hole making: " + what).c_str());

@@ -7,6 +7,7 @@
 // of this frame; see README.md, "Hole making".
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "calc/CalcRegistry.h"
@@ -96,6 +97,8 @@ private:
     std::shared_ptr<const HeightField> obstacles_;
 };
 
+// A number as the cycles' messages show it (printf's %g).
+std::string NumberText(double v);
 // Raises InvalidInput with the text "Hole making: " + what.
 [[noreturn]] void Refuse(const std::string& what);
 

@@ -1,7 +1,7 @@
 // Calculation method 1 (triangle-mesh based): layered roughing of the material
 // above triangle meshes.
 //
-// Levels run from the start height down to the end height, at most the depth
+// MeshRoughLevels run from the start height down to the end height, at most the depth
 // step apart with the last at the end height (depth-step mode 0), or in the
 // given number of equal steps (mode 1); pattern 5 (flat lands) cuts only at the
 // heights of the meshes' flat facets, pattern 12 (cycloid) one level at the
@@ -51,6 +51,7 @@
 #include "calc/Levels.h"
 #include "calc/Motion2D.h"
 #include "calc/Poly2D.h"
+#include "calc/Refusal.h"
 
 namespace kvmw::calc {
 namespace {
@@ -59,19 +60,14 @@ using poly::Area;
 using poly::P2;
 using poly::Polyline;
 
-constexpr int kMethod = 1;
-constexpr int kRough = 0, kConstantZ = 3, kFlatlands = 5, kCycloid = 12, kComplexOffsets = 13, kComplexLines = 14;
-constexpr double kPi = std::numbers::pi;
+constexpr int kMeshRoughMethod = 1;
+constexpr int kMeshRough = 0, kConstantZ = 3, kFlatlands = 5, kMeshCycloid = 12, kComplexOffsets = 13, kComplexLines = 14;
 // Bands of a rounded tool's corner whose radius is taken at their top.
 constexpr int kCornerBands = 4;
 // How far above a face the tool's tip may stand and count as touching it.
 constexpr double kTouch = 1e-4;
 
-[[noreturn]] void Refuse(const wchar_t* text, std::vector<misc::mwExceptionArgument> args = {}) {
-    throw misc::mwException(misc::mwErrorCodes::InvalidInput, text, std::move(args));
-}
 
-double Positive(double v, double fallback) { return v > 0 && std::isfinite(v) ? v : fallback; }
 
 struct Tri {
     std::array<Point, 3> p;
@@ -134,7 +130,7 @@ private:
     std::vector<Tri> tris_;
 };
 
-struct Job {
+struct MeshRoughJob {
     const mwGeoLib* geo = nullptr;
     const mw5axParams* mp = nullptr;
     const mwTriangleMeshBasedTpCalcParams* tm = nullptr;
@@ -151,8 +147,8 @@ struct Job {
     Motion2DSettings motion;
 };
 
-Job Prepare(const mwGeoLib& geo) {
-    Job j;
+MeshRoughJob PrepareMeshRough(const mwGeoLib& geo) {
+    MeshRoughJob j;
     j.geo = &geo;
     j.mp = &geo.GetMachParam();
     j.tm = &j.mp->GetTpCalcMethodsParams().GetTriangleMeshBasedTpCalcParams();
@@ -211,14 +207,14 @@ Job Prepare(const mwGeoLib& geo) {
 }
 
 // The radius of the tool at height h above its tip.
-double RadiusAt(const Job& j, double h) {
+double RadiusAt(const MeshRoughJob& j, double h) {
     if (j.corner <= 0 || h >= j.corner) return j.radius;
     const double d = j.corner - std::max(0.0, h);
     return j.radius - j.corner + std::sqrt(std::max(0.0, j.corner * j.corner - d * d));
 }
 
 // The area the tool's centre may take with its tip at z.
-Area CentreArea(const Job& j, double z) {
+Area CentreAreaAt(const MeshRoughJob& j, double z) {
     Area material;
     if (!j.stock.Empty()) {
         material = j.stock.OutlineAbove(z);
@@ -253,7 +249,7 @@ Area CentreArea(const Job& j, double z) {
 // heights closer than the tolerance count once.
 std::vector<double> MergedLevels(std::vector<double> levels, double tolerance);
 
-std::vector<double> FacetLevels(const Job& j, double minNormalZ) {
+std::vector<double> FacetLevels(const MeshRoughJob& j, double minNormalZ) {
     const auto& h = j.tm->GetMachiningAreaHeightsParams();
     const double top = h.GetStartHeight(), bottom = h.GetEndHeight();
     std::vector<double> flats;
@@ -281,14 +277,14 @@ bool IsComplex(int pattern) { return pattern == kComplexOffsets || pattern == kC
 
 // Shallow ground of the complex patterns: facets within the shallow angle
 // limit of level (degrees; 0 treats only level facets as shallow).
-double ShallowNormalZ(const Job& j) {
+double ShallowNormalZ(const MeshRoughJob& j) {
     const double limit = std::clamp(j.tm->GetShallowRegionAngleLimit(), 0.0, 89.0);
-    return limit > 0 ? std::cos(limit * kPi / 180.0) : 0.9999;
+    return limit > 0 ? std::cos(limit * std::numbers::pi / 180.0) : 0.9999;
 }
 
-std::vector<double> Levels(const Job& j) {
+std::vector<double> MeshRoughLevels(const MeshRoughJob& j) {
     const auto& h = j.tm->GetMachiningAreaHeightsParams();
-    if (j.pattern == kCycloid) return {h.GetCurveHeight()};
+    if (j.pattern == kMeshCycloid) return {h.GetCurveHeight()};
     const double top = h.GetStartHeight(), bottom = h.GetEndHeight();
     if (j.pattern == kFlatlands) return FacetLevels(j, 0.9999);
     const auto& r = j.tm->GetMachiningAreaRoughingParams();
@@ -301,20 +297,20 @@ std::vector<double> Levels(const Job& j) {
 }
 
 // Loops run with the material on the right (climb) or on the left.
-std::vector<Polyline> Directed(std::vector<Polyline> loops, bool climb) {
+std::vector<Polyline> DirectedLoops(std::vector<Polyline> loops, bool climb) {
     // Area loops run with their area on the left, which is where the material is.
     if (climb)
         for (auto& l : loops) std::reverse(l.begin(), l.end());
     return loops;
 }
 
-struct Cut {
+struct LayerCut {
     Polyline points;
     bool closed;
 };
 
 // Offsets of the area by the stepover, each from the boundary.
-std::vector<Cut> OffsetCuts(const Job& j, const Area& area, bool reverse) {
+std::vector<LayerCut> OffsetCuts(const MeshRoughJob& j, const Area& area, bool reverse) {
     std::vector<std::vector<Polyline>> rings;
     for (int k = 0;; ++k) {
         const Area ring = k == 0 ? area : poly::Offset(area, -k * j.stepover, j.arcTolerance);
@@ -322,15 +318,15 @@ std::vector<Cut> OffsetCuts(const Job& j, const Area& area, bool reverse) {
         rings.push_back(ring.Loops());
     }
     if (!reverse) std::reverse(rings.begin(), rings.end());
-    std::vector<Cut> cuts;
+    std::vector<LayerCut> cuts;
     for (auto& ring : rings)
-        for (auto& l : Directed(std::move(ring), j.climb)) cuts.push_back({std::move(l), true});
+        for (auto& l : DirectedLoops(std::move(ring), j.climb)) cuts.push_back({std::move(l), true});
     return cuts;
 }
 
 // Lines at the angle across the area, spaced by the stepover, then its boundary.
-std::vector<Cut> LineCuts(const Job& j, const Area& area, bool zigzag) {
-    const double a = j.mp->GetParallelMachAngleInYX() * kPi / 180;
+std::vector<LayerCut> LineCuts(const MeshRoughJob& j, const Area& area, bool zigzag) {
+    const double a = j.mp->GetParallelMachAngleInYX() * std::numbers::pi / 180;
     const P2 u{std::cos(a), std::sin(a)}, v = poly::Left(u);
     double v0 = std::numeric_limits<double>::infinity(), v1 = -v0, u0 = v0, u1 = -v0;
     for (const auto& s : area.shapes)
@@ -338,7 +334,7 @@ std::vector<Cut> LineCuts(const Job& j, const Area& area, bool zigzag) {
             v0 = std::min(v0, poly::Dot(p, v)), v1 = std::max(v1, poly::Dot(p, v));
             u0 = std::min(u0, poly::Dot(p, u)), u1 = std::max(u1, poly::Dot(p, u));
         }
-    std::vector<Cut> cuts;
+    std::vector<LayerCut> cuts;
     const int n = std::max(1, static_cast<int>(std::ceil((v1 - v0) / j.stepover)));
     bool forward = true;
     for (int i = 1; i < n; ++i) {
@@ -356,7 +352,7 @@ std::vector<Cut> LineCuts(const Job& j, const Area& area, bool zigzag) {
         }
         if (zigzag) forward = !forward;
     }
-    for (auto& l : Directed(area.Loops(), j.climb)) cuts.push_back({std::move(l), true});
+    for (auto& l : DirectedLoops(area.Loops(), j.climb)) cuts.push_back({std::move(l), true});
     return cuts;
 }
 
@@ -379,7 +375,7 @@ std::vector<Point> Trochoid(const Polyline& path, bool closed, double r, double 
         dir = poly::Unit(pts[i] - pts[i - 1]);
     };
     const double maxAngle = 2.0 * std::acos(std::max(-1.0, 1.0 - tolerance / std::max(r, half)));
-    const int perLoop = std::clamp(static_cast<int>(std::ceil(2 * kPi / std::max(maxAngle, 1e-3))), 8, 720);
+    const int perLoop = std::clamp(static_cast<int>(std::ceil(2 * std::numbers::pi / std::max(maxAngle, 1e-3))), 8, 720);
     const int loops = std::max(1, static_cast<int>(std::ceil(length / step - 1e-9)));
     const double turn = climb ? 1.0 : -1.0;
     const auto loopPoint = [&](double s, double phi) {
@@ -391,16 +387,16 @@ std::vector<Point> Trochoid(const Polyline& path, bool closed, double r, double 
     std::vector<Point> out{loopPoint(0, 0)};
     for (int k = 0; k < loops; ++k)
         for (int i = 1; i <= perLoop; ++i)
-            out.push_back(loopPoint(std::min(length, (k + static_cast<double>(i) / perLoop) * step), 2 * kPi * i / perLoop));
-    for (int i = 1; i <= perLoop; ++i) out.push_back(loopPoint(length, 2 * kPi * i / perLoop));
+            out.push_back(loopPoint(std::min(length, (k + static_cast<double>(i) / perLoop) * step), 2 * std::numbers::pi * i / perLoop));
+    for (int i = 1; i <= perLoop; ++i) out.push_back(loopPoint(length, 2 * std::numbers::pi * i / perLoop));
     return out;
 }
 
-cadcam::mwToolPath Calculate(CalcContext& ctx, const Job& job) {
-    Job j = job;
-    const std::vector<double> levels = Levels(j);
+cadcam::mwToolPath Calculate(CalcContext& ctx, const MeshRoughJob& job) {
+    MeshRoughJob j = job;
+    const std::vector<double> levels = MeshRoughLevels(j);
     const auto& heights = j.tm->GetMachiningAreaHeightsParams();
-    const double top = j.pattern == kCycloid ? heights.GetCurveHeight() : std::max(heights.GetStartHeight(), levels.empty() ? 0.0 : levels.front());
+    const double top = j.pattern == kMeshCycloid ? heights.GetCurveHeight() : std::max(heights.GetStartHeight(), levels.empty() ? 0.0 : levels.front());
     j.motion = MillingMotionSettings(*j.geo, j.radius, j.tolerance, top, L"Layered roughing");
     j.stepover = j.mp->GetMaxStepoverDistance();
     if (!(j.stepover > 0) || !std::isfinite(j.stepover))
@@ -408,12 +404,12 @@ cadcam::mwToolPath Calculate(CalcContext& ctx, const Job& job) {
     j.stepover = std::min(j.stepover, 2 * j.radius);
 
     std::vector<Area> areas(levels.size());
-    tbb::parallel_for(std::size_t(0), levels.size(), [&](std::size_t i) { areas[i] = CentreArea(j, levels[i]); });
+    tbb::parallel_for(std::size_t(0), levels.size(), [&](std::size_t i) { areas[i] = CentreAreaAt(j, levels[i]); });
     ctx.Progress(30, 1);
 
     // Rough type 2 of the roughing and flat-land patterns: adaptive clearing of
     // every level, all the tool reaches there taken as material.
-    if (j.tm->GetRoughType() == 2 && (j.pattern == kRough || j.pattern == kFlatlands)) {
+    if (j.tm->GetRoughType() == 2 && (j.pattern == kMeshRough || j.pattern == kFlatlands)) {
         AdaptiveRoughingJob a;
         a.motion = j.motion;
         ReadAdaptiveSettings(*j.geo, j.radius, j.tolerance, j.climb, L"Layered roughing", a);
@@ -443,7 +439,7 @@ cadcam::mwToolPath Calculate(CalcContext& ctx, const Job& job) {
         const double z = levels[li];
         const Area& area = areas[li];
         if (area.Empty()) continue;
-        if (j.pattern == kCycloid) {
+        if (j.pattern == kMeshCycloid) {
             const auto& tp = j.tm->GetTrochoidalPatternParams();
             const double width = Positive(tp.GetWidth(), 2 * j.radius);
             const double half = width / 2;
@@ -472,23 +468,23 @@ cadcam::mwToolPath Calculate(CalcContext& ctx, const Job& job) {
                 at = P2{loops.back().x(), loops.back().y()};
             }
         } else {
-            std::vector<Cut> cuts;
+            std::vector<LayerCut> cuts;
             if (j.pattern == kConstantZ) {
-                for (auto& l : Directed(area.Loops(), j.climb)) cuts.push_back({std::move(l), true});
+                for (auto& l : DirectedLoops(area.Loops(), j.climb)) cuts.push_back({std::move(l), true});
             } else if (IsComplex(j.pattern) && !isShallowLevel(z)) {
                 // Steep ground between the shallow levels: a waterline only.
-                for (auto& l : Directed(area.Loops(), j.climb)) cuts.push_back({std::move(l), true});
+                for (auto& l : DirectedLoops(area.Loops(), j.climb)) cuts.push_back({std::move(l), true});
             } else if (roughType == 1 || j.pattern == kComplexLines) {
                 cuts = LineCuts(j, area, zigzag);
                 if (j.pattern == kComplexLines)
-                    for (auto& l : Directed(area.Loops(), j.climb)) cuts.push_back({std::move(l), true});
+                    for (auto& l : DirectedLoops(area.Loops(), j.climb)) cuts.push_back({std::move(l), true});
             } else {
                 cuts = OffsetCuts(j, area, j.tm->GetReverseCuttingOrderFlg());
                 if (j.pattern == kComplexOffsets)
-                    for (auto& l : Directed(area.Loops(), j.climb)) cuts.push_back({std::move(l), true});
+                    for (auto& l : DirectedLoops(area.Loops(), j.climb)) cuts.push_back({std::move(l), true});
             }
             bool first = true;
-            for (const Cut& c : cuts) {
+            for (const LayerCut& c : cuts) {
                 Polyline pts = c.points;
                 if (c.closed && at) pts = poly::StartLoopAt(pts, poly::NearestOnLoop(pts, *at));
                 const bool near = at && poly::Dist(*at, pts.front()) <= linkLimit;
@@ -510,16 +506,16 @@ cadcam::mwToolPath Calculate(CalcContext& ctx, const Job& job) {
 
 class MeshRoughCalculator final : public ICalculator {
 public:
-    int Method() const override { return kMethod; }
+    int Method() const override { return kMeshRoughMethod; }
     int Pattern(const mwGeoLib& geo) const override {
         return geo.GetMachParam().GetTpCalcMethodsParams().GetTriangleMeshBasedTpCalcParams().GetPattern();
     }
     cadcam::mwToolPath Calculate(CalcContext& ctx) const override {
         const int pattern = Pattern(ctx.Geo());
-        if (pattern != kRough && pattern != kConstantZ && pattern != kFlatlands && pattern != kCycloid &&
+        if (pattern != kMeshRough && pattern != kConstantZ && pattern != kFlatlands && pattern != kMeshCycloid &&
             pattern != kComplexOffsets && pattern != kComplexLines)
-            ThrowPatternNotAvailable(kMethod, pattern);
-        const Job job = Prepare(ctx.Geo());
+            ThrowPatternNotAvailable(kMeshRoughMethod, pattern);
+        const MeshRoughJob job = PrepareMeshRough(ctx.Geo());
         ctx.Progress(5, 1);
         return kvmw::calc::Calculate(ctx, job);
     }

@@ -14,12 +14,8 @@ namespace kvmw::calc {
 namespace {
 
 using poly::P2;
-using Section = cadcam::mwTPLinkSection;
-constexpr double kPi = std::numbers::pi;
 
 P2 RotZ(P2 v, double a) { return {v.x * std::cos(a) - v.y * std::sin(a), v.x * std::sin(a) + v.y * std::cos(a)}; }
-Point At(P2 p, double z) { return {p.x, p.y, z}; }
-P2 Xy(const Point& p) { return {p.x(), p.y()}; }
 
 bool InsideOrOn(const poly::Area& area, P2 p, double tol) {
     return poly::Contains(area, p) || poly::BoundaryDistance(area, p) <= tol;
@@ -134,11 +130,11 @@ void PassWriter::Retract() {
 bool PassWriter::Ramp(P2 p, double z, double zFrom, const poly::Area* area, P2 towards) {
     const double drop = zFrom - z;
     if (drop <= 1e-9 || !area || s_.rampType < 1 || s_.rampType > 2) return false;
-    const double slope = std::tan(std::clamp(s_.rampAngleDeg, 0.5, 89.0) * kPi / 180.0);
+    const double slope = std::tan(std::clamp(s_.rampAngleDeg, 0.5, 89.0) * std::numbers::pi / 180.0);
     const double tol = std::max(s_.tolerance, 1e-3);
     if (s_.rampType == 1) {
         auto helix = [&](P2 at, P2 c, double rh) {
-            const double perTurn = 2 * kPi * rh * slope;
+            const double perTurn = 2 * std::numbers::pi * rh * slope;
             const int turns = std::max(1, static_cast<int>(std::ceil(drop / perTurn - 1e-9)));
             if ((b_.Current() - At(at, zFrom)).Length() > 1e-9) b_.Line(At(at, zFrom), s_.plungeFeed, false);
             for (int t = 0; t < turns; ++t) {
@@ -149,15 +145,15 @@ bool PassWriter::Ramp(P2 p, double z, double zFrom, const poly::Area* area, P2 t
                 e.center = At(c, e.start.z());
                 e.axis = Point(0, 0, 1);
                 e.radius = rh;
-                e.sweep = 2 * kPi;
+                e.sweep = 2 * std::numbers::pi;
                 b_.Follow(e, s_.plungeFeed);
             }
         };
         // A helix about a centre beside p whose circle lies inside the area, ending at p.
         for (double rh = s_.helixRadius; rh >= std::max(s_.helixRadius / 4, 0.05); rh /= 2) {
             for (int k = 0; k < 16; ++k) {
-                P2 dir = RotZ(poly::Unit(towards), k * kPi / 8);
-                if (poly::Norm(dir) < 0.5) dir = RotZ(P2{1, 0}, k * kPi / 8);
+                P2 dir = RotZ(poly::Unit(towards), k * std::numbers::pi / 8);
+                if (poly::Norm(dir) < 0.5) dir = RotZ(P2{1, 0}, k * std::numbers::pi / 8);
                 P2 c = p + dir * rh;
                 if (!poly::Contains(*area, c) || poly::BoundaryDistance(*area, c) < rh + tol) continue;
                 helix(p, c, rh);
@@ -187,8 +183,8 @@ bool PassWriter::Ramp(P2 p, double z, double zFrom, const poly::Area* area, P2 t
     // Zig-zag along a straight way inside the area, back at p at the level.
     for (double len = 4 * s_.toolRadius; len >= s_.toolRadius; len /= 2) {
         for (int k = 0; k < 8; ++k) {
-            P2 dir = RotZ(poly::Unit(towards), k * kPi / 4);
-            if (poly::Norm(dir) < 0.5) dir = RotZ(P2{1, 0}, k * kPi / 4);
+            P2 dir = RotZ(poly::Unit(towards), k * std::numbers::pi / 4);
+            if (poly::Norm(dir) < 0.5) dir = RotZ(P2{1, 0}, k * std::numbers::pi / 4);
             P2 q = p + dir * len;
             if (!poly::SegmentInside(*area, p, q)) continue;
             int legs = std::max(2, static_cast<int>(std::ceil(drop / (len * slope) - 1e-9)));
@@ -260,7 +256,7 @@ void PassWriter::MoveTo(P2 p, double z, const poly::Area* cleared, const poly::A
 std::optional<Element> PassWriter::LeadArc(P2 at, P2 tangent, bool freeLeft, bool in, double z,
                                            const poly::Area* free) const {
     if (s_.leadRadius <= 1e-6 || s_.leadSweepDeg <= 0) return std::nullopt;
-    const double sweep = std::min(s_.leadSweepDeg, 180.0) * kPi / 180.0;
+    const double sweep = std::min(s_.leadSweepDeg, 180.0) * std::numbers::pi / 180.0;
     const double sign = freeLeft ? 1.0 : -1.0;
     P2 n = poly::Left(poly::Unit(tangent)) * sign;
     for (double rl = s_.leadRadius; rl >= s_.leadRadius / 8; rl /= 2) {

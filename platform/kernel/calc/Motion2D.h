@@ -14,6 +14,10 @@
 
 namespace kvmw::calc {
 
+// A point's place in the XY plane, and a plane point lifted to height z.
+inline poly::P2 Xy(const Point& p) { return {p.x(), p.y()}; }
+inline Point At(poly::P2 p, double z) { return {p.x, p.y, z}; }
+
 struct Motion2DSettings {
     double toolRadius = 0;
     double safeHeight = 0;       // the clearance plane: every rapid across runs here

@@ -20,16 +20,13 @@
 
 #include "calc/Geom.h"
 #include "calc/Motion2D.h"
+#include "calc/Refusal.h"
 #include "calc/StockLeft.h"
 
 namespace kvmw::calc {
 namespace {
 
-using Section = cadcam::mwTPLinkSection;
 
-[[noreturn]] void Refuse(const wchar_t* text, std::vector<misc::mwExceptionArgument> args = {}) {
-    throw misc::mwException(misc::mwErrorCodes::InvalidInput, text, std::move(args));
-}
 
 // The plunge positions along the curves, in order, without repeats where one
 // curve ends where the next begins.

@@ -18,7 +18,6 @@
 namespace kvmw::calc::holes {
 namespace {
 
-constexpr double kTwoPi = 2 * std::numbers::pi;
 constexpr int kMaxPasses = 10000;
 constexpr double kMaxTurns = 1e6;
 
@@ -30,12 +29,6 @@ struct Lead {
     double radius = 0;  // arc
     double sweep = 0;   // arc, radians
 };
-
-std::string Num(double v) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%g", v);
-    return text;
-}
 
 Lead ReadLead(const mwLeadParams& p, double toolRadius, const char* which) {
     Lead lead;
@@ -85,9 +78,9 @@ std::vector<double> PassDiameters(const mwHoleMakingThreadMillingParams& tm, dou
             case 1: {
                 const double step = tm.GetDistanceForRadialStepover();
                 if (!(step > 0) || !std::isfinite(step))
-                    Refuse("the radial stepover distance " + Num(step) + " mm must be above 0");
+                    Refuse("the radial stepover distance " + NumberText(step) + " mm must be above 0");
                 const double n = std::ceil(h / step - 1e-9);
-                if (n > kMaxPasses) Refuse("the radial stepover distance " + Num(step) + " mm needs too many passes");
+                if (n > kMaxPasses) Refuse("the radial stepover distance " + NumberText(step) + " mm needs too many passes");
                 for (int k = 1; k <= static_cast<int>(n); ++k) depths.push_back(h * k / n);
                 break;
             }
@@ -212,12 +205,12 @@ cadcam::mwToolPath ThreadMilling(CalcContext& context) {
     double pitch = tm.GetPitch();
     if (tm.GetThreadType() == 1) {
         if (!(tm.GetTPI() > 0) || !std::isfinite(tm.GetTPI()))
-            Refuse("the thread's TPI " + Num(tm.GetTPI()) + " must be above 0");
+            Refuse("the thread's TPI " + NumberText(tm.GetTPI()) + " must be above 0");
         pitch = 25.4 / tm.GetTPI();
     }
-    if (!(pitch > 0) || !std::isfinite(pitch)) Refuse("the thread's pitch " + Num(pitch) + " mm must be above 0");
+    if (!(pitch > 0) || !std::isfinite(pitch)) Refuse("the thread's pitch " + NumberText(pitch) + " mm must be above 0");
     const double d = tm.GetThreadDiameter();
-    if (!(d > 0) || !std::isfinite(d)) Refuse("the thread diameter " + Num(d) + " mm must be above 0");
+    if (!(d > 0) || !std::isfinite(d)) Refuse("the thread diameter " + NumberText(d) + " mm must be above 0");
     const double offset = tm.GetDiameterOffset();
     if (!std::isfinite(offset)) Refuse("the diameter offset is not finite");
 
@@ -246,7 +239,7 @@ cadcam::mwToolPath ThreadMilling(CalcContext& context) {
     for (const HoleLine& line : lines) {
         double depth = tm.GetUseCustomDepthForLinesFlg() ? tm.GetDepth() : line.Length();
         if (!(depth > 0) || !std::isfinite(depth))
-            Refuse("hole line " + std::to_string(line.index + 1) + " has a depth of " + Num(depth) +
+            Refuse("hole line " + std::to_string(line.index + 1) + " has a depth of " + NumberText(depth) +
                    " mm; give a depth above 0");
         depth += extra;
         const double turns = depth / pitch;
@@ -259,8 +252,8 @@ cadcam::mwToolPath ThreadMilling(CalcContext& context) {
             t.centre = line.start;
             t.radius = passDiameter / 2 + (internal ? -frame.ToolRadius() : frame.ToolRadius()) + offset / 2;
             if (!(t.radius > 1e-6))
-                Refuse("the tool of diameter " + Num(2 * frame.ToolRadius()) + " mm does not fit the thread of " +
-                       Num(passDiameter) + " mm; use a smaller tool");
+                Refuse("the tool of diameter " + NumberText(2 * frame.ToolRadius()) + " mm does not fit the thread of " +
+                       NumberText(passDiameter) + " mm; use a smaller tool");
             t.angle = 0;
             t.zStart = rising ? zBottom : zTop;
             t.zEnd = rising ? zTop : zBottom;

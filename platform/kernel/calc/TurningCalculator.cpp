@@ -23,7 +23,7 @@ namespace {
 using poly::P2;
 using namespace turning;
 
-constexpr int kMethod = 15;
+constexpr int kTurningMethod = 15;
 constexpr int kGroove = 1, kProfile = 2, kFace = 3, kCutOff = 4;
 constexpr int kRough = 0, kThread = 6;
 
@@ -216,7 +216,7 @@ cadcam::mwToolPath Face(const mwGeoLib& geo) {
 
 class TurningCalculator final : public ICalculator {
 public:
-    int Method() const override { return kMethod; }
+    int Method() const override { return kTurningMethod; }
     int Pattern(const mwGeoLib& geo) const override {
         return geo.GetMachParam().GetTpCalcMethodsParams().GetTurningTpCalcParams().GetPattern();
     }
@@ -228,7 +228,7 @@ public:
         if (pattern == kCutOff) return CutOff(ctx.Geo());
         if (pattern == kRough) return Rough(ctx.Geo());
         if (pattern == kThread) return Thread(ctx.Geo());
-        ThrowPatternNotAvailable(kMethod, pattern);
+        ThrowPatternNotAvailable(kTurningMethod, pattern);
     }
 };
 

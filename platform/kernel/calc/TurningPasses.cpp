@@ -1,5 +1,7 @@
 #include "calc/TurningPasses.h"
 
+#include "calc/Geom.h"
+
 #include <polyclipping/clipper.hpp>
 
 #include <algorithm>
@@ -15,9 +17,8 @@ namespace CL = ClipperLib;
 
 namespace {
 
-double Positive(double v, double fallback) { return v > 0 && std::isfinite(v) ? v : fallback; }
 
-CL::Path ToPath(const Polyline& line) {
+CL::Path ToClipperPath(const Polyline& line) {
     CL::Path out;
     out.reserve(line.size());
     for (P2 p : line)
@@ -26,7 +27,7 @@ CL::Path ToPath(const Polyline& line) {
     return out;
 }
 
-Area AreaOf(const CL::Paths& paths) {
+Area AreaOfPaths(const CL::Paths& paths) {
     std::vector<Polyline> loops;
     for (const CL::Path& path : paths) {
         Polyline loop;
@@ -51,10 +52,6 @@ void AppendArc(Polyline& out, const cadcam::mw2dArc<double>& arc, double toleran
 }
 
 }  // namespace
-
-void Refuse(const wchar_t* text, std::vector<misc::mwExceptionArgument> args) {
-    throw misc::mwException(misc::mwErrorCodes::InvalidInput, text, std::move(args));
-}
 
 Feeds FeedsOf(const mw5axParams& mp) {
     const double feed = mp.GetFeedRate();
@@ -126,22 +123,22 @@ Area Mirrored(const Area& area, double side) {
 Area MinkowskiSum(const Area& area, const Polyline& pattern) {
     if (area.Empty() || pattern.size() < 2) return area;
     CL::Paths own;
-    for (const Polyline& loop : area.Loops()) own.push_back(ToPath(loop));
+    for (const Polyline& loop : area.Loops()) own.push_back(ToClipperPath(loop));
     // The outline swept along the loops covers all but what lies deep inside
     // the area or the pattern; the area moved by one point of the pattern and
     // the pattern placed at one point of each loop fill that in. The area
     // itself is not part of the sum: a pattern that leaves out its origin (a
     // rounded nose about a sharp tip) keeps off a slanted edge of it.
     CL::Paths sum;
-    CL::MinkowskiSum(ToPath(pattern), own, sum, true);
+    CL::MinkowskiSum(ToClipperPath(pattern), own, sum, true);
     CL::Paths moved, filled;
     for (const Polyline& loop : area.Loops()) {
         Polyline m = loop, placed = pattern;
         for (P2& p : m) p = p + pattern.front();
         for (P2& p : placed) p = p + loop.front();
-        moved.push_back(ToPath(m));
+        moved.push_back(ToClipperPath(m));
         if (placed.size() < 3) continue;
-        CL::Path q = ToPath(placed);
+        CL::Path q = ToClipperPath(placed);
         if (!CL::Orientation(q)) CL::ReversePath(q);
         sum.push_back(std::move(q));
     }
@@ -156,7 +153,7 @@ Area MinkowskiSum(const Area& area, const Polyline& pattern) {
     c.AddPaths(filled, CL::ptSubject, true);
     CL::Paths out;
     c.Execute(CL::ctUnion, out, CL::pftNonZero, CL::pftNonZero);
-    return AreaOf(out);
+    return AreaOfPaths(out);
 }
 
 Area Swept(const Area& area, P2 by) { return MinkowskiSum(area, Polyline{P2{0, 0}, by}); }

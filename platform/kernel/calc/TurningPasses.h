@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "calc/CalcRegistry.h"
+#include "calc/Refusal.h"
 #include "calc/TurningPlane.h"
 
 namespace kvmw::calc::turning {
@@ -23,8 +24,6 @@ constexpr double kEps = 1e-8;
 // Room between a rapid and the stock or the part, and the lift off a cut.
 constexpr double kClearance = 1.0;
 constexpr double kContourTolerance = 0.001;
-
-[[noreturn]] void Refuse(const wchar_t* text, std::vector<misc::mwExceptionArgument> args = {});
 
 struct Feeds {
     double feed = 1, plunge = 1, retract = 1, rapid = 1;

@@ -28,7 +28,7 @@ using poly::Polyline;
 
 namespace {
 
-constexpr const wchar_t* kWhat = L"Turning rough";
+constexpr const wchar_t* kTurningRoughJob = L"Turning rough";
 constexpr double kFar = 1000.0;
 constexpr double kProbe = 0.05;
 
@@ -131,7 +131,7 @@ void RoughPlanner::Prepare() {
     if (!(step_ > 0) || !std::isfinite(step_))
         Refuse(L"Turning rough: the depth step DepthStep must be above 0 mm (it is {0}); give a step between layers",
                {step_});
-    f_ = Obstacle(GrownPart(part_, mp_), InsertOffsets(geo_, kWhat));
+    f_ = Obstacle(GrownPart(part_, mp_), InsertOffsets(geo_, kTurningRoughJob));
     stock_ = Mirrored(PlaneArea(geo_.GetStock2dContainment(), kContourTolerance), SideOfCurves(stockCurves));
     within_ = stock_;
     if (!geo_.Get2dContainmentCurves().IsEmpty()) {

@@ -31,7 +31,7 @@
 // tool runs loops of the trochoidal radius (along the path) and half the width
 // (across it), advancing by the max stepover per loop, at the curve height.
 //
-// Levels run from the start height down to the end height at most the depth
+// WireframeLevels run from the start height down to the end height at most the depth
 // step apart (or in the given number of steps), the last at the end height.
 // Rapids run at the clearance plane; the tool enters along tangent arcs on the
 // free side or ramps inside the area (helix or zig-zag); the cut direction is
@@ -56,6 +56,7 @@
 #include "calc/Motion2D.h"
 #include "calc/PlungePasses.h"
 #include "calc/Poly2D.h"
+#include "calc/Refusal.h"
 #include "calc/SpiralPasses.h"
 
 namespace kvmw::calc {
@@ -65,18 +66,13 @@ using poly::Area;
 using poly::P2;
 using poly::Polyline;
 
-constexpr int kMethod = 3;
-constexpr int kPlunge = 0, kRough = 1, kProfile = 2, kFace = 4, kCycloid = 5, kCurves = 8;
-constexpr double kPi = std::numbers::pi;
+constexpr int kWireframeMethod = 3;
+constexpr int kPlunge = 0, kWireRough = 1, kWireProfile = 2, kWireFace = 4, kWireCycloid = 5, kCurves = 8;
 
-[[noreturn]] void Refuse(const wchar_t* text, std::vector<misc::mwExceptionArgument> args = {}) {
-    throw misc::mwException(misc::mwErrorCodes::InvalidInput, text, std::move(args));
-}
 
-double Positive(double v, double fallback) { return v > 0 && std::isfinite(v) ? v : fallback; }
 
 // What every pattern reads.
-struct Job {
+struct WireframeJob {
     const mwGeoLib* geo = nullptr;
     const mw5axParams* mp = nullptr;
     const mwWireframeBasedTpCalcParams* wf = nullptr;
@@ -95,12 +91,12 @@ struct Job {
 
 bool Climb(int pattern, int oneWay) {
     if (oneWay == 3) return false;
-    if (oneWay == 0 && pattern == kCycloid) return false;
+    if (oneWay == 0 && pattern == kWireCycloid) return false;
     return true;
 }
 
-Job Prepare(const mwGeoLib& geo, int pattern) {
-    Job j;
+WireframeJob PrepareWireframe(const mwGeoLib& geo, int pattern) {
+    WireframeJob j;
     j.geo = &geo;
     j.mp = &geo.GetMachParam();
     j.wf = &j.mp->GetTpCalcMethodsParams().GetWireframeBasedTpCalcParams();
@@ -121,7 +117,7 @@ Job Prepare(const mwGeoLib& geo, int pattern) {
     if (j.contours.empty()) Refuse(L"Two-axis passes: there are no drive curves to machine; pick contours or faces");
 
     const auto& heights = j.wf->GetMachiningAreaHeightsParams();
-    const double top = pattern == kCycloid ? heights.GetCurveHeight() : heights.GetStartHeight();
+    const double top = pattern == kWireCycloid ? heights.GetCurveHeight() : heights.GetStartHeight();
     j.motion = MillingMotionSettings(geo, j.radius, j.tolerance, top, L"Two-axis passes");
 
     // Check meshes of the collision operations (part and fixture).
@@ -149,14 +145,14 @@ Job Prepare(const mwGeoLib& geo, int pattern) {
     return j;
 }
 
-std::vector<double> Levels(const Job& j) {
+std::vector<double> WireframeLevels(const WireframeJob& j) {
     const auto& h = j.wf->GetMachiningAreaHeightsParams();
     const auto& r = j.wf->GetMachiningAreaRoughingParams();
     if (r.GetDepthStepMode() == 1) return LevelHeightsByCount(h.GetStartHeight(), h.GetEndHeight(), r.GetNumberOfSlices4DepthStep());
     return LevelHeights(h.GetStartHeight(), h.GetEndHeight(), r.GetDepthStep());
 }
 
-std::vector<Polyline> ClosedLoops(const Job& j) {
+std::vector<Polyline> ClosedLoops(const WireframeJob& j) {
     std::vector<Polyline> loops;
     for (const auto& c : j.contours)
         if (c.closed) loops.push_back(c.points);
@@ -172,7 +168,7 @@ std::vector<Polyline> Directed(std::vector<Polyline> loops, bool materialInside,
 }
 
 // The start of a loop: by the start-point mode, or nearest to where the tool is.
-Polyline StartAt(const Job& j, const Polyline& loop, std::optional<P2> toolAt) {
+Polyline StartAt(const WireframeJob& j, const Polyline& loop, std::optional<P2> toolAt) {
     const int mode = j.wf->GetTwoAxisPatternStartFromPosition();
     const auto& users = j.geo->GetStartPoints();
     if (mode == 3) {
@@ -211,7 +207,7 @@ struct ProfileCut {
 };
 
 // The tool centre's paths at distance d from the contours, in climb or conventional direction.
-std::vector<ProfileCut> ProfilePaths(const Job& j, double d) {
+std::vector<ProfileCut> ProfilePaths(const WireframeJob& j, double d) {
     std::vector<ProfileCut> out;
     const Area shape = poly::Nest(ClosedLoops(j));
     if (!shape.Empty()) {
@@ -234,8 +230,8 @@ std::vector<ProfileCut> ProfilePaths(const Job& j, double d) {
     return out;
 }
 
-cadcam::mwToolPath Profile(CalcContext& ctx, const Job& j) {
-    const std::vector<double> levels = Levels(j);
+cadcam::mwToolPath Profile(CalcContext& ctx, const WireframeJob& j) {
+    const std::vector<double> levels = WireframeLevels(j);
     const double top = j.wf->GetMachiningAreaHeightsParams().GetStartHeight();
     const mwMultiCutsRoughParams& mc = j.mp->GetMultiCutsRoughParams();
     const int passes = mc.GetMultiCutsFlg() ? std::max(0, mc.GetNumberOfRoughCuts()) + 1 : 1;
@@ -322,7 +318,7 @@ cadcam::mwToolPath Profile(CalcContext& ctx, const Job& j) {
 // ------------------------------------------------------------------ rough
 
 // The area the tool clears (material boundaries included) at every level.
-Area RoughRegion(const Job& j) {
+Area RoughRegion(const WireframeJob& j) {
     const Area loops = poly::Nest(ClosedLoops(j));
     const auto stockContours = poly::ContoursOf(j.geo->GetStock2dContainment(), j.tolerance);
     Area region;
@@ -343,7 +339,7 @@ Area RoughRegion(const Job& j) {
 
 // The tool centre's area: the region shrunk by the tool radius plus the
 // remain (and by `extra`), limited by the 2D containment.
-Area CentreArea(const Job& j, const Area& region, double extra) {
+Area CentreArea(const WireframeJob& j, const Area& region, double extra) {
     Area centre = poly::Offset(region, -(j.radius + j.remain + extra), j.arcTolerance);
     if (j.mp->Get2dContainmentFlg() && !j.geo->Get2dContainmentCurves().IsEmpty()) {
         std::vector<Polyline> loops;
@@ -365,7 +361,7 @@ Area CentreArea(const Job& j, const Area& region, double extra) {
 }
 
 // Offsets of the centre area by the stepover, each from the boundary.
-std::vector<std::vector<Polyline>> OffsetRings(const Job& j, const Area& region, double extra, double stepover) {
+std::vector<std::vector<Polyline>> OffsetRings(const WireframeJob& j, const Area& region, double extra, double stepover) {
     const Area outer = CentreArea(j, region, extra);
     double x0 = std::numeric_limits<double>::infinity(), y0 = x0, x1 = -x0, y1 = -x0;
     for (const auto& s : outer.shapes)
@@ -383,7 +379,7 @@ std::vector<std::vector<Polyline>> OffsetRings(const Job& j, const Area& region,
 
 // Lines at the machining angle across the centre area, spaced by the stepover.
 std::vector<Polyline> ParallelLines(const Area& centre, double angleDeg, double stepover) {
-    const double a = angleDeg * kPi / 180;
+    const double a = angleDeg * std::numbers::pi / 180;
     const P2 u{std::cos(a), std::sin(a)}, v = poly::Left(u);
     double v0 = std::numeric_limits<double>::infinity(), v1 = -v0, u0 = v0, u1 = -v0;
     for (const auto& s : centre.shapes)
@@ -416,7 +412,7 @@ std::vector<Polyline> ParallelLines(const Area& centre, double angleDeg, double 
 // Rough type 2: adaptive clearing of the region's material at every level. The
 // tool may travel out of the material where its side is open: beyond a stock by
 // the distance the machining allows, around the loops without a stock.
-cadcam::mwToolPath AdaptiveRough(CalcContext& ctx, const Job& j, const Area& region, double spacing) {
+cadcam::mwToolPath AdaptiveRough(CalcContext& ctx, const WireframeJob& j, const Area& region, double spacing) {
     AdaptiveRoughingJob a;
     a.motion = j.motion;
     ReadAdaptiveSettings(*j.geo, j.radius, j.tolerance, j.climb, L"Two-axis rough", a);
@@ -431,13 +427,13 @@ cadcam::mwToolPath AdaptiveRough(CalcContext& ctx, const Job& j, const Area& reg
     else if (stock.empty() && !j.inside)
         open = poly::Difference(poly::BoundingRect(region, 4 * j.radius + spacing), poly::Nest(ClosedLoops(j)));
     a.areas.push_back({CentreArea(j, open, spacing), CentreArea(j, open, 0), region});
-    for (double z : Levels(j)) a.levels.push_back({z, 0});
+    for (double z : WireframeLevels(j)) a.levels.push_back({z, 0});
     a.operation = 3;
     return AdaptiveRoughing(ctx, a);
 }
 
-cadcam::mwToolPath Rough(CalcContext& ctx, const Job& j) {
-    const std::vector<double> levels = Levels(j);
+cadcam::mwToolPath Rough(CalcContext& ctx, const WireframeJob& j) {
+    const std::vector<double> levels = WireframeLevels(j);
     const double top = j.wf->GetMachiningAreaHeightsParams().GetStartHeight();
     const double stepover = j.mp->GetMaxStepoverDistance();
     if (!(stepover > 0) || !std::isfinite(stepover))
@@ -461,7 +457,7 @@ cadcam::mwToolPath Rough(CalcContext& ctx, const Job& j) {
         // Line i of a zig-zag runs back along every other line position.
         double lastV = std::numeric_limits<double>::quiet_NaN();
         bool forward = true;
-        const double a = j.mp->GetParallelMachAngleInYX() * kPi / 180;
+        const double a = j.mp->GetParallelMachAngleInYX() * std::numbers::pi / 180;
         const P2 v = poly::Left({std::cos(a), std::sin(a)});
         for (auto& l : lines) {
             const double lv = poly::Dot(l.front(), v);
@@ -549,7 +545,7 @@ private:
     std::vector<double> run_;
 };
 
-cadcam::mwToolPath Cycloid(CalcContext& ctx, const Job& j) {
+cadcam::mwToolPath Cycloid(CalcContext& ctx, const WireframeJob& j) {
     const auto& tp = j.wf->GetTrochoidalPatternParams();
     const double r = tp.GetRadius();
     const double width = Positive(tp.GetWidth(), 2 * r);
@@ -563,7 +559,7 @@ cadcam::mwToolPath Cycloid(CalcContext& ctx, const Job& j) {
     const double z = j.wf->GetMachiningAreaHeightsParams().GetCurveHeight();
     const double half = width / 2;
     const double maxAngle = 2.0 * std::acos(std::max(-1.0, 1.0 - j.tolerance / std::max(r, half)));
-    const int perLoop = std::clamp(static_cast<int>(std::ceil(2 * kPi / std::max(maxAngle, 1e-3))), 8, 720);
+    const int perLoop = std::clamp(static_cast<int>(std::ceil(2 * std::numbers::pi / std::max(maxAngle, 1e-3))), 8, 720);
     const double turn = j.climb ? 1.0 : -1.0;
 
     PassWriter w(j.motion);
@@ -579,12 +575,12 @@ cadcam::mwToolPath Cycloid(CalcContext& ctx, const Job& j) {
             return Point(q.x, q.y, z);
         };
         // One loop in place at the start, loops advancing along the path, one loop in place at its end.
-        for (int i = 1; i <= perLoop; ++i) pts.push_back(loopPoint(0, 2 * kPi * i / perLoop));
+        for (int i = 1; i <= perLoop; ++i) pts.push_back(loopPoint(0, 2 * std::numbers::pi * i / perLoop));
         for (int k = 0; k < loops; ++k)
             for (int i = 1; i <= perLoop; ++i)
                 pts.push_back(loopPoint(std::min(walk.Length(), (k + static_cast<double>(i) / perLoop) * step),
-                                        2 * kPi * i / perLoop));
-        for (int i = 1; i <= perLoop; ++i) pts.push_back(loopPoint(walk.Length(), 2 * kPi * i / perLoop));
+                                        2 * std::numbers::pi * i / perLoop));
+        for (int i = 1; i <= perLoop; ++i) pts.push_back(loopPoint(walk.Length(), 2 * std::numbers::pi * i / perLoop));
         const Point first = loopPoint(0, 0);
         // Ramps stay in the slot the loops sweep.
         const Area slot = poly::Band(c.points, c.closed, std::min(r, half), j.tolerance);
@@ -599,22 +595,22 @@ cadcam::mwToolPath Cycloid(CalcContext& ctx, const Job& j) {
 
 class WireframeCalculator final : public ICalculator {
 public:
-    int Method() const override { return kMethod; }
+    int Method() const override { return kWireframeMethod; }
     int Pattern(const mwGeoLib& geo) const override {
         return geo.GetMachParam().GetTpCalcMethodsParams().GetWireframeBasedTpCalcParams().GetPattern();
     }
     cadcam::mwToolPath Calculate(CalcContext& ctx) const override {
         const int pattern = Pattern(ctx.Geo());
         if (pattern == kPlunge) return PlungePasses(ctx);
-        if (pattern == kFace) return FacePasses(ctx);
+        if (pattern == kWireFace) return FacePasses(ctx);
         if (pattern == kCurves) return CurvePasses(ctx);
-        if (pattern != kRough && pattern != kProfile && pattern != kCycloid) ThrowPatternNotAvailable(kMethod, pattern);
-        Job job = Prepare(ctx.Geo(), pattern);
+        if (pattern != kWireRough && pattern != kWireProfile && pattern != kWireCycloid) ThrowPatternNotAvailable(kWireframeMethod, pattern);
+        WireframeJob job = PrepareWireframe(ctx.Geo(), pattern);
         job.motion.check = job.check.Empty() ? nullptr : &job.check;
         ctx.Progress(5, 3);
         switch (pattern) {
-            case kRough: return Rough(ctx, job);
-            case kProfile: return Profile(ctx, job);
+            case kWireRough: return Rough(ctx, job);
+            case kWireProfile: return Profile(ctx, job);
             default: return Cycloid(ctx, job);
         }
     }

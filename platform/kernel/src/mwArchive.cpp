@@ -491,7 +491,7 @@ nlohmann::json DecodeBlockJson(const std::uint8_t* p, std::size_t n) {
     return obj;
 }
 
-nlohmann::json Num(double d) { return std::isfinite(d) ? nlohmann::json(d) : nlohmann::json(nullptr); }
+nlohmann::json JsonNumber(double d) { return std::isfinite(d) ? nlohmann::json(d) : nlohmann::json(nullptr); }
 
 nlohmann::json DecodeValue(Tag tag, const std::uint8_t* p, std::size_t len) {
     switch (tag) {
@@ -500,16 +500,16 @@ nlohmann::json DecodeValue(Tag tag, const std::uint8_t* p, std::size_t len) {
         case Tag::Int32: return len >= 4 ? nlohmann::json(static_cast<std::int32_t>(GetU32(p))) : nlohmann::json();
         case Tag::UInt32: return len >= 4 ? nlohmann::json(GetU32(p)) : nlohmann::json();
         case Tag::Int64: return len >= 8 ? nlohmann::json(static_cast<std::int64_t>(GetU64(p))) : nlohmann::json();
-        case Tag::Double: return len >= 8 ? Num(GetF64(p)) : nlohmann::json();
+        case Tag::Double: return len >= 8 ? JsonNumber(GetF64(p)) : nlohmann::json();
         case Tag::String: return std::string(reinterpret_cast<const char*>(p), len);
         case Tag::Point3:
-            return len >= 24 ? nlohmann::json::array({Num(GetF64(p)), Num(GetF64(p + 8)), Num(GetF64(p + 16))})
+            return len >= 24 ? nlohmann::json::array({JsonNumber(GetF64(p)), JsonNumber(GetF64(p + 8)), JsonNumber(GetF64(p + 16))})
                              : nlohmann::json();
         case Tag::Point2:
-            return len >= 16 ? nlohmann::json::array({Num(GetF64(p)), Num(GetF64(p + 8))}) : nlohmann::json();
+            return len >= 16 ? nlohmann::json::array({JsonNumber(GetF64(p)), JsonNumber(GetF64(p + 8))}) : nlohmann::json();
         case Tag::Doubles: {
             auto a = nlohmann::json::array();
-            for (std::size_t i = 0; i + 8 <= len; i += 8) a.push_back(Num(GetF64(p + i)));
+            for (std::size_t i = 0; i + 8 <= len; i += 8) a.push_back(JsonNumber(GetF64(p + i)));
             return a;
         }
         case Tag::Floats: {
@@ -518,7 +518,7 @@ nlohmann::json DecodeValue(Tag tag, const std::uint8_t* p, std::size_t len) {
                 std::uint32_t bits = GetU32(p + i);
                 float f;
                 std::memcpy(&f, &bits, 4);
-                a.push_back(Num(f));
+                a.push_back(JsonNumber(f));
             }
             return a;
         }

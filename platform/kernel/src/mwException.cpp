@@ -80,15 +80,15 @@ mwstring mwException::GetCompleteErrorMessage() const {
 void mwException::BuildWhat() { what_ = Kavri::Win::ToUtf8(GetCompleteErrorMessage()); }
 
 namespace {
-void PutU32(std::vector<std::uint8_t>& b, std::uint32_t v) {
+void PutU32LittleEndian(std::vector<std::uint8_t>& b, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
-void PutU64(std::vector<std::uint8_t>& b, std::uint64_t v) {
+void PutU64LittleEndian(std::vector<std::uint8_t>& b, std::uint64_t v) {
     for (int i = 0; i < 8; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
 void PutText(std::vector<std::uint8_t>& b, const mwstring& s) {
     std::string u = Kavri::Win::ToUtf8(s);
-    PutU32(b, static_cast<std::uint32_t>(u.size()));
+    PutU32LittleEndian(b, static_cast<std::uint32_t>(u.size()));
     b.insert(b.end(), u.begin(), u.end());
 }
 
@@ -128,22 +128,22 @@ struct StackReader {
 
 std::vector<std::uint8_t> EncodeExceptionStack(const mwExceptionStack& stack) {
     std::vector<std::uint8_t> b;
-    PutU32(b, static_cast<std::uint32_t>(stack.size()));
+    PutU32LittleEndian(b, static_cast<std::uint32_t>(stack.size()));
     for (const auto& e : stack) {
-        PutU32(b, static_cast<std::uint32_t>(e.code));
+        PutU32LittleEndian(b, static_cast<std::uint32_t>(e.code));
         PutText(b, e.messageTemplate);
-        PutU32(b, static_cast<std::uint32_t>(e.arguments.size()));
+        PutU32LittleEndian(b, static_cast<std::uint32_t>(e.arguments.size()));
         for (const auto& a : e.arguments) {
-            PutU32(b, a.kind);
+            PutU32LittleEndian(b, a.kind);
             switch (a.kind) {
                 case mwExceptionArgument::Double: {
                     std::uint64_t bits;
                     std::memcpy(&bits, &a.d, 8);
-                    PutU64(b, bits);
+                    PutU64LittleEndian(b, bits);
                     break;
                 }
-                case mwExceptionArgument::Int: PutU64(b, static_cast<std::uint64_t>(a.i)); break;
-                case mwExceptionArgument::UInt: PutU64(b, a.u); break;
+                case mwExceptionArgument::Int: PutU64LittleEndian(b, static_cast<std::uint64_t>(a.i)); break;
+                case mwExceptionArgument::UInt: PutU64LittleEndian(b, a.u); break;
                 case mwExceptionArgument::String: PutText(b, a.s); break;
             }
         }

@@ -12,7 +12,7 @@
 
 namespace {
 
-std::string Num(double v) {
+std::string IgesNumber(double v) {
     if (!std::isfinite(v)) v = 0.0;
     char buf[40];
     std::snprintf(buf, sizeof buf, "%.15G", v);
@@ -90,13 +90,13 @@ Entity CurveEntity(const mwCurve& c) {
     bool closed = !pts.empty() && (c.GetStartPoint() - c.GetEndPoint()).Length() < 1e-9;
     auto& P = e.params;
     P.insert(P.end(), {std::to_string(k), std::to_string(m), planar ? "1" : "0", closed ? "1" : "0", poly ? "1" : "0", "0"});
-    for (double u : U) P.push_back(Num(u));
-    for (const auto& p : pts) P.push_back(Num(p.w));
-    for (const auto& p : pts) P.insert(P.end(), {Num(p.x), Num(p.y), Num(p.z)});
-    P.push_back(Num(c.GetStartParameter()));
-    P.push_back(Num(c.GetEndParameter()));
+    for (double u : U) P.push_back(IgesNumber(u));
+    for (const auto& p : pts) P.push_back(IgesNumber(p.w));
+    for (const auto& p : pts) P.insert(P.end(), {IgesNumber(p.x), IgesNumber(p.y), IgesNumber(p.z)});
+    P.push_back(IgesNumber(c.GetStartParameter()));
+    P.push_back(IgesNumber(c.GetEndParameter()));
     if (!planar) normal = {0, 0, 0};
-    P.insert(P.end(), {Num(normal.x()), Num(normal.y()), Num(normal.z())});
+    P.insert(P.end(), {IgesNumber(normal.x()), IgesNumber(normal.y()), IgesNumber(normal.z())});
     return e;
 }
 
@@ -110,17 +110,17 @@ Entity SurfaceEntity(const mwSurface& s) {
     auto& P = e.params;
     P.insert(P.end(), {std::to_string(static_cast<long>(m.GetRows()) - 1), std::to_string(static_cast<long>(m.GetColumns()) - 1),
                        std::to_string(s.GetUDegree()), std::to_string(s.GetVDegree()), "0", "0", poly ? "1" : "0", "0", "0"});
-    for (double u : U) P.push_back(Num(u));
-    for (double v : V) P.push_back(Num(v));
+    for (double u : U) P.push_back(IgesNumber(u));
+    for (double v : V) P.push_back(IgesNumber(v));
     // The first index (u) runs fastest.
     for (size_t j = 0; j < m.GetColumns(); ++j)
-        for (size_t i = 0; i < m.GetRows(); ++i) P.push_back(Num(m(i, j).w));
+        for (size_t i = 0; i < m.GetRows(); ++i) P.push_back(IgesNumber(m(i, j).w));
     for (size_t j = 0; j < m.GetColumns(); ++j)
-        for (size_t i = 0; i < m.GetRows(); ++i) P.insert(P.end(), {Num(m(i, j).x), Num(m(i, j).y), Num(m(i, j).z)});
-    P.push_back(Num(U[s.GetUDegree()]));
-    P.push_back(Num(U[m.GetRows()]));
-    P.push_back(Num(V[s.GetVDegree()]));
-    P.push_back(Num(V[m.GetColumns()]));
+        for (size_t i = 0; i < m.GetRows(); ++i) P.insert(P.end(), {IgesNumber(m(i, j).x), IgesNumber(m(i, j).y), IgesNumber(m(i, j).z)});
+    P.push_back(IgesNumber(U[s.GetUDegree()]));
+    P.push_back(IgesNumber(U[m.GetRows()]));
+    P.push_back(IgesNumber(V[s.GetVDegree()]));
+    P.push_back(IgesNumber(V[m.GetColumns()]));
     return e;
 }
 
@@ -134,7 +134,7 @@ std::string mwIGESTranslator::IGESText(const mwSurfArray& surfaces, const mwCurv
         if (s.GetControlPoints().GetRows() > 0) entities.push_back(SurfaceEntity(s));
     for (const auto& c : curves.GetCurves())
         if (!c.IsEmpty()) entities.push_back(CurveEntity(c));
-    for (const auto& p : points) entities.push_back({116, {"116", Num(p.x()), Num(p.y()), Num(p.z()), "0"}});
+    for (const auto& p : points) entities.push_back({116, {"116", IgesNumber(p.x()), IgesNumber(p.y()), IgesNumber(p.z()), "0"}});
 
     std::vector<std::string> out;
     out.push_back(Record("KavriCAM MW kernel stand-in IGES output", 'S', 1));
@@ -156,8 +156,8 @@ std::string mwIGESTranslator::IGESText(const mwSurfArray& surfaces, const mwCurv
     std::vector<std::string> global = {Hollerith(","), Hollerith(";"), Hollerith("KavriCAM"), Hollerith(fileName),
                                        Hollerith("KavriCAM MW"), Hollerith("1.0"), "32", "38", "6", "308", "15",
                                        Hollerith("KavriCAM"), "1.", mm ? "2" : "1", Hollerith(mm ? "MM" : "IN"), "1",
-                                       "1.", Hollerith(date), Num(resolution > 0 ? resolution : 0.001),
-                                       Num(maxCoord > 0 ? maxCoord : 1.0), Hollerith(""), Hollerith(""), "11", "0",
+                                       "1.", Hollerith(date), IgesNumber(resolution > 0 ? resolution : 0.001),
+                                       IgesNumber(maxCoord > 0 ? maxCoord : 1.0), Hollerith(""), Hollerith(""), "11", "0",
                                        Hollerith(date)};
     // The global section's empty Hollerith strings are written as empty fields.
     for (auto& g : global)

@@ -174,10 +174,10 @@ template mwTMesh<double> mwMeshFactory::Convert<double, double>(const mwTMesh<do
 template mwTMesh<float> mwMeshFactory::Convert<float, float>(const mwTMesh<float>&);
 
 namespace {
-void PutU32(char* p, std::uint32_t v) {
+void StoreU32(char* p, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) p[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
 }
-void PutF32(char* p, float v) { PutU32(p, std::bit_cast<std::uint32_t>(v)); }
+void PutF32(char* p, float v) { StoreU32(p, std::bit_cast<std::uint32_t>(v)); }
 }  // namespace
 
 void WriteBinaryStl(const mwTMesh<float>& mesh, std::ostream& out) {
@@ -186,7 +186,7 @@ void WriteBinaryStl(const mwTMesh<float>& mesh, std::ostream& out) {
     std::memcpy(header, text, sizeof text - 1);
     out.write(header, sizeof header);
     char count[4];
-    PutU32(count, static_cast<std::uint32_t>(mesh.GetNumberOfTriangles()));
+    StoreU32(count, static_cast<std::uint32_t>(mesh.GetNumberOfTriangles()));
     out.write(count, 4);
     const auto& pts = mesh.GetPoints();
     char rec[50];

@@ -115,7 +115,7 @@ std::string NumberText(double value) {
     return out.str();
 }
 
-[[noreturn]] void Refuse(const char* tool, const char* name, double value, const char* rule) {
+[[noreturn]] void RefuseToolSize(const char* tool, const char* name, double value, const char* rule) {
     throw misc::mwException(misc::mwErrorCodes::InvalidInput,
                             (std::string(tool) + ": the " + name + " " + NumberText(value) + " " + rule).c_str());
 }
@@ -125,14 +125,14 @@ std::string NumberText(double value) {
 // above zero, angles and other numbers are finite.
 void CheckSize(const char* tool, const char* name, double value) {
     if (!std::isfinite(value) || value < 0)
-        Refuse(tool, name, value, "is no size: give a finite length of zero or more");
+        RefuseToolSize(tool, name, value, "is no size: give a finite length of zero or more");
 }
 void CheckMain(const char* tool, const char* name, double value) {
     CheckSize(tool, name, value);
-    if (value == 0) Refuse(tool, name, value, "leaves the tool without extent: give a length above zero");
+    if (value == 0) RefuseToolSize(tool, name, value, "leaves the tool without extent: give a length above zero");
 }
 void CheckFinite(const char* tool, const char* name, double value) {
-    if (!std::isfinite(value)) Refuse(tool, name, value, "is not a finite number");
+    if (!std::isfinite(value)) RefuseToolSize(tool, name, value, "is not a finite number");
 }
 void CheckExtender(const char* tool, const mwShoulderDefinitionExtender& e) {
     CheckSize(tool, "shoulder diameter", e.GetDiameter());

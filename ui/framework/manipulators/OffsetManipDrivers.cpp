@@ -6,6 +6,7 @@
 
 #include "kavri/host/Document.h"
 #include "kavri/host/ModelAlgorithms.h"
+#include "ui/framework/FormConstants.h"
 
 #include <utility>
 
@@ -14,9 +15,6 @@ namespace {
 
 namespace NABoxCalculator = Cam::Algorithms::NABoxCalculator;
 
-// The manipulators move along the third axis of their basis.
-constexpr int kAxisZ = 2;
-constexpr double kPlaneTransparency = 0.8;
 // The box's margin round the local box: a tenth of its larger side.
 constexpr double kBoxMargin = 0.1;
 constexpr double kRadialRangeMax = 100000.0;
@@ -99,8 +97,8 @@ void BiDirectedBoxManipDriver::OnApply(bool top) {
 
 void BiDirectedBoxManipDriver::UpdateManip(Cam::UI::IManipulatorContext& context) {
     if (manip_) return;
-    manip_ = std::make_shared<BiDirectedBoxManipulator>(context.GetManipHost(), kAxisZ);
-    manip_->SetPlaneTransparency(kPlaneTransparency);
+    manip_ = std::make_shared<BiDirectedBoxManipulator>(context.GetManipHost(), UI::kAxisZ);
+    manip_->SetPlaneTransparency(UI::kPlaneTransparency);
     manip_->OnTopEndAction3D() += [this](mnp3d::DragElem* element) { OnDragEnd(true, element); };
     manip_->OnBottomEndAction3D() += [this](mnp3d::DragElem* element) { OnDragEnd(false, element); };
     updateBox();
@@ -179,8 +177,8 @@ void BoundingHollowCylinderManipDriver::OnApply(Handle handle) {
 
 void BoundingHollowCylinderManipDriver::UpdateManip(Cam::UI::IManipulatorContext& context) {
     if (manip_) return;
-    manip_ = std::make_shared<BoundingHollowCylinderManip>(context.GetManipHost(), kAxisZ);
-    manip_->SetPlaneTransparency(kPlaneTransparency);
+    manip_ = std::make_shared<BoundingHollowCylinderManip>(context.GetManipHost(), UI::kAxisZ);
+    manip_->SetPlaneTransparency(UI::kPlaneTransparency);
     manip_->OnTopEndAction3D() += [this](mnp3d::DragElem* element) { OnDragEnd(Handle::Top, element); };
     manip_->OnBottomEndAction3D() += [this](mnp3d::DragElem* element) { OnDragEnd(Handle::Bottom, element); };
     manip_->OnInternalEndAction3D() += [this](mnp3d::DragElem* element) { OnDragEnd(Handle::Inner, element); };
@@ -244,8 +242,8 @@ void MonoDirectedPlaneManipDriver::OnApply() {
 
 void MonoDirectedPlaneManipDriver::UpdateManip(Cam::UI::IManipulatorContext& context) {
     if (manip_) return;
-    manip_ = std::make_shared<MonoDirectedPlaneManipulator>(context.GetManipHost(), kAxisZ);
-    manip_->SetPlaneTransparency(kPlaneTransparency);
+    manip_ = std::make_shared<MonoDirectedPlaneManipulator>(context.GetManipHost(), UI::kAxisZ);
+    manip_->SetPlaneTransparency(UI::kPlaneTransparency);
     manip_->OnEndAction3D() += [this](mnp3d::DragElem* element) { OnDragEnd(element); };
     update();
     FollowMarkupVisibility();

@@ -5,12 +5,11 @@
 #include "kavri/host/Machining.h"
 #include "kavri/scene/PickFilters.h"
 #include "ui/framework/FormBuilding.h"
+#include "ui/framework/FormConstants.h"
 
 namespace Kavri::Cam::MW::HoleMaking {
 namespace {
 constexpr int kCenteringConeMode = 3;  // drill points and countersinks
-constexpr int kPointType = 23;
-constexpr int kWorkplaneType = 107;
 }  // namespace
 
 void HoleCenteringGeometryTab::BuildUI(Cam::UI::StrategyFormBuilder&& builder) {
@@ -41,8 +40,8 @@ void HoleCenteringGeometryTab::UpdateSelectionFilters(kvpf::ObjectSelectControl*
     const LCSystem& lcs = MachineLcs(machining);
     filters.AddFilter(std::make_shared<Pemlo::CylinderFaceFilterWithAxisCheck>(false, lcs, nullptr, std::nullopt));
     filters.AddFilter(std::make_shared<Pemlo::ConeFaceFilterWithAxisCheck>(false, lcs, nullptr, kCenteringConeMode));
-    filters.AddFilter(UI::MakeTypeFilter(kPointType));
-    filters.AddFilter(UI::MakeTypeFilter(kWorkplaneType));
+    filters.AddFilter(UI::MakeTypeFilter(UI::kVertexObjectType));
+    filters.AddFilter(UI::MakeTypeFilter(UI::kPointObjectType));
 }
 
 void HoleCenteringGeometryTab::UpdateSelectedHoleDepth() {

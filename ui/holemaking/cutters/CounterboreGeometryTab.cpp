@@ -5,11 +5,10 @@
 #include "kavri/host/Machining.h"
 #include "kavri/scene/PickFilters.h"
 #include "ui/framework/FormBuilding.h"
+#include "ui/framework/FormConstants.h"
 
 namespace Kavri::Cam::MW::HoleMaking {
 namespace {
-constexpr int kPointType = 23;
-constexpr int kWorkplaneType = 107;
 constexpr int kPointColumn = 1;
 constexpr int kPairObjectColumn = 2;
 }  // namespace
@@ -56,8 +55,8 @@ void HoleCounterboreGeometryTab::UpdateSelectionFilters(kvpf::ObjectSelectContro
     if (row < 0 || column < 0 || row >= holes.GetCount() || !holes.GetAt(row)) return;
     if (column != kPointColumn && column != kPairObjectColumn) return;
     const LCSystem& lcs = MachineLcs(machining);
-    filters.AddFilter(UI::MakeTypeFilter(kPointType));
-    filters.AddFilter(UI::MakeTypeFilter(kWorkplaneType));
+    filters.AddFilter(UI::MakeTypeFilter(UI::kVertexObjectType));
+    filters.AddFilter(UI::MakeTypeFilter(UI::kPointObjectType));
     if (column == kPointColumn)
         filters.AddFilter(std::make_shared<Pemlo::CylinderFaceFilterWithAxisCheck>(false, lcs, nullptr, std::nullopt));
     else

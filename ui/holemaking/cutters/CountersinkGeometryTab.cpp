@@ -5,6 +5,8 @@
 #include "kavri/host/Machining.h"
 #include "kavri/scene/PickFilters.h"
 #include "ui/framework/FormBuilding.h"
+#include "ui/framework/FormConstants.h"
+#include "ui/framework/Lengths.h"
 
 #include <cmath>
 
@@ -12,14 +14,10 @@ namespace Kavri::Cam::MW::HoleMaking {
 namespace {
 // Drill points, countersinks and outer chamfers no wider than the tool.
 constexpr int kCountersinkConeMode = 15;
-constexpr int kPointType = 23;
-constexpr int kWorkplaneType = 107;
-constexpr double kEps = 1e-8;
-const kvtypes::Unit* Mm() { return KVUnits::Millimeter; }
 
 // The editor's value in its unit; the unit when it has none is the millimetre.
 DoubleValue EditorValue(const kvpf::NumericInputControl& editor) {
-    return DoubleValue(editor.GetValue(), editor.GetUnit() ? editor.GetUnit() : Mm());
+    return DoubleValue(editor.GetValue(), editor.GetUnit() ? editor.GetUnit() : UI::Millimetre());
 }
 }  // namespace
 
@@ -72,8 +70,8 @@ void HoleCountersinkGeometryTab::UpdateSelectionFilters(kvpf::ObjectSelectContro
     filters.AddFilter(std::make_shared<Pemlo::CirclePlanePathWithNormalCheckFilter>(lcs));
     filters.AddFilter(std::make_shared<Pemlo::CirclePlaneEdgeWithNormalCheckFilter>(lcs));
     filters.AddFilter(std::make_shared<Pemlo::CirclePlaneProfileWithNormalCheckFilter>(lcs));
-    filters.AddFilter(UI::MakeTypeFilter(kPointType));
-    filters.AddFilter(UI::MakeTypeFilter(kWorkplaneType));
+    filters.AddFilter(UI::MakeTypeFilter(UI::kVertexObjectType));
+    filters.AddFilter(UI::MakeTypeFilter(UI::kPointObjectType));
 }
 
 std::shared_ptr<DrillingPointParametersAccessor> HoleCountersinkGeometryTab::GetSelectedHole() const {
@@ -112,7 +110,7 @@ bool HoleCountersinkGeometryTab::ComputeDiameter(const std::shared_ptr<DrillingP
     } else {
         const BaseValue* depth = row->Depth.GetParameterDescriptor()->GetDefaultValue();
         const DoubleValue* length = depth ? depth->AsDouble() : nullptr;
-        diameter = ConverterFunctions::GetCountersinkHoleDiameter(length ? *length : DoubleValue(0.0, Mm()), tool);
+        diameter = ConverterFunctions::GetCountersinkHoleDiameter(length ? *length : DoubleValue(0.0, UI::Millimetre()), tool);
         return true;
     }
     if (!circle) return false;
@@ -123,10 +121,10 @@ bool HoleCountersinkGeometryTab::ComputeDiameter(const std::shared_ptr<DrillingP
 void HoleCountersinkGeometryTab::UpdateSelectedHole() {
     kvpf::NumericInputControl* editor = GetDiameterEditor();
     if (!holeList_ || holeList_->GetSelectedRow() < 0 || !editor) return;
-    DoubleValue diameter(0.0, Mm());
+    DoubleValue diameter(0.0, UI::Millimetre());
     bool fromGeometry = false;
     if (!ComputeDiameter(GetSelectedHole(), diameter, fromGeometry)) return;
-    const kvtypes::Unit* unit = editor->GetUnit() ? editor->GetUnit() : Mm();
+    const kvtypes::Unit* unit = editor->GetUnit() ? editor->GetUnit() : UI::Millimetre();
     const double d = diameter.GetValueAs(unit);
     const double threshold = fromGeometry ? 0.0 : editor->GetValue();
     if (d > threshold) editor->SetValue(d, unit);
@@ -140,9 +138,9 @@ void HoleCountersinkGeometryTab::OnDiameterChanged(std::optional<double> overrid
     if (!diameterEditor || !depthEditor || !tool) return;
     DoubleValue diameter = EditorValue(*diameterEditor);
     if (override) diameter = DoubleValue(*override, diameter.GetUnit());
-    const kvtypes::Unit* unit = depthEditor->GetUnit() ? depthEditor->GetUnit() : Mm();
+    const kvtypes::Unit* unit = depthEditor->GetUnit() ? depthEditor->GetUnit() : UI::Millimetre();
     const double depth = ConverterFunctions::GetCountersinkHoleDepth(diameter, tool).GetValueAs(unit);
-    if (std::fabs(depth - depthEditor->GetValue()) < kEps) return;
+    if (std::fabs(depth - depthEditor->GetValue()) < UI::kEps) return;
     {
         const kvpf::SuppressUserEventsScope quiet(depthEditor);
         depthEditor->SetValue(depth, unit);
@@ -157,10 +155,10 @@ void HoleCountersinkGeometryTab::OnDepthChanged() {
     auto* depthEditor = dynamic_cast<kvpf::NumericInputControl*>(Editor(2));
     Tool* tool = MachiningTool(GetMachining());
     if (!diameterEditor || !depthEditor || !tool) return;
-    const kvtypes::Unit* unit = diameterEditor->GetUnit() ? diameterEditor->GetUnit() : Mm();
+    const kvtypes::Unit* unit = diameterEditor->GetUnit() ? diameterEditor->GetUnit() : UI::Millimetre();
     const double diameter =
         ConverterFunctions::GetCountersinkHoleDiameter(EditorValue(*depthEditor), tool).GetValueAs(unit);
-    if (std::fabs(diameter - diameterEditor->GetValue()) < kEps) return;
+    if (std::fabs(diameter - diameterEditor->GetValue()) < UI::kEps) return;
     {
         const kvpf::SuppressUserEventsScope quiet(diameterEditor);
         diameterEditor->SetValue(diameter, unit);

@@ -5,6 +5,7 @@
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "kavri/host/Machining.h"
 #include "ui/framework/FormBuilding.h"
+#include "ui/framework/Lengths.h"
 
 #include <type_traits>
 
@@ -14,7 +15,6 @@ namespace {
 using Cam::UI::StrategyFormBuilder;
 
 
-const kvtypes::Unit* Mm() { return KVUnits::Millimeter; }
 
 template <class S>
 constexpr bool kHasBottom = !std::is_same_v<S, HoleCountersinkStrategy>;
@@ -70,7 +70,7 @@ void HoleCutterStrategyTab<S>::BuildUI(StrategyFormBuilder&& builder) {
             return LengthDefault<HoleCountersinkDefaultGetter>(*this->GetContext()->GetMachining(),
                                                                current.Strategy.Get()->TotalHoleDepth);
         });
-        totalDepthInput_->SetMin(DoubleValue(1e-4, Mm()));
+        totalDepthInput_->SetMin(DoubleValue(1e-4, UI::Millimetre()));
     }
     totalDepthInput_->SetAllowVariable(true);
 
@@ -95,7 +95,7 @@ void HoleCutterStrategyTab<S>::BuildUI(StrategyFormBuilder&& builder) {
             exitValueInput_->SetDefaultValue(0.0, nullptr);
         }
         exitValueInput_->SetAllowVariable(true);
-        exitValueInput_->SetMin(DoubleValue(0.0, Mm()));
+        exitValueInput_->SetMin(DoubleValue(0.0, UI::Millimetre()));
     }
 
     pauseInput_ = page.AddNumericInput(s.PauseTime);
@@ -135,7 +135,7 @@ void HoleCutterStrategyTab<S>::UpdateDialog() {
         else if (reach)
             totalDepthInput_->SetMax(*reach);
         else
-            totalDepthInput_->SetMax(DoubleValue(100000.0, Mm()));
+            totalDepthInput_->SetMax(DoubleValue(100000.0, UI::Millimetre()));
     }
     pauseInput_->SetVisible(checker(s.PauseTime));
     trackingPointControl_->SetVisible(MachiningTool(machining) != nullptr);

@@ -6,13 +6,13 @@
 #include "engine/strategies/holemaking/HoleCutterCheckers.h"
 #include "kavri/scene/PickFilters.h"
 #include "ui/framework/FormBuilding.h"
+#include "ui/framework/FormConstants.h"
 
 namespace Kavri::Cam::MW::HoleMaking {
 
 namespace {
 // Object types the hole lists take besides faces (points among them).
 constexpr int kTopologyPointType = 23;
-constexpr int kPointType = 107;
 // A drill-point cone: one closing at its apex at the bottom of a hole.
 constexpr int kDrillPointCone = 1;
 
@@ -80,7 +80,7 @@ void HolePointGeometryTab<S>::UpdateSelectionFilters(kvpf::ObjectSelectControl* 
     filters.AddFilter(HoleWallFilter(frame));
     if (MeasuresCones()) filters.AddFilter(DrillPointFilter(frame));
     filters.AddFilter(UI::MakeTypeFilter(kTopologyPointType));
-    filters.AddFilter(UI::MakeTypeFilter(kPointType));
+    filters.AddFilter(UI::MakeTypeFilter(UI::kPointObjectType));
 }
 
 template <class S>

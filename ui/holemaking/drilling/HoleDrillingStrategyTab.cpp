@@ -3,12 +3,12 @@
 #include "engine/strategies/holemaking/HoleCutterCheckers.h"
 #include "kavri/host/Machining.h"
 #include "ui/framework/FormBuilding.h"
+#include "ui/framework/FormConstants.h"
 #include "ui/holemaking/HoleGeometryControls.h"
 
 namespace Kavri::Cam::MW::HoleMaking {
 
 namespace {
-constexpr int kLabelAbove = 3;
 constexpr const wchar_t* kCycleIcons = L"KavriCAM/DrillingStrategy_";
 
 }  // namespace
@@ -74,7 +74,7 @@ void HoleDrillingStrategyTab::AddLeadingControls(Cam::UI::StrategyFormBuilder& b
         const auto icons = builder.WithIconsPathPrefix(kCycleIcons);
         typeSelect_ = builder.AddSelect(group.Type);
     }
-    typeSelect_->SetLabelPosition(kLabelAbove);
+    typeSelect_->SetLabelPosition(UI::kLabelAbove);
     RefreshOnChange(typeSelect_);
 }
 

@@ -11,7 +11,6 @@ using Context = std::shared_ptr<Cam::UI::IStrategyFormContext>;
 constexpr const wchar_t* kDrillingFormName = L"KavriCAM:HoleDrillingStrategyForm";
 constexpr const wchar_t* kReamingFormName = L"KavriCAM:HoleReamingStrategyForm";
 constexpr const wchar_t* kThreadTappingFormName = L"KavriCAM:HoleThreadTappingStrategyForm";
-const std::vector<int> kIconSizes{16, 24, 32};
 
 }  // namespace
 
@@ -21,10 +20,10 @@ void DecorateHolePage(Cam::UI::IHeaderSelectItem& item, const wchar_t* captionKe
     item.SetImage(icon);
 }
 
-kvpf::Image HoleGeometryIcon() { return UI::LoadFormIcon(L"Geometry.svg", kIconSizes); }
-kvpf::Image HoleStrategyIcon() { return UI::LoadResourceImage(L"CamMachiningTabParameters.svg", kIconSizes); }
-kvpf::Image HoleAuxiliaryIcon() { return UI::LoadFormIcon(L"AdditionalTransform.svg", kIconSizes); }
-kvpf::Image HoleRegimesIcon() { return UI::LoadFormIcon(L"MachiningModes.svg", kIconSizes); }
+kvpf::Image HoleGeometryIcon() { return UI::LoadFormIcon(L"Geometry.svg", UI::kFormIconSizes); }
+kvpf::Image HoleStrategyIcon() { return UI::LoadResourceImage(L"CamMachiningTabParameters.svg", UI::kFormIconSizes); }
+kvpf::Image HoleAuxiliaryIcon() { return UI::LoadFormIcon(L"AdditionalTransform.svg", UI::kFormIconSizes); }
+kvpf::Image HoleRegimesIcon() { return UI::LoadFormIcon(L"MachiningModes.svg", UI::kFormIconSizes); }
 
 // ------------------------------------------------------------------- drilling
 

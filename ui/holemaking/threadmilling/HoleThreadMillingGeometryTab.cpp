@@ -9,9 +9,11 @@
 #include "kavri/host/Machining.h"
 #include "kavri/host/Tool.h"
 #include "ui/framework/FormBuilding.h"
+#include "ui/framework/FormConstants.h"
+#include "ui/framework/Lengths.h"
 #include "ui/framework/MarkupOperations.h"
-#include "ui/holemaking/HoleGeometryControls.h"
 #include "ui/holemaking/HoleFormTraits.h"
+#include "ui/holemaking/HoleGeometryControls.h"
 
 #include <climits>
 #include <cmath>
@@ -23,9 +25,7 @@ namespace {
 using Cam::UI::StrategyFormBuilder;
 using Pemlo::ThreadSide;
 
-constexpr double kEps = 1e-8;
 constexpr double kInch = 25.4;  // millimetres
-constexpr int kLabelAbove = 3;
 constexpr int kInvalidAngleIcon = 300;
 constexpr int kInternal = static_cast<int>(ThreadMillingStrategy::Internal);
 constexpr double kStandardAngles[] = {60.0, 55.0, 30.0};
@@ -33,9 +33,7 @@ constexpr double kStandardAngles[] = {60.0, 55.0, 30.0};
 // Editors of a row, in the order their columns are added.
 enum RowEditor : int { kPointEditor, kDiameterEditor, kDepthEditor, kPitchEditor, kTpiEditor, kHeightEditor, kEditorCount };
 
-const kvtypes::Unit* Mm() { return KVUnits::Millimeter; }
-
-CString Key(const wchar_t* item) {
+CString ThreadMillingText(const wchar_t* item) {
     return UI::TranslateKey(CString(L"KavriCAM:MW.HoleMaking.ThreadMilling.HoleThreadMillingGeometry.") + item);
 }
 
@@ -89,7 +87,7 @@ void HoleThreadMillingGeometryTab::BuildUI(StrategyFormBuilder&& builder) {
         const auto icons = page.WithIconsPathPrefix(L"KavriCAM/ThreadMillingStrategy_");
         strategySelect = page.AddSelect(g.ThreadMillingStrategy);
     }
-    strategySelect->SetLabelPosition(kLabelAbove);
+    strategySelect->SetLabelPosition(UI::kLabelAbove);
     UI::SubscribeEvent(strategySelect->OnIndexChanged(), [this](int) { NotifyContextChanged(); });
 
     {
@@ -121,12 +119,12 @@ void HoleThreadMillingGeometryTab::BuildUI(StrategyFormBuilder&& builder) {
         profileAngleInput = angle.get();
         profileAngleGrid->Cell(0, 0).SetContent(kvpf::Handle<kvpf::BaseControl>(std::move(angle)));
     }
-    profileAngleInput->SetLabel(Key(L"ProfileAngle"));
-    profileAngleInput->SetHintText(Key(L"ProfileAngle.Hint"));
+    profileAngleInput->SetLabel(ThreadMillingText(L"ProfileAngle"));
+    profileAngleInput->SetHintText(ThreadMillingText(L"ProfileAngle.Hint"));
     profileAngleInput->SetUnit(KVUnits::Degree);
     profileAngleInput->SetReadOnly(true);
     invalidAngleSign = UI::AddStaticText(profileAngleGrid->Cell(0, 1), CString());
-    invalidAngleSign->SetHintText(Key(L"InvalidProfileAngle"));
+    invalidAngleSign->SetHintText(ThreadMillingText(L"InvalidProfileAngle"));
     invalidAngleSign->SetIcon(kvpf::Image::FromResourceIcon(kInvalidAngleIcon, 16, -1));
 
     {
@@ -138,7 +136,7 @@ void HoleThreadMillingGeometryTab::BuildUI(StrategyFormBuilder&& builder) {
             if (!fillingRows_) UpdateDialogOrModel(false);
         });
         holeList = list.GetList();
-        holeList->SetHintText(Key(L"ElementSet.Hint"));
+        holeList->SetHintText(ThreadMillingText(L"ElementSet.Hint"));
         list.AddColumn(point.Diameter, 1);
         list.AddColumn(point.Depth, 1);
         pitchColumn_ = list.AddColumn(point.Pitch, 1);
@@ -163,7 +161,7 @@ void HoleThreadMillingGeometryTab::BuildUI(StrategyFormBuilder&& builder) {
 
     offsetInput = page.AddNumericInput(g.Offset);
     offsetInput->SetAllowVariable(true);
-    offsetInput->SetMin(DoubleValue(0.0, Mm()));
+    offsetInput->SetMin(DoubleValue(0.0, UI::Millimetre()));
 
     threadHoleBodies_ = FindThreadHoleBodies(GetContext()->GetDocument());
     if (const auto mill = GetThreadMill(*GetContext()->GetMachining())) lastRangeFlag_ = mill->ThreadRange.GetValue();
@@ -186,7 +184,7 @@ void HoleThreadMillingGeometryTab::UpdateStrategySelectLock() {
 DoubleValue HoleThreadMillingGeometryTab::GetPitchDefault() const {
     HoleThreadMillingParametersAccessor p = GetParametersAccessor();
     HoleThreadMillingDefaultGetter getter(*GetContext()->GetMachining());
-    return NumberDefault(getter, p.Geometry->ThreadPitch, Mm());
+    return NumberDefault(getter, p.Geometry->ThreadPitch, UI::Millimetre());
 }
 
 DoubleValue HoleThreadMillingGeometryTab::GetTpiDefault() const {
@@ -225,9 +223,9 @@ void HoleThreadMillingGeometryTab::UpdateToolDependentInputs(Machining& machinin
         const int rangeKind = mill->RangeKind.GetValue();
         if (mill->TurnKind.GetValue() != 0) {
             // The tool's own pitch rules: both follow it at every update.
-            pitchInput->SetHintText(Key(L"ThreadPitch.HintForMultiTurnTool"));
+            pitchInput->SetHintText(ThreadMillingText(L"ThreadPitch.HintForMultiTurnTool"));
             pitchInput->SetEnabled(false);
-            tpiInput->SetHintText(Key(L"TPI.HintForMultiTurnTool"));
+            tpiInput->SetHintText(ThreadMillingText(L"TPI.HintForMultiTurnTool"));
             tpiInput->SetEnabled(false);
             MakeInherited(g.ThreadPitch, getter);
             MakeInherited(g.TPI, getter);
@@ -235,7 +233,7 @@ void HoleThreadMillingGeometryTab::UpdateToolDependentInputs(Machining& machinin
             showPitchColumn = !range || rangeKind == 0;
             showTpiColumn = range && rangeKind == 1;
             if (range && rangeKind == 0) {
-                const kvtypes::Unit* unit = pitchInput->GetUnit() ? pitchInput->GetUnit() : Mm();
+                const kvtypes::Unit* unit = pitchInput->GetUnit() ? pitchInput->GetUnit() : UI::Millimetre();
                 pitchInput->SetRange(UI::InputRange(mill->MinPitch.GetValueAs(unit), mill->MaxPitch.GetValueAs(unit), unit));
             } else if (range) {
                 tpiInput->SetRange(UI::InputRange(mill->MinTPI.GetValue().GetValue(), mill->MaxTPI.GetValue().GetValue(),
@@ -249,8 +247,8 @@ void HoleThreadMillingGeometryTab::UpdateToolDependentInputs(Machining& machinin
             const bool rangeChanged = range != lastRangeFlag_;
             if (rangeChanged || UI::IsValueFromSource(g.ThreadPitch)) MakeInherited(g.ThreadPitch, getter);
             if (rangeChanged || UI::IsValueFromSource(g.TPI)) MakeInherited(g.TPI, getter);
-            pitchInput->SetHintText(Key(L"ThreadPitch.HintForSingleTurnTool"));
-            tpiInput->SetHintText(Key(L"TPI.HintForSingleTurnTool"));
+            pitchInput->SetHintText(ThreadMillingText(L"ThreadPitch.HintForSingleTurnTool"));
+            tpiInput->SetHintText(ThreadMillingText(L"TPI.HintForSingleTurnTool"));
         }
         angle = mill->ProfileAngle.GetValueAs(KVUnits::Degree);
         lastRangeFlag_ = range;
@@ -265,7 +263,7 @@ void HoleThreadMillingGeometryTab::UpdateToolDependentInputs(Machining& machinin
     if (angle) {
         standard = false;
         for (double candidate : kStandardAngles)
-            if (std::abs(*angle - candidate) < kEps) standard = true;
+            if (std::abs(*angle - candidate) < UI::kEps) standard = true;
     }
     invalidAngleSign->SetVisible(!standard);
 }
@@ -330,12 +328,12 @@ void HoleThreadMillingGeometryTab::UpdateSelectedHole() {
                                      ConverterFunctions::GetSizeByAxis(object, frame, kvmath::CartesianCoord::Z));
             }
             HoleThreadMillingDefaultGetter getter(machining);
-            DoubleValue pitch = UI::IsValueFromSource(g.ThreadPitch) ? NumberDefault(getter, g.ThreadPitch, Mm()) : g.ThreadPitch.GetValue();
+            DoubleValue pitch = UI::IsValueFromSource(g.ThreadPitch) ? NumberDefault(getter, g.ThreadPitch, UI::Millimetre()) : g.ThreadPitch.GetValue();
             pitch.SetFromSource(true);
             hole->Pitch.SetValue(pitch);
             const double tpi = UI::IsValueFromSource(g.TPI) ? NumberDefault(getter, g.TPI).GetValue() : g.TPI.GetValue().GetValue();
             hole->TPI.SetValue(Count(tpi, true));
-            DoubleValue height = NumberDefault(getter, hole->ThreadHeight, Mm());
+            DoubleValue height = NumberDefault(getter, hole->ThreadHeight, UI::Millimetre());
             height.SetFromSource(true);
             hole->ThreadHeight.SetValue(height);
             for (int editor : {kPitchEditor, kTpiEditor, kHeightEditor})
@@ -360,7 +358,7 @@ bool HoleThreadMillingGeometryTab::ApplyThreadFaces(const ThreadFaceSource& sour
     auto size = [&](const std::optional<DoubleValue>& own, const SelectableObject* face, int measure) {
         if (own) return *own;
         if (const std::optional<DoubleValue> measured = FaceMeasure(face, measure)) return *measured;
-        return DoubleValue(0.0, Mm());
+        return DoubleValue(0.0, UI::Millimetre());
     };
 
     int written = 0;
@@ -382,9 +380,9 @@ bool HoleThreadMillingGeometryTab::ApplyThreadFaces(const ThreadFaceSource& sour
         length.SetFromSource(false);
         DoubleValue pitch = size(source.pitch, face, kThreadPitchMeasure);
         pitch.SetFromSource(false);
-        const double pitchMm = pitch.GetValueAs(Mm());
-        const double tpi = std::abs(pitch.GetValue()) >= kEps ? std::round(kInch / pitchMm) : 0.0;
-        const DoubleValue height(HoleThreadMillingDefaultGetter::GetGOSTThreadHeight(angle, pitch), Mm());
+        const double pitchMm = pitch.GetValueAs(UI::Millimetre());
+        const double tpi = std::abs(pitch.GetValue()) >= UI::kEps ? std::round(kInch / pitchMm) : 0.0;
+        const DoubleValue height(HoleThreadMillingDefaultGetter::GetGOSTThreadHeight(angle, pitch), UI::Millimetre());
 
         target->Pitch.SetValue(pitch);
         target->TPI.SetValue(Count(tpi, false));

@@ -4,6 +4,8 @@
 #include "engine/strategies/holemaking/HoleThreadMillingValidator.h"
 #include "kavri/host/Machining.h"
 #include "ui/framework/FormBuilding.h"
+#include "ui/framework/FormConstants.h"
+#include "ui/framework/Lengths.h"
 #include "ui/framework/MarkupOperations.h"
 #include "ui/holemaking/HoleGeometryControls.h"
 
@@ -14,16 +16,12 @@ namespace {
 
 using Cam::UI::StrategyFormBuilder;
 
-constexpr int kStrategyPage = 1;
 constexpr int kInheritedIcon = 40782;
 constexpr int kTypedIcon = 40783;
-constexpr int kLockEnables = 2;  // the select is in use only while locked
 constexpr int kLockWarns = 8;
 constexpr int kUser = static_cast<int>(AxialPassesMethods::User);
 constexpr int kCuts = static_cast<int>(StepSelectionMethod::Cuts);
 constexpr int kLeftoverPart = static_cast<int>(StepSelectionMethod::LeftoverPart);
-
-const kvtypes::Unit* Mm() { return KVUnits::Millimeter; }
 
 CString TabKey(const wchar_t* item) {
     return UI::TranslateKey(CString(L"KavriCAM:HoleThreadMillingStrategyTab.HoleThreadMillingStrategyTab.") + item);
@@ -37,7 +35,7 @@ CString Description(const BaseParameterAccessor& parameter) {
 kvpf::NumericInputControl* AddInput(StrategyFormBuilder& page, const DoubleParameterAccessor& parameter, double minMm) {
     kvpf::NumericInputControl* input = page.AddNumericInput(parameter);
     input->SetAllowVariable(true);
-    input->SetMin(DoubleValue(minMm, Mm()));
+    input->SetMin(DoubleValue(minMm, UI::Millimetre()));
     return input;
 }
 
@@ -87,7 +85,7 @@ void HoleThreadMillingStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
     axialMethodSelect = page.AddSelect(s.AxialPassesMethod);
     UI::SubscribeEvent(axialMethodSelect->OnIndexChanged(), [this](int) { UpdateDialogOrModel(true); });
     axialMethodSelect->SetLockable(true);
-    axialMethodSelect->SetLockBehavior(kLockEnables);
+    axialMethodSelect->SetLockBehavior(UI::kLockEnables);
     UI::SubscribeEvent(axialMethodSelect->OnLockedChanged(), [this](kvpf::CheckState) { OnAxialPassesMethodLockChanged(); });
     UI::SubscribeEvent(axialMethodSelect->OnIndexChanged(), [this](int) { OnAxialPassesMethodChanged(); });
 
@@ -192,7 +190,7 @@ void HoleThreadMillingStrategyTab::UpdateDialog() {
 void HoleThreadMillingStrategyTab::ReactToHeaderSelectIndexChanged(int index, const Cam::UI::IHeaderSelectItem*) {
     if (index == -1 || !cutToleranceInput) return;
     LimitCutTolerance(cutToleranceInput, *GetContext()->GetMachining(), *form_);
-    if (index == kStrategyPage) {
+    if (index == UI::kStrategyPage) {
         UpdateAxialPassesMethodHint();
         RefreshInheritedAxialPasses();
     }
@@ -224,7 +222,7 @@ void HoleThreadMillingStrategyTab::UpdateAxialPassesMethodHint() {
     } else {
         HoleThreadMillingParametersAccessor p = GetParametersAccessor();
         axialMethodSelect->SetHintText(Description(p.Strategy->AxialPassesMethod));
-        axialMethodSelect->SetLockBehavior(kLockEnables);
+        axialMethodSelect->SetLockBehavior(UI::kLockEnables);
     }
 }
 

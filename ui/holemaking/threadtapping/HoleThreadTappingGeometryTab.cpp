@@ -11,6 +11,8 @@
 #include "kavri/host/Machining.h"
 #include "kavri/host/ThreadHoles.h"
 #include "ui/framework/FormBuilding.h"
+#include "ui/framework/FormConstants.h"
+#include "ui/framework/Lengths.h"
 #include "ui/holemaking/ThreadTopology.h"
 #include "ui/holemaking/threadtapping/TapEntry.h"
 
@@ -24,10 +26,7 @@ namespace {
 using Cam::UI::StrategyFormBuilder;
 using Pemlo::ThreadSide;
 
-constexpr double kEps = 1e-8;
 constexpr int kTapConeMode = 3;  // drill points and countersinks
-constexpr int kPointType = 23;
-constexpr int kWorkplaneType = 107;
 // Thread standards whose thread is cut on a taper: the depth is how far the
 // tap reaches into the cone, not the thread's length.
 constexpr int kConicalStandards[] = {4, 5, 6, 7, 13, 14, 15};
@@ -35,8 +34,7 @@ constexpr int kConicalStandards[] = {4, 5, 6, 7, 13, 14, 15};
 // Editors of a row, in the order their columns are added.
 enum RowEditor : int { kPointEditor, kDiameterEditor, kDepthEditor, kEditorCount };
 
-const kvtypes::Unit* Mm() { return KVUnits::Millimeter; }
-DoubleValue InMm(const DoubleValue& value) { return DoubleValue(value.GetValueAs(Mm()), Mm()); }
+DoubleValue InMm(const DoubleValue& value) { return DoubleValue(value.GetValueAs(UI::Millimetre()), UI::Millimetre()); }
 
 bool IsConicalStandard(int standard) {
     return std::find(std::begin(kConicalStandards), std::end(kConicalStandards), standard) != std::end(kConicalStandards);
@@ -128,8 +126,8 @@ void HoleThreadTappingGeometryTab::UpdateSelectionFilters(kvpf::ObjectSelectCont
     filters.AddFilter(std::make_shared<Pemlo::ThreadWithParamsFilter>(tool, std::nullopt, std::nullopt, std::nullopt));
     filters.AddFilter(
         std::make_shared<Pemlo::ThreadHoleWithParamsFilter>(tool, threadHoles_, std::nullopt, std::nullopt));
-    filters.AddFilter(UI::MakeTypeFilter(kPointType));
-    filters.AddFilter(UI::MakeTypeFilter(kWorkplaneType));
+    filters.AddFilter(UI::MakeTypeFilter(UI::kVertexObjectType));
+    filters.AddFilter(UI::MakeTypeFilter(UI::kPointObjectType));
 }
 
 // ---------------------------------------------------------------- picks
@@ -274,7 +272,7 @@ bool HoleThreadTappingGeometryTab::ApplyThreadFaces(const std::vector<Selectable
             target = std::make_shared<DrillingPointParametersAccessor>(&*fresh);
         }
         target->Point.SetValue(document->ReferenceOf(face));
-        DoubleValue depth(0.0, Mm());
+        DoubleValue depth(0.0, UI::Millimetre());
         if (IsConicalStandard(standard)) {
             if (const auto reach = ConverterFunctions::GetTapMaxDepthForConicHoles(tool, lcs, face)) depth = InMm(*reach);
         } else {
@@ -299,7 +297,7 @@ bool HoleThreadTappingGeometryTab::LimitToDeadEndDepth(SelectableObject* object,
     const Part* part = DirectGeometryAccessor(&machining.GetGeometrySet()).GetPart(true);
     const auto deadEnd = ConverterFunctions::IsHoleDeadEnd(part, object, MachineLcs(machining));
     if (!deadEnd) return false;
-    if (deadEnd->GetValueAs(KVUnits::Meter) - depth.GetValueAs(KVUnits::Meter) >= -kEps) return false;
+    if (deadEnd->GetValueAs(KVUnits::Meter) - depth.GetValueAs(KVUnits::Meter) >= -UI::kEps) return false;
     const kvtypes::Unit* unit = depth.GetUnit() ? depth.GetUnit() : KVUnits::Meter.GetUnit();
     depth = DoubleValue(deadEnd->GetValueAs(unit), unit);
     return true;

@@ -3,6 +3,7 @@
 #include "engine/framework/MachiningReferences.h"
 #include "kavri/host/Machining.h"
 #include "ui/framework/FormBuilding.h"
+#include "ui/framework/FormConstants.h"
 #include "ui/holemaking/threadtapping/TapEntry.h"
 
 #include <cmath>
@@ -11,12 +12,11 @@
 namespace Kavri::Cam::MW::HoleMaking {
 namespace {
 
-constexpr double kEps = 1e-8;
-const std::wstring kKeys = L"KavriCAM:MW.HoleMaking.ThreadTapping.HoleThreadTappingLeadInBase.";
+const std::wstring kTappingLeadKeys = L"KavriCAM:MW.HoleMaking.ThreadTapping.HoleThreadTappingLeadInBase.";
 
 TapEntry MachiningTapEntry(Machining* machining) { return GetTapEntry(machining ? ToolOf(*machining) : nullptr); }
 
-bool IsZero(const DoubleValue& length) { return std::abs(length.GetValue()) < kEps; }
+bool IsZero(const DoubleValue& length) { return std::abs(length.GetValue()) < UI::kEps; }
 
 }  // namespace
 
@@ -53,7 +53,7 @@ void HoleThreadTappingLeadInOutExpander::applyToolEntry() {
             box->SetHintText(CString());
             continue;
         }
-        const std::wstring key = kKeys + lead + L"Use" + part;
+        const std::wstring key = kTappingLeadKeys + lead + L"Use" + part;
         box->SetLabel(UI::TranslateKey(key));
         box->SetHintText(UI::TranslateKey(key + L".Hint"));
     }

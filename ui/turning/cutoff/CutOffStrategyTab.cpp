@@ -6,13 +6,13 @@
 #include "kavri/host/Machining.h"
 #include "kavri/host/Tool.h"
 #include "ui/framework/FormBuilding.h"
+#include "ui/framework/FormConstants.h"
 
 namespace Kavri::Cam::MW::Turning {
 namespace {
 
 using Cam::UI::StrategyFormBuilder;
 
-constexpr double kEps = 1e-8;
 // The tolerance stays this far below the plunge step.
 constexpr double kToleranceBelowStepMm = 0.01;
 
@@ -114,13 +114,13 @@ void CutOffStrategyTab::UpdateStepLimits() {
     const kvtypes::Unit* retractUnit = retractInput->GetUnit();
     const double stepInRetractUnit = retractUnit && step.HasUnit() ? step.GetValueAs(retractUnit) : step.GetValue();
     retractInput->SetMax(stepInRetractUnit);
-    if (retractInput->GetValue() - stepInRetractUnit > kEps) retractInput->SetValue(stepInRetractUnit);
+    if (retractInput->GetValue() - stepInRetractUnit > UI::kEps) retractInput->SetValue(stepInRetractUnit);
 
     const kvtypes::Unit* mm = KVUnits::Millimeter;
     const double limit = (step.HasUnit() ? step.GetValueAs(mm) : step.GetValue()) - kToleranceBelowStepMm;
-    if (limit < kEps) return;
+    if (limit < UI::kEps) return;
     cutToleranceInput->SetMax(DoubleValue(limit, mm));
-    if (cutToleranceInput->GetAuxParameter().GetValueAs(mm) - limit > kEps) cutToleranceInput->SetValue(DoubleValue(limit, mm));
+    if (cutToleranceInput->GetAuxParameter().GetValueAs(mm) - limit > UI::kEps) cutToleranceInput->SetValue(DoubleValue(limit, mm));
 }
 
 void CutOffStrategyTab::UpdateTiltAngle() {

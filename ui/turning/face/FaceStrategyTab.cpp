@@ -6,6 +6,7 @@
 #include "kavri/host/ParameterDescriptor.h"
 #include "kavri/host/TurningTools.h"
 #include "ui/framework/FormBuilding.h"
+#include "ui/framework/FormConstants.h"
 #include "ui/milling/GeneralMarkups.h"
 #include "ui/turning/TurningCounts.h"
 #include "ui/turning/cutoff/CutOffStrategyTab.h"
@@ -17,7 +18,6 @@ namespace {
 
 using Cam::UI::StrategyFormBuilder;
 
-constexpr double kEps = 1e-8;
 // The unit of the parameter's descriptor default; millimetres when it has none.
 const kvtypes::Unit* DescriptorUnit(const DoubleParameterAccessor& parameter) {
     const auto& descriptor = parameter.GetParameterDescriptor();
@@ -108,12 +108,12 @@ void FaceStrategyTab::UpdateCutToleranceLimit() {
     Tool* tool = GetContext()->GetMachining()->GetTool().GetReferencedTool();
     const kvtypes::Unit* mm = KVUnits::Millimeter;
     const double limit = tool ? ToolLogics::GetRadiusCorner(tool).GetValueAs(mm) * 0.1 : 0.0;
-    if (std::fabs(limit) < kEps) {
+    if (std::fabs(limit) < UI::kEps) {
         RestoreBuilderMaximum(cutToleranceInput, form_);
         return;
     }
     cutToleranceInput->SetMax(DoubleValue(limit, mm));
-    if (cutToleranceInput->GetAuxParameter().GetValueAs(mm) - limit > kEps) cutToleranceInput->SetValue(DoubleValue(limit, mm));
+    if (cutToleranceInput->GetAuxParameter().GetValueAs(mm) - limit > UI::kEps) cutToleranceInput->SetValue(DoubleValue(limit, mm));
 }
 
 void FaceStrategyTab::UpdateTotalDepth() {
@@ -134,7 +134,7 @@ void FaceStrategyTab::UpdateStepFromPasses() {
         const kvtypes::Unit* unit = DescriptorUnit(s.StepBetweenPasses);
         const double step = s.TotalDepth.GetValueAs(unit) / s.MultiPassesNumber.GetValue();
         // No passes (a variable can make them 0) give no step.
-        if (std::isfinite(step) && step > kEps) {
+        if (std::isfinite(step) && step > UI::kEps) {
             s.StepBetweenPasses.SetValue(DoubleValue(step, unit));
             stepBetweenPassesInput->SetValue(DoubleValue(step, unit));
             UpdateDialogOrModel(false);

@@ -19,7 +19,6 @@ namespace Kavri::Cam::MW::Turning {
 namespace {
 
 constexpr const wchar_t* kFormName = L"KavriCAM:TurningRoughStrategyForm";
-const std::vector<int> kIconSizes{16, 24, 32};
 
 // The classes of a strategy's pages.
 template <class S>
@@ -57,10 +56,10 @@ std::shared_ptr<Cam::UI::BaseStrategyForm> CreateTurningForm(const std::shared_p
     Cam::UI::IStrategyFormContext* ctx = context.get();
 
     Decorate(form->AddTab(std::make_unique<typename Family::GeometryTab>(raw, L"Geometry", ctx)),
-             L"KavriCAM:TurningRoughStrategyForm.Geometry", UI::LoadFormIcon(L"Geometry.svg", kIconSizes));
+             L"KavriCAM:TurningRoughStrategyForm.Geometry", UI::LoadFormIcon(L"Geometry.svg", UI::kFormIconSizes));
     Decorate(form->AddTab(std::make_unique<typename Family::StrategyTab>(raw, L"Strategy", ctx)),
              L"KavriCAM:TurningRoughStrategyForm.Strategy",
-             UI::LoadResourceImage(L"CamMachiningTabParameters.svg", kIconSizes));
+             UI::LoadResourceImage(L"CamMachiningTabParameters.svg", UI::kFormIconSizes));
 
     auto auxiliary = std::make_unique<UI::MultiFormTab>(raw, L"AuxiliaryTransformation");
     UI::TabFormTab& tabs = auxiliary->SubTab<UI::TabFormTab>(L"!Tab", {});
@@ -82,10 +81,10 @@ std::shared_ptr<Cam::UI::BaseStrategyForm> CreateTurningForm(const std::shared_p
     // Each dialog update of the form refreshes that container, shown or not.
     UI::SubscribeEvent(levels.OnUpdateDialogEvent(), [refreshed] { refreshed->UpdateDialog(); });
     Decorate(form->AddTab(std::move(auxiliary)), L"KavriCAM:TurningRoughStrategyForm.AuxiliaryTransformation",
-             UI::LoadFormIcon(L"AdditionalTransform.svg", kIconSizes));
+             UI::LoadFormIcon(L"AdditionalTransform.svg", UI::kFormIconSizes));
 
     Decorate(form->AddTab(std::make_unique<typename Family::MachiningRegimesTab>(raw, L"MachiningRegimes", ctx)),
-             L"KavriCAM:TurningRoughStrategyForm.MachiningRegimes", UI::LoadFormIcon(L"MachiningModes.svg", kIconSizes));
+             L"KavriCAM:TurningRoughStrategyForm.MachiningRegimes", UI::LoadFormIcon(L"MachiningModes.svg", UI::kFormIconSizes));
     return form;
 }
 

@@ -7,6 +7,7 @@
 #include "kavri/host/Text.h"
 #include "kavri/scene/PickFilters.h"
 #include "ui/framework/FormBuilding.h"
+#include "ui/framework/FormConstants.h"
 #include "ui/framework/MarkupOperations.h"
 #include "ui/framework/ParameterTexts.h"
 #include "ui/milling/ElementListOperations.h"
@@ -23,9 +24,6 @@ using UI::TranslateKey;
 
 namespace {
 
-constexpr int kLabelAbove = 2;
-constexpr int kObjectListMode = 2;
-constexpr int kSingleObjectMode = 0;
 // What the part-information dialog's include column calls back on.
 constexpr auto kIncludeColumn = Cam::UI::PartInfoDialog::kIncludeColumn;
 
@@ -73,8 +71,8 @@ void ContourGeometryTab<S>::BuildUI(StrategyFormBuilder&& builder) {
         this->sourceGeometrySelect = geometry.AddSelect(g.SourceGeometry);
     }
     this->elementSelect = geometry.AddObjectSelect(g.Elements);
-    this->elementSelect->SetLabelPosition(kLabelAbove);
-    this->elementSelect->SetMode(kObjectListMode);
+    this->elementSelect->SetLabelPosition(UI::kObjectLabelAbove);
+    this->elementSelect->SetMode(UI::kObjectListMode);
     this->elementSelect->SetAllowUserRemove(true);
     this->elementSelect->OnObjectRemove() += [modelRefresh](const std::vector<GenericObjectInfo>&) { modelRefresh(); };
     this->WireSourceGeometry(false);
@@ -88,7 +86,7 @@ void ContourGeometryTab<S>::BuildUI(StrategyFormBuilder&& builder) {
     if (const auto& elements = g.Elements.GetParameterDescriptor()) this->partGeometrySelect->SetLabel(elements->GetName());
     this->partGeometrySelect->SetHintText(TranslateKey(L"KavriCAM:MW.Turning.RoughGeometry.Elements.Hint"));
     this->partGeometrySelect->SetAllowUserClear(false);
-    this->partGeometrySelect->SetMode(kSingleObjectMode);
+    this->partGeometrySelect->SetMode(UI::kSingleObjectMode);
     this->partElementsButton = this->partGeometrySelect->AddButton(CString());
     this->partElementsButton->OnClick() += [this] { ShowElementsDialog(); };
 

@@ -5,6 +5,7 @@
 #include "kavri/host/Units.h"
 #include "kavri/scene/PickFilters.h"
 #include "ui/framework/FormBuilding.h"
+#include "ui/framework/FormConstants.h"
 #include "ui/milling/AllowanceLock.h"
 #include "ui/milling/ElementListOperations.h"
 
@@ -14,17 +15,7 @@ namespace {
 using Cam::UI::StrategyFormBuilder;
 using UI::TranslateKey;
 
-constexpr int kLabelAbove = 2;
-constexpr int kObjectListMode = 2;
-constexpr int kSingleObjectMode = 0;
 constexpr int kGrooves = 0;
-
-kvpf::FrameControl* AddTitledFrame(StrategyFormBuilder& builder, const wchar_t* name, const wchar_t* headerKey) {
-    kvpf::FrameControl* frame = UI::AddFrame(builder, name);
-    frame->SetHeaderText(TranslateKey(headerKey));
-    frame->SetHintText(TranslateKey(CString(headerKey) + L".Hint"));
-    return frame;
-}
 
 UI::Milling::AllowanceParameters AllowanceOf(GrooveGeometryParametersAccessor& g) {
     return {g.PartAllowance, g.GlobalOffset, g.AxialOffset, g.RadialOffset};
@@ -45,8 +36,8 @@ void GrooveGeometryTab::BuildUI(StrategyFormBuilder&& builder) {
         sourceGeometrySelect = group.AddSelect(g.SourceGeometry);
 
         elementSelect = group.AddObjectSelect(g.Elements);
-        elementSelect->SetLabelPosition(kLabelAbove);
-        elementSelect->SetMode(kObjectListMode);
+        elementSelect->SetLabelPosition(UI::kObjectLabelAbove);
+        elementSelect->SetMode(UI::kObjectListMode);
         elementSelect->SetAllowUserRemove(true);
         elementSelect->OnObjectRemove() += [this](const std::vector<GenericObjectInfo>&) { ModelRefresh(); };
         // The source select refreshes the model only; the list shows 20 ms
@@ -62,7 +53,7 @@ void GrooveGeometryTab::BuildUI(StrategyFormBuilder&& builder) {
         if (const auto& elements = g.Elements.GetParameterDescriptor()) partGeometrySelect->SetLabel(elements->GetName());
         partGeometrySelect->SetHintText(TranslateKey(L"KavriCAM:MW.Turning.RoughGeometry.Elements.Hint"));
         partGeometrySelect->SetAllowUserClear(false);
-        partGeometrySelect->SetMode(kSingleObjectMode);
+        partGeometrySelect->SetMode(UI::kSingleObjectMode);
         partElementsButton = partGeometrySelect->AddButton(CString());
     }
 
@@ -75,7 +66,7 @@ void GrooveGeometryTab::BuildUI(StrategyFormBuilder&& builder) {
             StrategyFormBuilder inFrame = area.CreateSubBuilder({}, frame);
             return AddLimitationMarkup(inFrame, p.Geometry, member, of, radial);
         };
-        axialLimitationsFrame = AddTitledFrame(area, L"AxialLimitationsFrame",
+        axialLimitationsFrame = UI::AddTitledFrame(area, L"AxialLimitationsFrame",
                                                L"KavriCAM:MW.Turning.RoughStrategy.AxialLimitationsFrame");
         firstAxialLimitationMarkup = limitation(axialLimitationsFrame, g.FirstAxialLimitation,
                                                 [](GrooveParametersAccessor& a) -> CompoundMember& { return a.Geometry->FirstAxialLimitation; },
@@ -83,7 +74,7 @@ void GrooveGeometryTab::BuildUI(StrategyFormBuilder&& builder) {
         secondAxialLimitationMarkup = limitation(axialLimitationsFrame, g.SecondAxialLimitation,
                                                  [](GrooveParametersAccessor& a) -> CompoundMember& { return a.Geometry->SecondAxialLimitation; },
                                                  false);
-        radialLimitationsFrame = AddTitledFrame(area, L"RadialLimitationsFrame",
+        radialLimitationsFrame = UI::AddTitledFrame(area, L"RadialLimitationsFrame",
                                                 L"KavriCAM:MW.Turning.RoughStrategy.RadialLimitationsFrame");
         firstRadialLimitationMarkup = limitation(radialLimitationsFrame, g.FirstRadialLimitation,
                                                  [](GrooveParametersAccessor& a) -> CompoundMember& { return a.Geometry->FirstRadialLimitation; },

@@ -6,6 +6,8 @@
 #include "kavri/host/Tool.h"
 #include "kavri/host/Units.h"
 #include "ui/framework/FormBuilding.h"
+#include "ui/framework/FormConstants.h"
+#include "ui/framework/Lengths.h"
 #include "ui/milling/CutToleranceLimit.h"
 #include "ui/milling/DepthLayersLock.h"
 #include "ui/turning/TurningCounts.h"
@@ -18,11 +20,7 @@ namespace {
 
 using Cam::UI::StrategyFormBuilder;
 
-constexpr int kProfile = 1;
-constexpr int kLabelAbove = 3;
-constexpr double kEps = 1e-8;
-
-const kvtypes::Unit* Mm() { return KVUnits::Millimeter; }
+constexpr int kProfileStrategy = 1;
 
 // The getter's number for the parameter; a getter without one leaves the
 // value the parameter holds.
@@ -49,10 +47,10 @@ void GrooveStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
     StrategyFormBuilder page = builder.CreateSubBuilder({&p.Strategy});
 
     strategyTypeSelect = page.AddSelect(s.StrategyType);
-    strategyTypeSelect->SetLabelPosition(kLabelAbove);
+    strategyTypeSelect->SetLabelPosition(UI::kLabelAbove);
     UI::SubscribeEvent(strategyTypeSelect->OnIndexChanged(), [this](int) {
         // Following the profile has no local exit and breaks no chips.
-        if (strategyTypeSelect->GetCustomId() == kProfile) {
+        if (strategyTypeSelect->GetCustomId() == kProfileStrategy) {
             if (localExitCheck) localExitCheck->SetChecked(false);
             if (chipBreakingCheck) chipBreakingCheck->SetChecked(false);
         }
@@ -78,7 +76,7 @@ void GrooveStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
 
         grooveStepInput = in.AddNumericInput(s.StepBetweenGrooves, [this] { return DefaultStepBetweenGrooves(); });
         grooveStepInput->SetAllowVariable(true);
-        grooveStepInput->SetRange(UI::InputRange(1e-6, 100000.0, Mm()));
+        grooveStepInput->SetRange(UI::InputRange(1e-6, 100000.0, UI::Millimetre()));
         UI::SubscribeEvent(grooveStepInput->OnValueChanged(), [this](double) { UpdateLayersFromStep(); });
         UI::SubscribeEvent(grooveStepInput->OnAdditionalButtonClick(), [this](int) { UpdateDialogOrModel(true); });
         UI::SubscribeEvent(grooveStepInput->OnLostFocus(), [this] { UpdateDialogOrModel(true); });
@@ -87,7 +85,7 @@ void GrooveStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
         UI::SubscribeEvent(chipBreakingCheck->OnCheckedChanged(), [this](bool) { UpdateDialogOrModel(true); });
         diveStepInput = in.AddNumericInput(s.DiveStep);
         diveStepInput->SetAllowVariable(true);
-        diveStepInput->SetMin(DoubleValue(1e-6, Mm()));
+        diveStepInput->SetMin(DoubleValue(1e-6, UI::Millimetre()));
         reboundInput = in.AddNumericInput(s.ReboundValue);
         reboundInput->SetAllowVariable(true);
         reboundInput->SetMin(0.0);
@@ -96,7 +94,7 @@ void GrooveStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
         UI::SubscribeEvent(localExitCheck->OnCheckedChanged(), [this](bool) { UpdateDialogOrModel(true); });
         wallOffsetInput = in.AddNumericInput(s.OffsetFromWall, [this] { return DefaultOffsetFromWall(); });
         wallOffsetInput->SetAllowVariable(true);
-        wallOffsetInput->SetRange(UI::InputRange(1e-6, GrooveStep().GetValueAs(Mm()) - 1e-6, Mm()));
+        wallOffsetInput->SetRange(UI::InputRange(1e-6, GrooveStep().GetValueAs(UI::Millimetre()) - 1e-6, UI::Millimetre()));
         exitAngleInput = in.AddNumericInput(s.ExitAngle);
         exitAngleInput->SetAllowVariable(false);
         exitAngleInput->SetRange(UI::InputRange(1e-6, 89.999999, KVUnits::Degree));
@@ -121,7 +119,7 @@ void GrooveStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
         StrategyFormBuilder in = page.CreateSubBuilder({}, approximation);
         cutToleranceInput = in.AddNumericInput(s.CutTolerance);
         cutToleranceInput->SetAllowVariable(true);
-        cutToleranceInput->SetRange(UI::InputRange(1e-4, std::nullopt, Mm()));
+        cutToleranceInput->SetRange(UI::InputRange(1e-4, std::nullopt, UI::Millimetre()));
     }
 }
 
@@ -140,15 +138,15 @@ void GrooveStrategyTab::UpdateDialog() {
     if (!strategyTypeSelect) return;
     UpdateVisibility();
 
-    const double step = GrooveStep().GetValueAs(Mm());
-    wallOffsetInput->SetDefaultValue(DoubleValue(step * 0.5, Mm()));
-    wallOffsetInput->SetMax(DoubleValue(step - 1e-6, Mm()));
+    const double step = GrooveStep().GetValueAs(UI::Millimetre());
+    wallOffsetInput->SetDefaultValue(DoubleValue(step * 0.5, UI::Millimetre()));
+    wallOffsetInput->SetMax(DoubleValue(step - 1e-6, UI::Millimetre()));
 
     GrooveDefaultGetter getter(*GetContext()->GetMachining());
     GrooveParametersAccessor p = GetParametersAccessor();
     const VariantValue depth = getter(p.Strategy->TotalDepth);
     if (depth.IsValid() && depth.HoldsDouble())
-        totalDepthInput->SetValue(DoubleValue(UI::Milling::RoundTotalDepthMm(depth.AsDoubleValue().GetValueAs(Mm())), Mm()));
+        totalDepthInput->SetValue(DoubleValue(UI::Milling::RoundTotalDepthMm(depth.AsDoubleValue().GetValueAs(UI::Millimetre())), UI::Millimetre()));
 
     UpdateLayersFromStep();
 }
@@ -176,7 +174,7 @@ void GrooveStrategyTab::UpdateLayersFromStep() {
     const kvpf::SuppressUserEventsScope quiet(layersNumberInput);
     GrooveParametersAccessor p = GetParametersAccessor();
     const std::optional<int> layers =
-        CountOfSteps(p.Strategy->TotalDepth.GetValueAs(Mm()), GrooveStep().GetValueAs(Mm()));
+        CountOfSteps(p.Strategy->TotalDepth.GetValueAs(UI::Millimetre()), GrooveStep().GetValueAs(UI::Millimetre()));
     if (!layers) return;
     p.Strategy->LayersNumber.SetValue(*layers);
     layersNumberInput->SetValue(static_cast<double>(*layers));
@@ -213,11 +211,11 @@ void GrooveStrategyTab::UpdateCutToleranceLimit() {
     GrooveChecker checker(machining);
     GrooveParametersAccessor p = GetParametersAccessor();
     if (machining.GetTool().GetReferencedTool() && checker(p.Strategy->StepBetweenGrooves)) {
-        const double step = grooveStepInput->GetAuxParameter().GetValueAs(Mm());
-        if (step < kEps) return;
-        cutToleranceInput->SetMax(DoubleValue(step, Mm()));
-        if (cutToleranceInput->GetAuxParameter().GetValueAs(Mm()) - step > kEps)
-            cutToleranceInput->SetValue(DoubleValue(step, Mm()));
+        const double step = grooveStepInput->GetAuxParameter().GetValueAs(UI::Millimetre());
+        if (step < UI::kEps) return;
+        cutToleranceInput->SetMax(DoubleValue(step, UI::Millimetre()));
+        if (cutToleranceInput->GetAuxParameter().GetValueAs(UI::Millimetre()) - step > UI::kEps)
+            cutToleranceInput->SetValue(DoubleValue(step, UI::Millimetre()));
         return;
     }
     UI::Milling::RestoreBuiltMaximum(cutToleranceInput, *form_);

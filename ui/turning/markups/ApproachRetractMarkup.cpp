@@ -10,28 +10,16 @@
 #include "kavri/host/Document.h"
 #include "kavri/host/Units.h"
 #include "ui/framework/FormBuilding.h"
+#include "ui/framework/FormConstants.h"
+#include "ui/framework/Lengths.h"
 #include "ui/framework/MarkupOperations.h"
+#include "ui/framework/MarkupTexts.h"
 #include "ui/framework/PageActivity.h"
 
 #include <cmath>
 
 namespace Kavri::Cam::MW::UI::Turning {
 namespace {
-
-constexpr const wchar_t* kKeyPrefix = L"KavriCAM:HoleMakingAuxiliaryTransformationMarkups.ApproachRetractMarkup.";
-constexpr const wchar_t* kTurningKeyPrefix = L"KavriCAM:TurningAuxiliaryTransformationMarkups.ApproachRetractMarkup.";
-constexpr int kLabelPositionOverride = 1;
-constexpr int kCreationCommand = 1332;
-
-CString Text(const CString& name) { return TranslateKey((CString(kKeyPrefix) + name).str()); }
-CString TurningText(const CString& name) { return TranslateKey((CString(kTurningKeyPrefix) + name).str()); }
-
-const kvtypes::Unit* Millimetre() { return KVUnits::Millimeter; }
-
-bool IsFromSource(const BaseParameterAccessor& parameter) {
-    const auto* stored = dynamic_cast<const CalculatedValue*>(parameter.GetStoredValue());
-    return stored && stored->IsFromSource();
-}
 
 // The mirror of a movement sequence: X then Z becomes Z then X; both at once stays.
 int MirroredSequence(int sequence) {
@@ -87,13 +75,13 @@ void ApproachRetractMarkup::buildPosition(StrategyFormBuilder& builder, Side sid
     const kvpf::Image inheritedImage = kvpf::Image::FromResourceIcon(kInheritedIcon, 16);
 
     c.frame = AddFrame(builder, prefix + L"Frame");
-    c.frame->SetHeaderText(Text(prefix + L"Frame"));
-    c.frame->SetHintText(Text(prefix + L"Frame.Hint"));
+    c.frame->SetHeaderText(ApproachRetractText(prefix + L"Frame"));
+    c.frame->SetHintText(ApproachRetractText(prefix + L"Frame.Hint"));
 
     StrategyFormBuilder inFrame = builder.CreateSubBuilder({}, c.frame);
     c.kind = inFrame.AddSelect(group.*m.kind);
     c.use = inFrame.AddCheckBox(group.*m.use);
-    c.use->SetLabelPositionOverride(kLabelPositionOverride);
+    c.use->SetLabelPositionOverride(kLabelBeside);
     c.grid = AddGrid(inFrame, prefix + L"Grid", 4, 2);
     c.grid->SetWidthRatio({1.0, 0.0});
 
@@ -107,7 +95,7 @@ void ApproachRetractMarkup::buildPosition(StrategyFormBuilder& builder, Side sid
     c.warning = AddStaticText(c.grid->Cell(0, 1), prefix + L"Warning");
     c.warning->SetIcon(kvpf::Image::FromResourceIcon(kWarningIcon, 16));
     c.warning->SetVisible(false);
-    c.warning->SetHintText(TurningText(prefix + L"Warning.Hint"));
+    c.warning->SetHintText(TurningApproachRetractText(prefix + L"Warning.Hint"));
     for (Coordinate coordinate : {X, Z}) {
         kvpf::NumericInputControl* input = inGrid.AddNumericInput(group.*m.coordinates[coordinate]);
         c.inputs[coordinate] = input;
@@ -121,7 +109,7 @@ void ApproachRetractMarkup::buildPosition(StrategyFormBuilder& builder, Side sid
     c.grid->Cell(3, 0).SetContent(static_cast<kvpf::BaseControl*>(c.sequence));
     c.grid->Cell(3, 0).SetColumnSpan(2);
 
-    static_cast<MarkerLookControls&>(c) = AddMarkerLook(builder, inFrame, prefix, Text, group.*m.size, group.*m.color,
+    static_cast<MarkerLookControls&>(c) = AddMarkerLook(builder, inFrame, prefix, ApproachRetractText, group.*m.size, group.*m.color,
                                                         group.*m.symbol, colour, {.expanded = false});
 
     c.kind->OnIndexChanged() += [this](int) { updateMarkupDialog(); };
@@ -302,7 +290,7 @@ void ApproachRetractMarkup::copyStartPositionToEnd() {
                 target->SetDefaultValue(byDefault->GetValueAs(source->GetUnit()), source->GetUnit());
         }
         ApproachRetractAccessor accessor = getApproachRetractAccessor();
-        SetParameterFromSource(accessor.Get()->*to.coordinates[coordinate], IsFromSource(accessor.Get()->*from.coordinates[coordinate]));
+        SetParameterFromSource(accessor.Get()->*to.coordinates[coordinate], IsStoredFromSource(accessor.Get()->*from.coordinates[coordinate]));
     }
     updateEndPointManip();
     end_.sequence->SetIndex(MirroredSequence(start_.sequence->GetIndex()));

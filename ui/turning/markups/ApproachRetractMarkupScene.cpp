@@ -11,6 +11,8 @@
 #include "kavri/scene/Events.h"
 #include "kavri/scene/LinConv.h"
 #include "ui/framework/FormBuilding.h"
+#include "ui/framework/FormConstants.h"
+#include "ui/framework/Lengths.h"
 #include "ui/framework/MarkupOperations.h"
 #include "ui/framework/SceneMarkers.h"
 #include "ui/framework/ZonesFilter.h"
@@ -20,14 +22,6 @@
 namespace Kavri::Cam::MW::UI::Turning {
 namespace {
 using KVM::SSE::Vector3d;
-
-constexpr int kPointObjectType = 107;
-
-double InMetres(const kvpf::NumericInputControl* input) {
-    return kvtypes::Unit::Convert(input->GetValue(), input->GetUnit(), KVUnits::Meter);
-}
-
-DoubleValue Shown(const kvpf::NumericInputControl* input) { return DoubleValue(input->GetValue(), input->GetUnit()); }
 
 using DynamicEvent = mnp3d::PtrToListOfFuncs<void (*)(CKVAssocReference<const GeomFixes::GeomFix>)>;
 using EndEvent = mnp3d::PtrToListOfFuncs<void (*)()>;

@@ -6,15 +6,12 @@
 namespace Kavri::Cam::MW::UI::Turning {
 namespace {
 
-constexpr const wchar_t* kKeys = L"KavriCAM:TurningAuxiliaryTransformationMarkups.LeadInOutMarkup.";
+constexpr const wchar_t* kTurningLeadKeys = L"KavriCAM:TurningAuxiliaryTransformationMarkups.LeadInOutMarkup.";
 
-CString Key(const wchar_t* name) { return CString(kKeys) + name; }
+CString LeadKey(const wchar_t* name) { return CString(kTurningLeadKeys) + name; }
 
-kvpf::FrameControl* AddTitledFrame(kvpf::GridCell cell, const wchar_t* name) {
-    kvpf::FrameControl* frame = AddFrame(cell, name);
-    frame->SetHeaderText(TranslateKey(Key(name)));
-    frame->SetHintText(TranslateKey(Key(name) + L".Hint"));
-    return frame;
+kvpf::FrameControl* AddLeadFrame(kvpf::GridCell cell, const wchar_t* name) {
+    return AddTitledFrame(cell, name, LeadKey(name));
 }
 
 // The input shows the other's number in the other's unit.
@@ -59,13 +56,13 @@ void LeadInOutMarkup::BuildUI(StrategyFormBuilder&& builder, AggregateAccessorLi
     kvpf::GridControl* grid = AddGrid(builder, L"LeadInGrid", 3, 2);
     grid->SetWidthRatio({0.5, 0.5});
 
-    defaultInFrame_ = AddTitledFrame(grid->Cell(0, 0), L"DefaultLeadInFrame");
+    defaultInFrame_ = AddLeadFrame(grid->Cell(0, 0), L"DefaultLeadInFrame");
     {
         StrategyFormBuilder inFrame = builder.CreateSubBuilder({}, defaultInFrame_);
         defaultInLength_ = AddInput(inFrame, g.DefaultLeadInLength);
         defaultInAngle_ = AddInput(inFrame, g.DefaultLeadInAngle);
     }
-    defaultOutFrame_ = AddTitledFrame(grid->Cell(0, 1), L"DefaultLeadOutFrame");
+    defaultOutFrame_ = AddLeadFrame(grid->Cell(0, 1), L"DefaultLeadOutFrame");
     {
         StrategyFormBuilder inFrame = builder.CreateSubBuilder({}, defaultOutFrame_);
         defaultOutLength_ = AddInput(inFrame, g.DefaultLeadOutLength);

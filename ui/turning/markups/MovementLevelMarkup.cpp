@@ -10,24 +10,20 @@
 #include "kavri/host/Document.h"
 #include "kavri/host/Units.h"
 #include "ui/framework/FormBuilding.h"
+#include "ui/framework/Lengths.h"
 #include "ui/framework/MarkupOperations.h"
+#include "ui/framework/MarkupTexts.h"
 
 #include <cmath>
 
 namespace Kavri::Cam::MW::UI::Turning {
 namespace {
-using Group = MW::Turning::AuxiliaryMovementLevelParametersAccessor;
-
-constexpr const wchar_t* kKeyPrefix = L"KavriCAM:HoleMakingAuxiliaryTransformationMarkups.MovementLevelMarkup.";
-constexpr const wchar_t* kTurningKeyPrefix = L"KavriCAM:TurningAuxiliaryTransformationMarkups.MovementLevelMarkup.";
+using TurningLevelGroup = MW::Turning::AuxiliaryMovementLevelParametersAccessor;
 
 
-CString Text(const CString& name) { return TranslateKey((CString(kKeyPrefix) + name).str()); }
-CString TurningText(const CString& name) { return TranslateKey((CString(kTurningKeyPrefix) + name).str()); }
 
-const kvtypes::Unit* Millimetre() { return KVUnits::Millimeter; }
 
-DoubleValue Shown(const kvpf::NumericInputControl* input) { return DoubleValue(input->GetValue(), input->GetUnit()); }
+
 }  // namespace
 
 // ---------------------------------------------------------------- building
@@ -36,7 +32,7 @@ void MovementLevelMarkup::BuildUI(StrategyFormBuilder&& builder, AggregateAccess
     if (path.size() < 2) return;
     attachForm(builder.GetForm());
     MovementLevelAccessor accessor = getMovementLevelAccessor();
-    Group& g = *accessor.Get();
+    TurningLevelGroup& g = *accessor.Get();
 
     c_.movementGapFrame = addTitledFrame(builder, L"MovementGapFrame");
     StrategyFormBuilder inGaps = builder.CreateSubBuilder({}, c_.movementGapFrame);
@@ -76,8 +72,8 @@ void MovementLevelMarkup::BuildUI(StrategyFormBuilder&& builder, AggregateAccess
     c_.xInput = inXGrid.AddNumericInput(g.X);
     c_.xGrid->Cell(0, 0).SetContent(static_cast<kvpf::BaseControl*>(c_.xInput));
     if (isFaceStrategy()) {
-        c_.xInput->SetLabel(TurningText(L"FaceX"));
-        c_.xInput->SetHintText(TurningText(L"FaceX.Hint"));
+        c_.xInput->SetLabel(TurningMovementLevelText(L"FaceX"));
+        c_.xInput->SetHintText(TurningMovementLevelText(L"FaceX.Hint"));
     }
     xButtonIndex_ = c_.xInput->AddAdditionalButton(L"Inherit", kvpf::Image::FromResourceIcon(kInheritedIcon, 16), CString());
     if (const auto x = getInheritedX()) c_.xInput->SetDefaultValue(*x);
@@ -87,7 +83,7 @@ void MovementLevelMarkup::BuildUI(StrategyFormBuilder&& builder, AggregateAccess
     SubscribeEvent(c_.xInput->OnGotFocus(), [this] { takePicksWhileTyping(c_.xInput); });
     c_.xWarning = AddStaticText(c_.xGrid->Cell(0, 1), L"XWarning");
     c_.xWarning->SetIcon(kvpf::Image::FromResourceIcon(kWarningIcon, 16));
-    c_.xWarning->SetHintText(TurningText(L"VisualWarning.Hint"));
+    c_.xWarning->SetHintText(TurningMovementLevelText(L"VisualWarning.Hint"));
     c_.xWarning->SetVisible(false);
 
     buildLook(builder, inZone, MovementLevelLookParameters::Of(g));
@@ -117,7 +113,7 @@ void MovementLevelMarkup::updateMarkupDialog() {
 
     const bool pressed = c_.safetyZoneButton->IsChecked();
     if (c_.safetyZoneButton->IsVisible() != (zone != nullptr)) c_.safetyZoneButton->SetVisible(zone != nullptr);
-    c_.safetyZoneButton->SetHintText(Text(pressed ? L"ElementInherited.Hint" : L"ElementNotInherited.Hint"));
+    c_.safetyZoneButton->SetHintText(MovementLevelText(pressed ? L"ElementInherited.Hint" : L"ElementNotInherited.Hint"));
     c_.elementSelect->SetAllowUserCreate(!pressed);
     c_.elementSelect->SetAllowUserClear(!pressed);
 
@@ -170,7 +166,7 @@ void MovementLevelMarkup::refreshElement(CKVObject* element) {
     KVM::SSE::Vector3d local;
     {
         MovementLevelAccessor accessor = getMovementLevelAccessor();
-        Group& g = *accessor.Get();
+        TurningLevelGroup& g = *accessor.Get();
         if (zone) {
             local = MW::Turning::GetSafetyZonePosition(*zone, mcs);
             MovementLevelLookParameters::Of(g).markFromSource();

@@ -8,6 +8,7 @@
 #include "kavri/host/CamObjects.h"
 #include "kavri/host/ModelAlgorithms.h"
 #include "kavri/host/Units.h"
+#include "ui/framework/Lengths.h"
 #include "ui/framework/MarkupOperations.h"
 
 #include <cmath>
@@ -17,9 +18,6 @@ namespace {
 using KVM::SSE::Matrix4d;
 using KVM::SSE::Vector3d;
 
-double InMetres(const kvpf::NumericInputControl* input) {
-    return kvtypes::Unit::Convert(input->GetValue(), input->GetUnit(), KVUnits::Meter);
-}
 }  // namespace
 
 // ---------------------------------------------------------------- placement

@@ -4,6 +4,7 @@
 #include "kavri/host/Machining.h"
 #include "kavri/host/TurningTools.h"
 #include "ui/framework/FormBuilding.h"
+#include "ui/framework/Lengths.h"
 #include "ui/milling/CutToleranceLimit.h"
 
 #include <climits>
@@ -12,8 +13,6 @@ namespace Kavri::Cam::MW::Turning {
 namespace {
 
 using Cam::UI::StrategyFormBuilder;
-
-const kvtypes::Unit* Mm() { return KVUnits::Millimeter; }
 
 }  // namespace
 
@@ -37,7 +36,7 @@ void ProfileStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
     passesInput->SetRange(UI::InputRange(1.0, static_cast<double>(INT_MAX), nullptr));
     passesInput->SetAllowVariable(true);
     stepInput = inPasses.AddNumericInput(s.StepBetweenPasses);
-    stepInput->SetRange(UI::InputRange(0.000001, 100000.0, Mm()));
+    stepInput->SetRange(UI::InputRange(0.000001, 100000.0, UI::Millimetre()));
     stepInput->SetAllowVariable(true);
     base_.Build(inPasses, s.TurningParams, *this);
 
@@ -46,7 +45,7 @@ void ProfileStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
     StrategyFormBuilder inApproximation = page.CreateSubBuilder({}, approximation);
     cutToleranceInput = inApproximation.AddNumericInput(s.CutTolerance);
     cutToleranceInput->SetAllowVariable(true);
-    cutToleranceInput->SetRange(UI::InputRange(0.0001, 10.0, Mm()));
+    cutToleranceInput->SetRange(UI::InputRange(0.0001, 10.0, UI::Millimetre()));
     arcInterpolationToggle = inApproximation.AddCheckBox(s.ArcInterpolation);
     arcInterpolationToggle->SetHintText(
         UI::TranslateKey(L"KavriCAM:TwoAxisProfileStrategy.TwoAxisProfileStrategy.CircularInterpolation.Hint"));
@@ -78,7 +77,7 @@ void ProfileStrategyTab::ReactToHeaderSelectIndexChanged(int index, const Cam::U
 void ProfileStrategyTab::updateToleranceLimit() {
     if (!cutToleranceInput) return;
     Tool* tool = GetContext()->GetMachining()->GetTool().GetReferencedTool();
-    const double limit = tool ? 0.1 * ToolLogics::GetRadiusCorner(tool).GetValueAs(Mm()) : 0.0;
+    const double limit = tool ? 0.1 * ToolLogics::GetRadiusCorner(tool).GetValueAs(UI::Millimetre()) : 0.0;
     if (NearZero(limit))
         UI::Milling::RestoreBuiltMaximum(cutToleranceInput, *form_);
     else

@@ -5,11 +5,12 @@
 #include "engine/framework/MachiningReferences.h"
 #include "engine/strategies/turning/RoughChecker.h"
 #include "kavri/host/TurningTools.h"
-#include "ui/milling/ToolReachWarnings.h"
 #include "ui/framework/FormBuilding.h"
+#include "ui/framework/FormConstants.h"
 #include "ui/framework/MarkupOperations.h"
-#include "ui/framework/RegimesCalculation.h"
 #include "ui/framework/ParameterTexts.h"
+#include "ui/framework/RegimesCalculation.h"
+#include "ui/milling/ToolReachWarnings.h"
 
 #include <cmath>
 #include <numbers>
@@ -20,11 +21,7 @@ namespace {
 using Cam::UI::StrategyFormBuilder;
 
 constexpr double kMinValue = 1e-6;
-// A diameter or feed rate closer to 0 than this divides nothing.
-constexpr double kZero = 1e-8;
-constexpr int kLabelBeside = 1;
 constexpr int kLabelRowStart = 3;
-constexpr int kLockAppearance = 2;
 constexpr int kValueMode = 0;
 constexpr int kPercentMode = 1;
 constexpr int kAccelerated = 0;
@@ -32,7 +29,7 @@ constexpr int kRapidValue = 1;
 constexpr const wchar_t* kSpindleSpeedButton = L"SpindleSpeedBtn";
 constexpr const wchar_t* kClearValueHint = L"KavriCAM:MW.Parameters.GeometryBase.ClearValueButton.Hint";
 
-bool IsZero(double x) { return x > -kZero && x < kZero; }
+bool IsZero(double x) { return x > -UI::kEps && x < UI::kEps; }
 
 
 void Numeric(kvpf::NumericInputControl* input, double min, bool unitEditable = false) {
@@ -84,7 +81,7 @@ kvpf::StaticTextControl* TurningMachiningRegimesTab<S>::AddToggle(kvpf::GridCell
                                                                   const wchar_t* hintKey) {
     kvpf::StaticTextControl* toggle = UI::AddStaticText(cell, name);
     toggle->SetLockable(true);
-    toggle->SetLockAppearance(kLockAppearance);
+    toggle->SetLockAppearance(UI::kLockAppearance);
     if (hintKey) toggle->SetHintText(UI::TranslateKey(hintKey));
     return toggle;
 }
@@ -244,14 +241,14 @@ void TurningMachiningRegimesTab<S>::BuildFeedRow(StrategyFormBuilder& builder, R
     row.percent->SetFakeUnit(L"%");
     Numeric(row.percent, kMinValue);
     row.percent->SetEnabled(false);
-    row.percent->SetLabelPosition(kLabelBeside);
+    row.percent->SetLabelPosition(UI::kLabelBeside);
     UI::SubscribeEvent(row.percent->OnValueChanged(), [this, which](double value) { OnPercentEdited(which, value); });
 
     row.valueToggle = AddToggle(row.grid->Cell(0, 2), k.valueToggle, k.valueHint);
     row.value = inGrid.AddNumericInput(r.*k.value);
     row.grid->Cell(0, 3).SetContent(static_cast<kvpf::BaseControl*>(row.value));
     row.value->SetHintText(UI::TranslateKey(k.valueHint));
-    row.value->SetLabelPosition(kLabelBeside);
+    row.value->SetLabelPosition(UI::kLabelBeside);
     Numeric(row.value, kMinValue);
     row.value->SetEnabled(true);
     UI::SubscribeEvent(row.value->OnValueChanged(), [this, which](double value) { OnValueEdited(which, value); });
@@ -288,7 +285,7 @@ void TurningMachiningRegimesTab<S>::BuildRapidRow(StrategyFormBuilder& builder) 
         return value.IsValid() && value.HoldsDouble() ? value.AsDoubleValue() : Regimes()->RapidFeed.GetValue();
     });
     rapidGrid->Cell(0, 3).SetContent(static_cast<kvpf::BaseControl*>(rapidFeedInput));
-    rapidFeedInput->SetLabelPosition(kLabelBeside);
+    rapidFeedInput->SetLabelPosition(UI::kLabelBeside);
     Numeric(rapidFeedInput, kMinValue);
     rapidFeedInput->SetEnabled(false);
     SetLockButtonHints(rapidFeedInput, L"KavriCAM:MW.Turning.RoughMachiningFits.RapidFeedFromSrc.Hint");

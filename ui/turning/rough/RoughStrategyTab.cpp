@@ -5,6 +5,8 @@
 #include "engine/strategies/turning/TurningDefaultGetter.h"
 #include "kavri/host/Machining.h"
 #include "ui/framework/FormBuilding.h"
+#include "ui/framework/FormConstants.h"
+#include "ui/framework/Lengths.h"
 #include "ui/framework/ShownValues.h"
 
 #include <climits>
@@ -16,10 +18,7 @@ using Cam::UI::StrategyFormBuilder;
 
 constexpr int kLevelsFirst = 0;
 constexpr int kBetweenRegions = 1;  // the cusp type offered only when regions come first
-constexpr int kLockEnables = 2;     // the cusp type is in use only while its lock (cusp removal) is on
 constexpr double kToleranceBelowStep = 0.01;  // mm
-
-const kvtypes::Unit* Mm() { return KVUnits::Millimeter; }
 
 }  // namespace
 
@@ -55,7 +54,7 @@ void RoughStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
         UI::SubscribeEvent(cuspTypeSelect->OnIndexChanged(), requestModel);
         cuspTypeSelect->SetLockable(true);
         cuspTypeSelect->SetLocked(s.RemoveCusps.GetValue());
-        cuspTypeSelect->SetLockBehavior(kLockEnables);
+        cuspTypeSelect->SetLockBehavior(UI::kLockEnables);
         UI::SubscribeEvent(cuspTypeSelect->OnLockedChanged(), [this](kvpf::CheckState) {
             RoughParametersAccessor current = GetParametersAccessor();
             current.Strategy->RemoveCusps.SetValue(!current.Strategy->RemoveCusps.GetValue());
@@ -77,7 +76,7 @@ void RoughStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
         UI::SubscribeEvent(layersInput->OnValueChanged(), [this](double) { updateStepFromLayers(); });
 
         stepInput = in.AddNumericInput(s.StepBetweenLayers);
-        stepInput->SetRange(UI::InputRange(0.000001, 100000.0, Mm()));
+        stepInput->SetRange(UI::InputRange(0.000001, 100000.0, UI::Millimetre()));
         stepInput->SetAllowVariable(true);
         UI::SubscribeEvent(stepInput->OnLostFocus(), [this] { UpdateDialogOrModel(true); });
         UI::SubscribeEvent(stepInput->OnValueChanged(), [this](double) { updateLayersFromStep(); });
@@ -89,7 +88,7 @@ void RoughStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
         StrategyFormBuilder in = page.CreateSubBuilder({}, approximation);
         cutToleranceInput = in.AddNumericInput(s.CutTolerance);
         cutToleranceInput->SetAllowVariable(true);
-        cutToleranceInput->SetRange(UI::InputRange(0.0001, 1.0, Mm()));
+        cutToleranceInput->SetRange(UI::InputRange(0.0001, 1.0, UI::Millimetre()));
         arcInterpolationToggle = in.AddCheckBox(s.ArcInterpolation);
         UI::SubscribeEvent(arcInterpolationToggle->OnCheckedChanged(), requestModel);
         arcFitToleranceInput = in.AddNumericInput(s.ArcFitTolerance);
@@ -116,7 +115,7 @@ void RoughStrategyTab::UpdateDialog() {
     updateToleranceLimit();
     {
         const kvpf::SuppressUserEventsScope quiet(totalDepthInput);
-        UI::ShowWithoutWriting(totalDepthInput, s.TotalDepth, DoubleValue(RoundToHundredths(TotalDepthMm()), Mm()));
+        UI::ShowWithoutWriting(totalDepthInput, s.TotalDepth, DoubleValue(RoundToHundredths(TotalDepthMm()), UI::Millimetre()));
     }
     updateLayersFromStep();
 }
@@ -129,7 +128,7 @@ void RoughStrategyTab::ReactToHeaderSelectIndexChanged(int index, const Cam::UI:
 double RoughStrategyTab::TotalDepthMm() const {
     RoughParametersAccessor p = GetParametersAccessor();
     TurningDefaultGetter<RoughStrategy> getter(*GetContext()->GetMachining());
-    return getter.GetValue(p.Strategy->TotalDepth).GetValueAs(Mm());
+    return getter.GetValue(p.Strategy->TotalDepth).GetValueAs(UI::Millimetre());
 }
 
 // The step keeps the exact share of the depth, so that the layer count taken
@@ -140,14 +139,14 @@ void RoughStrategyTab::updateStepFromLayers() {
     const DoubleParameterAccessor& step = p.Strategy->StepBetweenLayers;
     const std::optional<double> share = StepFor(TotalDepthMm(), p.Strategy->LayersNumber.GetValue());
     if (!share || !(*share > 0.0)) return;
-    step.SetValue(DoubleValue(*share, Mm()));
-    UI::ShowWithoutWriting(stepInput, step, DoubleValue(RoundToHundredths(*share), Mm()));
+    step.SetValue(DoubleValue(*share, UI::Millimetre()));
+    UI::ShowWithoutWriting(stepInput, step, DoubleValue(RoundToHundredths(*share), UI::Millimetre()));
 }
 
 void RoughStrategyTab::updateLayersFromStep() {
     const kvpf::SuppressUserEventsScope quiet(layersInput);
     RoughParametersAccessor p = GetParametersAccessor();
-    const std::optional<int> count = StepsThrough(TotalDepthMm(), p.Strategy->StepBetweenLayers.GetValueAs(Mm()));
+    const std::optional<int> count = StepsThrough(TotalDepthMm(), p.Strategy->StepBetweenLayers.GetValueAs(UI::Millimetre()));
     if (!count) return;
     p.Strategy->LayersNumber.SetValue(*count);
     layersInput->LoadFromBinding();
@@ -157,7 +156,7 @@ void RoughStrategyTab::updateToleranceLimit() {
     // A step the user is still editing, or one not in use, limits nothing.
     if (!cutToleranceInput || !stepInput->IsShown() || !stepInput->IsEffectivelyEnabled()) return;
     RoughParametersAccessor p = GetParametersAccessor();
-    const double limit = p.Strategy->StepBetweenLayers.GetValueAs(Mm()) - kToleranceBelowStep;
+    const double limit = p.Strategy->StepBetweenLayers.GetValueAs(UI::Millimetre()) - kToleranceBelowStep;
     if (limit >= 1e-8) LimitMaximum(cutToleranceInput, limit);
 }
 

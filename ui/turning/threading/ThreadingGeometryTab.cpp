@@ -13,6 +13,9 @@
 #include "kavri/host/Tool.h"
 #include "kavri/kvpk/Info.h"
 #include "ui/framework/FormBuilding.h"
+#include "ui/framework/FormConstants.h"
+#include "ui/framework/Lengths.h"
+#include "ui/framework/MarkupOperations.h"
 #include "ui/turning/threading/ThreadingElement.h"
 
 namespace Kavri::Cam::MW::Turning {
@@ -20,26 +23,18 @@ namespace {
 
 using Cam::UI::StrategyFormBuilder;
 
-constexpr int kGeometryPage = 0;
 constexpr int kCuttingRight = 1;
 constexpr int kCuttingLeft = 0;
-
-const kvtypes::Unit* Mm() { return KVUnits::Millimeter; }
 
 kvpf::RangeWithUnit MmRange(double min, double max) {
     kvpf::RangeWithUnit range;
     range.min = min;
     range.max = max;
-    range.unit = Mm();
+    range.unit = UI::Millimetre();
     return range;
 }
 
-CString Key(const wchar_t* item) { return UI::TranslateKey(CString(L"KavriCAM:MW.Turning.ThreadingGeometry.") + item); }
-
-bool IsFromSource(const DoubleParameterAccessor& parameter) {
-    const auto* value = dynamic_cast<const CalculatedValue*>(parameter.GetValueOrDefault());
-    return value && value->IsFromSource();
-}
+CString ThreadingText(const wchar_t* item) { return UI::TranslateKey(CString(L"KavriCAM:MW.Turning.ThreadingGeometry.") + item); }
 
 // The tooltips of a numeric input's two lock buttons: the one shown while
 // the value is taken from the model, and the one shown while it is the user's.
@@ -63,7 +58,7 @@ void ThreadingGeometryTab::BuildUI(StrategyFormBuilder&& builder) {
 
     Tool* tool = GetContext()->GetMachining()->GetTool().GetReferencedTool();
     toolPresent_ = tool != nullptr;
-    if (tool) pitchEntered_ = !IsFromSource(g.Pitch);
+    if (tool) pitchEntered_ = !UI::IsValueOrDefaultFromSource(g.Pitch);
 
     {
         const auto icons = page.WithIconsPathPrefix(L"KavriCAM/ThreadDirection_");
@@ -71,9 +66,9 @@ void ThreadingGeometryTab::BuildUI(StrategyFormBuilder&& builder) {
         const auto update = page.WithUpdateDialogAfterChangesOn(true);
         threadDirectionSelect = page.AddSelect(g.ThreadDirection);
     }
-    threadDirectionSelect->SetHintText(Key(L"ThreadDirection.Hint"));
-    threadDirectionSelect->SetItemHint(0, Key(L"ThreadDirectionRight.Hint"));
-    threadDirectionSelect->SetItemHint(1, Key(L"ThreadDirectionLeft.Hint"));
+    threadDirectionSelect->SetHintText(ThreadingText(L"ThreadDirection.Hint"));
+    threadDirectionSelect->SetItemHint(0, ThreadingText(L"ThreadDirectionRight.Hint"));
+    threadDirectionSelect->SetItemHint(1, ThreadingText(L"ThreadDirectionLeft.Hint"));
     UI::SubscribeEvent(threadDirectionSelect->OnIndexChanged(), [this](int) { UpdateDialogOrModel(true); });
 
     profileAngleInput = page.AddNumericInput(g.ThreadProfileAngle);
@@ -87,8 +82,8 @@ void ThreadingGeometryTab::BuildUI(StrategyFormBuilder&& builder) {
         const auto update = page.WithUpdateDialogAfterChangesOn(true);
         pitchInput = page.AddNumericInput(g.Pitch, [this] { return DefaultOf(&ThreadingGeometryParametersAccessor::Pitch); });
     }
-    pitchInput->SetHintText(Key(L"Pitch.Hint"));
-    SetLockTips(pitchInput, Key(L"PitchInherited.Hint"), Key(L"PitchNotInherited.Hint"));
+    pitchInput->SetHintText(ThreadingText(L"Pitch.Hint"));
+    SetLockTips(pitchInput, ThreadingText(L"PitchInherited.Hint"), ThreadingText(L"PitchNotInherited.Hint"));
     pitchInput->SetAllowVariable(true);
     pitchInput->SetRange(MmRange(0.01, 30.0));
     UI::SubscribeEvent(pitchInput->OnValueChanged(), [this](double) {
@@ -102,13 +97,13 @@ void ThreadingGeometryTab::BuildUI(StrategyFormBuilder&& builder) {
         if (button < 0) continue;
         UI::SubscribeEvent(pitchInput->OnAdditionalButtonClick(button), [this] {
             ThreadingParametersAccessor current = GetParametersAccessor();
-            pitchEntered_ = !IsFromSource(current.Geometry->Pitch);
+            pitchEntered_ = !UI::IsValueOrDefaultFromSource(current.Geometry->Pitch);
         });
     }
 
     elementSelect = page.AddObjectSelect(g.Element);
     elementSelect->SetMode(0);
-    elementSelect->SetHintText(Key(L"Element.Hint"));
+    elementSelect->SetHintText(ThreadingText(L"Element.Hint"));
     UI::SubscribeEvent(elementSelect->OnObjectRemove(), [this](const std::vector<GenericObjectInfo>&) {
         conicalToggle->SetEnabled(true);
         conicalSelect->SetEnabled(true);
@@ -127,7 +122,7 @@ void ThreadingGeometryTab::BuildUI(StrategyFormBuilder&& builder) {
         const auto update = page.WithUpdateDialogAfterChangesOn(true);
         cuttingDirectionSelect = page.AddSelect(g.CuttingDirection);
     }
-    cuttingDirectionSelect->SetHintText(Key(L"CuttingDirection.Hint"));
+    cuttingDirectionSelect->SetHintText(ThreadingText(L"CuttingDirection.Hint"));
     UI::SubscribeEvent(cuttingDirectionSelect->OnIndexChanged(), [this](int) { UpdateDialogOrModel(true); });
 
     diameterAxisGrid = UI::AddGrid(page, L"DiameterAxisGrid", 1, 2);
@@ -141,11 +136,11 @@ void ThreadingGeometryTab::BuildUI(StrategyFormBuilder&& builder) {
         axisInput = inGrid.AddNumericInput(g.Axis, [this] { return DefaultOf(&ThreadingGeometryParametersAccessor::Axis); });
         diameterAxisGrid->Cell(0, 1).SetContent(static_cast<kvpf::BaseControl*>(axisInput));
     }
-    diameterInput->SetHintText(Key(L"DiameterText.Hint"));
-    axisInput->SetHintText(Key(L"AxisText.Hint"));
+    diameterInput->SetHintText(ThreadingText(L"DiameterText.Hint"));
+    axisInput->SetHintText(ThreadingText(L"AxisText.Hint"));
     const CString clearValue = UI::TranslateKey(L"KavriCAM:MW.Parameters.GeometryBase.ClearValueButton.Hint");
     for (kvpf::NumericInputControl* input : {diameterInput, axisInput}) {
-        SetLockTips(input, Key(L"Inherited.Hint"), clearValue);
+        SetLockTips(input, ThreadingText(L"Inherited.Hint"), clearValue);
         input->SetAllowVariable(true);
         UI::SubscribeEvent(input->OnValueChanged(), [this](double) {
             GetContext()->NotifyValueChanged();
@@ -161,8 +156,8 @@ void ThreadingGeometryTab::BuildUI(StrategyFormBuilder&& builder) {
     }
     threadLengthInput->SetAllowVariable(true);
     threadLengthInput->SetRange(MmRange(0.000001, 999.999999));
-    threadLengthInput->SetHintText(Key(L"ThreadLengthText.Hint"));
-    SetLockTips(threadLengthInput, Key(L"Inherited.Hint"), clearValue);
+    threadLengthInput->SetHintText(ThreadingText(L"ThreadLengthText.Hint"));
+    SetLockTips(threadLengthInput, ThreadingText(L"Inherited.Hint"), clearValue);
     UI::SubscribeEvent(threadLengthInput->OnValueChanged(), [this](double) {
         GetContext()->NotifyValueChanged();
         UpdateDialogOrModel(false);
@@ -171,9 +166,9 @@ void ThreadingGeometryTab::BuildUI(StrategyFormBuilder&& builder) {
     threadDepthInput =
         page.AddNumericInput(g.ThreadDepth, [this] { return DefaultOf(&ThreadingGeometryParametersAccessor::ThreadDepth); });
     threadDepthInput->SetAllowVariable(true);
-    threadDepthInput->SetMin(DoubleValue(0.01, Mm()));
-    threadDepthInput->SetHintText(Key(L"ThreadDepth.Hint"));
-    SetLockTips(threadDepthInput, Key(L"ThreadDepthInherited.Hint"), clearValue);
+    threadDepthInput->SetMin(DoubleValue(0.01, UI::Millimetre()));
+    threadDepthInput->SetHintText(ThreadingText(L"ThreadDepth.Hint"));
+    SetLockTips(threadDepthInput, ThreadingText(L"ThreadDepthInherited.Hint"), clearValue);
     UI::SubscribeEvent(threadDepthInput->OnValueChanged(), [this](double) {
         GetContext()->NotifyValueChanged();
         UpdateDialogOrModel(false);
@@ -194,15 +189,15 @@ void ThreadingGeometryTab::BuildUI(StrategyFormBuilder&& builder) {
         conicalSelect = inGrid.AddSelect(g.ConicalThread);
         conicalGrid->Cell(0, 1).SetContent(static_cast<kvpf::BaseControl*>(conicalSelect));
     }
-    conicalToggle->SetLabel(Key(L"ConicalThread"));
+    conicalToggle->SetLabel(ThreadingText(L"ConicalThread"));
     UI::SubscribeEvent(conicalToggle->OnCheckedChanged(), [this](bool) {
         UpdateDialogOrModel(true);
         UpdateDialogOrModel(false);
     });
     conicalSelect->SetLabel(UI::TranslateKey(L""));
-    conicalSelect->SetHintText(Key(L"ConicalThread.Hint"));
-    conicalSelect->SetItemHint(0, Key(L"ConicalThreadTypeLeft.Hint"));
-    conicalSelect->SetItemHint(1, Key(L"ConicalThreadTypeRight.Hint"));
+    conicalSelect->SetHintText(ThreadingText(L"ConicalThread.Hint"));
+    conicalSelect->SetItemHint(0, ThreadingText(L"ConicalThreadTypeLeft.Hint"));
+    conicalSelect->SetItemHint(1, ThreadingText(L"ConicalThreadTypeRight.Hint"));
     UI::SubscribeEvent(conicalSelect->OnIndexChanged(), [this](int) {
         GetContext()->NotifyValueChanged();
         UpdateDialogOrModel(false);
@@ -284,10 +279,10 @@ void ThreadingGeometryTab::UpdateDialog() {
         UpdateFromCutter(g, p.Strategy->StrategyType.GetValue());
 
         if (kind.pointLike) {
-            SetLockTips(diameterInput, Key(L"DefaultValue.Hint"),
+            SetLockTips(diameterInput, ThreadingText(L"DefaultValue.Hint"),
                         UI::TranslateKey(L"KavriCAM:MW.Parameters.GeometryBase.ClearValueButton.Hint"));
         } else {
-            SetLockTips(diameterInput, Key(L"Inherited.Hint"),
+            SetLockTips(diameterInput, ThreadingText(L"Inherited.Hint"),
                         UI::TranslateKey(L"KavriCAM:MW.Parameters.GeometryBase.ClearValueButton.Hint"));
         }
         PlaceManipulators();
@@ -330,7 +325,7 @@ void ThreadingGeometryTab::UpdateFromCutter(ThreadingGeometryParametersAccessor&
         g.CuttingDirection.SetValue(*fixed);
     } else {
         cuttingDirectionSelect->SetEnabled(true);
-        cuttingDirectionSelect->SetHintText(Key(L"CuttingDirection.Hint"));
+        cuttingDirectionSelect->SetHintText(ThreadingText(L"CuttingDirection.Hint"));
     }
 
     // Limits in millimetres whatever unit the cutter stores; a cutter whose
@@ -342,8 +337,8 @@ void ThreadingGeometryTab::UpdateFromCutter(ThreadingGeometryParametersAccessor&
     } else {
         const double maximum = PitchMaximum(cutter->profileAngle, cutter->depth);
         const kvpf::RangeWithUnit& range = pitchInput->GetRange();
-        const double minimum = range.min ? kvtypes::Unit::Convert(*range.min, range.unit, Mm()) : 0.01;
-        if (maximum >= minimum) pitchInput->SetMax(DoubleValue(maximum, Mm()));
+        const double minimum = range.min ? kvtypes::Unit::Convert(*range.min, range.unit, UI::Millimetre()) : 0.01;
+        if (maximum >= minimum) pitchInput->SetMax(DoubleValue(maximum, UI::Millimetre()));
     }
 }
 
@@ -358,9 +353,9 @@ ThreadSegmentEnds ThreadingGeometryTab::CurrentSegment(const LCSystem& lcs) cons
     ThreadingParametersAccessor p = GetParametersAccessor();
     ThreadingGeometryParametersAccessor& g = *p.Geometry.Get();
     ThreadingDefaultGetter getter(*GetContext()->GetMachining());
-    const double diameter = getter.GetValue(g.Diameter).GetValueAs(Mm());
-    const double axis = getter.GetValue(g.Axis).GetValueAs(Mm());
-    const double length = getter.GetValue(g.ThreadLength).GetValueAs(Mm());
+    const double diameter = getter.GetValue(g.Diameter).GetValueAs(UI::Millimetre());
+    const double axis = getter.GetValue(g.Axis).GetValueAs(UI::Millimetre());
+    const double length = getter.GetValue(g.ThreadLength).GetValueAs(UI::Millimetre());
     return ThreadSegment(lcs, diameter, axis, length, CurrentSideSign(), g.CuttingDirection.GetValue());
 }
 
@@ -396,7 +391,7 @@ void ThreadingGeometryTab::UpdateManips(Cam::UI::IManipulatorContext& context) {
 }
 
 void ThreadingGeometryTab::ReactToHeaderSelectIndexChanged(int index, const Cam::UI::IHeaderSelectItem*) {
-    const bool visible = index == kGeometryPage;
+    const bool visible = index == UI::kGeometryPage;
     if (coneDriver_) coneDriver_->SetVisible(visible);
     if (segmentDriver_) segmentDriver_->SetVisible(visible);
 }

@@ -4,6 +4,9 @@
 #include "kavri/host/Machining.h"
 #include "kavri/host/Tool.h"
 #include "ui/framework/FormBuilding.h"
+#include "ui/framework/FormConstants.h"
+#include "ui/framework/Lengths.h"
+#include "ui/framework/MarkupOperations.h"
 #include "ui/framework/ShownValues.h"
 #include "ui/turning/threading/ThreadingElement.h"
 #include "ui/turning/threading/ThreadingRules.h"
@@ -15,17 +18,12 @@ namespace {
 
 using Cam::UI::StrategyFormBuilder;
 
-constexpr int kLabelAbove = 3;
-constexpr int kLockAppearance = 2;
 // The host's lock behaviour 2 leaves only a locked input in use; here the
 // locked input is the one that follows, so both inputs keep their state and
 // the tab disables the follower itself.
 constexpr int kLockChangesNothingElse = 0;
 constexpr int kEqualDepth = 0;
 
-const kvtypes::Unit* Mm() { return KVUnits::Millimeter; }
-
-CString Key(const wchar_t* key) { return UI::TranslateKey(key); }
 CString StrategyKey(const wchar_t* item) {
     return UI::TranslateKey(CString(L"KavriCAM:MW.Turning.ThreadingStrategy.") + item);
 }
@@ -33,14 +31,9 @@ CString StrategyKey(const wchar_t* item) {
 void SetUpLock(kvpf::NumericInputControl* input, bool locked) {
     input->SetLockable(true);
     input->SetLocked(locked);
-    input->SetLockAppearance(kLockAppearance);
+    input->SetLockAppearance(UI::kLockAppearance);
     input->SetLockBehavior(kLockChangesNothingElse);
     input->SetEnabled(!locked);
-}
-
-bool IsFromSource(const DoubleParameterAccessor& parameter) {
-    const auto* value = dynamic_cast<const CalculatedValue*>(parameter.GetValueOrDefault());
-    return value && value->IsFromSource();
 }
 
 }  // namespace
@@ -56,8 +49,8 @@ void ThreadingStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
     StrategyFormBuilder page = builder.CreateSubBuilder({&p.Strategy});
 
     strategyTypeSelect = page.AddSelect(s.StrategyType);
-    strategyTypeSelect->SetLabelPosition(kLabelAbove);
-    strategyTypeSelect->SetHintText(Key(L"KavriCAM:MW.Turning.ThreadingGeometry.StrategyTypeText.Hint"));
+    strategyTypeSelect->SetLabelPosition(UI::kLabelAbove);
+    strategyTypeSelect->SetHintText(UI::TranslateKey(L"KavriCAM:MW.Turning.ThreadingGeometry.StrategyTypeText.Hint"));
     UI::SubscribeEvent(strategyTypeSelect->OnIndexChanged(), [this](int) { UpdateDialogOrModel(false); });
 
     kvpf::ExpanderControl* passes = UI::AddTitledExpander(page, L"!PassesExpander", L"KavriCAM:MW.Parameters.Passes");
@@ -66,13 +59,13 @@ void ThreadingStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
 
     processingMethodSelect = inPasses.AddSelect(s.ProcessingMethod);
     processingMethodSelect->SetHintText(StrategyKey(L"ProcessingMethodText.Hint"));
-    processingMethodSelect->SetItemHint(0, Key(L"KavriCAM:MW.Turning.ProcessingMethodType.EqualDepthText"));
-    processingMethodSelect->SetItemHint(1, Key(L"KavriCAM:MW.Turning.ProcessingMethodType.EqualAreaText"));
+    processingMethodSelect->SetItemHint(0, UI::TranslateKey(L"KavriCAM:MW.Turning.ProcessingMethodType.EqualDepthText"));
+    processingMethodSelect->SetItemHint(1, UI::TranslateKey(L"KavriCAM:MW.Turning.ProcessingMethodType.EqualAreaText"));
     UI::SubscribeEvent(processingMethodSelect->OnIndexChanged(), [this](int) { updateMethodVisibility(); });
 
     depthOfFirstCutInput = inPasses.AddNumericInput(s.DepthOfFirstCut);
     depthOfFirstCutInput->SetHintText(StrategyKey(L"DepthOfFirstCut.Hint"));
-    depthOfFirstCutInput->SetRange(UI::InputRange(0.01, 5.0, Mm()));
+    depthOfFirstCutInput->SetRange(UI::InputRange(0.01, 5.0, UI::Millimetre()));
     UI::SubscribeEvent(depthOfFirstCutInput->OnValueChanged(), requestModel);
 
     minCuttingDepthInput = inPasses.AddNumericInput(s.MinCuttingDepth);
@@ -85,7 +78,7 @@ void ThreadingStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
 
     finishingAllowanceInput = inPasses.AddNumericInput(s.FinishingCutAllowance);
     finishingAllowanceInput->SetHintText(StrategyKey(L"FinishingCutAllowance.Hint"));
-    finishingAllowanceInput->SetRange(UI::InputRange(0.01, 5.0, Mm()));
+    finishingAllowanceInput->SetRange(UI::InputRange(0.01, 5.0, UI::Millimetre()));
     UI::SubscribeEvent(finishingAllowanceInput->OnValueChanged(), requestModel);
 
     passesInput = inPasses.AddNumericInput(s.MultiPassesNumber);
@@ -97,7 +90,7 @@ void ThreadingStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
 
     stepoverInput = inPasses.AddNumericInput(s.MaxStepover);
     stepoverInput->SetHintText(StrategyKey(L"MaxStepover.Hint"));
-    stepoverInput->SetMin(DoubleValue(0.000001, Mm()));
+    stepoverInput->SetMin(DoubleValue(0.000001, UI::Millimetre()));
     SetUpLock(stepoverInput, s.UseMaxStepover.GetValue());
     UI::SubscribeEvent(stepoverInput->OnValueChanged(), [this](double) { onStepoverChanged(); });
     UI::SubscribeEvent(stepoverInput->OnLockedChanged(), [this](kvpf::CheckState) { onStepoverLockToggled(); });
@@ -112,24 +105,24 @@ void ThreadingStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
         const auto duplicates = inGeometry.WithDuplicatesAllowed();
         threadLengthInput = inGeometry.AddNumericInput(g.ThreadLength);
     }
-    threadLengthInput->SetHintText(Key(L"KavriCAM:MW.Turning.ThreadingGeometry.ThreadLengthText.Hint"));
+    threadLengthInput->SetHintText(UI::TranslateKey(L"KavriCAM:MW.Turning.ThreadingGeometry.ThreadLengthText.Hint"));
     threadLengthInput->SetEnabled(false);
     UI::SubscribeEvent(threadLengthInput->OnValueChanged(), requestModel);
 
     StrategyFormBuilder inLength = page.CreateSubBuilder({}, length);
     axialClearanceInput = inLength.AddNumericInput(s.AxialClearance);
     axialClearanceInput->SetHintText(StrategyKey(L"AxialClearance.Hint"));
-    axialClearanceInput->SetRange(UI::InputRange(-500.0, 500.0, Mm()));
+    axialClearanceInput->SetRange(UI::InputRange(-500.0, 500.0, UI::Millimetre()));
     UI::SubscribeEvent(axialClearanceInput->OnValueChanged(), requestModel);
 
     overcutInput = inLength.AddNumericInput(s.Overcut);
     overcutInput->SetHintText(StrategyKey(L"Overcut.Hint"));
-    overcutInput->SetRange(UI::InputRange(-500.0, 500.0, Mm()));
+    overcutInput->SetRange(UI::InputRange(-500.0, 500.0, UI::Millimetre()));
     UI::SubscribeEvent(overcutInput->OnValueChanged(), requestModel);
 
     chamferInput = inLength.AddNumericInput(s.ChamferingAmount);
     chamferInput->SetHintText(StrategyKey(L"ChamferingAmount.Hint"));
-    chamferInput->SetMin(DoubleValue(0.000001, Mm()));
+    chamferInput->SetMin(DoubleValue(0.000001, UI::Millimetre()));
     UI::SubscribeEvent(chamferInput->OnValueChanged(), requestModel);
 
     for (kvpf::NumericInputControl* input : {depthOfFirstCutInput, minCuttingDepthInput, finishingCutsInput,
@@ -157,7 +150,7 @@ void ThreadingStrategyTab::AddSecondaryExternalControls(Cam::UI::ExternalControl
 double ThreadingStrategyTab::ThreadDepthMm() const {
     ThreadingParametersAccessor p = GetParametersAccessor();
     ThreadingDefaultGetter getter(*GetContext()->GetMachining());
-    return getter.GetValue(p.Geometry->ThreadDepth).GetValueAs(Mm());
+    return getter.GetValue(p.Geometry->ThreadDepth).GetValueAs(UI::Millimetre());
 }
 
 void ThreadingStrategyTab::updateMethodVisibility() {
@@ -177,7 +170,7 @@ void ThreadingStrategyTab::onPassesChanged() {
         const std::optional<double> step = StepFor(ThreadDepthMm(), static_cast<int>(std::lround(passesInput->GetValue())));
         if (step) {
             const kvpf::SuppressUserEventsScope quiet(stepoverInput);
-            p.Strategy->MaxStepover.SetValue(DoubleValue(*step, Mm()));
+            p.Strategy->MaxStepover.SetValue(DoubleValue(*step, UI::Millimetre()));
             stepoverInput->LoadFromBinding();
         }
         UpdateDialogOrModel(false);
@@ -188,7 +181,7 @@ void ThreadingStrategyTab::onPassesChanged() {
 void ThreadingStrategyTab::onStepoverChanged() {
     if (passesInput->IsLocked()) {
         ThreadingParametersAccessor p = GetParametersAccessor();
-        const std::optional<int> count = StepsThrough(ThreadDepthMm(), stepoverInput->GetAuxParameter().GetValueAs(Mm()));
+        const std::optional<int> count = StepsThrough(ThreadDepthMm(), stepoverInput->GetAuxParameter().GetValueAs(UI::Millimetre()));
         if (count) {
             const kvpf::SuppressUserEventsScope quiet(passesInput);
             p.Strategy->MultiPassesNumber.SetValue(*count);
@@ -232,14 +225,14 @@ void ThreadingStrategyTab::syncPassesAndStepover() {
     ThreadingStrategyParametersAccessor& s = *p.Strategy.Get();
     const double depth = ThreadDepthMm();
     if (passesInput->IsLocked()) {
-        if (const std::optional<int> count = StepsThrough(depth, s.MaxStepover.GetValueAs(Mm()))) {
+        if (const std::optional<int> count = StepsThrough(depth, s.MaxStepover.GetValueAs(UI::Millimetre()))) {
             s.MultiPassesNumber.SetValue(*count);
             passesInput->LoadFromBinding();
         }
     }
     if (stepoverInput->IsLocked()) {
         if (const std::optional<double> step = StepFor(depth, s.MultiPassesNumber.GetValue())) {
-            s.MaxStepover.SetValue(DoubleValue(*step, Mm()));
+            s.MaxStepover.SetValue(DoubleValue(*step, UI::Millimetre()));
             stepoverInput->LoadFromBinding();
         }
     }
@@ -271,7 +264,7 @@ void ThreadingStrategyTab::updateStrategyTypeAvailability() {
     const std::optional<ThreadCutterData> cutter = ReadThreadCutter(GetContext()->GetMachining()->GetTool().GetReferencedTool());
     if (cutter && NearValue(cutter->orientation, 0.0)) available = false;
     strategyTypeSelect->SetEnabled(available);
-    strategyTypeSelect->SetHintText(Key(available ? L"KavriCAM:MW.Turning.ThreadingGeometry.StrategyTypeText.Hint"
+    strategyTypeSelect->SetHintText(UI::TranslateKey(available ? L"KavriCAM:MW.Turning.ThreadingGeometry.StrategyTypeText.Hint"
                                                   : L"KavriCAM:MW.Turning.ThreadingGeometry.StrategyTypeTextUnavailable.Hint"));
 }
 
@@ -280,8 +273,8 @@ void ThreadingStrategyTab::updateFirstCut() {
     ThreadingParametersAccessor p = GetParametersAccessor();
     ThreadingStrategyParametersAccessor& s = *p.Strategy.Get();
     const double depth = ThreadDepthMm();
-    if (depth < depthOfFirstCutInput->GetAuxParameter().GetValueAs(Mm()) - kThreadingEps)
-        s.DepthOfFirstCut.SetValue(DoubleValue(depth / 2.0, Mm()));
+    if (depth < depthOfFirstCutInput->GetAuxParameter().GetValueAs(UI::Millimetre()) - kThreadingEps)
+        s.DepthOfFirstCut.SetValue(DoubleValue(depth / 2.0, UI::Millimetre()));
     ShowRoundedMm(depthOfFirstCutInput, s.DepthOfFirstCut);
 }
 
@@ -299,7 +292,7 @@ void ThreadingStrategyTab::updateThreadLength() {
     const kvpf::SuppressUserEventsScope quiet(threadLengthInput);
     ThreadingParametersAccessor p = GetParametersAccessor();
     const DoubleParameterAccessor& length = p.Geometry->ThreadLength;
-    if (!IsFromSource(length)) {
+    if (!UI::IsValueOrDefaultFromSource(length)) {
         threadLengthInput->LoadFromBinding();
         return;
     }

@@ -18,6 +18,7 @@
 #include "kavri/host/Text.h"
 #include "kavri/scene/PickFilters.h"
 #include "ui/framework/FormBuilding.h"
+#include "ui/framework/FormConstants.h"
 #include "ui/framework/ParameterTexts.h"
 #include "ui/milling/AllowanceLock.h"
 #include "ui/milling/ElementListOperations.h"
@@ -35,30 +36,21 @@ using UI::TranslateKey;
 
 namespace {
 
-constexpr int kPart = static_cast<int>(FaceSourceGeometry::Part);
 constexpr int kStock = static_cast<int>(FaceSourceGeometry::Stock);
-constexpr int kUserDefined = static_cast<int>(FaceSourceGeometry::UserDefined);
 constexpr int kPictureType = 336;
-constexpr int kLabelAbove = 0;
-constexpr int kObjectListMode = 2;
-constexpr int kSingleObjectMode = 0;
-constexpr int kGeometryPage = 0;
+constexpr int kDefaultLabelPosition = 0;
 
 // What a refresh works with, taken afresh from the machining.
-struct Model : UI::Milling::GeometryPageModel<FaceParametersAccessor, FaceGeometryParametersAccessor> {
+struct FaceModel : UI::Milling::GeometryPageModel<FaceParametersAccessor, FaceGeometryParametersAccessor> {
     using GeometryPageModel::GeometryPageModel;
 
     int Source() { return geometry.SourceGeometry.GetValue(); }
 };
 
-std::vector<CString> ExcludedIds(FaceGeometryParametersAccessor& geometry) {
-    return SplitString(geometry.ExcludedGeometries.GetValue(), CString(L";"));
-}
-
 // The part's faced geometries in the coordinate system, less the excluded ones.
-std::vector<GenericObjectInfo> RemainingPartObjects(Model& m, const MCS* mcs) {
+std::vector<GenericObjectInfo> RemainingPartObjects(FaceModel& m, const MCS* mcs) {
     std::vector<GenericObjectInfo> objects = CamGeometryWrap::ToObjectInfo(FaceStrategyAux::GetGeometriesFromPart(m.part, const_cast<MCS*>(mcs)));
-    CF::ExcludeGeometryByID(objects, ExcludedIds(m.geometry));
+    CF::ExcludeGeometryByID(objects, UI::Milling::ExcludedIds(m.geometry));
     return objects;
 }
 
@@ -96,8 +88,8 @@ void FaceGeometryTab::BuildGeometryGroup(StrategyFormBuilder& page, FaceParamete
     sourceGeometrySelect->OnIndexChanged() += [this](int) { OnSourceGeometryChanged(); };
 
     elementsList = geometry.AddObjectSelect(group.Elements);
-    elementsList->SetLabelPosition(kLabelAbove);
-    elementsList->SetMode(kObjectListMode);
+    elementsList->SetLabelPosition(kDefaultLabelPosition);
+    elementsList->SetMode(UI::kObjectListMode);
     elementsList->SetAllowUserRemove(true);
     elementsList->OnObjectRemove() += [this](const std::vector<GenericObjectInfo>&) { UpdateDialogOrModel(true); };
     elementsReveal_ = std::make_shared<UI::Milling::DeferredActivation>(*form_, *elementsList);
@@ -183,7 +175,7 @@ void FaceGeometryTab::BuildOptionsGroup(StrategyFormBuilder& page, FaceGeometryP
 // ---------------------------------------------------------------- handlers
 
 void FaceGeometryTab::OnSourceGeometryChanged() {
-    if (GetParametersAccessor().Geometry->SourceGeometry.GetValue() == kUserDefined) elementsReveal_->PostShowAndActivate();
+    if (GetParametersAccessor().Geometry->SourceGeometry.GetValue() == UI::ChoiceOf(FaceSourceGeometry::UserDefined)) elementsReveal_->PostShowAndActivate();
     UpdateDialogOrModel(false);
 }
 
@@ -211,7 +203,7 @@ void FaceGeometryTab::RemoveDuplicateElements() {
 // the machining long after this handler returned.
 void FaceGeometryTab::ShowPartInfoDialog(kvpf::ButtonControl* button, bool offerInclude) {
     if (button->IsLocked()) return;
-    Model m(*context_->GetMachining());
+    FaceModel m(*context_->GetMachining());
     if (!m.part) return;
     std::vector<GenericObjectInfo> infos = CamGeometryWrap::ToObjectInfo(FaceStrategyAux::GetGeometriesFromPart(m.part, m.mcs));
     partInfoDialog = std::make_shared<Cam::UI::PartInfoDialog>(m.part, m.geometry.ExcludedGeometries, std::move(infos));
@@ -220,7 +212,7 @@ void FaceGeometryTab::ShowPartInfoDialog(kvpf::ButtonControl* button, bool offer
         UpdateGougeCollisionState();
     });
     partInfoDialog->Show();
-    if (offerInclude) partInfoDialog->UseColumnInclude(m.Source() != kUserDefined);
+    if (offerInclude) partInfoDialog->UseColumnInclude(m.Source() != UI::ChoiceOf(FaceSourceGeometry::UserDefined));
 }
 
 void FaceGeometryTab::ClosePartInfoDialog() { partInfoDialog.reset(); }
@@ -234,7 +226,7 @@ void FaceGeometryTab::UpdateDialog() {
     RemoveDuplicateElements();
     // The list was loaded before this refresh changed Elements.
     elementsList->LoadFromBinding();
-    Model m(*context_->GetMachining());
+    FaceModel m(*context_->GetMachining());
     FaceChecker inUse(m.machining);
 
     UI::Milling::ShowAllowancePart(*allowanceGeometrySelect, m.part);
@@ -257,11 +249,11 @@ void FaceGeometryTab::UpdateDialog() {
 }
 
 void FaceGeometryTab::UpdatePartButtons() {
-    Model m(*context_->GetMachining());
+    FaceModel m(*context_->GetMachining());
     std::vector<GenericObjectInfo> remaining =
         CamGeometryWrap::ToObjectInfo(FaceStrategyAux::GetGeometriesFromPart(m.part, m.mcs));
     const bool empty = remaining.empty();
-    CF::ExcludeGeometryByID(remaining, ExcludedIds(m.geometry));
+    CF::ExcludeGeometryByID(remaining, UI::Milling::ExcludedIds(m.geometry));
     const int count = static_cast<int>(remaining.size());
     const int bodyLike = UI::Milling::CountBodyLike(CF::GetCountTypes(remaining));
 
@@ -275,13 +267,13 @@ void FaceGeometryTab::UpdatePartButtons() {
     copyPartGeometryButton->SetEnabled(m.part != nullptr);
 
     const int source = m.Source();
-    if (m.part && source == kPart)
+    if (m.part && source == UI::ChoiceOf(FaceSourceGeometry::Part))
         partGeometrySelect->SetSingleObject(m.part, false);
     else if (m.stock && source == kStock)
         partGeometrySelect->SetSingleObject(m.stock, false);
-    partGeometrySelect->SetVisible(source != kUserDefined);
-    partGeometryButton->SetVisible(source == kPart);
-    elementsList->SetVisible(source == kUserDefined);
+    partGeometrySelect->SetVisible(source != UI::ChoiceOf(FaceSourceGeometry::UserDefined));
+    partGeometryButton->SetVisible(source == UI::ChoiceOf(FaceSourceGeometry::Part));
+    elementsList->SetVisible(source == UI::ChoiceOf(FaceSourceGeometry::UserDefined));
 }
 
 // Faces, bodies, pictures and loops can be checked; a stock source always
@@ -290,12 +282,12 @@ void FaceGeometryTab::UpdatePartButtons() {
 void FaceGeometryTab::UpdateGougeCollisionState() {
     if (!gougeCollisionControl) return;
     fixtureToggleControl->Update(true);
-    Model m(*context_->GetMachining());
+    FaceModel m(*context_->GetMachining());
     bool usable = m.Source() == kStock && m.stock;
     if (!usable) {
         std::vector<GenericObjectInfo> target;
         if (m.part) target = RemainingPartObjects(m, m.mcs);
-        if (m.Source() == kUserDefined)
+        if (m.Source() == UI::ChoiceOf(FaceSourceGeometry::UserDefined))
             for (GenericObjectInfo& picked : CF::ConvertModelRefValues(m.geometry.Elements, *context_->GetDocument()))
                 target.push_back(std::move(picked));
         const auto kinds = CF::GetCountTypes(target);
@@ -329,12 +321,12 @@ void FaceGeometryTab::UpdateManips(UI::IManipulatorContext& context) {
 // machining's Z axis, sized from its extents, at the driving plane's level.
 void FaceGeometryTab::UpdatePlaneManipGeometry() {
     if (!planeManipDriver) return;
-    Model m(*context_->GetMachining());
+    FaceModel m(*context_->GetMachining());
     drivingPlaneMarkup->SetLCS(m.mcs);
     PK_BOX_s global{};
     PK_BOX_s local{};
     switch (m.Source()) {
-    case kPart: {
+    case UI::ChoiceOf(FaceSourceGeometry::Part): {
         std::vector<GenericObjectInfo> objects = RemainingPartObjects(m, nullptr);
         const std::vector<CamGeometryWrap> wraps = CamGeometryWrap::Create(objects);
         global = CF::GetBoundBox(wraps, nullptr);
@@ -347,7 +339,7 @@ void FaceGeometryTab::UpdatePlaneManipGeometry() {
             local = Algorithms::NABoxCalculator::Get(*m.stock, CF::GetLcs(m.mcs));
         }
         break;
-    case kUserDefined:
+    case UI::ChoiceOf(FaceSourceGeometry::UserDefined):
         if (m.geometry.Elements.GetCount() > 0) {
             const std::vector<CamGeometryWrap> wraps =
                 CamGeometryWrap::Create(CF::ConvertModelRefValues(m.geometry.Elements, *context_->GetDocument()));
@@ -370,23 +362,23 @@ void FaceGeometryTab::UpdatePlaneManipGeometry() {
 
 void FaceGeometryTab::ReactToHeaderSelectIndexChanged(int index, const UI::IHeaderSelectItem*) {
     if (!sourceGeometrySelect) return;
-    if (planeManipDriver) planeManipDriver->SetVisible(index == kGeometryPage);
-    if (index == kGeometryPage) UpdateGougeCollisionState();
+    if (planeManipDriver) planeManipDriver->SetVisible(index == UI::kGeometryPage);
+    if (index == UI::kGeometryPage) UpdateGougeCollisionState();
     if (index == -1) return;
-    Model m(*context_->GetMachining());
+    FaceModel m(*context_->GetMachining());
     FaceGeometryParametersAccessor& g = m.geometry;
     {
         kvpf::SuppressUserEventsScope quiet(sourceGeometrySelect);
-        sourceGeometrySelect->GetItemByCustomId(kPart)
+        sourceGeometrySelect->GetItemByCustomId(UI::ChoiceOf(FaceSourceGeometry::Part))
             .SetEnabled(m.part != nullptr)
-            .SetHint(m.part ? EnumName(g.SourceGeometry, kPart) : TranslateKey(L"KavriCAM:RequiredPart"));
+            .SetHint(m.part ? EnumName(g.SourceGeometry, UI::ChoiceOf(FaceSourceGeometry::Part)) : TranslateKey(L"KavriCAM:RequiredPart"));
         sourceGeometrySelect->GetItemByCustomId(kStock)
             .SetEnabled(m.stock != nullptr)
             .SetHint(m.stock ? EnumName(g.SourceGeometry, kStock) : TranslateKey(L"KavriCAM:RequiredStock"));
         const int source = g.SourceGeometry.GetValue();
-        if ((!m.part && source == kPart) || (!m.stock && source == kStock)) {
-            sourceGeometrySelect->SetIndexByCustomId(kUserDefined);
-            g.SourceGeometry.SetValue(kUserDefined);
+        if ((!m.part && source == UI::ChoiceOf(FaceSourceGeometry::Part)) || (!m.stock && source == kStock)) {
+            sourceGeometrySelect->SetIndexByCustomId(UI::ChoiceOf(FaceSourceGeometry::UserDefined));
+            g.SourceGeometry.SetValue(UI::ChoiceOf(FaceSourceGeometry::UserDefined));
         }
     }
     UpdateDialog();
@@ -394,7 +386,7 @@ void FaceGeometryTab::ReactToHeaderSelectIndexChanged(int index, const UI::IHead
 
 void FaceGeometryTab::UpdateSelectionFilters(kvpf::ObjectSelectControl* active, CFilterOrSet& filters) {
     if (!active || !sourceGeometrySelect) return;
-    Model m(*context_->GetMachining());
+    FaceModel m(*context_->GetMachining());
     auto add = [&filters](std::initializer_list<int> types) {
         for (int type : types) filters.AddFilter(UI::MakeTypeFilter(type));
     };

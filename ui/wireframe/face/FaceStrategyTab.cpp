@@ -6,6 +6,8 @@
 #include "kavri/host/Machining.h"
 #include "kavri/host/Tool.h"
 #include "ui/framework/FormBuilding.h"
+#include "ui/framework/FormConstants.h"
+#include "ui/framework/Lengths.h"
 #include "ui/milling/CutToleranceLimit.h"
 #include "ui/milling/ToolReachWarnings.h"
 
@@ -15,11 +17,6 @@ namespace Kavri::Cam::MW::Wireframe {
 namespace {
 
 using Cam::UI::StrategyFormBuilder;
-
-// Without a tool the stepover is capped only by the input's own sense.
-constexpr double kNoToolStepoverMm = 100000.0;
-
-const kvtypes::Unit* Mm() { return KVUnits::Millimeter; }
 
 // The getter's number for the parameter, else the parameter's own value.
 DoubleValue Computed(WireframeFaceDefaultGetter& getter, const DoubleParameterAccessor& parameter) {
@@ -66,7 +63,7 @@ void FaceStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
         layersNumberInput = UI::WithVariables(in.AddNumericInput(s.LayersNumber));
         layersNumberInput->SetRange(UI::InputRange(1.0, static_cast<double>(std::numeric_limits<int>::max()), nullptr));
         depthStepInput = in.AddNumericInput(s.DepthStep);
-        depthStepInput->SetRange(UI::InputRange(1e-6, 100000.0, Mm()));
+        depthStepInput->SetRange(UI::InputRange(1e-6, 100000.0, UI::Millimetre()));
         UI::SetPrecisionFromRangeMin(depthStepInput);
         // Added before the lock, so that it is the input's button 0.
         UI::Milling::AddToolWarningButton(depthStepInput);
@@ -102,14 +99,14 @@ void FaceStrategyTab::UpdateDialog() {
 
     bool hasTool = false;
     const DoubleValue diameter = ConverterFunctions::GetMillingToolDiameter(&machining, hasTool);
-    maxStepoverInput->SetMax(hasTool ? diameter : DoubleValue(kNoToolStepoverMm, Mm()));
+    maxStepoverInput->SetMax(hasTool ? diameter : DoubleValue(UI::kNoToolStepoverMm, UI::Millimetre()));
     maxStepoverInput->SetVisible(checker(s.MaxStepover));
     machiningAngleInput->SetVisible(checker(s.MachiningAngleInYX));
 
     const bool paired = checker(s.CalculateByDepth);
     layerPair.SetLockable(paired);
 
-    totalDepthInput->SetValue(Computed(getter, s.TotalDepth).GetValueAs(Mm()), Mm());
+    totalDepthInput->SetValue(Computed(getter, s.TotalDepth).GetValueAs(UI::Millimetre()), UI::Millimetre());
 
     if (paired && s.CalculateByDepth.GetValue()) {
         const VariantValue layers = getter(s.LayersNumber);
@@ -128,7 +125,7 @@ void FaceStrategyTab::UpdateDialog() {
 void FaceStrategyTab::ReactToHeaderSelectIndexChanged(int index, const Cam::UI::IHeaderSelectItem*) {
     if (index == -1 || !cutToleranceInput) return;
     Machining& machining = *GetContext()->GetMachining();
-    const double diameter = ConverterFunctions::GetMillingToolDiameter(&machining).GetValueAs(Mm());
+    const double diameter = ConverterFunctions::GetMillingToolDiameter(&machining).GetValueAs(UI::Millimetre());
     // A twentieth of the diameter: a tenth of the radius with no allowance.
     UI::Milling::LimitCutTolerance(cutToleranceInput, *form_, 0.0, diameter);
 }
@@ -171,7 +168,7 @@ void FaceStrategyTab::updateToolWarnings() {
     FaceParametersAccessor p = GetParametersAccessor();
     const UI::Milling::ToolReach reach = UI::Milling::AskToolReach(*tool);
     UI::Milling::ShowToolWarning(depthStepInput,
-                                 UI::Milling::DepthStepWarnings(reach, p.Strategy->DepthStep.GetValueAs(Mm())));
+                                 UI::Milling::DepthStepWarnings(reach, p.Strategy->DepthStep.GetValueAs(UI::Millimetre())));
 }
 
 }  // namespace Kavri::Cam::MW::Wireframe

@@ -17,11 +17,12 @@
 #include "kavri/host/Machining.h"
 #include "kavri/host/Text.h"
 #include "ui/framework/FormBuilding.h"
+#include "ui/framework/FormConstants.h"
 #include "ui/framework/ParameterTexts.h"
 #include "ui/milling/AllowanceLock.h"
 #include "ui/milling/ElementListOperations.h"
-#include "ui/milling/GeometryPageControls.h"
 #include "ui/milling/GeometryOptions.h"
+#include "ui/milling/GeometryPageControls.h"
 #include "ui/milling/PartButtonStates.h"
 
 #include <algorithm>
@@ -37,14 +38,8 @@ using UI::TranslateKey;
 
 namespace {
 
-constexpr int kPart = static_cast<int>(ThreeAxisSourceGeometry::Part);
-constexpr int kUserDefined = static_cast<int>(ThreeAxisSourceGeometry::UserDefined);
 constexpr int kLeft = static_cast<int>(ThreeAxisMachiningSide::Left);
-constexpr int kOutside = static_cast<int>(ThreeAxisMachiningSide::Outside);
-constexpr int kInside = static_cast<int>(ThreeAxisMachiningSide::Inside);
-constexpr int kLabelAbove = 2;
 constexpr int kAreaObjectMode = 2;
-constexpr int kMarkInSceneMode = 2;
 
 // The display name of an enumeration value of the parameter; empty when it has none.
 CString EnumValueName(const IntParameterAccessor& parameter, int value) {
@@ -56,7 +51,7 @@ CString EnumValueName(const IntParameterAccessor& parameter, int value) {
 }
 
 // What a refresh works with, taken afresh from the machining.
-using Model =
+using ThreeAxisModel =
     UI::Milling::GeometryPageModel<ThreeAxisProfileParametersAccessor, ThreeAxisProfileGeometryParametersAccessor>;
 
 }  // namespace
@@ -100,7 +95,7 @@ void ThreeAxisProfileGeometryTab::BuildGeometryGroup(StrategyFormBuilder& page, 
     rows.SetHasMoveUpDown(true);
     rows.SetOnUpdateCallback([this] { OnElementsUpdated(); });
     elementsList = rows.GetList();
-    elementsList->SetLabelPosition(kLabelAbove);
+    elementsList->SetLabelPosition(UI::kObjectLabelAbove);
     Parameters prototype(TargetElementParametersAccessor::GetType());
     TargetElementParametersAccessor row(&prototype);
     rows.AddColumn(row.Element, 1);
@@ -147,10 +142,10 @@ void ThreeAxisProfileGeometryTab::BuildBorderGroup(StrategyFormBuilder& page, Th
     kvpf::ExpanderControl* expander = UI::AddTitledExpander(page, L"!BorderExpander", L"KavriCAM:MW.GeometryTab.Area");
     StrategyFormBuilder border = page.CreateSubBuilder({}, expander);
     {
-        const auto mode = border.WithMarkInSceneMode(kMarkInSceneMode);
+        const auto mode = border.WithMarkInSceneMode(UI::kMarkInSceneMode);
         areaElementsSelect = border.AddObjectSelect(g.AreaElements);
     }
-    areaElementsSelect->SetLabelPosition(kLabelAbove);
+    areaElementsSelect->SetLabelPosition(UI::kObjectLabelAbove);
     areaElementsSelect->SetMode(kAreaObjectMode);
     areaElementsSelect->SetAllowUserRemove(true);
     areaElementsSelect->OnObjectRemove() += [this](const std::vector<GenericObjectInfo>&) { UpdateDialogOrModel(true); };
@@ -176,7 +171,7 @@ void ThreeAxisProfileGeometryTab::OnSourceGeometryChanged() {
     bool userDefined = false;
     {
         ThreeAxisProfileParametersAccessor p = GetParametersAccessor();
-        userDefined = p.Geometry->SourceGeometry.GetValue() == kUserDefined;
+        userDefined = p.Geometry->SourceGeometry.GetValue() == UI::ChoiceOf(ThreeAxisSourceGeometry::UserDefined);
     }
     if (userDefined) elementsReveal_->PostShowAndActivate();
     UpdateDialogOrModel(false);
@@ -226,7 +221,7 @@ void ThreeAxisProfileGeometryTab::OnElementsUpdated() {
     UpdateMachiningSideItems();
     if (!elementsList) return;
     ThreeAxisProfileParametersAccessor p = GetParametersAccessor();
-    if (p.Geometry->SourceGeometry.GetValue() != kUserDefined) return;
+    if (p.Geometry->SourceGeometry.GetValue() != UI::ChoiceOf(ThreeAxisSourceGeometry::UserDefined)) return;
     CKvw32Doc& document = *context_->GetDocument();
     const int rows = std::min(elementsList->GetRowCount(), p.Geometry->Elements.GetCount());
     bool previousEdge = false;
@@ -252,19 +247,19 @@ void ThreeAxisProfileGeometryTab::UpdateMachiningSideItems() {
     {
         ThreeAxisProfileParametersAccessor p = GetParametersAccessor();
         ThreeAxisProfileGeometryParametersAccessor& g = *p.Geometry.Get();
-        if (g.SourceGeometry.GetValue() == kUserDefined) {
+        if (g.SourceGeometry.GetValue() == UI::ChoiceOf(ThreeAxisSourceGeometry::UserDefined)) {
             CKvw32Doc& document = *context_->GetDocument();
             const int count = g.Elements.GetCount();
             for (int i = 0; i < count && !open; ++i)
                 if (const auto entry = g.Elements.GetAt(i))
                     open = CF::CheckClosedStateElement(entry->Element.GetObjectInfo(document).object, ClosedState::AnyOpen);
         }
-        outsideName = EnumValueName(g.MachiningSide, kOutside);
-        insideName = EnumValueName(g.MachiningSide, kInside);
+        outsideName = EnumValueName(g.MachiningSide, UI::ChoiceOf(ThreeAxisMachiningSide::Outside));
+        insideName = EnumValueName(g.MachiningSide, UI::ChoiceOf(ThreeAxisMachiningSide::Inside));
     }
     const CString closedOnly = TranslateKey(L"KavriCAM:MW.GeometryTab.EnableOnlyForClosed");
-    machiningSideSelect->GetItemByCustomId(kOutside).SetEnabled(!open).SetHint(open ? closedOnly : outsideName);
-    machiningSideSelect->GetItemByCustomId(kInside).SetEnabled(!open).SetHint(open ? closedOnly : insideName);
+    machiningSideSelect->GetItemByCustomId(UI::ChoiceOf(ThreeAxisMachiningSide::Outside)).SetEnabled(!open).SetHint(open ? closedOnly : outsideName);
+    machiningSideSelect->GetItemByCustomId(UI::ChoiceOf(ThreeAxisMachiningSide::Inside)).SetEnabled(!open).SetHint(open ? closedOnly : insideName);
     const int index = machiningSideSelect->GetIndex();
     if (index >= 0 && !machiningSideSelect->GetItem(index).enabled) machiningSideSelect->SetIndexByCustomId(kLeft);
 }
@@ -290,7 +285,7 @@ void ThreeAxisProfileGeometryTab::UpdateDialog() {
 }
 
 void ThreeAxisProfileGeometryTab::UpdateControlsVisibility() {
-    Model m(*context_->GetMachining());
+    ThreeAxisModel m(*context_->GetMachining());
     ThreeAxisProfileGeometryParametersAccessor& g = m.geometry;
     ThreeAxisProfileChecker inUse(m.machining);
 
@@ -299,7 +294,7 @@ void ThreeAxisProfileGeometryTab::UpdateControlsVisibility() {
     lockButton->SetVisible(m.part != nullptr);
     partButton->SetVisible(m.part != nullptr && UI::Milling::IsAllowanceFromSource(g.PartAllowance));
 
-    const bool fromPart = g.SourceGeometry.GetValue() == kPart;
+    const bool fromPart = g.SourceGeometry.GetValue() == UI::ChoiceOf(ThreeAxisSourceGeometry::Part);
     partGeometrySelect->SetVisible(fromPart);
     partGeometryButton->SetVisible(fromPart);
     elementsList->SetVisible(!fromPart);
@@ -322,12 +317,12 @@ void ThreeAxisProfileGeometryTab::UpdateInheritedAllowanceText() {
 
 void ThreeAxisProfileGeometryTab::UpdatePartButtons() {
     if (!partButton) return;
-    Model m(*context_->GetMachining());
+    ThreeAxisModel m(*context_->GetMachining());
     ThreeAxisProfileGeometryParametersAccessor& g = m.geometry;
     std::vector<CamGeometryWrap> geometries = ThreeAxisProfileStrategyAux::GetGeometriesFromPart(m.part);
     const bool empty = geometries.empty();
     CF::ExcludeGeometryByID(geometries, SplitString(g.ExcludedGeometries.GetValue(), CString(L";")));
-    const bool userDefined = g.SourceGeometry.GetValue() == kUserDefined;
+    const bool userDefined = g.SourceGeometry.GetValue() == UI::ChoiceOf(ThreeAxisSourceGeometry::UserDefined);
 
     if (m.part) {
         UI::Milling::PartButtonState state{L"KavriCAM:MW.Parameters.GeometryBase.AllowanceGlobal.Hint",
@@ -347,14 +342,14 @@ void ThreeAxisProfileGeometryTab::UpdatePartButtons() {
                            copyPartGeometryButton;
     elementsList->SetButtonEnabled(copyButton, m.part != nullptr);
 
-    const CString partHint = m.part ? EnumValueName(g.SourceGeometry, kPart) : TranslateKey(L"KavriCAM:RequiredPart");
-    sourceGeometrySelect->GetItemByCustomId(kPart).SetEnabled(m.part != nullptr).SetHint(partHint);
+    const CString partHint = m.part ? EnumValueName(g.SourceGeometry, UI::ChoiceOf(ThreeAxisSourceGeometry::Part)) : TranslateKey(L"KavriCAM:RequiredPart");
+    sourceGeometrySelect->GetItemByCustomId(UI::ChoiceOf(ThreeAxisSourceGeometry::Part)).SetEnabled(m.part != nullptr).SetHint(partHint);
 
     const int source = g.SourceGeometry.GetValue();
-    if (m.part && source == kPart) partGeometrySelect->SetSingleObject(m.part, false);
-    partGeometrySelect->SetVisible(source != kUserDefined);
-    partGeometryButton->SetVisible(source == kPart);
-    elementsList->SetVisible(source == kUserDefined);
+    if (m.part && source == UI::ChoiceOf(ThreeAxisSourceGeometry::Part)) partGeometrySelect->SetSingleObject(m.part, false);
+    partGeometrySelect->SetVisible(source != UI::ChoiceOf(ThreeAxisSourceGeometry::UserDefined));
+    partGeometryButton->SetVisible(source == UI::ChoiceOf(ThreeAxisSourceGeometry::Part));
+    elementsList->SetVisible(source == UI::ChoiceOf(ThreeAxisSourceGeometry::UserDefined));
 }
 
 // The boxes are disabled, with a hint that says why, while there is no tool
@@ -363,7 +358,7 @@ void ThreeAxisProfileGeometryTab::UpdatePartButtons() {
 void ThreeAxisProfileGeometryTab::UpdateGougeCollisionState() {
     if (!gougeCollisionControl) return;
     fixtureToggleControl->Update(true);
-    Model m(*context_->GetMachining());
+    ThreeAxisModel m(*context_->GetMachining());
     ThreeAxisProfileGeometryParametersAccessor& g = m.geometry;
 
     bool partHasBodies = false;
@@ -374,7 +369,7 @@ void ThreeAxisProfileGeometryTab::UpdateGougeCollisionState() {
             if (const auto found = byKind.find(kind); found != byKind.end() && !found->second.empty()) partHasBodies = true;
     }
     std::vector<CamGeometryWrap> targets;
-    if (g.SourceGeometry.GetValue() == kUserDefined) {
+    if (g.SourceGeometry.GetValue() == UI::ChoiceOf(ThreeAxisSourceGeometry::UserDefined)) {
         for (const GenericObjectInfo& info : CF::ConvertModelRefValues(g.Elements, *context_->GetDocument()))
             targets.emplace_back(info);
     } else {
@@ -407,13 +402,13 @@ void ThreeAxisProfileGeometryTab::ReactToHeaderSelectIndexChanged(int index, con
         {
             ThreeAxisProfileParametersAccessor p = GetParametersAccessor();
             inherited = part && UI::Milling::IsAllowanceFromSource(p.Geometry->PartAllowance);
-            partSource = p.Geometry->SourceGeometry.GetValue() == kPart;
+            partSource = p.Geometry->SourceGeometry.GetValue() == UI::ChoiceOf(ThreeAxisSourceGeometry::Part);
         }
         SetAllowanceFromSource(inherited);
         if (!part && partSource) {
-            sourceGeometrySelect->SetIndexByCustomId(kUserDefined);
+            sourceGeometrySelect->SetIndexByCustomId(UI::ChoiceOf(ThreeAxisSourceGeometry::UserDefined));
             ThreeAxisProfileParametersAccessor p = GetParametersAccessor();
-            p.Geometry->SourceGeometry.SetValue(kUserDefined);
+            p.Geometry->SourceGeometry.SetValue(UI::ChoiceOf(ThreeAxisSourceGeometry::UserDefined));
         }
         UpdateDialog();
     }

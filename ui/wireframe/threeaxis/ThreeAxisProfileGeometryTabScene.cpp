@@ -14,6 +14,7 @@
 #include "kavri/kvpk/Error.h"
 #include "kavri/scene/PickFilters.h"
 #include "ui/framework/FormBuilding.h"
+#include "ui/framework/FormConstants.h"
 
 namespace Kavri::Cam::MW::Wireframe {
 
@@ -22,10 +23,7 @@ using KVM::SSE::Vector3d;
 
 namespace {
 
-constexpr int kUserDefined = static_cast<int>(ThreeAxisSourceGeometry::UserDefined);
-constexpr int kFilterSetMode = 4;
 constexpr int kPathObjectType = 22;
-constexpr int kSurfaceObjectType = 25;
 constexpr int kAnyState = 0;
 
 // The host's check cell value: 0 checked, 1 unchecked.
@@ -46,7 +44,7 @@ void ThreeAxisProfileGeometryTab::UpdateManips(UI::IManipulatorContext& context)
 
 bool ThreeAxisProfileGeometryTab::MarkersShown() const {
     ThreeAxisProfileParametersAccessor p = GetParametersAccessor();
-    return form_->GetHeaderPageIndex() == 0 && p.Geometry->SourceGeometry.GetValue() == kUserDefined;
+    return form_->GetHeaderPageIndex() == 0 && p.Geometry->SourceGeometry.GetValue() == UI::ChoiceOf(ThreeAxisSourceGeometry::UserDefined);
 }
 
 void ThreeAxisProfileGeometryTab::UpdateWireManip() {
@@ -56,7 +54,7 @@ void ThreeAxisProfileGeometryTab::UpdateWireManip() {
     const int selected = elementsList->GetSelectedRow();
     if (selected < 0) return;
     ThreeAxisProfileParametersAccessor p = GetParametersAccessor();
-    if (p.Geometry->SourceGeometry.GetValue() != kUserDefined) return;
+    if (p.Geometry->SourceGeometry.GetValue() != UI::ChoiceOf(ThreeAxisSourceGeometry::UserDefined)) return;
     CKvw32Doc& document = *context_->GetDocument();
     const auto runs = CF::GetJoinedEdges(p.Geometry->Elements, document);
     for (const ElementAxis& axis : UI::Milling::CollectWireAxes(p.Geometry->Elements, document)) {
@@ -83,7 +81,7 @@ void ThreeAxisProfileGeometryTab::UpdatePointManip() {
     bool userDefined = false;
     {
         ThreeAxisProfileParametersAccessor p = GetParametersAccessor();
-        userDefined = p.Geometry->SourceGeometry.GetValue() == kUserDefined;
+        userDefined = p.Geometry->SourceGeometry.GetValue() == UI::ChoiceOf(ThreeAxisSourceGeometry::UserDefined);
     }
     // The handles stand for picked wires only; they stay hidden off the geometry page.
     if (!userDefined) {
@@ -129,9 +127,9 @@ void ThreeAxisProfileGeometryTab::UpdateSelectionFilters(kvpf::ObjectSelectContr
         filters.AddFilter(std::make_shared<Pemlo::EdgeNotParallelAxisCheckFilter>(axis, true));
         filters.AddFilter(std::make_shared<Pemlo::LoopNotParallelAxisCheckFilter>(axis, true));
     } else if (active == areaElementsSelect) {
-        filters.SetMode(kFilterSetMode);
+        filters.SetMode(UI::kFilterSetMode);
         filters.AddFilter(UI::MakeTypeFilter(kPathObjectType));
-        filters.AddFilter(UI::MakeTypeFilter(kSurfaceObjectType));
+        filters.AddFilter(UI::MakeTypeFilter(UI::kSurfaceObjectType));
         filters.AddFilter(std::make_shared<Pemlo::ClosedProfile3DFilter>(true));
         filters.AddFilter(std::make_shared<Pemlo::ClosedPath3DFilter>(true));
     }

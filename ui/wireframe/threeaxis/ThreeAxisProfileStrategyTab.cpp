@@ -6,6 +6,7 @@
 #include "kavri/host/Machining.h"
 #include "kavri/host/Tool.h"
 #include "ui/framework/FormBuilding.h"
+#include "ui/framework/Lengths.h"
 #include "ui/framework/ParameterTexts.h"
 #include "ui/milling/CutToleranceLimit.h"
 #include "ui/milling/ToolReachWarnings.h"
@@ -19,8 +20,6 @@ using Cam::UI::StrategyFormBuilder;
 
 constexpr int kCenter = static_cast<int>(ThreeAxisMachiningSide::Center);
 constexpr double kNoToolStepover = 100000.0;  // mm
-
-const kvtypes::Unit* Mm() { return KVUnits::Millimeter; }
 
 }  // namespace
 
@@ -37,7 +36,7 @@ void ThreeAxisProfileStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
         StrategyFormBuilder in =
             page.CreateSubBuilder({}, UI::AddTitledExpander(page, L"!PassGroup", L"KavriCAM:MW.Parameters.Passes"));
         maxStepoverInput = UI::WithVariables(in.AddNumericInput(s.MaxStepover));
-        maxStepoverInput->SetRange(UI::InputRange(1e-6, kNoToolStepover, Mm()));
+        maxStepoverInput->SetRange(UI::InputRange(1e-6, kNoToolStepover, UI::Millimetre()));
         multiPassesNumberInput = UI::WithVariables(in.AddNumericInput(s.MultiPassesNumber));
         multiPassesNumberInput->SetRange(UI::InputRange(1.0, kIntMax, nullptr));
         multiPassesNumberInput->SetPrecision(1.0);
@@ -53,7 +52,7 @@ void ThreeAxisProfileStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
         layersNumberInput->SetRange(UI::InputRange(1.0, kIntMax, nullptr));
         UI::SubscribeEvent(layersNumberInput->OnValueChanged(), [update](double) { update(); });
         depthStepInput = in.AddNumericInput(s.DepthStep);
-        depthStepInput->SetRange(UI::InputRange(1e-6, 100000.0, Mm()));
+        depthStepInput->SetRange(UI::InputRange(1e-6, 100000.0, UI::Millimetre()));
         UI::Milling::AddToolWarningButton(depthStepInput);
         UI::WithVariables(depthStepInput);
         UI::SubscribeEvent(depthStepInput->OnValueChanged(), [update](double) { update(); });
@@ -97,14 +96,14 @@ void ThreeAxisProfileStrategyTab::updateVisibility() {
 
 void ThreeAxisProfileStrategyTab::updatePassControls() {
     Machining& machining = *GetContext()->GetMachining();
-    const double diameter = ConverterFunctions::GetMillingToolDiameter(&machining).GetValueAs(Mm());
+    const double diameter = ConverterFunctions::GetMillingToolDiameter(&machining).GetValueAs(UI::Millimetre());
     ThreeAxisProfileParametersAccessor p = GetParametersAccessor();
     ThreeAxisProfileStrategyParametersAccessor& s = *p.Strategy.Get();
 
     // The cap in the stored stepover's unit, so the input compares like with like.
-    const kvtypes::Unit* unit = s.MaxStepover.GetValue().GetUnit() ? s.MaxStepover.GetValue().GetUnit() : Mm();
+    const kvtypes::Unit* unit = s.MaxStepover.GetValue().GetUnit() ? s.MaxStepover.GetValue().GetUnit() : UI::Millimetre();
     const double cap = diameter > 0.0 ? diameter : kNoToolStepover;
-    maxStepoverInput->SetMax(DoubleValue(kvtypes::Unit::Convert(cap, Mm(), unit), unit));
+    maxStepoverInput->SetMax(DoubleValue(kvtypes::Unit::Convert(cap, UI::Millimetre(), unit), unit));
 
     if (p.Geometry->MachiningSide.GetValue() == kCenter) {
         const CString hint = UI::TranslateKey(L"KavriCAM:WireframeThreeAxisProfileStrategyForm.PassesNotAvailableForCenter");
@@ -128,18 +127,18 @@ void ThreeAxisProfileStrategyTab::updateToolWarnings() {
         return;
     }
     ThreeAxisProfileParametersAccessor p = GetParametersAccessor();
-    const double step = p.Strategy->DepthStep.GetValueAs(Mm());
+    const double step = p.Strategy->DepthStep.GetValueAs(UI::Millimetre());
     UI::Milling::ShowToolWarning(depthStepInput, UI::Milling::DepthStepWarnings(UI::Milling::AskToolReach(*tool), step));
 }
 
 void ThreeAxisProfileStrategyTab::ReactToHeaderSelectIndexChanged(int index, const Cam::UI::IHeaderSelectItem*) {
     if (index == -1 || !cutToleranceInput) return;
     Machining& machining = *GetContext()->GetMachining();
-    const double diameter = ConverterFunctions::GetMillingToolDiameter(&machining).GetValueAs(Mm());
+    const double diameter = ConverterFunctions::GetMillingToolDiameter(&machining).GetValueAs(UI::Millimetre());
     double radialOffset = 0.0;
     {
         ThreeAxisProfileParametersAccessor p = GetParametersAccessor();
-        radialOffset = p.Geometry->RadialOffset.GetValueAs(Mm());
+        radialOffset = p.Geometry->RadialOffset.GetValueAs(UI::Millimetre());
     }
     UI::Milling::LimitCutTolerance(cutToleranceInput, *form_, radialOffset, diameter);
 }

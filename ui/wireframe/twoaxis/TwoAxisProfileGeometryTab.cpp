@@ -12,6 +12,7 @@
 #include "engine/strategies/wireframe/TwoAxisProfileStrategyAux.h"
 #include "kavri/host/Document.h"
 #include "ui/framework/FormBuilding.h"
+#include "ui/framework/FormConstants.h"
 #include "ui/framework/MarkupOperations.h"
 #include "ui/milling/AllowanceLock.h"
 #include "ui/milling/AreaElementBorders.h"
@@ -28,11 +29,8 @@ using UI::TranslateKey;
 
 namespace {
 
-constexpr int kUserDefined = static_cast<int>(TwoAxisSourceGeometry::UserDefined);
 constexpr int kMoveUpIcon = 639;
 constexpr int kMoveDownIcon = 640;
-constexpr int kPointCreationCommand = 1332;
-constexpr int kMarkInSceneMode = 2;
 
 using LevelMember = AggregateParameterAccessorT<CompoundModelRefParametersAccessor> TwoAxisProfileGeometryParametersAccessor::*;
 
@@ -109,7 +107,7 @@ void TwoAxisProfileGeometryTab::BuildGeometryGroup(StrategyFormBuilder& page, co
     startPointsSelect = geometry.AddObjectSelect(group.StartPoints);
     startPointsSelect->SetAllowUserCreate(true);
     startPointsSelect->SetAllowUserRemove(true);
-    startPointsSelect->SetCreationCommand(kPointCreationCommand);
+    startPointsSelect->SetCreationCommand(UI::kCreationCommand);
     moveUpButton = startPointsSelect->AddButton(L"MoveUp");
     moveUpButton->SetIcon(kvpf::Image::FromResourceIcon(kMoveUpIcon, 16));
     moveUpButton->OnClick() += [this] { MoveStartPoints(true); };
@@ -135,7 +133,7 @@ void TwoAxisProfileGeometryTab::BuildAreaGroup(StrategyFormBuilder& page, TwoAxi
     areaGroup = UI::AddTitledExpander(page, L"!AreaGroup", L"KavriCAM:MW.GeometryTab.Area");
     StrategyFormBuilder area = page.CreateSubBuilder({}, areaGroup);
     areaElements =
-        UI::Milling::AddAreaElementControls(area, kMarkInSceneMode, group.AreaElements, group.CommonBorder, group.CommonBorderOffset,
+        UI::Milling::AddAreaElementControls(area, UI::kMarkInSceneMode, group.AreaElements, group.CommonBorder, group.CommonBorderOffset,
                                             [this] { OnAreaElementsUpdated(); }, [this] { OnAreaElementsChanged(); });
 }
 
@@ -195,7 +193,7 @@ void TwoAxisProfileGeometryTab::WireFocusRules() {
 
 void TwoAxisProfileGeometryTab::OnSourceGeometryChanged() {
     TwoAxisProfileParametersAccessor p = GetParametersAccessor();
-    if (p.Geometry->SourceGeometry.GetValue() == kUserDefined) elementsReveal_->PostShowAndActivate();
+    if (p.Geometry->SourceGeometry.GetValue() == UI::ChoiceOf(TwoAxisSourceGeometry::UserDefined)) elementsReveal_->PostShowAndActivate();
     UpdateDialogOrModel(false);
 }
 
@@ -274,7 +272,7 @@ void TwoAxisProfileGeometryTab::ShowPartInfoDialog(kvpf::ButtonControl* button, 
         UpdateGougeCollisionState();
     });
     partInfoDialog->Show();
-    if (withIncludeColumn) partInfoDialog->UseColumnInclude(p.Geometry->SourceGeometry.GetValue() != kUserDefined);
+    if (withIncludeColumn) partInfoDialog->UseColumnInclude(p.Geometry->SourceGeometry.GetValue() != UI::ChoiceOf(TwoAxisSourceGeometry::UserDefined));
 }
 
 void TwoAxisProfileGeometryTab::OnAreaElementsChanged() {

@@ -20,6 +20,7 @@
 #include "kavri/scene/Color.h"
 #include "kavri/scene/PickFilters.h"
 #include "ui/framework/FormBuilding.h"
+#include "ui/framework/FormConstants.h"
 #include "ui/framework/ParameterTexts.h"
 #include "ui/framework/manipulators/PlanePlacement.h"
 #include "ui/framework/manipulators/UpdateStrategy.h"
@@ -36,25 +37,15 @@ using UI::TranslateKey;
 
 namespace {
 
-constexpr int kPart = static_cast<int>(TwoAxisSourceGeometry::Part);
-constexpr int kUserDefined = static_cast<int>(TwoAxisSourceGeometry::UserDefined);
-constexpr int kRough = static_cast<int>(TwoAxisStrategyType::Rough);
-constexpr int kCycloid = static_cast<int>(TwoAxisPassForm::Cycloid);
 constexpr int kUserDefinedStartPoint = 3;
-constexpr int kAxisZ = 2;
-constexpr double kPlaneTransparency = 0.8;
 
 // What a refresh works with, taken afresh from the machining.
-struct Model : UI::Milling::GeometryPageModel<TwoAxisProfileParametersAccessor, TwoAxisProfileGeometryParametersAccessor> {
+struct TwoAxisModel : UI::Milling::GeometryPageModel<TwoAxisProfileParametersAccessor, TwoAxisProfileGeometryParametersAccessor> {
     using GeometryPageModel::GeometryPageModel;
 
-    bool Rough() { return parameters.Strategy->StrategyType.GetValue() == kRough; }
-    bool Cycloid() { return parameters.Strategy->PassForm.GetValue() == kCycloid; }
+    bool Rough() { return parameters.Strategy->StrategyType.GetValue() == UI::ChoiceOf(TwoAxisStrategyType::Rough); }
+    bool Cycloid() { return parameters.Strategy->PassForm.GetValue() == UI::ChoiceOf(TwoAxisPassForm::Cycloid); }
 };
-
-std::vector<CString> ExcludedIds(TwoAxisProfileGeometryParametersAccessor& geometry) {
-    return SplitString(geometry.ExcludedGeometries.GetValue(), CString(L";"));
-}
 
 // The display name of an enumeration item, or nothing.
 CString ItemName(const IntParameterAccessor& parameter, int value) {
@@ -85,7 +76,7 @@ void TwoAxisProfileGeometryTab::UpdateDialog() {
     // The controls were loaded before this refresh changed Elements.
     elementsSelect->LoadFromBinding();
     {
-        Model m(*context_->GetMachining());
+        TwoAxisModel m(*context_->GetMachining());
         UI::Milling::PlaceLevelMarkups({sectionLevelMarkup, maxZMarkup, minZMarkup}, m.mcs, m.part, m.stock);
     }
     UpdateBoxManipGeometry();
@@ -96,7 +87,7 @@ void TwoAxisProfileGeometryTab::UpdateDialog() {
 }
 
 void TwoAxisProfileGeometryTab::UpdateControlsState() {
-    Model m(*context_->GetMachining());
+    TwoAxisModel m(*context_->GetMachining());
     TwoAxisProfileGeometryParametersAccessor& g = m.geometry;
     TwoAxisProfileChecker inUse(m.machining);
 
@@ -105,16 +96,16 @@ void TwoAxisProfileGeometryTab::UpdateControlsState() {
         const bool enabled = m.part && !roughWithoutStock;
         const CString hint = !m.part           ? TranslateKey(L"KavriCAM:RequiredPart")
                              : roughWithoutStock ? TranslateKey(L"KavriCAM:RequiredStock")
-                                                 : ItemName(g.SourceGeometry, kPart);
-        sourceGeometrySelect->GetItemByCustomId(kPart).SetEnabled(enabled).SetHint(hint);
+                                                 : ItemName(g.SourceGeometry, UI::ChoiceOf(TwoAxisSourceGeometry::Part));
+        sourceGeometrySelect->GetItemByCustomId(UI::ChoiceOf(TwoAxisSourceGeometry::Part)).SetEnabled(enabled).SetHint(hint);
         const kvpf::SuppressUserEventsScope quiet(sourceGeometrySelect);
-        if (!enabled && g.SourceGeometry.GetValue() == kPart) {
-            sourceGeometrySelect->SetIndexByCustomId(kUserDefined);
-            g.SourceGeometry.SetValue(kUserDefined);
+        if (!enabled && g.SourceGeometry.GetValue() == UI::ChoiceOf(TwoAxisSourceGeometry::Part)) {
+            sourceGeometrySelect->SetIndexByCustomId(UI::ChoiceOf(TwoAxisSourceGeometry::UserDefined));
+            g.SourceGeometry.SetValue(UI::ChoiceOf(TwoAxisSourceGeometry::UserDefined));
         }
     }
 
-    const bool fromPart = g.SourceGeometry.GetValue() == kPart;
+    const bool fromPart = g.SourceGeometry.GetValue() == UI::ChoiceOf(TwoAxisSourceGeometry::Part);
     partGeometrySelect->SetVisible(fromPart);
     partGeometryButton->SetVisible(fromPart);
     elementsSelect->SetVisible(!fromPart);
@@ -154,7 +145,7 @@ void TwoAxisProfileGeometryTab::UpdateControlsState() {
 // bottom limit's value: that is already less the bottom limit's own geometry
 // offset, which would shift the section level with the bottom limit's binding.
 void TwoAxisProfileGeometryTab::UpdateLimitsFromSource() {
-    Model m(*context_->GetMachining());
+    TwoAxisModel m(*context_->GetMachining());
     TwoAxisProfileGeometryParametersAccessor& g = m.geometry;
     const auto [minZ, maxZ] = TwoAxisProfileStrategyAux::GetMinMaxZ(m.machining);
 
@@ -189,11 +180,11 @@ void TwoAxisProfileGeometryTab::UpdateInheritedAllowanceText() {
 }
 
 void TwoAxisProfileGeometryTab::UpdatePartButtons() {
-    Model m(*context_->GetMachining());
+    TwoAxisModel m(*context_->GetMachining());
     TwoAxisProfileGeometryParametersAccessor& g = m.geometry;
     std::vector<CamGeometryWrap> geometries = TwoAxisProfileStrategyAux::GetGeometriesFromPart(m.part, m.mcs);
     bool empty = geometries.empty();
-    const bool userDefined = g.SourceGeometry.GetValue() == kUserDefined;
+    const bool userDefined = g.SourceGeometry.GetValue() == UI::ChoiceOf(TwoAxisSourceGeometry::UserDefined);
 
     if (m.part) {
         UI::Milling::PartButtonState state{L"KavriCAM:MW.Parameters.GeometryBase.AllowanceGlobalOnly.Hint",
@@ -207,17 +198,17 @@ void TwoAxisProfileGeometryTab::UpdatePartButtons() {
 
     // What is left of the part once its excluded geometries are gone, and
     // how much of it is contour geometry.
-    CF::ExcludeGeometryByID(geometries, ExcludedIds(g));
+    CF::ExcludeGeometryByID(geometries, UI::Milling::ExcludedIds(g));
     const int count = empty ? 0 : static_cast<int>(geometries.size());
     const int contours = empty ? 0 : UI::Milling::CountBodyLike(CF::GetCountTypes(geometries));
     UI::Milling::ApplyPartButtonState(partGeometryButton, UI::Milling::ElementButtonState(count, contours, !empty));
 
     copyPartGeometryButton->SetEnabled(m.part != nullptr);
 
-    const CString hint = m.part ? ItemName(g.SourceGeometry, kPart) : TranslateKey(L"KavriCAM:RequiredPart");
-    sourceGeometrySelect->GetItemByCustomId(kPart).SetEnabled(m.part != nullptr).SetHint(hint);
+    const CString hint = m.part ? ItemName(g.SourceGeometry, UI::ChoiceOf(TwoAxisSourceGeometry::Part)) : TranslateKey(L"KavriCAM:RequiredPart");
+    sourceGeometrySelect->GetItemByCustomId(UI::ChoiceOf(TwoAxisSourceGeometry::Part)).SetEnabled(m.part != nullptr).SetHint(hint);
 
-    if (m.part && g.SourceGeometry.GetValue() == kPart) partGeometrySelect->SetSingleObject(m.part, false);
+    if (m.part && g.SourceGeometry.GetValue() == UI::ChoiceOf(TwoAxisSourceGeometry::Part)) partGeometrySelect->SetSingleObject(m.part, false);
     UpdateDialogOrModel(false);
 }
 
@@ -228,11 +219,11 @@ void TwoAxisProfileGeometryTab::UpdatePartButtons() {
 void TwoAxisProfileGeometryTab::UpdateGougeCollisionState() {
     if (!gougeCollisionControl) return;
     fixtureToggleControl->Update(true);
-    Model m(*context_->GetMachining());
+    TwoAxisModel m(*context_->GetMachining());
     TwoAxisProfileGeometryParametersAccessor& g = m.geometry;
     std::vector<CamGeometryWrap> target = TwoAxisProfileStrategyAux::GetGeometriesFromPart(m.part, m.mcs);
-    CF::ExcludeGeometryByID(target, ExcludedIds(g));
-    if (g.SourceGeometry.GetValue() == kUserDefined)
+    CF::ExcludeGeometryByID(target, UI::Milling::ExcludedIds(g));
+    if (g.SourceGeometry.GetValue() == UI::ChoiceOf(TwoAxisSourceGeometry::UserDefined))
         for (CamGeometryWrap& picked : CamGeometryWrap::Create(CF::ConvertModelRefValues(g.Elements, *context_->GetDocument())))
             target.push_back(std::move(picked));
     const auto kinds = CF::GetCountTypes(target);
@@ -252,8 +243,8 @@ void TwoAxisProfileGeometryTab::UpdateGougeCollisionState() {
 void TwoAxisProfileGeometryTab::UpdateManips(UI::IManipulatorContext& context) {
     if (!sourceGeometrySelect) return;
     if (!planeManip) {
-        planeManip = std::make_shared<Manipulators::MonoDirectedPlaneManipulator>(context.GetManipHost(), kAxisZ);
-        planeManip->SetPlaneTransparency(kPlaneTransparency);
+        planeManip = std::make_shared<Manipulators::MonoDirectedPlaneManipulator>(context.GetManipHost(), UI::kAxisZ);
+        planeManip->SetPlaneTransparency(UI::kPlaneTransparency);
         planeManip->OnEndAction3D() += [this](mnp3d::DragElem* element) { OnPlaneManipDragged(element); };
         // Placed, levelled and shown as the next refresh would.
         UpdatePlaneManipGeometry();
@@ -292,8 +283,8 @@ void TwoAxisProfileGeometryTab::OnBoxManipDragged() {
 
 void TwoAxisProfileGeometryTab::UpdatePlaneManipGeometry() {
     if (!planeManip) return;
-    Model m(*context_->GetMachining());
-    if (m.geometry.SourceGeometry.GetValue() != kPart)
+    TwoAxisModel m(*context_->GetMachining());
+    if (m.geometry.SourceGeometry.GetValue() != UI::ChoiceOf(TwoAxisSourceGeometry::Part))
         PlacePlaneManipByElements();
     else
         PlacePlaneManipByPart();
@@ -307,20 +298,20 @@ void TwoAxisProfileGeometryTab::UpdatePlaneManipGeometry() {
 }
 
 void TwoAxisProfileGeometryTab::PlacePlaneManipByElements() {
-    Model m(*context_->GetMachining());
+    TwoAxisModel m(*context_->GetMachining());
     const UI::Milling::FrameBoxes boxes =
         UI::Milling::ElementsOrStockBoxes(m.geometry.Elements, *context_->GetDocument(), m.stock, m.mcs);
     PlacePlane(boxes.global, boxes.local, false);
 }
 
 void TwoAxisProfileGeometryTab::PlacePlaneManipByPart() {
-    Model m(*context_->GetMachining());
+    TwoAxisModel m(*context_->GetMachining());
     UI::Milling::FrameBoxes boxes;
     if (m.stock) {
         boxes = UI::Milling::BoxesOf(*m.stock, m.mcs);
     } else if (m.part) {
         std::vector<CamGeometryWrap> geometries = TwoAxisProfileStrategyAux::GetGeometriesFromPart(m.part, nullptr);
-        CF::ExcludeGeometryByID(geometries, ExcludedIds(m.geometry));
+        CF::ExcludeGeometryByID(geometries, UI::Milling::ExcludedIds(m.geometry));
         boxes = UI::Milling::BoxesOf(geometries, m.mcs);
     }
     PlacePlane(boxes.global, boxes.local, true);
@@ -335,8 +326,8 @@ void TwoAxisProfileGeometryTab::PlacePlane(const PK_BOX_s& global, const PK_BOX_
 // that has nothing to size.
 void TwoAxisProfileGeometryTab::UpdateBoxManipGeometry() {
     if (!boxManipDriver) return;
-    Model m(*context_->GetMachining());
-    UI::Milling::SizeLimitsBox(*boxManipDriver, m.geometry.SourceGeometry.GetValue() == kUserDefined, m.geometry.Elements,
+    TwoAxisModel m(*context_->GetMachining());
+    UI::Milling::SizeLimitsBox(*boxManipDriver, m.geometry.SourceGeometry.GetValue() == UI::ChoiceOf(TwoAxisSourceGeometry::UserDefined), m.geometry.Elements,
                                *context_->GetDocument(), m.mcs);
 }
 
@@ -354,7 +345,7 @@ void TwoAxisProfileGeometryTab::ReactToHeaderSelectIndexChanged(int index, const
     const kvpf::SuppressUserEventsScope quietSource(sourceGeometrySelect);
     const kvpf::SuppressUserEventsScope quietStock(useStockCheck);
     {
-        Model m(*context_->GetMachining());
+        TwoAxisModel m(*context_->GetMachining());
         TwoAxisProfileGeometryParametersAccessor& g = m.geometry;
         const bool allowed = m.stock && !m.Rough() && !m.Cycloid();
         useStockCheck->SetEnabled(allowed);
@@ -366,11 +357,11 @@ void TwoAxisProfileGeometryTab::ReactToHeaderSelectIndexChanged(int index, const
     }
     UpdateDialogOrModel(false);
     {
-        Model m(*context_->GetMachining());
+        TwoAxisModel m(*context_->GetMachining());
         SetAllowanceFromSource(m.part && UI::Milling::IsAllowanceFromSource(m.geometry.PartAllowance));
-        if (!m.part && m.geometry.SourceGeometry.GetValue() == kPart) {
-            sourceGeometrySelect->SetIndexByCustomId(kUserDefined);
-            m.geometry.SourceGeometry.SetValue(kUserDefined);
+        if (!m.part && m.geometry.SourceGeometry.GetValue() == UI::ChoiceOf(TwoAxisSourceGeometry::Part)) {
+            sourceGeometrySelect->SetIndexByCustomId(UI::ChoiceOf(TwoAxisSourceGeometry::UserDefined));
+            m.geometry.SourceGeometry.SetValue(UI::ChoiceOf(TwoAxisSourceGeometry::UserDefined));
         }
     }
     UpdateDialog();
@@ -378,7 +369,7 @@ void TwoAxisProfileGeometryTab::ReactToHeaderSelectIndexChanged(int index, const
 
 void TwoAxisProfileGeometryTab::UpdateSelectionFilters(kvpf::ObjectSelectControl* active, CFilterOrSet& filters) {
     if (!active || !sourceGeometrySelect) return;
-    Model m(*context_->GetMachining());
+    TwoAxisModel m(*context_->GetMachining());
     const LCSystem& lcs = CF::GetLcs(m.mcs);
     auto add = [&filters](std::initializer_list<int> types) {
         for (int type : types) filters.AddFilter(UI::MakeTypeFilter(type));

@@ -12,6 +12,8 @@
 #include "kavri/host/Machining.h"
 #include "kavri/host/Tool.h"
 #include "ui/framework/FormBuilding.h"
+#include "ui/framework/FormConstants.h"
+#include "ui/framework/Lengths.h"
 #include "ui/framework/ParameterTexts.h"
 #include "ui/milling/CutToleranceLimit.h"
 #include "ui/milling/ToolReachWarnings.h"
@@ -22,23 +24,13 @@ namespace {
 
 using Cam::UI::StrategyFormBuilder;
 
-constexpr int kRough = static_cast<int>(TwoAxisStrategyType::Rough);
-constexpr int kProfile = static_cast<int>(TwoAxisStrategyType::Profile);
-constexpr int kParallelPasses = static_cast<int>(TwoAxisPassForm::ParallelPasses);
-constexpr int kEquidistant = static_cast<int>(TwoAxisPassForm::Equidistant);
-constexpr int kSpiral = static_cast<int>(TwoAxisPassForm::Spiral);
-constexpr int kAdaptive = static_cast<int>(TwoAxisPassForm::Adaptive);
-constexpr int kCycloid = static_cast<int>(TwoAxisPassForm::Cycloid);
 constexpr int kPriorityRegions = 1;
 constexpr int kPriorityPasses = 2;
 // Axial lead-in types (RampType).
 constexpr int kRampLine = 1;
 // Compensation types.
 constexpr int kCompensationWear = 2;
-constexpr int kLabelAbove = 3;
-constexpr double kNoToolStepoverMm = 100000.0;
 
-const kvtypes::Unit* Mm() { return KVUnits::Millimeter; }
 
 }  // namespace
 
@@ -59,7 +51,7 @@ void TwoAxisProfileStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
     };
 
     strategyTypeSelect = page.AddSelect(s.StrategyType);
-    strategyTypeSelect->SetLabelPosition(kLabelAbove);
+    strategyTypeSelect->SetLabelPosition(UI::kLabelAbove);
     UI::SubscribeEvent(strategyTypeSelect->OnIndexChanged(), [this](int) { onStrategyTypeChanged(); });
 
     {
@@ -161,18 +153,18 @@ void TwoAxisProfileStrategyTab::updateVisibility() {
         CString hint = UI::TranslateKey(L"KavriCAM:RequiredStock");
         if (hasStock)
             if (const auto& d = s.StrategyType.GetParameterDescriptor(); d && d->GetEnumValues())
-                if (const EnumDescriptor* entry = d->GetEnumValues()->FindByValue(kRough)) hint = entry->GetDisplayName();
-        strategyTypeSelect->GetItemByCustomId(kRough).SetEnabled(hasStock).SetHint(hint);
+                if (const EnumDescriptor* entry = d->GetEnumValues()->FindByValue(UI::ChoiceOf(TwoAxisStrategyType::Rough))) hint = entry->GetDisplayName();
+        strategyTypeSelect->GetItemByCustomId(UI::ChoiceOf(TwoAxisStrategyType::Rough)).SetEnabled(hasStock).SetHint(hint);
     }
 
     const int type = s.StrategyType.GetValue();
-    const bool rough = type == kRough;
-    passFormSelect->SetItemVisible(kParallelPasses, rough);
-    passFormSelect->SetItemVisible(kAdaptive, rough);
-    passFormSelect->SetItemVisible(kCycloid, type == kProfile);
-    passFormSelect->SetItemVisible(kEquidistant, true);
-    passFormSelect->SetItemVisible(kSpiral, true);
-    if (UI::SelectedItemHidden(passFormSelect)) passFormSelect->SetIndexByCustomId(kEquidistant);
+    const bool rough = type == UI::ChoiceOf(TwoAxisStrategyType::Rough);
+    passFormSelect->SetItemVisible(UI::ChoiceOf(TwoAxisPassForm::ParallelPasses), rough);
+    passFormSelect->SetItemVisible(UI::ChoiceOf(TwoAxisPassForm::Adaptive), rough);
+    passFormSelect->SetItemVisible(UI::ChoiceOf(TwoAxisPassForm::Cycloid), type == UI::ChoiceOf(TwoAxisStrategyType::Profile));
+    passFormSelect->SetItemVisible(UI::ChoiceOf(TwoAxisPassForm::Equidistant), true);
+    passFormSelect->SetItemVisible(UI::ChoiceOf(TwoAxisPassForm::Spiral), true);
+    if (UI::SelectedItemHidden(passFormSelect)) passFormSelect->SetIndexByCustomId(UI::ChoiceOf(TwoAxisPassForm::Equidistant));
 
     const bool severalPasses = checker(s.NumOfPasses) && s.NumOfPasses.GetValue() != 1;
     machiningPrioritySelect->SetItemVisible(kPriorityPasses, severalPasses);
@@ -205,7 +197,7 @@ void TwoAxisProfileStrategyTab::updateVisibility() {
     for (const auto& [control, parameter] : byUse) control->SetVisible(checker(*parameter));
 
     compensationFrame->UpdateVisibility(false);
-    compensationExpander->UpdateVisibility(type == kProfile && s.PassForm.GetValue() != kCycloid);
+    compensationExpander->UpdateVisibility(type == UI::ChoiceOf(TwoAxisStrategyType::Profile) && s.PassForm.GetValue() != UI::ChoiceOf(TwoAxisPassForm::Cycloid));
     trackingPointControl->SetVisible(machining.GetTool().GetReferencedTool() != nullptr);
 }
 
@@ -215,10 +207,10 @@ void TwoAxisProfileStrategyTab::updateCycloidErrors() {
     TwoAxisProfileParametersAccessor p = GetParametersAccessor();
     TwoAxisProfileStrategyParametersAccessor& s = *p.Strategy.Get();
     CString widthError, radiusError;
-    if (s.PassForm.GetValue() == kCycloid) {
+    if (s.PassForm.GetValue() == UI::ChoiceOf(TwoAxisPassForm::Cycloid)) {
         TwoAxisProfileDefaultGetter getter(*GetContext()->GetMachining());
-        const double r = getter.GetValue(s.CycloidRadius).GetValueAs(Mm());
-        const double w = getter.GetValue(s.CycloidWidth).GetValueAs(Mm());
+        const double r = getter.GetValue(s.CycloidRadius).GetValueAs(UI::Millimetre());
+        const double w = getter.GetValue(s.CycloidWidth).GetValueAs(UI::Millimetre());
         if (w < 2.0 * r) {
             const CycloidSizeMessages messages = GetCycloidSizeMessages(s);
             widthError = messages.width;
@@ -232,11 +224,11 @@ void TwoAxisProfileStrategyTab::updateCycloidErrors() {
 void TwoAxisProfileStrategyTab::onStrategyTypeChanged() {
     {
         TwoAxisProfileParametersAccessor p = GetParametersAccessor();
-        if (strategyTypeSelect->GetCustomId() == kProfile) {
+        if (strategyTypeSelect->GetCustomId() == UI::ChoiceOf(TwoAxisStrategyType::Profile)) {
             passFormSelect->SetIndex(0);
             p.Geometry->UseStock.SetValue(false);
         } else {
-            passFormSelect->SetIndexByCustomId(kSpiral);
+            passFormSelect->SetIndexByCustomId(UI::ChoiceOf(TwoAxisPassForm::Spiral));
             p.AuxiliaryTransformations->LeadInOut->AxialLeadIn->LeadInType.SetValue(kRampLine);
         }
     }
@@ -250,7 +242,7 @@ void TwoAxisProfileStrategyTab::onPassFormChanged() {
     {
         TwoAxisProfileParametersAccessor p = GetParametersAccessor();
         auto& axial = *p.AuxiliaryTransformations->LeadInOut->AxialLeadIn.Get();
-        if (passFormSelect->GetCustomId() == kAdaptive && axial.LeadInType.GetValue() == kRampLine)
+        if (passFormSelect->GetCustomId() == UI::ChoiceOf(TwoAxisPassForm::Adaptive) && axial.LeadInType.GetValue() == kRampLine)
             axial.LeadInAngle.SetValue(DoubleValue(90.0, KVUnits::Degree));
     }
     UpdateDialogOrModel(false);
@@ -285,7 +277,7 @@ void TwoAxisProfileStrategyTab::updateTotalMachiningDepth() {
     if (auto bottom = UI::Milling::UserZLimit(*this, &TwoAxisProfileGeometryParametersAccessor::MinZ, mcs)) zMin = *bottom;
     if (auto top = UI::Milling::UserZLimit(*this, &TwoAxisProfileGeometryParametersAccessor::MaxZ, mcs)) zMax = *top;
 
-    if (s.StrategyType.GetValue() == kProfile && stock && checker(g.UseStock) && g.UseStock.GetValue()) {
+    if (s.StrategyType.GetValue() == UI::ChoiceOf(TwoAxisStrategyType::Profile) && stock && checker(g.UseStock) && g.UseStock.GetValue()) {
         double sMin = ConverterFunctions::GetMinZ(*stock, mcs).GetValueAs(KVUnits::Meter);
         double sMax = ConverterFunctions::GetMaxZ(*stock, mcs).GetValueAs(KVUnits::Meter);
         if (checker(g.GoingBeyondStock)) {
@@ -306,9 +298,9 @@ void TwoAxisProfileStrategyTab::ReactToHeaderSelectIndexChanged(int index, const
         const kvpf::SuppressUserEventsScope quiet(strategyTypeSelect);
         Machining& machining = *GetContext()->GetMachining();
         if (!DirectGeometryAccessor(&machining.GetGeometrySet()).GetStock(true)) {
-            strategyTypeSelect->SetIndexByCustomId(kProfile);
+            strategyTypeSelect->SetIndexByCustomId(UI::ChoiceOf(TwoAxisStrategyType::Profile));
             TwoAxisProfileParametersAccessor p = GetParametersAccessor();
-            p.Strategy->StrategyType.SetValue(kProfile);
+            p.Strategy->StrategyType.SetValue(UI::ChoiceOf(TwoAxisStrategyType::Profile));
         }
         bool hasTool = false;
         const DoubleValue diameter = ConverterFunctions::GetMillingToolDiameter(&machining, hasTool);
@@ -316,7 +308,7 @@ void TwoAxisProfileStrategyTab::ReactToHeaderSelectIndexChanged(int index, const
             maxStepoverInput->SetMax(diameter);
             extraPass.stepover->SetMax(diameter);
         } else {
-            maxStepoverInput->SetMax(DoubleValue(kNoToolStepoverMm, Mm()));
+            maxStepoverInput->SetMax(DoubleValue(UI::kNoToolStepoverMm, UI::Millimetre()));
             UI::Milling::RestoreBuiltMaximum(extraPass.stepover, *form_);
         }
         updateToolDependentRanges();
@@ -327,8 +319,8 @@ void TwoAxisProfileStrategyTab::ReactToHeaderSelectIndexChanged(int index, const
 void TwoAxisProfileStrategyTab::updateToolDependentRanges() {
     Machining& machining = *GetContext()->GetMachining();
     TwoAxisProfileParametersAccessor p = GetParametersAccessor();
-    const double offset = p.Geometry->GlobalOffset.GetAbsValue().GetValueAs(Mm());
-    const double diameter = ConverterFunctions::GetMillingToolDiameter(&machining).GetValueAs(Mm());
+    const double offset = p.Geometry->GlobalOffset.GetAbsValue().GetValueAs(UI::Millimetre());
+    const double diameter = ConverterFunctions::GetMillingToolDiameter(&machining).GetValueAs(UI::Millimetre());
     UI::Milling::LimitCutTolerance(cutToleranceInput, *form_, offset, diameter);
 }
 

@@ -57,7 +57,7 @@ Vector3d Loader::Direction(const Place& place, const std::string& what) {
 
 namespace {
 
-double Cross(const Vector2d& a, const Vector2d& b) { return a.x * b.y - a.y * b.x; }
+double Cross2d(const Vector2d& a, const Vector2d& b) { return a.x * b.y - a.y * b.x; }
 
 // The distance of p from the segment ab.
 double DistanceToSegment(const Vector2d& p, const Vector2d& a, const Vector2d& b) {
@@ -69,7 +69,7 @@ double DistanceToSegment(const Vector2d& p, const Vector2d& a, const Vector2d& b
 
 // The distance between the segments ab and cd (0 when they cross).
 double SegmentDistance(const Vector2d& a, const Vector2d& b, const Vector2d& c, const Vector2d& d) {
-    const double d1 = Cross(b - a, c - a), d2 = Cross(b - a, d - a), d3 = Cross(d - c, a - c), d4 = Cross(d - c, b - c);
+    const double d1 = Cross2d(b - a, c - a), d2 = Cross2d(b - a, d - a), d3 = Cross2d(d - c, a - c), d4 = Cross2d(d - c, b - c);
     if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0))) return 0.0;
     return std::min({DistanceToSegment(a, c, d), DistanceToSegment(b, c, d), DistanceToSegment(c, a, b),
                      DistanceToSegment(d, a, b)});
@@ -103,7 +103,7 @@ void Loader::CheckPolygon(const Place& place, std::vector<Vector2d>& points) con
     const Vector2d along = points[far] - points[0];
     double offLine = 0.0;
     for (size_t i = 1; i < n; ++i)
-        offLine = std::max(offLine, std::abs(Cross(points[i] - points[0], along)) / along.Length());
+        offLine = std::max(offLine, std::abs(Cross2d(points[i] - points[0], along)) / along.Length());
     if (offLine < kMinSize)
         place.Fail("the points lie on one line: the profile encloses no area; give the corners of an area");
     struct Edge {
@@ -130,7 +130,7 @@ void Loader::CheckPolygon(const Place& place, std::vector<Vector2d>& points) con
                 const Vector2d& before = j == i + 1 ? a : d;
                 const Vector2d& after = j == i + 1 ? d : b;
                 const Vector2d u = before - shared, v = after - shared;
-                if (std::abs(Cross(u, v)) <= touch * std::max(u.Length(), v.Length()) && u.x * v.x + u.y * v.y > 0)
+                if (std::abs(Cross2d(u, v)) <= touch * std::max(u.Length(), v.Length()) && u.x * v.x + u.y * v.y > 0)
                     place.Fail("the profile turns back on itself at its point " + std::to_string(j == i + 1 ? j : i) +
                                "; a profile must not cross or touch itself");
                 continue;

@@ -13,7 +13,7 @@
 namespace Kavri::Cam::DocumentReading {
 namespace {
 
-const char* TypeName(const Json& value) {
+const char* JsonTypeName(const Json& value) {
     switch (value.type()) {
         case Json::value_t::null: return "null";
         case Json::value_t::object: return "an object";
@@ -292,7 +292,7 @@ void Place::Fail(const std::string& message) const { throw DocumentError(*file_,
 bool Place::Has(std::string_view key) const { return value_->is_object() && value_->contains(key); }
 
 const Place& Place::ExpectObject(std::initializer_list<std::string_view> allowed) const {
-    if (!value_->is_object()) Fail(std::string("expected an object, found ") + TypeName(*value_));
+    if (!value_->is_object()) Fail(std::string("expected an object, found ") + JsonTypeName(*value_));
     for (const auto& [key, unused] : value_->items()) {
         bool known = false;
         for (auto a : allowed) known = known || a == key;
@@ -306,12 +306,12 @@ const Place& Place::ExpectObject(std::initializer_list<std::string_view> allowed
 }
 
 const Place& Place::ExpectAnyObject() const {
-    if (!value_->is_object()) Fail(std::string("expected an object, found ") + TypeName(*value_));
+    if (!value_->is_object()) Fail(std::string("expected an object, found ") + JsonTypeName(*value_));
     return *this;
 }
 
 const Place& Place::ExpectArray() const {
-    if (!value_->is_array()) Fail(std::string("expected an array, found ") + TypeName(*value_));
+    if (!value_->is_array()) Fail(std::string("expected an array, found ") + JsonTypeName(*value_));
     return *this;
 }
 
@@ -322,7 +322,7 @@ Place Place::Member(std::string_view key) const {
 }
 
 std::optional<Place> Place::OptionalMember(std::string_view key) const {
-    if (!value_->is_object()) Fail(std::string("expected an object, found ") + TypeName(*value_));
+    if (!value_->is_object()) Fail(std::string("expected an object, found ") + JsonTypeName(*value_));
     const auto it = value_->find(key);
     if (it == value_->end()) return std::nullopt;
     return Place(*it, pointer_ + "/" + PointerToken(key), *file_);
@@ -331,12 +331,12 @@ std::optional<Place> Place::OptionalMember(std::string_view key) const {
 Place Place::At(size_t index) const { return Place((*value_)[index], pointer_ + "/" + std::to_string(index), *file_); }
 
 std::string Place::String() const {
-    if (!value_->is_string()) Fail(std::string("expected a text, found ") + TypeName(*value_));
+    if (!value_->is_string()) Fail(std::string("expected a text, found ") + JsonTypeName(*value_));
     return value_->get<std::string>();
 }
 
 double Place::Number() const {
-    if (!value_->is_number()) Fail(std::string("expected a number, found ") + TypeName(*value_));
+    if (!value_->is_number()) Fail(std::string("expected a number, found ") + JsonTypeName(*value_));
     const double v = value_->get<double>();
     if (!std::isfinite(v)) Fail("the number is not finite");
     return v;
@@ -357,7 +357,7 @@ int Place::Integer() const {
         if (v < kMin || v > kMax) outOfRange(std::to_string(v));
         return static_cast<int>(v);
     }
-    if (!value_->is_number()) Fail(std::string("expected a whole number, found ") + TypeName(*value_));
+    if (!value_->is_number()) Fail(std::string("expected a whole number, found ") + JsonTypeName(*value_));
     // Written with a fraction or an exponent: whole numbers are accepted.
     const double v = value_->get<double>();
     if (v != std::floor(v)) Fail("expected a whole number, found " + ShortNumber(v));
@@ -366,7 +366,7 @@ int Place::Integer() const {
 }
 
 bool Place::Boolean() const {
-    if (!value_->is_boolean()) Fail(std::string("expected true or false, found ") + TypeName(*value_));
+    if (!value_->is_boolean()) Fail(std::string("expected true or false, found ") + JsonTypeName(*value_));
     return value_->get<bool>();
 }
 

@@ -33,7 +33,7 @@ double FacetVolume(const GeometricBody& body) {
     return std::abs(six) / 6.0;
 }
 
-double Metres(const kvaux::RealParameter& length) {
+double MetresOf(const kvaux::RealParameter& length) {
     const kvtypes::Unit* unit = kvtypes::Unit::Find(length.GetUnitId());
     return unit && unit->GetType() == kvtypes::UnitType::Length ? length.GetValueAs(KVUnits::Meter) : length.GetValue();
 }
@@ -116,10 +116,10 @@ double VolumeOf(const SelScnObj& object) {
     if (const auto* stock = dynamic_cast<const Stock*>(&object); stock && stock->GetStockType() == StockTypes::BoundingBody) {
         const auto& d = stock->GetDimensionProp();
         switch (stock->GetBoundingBodyProp().GetParameters().GetType()) {
-        case 0: return Metres(d.GetDimension(0)) * Metres(d.GetDimension(1)) * Metres(d.GetDimension(2));
+        case 0: return MetresOf(d.GetDimension(0)) * MetresOf(d.GetDimension(1)) * MetresOf(d.GetDimension(2));
         case 1: {
-            const double r = Metres(d.GetDimension(3)) / 2.0;
-            return std::numbers::pi * r * r * Metres(d.GetDimension(2));
+            const double r = MetresOf(d.GetDimension(3)) / 2.0;
+            return std::numbers::pi * r * r * MetresOf(d.GetDimension(2));
         }
         default: return 0.0;
         }

@@ -19,8 +19,8 @@ namespace {
 using KVM::SSE::Vector3d;
 
 // Text from the document (names, ids, texts) with its control characters escaped.
-std::string Text(const std::string& text) { return DocumentReading::PrintableText(text); }
-std::string Quoted(const CString& text) { return "\"" + Text(text.ToUtf8()) + "\""; }
+std::string PrintableUtf8(const std::string& text) { return DocumentReading::PrintableText(text); }
+std::string Quoted(const CString& text) { return "\"" + PrintableUtf8(text.ToUtf8()) + "\""; }
 
 // A turning cutter holds the parameters of all its plate kinds, named after
 // the kind ("Rhombic.InscribedCircle"); only those of the kind PlateType
@@ -94,7 +94,7 @@ std::string Printer::Label(const CKVObject& o) const {
     std::string id = loaded_.IdOf(&o);
     if (id.empty()) id = o.GetName().ToUtf8();
     const std::string name = o.GetName().ToUtf8();
-    return name == id ? Text(id) : Text(id) + " \"" + Text(name) + "\"";
+    return name == id ? PrintableUtf8(id) : PrintableUtf8(id) + " \"" + PrintableUtf8(name) + "\"";
 }
 
 std::string Printer::RefText(const ModelReference& reference) const {
@@ -115,7 +115,7 @@ std::string Printer::ValueText(const BaseValue& value) const {
         }
         case ValueKind::Int: return std::to_string(value.AsInt()->GetValue());
         case ValueKind::Bool: return value.AsBool()->GetValue() ? "true" : "false";
-        case ValueKind::String: return "\"" + Text(value.AsString()->GetValue().ToUtf8()) + "\"";
+        case ValueKind::String: return "\"" + PrintableUtf8(value.AsString()->GetValue().ToUtf8()) + "\"";
         case ValueKind::ModelRef: return RefText(value.AsModelRef()->GetReference());
         case ValueKind::Collection: {
             std::string text = "[";
@@ -127,7 +127,7 @@ std::string Printer::ValueText(const BaseValue& value) const {
             std::string text;
             for (const auto& entry : value.AsAggregate()->GetValue().GetEntries())
                 if (entry.value)
-                    text += (text.empty() ? "" : ", ") + Text(entry.descriptor->GetSystemName().ToUtf8()) + " = " +
+                    text += (text.empty() ? "" : ", ") + PrintableUtf8(entry.descriptor->GetSystemName().ToUtf8()) + " = " +
                             ValueText(*entry.value);
             return "{" + text + "}";
         }
@@ -138,7 +138,7 @@ std::string Printer::ValueText(const BaseValue& value) const {
 void Printer::PrintSet(const Parameters& set, const std::string& indent) const {
     for (const auto& entry : set.GetEntries()) {
         if (!entry.value) continue;
-        const std::string name = Text(entry.descriptor->GetSystemName().ToUtf8());
+        const std::string name = PrintableUtf8(entry.descriptor->GetSystemName().ToUtf8());
         if (const auto* group = entry.value->AsAggregate()) {
             out_ << indent << name << ":\n";
             PrintSet(group->GetValue(), indent + "  ");
@@ -149,7 +149,7 @@ void Printer::PrintSet(const Parameters& set, const std::string& indent) const {
 }
 
 void Printer::Run() {
-    out_ << "Document " << Text(loaded_.file.filename().string()) << " (format " << kDocumentFormatVersion << ", lengths "
+    out_ << "Document " << PrintableUtf8(loaded_.file.filename().string()) << " (format " << kDocumentFormatVersion << ", lengths "
          << unitText_ << ", angles " << CString(loaded_.angleUnit->GetSymbol()).ToUtf8() << ")\n";
     Systems();
     Bodies();
@@ -330,7 +330,7 @@ void Printer::Tools() {
     for (const auto& tool : doc_.GetTools()) {
         const auto info = tool->GetLogic()->GetInfo();
         const char* toolClass = info.ToolClass == 1 ? "milling" : info.ToolClass == 3 ? "axial" : "turning";
-        out_ << "    " << loaded_.IdOf(tool.get()) << " " << Quoted(tool->GetName()) << ": " << Text(info.Name.ToUtf8())
+        out_ << "    " << loaded_.IdOf(tool.get()) << " " << Quoted(tool->GetName()) << ": " << PrintableUtf8(info.Name.ToUtf8())
              << " (" << toolClass << ")";
         const Parameters& p = tool->GetParameters();
         const auto shown = ParametersOfPlate(p);
@@ -350,11 +350,11 @@ void Printer::Machinings() {
     for (const auto& m : doc_.GetMachinings()) {
         // The identifier once, with the name when the program knows the
         // strategy; otherwise the strategy as the document writes it.
-        std::string strategy = Text(loaded_.strategyNames.at(m.get()));
+        std::string strategy = PrintableUtf8(loaded_.strategyNames.at(m.get()));
         if (!m->GetStrategyId().IsNull()) {
             strategy = "{" + CString(m->GetStrategyId().ToString()).ToUtf8() + "}";
             if (const auto known = loaded_.knownStrategyNames.find(m.get()); known != loaded_.knownStrategyNames.end())
-                strategy += " " + Text(known->second);
+                strategy += " " + PrintableUtf8(known->second);
         }
         out_ << "    " << loaded_.IdOf(m.get()) << " " << Quoted(m->GetName()) << ": strategy " << strategy;
         const Tool* tool = m->GetTool().GetReferencedTool();

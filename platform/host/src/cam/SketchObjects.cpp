@@ -6,7 +6,7 @@ namespace {
 
 using KVM::SSE::Vector3d;
 
-bool PointBox(const Vector3d& p, double box[6]) {
+bool FillPointBox(const Vector3d& p, double box[6]) {
     box[0] = box[3] = p.x;
     box[1] = box[4] = p.y;
     box[2] = box[5] = p.z;
@@ -22,11 +22,11 @@ bool BodyBox(PK_BODY_t body, double box[6]) {
 
 }  // namespace
 
-bool LCSystem2Dto3D::GetBox(double box[6], bool) const { return PointBox(lcs_.GetOrigin(), box); }
+bool LCSystem2Dto3D::GetBox(double box[6], bool) const { return FillPointBox(lcs_.GetOrigin(), box); }
 
-bool EuclideanWorkplane::GetBox(double box[6], bool) const { return PointBox(prop_.GetPlane3D().GetOrigin(), box); }
+bool EuclideanWorkplane::GetBox(double box[6], bool) const { return FillPointBox(prop_.GetPlane3D().GetOrigin(), box); }
 
-bool Point2Dto3D::GetBox(double box[6], bool) const { return PointBox(point_, box); }
+bool Point2Dto3D::GetBox(double box[6], bool) const { return FillPointBox(point_, box); }
 
 PlaneCurves::~PlaneCurves() {
     for (PK_BODY_t wire : wires_)

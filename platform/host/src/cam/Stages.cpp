@@ -8,7 +8,6 @@ namespace {
 
 using KVM::SSE::Vector3d;
 
-const kvtypes::Unit* Metre() { return KVUnits::Meter.GetUnit(); }
 
 Vector3d PointIn(const Vector3d& p, const kvtypes::Unit* from, const kvtypes::Unit* to) {
     return {kvtypes::Unit::Convert(p.x, from, to), kvtypes::Unit::Convert(p.y, from, to),
@@ -53,28 +52,28 @@ Line3DStage::Line3DStage(StageType kind) : kind_(kind) {
 }
 
 Line3DStage& Line3DStage::SetPointAs(const Vector3d& point, const kvtypes::Unit* unit) {
-    point_ = PointIn(point, unit, Metre());
+    point_ = PointIn(point, unit, KVUnits::Meter);
     return *this;
 }
 
-Vector3d Line3DStage::GetPointAs(const kvtypes::Unit* unit) const { return PointIn(point_, Metre(), unit); }
+Vector3d Line3DStage::GetPointAs(const kvtypes::Unit* unit) const { return PointIn(point_, KVUnits::Meter, unit); }
 
 MoveFrom3DStage& MoveFrom3DStage::SetPointAs(const Vector3d& point, const kvtypes::Unit* unit) {
-    point_ = PointIn(point, unit, Metre());
+    point_ = PointIn(point, unit, KVUnits::Meter);
     return *this;
 }
 
-Vector3d MoveFrom3DStage::GetPointAs(const kvtypes::Unit* unit) const { return PointIn(point_, Metre(), unit); }
+Vector3d MoveFrom3DStage::GetPointAs(const kvtypes::Unit* unit) const { return PointIn(point_, KVUnits::Meter, unit); }
 
-Vector3d CircularMove::GetCenterAs(const kvtypes::Unit* unit) const { return PointIn(center_, Metre(), unit); }
-Vector3d CircularMove::GetEndAs(const kvtypes::Unit* unit) const { return PointIn(end_, Metre(), unit); }
+Vector3d CircularMove::GetCenterAs(const kvtypes::Unit* unit) const { return PointIn(center_, KVUnits::Meter, unit); }
+Vector3d CircularMove::GetEndAs(const kvtypes::Unit* unit) const { return PointIn(end_, KVUnits::Meter, unit); }
 double CircularMove::GetRadiusAs(const kvtypes::Unit* unit) const {
-    return kvtypes::Unit::Convert(radius_, Metre(), unit);
+    return kvtypes::Unit::Convert(radius_, KVUnits::Meter, unit);
 }
-void CircularMove::StoreCenter(const Vector3d& p, const kvtypes::Unit* unit) { center_ = PointIn(p, unit, Metre()); }
-void CircularMove::StoreEnd(const Vector3d& p, const kvtypes::Unit* unit) { end_ = PointIn(p, unit, Metre()); }
+void CircularMove::StoreCenter(const Vector3d& p, const kvtypes::Unit* unit) { center_ = PointIn(p, unit, KVUnits::Meter); }
+void CircularMove::StoreEnd(const Vector3d& p, const kvtypes::Unit* unit) { end_ = PointIn(p, unit, KVUnits::Meter); }
 void CircularMove::StoreRadius(double value, const kvtypes::Unit* unit) {
-    radius_ = kvtypes::Unit::Convert(value, unit, Metre());
+    radius_ = kvtypes::Unit::Convert(value, unit, KVUnits::Meter);
 }
 
 SpindleSpeedStage& SpindleSpeedStage::SetSpindleSpeedAs(double value, const kvtypes::Unit* unit) {

@@ -15,7 +15,7 @@ namespace {
 using KVM::SSE::Matrix4d;
 using KVM::SSE::Vector3d;
 
-double Metres(const DoubleValue& value) { return value.HasUnit() ? value.GetValueAs(KVUnits::Meter) : value.GetValue(); }
+double InMetres(const DoubleValue& value) { return value.HasUnit() ? value.GetValueAs(KVUnits::Meter) : value.GetValue(); }
 
 // Owns the transforms made for a call.
 struct Transforms {
@@ -50,7 +50,7 @@ kvpk::UniqueEntityPtr<int> GetSpun(const std::shared_ptr<IEnumerable<PKBodyInfo>
         }
     }
     if (tags.empty()) return {};
-    const double tol = std::max(Metres(tolerance), 1e-9);
+    const double tol = std::max(InMetres(tolerance), 1e-9);
     if (!fixedAngle) return GetSpun(tags, transforms.tags, system, tol);
 
     // The section by the plane of the system's X and Z axes, then its side x >= 0.
@@ -60,7 +60,7 @@ kvpk::UniqueEntityPtr<int> GetSpun(const std::shared_ptr<IEnumerable<PKBodyInfo>
     return CutByLcs(section.get(), system);
 }
 
-kvpk::UniqueEntityPtr<int> Expand(int wire, const DoubleValue& length) { return Expand(wire, Metres(length)); }
+kvpk::UniqueEntityPtr<int> Expand(int wire, const DoubleValue& length) { return Expand(wire, InMetres(length)); }
 
 kvpk::UniqueEntityPtr<int> CutByLcs(int wire, const LCSystem& system) {
     if (!wire) return {};

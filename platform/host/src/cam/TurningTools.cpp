@@ -29,7 +29,7 @@ constexpr double kDegree = std::numbers::pi / 180.0;
 using HostTypes::Kind;
 enum class Enum { None, PlateType, Side, Direction, Holder, Radius, Hand };
 
-struct Member {
+struct TurningMember {
     const wchar_t* name;
     const wchar_t* uid;  // null: the type's identifier with the last word 0x100 + the position
     Kind kind;
@@ -83,7 +83,7 @@ std::shared_ptr<EnumDescriptors> EnumOf(Enum values) {
 // rhombic insert's. The rhombic insert's clearance angle is its entering
 // angle parameter. Values a drawing does not need (shape codes, sharpening
 // angles, edge lengths that follow from the other sizes) are kept as given.
-const std::vector<Member> kTurningCutterMembers{
+const std::vector<TurningMember> kTurningCutterMembers{
     {L"PlateType", L"a65ca893-be15-4c84-b885-5842d77f4ec5", I, 1, Enum::PlateType},
     {L"ToolSide", L"a0670d1e-bdbc-4c9b-bb47-3d9d7f05f373", I, 1, Enum::Side},
 
@@ -188,7 +188,7 @@ const std::vector<Member> kTurningCutterMembers{
 };
 
 // The groove cutter, in the order of ParallelogramGrooveParametersAccessor.
-const std::vector<Member> kGrooveMembers{
+const std::vector<TurningMember> kGrooveMembers{
     {L"PlateType", L"4b3e1232-1431-445e-86de-eff8fd435365", I, 0},
     {L"ToolSide", L"a21e9956-316d-493c-8cf1-03026c1a286b", I, 1, Enum::Side},
     {L"Direction", L"cdd70405-8ce2-4a78-955e-05078f4fe7bb", I, 2, Enum::Direction},
@@ -214,7 +214,7 @@ const std::vector<Member> kGrooveMembers{
 };
 
 // The thread cutter, in the order of ThreadCutterParametersAccessor.
-const std::vector<Member> kThreadMembers{
+const std::vector<TurningMember> kThreadMembers{
     {L"Hand", nullptr, I, 1, Enum::Hand},
     {L"ToolSide", nullptr, I, 1, Enum::Side},
     {L"ProfileAngle", nullptr, I, 60},
@@ -239,10 +239,10 @@ const std::vector<Member> kThreadMembers{
     {L"HolderThickness", nullptr, L, 20},
 };
 
-std::shared_ptr<const ParametersType> BuildType(const wchar_t* name, const wchar_t* typeUid,
-                                                const std::vector<Member>& members) {
+std::shared_ptr<const ParametersType> BuildTurningType(const wchar_t* name, const wchar_t* typeUid,
+                                                const std::vector<TurningMember>& members) {
     std::vector<HostTypes::Row> rows;
-    for (const Member& m : members) rows.push_back({m.name, m.kind, m.value, m.uid, EnumOf(m.values)});
+    for (const TurningMember& m : members) rows.push_back({m.name, m.kind, m.value, m.uid, EnumOf(m.values)});
     return HostTypes::BuildTableType(name, typeUid, rows);
 }
 
@@ -429,7 +429,7 @@ const UniqueIdentifier TurningCutter::UID = UniqueIdentifier::FromString(L"66591
 TurningCutter::TurningCutter() : TurningToolLogic(UID, L"TurningCutter", GetType()) {}
 
 std::shared_ptr<const ParametersType> TurningCutter::GetType() {
-    static const auto type = BuildType(L"TurningCutter", L"A5D7313E-8C2B-40D8-84B0-34E82A4F8DFB", kTurningCutterMembers);
+    static const auto type = BuildTurningType(L"TurningCutter", L"A5D7313E-8C2B-40D8-84B0-34E82A4F8DFB", kTurningCutterMembers);
     return type;
 }
 
@@ -459,7 +459,7 @@ GrooveTurningCutter::GrooveTurningCutter()
     : TurningToolLogic(UID, L"GrooveTurningCutter", ParallelogramGrooveParametersAccessor::GetType()) {}
 
 std::shared_ptr<const ParametersType> ParallelogramGrooveParametersAccessor::GetType() {
-    static const auto type = BuildType(L"ParallelogramGroove", L"0EFE14A4-65CF-4654-8619-87D331740EFC", kGrooveMembers);
+    static const auto type = BuildTurningType(L"ParallelogramGroove", L"0EFE14A4-65CF-4654-8619-87D331740EFC", kGrooveMembers);
     return type;
 }
 
@@ -506,7 +506,7 @@ ThreadTurningCutter::ThreadTurningCutter()
     : TurningToolLogic(UID, L"ThreadTurningCutter", ThreadCutterParametersAccessor::GetType()) {}
 
 std::shared_ptr<const ParametersType> ThreadCutterParametersAccessor::GetType() {
-    static const auto type = BuildType(L"ThreadCutter", L"957871AC-8F1A-4591-AF5B-2AEF249DF3A9", kThreadMembers);
+    static const auto type = BuildTurningType(L"ThreadCutter", L"957871AC-8F1A-4591-AF5B-2AEF249DF3A9", kThreadMembers);
     return type;
 }
 

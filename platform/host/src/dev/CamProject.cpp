@@ -21,7 +21,7 @@ std::map<const CKvw32Doc*, UndoImpl_2::UndoScope*>& OpenScopes() {
     return scopes;
 }
 
-UniqueIdentifier NewIdentifier() {
+UniqueIdentifier NewProjectIdentifier() {
     static std::mutex mutex;
     static std::mt19937_64 generator{std::random_device{}()};
     std::lock_guard<std::mutex> lock(mutex);
@@ -44,7 +44,7 @@ Machining* MachiningsContainer::CreateNew() {
     UndoImpl_2::UndoScope* scope = UndoImpl_2::UndoScope::Current(document_);
     const int existing = static_cast<int>(document_->GetMachinings().size()) + (scope ? scope->PendingCount() : 0);
     auto machining = std::make_unique<Machining>();
-    machining->SetUID(NewIdentifier());
+    machining->SetUID(NewProjectIdentifier());
     machining->SetName(CString(L"Machining ") + CString(std::to_wstring(existing + 1)));
     machining->SetDocument(document_);
     Machining* made = nullptr;

@@ -15,24 +15,24 @@ namespace {
 using OrderedJson = nlohmann::ordered_json;
 using namespace Kavri::Cam;
 
-std::string Text(const CString& text) { return text.ToUtf8(); }
+std::string Utf8(const CString& text) { return text.ToUtf8(); }
 std::string IdText(const UniqueIdentifier& id) { return CString(id.ToString()).ToUtf8(); }
 
-class Writer {
+class ParametersWriter {
 public:
-    Writer(ParametersJsonSerializer::Mode mode, std::function<std::string(const UniqueIdentifier&)> name)
+    ParametersWriter(ParametersJsonSerializer::Mode mode, std::function<std::string(const UniqueIdentifier&)> name)
         : mode_(mode), name_(std::move(name)) {}
 
     OrderedJson Set(const Parameters& set) const {
         OrderedJson out;
         if (const auto& type = set.GetType()) {
-            out["type"] = {{"name", Text(type->GetName())}, {"id", IdText(type->GetUID())}, {"version", type->GetVersion()}};
+            out["type"] = {{"name", Utf8(type->GetName())}, {"id", IdText(type->GetUID())}, {"version", type->GetVersion()}};
             OrderedJson parameters = OrderedJson::array();
             for (const auto& descriptor : type->GetDescriptors()) {
                 const BaseValue* stored = set.GetValue(*descriptor);
                 if (!stored && mode_ == ParametersJsonSerializer::Stored) continue;
                 const BaseValue* value = stored ? stored : descriptor->GetDefaultValue();
-                parameters.push_back(Parameter(Text(descriptor->GetSystemName()), descriptor->GetUID(), value, stored != nullptr));
+                parameters.push_back(Parameter(Utf8(descriptor->GetSystemName()), descriptor->GetUID(), value, stored != nullptr));
             }
             out["parameters"] = std::move(parameters);
             return out;
@@ -40,7 +40,7 @@ public:
         OrderedJson parameters = OrderedJson::array();
         for (const auto& entry : set.GetEntries())
             if (entry.value)
-                parameters.push_back(Parameter(Text(entry.descriptor->GetSystemName()), entry.descriptor->GetUID(),
+                parameters.push_back(Parameter(Utf8(entry.descriptor->GetSystemName()), entry.descriptor->GetUID(),
                                                entry.value.get(), true));
         out["parameters"] = std::move(parameters);
         return out;
@@ -65,11 +65,11 @@ private:
             case ValueKind::Double: {
                 const DoubleValue& d = *value.AsDouble();
                 if (!d.HasUnit()) return d.GetValue();
-                return {{"value", d.GetValue()}, {"unit", Text(CString(d.GetUnit()->GetSymbol()))}};
+                return {{"value", d.GetValue()}, {"unit", Utf8(CString(d.GetUnit()->GetSymbol()))}};
             }
             case ValueKind::Int: return value.AsInt()->GetValue();
             case ValueKind::Bool: return value.AsBool()->GetValue();
-            case ValueKind::String: return Text(value.AsString()->GetValue());
+            case ValueKind::String: return Utf8(value.AsString()->GetValue());
             case ValueKind::ModelRef: {
                 const ModelReference& ref = value.AsModelRef()->GetReference();
                 if (ref.IsEmpty()) return nullptr;
@@ -100,7 +100,7 @@ private:
 }  // namespace
 
 std::string ParametersJsonSerializer::ToJson(const Parameters& parameters) const {
-    const Writer writer(mode_, [this](const UniqueIdentifier& id) { return ObjectName(id); });
+    const ParametersWriter writer(mode_, [this](const UniqueIdentifier& id) { return ObjectName(id); });
     // Texts from a document may hold bytes that are no UTF-8.
     return writer.Set(parameters).dump(2, ' ', false, OrderedJson::error_handler_t::replace) + "\n";
 }

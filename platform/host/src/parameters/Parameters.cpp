@@ -4,7 +4,7 @@
 
 namespace Kavri::Cam {
 namespace {
-std::string TypeName(const std::shared_ptr<const ParametersType>& type) {
+std::string ParametersTypeName(const std::shared_ptr<const ParametersType>& type) {
     return type ? "type " + type->GetName().ToUtf8() + " (" + Kavri::Win::ToUtf8(type->GetUID().ToString()) + ")"
                 : std::string("untyped set");
 }
@@ -123,7 +123,7 @@ int Parameters::SlotForWrite(const std::shared_ptr<ParameterDescriptor>& descrip
     int slot = FindSlot(*descriptor);
     if (slot < 0) {
         if (type_)
-            throw ParameterError("parameter " + descriptor->Describe() + " is not part of " + TypeName(type_));
+            throw ParameterError("parameter " + descriptor->Describe() + " is not part of " + ParametersTypeName(type_));
         entries_.push_back({descriptor, nullptr});
         slot = static_cast<int>(entries_.size()) - 1;
     }

@@ -10,7 +10,7 @@ std::string PathText(const std::vector<CString>& path) {
     return text;
 }
 
-void CheckKind(const ParameterDescriptor& d, const BaseValue& value, const std::vector<CString>& path) {
+void CheckKindAt(const ParameterDescriptor& d, const BaseValue& value, const std::vector<CString>& path) {
     const BaseValue* def = d.GetDefaultValue();
     if (def && def->GetKind() != value.GetKind())
         throw ValueKindError("default override " + PathText(path) + ": the parameter holds a " +
@@ -29,7 +29,7 @@ void ParametersCollector::OverrideParametersDefaultValue(const std::shared_ptr<P
         throw ParameterError("default override " + PathText(path) + ": type " + type->GetName().ToUtf8() +
                              " has no parameter " + path[0].ToUtf8());
     if (path.size() == 1) {
-        CheckKind(*first, value, path);
+        CheckKindAt(*first, value, path);
         first->SetDefaultValue(value.Copy());
         return;
     }
@@ -47,7 +47,7 @@ void ParametersCollector::OverrideParametersDefaultValue(const std::shared_ptr<P
             throw ParameterError("default override " + PathText(path) + ": the nested group " + path[i - 1].ToUtf8() +
                                  " has no parameter " + path[i].ToUtf8());
         if (i + 1 == path.size()) {
-            CheckKind(*inner, value, path);
+            CheckKindAt(*inner, value, path);
             set->SetValue(inner, value);
             return;
         }

@@ -9,7 +9,7 @@ namespace Kavri::Cam {
 namespace {
 
 template <class T>
-IGeometrySetOwner* HolderOf(const CKvw32Doc* document, const T* member) {
+IGeometrySetOwner* GeometryHolderOf(const CKvw32Doc* document, const T* member) {
     if (!document) return nullptr;
     for (MachiningProject* project : document->GetObjectsOf<MachiningProject>()) {
         if constexpr (std::is_same_v<T, Machining>) {
@@ -119,11 +119,11 @@ GeometrySet* MachiningGroup::GetGeometrySet() {
 }
 
 IGeometrySetOwner* MachiningGroup::GetParentGeometrySetOwner() const {
-    return parent_ ? parent_ : HolderOf(document_, this);
+    return parent_ ? parent_ : GeometryHolderOf(document_, this);
 }
 
 IGeometrySetOwner* MachiningObject::GetParentGeometrySetOwner() const {
-    return parent_ ? parent_ : HolderOf<Machining>(machining_->GetDocument(), machining_);
+    return parent_ ? parent_ : GeometryHolderOf<Machining>(machining_->GetDocument(), machining_);
 }
 
 SharedGeometrySet::SharedGeometrySet(CKvw32Doc& document) {

@@ -12,7 +12,6 @@ namespace {
 
 using KVM::SSE::Vector3d;
 
-const kvtypes::Unit* Metre() { return KVUnits::Meter; }
 
 // The part of v across the unit normal n.
 Vector3d Across(const Vector3d& v, const Vector3d& n) { return v - n * v.Dot(n); }
@@ -38,17 +37,17 @@ ToolPathPresentation::ToolPathPresentation(ToolPath& path, double offset) : path
         Move move;
         double length = 0.0;
         if (auto* from = dynamic_cast<MoveFrom3DStage*>(&stage)) {
-            point = from->GetPointAs(Metre());
+            point = from->GetPointAs(KVUnits::Meter);
         } else if (auto* toolAxis = dynamic_cast<ToolAxisStage*>(&stage)) {
             if (toolAxis->GetDirection().Length() > 0.0) axis = toolAxis->GetDirection().Normalized();
         } else if (auto* line = dynamic_cast<Line3DStage*>(&stage)) {
             move.start = point;
-            move.end = line->GetPointAs(Metre());
+            move.end = line->GetPointAs(KVUnits::Meter);
             length = (move.end - move.start).Length();
         } else if (auto* circular = dynamic_cast<CircularMove*>(&stage)) {
             move.start = point;
-            move.end = circular->GetEndAs(Metre());
-            move.center = circular->GetCenterAs(Metre());
+            move.end = circular->GetEndAs(KVUnits::Meter);
+            move.center = circular->GetCenterAs(KVUnits::Meter);
             move.normal = circular->GetNormal().Normalized();
             const Vector3d u = Across(move.start - move.center, move.normal);
             const Vector3d v = Across(move.end - move.center, move.normal);
