@@ -24,8 +24,12 @@ if(KAVRI_UNITY)
   set(CMAKE_UNITY_BUILD ON)
   set(CMAKE_UNITY_BUILD_MODE GROUP)
 endif()
-# Small batches keep the cores busy and an edit recompiling little.
-set(KAVRI_UNITY_BATCH_SIZE 8)
+# Each unit pays a fixed cost (the headers, the inline code every unit
+# instantiates) that a library's sixteen sources share; a test program's
+# sources (everything under tests/) come eight to a unit, so that an edit to
+# one test recompiles little.
+set(KAVRI_UNITY_BATCH_SIZE 16)
+set(KAVRI_UNITY_TEST_BATCH_SIZE 8)
 
 # A test's fixture and the TEST_F cases over it share one namespace: a case
 # outside an anonymous namespace deriving from a fixture inside it warns
@@ -41,7 +45,7 @@ add_compile_definitions(KAVRI_UNIT_ID=)
 # another source of their target uses too (two such sources cannot share a unit).
 # cmake/UnityGroups.txt puts the sources of such targets in groups,
 # "<group> <path>" with paths from the source root, at most
-# KAVRI_UNITY_BATCH_SIZE to a group and no two of a group sharing such a name:
+# a unit's size to a group and no two of a group sharing such a name:
 # each group is one unit. Unlisted sources are group 0, batched in order;
 # group "alone" compiles a source on its own (one that another source's
 # using-directive would make ambiguous). scripts/unity-groups writes the list
@@ -93,9 +97,13 @@ function(kavri_collect_targets dir out)
   set(${out} ${targets} PARENT_SCOPE)
 endfunction()
 
-# Batches the sources of target by group, KAVRI_UNITY_BATCH_SIZE to a unit.
+# Batches the sources of target by group, a unit's size to a unit.
 function(kavri_unity_groups target sources)
   get_target_property(dir ${target} SOURCE_DIR)
+  set(size ${KAVRI_UNITY_BATCH_SIZE})
+  if(dir MATCHES "^${CMAKE_SOURCE_DIR}/tests(/|$)")
+    set(size ${KAVRI_UNITY_TEST_BATCH_SIZE})
+  endif()
   foreach(source IN LISTS sources)
     cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${dir} NORMALIZE OUTPUT_VARIABLE path)
     cmake_path(RELATIVE_PATH path BASE_DIRECTORY ${CMAKE_SOURCE_DIR} OUTPUT_VARIABLE relative)
@@ -110,7 +118,7 @@ function(kavri_unity_groups target sources)
     if(NOT DEFINED count_${group})
       set(count_${group} 0)
     endif()
-    math(EXPR batch "${count_${group}} / ${KAVRI_UNITY_BATCH_SIZE}")
+    math(EXPR batch "${count_${group}} / ${size}")
     math(EXPR count_${group} "${count_${group}} + 1")
     set_source_files_properties(${path} TARGET_DIRECTORY ${target}
       PROPERTIES UNITY_GROUP "${group}_${batch}")
