@@ -1,4 +1,5 @@
 #include "engine/convert/MeshConverter.h"
+
 #include "engine/convert/PkEntityHelpers.h"
 
 #include "kavri/kvpk/Error.h"

@@ -4,12 +4,12 @@
 
 #include "engine/convert/LinkParametersConverter.h"
 #include "engine/convert/UnitHelpers.h"
+#include "engine/parameters/milling/MillingEnums.h"
 
 namespace Kavri::Cam::MW {
 namespace {
 
 // EntryExitType values the turning groups offer.
-constexpr int kAsEntry = 0;
 constexpr int kWorkPlane = 2;
 constexpr int kStartEndPoint = 3;
 constexpr int kClearancePlane = 4;
@@ -27,7 +27,6 @@ constexpr int kIncremental = 1;
 constexpr int kGroovePattern = 1;
 constexpr int kCutOffPattern = 4;
 constexpr int kTurningLeadType = 13;
-
 
 void OwnLead(mwLeadParams& lead, const DoubleValue& length, const DoubleValue& angle) {
     lead.SetType(kTurningLeadType);

@@ -1,4 +1,5 @@
 #include "engine/framework/ConverterFunctionsChains.h"
+
 #include "engine/convert/PkEntityHelpers.h"
 
 #include "kavri/host/Document.h"

@@ -1,5 +1,7 @@
 #include "engine/parameters/milling/AuxiliaryApproachRetractParametersAccessor.h"
 
+#include "engine/parameters/milling/MillingEnums.h"
+
 namespace Kavri::Cam::MW::Milling {
 namespace {
 // Model elements a position may come from; 313 is the safety zone.
@@ -18,7 +20,6 @@ LocalEnumList LastExitTypes() {
 }
 
 constexpr int kAuto = 1;
-constexpr int kAsEntry = 0;
 constexpr int kXYZ = 0;
 constexpr int kSquare = 1;
 

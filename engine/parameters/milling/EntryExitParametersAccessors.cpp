@@ -1,11 +1,12 @@
 #include "engine/parameters/milling/EntryExitParametersAccessors.h"
 
+#include "engine/parameters/milling/MillingEnums.h"
+
 namespace Kavri::Cam::MW::Milling {
 namespace {
 constexpr int kIgnoreHome = 1;
 constexpr int kClearanceArea = 1;
 constexpr int kEmploy = 0;
-constexpr int kAsEntry = 0;
 constexpr int kAsStart = 0;
 constexpr int kAutomaticPlane = 0;
 constexpr int kDirect = 3;

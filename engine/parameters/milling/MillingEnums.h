@@ -19,6 +19,13 @@ enum class EntryExitType : int32_t {
 
 }  // namespace Kavri::Cam::MW::Enums
 
+namespace Kavri::Cam::MW {
+
+// "As entry" as an integer parameter stores it.
+inline constexpr int kAsEntry = static_cast<int>(Enums::EntryExitType::AsEntry);
+
+}  // namespace Kavri::Cam::MW
+
 namespace Kavri::Cam::MW::Milling {
 
 // The value lists of the milling lead groups.

@@ -42,6 +42,9 @@ private:
 // TotalOffsetMode is set, else its Numeric, as the parameter holds it (unit
 // and from-source mark included). Reading may store the nested default into
 // the enclosing set, as every first Get() does.
-DoubleValue GetCompoundModelRefValue(AggregateParameterAccessorT<CompoundModelRefParametersAccessor> reference);
+// A model reference group as the geometry groups hold it.
+using Compound = AggregateParameterAccessorT<CompoundModelRefParametersAccessor>;
+
+DoubleValue GetCompoundModelRefValue(Compound reference);
 
 }  // namespace Kavri::Cam::MW

@@ -1,5 +1,7 @@
 #include "engine/parameters/turning/AuxiliaryApproachRetractParametersAccessor.h"
 
+#include "engine/parameters/milling/MillingEnums.h"
+
 namespace Kavri::Cam::MW::Turning {
 namespace {
 // Model elements a position may come from; 313 is the safety zone.
@@ -16,7 +18,6 @@ LocalEnumList LastExitTypes() {
 }
 
 constexpr int kWorkPlane = 2;
-constexpr int kAsEntry = 0;
 constexpr int kX_Z = 0;
 constexpr int kSquare = 1;
 

@@ -1,5 +1,7 @@
 #include "engine/parameters/turning/AuxiliaryTransformationsParametersAccessor.h"
 
+#include "engine/parameters/milling/MillingEnums.h"
+
 namespace Kavri::Cam::MW::Turning {
 namespace {
 const std::vector<int> kLinkPointModelTypes{107, 23};
@@ -7,7 +9,6 @@ constexpr int kIgnore = 1;
 constexpr int kAsStart = 0;
 constexpr int kNone = 0;
 constexpr int kEmploy = 0;
-constexpr int kAsEntry = 0;
 
 GroupSpec EntryAndExitBaseSpec() {
     return GroupSpec(L"EntryAndExitBase", L"957E03D1-71A2-4C4A-9B04-889B6BA3C472",

@@ -1,11 +1,12 @@
 #include "engine/parameters/turning/TransitionParametersAccessors.h"
 
+#include "engine/parameters/milling/MillingEnums.h"
+
 namespace Kavri::Cam::MW::Turning {
 namespace {
 constexpr int kWorkPlane = 2;
 constexpr int kSection = 4;
 constexpr int kEmploy = 0;
-constexpr int kAsEntry = 0;
 constexpr int kNone = 0;
 
 GroupSpec AuxiliaryTransitionSpec() {

@@ -4,6 +4,7 @@
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/framework/StrategyDescription.h"
 #include "engine/framework/StrategyFactory.h"
+#include "engine/parameters/milling/MillingEnums.h"
 #include "engine/strategies/holemaking/HoleMachiningRegimesChecker.h"
 #include "engine/strategies/holemaking/HoleThreadMillingChecker.h"
 #include "engine/strategies/holemaking/HoleThreadMillingValidator.h"
@@ -22,8 +23,6 @@
 namespace Kavri::Cam::MW::HoleMaking {
 namespace {
 const StrategyRegistration<HoleThreadMillingStrategy> kHoleThreadMillingRegistration;
-
-constexpr int kAsEntry = 0;
 
 bool IsFromSource(const BaseParameterAccessor& parameter) {
     const auto* value = dynamic_cast<const CalculatedValue*>(parameter.GetValueOrDefault());

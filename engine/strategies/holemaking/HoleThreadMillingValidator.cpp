@@ -5,6 +5,7 @@
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/framework/ValidationComparisons.h"
+#include "engine/parameters/milling/MillingEnums.h"
 #include "engine/strategies/holemaking/HoleMachiningRegimesChecker.h"
 #include "engine/strategies/holemaking/HoleThreadMillingChecker.h"
 #include "engine/strategies/holemaking/HoleThreadMillingStrategy.h"
@@ -25,7 +26,6 @@ constexpr int kSpecifiedDepth = 0;
 constexpr int kCommonDepth = 1;
 constexpr int kHelical = 3;
 constexpr int kWidthAndLength = 0;
-constexpr int kAsEntry = 0;
 constexpr int kClearancePlane = 4;
 constexpr int kClearanceArea = 5;
 constexpr int kFaceElement = 3;

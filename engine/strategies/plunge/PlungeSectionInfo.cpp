@@ -3,6 +3,7 @@
 #include "engine/framework/CompoundModelRefModel.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/framework/MachiningReferences.h"
+#include "engine/parameters/shared/CompoundModelRefParametersAccessor.h"
 #include "engine/strategies/plunge/PlungeChecker.h"
 #include "engine/strategies/plunge/PlungeDefaultGetter.h"
 #include "engine/strategies/plunge/PlungeStrategy.h"
@@ -16,7 +17,6 @@ namespace Kavri::Cam::MW::Plunge {
 namespace {
 // More layers than this is a mistyped step, not a machining.
 constexpr double kMaxLayers = 10000;
-using Compound = AggregateParameterAccessorT<CompoundModelRefParametersAccessor>;
 }  // namespace
 
 PlungeSectionInfo PlungeSectionInfo::FromRange(double lower, double upper, double step) {

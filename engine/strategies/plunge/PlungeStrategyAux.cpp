@@ -5,6 +5,7 @@
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/framework/MachiningReferences.h"
+#include "engine/parameters/shared/CompoundModelRefParametersAccessor.h"
 #include "engine/strategies/plunge/PlungeChecker.h"
 #include "engine/strategies/plunge/PlungeDefaultGetter.h"
 #include "engine/strategies/plunge/PlungeStrategy.h"
@@ -40,8 +41,6 @@ bool FacesAlongAxis(const Vector3d& normal, const Vector3d& axis) {
 }
 
 namespace CF = ConverterFunctions;
-using Compound = AggregateParameterAccessorT<CompoundModelRefParametersAccessor>;
-
 
 // The total offset of one of the geometry group's height references in the MCS.
 DoubleValue TotalOffsetOf(Machining& machining, Compound PlungeGeometryParametersAccessor::*member, MCS* mcs) {

@@ -6,6 +6,7 @@
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/framework/MachiningReferences.h"
 #include "engine/framework/ValidationComparisons.h"
+#include "engine/parameters/shared/CompoundModelRefParametersAccessor.h"
 #include "engine/strategies/plunge/PlungeChecker.h"
 #include "engine/strategies/plunge/PlungeDefaultGetter.h"
 #include "engine/strategies/plunge/PlungeStrategyAux.h"
@@ -23,7 +24,6 @@ using TriangleBased::InUnit;
 using TriangleBased::Message;
 
 namespace {
-using Compound = AggregateParameterAccessorT<CompoundModelRefParametersAccessor>;
 
 CompoundModelRefModel ModelOf(Machining& machining, Compound PlungeGeometryParametersAccessor::*member) {
     return CompoundModelRefModel(DocumentOf(machining), false, [&machining, member] {

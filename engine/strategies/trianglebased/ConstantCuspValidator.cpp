@@ -6,6 +6,7 @@
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/framework/MachiningReferences.h"
 #include "engine/framework/ValidationComparisons.h"
+#include "engine/parameters/shared/CompoundModelRefParametersAccessor.h"
 #include "engine/strategies/trianglebased/ConstantCuspChecker.h"
 #include "engine/strategies/trianglebased/ConstantCuspStrategyAux.h"
 #include "engine/strategies/trianglebased/ConstantCuspStrategyTraits.h"
@@ -22,8 +23,6 @@ using Auxiliary::BaseValidityChecker;
 
 namespace {
 constexpr int kMesh = 0, kAngles = 2;
-
-using Compound = AggregateParameterAccessorT<CompoundModelRefParametersAccessor>;
 
 CompoundModelRefModel ModelOf(Machining& machining, Compound ConstantCuspGeometryParametersAccessor::*member) {
     return CompoundModelRefModel(DocumentOf(machining), false, [&machining, member] {

@@ -7,6 +7,7 @@
 #include "engine/framework/MachiningReferences.h"
 #include "engine/framework/ValidationComparisons.h"
 #include "engine/parameters/milling/MillingEnums.h"
+#include "engine/parameters/shared/CompoundModelRefParametersAccessor.h"
 #include "engine/strategies/trianglebased/MeshStrategyHelpers.h"
 #include "engine/strategies/trianglebased/RoughChecker.h"
 #include "engine/strategies/trianglebased/RoughDefaultGetter.h"
@@ -30,8 +31,6 @@ constexpr int kLineLead = 1, kArcLead = 2, kHelicalLead = 3, kZigzagLead = 4, kP
 constexpr int kTangential = 2, kSlant = 3, kOrthogonal = 4, kSmooth = 5;
 constexpr int kTangentialLine = 2, kOrthogonalLine = 3;
 constexpr int kClearancePlaneTransition = 4, kSurfaceMovement = 3;
-
-using Compound = AggregateParameterAccessorT<CompoundModelRefParametersAccessor>;
 
 CompoundModelRefModel ModelOf(Machining& machining, Compound RoughGeometryParametersAccessor::*member) {
     return CompoundModelRefModel(DocumentOf(machining), false, [&machining, member] {

@@ -1,4 +1,5 @@
 #include "engine/strategies/turning/CutOffConverter.h"
+
 #include "engine/framework/NumericTolerance.h"
 #include "engine/strategies/turning/CutOffConversion.h"
 

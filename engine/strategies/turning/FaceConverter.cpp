@@ -1,4 +1,5 @@
 #include "engine/strategies/turning/FaceConverter.h"
+
 #include "engine/framework/NumericTolerance.h"
 #include "engine/strategies/turning/FaceConversion.h"
 

@@ -11,6 +11,7 @@
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/framework/NumericTolerance.h"
+#include "engine/parameters/shared/CompoundModelRefParametersAccessor.h"
 #include "engine/strategies/turning/GrooveChecker.h"
 #include "engine/strategies/turning/GrooveDefaultGetter.h"
 #include "engine/strategies/turning/GrooveStrategy.h"
@@ -32,7 +33,6 @@ namespace {
 
 using KVM::SSE::Matrix4d;
 using KVM::SSE::Vector3d;
-using Compound = AggregateParameterAccessorT<CompoundModelRefParametersAccessor>;
 
 constexpr int kGroovePattern = 1;
 constexpr int kOutside = 0, kInside = 1, kFace = 2;

@@ -6,6 +6,7 @@
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/framework/MachiningReferences.h"
 #include "engine/framework/ValidationComparisons.h"
+#include "engine/parameters/shared/CompoundModelRefParametersAccessor.h"
 #include "engine/task/FormatDouble.h"
 
 #include "kavri/geometry/Algorithms.h"
@@ -19,8 +20,6 @@
 namespace Kavri::Cam::MW::Turning {
 namespace {
 constexpr double kTolerance = 1e-8;
-
-using Compound = AggregateParameterAccessorT<CompoundModelRefParametersAccessor>;
 
 CString NumberText(const DoubleValue& value) {
     return FormatDouble(value.HasUnit() ? value.GetValueAs(value.GetUnit()) : value.GetValue(), 4, true);

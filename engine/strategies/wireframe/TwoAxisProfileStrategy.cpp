@@ -1,6 +1,7 @@
 #include "engine/strategies/wireframe/TwoAxisProfileStrategy.h"
 
 #include "engine/framework/StrategyDescription.h"
+#include "engine/parameters/shared/CompoundModelRefParametersAccessor.h"
 #include "engine/task/TaskNotCalculated.h"
 #include "engine/framework/CompoundModelRefModel.h"
 #include "engine/framework/StrategyFactory.h"
@@ -25,7 +26,6 @@ const StrategyRegistration<TwoAxisProfileStrategy> kTwoAxisProfileRegistration;
 // is no longer offered.
 constexpr uint32_t kUserDefinedSourceVersion = 139;
 // The level of the diagnostic entry of a task that could not be prepared.
-using Compound = AggregateParameterAccessorT<CompoundModelRefParametersAccessor>;
 
 void LogConversionFailure(const ToolPathTaskContext& context) {
     const wchar_t* reason =

@@ -5,6 +5,7 @@
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/framework/MachiningReferences.h"
+#include "engine/parameters/shared/CompoundModelRefParametersAccessor.h"
 #include "engine/strategies/plunge/PlungeStrategyAux.h"
 #include "engine/strategies/wireframe/TwoAxisProfileChecker.h"
 #include "engine/strategies/wireframe/TwoAxisProfileDefaultGetter.h"
@@ -18,8 +19,6 @@ namespace Kavri::Cam::MW::Wireframe {
 namespace CF = ConverterFunctions;
 
 namespace {
-
-using Compound = AggregateParameterAccessorT<CompoundModelRefParametersAccessor>;
 
 // The model of a compound height of the machining's geometry group.
 CompoundModelRefModel ModelOf(Machining& machining, Compound TwoAxisProfileGeometryParametersAccessor::*member) {

@@ -5,6 +5,7 @@
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/framework/ValidationComparisons.h"
+#include "engine/parameters/shared/CompoundModelRefParametersAccessor.h"
 #include "engine/strategies/wireframe/TwoAxisProfileChecker.h"
 #include "engine/strategies/wireframe/TwoAxisProfileDefaultGetter.h"
 #include "engine/strategies/wireframe/TwoAxisProfileEnums.h"
@@ -31,8 +32,6 @@ CString Message(const wchar_t* key, const wchar_t* text) {
 CString InUnit(const DoubleValue& value, const kvtypes::Unit* unit) {
     return FormatDouble(unit ? value.GetValueAs(unit) : value.GetValue(), 4, true);
 }
-
-using Compound = AggregateParameterAccessorT<CompoundModelRefParametersAccessor>;
 
 CompoundModelRefModel ModelOf(Machining& machining, Compound TwoAxisProfileGeometryParametersAccessor::*member) {
     return CompoundModelRefModel(*MachiningGetterWrap(&machining).GetDocument(), false, [&machining, member] {
