@@ -7,12 +7,14 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 
 #include <tbb/parallel_for.h>
+#include <tbb/parallel_invoke.h>
 #include <tbb/parallel_pipeline.h>
-#include <tbb/parallel_sort.h>
 #include <tbb/task_arena.h>
 
 namespace kvv {
@@ -310,34 +312,42 @@ struct FlatStock {
 FlatStock Flatten(const GridDesc& g, const std::vector<TilePtr>& tiles) {
     FlatStock f;
     f.nx = g.nx, f.ny = g.ny;
-    std::size_t count = 0;
-    for (const auto& t : tiles)
-        if (t)
-            for (int k = 0; k < kTileColumns; ++k) {
-                const Seg* s;
-                count += static_cast<std::size_t>(t->Segments(k, s));
-            }
-    f.segs.reserve(count);
-    f.offsets.resize(static_cast<std::size_t>(g.nx) * g.ny + 1);
-    f.offsets[0] = 0;
-    for (int j = 0; j < g.ny; ++j)
+    // Each row's columns counted, then copied into place, rows in parallel:
+    // the list is the same on any number of threads.
+    const auto nx = static_cast<std::size_t>(g.nx);
+    f.offsets.resize(nx * g.ny + 1);
+    tbb::parallel_for(0, g.ny, [&](int j) {
         for (int i = 0; i < g.nx; ++i) {
             const Seg* s;
-            int n = ColumnAt(g, tiles, i, j, s);
-            for (int k = 0; k < n; ++k) f.segs.push_back({s[k].lo, s[k].hi});
-            f.offsets[static_cast<std::size_t>(j) * g.nx + i + 1] = static_cast<std::uint32_t>(f.segs.size());
+            f.offsets[j * nx + i + 1] = static_cast<std::uint32_t>(ColumnAt(g, tiles, i, j, s));
         }
+    });
+    f.offsets[0] = 0;
+    for (std::size_t k = 1; k < f.offsets.size(); ++k) f.offsets[k] += f.offsets[k - 1];
+    f.segs.resize(f.offsets.back());
+    tbb::parallel_for(0, g.ny, [&](int j) {
+        for (int i = 0; i < g.nx; ++i) {
+            const Seg* s;
+            const int n = ColumnAt(g, tiles, i, j, s);
+            auto* out = f.segs.data() + f.offsets[j * nx + i];
+            for (int k = 0; k < n; ++k) out[k] = {s[k].lo, s[k].hi};
+        }
+    });
     return f;
 }
 
-// Brings the tops (end 1) or bottoms (end 0) of neighbouring columns that lie within
-// tol of each other to one height, the mean of the group; a group never spans
-// more than tol. The mean keeps the volume.
-void Snap(FlatStock& f, int end, float tol) {
+// The groups of neighbouring columns' tops (end 1) or bottoms (end 0) that lie
+// within tol of each other, grown in scan order over the whole grid; a group
+// never spans more than tol. Each group of two or more unequal heights goes to
+// group(members, columns, mean): its segments, their columns (j nx + i) at the
+// same place, and the mean of its heights, which keeps the volume. Reads only
+// the end it groups, of segments not yet in a group, so `group` may move the
+// heights of its members.
+template <class Group>
+void SnapGroups(const FlatStock& f, int end, float tol, Group group) {
     const std::size_t n = f.segs.size();
     BlockVector<std::uint8_t> seen(n, 0);
-    // The group's members and, at the same place, their columns (j nx + i).
-    std::vector<std::uint32_t> group, queue;
+    std::vector<std::uint32_t> members, queue;
     for (int j = 0; j < f.ny; ++j)
         for (int i = 0; i < f.nx; ++i)
             for (int s = 0; s < f.Count(i, j); ++s) {
@@ -345,7 +355,7 @@ void Snap(FlatStock& f, int end, float tol) {
                 if (seen[id]) continue;
                 seen[id] = 1;
                 float lo = f.segs[id][end], hi = lo;
-                group.assign(1, id);
+                members.assign(1, id);
                 queue.assign(1, static_cast<std::uint32_t>(j) * f.nx + i);
                 for (std::size_t q = 0; q < queue.size(); ++q) {
                     int ci = static_cast<int>(queue[q] % f.nx), cj = static_cast<int>(queue[q] / f.nx);
@@ -360,25 +370,103 @@ void Snap(FlatStock& f, int end, float tol) {
                             if (std::max(hi, v) - std::min(lo, v) > tol) continue;
                             seen[nid] = 1;
                             lo = std::min(lo, v), hi = std::max(hi, v);
-                            group.push_back(nid);
+                            members.push_back(nid);
                             queue.push_back(static_cast<std::uint32_t>(nj) * f.nx + ni);
                             break;
                         }
                     }
                 }
-                if (group.size() < 2 || hi == lo) continue;
+                if (members.size() < 2 || hi == lo) continue;
                 double sum = 0;
-                for (auto m : group) sum += f.segs[m][end];
-                float mean = static_cast<float>(sum / group.size());
-                for (std::size_t g = 0; g < group.size(); ++g) {
-                    auto m = group[g];
-                    auto& sg = f.segs[m];
-                    const std::uint32_t first = f.offsets[queue[g]], last = f.offsets[queue[g] + 1];
-                    // Never past the segment's other end, nor into its neighbours.
-                    if (end == 1 && mean > sg[0] && (m + 1 >= last || mean < f.segs[m + 1][0])) sg[1] = mean;
-                    if (end == 0 && mean < sg[1] && (m == first || mean > f.segs[m - 1][1])) sg[0] = mean;
-                }
+                for (auto m : members) sum += f.segs[m][end];
+                group(members, queue, static_cast<float>(sum / members.size()));
             }
+}
+
+// Brings the tops, then the bottoms, of neighbouring columns that lie within
+// tol of each other to one height, the mean of their group; a height is never
+// moved past its segment's other end, nor into the segment above or below.
+// The bottoms are grouped while the tops are snapped (each grouping reads only
+// its own end) and moved once the tops are done, so the outcome is that of
+// snapping the tops and then the bottoms, on any number of threads.
+void Snap(FlatStock& f, float tol) {
+    auto tops = [&] {
+        SnapGroups(f, 1, tol, [&](const std::vector<std::uint32_t>& members, const std::vector<std::uint32_t>& columns,
+                                  float mean) {
+            for (std::size_t g = 0; g < members.size(); ++g) {
+                const auto m = members[g];
+                auto& sg = f.segs[m];
+                if (mean > sg[0] && (m + 1 >= f.offsets[columns[g] + 1] || mean < f.segs[m + 1][0])) sg[1] = mean;
+            }
+        });
+    };
+    // The bottoms to move: each member with whether it is its column's
+    // lowest segment, and the mean of each group, the groups end to end.
+    std::vector<std::uint32_t> bottoms;
+    std::vector<std::pair<std::uint32_t, float>> means;  // members up to, and the mean
+    constexpr std::uint32_t kLowest = 1u << 31;
+    auto groupBottoms = [&] {
+        SnapGroups(f, 0, tol, [&](const std::vector<std::uint32_t>& members, const std::vector<std::uint32_t>& columns,
+                                  float mean) {
+            for (std::size_t g = 0; g < members.size(); ++g)
+                bottoms.push_back(members[g] | (members[g] == f.offsets[columns[g]] ? kLowest : 0u));
+            means.emplace_back(static_cast<std::uint32_t>(bottoms.size()), mean);
+        });
+    };
+    tbb::parallel_invoke(tops, groupBottoms);
+    std::size_t k = 0;
+    for (const auto& [upTo, mean] : means)
+        for (; k < upTo; ++k) {
+            const std::uint32_t m = bottoms[k] & ~kLowest;
+            auto& sg = f.segs[m];
+            if (mean < sg[1] && ((bottoms[k] & kLowest) || mean > f.segs[m - 1][1])) sg[0] = mean;
+        }
+}
+
+// Heights in ascending order, by three passes of a radix sort over their bits
+// (several times faster than a comparison sort of the millions of heights a
+// fine grid has); for heights that are numbers, none of them -0, the order of <.
+// Works in the list itself and one more of its size.
+void SortHeights(BlockVector<float>& zs) {
+    static_assert(sizeof(float) == sizeof(std::uint32_t));
+    const std::size_t n = zs.size();
+    // A float's bits made an unsigned number that orders as the float does;
+    // the keys go back and forth between the list's own bytes and `other`.
+    auto key = [](float z) {
+        const auto u = std::bit_cast<std::uint32_t>(z);
+        return u & 0x80000000u ? ~u : u | 0x80000000u;
+    };
+    auto* own = reinterpret_cast<unsigned char*>(zs.data());
+    auto load = [](const unsigned char* at, std::size_t k) {
+        std::uint32_t u;
+        std::memcpy(&u, at + 4 * k, 4);
+        return u;
+    };
+    auto store = [](unsigned char* at, std::size_t k, std::uint32_t u) { std::memcpy(at + 4 * k, &u, 4); };
+    for (std::size_t k = 0; k < n; ++k) store(own, k, key(zs[k]));
+    BlockVector<std::uint32_t> other(n);
+    unsigned char* from = own;
+    auto* to = reinterpret_cast<unsigned char*>(other.data());
+    constexpr int kBits[3] = {11, 11, 10};
+    int shift = 0;
+    for (int bits : kBits) {
+        const std::uint32_t mask = (1u << bits) - 1;
+        std::vector<std::size_t> count(std::size_t{1} << bits, 0);
+        for (std::size_t k = 0; k < n; ++k) ++count[(load(from, k) >> shift) & mask];
+        std::size_t at = 0;
+        for (auto& c : count) at += std::exchange(c, at);
+        for (std::size_t k = 0; k < n; ++k) {
+            const std::uint32_t u = load(from, k);
+            store(to, count[(u >> shift) & mask]++, u);
+        }
+        std::swap(from, to);
+        shift += bits;
+    }
+    // Three passes leave the keys in `other`.
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::uint32_t u = load(from, k);
+        zs[k] = std::bit_cast<float>(u & 0x80000000u ? u & 0x7FFFFFFFu : ~u);
+    }
 }
 
 // Heights closer than `delta` become one (the first of each run, so that any two
@@ -391,7 +479,7 @@ void JoinNearHeights(FlatStock& f, float delta) {
     BlockVector<float> zs;
     kvmw::ReserveLarge(zs, f.segs.size() * 2);
     for (const auto& s : f.segs) zs.insert(zs.end(), {s[0] + 0.0f, s[1] + 0.0f});
-    tbb::parallel_sort(zs.begin(), zs.end());
+    SortHeights(zs);
     zs.erase(std::unique(zs.begin(), zs.end()), zs.end());
     BlockVector<float> rep(zs.size());
     for (std::size_t k = 0, start = 0; k < zs.size(); ++k) {
@@ -992,8 +1080,7 @@ void ExportBands(const GridDesc& g, const std::vector<TilePtr>& tiles, const mwv
     FlatStock f = Flatten(g, tiles);
     const bool merge = st.mergeFaces != 0;
     if (merge && st.tolerance > 0) {
-        Snap(f, 1, st.tolerance);
-        Snap(f, 0, st.tolerance);
+        Snap(f, st.tolerance);
     }
     if (closed) JoinNearHeights(f, 1e-3f);
     const Placer place{g, st.frame};
