@@ -670,58 +670,91 @@ struct LineIndex {
         std::uint64_t key;
         float pos;
         std::int32_t point;
-        bool operator<(const E& o) const { return key != o.key ? key < o.key : pos < o.pos; }
-        bool operator==(const E& o) const { return key == o.key && pos == o.pos; }
     };
-    // A sorted list of corners and, by open addressing over its keys, where
-    // each key's corners start (a line's corners are found without a search
-    // through the whole list).
+    // The corners grouped by line, each line's in ascending place, and by
+    // open addressing over the keys, which group a line's corners are (a
+    // line's corners are found without a search through the whole list). The
+    // lines are gathered by counting rather than by sorting every corner.
     struct Line {
         BlockVector<E> corners;
-        BlockVector<std::int32_t> starts;
+        BlockVector<std::int32_t> starts;          // slots: a group's number, or -1
+        BlockVector<std::uint64_t> keys;           // per group, its line
+        BlockVector<std::uint32_t> begins;         // group g: corners [begins[g], begins[g + 1])
+        BlockVector<std::uint32_t> groupOf;        // per corner as made, its group
 
         static std::size_t Hash(std::uint64_t key) {
             key *= 0x9E3779B97F4A7C15ull;
             return static_cast<std::size_t>(key ^ (key >> 31));
         }
-        void Finish() {
-            std::sort(corners.begin(), corners.end());
-            corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
-            // Sized by the lines, not their corners: a line holds several.
-            std::size_t lines = 0;
-            for (std::size_t k = 0; k < corners.size(); ++k) lines += k == 0 || corners[k - 1].key != corners[k].key;
+        // The group of the line, or -1 where no corner lies on it.
+        std::int32_t Find(std::uint64_t key) const {
+            if (starts.empty()) return -1;
+            const std::size_t mask = starts.size() - 1;
+            for (std::size_t at = Hash(key) & mask;; at = (at + 1) & mask) {
+                const std::int32_t g = starts[at];
+                if (g < 0 || keys[static_cast<std::size_t>(g)] == key) return g;
+            }
+        }
+        // The index of the corners at(0) to at(n - 1).
+        template <class At>
+        void Build(std::size_t n, At at) {
             std::size_t size = 16;
-            while (size < lines * 2) size *= 2;
+            while (size < n * 2) size *= 2;
             kvmw::ReserveLarge(starts, size);
             starts.assign(size, -1);
-            for (std::size_t k = 0; k < corners.size(); ++k) {
-                if (k > 0 && corners[k - 1].key == corners[k].key) continue;
-                std::size_t at = Hash(corners[k].key) & (size - 1);
-                while (starts[at] >= 0) at = (at + 1) & (size - 1);
-                starts[at] = static_cast<std::int32_t>(k);
+            keys.clear();
+            begins.assign(1, 0);
+            groupOf.resize(n);
+            // Each corner's group and, at begins[g + 1], how many group g has.
+            for (std::size_t k = 0; k < n; ++k) {
+                const std::uint64_t key = at(k).key;
+                std::size_t slot = Hash(key) & (size - 1);
+                while (starts[slot] >= 0 && keys[static_cast<std::size_t>(starts[slot])] != key)
+                    slot = (slot + 1) & (size - 1);
+                if (starts[slot] < 0) {
+                    starts[slot] = static_cast<std::int32_t>(keys.size());
+                    keys.push_back(key);
+                    begins.push_back(0);
+                }
+                const auto g = static_cast<std::uint32_t>(starts[slot]);
+                groupOf[k] = g;
+                ++begins[g + 1];
             }
+            for (std::size_t g = 1; g < begins.size(); ++g) begins[g] += begins[g - 1];
+            corners.resize(n);
+            for (std::size_t k = 0; k < n; ++k) corners[begins[groupOf[k]]++] = at(k);
+            // begins[g] is now where group g + 1 starts.
+            for (std::size_t g = begins.size() - 1; g > 0; --g) begins[g] = begins[g - 1];
+            begins[0] = 0;
+            // Each line's corners by place, a corner met twice kept once.
+            std::uint32_t kept = 0;
+            for (std::size_t g = 0; g + 1 < begins.size(); ++g) {
+                E* first = corners.data() + begins[g];
+                E* last = corners.data() + begins[g + 1];
+                if (last - first > 16) {
+                    std::sort(first, last, [](const E& a, const E& b) { return a.pos < b.pos; });
+                } else {
+                    for (E* i = first + 1; i < last; ++i)
+                        for (E* j = i; j > first && j->pos < (j - 1)->pos; --j) std::swap(*j, *(j - 1));
+                }
+                begins[g] = kept;
+                // kept never passes first: the corners move down, if at all.
+                for (E* i = first; i < last; ++i)
+                    if (i == first || i->pos != corners[kept - 1].pos) corners[kept++] = *i;
+            }
+            begins.back() = kept;
+            corners.resize(kept);
         }
         // The corners strictly between a and b on the line, ascending.
         void Between(std::uint64_t key, float a, float b, std::vector<E>& out) const {
             out.clear();
-            if (corners.empty()) return;
-            std::size_t at = Hash(key) & (starts.size() - 1);
-            for (; starts[at] >= 0; at = (at + 1) & (starts.size() - 1))
-                if (corners[static_cast<std::size_t>(starts[at])].key == key) break;
-            if (starts[at] < 0) return;
+            const std::int32_t g = Find(key);
+            if (g < 0) return;
             const float lo = std::min(a, b), hi = std::max(a, b);
-            // The first corner past lo: galloping from the line's start, as a
-            // line along a large flat face can hold many.
-            const E target{key, lo, 0};
-            std::size_t first = static_cast<std::size_t>(starts[at]), step = 1;
-            while (first + step < corners.size() && !(target < corners[first + step])) {
-                first += step;
-                step *= 2;
-            }
-            auto it = std::upper_bound(corners.begin() + static_cast<std::ptrdiff_t>(first),
-                                       corners.begin() + static_cast<std::ptrdiff_t>(std::min(corners.size(), first + step)),
-                                       target);
-            for (; it != corners.end() && it->key == key && it->pos < hi; ++it) out.push_back(*it);
+            const E* first = corners.data() + begins[static_cast<std::size_t>(g)];
+            const E* last = corners.data() + begins[static_cast<std::size_t>(g) + 1];
+            const E* it = std::upper_bound(first, last, lo, [](float z, const E& e) { return z < e.pos; });
+            for (; it != last && it->pos < hi; ++it) out.push_back(*it);
         }
     };
     static std::uint64_t K(std::uint32_t a, std::uint32_t b) { return static_cast<std::uint64_t>(a) << 32 | b; }
@@ -904,16 +937,16 @@ void MeshBand(const FlatStock& f, const GridDesc& g, const Placer& place, bool c
     // height, lines along X (gy, z) by gx and lines along Y (gx, z) by gy.
     auto& lines = scratch.lines;
     if (closed) {
-        for (auto& line : lines) line.corners.resize(keys.size());
-        for (std::size_t p = 0; p < keys.size(); ++p) {
+        auto corner = [&](std::size_t p, std::size_t line) -> LineIndex::E {
             const VKey& c = keys[p];
             const auto z = std::bit_cast<std::uint32_t>(c.z);
             const auto point = static_cast<std::int32_t>(p);
-            lines[0].corners[p] = {LineIndex::K(c.gx, c.gy), c.z, point};
-            lines[1].corners[p] = {LineIndex::K(c.gy, z), static_cast<float>(c.gx), point};
-            lines[2].corners[p] = {LineIndex::K(c.gx, z), static_cast<float>(c.gy), point};
-        }
-        for (auto& line : lines) line.Finish();
+            if (line == 0) return {LineIndex::K(c.gx, c.gy), c.z, point};
+            if (line == 1) return {LineIndex::K(c.gy, z), static_cast<float>(c.gx), point};
+            return {LineIndex::K(c.gx, z), static_cast<float>(c.gy), point};
+        };
+        for (std::size_t line = 0; line < 3; ++line)
+            lines[line].Build(keys.size(), [&](std::size_t p) { return corner(p, line); });
     }
 
     // Points moved a hair off a corner line, made as the faces that use them
