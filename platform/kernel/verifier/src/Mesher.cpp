@@ -404,6 +404,10 @@ void Snap(FlatStock& f, float tol) {
     // lowest segment, and the mean of each group, the groups end to end.
     std::vector<std::uint32_t> bottoms;
     std::vector<std::pair<std::uint32_t, float>> means;  // members up to, and the mean
+    // Room for every segment, so that the lists never grow by copying (only
+    // the pages written are taken).
+    bottoms.reserve(f.segs.size());
+    means.reserve(f.segs.size() / 2);
     constexpr std::uint32_t kLowest = 1u << 31;
     auto groupBottoms = [&] {
         SnapGroups(f, 0, tol, [&](const std::vector<std::uint32_t>& members, const std::vector<std::uint32_t>& columns,
@@ -423,50 +427,52 @@ void Snap(FlatStock& f, float tol) {
         }
 }
 
-// Heights in ascending order, by three passes of a radix sort over their bits
-// (several times faster than a comparison sort of the millions of heights a
-// fine grid has); for heights that are numbers, none of them -0, the order of <.
-// Works in the list itself and one more of its size.
-void SortHeights(BlockVector<float>& zs) {
-    static_assert(sizeof(float) == sizeof(std::uint32_t));
-    const std::size_t n = zs.size();
-    // A float's bits made an unsigned number that orders as the float does;
-    // the keys go back and forth between the list's own bytes and `other`.
-    auto key = [](float z) {
-        const auto u = std::bit_cast<std::uint32_t>(z);
-        return u & 0x80000000u ? ~u : u | 0x80000000u;
-    };
-    auto* own = reinterpret_cast<unsigned char*>(zs.data());
-    auto load = [](const unsigned char* at, std::size_t k) {
-        std::uint32_t u;
-        std::memcpy(&u, at + 4 * k, 4);
-        return u;
-    };
-    auto store = [](unsigned char* at, std::size_t k, std::uint32_t u) { std::memcpy(at + 4 * k, &u, 4); };
-    for (std::size_t k = 0; k < n; ++k) store(own, k, key(zs[k]));
-    BlockVector<std::uint32_t> other(n);
-    unsigned char* from = own;
-    auto* to = reinterpret_cast<unsigned char*>(other.data());
-    constexpr int kBits[3] = {11, 11, 10};
-    int shift = 0;
-    for (int bits : kBits) {
-        const std::uint32_t mask = (1u << bits) - 1;
-        std::vector<std::size_t> count(std::size_t{1} << bits, 0);
-        for (std::size_t k = 0; k < n; ++k) ++count[(load(from, k) >> shift) & mask];
-        std::size_t at = 0;
-        for (auto& c : count) at += std::exchange(c, at);
-        for (std::size_t k = 0; k < n; ++k) {
-            const std::uint32_t u = load(from, k);
-            store(to, count[(u >> shift) & mask]++, u);
+// A float's bits as an unsigned number that orders as the float does (for
+// numbers, -0 apart), and back.
+std::uint32_t HeightKey(float z) {
+    const auto u = std::bit_cast<std::uint32_t>(z);
+    return u & 0x80000000u ? ~u : u | 0x80000000u;
+}
+float KeyHeight(std::uint32_t u) { return std::bit_cast<float>(u & 0x80000000u ? u & 0x7FFFFFFFu : ~u); }
+
+// Every height of the columns' segments once, ascending (-0 taken as +0). The
+// two halves of the segments are sorted at once, each by three passes of a
+// radix sort over its keys (several times faster than a comparison sort of the
+// millions of heights a fine grid has), and merged: the list is the same on
+// any number of threads.
+BlockVector<float> AscendingHeights(const FlatStock& f) {
+    const std::size_t segments = f.segs.size(), half = segments / 2;
+    BlockVector<std::uint32_t> keys(2 * segments), other(2 * segments);
+    // Segments [from, to): their keys sorted into `other`'s stretch of them.
+    auto sort = [&](std::size_t from, std::size_t to) {
+        std::uint32_t* a = keys.data() + 2 * from;
+        std::uint32_t* b = other.data() + 2 * from;
+        const std::size_t n = 2 * (to - from);
+        for (std::size_t s = from; s < to; ++s) {
+            a[2 * (s - from)] = HeightKey(f.segs[s][0] + 0.0f);
+            a[2 * (s - from) + 1] = HeightKey(f.segs[s][1] + 0.0f);
         }
-        std::swap(from, to);
-        shift += bits;
-    }
-    // Three passes leave the keys in `other`.
-    for (std::size_t k = 0; k < n; ++k) {
-        const std::uint32_t u = load(from, k);
-        zs[k] = std::bit_cast<float>(u & 0x80000000u ? u & 0x7FFFFFFFu : ~u);
-    }
+        std::vector<std::size_t> count;
+        int shift = 0;
+        for (int bits : {11, 11, 10}) {
+            const std::uint32_t mask = (1u << bits) - 1;
+            count.assign(std::size_t{1} << bits, 0);
+            for (std::size_t k = 0; k < n; ++k) ++count[(a[k] >> shift) & mask];
+            std::size_t at = 0;
+            for (auto& c : count) at += std::exchange(c, at);
+            for (std::size_t k = 0; k < n; ++k) b[count[(a[k] >> shift) & mask]++] = a[k];
+            std::swap(a, b);
+            shift += bits;
+        }
+        // Three passes leave the keys where b began.
+    };
+    tbb::parallel_invoke([&] { sort(0, half); }, [&] { sort(half, segments); });
+    std::merge(other.begin(), other.begin() + 2 * half, other.begin() + 2 * half, other.end(), keys.begin());
+    kvmw::Release(other);
+    const auto end = std::unique(keys.begin(), keys.end());
+    BlockVector<float> zs(static_cast<std::size_t>(end - keys.begin()));
+    for (std::size_t k = 0; k < zs.size(); ++k) zs[k] = KeyHeight(keys[k]);
+    return zs;
 }
 
 // Heights closer than `delta` become one (the first of each run, so that any two
@@ -474,13 +480,7 @@ void SortHeights(BlockVector<float>& zs) {
 // segments that meet are joined. Keeps readers that join nearby points from
 // meeting edges shorter than their tolerance.
 void JoinNearHeights(FlatStock& f, float delta) {
-    // Every height once, ascending (-0 taken as +0, so that the order of equal
-    // heights cannot depend on the sort's threads).
-    BlockVector<float> zs;
-    kvmw::ReserveLarge(zs, f.segs.size() * 2);
-    for (const auto& s : f.segs) zs.insert(zs.end(), {s[0] + 0.0f, s[1] + 0.0f});
-    SortHeights(zs);
-    zs.erase(std::unique(zs.begin(), zs.end()), zs.end());
+    BlockVector<float> zs = AscendingHeights(f);
     BlockVector<float> rep(zs.size());
     for (std::size_t k = 0, start = 0; k < zs.size(); ++k) {
         if (zs[k] - zs[start] >= delta) start = k;
