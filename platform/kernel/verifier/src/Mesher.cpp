@@ -347,7 +347,11 @@ template <class Group>
 void SnapGroups(const FlatStock& f, int end, float tol, Group group) {
     const std::size_t n = f.segs.size();
     BlockVector<std::uint8_t> seen(n, 0);
+    // Room for a group of every segment (a flat floor is one group), so that
+    // the lists never grow by copying; only the pages written are taken.
     std::vector<std::uint32_t> members, queue;
+    members.reserve(n);
+    queue.reserve(n);
     for (int j = 0; j < f.ny; ++j)
         for (int i = 0; i < f.nx; ++i)
             for (int s = 0; s < f.Count(i, j); ++s) {
