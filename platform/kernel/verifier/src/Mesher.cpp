@@ -680,83 +680,95 @@ struct LineIndex {
     // line's corners are found without a search through the whole list). The
     // lines are gathered by counting rather than by sorting every corner.
     struct Line {
+        // A line and where its corners lie in `corners`: [begin, end).
+        struct Group {
+            std::uint64_t key;
+            std::uint32_t begin, end;
+        };
         BlockVector<E> corners;
-        BlockVector<std::int32_t> starts;          // slots: a group's number, or -1
-        BlockVector<std::uint64_t> keys;           // per group, its line
-        BlockVector<std::uint32_t> begins;         // group g: corners [begins[g], begins[g + 1])
-        BlockVector<std::uint32_t> groupOf;        // per corner as made, its group
+        BlockVector<Group> groups;
+        BlockVector<std::int32_t> starts;   // slots: a group's number, or -1
+        BlockVector<std::uint32_t> groupOf;  // per corner as made, its group
 
         static std::size_t Hash(std::uint64_t key) {
             key *= 0x9E3779B97F4A7C15ull;
             return static_cast<std::size_t>(key ^ (key >> 31));
         }
-        // The group of the line, or -1 where no corner lies on it.
-        std::int32_t Find(std::uint64_t key) const {
-            if (starts.empty()) return -1;
+        // The slot of the line's group, or of the place it would take.
+        std::size_t Slot(std::uint64_t key) const {
             const std::size_t mask = starts.size() - 1;
-            for (std::size_t at = Hash(key) & mask;; at = (at + 1) & mask) {
-                const std::int32_t g = starts[at];
-                if (g < 0 || keys[static_cast<std::size_t>(g)] == key) return g;
-            }
+            std::size_t at = Hash(key) & mask;
+            while (starts[at] >= 0 && groups[static_cast<std::size_t>(starts[at])].key != key) at = (at + 1) & mask;
+            return at;
+        }
+        // Open addressing over the groups made so far, in a table of `size` slots.
+        void Table(std::size_t size) {
+            kvmw::ReserveLarge(starts, size);
+            starts.assign(size, -1);
+            for (std::size_t g = 0; g < groups.size(); ++g) starts[Slot(groups[g].key)] = static_cast<std::int32_t>(g);
         }
         // The index of the corners at(0) to at(n - 1).
         template <class At>
         void Build(std::size_t n, At at) {
-            std::size_t size = 16;
-            while (size < n * 2) size *= 2;
-            kvmw::ReserveLarge(starts, size);
-            starts.assign(size, -1);
-            keys.clear();
-            begins.assign(1, 0);
+            auto sizeFor = [](std::size_t count) {
+                std::size_t size = 16;
+                while (size < count * 2) size *= 2;
+                return size;
+            };
+            groups.clear();
+            Table(sizeFor(n));
             groupOf.resize(n);
-            // Each corner's group and, at begins[g + 1], how many group g has.
+            // Each corner's group, and how many corners each group has (in end).
             for (std::size_t k = 0; k < n; ++k) {
                 const std::uint64_t key = at(k).key;
-                std::size_t slot = Hash(key) & (size - 1);
-                while (starts[slot] >= 0 && keys[static_cast<std::size_t>(starts[slot])] != key)
-                    slot = (slot + 1) & (size - 1);
+                const std::size_t slot = Slot(key);
                 if (starts[slot] < 0) {
-                    starts[slot] = static_cast<std::int32_t>(keys.size());
-                    keys.push_back(key);
-                    begins.push_back(0);
+                    starts[slot] = static_cast<std::int32_t>(groups.size());
+                    groups.push_back({key, 0, 0});
                 }
                 const auto g = static_cast<std::uint32_t>(starts[slot]);
                 groupOf[k] = g;
-                ++begins[g + 1];
+                ++groups[g].end;
             }
-            for (std::size_t g = 1; g < begins.size(); ++g) begins[g] += begins[g - 1];
+            std::uint32_t next = 0;
+            for (Group& g : groups) {
+                g.begin = next;
+                next += std::exchange(g.end, next);
+            }
             corners.resize(n);
-            for (std::size_t k = 0; k < n; ++k) corners[begins[groupOf[k]]++] = at(k);
-            // begins[g] is now where group g + 1 starts.
-            for (std::size_t g = begins.size() - 1; g > 0; --g) begins[g] = begins[g - 1];
-            begins[0] = 0;
+            for (std::size_t k = 0; k < n; ++k) corners[groups[groupOf[k]].end++] = at(k);
             // Each line's corners by place, a corner met twice kept once.
             std::uint32_t kept = 0;
-            for (std::size_t g = 0; g + 1 < begins.size(); ++g) {
-                E* first = corners.data() + begins[g];
-                E* last = corners.data() + begins[g + 1];
+            for (Group& g : groups) {
+                E* first = corners.data() + g.begin;
+                E* last = corners.data() + g.end;
                 if (last - first > 16) {
                     std::sort(first, last, [](const E& a, const E& b) { return a.pos < b.pos; });
                 } else {
                     for (E* i = first + 1; i < last; ++i)
                         for (E* j = i; j > first && j->pos < (j - 1)->pos; --j) std::swap(*j, *(j - 1));
                 }
-                begins[g] = kept;
+                g.begin = kept;
                 // kept never passes first: the corners move down, if at all.
                 for (E* i = first; i < last; ++i)
                     if (i == first || i->pos != corners[kept - 1].pos) corners[kept++] = *i;
+                g.end = kept;
             }
-            begins.back() = kept;
             corners.resize(kept);
+            // A table sized by the lines, not their corners, is looked into
+            // with fewer misses of the cache.
+            Table(sizeFor(groups.size()));
         }
         // The corners strictly between a and b on the line, ascending.
         void Between(std::uint64_t key, float a, float b, std::vector<E>& out) const {
             out.clear();
-            const std::int32_t g = Find(key);
+            if (starts.empty()) return;
+            const std::int32_t g = starts[Slot(key)];
             if (g < 0) return;
             const float lo = std::min(a, b), hi = std::max(a, b);
-            const E* first = corners.data() + begins[static_cast<std::size_t>(g)];
-            const E* last = corners.data() + begins[static_cast<std::size_t>(g) + 1];
+            const Group& group = groups[static_cast<std::size_t>(g)];
+            const E* first = corners.data() + group.begin;
+            const E* last = corners.data() + group.end;
             const E* it = std::upper_bound(first, last, lo, [](float z, const E& e) { return z < e.pos; });
             for (; it != last && it->pos < hi; ++it) out.push_back(*it);
         }
