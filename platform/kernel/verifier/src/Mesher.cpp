@@ -502,6 +502,18 @@ void JoinNearHeights(FlatStock& f, float delta) {
     tbb::parallel_for(std::size_t{0}, blocks, [&](std::size_t b) {
         const std::size_t last = std::min(columns, (b + 1) * kColumns);
         std::uint32_t out = from[b], begin = from[b];
+        // Neighbouring columns mostly share their heights (a floor, the
+        // block's bottom): the last height met at each end and what it became.
+        struct Last {
+            std::uint32_t bits = 0;
+            float rep = 0;
+            bool set = false;
+        } lows, highs;
+        auto mapped = [&](Last& last, float z) {
+            const auto bits = std::bit_cast<std::uint32_t>(z);
+            if (!last.set || last.bits != bits) last = {bits, map(z), true};
+            return last.rep;
+        };
         for (std::size_t c = b * kColumns; c < last; ++c) {
             // The next block rewrites where its first column starts.
             const std::uint32_t end = c + 1 == last ? from[b + 1] : f.offsets[c + 1];
@@ -509,7 +521,7 @@ void JoinNearHeights(FlatStock& f, float delta) {
             const std::uint32_t first = out;
             // out never passes k: each segment read is written at most once, at or before its place.
             for (std::uint32_t k = begin; k < end; ++k) {
-                float lo = map(f.segs[k][0]), hi = map(f.segs[k][1]);
+                float lo = mapped(lows, f.segs[k][0]), hi = mapped(highs, f.segs[k][1]);
                 if (!(hi > lo)) continue;
                 if (out > first && f.segs[out - 1][1] >= lo) f.segs[out - 1][1] = std::max(f.segs[out - 1][1], hi);
                 else f.segs[out++] = {lo, hi};
