@@ -729,6 +729,7 @@ struct LineIndex {
             };
             groups.clear();
             Table(sizeFor(n));
+            Room(groupOf, n);
             groupOf.resize(n);
             // Each corner's group, and how many corners each group has (in end).
             for (std::size_t k = 0; k < n; ++k) {
@@ -747,6 +748,7 @@ struct LineIndex {
                 g.begin = next;
                 next += std::exchange(g.end, next);
             }
+            Room(corners, n);
             corners.resize(n);
             for (std::size_t k = 0; k < n; ++k) corners[groups[groupOf[k]].end++] = at(k);
             // Each line's corners by place, a corner met twice kept once.
@@ -800,7 +802,7 @@ public:
         kvmw::ReserveLarge(slots_, size);
         slots_.assign(size, -1);
         keys_.clear();
-        kvmw::ReserveLarge(keys_, expected);
+        Room(keys_, expected);
     }
     // The vertex's number and whether it is new (then numbered keys().size() - 1).
     std::pair<std::int32_t, bool> Insert(const VKey& k) {
@@ -944,6 +946,7 @@ void MeshBand(const FlatStock& f, const GridDesc& g, const Placer& place, bool c
     auto& table = scratch.table;
     table.Reset(rects.size() * 2 + 16);
     auto& cornerPoints = scratch.cornerPoints;
+    Room(cornerPoints, rects.size());
     cornerPoints.resize(rects.size());
     for (std::size_t r = 0; r < rects.size(); ++r) {
         VKey c[4];
@@ -958,7 +961,7 @@ void MeshBand(const FlatStock& f, const GridDesc& g, const Placer& place, bool c
     keys.clear();
     keys.swap(table.Keys());
     points.clear();
-    points.reserve(keys.size() + keys.size() / 8);
+    Room(points, keys.size() + keys.size() / 8);
     for (const VKey& k : keys) points.push_back(place(k.gx, k.gy, k.z));
 
     // The corners by the grid lines they lie on: upright lines (gx, gy) by
@@ -1030,8 +1033,8 @@ void MeshBand(const FlatStock& f, const GridDesc& g, const Placer& place, bool c
     auto& normals = scratch.normals;
     triangles.clear();
     normals.clear();
-    triangles.reserve(rects.size() * 3);
-    normals.reserve(rects.size() * 3);
+    Room(triangles, rects.size() * 3);
+    Room(normals, rects.size() * 3);
     auto tri = [&](std::int32_t a, std::int32_t b, std::int32_t c, std::uint8_t n) {
         triangles.push_back({a, b, c});
         normals.push_back(n);
@@ -1214,6 +1217,7 @@ void ExportBands(const GridDesc& g, const std::vector<TilePtr>& tiles, const mwv
         // (a neighbour's corner on none of the band's sides is left out),
         // each numbered in the whole mesh: a point on the line shared with
         // the band before keeps the number it got there.
+        Room(renumber, m.points.size());
         renumber.assign(m.points.size(), -1);
         band.points.clear();
         band.numbers.clear();
