@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstring>
 #include <tuple>
-#include <unordered_map>
 #include <utility>
 
 #include <tbb/parallel_for.h>
@@ -819,6 +818,14 @@ public:
         return {v, true};
     }
 
+    // The vertex's number, or -1 where it has none.
+    std::int32_t Find(const VKey& k) const {
+        for (std::size_t at = VKeyHash{}(k) & (slots_.size() - 1);; at = (at + 1) & (slots_.size() - 1)) {
+            const std::int32_t v = slots_[at];
+            if (v < 0 || keys_[static_cast<std::size_t>(v)] == k) return v;
+        }
+    }
+
     // The keys in the order they were numbered.
     BlockVector<VKey>& Keys() { return keys_; }
 
@@ -1184,7 +1191,9 @@ void ExportBands(const GridDesc& g, const std::vector<TilePtr>& tiles, const mwv
     std::vector<VKey> lastLine;  // the band listed last: its corners on its last line
     // The points on the line between the band handed over last and the next,
     // by key, with their numbers in the whole mesh.
-    std::unordered_map<VKey, std::int32_t, VKeyHash> seam, nextSeam;
+    // (By open addressing: the seam's points, and their numbers at the same place.)
+    VertexTable seam{1024}, nextSeam{1024};
+    std::vector<std::int32_t> seamNumbers, nextSeamNumbers;
     std::int32_t numbered = 0;
     BlockVector<std::int32_t> renumber;
     auto list = [&](tbb::flow_control& control) -> InFlight* {
@@ -1223,7 +1232,8 @@ void ExportBands(const GridDesc& g, const std::vector<TilePtr>& tiles, const mwv
         band.numbers.clear();
         band.shared.clear();
         band.triangles.resize(m.triangles.size());
-        nextSeam.clear();
+        nextSeam.Reset(1024);
+        nextSeamNumbers.clear();
         for (std::size_t t = 0; t < m.triangles.size(); ++t)
             for (std::size_t c = 0; c < 3; ++c) {
                 const auto p = static_cast<std::size_t>(m.triangles[t][c]);
@@ -1235,16 +1245,18 @@ void ExportBands(const GridDesc& g, const std::vector<TilePtr>& tiles, const mwv
                     const bool high = key.q >= 0 && b + 1 < bands && key.gy == r1;
                     std::int32_t number = -1;
                     if (low)
-                        if (auto it = seam.find(key); it != seam.end()) number = it->second;
+                        if (const std::int32_t at = seam.Find(key); at >= 0)
+                            number = seamNumbers[static_cast<std::size_t>(at)];
                     if (number < 0) number = numbered++;
-                    if (high) nextSeam.emplace(key, number);
+                    if (high && nextSeam.Insert(key).second) nextSeamNumbers.push_back(number);
                     band.points.push_back(m.points[p]);
                     band.numbers.push_back(number);
                     band.shared.push_back(low || high);
                 }
                 band.triangles[t][c] = local;
             }
-        seam.swap(nextSeam);
+        std::swap(seam, nextSeam);
+        seamNumbers.swap(nextSeamNumbers);
         band.normals.assign(m.normals.begin(), m.normals.end());
         sink.Band(band);
     };
