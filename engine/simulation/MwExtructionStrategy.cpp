@@ -505,10 +505,11 @@ mwvMeshPtr MwExtructionStrategy::ResultMesh() {
 
 // Each band's coplanar neighbours are merged as it comes; the points on the
 // line between two bands stay, as their other triangles are in the other band.
-bool MwExtructionStrategy::ForEachResultTriangle(const ResultTriangleSink& triangle) {
+template <class TriangleSink>
+bool MwExtructionStrategy::ForEachResultTriangle(const TriangleSink& triangle) {
     struct Merged : VerifierUtil::StockExportBandSink {
-        const ResultTriangleSink& triangle;
-        explicit Merged(const ResultTriangleSink& sink) : triangle(sink) {}
+        const TriangleSink& triangle;
+        explicit Merged(const TriangleSink& sink) : triangle(sink) {}
         void Band(const VerifierUtil::StockExportBand& band) override {
             const auto& points = band.points;
             const auto& triangles = band.triangles;

@@ -74,11 +74,11 @@ private:
     mwvMeshPtr ResultMesh();
     // The result's triangles, coplanar neighbours merged, as the verifier makes
     // it band by band: each handed over as its corners in millimetres
-    // (counter-clockwise seen from outside); false when cancelled or there is none.
-    using ResultTriangleSink =
-        std::function<void(const cadcam::mwTPoint3d<float>& a, const cadcam::mwTPoint3d<float>& b,
-                           const cadcam::mwTPoint3d<float>& c)>;
-    bool ForEachResultTriangle(const ResultTriangleSink& triangle);
+    // (counter-clockwise seen from outside) to triangle(a, b, c), called in
+    // place for each of millions of triangles; false when cancelled or there
+    // is none. Defined beside its callers.
+    template <class TriangleSink>
+    bool ForEachResultTriangle(const TriangleSink& triangle);
     // Adds the simulation part of the source kind to the session; false when
     // the set-up was cancelled.
     bool AddStrategies(Cam::MW::MwVerifierSession& session);

@@ -7,12 +7,13 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <tuple>
-#include <unordered_map>
+#include <utility>
 
 #include <tbb/parallel_for.h>
+#include <tbb/parallel_invoke.h>
 #include <tbb/parallel_pipeline.h>
-#include <tbb/parallel_sort.h>
 #include <tbb/task_arena.h>
 
 namespace kvv {
@@ -310,34 +311,46 @@ struct FlatStock {
 FlatStock Flatten(const GridDesc& g, const std::vector<TilePtr>& tiles) {
     FlatStock f;
     f.nx = g.nx, f.ny = g.ny;
-    std::size_t count = 0;
-    for (const auto& t : tiles)
-        if (t)
-            for (int k = 0; k < kTileColumns; ++k) {
-                const Seg* s;
-                count += static_cast<std::size_t>(t->Segments(k, s));
-            }
-    f.segs.reserve(count);
-    f.offsets.resize(static_cast<std::size_t>(g.nx) * g.ny + 1);
-    f.offsets[0] = 0;
-    for (int j = 0; j < g.ny; ++j)
+    // Each row's columns counted, then copied into place, rows in parallel:
+    // the list is the same on any number of threads.
+    const auto nx = static_cast<std::size_t>(g.nx);
+    f.offsets.resize(nx * g.ny + 1);
+    tbb::parallel_for(0, g.ny, [&](int j) {
         for (int i = 0; i < g.nx; ++i) {
             const Seg* s;
-            int n = ColumnAt(g, tiles, i, j, s);
-            for (int k = 0; k < n; ++k) f.segs.push_back({s[k].lo, s[k].hi});
-            f.offsets[static_cast<std::size_t>(j) * g.nx + i + 1] = static_cast<std::uint32_t>(f.segs.size());
+            f.offsets[j * nx + i + 1] = static_cast<std::uint32_t>(ColumnAt(g, tiles, i, j, s));
         }
+    });
+    f.offsets[0] = 0;
+    for (std::size_t k = 1; k < f.offsets.size(); ++k) f.offsets[k] += f.offsets[k - 1];
+    f.segs.resize(f.offsets.back());
+    tbb::parallel_for(0, g.ny, [&](int j) {
+        for (int i = 0; i < g.nx; ++i) {
+            const Seg* s;
+            const int n = ColumnAt(g, tiles, i, j, s);
+            auto* out = f.segs.data() + f.offsets[j * nx + i];
+            for (int k = 0; k < n; ++k) out[k] = {s[k].lo, s[k].hi};
+        }
+    });
     return f;
 }
 
-// Brings the tops (end 1) or bottoms (end 0) of neighbouring columns that lie within
-// tol of each other to one height, the mean of the group; a group never spans
-// more than tol. The mean keeps the volume.
-void Snap(FlatStock& f, int end, float tol) {
+// The groups of neighbouring columns' tops (end 1) or bottoms (end 0) that lie
+// within tol of each other, grown in scan order over the whole grid; a group
+// never spans more than tol. Each group of two or more unequal heights goes to
+// group(members, columns, mean): its segments, their columns (j nx + i) at the
+// same place, and the mean of its heights, which keeps the volume. Reads only
+// the end it groups, of segments not yet in a group, so `group` may move the
+// heights of its members.
+template <class Group>
+void SnapGroups(const FlatStock& f, int end, float tol, Group group) {
     const std::size_t n = f.segs.size();
     BlockVector<std::uint8_t> seen(n, 0);
-    // The group's members and, at the same place, their columns (j nx + i).
-    std::vector<std::uint32_t> group, queue;
+    // Room for a group of every segment (a flat floor is one group), so that
+    // the lists never grow by copying; only the pages written are taken.
+    std::vector<std::uint32_t> members, queue;
+    members.reserve(n);
+    queue.reserve(n);
     for (int j = 0; j < f.ny; ++j)
         for (int i = 0; i < f.nx; ++i)
             for (int s = 0; s < f.Count(i, j); ++s) {
@@ -345,7 +358,7 @@ void Snap(FlatStock& f, int end, float tol) {
                 if (seen[id]) continue;
                 seen[id] = 1;
                 float lo = f.segs[id][end], hi = lo;
-                group.assign(1, id);
+                members.assign(1, id);
                 queue.assign(1, static_cast<std::uint32_t>(j) * f.nx + i);
                 for (std::size_t q = 0; q < queue.size(); ++q) {
                     int ci = static_cast<int>(queue[q] % f.nx), cj = static_cast<int>(queue[q] / f.nx);
@@ -360,25 +373,109 @@ void Snap(FlatStock& f, int end, float tol) {
                             if (std::max(hi, v) - std::min(lo, v) > tol) continue;
                             seen[nid] = 1;
                             lo = std::min(lo, v), hi = std::max(hi, v);
-                            group.push_back(nid);
+                            members.push_back(nid);
                             queue.push_back(static_cast<std::uint32_t>(nj) * f.nx + ni);
                             break;
                         }
                     }
                 }
-                if (group.size() < 2 || hi == lo) continue;
+                if (members.size() < 2 || hi == lo) continue;
                 double sum = 0;
-                for (auto m : group) sum += f.segs[m][end];
-                float mean = static_cast<float>(sum / group.size());
-                for (std::size_t g = 0; g < group.size(); ++g) {
-                    auto m = group[g];
-                    auto& sg = f.segs[m];
-                    const std::uint32_t first = f.offsets[queue[g]], last = f.offsets[queue[g] + 1];
-                    // Never past the segment's other end, nor into its neighbours.
-                    if (end == 1 && mean > sg[0] && (m + 1 >= last || mean < f.segs[m + 1][0])) sg[1] = mean;
-                    if (end == 0 && mean < sg[1] && (m == first || mean > f.segs[m - 1][1])) sg[0] = mean;
-                }
+                for (auto m : members) sum += f.segs[m][end];
+                group(members, queue, static_cast<float>(sum / members.size()));
             }
+}
+
+// Brings the tops, then the bottoms, of neighbouring columns that lie within
+// tol of each other to one height, the mean of their group; a height is never
+// moved past its segment's other end, nor into the segment above or below.
+// The bottoms are grouped while the tops are snapped (each grouping reads only
+// its own end) and moved once the tops are done, so the outcome is that of
+// snapping the tops and then the bottoms, on any number of threads.
+void Snap(FlatStock& f, float tol) {
+    auto tops = [&] {
+        SnapGroups(f, 1, tol, [&](const std::vector<std::uint32_t>& members, const std::vector<std::uint32_t>& columns,
+                                  float mean) {
+            for (std::size_t g = 0; g < members.size(); ++g) {
+                const auto m = members[g];
+                auto& sg = f.segs[m];
+                if (mean > sg[0] && (m + 1 >= f.offsets[columns[g] + 1] || mean < f.segs[m + 1][0])) sg[1] = mean;
+            }
+        });
+    };
+    // The bottoms to move: each member with whether it is its column's
+    // lowest segment, and the mean of each group, the groups end to end.
+    std::vector<std::uint32_t> bottoms;
+    std::vector<std::pair<std::uint32_t, float>> means;  // members up to, and the mean
+    // Room for every segment, so that the lists never grow by copying (only
+    // the pages written are taken).
+    bottoms.reserve(f.segs.size());
+    means.reserve(f.segs.size() / 2);
+    constexpr std::uint32_t kLowest = 1u << 31;
+    auto groupBottoms = [&] {
+        SnapGroups(f, 0, tol, [&](const std::vector<std::uint32_t>& members, const std::vector<std::uint32_t>& columns,
+                                  float mean) {
+            for (std::size_t g = 0; g < members.size(); ++g)
+                bottoms.push_back(members[g] | (members[g] == f.offsets[columns[g]] ? kLowest : 0u));
+            means.emplace_back(static_cast<std::uint32_t>(bottoms.size()), mean);
+        });
+    };
+    tbb::parallel_invoke(tops, groupBottoms);
+    std::size_t k = 0;
+    for (const auto& [upTo, mean] : means)
+        for (; k < upTo; ++k) {
+            const std::uint32_t m = bottoms[k] & ~kLowest;
+            auto& sg = f.segs[m];
+            if (mean < sg[1] && ((bottoms[k] & kLowest) || mean > f.segs[m - 1][1])) sg[0] = mean;
+        }
+}
+
+// A float's bits as an unsigned number that orders as the float does (for
+// numbers, -0 apart), and back.
+std::uint32_t HeightKey(float z) {
+    const auto u = std::bit_cast<std::uint32_t>(z);
+    return u & 0x80000000u ? ~u : u | 0x80000000u;
+}
+float KeyHeight(std::uint32_t u) { return std::bit_cast<float>(u & 0x80000000u ? u & 0x7FFFFFFFu : ~u); }
+
+// Every height of the columns' segments once, ascending (-0 taken as +0). The
+// two halves of the segments are sorted at once, each by three passes of a
+// radix sort over its keys (several times faster than a comparison sort of the
+// millions of heights a fine grid has), and merged: the list is the same on
+// any number of threads.
+BlockVector<float> AscendingHeights(const FlatStock& f) {
+    const std::size_t segments = f.segs.size(), half = segments / 2;
+    BlockVector<std::uint32_t> keys(2 * segments), other(2 * segments);
+    // Segments [from, to): their keys sorted into `other`'s stretch of them.
+    auto sort = [&](std::size_t from, std::size_t to) {
+        std::uint32_t* a = keys.data() + 2 * from;
+        std::uint32_t* b = other.data() + 2 * from;
+        const std::size_t n = 2 * (to - from);
+        for (std::size_t s = from; s < to; ++s) {
+            a[2 * (s - from)] = HeightKey(f.segs[s][0] + 0.0f);
+            a[2 * (s - from) + 1] = HeightKey(f.segs[s][1] + 0.0f);
+        }
+        std::vector<std::size_t> count;
+        int shift = 0;
+        for (int bits : {11, 11, 10}) {
+            const std::uint32_t mask = (1u << bits) - 1;
+            count.assign(std::size_t{1} << bits, 0);
+            for (std::size_t k = 0; k < n; ++k) ++count[(a[k] >> shift) & mask];
+            std::size_t at = 0;
+            for (auto& c : count) at += std::exchange(c, at);
+            for (std::size_t k = 0; k < n; ++k) b[count[(a[k] >> shift) & mask]++] = a[k];
+            std::swap(a, b);
+            shift += bits;
+        }
+        // Three passes leave the keys where b began.
+    };
+    tbb::parallel_invoke([&] { sort(0, half); }, [&] { sort(half, segments); });
+    std::merge(other.begin(), other.begin() + 2 * half, other.begin() + 2 * half, other.end(), keys.begin());
+    kvmw::Release(other);
+    const auto end = std::unique(keys.begin(), keys.end());
+    BlockVector<float> zs(static_cast<std::size_t>(end - keys.begin()));
+    for (std::size_t k = 0; k < zs.size(); ++k) zs[k] = KeyHeight(keys[k]);
+    return zs;
 }
 
 // Heights closer than `delta` become one (the first of each run, so that any two
@@ -386,13 +483,7 @@ void Snap(FlatStock& f, int end, float tol) {
 // segments that meet are joined. Keeps readers that join nearby points from
 // meeting edges shorter than their tolerance.
 void JoinNearHeights(FlatStock& f, float delta) {
-    // Every height once, ascending (-0 taken as +0, so that the order of equal
-    // heights cannot depend on the sort's threads).
-    BlockVector<float> zs;
-    kvmw::ReserveLarge(zs, f.segs.size() * 2);
-    for (const auto& s : f.segs) zs.insert(zs.end(), {s[0] + 0.0f, s[1] + 0.0f});
-    tbb::parallel_sort(zs.begin(), zs.end());
-    zs.erase(std::unique(zs.begin(), zs.end()), zs.end());
+    BlockVector<float> zs = AscendingHeights(f);
     BlockVector<float> rep(zs.size());
     for (std::size_t k = 0, start = 0; k < zs.size(); ++k) {
         if (zs[k] - zs[start] >= delta) start = k;
@@ -410,6 +501,18 @@ void JoinNearHeights(FlatStock& f, float delta) {
     tbb::parallel_for(std::size_t{0}, blocks, [&](std::size_t b) {
         const std::size_t last = std::min(columns, (b + 1) * kColumns);
         std::uint32_t out = from[b], begin = from[b];
+        // Neighbouring columns mostly share their heights (a floor, the
+        // block's bottom): the last height met at each end and what it became.
+        struct Last {
+            std::uint32_t bits = 0;
+            float rep = 0;
+            bool set = false;
+        } lows, highs;
+        auto mapped = [&](Last& last, float z) {
+            const auto bits = std::bit_cast<std::uint32_t>(z);
+            if (!last.set || last.bits != bits) last = {bits, map(z), true};
+            return last.rep;
+        };
         for (std::size_t c = b * kColumns; c < last; ++c) {
             // The next block rewrites where its first column starts.
             const std::uint32_t end = c + 1 == last ? from[b + 1] : f.offsets[c + 1];
@@ -417,7 +520,7 @@ void JoinNearHeights(FlatStock& f, float delta) {
             const std::uint32_t first = out;
             // out never passes k: each segment read is written at most once, at or before its place.
             for (std::uint32_t k = begin; k < end; ++k) {
-                float lo = map(f.segs[k][0]), hi = map(f.segs[k][1]);
+                float lo = mapped(lows, f.segs[k][0]), hi = mapped(highs, f.segs[k][1]);
                 if (!(hi > lo)) continue;
                 if (out > first && f.segs[out - 1][1] >= lo) f.segs[out - 1][1] = std::max(f.segs[out - 1][1], hi);
                 else f.segs[out++] = {lo, hi};
@@ -582,58 +685,105 @@ struct LineIndex {
         std::uint64_t key;
         float pos;
         std::int32_t point;
-        bool operator<(const E& o) const { return key != o.key ? key < o.key : pos < o.pos; }
-        bool operator==(const E& o) const { return key == o.key && pos == o.pos; }
     };
-    // A sorted list of corners and, by open addressing over its keys, where
-    // each key's corners start (a line's corners are found without a search
-    // through the whole list).
+    // The corners grouped by line, each line's in ascending place, and by
+    // open addressing over the keys, which group a line's corners are (a
+    // line's corners are found without a search through the whole list). The
+    // lines are gathered by counting rather than by sorting every corner.
     struct Line {
+        // A line and where its corners lie in `corners`: [begin, end).
+        struct Group {
+            std::uint64_t key;
+            std::uint32_t begin, end;
+        };
         BlockVector<E> corners;
-        BlockVector<std::int32_t> starts;
+        BlockVector<Group> groups;
+        BlockVector<std::int32_t> starts;   // slots: a group's number, or -1
+        BlockVector<std::uint32_t> groupOf;  // per corner as made, its group
 
         static std::size_t Hash(std::uint64_t key) {
             key *= 0x9E3779B97F4A7C15ull;
             return static_cast<std::size_t>(key ^ (key >> 31));
         }
-        void Finish() {
-            std::sort(corners.begin(), corners.end());
-            corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
-            // Sized by the lines, not their corners: a line holds several.
-            std::size_t lines = 0;
-            for (std::size_t k = 0; k < corners.size(); ++k) lines += k == 0 || corners[k - 1].key != corners[k].key;
-            std::size_t size = 16;
-            while (size < lines * 2) size *= 2;
+        // The slot of the line's group, or of the place it would take.
+        std::size_t Slot(std::uint64_t key) const {
+            const std::size_t mask = starts.size() - 1;
+            std::size_t at = Hash(key) & mask;
+            while (starts[at] >= 0 && groups[static_cast<std::size_t>(starts[at])].key != key) at = (at + 1) & mask;
+            return at;
+        }
+        // Open addressing over the groups made so far, in a table of `size` slots.
+        void Table(std::size_t size) {
             kvmw::ReserveLarge(starts, size);
             starts.assign(size, -1);
-            for (std::size_t k = 0; k < corners.size(); ++k) {
-                if (k > 0 && corners[k - 1].key == corners[k].key) continue;
-                std::size_t at = Hash(corners[k].key) & (size - 1);
-                while (starts[at] >= 0) at = (at + 1) & (size - 1);
-                starts[at] = static_cast<std::int32_t>(k);
+            for (std::size_t g = 0; g < groups.size(); ++g) starts[Slot(groups[g].key)] = static_cast<std::int32_t>(g);
+        }
+        // The index of the corners at(0) to at(n - 1).
+        template <class At>
+        void Build(std::size_t n, At at) {
+            auto sizeFor = [](std::size_t count) {
+                std::size_t size = 16;
+                while (size < count * 2) size *= 2;
+                return size;
+            };
+            groups.clear();
+            Table(sizeFor(n));
+            Room(groupOf, n);
+            groupOf.resize(n);
+            // Each corner's group, and how many corners each group has (in end).
+            for (std::size_t k = 0; k < n; ++k) {
+                const std::uint64_t key = at(k).key;
+                const std::size_t slot = Slot(key);
+                if (starts[slot] < 0) {
+                    starts[slot] = static_cast<std::int32_t>(groups.size());
+                    groups.push_back({key, 0, 0});
+                }
+                const auto g = static_cast<std::uint32_t>(starts[slot]);
+                groupOf[k] = g;
+                ++groups[g].end;
             }
+            std::uint32_t next = 0;
+            for (Group& g : groups) {
+                g.begin = next;
+                next += std::exchange(g.end, next);
+            }
+            Room(corners, n);
+            corners.resize(n);
+            for (std::size_t k = 0; k < n; ++k) corners[groups[groupOf[k]].end++] = at(k);
+            // Each line's corners by place, a corner met twice kept once.
+            std::uint32_t kept = 0;
+            for (Group& g : groups) {
+                E* first = corners.data() + g.begin;
+                E* last = corners.data() + g.end;
+                if (last - first > 16) {
+                    std::sort(first, last, [](const E& a, const E& b) { return a.pos < b.pos; });
+                } else {
+                    for (E* i = first + 1; i < last; ++i)
+                        for (E* j = i; j > first && j->pos < (j - 1)->pos; --j) std::swap(*j, *(j - 1));
+                }
+                g.begin = kept;
+                // kept never passes first: the corners move down, if at all.
+                for (E* i = first; i < last; ++i)
+                    if (i == first || i->pos != corners[kept - 1].pos) corners[kept++] = *i;
+                g.end = kept;
+            }
+            corners.resize(kept);
+            // A table sized by the lines, not their corners, is looked into
+            // with fewer misses of the cache.
+            Table(sizeFor(groups.size()));
         }
         // The corners strictly between a and b on the line, ascending.
         void Between(std::uint64_t key, float a, float b, std::vector<E>& out) const {
             out.clear();
-            if (corners.empty()) return;
-            std::size_t at = Hash(key) & (starts.size() - 1);
-            for (; starts[at] >= 0; at = (at + 1) & (starts.size() - 1))
-                if (corners[static_cast<std::size_t>(starts[at])].key == key) break;
-            if (starts[at] < 0) return;
+            if (starts.empty()) return;
+            const std::int32_t g = starts[Slot(key)];
+            if (g < 0) return;
             const float lo = std::min(a, b), hi = std::max(a, b);
-            // The first corner past lo: galloping from the line's start, as a
-            // line along a large flat face can hold many.
-            const E target{key, lo, 0};
-            std::size_t first = static_cast<std::size_t>(starts[at]), step = 1;
-            while (first + step < corners.size() && !(target < corners[first + step])) {
-                first += step;
-                step *= 2;
-            }
-            auto it = std::upper_bound(corners.begin() + static_cast<std::ptrdiff_t>(first),
-                                       corners.begin() + static_cast<std::ptrdiff_t>(std::min(corners.size(), first + step)),
-                                       target);
-            for (; it != corners.end() && it->key == key && it->pos < hi; ++it) out.push_back(*it);
+            const Group& group = groups[static_cast<std::size_t>(g)];
+            const E* first = corners.data() + group.begin;
+            const E* last = corners.data() + group.end;
+            const E* it = std::upper_bound(first, last, lo, [](float z, const E& e) { return z < e.pos; });
+            for (; it != last && it->pos < hi; ++it) out.push_back(*it);
         }
     };
     static std::uint64_t K(std::uint32_t a, std::uint32_t b) { return static_cast<std::uint64_t>(a) << 32 | b; }
@@ -651,7 +801,7 @@ public:
         kvmw::ReserveLarge(slots_, size);
         slots_.assign(size, -1);
         keys_.clear();
-        kvmw::ReserveLarge(keys_, expected);
+        Room(keys_, expected);
     }
     // The vertex's number and whether it is new (then numbered keys().size() - 1).
     std::pair<std::int32_t, bool> Insert(const VKey& k) {
@@ -666,6 +816,14 @@ public:
         slots_[at] = v;
         keys_.push_back(k);
         return {v, true};
+    }
+
+    // The vertex's number, or -1 where it has none.
+    std::int32_t Find(const VKey& k) const {
+        for (std::size_t at = VKeyHash{}(k) & (slots_.size() - 1);; at = (at + 1) & (slots_.size() - 1)) {
+            const std::int32_t v = slots_[at];
+            if (v < 0 || keys_[static_cast<std::size_t>(v)] == k) return v;
+        }
     }
 
     // The keys in the order they were numbered.
@@ -795,6 +953,7 @@ void MeshBand(const FlatStock& f, const GridDesc& g, const Placer& place, bool c
     auto& table = scratch.table;
     table.Reset(rects.size() * 2 + 16);
     auto& cornerPoints = scratch.cornerPoints;
+    Room(cornerPoints, rects.size());
     cornerPoints.resize(rects.size());
     for (std::size_t r = 0; r < rects.size(); ++r) {
         VKey c[4];
@@ -809,23 +968,23 @@ void MeshBand(const FlatStock& f, const GridDesc& g, const Placer& place, bool c
     keys.clear();
     keys.swap(table.Keys());
     points.clear();
-    points.reserve(keys.size() + keys.size() / 8);
+    Room(points, keys.size() + keys.size() / 8);
     for (const VKey& k : keys) points.push_back(place(k.gx, k.gy, k.z));
 
     // The corners by the grid lines they lie on: upright lines (gx, gy) by
     // height, lines along X (gy, z) by gx and lines along Y (gx, z) by gy.
     auto& lines = scratch.lines;
     if (closed) {
-        for (auto& line : lines) line.corners.resize(keys.size());
-        for (std::size_t p = 0; p < keys.size(); ++p) {
+        auto corner = [&](std::size_t p, std::size_t line) -> LineIndex::E {
             const VKey& c = keys[p];
             const auto z = std::bit_cast<std::uint32_t>(c.z);
             const auto point = static_cast<std::int32_t>(p);
-            lines[0].corners[p] = {LineIndex::K(c.gx, c.gy), c.z, point};
-            lines[1].corners[p] = {LineIndex::K(c.gy, z), static_cast<float>(c.gx), point};
-            lines[2].corners[p] = {LineIndex::K(c.gx, z), static_cast<float>(c.gy), point};
-        }
-        for (auto& line : lines) line.Finish();
+            if (line == 0) return {LineIndex::K(c.gx, c.gy), c.z, point};
+            if (line == 1) return {LineIndex::K(c.gy, z), static_cast<float>(c.gx), point};
+            return {LineIndex::K(c.gx, z), static_cast<float>(c.gy), point};
+        };
+        for (std::size_t line = 0; line < 3; ++line)
+            lines[line].Build(keys.size(), [&](std::size_t p) { return corner(p, line); });
     }
 
     // Points moved a hair off a corner line, made as the faces that use them
@@ -881,8 +1040,8 @@ void MeshBand(const FlatStock& f, const GridDesc& g, const Placer& place, bool c
     auto& normals = scratch.normals;
     triangles.clear();
     normals.clear();
-    triangles.reserve(rects.size() * 3);
-    normals.reserve(rects.size() * 3);
+    Room(triangles, rects.size() * 3);
+    Room(normals, rects.size() * 3);
     auto tri = [&](std::int32_t a, std::int32_t b, std::int32_t c, std::uint8_t n) {
         triangles.push_back({a, b, c});
         normals.push_back(n);
@@ -992,8 +1151,7 @@ void ExportBands(const GridDesc& g, const std::vector<TilePtr>& tiles, const mwv
     FlatStock f = Flatten(g, tiles);
     const bool merge = st.mergeFaces != 0;
     if (merge && st.tolerance > 0) {
-        Snap(f, 1, st.tolerance);
-        Snap(f, 0, st.tolerance);
+        Snap(f, st.tolerance);
     }
     if (closed) JoinNearHeights(f, 1e-3f);
     const Placer place{g, st.frame};
@@ -1033,7 +1191,9 @@ void ExportBands(const GridDesc& g, const std::vector<TilePtr>& tiles, const mwv
     std::vector<VKey> lastLine;  // the band listed last: its corners on its last line
     // The points on the line between the band handed over last and the next,
     // by key, with their numbers in the whole mesh.
-    std::unordered_map<VKey, std::int32_t, VKeyHash> seam, nextSeam;
+    // (By open addressing: the seam's points, and their numbers at the same place.)
+    VertexTable seam{1024}, nextSeam{1024};
+    std::vector<std::int32_t> seamNumbers, nextSeamNumbers;
     std::int32_t numbered = 0;
     BlockVector<std::int32_t> renumber;
     auto list = [&](tbb::flow_control& control) -> InFlight* {
@@ -1066,12 +1226,14 @@ void ExportBands(const GridDesc& g, const std::vector<TilePtr>& tiles, const mwv
         // (a neighbour's corner on none of the band's sides is left out),
         // each numbered in the whole mesh: a point on the line shared with
         // the band before keeps the number it got there.
+        Room(renumber, m.points.size());
         renumber.assign(m.points.size(), -1);
         band.points.clear();
         band.numbers.clear();
         band.shared.clear();
         band.triangles.resize(m.triangles.size());
-        nextSeam.clear();
+        nextSeam.Reset(1024);
+        nextSeamNumbers.clear();
         for (std::size_t t = 0; t < m.triangles.size(); ++t)
             for (std::size_t c = 0; c < 3; ++c) {
                 const auto p = static_cast<std::size_t>(m.triangles[t][c]);
@@ -1083,16 +1245,18 @@ void ExportBands(const GridDesc& g, const std::vector<TilePtr>& tiles, const mwv
                     const bool high = key.q >= 0 && b + 1 < bands && key.gy == r1;
                     std::int32_t number = -1;
                     if (low)
-                        if (auto it = seam.find(key); it != seam.end()) number = it->second;
+                        if (const std::int32_t at = seam.Find(key); at >= 0)
+                            number = seamNumbers[static_cast<std::size_t>(at)];
                     if (number < 0) number = numbered++;
-                    if (high) nextSeam.emplace(key, number);
+                    if (high && nextSeam.Insert(key).second) nextSeamNumbers.push_back(number);
                     band.points.push_back(m.points[p]);
                     band.numbers.push_back(number);
                     band.shared.push_back(low || high);
                 }
                 band.triangles[t][c] = local;
             }
-        seam.swap(nextSeam);
+        std::swap(seam, nextSeam);
+        seamNumbers.swap(nextSeamNumbers);
         band.normals.assign(m.normals.begin(), m.normals.end());
         sink.Band(band);
     };

@@ -66,4 +66,14 @@ struct SystemAllocator {
 template <class T>
 using BlockVector = std::vector<T, SystemAllocator<T>>;
 
+// Room for n elements in a list kept from one use to the next: where it must
+// grow, it grows by half as much again, so that lists sized afresh for each
+// band of an export are seldom mapped anew (a fresh block costs a fault and a
+// clearing per page, and giving the old one back stops the other threads to
+// flush their address caches). Pages of the room never written are not taken.
+template <class T>
+void Room(BlockVector<T>& v, std::size_t n) {
+    if (v.capacity() < n) v.reserve(n + n / 2);
+}
+
 }  // namespace kvv

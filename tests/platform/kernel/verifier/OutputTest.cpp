@@ -85,10 +85,11 @@ std::string Stl(const cadcam::mwTMesh<float>& m) {
     return s.str();
 }
 
-void Cut(mwMachSimVerifier& v) {
-    v.MoveLine(At(20, 30, 45), At(80, 40, 42));
-    v.MoveLine(At(80, 40, 42), At(50, 80, 47.3));
-    v.MoveArc(At(60, 60, 44), At(60, 60, 40), mwvPoint(50, 60, 0), mwvPoint(0, 0, 1));
+// Cuts the block's top; dz moves the cuts up or down with a block moved so.
+void Cut(mwMachSimVerifier& v, double dz = 0) {
+    v.MoveLine(At(20, 30, 45 + dz), At(80, 40, 42 + dz));
+    v.MoveLine(At(80, 40, 42 + dz), At(50, 80, 47.3 + dz));
+    v.MoveArc(At(60, 60, 44 + dz), At(60, 60, 40 + dz), mwvPoint(50, 60, 0), mwvPoint(0, 0, 1));
 }
 
 }  // namespace
@@ -284,6 +285,7 @@ TEST(VerifierExport, BandsAreClosedAcrossTheirSeams) {
         bool cut;
         std::int32_t lines;  // the grid's lines across Y
         std::int32_t seam;   // a grid line that must lie between two bands, -1 for none
+        double dz = 0;       // the cuts moved up or down with the block
     };
     // The two blocks meet along the upright line x 10, y 16: grid line 32 at 0.5 mm.
     const Case cases[] = {
@@ -291,10 +293,12 @@ TEST(VerifierExport, BandsAreClosedAcrossTheirSeams) {
         {"cut block, coarse", 1.0f, {Box({0, 0, 0}, {100, 100, 50})}, true, 100, -1},
         {"blocks touching on a seam", 0.5f, {Box({0, 0, 0}, {10, 16, 10}), Box({10, 16, 0}, {20, 30, 10})}, false, 60,
          32},
+        // Heights on both sides of zero: the export orders and joins them by their bits.
+        {"cut block about zero", 0.5f, {Box({0, 0, -45}, {100, 100, 5})}, true, 200, -1, -45},
     };
     for (const Case& c : cases) {
         auto v = Make(c.precision, c.stock, Ball(8));
-        if (c.cut) Cut(*v);
+        if (c.cut) Cut(*v, c.dz);
         Bands bands;
         bands.cell = c.precision;
         ASSERT_TRUE(v->ExportStockMeshBands(Closed(*v), bands)) << c.name;
