@@ -542,9 +542,15 @@ bool MwExtructionStrategy::WriteResultMesh(CKvw32Doc& document, ISimulationResul
     std::size_t count = 0;
     std::vector<std::int32_t> block(3 * kBlock);
     std::iota(block.begin(), block.end(), 0);
+    // Scaling by 1 in double and back changes no float: millimetres are copied.
+    const bool millimetres = scale == 1.0;
     const bool made = ForEachResultTriangle([&](const Mesh::Point& a, const Mesh::Point& b, const Mesh::Point& c) {
         float* at = corners.data() + 9 * count;
         for (const Mesh::Point* q : {&a, &b, &c}) {
+            if (millimetres) {
+                *at++ = q->x(), *at++ = q->y(), *at++ = q->z();
+                continue;
+            }
             *at++ = static_cast<float>(q->x() * scale);
             *at++ = static_cast<float>(q->y() * scale);
             *at++ = static_cast<float>(q->z() * scale);

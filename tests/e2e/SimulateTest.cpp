@@ -561,7 +561,9 @@ TEST(Simulate, MachiningGenerateRefusesIsLeftOut) {
     const auto report = nlohmann::json::parse(ReadFile(folder / "r.json"));
     EXPECT_EQ(report["machinings"], nlohmann::json({"pocket"}));
     EXPECT_EQ(report["leftOut"], nlohmann::json({"unknown"}));
+    // Cut, but far from emptied: the volume is that of the stock left.
     EXPECT_LT(report["volume"].get<double>(), 122.0 * 82.0 * 28.0 - 36.0 * 20.0);
+    EXPECT_GT(report["volume"].get<double>(), 0.5 * 122.0 * 82.0 * 28.0);
     fs::remove_all(folder);
 }
 

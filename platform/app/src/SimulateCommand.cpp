@@ -241,18 +241,23 @@ public:
             const float* a = &v[3 * static_cast<std::size_t>(t[3 * k])];
             const float* b = &v[3 * static_cast<std::size_t>(t[3 * k + 1])];
             const float* c = &v[3 * static_cast<std::size_t>(t[3 * k + 2])];
-            six_ += double(a[0]) * (double(b[1]) * c[2] - double(b[2]) * c[1]) -
-                    double(a[1]) * (double(b[0]) * c[2] - double(b[2]) * c[0]) +
-                    double(a[2]) * (double(b[0]) * c[1] - double(b[1]) * c[0]);
+            if (measure_)
+                six_ += double(a[0]) * (double(b[1]) * c[2] - double(b[2]) * c[1]) -
+                        double(a[1]) * (double(b[0]) * c[2] - double(b[2]) * c[0]) +
+                        double(a[2]) * (double(b[0]) * c[1] - double(b[1]) * c[0]);
             if (files_.empty()) continue;
-            float n[3] = {(b[1] - a[1]) * (c[2] - a[2]) - (b[2] - a[2]) * (c[1] - a[1]),
-                          (b[2] - a[2]) * (c[0] - a[0]) - (b[0] - a[0]) * (c[2] - a[2]),
-                          (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0])};
-            const float length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-            if (length > 0.0f)
-                for (float& x : n) x /= length;
+            // The normal in three scalars, each stored on its own: kept in an
+            // array it went through memory, and a wider copy of it would stall
+            // on the three stores just made.
+            float nx = (b[1] - a[1]) * (c[2] - a[2]) - (b[2] - a[2]) * (c[1] - a[1]);
+            float ny = (b[2] - a[2]) * (c[0] - a[0]) - (b[0] - a[0]) * (c[2] - a[2]);
+            float nz = (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]);
+            const float length = std::sqrt(nx * nx + ny * ny + nz * nz);
+            if (length > 0.0f) nx /= length, ny /= length, nz /= length;
             char* record = buffer_.data() + kRecord * k;
-            std::memcpy(record, n, 12);
+            std::memcpy(record, &nx, 4);
+            std::memcpy(record + 4, &ny, 4);
+            std::memcpy(record + 8, &nz, 4);
             std::memcpy(record + 12, a, 12);
             std::memcpy(record + 24, b, 12);
             std::memcpy(record + 36, c, 12);
@@ -287,7 +292,11 @@ public:
         }
     }
     std::size_t TriangleCount() const { return triangles_; }
-    // The volume the body encloses (triangles turned outwards), in its unit cubed.
+    // Adds up the volume the body encloses as its triangles come (only a
+    // report reads it).
+    void MeasureVolume() { measure_ = true; }
+    // The volume the body encloses (triangles turned outwards), in its unit
+    // cubed; 0 unless measured.
     double Volume() const { return six_ / 6.0; }
 
 private:
@@ -298,6 +307,7 @@ private:
     std::vector<File> files_;
     std::vector<char> buffer_;
     std::size_t triangles_ = 0;
+    bool measure_ = false;
     double six_ = 0.0;
 };
 
@@ -560,6 +570,7 @@ int SimulateMachinings(const std::vector<std::string_view>& args, std::ostream& 
             failed = 1;
         }
     }
+    if (line.Option("--report")) result.MeasureVolume();
     if (outFile || saveFile || line.Option("--report")) {
         auto* source = dynamic_cast<ISimulationResultSource*>(strategy.get());
         if (!source || !source->WriteResultMesh(document, result)) {
