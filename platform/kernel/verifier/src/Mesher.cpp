@@ -682,13 +682,17 @@ void RectCorners(const Rect& r, VKey out[4]) {
 // each with the number of its point.
 struct LineIndex {
     struct E {
-        std::uint64_t key;
         float pos;
         std::int32_t point;
     };
-    // The corners grouped by line, each line's in ascending place, and by
-    // open addressing over the keys, which group a line's corners are (a
-    // line's corners are found without a search through the whole list). The
+    // A corner as Build takes it: the line it lies on and its place there.
+    struct Keyed {
+        std::uint64_t key;
+        E e;
+    };
+    // The corners grouped by line, each line's in ascending place, and where
+    // each point's corner lies among them: the corners between two points on
+    // one line are those between theirs, found without a look-up by key. The
     // lines are gathered by counting rather than by sorting every corner.
     struct Line {
         // A line and where its corners lie in `corners`: [begin, end).
@@ -697,48 +701,37 @@ struct LineIndex {
             std::uint32_t begin, end;
         };
         BlockVector<E> corners;
+        BlockVector<std::uint32_t> at;       // per point, where its corner lies
+        BlockVector<std::int32_t> starts;    // slots: a group's number, or -1
         BlockVector<Group> groups;
-        BlockVector<std::int32_t> starts;   // slots: a group's number, or -1
         BlockVector<std::uint32_t> groupOf;  // per corner as made, its group
 
         static std::size_t Hash(std::uint64_t key) {
             key *= 0x9E3779B97F4A7C15ull;
             return static_cast<std::size_t>(key ^ (key >> 31));
         }
-        // The slot of the line's group, or of the place it would take.
-        std::size_t Slot(std::uint64_t key) const {
-            const std::size_t mask = starts.size() - 1;
-            std::size_t at = Hash(key) & mask;
-            while (starts[at] >= 0 && groups[static_cast<std::size_t>(starts[at])].key != key) at = (at + 1) & mask;
-            return at;
-        }
-        // Open addressing over the groups made so far, in a table of `size` slots.
-        void Table(std::size_t size) {
+        // The corners of points 0 to n - 1, corner(p) the one of point p.
+        template <class Corner>
+        void Build(std::size_t n, Corner corner) {
+            // Open addressing over the groups' keys.
+            std::size_t size = 16;
+            while (size < n * 2) size *= 2;
             kvmw::ReserveLarge(starts, size);
             starts.assign(size, -1);
-            for (std::size_t g = 0; g < groups.size(); ++g) starts[Slot(groups[g].key)] = static_cast<std::int32_t>(g);
-        }
-        // The index of the corners at(0) to at(n - 1).
-        template <class At>
-        void Build(std::size_t n, At at) {
-            auto sizeFor = [](std::size_t count) {
-                std::size_t size = 16;
-                while (size < count * 2) size *= 2;
-                return size;
-            };
+            const std::size_t mask = size - 1;
             groups.clear();
-            Table(sizeFor(n));
             Room(groupOf, n);
             groupOf.resize(n);
             // Each corner's group, and how many corners each group has (in end).
             for (std::size_t k = 0; k < n; ++k) {
-                const std::uint64_t key = at(k).key;
-                const std::size_t slot = Slot(key);
-                if (starts[slot] < 0) {
-                    starts[slot] = static_cast<std::int32_t>(groups.size());
+                const std::uint64_t key = corner(k).key;
+                std::size_t s = Hash(key) & mask;
+                while (starts[s] >= 0 && groups[static_cast<std::size_t>(starts[s])].key != key) s = (s + 1) & mask;
+                if (starts[s] < 0) {
+                    starts[s] = static_cast<std::int32_t>(groups.size());
                     groups.push_back({key, 0, 0});
                 }
-                const auto g = static_cast<std::uint32_t>(starts[slot]);
+                const auto g = static_cast<std::uint32_t>(starts[s]);
                 groupOf[k] = g;
                 ++groups[g].end;
             }
@@ -749,10 +742,13 @@ struct LineIndex {
             }
             Room(corners, n);
             corners.resize(n);
-            for (std::size_t k = 0; k < n; ++k) corners[groups[groupOf[k]].end++] = at(k);
-            // Each line's corners by place, a corner met twice kept once.
+            for (std::size_t k = 0; k < n; ++k) corners[groups[groupOf[k]].end++] = corner(k).e;
+            // Each line's corners by place, a corner met twice kept once (its
+            // points share the place kept).
+            Room(at, n);
+            at.resize(n);
             std::uint32_t kept = 0;
-            for (Group& g : groups) {
+            for (const Group& g : groups) {
                 E* first = corners.data() + g.begin;
                 E* last = corners.data() + g.end;
                 if (last - first > 16) {
@@ -761,29 +757,22 @@ struct LineIndex {
                     for (E* i = first + 1; i < last; ++i)
                         for (E* j = i; j > first && j->pos < (j - 1)->pos; --j) std::swap(*j, *(j - 1));
                 }
-                g.begin = kept;
                 // kept never passes first: the corners move down, if at all.
-                for (E* i = first; i < last; ++i)
-                    if (i == first || i->pos != corners[kept - 1].pos) corners[kept++] = *i;
-                g.end = kept;
+                const std::uint32_t lineBegin = kept;
+                for (E* i = first; i < last; ++i) {
+                    const E e = *i;
+                    if (kept == lineBegin || e.pos != corners[kept - 1].pos) corners[kept++] = e;
+                    at[static_cast<std::size_t>(e.point)] = kept - 1;
+                }
             }
             corners.resize(kept);
-            // A table sized by the lines, not their corners, is looked into
-            // with fewer misses of the cache.
-            Table(sizeFor(groups.size()));
         }
-        // The corners strictly between a and b on the line, ascending.
-        void Between(std::uint64_t key, float a, float b, std::vector<E>& out) const {
-            out.clear();
-            if (starts.empty()) return;
-            const std::int32_t g = starts[Slot(key)];
-            if (g < 0) return;
-            const float lo = std::min(a, b), hi = std::max(a, b);
-            const Group& group = groups[static_cast<std::size_t>(g)];
-            const E* first = corners.data() + group.begin;
-            const E* last = corners.data() + group.end;
-            const E* it = std::upper_bound(first, last, lo, [](float z, const E& e) { return z < e.pos; });
-            for (; it != last && it->pos < hi; ++it) out.push_back(*it);
+        // The corners strictly between those of points p and q, which lie on
+        // one line, ascending.
+        void Between(std::int32_t p, std::int32_t q, std::vector<E>& out) const {
+            std::uint32_t a = at[static_cast<std::size_t>(p)], b = at[static_cast<std::size_t>(q)];
+            if (a > b) std::swap(a, b);
+            out.assign(corners.begin() + a + (a < b ? 1 : 0), corners.begin() + b);
         }
     };
     static std::uint64_t K(std::uint32_t a, std::uint32_t b) { return static_cast<std::uint64_t>(a) << 32 | b; }
@@ -975,13 +964,13 @@ void MeshBand(const FlatStock& f, const GridDesc& g, const Placer& place, bool c
     // height, lines along X (gy, z) by gx and lines along Y (gx, z) by gy.
     auto& lines = scratch.lines;
     if (closed) {
-        auto corner = [&](std::size_t p, std::size_t line) -> LineIndex::E {
+        auto corner = [&](std::size_t p, std::size_t line) -> LineIndex::Keyed {
             const VKey& c = keys[p];
             const auto z = std::bit_cast<std::uint32_t>(c.z);
             const auto point = static_cast<std::int32_t>(p);
-            if (line == 0) return {LineIndex::K(c.gx, c.gy), c.z, point};
-            if (line == 1) return {LineIndex::K(c.gy, z), static_cast<float>(c.gx), point};
-            return {LineIndex::K(c.gx, z), static_cast<float>(c.gy), point};
+            if (line == 0) return {LineIndex::K(c.gx, c.gy), {c.z, point}};
+            if (line == 1) return {LineIndex::K(c.gy, z), {static_cast<float>(c.gx), point}};
+            return {LineIndex::K(c.gx, z), {static_cast<float>(c.gy), point}};
         };
         for (std::size_t line = 0; line < 3; ++line)
             lines[line].Build(keys.size(), [&](std::size_t p) { return corner(p, line); });
@@ -1076,13 +1065,12 @@ void MeshBand(const FlatStock& f, const GridDesc& g, const Placer& place, bool c
             if (!closed) continue;
             auto& between = o.between;
             const bool upright = p.gx == q.gx && p.gy == q.gy;
-            const auto z = std::bit_cast<std::uint32_t>(p.z);
-            if (upright) lines[0].Between(LineIndex::K(p.gx, p.gy), p.z, q.z, between);
+            const std::int32_t from = cornerPoints[ri][static_cast<std::size_t>(e)];
+            const std::int32_t to = cornerPoints[ri][static_cast<std::size_t>((e + 1) % 4)];
+            if (upright) lines[0].Between(from, to, between);
             // A side one cell long has no grid line, hence no corner, between its ends.
             else if (std::abs(q.gx - p.gx) + std::abs(q.gy - p.gy) == 1) between.clear();
-            else if (p.gy == q.gy)
-                lines[1].Between(LineIndex::K(p.gy, z), static_cast<float>(p.gx), static_cast<float>(q.gx), between);
-            else lines[2].Between(LineIndex::K(p.gx, z), static_cast<float>(p.gy), static_cast<float>(q.gy), between);
+            else lines[p.gy == q.gy ? 1 : 2].Between(from, to, between);
             if (upright) {
                 if (q.z < p.z) std::reverse(between.begin(), between.end());
                 float za = p.z;
