@@ -489,7 +489,26 @@ void JoinNearHeights(FlatStock& f, float delta) {
         if (zs[k] - zs[start] >= delta) start = k;
         rep[k] = zs[start];
     }
-    auto map = [&](float z) { return rep[std::lower_bound(zs.begin(), zs.end(), z + 0.0f) - zs.begin()]; };
+    // Where each stretch of heights begins among them (stretches of equal
+    // length between the lowest and highest, about two heights to one), so
+    // that a height is found by a short search in its own stretch rather
+    // than through all of them. A stretch's number only grows with the height.
+    const double low = zs.empty() ? 0.0 : zs.front();
+    const std::size_t stretches = zs.size() / 2 + 1;
+    const double scale = zs.size() < 2 || zs.back() == zs.front() ? 0.0 : (stretches - 1) / (zs.back() - low);
+    auto stretchOf = [&](float z) {
+        return std::min(stretches - 1, static_cast<std::size_t>(std::max(0.0, (z - low) * scale)));
+    };
+    BlockVector<std::uint32_t> stretch(stretches + 1);
+    std::size_t b = 0;
+    for (std::size_t k = 0; k < zs.size(); ++k)
+        for (const std::size_t own = stretchOf(zs[k]); b <= own;) stretch[b++] = static_cast<std::uint32_t>(k);
+    while (b < stretch.size()) stretch[b++] = static_cast<std::uint32_t>(zs.size());
+    auto map = [&](float z) {
+        z += 0.0f;
+        const std::size_t b = stretchOf(z);
+        return rep[std::lower_bound(zs.begin() + stretch[b], zs.begin() + stretch[b + 1], z) - zs.begin()];
+    };
     // Columns in fixed blocks, in parallel, each block's columns written over
     // its own stretch of the list (a column never gains segments); the
     // stretches are then moved down end to end. No second list is made.
@@ -531,6 +550,7 @@ void JoinNearHeights(FlatStock& f, float delta) {
     });
     kvmw::Release(zs);
     kvmw::Release(rep);
+    kvmw::Release(stretch);
     std::uint32_t at = 0;
     for (std::size_t b = 0; b < blocks; ++b) {
         if (at != from[b]) std::copy(f.segs.begin() + from[b], f.segs.begin() + from[b] + kept[b], f.segs.begin() + at);
