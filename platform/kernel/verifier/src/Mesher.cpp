@@ -620,7 +620,7 @@ void WallRects(const FlatStock& f, bool merge, int dir, int first, int last, int
         int sign, start;
     };
     std::vector<Open> open, next;
-    std::vector<std::array<float, 2>> a, b;
+    using Segs = std::array<float, 2>;
     for (int line = first; line <= last; ++line) {
         open.clear();
         auto flush = [&](const Open& o, int end) {
@@ -629,16 +629,15 @@ void WallRects(const FlatStock& f, bool merge, int dir, int first, int last, int
         for (int pos = from; pos < to; ++pos) {
             int ai = dir == 0 ? line - 1 : pos, aj = dir == 0 ? pos : line - 1;
             int bi = dir == 0 ? line : pos, bj = dir == 0 ? pos : line;
-            a.clear(), b.clear();
-            for (int t = 0; t < f.Count(ai, aj); ++t) a.push_back(f.segs[f.First(ai, aj) + t]);
-            for (int t = 0; t < f.Count(bi, bj); ++t) b.push_back(f.segs[f.First(bi, bj) + t]);
+            const int na = f.Count(ai, aj), nb = f.Count(bi, bj);
+            const Segs* a = na > 0 ? f.segs.data() + f.First(ai, aj) : nullptr;
+            const Segs* b = nb > 0 ? f.segs.data() + f.First(bi, bj) : nullptr;
             next.clear();
-            auto sub = [&](const std::vector<std::array<float, 2>>& x, const std::vector<std::array<float, 2>>& y,
-                           int sign) {
-                for (const auto& s : x) {
-                    float lo = s[0], hi = s[1];
-                    for (std::size_t m = 0; m <= y.size() && lo < hi; ++m) {
-                        float cut = m < y.size() ? y[m][0] : kInf;
+            auto sub = [&](const Segs* x, int nx, const Segs* y, int ny, int sign) {
+                for (int k = 0; k < nx; ++k) {
+                    float lo = x[k][0], hi = x[k][1];
+                    for (int m = 0; m <= ny && lo < hi; ++m) {
+                        float cut = m < ny ? y[m][0] : kInf;
                         float top = std::min(hi, cut);
                         if (top > lo) {
                             auto it = merge ? std::find_if(open.begin(), open.end(),
@@ -653,12 +652,12 @@ void WallRects(const FlatStock& f, bool merge, int dir, int first, int last, int
                                 next.push_back({lo, top, sign, pos});
                             }
                         }
-                        if (m < y.size()) lo = std::max(lo, y[m][1]);
+                        if (m < ny) lo = std::max(lo, y[m][1]);
                     }
                 }
             };
-            sub(a, b, +1);
-            sub(b, a, -1);
+            sub(a, na, b, nb, +1);
+            sub(b, nb, a, na, -1);
             for (const Open& o : open) flush(o, pos);
             open.swap(next);
         }
@@ -1181,22 +1180,22 @@ void ExportBands(const GridDesc& g, const std::vector<TilePtr>& tiles, const mwv
     // numbered and handed over in order, a few in flight at once (one more
     // than the threads, so that handing one over and meshing the next
     // overlap): the mesh is the same on any number of threads, and only the
-    // bands in flight are held.
+    // bands in flight, and the faces of the next, are held.
     struct InFlight {
         int band = 0;
         BandFaceList faces;
-        // Of the band before only its corners on the band's first line, and
-        // of the band after only its first row's faces: the corners on its
-        // first line are theirs, as a face takes its extent along X from the
-        // row it starts in.
-        std::vector<VKey> before;
-        BandFaceList after;
+        // Of the bands before and after only their corners on the band's
+        // first and last line.
+        std::vector<VKey> before, after;
         BandScratch scratch;
     };
     const auto tokens = static_cast<std::size_t>(std::max(2, tbb::this_task_arena::max_concurrency()));
     std::vector<InFlight> slots(tokens);
     int listed = 0;
     std::vector<VKey> lastLine;  // the band listed last: its corners on its last line
+    // The faces of the band to be listed next, listed one band ahead for
+    // the corners on its first line.
+    BandFaceList ahead;
     // The points on the line between the band handed over last and the next,
     // by key, with their numbers in the whole mesh.
     // (By open addressing: the seam's points, and their numbers at the same place.)
@@ -1212,16 +1211,20 @@ void ExportBands(const GridDesc& g, const std::vector<TilePtr>& tiles, const mwv
         // A slot comes back only once the band that had it is handed over.
         InFlight& s = slots[static_cast<std::size_t>(listed) % tokens];
         s.band = listed;
-        ListBandFaces(f, merge, first(listed), last(listed), s.faces);
+        if (listed == 0) ListBandFaces(f, merge, first(0), last(0), ahead);
+        std::swap(s.faces, ahead);
         s.before.swap(lastLine);
-        lastLine.assign(s.faces.last.begin(), s.faces.last.end());
-        if (listed + 1 < bands) ListBandFaces(f, merge, first(listed + 1), first(listed + 1) + 1, s.after);
+        lastLine.swap(s.faces.last);
+        if (listed + 1 < bands) {
+            ListBandFaces(f, merge, first(listed + 1), last(listed + 1), ahead);
+            s.after.swap(ahead.first);
+        }
         ++listed;
         return &s;
     };
     auto mesh = [&](InFlight* s) {
         const int b = s->band;
-        MeshBand(f, g, place, closed, s->faces, b > 0 ? &s->before : nullptr, b + 1 < bands ? &s->after.first : nullptr,
+        MeshBand(f, g, place, closed, s->faces, b > 0 ? &s->before : nullptr, b + 1 < bands ? &s->after : nullptr,
                  s->scratch);
         return s;
     };
