@@ -732,12 +732,15 @@ struct LineIndex {
         // The corners of points 0 to n - 1, corner(p) the one of point p.
         template <class Corner>
         void Build(std::size_t n, Corner corner) {
-            // Open addressing over the groups' keys.
+            // Open addressing over the groups' keys, in a table grown with the
+            // groups rather than sized for a group a corner: a line has a few
+            // corners, and a smaller table is looked into with fewer misses of
+            // the cache.
             std::size_t size = 16;
-            while (size < n * 2) size *= 2;
+            while (size < n / 2) size *= 2;
             kvmw::ReserveLarge(starts, size);
             starts.assign(size, -1);
-            const std::size_t mask = size - 1;
+            std::size_t mask = size - 1;
             groups.clear();
             Room(groupOf, n);
             groupOf.resize(n);
@@ -747,6 +750,16 @@ struct LineIndex {
                 std::size_t s = Hash(key) & mask;
                 while (starts[s] >= 0 && groups[static_cast<std::size_t>(starts[s])].key != key) s = (s + 1) & mask;
                 if (starts[s] < 0) {
+                    if ((groups.size() + 1) * 2 > starts.size()) {
+                        starts.assign(starts.size() * 2, -1);
+                        mask = starts.size() - 1;
+                        for (std::size_t g = 0; g < groups.size(); ++g) {
+                            std::size_t t = Hash(groups[g].key) & mask;
+                            while (starts[t] >= 0) t = (t + 1) & mask;
+                            starts[t] = static_cast<std::int32_t>(g);
+                        }
+                        for (s = Hash(key) & mask; starts[s] >= 0;) s = (s + 1) & mask;
+                    }
                     starts[s] = static_cast<std::int32_t>(groups.size());
                     groups.push_back({key, 0, 0});
                 }
@@ -787,11 +800,18 @@ struct LineIndex {
             corners.resize(kept);
         }
         // The corners strictly between those of points p and q, which lie on
-        // one line, ascending.
-        void Between(std::int32_t p, std::int32_t q, std::vector<E>& out) const {
-            std::uint32_t a = at[static_cast<std::size_t>(p)], b = at[static_cast<std::size_t>(q)];
-            if (a > b) std::swap(a, b);
-            out.assign(corners.begin() + a + (a < b ? 1 : 0), corners.begin() + b);
+        // one line, in order from p's to q's: left where they lie.
+        struct Run {
+            const E* first = nullptr;
+            std::ptrdiff_t step = 1;
+            std::size_t count = 0;
+            const E& operator[](std::size_t k) const { return first[static_cast<std::ptrdiff_t>(k) * step]; }
+            std::size_t size() const { return count; }
+        };
+        Run Between(std::int32_t p, std::int32_t q) const {
+            const std::uint32_t a = at[static_cast<std::size_t>(p)], b = at[static_cast<std::size_t>(q)];
+            if (a <= b) return {corners.data() + a + 1, 1, b > a ? b - a - 1 : 0};
+            return {corners.data() + a - 1, -1, a - b - 1};
         }
     };
     static std::uint64_t K(std::uint32_t a, std::uint32_t b) { return static_cast<std::uint64_t>(a) << 32 | b; }
@@ -1024,9 +1044,16 @@ void MeshBand(const FlatStock& f, const GridDesc& g, const Placer& place, bool c
         return false;
     };
     // Quadrants 1 (+X +Y), 2 (-X +Y), 3 (-X -Y), 4 (+X -Y) about a corner line.
-    auto diagonal = [&](int gx, int gy, float z) {
-        bool ne = filled(gx, gy, z), nw = filled(gx - 1, gy, z), sw = filled(gx - 1, gy - 1, z), se = filled(gx, gy - 1, z);
-        return (ne && sw && !nw && !se) || (nw && se && !ne && !sw);
+    // Columns touch only along it where two side by side differ and each is
+    // as the one diagonally across. The pair beside the wall's own columns
+    // (quadrants first + 1 and first + 2) is looked at first: the wall's own
+    // always differ, so that pair decides most corners.
+    auto diagonal = [&](const Rect& wall, int gx, int gy, float z) {
+        static constexpr int di[4] = {0, -1, -1, 0}, dj[4] = {0, 0, -1, -1};
+        auto at = [&](int q) { return filled(gx + di[q % 4], gy + dj[q % 4], z); };
+        const int first = wall.kind == 2 ? (gy == wall.b0 ? 2 : 0) : (gx == wall.b0 ? 1 : 3);
+        const bool a = at(first), b = at(first + 1);
+        return a != b && at(first + 2) == a && at(first + 3) == b;
     };
     auto wallQuadrant = [](const Rect& r, int gx, int gy) {
         int dx, dy;
@@ -1062,7 +1089,6 @@ void MeshBand(const FlatStock& f, const GridDesc& g, const Placer& place, bool c
         std::vector<VKey> keys;
         std::vector<std::int32_t> points;
         std::size_t at[4];
-        std::vector<LineIndex::E> between;
         bool moved = false;
     } o;
     auto outline = [&](std::size_t ri) {
@@ -1082,21 +1108,19 @@ void MeshBand(const FlatStock& f, const GridDesc& g, const Placer& place, bool c
             o.at[e] = o.keys.size();
             add(p, cornerPoints[ri][static_cast<std::size_t>(e)]);
             if (!closed) continue;
-            auto& between = o.between;
             const bool upright = p.gx == q.gx && p.gy == q.gy;
             const std::int32_t from = cornerPoints[ri][static_cast<std::size_t>(e)];
             const std::int32_t to = cornerPoints[ri][static_cast<std::size_t>((e + 1) % 4)];
-            if (upright) lines[0].Between(from, to, between);
+            LineIndex::Line::Run between;
+            if (upright) between = lines[0].Between(from, to);
             // A side one cell long has no grid line, hence no corner, between its ends.
-            else if (std::abs(q.gx - p.gx) + std::abs(q.gy - p.gy) == 1) between.clear();
-            else lines[p.gy == q.gy ? 1 : 2].Between(from, to, between);
+            else if (std::abs(q.gx - p.gx) + std::abs(q.gy - p.gy) > 1) between = lines[p.gy == q.gy ? 1 : 2].Between(from, to);
             if (upright) {
-                if (q.z < p.z) std::reverse(between.begin(), between.end());
                 float za = p.z;
                 for (std::size_t b = 0; b <= between.size(); ++b) {
                     float zb = b < between.size() ? between[b].pos : q.z;
                     float zm = za + (zb - za) / 2;
-                    if (zm != za && zm != zb && diagonal(p.gx, p.gy, zm)) {
+                    if (zm != za && zm != zb && diagonal(r, p.gx, p.gy, zm)) {
                         add({p.gx, p.gy, zm, wallQuadrant(r, p.gx, p.gy)}, -1);
                         o.moved = true;
                     }
@@ -1104,11 +1128,11 @@ void MeshBand(const FlatStock& f, const GridDesc& g, const Placer& place, bool c
                     za = zb;
                 }
             } else if (p.gy == q.gy) {
-                if (q.gx < p.gx) std::reverse(between.begin(), between.end());
-                for (const auto& x : between) add({static_cast<std::int32_t>(x.pos), p.gy, p.z}, x.point);
+                for (std::size_t b = 0; b < between.size(); ++b)
+                    add({static_cast<std::int32_t>(between[b].pos), p.gy, p.z}, between[b].point);
             } else {
-                if (q.gy < p.gy) std::reverse(between.begin(), between.end());
-                for (const auto& y : between) add({p.gx, static_cast<std::int32_t>(y.pos), p.z}, y.point);
+                for (std::size_t b = 0; b < between.size(); ++b)
+                    add({p.gx, static_cast<std::int32_t>(between[b].pos), p.z}, between[b].point);
             }
         }
     };
