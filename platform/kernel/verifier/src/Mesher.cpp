@@ -677,12 +677,16 @@ struct VKey {
         return gx == o.gx && gy == o.gy && q == o.q && std::bit_cast<std::uint32_t>(z) == std::bit_cast<std::uint32_t>(o.z);
     }
 };
+// Points next to each other along a grid line across X take slots next to
+// each other, the points of one place four slots from the next place's:
+// faces are made row by row, and find their corners in slots the cache holds.
 struct VKeyHash {
     std::size_t operator()(const VKey& k) const {
-        std::uint64_t h = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.gx)) << 32) ^
-                          static_cast<std::uint32_t>(k.gy) * 0x9E3779B97F4A7C15ull ^
-                          std::bit_cast<std::uint32_t>(k.z) * 0xC2B2AE3D27D4EB4Full ^ static_cast<std::uint64_t>(k.q) << 61;
-        return static_cast<std::size_t>(h ^ (h >> 29));
+        const std::uint64_t zq =
+            (std::bit_cast<std::uint32_t>(k.z) ^ static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.q)) << 32) *
+            0xC2B2AE3D27D4EB4Full;
+        return static_cast<std::size_t>(static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.gx)) * 4 +
+                                        static_cast<std::uint32_t>(k.gy) * 0x9E3779B97F4A7C15ull + (zq >> 62));
     }
 };
 
@@ -1045,9 +1049,9 @@ void MeshBand(const FlatStock& f, const GridDesc& g, const Placer& place, bool c
     };
     // Quadrants 1 (+X +Y), 2 (-X +Y), 3 (-X -Y), 4 (+X -Y) about a corner line.
     // Columns touch only along it where two side by side differ and each is
-    // as the one diagonally across. The pair beside the wall's own columns
-    // (quadrants first + 1 and first + 2) is looked at first: the wall's own
-    // always differ, so that pair decides most corners.
+    // as the one diagonally across from it. The pair across the corner from
+    // the wall's own columns is looked at first: the wall's own always
+    // differ, so the other pair settles most corners.
     auto diagonal = [&](const Rect& wall, int gx, int gy, float z) {
         static constexpr int di[4] = {0, -1, -1, 0}, dj[4] = {0, 0, -1, -1};
         auto at = [&](int q) { return filled(gx + di[q % 4], gy + dj[q % 4], z); };
