@@ -964,7 +964,10 @@ struct Placer {
 // than fresh ones (a fault and a clearing per fresh page), and blocks taken
 // from the system (SystemBlocks.h) do not leave the heap larger band by band.
 // Its outcome: the band's points with their keys (q -1 for a face centre,
-// which has none) and its triangles with their normals' numbers.
+// which has none), the points its triangles use in the order they first use
+// them, and its triangles, on the points' places in that order, with their
+// normals' numbers (in the lists a band is handed over in, so that they are
+// handed over without a copy).
 struct BandScratch {
     VertexTable table{16}, movedTable{16};
     BlockVector<std::array<std::int32_t, 4>> cornerPoints;
@@ -972,8 +975,9 @@ struct BandScratch {
     BlockVector<std::int32_t> movedPoints;
     BlockVector<cadcam::mwTPoint3d<float>> points;
     BlockVector<VKey> keys;
-    BlockVector<std::array<std::int32_t, 3>> triangles;
-    BlockVector<std::uint8_t> normals;
+    BlockVector<std::int32_t> used, usedAt;  // usedAt: per point, its place in used, or -1
+    std::vector<std::array<std::int32_t, 3>> triangles;
+    std::vector<std::uint8_t> normals;
 };
 
 // Meshes one band's faces: every edge split where a corner of another face
@@ -1081,8 +1085,24 @@ void MeshBand(const FlatStock& f, const GridDesc& g, const Placer& place, bool c
     normals.clear();
     Room(triangles, rects.size() * 3);
     Room(normals, rects.size() * 3);
+    auto& used = scratch.used;
+    auto& usedAt = scratch.usedAt;
+    used.clear();
+    usedAt.clear();
+    auto use = [&](std::int32_t p) {
+        const auto at = static_cast<std::size_t>(p);
+        if (at >= usedAt.size()) {
+            Room(usedAt, points.size());
+            usedAt.resize(points.size(), -1);
+        }
+        if (usedAt[at] < 0) {
+            usedAt[at] = static_cast<std::int32_t>(used.size());
+            used.push_back(p);
+        }
+        return usedAt[at];
+    };
     auto tri = [&](std::int32_t a, std::int32_t b, std::int32_t c, std::uint8_t n) {
-        triangles.push_back({a, b, c});
+        triangles.push_back({use(a), use(b), use(c)});
         normals.push_back(n);
     };
 
@@ -1230,7 +1250,6 @@ void ExportBands(const GridDesc& g, const std::vector<TilePtr>& tiles, const mwv
     VertexTable seam{1024}, nextSeam{1024};
     std::vector<std::int32_t> seamNumbers, nextSeamNumbers;
     std::int32_t numbered = 0;
-    BlockVector<std::int32_t> renumber;
     auto list = [&](tbb::flow_control& control) -> InFlight* {
         if (listed == bands) {
             control.stop();
@@ -1258,45 +1277,37 @@ void ExportBands(const GridDesc& g, const std::vector<TilePtr>& tiles, const mwv
     };
     auto handOver = [&](InFlight* s) {
         const int b = s->band;
-        const BandScratch& m = s->scratch;
+        BandScratch& m = s->scratch;
         const int r0 = first(b), r1 = last(b);
         band.lines = {r0, r1};
         // The points the triangles use, in the order they first use them
         // (a neighbour's corner on none of the band's sides is left out),
         // each numbered in the whole mesh: a point on the line shared with
         // the band before keeps the number it got there.
-        Room(renumber, m.points.size());
-        renumber.assign(m.points.size(), -1);
         band.points.clear();
         band.numbers.clear();
         band.shared.clear();
-        band.triangles.resize(m.triangles.size());
         nextSeam.Reset(1024);
         nextSeamNumbers.clear();
-        for (std::size_t t = 0; t < m.triangles.size(); ++t)
-            for (std::size_t c = 0; c < 3; ++c) {
-                const auto p = static_cast<std::size_t>(m.triangles[t][c]);
-                std::int32_t& local = renumber[p];
-                if (local < 0) {
-                    local = static_cast<std::int32_t>(band.points.size());
-                    const VKey& key = m.keys[p];
-                    const bool low = key.q >= 0 && b > 0 && key.gy == r0;
-                    const bool high = key.q >= 0 && b + 1 < bands && key.gy == r1;
-                    std::int32_t number = -1;
-                    if (low)
-                        if (const std::int32_t at = seam.Find(key); at >= 0)
-                            number = seamNumbers[static_cast<std::size_t>(at)];
-                    if (number < 0) number = numbered++;
-                    if (high && nextSeam.Insert(key).second) nextSeamNumbers.push_back(number);
-                    band.points.push_back(m.points[p]);
-                    band.numbers.push_back(number);
-                    band.shared.push_back(low || high);
-                }
-                band.triangles[t][c] = local;
-            }
+        for (const std::int32_t p : m.used) {
+            const VKey& key = m.keys[static_cast<std::size_t>(p)];
+            const bool low = key.q >= 0 && b > 0 && key.gy == r0;
+            const bool high = key.q >= 0 && b + 1 < bands && key.gy == r1;
+            std::int32_t number = -1;
+            if (low)
+                if (const std::int32_t at = seam.Find(key); at >= 0) number = seamNumbers[static_cast<std::size_t>(at)];
+            if (number < 0) number = numbered++;
+            if (high && nextSeam.Insert(key).second) nextSeamNumbers.push_back(number);
+            band.points.push_back(m.points[static_cast<std::size_t>(p)]);
+            band.numbers.push_back(number);
+            band.shared.push_back(low || high);
+        }
         std::swap(seam, nextSeam);
         seamNumbers.swap(nextSeamNumbers);
-        band.normals.assign(m.normals.begin(), m.normals.end());
+        // The band's triangles and normals change places with the lists of
+        // one handed over before, which the band's slot fills next.
+        band.triangles.swap(m.triangles);
+        band.normals.swap(m.normals);
         sink.Band(band);
     };
     tbb::parallel_pipeline(tokens, tbb::make_filter<void, InFlight*>(tbb::filter_mode::serial_in_order, list) &
