@@ -577,18 +577,17 @@ void EndRects(const FlatStock& f, bool merge, int end, int r0, int r1, BlockVect
     const std::uint32_t base = f.First(0, r0);
     BlockVector<std::uint8_t> used(f.offsets[static_cast<std::size_t>(r1) * f.nx] - base, 0);
     auto taken = [&](std::uint32_t id) -> std::uint8_t& { return used[id - base]; };
+    // Column (i, j) of the rows, which lie in the grid.
+    auto column = [&](int i, int j) { return f.offsets.data() + static_cast<std::size_t>(j) * f.nx + i; };
     auto find = [&](int i, int j, float z) -> int {
-        int cnt = f.Count(i, j);
-        for (int t = 0; t < cnt; ++t) {
-            std::uint32_t id = f.First(i, j) + t;
+        const std::uint32_t* c = column(i, j);
+        for (std::uint32_t id = c[0]; id < c[1]; ++id)
             if (!taken(id) && f.segs[id][end] == z) return static_cast<int>(id);
-        }
         return -1;
     };
     for (int j = r0; j < r1; ++j)
         for (int i = 0; i < f.nx; ++i)
-            for (int s = 0; s < f.Count(i, j); ++s) {
-                std::uint32_t id = f.First(i, j) + s;
+            for (std::uint32_t id = column(i, j)[0], last = column(i, j)[1]; id < last; ++id) {
                 if (taken(id)) continue;
                 float z = f.segs[id][end];
                 taken(id) = 1;
@@ -632,6 +631,12 @@ void WallRects(const FlatStock& f, bool merge, int dir, int first, int last, int
             const int na = f.Count(ai, aj), nb = f.Count(bi, bj);
             const Segs* a = na > 0 ? f.segs.data() + f.First(ai, aj) : nullptr;
             const Segs* b = nb > 0 ? f.segs.data() + f.First(bi, bj) : nullptr;
+            if (na == nb && std::equal(a, a + na, b)) {
+                // The common case: no wall between the columns.
+                for (const Open& o : open) flush(o, pos);
+                open.clear();
+                continue;
+            }
             next.clear();
             auto sub = [&](const Segs* x, int nx, const Segs* y, int ny, int sign) {
                 for (int k = 0; k < nx; ++k) {
@@ -677,16 +682,12 @@ struct VKey {
         return gx == o.gx && gy == o.gy && q == o.q && std::bit_cast<std::uint32_t>(z) == std::bit_cast<std::uint32_t>(o.z);
     }
 };
-// Points next to each other along a grid line across X take slots next to
-// each other, the points of one place four slots from the next place's:
-// faces are made row by row, and find their corners in slots the cache holds.
 struct VKeyHash {
     std::size_t operator()(const VKey& k) const {
-        const std::uint64_t zq =
-            (std::bit_cast<std::uint32_t>(k.z) ^ static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.q)) << 32) *
-            0xC2B2AE3D27D4EB4Full;
-        return static_cast<std::size_t>(static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.gx)) * 4 +
-                                        static_cast<std::uint32_t>(k.gy) * 0x9E3779B97F4A7C15ull + (zq >> 62));
+        std::uint64_t h = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.gx)) << 32) ^
+                          static_cast<std::uint32_t>(k.gy) * 0x9E3779B97F4A7C15ull ^
+                          std::bit_cast<std::uint32_t>(k.z) * 0xC2B2AE3D27D4EB4Full ^ static_cast<std::uint64_t>(k.q) << 61;
+        return static_cast<std::size_t>(h ^ (h >> 29));
     }
 };
 
