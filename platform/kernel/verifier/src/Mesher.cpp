@@ -718,17 +718,22 @@ struct LineIndex {
     // each point's corner lies among them: the corners between two points on
     // one line are those between theirs, found without a look-up by key. The
     // lines are gathered by counting rather than by sorting every corner.
-    struct Line {
+    // What gathering the corners by line works in, needed only while a
+    // line's index is built: one for all lines.
+    struct Gathering {
         // A line and where its corners lie in `corners`: [begin, end).
         struct Group {
             std::uint64_t key;
             std::uint32_t begin, end;
         };
-        BlockVector<E> corners;
-        BlockVector<std::uint32_t> at;       // per point, where its corner lies
         BlockVector<std::int32_t> starts;    // slots: a group's number, or -1
         BlockVector<Group> groups;
         BlockVector<std::uint32_t> groupOf;  // per corner as made, its group
+    };
+    struct Line {
+        using Group = Gathering::Group;
+        BlockVector<E> corners;
+        BlockVector<std::uint32_t> at;  // per point, where its corner lies
 
         static std::size_t Hash(std::uint64_t key) {
             key *= 0x9E3779B97F4A7C15ull;
@@ -736,7 +741,10 @@ struct LineIndex {
         }
         // The corners of points 0 to n - 1, corner(p) the one of point p.
         template <class Corner>
-        void Build(std::size_t n, Corner corner) {
+        void Build(std::size_t n, Corner corner, Gathering& work) {
+            auto& starts = work.starts;
+            auto& groups = work.groups;
+            auto& groupOf = work.groupOf;
             // Open addressing over the groups' keys, in a table grown with the
             // groups rather than sized for a group a corner: a line has a few
             // corners, and a smaller table is looked into with fewer misses of
@@ -973,6 +981,7 @@ struct BandScratch {
     VertexTable table{16}, movedTable{16};
     BlockVector<std::array<std::int32_t, 4>> cornerPoints;
     LineIndex::Line lines[3];
+    LineIndex::Gathering gathering;
     BlockVector<std::int32_t> movedPoints;
     BlockVector<cadcam::mwTPoint3d<float>> points;
     BlockVector<VKey> keys;
@@ -1021,7 +1030,7 @@ void MeshBand(const FlatStock& f, const GridDesc& g, const Placer& place, bool c
             return {LineIndex::K(c.gx, z), {static_cast<float>(c.gy), point}};
         };
         for (std::size_t line = 0; line < 3; ++line)
-            lines[line].Build(keys.size(), [&](std::size_t p) { return corner(p, line); });
+            lines[line].Build(keys.size(), [&](std::size_t p) { return corner(p, line); }, scratch.gathering);
     }
 
     // Points moved a hair off a corner line, made as the faces that use them
