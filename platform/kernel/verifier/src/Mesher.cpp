@@ -1063,15 +1063,26 @@ void MeshBand(const FlatStock& f, const GridDesc& g, const Placer& place, bool c
     };
     // Quadrants 1 (+X +Y), 2 (-X +Y), 3 (-X -Y), 4 (+X -Y) about a corner line.
     // Columns touch only along it where two side by side differ and each is
-    // as the one diagonally across from it. The pair across the corner from
-    // the wall's own columns is looked at first: the wall's own always
-    // differ, so the other pair settles most corners.
+    // as the one diagonally across from it. Of a wall's own two columns at
+    // a height strictly between its ends, the one on its material's side is
+    // filled and the other empty; so only the pair across the corner from
+    // them is looked at, each as the own column diagonally across from it.
     auto diagonal = [&](const Rect& wall, int gx, int gy, float z) {
         static constexpr int di[4] = {0, -1, -1, 0}, dj[4] = {0, 0, -1, -1};
         auto at = [&](int q) { return filled(gx + di[q % 4], gy + dj[q % 4], z); };
-        const int first = wall.kind == 2 ? (gy == wall.b0 ? 2 : 0) : (gx == wall.b0 ? 1 : 3);
-        const bool a = at(first), b = at(first + 1);
-        return a != b && at(first + 2) == a && at(first + 3) == b;
+        // Counted from 0 here: the pair looked at is quadrants first and
+        // first + 1, the wall's own first + 2 and first + 3; full: whether
+        // first + 2 is filled.
+        int first;
+        bool full;
+        if (wall.kind == 2) {
+            first = gy == wall.b0 ? 2 : 0;
+            full = (gy == wall.b0) == (wall.sign < 0);
+        } else {
+            first = gx == wall.b0 ? 1 : 3;
+            full = (gx == wall.b0) == (wall.sign > 0);
+        }
+        return at(first) == full && at(first + 1) != full;
     };
     auto wallQuadrant = [](const Rect& r, int gx, int gy) {
         int dx, dy;
