@@ -446,15 +446,20 @@ float KeyHeight(std::uint32_t u) { return std::bit_cast<float>(u & 0x80000000u ?
 BlockVector<float> AscendingHeights(const FlatStock& f) {
     const std::size_t segments = f.segs.size(), half = segments / 2;
     BlockVector<std::uint32_t> keys(2 * segments), other(2 * segments);
-    // Segments [from, to): their keys sorted into `other`'s stretch of them.
+    // Segments [from, to): their keys sorted into the start of `other`'s
+    // stretch of them; how many. A height met again at the same end of the
+    // next segment (a floor, the block's bottom) is listed once, and the
+    // pages of the stretches not needed are not touched.
     auto sort = [&](std::size_t from, std::size_t to) {
         std::uint32_t* a = keys.data() + 2 * from;
         std::uint32_t* b = other.data() + 2 * from;
-        const std::size_t n = 2 * (to - from);
-        for (std::size_t s = from; s < to; ++s) {
-            a[2 * (s - from)] = HeightKey(f.segs[s][0] + 0.0f);
-            a[2 * (s - from) + 1] = HeightKey(f.segs[s][1] + 0.0f);
-        }
+        std::size_t n = 0;
+        std::uint32_t last[2] = {0, 0};
+        for (std::size_t s = from; s < to; ++s)
+            for (int end = 0; end < 2; ++end) {
+                const std::uint32_t key = HeightKey(f.segs[s][end] + 0.0f);
+                if (s == from || key != last[end]) a[n++] = last[end] = key;
+            }
         std::vector<std::size_t> count;
         int shift = 0;
         for (int bits : {11, 11, 10}) {
@@ -468,12 +473,15 @@ BlockVector<float> AscendingHeights(const FlatStock& f) {
             shift += bits;
         }
         // Three passes leave the keys where b began.
+        return n;
     };
-    tbb::parallel_invoke([&] { sort(0, half); }, [&] { sort(half, segments); });
-    std::merge(other.begin(), other.begin() + 2 * half, other.begin() + 2 * half, other.end(), keys.begin());
+    std::size_t low = 0, high = 0;
+    tbb::parallel_invoke([&] { low = sort(0, half); }, [&] { high = sort(half, segments); });
+    const auto end = std::merge(other.begin(), other.begin() + low, other.begin() + 2 * half,
+                                other.begin() + 2 * half + high, keys.begin());
     kvmw::Release(other);
-    const auto end = std::unique(keys.begin(), keys.end());
-    BlockVector<float> zs(static_cast<std::size_t>(end - keys.begin()));
+    const auto unique = std::unique(keys.begin(), end);
+    BlockVector<float> zs(static_cast<std::size_t>(unique - keys.begin()));
     for (std::size_t k = 0; k < zs.size(); ++k) zs[k] = KeyHeight(keys[k]);
     return zs;
 }
