@@ -722,10 +722,6 @@ struct LineIndex {
         std::uint64_t key;
         E e;
     };
-    // The corners grouped by line, each line's in ascending place, and where
-    // each point's corner lies among them: the corners between two points on
-    // one line are those between theirs, found without a look-up by key. The
-    // lines are gathered by counting rather than by sorting every corner.
     // What gathering the corners by line works in, needed only while a
     // line's index is built: one for all lines.
     struct Gathering {
@@ -738,6 +734,10 @@ struct LineIndex {
         BlockVector<Group> groups;
         BlockVector<std::uint32_t> groupOf;  // per corner as made, its group
     };
+    // The corners grouped by line, each line's in ascending place, and where
+    // each point's corner lies among them: the corners between two points on
+    // one line are those between theirs, found without a look-up by key. The
+    // lines are gathered by counting rather than by sorting every corner.
     struct Line {
         using Group = Gathering::Group;
         BlockVector<E> corners;
