@@ -947,6 +947,9 @@ void ListBandFaces(const FlatStock& f, bool merge, int r0, int r1, BandFaceList&
     out.last.clear();
     BandFaces(f, merge, r0, r1, out.rects);
     for (const Rect& r : out.rects) {
+        // The grid lines across Y the face's corners lie on.
+        const int y0 = r.kind == 3 ? r.a0 : r.b0, y1 = r.kind == 3 ? r.a0 : r.b1;
+        if (y0 != r0 && y1 != r0 && y0 != r1 && y1 != r1) continue;
         VKey c[4];
         RectCorners(r, c);
         for (const VKey& k : c) {
@@ -955,9 +958,8 @@ void ListBandFaces(const FlatStock& f, bool merge, int r0, int r1, BandFaceList&
         }
     }
     for (auto* list : {&out.first, &out.last}) {
-        auto less = [](const VKey& a, const VKey& b) {
-            return std::tie(a.gx, a.gy, a.z) < std::tie(b.gx, b.gy, b.z);
-        };
+        // A list's corners all lie on one line across Y.
+        auto less = [](const VKey& a, const VKey& b) { return a.gx != b.gx ? a.gx < b.gx : a.z < b.z; };
         std::sort(list->begin(), list->end(), less);
         list->erase(std::unique(list->begin(), list->end()), list->end());
     }
