@@ -446,15 +446,20 @@ float KeyHeight(std::uint32_t u) { return std::bit_cast<float>(u & 0x80000000u ?
 BlockVector<float> AscendingHeights(const FlatStock& f) {
     const std::size_t segments = f.segs.size(), half = segments / 2;
     BlockVector<std::uint32_t> keys(2 * segments), other(2 * segments);
-    // Segments [from, to): their keys sorted into `other`'s stretch of them.
+    // Segments [from, to): their keys sorted into the start of `other`'s
+    // stretch of them; how many. A height met again at the same end of the
+    // next segment (a floor, the block's bottom) is listed once, and the
+    // pages of the stretches not needed are not touched.
     auto sort = [&](std::size_t from, std::size_t to) {
         std::uint32_t* a = keys.data() + 2 * from;
         std::uint32_t* b = other.data() + 2 * from;
-        const std::size_t n = 2 * (to - from);
-        for (std::size_t s = from; s < to; ++s) {
-            a[2 * (s - from)] = HeightKey(f.segs[s][0] + 0.0f);
-            a[2 * (s - from) + 1] = HeightKey(f.segs[s][1] + 0.0f);
-        }
+        std::size_t n = 0;
+        std::uint32_t last[2] = {0, 0};
+        for (std::size_t s = from; s < to; ++s)
+            for (int end = 0; end < 2; ++end) {
+                const std::uint32_t key = HeightKey(f.segs[s][end] + 0.0f);
+                if (s == from || key != last[end]) a[n++] = last[end] = key;
+            }
         std::vector<std::size_t> count;
         int shift = 0;
         for (int bits : {11, 11, 10}) {
@@ -468,12 +473,15 @@ BlockVector<float> AscendingHeights(const FlatStock& f) {
             shift += bits;
         }
         // Three passes leave the keys where b began.
+        return n;
     };
-    tbb::parallel_invoke([&] { sort(0, half); }, [&] { sort(half, segments); });
-    std::merge(other.begin(), other.begin() + 2 * half, other.begin() + 2 * half, other.end(), keys.begin());
+    std::size_t low = 0, high = 0;
+    tbb::parallel_invoke([&] { low = sort(0, half); }, [&] { high = sort(half, segments); });
+    const auto end = std::merge(other.begin(), other.begin() + low, other.begin() + 2 * half,
+                                other.begin() + 2 * half + high, keys.begin());
     kvmw::Release(other);
-    const auto end = std::unique(keys.begin(), keys.end());
-    BlockVector<float> zs(static_cast<std::size_t>(end - keys.begin()));
+    const auto unique = std::unique(keys.begin(), end);
+    BlockVector<float> zs(static_cast<std::size_t>(unique - keys.begin()));
     for (std::size_t k = 0; k < zs.size(); ++k) zs[k] = KeyHeight(keys[k]);
     return zs;
 }
@@ -489,7 +497,26 @@ void JoinNearHeights(FlatStock& f, float delta) {
         if (zs[k] - zs[start] >= delta) start = k;
         rep[k] = zs[start];
     }
-    auto map = [&](float z) { return rep[std::lower_bound(zs.begin(), zs.end(), z + 0.0f) - zs.begin()]; };
+    // Where each stretch of heights begins among them (stretches of equal
+    // length between the lowest and highest, about two heights to one), so
+    // that a height is found by a short search in its own stretch rather
+    // than through all of them. A stretch's number only grows with the height.
+    const double low = zs.empty() ? 0.0 : zs.front();
+    const std::size_t stretches = zs.size() / 2 + 1;
+    const double scale = zs.size() < 2 || zs.back() == zs.front() ? 0.0 : (stretches - 1) / (zs.back() - low);
+    auto stretchOf = [&](float z) {
+        return std::min(stretches - 1, static_cast<std::size_t>(std::max(0.0, (z - low) * scale)));
+    };
+    BlockVector<std::uint32_t> stretch(stretches + 1);
+    std::size_t b = 0;
+    for (std::size_t k = 0; k < zs.size(); ++k)
+        for (const std::size_t own = stretchOf(zs[k]); b <= own;) stretch[b++] = static_cast<std::uint32_t>(k);
+    while (b < stretch.size()) stretch[b++] = static_cast<std::uint32_t>(zs.size());
+    auto map = [&](float z) {
+        z += 0.0f;
+        const std::size_t b = stretchOf(z);
+        return rep[std::lower_bound(zs.begin() + stretch[b], zs.begin() + stretch[b + 1], z) - zs.begin()];
+    };
     // Columns in fixed blocks, in parallel, each block's columns written over
     // its own stretch of the list (a column never gains segments); the
     // stretches are then moved down end to end. No second list is made.
@@ -531,6 +558,7 @@ void JoinNearHeights(FlatStock& f, float delta) {
     });
     kvmw::Release(zs);
     kvmw::Release(rep);
+    kvmw::Release(stretch);
     std::uint32_t at = 0;
     for (std::size_t b = 0; b < blocks; ++b) {
         if (at != from[b]) std::copy(f.segs.begin() + from[b], f.segs.begin() + from[b] + kept[b], f.segs.begin() + at);
@@ -557,18 +585,17 @@ void EndRects(const FlatStock& f, bool merge, int end, int r0, int r1, BlockVect
     const std::uint32_t base = f.First(0, r0);
     BlockVector<std::uint8_t> used(f.offsets[static_cast<std::size_t>(r1) * f.nx] - base, 0);
     auto taken = [&](std::uint32_t id) -> std::uint8_t& { return used[id - base]; };
+    // Column (i, j) of the rows, which lie in the grid.
+    auto column = [&](int i, int j) { return f.offsets.data() + static_cast<std::size_t>(j) * f.nx + i; };
     auto find = [&](int i, int j, float z) -> int {
-        int cnt = f.Count(i, j);
-        for (int t = 0; t < cnt; ++t) {
-            std::uint32_t id = f.First(i, j) + t;
+        const std::uint32_t* c = column(i, j);
+        for (std::uint32_t id = c[0]; id < c[1]; ++id)
             if (!taken(id) && f.segs[id][end] == z) return static_cast<int>(id);
-        }
         return -1;
     };
     for (int j = r0; j < r1; ++j)
         for (int i = 0; i < f.nx; ++i)
-            for (int s = 0; s < f.Count(i, j); ++s) {
-                std::uint32_t id = f.First(i, j) + s;
+            for (std::uint32_t id = column(i, j)[0], last = column(i, j)[1]; id < last; ++id) {
                 if (taken(id)) continue;
                 float z = f.segs[id][end];
                 taken(id) = 1;
@@ -600,7 +627,7 @@ void WallRects(const FlatStock& f, bool merge, int dir, int first, int last, int
         int sign, start;
     };
     std::vector<Open> open, next;
-    std::vector<std::array<float, 2>> a, b;
+    using Segs = std::array<float, 2>;
     for (int line = first; line <= last; ++line) {
         open.clear();
         auto flush = [&](const Open& o, int end) {
@@ -609,16 +636,21 @@ void WallRects(const FlatStock& f, bool merge, int dir, int first, int last, int
         for (int pos = from; pos < to; ++pos) {
             int ai = dir == 0 ? line - 1 : pos, aj = dir == 0 ? pos : line - 1;
             int bi = dir == 0 ? line : pos, bj = dir == 0 ? pos : line;
-            a.clear(), b.clear();
-            for (int t = 0; t < f.Count(ai, aj); ++t) a.push_back(f.segs[f.First(ai, aj) + t]);
-            for (int t = 0; t < f.Count(bi, bj); ++t) b.push_back(f.segs[f.First(bi, bj) + t]);
+            const int na = f.Count(ai, aj), nb = f.Count(bi, bj);
+            const Segs* a = na > 0 ? f.segs.data() + f.First(ai, aj) : nullptr;
+            const Segs* b = nb > 0 ? f.segs.data() + f.First(bi, bj) : nullptr;
+            if (na == nb && std::equal(a, a + na, b)) {
+                // The common case: no wall between the columns.
+                for (const Open& o : open) flush(o, pos);
+                open.clear();
+                continue;
+            }
             next.clear();
-            auto sub = [&](const std::vector<std::array<float, 2>>& x, const std::vector<std::array<float, 2>>& y,
-                           int sign) {
-                for (const auto& s : x) {
-                    float lo = s[0], hi = s[1];
-                    for (std::size_t m = 0; m <= y.size() && lo < hi; ++m) {
-                        float cut = m < y.size() ? y[m][0] : kInf;
+            auto sub = [&](const Segs* x, int nx, const Segs* y, int ny, int sign) {
+                for (int k = 0; k < nx; ++k) {
+                    float lo = x[k][0], hi = x[k][1];
+                    for (int m = 0; m <= ny && lo < hi; ++m) {
+                        float cut = m < ny ? y[m][0] : kInf;
                         float top = std::min(hi, cut);
                         if (top > lo) {
                             auto it = merge ? std::find_if(open.begin(), open.end(),
@@ -633,12 +665,12 @@ void WallRects(const FlatStock& f, bool merge, int dir, int first, int last, int
                                 next.push_back({lo, top, sign, pos});
                             }
                         }
-                        if (m < y.size()) lo = std::max(lo, y[m][1]);
+                        if (m < ny) lo = std::max(lo, y[m][1]);
                     }
                 }
             };
-            sub(a, b, +1);
-            sub(b, a, -1);
+            sub(a, na, b, nb, +1);
+            sub(b, nb, a, na, -1);
             for (const Open& o : open) flush(o, pos);
             open.swap(next);
         }
@@ -682,63 +714,77 @@ void RectCorners(const Rect& r, VKey out[4]) {
 // each with the number of its point.
 struct LineIndex {
     struct E {
-        std::uint64_t key;
         float pos;
         std::int32_t point;
     };
-    // The corners grouped by line, each line's in ascending place, and by
-    // open addressing over the keys, which group a line's corners are (a
-    // line's corners are found without a search through the whole list). The
-    // lines are gathered by counting rather than by sorting every corner.
-    struct Line {
+    // A corner as Build takes it: the line it lies on and its place there.
+    struct Keyed {
+        std::uint64_t key;
+        E e;
+    };
+    // What gathering the corners by line works in, needed only while a
+    // line's index is built: one for all lines.
+    struct Gathering {
         // A line and where its corners lie in `corners`: [begin, end).
         struct Group {
             std::uint64_t key;
             std::uint32_t begin, end;
         };
-        BlockVector<E> corners;
+        BlockVector<std::int32_t> starts;    // slots: a group's number, or -1
         BlockVector<Group> groups;
-        BlockVector<std::int32_t> starts;   // slots: a group's number, or -1
         BlockVector<std::uint32_t> groupOf;  // per corner as made, its group
+    };
+    // The corners grouped by line, each line's in ascending place, and where
+    // each point's corner lies among them: the corners between two points on
+    // one line are those between theirs, found without a look-up by key. The
+    // lines are gathered by counting rather than by sorting every corner.
+    struct Line {
+        using Group = Gathering::Group;
+        BlockVector<E> corners;
+        BlockVector<std::uint32_t> at;  // per point, where its corner lies
 
         static std::size_t Hash(std::uint64_t key) {
             key *= 0x9E3779B97F4A7C15ull;
             return static_cast<std::size_t>(key ^ (key >> 31));
         }
-        // The slot of the line's group, or of the place it would take.
-        std::size_t Slot(std::uint64_t key) const {
-            const std::size_t mask = starts.size() - 1;
-            std::size_t at = Hash(key) & mask;
-            while (starts[at] >= 0 && groups[static_cast<std::size_t>(starts[at])].key != key) at = (at + 1) & mask;
-            return at;
-        }
-        // Open addressing over the groups made so far, in a table of `size` slots.
-        void Table(std::size_t size) {
+        // The corners of points 0 to n - 1, corner(p) the one of point p.
+        template <class Corner>
+        void Build(std::size_t n, Corner corner, Gathering& work) {
+            auto& starts = work.starts;
+            auto& groups = work.groups;
+            auto& groupOf = work.groupOf;
+            // Open addressing over the groups' keys, in a table grown with the
+            // groups rather than sized for a group a corner: a line has a few
+            // corners, and a smaller table is looked into with fewer misses of
+            // the cache.
+            std::size_t size = 16;
+            while (size < n / 2) size *= 2;
             kvmw::ReserveLarge(starts, size);
             starts.assign(size, -1);
-            for (std::size_t g = 0; g < groups.size(); ++g) starts[Slot(groups[g].key)] = static_cast<std::int32_t>(g);
-        }
-        // The index of the corners at(0) to at(n - 1).
-        template <class At>
-        void Build(std::size_t n, At at) {
-            auto sizeFor = [](std::size_t count) {
-                std::size_t size = 16;
-                while (size < count * 2) size *= 2;
-                return size;
-            };
+            std::size_t mask = size - 1;
             groups.clear();
-            Table(sizeFor(n));
             Room(groupOf, n);
             groupOf.resize(n);
             // Each corner's group, and how many corners each group has (in end).
             for (std::size_t k = 0; k < n; ++k) {
-                const std::uint64_t key = at(k).key;
-                const std::size_t slot = Slot(key);
-                if (starts[slot] < 0) {
-                    starts[slot] = static_cast<std::int32_t>(groups.size());
+                const std::uint64_t key = corner(k).key;
+                std::size_t s = Hash(key) & mask;
+                while (starts[s] >= 0 && groups[static_cast<std::size_t>(starts[s])].key != key) s = (s + 1) & mask;
+                if (starts[s] < 0) {
+                    if ((groups.size() + 1) * 2 > starts.size()) {
+                        starts.assign(starts.size() * 2, -1);
+                        mask = starts.size() - 1;
+                        for (std::size_t g = 0; g < groups.size(); ++g) {
+                            std::size_t t = Hash(groups[g].key) & mask;
+                            while (starts[t] >= 0) t = (t + 1) & mask;
+                            starts[t] = static_cast<std::int32_t>(g);
+                        }
+                        for (s = Hash(key) & mask; starts[s] >= 0;) s = (s + 1) & mask;
+                    }
+                    starts[s] = static_cast<std::int32_t>(groups.size());
                     groups.push_back({key, 0, 0});
                 }
-                const auto g = static_cast<std::uint32_t>(starts[slot]);
+                const auto g = static_cast<std::uint32_t>(starts[s]);
                 groupOf[k] = g;
                 ++groups[g].end;
             }
@@ -749,10 +795,13 @@ struct LineIndex {
             }
             Room(corners, n);
             corners.resize(n);
-            for (std::size_t k = 0; k < n; ++k) corners[groups[groupOf[k]].end++] = at(k);
-            // Each line's corners by place, a corner met twice kept once.
+            for (std::size_t k = 0; k < n; ++k) corners[groups[groupOf[k]].end++] = corner(k).e;
+            // Each line's corners by place, a corner met twice kept once (its
+            // points share the place kept).
+            Room(at, n);
+            at.resize(n);
             std::uint32_t kept = 0;
-            for (Group& g : groups) {
+            for (const Group& g : groups) {
                 E* first = corners.data() + g.begin;
                 E* last = corners.data() + g.end;
                 if (last - first > 16) {
@@ -761,29 +810,29 @@ struct LineIndex {
                     for (E* i = first + 1; i < last; ++i)
                         for (E* j = i; j > first && j->pos < (j - 1)->pos; --j) std::swap(*j, *(j - 1));
                 }
-                g.begin = kept;
                 // kept never passes first: the corners move down, if at all.
-                for (E* i = first; i < last; ++i)
-                    if (i == first || i->pos != corners[kept - 1].pos) corners[kept++] = *i;
-                g.end = kept;
+                const std::uint32_t lineBegin = kept;
+                for (E* i = first; i < last; ++i) {
+                    const E e = *i;
+                    if (kept == lineBegin || e.pos != corners[kept - 1].pos) corners[kept++] = e;
+                    at[static_cast<std::size_t>(e.point)] = kept - 1;
+                }
             }
             corners.resize(kept);
-            // A table sized by the lines, not their corners, is looked into
-            // with fewer misses of the cache.
-            Table(sizeFor(groups.size()));
         }
-        // The corners strictly between a and b on the line, ascending.
-        void Between(std::uint64_t key, float a, float b, std::vector<E>& out) const {
-            out.clear();
-            if (starts.empty()) return;
-            const std::int32_t g = starts[Slot(key)];
-            if (g < 0) return;
-            const float lo = std::min(a, b), hi = std::max(a, b);
-            const Group& group = groups[static_cast<std::size_t>(g)];
-            const E* first = corners.data() + group.begin;
-            const E* last = corners.data() + group.end;
-            const E* it = std::upper_bound(first, last, lo, [](float z, const E& e) { return z < e.pos; });
-            for (; it != last && it->pos < hi; ++it) out.push_back(*it);
+        // The corners strictly between those of points p and q, which lie on
+        // one line, in order from p's to q's: left where they lie.
+        struct Run {
+            const E* first = nullptr;
+            std::ptrdiff_t step = 1;
+            std::size_t count = 0;
+            const E& operator[](std::size_t k) const { return first[static_cast<std::ptrdiff_t>(k) * step]; }
+            std::size_t size() const { return count; }
+        };
+        Run Between(std::int32_t p, std::int32_t q) const {
+            const std::uint32_t a = at[static_cast<std::size_t>(p)], b = at[static_cast<std::size_t>(q)];
+            if (a <= b) return {corners.data() + a + 1, 1, b > a ? b - a - 1 : 0};
+            return {corners.data() + a - 1, -1, a - b - 1};
         }
     };
     static std::uint64_t K(std::uint32_t a, std::uint32_t b) { return static_cast<std::uint64_t>(a) << 32 | b; }
@@ -898,6 +947,9 @@ void ListBandFaces(const FlatStock& f, bool merge, int r0, int r1, BandFaceList&
     out.last.clear();
     BandFaces(f, merge, r0, r1, out.rects);
     for (const Rect& r : out.rects) {
+        // The grid lines across Y the face's corners lie on.
+        const int y0 = r.kind == 3 ? r.a0 : r.b0, y1 = r.kind == 3 ? r.a0 : r.b1;
+        if (y0 != r0 && y1 != r0 && y0 != r1 && y1 != r1) continue;
         VKey c[4];
         RectCorners(r, c);
         for (const VKey& k : c) {
@@ -906,9 +958,8 @@ void ListBandFaces(const FlatStock& f, bool merge, int r0, int r1, BandFaceList&
         }
     }
     for (auto* list : {&out.first, &out.last}) {
-        auto less = [](const VKey& a, const VKey& b) {
-            return std::tie(a.gx, a.gy, a.z) < std::tie(b.gx, b.gy, b.z);
-        };
+        // A list's corners all lie on one line across Y.
+        auto less = [](const VKey& a, const VKey& b) { return a.gx != b.gx ? a.gx < b.gx : a.z < b.z; };
         std::sort(list->begin(), list->end(), less);
         list->erase(std::unique(list->begin(), list->end()), list->end());
     }
@@ -932,16 +983,21 @@ struct Placer {
 // than fresh ones (a fault and a clearing per fresh page), and blocks taken
 // from the system (SystemBlocks.h) do not leave the heap larger band by band.
 // Its outcome: the band's points with their keys (q -1 for a face centre,
-// which has none) and its triangles with their normals' numbers.
+// which has none), the points its triangles use in the order they first use
+// them, and its triangles, on the points' places in that order, with their
+// normals' numbers (in the lists a band is handed over in, so that they are
+// handed over without a copy).
 struct BandScratch {
     VertexTable table{16}, movedTable{16};
     BlockVector<std::array<std::int32_t, 4>> cornerPoints;
     LineIndex::Line lines[3];
+    LineIndex::Gathering gathering;
     BlockVector<std::int32_t> movedPoints;
     BlockVector<cadcam::mwTPoint3d<float>> points;
     BlockVector<VKey> keys;
-    BlockVector<std::array<std::int32_t, 3>> triangles;
-    BlockVector<std::uint8_t> normals;
+    BlockVector<std::int32_t> used, usedAt;  // usedAt: per point, its place in used, or -1
+    std::vector<std::array<std::int32_t, 3>> triangles;
+    std::vector<std::uint8_t> normals;
 };
 
 // Meshes one band's faces: every edge split where a corner of another face
@@ -975,16 +1031,16 @@ void MeshBand(const FlatStock& f, const GridDesc& g, const Placer& place, bool c
     // height, lines along X (gy, z) by gx and lines along Y (gx, z) by gy.
     auto& lines = scratch.lines;
     if (closed) {
-        auto corner = [&](std::size_t p, std::size_t line) -> LineIndex::E {
+        auto corner = [&](std::size_t p, std::size_t line) -> LineIndex::Keyed {
             const VKey& c = keys[p];
             const auto z = std::bit_cast<std::uint32_t>(c.z);
             const auto point = static_cast<std::int32_t>(p);
-            if (line == 0) return {LineIndex::K(c.gx, c.gy), c.z, point};
-            if (line == 1) return {LineIndex::K(c.gy, z), static_cast<float>(c.gx), point};
-            return {LineIndex::K(c.gx, z), static_cast<float>(c.gy), point};
+            if (line == 0) return {LineIndex::K(c.gx, c.gy), {c.z, point}};
+            if (line == 1) return {LineIndex::K(c.gy, z), {static_cast<float>(c.gx), point}};
+            return {LineIndex::K(c.gx, z), {static_cast<float>(c.gy), point}};
         };
         for (std::size_t line = 0; line < 3; ++line)
-            lines[line].Build(keys.size(), [&](std::size_t p) { return corner(p, line); });
+            lines[line].Build(keys.size(), [&](std::size_t p) { return corner(p, line); }, scratch.gathering);
     }
 
     // Points moved a hair off a corner line, made as the faces that use them
@@ -1016,9 +1072,27 @@ void MeshBand(const FlatStock& f, const GridDesc& g, const Placer& place, bool c
         return false;
     };
     // Quadrants 1 (+X +Y), 2 (-X +Y), 3 (-X -Y), 4 (+X -Y) about a corner line.
-    auto diagonal = [&](int gx, int gy, float z) {
-        bool ne = filled(gx, gy, z), nw = filled(gx - 1, gy, z), sw = filled(gx - 1, gy - 1, z), se = filled(gx, gy - 1, z);
-        return (ne && sw && !nw && !se) || (nw && se && !ne && !sw);
+    // Columns touch only along it where two side by side differ and each is
+    // as the one diagonally across from it. Of a wall's own two columns at
+    // a height strictly between its ends, the one on its material's side is
+    // filled and the other empty; so only the pair across the corner from
+    // them is looked at, each as the own column diagonally across from it.
+    auto diagonal = [&](const Rect& wall, int gx, int gy, float z) {
+        static constexpr int di[4] = {0, -1, -1, 0}, dj[4] = {0, 0, -1, -1};
+        auto at = [&](int q) { return filled(gx + di[q % 4], gy + dj[q % 4], z); };
+        // Counted from 0 here: the pair looked at is quadrants first and
+        // first + 1, the wall's own first + 2 and first + 3; full: whether
+        // first + 2 is filled.
+        int first;
+        bool full;
+        if (wall.kind == 2) {
+            first = gy == wall.b0 ? 2 : 0;
+            full = (gy == wall.b0) == (wall.sign < 0);
+        } else {
+            first = gx == wall.b0 ? 1 : 3;
+            full = (gx == wall.b0) == (wall.sign > 0);
+        }
+        return at(first) == full && at(first + 1) != full;
     };
     auto wallQuadrant = [](const Rect& r, int gx, int gy) {
         int dx, dy;
@@ -1042,8 +1116,24 @@ void MeshBand(const FlatStock& f, const GridDesc& g, const Placer& place, bool c
     normals.clear();
     Room(triangles, rects.size() * 3);
     Room(normals, rects.size() * 3);
+    auto& used = scratch.used;
+    auto& usedAt = scratch.usedAt;
+    used.clear();
+    usedAt.clear();
+    auto use = [&](std::int32_t p) {
+        const auto at = static_cast<std::size_t>(p);
+        if (at >= usedAt.size()) {
+            Room(usedAt, points.size());
+            usedAt.resize(points.size(), -1);
+        }
+        if (usedAt[at] < 0) {
+            usedAt[at] = static_cast<std::int32_t>(used.size());
+            used.push_back(p);
+        }
+        return usedAt[at];
+    };
     auto tri = [&](std::int32_t a, std::int32_t b, std::int32_t c, std::uint8_t n) {
-        triangles.push_back({a, b, c});
+        triangles.push_back({use(a), use(b), use(c)});
         normals.push_back(n);
     };
 
@@ -1054,7 +1144,6 @@ void MeshBand(const FlatStock& f, const GridDesc& g, const Placer& place, bool c
         std::vector<VKey> keys;
         std::vector<std::int32_t> points;
         std::size_t at[4];
-        std::vector<LineIndex::E> between;
         bool moved = false;
     } o;
     auto outline = [&](std::size_t ri) {
@@ -1074,22 +1163,19 @@ void MeshBand(const FlatStock& f, const GridDesc& g, const Placer& place, bool c
             o.at[e] = o.keys.size();
             add(p, cornerPoints[ri][static_cast<std::size_t>(e)]);
             if (!closed) continue;
-            auto& between = o.between;
             const bool upright = p.gx == q.gx && p.gy == q.gy;
-            const auto z = std::bit_cast<std::uint32_t>(p.z);
-            if (upright) lines[0].Between(LineIndex::K(p.gx, p.gy), p.z, q.z, between);
+            const std::int32_t from = cornerPoints[ri][static_cast<std::size_t>(e)];
+            const std::int32_t to = cornerPoints[ri][static_cast<std::size_t>((e + 1) % 4)];
+            LineIndex::Line::Run between;
+            if (upright) between = lines[0].Between(from, to);
             // A side one cell long has no grid line, hence no corner, between its ends.
-            else if (std::abs(q.gx - p.gx) + std::abs(q.gy - p.gy) == 1) between.clear();
-            else if (p.gy == q.gy)
-                lines[1].Between(LineIndex::K(p.gy, z), static_cast<float>(p.gx), static_cast<float>(q.gx), between);
-            else lines[2].Between(LineIndex::K(p.gx, z), static_cast<float>(p.gy), static_cast<float>(q.gy), between);
+            else if (std::abs(q.gx - p.gx) + std::abs(q.gy - p.gy) > 1) between = lines[p.gy == q.gy ? 1 : 2].Between(from, to);
             if (upright) {
-                if (q.z < p.z) std::reverse(between.begin(), between.end());
                 float za = p.z;
                 for (std::size_t b = 0; b <= between.size(); ++b) {
                     float zb = b < between.size() ? between[b].pos : q.z;
                     float zm = za + (zb - za) / 2;
-                    if (zm != za && zm != zb && diagonal(p.gx, p.gy, zm)) {
+                    if (zm != za && zm != zb && diagonal(r, p.gx, p.gy, zm)) {
                         add({p.gx, p.gy, zm, wallQuadrant(r, p.gx, p.gy)}, -1);
                         o.moved = true;
                     }
@@ -1097,11 +1183,11 @@ void MeshBand(const FlatStock& f, const GridDesc& g, const Placer& place, bool c
                     za = zb;
                 }
             } else if (p.gy == q.gy) {
-                if (q.gx < p.gx) std::reverse(between.begin(), between.end());
-                for (const auto& x : between) add({static_cast<std::int32_t>(x.pos), p.gy, p.z}, x.point);
+                for (std::size_t b = 0; b < between.size(); ++b)
+                    add({static_cast<std::int32_t>(between[b].pos), p.gy, p.z}, between[b].point);
             } else {
-                if (q.gy < p.gy) std::reverse(between.begin(), between.end());
-                for (const auto& y : between) add({p.gx, static_cast<std::int32_t>(y.pos), p.z}, y.point);
+                for (std::size_t b = 0; b < between.size(); ++b)
+                    add({p.gx, static_cast<std::int32_t>(between[b].pos), p.z}, between[b].point);
             }
         }
     };
@@ -1173,29 +1259,28 @@ void ExportBands(const GridDesc& g, const std::vector<TilePtr>& tiles, const mwv
     // numbered and handed over in order, a few in flight at once (one more
     // than the threads, so that handing one over and meshing the next
     // overlap): the mesh is the same on any number of threads, and only the
-    // bands in flight are held.
+    // bands in flight, and the faces of the next, are held.
     struct InFlight {
         int band = 0;
         BandFaceList faces;
-        // Of the band before only its corners on the band's first line, and
-        // of the band after only its first row's faces: the corners on its
-        // first line are theirs, as a face takes its extent along X from the
-        // row it starts in.
-        std::vector<VKey> before;
-        BandFaceList after;
+        // Of the bands before and after only their corners on the band's
+        // first and last line.
+        std::vector<VKey> before, after;
         BandScratch scratch;
     };
     const auto tokens = static_cast<std::size_t>(std::max(2, tbb::this_task_arena::max_concurrency()));
     std::vector<InFlight> slots(tokens);
     int listed = 0;
     std::vector<VKey> lastLine;  // the band listed last: its corners on its last line
+    // The faces of the band to be listed next, listed one band ahead for
+    // the corners on its first line.
+    BandFaceList ahead;
     // The points on the line between the band handed over last and the next,
     // by key, with their numbers in the whole mesh.
     // (By open addressing: the seam's points, and their numbers at the same place.)
     VertexTable seam{1024}, nextSeam{1024};
     std::vector<std::int32_t> seamNumbers, nextSeamNumbers;
     std::int32_t numbered = 0;
-    BlockVector<std::int32_t> renumber;
     auto list = [&](tbb::flow_control& control) -> InFlight* {
         if (listed == bands) {
             control.stop();
@@ -1204,60 +1289,56 @@ void ExportBands(const GridDesc& g, const std::vector<TilePtr>& tiles, const mwv
         // A slot comes back only once the band that had it is handed over.
         InFlight& s = slots[static_cast<std::size_t>(listed) % tokens];
         s.band = listed;
-        ListBandFaces(f, merge, first(listed), last(listed), s.faces);
+        if (listed == 0) ListBandFaces(f, merge, first(0), last(0), ahead);
+        std::swap(s.faces, ahead);
         s.before.swap(lastLine);
-        lastLine.assign(s.faces.last.begin(), s.faces.last.end());
-        if (listed + 1 < bands) ListBandFaces(f, merge, first(listed + 1), first(listed + 1) + 1, s.after);
+        lastLine.swap(s.faces.last);
+        if (listed + 1 < bands) {
+            ListBandFaces(f, merge, first(listed + 1), last(listed + 1), ahead);
+            s.after.swap(ahead.first);
+        }
         ++listed;
         return &s;
     };
     auto mesh = [&](InFlight* s) {
         const int b = s->band;
-        MeshBand(f, g, place, closed, s->faces, b > 0 ? &s->before : nullptr, b + 1 < bands ? &s->after.first : nullptr,
+        MeshBand(f, g, place, closed, s->faces, b > 0 ? &s->before : nullptr, b + 1 < bands ? &s->after : nullptr,
                  s->scratch);
         return s;
     };
     auto handOver = [&](InFlight* s) {
         const int b = s->band;
-        const BandScratch& m = s->scratch;
+        BandScratch& m = s->scratch;
         const int r0 = first(b), r1 = last(b);
         band.lines = {r0, r1};
         // The points the triangles use, in the order they first use them
         // (a neighbour's corner on none of the band's sides is left out),
         // each numbered in the whole mesh: a point on the line shared with
         // the band before keeps the number it got there.
-        Room(renumber, m.points.size());
-        renumber.assign(m.points.size(), -1);
         band.points.clear();
         band.numbers.clear();
         band.shared.clear();
-        band.triangles.resize(m.triangles.size());
         nextSeam.Reset(1024);
         nextSeamNumbers.clear();
-        for (std::size_t t = 0; t < m.triangles.size(); ++t)
-            for (std::size_t c = 0; c < 3; ++c) {
-                const auto p = static_cast<std::size_t>(m.triangles[t][c]);
-                std::int32_t& local = renumber[p];
-                if (local < 0) {
-                    local = static_cast<std::int32_t>(band.points.size());
-                    const VKey& key = m.keys[p];
-                    const bool low = key.q >= 0 && b > 0 && key.gy == r0;
-                    const bool high = key.q >= 0 && b + 1 < bands && key.gy == r1;
-                    std::int32_t number = -1;
-                    if (low)
-                        if (const std::int32_t at = seam.Find(key); at >= 0)
-                            number = seamNumbers[static_cast<std::size_t>(at)];
-                    if (number < 0) number = numbered++;
-                    if (high && nextSeam.Insert(key).second) nextSeamNumbers.push_back(number);
-                    band.points.push_back(m.points[p]);
-                    band.numbers.push_back(number);
-                    band.shared.push_back(low || high);
-                }
-                band.triangles[t][c] = local;
-            }
+        for (const std::int32_t p : m.used) {
+            const VKey& key = m.keys[static_cast<std::size_t>(p)];
+            const bool low = key.q >= 0 && b > 0 && key.gy == r0;
+            const bool high = key.q >= 0 && b + 1 < bands && key.gy == r1;
+            std::int32_t number = -1;
+            if (low)
+                if (const std::int32_t at = seam.Find(key); at >= 0) number = seamNumbers[static_cast<std::size_t>(at)];
+            if (number < 0) number = numbered++;
+            if (high && nextSeam.Insert(key).second) nextSeamNumbers.push_back(number);
+            band.points.push_back(m.points[static_cast<std::size_t>(p)]);
+            band.numbers.push_back(number);
+            band.shared.push_back(low || high);
+        }
         std::swap(seam, nextSeam);
         seamNumbers.swap(nextSeamNumbers);
-        band.normals.assign(m.normals.begin(), m.normals.end());
+        // The band's triangles and normals change places with the lists of
+        // one handed over before, which the band's slot fills next.
+        band.triangles.swap(m.triangles);
+        band.normals.swap(m.normals);
         sink.Band(band);
     };
     tbb::parallel_pipeline(tokens, tbb::make_filter<void, InFlight*>(tbb::filter_mode::serial_in_order, list) &

@@ -71,8 +71,8 @@ using BlockVector = std::vector<T, SystemAllocator<T>>;
 // band of an export are seldom mapped anew (a fresh block costs a fault and a
 // clearing per page, and giving the old one back stops the other threads to
 // flush their address caches). Pages of the room never written are not taken.
-template <class T>
-void Room(BlockVector<T>& v, std::size_t n) {
+template <class T, class A>
+void Room(std::vector<T, A>& v, std::size_t n) {
     if (v.capacity() < n) v.reserve(n + n / 2);
 }
 
