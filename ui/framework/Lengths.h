@@ -1,6 +1,8 @@
 #pragma once
-// Lengths in the units the forms and markups convert between.
+// Lengths in the units the forms and markups convert between (values in a
+// unit, Metres(2.0) and the like, come from the engine's UnitHelpers.h).
 
+#include "engine/convert/UnitHelpers.h"
 #include "kavri/forms/Controls.h"
 #include "kavri/host/Units.h"
 #include "kavri/host/Values.h"
@@ -9,8 +11,6 @@ namespace Kavri::Cam::MW::UI {
 
 inline const kvtypes::Unit* Millimetre() { return KVUnits::Millimeter; }
 inline const kvtypes::Unit* Metre() { return KVUnits::Meter; }
-
-inline DoubleValue Metres(double value) { return DoubleValue(value, Metre()); }
 
 // The value an input shows, in its own unit.
 inline DoubleValue Shown(const kvpf::NumericInputControl* input) {

@@ -56,9 +56,6 @@ private:
     std::function<SafetyZone*()> safetyZone_;
 };
 
-double ToMetres(const kvpf::NumericInputControl* input) {
-    return kvtypes::Unit::Convert(input->GetValue(), input->GetUnit(), Metre());
-}
 }  // namespace
 
 // The members of the group that one frame edits.
@@ -488,7 +485,7 @@ void ApproachRetractMarkup::updateManips(IManipulatorContext& context) {
 
 void ApproachRetractMarkup::updateMarker(PositionControls& c) {
     if (c.x && c.y && c.z) {
-        const Vector3d world = localToGlobal(Vector3d(ToMetres(c.x), ToMetres(c.y), ToMetres(c.z)));
+        const Vector3d world = localToGlobal(Vector3d(InMetres(c.x), InMetres(c.y), InMetres(c.z)));
         if (c.pointManip) c.pointManip->SetOrigin(world);
         if (c.ballManip && c.ball) c.ball->Position() = LinConv::ModelToUserPoint(getDocument(), world);
     }
