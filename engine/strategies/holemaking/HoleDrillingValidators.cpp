@@ -189,7 +189,7 @@ bool HoleThreadTappingValidator::Validate(BaseValidityChecker& checker) const {
         // The tap feeds one pitch per turn: the calculation refuses a tap without one, in these words.
         const double pitch = ConverterFunctions::GetTapThreadPitch(p.tool).GetValueAs(Mm());
         checker.ExpectTrue(pitch > 0 && std::isfinite(pitch),
-                           HoleMessageFormat(L"KavriCAM:MW.HoleMaking.TapWithoutPitch",
+                           TranslatedFormat(L"KavriCAM:MW.HoleMaking.TapWithoutPitch",
                                              L"the tap has no thread pitch above 0; use a tap with its pitch set"));
     }
     auto& strategy = *p.root.Strategy.Get();

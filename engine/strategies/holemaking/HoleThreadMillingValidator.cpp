@@ -30,20 +30,14 @@ constexpr int kClearancePlane = 4;
 constexpr int kClearanceArea = 5;
 constexpr int kFaceElement = 3;
 
-// A message's translation when it takes the arguments of the text written here, else that text.
-CString Message(const wchar_t* key, const wchar_t* text) {
-    const CString translated = TranslateKey(key);
-    if (translated == CString(key)) return CString(text);
-    return CheckedFormat(CString(text), translated);
-}
 // The text of a per-hole key for the 1-based hole number.
 CString HoleText(const wchar_t* key, const wchar_t* text, int hole) {
-    return FormatString(Message(key, text).GetString(), hole);
+    return FormatString(TranslatedFormat(key, text).GetString(), hole);
 }
 
 CString LeadMessage(const wchar_t* key, const wchar_t* text, const BaseParameterAccessor& parameter,
                     const CString& relation, double bound, const CString& unit) {
-    const CString head = FormatString(Message(key, text).GetString(), NameOf(parameter).GetString());
+    const CString head = FormatString(TranslatedFormat(key, text).GetString(), NameOf(parameter).GetString());
     return FormatString(L"%ls %ls %.4f %ls", head.GetString(), relation.GetString(), bound, unit.GetString());
 }
 

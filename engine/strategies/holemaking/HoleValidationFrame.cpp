@@ -8,14 +8,8 @@
 
 namespace Kavri::Cam::MW::HoleMaking {
 
-CString HoleMessageFormat(const wchar_t* key, const wchar_t* text) {
-    const CString translated = TranslateKey(key);
-    if (translated == CString(key)) return CString(text);
-    return CheckedFormat(CString(text), translated);
-}
-
 CString HoleNumberText(const wchar_t* key, const wchar_t* text, int hole) {
-    return FormatString(HoleMessageFormat(key, text).GetString(), hole);
+    return FormatString(TranslatedFormat(key, text).GetString(), hole);
 }
 
 CString MillimetreText() { return CString(KVUnits::Millimeter.GetUnit()->GetSymbol().c_str()); }
@@ -31,14 +25,14 @@ CString HoleDiameterHead(int hole) {
     return HoleNumberText(L"KavriCAM:MW.HoleMaking.HoleDiameterShouldBe", L"Hole %i: the diameter should be", hole);
 }
 CString IncorrectHolesSetText() {
-    return HoleMessageFormat(L"KavriCAM:MW.HoleMaking.IncorrectHolesSet",
+    return TranslatedFormat(L"KavriCAM:MW.HoleMaking.IncorrectHolesSet",
                              L"The picked object is no hole the strategy can machine along the frame's Z axis");
 }
 
 void ValidateHoleDiameterNotNegative(BaseValidityChecker& checker, const DoubleParameterAccessor& diameter, int hole) {
     const double d = diameter.GetValueAs(KVUnits::Millimeter.GetUnit());
     checker.ExpectTrue(d > -1e-5,
-                       FormatString(HoleMessageFormat(L"KavriCAM:MW.HoleMaking.NegativeHoleDiameter",
+                       FormatString(TranslatedFormat(L"KavriCAM:MW.HoleMaking.NegativeHoleDiameter",
                                                       L"Hole %i: the diameter %.4f %ls is below 0; give the hole's diameter")
                                         .GetString(),
                                     hole, d, MillimetreText().GetString()));

@@ -16,14 +16,12 @@
 #include "engine/parameters/shared/AuxiliaryLeadInOutParametersAccessor.h"
 #include "engine/parameters/shared/AuxiliaryTransitionParametersAccessor.h"
 #include "engine/strategies/holemaking/ThreadMillingPoints.h"
+#include "engine/task/TranslateKey.h"
 
 #include <optional>
 
 namespace Kavri::Cam::MW::HoleMaking {
 
-// The translation of the key used as a format when it takes the arguments of
-// `text`, else `text`.
-CString HoleMessageFormat(const wchar_t* key, const wchar_t* text);
 // The message of one hole: the format filled with the 1-based hole number.
 CString HoleNumberText(const wchar_t* key, const wchar_t* text, int hole);
 // "<head> <relation> <bound with four decimals> mm".
@@ -79,14 +77,14 @@ void ValidateApproachRetractHeights(BaseValidityChecker& checker, AuxiliaryAppro
     if (const auto z = RequiredLevelAbove(first, holes, 0, approach.StartPosUse.GetValue(), level, document, mcs, zone,
                                           inclined))
         ExpectGreaterOrEqual(checker, approach.StartPosZ, *z,
-                             BoundText(HoleMessageFormat(L"KavriCAM:MW.HoleMaking.ApproachZShouldBe",
+                             BoundText(TranslatedFormat(L"KavriCAM:MW.HoleMaking.ApproachZShouldBe",
                                                          L"The approach Z should be"),
                                        L"\u2265", z->GetValueAs(KVUnits::Millimeter.GetUnit())));
     const int last = approach.LastExit.GetValue();
     if (const auto z = RequiredLevelAbove(last == kAsEntry ? first : last, holes, -1, approach.EndPosUse.GetValue(), level,
                                           document, mcs, zone, inclined))
         ExpectGreaterOrEqual(checker, approach.EndPosZ, *z,
-                             BoundText(HoleMessageFormat(L"KavriCAM:MW.HoleMaking.RetractZShouldBe",
+                             BoundText(TranslatedFormat(L"KavriCAM:MW.HoleMaking.RetractZShouldBe",
                                                          L"The retract Z should be"),
                                        L"\u2265", z->GetValueAs(KVUnits::Millimeter.GetUnit())));
 }

@@ -21,7 +21,6 @@ namespace Kavri::Cam::MW::Plunge {
 namespace CF = ConverterFunctions;
 using Auxiliary::BaseValidityChecker;
 using TriangleBased::InUnit;
-using TriangleBased::Message;
 
 namespace {
 
@@ -111,13 +110,13 @@ bool PlungeValidator::Validate(BaseValidityChecker& checker) const {
                 if (!point) continue;
                 const CString diameterText =
                     FormatString(L"%ls \u2265 %.4f %ls",
-                                 FormatString(Message(L"KavriCAM:MW.HoleMaking.HoleDiameterShouldBe",
+                                 FormatString(TranslatedFormat(L"KavriCAM:MW.HoleMaking.HoleDiameterShouldBe",
                                                       L"Hole %i: the diameter should be").GetString(), n).GetString(),
                                  0.0, mm.GetString());
                 ExpectGreaterOrEqual(checker, point->Diameter, Millimetres(0.0), diameterText);
                 const CString depthText =
                     FormatString(L"%ls \u2265 %.4f %ls",
-                                 FormatString(Message(L"KavriCAM:MW.HoleMaking.HoleDepthShouldBe",
+                                 FormatString(TranslatedFormat(L"KavriCAM:MW.HoleMaking.HoleDepthShouldBe",
                                                       L"Hole %i: the depth should be").GetString(), n).GetString(),
                                  0.0, mm.GetString());
                 ExpectGreaterOrEqual(checker, point->Depth, Millimetres(0.0), depthText);
@@ -127,7 +126,7 @@ bool PlungeValidator::Validate(BaseValidityChecker& checker) const {
         ExpectGreaterOrEqual(checker, g.SafeGap, DoubleValue(0.0, KVUnits::Meter), none);
         if (s.Strategy.GetValue() == static_cast<int>(PlungeStrategyKind::Rough))
             checker.ExpectTrue(stock != nullptr,
-                               Message(L"KavriCAM:MW.Plunge.Validator.NoStock",
+                               TranslatedFormat(L"KavriCAM:MW.Plunge.Validator.NoStock",
                                        L"Plunge roughing needs a stock: add a stock to the job, or choose the profile "
                                        L"strategy."));
         if (!g.MaxStepover.GetValue().IsFromSource())
@@ -140,7 +139,7 @@ bool PlungeValidator::Validate(BaseValidityChecker& checker) const {
         level = defaults.GetDefaultValue(g.SectionLevel).AsDoubleValue();
     if (usage(g.StockAllowedExpansion) && stock)
         checker.ExpectTrue(level.GetValueAs(Mm()) - CF::GetMaxZ(*stock, mcs).GetValueAs(Mm()) < -1e-8,
-                           Message(L"KavriCAM:MW.Wireframe.TwoAxisProfileGeometry.UseStock.IncorrectSectionLevel",
+                           TranslatedFormat(L"KavriCAM:MW.Wireframe.TwoAxisProfileGeometry.UseStock.IncorrectSectionLevel",
                                    L"The section level must lie below the top of the stock."));
     ExpectGreaterOrEqual(checker, g.SafeGap, DoubleValue(0.0, KVUnits::Meter), none);
 
@@ -152,7 +151,7 @@ bool PlungeValidator::Validate(BaseValidityChecker& checker) const {
         const DoubleValue zMax(box.coord[5], KVUnits::Meter), zMin(box.coord[2], KVUnits::Meter);
         const kvtypes::Unit* unit = g.SectionLevel->Numeric.GetValue().GetUnit();
         const auto text = [unit](const wchar_t* key, const wchar_t* fallback, const DoubleValue& z) {
-            return FormatString(Message(key, fallback).GetString(),
+            return FormatString(TranslatedFormat(key, fallback).GetString(),
                                 FormatDouble(unit ? z.GetValueAs(unit) : z.GetValue(), 4, true).GetString(),
                                 UnitName(unit).GetString());
         };

@@ -16,21 +16,21 @@ void RefuseUncomputedCuspOptions(Auxiliary::BaseValidityChecker& checker, Machin
     {
         auto path = checker.WithParametersPath({&root.Geometry});
         RefuseUncomputed(checker, g.MachiningGeometry, g.MachiningGeometry.GetValue() == kUVCurves,
-                         Message(L"KavriCAM:MW.TriangeBased.ConstantCusp.Uncomputed.UVCurves",
+                         TranslatedFormat(L"KavriCAM:MW.TriangeBased.ConstantCusp.Uncomputed.UVCurves",
                                  L"Finishing between UV curves is not computed; choose the mesh or the slope angles "
                                  L"as the machining geometry"));
     }
     auto path = checker.WithParametersPath({&root.Strategy});
     RefuseUncomputed(checker, s.ProcessSteepRegion, s.ProcessSteepRegion.GetValue(),
-                     Message(L"KavriCAM:MW.TriangeBased.ConstantCusp.Uncomputed.SteepRegion",
+                     TranslatedFormat(L"KavriCAM:MW.TriangeBased.ConstantCusp.Uncomputed.SteepRegion",
                              L"Perpendicular and adaptive passes on steep regions are not computed; turn off the "
                              L"machining of steep regions (the parallel passes close up on steep ground by "
                              L"themselves)"));
     RefuseUncomputed(checker, s.MultiPassesNumber, s.MultiPassesNumber.GetValue() > 1,
-                     Message(L"KavriCAM:MW.TriangeBased.ConstantCusp.Uncomputed.MultiPasses",
+                     TranslatedFormat(L"KavriCAM:MW.TriangeBased.ConstantCusp.Uncomputed.MultiPasses",
                              L"Several passes along the slopes are not computed; give 1 pass"));
     RefuseUncomputed(checker, s.PassesNumberMode, s.PassesNumberMode.GetValue() == kUserPasses,
-                     Message(L"KavriCAM:MW.TriangeBased.ConstantCusp.Uncomputed.SidePasses",
+                     TranslatedFormat(L"KavriCAM:MW.TriangeBased.ConstantCusp.Uncomputed.SidePasses",
                              L"Pass counts on each side are not computed; choose automatic side passes"));
 }
 

@@ -161,7 +161,7 @@ bool ConstantCuspValidator::Validate(BaseValidityChecker& checker) const {
     const double d = CF::GetMillingToolDiameter(&machining, hasTool).GetValueAs(Mm());
     const double limit = 0.1 * (std::fabs(offset) + 0.5 * d);
     const CString radiusText = FormatString(L"%ls < 0.1 * (%ls + |%ls|)", NameOf(s.CutTolerance).GetString(),
-                                            Message(L"KavriCAM:Tools.Radius", L"tool radius").GetString(),
+                                            TranslatedFormat(L"KavriCAM:Tools.Radius", L"tool radius").GetString(),
                                             offsetName.GetString());
 
     if (usage(s.MultiPassesNumber)) ExpectGreaterOrEqual(checker, s.MultiPassesNumber, IntValue(1), none);

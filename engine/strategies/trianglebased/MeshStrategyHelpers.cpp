@@ -21,18 +21,12 @@ DoubleValue DeclaredDefault(const DoubleParameterAccessor& parameter) {
     return *parameter.GetParameterDescriptor()->GetDefaultValue()->AsDouble();
 }
 
-CString Message(const wchar_t* key, const wchar_t* text) {
-    const CString translated = Kavri::I18n::Translate(key);
-    if (translated == CString(key)) return CString(text);
-    return CheckedFormat(CString(text), translated);
-}
-
 CString InUnit(const DoubleValue& value, const kvtypes::Unit* unit) {
     return FormatDouble(unit ? value.GetValueAs(unit) : value.GetValue(), 4, true);
 }
 
 CString LimitMessage(const wchar_t* key, const wchar_t* text, const DoubleValue& value, const kvtypes::Unit* unit) {
-    return FormatString(Message(key, text).GetString(), InUnit(value, unit).GetString(), UnitName(unit).GetString());
+    return FormatString(TranslatedFormat(key, text).GetString(), InUnit(value, unit).GetString(), UnitName(unit).GetString());
 }
 
 std::vector<CString> SplitIds(const CString& text) {

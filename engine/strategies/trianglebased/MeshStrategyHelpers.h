@@ -10,6 +10,7 @@
 #include "engine/parameters/ParameterGroup.h"
 #include "engine/parameters/milling/AuxiliaryLeadInOutParametersAccessor.h"
 #include "engine/parameters/milling/EntryExitParametersAccessors.h"
+#include "engine/task/TranslateKey.h"
 #include "kavri/kvpk/Entity.h"
 #include "kavri/math/Vector.h"
 
@@ -27,8 +28,6 @@ namespace Kavri::Cam::MW::TriangleBased {
 // The default of the parameter's descriptor.
 DoubleValue DeclaredDefault(const DoubleParameterAccessor& parameter);
 
-// The translated key used as a format when it agrees with `text`; `text` otherwise.
-CString Message(const wchar_t* key, const wchar_t* text);
 // The number in the unit, 4 decimals, trailing zeros removed.
 CString InUnit(const DoubleValue& value, const kvtypes::Unit* unit);
 // A height limit's message: the key's text with the value and its unit.

@@ -11,6 +11,7 @@
 #include "engine/task/GeoLibReport.h"
 #include "engine/task/ToolPathCalculator.h"
 #include "engine/task/ToolpathJoining.h"
+#include "engine/task/TranslateKey.h"
 
 #include "kavri/host/CamObjects.h"
 #include "kavri/host/Log.h"
@@ -28,12 +29,6 @@ namespace {
 
 using Convert::ToolpathData;
 namespace CF = ConverterFunctions;
-
-CString Message(const wchar_t* key, const wchar_t* text) {
-    const CString translated = Kavri::I18n::Translate(key);
-    if (translated == CString(key)) return CString(text);
-    return CheckedFormat(CString(text), translated);
-}
 
 constexpr const wchar_t* kAskKey = L"KavriCAM:MW.Cycloid.SliceEmptyMessageDlg";
 constexpr const wchar_t* kAskText = L"Layer %d of the cycloid rough machining gives no tool path. Go on with the layers below it?";
@@ -214,10 +209,10 @@ std::shared_ptr<ToolpathData> RoughCycloidTask::CalculateLayers(StrategyContext&
             progress.IncGlobalIndex(1);
             if (context.GetSilent()) {
                 context.GetLog().Write(kSliceLogLevel,
-                                       FormatString(Message(kLogKey, kLogText).GetString(), slice));
+                                       FormatString(TranslatedFormat(kLogKey, kLogText).GetString(), slice));
                 break;
             }
-            const CString text = FormatString(Message(kAskKey, kAskText).GetString(), slice);
+            const CString text = FormatString(TranslatedFormat(kAskKey, kAskText).GetString(), slice);
             if (KVMessageBox::Show(text, MB_YESNO) == IDYES) continue;
             context.SetResult(true);
             break;

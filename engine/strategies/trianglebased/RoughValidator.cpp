@@ -208,7 +208,7 @@ bool RoughValidator::Validate(BaseValidityChecker& checker) const {
     const double limit = 0.1 * (std::fabs(offset) + 0.5 * d);
     auto& tolerances = *s.ToleranceParams.Get();
     const CString radiusText = FormatString(L"%ls < 0.1 * (%ls + |%ls|)", NameOf(tolerances.CutTolerance).GetString(),
-                                            Message(L"KavriCAM:Tools.Radius", L"tool radius").GetString(),
+                                            TranslatedFormat(L"KavriCAM:Tools.Radius", L"tool radius").GetString(),
                                             offsetName.GetString());
 
     ExpectLessOrEqual(ExpectGreaterOrEqual(checker, s.MachiningAngleInYX, Number(-180.0), none), s.MachiningAngleInYX,
@@ -280,12 +280,12 @@ bool RoughValidator::Validate(BaseValidityChecker& checker) const {
         if (leads.LeadInIsPitch.GetValue() && helical && passForm != kAdaptive && passForm != kCycloid)
             ExpectGreater(checker, leads.LeadInPitch, Millimetres(0.0), none);
         const auto shouldBe = [&](const BaseParameterAccessor& left, const BaseParameterAccessor& right) {
-            return FormatString(Message(L"KavriCAM:MW.Milling.ShouldBeMessage", L"%ls").GetString(),
+            return FormatString(TranslatedFormat(L"KavriCAM:MW.Milling.ShouldBeMessage", L"%ls").GetString(),
                                 (NameOf(left) + L" \u2264 " + NameOf(right)).GetString());
         };
         // "<name> should be ≥ 10% of the tool diameter (D mm)": the bound as a share of the diameter.
         const auto percentOfDiameter = [&](const BaseParameterAccessor& value, const wchar_t* share) {
-            return FormatString(Message(L"KavriCAM:MW.Milling.PercentageOfDiameterMessage",
+            return FormatString(TranslatedFormat(L"KavriCAM:MW.Milling.PercentageOfDiameterMessage",
                                         L"%ls should be %ls of the tool diameter (%g %ls).")
                                     .GetString(),
                                 NameOf(value).GetString(), share, d, UnitName(Mm()).GetString());

@@ -9,6 +9,7 @@
 #include "engine/task/GeoLibReport.h"
 #include "engine/task/ToolPathCalculator.h"
 #include "engine/task/ToolpathJoining.h"
+#include "engine/task/TranslateKey.h"
 
 #include "kavri/host/Log.h"
 #include "kavri/host/Machining.h"
@@ -23,14 +24,6 @@ namespace Kavri::Cam::MW::Wireframe {
 namespace {
 
 using Convert::ToolpathData;
-
-// A message in the user's language when the catalogue has one that takes the
-// same arguments, else the text as written here.
-CString Message(const wchar_t* key, const wchar_t* text) {
-    const CString translated = Kavri::I18n::Translate(key);
-    if (translated == CString(key)) return CString(text);
-    return CheckedFormat(CString(text), translated);
-}
 
 constexpr const wchar_t* kDepthStepKey = L"KavriCAM:MW.Wireframe.TwoAxisProfileCycloidTask.Error.DepthStep";
 constexpr const wchar_t* kDepthStepText =
@@ -124,11 +117,11 @@ CycloidLayerPlan PlanCycloidLayers(double startHeight, double endHeight, double 
         return plan;
     }
     if (layers.lower > layers.upper) {
-        plan.error = FormatString(Message(kHeightsKey, kHeightsText).GetString(), layers.lower, layers.upper);
+        plan.error = FormatString(TranslatedFormat(kHeightsKey, kHeightsText).GetString(), layers.lower, layers.upper);
         return plan;
     }
     if (layers.step <= 0.0) {
-        plan.error = FormatString(Message(kDepthStepKey, kDepthStepText).GetString(), layers.step);
+        plan.error = FormatString(TranslatedFormat(kDepthStepKey, kDepthStepText).GetString(), layers.step);
         return plan;
     }
     layers.count = static_cast<int>(std::ceil((layers.upper - layers.lower) / layers.step));
@@ -252,8 +245,8 @@ std::shared_ptr<ToolpathData> TwoAxisProfileCycloidTask::CalculateLayers(Strateg
         std::shared_ptr<ToolpathData> computed = run(layer);
         if (!HasPosition(computed)) {
             const bool cancelled = context.IsCanceled() || progress.IsCanceled();
-            const CString text = cancelled ? FormatString(Message(kCancelledKey, kCancelledText).GetString(), height)
-                                           : FormatString(Message(kLayerKey, kLayerText).GetString(), height);
+            const CString text = cancelled ? FormatString(TranslatedFormat(kCancelledKey, kCancelledText).GetString(), height)
+                                           : FormatString(TranslatedFormat(kLayerKey, kLayerText).GetString(), height);
             context.GetLog().Write(LogLevel::Error, text);
             return nullptr;
         }

@@ -12,6 +12,7 @@
 #include "engine/strategies/wireframe/TwoAxisProfileStrategyAux.h"
 #include "engine/strategies/wireframe/TwoAxisProfileStrategyTraits.h"
 #include "engine/task/FormatDouble.h"
+#include "engine/task/TranslateKey.h"
 #include "kavri/host/Text.h"
 
 namespace Kavri::Cam::MW::Wireframe {
@@ -19,14 +20,6 @@ namespace CF = ConverterFunctions;
 using Auxiliary::BaseValidityChecker;
 
 namespace {
-
-// The catalogue's text of a message when it takes the same arguments as the
-// text written here, else the text written here.
-CString Message(const wchar_t* key, const wchar_t* text) {
-    const CString translated = Kavri::I18n::Translate(key);
-    if (translated == CString(key)) return CString(text);
-    return CheckedFormat(CString(text), translated);
-}
 
 // A length written in a unit for a message: four decimals, trailing zeros trimmed.
 CString InUnit(const DoubleValue& value, const kvtypes::Unit* unit) {
@@ -56,7 +49,7 @@ Kinds KindsOf(std::vector<CamGeometryWrap>& elements) {
 }  // namespace
 
 CycloidSizeMessages GetCycloidSizeMessages(const TwoAxisProfileStrategyParametersAccessor& strategy) {
-    CString prefix = Message(L"KavriCAM:MW.Auxiliary.BaseValidityChecker.PrefixForAutoMessages", L"");
+    CString prefix = TranslatedFormat(L"KavriCAM:MW.Auxiliary.BaseValidityChecker.PrefixForAutoMessages", L"");
     if (!prefix.IsEmpty()) prefix += L" ";
     const CString width = NameOf(strategy.CycloidWidth);
     const CString radius = NameOf(strategy.CycloidRadius);
@@ -104,7 +97,7 @@ bool TwoAxisProfileValidator::Validate(BaseValidityChecker& checker) const {
         if (Stock* stock = geometries.GetStock(true)) {
             const double stockTop = CF::GetMaxZ(*stock, mcs).GetValueAs(Mm());
             checker.ExpectTrue(section.GetValueAs(Mm()) - stockTop < -1e-8,
-                               Message(L"KavriCAM:MW.Wireframe.TwoAxisProfileGeometry.UseStock.IncorrectSectionLevel",
+                               TranslatedFormat(L"KavriCAM:MW.Wireframe.TwoAxisProfileGeometry.UseStock.IncorrectSectionLevel",
                                        L"The section level must lie below the top of the stock. Lower the section level "
                                        L"or do not use the stock."),
                                CString());
@@ -121,12 +114,12 @@ bool TwoAxisProfileValidator::Validate(BaseValidityChecker& checker) const {
             const DoubleValue zmax(box.coord[5], KVUnits::Meter.GetUnit());
             const kvtypes::Unit* unit = g.SectionLevel->Numeric.GetValue().GetUnit();
             const CString maxMessage = FormatString(
-                Message(L"KavriCAM:MW.Wireframe.TwoAxisProfileGeometry.SectionLevel.IncorrectSectionLevelMaxZ",
+                TranslatedFormat(L"KavriCAM:MW.Wireframe.TwoAxisProfileGeometry.SectionLevel.IncorrectSectionLevelMaxZ",
                         L"The section level must lie below the top of the machined geometry, %ls %ls.")
                     .GetString(),
                 InUnit(zmax, unit).GetString(), UnitName(unit).GetString());
             const CString minMessage = FormatString(
-                Message(L"KavriCAM:MW.Wireframe.TwoAxisProfileGeometry.SectionLevel.IncorrectSectionLevelMinZ",
+                TranslatedFormat(L"KavriCAM:MW.Wireframe.TwoAxisProfileGeometry.SectionLevel.IncorrectSectionLevelMinZ",
                         L"The section level must not lie below the bottom of the machined geometry, %ls %ls.")
                     .GetString(),
                 InUnit(zmin, unit).GetString(), UnitName(unit).GetString());
@@ -204,7 +197,7 @@ bool TwoAxisProfileValidator::Validate(BaseValidityChecker& checker) const {
         const double offset = usage(g.GlobalOffset) ? g.GlobalOffset.GetAbsValue().GetValueAs(Mm()) : 0.0;
         const double limit = 0.1 * (diameter.GetValueAs(Mm()) / 2.0 + offset);
         const CString message = FormatString(L"%ls < 0.1 * (%ls + %ls)", NameOf(tolerances.CutTolerance).GetString(),
-                                             Message(L"KavriCAM:Tools.Radius", L"tool radius").GetString(),
+                                             TranslatedFormat(L"KavriCAM:Tools.Radius", L"tool radius").GetString(),
                                              NameOf(g.GlobalOffset).GetString());
         if (hasTool) {
             ExpectLessOrEqual(checker, s.AdditionalProfilePassStepOver, diameter, none);
@@ -312,7 +305,7 @@ void TwoAxisProfileValidator::validateAxialLimitations(BaseValidityChecker& chec
         std::vector<CamGeometryWrap> targets = TwoAxisProfileStrategyAux::GetTargetElements(machining);
         const DoubleValue zmin(CF::GetBoundBox(targets, mcs).coord[2], KVUnits::Meter.GetUnit());
         const CString message =
-            FormatString(Message(L"KavriCAM:MW.Milling.ZLevels.MaxZLessMinZTargetGeometry",
+            FormatString(TranslatedFormat(L"KavriCAM:MW.Milling.ZLevels.MaxZLessMinZTargetGeometry",
                                  L"The upper height limit must not lie below the bottom of the machined geometry, "
                                  L"%ls %ls.")
                              .GetString(),
