@@ -235,7 +235,8 @@ int RunLink(std::string_view verb, const std::vector<std::string_view>& args, st
         extension->StartDrag(data);
         if (!data.accepted || data.text.IsEmpty())
             return Fail(err, "'" + Printable(objectName) + "' cannot be dragged out: the integration rules make nothing of it");
-        out << data.text.ToUtf8() << '\n';
+        // Names from the document reach the terminal escaped, the lines kept.
+        out << Kavri::Win::PrintableLines(data.text.ToUtf8()) << '\n';
         return 0;
     }
     if (verb == "drop") {

@@ -14,6 +14,7 @@
 #include "kavri/host/Machining.h"
 #include "kavri/host/Modules.h"
 #include "kavri/host/Text.h"
+#include "kavri/win/PrintableText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -639,7 +640,7 @@ int SimulateMachinings(const std::vector<std::string_view>& args, std::ostream& 
                                    {"stage", e.stage},
                                    {"parts", PartNames(e.parts)}});
         std::ofstream file(*report, std::ios::trunc);
-        file << j.dump(2) << '\n';
+        file << Kavri::Win::PrintableLines(j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace)) << '\n';
         file.close();
         if (!file) {
             err << "kavricam: cannot write " << Printable(*report) << '\n';
