@@ -355,8 +355,7 @@ cadcam::mwToolPath RoughPlanner::Run() {
         const double rise = std::max(kEps, std::min(spacing_, safe - levelOf(e)));
         const P2 last = c.points.size() >= 2 ? e - c.points[c.points.size() - 2] : d.progress;
         const P2 forward = d.progress * (Along(last, d.progress) < -kEps ? -1.0 : 1.0);
-        const P2 off = e + (d.up - forward) * rise;
-        w.Feed(plane(Clear(e, off) ? off : e + d.up * rise), feeds.retract);
+        PullOff(w, e, d.up, forward * -1.0, rise, side_, [this](P2 a, P2 b) { return Clear(a, b); });
         if (toClearance) w.Rapid(plane(lifted(ToRadial(w.Current(), side_))));
         isFirst = false;
     }
