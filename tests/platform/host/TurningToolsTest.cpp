@@ -260,9 +260,9 @@ TEST(TurningToolLogics, HoldersKeepBehindTheInsertsCuttingEdges) {
         for (int i = 0; i <= 2000; ++i) {
             const double x = box.left + (box.right - box.left) * i / 2000;
             // The edge that cuts a face or a shoulder: where the insert runs
-            // within 3 mm of its lowest point (the tip's level).
+            // within 1 mm of its lowest point (the tip's level).
             const auto edge = LowestAt(insert, x), back = LowestAt(holder, x);
-            if (!edge || !back || *edge > box.lower + 0.003) continue;
+            if (!edge || !back || *edge > box.lower + 0.001) continue;
             ++compared;
             EXPECT_GE(*back, *edge - 1e-5) << "at " << x * 1000 << " mm from the tip";
         }

@@ -236,18 +236,28 @@ bool LowestAt(const std::vector<Vector2d>& outline, double x, double& y) {
 
 // Where the head's front corner stands across the axis: the head runs from
 // (extension, corner) to (head, y0) and must keep behind the insert's cutting
-// edges (its -Y side), or the holder would stand proud of the edge that cuts
-// a face or a shoulder and rub the face it leaves.
+// edge (its -Y side from the tip), or the holder would stand proud of the edge
+// that cuts a face or a shoulder and rub the face it leaves. The edge ends
+// where the insert's outline turns away from the axis steeply (its far
+// corner): beyond it the insert stands behind its own edge.
 double FrontCorner(const Curve& insert, double extension, double head, double y0) {
     const std::vector<Vector2d> outline = Outline(insert);
     double corner = 0.0;
     constexpr int kSamples = 400;
+    constexpr double kSteep = 0.5;  // the edge's rise across per length out
     const double span = head - extension;
+    double before = 0.0;
+    bool any = false;
     for (int i = 0; i < kSamples; ++i) {
         const double t = span > kTiny ? static_cast<double>(i) / kSamples : 0.0;
         double lowest = 0.0;
-        if (!LowestAt(outline, extension + t * span, lowest)) continue;
-        // The edge's Y at t is corner·(1 − t) + y0·t.
+        if (!LowestAt(outline, extension + t * span, lowest)) {
+            if (any) break;
+            continue;
+        }
+        if (any && lowest - before > kSteep * span / kSamples) break;
+        before = lowest, any = true;
+        // The head's Y at t is corner·(1 − t) + y0·t.
         corner = std::max(corner, (lowest - y0 * t) / (1.0 - t));
         if (span <= kTiny) break;
     }
