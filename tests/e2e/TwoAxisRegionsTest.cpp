@@ -150,7 +150,8 @@ json Document(const Geometry& g) {
         doc["profiles"] = {{{"id", "pocket"}, {"plane", "top"}, {"curves", curves}}};
     }
     for (const PassForm& form : PassForms()) {
-        json parameters = {{"Geometry/SectionLevel/Numeric", 12}, {"Geometry/MinZ/Numeric", kBottom},
+        json parameters = {{"Geometry/SectionLevel/Numeric", 12}, {"Geometry/SectionLevel/TotalOffsetMode", false},
+                           {"Geometry/MinZ/Numeric", kBottom}, {"Geometry/MinZ/TotalOffsetMode", false},
                            {"Strategy/StrategyType", "Rough"}, {"Strategy/DepthStep", 2},
                            {"Strategy/ToleranceParams/CutTolerance", 0.01}};
         if (g.profile) {
@@ -291,7 +292,8 @@ TEST(TwoAxisRegions, AProfileOfThePartsOutlineRunsRoundTheFlangeAndNeverThroughT
            {"strategy", "F85674DA-7CB1-4186-99B9-F443D38D9500"},
            {"tool", "mill-12"},
            {"parameters",
-            {{"Geometry/SectionLevel/Numeric", 10}, {"Geometry/MinZ/Numeric", 0}, {"Geometry/CutSide", "Outside"},
+            {{"Geometry/SectionLevel/Numeric", 10}, {"Geometry/SectionLevel/TotalOffsetMode", false},
+             {"Geometry/MinZ/Numeric", 0}, {"Geometry/MinZ/TotalOffsetMode", false}, {"Geometry/CutSide", "Outside"},
              {"Geometry/UseStock", true}, {"Strategy/StrategyType", "Profile"}, {"Strategy/DepthStep", 5}}}}}}};
     const fs::path document = scratch.Folder() / "cover.kcam.json";
     std::ofstream(document) << doc.dump(1);
