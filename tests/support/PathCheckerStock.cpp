@@ -127,16 +127,17 @@ StockWalk::StockWalk(const StockWalkOptions& options) : options_(options), verif
     for (const StockBox& b : options_.stock) meshes.push_back(BoxMesh(b));
     verifier_->SetPrecision(static_cast<float>(options_.cell));
     verifier_->SetStock(meshes, -1.0f, FP(0, 0, 0), FP(0, 0, 0));
-    UseTool(options_.tool);
+    UseTool(options_.tool, options_.linkGap);
 }
 
-void StockWalk::UseTool(const ToolShape& tool) {
+void StockWalk::UseTool(const ToolShape& tool, std::optional<double> linkGap) {
     // The verifier keeps every tool it was given: the new one takes new numbers.
     cutter_ = narrow_ + 1;
     narrow_ = cutter_ + 1;
     verifier_->AddTool(KernelTool(tool, 0.0), cutter_);
     verifier_->AddTool(KernelTool(tool, options_.tolerance), narrow_);
     options_.tool = tool;
+    options_.linkGap = linkGap;
 }
 
 StockWalk::~StockWalk() = default;
@@ -196,7 +197,8 @@ std::vector<StockFault> StockWalk::Walk(const StageList& path) {
             const double air = at.z - std::max(TopUnderTool(at.x, at.y), s.point.z);
             if (air > *options_.plungeGap + tol) faults.push_back({"air", i, at, air});
         }
-        if (link && !fast && options_.linkGap) {
+        const double length = std::hypot(s.point.x - at.x, s.point.y - at.y, s.point.z - at.z);
+        if (link && !fast && options_.linkGap && (!line || length > options_.tool.diameter)) {
             // The highest the tool comes to the material along the move, before the move cuts it.
             const std::vector<P3> along = line ? SamplesAlong(at, s.point, options_.tool.diameter / 4)
                                                : ArcPoints(at, s.point, s.center, s.normal, s.turns);

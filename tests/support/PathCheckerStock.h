@@ -13,7 +13,8 @@
 //    nothing is left;
 //  - "air link" (on request, where the machining asks for rapid links): a
 //    feed move outside the working, approach, lead and retract sections (a
-//    link) along which the tool stays more than the gap above the material
+//    link), longer than the tool's diameter (shorter ones set the tool over
+//    its next entry), along which the tool stays more than the gap above the material
 //    left under it (the same widened tool): it feeds through the air, whatever
 //    level it runs at.
 //
@@ -61,9 +62,10 @@ public:
     StockWalk(const StockWalk&) = delete;
     StockWalk& operator=(const StockWalk&) = delete;
 
-    // The tool of the walks that follow (a tool change between machinings);
-    // the stock stays as the walks before left it.
-    void UseTool(const ToolShape& tool);
+    // The tool of the walks that follow (a tool change between machinings)
+    // and the gap of their links' "air link" rule (none: not judged); the
+    // stock stays as the walks before left it.
+    void UseTool(const ToolShape& tool, std::optional<double> linkGap);
     // Walks the path's moves from where the stock stands now; every fault,
     // one per stage and rule. Throws std::invalid_argument for a drill.
     std::vector<StockFault> Walk(const StageList& path);
