@@ -521,8 +521,9 @@ std::vector<int> GetSectedBodies(const std::vector<int>& bodies, const std::vect
 namespace {
 
 // The faces where the plane cuts the solids of the shapes, united into one
-// shape (null when the plane misses them); nullopt when a shape holds no
-// solid or the modeller fails, for the caller to section the shapes instead.
+// shape (null when the plane misses them); nullopt when there are fewer than
+// two solids, a shape holds no solid or the modeller fails, for the caller to
+// section the shapes instead.
 std::optional<TopoDS_Shape> UnitedSolidSections(const std::vector<TopoDS_Shape>& shapes, const gp_Pln& pln,
                                                 double tolerance) {
   std::vector<TopoDS_Shape> solids;
@@ -531,6 +532,8 @@ std::optional<TopoDS_Shape> UnitedSolidSections(const std::vector<TopoDS_Shape>&
     for (TopExp_Explorer ex(shape, TopAbs_SOLID); ex.More(); ex.Next()) solids.push_back(ex.Current());
     if (solids.size() == before) return std::nullopt;
   }
+  // One solid's section does not overlap itself: the plain section serves.
+  if (solids.size() < 2) return std::nullopt;
   Bnd_Box box;
   for (const TopoDS_Shape& solid : solids) box.Add(ExactBox(solid));
   if (box.IsVoid()) return std::nullopt;
