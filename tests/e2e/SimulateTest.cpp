@@ -133,8 +133,17 @@ constexpr double kCell = 0.5;  // the verifier's cell at the default accuracy
 
 nlohmann::json Report(const SimFolder& sim, const std::string& args) {
     const auto r = sim.Simulate(args + " --report report.json");
-    EXPECT_EQ(r.code, 0) << r.err;
-    return nlohmann::json::parse(ReadFile(sim.Path() / "report.json"));
+    nlohmann::json report = nlohmann::json::parse(ReadFile(sim.Path() / "report.json"));
+    // A notch is a finding the exit code gives, with how many on the last line.
+    const auto notches = std::count_if(report["events"].begin(), report["events"].end(),
+                                       [](const nlohmann::json& e) { return e["kind"] == "notch"; });
+    EXPECT_EQ(r.code, notches > 0 ? 4 : 0) << r.err;
+    if (notches > 0) {
+        EXPECT_NE(r.err.find("the check found " + std::to_string(notches) + (notches == 1 ? " notch" : " notches")),
+                  std::string::npos)
+            << r.err;
+    }
+    return report;
 }
 
 // The path length to the end of each stage of a stages file made of lines

@@ -694,7 +694,13 @@ int SimulateMachinings(const std::vector<std::string_view>& args, std::ostream& 
         for (const std::string& id : leftOut) names += (names.empty() ? "" : ", ") + Printable(id);
         err << "kavricam: simulated without " << names << " (left out, see above)\n";
     }
-    return failed ? 1 : leftOut.empty() ? 0 : 3;
+    const auto notches = std::count_if(events.begin(), events.end(), [](const Event& e) { return std::strcmp(e.kind, "notch") == 0; });
+    if (notches > 0)
+        err << "kavricam: the check found " << notches << (notches == 1 ? " notch" : " notches")
+            << " (listed above): a tool part that must not cut reaches into the " << SourceName(options.source)
+            << ", or the tool cuts at rapid; mend the tool path or the tool before machining\n";
+    if (failed) return 1;
+    return notches > 0 ? 4 : leftOut.empty() ? 0 : 3;
 }
 
 }  // namespace Kavri::Cam::App
