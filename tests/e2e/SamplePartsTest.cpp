@@ -270,8 +270,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SampleRow{"step/linkrods.step", LinkrodsJob, "eye", ToolShape::Drill(0.43, 118)},
         SampleRow{"occ/Top.brep", TopJob, "holes", ToolShape::Drill(8, 118),
-                  "the faceted part (the path checker's mesh and simulate --source part alike) holds material "
-                  "across the holes at the flange's top that the solid does not"},
+                  "the path checker's faceted part reaches into the Ø8 holes (a drill of their size is told it "
+                  "gouges over their whole depth) where the solid holds no material; the stock gate passes"},
         SampleRow{"occ/Pump_TopCover.brep", CoverJob, "profile", ToolShape::Flat(12),
                   "the two-axis outline of the part at a level still takes the cavity's face edge for a contour"},
         SampleRow{"occ/Pump_TopCover.brep", CoverJob, "pocket", ToolShape::Flat(12),
