@@ -167,6 +167,12 @@ kvpk::UniqueEntityPtr<int> GetSpun(const std::vector<int>& bodies, const std::ve
     box.Get(x0, y0, z0, x1, y1, z1);
     const double reach = std::sqrt(std::max(x0 * x0, x1 * x1) + std::max(y0 * y0, y1 * y1)) * 1.01 + 1e-3;
     const double m = (z1 - z0) * 0.01 + 1e-3;
+    // Each solid is cut on its own: the solids of a body may overlap or touch,
+    // and a compound of such solids is no valid argument of a Boolean (its
+    // common with a plane came back as the whole half plane).
+    std::vector<TopoDS_Shape> pieces;
+    for (TopExp_Explorer ex(local, TopAbs_SOLID); ex.More(); ex.Next()) pieces.push_back(ex.Current());
+    if (pieces.empty()) pieces.push_back(local);
     std::vector<TopoDS_Shape> regions;
     const int n = std::max(1, samples);
     for (int k = 0; k < n; ++k) {
@@ -177,10 +183,12 @@ kvpk::UniqueEntityPtr<int> GetSpun(const std::vector<int>& bodies, const std::ve
       // u along X (0 .. reach), v along Z.
       BRepBuilderAPI_MakeFace mf(gp_Pln(gp_Ax3(gp::Origin(), gp::DY().Reversed(), gp::DX())), 0, reach, z0 - m, z1 + m);
       const TopoDS_Shape face = mf.Face().Moved(TopLoc_Location(turn));
-      BRepAlgoAPI_Common common(local, face);
-      if (!common.IsDone() || common.HasErrors()) continue;
-      const TopoDS_Shape cut = common.Shape().Moved(TopLoc_Location(turn.Inverted()));
-      for (TopExp_Explorer ex(cut, TopAbs_FACE); ex.More(); ex.Next()) regions.push_back(ex.Current());
+      for (const TopoDS_Shape& piece : pieces) {
+        BRepAlgoAPI_Common common(piece, face);
+        if (!common.IsDone() || common.HasErrors()) continue;
+        const TopoDS_Shape cut = common.Shape().Moved(TopLoc_Location(turn.Inverted()));
+        for (TopExp_Explorer ex(cut, TopAbs_FACE); ex.More(); ex.Next()) regions.push_back(ex.Current());
+      }
     }
     if (regions.empty()) return Fail(PK_ERROR_no_solution, fn, "the bodies have no turned section");
     TopoDS_Shape u = regions.front();
