@@ -32,10 +32,10 @@ namespace {
 // Machinings built to show a crash: they must notch.
 const std::set<std::string> kBuiltToCrash = {"sim/crash"};
 
-// Turning paths are pending: the shaft's facing, roughing, finishing and
-// cut-off still bring the holder into the bar. They may notch until those
-// paths are mended; then this set is emptied.
-const std::set<std::string> kTurningPending = {"shaft/face", "shaft/rough", "shaft/finish", "shaft/part-off"};
+// Turning paths still pending: the shaft's finish follows the relief
+// groove's inward slope, steeper than the insert's trailing edge clears, so
+// the insert's back cuts the part there.
+const std::set<std::string> kTurningPending = {"shaft/finish"};
 
 // Still open: the inclined centring's rapid out of its hole retraces its own
 // feed line, yet the simulation reports its cutting part at rapid there; the

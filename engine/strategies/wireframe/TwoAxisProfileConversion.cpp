@@ -251,9 +251,16 @@ bool AddSectionCurves(Converter& converter, const ContourSet& set, const Contour
     // The material the level's passes run beside lies just below it: a face
     // lying in the level (a shoulder, a body's top) bounds nothing there. A
     // level on the bodies' bottom has only that face to give.
-    kvpk::UniqueEntityPtr<int> outline =
-        SectionBodiesOutline(set.Bodies, mcs, DoubleValue(level.GetValueAs(KVUnits::Meter) - 1e-6, KVUnits::Meter), tolerance);
-    if (!outline) outline = SectionBodiesOutline(set.Bodies, mcs, level, tolerance);
+    // The section taken just below is lifted back onto the level, where the
+    // passes run.
+    constexpr double kBelow = 1e-6;
+    Matrix4d placeOnLevel = Matrix4d::Translation(request.Lcs.GetZAxis() * kBelow) * toMcs;
+    kvpk::UniqueEntityPtr<int> outline = SectionBodiesOutline(
+        set.Bodies, mcs, DoubleValue(level.GetValueAs(KVUnits::Meter) - kBelow, KVUnits::Meter), tolerance);
+    if (!outline) {
+        outline = SectionBodiesOutline(set.Bodies, mcs, level, tolerance);
+        placeOnLevel = toMcs;
+    }
     if (!outline) return false;
     {
         kvpk::WireAccessor wire(outline.get());
@@ -278,7 +285,7 @@ bool AddSectionCurves(Converter& converter, const ContourSet& set, const Contour
             outline.get(), request.Offset.GetValueAs(KVUnits::Meter));
         if (expanded) outline = std::move(expanded);
     }
-    TransformPkBodyByMatrix(outline.get(), &toMcs, 1e-6);
+    TransformPkBodyByMatrix(outline.get(), &placeOnLevel, 1e-6);
     if (auto converted = converter.curves.ConvertWires(outline.get(), false, false)) out.AddCurves(*converted);
     return true;
 }
