@@ -6,7 +6,7 @@
 // setters return the converter so that calls chain.
 
 #include "engine/convert/MwUnits.h"
-#include "engine/task/ToolPathTaskContext.h"
+#include "engine/framework/ToolPathTaskContext.h"
 
 #include "kavri/host/Values.h"
 #include "kavri/kernel/mwGeoLib.h"

@@ -1,7 +1,7 @@
 #include "engine/convert/HoleMakingConverter.h"
 
 #include "engine/convert/NurbsConverter.h"
-#include "engine/convert/PkEntityHelpers.h"
+#include "engine/framework/PkEntityHelpers.h"
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/NumericTolerance.h"
 

@@ -5,7 +5,7 @@
 // writes its parameters unconditionally.
 
 #include "engine/convert/BasicMwConverter.h"
-#include "engine/parameters/milling/MillingMachiningRegimesChecker.h"
+#include "engine/framework/MillingMachiningRegimesChecker.h"
 #include "engine/parameters/milling/MillingStrategyTraits.h"
 
 #include "kavri/host/Machining.h"

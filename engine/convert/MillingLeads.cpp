@@ -8,7 +8,7 @@
 #include "engine/convert/LinkParametersConverter.h"
 #include "engine/convert/MillingLinkSettings.h"
 
-#include "engine/convert/UnitHelpers.h"
+#include "engine/framework/UnitHelpers.h"
 #include "engine/parameters/milling/AuxiliaryLeadInOutParametersAccessor.h"
 #include "engine/parameters/milling/MillingEnums.h"
 

@@ -7,7 +7,7 @@
 #include "engine/convert/LinkParametersConverter.h"
 #include "engine/convert/MillingLinkSettings.h"
 
-#include "engine/convert/UnitHelpers.h"
+#include "engine/framework/UnitHelpers.h"
 #include "engine/framework/ConverterFunctionsHoles.h"
 #include "engine/parameters/milling/AuxiliaryMovementLevelParametersAccessor.h"
 #include "engine/parameters/milling/AuxiliaryTransitionParametersAccessor.h"

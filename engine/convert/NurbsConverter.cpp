@@ -1,6 +1,6 @@
 #include "engine/convert/NurbsConverter.h"
 
-#include "engine/convert/PkEntityHelpers.h"
+#include "engine/framework/PkEntityHelpers.h"
 
 #include "kavri/kernel/mwException.h"
 #include "kavri/kvpk/Accessors.h"

@@ -3,7 +3,7 @@
 // coordinates come from the host as diameters and reach the kernel halved.
 
 #include "engine/convert/LinkParametersConverter.h"
-#include "engine/convert/UnitHelpers.h"
+#include "engine/framework/UnitHelpers.h"
 #include "engine/parameters/milling/MillingEnums.h"
 
 namespace Kavri::Cam::MW {

@@ -3,7 +3,7 @@
 #include "engine/framework/GenerationValidityChecker.h"
 #include "engine/framework/ToolPathPipeline.h"
 #include "engine/framework/ValueFromSourceContext.h"
-#include "engine/task/ReportMwException.h"
+#include "engine/framework/ReportMwException.h"
 #include "engine/task/ipc/ToolpathData.h"
 #include "kavri/host/LogDiagnostics.h"
 #include "kavri/host/Machining.h"

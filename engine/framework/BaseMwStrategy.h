@@ -6,8 +6,8 @@
 // recomputation of values taken from the model. Strategies hold no data.
 
 #include "engine/framework/IValidator.h"
-#include "engine/task/IToolPathTask.h"
-#include "engine/task/ToolPathTaskContext.h"
+#include "engine/framework/IToolPathTask.h"
+#include "engine/framework/ToolPathTaskContext.h"
 #include "kavri/host/Strategy.h"
 #include "kavri/host/StrategyContext.h"
 #include "kavri/host/StrategyContexts.h"

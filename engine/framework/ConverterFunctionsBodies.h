@@ -6,7 +6,7 @@
 // A null sequence means that there are no bodies; every operation accepts
 // one. Nothing is cached: every call builds new sequences.
 
-#include "engine/convert/CamGeometryWrap.h"
+#include "engine/framework/CamGeometryWrap.h"
 
 #include "kavri/host/CamObjects.h"
 #include "kavri/host/Enumerable.h"

@@ -1,6 +1,6 @@
 #include "engine/framework/ConverterFunctionsBoxes.h"
 
-#include "engine/convert/PkEntityHelpers.h"
+#include "engine/framework/PkEntityHelpers.h"
 #include "engine/framework/ConverterFunctionsBodies.h"
 #include "engine/framework/ConverterFunctionsLcs.h"
 #include "engine/parameters/Linq.h"

@@ -7,7 +7,7 @@
 // coordinates of the system asked for; the zero box stands for nothing to
 // measure. A null MCS pointer stands for the global system.
 
-#include "engine/convert/CamGeometryWrap.h"
+#include "engine/framework/CamGeometryWrap.h"
 
 #include "kavri/host/CamObjects.h"
 #include "kavri/host/ObjectInfo.h"

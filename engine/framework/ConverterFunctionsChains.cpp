@@ -1,6 +1,6 @@
 #include "engine/framework/ConverterFunctionsChains.h"
 
-#include "engine/convert/PkEntityHelpers.h"
+#include "engine/framework/PkEntityHelpers.h"
 
 #include "kavri/host/Document.h"
 #include "kavri/host/Identification.h"

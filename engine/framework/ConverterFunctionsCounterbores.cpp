@@ -1,7 +1,7 @@
 // Countersink sizes from the tool's cone, face diameters, and the diameter,
 // depth and validity of counterbore picks.
 
-#include "engine/convert/UnitHelpers.h"
+#include "engine/framework/UnitHelpers.h"
 #include "engine/framework/ConverterFunctionsElements.h"
 #include "engine/framework/ConverterFunctionsHoles.h"
 #include "engine/framework/ConverterFunctionsTools.h"

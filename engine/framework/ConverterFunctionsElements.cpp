@@ -1,6 +1,6 @@
 #include "engine/framework/ConverterFunctionsElements.h"
 
-#include "engine/convert/PkEntityHelpers.h"
+#include "engine/framework/PkEntityHelpers.h"
 #include "engine/framework/ConverterFunctionsBoxes.h"
 
 #include "kavri/host/Document.h"

@@ -4,7 +4,7 @@
 // and edges, parents, grouping by kind, and the lists of elements that
 // geometry parameters and parts give.
 
-#include "engine/convert/CamGeometryWrap.h"
+#include "engine/framework/CamGeometryWrap.h"
 #include "engine/framework/ElemTypes.h"
 #include "engine/parameters/CollectionParameterAccessors.h"
 #include "engine/parameters/shared/TargetElementParametersAccessor.h"

@@ -5,7 +5,7 @@
 // range about the Z axis. Lengths are DoubleValue in metres; a null MCS
 // pointer stands for the global system.
 
-#include "engine/task/ToolPathTaskContext.h"
+#include "engine/framework/ToolPathTaskContext.h"
 
 #include "kavri/host/CamObjects.h"
 #include "kavri/host/Values.h"

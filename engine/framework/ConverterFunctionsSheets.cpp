@@ -1,6 +1,6 @@
 #include "engine/framework/ConverterFunctionsSheets.h"
 
-#include "engine/convert/PkEntityHelpers.h"
+#include "engine/framework/PkEntityHelpers.h"
 #include "engine/framework/ConverterFunctionsElements.h"
 #include "engine/framework/KernelQueryRecords.h"
 

@@ -3,7 +3,7 @@
 // loop or path, one body of a profile made of several, a solid swept from a
 // sheet; and the fill-hole operation record they use.
 
-#include "engine/convert/CamGeometryWrap.h"
+#include "engine/framework/CamGeometryWrap.h"
 
 #include "kavri/host/ObjectInfo.h"
 #include "kavri/host/RealParameter.h"

@@ -1,6 +1,6 @@
 #include "engine/framework/ConverterFunctionsTools.h"
 
-#include "engine/convert/UnitHelpers.h"
+#include "engine/framework/UnitHelpers.h"
 #include "engine/framework/NumericTolerance.h"
 #include "engine/framework/PickedElements.h"
 

@@ -1,6 +1,6 @@
 #include "engine/framework/ConverterFunctionsZones.h"
 
-#include "engine/convert/UnitHelpers.h"
+#include "engine/framework/UnitHelpers.h"
 #include "engine/framework/ConverterFunctionsLcs.h"
 
 #include "kavri/host/ModelAlgorithms.h"

@@ -4,7 +4,7 @@
 // Z axis and the fixture's safety distance. Lengths are DoubleValue in
 // metres; a null MCS pointer stands for the global system.
 
-#include "engine/task/ToolPathTaskContext.h"
+#include "engine/framework/ToolPathTaskContext.h"
 
 #include "kavri/host/CamObjects.h"
 #include "kavri/host/Values.h"

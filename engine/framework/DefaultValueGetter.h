@@ -3,7 +3,7 @@
 // value of a parameter that takes its value from the source.
 
 #include "engine/framework/MachiningReferences.h"
-#include "engine/framework/ParameterIdentity.h"
+#include "engine/parameters/ParameterIdentity.h"
 #include "engine/framework/VariantValue.h"
 #include "kavri/host/Machining.h"
 #include "kavri/host/ParameterAccessors.h"

@@ -3,7 +3,7 @@
 // host's validity checker.
 
 #include "engine/framework/ParameterUsageChecker.h"
-#include "engine/task/ToolPathTaskContext.h"
+#include "engine/framework/ToolPathTaskContext.h"
 #include "kavri/host/ValidityChecker.h"
 
 #include <memory>

@@ -3,7 +3,7 @@
 // machining is in use under the machining's current values.
 
 #include "engine/framework/MachiningReferences.h"
-#include "engine/framework/ParameterIdentity.h"
+#include "engine/parameters/ParameterIdentity.h"
 #include "kavri/host/Machining.h"
 #include "kavri/host/ParameterAccessors.h"
 

@@ -3,7 +3,7 @@
 // handler sees it: the machining, the parameter set, the value to fill and
 // which parameter it is.
 
-#include "engine/task/ToolPathTaskContext.h"
+#include "engine/framework/ToolPathTaskContext.h"
 #include "kavri/host/ParameterAccessors.h"
 #include "kavri/host/StrategyContexts.h"
 #include "kavri/host/UnitSystems.h"

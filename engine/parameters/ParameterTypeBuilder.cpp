@@ -1,6 +1,6 @@
 #include "engine/parameters/ParameterTypeBuilder.h"
 
-#include "engine/task/TranslateKey.h"
+#include "engine/parameters/TranslateKey.h"
 #include "kavri/host/Parameters.h"
 #include "kavri/host/ParametersCollector.h"
 

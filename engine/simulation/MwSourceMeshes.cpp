@@ -6,7 +6,7 @@
 #include "engine/simulation/MwExtructionStrategy.h"
 #include "engine/simulation/MwSourceMeshes.h"
 
-#include "engine/convert/CamGeometryWrap.h"
+#include "engine/framework/CamGeometryWrap.h"
 #include "engine/convert/MeshConverter.h"
 #include "engine/framework/ConverterFunctionsLcs.h"
 #include "engine/framework/ConverterFunctionsTolerances.h"

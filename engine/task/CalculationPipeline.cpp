@@ -4,7 +4,7 @@
 
 #include "engine/framework/ToolPathPipeline.h"
 #include "engine/task/ConvertToStages.h"
-#include "engine/task/IToolPathTask.h"
+#include "engine/framework/IToolPathTask.h"
 #include "engine/task/ToolPathCalculator.h"
 #include "kavri/host/Machining.h"
 #include "kavri/host/Stages.h"

@@ -1,6 +1,6 @@
 #include "engine/task/CalculationReplies.h"
 
-#include "engine/task/TranslateKey.h"
+#include "engine/parameters/TranslateKey.h"
 #include "engine/task/ipc/InterProcessData.h"
 #include "kavri/host/LogDiagnostics.h"
 #include "kavri/host/StrategyContext.h"

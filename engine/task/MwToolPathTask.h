@@ -5,8 +5,8 @@
 // the spindle, coolant and rapid stages and hands over to the strategy's own
 // completion step.
 
-#include "engine/task/IToolPathTask.h"
-#include "engine/task/ToolPathTaskContext.h"
+#include "engine/framework/IToolPathTask.h"
+#include "engine/framework/ToolPathTaskContext.h"
 
 #include <memory>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "engine/task/StageEditing.h"
 
-#include "engine/convert/UnitHelpers.h"
+#include "engine/framework/UnitHelpers.h"
 #include "engine/task/StagePassSupport.h"
 #include "kavri/host/Machining.h"
 #include "kavri/host/StrategyContext.h"

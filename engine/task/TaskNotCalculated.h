@@ -2,7 +2,7 @@
 // The diagnostic entry written when a strategy hands out no task for a
 // machining: "<kind> machining "<name>" is not calculated: <reason>."
 
-#include "engine/task/ToolPathTaskContext.h"
+#include "engine/framework/ToolPathTaskContext.h"
 
 #include "kavri/host/LogDiagnostics.h"
 #include "kavri/host/Machining.h"

@@ -3,7 +3,7 @@
 #include "engine/framework/EngineModule.h"
 #include "engine/task/CalculationReplies.h"
 #include "engine/task/ConvertToStages.h"
-#include "engine/task/ReportMwException.h"
+#include "engine/framework/ReportMwException.h"
 #include "engine/task/WorkerProcess.h"
 #include "engine/task/ipc/Connection.h"
 #include "engine/task/ipc/InterProcessData.h"

@@ -2,7 +2,7 @@
 // Lengths in the units the forms and markups convert between (values in a
 // unit, Metres(2.0) and the like, come from the engine's UnitHelpers.h).
 
-#include "engine/convert/UnitHelpers.h"
+#include "engine/framework/UnitHelpers.h"
 #include "kavri/forms/Controls.h"
 #include "kavri/host/Units.h"
 #include "kavri/host/Values.h"

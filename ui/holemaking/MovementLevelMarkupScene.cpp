@@ -6,7 +6,7 @@
 
 #include "engine/convert/HoleMakingConverter.h"
 #include "engine/framework/ConverterFunctions.h"
-#include "engine/strategies/turning/TurningAuxModel.h"
+#include "engine/framework/UnitHelpers.h"
 #include "kavri/host/CamObjects.h"
 #include "kavri/host/Document.h"
 #include "kavri/host/ModelAlgorithms.h"
@@ -127,7 +127,7 @@ bool MovementLevelMarkup::isLevelTooLow() {
     std::optional<DoubleValue> h = holes && lead ? std::optional<DoubleValue>(*holes + *lead) : holes ? holes : lead;
     if (h && top.IsValueLess(*h)) top = *h;
     // The obstacle counts up to the next whole millimetre.
-    const double ceiling = MW::Turning::CeilMillimetres(top.GetValueAs(KVUnits::Meter)).GetValueAs(KVUnits::Millimeter);
+    const double ceiling = MW::CeilMillimetres(top.GetValueAs(KVUnits::Meter)).GetValueAs(KVUnits::Millimeter);
     const double level = kvtypes::Unit::Convert(c_.zInput->GetValue(), c_.zInput->GetUnit(), KVUnits::Millimeter);
     return level - ceiling < -kTolerance;
 }

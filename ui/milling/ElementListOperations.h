@@ -9,7 +9,7 @@
 // document is still told apart by what it stores, so references to objects
 // that are missing for a moment are never merged with one another.
 
-#include "engine/convert/CamGeometryWrap.h"
+#include "engine/framework/CamGeometryWrap.h"
 #include "engine/parameters/CollectionParameterAccessors.h"
 #include "engine/parameters/shared/TargetElementParametersAccessor.h"
 

@@ -4,7 +4,7 @@
 // the Z-limit box shown while a limit has the focus, and the head of the
 // offset group (the allowance geometry with its part and lock buttons).
 
-#include "engine/convert/CamGeometryWrap.h"
+#include "engine/framework/CamGeometryWrap.h"
 #include "engine/framework/ConverterFunctionsElements.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "kavri/forms/Controls.h"

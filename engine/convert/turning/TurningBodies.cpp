@@ -1,6 +1,6 @@
 #include "engine/convert/turning/TurningBodies.h"
 
-#include "engine/convert/PkEntityHelpers.h"
+#include "engine/framework/PkEntityHelpers.h"
 #include "engine/convert/turning/TurningConverter.h"
 
 #include "kavri/host/CamObjects.h"

@@ -5,7 +5,7 @@
 // with its placement and shares ownership of bodies made for the query
 // (sheets of faces, wires of edges); bodies of the model stay the model's.
 
-#include "engine/convert/CamGeometryWrap.h"
+#include "engine/framework/CamGeometryWrap.h"
 
 #include "kavri/host/AutoBodyArray.h"
 #include "kavri/host/ObjectInfo.h"

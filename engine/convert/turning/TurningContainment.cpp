@@ -4,7 +4,7 @@
 
 #include "engine/convert/turning/TurningConverter.h"
 
-#include "engine/convert/PkEntityHelpers.h"
+#include "engine/framework/PkEntityHelpers.h"
 #include "engine/convert/turning/TurningKernelSteps.h"
 #include "engine/framework/NumericTolerance.h"
 

@@ -1,6 +1,6 @@
 #include "engine/convert/turning/TurningContourAssembly.h"
 
-#include "engine/convert/PkEntityHelpers.h"
+#include "engine/framework/PkEntityHelpers.h"
 #include "engine/convert/turning/TurningConverter.h"
 #include "engine/convert/turning/TurningContourGeometry.h"
 

@@ -14,7 +14,7 @@
 // an exception.
 
 #include "engine/convert/BasicMwConverter.h"
-#include "engine/convert/CamGeometryWrap.h"
+#include "engine/framework/CamGeometryWrap.h"
 #include "engine/parameters/EnumDescriptorSets.h"
 
 #include "kavri/host/AutoBodyArray.h"

@@ -1,6 +1,6 @@
 #include "engine/convert/turning/TurningKernelSteps.h"
 
-#include "engine/convert/PkEntityHelpers.h"
+#include "engine/framework/PkEntityHelpers.h"
 
 #include "kavri/kvpk/Error.h"
 #include "kavri/kvpk/Operation.h"

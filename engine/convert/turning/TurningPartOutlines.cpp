@@ -1,6 +1,6 @@
 #include "engine/convert/turning/TurningPartOutlines.h"
 
-#include "engine/convert/PkEntityHelpers.h"
+#include "engine/framework/PkEntityHelpers.h"
 #include "engine/convert/turning/TurningBodies.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/framework/NumericTolerance.h"

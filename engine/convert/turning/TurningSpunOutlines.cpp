@@ -5,7 +5,7 @@
 
 #include "engine/convert/turning/TurningConverter.h"
 
-#include "engine/convert/PkEntityHelpers.h"
+#include "engine/framework/PkEntityHelpers.h"
 #include "engine/convert/turning/TurningBodies.h"
 #include "engine/framework/ConverterFunctionsLcs.h"
 

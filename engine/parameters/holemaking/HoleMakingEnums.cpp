@@ -1,7 +1,7 @@
 #include "engine/parameters/holemaking/HoleMakingEnums.h"
 
 #include "engine/parameters/EnumDescriptorSets.h"
-#include "engine/task/TranslateKey.h"
+#include "engine/parameters/TranslateKey.h"
 
 #include <initializer_list>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "engine/parameters/milling/MillingRegimeRules.h"
 
-#include "engine/framework/ParameterIdentity.h"
+#include "engine/parameters/ParameterIdentity.h"
 
 #include <array>
 #include <stdexcept>

@@ -1,6 +1,6 @@
 #include "engine/parameters/shared/GeometryQuality.h"
 
-#include "engine/task/TranslateKey.h"
+#include "engine/parameters/TranslateKey.h"
 
 #include <vector>
 

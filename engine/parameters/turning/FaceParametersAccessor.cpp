@@ -2,7 +2,7 @@
 
 #include "engine/parameters/turning/CutOffParametersAccessor.h"
 #include "engine/parameters/turning/TurningEnums.h"
-#include "engine/task/TranslateKey.h"
+#include "engine/parameters/TranslateKey.h"
 
 namespace Kavri::Cam::MW::Turning {
 namespace {

@@ -1,6 +1,6 @@
 #include "engine/strategies/holemaking/HoleCutterCheckers.h"
 
-#include "engine/convert/UnitHelpers.h"
+#include "engine/framework/UnitHelpers.h"
 #include "engine/framework/ConverterFunctionsTools.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/strategies/holemaking/HoleDrillingStrategies.h"

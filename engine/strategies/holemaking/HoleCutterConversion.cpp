@@ -5,7 +5,7 @@
 #include "engine/convert/HoleMakingConverter.h"
 #include "engine/convert/LinkParametersConverter.h"
 #include "engine/convert/MachiningRegimesConverter.h"
-#include "engine/convert/UnitHelpers.h"
+#include "engine/framework/UnitHelpers.h"
 #include "engine/framework/ConverterFunctionsBodies.h"
 #include "engine/framework/ConverterFunctionsHoles.h"
 #include "engine/framework/ConverterFunctionsLcs.h"

@@ -6,7 +6,7 @@
 // and last exit, the safe point and the incremental clearance height.
 
 #include "engine/strategies/holemaking/HoleCutterStrategies.h"
-#include "engine/task/ToolPathTaskContext.h"
+#include "engine/framework/ToolPathTaskContext.h"
 #include "kavri/host/Tool.h"
 
 #include <utility>

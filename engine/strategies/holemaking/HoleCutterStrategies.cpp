@@ -11,11 +11,10 @@
 #include "engine/strategies/holemaking/HoleMakingPipeline.h"
 #include "engine/strategies/holemaking/HoleMachiningRegimesChecker.h"
 #include "engine/strategies/holemaking/ThreadMillingPoints.h"
-#include "engine/strategies/turning/CutOffFaceStrategies.h"
 #include "engine/task/MovementSequencePasses.h"
 #include "engine/task/StageEditing.h"
 #include "engine/task/StartEndPointPasses.h"
-#include "engine/task/TranslateKey.h"
+#include "engine/parameters/TranslateKey.h"
 #include "kavri/host/ToolLogics.h"
 
 namespace Kavri::Cam::MW::HoleMaking {

@@ -1,6 +1,6 @@
 #include "engine/strategies/holemaking/HoleCutterValidators.h"
 
-#include "engine/convert/UnitHelpers.h"
+#include "engine/framework/UnitHelpers.h"
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/ConverterFunctionsHoles.h"
 #include "engine/framework/ConverterFunctionsTools.h"
@@ -9,7 +9,7 @@
 #include "engine/strategies/holemaking/HoleCutterConversion.h"
 #include "engine/strategies/holemaking/HoleMachiningRegimesChecker.h"
 #include "engine/strategies/holemaking/HoleValidationFrame.h"
-#include "engine/task/TranslateKey.h"
+#include "engine/parameters/TranslateKey.h"
 #include "kavri/geometry/Algorithms.h"
 #include "kavri/host/Identification.h"
 #include "kavri/scene/PickFilters.h"

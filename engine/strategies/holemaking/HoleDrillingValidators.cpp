@@ -1,6 +1,6 @@
 #include "engine/strategies/holemaking/HoleDrillingValidators.h"
 
-#include "engine/convert/UnitHelpers.h"
+#include "engine/framework/UnitHelpers.h"
 #include "engine/framework/ConverterFunctionsHoles.h"
 #include "engine/strategies/holemaking/HoleCutterCheckers.h"
 #include "engine/strategies/holemaking/HoleDrillingStrategies.h"

@@ -13,7 +13,7 @@
 #include "engine/framework/ParameterUsageChecker.h"
 #include "engine/framework/ValidationComparisons.h"
 #include "engine/framework/ValueFromSourceContext.h"
-#include "engine/parameters/milling/MillingMachiningRegimesChecker.h"
+#include "engine/framework/MillingMachiningRegimesChecker.h"
 #include "engine/parameters/milling/MillingRegimeRules.h"
 #include "engine/strategies/holemaking/HoleRegimeRules.h"
 #include "kavri/host/Text.h"

@@ -8,11 +8,11 @@
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/DefaultValueGetter.h"
 #include "engine/framework/DirectGeometryAccessor.h"
+#include "engine/framework/UnitHelpers.h"
 #include "engine/strategies/holemaking/HoleMakingPoints.h"
 #include "engine/strategies/holemaking/HoleStrategyTraits.h"
 #include "engine/strategies/holemaking/ThreadMillingPoints.h"
 #include "engine/strategies/milling/MillingAuxModel.h"
-#include "engine/strategies/turning/TurningAuxModel.h"
 
 #include <optional>
 
@@ -33,7 +33,7 @@ private:
         return DoubleValue(value.GetValueAs(KVUnits::Millimeter.GetUnit()), KVUnits::Millimeter.GetUnit());
     }
     static DoubleValue CeilMm(const DoubleValue& value) {
-        return Turning::CeilMillimetres(value.GetValueAs(KVUnits::Meter.GetUnit()));
+        return CeilMillimetres(value.GetValueAs(KVUnits::Meter.GetUnit()));
     }
     static bool IsFromSource(const BaseParameterAccessor& parameter) {
         const auto* value = dynamic_cast<const CalculatedValue*>(parameter.GetValueOrDefault());

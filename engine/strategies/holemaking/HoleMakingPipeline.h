@@ -14,11 +14,11 @@
 #include "engine/strategies/holemaking/HoleDrillingValidators.h"
 #include "engine/strategies/holemaking/HoleMachiningRegimesChecker.h"
 #include "engine/strategies/holemaking/ThreadMillingPoints.h"
-#include "engine/strategies/turning/CutOffFaceStrategies.h"
+#include "engine/task/ConvertedTask.h"
 #include "engine/task/MovementSequencePasses.h"
 #include "engine/task/StageEditing.h"
 #include "engine/task/StartEndPointPasses.h"
-#include "engine/task/TranslateKey.h"
+#include "engine/parameters/TranslateKey.h"
 #include "kavri/host/ToolLogics.h"
 
 #include <type_traits>
@@ -30,7 +30,7 @@ namespace Kavri::Cam::MW::HoleMaking {
 // the conversion refuses (no tool).
 template <class Strategy>
 std::shared_ptr<IToolPathTask> CreateHoleTask(ToolPathTaskContext&& context, const wchar_t* kind) {
-    return Turning::CreateConvertedTask(std::move(context), &ConvertHoleCutterOptions<Strategy>, kind);
+    return CreateConvertedTask(std::move(context), &ConvertHoleCutterOptions<Strategy>, kind);
 }
 
 // The length of the tool's entry part that lengthens the lead moves: a

@@ -1,6 +1,6 @@
 #include "engine/strategies/holemaking/HoleRegimeRules.h"
 
-#include "engine/framework/ParameterIdentity.h"
+#include "engine/parameters/ParameterIdentity.h"
 
 namespace Kavri::Cam::MW::HoleMaking {
 namespace {

@@ -1,6 +1,6 @@
 #include "engine/strategies/holemaking/HoleThreadMillingChecker.h"
 
-#include "engine/convert/UnitHelpers.h"
+#include "engine/framework/UnitHelpers.h"
 #include "engine/framework/ConverterFunctionsTools.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/framework/NumericTolerance.h"

@@ -14,7 +14,7 @@
 #include "engine/task/SectionPasses.h"
 #include "engine/task/StageEditing.h"
 #include "engine/task/StartEndPointPasses.h"
-#include "engine/task/TranslateKey.h"
+#include "engine/parameters/TranslateKey.h"
 #include "kavri/host/Log.h"
 #include "kavri/host/LogDiagnostics.h"
 #include "kavri/host/Stages.h"

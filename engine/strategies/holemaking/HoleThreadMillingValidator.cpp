@@ -1,7 +1,7 @@
 #include "engine/strategies/holemaking/HoleThreadMillingValidator.h"
 
 #include "engine/convert/HoleMakingConverter.h"
-#include "engine/convert/UnitHelpers.h"
+#include "engine/framework/UnitHelpers.h"
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/framework/ValidationComparisons.h"
@@ -11,7 +11,7 @@
 #include "engine/strategies/holemaking/HoleThreadMillingStrategy.h"
 #include "engine/strategies/holemaking/HoleValidationFrame.h"
 #include "engine/strategies/holemaking/ThreadMillingPoints.h"
-#include "engine/task/TranslateKey.h"
+#include "engine/parameters/TranslateKey.h"
 #include "kavri/scene/PickFilters.h"
 #include "kavri/host/Text.h"
 

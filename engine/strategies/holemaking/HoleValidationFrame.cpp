@@ -1,7 +1,7 @@
 #include "engine/strategies/holemaking/HoleValidationFrame.h"
 
 #include "engine/strategies/holemaking/HoleThreadMillingValidator.h"
-#include "engine/task/TranslateKey.h"
+#include "engine/parameters/TranslateKey.h"
 #include "kavri/host/Text.h"
 
 #include <cmath>

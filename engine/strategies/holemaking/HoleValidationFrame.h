@@ -16,7 +16,7 @@
 #include "engine/parameters/shared/AuxiliaryLeadInOutParametersAccessor.h"
 #include "engine/parameters/shared/AuxiliaryTransitionParametersAccessor.h"
 #include "engine/strategies/holemaking/ThreadMillingPoints.h"
-#include "engine/task/TranslateKey.h"
+#include "engine/parameters/TranslateKey.h"
 
 #include <optional>
 

@@ -7,7 +7,7 @@
 // the kernel by the task, one at a time.
 
 #include "engine/convert/HoleMakingConverter.h"
-#include "engine/task/ToolPathTaskContext.h"
+#include "engine/framework/ToolPathTaskContext.h"
 
 class mwGeoLib;
 

@@ -4,7 +4,7 @@
 // link shares (check surfaces, method, link settings, tool, feeds and
 // speeds), and the ends and kind of one link written into a copy of it.
 
-#include "engine/task/ToolPathTaskContext.h"
+#include "engine/framework/ToolPathTaskContext.h"
 
 #include "kavri/math/Vector.h"
 

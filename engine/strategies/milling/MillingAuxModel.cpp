@@ -1,6 +1,6 @@
 #include "engine/strategies/milling/MillingAuxModel.h"
 
-#include "engine/convert/UnitHelpers.h"
+#include "engine/framework/UnitHelpers.h"
 #include "engine/framework/ConverterFunctions.h"
 #include "kavri/host/Identification.h"
 #include "kavri/host/ModelAlgorithms.h"

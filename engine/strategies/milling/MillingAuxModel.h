@@ -4,8 +4,8 @@
 // elements of a part with the allowances it defines, the point a selected
 // object stands for, and the display of a safety zone.
 
-#include "engine/convert/CamGeometryWrap.h"
-#include "engine/convert/UnitHelpers.h"
+#include "engine/framework/CamGeometryWrap.h"
+#include "engine/framework/UnitHelpers.h"
 #include "engine/framework/VariantValue.h"
 #include "kavri/host/CamObjects.h"
 #include "kavri/math/LCSystem.h"

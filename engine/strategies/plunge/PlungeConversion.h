@@ -4,8 +4,8 @@
 // plunges along a layer's passes) and the tie prototype (the link between two
 // layers' paths).
 
-#include "engine/convert/CamGeometryWrap.h"
-#include "engine/task/ToolPathTaskContext.h"
+#include "engine/framework/CamGeometryWrap.h"
+#include "engine/framework/ToolPathTaskContext.h"
 
 #include "kavri/host/ObjectInfo.h"
 #include "kavri/math/LCSystem.h"

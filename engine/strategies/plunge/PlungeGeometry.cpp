@@ -1,6 +1,6 @@
 #include "engine/strategies/plunge/PlungeGeometry.h"
 
-#include "engine/convert/PkEntityHelpers.h"
+#include "engine/framework/PkEntityHelpers.h"
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/ConverterFunctionsLcs.h"
 #include "engine/framework/KernelQueryRecords.h"

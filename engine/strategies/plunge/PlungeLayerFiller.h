@@ -6,7 +6,7 @@
 // layer (drive curves, fixture curves, stock, drill points, heights).
 
 #include "engine/strategies/plunge/PlungeSectionInfo.h"
-#include "engine/task/ToolPathTaskContext.h"
+#include "engine/framework/ToolPathTaskContext.h"
 
 #include "kavri/host/ObjectInfo.h"
 #include "kavri/kvpk/Entity.h"

@@ -1,6 +1,6 @@
 #include "engine/strategies/plunge/PlungeParametersAccessor.h"
 
-#include "engine/task/TranslateKey.h"
+#include "engine/parameters/TranslateKey.h"
 
 namespace Kavri::Cam::MW::Plunge {
 namespace {

@@ -4,7 +4,7 @@
 // machine coordinate system can take, which elements it machines, and
 // between which heights it works.
 
-#include "engine/convert/CamGeometryWrap.h"
+#include "engine/framework/CamGeometryWrap.h"
 #include "kavri/host/Values.h"
 
 #include <memory>

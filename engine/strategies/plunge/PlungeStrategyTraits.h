@@ -3,7 +3,7 @@
 // template instances the engine library builds once for it.
 
 #include "engine/convert/MachiningRegimesConverter.h"
-#include "engine/parameters/milling/MillingMachiningRegimesChecker.h"
+#include "engine/framework/MillingMachiningRegimesChecker.h"
 #include "engine/parameters/milling/MillingStrategyTraits.h"
 #include "engine/strategies/milling/MillingAuxDefaultGetter.h"
 #include "engine/strategies/plunge/PlungeStrategy.h"

@@ -1,6 +1,6 @@
 #include "engine/strategies/trianglebased/ConstantCuspParametersAccessor.h"
 
-#include "engine/task/TranslateKey.h"
+#include "engine/parameters/TranslateKey.h"
 
 namespace Kavri::Cam::MW::TriangleBased {
 namespace {

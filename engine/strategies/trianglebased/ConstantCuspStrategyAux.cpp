@@ -1,7 +1,7 @@
 #include "engine/strategies/trianglebased/ConstantCuspStrategyAux.h"
 
-#include "engine/convert/PkEntityHelpers.h"
-#include "engine/convert/UnitHelpers.h"
+#include "engine/framework/PkEntityHelpers.h"
+#include "engine/framework/UnitHelpers.h"
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/framework/MachiningReferences.h"

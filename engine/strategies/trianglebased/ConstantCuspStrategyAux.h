@@ -3,7 +3,7 @@
 // elements it can machine, the elements it machines, the range of heights
 // to machine, and the normal of a picked body.
 
-#include "engine/convert/CamGeometryWrap.h"
+#include "engine/framework/CamGeometryWrap.h"
 #include "kavri/host/ObjectInfo.h"
 #include "kavri/host/Values.h"
 #include "kavri/math/Vector.h"

@@ -3,7 +3,7 @@
 // allowances from the part, the cut tolerance bounded by the tool, the link
 // heights, and the milling auxiliary getter behind their own values.
 
-#include "engine/framework/ParameterIdentity.h"
+#include "engine/parameters/ParameterIdentity.h"
 #include "engine/framework/VariantValue.h"
 #include "engine/strategies/milling/MillingAuxDefaultGetter.h"
 #include "engine/strategies/trianglebased/MeshStrategyHelpers.h"

@@ -1,7 +1,7 @@
 #include "engine/strategies/trianglebased/MeshStrategyHelpers.h"
 
 #include "engine/convert/NurbsConverter.h"
-#include "engine/convert/PkEntityHelpers.h"
+#include "engine/framework/PkEntityHelpers.h"
 #include "engine/framework/ConverterFunctionsExtents.h"
 #include "engine/framework/ConverterFunctionsZones.h"
 #include "engine/parameters/Linq.h"

@@ -2,7 +2,7 @@
 // Small pieces the triangle-mesh strategies share: message texts of the validators, body sequences of the converters,
 // and the step that turns one area wire into containment curves.
 
-#include "engine/convert/UnitHelpers.h"
+#include "engine/framework/UnitHelpers.h"
 #include "engine/framework/ConverterFunctionsBodies.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/framework/ValidationComparisons.h"
@@ -10,7 +10,7 @@
 #include "engine/parameters/ParameterGroup.h"
 #include "engine/parameters/milling/AuxiliaryLeadInOutParametersAccessor.h"
 #include "engine/parameters/milling/EntryExitParametersAccessors.h"
-#include "engine/task/TranslateKey.h"
+#include "engine/parameters/TranslateKey.h"
 #include "kavri/kvpk/Entity.h"
 #include "kavri/math/Vector.h"
 

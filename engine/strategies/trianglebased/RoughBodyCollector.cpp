@@ -1,7 +1,7 @@
 #include "engine/strategies/trianglebased/RoughBodyCollector.h"
 
-#include "engine/convert/PkEntityHelpers.h"
-#include "engine/convert/UnitHelpers.h"
+#include "engine/framework/PkEntityHelpers.h"
+#include "engine/framework/UnitHelpers.h"
 #include "engine/framework/ConverterFunctionsElements.h"
 #include "engine/framework/ConverterFunctionsLcs.h"
 #include "engine/framework/ConverterFunctionsSheets.h"

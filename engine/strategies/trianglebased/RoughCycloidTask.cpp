@@ -11,7 +11,7 @@
 #include "engine/task/GeoLibReport.h"
 #include "engine/task/ToolPathCalculator.h"
 #include "engine/task/ToolpathJoining.h"
-#include "engine/task/TranslateKey.h"
+#include "engine/parameters/TranslateKey.h"
 
 #include "kavri/host/CamObjects.h"
 #include "kavri/host/Log.h"

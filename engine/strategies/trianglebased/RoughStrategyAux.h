@@ -3,7 +3,7 @@
 // can machine, the elements it machines, and the range of heights of the
 // material to machine; and the filter that drops a tool logic from a list.
 
-#include "engine/convert/CamGeometryWrap.h"
+#include "engine/framework/CamGeometryWrap.h"
 #include "kavri/host/Strategy.h"
 #include "kavri/host/Values.h"
 

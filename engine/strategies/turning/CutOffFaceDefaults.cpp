@@ -1,10 +1,10 @@
 #include "engine/strategies/turning/CutOffFaceDefaults.h"
 
-#include "engine/convert/UnitHelpers.h"
+#include "engine/framework/UnitHelpers.h"
 #include "engine/convert/turning/TurningConverter.h"
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/NumericTolerance.h"
-#include "engine/task/ToolPathTaskContext.h"
+#include "engine/framework/ToolPathTaskContext.h"
 #include "kavri/kernel/mwGeoLib.h"
 #include "kavri/host/AutoBodyArray.h"
 #include "kavri/geometry/Algorithms.h"

@@ -3,7 +3,7 @@
 // allowance, and the outer and inside diameters from the stock or from the
 // machined elements. Lengths are returned in the unit given.
 
-#include "engine/convert/CamGeometryWrap.h"
+#include "engine/framework/CamGeometryWrap.h"
 #include "engine/framework/ElemTypes.h"
 #include "engine/framework/VariantValue.h"
 #include "kavri/host/CamObjects.h"

@@ -1,14 +1,13 @@
 #pragma once
-// What the cut-off and face strategies share: the migration of old sets, the
-// task with its converted kernel input, and the values recomputed from the
-// model. Templates over the strategy's top-level group accessor Root.
+// What the cut-off and face strategies share: the migration of old sets and
+// the values recomputed from the model. Templates over the strategy's
+// top-level group accessor Root.
 
 #include "engine/framework/CompoundModelRefModel.h"
 #include "engine/framework/DefaultValueGetter.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/framework/ValueFromSourceContext.h"
-#include "engine/task/MwToolPathTask.h"
-#include "engine/task/TaskNotCalculated.h"
+#include "engine/task/ConvertedTask.h"
 #include "kavri/host/LogDiagnostics.h"
 #include "kavri/host/Machining.h"
 #include "kavri/host/Text.h"
@@ -29,36 +28,6 @@ void RegisterTurningParameters(const BaseMwStrategy& strategy, Parameters& param
         becomesUserDefined = Root(&parameters).Geometry->SourceGeometry.GetValue() == 1;
     strategy.BaseMwStrategy::RegisterParameters(parameters);
     if (becomesUserDefined) Root(&parameters).Geometry->SourceGeometry.SetValue(2);
-}
-
-// The generic task with its kernel object filled; none, with the reason in
-// the diagnostic log, when there is no conversion or it fails.
-inline std::shared_ptr<IToolPathTask> CreateConvertedTask(ToolPathTaskContext&& context,
-                                                          bool (*convert)(ToolPathTaskContext&, mwGeoLib&),
-                                                          const wchar_t* kind) {
-    auto task = std::make_shared<MwToolPathTask>(std::move(context));
-    ToolPathTaskContext taskContext = task->GetContext();
-    const wchar_t* reason = nullptr;
-    if (!convert)
-        reason = L"this build cannot convert it for the calculation";
-    else if (!convert(taskContext, task->GetGeoLib()))
-        reason = taskContext.GetTool() ? L"its geometry gives nothing to machine; check the diameters and the axis"
-                                       : L"it has no tool; choose a tool for it";
-    if (!reason) return task;
-    LogTaskNotCalculated(taskContext, kind, reason);
-    return nullptr;
-}
-
-// The same for a conversion that says why it failed.
-inline std::shared_ptr<IToolPathTask> CreateExplainedTask(ToolPathTaskContext&& context,
-                                                          bool (*convert)(ToolPathTaskContext&, mwGeoLib&, CString&),
-                                                          const wchar_t* kind) {
-    auto task = std::make_shared<MwToolPathTask>(std::move(context));
-    ToolPathTaskContext taskContext = task->GetContext();
-    CString reason;
-    if (convert(taskContext, task->GetGeoLib(), reason)) return task;
-    LogTaskNotCalculated(taskContext, kind, reason.GetString());
-    return nullptr;
 }
 
 // Answers a value marked as taken from the model from the strategy's getter:

@@ -1,6 +1,6 @@
 #include "engine/strategies/turning/CutOffFaceValidation.h"
 
-#include "engine/convert/UnitHelpers.h"
+#include "engine/framework/UnitHelpers.h"
 #include "engine/framework/MachiningReferences.h"
 #include "engine/framework/ValidationComparisons.h"
 #include "engine/task/FormatDouble.h"

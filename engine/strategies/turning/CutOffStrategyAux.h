@@ -2,7 +2,7 @@
 // Geometry queries of the cut-off machining: the part's elements in the
 // turning plane and the elements a machining parts off.
 
-#include "engine/convert/CamGeometryWrap.h"
+#include "engine/framework/CamGeometryWrap.h"
 #include "engine/parameters/turning/CutOffParametersAccessor.h"
 
 #include <vector>

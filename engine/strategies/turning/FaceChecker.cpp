@@ -1,7 +1,7 @@
 #include "engine/strategies/turning/FaceChecker.h"
 
-#include "engine/convert/UnitHelpers.h"
-#include "engine/framework/ParameterIdentity.h"
+#include "engine/framework/UnitHelpers.h"
+#include "engine/parameters/ParameterIdentity.h"
 #include "engine/framework/ValidationComparisons.h"
 #include "engine/strategies/turning/CutOffFaceValidation.h"
 #include "engine/strategies/turning/FaceDefaultGetter.h"

@@ -22,7 +22,7 @@
 #include "engine/task/MovementSequencePasses.h"
 #include "engine/task/SectionPasses.h"
 #include "engine/task/StartEndPointPasses.h"
-#include "engine/task/ToolPathTaskContext.h"
+#include "engine/framework/ToolPathTaskContext.h"
 #include "kavri/host/CamObjects.h"
 #include "kavri/host/Machining.h"
 #include "kavri/host/Stages.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Geometry queries of the face machining, and the holder clearance it keeps.
 
-#include "engine/convert/CamGeometryWrap.h"
+#include "engine/framework/CamGeometryWrap.h"
 #include "engine/parameters/turning/FaceParametersAccessor.h"
 
 #include <vector>

@@ -1,8 +1,8 @@
 #include "engine/strategies/turning/GrooveChecker.h"
 
-#include "engine/convert/UnitHelpers.h"
+#include "engine/framework/UnitHelpers.h"
 #include "engine/framework/DirectGeometryAccessor.h"
-#include "engine/framework/ParameterIdentity.h"
+#include "engine/parameters/ParameterIdentity.h"
 #include "engine/framework/ValidationComparisons.h"
 #include "engine/strategies/turning/CutOffFaceValidation.h"
 #include "engine/strategies/turning/RoughGeometryLimits.h"

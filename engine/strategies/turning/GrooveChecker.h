@@ -2,7 +2,7 @@
 // Which groove parameters are in use, the part geometry a groove machining
 // works on, and the checks of its values before a calculation.
 
-#include "engine/convert/CamGeometryWrap.h"
+#include "engine/framework/CamGeometryWrap.h"
 #include "engine/framework/IValidator.h"
 #include "engine/framework/ParameterUsageChecker.h"
 #include "engine/parameters/turning/GrooveParametersAccessor.h"

@@ -1,6 +1,6 @@
 #include "engine/strategies/turning/ProfileChecker.h"
 
-#include "engine/convert/UnitHelpers.h"
+#include "engine/framework/UnitHelpers.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/framework/ValidationComparisons.h"
 #include "engine/strategies/turning/CutOffFaceValidation.h"

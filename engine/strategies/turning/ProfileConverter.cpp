@@ -11,7 +11,7 @@
 #include "engine/strategies/turning/TurningContourConversion.h"
 #include "engine/strategies/turning/ProfileStrategyTraits.h"
 #include "engine/strategies/turning/TurningStartEndCompletion.h"
-#include "engine/task/ToolPathTaskContext.h"
+#include "engine/framework/ToolPathTaskContext.h"
 #include "kavri/host/Machining.h"
 #include "kavri/host/TurningTools.h"
 #include "kavri/kernel/mwGeoLib.h"

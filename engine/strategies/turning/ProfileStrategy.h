@@ -2,7 +2,7 @@
 // The profile strategy: finishes the part's spun outline with the insert's
 // nose compensated, in one pass or several a step apart.
 
-#include "engine/convert/CamGeometryWrap.h"
+#include "engine/framework/CamGeometryWrap.h"
 #include "engine/framework/BaseMwStrategyT.h"
 #include "engine/framework/StrategyTable.h"
 #include "engine/parameters/turning/ProfileParametersAccessor.h"

@@ -10,7 +10,7 @@
 #include "engine/strategies/turning/TurningContourConversion.h"
 #include "engine/strategies/turning/RoughStrategyTraits.h"
 #include "engine/strategies/turning/TurningStartEndCompletion.h"
-#include "engine/task/ToolPathTaskContext.h"
+#include "engine/framework/ToolPathTaskContext.h"
 #include "kavri/host/Machining.h"
 #include "kavri/kernel/mwGeoLib.h"
 

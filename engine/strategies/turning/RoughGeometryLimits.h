@@ -5,7 +5,7 @@
 // the two axial and the two radial positions differ, that the radial ones
 // are not negative, and that the approach start lies outside the limits.
 
-#include "engine/convert/CamGeometryWrap.h"
+#include "engine/framework/CamGeometryWrap.h"
 #include "engine/convert/turning/TurningBodies.h"
 #include "engine/framework/ValidationComparisons.h"
 #include "engine/parameters/turning/AuxiliaryApproachRetractParametersAccessor.h"

@@ -3,7 +3,7 @@
 // layer by layer, in passes along or across the axis, in passes that follow
 // the part's outline, or adaptively.
 
-#include "engine/convert/CamGeometryWrap.h"
+#include "engine/framework/CamGeometryWrap.h"
 #include "engine/framework/BaseMwStrategyT.h"
 #include "engine/framework/StrategyTable.h"
 #include "engine/parameters/turning/RoughParametersAccessor.h"

@@ -9,6 +9,7 @@
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/DefaultValueGetter.h"
 #include "engine/framework/DirectGeometryAccessor.h"
+#include "engine/framework/UnitHelpers.h"
 #include "engine/strategies/holemaking/HoleMakingPoints.h"
 #include "engine/strategies/milling/MillingAuxModel.h"
 #include "engine/strategies/turning/TurningAuxModel.h"

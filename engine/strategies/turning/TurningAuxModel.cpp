@@ -38,12 +38,4 @@ KVM::SSE::Vector3d GetSafetyZonePosition(const SafetyZone& zone, const MCS* mcs)
     return toLocal ? toLocal->TransformPoint(p) : p;
 }
 
-DoubleValue CeilMillimetres(double metres) {
-    const double mm = metres * 1000.0;
-    const double whole = std::round(mm);
-    // 9.000000000000002 mm is 9 mm, not 10.
-    const double ceiling = std::abs(mm - whole) <= 1e-6 ? whole : std::ceil(mm);
-    return DoubleValue(ceiling, KVUnits::Millimeter);
-}
-
 }  // namespace Kavri::Cam::MW::Turning

@@ -19,8 +19,5 @@ VariantValue GetElementCoordinate(SelectableObject* object, int axis, const LCSy
 // The zone's position (its three variable coordinates, else the origin of
 // its system) in the machine system, metres.
 KVM::SSE::Vector3d GetSafetyZonePosition(const SafetyZone& zone, const MCS* mcs);
-// A length in metres as millimetres rounded up to a whole millimetre; lengths
-// within 1e-6 mm above a whole millimetre count as that millimetre.
-DoubleValue CeilMillimetres(double metres);
 
 }  // namespace Kavri::Cam::MW::Turning

@@ -1,7 +1,7 @@
 #include "engine/strategies/turning/TurningContourConversion.h"
 
 #include "engine/convert/GeneralParametersConverter.h"
-#include "engine/convert/PkEntityHelpers.h"
+#include "engine/framework/PkEntityHelpers.h"
 #include "engine/convert/turning/TurningBodies.h"
 #include "engine/convert/turning/TurningConverter.h"
 #include "engine/convert/turning/TurningPartOutlines.h"
@@ -15,7 +15,7 @@
 #include "engine/strategies/turning/RoughStrategyTraits.h"
 #include "engine/strategies/turning/TurningStartEndCompletion.h"
 #include "engine/task/StartEndPointPasses.h"
-#include "engine/task/ToolPathTaskContext.h"
+#include "engine/framework/ToolPathTaskContext.h"
 #include "kavri/host/Identification.h"
 #include "kavri/host/Machining.h"
 #include "kavri/host/Stages.h"

@@ -6,7 +6,7 @@
 // limitations. Instantiated for ProfileStrategy and RoughStrategy. The start
 // (tool, method, tool frame) serves the groove conversion too.
 
-#include "engine/convert/CamGeometryWrap.h"
+#include "engine/framework/CamGeometryWrap.h"
 #include "engine/parameters/EnumDescriptorSets.h"
 #include "kavri/math/LCSystem.h"
 #include "kavri/host/CamObjects.h"

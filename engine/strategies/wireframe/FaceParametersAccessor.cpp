@@ -1,7 +1,7 @@
 #include "engine/strategies/wireframe/FaceParametersAccessor.h"
 
 #include "engine/parameters/EnumDescriptorSets.h"
-#include "engine/task/TranslateKey.h"
+#include "engine/parameters/TranslateKey.h"
 
 namespace Kavri::Cam::MW::Wireframe {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // Geometry queries of a face milling machining.
 
-#include "engine/convert/CamGeometryWrap.h"
+#include "engine/framework/CamGeometryWrap.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "engine/strategies/wireframe/FaceValidator.h"
 
-#include "engine/convert/UnitHelpers.h"
+#include "engine/framework/UnitHelpers.h"
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/ValidationComparisons.h"
 #include "engine/strategies/wireframe/FaceChecker.h"

@@ -2,7 +2,7 @@
 
 #include "engine/convert/ClearanceDefinition.h"
 #include "engine/convert/MachiningRegimesConverter.h"
-#include "engine/convert/PkEntityHelpers.h"
+#include "engine/framework/PkEntityHelpers.h"
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/strategies/milling/MillingStartEndCompletion.h"

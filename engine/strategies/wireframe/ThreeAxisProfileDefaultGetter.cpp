@@ -1,6 +1,6 @@
 #include "engine/strategies/wireframe/ThreeAxisProfileDefaultGetter.h"
 
-#include "engine/convert/UnitHelpers.h"
+#include "engine/framework/UnitHelpers.h"
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/strategies/trianglebased/MeshDefaultValues.h"

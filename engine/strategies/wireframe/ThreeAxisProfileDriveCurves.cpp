@@ -1,7 +1,7 @@
 #include "engine/strategies/wireframe/ThreeAxisProfileDriveCurves.h"
 
 #include "engine/convert/NurbsConverter.h"
-#include "engine/convert/PkEntityHelpers.h"
+#include "engine/framework/PkEntityHelpers.h"
 #include "engine/convert/turning/TurningKernelSteps.h"
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/strategies/trianglebased/RoughConverter.h"

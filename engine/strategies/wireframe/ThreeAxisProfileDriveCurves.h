@@ -5,7 +5,7 @@
 // not cover, moved into the machining coordinate system and turned into
 // kernel curves; and the bodies the tool is checked against.
 
-#include "engine/convert/CamGeometryWrap.h"
+#include "engine/framework/CamGeometryWrap.h"
 #include "engine/framework/ConverterFunctionsBodies.h"
 #include "kavri/host/Values.h"
 #include "kavri/kvpk/Entity.h"

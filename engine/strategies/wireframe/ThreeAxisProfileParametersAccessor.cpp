@@ -1,6 +1,6 @@
 #include "engine/strategies/wireframe/ThreeAxisProfileParametersAccessor.h"
 
-#include "engine/task/TranslateKey.h"
+#include "engine/parameters/TranslateKey.h"
 
 namespace Kavri::Cam::MW::Wireframe {
 namespace {

@@ -1,6 +1,6 @@
 #include "engine/strategies/wireframe/ThreeAxisProfileStrategyAux.h"
 
-#include "engine/convert/UnitHelpers.h"
+#include "engine/framework/UnitHelpers.h"
 #include "engine/framework/ConverterFunctionsBoxes.h"
 #include "kavri/host/CamObjects.h"
 #include "kavri/host/ModelObject.h"

@@ -2,7 +2,7 @@
 // Geometry queries of a three-axis profile machining: the part's objects
 // that can drive the tool, each with the part's final allowance for it.
 
-#include "engine/convert/CamGeometryWrap.h"
+#include "engine/framework/CamGeometryWrap.h"
 #include "engine/framework/ConverterFunctionsBodies.h"
 #include "kavri/win/CString.h"
 

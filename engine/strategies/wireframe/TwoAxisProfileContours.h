@@ -5,7 +5,7 @@
 // section level, and the bodies the tool is checked against. Lengths are
 // metres, as the model stores them.
 
-#include "engine/convert/CamGeometryWrap.h"
+#include "engine/framework/CamGeometryWrap.h"
 
 #include "kavri/host/Enumerable.h"
 #include "kavri/host/ObjectInfo.h"

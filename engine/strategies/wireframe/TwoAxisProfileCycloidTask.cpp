@@ -9,7 +9,7 @@
 #include "engine/task/GeoLibReport.h"
 #include "engine/task/ToolPathCalculator.h"
 #include "engine/task/ToolpathJoining.h"
-#include "engine/task/TranslateKey.h"
+#include "engine/parameters/TranslateKey.h"
 
 #include "kavri/host/Log.h"
 #include "kavri/host/Machining.h"

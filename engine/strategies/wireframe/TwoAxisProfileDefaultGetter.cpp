@@ -1,6 +1,6 @@
 #include "engine/strategies/wireframe/TwoAxisProfileDefaultGetter.h"
 
-#include "engine/convert/UnitHelpers.h"
+#include "engine/framework/UnitHelpers.h"
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/strategies/trianglebased/MeshDefaultValues.h"

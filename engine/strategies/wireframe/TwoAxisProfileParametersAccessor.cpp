@@ -1,7 +1,7 @@
 #include "engine/strategies/wireframe/TwoAxisProfileParametersAccessor.h"
 
 #include "engine/strategies/wireframe/TwoAxisProfileEnums.h"
-#include "engine/task/TranslateKey.h"
+#include "engine/parameters/TranslateKey.h"
 
 namespace Kavri::Cam::MW::Wireframe {
 namespace {

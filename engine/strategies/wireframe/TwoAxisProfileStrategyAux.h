@@ -2,7 +2,7 @@
 // Geometry queries of a two-axis profile machining: the elements it machines
 // and the range of heights it works in.
 
-#include "engine/convert/CamGeometryWrap.h"
+#include "engine/framework/CamGeometryWrap.h"
 #include "kavri/host/Values.h"
 
 #include <utility>

@@ -4,7 +4,7 @@
 // regime checker, the auxiliary default getter, the regime conversion).
 
 #include "engine/convert/MachiningRegimesConverter.h"
-#include "engine/parameters/milling/MillingMachiningRegimesChecker.h"
+#include "engine/framework/MillingMachiningRegimesChecker.h"
 #include "engine/parameters/milling/MillingStrategyTraits.h"
 #include "engine/strategies/milling/MillingAuxDefaultGetter.h"
 #include "engine/strategies/wireframe/TwoAxisProfileStrategy.h"

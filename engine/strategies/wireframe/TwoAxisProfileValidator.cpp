@@ -1,6 +1,6 @@
 #include "engine/strategies/wireframe/TwoAxisProfileValidator.h"
 
-#include "engine/convert/UnitHelpers.h"
+#include "engine/framework/UnitHelpers.h"
 #include "engine/framework/CompoundModelRefModel.h"
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/DirectGeometryAccessor.h"
@@ -12,7 +12,7 @@
 #include "engine/strategies/wireframe/TwoAxisProfileStrategyAux.h"
 #include "engine/strategies/wireframe/TwoAxisProfileStrategyTraits.h"
 #include "engine/task/FormatDouble.h"
-#include "engine/task/TranslateKey.h"
+#include "engine/parameters/TranslateKey.h"
 #include "kavri/host/Text.h"
 
 namespace Kavri::Cam::MW::Wireframe {

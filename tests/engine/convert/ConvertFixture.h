@@ -7,7 +7,7 @@
 // and two turning cutters. Machinings: "mill" (all of it), "bare" (no tool,
 // no zone), "turn-left" and "turn-right".
 
-#include "engine/task/ToolPathTaskContext.h"
+#include "engine/framework/ToolPathTaskContext.h"
 
 #include "kavri/host/CamObjects.h"
 #include "kavri/host/DocumentLoader.h"

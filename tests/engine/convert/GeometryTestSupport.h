@@ -3,7 +3,7 @@
 // tools made by logic name with parameter values set by name, conversions
 // over no machining or over a machining of their own, and the example jobs.
 
-#include "engine/task/ToolPathTaskContext.h"
+#include "engine/framework/ToolPathTaskContext.h"
 
 #include "kavri/host/DocumentLoader.h"
 #include "kavri/host/Machining.h"

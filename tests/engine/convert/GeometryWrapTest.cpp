@@ -3,8 +3,8 @@
 
 #include "GeometryTestSupport.h"
 
-#include "engine/convert/CamGeometryWrap.h"
-#include "engine/convert/PkEntityHelpers.h"
+#include "engine/framework/CamGeometryWrap.h"
+#include "engine/framework/PkEntityHelpers.h"
 
 #include "kavri/geometry/Algorithms.h"
 #include "kavri/geometry/Solids.h"

@@ -3,7 +3,7 @@
 #include "GeometryTestSupport.h"
 
 #include "engine/convert/NurbsConverter.h"
-#include "engine/convert/PkEntityHelpers.h"
+#include "engine/framework/PkEntityHelpers.h"
 
 #include "kavri/geometry/Solids.h"
 #include "kavri/kvpk/Accessors.h"

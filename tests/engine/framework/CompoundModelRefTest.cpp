@@ -1,6 +1,6 @@
 #include "HoleFixtures.h"
 
-#include "engine/convert/CamGeometryWrap.h"
+#include "engine/framework/CamGeometryWrap.h"
 #include "engine/framework/CompoundModelRefModel.h"
 
 #include "kavri/geometry/Solids.h"

@@ -2,7 +2,7 @@
 // target and the strategy log, errors to the diagnostics log or back into a
 // kernel exception; and how kernel exceptions reach the strategy log.
 #include "engine/task/CalculationReplies.h"
-#include "engine/task/ReportMwException.h"
+#include "engine/framework/ReportMwException.h"
 #include "engine/task/ipc/InterProcessData.h"
 #include "TaskTestSupport.h"
 

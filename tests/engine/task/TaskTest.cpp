@@ -4,7 +4,7 @@
 #include "engine/task/FormatDouble.h"
 #include "engine/task/GeoLibReport.h"
 #include "engine/task/MwToolPathTask.h"
-#include "engine/task/ToolPathTaskContext.h"
+#include "engine/framework/ToolPathTaskContext.h"
 #include "kavri/host/CamObjects.h"
 #include "kavri/host/CommonGeometries.h"
 #include "kavri/host/Document.h"

@@ -8,7 +8,7 @@
 #include "TurningTestSupport.h"
 
 #include "engine/convert/turning/TurningConverter.h"
-#include "engine/task/ToolPathTaskContext.h"
+#include "engine/framework/ToolPathTaskContext.h"
 
 #include "kavri/host/CommonGeometries.h"
 

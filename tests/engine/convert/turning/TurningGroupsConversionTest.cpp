@@ -8,7 +8,7 @@
 #include "engine/convert/MachiningRegimesConverter.h"
 #include "engine/parameters/turning/AuxiliaryTransformationsParametersAccessor.h"
 #include "engine/parameters/turning/TurningMachiningFitsParametersAccessor.h"
-#include "engine/task/ToolPathTaskContext.h"
+#include "engine/framework/ToolPathTaskContext.h"
 
 #include <gtest/gtest.h>
 

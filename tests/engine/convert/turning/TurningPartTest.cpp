@@ -7,7 +7,7 @@
 #include "TurningTestSupport.h"
 
 #include "engine/convert/turning/TurningPartOutlines.h"
-#include "engine/task/ToolPathTaskContext.h"
+#include "engine/framework/ToolPathTaskContext.h"
 
 #include "kavri/geometry/Algorithms.h"
 #include "kavri/geometry/Solids.h"

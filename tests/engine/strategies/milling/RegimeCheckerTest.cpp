@@ -4,7 +4,7 @@
 
 #include "MillingTestStrategies.h"
 
-#include "engine/parameters/milling/MillingMachiningRegimesChecker.h"
+#include "engine/framework/MillingMachiningRegimesChecker.h"
 #include "kavri/host/Document.h"
 #include "kavri/host/ToolLogics.h"
 

@@ -12,7 +12,7 @@
 #include "engine/strategies/plunge/PlungeSectionInfo.h"
 #include "engine/strategies/plunge/PlungeStrategy.h"
 #include "engine/strategies/plunge/PlungeValidator.h"
-#include "engine/task/ToolPathTaskContext.h"
+#include "engine/framework/ToolPathTaskContext.h"
 #include "kavri/host/CommonGeometries.h"
 #include "kavri/host/ToolLogics.h"
 #include "kavri/host/ValidityChecker.h"

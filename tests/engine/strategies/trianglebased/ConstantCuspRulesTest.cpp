@@ -11,7 +11,7 @@
 #include "engine/strategies/trianglebased/ConstantCuspStrategy.h"
 #include "engine/strategies/trianglebased/ConstantCuspStrategyAux.h"
 #include "engine/strategies/trianglebased/ConstantCuspValidator.h"
-#include "engine/task/ToolPathTaskContext.h"
+#include "engine/framework/ToolPathTaskContext.h"
 #include "kavri/host/CommonGeometries.h"
 #include "kavri/host/ToolLogics.h"
 #include "kavri/host/ValidityChecker.h"

@@ -10,7 +10,7 @@
 #include "engine/strategies/trianglebased/RoughStrategyAux.h"
 #include "engine/strategies/trianglebased/RoughStrategyTraits.h"
 #include "engine/strategies/trianglebased/RoughValidator.h"
-#include "engine/task/ToolPathTaskContext.h"
+#include "engine/framework/ToolPathTaskContext.h"
 
 #include "kavri/host/DocumentLoader.h"
 #include "kavri/host/ValidityChecker.h"

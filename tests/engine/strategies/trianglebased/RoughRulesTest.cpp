@@ -7,7 +7,7 @@
 #include "engine/strategies/trianglebased/RoughChecker.h"
 #include "engine/strategies/trianglebased/RoughDefaultGetter.h"
 #include "engine/strategies/trianglebased/RoughStrategy.h"
-#include "engine/task/ToolPathTaskContext.h"
+#include "engine/framework/ToolPathTaskContext.h"
 #include "kavri/host/CommonGeometries.h"
 #include "kavri/host/ToolLogics.h"
 

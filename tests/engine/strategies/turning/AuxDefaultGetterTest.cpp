@@ -125,10 +125,10 @@ TEST(TurningMovementLevel, FromTheZoneTheModelOrTheFallbacks) {
 }
 
 TEST(TurningMovementLevel, RoundsUpToWholeMillimetresButNotAHairAbove) {
-    EXPECT_DOUBLE_EQ(Turning::CeilMillimetres(0.009000000000000002).GetValue(), 9.0);
-    EXPECT_DOUBLE_EQ(Turning::CeilMillimetres(0.0091).GetValue(), 10.0);
-    EXPECT_DOUBLE_EQ(Turning::CeilMillimetres(0.0408).GetValue(), 41.0);
-    EXPECT_DOUBLE_EQ(Turning::CeilMillimetres(0.05).GetValue(), 50.0);
+    EXPECT_DOUBLE_EQ(CeilMillimetres(0.009000000000000002).GetValue(), 9.0);
+    EXPECT_DOUBLE_EQ(CeilMillimetres(0.0091).GetValue(), 10.0);
+    EXPECT_DOUBLE_EQ(CeilMillimetres(0.0408).GetValue(), 41.0);
+    EXPECT_DOUBLE_EQ(CeilMillimetres(0.05).GetValue(), 50.0);
 }
 
 TEST(TurningAuxiliaryDefaults, PositionsLeadsAndPoints) {

@@ -15,7 +15,7 @@
 #include "engine/strategies/turning/CutOffStrategyTraits.h"
 #include "engine/strategies/turning/FaceStrategyTraits.h"
 #include "engine/strategies/turning/TurningAuxDefaultGetter.h"
-#include "engine/task/ToolPathTaskContext.h"
+#include "engine/framework/ToolPathTaskContext.h"
 #include "kavri/host/TurningTools.h"
 #include "kavri/host/ValidityChecker.h"
 #include "kavri/geometry/Solids.h"

@@ -3,7 +3,7 @@
 
 #include "MillingTypeChecks.h"
 
-#include "engine/framework/ParameterIdentity.h"
+#include "engine/parameters/ParameterIdentity.h"
 #include "engine/parameters/turning/CutOffParametersAccessor.h"
 #include "engine/parameters/turning/FaceParametersAccessor.h"
 

@@ -7,7 +7,7 @@
 #include "engine/strategies/turning/GrooveStrategy.h"
 #include "engine/strategies/turning/ProfileConverter.h"
 #include "engine/strategies/turning/ProfileStrategy.h"
-#include "engine/task/ToolPathTaskContext.h"
+#include "engine/framework/ToolPathTaskContext.h"
 #include "kavri/host/CamObjects.h"
 #include "kavri/host/CommonGeometries.h"
 #include "kavri/host/DocumentLoader.h"

@@ -13,7 +13,7 @@
 #include "engine/strategies/turning/ProfileStrategy.h"
 #include "engine/strategies/turning/ProfileStrategyTraits.h"
 #include "engine/strategies/turning/TurningAuxDefaultGetter.h"
-#include "engine/task/ToolPathTaskContext.h"
+#include "engine/framework/ToolPathTaskContext.h"
 #include "kavri/geometry/Solids.h"
 #include "kavri/host/TurningTools.h"
 #include "kavri/host/ValidityChecker.h"

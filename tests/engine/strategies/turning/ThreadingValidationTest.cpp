@@ -6,7 +6,7 @@
 
 #include "engine/strategies/turning/ThreadingChecker.h"
 #include "engine/strategies/turning/ThreadingStrategy.h"
-#include "engine/task/ToolPathTaskContext.h"
+#include "engine/framework/ToolPathTaskContext.h"
 #include "kavri/host/ValidityChecker.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "engine/strategies/turning/CutOffStrategyTraits.h"
 #include "engine/strategies/turning/FaceConverter.h"
 #include "engine/strategies/turning/FaceStrategyTraits.h"
-#include "engine/task/ToolPathTaskContext.h"
+#include "engine/framework/ToolPathTaskContext.h"
 #include "kavri/host/DocumentLoader.h"
 #include "kavri/host/Machining.h"
 #include "kavri/host/TurningTools.h"

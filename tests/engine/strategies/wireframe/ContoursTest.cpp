@@ -8,7 +8,7 @@
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/parameters/Linq.h"
-#include "engine/task/ToolPathTaskContext.h"
+#include "engine/framework/ToolPathTaskContext.h"
 #include "engine/convert/NurbsConverter.h"
 #include "kavri/kernel/mwGeoLib.h"
 

@@ -8,7 +8,7 @@
 
 #include "engine/framework/CompoundModelRefModel.h"
 #include "engine/framework/DirectGeometryAccessor.h"
-#include "engine/task/ToolPathTaskContext.h"
+#include "engine/framework/ToolPathTaskContext.h"
 
 #include "kavri/host/Document.h"
 #include "kavri/host/DocumentLoader.h"

@@ -6,7 +6,7 @@
 #include "engine/strategies/wireframe/ThreeAxisProfileConversion.h"
 #include "engine/strategies/wireframe/ThreeAxisProfileStrategy.h"
 
-#include "engine/task/ToolPathTaskContext.h"
+#include "engine/framework/ToolPathTaskContext.h"
 
 #include "kavri/host/Document.h"
 #include "kavri/host/DocumentLoader.h"

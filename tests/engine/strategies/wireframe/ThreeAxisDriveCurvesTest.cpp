@@ -9,7 +9,7 @@
 #include "engine/strategies/trianglebased/MeshStrategyHelpers.h"
 #include "engine/strategies/wireframe/ThreeAxisProfileDriveCurves.h"
 #include "engine/strategies/wireframe/ThreeAxisProfileStrategyAux.h"
-#include "engine/task/ToolPathTaskContext.h"
+#include "engine/framework/ToolPathTaskContext.h"
 #include "kavri/kernel/mwGeoLib.h"
 
 #include <algorithm>

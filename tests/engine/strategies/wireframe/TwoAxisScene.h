@@ -5,7 +5,7 @@
 #include "MachiningScene.h"
 
 #include "engine/strategies/wireframe/TwoAxisProfileStrategy.h"
-#include "engine/task/ToolPathTaskContext.h"
+#include "engine/framework/ToolPathTaskContext.h"
 #include "kavri/geometry/Solids.h"
 #include "kavri/host/CommonGeometries.h"
 #include "kavri/host/ToolLogics.h"

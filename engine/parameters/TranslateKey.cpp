@@ -1,4 +1,4 @@
-#include "engine/task/TranslateKey.h"
+#include "engine/parameters/TranslateKey.h"
 
 #include "kavri/host/Text.h"
 

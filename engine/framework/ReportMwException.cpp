@@ -1,4 +1,4 @@
-#include "engine/task/ReportMwException.h"
+#include "engine/framework/ReportMwException.h"
 
 #include "kavri/host/Log.h"
 #include "kavri/host/LogDiagnostics.h"

@@ -1,4 +1,4 @@
-#include "engine/convert/PkEntityHelpers.h"
+#include "engine/framework/PkEntityHelpers.h"
 
 #include "kavri/kvpk/Error.h"
 #include "kavri/kvpk/Transf.h"

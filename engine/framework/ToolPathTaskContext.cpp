@@ -1,4 +1,4 @@
-#include "engine/task/ToolPathTaskContext.h"
+#include "engine/framework/ToolPathTaskContext.h"
 
 #include "kavri/host/CamObjects.h"
 #include "kavri/host/CommonGeometries.h"

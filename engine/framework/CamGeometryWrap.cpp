@@ -1,6 +1,6 @@
-#include "engine/convert/CamGeometryWrap.h"
+#include "engine/framework/CamGeometryWrap.h"
 
-#include "engine/convert/PkEntityHelpers.h"
+#include "engine/framework/PkEntityHelpers.h"
 #include "engine/framework/ConverterFunctionsElements.h"
 
 #include "kavri/geometry/Algorithms.h"

@@ -1,6 +1,6 @@
 // The bodies of referenced elements, stocks, parts and fixtures.
 
-#include "engine/convert/CamGeometryWrap.h"
+#include "engine/framework/CamGeometryWrap.h"
 #include "engine/framework/ConverterFunctionsElements.h"
 #include "engine/parameters/Linq.h"
 

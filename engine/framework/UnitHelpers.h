@@ -9,6 +9,8 @@
 #include "kavri/host/Values.h"
 #include "kavri/win/CString.h"
 
+#include <cmath>
+
 namespace Kavri::Cam::MW {
 
 inline const kvtypes::Unit* Mm() { return KVUnits::Millimeter.GetUnit(); }
@@ -35,6 +37,16 @@ inline DoubleValue InUnitOf(DoubleValue value, const DoubleParameterAccessor& pa
 }
 
 // The unit's symbol for a message, empty for no unit.
+// A length in metres as millimetres rounded up to a whole millimetre; lengths
+// within 1e-6 mm above a whole millimetre count as that millimetre
+// (9.000000000000002 mm is 9 mm, not 10).
+inline DoubleValue CeilMillimetres(double metres) {
+    const double mm = metres * 1000.0;
+    const double whole = std::round(mm);
+    const double ceiling = std::abs(mm - whole) <= 1e-6 ? whole : std::ceil(mm);
+    return DoubleValue(ceiling, Mm());
+}
+
 inline CString UnitName(const kvtypes::Unit* unit) { return unit ? CString(unit->GetSymbol().c_str()) : CString(); }
 
 }  // namespace Kavri::Cam::MW
