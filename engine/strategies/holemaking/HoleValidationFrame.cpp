@@ -18,6 +18,10 @@ CString BoundText(const CString& head, const wchar_t* relation, double boundMm) 
     return FormatString(L"%ls %ls %.4f %ls", head.GetString(), relation, boundMm, MillimetreText().GetString());
 }
 
+CString ZeroBoundText(const CString& head, const wchar_t* relation) {
+    return FormatString(L"%ls %ls 0 %ls", head.GetString(), relation, MillimetreText().GetString());
+}
+
 CString HoleDepthHead(int hole) {
     return HoleNumberText(L"KavriCAM:MW.HoleMaking.HoleDepthShouldBe", L"Hole %i: the depth should be", hole);
 }
@@ -29,13 +33,8 @@ CString IncorrectHolesSetText() {
                              L"The picked object is no hole the strategy can machine along the frame's Z axis");
 }
 
-void ValidateHoleDiameterNotNegative(BaseValidityChecker& checker, const DoubleParameterAccessor& diameter, int hole) {
-    const double d = diameter.GetValueAs(KVUnits::Millimeter.GetUnit());
-    checker.ExpectTrue(d > -1e-5,
-                       FormatString(TranslatedFormat(L"KavriCAM:MW.HoleMaking.NegativeHoleDiameter",
-                                                      L"Hole %i: the diameter %.4f %ls is below 0; give the hole's diameter")
-                                        .GetString(),
-                                    hole, d, MillimetreText().GetString()));
+void ValidateHoleDiameterAboveZero(BaseValidityChecker& checker, const DoubleParameterAccessor& diameter, int hole) {
+    ExpectGreater(checker, diameter, Millimetres(0.0), ZeroBoundText(HoleDiameterHead(hole), L">"));
 }
 
 void WarnOfZeroHoleDepth(BaseValidityChecker& checker, const DoubleParameterAccessor& depth, int hole) {

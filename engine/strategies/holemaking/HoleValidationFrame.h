@@ -26,6 +26,8 @@ namespace Kavri::Cam::MW::HoleMaking {
 CString HoleNumberText(const wchar_t* key, const wchar_t* text, int hole);
 // "<head> <relation> <bound with four decimals> mm".
 CString BoundText(const CString& head, const wchar_t* relation, double boundMm);
+// "<head> <relation> 0 mm": a bound of zero reads as the plain number.
+CString ZeroBoundText(const CString& head, const wchar_t* relation);
 // The symbol of the millimetre.
 CString MillimetreText();
 // The heads of the per-hole limits, for the 1-based hole number.
@@ -34,9 +36,9 @@ CString HoleDiameterHead(int hole);
 // The pick is no hole the strategy can machine.
 CString IncorrectHolesSetText();
 
-// A hole's diameter below 0 is an error naming the hole and the value: the
-// conversion would leave the hole out.
-void ValidateHoleDiameterNotNegative(BaseValidityChecker& checker, const DoubleParameterAccessor& diameter, int hole);
+// A hole's diameter of 0 or below is an error naming the hole: a hole of no
+// width is no hole to machine.
+void ValidateHoleDiameterAboveZero(BaseValidityChecker& checker, const DoubleParameterAccessor& diameter, int hole);
 // A depth of 0, which leaves the hole out, is a warning naming the hole.
 void WarnOfZeroHoleDepth(BaseValidityChecker& checker, const DoubleParameterAccessor& depth, int hole);
 
