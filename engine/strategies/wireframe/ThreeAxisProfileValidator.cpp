@@ -6,7 +6,7 @@
 #include "engine/framework/ValidationComparisons.h"
 #include "engine/strategies/wireframe/ThreeAxisProfileChecker.h"
 #include "engine/strategies/wireframe/ThreeAxisProfileStrategyTraits.h"
-#include "engine/task/TranslateKey.h"
+#include "engine/parameters/TranslateKey.h"
 #include "kavri/host/Text.h"
 
 namespace Kavri::Cam::MW::Wireframe {
