@@ -237,7 +237,8 @@ EngagementReport MeasureEngagement(const StageList& path, const EngagementOption
             }
             const double angle = 180.0 * in / edge;
             report.angles.push_back(angle);
-            if (b.section == 5 && angle > report.maxLinkAngleDeg) report.maxLinkAngleDeg = angle, report.worstLinkAt = b.p;
+            if (b.section == 5 && angle > report.maxLinkAngleDeg)
+                report.maxLinkAngleDeg = angle, report.worstLinkAt = b.p, report.worstLinkStage = b.stage;
             if (angle > report.maxAngleDeg) report.maxAngleDeg = angle, report.worstStage = b.stage, report.worstAt = b.p;
         }
         // Above its floor the tool leaves the layer's floor as it is (a helix

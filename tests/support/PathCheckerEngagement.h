@@ -47,6 +47,7 @@ struct EngagementReport {
     double maxAngleDeg = 0.0;  // of the judged places
     double maxLinkAngleDeg = 0.0;  // of those in link sections, and where
     P3 worstLinkAt;
+    int worstLinkStage = -1;
     int worstStage = -1;
     P3 worstAt;
     std::vector<double> levels;  // the cutting heights, from the top
