@@ -221,7 +221,7 @@ void ReadAdaptiveSettings(const mwGeoLib& geo, double toolRadius, double toleran
     } else {
         // The helix's diameter: the ramp's own, else that of a helical lead-in, else half the tool's.
         s.helixRadius = largest / 2;
-        if (!(s.helixRadius > 0)) s.helixRadius = LeadHelixRadius(mp.GetLinkParams(), toolRadius) / 2;
+        if (!(s.helixRadius > 0)) s.helixRadius = LeadHelixRadius(mp.GetLinkParams(), toolRadius);
         if (!(s.helixRadius > 0)) s.helixRadius = toolRadius / 2;
         s.minHelixRadius = std::min(smallest / 2, s.helixRadius);
     }
