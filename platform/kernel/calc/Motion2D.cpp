@@ -102,7 +102,7 @@ void PassWriter::Line3(const Point& p, double feed) {
             b_.Line(q, feed, false);
         } else if (q.z() < cur.z() - 1e-9) {
             b_.Line(Point(q.x(), q.y(), cur.z()), feed, false);
-            b_.Line(q, feed, false);
+            b_.Cut(q, feed, s_.plungeFeed);
         } else {
             b_.Line(q, feed, false);
         }
