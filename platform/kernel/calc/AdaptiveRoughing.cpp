@@ -151,6 +151,16 @@ private:
                 if (const double d = poly::Dist(q, loop.front()); d < nearest) nearest = d, in = q;
             }
             if (in && !poly::SegmentInside(areas.walls, *in, loop.front())) in.reset();
+            // No band to come in from (a bore the tool just fits): the tool,
+            // down inside the loop, winds out onto it over a lap instead of
+            // crossing the ring the clearing left at full width.
+            if (!in && DownAt(z)) {
+                const Polyline spiral = WindOnto(loop, w_.Where(), areas.walls);
+                if (!spiral.empty()) {
+                    w_.OpenSection(Section::LEAD_IN);
+                    w_.Cut(spiral, z);
+                }
+            }
             const P2 to = in ? *in : loop.front();
             const bool down = DownAt(z) && poly::SegmentInside(areas.walls, w_.Where(), to);
             Reach(down ? AdaptiveLink::Down : AdaptiveLink::Up, to, z, above);
@@ -162,6 +172,34 @@ private:
             loop.push_back(loop.front());
             w_.Cut(Polyline(loop.begin() + 1, loop.end()), z);
         }
+    }
+
+    // A lap from `from` out onto the loop (which starts at the point nearest
+    // to it): each point of the loop drawn in towards the area's boundary
+    // through `from` by a share that shrinks to nothing over the lap. Empty
+    // where `from` is on the loop already, or the lap would leave the area.
+    Polyline WindOnto(const Polyline& loop, P2 from, const Area& area) const {
+        const double gap = poly::Dist(from, loop.front()), tol = job_.settings.tolerance;
+        if (gap <= tol || loop.size() < 3) return {};
+        std::optional<Polyline> inner;
+        double nearest = std::numeric_limits<double>::infinity();
+        for (auto& l : poly::Offset(area, -gap, tol / 4).Loops())
+            if (const double d = poly::Dist(poly::NearestOnLoop(l, from).point, from); d < nearest) nearest = d, inner = std::move(l);
+        if (!inner || nearest > 2 * tol) return {};
+        const double length = poly::Length(loop, true);
+        Polyline out;
+        P2 last = from;
+        double along = 0;
+        for (std::size_t k = 1; k <= loop.size(); ++k) {
+            const P2 p = loop[k % loop.size()];
+            along += poly::Dist(loop[k - 1], p);
+            const P2 q = poly::NearestOnLoop(*inner, p).point;
+            const P2 at = q + (p - q) * std::min(1.0, along / length);
+            if (!poly::SegmentInside(area, last, at)) return {};
+            out.push_back(at);
+            last = at;
+        }
+        return out;
     }
 
     const AdaptiveRoughingJob& job_;
