@@ -101,10 +101,32 @@ public:
             }
             const P2 start = seeds_[*seed];
             const std::size_t before = cells_.Count(kTarget);
-            // The way there is judged against the material before the pass takes its share.
+            // The way there is judged against the material before the pass takes
+            // its share: when the pass first meets the material, or after it
+            // when it meets none. A pass that first runs through cleared area
+            // starts where it leaves it when the link there is the shorter way.
             Polyline linkWay;
-            const AdaptiveLink link = at && !entry ? Link(*at, start, linkWay) : AdaptiveLink::Up;
-            AdaptivePass pass = Cut(start);
+            AdaptiveLink link = AdaptiveLink::Up;
+            std::size_t skip = 0;
+            bool judged = false;
+            const auto judge = [&](const Polyline& points, std::size_t air) {
+                judged = true;
+                if (!at || entry) return;
+                link = Link(*at, start, linkWay);
+                if (air == 0) return;
+                Polyline way;
+                const AdaptiveLink direct = Link(*at, points[air], way);
+                const double lead = poly::Length(Polyline(points.begin(), points.begin() + air + 1), false);
+                if (LinkLength(direct, *at, way, points[air]) < LinkLength(link, *at, linkWay, start) + lead) {
+                    link = direct;
+                    linkWay = std::move(way);
+                    skip = air;
+                }
+            };
+            AdaptivePass pass = Cut(start, judge);
+            if (!judged) judge(pass.points, 0);
+            skip = std::min(skip, pass.points.size() - 1);
+            pass.points.erase(pass.points.begin(), pass.points.begin() + static_cast<std::ptrdiff_t>(skip));
             // A pass that takes less than a side cut a tool radius long: the places
             // around its start come after the others (a pass from farther along the
             // material usually takes more).
@@ -320,6 +342,16 @@ private:
         return lifted;
     }
 
+    // How far the tool travels on a link from a to b by the way Link found.
+    double LinkLength(AdaptiveLink link, P2 a, const Polyline& way, P2 b) const {
+        Polyline all{a};
+        all.insert(all.end(), way.begin(), way.end());
+        all.push_back(b);
+        const double along = poly::Length(all, false);
+        if (link == AdaptiveLink::Down) return along;
+        return poly::Dist(a, b) + 2 * (link == AdaptiveLink::Over ? s_.linkRise : s_.clearanceRise);
+    }
+
     // Whether the front of the tool (a cell inside its edge) meets next to no
     // material along the way from `from` through the points: leaving the end
     // of a pass it may touch what that pass left, but not run along it.
@@ -409,7 +441,9 @@ private:
     }
 
     // A pass from a place the tool has been, towards the material beside it.
-    AdaptivePass Cut(P2 start) {
+    // `meet` hears the points so far and the index of the last one in the air
+    // just before the tool first takes material.
+    AdaptivePass Cut(P2 start, const std::function<void(const Polyline&, std::size_t)>& meet) {
         AdaptivePass pass;
         pass.points = {start};
         const double reach = r_ + 2 * std::min(s_.stepover, 2 * r_);
@@ -421,6 +455,7 @@ private:
         bool cutting = false;
         double air = 0, swing = 0;
         std::size_t lastCut = 0;
+        bool met = false;
         const double approachLimit = 2 * r_ + 3 * s_.stepover;
         for (int k = 0; k < 2000000; ++k) {
             const auto next = Step(c, u, !cutting);
@@ -432,6 +467,10 @@ private:
             c = next->first;
             u = next->second;
             pass.points.push_back(c);
+            if (!met && cells_.AnyWithin(c, r_, kSolid)) {
+                met = true;
+                meet(pass.points, pass.points.size() - 2);
+            }
             const auto [taken, touched] = Remove(c);
             // The pass ends where the tool last touches material.
             if (touched > 0) lastCut = pass.points.size() - 1;
