@@ -63,7 +63,7 @@ public:
         r_ = s.toolRadius;
         h_ = cells_.Cell();
         step_ = std::max(2 * h_, std::min(r_ / 8, s.stepover / 2));
-        target_ = 0.85 * StraightCutEngagement(std::min(s.stepover, 2 * r_), r_);
+        target_ = 0.9 * StraightCutEngagement(std::min(s.stepover, 2 * r_), r_);
         rho_ = r_ + 0.75 * h_;
         // How near the walls count as running along them.
         wallSide_ = std::max(std::min(s.stepover, r_) / 2, 5 * s.tolerance) + h_;
