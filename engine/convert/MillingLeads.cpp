@@ -83,7 +83,7 @@ int FallBackRampType(int priority) {
 
 // One lead into kernel lead parameters. The constant-cusp family writes
 // fewer fields for lines and profiles and the fillet for arcs.
-void ConvertLead(int type, Lead& l, mwLeadParams& p, bool constantCusp) {
+void ConvertLead(int type, Lead& l, mwLeadParams& p, bool constantCusp, const DoubleValue& toolDiameter) {
     const auto shape = static_cast<LineShapes>(l.Shape.GetValue());
     const bool reverse = l.Reverse.GetValue();
     switch (static_cast<LeadInTypes>(type)) {
@@ -132,7 +132,8 @@ void ConvertLead(int type, Lead& l, mwLeadParams& p, bool constantCusp) {
             p.SetArcSweep(Finite(height.GetValue() * 360.0 / pitch, l.HelixPitch,
                                  L"the helical lead has no pitch, so its sweep cannot be computed; give the helix a "
                                  L"pitch greater than 0"));
-            p.SetArcDiaOverToolDia(Raw(l.HelixDiameterPercent));
+            // The helix's diameter as a share of the tool's, whether given as a length or a share.
+            p.SetArcDiaOverToolDia(ToolShare(l.IsHelixDiameterPercent, l.HelixDiameterPercent, l.HelixDiameterValue, toolDiameter));
             p.SetHeight(InMillimetres(height));
             break;
         }
@@ -232,7 +233,8 @@ struct SlotRow {
 // The slots and the leads they hand on for conversion, for one call.
 class LeadSlots {
 public:
-    LeadSlots(Group& g, mwLinkParams& links, bool constantCusp) : g_(g), links_(links), constantCusp_(constantCusp) {}
+    LeadSlots(Group& g, mwLinkParams& links, bool constantCusp, const DoubleValue& toolDiameter)
+        : g_(g), links_(links), constantCusp_(constantCusp), toolDiameter_(toolDiameter) {}
 
     mwMoveHandling& Handling(Target t) {
         switch (t) {
@@ -273,8 +275,8 @@ public:
     }
 
     void Convert() {
-        for (const ToConvert& lead : ins_) ConvertLead(lead.type, *lead.lead, *lead.target, constantCusp_);
-        for (const ToConvert& lead : outs_) ConvertLead(lead.type, *lead.lead, *lead.target, constantCusp_);
+        for (const ToConvert& lead : ins_) ConvertLead(lead.type, *lead.lead, *lead.target, constantCusp_, toolDiameter_);
+        for (const ToConvert& lead : outs_) ConvertLead(lead.type, *lead.lead, *lead.target, constantCusp_, toolDiameter_);
     }
 
 private:
@@ -298,6 +300,7 @@ private:
     Group& g_;
     mwLinkParams& links_;
     bool constantCusp_;
+    DoubleValue toolDiameter_;
     std::vector<ToConvert> ins_;
     std::vector<ToConvert> outs_;
 };
@@ -488,7 +491,7 @@ LinkParametersConverter& LinkParametersConverter::SetMillingLinks(Milling::Auxil
             exitFeedPlane(g.LeadOutFeed);
             links.GetFirstEntry().GetLeadInController().SetUseFlg(true);
         }
-        LeadSlots slots(g, links, F == Family::ConstantCusp);
+        LeadSlots slots(g, links, F == Family::ConstantCusp, toolDiameter);
         if (F != Family::WireframeAndPlunge || p != 0) slots.AddDefaults();
         if constexpr (F == Family::WireframeAndPlunge)
             slots.Apply(WireframeRows(slots, p, MultiCut(params)));
@@ -499,14 +502,24 @@ LinkParametersConverter& LinkParametersConverter::SetMillingLinks(Milling::Auxil
         slots.Convert();
     };
 
+    // Adaptive clearing enters by the ramp's helix, or else by the first
+    // entry's lead-in when that is a helix: the first lead-in goes along.
+    auto firstLeadIn = [&] {
+        LeadSlots slots(g, links, false, toolDiameter);
+        slots.AddDefaults();
+        slots.Apply({{kFirst, Target::FirstOrLast, true, false}});
+        slots.Convert();
+    };
     if constexpr (F == Family::WireframeAndPlunge) {
         if (p == 1 || p == 5)
             rampBranch();
         else
             leadsBranch(true);
+        if (p == 1 && adaptive) firstLeadIn();
     } else if constexpr (F == Family::TriangleMeshRough) {
         if (p == 0 || p == 12) rampBranch();
         if (p != 0 && !cycloid) leadsBranch(true);
+        if (p == 0 && adaptive) firstLeadIn();
     } else {
         links.SetApproachFeedPlaneIncremental(Length(g.LeadInHeight.GetValue()));
         exitFeedPlane(g.LeadOutHeight);

@@ -228,8 +228,8 @@ EngagementReport MeasureEngagement(const StageList& path, const EngagementOption
                        return std::hypot(c.x - b.p.x, c.y - b.p.y) <= o.cornerReach;
                    })) {
             const double ux = dx / run, uy = dy / run;
-            // Links are judged a tolerance inside the tool's edge: grazing the material is no cut.
-            const double at = b.section == 5 ? r - std::max(tol, o.cell) : rho;
+            // Links are judged a cell inside the tool's edge: grazing the material is no cut.
+            const double at = b.section == 5 ? r - o.cell : rho;
             int in = 0;
             for (int j = 0; j < edge; ++j) {
                 const double phi = -kPi / 2 + kPi * (j + 0.5) / edge, c = std::cos(phi), s = std::sin(phi);
@@ -237,8 +237,15 @@ EngagementReport MeasureEngagement(const StageList& path, const EngagementOption
             }
             const double angle = 180.0 * in / edge;
             report.angles.push_back(angle);
-            if (b.section == 5 && angle > report.maxLinkAngleDeg) report.maxLinkAngleDeg = angle, report.worstLinkAt = b.p;
+            if (b.section == 5 && angle > report.maxLinkAngleDeg)
+                report.maxLinkAngleDeg = angle, report.worstLinkAt = b.p, report.worstLinkStage = b.stage;
             if (angle > report.maxAngleDeg) report.maxAngleDeg = angle, report.worstStage = b.stage, report.worstAt = b.p;
+        }
+        // Above its floor the tool leaves the layer's floor as it is (a helix
+        // or ramp down to the level clears it only where it gets there).
+        if (b.p.z > report.levels[layer] + tol) {
+            cleared = false;
+            continue;
         }
         stock.Remove(b.p, r, cleared ? &removed : nullptr);
         removed = b.p;

@@ -6,13 +6,14 @@
 //  - the layers lie between the path's cutting heights (the horizontal feed
 //    moves of its working sections), the first below `top`; each starts as
 //    the whole material and loses what the tool's disc covers while the tool
-//    is inside the layer;
+//    is at its floor (on its way down a helix or a ramp the tool leaves the
+//    floor's material standing but where it gets there);
 //  - engagement: at each place along a feed move at a cutting height, the
 //    angle of the front half of the tool's edge (just outside it) that lies in
 //    material, before the tool removes it; the moves of approach sections
 //    (entry helices and ramps) remove material but are not judged, nor are
 //    places close to sharp inner corners (see EngagementOptions); the places
-//    of link sections are measured the tolerance inside the edge (a link that
+//    of link sections are measured a cell inside the edge (a link that
 //    grazes the material cuts none of it);
 //  - "plunge": a feed move straight down inside a layer where the tool's disc
 //    (less the slack) holds material;
@@ -46,6 +47,7 @@ struct EngagementReport {
     double maxAngleDeg = 0.0;  // of the judged places
     double maxLinkAngleDeg = 0.0;  // of those in link sections, and where
     P3 worstLinkAt;
+    int worstLinkStage = -1;
     int worstStage = -1;
     P3 worstAt;
     std::vector<double> levels;  // the cutting heights, from the top

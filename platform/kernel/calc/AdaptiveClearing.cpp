@@ -63,7 +63,7 @@ public:
         r_ = s.toolRadius;
         h_ = cells_.Cell();
         step_ = std::max(2 * h_, std::min(r_ / 8, s.stepover / 2));
-        target_ = 0.85 * StraightCutEngagement(std::min(s.stepover, 2 * r_), r_);
+        target_ = 0.9 * StraightCutEngagement(std::min(s.stepover, 2 * r_), r_);
         rho_ = r_ + 0.75 * h_;
         // How near the walls count as running along them.
         wallSide_ = std::max(std::min(s.stepover, r_) / 2, 5 * s.tolerance) + h_;
@@ -101,7 +101,32 @@ public:
             }
             const P2 start = seeds_[*seed];
             const std::size_t before = cells_.Count(kTarget);
-            AdaptivePass pass = Cut(start);
+            // The way there is judged against the material before the pass takes
+            // its share: when the pass first meets the material, or after it
+            // when it meets none. A pass that first runs through cleared area
+            // starts where it leaves it when the link there is the shorter way.
+            Polyline linkWay;
+            AdaptiveLink link = AdaptiveLink::Up;
+            std::size_t skip = 0;
+            bool judged = false;
+            const auto judge = [&](const Polyline& points, std::size_t air) {
+                judged = true;
+                if (!at || entry) return;
+                link = Link(*at, start, linkWay);
+                if (air == 0) return;
+                Polyline way;
+                const AdaptiveLink direct = Link(*at, points[air], way);
+                const double lead = poly::Length(Polyline(points.begin(), points.begin() + air + 1), false);
+                if (LinkLength(direct, *at, way, points[air]) < LinkLength(link, *at, linkWay, start) + lead) {
+                    link = direct;
+                    linkWay = std::move(way);
+                    skip = air;
+                }
+            };
+            AdaptivePass pass = Cut(start, judge);
+            if (!judged) judge(pass.points, 0);
+            skip = std::min(skip, pass.points.size() - 1);
+            pass.points.erase(pass.points.begin(), pass.points.begin() + static_cast<std::ptrdiff_t>(skip));
             // A pass that takes less than a side cut a tool radius long: the places
             // around its start come after the others (a pass from farther along the
             // material usually takes more).
@@ -119,7 +144,8 @@ public:
             }
             // Outside the material the tool comes straight down onto the start.
             if (entry && entry->kind != AdaptiveEntry::Kind::Open) pass.entry = entry;
-            pass.link = at && !entry ? Link(*at, start, pass.linkWay) : AdaptiveLink::Up;
+            pass.link = link;
+            pass.linkWay = std::move(linkWay);
             for (std::size_t k = 0; k < pass.points.size(); k += 3) AddSeed(pass.points[k], poor ? kPoor : kFresh);
             AddSeed(pass.points.back(), poor ? kPoor : kFresh);
             at = pass.points.back();
@@ -275,8 +301,14 @@ private:
             AddSeed(deep + P2{e.radius, 0});
             return e;
         }
-        // A ramp along the longest straight way from there (at most two tool diameters).
-        for (double len = 4 * r_; len >= r_ / 2; len /= 2)
+        // A ramp along the longest straight way from there (at most the ramp's
+        // length, at least the shortest it may shrink to).
+        const double longest = s_.rampLength > 0 ? s_.rampLength : 4 * r_;
+        const double shortest = std::max(s_.minRampLength, std::min(r_ / 2, longest));
+        std::vector<double> lengths;
+        for (double len = longest; len > shortest; len /= 2) lengths.push_back(len);
+        lengths.push_back(shortest);
+        for (const double len : lengths)
             for (int k = 0; k < 16; ++k) {
                 const P2 end = deep + Rot({len, 0}, std::numbers::pi * k / 8);
                 if (!poly::SegmentInside(poly::Offset(part, -h_, s_.tolerance / 4), deep, end)) continue;
@@ -297,14 +329,47 @@ private:
     // area while that is shorter than rising and coming down again; else over
     // the material, or up.
     AdaptiveLink Link(P2 a, P2 b, Polyline& way) {
-        if (poly::Dist(a, b) < 1e-9 || ways_.Straight(a, b)) return AdaptiveLink::Down;
         const bool over = poly::SegmentInside(travel_, a, b);
+        const AdaptiveLink lifted = over ? AdaptiveLink::Over : AdaptiveLink::Up;
+        if (poly::Dist(a, b) < 1e-9) return AdaptiveLink::Down;
+        if (ways_.Straight(a, b)) return FrontClear({b}, a) ? AdaptiveLink::Down : lifted;
         const double rise = over ? s_.linkRise : s_.clearanceRise;
-        if (auto found = ways_.Find(a, b, poly::Dist(a, b) + 2 * rise)) {
+        if (auto found = ways_.Find(a, b, std::max(poly::Dist(a, b) + 2 * rise, s_.linkLengthAtLevel))) {
+            if (!FrontClear(*found, a)) return lifted;
             way.assign(found->begin(), found->end() - 1);
             return AdaptiveLink::Down;
         }
-        return over ? AdaptiveLink::Over : AdaptiveLink::Up;
+        return lifted;
+    }
+
+    // How far the tool travels on a link from a to b by the way Link found.
+    double LinkLength(AdaptiveLink link, P2 a, const Polyline& way, P2 b) const {
+        Polyline all{a};
+        all.insert(all.end(), way.begin(), way.end());
+        all.push_back(b);
+        const double along = poly::Length(all, false);
+        if (link == AdaptiveLink::Down) return along;
+        return poly::Dist(a, b) + 2 * (link == AdaptiveLink::Over ? s_.linkRise : s_.clearanceRise);
+    }
+
+    // Whether the front of the tool (a cell inside its edge) meets next to no
+    // material along the way from `from` through the points: leaving the end
+    // of a pass it may touch what that pass left, but not run along it.
+    bool FrontClear(const Polyline& points, P2 from) const {
+        const std::size_t allowed = edge_.size() / 60;  // 3 degrees
+        const double reach = r_ - h_;
+        for (const P2 to : points) {
+            const double len = poly::Dist(from, to);
+            if (len > 1e-9) {
+                const P2 u = (to - from) * (1 / len);
+                for (double t = h_; t < len + h_; t += h_) {
+                    const P2 c = from + u * std::min(t, len);
+                    if (cells_.CountAt(c, u * reach, poly::Left(u) * reach, edge_, kSolid, allowed) > allowed) return false;
+                }
+            }
+            from = to;
+        }
+        return true;
     }
 
     // One step on from c along u: the direction that keeps the engagement at
@@ -376,7 +441,9 @@ private:
     }
 
     // A pass from a place the tool has been, towards the material beside it.
-    AdaptivePass Cut(P2 start) {
+    // `meet` hears the points so far and the index of the last one in the air
+    // just before the tool first takes material.
+    AdaptivePass Cut(P2 start, const std::function<void(const Polyline&, std::size_t)>& meet) {
         AdaptivePass pass;
         pass.points = {start};
         const double reach = r_ + 2 * std::min(s_.stepover, 2 * r_);
@@ -388,15 +455,22 @@ private:
         bool cutting = false;
         double air = 0, swing = 0;
         std::size_t lastCut = 0;
+        bool met = false;
         const double approachLimit = 2 * r_ + 3 * s_.stepover;
         for (int k = 0; k < 2000000; ++k) {
             const auto next = Step(c, u, !cutting);
             if (!next) break;
+            // Leaving its start along a wall the wrong way round: no pass from here.
+            if (k == 0 && !Fits(start, next->second)) break;
             const double cross = poly::Cross(u, next->second), dot = poly::Dot(u, next->second);
             const double turned = std::atan2(cross, dot);
             c = next->first;
             u = next->second;
             pass.points.push_back(c);
+            if (!met && cells_.AnyWithin(c, r_, kSolid)) {
+                met = true;
+                meet(pass.points, pass.points.size() - 2);
+            }
             const auto [taken, touched] = Remove(c);
             // The pass ends where the tool last touches material.
             if (touched > 0) lastCut = pass.points.size() - 1;
@@ -412,7 +486,9 @@ private:
             swing = Engagement(c, u) >= target_ / 2 ? 0.0 : swing + turned;
             if (std::abs(swing) > 2 * std::numbers::pi) break;
         }
-        pass.points.resize(cutting ? lastCut + 1 : 1);
+        // Up to the last touch of the material, even when the pass took too
+        // little to count as cutting: the cells are gone, so the moves stay.
+        pass.points.resize(lastCut + 1);
         return pass;
     }
 
@@ -428,7 +504,9 @@ private:
     Area travel_;
     AdaptiveSettings s_;
     MaterialGrid cells_;
-    ClearWays ways_{cells_, kSolid, kAllowed, s_.toolRadius};
+    // Links keep a couple of cells off the material: a tool grazing what is
+    // left along its way would read as cutting.
+    ClearWays ways_{cells_, kSolid, kAllowed, s_.toolRadius + s_.linkClearance + 2 * cells_.Cell()};
     Area target_material_;
     double r_ = 0, h_ = 0, step_ = 0, target_ = 0, rho_ = 0, turn_ = 1;
     // Directions of the front half of the tool's edge (cosine and sine from the travel).

@@ -30,6 +30,9 @@ struct AdaptiveSettings {
     // shrink to where it does not fit.
     double helixRadius = 0;
     double minHelixRadius = 0;
+    // Without a helix: the ramp's length, and the shortest it may shrink to.
+    double rampLength = 0;
+    double minRampLength = 0;
     // The material on the right of the travel (climb) or on its left.
     bool climb = true;
     // How far a link over the material, and one through the clearance plane,
@@ -37,6 +40,10 @@ struct AdaptiveSettings {
     // the straight one are taken instead.
     double linkRise = 0;
     double clearanceRise = 0;
+    // Ways at the level up to this long are taken whatever rising costs.
+    double linkLengthAtLevel = 0;
+    // How far the tool's disc keeps off the material on links at the level.
+    double linkClearance = 0;
 };
 
 // How the tool reaches the start of a pass from the end of the one before.

@@ -55,14 +55,14 @@ private:
                 Polyline all = way;
                 all.push_back(p);
                 w_.OpenSection(Section::LINK);
-                w_.Cut(all, z);
+                w_.Cut(all, z, job_.linkFeed);
             }
             return;
         }
         if (link == AdaptiveLink::Over) {
             const double over = std::min(job_.motion.safeHeight, std::max(above, z) + job_.linkGap);
             w_.OpenSection(Section::LINK);
-            w_.Cut3({At(w_.Where(), over), At(p, over), At(p, z)});
+            w_.Cut3({At(w_.Where(), over), At(p, over), At(p, z)}, job_.linkFeed);
             return;
         }
         // p is cleared at this level: the tool comes straight down onto it.
@@ -75,7 +75,7 @@ private:
         if (DownAt(above) && poly::SegmentInside(areas.walls, w_.Where(), p)) {
             if (poly::Dist(w_.Where(), p) > 1e-9) {
                 w_.OpenSection(Section::LINK);
-                w_.Cut({p}, above);
+                w_.Cut({p}, above, job_.linkFeed);
             }
             w_.OpenSection(Section::APPROACH);
             return;
@@ -93,11 +93,13 @@ private:
         if (e.kind == AdaptiveEntry::Kind::Helix) {
             const double perTurn = job_.helixPitch > 0 ? job_.helixPitch : 2 * std::numbers::pi * e.radius * job_.rampSlope;
             const int turns = std::max(1, static_cast<int>(std::ceil(drop / perTurn - 1e-9)));
-            for (int t = 0; t < turns; ++t) {
+            // The last turn runs at the level: on the way down the tool leaves a
+            // ramp of material standing on the floor of the bore.
+            for (int t = 0; t <= turns; ++t) {
                 Element arc;
                 arc.arc = true;
-                arc.start = At(start, above - drop * t / turns);
-                arc.end = At(start, above - drop * (t + 1) / turns);
+                arc.start = At(start, above - drop * std::min(t, turns) / turns);
+                arc.end = At(start, above - drop * std::min(t + 1, turns) / turns);
                 arc.center = At(e.centre, arc.start.z());
                 arc.axis = Point(0, 0, job_.settings.climb ? 1 : -1);
                 arc.radius = e.radius;
@@ -112,6 +114,9 @@ private:
         legs += legs % 2;
         std::vector<Point> pts;
         for (int i = 1; i <= legs; ++i) pts.push_back(At(i % 2 ? e.rampEnd : start, above - drop * i / legs));
+        // Once more along the way at the level, whose floor the legs down leave standing.
+        pts.push_back(At(e.rampEnd, z));
+        pts.push_back(At(start, z));
         w_.Cut3(pts);
     }
 
@@ -137,23 +142,64 @@ private:
             }
             done[best] = true;
             Polyline loop = poly::StartLoopAt(loops[best], bestAt);
-            const bool down = DownAt(z) && poly::SegmentInside(areas.walls, w_.Where(), loop.front());
-            if (!down) {
-                // Down in the cleared area half a stepover off the walls (their last
-                // band of material would stay under the tool's edge), then across.
-                std::optional<P2> in;
-                double best = std::numeric_limits<double>::infinity();
-                for (const auto& l : poly::Offset(areas.walls, -job_.settings.stepover / 2, tol).Loops()) {
-                    const P2 q = poly::NearestOnLoop(l, loop.front()).point;
-                    if (const double d = poly::Dist(q, loop.front()); d < best) best = d, in = q;
-                }
-                if (in && poly::SegmentInside(areas.walls, *in, loop.front())) Reach(AdaptiveLink::Up, *in, z, above);
+            // From the cleared area half a stepover off the walls, across onto the
+            // loop as part of its cut: the clearing leaves a band along the walls.
+            std::optional<P2> in;
+            double nearest = std::numeric_limits<double>::infinity();
+            for (const auto& l : poly::Offset(areas.walls, -job_.settings.stepover / 2, tol).Loops()) {
+                const P2 q = poly::NearestOnLoop(l, loop.front()).point;
+                if (const double d = poly::Dist(q, loop.front()); d < nearest) nearest = d, in = q;
             }
-            Reach(DownAt(z) ? AdaptiveLink::Down : AdaptiveLink::Up, loop.front(), z, above);
-            loop.push_back(loop.front());
+            if (in && !poly::SegmentInside(areas.walls, *in, loop.front())) in.reset();
+            // No band to come in from (a bore the tool just fits): the tool,
+            // down inside the loop, winds out onto it over a lap instead of
+            // crossing the ring the clearing left at full width.
+            if (!in && DownAt(z)) {
+                const Polyline spiral = WindOnto(loop, w_.Where(), areas.walls);
+                if (!spiral.empty()) {
+                    w_.OpenSection(Section::LEAD_IN);
+                    w_.Cut(spiral, z);
+                }
+            }
+            const P2 to = in ? *in : loop.front();
+            const bool down = DownAt(z) && poly::SegmentInside(areas.walls, w_.Where(), to);
+            Reach(down ? AdaptiveLink::Down : AdaptiveLink::Up, to, z, above);
+            if (in) {
+                w_.OpenSection(Section::LEAD_IN);
+                w_.Cut({loop.front()}, z);
+            }
             w_.OpenSection(-1);
+            loop.push_back(loop.front());
             w_.Cut(Polyline(loop.begin() + 1, loop.end()), z);
         }
+    }
+
+    // A lap from `from` out onto the loop (which starts at the point nearest
+    // to it): each point of the loop drawn in towards the area's boundary
+    // through `from` by a share that shrinks to nothing over the lap. Empty
+    // where `from` is on the loop already, or the lap would leave the area.
+    Polyline WindOnto(const Polyline& loop, P2 from, const Area& area) const {
+        const double gap = poly::Dist(from, loop.front()), tol = job_.settings.tolerance;
+        if (gap <= tol || loop.size() < 3) return {};
+        std::optional<Polyline> inner;
+        double nearest = std::numeric_limits<double>::infinity();
+        for (auto& l : poly::Offset(area, -gap, tol / 4).Loops())
+            if (const double d = poly::Dist(poly::NearestOnLoop(l, from).point, from); d < nearest) nearest = d, inner = std::move(l);
+        if (!inner || nearest > 2 * tol) return {};
+        const double length = poly::Length(loop, true);
+        Polyline out;
+        P2 last = from;
+        double along = 0;
+        for (std::size_t k = 1; k <= loop.size(); ++k) {
+            const P2 p = loop[k % loop.size()];
+            along += poly::Dist(loop[k - 1], p);
+            const P2 q = poly::NearestOnLoop(*inner, p).point;
+            const P2 at = q + (p - q) * std::min(1.0, along / length);
+            if (!poly::SegmentInside(area, last, at)) return {};
+            out.push_back(at);
+            last = at;
+        }
+        return out;
     }
 
     const AdaptiveRoughingJob& job_;
@@ -168,6 +214,22 @@ Area Reach(const AdaptiveAreas& a, const AdaptiveSettings& s) {
 
 }  // namespace
 
+namespace {
+
+// The helix of the first entry's lead-in (or of the default lead-in it uses),
+// as a radius of the tool centre; 0 when that lead is no helix.
+double LeadHelixRadius(const mwLinkParams& links, double toolRadius) {
+    const mwLeadController& first = links.GetFirstEntry().GetLeadInController();
+    const mwLeadParams& lead = first.GetUseFlg() && !first.GetUseDefaultFlg() ? first.GetLeadParams()
+                                                                               : links.GetLeadInDefaultParams();
+    constexpr int kHelical = 4;
+    const double percent = lead.GetArcDiaOverToolDia();
+    if (lead.GetType() != kHelical || !std::isfinite(percent) || !(percent > 0)) return 0;
+    return toolRadius * percent / 100;
+}
+
+}  // namespace
+
 void ReadAdaptiveSettings(const mwGeoLib& geo, double toolRadius, double tolerance, bool climb, const wchar_t* what,
                           AdaptiveRoughingJob& job) {
     const mw5axParams& mp = geo.GetMachParam();
@@ -177,22 +239,44 @@ void ReadAdaptiveSettings(const mwGeoLib& geo, double toolRadius, double toleran
         throw misc::mwException(misc::mwErrorCodes::InvalidInput,
                                 std::wstring(what) + L": the stepover is {0} mm; give a stepover above 0 mm",
                                 {stepover});
-    const auto share = [&](double percent) { return std::isfinite(percent) && percent > 0 ? toolRadius * percent / 100 : 0.0; };
+    // Shares of the tool's diameter, as lengths (a diameter or a ramp's length).
+    const auto share = [&](double percent) {
+        return std::isfinite(percent) && percent > 0 ? 2 * toolRadius * percent / 100 : 0.0;
+    };
     AdaptiveSettings& s = job.settings;
     s.toolRadius = toolRadius;
     s.stepover = std::min(stepover, 2 * toolRadius);
     s.tolerance = tolerance;
     s.climb = climb;
-    // The lead-in's diameters are shares of the tool's diameter; the helix's radius is half of one.
-    s.helixRadius = share(tm.GetRampLengthPercent());
-    if (!(s.helixRadius > 0)) s.helixRadius = toolRadius / 2;
-    s.minHelixRadius = tm.GetUseMinRampDiameterFlg() ? std::min(share(tm.GetMinRampDiameterPercent()), s.helixRadius) : 0.0;
-    job.ramp = tm.GetRampType() == 2;
+    constexpr int kZigZag = 2;
+    job.ramp = tm.GetRampType() == kZigZag;
+    const double largest = share(tm.GetRampLengthPercent());
+    const double smallest = tm.GetUseMinRampDiameterFlg() ? share(tm.GetMinRampDiameterPercent()) : 0.0;
+    if (job.ramp) {
+        // The ramp's length and the shortest it may shrink to.
+        s.rampLength = largest > 0 ? largest : 4 * toolRadius;
+        s.minRampLength = std::min(smallest, s.rampLength);
+    } else {
+        // The helix's diameter: the ramp's own, else that of a helical lead-in, else half the tool's.
+        s.helixRadius = largest / 2;
+        if (!(s.helixRadius > 0)) s.helixRadius = LeadHelixRadius(mp.GetLinkParams(), toolRadius);
+        if (!(s.helixRadius > 0)) s.helixRadius = toolRadius / 2;
+        s.minHelixRadius = std::min(smallest / 2, s.helixRadius);
+    }
     const double angle = std::isfinite(tm.GetRampAngle()) && tm.GetRampAngle() > 0 ? tm.GetRampAngle() : 5.0;
     job.rampSlope = std::tan(std::clamp(angle, 0.5, 89.0) * std::numbers::pi / 180);
     job.helixPitch = tm.GetRampMode() == 1 && std::isfinite(tm.GetRampPitch()) && tm.GetRampPitch() > 0 ? tm.GetRampPitch() : 0.0;
-    const double gap = tm.GetAdaptiveRoughingLinkClearanceHeight();
-    job.linkGap = std::isfinite(gap) && gap > 0 ? gap : (job.motion.approachDistance > 0 ? job.motion.approachDistance : 1.0);
+
+    // The links: their height over the material, how long a way at the level
+    // may be before the tool rather rises, how far they keep off the material
+    // left, and their feed.
+    const auto positive = [](double v) { return std::isfinite(v) && v > 0 ? v : 0.0; };
+    const double gap = positive(tm.GetAdaptiveRoughingLinkClearanceHeight());
+    job.linkGap = gap > 0 ? gap : (job.motion.approachDistance > 0 ? job.motion.approachDistance : 1.0);
+    s.linkLengthAtLevel = 2 * toolRadius * positive(tm.GetAdaptiveRoughingLinkLengthThresholdFactor());
+    s.linkClearance = tm.GetAdaptiveRoughingLinksSafeDistanceFlg() ? positive(tm.GetAdaptiveRoughingLinksSafeDistance()) : 0.0;
+    const double linkFeed = positive(mp.GetAdaptiveLinkFeedRate());
+    job.linkFeed = linkFeed > 0 ? linkFeed : job.motion.feed;
 }
 
 cadcam::mwToolPath AdaptiveRoughing(CalcContext& ctx, const AdaptiveRoughingJob& job) {

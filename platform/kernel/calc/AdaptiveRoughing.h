@@ -31,6 +31,8 @@ struct AdaptiveRoughingJob {
     double top = 0;
     // How far above the level above the links over the material run.
     double linkGap = 1;
+    // The feed of the links at the level and over the material.
+    double linkFeed = 1;
     // Entries descend by this much per unit of travel, or a helix by `helixPitch` per turn when above 0.
     double rampSlope = 0.0875;
     double helixPitch = 0;

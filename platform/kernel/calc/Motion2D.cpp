@@ -72,10 +72,10 @@ double PassWriter::Lift(double x, double y, double z) const {
     return std::isfinite(top) ? std::max(z, top + s_.checkClearance) : z;
 }
 
-void PassWriter::Line3(const Point& p) {
+void PassWriter::Line3(const Point& p, double feed) {
     const Point from = b_.Current();
     if (!s_.check || s_.check->Empty()) {
-        b_.Line(p, s_.feed, false);
+        b_.Line(p, feed, false);
         return;
     }
     // Sample the move; where the check meshes rise above it, go up first and
@@ -92,29 +92,29 @@ void PassWriter::Line3(const Point& p) {
         samples.emplace_back(q.x(), q.y(), z);
     }
     if (!lifted) {
-        b_.Line(p, s_.feed, false);
+        b_.Line(p, feed, false);
         return;
     }
     for (const Point& q : samples) {
         const Point cur = b_.Current();
         if (q.z() > cur.z() + 1e-9) {
-            b_.Line(Point(cur.x(), cur.y(), q.z()), s_.feed, false);
-            b_.Line(q, s_.feed, false);
+            b_.Line(Point(cur.x(), cur.y(), q.z()), feed, false);
+            b_.Line(q, feed, false);
         } else if (q.z() < cur.z() - 1e-9) {
-            b_.Line(Point(q.x(), q.y(), cur.z()), s_.feed, false);
-            b_.Cut(q, s_.feed, s_.plungeFeed);
+            b_.Line(Point(q.x(), q.y(), cur.z()), feed, false);
+            b_.Cut(q, feed, s_.plungeFeed);
         } else {
-            b_.Line(q, s_.feed, false);
+            b_.Line(q, feed, false);
         }
     }
 }
 
-void PassWriter::Cut(const poly::Polyline& points, double z) {
-    for (P2 p : points) Line3(At(p, z));
+void PassWriter::Cut(const poly::Polyline& points, double z, double feed) {
+    for (P2 p : points) Line3(At(p, z), feed > 0 ? feed : s_.feed);
 }
 
-void PassWriter::Cut3(const std::vector<Point>& points) {
-    for (const Point& p : points) Line3(p);
+void PassWriter::Cut3(const std::vector<Point>& points, double feed) {
+    for (const Point& p : points) Line3(p, feed > 0 ? feed : s_.feed);
 }
 
 void PassWriter::Retract() {
@@ -225,14 +225,14 @@ void PassWriter::MoveTo(P2 p, double z, const poly::Area* cleared, const poly::A
         const bool wayFree = cleared && poly::SegmentInside(*cleared, Xy(cur), p);
         if (wayFree && std::abs(cur.z() - z) <= 1e-9) {
             b_.NewSection(Section::LINK);
-            Line3(At(p, z));
+            Line3(At(p, z), s_.feed);
             if (thenCut) b_.NewSection(-1);
             return;
         }
         if (wayFree && cur.z() > z) {
             // Across the level above, which is cleared, then down by a ramp.
             b_.NewSection(Section::LINK);
-            Line3(At(p, cur.z()));
+            Line3(At(p, cur.z()), s_.feed);
             b_.NewSection(Section::APPROACH);
             if (!Ramp(p, z, cur.z(), rampArea, p - Xy(cur))) b_.Line(At(p, z), s_.plungeFeed, false);
             if (thenCut) b_.NewSection(-1);

@@ -66,10 +66,11 @@ public:
     // (ramping inside `rampArea` when given). Opens a working section when thenCut.
     void MoveTo(poly::P2 p, double z, const poly::Area* cleared, const poly::Area* rampArea, double enteredFrom,
                 bool thenCut = true);
-    // Cuts along the points at height z (in the current working section).
-    void Cut(const poly::Polyline& points, double z);
+    // Cuts along the points at height z (in the current working section), at
+    // `feed` when given (above 0), else at the cutting feed.
+    void Cut(const poly::Polyline& points, double z, double feed = 0);
     // Cuts along 3D points (used by cycloids and spirals).
-    void Cut3(const std::vector<Point>& points);
+    void Cut3(const std::vector<Point>& points, double feed = 0);
     // Leaves the material: up by the retract distance, then up to the clearance plane.
     void Retract();
     bool InCut() const { return inCut_; }
@@ -90,7 +91,7 @@ private:
     bool Ramp(poly::P2 p, double z, double zFrom, const poly::Area* rampArea, poly::P2 towards);
     std::optional<Element> LeadArc(poly::P2 at, poly::P2 tangent, bool freeLeft, bool in, double z,
                                    const poly::Area* free) const;
-    void Line3(const Point& p);
+    void Line3(const Point& p, double feed);
     double Lift(double x, double y, double z) const;
 
     Motion2DSettings s_;

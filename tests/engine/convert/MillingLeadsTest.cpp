@@ -496,6 +496,47 @@ TEST(MillingLeads, OneLeadByTypeAndShape) {
     }
 }
 
+// A helix's diameter given as a length reaches the kernel as its share of
+// the tool's diameter; adaptive pockets (whose ramp branch leaves the lead-ins
+// alone) still hand on the first entry's helix.
+TEST(MillingLeads, HelixDiameterAsALengthAndTheAdaptivePocketsFirstLeadIn) {
+    struct Case {
+        const char* name;
+        Family family;
+        int pattern;
+        std::optional<int> passForm;
+        bool asLength;
+        double expected;  // percent of the tool's diameter; -1: untouched
+    };
+    const Case cases[] = {
+        {"a 4 mm helix of a 10 mm tool", Family::WireframeAndPlunge, 4, {}, true, 40},
+        {"the percentage when asked for", Family::WireframeAndPlunge, 4, {}, false, 80},
+        {"adaptive pocket", Family::WireframeAndPlunge, 1, Adaptive, true, 40},
+        {"adaptive mesh rough", Family::TriangleMeshRough, 0, Adaptive, true, 40},
+        {"pocket with offsets", Family::WireframeAndPlunge, 1, Equidistant, true, -1},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        MillingConversion c(test.family, test.pattern, 1);
+        mwLeadParams& target = c.Links().GetFirstEntry().GetLeadInController().GetLeadParams();
+        target.SetArcDiaOverToolDia(-1);
+        auto g = RampGroup(kAuto);
+        g->IsFirstLeadIn.SetValue(true);
+        g->FirstLeadInType.SetValue(kHelical);
+        Lead& l = *g->FirstLeadIn.Get();
+        l.HelixHeight.SetValue(Mm(6));
+        l.HelixPitch.SetValue(Mm(2));
+        l.IsHelixDiameterPercent.SetValue(!test.asLength);
+        l.HelixDiameterValue.SetValue(Mm(4));
+        l.HelixDiameterPercent.SetValue(DoubleValue(80));
+        if (test.family == Family::TriangleMeshRough)
+            Links<Family::TriangleMeshRough>(c, *g, Tool(10), test.passForm);
+        else
+            Links<Family::WireframeAndPlunge>(c, *g, Tool(10), test.passForm);
+        EXPECT_NEAR(target.GetArcDiaOverToolDia(), test.expected, 1e-9);
+    }
+}
+
 TEST(MillingLeads, SmoothProfileFadesAndUserLeadsStartAtTheirPoint) {
     MillingConversion c(Family::WireframeAndPlunge, 4);
     Bound<Group> g;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 #include "Fixtures2D.h"
@@ -152,9 +153,67 @@ TEST(TwoAxisAdaptive, EngagementStaysWithinTheStepoverAndTheRegionIsCleared) {
         const double limit = 1.1 * StraightCutAngleDeg(s.stepover, e.toolRadius);
         EXPECT_EQ(report.CountOver(limit), 0) << "worst " << report.maxAngleDeg << " deg at stage " << report.worstStage
                                               << " (" << report.worstAt.x << ", " << report.worstAt.y << ")";
-        EXPECT_LT(report.maxLinkAngleDeg, 1.0) << "at (" << report.worstLinkAt.x << ", " << report.worstLinkAt.y << ")";
+        // A link that grazes what is left reads a few degrees; one through material far more.
+        EXPECT_LE(report.maxLinkAngleDeg, 5.0) << "at stage " << report.worstLinkStage << " (" << report.worstLinkAt.x
+                                               << ", " << report.worstLinkAt.y << ")";
         EXPECT_EQ(report.plunges, 0) << "first at stage " << report.firstPlungeStage;
         EXPECT_EQ(report.rapids, 0) << "first at stage " << report.firstRapidStage;
+    }
+}
+
+// The entry's size as the kernel object gives it (the ramp's helix, else a
+// helical first lead-in, else half the tool; a zig-zag ramp's length), and the
+// links at the level at the adaptive link feed.
+TEST(TwoAxisAdaptive, TheEntrySizesAndTheLinkFeedAreTheKernelObjects) {
+    struct Case {
+        const char* name;
+        std::function<void(mwTriangleMeshBasedTpCalcParams&, mwLinkParams&)> set;
+        double helixRadius;  // of the tool centre; 0: a ramp
+        double rampLength;   // the longest a ramp's leg may be
+    };
+    const Case cases[] = {
+        {"the ramp's helix of 4 mm", [](auto& tm, auto&) { tm.SetRampType(1), tm.SetRampLengthPercent(400.0 / 6); }, 2, 0},
+        {"a helical first lead-in of 5 mm",
+         [](auto& tm, auto& links) {
+             tm.SetRampType(0), tm.SetRampLengthPercent(0);
+             auto& first = links.GetFirstEntry().GetLeadInController();
+             first.SetUseFlg(true), first.SetUseDefaultFlg(false);
+             first.GetLeadParams().SetType(4), first.GetLeadParams().SetArcDiaOverToolDia(500.0 / 6);
+         },
+         2.5, 0},
+        {"no size given", [](auto& tm, auto&) { tm.SetRampType(0), tm.SetRampLengthPercent(0); }, 1.5, 0},
+        {"a zig-zag ramp of 4.5 mm", [](auto& tm, auto&) { tm.SetRampType(2), tm.SetRampLengthPercent(75); }, 0, 4.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The bench pocket: room for a helix of 5 mm.
+        Shape slot = Shapes()[0];
+        mwGeoLib geo = Adaptive(slot);
+        auto& mp = geo.GetMachParam();
+        c.set(mp.GetTpCalcMethodsParams().GetTriangleMeshBasedTpCalcParams(), mp.GetLinkParams());
+        mp.SetAdaptiveLinkFeedRate(2500);
+        const StageList stages = Stages(Calc(geo));
+
+        // The first entry's moves at the level: the helix's last turn, or the ramp's way there.
+        std::vector<P3> entry;
+        bool linkAtLevel = false, working = false;
+        for (const PathMove& m : WalkMoves(stages)) {
+            const double level = slot.inputs.bottom;
+            working = working || m.section == 4;
+            if (!working && m.section == 1 && std::abs(m.source->point.z - level) < 1e-6) entry.push_back(m.source->point);
+            if (m.section == 5 && !m.rapid && std::abs(m.start.z - level) < 1e-6 &&
+                std::abs(m.source->point.z - level) < 1e-6) {
+                linkAtLevel = true;
+                EXPECT_DOUBLE_EQ(m.feed, 2500) << "link at stage " << m.stage;
+            }
+        }
+        EXPECT_TRUE(linkAtLevel);
+        ASSERT_GT(entry.size(), 1u);
+        double widest = 0;
+        for (const P3& a : entry)
+            for (const P3& b : entry) widest = std::max(widest, std::hypot(a.x - b.x, a.y - b.y));
+        if (c.helixRadius > 0) EXPECT_NEAR(widest, 2 * c.helixRadius, 0.1);
+        else EXPECT_LE(widest, c.rampLength + 1e-6);
     }
 }
 

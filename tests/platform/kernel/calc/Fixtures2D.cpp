@@ -91,6 +91,7 @@ CheckStage At(const char* kind, const P& p) {
 StageList Stages(const cadcam::mwToolPath& path) {
     StageList out;
     bool first = true, rapid = false;
+    double feed = -1;  // of the last feed move, as the host hears of each change
     for (const auto& section : path.GetAllSections()) {
         int type = -1;
         if (auto* l = dynamic_cast<const cadcam::mwTPLinkSection*>(section.get())) type = l->GetSectionType();
@@ -105,8 +106,9 @@ StageList Stages(const cadcam::mwToolPath& path) {
                     first = false;
                     continue;
                 }
-                if (m->IsRapidMove() != rapid) {
+                if (m->IsRapidMove() != rapid || (!rapid && m->GetFeedRate() != feed)) {
                     rapid = m->IsRapidMove();
+                    feed = rapid ? -1 : m->GetFeedRate();
                     CheckStage f;
                     f.kind = rapid ? "Rapid" : "Feedrate";
                     f.feed = m->GetFeedRate();

@@ -1,0 +1,134 @@
+// The engagement measure of the path checker on cuts whose angle is known: a
+// slot takes the tool's whole front (180°), a straight side cut of width ae
+// takes acos(1 - ae / r), a tool opening the bore of a small helix works at
+// full width, and a link over the floor just cleared cuts nothing while one
+// across uncut material bites.
+
+#include "PathCheckerEngagement.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace KAVRI_UNIT_ID {
+
+using namespace Kavri::Testing;
+
+namespace {
+
+constexpr int kApproach = 1, kWorking = 4, kLink = 5;
+constexpr double kR = 3, kLevel = -5;
+
+class Path {
+public:
+    Path& Start(P2 p, double z = kLevel) {
+        Add("Rapid", {});
+        Add("MoveFrom3D", {p.x, p.y, 10});
+        Add("Feedrate", {});
+        return Line({p.x, p.y, z});
+    }
+    Path& Section(int type) {
+        if (open_) Add("SectionEnd", {});
+        list_.stages.push_back(Stage("SectionBegin", {}));
+        list_.stages.back().section = type;
+        open_ = true;
+        return *this;
+    }
+    Path& Line(P3 p) { return Add("Line3D", p); }
+    Path& To(double x, double y) { return Line({x, y, kLevel}); }
+    // Full turns of a helix about c (radius rh), from `from` down to the level.
+    Path& Helix(P2 c, double rh, double from, int turns) {
+        for (int t = 1; t <= turns; ++t) {
+            CheckStage s = Stage("Arc3D", {c.x + rh, c.y, from + (kLevel - from) * t / turns});
+            s.center = {c.x, c.y, s.point.z};
+            s.radius = rh;
+            s.turns = 0;
+            list_.stages.push_back(s);
+        }
+        return *this;
+    }
+    StageList Done() {
+        if (open_) Add("SectionEnd", {});
+        open_ = false;
+        return list_;
+    }
+
+private:
+    static CheckStage Stage(const char* kind, P3 p) {
+        CheckStage s;
+        s.kind = kind;
+        s.point = p;
+        return s;
+    }
+    Path& Add(const char* kind, P3 p) {
+        list_.stages.push_back(Stage(kind, p));
+        return *this;
+    }
+    StageList list_;
+    bool open_ = false;
+};
+
+EngagementOptions Block() {
+    EngagementOptions o;
+    o.material.polygons = {{{0, -20}, {60, -20}, {60, 20}, {0, 20}}};
+    o.toolRadius = kR;
+    o.top = 0;
+    o.tolerance = 0.01;
+    return o;
+}
+
+// The largest angle measured on the stages of one section type.
+double Worst(const StageList& path, const EngagementOptions& o, bool link) {
+    const EngagementReport r = MeasureEngagement(path, o);
+    return link ? r.maxLinkAngleDeg : r.maxAngleDeg;
+}
+
+TEST(PathCheckerEngagement, KnownCutsReadTheirAngles) {
+    const double side = StraightCutAngleDeg(1.2, kR);
+    EXPECT_NEAR(side, 53.13, 0.01);
+    struct Case {
+        const char* name;
+        StageList path;
+        bool link;
+        double lo, hi;
+    };
+    const Case cases[] = {
+        // From outside into the block along its middle.
+        {"slot", Path().Start({-5, 0}).Section(kWorking).To(40, 0).Done(), false, 178, 180},
+        // Along the block's edge, 1.2 mm into it.
+        {"side cut ae = 0.2 D", Path().Start({-5, 20 + kR - 1.2}).Section(kWorking).To(40, 20 + kR - 1.2).Done(),
+         false, side - 2, side + 2},
+        // A slot, then back over its floor.
+        {"link over cleared floor", Path().Start({-5, 0}).Section(kWorking).To(40, 0).Section(kLink).To(-5, 0).Done(),
+         true, 0, 0},
+        // A slot, then a link crosswise into the block.
+        {"link into material", Path().Start({-5, 0}).Section(kWorking).To(40, 0).Section(kLink).To(40, 8).Done(),
+         true, 90, 180},
+        // A link grazing the slot's wall from inside it: no cut.
+        {"link along the slot's wall", Path().Start({-5, 0}).Section(kWorking).To(40, 0).Section(kLink).To(-5, 0.005).Done(),
+         true, 0, 5},
+        // Down a helix of radius 3 to the level: the floor of its bore stands
+        // but where the helix ends, so the tool widening it works at full width.
+        {"along the floor of a helix's bore",
+         Path().Start({30, 0}, kLevel + 2).Section(kApproach).Helix({27, 0}, 3, kLevel + 2, 2).Section(kWorking)
+             .To(27, -3).Done(),
+         false, 170, 180},
+        // The same with a turn at the level: the bore is open (the move stays inside it).
+        {"round the floor of a helix's bore",
+         Path().Start({30, 0}, kLevel + 2).Section(kApproach).Helix({27, 0}, 3, kLevel + 2, 2).Helix({27, 0}, 3, kLevel, 1)
+             .Section(kWorking).To(28, -2).Done(),
+         false, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double angle = Worst(c.path, Block(), c.link);
+        EXPECT_GE(angle, c.lo);
+        EXPECT_LE(angle, c.hi);
+    }
+}
+
+}  // namespace
+
+}  // namespace KAVRI_UNIT_ID
