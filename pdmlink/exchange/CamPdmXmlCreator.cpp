@@ -120,7 +120,8 @@ bool CamPdmXmlCreator::ProcessRules(const IntegrationRules& rules) {
             const auto rootClass = FindClass(dataset.datasetGuid, type.plmType, L"");
             if (!rootClass || rootClass->IsAbstract()) continue;
 
-            ParamNode tree = BuildParamTree(params->second);
+            // Each type entry writes its own rules once, not those of the dataset's other entries.
+            ParamNode tree = BuildParamTree(RulesOfType(params->second, types, type));
             auto root = std::make_shared<NodeObject>();
             root->referenceGuid = dataset.datasetGuid;
             root->classGuid = type.plmType;

@@ -4,6 +4,7 @@
 #include "kavri/host/Text.h"
 #include "kavri/win/Utf16.h"
 
+#include <algorithm>
 #include <deque>
 #include <exception>
 
@@ -25,6 +26,18 @@ bool IntegrationManager::MakeData(IntegrationBuilder& builder) {
         entry = list.empty() ? types.erase(entry) : entry + 1;
     }
     return builder.ProcessRules(*rules);
+}
+
+std::vector<Parameters> RulesOfType(const std::vector<Parameters>& params, const std::vector<Types>& types,
+                                    const Types& type) {
+    std::vector<Parameters> kept;
+    for (const Parameters& rule : params) {
+        if (!rule.plmType.empty() && rule.plmType != type.plmType) continue;
+        const bool otherEntry = !rule.appType.empty() && rule.appType != type.appType &&
+                                std::any_of(types.begin(), types.end(), [&](const Types& t) { return t.appType == rule.appType; });
+        if (!otherEntry) kept.push_back(rule);
+    }
+    return kept;
 }
 
 ParamNode BuildParamTree(const std::vector<Parameters>& params) {
