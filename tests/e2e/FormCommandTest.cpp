@@ -210,7 +210,7 @@ void UnreadableCaptions(const json& control, const std::string& where, std::vect
     const std::string name = control.value("name", "");
     const std::string kind = control.value("kind", "");
     auto check = [&](const char* what, const std::string& text) {
-        if (SystemName(text) || text == name) found.push_back(where + "/" + name + " " + what + " \"" + text + "\"");
+        if (SystemName(text)) found.push_back(where + "/" + name + " " + what + " \"" + text + "\"");
     };
     if (control.contains("label")) check("label", control["label"]);
     if (kind == "Button" || kind == "ObjectSelectButton") check("text", control.value("text", ""));

@@ -319,7 +319,8 @@ int RunLink(std::string_view verb, const std::vector<std::string_view>& args, st
         return Fail(err, "pdm " + std::string(verb) + " on '" + Printable(objectName) + "' changed nothing" + hint);
     }
     out << "pdm " << verb << " on '" << Printable(objectName) << "' done\n";
-    return changesDocument ? Save(line, *document, out, err) : 0;
+    // Adding to the store links the document's objects to what was made there.
+    return Save(line, *document, out, err);
 }
 }  // namespace
 

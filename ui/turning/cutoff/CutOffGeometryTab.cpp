@@ -74,7 +74,9 @@ void TurningZoneGeometryTab<S>::BuildUI(StrategyFormBuilder&& builder) {
         StrategyFormBuilder in = root.CreateSubBuilder({}, expander);
         this->allowanceGeometrySelect = UI::AddAllowanceGeometrySelect(in, this->GetPart());
         this->partButton = this->allowanceGeometrySelect->AddButton(CString(L"PartBtn"));
+        this->partButton->SetText(Kavri::Cam::MW::UI::TranslateKey(L"KavriCAM:MW.Buttons.Part"));
         this->lockButton = this->allowanceGeometrySelect->AddButton(CString(L"LockBtn"));
+        this->lockButton->SetText(Kavri::Cam::MW::UI::TranslateKey(L"KavriCAM:MW.Buttons.Inherit"));
         this->WirePartButtons();
 
         axialOffsetInput = in.AddNumericInput(g.AxialOffset);

@@ -103,7 +103,9 @@ void GrooveGeometryTab::BuildUI(StrategyFormBuilder&& builder) {
         StrategyFormBuilder offsets = tab.CreateSubBuilder({}, expander);
         allowanceGeometrySelect = UI::AddAllowanceGeometrySelect(offsets, GetPart());
         partButton = allowanceGeometrySelect->AddButton(L"PartBtn");
+        partButton->SetText(Kavri::Cam::MW::UI::TranslateKey(L"KavriCAM:MW.Buttons.Part"));
         lockButton = allowanceGeometrySelect->AddButton(L"LockBtn");
+        lockButton->SetText(Kavri::Cam::MW::UI::TranslateKey(L"KavriCAM:MW.Buttons.Inherit"));
         WirePartButtons();
 
         const UI::Milling::AllowanceControls allowance = UI::Milling::AddAllowanceInputs(
