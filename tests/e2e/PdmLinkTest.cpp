@@ -138,9 +138,9 @@ TEST_F(PdmLink, TheDocumentedStepsRunAsWritten) {
         EXPECT_EQ(outcome.exitCode, 0) << line << "\n" << outcome.err;
         ++run;
     }
-    EXPECT_GE(run, 7);
-    ExpectLoads("linked.kcam.json");
-    ExpectLoads("synced.kcam.json");
+    EXPECT_GE(run, 13);
+    for (const char* saved : {"bracket.kcam.json", "synced.kcam.json", "updated.kcam.json"}) ExpectLoads(saved);
+    EXPECT_NE(ReadFile(folder_ / "synced.kcam.json").find("Roughing, first pass"), std::string::npos);
 }
 
 TEST_F(PdmLink, TheHostLoadsTheLinkWithItsSixCommands) {

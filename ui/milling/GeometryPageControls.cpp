@@ -93,6 +93,7 @@ PartGeometryControls AddPartGeometrySelect(Cam::UI::StrategyFormBuilder& geometr
     c.select->SetAllowUserClear(false);
     c.select->SetMode(kSingleObjectMode);
     c.infoButton = c.select->AddButton(CString());
+    c.infoButton->SetText(TranslateKey(L"KavriCAM:MW.Buttons.PartGeometry"));
     c.infoButton->OnClick() += std::move(onInfo);
     return c;
 }

@@ -42,6 +42,7 @@ void TurningZoneGeometryTab<S>::BuildUI(StrategyFormBuilder&& builder) {
         this->partGeometrySelect->SetAllowUserClear(false);
         this->partGeometrySelect->SetMode(0);
         this->partElementsButton = this->partGeometrySelect->AddButton(CString());
+        this->partElementsButton->SetText(Kavri::Cam::MW::UI::TranslateKey(L"KavriCAM:MW.Buttons.PartGeometry"));
         this->WireSourceGeometry();
     }
 

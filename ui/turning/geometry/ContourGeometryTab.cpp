@@ -88,6 +88,7 @@ void ContourGeometryTab<S>::BuildUI(StrategyFormBuilder&& builder) {
     this->partGeometrySelect->SetAllowUserClear(false);
     this->partGeometrySelect->SetMode(UI::kSingleObjectMode);
     this->partElementsButton = this->partGeometrySelect->AddButton(CString());
+    this->partElementsButton->SetText(Kavri::Cam::MW::UI::TranslateKey(L"KavriCAM:MW.Buttons.PartGeometry"));
     this->partElementsButton->OnClick() += [this] { ShowElementsDialog(); };
 
     // The machined area.

@@ -55,6 +55,7 @@ void GrooveGeometryTab::BuildUI(StrategyFormBuilder&& builder) {
         partGeometrySelect->SetAllowUserClear(false);
         partGeometrySelect->SetMode(UI::kSingleObjectMode);
         partElementsButton = partGeometrySelect->AddButton(CString());
+        partElementsButton->SetText(Kavri::Cam::MW::UI::TranslateKey(L"KavriCAM:MW.Buttons.PartGeometry"));
     }
 
     {
