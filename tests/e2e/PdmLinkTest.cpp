@@ -132,8 +132,9 @@ TEST_F(PdmLink, TheDocumentedStepsRunAsWritten) {
     int run = 0;
     for (std::string line; std::getline(block, line);) {
         if (line.empty()) continue;
-        const std::string command = "cd '" + folder_.string() + "' && PATH='" + BinFolder().string() +
-                                    "':\"$PATH\" KAVRICAM_PLUGINS= " + line;
+        // In a subshell: the line's own redirections stay its own.
+        const std::string command = "cd '" + folder_.string() + "' && export PATH='" + BinFolder().string() +
+                                    "':\"$PATH\" KAVRICAM_PLUGINS= && ( " + line + " )";
         const Outcome outcome = RunCommand(command, folder_ / "out.txt", folder_ / "err.txt");
         EXPECT_EQ(outcome.exitCode, 0) << line << "\n" << outcome.err;
         ++run;
