@@ -32,15 +32,11 @@ namespace {
 // Machinings built to show a crash: they must notch.
 const std::set<std::string> kBuiltToCrash = {"sim/crash"};
 
-// Turning paths still pending: the shaft's finish follows the relief
-// groove's inward slope, steeper than the insert's trailing edge clears, so
-// the insert's back cuts the part there.
-const std::set<std::string> kTurningPending = {"shaft/finish"};
+// Turning paths still pending.
+const std::set<std::string> kTurningPending = {};
 
-// Still open: the inclined centring's rapid out of its hole retraces its own
-// feed line, yet the simulation reports its cutting part at rapid there; the
-// shop's drilling reports its cutting part on its feed moves down.
-const std::set<std::string> kStillOpen = {"plate/centre-incline", "pdm/drill"};
+// Still open.
+const std::set<std::string> kStillOpen = {};
 
 // Hole-making and threading tools cut the hole's wall or the thread, which
 // the part holds at its nominal size (a thread as its plain hole or

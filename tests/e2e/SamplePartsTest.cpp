@@ -207,9 +207,9 @@ private:
     fs::path folder_;
 };
 
-constexpr const char* kTurningNotches =
-    "the turning passes still bring the holder into the bar and the part, and rapid out of the material at the "
-    "end of a pass";
+constexpr const char* kTurningHolder =
+    "the rough and the profile along the axis's many steps still bring the turning holder into the bar and the "
+    "part, and the profile's insert into the part at its first steps";
 
 }  // namespace
 
@@ -276,9 +276,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "the two-axis outline of the part at a level still takes the cavity's face edge for a contour"},
         SampleRow{"occ/Pump_TopCover.brep", CoverJob, "pocket", ToolShape::Flat(12),
                   "the two-axis pocket bounded by the part's bodies still clears outside the bore"},
-        SampleRow{"occ/Axis_of_bearing.brep", AxisJob, "face", std::nullopt, kTurningNotches},
-        SampleRow{"occ/Axis_of_bearing.brep", AxisJob, "rough", std::nullopt, kTurningNotches},
-        SampleRow{"occ/Axis_of_bearing.brep", AxisJob, "profile", std::nullopt, kTurningNotches}),
+        SampleRow{"occ/Axis_of_bearing.brep", AxisJob, "face", std::nullopt},
+        SampleRow{"occ/Axis_of_bearing.brep", AxisJob, "rough", std::nullopt, kTurningHolder},
+        SampleRow{"occ/Axis_of_bearing.brep", AxisJob, "profile", std::nullopt, kTurningHolder}),
     [](const ::testing::TestParamInfo<SampleRow>& info) {
         std::string name = fs::path(info.param.part).stem().string() + "_" + info.param.machining;
         for (char& c : name)

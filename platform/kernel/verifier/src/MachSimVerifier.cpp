@@ -253,7 +253,11 @@ void ProcessTile(const PreparedMove& m, const MoveRules& r, const GridDesc& g, T
                 if (r.reports[grp] || r.touch[grp] || (r.rapid && acting)) {
                     float where = 0;
                     double ov = Overlap(buf.data(), buf.size(), s, where);
-                    if (ov > r.contactTol) {
+                    // A part that only removes cuts at rapid when it would remove
+                    // something: a sliver no thicker than the cut tolerance is
+                    // what a feed move leaves standing, not material.
+                    const double least = r.reports[grp] || r.touch[grp] ? r.contactTol : std::max(r.contactTol, r.cutTol);
+                    if (ov > least) {
                         out.code |= 1 << grp;
                         if (ov > out.best[grp + 1].depth)
                             out.best[grp + 1] = {static_cast<float>(ov), {static_cast<float>(x), static_cast<float>(y), where}};

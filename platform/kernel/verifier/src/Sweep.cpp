@@ -298,9 +298,13 @@ void SweptRegion(const std::vector<Polygon2>& polys, const std::vector<Pose>& po
 }
 
 // Poses along the path, close enough that the tool's image in (axial, radius)
-// moves by translation between neighbours within a quarter cell.
+// moves by translation between neighbours within a quarter cell, and that the
+// tip keeps to its own bend (an arc about a corner of the part) within a
+// fraction of a micron: the image moves straight between poses, so a coarser
+// chord would carry the tool into a part the arc only touches.
 void TurningPoses(const Motion& path, const ToolShape& shape, const TurningAxis& axis, double cell,
                   std::vector<Pose>& out) {
+    constexpr double kTipBend = 0.0002;
     std::vector<std::array<double, 2>> probes{{0, 0}};
     for (const auto& group : shape.turningPolygons)
         for (const auto& poly : group)
@@ -311,6 +315,7 @@ void TurningPoses(const Motion& path, const ToolShape& shape, const TurningAxis&
         Pose a = path.At(t0), b = path.At(t1), m = path.At((t0 + t1) / 2);
         double dev = 0;
         auto ta = AxialRadial(a, axis, 0, 0), tb = AxialRadial(b, axis, 0, 0), tm = AxialRadial(m, axis, 0, 0);
+        const double bend = std::max(std::abs(tm[0] - (ta[0] + tb[0]) / 2), std::abs(tm[1] - (ta[1] + tb[1]) / 2));
         for (const auto& pr : probes) {
             auto pa = AxialRadial(a, axis, pr[0], pr[1]), pb = AxialRadial(b, axis, pr[0], pr[1]);
             auto pm = AxialRadial(m, axis, pr[0], pr[1]);
@@ -320,7 +325,7 @@ void TurningPoses(const Motion& path, const ToolShape& shape, const TurningAxis&
                 dev = std::max(dev, std::abs(pm[k] - (pa[k] + pb[k]) / 2));
             }
         }
-        if (dev <= cell / 4) return;
+        if (dev <= cell / 4 && bend <= kTipBend) return;
         ts.push_back((t0 + t1) / 2);
         split(t0, (t0 + t1) / 2, depth + 1);
         split((t0 + t1) / 2, t1, depth + 1);

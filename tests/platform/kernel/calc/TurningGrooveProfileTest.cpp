@@ -365,6 +365,71 @@ TEST(TurningProfile, TheMinimumModeFollowsTheNoseIntoTheGroove) {
     }
 }
 
+// A relief groove 2 mm deep in the Ø20 pin: its inward flank at `flank`
+// degrees to the axis from Z -18, a flat bottom at radius 8 to Z -26, then
+// the shoulder straight up.
+std::vector<P2> ReliefGroovePin(double flank) {
+    const double run = 2 / std::tan(flank * std::numbers::pi / 180);
+    return {{0, -50}, {10, -50}, {10, -26}, {8, -26}, {8, -18 - run}, {10, -18}, {10, 0}, {0, 0}};
+}
+
+// A rhombic insert of the included angle `corner`, set at the entering angle
+// `entering` to the feed towards -Z, 8 mm a side, its tip at the reference
+// point: its trailing edge rises behind the tip at 180 - entering - corner
+// degrees to the axis.
+std::vector<P2> SetRhombic(double corner, double entering) {
+    const double d = std::numbers::pi / 180, lead = (180 - entering) * d, trail = lead - corner * d;
+    const P2 l{8 * std::cos(lead), -8 * std::sin(lead)}, t{8 * std::cos(trail), -8 * std::sin(trail)};
+    return {{0, 0}, t, {t.x + l.x, t.y + l.y}, l};
+}
+
+// Following a flank that falls away steeper than the insert's trailing edge
+// rises, the edge's back would cut the part: the whole insert keeps out (the
+// flank's foot is left), and where the trailing edge clears the flank the
+// nose follows it down to the bottom.
+TEST(TurningProfile, TheWholeInsertKeepsOutOfASteepFlank) {
+    const struct {
+        double corner, entering, flank, side;
+        bool reachesBottom;
+    } cases[] = {
+        {35, 93, 45, 1, true},    // the trailing edge at 52 degrees clears the flank
+        {35, 93, 60, 1, true},    // it does not, but the bottom is wide enough to reach
+        {35, 93, 60, -1, true},
+        {80, 95, 60, 1, false},   // the trailing edge at 5 degrees bridges the groove
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.corner << " degree insert at " << c.entering << ", flank " << c.flank
+                                        << ", side " << c.side);
+        Job j;
+        j.pattern = 2;
+        j.side = c.side;
+        j.drive = ReliefGroovePin(c.flank);
+        j.insert = SetRhombic(c.corner, c.entering);
+        j.nose = kNose;
+        j.remain = 0;
+        mwGeoLib geo = Make(j);
+        auto& t = geo.GetMachParam().GetTpCalcMethodsParams().GetTurningTpCalcParams();
+        t.SetArcFitFlg(true);
+        t.SetArcFitFactor(0.005);
+        TurningCheckOptions o = Rules(j, j.drive);
+        o.insert.contour = SampledInsert(InsertContour(j.insert, kNose));
+        const StageList stages = Calc2D::Stages(Calc2D::Calc(geo));
+        const auto faults = CheckTurningPath(stages, o);
+        EXPECT_TRUE(faults.empty()) << DescribeTurningFaults(faults);
+        // The nose on the bottom (radius 8) puts the sharp tip below it by the
+        // insert's lowest point above the tip.
+        double lowest = 1e9, deepest = 1e9;
+        for (const P2& q : o.insert.contour) lowest = std::min(lowest, -q.y);
+        for (const CheckStage& s : stages.stages)
+            if ((s.kind == "Line3D" || s.kind == "Arc3D") && s.point.z < -18 && s.point.z > -26)
+                deepest = std::min(deepest, c.side * s.point.x);
+        if (c.reachesBottom)
+            EXPECT_NEAR(deepest, 8 - lowest, 0.02);
+        else
+            EXPECT_GT(deepest, 8.5 - lowest);
+    }
+}
+
 TEST(TurningGrooveProfile, RefusesWhatCannotBeCalculated) {
     struct Case {
         const char* name;

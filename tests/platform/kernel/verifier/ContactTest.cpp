@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
+
 #include "Fixtures.h"
 
 namespace KAVRI_UNIT_ID {
@@ -137,6 +140,28 @@ TEST(VerifierContact, CheckModelContact) {
     v->SetCheckModelSwitch(0);
     v->MoveLine(At(50, 50, 20), At(60, 50, 20));
     EXPECT_EQ(v->GetLastMoveResult().checkModelContact, 0);
+}
+
+// A tool tilted 30 degrees drilled into the block along its axis and drawn back
+// the same way at rapid: the way back is cut, but for slivers thinner than the
+// cut tolerance that the feed leaves standing, which are not material a rapid
+// cuts; a rapid 0.1 mm beside the feed's line is.
+TEST(VerifierContact, RapidBackOutOfATiltedPlungeCutsNothing) {
+    const struct {
+        double beside;
+        bool cuts;
+    } cases[] = {{0.0, false}, {0.1, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.beside);
+        auto v = Make(0.5f, {Box({0, 0, 0}, {100, 100, 50})}, Flat(10));
+        const double s = std::sin(std::numbers::pi / 6), k = std::cos(std::numbers::pi / 6);
+        const double top[3] = {40 + 25 * s, 50.3, 50 + 25 * k}, bottom[3] = {40 - 15 * s, 50.3, 50 - 15 * k};
+        v->MoveLine(Tilted(top[0], top[1], top[2], 30), Tilted(bottom[0], bottom[1], bottom[2], 30));
+        v->SetRapid(true);
+        v->MoveLine(Tilted(bottom[0] + c.beside, bottom[1], bottom[2], 30),
+                    Tilted(top[0] + c.beside, top[1], top[2], 30));
+        EXPECT_EQ(v->GetLastMoveResult().rapidContact != 0, c.cuts);
+    }
 }
 
 }  // namespace KAVRI_UNIT_ID

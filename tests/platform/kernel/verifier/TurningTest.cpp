@@ -100,4 +100,26 @@ TEST(VerifierTurning, TurnsAboutAnAxisAcrossTheColumns) {
     EXPECT_NEAR(whole[0].second, 22.5, 1e-2);
 }
 
+// The nose rolled round the bar's end corner: the tip's arc about the corner
+// (less the nose centre's offset) keeps the nose on the corner, which it
+// touches without reaching in however coarse the cells; an arc 0.1 mm
+// tighter reaches in.
+TEST(VerifierTurning, ANoseRolledRoundACornerOnAnArcOnlyTouchesIt) {
+    const struct {
+        double radius;
+        bool reaches;
+    } cases[] = {{0.8, false}, {0.7, true}};
+    for (float precision : {0.5f, 0.1f})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << "cell " << precision << " radius " << c.radius);
+            auto v = Make(precision, {Bar(22.5f, 0, 100)}, SquareInsert(), Removing(true));
+            v->SetTurningAxis(mwMachSimVerifier::AxisZ, mwvPoint(0, 0, 0));
+            // The nose's centre lies 0.8 mm out and 0.8 mm up from the tip; from
+            // above the corner (22.5, 100) round to beside it.
+            const double cr = 22.5 - 0.8, cz = 100 - 0.8;
+            v->MoveArc(At(cr, 0, cz + c.radius), At(cr + c.radius, 0, cz), mwvPoint(cr, 0, cz), mwvPoint(0, 1, 0));
+            EXPECT_EQ(v->GetLastMoveResult().contactCode != 0, c.reaches);
+        }
+}
+
 }  // namespace KAVRI_UNIT_ID
