@@ -18,11 +18,17 @@ std::string NumberText(double value);
 // The value's text; `descriptor` names the entries of an enumeration.
 std::string ValueText(const LoadedDocument& loaded, const ParameterDescriptor& descriptor, const BaseValue& value);
 
+// The value's text with its number in the unit `unitText` names, where the
+// strategy names one (a UsedValue's unitText); else as ValueText.
+std::string ValueText(const LoadedDocument& loaded, const ParameterDescriptor& descriptor, const BaseValue& value,
+                      const CString& unitText);
+
 // A parameter found in a set, with its value in force.
 struct FoundParameter {
     std::string path;  // system names from the set down, joined by '/'; a list item as "Name[i]"
     std::shared_ptr<ParameterDescriptor> descriptor;
     const BaseValue* value = nullptr;  // stored, else the default; null when neither
+    ParameterFullId place;             // the identifiers from the set down
 };
 // The parameter at that place of the set's tree; nothing when a step of the
 // path is not there.

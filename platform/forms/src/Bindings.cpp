@@ -3,6 +3,7 @@
 #include "kavri/forms/NumberDisplay.h"
 
 #include "kavri/host/Document.h"
+#include "kavri/host/UsedValue.h"
 
 #include <cmath>
 
@@ -57,6 +58,13 @@ CString CellText(const BaseValue* value, const ParameterDescriptor& descriptor, 
     }
 }
 
+std::unique_ptr<BaseValue> ParameterBinding::UsedSourceValue() const {
+    const Parameters* set = accessor_->GetParameters();
+    if (!machining_ || !set) return nullptr;
+    UsedValue used = ResolveUsedValue(*machining_, *set, accessor_->GetParameterUID());
+    return used.origin == ValueOrigin::Source ? std::move(used.value) : nullptr;
+}
+
 // ---------------------------------------------------------------- numeric
 
 NumericBinding::NumericBinding(std::shared_ptr<BaseParameterAccessor> accessor, ParameterFullId path, std::string names,
@@ -93,14 +101,20 @@ void NumericBinding::Store(kvpf::BaseControl& control) {
 
 void NumericBinding::Load(kvpf::BaseControl& control) {
     auto& input = As<kvpf::NumericInputControl>(control);
-    const bool fromSource = source_ && IsFromSource();
+    const bool fromSource = IsFromSource();
+    // The strategy's value first: it is the one the calculation gets.
+    const std::unique_ptr<BaseValue> used = fromSource ? UsedSourceValue() : nullptr;
     if (!IsInteger()) {
-        DoubleValue value = fromSource ? source_() : static_cast<DoubleParameterAccessor&>(*accessor_).GetValue();
+        DoubleValue value = used && used->AsDouble() ? *used->AsDouble()
+                            : fromSource && source_ ? source_()
+                                                    : static_cast<DoubleParameterAccessor&>(*accessor_).GetValue();
         if (!input.GetUnit() && value.HasUnit()) input.SetUnit(value.GetUnit());
         input.SetValue(value);
     } else {
-        input.SetValue(fromSource ? source_().GetValue()
-                                  : static_cast<double>(static_cast<IntParameterAccessor&>(*accessor_).GetValue()));
+        input.SetValue(used && used->AsInt() ? static_cast<double>(used->AsInt()->GetValue())
+                       : fromSource && source_
+                           ? source_().GetValue()
+                           : static_cast<double>(static_cast<IntParameterAccessor&>(*accessor_).GetValue()));
     }
     if (source_) {
         const int takeButton = input.FindAdditionalButton(L"FromSource");
@@ -153,8 +167,10 @@ void SelectBinding::Load(kvpf::BaseControl& control) {
     auto& select = As<kvpf::SelectControl>(control);
     const auto& accessor = static_cast<IntParameterAccessor&>(*accessor_);
     const IntValue value = accessor.GetIntValue();
-    const bool fromSource = source_ && value.IsFromSource();
-    const int id = fromSource ? source_() : value.GetValue();
+    const std::unique_ptr<BaseValue> used = value.IsFromSource() ? UsedSourceValue() : nullptr;
+    const int id = used && used->AsInt()           ? used->AsInt()->GetValue()
+                   : source_ && value.IsFromSource() ? source_()
+                                                     : value.GetValue();
     if (!select.SetIndexByCustomId(id)) select.SetIndex(-1);
 }
 
