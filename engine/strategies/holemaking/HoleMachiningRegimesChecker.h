@@ -160,6 +160,15 @@ bool HoleMachiningRegimesChecker<Strategy>::HandleFromSourceParameterValue(Value
     }
     const DoubleValue spindle = r.SpindleSpeed.GetValue();
     const DoubleValue feed = r.FeedRate.GetValue();
+    // The approach and the retract follow the feed rate, per minute, while taken from source.
+    for (const DoubleParameterAccessor* follows : {&r.ApproachFeedRate, &r.RetractFeedRate}) {
+        if (!context.IsForParameter(*follows) || !value || !value->AsDouble()) continue;
+        const DoubleValue perMinute = KernelFeedRate(r);
+        DoubleValue* number = value->AsDouble();
+        if (number->HasUnit()) number->SetValueAs(perMinute.GetValueAs(number->GetUnit()), number->GetUnit());
+        else number->TakeValue(perMinute);
+        return true;
+    }
     if (FillSpeed(context, *r.PlungeSpindleSpeed.Get(), spindle)) return true;
     if (FillSpeed(context, *r.PlungeFeedRate.Get(), feed)) return true;
     if (FillSpeed(context, *r.ProcessFeedRate.Get(), feed)) return true;
@@ -252,19 +261,19 @@ bool HoleMachiningRegimesChecker<Strategy>::ConvertMachiningRegimes(ToolPathTask
     if (!external && !checker.Check(r.ApproachFeedRate) && checker.Check(r.IsRapidApproachFeedRate))
         regimes.SetRapidApproach(r.IsRapidApproachFeedRate.GetValue());
     if (external) {
-        holes.SetApproachFeedRate(InMmPerMinute(r.ApproachFeedRate.GetValue()))
-            .SetRetractFeedRate(InMmPerMinute(r.RetractFeedRate.GetValue()));
+        holes.SetApproachFeedRate(InMmPerMinute(UsedDoubleValue(&machining, r.ApproachFeedRate)))
+            .SetRetractFeedRate(InMmPerMinute(UsedDoubleValue(&machining, r.RetractFeedRate)));
         return true;
     }
     if (checker.Check(r.ApproachFeedRate)) {
         const bool rapid = r.IsRapidApproachFeedRate.GetValue();
         holes.SetRapidApproachMode(rapid);
-        if (!rapid) holes.SetApproachFeedRate(InMmPerMinute(r.ApproachFeedRate.GetValue()));
+        if (!rapid) holes.SetApproachFeedRate(InMmPerMinute(UsedDoubleValue(&machining, r.ApproachFeedRate)));
     }
     if (checker.Check(r.RetractFeedRate)) {
         const bool rapid = r.IsRapidRetractFeedRate.GetValue();
         holes.SetRapidRetractMode(rapid);
-        if (!rapid) holes.SetRetractFeedRate(InMmPerMinute(r.RetractFeedRate.GetValue()));
+        if (!rapid) holes.SetRetractFeedRate(InMmPerMinute(UsedDoubleValue(&machining, r.RetractFeedRate)));
     }
     return true;
 }

@@ -9,6 +9,7 @@
 #include "engine/framework/ValueFromSourceContext.h"
 #include "engine/task/MwToolPathTask.h"
 #include "engine/task/TaskNotCalculated.h"
+#include "engine/strategies/turning/TurningRegimesFromSource.h"
 #include "kavri/host/LogDiagnostics.h"
 #include "kavri/host/Machining.h"
 #include "kavri/host/Text.h"
@@ -113,7 +114,7 @@ bool HandleTurningFromSource(ValueFromSourceContext& context, std::vector<const 
         value->AsDouble()->TakeValue(answer.AsDoubleValue());
         return true;
     }
-    return false;
+    return TakeRegimeFromSource(context, root, defaults);
 }
 
 }  // namespace Kavri::Cam::MW::Turning

@@ -65,6 +65,12 @@ std::unique_ptr<BaseValue> ParameterBinding::UsedSourceValue() const {
     return used.origin == ValueOrigin::Source ? std::move(used.value) : nullptr;
 }
 
+CString ParameterBinding::UsedUnitText() const {
+    const Parameters* set = accessor_->GetParameters();
+    if (!machining_ || !set) return CString();
+    return ResolveUsedValue(*machining_, *set, accessor_->GetParameterUID()).unitText;
+}
+
 // ---------------------------------------------------------------- numeric
 
 NumericBinding::NumericBinding(std::shared_ptr<BaseParameterAccessor> accessor, ParameterFullId path, std::string names,
@@ -116,6 +122,9 @@ void NumericBinding::Load(kvpf::BaseControl& control) {
                            ? source_().GetValue()
                            : static_cast<double>(static_cast<IntParameterAccessor&>(*accessor_).GetValue()));
     }
+    // A number the strategy means in another unit than its value's (a tap's
+    // feed per turn) shows that unit.
+    if (const CString unit = UsedUnitText(); !unit.IsEmpty()) input.SetFakeUnit(unit);
     if (source_) {
         const int takeButton = input.FindAdditionalButton(L"FromSource");
         const int fixButton = input.FindAdditionalButton(L"Fixed");

@@ -38,6 +38,9 @@ protected:
     // every other reader gets it; null when the parameter is not taken from
     // source or the strategy gives no value.
     std::unique_ptr<BaseValue> UsedSourceValue() const;
+    // The unit the strategy means the number in where it is not the value's
+    // own (a tap's feed per turn); empty otherwise.
+    CString UsedUnitText() const;
 
     void Stored() {
         if (afterStore_) afterStore_();
