@@ -69,6 +69,9 @@ UsedValue ResolveUsedValue(Machining& machining, const ParameterFullId& path) {
         if (machining.GetStrategy()->RegenerateValueFromSource(strategyContext, valueContext)) {
             used.origin = ValueOrigin::Source;
             used.source = valueContext.GetSource();
+            // A getter that answers a bare number leaves the parameter its unit.
+            DoubleValue* number = used.value->AsDouble();
+            if (number && !number->HasUnit() && held->AsDouble()) number->SetUnit(held->AsDouble()->GetUnit());
         }
     } catch (const std::exception& e) {
         // The held value stands; the reader says why the source gave none.
