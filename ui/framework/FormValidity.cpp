@@ -153,7 +153,6 @@ void StrategyForm::updateErrors(bool reset, kvpf::BaseControl*) {
     if (!usage) return;
     UiValidityChecker checker(usage.get());
     checker.InitializeForUiForms();
-    checker.SetMachining(machining);
     if (validator->Validate(checker)) return;
     ForeachControl([&](Cam::UI::ControlIterator& it) {
         if (it.GetFullParameterId().empty()) return true;

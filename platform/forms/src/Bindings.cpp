@@ -3,6 +3,8 @@
 #include "kavri/forms/NumberDisplay.h"
 
 #include "kavri/host/Document.h"
+#include "kavri/host/Machining.h"
+#include "kavri/host/Strategy.h"
 #include "kavri/host/UsedValue.h"
 
 #include <cmath>
@@ -67,8 +69,9 @@ std::unique_ptr<BaseValue> ParameterBinding::UsedSourceValue() const {
 
 CString ParameterBinding::UsedUnitText() const {
     const Parameters* set = accessor_->GetParameters();
-    if (!machining_ || !set) return CString();
-    return ResolveUsedValue(*machining_, *set, accessor_->GetParameterUID()).unitText;
+    if (!machining_ || !set || !machining_->GetStrategy()) return CString();
+    const ParameterFullId path = LocateParameter(machining_->GetParameters(), *set, accessor_->GetParameterUID());
+    return path.empty() ? CString() : machining_->GetStrategy()->GetValueUnitText(*machining_, path);
 }
 
 // ---------------------------------------------------------------- numeric
@@ -108,8 +111,9 @@ void NumericBinding::Store(kvpf::BaseControl& control) {
 void NumericBinding::Load(kvpf::BaseControl& control) {
     auto& input = As<kvpf::NumericInputControl>(control);
     const bool fromSource = IsFromSource();
-    // The strategy's value first: it is the one the calculation gets.
-    const std::unique_ptr<BaseValue> used = fromSource ? UsedSourceValue() : nullptr;
+    // Without a source of the page's own, the strategy's value: it is the one
+    // the calculation gets.
+    const std::unique_ptr<BaseValue> used = fromSource && !source_ ? UsedSourceValue() : nullptr;
     if (!IsInteger()) {
         DoubleValue value = used && used->AsDouble() ? *used->AsDouble()
                             : fromSource && source_ ? source_()
@@ -176,7 +180,7 @@ void SelectBinding::Load(kvpf::BaseControl& control) {
     auto& select = As<kvpf::SelectControl>(control);
     const auto& accessor = static_cast<IntParameterAccessor&>(*accessor_);
     const IntValue value = accessor.GetIntValue();
-    const std::unique_ptr<BaseValue> used = value.IsFromSource() ? UsedSourceValue() : nullptr;
+    const std::unique_ptr<BaseValue> used = value.IsFromSource() && !source_ ? UsedSourceValue() : nullptr;
     const int id = used && used->AsInt()           ? used->AsInt()->GetValue()
                    : source_ && value.IsFromSource() ? source_()
                                                      : value.GetValue();
