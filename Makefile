@@ -1,8 +1,9 @@
 BUILD_DIR ?= build
+SANITIZE_DIR ?= build-sanitize
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build test demo clean
+.PHONY: all deps configure build test sanitize demo clean
 
 all: build
 
@@ -17,6 +18,13 @@ build: configure
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+# Every test program, and the programs they start, under AddressSanitizer and
+# UndefinedBehaviorSanitizer, in a build folder of its own (no benchmarks).
+sanitize: deps
+	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DKAVRI_SANITIZE=ON -DKAVRI_BUILD_BENCH=OFF $(CMAKE_FLAGS)
+	cmake --build $(SANITIZE_DIR) -j $(JOBS)
+	ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS)
 
 demo: build
 	bash scripts/demo $(BUILD_DIR)

@@ -177,9 +177,11 @@ struct JobFolder {
 
 // With `out`, the command writes the closed STL of the result; without, it ends
 // with the simulated stock (what the verifier's final mesh is compared with).
-Run SimulateJob(const JobFolder& job, const char* accuracy, int threads, bool out = true) {
+// With `check`, notches and touches are looked for on the way (`--check`).
+Run SimulateJob(const JobFolder& job, const char* accuracy, int threads, bool out = true, bool check = false) {
     std::vector<std::string> args{Kavricam(), "simulate", "job.kcam.json", "--stages", "stages", "--accuracy", accuracy};
     if (out) args.insert(args.end(), {"--out", "result.stl"});
+    if (check) args.push_back("--check");
     return Measure(args, job.path, threads);
 }
 
@@ -227,7 +229,12 @@ int Report() {
     {
         JobFolder job;
         Print("simulate job", "0.1", threads, SimulateJob(job, "2", threads));
-        Print("simulate job, no output", "0.1", threads, SimulateJob(job, "2", threads, false));
+        const Run plain = SimulateJob(job, "2", threads, false);
+        Print("simulate job, no output", "0.1", threads, plain);
+        const Run checked = SimulateJob(job, "2", threads, false, true);
+        char ratio[64];
+        std::snprintf(ratio, sizeof ratio, "%.2fx the run without --check", checked.wall / plain.wall);
+        Print("simulate job, --check, no output", "0.1", threads, checked, ratio);
         Print("simulate job", "0.5", threads, SimulateJob(job, "1", threads));
     }
     const fs::path mould = MouldFolder();
@@ -261,6 +268,15 @@ void BM_SimulateJobNoOutput(benchmark::State& state) {
     for (auto _ : state) Counters(state, SimulateJob(job, accuracy.c_str(), static_cast<int>(state.range(1)), false));
 }
 BENCHMARK(BM_SimulateJobNoOutput)->Args({2, 2})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same with the collision check: target within 3x BM_SimulateJobNoOutput.
+void BM_SimulateJobCheck(benchmark::State& state) {
+    JobFolder job;
+    const std::string accuracy = std::to_string(state.range(0));
+    for (auto _ : state)
+        Counters(state, SimulateJob(job, accuracy.c_str(), static_cast<int>(state.range(1)), false, true));
+}
+BENCHMARK(BM_SimulateJobCheck)->Args({2, 2})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The reference of BM_SimulateJob/2/2: the verifier's own final mesh at the same
 // 0.1 mm on the same two processors, in a process of its own (bench_verifier's

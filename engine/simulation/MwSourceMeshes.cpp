@@ -98,7 +98,9 @@ bool FacetSourceBody(int accuracy, int body, const KVM::SSE::Matrix4d& placement
     }
     if (klass == PK_CLASS_body) {
         CKVBodyProperties properties(body);
-        if (properties.AskSolidProperties() && std::fabs(properties.GetVolume()) < 1e-8) return false;
+        // Cubic metres: only a solid without volume is left out, however small
+        // the part (a few cubic millimetres is 1e-9).
+        if (properties.AskSolidProperties() && std::fabs(properties.GetVolume()) < 1e-18) return false;
     }
     for (const auto& part : MeshConverter::FacetBodyFloat(body, &placement, params))
         if (!part.GetPoints().empty()) mesh.Append(part);

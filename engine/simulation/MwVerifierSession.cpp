@@ -8,6 +8,7 @@
 #include "kavri/host/Strategy.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <stdexcept>
 
@@ -90,8 +91,24 @@ float MwVerifierSession::PrecisionForAccuracy(int accuracy) {
     }
 }
 
+float MwVerifierSession::PrecisionForBody(int accuracy, const std::vector<mwvMeshPtr>& meshes) {
+    // A body only a few cells wide would come out as a few blocks, or none:
+    // it gets cells of a tenth of its smallest width instead.
+    constexpr float kCellsAcross = 10.0f, kFinest = 0.001f;
+    const float precision = PrecisionForAccuracy(accuracy);
+    float lo[3] = {FLT_MAX, FLT_MAX, FLT_MAX}, hi[3] = {-FLT_MAX, -FLT_MAX, -FLT_MAX};
+    for (const auto& mesh : meshes) {
+        if (!mesh) continue;
+        for (const auto& p : mesh->GetPoints())
+            for (int k = 0; k < 3; ++k) lo[k] = std::min(lo[k], p[k]), hi[k] = std::max(hi[k], p[k]);
+    }
+    if (!(lo[0] <= hi[0])) return precision;
+    const float narrowest = std::min({hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]});
+    return std::clamp(narrowest / kCellsAcross, kFinest, precision);
+}
+
 void MwVerifierSession::SetStock(const std::vector<mwvMeshPtr>& meshes, int accuracy, bool isStock) {
-    verifier_->SetPrecision(PrecisionForAccuracy(accuracy));
+    verifier_->SetPrecision(PrecisionForBody(accuracy, meshes));
     verifier_->SetStock(meshes, -1.0f, mwvPoint(0, 0, 0), mwvPoint(0, 0, 0));
     if (isStock || meshes.empty() || !meshes.front()) return;
     // The union goes into a mesh of its own: the first mesh is the stock's too.

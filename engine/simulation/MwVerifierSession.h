@@ -92,6 +92,9 @@ public:
     // shared with the stock and stays as it is).
     void SetStock(const std::vector<mwvMeshPtr>& meshes, int accuracy, bool isStock);
     static float PrecisionForAccuracy(int accuracy);
+    // The accuracy's cell, or a tenth of the narrowest width of the meshes'
+    // box when that is finer (a body smaller than a few cells).
+    static float PrecisionForBody(int accuracy, const std::vector<mwvMeshPtr>& meshes);
     void SetStockColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue);
     void SetSourceKind(SourceBodyType type);
     void SetTransparency(float transparency);

@@ -282,10 +282,11 @@ void WriteSimExample(const std::filesystem::path& folder) {
     WriteStages(stages / "crash.stages.json", "crash", "Crash", profile, "mill-short",
                 {From(-20, 63, 40), Rapid(), Line(-20, 63, 27), Line(120, 63, 27), Line(120, 63, 40), Line(85, 20, 40),
                  Feed(200), Line(85, 20, 2), Rapid(), Line(85, 20, 60)});
-    // The turning pass: radius 18 along the bar from its end to 40 mm in.
+    // The turning pass: radius 18 along the bar from its end to 40 mm in, then
+    // off the shoulder at the feed before the rapid out.
     WriteStages(stages / "turn.stages.json", "turn", "Turning pass", face, "rhombic-80",
-                {From(230, 35, 70), Rapid(), Line(218, 35, 70), Feed(150), Line(218, 35, 20), Rapid(),
-                 Line(230, 35, 20), Line(230, 35, 70)});
+                {From(230, 35, 70), Rapid(), Line(218, 35, 70), Feed(150), Line(218, 35, 20), Line(220, 35, 22),
+                 Rapid(), Line(230, 35, 22), Line(230, 35, 70)});
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Every example document as a newcomer meets it: `validate` and `generate`
 // over all its machinings. A machining passes both, unless its description
 // says it is there to show a refusal ("Refused by validate: ..." or "Refused
-// by generate: ..."): then exactly that command refuses it.
+// by generate: ..."): then exactly that command refuses it. The document
+// format page's own tool and machining, put into the plate example, do too.
 
 #include "TestData.h"
 #include "TestFiles.h"
@@ -29,6 +30,7 @@ using Kavri::Testing::ReadFile;
 using Kavri::Testing::Lines;
 using Kavri::Testing::Outcome;
 using Kavri::Testing::RunCommand;
+using Kavri::Testing::SourcePath;
 
 enum class Refusal { None, Validate, Generate };
 
@@ -109,6 +111,48 @@ TEST(Examples, EachValidatesAndGeneratesOrShowsTheRefusalItDeclares) {
         }
         EXPECT_EQ(generate.exitCode, generated.size() == expected.size() ? 0 : 1) << generate.err;
     }
+}
+
+// The objects of a page's ```json blocks that parse as one object each (the
+// blocks that show several objects, or elided ones, are left out).
+std::vector<nlohmann::json> JsonObjectsOfPage(const fs::path& page) {
+    std::vector<nlohmann::json> objects;
+    const std::string text = ReadFile(page);
+    const std::string open = "```json\n", close = "```";
+    for (std::size_t at = text.find(open); at != std::string::npos; at = text.find(open, at)) {
+        at += open.size();
+        const std::size_t end = text.find(close, at);
+        if (end == std::string::npos) break;
+        const nlohmann::json block = nlohmann::json::parse(text.substr(at, end - at), nullptr, false);
+        if (block.is_object()) objects.push_back(block);
+        at = end + close.size();
+    }
+    return objects;
+}
+
+TEST(Examples, TheFormatPagesToolAndMachiningRunAsWritten) {
+    nlohmann::json tool, machining;
+    for (const nlohmann::json& object : JsonObjectsOfPage(SourcePath("docs/document-format.md"))) {
+        if (object.contains("logic") && object.value("id", "") == "d8") tool = object;
+        if (object.contains("strategy")) machining = object;
+    }
+    ASSERT_TRUE(tool.is_object() && machining.is_object()) << "the page shows the drill d8 and a machining";
+    ASSERT_EQ(machining.value("tool", ""), "d8");
+
+    Scratch scratch("format-page");
+    fs::copy_file(SourcePath("examples/plate/plate.step"), scratch.Folder() / "plate.step");
+    nlohmann::json document = nlohmann::json::parse(ReadFile(SourcePath("examples/plate/plate.kcam.json")));
+    document["tools"].push_back(tool);
+    document["machinings"] = nlohmann::json::array({machining});
+    std::ofstream(scratch.Folder() / "job.kcam.json") << document.dump(1);
+
+    const std::string id = machining.at("id");
+    const Outcome validate = Kavricam(scratch.Folder(), "validate job.kcam.json");
+    EXPECT_EQ(validate.exitCode, 0) << validate.out << validate.err;
+    EXPECT_EQ(validate.out, id + "\tok\n") << validate.err;
+    const Outcome generate = Kavricam(scratch.Folder(), "generate job.kcam.json --out out");
+    EXPECT_EQ(generate.exitCode, 0) << generate.err;
+    EXPECT_TRUE(fs::exists(scratch.Folder() / "out" / (id + ".stages.json"))) << generate.out << generate.err;
 }
 
 }  // namespace KAVRI_UNIT_ID

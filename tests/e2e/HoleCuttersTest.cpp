@@ -227,6 +227,31 @@ TEST(HoleCutters, ValidationNamesTheHoleAndNoToolGivesNoStages) {
     EXPECT_FALSE(fs::exists(job.Folder() / "out" / "countersink.stages.json"));
 }
 
+// A hole deeper than the longest length a document may give is refused when
+// the document is read, naming the parameter, by every command; none is left
+// out of a path without a word.
+TEST(HoleCutters, LengthsBeyondTheLimitAreRefusedWhereTheDocumentIsRead) {
+    struct Case {
+        const char* name;
+        nlohmann::json depth;
+    };
+    for (const Case& c : {Case{"1e10 mm", 1e10}, Case{"1e101 mm", 1e101}, Case{"1e120 mm", 1e120},
+                          Case{"1e308 mm", 1e308}, Case{"-1e10 mm", -1e10},
+                          Case{"2000 km in metres", {{"value", 2e6}, {"unit", "m"}}}}) {
+        SCOPED_TRACE(c.name);
+        nlohmann::json doc = Plate();
+        MachiningOf(doc, "centre-holes")["parameters"]["Geometry/Holes"][1]["Depth"] = c.depth;
+        const Job job("deep", doc);
+        for (const char* command : {"validate job.kcam.json", "generate job.kcam.json --out out"}) {
+            std::string out;
+            EXPECT_EQ(job.Run(command, &out), 1) << command;
+            EXPECT_NE(out.find("/Geometry~1Holes/1/Depth: the length "), std::string::npos) << out;
+            EXPECT_NE(out.find("lies beyond 1000 km"), std::string::npos) << out;
+        }
+        EXPECT_TRUE(fs::is_empty(job.Folder() / "out"));
+    }
+}
+
 // ---- drilling, reaming and tapping ------------------------------------------
 
 // How far an 8 mm drill's 118 degree point reaches below its full diameter.

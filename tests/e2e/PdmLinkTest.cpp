@@ -93,8 +93,9 @@ protected:
         Outcome init = Run("pdm init store.pdm --fixture catalogue.pdm.json");
         EXPECT_EQ(init.exitCode, 0) << init.err;
         const Outcome added = Run("pdm add-to shop.kcam.json --object job --store store.pdm --reference " + kProjects +
-                                  " --pick " + kJobs);
+                                  " --pick " + kJobs + " --save added.kcam.json");
         EXPECT_EQ(added.exitCode, 0) << added.err;
+        ExpectLoads("added.kcam.json");
         const Outcome shown = Run("pdm show store.pdm --json");
         EXPECT_EQ(shown.exitCode, 0) << shown.err;
         const json store = json::parse(shown.out);
@@ -364,8 +365,22 @@ TEST_F(PdmLink, UpdateToKilledAtAnyCommitLeavesTheStoreAsBeforeOrAsAfter) {
     EXPECT_EQ(outcomes.whole, 1) << "only the last commit makes the update durable";
 }
 
+TEST_F(PdmLink, ADamagedStoreIsRefusedBeforeAnyWrite) {
+    ASSERT_EQ(Run("pdm init whole.pdm --fixture catalogue.pdm.json").exitCode, 0);
+    const std::string whole = ReadFile(folder_ / "whole.pdm");
+    Write("store.pdm", whole.substr(0, whole.size() - 1));
+    const Outcome added = Run("pdm add-to shop.kcam.json --object job --store store.pdm --reference " + kProjects +
+                              " --pick " + kJobs + " --save added.kcam.json");
+    EXPECT_EQ(added.exitCode, 1) << added.err;
+    EXPECT_NE(added.err.find("store.pdm is damaged"), std::string::npos) << added.err;
+    EXPECT_EQ(ReadFile(folder_ / "store.pdm"), whole.substr(0, whole.size() - 1));
+    EXPECT_FALSE(Exists("added.kcam.json"));
+}
+
 TEST_F(PdmLink, WrongArgumentsAreUsageErrors) {
     for (const char* arguments : {"pdm", "pdm frobnicate", "pdm add-to shop.kcam.json --store s.pdm",
+                                  "pdm xml shop.kcam.json --object job --store s.pdm --save x.kcam.json",
+                                  "pdm link shop.kcam.json --object job --store s.pdm --save x.kcam.json",
                                   "pdm drop shop.kcam.json --text d.xml --store s.pdm", "pdm drop shop.kcam.json --text d.xml --node 3 --store s.pdm"}) {
         SCOPED_TRACE(arguments);
         EXPECT_EQ(Run(arguments).exitCode, 2);

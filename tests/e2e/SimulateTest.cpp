@@ -133,8 +133,17 @@ constexpr double kCell = 0.5;  // the verifier's cell at the default accuracy
 
 nlohmann::json Report(const SimFolder& sim, const std::string& args) {
     const auto r = sim.Simulate(args + " --report report.json");
-    EXPECT_EQ(r.code, 0) << r.err;
-    return nlohmann::json::parse(ReadFile(sim.Path() / "report.json"));
+    nlohmann::json report = nlohmann::json::parse(ReadFile(sim.Path() / "report.json"));
+    // A notch is a finding the exit code gives, with how many on the last line.
+    const auto notches = std::count_if(report["events"].begin(), report["events"].end(),
+                                       [](const nlohmann::json& e) { return e["kind"] == "notch"; });
+    EXPECT_EQ(r.code, notches > 0 ? 4 : 0) << r.err;
+    if (notches > 0) {
+        EXPECT_NE(r.err.find("the check found " + std::to_string(notches) + (notches == 1 ? " notch" : " notches")),
+                  std::string::npos)
+            << r.err;
+    }
+    return report;
 }
 
 // The path length to the end of each stage of a stages file made of lines
@@ -572,9 +581,25 @@ TEST(Simulate, ShaftMachiningsKeepThePart) {
                                  return std::hypot(p[0], p[1]) <= 22.5 + kCell && p[2] >= -5 - kCell &&
                                         p[2] <= 102 + kCell;
                              },
-                             {{"part-off", "fault: the cut-off path stands the blade's width on the part's side of "
-                                           "the cut (the kerf is z 0 to 3), and the blade's holder, 15 mm out, "
-                                           "meets the 22.5 mm bar before the blade reaches the axis"}}});
+                             {}});
+}
+
+// The whole shaft job played in order on the bar with the collision check:
+// no holder, non-cutting part or rapid meets the material anywhere.
+TEST(Simulate, ShaftJobHasNoNotch) {
+    const fs::path folder = fs::temp_directory_path() / ("kavricam-e2e-sim-shaft-check-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::copy(SourcePath("examples/shaft"), folder, fs::copy_options::recursive);
+    const std::string command = "cd '" + folder.string() + "' && timeout 900 '" + (BinFolder() / "kavricam").string() +
+                                "' simulate shaft.kcam.json --check --report r.json >stdout 2>stderr";
+    ASSERT_EQ(Kavri::Testing::ExitCode(std::system(command.c_str())), 0) << ReadFile(folder / "stderr");
+    const auto report = nlohmann::json::parse(ReadFile(folder / "r.json"));
+    EXPECT_EQ(report["machinings"].size(), 6u) << "every machining of the shaft is simulated";
+    std::string notches;
+    for (const auto& e : report["events"])
+        if (e["kind"] == "notch") notches += " " + e["machining"].get<std::string>() + "@" + e["stage"].dump();
+    EXPECT_TRUE(notches.empty()) << "notches at" << notches;
+    fs::remove_all(folder);
 }
 
 }  // namespace

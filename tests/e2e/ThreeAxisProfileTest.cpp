@@ -4,11 +4,12 @@
 // beside the block in passes and layers, rides over the block and down the
 // slope along a path drawn below them, and follows an open edge and a closed
 // outline picked together; no gouge of the part, links above the clearance
-// height. Also with the machine frame turned about Z.
+// height, descents at the plunge feed. Also with the machine frame turned about Z.
 
 #include "MillingJobRuns.h"
 #include "PathChecker.h"
 #include "PathCheckerCurves.h"
+#include "PathCheckerFeeds.h"
 #include "TestData.h"
 
 #include <gtest/gtest.h>
@@ -92,6 +93,11 @@ void GenerateAndCheck(const Job& job, const Scene& scene) {
         space.clearanceHeight = kClearance;
         const auto gouges = CheckPath(stages, space);
         EXPECT_TRUE(gouges.empty()) << DescribeFaults(gouges);
+
+        // Cuts at 500 mm/min; every way straight down into material (off the
+        // block's end into the raw stock, where the path rides) at the plunge feed, 40 % of it.
+        const FeedCheckResult feeds = CheckFeeds(stages, FeedRules{500, 200});
+        EXPECT_TRUE(feeds.faults.empty()) << DescribeFeedFaults(feeds.faults);
     }
 }
 

@@ -16,8 +16,9 @@ namespace {
 using FloatMesh = cadcam::mwTMesh<float>;
 using FP = cadcam::mwTPoint3d<float>;
 
-constexpr int kCutter = 1, kNarrow = 2;
 constexpr int kWorkingSection = 4;
+// Sections that join cuts: the others (0, 5) and the stages outside any section.
+constexpr int kLinkSections[] = {0, 5};
 constexpr double kFlute = 1000.0;  // the whole tool cuts and touches
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
@@ -71,6 +72,16 @@ P3 Mul(const P3& a, double k) { return {a.x * k, a.y * k, a.z * k}; }
 double Dot(const P3& a, const P3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 P3 Cross(const P3& a, const P3& b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
 
+// Points of the straight move from `from` to `to`, both ends included, at
+// most `step` apart.
+std::vector<P3> SamplesAlong(const P3& from, const P3& to, double step) {
+    const P3 d = Sub(to, from);
+    const int n = std::max(1, static_cast<int>(std::ceil(std::sqrt(Dot(d, d)) / std::max(step, 1e-3))));
+    std::vector<P3> points;
+    for (int i = 0; i <= n; ++i) points.push_back(Add(from, Mul(d, static_cast<double>(i) / n)));
+    return points;
+}
+
 // The ends of the pieces of an arc or helix about (centre, normal) from
 // `from` to `to`, counter-clockwise, `turns` full turns on the way: pieces of
 // at most a quarter turn, so that none of them starts where it ends.
@@ -116,8 +127,17 @@ StockWalk::StockWalk(const StockWalkOptions& options) : options_(options), verif
     for (const StockBox& b : options_.stock) meshes.push_back(BoxMesh(b));
     verifier_->SetPrecision(static_cast<float>(options_.cell));
     verifier_->SetStock(meshes, -1.0f, FP(0, 0, 0), FP(0, 0, 0));
-    verifier_->AddTool(KernelTool(options_.tool, 0.0), kCutter);
-    verifier_->AddTool(KernelTool(options_.tool, options_.tolerance), kNarrow);
+    UseTool(options_.tool, options_.linkGap);
+}
+
+void StockWalk::UseTool(const ToolShape& tool, std::optional<double> linkGap) {
+    // The verifier keeps every tool it was given: the new one takes new numbers.
+    cutter_ = narrow_ + 1;
+    narrow_ = cutter_ + 1;
+    verifier_->AddTool(KernelTool(tool, 0.0), cutter_);
+    verifier_->AddTool(KernelTool(tool, options_.tolerance), narrow_);
+    options_.tool = tool;
+    options_.linkGap = linkGap;
 }
 
 StockWalk::~StockWalk() = default;
@@ -140,22 +160,25 @@ double StockWalk::TopUnderTool(double x, double y) const {
 std::vector<StockFault> StockWalk::Walk(const StageList& path) {
     std::vector<StockFault> faults;
     const double tol = options_.tolerance;
-    bool rapid = false, placed = false, working = false;
+    bool rapid = false, placed = false, working = false, link = true;
     int current = -1;
     P3 at;
     const auto use = [&](int tool) {
         if (current == tool) return;
         verifier_->SetCurrentTool(tool);
-        verifier_->SetToolSettings(Settings(tool == kNarrow), true);
-        verifier_->SetRapid(tool == kNarrow);
+        verifier_->SetToolSettings(Settings(tool == narrow_), true);
+        verifier_->SetRapid(tool == narrow_);
         current = tool;
     };
     for (int i = 0; i < static_cast<int>(path.stages.size()); ++i) {
         const CheckStage& s = path.stages[i];
         if (s.kind == "Rapid") rapid = true;
         if (s.kind == "Feedrate") rapid = false;
-        if (s.kind == "SectionBegin") working = s.section == kWorkingSection;
-        if (s.kind == "SectionEnd") working = false;
+        if (s.kind == "SectionBegin") {
+            working = s.section == kWorkingSection;
+            link = std::find(std::begin(kLinkSections), std::end(kLinkSections), s.section) != std::end(kLinkSections);
+        }
+        if (s.kind == "SectionEnd") working = false, link = true;
         if (s.kind == "MoveFrom3D") {
             at = s.point;
             placed = true;
@@ -174,7 +197,16 @@ std::vector<StockFault> StockWalk::Walk(const StageList& path) {
             const double air = at.z - std::max(TopUnderTool(at.x, at.y), s.point.z);
             if (air > *options_.plungeGap + tol) faults.push_back({"air", i, at, air});
         }
-        use(fast ? kNarrow : kCutter);
+        const double length = std::hypot(s.point.x - at.x, s.point.y - at.y, s.point.z - at.z);
+        if (link && !fast && options_.linkGap && (!line || length > options_.tool.diameter)) {
+            // The highest the tool comes to the material along the move, before the move cuts it.
+            const std::vector<P3> along = line ? SamplesAlong(at, s.point, options_.tool.diameter / 4)
+                                               : ArcPoints(at, s.point, s.center, s.normal, s.turns);
+            double nearest = kInf;
+            for (const P3& p : along) nearest = std::min(nearest, p.z - TopUnderTool(p.x, p.y));
+            if (nearest > *options_.linkGap + tol) faults.push_back({"air link", i, s.point, nearest});
+        }
+        use(fast ? narrow_ : cutter_);
         std::vector<P3> points = line ? std::vector<P3>{s.point} : ArcPoints(at, s.point, s.center, s.normal, s.turns);
         double deepest = -1.0;
         P3 where = s.point;

@@ -10,7 +10,13 @@
 //    working section; the approach to a cut is not judged) that
 //    starts more than the gap above the material under the tool (widened by
 //    a cell of the grid and the tolerance), or above its own bottom where
-//    nothing is left.
+//    nothing is left;
+//  - "air link" (on request, where the machining asks for rapid links): a
+//    feed move outside the working, approach, lead and retract sections (a
+//    link), longer than the tool's diameter (shorter ones set the tool over
+//    its next entry), along which the tool stays more than the gap above the material
+//    left under it (the same widened tool): it feeds through the air, whatever
+//    level it runs at.
 //
 // At the end the stock left can be asked: its top at a point, and the worst
 // place of an area where material stands above a height.
@@ -36,10 +42,11 @@ struct StockWalkOptions {
     double cell = 0.25;       // the verifier's grid
     double tolerance = 0.05;  // millimetres, across and along the tool axis
     std::optional<double> plungeGap;
+    std::optional<double> linkGap;
 };
 
 struct StockFault {
-    std::string rule;  // "rapid", "air", "left"
+    std::string rule;  // "rapid", "air", "air link", "left"
     int stage = -1;    // -1 for a point of an area
     P3 position;
     double amount = 0.0;
@@ -55,6 +62,10 @@ public:
     StockWalk(const StockWalk&) = delete;
     StockWalk& operator=(const StockWalk&) = delete;
 
+    // The tool of the walks that follow (a tool change between machinings)
+    // and the gap of their links' "air link" rule (none: not judged); the
+    // stock stays as the walks before left it.
+    void UseTool(const ToolShape& tool, std::optional<double> linkGap);
     // Walks the path's moves from where the stock stands now; every fault,
     // one per stage and rule. Throws std::invalid_argument for a drill.
     std::vector<StockFault> Walk(const StageList& path);
@@ -70,6 +81,7 @@ private:
 
     StockWalkOptions options_;
     std::unique_ptr<mwMachSimVerifier> verifier_;
+    int cutter_ = 0, narrow_ = 0;  // the verifier's numbers of the current tool, whole and narrowed
 };
 
 }  // namespace Kavri::Testing

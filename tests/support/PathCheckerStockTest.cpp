@@ -1,7 +1,7 @@
 // The stock walk on a small block: rapids into material that is still there
 // are caught and rapids into what the path already cut are not, plunges that
-// feed through the air before they reach the block are caught, arcs cut along the arc, and what is left
-// above a height is found.
+// feed through the air before they reach the block are caught, and so are links fed above the
+// material left, arcs cut along the arc, and what is left above a height is found.
 
 #include "PathCheckerStock.h"
 
@@ -93,6 +93,49 @@ TEST(StockWalk, APlungeStartsAtMostTheGapAboveTheMaterial) {
         } else {
             ASSERT_EQ(faults.size(), 1u) << DescribeStockFaults(faults);
             EXPECT_EQ(faults[0].rule, "air");
+            EXPECT_NEAR(faults[0].amount, c.air, 1e-6);
+        }
+    }
+}
+
+CheckStage Section(int kind) {
+    CheckStage s = Stage("SectionBegin");
+    s.section = kind;
+    return s;
+}
+
+// Links across the block after a slot 8 mm wide and 4 mm deep was cut along
+// its middle: judged by the material under the tool, not by a level.
+TEST(StockWalk, ALinkFedThroughTheAirIsFound) {
+    struct Case {
+        const char* what;
+        std::vector<CheckStage> link;
+        double air;  // 0: no fault
+    };
+    const std::vector<Case> cases = {
+        {"fed at R", {Rapid(), Line(2, 10, 12), Section(5), Feed(), Line(18, 10, 12)}, 2},
+        {"fed at R outside any section", {Rapid(), Line(2, 10, 12), Feed(), Line(18, 10, 12)}, 2},
+        {"fed along the slot, below the block's top", {Rapid(), Line(10, -5, 8.5), Section(5), Feed(), Line(10, 25, 8.5)}, 2.5},
+        {"at rapid", {Rapid(), Line(2, 10, 12), Section(5), Rapid(), Line(18, 10, 12)}, 0},
+        {"fed within the gap", {Rapid(), Line(2, 10, 10.5), Section(5), Feed(), Line(18, 10, 10.5)}, 0},
+        {"a cut at R", {Rapid(), Line(2, 10, 12), Working(), Feed(), Line(18, 10, 12)}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StockWalkOptions o = Block();
+        o.linkGap = 1.0;
+        StockWalk walk(o);
+        std::vector<CheckStage> stages = {From(8, -5, 20),   Rapid(),           Line(8, -5, 6),    Working(),
+                                          Feed(),            Line(8, 25, 6),    Line(10, 25, 6),   Line(10, -5, 6),
+                                          Line(12, -5, 6),   Line(12, 25, 6),   Stage("SectionEnd"), Rapid(),
+                                          Line(12, 25, 20)};
+        stages.insert(stages.end(), c.link.begin(), c.link.end());
+        const auto faults = walk.Walk({stages});
+        if (c.air == 0) {
+            EXPECT_TRUE(faults.empty()) << DescribeStockFaults(faults);
+        } else {
+            ASSERT_EQ(faults.size(), 1u) << DescribeStockFaults(faults);
+            EXPECT_EQ(faults[0].rule, "air link");
             EXPECT_NEAR(faults[0].amount, c.air, 1e-6);
         }
     }

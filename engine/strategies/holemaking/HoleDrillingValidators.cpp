@@ -70,8 +70,10 @@ bool HoleDrillingValidator::Validate(BaseValidityChecker& checker) const {
         Part* part = p.geometries.GetPart(true);
         ForEachPickedHole(checker, p, [&](DrillingPointParametersAccessor& hole, SelectableObject* object, int n) {
             ValidateHoleLimits(checker, hole, n);
+            const bool cone = IsFace(object) && cones.CanSelect(*object) != nullptr;
+            // A conical hole has its own, stricter, check against the tool below.
+            if (!cone && p.hasTool) ValidateToolFitsHole(checker, hole.Diameter, p.toolDiameter, n);
             if (!IsFace(object)) return;
-            const bool cone = cones.CanSelect(*object) != nullptr;
             checker.ExpectTrue(cylinders.CanSelect(*object) || cone, IncorrectHolesSetText());
             if (!cone || !p.hasTool) return;
             checker.ExpectTrue(p.toolDiameter - hole.Diameter.GetValueAs(Mm()) < -1e-8,
@@ -116,6 +118,7 @@ bool HoleReamingValidator::Validate(BaseValidityChecker& checker) const {
         ForEachPickedHole(checker, p, [&](DrillingPointParametersAccessor& hole, SelectableObject* object, int n) {
             if (IsFace(object)) checker.ExpectTrue(cylinders.CanSelect(*object) != nullptr, IncorrectHolesSetText());
             ValidateHoleLimits(checker, hole, n);
+            if (p.hasTool) ValidateToolFitsHole(checker, hole.Diameter, p.toolDiameter, n);
         });
     }
     auto& strategy = *p.root.Strategy.Get();

@@ -45,11 +45,28 @@ void WarnOfZeroHoleDepth(BaseValidityChecker& checker, const DoubleParameterAcce
                                              L"Hole %i: the depth is 0, so the hole is left out", hole));
 }
 
+void ValidateToolFitsHole(BaseValidityChecker& checker, const DoubleParameterAccessor& diameter, double toolDiameter,
+                          int hole) {
+    // The same margin the hole lines use when they leave a narrow hole out.
+    constexpr double kMarginMm = 1e-5;
+    const double d = diameter.GetValueAs(KVUnits::Millimeter.GetUnit());
+    if (!(d > kMarginMm) || !(toolDiameter - d > kMarginMm)) return;
+    const CString mm = MillimetreText();
+    checker.ExpectTrue(false, FormatString(TranslatedFormat(L"KavriCAM:MW.HoleMaking.ToolWiderThanHole",
+                                                            L"Hole %i: the tool's diameter %.4f %ls is larger than the "
+                                                            L"hole's diameter %.4f %ls, so the hole would be left out; "
+                                                            L"use a tool no wider than the hole")
+                                               .GetString(),
+                                           hole, toolDiameter, mm.GetString(), d, mm.GetString()));
+}
+
 void ValidateToleranceAgainstTool(BaseValidityChecker& checker, const DoubleParameterAccessor& tolerance,
                                   double toolDiameter) {
-    ExpectLessOrEqual(checker, tolerance, DoubleValue(toolDiameter / 20.0),
-                      FormatString(L"%ls < 0.1 * %ls", tolerance.GetParameterDescriptor()->GetName().GetString(),
-                                   TranslateKey(L"KavriCAM:Tools.Radius").GetString()));
+    const double limit = toolDiameter / 20.0;
+    ExpectLessOrEqual(checker, tolerance, DoubleValue(limit),
+                      FormatString(L"%ls \u2264 %.4f %ls (0.1 * %ls)",
+                                   tolerance.GetParameterDescriptor()->GetName().GetString(), limit,
+                                   MillimetreText().GetString(), TranslateKey(L"KavriCAM:Tools.Radius").GetString()));
 }
 
 void ValidateLeadHeights(BaseValidityChecker& checker, AuxiliaryLeadInOutParametersAccessor& leads, DoubleValue& highest) {

@@ -40,6 +40,11 @@ void ValidateHoleDiameterNotNegative(BaseValidityChecker& checker, const DoubleP
 // A depth of 0, which leaves the hole out, is a warning naming the hole.
 void WarnOfZeroHoleDepth(BaseValidityChecker& checker, const DoubleParameterAccessor& depth, int hole);
 
+// A hole narrower than the tool is left out of the hole lines: an error
+// naming the hole and both diameters (mm). Holes without a diameter pass.
+void ValidateToolFitsHole(BaseValidityChecker& checker, const DoubleParameterAccessor& diameter, double toolDiameter,
+                          int hole);
+
 // The cut tolerance at most a tenth of the tool's radius (diameter in mm).
 void ValidateToleranceAgainstTool(BaseValidityChecker& checker, const DoubleParameterAccessor& tolerance,
                                   double toolDiameter);

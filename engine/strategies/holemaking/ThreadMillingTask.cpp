@@ -88,6 +88,8 @@ struct HoleThreadMillingTask::RunContext {
 
 struct HoleThreadMillingTask::Pass {
     double diameter = 0, height = 0;
+    // The transition from the hole before: the kind of the link to this hole,
+    // also when it is the approach's own kind.
     std::optional<int> before;
     bool first = false, last = false, keepFirst = false, keepLast = false;
 };
@@ -296,7 +298,7 @@ bool HoleThreadMillingTask::ForEachPass(RunContext& run, const std::function<boo
             pass.height = hole.depths[p - 1];
             const double rest = std::max(0.0, hole.height - pass.height);
             pass.diameter = internal_ ? hole.diameter - 2 * rest : hole.diameter + 2 * rest;
-            pass.before = useBefore ? before : std::nullopt;
+            pass.before = before;
             pass.first = p == 1;
             pass.last = p == n;
             pass.keepFirst = p != 1 || (useBefore && *before == 2);

@@ -218,6 +218,25 @@ void TrimEntrySectionFromHome(StageDataList& r, double h) {
     }
 }
 
+namespace {
+
+// The approach's move at `last` goes down beside where the tool stands (the
+// hole's axis) to a lead's start off the axis: it goes down first and then
+// out, so that the tool does not cut its way down through the hole's wall.
+void DescendBeforeMovingOut(StageDataList& r, std::size_t last) {
+    if (last >= r.size() || TypeOf(r, last) != kLine) return;
+    std::size_t before = last;
+    while (before-- > 0 && !IsMove(r, before)) {}
+    if (before >= last) return;
+    const PointData from = PointOf(r, before), to = PointOf(r, last);
+    if (to.z > from.z - 1e-9 || std::hypot(to.x - from.x, to.y - from.y) <= 1e-9) return;
+    auto down = std::make_unique<LineData>();
+    down->Point = {from.x, from.y, to.z};
+    r.insert(r.begin() + static_cast<std::ptrdiff_t>(last), std::move(down));
+}
+
+}  // namespace
+
 void TrimEntrySection(StageDataList& r, double h) {
     std::optional<std::size_t> begin;
     for (std::size_t i = 0; i < r.size(); ++i) {
@@ -235,6 +254,7 @@ void TrimEntrySection(StageDataList& r, double h) {
         if (!f || *f >= last) return;
         if (!g) {
             Splice(r, *f, last, {});
+            DescendBeforeMovingOut(r, *f);
             return;
         }
         // The feed of the approach's moves goes to the section after it.
@@ -243,6 +263,7 @@ void TrimEntrySection(StageDataList& r, double h) {
         const std::size_t end = *f + 1;  // the section end now
         const std::size_t at = std::min(r.size(), end + 2);
         r.insert(r.begin() + static_cast<std::ptrdiff_t>(at), std::move(feed));
+        DescendBeforeMovingOut(r, *f);
         return;
     }
 }

@@ -245,23 +245,22 @@ std::vector<CString> SplitIds(const CString& text) {
 // as curves appended to `out`. False when the section gives no outline.
 bool AddSectionCurves(Converter& converter, const ContourSet& set, const ContourRequest& request, MCS* mcs,
                       const Matrix4d& toMcs, const DoubleValue& level, int quality, mwCurvArray& out) {
-    std::vector<int> tags;
-    std::vector<kvpk::UniqueEntityPtr<int>> transforms;
-    std::vector<int> transformTags;
-    for (const PKBodyInfo& info : set.Bodies) {
-        tags.push_back(info.body.get());
-        transforms.emplace_back(kvpk::Transf(info.placement).GetPkTransfCopy());
-        transformTags.push_back(transforms.back().get());
-    }
     const LCSystem& lcs = request.Lcs;
-    const PK_BOX_s box = Algo::NABoxCalculator::Get(tags, transformTags, lcs);
-    DoubleValue cutting = level;
-    const double fromTop = level.GetValueAs(KVUnits::Meter) - box.coord[5];
-    if (fromTop > -1e-8 && fromTop < 1e-8) cutting = DoubleValue(level.GetValueAs(KVUnits::Meter) - 1e-6, KVUnits::Meter);
-
     const DoubleValue tolerance = ConverterFunctions::GetToleranceValue(
         ToleranceType::Milling, static_cast<GeometryQuality>(quality), ToleranceDegree::Finest);
-    kvpk::UniqueEntityPtr<int> outline = SectionBodiesOutline(set.Bodies, mcs, cutting, tolerance);
+    // The material the level's passes run beside lies just below it: a face
+    // lying in the level (a shoulder, a body's top) bounds nothing there. A
+    // level on the bodies' bottom has only that face to give.
+    // The section taken just below is lifted back onto the level, where the
+    // passes run.
+    constexpr double kBelow = 1e-6;
+    Matrix4d placeOnLevel = Matrix4d::Translation(request.Lcs.GetZAxis() * kBelow) * toMcs;
+    kvpk::UniqueEntityPtr<int> outline = SectionBodiesOutline(
+        set.Bodies, mcs, DoubleValue(level.GetValueAs(KVUnits::Meter) - kBelow, KVUnits::Meter), tolerance);
+    if (!outline) {
+        outline = SectionBodiesOutline(set.Bodies, mcs, level, tolerance);
+        placeOnLevel = toMcs;
+    }
     if (!outline) return false;
     {
         kvpk::WireAccessor wire(outline.get());
@@ -286,7 +285,7 @@ bool AddSectionCurves(Converter& converter, const ContourSet& set, const Contour
             outline.get(), request.Offset.GetValueAs(KVUnits::Meter));
         if (expanded) outline = std::move(expanded);
     }
-    TransformPkBodyByMatrix(outline.get(), &toMcs, 1e-6);
+    TransformPkBodyByMatrix(outline.get(), &placeOnLevel, 1e-6);
     if (auto converted = converter.curves.ConvertWires(outline.get(), false, false)) out.AddCurves(*converted);
     return true;
 }
@@ -433,7 +432,10 @@ bool TwoAxisProfileConverter::ConvertOptions(ToolPathTaskContext& context, mwGeo
     else if (request.Document)
         request.Geometries = CamGeometryWrap::Create(
             ConverterFunctions::ConvertModelRefValues(geometry.Elements.GetCollection(), *request.Document));
-    const bool gouge = geometry.GougeCheck.GetValue();
+    // Passes cut from the part's own outline are always kept out of the part:
+    // at a level the part overhangs (a cavity under a dome) the outline alone
+    // would lead the tool through it.
+    const bool gouge = geometry.GougeCheck.GetValue() || request.SourceIsPart;
     const bool collision = geometry.CollisionControl.GetValue();
     request.CheckCollisions = gouge || collision;
     ContourSet set = CollectContours(request);
@@ -474,7 +476,12 @@ bool TwoAxisProfileConverter::ConvertOptions(ToolPathTaskContext& context, mwGeo
     AddContourCurves(converter, set, lcs, toMcs, level, driveCurves);
     std::unique_ptr<mwCurvArray> ordered = std::make_unique<mwCurvArray>(driveCurves);
     if (inUse(strategy.MachiningOrder)) ordered = NurbsConverter::ReverseCurveOrder(ordered.get());
-    if (inUse(geometry.CutSide)) converter.SetCuttingSide(geometry.CutSide.GetValue());
+    if (inUse(geometry.CutSide))
+        converter.SetCuttingSide(geometry.CutSide.GetValue());
+    else if (type == kRough)
+        // A pocket drawn as contours is cleared inside them (its inner curves
+        // are islands); one cut from the part's bodies is the stock around them.
+        converter.SetCuttingSide(0);
     geoLib.SetDriveCurves(*ordered);
 
     if (inUse(geometry.GoingBeyondStock)) {

@@ -1,6 +1,7 @@
 #include "DevCommand.h"
 
 #include "HostSession.h"
+#include "Interrupt.h"
 #include "StagesOutput.h"
 
 #include "kavri/host/CamProject.h"
@@ -137,7 +138,7 @@ int RunDeveloperCommand(const std::vector<std::string_view>& args, bool develope
     }
 
     auto loaded = LoadJob(line.positional[0], err);
-    if (!loaded) return 1;
+    if (!loaded) return LoadFailedExit();
     CKvw32Doc& document = *loaded->document;
     CSelectionContainer& selection = document.GetStoreSelection();
     selection.Clear();
@@ -188,6 +189,7 @@ int RunDeveloperCommand(const std::vector<std::string_view>& args, bool develope
     const std::string id = made.GetName().ToUtf8();
     const StagesHeader header{loaded->file.filename().string(), id, id,
                               "{" + CString(made.GetStrategyId().ToString()).ToUtf8() + "}", ""};
+    const WritingScope writing;
     if (auto error = WriteStages(folder, header, *path)) {
         err << "kavricam: " << *error << '\n';
         return 1;

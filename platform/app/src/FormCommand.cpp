@@ -1,6 +1,9 @@
 #include "FormCommand.h"
 
 #include "HostSession.h"
+#include "Interrupt.h"
+
+#include "kavri/win/PrintableText.h"
 
 #include "kavri/forms/FormHost.h"
 #include "kavri/forms/ScriptedUser.h"
@@ -45,8 +48,9 @@ nlohmann::json ParametersOf(CKvw32Doc& document, const Machining& machining) {
 }
 
 bool WriteJson(const std::string& file, const nlohmann::json& json, std::ostream& err) {
+    const WritingScope writing;
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << json.dump(2) << '\n';
+    out << Kavri::Win::PrintableLines(json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace)) << '\n';
     out.close();
     if (out) return true;
     err << "kavricam: the dump " << Printable(file) << " cannot be written; check the folder exists and is writable\n";
@@ -97,7 +101,7 @@ int ShowMachiningForm(const std::vector<std::string_view>& all, std::ostream& ou
 #endif
 
     auto loaded = LoadJob(line.positional[0], err);
-    if (!loaded) return 1;
+    if (!loaded) return LoadFailedExit();
     auto machinings = FindMachinings(*loaded, *machiningName, err);
     if (!machinings) return 1;
     Machining& machining = *machinings->front();
@@ -183,6 +187,7 @@ int ShowMachiningForm(const std::vector<std::string_view>& all, std::ostream& ou
 #endif
     if (auto file = line.Option("--save")) {
         try {
+            const WritingScope writing;
             SaveDocument(document, *file);
         } catch (const DocumentError& e) {
             err << "kavricam: " << Printable(std::string(e.what())) << '\n';

@@ -1,13 +1,13 @@
 #include "HostSession.h"
 
+#include "Interrupt.h"
+
 #include "kavri/host/Async.h"
 #include "kavri/host/DocumentReadWatch.h"
 #include "kavri/host/StrategyCatalog.h"
-
-#include <signal.h>
+#include "kavri/win/PrintableText.h"
 
 #include <chrono>
-#include <csignal>
 #include <fstream>
 #include <map>
 #include <ostream>
@@ -15,58 +15,11 @@
 
 namespace Kavri::Cam::App {
 
-std::string Printable(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '\n') out += "\\n";
-        else if (c == '\t') out += "\\t";
-        else if (c == '\r') out += "\\r";
-        else if (u < 0x20 || u == 0x7F) {
-            static const char* digits = "0123456789abcdef";
-            out += "\\x";
-            out += digits[u >> 4];
-            out += digits[u & 15];
-        } else out += c;
-    }
-    return out;
-}
+std::string Printable(std::string_view text) { return Win::PrintableText(text); }
 
 std::string Printable(const CString& text) { return Printable(text.ToUtf8()); }
 
-namespace {
-volatile std::sig_atomic_t interruptRequested = 0;
-void RequestInterrupt(int) { interruptRequested = 1; }
-
-// While it lives, Ctrl-C asks a long read to stop instead of ending the
-// program in the middle of it.
-class InterruptScope {
-public:
-    InterruptScope() {
-        interruptRequested = 0;
-        // A program started with Ctrl-C ignored (in the background) keeps ignoring it.
-        if (::sigaction(SIGINT, nullptr, &previous_) != 0 || previous_.sa_handler == SIG_IGN) return;
-        struct sigaction action {};
-        action.sa_handler = RequestInterrupt;
-        sigemptyset(&action.sa_mask);
-        installed_ = ::sigaction(SIGINT, &action, nullptr) == 0;
-    }
-    ~InterruptScope() {
-        if (installed_) ::sigaction(SIGINT, &previous_, nullptr);
-    }
-    InterruptScope(const InterruptScope&) = delete;
-    InterruptScope& operator=(const InterruptScope&) = delete;
-
-private:
-    struct sigaction previous_ {};
-    bool installed_ = false;
-};
-}  // namespace
-
-std::optional<LoadedDocument> LoadJob(const std::string& file, std::ostream& err) {
-    const ModuleStrategyCatalog catalog;
-    DocumentLoadOptions options;
-    options.strategies = &catalog;
+std::optional<LoadedDocument> LoadWatched(const std::string& file, const DocumentLoadOptions& options, std::ostream& err) {
     // A read that has taken a second shows how far it has come, by tenths.
     const auto start = std::chrono::steady_clock::now();
     std::map<std::string, int> shown;
@@ -78,13 +31,13 @@ std::optional<LoadedDocument> LoadJob(const std::string& file, std::ostream& err
         last = std::max(percent, 1);
         err << "kavricam: " << phase << ' ' << Printable(geometry) << ": " << percent << "%" << std::endl;
     };
-    watch.interrupted = [] { return interruptRequested != 0; };
+    watch.interrupted = [] { return Interrupted(); };
     try {
-        const InterruptScope scope;
+        const InterruptPoll poll;
         LoadedDocument loaded = LoadDocument(file, options, watch);
         // Ctrl-C outside a STEP read still ends the command.
-        if (interruptRequested) {
-            err << "kavricam: " << Printable(std::string_view(file)) << ": loading was interrupted\n";
+        if (Interrupted()) {
+            ReportInterrupted(err, "the loading of " + Printable(std::string_view(file)));
             return std::nullopt;
         }
         return loaded;
@@ -93,6 +46,15 @@ std::optional<LoadedDocument> LoadJob(const std::string& file, std::ostream& err
     }
     return std::nullopt;
 }
+
+std::optional<LoadedDocument> LoadJob(const std::string& file, std::ostream& err) {
+    const ModuleStrategyCatalog catalog;
+    DocumentLoadOptions options;
+    options.strategies = &catalog;
+    return LoadWatched(file, options, err);
+}
+
+int LoadFailedExit() { return Interrupted() ? kInterruptedExit : 1; }
 
 namespace {
 template <class T>

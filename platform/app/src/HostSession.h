@@ -17,7 +17,7 @@
 
 namespace Kavri::Cam::App {
 
-// Control characters written as escapes: the text stays on one line.
+// The text as one line, by the escaping rule of kavri/win/PrintableText.h.
 std::string Printable(std::string_view text);
 std::string Printable(const CString& text);
 
@@ -27,6 +27,12 @@ std::optional<std::string> ReadText(const std::string& file);
 // Loads the document with the strategies of the registered modules; a
 // failure is written to `err` (one line) and answers nothing.
 std::optional<LoadedDocument> LoadJob(const std::string& file, std::ostream& err);
+// The same with the caller's options. A long STEP read shows its progress
+// after a second, and Ctrl-C stops it.
+std::optional<LoadedDocument> LoadWatched(const std::string& file, const DocumentLoadOptions& options, std::ostream& err);
+// The exit status after a load answered nothing: 130 when Ctrl-C stopped
+// it, else 1.
+int LoadFailedExit();
 
 // The machining whose id or name is `name`, or all of them for an empty
 // name; none (and a line on `err` listing the ids) when no machining has it.

@@ -1,5 +1,7 @@
 #include "InfoCommand.h"
 
+#include "HostSession.h"
+
 #include "kavri/host/ModelPrinter.h"
 #include "kavri/host/StrategyCatalog.h"
 
@@ -34,11 +36,9 @@ int ShowDocumentInfo(const std::vector<std::string_view>& args, std::ostream& ou
     DocumentLoadOptions options;
     if (!catalog.IsEmpty()) options.strategies = &catalog;
     try {
-        const LoadedDocument loaded = LoadDocument(file, options);
-        PrintModel(out, loaded, print);
-    } catch (const DocumentError& e) {
-        err << "kavricam: " << e.what() << '\n';
-        return 1;
+        const auto loaded = LoadWatched(file, options, err);
+        if (!loaded) return LoadFailedExit();
+        PrintModel(out, *loaded, print);
     } catch (const std::exception& e) {
         // Anything else the model throws still ends in one line naming the file.
         err << "kavricam: " << DocumentError(std::filesystem::path(file).filename().string(), "",

@@ -2,6 +2,7 @@
 
 #include "DiagnosticLog.h"
 #include "HostSession.h"
+#include "Interrupt.h"
 #include "ParameterText.h"
 #include "ReadableText.h"
 #include "StagesOutput.h"
@@ -17,10 +18,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <condition_variable>
 #include <mutex>
 #include <ostream>
 #include <sstream>
 #include <system_error>
+#include <thread>
 
 namespace Kavri::Cam::App {
 namespace {
@@ -105,7 +108,41 @@ std::string FailureText(const Request& request) {
     return "no tool path was computed; the diagnostic log " + DiagnosticLogFile().string() + " says why";
 }
 
-// The tool path left in the machining; false, with a line on `err`, when none was computed.
+// While it lives, Ctrl-C cancels the request: the strategy stops at its next
+// look at the cancel, the worker's calculation with it.
+class CancelOnInterrupt {
+public:
+    explicit CancelOnInterrupt(std::shared_ptr<StrategyContext> context)
+        : watcher_([this, context = std::move(context)] {
+              std::unique_lock lock(mutex_);
+              while (!done_) {
+                  if (Interrupted()) {
+                      context->Cancel();
+                      return;
+                  }
+                  changed_.wait_for(lock, std::chrono::milliseconds(50));
+              }
+          }) {}
+    ~CancelOnInterrupt() {
+        {
+            std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        changed_.notify_all();
+        watcher_.join();
+    }
+    CancelOnInterrupt(const CancelOnInterrupt&) = delete;
+    CancelOnInterrupt& operator=(const CancelOnInterrupt&) = delete;
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool done_ = false;
+    std::thread watcher_;
+};
+
+// The tool path left in the machining; false, with a line on `err`, when none
+// was computed or Ctrl-C stopped the calculation.
 bool ComputeOne(const LoadedDocument& loaded, Machining& machining, std::ostream& err) {
     const std::string id = Printable(loaded.IdOf(&machining));
     if (!machining.GetStrategy()) {
@@ -113,11 +150,19 @@ bool ComputeOne(const LoadedDocument& loaded, Machining& machining, std::ostream
         return false;
     }
     auto printer = std::make_shared<ProgressPrinter>(err, id);
-    const Request request = RunGeneration(machining, false, [printer](StrategyContext& context) {
+    const InterruptPoll poll;
+    std::optional<CancelOnInterrupt> cancel;
+    const Request request = RunGeneration(machining, false, [printer, &cancel](StrategyContext& context) {
         context.SetProgressListener([printer](const auto& operation, const auto& detail, auto fraction) {
             (*printer)(operation, detail, fraction);
         });
+        cancel.emplace(context.shared_from_this());
     });
+    cancel.reset();
+    if (Interrupted()) {
+        ReportInterrupted(err, id + ": the calculation");
+        return false;
+    }
     for (const auto& entry : request.log->Entries())
         if (entry.level >= LogLevel::Warning && entry.level < LogLevel::Error)
             err << "kavricam: " << id << ": warning: " << ReadableText(Printable(entry.text)) << '\n';
@@ -137,6 +182,7 @@ int GenerateOne(const LoadedDocument& loaded, Machining& machining, const std::f
     const Tool* tool = machining.GetTool().GetReferencedTool();
     const StagesHeader header{loaded.file.filename().string(), loaded.IdOf(&machining), machining.GetName().ToUtf8(),
                               StrategyText(machining), tool ? loaded.IdOf(tool) : ""};
+    const WritingScope writing;
     if (auto error = WriteStages(folder, header, *path)) {
         err << "kavricam: " << id << ": " << *error << '\n';
         return 1;
@@ -286,11 +332,15 @@ int GenerateToolPaths(const std::vector<std::string_view>& args, std::ostream& o
         return 2;
     }
     auto loaded = LoadJob(line.positional[0], err);
-    if (!loaded) return 1;
+    if (!loaded) return LoadFailedExit();
     auto machinings = FindMachinings(*loaded, line.Option("--machining").value_or(""), err);
     if (!machinings) return 1;
     int failed = 0;
-    for (Machining* machining : *machinings) failed += GenerateOne(*loaded, *machining, folder, out, err);
+    for (Machining* machining : *machinings) {
+        failed += GenerateOne(*loaded, *machining, folder, out, err);
+        // The machinings already written keep their files; no other is begun.
+        if (Interrupted()) return kInterruptedExit;
+    }
     return failed ? 1 : 0;
 }
 
@@ -299,7 +349,7 @@ int ValidateMachinings(const std::vector<std::string_view>& args, std::ostream& 
     if (!ParseCommandLine(args, {"--machining"}, line, err, kValidateUsage)) return 2;
     if (!OneDocument(line, err, kValidateUsage)) return 2;
     auto loaded = LoadJob(line.positional[0], err);
-    if (!loaded) return 1;
+    if (!loaded) return LoadFailedExit();
     auto machinings = FindMachinings(*loaded, line.Option("--machining").value_or(""), err);
     if (!machinings) return 1;
     int failed = 0;
@@ -340,7 +390,7 @@ int ShowParameterDefaults(const std::vector<std::string_view>& args, std::ostrea
         return 2;
     }
     auto loaded = LoadJob(line.positional[0], err);
-    if (!loaded) return 1;
+    if (!loaded) return LoadFailedExit();
     auto machinings = FindMachinings(*loaded, *name, err);
     if (!machinings) return 1;
     Machining& machining = *machinings->front();

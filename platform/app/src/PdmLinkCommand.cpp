@@ -1,6 +1,7 @@
 #include "PdmLinkCommand.h"
 
 #include "HostSession.h"
+#include "Interrupt.h"
 
 #include "kavri/forms/Dump.h"
 #include "kavri/forms/FormHost.h"
@@ -15,6 +16,7 @@
 #include "kavri/host/Modules.h"
 #include "kavri/pdm/KVPDMWorkMix.h"
 #include "kavri/pdm/Store.h"
+#include "kavri/win/PrintableText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -136,6 +138,7 @@ std::string DocumentText(const CKvw32Doc& document) {
 int Save(const CommandLine& line, CKvw32Doc& document, std::ostream& out, std::ostream& err) {
     if (auto file = line.Option("--save")) {
         try {
+            const WritingScope writing;
             SaveDocument(document, *file);
         } catch (const std::exception& e) {
             return Fail(err, Printable(std::string(e.what())));
@@ -171,6 +174,9 @@ int RunLink(std::string_view verb, const std::vector<std::string_view>& args, st
     if (line.positional.size() != 1)
         return UsageError(err, kPdmUsage, line.positional.empty() ? "a document is needed" : "one document only, not '" +
                                                                                Printable(line.positional[1]) + "'");
+    if ((verb == "xml" || verb == "link") && line.Option("--save"))
+        return UsageError(err, kPdmUsage, "pdm " + std::string(verb) + " changes no document: --save is for add-to, update-to, "
+                                          "add-from, update-from, drop and sync");
     const bool onObject = verb != "drop" && verb != "sync";
     if (onObject && !line.Option("--object")) return UsageError(err, kPdmUsage, "pdm " + std::string(verb) + " needs --object ID");
     if (verb == "drop") {
@@ -194,7 +200,7 @@ int RunLink(std::string_view verb, const std::vector<std::string_view>& args, st
                          "beside kavricam");
 
     auto loaded = LoadJob(line.positional[0], err);
-    if (!loaded) return 1;
+    if (!loaded) return LoadFailedExit();
     CKvw32Doc* document = loaded->document.get();
     KVSetActiveDoc(document);
     struct ActiveReset {
@@ -229,7 +235,8 @@ int RunLink(std::string_view verb, const std::vector<std::string_view>& args, st
         extension->StartDrag(data);
         if (!data.accepted || data.text.IsEmpty())
             return Fail(err, "'" + Printable(objectName) + "' cannot be dragged out: the integration rules make nothing of it");
-        out << data.text.ToUtf8() << '\n';
+        // Names from the document reach the terminal escaped, the lines kept.
+        out << Kavri::Win::PrintableLines(data.text.ToUtf8()) << '\n';
         return 0;
     }
     if (verb == "drop") {
@@ -278,8 +285,10 @@ int RunLink(std::string_view verb, const std::vector<std::string_view>& args, st
             << '\n';
         if (auto file = line.Option("--dump")) {
             if (!presenter) return UsageError(err, kPdmUsage, "--dump needs --script: without a script the dialog is cancelled unseen");
+            const WritingScope writing;
             std::ofstream dump(*file, std::ios::binary | std::ios::trunc);
-            dump << presenter->Dump().dump(2) << '\n';
+            dump << Kavri::Win::PrintableLines(presenter->Dump().dump(2, ' ', false, nlohmann::json::error_handler_t::replace))
+                 << '\n';
             dump.close();
             if (!dump) return Fail(err, "the dump " + Printable(*file) + " cannot be written");
             out << "wrote " << Printable(*file) << '\n';
@@ -309,7 +318,9 @@ int RunLink(std::string_view verb, const std::vector<std::string_view>& args, st
     const bool done = changesDocument ? DocumentText(*document) != before : connection.Counters().commits != commits;
     if (!done) return Fail(err, "pdm " + std::string(verb) + " on '" + Printable(objectName) + "' changed nothing");
     out << "pdm " << verb << " on '" << Printable(objectName) << "' done\n";
-    return changesDocument ? Save(line, *document, out, err) : 0;
+    // The document is written after add-to and update-to as well: what the
+    // link records on the object is kept, and --save always leaves its file.
+    return Save(line, *document, out, err);
 }
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "SimulateCommand.h"
 
 #include "HostSession.h"
+#include "Interrupt.h"
 #include "MachiningCommands.h"
 #include "SimulationProgress.h"
 #include "StagesInput.h"
@@ -13,6 +14,7 @@
 #include "kavri/host/Machining.h"
 #include "kavri/host/Modules.h"
 #include "kavri/host/Text.h"
+#include "kavri/win/PrintableText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -385,6 +387,8 @@ bool LoadPaths(const LoadedDocument& loaded, std::vector<Machining*>& machinings
             // ComputeToolPath has said why on `err`.
             if (ComputeToolPath(loaded, *machining, err)) {
                 kept.push_back(machining);
+            } else if (Interrupted()) {
+                return false;
             } else {
                 err << "kavricam: " << Printable(id) << ": left out of the simulation\n";
                 leftOut.push_back(id);
@@ -460,7 +464,7 @@ int SimulateMachinings(const std::vector<std::string_view>& args, std::ostream& 
     if (!ParseOptions(args, options, err)) return 2;
     const CommandLine& line = options.line;
     auto loaded = LoadJob(line.positional[0], err);
-    if (!loaded) return 1;
+    if (!loaded) return LoadFailedExit();
     auto machinings = FindMachinings(*loaded, line.Option("--machining").value_or(""), err);
     if (!machinings) return 1;
     if (machinings->empty()) {
@@ -468,7 +472,8 @@ int SimulateMachinings(const std::vector<std::string_view>& args, std::ostream& 
         return 1;
     }
     std::vector<std::string> leftOut;
-    if (!LoadPaths(*loaded, *machinings, line.positional[0], line.Option("--stages"), leftOut, err)) return 1;
+    if (!LoadPaths(*loaded, *machinings, line.positional[0], line.Option("--stages"), leftOut, err))
+        return Interrupted() ? kInterruptedExit : 1;
     if (machinings->empty()) {
         err << "kavricam: no machining is left to simulate\n";
         return 1;
@@ -506,12 +511,17 @@ int SimulateMachinings(const std::vector<std::string_view>& args, std::ostream& 
     SimulationProgress progress(err, &err == &std::cerr && isatty(STDERR_FILENO));
     // A four-axis simulation runs the whole job while it is set up, and says how far it has come.
     context.SetProgressListener([&](std::size_t machining, std::size_t done, std::size_t total) {
+        if (Interrupted()) throw InterruptedError();
         progress.Update(Printable(loaded->IdOf(&presentation.GetMachining(machining))), done, total);
     });
+    // Ctrl-C stops the material removal at its next progress point.
+    std::optional<InterruptPoll> poll(std::in_place);
     try {
         strategy->SetAccuracy(options.accuracy);
         strategy->SetSaveType(SaveAsMesh);
         strategy->Init(&context);
+    } catch (const InterruptedError&) {
+        return ReportInterrupted(err, "the simulation");
     } catch (const std::exception& e) {
         err << "kavricam: the simulation cannot start: " << Printable(std::string(e.what())) << '\n';
         return 1;
@@ -525,13 +535,20 @@ int SimulateMachinings(const std::vector<std::string_view>& args, std::ostream& 
     const double length = presentation.GetProjectToolPathPresentation().GetLength();
     const double target = options.to ? std::min(length, *options.to * metresPerUnit) : length;
     std::vector<Event> events;
-    auto showProgress = [&](const Pause& pause) { context.ReportProgress(pause.machining, pause.done, pause.total); };
+    auto showProgress = [&](const Pause& pause) {
+        if (Interrupted()) throw InterruptedError();
+        context.ReportProgress(pause.machining, pause.done, pause.total);
+    };
     try {
         events = Play(*strategy, presentation, target, options.fourAxis, showProgress);
+    } catch (const InterruptedError&) {
+        return ReportInterrupted(err, "the simulation");
     } catch (const std::exception& e) {
         err << "kavricam: the simulation failed: " << Printable(std::string(e.what())) << '\n';
         return 1;
     }
+    poll.reset();
+    if (Interrupted()) return ReportInterrupted(err, "the simulation");
     const std::string unitName = CString(unit ? unit->GetSymbol() : L"m").ToUtf8();
     for (const Event& e : events) {
         std::string parts;
@@ -544,6 +561,7 @@ int SimulateMachinings(const std::vector<std::string_view>& args, std::ostream& 
     // The simulated body, when an output needs it, written out as the strategy
     // hands it over: the outputs only read it, and neither a mesh object in the
     // document nor a list of all its triangles is held for them.
+    const WritingScope writing;
     const auto outFile = line.Option("--out");
     const auto saveFile = line.Option("--save");
     int failed = 0;
@@ -622,7 +640,7 @@ int SimulateMachinings(const std::vector<std::string_view>& args, std::ostream& 
                                    {"stage", e.stage},
                                    {"parts", PartNames(e.parts)}});
         std::ofstream file(*report, std::ios::trunc);
-        file << j.dump(2) << '\n';
+        file << Kavri::Win::PrintableLines(j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace)) << '\n';
         file.close();
         if (!file) {
             err << "kavricam: cannot write " << Printable(*report) << '\n';
@@ -676,7 +694,13 @@ int SimulateMachinings(const std::vector<std::string_view>& args, std::ostream& 
         for (const std::string& id : leftOut) names += (names.empty() ? "" : ", ") + Printable(id);
         err << "kavricam: simulated without " << names << " (left out, see above)\n";
     }
-    return failed ? 1 : leftOut.empty() ? 0 : 3;
+    const auto notches = std::count_if(events.begin(), events.end(), [](const Event& e) { return std::strcmp(e.kind, "notch") == 0; });
+    if (notches > 0)
+        err << "kavricam: the check found " << notches << (notches == 1 ? " notch" : " notches")
+            << " (listed above): a tool part that must not cut reaches into the " << SourceName(options.source)
+            << ", or the tool cuts at rapid; mend the tool path or the tool before machining\n";
+    if (failed) return 1;
+    return notches > 0 ? 4 : leftOut.empty() ? 0 : 3;
 }
 
 }  // namespace Kavri::Cam::App

@@ -4,6 +4,7 @@
 #include "kavri/host/StageKindNames.h"
 #include "kavri/host/Stages.h"
 #include "kavri/host/Units.h"
+#include "kavri/win/PrintableText.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iomanip>
+#include <random>
 #include <sstream>
 
 namespace Kavri::Cam::App {
@@ -124,11 +126,26 @@ std::pair<Json, std::string> Describe(const Stage& stage) {
     return {json, text};
 }
 
+// Makes a new temporary file beside `file`: its name carries the process id
+// and a random number, and a name taken (left by a killed run, or by another
+// writer) is passed over for another, so a stale file never stops a write.
+int NewTemporary(const std::filesystem::path& file, std::filesystem::path& temporary) {
+    static std::mt19937_64 random{std::random_device{}()};
+    for (int attempt = 0;; ++attempt) {
+        char suffix[40];
+        std::snprintf(suffix, sizeof suffix, ".tmp-%d-%08llx", static_cast<int>(::getpid()),
+                      static_cast<unsigned long long>(random() & 0xffffffffu));
+        temporary = file.string() + suffix;
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST || attempt == 100) return fd;
+    }
+}
+
 // Writes the file whole under a temporary name beside it, then renames it
 // over the target (which replaces a link there, never writes through it).
 std::optional<std::string> WriteWhole(const std::filesystem::path& file, const std::string& content) {
-    const std::filesystem::path temporary = file.string() + ".tmp-" + std::to_string(::getpid());
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    std::filesystem::path temporary;
+    const int fd = NewTemporary(file, temporary);
     if (fd < 0) return "cannot write " + temporary.string() + ": " + std::strerror(errno);
     for (size_t written = 0; written < content.size();) {
         const ssize_t n = ::write(fd, content.data() + written, content.size() - written);
@@ -180,10 +197,10 @@ std::optional<std::string> WriteStages(const std::filesystem::path& folder, cons
     document["machining"] = machining;
     document["units"] = {{"length", "mm"}, {"feed", "mm/min"}, {"spindle", "rpm"}, {"time", "s"}};
     Json stages = Json::array();
-    // The name quoted and escaped as in the JSON, so line breaks and terminal
-    // escapes in it can neither split the header line nor reach a terminal.
-    const std::string name = Json(header.name).dump(-1, ' ', false, Json::error_handler_t::replace);
-    std::string listing = "# " + header.id + " " + name + ": " + std::to_string(path.GetStages().size()) +
+    // The name quoted as in the JSON, so line breaks and terminal escapes in
+    // it can neither split the header line nor reach a terminal.
+    const std::string name = Win::PrintableText(Json(header.name).dump(-1, ' ', false, Json::error_handler_t::replace));
+    std::string listing = "# " + Win::PrintableText(header.id) + " " + name + ": " + std::to_string(path.GetStages().size()) +
                           " stages; lengths mm, feeds mm/min, spindle rpm\n";
     int index = 0;
     for (const auto& stage : path.GetStages()) {
@@ -196,7 +213,7 @@ std::optional<std::string> WriteStages(const std::filesystem::path& folder, cons
     std::string text;
     try {
         // Names and texts from the document may hold bytes that are no UTF-8.
-        text = document.dump(1, ' ', false, Json::error_handler_t::replace) + "\n";
+        text = Win::PrintableLines(document.dump(1, ' ', false, Json::error_handler_t::replace)) + "\n";
     } catch (const Json::exception& e) {
         return std::string("cannot write the stages of ") + header.id + ": " + e.what();
     }

@@ -153,13 +153,8 @@ int ViewDocument(const std::vector<std::string_view>& args, std::ostream& out, s
 
     // The picture needs the model only: strategies the plug-ins do not know
     // are kept as written (generating checks them).
-    std::optional<LoadedDocument> loaded;
-    try {
-        loaded = LoadDocument(line.positional[0]);
-    } catch (const DocumentError& e) {
-        err << "kavricam: " << e.what() << '\n';
-        return 1;
-    }
+    const std::optional<LoadedDocument> loaded = LoadWatched(line.positional[0], DocumentLoadOptions{}, err);
+    if (!loaded) return LoadFailedExit();
     Kavri::Scene::DocumentScene scene(*loaded->document, &*loaded);
     scene.SetZonesShown(show.has_value());
 

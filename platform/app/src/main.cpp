@@ -4,6 +4,7 @@
 #include "DiagnosticLog.h"
 #include "FormCommand.h"
 #include "InfoCommand.h"
+#include "Interrupt.h"
 #include "MachiningCommands.h"
 #include "PdmLinkCommand.h"
 #include "PluginHost.h"
@@ -97,6 +98,7 @@ int main(int argc, char** argv) {
         PrintUsage(std::cerr);
         return 2;
     }
+    App::InstallInterruptHandler();
     App::SendDiagnosticsTo(App::DiagnosticLogFile());
     if (auto error = App::LoadPlugins(App::ProgramFolder())) {
         if (command->needsPlugins) {

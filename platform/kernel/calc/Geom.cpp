@@ -292,6 +292,12 @@ void PathBuilder::Line(const Point& to, double feed, bool rapid) {
     hasPoint_ = true;
 }
 
+void PathBuilder::Cut(const Point& to, double feed, double plungeFeed) {
+    const bool down = hasPoint_ && to.z() < current_.z() - 1e-9 &&
+                      std::hypot(to.x() - current_.x(), to.y() - current_.y()) <= 1e-9;
+    Line(to, down ? plungeFeed : feed, false);
+}
+
 void PathBuilder::Follow(const Element& e, double feed) {
     if (!e.arc) {
         Line(e.end, feed, false);

@@ -73,6 +73,9 @@ public:
     void NewSection(int type);
     // A straight move; rapid moves carry the rapid feed.
     void Line(const Point& to, double feed, bool rapid);
+    // A cutting move at the feed, or at the plunge feed when it goes straight
+    // down the tool axis: the tool then bores into what lies below it.
+    void Cut(const Point& to, double feed, double plungeFeed);
     // An element (line or arc) at the feed.
     void Follow(const Element& e, double feed);
     bool HasPoint() const { return hasPoint_; }

@@ -102,7 +102,7 @@ void PassWriter::Line3(const Point& p) {
             b_.Line(q, s_.feed, false);
         } else if (q.z() < cur.z() - 1e-9) {
             b_.Line(Point(q.x(), q.y(), cur.z()), s_.feed, false);
-            b_.Line(q, s_.feed, false);
+            b_.Cut(q, s_.feed, s_.plungeFeed);
         } else {
             b_.Line(q, s_.feed, false);
         }

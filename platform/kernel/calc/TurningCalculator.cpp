@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "calc/CalcRegistry.h"
@@ -29,6 +30,49 @@ constexpr int kRough = 0, kThread = 6;
 
 // ------------------------------------------------------------------ cut-off
 
+// The blade of a cut-off as it stands when mounted (a part-off blade points at
+// the axis; the path carries its reference point): its extent along the axis
+// from the reference point, and how far it reaches towards the axis beyond
+// its holder (infinite without a holder).
+struct Blade {
+    double axialLow = 0, axialHigh = 0;
+    double reach = std::numeric_limits<double>::infinity();
+};
+
+Blade BladeOf(const mwGeoLib& geo, const mwTurningTpCalcParams& t) {
+    Blade blade;
+    const auto* tool = dynamic_cast<const cadcam::mwContourTurningTool*>(geo.GetToolInfo().get());
+    if (!tool) return blade;
+    // Contour points (u along the axis, v negative away from it) as offsets
+    // from the reference point: along the axis, and away from it.
+    const double refU = t.GetCustomReferencePoint().z(), refV = -t.GetCustomReferencePoint().x();
+    auto each = [&](const cadcam::mw2dContour<double>& contour, auto&& use) {
+        for (const auto& e : contour.GetGeometry())
+            for (const auto& p : {e->GetStartPoint(), e->GetEndPoint()}) use(p.x() - refU, refV - p.y());
+    };
+    bool any = false;
+    each(tool->GetContour(), [&](double along, double) {
+        blade.axialLow = any ? std::min(blade.axialLow, along) : along;
+        blade.axialHigh = any ? std::max(blade.axialHigh, along) : along;
+        any = true;
+    });
+    const auto* holder = dynamic_cast<const cadcam::mwContourTurningSolidDefinition<double>*>(tool->GetHolder().GetSolid());
+    if (!holder) return blade;
+    for (const auto* contour : {&holder->GetContour(), &holder->GetSecondContour()})
+        each(*contour, [&](double, double out) { blade.reach = std::min(blade.reach, out); });
+    if (t.GetHolderClearanceFlg()) blade.reach -= std::max(0.0, t.GetHolderClearance());
+    return blade;
+}
+
+// +1 when the part lies towards +Z from the cut-off, -1 towards -Z: the way
+// the stock remain is signed (towards the part's end), else the way home lies
+// (the stock's or the part's free end), else +Z.
+double PartSideOfCut(double remain, double homeZ, double cutZ) {
+    if (std::abs(remain) > kEps) return remain > 0 ? 1.0 : -1.0;
+    if (std::abs(homeZ - cutZ) > kEps) return homeZ > cutZ ? 1.0 : -1.0;
+    return 1.0;
+}
+
 cadcam::mwToolPath CutOff(const mwGeoLib& geo) {
     const mw5axParams& mp = geo.GetMachParam();
     const mwTurningTpCalcParams& t = mp.GetTpCalcMethodsParams().GetTurningTpCalcParams();
@@ -38,12 +82,26 @@ cadcam::mwToolPath CutOff(const mwGeoLib& geo) {
     const auto& cut = t.GetCutoffPosition();
     const double side = SideOf(cut.x());
     const double start = std::abs(cut.x());
-    const double end = std::abs(t.GetExitExtension());  // the inside radius
-    const double z = cut.z() + mp.GetStockRemain();
+    double end = std::abs(t.GetExitExtension());  // the inside radius
+    if (end < kEps) end = 0;
     if (end > start + kEps)
         Refuse(L"Cut-off: the inside radius {0} mm lies outside the cut-off position's radius {1} mm; "
                L"give an inside diameter below the outer diameter",
                {end, start});
+    // The kerf lies beside the cut on the side away from the part, so the
+    // blade's width comes off the stock that is parted, not off the part.
+    const Blade blade = BladeOf(geo, t);
+    const double plane = cut.z() + mp.GetStockRemain();
+    const double partSide = PartSideOfCut(mp.GetStockRemain(), links.GetHomePosition().z(), cut.z());
+    const double z = plane - (partSide > 0 ? blade.axialHigh : blade.axialLow);
+    // A blade that cannot reach the inside radius would drive its holder into
+    // the bar: the holder's nearest point to the axis stays outside the outer
+    // radius (kept off it by the holder clearance).
+    if (start - end > blade.reach + kEps)
+        Refuse(L"Cut-off: the blade reaches {0} mm beyond its holder (less the holder clearance), but the cut goes "
+               L"{1} mm deep, from radius {2} mm to {3} mm, so the holder would run into the bar; use a blade that "
+               L"reaches at least {1} mm, or a larger inside diameter",
+               {blade.reach, start - end, start, end});
     const bool pecks = t.GetMultipleCutsFlg();
     const double step = t.GetDepthStep();
     if (pecks && !(step > 0 && std::isfinite(step)))

@@ -102,6 +102,15 @@ void RapidAround(TurningWriter& w, P2 from, P2 to, double safeRadius, double sid
     w.Rapid(to);
 }
 
+void PullOff(TurningWriter& w, P2 end, P2 up, P2 back, double rise, double side,
+             const std::function<bool(P2, P2)>& clear) {
+    const Feeds& f = w.GetFeeds();
+    const P2 diagonal = end + (up + back) * rise, lifted = end + up * rise;
+    if (clear(end, diagonal)) return w.Feed(ToRadial(diagonal, side), f.retract);
+    w.Feed(ToRadial(lifted, side), f.retract);
+    if (clear(lifted, lifted + back * rise)) w.Feed(ToRadial(lifted + back * rise, side), f.retract);
+}
+
 double SideOf(double x) { return x < -kEps ? -1.0 : 1.0; }
 
 double SideOfCurves(const std::vector<poly::Contour>& contours) {

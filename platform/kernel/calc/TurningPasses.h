@@ -10,6 +10,7 @@
 // stays out of F = (part grown by the stock remain) + reflected insert
 // (Minkowski sum), so the whole insert stays clear of the grown part.
 
+#include <functional>
 #include <vector>
 
 #include "calc/CalcRegistry.h"
@@ -48,6 +49,7 @@ public:
     // An arc from the current point through `through` to `to` about `centre`.
     void Arc(poly::P2 through, poly::P2 to, poly::P2 centre, double feed);
     bool Placed() const { return b_.HasPoint(); }
+    const Feeds& GetFeeds() const { return f_; }
     poly::P2 Current() const { return ToPlane(b_.Current()); }
     cadcam::mwToolPath Take() { return b_.Take(); }
 
@@ -63,6 +65,13 @@ private:
 // Rapids from `from` to `to` off the stock: out to the safe radius first, across
 // in Z there, then in to `to`. Radii are magnitudes; side gives the sign of X.
 void RapidAround(TurningWriter& w, poly::P2 from, poly::P2 to, double safeRadius, double side);
+
+// Leaves the end of a cut (radial frame) at the retract feed, off the wall the
+// cut ends against: `rise` up and back at 45° where `clear` says the way is
+// free, else up and then back; straight up alone when neither way back is
+// free. The rapids that follow then keep off the material beyond the cut.
+void PullOff(TurningWriter& w, poly::P2 end, poly::P2 up, poly::P2 back, double rise, double side,
+             const std::function<bool(poly::P2, poly::P2)>& clear);
 
 // A point of the plane in the radial frame of the side (and back).
 inline poly::P2 ToRadial(poly::P2 p, double side) { return {side * p.x, p.y}; }

@@ -281,10 +281,24 @@ cadcam::mwToolPath Profile(const mwGeoLib& geo) {
                     w.Feed(plane(s.to), feeds.feed);
             }
             // Out on past the stock's end where that is clear, so no step of
-            // stock is left for the lift to run into; then off the cut.
-            const P2 out = Approach(piece.back(), progress * -1.0, up, stocked ? &stock : nullptr, f);
+            // stock is left for the lift to run into; then off the cut, up and
+            // back along it, so the rapids keep off the wall it ends against.
+            // Without a stock the pass ends where the part's range does: what
+            // lies beyond (the bar held in the chuck) is not the pass's to cut.
+            const P2 out =
+                stocked ? Approach(piece.back(), progress * -1.0, up, &stock, f) : piece.back() + up * kClearance;
             if (poly::Dist(out, piece.back() + up * kClearance) > kEps) w.Feed(plane(out), feeds.feed);
-            w.Feed(plane(out + up * kClearance), feeds.retract);
+            // With the nose alone kept clear the lift stays on the line the
+            // nose has cut, so the rapid up from it runs where the nose has been.
+            if (turningType == 1) {
+                w.Feed(plane(out + up * kClearance), feeds.retract);
+                continue;
+            }
+            PullOff(w, ToRadial(w.Current(), side), up, progress * -1.0, kClearance, side, [&](P2 a, P2 b) {
+                for (int i = 1; i <= 16; ++i)
+                    if (poly::Contains(f, a + (b - a) * (i / 16.0))) return false;
+                return true;
+            });
         }
     w.Section(kRapidLinkSection);
     w.Rapid(plane(lifted(ToRadial(w.Current(), side))));

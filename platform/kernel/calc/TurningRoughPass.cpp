@@ -8,9 +8,10 @@
 // along Z, cuts across X; 3 (and 1): passes along F's boundary grown by
 // DepthStep steps, the outermost first. A cut runs from the material to F in
 // the cutting direction (both ways in turn with CurMachType 1, zigzag) and
-// leaves F by a 45° pull-off of one level (straight up to the clearance level
-// with RetractToClearanceAreaFlg), then rapids back off the stock along the
-// level just cleared. MachiningAreaMode 0 cuts level after level, 1 region
+// leaves the wall it ends against (F, or the stock beyond the range) by a 45°
+// pull-off of one level at the retract feed (then rapids straight up to the
+// clearance level with RetractToClearanceAreaFlg), then rapids back off the
+// stock along the level just cleared. MachiningAreaMode 0 cuts level after level, 1 region
 // after region. RemoveCuspsFlg follows F's boundary after each level
 // (CuspsMachiningOrder 0) or once after all (1).
 
@@ -102,9 +103,11 @@ private:
         if (Along(piece.back() - piece.front(), progress) < 0) std::reverse(piece.begin(), piece.end());
     }
     bool InShadow(P2 p) const { return poly::Contains(shadow_, p); }
+    // Whether the way from a to b keeps out of F's shadow; a itself may lie
+    // on its edge (the end of a cut).
     bool Clear(P2 a, P2 b) const {
         const int n = std::max(2, static_cast<int>(std::ceil(poly::Dist(a, b) / 0.1)));
-        for (int i = 0; i <= n; ++i)
+        for (int i = 1; i <= n; ++i)
             if (InShadow(a + (b - a) * (static_cast<double>(i) / n))) return false;
         return true;
     }
@@ -330,24 +333,29 @@ cadcam::mwToolPath RoughPlanner::Run() {
             w.Rapid(plane(lifted(entry)));
             w.Rapid(plane(entry));
         } else {
-            // From above: down the open side of F to one level over the start.
-            entry = s + d.up * std::min(spacing_, safe - levelOf(s));
+            // From above: down the open side of F to one level over the start,
+            // back from it along the cut where that is clear, so that the
+            // rapid down keeps off a wall the cut starts against.
+            const double rise = std::min(spacing_, safe - levelOf(s));
+            const P2 first = c.points.size() >= 2 ? c.points[1] - s : d.progress;
+            const P2 forward = d.progress * (Along(first, d.progress) < -kEps ? -1.0 : 1.0);
+            entry = s + (d.up - forward) * rise;
+            if (!Clear(s, entry)) entry = s + d.up * rise;
             w.Rapid(plane(lifted(entry)));
             w.Rapid(plane(entry));
         }
         w.Section(kWorkingSection);
         w.Feed(plane(s), feeds.plunge);
         for (std::size_t i = 1; i < c.points.size(); ++i) w.Feed(plane(c.points[i]), feeds.feed);
+        // Off the wall before any rapid: a 45° pull-off of one level, up and
+        // back along the cut, at the retract feed; straight up where that
+        // way back runs into F. The rapids that follow then keep off the
+        // material the cut ends against (F, or the stock beyond the range).
         const P2 e = c.points.back();
-        if (toClearance) {
-            w.Feed(plane(e + d.up * std::min(spacing_, safe - levelOf(e))), feeds.retract);
-        } else if (c.endsAtF) {
-            // A 45° pull-off of one level, back from F.
-            const P2 off = e + (d.up - d.progress) * spacing_;
-            w.Feed(plane(Clear(e, off) ? off : e + d.up * spacing_), feeds.retract);
-        } else {
-            w.Feed(plane(e + d.up * std::min(spacing_, safe - levelOf(e))), feeds.retract);
-        }
+        const double rise = std::max(kEps, std::min(spacing_, safe - levelOf(e)));
+        const P2 last = c.points.size() >= 2 ? e - c.points[c.points.size() - 2] : d.progress;
+        const P2 forward = d.progress * (Along(last, d.progress) < -kEps ? -1.0 : 1.0);
+        PullOff(w, e, d.up, forward * -1.0, rise, side_, [this](P2 a, P2 b) { return Clear(a, b); });
         if (toClearance) w.Rapid(plane(lifted(ToRadial(w.Current(), side_))));
         isFirst = false;
     }

@@ -6,7 +6,8 @@
 // area inside the loops is material and the tool stays outside it.
 //
 // Pattern 2, profile: on every level the tool centre follows the loops offset by
-// the tool radius plus the radial stock remain, on the cutting side; open
+// the tool radius plus the radial stock remain, on the cutting side (a pass the
+// check meshes cover all along at its level is left out there); open
 // contours are offset to the left of their direction (cutting side 1) or to the
 // right, and extended past both ends by the tool radius. With multiple cuts the
 // extra passes lie the pass spacing (or the max stepover) farther out, cut from
@@ -16,9 +17,10 @@
 // passes lie from the contours and how the cuts are marked
 // (CutterCompensation.h).
 //
-// Pattern 1, rough: the area to clear is inside the loops (cutting side 1), or
-// the stock containment less the loops, or the loops' surroundings less the
-// loops, limited by the 2D containment. Rough type 0 (2: AdaptiveRoughing)
+// Pattern 1, rough: the area to clear is inside the loops (cutting side 1; with
+// a stock containment, the stock inside them), or the stock containment less
+// the loops, or the loops' surroundings less the loops, limited by the 2D
+// containment. Rough type 0 (2: AdaptiveRoughing)
 // cuts offsets of the tool centre's area by the stepover, each offset computed
 // from the boundary (in parallel), from the inside out or (reverse cutting
 // order) from the outside in; with machining type 2 (spiral) the rings of a
@@ -230,6 +232,21 @@ std::vector<ProfileCut> ProfilePaths(const WireframeJob& j, double d) {
     return out;
 }
 
+// Whether the check meshes stand above the level all along the pass (a
+// cavity under a dome): the tool cannot come down to it there, and riding
+// over them would only follow their top.
+bool Covered(const WireframeJob& j, const Polyline& pass, double z) {
+    if (j.check.Empty() || pass.empty()) return false;
+    for (std::size_t i = 0; i < pass.size(); ++i) {
+        const P2 a = pass[i], b = pass[(i + 1) % pass.size()];
+        for (const P2 p : {a, (a + b) * 0.5}) {
+            const double top = j.check.TopAt(p.x, p.y);
+            if (!std::isfinite(top) || top <= z + j.tolerance) return false;
+        }
+    }
+    return true;
+}
+
 cadcam::mwToolPath Profile(CalcContext& ctx, const WireframeJob& j) {
     const std::vector<double> levels = WireframeLevels(j);
     const double top = j.wf->GetMachiningAreaHeightsParams().GetStartHeight();
@@ -262,6 +279,7 @@ cadcam::mwToolPath Profile(CalcContext& ctx, const WireframeJob& j) {
     PassWriter w(j.motion);
     std::optional<P2> at;
     auto cut = [&](const ProfileCut& c, double z, double above) {
+        if (Covered(j, c.points, z)) return;
         if (c.closed) {
             Polyline loop = StartAt(j, c.points, at);
             w.CutLoop(loop, z, j.climb, freeArea, overlap, above);
@@ -326,7 +344,8 @@ Area RoughRegion(const WireframeJob& j) {
         std::vector<Polyline> stock;
         for (const auto& c : stockContours)
             if (c.closed) stock.push_back(c.points);
-        region = poly::Difference(poly::Nest(stock), loops);
+        // Inside: the loops bound the pocket, and only the stock in it is cleared.
+        region = j.inside ? poly::Intersection(poly::Nest(stock), loops) : poly::Difference(poly::Nest(stock), loops);
     } else if (j.inside) {
         region = loops;
     } else {

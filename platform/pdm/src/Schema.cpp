@@ -2,8 +2,10 @@
 
 #include <arpa/inet.h>
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdint>
 #include <optional>
 
 namespace Kavri::Tarsk::Model::Detail {
@@ -132,6 +134,63 @@ void CheckSchema(Database& db, const std::string& what) {
         throw PdmException(what + " holds a server address that is not host[:port]; the store is damaged");
     const auto name = read("server_name");
     if (!name || !IsServerName(*name)) throw PdmException(what + " holds no valid server name; the store is damaged");
+}
+
+namespace {
+// Some SQLite releases (3.40 among them) report "NULL value in T.C" for a
+// NOT NULL column of a table without row ids that holds no NULL at all: such
+// a finding counts only when the column really holds one.
+bool IsFalseNullFinding(Database& db, const std::string& line) {
+    static constexpr std::string_view kPrefix = "NULL value in ";
+    if (!line.starts_with(kPrefix)) return false;
+    const std::string column = line.substr(kPrefix.size());
+    const size_t dot = column.find('.');
+    const auto name = [](std::string_view text) {
+        return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+        });
+    };
+    if (dot == std::string::npos || !name(column.substr(0, dot)) || !name(column.substr(dot + 1))) return false;
+    auto nulls = db.Prepare("SELECT 1 FROM " + column.substr(0, dot) + " WHERE " + column.substr(dot + 1) +
+                            " IS NULL LIMIT 1");
+    return !nulls.Step();
+}
+}  // namespace
+
+void CheckIntact(Database& db, const std::filesystem::path& file, const std::string& what) {
+    const auto damaged = [&](const std::string& finding) {
+        return PdmException(what + " is damaged (" + finding +
+                            "); nothing was written to it: restore it from a copy, or make a new store with "
+                            "'kavricam pdm init'");
+    };
+    std::string finding;
+    try {
+        // The structure of every page, the rows of each table and index (not
+        // whether each index lists every row, which needs the slow full check).
+        auto check = db.Prepare("PRAGMA quick_check(100)");
+        while (finding.empty() && check.Step()) {
+            std::string line = check.Text(0);
+            if (line == "ok" || IsFalseNullFinding(db, line)) continue;
+            for (char& c : line)
+                if (c == '\n') c = ' ';
+            finding = line;
+        }
+    } catch (const PdmException& e) {
+        // A file that is no database at all is for the schema check to name.
+        if (std::string_view(e.what()).find("not a database") != std::string_view::npos) return;
+        throw damaged(e.what());
+    }
+    if (!finding.empty()) throw damaged(finding);
+    // A file cut short (or grown) loses the end of its last page without the
+    // pages' structure showing it: its length must be its pages'.
+    auto pages = db.Prepare("PRAGMA page_count");
+    auto size = db.Prepare("PRAGMA page_size");
+    if (!pages.Step() || !size.Step()) throw damaged("its size cannot be read");
+    const std::uintmax_t expected = static_cast<std::uintmax_t>(pages.Int(0)) * static_cast<std::uintmax_t>(size.Int(0));
+    std::error_code ec;
+    const std::uintmax_t length = std::filesystem::file_size(file, ec);
+    if (ec || length != expected)
+        throw damaged("the file has " + std::to_string(ec ? 0 : length) + " bytes, its pages " + std::to_string(expected));
 }
 
 }  // namespace Kavri::Tarsk::Model::Detail

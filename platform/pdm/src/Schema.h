@@ -5,6 +5,7 @@
 
 #include "kavri/pdm/Store.h"
 
+#include <filesystem>
 #include <string>
 
 namespace Kavri::Tarsk::Model::Detail {
@@ -18,6 +19,9 @@ inline constexpr const wchar_t* kClassParameterGuid = L"6c617373-0000-4000-8000-
 void CreateSchema(Database& db, const std::string& serverName, const std::string& serverAddress);
 // Raises PdmException when the database is no store or has a newer schema.
 void CheckSchema(Database& db, const std::string& what);
+// Refuses a store whose file is damaged: pages whose structure is broken,
+// or a length that is not its pages'. Run on opening, before anything is written.
+void CheckIntact(Database& db, const std::filesystem::path& file, const std::string& what);
 
 using Model::IsServerAddress;
 using Model::IsServerName;

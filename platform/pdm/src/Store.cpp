@@ -5,6 +5,7 @@
 #include "Schema.h"
 #include "Session.h"
 
+#include "kavri/win/PrintableText.h"
 #include "kavri/win/Utf16.h"
 
 #include <nlohmann/json.hpp>
@@ -542,7 +543,10 @@ Json ObjectJson(const ReferenceObjectPtr& object, const std::vector<ParameterInf
     return o;
 }
 
-void Line(std::ostringstream& out, int indent, const std::string& text) { out << std::string(indent * 2, ' ') << text << '\n'; }
+// Names and texts of the store may hold anything: each line is escaped whole.
+void Line(std::ostringstream& out, int indent, const std::string& text) {
+    out << std::string(indent * 2, ' ') << Win::PrintableText(text) << '\n';
+}
 
 void GroupText(std::ostringstream& out, const Json& g, int indent) {
     std::string line = "group " + g["name"].get<std::string>() + " (" + g["kind"].get<std::string>() + ") " + g["guid"].get<std::string>();
@@ -563,7 +567,7 @@ void GroupText(std::ostringstream& out, const Json& g, int indent) {
 void ObjectText(std::ostringstream& out, const Json& o, int indent, const std::string& label) {
     Line(out, indent, label + " " + std::to_string(o["id"].get<int>()) + " " + o["class"].get<std::string>() + " " + o["guid"].get<std::string>());
     if (o.contains("values"))
-        for (const auto& [name, value] : o["values"].items()) Line(out, indent + 1, name + " = " + value.dump(-1, ' ', false));
+        for (const auto& [name, value] : o["values"].items()) Line(out, indent + 1, name + " = " + value.dump(-1, ' ', false, Json::error_handler_t::replace));
     if (o.contains("links"))
         for (const auto& [name, ids] : o["links"].items()) Line(out, indent + 1, "link " + name + " -> " + ids.dump());
     if (o.contains("children")) Line(out, indent + 1, "children " + o["children"].dump());
@@ -615,7 +619,7 @@ std::string DescribeStore(const ServerConnection& connection, bool json) {
         units.push_back({{"guid", unit->Guid().ToUtf8()}, {"name", Win::ToUtf8(unit->Name())}, {"short", Win::ToUtf8(unit->ShortName())}});
     doc["units"] = units;
     doc["references"] = references;
-    if (json) return doc.dump(2) + "\n";
+    if (json) return Win::PrintableLines(doc.dump(2, ' ', false, Json::error_handler_t::replace)) + "\n";
 
     std::ostringstream out;
     Line(out, 0, "store " + std::string(Detail::kStoreFormat) + " version " + std::to_string(Detail::kSchemaVersion));

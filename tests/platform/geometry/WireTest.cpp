@@ -315,6 +315,31 @@ TEST(Outlines, SpunOutlineOfATurnedPart) {
   EXPECT_NEAR(box.coord[5], 0.05, 1e-9);
 }
 
+TEST(Outlines, SpunOutlineOfOverlappingSolids) {
+  // The same stepped shaft as three solids that overlap: the long thin one
+  // through the wide one, and a ball in both (as a bearing's balls sit).
+  kvpk::UniqueEntityPtr<int> wide(G::MakeCylinder({0, 0, 0}, {0, 0, 1}, 0.02, 0.03));
+  kvpk::UniqueEntityPtr<int> thin(G::MakeCylinder({0, 0, 0}, {0, 0, 1}, 0.01, 0.05));
+  kvpk::UniqueEntityPtr<int> ball(G::MakeSphere({0.007, 0, 0.03}, 0.002));
+  for (const LCSystem& frame : {LCSystem::GLOBAL, LCSystem({0, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 0})}) {
+    SCOPED_TRACE(frame.zAxis.x);
+    // Turned about global X, the parts are laid along it.
+    const Matrix4d lay = frame.zAxis.x > 0.5 ? frame.GetMapToGlobal() : Matrix4d::IDENTITY;
+    std::vector<int> transforms;
+    for (int i = 0; i < 3; ++i) transforms.push_back(kvpk::Transf::Convert(lay));
+    auto spun = WireOutlineCalculator::GetSpun({wide.get(), thin.get(), ball.get()}, transforms, frame, 1e-6, 8);
+    PK_ENTITY_delete(static_cast<int>(transforms.size()), transforms.data());
+    ASSERT_TRUE(spun);
+    kvpk::WireInfo info(spun.get());
+    EXPECT_TRUE(info.IsClosed());
+    EXPECT_NEAR(info.GetLength(), 0.14, 1e-6);
+    const PK_BOX_s box = NABoxCalculator::Get({spun.get()}, {}, frame);
+    EXPECT_NEAR(box.coord[3], 0.02, 1e-6);  // the widest radius, not the sections' reach
+    EXPECT_NEAR(box.coord[2], 0, 1e-9);
+    EXPECT_NEAR(box.coord[5], 0.05, 1e-9);
+  }
+}
+
 TEST(Outlines, SheetsFromWiresAndPlanarNormals) {
   kvpk::UniqueEntityPtr<int> outer(G::MakePolylineWire({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}, {0, 0, 0}}));
   kvpk::UniqueEntityPtr<int> hole(G::MakeCircleWire({2, 2, 0}, {0, 0, 1}, 1));

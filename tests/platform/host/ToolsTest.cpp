@@ -199,6 +199,25 @@ TEST(ToolLogics, DrillProfileHasItsPointAndItsShankAbove) {
     EXPECT_NEAR(Tools::GetMillDiameter(*tool).GetValueAs(KVUnits::Millimeter), 10.0, 1e-9);
 }
 
+// A thread mill goes down the hole on its neck: above its cutting part it is
+// as wide as its core, not its shank, up to its working length.
+TEST(ToolLogics, ThreadMillStandsOnItsNeck) {
+    auto tool = MakeTool(std::make_shared<ThreadMillLogic>());
+    auto mill = ThreadMillLogic::GetParameters(*tool);
+    mill.Diameter.SetValueAs(6, KVUnits::Millimeter);
+    mill.CuttingLength.SetValueAs(1.5, KVUnits::Millimeter);
+    mill.WorkingLength.SetValueAs(30, KVUnits::Millimeter);
+    mill.CoreDiameter.SetValueAs(4, KVUnits::Millimeter);
+    mill.ShankDiameter.SetValueAs(6, KVUnits::Millimeter);
+
+    ToolGeometryRequest neck(tool.get(), 0, ToolGeometryParts::Contour, ToolPartSide::NonCutting);
+    ASSERT_TRUE(neck.Fill());
+    const KVRect r = neck.contour.GetBoundRect();
+    EXPECT_NEAR(r.right, 0.002, 1e-12);
+    EXPECT_NEAR(r.lower, 0.0015, 1e-12);
+    EXPECT_NEAR(r.upper, 0.030, 1e-12);
+}
+
 TEST(ToolLogics, RequestsAnswerWhatTheirPartMaskAsks) {
     auto mill = MakeTool(std::make_shared<BullnoseMillLogic>());
     BullnoseMillLogic::GetParameters(*mill).Teeth.SetValue(5);

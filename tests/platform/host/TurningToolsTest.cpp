@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -185,6 +186,87 @@ TEST(TurningToolLogics, EveryPlateKindDrawsItsInsertAtTheTipPoint) {
         EXPECT_NEAR((arcs.front()->GetCenter() - Vector2d(r, r)).Length(), 0.0, 1e-12);
         EXPECT_GT(insert.GetBoundRect().left, -1e-12);
         ExpectClosed(Contour(*tool, ToolPartSide::NonCutting));
+    }
+}
+
+// The outline's points, arcs as chords of a degree at most.
+std::vector<Vector2d> Points(const Curve& curve) {
+    std::vector<Vector2d> out;
+    for (const auto& s : curve) {
+        out.push_back(s->GetStart());
+        if (s->GetKind() != Geometry2D::SegmentKind::Arc) continue;
+        const auto& arc = static_cast<const Geometry2D::Arc&>(*s);
+        const Vector2d a = arc.GetStart() - arc.GetCenter();
+        const int n = 1 + static_cast<int>(std::abs(arc.GetSweep()) / (kPi / 180));
+        for (int i = 1; i < n; ++i) {
+            const double t = arc.GetSweep() * i / n;
+            out.push_back(arc.GetCenter() + Vector2d(a.x * std::cos(t) - a.y * std::sin(t), a.x * std::sin(t) + a.y * std::cos(t)));
+        }
+    }
+    out.push_back(out.front());
+    return out;
+}
+
+// The lowest Y where the outline crosses the line at X; none when it misses it.
+std::optional<double> LowestAt(const std::vector<Vector2d>& outline, double x) {
+    std::optional<double> low;
+    for (std::size_t i = 0; i + 1 < outline.size(); ++i) {
+        const Vector2d a = outline[i], b = outline[i + 1];
+        if (std::min(a.x, b.x) > x || std::max(a.x, b.x) < x || std::abs(b.x - a.x) < 1e-15) continue;
+        const double y = a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
+        low = low ? std::min(*low, y) : y;
+    }
+    return low;
+}
+
+// Wherever the holder and the insert's cutting edge stand at one distance
+// from the axis, the holder keeps behind the edge (on its +Y side): it never
+// stands proud of the edge that cuts a face or a shoulder.
+TEST(TurningToolLogics, HoldersKeepBehindTheInsertsCuttingEdges) {
+    struct Case {
+        const char* name;
+        std::shared_ptr<IToolLogic> logic;
+        std::vector<std::pair<const wchar_t*, double>> values;  // lengths in mm, angles in degrees
+    };
+    const Case cases[] = {
+        {"rhombic 80, entering 95", std::make_shared<TurningCutter>(),
+         {{L"Rhombic.EnteringAngle", 95}, {L"Rhombic.RadiusCorner", 0.8}}},
+        {"rhombic 35, entering 93", std::make_shared<TurningCutter>(),
+         {{L"Rhombic.SharpeningAngle", 35}, {L"Rhombic.EnteringAngle", 93}, {L"Rhombic.InscribedCircle", 9.525}}},
+        {"rhombic, holder 1 mm behind the tip", std::make_shared<TurningCutter>(),
+         {{L"Rhombic.EnteringAngle", 107.5}, {L"Rhombic.HolderExtension", 1}}},
+        {"two-edge bit", std::make_shared<TurningCutter>(), {{L"PlateType", 0}}},
+        {"triangle", std::make_shared<TurningCutter>(), {{L"PlateType", 3}}},
+        {"groove blade", std::make_shared<GrooveTurningCutter>(), {{L"InsertWidth", 3}, {L"InsertLength", 26}}},
+        {"thread insert", std::make_shared<ThreadTurningCutter>(), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto tool = MakeTool(c.logic);
+        for (const auto& [name, value] : c.values) {
+            const auto d = tool->GetParameters().GetType()->FindDescriptorByName(CString(name));
+            ASSERT_TRUE(d);
+            if (std::wstring(name) == L"PlateType")
+                Set(*tool, name, IntValue(static_cast<int>(value)));
+            else if (std::wstring(name).find(L"Angle") != std::wstring::npos)
+                SetDeg(*tool, name, value);
+            else
+                SetMm(*tool, name, value);
+        }
+        const auto insert = Points(Contour(*tool, ToolPartSide::Cutting));
+        const auto holder = Points(Contour(*tool, ToolPartSide::NonCutting));
+        const KVRect box = Contour(*tool, ToolPartSide::Cutting).GetBoundRect();
+        int compared = 0;
+        for (int i = 0; i <= 2000; ++i) {
+            const double x = box.left + (box.right - box.left) * i / 2000;
+            // The edge that cuts a face or a shoulder: where the insert runs
+            // within 1 mm of its lowest point (the tip's level).
+            const auto edge = LowestAt(insert, x), back = LowestAt(holder, x);
+            if (!edge || !back || *edge > box.lower + 0.001) continue;
+            ++compared;
+            EXPECT_GE(*back, *edge - 1e-5) << "at " << x * 1000 << " mm from the tip";
+        }
+        EXPECT_GT(compared, 0) << "the holder stands beside the insert somewhere";
     }
 }
 

@@ -5,6 +5,7 @@
 #include "../../../platform/pdm/src/Database.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <unistd.h>
 
@@ -100,6 +101,78 @@ TEST_F(PdmStoreFiles, FailuresExitWithOneMessage) {
     std::string out, err;
     EXPECT_EQ(Run({"show"}, out, err), 2);
     EXPECT_EQ(Run({"init", fresh, "--fixture"}, out, err), 2);
+}
+
+// Bytes that act on a terminal or hide themselves: C0 (line feeds aside),
+// DEL, the C1 controls and the marks from U+200B on.
+bool HasRawControl(const std::string& text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if ((c < 0x20 && c != '\n') || c == 0x7f) return true;
+        if (c == 0xc2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) <= 0x9f) return true;
+        if (text.compare(i, 3, "\xe2\x80\x8b") == 0 || text.compare(i, 3, "\xe2\x80\xae") == 0) return true;
+    }
+    return false;
+}
+
+TEST(PdmShow, NamesAndTextsFromTheStoreReachNoTerminalRaw) {
+    const std::string hostile = "a\x1b[2J\r\nb\x7f\xc2\x9b" "31m\xc2\x85\xe2\x80\x8b\xe2\x80\xae" "c";
+    auto fixture = nlohmann::json::parse(CatalogueText());
+    fixture["units"][0]["name"] = hostile;
+    fixture["units"][0]["short"] = hostile;
+    fixture["references"][0]["name"] = hostile;
+    fixture["references"][0]["objects"][0]["values"]["c0000000-0000-4000-8000-000000000001"] = hostile;
+    const auto store = CreateStoreInMemory(fixture.dump());
+    const std::string text = DescribeStore(store, false);
+    EXPECT_FALSE(HasRawControl(text)) << text;
+    // The unit's names (wherever the unit is named), the reference's name and the value, each shown whole.
+    const std::string shown = "a\\u001b[2J\\r\\nb\\u007f\\u009b31m\\u0085\\u200b\\u202ec";
+    size_t count = 0;
+    for (size_t at = text.find(shown); at != std::string::npos; at = text.find(shown, at + 1)) ++count;
+    EXPECT_GE(count, 4u) << text;
+    const std::string json = DescribeStore(store, true);
+    EXPECT_FALSE(HasRawControl(json)) << json;
+    // The JSON still holds the names as they are.
+    EXPECT_EQ(nlohmann::json::parse(json)["units"][0]["name"], hostile);
+}
+
+TEST_F(PdmStoreFiles, DamagedStoresAreRefusedBeforeAnyWrite) {
+    const std::filesystem::path good = folder / "good.db";
+    CreateStore(good, CatalogueText());
+    const std::string original = Kavri::Testing::ReadFile(good);
+    int indexPage = 0, pageSize = 0;
+    {
+        Kavri::Tarsk::Model::Detail::Database db(good.string(), SQLITE_OPEN_READONLY);
+        auto root = db.Prepare("SELECT rootpage FROM sqlite_schema WHERE type = 'index' ORDER BY rootpage DESC LIMIT 1");
+        ASSERT_TRUE(root.Step());
+        indexPage = static_cast<int>(root.Int(0));
+        auto size = db.Prepare("PRAGMA page_size");
+        ASSERT_TRUE(size.Step());
+        pageSize = static_cast<int>(size.Int(0));
+    }
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    std::vector<Case> cases = {{"one byte short", original.substr(0, original.size() - 1)},
+                               {"cut after its first pages", original.substr(0, 4 * pageSize)},
+                               {"an index page scrambled", original}};
+    std::string& scrambled = cases.back().bytes;
+    for (int k = 0; k < 12; ++k) scrambled[(indexPage - 1) * pageSize + k] = static_cast<char>(0xa5);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path store = folder / "damaged.db";
+        std::ofstream(store, std::ios::binary | std::ios::trunc) << c.bytes;
+        std::string out, err;
+        EXPECT_EQ(Run({"show", store.string()}, out, err), 1);
+        EXPECT_NE(err.find("is damaged"), std::string::npos) << err;
+        EXPECT_NE(err.find("restore it from a copy"), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_THROW(ServerConnection::Open(store), PdmException);
+        EXPECT_EQ(Kavri::Testing::ReadFile(store), c.bytes) << "the store was written";
+    }
+    std::string out, err;
+    EXPECT_EQ(Run({"show", good.string()}, out, err), 0) << err;
 }
 
 TEST(PdmFixtures, MistakesNameTheirPlace) {

@@ -4,6 +4,8 @@
 #include <BRepAlgoAPI_Common.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepAlgoAPI_Section.hxx>
+#include <Bnd_Box.hxx>
+#include <ElSLib.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepClass_FaceClassifier.hxx>
 #include <BRepOffsetAPI_MakeOffset.hxx>
@@ -17,6 +19,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <cmath>
 
 #include "Placement.h"
@@ -164,6 +167,12 @@ kvpk::UniqueEntityPtr<int> GetSpun(const std::vector<int>& bodies, const std::ve
     box.Get(x0, y0, z0, x1, y1, z1);
     const double reach = std::sqrt(std::max(x0 * x0, x1 * x1) + std::max(y0 * y0, y1 * y1)) * 1.01 + 1e-3;
     const double m = (z1 - z0) * 0.01 + 1e-3;
+    // Each solid is cut on its own: the solids of a body may overlap or touch,
+    // and a compound of such solids is no valid argument of a Boolean (its
+    // common with a plane came back as the whole half plane).
+    std::vector<TopoDS_Shape> pieces;
+    for (TopExp_Explorer ex(local, TopAbs_SOLID); ex.More(); ex.Next()) pieces.push_back(ex.Current());
+    if (pieces.empty()) pieces.push_back(local);
     std::vector<TopoDS_Shape> regions;
     const int n = std::max(1, samples);
     for (int k = 0; k < n; ++k) {
@@ -174,10 +183,12 @@ kvpk::UniqueEntityPtr<int> GetSpun(const std::vector<int>& bodies, const std::ve
       // u along X (0 .. reach), v along Z.
       BRepBuilderAPI_MakeFace mf(gp_Pln(gp_Ax3(gp::Origin(), gp::DY().Reversed(), gp::DX())), 0, reach, z0 - m, z1 + m);
       const TopoDS_Shape face = mf.Face().Moved(TopLoc_Location(turn));
-      BRepAlgoAPI_Common common(local, face);
-      if (!common.IsDone() || common.HasErrors()) continue;
-      const TopoDS_Shape cut = common.Shape().Moved(TopLoc_Location(turn.Inverted()));
-      for (TopExp_Explorer ex(cut, TopAbs_FACE); ex.More(); ex.Next()) regions.push_back(ex.Current());
+      for (const TopoDS_Shape& piece : pieces) {
+        BRepAlgoAPI_Common common(piece, face);
+        if (!common.IsDone() || common.HasErrors()) continue;
+        const TopoDS_Shape cut = common.Shape().Moved(TopLoc_Location(turn.Inverted()));
+        for (TopExp_Explorer ex(cut, TopAbs_FACE); ex.More(); ex.Next()) regions.push_back(ex.Current());
+      }
     }
     if (regions.empty()) return Fail(PK_ERROR_no_solution, fn, "the bodies have no turned section");
     TopoDS_Shape u = regions.front();
@@ -515,6 +526,55 @@ std::vector<int> GetSectedBodies(const std::vector<int>& bodies, const std::vect
   return out;
 }
 
+namespace {
+
+// The faces where the plane cuts the solids of the shapes, united into one
+// shape (null when the plane misses them); nullopt when there are fewer than
+// two solids, a shape holds no solid or the modeller fails, for the caller to
+// section the shapes instead.
+std::optional<TopoDS_Shape> UnitedSolidSections(const std::vector<TopoDS_Shape>& shapes, const gp_Pln& pln,
+                                                double tolerance) {
+  std::vector<TopoDS_Shape> solids;
+  for (const TopoDS_Shape& shape : shapes) {
+    const std::size_t before = solids.size();
+    for (TopExp_Explorer ex(shape, TopAbs_SOLID); ex.More(); ex.Next()) solids.push_back(ex.Current());
+    if (solids.size() == before) return std::nullopt;
+  }
+  // One solid's section does not overlap itself: the plain section serves.
+  if (solids.size() < 2) return std::nullopt;
+  Bnd_Box box;
+  for (const TopoDS_Shape& solid : solids) box.Add(ExactBox(solid));
+  if (box.IsVoid()) return std::nullopt;
+  // A square of the plane wider than the solids' box.
+  const double reach = std::sqrt(box.SquareExtent()) + 1.0;
+  const gp_Pnt middle((box.CornerMin().XYZ() + box.CornerMax().XYZ()) / 2);
+  double u = 0, v = 0;
+  ElSLib::Parameters(pln, middle, u, v);
+  const TopoDS_Face face = BRepBuilderAPI_MakeFace(pln, u - reach, u + reach, v - reach, v + reach).Face();
+  std::vector<TopoDS_Shape> regions;
+  for (const TopoDS_Shape& solid : solids) {
+    BRepAlgoAPI_Common common(solid, face);
+    if (!common.IsDone() || common.HasErrors()) return std::nullopt;
+    for (TopExp_Explorer ex(common.Shape(), TopAbs_FACE); ex.More(); ex.Next()) regions.push_back(ex.Current());
+  }
+  if (regions.empty()) return TopoDS_Shape();
+  if (regions.size() == 1) return regions.front();
+  BRepAlgoAPI_Fuse fuse;
+  TopTools_ListOfShape args, tools;
+  args.Append(regions.front());
+  for (std::size_t i = 1; i < regions.size(); ++i) tools.Append(regions[i]);
+  fuse.SetArguments(args);
+  fuse.SetTools(tools);
+  fuse.SetFuzzyValue(std::max(tolerance, 1e-9));
+  fuse.Build();
+  if (!fuse.IsDone() || fuse.HasErrors()) return std::nullopt;
+  ShapeUpgrade_UnifySameDomain unify(fuse.Shape(), Standard_True, Standard_True, Standard_False);
+  unify.Build();
+  return unify.Shape();
+}
+
+}  // namespace
+
 int GetSectedBodiesOutline(const std::vector<int>& bodies, const std::vector<int>& transforms, const LCSystem& plane,
                            double tolerance) {
   int out = 0;
@@ -526,6 +586,15 @@ int GetSectedBodiesOutline(const std::vector<int>& bodies, const std::vector<int
     if (!ToDir(PK_VECTOR_t{{plane.zAxis.x, plane.zAxis.y, plane.zAxis.z}}, z))
       return Fail(PK_ERROR_bad_value, fn, "the plane has no normal");
     const gp_Pln pln(gp_Pnt(plane.origin.x, plane.origin.y, plane.origin.z), z);
+    // Solids: the boundary of the union of their sections, so that bodies that
+    // overlap or touch bound one area together.
+    if (const auto united = UnitedSolidSections(shapes, pln, tolerance)) {
+      if (united->IsNull()) return PK_ERROR_no_errors;
+      const std::vector<TopoDS_Edge> edges = LaminarEdges(*united);
+      if (edges.empty()) return PK_ERROR_no_errors;
+      out = WireBodyOfEdges(edges, tolerance);
+      return PK_ERROR_no_errors;
+    }
     BRepAlgoAPI_Section sec(Combine(shapes), pln, Standard_False);
     sec.Approximation(Standard_True);
     sec.Build();

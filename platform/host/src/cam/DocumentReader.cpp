@@ -1,5 +1,7 @@
 #include "DocumentReader.h"
 
+#include "kavri/win/PrintableText.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -215,56 +217,7 @@ Json ParseDocumentText(std::string_view text, const std::string& fileName) {
     return root;
 }
 
-std::string PrintableText(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    auto escape = [&out](const char* format, unsigned value) {
-        char code[8];
-        std::snprintf(code, sizeof code, format, value);
-        out += code;
-    };
-    for (size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c < 0x80) {
-            if (c == '\n') {
-                out += "\\n";
-            } else if (c == '\t') {
-                out += "\\t";
-            } else if (c == '\r') {
-                out += "\\r";
-            } else if (c < 0x20 || c == 0x7F) {
-                escape("\\u%04x", c);
-            } else {
-                out += static_cast<char>(c);
-            }
-            ++i;
-            continue;
-        }
-        // A UTF-8 sequence: its length by the lead byte, then its continuation bytes.
-        const size_t length = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
-        bool valid = length != 0 && i + length <= text.size();
-        unsigned code = length == 2 ? c & 0x1Fu : length == 3 ? c & 0x0Fu : c & 0x07u;
-        for (size_t k = 1; valid && k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            valid = (next & 0xC0) == 0x80;
-            code = (code << 6) | (next & 0x3Fu);
-        }
-        valid = valid && !(length == 3 && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF))) &&
-                !(length == 4 && (code < 0x10000 || code > 0x10FFFF));
-        if (!valid) {
-            escape("\\x%02x", c);
-            ++i;
-            continue;
-        }
-        if (code >= 0x80 && code <= 0x9F) {
-            escape("\\u%04x", code);  // the second set of control characters
-        } else {
-            out.append(text.substr(i, length));
-        }
-        i += length;
-    }
-    return out;
-}
+std::string PrintableText(std::string_view text) { return Win::PrintableText(text); }
 
 std::string PointerToken(std::string_view key) {
     std::string out;

@@ -72,9 +72,8 @@ Json ParseDocumentText(std::string_view text, const std::string& fileName);
 // (FIFO)", ...); "nothing" when it does not exist; empty for a regular file.
 std::string NonRegularFileKind(const std::filesystem::path& path);
 
-// The text with control characters written as escapes (\n, \t, \u001b, ...)
-// and bytes that are no UTF-8 as \xNN, so that text from a document or a
-// command line prints as one plain line.
+// Text from a document or a command line as one plain line, by the escaping
+// rule of kavri/win/PrintableText.h.
 std::string PrintableText(std::string_view text);
 
 // The JSON pointer token of a member name (~ and / escaped).

@@ -1,5 +1,7 @@
 #include "ParameterValues.h"
 
+#include "DocumentLoading.h"
+
 #include "kavri/host/EnumDescriptors.h"
 #include "kavri/host/ParameterDescriptor.h"
 
@@ -52,6 +54,11 @@ DoubleValue CheckedInUnits(DoubleValue value, const Place& place) {
             place.Fail("the value " + place.Value().dump() + " cannot be computed with in " + CString(u->GetId()).ToUtf8() +
                        " (it " + (converted == 0.0 ? "vanishes" : "overflows") + "); give a value of a usual size");
     }
+    // A length as large as a double holds converts, but nothing computed from
+    // it holds: a path to it, or a hole that deep, is lost on the way.
+    if (value.GetUnit()->GetType() == kvtypes::UnitType::Length && std::abs(value.GetValueAs(KVUnits::Meter)) > DocumentLoading::kMaxLength)
+        place.Fail("the length " + place.Value().dump() +
+                   " lies beyond 1000 km (1e6 m), the largest length this program models; give the real size");
     return value;
 }
 

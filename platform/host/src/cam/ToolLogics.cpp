@@ -493,10 +493,28 @@ ToolLogicInfo ToolLogicBase::GetInfo() const {
     return info;
 }
 
+namespace {
+
+// Half the diameter the tool's parameter of that name holds, in metres.
+std::optional<double> RadiusNamed(const Parameters& parameters, const wchar_t* name) {
+    if (const auto& type = parameters.GetType())
+        if (auto descriptor = type->FindDescriptorByName(name))
+            if (const BaseValue* v = parameters.GetValueOrDefaultSafe(*descriptor); v && v->AsDouble())
+                return v->AsDouble()->GetValueAs(KVUnits::Meter) / 2.0;
+    return std::nullopt;
+}
+
+}  // namespace
+
 Curve ToolLogicBase::GetNonCuttingProfile(const Parameters& parameters) const {
     const double bottom = CuttingHeight(parameters);
     const double top = GetWorkingLength(parameters).value_or(bottom);
-    const double r = ShankRadius(parameters);
+    double r = ShankRadius(parameters);
+    // A thread mill goes down the hole on its neck, narrower than the thread's
+    // crests: up to its working length it is no wider than its core.
+    if (dynamic_cast<const ThreadMillLogic*>(this))
+        if (const std::optional<double> core = RadiusNamed(parameters, L"CoreDiameter"); core && *core > 0.0)
+            r = std::min(r, *core);
     if (top <= bottom || r <= 0.0) return Curve();
     // A counterbore's and a tap's non-cutting part is drawn from the tip: its
     // core, no wider than the cutting part at the tip (the pilot, the entry),
@@ -516,13 +534,7 @@ Curve ToolLogicBase::GetNonCuttingProfile(const Parameters& parameters) const {
 }
 
 double ToolLogicBase::ShankRadius(const Parameters& parameters) const {
-    if (const auto& type = parameters.GetType()) {
-        if (auto shank = type->FindDescriptorByName(L"ShankDiameter")) {
-            if (const BaseValue* v = parameters.GetValueOrDefaultSafe(*shank); v && v->AsDouble())
-                return v->AsDouble()->GetValueAs(KVUnits::Meter) / 2.0;
-        }
-    }
-    return GetCuttingDiameter(parameters) / 2.0;
+    return RadiusNamed(parameters, L"ShankDiameter").value_or(GetCuttingDiameter(parameters) / 2.0);
 }
 
 std::optional<double> ToolLogicBase::GetWorkingLength(const Parameters&) const { return std::nullopt; }

@@ -202,16 +202,82 @@ Insert ThreadInsert(double profileAngle, double width, double length, double nos
     return Finish(points, {std::max(0.0, noseRadius)}, {1.0, 0.0});
 }
 
-Holder MakeHolder(const HolderSize& s) {
+namespace {
+
+// The points of the curve, arcs as chords of at most five degrees.
+std::vector<Vector2d> Outline(const Curve& curve) {
+    std::vector<Vector2d> points;
+    for (const auto& segment : curve) {
+        if (points.empty()) points.push_back(segment->GetStart());
+        if (const auto* arc = dynamic_cast<const Geometry2D::Arc*>(segment.get())) {
+            const Vector2d c = arc->GetCenter(), a = arc->GetStart() - c;
+            const int n = std::max(1, static_cast<int>(std::ceil(std::abs(arc->GetSweep()) / (5.0 * kPi / 180.0))));
+            for (int i = 1; i < n; ++i) {
+                const double t = arc->GetSweep() * i / n, co = std::cos(t), si = std::sin(t);
+                points.push_back(c + Vector2d{a.x * co - a.y * si, a.x * si + a.y * co});
+            }
+        }
+        points.push_back(segment->GetEnd());
+    }
+    return points;
+}
+
+// The lowest Y of the closed outline on the line at X; false when it misses it.
+bool LowestAt(const std::vector<Vector2d>& outline, double x, double& y) {
+    bool found = false;
+    for (std::size_t i = 0; i + 1 < outline.size(); ++i) {
+        const Vector2d a = outline[i], b = outline[i + 1];
+        if (std::min(a.x, b.x) > x || std::max(a.x, b.x) < x) continue;
+        const double at = std::abs(b.x - a.x) < kTiny ? std::min(a.y, b.y) : a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
+        y = found ? std::min(y, at) : at, found = true;
+    }
+    return found;
+}
+
+// Where the head's front corner stands across the axis: the head runs from
+// (extension, corner) to (head, y0) and must keep behind the insert's cutting
+// edge (its -Y side from the tip), or the holder would stand proud of the edge
+// that cuts a face or a shoulder and rub the face it leaves. The edge ends
+// where the insert's outline turns away from the axis steeply (its far
+// corner): beyond it the insert stands behind its own edge.
+double FrontCorner(const Curve& insert, double extension, double head, double y0) {
+    const std::vector<Vector2d> outline = Outline(insert);
+    double corner = 0.0;
+    constexpr int kSamples = 400;
+    constexpr double kSteep = 0.5;  // the edge's rise across per length out
+    const double span = head - extension;
+    double before = 0.0;
+    bool any = false;
+    for (int i = 0; i < kSamples; ++i) {
+        const double t = span > kTiny ? static_cast<double>(i) / kSamples : 0.0;
+        double lowest = 0.0;
+        if (!LowestAt(outline, extension + t * span, lowest)) {
+            if (any) break;
+            continue;
+        }
+        if (any && lowest - before > kSteep * span / kSamples) break;
+        before = lowest, any = true;
+        // The head's Y at t is corner·(1 − t) + y0·t.
+        corner = std::max(corner, (lowest - y0 * t) / (1.0 - t));
+        if (span <= kTiny) break;
+    }
+    return corner;
+}
+
+}  // namespace
+
+Holder MakeHolder(const HolderSize& s, const Curve& insert) {
     Holder holder;
     const double across = s.round ? s.diameter : s.width;
     const double head = std::max(s.workingLength, s.extension);
     if (!Positive(across) || !Positive(s.workingWidth) || !(s.extension >= 0.0) || !(s.length > head)) return holder;
     const double y0 = s.workingWidth - across;
     const double y1 = s.workingWidth;
-    holder.outline = ClosedPolyline({{s.extension, 0.0}, {head, y0}, {s.length, y0}, {s.length, y1}, {s.extension, y1}});
+    const double corner = std::min(FrontCorner(insert, s.extension, head, y0), y1 - 1e-6);
+    holder.outline =
+        ClosedPolyline({{s.extension, corner}, {head, y0}, {s.length, y0}, {s.length, y1}, {s.extension, y1}});
     if (s.round && head > s.extension) {
-        holder.head = ClosedPolyline({{s.extension, 0.0}, {head, y0}, {head, y1}, {s.extension, y1}});
+        holder.head = ClosedPolyline({{s.extension, corner}, {head, y0}, {head, y1}, {s.extension, y1}});
         holder.shank = ClosedPolyline({{head, y0}, {s.length, y0}, {s.length, y1}, {head, y1}});
     }
     return holder;

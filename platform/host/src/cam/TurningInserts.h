@@ -69,8 +69,10 @@ Insert ThreadInsert(double profileAngle, double width, double length, double nos
 // A holder: the shank of width `width` between `workingWidth - width` and
 // `workingWidth` across the axis direction, reaching `length` from the tip;
 // its head starts `extension` behind the tip and meets the shank at
-// `workingLength`. A round shank (boring bar) of the diameter takes the
-// place of the square one: then the head and the bar are also given apart.
+// `workingLength`, its front corner set back across the axis so that the
+// head keeps behind the insert's cutting edges. A round shank (boring bar) of
+// the diameter takes the place of the square one: then the head and the bar
+// are also given apart.
 struct HolderSize {
     bool round = false;
     double length = 0.0;
@@ -85,7 +87,7 @@ struct Holder {
     Geometry2D::Curve head;   // round shank only
     Geometry2D::Curve shank;  // round shank only
 };
-Holder MakeHolder(const HolderSize& size);
+Holder MakeHolder(const HolderSize& size, const Geometry2D::Curve& insert);
 
 // How a tool is mounted: the mirror image for a left-hand tool, a further
 // mirror image for a tool turned over (direction 3), a quarter turn for a

@@ -441,7 +441,8 @@ TurningToolGeometry TurningCutter::GetGeometry(const Parameters& parameters) con
     const ValueReader r(parameters, *GetType(), PrefixOf(plateType));
     const Plate plate = PlateOf(plateType, r);
     const Shapes::HolderSize size = HolderOf(r, L"HolderExtension");
-    TurningToolGeometry g = Mount(plate.insert, Shapes::MakeHolder(size), size, SideOf(common.Int(L"ToolSide")),
+    TurningToolGeometry g = Mount(plate.insert, Shapes::MakeHolder(size, plate.insert.contour), size,
+                                  SideOf(common.Int(L"ToolSide")),
                                   DirectionOf(common.Int(plate.direction)));
     g.insertThickness = r.Length(plate.thickness);
     g.holderThickness = r.Length(L"HolderThickness");
@@ -486,7 +487,8 @@ TurningToolGeometry GrooveTurningCutter::GetGeometry(const Parameters& parameter
     blade.secondRadius =
         r.Int(L"RadiusType") == static_cast<int>(RadiusType::Separate) ? r.Length(L"SecondRadius") : blade.firstRadius;
     const Shapes::HolderSize size = HolderOf(r, L"CutterExtension");
-    TurningToolGeometry g = Mount(Shapes::GrooveInsert(blade), Shapes::MakeHolder(size), size,
+    const Shapes::Insert groove = Shapes::GrooveInsert(blade);
+    TurningToolGeometry g = Mount(groove, Shapes::MakeHolder(size, groove.contour), size,
                                   SideOf(r.Int(L"ToolSide")), DirectionOf(r.Int(L"Direction")));
     g.insertThickness = r.Length(L"InsertThickness");
     g.holderThickness = r.Length(L"HolderThickness");
@@ -530,7 +532,7 @@ TurningToolGeometry ThreadTurningCutter::GetGeometry(const Parameters& parameter
     insert.contour *= turn;
     insert.noseCenter = turn.TransformPoint(insert.noseCenter);
     const Shapes::HolderSize size = HolderOf(r, L"HolderExtension");
-    TurningToolGeometry g = Mount(insert, Shapes::MakeHolder(size), size, SideOf(r.Int(L"ToolSide")),
+    TurningToolGeometry g = Mount(insert, Shapes::MakeHolder(size, insert.contour), size, SideOf(r.Int(L"ToolSide")),
                                   DirectionOf(r.Int(L"Direction")));
     g.insertThickness = r.Length(L"InsertThickness");
     g.holderThickness = r.Length(L"HolderThickness");

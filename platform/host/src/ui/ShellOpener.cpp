@@ -1,6 +1,7 @@
 #include "kavri/host/ShellOpener.h"
 
 #include "kavri/win/CString.h"
+#include "kavri/win/PrintableText.h"
 
 #include <atomic>
 #include <cstdio>
@@ -11,20 +12,7 @@ namespace {
 std::atomic<IShellOpener*> installed{nullptr};
 
 // One line on a terminal whatever the link holds.
-std::string Printable(std::wstring_view uri) {
-    const std::string bytes = CString(std::wstring(uri)).ToUtf8();
-    std::string line;
-    for (unsigned char c : bytes) {
-        if (c < 0x20 || c == 0x7f) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\x%02x", c);
-            line += escape;
-        } else {
-            line += static_cast<char>(c);
-        }
-    }
-    return line;
-}
+std::string Printable(std::wstring_view uri) { return Win::PrintableText(CString(std::wstring(uri)).ToUtf8()); }
 }  // namespace
 
 void RecordingShellOpener::Open(std::wstring_view uri) {

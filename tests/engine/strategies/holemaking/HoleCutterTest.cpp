@@ -176,7 +176,8 @@ TEST(HoleCutterValidation, CenteringHolesAndStrategyPage) {
     scene.SetMill(6);
     Auxiliary::BaseValidityChecker withTool;
     HoleCenteringValidator(ToolPathTaskContext(scene.machining)).Validate(withTool);
-    EXPECT_TRUE(Has(Texts(withTool), "CutTolerance < 0.1 *") || Has(Texts(withTool), "< 0.1 *"));
+    // A 6 mm mill: the limit is a tenth of its radius, given as the number.
+    EXPECT_TRUE(Has(Texts(withTool), "\u2264 0.3000 mm (0.1 *")) << ::testing::PrintToString(Texts(withTool));
 
     Auxiliary::BaseValidityChecker none;
     EXPECT_FALSE(HoleCenteringValidator(ToolPathTaskContext(nullptr)).Validate(none));

@@ -335,6 +335,8 @@ TEST(DrillingFamilyValidation, StrategyPageNumbers) {
             bool valid = !ok;
             const auto texts = Validated<HoleThreadTappingValidator>(scene, &valid);
             EXPECT_EQ(valid, ok) << tolerance << ::testing::PrintToString(texts);
+            // The limit itself, not only the rule it comes from.
+            if (tolerance > 0.5) EXPECT_TRUE(Has(texts, "\u2264 0.5000 mm")) << ::testing::PrintToString(texts);
         }
     }
 }
@@ -369,6 +371,29 @@ TEST(DrillingFamilyValidation, HolesAgainstTheTool) {
         ream.AddHole(r.Geometry->Holes, reamed.blindWall, 10, 2);
         const auto texts = (Validated<HoleReamingValidator>(ream));
         EXPECT_TRUE(Has(texts, "The picked object is no hole")) << ::testing::PrintToString(texts);
+    }
+    {
+        SCOPED_TRACE("a tool a little wider than a cylindrical hole would leave it out");
+        auto check = [](auto strategyTag, auto validatorTag) {
+            using Strategy = typename decltype(strategyTag)::type;
+            using Validator = typename decltype(validatorTag)::type;
+            HoleScene scene;
+            auto p = scene.Type<Strategy>();
+            FillRegimes(p);
+            const Block block = MakeBlock(scene);
+            ASSERT_NE(block.blindWall, nullptr);
+            SetToolOf<Tools2::DrillAxialToolLogic>(scene, [](auto t) { t.Diameter.SetValue(Mm(10)); });
+            scene.AddHole(p.Geometry->Holes, block.blindWall, 10, 5);
+            for (auto [diameter, fails] : {std::pair{9.999, true}, {10.0, false}}) {
+                p.Geometry->Holes.GetAt(0)->Diameter.SetValue(Mm(diameter));
+                const auto texts = Validated<Validator>(scene);
+                EXPECT_EQ(Has(texts, "Hole 1: the tool's diameter 10.0000 mm is larger than the hole's diameter 9.9990 mm"),
+                          fails)
+                    << diameter << ::testing::PrintToString(texts);
+            }
+        };
+        check(std::type_identity<HoleDrillingStrategy>{}, std::type_identity<HoleDrillingValidator>{});
+        check(std::type_identity<HoleReamingStrategy>{}, std::type_identity<HoleReamingValidator>{});
     }
     {
         SCOPED_TRACE("a blind hole 10 mm deep taps 10 mm, not 10.001");

@@ -394,6 +394,12 @@ TEST(ThreadMillingRecords, RunSectionsBetweenPassesCollapseAndEntriesAndExitsAre
     // to the next section.
     TrimEntrySection(run, 3);
     EXPECT_EQ(Text(run).substr(0, 40), "S0,0,3 B0 R5000 L0,0,-5 E B5 F100 L1,0,0");
+    // An approach whose last move ends off the axis (a lead's start) goes down
+    // the axis first and then out, not slantwise through the hole's wall.
+    auto offAxis = Records({{'S', 0, 0, 9}, {'B', 0, 0, 0}, {'F', 100, 0, 0}, {'L', 0, 0, 2}, {'L', 1, 0, -5},
+                            {'E', 0, 0, 0}});
+    TrimEntrySection(offAxis, 3);
+    EXPECT_EQ(Text(offAxis), "S0,0,3 B0 F100 L0,0,-5 L1,0,-5 E ");
 
     auto exit = Records({{'B', 1, 0, 0}, {'F', 100, 0, 0}, {'L', 0, 0, 2}, {'R', 5000, 0, 0}, {'L', 0, 0, 50},
                          {'E', 0, 0, 0}});

@@ -139,6 +139,78 @@ TEST(TurningCalc, CutOffPecksAtMostTheStepBackingOffBetween) {
     EXPECT_EQ(WorkingX(Moves(Calc(geo))).size(), 2u);
 }
 
+// A closed contour through the points (u along the axis, v negative away
+// from it, the tip at the origin).
+cadcam::mw2dContour<double> Rectangle(double u0, double v0, double u1, double v1) {
+    cadcam::mw2dContour<double> c;
+    const double pts[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+    for (int i = 0; i < 4; ++i) c.AddLine({pts[i][0], pts[i][1]}, {pts[(i + 1) % 4][0], pts[(i + 1) % 4][1]});
+    return c;
+}
+
+// A part-off blade 3 wide on the +Z side of its tip, 30 long, and a holder
+// whose nearest point to the axis stands `reach` out from the tip.
+void GiveBlade(mwGeoLib& geo, double reach) {
+    const auto blade = Rectangle(0, 0, 3, -30);
+    const auto holder = Rectangle(-2, -reach, 20, -150);
+    geo.SetToolInfo(misc::mwAutoPointer<cadcam::mwTool>(new cadcam::mwContourTurningTool(
+        cadcam::mwHolderDefinition<double>{cadcam::mwContourTurningSolidDefinition<double>(holder, 40, 1, 0, 1)}, blade,
+        5, 0)));
+}
+
+// The blade cuts beside the cut-off's plane on the side away from the part
+// (the side the stock remain points to, else the side home lies on), and a
+// blade whose holder would meet the bar before the blade reaches the inside
+// radius is refused, naming its reach and the depth asked.
+TEST(TurningCalc, CutOffKerfLiesOffThePartAndTheHolderStaysOutOfTheBar) {
+    struct Case {
+        const char* name;
+        double remain, homeZ, reach, clearance;
+        // The Z range the blade sweeps (empty when refused).
+        double low, high;
+        const char* refusal;
+    };
+    // The plane lies at z -60 + remain; the plunge runs from radius 25.4 to
+    // 4, 21.4 mm deep.
+    const Case cases[] = {
+        {"part towards +Z by the remain", 0.5, -60, 25, 0, -62.5, -59.5, nullptr},
+        {"part towards -Z by the remain", -0.5, -60, 25, 0, -60.5, -57.5, nullptr},
+        {"no remain: part towards home", 0, 10, 25, 0, -63, -60, nullptr},
+        {"no remain: home below", 0, -90, 25, 0, -60, -57, nullptr},
+        {"holder 21.4 out reaches", 0.5, -60, 21.4, 0, -62.5, -59.5, nullptr},
+        {"holder 15 out", 0.5, -60, 15, 0, 0, 0, "reaches 15 mm beyond its holder"},
+        {"holder clearance takes from the reach", 0.5, -60, 22, 1, 0, 0, "reaches 21 mm beyond its holder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mwGeoLib geo = CutOffGeo();
+        mw5axParams& mp = geo.GetMachParam();
+        mp.SetStockRemain(c.remain);
+        auto& links = mp.GetLinkParams().GetTurningLinksParams();
+        links.SetHomePosition(P(25.4, 0, c.homeZ));
+        auto& t = mp.GetTpCalcMethodsParams().GetTurningTpCalcParams();
+        t.SetHolderClearanceFlg(c.clearance > 0);
+        t.SetHolderClearance(c.clearance);
+        GiveBlade(geo, c.reach);
+        if (c.refusal) {
+            const std::string text = Refusal(geo);
+            EXPECT_NE(text.find(c.refusal), std::string::npos) << text;
+            EXPECT_NE(text.find("21.4 mm deep"), std::string::npos) << text;
+            continue;
+        }
+        const auto moves = Moves(Calc(geo));
+        double deepest = 1e9;
+        for (const Move& m : moves) {
+            if (m.section != -1) continue;
+            deepest = std::min(deepest, m.x);
+            // The blade spans the tip's z to 3 mm above it.
+            EXPECT_NEAR(m.z, c.low, 1e-9);
+            EXPECT_NEAR(m.z + 3, c.high, 1e-9);
+        }
+        EXPECT_NEAR(deepest, 4, 1e-9);
+    }
+}
+
 mwGeoLib FaceGeo(double sx = 1) {
     mwGeoLib geo = Base(3);
     mw5axParams& mp = geo.GetMachParam();

@@ -143,7 +143,8 @@ enum class SectedBodiesResult : int {
 // wanted side. The bodies themselves are not changed.
 std::vector<int> GetSectedBodies(const std::vector<int>& bodies, const std::vector<int>& transforms,
                                  const LCSystem& plane, SectedBodiesResult kind = SectedBodiesResult::Above);
-// The outline of the section of the bodies by the XY plane of the system: one
+// The outline of the section of the bodies by the XY plane of the system (of
+// the union of their sections, where the bodies are solids): one
 // wire body (of several pieces when the section has several loops), 0 when
 // the plane misses them. tolerance joins the section curves.
 int GetSectedBodiesOutline(const std::vector<int>& bodies, const std::vector<int>& transforms,

@@ -1,0 +1,49 @@
+#pragma once
+// Ctrl-C in kavricam. Once the handler is installed, SIGINT ends the program
+// with a line on the error output and exit status 130 (128 + SIGINT, as a
+// shell reports an interrupted program), except:
+// - inside an InterruptPoll the command asks Interrupted() at points of its
+//   own and ends itself, after cleaning up (a second Ctrl-C ends it at once);
+// - inside a WritingScope the end waits until the files being written are
+//   whole, so that Ctrl-C never leaves a file half-written.
+
+#include <iosfwd>
+#include <stdexcept>
+#include <string>
+
+namespace Kavri::Cam::App {
+
+inline constexpr int kInterruptedExit = 130;
+
+// From main, before the command runs; a program started with SIGINT ignored
+// (in the background) keeps ignoring it.
+void InstallInterruptHandler();
+
+// Whether Ctrl-C was pressed inside an InterruptPoll.
+bool Interrupted();
+
+class InterruptPoll {
+public:
+    InterruptPoll();
+    ~InterruptPoll();
+    InterruptPoll(const InterruptPoll&) = delete;
+    InterruptPoll& operator=(const InterruptPoll&) = delete;
+};
+
+class WritingScope {
+public:
+    WritingScope();
+    ~WritingScope();
+    WritingScope(const WritingScope&) = delete;
+    WritingScope& operator=(const WritingScope&) = delete;
+};
+
+// Thrown from a progress callback to leave a long calculation on Ctrl-C.
+struct InterruptedError : std::runtime_error {
+    InterruptedError() : std::runtime_error("interrupted") {}
+};
+
+// Writes "kavricam: <what> was interrupted (Ctrl-C)" and answers kInterruptedExit.
+int ReportInterrupted(std::ostream& err, const std::string& what);
+
+}  // namespace Kavri::Cam::App

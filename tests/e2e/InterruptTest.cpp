@@ -1,0 +1,166 @@
+// Ctrl-C in every command of kavricam: the command ends with a message and
+// exit status 130, and leaves no file behind, half-written or whole.
+
+#include "TestData.h"
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <thread>
+
+namespace KAVRI_UNIT_ID {
+
+namespace fs = std::filesystem;
+
+namespace {
+using Kavri::Testing::BinFolder;
+using Kavri::Testing::ReadFile;
+using Kavri::Testing::SourcePath;
+
+// A scratch folder for an example job.
+class Interrupt : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() / ("kavricam-e2e-interrupt-" + std::to_string(::getpid()));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_ / "out");
+    }
+    void CopyExample(const std::string& name) const {
+        fs::copy(SourcePath("examples/" + name), folder_, fs::copy_options::recursive);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    // Pads the STEP file with entities that nothing refers to, so that reading
+    // it takes seconds and shows progress.
+    void PadTheStepFile(int entities) const {
+        std::string text = ReadFile(folder_ / "plate.step");
+        const size_t end = text.rfind("ENDSEC;");
+        ASSERT_NE(end, std::string::npos);
+        std::string padding;
+        for (int k = 0; k < entities; ++k)
+            padding += "#" + std::to_string(1000000 + k) + " = CARTESIAN_POINT('',(" + std::to_string(k) + ".,0.,0.));\n";
+        text.insert(end, padding);
+        std::ofstream(folder_ / "plate.step", std::ios::binary | std::ios::trunc) << text;
+    }
+
+    struct Ended {
+        int status = -1;  // the exit status; -1 when the program did not exit
+        std::string err;
+    };
+
+    // Runs kavricam with Ctrl-C as a terminal delivers it (SIGINT, not
+    // ignored), sends SIGINT once its error output shows `when`, and waits
+    // for its end.
+    Ended RunAndInterrupt(const std::vector<std::string>& args, const std::string& when) const {
+        const fs::path errFile = folder_ / "stderr";
+        fs::remove(errFile);  // the last run's would show `when` at once
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::signal(SIGINT, SIG_DFL);
+            if (::chdir(folder_.c_str()) != 0) ::_exit(127);
+            const int out = ::open("stdout", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ::dup2(out, 1);
+            ::dup2(err, 2);
+            ::setenv("TMPDIR", folder_.c_str(), 1);
+            const std::string program = (BinFolder() / "kavricam").string();
+            std::vector<char*> argv{const_cast<char*>(program.c_str())};
+            for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+            argv.push_back(nullptr);
+            ::execv(program.c_str(), argv.data());
+            ::_exit(127);
+        }
+        Ended ended;
+        int status = 0;
+        bool sent = false;
+        const auto start = std::chrono::steady_clock::now();
+        for (;;) {
+            if (::waitpid(pid, &status, WNOHANG) == pid) break;
+            if (!sent && ReadFile(errFile).find(when) != std::string::npos) {
+                ::kill(pid, SIGINT);
+                sent = true;
+            }
+            if (std::chrono::steady_clock::now() - start > std::chrono::minutes(10)) {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, &status, 0);
+                ADD_FAILURE() << "no end";
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ended.err = ReadFile(errFile);
+        EXPECT_TRUE(sent) << "the program ended before it showed \"" << when << "\":\n" << ended.err;
+        ended.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return ended;
+    }
+
+    // The files of the folder, its program output and diagnostic log aside.
+    std::set<std::string> Files() const {
+        std::set<std::string> names;
+        for (const auto& entry : fs::recursive_directory_iterator(folder_)) {
+            const std::string name = fs::relative(entry.path(), folder_).string();
+            if (name != "stdout" && name != "stderr" && !name.starts_with("kavricam-diagnostics")) names.insert(name);
+        }
+        return names;
+    }
+
+    fs::path folder_;
+};
+
+TEST_F(Interrupt, EveryCommandStopsItsDocumentReadWithAMessage) {
+    CopyExample("plate");
+    PadTheStepFile(300000);
+    const std::set<std::string> before = Files();
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"info", "plate.kcam.json"},
+             {"validate", "plate.kcam.json"},
+             {"defaults", "plate.kcam.json", "--machining", "pocket"},
+             {"generate", "plate.kcam.json", "--machining", "pocket", "--out", "out"},
+             {"simulate", "plate.kcam.json", "--machining", "pocket", "--out", "out/s.stl", "--save", "s.kcam.json"},
+             {"form", "plate.kcam.json", "--machining", "pocket", "--dump", "out/f.json", "--save", "f.kcam.json"},
+             {"view", "plate.kcam.json", "--png", "out/v.png"},
+             {"pdm", "add-to", "plate.kcam.json", "--object", "pocket", "--store", "out/s.pdm", "--save", "p.kcam.json"},
+         }) {
+        SCOPED_TRACE(args[0]);
+        const Ended ended = RunAndInterrupt(args, "kavricam: reading ");
+        EXPECT_EQ(ended.status, 130) << ended.err;
+        EXPECT_NE(ended.err.find("interrupted"), std::string::npos) << ended.err;
+        EXPECT_EQ(Files(), before);
+    }
+}
+
+TEST_F(Interrupt, LongCalculationsAndSimulationsStopWithAMessageAndWriteNothing) {
+    CopyExample("mould");
+    const std::set<std::string> before = Files();
+    const Ended generate = RunAndInterrupt(
+        {"generate", "mould.kcam.json", "--machining", "finish-cusp-offsets", "--out", "out"}, "Calculating the tool path");
+    EXPECT_EQ(generate.status, 130) << generate.err;
+    EXPECT_NE(generate.err.find("finish-cusp-offsets: the calculation was interrupted"), std::string::npos) << generate.err;
+    EXPECT_EQ(Files(), before);
+
+    // The removal of a finished path, finely: it shows its progress first.
+    fs::create_directories(folder_ / "stages");
+    const std::string generated = "cd '" + folder_.string() + "' && '" + (BinFolder() / "kavricam").string() +
+                                  "' generate mould.kcam.json --machining finish-cusp-offsets --out stages >/dev/null 2>&1";
+    ASSERT_EQ(std::system(generated.c_str()), 0);
+    const std::set<std::string> withStages = Files();
+    const Ended simulate = RunAndInterrupt({"simulate", "mould.kcam.json", "--machining", "finish-cusp-offsets", "--stages",
+                                            "stages", "--accuracy", "2", "--out", "out/r.stl", "--report", "out/r.json"},
+                                           "simulated ");
+    EXPECT_EQ(simulate.status, 130) << simulate.err;
+    EXPECT_NE(simulate.err.find("the simulation was interrupted"), std::string::npos) << simulate.err;
+    EXPECT_EQ(Files(), withStages);
+}
+
+}  // namespace
+}  // namespace KAVRI_UNIT_ID

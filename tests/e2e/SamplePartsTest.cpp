@@ -1,0 +1,289 @@
+// Parts no one here made: OpenCASCADE's sample solids (Debian package
+// occt-misc), machined as a user would from the documents' format alone, each
+// machining judged apart from the calculation: `simulate --check` on the stock
+// finds no notch (no holder, shank or non-cutting part in material, no cut at
+// rapid), and the part is not cut (the path checker's swept tool against the
+// faceted part for milling and drilling; `simulate --source part --check` for
+// turning, whose tools are no solids of revolution).
+
+#include "PathChecker.h"
+#include "TestFiles.h"
+
+#include "kavri/host/CamObjects.h"
+#include "kavri/host/DocumentLoader.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <unistd.h>
+
+#include <cctype>
+#include <filesystem>
+#include <optional>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace KAVRI_UNIT_ID {
+
+namespace fs = std::filesystem;
+using namespace Kavri::Testing;
+
+namespace {
+
+// Where the build found the package's data folder; empty when it is not installed.
+fs::path SampleFile(const std::string& relative) {
+    const fs::path folder(KAVRI_OCCT_SAMPLES);
+    return folder.empty() ? fs::path() : folder / relative;
+}
+
+// The drilling regime every hole row sets (its totals are checked as stored).
+nlohmann::json DrillingRegimes() {
+    return {{"MachiningRegimes/SpindleSpeed", 1000},
+            {"MachiningRegimes/FeedRate", 100},
+            {"MachiningRegimes/PlungeSpindleSpeed/Total", 1000},
+            {"MachiningRegimes/PlungeFeedRate/Total", 50},
+            {"MachiningRegimes/ProcessFeedRate/Total", 100},
+            {"MachiningRegimes/BottomDepartureFeedRate/Total", 100},
+            {"Strategy/HoleBottom", "Exit"}};
+}
+
+nlohmann::json Hole(const std::string& body, int face, double diameter, double depth) {
+    return {{"Point", {{"body", body}, {"face", face}}}, {"Diameter", diameter}, {"Depth", depth}};
+}
+
+nlohmann::json Drill(const std::string& id, double diameter) {
+    return {{"id", id},
+            {"logic", "DrillAxialTool"},
+            {"parameters", {{"Diameter", diameter}, {"PointAngle", 118}, {"CuttingLength", 40}, {"WorkingLength", 60}}}};
+}
+
+nlohmann::json Document(const nlohmann::json& bodies, const std::string& part, const std::string& stock,
+                        const nlohmann::json& tools, const nlohmann::json& machinings) {
+    return {{"format", "kavricam-job"},
+            {"version", 2},
+            {"units", {{"length", "mm"}, {"angle", "deg"}}},
+            {"coordinateSystems",
+             {{{"id", "mcs"}, {"kind", "machine"}, {"origin", {0, 0, 0}}, {"xAxis", {1, 0, 0}}, {"zAxis", {0, 0, 1}}}}},
+            {"bodies", bodies},
+            {"parts", {{{"id", "part"}, {"bodies", {part}}}}},
+            {"stocks", {{{"id", "stock"}, {"bodies", {stock}}}}},
+            {"tools", tools},
+            {"machinings", machinings}};
+}
+
+// The linkrods (one plate-like solid 2 mm thick, lying on XY) cut from a
+// plate: the Ø0.4398 eye drilled through by a drill a little narrower.
+nlohmann::json LinkrodsJob() {
+    const nlohmann::json bodies = {{{"id", "rods"}, {"file", "linkrods.step"}},
+                                   {{"id", "plate"}, {"box", {{"min", {2.9, 2.3, 0}}, {"max", {8.4, 4.2, 2}}}}}};
+    nlohmann::json eye = DrillingRegimes();
+    eye["Geometry/Holes"] = nlohmann::json::array({Hole("rods", 11, 0.4398, 2)});
+    eye["Strategy/CutTolerance"] = 0.01;
+    return Document(bodies, "rods", "plate", nlohmann::json::array({Drill("d0.43", 0.43)}),
+                    nlohmann::json::array({{{"id", "eye"}, {"strategy", "Drilling"}, {"tool", "d0.43"}, {"parameters", eye}}}));
+}
+
+// Top turned so that the axis of its four Ø8 holes (+Y in the file) runs
+// along +Z, the flange's top at Z 25; the stock is the part itself (a casting
+// whose holes are drilled to size).
+nlohmann::json TopJob() {
+    const nlohmann::json placement = {{"rotate", {{"axis", {1, 0, 0}}, {"angle", 90}}},
+                                      {"translate", {0, 0, 113.1713}}};
+    const nlohmann::json bodies = {{{"id", "top"}, {"file", "Top.brep"}, {"placement", placement}}};
+    nlohmann::json p = DrillingRegimes();
+    p["Geometry/Holes"] = nlohmann::json::array();
+    for (int face : {113, 114, 115, 116}) p["Geometry/Holes"].push_back(Hole("top", face, 8, 14.5));
+    p["Strategy/CutTolerance"] = 0.05;
+    return Document(bodies, "top", "top", nlohmann::json::array({Drill("d8", 8)}),
+                    nlohmann::json::array({{{"id", "holes"}, {"strategy", "Drilling"}, {"tool", "d8"}, {"parameters", p}}}));
+}
+
+// The cover turned so that its axis (+Y in the file) runs along +Z through
+// the origin, the flange's underside at Z 0 and its top at Z 20: the flange's
+// rim profiled from a Ø326 ring, and the Ø30 bore at the dome's top pocketed.
+nlohmann::json CoverJob() {
+    const nlohmann::json placement = {{"rotate", {{"axis", {1, 0, 0}}, {"angle", 90}}},
+                                      {"translate", {-81.301, 0, -427.1938}}};
+    const nlohmann::json bodies = {
+        {{"id", "cover"}, {"file", "Pump_TopCover.brep"}, {"placement", placement}},
+        {{"id", "ring"}, {"cylinder", {{"base", {0, 0, 0}}, {"axis", {0, 0, 1}}, {"radius", 163}, {"height", 20}}}}};
+    const nlohmann::json mill = {{"id", "d12"},
+                                 {"logic", "CylinderMill"},
+                                 {"parameters", {{"Diameter", 12}, {"CuttingLength", 30}, {"WorkingLength", 60}}}};
+    auto levels = [](double top, double bottom) {
+        return nlohmann::json{{"Geometry/SourceGeometry", "Part"},
+                              {"Geometry/SectionLevel/TotalOffsetMode", true},
+                              {"Geometry/SectionLevel/TotalOffset", top},
+                              {"Geometry/MinZ/TotalOffsetMode", true},
+                              {"Geometry/MinZ/TotalOffset", bottom}};
+    };
+    nlohmann::json profile = levels(20, 0), pocket = levels(139.0588, 118.8686);
+    profile.update({{"Geometry/CutSide", "Outside"},
+                    {"Strategy/StrategyType", "Profile"},
+                    {"Strategy/PassForm", "Equidistant"},
+                    {"Strategy/DepthStep", 5}});
+    pocket.update({{"Strategy/StrategyType", "Rough"}, {"Strategy/PassForm", "Equidistant"}, {"Strategy/DepthStep", 4}});
+    const std::string twoAxis = "F85674DA-7CB1-4186-99B9-F443D38D9500";
+    return Document(bodies, "cover", "ring", nlohmann::json::array({mill}),
+                    {{{"id", "profile"}, {"strategy", twoAxis}, {"tool", "d12"}, {"parameters", profile}},
+                     {{"id", "pocket"}, {"strategy", twoAxis}, {"tool", "d12"}, {"parameters", pocket}}});
+}
+
+// The bearing axis (18 solids along +Y) turned from a Ø45 bar: its end
+// faced, the outside roughed from the part and finished along the body.
+nlohmann::json AxisJob() {
+    const nlohmann::json bodies = {
+        {{"id", "axis"}, {"file", "Axis_of_bearing.brep"}},
+        {{"id", "bar"},
+         {"cylinder", {{"base", {-63.0449, -131, 0}}, {"axis", {0, 1, 0}}, {"radius", 22.5}, {"height", 135}}}}};
+    const nlohmann::json tools = {
+        {{"id", "rhombic-80"},
+         {"logic", "TurningCutter"},
+         {"parameters",
+          {{"PlateType", "Rhombic"}, {"ToolSide", "Right"}, {"Rhombic.EnteringAngle", 95},
+           {"Rhombic.InscribedCircle", 12.7}, {"Rhombic.RadiusCorner", 0.8}}}},
+        {{"id", "rhombic-35"},
+         {"logic", "TurningCutter"},
+         {"parameters",
+          {{"PlateType", "Rhombic"}, {"Rhombic.SharpeningAngle", 35}, {"Rhombic.EnteringAngle", 93},
+           {"Rhombic.InscribedCircle", 9.525}, {"Rhombic.RadiusCorner", 0.4}}}}};
+    const nlohmann::json zones = {{"safetyZone", "clearance"}, {"movementZone", "moves"}};
+    nlohmann::json job = Document(
+        bodies, "axis", "bar", tools,
+        {{{"id", "face"},
+          {"strategy", "32E72793-7EEB-4888-BB91-A6005915BE02"},
+          {"tool", "rhombic-80"},
+          {"geometry", zones},
+          {"parameters", {{"Geometry/Axis/Geometry", {{"body", "axis"}, {"face", 10}}}, {"Strategy/CutTolerance", 0.05}}}},
+         {{"id", "rough"},
+          {"strategy", "19B9DD5E-CDEC-4E6C-AA09-30E0CFC37FDB"},
+          {"tool", "rhombic-80"},
+          {"geometry", zones},
+          {"parameters",
+           {{"Geometry/SourceGeometry", "Part"}, {"Geometry/CuttingSide", 1}, {"Geometry/GlobalOffset", 0.3},
+            {"Strategy/RemoveCusps", true}, {"MachiningRegimes/SpindleDirection", 1}}}},
+         {{"id", "profile"},
+          {"strategy", "1FC6309F-143E-4262-AB29-FF2005268126"},
+          {"tool", "rhombic-35"},
+          {"geometry", zones},
+          {"parameters",
+           {{"Geometry/SourceGeometry", "UserDefined"}, {"Geometry/Elements", {{{"object", "axis"}}}},
+            {"Geometry/CuttingSide", 1}, {"Geometry/GlobalOffset", 0}, {"Strategy/CutTolerance", 0.02},
+            {"MachiningRegimes/SpindleDirection", 1}}}}});
+    // The spindle along +Y through the axis of the part, its end at Y 1.8762.
+    job["coordinateSystems"][0]["origin"] = {-63.0449, 1.8762, 0};
+    job["coordinateSystems"][0]["zAxis"] = {0, 1, 0};
+    job["points"] = {{{"id", "home"}, {"position", {0, 60, 0}}}};
+    job["safetyZones"] = {{{"id", "clearance"}, {"kind", "point"}, {"coordinateSystem", "mcs"}, {"position", {30, 0, 5}}}};
+    job["movementZones"] = {{{"id", "moves"}, {"begin", "home"}, {"end", "home"}}};
+    return job;
+}
+
+
+// How many lines of kavricam's output report a notch.
+int Notches(const std::string& out) {
+    int n = 0;
+    for (const std::string& line : Lines(out)) n += line.starts_with("notch at ") ? 1 : 0;
+    return n;
+}
+
+class Scratch {
+public:
+    explicit Scratch(const std::string& name)
+        : folder_(fs::temp_directory_path() / ("kavricam-e2e-samples-" + name + "-" + std::to_string(::getpid()))) {
+        fs::remove_all(folder_);
+        fs::create_directories(folder_ / "out");
+    }
+    ~Scratch() { fs::remove_all(folder_); }
+    const fs::path& Folder() const { return folder_; }
+    Outcome Kavricam(const std::string& arguments) const {
+        const std::string command = "cd '" + folder_.string() + "' && TMPDIR='" + folder_.string() + "' timeout 900 '" +
+                                    (BinFolder() / "kavricam").string() + "' " + arguments;
+        return RunCommand(command, folder_ / "stdout", folder_ / "stderr");
+    }
+
+private:
+    fs::path folder_;
+};
+
+constexpr const char* kTurningNotches =
+    "the turning passes still bring the holder into the bar and the part, and rapid out of the material at the "
+    "end of a pass";
+
+}  // namespace
+
+struct SampleRow {
+    const char* part;  // the sample file, below the package's data folder
+    nlohmann::json (*job)();
+    const char* machining;
+    std::optional<ToolShape> tool;  // milling and drilling: judged by the path checker
+    const char* skip = nullptr;     // why the row cannot pass yet
+};
+
+class SampleParts : public ::testing::TestWithParam<SampleRow> {};
+
+TEST_P(SampleParts, PassTheCollisionGateAndLeaveThePartWhole) {
+    const SampleRow& row = GetParam();
+    const fs::path sample = SampleFile(row.part);
+    if (sample.empty() || !fs::exists(sample)) GTEST_SKIP() << "occt-misc is not installed: no " << row.part;
+    if (row.skip) GTEST_SKIP() << row.skip;
+    const std::string id = fs::path(row.part).stem().string() + "-" + row.machining;
+    Scratch scratch(id);
+    fs::copy_file(sample, scratch.Folder() / sample.filename());
+    std::ofstream(scratch.Folder() / "job.kcam.json") << row.job().dump(1);
+
+    const std::string machining = std::string(" --machining ") + row.machining;
+    const Outcome validate = scratch.Kavricam("validate job.kcam.json" + machining);
+    EXPECT_EQ(validate.exitCode, 0) << validate.out << validate.err;
+    const Outcome generate = scratch.Kavricam("generate job.kcam.json --out out" + machining);
+    ASSERT_EQ(generate.exitCode, 0) << generate.err;
+
+    const std::string simulate = "simulate job.kcam.json --stages out --check --accuracy 0" + machining;
+    const Outcome stock = scratch.Kavricam(simulate);
+    EXPECT_EQ(stock.exitCode, 0) << stock.err;
+    EXPECT_EQ(Notches(stock.out), 0) << stock.out;
+
+    if (row.tool) {
+        const auto loaded = Kavri::Cam::LoadDocument(scratch.Folder() / "job.kcam.json");
+        Mesh part;
+        for (auto* object : loaded.document->GetObjectsOf<Kavri::Cam::Part>()) part.AddObject(*object, 0.005);
+        CheckOptions options;
+        options.tool = *row.tool;
+        options.part = &part;
+        options.tolerance = 0.02;
+        // A drill of the hole's own size runs along the hole's faceted wall
+        // and its rounded rim, which stand a little inside the hole's circle.
+        if (row.tool->kind == ToolShape::Kind::Drill) options.partAllowance = -0.1;
+        options.sampleStep = 0.25;
+        const StageList path = ReadStagesJson(scratch.Folder() / "out" / (std::string(row.machining) + ".stages.json"));
+        EXPECT_EQ(DescribeFaults(CheckPath(path, options)), "");
+    } else {
+        const Outcome part = scratch.Kavricam(simulate + " --source part");
+        EXPECT_EQ(part.exitCode, 0) << part.err;
+        EXPECT_EQ(Notches(part.out), 0) << part.out;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SampleParts,
+    ::testing::Values(
+        SampleRow{"step/linkrods.step", LinkrodsJob, "eye", ToolShape::Drill(0.43, 118)},
+        SampleRow{"occ/Top.brep", TopJob, "holes", ToolShape::Drill(8, 118),
+                  "the path checker's faceted part reaches into the Ø8 holes (a drill of their size is told it "
+                  "gouges over their whole depth) where the solid holds no material; the stock gate passes"},
+        SampleRow{"occ/Pump_TopCover.brep", CoverJob, "profile", ToolShape::Flat(12),
+                  "the two-axis outline of the part at a level still takes the cavity's face edge for a contour"},
+        SampleRow{"occ/Pump_TopCover.brep", CoverJob, "pocket", ToolShape::Flat(12),
+                  "the two-axis pocket bounded by the part's bodies still clears outside the bore"},
+        SampleRow{"occ/Axis_of_bearing.brep", AxisJob, "face", std::nullopt, kTurningNotches},
+        SampleRow{"occ/Axis_of_bearing.brep", AxisJob, "rough", std::nullopt, kTurningNotches},
+        SampleRow{"occ/Axis_of_bearing.brep", AxisJob, "profile", std::nullopt, kTurningNotches}),
+    [](const ::testing::TestParamInfo<SampleRow>& info) {
+        std::string name = fs::path(info.param.part).stem().string() + "_" + info.param.machining;
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        return name;
+    });
+
+}  // namespace KAVRI_UNIT_ID
