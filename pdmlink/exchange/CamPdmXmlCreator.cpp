@@ -120,7 +120,11 @@ bool CamPdmXmlCreator::ProcessRules(const IntegrationRules& rules) {
             const auto rootClass = FindClass(dataset.datasetGuid, type.plmType, L"");
             if (!rootClass || rootClass->IsAbstract()) continue;
 
-            ParamNode tree = BuildParamTree(params->second);
+            // Each type entry writes its own rules, not those of the dataset's other entries.
+            std::vector<Types> others;
+            for (const auto& t : types)
+                if (t.plmType != type.plmType) others.push_back(t);
+            ParamNode tree = BuildParamTree(RulesOfType(params->second, others, {type}));
             auto root = std::make_shared<NodeObject>();
             root->referenceGuid = dataset.datasetGuid;
             root->classGuid = type.plmType;

@@ -4,6 +4,7 @@
 #include "kavri/host/Text.h"
 #include "kavri/win/Utf16.h"
 
+#include <algorithm>
 #include <deque>
 #include <exception>
 
@@ -18,13 +19,36 @@ bool IntegrationManager::MakeData(IntegrationBuilder& builder) {
     auto& types = rules->GetTypes();
     for (auto entry = types.begin(); entry != types.end();) {
         auto& list = entry->second;
-        std::vector<Types> kept;
+        std::vector<Types> kept, dropped;
         for (auto& type : list)
-            if (builder.IsValidType(entry->first, type)) kept.push_back(std::move(type));
+            (builder.IsValidType(entry->first, type) ? kept : dropped).push_back(std::move(type));
+        // The rules of entries that do not describe the object go with them.
+        if (auto params = rules->GetParams().find(entry->first); params != rules->GetParams().end())
+            params->second = RulesOfType(params->second, dropped, kept);
         list = std::move(kept);
         entry = list.empty() ? types.erase(entry) : entry + 1;
     }
     return builder.ProcessRules(*rules);
+}
+
+namespace {
+// A rule bound to a product-data class belongs to the entry of that class;
+// one bound to a CAM type only, to the entries of that type.
+bool BelongsTo(const Parameters& rule, const Types& type) {
+    if (!rule.plmType.empty()) return rule.plmType == type.plmType;
+    return !rule.appType.empty() && rule.appType == type.appType;
+}
+}  // namespace
+
+std::vector<Parameters> RulesOfType(const std::vector<Parameters>& params, const std::vector<Types>& others,
+                                    const std::vector<Types>& own) {
+    std::vector<Parameters> kept;
+    for (const Parameters& rule : params) {
+        const auto ofOwn = [&](const Types& t) { return BelongsTo(rule, t); };
+        const bool other = std::any_of(others.begin(), others.end(), ofOwn) && !std::any_of(own.begin(), own.end(), ofOwn);
+        if (!other) kept.push_back(rule);
+    }
+    return kept;
 }
 
 ParamNode BuildParamTree(const std::vector<Parameters>& params) {

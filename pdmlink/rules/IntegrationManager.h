@@ -36,6 +36,12 @@ struct ParamNode {
 // The tree of a dataset's parameter rules; a rule without groups has no place.
 ParamNode BuildParamTree(const std::vector<Parameters>& params);
 
+// The rules of a dataset less those of the `others` type entries: a rule
+// bound to such an entry's product-data class or CAM type, and to none of the
+// `own` entries, belongs to it.
+std::vector<Parameters> RulesOfType(const std::vector<Parameters>& params, const std::vector<Types>& others,
+                                    const std::vector<Types>& own);
+
 // Shows a failed step in the host's message box: the translation of
 // "KavriCAM:PDM.Message." + name, then "\n\n" and the error's text when one
 // was raised.

@@ -38,10 +38,10 @@ struct Facing {
     std::vector<P2> outline;  // what must be faced, world millimetres
 };
 
-// The stock's outline, and the block's top up to the step and the slope.
+// Both face the stock's outline: the top is flat over the step and the slope too.
 const Facing kFacings[] = {
     {"face-stock", {{-2, -2}, {172, -2}, {172, 102}, {-2, 102}}},
-    {"face-angle", {{0, 0}, {160, 0}, {160, 90}, {0, 90}}},
+    {"face-angle", {{-2, -2}, {172, -2}, {172, 102}, {-2, 102}}},
 };
 
 void GenerateAndCheck(const Job& job, const Scene& scene) {

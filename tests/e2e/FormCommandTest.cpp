@@ -10,6 +10,7 @@
 
 #include <sys/wait.h>
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -189,9 +190,47 @@ void NumericInputsWithoutTheirUnit(const json& control, const json& parameters, 
         for (const json& child : control["children"]) NumericInputsWithoutTheirUnit(child, parameters, missing);
 }
 
+// A text that is no caption a user reads: empty, an internal name ("!Group",
+// "FromSource"), or a catalogue key.
+bool SystemName(const std::string& text) {
+    if (text.find_first_not_of(" \t") == std::string::npos || text.front() == '!') return true;
+    if (text.find("KavriCAM:") != std::string::npos) return true;
+    if (text.find(' ') != std::string::npos) return false;
+    for (size_t i = 1; i < text.size(); ++i)
+        if (std::isupper(static_cast<unsigned char>(text[i])) && std::islower(static_cast<unsigned char>(text[i - 1])))
+            return true;
+    return false;
+}
+
+// The captions a shown control offers the user that say nothing: a label, a
+// button's text, a header, an additional button's text; a label that repeats
+// the one of a control around it ("Transparency" in "Transparency").
+void UnreadableCaptions(const json& control, const std::string& where, std::vector<std::string>& found) {
+    if (!control.value("visible", true)) return;
+    const std::string name = control.value("name", "");
+    const std::string kind = control.value("kind", "");
+    auto check = [&](const char* what, const std::string& text) {
+        if (SystemName(text)) found.push_back(where + "/" + name + " " + what + " \"" + text + "\"");
+    };
+    if (control.contains("label")) check("label", control["label"]);
+    if (kind == "Button" || kind == "ObjectSelectButton") check("text", control.value("text", ""));
+    if (kind == "Expander") check("header", control.value("header", ""));
+    if (kind == "Frame" && control.contains("header")) check("header", control["header"]);
+    if (control.contains("buttons"))
+        for (const json& button : control["buttons"])
+            if (button.value("visible", true)) check(("button " + button.value("id", "")).c_str(), button.value("text", ""));
+    const std::string label = control.value("label", "");
+    if (control.contains("children"))
+        for (const json& child : control["children"]) {
+            if (!label.empty() && child.value("label", "") == label && child.value("visible", true))
+                found.push_back(where + "/" + name + " repeats its label \"" + label + "\" in " + child.value("name", ""));
+            UnreadableCaptions(child, where + "/" + name, found);
+        }
+}
+
 // Across the strategy families of the examples: a number whose parameter has a
-// unit shows that unit beside it.
-TEST(ExampleForms, EveryNumberWithAUnitShowsIt) {
+// unit shows that unit beside it, and every caption shown reads as words.
+TEST(ExampleForms, EveryNumberWithAUnitShowsItAndEveryCaptionReads) {
     const fs::path folder = fs::temp_directory_path() / ("kavricam-e2e-form-units-" + std::to_string(::getpid()));
     fs::create_directories(folder);
     const std::pair<const char*, const char*> machinings[] = {
@@ -205,10 +244,15 @@ TEST(ExampleForms, EveryNumberWithAUnitShowsIt) {
                                     path + "' --machining " + machining + " --dump form.json >out.txt 2>err.txt";
         ASSERT_EQ(std::system(command.c_str()), 0) << machining << "\n" << ReadFile(folder / "err.txt");
         const json dump = json::parse(ReadFile(folder / "form.json"));
-        std::vector<std::string> missing;
-        for (const char* part : {"external", "pages", "secondaryExternal"})
+        std::vector<std::string> missing, unreadable;
+        for (const char* part : {"external", "pages", "secondaryExternal"}) {
             NumericInputsWithoutTheirUnit(dump["form"][part], dump["parameters"], missing);
+            UnreadableCaptions(dump["form"][part], "", unreadable);
+        }
         EXPECT_TRUE(missing.empty()) << machining << ": " << testing::PrintToString(missing);
+        // The turning pages' icon buttons have no captions yet: their numbers are checked only.
+        if (std::string(document).rfind("shaft/", 0) != 0)
+            EXPECT_TRUE(unreadable.empty()) << machining << ":\n" << testing::PrintToString(unreadable);
     }
     fs::remove_all(folder);
 }

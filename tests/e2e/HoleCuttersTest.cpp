@@ -86,9 +86,13 @@ const Mesh& ThePlate() {
     return plate;
 }
 
-// The plate's holes in global millimetres: R is the hole's top plus the
-// default rapid gap of 20 mm.
-DrilledHole Vertical(double x, double y, double top, double bottom) { return {{x, y}, bottom, top + 20}; }
+// The example's rapid gaps: 10 mm over the plate's top (R 2 mm above the raw
+// block), 16 mm along the inclined hole's axis.
+constexpr double kGap = 10.0;
+constexpr double kInclinedGap = 16.0;
+
+// The plate's holes in global millimetres: R is the hole's top plus the rapid gap.
+DrilledHole Vertical(double x, double y, double top, double bottom) { return {{x, y}, bottom, top + kGap}; }
 
 void ExpectPasses(const StageList& stages, const DrillCheckOptions& o, int holes) {
     const DrillCheckResult result = CheckDrillingPath(stages, o);
@@ -101,7 +105,7 @@ TEST(HoleCutters, CentringAllHolesOfThePlate) {
     DrillCheckOptions o;
     for (auto [x, y] : {std::pair{10.0, 10.0}, {110.0, 10.0}, {10.0, 70.0}, {110.0, 70.0}, {30.0, 40.0}, {90.0, 40.0}})
         o.holes.push_back(Vertical(x, y, 20, 18));
-    o.linkLevel = 40;
+    o.linkLevel = 20 + kGap;
     o.part = &ThePlate();
     o.toolDiameter = 10;
     ExpectPasses(job.Generate("centre-holes"), o, 6);
@@ -138,7 +142,7 @@ TEST(HoleCutters, CentringTheInclinedHoleAlongItsFrame) {
     o.frame.origin = {100, 55, 17};
     o.frame.xAxis = {std::cos(std::numbers::pi / 6), 0, 0.5};
     o.frame.zAxis = {-0.5, 0, std::cos(std::numbers::pi / 6)};
-    o.holes = {{{0, 0}, -2, 20}};
+    o.holes = {{{0, 0}, -2, kInclinedGap}};
     o.toolDiameter = 10;
     ExpectPasses(job.Generate("centre-incline"), o, 1);
 }
@@ -195,12 +199,12 @@ TiltedJob Tilted(const std::string& id, double diameter, double depth) {
     return job;
 }
 
-// The options for the tilted block's holes: tops at 10, R at 30.
+// The options for the tilted block's holes: tops at 10, R the rapid gap above.
 DrillCheckOptions TiltedOptions(const TiltedJob& tilted, double bottom, double toolDiameter) {
     DrillCheckOptions o;
     o.frame = tilted.frame;
-    for (const P2& axis : tilted.holes) o.holes.push_back({axis, bottom, 30, 10.0});
-    o.linkLevel = 30;
+    for (const P2& axis : tilted.holes) o.holes.push_back({axis, bottom, 10 + kGap, 10.0});
+    o.linkLevel = 10 + kGap;
     o.toolDiameter = toolDiameter;
     return o;
 }
@@ -257,29 +261,29 @@ TEST(HoleCutters, LengthsBeyondTheLimitAreRefusedWhereTheDocumentIsRead) {
 // How far an 8 mm drill's 118 degree point reaches below its full diameter.
 const double kPointHeight8 = 4.0 / std::tan(59.0 * std::numbers::pi / 180.0);
 
-// The plate's through holes and its two tapping holes, top 20 and R 40.
+// The plate's through holes and its two tapping holes, top 20 and R the gap above.
 std::vector<DrilledHole> ThroughHoles(double bottom) {
     std::vector<DrilledHole> holes;
     for (auto [x, y] : {std::pair{10.0, 10.0}, {110.0, 10.0}, {10.0, 70.0}, {110.0, 70.0}})
-        holes.push_back({{x, y}, bottom, 40, 20.0});
+        holes.push_back({{x, y}, bottom, 20 + kGap, 20.0});
     return holes;
 }
 std::vector<DrilledHole> TappingHoles(double bottom) {
-    return {{{30, 40}, bottom, 40, 20.0}, {{90, 40}, bottom, 40, 20.0}};
+    return {{{30, 40}, bottom, 20 + kGap, 20.0}, {{90, 40}, bottom, 20 + kGap, 20.0}};
 }
 
 TEST(Drilling, ThroughHolesBreakThroughByTheDrillsPointAndBlindHolesStopAtTheirDepth) {
     const Job job("drill", Plate());
     DrillCheckOptions through;
     through.holes = ThroughHoles(-kPointHeight8);
-    through.linkLevel = 40;
+    through.linkLevel = 20 + kGap;
     through.part = &ThePlate();
     through.toolDiameter = 8;
     ExpectPasses(job.Generate("drill-through"), through, 4);
 
     DrillCheckOptions blind;
     blind.holes = TappingHoles(8);
-    blind.linkLevel = 40;
+    blind.linkLevel = 20 + kGap;
     blind.toolDiameter = 6.8;
     ExpectPasses(job.Generate("drill-blind"), blind, 2);
 }
@@ -306,7 +310,7 @@ TEST(Drilling, TheInclinedHoleAlongItsFrame) {
     o.frame.origin = {100, 55, 17};
     o.frame.xAxis = {std::cos(std::numbers::pi / 6), 0, 0.5};
     o.frame.zAxis = {-0.5, 0, std::cos(std::numbers::pi / 6)};
-    o.holes = {{{0, 0}, -10, 20}};
+    o.holes = {{{0, 0}, -10, kInclinedGap}};
     o.toolDiameter = 6;
     ExpectPasses(job.Generate("drill-incline"), o, 1);
 }
@@ -316,7 +320,7 @@ TEST(Reaming, TheEightMillimetreHolesTwiceEachOnByTheReamersEntry) {
     DrillCheckOptions o;
     o.holes = ThroughHoles(-0.5);
     o.repeats = 2;
-    o.linkLevel = 40;
+    o.linkLevel = 20 + kGap;
     o.toolDiameter = 8;
     ExpectPasses(job.Generate("ream"), o, 4);
 }
@@ -393,7 +397,7 @@ void EnterFromTheClearance(nlohmann::json& machining) {
 // Every hole cycle of the plate whose rapid approach is on (the vertical ones
 // entered from the clearance area) crosses the air down to R at rapid: no
 // feed move but the leads has both ends at or above R (the hole's top plus
-// the 20 mm rapid gap along the machining's frame); every feed states the
+// the rapid gap along the machining's frame); every feed states the
 // unit of its mode (the reader refuses one that does not).
 TEST(HoleCutters, EveryHoleCycleOfThePlateCrossesTheAirAtRapid) {
     nlohmann::json doc = Plate();
@@ -416,7 +420,7 @@ TEST(HoleCutters, EveryHoleCycleOfThePlateCrossesTheAirAtRapid) {
         SCOPED_TRACE(id);
         const bool inclined = m["geometry"]["mcs"] == "incline";
         const HoleFrame frame = inclined ? incline : HoleFrame{};
-        const double r = inclined ? 20.0 : 40.0;  // the tops lie at 0 in the inclined frame, at 20 on the plate
+        const double r = inclined ? kInclinedGap : 20 + kGap;  // the tops lie at 0 in the inclined frame, at 20 on the plate
         const StageList stages = ReadStagesJson(job.Folder() / "out" / (id + ".stages.json"));
         bool rapid = false, placed = false, lead = false;
         P3 at;

@@ -119,6 +119,32 @@ protected:
     fs::path folder_;
 };
 
+// The step-by-step example of docs/pdm-store.md runs as written: each line of
+// its shell block, in a copy of examples/pdm with kavricam on the PATH, ends
+// with exit code 0, and the saved documents load again.
+TEST_F(PdmLink, TheDocumentedStepsRunAsWritten) {
+    const std::string page = ReadFile(Kavri::Testing::SourcePath("docs/pdm-store.md"));
+    const size_t section = page.find("## The link on a document");
+    ASSERT_NE(section, std::string::npos);
+    const size_t begin = page.find("```sh\n", section);
+    ASSERT_NE(begin, std::string::npos);
+    const size_t end = page.find("```", begin + 6);
+    std::istringstream block(page.substr(begin + 6, end - begin - 6));
+    int run = 0;
+    for (std::string line; std::getline(block, line);) {
+        if (line.empty()) continue;
+        // In a subshell: the line's own redirections stay its own.
+        const std::string command = "cd '" + folder_.string() + "' && export PATH='" + BinFolder().string() +
+                                    "':\"$PATH\" KAVRICAM_PLUGINS= && ( " + line + " )";
+        const Outcome outcome = RunCommand(command, folder_ / "out.txt", folder_ / "err.txt");
+        EXPECT_EQ(outcome.exitCode, 0) << line << "\n" << outcome.err;
+        ++run;
+    }
+    EXPECT_GE(run, 13);
+    for (const char* saved : {"bracket.kcam.json", "synced.kcam.json", "updated.kcam.json"}) ExpectLoads(saved);
+    EXPECT_NE(ReadFile(folder_ / "synced.kcam.json").find("Roughing, first pass"), std::string::npos);
+}
+
 TEST_F(PdmLink, TheHostLoadsTheLinkWithItsSixCommands) {
     const Outcome commands = Run("commands");
     ASSERT_EQ(commands.exitCode, 0) << commands.err;
@@ -203,6 +229,10 @@ TEST_F(PdmLink, ShopProjectThroughTheStoreAndBack) {
     const Outcome unseen = Run("pdm sync dropped.kcam.json --store store.pdm");
     EXPECT_EQ(unseen.exitCode, 0) << unseen.err;
     EXPECT_NE(unseen.err.find("Cancel"), std::string::npos) << unseen.err;
+    // A dump without a script is refused before any dialog runs.
+    const Outcome unscripted = Run("pdm sync dropped.kcam.json --store store.pdm --dump unseen.json");
+    EXPECT_EQ(unscripted.exitCode, 2) << unscripted.err;
+    EXPECT_EQ(unscripted.err.find("Cancel"), std::string::npos) << unscripted.err;
 
     // Opening the project's link prints the link; no shell runs.
     const Outcome link = Run("pdm link dropped.kcam.json --object " + jobId + " --store store.pdm");

@@ -276,6 +276,13 @@ TEST(Simulate, MachiningWithoutItsStagesIsLeftOut) {
     const auto none = sim.Simulate("--machining groove");
     EXPECT_EQ(none.code, 1);
     EXPECT_NE(none.err.find("no machining is left to simulate"), std::string::npos) << none.err;
+    // Without --stages the example's machinings are computed, which they cannot be: the
+    // message says where they are replayed from.
+    const auto unstaged = sim.Run("simulate sim.kcam.json --machining slot");
+    EXPECT_EQ(unstaged.code, 1);
+    EXPECT_NE(unstaged.err.find("replayed from their stages files in stages: kavricam simulate sim.kcam.json --stages stages"),
+              std::string::npos)
+        << unstaged.err;
 }
 
 TEST(Simulate, HalfWayCutsOnlyWhatLiesBefore) {

@@ -88,6 +88,10 @@ void CompoundModelRefMarkup::BuildInputs(StrategyFormBuilder& builder, CompoundM
                                      TranslateKey(L"KavriCAM:MW.CompoundModelRefMarkup.Numeric.DynamicOffsetButtonTip"));
     totalInput_->AddAdditionalButton(kTotalOffsetButton, kvpf::Image::FromResourceIcon(kTotalOffsetIcon, kButtonIconSize),
                                      TranslateKey(L"KavriCAM:MW.CompoundModelRefMarkup.Numeric.TotalOffsetButtonTip"));
+    valueInput_->SetAdditionalButtonText(valueInput_->FindAdditionalButton(kDynamicOffsetButton),
+                                         TranslateKey(L"KavriCAM:MW.Buttons.Offset"));
+    totalInput_->SetAdditionalButtonText(totalInput_->FindAdditionalButton(kTotalOffsetButton),
+                                         TranslateKey(L"KavriCAM:MW.Buttons.Total"));
 
     for (kvpf::NumericInputControl* input : {valueInput_, totalInput_}) {
         input->OnGotFocus() += [this, input] { OnInputFocused(input); };

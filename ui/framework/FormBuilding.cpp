@@ -70,6 +70,7 @@ kvpf::RangeWithUnit InputRange(std::optional<double> min, std::optional<double> 
 kvpf::ObjectSelectControlButton* AddCopyPartButton(kvpf::ObjectSelectControl& list) {
     kvpf::ObjectSelectControlButton* button = list.AddButton(CString());
     button->SetHintText(TranslateKey(L"KavriCAM:MW.Parameters.CopyPartGeometry"));
+    button->SetText(TranslateKey(L"KavriCAM:MW.Buttons.CopyPart"));
     button->SetIcon(kvpf::Image::FromResourceIcon(kCopyPartGeometryIcon, 16));
     return button;
 }
@@ -93,6 +94,11 @@ kvpf::ExpanderControl* AddTitledExpander(Cam::UI::StrategyFormBuilder& builder, 
 
 kvpf::NumericInputControl* WithVariables(kvpf::NumericInputControl* input) {
     input->SetAllowVariable(true);
+    return input;
+}
+
+kvpf::NumericInputControl* InMillimetres(kvpf::NumericInputControl* input) {
+    if (!input->GetUnit() && input->GetFakeUnit().IsEmpty()) input->SetFakeUnit(L"mm");
     return input;
 }
 

@@ -147,6 +147,8 @@ kvpf::RangeWithUnit InputRange(std::optional<double> min, std::optional<double> 
 
 // The input, now taking variables as well as numbers.
 kvpf::NumericInputControl* WithVariables(kvpf::NumericInputControl* input);
+// A tolerance kept as a plain number of millimetres shows "mm" beside it.
+kvpf::NumericInputControl* InMillimetres(kvpf::NumericInputControl* input);
 
 // Whether the select's current item is one it hides.
 bool SelectedItemHidden(const kvpf::SelectControl* select);

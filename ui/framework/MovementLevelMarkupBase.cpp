@@ -185,13 +185,15 @@ void MovementLevelMarkupBase::buildLook(StrategyFormBuilder& builder, StrategyFo
     c.transparentSlider = c.transparentGroup->Add(kvpf::SliderControl::Create(L"VisualTransparent"));
     c.transparentSlider->Setup(0.0, 1.0, 0.1, 0.1);
     c.transparentSlider->SetLabelPosition(kLabelBeside);
-    SetLabelAndHint(c.transparentSlider, L"VisualTransparent");
+    // The group above says "Transparency": the slider and the input only hint.
+    c.transparentSlider->SetHintText(MovementLevelText(L"VisualTransparent.Hint"));
     SubscribeEvent(c.transparentSlider->OnValueChanged(), [this](double) {
         if (planeDriver_) planeDriver_->SetPlaneTransparency(look_->transparentSlider->GetValue());
     });
     StrategyFormBuilder inTransparent = builder.CreateSubBuilder({}, c.transparentGroup);
     c.transparentInput = inTransparent.AddNumericInput(p.transparent);
-    SetLabelAndHint(c.transparentInput, L"VisualTransparent");
+    c.transparentInput->SetLabel(CString());
+    c.transparentInput->SetHintText(MovementLevelText(L"VisualTransparent.Hint"));
     c.transparentInput->SetMin(0.0);
     c.transparentInput->SetMax(1.0);
     c.transparentInput->SetLockable(false);

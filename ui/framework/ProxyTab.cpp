@@ -76,6 +76,7 @@ kvpf::BaseControl* TabFormTab::CreateSubTabControl(StrategyFormBuilder&, const C
 
 void ExpanderFormTab::BuildUI(StrategyFormBuilder&& builder) {
     expander_ = AddExpander(builder, tabId_);
+    expander_->SetHeaderText(TranslateKey(L"KavriCAM:MW.ExpanderFormTab." + CString(tabId_).str()));
     ProxyTab::BuildUI(std::move(builder));
 }
 

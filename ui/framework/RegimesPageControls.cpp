@@ -93,6 +93,7 @@ void AddCalculateButton(kvpf::NumericInputControl* input, CString& idMember, con
     SubscribeEvent(input->OnAdditionalButtonClick(index), std::move(calculate));
     SubscribeEvent(input->OnAdditionalButtonClick(index), std::move(changed));
     input->SetAdditionalButtonToolTip(index, TranslateKey(toolTipKey));
+    input->SetAdditionalButtonText(index, TranslateKey(L"KavriCAM:MW.HoleMakingMachiningFitsForm.CalcButton"));
 }
 
 }  // namespace Kavri::Cam::MW::UI

@@ -108,6 +108,7 @@ void ApproachRetractMarkup::buildPosition(StrategyFormBuilder& builder, Side sid
         input->SetDefaultValue(0.0, Millimetre());
         input->SetAllowVariable(true);
         c.inheritButtons[a] = input->AddAdditionalButton(L"Inherit", inheritedImage, CString());
+        input->SetAdditionalButtonText(c.inheritButtons[a], Kavri::Cam::MW::UI::TranslateKey(L"KavriCAM:MW.Buttons.Inherit"));
     }
     c.sequence = inGrid.AddSelect(group.*m.sequence);
     c.grid->Cell(4, 0).SetContent(static_cast<kvpf::BaseControl*>(c.sequence));

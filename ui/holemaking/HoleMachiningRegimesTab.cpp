@@ -50,6 +50,7 @@ kvpf::ButtonControl* HoleMachiningRegimesTab<S>::AddGridButton(StrategyFormBuild
                                                                void (HoleMachiningRegimesTab::*handler)()) {
     kvpf::ButtonControl* button = builder.Add(kvpf::ButtonControl::Create(id), -1);
     button->SetIcon(icon);
+    button->SetText(Kavri::Cam::MW::UI::TranslateKey(L"KavriCAM:MW.HoleMakingMachiningFitsForm.CalcButton"));
     button->SetHintText(UI::TranslateKey(hintKey));
     UI::SubscribeEvent(button->OnClick(), [this, handler] { (this->*handler)(); });
     UI::SubscribeEvent(button->OnClick(), [this] { OnValuesChanged(); });

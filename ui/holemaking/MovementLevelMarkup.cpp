@@ -61,6 +61,7 @@ void MovementLevelMarkup::BuildUI(StrategyFormBuilder&& builder, AggregateAccess
     c_.zInput = inZGrid.AddNumericInput(g.Z);
     c_.zGrid->Cell(0, 0).SetContent(static_cast<kvpf::BaseControl*>(c_.zInput));
     zInheritButtonId_ = c_.zInput->AddAdditionalButton(L"Inherit", kvpf::Image::FromResourceIcon(kInheritedIcon, 16), CString());
+    c_.zInput->SetAdditionalButtonText(zInheritButtonId_, Kavri::Cam::MW::UI::TranslateKey(L"KavriCAM:MW.Buttons.Inherit"));
     if (const auto z = getInheritedZ()) c_.zInput->SetDefaultValue(*z);
     c_.zInput->SetAllowVariable(true);
     SubscribeEvent(c_.zInput->OnValueChanged(), [this](double) { onZChanged(); });

@@ -174,6 +174,7 @@ void ApproachRetractMarkup::buildFrame(StrategyFormBuilder& builder, Side side, 
         input->SetAllowVariable(true);
     }
     c.zButton = c.z->AddAdditionalButton(L"Inherit", kvpf::Image::FromResourceIcon(kInheritedIcon, 16), CString());
+    c.z->SetAdditionalButtonText(c.zButton, Kavri::Cam::MW::UI::TranslateKey(L"KavriCAM:MW.Buttons.Inherit"));
     c.sequence = inGrid.AddSelect(group.*m.sequence);
     c.grid->Cell(4, 0).SetContent(static_cast<kvpf::BaseControl*>(c.sequence));
     c.grid->Cell(4, 0).SetColumnSpan(2);

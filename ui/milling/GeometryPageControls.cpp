@@ -59,8 +59,10 @@ AllowanceGeometryControls AddAllowanceGeometry(Cam::UI::StrategyFormBuilder& off
     AllowanceGeometryControls c;
     c.select = AddAllowanceGeometrySelect(offsets, part, name);
     c.partButton = c.select->AddButton(L"PartBtn");
+    c.partButton->SetText(TranslateKey(L"KavriCAM:MW.Buttons.Part"));
     c.partButton->OnClick() += std::move(onPartButton);
     c.lockButton = c.select->AddButton(L"LockBtn");
+    c.lockButton->SetText(TranslateKey(L"KavriCAM:MW.Buttons.Inherit"));
     c.lockButton->SetIcon(
         kvpf::Image::FromResourceIcon(IsAllowanceFromSource(allowanceType) ? kInheritedIcon : kNotInheritedIcon, 16));
     c.lockButton->OnClick() += std::move(onLockButton);
@@ -91,6 +93,7 @@ PartGeometryControls AddPartGeometrySelect(Cam::UI::StrategyFormBuilder& geometr
     c.select->SetAllowUserClear(false);
     c.select->SetMode(kSingleObjectMode);
     c.infoButton = c.select->AddButton(CString());
+    c.infoButton->SetText(TranslateKey(L"KavriCAM:MW.Buttons.PartGeometry"));
     c.infoButton->OnClick() += std::move(onInfo);
     return c;
 }

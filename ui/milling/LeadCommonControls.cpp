@@ -188,6 +188,7 @@ void RoughLeadInOutMarkup::buildCommonControls(StrategyFormBuilder& builder, kvp
     if (&group == (kLeadIn<A> ? &firstLeadIn : &lastLeadOut)) {
         int& index = kLeadIn<A> ? firstLeadInZButtonIndex : lastLeadOutZButtonIndex;
         index = g->zInput->AddAdditionalButton(L"ZInherited", inheritedIcon, CString());
+        g->zInput->SetAdditionalButtonText(index, Kavri::Cam::MW::UI::TranslateKey(L"KavriCAM:MW.Buttons.Inherit"));
         g->zInput->OnAdditionalButtonClick(index) += [this, g] {
             LeadInOutGroup page = getLeadInOutAccessor();
             const BoolParameterAccessor& inherited = kLeadIn<A> ? page.Get()->FirstLeadInInheritedZ : page.Get()->LastLeadOutInheritedZ;

@@ -163,6 +163,7 @@ void MillingMachiningRegimesTab<S>::BuildUI(StrategyFormBuilder&& builder) {
 
         plungeSpeedCalcButton = frame.Add(kvpf::ButtonControl::Create(L"!PlungeSpeedCalcBtn"), -1);
         plungeSpeedCalcButton->SetIcon(icon);
+        plungeSpeedCalcButton->SetText(Kavri::Cam::MW::UI::TranslateKey(L"KavriCAM:MW.HoleMakingMachiningFitsForm.CalcButton"));
         plungeSpeedCalcButton->SetHintText(UI::TranslateKey(L"KavriCAM:MW.HoleMakingMachiningFitsForm.PlungeSpeedCalcButton.Hint"));
         UI::SubscribeEvent(plungeSpeedCalcButton->OnClick(), [this] { CalculatePlungeSpindleSpeed(); });
         UI::SubscribeEvent(plungeSpeedCalcButton->OnClick(), [this] { NotifyRegimesChanged(); });

@@ -154,6 +154,7 @@ void MovementLevelMarkup::buildSafetyZone(StrategyFormBuilder& builder, MillingL
     // The button sits on the select; a click switches SafetyZoneUse (written
     // here, as a binding would), the refresh gives its look.
     c_.useSafetyZone = c_.element->AddButton(L"SafetyZoneUse");
+    c_.useSafetyZone->SetText(TranslateKey(L"KavriCAM:MW.Buttons.SafetyZone"));
     useSafetyZonePressed_ = group.SafetyZoneUse.GetValue();
     followSafetyZone_ = useSafetyZonePressed_;
     SubscribeEvent(c_.useSafetyZone->OnClick(), [this] { onUseSafetyZoneClicked(); });
@@ -164,6 +165,7 @@ void MovementLevelMarkup::buildSafetyZone(StrategyFormBuilder& builder, MillingL
     c_.level = inGrid.AddNumericInput(group.Z);
     c_.levelGrid->Cell(0, 0).SetContent(static_cast<kvpf::BaseControl*>(c_.level));
     inheritButton_ = c_.level->AddAdditionalButton(L"Inherit", kvpf::Image::FromResourceIcon(kInheritedIcon, 16), CString());
+    c_.level->SetAdditionalButtonText(inheritButton_, Kavri::Cam::MW::UI::TranslateKey(L"KavriCAM:MW.Buttons.Inherit"));
     if (const std::optional<DoubleValue> inherited = getInheritedLevel()) c_.level->SetDefaultValue(*inherited);
     c_.level->SetAllowVariable(true);
     SubscribeEvent(c_.level->OnValueChanged(), [this](double) { onLevelEdited(); });
@@ -225,7 +227,8 @@ void MovementLevelMarkup::buildVisuals(StrategyFormBuilder& builder, MillingLeve
     c_.transparencySlider = c_.transparencyGroup->Add(kvpf::SliderControl::Create(L"VisualTransparent"), -1);
     c_.transparencySlider->Setup(0.0, 1.0, 0.1, 0.1);
     c_.transparencySlider->SetLabelPosition(kTransparencyLabelPosition);
-    labelled(c_.transparencySlider, L"VisualTransparent");
+    // The group above says "Transparency": the slider and the input only hint.
+    c_.transparencySlider->SetHintText(MovementLevelText(L"VisualTransparent.Hint"));
     SubscribeEvent(c_.transparencySlider->OnValueChanged(), [this](double value) {
         if (planeDriver_) planeDriver_->SetPlaneTransparency(value);
     });
@@ -237,7 +240,8 @@ void MovementLevelMarkup::buildVisuals(StrategyFormBuilder& builder, MillingLeve
     c_.transparency->SetAllowVariable(true);
     c_.transparencySlider->LinkToInputControl(c_.transparency);
     c_.transparency->SetLabelPosition(kTransparencyLabelPosition);
-    labelled(c_.transparency, L"VisualTransparent");
+    c_.transparency->SetLabel(CString());
+    c_.transparency->SetHintText(MovementLevelText(L"VisualTransparent.Hint"));
 
     const std::pair<kvpf::NumericInputControl**, const DoubleParameterAccessor*> extents[] = {
         {&c_.length, &group.SafetyZoneLength}, {&c_.width, &group.SafetyZoneWidth}};

@@ -143,6 +143,7 @@ void StartEndMarkup::buildPoint(StrategyFormBuilder& builder, Side side) {
     c.zonePressed = (group.*m.zoneUse).GetValue();
     c.copyButton = c.select->AddButton(L"!" + prefix + L"Copying");
     c.copyButton->SetIcon(Icon(kCopyIcon));
+    c.copyButton->SetText(TranslateKey(L"KavriCAM:MW.Buttons.Copy"));
     c.copyButton->SetHintText(StartEndText(prefix + L"Copying.Hint"));
     c.warning = AddStaticText(c.grid->Cell(0, 1), prefix + L"Warning");
     c.warning->SetIcon(Icon(kWarningIcon));

@@ -70,7 +70,8 @@ bool IsToolOfLogic(const Tool* tool, const UniqueIdentifier& logic) {
 }
 
 void AddToolWarningButton(kvpf::NumericInputControl* input) {
-    input->AddAdditionalButton(kButton, kvpf::Image::FromResourceIcon(kToolWarningIcon, 16, -1), CString());
+    const int button = input->AddAdditionalButton(kButton, kvpf::Image::FromResourceIcon(kToolWarningIcon, 16, -1), CString());
+    input->SetAdditionalButtonText(button, TranslateKey(L"KavriCAM:MW.Buttons.ToolReach"));
 }
 
 void ShowToolWarning(kvpf::NumericInputControl* input, const CString& text) {

@@ -122,9 +122,9 @@ void RoughStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
         ToleranceParamsParametersAccessor& t = *s.ToleranceParams.Get();
         arcInterpolationToggle = in.AddCheckBox(t.ArcInterpolation);
         UI::SubscribeEvent(arcInterpolationToggle->OnCheckedChanged(), [this](bool) { UpdateDialogOrModel(true); });
-        arcFitToleranceInput = UI::WithVariables(in.AddNumericInput(t.ArcFitTolerance));
+        arcFitToleranceInput = UI::WithVariables(Kavri::Cam::MW::UI::InMillimetres(in.AddNumericInput(t.ArcFitTolerance)));
         arcFitToleranceInput->SetRange(UI::InputRange(0.1, 2.0, arcFitToleranceInput->GetUnit()));
-        cutToleranceInput = UI::WithVariables(in.AddNumericInput(t.CutTolerance));
+        cutToleranceInput = UI::WithVariables(Kavri::Cam::MW::UI::InMillimetres(in.AddNumericInput(t.CutTolerance)));
         cutToleranceInput->SetRange(UI::InputRange(1e-4, 1.0, cutToleranceInput->GetUnit()));
     }
 }

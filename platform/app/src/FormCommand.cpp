@@ -1,6 +1,7 @@
 #include "FormCommand.h"
 
 #include "HostSession.h"
+#include "SimulationProgress.h"
 #include "Interrupt.h"
 
 #include "kavri/win/PrintableText.h"
@@ -13,8 +14,11 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <iostream>
 #include <ostream>
 #include <sstream>
+
+#include <unistd.h>
 
 #if KAVRICAM_FORM_VIEW
 #include "kavri/forms/qt/FormView.h"
@@ -100,11 +104,13 @@ int ShowMachiningForm(const std::vector<std::string_view>& all, std::ostream& ou
         return UsageError(err, kFormUsage, "the scene's picture is not built here: it needs Coin3D, EGL, OpenGL and libpng");
 #endif
 
+    SimulationProgress progress(err, &err == &std::cerr && isatty(STDERR_FILENO));
     auto loaded = LoadJob(line.positional[0], err);
     if (!loaded) return LoadFailedExit();
     auto machinings = FindMachinings(*loaded, *machiningName, err);
     if (!machinings) return 1;
     Machining& machining = *machinings->front();
+    const std::string shownName = "\"" + Printable(machining.GetName()) + "\"";
     CKvw32Doc& document = *loaded->document;
     UI::IStrategyUI* ui = UI::FormHost::FindStrategyUI(machining);
     if (!ui) {
@@ -118,6 +124,7 @@ int ShowMachiningForm(const std::vector<std::string_view>& all, std::ostream& ou
     Kavri::Scene::DocumentScene scene(document, &*loaded);
     host.SetManipulatorContext(&scene);
 #endif
+    progress.Step("opening the form of " + shownName);
     try {
         host.Open();
     } catch (const std::exception& e) {
@@ -138,13 +145,17 @@ int ShowMachiningForm(const std::vector<std::string_view>& all, std::ostream& ou
                                       " header pages (0 to " + std::to_string(pages - 1) + ")");
             user.Page(*page);
         }
-        if (script) user.Run(*script, line.Option("--script").value());
+        if (script) {
+            progress.Step("playing " + Printable(*line.Option("--script")) + " on the form of " + shownName);
+            user.Run(*script, line.Option("--script").value());
+        }
     } catch (const std::exception& e) {
         err << "kavricam: " << Printable(std::string(e.what())) << '\n';
         return 1;
     }
 
     if (auto file = line.Option("--dump")) {
+        progress.Step("writing " + Printable(*file));
         nlohmann::json dump;
         dump["form"] = user.Dump();
 #if KAVRICAM_SCENE
@@ -160,6 +171,7 @@ int ShowMachiningForm(const std::vector<std::string_view>& all, std::ostream& ou
     std::unique_ptr<UI::QtView::FormView> view;
     if (line.Option("--png") || interactive) view = std::make_unique<UI::QtView::FormView>(*host.GetForm(), user);
     if (auto file = line.Option("--png")) {
+        progress.Step("drawing " + Printable(*file));
         std::string error;
         int drawnWidth = width, drawnHeight = height;
         if (!view->SavePng(*file, drawnWidth, drawnHeight, &error)) {
@@ -171,6 +183,7 @@ int ShowMachiningForm(const std::vector<std::string_view>& all, std::ostream& ou
 #endif
 #if KAVRICAM_SCENE
     if (auto file = line.Option("--scene-png")) {
+        progress.Step("drawing " + Printable(*file));
         if (!scene.FitView(Kavri::Scene::ViewKind::Iso)) err << "kavricam: note: the document shows nothing with an extent\n";
         try {
             Kavri::Scene::Coin::SceneRenderer renderer(scene);

@@ -5,6 +5,7 @@
 #include "Interrupt.h"
 #include "ParameterText.h"
 #include "ReadableText.h"
+#include "SimulationProgress.h"
 #include "StagesOutput.h"
 
 #include "kavri/host/Machining.h"
@@ -18,12 +19,15 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <iostream>
 #include <condition_variable>
 #include <mutex>
 #include <ostream>
 #include <sstream>
 #include <system_error>
 #include <thread>
+
+#include <unistd.h>
 
 namespace Kavri::Cam::App {
 namespace {
@@ -348,13 +352,17 @@ int ValidateMachinings(const std::vector<std::string_view>& args, std::ostream& 
     CommandLine line;
     if (!ParseCommandLine(args, {"--machining"}, line, err, kValidateUsage)) return 2;
     if (!OneDocument(line, err, kValidateUsage)) return 2;
+    // From the start: loading a large document counts towards the quiet second.
+    SimulationProgress progress(err, &err == &std::cerr && isatty(STDERR_FILENO));
     auto loaded = LoadJob(line.positional[0], err);
     if (!loaded) return LoadFailedExit();
     auto machinings = FindMachinings(*loaded, line.Option("--machining").value_or(""), err);
     if (!machinings) return 1;
     int failed = 0;
+    std::size_t count = 0;
     for (Machining* machining : *machinings) {
         const std::string id = Printable(loaded->IdOf(machining));
+        progress.Step("validating " + id + ", " + std::to_string(++count) + " of " + std::to_string(machinings->size()));
         if (!machining->GetStrategy()) {
             out << id << "\terror\tthe machining has no strategy the loaded plug-ins know\n";
             ++failed;

@@ -184,6 +184,8 @@ int RunLink(std::string_view verb, const std::vector<std::string_view>& args, st
         if (line.Option("--onto").has_value() == line.Option("--node").has_value())
             return UsageError(err, kPdmUsage, "pdm drop needs either --onto ID or --node N");
     }
+    if (line.Option("--dump") && !line.Option("--script"))
+        return UsageError(err, kPdmUsage, "--dump needs --script: without a script the dialog is cancelled unseen");
     std::optional<int> node;
     if (auto text = line.Option("--node")) {
         if (*text != "1" && *text != "2" && *text != "4")
@@ -284,7 +286,6 @@ int RunLink(std::string_view verb, const std::vector<std::string_view>& args, st
             << (DocumentText(*document) != before ? "; the document was updated" : "; the document is unchanged")
             << '\n';
         if (auto file = line.Option("--dump")) {
-            if (!presenter) return UsageError(err, kPdmUsage, "--dump needs --script: without a script the dialog is cancelled unseen");
             const WritingScope writing;
             std::ofstream dump(*file, std::ios::binary | std::ios::trunc);
             dump << Kavri::Win::PrintableLines(presenter->Dump().dump(2, ' ', false, nlohmann::json::error_handler_t::replace))
@@ -316,7 +317,16 @@ int RunLink(std::string_view verb, const std::vector<std::string_view>& args, st
     if (verb == "link") return 0;
     const bool changesDocument = local == kAddFrom || local == kUpdateFrom;
     const bool done = changesDocument ? DocumentText(*document) != before : connection.Counters().commits != commits;
-    if (!done) return Fail(err, "pdm " + std::string(verb) + " on '" + Printable(objectName) + "' changed nothing");
+    if (!done) {
+        // The store's pickers answer only from --reference and --pick.
+        std::string hint;
+        if ((local == kAddTo || local == kAddFrom) && (!line.Option("--reference") || !line.Option("--pick")))
+            hint = std::string("; the store asks for ") + (local == kAddTo ? "the place to add it to" : "the object to take") +
+                   ": give --reference GUID (a reference of the catalogue) and --pick GUID (" +
+                   (local == kAddTo ? "the object to put it under" : "the object") +
+                   "), as kavricam pdm show STORE lists them";
+        return Fail(err, "pdm " + std::string(verb) + " on '" + Printable(objectName) + "' changed nothing" + hint);
+    }
     out << "pdm " << verb << " on '" << Printable(objectName) << "' done\n";
     // The document is written after add-to and update-to as well: what the
     // link records on the object is kept, and --save always leaves its file.

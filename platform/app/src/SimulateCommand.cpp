@@ -418,6 +418,19 @@ bool LoadPaths(const LoadedDocument& loaded, std::vector<Machining*>& machinings
     return true;
 }
 
+// How machinings whose paths are not computed here are simulated all the
+// same: from stages files, named by the folder beside the document that holds
+// them when there is one.
+std::string ReplayHint(std::string_view document, const std::vector<std::string>& leftOut) {
+    const fs::path beside = fs::path(document).parent_path() / "stages";
+    const bool found = !leftOut.empty() && fs::exists(beside / (StagesFileStem(leftOut.front()) + ".stages.json"));
+    const std::string folder = found ? beside.string() : std::string("DIR");
+    std::string hint = found ? "these machinings are replayed from their stages files in " + Printable(folder)
+                             : "a machining whose path is not computed here is replayed from its stages file";
+    return hint + ": kavricam simulate " + Printable(std::string(document)) + " --stages " + Printable(folder) +
+           (found ? std::string() : " (DIR/<id>.stages.json, as kavricam generate --out DIR writes them)");
+}
+
 IExtructionStrategy* CreateStrategy(const ExtructionStrategyArgs& args) {
     for (IModule* module : Modules::Instance().GetModules()) {
         IExtructionStrategyFactory* factory = module->GetExtructionStrategyFactory();
@@ -475,7 +488,9 @@ int SimulateMachinings(const std::vector<std::string_view>& args, std::ostream& 
     if (!LoadPaths(*loaded, *machinings, line.positional[0], line.Option("--stages"), leftOut, err))
         return Interrupted() ? kInterruptedExit : 1;
     if (machinings->empty()) {
-        err << "kavricam: no machining is left to simulate\n";
+        err << "kavricam: no machining is left to simulate";
+        if (!line.Option("--stages")) err << "; " << ReplayHint(line.positional[0], leftOut);
+        err << '\n';
         return 1;
     }
 

@@ -19,11 +19,20 @@ double SimulationProgress::SteadySeconds() {
 SimulationProgress::SimulationProgress(std::ostream& err, bool terminal, Clock clock)
     : err_(err), clock_(std::move(clock)), start_(clock_()), interval_(terminal ? kTerminalEvery : kPipeEvery) {}
 
-void SimulationProgress::Update(const std::string& id, std::size_t done, std::size_t total) {
+bool SimulationProgress::Due() {
     const double now = clock_();
-    if (now - start_ < kQuiet) return;
-    if (last_ >= 0.0 && now - last_ < interval_) return;
+    if (now - start_ < kQuiet) return false;
+    if (last_ >= 0.0 && now - last_ < interval_) return false;
     last_ = now;
+    return true;
+}
+
+void SimulationProgress::Step(const std::string& text) {
+    if (Due()) err_ << "kavricam: " << text << std::endl;
+}
+
+void SimulationProgress::Update(const std::string& id, std::size_t done, std::size_t total) {
+    if (!Due()) return;
     const std::size_t percent = total ? std::min<std::size_t>(100, done * 100 / total) : 100;
     err_ << "kavricam: " << id << ": simulated " << percent << "% of its moves" << std::endl;
 }

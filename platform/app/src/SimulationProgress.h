@@ -21,8 +21,14 @@ public:
 
     // `done` of the `total` moves of the machining `id` are played.
     void Update(const std::string& id, std::size_t done, std::size_t total);
+    // The step a command that is no simulation has reached ("validating
+    // roughing, 2 of 7"), under the same rules as the moves played.
+    void Step(const std::string& text);
 
 private:
+    // Whether a line is due now (and the time of the last one is taken).
+    bool Due();
+
     std::ostream& err_;
     Clock clock_;
     double start_;

@@ -185,6 +185,13 @@ void SelectBinding::Load(kvpf::BaseControl& control) {
                    : source_ && value.IsFromSource() ? source_()
                                                      : value.GetValue();
     if (!select.SetIndexByCustomId(id)) select.SetIndex(-1);
+    if (source_) {
+        // One button swaps between the two states: it says what a click does.
+        const int button = select.FindAdditionalButton(L"Fixed");
+        select.SetAdditionalButtonText(button, fromSource ? L"Keep value" : L"Use source");
+        select.SetAdditionalButtonToolTip(button, fromSource ? L"Keep this entry when the source changes"
+                                                             : L"Take the entry from its source again");
+    }
 }
 
 void SelectBinding::ToggleSource(kvpf::SelectControl& select) {

@@ -204,7 +204,7 @@ void BaseControl::StoreToBinding() {
 }
 
 void BaseControl::CheckUserCanEdit(const char* action) const {
-    const std::string what = std::string("cannot ") + action + " " + GetPath() + ": ";
+    const std::string what = std::string("cannot ") + action + " " + Describe() + ": ";
     if (!IsShown()) throw UserActionError(what + "it is hidden");
     if (!IsEffectivelyEnabled()) throw UserActionError(what + "it is disabled");
     if (readOnly_) throw UserActionError(what + "it is read-only");
@@ -213,21 +213,21 @@ void BaseControl::CheckUserCanEdit(const char* action) const {
 void BaseControl::UserToggleLock() {
     if (lockBehavior_ == 2 && lockable_ && !locked_ && enabled_) {
         // The lock of an unlocked control of behaviour 2 is the way to choose it.
-        const std::string what = "cannot lock " + GetPath() + ": ";
+        const std::string what = "cannot lock " + Describe() + ": ";
         if (!IsShown()) throw UserActionError(what + "it is hidden");
         if (parent_ && !parent_->IsEffectivelyEnabled()) throw UserActionError(what + "it is disabled");
         if (readOnly_) throw UserActionError(what + "it is read-only");
     } else {
         CheckUserCanEdit("lock or unlock");
     }
-    if (!lockable_) throw UserActionError("cannot lock or unlock " + GetPath() + ": it is not lockable");
+    if (!lockable_) throw UserActionError("cannot lock or unlock " + Describe() + ": it is not lockable");
     SetLocked(!locked_);
     AfterUserChange();
 }
 
 void BaseControl::UserFocus() {
-    if (!IsShown()) throw UserActionError("cannot focus " + GetPath() + ": it is hidden");
-    if (!IsEffectivelyEnabled()) throw UserActionError("cannot focus " + GetPath() + ": it is disabled");
+    if (!IsShown()) throw UserActionError("cannot focus " + Describe() + ": it is hidden");
+    if (!IsEffectivelyEnabled()) throw UserActionError("cannot focus " + Describe() + ": it is disabled");
     SetFocus();
 }
 
@@ -265,6 +265,36 @@ std::string BaseControl::GetPath() const {
         path = path.empty() ? part : part + "/" + path;
     }
     return path;
+}
+
+namespace {
+// What the user reads on the control: its label, else a button's text or a
+// frame's or expander's header.
+CString ControlCaption(const BaseControl& control) {
+    if (!control.GetLabel().IsEmpty()) return control.GetLabel();
+    if (auto* button = dynamic_cast<const ButtonControl*>(&control)) return button->GetText();
+    if (auto* frame = dynamic_cast<const FrameControl*>(&control)) return frame->GetHeaderText();
+    if (auto* expander = dynamic_cast<const ExpanderControl*>(&control)) return expander->GetHeaderText();
+    return CString();
+}
+}  // namespace
+
+std::string BaseControl::Describe() const {
+    const CString caption = ControlCaption(*this);
+    if (caption.IsEmpty()) return GetPath();
+    std::string text = "\"" + Utf8(caption) + "\"";
+    // The innermost tab page and the header page around the control.
+    CString tabPage, headerPage;
+    for (const BaseControl* c = this; c; c = c->parent_) {
+        if (tabPage.IsEmpty() && c->parent_ && dynamic_cast<const TabControl*>(c->parent_)) tabPage = c->label_;
+        if (c->headerPage_ >= 0) {
+            if (IControlSurface* surface = GetSurface()) headerPage = surface->GetHeaderPageCaption(c->headerPage_);
+            break;
+        }
+    }
+    if (!tabPage.IsEmpty() && tabPage != caption) text += " on the tab \"" + Utf8(tabPage) + "\"";
+    if (!headerPage.IsEmpty()) text += " on the page \"" + Utf8(headerPage) + "\"";
+    return text;
 }
 
 std::string BaseControl::EventLabel(const char* event) const { return GetPath() + " " + event; }

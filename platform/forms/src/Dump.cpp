@@ -29,6 +29,7 @@ json DumpButtons(const InputControlBase& input, const DumpOptions& options) {
         const AdditionalButton& b = input.GetAdditionalButton(i);
         json entry{{"id", U(b.id)}, {"visible", b.visible}};
         if (!b.enabled) entry["enabled"] = false;
+        if (!b.text.IsEmpty()) entry["text"] = U(b.text);
         if (!b.toolTip.IsEmpty()) entry["toolTip"] = U(b.toolTip);
         if (!options.viewOnly && !b.icon.IsEmpty()) entry["icon"] = DumpImage(b.icon);
         buttons.push_back(entry);

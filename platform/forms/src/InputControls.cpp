@@ -74,6 +74,12 @@ void InputControlBase::SetAdditionalButtonToolTip(int index, const CString& tool
     NotifyChanged();
 }
 
+void InputControlBase::SetAdditionalButtonText(int index, const CString& text) {
+    if (index < 0 || index >= static_cast<int>(buttons_.size())) return;
+    buttons_[static_cast<size_t>(index)].text = text;
+    NotifyChanged();
+}
+
 EventSetter<> InputControlBase::OnAdditionalButtonClick(int index) {
     if (index < 0 || index >= static_cast<int>(buttons_.size()))
         throw std::out_of_range(GetPath() + " has no additional button " + std::to_string(index) + " to subscribe to");

@@ -251,7 +251,7 @@ bool SimpleListControl::IsButtonEnabled(int index) const {
 
 void SimpleListControl::CheckButtonEnabled(int index) const {
     if (!IsButtonEnabled(index))
-        throw UserActionError("cannot press button " + std::to_string(index) + " of " + GetPath() + ": it is disabled");
+        throw UserActionError("cannot press button " + std::to_string(index) + " of " + Describe() + ": it is disabled");
 }
 
 void SimpleListControl::AddEditor(Handle<BaseControl> editor) {

@@ -95,6 +95,12 @@ void BaseStrategyForm::RunAddExternalControls() {
     DoAddSecondaryExternalControls(secondary);
 }
 
+CString BaseStrategyForm::GetHeaderPageCaption(int page) const {
+    if (!context_ || page < 0 || page >= context_->GetHeaderSelectItemCount()) return CString();
+    const IHeaderSelectItem* item = context_->GetHeaderSelectItem(page);
+    return item ? item->GetText() : CString();
+}
+
 void BaseStrategyForm::SelectHeaderPage(int index) {
     const int count = context_ ? context_->GetHeaderSelectItemCount() : 0;
     if (index < -1 || index >= count) index = -1;

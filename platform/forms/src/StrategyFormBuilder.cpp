@@ -111,8 +111,12 @@ kvpf::Handle<kvpf::NumericInputControl> MakeInput(const BaseParameterAccessor& p
     auto input = kvpf::NumericInputControl::Create(SystemName(parameter));
     if (withSource) {
         // Before the first load: the load shows the one that applies.
-        input->AddAdditionalButton(L"FromSource", kvpf::Image::FromResourceIcon(40783, 16));
-        input->AddAdditionalButton(L"Fixed", kvpf::Image::FromResourceIcon(40782, 16));
+        const int take = input->AddAdditionalButton(L"FromSource", kvpf::Image::FromResourceIcon(40783, 16),
+                                                    L"Take the value from its source again");
+        input->SetAdditionalButtonText(take, L"Use source");
+        const int fix = input->AddAdditionalButton(L"Fixed", kvpf::Image::FromResourceIcon(40782, 16),
+                                                   L"Keep this value when the source changes");
+        input->SetAdditionalButtonText(fix, L"Keep value");
     }
     return input;
 }

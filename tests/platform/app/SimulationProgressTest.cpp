@@ -51,6 +51,21 @@ TEST(SimulationProgress, ShortSimulationSaysNothing) {
     EXPECT_TRUE(Simulate(false, 0.99).empty());
 }
 
+// The steps of a command that is no simulation (validate, form) follow the
+// same rules: quiet for the first second, then at most every half second.
+TEST(SimulationProgress, StepsOfOtherCommandsKeepTheSameRules) {
+    std::ostringstream err;
+    double now = 0.0;
+    SimulationProgress progress(err, true, [&now] { return now; });
+    const std::pair<double, const char*> steps[] = {
+        {0.5, "validating a, 1 of 4"}, {1.2, "validating b, 2 of 4"}, {1.4, "validating c, 3 of 4"}, {2.0, "validating d, 4 of 4"}};
+    for (const auto& [at, text] : steps) {
+        now = at;
+        progress.Step(text);
+    }
+    EXPECT_EQ(Lines(err.str()), (std::vector<std::string>{"kavricam: validating b, 2 of 4", "kavricam: validating d, 4 of 4"}));
+}
+
 }  // namespace
 
 }  // namespace KAVRI_UNIT_ID

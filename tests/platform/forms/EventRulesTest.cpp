@@ -319,7 +319,7 @@ TEST(FormEventRules, UserOperationsRefuseHiddenDisabledAndReadOnlyControls) {
             b.numeric->UserType(L"8");
             ADD_FAILURE() << "typing was not refused";
         } catch (const kvpf::UserActionError& e) {
-            EXPECT_EQ(std::string(e.what()), std::string("cannot type into Bench/Depth: it is ") + r.why);
+            EXPECT_EQ(std::string(e.what()), std::string("cannot type into \"Depth\": it is ") + r.why);
         }
         EXPECT_FALSE(b.set.HasValue(*b.depth));
         EXPECT_EQ(b.events, 0);

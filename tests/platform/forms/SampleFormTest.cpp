@@ -103,8 +103,8 @@ TEST(SampleForm, ScriptErrorsNameTheLineTheControlAndTheReason) {
     };
     const Bad cases[] = {
         {"page 1\ncheck LeadFrame off\ntype LeadLength 3\n",
-         "t:3: type LeadLength 3: cannot type into SampleForm/Strategy/LeadFrame/LeadGrid/LeadLength: it is disabled"},
-        {"type LeadLength 3\n", "t:1: type LeadLength 3: cannot type into SampleForm/Strategy/LeadFrame/LeadGrid/LeadLength: it is hidden"},
+         "t:3: type LeadLength 3: cannot type into \"Length\" on the page \"Strategy\": it is disabled"},
+        {"type LeadLength 3\n", "t:1: type LeadLength 3: cannot type into \"Length\" on the page \"Strategy\": it is hidden"},
         {"page 0\nselect SourceGeometry Nowhere\n", "t:2: select SourceGeometry Nowhere: SampleForm/Geometry/SourceGeometry has no item \"Nowhere\""},
         {"pick p9\n", "t:1: pick p9: the document has no object with id \"p9\""},
         {"press Go\n", "t:1: press Go: unknown command \"press\" (page, type, clear, select, check, lock, click, button, focus, "

@@ -174,7 +174,7 @@ TEST(Document, MalformedDocumentsNameThePlaceOfTheError) {
          "/tools/0/parameters/ThreadStandard", "\"Metric\""},
         {"element outside the body", std::string("{") + kHeader + "," + bodies + R"(, "machinings": [{ "id": "m",
             "strategy": "X", "parameters": { "Geometry/Floor": { "body": "raw", "face": 6 } } }] })",
-         "/machinings/0/parameters/Geometry~1Floor/face", "has 6 faces"},
+         R"(/machinings/0/parameters/"Geometry/Floor"/face)", "has 6 faces"},
         {"pick on no body", std::string("{") + kHeader + R"(, "points": [{ "id": "p", "position": [0, 0, 0] }],
             "machinings": [{ "id": "m", "strategy": "X", "parameters": { "A": { "body": "p", "edge": 0 } } }] })",
          "/machinings/0/parameters/A/body", "is a point, not a body"},
@@ -281,9 +281,12 @@ TEST(Document, KnownStrategiesTypeTheParametersAndCheckThem) {
         std::string strategy, holes, pointer, message;
     } failures[] = {
         {"Dril", "[]", "/machinings/0/strategy", "the strategies are \"Drill\""},
-        {"Drill", R"([{ "Point": { "body": "raw", "face": 0 } }])", "/machinings/0/parameters/Geometry~1Holes/0/Point",
+        {"Drill", R"([{ "Point": { "body": "raw", "face": 0 } }])", R"(/machinings/0/parameters/"Geometry/Holes"/0/Point)",
          "group types 107, 23"},
-        {"Drill", R"([{ "Diameter": 4 }])", "/machinings/0/parameters/Geometry~1Holes/0/Diameter", "its parameters are \"Point\", \"Depth\""},
+        {"Drill", R"([{ "Diameter": 4 }])", R"(/machinings/0/parameters/"Geometry/Holes"/0/Diameter)", "its parameters are \"Point\", \"Depth\""},
+        // A wrong name inside a group is told by the path the document gives it.
+        {"Drill", R"([], "Geometry/Hole": [])", R"(/machinings/0/parameters/"Geometry/Hole")",
+         "\"Hole\" is no parameter of the group \"Geometry\""},
     };
     for (const auto& f : failures) {
         SCOPED_TRACE(f.holes);

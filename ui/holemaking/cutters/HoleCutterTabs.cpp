@@ -105,7 +105,7 @@ void HoleCutterStrategyTab<S>::BuildUI(StrategyFormBuilder&& builder) {
     trackingPointControl_ = std::make_shared<UI::MillTrackingPointControl>(
         UI::BuildToolPointContactExpander(page, *this->GetContext(), s.ToolPointContact));
 
-    cutToleranceInput_ = page.AddNumericInput(s.CutTolerance);
+    cutToleranceInput_ = Kavri::Cam::MW::UI::InMillimetres(page.AddNumericInput(s.CutTolerance));
     cutToleranceInput_->SetAllowVariable(true);
     kvpf::RangeWithUnit range;
     range.min = 1e-4;

@@ -94,6 +94,7 @@ void HoleThreadMillingStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
     calculationButton = axialPassesInput->AddAdditionalButton(CString(), calculation, CString());
     axialPassesInput->SetMin(1.0);
     axialPassesInput->SetAdditionalButtonToolTip(calculationButton, TabKey(L"AxialPassesCalculation.Hint"));
+    axialPassesInput->SetAdditionalButtonText(calculationButton, Kavri::Cam::MW::UI::TranslateKey(L"KavriCAM:MW.HoleMakingMachiningFitsForm.CalcButton"));
     UI::SubscribeEvent(axialPassesInput->OnAdditionalButtonClick(calculationButton), [this] { OnAxialPassesButtonClick(); });
     UI::SubscribeEvent(axialPassesInput->OnApplyChanges(), [this] { OnAxialPassesApplied(); });
 
@@ -115,7 +116,7 @@ void HoleThreadMillingStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
     trackingPointControl = std::make_shared<UI::MillTrackingPointControl>(
         UI::BuildToolPointContactExpander(page, *GetContext(), s.ToolPointContact));
 
-    cutToleranceInput = page.AddNumericInput(s.CutTolerance);
+    cutToleranceInput = Kavri::Cam::MW::UI::InMillimetres(page.AddNumericInput(s.CutTolerance));
     cutToleranceInput->SetAllowVariable(true);
     kvpf::RangeWithUnit range;
     range.min = 1e-4;

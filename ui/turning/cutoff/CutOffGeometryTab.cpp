@@ -42,6 +42,7 @@ void TurningZoneGeometryTab<S>::BuildUI(StrategyFormBuilder&& builder) {
         this->partGeometrySelect->SetAllowUserClear(false);
         this->partGeometrySelect->SetMode(0);
         this->partElementsButton = this->partGeometrySelect->AddButton(CString());
+        this->partElementsButton->SetText(Kavri::Cam::MW::UI::TranslateKey(L"KavriCAM:MW.Buttons.PartGeometry"));
         this->WireSourceGeometry();
     }
 
@@ -74,7 +75,9 @@ void TurningZoneGeometryTab<S>::BuildUI(StrategyFormBuilder&& builder) {
         StrategyFormBuilder in = root.CreateSubBuilder({}, expander);
         this->allowanceGeometrySelect = UI::AddAllowanceGeometrySelect(in, this->GetPart());
         this->partButton = this->allowanceGeometrySelect->AddButton(CString(L"PartBtn"));
+        this->partButton->SetText(Kavri::Cam::MW::UI::TranslateKey(L"KavriCAM:MW.Buttons.Part"));
         this->lockButton = this->allowanceGeometrySelect->AddButton(CString(L"LockBtn"));
+        this->lockButton->SetText(Kavri::Cam::MW::UI::TranslateKey(L"KavriCAM:MW.Buttons.Inherit"));
         this->WirePartButtons();
 
         axialOffsetInput = in.AddNumericInput(g.AxialOffset);

@@ -88,6 +88,7 @@ void ContourGeometryTab<S>::BuildUI(StrategyFormBuilder&& builder) {
     this->partGeometrySelect->SetAllowUserClear(false);
     this->partGeometrySelect->SetMode(UI::kSingleObjectMode);
     this->partElementsButton = this->partGeometrySelect->AddButton(CString());
+    this->partElementsButton->SetText(Kavri::Cam::MW::UI::TranslateKey(L"KavriCAM:MW.Buttons.PartGeometry"));
     this->partElementsButton->OnClick() += [this] { ShowElementsDialog(); };
 
     // The machined area.
@@ -135,9 +136,11 @@ void ContourGeometryTab<S>::BuildUI(StrategyFormBuilder&& builder) {
     StrategyFormBuilder offsets = page.CreateSubBuilder({}, offsetExpander);
     this->allowanceGeometrySelect = UI::AddAllowanceGeometrySelect(offsets, this->GetPart());
     this->partButton = this->allowanceGeometrySelect->AddButton(L"PartBtn");
+    this->partButton->SetText(Kavri::Cam::MW::UI::TranslateKey(L"KavriCAM:MW.Buttons.Part"));
     this->partButton->OnClick() += [this] { ShowPartDialog(); };
     this->form_->OnSuspendCommandEvent() += [this] { this->ClosePartInfoDialog(); };
     this->lockButton = this->allowanceGeometrySelect->AddButton(L"LockBtn");
+    this->lockButton->SetText(Kavri::Cam::MW::UI::TranslateKey(L"KavriCAM:MW.Buttons.Inherit"));
     this->lockButton->OnClick() += [this] { OnLockButtonClick(); };
 
     const UI::Milling::AllowanceControls allowance = UI::Milling::AddAllowanceInputs(

@@ -55,6 +55,7 @@ void GrooveGeometryTab::BuildUI(StrategyFormBuilder&& builder) {
         partGeometrySelect->SetAllowUserClear(false);
         partGeometrySelect->SetMode(UI::kSingleObjectMode);
         partElementsButton = partGeometrySelect->AddButton(CString());
+        partElementsButton->SetText(Kavri::Cam::MW::UI::TranslateKey(L"KavriCAM:MW.Buttons.PartGeometry"));
     }
 
     {
@@ -103,7 +104,9 @@ void GrooveGeometryTab::BuildUI(StrategyFormBuilder&& builder) {
         StrategyFormBuilder offsets = tab.CreateSubBuilder({}, expander);
         allowanceGeometrySelect = UI::AddAllowanceGeometrySelect(offsets, GetPart());
         partButton = allowanceGeometrySelect->AddButton(L"PartBtn");
+        partButton->SetText(Kavri::Cam::MW::UI::TranslateKey(L"KavriCAM:MW.Buttons.Part"));
         lockButton = allowanceGeometrySelect->AddButton(L"LockBtn");
+        lockButton->SetText(Kavri::Cam::MW::UI::TranslateKey(L"KavriCAM:MW.Buttons.Inherit"));
         WirePartButtons();
 
         const UI::Milling::AllowanceControls allowance = UI::Milling::AddAllowanceInputs(

@@ -104,6 +104,7 @@ void ApproachRetractMarkup::buildPosition(StrategyFormBuilder& builder, Side sid
         cell.SetColumnSpan(2);
         input->SetAllowVariable(true);
         c.inheritButtons[coordinate] = input->AddAdditionalButton(L"Inherit", inheritedImage, CString());
+        input->SetAdditionalButtonText(c.inheritButtons[coordinate], Kavri::Cam::MW::UI::TranslateKey(L"KavriCAM:MW.Buttons.Inherit"));
     }
     c.sequence = inGrid.AddSelect(group.*m.sequence);
     c.grid->Cell(3, 0).SetContent(static_cast<kvpf::BaseControl*>(c.sequence));

@@ -76,6 +76,7 @@ void MovementLevelMarkup::BuildUI(StrategyFormBuilder&& builder, AggregateAccess
         c_.xInput->SetHintText(TurningMovementLevelText(L"FaceX.Hint"));
     }
     xButtonIndex_ = c_.xInput->AddAdditionalButton(L"Inherit", kvpf::Image::FromResourceIcon(kInheritedIcon, 16), CString());
+    c_.xInput->SetAdditionalButtonText(xButtonIndex_, Kavri::Cam::MW::UI::TranslateKey(L"KavriCAM:MW.Buttons.Inherit"));
     if (const auto x = getInheritedX()) c_.xInput->SetDefaultValue(*x);
     c_.xInput->SetAllowVariable(true);
     SubscribeEvent(c_.xInput->OnValueChanged(), [this](double) { onXChanged(); });

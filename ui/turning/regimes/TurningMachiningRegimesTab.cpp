@@ -156,6 +156,7 @@ void TurningMachiningRegimesTab<S>::BuildUI(StrategyFormBuilder&& builder) {
         spindleSpeedInput = base.AddNumericInput(r.SpindleSpeed);
         const int speedButton = spindleSpeedInput->AddAdditionalButton(
             kSpindleSpeedButton, icon, UI::TranslateKey(L"KavriCAM:MW.Parameters.MachiningFitsBase.SpindleSpeedButton.Hint"));
+        spindleSpeedInput->SetAdditionalButtonText(speedButton, Kavri::Cam::MW::UI::TranslateKey(L"KavriCAM:MW.HoleMakingMachiningFitsForm.CalcButton"));
         UI::SubscribeEvent(spindleSpeedInput->OnAdditionalButtonClick(speedButton), [this] { CalculateSpindleSpeed(); });
         Numeric(spindleSpeedInput, kMinValue);
         if constexpr (Traits::kFeedFollowsRevolution) {
@@ -174,6 +175,7 @@ void TurningMachiningRegimesTab<S>::BuildUI(StrategyFormBuilder&& builder) {
         } else {
             const int feedButton = feedRateInput->AddAdditionalButton(
                 L"", icon, UI::TranslateKey(L"KavriCAM:MW.Parameters.MachiningFitsBase.FeedRateButton.Hint"));
+            feedRateInput->SetAdditionalButtonText(feedButton, Kavri::Cam::MW::UI::TranslateKey(L"KavriCAM:MW.HoleMakingMachiningFitsForm.CalcButton"));
             UI::SubscribeEvent(feedRateInput->OnAdditionalButtonClick(feedButton), [this] { CalculateFeedRate(); });
             UI::SubscribeEvent(feedRateInput->OnValueChanged(), [this](double value) { OnFeedRateChanged(value); });
         }

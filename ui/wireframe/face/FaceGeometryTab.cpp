@@ -139,6 +139,7 @@ void FaceGeometryTab::BuildOffsetGroup(StrategyFormBuilder& page, FaceGeometryPa
     allowanceGeometrySelect = UI::AddAllowanceGeometrySelect(
         offsets, DirectGeometryAccessor(&context_->GetMachining()->GetGeometrySet()).GetPart(true));
     partButton = allowanceGeometrySelect->AddButton(L"PartBtn");
+    partButton->SetText(Kavri::Cam::MW::UI::TranslateKey(L"KavriCAM:MW.Buttons.Part"));
     partButton->OnClick() += [this] { ShowPartInfoDialog(partButton, true); };
     form_->OnSuspendCommandEvent() += [this] { ClosePartInfoDialog(); };
 

@@ -66,11 +66,11 @@ void ThreeAxisProfileStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
     {
         StrategyFormBuilder in = page.CreateSubBuilder(
             {}, UI::AddTitledExpander(page, L"!ApproxGroup", L"KavriCAM:MW.Parameters.Approximation"));
-        cutToleranceInput = UI::WithVariables(in.AddNumericInput(s.CutTolerance));
+        cutToleranceInput = UI::WithVariables(Kavri::Cam::MW::UI::InMillimetres(in.AddNumericInput(s.CutTolerance)));
         cutToleranceInput->SetRange(UI::InputRange(1e-4, 1.0, cutToleranceInput->GetUnit()));
         arcInterpolationCheck = in.AddCheckBox(s.ArcInterpolation);
         UI::SubscribeEvent(arcInterpolationCheck->OnCheckedChanged(), [update](bool) { update(); });
-        arcFitToleranceInput = UI::WithVariables(in.AddNumericInput(s.ArcFitTolerance));
+        arcFitToleranceInput = UI::WithVariables(Kavri::Cam::MW::UI::InMillimetres(in.AddNumericInput(s.ArcFitTolerance)));
         arcFitToleranceInput->SetRange(UI::InputRange(0.1, 2.0, arcFitToleranceInput->GetUnit()));
     }
 }

@@ -110,9 +110,11 @@ void TwoAxisProfileGeometryTab::BuildGeometryGroup(StrategyFormBuilder& page, co
     startPointsSelect->SetCreationCommand(UI::kCreationCommand);
     moveUpButton = startPointsSelect->AddButton(L"MoveUp");
     moveUpButton->SetIcon(kvpf::Image::FromResourceIcon(kMoveUpIcon, 16));
+    moveUpButton->SetText(Kavri::Cam::MW::UI::TranslateKey(L"KavriCAM:MW.Buttons.MoveUp"));
     moveUpButton->OnClick() += [this] { MoveStartPoints(true); };
     moveDownButton = startPointsSelect->AddButton(L"MoveDown");
     moveDownButton->SetIcon(kvpf::Image::FromResourceIcon(kMoveDownIcon, 16));
+    moveDownButton->SetText(Kavri::Cam::MW::UI::TranslateKey(L"KavriCAM:MW.Buttons.MoveDown"));
     moveDownButton->OnClick() += [this] { MoveStartPoints(false); };
 
     sectionLevelMarkup =

@@ -11,11 +11,15 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
 #include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
@@ -51,6 +55,27 @@ QBoxLayout* Box(QWidget* widget, bool horizontal) {
     QBoxLayout* layout = horizontal ? static_cast<QBoxLayout*>(new QHBoxLayout(widget)) : new QVBoxLayout(widget);
     layout->setContentsMargins(0, 0, 0, 0);
     return layout;
+}
+
+// A padlock drawn here, shut or open, so the lock needs no icon file.
+QIcon PadlockIcon(bool shut) {
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(60, 60, 60), 1.6));
+    // The shackle: an arch over the body, lifted off its right post when open.
+    QPainterPath shackle;
+    shackle.moveTo(4.5, 8);
+    shackle.lineTo(4.5, 5);
+    shackle.arcTo(QRectF(4.5, 1.5, 7, 7), 180, -180);
+    shackle.lineTo(11.5, shut ? 8 : 5.5);
+    painter.translate(0, shut ? 0 : -1.5);
+    painter.drawPath(shackle);
+    painter.resetTransform();
+    painter.setBrush(QColor(shut ? 90 : 150, shut ? 90 : 150, shut ? 90 : 150));
+    painter.drawRect(QRectF(2.5, 8, 11, 7));
+    return QIcon(pixmap);
 }
 
 std::string ObjectName(const Kavri::Cam::GenericObjectInfo& info) { return info.object ? info.object->GetName().ToUtf8() : std::string(); }
@@ -119,7 +144,7 @@ QWidget* TreeView::Build(kvpf::BaseControl& control, QWidget* parent) {
     BuildKind(control, e);
     e.lock = new QToolButton(row);
     e.lock->setCheckable(true);
-    e.lock->setText(QStringLiteral("lock"));
+    e.lock->setIcon(PadlockIcon(true));
     rowLayout->addStretch(0);
     rowLayout->addWidget(e.lock);
     QObject::connect(e.lock, &QToolButton::clicked, [this, c = &control] {
@@ -152,7 +177,6 @@ void TreeView::BuildKind(kvpf::BaseControl& control, Entry& e) {
         for (int i = 0; i < input->GetAdditionalButtonCount(); ++i) {
             auto* b = new QToolButton(row);
             b->setObjectName(Q(input->GetAdditionalButton(i).id));
-            b->setText(Q(input->GetAdditionalButton(i).id));
             rowLayout->addWidget(b);
             e.buttons.push_back(b);
             QObject::connect(b, &QToolButton::clicked, [this, input, i] {
@@ -177,7 +201,6 @@ void TreeView::BuildKind(kvpf::BaseControl& control, Entry& e) {
         for (int i = 0; i < select->GetAdditionalButtonCount(); ++i) {
             auto* b = new QToolButton(row);
             b->setObjectName(Q(select->GetAdditionalButton(i).id));
-            b->setText(Q(select->GetAdditionalButton(i).id));
             rowLayout->addWidget(b);
             e.buttons.push_back(b);
             QObject::connect(b, &QToolButton::clicked, [this, select, i] {
@@ -330,6 +353,8 @@ void TreeView::Sync(kvpf::BaseControl& control, Entry& e) {
     {
         QSignalBlocker quiet(e.lock);
         e.lock->setChecked(control.IsLocked());
+        e.lock->setIcon(PadlockIcon(control.IsLocked()));
+        e.lock->setToolTip(control.IsLocked() ? QStringLiteral("Locked: click to unlock") : QStringLiteral("Unlocked: click to lock"));
         e.lock->setHidden(!control.IsLockable());
     }
     SyncKind(control, e);
@@ -344,6 +369,9 @@ void TreeView::SyncKind(kvpf::BaseControl& control, Entry& e) {
             e.buttons[i]->setHidden(!b.visible);
             e.buttons[i]->setEnabled(b.enabled);
             e.buttons[i]->setToolTip(Q(b.toolTip));
+            e.buttons[i]->setText(Q(b.text));
+            if (auto file = b.icon.ResolveFile()) e.buttons[i]->setIcon(QIcon(QString::fromStdString(file->string())));
+            e.buttons[i]->setToolButtonStyle(b.text.IsEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
         }
     };
     if (auto* input = dynamic_cast<kvpf::NumericInputControl*>(c)) {
@@ -520,6 +548,7 @@ nlohmann::json TreeView::ListEntry(const kvpf::BaseControl* control) const {
         json buttons = json::array();
         for (QToolButton* b : e.buttons) {
             json entry{{"id", S(b->objectName())}, {"visible", !b->isHidden()}};
+            if (!b->text().isEmpty()) entry["text"] = S(b->text());
             if (!b->toolTip().isEmpty()) entry["toolTip"] = S(b->toolTip());
             buttons.push_back(entry);
         }

@@ -220,17 +220,15 @@ Json ParseDocumentText(std::string_view text, const std::string& fileName) {
 std::string PrintableText(std::string_view text) { return Win::PrintableText(text); }
 
 std::string PointerToken(std::string_view key) {
-    std::string out;
+    // A member name holding a '/' (a parameter path) stands in quotes, so the
+    // place reads as the document writes it.
+    if (key.find('/') == std::string_view::npos && key.find('"') == std::string_view::npos) return std::string(key);
+    std::string out = "\"";
     for (char c : key) {
-        if (c == '~') {
-            out += "~0";
-        } else if (c == '/') {
-            out += "~1";
-        } else {
-            out += c;
-        }
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
     }
-    return out;
+    return out + "\"";
 }
 
 std::string QuotedList(const std::vector<std::string>& names) {

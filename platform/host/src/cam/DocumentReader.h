@@ -76,7 +76,8 @@ std::string NonRegularFileKind(const std::filesystem::path& path);
 // rule of kavri/win/PrintableText.h.
 std::string PrintableText(std::string_view text);
 
-// The JSON pointer token of a member name (~ and / escaped).
+// A member name as a step of the place an error names: as it is, or in
+// double quotes when it holds a '/' or a quote.
 std::string PointerToken(std::string_view key);
 // A readable list of names: "a", "b", "c" (or "none").
 std::string QuotedList(const std::vector<std::string>& names);

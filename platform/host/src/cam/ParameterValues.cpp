@@ -4,6 +4,7 @@
 
 #include "kavri/host/EnumDescriptors.h"
 #include "kavri/host/ParameterDescriptor.h"
+#include "kavri/host/Text.h"
 
 #include <cmath>
 
@@ -39,8 +40,18 @@ std::vector<std::string> ParameterNames(const Parameters& set) {
     return names;
 }
 
-std::string GroupName(const Parameters& set) {
-    return set.GetType() ? "the group \"" + set.GetType()->GetName().ToUtf8() + "\"" : std::string("this group");
+// The group as the user wrote it: the path of names down to it ("Strategy"),
+// with the catalogue's text of its type when there is one; at the top the
+// type's text, or its name.
+std::string GroupName(const Parameters& set, const std::string& path) {
+    std::string text;
+    if (const auto& type = set.GetType()) {
+        const CString translated = Kavri::I18n::Translate(type->GetName().str());
+        if (translated != type->GetName()) text = translated.ToUtf8();
+    }
+    if (!path.empty()) return "the group \"" + path + "\"" + (text.empty() ? std::string() : " (" + text + ")");
+    if (!set.GetType()) return "this group";
+    return "the group \"" + (text.empty() ? set.GetType()->GetName().ToUtf8() : text) + "\"";
 }
 
 // A value with a unit must stay a finite number, and a number other than zero,
@@ -186,12 +197,12 @@ std::unique_ptr<BaseValue> Infer(const Place& place, const ValueContext& context
 
 // The set's descriptor of this name; in an untyped set a new one is made
 // whose default is `like` (a value of the kind to store).
-std::shared_ptr<ParameterDescriptor> DescriptorOf(Parameters& set, const std::string& name, const Place& place,
-                                                  const BaseValue* like) {
+std::shared_ptr<ParameterDescriptor> DescriptorOf(Parameters& set, const std::string& groupPath, const std::string& name,
+                                                  const Place& place, const BaseValue* like) {
     const CString wide(name);
     if (const auto& type = set.GetType()) {
         if (auto d = type->FindDescriptorByName(wide)) return d;
-        place.Fail("\"" + name + "\" is no parameter of " + GroupName(set) + "; its parameters are " +
+        place.Fail("\"" + name + "\" is no parameter of " + GroupName(set, groupPath) + "; its parameters are " +
                    QuotedList(ParameterNames(set)));
     }
     for (const auto& e : set.GetEntries())
@@ -236,9 +247,11 @@ void SetNamedValue(Parameters& set, const std::string& name, const Place& value,
 void SetValueByPath(Parameters& set, const std::vector<std::string>& path, const Place& value,
                     const ValueContext& context) {
     Parameters* group = &set;
+    std::string groupPath;
     for (size_t i = 0; i + 1 < path.size(); ++i) {
         const AggregateValue emptyGroup;
-        auto descriptor = DescriptorOf(*group, path[i], value, &emptyGroup);
+        auto descriptor = DescriptorOf(*group, groupPath, path[i], value, &emptyGroup);
+        groupPath += (groupPath.empty() ? "" : "/") + path[i];
         BaseValue* stored = group->GetValue(*descriptor);
         if (!stored) {
             const BaseValue* def = descriptor->GetDefaultValue();
@@ -254,12 +267,12 @@ void SetValueByPath(Parameters& set, const std::vector<std::string>& path, const
     }
     const std::string& name = path.back();
     std::unique_ptr<BaseValue> converted;
-    std::shared_ptr<ParameterDescriptor> descriptor = DescriptorOf(*group, name, value, nullptr);
+    std::shared_ptr<ParameterDescriptor> descriptor = DescriptorOf(*group, groupPath, name, value, nullptr);
     if (descriptor && descriptor->GetDefaultValue()) {
         converted = Convert(*descriptor->GetDefaultValue(), descriptor.get(), value, context);
     } else {
         converted = Infer(value, context);
-        if (!descriptor) descriptor = DescriptorOf(*group, name, value, converted.get());
+        if (!descriptor) descriptor = DescriptorOf(*group, groupPath, name, value, converted.get());
     }
     Store(*group, descriptor, std::move(converted), value);
 }

@@ -151,6 +151,8 @@ TEST_F(FaceJob, APlaneAboveTheStockFacesItsLowestSectionThere) {
 }
 
 TEST_F(FaceJob, PartTopFacedAtAnAngleInLayersByDepth) {
+    // The example faces the stock's top; from the part it faces the part's section.
+    LoadVariant([](json& document) { FaceAngleParameters(document)["Geometry/SourceGeometry"] = "Part"; });
     const json j = Convert("face-angle");
     EXPECT_EQ(At(j, kWireframe + "MachiningAreaRoughingParams.FaceMillArea"), 1);
     EXPECT_DOUBLE_EQ(At(j, kWireframe + "MachiningAngle").get<double>(), -60.0);
@@ -198,7 +200,10 @@ TEST_F(FaceJob, PickedFacesAreCheckedAgainstTheBodyTheyLieOn) {
     });
     EXPECT_NEAR(CheckTop(Convert("face-angle")), 2.0, 1e-6) << "the raw block, not the part";
     // Faced from the part, the part is the check.
-    LoadVariant([](json& document) { FaceAngleParameters(document)["Geometry/GougeCheck"] = true; });
+    LoadVariant([](json& document) {
+        FaceAngleParameters(document)["Geometry/SourceGeometry"] = "Part";
+        FaceAngleParameters(document)["Geometry/GougeCheck"] = true;
+    });
     EXPECT_NEAR(CheckTop(Convert("face-angle")), 0.0, 1e-6);
 }
 

@@ -73,6 +73,8 @@ public:
     virtual ObjectSelectControl* GetActiveObjectSelect() const = 0;
     // The header page shown now (-1: none); frames bound to other pages are hidden.
     virtual int GetCurrentHeaderPage() const { return -1; }
+    // The caption of header page `page` as the user sees it (empty: none).
+    virtual CString GetHeaderPageCaption(int) const { return CString(); }
     // After a user operation changed the control (its events have run).
     virtual void AfterUserChange(BaseControl* control) = 0;
 };
@@ -217,6 +219,10 @@ public:
 
     // "Form/StartPosFrame/FirstEntry": names from the root, unnamed controls by kind.
     std::string GetPath() const;
+    // The control as the user finds it on the form: its caption (label, text
+    // or header) and the page it lies on, e.g. "Number of layers" on the page
+    // "Strategy"; the path when it has no caption.
+    std::string Describe() const;
 
     // Internal to the library: focus bookkeeping of the surface.
     void RaiseFocusEvent(bool gained);
@@ -613,6 +619,7 @@ private:
 struct AdditionalButton {
     CString id;
     Image icon;
+    CString text;  // the caption a view shows beside the icon, or in its place
     CString toolTip;
     bool visible = true;
     bool enabled = true;
@@ -636,6 +643,7 @@ public:
     bool IsAdditionalButtonEnabled(int index) const;
     void SetAdditionalButtonIcon(int index, const Image& icon);
     void SetAdditionalButtonToolTip(int index, const CString& toolTip);
+    void SetAdditionalButtonText(int index, const CString& text);
     // Every button click, with the button's index.
     EventSetter<int> OnAdditionalButtonClick() { return EventSetter<int>(buttonClick_); }
     // The clicks of one button.

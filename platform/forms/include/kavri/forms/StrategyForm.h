@@ -186,6 +186,7 @@ public:
     void ActivateObjectSelect(kvpf::ObjectSelectControl* select) override;
     kvpf::ObjectSelectControl* GetActiveObjectSelect() const override { return activeSelect_; }
     int GetCurrentHeaderPage() const override { return headerPage_; }
+    CString GetHeaderPageCaption(int page) const override;
     void AfterUserChange(kvpf::BaseControl* control) override;
 
     // Options of the controls the builder made (regenerate, update dialog).

@@ -326,6 +326,7 @@ struct SceneRenderer::Impl {
     std::vector<const mnp3d::Manip*> manipOrder;
     size_t stageCount = size_t(-1);
     float feedWidth = 0.0f;  // the width the stages were built with
+    float feedOpacity = 1.0f;  // and their opacity
     std::vector<std::pair<ObjectIdentity, bool>> visualState;
 
     explicit Impl(DocumentScene& s) : scene(s) {}
@@ -488,19 +489,27 @@ struct SceneRenderer::Impl {
         }
     }
 
-    // The feeds' line width: 2.5 px, thinner where the path is so dense (a
-    // finishing pass over a whole face) that thick lines would cover the part.
-    float FeedWidth(double metresPerPixel, int width, int height) const {
+    // How the feeds are drawn: 2.5 px wide, thinner where the path is so dense
+    // (a finishing pass over a whole face) that thick lines would cover the
+    // part, and see-through where even lines of one pixel would (the passes
+    // of a whole job), so that the part's shading stays readable under them.
+    struct FeedLook {
+        float width;
+        float opacity;
+    };
+    FeedLook FeedLookFor(double metresPerPixel, int width, int height) const {
+        constexpr double kReadable = 0.15;  // the share of the picture lines may cover
         double length = 0.0;
         for (const StageItem& stage : scene.GetStages())
             for (const auto& line : stage.feeds)
                 for (size_t i = 1; i < line.size(); ++i) length += (line[i] - line[i - 1]).Length();
-        const double covered = 2.5 * length / metresPerPixel / (double(width) * height);
-        return float(std::clamp(2.5 * 0.15 / std::max(covered, 1e-9), 1.0, 2.5));
+        const double onePixel = std::max(length / metresPerPixel / (double(width) * height), 1e-9);
+        return {float(std::clamp(kReadable / onePixel, 1.0, 2.5)), float(std::clamp(kReadable / onePixel, 0.3, 1.0))};
     }
 
-    void BuildStages(float width) {
-        if (scene.GetStages().size() == stageCount && width == feedWidth) return;
+    void BuildStages(FeedLook look) {
+        const float width = look.width;
+        if (scene.GetStages().size() == stageCount && width == feedWidth && look.opacity == feedOpacity) return;
         stages.Clear();
         for (const StageItem& stage : scene.GetStages()) {
             const uint32_t id = IdOf(&stage, "stage " + stage.name);
@@ -517,11 +526,13 @@ struct SceneRenderer::Impl {
             stages.normal->addChild(hidden);
             // Feeds solid and thick enough to read; rapids dashed, in a colour of their own.
             stages.normal->addChild(PathDepth(SoDepthBuffer::LESS));
-            AddBoth(stages.normal, stages.ids, BaseColor(Rgb(20, 60, 200)), Lines(stage.feeds, width), id);
+            AddBoth(stages.normal, stages.ids, Material(Rgb(20, 60, 200), 1.0f - look.opacity, true),
+                    Lines(stage.feeds, width), id);
             AddBoth(stages.normal, stages.ids, BaseColor(Rgb(220, 40, 40)), Lines(stage.rapids, 1.5f, 0xF0F0), id);
         }
         stageCount = scene.GetStages().size();
         feedWidth = width;
+        feedOpacity = look.opacity;
     }
 
     void BuildVisuals() {
@@ -783,7 +794,7 @@ struct SceneRenderer::Impl {
         }
         PlaceCamera(width, height);
         const double scale = scene.GetCamera().MetresPerPixel(width, height);
-        BuildStages(FeedWidth(scale, width, height));
+        BuildStages(FeedLookFor(scale, width, height));
         BuildVisuals();
         BuildHighlight();
         BuildManips(scale);

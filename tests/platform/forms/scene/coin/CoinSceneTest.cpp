@@ -97,6 +97,36 @@ TEST(CoinScene, DrawsThePlateAndWritesAPng) {
     EXPECT_NE(Kavri::Scene::Coin::SavePng("/nonexistent-folder/x.png", picture), std::nullopt);
 }
 
+// The passes of a whole job lie closer than a pixel over the plate's top: the
+// top stays readable under them, its shading showing through rather than a
+// plane of path colour.
+TEST(CoinScene, APathDenserThanThePixelsLeavesThePartReadable) {
+    PlateScene s;
+    RENDERER_OR_SKIP(renderer, *s.scene);
+    ASSERT_TRUE(s.scene->FitView(ViewKind::Top));
+    const Image bare = renderer->Render(kWidth, kHeight);
+    StageItem passes{"finish", {}, {}};
+    for (double y = 1; y <= 79; y += 0.1) passes.feeds.push_back({Mm(1, y, 20.01), Mm(119, y, 20.01)});
+    s.scene->AddStage(std::move(passes));
+    const Image drawn = renderer->Render(kWidth, kHeight);
+    // Where the top shows in the bare picture (off its pocket and holes), the
+    // covered picture keeps most of its colour.
+    const auto distance = [](const auto& a, const auto& b) {
+        return std::abs(int(a[0]) - int(b[0])) + std::abs(int(a[1]) - int(b[1])) + std::abs(int(a[2]) - int(b[2]));
+    };
+    const unsigned char pathBlue[3] = {20, 60, 200};
+    int sampled = 0, washed = 0;
+    for (double x = 5; x <= 115; x += 10)
+        for (double y = 5; y <= 75; y += 10) {
+            const auto p = s.scene->GetCamera().Project(Mm(x, y, 20), kWidth, kHeight);
+            const auto before = bare.At(int(p[0]), int(p[1])), after = drawn.At(int(p[0]), int(p[1]));
+            ++sampled;
+            washed += distance(after, pathBlue) < distance(after, before);
+        }
+    EXPECT_GT(sampled, 50);
+    EXPECT_LT(washed, sampled / 10) << washed << " of " << sampled << " points look like the path, not the part";
+}
+
 TEST(CoinScene, IdPictureShowsEveryShownHandleAndNoOther) {
     PlateScene s;
     RENDERER_OR_SKIP(renderer, *s.scene);
