@@ -2,6 +2,7 @@
 // way through the strategy, the task, the worker and the completion step,
 // the stages judged by the path checker; and the pdm command.
 
+#include "ExampleCopy.h"
 #include "PathChecker.h"
 #include "TestData.h"
 #include "TestFiles.h"
@@ -158,6 +159,29 @@ TEST(MachiningCommands, ValidateNamesTheGroupWhereTheFailingValueIs) {
     EXPECT_NE(run.out.find("\tAuxiliaryTransformations/LeadInOut/LeadOut/ArcDiameterAsToolPercent = 0\n"), std::string::npos)
         << run.out;
     EXPECT_EQ(run.out.find("LeadInOut/LeadIn/"), std::string::npos) << run.out;
+}
+
+// validate, generate and simulate name a refused parameter alike, with its
+// value as the document writes it (a feed of 1e-300 never reads as 0).
+TEST(MachiningCommands, EveryCommandNamesTheRefusedParameterWithItsValueAsWritten) {
+    const Kavri::Testing::ExampleCopy plate("plate", "kavricam-e2e-named-", [](nlohmann::json& document) {
+        Kavri::Testing::MachiningOf(document, "drill-through")["parameters"]["MachiningRegimes/FeedRate"] = 1e-300;
+    });
+    const fs::path folder = plate.File().parent_path();
+    const std::string named = "Feed rate > 0 mm/min\tMachiningRegimes/FeedRate = 1e-300 mm/min\n";
+    for (const std::string command : {"validate", "generate", "simulate"}) {
+        SCOPED_TRACE(command);
+        const std::string out = command == "generate" ? " --out ." : command == "simulate" ? " --out s.stl" : "";
+        const Outcome run = RunCommand("cd '" + folder.string() + "' && TMPDIR='" + folder.string() + "' timeout 300 '" +
+                                           (BinFolder() / "kavricam").string() + "' " + command +
+                                           " plate.kcam.json --machining drill-through" + out,
+                                       folder / "stdout", folder / "stderr");
+        EXPECT_EQ(run.exitCode, 1) << run.err;
+        // validate writes "id\terror\tTEXT", the others "kavricam: id: TEXT".
+        const std::string said = command == "validate" ? run.out : run.err;
+        const std::string expected = (command == "validate" ? "drill-through\terror\t" : "kavricam: drill-through: ") + named;
+        EXPECT_NE(said.find(expected), std::string::npos) << said;
+    }
 }
 
 // A wrong lead-in, lead-out or link value is told in words, each parameter by

@@ -35,7 +35,9 @@ using namespace Kavri::Testing;
 
 namespace {
 
+using Kavri::Testing::Outcome;
 using Kavri::Testing::ReadFile;
+using Kavri::Testing::RunCommand;
 
 using Kavri::Testing::MachiningOf;
 
@@ -234,6 +236,65 @@ TEST(MillingOptions, UvCurvesAreRefusedAlikeByValidateAndGenerate) {
     EXPECT_NE(says.find("\terror\t"), std::string::npos) << says;
     EXPECT_EQ(generated, 1);
     EXPECT_NE(err.find(text), std::string::npos) << err;
+}
+
+// kavricam run in the folder: its exit code, output and errors.
+Outcome RunIn(const fs::path& folder, const std::string& command) {
+    return RunCommand("cd '" + folder.string() + "' && TMPDIR='" + folder.string() + "' timeout 300 '" +
+                          (Kavri::Testing::BinFolder() / "kavricam").string() + "' " + command,
+                      folder / "output", folder / "errors");
+}
+
+// Options the calculation does not compute, each refused by validate and by
+// generate with the same text, naming the parameter and its value.
+TEST(MillingOptions, OptionsNotComputedAreRefusedAlikeNamingTheParameter) {
+    struct Case {
+        const char* example;  // "mould" or "milling"
+        const char* machining;
+        nlohmann::json parameters;
+        const char* named;  // "path = value" as both commands print it
+    };
+    const Case cases[] = {
+        {"mould", "finish-cusp-offsets", {{"Strategy/Layers/LayersNumber", 3}, {"Strategy/Layers/CalculateByDepth", false}},
+         "Strategy/Layers/LayersNumber = 3"},
+        {"mould", "finish-cusp-angles", {{"Strategy/Layers/LayersNumber", 3}, {"Strategy/Layers/CalculateByDepth", false}},
+         "Strategy/Layers/LayersNumber = 3"},
+        {"mould", "finish-cusp-offsets", {{"Strategy/Layers/TotalDepth", 3}, {"Strategy/Layers/DepthStep", 1}},
+         "Strategy/Layers/TotalDepth = 3 mm"},
+        {"mould", "finish-cusp-offsets", {{"Strategy/CutSide", 1}}, "Strategy/CutSide = "},
+        {"mould", "finish-cusp-offsets", {{"Strategy/CutSide", 2}}, "Strategy/CutSide = "},
+        {"milling", "slope-edge", {{"ProfileAuxiliaryTransformation/LeadInOut/LeadIn/Type", 1}},
+         "ProfileAuxiliaryTransformation/LeadInOut/LeadIn/Type = "},
+        {"milling", "slope-edge", {{"ProfileAuxiliaryTransformation/LeadInOut/LeadOut/Type", 2}},
+         "ProfileAuxiliaryTransformation/LeadInOut/LeadOut/Type = "},
+        {"milling", "slope-edge", {{"ProfileAuxiliaryTransformation/ExtLeadInOut/LeadInType", 1}},
+         "ProfileAuxiliaryTransformation/ExtLeadInOut/LeadInType = "},
+        {"milling", "slope-edge", {{"ProfileAuxiliaryTransformation/EntryAndExit/UseRampOnEntry", 1}},
+         "ProfileAuxiliaryTransformation/EntryAndExit/UseRampOnEntry = "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.machining) + " " + c.parameters.dump());
+        const ExampleCopy job(c.example, "kavricam-e2e-uncomputed-", [&](nlohmann::json& document) {
+            for (const auto& [key, value] : c.parameters.items())
+                MachiningOf(document, c.machining)["parameters"][key] = value;
+        });
+        const std::string file = job.File().filename().string();
+        const Outcome validated = RunIn(job.File().parent_path(), "validate " + file + " --machining " + c.machining);
+        const Outcome generated =
+            RunIn(job.File().parent_path(), "generate " + file + " --machining " + c.machining + " --out .");
+        EXPECT_EQ(validated.exitCode, 1) << validated.out;
+        EXPECT_EQ(generated.exitCode, 1) << generated.err;
+        // validate: "id\terror\tTEXT\tPATH = VALUE"; generate: "kavricam: id: TEXT\tPATH = VALUE".
+        const std::string prefix = std::string(c.machining) + "\terror\t";
+        const auto start = validated.out.find(prefix);
+        ASSERT_NE(start, std::string::npos) << validated.out;
+        const std::string line = validated.out.substr(start + prefix.size(),
+                                                      validated.out.find('\n', start) - start - prefix.size());
+        EXPECT_NE(line.find("not computed"), std::string::npos) << line;
+        EXPECT_NE(line.find(std::string("\t") + c.named), std::string::npos) << line;
+        EXPECT_NE(generated.err.find(std::string("kavricam: ") + c.machining + ": " + line), std::string::npos)
+            << generated.err << "\nvalidate: " << line;
+    }
 }
 
 // ------------------------------------------------------------------ curve following

@@ -111,6 +111,37 @@ TEST(MouldCuspLimits, APartAboveMachineZeroValidatesAndALimitIsWrittenInTheDocum
     }
 }
 
+// A lower limit above the part's top: the mesh finish may reach the top
+// itself and says the limit must not lie above it, the slope finish must
+// stay below it and says so.
+TEST(MouldCuspLimits, ALowerLimitAboveTheTopIsToldAsEachGeometryChecksIt) {
+    const struct {
+        const char* id;
+        const char* says;
+        const char* never;
+    } cases[] = {
+        {"finish-cusp-offsets", "The lower height limit must not lie above the top", "must lie below the top"},
+        {"finish-cusp-angles", "The lower height limit must lie below the top", "must not lie above the top"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        MouldJob job("cusp-top");
+        const fs::path file = job.Folder() / "mould.kcam.json";
+        nlohmann::json doc = nlohmann::json::parse(std::ifstream(file));
+        for (auto& m : doc["machinings"])
+            if (m["id"] == c.id) {
+                m["parameters"]["Geometry/MinZ/Numeric"] = 60;
+                m["parameters"]["Geometry/MinZ/TotalOffset"] = 60;
+                m["parameters"]["Geometry/MinZ/TotalOffsetMode"] = false;
+            }
+        std::ofstream(file) << doc.dump(2);
+        std::string out, err;
+        EXPECT_EQ(job.Run(std::string("validate mould.kcam.json --machining ") + c.id, out, err), 1) << out << err;
+        EXPECT_NE(out.find(c.says), std::string::npos) << out;
+        EXPECT_EQ(out.find(c.never), std::string::npos) << out;
+    }
+}
+
 }  // namespace
 
 }  // namespace KAVRI_UNIT_ID

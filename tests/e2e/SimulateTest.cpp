@@ -358,6 +358,45 @@ TEST(Simulate, WrongArgumentsAndMissingStages) {
     }
 }
 
+// A feed whose unit does not match its mode is refused, naming the stage; a
+// feed that matches (or a per-minute one without a unit) is simulated.
+TEST(Simulate, FeedWhoseUnitDoesNotMatchItsModeIsRefused) {
+    struct Case {
+        const char* name;
+        nlohmann::json feed;
+        const char* says;  // null: simulated
+    };
+    const Case cases[] = {
+        {"per minute", {{"mode", 0}, {"feed", 300}, {"unit", "mm/min"}}, nullptr},
+        {"per minute without a unit", {{"mode", 0}, {"feed", 300}}, nullptr},
+        {"per turn", {{"mode", 1}, {"value", 0.2}, {"unit", "mm/rev"}}, nullptr},
+        {"mode 1 in mm/min", {{"mode", 1}, {"feed", 300}, {"unit", "mm/min"}}, "stage 3 has a feed in 'mm/min' with mode 1"},
+        {"mode 0 in mm/rev", {{"mode", 0}, {"value", 0.2}, {"unit", "mm/rev"}}, "stage 3 has a feed in 'mm/rev' with mode 0"},
+        {"mode 1 without a unit", {{"mode", 1}, {"feed", 300}}, "stage 3 has a feed in no unit with mode 1"},
+        {"another unit", {{"mode", 0}, {"value", 5}, {"unit", "m/s"}}, "stage 3 has a feed in 'm/s' with mode 0"},
+        {"mode 2", {{"mode", 2}, {"feed", 300}, {"unit", "mm/min"}}, "stage 3 has the feed mode 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimFolder sim;
+        const fs::path file = sim.Path() / "stages" / "slot.stages.json";
+        nlohmann::json stages = nlohmann::json::parse(ReadFile(file));
+        nlohmann::json feed = c.feed;
+        feed["kind"] = "Feedrate";
+        ASSERT_EQ(stages["stages"][3]["kind"], "Feedrate");
+        stages["stages"][3] = feed;
+        std::ofstream(file) << stages.dump(1);
+        const auto r = sim.Simulate("--machining slot --out s.stl");
+        if (!c.says) {
+            EXPECT_EQ(r.code, 0) << r.err;
+            continue;
+        }
+        EXPECT_EQ(r.code, 1) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("slot.stages.json"), std::string::npos) << r.err;
+    }
+}
+
 // ---- the other examples ---------------------------------------------------------
 
 using V3 = std::array<double, 3>;

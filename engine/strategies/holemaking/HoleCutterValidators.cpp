@@ -66,7 +66,7 @@ bool HoleCenteringValidator::Validate(BaseValidityChecker& checker) const {
             SelectableObject* object = hole ? hole->Point.GetObjectInfo(p.document).object : nullptr;
             if (!object) continue;
             const CString depth = HoleDepthHead(i + 1);
-            ValidateHoleDiameterNotNegative(checker, hole->Diameter, i + 1);
+            ValidateHoleDiameterAboveZero(checker, hole->Diameter, i + 1);
             WarnOfZeroHoleDepth(checker, hole->Depth, i + 1);
             ExpectGreaterOrEqual(checker, hole->Depth, Millimetres(0.0), BoundText(depth, L"\u2265", 0.0));
             if (!IsElementOfType(object, kFaceElement)) continue;
@@ -101,7 +101,7 @@ bool HoleCounterboreValidator::Validate(BaseValidityChecker& checker) const {
             SelectableObject* object = hole ? hole->Point.GetObjectInfo(p.document).object : nullptr;
             if (!object) continue;
             const CString diameter = HoleDiameterHead(i + 1);
-            ExpectGreaterOrEqual(checker, hole->Diameter, Millimetres(0.0), BoundText(diameter, L"\u2265", 0.0));
+            ValidateHoleDiameterAboveZero(checker, hole->Diameter, i + 1);
             WarnOfZeroHoleDepth(checker, hole->Depth, i + 1);
             const double holeDiameter = hole->Diameter.GetValueAs(KVUnits::Meter.GetUnit());
             if (checker.IsValid() && std::abs(holeDiameter) >= 1e-8 && p.toolDiameter > 1e-8) {

@@ -23,9 +23,10 @@ bool IsFace(SelectableObject* object) {
     return element && element->GetType() == kFaceElement;
 }
 
-// The two limits every hole has: diameter and depth not below 0 (a depth of 0 told).
+// The two limits every hole has: a diameter above 0 and a depth not below 0
+// (a depth of 0 told).
 void ValidateHoleLimits(BaseValidityChecker& checker, const DrillingPointParametersAccessor& hole, int number) {
-    ExpectGreaterOrEqual(checker, hole.Diameter, Millimetres(0.0), BoundText(HoleDiameterHead(number), L"\u2265", 0.0));
+    ValidateHoleDiameterAboveZero(checker, hole.Diameter, number);
     WarnOfZeroHoleDepth(checker, hole.Depth, number);
     ExpectGreaterOrEqual(checker, hole.Depth, Millimetres(0.0), BoundText(HoleDepthHead(number), L"\u2265", 0.0));
 }

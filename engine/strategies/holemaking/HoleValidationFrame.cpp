@@ -29,13 +29,8 @@ CString IncorrectHolesSetText() {
                              L"The picked object is no hole the strategy can machine along the frame's Z axis");
 }
 
-void ValidateHoleDiameterNotNegative(BaseValidityChecker& checker, const DoubleParameterAccessor& diameter, int hole) {
-    const double d = diameter.GetValueAs(KVUnits::Millimeter.GetUnit());
-    checker.ExpectTrue(d > -1e-5,
-                       FormatString(TranslatedFormat(L"KavriCAM:MW.HoleMaking.NegativeHoleDiameter",
-                                                      L"Hole %i: the diameter %.4f %ls is below 0; give the hole's diameter")
-                                        .GetString(),
-                                    hole, d, MillimetreText().GetString()));
+void ValidateHoleDiameterAboveZero(BaseValidityChecker& checker, const DoubleParameterAccessor& diameter, int hole) {
+    ExpectGreater(checker, diameter, Millimetres(0.0), BoundText(HoleDiameterHead(hole), L">", 0.0));
 }
 
 void WarnOfZeroHoleDepth(BaseValidityChecker& checker, const DoubleParameterAccessor& depth, int hole) {

@@ -34,9 +34,9 @@ CString HoleDiameterHead(int hole);
 // The pick is no hole the strategy can machine.
 CString IncorrectHolesSetText();
 
-// A hole's diameter below 0 is an error naming the hole and the value: the
-// conversion would leave the hole out.
-void ValidateHoleDiameterNotNegative(BaseValidityChecker& checker, const DoubleParameterAccessor& diameter, int hole);
+// A hole's diameter of 0 or below is an error naming the hole: a hole of no
+// width is no hole to machine.
+void ValidateHoleDiameterAboveZero(BaseValidityChecker& checker, const DoubleParameterAccessor& diameter, int hole);
 // A depth of 0, which leaves the hole out, is a warning naming the hole.
 void WarnOfZeroHoleDepth(BaseValidityChecker& checker, const DoubleParameterAccessor& depth, int hole);
 

@@ -7,6 +7,8 @@
 namespace Kavri::Cam::MW::TriangleBased {
 namespace {
 constexpr int kUVCurves = 1, kUserPasses = 1;
+// Numbered apart from the validator's names, with which this source shares a unit.
+constexpr int kMeshGeometry = 0, kParallelPassForm = 0, kInsideCut = 0;
 }  // namespace
 
 void RefuseUncomputedCuspOptions(Auxiliary::BaseValidityChecker& checker, Machining& machining) {
@@ -32,6 +34,21 @@ void RefuseUncomputedCuspOptions(Auxiliary::BaseValidityChecker& checker, Machin
     RefuseUncomputed(checker, s.PassesNumberMode, s.PassesNumberMode.GetValue() == kUserPasses,
                      TranslatedFormat(L"KavriCAM:MW.TriangeBased.ConstantCusp.Uncomputed.SidePasses",
                              L"Pass counts on each side are not computed; choose automatic side passes"));
+    RefuseUncomputed(checker, s.CutSide, s.CutSide.GetValue() != kInsideCut,
+                     TranslatedFormat(L"KavriCAM:MW.TriangeBased.ConstantCusp.Uncomputed.CutSide",
+                             L"Passes outside the machined area are not computed; cut inside"));
+    // The calculation takes a number of layers a step apart, and only for
+    // parallel passes on the mesh.
+    auto layersPath = checker.WithParametersPath({&root.Strategy, &s.Layers});
+    auto& layers = *s.Layers.Get();
+    const bool layered = g.MachiningGeometry.GetValue() == kMeshGeometry && s.PassForm.GetValue() == kParallelPassForm;
+    RefuseUncomputed(checker, layers.LayersNumber, !layered && layers.LayersNumber.GetValue() > 1,
+                     TranslatedFormat(L"KavriCAM:MW.TriangeBased.ConstantCusp.Uncomputed.Layers",
+                             L"Layers are not computed for these passes; give 1 layer, or choose parallel passes on the mesh"));
+    RefuseUncomputed(checker, layers.TotalDepth, layers.TotalDepth.GetValueAs(KVUnits::Millimeter) > 1e-6,
+                     TranslatedFormat(L"KavriCAM:MW.TriangeBased.ConstantCusp.Uncomputed.TotalDepth",
+                             L"Layers down to a total depth are not computed; give the total depth 0 and the "
+                             L"number of layers with the step between them"));
 }
 
 }  // namespace Kavri::Cam::MW::TriangleBased

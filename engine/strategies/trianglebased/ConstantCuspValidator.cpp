@@ -74,13 +74,13 @@ void ConstantCuspValidator::validateAxialLimitations(BaseValidityChecker& checke
             auto total = checker.ForceAssertedParameter(minGroup.TotalOffset);
             if (geometry == kMesh)
                 ExpectLessOrEqual(checker, minZ, targetTop,
-                                  LimitMessage(L"KavriCAM:MW.Milling.ZLevels.MinZGreaterEqualMaxZTargetGeometry",
+                                  LimitMessage(L"KavriCAM:MW.Milling.ZLevels.MinZGreaterMaxZTargetGeometry",
                                                L"The lower height limit must not lie above the top of the machined "
                                                L"geometry, %ls %ls.",
                                                targetTop, minUnit));
             else
                 ExpectLess(checker, minZ, targetTop,
-                           LimitMessage(L"KavriCAM:MW.Milling.ZLevels.MinZGreaterMaxZTargetGeometry",
+                           LimitMessage(L"KavriCAM:MW.Milling.ZLevels.MinZGreaterEqualMaxZTargetGeometry",
                                         L"The lower height limit must lie below the top of the machined geometry, "
                                         L"%ls %ls.",
                                         targetTop, minUnit));

@@ -10,7 +10,10 @@
 #include "engine/strategies/turning/TurningAuxDefaultGetter.h"
 #include "engine/strategies/turning/TurningRegimeDefaults.h"
 
+#include "kavri/host/Document.h"
+#include "kavri/host/GeometricBody.h"
 #include "kavri/host/Identification.h"
+#include "kavri/host/Measure.h"
 #include "kavri/host/SketchObjects.h"
 #include "kavri/host/ThreadHoles.h"
 #include "kavri/host/TurningTools.h"
@@ -19,6 +22,38 @@
 
 #include <cmath>
 #include <numbers>
+#include <set>
+#include <vector>
+
+namespace Measure {
+
+// A measuring context over model objects with a fixed flag set: the objects
+// (a null one kept as null), one word given at construction, and a flag word
+// whose low 32 bits are an integer and whose bits from 32 up are the flags.
+template <class T>
+class ContextT final : public Context {
+public:
+    ContextT(T* object, uint64_t word) : objects_{object}, word_(word) {}
+
+    bool IsInteractive() const override { return false; }
+    bool IsExact() const override { return true; }
+    bool InDocumentUnits() const override { return true; }
+    CKVObject* GetObject() const override { return objects_.empty() ? nullptr : objects_.front(); }
+    uint64_t GetWord() const override { return word_; }
+    int GetPrecisionMode() const override { return static_cast<int>((flags_ >> 33) & 3u); }
+    int GetInteger() const override { return static_cast<int>(flags_ & 0xFFFFFFFFu); }
+    int GetSelectionMode() const override { return static_cast<int>((flags_ >> 35) & 3u); }
+    int GetObjectCount() const override { return static_cast<int>(objects_.size()); }
+    CKVObject* const* GetObjects() const override { return objects_.data(); }
+    bool IsTemporary() const override { return ((flags_ >> 32) & 1u) != 0; }
+
+private:
+    std::vector<T*> objects_;
+    uint64_t word_;
+    uint64_t flags_ = 0;
+};
+
+}  // namespace Measure
 
 namespace Kavri::Cam::MW::Turning {
 
@@ -26,8 +61,38 @@ template class TurningAuxDefaultGetter<ThreadingStrategy>;
 
 namespace {
 
+using Kavri::Thread::Specifications::ThreadInfoEx;
+using MeasuringContext = Measure::ContextT<CKVObject>;
+
+// Opens the sheet measurer's surface properties to the getter.
+class SheetMeasurerEx : public Measure::SheetMeasurer {
+public:
+    using Measure::SheetMeasurer::GetSurfaceProperty;
+};
+
+const SheetMeasurerEx& SheetMeasurer() {
+    static const SheetMeasurerEx measurer;
+    return measurer;
+}
+
+// The object's own measurer asked for the key, over a context of the object alone.
+std::optional<double> MeasureByKey(CKVObject* object, const Measure::Key& key) {
+    const Measure::IMeasurer* measurer = Measure::GetMeasurer(object);
+    if (!measurer) return std::nullopt;
+    MeasuringContext context(object, 0);
+    return measurer->Measure(key, context).GetValue();
+}
+
+// The method of a conical thread's measured end: the larger end when the
+// cutting direction and the cone's side differ, the smaller when they agree.
+int ConeMethod(bool differ) { return differ ? Measure::kConeLargerEndDiameter : Measure::kConeSmallerEndDiameter; }
+
+// A thread without a specification entry (none, or the all-zero identifier).
+bool HasNoSpecification(const ThreadInfoEx& info) { return !info.sizeEntry || info.sizeEntry->IsNull(); }
+
 // What the picked element is, for the thread's values.
 struct Element {
+    SelectableObject* object = nullptr;
     bool point = false, straight = false, circularEdge = false, cylinder = false, cone = false;
     double pointX = 0, pointZ = 0;  // metres in the MCS
     double radius = 0;              // of a cylindrical face, metres
@@ -51,6 +116,7 @@ int EdgeCurveClass(PK_ENTITY_t edge) {
 Element Classify(SelectableObject* object, MCS* mcs) {
     Element e;
     if (!object) return e;
+    e.object = object;
     e.any = true;
     const LCSystem& lcs = ConverterFunctions::GetLcs(mcs);
     e.box = ConverterFunctions::GetNABox(object, lcs);
@@ -133,6 +199,66 @@ std::optional<double> ThreadingDefaultGetter::ThreadDepthFor(double pitch, int p
     return std::nullopt;
 }
 
+namespace {
+
+// The thread of a threaded hole, read from the faces of the body it lies on;
+// empty for any other object or when a piece is missing.
+ThreadInfoEx getThreadInfo(CKvw32Doc& document, SelectableObject* object) {
+    auto* hole = dynamic_cast<Hole3D*>(object);
+    if (!hole) return {};
+    const auto holes = Algorithms::ThreadHole3DHelper::GetThreadHolesBodyInfo(&document);
+    const auto mapped = holes.find(hole->GetObjectID());
+    if (mapped == holes.end()) return {};
+    CKvw32Doc* holeDocument = hole->GetDocumentPtr() ? hole->GetDocumentPtr() : &document;
+    for (const CKVBodyRepresentation* representation : holeDocument->GetObjectsOf<CKVBodyRepresentation>()) {
+        if (!representation || representation->GetObjectID() != mapped->second) continue;
+        std::set<int> faces;
+        const GeometricBody* body =
+            Algorithms::ThreadHole3DHelper::GetActualGeometricBodyWithThreadHoleFaces(hole, representation, faces);
+        if (!body) return {};
+        for (const int face : faces)
+            if (auto info = Algorithms::ThreadHole3DHelper::GetThreadInfoEx(body, face)) return *info;
+        return {};
+    }
+    return {};
+}
+
+// The smaller and larger end diameters (metres) of the threaded hole's
+// conical thread face; (0, 0) when there is none.
+std::pair<double, double> getThreadHoleConeDiameters(SelectableObject* object) {
+    auto* hole = dynamic_cast<Hole3D*>(object);
+    if (!hole) return {0.0, 0.0};
+    const std::set<FaceParentOperationKey> keys{FaceParentOperationKey::FromIdentifier(hole->GetObjectID().GetValue())};
+    const FindFacesByOperation finder(hole->GetDocumentPtr(), true);
+    KVM::SSE::Matrix4d instance = KVM::SSE::Matrix4d::IDENTITY;
+
+    auto* top = dynamic_cast<SelScnObj*>(hole->GetTopOperation(true));
+    if (!top) return {0.0, 0.0};
+    const kv3d::SolidProp solids = top->Solids(0);
+    if (solids.Count() == 0 || !*solids.begin()) return {0.0, 0.0};
+    const GeometricBody& first = **solids.begin();
+    const int body = first.GetInstance(instance);
+    instance = first.GetTransform();
+    if (body == PK_ENTITY_null) return {0.0, 0.0};
+
+    std::set<int> faces;
+    finder.RunByIdentification(body, keys, faces);
+    if (faces.empty()) return {0.0, 0.0};
+    const GeometricBody* threadBody = *solids.begin();  // the first solid as shown
+
+    std::pair<double, double> diameters{0.0, 0.0};
+    for (const int face : faces) {
+        MeasuringContext context(hole, 0);
+        const auto larger = SheetMeasurer().GetSurfaceProperty(face, instance, context, Measure::kConeLargerEndDiameter);
+        const auto smaller = SheetMeasurer().GetSurfaceProperty(face, instance, context, Measure::kConeSmallerEndDiameter);
+        if (larger.GetValue() && smaller.GetValue() && Algorithms::ThreadHole3DHelper::GetThreadInfoEx(threadBody, face))
+            diameters = {*smaller.GetValue(), *larger.GetValue()};
+    }
+    return diameters;
+}
+
+}  // namespace
+
 VariantValue ThreadingDefaultGetter::GetDefaultValue(BaseParameterAccessor parameter) {
     Machining& machining = GetMachining();
     auto root = ThreadingStrategy::GetParameters(machining);
@@ -147,25 +273,38 @@ VariantValue ThreadingDefaultGetter::GetDefaultValue(BaseParameterAccessor param
     const auto is = [&parameter](const BaseParameterAccessor& candidate) { return Compare(parameter, candidate); };
 
     if (is(geometry.Diameter)) {
-        std::optional<double> metres;
+        const auto inUnit = [&](double metres) { return RoundedTo(MetresInUnitOf(metres, geometry.Diameter), 0.001); };
+        if (element.threadedHole) {
+            const ThreadInfoEx info = getThreadInfo(GetDocument(), element.object);
+            if (HasNoSpecification(info))
+                if (const auto measured = MeasureByKey(element.object, Measure::Key(L"d")))
+                    return RoundedTo(DoubleValue(*measured, geometry.Diameter.GetValue().GetUnit()), 0.001);
+            if (!Tools2::IsTaperedThreadStandard(info.standard)) return inUnit(info.diameter);
+            const auto [smaller, larger] = getThreadHoleConeDiameters(element.object);
+            return inUnit(differ ? larger : smaller);
+        }
         if (element.thread) {
-            // A tapered thread's diameters need the host's cone measurements,
-            // which this build does not have: it takes the default.
-            const auto& info = element.thread->GetThreadProp().GetInfo();
-            if (!Tools2::IsTaperedThreadStandard(info.standard) && info.diameter > 0.0) metres = info.diameter;
-        } else if (element.circularEdge) metres = std::abs(box.coord[3] - box.coord[0]);
+            const auto& properties = element.thread->GetThreadProp();
+            if (!Tools2::IsTaperedThreadStandard(properties.GetStandardId()))
+                return RoundedTo(InUnitOf(properties.GetSpecDiameter(), geometry.Diameter), 0.001);
+            // A thread without faces has nothing to measure: the rules below decide.
+            const auto& faces = properties.GetFaces();
+            if (!faces.empty())
+                if (const auto measured = MeasureByKey(Reference3D2D::GetObjectByPointer(&faces.front()),
+                                                       Measure::Key(ConeMethod(differ))))
+                    return inUnit(*measured);
+        }
+        std::optional<double> metres;
+        if (element.circularEdge) metres = std::abs(box.coord[3] - box.coord[0]);
         else if (element.cylinder) metres = 2.0 * element.radius;
         else if (element.straight) {
             if (std::abs(box.coord[0] - box.coord[3]) < kTol) metres = std::abs(2.0 * box.coord[0]);
             else metres = differ ? 2.0 * box.coord[3] : 2.0 * box.coord[0];
-        } else if (element.point && std::abs(element.pointX) >= kTol) {
-            metres = std::abs(2.0 * element.pointX);
+        } else if (element.cone) {
+            metres = MeasureByKey(element.object, Measure::Key(ConeMethod(differ)));
         }
-        // The cone's end diameters need the host's thread measurements, which
-        // this build does not have: a cone takes the default.
-        const DoubleValue value =
-            metres ? MetresInUnitOf(*metres, geometry.Diameter) : DescriptorDefault(geometry.Diameter);
-        return RoundedTo(value, 0.001);
+        if (!metres && element.point && std::abs(element.pointX) >= kTol) metres = std::abs(2.0 * element.pointX);
+        return metres ? inUnit(*metres) : RoundedTo(DescriptorDefault(geometry.Diameter), 0.001);
     }
     if (is(geometry.Axis)) {
         if (element.point) return MetresInUnitOf(element.pointZ, geometry.Axis);
@@ -174,19 +313,25 @@ VariantValue ThreadingDefaultGetter::GetDefaultValue(BaseParameterAccessor param
     }
     if (is(geometry.ThreadLength)) {
         if (!element.any || element.point || element.circularEdge) return DescriptorDefault(geometry.ThreadLength);
-        if (element.thread) {
-            return MetresInUnitOf(element.thread->GetThreadProp().GetInfo().length, geometry.ThreadLength);
+        if (element.threadedHole) {
+            const ThreadInfoEx info = getThreadInfo(GetDocument(), element.object);
+            if (HasNoSpecification(info))
+                if (const auto measured = MeasureByKey(element.object, Measure::Key(L"length")))
+                    return DoubleValue(*measured, geometry.ThreadLength.GetValue().GetUnit());
+            return MetresInUnitOf(info.length, geometry.ThreadLength);
         }
+        if (element.thread) return InUnitOf(element.thread->GetThreadProp().GetLength(), geometry.ThreadLength);
         return MetresInUnitOf(box.coord[5] - box.coord[2], geometry.ThreadLength);
     }
     if (is(geometry.Pitch)) {
         // A threaded hole gives its pitch only when its thread follows a
         // standard's size entry.
-        if (element.thread) {
-            const auto& info = element.thread->GetThreadProp().GetInfo();
-            if (element.threadedHole && !info.sizeEntry) return DescriptorDefault(geometry.Pitch);
+        if (element.threadedHole) {
+            const ThreadInfoEx info = getThreadInfo(GetDocument(), element.object);
+            if (HasNoSpecification(info)) return DescriptorDefault(geometry.Pitch);
             return MetresInUnitOf(info.pitch, geometry.Pitch);
         }
+        if (element.thread) return InUnitOf(element.thread->GetThreadProp().GetSpecStep(), geometry.Pitch);
         Tool* tool = machining.GetTool().GetReferencedTool();
         if (!tool) return DescriptorDefault(geometry.Pitch);
         ToolLogics::ThreadCutterParametersAccessor cutter(&tool->GetParameters());

@@ -2,9 +2,11 @@
 
 #include "engine/convert/UnitHelpers.h"
 #include "engine/framework/ConverterFunctions.h"
+#include "engine/framework/UncomputedOptions.h"
 #include "engine/framework/ValidationComparisons.h"
 #include "engine/strategies/wireframe/ThreeAxisProfileChecker.h"
 #include "engine/strategies/wireframe/ThreeAxisProfileStrategyTraits.h"
+#include "engine/task/TranslateKey.h"
 #include "kavri/host/Text.h"
 
 namespace Kavri::Cam::MW::Wireframe {
@@ -14,6 +16,39 @@ using Auxiliary::BaseValidityChecker;
 std::unique_ptr<ParameterUsageChecker> ThreeAxisProfileValidator::CreateUsageChecker() {
     return std::make_unique<ThreeAxisProfileChecker>(*GetContext().GetMachining());
 }
+
+namespace {
+constexpr int kArcLead = 0, kLineLeadIn = 1, kIgnoreRamp = 1;
+
+// The curve's leads come from the lead-in and lead-out pages (their shape,
+// height and length); the choices below are not computed along a curve.
+void RefuseUncomputedLeads(BaseValidityChecker& checker, ThreeAxisProfileParametersAccessor& root) {
+    auto& aux = *root.ProfileAuxiliaryTransformation.Get();
+    auto& leads = *aux.LeadInOut.Get();
+    for (auto* group : {&leads.LeadIn, &leads.LeadOut}) {
+        auto path = checker.WithParametersPath({&root.ProfileAuxiliaryTransformation, &aux.LeadInOut, group});
+        auto& lead = *group->Get();
+        RefuseUncomputed(checker, lead.Type, lead.Type.GetValue() != kArcLead,
+                         TranslatedFormat(L"KavriCAM:MW.Wireframe.ThreeAxisProfile.Uncomputed.LeadType",
+                                          L"This lead type is not computed along a curve; keep the arc and give the "
+                                          L"lead's shape on the lead-in and lead-out pages"));
+    }
+    {
+        auto path = checker.WithParametersPath({&root.ProfileAuxiliaryTransformation, &aux.ExtLeadInOut});
+        auto& ext = *aux.ExtLeadInOut.Get();
+        RefuseUncomputed(checker, ext.LeadInType, ext.LeadInType.GetValue() == kLineLeadIn,
+                         TranslatedFormat(L"KavriCAM:MW.Wireframe.ThreeAxisProfile.Uncomputed.LineLeadIn",
+                                          L"A line lead-in is not computed along a curve; choose the automatic "
+                                          L"lead-in"));
+    }
+    auto path = checker.WithParametersPath({&root.ProfileAuxiliaryTransformation, &aux.EntryAndExit});
+    auto& entry = *aux.EntryAndExit.Get();
+    RefuseUncomputed(checker, entry.UseRampOnEntry, entry.UseRampOnEntry.GetValue() == kIgnoreRamp,
+                     TranslatedFormat(L"KavriCAM:MW.Wireframe.ThreeAxisProfile.Uncomputed.RampOnEntry",
+                                      L"Entering without the lead's ramp is not computed along a curve; employ the "
+                                      L"ramp on entry"));
+}
+}  // namespace
 
 bool ThreeAxisProfileValidator::Validate(BaseValidityChecker& checker) const {
     Machining& machining = *GetContext().GetMachining();
@@ -68,6 +103,7 @@ bool ThreeAxisProfileValidator::Validate(BaseValidityChecker& checker) const {
         ExpectLessOrEqual(ExpectGreaterOrEqual(checker, lead->InclinationAngle, Degrees(-90.0), none),
                           lead->InclinationAngle, Degrees(90.0), none);
     }
+    RefuseUncomputedLeads(checker, root);
     return checker.IsValid();
 }
 

@@ -102,12 +102,60 @@ std::string StrategyText(const Machining& machining) {
     return machining.GetStrategyId().IsNull() ? "" : "{" + CString(machining.GetStrategyId().ToString()).ToUtf8() + "}";
 }
 
-// Why a generation gave no tool path, from the strategy's log.
+// The strategy's parameter errors, each with the first parameter it concerns.
+std::vector<ParametersError> ParameterErrors(Machining& machining) {
+    ParametersValidationContext context(machining.GetParameters(), &machining);
+    try {
+        machining.GetStrategy()->ValidateParameters(context);
+    } catch (const std::exception&) {
+        return {};  // the generation's own check has said why
+    }
+    return context.GetErrors();
+}
+
+// The errors of a strategy's log as every command prints them: the text and,
+// when the error concerns a parameter, a tab and "path = value" of it. Log
+// entries and errors of the same text are paired in their order; an error
+// tells the place of its value where the strategy knew it, else the first
+// parameter of its identifier stands for it. The value is shown as written.
+class ErrorTexts {
+public:
+    ErrorTexts(const LoadedDocument& loaded, Machining& machining)
+        : loaded_(loaded), machining_(machining), errors_(ParameterErrors(machining)), used_(errors_.size(), false) {}
+
+    std::string operator()(const CString& message) {
+        const std::string text = ReadableText(Printable(message));
+        const std::string parameter = Concerned(message);
+        return parameter.empty() ? text : text + '\t' + parameter;
+    }
+
+private:
+    std::string Concerned(const CString& message) {
+        for (size_t i = 0; i < errors_.size(); ++i) {
+            if (used_[i] || errors_[i].Message != message) continue;
+            used_[i] = true;
+            const Parameters& set = machining_.GetParameters();
+            const auto found = !errors_[i].Path.empty() ? FindParameter(set, errors_[i].Path)
+                                                        : FindParameter(set, errors_[i].ParameterId);
+            if (!found) return "";
+            // The value the check compared: the one in use, as `defaults` shows it.
+            const UsedValue value = ResolveUsedValue(machining_, found->place);
+            if (value.value)
+                return found->path + " = " + ValueText(loaded_, *found->descriptor, *value.value, value.unitText, true);
+            return found->path + " = " +
+                   (found->value ? ValueText(loaded_, *found->descriptor, *found->value, true) : "-");
+        }
+        return "";
+    }
+
+    const LoadedDocument& loaded_;
+    Machining& machining_;
+    std::vector<ParametersError> errors_;
+    std::vector<bool> used_;
+};
+
+// Why a generation gave no tool path, when its log holds no error.
 std::string FailureText(const Request& request) {
-    std::string errors;
-    for (const auto& entry : request.log->Entries())
-        if (entry.level >= LogLevel::Error) errors += (errors.empty() ? "" : "; ") + ReadableText(Printable(entry.text));
-    if (!errors.empty()) return errors;
     if (request.context->GetEmptyToolPath().value_or(false)) return "the calculation gave an empty tool path";
     return "no tool path was computed; the diagnostic log " + DiagnosticLogFile().string() + " says why";
 }
@@ -172,7 +220,15 @@ bool ComputeOne(const LoadedDocument& loaded, Machining& machining, std::ostream
             err << "kavricam: " << id << ": warning: " << ReadableText(Printable(entry.text)) << '\n';
     const ToolPath* path = machining.GetToolPath();
     if (!request.context->GetResult() || !path || path->IsEmpty()) {
-        err << "kavricam: " << id << ": " << FailureText(request) << '\n';
+        // One line for each error, named as validate names it.
+        ErrorTexts texts(loaded, machining);
+        bool told = false;
+        for (const auto& entry : request.log->Entries())
+            if (entry.level >= LogLevel::Error) {
+                err << "kavricam: " << id << ": " << texts(entry.text) << '\n';
+                told = true;
+            }
+        if (!told) err << "kavricam: " << id << ": " << FailureText(request) << '\n';
         return false;
     }
     return true;
@@ -285,39 +341,6 @@ private:
     std::unique_ptr<IParameterUsage> usage_;
 };
 
-// The strategy's parameter errors, each with the first parameter it concerns.
-std::vector<ParametersError> ParameterErrors(Machining& machining) {
-    ParametersValidationContext context(machining.GetParameters(), &machining);
-    try {
-        machining.GetStrategy()->ValidateParameters(context);
-    } catch (const std::exception&) {
-        return {};  // the generation's own check has said why
-    }
-    return context.GetErrors();
-}
-
-// "path = value" of the parameter an error message concerns; empty when the
-// message names none. Log entries and errors of the same text are paired in
-// their order; an error tells the place of its value where the strategy knew
-// it, else the first parameter of its identifier stands for it.
-std::string ConcernedParameter(const LoadedDocument& loaded, Machining& machining,
-                               const std::vector<ParametersError>& errors, std::vector<bool>& used,
-                               const CString& message) {
-    for (size_t i = 0; i < errors.size(); ++i) {
-        if (used[i] || errors[i].Message != message) continue;
-        used[i] = true;
-        const Parameters& set = machining.GetParameters();
-        const auto found = !errors[i].Path.empty() ? FindParameter(set, errors[i].Path)
-                                                   : FindParameter(set, errors[i].ParameterId);
-        if (!found) return "";
-        // The value the check compared: the one in use, as `defaults` shows it.
-        const UsedValue value = ResolveUsedValue(machining, found->place);
-        if (value.value) return found->path + " = " + ValueText(loaded, *found->descriptor, *value.value, value.unitText);
-        return found->path + " = " + (found->value ? ValueText(loaded, *found->descriptor, *found->value) : "-");
-    }
-    return "";
-}
-
 }  // namespace
 
 bool ComputeToolPath(const LoadedDocument& loaded, Machining& machining, std::ostream& err) {
@@ -370,16 +393,11 @@ int ValidateMachinings(const std::vector<std::string_view>& args, std::ostream& 
         }
         const Request request = RunGeneration(*machining, true, nullptr);
         const auto entries = request.log->Entries();
-        const std::vector<ParametersError> concerned = ParameterErrors(*machining);
-        std::vector<bool> used(concerned.size(), false);
+        ErrorTexts texts(*loaded, *machining);
         bool errors = false;
         for (const auto& entry : entries) {
-            out << id << '\t' << LevelName(entry.level) << '\t' << ReadableText(Printable(entry.text));
-            if (entry.level >= LogLevel::Error)
-                if (const std::string parameter = ConcernedParameter(*loaded, *machining, concerned, used, entry.text);
-                    !parameter.empty())
-                    out << '\t' << parameter;
-            out << '\n';
+            out << id << '\t' << LevelName(entry.level) << '\t'
+                << (entry.level >= LogLevel::Error ? texts(entry.text) : ReadableText(Printable(entry.text))) << '\n';
             errors = errors || entry.level >= LogLevel::Error;
         }
         if (entries.empty()) out << id << "\tok\n";

@@ -14,11 +14,11 @@
 
 namespace Kavri::Cam::App {
 
-std::string NumberText(double value) {
+std::string NumberText(double value, bool asWritten) {
     char buffer[64];
     // Values measured on the model carry rounding noise (2.8e-14 mm for a
     // diameter of 0); below the length tolerance a value shows as 0.
-    if (std::abs(value) < 1e-9) return "0";
+    if (value == 0.0 || (!asWritten && std::abs(value) < 1e-9)) return "0";
     if (std::abs(value) < 5e-7) {
         std::snprintf(buffer, sizeof buffer, "%.6g", value);
         return buffer;
@@ -61,14 +61,16 @@ std::optional<std::string> FrameText(const LoadedDocument& loaded, const std::st
 }
 }  // namespace
 
-std::string ValueText(const LoadedDocument& loaded, const ParameterDescriptor& descriptor, const BaseValue& value) {
+std::string ValueText(const LoadedDocument& loaded, const ParameterDescriptor& descriptor, const BaseValue& value,
+                      bool asWritten) {
     switch (value.GetKind()) {
         case ValueKind::Double: {
             DoubleValue d = *value.AsDouble();
             // Lengths in the document's unit, as the document writes them.
             const kvtypes::Unit* length = loaded.document->GetLinearUnit();
             if (d.HasUnit() && length && d.GetUnitType() == length->GetType()) d.ConvertToUnit(length);
-            return NumberText(d.GetValue()) + (d.HasUnit() ? " " + CString(d.GetUnit()->GetSymbol()).ToUtf8() : "");
+            return NumberText(d.GetValue(), asWritten) +
+                   (d.HasUnit() ? " " + CString(d.GetUnit()->GetSymbol()).ToUtf8() : "");
         }
         case ValueKind::Int: {
             const int v = value.AsInt()->GetValue();
@@ -113,10 +115,10 @@ std::shared_ptr<ParameterDescriptor> DescriptorOf(const Parameters& set, const U
 }  // namespace
 
 std::string ValueText(const LoadedDocument& loaded, const ParameterDescriptor& descriptor, const BaseValue& value,
-                      const CString& unitText) {
+                      const CString& unitText, bool asWritten) {
     const DoubleValue* number = value.AsDouble();
-    if (unitText.IsEmpty() || !number) return ValueText(loaded, descriptor, value);
-    return NumberText(number->GetValue()) + " " + unitText.ToUtf8();
+    if (unitText.IsEmpty() || !number) return ValueText(loaded, descriptor, value, asWritten);
+    return NumberText(number->GetValue(), asWritten) + " " + unitText.ToUtf8();
 }
 
 std::optional<FoundParameter> FindParameter(const Parameters& set, const ParameterFullId& place) {

@@ -13,15 +13,19 @@ namespace Kavri::Cam::App {
 
 // Up to six decimals, trailing zeros dropped; a number too small for them
 // keeps its significant digits ("1e-300"), so that it never reads as zero.
-std::string NumberText(double value);
+// Unless `asWritten`, a number below 1e-9 (rounding noise of a value
+// measured on the model) shows as 0.
+std::string NumberText(double value, bool asWritten = false);
 
 // The value's text; `descriptor` names the entries of an enumeration.
-std::string ValueText(const LoadedDocument& loaded, const ParameterDescriptor& descriptor, const BaseValue& value);
+// `asWritten` shows a number as NumberText does with it.
+std::string ValueText(const LoadedDocument& loaded, const ParameterDescriptor& descriptor, const BaseValue& value,
+                      bool asWritten = false);
 
 // The value's text with its number in the unit `unitText` names, where the
 // strategy names one (a UsedValue's unitText); else as ValueText.
 std::string ValueText(const LoadedDocument& loaded, const ParameterDescriptor& descriptor, const BaseValue& value,
-                      const CString& unitText);
+                      const CString& unitText, bool asWritten = false);
 
 // A parameter found in a set, with its value in force.
 struct FoundParameter {

@@ -39,6 +39,32 @@ KVM::SSE::Vector3d PointMember(const nlohmann::json& stage, const char* member) 
     return {c[0], c[1], c[2]};
 }
 
+// A feed's unit follows its mode: mode 0 is a feed per minute ("feed" in
+// mm/min), mode 1 a feed per spindle turn ("value" in mm/rev). A feed whose
+// unit does not match its mode, or that has neither, would be read at a
+// wrong rate, so it is refused. A feed without a unit is per minute.
+void AddFeed(StagesBuilder& b, const nlohmann::json& stage) {
+    const double mode = stage.contains("mode") ? Number(stage, "mode") : 0.0;
+    if (mode != 0.0 && mode != 1.0)
+        throw std::runtime_error("has the feed mode " + stage["mode"].dump() +
+                                 "; a feed's mode is 0 (per minute) or 1 (per spindle turn)");
+    const auto unitIt = stage.find("unit");
+    if (unitIt != stage.end() && !unitIt->is_string()) throw std::runtime_error("has a feed unit that is no text");
+    const std::string unit = unitIt != stage.end() ? unitIt->get<std::string>() : std::string();
+    const bool perTurn = mode == 1.0;
+    const char* expected = perTurn ? "mm/rev" : "mm/min";
+    if (unitIt == stage.end() ? perTurn : unit != expected)
+        throw std::runtime_error("has a feed in " + (unit.empty() ? std::string("no unit") : "'" + unit + "'") +
+                                 " with mode " + std::to_string(static_cast<int>(mode)) + ", which takes " + expected +
+                                 " (mode 0 a feed per minute in mm/min, mode 1 a feed per spindle turn in mm/rev)");
+    auto& feed = b.AddStage<FeedrateStage>();
+    feed.SetMode(static_cast<int>(mode));
+    if (perTurn)
+        feed.SetFeedrateAs(Number(stage, "value"), Mm(), nullptr);  // a length per spindle turn
+    else
+        feed.SetFeedrateAs(Number(stage, "feed"), KVUnits::MillimeterPerMinute);
+}
+
 void AddStage(StagesBuilder& b, const nlohmann::json& stage) {
     if (!stage.is_object() || !stage.contains("kind") || !stage["kind"].is_string())
         throw std::runtime_error("is no object with a kind");
@@ -66,13 +92,7 @@ void AddStage(StagesBuilder& b, const nlohmann::json& stage) {
             .SetRadiusAs(Number(stage, "radius"), Mm())
             .SetCyclesCount(static_cast<int>(turns));
     } else if (kind == "Feedrate") {
-        auto& feed = b.AddStage<FeedrateStage>();
-        if (stage.contains("mode")) feed.SetMode(static_cast<int>(Number(stage, "mode")));
-        if (stage.contains("feed")) {
-            feed.SetFeedrateAs(Number(stage, "feed"), KVUnits::MillimeterPerMinute);
-        } else if (stage.contains("value") && stage.value("unit", std::string()) == "mm/rev") {
-            feed.SetFeedrateAs(Number(stage, "value"), Mm(), nullptr);  // a length per spindle turn
-        }
+        AddFeed(b, stage);
     } else if (kind == "Rapid") {
         b.AddStage<RapidStage>();
     } else if (kind == "SectionBegin") {

@@ -180,10 +180,9 @@ void SelectBinding::Load(kvpf::BaseControl& control) {
     auto& select = As<kvpf::SelectControl>(control);
     const auto& accessor = static_cast<IntParameterAccessor&>(*accessor_);
     const IntValue value = accessor.GetIntValue();
-    const std::unique_ptr<BaseValue> used = value.IsFromSource() && !source_ ? UsedSourceValue() : nullptr;
-    const int id = used && used->AsInt()           ? used->AsInt()->GetValue()
-                   : source_ && value.IsFromSource() ? source_()
-                                                     : value.GetValue();
+    const bool fromSource = value.IsFromSource();
+    const std::unique_ptr<BaseValue> used = fromSource && !source_ ? UsedSourceValue() : nullptr;
+    const int id = used && used->AsInt() ? used->AsInt()->GetValue() : source_ && fromSource ? source_() : value.GetValue();
     if (!select.SetIndexByCustomId(id)) select.SetIndex(-1);
     if (source_) {
         // One button swaps between the two states: it says what a click does.

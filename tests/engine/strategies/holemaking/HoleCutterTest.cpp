@@ -200,7 +200,7 @@ TEST(HoleCutterValidation, CounterboreNarrowHoleIsToldNotFailed) {
     p.Geometry->Holes.GetAt(0)->Diameter.SetValue(Mm(-1));
     Auxiliary::BaseValidityChecker negative;
     EXPECT_FALSE(HoleCounterboreValidator(ToolPathTaskContext(scene.machining)).Validate(negative));
-    EXPECT_TRUE(Has(Texts(negative), "Hole 1: the diameter should be \u2265 0.0000 mm"));
+    EXPECT_TRUE(Has(Texts(negative), "Hole 1: the diameter should be > 0.0000 mm"));
     EXPECT_FALSE(Has(Texts(negative), "6.0000"));
 }
 

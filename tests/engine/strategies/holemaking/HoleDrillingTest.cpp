@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -411,6 +413,31 @@ TEST(DrillingFamilyValidation, HolesAgainstTheTool) {
             EXPECT_EQ(valid, ok) << depth << ::testing::PrintToString(texts);
             EXPECT_EQ(Has(texts, "The picked object is no hole"), !ok) << depth;
         }
+    }
+}
+
+// A hole of no width is no hole: a diameter of 0 is refused like a negative
+// one by every strategy of the family, any width above 0 passes this check.
+TEST(DrillingFamilyValidation, AHoleOfNoWidthIsRefused) {
+    const std::string refused = "Hole 1: the diameter should be > 0.0000 mm";
+    const auto texts = [](auto strategy, auto validator, double diameter) {
+        using Strategy = typename decltype(strategy)::type;
+        using Validator = typename decltype(validator)::type;
+        HoleScene scene;
+        auto p = scene.Type<Strategy>();
+        FillRegimes(p);
+        scene.AddHole(p.Geometry->Holes, MakeBlock(scene).point, diameter, 2);
+        return Validated<Validator>(scene);
+    };
+    for (const double diameter : {-1.0, 0.0, 0.01}) {
+        SCOPED_TRACE(diameter);
+        const bool fails = diameter <= 0;
+        EXPECT_EQ(Has(texts(std::type_identity<HoleDrillingStrategy>{}, std::type_identity<HoleDrillingValidator>{},
+                            diameter), refused), fails);
+        EXPECT_EQ(Has(texts(std::type_identity<HoleReamingStrategy>{}, std::type_identity<HoleReamingValidator>{},
+                            diameter), refused), fails);
+        EXPECT_EQ(Has(texts(std::type_identity<HoleThreadTappingStrategy>{},
+                            std::type_identity<HoleThreadTappingValidator>{}, diameter), refused), fails);
     }
 }
 
