@@ -96,14 +96,27 @@ void NumericBinding::Store(kvpf::BaseControl& control) {
     const std::optional<double> value = input.GetEffectiveValue();
     // An input with neither a value nor a default has nothing to write.
     if (!value) return;
+    // An input cleared to the default its page worked out writes that number
+    // still taken from source: the page, not the user, gave it.
+    const bool keepSource = !input.HasOwnValue() && IsFromSource();
     if (!IsInteger()) {
         auto& d = static_cast<DoubleParameterAccessor&>(*accessor_);
         if (input.GetUnit())
             d.SetValueAs(*value, input.GetUnit());
         else
             d.SetValue(*value);
+        if (keepSource) {
+            DoubleValue held = d.GetValue();
+            held.SetFromSource(true);
+            d.SetBaseValue(held);
+        }
     } else {
-        static_cast<IntParameterAccessor&>(*accessor_).SetValue(static_cast<int>(std::lround(*value)));
+        auto& i = static_cast<IntParameterAccessor&>(*accessor_);
+        const int number = static_cast<int>(std::lround(*value));
+        if (keepSource)
+            i.SetBaseValue(IntValue(number, true));
+        else
+            i.SetValue(number);
     }
     Stored();
 }
