@@ -2,6 +2,7 @@
 
 #include "kavri/host/Machining.h"
 #include "kavri/host/Strategy.h"
+#include "kavri/host/Units.h"
 
 namespace Kavri::Cam {
 namespace {
@@ -33,6 +34,14 @@ Parameters* Descend(Parameters& set, const ParameterFullIdElement& element) {
 bool IsFromSource(const BaseValue& value) {
     const auto* calculated = dynamic_cast<const CalculatedValue*>(&value);
     return calculated && calculated->IsFromSource();
+}
+// The getter's number shown in the parameter's unit, the same quantity. The
+// getters work lengths out in metres: a bare number for a length parameter is
+// metres; any other bare number is taken as written in the parameter's unit.
+void InParameterUnit(DoubleValue& number, const kvtypes::Unit* own) {
+    if (!own) return;
+    if (!number.HasUnit()) number.SetUnit(own->GetType() == kvtypes::UnitType::Length ? KVUnits::Meter.GetUnit() : own);
+    if (number.GetUnit()->GetType() == own->GetType()) number.ConvertToUnit(own);
 }
 }  // namespace
 
@@ -69,9 +78,8 @@ UsedValue ResolveUsedValue(Machining& machining, const ParameterFullId& path) {
         if (machining.GetStrategy()->RegenerateValueFromSource(strategyContext, valueContext)) {
             used.origin = ValueOrigin::Source;
             used.source = valueContext.GetSource();
-            // A getter that answers a bare number leaves the parameter its unit.
-            DoubleValue* number = used.value->AsDouble();
-            if (number && !number->HasUnit() && held->AsDouble()) number->SetUnit(held->AsDouble()->GetUnit());
+            if (DoubleValue* number = used.value->AsDouble(); number && held->AsDouble())
+                InParameterUnit(*number, held->AsDouble()->GetUnit());
         }
     } catch (const std::exception& e) {
         // The held value stands; the reader says why the source gave none.
