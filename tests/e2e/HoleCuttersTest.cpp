@@ -495,7 +495,7 @@ TEST(HoleCutters, ValidationNamesDroppedHolesAndATapWithoutPitch) {
         const char* line;
         int code;
     } cases[] = {
-        {"centre-holes", "centre-holes\terror\tHole 2: the diameter -8.0000 mm is below 0", 1},
+        {"centre-holes", "centre-holes\terror\tHole 2: the diameter should be > 0 mm\tGeometry/Holes[1]/Diameter = -8 mm", 1},
         {"drill-blind", "drill-blind\twarning\tHole 2: the depth is 0, so the hole is left out", 0},
         {"tap", "tap\terror\tthe tap has no thread pitch above 0; use a tap with its pitch set", 1},
     };

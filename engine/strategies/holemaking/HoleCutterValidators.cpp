@@ -68,7 +68,7 @@ bool HoleCenteringValidator::Validate(BaseValidityChecker& checker) const {
             const CString depth = HoleDepthHead(i + 1);
             ValidateHoleDiameterAboveZero(checker, hole->Diameter, i + 1);
             WarnOfZeroHoleDepth(checker, hole->Depth, i + 1);
-            ExpectGreaterOrEqual(checker, hole->Depth, Millimetres(0.0), BoundText(depth, L"\u2265", 0.0));
+            ExpectGreaterOrEqual(checker, hole->Depth, Millimetres(0.0), ZeroBoundText(depth, L"\u2265"));
             if (!IsElementOfType(object, kFaceElement)) continue;
             checker.ExpectTrue(cylinders.CanSelect(*object) || cones.CanSelect(*object), IncorrectHolesSetText());
             if (!p.hasTool) continue;
@@ -110,7 +110,7 @@ bool HoleCounterboreValidator::Validate(BaseValidityChecker& checker) const {
                 ExpectGreaterOrEqual(checker, hole->Diameter, Millimetres(p.toolDiameter),
                                      BoundText(diameter, L"\u2265", p.toolDiameter));
             }
-            ExpectGreaterOrEqual(checker, hole->Depth, Millimetres(0.0), BoundText(HoleDepthHead(i + 1), L"\u2265", 0.0));
+            ExpectGreaterOrEqual(checker, hole->Depth, Millimetres(0.0), ZeroBoundText(HoleDepthHead(i + 1), L"\u2265"));
             auto information = checker.Info();
             SelectableObject* pair = hole->PairObject.GetObjectInfo(p.document).object;
             checker.ExpectTrue(ConverterFunctions::IsCounterboreHoleValid(object, pair, p.lcs, p.tool),

@@ -28,7 +28,7 @@ bool IsFace(SelectableObject* object) {
 void ValidateHoleLimits(BaseValidityChecker& checker, const DrillingPointParametersAccessor& hole, int number) {
     ValidateHoleDiameterAboveZero(checker, hole.Diameter, number);
     WarnOfZeroHoleDepth(checker, hole.Depth, number);
-    ExpectGreaterOrEqual(checker, hole.Depth, Millimetres(0.0), BoundText(HoleDepthHead(number), L"\u2265", 0.0));
+    ExpectGreaterOrEqual(checker, hole.Depth, Millimetres(0.0), ZeroBoundText(HoleDepthHead(number), L"\u2265"));
 }
 
 // Runs `check` for every hole whose pick resolves, inside the hole's path and

@@ -18,6 +18,10 @@ CString BoundText(const CString& head, const wchar_t* relation, double boundMm) 
     return FormatString(L"%ls %ls %.4f %ls", head.GetString(), relation, boundMm, MillimetreText().GetString());
 }
 
+CString ZeroBoundText(const CString& head, const wchar_t* relation) {
+    return FormatString(L"%ls %ls 0 %ls", head.GetString(), relation, MillimetreText().GetString());
+}
+
 CString HoleDepthHead(int hole) {
     return HoleNumberText(L"KavriCAM:MW.HoleMaking.HoleDepthShouldBe", L"Hole %i: the depth should be", hole);
 }
@@ -30,7 +34,7 @@ CString IncorrectHolesSetText() {
 }
 
 void ValidateHoleDiameterAboveZero(BaseValidityChecker& checker, const DoubleParameterAccessor& diameter, int hole) {
-    ExpectGreater(checker, diameter, Millimetres(0.0), BoundText(HoleDiameterHead(hole), L">", 0.0));
+    ExpectGreater(checker, diameter, Millimetres(0.0), ZeroBoundText(HoleDiameterHead(hole), L">"));
 }
 
 void WarnOfZeroHoleDepth(BaseValidityChecker& checker, const DoubleParameterAccessor& depth, int hole) {

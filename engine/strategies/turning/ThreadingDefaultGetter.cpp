@@ -280,8 +280,10 @@ VariantValue ThreadingDefaultGetter::GetDefaultValue(BaseParameterAccessor param
                 if (const auto measured = MeasureByKey(element.object, Measure::Key(L"d")))
                     return RoundedTo(DoubleValue(*measured, geometry.Diameter.GetValue().GetUnit()), 0.001);
             if (!Tools2::IsTaperedThreadStandard(info.standard)) return inUnit(info.diameter);
+            // A thread on no conical face has no end diameters (0): the rules
+            // below decide, as for a thread without faces.
             const auto [smaller, larger] = getThreadHoleConeDiameters(element.object);
-            return inUnit(differ ? larger : smaller);
+            if (const double measured = differ ? larger : smaller; measured > 0.0) return inUnit(measured);
         }
         if (element.thread) {
             const auto& properties = element.thread->GetThreadProp();

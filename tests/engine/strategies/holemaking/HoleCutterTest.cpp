@@ -167,7 +167,7 @@ TEST(HoleCutterValidation, CenteringHolesAndStrategyPage) {
     Auxiliary::BaseValidityChecker checker;
     EXPECT_FALSE(HoleCenteringValidator(ToolPathTaskContext(scene.machining)).Validate(checker));
     const auto texts = Texts(checker);
-    EXPECT_TRUE(Has(texts, "Hole 2: the depth should be \u2265 0.0000 mm")) << ::testing::PrintToString(texts);
+    EXPECT_TRUE(Has(texts, "Hole 2: the depth should be \u2265 0 mm")) << ::testing::PrintToString(texts);
     EXPECT_FALSE(Has(texts, "Hole 1:"));
     EXPECT_FALSE(Has(texts, "Hole 3:"));
     EXPECT_FALSE(Has(texts, "KavriCAM:Tools.Radius"));  // no tool: no radius rule
@@ -200,7 +200,7 @@ TEST(HoleCutterValidation, CounterboreNarrowHoleIsToldNotFailed) {
     p.Geometry->Holes.GetAt(0)->Diameter.SetValue(Mm(-1));
     Auxiliary::BaseValidityChecker negative;
     EXPECT_FALSE(HoleCounterboreValidator(ToolPathTaskContext(scene.machining)).Validate(negative));
-    EXPECT_TRUE(Has(Texts(negative), "Hole 1: the diameter should be > 0.0000 mm"));
+    EXPECT_TRUE(Has(Texts(negative), "Hole 1: the diameter should be > 0 mm"));
     EXPECT_FALSE(Has(Texts(negative), "6.0000"));
 }
 

@@ -419,7 +419,7 @@ TEST(DrillingFamilyValidation, HolesAgainstTheTool) {
 // A hole of no width is no hole: a diameter of 0 is refused like a negative
 // one by every strategy of the family, any width above 0 passes this check.
 TEST(DrillingFamilyValidation, AHoleOfNoWidthIsRefused) {
-    const std::string refused = "Hole 1: the diameter should be > 0.0000 mm";
+    const std::string refused = "Hole 1: the diameter should be > 0 mm";
     const auto texts = [](auto strategy, auto validator, double diameter) {
         using Strategy = typename decltype(strategy)::type;
         using Validator = typename decltype(validator)::type;

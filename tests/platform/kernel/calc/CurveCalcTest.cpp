@@ -322,6 +322,16 @@ TEST(CurvePasses, AClosedPassStartsWhereAskedAndItsOverlapRecutsItsLength) {
     const P3 middle = run(3, {}, 0);
     EXPECT_NEAR(middle.x, 20, 0.02);
     EXPECT_TRUE(std::abs(middle.y + 3) < 0.02 || std::abs(middle.y - 33) < 0.02) << middle.y;
+    // With no mode given (as the three-axis curves come), beside the curve's
+    // own start: a curve started in the middle of its lower side.
+    {
+        const std::vector<P> fromMiddle{{20, 0, 15}, {40, 0, 20}, {40, 30, 20}, {0, 30, 10}, {0, 0, 10}, {20, 0, 15}};
+        mwGeoLib geo = Make(s, fromMiddle);
+        const StageList list = Calc2D::Stages(Calc2D::Calc(geo));
+        const P3 own = CutStarts(list).front();
+        EXPECT_NEAR(own.x, 20, 0.02);
+        EXPECT_NEAR(own.y, -3, 0.02);
+    }
 
     // The overlap adds its length along the path, over the loop's start again.
     const auto points = [&](double overlap) {
