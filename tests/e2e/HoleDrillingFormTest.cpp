@@ -77,17 +77,33 @@ void PickIntoEmptiedListAndSave(const fs::path& folder, const std::string& pick,
         << out;
 }
 
+// The rapid gap in millimetres the saved drilling sets (written as a tree of
+// groups, a length as a value with its unit), or the machining's default of 20 mm.
+double SavedRapidGap(const fs::path& document) {
+    const nlohmann::json saved = nlohmann::json::parse(ReadFile(document));
+    const nlohmann::json::json_pointer path("/AuxiliaryTransformation/MovementLevel/RapidMovementGap");
+    for (const auto& machining : saved["machinings"]) {
+        if (machining["id"] != "drill-through" || !machining["parameters"].contains(path)) continue;
+        const nlohmann::json& gap = machining["parameters"][path];
+        if (gap.is_number()) return gap.get<double>();
+        EXPECT_EQ(gap.value("unit", ""), "mm") << gap.dump();
+        return gap.at("value").get<double>();
+    }
+    return 20.0;
+}
+
 // Generates the saved drilling and checks it drills one 8 mm hole at
-// `centre`: through the plate by the drill's point (118 degrees), from R 40
-// over the top at 20.
+// `centre`: through the plate by the drill's point (118 degrees), from R
+// the document's rapid gap over the top at 20.
 void ExpectOneHoleDrilledAt(const fs::path& folder, const std::array<double, 2>& centre) {
     std::string out;
     ASSERT_EQ(RunKavricam(folder, "generate picked.kcam.json --machining drill-through --out out", &out), 0) << out;
     const StageList stages = ReadStagesJson(folder / "out" / "drill-through.stages.json");
     const double pointHeight = 4.0 / std::tan(59.0 * std::numbers::pi / 180.0);
+    const double r = 20.0 + SavedRapidGap(folder / "picked.kcam.json");
     DrillCheckOptions o;
-    o.holes = {{{centre[0], centre[1]}, -pointHeight, 40, 20.0}};
-    o.linkLevel = 40;
+    o.holes = {{{centre[0], centre[1]}, -pointHeight, r, 20.0}};
+    o.linkLevel = r;
     o.toolDiameter = 8;
     const DrillCheckResult result = CheckDrillingPath(stages, o);
     EXPECT_TRUE(result.faults.empty()) << DescribeThreadFaults(result.faults);

@@ -89,7 +89,14 @@ FormView::FormView(BaseStrategyForm& form, ScriptedUser& user) : form_(form), us
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->setWidget(pages_->GetWidget());
+    // The page keeps the height it asks for and the room left goes below it,
+    // rather than into gaps between its rows.
+    auto* content = new QWidget(scroll_);
+    auto* contentLayout = new QVBoxLayout(content);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    contentLayout->addWidget(pages_->GetWidget());
+    contentLayout->addStretch(1);
+    scroll_->setWidget(content);
     layout->addWidget(scroll_, 1);
     secondary_ = std::make_unique<TreeView>(*form.GetSecondaryExternalControls(), user, widget_.get());
     layout->addWidget(secondary_->GetWidget());
@@ -168,7 +175,9 @@ bool FormView::SavePng(const std::string& file, int& width, int& height, std::st
         if (QLayout* layout = widget_->layout()) layout->activate();
         pixmap = widget_->grab(QRect(QPoint(0, 0), size));  // lays the page out as it draws it
         const QSize room = scroll_->viewport()->size();
-        const QSize beyond(std::max(0, content->width() - room.width()), std::max(0, content->height() - room.height()));
+        // By the height the page asks for: the scroll area squeezes it into the room while it can.
+        const int wanted = std::max(content->height(), content->sizeHint().height());
+        const QSize beyond(std::max(0, content->width() - room.width()), std::max(0, wanted - room.height()));
         const QSize grown = (size + beyond).boundedTo({kLargest, kLargest});
         if (grown == size) break;
         size = grown;

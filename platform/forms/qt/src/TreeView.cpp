@@ -318,6 +318,10 @@ void TreeView::BuildChildren(kvpf::BaseControl& control, Entry& e) {
         QWidget* slot = new QWidget(parent.tabs ? static_cast<QWidget*>(parent.tabs) : parent.childArea);
         QWidget* widget = Build(*child, slot);
         Box(slot, false)->addWidget(widget);
+        if (!parent.tabs) {
+            entries_[child.get()].slot = slot;
+            ShowSlot(*child, slot);
+        }
         parent.children.push_back(child.get());
         parent.slotWidgets.push_back(slot);
         std::pair<int, int> cell{-1, -1};
@@ -344,6 +348,7 @@ void TreeView::BuildChildren(kvpf::BaseControl& control, Entry& e) {
 
 void TreeView::Sync(kvpf::BaseControl& control, Entry& e) {
     e.container->setHidden(!control.IsVisible());
+    if (e.slot) ShowSlot(control, e.slot);
     e.container->setEnabled(control.IsEnabled());
     e.container->setToolTip(Q(control.GetHintText()));
     e.label->setText(Q(control.GetLabel()));
@@ -478,16 +483,19 @@ void TreeView::SyncKind(kvpf::BaseControl& control, Entry& e) {
     }
 }
 
-void TreeView::SyncSlots(kvpf::BaseControl& control, Entry& e) {
-    kvpf::IControlSurface* surface = control.GetSurface();
-    const int page = surface ? surface->GetCurrentHeaderPage() : -1;
+void TreeView::SyncSlots(kvpf::BaseControl&, Entry& e) {
+    if (e.tabs) return;
     for (size_t i = 0; i < e.children.size(); ++i) {
-        auto it = entries_.find(e.children[i]);
-        if (it == entries_.end()) continue;
         // A child whose entry is there is alive: a removed child leaves the map first.
-        const int childPage = e.children[i]->GetHeaderPage();
-        if (!e.tabs) e.slotWidgets[i]->setHidden(childPage >= 0 && childPage != page);
+        if (entries_.count(e.children[i])) ShowSlot(*e.children[i], e.slotWidgets[i]);
     }
+}
+
+void TreeView::ShowSlot(const kvpf::BaseControl& child, QWidget* slot) {
+    kvpf::IControlSurface* surface = child.GetSurface();
+    const int page = surface ? surface->GetCurrentHeaderPage() : -1;
+    const int childPage = child.GetHeaderPage();
+    slot->setHidden(!child.IsVisible() || (childPage >= 0 && childPage != page));
 }
 
 void TreeView::Forget(const kvpf::BaseControl* control) {

@@ -57,6 +57,9 @@ private:
         QBoxLayout* childBox = nullptr;
         QGridLayout* childGrid = nullptr;
         std::vector<QWidget*> slotWidgets;
+        // The slot this control sits in, unless a tab's page: hidden with the
+        // control, so that a hidden control takes no room among its siblings.
+        QWidget* slot = nullptr;
         std::vector<const kvpf::BaseControl*> children;
         std::vector<std::pair<int, int>> cells;  // per child; (-1, -1) outside the grid's cells
         std::vector<int> spans;
@@ -81,6 +84,8 @@ private:
     void Sync(kvpf::BaseControl& control, Entry& e);
     void SyncKind(kvpf::BaseControl& control, Entry& e);
     void SyncSlots(kvpf::BaseControl& control, Entry& e);
+    // Shows a child's slot while the child is visible and on the page shown.
+    static void ShowSlot(const kvpf::BaseControl& child, QWidget* slot);
     void Forget(const kvpf::BaseControl* control);
     nlohmann::json ListEntry(const kvpf::BaseControl* control) const;
     // A user operation through the scripted user; a refusal goes to stderr
