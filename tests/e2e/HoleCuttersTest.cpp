@@ -249,7 +249,7 @@ TEST(HoleCutters, LengthsBeyondTheLimitAreRefusedWhereTheDocumentIsRead) {
         for (const char* command : {"validate job.kcam.json", "generate job.kcam.json --out out"}) {
             std::string out;
             EXPECT_EQ(job.Run(command, &out), 1) << command;
-            EXPECT_NE(out.find("/Geometry~1Holes/1/Depth: the length "), std::string::npos) << out;
+            EXPECT_NE(out.find("/\"Geometry/Holes\"/1/Depth: the length "), std::string::npos) << out;
             EXPECT_NE(out.find("lies beyond 1000 km"), std::string::npos) << out;
         }
         EXPECT_TRUE(fs::is_empty(job.Folder() / "out"));
