@@ -11,6 +11,7 @@
 #include "kavri/host/Machining.h"
 #include "kavri/host/ParameterAccessors.h"
 #include "kavri/host/Tool.h"
+#include "kavri/host/UsedValue.h"
 
 #include <cmath>
 
@@ -149,7 +150,7 @@ bool MachiningRegimesConverter::ConvertMillingRegimes(ToolPathTaskContext& conte
         auto& plunge = *fits.PlungeSpindleSpeed.Get();
         const double percentage = plunge.Percentage.GetValue().GetValue();
         if (percentage - 100.0 <= -1e-8 || percentage - 100.0 >= 1e-8)
-            milling().SetRampSpindleSpeedFlag(true).SetRampSpindleSpeed(plunge.Total.GetValue());
+            milling().SetRampSpindleSpeedFlag(true).SetRampSpindleSpeed(UsedDoubleValue(&machining, plunge.Total));
     }
 
     // Only the two-axis profile has a rough-or-profile choice (0: rough).

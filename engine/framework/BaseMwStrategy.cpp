@@ -137,6 +137,7 @@ bool BaseMwStrategy::ValidateParameters(ParametersValidationContext& context) co
         std::unique_ptr<ParameterUsageChecker> usageChecker = validator->CreateUsageChecker();
         if (!usageChecker) return true;
         MachiningParametersValidityChecker checker(usageChecker.get(), &context);
+        checker.SetMachining(machining);
         return RunValidator(*validator, checker);
     } catch (...) {
         context.AddError(ParametersError(CheckFailure(L"ValidateParameters"), UniqueIdentifier::Null));
@@ -200,6 +201,7 @@ bool BaseMwStrategy::CheckGenerationValidity(StrategyContext& context) const {
         std::unique_ptr<ParameterUsageChecker> usageChecker = validator->CreateUsageChecker();
         if (!usageChecker) return false;
         GenerationValidityChecker checker(&context, usageChecker.get());
+        checker.SetMachining(machining);
         return RunValidator(*validator, checker);
     } catch (...) {
         context.GetLog().Write(LogLevel::Error, CheckFailure(L"CheckGenerationValidity"));

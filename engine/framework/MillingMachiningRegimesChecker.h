@@ -45,6 +45,7 @@ template <class Regimes>
 bool FillRegimeFromTool(ValueFromSourceContext& context, Machining& machining, Regimes& r) {
     BaseValue* value = context.GetValue();
     if (context.IsForParameter(r.Diameter) && value && value->AsDouble()) {
+        context.SetSource(ValueSource::Tool);
         // Stored with its unit: a value held in metres gets metres.
         DoubleValue* diameter = value->AsDouble();
         if (!diameter->HasUnit()) diameter->SetUnit(KVUnits::Millimeter.GetUnit());
@@ -53,6 +54,7 @@ bool FillRegimeFromTool(ValueFromSourceContext& context, Machining& machining, R
         return true;
     }
     if (context.IsForParameter(r.TeethNum) && value && value->AsInt()) {
+        context.SetSource(ValueSource::Tool);
         if (Tool* tool = ToolOf(machining)) value->AsInt()->SetValue(GetToolTeethNumber(*tool).GetValue());
         return true;
     }

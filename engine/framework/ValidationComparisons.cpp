@@ -1,5 +1,7 @@
 #include "engine/framework/ValidationComparisons.h"
 
+#include "kavri/host/UsedValue.h"
+
 #include <cmath>
 
 namespace Kavri::Cam::MW {
@@ -30,6 +32,15 @@ const kvtypes::Unit* UnitForValues(const BaseValidityChecker& checker, const Dou
     return (checker.IsRightSideForUnit() ? right : left).GetUnit();
 }
 
+// A parameter's number as the calculation gets it, in `unit`.
+double Used(const BaseValidityChecker& checker, const DoubleParameterAccessor& parameter, const kvtypes::Unit* unit) {
+    return UsedDoubleValue(checker.GetMachining(), parameter).GetValueAs(unit);
+}
+
+double Used(const BaseValidityChecker& checker, const IntParameterAccessor& parameter) {
+    return static_cast<double>(UsedIntValue(checker.GetMachining(), parameter));
+}
+
 using Condition = bool (*)(double difference);
 
 BaseValidityChecker& Record(BaseValidityChecker& checker, bool passed, const CString& message,
@@ -45,7 +56,7 @@ BaseValidityChecker& CompareParameterWithValue(BaseValidityChecker& checker, con
     BaseValidityChecker::CheckScope scope(checker);
     const kvtypes::Unit* unit = UnitForParameterAndValue(checker, left, right);
     AutoMessage automatic = makeAutoMessage(checker, left, right, unit, ChosenRelation(checker, required, violated));
-    double difference = (value ? value->GetValueAs(unit) : left.GetValueAs(unit)) - right.GetValueAs(unit);
+    double difference = (value ? value->GetValueAs(unit) : Used(checker, left, unit)) - right.GetValueAs(unit);
     return Record(checker, passes(difference), message, automatic);
 }
 
@@ -54,8 +65,8 @@ BaseValidityChecker& CompareParameters(BaseValidityChecker& checker, const Doubl
                                        const wchar_t* required, const wchar_t* violated, Condition passes) {
     BaseValidityChecker::CheckScope scope(checker);
     const kvtypes::Unit* unit = UnitForParameters(checker, left, right);
-    double l = left.GetValueAs(unit);
-    double r = right.GetValueAs(unit);
+    double l = Used(checker, left, unit);
+    double r = Used(checker, right, unit);
     AutoMessage automatic =
         makeAutoMessage(checker, left, right, l, r, unit, ChosenRelation(checker, required, violated));
     return Record(checker, passes(l - r), message, automatic);
@@ -125,7 +136,7 @@ BaseValidityChecker& ExpectGreaterOrEqual(BaseValidityChecker& checker, const In
     BaseValidityChecker::CheckScope scope(checker);
     AutoMessage automatic = makeAutoMessage(checker, left, right, nullptr,
                                             ChosenRelation(checker, Relation::GreaterOrEqual, Relation::Less));
-    double difference = static_cast<double>(left.GetValue()) - static_cast<double>(right.GetValue());
+    double difference = Used(checker, left) - static_cast<double>(right.GetValue());
     return Record(checker, GreaterOrEqual(difference), message, automatic);
 }
 
@@ -142,7 +153,7 @@ BaseValidityChecker& CompareInteger(BaseValidityChecker& checker, const IntParam
         automatic.main = checker.PrefixForAutoMessages() + checker.getMessage(left, nullptr, LeftSide) +
                          ChosenRelation(checker, required, violated) + FormatString(L"%g", right);
     }
-    return Record(checker, passes(static_cast<double>(left.GetValue()) - right), message, automatic);
+    return Record(checker, passes(Used(checker, left) - right), message, automatic);
 }
 }  // namespace
 

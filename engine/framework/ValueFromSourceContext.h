@@ -22,6 +22,8 @@ public:
     // The set that holds the parameter (asked anew on every call).
     Parameters* GetCurParameters() const { return valueContext_->GetCurParameters(); }
     const ParameterDescriptor* GetParameterDescriptor() const { return valueContext_->GetParameterDescriptor(); }
+    // Names what the value was worked out from when it is not the model.
+    void SetSource(ValueSource source) { valueContext_->SetSource(source); }
 
     const kvtypes::UnitAccessor& LinearUnits() const { return *linearUnits_; }
     const kvtypes::UnitAccessor& AngularUnits() const { return *angularUnits_; }

@@ -13,6 +13,12 @@ namespace Kavri::Cam::MW::UI::HoleMaking {
 namespace {
 using HoleLevelGroup = AuxiliaryMovementLevelParametersAccessor;
 
+// The parameter, not the input, is asked: the input may already show the
+// level the strategy works out while the parameter still holds another number.
+bool HoldsInheritedZ(HoleLevelGroup& g, const DoubleValue& z) {
+    return IsStoredFromSource(g.Z) && !z.IsValueNotEqual(g.Z.GetValue());
+}
+
 constexpr double kMinGap = 1e-8;
 
 }  // namespace
@@ -136,8 +142,7 @@ void MovementLevelMarkup::refreshElement(MovementLevelAccessor& accessor, CKVObj
     c_.zInput->SetAdditionalButtonVisible(zInheritButtonId_, false);
     g.InheritedZ.SetValue(false);
     if (const auto z = getInheritedZ()) {
-        const DoubleValue shown(c_.zInput->GetValue(), c_.zInput->GetUnit());
-        if (z->IsValueNotEqual(shown)) writeInheritedZ(accessor, *z);
+        if (!HoldsInheritedZ(g, *z)) writeInheritedZ(accessor, *z);
     }
     const bool isZone = dynamic_cast<SafetyZone*>(element) != nullptr;
     setLookEnabled(!isZone);
@@ -160,8 +165,7 @@ void MovementLevelMarkup::refreshInheritedZ(MovementLevelAccessor& accessor, boo
     HoleLevelGroup& g = *accessor.Get();
     if (g.InheritedZ.GetValue()) {
         if (const auto z = getInheritedZ()) {
-            const DoubleValue shown(c_.zInput->GetValue(), c_.zInput->GetUnit());
-            if (z->IsValueNotEqual(shown)) writeInheritedZ(accessor, *z);
+            if (!HoldsInheritedZ(g, *z)) writeInheritedZ(accessor, *z);
         }
         SetInheritedAppearance(true, c_.zInput, zInheritButtonId_);
         return;

@@ -87,6 +87,24 @@ CString HoleThreadTappingStrategy::fakeFeedrateUnit() const {
     return Kavri::I18n::Translate(L"KavriCAM:MW.Turning.RoughMachiningFits.MillimetersPerRevolution");
 }
 
+CString HoleThreadTappingStrategy::GetValueUnitText(Machining& machining, const ParameterFullId& path) const {
+    auto root = GetParameters(machining);
+    auto& r = *root.MachiningRegimes.Get();
+    const auto is = [&path](std::initializer_list<const BaseParameterAccessor*> steps) {
+        if (path.size() != steps.size()) return false;
+        size_t i = 0;
+        for (const BaseParameterAccessor* step : steps)
+            if (path[i++].id != step->GetParameterUID()) return false;
+        return true;
+    };
+    // The totals taken as a percentage of the feed rate share its unit.
+    const bool perTurn = is({&root.MachiningRegimes, &r.FeedRate}) ||
+                         is({&root.MachiningRegimes, &r.PlungeFeedRate, &r.PlungeFeedRate->Total}) ||
+                         is({&root.MachiningRegimes, &r.ProcessFeedRate, &r.ProcessFeedRate->Total}) ||
+                         is({&root.MachiningRegimes, &r.BottomDepartureFeedRate, &r.BottomDepartureFeedRate->Total});
+    return perTurn ? fakeFeedrateUnit() : CString();
+}
+
 DoubleValue HoleThreadTappingStrategy::GetThreadStepDefValue(Machining* machining) {
     DoubleValue step(5.0);
     if (machining)

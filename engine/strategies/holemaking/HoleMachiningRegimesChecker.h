@@ -18,6 +18,7 @@
 #include "engine/strategies/holemaking/HoleRegimeRules.h"
 #include "kavri/host/Text.h"
 #include "kavri/host/ToolLogics.h"
+#include "kavri/host/UsedValue.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -83,12 +84,16 @@ private:
     // is its advance per turn, so it runs at that times the spindle speed.
     template <class Regimes>
     static DoubleValue KernelFeedRate(Regimes& r) {
+        return KernelFeed(r, r.FeedRate.GetValue());
+    }
+    // A feed of the regime per minute (a tap's feeds are per turn).
+    template <class Regimes>
+    static DoubleValue KernelFeed(Regimes& r, const DoubleValue& feed) {
         if constexpr (Traits::kRegimeColumn == HoleRegimeColumn::ThreadTapping) {
-            const double perTurn = r.FeedRate.GetValue().GetValue();
             const double rpm = r.SpindleSpeed.GetValue().GetValueAs(KVUnits::RevolutionsPerMinute.GetUnit());
-            return DoubleValue(perTurn * rpm, KVUnits::MillimeterPerMinute.GetUnit());
+            return DoubleValue(feed.GetValue() * rpm, KVUnits::MillimeterPerMinute.GetUnit());
         } else {
-            return r.FeedRate.GetValue();
+            return feed;
         }
     }
     // The hole-making feed setters write the number as given: hand them millimetres per minute.
@@ -155,6 +160,15 @@ bool HoleMachiningRegimesChecker<Strategy>::HandleFromSourceParameterValue(Value
     }
     const DoubleValue spindle = r.SpindleSpeed.GetValue();
     const DoubleValue feed = r.FeedRate.GetValue();
+    // The approach and the retract follow the feed rate, per minute, while taken from source.
+    for (const DoubleParameterAccessor* follows : {&r.ApproachFeedRate, &r.RetractFeedRate}) {
+        if (!context.IsForParameter(*follows) || !value || !value->AsDouble()) continue;
+        const DoubleValue perMinute = KernelFeedRate(r);
+        DoubleValue* number = value->AsDouble();
+        if (number->HasUnit()) number->SetValueAs(perMinute.GetValueAs(number->GetUnit()), number->GetUnit());
+        else number->TakeValue(perMinute);
+        return true;
+    }
     if (FillSpeed(context, *r.PlungeSpindleSpeed.Get(), spindle)) return true;
     if (FillSpeed(context, *r.PlungeFeedRate.Get(), feed)) return true;
     if (FillSpeed(context, *r.ProcessFeedRate.Get(), feed)) return true;
@@ -178,14 +192,17 @@ bool HoleMachiningRegimesChecker<Strategy>::Validate(Auxiliary::BaseValidityChec
     if (inUse(r.CuttingSpeed)) ExpectGreater(checker, r.CuttingSpeed, zeroFeed, none);
     if (inUse(r.TeethFeedRate)) ExpectGreater(checker, r.TeethFeedRate, zeroFeed, none);
     if (inUse(r.TurnFeed)) ExpectGreater(checker, r.TurnFeed, zero, none);
-    // A tap's feed rate is a feed per revolution: its text names that unit, not millimetres per minute.
-    CString feedText;
-    if constexpr (Traits::kRegimeColumn == HoleRegimeColumn::ThreadTapping)
-        feedText = checker.getMessage(r.FeedRate, nullptr, Auxiliary::LeftSide) +
-                   CString(checker.IsRequirementWording() ? Relation::Greater : Relation::LessOrEqual) +
-                   Auxiliary::FormatMessageNumber(0.0) + CString(L" ") +
-                   Kavri::I18n::Translate(L"KavriCAM:MW.HoleMakingMachiningFitsForm.MillimetersPerRevolution");
-    ExpectGreater(ExpectGreater(ExpectGreater(checker, r.SpindleSpeed, zeroSpeed, none), r.FeedRate, zeroFeed, feedText),
+    // A tap's feed rate, and the totals that follow it, are feeds per
+    // revolution: their texts name that unit, not millimetres per minute.
+    const auto feedText = [&checker](const DoubleParameterAccessor& feed) {
+        if constexpr (Traits::kRegimeColumn != HoleRegimeColumn::ThreadTapping) return CString();
+        return checker.getMessage(feed, nullptr, Auxiliary::LeftSide) +
+               CString(checker.IsRequirementWording() ? Relation::Greater : Relation::LessOrEqual) +
+               Auxiliary::FormatMessageNumber(0.0) + CString(L" ") +
+               Kavri::I18n::Translate(L"KavriCAM:MW.HoleMakingMachiningFitsForm.MillimetersPerRevolution");
+    };
+    ExpectGreater(ExpectGreater(ExpectGreater(checker, r.SpindleSpeed, zeroSpeed, none), r.FeedRate, zeroFeed,
+                                feedText(r.FeedRate)),
                   r.RapidFeedRate, zeroFeed, none);
     if (inUse(r.PlungeSpindleSpeed)) {
         auto& spindle = *r.PlungeSpindleSpeed.Get();
@@ -195,7 +212,7 @@ bool HoleMachiningRegimesChecker<Strategy>::Validate(Auxiliary::BaseValidityChec
         if (!inUse(member)) return;
         auto& group = *member.Get();
         auto scope = checker.WithParametersPath({&root.MachiningRegimes, &member});
-        ExpectGreater(ExpectGreater(checker, group.Total, zeroFeed, none), group.Percentage, zero, none);
+        ExpectGreater(ExpectGreater(checker, group.Total, zeroFeed, feedText(group.Total)), group.Percentage, zero, none);
     };
     feedGroup(r.PlungeFeedRate);
     feedGroup(r.ProcessFeedRate);
@@ -236,26 +253,27 @@ bool HoleMachiningRegimesChecker<Strategy>::ConvertMachiningRegimes(ToolPathTask
         if (checker.Check(r.ProcessFeedRate))
             holes.SetDefaultLeadOutPercentage(r.ProcessFeedRate.Get()->Percentage.GetValue());
     }
-    milling().SetPlungeFeedRate(checker.Check(r.BottomDepartureFeedRate) ? r.BottomDepartureFeedRate.Get()->Total.GetValue()
-                                                                         : feed);
+    milling().SetPlungeFeedRate(checker.Check(r.BottomDepartureFeedRate)
+                                    ? KernelFeed(r, UsedDoubleValue(&machining, r.BottomDepartureFeedRate.Get()->Total))
+                                    : feed);
     // The move down to R has no feed of its own where the approach feed is
     // out of use: it runs at rapid exactly when the user's rapid approach is on.
     if (!external && !checker.Check(r.ApproachFeedRate) && checker.Check(r.IsRapidApproachFeedRate))
         regimes.SetRapidApproach(r.IsRapidApproachFeedRate.GetValue());
     if (external) {
-        holes.SetApproachFeedRate(InMmPerMinute(r.ApproachFeedRate.GetValue()))
-            .SetRetractFeedRate(InMmPerMinute(r.RetractFeedRate.GetValue()));
+        holes.SetApproachFeedRate(InMmPerMinute(UsedDoubleValue(&machining, r.ApproachFeedRate)))
+            .SetRetractFeedRate(InMmPerMinute(UsedDoubleValue(&machining, r.RetractFeedRate)));
         return true;
     }
     if (checker.Check(r.ApproachFeedRate)) {
         const bool rapid = r.IsRapidApproachFeedRate.GetValue();
         holes.SetRapidApproachMode(rapid);
-        if (!rapid) holes.SetApproachFeedRate(InMmPerMinute(r.ApproachFeedRate.GetValue()));
+        if (!rapid) holes.SetApproachFeedRate(InMmPerMinute(UsedDoubleValue(&machining, r.ApproachFeedRate)));
     }
     if (checker.Check(r.RetractFeedRate)) {
         const bool rapid = r.IsRapidRetractFeedRate.GetValue();
         holes.SetRapidRetractMode(rapid);
-        if (!rapid) holes.SetRetractFeedRate(InMmPerMinute(r.RetractFeedRate.GetValue()));
+        if (!rapid) holes.SetRetractFeedRate(InMmPerMinute(UsedDoubleValue(&machining, r.RetractFeedRate)));
     }
     return true;
 }

@@ -20,6 +20,7 @@
 #include "engine/task/StartEndPointPasses.h"
 #include "engine/parameters/TranslateKey.h"
 #include "kavri/host/ToolLogics.h"
+#include "kavri/host/UsedValue.h"
 
 #include <type_traits>
 #include <vector>
@@ -91,8 +92,8 @@ void CompleteHolePath(StrategyContext& context) {
     // A tap's feed rate is its advance per spindle turn: its stages carry it
     // as a length per turn, never as a feed per minute.
     const DoubleValue tapFeed(regimes.FeedRate.GetValue().GetValue(), KVUnits::Millimeter.GetUnit());
-    const DoubleValue plungeFeed = regimes.PlungeFeedRate->Total.GetValue();
-    const DoubleValue processFeed = regimes.ProcessFeedRate->Total.GetValue();
+    const DoubleValue plungeFeed = UsedDoubleValue(machining, regimes.PlungeFeedRate->Total);
+    const DoubleValue processFeed = UsedDoubleValue(machining, regimes.ProcessFeedRate->Total);
     if (leadIn) {
         std::optional<DoubleValue> extra = LeadEntryLength(entry, leads.LeadInUseToolEntryPart.GetValue());
         if constexpr (kCounterbore) extra = allowance ? *allowance : DoubleValue(0.0, KVUnits::Meter);
@@ -102,7 +103,8 @@ void CompleteHolePath(StrategyContext& context) {
         } else {
             Convert::InsertHoleSpindleStages(
                 context, mcs, leads.LeadInHeight.GetValue(), kCountersink ? processFeed : plungeFeed,
-                std::make_pair(regimes.SpindleDirection.GetValue(), regimes.PlungeSpindleSpeed->Total.GetValue()), extra);
+                std::make_pair(regimes.SpindleDirection.GetValue(), UsedDoubleValue(machining, regimes.PlungeSpindleSpeed->Total)),
+                extra);
         }
     }
     if (leadOut) {

@@ -12,6 +12,7 @@
 
 #include "kavri/host/CamObjects.h"
 #include "kavri/host/FacetParams.h"
+#include "kavri/host/UsedValue.h"
 #include "kavri/kernel/mwGeoLib.h"
 
 namespace Kavri::Cam::MW::HoleMaking {
@@ -63,7 +64,7 @@ bool ConfigureThreadMillingLinker(ToolPathTaskContext& context, mwGeoLib& protot
     converter.SetRapidFeedRate(regimes.RapidFeedRate.GetValue());
     MachiningRegimesConverter::MillingSetter milling(context, prototype);
     milling.SetFeedRate(regimes.FeedRate.GetValue());
-    milling.SetPlungeFeedRate(regimes.PlungeFeedRate->Total.GetValue());
+    milling.SetPlungeFeedRate(UsedDoubleValue(context.GetMachining(), regimes.PlungeFeedRate->Total));
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/framework/DefaultValueGetter.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/framework/ValueFromSourceContext.h"
+#include "engine/strategies/turning/TurningRegimesFromSource.h"
 #include "engine/task/ConvertedTask.h"
 #include "kavri/host/LogDiagnostics.h"
 #include "kavri/host/Machining.h"
@@ -82,7 +83,7 @@ bool HandleTurningFromSource(ValueFromSourceContext& context, std::vector<const 
         value->AsDouble()->TakeValue(answer.AsDoubleValue());
         return true;
     }
-    return false;
+    return TakeRegimeFromSource(context, root, defaults);
 }
 
 }  // namespace Kavri::Cam::MW::Turning

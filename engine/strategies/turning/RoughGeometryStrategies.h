@@ -16,6 +16,7 @@
 #include "engine/framework/ParameterUsageChecker.h"
 #include "engine/framework/ValueFromSourceContext.h"
 #include "engine/parameters/turning/RoughGeometryParametersAccessor.h"
+#include "engine/strategies/turning/TurningRegimesFromSource.h"
 #include "kavri/host/CamObjects.h"
 #include "kavri/host/Text.h"
 #include "kavri/kernel/mwGeoLib.h"
@@ -78,9 +79,12 @@ bool HandleContourFromSource(ValueFromSourceContext& context, std::vector<const 
         const VariantValue answer = defaults(*member);
         if (!answer.IsValid()) return false;
         value->AsDouble()->TakeValue(answer.AsDoubleValue());
+        // The offsets are the part's allowances.
+        if (member == &g.GlobalOffset || member == &g.RadialOffset || member == &g.AxialOffset)
+            context.SetSource(ValueSource::PartAllowance);
         return true;
     }
-    return false;
+    return TakeRegimeFromSource(context, root, defaults);
 }
 
 // The elements a contour machining works on: the given part geometries less

@@ -9,6 +9,7 @@
 #include "engine/strategies/turning/ThreadingChecker.h"
 #include "engine/strategies/turning/ThreadingConverter.h"
 #include "engine/strategies/turning/ThreadingDefaultGetter.h"
+#include "engine/strategies/turning/TurningRegimesFromSource.h"
 #include "kavri/host/TurningTools.h"
 
 #include <cmath>
@@ -146,6 +147,7 @@ bool ThreadingStrategy::handleFromSourceParameterValue(ValueFromSourceContext& c
             return true;
         }
     }
+    if (TakeRegimeFromSource(context, root, defaults)) return true;
     DeriveFromTool(machining, root);
     return false;
 }

@@ -121,6 +121,11 @@ bool FaceStrategy::handleFromSourceParameterValue(ValueFromSourceContext& contex
         TriangleBased::AppendAuxiliaryFromSourceMembers(aux, members);
 
         if (TriangleBased::TakeMemberDefault(context, *value, members, defaults)) return true;
+        // The allowance left on the face is the part's.
+        if (TriangleBased::TakeMemberDefault(context, *value, {&geometry->GlobalOffset}, defaults)) {
+            context.SetSource(ValueSource::PartAllowance);
+            return true;
+        }
     }
     return Milling::MillingMachiningRegimesChecker<FaceStrategy>::HandleFromSourceParameterValue(context);
 }

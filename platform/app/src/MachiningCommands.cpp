@@ -14,7 +14,9 @@
 #include "kavri/host/Strategy.h"
 #include "kavri/host/StrategyContexts.h"
 #include "kavri/host/Tool.h"
+#include "kavri/host/UsedValue.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <iostream>
@@ -136,6 +138,10 @@ private:
             const auto found = !errors_[i].Path.empty() ? FindParameter(set, errors_[i].Path)
                                                         : FindParameter(set, errors_[i].ParameterId);
             if (!found) return "";
+            // The value the check compared: the one in use, as `defaults` shows it.
+            const UsedValue value = ResolveUsedValue(machining_, found->place);
+            if (value.value)
+                return found->path + " = " + ValueText(loaded_, *found->descriptor, *value.value, value.unitText, true);
             return found->path + " = " +
                    (found->value ? ValueText(loaded_, *found->descriptor, *found->value, true) : "-");
         }
@@ -285,36 +291,48 @@ private:
                 Walk(stored->AsAggregate()->GetValue(), name + "/", here);
                 continue;
             }
-            Line(set, descriptor, name, here, stored);
+            Line(set, descriptor, name, here);
         }
     }
 
     void Line(Parameters& set, const std::shared_ptr<ParameterDescriptor>& descriptor, const std::string& name,
-              const ParameterFullId& path, const BaseValue* stored) {
+              const ParameterFullId& path) {
         const BaseValue* def = descriptor->GetDefaultValue();
-        const auto* calculated = dynamic_cast<const CalculatedValue*>(stored ? stored : def);
-        std::string source = stored ? "document" : "type default";
-        std::unique_ptr<BaseValue> shown = stored ? stored->Copy() : def ? def->Copy() : nullptr;
-        if (calculated && calculated->IsFromSource() && shown && machining_.GetStrategy()) {
-            StrategyRegenerateContext strategyContext(&machining_);
-            ValueFromSourceRegenerateContext valueContext(&machining_.GetParameters(), path, shown.get());
-            try {
-                if (machining_.GetStrategy()->RegenerateValueFromSource(strategyContext, valueContext))
-                    source = "model";
-            } catch (const std::exception& e) {
-                source = "model (failed: " + Printable(e.what()) + ")";
-            }
+        const UsedValue used = ResolveUsedValue(machining_, path);
+        out_ << name << '\t' << (used.value ? ValueText(loaded_, *descriptor, *used.value, used.unitText) : "-") << '\t'
+             << (def ? ValueText(loaded_, *descriptor, *def, used.unitText) : "-") << '\t' << SourceText(name, used)
+             << '\t' << InUse(set, descriptor) << '\n';
+    }
+
+    // Where the value comes from; a value the document does not write is
+    // never called the document's.
+    std::string SourceText(const std::string& name, const UsedValue& used) const {
+        if (!used.failure.empty()) return "model (failed: " + Printable(used.failure) + ")";
+        switch (used.origin) {
+            case ValueOrigin::Source: return ValueSourceName(used.source);
+            case ValueOrigin::Stored: return HeldByDocument(name) ? "document" : "type default";
+            case ValueOrigin::Default: break;
         }
-        std::string used = "?";
-        if (usage_) {
-            try {
-                used = usage_->IsUsed(BaseParameterAccessor(&set, descriptor)) ? "yes" : "no";
-            } catch (const std::exception&) {
-                used = "?";
-            }
+        return "type default";
+    }
+
+    bool HeldByDocument(const std::string& name) const {
+        const auto paths = loaded_.parameterPaths.find(&machining_);
+        if (paths == loaded_.parameterPaths.end()) return false;
+        // A path may name a whole group or list the document writes.
+        return std::any_of(paths->second.begin(), paths->second.end(), [&name](const std::string& held) {
+            return name == held || (name.size() > held.size() && name.compare(0, held.size(), held) == 0 &&
+                                    name[held.size()] == '/');
+        });
+    }
+
+    std::string InUse(Parameters& set, const std::shared_ptr<ParameterDescriptor>& descriptor) {
+        if (!usage_) return "?";
+        try {
+            return usage_->IsUsed(BaseParameterAccessor(&set, descriptor)) ? "yes" : "no";
+        } catch (const std::exception&) {
+            return "?";
         }
-        out_ << name << '\t' << (shown ? ValueText(loaded_, *descriptor, *shown) : "-") << '\t'
-             << (def ? ValueText(loaded_, *descriptor, *def) : "-") << '\t' << source << '\t' << used << '\n';
     }
 
     const LoadedDocument& loaded_;

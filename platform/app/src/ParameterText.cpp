@@ -114,6 +114,13 @@ std::shared_ptr<ParameterDescriptor> DescriptorOf(const Parameters& set, const U
 }
 }  // namespace
 
+std::string ValueText(const LoadedDocument& loaded, const ParameterDescriptor& descriptor, const BaseValue& value,
+                      const CString& unitText, bool asWritten) {
+    const DoubleValue* number = value.AsDouble();
+    if (unitText.IsEmpty() || !number) return ValueText(loaded, descriptor, value, asWritten);
+    return NumberText(number->GetValue(), asWritten) + " " + unitText.ToUtf8();
+}
+
 std::optional<FoundParameter> FindParameter(const Parameters& set, const ParameterFullId& place) {
     const Parameters* here = &set;
     std::string path;
@@ -128,7 +135,7 @@ std::optional<FoundParameter> FindParameter(const Parameters& set, const Paramet
             if (!value) return std::nullopt;
             path += "[" + std::to_string(place[i].index) + "]";
         }
-        if (i + 1 == place.size()) return FoundParameter{path, descriptor, value};
+        if (i + 1 == place.size()) return FoundParameter{path, descriptor, value, place};
         const AggregateValue* group = value ? value->AsAggregate() : nullptr;
         if (!group) return std::nullopt;
         here = &group->GetValue();
@@ -140,17 +147,20 @@ std::optional<FoundParameter> FindParameter(const Parameters& set, const Paramet
 std::optional<FoundParameter> FindParameter(const Parameters& set, const UniqueIdentifier& id) {
     if (!set.GetType() || id.IsNull()) return std::nullopt;
     std::optional<FoundParameter> found;
+    ParameterFullId place;
     const std::function<bool(const Parameters&, const std::string&)> walk = [&](const Parameters& here,
                                                                                 const std::string& prefix) {
         if (!here.GetType()) return false;
         for (const auto& descriptor : here.GetType()->GetDescriptors()) {
             const BaseValue* value = here.GetValueOrDefaultSafe(*descriptor);
             const std::string name = prefix + Printable(descriptor->GetSystemName());
+            place.push_back({descriptor->GetUID(), -1});
             if (descriptor->GetUID() == id) {
-                found = FoundParameter{name, descriptor, value};
+                found = FoundParameter{name, descriptor, value, place};
                 return true;
             }
             if (value && value->AsAggregate() && walk(value->AsAggregate()->GetValue(), name + "/")) return true;
+            place.pop_back();
         }
         return false;
     };

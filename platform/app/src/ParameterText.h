@@ -22,11 +22,17 @@ std::string NumberText(double value, bool asWritten = false);
 std::string ValueText(const LoadedDocument& loaded, const ParameterDescriptor& descriptor, const BaseValue& value,
                       bool asWritten = false);
 
+// The value's text with its number in the unit `unitText` names, where the
+// strategy names one (a UsedValue's unitText); else as ValueText.
+std::string ValueText(const LoadedDocument& loaded, const ParameterDescriptor& descriptor, const BaseValue& value,
+                      const CString& unitText, bool asWritten = false);
+
 // A parameter found in a set, with its value in force.
 struct FoundParameter {
     std::string path;  // system names from the set down, joined by '/'; a list item as "Name[i]"
     std::shared_ptr<ParameterDescriptor> descriptor;
     const BaseValue* value = nullptr;  // stored, else the default; null when neither
+    ParameterFullId place;             // the identifiers from the set down
 };
 // The parameter at that place of the set's tree; nothing when a step of the
 // path is not there.

@@ -3,6 +3,9 @@
 #include "kavri/forms/NumberDisplay.h"
 
 #include "kavri/host/Document.h"
+#include "kavri/host/Machining.h"
+#include "kavri/host/Strategy.h"
+#include "kavri/host/UsedValue.h"
 
 #include <cmath>
 
@@ -57,6 +60,20 @@ CString CellText(const BaseValue* value, const ParameterDescriptor& descriptor, 
     }
 }
 
+std::unique_ptr<BaseValue> ParameterBinding::UsedSourceValue() const {
+    const Parameters* set = accessor_->GetParameters();
+    if (!machining_ || !set) return nullptr;
+    UsedValue used = ResolveUsedValue(*machining_, *set, accessor_->GetParameterUID());
+    return used.origin == ValueOrigin::Source ? std::move(used.value) : nullptr;
+}
+
+CString ParameterBinding::UsedUnitText() const {
+    const Parameters* set = accessor_->GetParameters();
+    if (!machining_ || !set || !machining_->GetStrategy()) return CString();
+    const ParameterFullId path = LocateParameter(machining_->GetParameters(), *set, accessor_->GetParameterUID());
+    return path.empty() ? CString() : machining_->GetStrategy()->GetValueUnitText(*machining_, path);
+}
+
 // ---------------------------------------------------------------- numeric
 
 NumericBinding::NumericBinding(std::shared_ptr<BaseParameterAccessor> accessor, ParameterFullId path, std::string names,
@@ -79,29 +96,52 @@ void NumericBinding::Store(kvpf::BaseControl& control) {
     const std::optional<double> value = input.GetEffectiveValue();
     // An input with neither a value nor a default has nothing to write.
     if (!value) return;
+    // An input cleared to the default its page worked out writes that number
+    // still taken from source: the page, not the user, gave it.
+    const bool keepSource = !input.HasOwnValue() && IsFromSource();
     if (!IsInteger()) {
         auto& d = static_cast<DoubleParameterAccessor&>(*accessor_);
         if (input.GetUnit())
             d.SetValueAs(*value, input.GetUnit());
         else
             d.SetValue(*value);
+        if (keepSource) {
+            DoubleValue held = d.GetValue();
+            held.SetFromSource(true);
+            d.SetBaseValue(held);
+        }
     } else {
-        static_cast<IntParameterAccessor&>(*accessor_).SetValue(static_cast<int>(std::lround(*value)));
+        auto& i = static_cast<IntParameterAccessor&>(*accessor_);
+        const int number = static_cast<int>(std::lround(*value));
+        if (keepSource)
+            i.SetBaseValue(IntValue(number, true));
+        else
+            i.SetValue(number);
     }
     Stored();
 }
 
 void NumericBinding::Load(kvpf::BaseControl& control) {
     auto& input = As<kvpf::NumericInputControl>(control);
-    const bool fromSource = source_ && IsFromSource();
+    const bool fromSource = IsFromSource();
+    // Without a source of the page's own, the strategy's value: it is the one
+    // the calculation gets.
+    const std::unique_ptr<BaseValue> used = fromSource && !source_ ? UsedSourceValue() : nullptr;
     if (!IsInteger()) {
-        DoubleValue value = fromSource ? source_() : static_cast<DoubleParameterAccessor&>(*accessor_).GetValue();
+        DoubleValue value = used && used->AsDouble() ? *used->AsDouble()
+                            : fromSource && source_ ? source_()
+                                                    : static_cast<DoubleParameterAccessor&>(*accessor_).GetValue();
         if (!input.GetUnit() && value.HasUnit()) input.SetUnit(value.GetUnit());
         input.SetValue(value);
     } else {
-        input.SetValue(fromSource ? source_().GetValue()
-                                  : static_cast<double>(static_cast<IntParameterAccessor&>(*accessor_).GetValue()));
+        input.SetValue(used && used->AsInt() ? static_cast<double>(used->AsInt()->GetValue())
+                       : fromSource && source_
+                           ? source_().GetValue()
+                           : static_cast<double>(static_cast<IntParameterAccessor&>(*accessor_).GetValue()));
     }
+    // A number the strategy means in another unit than its value's (a tap's
+    // feed per turn) shows that unit.
+    if (const CString unit = UsedUnitText(); !unit.IsEmpty()) input.SetFakeUnit(unit);
     if (source_) {
         const int takeButton = input.FindAdditionalButton(L"FromSource");
         const int fixButton = input.FindAdditionalButton(L"Fixed");
@@ -153,8 +193,9 @@ void SelectBinding::Load(kvpf::BaseControl& control) {
     auto& select = As<kvpf::SelectControl>(control);
     const auto& accessor = static_cast<IntParameterAccessor&>(*accessor_);
     const IntValue value = accessor.GetIntValue();
-    const bool fromSource = source_ && value.IsFromSource();
-    const int id = fromSource ? source_() : value.GetValue();
+    const bool fromSource = value.IsFromSource();
+    const std::unique_ptr<BaseValue> used = fromSource && !source_ ? UsedSourceValue() : nullptr;
+    const int id = used && used->AsInt() ? used->AsInt()->GetValue() : source_ && fromSource ? source_() : value.GetValue();
     if (!select.SetIndexByCustomId(id)) select.SetIndex(-1);
     if (source_) {
         // One button swaps between the two states: it says what a click does.

@@ -13,6 +13,10 @@
 
 class CKvw32Doc;
 
+namespace Kavri::Cam {
+class Machining;
+}
+
 namespace Kavri::Cam::UI {
 
 class ParameterBinding : public kvpf::IControlBinding {
@@ -26,8 +30,18 @@ public:
     const std::string& GetNames() const { return names_; }
     // Called after each write (a list refreshes its row).
     void SetAfterStore(std::function<void()> callback) { afterStore_ = std::move(callback); }
+    // The machining whose strategy works out the values taken from source.
+    void SetMachining(Machining* machining) { machining_ = machining; }
 
 protected:
+    // The value the strategy works out for a parameter taken from source, as
+    // every other reader gets it; null when the parameter is not taken from
+    // source or the strategy gives no value.
+    std::unique_ptr<BaseValue> UsedSourceValue() const;
+    // The unit the strategy means the number in where it is not the value's
+    // own (a tap's feed per turn); empty otherwise.
+    CString UsedUnitText() const;
+
     void Stored() {
         if (afterStore_) afterStore_();
     }
@@ -37,6 +51,7 @@ private:
     ParameterFullId path_;
     std::string names_;
     std::function<void()> afterStore_;
+    Machining* machining_ = nullptr;
 };
 
 // A number or an integer in a numeric input; with a value source the value

@@ -256,7 +256,9 @@ void NumericInputControl::UserType(const CString& text) {
     // The box keeps what the user typed.
     text_ = text;
     NotifyChanged();
-    (void)changed;
+    // A typed number is the user's even when the input already showed it (a
+    // value taken from source): the parameter keeps it from now on.
+    if (!changed) StoreToBinding();
     if (!AreUserEventsSuppressed()) apply_.Raise();
     AfterUserChange();
 }

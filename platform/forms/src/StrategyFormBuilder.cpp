@@ -25,6 +25,10 @@ CKvw32Doc* DocumentOf(BaseStrategyForm* form) {
     return form && form->GetCtx() ? form->GetCtx()->GetDocument() : nullptr;
 }
 
+Machining* MachiningOf(BaseStrategyForm* form) {
+    return form && form->GetCtx() ? form->GetCtx()->GetMachining() : nullptr;
+}
+
 void CheckBound(const BaseParameterAccessor& parameter, const char* what) {
     if (!parameter.IsBound())
         throw std::logic_error(std::string(what) + ": the accessor is bound to no parameter set");
@@ -124,6 +128,7 @@ kvpf::NumericInputControl* StrategyFormBuilder::AddNumericInput(const DoublePara
     const bool withSource = static_cast<bool>(source);
     auto binding = std::make_shared<NumericBinding>(std::make_shared<DoubleParameterAccessor>(parameter), PathTo(parameter),
                                                     JoinNames(path_, parameter), std::move(source));
+    binding->SetMachining(MachiningOf(form_));
     auto* input = AddBound(MakeInput(parameter, withSource), binding, parameter);
     return WireSourceButtons(input, binding.get());
 }
@@ -134,6 +139,7 @@ kvpf::NumericInputControl* StrategyFormBuilder::AddNumericInput(const IntParamet
     const bool withSource = static_cast<bool>(source);
     auto binding = std::make_shared<NumericBinding>(std::make_shared<IntParameterAccessor>(parameter), PathTo(parameter),
                                                     JoinNames(path_, parameter), std::move(source));
+    binding->SetMachining(MachiningOf(form_));
     auto* input = AddBound(MakeInput(parameter, withSource), binding, parameter);
     input->SetPrecision(1);
     return WireSourceButtons(input, binding.get());
@@ -149,6 +155,7 @@ kvpf::SelectControl* StrategyFormBuilder::AddSelect(const IntParameterAccessor& 
     if (withSource) select->AddAdditionalButton(L"Fixed", kvpf::Image::FromResourceIcon(40782, 16));
     auto binding = std::make_shared<SelectBinding>(std::make_shared<IntParameterAccessor>(parameter), PathTo(parameter),
                                                    JoinNames(path_, parameter), std::move(source));
+    binding->SetMachining(MachiningOf(form_));
     kvpf::SelectControl* raw = AddBound(select, binding, parameter);
     if (withSource) {
         SelectBinding* b = binding.get();

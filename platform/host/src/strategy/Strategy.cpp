@@ -32,4 +32,6 @@ void StrategyInfo::AddPreferredTools(const UniqueIdentifier* toolLogics, size_t 
     for (size_t i = 0; i < count; ++i) PreferredTools.emplace_back(toolLogics[i]);
 }
 
+CString IStrategy::GetValueUnitText(Machining&, const ParameterFullId&) const { return CString(); }
+
 }  // namespace Kavri::Cam

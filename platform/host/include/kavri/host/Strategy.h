@@ -3,6 +3,7 @@
 // machining and answers the host's questions about its parameters; a strategy
 // factory makes strategies by identifier and lists the ones it offers.
 
+#include "kavri/host/ParameterFullId.h"
 #include "kavri/host/ParametersType.h"
 #include "kavri/host/UniqueIdentifier.h"
 #include "kavri/host/Values.h"
@@ -107,6 +108,9 @@ public:
     virtual bool RegenerateValueFromSource(StrategyRegenerateContext& strategyContext,
                                            ValueFromSourceRegenerateContext& valueContext) const = 0;
     virtual void CollectMachiningFlags(MachiningFlagsContext& flags) const = 0;
+    // The unit text a parameter's number is shown with where it is not the
+    // value's own unit (a tap's feed is a length per turn); empty otherwise.
+    virtual CString GetValueUnitText(Machining& machining, const ParameterFullId& path) const;
     virtual CamCommandId::CamCommandId GetCommandId() const = 0;
     virtual std::shared_ptr<const ParametersType> GetParametersType() const = 0;
 };

@@ -98,6 +98,10 @@ private:
     Kavri::Cam::Machining* machining_;
 };
 
+// What a value taken from source was worked out from; a strategy's handler
+// names it when it is not the model.
+enum class ValueSource { Model, Tool, PartAllowance, Fixture };
+
 // Which value to recompute: the parameter set being regenerated, the path from
 // it to the parameter (nested groups and list items) and the value to fill.
 class ValueFromSourceRegenerateContext {
@@ -116,10 +120,15 @@ public:
     // The parameter's descriptor in that set's type, or null.
     const ParameterDescriptor* GetParameterDescriptor() const;
 
+    // What the handler worked the value out from (the model unless it says otherwise).
+    ValueSource GetSource() const { return source_; }
+    void SetSource(ValueSource source) { source_ = source; }
+
 private:
     Parameters* parameters_;
     ParameterFullId path_;
     BaseValue* value_;
+    ValueSource source_ = ValueSource::Model;
 };
 
 struct MachiningFlagsContext {

@@ -23,6 +23,10 @@
 #include <utility>
 #include <vector>
 
+namespace Kavri::Cam {
+class Machining;
+}
+
 namespace Kavri::Cam::Auxiliary {
 
 enum class AssertionLevel : int32_t { Information = 0, Warning = 1, Error = 2 };
@@ -149,6 +153,10 @@ public:
 
     // The verdict so far: false once an error-level expectation failed.
     bool IsValid() const { return valid_; }
+    // The machining checked: comparisons read a parameter taken from source
+    // as its strategy works it out (null: as the parameter holds it).
+    void SetMachining(Machining* machining) { machining_ = machining; }
+    Machining* GetMachining() const { return machining_; }
     const std::vector<ValidityMessage>& GetMessages() const { return messages_; }
 
     AssertionLevel GetAssertionLevel() const { return level_; }
@@ -227,6 +235,7 @@ private:
     bool valid_ = true;
     ParameterFullId path_;
     std::vector<ValidityMessage> messages_;
+    Machining* machining_ = nullptr;
 };
 
 // A number for a message: four decimals, trailing zeros and point removed.

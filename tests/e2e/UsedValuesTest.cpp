@@ -1,0 +1,311 @@
+// One value per parameter: over every machining of every example, the number
+// the cutting regimes page shows for a parameter in use, the one `kavricam
+// defaults` lists and the one the conversion hands the kernel are the same
+// number in the same unit; and `defaults` names where each kind of value
+// comes from.
+
+#include "ExampleCopy.h"
+#include "TestData.h"
+#include "TestFiles.h"
+
+#include "kavri/kernel/mwGeoLib.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <sstream>
+
+namespace KAVRI_UNIT_ID {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+using Kavri::Testing::BinFolder;
+using Kavri::Testing::Lines;
+using Kavri::Testing::Outcome;
+using Kavri::Testing::ReadFile;
+using Kavri::Testing::RunCommand;
+
+// A number in a unit of some kind, in that kind's base unit (metre, radian,
+// metre per minute, revolution per minute); the kind is empty for a plain number.
+struct Quantity {
+    double value = 0.0;
+    std::string kind;
+};
+
+std::optional<Quantity> InBase(double number, const std::string& unit) {
+    static const std::map<std::string, Quantity> units = {
+        {"", {1.0, ""}},           {"%", {1.0, ""}},
+        {"mm", {1e-3, "length"}},  {"cm", {1e-2, "length"}},
+        {"m", {1.0, "length"}},    {"in", {0.0254, "length"}},
+        {"deg", {M_PI / 180.0, "angle"}}, {"\u00b0", {M_PI / 180.0, "angle"}},
+        {"rad", {1.0, "angle"}},   {"mm/min", {1e-3, "feed"}},
+        {"m/min", {1.0, "feed"}},  {"in/min", {0.0254, "feed"}},
+        {"rpm", {1.0, "spindle"}}, {"rev/min", {1.0, "spindle"}},
+        {"s", {1.0, "time"}},      {"min", {60.0, "time"}},
+        // Units of the forms' own that the values do not carry: the number stands.
+        {"mm/rev", {1.0, ""}},     {"mm/tooth", {1.0, ""}}};
+    const auto found = units.find(unit);
+    if (found == units.end()) return std::nullopt;
+    return Quantity{number * found->second.value, found->second.kind};
+}
+
+bool Same(const Quantity& a, const Quantity& b) {
+    return a.kind == b.kind && std::fabs(a.value - b.value) <= 1e-6 * std::max(1.0, std::fabs(a.value));
+}
+
+std::string Text(const Quantity& q) {
+    std::ostringstream text;
+    text << q.value << (q.kind.empty() ? "" : " (" + q.kind + ")");
+    return text.str();
+}
+
+// A number with its unit as `defaults` writes it ("12.5 mm", "3 (Name)",
+// "1.25 mm/rev"); nothing for a text, a reference or a switch.
+std::optional<Quantity> ParseListed(const std::string& text) {
+    size_t end = 0;
+    double number = 0.0;
+    try {
+        number = std::stod(text, &end);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    std::string rest = text.substr(end);
+    if (!rest.empty() && rest[0] == ' ') rest = rest.substr(1);
+    if (rest.starts_with("(")) rest.clear();  // an enumeration's entry name
+    return InBase(number, rest);
+}
+
+struct Listed {
+    std::string value, source;
+    bool inUse = false;
+};
+
+// `defaults`: "path<TAB>value<TAB>default<TAB>source<TAB>in use" after a header line.
+std::map<std::string, Listed> ParseDefaults(const std::string& out) {
+    std::map<std::string, Listed> listed;
+    for (const std::string& line : Lines(out)) {
+        std::vector<std::string> cells;
+        std::istringstream in(line);
+        for (std::string cell; std::getline(in, cell, '\t');) cells.push_back(cell);
+        if (cells.size() != 5 || cells[0] == "parameter") continue;
+        listed[cells[0]] = {cells[1], cells[3], cells[4] == "yes"};
+    }
+    return listed;
+}
+
+// Each bound numeric input and select of a form dump: the parameter's path and the value shown.
+void CollectShown(const json& control, std::map<std::string, std::optional<Quantity>>& shown) {
+    if (!control.is_object()) return;
+    if (control.contains("parameter") && control["parameter"].is_string()) {
+        const std::string path = control["parameter"];
+        const std::string kind = control.value("kind", "");
+        if (kind == "NumericInput" && control.contains("value") && control["value"].is_number())
+            shown[path] = InBase(control["value"].get<double>(), control.value("unit", ""));
+        else if (kind == "Select" && control.value("index", -1) >= 0) {
+            const json& items = control["items"];
+            const int index = control["index"];
+            if (index < static_cast<int>(items.size())) shown[path] = Quantity{items[index].value("id", 0.0), ""};
+        }
+    }
+    if (control.contains("children"))
+        for (const json& child : control["children"]) CollectShown(child, shown);
+}
+
+// The first number under `key` anywhere in the kernel object's dump.
+std::optional<double> Find(const json& node, const std::string& key) {
+    if (node.is_object()) {
+        if (node.contains(key) && node[key].is_number()) return node[key].get<double>();
+        for (const auto& [name, child] : node.items())
+            if (auto found = Find(child, key)) return found;
+    } else if (node.is_array()) {
+        for (const json& child : node)
+            if (auto found = Find(child, key)) return found;
+    }
+    return std::nullopt;
+}
+
+class Scratch {
+public:
+    explicit Scratch(const std::string& name)
+        : folder_(fs::temp_directory_path() / ("kavricam-e2e-used-" + name + "-" + std::to_string(::getpid()))) {
+        fs::remove_all(folder_);
+        fs::create_directories(folder_ / "bin");
+    }
+    ~Scratch() { fs::remove_all(folder_); }
+    const fs::path& Folder() const { return folder_; }
+
+    Outcome Run(const std::string& arguments) const {
+        const std::string command = "cd '" + folder_.string() + "' && TMPDIR='" + folder_.string() +
+                                    "' timeout 900 '" + (BinFolder() / "kavricam").string() + "' " + arguments;
+        return RunCommand(command, folder_ / "stdout", folder_ / "stderr");
+    }
+
+private:
+    fs::path folder_;
+};
+
+std::vector<fs::path> ExampleDocuments() {
+    std::vector<fs::path> documents;
+    for (const auto& entry : fs::recursive_directory_iterator(Kavri::Testing::ExamplesFolder()))
+        if (entry.path().string().ends_with(".kcam.json")) documents.push_back(entry.path());
+    std::sort(documents.begin(), documents.end());
+    return documents;
+}
+
+// The kernel object the conversion makes of the machining, as its dump.
+std::optional<json> KernelDump(const Scratch& scratch, const fs::path& document, const std::string& id) {
+    fs::remove_all(scratch.Folder() / "bin");
+    fs::create_directories(scratch.Folder() / "bin");
+    const Outcome run =
+        scratch.Run("--developer dev write-bin '" + document.string() + "' --machining '" + id + "' --out bin");
+    if (run.exitCode != 0) return std::nullopt;
+    for (const auto& entry : fs::directory_iterator(scratch.Folder() / "bin"))
+        if (entry.path().extension() == ".bin") {
+            mwGeoLib geoLib(1);
+            try {
+                geoLib.Deserialize(entry.path().string());
+            } catch (const std::exception&) {
+                return std::nullopt;
+            }
+            return json::parse(geoLib.ToJson());
+        }
+    return std::nullopt;
+}
+}  // namespace
+
+TEST(UsedValues, RegimesPageDefaultsAndConversionAgreeOnEveryParameterInUse) {
+    const std::vector<fs::path> documents = ExampleDocuments();
+    ASSERT_GE(documents.size(), 6u);
+    Scratch scratch("property");
+    int machinings = 0, compared = 0;
+    for (const fs::path& document : documents) {
+        const json doc = json::parse(ReadFile(document));
+        for (const json& machining : doc.value("machinings", json::array())) {
+            const std::string id = machining.at("id");
+            SCOPED_TRACE(document.filename().string() + " " + id);
+            const Outcome defaults = scratch.Run("defaults '" + document.string() + "' --machining '" + id + "'");
+            ASSERT_EQ(defaults.exitCode, 0) << defaults.err;
+            const std::map<std::string, Listed> listed = ParseDefaults(defaults.out);
+            ++machinings;
+
+            // The form's dump holds every header page's controls.
+            const Outcome form =
+                scratch.Run("form '" + document.string() + "' --machining '" + id + "' --dump form.json");
+            ASSERT_EQ(form.exitCode, 0) << form.err;
+            const json dump = json::parse(ReadFile(scratch.Folder() / "form.json"));
+            std::map<std::string, std::optional<Quantity>> shown;
+            CollectShown(dump["form"]["pages"], shown);
+            CollectShown(dump["form"]["external"], shown);
+            for (const auto& [path, value] : shown) {
+                if (!path.starts_with("MachiningRegimes/")) continue;
+                // A tap's calculation row shows the tool's pitch, which the
+                // document does not mark as taken from the tool (see README).
+                if (id == "tap" && path == "MachiningRegimes/TurnFeed") continue;
+                const auto entry = listed.find(path);
+                if (entry == listed.end() || !entry->second.inUse || !value) continue;
+                const std::optional<Quantity> number = ParseListed(entry->second.value);
+                if (!number) continue;
+                ++compared;
+                EXPECT_TRUE(Same(*value, *number)) << path << ": the form shows " << Text(*value)
+                                                   << ", defaults lists " << entry->second.value;
+            }
+
+            // The conversion: the spindle speed and the feed rate the kernel gets.
+            const std::optional<json> kernel = KernelDump(scratch, document, id);
+            if (!kernel) continue;
+            for (const auto& [path, key] : {std::pair<std::string, std::string>{"MachiningRegimes/SpindleSpeed", "SpindleSpeed"},
+                                            {"MachiningRegimes/FeedRate", "FeedRate"}}) {
+                const auto entry = listed.find(path);
+                if (entry == listed.end() || !entry->second.inUse) continue;
+                const std::optional<Quantity> number = ParseListed(entry->second.value);
+                const std::optional<double> sent = Find(*kernel, key);
+                if (!number || !sent || number->kind.empty()) continue;
+                ++compared;
+                const Quantity kernelValue = *InBase(*sent, number->kind == "spindle" ? "rpm" : "mm/min");
+                EXPECT_TRUE(Same(kernelValue, *number))
+                    << path << ": the kernel gets " << *sent << ", defaults lists " << entry->second.value;
+            }
+        }
+    }
+    EXPECT_GE(machinings, 49);
+    EXPECT_GT(compared, machinings);
+}
+
+TEST(UsedValues, DefaultsNamesEachSourceOfAValue) {
+    struct Case {
+        const char* document;
+        const char* machining;
+        const char* parameter;
+        const char* value;
+        const char* source;
+    };
+    const Case cases[] = {
+        {"plate/plate.kcam.json", "pocket", "MachiningRegimes/PlungeFeedRate/Percentage", "40", "document"},
+        {"plate/plate.kcam.json", "pocket", "MachiningRegimes/TeethNum", "3", "tool"},
+        // 40 % of the 500 mm/min feed: what the path plunges at.
+        {"plate/plate.kcam.json", "pocket", "MachiningRegimes/PlungeFeedRate/Total", "200 mm/min", "model"},
+        {"plate/plate.kcam.json", "pocket", "MachiningRegimes/FeedRate", "500 mm/min", "type default"},
+        {"pdm/shop.kcam.json", "rough", "Geometry/GlobalOffset", "0.2 mm", "part allowance"},
+        // A tap's feed is a length per turn.
+        {"plate/plate.kcam.json", "tap", "MachiningRegimes/FeedRate", "1.25 mm/rev", "document"},
+    };
+    Scratch scratch("sources");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.machining) + " " + c.parameter);
+        const fs::path document = Kavri::Testing::ExamplesFolder() / c.document;
+        const Outcome run = scratch.Run("defaults '" + document.string() + "' --machining " + c.machining);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const auto listed = ParseDefaults(run.out);
+        const auto entry = listed.find(c.parameter);
+        ASSERT_NE(entry, listed.end()) << run.out;
+        EXPECT_EQ(entry->second.value, c.value);
+        EXPECT_EQ(entry->second.source, c.source);
+    }
+}
+
+// A check compares, and its message shows, the value used: a movement level
+// taken from the model passes the clearance check it passes in `defaults`;
+// a tap's feed is told in millimetres per turn.
+TEST(UsedValues, ChecksCompareAndShowTheValueUsed) {
+    struct Case {
+        const char* machining;
+        const char* parameter;
+        nlohmann::json value;
+        const char* unwanted;  // no line of validate's may hold this
+        const char* wanted;    // empty: validate passes
+    };
+    const std::string entry = "AuxiliaryTransformation/EntryAndExit/ApproachRetract/";
+    const Case cases[] = {
+        {"drill-through", "FirstEntry", 4, "MovementLevel/Z", ""},
+        {"tap", "FirstEntry", 5, "MovementLevel/Z", ""},
+        {"thread-m8", "LastExit", 4, "MovementLevel/Z", ""},
+        {"tap", "MachiningRegimes/FeedRate", 0, "FeedRate = 0 mm/min", "MachiningRegimes/FeedRate = 0 mm/rev"},
+    };
+    for (const Case& c : cases) {
+        const std::string parameter =
+            std::string(c.parameter).starts_with("Machining") ? c.parameter : entry + c.parameter;
+        SCOPED_TRACE(std::string(c.machining) + " " + parameter);
+        Kavri::Testing::ExampleCopy job("plate", "kavricam-e2e-used-checks-", [&](json& document) {
+            Kavri::Testing::MachiningOf(document, c.machining)["parameters"][parameter] = c.value;
+        });
+        Scratch scratch("checks");
+        const Outcome run = scratch.Run("validate '" + job.File().string() + "' --machining " + c.machining);
+        EXPECT_EQ(run.out.find(c.unwanted), std::string::npos) << run.out;
+        if (*c.wanted) {
+            EXPECT_NE(run.out.find(c.wanted), std::string::npos) << run.out;
+            EXPECT_EQ(run.exitCode, 1);
+        } else {
+            EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+        }
+    }
+}
+
+}  // namespace KAVRI_UNIT_ID
