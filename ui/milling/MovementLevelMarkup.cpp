@@ -462,7 +462,9 @@ void MovementLevelMarkup::onElementRemoved(const std::vector<GenericObjectInfo>&
 }
 
 void MovementLevelMarkup::onLevelEdited() {
-    if (levelUpdating_) return;
+    // The form loading the parameter into the input is no edit: the level
+    // keeps following its source.
+    if (levelUpdating_ || c_.level->IsLoading()) return;
     if (c_.level->IsEnabled()) followSafetyZone_ = false;
     getMovementLevelAccessor()->InheritedZ.SetValue(false);
     SetInheritedAppearance(false, c_.level, inheritButton_);

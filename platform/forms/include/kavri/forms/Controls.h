@@ -193,6 +193,9 @@ public:
     IControlBinding* GetBinding() const { return binding_.get(); }
     // Shows the bound parameter's value (no binding: nothing).
     void LoadFromBinding();
+    // Set while the binding loads the control: the load writes nothing back,
+    // and a change seen then is no user's.
+    bool IsLoading() const { return loading_; }
 
     // --- events ---
     EventSetter<> OnPreDestroy() { return EventSetter<>(preDestroy_); }
@@ -248,8 +251,6 @@ protected:
         event.Raise(std::forward<B>(args)...);
     }
     void StoreToBinding();
-    // Set while the binding loads the control: the load writes nothing back.
-    bool IsLoading() const { return loading_; }
     // After a user operation: the surface's post-processing.
     void AfterUserChange();
     std::string EventLabel(const char* event) const;
