@@ -72,6 +72,24 @@ int WireBodyOfEdges(const std::vector<TopoDS_Edge>& edges, double tol = 1e-7) {
 
 PK_TRANSF_sf_t KernelOf(const Matrix4d& m) { return kvpk::Transf::ToKernel(m); }
 
+// Plane regions united into one shape, with the seams of faces on one
+// surface removed; nullopt when the modeller fails.
+std::optional<TopoDS_Shape> UniteRegions(const std::vector<TopoDS_Shape>& regions, double tolerance) {
+  if (regions.size() == 1) return regions.front();
+  BRepAlgoAPI_Fuse fuse;
+  TopTools_ListOfShape args, tools;
+  args.Append(regions.front());
+  for (std::size_t i = 1; i < regions.size(); ++i) tools.Append(regions[i]);
+  fuse.SetArguments(args);
+  fuse.SetTools(tools);
+  fuse.SetFuzzyValue(std::max(tolerance, 1e-9));
+  fuse.Build();
+  if (!fuse.IsDone() || fuse.HasErrors()) return std::nullopt;
+  ShapeUpgrade_UnifySameDomain unify(fuse.Shape(), Standard_True, Standard_True, Standard_False);
+  unify.Build();
+  return unify.Shape();
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -191,21 +209,9 @@ kvpk::UniqueEntityPtr<int> GetSpun(const std::vector<int>& bodies, const std::ve
       }
     }
     if (regions.empty()) return Fail(PK_ERROR_no_solution, fn, "the bodies have no turned section");
-    TopoDS_Shape u = regions.front();
-    if (regions.size() > 1) {
-      BRepAlgoAPI_Fuse fuse;
-      TopTools_ListOfShape args, tools;
-      args.Append(regions.front());
-      for (std::size_t i = 1; i < regions.size(); ++i) tools.Append(regions[i]);
-      fuse.SetArguments(args);
-      fuse.SetTools(tools);
-      fuse.SetFuzzyValue(std::max(tolerance, 1e-9));
-      fuse.Build();
-      if (!fuse.IsDone() || fuse.HasErrors()) return Fail(PK_ERROR_modelling_failed, fn, "cannot unite the sections");
-      ShapeUpgrade_UnifySameDomain unify(fuse.Shape(), Standard_True, Standard_True, Standard_False);
-      unify.Build();
-      u = unify.Shape();
-    }
+    const std::optional<TopoDS_Shape> united = UniteRegions(regions, tolerance);
+    if (!united) return Fail(PK_ERROR_modelling_failed, fn, "cannot unite the sections");
+    const TopoDS_Shape& u = *united;
     std::vector<TopoDS_Shape> wires;
     for (TopExp_Explorer ex(u, TopAbs_FACE); ex.More(); ex.Next()) {
       const TopoDS_Wire w = BRepTools::OuterWire(TopoDS::Face(ex.Current()));
@@ -558,19 +564,7 @@ std::optional<TopoDS_Shape> UnitedSolidSections(const std::vector<TopoDS_Shape>&
     for (TopExp_Explorer ex(common.Shape(), TopAbs_FACE); ex.More(); ex.Next()) regions.push_back(ex.Current());
   }
   if (regions.empty()) return TopoDS_Shape();
-  if (regions.size() == 1) return regions.front();
-  BRepAlgoAPI_Fuse fuse;
-  TopTools_ListOfShape args, tools;
-  args.Append(regions.front());
-  for (std::size_t i = 1; i < regions.size(); ++i) tools.Append(regions[i]);
-  fuse.SetArguments(args);
-  fuse.SetTools(tools);
-  fuse.SetFuzzyValue(std::max(tolerance, 1e-9));
-  fuse.Build();
-  if (!fuse.IsDone() || fuse.HasErrors()) return std::nullopt;
-  ShapeUpgrade_UnifySameDomain unify(fuse.Shape(), Standard_True, Standard_True, Standard_False);
-  unify.Build();
-  return unify.Shape();
+  return UniteRegions(regions, tolerance);
 }
 
 }  // namespace
