@@ -3,6 +3,7 @@
 #include "engine/framework/UnitHelpers.h"
 #include "engine/framework/ConverterFunctionsBoxes.h"
 #include "engine/framework/ConverterFunctionsLcs.h"
+#include "engine/framework/ValueFromSourceContext.h"
 
 #include "kavri/host/ModelAlgorithms.h"
 
@@ -139,9 +140,24 @@ DoubleValue CompoundModelRefModel::GetDynamicOffset() const {
 DoubleValue CompoundModelRefModel::GetTotalOffset(const MCS* mcs) const {
     const CompoundModelRefParametersAccessor group = m_getter();
     if (!group.IsValid()) return Metres(0.0);
-    if (group.TotalOffsetMode.GetValue()) return group.TotalOffset.GetValue();
+    if (group.TotalOffsetMode.GetValue() && !TotalFollowsDynamicOffset()) return group.TotalOffset.GetValue();
     // The sum keeps the unit and the from-source mark of the dynamic offset.
     return group.Numeric.GetValue() + GetFixedOffsetFromGeometry(mcs);
+}
+
+bool CompoundModelRefModel::TotalFollowsDynamicOffset() const {
+    const CompoundModelRefParametersAccessor group = m_getter();
+    return group.IsValid() && group.TotalOffsetMode.GetValue() && group.TotalOffset.GetValue().IsFromSource() &&
+           !group.Numeric.GetValue().IsFromSource();
+}
+
+bool CompoundModelRefModel::RegenerateFollowingTotal(ValueFromSourceContext& context, const MCS* mcs) const {
+    BaseValue* value = context.GetValue();
+    if (!value || !value->AsDouble() || !TotalFollowsDynamicOffset()) return false;
+    const CompoundModelRefParametersAccessor group = m_getter();
+    if (!context.IsForParameter(group.TotalOffset)) return false;
+    value->AsDouble()->TakeValue(GetTotalOffset(mcs));
+    return true;
 }
 
 BoolValue CompoundModelRefModel::GetTotalOffsetMode() const {

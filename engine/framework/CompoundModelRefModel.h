@@ -21,6 +21,8 @@
 
 namespace Kavri::Cam::MW {
 
+class ValueFromSourceContext;
+
 class CompoundModelRefModel {
 public:
     using Getter = std::function<CompoundModelRefParametersAccessor()>;
@@ -43,9 +45,17 @@ public:
     // MCS (global without one), metres; 0 m without object.
     DoubleValue GetFixedOffsetFromGeometry(const MCS* mcs) const;
     DoubleValue GetDynamicOffset() const;
-    // The stored total in total-offset mode, else dynamic + fixed.
+    // The stored total in total-offset mode, else dynamic + fixed. A total
+    // still taken from source under an offset the user set follows that
+    // offset (dynamic + fixed), as typing the offset leaves the group.
     DoubleValue GetTotalOffset(const MCS* mcs) const;
     BoolValue GetTotalOffsetMode() const;
+    // Whether the total follows the user's offset (see GetTotalOffset).
+    bool TotalFollowsDynamicOffset() const;
+    // Answers the regeneration of the group's total offset when the total
+    // follows the user's offset, so that every reader sees one value; false
+    // for any other request.
+    bool RegenerateFollowingTotal(ValueFromSourceContext& context, const MCS* mcs) const;
 
     CompoundModelRefModel& SetDynamicOffset(const DoubleValue& value, const MCS* mcs);
     CompoundModelRefModel& SetTotalOffset(const DoubleValue& value, const MCS* mcs);

@@ -111,6 +111,54 @@ TEST(MouldCuspLimits, APartAboveMachineZeroValidatesAndALimitIsWrittenInTheDocum
     }
 }
 
+// The mould raised 5 mm by its placement, with only the upper limit's offset
+// written (its total left to the model): the offset is the limit that
+// validate checks, defaults lists and the path keeps; one below the part's
+// bottom is refused as lying below it.
+TEST(MouldCuspLimits, AnUpperLimitGivenByItsOffsetAloneIsTheLimitUsed) {
+    const struct {
+        double maxZ;
+        const char* answer;
+    } cases[] = {
+        {35, "finish-cusp-offsets\tok\n"},
+        {3, "The upper height limit must not lie below the bottom of the machined geometry"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.maxZ);
+        MouldJob job("cusp-offset-only");
+        const fs::path file = job.Folder() / "mould.kcam.json";
+        nlohmann::json doc = nlohmann::json::parse(std::ifstream(file));
+        for (auto& body : doc["bodies"])
+            if (body["id"] == "mould") body["placement"] = {{"translate", {0, 0, 5}}};
+            else if (body.contains("box")) body["box"]["max"][2] = 50;
+        for (auto& m : doc["machinings"])
+            if (m["id"] == "finish-cusp-offsets") m["parameters"]["Geometry/MaxZ/Numeric"] = c.maxZ;
+        std::ofstream(file) << doc.dump(2);
+        std::string out, err;
+        const int status = job.Run("validate mould.kcam.json --machining finish-cusp-offsets", out, err);
+        EXPECT_NE(out.find(c.answer), std::string::npos) << out << err;
+        if (c.maxZ < 5) {
+            EXPECT_EQ(status, 1) << out << err;
+            continue;
+        }
+        EXPECT_EQ(status, 0) << out << err;
+        ASSERT_EQ(job.Run("defaults mould.kcam.json --machining finish-cusp-offsets", out, err), 0) << err;
+        EXPECT_NE(out.find("Geometry/MaxZ/TotalOffset\t35 mm\t"), std::string::npos) << out;
+
+        ASSERT_EQ(job.Generate("finish-cusp-offsets", err), 0) << err;
+        const StageList stages = ReadStagesJson(job.Folder() / "out" / "finish-cusp-offsets.stages.json");
+        int cuts = 0;
+        double top = -1e9;
+        for (const PathMove& move : WalkMoves(stages))
+            if (!move.rapid && move.section >= 0 && move.source->kind == "Line3D") {
+                ++cuts;
+                top = std::max(top, move.start.z);
+            }
+        EXPECT_GT(cuts, 100);
+        EXPECT_LE(top, c.maxZ + kAllowance + kSlack);
+    }
+}
+
 // A lower limit above the part's top: the mesh finish may reach the top
 // itself and says the limit must not lie above it, the slope finish must
 // stay below it and says so.

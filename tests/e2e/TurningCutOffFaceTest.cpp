@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,46 @@ TEST(TurningEndToEnd, DefaultsComeFromTheShaftAndValidateNamesWhatIsWrong) {
          {"part-off\terror\tOuter diameter > Inside diameter (40 mm)", "part-off\terror\tInside diameter < Outer diameter (40 mm)",
           "face\terror\tTilt angle \u2264 360 \u00b0", "face\terror\tClearance \u2265 0 mm"})
         EXPECT_NE(out.find(text), std::string::npos) << text << "\n" << out;
+}
+
+// A blade that cannot reach from the bar's radius to the inside diameter
+// would drive its holder into the bar: validate and generate refuse it alike,
+// naming the blade's reach, the depth asked and the inside diameter that fits.
+TEST(TurningEndToEnd, ABladeThatCannotReachTheInsideDiameterIsRefused) {
+    const struct {
+        double extension;
+        std::optional<double> inside;
+        bool refused;
+    } cases[] = {
+        {24, std::nullopt, false},  // the example's blade parts off to the axis
+        {15, std::nullopt, true},  // the cut goes from the bar (and the nose radius) to the axis
+        {15, 16, false},  // a bore left standing that the blade reaches
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.extension);
+        nlohmann::json job = ShaftJob("part-off");
+        for (auto& tool : job["tools"])
+            if (tool["id"] == "part-off-3") tool["parameters"]["CutterExtension"] = c.extension;
+        if (c.inside) {
+            auto& p = job["machinings"][0]["parameters"];
+            p["Geometry/InsideDiameter/Numeric"] = *c.inside;
+            p["Geometry/InsideDiameter/TotalOffsetMode"] = false;
+        }
+        const auto [code, out] = Kavricam(job, "validate shaft.kcam.json");
+        const auto [generated, said] = Kavricam(job, "generate shaft.kcam.json --machining part-off");
+        if (!c.refused) {
+            EXPECT_EQ(code, 0) << out;
+            EXPECT_EQ(generated, 0) << said;
+            continue;
+        }
+        EXPECT_EQ(code, 1) << out;
+        EXPECT_NE(generated, 0) << said;
+        for (const std::string& text : {out, said}) {
+            EXPECT_NE(text.find("beyond its holder"), std::string::npos) << text;
+            EXPECT_NE(text.find("22.7 mm deep"), std::string::npos) << text;
+            EXPECT_NE(text.find("Geometry/InsideDiameter"), std::string::npos) << text;
+        }
+    }
 }
 
 }  // namespace

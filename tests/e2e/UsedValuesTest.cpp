@@ -15,6 +15,7 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -181,12 +182,23 @@ std::optional<json> KernelDump(const Scratch& scratch, const fs::path& document,
 }
 }  // namespace
 
-TEST(UsedValues, RegimesPageDefaultsAndConversionAgreeOnEveryParameterInUse) {
+// Every example document, a test of its own so that they run side by side.
+class UsedValuesOf : public ::testing::TestWithParam<fs::path> {};
+
+TEST(UsedValues, TheExamplesHoldEveryMachiningTheValuesAreComparedOn) {
     const std::vector<fs::path> documents = ExampleDocuments();
     ASSERT_GE(documents.size(), 6u);
-    Scratch scratch("property");
+    std::size_t machinings = 0;
+    for (const fs::path& document : documents)
+        machinings += json::parse(ReadFile(document)).value("machinings", json::array()).size();
+    EXPECT_GE(machinings, 49u);
+}
+
+TEST_P(UsedValuesOf, RegimesPageDefaultsAndConversionAgreeOnEveryParameterInUse) {
+    const fs::path document = GetParam();
+    Scratch scratch("property-" + document.stem().stem().string());
     int machinings = 0, compared = 0;
-    for (const fs::path& document : documents) {
+    {
         const json doc = json::parse(ReadFile(document));
         for (const json& machining : doc.value("machinings", json::array())) {
             const std::string id = machining.at("id");
@@ -235,9 +247,16 @@ TEST(UsedValues, RegimesPageDefaultsAndConversionAgreeOnEveryParameterInUse) {
             }
         }
     }
-    EXPECT_GE(machinings, 49);
-    EXPECT_GT(compared, machinings);
+    if (machinings > 0) EXPECT_GT(compared, machinings);
 }
+
+INSTANTIATE_TEST_SUITE_P(Examples, UsedValuesOf, ::testing::ValuesIn(ExampleDocuments()),
+                         [](const ::testing::TestParamInfo<fs::path>& info) {
+                             std::string name = info.param.stem().stem().string();
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
 
 TEST(UsedValues, DefaultsNamesEachSourceOfAValue) {
     struct Case {

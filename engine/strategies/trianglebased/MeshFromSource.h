@@ -23,10 +23,13 @@ bool HandleMeshFromSource(ValueFromSourceContext& context, Root& root, Getter& d
                           const std::vector<HeightLimit*>& limits,
                           const std::vector<const DoubleParameterAccessor*>& own) {
     auto& g = *root.Geometry.Get();
+    bool followingTotal = false;
     for (HeightLimit* limit : limits) {
         CompoundModelRefModel model(*context.GetDocument(), false, [limit] { return *limit->Get(); });
         model.CheckBindingCoords(mcs);
+        followingTotal = model.RegenerateFollowingTotal(context, mcs) || followingTotal;
     }
+    if (followingTotal) return true;
 
     BaseValue* value = context.GetValue();
     if (value && value->AsDouble())

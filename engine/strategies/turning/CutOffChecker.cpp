@@ -5,8 +5,15 @@
 #include "engine/framework/ValidationComparisons.h"
 #include "engine/strategies/turning/CutOffDefaultGetter.h"
 #include "engine/strategies/turning/CutOffFaceValidation.h"
+#include "engine/strategies/turning/CutOffConversion.h"
 #include "engine/strategies/turning/CutOffStrategyAux.h"
+#include "engine/framework/ToolPathTaskContext.h"
+#include "engine/task/FormatDouble.h"
 #include "kavri/host/Text.h"
+#include "kavri/kernel/mwGeoLib.h"
+#include "kavri/kernel/mwTurningBlade.h"
+
+#include <cmath>
 
 namespace Kavri::Cam::MW::Turning {
 bool CutOffChecker::Check(BaseParameterAccessor parameter) {
@@ -34,6 +41,39 @@ void CutOffValidator::validateDiameter(BaseValidityChecker& checker) const {
                              geometry.UseStock.GetValue());
 }
 
+// The blade must reach from the outer radius to the inside one before its
+// holder meets the bar. The cut's radii and the mounted blade are those the
+// conversion hands the calculation, which refuses the same cut.
+void CutOffValidator::validateBladeReach(BaseValidityChecker& checker) const {
+    Machining& machining = *GetContext().GetMachining();
+    const auto convert = CutOffConversionInUse().convertCut;
+    if (!convert) return;
+    mwGeoLib geo;
+    try {
+        ToolPathTaskContext context(machining);
+        if (!convert(context, geo)) return;
+    } catch (const std::exception&) {
+        return;  // what the conversion cannot take, generating reports
+    }
+    const auto& t = geo.GetMachParam().GetTpCalcMethodsParams().GetTurningTpCalcParams();
+    const double start = std::abs(t.GetCutoffPosition().x()), end = std::abs(t.GetExitExtension());
+    const double reach = cadcam::GetMountedBlade(geo).reach;
+    const double depth = start - end;
+    if (!(depth > reach + 1e-6)) return;
+    auto root = GetCutOffParameters(machining);
+    auto& inside = root.Geometry->InsideDiameter;
+    const auto mm = [](double v) { return FormatDouble(v, 4, true); };
+    const CString text = FormatString(
+        L"The blade reaches %ls mm beyond its holder (less the holder clearance), but the cut goes %ls mm deep, "
+        L"from radius %ls mm to %ls mm, so the holder would run into the bar; use a blade that reaches at least "
+        L"%ls mm, or an inside diameter of at least %ls mm",
+        mm(reach).GetString(), mm(depth).GetString(), mm(start).GetString(), mm(end).GetString(),
+        mm(depth).GetString(), mm(2.0 * (start - reach)).GetString());
+    auto path = checker.WithParametersPath({&root.Geometry, &inside});
+    auto scope = checker.ForceAssertedParameter(inside->TotalOffset);
+    ExpectGreaterOrEqual(checker, Millimetres(2.0 * end), Millimetres(2.0 * (start - reach)), text);
+}
+
 bool CutOffValidator::Validate(BaseValidityChecker& checker) const {
     Machining& machining = *GetContext().GetMachining();
     auto root = GetCutOffParameters(machining);
@@ -59,6 +99,8 @@ bool CutOffValidator::Validate(BaseValidityChecker& checker) const {
     CutOffDefaultGetter defaults(machining);
     ValidateApproachRetract(checker, *aux.EntryAndExit->ApproachRetract.Get(), defaults(geometry.Axis),
                             GetCompoundModelRefValue(geometry.OuterDiameter));
+    // Only a cut whose diameters hold together is measured against the blade.
+    if (checker.IsValid()) validateBladeReach(checker);
     return checker.IsValid();
 }
 

@@ -24,6 +24,7 @@ public:
 
 private:
     void validateDiameter(Auxiliary::BaseValidityChecker& checker) const;
+    void validateBladeReach(Auxiliary::BaseValidityChecker& checker) const;
 };
 
 }  // namespace Kavri::Cam::MW::Turning

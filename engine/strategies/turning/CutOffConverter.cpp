@@ -89,7 +89,9 @@ double InUnits(const ToolPathTaskContext& context, const DoubleValue& value) {
 
 // The strategy finds the conversion once this unit is loaded.
 [[maybe_unused]] const bool installed =
-    (CutOffConversionInUse() = {&CutOffConverter::ConvertOptions, &CutOffConverter::CompleteToolPath}, true);
+    (CutOffConversionInUse() = {&CutOffConverter::ConvertOptions, &CutOffConverter::CompleteToolPath,
+                               &CutOffConverter::ConvertCut},
+     true);
 
 }  // namespace
 
@@ -119,11 +121,50 @@ void SetCutOffHomePosition(mwGeoLib& geoLib, double homeRadius, double homeZ, do
     links.SetLastExitRetractHeight(height);
 }
 
+std::optional<CutOffPlacement> CutOffConverter::ConvertCut(ToolPathTaskContext& context, mwGeoLib& geoLib) {
+    TurningConverter turning(context, geoLib);
+    mwTurningTpCalcParams& kernel = geoLib.GetMachParam().GetTpCalcMethodsParams().GetTurningTpCalcParams();
+    Machining& machining = *context.GetMachining();
+    MCS* mcs = context.GetMCS();
+    Tool* tool = context.GetTool();
+    if (!tool) return std::nullopt;
+    CutOffDefaultGetter getter(machining);
+    CutOffParametersAccessor root = GetCutOffParameters(machining);
+    auto& geometry = *root.Geometry.Get();
+    auto& turningParams = *root.Strategy->TurningParams.Get();
+
+    CutOffPlacement place;
+    const auto [side, direction] = ConverterFunctions::GetGeometryParamTool(tool);
+    place.tilt = DoubleValue(
+        CutOffTiltAngle(static_cast<int>(side), static_cast<int>(direction), CutOffBladeAngle(tool)), KVUnits::Degree);
+    place.spindle = static_cast<RotationDirection>(root.MachiningRegimes->SpindleDirection.GetValue());
+    const bool fixTrace = turningParams.FixTracePoint.GetValue();
+    const bool clearance = geometry.UseHolderClearance.GetValue();
+    turning.SetToolReferencePoint(tool, place.spindle, place.tilt, fixTrace, clearance);
+    turning.SetHolderClearanceFlg(clearance);
+    if (clearance) turning.SetHolderClearance(geometry.HolderClearance.GetValue());
+
+    CKvw32Doc& document = *context.GetDocument();
+    place.zAxis = TotalOffset(document, false, geometry.Axis, mcs, getter).GetValueAs(KVUnits::Meter);
+    place.outerRadius = 0.5 * TotalOffset(document, true, geometry.OuterDiameter, mcs, getter).GetValueAs(KVUnits::Meter);
+    const double inner = TotalOffset(document, true, geometry.InsideDiameter, mcs, getter).GetValueAs(KVUnits::Meter);
+
+    place.trackingX = GetToolTrackingOffset(machining, place.spindle, place.tilt, fixTrace).x;
+    place.cornerRadius = ToolLogics::GetRadiusCorner(tool).GetValueAs(KVUnits::Meter);
+    const double cut = kTol > place.trackingX ? place.outerRadius + place.cornerRadius : place.outerRadius;
+    // The kernel reads the tool's side from the sign of X: a mirrored tool
+    // parts off, and starts from home, on the -X side of the turning plane.
+    place.mirrored = DiffersFromIdentity(TurningConverter::GetMirrorTransform(turning, tool, place.spindle));
+    const double toolSide = place.mirrored ? -1.0 : 1.0;
+    kernel.SetCutoffPosition(cadcam::mwTPoint3d<double>(toolSide * cut * 1000.0, 0.0, place.zAxis * 1000.0));
+    kernel.SetExitExtension(inner / -2.0 * 1000.0);
+    return place;
+}
+
 bool CutOffConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& geoLib) {
     GeneralParametersConverter general(context, geoLib);
     MachiningRegimesConverter regimes(context, geoLib);
     LinkParametersConverter links(context, geoLib);
-    TurningConverter turning(context, geoLib);
     mw5axParams& mp = geoLib.GetMachParam();
     mwTurningTpCalcParams& kernel = mp.GetTpCalcMethodsParams().GetTurningTpCalcParams();
 
@@ -143,30 +184,18 @@ bool CutOffConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& geo
     auto& strategy = *root.Strategy.Get();
     auto& fits = *root.MachiningRegimes.Get();
     auto& aux = *root.AuxiliaryTransformations.Get();
-    auto& turningParams = *strategy.TurningParams.Get();
 
     if (!part && geometry.SourceGeometry.GetValue() == 0) geometry.SourceGeometry.SetValue(2);
-
-    const auto [side, direction] = ConverterFunctions::GetGeometryParamTool(tool);
-    turningParams.TiltAngle.SetValue(DoubleValue(
-        CutOffTiltAngle(static_cast<int>(side), static_cast<int>(direction), CutOffBladeAngle(tool)), KVUnits::Degree));
-    const auto spindle = static_cast<RotationDirection>(fits.SpindleDirection.GetValue());
-    const DoubleValue tilt = turningParams.TiltAngle.GetValue();
-    const bool fixTrace = turningParams.FixTracePoint.GetValue();
-    turning.SetToolReferencePoint(tool, spindle, tilt, fixTrace, geometry.UseHolderClearance.GetValue());
-
-    CKvw32Doc& document = *context.GetDocument();
-    const double zAxis = TotalOffset(document, false, geometry.Axis, mcs, getter).GetValueAs(KVUnits::Meter);
-    double outer = TotalOffset(document, true, geometry.OuterDiameter, mcs, getter).GetValueAs(KVUnits::Meter);
-    const double inner = TotalOffset(document, true, geometry.InsideDiameter, mcs, getter).GetValueAs(KVUnits::Meter);
-    const double exit = inner / -2.0;
-    double homeRadius = outer * 0.5, homeZ = zAxis;
+    const std::optional<CutOffPlacement> place = ConvertCut(context, geoLib);
+    if (!place) return false;
+    // Shown on the form: the tilt the blade is converted with.
+    strategy.TurningParams->TiltAngle.SetValue(place->tilt);
+    double homeRadius = place->outerRadius, homeZ = place->zAxis;
 
     // The stock allowance signed by the side of the cut: towards the part's end.
     const PK_BOX_s target = ConverterFunctions::GetBoundBox(CutOffStrategyAux::GetTargetElements(machining), mcs);
     const double allowance = getter.GetValue(geometry.AxialOffset).GetValueAs(KVUnits::Millimeter);
-    mp.SetStockRemain(zAxis - target.coord[5] < -kTol ? allowance : -allowance);
-    turning.SetHolderClearanceFlg(geometry.UseHolderClearance.GetValue());
+    mp.SetStockRemain(place->zAxis - target.coord[5] < -kTol ? allowance : -allowance);
 
     const LCSystem& lcs = ConverterFunctions::GetLcs(mcs);
     const DoubleValue tolerance =
@@ -187,23 +216,12 @@ bool CutOffConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& geo
             homeZ = offset + box->coord[5];
         }
     }
-
-    const Vector3d p = GetToolTrackingOffset(machining, spindle, tilt, fixTrace);
-    const double r = ToolLogics::GetRadiusCorner(tool).GetValueAs(KVUnits::Meter);
-    outer *= 0.5;
-    if (kTol > p.x) outer += r;
-    // The kernel reads the tool's side from the sign of X: a mirrored tool
-    // parts off, and starts from home, on the -X side of the turning plane.
-    const bool mirrored = DiffersFromIdentity(TurningConverter::GetMirrorTransform(turning, tool, spindle));
-    const double toolSide = mirrored ? -1.0 : 1.0;
-    kernel.SetCutoffPosition(cadcam::mwTPoint3d<double>(toolSide * outer * 1000.0, 0.0, zAxis * 1000.0));
-    SetCutOffHomePosition(geoLib, homeRadius * 1000.0, homeZ * 1000.0, r * 1000.0, p.x * 1000.0, mirrored);
-    kernel.SetExitExtension(exit * 1000.0);
+    SetCutOffHomePosition(geoLib, homeRadius * 1000.0, homeZ * 1000.0, place->cornerRadius * 1000.0,
+                          place->trackingX * 1000.0, place->mirrored);
 
     const bool pecks = strategy.MultipleCuts.GetValue();
     kernel.SetMultipleCutsFlg(pecks);
     general.SetCutTolerance(DoubleValue(strategy.CutTolerance.GetValue().GetValue(), KVUnits::Millimeter));
-    if (geometry.UseHolderClearance.GetValue()) turning.SetHolderClearance(geometry.HolderClearance.GetValue());
     if (pecks) {
         kernel.SetDepthStep(InUnits(context, strategy.StepPlunge.GetValue()));
         kernel.SetDepthStepMode(0);
@@ -211,7 +229,7 @@ bool CutOffConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& geo
     }
     regimes.SetTurningRegimes(&fits, tool);
 
-    SetContourLinks(links, aux, mirrored, false);
+    SetContourLinks(links, aux, place->mirrored, false);
     return true;
 }
 

@@ -2,6 +2,10 @@
 // The cut-off machining's conversion into the calculation kernel's input (the
 // turning method's cut-off pattern) and the completion of its computed stages.
 
+#include "engine/strategies/turning/CutOffConversion.h"
+
+#include <optional>
+
 class mwGeoLib;
 
 namespace Kavri::Cam {
@@ -19,6 +23,10 @@ class CutOffConverter {
 public:
     // Fills the kernel object; false without a tool.
     static bool ConvertOptions(ToolPathTaskContext& context, mwGeoLib& geoLib);
+    // Fills only the blade (the tool, its reference point and holder
+    // clearance) and the cut's radii, writing nothing into the machining:
+    // what a check before the calculation needs. None without a tool.
+    static std::optional<CutOffPlacement> ConvertCut(ToolPathTaskContext& context, mwGeoLib& geoLib);
     // Retypes the first and last sections as approach and retract, adds the
     // approach and retract positions and the user's start and end points
     // shifted by the tool's tracking offset.

@@ -43,11 +43,14 @@ bool HandleTurningFromSource(ValueFromSourceContext& context, std::vector<const 
     auto* geometry = root.Geometry.Get();
     using Compound = AggregateParameterAccessorT<CompoundModelRefParametersAccessor>;
     Compound* references[] = {&geometry->Axis, &geometry->InsideDiameter, &geometry->OuterDiameter};
+    bool followingTotal = false;
     for (Compound* reference : references) {
         CompoundModelRefModel model(*context.GetDocument(), reference != &geometry->Axis,
                                     [reference] { return *reference->Get(); });
         model.CheckBindingCoords(mcs);
+        followingTotal = model.RegenerateFollowingTotal(context, mcs) || followingTotal;
     }
+    if (followingTotal) return true;
 
     BaseValue* value = context.GetValue();
     if (!value) return false;

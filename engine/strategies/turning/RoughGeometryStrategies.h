@@ -39,11 +39,14 @@ bool HandleContourFromSource(ValueFromSourceContext& context, std::vector<const 
     using Compound = AggregateParameterAccessorT<CompoundModelRefParametersAccessor>;
     Compound* limitations[] = {&g.FirstAxialLimitation, &g.SecondAxialLimitation, &g.FirstRadialLimitation,
                                &g.SecondRadialLimitation};
+    bool followingTotal = false;
     for (int k = 0; k < 4; ++k) {
         Compound* limitation = limitations[k];
         CompoundModelRefModel model(*context.GetDocument(), k >= 2, [limitation] { return *limitation->Get(); });
         model.CheckBindingCoords(mcs);
+        followingTotal = model.RegenerateFollowingTotal(context, mcs) || followingTotal;
     }
+    if (followingTotal) return true;
 
     BaseValue* value = context.GetValue();
     if (!value) return false;

@@ -110,7 +110,9 @@ bool FaceStrategy::handleFromSourceParameterValue(ValueFromSourceContext& contex
     // The driving plane's stored frame follows the machining's coordinate system first.
     auto* geometry = root.Geometry.Get();
     CompoundModelRefModel model(*context.GetDocument(), false, [geometry] { return *geometry->DrivingPlane.Get(); });
-    model.CheckBindingCoords(GetGeometries(machining).GetMCS(true));
+    MCS* mcs = GetGeometries(machining).GetMCS(true);
+    model.CheckBindingCoords(mcs);
+    if (model.RegenerateFollowingTotal(context, mcs)) return true;
 
     BaseValue* value = context.GetValue();
     if (value && value->AsDouble()) {

@@ -100,11 +100,14 @@ bool TwoAxisProfileStrategy::handleFromSourceParameterValue(ValueFromSourceConte
     const Member levels[] = {&TwoAxisProfileGeometryParametersAccessor::MaxZ,
                              &TwoAxisProfileGeometryParametersAccessor::MinZ,
                              &TwoAxisProfileGeometryParametersAccessor::SectionLevel};
+    bool followingTotal = false;
     for (Member member : levels) {
         CompoundModelRefModel model(*context.GetDocument(), false,
                                     [geometry, member] { return *(geometry->*member).Get(); });
         model.CheckBindingCoords(mcs);
+        followingTotal = model.RegenerateFollowingTotal(context, mcs) || followingTotal;
     }
+    if (followingTotal) return true;
 
     BaseValue* value = context.GetValue();
     if (context.IsForParameter(geometry->PartAllowance) && value && value->AsInt()) {

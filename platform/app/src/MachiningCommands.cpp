@@ -140,8 +140,11 @@ private:
             if (!found) return "";
             // The value the check compared: the one in use, as `defaults` shows it.
             const UsedValue value = ResolveUsedValue(machining_, found->place);
+            // A value measured on the model shows without its rounding noise.
+            const bool asWritten = value.origin != ValueOrigin::Source;
             if (value.value)
-                return found->path + " = " + ValueText(loaded_, *found->descriptor, *value.value, value.unitText, true);
+                return found->path + " = " +
+                       ValueText(loaded_, *found->descriptor, *value.value, value.unitText, asWritten);
             return found->path + " = " +
                    (found->value ? ValueText(loaded_, *found->descriptor, *found->value, true) : "-");
         }

@@ -17,6 +17,7 @@
 #include "calc/CalcRegistry.h"
 #include "calc/TurningPasses.h"
 #include "calc/TurningPlane.h"
+#include "kavri/kernel/mwTurningBlade.h"
 
 namespace kvmw::calc {
 namespace {
@@ -29,40 +30,6 @@ constexpr int kGroove = 1, kProfile = 2, kFace = 3, kCutOff = 4;
 constexpr int kRough = 0, kThread = 6;
 
 // ------------------------------------------------------------------ cut-off
-
-// The blade of a cut-off as it stands when mounted (a part-off blade points at
-// the axis; the path carries its reference point): its extent along the axis
-// from the reference point, and how far it reaches towards the axis beyond
-// its holder (infinite without a holder).
-struct Blade {
-    double axialLow = 0, axialHigh = 0;
-    double reach = std::numeric_limits<double>::infinity();
-};
-
-Blade BladeOf(const mwGeoLib& geo, const mwTurningTpCalcParams& t) {
-    Blade blade;
-    const auto* tool = dynamic_cast<const cadcam::mwContourTurningTool*>(geo.GetToolInfo().get());
-    if (!tool) return blade;
-    // Contour points (u along the axis, v negative away from it) as offsets
-    // from the reference point: along the axis, and away from it.
-    const double refU = t.GetCustomReferencePoint().z(), refV = -t.GetCustomReferencePoint().x();
-    auto each = [&](const cadcam::mw2dContour<double>& contour, auto&& use) {
-        for (const auto& e : contour.GetGeometry())
-            for (const auto& p : {e->GetStartPoint(), e->GetEndPoint()}) use(p.x() - refU, refV - p.y());
-    };
-    bool any = false;
-    each(tool->GetContour(), [&](double along, double) {
-        blade.axialLow = any ? std::min(blade.axialLow, along) : along;
-        blade.axialHigh = any ? std::max(blade.axialHigh, along) : along;
-        any = true;
-    });
-    const auto* holder = dynamic_cast<const cadcam::mwContourTurningSolidDefinition<double>*>(tool->GetHolder().GetSolid());
-    if (!holder) return blade;
-    for (const auto* contour : {&holder->GetContour(), &holder->GetSecondContour()})
-        each(*contour, [&](double, double out) { blade.reach = std::min(blade.reach, out); });
-    if (t.GetHolderClearanceFlg()) blade.reach -= std::max(0.0, t.GetHolderClearance());
-    return blade;
-}
 
 // +1 when the part lies towards +Z from the cut-off, -1 towards -Z: the way
 // the stock remain is signed (towards the part's end), else the way home lies
@@ -90,7 +57,7 @@ cadcam::mwToolPath CutOff(const mwGeoLib& geo) {
                {end, start});
     // The kerf lies beside the cut on the side away from the part, so the
     // blade's width comes off the stock that is parted, not off the part.
-    const Blade blade = BladeOf(geo, t);
+    const cadcam::mwMountedBlade blade = cadcam::GetMountedBlade(geo);
     const double plane = cut.z() + mp.GetStockRemain();
     const double partSide = PartSideOfCut(mp.GetStockRemain(), links.GetHomePosition().z(), cut.z());
     const double z = plane - (partSide > 0 ? blade.axialHigh : blade.axialLow);

@@ -150,6 +150,37 @@ TEST(CompoundReference, TotalFollowsTheGeometryAndTheDynamicOffsetStays) {
     EXPECT_EQ(model.GetFixedOffsetFromGeometry(nullptr).GetValue(), 0.0);
 }
 
+// In total-offset mode a total still taken from source under an offset the
+// user set is read as typing the offset leaves it: offset plus the level.
+TEST(CompoundReference, ATotalStillFromSourceFollowsTheOffsetTheUserSet) {
+    HoleJob job(GlobalFrame());
+    const auto value = [](double mm, bool fromSource) {
+        DoubleValue v = Mm(mm);
+        v.SetFromSource(fromSource);
+        return v;
+    };
+    const struct {
+        const char* name;
+        bool offsetFromSource, totalFromSource;
+        double total;  // mm
+        bool follows;
+    } cases[] = {
+        {"both from the model", true, true, 40, false},
+        {"the offset set, the total from the model", false, true, 12, true},
+        {"both set", false, false, 40, false},
+        {"the total set alone", true, false, 40, false},
+    };
+    for (const auto& c : cases) {
+        Group group;
+        CompoundModelRefModel model(job.Doc(), false, group.Getter());
+        model.SetObject(&AddBox(job, 0, 10)).SetTotalOffsetMode(true);
+        group.Access().Numeric.SetValue(value(2, c.offsetFromSource));
+        group.Access().TotalOffset.SetValue(value(40, c.totalFromSource));
+        EXPECT_NEAR(InMm(model.GetTotalOffset(nullptr)), c.total, 1e-9) << c.name;
+        EXPECT_EQ(model.TotalFollowsDynamicOffset(), c.follows) << c.name;
+    }
+}
+
 TEST(CompoundReference, CoordinateSystemTextDecidesWhetherTheTotalIsCorrected) {
     HoleJob job(GlobalFrame());
     auto& shifted = job.Doc().AddObject(std::make_unique<MCS>(LCSystem(mm(100, 0, 20), {1, 0, 0}, {0, 1, 0}, {0, 0, 1})),
