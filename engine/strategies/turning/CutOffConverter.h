@@ -2,16 +2,11 @@
 // The cut-off machining's conversion into the calculation kernel's input (the
 // turning method's cut-off pattern) and the completion of its computed stages.
 
-class mwGeoLib;
+#include "engine/strategies/ConversionHooks.h"
 
 namespace Kavri::Cam {
-class StrategyContext;
 class Tool;
 }  // namespace Kavri::Cam
-
-namespace Kavri::Cam::MW {
-class ToolPathTaskContext;
-}  // namespace Kavri::Cam::MW
 
 namespace Kavri::Cam::MW::Turning {
 
