@@ -8,8 +8,7 @@
 #include "PathChecker2D.h"
 #include "PathCheckerEngagement.h"
 #include "PathCheckerFeeds.h"
-#include "TestData.h"
-#include "TestFiles.h"
+#include "ScratchFolder.h"
 
 #include "kavri/host/CamObjects.h"
 #include "kavri/host/DocumentLoader.h"
@@ -44,27 +43,20 @@ using Kavri::Testing::RunCommand;
 // solid; kavricam runs there with the plug-ins of the build.
 class Job {
 public:
-    explicit Job(const std::string& name)
-        : folder_(fs::temp_directory_path() / ("kavricam-e2e-two-axis-" + name + "-" + std::to_string(::getpid()))) {
-        fs::remove_all(folder_);
-        fs::create_directories(folder_ / "out");
-        fs::copy_file(SourcePath("examples/milling/milling.step"), folder_ / "milling.step");
+    explicit Job(const std::string& name) : scratch_("two-axis", name) {
+        fs::copy_file(SourcePath("examples/milling/milling.step"), Folder() / "milling.step");
         document_ = nlohmann::json::parse(ReadFile(SourcePath("examples/milling/milling.kcam.json")));
     }
-    ~Job() { fs::remove_all(folder_); }
     nlohmann::json& Document() { return document_; }
-    const fs::path& Folder() const { return folder_; }
+    const fs::path& Folder() const { return scratch_.Folder(); }
 
     Outcome Run(const std::string& arguments) const {
-        std::ofstream(folder_ / "milling.kcam.json") << document_.dump(1);
-        const fs::path out = folder_ / "stdout", err = folder_ / "stderr";
-        const std::string command = "cd '" + folder_.string() + "' && TMPDIR='" + folder_.string() + "' timeout 300 '" +
-                                    (BinFolder() / "kavricam").string() + "' " + arguments;
-        return RunCommand(command, out, err);
+        std::ofstream(Folder() / "milling.kcam.json") << document_.dump(1);
+        return scratch_.Kavricam(arguments, 300);
     }
 
 private:
-    fs::path folder_;
+    ScratchFolder scratch_;
     nlohmann::json document_;
 };
 
