@@ -23,12 +23,9 @@ namespace KAVRI_UNIT_ID {
 
 namespace fs = std::filesystem;
 
+using namespace Kavri::Testing;
+
 namespace {
-using Kavri::Testing::ReadFile;
-using Kavri::Testing::Lines;
-using Kavri::Testing::Outcome;
-using Kavri::Testing::ScratchFolder;
-using Kavri::Testing::SourcePath;
 
 enum class Refusal { None, Validate, Generate };
 

@@ -25,12 +25,9 @@ namespace KAVRI_UNIT_ID {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
+using namespace Kavri::Testing;
+
 namespace {
-using Kavri::Testing::Lines;
-using Kavri::Testing::Outcome;
-using Kavri::Testing::ReadFile;
-using Kavri::Testing::ExampleDocuments;
-using Kavri::Testing::ScratchFolder;
 
 // A number in a unit of some kind, in that kind's base unit (metre, radian,
 // metre per minute, revolution per minute); the kind is empty for a plain number.
