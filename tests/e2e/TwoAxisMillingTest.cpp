@@ -4,6 +4,7 @@
 // machine frame turned about Z; validate reports what is wrong with a
 // machining, and defaults shows the values taken from the model.
 
+#include "MillingJobRuns.h"
 #include "PathChecker.h"
 #include "PathChecker2D.h"
 #include "PathCheckerEngagement.h"
@@ -39,26 +40,8 @@ using Kavri::Testing::ReadFile;
 using Kavri::Testing::Outcome;
 using Kavri::Testing::RunCommand;
 
-// A scratch folder holding the milling job (or a variant of it) beside its
-// solid; kavricam runs there with the plug-ins of the build.
-class Job {
-public:
-    explicit Job(const std::string& name) : scratch_("two-axis", name) {
-        fs::copy_file(SourcePath("examples/milling/milling.step"), Folder() / "milling.step");
-        document_ = nlohmann::json::parse(ReadFile(SourcePath("examples/milling/milling.kcam.json")));
-    }
-    nlohmann::json& Document() { return document_; }
-    const fs::path& Folder() const { return scratch_.Folder(); }
-
-    Outcome Run(const std::string& arguments) const {
-        std::ofstream(Folder() / "milling.kcam.json") << document_.dump(1);
-        return scratch_.Kavricam(arguments, 300);
-    }
-
-private:
-    ScratchFolder scratch_;
-    nlohmann::json document_;
-};
+// The milling job (or a variant of it) beside its solid.
+using Job = MillingJob;
 
 // Closed polygons in millimetres.
 std::vector<P2> Arc(double cx, double cy, double r, double from, double to, int segments) {
@@ -173,10 +156,7 @@ double RowAngle(const StageList& path) {
 // in the plane and the tool against the part in space.
 StageList GenerateAndCheck(const Job& job, const Expected& e) {
     SCOPED_TRACE(e.id);
-    const Outcome run = job.Run(std::string("generate milling.kcam.json --machining ") + e.id + " --out out");
-    EXPECT_EQ(run.exitCode, 0) << run.err;
-    if (run.exitCode != 0) return {};
-    const StageList stages = ReadStagesJson(job.Folder() / "out" / (std::string(e.id) + ".stages.json"));
+    const StageList stages = job.Generate(e.id);
     EXPECT_FALSE(stages.stages.empty());
 
     TwoAxisCheckOptions plane;
