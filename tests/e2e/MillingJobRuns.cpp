@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
+#include <numbers>
 
 namespace fs = std::filesystem;
 
@@ -17,6 +19,12 @@ namespace Kavri::Testing {
 MillingJob::MillingJob(const std::string& name) : scratch_("milling", name) {
     fs::copy_file(SourcePath("examples/milling/milling.step"), Folder() / "milling.step");
     document_ = nlohmann::json::parse(ReadFile(SourcePath("examples/milling/milling.kcam.json")));
+}
+
+void MillingJob::TurnMachineFrame() {
+    const double c = std::cos(std::numbers::pi / 6), s = std::sin(std::numbers::pi / 6);
+    document_["coordinateSystems"][0]["origin"] = {20, -10, 30};
+    document_["coordinateSystems"][0]["xAxis"] = {c, s, 0};
 }
 
 Outcome MillingJob::Run(const std::string& arguments) const {

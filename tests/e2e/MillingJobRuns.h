@@ -20,6 +20,9 @@ public:
     explicit MillingJob(const std::string& name);
     // The document as it will be written for the next generation.
     nlohmann::json& Document() { return document_; }
+    // The document's machine frame turned 30 degrees about Z and moved to
+    // (20, -10, 30) mm: a frame that is not the world's.
+    void TurnMachineFrame();
     // Where the document is written and the stages go ("out").
     const std::filesystem::path& Folder() const { return scratch_.Folder(); }
 

@@ -207,9 +207,7 @@ TEST(TwoAxisMilling, EveryPassFormOfTheExampleGivesStagesThatPassThePathChecker)
 TEST(TwoAxisMilling, AMachineFrameTurnedAboutZGivesPathsThatPassTheSameChecks) {
     Job job("turned");
     // Turned by 30 degrees about Z, its origin away from the block's corner.
-    const double c = std::cos(std::numbers::pi / 6), s = std::sin(std::numbers::pi / 6);
-    job.Document()["coordinateSystems"][0]["origin"] = {20, -10, 30};
-    job.Document()["coordinateSystems"][0]["xAxis"] = {c, s, 0};
+    job.TurnMachineFrame();
     for (const Expected& e : TwoAxisMachinings()) {
         const StageList stages = GenerateAndCheck(job, e);
         // The rows turn with the frame: 30 degrees from its X axis.
