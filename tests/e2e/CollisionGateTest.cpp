@@ -7,8 +7,7 @@
 
 #include "PathChecker.h"
 #include "PathCheckerStock.h"
-#include "TestData.h"
-#include "TestFiles.h"
+#include "ScratchFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -28,6 +27,9 @@ using namespace Kavri::Testing;
 using nlohmann::json;
 
 namespace {
+
+// Seconds a whole example's run may take.
+constexpr int kGateTimeout = 1800;
 
 // Machinings built to show a crash: they must notch.
 const std::set<std::string> kBuiltToCrash = {"sim/crash"};
@@ -51,28 +53,6 @@ bool MakesHoles(const json& tool) {
     const std::string logic = tool.value("logic", "");
     return logic.ends_with("AxialTool") || logic == "ThreadMill";
 }
-
-// A copy of an example's folder to run kavricam in.
-class Scratch {
-public:
-    explicit Scratch(const fs::path& example)
-        : folder_(fs::temp_directory_path() /
-                  ("kavricam-e2e-gate-" + example.filename().string() + "-" + std::to_string(::getpid()))) {
-        fs::remove_all(folder_);
-        fs::copy(example, folder_, fs::copy_options::recursive);
-        fs::create_directories(folder_ / "out");
-    }
-    ~Scratch() { fs::remove_all(folder_); }
-    const fs::path& Folder() const { return folder_; }
-    Outcome Kavricam(const std::string& arguments) const {
-        return RunCommand("cd '" + folder_.string() + "' && TMPDIR='" + folder_.string() + "' timeout 1800 '" +
-                              (BinFolder() / "kavricam").string() + "' " + arguments,
-                          folder_ / "stdout", folder_ / "stderr");
-    }
-
-private:
-    fs::path folder_;
-};
 
 // Notches per machining of a `simulate --report`.
 std::map<std::string, int> Notches(const json& report) {
@@ -125,16 +105,13 @@ std::optional<StockBox> RawBox(const json& document) {
 }  // namespace
 
 TEST(CollisionGate, EveryMachiningOfEveryExampleTouchesNothingItMustNot) {
-    std::vector<fs::path> documents;
-    for (const auto& entry : fs::recursive_directory_iterator(ExamplesFolder()))
-        if (entry.path().string().ends_with(".kcam.json")) documents.push_back(entry.path());
-    std::sort(documents.begin(), documents.end());
+    const std::vector<fs::path> documents = ExampleDocuments();
     ASSERT_GE(documents.size(), 6u);
 
     for (const fs::path& document : documents) {
         const std::string example = document.parent_path().filename().string();
         SCOPED_TRACE(example);
-        const Scratch scratch(document.parent_path());
+        const ScratchFolder scratch("gate", example, "out", document.parent_path());
         const json doc = json::parse(ReadFile(document));
         // The simulation example replays its stored stages; the others are generated.
         const bool stored = fs::exists(document.parent_path() / "stages");
@@ -154,7 +131,8 @@ TEST(CollisionGate, EveryMachiningOfEveryExampleTouchesNothingItMustNot) {
                 SCOPED_TRACE(source);
                 const Outcome run = scratch.Kavricam("simulate '" + name + "' --check --source " + source +
                                                      " --report report.json" + (stored ? " --stages stages" : "") +
-                                                     (only.empty() ? "" : " --machining " + only));
+                                                     (only.empty() ? "" : " --machining " + only),
+                                                     kGateTimeout);
                 ASSERT_TRUE(fs::exists(scratch.Folder() / "report.json")) << run.err;
                 const json report = json::parse(ReadFile(scratch.Folder() / "report.json"));
                 const std::map<std::string, int> notches = Notches(report);
@@ -183,7 +161,7 @@ TEST(CollisionGate, EveryMachiningOfEveryExampleTouchesNothingItMustNot) {
         // The stock walk over the milling and hole-making paths along Z, in order.
         const std::optional<StockBox> raw = RawBox(doc);
         if (stored || !raw) continue;
-        const Outcome generate = scratch.Kavricam("generate '" + name + "' --out out");
+        const Outcome generate = scratch.Kavricam("generate '" + name + "' --out out", kGateTimeout);
         std::optional<StockWalk> walk;
         for (const json& machining : doc["machinings"]) {
             const std::string id = machining["id"];

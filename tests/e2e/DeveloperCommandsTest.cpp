@@ -20,12 +20,9 @@ namespace KAVRI_UNIT_ID {
 
 namespace fs = std::filesystem;
 
+using namespace Kavri::Testing;
+
 namespace {
-using Kavri::Testing::BinFolder;
-using Kavri::Testing::ReadFile;
-using Kavri::Testing::Lines;
-using Kavri::Testing::Outcome;
-using Kavri::Testing::RunCommand;
 
 class DevJob : public ::testing::Test {
 protected:

@@ -4,8 +4,7 @@
 // by generate: ..."): then exactly that command refuses it. The document
 // format page's own tool and machining, put into the plate example, do too.
 
-#include "TestData.h"
-#include "TestFiles.h"
+#include "ScratchFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -24,13 +23,9 @@ namespace KAVRI_UNIT_ID {
 
 namespace fs = std::filesystem;
 
+using namespace Kavri::Testing;
+
 namespace {
-using Kavri::Testing::BinFolder;
-using Kavri::Testing::ReadFile;
-using Kavri::Testing::Lines;
-using Kavri::Testing::Outcome;
-using Kavri::Testing::RunCommand;
-using Kavri::Testing::SourcePath;
 
 enum class Refusal { None, Validate, Generate };
 
@@ -42,33 +37,10 @@ Refusal Declared(const nlohmann::json& machining) {
     return Refusal::None;
 }
 
-// kavricam with `arguments` in `folder`, its temporary folder there too.
-Outcome Kavricam(const fs::path& folder, const std::string& arguments) {
-    const std::string command = "cd '" + folder.string() + "' && TMPDIR='" + folder.string() + "' timeout 900 '" +
-                                (BinFolder() / "kavricam").string() + "' " + arguments;
-    return RunCommand(command, folder / "stdout", folder / "stderr");
-}
-
-class Scratch {
-public:
-    explicit Scratch(const std::string& name)
-        : folder_(fs::temp_directory_path() / ("kavricam-e2e-examples-" + name + "-" + std::to_string(::getpid()))) {
-        fs::remove_all(folder_);
-        fs::create_directories(folder_ / "out");
-    }
-    ~Scratch() { fs::remove_all(folder_); }
-    const fs::path& Folder() const { return folder_; }
-
-private:
-    fs::path folder_;
-};
 }  // namespace
 
 TEST(Examples, EachValidatesAndGeneratesOrShowsTheRefusalItDeclares) {
-    std::vector<fs::path> documents;
-    for (const auto& entry : fs::recursive_directory_iterator(Kavri::Testing::ExamplesFolder()))
-        if (entry.path().string().ends_with(".kcam.json")) documents.push_back(entry.path());
-    std::sort(documents.begin(), documents.end());
+    const std::vector<fs::path> documents = Kavri::Testing::ExampleDocuments();
     ASSERT_GE(documents.size(), 6u);
 
     for (const fs::path& document : documents) {
@@ -81,10 +53,10 @@ TEST(Examples, EachValidatesAndGeneratesOrShowsTheRefusalItDeclares) {
             expected[id] = Declared(machining);
         }
         ASSERT_FALSE(expected.empty());
-        Scratch scratch(example);
+        const ScratchFolder scratch("examples", example);
 
         // validate: one line per message, "id<TAB>level<TAB>text[<TAB>parameter = value]", or "id<TAB>ok".
-        const Outcome validate = Kavricam(scratch.Folder(), "validate '" + document.string() + "'");
+        const Outcome validate = scratch.Kavricam("validate '" + document.string() + "'");
         std::set<std::string> refusedByValidate;
         for (const std::string& line : Lines(validate.out)) {
             const std::string id = line.substr(0, line.find('\t'));
@@ -95,7 +67,7 @@ TEST(Examples, EachValidatesAndGeneratesOrShowsTheRefusalItDeclares) {
         EXPECT_EQ(validate.exitCode, refusedByValidate.empty() ? 0 : 1) << validate.err;
 
         // generate: "id: N stages in FILE" for each machining computed, a line on the error stream otherwise.
-        const Outcome generate = Kavricam(scratch.Folder(), "generate '" + document.string() + "' --out out");
+        const Outcome generate = scratch.Kavricam("generate '" + document.string() + "' --out out");
         std::set<std::string> generated;
         for (const std::string& line : Lines(generate.out)) generated.insert(line.substr(0, line.find(':')));
         EXPECT_EQ(generate.err.find("KavriCAM:"), std::string::npos) << "a catalogue key on the terminal:\n"
@@ -139,7 +111,7 @@ TEST(Examples, TheFormatPagesToolAndMachiningRunAsWritten) {
     ASSERT_TRUE(tool.is_object() && machining.is_object()) << "the page shows the drill d8 and a machining";
     ASSERT_EQ(machining.value("tool", ""), "d8");
 
-    Scratch scratch("format-page");
+    const ScratchFolder scratch("examples", "format-page");
     fs::copy_file(SourcePath("examples/plate/plate.step"), scratch.Folder() / "plate.step");
     nlohmann::json document = nlohmann::json::parse(ReadFile(SourcePath("examples/plate/plate.kcam.json")));
     document["tools"].push_back(tool);
@@ -147,10 +119,10 @@ TEST(Examples, TheFormatPagesToolAndMachiningRunAsWritten) {
     std::ofstream(scratch.Folder() / "job.kcam.json") << document.dump(1);
 
     const std::string id = machining.at("id");
-    const Outcome validate = Kavricam(scratch.Folder(), "validate job.kcam.json");
+    const Outcome validate = scratch.Kavricam("validate job.kcam.json");
     EXPECT_EQ(validate.exitCode, 0) << validate.out << validate.err;
     EXPECT_EQ(validate.out, id + "\tok\n") << validate.err;
-    const Outcome generate = Kavricam(scratch.Folder(), "generate job.kcam.json --out out");
+    const Outcome generate = scratch.Kavricam("generate job.kcam.json --out out");
     EXPECT_EQ(generate.exitCode, 0) << generate.err;
     EXPECT_TRUE(fs::exists(scratch.Folder() / "out" / (id + ".stages.json"))) << generate.out << generate.err;
 }

@@ -96,9 +96,7 @@ TEST(FaceMilling, TheTopIsFacedFromTheStockAndAtAnAngle) {
 TEST(FaceMilling, AMachineFrameTurnedAboutZFacesTheSameOutlines) {
     const Scene scene;
     Job job("turned");
-    const double c = std::cos(std::numbers::pi / 6), s = std::sin(std::numbers::pi / 6);
-    job.Document()["coordinateSystems"][0]["origin"] = {20, -10, 30};
-    job.Document()["coordinateSystems"][0]["xAxis"] = {c, s, 0};
+    job.TurnMachineFrame();
     GenerateAndCheck(job, scene);
 }
 

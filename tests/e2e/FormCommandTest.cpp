@@ -21,11 +21,9 @@ namespace KAVRI_UNIT_ID {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
+using namespace Kavri::Testing;
+
 namespace {
-using Kavri::Testing::BinFolder;
-using Kavri::Testing::ReadFile;
-using Kavri::Testing::Outcome;
-using Kavri::Testing::RunCommand;
 
 // A copy of the plate job in a scratch folder (a document with geometry files
 // is saved only beside them).

@@ -8,8 +8,7 @@
 #include "PathChecker.h"
 #include "PathCheckerHoles.h"
 #include "ExampleCopy.h"
-#include "TestData.h"
-#include "TestFiles.h"
+#include "ScratchFolder.h"
 
 #include "kavri/host/CamObjects.h"
 #include "kavri/host/DocumentLoader.h"
@@ -35,7 +34,6 @@ using namespace Kavri::Testing;
 
 namespace {
 
-using Kavri::Testing::BinFolder;
 using Kavri::Testing::ReadFile;
 
 nlohmann::json Plate() { return nlohmann::json::parse(ReadFile(SourcePath("examples/plate/plate.kcam.json"))); }
@@ -46,34 +44,26 @@ using Kavri::Testing::MachiningOf;
 // runs with the build's plug-ins.
 class Job {
 public:
-    Job(const std::string& name, const nlohmann::json& document)
-        : folder_(fs::temp_directory_path() / ("kavricam-e2e-holes-" + name + "-" + std::to_string(::getpid()))) {
-        fs::remove_all(folder_);
-        fs::create_directories(folder_ / "out");
-        fs::copy_file(SourcePath("examples/plate/plate.step"), folder_ / "plate.step");
-        std::ofstream(folder_ / "job.kcam.json") << document.dump(1);
+    Job(const std::string& name, const nlohmann::json& document) : scratch_("holes", name) {
+        fs::copy_file(SourcePath("examples/plate/plate.step"), Folder() / "plate.step");
+        std::ofstream(Folder() / "job.kcam.json") << document.dump(1);
     }
-    ~Job() { fs::remove_all(folder_); }
 
-    // The exit status; the standard output and error in `out`.
+    // The exit status; the standard output, then the errors, in `out`.
     int Run(const std::string& arguments, std::string* out) const {
-        const fs::path outFile = folder_ / "stdout";
-        const std::string command = "cd '" + folder_.string() + "' && TMPDIR='" + folder_.string() + "' timeout 300 '" +
-                                    (BinFolder() / "kavricam").string() + "' " + arguments + " >'" + outFile.string() +
-                                    "' 2>&1";
-        const int status = std::system(command.c_str());
-        *out = ReadFile(outFile);
-        return Kavri::Testing::ExitCode(status);
+        const Outcome run = scratch_.Kavricam(arguments, 300);
+        *out = run.out + run.err;
+        return run.exitCode;
     }
     StageList Generate(const std::string& machining) const {
         std::string out;
         EXPECT_EQ(Run("generate job.kcam.json --machining " + machining + " --out out", &out), 0) << out;
-        return ReadStagesJson(folder_ / "out" / (machining + ".stages.json"));
+        return ReadStagesJson(Folder() / "out" / (machining + ".stages.json"));
     }
-    const fs::path& Folder() const { return folder_; }
+    const fs::path& Folder() const { return scratch_.Folder(); }
 
 private:
-    fs::path folder_;
+    ScratchFolder scratch_;
 };
 
 const Mesh& ThePlate() {

@@ -19,12 +19,9 @@ namespace KAVRI_UNIT_ID {
 
 namespace fs = std::filesystem;
 
+using namespace Kavri::Testing;
+
 namespace {
-using Kavri::Testing::BinFolder;
-using Kavri::Testing::ReadFile;
-using Kavri::Testing::Lines;
-using Kavri::Testing::Outcome;
-using Kavri::Testing::RunCommand;
 
 // Runs `program` with one argument, capturing both streams.
 Outcome RunProgram(const fs::path& program, const std::string& argument) {

@@ -20,11 +20,9 @@ namespace KAVRI_UNIT_ID {
 
 namespace fs = std::filesystem;
 
+using namespace Kavri::Testing;
+
 namespace {
-using Kavri::Testing::BinFolder;
-using Kavri::Testing::ReadFile;
-using Kavri::Testing::Outcome;
-using Kavri::Testing::RunCommand;
 
 // A scratch folder with a job for the test plug-in: a part 18 mm high in a
 // 22 mm stock, a square profile on the stock's top, and machinings by name.

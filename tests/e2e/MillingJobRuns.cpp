@@ -8,37 +8,35 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
+#include <cmath>
 #include <fstream>
-#include <sstream>
+#include <numbers>
 
 namespace fs = std::filesystem;
 
 namespace Kavri::Testing {
 
-MillingJob::MillingJob(const std::string& name)
-    : folder_(fs::temp_directory_path() / ("kavricam-e2e-" + name + "-" + std::to_string(::getpid()))) {
-    fs::remove_all(folder_);
-    fs::create_directories(folder_ / "out");
-    fs::copy_file(SourcePath("examples/milling/milling.step"), folder_ / "milling.step");
+MillingJob::MillingJob(const std::string& name) : scratch_("milling", name) {
+    fs::copy_file(SourcePath("examples/milling/milling.step"), Folder() / "milling.step");
     document_ = nlohmann::json::parse(ReadFile(SourcePath("examples/milling/milling.kcam.json")));
 }
 
-MillingJob::~MillingJob() { fs::remove_all(folder_); }
+void MillingJob::TurnMachineFrame() {
+    const double c = std::cos(std::numbers::pi / 6), s = std::sin(std::numbers::pi / 6);
+    document_["coordinateSystems"][0]["origin"] = {20, -10, 30};
+    document_["coordinateSystems"][0]["xAxis"] = {c, s, 0};
+}
+
+Outcome MillingJob::Run(const std::string& arguments) const {
+    std::ofstream(Folder() / "milling.kcam.json") << document_.dump(1);
+    return scratch_.Kavricam(arguments, 300);
+}
 
 StageList MillingJob::Generate(const std::string& machining) const {
-    std::ofstream(folder_ / "milling.kcam.json") << document_.dump(1);
-    const std::string command = "cd '" + folder_.string() + "' && TMPDIR='" + folder_.string() + "' timeout 300 '" +
-                                (BinFolder() / "kavricam").string() + "' generate milling.kcam.json --machining " +
-                                machining + " --out out >'" + (folder_ / "stdout").string() + "' 2>'" +
-                                (folder_ / "stderr").string() + "'";
-    const int status = std::system(command.c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(folder_ / "stderr");
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
-    return ReadStagesJson(folder_ / "out" / (machining + ".stages.json"));
+    const Outcome run = Run("generate milling.kcam.json --machining " + machining + " --out out");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    if (run.exitCode != 0) return {};
+    return ReadStagesJson(Folder() / "out" / (machining + ".stages.json"));
 }
 
 MillingScene::MillingScene() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "PathChecker.h"
+#include "ScratchFolder.h"
 
 #include <nlohmann/json.hpp>
 
@@ -17,20 +18,23 @@ namespace Kavri::Testing {
 class MillingJob {
 public:
     explicit MillingJob(const std::string& name);
-    ~MillingJob();
-    MillingJob(const MillingJob&) = delete;
-    MillingJob& operator=(const MillingJob&) = delete;
     // The document as it will be written for the next generation.
     nlohmann::json& Document() { return document_; }
+    // The document's machine frame turned 30 degrees about Z and moved to
+    // (20, -10, 30) mm: a frame that is not the world's.
+    void TurnMachineFrame();
     // Where the document is written and the stages go ("out").
-    const std::filesystem::path& Folder() const { return folder_; }
+    const std::filesystem::path& Folder() const { return scratch_.Folder(); }
 
+    // Writes the document as "milling.kcam.json" and runs kavricam with the
+    // arguments in the folder.
+    Outcome Run(const std::string& arguments) const;
     // Writes the document and generates the machining; its stages, empty
     // (with a failed expectation naming kavricam's errors) when it failed.
     StageList Generate(const std::string& machining) const;
 
 private:
-    std::filesystem::path folder_;
+    ScratchFolder scratch_;
     nlohmann::json document_;
 };
 

@@ -140,8 +140,6 @@ TEST(MillingOptions, CutterCompensationPlacesTheProfileAndMarksItsCuts) {
 
 // ------------------------------------------------------------------ constant cusp
 
-constexpr double kAllowance = 0.5, kSlack = 0.06;
-
 // The mould document with changes to one machining's parameters, written over
 // the job's copy.
 void Change(const MouldJob& job, const std::string& id, const nlohmann::json& parameters) {
@@ -153,19 +151,12 @@ void Change(const MouldJob& job, const std::string& id, const nlohmann::json& pa
 StageList GenerateMould(const MouldJob& job, const std::string& id) {
     std::string err;
     EXPECT_EQ(job.Generate(id, err), 0) << err;
-    return ReadStagesJson(job.Folder() / "out" / (id + ".stages.json"));
+    return job.Stages(id);
 }
 
 void ExpectNoGougeOfTheMould(const StageList& stages) {
     static const MouldScene scene;
-    CheckOptions o;
-    o.tool = ToolShape::Ball(8);
-    o.tolerance = kSlack;
-    o.part = &scene.part;
-    o.partAllowance = kAllowance - kSlack;
-    o.clearanceHeight = 45;
-    o.region = Region{{{{0, 0}, {120, 0}, {120, 80}, {0, 80}}}};
-    const auto faults = CheckPath(stages, o);
+    const auto faults = CheckPath(stages, MouldCheckOptions(scene, ToolShape::Ball(8)));
     EXPECT_TRUE(faults.empty()) << DescribeFaults(faults);
 }
 

@@ -31,11 +31,6 @@ struct Expected {
     std::optional<SlopeBand> band;
 };
 
-// The part's allowance less what the faceted part and the cut tolerance may take off it.
-constexpr double kAllowance = 0.5, kSlack = 0.06;
-// The example's regime: cuts at 500 mm/min, plunges and entries at 40 % of it.
-const FeedRules kFeeds{500, 200};
-
 class MouldCusp : public ::testing::TestWithParam<Expected> {};
 
 TEST_P(MouldCusp, FinishesWithoutGougingInsideTheOutline) {
@@ -44,16 +39,10 @@ TEST_P(MouldCusp, FinishesWithoutGougingInsideTheOutline) {
     MouldJob job("cusp");
     std::string err;
     ASSERT_EQ(job.Generate(e.id, err), 0) << err;
-    const StageList stages = ReadStagesJson(job.Folder() / "out" / (std::string(e.id) + ".stages.json"));
+    const StageList stages = job.Stages(e.id);
     ASSERT_FALSE(stages.stages.empty());
 
-    CheckOptions o;
-    o.tool = ToolShape::Ball(8);
-    o.tolerance = kSlack;
-    o.part = &scene.part;
-    o.partAllowance = kAllowance - kSlack;
-    o.clearanceHeight = 45;
-    o.region = Region{{{{0, 0}, {120, 0}, {120, 80}, {0, 80}}}};
+    CheckOptions o = MouldCheckOptions(scene, ToolShape::Ball(8));
     o.slopeBand = e.band;
     const auto faults = CheckPath(stages, o);
     EXPECT_TRUE(faults.empty()) << DescribeFaults(faults);
@@ -62,7 +51,7 @@ TEST_P(MouldCusp, FinishesWithoutGougingInsideTheOutline) {
     for (const CheckStage& s : stages.stages) cuts += s.kind == "Line3D";
     EXPECT_GT(cuts, 100);
 
-    const FeedCheckResult feeds = CheckFeeds(stages, kFeeds);
+    const FeedCheckResult feeds = CheckFeeds(stages, kMouldFeeds);
     EXPECT_TRUE(feeds.faults.empty()) << DescribeFeedFaults(feeds.faults);
     EXPECT_GT(feeds.plunges, 0);
 }

@@ -37,10 +37,8 @@ struct Expected {
 // part's 0.5 mm allowance; a 10 mm end mill plunging at most 4 mm apart,
 // feeding from the approach gap above the material (5 mm, the machinings'
 // approach distance).
-constexpr double kAllowance = 0.5, kSlack = 0.06, kStep = 6, kAlong = 4, kGap = 5;
+constexpr double kSlack = 0.06, kAlong = 4, kGap = 5;
 const StockBox kRawBlock{{0, 0, 0}, {120, 80, 45}};
-// The example's regime: cuts at 500 mm/min, plunges and entries at 40 % of it.
-const FeedRules kFeeds{500, 200};
 const std::vector<double> kLevels = {22.5, 28.5, 34.5, 40.5};
 
 class MouldPlunge : public ::testing::TestWithParam<Expected> {};
@@ -50,18 +48,13 @@ TEST_P(MouldPlunge, PlungesLayerByLayerFromTheTopWithoutGouging) {
     MouldJob job("plunge");
     std::string err;
     ASSERT_EQ(job.Generate(GetParam().id, err), 0) << err;
-    const StageList stages = ReadStagesJson(job.Folder() / "out" / (std::string(GetParam().id) + ".stages.json"));
+    const StageList stages = job.Stages(GetParam().id);
     ASSERT_FALSE(stages.stages.empty());
 
-    CheckOptions o;
-    o.tool = ToolShape::Flat(10);
-    o.tolerance = kSlack;
-    o.part = &scene.part;
-    o.partAllowance = kAllowance - kSlack;
-    o.clearanceHeight = 45;
+    CheckOptions o = MouldCheckOptions(scene, ToolShape::Flat(10));
     // Rough plunges stay over the stock; profile ones follow the part's
     // outline, also along its outer walls, which are the stock's.
-    if (std::string(GetParam().id) != "plunge-profile") o.region = Region{{{{0, 0}, {120, 0}, {120, 80}, {0, 80}}}};
+    if (std::string(GetParam().id) == "plunge-profile") o.region.reset();
     const auto faults = CheckPath(stages, o);
     EXPECT_TRUE(faults.empty()) << DescribeFaults(faults);
 
@@ -95,7 +88,7 @@ TEST_P(MouldPlunge, PlungesLayerByLayerFromTheTopWithoutGouging) {
     const auto stock = walk.Walk(stages);
     EXPECT_TRUE(stock.empty()) << DescribeStockFaults(stock);
 
-    const FeedCheckResult feeds = CheckFeeds(stages, kFeeds);
+    const FeedCheckResult feeds = CheckFeeds(stages, kMouldFeeds);
     EXPECT_TRUE(feeds.faults.empty()) << DescribeFeedFaults(feeds.faults);
     EXPECT_GE(feeds.plunges, r.plunges);
 }

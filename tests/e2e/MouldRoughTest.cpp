@@ -28,12 +28,6 @@ struct Expected {
     double step;
 };
 
-// The part's allowance less what the faceted part and the cut tolerance may
-// take off it.
-constexpr double kAllowance = 0.5, kSlack = 0.06;
-// The example's regime: cuts at 500 mm/min, plunges and entries at 40 % of it.
-const FeedRules kFeeds{500, 200};
-
 class MouldRough : public ::testing::TestWithParam<Expected> {};
 
 TEST_P(MouldRough, GeneratesAPathThatKeepsThePartAllowanceInsideTheStock) {
@@ -42,16 +36,10 @@ TEST_P(MouldRough, GeneratesAPathThatKeepsThePartAllowanceInsideTheStock) {
     MouldJob job("mould");
     std::string err;
     ASSERT_EQ(job.Generate(e.id, err), 0) << err;
-    const StageList stages = ReadStagesJson(job.Folder() / "out" / (std::string(e.id) + ".stages.json"));
+    const StageList stages = job.Stages(e.id);
     ASSERT_FALSE(stages.stages.empty());
 
-    CheckOptions o;
-    o.tool = e.tool;
-    o.tolerance = kSlack;
-    o.part = &scene.part;
-    o.partAllowance = kAllowance - kSlack;
-    o.clearanceHeight = 45;
-    o.region = Region{{{{0, 0}, {120, 0}, {120, 80}, {0, 80}}}};
+    CheckOptions o = MouldCheckOptions(scene, e.tool);
     o.maxStepDown = e.step;
     o.top = e.top;
     const auto faults = CheckPath(stages, o);
@@ -62,7 +50,7 @@ TEST_P(MouldRough, GeneratesAPathThatKeepsThePartAllowanceInsideTheStock) {
     for (const CheckStage& s : stages.stages) starts += s.kind == "MoveFrom3D";
     EXPECT_EQ(starts, 1);
 
-    const FeedCheckResult feeds = CheckFeeds(stages, kFeeds);
+    const FeedCheckResult feeds = CheckFeeds(stages, kMouldFeeds);
     EXPECT_TRUE(feeds.faults.empty()) << DescribeFeedFaults(feeds.faults);
     EXPECT_GT(feeds.plunges, 0);
 }

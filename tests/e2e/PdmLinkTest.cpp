@@ -25,11 +25,9 @@ namespace KAVRI_UNIT_ID {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
+using namespace Kavri::Testing;
+
 namespace {
-using Kavri::Testing::BinFolder;
-using Kavri::Testing::ReadFile;
-using Kavri::Testing::Outcome;
-using Kavri::Testing::RunCommand;
 
 const std::string kProjects = "a1b2c3d4-0003-4a00-8000-000000000001";
 const std::string kJobs = "e0000000-0000-4000-8000-000000000038";

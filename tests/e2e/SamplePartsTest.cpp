@@ -7,7 +7,7 @@
 // turning, whose tools are no solids of revolution).
 
 #include "PathChecker.h"
-#include "TestFiles.h"
+#include "ScratchFolder.h"
 
 #include "kavri/host/CamObjects.h"
 #include "kavri/host/DocumentLoader.h"
@@ -188,25 +188,6 @@ int Notches(const std::string& out) {
     return n;
 }
 
-class Scratch {
-public:
-    explicit Scratch(const std::string& name)
-        : folder_(fs::temp_directory_path() / ("kavricam-e2e-samples-" + name + "-" + std::to_string(::getpid()))) {
-        fs::remove_all(folder_);
-        fs::create_directories(folder_ / "out");
-    }
-    ~Scratch() { fs::remove_all(folder_); }
-    const fs::path& Folder() const { return folder_; }
-    Outcome Kavricam(const std::string& arguments) const {
-        const std::string command = "cd '" + folder_.string() + "' && TMPDIR='" + folder_.string() + "' timeout 900 '" +
-                                    (BinFolder() / "kavricam").string() + "' " + arguments;
-        return RunCommand(command, folder_ / "stdout", folder_ / "stderr");
-    }
-
-private:
-    fs::path folder_;
-};
-
 constexpr const char* kTurningHolder =
     "the rough and the profile along the axis's many steps still bring the turning holder into the bar and the "
     "part, and the profile's insert into the part at its first steps";
@@ -229,7 +210,7 @@ TEST_P(SampleParts, PassTheCollisionGateAndLeaveThePartWhole) {
     if (sample.empty() || !fs::exists(sample)) GTEST_SKIP() << "occt-misc is not installed: no " << row.part;
     if (row.skip) GTEST_SKIP() << row.skip;
     const std::string id = fs::path(row.part).stem().string() + "-" + row.machining;
-    Scratch scratch(id);
+    const ScratchFolder scratch("samples", id);
     fs::copy_file(sample, scratch.Folder() / sample.filename());
     std::ofstream(scratch.Folder() / "job.kcam.json") << row.job().dump(1);
 

@@ -5,8 +5,7 @@
 
 #include "PathChecker.h"
 #include "PathCheckerHoles.h"
-#include "TestData.h"
-#include "TestFiles.h"
+#include "ScratchFolder.h"
 
 #include "kavri/host/CamObjects.h"
 #include "kavri/host/DocumentLoader.h"
@@ -31,7 +30,6 @@ using namespace Kavri::Testing;
 
 namespace {
 
-using Kavri::Testing::BinFolder;
 using Kavri::Testing::ReadFile;
 
 // A scratch folder with a job document (and the plate's solid) where
@@ -39,28 +37,20 @@ using Kavri::Testing::ReadFile;
 class Job {
 public:
     explicit Job(const std::string& name, nlohmann::json document)
-        : folder_(fs::temp_directory_path() / ("kavricam-e2e-threads-" + name + "-" + std::to_string(::getpid()))),
-          document_(std::move(document)) {
-        fs::remove_all(folder_);
-        fs::create_directories(folder_ / "out");
-        fs::copy_file(SourcePath("examples/plate/plate.step"), folder_ / "plate.step");
+        : scratch_("threads", name), document_(std::move(document)) {
+        fs::copy_file(SourcePath("examples/plate/plate.step"), Folder() / "plate.step");
     }
-    ~Job() { fs::remove_all(folder_); }
-    const fs::path& Folder() const { return folder_; }
+    const fs::path& Folder() const { return scratch_.Folder(); }
 
     int Generate(const std::string& machining, std::string* err) const {
-        std::ofstream(folder_ / "job.kcam.json") << document_.dump(1);
-        const fs::path errFile = folder_ / "stderr";
-        const std::string command = "cd '" + folder_.string() + "' && TMPDIR='" + folder_.string() + "' timeout 300 '" +
-                                    (BinFolder() / "kavricam").string() + "' generate job.kcam.json --machining " +
-                                    machining + " --out out >/dev/null 2>'" + errFile.string() + "'";
-        const int status = std::system(command.c_str());
-        *err = ReadFile(errFile);
-        return Kavri::Testing::ExitCode(status);
+        std::ofstream(Folder() / "job.kcam.json") << document_.dump(1);
+        const Outcome run = scratch_.Kavricam("generate job.kcam.json --machining " + machining + " --out out", 300);
+        *err = run.err;
+        return run.exitCode;
     }
 
 private:
-    fs::path folder_;
+    ScratchFolder scratch_;
     nlohmann::json document_;
 };
 

@@ -4,12 +4,12 @@
 // machine frame turned about Z; validate reports what is wrong with a
 // machining, and defaults shows the values taken from the model.
 
+#include "MillingJobRuns.h"
 #include "PathChecker.h"
 #include "PathChecker2D.h"
 #include "PathCheckerEngagement.h"
 #include "PathCheckerFeeds.h"
-#include "TestData.h"
-#include "TestFiles.h"
+#include "ScratchFolder.h"
 
 #include "kavri/host/CamObjects.h"
 #include "kavri/host/DocumentLoader.h"
@@ -40,33 +40,8 @@ using Kavri::Testing::ReadFile;
 using Kavri::Testing::Outcome;
 using Kavri::Testing::RunCommand;
 
-// A scratch folder holding the milling job (or a variant of it) beside its
-// solid; kavricam runs there with the plug-ins of the build.
-class Job {
-public:
-    explicit Job(const std::string& name)
-        : folder_(fs::temp_directory_path() / ("kavricam-e2e-two-axis-" + name + "-" + std::to_string(::getpid()))) {
-        fs::remove_all(folder_);
-        fs::create_directories(folder_ / "out");
-        fs::copy_file(SourcePath("examples/milling/milling.step"), folder_ / "milling.step");
-        document_ = nlohmann::json::parse(ReadFile(SourcePath("examples/milling/milling.kcam.json")));
-    }
-    ~Job() { fs::remove_all(folder_); }
-    nlohmann::json& Document() { return document_; }
-    const fs::path& Folder() const { return folder_; }
-
-    Outcome Run(const std::string& arguments) const {
-        std::ofstream(folder_ / "milling.kcam.json") << document_.dump(1);
-        const fs::path out = folder_ / "stdout", err = folder_ / "stderr";
-        const std::string command = "cd '" + folder_.string() + "' && TMPDIR='" + folder_.string() + "' timeout 300 '" +
-                                    (BinFolder() / "kavricam").string() + "' " + arguments;
-        return RunCommand(command, out, err);
-    }
-
-private:
-    fs::path folder_;
-    nlohmann::json document_;
-};
+// The milling job (or a variant of it) beside its solid.
+using Job = MillingJob;
 
 // Closed polygons in millimetres.
 std::vector<P2> Arc(double cx, double cy, double r, double from, double to, int segments) {
@@ -181,10 +156,7 @@ double RowAngle(const StageList& path) {
 // in the plane and the tool against the part in space.
 StageList GenerateAndCheck(const Job& job, const Expected& e) {
     SCOPED_TRACE(e.id);
-    const Outcome run = job.Run(std::string("generate milling.kcam.json --machining ") + e.id + " --out out");
-    EXPECT_EQ(run.exitCode, 0) << run.err;
-    if (run.exitCode != 0) return {};
-    const StageList stages = ReadStagesJson(job.Folder() / "out" / (std::string(e.id) + ".stages.json"));
+    const StageList stages = job.Generate(e.id);
     EXPECT_FALSE(stages.stages.empty());
 
     TwoAxisCheckOptions plane;
@@ -235,9 +207,7 @@ TEST(TwoAxisMilling, EveryPassFormOfTheExampleGivesStagesThatPassThePathChecker)
 TEST(TwoAxisMilling, AMachineFrameTurnedAboutZGivesPathsThatPassTheSameChecks) {
     Job job("turned");
     // Turned by 30 degrees about Z, its origin away from the block's corner.
-    const double c = std::cos(std::numbers::pi / 6), s = std::sin(std::numbers::pi / 6);
-    job.Document()["coordinateSystems"][0]["origin"] = {20, -10, 30};
-    job.Document()["coordinateSystems"][0]["xAxis"] = {c, s, 0};
+    job.TurnMachineFrame();
     for (const Expected& e : TwoAxisMachinings()) {
         const StageList stages = GenerateAndCheck(job, e);
         // The rows turn with the frame: 30 degrees from its X axis.

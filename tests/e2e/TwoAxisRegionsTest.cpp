@@ -9,8 +9,7 @@
 
 #include "PathChecker.h"
 #include "PathChecker2D.h"
-#include "TestData.h"
-#include "TestFiles.h"
+#include "ScratchFolder.h"
 
 #include "kavri/host/CamObjects.h"
 #include "kavri/host/DocumentLoader.h"
@@ -181,20 +180,6 @@ Region PocketArea(const Geometry& g) {
     return area;
 }
 
-class Scratch {
-public:
-    explicit Scratch(const std::string& name)
-        : folder_(fs::temp_directory_path() / ("kavricam-e2e-regions-" + name + "-" + std::to_string(::getpid()))) {
-        fs::remove_all(folder_);
-        fs::create_directories(folder_ / "out");
-    }
-    ~Scratch() { fs::remove_all(folder_); }
-    const fs::path& Folder() const { return folder_; }
-
-private:
-    fs::path folder_;
-};
-
 }  // namespace
 
 TEST(TwoAxisRegions, PocketsBoundedByBodiesOrProfilesAreClearedWithoutCuttingThePart) {
@@ -211,7 +196,7 @@ TEST(TwoAxisRegions, PocketsBoundedByBodiesOrProfilesAreClearedWithoutCuttingThe
     };
     for (const Geometry& g : geometries) {
         SCOPED_TRACE(g.name);
-        const Scratch scratch(std::to_string(&g - geometries));
+        const ScratchFolder scratch("regions", std::to_string(&g - geometries));
         const fs::path document = scratch.Folder() / "pocket.kcam.json";
         std::ofstream(document) << Document(g).dump(1);
         const Outcome run = RunCommand("cd '" + scratch.Folder().string() + "' && timeout 600 '" +
@@ -272,7 +257,7 @@ void WriteDomeOnFlange(const fs::path& file) {
 // the flange's rim and the cavity; the edge where the dome meets the face is
 // no contour, and the cavity cannot be reached under the dome at any level.
 TEST(TwoAxisRegions, AProfileOfThePartsOutlineRunsRoundTheFlangeAndNeverThroughTheDome) {
-    const Scratch scratch("dome");
+    const ScratchFolder scratch("regions", "dome");
     WriteDomeOnFlange(scratch.Folder() / "cover.brep");
     const json doc = {
         {"format", "kavricam-job"},

@@ -5,8 +5,7 @@
 // comes from.
 
 #include "ExampleCopy.h"
-#include "TestData.h"
-#include "TestFiles.h"
+#include "ScratchFolder.h"
 
 #include "kavri/kernel/mwGeoLib.h"
 
@@ -27,12 +26,9 @@ namespace KAVRI_UNIT_ID {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
+using namespace Kavri::Testing;
+
 namespace {
-using Kavri::Testing::BinFolder;
-using Kavri::Testing::Lines;
-using Kavri::Testing::Outcome;
-using Kavri::Testing::ReadFile;
-using Kavri::Testing::RunCommand;
 
 // A number in a unit of some kind, in that kind's base unit (metre, radian,
 // metre per minute, revolution per minute); the kind is empty for a plain number.
@@ -133,40 +129,12 @@ std::optional<double> Find(const json& node, const std::string& key) {
     return std::nullopt;
 }
 
-class Scratch {
-public:
-    explicit Scratch(const std::string& name)
-        : folder_(fs::temp_directory_path() / ("kavricam-e2e-used-" + name + "-" + std::to_string(::getpid()))) {
-        fs::remove_all(folder_);
-        fs::create_directories(folder_ / "bin");
-    }
-    ~Scratch() { fs::remove_all(folder_); }
-    const fs::path& Folder() const { return folder_; }
-
-    Outcome Run(const std::string& arguments) const {
-        const std::string command = "cd '" + folder_.string() + "' && TMPDIR='" + folder_.string() +
-                                    "' timeout 900 '" + (BinFolder() / "kavricam").string() + "' " + arguments;
-        return RunCommand(command, folder_ / "stdout", folder_ / "stderr");
-    }
-
-private:
-    fs::path folder_;
-};
-
-std::vector<fs::path> ExampleDocuments() {
-    std::vector<fs::path> documents;
-    for (const auto& entry : fs::recursive_directory_iterator(Kavri::Testing::ExamplesFolder()))
-        if (entry.path().string().ends_with(".kcam.json")) documents.push_back(entry.path());
-    std::sort(documents.begin(), documents.end());
-    return documents;
-}
-
 // The kernel object the conversion makes of the machining, as its dump.
-std::optional<json> KernelDump(const Scratch& scratch, const fs::path& document, const std::string& id) {
+std::optional<json> KernelDump(const ScratchFolder& scratch, const fs::path& document, const std::string& id) {
     fs::remove_all(scratch.Folder() / "bin");
     fs::create_directories(scratch.Folder() / "bin");
     const Outcome run =
-        scratch.Run("--developer dev write-bin '" + document.string() + "' --machining '" + id + "' --out bin");
+        scratch.Kavricam("--developer dev write-bin '" + document.string() + "' --machining '" + id + "' --out bin");
     if (run.exitCode != 0) return std::nullopt;
     for (const auto& entry : fs::directory_iterator(scratch.Folder() / "bin"))
         if (entry.path().extension() == ".bin") {
@@ -196,21 +164,21 @@ TEST(UsedValues, TheExamplesHoldEveryMachiningTheValuesAreComparedOn) {
 
 TEST_P(UsedValuesOf, RegimesPageDefaultsAndConversionAgreeOnEveryParameterInUse) {
     const fs::path document = GetParam();
-    Scratch scratch("property-" + document.stem().stem().string());
+    ScratchFolder scratch("used", "property-" + document.stem().stem().string(), "bin");
     int machinings = 0, compared = 0;
     {
         const json doc = json::parse(ReadFile(document));
         for (const json& machining : doc.value("machinings", json::array())) {
             const std::string id = machining.at("id");
             SCOPED_TRACE(document.filename().string() + " " + id);
-            const Outcome defaults = scratch.Run("defaults '" + document.string() + "' --machining '" + id + "'");
+            const Outcome defaults = scratch.Kavricam("defaults '" + document.string() + "' --machining '" + id + "'");
             ASSERT_EQ(defaults.exitCode, 0) << defaults.err;
             const std::map<std::string, Listed> listed = ParseDefaults(defaults.out);
             ++machinings;
 
             // The form's dump holds every header page's controls.
             const Outcome form =
-                scratch.Run("form '" + document.string() + "' --machining '" + id + "' --dump form.json");
+                scratch.Kavricam("form '" + document.string() + "' --machining '" + id + "' --dump form.json");
             ASSERT_EQ(form.exitCode, 0) << form.err;
             const json dump = json::parse(ReadFile(scratch.Folder() / "form.json"));
             std::map<std::string, std::optional<Quantity>> shown;
@@ -276,11 +244,11 @@ TEST(UsedValues, DefaultsNamesEachSourceOfAValue) {
         // A tap's feed is a length per turn.
         {"plate/plate.kcam.json", "tap", "MachiningRegimes/FeedRate", "1.25 mm/rev", "document"},
     };
-    Scratch scratch("sources");
+    ScratchFolder scratch("used", "sources", "bin");
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.machining) + " " + c.parameter);
         const fs::path document = Kavri::Testing::ExamplesFolder() / c.document;
-        const Outcome run = scratch.Run("defaults '" + document.string() + "' --machining " + c.machining);
+        const Outcome run = scratch.Kavricam("defaults '" + document.string() + "' --machining " + c.machining);
         ASSERT_EQ(run.exitCode, 0) << run.err;
         const auto listed = ParseDefaults(run.out);
         const auto entry = listed.find(c.parameter);
@@ -315,8 +283,8 @@ TEST(UsedValues, ChecksCompareAndShowTheValueUsed) {
         Kavri::Testing::ExampleCopy job("plate", "kavricam-e2e-used-checks-", [&](json& document) {
             Kavri::Testing::MachiningOf(document, c.machining)["parameters"][parameter] = c.value;
         });
-        Scratch scratch("checks");
-        const Outcome run = scratch.Run("validate '" + job.File().string() + "' --machining " + c.machining);
+        ScratchFolder scratch("used", "checks", "bin");
+        const Outcome run = scratch.Kavricam("validate '" + job.File().string() + "' --machining " + c.machining);
         EXPECT_EQ(run.out.find(c.unwanted), std::string::npos) << run.out;
         if (*c.wanted) {
             EXPECT_NE(run.out.find(c.wanted), std::string::npos) << run.out;

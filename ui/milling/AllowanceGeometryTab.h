@@ -15,6 +15,7 @@
 #include "ui/framework/FormBuilding.h"
 #include "ui/framework/StrategyForm.h"
 #include "ui/milling/AllowanceLock.h"
+#include "ui/milling/ElementListOperations.h"
 #include "ui/milling/GeometryPageControls.h"
 
 #include <functional>
@@ -49,6 +50,13 @@ public:
     }
 
     void ClosePartInfoDialog() { partInfoDialog.reset(); }
+
+    // Drops repeated picks from Elements; a drop asks for one more dialog update.
+    void RemoveDuplicateElements() {
+        auto p = this->GetParametersAccessor();
+        if (Milling::RemoveDuplicateElements(p.Geometry->Elements, *this->context_->GetDocument()))
+            this->UpdateDialogOrModel(false);
+    }
 
     // --- controls (owned by the form; null before BuildUI) ---
     kvpf::ObjectSelectControl* allowanceGeometrySelect = nullptr;

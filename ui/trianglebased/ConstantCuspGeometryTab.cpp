@@ -307,11 +307,6 @@ void ConstantCuspGeometryTab::CopyPartGeometry(Part* part) {
     UpdateDialogOrModel(false);
 }
 
-void ConstantCuspGeometryTab::RemoveDuplicateElements() {
-    ConstantCuspParametersAccessor p = GetParametersAccessor();
-    if (UI::Milling::RemoveDuplicateElements(p.Geometry->Elements, *context_->GetDocument())) UpdateDialogOrModel(false);
-}
-
 void ConstantCuspGeometryTab::SetMachiningGeometryItemState(int customId, bool enabled, const CString& hint) {
     if (!machiningGeometrySelect) return;
     CString shown = hint;

@@ -58,8 +58,6 @@ public:
     // Appends the part's geometries to Elements, drops repeated picks and
     // refreshes the dialog.
     void CopyPartGeometry(Part* part);
-    // Drops the entries of Elements that pick what an earlier entry picks.
-    void RemoveDuplicateElements();
     // Enables or disables an item of the machining-geometry select; an empty
     // hint shows the item's own name.
     void SetMachiningGeometryItemState(int customId, bool enabled, const CString& hint);

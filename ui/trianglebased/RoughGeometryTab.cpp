@@ -225,11 +225,6 @@ void RoughGeometryTab::CopyPartGeometry(Part* part) {
     UpdateDialogOrModel(false);
 }
 
-void RoughGeometryTab::RemoveDuplicateElements() {
-    RoughParametersAccessor p = GetParametersAccessor();
-    if (UI::Milling::RemoveDuplicateElements(p.Geometry->Elements, *context_->GetDocument())) UpdateDialogOrModel(false);
-}
-
 // A locked button, or a machining without a part, opens nothing. The dialog
 // keeps its own copy of the ExcludedGeometries accessor, so its edits land in
 // the machining long after this handler returned.

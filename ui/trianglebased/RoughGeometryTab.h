@@ -44,8 +44,6 @@ public:
     // modelling operation made, when it has one), drops repeated picks and
     // refreshes the dialog.
     void CopyPartGeometry(Part* part);
-    // Drops repeated picks from Elements; a drop asks for one more dialog update.
-    void RemoveDuplicateElements();
     // Enables the gouge and collision boxes when the target has a kind they
     // check and the machining a tool; otherwise disables them with the hint
     // naming what is missing, leaving their values as they are.

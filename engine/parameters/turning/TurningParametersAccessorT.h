@@ -4,6 +4,7 @@
 // accessor from this and keeps its group name, GUIDs, version constant and
 // overrides in its own unit.
 
+#include "engine/parameters/MachiningParametersAccessorT.h"
 #include "engine/parameters/ParameterGroup.h"
 #include "engine/parameters/turning/AuxiliaryTransformationsParametersAccessor.h"
 #include "engine/parameters/turning/TurningMachiningFitsParametersAccessor.h"
@@ -12,10 +13,8 @@ namespace Kavri::Cam::MW::Turning {
 
 template <class GeometryGroup, class StrategyGroup, class MachiningRegimesGroup = TurningMachiningFitsParametersAccessor,
           class AuxiliaryTransformationsGroup = AuxiliaryTransformationsParametersAccessor>
-struct TurningParametersAccessorT {
-    AggregateParameterAccessorT<GeometryGroup> Geometry;
-    AggregateParameterAccessorT<StrategyGroup> Strategy;
-    AggregateParameterAccessorT<MachiningRegimesGroup> MachiningRegimes;
+struct TurningParametersAccessorT : MachiningHeadGroupsT<GeometryGroup, StrategyGroup, MachiningRegimesGroup> {
+    using Head = MachiningHeadGroupsT<GeometryGroup, StrategyGroup, MachiningRegimesGroup>;
     AggregateParameterAccessorT<AuxiliaryTransformationsGroup> AuxiliaryTransformations;
     Parameters* m_parameters;
 
@@ -27,26 +26,17 @@ struct TurningParametersAccessorT {
         const wchar_t* auxiliaryTransformations;
     };
     static GroupSpec Spec(const wchar_t* name, const Ids& ids, const wchar_t* keyPrefix) {
-        return GroupSpec(name, ids.group,
-            {GroupParam(ids.geometry, L"Geometry", &GeometryGroup::GetType).NoHint(),
-             GroupParam(ids.strategy, L"Strategy", &StrategyGroup::GetType).NoHint(),
-             GroupParam(ids.machiningRegimes, L"MachiningRegimes", &MachiningRegimesGroup::GetType).NoHint(),
-             GroupParam(ids.auxiliaryTransformations, L"AuxiliaryTransformations",
-                        &AuxiliaryTransformationsGroup::GetType)
-                 .NoHint()})
-            .KeyPrefix(keyPrefix);
+        return Head::HeadSpec(name, ids.group, ids.geometry, ids.strategy, ids.machiningRegimes,
+                              GroupParam(ids.auxiliaryTransformations, L"AuxiliaryTransformations",
+                                         &AuxiliaryTransformationsGroup::GetType),
+                              keyPrefix);
     }
     // The versions of the nested groups, for the family's GetVersion.
-    static uint32_t NestedVersions() {
-        return GeometryGroup::GetVersion() + StrategyGroup::GetVersion() + MachiningRegimesGroup::GetVersion() +
-               AuxiliaryTransformationsGroup::GetVersion();
-    }
+    static uint32_t NestedVersions() { return Head::HeadVersions() + AuxiliaryTransformationsGroup::GetVersion(); }
 
 protected:
     explicit TurningParametersAccessorT(DescriptorBinder&& b)
-        : Geometry(b.Next<AggregateParameterAccessorT<GeometryGroup>>(L"Geometry")),
-          Strategy(b.Next<AggregateParameterAccessorT<StrategyGroup>>(L"Strategy")),
-          MachiningRegimes(b.Next<AggregateParameterAccessorT<MachiningRegimesGroup>>(L"MachiningRegimes")),
+        : Head(b),
           AuxiliaryTransformations(
               b.Next<AggregateParameterAccessorT<AuxiliaryTransformationsGroup>>(L"AuxiliaryTransformations")),
           m_parameters(b.Finish()) {}

@@ -76,16 +76,11 @@ std::unique_ptr<IValidator> PlungeStrategy::CreateValidator(ToolPathTaskContext&
 }
 
 void PlungeStrategy::CompleteToolPath(StrategyContext& context) const {
-    Machining* machining = context.GetMachining();
-    if (!machining) return;
-    auto parameters = GetParameters(*machining);
-    DirectGeometryAccessor access(&machining->GetGeometrySet());
-    ToolPath* path = machining->GetToolPath();
-    if (!path) return;
-    StagesBuilder stages = path->GetStagesBuilder();
-    auto& aux = *parameters.AuxiliaryTransformation.Get();
-    Milling::CompleteMillingStartAndEnd(*aux.EntryAndExit.Get(), access, stages);
-    auto& leads = *aux.LeadInOut.Get();
+    if (!Milling::CompleteMillingStartAndEnd<PlungeStrategy>(
+            context, [](auto& parameters) -> auto& { return *parameters.AuxiliaryTransformation->EntryAndExit.Get(); }))
+        return;
+    auto parameters = GetParameters(*context.GetMachining());
+    auto& leads = *parameters.AuxiliaryTransformation->LeadInOut.Get();
     Convert::AddLeadInSections(context, leads.LeadIn->Length.GetValue());
     Convert::AddLeadInOutFeedrates(context, leads.LeadOut->Length.GetValue(),
                           parameters.MachiningRegimes->PlungeFeedRate->Total.GetValue());

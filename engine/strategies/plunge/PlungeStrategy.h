@@ -4,6 +4,7 @@
 // into one path by link moves.
 
 #include "engine/framework/BaseMwStrategyT.h"
+#include "engine/framework/MwStrategyMembers.h"
 #include "engine/framework/StrategyTable.h"
 #include "engine/strategies/plunge/PlungeParametersAccessor.h"
 
@@ -13,16 +14,9 @@ class PlungeStrategy : public BaseMwStrategyT<PlungeParametersAccessor, CamComma
 public:
     static constexpr UniqueIdentifier UID = StrategyIds::Plunge;
 
-    UniqueIdentifier GetUID() const override;
-    StrategyInfo GetInfo() const override;
-    // The layered task with its three kernel objects filled; none, with the
+    // CreateTask: the layered task with its three kernel objects filled; none, with the
     // reason in the diagnostic log, when the layers cannot be cut.
-    std::shared_ptr<IToolPathTask> CreateTask(ToolPathTaskContext&& context) const override;
-    std::unique_ptr<IValidator> CreateValidator(ToolPathTaskContext&& context) const override;
-    void CompleteToolPath(StrategyContext& context) const override;
-
-protected:
-    bool handleFromSourceParameterValue(ValueFromSourceContext& context) const override;
+    KAVRI_MW_STRATEGY_MEMBERS
 };
 
 }  // namespace Kavri::Cam::MW::Plunge

@@ -1,5 +1,6 @@
 #include "engine/strategies/trianglebased/ConstantCuspChecker.h"
 
+#include "engine/framework/OneOf.h"
 #include "engine/strategies/trianglebased/ConstantCuspStrategy.h"
 
 namespace Kavri::Cam::MW::TriangleBased {
@@ -12,12 +13,6 @@ constexpr int kPerpendicular = 1, kAdaptive = 2, kAdaptiveCut = 3;
 constexpr int kInside = 0, kOutside = 1, kUserPasses = 1;
 constexpr int kGlobal = 0, kRadialAxial = 1, kUponLWA = 1, kCenter = 0, kUnused = 0, kUserDefinedPlane = 1;
 constexpr int kSection = 4, kTangentSection = 5, kOrthogonalSection = 6, kProfileLead = 7, kScrew = 8;
-
-bool OneOf(int value, std::initializer_list<int> candidates) {
-    for (int c : candidates)
-        if (value == c) return true;
-    return false;
-}
 }  // namespace
 
 // The rules in the order they are tried; the first that names the parameter decides.

@@ -3,16 +3,13 @@
 // the calculation under its current values; every parameter that no rule
 // names is in use.
 
+#include "engine/framework/MwStrategyMembers.h"
 #include "engine/framework/ParameterUsageChecker.h"
 
 namespace Kavri::Cam::MW::TriangleBased {
 
 class ConstantCuspChecker : public ParameterUsageChecker {
-public:
-    explicit ConstantCuspChecker(Machining& machining) : ParameterUsageChecker(machining) {}
-    ConstantCuspChecker(const ConstantCuspChecker&) = default;
-
-    bool Check(BaseParameterAccessor parameter) override;
+    KAVRI_MW_USAGE_CHECKER_MEMBERS(ConstantCuspChecker)
 };
 
 }  // namespace Kavri::Cam::MW::TriangleBased

@@ -805,15 +805,8 @@ bool ConstantCuspConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLi
 }
 
 void ConstantCuspConverter::CompleteToolPath(StrategyContext& context) {
-    Machining* machining = context.GetMachining();
-    if (!machining) return;
-    ConstantCuspParametersAccessor parameters = ConstantCuspStrategy::GetParameters(*machining);
-    DirectGeometryAccessor access(&machining->GetGeometrySet());
-    ToolPath* path = machining->GetToolPath();
-    if (!path) return;
-    StagesBuilder stages = path->GetStagesBuilder();
-    auto& aux = *parameters.AuxiliaryTransformation.Get();
-    Milling::CompleteMillingStartAndEnd(*aux.EntryAndExit.Get(), access, stages);
+    Milling::CompleteMillingStartAndEnd<ConstantCuspStrategy>(
+        context, [](auto& parameters) -> auto& { return *parameters.AuxiliaryTransformation->EntryAndExit.Get(); });
 }
 
 }  // namespace Kavri::Cam::MW::TriangleBased

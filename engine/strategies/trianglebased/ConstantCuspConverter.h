@@ -8,17 +8,16 @@
 
 #include <vector>
 
+#include "engine/strategies/ConversionHooks.h"
+
 class mwCurvArray;
-class mwGeoLib;
 
 namespace Kavri::Cam {
 class Part;
-class StrategyContext;
 }  // namespace Kavri::Cam
 
 namespace Kavri::Cam::MW {
 class NurbsConverter;
-class ToolPathTaskContext;
 }  // namespace Kavri::Cam::MW
 
 namespace Kavri::Cam::MW::TriangleBased {

@@ -5,6 +5,7 @@
 // or passes along surface curves (UVCurves).
 
 #include "engine/framework/BaseMwStrategyT.h"
+#include "engine/framework/MwStrategyMembers.h"
 #include "engine/framework/StrategyTable.h"
 #include "engine/strategies/trianglebased/ConstantCuspParametersAccessor.h"
 
@@ -15,21 +16,14 @@ class ConstantCuspStrategy
 public:
     static constexpr UniqueIdentifier UID = StrategyIds::TriangleBasedConstantCusp;
 
-    UniqueIdentifier GetUID() const override;
-    StrategyInfo GetInfo() const override;
+    // CreateTask: the generic task, its kernel object filled by the conversion; none when
+    // the machining has no tool (the reason goes to the diagnostic log).
+    KAVRI_MW_STRATEGY_MEMBERS
     // Shaped mills are offered for UV-curve machining only.
     StrategyInfo GetInfoForMachining(const Machining& machining) const override;
     // Types the set; references that old sets kept in a plain list become
     // target elements.
     void RegisterParameters(Parameters& parameters) const override;
-    // The generic task, its kernel object filled by the conversion; none when
-    // the machining has no tool (the reason goes to the diagnostic log).
-    std::shared_ptr<IToolPathTask> CreateTask(ToolPathTaskContext&& context) const override;
-    std::unique_ptr<IValidator> CreateValidator(ToolPathTaskContext&& context) const override;
-    void CompleteToolPath(StrategyContext& context) const override;
-
-protected:
-    bool handleFromSourceParameterValue(ValueFromSourceContext& context) const override;
 };
 
 }  // namespace Kavri::Cam::MW::TriangleBased

@@ -3,16 +3,13 @@
 // a calculation: every requirement is tested and each failure recorded.
 // Almost every parameter is checked only while it is in use.
 
+#include "engine/framework/MwStrategyMembers.h"
 #include "engine/framework/IValidator.h"
 
 namespace Kavri::Cam::MW::TriangleBased {
 
 class ConstantCuspValidator : public IValidator {
-public:
-    using IValidator::IValidator;
-
-    std::unique_ptr<ParameterUsageChecker> CreateUsageChecker() override;
-    bool Validate(Auxiliary::BaseValidityChecker& checker) const override;
+    KAVRI_MW_VALIDATOR_MEMBERS
 
 private:
     // The height limits against each other and against the machined geometry.

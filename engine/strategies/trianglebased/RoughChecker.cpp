@@ -1,5 +1,6 @@
 #include "engine/strategies/trianglebased/RoughChecker.h"
 
+#include "engine/framework/OneOf.h"
 #include "engine/strategies/trianglebased/RoughStrategy.h"
 
 namespace Kavri::Cam::MW::TriangleBased {
@@ -9,12 +10,6 @@ constexpr int kParallelPasses = 0, kEquidistant = 1, kSpiral = 2, kAdaptive = 4,
 constexpr int kGlobal = 0, kRadialAxial = 1, kUponLWA = 1, kCenter = 0, kUserDefinedPlane = 1;
 constexpr int kLineRamp = 1, kProfileRamp = 4;
 constexpr int kSection = 4, kTangentSection = 5, kOrthogonalSection = 6, kProfileLead = 7, kScrew = 8;
-
-bool OneOf(int value, std::initializer_list<int> candidates) {
-    for (int c : candidates)
-        if (value == c) return true;
-    return false;
-}
 }  // namespace
 
 // The rules in the order they are tried; the first that names the parameter decides.

@@ -3,16 +3,13 @@
 // calculation under its current values; every parameter that no rule names
 // is in use.
 
+#include "engine/framework/MwStrategyMembers.h"
 #include "engine/framework/ParameterUsageChecker.h"
 
 namespace Kavri::Cam::MW::TriangleBased {
 
 class RoughChecker : public ParameterUsageChecker {
-public:
-    explicit RoughChecker(Machining& machining) : ParameterUsageChecker(machining) {}
-    RoughChecker(const RoughChecker&) = default;
-
-    bool Check(BaseParameterAccessor parameter) override;
+    KAVRI_MW_USAGE_CHECKER_MEMBERS(RoughChecker)
 };
 
 }  // namespace Kavri::Cam::MW::TriangleBased

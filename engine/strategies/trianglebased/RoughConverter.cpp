@@ -459,15 +459,8 @@ bool RoughConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& geoL
 }
 
 void RoughConverter::CompleteToolPath(StrategyContext& context) {
-    Machining* machining = context.GetMachining();
-    if (!machining) return;
-    RoughParametersAccessor parameters = RoughStrategy::GetParameters(*machining);
-    DirectGeometryAccessor access(&machining->GetGeometrySet());
-    ToolPath* path = machining->GetToolPath();
-    if (!path) return;
-    StagesBuilder stages = path->GetStagesBuilder();
-    auto& aux = *parameters.AuxiliaryTransformation.Get();
-    Milling::CompleteMillingStartAndEnd(*aux.EntryAndExit.Get(), access, stages);
+    Milling::CompleteMillingStartAndEnd<RoughStrategy>(
+        context, [](auto& parameters) -> auto& { return *parameters.AuxiliaryTransformation->EntryAndExit.Get(); });
 }
 
 }  // namespace Kavri::Cam::MW::TriangleBased

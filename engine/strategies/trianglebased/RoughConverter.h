@@ -9,15 +9,7 @@
 
 #include <vector>
 
-class mwGeoLib;
-
-namespace Kavri::Cam {
-class StrategyContext;
-}  // namespace Kavri::Cam
-
-namespace Kavri::Cam::MW {
-class ToolPathTaskContext;
-}  // namespace Kavri::Cam::MW
+#include "engine/strategies/ConversionHooks.h"
 
 namespace Kavri::Cam::MW::TriangleBased {
 

@@ -4,6 +4,7 @@
 // the cycloid pass form runs a task of its own, one layer at a time.
 
 #include "engine/framework/BaseMwStrategyT.h"
+#include "engine/framework/MwStrategyMembers.h"
 #include "engine/framework/StrategyTable.h"
 #include "engine/strategies/trianglebased/RoughParametersAccessor.h"
 
@@ -13,21 +14,14 @@ class RoughStrategy : public BaseMwStrategyT<RoughParametersAccessor, CamCommand
 public:
     static constexpr UniqueIdentifier UID = StrategyIds::TriangleBasedRough;
 
-    UniqueIdentifier GetUID() const override;
-    StrategyInfo GetInfo() const override;
+    // CreateTask: the layered cycloid task for the cycloid pass form, the generic task
+    // otherwise, its kernel object filled by the conversion; none when the
+    // machining has no tool (the reason goes to the diagnostic log).
+    KAVRI_MW_STRATEGY_MEMBERS
     // Shaped mills are offered for the Rough sub-strategy only.
     StrategyInfo GetInfoForMachining(const Machining& machining) const override;
     // Types the set, carrying over what older versions stored differently.
     void RegisterParameters(Parameters& parameters) const override;
-    // The layered cycloid task for the cycloid pass form, the generic task
-    // otherwise, its kernel object filled by the conversion; none when the
-    // machining has no tool (the reason goes to the diagnostic log).
-    std::shared_ptr<IToolPathTask> CreateTask(ToolPathTaskContext&& context) const override;
-    std::unique_ptr<IValidator> CreateValidator(ToolPathTaskContext&& context) const override;
-    void CompleteToolPath(StrategyContext& context) const override;
-
-protected:
-    bool handleFromSourceParameterValue(ValueFromSourceContext& context) const override;
 };
 
 }  // namespace Kavri::Cam::MW::TriangleBased

@@ -2,16 +2,13 @@
 // The checks of a triangle-mesh rough machining's parameters before a
 // calculation: every requirement is tested and each failure recorded.
 
+#include "engine/framework/MwStrategyMembers.h"
 #include "engine/framework/IValidator.h"
 
 namespace Kavri::Cam::MW::TriangleBased {
 
 class RoughValidator : public IValidator {
-public:
-    using IValidator::IValidator;
-
-    std::unique_ptr<ParameterUsageChecker> CreateUsageChecker() override;
-    bool Validate(Auxiliary::BaseValidityChecker& checker) const override;
+    KAVRI_MW_VALIDATOR_MEMBERS
 };
 
 }  // namespace Kavri::Cam::MW::TriangleBased

@@ -2,25 +2,18 @@
 // Which cut-off parameters are in use, and the checks of a cut-off
 // machining's values before a calculation.
 
+#include "engine/framework/MwStrategyMembers.h"
 #include "engine/framework/IValidator.h"
 #include "engine/framework/ParameterUsageChecker.h"
 
 namespace Kavri::Cam::MW::Turning {
 
 class CutOffChecker : public ParameterUsageChecker {
-public:
-    explicit CutOffChecker(Machining& machining) : ParameterUsageChecker(machining) {}
-    CutOffChecker(const CutOffChecker&) = default;
-
-    bool Check(BaseParameterAccessor parameter) override;
+    KAVRI_MW_USAGE_CHECKER_MEMBERS(CutOffChecker)
 };
 
 class CutOffValidator : public IValidator {
-public:
-    using IValidator::IValidator;
-
-    std::unique_ptr<ParameterUsageChecker> CreateUsageChecker() override;
-    bool Validate(Auxiliary::BaseValidityChecker& checker) const override;
+    KAVRI_MW_VALIDATOR_MEMBERS
 
 private:
     void validateDiameter(Auxiliary::BaseValidityChecker& checker) const;

@@ -1,28 +1,14 @@
 #pragma once
 // Where the cut-off strategy finds its conversion into the calculation
-// kernel's input and the completion of its computed stages. The converter
-// installs both when its unit is loaded:
-//
-//   const bool installed = (CutOffConversionInUse() = {&CutOffConverter::ConvertOptions,
-//                                                      &CutOffConverter::CompleteToolPath,
-//                                                      &CutOffConverter::ConvertCut}, true);
-//
-// Without them the strategy hands out no task.
+// kernel's input, the completion of its computed stages, and the conversion
+// of the blade and the cut alone that its check before a calculation measures
+// (all installed by CutOffConverter's unit).
 
 #include "engine/parameters/EnumDescriptorSets.h"
+#include "engine/strategies/ConversionHooks.h"
 #include "kavri/host/Values.h"
 
 #include <optional>
-
-class mwGeoLib;
-
-namespace Kavri::Cam {
-class StrategyContext;
-}  // namespace Kavri::Cam
-
-namespace Kavri::Cam::MW {
-class ToolPathTaskContext;
-}  // namespace Kavri::Cam::MW
 
 namespace Kavri::Cam::MW::Turning {
 
@@ -35,10 +21,7 @@ struct CutOffPlacement {
     MW::Enums::RotationDirection spindle{};
 };
 
-struct CutOffConversion {
-    // Fills the kernel object; false when nothing calculable was written.
-    bool (*convertOptions)(ToolPathTaskContext& context, mwGeoLib& geoLib) = nullptr;
-    void (*completeToolPath)(StrategyContext& context) = nullptr;
+struct CutOffConversion : ConversionHooks {
     // Fills the blade and the cut's radii only, writing nothing into the machining.
     std::optional<CutOffPlacement> (*convertCut)(ToolPathTaskContext& context, mwGeoLib& geoLib) = nullptr;
 };

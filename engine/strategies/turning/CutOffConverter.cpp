@@ -89,8 +89,8 @@ double InUnits(const ToolPathTaskContext& context, const DoubleValue& value) {
 
 // The strategy finds the conversion once this unit is loaded.
 [[maybe_unused]] const bool installed =
-    (CutOffConversionInUse() = {&CutOffConverter::ConvertOptions, &CutOffConverter::CompleteToolPath,
-                               &CutOffConverter::ConvertCut},
+    (CutOffConversionInUse() = {{&CutOffConverter::ConvertOptions, &CutOffConverter::CompleteToolPath},
+                                &CutOffConverter::ConvertCut},
      true);
 
 }  // namespace

@@ -6,16 +6,9 @@
 
 #include <optional>
 
-class mwGeoLib;
-
 namespace Kavri::Cam {
-class StrategyContext;
 class Tool;
 }  // namespace Kavri::Cam
-
-namespace Kavri::Cam::MW {
-class ToolPathTaskContext;
-}  // namespace Kavri::Cam::MW
 
 namespace Kavri::Cam::MW::Turning {
 

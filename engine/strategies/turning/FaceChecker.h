@@ -2,25 +2,18 @@
 // Which face parameters are in use, and the checks of a face
 // machining's values before a calculation.
 
+#include "engine/framework/MwStrategyMembers.h"
 #include "engine/framework/IValidator.h"
 #include "engine/framework/ParameterUsageChecker.h"
 
 namespace Kavri::Cam::MW::Turning {
 
 class FaceChecker : public ParameterUsageChecker {
-public:
-    explicit FaceChecker(Machining& machining) : ParameterUsageChecker(machining) {}
-    FaceChecker(const FaceChecker&) = default;
-
-    bool Check(BaseParameterAccessor parameter) override;
+    KAVRI_MW_USAGE_CHECKER_MEMBERS(FaceChecker)
 };
 
 class FaceValidator : public IValidator {
-public:
-    using IValidator::IValidator;
-
-    std::unique_ptr<ParameterUsageChecker> CreateUsageChecker() override;
-    bool Validate(Auxiliary::BaseValidityChecker& checker) const override;
+    KAVRI_MW_VALIDATOR_MEMBERS
 
 private:
     void validateDiameters(Auxiliary::BaseValidityChecker& checker) const;

@@ -1,30 +1,13 @@
 #pragma once
 // Where the face strategy finds its conversion into the calculation
-// kernel's input and the completion of its computed stages. The converter
-// installs both when its unit is loaded:
-//
-//   const bool installed = (FaceConversionInUse() = {&FaceConverter::ConvertOptions,
-//                                                      &FaceConverter::CompleteToolPath}, true);
-//
-// Without them the strategy hands out no task.
+// kernel's input and the completion of its computed stages (installed by
+// FaceConverter's unit).
 
-class mwGeoLib;
-
-namespace Kavri::Cam {
-class StrategyContext;
-}  // namespace Kavri::Cam
-
-namespace Kavri::Cam::MW {
-class ToolPathTaskContext;
-}  // namespace Kavri::Cam::MW
+#include "engine/strategies/ConversionHooks.h"
 
 namespace Kavri::Cam::MW::Turning {
 
-struct FaceConversion {
-    // Fills the kernel object; false when nothing calculable was written.
-    bool (*convertOptions)(ToolPathTaskContext& context, mwGeoLib& geoLib) = nullptr;
-    void (*completeToolPath)(StrategyContext& context) = nullptr;
-};
+using FaceConversion = ConversionHooks;
 
 FaceConversion& FaceConversionInUse();
 

@@ -2,15 +2,7 @@
 // The face machining's conversion into the calculation kernel's input (the
 // turning method's face pattern) and the completion of its computed stages.
 
-class mwGeoLib;
-
-namespace Kavri::Cam {
-class StrategyContext;
-}  // namespace Kavri::Cam
-
-namespace Kavri::Cam::MW {
-class ToolPathTaskContext;
-}  // namespace Kavri::Cam::MW
+#include "engine/strategies/ConversionHooks.h"
 
 namespace Kavri::Cam::MW::Turning {
 

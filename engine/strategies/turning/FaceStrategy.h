@@ -3,6 +3,7 @@
 // plunge at one axial position, pecked when asked.
 
 #include "engine/framework/BaseMwStrategyT.h"
+#include "engine/framework/MwStrategyMembers.h"
 #include "engine/framework/StrategyTable.h"
 #include "engine/parameters/turning/FaceParametersAccessor.h"
 
@@ -12,19 +13,12 @@ class FaceStrategy : public BaseMwTurningStrategyT<FaceParametersAccessor, CamCo
 public:
     static constexpr UniqueIdentifier UID = StrategyIds::TurningFace;
 
-    UniqueIdentifier GetUID() const override;
-    StrategyInfo GetInfo() const override;
+    // CreateTask: the task with its kernel input converted; none when the conversion is
+    // missing or fails (the reason goes to the diagnostic log).
+    KAVRI_MW_STRATEGY_MEMBERS
     // Types the set; a set stored before version 67 kept picked geometry as
     // SourceGeometry 1, which reads 2 now.
     void RegisterParameters(Parameters& parameters) const override;
-    // The task with its kernel input converted; none when the conversion is
-    // missing or fails (the reason goes to the diagnostic log).
-    std::shared_ptr<IToolPathTask> CreateTask(ToolPathTaskContext&& context) const override;
-    std::unique_ptr<IValidator> CreateValidator(ToolPathTaskContext&& context) const override;
-    void CompleteToolPath(StrategyContext& context) const override;
-
-protected:
-    bool handleFromSourceParameterValue(ValueFromSourceContext& context) const override;
 };
 
 }  // namespace Kavri::Cam::MW::Turning

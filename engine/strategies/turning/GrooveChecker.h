@@ -2,6 +2,7 @@
 // Which groove parameters are in use, the part geometry a groove machining
 // works on, and the checks of its values before a calculation.
 
+#include "engine/framework/MwStrategyMembers.h"
 #include "engine/framework/CamGeometryWrap.h"
 #include "engine/framework/IValidator.h"
 #include "engine/framework/ParameterUsageChecker.h"
@@ -12,19 +13,11 @@
 namespace Kavri::Cam::MW::Turning {
 
 class GrooveChecker : public ParameterUsageChecker {
-public:
-    explicit GrooveChecker(Machining& machining) : ParameterUsageChecker(machining) {}
-    GrooveChecker(const GrooveChecker&) = default;
-
-    bool Check(BaseParameterAccessor parameter) override;
+    KAVRI_MW_USAGE_CHECKER_MEMBERS(GrooveChecker)
 };
 
 class GrooveValidator : public IValidator {
-public:
-    using IValidator::IValidator;
-
-    std::unique_ptr<ParameterUsageChecker> CreateUsageChecker() override;
-    bool Validate(Auxiliary::BaseValidityChecker& checker) const override;
+    KAVRI_MW_VALIDATOR_MEMBERS
 
 private:
     void validateAxialLimitations(Auxiliary::BaseValidityChecker& checker) const;

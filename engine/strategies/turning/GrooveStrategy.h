@@ -3,6 +3,7 @@
 // pecking when asked, and may finish the groove's walls and bottom.
 
 #include "engine/framework/BaseMwStrategyT.h"
+#include "engine/framework/MwStrategyMembers.h"
 #include "engine/framework/StrategyTable.h"
 #include "engine/parameters/turning/GrooveParametersAccessor.h"
 
@@ -12,16 +13,9 @@ class GrooveStrategy : public BaseMwTurningStrategyT<GrooveParametersAccessor, C
 public:
     static constexpr UniqueIdentifier UID = StrategyIds::TurningGroove;
 
-    UniqueIdentifier GetUID() const override;
-    StrategyInfo GetInfo() const override;
-    // The task with its kernel input converted; none when the conversion
+    // CreateTask: the task with its kernel input converted; none when the conversion
     // fails (the reason goes to the diagnostic log).
-    std::shared_ptr<IToolPathTask> CreateTask(ToolPathTaskContext&& context) const override;
-    std::unique_ptr<IValidator> CreateValidator(ToolPathTaskContext&& context) const override;
-    void CompleteToolPath(StrategyContext& context) const override;
-
-protected:
-    bool handleFromSourceParameterValue(ValueFromSourceContext& context) const override;
+    KAVRI_MW_STRATEGY_MEMBERS
 };
 
 }  // namespace Kavri::Cam::MW::Turning

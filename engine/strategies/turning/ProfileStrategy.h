@@ -4,6 +4,7 @@
 
 #include "engine/framework/CamGeometryWrap.h"
 #include "engine/framework/BaseMwStrategyT.h"
+#include "engine/framework/MwStrategyMembers.h"
 #include "engine/framework/StrategyTable.h"
 #include "engine/parameters/turning/ProfileParametersAccessor.h"
 
@@ -15,16 +16,9 @@ class ProfileStrategy : public BaseMwTurningStrategyT<ProfileParametersAccessor,
 public:
     static constexpr UniqueIdentifier UID = StrategyIds::TurningProfile;
 
-    UniqueIdentifier GetUID() const override;
-    StrategyInfo GetInfo() const override;
-    // The task with its kernel input converted; none when the conversion
+    // CreateTask: the task with its kernel input converted; none when the conversion
     // fails (the reason goes to the diagnostic log).
-    std::shared_ptr<IToolPathTask> CreateTask(ToolPathTaskContext&& context) const override;
-    std::unique_ptr<IValidator> CreateValidator(ToolPathTaskContext&& context) const override;
-    void CompleteToolPath(StrategyContext& context) const override;
-
-protected:
-    bool handleFromSourceParameterValue(ValueFromSourceContext& context) const override;
+    KAVRI_MW_STRATEGY_MEMBERS
 };
 
 class ProfileStrategyAux {

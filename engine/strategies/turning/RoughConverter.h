@@ -4,15 +4,7 @@
 
 #include "kavri/win/CString.h"
 
-class mwGeoLib;
-
-namespace Kavri::Cam {
-class StrategyContext;
-}  // namespace Kavri::Cam
-
-namespace Kavri::Cam::MW {
-class ToolPathTaskContext;
-}  // namespace Kavri::Cam::MW
+#include "engine/strategies/ConversionHooks.h"
 
 namespace Kavri::Cam::MW::Turning {
 

@@ -5,6 +5,7 @@
 
 #include "engine/framework/CamGeometryWrap.h"
 #include "engine/framework/BaseMwStrategyT.h"
+#include "engine/framework/MwStrategyMembers.h"
 #include "engine/framework/StrategyTable.h"
 #include "engine/parameters/turning/RoughParametersAccessor.h"
 
@@ -16,16 +17,9 @@ class RoughStrategy : public BaseMwTurningStrategyT<RoughParametersAccessor, Cam
 public:
     static constexpr UniqueIdentifier UID = StrategyIds::TurningRough;
 
-    UniqueIdentifier GetUID() const override;
-    StrategyInfo GetInfo() const override;
-    // The task with its kernel input converted; none when the conversion
+    // CreateTask: the task with its kernel input converted; none when the conversion
     // fails (the reason goes to the diagnostic log).
-    std::shared_ptr<IToolPathTask> CreateTask(ToolPathTaskContext&& context) const override;
-    std::unique_ptr<IValidator> CreateValidator(ToolPathTaskContext&& context) const override;
-    void CompleteToolPath(StrategyContext& context) const override;
-
-protected:
-    bool handleFromSourceParameterValue(ValueFromSourceContext& context) const override;
+    KAVRI_MW_STRATEGY_MEMBERS
 };
 
 class TurningRoughStrategyAux {

@@ -5,16 +5,11 @@
 
 #include "kavri/win/CString.h"
 
-class mwGeoLib;
+#include "engine/strategies/ConversionHooks.h"
 
 namespace Kavri::Cam {
 class Machining;
-class StrategyContext;
 }  // namespace Kavri::Cam
-
-namespace Kavri::Cam::MW {
-class ToolPathTaskContext;
-}  // namespace Kavri::Cam::MW
 
 namespace Kavri::Cam::MW::Turning {
 

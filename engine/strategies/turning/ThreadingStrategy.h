@@ -3,6 +3,7 @@
 // passes of falling infeed.
 
 #include "engine/framework/BaseMwStrategyT.h"
+#include "engine/framework/MwStrategyMembers.h"
 #include "engine/framework/StrategyTable.h"
 #include "engine/parameters/turning/ThreadingParametersAccessor.h"
 
@@ -12,18 +13,11 @@ class ThreadingStrategy : public BaseMwTurningStrategyT<ThreadingParametersAcces
 public:
     static constexpr UniqueIdentifier UID = StrategyIds::TurningThreading;
 
-    UniqueIdentifier GetUID() const override;
-    StrategyInfo GetInfo() const override;
+    // CreateTask: the task with its kernel input converted; none when the conversion
+    // fails (the reason goes to the diagnostic log).
+    KAVRI_MW_STRATEGY_MEMBERS
     // An inside thread asks for a cutter at 90 degrees.
     StrategyInfo GetInfoForMachining(const Machining& machining) const override;
-    // The task with its kernel input converted; none when the conversion
-    // fails (the reason goes to the diagnostic log).
-    std::shared_ptr<IToolPathTask> CreateTask(ToolPathTaskContext&& context) const override;
-    std::unique_ptr<IValidator> CreateValidator(ToolPathTaskContext&& context) const override;
-    void CompleteToolPath(StrategyContext& context) const override;
-
-protected:
-    bool handleFromSourceParameterValue(ValueFromSourceContext& context) const override;
 };
 
 // The machining's threading parameters (the set typed by the strategy).

@@ -13,18 +13,16 @@
 #include "kavri/math/Vector.h"
 #include "kavri/win/CString.h"
 
-class mwGeoLib;
+#include "engine/strategies/ConversionHooks.h"
 
 #include <vector>
 
 namespace Kavri::Cam {
-class StrategyContext;
 class Tool;
 }  // namespace Kavri::Cam
 
 namespace Kavri::Cam::MW {
 class ParameterUsageChecker;
-class ToolPathTaskContext;
 class TurningConverter;
 }  // namespace Kavri::Cam::MW
 

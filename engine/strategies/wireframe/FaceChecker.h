@@ -3,16 +3,13 @@
 // under its current values and geometry; every parameter that no rule names
 // is in use.
 
+#include "engine/framework/MwStrategyMembers.h"
 #include "engine/framework/ParameterUsageChecker.h"
 
 namespace Kavri::Cam::MW::Wireframe {
 
 class FaceChecker : public ParameterUsageChecker {
-public:
-    explicit FaceChecker(Machining& machining) : ParameterUsageChecker(machining) {}
-    FaceChecker(const FaceChecker&) = default;
-
-    bool Check(BaseParameterAccessor parameter) override;
+    KAVRI_MW_USAGE_CHECKER_MEMBERS(FaceChecker)
 
 private:
     // Whether the part's usable elements and the picked ones hold bodies,

@@ -315,15 +315,8 @@ bool FaceConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& geoLi
 }
 
 void FaceConverter::CompleteToolPath(StrategyContext& context) {
-    Machining* machining = context.GetMachining();
-    if (!machining) return;
-    FaceParametersAccessor parameters = FaceStrategy::GetParameters(*machining);
-    const DirectGeometryAccessor access(&machining->GetGeometrySet());
-    ToolPath* path = machining->GetToolPath();
-    if (!path) return;
-    StagesBuilder stages = path->GetStagesBuilder();
-    auto& entryExit = *parameters.AuxiliaryTransformation->EntryAndExit.Get();
-    Milling::CompleteMillingStartAndEnd(entryExit, access, stages);
+    Milling::CompleteMillingStartAndEnd<FaceStrategy>(
+        context, [](auto& parameters) -> auto& { return *parameters.AuxiliaryTransformation->EntryAndExit.Get(); });
 }
 
 }  // namespace Kavri::Cam::MW::Wireframe

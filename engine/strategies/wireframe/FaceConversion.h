@@ -6,15 +6,7 @@
 
 #include "engine/convert/BasicMwConverter.h"
 
-class mwGeoLib;
-
-namespace Kavri::Cam {
-class StrategyContext;
-}  // namespace Kavri::Cam
-
-namespace Kavri::Cam::MW {
-class ToolPathTaskContext;
-}  // namespace Kavri::Cam::MW
+#include "engine/strategies/ConversionHooks.h"
 
 namespace Kavri::Cam::MW::Wireframe {
 

@@ -4,6 +4,7 @@
 // its enclosing rectangle.
 
 #include "engine/framework/BaseMwStrategyT.h"
+#include "engine/framework/MwStrategyMembers.h"
 #include "engine/framework/StrategyTable.h"
 #include "engine/strategies/wireframe/FaceParametersAccessor.h"
 
@@ -13,17 +14,10 @@ class FaceStrategy : public BaseMwStrategyT<FaceParametersAccessor, CamCommandId
 public:
     static constexpr UniqueIdentifier UID = StrategyIds::WireframeFace;
 
-    UniqueIdentifier GetUID() const override;
-    StrategyInfo GetInfo() const override;
+    KAVRI_MW_STRATEGY_MEMBERS
     // Types the set; a set stored before version 107 has its shape, stock
     // and element members moved from the former geometry members.
     void RegisterParameters(Parameters& parameters) const override;
-    std::shared_ptr<IToolPathTask> CreateTask(ToolPathTaskContext&& context) const override;
-    std::unique_ptr<IValidator> CreateValidator(ToolPathTaskContext&& context) const override;
-    void CompleteToolPath(StrategyContext& context) const override;
-
-protected:
-    bool handleFromSourceParameterValue(ValueFromSourceContext& context) const override;
 };
 
 }  // namespace Kavri::Cam::MW::Wireframe

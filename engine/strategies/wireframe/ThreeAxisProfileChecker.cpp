@@ -1,5 +1,6 @@
 #include "engine/strategies/wireframe/ThreeAxisProfileChecker.h"
 
+#include "engine/framework/OneOf.h"
 #include "engine/strategies/wireframe/ThreeAxisProfileEnums.h"
 #include "engine/strategies/wireframe/ThreeAxisProfileStrategy.h"
 
@@ -14,12 +15,6 @@ constexpr int kGlobal = 0, kRadialAxial = 1, kUserDefinedPlane = 1;
 // The lead types of LeadInOutBase.Type whose parameters count.
 constexpr int kArc = 0, kHorizontalArc = 1, kVerticalArc = 2, kOrthogonalArc = 3, kSection = 4, kTangentSection = 5,
               kOrthogonalSection = 6, kProfileLead = 7, kScrew = 8;
-
-bool OneOf(int value, std::initializer_list<int> candidates) {
-    for (int c : candidates)
-        if (value == c) return true;
-    return false;
-}
 }  // namespace
 
 bool ThreeAxisProfileChecker::Check(BaseParameterAccessor parameter) {

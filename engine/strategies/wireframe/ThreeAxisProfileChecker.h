@@ -3,16 +3,13 @@
 // calculation under its current values; every parameter that no rule names
 // is in use.
 
+#include "engine/framework/MwStrategyMembers.h"
 #include "engine/framework/ParameterUsageChecker.h"
 
 namespace Kavri::Cam::MW::Wireframe {
 
 class ThreeAxisProfileChecker : public ParameterUsageChecker {
-public:
-    explicit ThreeAxisProfileChecker(Machining& machining) : ParameterUsageChecker(machining) {}
-    ThreeAxisProfileChecker(const ThreeAxisProfileChecker&) = default;
-
-    bool Check(BaseParameterAccessor parameter) override;
+    KAVRI_MW_USAGE_CHECKER_MEMBERS(ThreeAxisProfileChecker)
 };
 
 }  // namespace Kavri::Cam::MW::Wireframe

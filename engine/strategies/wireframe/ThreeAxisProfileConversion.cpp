@@ -266,15 +266,8 @@ bool ThreeAxisProfileConverter::ConvertOptions(ToolPathTaskContext& context, mwG
 }
 
 void ThreeAxisProfileConverter::CompleteToolPath(StrategyContext& context) {
-    Machining* machining = context.GetMachining();
-    if (!machining) return;
-    ThreeAxisProfileParametersAccessor parameters = ThreeAxisProfileStrategy::GetParameters(*machining);
-    const DirectGeometryAccessor access(&machining->GetGeometrySet());
-    ToolPath* path = machining->GetToolPath();
-    if (!path) return;
-    StagesBuilder stages = path->GetStagesBuilder();
-    auto& entryExit = *parameters.ProfileAuxiliaryTransformation->EntryAndExit.Get();
-    Milling::CompleteMillingStartAndEnd(entryExit, access, stages);
+    Milling::CompleteMillingStartAndEnd<ThreeAxisProfileStrategy>(
+        context, [](auto& parameters) -> auto& { return *parameters.ProfileAuxiliaryTransformation->EntryAndExit.Get(); });
 }
 
 }  // namespace Kavri::Cam::MW::Wireframe

@@ -4,6 +4,7 @@
 // passes beside the curve and layers above it.
 
 #include "engine/framework/BaseMwStrategyT.h"
+#include "engine/framework/MwStrategyMembers.h"
 #include "engine/framework/StrategyTable.h"
 #include "engine/strategies/wireframe/ThreeAxisProfileParametersAccessor.h"
 
@@ -14,17 +15,10 @@ class ThreeAxisProfileStrategy
 public:
     static constexpr UniqueIdentifier UID = StrategyIds::WireframeThreeAxisProfile;
 
-    UniqueIdentifier GetUID() const override;
-    StrategyInfo GetInfo() const override;
+    KAVRI_MW_STRATEGY_MEMBERS
     // Types the set; a set stored before version 94 has its single drive
     // element moved into the element list.
     void RegisterParameters(Parameters& parameters) const override;
-    std::shared_ptr<IToolPathTask> CreateTask(ToolPathTaskContext&& context) const override;
-    std::unique_ptr<IValidator> CreateValidator(ToolPathTaskContext&& context) const override;
-    void CompleteToolPath(StrategyContext& context) const override;
-
-protected:
-    bool handleFromSourceParameterValue(ValueFromSourceContext& context) const override;
 };
 
 }  // namespace Kavri::Cam::MW::Wireframe

@@ -1,5 +1,6 @@
 #include "engine/strategies/wireframe/TwoAxisProfileChecker.h"
 
+#include "engine/framework/OneOf.h"
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/strategies/wireframe/TwoAxisProfileEnums.h"
@@ -17,12 +18,6 @@ constexpr int kLineRamp = 1, kProfileRamp = 4, kUserDefinedPlane = 1;
 // The lead types of LeadInOutBase.Type whose parameters count.
 constexpr int kArc = 0, kHorizontalArc = 1, kVerticalArc = 2, kOrthogonalArc = 3, kSection = 4, kTangentSection = 5,
               kOrthogonalSection = 6, kProfileLead = 7, kScrew = 8;
-
-bool OneOf(int value, std::initializer_list<int> candidates) {
-    for (int c : candidates)
-        if (value == c) return true;
-    return false;
-}
 }  // namespace
 
 bool TwoAxisProfileChecker::HasFacetedGeometry() {

@@ -3,16 +3,13 @@
 // calculation under its current values and geometry; every parameter that
 // no rule names is in use.
 
+#include "engine/framework/MwStrategyMembers.h"
 #include "engine/framework/ParameterUsageChecker.h"
 
 namespace Kavri::Cam::MW::Wireframe {
 
 class TwoAxisProfileChecker : public ParameterUsageChecker {
-public:
-    explicit TwoAxisProfileChecker(Machining& machining) : ParameterUsageChecker(machining) {}
-    TwoAxisProfileChecker(const TwoAxisProfileChecker&) = default;
-
-    bool Check(BaseParameterAccessor parameter) override;
+    KAVRI_MW_USAGE_CHECKER_MEMBERS(TwoAxisProfileChecker)
 
 private:
     // Whether the machined geometry holds bodies, faces or edges (of which a

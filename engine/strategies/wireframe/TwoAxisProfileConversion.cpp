@@ -653,17 +653,12 @@ bool TwoAxisProfileConverter::ConvertOptions(ToolPathTaskContext& context, mwGeo
 }
 
 void TwoAxisProfileConverter::CompleteToolPath(StrategyContext& context) {
-    Machining* machining = context.GetMachining();
-    if (!machining) return;
-    TwoAxisProfileParametersAccessor parameters = TwoAxisProfileStrategy::GetParameters(*machining);
-    DirectGeometryAccessor access(&machining->GetGeometrySet());
-    ToolPath* path = machining->GetToolPath();
-    if (!path) return;
-    StagesBuilder stages = path->GetStagesBuilder();
-    auto& aux = *parameters.AuxiliaryTransformations.Get();
-    Milling::CompleteMillingStartAndEnd(*aux.EntryAndExit.Get(), access, stages);
+    if (!Milling::CompleteMillingStartAndEnd<TwoAxisProfileStrategy>(
+            context, [](auto& parameters) -> auto& { return *parameters.AuxiliaryTransformations->EntryAndExit.Get(); }))
+        return;
+    TwoAxisProfileParametersAccessor parameters = TwoAxisProfileStrategy::GetParameters(*context.GetMachining());
     if (parameters.Strategy->PassForm.GetValue() == kCycloid) {
-        auto& leads = *aux.LeadInOut.Get();
+        auto& leads = *parameters.AuxiliaryTransformations->LeadInOut.Get();
         Convert::AddLeadInSections(context, leads.LeadIn->Length.GetValue());
         Convert::AddLeadInOutFeedrates(context, leads.LeadOut->Length.GetValue(),
                                        parameters.MachiningRegimes->PlungeFeedRate->Total.GetValue());

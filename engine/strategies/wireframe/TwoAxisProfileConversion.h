@@ -17,17 +17,13 @@
 #include <cstdint>
 #include <memory>
 
-class mwGeoLib;
+#include "engine/strategies/ConversionHooks.h"
+
 class mwWireframeBasedTpCalcParams;
 
 namespace Kavri::Cam {
 class MCS;
-class StrategyContext;
 }  // namespace Kavri::Cam
-
-namespace Kavri::Cam::MW {
-class ToolPathTaskContext;
-}  // namespace Kavri::Cam::MW
 
 namespace Kavri::Cam::MW::Wireframe {
 

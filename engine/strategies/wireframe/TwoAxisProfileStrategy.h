@@ -4,6 +4,7 @@
 // the cycloid pass form runs a task of its own.
 
 #include "engine/framework/BaseMwStrategyT.h"
+#include "engine/framework/MwStrategyMembers.h"
 #include "engine/framework/StrategyTable.h"
 #include "engine/strategies/wireframe/TwoAxisProfileParametersAccessor.h"
 
@@ -14,20 +15,13 @@ class TwoAxisProfileStrategy
 public:
     static constexpr UniqueIdentifier UID = StrategyIds::WireframeTwoAxisProfile;
 
-    UniqueIdentifier GetUID() const override;
-    StrategyInfo GetInfo() const override;
+    // CreateTask: the cycloid task for the cycloid pass form, the generic task otherwise,
+    // its kernel object filled by the conversion; none when the conversion
+    // fails (the reason goes to the diagnostic log).
+    KAVRI_MW_STRATEGY_MEMBERS
     // Types the set; a set stored before version 139 that took its contours
     // from the stock (SourceGeometry 1) takes them from picked elements now.
     void RegisterParameters(Parameters& parameters) const override;
-    // The cycloid task for the cycloid pass form, the generic task otherwise,
-    // its kernel object filled by the conversion; none when the conversion
-    // fails (the reason goes to the diagnostic log).
-    std::shared_ptr<IToolPathTask> CreateTask(ToolPathTaskContext&& context) const override;
-    std::unique_ptr<IValidator> CreateValidator(ToolPathTaskContext&& context) const override;
-    void CompleteToolPath(StrategyContext& context) const override;
-
-protected:
-    bool handleFromSourceParameterValue(ValueFromSourceContext& context) const override;
 };
 
 }  // namespace Kavri::Cam::MW::Wireframe

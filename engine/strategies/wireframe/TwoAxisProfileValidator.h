@@ -2,6 +2,7 @@
 // The checks of a two-axis profile machining's parameters before a
 // calculation: every requirement is tested and each failure recorded.
 
+#include "engine/framework/MwStrategyMembers.h"
 #include "engine/framework/IValidator.h"
 #include "engine/strategies/wireframe/TwoAxisProfileParametersAccessor.h"
 
@@ -17,11 +18,7 @@ struct CycloidSizeMessages {
 CycloidSizeMessages GetCycloidSizeMessages(const TwoAxisProfileStrategyParametersAccessor& strategy);
 
 class TwoAxisProfileValidator : public IValidator {
-public:
-    using IValidator::IValidator;
-
-    std::unique_ptr<ParameterUsageChecker> CreateUsageChecker() override;
-    bool Validate(Auxiliary::BaseValidityChecker& checker) const override;
+    KAVRI_MW_VALIDATOR_MEMBERS
 
 private:
     // MaxZ and MinZ against each other and against the machined geometry.

@@ -3,6 +3,7 @@
 // tolerance capped by the tool, and the golden dumps of both pages as
 // `kavricam form` writes them (KAVRI_UPDATE_GOLDEN=1 rewrites them).
 
+#include "GoldenFiles.h"
 #include "FormDumps.h"
 #include "TestFiles.h"
 
@@ -227,7 +228,6 @@ TEST(DrillingAndReamingDumps, FormCommandDumpsOfBothPagesMatchTheGoldenFiles) {
     const fs::path folder = fs::temp_directory_path() / ("kavricam-hole-pages-" + std::to_string(::getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
-    const bool update = std::getenv("KAVRI_UPDATE_GOLDEN") != nullptr;
     const std::string document = Kavri::Testing::SourcePath("examples/plate/plate.kcam.json").string();
     struct Case {
         const char* golden;
@@ -242,9 +242,7 @@ TEST(DrillingAndReamingDumps, FormCommandDumpsOfBothPagesMatchTheGoldenFiles) {
             const json actual = Reduce(dump, page == 0 ? "Geometry" : "Strategy");
             const fs::path golden = Kavri::Testing::SourcePath(std::string("tests/ui/data/") + c.golden + "-page-" +
                                                                std::to_string(page) + ".json");
-            if (update) std::ofstream(golden) << actual.dump(1) << '\n';
-            ASSERT_TRUE(fs::exists(golden)) << golden << " is missing; KAVRI_UPDATE_GOLDEN=1 writes it";
-            EXPECT_EQ(json::parse(ReadFile(golden)), actual);
+            Kavri::Testing::ExpectGoldenJson(actual, golden);
         }
     }
     fs::remove_all(folder);

@@ -3,6 +3,7 @@
 // over the machinings of examples/plate, with the plate's faces found by
 // their extent and a scripted user at the form.
 
+#include "GoldenFiles.h"
 #include "TestData.h"
 #include "FormDumps.h"
 #include "TestFiles.h"
@@ -168,7 +169,6 @@ inline void ExpectFormPagesMatchGoldens(const std::string& golden, const std::st
     const fs::path folder = fs::temp_directory_path() / ("kavricam-" + golden + "-" + std::to_string(::getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
-    const bool update = std::getenv("KAVRI_UPDATE_GOLDEN") != nullptr;
     const std::string document = Kavri::Testing::SourcePath("examples/plate/plate.kcam.json").string();
     for (int page : {0, 1}) {
         SCOPED_TRACE(machining + ", page " + std::to_string(page));
@@ -185,9 +185,7 @@ inline void ExpectFormPagesMatchGoldens(const std::string& golden, const std::st
         PageRows(*frame, "", actual["rows"]);
         const fs::path file =
             Kavri::Testing::SourcePath("tests/ui/data/" + golden + "-page-" + std::to_string(page) + ".json");
-        if (update) std::ofstream(file) << actual.dump(1) << '\n';
-        ASSERT_TRUE(fs::exists(file)) << file << " is missing; KAVRI_UPDATE_GOLDEN=1 writes it";
-        EXPECT_EQ(nlohmann::json::parse(ReadFile(file)), actual) << file;
+        Kavri::Testing::ExpectGoldenJson(actual, file);
     }
     fs::remove_all(folder);
 #endif

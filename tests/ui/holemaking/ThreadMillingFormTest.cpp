@@ -4,6 +4,7 @@
 // files (tests/ui/data/hole-thread-milling-*.json; KAVRI_UPDATE_GOLDEN=1
 // rewrites them).
 
+#include "GoldenFiles.h"
 #include "FormDumps.h"
 #include "TestFiles.h"
 
@@ -86,7 +87,6 @@ TEST(ThreadMillingFormCommand, GeometryAndStrategyPagesMatchTheGoldenFiles) {
     const fs::path folder = fs::temp_directory_path() / ("kavricam-thread-milling-" + std::to_string(::getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
-    const bool update = std::getenv("KAVRI_UPDATE_GOLDEN") != nullptr;
     const std::string document = Kavri::Testing::SourcePath("examples/plate/plate.kcam.json").string();
     for (int page : {0, 1}) {
         json actual;
@@ -99,9 +99,7 @@ TEST(ThreadMillingFormCommand, GeometryAndStrategyPagesMatchTheGoldenFiles) {
         }
         const fs::path golden = Kavri::Testing::SourcePath("tests/ui/data/hole-thread-milling-page-" +
                                                            std::to_string(page) + ".json");
-        if (update) std::ofstream(golden) << actual.dump(1) << '\n';
-        ASSERT_TRUE(fs::exists(golden)) << golden << " is missing; KAVRI_UPDATE_GOLDEN=1 writes it";
-        EXPECT_EQ(json::parse(ReadFile(golden)), actual) << golden;
+        Kavri::Testing::ExpectGoldenJson(actual, golden);
     }
     fs::remove_all(folder);
 #endif

@@ -3,6 +3,7 @@
 // into its hole list with the rows stored after each step
 // (tests/ui/data/hole-thread-tapping-*.json; KAVRI_UPDATE_GOLDEN=1 rewrites them).
 
+#include "GoldenFiles.h"
 #include "FormDumps.h"
 #include "HolePageFixture.h"
 
@@ -57,9 +58,7 @@ json Reduce(const json& dump, int page) {
 
 void CompareWithGolden(const json& actual, const std::string& name) {
     const fs::path golden = SourcePath("tests/ui/data/" + name);
-    if (std::getenv("KAVRI_UPDATE_GOLDEN")) std::ofstream(golden) << actual.dump(1) << '\n';
-    ASSERT_TRUE(fs::exists(golden)) << golden << " is missing; KAVRI_UPDATE_GOLDEN=1 writes it";
-    EXPECT_EQ(json::parse(ReadFile(golden)), actual) << golden;
+    Kavri::Testing::ExpectGoldenJson(actual, golden);
 }
 
 TEST(ThreadTappingFormCommand, EachHeaderPageMatchesItsGoldenFile) {

@@ -3,6 +3,7 @@
 // `kavricam form` (tests/ui/data/turning-<machining>-page-<n>.json,
 // KAVRI_UPDATE_GOLDEN=1 rewrites them).
 
+#include "GoldenFiles.h"
 #include "FormDumps.h"
 #include "TestData.h"
 
@@ -79,7 +80,6 @@ TEST_F(TurningForms, FormCommandDumpsMatchTheGoldenFiles) {
     const fs::path folder = fs::temp_directory_path() / ("kavricam-turning-forms-" + std::to_string(::getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
-    const bool update = std::getenv("KAVRI_UPDATE_GOLDEN") != nullptr;
     const std::string document = Kavri::Testing::SourcePath("examples/shaft/shaft.kcam.json").string();
     for (const char* id : kMachinings) {
         for (int page : {0, 1, 2, 3}) {
@@ -112,9 +112,7 @@ TEST_F(TurningForms, FormCommandDumpsMatchTheGoldenFiles) {
             }
             const fs::path golden = Kavri::Testing::SourcePath(std::string("tests/ui/data/turning-") + id + "-page-" +
                                                                std::to_string(page) + ".json");
-            if (update) std::ofstream(golden) << actual.dump(1) << '\n';
-            ASSERT_TRUE(fs::exists(golden)) << golden << " is missing; KAVRI_UPDATE_GOLDEN=1 writes it";
-            EXPECT_EQ(json::parse(Kavri::Testing::ReadFile(golden)), actual);
+            Kavri::Testing::ExpectGoldenJson(actual, golden);
         }
     }
     fs::remove_all(folder);

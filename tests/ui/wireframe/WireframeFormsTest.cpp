@@ -4,6 +4,7 @@
 // (tests/ui/data/wireframe-<machining>-page-N.json; KAVRI_UPDATE_GOLDEN=1
 // rewrites them).
 
+#include "GoldenFiles.h"
 #include "FormDumps.h"
 #include "TestData.h"
 
@@ -216,7 +217,6 @@ TEST_F(WireframeForms, FormCommandDumpsMatchTheGoldenFiles) {
     const fs::path folder = fs::temp_directory_path() / ("kavricam-wireframe-forms-" + std::to_string(::getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
-    const bool update = std::getenv("KAVRI_UPDATE_GOLDEN") != nullptr;
     const std::string document = Kavri::Testing::SourcePath("examples/milling/milling.kcam.json").string();
     for (const FormCase& c : Forms()) {
         for (int page : {0, 1, 2, 3}) {
@@ -238,9 +238,7 @@ TEST_F(WireframeForms, FormCommandDumpsMatchTheGoldenFiles) {
 
             const fs::path golden = Kavri::Testing::SourcePath(std::string("tests/ui/data/wireframe-") + c.machining +
                                                                "-page-" + std::to_string(page) + ".json");
-            if (update) std::ofstream(golden) << actual.dump(1) << '\n';
-            ASSERT_TRUE(fs::exists(golden)) << golden << " is missing; KAVRI_UPDATE_GOLDEN=1 writes it";
-            EXPECT_EQ(json::parse(Kavri::Testing::ReadFile(golden)), actual);
+            Kavri::Testing::ExpectGoldenJson(actual, golden);
         }
     }
     fs::remove_all(folder);

@@ -211,11 +211,6 @@ void TwoAxisProfileGeometryTab::CopyPartGeometry(Part* part) {
     UpdateDialogOrModel(false);
 }
 
-void TwoAxisProfileGeometryTab::RemoveDuplicateElements() {
-    TwoAxisProfileParametersAccessor p = GetParametersAccessor();
-    if (UI::Milling::RemoveDuplicateElements(p.Geometry->Elements, *context_->GetDocument())) UpdateDialogOrModel(false);
-}
-
 // The selection is taken in list order, whatever order the user selected the
 // rows in, so the bounds are tested on the block's real first and last rows.
 // The entries are put back as they are stored: a point missing from the

@@ -47,8 +47,6 @@ public:
     // modelling operation made, when it has one), drops repeated picks and
     // refreshes the dialog.
     void CopyPartGeometry(Part* part);
-    // Drops repeated picks from Elements; a drop asks for a dialog update.
-    void RemoveDuplicateElements();
     // Moves the selected start points one place up or down as a block; a
     // block at the end it moves towards stays.
     void MoveStartPoints(bool up);

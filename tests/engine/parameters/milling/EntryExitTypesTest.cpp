@@ -1,5 +1,6 @@
 // The milling entry-and-exit, link, adaptive-link and transition-type groups.
 
+#include "TestNames.h"
 #include "MillingTypeChecks.h"
 
 #include "engine/parameters/milling/EntryExitParametersAccessors.h"
@@ -8,10 +9,7 @@
 
 namespace KAVRI_UNIT_ID {
 
-using namespace Kavri::Cam;
-using namespace Kavri::Cam::MW;
-using namespace Kavri::Cam::MW::Milling;
-using namespace Kavri::Cam::MW::Testing;
+using namespace Kavri::Cam::MW::TestNames::Milling;
 
 namespace {
 const ValueList kEntry{{0, L"Employ"}, {1, L"Ignore"}};

@@ -2,6 +2,7 @@
 // shapes, the list item types, the two shape groups, and the lead-in and
 // lead-out movements a strategy nests as "LeadInOut".
 
+#include "TestNames.h"
 #include "MillingTypeChecks.h"
 
 #include "engine/parameters/milling/AuxiliaryLeadInOutParametersAccessor.h"
@@ -14,10 +15,7 @@
 
 namespace KAVRI_UNIT_ID {
 
-using namespace Kavri::Cam;
-using namespace Kavri::Cam::MW;
-using namespace Kavri::Cam::MW::Milling;
-using namespace Kavri::Cam::MW::Testing;
+using namespace Kavri::Cam::MW::TestNames::Milling;
 
 namespace {
 const ValueList kSetA{{0, L"Auto"}, {1, L"Line"}, {3, L"Helical"}, {4, L"Zigzag"}, {5, L"Profile"}};

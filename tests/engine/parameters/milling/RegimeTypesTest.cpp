@@ -1,5 +1,6 @@
 // The milling cutting regime and its retract feed.
 
+#include "TestNames.h"
 #include "MillingTypeChecks.h"
 
 #include "engine/parameters/milling/MillingMachiningFitsParametersAccessor.h"
@@ -8,10 +9,7 @@
 
 namespace KAVRI_UNIT_ID {
 
-using namespace Kavri::Cam;
-using namespace Kavri::Cam::MW;
-using namespace Kavri::Cam::MW::Milling;
-using namespace Kavri::Cam::MW::Testing;
+using namespace Kavri::Cam::MW::TestNames::Milling;
 
 namespace {
 constexpr ParametersTypeGetter kSpeed = &SpeedOrPercentageParametersAccessor::GetType;

@@ -2,6 +2,7 @@
 // setting when the type is first built, so this source is built into one
 // program per setting (KAVRI_TEST_COUNTRY) and sets it before anything runs.
 
+#include "TestNames.h"
 #include "MillingTypeChecks.h"
 
 #include "engine/parameters/milling/AuxiliaryTransitionParametersAccessor.h"
@@ -11,10 +12,7 @@
 
 namespace KAVRI_UNIT_ID {
 
-using namespace Kavri::Cam;
-using namespace Kavri::Cam::MW;
-using namespace Kavri::Cam::MW::Milling;
-using namespace Kavri::Cam::MW::Testing;
+using namespace Kavri::Cam::MW::TestNames::Milling;
 
 namespace {
 constexpr Kavri::Kernel::Country kCountry = static_cast<Kavri::Kernel::Country>(KAVRI_TEST_COUNTRY);

@@ -1,3 +1,4 @@
+#include "TestNames.h"
 #include "TypeTableCheck.h"
 
 #include "engine/parameters/shared/HoleMakingEntryAndExitBaseParametersAccessor.h"
@@ -7,10 +8,7 @@
 
 namespace KAVRI_UNIT_ID {
 
-using namespace Kavri::Cam;
-using namespace Kavri::Cam::MW;
-using namespace Kavri::Cam::MW::HoleMaking;
-using namespace Kavri::Cam::MW::Testing;
+using namespace Kavri::Cam::MW::TestNames::HoleMaking;
 
 namespace {
 

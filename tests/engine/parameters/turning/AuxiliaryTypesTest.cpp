@@ -1,5 +1,6 @@
 // The turning approach and retract, lead and movement-level groups.
 
+#include "TestNames.h"
 #include "MillingTypeChecks.h"
 
 #include "engine/parameters/shared/AuxiliaryOrientationParametersAccessor.h"
@@ -11,10 +12,7 @@
 
 namespace KAVRI_UNIT_ID {
 
-using namespace Kavri::Cam;
-using namespace Kavri::Cam::MW;
-using namespace Kavri::Cam::MW::Turning;
-using namespace Kavri::Cam::MW::Testing;
+using namespace Kavri::Cam::MW::TestNames::Turning;
 
 namespace {
 const ValueList kFirstEntries{{2, L"WorkPlane"}, {3, L"StartEndPoint"}, {4, L"ClearancePlane"}, {5, L"ClearanceArea"}};

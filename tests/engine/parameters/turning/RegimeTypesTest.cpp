@@ -1,5 +1,6 @@
 // The turning machining fits and the turning strategy base.
 
+#include "TestNames.h"
 #include "MillingTypeChecks.h"
 
 #include "engine/parameters/turning/TurningMachiningFitsParametersAccessor.h"
@@ -8,10 +9,7 @@
 
 namespace KAVRI_UNIT_ID {
 
-using namespace Kavri::Cam;
-using namespace Kavri::Cam::MW;
-using namespace Kavri::Cam::MW::Turning;
-using namespace Kavri::Cam::MW::Testing;
+using namespace Kavri::Cam::MW::TestNames::Turning;
 
 namespace {
 const ValueList kFeedParams{{0, L"Value"}, {1, L"Percent"}};

@@ -2,6 +2,7 @@
 // zone display, approach and retract positions, start and end points, over a
 // drilling-like test strategy and thread milling.
 
+#include "TestNames.h"
 #include "HoleTestScene.h"
 
 #include "engine/strategies/holemaking/HoleMakingAuxDefaultGetter.h"
@@ -11,10 +12,7 @@
 
 namespace KAVRI_UNIT_ID {
 
-using namespace Kavri::Cam;
-using namespace Kavri::Cam::MW;
-using namespace Kavri::Cam::MW::HoleMaking;
-using namespace Kavri::Cam::MW::Testing;
+using namespace Kavri::Cam::MW::TestNames::HoleMaking;
 using KVM::SSE::Vector3d;
 
 namespace {

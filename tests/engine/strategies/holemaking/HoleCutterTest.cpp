@@ -2,6 +2,7 @@
 // values their own parameters take from the tool, their strategy records,
 // their validation and the holes their conversion hands to the kernel.
 
+#include "TestNames.h"
 #include "HoleTestScene.h"
 
 #include "engine/strategies/holemaking/HoleCutterCheckers.h"
@@ -14,10 +15,7 @@
 
 namespace KAVRI_UNIT_ID {
 
-using namespace Kavri::Cam;
-using namespace Kavri::Cam::MW;
-using namespace Kavri::Cam::MW::HoleMaking;
-using namespace Kavri::Cam::MW::Testing;
+using namespace Kavri::Cam::MW::TestNames::HoleMaking;
 
 namespace {
 const Auxiliary::ValidityMessage* Find(const Auxiliary::BaseValidityChecker& checker, const std::string& part) {

@@ -2,6 +2,7 @@
 // tables: identifiers, order, defaults, units, from-source marks, value lists,
 // keys and versions.
 
+#include "TestNames.h"
 #include "TypeTableCheck.h"
 
 #include "engine/parameters/holemaking/HoleCutterParametersAccessors.h"
@@ -11,10 +12,7 @@
 
 namespace KAVRI_UNIT_ID {
 
-using namespace Kavri::Cam;
-using namespace Kavri::Cam::MW;
-using namespace Kavri::Cam::MW::HoleMaking;
-using namespace Kavri::Cam::MW::Testing;
+using namespace Kavri::Cam::MW::TestNames::HoleMaking;
 
 namespace {
 const std::vector<std::pair<int, const wchar_t*>> kHoleDepthType{{0, L"Specified"}, {1, L"Common"}};

@@ -2,6 +2,7 @@
 // values taken from the tool, the tap's feed and speed exchange with the host,
 // what the conversion hands to the kernel and what the validators report.
 
+#include "TestNames.h"
 #include "HoleTestScene.h"
 
 #include "engine/framework/ConverterFunctionsHoles.h"
@@ -26,10 +27,7 @@
 
 namespace KAVRI_UNIT_ID {
 
-using namespace Kavri::Cam;
-using namespace Kavri::Cam::MW;
-using namespace Kavri::Cam::MW::HoleMaking;
-using namespace Kavri::Cam::MW::Testing;
+using namespace Kavri::Cam::MW::TestNames::HoleMaking;
 
 namespace {
 Tool& SetTap(HoleScene& scene, double pitch = 1.25, double diameter = 8) {

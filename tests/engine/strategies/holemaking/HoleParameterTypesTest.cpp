@@ -2,6 +2,7 @@
 // their tables: identifiers, order, defaults, units, from-source marks, value
 // lists, keys and versions.
 
+#include "TestNames.h"
 #include "TypeTableCheck.h"
 
 #include "engine/parameters/holemaking/HoleDrillingFamilyParametersAccessors.h"
@@ -14,10 +15,7 @@
 
 namespace KAVRI_UNIT_ID {
 
-using namespace Kavri::Cam;
-using namespace Kavri::Cam::MW;
-using namespace Kavri::Cam::MW::HoleMaking;
-using namespace Kavri::Cam::MW::Testing;
+using namespace Kavri::Cam::MW::TestNames::HoleMaking;
 
 namespace {
 

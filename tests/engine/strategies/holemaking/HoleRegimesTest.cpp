@@ -1,6 +1,7 @@
 // The hole strategies' cutting regime: which members are in use per strategy,
 // values from the tool and from base values, validation and conversion.
 
+#include "TestNames.h"
 #include "HoleTestScene.h"
 
 #include "engine/strategies/holemaking/HoleMachiningRegimesChecker.h"
@@ -12,10 +13,7 @@
 
 namespace KAVRI_UNIT_ID {
 
-using namespace Kavri::Cam;
-using namespace Kavri::Cam::MW;
-using namespace Kavri::Cam::MW::HoleMaking;
-using namespace Kavri::Cam::MW::Testing;
+using namespace Kavri::Cam::MW::TestNames::HoleMaking;
 
 namespace {
 using C = HoleRegimeColumn;

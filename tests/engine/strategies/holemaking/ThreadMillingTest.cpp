@@ -2,6 +2,7 @@
 // thread heights, the axial-pass range, the validator's texts, the strategy's
 // information, task and pass direction, and its values from source.
 
+#include "TestNames.h"
 #include "HoleTestScene.h"
 
 #include "engine/strategies/holemaking/HoleThreadMillingChecker.h"
@@ -21,10 +22,7 @@
 
 namespace KAVRI_UNIT_ID {
 
-using namespace Kavri::Cam;
-using namespace Kavri::Cam::MW;
-using namespace Kavri::Cam::MW::HoleMaking;
-using namespace Kavri::Cam::MW::Testing;
+using namespace Kavri::Cam::MW::TestNames::HoleMaking;
 
 namespace {
 DoubleValue Degrees(double v) { return DoubleValue(v, KVUnits::Degree.GetUnit()); }

@@ -3,6 +3,7 @@
 // default values of points, positions, leads and movement levels, and the
 // bounds a movement level is validated against.
 
+#include "TestNames.h"
 #include "MillingTestStrategies.h"
 #include "MachiningScene.h"
 #include "ModelTestSupport.h"
@@ -29,10 +30,7 @@ template class Kavri::Cam::MW::Milling::MillingAuxDefaultGetter<Kavri::Cam::MW::
 
 namespace KAVRI_UNIT_ID {
 
-using namespace Kavri::Cam;
-using namespace Kavri::Cam::MW;
-using namespace Kavri::Cam::MW::Milling;
-using namespace Kavri::Cam::MW::Testing;
+using namespace Kavri::Cam::MW::TestNames::Milling;
 using KVM::SSE::Vector3d;
 
 namespace {

@@ -2,6 +2,7 @@
 // parameters are in use, the validation of the values in use, and the
 // values taken from the tool or a reference feed.
 
+#include "TestNames.h"
 #include "MillingTestStrategies.h"
 
 #include "engine/framework/MillingMachiningRegimesChecker.h"
@@ -18,10 +19,7 @@
 
 namespace KAVRI_UNIT_ID {
 
-using namespace Kavri::Cam;
-using namespace Kavri::Cam::MW;
-using namespace Kavri::Cam::MW::Milling;
-using namespace Kavri::Cam::MW::Testing;
+using namespace Kavri::Cam::MW::TestNames::Milling;
 
 namespace {
 

@@ -3,7 +3,7 @@
 // the widening of area elements, the validator's messages, and the strategy's
 // identity and refusals.
 
-#include "ModelTestSupport.h"
+#include "MachiningScene.h"
 
 #include "engine/framework/StrategyFactory.h"
 #include "engine/strategies/plunge/PlungeChecker.h"
@@ -30,19 +30,10 @@ using namespace Kavri::Cam::MW::Plunge;
 namespace {
 const kvtypes::Unit* const kMm = KVUnits::Millimeter.GetUnit();
 
-class PlungeRules : public ::testing::Test {
+class PlungeRules : public Testing::MachiningScene {
 protected:
-    PlungeRules() : machining(doc.AddMachining(std::make_unique<Machining>())) {
-        machining.GetGeometrySet().SetType(CommonGeometries::GetGeometrySetType());
-        machining.GetParameters().SetType(PlungeParametersAccessor::GetType(), true);
-    }
+    PlungeRules() { machining.GetParameters().SetType(PlungeParametersAccessor::GetType(), true); }
     PlungeParametersAccessor Root() { return PlungeStrategy::GetParameters(machining); }
-    void SetTool(double diameterMm) {
-        tool = std::make_unique<Tool>();
-        tool->SetLogic(std::make_shared<Tools2::CylinderMillLogic>());
-        Tools2::CylinderMillLogic::GetParameters(*tool).Diameter.SetValueAs(diameterMm, kMm);
-        machining.SetToolReference(std::make_unique<DirectToolReference>(tool.get()));
-    }
     // Typed height limits (in the machine frame) stand for the model's range.
     void SetRange(double bottomMm, double topMm) {
         auto root = Root();
@@ -65,9 +56,6 @@ protected:
             if (t.Find(part) >= 0) return true;
         return false;
     }
-    CKvw32Doc doc;
-    Machining& machining;
-    std::unique_ptr<Tool> tool;
 };
 
 std::string Name(const BaseParameterAccessor& p) { return p.GetParameterDescriptor()->GetSystemName().ToUtf8(); }

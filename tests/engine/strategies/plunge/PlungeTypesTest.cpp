@@ -1,6 +1,7 @@
 // The plunge parameter types against their tables: identifiers, versions,
 // member order, defaults, value lists, nested types and overridden defaults.
 
+#include "TestNames.h"
 #include "MillingTypeChecks.h"
 
 #include "engine/strategies/plunge/PlungeParametersAccessor.h"
@@ -10,10 +11,7 @@
 
 namespace KAVRI_UNIT_ID {
 
-using namespace Kavri::Cam;
-using namespace Kavri::Cam::MW;
-using namespace Kavri::Cam::MW::Plunge;
-using namespace Kavri::Cam::MW::Testing;
+using namespace Kavri::Cam::MW::TestNames::Plunge;
 
 namespace {
 constexpr const wchar_t* kMm = L"mm";

@@ -3,7 +3,7 @@
 // the tool logics offered, the upgrade of old sets, the validator's strict
 // bounds and no task without a tool.
 
-#include "ModelTestSupport.h"
+#include "MachiningScene.h"
 
 #include "engine/strategies/trianglebased/ConstantCuspChecker.h"
 #include "engine/strategies/trianglebased/ConstantCuspConverter.h"
@@ -34,19 +34,10 @@ const kvtypes::Unit* const kMm = KVUnits::Millimeter.GetUnit();
 
 std::string NameOf(const BaseParameterAccessor& p) { return CString(p.GetParameterDescriptor()->GetSystemName()).ToUtf8(); }
 
-class ConstantCuspRules : public ::testing::Test {
+class ConstantCuspRules : public Testing::MachiningScene {
 protected:
-    ConstantCuspRules() : machining(doc.AddMachining(std::make_unique<Machining>())) {
-        machining.GetGeometrySet().SetType(CommonGeometries::GetGeometrySetType());
-        machining.GetParameters().SetType(ConstantCuspParametersAccessor::GetType(), true);
-    }
+    ConstantCuspRules() { machining.GetParameters().SetType(ConstantCuspParametersAccessor::GetType(), true); }
     ConstantCuspParametersAccessor Root() { return ConstantCuspStrategy::GetParameters(machining); }
-    void SetTool(double diameterMm) {
-        tool = std::make_unique<Tool>();
-        tool->SetLogic(std::make_shared<Tools2::CylinderMillLogic>());
-        Tools2::CylinderMillLogic::GetParameters(*tool).Diameter.SetValueAs(diameterMm, kMm);
-        machining.SetToolReference(std::make_unique<DirectToolReference>(tool.get()));
-    }
     double DefaultMm(const BaseParameterAccessor& p) {
         return ConstantCuspDefaultGetter(machining).GetDefaultValue(p).AsDoubleValue().GetValueAs(kMm);
     }
@@ -55,9 +46,6 @@ protected:
         for (const BaseParameterAccessor* p : on) EXPECT_TRUE(checker(*p)) << NameOf(*p);
         for (const BaseParameterAccessor* p : off) EXPECT_FALSE(checker(*p)) << NameOf(*p);
     }
-    CKvw32Doc doc;
-    Machining& machining;
-    std::unique_ptr<Tool> tool;
 };
 
 TEST_F(ConstantCuspRules, UsageFollowsTheMachiningGeometryAndPassForm) {

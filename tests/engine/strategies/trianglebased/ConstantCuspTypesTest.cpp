@@ -1,6 +1,7 @@
 // The constant-cusp parameter types against their tables: identifiers,
 // versions, member order, defaults, value lists and the taken-over groups.
 
+#include "TestNames.h"
 #include "MillingTypeChecks.h"
 
 #include "engine/strategies/trianglebased/ConstantCuspParametersAccessor.h"
@@ -10,10 +11,7 @@
 
 namespace KAVRI_UNIT_ID {
 
-using namespace Kavri::Cam;
-using namespace Kavri::Cam::MW;
-using namespace Kavri::Cam::MW::TriangleBased;
-using namespace Kavri::Cam::MW::Testing;
+using namespace Kavri::Cam::MW::TestNames::TriangleBased;
 
 namespace {
 constexpr const wchar_t* kMm = L"mm";

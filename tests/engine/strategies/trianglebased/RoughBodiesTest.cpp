@@ -2,6 +2,7 @@
 // allowance than their target are cut into a copy of it as pockets, others
 // stand alone as bodies to machine or to avoid.
 
+#include "TestNames.h"
 #include "ModelTestSupport.h"
 
 #include "engine/strategies/trianglebased/RoughBodyCollector.h"
@@ -15,10 +16,7 @@
 
 namespace KAVRI_UNIT_ID {
 
-using namespace Kavri::Cam;
-using namespace Kavri::Cam::MW;
-using namespace Kavri::Cam::MW::TriangleBased;
-using namespace Kavri::Cam::MW::Testing;
+using namespace Kavri::Cam::MW::TestNames::TriangleBased;
 using KVM::SSE::Vector3d;
 
 namespace {

@@ -2,7 +2,7 @@
 // the values taken from the tool, the cut tolerance limit, the tool logics
 // offered per sub-strategy, and no task without a tool.
 
-#include "ModelTestSupport.h"
+#include "MachiningScene.h"
 
 #include "engine/strategies/trianglebased/RoughChecker.h"
 #include "engine/strategies/trianglebased/RoughDefaultGetter.h"
@@ -25,25 +25,13 @@ using namespace Kavri::Cam::MW::TriangleBased;
 namespace {
 const kvtypes::Unit* const kMm = KVUnits::Millimeter.GetUnit();
 
-class RoughRules : public ::testing::Test {
+class RoughRules : public Testing::MachiningScene {
 protected:
-    RoughRules() : machining(doc.AddMachining(std::make_unique<Machining>())) {
-        machining.GetGeometrySet().SetType(CommonGeometries::GetGeometrySetType());
-        machining.GetParameters().SetType(RoughParametersAccessor::GetType(), true);
-    }
+    RoughRules() { machining.GetParameters().SetType(RoughParametersAccessor::GetType(), true); }
     RoughParametersAccessor Root() { return RoughStrategy::GetParameters(machining); }
-    void SetTool(double diameterMm) {
-        tool = std::make_unique<Tool>();
-        tool->SetLogic(std::make_shared<Tools2::CylinderMillLogic>());
-        Tools2::CylinderMillLogic::GetParameters(*tool).Diameter.SetValueAs(diameterMm, kMm);
-        machining.SetToolReference(std::make_unique<DirectToolReference>(tool.get()));
-    }
     double DefaultMm(const BaseParameterAccessor& p) {
         return RoughDefaultGetter(machining).GetDefaultValue(p).AsDoubleValue().GetValueAs(kMm);
     }
-    CKvw32Doc doc;
-    Machining& machining;
-    std::unique_ptr<Tool> tool;
 };
 
 TEST_F(RoughRules, CycloidAndFlatlandsTakeTheirParametersOutOfUse) {

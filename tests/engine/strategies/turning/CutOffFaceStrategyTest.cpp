@@ -2,6 +2,7 @@
 // the model, which parameters are in use, the validators' failures, the task
 // handed out without a conversion, and the cut-off's home.
 
+#include "TestNames.h"
 #include "TurningScene.h"
 
 #include "engine/framework/StrategyFactory.h"
@@ -28,10 +29,7 @@
 
 namespace KAVRI_UNIT_ID {
 
-using namespace Kavri::Cam;
-using namespace Kavri::Cam::MW;
-using namespace Kavri::Cam::MW::Turning;
-using namespace Kavri::Cam::MW::Testing;
+using namespace Kavri::Cam::MW::TestNames::Turning;
 
 namespace {
 double InMm(const VariantValue& v) { return v.AsDoubleValue().GetValueAs(KVUnits::Millimeter); }

@@ -1,6 +1,7 @@
 // The cut-off and face parameter types: tables, versions, the defaults a new
 // set reads, and the identity of parameters that share identifiers.
 
+#include "TestNames.h"
 #include "MillingTypeChecks.h"
 
 #include "engine/parameters/ParameterIdentity.h"
@@ -11,10 +12,7 @@
 
 namespace KAVRI_UNIT_ID {
 
-using namespace Kavri::Cam;
-using namespace Kavri::Cam::MW;
-using namespace Kavri::Cam::MW::Turning;
-using namespace Kavri::Cam::MW::Testing;
+using namespace Kavri::Cam::MW::TestNames::Turning;
 
 namespace {
 const ValueList kSources{{0, L"Part"}, {2, L"UserDefined"}};

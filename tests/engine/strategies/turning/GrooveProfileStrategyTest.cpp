@@ -2,6 +2,7 @@
 // groove's values taken from the model, the validators' limitation and value
 // rules, and the strategies as the factory offers them.
 
+#include "TestNames.h"
 #include "TurningScene.h"
 
 #include "engine/framework/StrategyFactory.h"
@@ -26,10 +27,7 @@
 
 namespace KAVRI_UNIT_ID {
 
-using namespace Kavri::Cam;
-using namespace Kavri::Cam::MW;
-using namespace Kavri::Cam::MW::Turning;
-using namespace Kavri::Cam::MW::Testing;
+using namespace Kavri::Cam::MW::TestNames::Turning;
 
 namespace {
 DoubleValue Mm(double v) { return DoubleValue(v, KVUnits::Millimeter); }

@@ -2,6 +2,7 @@
 // rule governs and whether they are in use in a few settings of the
 // parameters that control them (each setting on a fresh machining).
 
+#include "TestNames.h"
 #include "TurningScene.h"
 
 #include "engine/strategies/turning/RoughChecker.h"
@@ -14,10 +15,7 @@
 
 namespace KAVRI_UNIT_ID {
 
-using namespace Kavri::Cam;
-using namespace Kavri::Cam::MW;
-using namespace Kavri::Cam::MW::Turning;
-using namespace Kavri::Cam::MW::Testing;
+using namespace Kavri::Cam::MW::TestNames::Turning;
 
 namespace {
 

@@ -3,6 +3,7 @@
 // laid on it, give the diameter of the cone's larger end when the cutting
 // direction and the cone's side differ and of its smaller end when they agree.
 
+#include "TestNames.h"
 #include "TurningScene.h"
 
 #include "engine/strategies/turning/ThreadingDefaultGetter.h"
@@ -19,10 +20,7 @@
 
 namespace KAVRI_UNIT_ID {
 
-using namespace Kavri::Cam;
-using namespace Kavri::Cam::MW;
-using namespace Kavri::Cam::MW::Turning;
-using namespace Kavri::Cam::MW::Testing;
+using namespace Kavri::Cam::MW::TestNames::Turning;
 using Kavri::Thread::Specifications::ThreadInfoEx;
 
 namespace {

@@ -2,6 +2,7 @@
 // gives exactly that rule's text, the bound itself (or a hair inside a strict
 // one) gives none of it.
 
+#include "TestNames.h"
 #include "TurningScene.h"
 
 #include "engine/strategies/turning/ThreadingChecker.h"
@@ -18,10 +19,7 @@
 
 namespace KAVRI_UNIT_ID {
 
-using namespace Kavri::Cam;
-using namespace Kavri::Cam::MW;
-using namespace Kavri::Cam::MW::Turning;
-using namespace Kavri::Cam::MW::Testing;
+using namespace Kavri::Cam::MW::TestNames::Turning;
 
 namespace {
 

@@ -1,6 +1,7 @@
 // Which face milling parameters are in use, and the checks of a face milling
 // machining before a calculation, cases as tables.
 
+#include "TestNames.h"
 #include "TwoAxisScene.h"
 
 #include "engine/strategies/wireframe/FaceChecker.h"
@@ -13,10 +14,7 @@
 
 namespace KAVRI_UNIT_ID {
 
-using namespace Kavri::Cam;
-using namespace Kavri::Cam::MW;
-using namespace Kavri::Cam::MW::Wireframe;
-using namespace Kavri::Cam::MW::Testing;
+using namespace Kavri::Cam::MW::TestNames::Wireframe;
 
 namespace {
 using Texts = std::vector<std::string>;

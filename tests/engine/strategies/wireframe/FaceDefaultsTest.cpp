@@ -2,6 +2,7 @@
 // tolerance and stepover, and the layers between the material's top and the
 // driving plane, including stored layer values of 0.
 
+#include "TestNames.h"
 #include "TwoAxisScene.h"
 
 #include "engine/strategies/wireframe/FaceDefaultGetter.h"
@@ -9,10 +10,7 @@
 
 namespace KAVRI_UNIT_ID {
 
-using namespace Kavri::Cam;
-using namespace Kavri::Cam::MW;
-using namespace Kavri::Cam::MW::Wireframe;
-using namespace Kavri::Cam::MW::Testing;
+using namespace Kavri::Cam::MW::TestNames::Wireframe;
 
 namespace {
 class FaceDefaults : public TwoAxisScene {

@@ -2,6 +2,7 @@
 // the host reaches it: information, registration and the migration of sets
 // stored with the former geometry members.
 
+#include "TestNames.h"
 #include "MillingTypeChecks.h"
 
 #include "engine/framework/StrategyFactory.h"
@@ -13,10 +14,7 @@
 
 namespace KAVRI_UNIT_ID {
 
-using namespace Kavri::Cam;
-using namespace Kavri::Cam::MW;
-using namespace Kavri::Cam::MW::Wireframe;
-using namespace Kavri::Cam::MW::Testing;
+using namespace Kavri::Cam::MW::TestNames::Wireframe;
 
 namespace {
 constexpr const wchar_t* kMm = L"mm";

@@ -1,6 +1,7 @@
 // Which three-axis profile parameters are in use, the values the model gives
 // them, and the checks before a calculation, cases as tables.
 
+#include "TestNames.h"
 #include "TwoAxisScene.h"
 
 #include "engine/strategies/wireframe/ThreeAxisProfileChecker.h"
@@ -18,10 +19,7 @@
 
 namespace KAVRI_UNIT_ID {
 
-using namespace Kavri::Cam;
-using namespace Kavri::Cam::MW;
-using namespace Kavri::Cam::MW::Wireframe;
-using namespace Kavri::Cam::MW::Testing;
+using namespace Kavri::Cam::MW::TestNames::Wireframe;
 
 namespace {
 using Texts = std::vector<std::string>;

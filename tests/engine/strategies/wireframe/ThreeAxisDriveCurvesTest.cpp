@@ -2,6 +2,7 @@
 // checked against, and the wires turned into kernel curves: restarted,
 // raised and widened by their own allowances.
 
+#include "TestNames.h"
 #include "TwoAxisScene.h"
 
 #include "engine/convert/NurbsConverter.h"
@@ -17,10 +18,7 @@
 
 namespace KAVRI_UNIT_ID {
 
-using namespace Kavri::Cam;
-using namespace Kavri::Cam::MW;
-using namespace Kavri::Cam::MW::Wireframe;
-using namespace Kavri::Cam::MW::Testing;
+using namespace Kavri::Cam::MW::TestNames::Wireframe;
 
 namespace {
 Geometry2D::Curve Square(double size) {

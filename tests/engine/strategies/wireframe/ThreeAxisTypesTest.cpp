@@ -3,6 +3,7 @@
 // of sets stored with a single drive element, and the values recomputed from
 // the model.
 
+#include "TestNames.h"
 #include "MillingTypeChecks.h"
 
 #include "engine/framework/StrategyFactory.h"
@@ -14,10 +15,7 @@
 
 namespace KAVRI_UNIT_ID {
 
-using namespace Kavri::Cam;
-using namespace Kavri::Cam::MW;
-using namespace Kavri::Cam::MW::Wireframe;
-using namespace Kavri::Cam::MW::Testing;
+using namespace Kavri::Cam::MW::TestNames::Wireframe;
 
 namespace {
 constexpr const wchar_t* kMm = L"mm";

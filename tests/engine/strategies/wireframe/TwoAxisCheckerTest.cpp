@@ -2,6 +2,7 @@
 // pass form and source controls as a matrix, the single-switch rules, and the
 // geometry test behind the geometry quality.
 
+#include "TestNames.h"
 #include "TwoAxisScene.h"
 
 #include "engine/framework/ConverterFunctions.h"
@@ -12,10 +13,7 @@
 
 namespace KAVRI_UNIT_ID {
 
-using namespace Kavri::Cam;
-using namespace Kavri::Cam::MW;
-using namespace Kavri::Cam::MW::Wireframe;
-using namespace Kavri::Cam::MW::Testing;
+using namespace Kavri::Cam::MW::TestNames::Wireframe;
 
 namespace {
 using Params = TwoAxisProfileParametersAccessor;

@@ -1,6 +1,7 @@
 // The values a two-axis profile machining takes from the model, and the
 // heights and elements its geometry queries give.
 
+#include "TestNames.h"
 #include "TwoAxisScene.h"
 
 #include "engine/framework/ConverterFunctions.h"
@@ -11,10 +12,7 @@
 
 namespace KAVRI_UNIT_ID {
 
-using namespace Kavri::Cam;
-using namespace Kavri::Cam::MW;
-using namespace Kavri::Cam::MW::Wireframe;
-using namespace Kavri::Cam::MW::Testing;
+using namespace Kavri::Cam::MW::TestNames::Wireframe;
 using KVM::SSE::Vector3d;
 
 namespace {

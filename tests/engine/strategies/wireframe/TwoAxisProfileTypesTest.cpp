@@ -1,6 +1,7 @@
 // The two-axis profile parameter types against their tables: identifiers,
 // versions, member order, defaults, value lists and the taken-over groups.
 
+#include "TestNames.h"
 #include "MillingTypeChecks.h"
 
 #include "engine/strategies/wireframe/TwoAxisProfileParametersAccessor.h"
@@ -10,10 +11,7 @@
 
 namespace KAVRI_UNIT_ID {
 
-using namespace Kavri::Cam;
-using namespace Kavri::Cam::MW;
-using namespace Kavri::Cam::MW::Wireframe;
-using namespace Kavri::Cam::MW::Testing;
+using namespace Kavri::Cam::MW::TestNames::Wireframe;
 
 namespace {
 constexpr const wchar_t* kMm = L"mm";

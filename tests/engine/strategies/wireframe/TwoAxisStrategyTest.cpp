@@ -2,6 +2,7 @@
 // registration and migration of stored sets, the task it hands out, values
 // recomputed from the model, and the milling templates run for it.
 
+#include "TestNames.h"
 #include "TwoAxisScene.h"
 
 #include "engine/framework/StrategyFactory.h"
@@ -19,10 +20,7 @@
 
 namespace KAVRI_UNIT_ID {
 
-using namespace Kavri::Cam;
-using namespace Kavri::Cam::MW;
-using namespace Kavri::Cam::MW::Wireframe;
-using namespace Kavri::Cam::MW::Testing;
+using namespace Kavri::Cam::MW::TestNames::Wireframe;
 
 namespace {
 using Params = TwoAxisProfileParametersAccessor;

@@ -1,6 +1,7 @@
 // The checks of a two-axis profile machining before a calculation: each
 // requirement with its limits and its message, cases as a table.
 
+#include "TestNames.h"
 #include "TwoAxisScene.h"
 
 #include "engine/strategies/wireframe/TwoAxisProfileValidator.h"
@@ -11,10 +12,7 @@
 
 namespace KAVRI_UNIT_ID {
 
-using namespace Kavri::Cam;
-using namespace Kavri::Cam::MW;
-using namespace Kavri::Cam::MW::Wireframe;
-using namespace Kavri::Cam::MW::Testing;
+using namespace Kavri::Cam::MW::TestNames::Wireframe;
 
 namespace {
 using Params = TwoAxisProfileParametersAccessor;
