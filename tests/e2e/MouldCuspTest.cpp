@@ -144,7 +144,8 @@ TEST(MouldCuspLimits, AnUpperLimitGivenByItsOffsetAloneIsTheLimitUsed) {
                 top = std::max(top, move.start.z);
             }
         EXPECT_GT(cuts, 100);
-        EXPECT_LE(top, c.maxZ + kAllowance + kSlack);
+        // The limit lifted by the part's 0.5 mm allowance, with the cut tolerance's slack.
+        EXPECT_LE(top, c.maxZ + 0.5 + 0.06);
     }
 }
 
