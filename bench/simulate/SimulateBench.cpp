@@ -213,6 +213,14 @@ fs::path MouldFolder() {
     return folder;
 }
 
+// The mould from its stages at the default accuracy, played plainly or with
+// --four-axis (every frame of the job recorded in memory before the play).
+Run SimulateMouldPlay(const fs::path& mould, bool fourAxis, int threads) {
+    std::vector<std::string> args{Kavricam(), "simulate", "mould.kcam.json", "--stages", "stages", "--accuracy", "1"};
+    if (fourAxis) args.push_back("--four-axis");
+    return Measure(args, mould, threads);
+}
+
 void Print(const char* what, const char* mm, int threads, const Run& r, const char* note = "") {
     std::printf("%-34s %5s %7d | %8.2f %8.2f | %9.1f | %4d %s\n", what, mm, threads, r.wall, r.cpu, r.peakKiB / 1024.0,
                 r.code, note);
@@ -242,6 +250,13 @@ int Report() {
           Measure({Kavricam(), "simulate", "mould.kcam.json", "--stages", "stages", "--accuracy", "2"}, mould, threads));
     Print("simulate mould, whole command", "0.1", threads,
           Measure({Kavricam(), "simulate", "mould.kcam.json", "--accuracy", "2"}, mould, threads));
+    const Run plain = SimulateMouldPlay(mould, false, threads);
+    Print("simulate mould, from stages", "0.5", threads, plain);
+    const Run fourAxis = SimulateMouldPlay(mould, true, threads);
+    char ratio[96];
+    std::snprintf(ratio, sizeof ratio, "%.2fx the plain play's peak memory, %.2fx its time",
+                  static_cast<double>(fourAxis.peakKiB) / static_cast<double>(plain.peakKiB), fourAxis.wall / plain.wall);
+    Print("simulate mould, --four-axis", "0.5", threads, fourAxis, ratio);
     fs::remove_all(mould);
     return 0;
 }
@@ -305,6 +320,22 @@ void BM_SimulateMould(benchmark::State& state) {
     fs::remove_all(mould);
 }
 BENCHMARK(BM_SimulateMould)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The four-axis play of the mould against the plain one: target at most 2x its
+// peak memory. The time is the four-axis play's; the counters give the plain one's.
+void BM_SimulateMouldFourAxis(benchmark::State& state) {
+    const fs::path mould = MouldFolder();
+    for (auto _ : state) {
+        const Run plain = SimulateMouldPlay(mould, false, 2);
+        const Run fourAxis = SimulateMouldPlay(mould, true, 2);
+        Counters(state, fourAxis);
+        state.counters["plain_s"] = plain.wall;
+        state.counters["plain_peak_MB"] = static_cast<double>(plain.peakKiB) / 1024.0;
+        state.counters["peak_ratio"] = static_cast<double>(fourAxis.peakKiB) / static_cast<double>(plain.peakKiB);
+    }
+    fs::remove_all(mould);
+}
+BENCHMARK(BM_SimulateMouldFourAxis)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

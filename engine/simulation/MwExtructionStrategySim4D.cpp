@@ -23,7 +23,6 @@ MwExtructionStrategySim4D::MwExtructionStrategySim4D(MwExtructionStrategyPart& i
     verifier.SetAllChanged();
     verifier.Render(*simulation_);
     simulation_->StartFirstFrame();
-    states_.push_back(verifier.SaveState());
 
     for (auto* track : {&notches_, &touches_}) {
         track->Clear();
@@ -52,10 +51,7 @@ MwExtructionStrategySim4D::MwExtructionStrategySim4D(MwExtructionStrategyPart& i
             // Every stage's events count, whether or not it changed the body: a
             // touch removes nothing and would otherwise be lost.
             const double start = stage.GetStartPosition();
-            if (after != before) {
-                frames_.Add(start, before);
-                states_.push_back(verifier.SaveState());
-            }
+            if (after != before) frames_.Add(start, before);
             if (extraction && result.notchParts)
                 notches_.Add(start, {result.notchParts, static_cast<std::int32_t>(i), stage.GetIndex()});
             if (marking && result.touchParts)
@@ -68,18 +64,13 @@ MwExtructionStrategySim4D::MwExtructionStrategySim4D(MwExtructionStrategyPart& i
 }
 
 MwExtructionStrategySim4D::~MwExtructionStrategySim4D() {
-    mwMachSimVerifier& verifier = session_->GetVerifier();
-    for (const mwvStateName& state : states_) verifier.DeleteState(state);
-    verifier.DeleteState(uncut_);
+    session_->GetVerifier().DeleteState(uncut_);
 }
 
 int MwExtructionStrategySim4D::GetSelectedFrame() const { return simulation_->GetSelectedFrame(); }
 int MwExtructionStrategySim4D::GetFrameCount() const { return simulation_->GetFrameCount(); }
 
-void MwExtructionStrategySim4D::LoadSelectedFrame() {
-    const auto frame = static_cast<std::size_t>(simulation_->GetSelectedFrame());
-    if (frame < states_.size()) session_->GetVerifier().RestoreState(states_[frame]);
-}
+void MwExtructionStrategySim4D::LoadSelectedFrame() { session_->GetVerifier().RestoreFrame(*simulation_); }
 
 void MwExtructionStrategySim4D::RestoreUncut() { session_->GetVerifier().RestoreState(uncut_); }
 

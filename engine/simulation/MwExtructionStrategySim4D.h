@@ -93,8 +93,7 @@ private:
     std::unique_ptr<VerifierUtil::mwvSimulation4d> simulation_;
     MwPositionTrack<MwTrackEvent> notches_, touches_;
     MwPositionTrack<int> frames_;
-    // The verifier's body at each frame, so the shown frame can be exported whole.
-    std::vector<mwvStateName> states_;
+    // The body before the first stage: the verifier holds it between exports of a frame.
     mwvStateName uncut_;
     int lastNotchMachining_ = -1, lastNotchStage_ = -1;
     int lastTouchMachining_ = -1, lastTouchStage_ = -1;

@@ -12,8 +12,10 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace KAVRI_UNIT_ID {
@@ -251,6 +253,83 @@ TEST(ExampleForms, EveryNumberWithAUnitShowsItAndEveryCaptionReads) {
         // The turning pages' icon buttons have no captions yet: their numbers are checked only.
         if (std::string(document).rfind("shaft/", 0) != 0)
             EXPECT_TRUE(unreadable.empty()) << machining << ":\n" << testing::PrintToString(unreadable);
+    }
+    fs::remove_all(folder);
+}
+
+// ---------------------------------------------------------------- the regimes page as drawn
+
+struct Box {
+    int top = 0, height = 0;
+    int Bottom() const { return top + height; }
+};
+
+std::optional<Box> BoxOf(const json& control) {
+    if (!control.contains("box")) return std::nullopt;
+    return Box{control["box"][1].get<int>(), control["box"][3].get<int>()};
+}
+
+// What the drawn page shows wrongly: a shown numeric input lower than the first
+// one (a squeezed row), and a gap of more than `gap` pixels between a control
+// and the next one shown below it in the same container (height spent between
+// the rows instead of in them).
+void Squeezed(const json& control, const std::string& where, int& inputHeight, std::vector<std::string>& found) {
+    const auto box = BoxOf(control);
+    if (!box) return;
+    const std::string name = where + "/" + control.value("name", "");
+    if (control.value("kind", "") == "NumericInput") {
+        if (inputHeight == 0) inputHeight = box->height;
+        if (std::abs(box->height - inputHeight) > 2)
+            found.push_back(name + " is " + std::to_string(box->height) + " px high, not " + std::to_string(inputHeight));
+    }
+    if (!control.contains("children")) return;
+    constexpr int kGap = 12;
+    std::optional<Box> above;
+    for (const json& child : control["children"]) {
+        const auto next = BoxOf(child);
+        if (!next) continue;
+        if (above && next->top >= above->Bottom() && next->top - above->Bottom() > kGap)
+            found.push_back(name + ": " + std::to_string(next->top - above->Bottom()) + " px above " +
+                            child.value("name", ""));
+        if (!above || next->top >= above->Bottom()) above = next;
+        Squeezed(child, name, inputHeight, found);
+    }
+}
+
+// The regimes page of the plate's pocket drawn at the least size and at a large
+// one: the lead-out feed is one line as high as the plunge feed above it (its
+// inputs and its rapid choice side by side), no input is squeezed and no room
+// goes into gaps between the groups.
+TEST(ExampleForms, TheRegimesPageKeepsEachFeedOnOneLineAtAnyPictureSize) {
+    const fs::path folder = fs::temp_directory_path() / ("kavricam-e2e-form-rows-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const std::string document = Kavri::Testing::SourcePath("examples/plate/plate.kcam.json").string();
+    for (const char* size : {"900x1000", "1600x2400"}) {
+        SCOPED_TRACE(size);
+        const std::string command = "cd '" + folder.string() + "' && '" + (BinFolder() / "kavricam").string() + "' form '" +
+                                    document + "' --machining pocket --page 3 --size " + size +
+                                    " --png form.png --dump form.json >out.txt 2>err.txt";
+        ASSERT_EQ(std::system(command.c_str()), 0) << ReadFile(folder / "err.txt");
+        const json dump = json::parse(ReadFile(folder / "form.json"));
+        ASSERT_TRUE(dump.contains("view")) << "the dump holds the drawn widgets when a picture is drawn";
+        const json* page = FindControl(dump["view"]["pages"], "MachiningRegimes");
+        ASSERT_NE(page, nullptr);
+
+        const json* leadOut = FindControl(*page, "LeadOutFeedRate");
+        const json* plunge = FindControl(*page, "PlungeFeedRate");
+        ASSERT_TRUE(leadOut && plunge && BoxOf(*leadOut) && BoxOf(*plunge));
+        std::vector<int> tops;
+        for (const json& child : (*leadOut)["children"])
+            if (const auto box = BoxOf(child)) tops.push_back(box->top);
+        ASSERT_EQ(tops.size(), 3u) << "percentage, value and rapid";
+        for (int top : tops) EXPECT_NEAR(top, tops.front(), 2) << (*leadOut).dump();
+        EXPECT_NEAR(BoxOf(*leadOut)->height, BoxOf(*plunge)->height, 2);
+
+        int inputHeight = 0;
+        std::vector<std::string> found;
+        Squeezed(*page, "", inputHeight, found);
+        EXPECT_GT(inputHeight, 15);
+        EXPECT_TRUE(found.empty()) << testing::PrintToString(found);
     }
     fs::remove_all(folder);
 }

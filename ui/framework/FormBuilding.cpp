@@ -14,6 +14,16 @@ kvpf::GridControl* AddGrid(Cam::UI::StrategyFormBuilder& builder, const CString&
     return grid;
 }
 
+int AddNarrowColumn(kvpf::GridControl& grid) {
+    const int column = grid.GetColumnCount();
+    grid.Setup(grid.GetRowCount(), column + 1);
+    std::vector<double> ratios = grid.GetWidthRatio();
+    ratios.resize(static_cast<std::size_t>(column) + 1, 1.0);
+    ratios[static_cast<std::size_t>(column)] = 0.0;
+    grid.SetWidthRatio(std::move(ratios));
+    return column;
+}
+
 kvpf::SelectControl* AddSelect(Cam::UI::StrategyFormBuilder& builder, const IntParameterAccessor& parameter,
                                std::function<int()> source) {
     return builder.AddSelect(parameter, std::move(source));

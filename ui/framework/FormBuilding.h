@@ -70,6 +70,9 @@ kvpf::TabControl* AddTabControl(C&& container, const CString& name) {
 }
 // A grid of that size appended through the builder.
 kvpf::GridControl* AddGrid(Cam::UI::StrategyFormBuilder& builder, const CString& name, int rows, int columns);
+// One more column at the grid's right, as narrow as what it holds (width ratio
+// 0), for a button or a choice that ends a row; answers its index.
+int AddNarrowColumn(kvpf::GridControl& grid);
 // A select of an integer parameter (its items: the enumeration's values).
 kvpf::SelectControl* AddSelect(Cam::UI::StrategyFormBuilder& builder, const IntParameterAccessor& parameter,
                                std::function<int()> source = {});

@@ -206,10 +206,10 @@ void FeedRateModeLabels::UpdateLocks() {
 RapidModeLabel::RapidModeLabel(std::unique_ptr<ValueOrPercentageMarkup<SpeedOrPercentageParametersAccessor>> markup,
                                BoolGetter rapidGetter)
     : markup_(std::move(markup)), rapidGetter_(std::move(rapidGetter)) {
+    // The one further choice goes at the end of the inputs' row, as narrow as
+    // its text, so the row stays one line like the feeds around it.
     kvpf::GridControl* grid = markup_->GetGrid();
-    const int row = grid->GetRowCount();
-    grid->Setup(row + 1, grid->GetColumnCount());
-    rapid_ = AddChoiceText(grid, row, 0, L"IsRapidStaticText", kRapidKey);
+    rapid_ = AddChoiceText(grid, 0, UI::AddNarrowColumn(*grid), L"IsRapidStaticText", kRapidKey);
     rapid_->SetLocked(rapidGetter_().GetValue());
     rapid_->OnLockedChanged() += [this](kvpf::CheckState state) {
         if (KeptLocked(rapid_, state)) return;

@@ -95,7 +95,7 @@ private:
 };
 using CompoundRetractMarkup = FeedRateModeLabels;
 
-// A value-or-percentage grid with a row offering the rapid traverse.
+// A value-or-percentage grid whose row ends with the choice of the rapid traverse.
 class RapidModeLabel {
 public:
     RapidModeLabel(std::unique_ptr<ValueOrPercentageMarkup<SpeedOrPercentageParametersAccessor>> markup,

@@ -169,13 +169,7 @@ void MillingMachiningRegimesTab<S>::BuildUI(StrategyFormBuilder&& builder) {
         UI::SubscribeEvent(plungeSpeedCalcButton->OnClick(), [this] { NotifyRegimesChanged(); });
         // The button takes a column of its own after the pair's inputs.
         kvpf::GridControl* grid = plungeSpindleSpeedMarkup->GetGrid();
-        const int column = grid->GetColumnCount();
-        grid->Setup(grid->GetRowCount(), column + 1);
-        grid->Cell(0, column).SetContent(static_cast<kvpf::BaseControl*>(plungeSpeedCalcButton));
-        std::vector<double> ratios = grid->GetWidthRatio();
-        ratios.resize(static_cast<size_t>(column) + 1, 1.0);
-        ratios[static_cast<size_t>(column)] = 0.0;
-        grid->SetWidthRatio(std::move(ratios));
+        grid->Cell(0, UI::AddNarrowColumn(*grid)).SetContent(static_cast<kvpf::BaseControl*>(plungeSpeedCalcButton));
 
         plungeFeedRateMarkup = std::make_shared<VPMarkupWithAltHint>(
             [this]() -> SpeedGroup { return Regimes()->PlungeFeedRate; }, frame, notify, climbUsed);

@@ -154,9 +154,11 @@ int ShowMachiningForm(const std::vector<std::string_view>& all, std::ostream& ou
         return 1;
     }
 
-    if (auto file = line.Option("--dump")) {
-        progress.Step("writing " + Printable(*file));
-        nlohmann::json dump;
+    // The dump is taken before the view is made, and written after the picture,
+    // whose widgets' places it then holds as well.
+    nlohmann::json dump;
+    const auto dumpFile = line.Option("--dump");
+    if (dumpFile) {
         dump["form"] = user.Dump();
 #if KAVRICAM_SCENE
         const nlohmann::json shown = scene.Dump();
@@ -164,8 +166,6 @@ int ShowMachiningForm(const std::vector<std::string_view>& all, std::ostream& ou
             if (shown.contains(key)) dump["scene"][key] = shown[key];
 #endif
         dump["parameters"] = ParametersOf(document, machining);
-        if (!WriteJson(*file, dump, err)) return 1;
-        out << "wrote " << Printable(*file) << '\n';
     }
 #if KAVRICAM_FORM_VIEW
     std::unique_ptr<UI::QtView::FormView> view;
@@ -179,8 +179,14 @@ int ShowMachiningForm(const std::vector<std::string_view>& all, std::ostream& ou
             return 1;
         }
         out << "wrote " << Printable(*file) << " (" << drawnWidth << "x" << drawnHeight << ")\n";
+        if (dumpFile) dump["view"] = view->ListWidgets(true);
     }
 #endif
+    if (dumpFile) {
+        progress.Step("writing " + Printable(*dumpFile));
+        if (!WriteJson(*dumpFile, dump, err)) return 1;
+        out << "wrote " << Printable(*dumpFile) << '\n';
+    }
 #if KAVRICAM_SCENE
     if (auto file = line.Option("--scene-png")) {
         progress.Step("drawing " + Printable(*file));

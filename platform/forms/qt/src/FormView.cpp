@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QScrollArea>
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <string>
 
@@ -48,6 +50,30 @@ void EnsureRuntimeFolder() {
     if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid()) return;
     if ((info.st_mode & 0777) != 0700 && ::chmod(folder.c_str(), 0700) != 0) return;
     setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+}
+
+// Lays out a tree of widgets that was never shown, from what its widgets ask
+// now. Such a tree refreshes its sizes only through layout events that are
+// never processed while it stays hidden, so sizes asked before the widgets
+// were polished would stand (a group box makes room for its title when it is
+// polished): a frame came out lower than its rows and squeezed them, while
+// other rows kept room they no longer needed. Every size kept is dropped, then
+// each layout is laid out after its parent's.
+void LayOutAfresh(QWidget& top) {
+    const QList<QWidget*> widgets = top.findChildren<QWidget*>();
+    for (QWidget* widget : widgets) {
+        widget->updateGeometry();
+        if (QLayout* layout = widget->layout()) layout->invalidate();
+    }
+    if (QLayout* layout = top.layout()) layout->invalidate();
+    std::function<void(QWidget&)> layOut = [&layOut](QWidget& widget) {
+        if (QLayout* layout = widget.layout()) layout->activate();
+        for (QObject* child : widget.children()) {
+            auto* childWidget = qobject_cast<QWidget*>(child);
+            if (childWidget && !childWidget->isWindow() && !childWidget->isHidden()) layOut(*childWidget);
+        }
+    };
+    layOut(top);
 }
 }  // namespace
 
@@ -143,7 +169,7 @@ void FormView::SyncHeader() {
     if (form_.GetHeaderPageIndex() >= 0) header_->setCurrentIndex(form_.GetHeaderPageIndex());
 }
 
-nlohmann::json FormView::ListWidgets() const {
+nlohmann::json FormView::ListWidgets(bool boxes) const {
     nlohmann::json j;
     j["form"] = widget_->objectName().toStdString();
     nlohmann::json header = nlohmann::json::array();
@@ -155,9 +181,9 @@ nlohmann::json FormView::ListWidgets() const {
     }
     j["headerPages"] = header;
     j["headerPage"] = header_->count() > 0 ? header_->currentIndex() : -1;
-    j["external"] = external_->List();
-    j["pages"] = pages_->List();
-    j["secondaryExternal"] = secondary_->List();
+    j["external"] = external_->List(boxes);
+    j["pages"] = pages_->List(boxes);
+    j["secondaryExternal"] = secondary_->List(boxes);
     return j;
 }
 
@@ -172,8 +198,8 @@ bool FormView::SavePng(const std::string& file, int& width, int& height, std::st
     for (int pass = 0; pass < 4; ++pass) {
         widget_->resize(size);
         widget_->ensurePolished();
-        if (QLayout* layout = widget_->layout()) layout->activate();
-        pixmap = widget_->grab(QRect(QPoint(0, 0), size));  // lays the page out as it draws it
+        LayOutAfresh(*widget_);
+        pixmap = widget_->grab(QRect(QPoint(0, 0), size));  // sizes the scrolled page as it draws it
         const QSize room = scroll_->viewport()->size();
         // By the height the page asks for: the scroll area squeezes it into the room while it can.
         const int wanted = std::max(content->height(), content->sizeHint().height());

@@ -29,6 +29,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <iostream>
 
 namespace Kavri::Cam::UI::QtView {
@@ -444,6 +445,15 @@ void TreeView::SyncKind(kvpf::BaseControl& control, Entry& e) {
     } else if (auto* grid = dynamic_cast<kvpf::GridControl*>(c)) {
         e.childArea->setProperty("kvRows", grid->GetRowCount());
         e.childArea->setProperty("kvColumns", grid->GetColumnCount());
+        // Width ratios as stretch factors: a column of ratio 0 keeps the width
+        // of what it holds and the others share the rest (a column without a
+        // ratio counts 1); without ratios the widgets' own sizes decide.
+        const std::vector<double>& ratios = grid->GetWidthRatio();
+        if (!ratios.empty())
+            for (int i = 0; i < grid->GetColumnCount(); ++i) {
+                const double ratio = static_cast<size_t>(i) < ratios.size() ? ratios[static_cast<size_t>(i)] : 1.0;
+                e.childGrid->setColumnStretch(i, ratio > 0 ? std::max(1, static_cast<int>(std::lround(ratio * 100))) : 0);
+            }
     } else if (auto* tab = dynamic_cast<kvpf::TabControl*>(c)) {
         QSignalBlocker quiet(e.tabs);
         for (size_t i = 0; i < e.children.size() && static_cast<int>(i) < e.tabs->count(); ++i)
@@ -539,11 +549,15 @@ void TreeView::SyncAll() {
     });
 }
 
-nlohmann::json TreeView::List() const { return ListEntry(&root_); }
+nlohmann::json TreeView::List(bool boxes) const { return ListEntry(&root_, boxes); }
 
-nlohmann::json TreeView::ListEntry(const kvpf::BaseControl* control) const {
+nlohmann::json TreeView::ListEntry(const kvpf::BaseControl* control, bool boxes) const {
     const Entry& e = entries_.at(control);
     json j;
+    if (boxes && e.container->isVisibleTo(e.container->window())) {
+        const QPoint at = e.container->mapTo(e.container->window(), QPoint(0, 0));
+        j["box"] = {at.x(), at.y(), e.container->width(), e.container->height()};
+    }
     j["kind"] = e.container->property("kvKind").toString().toStdString();
     if (!e.container->objectName().isEmpty()) j["name"] = S(e.container->objectName());
     j["visible"] = !e.container->isHidden();
@@ -637,7 +651,7 @@ nlohmann::json TreeView::ListEntry(const kvpf::BaseControl* control) const {
     if (!e.children.empty()) {
         json children = json::array();
         for (size_t i = 0; i < e.children.size(); ++i) {
-            json child = ListEntry(e.children[i]);
+            json child = ListEntry(e.children[i], boxes);
             if (e.childGrid && e.cells[i].first >= 0) {
                 child["cell"] = {e.cells[i].first, e.cells[i].second};
                 if (e.spans[i] > 1) child["span"] = e.spans[i];

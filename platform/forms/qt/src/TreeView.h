@@ -38,8 +38,10 @@ public:
 
     // The root's widget; the caller puts it into a layout.
     QWidget* GetWidget() const;
-    // The widgets read back in the shape of kvpf::DumpControl(root, viewOnly).
-    nlohmann::json List() const;
+    // The widgets read back in the shape of kvpf::DumpControl(root, viewOnly);
+    // with `boxes`, each control shown also gets "box": [x, y, width, height],
+    // its place in the window as last laid out.
+    nlohmann::json List(bool boxes = false) const;
     void SyncAll();
 
     void OnControlChanged(kvpf::BaseControl& control) override;
@@ -87,7 +89,7 @@ private:
     // Shows a child's slot while the child is visible and on the page shown.
     static void ShowSlot(const kvpf::BaseControl& child, QWidget* slot);
     void Forget(const kvpf::BaseControl* control);
-    nlohmann::json ListEntry(const kvpf::BaseControl* control) const;
+    nlohmann::json ListEntry(const kvpf::BaseControl* control, bool boxes) const;
     // A user operation through the scripted user; a refusal goes to stderr
     // and the control's widgets show the model again.
     void Act(kvpf::BaseControl* control, const std::string& what, const std::function<void()>& operation);

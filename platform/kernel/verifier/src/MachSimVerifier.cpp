@@ -471,21 +471,14 @@ public:
     void RestoreState(const mwvStateName& name) override {
         auto it = states_.find(name.narrow);
         if (it == states_.end()) Fail(L"Cannot restore the verifier state '" + name.wide + L"': it was never saved or has been deleted");
-        const Stock& s = it->second;
-        const bool otherGrid = s.grid != stock_.grid;
-        if (otherGrid) {
-            removeAll_ = true;
-            allChanged_ = true;
-        } else {
-            for (std::size_t t = 0; t < s.tiles.size(); ++t)
-                if (s.tiles[t] != stock_.tiles[t]) dirty_[t] = 1;
-        }
-        stock_ = s;
-        dirty_.resize(stock_.tiles.size(), 0);
-        if (otherGrid) {
-            stockTop_ = TopOf(stock_.tiles);
-            RasterizeCheck();
-        }
+        Adopt(it->second);
+    }
+    void RestoreFrame(const VerifierUtil::mwvSimulation4d& frames) override {
+        VerifierUtil::mwvStockSnapshot snap;
+        frames.GetSelectedSnapshot(snap);
+        if (!snap.grid)
+            Fail(L"Cannot take the stock of a frame: the four-axis object recorded none; render the stock into it first");
+        Adopt(Stock{snap.grid, std::move(snap.tiles)});
     }
     void DeleteState(const mwvStateName& name) override {
         if (!states_.erase(name.narrow))
@@ -563,6 +556,24 @@ public:
     }
 
 private:
+    // Takes a saved stock as the current one; the next render resends the tiles that differ.
+    void Adopt(const Stock& s) {
+        const bool otherGrid = s.grid != stock_.grid;
+        if (otherGrid) {
+            removeAll_ = true;
+            allChanged_ = true;
+        } else {
+            for (std::size_t t = 0; t < s.tiles.size(); ++t)
+                if (s.tiles[t] != stock_.tiles[t]) dirty_[t] = 1;
+        }
+        stock_ = s;
+        dirty_.resize(stock_.tiles.size(), 0);
+        if (otherGrid) {
+            stockTop_ = TopOf(stock_.tiles);
+            RasterizeCheck();
+        }
+    }
+
     ToolEntry& Current() {
         auto it = tools_.find(current_);
         if (it == tools_.end()) Fail(L"The verifier has no current tool: register a tool and select it first");

@@ -1,5 +1,6 @@
 #include "kavri/verifier/mwvSimulation4d.h"
 
+#include <cstring>
 #include <map>
 
 #include "Mesher.h"
@@ -10,10 +11,107 @@
 namespace kvv {
 namespace {
 
-// Frames are kept as the tiles that changed against the frame before, with the
-// whole tile list every kKeyEvery frames so that any frame is rebuilt quickly.
-constexpr int kKeyEvery = 64;
+// What one frame changed against the frame before. A tile of which a few
+// columns changed keeps those columns' segments; a tile that changed more than
+// its columns would weigh is kept whole (shared with the stock it came from),
+// as is a tile that went away.
+struct FrameChange {
+    struct Column {
+        std::uint16_t index;  // within the tile
+        std::uint16_t count;  // segments, at `first` in `segs`
+        std::uint32_t first;
+    };
+    struct TileChange {
+        std::int32_t tile;
+        bool whole;
+        TilePtr replacement;          // when whole
+        std::uint32_t first, count;   // columns, when not whole
+    };
+    std::vector<TileChange> tiles;
+    std::vector<Column> columns;
+    std::vector<Seg> segs;
 
+    std::size_t Bytes() const {
+        std::size_t bytes = sizeof(*this) + tiles.size() * sizeof(TileChange) + columns.size() * sizeof(Column) +
+                            segs.size() * sizeof(Seg);
+        for (const TileChange& t : tiles)
+            if (t.whole && t.replacement) bytes += sizeof(Tile);
+        return bytes;
+    }
+};
+
+int ColumnOf(const Tile* tile, int k, const Seg*& segs) {
+    static const Seg none = EmptySeg();
+    if (!tile) {
+        segs = &none;
+        return 0;
+    }
+    return tile->Segments(k, segs);
+}
+
+// The segments compared bit for bit, so that a rebuilt column is the one recorded.
+bool SameColumn(const Tile* a, const Tile* b, int k) {
+    const Seg *sa, *sb;
+    const int na = ColumnOf(a, k, sa), nb = ColumnOf(b, k, sb);
+    return na == nb && (na == 0 || std::memcmp(sa, sb, sizeof(Seg) * static_cast<std::size_t>(na)) == 0);
+}
+
+// Appends to `out` how tile t went from `before` to `after`.
+void RecordTile(int t, const TilePtr& before, const TilePtr& after, FrameChange& out) {
+    if (!after) {
+        out.tiles.push_back({t, true, nullptr, 0, 0});
+        return;
+    }
+    const auto firstColumn = static_cast<std::uint32_t>(out.columns.size());
+    const std::size_t firstSeg = out.segs.size();
+    for (int k = 0; k < kTileColumns; ++k) {
+        if (SameColumn(before.get(), after.get(), k)) continue;
+        const Seg* segs;
+        const int n = ColumnOf(after.get(), k, segs);
+        out.columns.push_back({static_cast<std::uint16_t>(k), static_cast<std::uint16_t>(n),
+                               static_cast<std::uint32_t>(out.segs.size())});
+        out.segs.insert(out.segs.end(), segs, segs + n);
+    }
+    const auto count = static_cast<std::uint32_t>(out.columns.size()) - firstColumn;
+    const std::size_t columnBytes = count * sizeof(FrameChange::Column) + (out.segs.size() - firstSeg) * sizeof(Seg);
+    if (columnBytes >= sizeof(Tile)) {
+        out.columns.resize(firstColumn);
+        out.segs.resize(firstSeg);
+        out.tiles.push_back({t, true, after, 0, 0});
+    } else if (count > 0) {
+        out.tiles.push_back({t, false, nullptr, firstColumn, count});
+    }
+}
+
+// Brings `tiles` from the frame before `change` to its frame. A tile shared
+// with anything else is copied before it is written.
+void Apply(const FrameChange& change, std::vector<TilePtr>& tiles) {
+    for (const FrameChange::TileChange& t : change.tiles) {
+        TilePtr& slot = tiles[static_cast<std::size_t>(t.tile)];
+        if (t.whole) {
+            slot = t.replacement;
+            continue;
+        }
+        if (!slot) slot = std::make_shared<Tile>();
+        else if (slot.use_count() > 1) slot = std::make_shared<Tile>(*slot);
+        for (std::uint32_t c = t.first; c < t.first + t.count; ++c) {
+            const FrameChange::Column& column = change.columns[c];
+            slot->Write(column.index, change.segs.data() + column.first, column.count);
+        }
+    }
+}
+
+std::size_t StockBytes(const std::vector<TilePtr>& tiles) {
+    std::size_t bytes = 0;
+    for (const TilePtr& t : tiles)
+        if (t) bytes += sizeof(Tile);
+    return bytes;
+}
+
+// Frames are kept as their changes; a key frame also keeps the whole tile list.
+// A new key is taken once the changes since the last one weigh as much as the
+// stock: the keys then cost no more than the changes, and any frame is rebuilt
+// from its key by replaying at most about a stock's worth of columns.
 class Simulation4d final : public VerifierUtil::mwvSimulation4d {
 public:
     void SetMeshVisible(std::uint32_t, bool) override {}
@@ -27,6 +125,7 @@ public:
             keys_.clear();
             lastClosed_.clear();
             sent_.clear();
+            shownFrame_ = -1;
             allChanged_ = true;
         }
         grid_ = s.grid;
@@ -38,9 +137,11 @@ public:
         frames_.assign(1, {});
         keys_.clear();
         keys_[0] = current_;
+        bytesSinceKey_ = 0;
         lastClosed_ = current_;
         selected_ = 0;
         shown_ = current_;
+        shownFrame_ = 0;
         allChanged_ = true;
     }
     void CloseFrame() override {
@@ -48,13 +149,26 @@ public:
             StartFirstFrame();
             return;
         }
-        Frame f;
-        for (std::size_t t = 0; t < current_.size(); ++t)
-            if (t >= lastClosed_.size() || current_[t] != lastClosed_[t]) f.changes.emplace_back(static_cast<int>(t), current_[t]);
-        if (f.changes.empty()) return;
-        frames_.push_back(std::move(f));
+        scratch_.tiles.clear();
+        scratch_.columns.clear();
+        scratch_.segs.clear();
+        for (std::size_t t = 0; t < current_.size(); ++t) {
+            const TilePtr before = t < lastClosed_.size() ? lastClosed_[t] : nullptr;
+            if (current_[t] != before) RecordTile(static_cast<int>(t), before, current_[t], scratch_);
+        }
         lastClosed_ = current_;
-        if ((frames_.size() - 1) % kKeyEvery == 0) keys_[static_cast<int>(frames_.size() - 1)] = current_;
+        if (scratch_.tiles.empty()) return;
+        // Copied to their exact sizes: the scratch lists keep their room for the next frame.
+        FrameChange f;
+        f.tiles.assign(scratch_.tiles.begin(), scratch_.tiles.end());
+        f.columns.assign(scratch_.columns.begin(), scratch_.columns.end());
+        f.segs.assign(scratch_.segs.begin(), scratch_.segs.end());
+        bytesSinceKey_ += f.Bytes();
+        frames_.push_back(std::move(f));
+        if (bytesSinceKey_ >= StockBytes(current_)) {
+            keys_[static_cast<int>(frames_.size() - 1)] = current_;
+            bytesSinceKey_ = 0;
+        }
     }
     int GetFrameCount() const override { return static_cast<int>(frames_.size()); }
     void SelectFrame(int frame) override {
@@ -62,11 +176,15 @@ public:
             throw misc::mwException(misc::mwErrorCodes::InvalidInput,
                                     L"Frame " + std::to_wstring(frame) + L" was not recorded (there are " +
                                         std::to_wstring(frames_.size()) + L" frames)");
+        // Forward from the frame shown when no key lies between; else from the key.
         auto key = std::prev(keys_.upper_bound(frame));
-        shown_ = key->second;
-        for (int f = key->first + 1; f <= frame; ++f)
-            for (const auto& [t, tile] : frames_[f].changes) shown_[t] = tile;
-        selected_ = frame;
+        int from = shownFrame_;
+        if (shownFrame_ < key->first || shownFrame_ > frame) {
+            shown_ = key->second;
+            from = key->first;
+        }
+        for (int f = from + 1; f <= frame; ++f) Apply(frames_[static_cast<std::size_t>(f)], shown_);
+        selected_ = shownFrame_ = frame;
     }
     int GetSelectedFrame() const override { return selected_; }
     void SetAllChanged() override { allChanged_ = true; }
@@ -91,17 +209,22 @@ public:
         sent_ = shown_;
         allChanged_ = false;
     }
+    void GetSelectedSnapshot(VerifierUtil::mwvStockSnapshot& out) const override {
+        out.grid = grid_;
+        out.tiles = shown_;
+        out.colors = colors_;
+    }
 
 private:
-    struct Frame {
-        std::vector<std::pair<int, TilePtr>> changes;
-    };
     std::shared_ptr<const GridDesc> grid_;
     std::shared_ptr<const ColorContext> colors_;
     std::vector<TilePtr> current_, lastClosed_, shown_, sent_;
-    std::vector<Frame> frames_;
+    std::vector<FrameChange> frames_;
+    FrameChange scratch_;
     std::map<int, std::vector<TilePtr>> keys_;
+    std::size_t bytesSinceKey_ = 0;
     int selected_ = 0;
+    int shownFrame_ = -1;  // the frame shown_ holds; -1 when it holds none
     bool allChanged_ = true;
 };
 

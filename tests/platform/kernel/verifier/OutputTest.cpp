@@ -441,6 +441,49 @@ TEST(VerifierFrames, RecordsChangesAndDrawsAnyFrame) {
     EXPECT_THROW(sim->SelectFrame(3), misc::mwException);
 }
 
+// Many frames, some changing a few columns of a tile and some whole tiles: any
+// frame, reached forwards, backwards or across the key frames, gives the verifier
+// the stock it had when the frame was closed, byte for byte, and cutting the
+// verifier afterwards leaves the frames as they were.
+TEST(VerifierFrames, RestoredFrameIsTheStockOfItsMoment) {
+    auto v = Make(0.5f, {Box({0, 0, 0}, {100, 100, 50})}, Flat(30));
+    auto sim = VerifierUtil::mwvSimulation4d::Create();
+    EXPECT_THROW(v->RestoreFrame(*sim), misc::mwException);
+    const auto settings = Closed(*v);
+    auto stl = [&] {
+        mwvMeshPtr mesh;
+        v->ExportStockMesh(mesh, settings);
+        return Stl(*mesh);
+    };
+    v->Render(*sim);
+    sim->StartFirstFrame();
+    std::vector<std::string> frames{stl()};
+    for (int k = 0; k < 60; ++k) {
+        // A shallow pass along X at a new Y, and every fifth pass a deep one.
+        const double y = 5 + (k * 37) % 90, z = k % 5 == 4 ? 30 - k * 0.2 : 49.5 - k * 0.05;
+        v->MoveLine(At(-20, y, z), At(120, y + 3, z));
+        v->Render(*sim);
+        sim->CloseFrame();
+        if (sim->GetFrameCount() > static_cast<int>(frames.size())) frames.push_back(stl());
+    }
+    ASSERT_EQ(sim->GetFrameCount(), static_cast<int>(frames.size()));
+    ASSERT_GT(frames.size(), 40u);
+    const int last = sim->GetFrameCount() - 1;
+    for (int f : {last, 0, 30, 31, last - 1, 12, 13, 11, 1, last}) {
+        sim->SelectFrame(f);
+        v->RestoreFrame(*sim);
+        EXPECT_EQ(stl(), frames[static_cast<std::size_t>(f)]) << "frame " << f;
+        v->MoveLine(At(0, 50, 20), At(100, 50, 20));
+        sim->SelectFrame(f);
+        v->RestoreFrame(*sim);
+        EXPECT_EQ(stl(), frames[static_cast<std::size_t>(f)]) << "frame " << f << " after a cut";
+        Recorder r;
+        sim->SetAllChanged();
+        sim->RenderCurrentFrame(r);
+        EXPECT_NEAR(r.Volume(), v->GetStockVolume(), v->GetStockVolume() * 1e-6) << "frame " << f;
+    }
+}
+
 TEST(VerifierErrors, BadInputRaisesTheKernelException) {
     auto v = Block();
     mwvFrame bad = At(0, 0, 0);

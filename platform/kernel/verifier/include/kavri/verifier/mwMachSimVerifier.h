@@ -245,6 +245,10 @@ public:
     // Both raise misc::mwException for a name that is not (or no longer) saved.
     virtual void RestoreState(const mwvStateName& name) = 0;
     virtual void DeleteState(const mwvStateName& name) = 0;
+    // The stock of the frame the four-axis object shows, as RestoreState brings
+    // back a state: so a recorded frame is exported without a state of its own.
+    // Raises misc::mwException when the object recorded nothing.
+    virtual void RestoreFrame(const VerifierUtil::mwvSimulation4d& frames) = 0;
 
     // ---- display and export
     virtual void SetAllChanged() = 0;

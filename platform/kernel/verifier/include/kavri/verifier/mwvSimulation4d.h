@@ -1,7 +1,7 @@
 #pragma once
 // Recorded frames of a simulation: the verifier renders into this object, which
-// keeps the stock of each closed frame (tile snapshots shared between frames) and
-// draws any of them later without simulating again.
+// keeps what each closed frame changed and draws any frame later without
+// simulating again.
 
 #include <memory>
 
@@ -29,6 +29,9 @@ public:
 
     // Called by the verifier when it renders into this object.
     virtual void TakeSnapshot(const mwvStockSnapshot& snapshot) = 0;
+    // Called by the verifier when it takes the selected frame's stock
+    // (mwMachSimVerifier::RestoreFrame); no grid when nothing was rendered.
+    virtual void GetSelectedSnapshot(mwvStockSnapshot& out) const = 0;
 };
 
 }  // namespace VerifierUtil

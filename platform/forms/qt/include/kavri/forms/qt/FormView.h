@@ -42,8 +42,10 @@ public:
     FormView& operator=(const FormView&) = delete;
 
     QWidget* GetWidget() const;
-    // The widgets read back, in the shape of DumpForm(form, viewOnly).
-    nlohmann::json ListWidgets() const;
+    // The widgets read back, in the shape of DumpForm(form, viewOnly); with
+    // `boxes`, each control shown also gets "box": [x, y, width, height], its
+    // place in the window as last drawn (SavePng lays the form out).
+    nlohmann::json ListWidgets(bool boxes = false) const;
     // Draws the form into a PNG file, at least `width` by `height` and grown
     // until the page shows whole (no scrolling, no row cut at the right);
     // the size drawn comes back in `width` and `height`. False (with the
