@@ -181,6 +181,15 @@ nlohmann::json AxisJob() {
 }
 
 
+// The chord tolerance the part is faceted within for the path checker.
+constexpr double kChord = 0.005;
+
+// The path moved along X.
+StageList Shifted(StageList path, double dx) {
+    for (CheckStage& stage : path.stages) stage.point.x += dx, stage.center.x += dx;
+    return path;
+}
+
 // How many lines of kavricam's output report a notch.
 int Notches(const std::string& out) {
     int n = 0;
@@ -247,17 +256,25 @@ TEST_P(SampleParts, PassTheCollisionGateAndLeaveThePartWhole) {
     if (row.tool) {
         const auto loaded = Kavri::Cam::LoadDocument(scratch.Folder() / "job.kcam.json");
         Mesh part;
-        for (auto* object : loaded.document->GetObjectsOf<Kavri::Cam::Part>()) part.AddObject(*object, 0.005);
+        for (auto* object : loaded.document->GetObjectsOf<Kavri::Cam::Part>()) part.AddObject(*object, kChord);
         CheckOptions options;
         options.tool = *row.tool;
         options.part = &part;
         options.tolerance = 0.02;
-        // A drill of the hole's own size runs along the hole's faceted wall
-        // and its rounded rim, which stand a little inside the hole's circle.
-        if (row.tool->kind == ToolShape::Kind::Drill) options.partAllowance = -0.1;
+        // A drill of the hole's own size runs along the hole's wall, whose
+        // chords stand up to the chord tolerance inside it.
+        if (row.tool->kind == ToolShape::Kind::Drill) options.partAllowance = -2 * kChord;
         options.sampleStep = 0.25;
         const StageList path = ReadStagesJson(scratch.Folder() / "out" / (std::string(row.machining) + ".stages.json"));
         EXPECT_EQ(DescribeFaults(CheckPath(path, options)), "");
+        if (row.tool->kind == ToolShape::Kind::Drill) {
+            // That room lets no wrong hole pass: a drill 0.1 mm wider, or
+            // the holes 0.1 mm off their axes.
+            CheckOptions wider = options;
+            wider.tool.diameter += 0.1;
+            EXPECT_NE(DescribeFaults(CheckPath(path, wider)), "");
+            EXPECT_NE(DescribeFaults(CheckPath(Shifted(path, 0.1), options)), "");
+        }
     } else {
         const Outcome part = scratch.Kavricam(simulate + " --source part");
         EXPECT_EQ(part.exitCode, 0) << part.err;
@@ -269,9 +286,7 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, SampleParts,
     ::testing::Values(
         SampleRow{"step/linkrods.step", LinkrodsJob, "eye", ToolShape::Drill(0.43, 118)},
-        SampleRow{"occ/Top.brep", TopJob, "holes", ToolShape::Drill(8, 118),
-                  "the path checker's faceted part reaches into the Ø8 holes (a drill of their size is told it "
-                  "gouges over their whole depth) where the solid holds no material; the stock gate passes"},
+        SampleRow{"occ/Top.brep", TopJob, "holes", ToolShape::Drill(8, 118)},
         SampleRow{"occ/Pump_TopCover.brep", CoverJob, "profile", ToolShape::Flat(12),
                   "the two-axis outline of the part at a level still takes the cavity's face edge for a contour"},
         SampleRow{"occ/Pump_TopCover.brep", CoverJob, "pocket", ToolShape::Flat(12),
