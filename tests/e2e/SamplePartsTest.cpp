@@ -219,7 +219,8 @@ private:
 
 constexpr const char* kTurningHolder =
     "the rough and the profile along the axis's many steps still bring the turning holder into the bar and the "
-    "part, and the profile's insert into the part at its first steps";
+    "part, and the profile's insert into the part at its first steps: the turning passes keep only the insert "
+    "out of the part (their obstacle holds no holder), and nothing keeps the holder out of stock left uncut";
 
 }  // namespace
 
@@ -293,7 +294,9 @@ INSTANTIATE_TEST_SUITE_P(
         SampleRow{"occ/Top.brep", TopJob, "holes", ToolShape::Drill(8, 118)},
         SampleRow{"occ/Pump_TopCover.brep", CoverJob, "profile", ToolShape::Flat(12)},
         SampleRow{"occ/Pump_TopCover.brep", CoverJob, "pocket", ToolShape::Flat(12),
-                  "the two-axis pocket bounded by the part's bodies still clears outside the bore"},
+                  "the two-axis rough from the part's bodies clears the stock around the bodies' section, not the "
+                  "bore the section encloses: the ring stock lies below the dome, the section at the bore's rim is "
+                  "a sliver ring, and generate refuses (the 12 mm tool does not fit into the area to clear)"},
         SampleRow{"occ/Axis_of_bearing.brep", AxisJob, "face", std::nullopt},
         SampleRow{"occ/Axis_of_bearing.brep", AxisJob, "rough", std::nullopt, kTurningHolder},
         SampleRow{"occ/Axis_of_bearing.brep", AxisJob, "profile", std::nullopt, kTurningHolder}),
