@@ -120,6 +120,7 @@ nlohmann::json CoverJob() {
     };
     nlohmann::json profile = levels(20, 0), pocket = levels(139.0588, 118.8686);
     profile.update({{"Geometry/CutSide", "Outside"},
+                    {"Strategy/ToleranceParams/CutTolerance", 0.01},
                     {"Strategy/StrategyType", "Profile"},
                     {"Strategy/PassForm", "Equidistant"},
                     {"Strategy/DepthStep", 5}});
@@ -181,6 +182,15 @@ nlohmann::json AxisJob() {
 }
 
 
+// The chord tolerance the part is faceted within for the path checker.
+constexpr double kChord = 0.005;
+
+// The path moved along X.
+StageList Shifted(StageList path, double dx) {
+    for (CheckStage& stage : path.stages) stage.point.x += dx, stage.center.x += dx;
+    return path;
+}
+
 // How many lines of kavricam's output report a notch.
 int Notches(const std::string& out) {
     int n = 0;
@@ -190,7 +200,8 @@ int Notches(const std::string& out) {
 
 constexpr const char* kTurningHolder =
     "the rough and the profile along the axis's many steps still bring the turning holder into the bar and the "
-    "part, and the profile's insert into the part at its first steps";
+    "part, and the profile's insert into the part at its first steps: the turning passes keep only the insert "
+    "out of the part (their obstacle holds no holder), and nothing keeps the holder out of stock left uncut";
 
 }  // namespace
 
@@ -228,17 +239,28 @@ TEST_P(SampleParts, PassTheCollisionGateAndLeaveThePartWhole) {
     if (row.tool) {
         const auto loaded = Kavri::Cam::LoadDocument(scratch.Folder() / "job.kcam.json");
         Mesh part;
-        for (auto* object : loaded.document->GetObjectsOf<Kavri::Cam::Part>()) part.AddObject(*object, 0.005);
+        for (auto* object : loaded.document->GetObjectsOf<Kavri::Cam::Part>()) part.AddObject(*object, kChord);
         CheckOptions options;
         options.tool = *row.tool;
         options.part = &part;
         options.tolerance = 0.02;
-        // A drill of the hole's own size runs along the hole's faceted wall
-        // and its rounded rim, which stand a little inside the hole's circle.
-        if (row.tool->kind == ToolShape::Kind::Drill) options.partAllowance = -0.1;
+        // The tool may stand twice the chord tolerance into the faceted part
+        // sideways: a drill of a hole's own size runs along the hole's chords,
+        // which stand inside its wall, and a mill runs along a wall within a
+        // micron or so of it. A tool side deeper in counts over the whole
+        // height of the wall.
+        options.partAllowance = -2 * kChord;
         options.sampleStep = 0.25;
         const StageList path = ReadStagesJson(scratch.Folder() / "out" / (std::string(row.machining) + ".stages.json"));
         EXPECT_EQ(DescribeFaults(CheckPath(path, options)), "");
+        if (row.tool->kind == ToolShape::Kind::Drill) {
+            // That room lets no wrong hole pass: a drill 0.1 mm wider, or
+            // the holes 0.1 mm off their axes.
+            CheckOptions wider = options;
+            wider.tool.diameter += 0.1;
+            EXPECT_NE(DescribeFaults(CheckPath(path, wider)), "");
+            EXPECT_NE(DescribeFaults(CheckPath(Shifted(path, 0.1), options)), "");
+        }
     } else {
         const Outcome part = scratch.Kavricam(simulate + " --source part");
         EXPECT_EQ(part.exitCode, 0) << part.err;
@@ -250,13 +272,12 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, SampleParts,
     ::testing::Values(
         SampleRow{"step/linkrods.step", LinkrodsJob, "eye", ToolShape::Drill(0.43, 118)},
-        SampleRow{"occ/Top.brep", TopJob, "holes", ToolShape::Drill(8, 118),
-                  "the path checker's faceted part reaches into the Ø8 holes (a drill of their size is told it "
-                  "gouges over their whole depth) where the solid holds no material; the stock gate passes"},
-        SampleRow{"occ/Pump_TopCover.brep", CoverJob, "profile", ToolShape::Flat(12),
-                  "the two-axis outline of the part at a level still takes the cavity's face edge for a contour"},
+        SampleRow{"occ/Top.brep", TopJob, "holes", ToolShape::Drill(8, 118)},
+        SampleRow{"occ/Pump_TopCover.brep", CoverJob, "profile", ToolShape::Flat(12)},
         SampleRow{"occ/Pump_TopCover.brep", CoverJob, "pocket", ToolShape::Flat(12),
-                  "the two-axis pocket bounded by the part's bodies still clears outside the bore"},
+                  "the two-axis rough from the part's bodies clears the stock around the bodies' section, not the "
+                  "bore the section encloses: the ring stock lies below the dome, the section at the bore's rim is "
+                  "a sliver ring, and generate refuses (the 12 mm tool does not fit into the area to clear)"},
         SampleRow{"occ/Axis_of_bearing.brep", AxisJob, "face", std::nullopt},
         SampleRow{"occ/Axis_of_bearing.brep", AxisJob, "rough", std::nullopt, kTurningHolder},
         SampleRow{"occ/Axis_of_bearing.brep", AxisJob, "profile", std::nullopt, kTurningHolder}),

@@ -135,9 +135,11 @@ void CheckMaterial(const std::vector<Move>& moves, const CheckOptions& o, Faults
             if (above) continue;
         }
         for (const P3& p : move.samples) {
+            // A rapid keeps no allowance, but a part faceted inside its true
+            // surface keeps the room its negative allowance gives it.
             const double depth = std::max({MeshPenetration(o.stock, o.tool, 0.0, p, tol),
-                                           MeshPenetration(o.part, o.tool, 0.0, p, tol),
-                                           MeshPenetration(o.fixture, o.tool, 0.0, p, tol)});
+                                           MeshPenetration(o.part, o.tool, std::min(0.0, o.partAllowance), p, tol),
+                                           MeshPenetration(o.fixture, o.tool, std::min(0.0, o.fixtureAllowance), p, tol)});
             if (depth > tol) faults.Add(PathFault::Kind::LowRapid, move.stage, p, depth);
         }
     }

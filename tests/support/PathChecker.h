@@ -118,7 +118,8 @@ public:
     bool IsEmpty() const;
     int TriangleCount() const;
 
-    // How far a tool (tip at `tip`, axis +Z, profile offset by `allowance`)
+    // How far a tool (tip at `tip`, axis +Z, profile offset by `allowance`:
+    // grown when positive, shrunk when negative)
     // has to rise to touch no triangle; negative or -infinity when it is
     // clear. Only triangles that could reach above tip.z + `floor` are looked
     // at: any answer at or below `floor` may come back as -infinity.
@@ -162,6 +163,9 @@ struct CheckOptions {
     double sampleStep = 0.5;
 
     const Mesh* part = nullptr;
+    // Negative: the tool is shrunk by that much, for a part whose facets
+    // stand up to that much inside its true surface (a drill of a hole's
+    // own size along the hole's chords); rapids keep that room as well.
     double partAllowance = 0.0;
     const Mesh* fixture = nullptr;
     double fixtureAllowance = 0.0;

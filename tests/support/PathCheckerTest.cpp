@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <string>
 
 namespace Kavri::Testing {
@@ -64,6 +65,10 @@ TEST(PathChecker, FindsAGougeWithItsStageAndDepthAndPassesThePathJustAbove) {
         {ToolShape::BullNose(10, 2), 0.3, 20.1, 0.2},
         {ToolShape::Drill(8, 118), 0.0, 17.0, 3.0},
         {ToolShape::Flat(10), 0.5, 20.5 + 0.01, 0.0},
+        // Shrunk: a flat's end and a drill's point rise by the allowance
+        // (the point by it over the sine of its half angle).
+        {ToolShape::Flat(10), -0.5, 19.0, 0.5},
+        {ToolShape::Drill(8, 118), -0.2, 17.0, 3.0 - 0.2 / std::sin(59.0 * std::numbers::pi / 180.0)},
     };
     for (const Case& c : cases) {
         CheckOptions options;
@@ -105,6 +110,44 @@ TEST(PathChecker, ABuriedToolAndASideGougeAreFound) {
     ASSERT_EQ(into.size(), 1u);
     EXPECT_NEAR(into[0].amount, 10.0, 1e-6);
     EXPECT_TRUE(side(105.01).empty()) << DescribeFaults(side(105.01));
+}
+
+TEST(PathChecker, ANegativeAllowanceLetsADrillPassTheChordsOfItsHoleButNotAWiderOrOffCentreDrill) {
+    // A Ø8 hole 15 deep, its wall faceted by chords at most `sag` inside it.
+    constexpr int kSides = 64;
+    constexpr double kRadius = 4.0;
+    const double sag = kRadius * (1 - std::cos(std::numbers::pi / kSides));
+    Mesh wall;
+    auto at = [&](int i, double z) {
+        const double a = 2 * std::numbers::pi * i / kSides;
+        return P3{kRadius * std::cos(a), kRadius * std::sin(a), z};
+    };
+    for (int i = 0; i < kSides; ++i) {
+        wall.AddTriangle(at(i, 0), at(i + 1, 0), at(i + 1, 15));
+        wall.AddTriangle(at(i, 0), at(i + 1, 15), at(i, 15));
+    }
+    struct Case {
+        double diameter, x, allowance;
+        bool gouges;
+    };
+    const Case cases[] = {
+        {8.0, 0.0, 0.0, true},          // the chords stand inside the drill's circle
+        {8.0, 0.0, -2 * sag, false},    // the room the chords take
+        {8.1, 0.0, -2 * sag, true},     // a wider drill
+        {8.0, 0.1, -2 * sag, true},     // off the hole's axis
+    };
+    for (const Case& c : cases) {
+        CheckOptions options;
+        options.tool = ToolShape::Drill(c.diameter, 118);
+        options.part = &wall;
+        options.partAllowance = c.allowance;
+        // Down through the hole at feed and back up at rapid.
+        const StageList path{{Stage("MoveFrom3D", {c.x, 0, 20}), Feed(100), Stage("Line3D", {c.x, 0, -5}),
+                              Stage("Rapid"), Stage("Line3D", {c.x, 0, 20})}};
+        const auto faults = CheckPath(path, options);
+        EXPECT_EQ(faults.size(), c.gouges ? 2u : 0u)
+            << c.diameter << " at " << c.x << ", allowance " << c.allowance << "\n" << DescribeFaults(faults);
+    }
 }
 
 TEST(PathChecker, AFixtureIsKeptClearByItsOwnAllowance) {

@@ -21,45 +21,56 @@ namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
-// The lower surface of the tool grown by an allowance: its height above the
-// tip at each distance from the axis, convex and never falling outwards.
+// The lower surface of the tool offset by an allowance (grown when positive,
+// shrunk when negative): its height above the tip at each distance from the
+// axis, convex and never falling outwards.
 class Profile {
 public:
-    Profile(const ToolShape& tool, double allowance) : a_(std::max(0.0, allowance)) {
-        radius_ = std::max(0.0, tool.diameter / 2.0);
+    Profile(const ToolShape& tool, double allowance) : s_(allowance) {
+        const double radius = std::max(0.0, tool.diameter / 2.0);
+        reach_ = std::max(0.0, radius + s_);
         if (tool.kind == ToolShape::Kind::Drill) {
             drill_ = true;
+            radius_ = radius;
             const double half = std::clamp(tool.pointAngle, 1.0, 179.0) * std::numbers::pi / 360.0;
             slope_ = 1.0 / std::tan(half);
             cos_ = std::cos(half);
             sin_ = std::sin(half);
-        } else {
-            corner_ = tool.kind == ToolShape::Kind::Flat   ? 0.0
-                      : tool.kind == ToolShape::Kind::Ball ? radius_
-                                                           : std::clamp(tool.cornerRadius, 0.0, radius_);
+            return;
         }
+        const double corner = tool.kind == ToolShape::Kind::Flat   ? 0.0
+                              : tool.kind == ToolShape::Kind::Ball ? radius
+                                                                   : std::clamp(tool.cornerRadius, 0.0, radius);
+        // Offset, the corner's circle keeps its centre; shrunk past its
+        // radius, the corner turns sharp.
+        corner_ = std::max(0.0, corner + s_);
+        flat_ = reach_ - corner_;
+        centre_ = corner_ - s_;
     }
 
-    double MaxRadius() const { return radius_ + a_; }
-    double Lowest() const { return -a_; }
+    double MaxRadius() const { return reach_; }
+    double Lowest() const { return Height(0.0); }
 
     double Height(double rho) const {
         if (drill_) {
-            if (rho <= a_ * cos_) return -std::sqrt(std::max(0.0, a_ * a_ - rho * rho));
-            if (rho <= radius_ + a_ * cos_) return slope_ * (rho - a_ * cos_) - a_ * sin_;
+            // Shrunk: the cone moves up along the axis by the offset over
+            // the sine of its half angle.
+            if (s_ <= 0) return -s_ / sin_ + slope_ * rho;
+            if (rho <= s_ * cos_) return -std::sqrt(std::max(0.0, s_ * s_ - rho * rho));
+            if (rho <= radius_ + s_ * cos_) return slope_ * (rho - s_ * cos_) - s_ * sin_;
             const double d = rho - radius_;
-            return slope_ * radius_ - std::sqrt(std::max(0.0, a_ * a_ - d * d));
+            return slope_ * radius_ - std::sqrt(std::max(0.0, s_ * s_ - d * d));
         }
-        const double flat = radius_ - corner_;
-        if (rho <= flat) return -a_;
-        const double c = corner_ + a_, d = rho - flat;
-        return corner_ - std::sqrt(std::max(0.0, c * c - d * d));
+        if (rho <= flat_) return -s_;
+        const double d = rho - flat_;
+        return centre_ - std::sqrt(std::max(0.0, corner_ * corner_ - d * d));
     }
 
 private:
-    double a_;
+    double s_;
+    double reach_ = 0.0;
     double radius_ = 0.0;
-    double corner_ = 0.0;
+    double corner_ = 0.0, flat_ = 0.0, centre_ = 0.0;
     bool drill_ = false;
     double slope_ = 0.0, cos_ = 1.0, sin_ = 0.0;
 };

@@ -48,7 +48,7 @@ using KVM::SSE::Vector3d;
 namespace Algo = Kavri::Cam::Algorithms;
 
 kvpk::UniqueEntityPtr<int> SectionBodiesOutline(std::shared_ptr<IEnumerable<PKBodyInfo>> bodies, MCS* mcs,
-                                                DoubleValue level, DoubleValue tolerance) {
+                                                DoubleValue level, DoubleValue tolerance, bool reachable) {
     std::vector<int> tags;
     std::vector<kvpk::UniqueEntityPtr<int>> transforms;
     std::vector<int> transformTags;
@@ -61,8 +61,9 @@ kvpk::UniqueEntityPtr<int> SectionBodiesOutline(std::shared_ptr<IEnumerable<PKBo
     }
     LCSystem plane = ConverterFunctions::GetLcs(mcs);
     plane.SetOrigin(plane.GetOrigin() + plane.GetZAxis() * level.GetValueAs(KVUnits::Meter));
-    return kvpk::UniqueEntityPtr<int>(
-        Algo::GetSectedBodiesOutline(tags, transformTags, plane, tolerance.GetValueAs(KVUnits::Meter)));
+    const double metres = tolerance.GetValueAs(KVUnits::Meter);
+    return kvpk::UniqueEntityPtr<int>(reachable ? Algo::GetSectedBodiesOpenOutline(tags, transformTags, plane, metres)
+                                                : Algo::GetSectedBodiesOutline(tags, transformTags, plane, metres));
 }
 
 namespace TwoAxis {
@@ -252,13 +253,14 @@ bool AddSectionCurves(Converter& converter, const ContourSet& set, const Contour
     // lying in the level (a shoulder, a body's top) bounds nothing there. A
     // level on the bodies' bottom has only that face to give.
     // The section taken just below is lifted back onto the level, where the
-    // passes run.
+    // passes run. A loop under material above the level (a cavity under a
+    // dome) is no contour: the tool comes down to it through that material.
     constexpr double kBelow = 1e-6;
     Matrix4d placeOnLevel = Matrix4d::Translation(request.Lcs.GetZAxis() * kBelow) * toMcs;
     kvpk::UniqueEntityPtr<int> outline = SectionBodiesOutline(
-        set.Bodies, mcs, DoubleValue(level.GetValueAs(KVUnits::Meter) - kBelow, KVUnits::Meter), tolerance);
+        set.Bodies, mcs, DoubleValue(level.GetValueAs(KVUnits::Meter) - kBelow, KVUnits::Meter), tolerance, true);
     if (!outline) {
-        outline = SectionBodiesOutline(set.Bodies, mcs, level, tolerance);
+        outline = SectionBodiesOutline(set.Bodies, mcs, level, tolerance, true);
         placeOnLevel = toMcs;
     }
     if (!outline) return false;

@@ -40,9 +40,11 @@ public:
 
 // The outline of the placed bodies cut by the plane at `level` along the Z
 // axis of the MCS (global without one), owned by the caller; empty when the
-// plane misses them. Level and tolerance are lengths.
+// plane misses them. Level and tolerance are lengths. With `reachable`, the
+// loops a tool coming down the Z axis cannot reach (under material of the
+// bodies above the level) are left out.
 kvpk::UniqueEntityPtr<int> SectionBodiesOutline(std::shared_ptr<IEnumerable<PKBodyInfo>> bodies, MCS* mcs,
-                                                DoubleValue level, DoubleValue tolerance);
+                                                DoubleValue level, DoubleValue tolerance, bool reachable = false);
 
 namespace TwoAxis {
 

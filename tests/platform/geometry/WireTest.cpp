@@ -432,6 +432,27 @@ TEST(Sections, SectedBodiesAndTheirOutline) {
   EXPECT_EQ(GetSectedBodiesOutline({plate.body.get()}, {0}, miss, 1e-6), 0);
 }
 
+TEST(Sections, TheOpenOutlineLeavesOutLoopsUnderMaterial) {
+  // The blind hole opens upwards: seen from above it is a loop of the
+  // outline; seen from below, material stands over it all the way.
+  kvpk::UniqueEntityPtr<int> plate = BlindHolePlate();
+  LCSystem up, down;
+  up.origin = down.origin = {0, 0, 0.025};
+  down.zAxis = {0, 0, -1};
+  struct Case {
+    const LCSystem* plane;
+    int pieces;
+    double length;
+  };
+  for (const Case& c : {Case{&up, 2, 0.24 + 2 * M_PI * 0.005}, Case{&down, 1, 0.24}}) {
+    kvpk::UniqueEntityPtr<int> outline(GetSectedBodiesOpenOutline({plate.get()}, {0}, *c.plane, 1e-6));
+    ASSERT_TRUE(outline);
+    EXPECT_EQ(kvpk::WireInfo(outline.get()).pieceCount, c.pieces);
+    EXPECT_NEAR(kvpk::WireInfo(outline.get()).GetLength(), c.length, 1e-9);
+  }
+  ExpectNoPendingError();
+}
+
 TEST(GeometryHelper, SpunOutlineCutRotationBodyAndSharpExpansion) {
   namespace GH = Kavri::Cam::GeometryHelper;
   kvpk::UniqueEntityPtr<int> cyl(G::MakeCylinder({0, 0, 0}, {0, 0, 1}, 0.02, 0.05));

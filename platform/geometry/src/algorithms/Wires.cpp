@@ -8,6 +8,8 @@
 #include <ElSLib.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepClass_FaceClassifier.hxx>
+#include <IntCurvesFace_ShapeIntersector.hxx>
+#include <gp_Lin.hxx>
 #include <BRepOffsetAPI_MakeOffset.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
@@ -539,7 +541,7 @@ namespace {
 // two solids, a shape holds no solid or the modeller fails, for the caller to
 // section the shapes instead.
 std::optional<TopoDS_Shape> UnitedSolidSections(const std::vector<TopoDS_Shape>& shapes, const gp_Pln& pln,
-                                                double tolerance) {
+                                                double tolerance, std::size_t fewestSolids = 2) {
   std::vector<TopoDS_Shape> solids;
   for (const TopoDS_Shape& shape : shapes) {
     const std::size_t before = solids.size();
@@ -547,7 +549,7 @@ std::optional<TopoDS_Shape> UnitedSolidSections(const std::vector<TopoDS_Shape>&
     if (solids.size() == before) return std::nullopt;
   }
   // One solid's section does not overlap itself: the plain section serves.
-  if (solids.size() < 2) return std::nullopt;
+  if (solids.size() < std::max<std::size_t>(1, fewestSolids)) return std::nullopt;
   Bnd_Box box;
   for (const TopoDS_Shape& solid : solids) box.Add(ExactBox(solid));
   if (box.IsVoid()) return std::nullopt;
@@ -567,7 +569,85 @@ std::optional<TopoDS_Shape> UnitedSolidSections(const std::vector<TopoDS_Shape>&
   return UniteRegions(regions, tolerance);
 }
 
+// Whether material of the shapes stands straight above the point, along `up`,
+// farther than `from`.
+bool CoveredFromAbove(const std::vector<TopoDS_Shape>& shapes, const gp_Pnt& point, const gp_Dir& up, double from,
+                      double tolerance) {
+  for (const TopoDS_Shape& shape : shapes) {
+    IntCurvesFace_ShapeIntersector hits;
+    hits.Load(shape, tolerance);
+    hits.Perform(gp_Lin(point, up), from, RealLast());
+    if (hits.IsDone() && hits.NbPnt() > 0) return true;
+  }
+  return false;
+}
+
+// Whether a tool coming down along `up` cannot reach the loop of the section
+// face: beside some point of the loop, on its open side, the shapes hold
+// material above the plane (a cavity under a dome).
+bool LoopCovered(const TopoDS_Face& face, const TopoDS_Wire& loop, const std::vector<TopoDS_Shape>& shapes,
+                 const gp_Dir& up, double step, double tolerance) {
+  for (TopExp_Explorer ex(loop, TopAbs_EDGE); ex.More(); ex.Next()) {
+    const BRepAdaptor_Curve curve(TopoDS::Edge(ex.Current()));
+    const double first = curve.FirstParameter(), last = curve.LastParameter();
+    for (double share : {0.125, 0.375, 0.625, 0.875}) {
+      gp_Pnt p;
+      gp_Vec tangent;
+      curve.D1(first + share * (last - first), p, tangent);
+      const gp_Vec across = gp_Vec(up).Crossed(tangent);
+      if (across.Magnitude() < 1e-12) continue;
+      const gp_Vec off = across.Normalized() * step;
+      for (const gp_Pnt& q : {p.Translated(off), p.Translated(-off)}) {
+        BRepClass_FaceClassifier side(face, q, tolerance);
+        if (side.State() == TopAbs_OUT && CoveredFromAbove(shapes, q, up, step, tolerance)) return true;
+      }
+    }
+  }
+  return false;
+}
+
 }  // namespace
+
+int GetSectedBodiesOpenOutline(const std::vector<int>& bodies, const std::vector<int>& transforms,
+                               const LCSystem& plane, double tolerance) {
+  int out = 0;
+  Guarded("GetSectedBodiesOpenOutline", [&] {
+    const char* fn = "GetSectedBodiesOpenOutline";
+    const auto shapes = PlacedShapes(bodies, transforms, fn);
+    if (shapes.empty()) return PK_ERROR_no_errors;
+    gp_Dir z;
+    if (!ToDir(PK_VECTOR_t{{plane.zAxis.x, plane.zAxis.y, plane.zAxis.z}}, z))
+      return Fail(PK_ERROR_bad_value, fn, "the plane has no normal");
+    const gp_Pln pln(gp_Pnt(plane.origin.x, plane.origin.y, plane.origin.z), z);
+    const auto united = UnitedSolidSections(shapes, pln, tolerance, 1);
+    if (!united) {
+      // No solids: the plain outline.
+      out = GetSectedBodiesOutline(bodies, transforms, plane, tolerance);
+      return PK_ERROR_no_errors;
+    }
+    if (united->IsNull()) return PK_ERROR_no_errors;
+    const std::vector<TopoDS_Edge> boundary = LaminarEdges(*united);
+    auto onBoundary = [&](const TopoDS_Shape& edge) {
+      return std::any_of(boundary.begin(), boundary.end(), [&](const TopoDS_Edge& b) { return b.IsSame(edge); });
+    };
+    // A step off the loop well clear of the modeller's tolerance.
+    const double step = std::max(1e-5, 10.0 * tolerance);
+    std::vector<TopoDS_Edge> edges;
+    for (TopExp_Explorer f(*united, TopAbs_FACE); f.More(); f.Next()) {
+      const TopoDS_Face face = TopoDS::Face(f.Current());
+      for (TopExp_Explorer w(face, TopAbs_WIRE); w.More(); w.Next()) {
+        const TopoDS_Wire loop = TopoDS::Wire(w.Current());
+        if (LoopCovered(face, loop, shapes, z, step, tolerance)) continue;
+        for (TopExp_Explorer e(loop, TopAbs_EDGE); e.More(); e.Next())
+          if (onBoundary(e.Current())) edges.push_back(TopoDS::Edge(e.Current()));
+      }
+    }
+    if (!edges.empty()) out = WireBodyOfEdges(edges, tolerance);
+    return PK_ERROR_no_errors;
+  });
+  Flush();
+  return out;
+}
 
 int GetSectedBodiesOutline(const std::vector<int>& bodies, const std::vector<int>& transforms, const LCSystem& plane,
                            double tolerance) {

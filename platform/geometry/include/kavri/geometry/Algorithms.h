@@ -149,6 +149,12 @@ std::vector<int> GetSectedBodies(const std::vector<int>& bodies, const std::vect
 // the plane misses them. tolerance joins the section curves.
 int GetSectedBodiesOutline(const std::vector<int>& bodies, const std::vector<int>& transforms,
                            const LCSystem& plane, double tolerance);
+// The same outline without the loops a tool coming down along the plane's Z
+// cannot reach: those with material of the bodies above the plane beside them
+// on their open side (a cavity under a dome). Bodies without solids give the
+// plain outline.
+int GetSectedBodiesOpenOutline(const std::vector<int>& bodies, const std::vector<int>& transforms,
+                               const LCSystem& plane, double tolerance);
 
 // ---------------------------------------------------------------------------
 // Nested planar loops
