@@ -160,6 +160,19 @@ bool CompoundModelRefModel::RegenerateFollowingTotal(ValueFromSourceContext& con
     return true;
 }
 
+bool FollowCoordsAndRegenerateTotals(ValueFromSourceContext& context, const MCS* mcs,
+                                     const std::vector<CompoundModelRefGroup*>& levels,
+                                     const std::vector<CompoundModelRefGroup*>& diameters) {
+    bool answered = false;
+    for (bool diameter : {false, true})
+        for (CompoundModelRefGroup* group : diameter ? diameters : levels) {
+            CompoundModelRefModel model(*context.GetDocument(), diameter, [group] { return *group->Get(); });
+            model.CheckBindingCoords(mcs);
+            answered = model.RegenerateFollowingTotal(context, mcs) || answered;
+        }
+    return answered;
+}
+
 BoolValue CompoundModelRefModel::GetTotalOffsetMode() const {
     const CompoundModelRefParametersAccessor group = m_getter();
     if (!group.IsValid()) return BoolValue(false);

@@ -10,6 +10,7 @@
 // (no object, 0 m, mode false) and writes do nothing. An empty getter throws
 // std::bad_function_call.
 
+#include "engine/parameters/AggregateParameterAccessorT.h"
 #include "engine/parameters/shared/CompoundModelRefParametersAccessor.h"
 
 #include "kavri/host/CamObjects.h"
@@ -18,6 +19,7 @@
 #include "kavri/win/CString.h"
 
 #include <functional>
+#include <vector>
 
 namespace Kavri::Cam::MW {
 
@@ -80,5 +82,16 @@ private:
     bool m_diameter;
     CKvw32Doc& m_document;
 };
+
+using CompoundModelRefGroup = AggregateParameterAccessorT<CompoundModelRefParametersAccessor>;
+
+// The first step of a strategy's answer to a value taken from the model: each
+// group in turn (the levels, then the diameters) follows the coordinate system
+// and answers the request when it asks for that group's total and the total
+// follows the user's offset. True when the request was answered; every group
+// follows the coordinate system either way.
+bool FollowCoordsAndRegenerateTotals(ValueFromSourceContext& context, const MCS* mcs,
+                                     const std::vector<CompoundModelRefGroup*>& levels,
+                                     const std::vector<CompoundModelRefGroup*>& diameters = {});
 
 }  // namespace Kavri::Cam::MW

@@ -13,7 +13,7 @@
 
 namespace Kavri::Cam::MW::TriangleBased {
 
-using HeightLimit = AggregateParameterAccessorT<CompoundModelRefParametersAccessor>;
+using HeightLimit = CompoundModelRefGroup;
 
 // True when the value was answered; false leaves it to the caller. `limits`
 // are the geometry's height limits, `own` the strategy's numbers besides the
@@ -23,13 +23,7 @@ bool HandleMeshFromSource(ValueFromSourceContext& context, Root& root, Getter& d
                           const std::vector<HeightLimit*>& limits,
                           const std::vector<const DoubleParameterAccessor*>& own) {
     auto& g = *root.Geometry.Get();
-    bool followingTotal = false;
-    for (HeightLimit* limit : limits) {
-        CompoundModelRefModel model(*context.GetDocument(), false, [limit] { return *limit->Get(); });
-        model.CheckBindingCoords(mcs);
-        followingTotal = model.RegenerateFollowingTotal(context, mcs) || followingTotal;
-    }
-    if (followingTotal) return true;
+    if (FollowCoordsAndRegenerateTotals(context, mcs, limits)) return true;
 
     BaseValue* value = context.GetValue();
     if (value && value->AsDouble())

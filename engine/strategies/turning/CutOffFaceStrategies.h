@@ -41,16 +41,8 @@ bool HandleTurningFromSource(ValueFromSourceContext& context, std::vector<const 
     Getter defaults(machining);
     MCS* mcs = DirectGeometryAccessor(&machining.GetGeometrySet()).GetMCS(true);
     auto* geometry = root.Geometry.Get();
-    using Compound = AggregateParameterAccessorT<CompoundModelRefParametersAccessor>;
-    Compound* references[] = {&geometry->Axis, &geometry->InsideDiameter, &geometry->OuterDiameter};
-    bool followingTotal = false;
-    for (Compound* reference : references) {
-        CompoundModelRefModel model(*context.GetDocument(), reference != &geometry->Axis,
-                                    [reference] { return *reference->Get(); });
-        model.CheckBindingCoords(mcs);
-        followingTotal = model.RegenerateFollowingTotal(context, mcs) || followingTotal;
-    }
-    if (followingTotal) return true;
+    if (FollowCoordsAndRegenerateTotals(context, mcs, {&geometry->Axis}, {&geometry->InsideDiameter, &geometry->OuterDiameter}))
+        return true;
 
     BaseValue* value = context.GetValue();
     if (!value) return false;

@@ -36,17 +36,10 @@ bool HandleContourFromSource(ValueFromSourceContext& context, std::vector<const 
     Getter defaults(machining);
     MCS* mcs = DirectGeometryAccessor(&machining.GetGeometrySet()).GetMCS(true);
     auto& g = *root.Geometry.Get();
-    using Compound = AggregateParameterAccessorT<CompoundModelRefParametersAccessor>;
-    Compound* limitations[] = {&g.FirstAxialLimitation, &g.SecondAxialLimitation, &g.FirstRadialLimitation,
+    CompoundModelRefGroup* limitations[] = {&g.FirstAxialLimitation, &g.SecondAxialLimitation, &g.FirstRadialLimitation,
                                &g.SecondRadialLimitation};
-    bool followingTotal = false;
-    for (int k = 0; k < 4; ++k) {
-        Compound* limitation = limitations[k];
-        CompoundModelRefModel model(*context.GetDocument(), k >= 2, [limitation] { return *limitation->Get(); });
-        model.CheckBindingCoords(mcs);
-        followingTotal = model.RegenerateFollowingTotal(context, mcs) || followingTotal;
-    }
-    if (followingTotal) return true;
+    if (FollowCoordsAndRegenerateTotals(context, mcs, {limitations[0], limitations[1]}, {limitations[2], limitations[3]}))
+        return true;
 
     BaseValue* value = context.GetValue();
     if (!value) return false;
@@ -66,8 +59,8 @@ bool HandleContourFromSource(ValueFromSourceContext& context, std::vector<const 
     auto& approach = *aux.EntryAndExit->ApproachRetract.Get();
     auto& leads = *aux.LeadInOut.Get();
     std::vector<const DoubleParameterAccessor*> members;
-    for (Compound* limitation : limitations) members.push_back(&(*limitation)->Numeric);
-    for (Compound* limitation : limitations) members.push_back(&(*limitation)->TotalOffset);
+    for (CompoundModelRefGroup* limitation : limitations) members.push_back(&(*limitation)->Numeric);
+    for (CompoundModelRefGroup* limitation : limitations) members.push_back(&(*limitation)->TotalOffset);
     members.insert(members.end(), {&g.GlobalOffset, &g.RadialOffset, &g.AxialOffset});
     members.insert(members.end(), own.begin(), own.end());
     members.insert(members.end(),

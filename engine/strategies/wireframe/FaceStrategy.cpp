@@ -109,10 +109,8 @@ bool FaceStrategy::handleFromSourceParameterValue(ValueFromSourceContext& contex
     WireframeFaceDefaultGetter defaults(machining);
     // The driving plane's stored frame follows the machining's coordinate system first.
     auto* geometry = root.Geometry.Get();
-    CompoundModelRefModel model(*context.GetDocument(), false, [geometry] { return *geometry->DrivingPlane.Get(); });
-    MCS* mcs = GetGeometries(machining).GetMCS(true);
-    model.CheckBindingCoords(mcs);
-    if (model.RegenerateFollowingTotal(context, mcs)) return true;
+    if (FollowCoordsAndRegenerateTotals(context, GetGeometries(machining).GetMCS(true), {&geometry->DrivingPlane}))
+        return true;
 
     BaseValue* value = context.GetValue();
     if (value && value->AsDouble()) {

@@ -96,18 +96,8 @@ bool TwoAxisProfileStrategy::handleFromSourceParameterValue(ValueFromSourceConte
     // The stored levels follow the machining's coordinate system first.
     MCS* mcs = GetGeometries(machining).GetMCS(true);
     auto* geometry = root.Geometry.Get();
-    using Member = Compound TwoAxisProfileGeometryParametersAccessor::*;
-    const Member levels[] = {&TwoAxisProfileGeometryParametersAccessor::MaxZ,
-                             &TwoAxisProfileGeometryParametersAccessor::MinZ,
-                             &TwoAxisProfileGeometryParametersAccessor::SectionLevel};
-    bool followingTotal = false;
-    for (Member member : levels) {
-        CompoundModelRefModel model(*context.GetDocument(), false,
-                                    [geometry, member] { return *(geometry->*member).Get(); });
-        model.CheckBindingCoords(mcs);
-        followingTotal = model.RegenerateFollowingTotal(context, mcs) || followingTotal;
-    }
-    if (followingTotal) return true;
+    if (FollowCoordsAndRegenerateTotals(context, mcs, {&geometry->MaxZ, &geometry->MinZ, &geometry->SectionLevel}))
+        return true;
 
     BaseValue* value = context.GetValue();
     if (context.IsForParameter(geometry->PartAllowance) && value && value->AsInt()) {
