@@ -102,7 +102,8 @@ void ConstantCuspGeometryTab::BuildGeometryGroup(StrategyFormBuilder& page, Cons
     StrategyFormBuilder geometry = page.CreateSubBuilder({}, expander);
 
     sourceGeometrySelect = geometry.AddSelect(g.SourceGeometry);
-    sourceGeometrySelect->OnIndexChanged() += [this](int) { OnSourceGeometryChanged(); };
+    sourceGeometrySelect->OnIndexChanged() +=
+        [this](int) { OnSourceGeometryChanged(UI::ChoiceOf(CuspSourceGeometry::UserDefined)); };
 
     Cam::UI::ListStrategyFormBuilder rows =
         StrategyFormBuilder::AddListOfAggregatesT<TargetElementParametersAccessor>(geometry, g.Elements);
@@ -267,34 +268,22 @@ void ConstantCuspGeometryTab::WireBoxFocus() {
 
 // ---------------------------------------------------------------- handlers
 
-void ConstantCuspGeometryTab::OnSourceGeometryChanged() {
-    ConstantCuspParametersAccessor p = GetParametersAccessor();
-    if (p.Geometry->SourceGeometry.GetValue() == UI::ChoiceOf(CuspSourceGeometry::UserDefined)) elementsReveal_->PostShowAndActivate();
-    UpdateDialogOrModel(false);
-}
-
 void ConstantCuspGeometryTab::ShowPartInfoDialog(bool withIncludeColumn) {
-    kvpf::ButtonControl* clicked = withIncludeColumn ? partButton : partGeometryButton;
-    if (clicked && clicked->IsLocked()) return;
-    Part* part = DirectGeometryAccessor(&context_->GetMachining()->GetGeometrySet()).GetPart(true);
-    if (!part) return;
-    ConstantCuspParametersAccessor p = GetParametersAccessor();
-    const bool uvCurves = p.Geometry->MachiningGeometry.GetValue() == UI::ChoiceOf(CuspMachiningGeometry::UVCurves);
-    std::vector<GenericObjectInfo> records =
-        CamGeometryWrap::ToObjectInfo(ConstantCuspStrategyAux::GetGeometriesFromPart(uvCurves, part));
-    // The dialog keeps its own copy of the accessor for as long as it is open.
-    partInfoDialog = std::make_shared<Cam::UI::PartInfoDialog>(part, p.Geometry->ExcludedGeometries, std::move(records));
-    partInfoDialog->SetColumnCallback(Cam::UI::PartInfoDialog::kIncludeColumn, [this] {
+    const bool uvCurves = IsMachiningGeometry(UI::ChoiceOf(CuspMachiningGeometry::UVCurves));
+    const auto geometries = [uvCurves](Part* part, MCS*) {
+        return ConstantCuspStrategyAux::GetGeometriesFromPart(uvCurves, part);
+    };
+    const bool opened = OpenPartInfoDialog(withIncludeColumn ? partButton : partGeometryButton, geometries, [this] {
         UpdatePartButtons();
         UpdateGougeCollisionState();
     });
-    partInfoDialog->Show();
-    if (withIncludeColumn) partInfoDialog->UseColumnInclude(p.Geometry->SourceGeometry.GetValue() != UI::ChoiceOf(CuspSourceGeometry::UserDefined));
+    if (opened && withIncludeColumn)
+        partInfoDialog->UseColumnInclude(!IsSourceGeometry(UI::ChoiceOf(CuspSourceGeometry::UserDefined)));
 }
 
 void ConstantCuspGeometryTab::CopyPartGeometry(Part* part) {
+    const bool uvCurves = IsMachiningGeometry(UI::ChoiceOf(CuspMachiningGeometry::UVCurves));
     ConstantCuspParametersAccessor p = GetParametersAccessor();
-    const bool uvCurves = p.Geometry->MachiningGeometry.GetValue() == UI::ChoiceOf(CuspMachiningGeometry::UVCurves);
     for (const CamGeometryWrap& geometry : ConstantCuspStrategyAux::GetGeometriesFromPart(uvCurves, part)) {
         Parameters row(TargetElementParametersAccessor::GetType());
         TargetElementParametersAccessor element(&row);
@@ -305,6 +294,11 @@ void ConstantCuspGeometryTab::CopyPartGeometry(Part* part) {
     }
     RemoveDuplicateElements();
     UpdateDialogOrModel(false);
+}
+
+bool ConstantCuspGeometryTab::IsMachiningGeometry(int choice) {
+    ConstantCuspParametersAccessor p = GetParametersAccessor();
+    return p.Geometry->MachiningGeometry.GetValue() == choice;
 }
 
 void ConstantCuspGeometryTab::SetMachiningGeometryItemState(int customId, bool enabled, const CString& hint) {

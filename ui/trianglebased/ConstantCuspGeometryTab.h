@@ -62,7 +62,8 @@ public:
     // hint shows the item's own name.
     void SetMachiningGeometryItemState(int customId, bool enabled, const CString& hint);
     void ShowPartInfoDialog(bool withIncludeColumn);
-    void OnSourceGeometryChanged();
+    // Whether the machining geometry is the given choice.
+    bool IsMachiningGeometry(int choice);
     void UpdatePartButtons();
     void UpdateGougeCollisionState();
     void UpdateManipTargetGeom();
@@ -83,9 +84,6 @@ public:
 
     // --- controls (owned by the form; null before BuildUI) ---
     kvpf::SelectControl* machiningGeometrySelect = nullptr;
-    kvpf::SelectControl* sourceGeometrySelect = nullptr;
-    kvpf::ObjectSelectControl* partGeometrySelect = nullptr;
-    kvpf::ObjectSelectControlButton* partGeometryButton = nullptr;
     kvpf::SimpleListControl* elementsList = nullptr;
     // The list's custom button that copies the part's geometries (its index among the custom buttons).
     int copyPartGeometryButton = -1;
@@ -141,13 +139,8 @@ private:
                                                                const AggregateParameterAccessor& limit, bool top);
 
     bool dialogUpdating_ = false;
-    // Shows the element list once the form has settled after a switch to
-    // picked elements; nothing once the list or the form began to go.
-    std::shared_ptr<UI::Milling::DeferredActivation> elementsReveal_;
     std::shared_ptr<Cam::UI::ListStrategyFormBuilder> elementRows_;
     std::shared_ptr<Cam::UI::ListStrategyFormBuilder> controlRows_;
-    // Set while the common border is written into the area rows.
-    bool applyingCommonBorder_ = false;
 };
 
 }  // namespace Kavri::Cam::MW::TriangleBased

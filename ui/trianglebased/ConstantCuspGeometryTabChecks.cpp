@@ -303,11 +303,9 @@ void ConstantCuspGeometryTab::OnAreaElementsChanged() {
 }
 
 void ConstantCuspGeometryTab::OnAreaElementsUpdated() {
-    if (!areaElements.list) return;
+    if (!UpdateAreaCells(areaElements)) return;
     ConstantCuspParametersAccessor p = GetParametersAccessor();
     ConstantCuspGeometryParametersAccessor& g = *p.Geometry.Get();
-    UI::Milling::UpdateAreaElementCells(*areaElements.list, g.AreaElements, g.CommonBorder.GetValue(), areaElements.borderColumn,
-                                        areaElements.offsetColumn);
     const bool uvCurves = g.MachiningGeometry.GetValue() == UI::ChoiceOf(CuspMachiningGeometry::UVCurves);
     const bool columns = !uvCurves && g.PointContact.GetValue() == kPointContactCenter;
     for (int column : {areaElements.commonColumn, areaElements.borderColumn, areaElements.offsetColumn})

@@ -69,7 +69,8 @@ void RoughGeometryTab::BuildGeometryGroup(StrategyFormBuilder& page, RoughGeomet
     StrategyFormBuilder geometry = page.CreateSubBuilder({}, expander);
 
     sourceGeometrySelect = geometry.AddSelect(group.SourceGeometry);
-    sourceGeometrySelect->OnIndexChanged() += [this](int) { OnSourceGeometryChanged(); };
+    sourceGeometrySelect->OnIndexChanged() +=
+        [this](int) { OnSourceGeometryChanged(UI::ChoiceOf(RoughSourceGeometry::UserDefined)); };
 
     const UI::Milling::ElementsListControls elements = UI::Milling::AddElementsList(
         *form_, geometry, group.Elements, [this] { UpdateDialogOrModel(true); }, [this] { OnCopyPartGeometry(); });
@@ -129,7 +130,7 @@ void RoughGeometryTab::BuildAreaGroup(StrategyFormBuilder& page, RoughGeometryPa
     const auto mode = area.WithMarkInSceneMode(UI::kMarkInSceneMode);
     areaElements =
         UI::Milling::AddAreaElementControls(area, UI::kMarkInSceneMode, group.AreaElements, group.CommonBorder, group.CommonBorderOffset,
-                                            [this] { OnAreaElementsUpdated(); }, [this] { OnAreaElementsChanged(); });
+                                            [this] { OnAreaElementsUpdated(); }, [this] { ApplyAreaCommonBorder(areaElements); });
     directionAreaSelect = area.AddSelect(group.DirectionArea);
 }
 
@@ -207,12 +208,6 @@ void RoughGeometryTab::WireFocusRules() {
 
 // ---------------------------------------------------------------- handlers
 
-void RoughGeometryTab::OnSourceGeometryChanged() {
-    RoughParametersAccessor p = GetParametersAccessor();
-    if (p.Geometry->SourceGeometry.GetValue() == UI::ChoiceOf(RoughSourceGeometry::UserDefined)) elementsReveal_->PostShowAndActivate();
-    UpdateDialogOrModel(false);
-}
-
 void RoughGeometryTab::OnCopyPartGeometry() {
     if (Part* part = DirectGeometryAccessor(&context_->GetMachining()->GetGeometrySet()).GetPart(true))
         CopyPartGeometry(part);
@@ -225,22 +220,14 @@ void RoughGeometryTab::CopyPartGeometry(Part* part) {
     UpdateDialogOrModel(false);
 }
 
-// A locked button, or a machining without a part, opens nothing. The dialog
-// keeps its own copy of the ExcludedGeometries accessor, so its edits land in
-// the machining long after this handler returned.
 void RoughGeometryTab::ShowPartInfoDialog(kvpf::ButtonControl* button, bool offerInclude) {
-    if (button->IsLocked()) return;
-    Part* part = DirectGeometryAccessor(&context_->GetMachining()->GetGeometrySet()).GetPart(true);
-    if (!part) return;
-    std::vector<GenericObjectInfo> infos = CamGeometryWrap::ToObjectInfo(RoughStrategyAux::GetGeometriesFromPart(part));
-    RoughParametersAccessor p = GetParametersAccessor();
-    partInfoDialog = std::make_shared<Cam::UI::PartInfoDialog>(part, p.Geometry->ExcludedGeometries, std::move(infos));
-    partInfoDialog->SetColumnCallback(Cam::UI::PartInfoDialog::kIncludeColumn, [this] {
+    const auto geometries = [](Part* part, MCS*) { return RoughStrategyAux::GetGeometriesFromPart(part); };
+    const bool opened = OpenPartInfoDialog(button, geometries, [this] {
         UpdateDialogOrModel(false);
         UpdateGougeCollisionState();
     });
-    partInfoDialog->Show();
-    if (offerInclude) partInfoDialog->UseColumnInclude(p.Geometry->SourceGeometry.GetValue() != UI::ChoiceOf(RoughSourceGeometry::UserDefined));
+    if (opened && offerInclude)
+        partInfoDialog->UseColumnInclude(!IsSourceGeometry(UI::ChoiceOf(RoughSourceGeometry::UserDefined)));
 }
 
 // Locked means fixed by the user: the value stays, only its source mark and
@@ -254,24 +241,11 @@ void RoughGeometryTab::OnFilterWallsLockChanged() {
     filterWallsSelect->SetVisible(fixed);
 }
 
-void RoughGeometryTab::OnAreaElementsChanged() {
-    if (applyingCommonBorder_) return;
-    const UI::UpdatingScope applying(applyingCommonBorder_);
-    RoughParametersAccessor p = GetParametersAccessor();
-    RoughGeometryParametersAccessor& g = *p.Geometry.Get();
-    UI::Milling::ApplyCommonBorder(g.AreaElements, g.CommonBorder.GetValue(), g.CommonBorderOffset.GetValue());
-    if (areaElements.rows) areaElements.rows->Finish();
-    UpdateDialogOrModel(false);
-}
-
 void RoughGeometryTab::OnAreaElementsUpdated() {
-    if (!areaElements.list) return;
+    if (!UpdateAreaCells(areaElements)) return;
     RoughParametersAccessor p = GetParametersAccessor();
-    RoughGeometryParametersAccessor& g = *p.Geometry.Get();
-    UI::Milling::UpdateAreaElementCells(*areaElements.list, g.AreaElements, g.CommonBorder.GetValue(), areaElements.borderColumn,
-                                        areaElements.offsetColumn);
     // The border settings apply only while the tool's centre follows the border.
-    const bool centre = g.PointContact.GetValue() == 0;
+    const bool centre = p.Geometry->PointContact.GetValue() == 0;
     for (int column : {areaElements.commonColumn, areaElements.borderColumn, areaElements.offsetColumn})
         areaElements.list->SetColumnVisible(column, centre);
 }

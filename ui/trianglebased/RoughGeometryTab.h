@@ -52,9 +52,6 @@ public:
     CString GetBoundingElementGroupText(BoundingElementParametersAccessor& element) const;
 
     // --- controls (owned by the form; null before BuildUI) ---
-    kvpf::SelectControl* sourceGeometrySelect = nullptr;
-    kvpf::ObjectSelectControl* partGeometrySelect = nullptr;
-    kvpf::ObjectSelectControlButton* partGeometryButton = nullptr;
     kvpf::ObjectSelectControl* elementsSelect = nullptr;
     kvpf::ObjectSelectControlButton* copyPartGeometryButton = nullptr;
     kvpf::GroupControl* filterWallsGroup = nullptr;
@@ -83,11 +80,9 @@ public:
 
 private:
     // --- handlers ---
-    void OnSourceGeometryChanged();
     void OnCopyPartGeometry();
     void ShowPartInfoDialog(kvpf::ButtonControl* button, bool offerInclude);
     void OnFilterWallsLockChanged();
-    void OnAreaElementsChanged();
     void OnAreaElementsUpdated();
     void OnBoundingElementsUpdated();
     void OnBoxDragged();
@@ -114,12 +109,6 @@ private:
 
     // The rows of the two lists, filled again after the page changed their items.
     std::shared_ptr<Cam::UI::ListStrategyFormBuilder> boundingElementRows_;
-    // Set while the common border is written: the list's editors that load
-    // the new values would call back into OnAreaElementsChanged.
-    bool applyingCommonBorder_ = false;
-    // Shows the element list once the form has settled after a switch to
-    // picked elements; nothing once the list or the form began to go.
-    std::shared_ptr<UI::Milling::DeferredActivation> elementsReveal_;
 };
 
 }  // namespace Kavri::Cam::MW::TriangleBased

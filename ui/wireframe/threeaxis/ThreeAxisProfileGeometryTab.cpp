@@ -84,7 +84,8 @@ void ThreeAxisProfileGeometryTab::BuildGeometryGroup(StrategyFormBuilder& page, 
     StrategyFormBuilder geometry = page.CreateSubBuilder({}, expander);
 
     sourceGeometrySelect = geometry.AddSelect(g.SourceGeometry);
-    sourceGeometrySelect->OnIndexChanged() += [this](int) { OnSourceGeometryChanged(); };
+    sourceGeometrySelect->OnIndexChanged() +=
+        [this](int) { OnSourceGeometryChanged(UI::ChoiceOf(ThreeAxisSourceGeometry::UserDefined)); };
 
     Cam::UI::ListStrategyFormBuilder rows =
         StrategyFormBuilder::AddListOfAggregatesT<TargetElementParametersAccessor>(geometry, g.Elements);
@@ -167,32 +168,13 @@ void ThreeAxisProfileGeometryTab::BuildOptionsGroup(StrategyFormBuilder& page, T
 
 // ---------------------------------------------------------------- handlers
 
-void ThreeAxisProfileGeometryTab::OnSourceGeometryChanged() {
-    bool userDefined = false;
-    {
-        ThreeAxisProfileParametersAccessor p = GetParametersAccessor();
-        userDefined = p.Geometry->SourceGeometry.GetValue() == UI::ChoiceOf(ThreeAxisSourceGeometry::UserDefined);
-    }
-    if (userDefined) elementsReveal_->PostShowAndActivate();
-    UpdateDialogOrModel(false);
-}
-
 void ThreeAxisProfileGeometryTab::ShowPartInfoDialog(bool fromAllowanceButton) {
-    kvpf::ButtonControl* clicked = fromAllowanceButton ? partButton : partGeometryButton;
-    if (clicked && clicked->IsLocked()) return;
-    Part* part = DirectGeometryAccessor(&context_->GetMachining()->GetGeometrySet()).GetPart(true);
-    if (!part) return;
-    ThreeAxisProfileParametersAccessor p = GetParametersAccessor();
-    std::vector<GenericObjectInfo> records =
-        CamGeometryWrap::ToObjectInfo(ThreeAxisProfileStrategyAux::GetGeometriesFromPart(part));
-    // The dialog keeps its own copy of the accessor for as long as it is open.
-    partInfoDialog = std::make_shared<Cam::UI::PartInfoDialog>(part, p.Geometry->ExcludedGeometries, std::move(records));
-    partInfoDialog->SetColumnCallback(Cam::UI::PartInfoDialog::kIncludeColumn, [this] {
+    const auto geometries = [](Part* part, MCS*) { return ThreeAxisProfileStrategyAux::GetGeometriesFromPart(part); };
+    const bool opened = OpenPartInfoDialog(fromAllowanceButton ? partButton : partGeometryButton, geometries, [this] {
         UpdatePartButtons();
         UpdateGougeCollisionState();
     });
-    partInfoDialog->Show();
-    if (fromAllowanceButton) partInfoDialog->UseColumnInclude(false);
+    if (opened && fromAllowanceButton) partInfoDialog->UseColumnInclude(false);
 }
 
 void ThreeAxisProfileGeometryTab::CopyPartGeometry(Part* part) {

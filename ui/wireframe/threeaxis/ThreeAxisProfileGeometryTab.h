@@ -53,7 +53,6 @@ public:
     void ReactToHeaderSelectIndexChanged(int index, const UI::IHeaderSelectItem* item) override;
 
     // --- operations the handlers share ---
-    void OnSourceGeometryChanged();
     void ShowPartInfoDialog(bool fromAllowanceButton);
     // Appends the part's geometries to Elements, drops repeated picks and
     // refreshes the dialog.
@@ -72,9 +71,6 @@ public:
     void ToggleTargetElementReverse(int element);
 
     // --- controls (owned by the form; null before BuildUI) ---
-    kvpf::SelectControl* sourceGeometrySelect = nullptr;
-    kvpf::ObjectSelectControl* partGeometrySelect = nullptr;
-    kvpf::ObjectSelectControlButton* partGeometryButton = nullptr;
     kvpf::SimpleListControl* elementsList = nullptr;
     // The list's custom button that copies the part's geometries (its index among the custom buttons).
     int copyPartGeometryButton = -1;
@@ -103,9 +99,6 @@ private:
     bool MarkersShown() const;
 
     bool dialogUpdating_ = false;
-    // Shows the element list once the form has settled after a switch to
-    // picked elements; nothing once the list or the form began to go.
-    std::shared_ptr<UI::Milling::DeferredActivation> elementsReveal_;
     std::shared_ptr<Cam::UI::ListStrategyFormBuilder> elementRows_;
 };
 

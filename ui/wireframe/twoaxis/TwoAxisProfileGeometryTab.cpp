@@ -83,7 +83,8 @@ void TwoAxisProfileGeometryTab::BuildGeometryGroup(StrategyFormBuilder& page, co
     StrategyFormBuilder geometry = page.CreateSubBuilder({}, expander);
 
     sourceGeometrySelect = geometry.AddSelect(group.SourceGeometry);
-    sourceGeometrySelect->OnIndexChanged() += [this](int) { OnSourceGeometryChanged(); };
+    sourceGeometrySelect->OnIndexChanged() +=
+        [this](int) { OnSourceGeometryChanged(UI::ChoiceOf(TwoAxisSourceGeometry::UserDefined)); };
 
     const UI::Milling::ElementsListControls elements = UI::Milling::AddElementsList(
         *form_, geometry, group.Elements, [this] { UpdateDialogOrModel(true); }, [this] { OnCopyPartGeometry(); });
@@ -136,7 +137,7 @@ void TwoAxisProfileGeometryTab::BuildAreaGroup(StrategyFormBuilder& page, TwoAxi
     StrategyFormBuilder area = page.CreateSubBuilder({}, areaGroup);
     areaElements =
         UI::Milling::AddAreaElementControls(area, UI::kMarkInSceneMode, group.AreaElements, group.CommonBorder, group.CommonBorderOffset,
-                                            [this] { OnAreaElementsUpdated(); }, [this] { OnAreaElementsChanged(); });
+                                            [this] { UpdateAreaCells(areaElements); }, [this] { ApplyAreaCommonBorder(areaElements); });
 }
 
 namespace {
@@ -193,12 +194,6 @@ void TwoAxisProfileGeometryTab::WireFocusRules() {
 
 // ---------------------------------------------------------------- handlers
 
-void TwoAxisProfileGeometryTab::OnSourceGeometryChanged() {
-    TwoAxisProfileParametersAccessor p = GetParametersAccessor();
-    if (p.Geometry->SourceGeometry.GetValue() == UI::ChoiceOf(TwoAxisSourceGeometry::UserDefined)) elementsReveal_->PostShowAndActivate();
-    UpdateDialogOrModel(false);
-}
-
 void TwoAxisProfileGeometryTab::OnCopyPartGeometry() {
     if (Part* part = DirectGeometryAccessor(&context_->GetMachining()->GetGeometrySet()).GetPart(true))
         CopyPartGeometry(part);
@@ -252,44 +247,13 @@ void TwoAxisProfileGeometryTab::MoveStartPoints(bool up) {
     startPointsSelect->SetSelectedRows(rows);
 }
 
-// A locked button, or a machining without a part, opens nothing. The dialog
-// keeps its own copy of the ExcludedGeometries accessor, so its edits land in
-// the machining long after this handler returned.
 void TwoAxisProfileGeometryTab::ShowPartInfoDialog(kvpf::ButtonControl* button, bool withIncludeColumn) {
-    if (button->IsLocked()) return;
-    const DirectGeometryAccessor geometry(&context_->GetMachining()->GetGeometrySet());
-    Part* part = geometry.GetPart(true);
-    if (!part) return;
-    std::vector<GenericObjectInfo> infos =
-        CamGeometryWrap::ToObjectInfo(TwoAxisProfileStrategyAux::GetGeometriesFromPart(part, geometry.GetMCS(true)));
-    TwoAxisProfileParametersAccessor p = GetParametersAccessor();
-    partInfoDialog = std::make_shared<Cam::UI::PartInfoDialog>(part, p.Geometry->ExcludedGeometries, std::move(infos));
-    partInfoDialog->SetColumnCallback(Cam::UI::PartInfoDialog::kIncludeColumn, [this] {
+    const bool opened = OpenPartInfoDialog(button, &TwoAxisProfileStrategyAux::GetGeometriesFromPart, [this] {
         UpdatePartButtons();
         UpdateGougeCollisionState();
     });
-    partInfoDialog->Show();
-    if (withIncludeColumn) partInfoDialog->UseColumnInclude(p.Geometry->SourceGeometry.GetValue() != UI::ChoiceOf(TwoAxisSourceGeometry::UserDefined));
-}
-
-void TwoAxisProfileGeometryTab::OnAreaElementsChanged() {
-    if (applyingCommonBorder_) return;
-    const UI::UpdatingScope applying(applyingCommonBorder_);
-    {
-        TwoAxisProfileParametersAccessor p = GetParametersAccessor();
-        TwoAxisProfileGeometryParametersAccessor& g = *p.Geometry.Get();
-        UI::Milling::ApplyCommonBorder(g.AreaElements, g.CommonBorder.GetValue(), g.CommonBorderOffset.GetValue());
-    }
-    if (areaElements.rows) areaElements.rows->Finish();
-    UpdateDialogOrModel(false);
-}
-
-void TwoAxisProfileGeometryTab::OnAreaElementsUpdated() {
-    if (!areaElements.list) return;
-    TwoAxisProfileParametersAccessor p = GetParametersAccessor();
-    TwoAxisProfileGeometryParametersAccessor& g = *p.Geometry.Get();
-    UI::Milling::UpdateAreaElementCells(*areaElements.list, g.AreaElements, g.CommonBorder.GetValue(), areaElements.borderColumn,
-                                        areaElements.offsetColumn);
+    if (opened && withIncludeColumn)
+        partInfoDialog->UseColumnInclude(!IsSourceGeometry(UI::ChoiceOf(TwoAxisSourceGeometry::UserDefined)));
 }
 
 }  // namespace Kavri::Cam::MW::Wireframe

@@ -56,9 +56,6 @@ public:
     void UpdateGougeCollisionState();
 
     // --- controls (owned by the form; null before BuildUI) ---
-    kvpf::SelectControl* sourceGeometrySelect = nullptr;
-    kvpf::ObjectSelectControl* partGeometrySelect = nullptr;
-    kvpf::ObjectSelectControlButton* partGeometryButton = nullptr;
     kvpf::ObjectSelectControl* elementsSelect = nullptr;
     kvpf::ObjectSelectControlButton* copyPartGeometryButton = nullptr;
     kvpf::SelectControl* pathsConnectionSelect = nullptr;
@@ -86,11 +83,8 @@ public:
 
 private:
     // --- handlers ---
-    void OnSourceGeometryChanged();
     void OnCopyPartGeometry();
     void ShowPartInfoDialog(kvpf::ButtonControl* button, bool withIncludeColumn);
-    void OnAreaElementsChanged();
-    void OnAreaElementsUpdated();
     void OnPlaneManipDragged(mnp3d::DragElem* element);
     void OnBoxManipDragged();
 
@@ -118,13 +112,6 @@ private:
         const AggregateParameterAccessor& member,
         AggregateParameterAccessorT<CompoundModelRefParametersAccessor> TwoAxisProfileGeometryParametersAccessor::*level);
 
-    // The rows of the area list, filled again after the page changed its items.
-    // Set while the common border is written: the list's editors that load
-    // the new values would call back into OnAreaElementsChanged.
-    bool applyingCommonBorder_ = false;
-    // Shows the element list once the form has settled after a switch to
-    // picked elements; nothing once the list or the form began to go.
-    std::shared_ptr<UI::Milling::DeferredActivation> elementsReveal_;
 };
 
 }  // namespace Kavri::Cam::MW::Wireframe

@@ -83,7 +83,7 @@ void TwoAxisProfileGeometryTab::UpdateDialog() {
 
     // The list's rows show the items as they are now.
     if (areaElements.rows) areaElements.rows->Finish();
-    OnAreaElementsUpdated();
+    UpdateAreaCells(areaElements);
 }
 
 void TwoAxisProfileGeometryTab::UpdateControlsState() {
