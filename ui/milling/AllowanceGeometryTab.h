@@ -99,6 +99,46 @@ protected:
         return true;
     }
 
+    // The rows that say what is machined: the source select (a switch to
+    // `pickedChoice` shows the element list), the list of picked elements with
+    // the button that copies the part's geometries into it (`onCopyPart`), and
+    // the select that shows the part in their place, its button calling
+    // `onPartInfo`.
+    ElementsListControls AddSourceRows(Cam::UI::StrategyFormBuilder& geometry, int pickedChoice,
+                                       std::function<void()> onCopyPart, std::function<void()> onPartInfo,
+                                       const CString& partName, bool partHint = false) {
+        auto p = this->GetParametersAccessor();
+        auto& g = *p.Geometry.Get();
+        sourceGeometrySelect = geometry.AddSelect(g.SourceGeometry);
+        sourceGeometrySelect->OnIndexChanged() += [this, pickedChoice](int) { OnSourceGeometryChanged(pickedChoice); };
+        const ElementsListControls elements = AddElementsList(
+            *this->form_, geometry, g.Elements, [this] { this->UpdateDialogOrModel(true); }, std::move(onCopyPart));
+        elementsReveal_ = elements.reveal;
+        const PartGeometryControls part =
+            AddPartGeometrySelect(geometry, g.Elements, std::move(onPartInfo), partName, partHint);
+        partGeometrySelect = part.select;
+        partGeometryButton = part.infoButton;
+        return elements;
+    }
+
+    // Appends the machining part's geometries to Elements (nothing without a
+    // part).
+    void CopyPartGeometry(const PartGeometries& geometries) {
+        const DirectGeometryAccessor direct(&this->context_->GetMachining()->GetGeometrySet());
+        if (Part* part = direct.GetPart(true)) AppendElements(geometries(part, direct.GetMCS(true)));
+    }
+
+    // Appends the geometries to Elements, drops repeated picks and refreshes
+    // the dialog.
+    void AppendElements(const std::vector<CamGeometryWrap>& geometries) {
+        {
+            auto p = this->GetParametersAccessor();
+            AppendGeometries(p.Geometry->Elements, geometries);
+        }
+        RemoveDuplicateElements();
+        this->UpdateDialogOrModel(false);
+    }
+
     // Whether the machining's source geometry is the given choice.
     bool IsSourceGeometry(int choice) {
         auto p = this->GetParametersAccessor();

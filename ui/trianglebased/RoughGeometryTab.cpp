@@ -34,6 +34,10 @@ CString UnitName(const DoubleValue& value) {
     return unit ? CString(unit->GetSymbol().c_str()) : CString();
 }
 
+// The part's geometries the page copies and lists (each as the body its
+// modelling operation made, when it has one).
+std::vector<CamGeometryWrap> RoughPartGeometries(Part* part, MCS*) { return RoughStrategyAux::GetGeometriesFromPart(part); }
+
 // The translated format of the key, or the built-in one when the translation
 // is missing or takes other arguments.
 CString GroupFormat(const wchar_t* key, const wchar_t* builtIn) {
@@ -68,20 +72,11 @@ void RoughGeometryTab::BuildGeometryGroup(StrategyFormBuilder& page, RoughGeomet
     kvpf::ExpanderControl* expander = UI::AddTitledExpander(page, L"!GeometryGroup", L"KavriCAM:MW.Parameters.PartGeometry");
     StrategyFormBuilder geometry = page.CreateSubBuilder({}, expander);
 
-    sourceGeometrySelect = geometry.AddSelect(group.SourceGeometry);
-    sourceGeometrySelect->OnIndexChanged() +=
-        [this](int) { OnSourceGeometryChanged(UI::ChoiceOf(RoughSourceGeometry::UserDefined)); };
-
-    const UI::Milling::ElementsListControls elements = UI::Milling::AddElementsList(
-        *form_, geometry, group.Elements, [this] { UpdateDialogOrModel(true); }, [this] { OnCopyPartGeometry(); });
+    const UI::Milling::ElementsListControls elements = AddSourceRows(
+        geometry, UI::ChoiceOf(RoughSourceGeometry::UserDefined), [this] { CopyPartGeometry(&RoughPartGeometries); },
+        [this] { ShowPartInfoDialog(partGeometryButton, false); }, L"!SourcePart");
     elementsSelect = elements.list;
-    elementsReveal_ = elements.reveal;
     copyPartGeometryButton = elements.copyPartButton;
-
-    const UI::Milling::PartGeometryControls part = UI::Milling::AddPartGeometrySelect(
-        geometry, group.Elements, [this] { ShowPartInfoDialog(partGeometryButton, false); }, L"!SourcePart");
-    partGeometrySelect = part.select;
-    partGeometryButton = part.infoButton;
 
     filterWallsGroup = UI::AddGroup(geometry, L"!FilterWallsGroup", UI::kHorizontal);
     StrategyFormBuilder walls = geometry.CreateSubBuilder({}, filterWallsGroup);
@@ -208,21 +203,8 @@ void RoughGeometryTab::WireFocusRules() {
 
 // ---------------------------------------------------------------- handlers
 
-void RoughGeometryTab::OnCopyPartGeometry() {
-    if (Part* part = DirectGeometryAccessor(&context_->GetMachining()->GetGeometrySet()).GetPart(true))
-        CopyPartGeometry(part);
-}
-
-void RoughGeometryTab::CopyPartGeometry(Part* part) {
-    RoughParametersAccessor p = GetParametersAccessor();
-    UI::Milling::AppendGeometries(p.Geometry->Elements, RoughStrategyAux::GetGeometriesFromPart(part));
-    RemoveDuplicateElements();
-    UpdateDialogOrModel(false);
-}
-
 void RoughGeometryTab::ShowPartInfoDialog(kvpf::ButtonControl* button, bool offerInclude) {
-    const auto geometries = [](Part* part, MCS*) { return RoughStrategyAux::GetGeometriesFromPart(part); };
-    const bool opened = OpenPartInfoDialog(button, geometries, [this] {
+    const bool opened = OpenPartInfoDialog(button, &RoughPartGeometries, [this] {
         UpdateDialogOrModel(false);
         UpdateGougeCollisionState();
     });

@@ -40,10 +40,6 @@ public:
     void ReactToHeaderSelectIndexChanged(int index, const UI::IHeaderSelectItem* item) override;
 
     // --- operations the page's handlers use ---
-    // Appends the part's geometries to Elements (each as the body its
-    // modelling operation made, when it has one), drops repeated picks and
-    // refreshes the dialog.
-    void CopyPartGeometry(Part* part);
     // Enables the gouge and collision boxes when the target has a kind they
     // check and the machining a tool; otherwise disables them with the hint
     // naming what is missing, leaving their values as they are.
@@ -80,7 +76,6 @@ public:
 
 private:
     // --- handlers ---
-    void OnCopyPartGeometry();
     void ShowPartInfoDialog(kvpf::ButtonControl* button, bool offerInclude);
     void OnFilterWallsLockChanged();
     void OnAreaElementsUpdated();

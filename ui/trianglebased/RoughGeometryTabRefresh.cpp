@@ -190,7 +190,7 @@ void RoughGeometryTab::ExpandPickedPart() {
     Part* part = dynamic_cast<Part*>(reference->GetValue(*context_->GetDocument()).object);
     if (!part) return;
     elements.RemoveAt(count - 1);
-    CopyPartGeometry(part);
+    AppendElements(RoughStrategyAux::GetGeometriesFromPart(part));
 }
 
 // The boxes are usable when the target holds a body, a picture, a face or a

@@ -82,20 +82,14 @@ void TwoAxisProfileGeometryTab::BuildGeometryGroup(StrategyFormBuilder& page, co
     kvpf::ExpanderControl* expander = UI::AddTitledExpander(page, L"!GeometryGroup", L"KavriCAM:MW.Parameters.PartGeometry");
     StrategyFormBuilder geometry = page.CreateSubBuilder({}, expander);
 
-    sourceGeometrySelect = geometry.AddSelect(group.SourceGeometry);
-    sourceGeometrySelect->OnIndexChanged() +=
-        [this](int) { OnSourceGeometryChanged(UI::ChoiceOf(TwoAxisSourceGeometry::UserDefined)); };
-
-    const UI::Milling::ElementsListControls elements = UI::Milling::AddElementsList(
-        *form_, geometry, group.Elements, [this] { UpdateDialogOrModel(true); }, [this] { OnCopyPartGeometry(); });
+    const UI::Milling::ElementsListControls elements = AddSourceRows(
+        geometry, UI::ChoiceOf(TwoAxisSourceGeometry::UserDefined),
+        [this] {
+            CopyPartGeometry([](Part* part, MCS*) { return TwoAxisProfileStrategyAux::GetGeometriesFromPart(part, nullptr); });
+        },
+        [this] { ShowPartInfoDialog(partGeometryButton, false); }, L"!SourcePart", true);
     elementsSelect = elements.list;
-    elementsReveal_ = elements.reveal;
     copyPartGeometryButton = elements.copyPartButton;
-
-    const UI::Milling::PartGeometryControls part = UI::Milling::AddPartGeometrySelect(
-        geometry, group.Elements, [this] { ShowPartInfoDialog(partGeometryButton, false); }, L"!SourcePart", true);
-    partGeometrySelect = part.select;
-    partGeometryButton = part.infoButton;
 
     cutSideSelect = geometry.AddSelect(group.CutSide);
 
@@ -193,18 +187,6 @@ void TwoAxisProfileGeometryTab::WireFocusRules() {
 }
 
 // ---------------------------------------------------------------- handlers
-
-void TwoAxisProfileGeometryTab::OnCopyPartGeometry() {
-    if (Part* part = DirectGeometryAccessor(&context_->GetMachining()->GetGeometrySet()).GetPart(true))
-        CopyPartGeometry(part);
-}
-
-void TwoAxisProfileGeometryTab::CopyPartGeometry(Part* part) {
-    TwoAxisProfileParametersAccessor p = GetParametersAccessor();
-    UI::Milling::AppendGeometries(p.Geometry->Elements, TwoAxisProfileStrategyAux::GetGeometriesFromPart(part, nullptr));
-    RemoveDuplicateElements();
-    UpdateDialogOrModel(false);
-}
 
 // The selection is taken in list order, whatever order the user selected the
 // rows in, so the bounds are tested on the block's real first and last rows.

@@ -43,10 +43,6 @@ public:
     void ReactToHeaderSelectIndexChanged(int index, const UI::IHeaderSelectItem* item) override;
 
     // --- operations the page's handlers use ---
-    // Appends the part's geometries to Elements (each as the body its
-    // modelling operation made, when it has one), drops repeated picks and
-    // refreshes the dialog.
-    void CopyPartGeometry(Part* part);
     // Moves the selected start points one place up or down as a block; a
     // block at the end it moves towards stays.
     void MoveStartPoints(bool up);
@@ -83,7 +79,6 @@ public:
 
 private:
     // --- handlers ---
-    void OnCopyPartGeometry();
     void ShowPartInfoDialog(kvpf::ButtonControl* button, bool withIncludeColumn);
     void OnPlaneManipDragged(mnp3d::DragElem* element);
     void OnBoxManipDragged();
