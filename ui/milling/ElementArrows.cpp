@@ -1,5 +1,6 @@
 #include "ui/milling/ElementArrows.h"
 
+#include "engine/framework/ConverterFunctionsChains.h"
 #include "kavri/host/Document.h"
 #include "kavri/kvpk/Accessors.h"
 #include "kavri/kvpk/Error.h"
@@ -61,6 +62,31 @@ void AddSelectedRunWires(mnp3d::IManipHost* host, const std::map<int, std::pair<
         wire->GetWireElem()->SetWireBody(run.second.GetEntity(), false);
         wires.push_back(std::move(wire));
     }
+}
+
+void AddWireArrowsAndRun(mnp3d::IManipHost* host, AggregateCollectionParameterAccessorT<TargetElementParametersAccessor>& elements,
+                         CKvw32Doc& document, int selected, ArrowsByRow& arrows,
+                         std::vector<std::shared_ptr<mnp3d::WireManip>>& wires, const std::function<void(int)>& onReverse) {
+    const auto runs = ConverterFunctions::GetJoinedEdges(elements, document);
+    for (const ElementAxis& axis : CollectWireAxes(elements, document)) {
+        const int row = axis.element;
+        arrows[row].push_back(MakeReverseArrow(host, axis, [onReverse, row] { onReverse(row); }));
+    }
+    AddSelectedRunWires(host, runs, selected, wires);
+}
+
+std::optional<bool> FlipReverse(AggregateCollectionParameterAccessorT<TargetElementParametersAccessor>& elements, int element) {
+    const auto entry = elements.GetAt(element);
+    if (!entry) return std::nullopt;
+    const bool reversed = !entry->Reverse.GetValue();
+    entry->Reverse.SetValue(reversed);
+    return reversed;
+}
+
+void ShowReverseCell(kvpf::SimpleListControl& list, int element, int column, bool reversed) {
+    kvpf::SuppressUserEventsScope quiet(&list);
+    if (element < list.GetRowCount())
+        list.SetCellCheck(element, column, reversed ? kvpf::CheckState::Checked : kvpf::CheckState::Unchecked);
 }
 
 }  // namespace Kavri::Cam::MW::UI::Milling

@@ -33,9 +33,6 @@ namespace {
 constexpr int kArrowColor = 255;
 constexpr int kGeometricMode = 4;
 
-// The host's check cell value: 0 checked, 1 unchecked.
-kvpf::CheckState CheckCell(bool checked) { return checked ? kvpf::CheckState::Checked : kvpf::CheckState::Unchecked; }
-
 }  // namespace
 
 // ---------------------------------------------------------------- geometry of the arrows
@@ -110,14 +107,8 @@ void ConstantCuspGeometryTab::UpdateWireManipControlGeom() {
     if (selected < 0) return;
     ConstantCuspParametersAccessor p = GetParametersAccessor();
     if (p.Geometry->MachiningGeometry.GetValue() != UI::ChoiceOf(CuspMachiningGeometry::UVCurves)) return;
-    CKvw32Doc& document = *context_->GetDocument();
-    const auto joined = CF::GetJoinedEdges(p.Geometry->ControlGeometry, document);
-    for (const ElementAxis& axis : UI::Milling::CollectWireAxes(p.Geometry->ControlGeometry, document)) {
-        const int row = axis.element;
-        controlArrowManips[row].push_back(
-            UI::Milling::MakeReverseArrow(manipHost, axis, [this, row] { ToggleControlElementReverse(row); }));
-    }
-    UI::Milling::AddSelectedRunWires(manipHost, joined, selected, wireManips);
+    UI::Milling::AddWireArrowsAndRun(manipHost, p.Geometry->ControlGeometry, *context_->GetDocument(), selected,
+                                     controlArrowManips, wireManips, [this](int row) { ToggleControlElementReverse(row); });
 }
 
 void ConstantCuspGeometryTab::UpdatePointManip() {
@@ -139,37 +130,26 @@ void ConstantCuspGeometryTab::SetStartPointValue(int element, int wire, const Do
 }
 
 void ConstantCuspGeometryTab::ToggleTargetElementReverse(int element) {
-    bool old = false;
+    std::optional<bool> reversed;
     {
         ConstantCuspParametersAccessor p = GetParametersAccessor();
-        const auto entry = p.Geometry->Elements.GetAt(element);
-        if (!entry) return;
-        old = entry->Reverse.GetValue();
-        entry->Reverse.SetValue(!old);
+        reversed = UI::Milling::FlipReverse(p.Geometry->Elements, element);
     }
-    if (const auto found = targetArrowManips.find(element); found != targetArrowManips.end())
-        for (const auto& arrow : found->second)
-            arrow->SetAxis(arrow->GetTranslationPart().GetPosition() / 1000.0, arrow->GetTranslationPart().GetDirection() * -1.0);
-    kvpf::SuppressUserEventsScope quiet(elementsList);
-    if (element < elementsList->GetRowCount()) elementsList->SetCellCheck(element, elementsReverseColumn, CheckCell(!old));
+    if (!reversed) return;
+    UI::Milling::TurnArrows(targetArrowManips, element);
+    UI::Milling::ShowReverseCell(*elementsList, element, elementsReverseColumn, *reversed);
 }
 
 void ConstantCuspGeometryTab::ToggleControlElementReverse(int element) {
-    bool old = false;
+    std::optional<bool> reversed;
     {
         ConstantCuspParametersAccessor p = GetParametersAccessor();
-        const auto entry = p.Geometry->ControlGeometry.GetAt(element);
-        if (!entry) return;
-        old = entry->Reverse.GetValue();
-        entry->Reverse.SetValue(!old);
+        reversed = UI::Milling::FlipReverse(p.Geometry->ControlGeometry, element);
     }
-    if (const auto found = controlArrowManips.find(element); found != controlArrowManips.end())
-        for (const auto& arrow : found->second)
-            arrow->SetAxis(arrow->GetTranslationPart().GetPosition() / 1000.0, arrow->GetTranslationPart().GetDirection() * -1.0);
+    if (!reversed) return;
+    UI::Milling::TurnArrows(controlArrowManips, element);
     if (startPointManips) startPointManips->OnRowReversed(element);
-    kvpf::SuppressUserEventsScope quiet(controlGeometryList);
-    if (element < controlGeometryList->GetRowCount())
-        controlGeometryList->SetCellCheck(element, controlReverseColumn, CheckCell(!old));
+    UI::Milling::ShowReverseCell(*controlGeometryList, element, controlReverseColumn, *reversed);
 }
 
 void ConstantCuspGeometryTab::OnControlGeometryUpdated() {

@@ -26,9 +26,6 @@ namespace {
 constexpr int kPathObjectType = 22;
 constexpr int kAnyState = 0;
 
-// The host's check cell value: 0 checked, 1 unchecked.
-kvpf::CheckState CheckCell(bool checked) { return checked ? kvpf::CheckState::Checked : kvpf::CheckState::Unchecked; }
-
 }  // namespace
 
 // ---------------------------------------------------------------- manipulators
@@ -55,14 +52,8 @@ void ThreeAxisProfileGeometryTab::UpdateWireManip() {
     if (selected < 0) return;
     ThreeAxisProfileParametersAccessor p = GetParametersAccessor();
     if (p.Geometry->SourceGeometry.GetValue() != UI::ChoiceOf(ThreeAxisSourceGeometry::UserDefined)) return;
-    CKvw32Doc& document = *context_->GetDocument();
-    const auto runs = CF::GetJoinedEdges(p.Geometry->Elements, document);
-    for (const ElementAxis& axis : UI::Milling::CollectWireAxes(p.Geometry->Elements, document)) {
-        const int row = axis.element;
-        targetArrowManips[row].push_back(
-            UI::Milling::MakeReverseArrow(manipHost, axis, [this, row] { ToggleTargetElementReverse(row); }));
-    }
-    UI::Milling::AddSelectedRunWires(manipHost, runs, selected, wireManips);
+    UI::Milling::AddWireArrowsAndRun(manipHost, p.Geometry->Elements, *context_->GetDocument(), selected,
+                                     targetArrowManips, wireManips, [this](int row) { ToggleTargetElementReverse(row); });
 }
 
 void ThreeAxisProfileGeometryTab::UpdatePointManip() {
@@ -97,20 +88,15 @@ void ThreeAxisProfileGeometryTab::SetManipsVisible(bool visible) {
 }
 
 void ThreeAxisProfileGeometryTab::ToggleTargetElementReverse(int element) {
-    bool old = false;
+    std::optional<bool> reversed;
     {
         ThreeAxisProfileParametersAccessor p = GetParametersAccessor();
-        const auto entry = p.Geometry->Elements.GetAt(element);
-        if (!entry) return;
-        old = entry->Reverse.GetValue();
-        entry->Reverse.SetValue(!old);
+        reversed = UI::Milling::FlipReverse(p.Geometry->Elements, element);
     }
-    if (const auto found = targetArrowManips.find(element); found != targetArrowManips.end())
-        for (const auto& arrow : found->second)
-            arrow->SetAxis(arrow->GetTranslationPart().GetPosition() / 1000.0, arrow->GetTranslationPart().GetDirection() * -1.0);
+    if (!reversed) return;
+    UI::Milling::TurnArrows(targetArrowManips, element);
     if (startPointManips) startPointManips->OnRowReversed(element);
-    kvpf::SuppressUserEventsScope quiet(elementsList);
-    if (element < elementsList->GetRowCount()) elementsList->SetCellCheck(element, threeAxisReverseColumn, CheckCell(!old));
+    UI::Milling::ShowReverseCell(*elementsList, element, threeAxisReverseColumn, *reversed);
 }
 
 // ---------------------------------------------------------------- pick filters
