@@ -9,6 +9,7 @@
 #include "kavri/host/CamObjects.h"
 #include "kavri/host/Document.h"
 #include "kavri/host/Units.h"
+#include "ui/framework/EntryExitPositionRows.h"
 #include "ui/framework/FormBuilding.h"
 #include "ui/framework/FormConstants.h"
 #include "ui/framework/Lengths.h"
@@ -68,70 +69,22 @@ void ApproachRetractMarkup::BuildUI(StrategyFormBuilder&& builder, AggregateAcce
 }
 
 void ApproachRetractMarkup::buildPosition(StrategyFormBuilder& builder, Side side, int colour) {
-    const Members& m = MembersOf(side);
-    PositionControls& c = controlsOf(side);
-    const CString prefix(m.prefix);
     ApproachRetractAccessor accessor = getApproachRetractAccessor();
-    Members::Group& group = *accessor.Get();
-    const kvpf::Image inheritedImage = kvpf::Image::FromResourceIcon(kInheritedIcon, 16);
-
-    c.frame = AddFrame(builder, prefix + L"Frame");
-    c.frame->SetHeaderText(ApproachRetractText(prefix + L"Frame"));
-    c.frame->SetHintText(ApproachRetractText(prefix + L"Frame.Hint"));
-    if (side == Side::Start) subscribeActivation(builder);
-
-    StrategyFormBuilder inFrame = builder.CreateSubBuilder({}, c.frame);
-    c.kind = inFrame.AddSelect(group.*m.kind);
-    c.use = inFrame.AddCheckBox(group.*m.use);
-    c.use->SetLabelPositionOverride(kLabelBeside);
-    c.grid = AddGrid(inFrame, prefix + L"Grid", 5, 2);
-    c.grid->SetWidthRatio({1.0, 0.0});
-
-    StrategyFormBuilder inGrid = builder.CreateSubBuilder({}, c.grid);
-    c.element = inGrid.AddObjectSelect(group.*m.element);
-    c.grid->Cell(0, 0).SetContent(static_cast<kvpf::BaseControl*>(c.element));
-    c.element->SetAllowUserCreate(true);
-    c.element->SetCreationCommand(kCreationCommand);
-    c.element->SetAllowUserRemove(false);
-    c.element->SetAllowUserClear(true);
-    c.warning = AddStaticText(c.grid->Cell(0, 1), prefix + L"Warning");
-    c.warning->SetIcon(kvpf::Image::FromResourceIcon(kWarningIcon, 16));
-    c.warning->SetVisible(false);
-    c.warning->SetHintText(ApproachRetractText(prefix + L"Warning.Hint"));
-    for (int axis = 0; axis < 3; ++axis) {
-        const size_t a = static_cast<size_t>(axis);
-        kvpf::NumericInputControl* input = inGrid.AddNumericInput(group.*m.coordinates[a]);
-        c.inputs[a] = input;
-        kvpf::GridCell& cell = c.grid->Cell(axis + 1, 0);
-        cell.SetContent(static_cast<kvpf::BaseControl*>(input));
-        cell.SetColumnSpan(2);
-        input->SetDefaultValue(0.0, Millimetre());
-        input->SetAllowVariable(true);
-        c.inheritButtons[a] = input->AddAdditionalButton(L"Inherit", inheritedImage, CString());
-        input->SetAdditionalButtonText(c.inheritButtons[a], Kavri::Cam::MW::UI::TranslateKey(L"KavriCAM:MW.Buttons.Inherit"));
+    EntryExitPositionHooks hooks{
+        .onKindChanged = [this] { updateMarkupDialog(); },
+        .onUseChanged = [this, side] { onPosUseChanged(side); },
+        .onObjectRemoved = [this, side] { onObjectRemoved(side); },
+        .onObjectCreated = [this] { updateMarkupDialog(); },
+        .onCoordinateChanged = [this, side](size_t axis) { onCoordinateChanged(side, static_cast<int>(axis)); },
+        .onInheritClicked = [this, side](size_t axis) { onInheritClicked(side, static_cast<int>(axis)); },
+        .onCoordinateFocused = [this, side](kvpf::NumericInputControl* input) { onCoordinateFocused(side, input); },
+    };
+    if (side == Side::Start) {
+        hooks.onSequenceChanged = [this] { copyStartPositionToEnd(); };
+        hooks.onFrameAdded = [this, &builder] { subscribeActivation(builder); };
     }
-    c.sequence = inGrid.AddSelect(group.*m.sequence);
-    c.grid->Cell(4, 0).SetContent(static_cast<kvpf::BaseControl*>(c.sequence));
-    c.grid->Cell(4, 0).SetColumnSpan(2);
-
-    static_cast<MarkerLookControls&>(c) = AddMarkerLook(builder, inFrame, prefix, ApproachRetractText, group.*m.size, group.*m.color,
-                                                        group.*m.symbol, colour);
-
-    // Handlers.
-    c.kind->OnIndexChanged() += [this](int) { updateMarkupDialog(); };
-    c.use->OnCheckedChanged() += [this, side](bool) { onPosUseChanged(side); };
-    c.element->OnObjectRemove() += [this, side](const std::vector<GenericObjectInfo>&) { onObjectRemoved(side); };
-    c.element->OnObjectCreate() += [this] { updateMarkupDialog(); };
-    for (int axis = 0; axis < 3; ++axis) {
-        kvpf::NumericInputControl* input = c.inputs[static_cast<size_t>(axis)];
-        input->OnValueChanged() += [this, side, axis](double) { onCoordinateChanged(side, axis); };
-        input->OnAdditionalButtonClick(c.inheritButtons[static_cast<size_t>(axis)]) += [this, side, axis] {
-            onInheritClicked(side, axis);
-        };
-        input->OnGotFocus() += [this, side, input] { onCoordinateFocused(side, input); };
-    }
-    if (side == Side::Start) c.sequence->OnIndexChanged() += [this](int) { copyStartPositionToEnd(); };
-    FollowMarkerLook(c, c.ball);
+    BuildEntryExitPosition(builder, *accessor.Get(), MembersOf(side), controlsOf(side), colour,
+                           {.text = ApproachRetractText, .warningText = ApproachRetractText, .zeroDefaults = true}, hooks);
 }
 
 // ---------------------------------------------------------------- refresh

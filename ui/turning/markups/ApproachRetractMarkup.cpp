@@ -9,6 +9,7 @@
 #include "kavri/host/CamObjects.h"
 #include "kavri/host/Document.h"
 #include "kavri/host/Units.h"
+#include "ui/framework/EntryExitPositionRows.h"
 #include "ui/framework/FormBuilding.h"
 #include "ui/framework/FormConstants.h"
 #include "ui/framework/Lengths.h"
@@ -67,66 +68,20 @@ void ApproachRetractMarkup::BuildUI(StrategyFormBuilder&& builder, AggregateAcce
 }
 
 void ApproachRetractMarkup::buildPosition(StrategyFormBuilder& builder, Side side, int colour) {
-    const Members& m = MembersOf(side);
-    PositionControls& c = controlsOf(side);
-    const CString prefix(m.prefix);
     ApproachRetractAccessor accessor = getApproachRetractAccessor();
-    Members::Group& group = *accessor.Get();
-    const kvpf::Image inheritedImage = kvpf::Image::FromResourceIcon(kInheritedIcon, 16);
-
-    c.frame = AddFrame(builder, prefix + L"Frame");
-    c.frame->SetHeaderText(ApproachRetractText(prefix + L"Frame"));
-    c.frame->SetHintText(ApproachRetractText(prefix + L"Frame.Hint"));
-
-    StrategyFormBuilder inFrame = builder.CreateSubBuilder({}, c.frame);
-    c.kind = inFrame.AddSelect(group.*m.kind);
-    c.use = inFrame.AddCheckBox(group.*m.use);
-    c.use->SetLabelPositionOverride(kLabelBeside);
-    c.grid = AddGrid(inFrame, prefix + L"Grid", 4, 2);
-    c.grid->SetWidthRatio({1.0, 0.0});
-
-    StrategyFormBuilder inGrid = builder.CreateSubBuilder({}, c.grid);
-    c.element = inGrid.AddObjectSelect(group.*m.element);
-    c.grid->Cell(0, 0).SetContent(static_cast<kvpf::BaseControl*>(c.element));
-    c.element->SetAllowUserCreate(true);
-    c.element->SetCreationCommand(kCreationCommand);
-    c.element->SetAllowUserRemove(false);
-    c.element->SetAllowUserClear(true);
-    c.warning = AddStaticText(c.grid->Cell(0, 1), prefix + L"Warning");
-    c.warning->SetIcon(kvpf::Image::FromResourceIcon(kWarningIcon, 16));
-    c.warning->SetVisible(false);
-    c.warning->SetHintText(TurningApproachRetractText(prefix + L"Warning.Hint"));
-    for (Coordinate coordinate : {X, Z}) {
-        kvpf::NumericInputControl* input = inGrid.AddNumericInput(group.*m.coordinates[coordinate]);
-        c.inputs[coordinate] = input;
-        kvpf::GridCell& cell = c.grid->Cell(coordinate + 1, 0);
-        cell.SetContent(static_cast<kvpf::BaseControl*>(input));
-        cell.SetColumnSpan(2);
-        input->SetAllowVariable(true);
-        c.inheritButtons[coordinate] = input->AddAdditionalButton(L"Inherit", inheritedImage, CString());
-        input->SetAdditionalButtonText(c.inheritButtons[coordinate], Kavri::Cam::MW::UI::TranslateKey(L"KavriCAM:MW.Buttons.Inherit"));
-    }
-    c.sequence = inGrid.AddSelect(group.*m.sequence);
-    c.grid->Cell(3, 0).SetContent(static_cast<kvpf::BaseControl*>(c.sequence));
-    c.grid->Cell(3, 0).SetColumnSpan(2);
-
-    static_cast<MarkerLookControls&>(c) = AddMarkerLook(builder, inFrame, prefix, ApproachRetractText, group.*m.size, group.*m.color,
-                                                        group.*m.symbol, colour, {.expanded = false});
-
-    c.kind->OnIndexChanged() += [this](int) { updateMarkupDialog(); };
-    c.use->OnCheckedChanged() += [this, side](bool) { onPosUseChanged(side); };
-    c.element->OnObjectRemove() += [this, side](const std::vector<GenericObjectInfo>&) { onObjectRemoved(side); };
-    c.element->OnObjectCreate() += [this] { updateMarkupDialog(); };
-    for (Coordinate coordinate : {X, Z}) {
-        kvpf::NumericInputControl* input = c.inputs[coordinate];
-        input->OnValueChanged() += [this, side, coordinate](double) { onCoordinateChanged(side, coordinate); };
-        input->OnAdditionalButtonClick(c.inheritButtons[coordinate]) += [this, side, coordinate] {
-            toggleInherited(side, coordinate);
-        };
-        input->OnGotFocus() += [this, side, input] { onCoordinateFocused(side, input); };
-    }
-    if (side == Side::Start) c.sequence->OnIndexChanged() += [this](int) { copyStartPositionToEnd(); };
-    FollowMarkerLook(c, c.ball);
+    EntryExitPositionHooks hooks{
+        .onKindChanged = [this] { updateMarkupDialog(); },
+        .onUseChanged = [this, side] { onPosUseChanged(side); },
+        .onObjectRemoved = [this, side] { onObjectRemoved(side); },
+        .onObjectCreated = [this] { updateMarkupDialog(); },
+        .onCoordinateChanged = [this, side](size_t at) { onCoordinateChanged(side, static_cast<Coordinate>(at)); },
+        .onInheritClicked = [this, side](size_t at) { toggleInherited(side, static_cast<Coordinate>(at)); },
+        .onCoordinateFocused = [this, side](kvpf::NumericInputControl* input) { onCoordinateFocused(side, input); },
+    };
+    if (side == Side::Start) hooks.onSequenceChanged = [this] { copyStartPositionToEnd(); };
+    BuildEntryExitPosition(builder, *accessor.Get(), MembersOf(side), controlsOf(side), colour,
+                           {.text = ApproachRetractText, .warningText = TurningApproachRetractText, .marker = {.expanded = false}},
+                           hooks);
 }
 
 // ---------------------------------------------------------------- refresh
