@@ -198,11 +198,6 @@ int Notches(const std::string& out) {
     return n;
 }
 
-constexpr const char* kTurningHolder =
-    "the rough and the profile along the axis's many steps still bring the turning holder into the bar and the "
-    "part, and the profile's insert into the part at its first steps: the turning passes keep only the insert "
-    "out of the part (their obstacle holds no holder), and nothing keeps the holder out of stock left uncut";
-
 }  // namespace
 
 struct SampleRow {
@@ -279,8 +274,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "bore the section encloses: the ring stock lies below the dome, the section at the bore's rim is "
                   "a sliver ring, and generate refuses (the 12 mm tool does not fit into the area to clear)"},
         SampleRow{"occ/Axis_of_bearing.brep", AxisJob, "face", std::nullopt},
-        SampleRow{"occ/Axis_of_bearing.brep", AxisJob, "rough", std::nullopt, kTurningHolder},
-        SampleRow{"occ/Axis_of_bearing.brep", AxisJob, "profile", std::nullopt, kTurningHolder}),
+        SampleRow{"occ/Axis_of_bearing.brep", AxisJob, "rough", std::nullopt},
+        SampleRow{"occ/Axis_of_bearing.brep", AxisJob, "profile", std::nullopt,
+                  "the profile, simulated alone on the bar, rapids through the bar's end that the facing cuts"}),
     [](const ::testing::TestParamInfo<SampleRow>& info) {
         std::string name = fs::path(info.param.part).stem().string() + "_" + info.param.machining;
         for (char& c : name)

@@ -235,10 +235,12 @@ const mwTurningTpCalcParams& TurningParams(const mwGeoLib& geo) {
 
 }  // namespace
 
-Polyline InsertOffsets(const mwGeoLib& geo, const wchar_t* what) {
-    const cadcam::mwContourTurningTool& tool = TurningTool(geo, what);
+namespace {
+
+// A contour of the tool (insert or holder) as offsets from the reference point.
+Polyline ContourOffsets(const mwGeoLib& geo, const cadcam::mw2dContour<double>& c) {
     Polyline contour;
-    for (const auto& e : tool.GetContour().GetGeometry()) {
+    for (const auto& e : c.GetGeometry()) {
         if (contour.empty()) contour.push_back({e->GetStartPoint().x(), e->GetStartPoint().y()});
         if (const auto* arc = dynamic_cast<const cadcam::mw2dArc<double>*>(e.get()))
             AppendArc(contour, *arc, kContourTolerance * 5);
@@ -247,6 +249,26 @@ Polyline InsertOffsets(const mwGeoLib& geo, const wchar_t* what) {
     }
     Polyline out;
     for (P2 q : contour) out.push_back(OffsetOf(TurningParams(geo), q));
+    return out;
+}
+
+}  // namespace
+
+Polyline InsertOffsets(const mwGeoLib& geo, const wchar_t* what) {
+    return ContourOffsets(geo, TurningTool(geo, what).GetContour());
+}
+
+std::vector<Polyline> HolderOffsets(const mwGeoLib& geo) {
+    std::vector<Polyline> out;
+    const auto* tool = dynamic_cast<const cadcam::mwContourTurningTool*>(geo.GetToolInfo().get());
+    const auto* holder =
+        tool ? dynamic_cast<const cadcam::mwContourTurningSolidDefinition<double>*>(tool->GetHolder().GetSolid())
+             : nullptr;
+    if (!holder) return out;
+    for (const auto* contour : {&holder->GetContour(), &holder->GetSecondContour()}) {
+        Polyline loop = ContourOffsets(geo, *contour);
+        if (loop.size() >= 3) out.push_back(std::move(loop));
+    }
     return out;
 }
 
@@ -278,6 +300,25 @@ Area Obstacle(const Area& grownPart, const Polyline& insert) {
     Polyline reflected;
     for (P2 p : insert) reflected.push_back({-p.x, -p.y});
     return MinkowskiSum(grownPart, reflected);
+}
+
+Area HolderObstacle(const Area& grownPart, const mwGeoLib& geo) {
+    const std::vector<Polyline> holder = HolderOffsets(geo);
+    if (holder.empty() || grownPart.Empty()) return {};
+    const mwTurningTpCalcParams& t = TurningParams(geo);
+    const double clearance = t.GetHolderClearanceFlg() ? std::max(0.0, t.GetHolderClearance()) : 0.0;
+    const Area kept = clearance > kEps ? poly::Offset(grownPart, clearance, kContourTolerance) : grownPart;
+    Area out;
+    for (const Polyline& loop : holder) out = poly::Union(out, Obstacle(kept, loop));
+    return out;
+}
+
+Area ToolObstacle(const Area& grownPart, const mwGeoLib& geo, const wchar_t* what) {
+    return poly::Union(Obstacle(grownPart, InsertOffsets(geo, what)), HolderObstacle(grownPart, geo));
+}
+
+Area ToolObstacle(const Area& grownPart, const mwGeoLib& geo, const Nose& nose) {
+    return poly::Union(NoseObstacle(grownPart, nose), HolderObstacle(grownPart, geo));
 }
 
 std::vector<Polyline> VisibleBoundary(const Area& f, P2 into) {

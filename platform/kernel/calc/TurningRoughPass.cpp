@@ -1,5 +1,6 @@
 // Turning rough (method 15, pattern 0): clears the stock down to F, the part
-// grown by the stock remain plus the reflected insert, in the radial frame.
+// grown by the stock remain plus the reflected insert and holder (the holder
+// by its clearance too), in the radial frame.
 // The region cleared is (stock containment ∩ 2D containment ∩ the part's
 // range) less F's shadow seen from the open side (undercuts the insert cannot
 // reach from there are bridged), so every point straight up from F is free.
@@ -134,7 +135,7 @@ void RoughPlanner::Prepare() {
     if (!(step_ > 0) || !std::isfinite(step_))
         Refuse(L"Turning rough: the depth step DepthStep must be above 0 mm (it is {0}); give a step between layers",
                {step_});
-    f_ = Obstacle(GrownPart(part_, mp_), InsertOffsets(geo_, kTurningRoughJob));
+    f_ = ToolObstacle(GrownPart(part_, mp_), geo_, kTurningRoughJob);
     stock_ = Mirrored(PlaneArea(geo_.GetStock2dContainment(), kContourTolerance), SideOfCurves(stockCurves));
     within_ = stock_;
     if (!geo_.Get2dContainmentCurves().IsEmpty()) {

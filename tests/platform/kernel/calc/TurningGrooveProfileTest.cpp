@@ -1,6 +1,7 @@
-// Grooving (method 15, pattern 1) and profiling (pattern 2) on small pins: the
-// passes judged by the path checker's turning rules on both sides of the
-// spindle axis, and the inputs the calculator refuses.
+// Grooving (method 15, pattern 1), profiling (pattern 2) and roughing
+// (pattern 0) on small pins: the passes judged by the path checker's turning
+// rules on both sides of the spindle axis, and the inputs the calculator
+// refuses.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -72,6 +73,8 @@ struct Job {
     double remain = 0.2;
     // The nose radius rounding the insert's first corner.
     double nose = 0;
+    // The holder's contour; empty: a holder without one (the insert alone).
+    std::vector<P2> holder;
 };
 
 // The insert's contour with its first corner rounded by the radius.
@@ -120,8 +123,9 @@ mwGeoLib Make(const Job& j) {
     geo.SetDriveCurves(Loop(j.drive, j.side));
     geo.SetStock2dContainment(Loop(kBar, j.side));
     const mw2dContour<double> contour = InsertContour(j.insert, j.nose);
+    const mw2dContour<double> holder = j.holder.empty() ? mw2dContour<double>{} : InsertContour(j.holder, 0);
     geo.SetToolInfo(misc::mwAutoPointer<mwTool>(new mwContourTurningTool(
-        mwHolderDefinition<double>{mwContourTurningSolidDefinition<double>(contour, contour, 40, 1, 1, 1)}, contour,
+        mwHolderDefinition<double>{mwContourTurningSolidDefinition<double>(holder, holder, 40, 1, 1, 1)}, contour,
         12, 0)));
     return geo;
 }
@@ -427,6 +431,43 @@ TEST(TurningProfile, TheWholeInsertKeepsOutOfASteepFlank) {
             EXPECT_NEAR(deepest, 8 - lowest, 0.02);
         else
             EXPECT_GT(deepest, 8.5 - lowest);
+    }
+}
+
+// A pin Ø10 behind a Ø20 head at its free end, roughed towards -Z with a
+// 2 mm square insert whose holder stands 4 mm along the axis behind the tip
+// and from 2 mm above it: below the head's radius the holder, not the
+// insert, meets the head's back face first. Grown by the 0.2 remain, that
+// face stands at Z -10.2 up to radius 10.2, so the insert could run up to
+// Z -12.2 and the holder stops the cuts below radius 8.2 at Z -14.2.
+TEST(TurningRough, TheHolderKeepsOffAShoulderTheInsertWouldClear) {
+    const std::vector<P2> headedPin{{0, -30}, {5, -30}, {5, -10}, {10, -10}, {10, 0}, {0, 0}};
+    const std::vector<P2> square{{0, 0}, {2, 0}, {2, -2}, {0, -2}};
+    const std::vector<P2> holder{{0, -2}, {4, -2}, {4, -20}, {0, -20}};
+    for (const bool withHolder : {true, false}) {
+        SCOPED_TRACE(withHolder ? "the tool's holder" : "the insert alone");
+        Job j;
+        j.pattern = 0;
+        j.drive = headedPin;
+        j.insert = square;
+        if (withHolder) j.holder = holder;
+        mwGeoLib geo = Make(j);
+        geo.GetMachParam().GetTpCalcMethodsParams().GetTurningTpCalcParams().SetDepthStep(1);
+        const StageList stages = Calc2D::Stages(Calc2D::Calc(geo));
+        // The holder judged as the insert would be: it keeps out of the part.
+        TurningCheckOptions o = Rules(j, headedPin);
+        o.insert.contour = holder;
+        const auto faults = CheckTurningPath(stages, o);
+        double nearest = -1e9;  // the cuts' end nearest the head, below radius 8
+        for (const CheckStage& s : stages.stages)
+            if (s.kind == "Line3D" && s.point.x < 8 && s.point.z < -10) nearest = std::max(nearest, s.point.z);
+        if (withHolder) {
+            EXPECT_TRUE(faults.empty()) << DescribeTurningFaults(faults);
+            EXPECT_NEAR(nearest, -14.2, 0.02);
+        } else {
+            EXPECT_FALSE(faults.empty()) << "the holder cuts the head's back face";
+            EXPECT_NEAR(nearest, -12.2, 0.02);
+        }
     }
 }
 
