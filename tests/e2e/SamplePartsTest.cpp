@@ -132,7 +132,9 @@ nlohmann::json CoverJob() {
 }
 
 // The bearing axis (18 solids along +Y) turned from a Ø45 bar: its end
-// faced, the outside roughed from the part and finished along the body.
+// faced, the outside roughed from the part and finished along the body. Each
+// row is simulated alone on the bar, so the profile is told of the bar (its
+// links then keep off the end the facing would have cut).
 nlohmann::json AxisJob() {
     const nlohmann::json bodies = {
         {{"id", "axis"}, {"file", "Axis_of_bearing.brep"}},
@@ -170,7 +172,8 @@ nlohmann::json AxisJob() {
           {"geometry", zones},
           {"parameters",
            {{"Geometry/SourceGeometry", "UserDefined"}, {"Geometry/Elements", {{{"object", "axis"}}}},
-            {"Geometry/CuttingSide", 1}, {"Geometry/GlobalOffset", 0}, {"Strategy/CutTolerance", 0.02},
+            {"Geometry/CuttingSide", 1}, {"Geometry/GlobalOffset", 0}, {"Geometry/UseStock", true},
+            {"Strategy/CutTolerance", 0.02},
             {"MachiningRegimes/SpindleDirection", 1}}}}});
     // The spindle along +Y through the axis of the part, its end at Y 1.8762.
     job["coordinateSystems"][0]["origin"] = {-63.0449, 1.8762, 0};
@@ -275,8 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "a sliver ring, and generate refuses (the 12 mm tool does not fit into the area to clear)"},
         SampleRow{"occ/Axis_of_bearing.brep", AxisJob, "face", std::nullopt},
         SampleRow{"occ/Axis_of_bearing.brep", AxisJob, "rough", std::nullopt},
-        SampleRow{"occ/Axis_of_bearing.brep", AxisJob, "profile", std::nullopt,
-                  "the profile, simulated alone on the bar, rapids through the bar's end that the facing cuts"}),
+        SampleRow{"occ/Axis_of_bearing.brep", AxisJob, "profile", std::nullopt}),
     [](const ::testing::TestParamInfo<SampleRow>& info) {
         std::string name = fs::path(info.param.part).stem().string() + "_" + info.param.machining;
         for (char& c : name)
