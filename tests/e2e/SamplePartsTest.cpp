@@ -275,7 +275,10 @@ INSTANTIATE_TEST_SUITE_P(
         SampleRow{"occ/Pump_TopCover.brep", CoverJob, "pocket", ToolShape::Flat(12),
                   "the two-axis rough from the part's bodies clears the stock around the bodies' section, not the "
                   "bore the section encloses: the ring stock lies below the dome, the section at the bore's rim is "
-                  "a sliver ring, and generate refuses (the 12 mm tool does not fit into the area to clear)"},
+                  "a sliver ring, and generate refuses (the 12 mm tool does not fit into the area to clear); nor "
+                  "can the bore be pocketed inside its rim as a user contour: a picked edge (or the bore's face or "
+                  "loop) gives the two-axis passes no drive curve, and a circle drawn on the rim is cleared at the "
+                  "ring's levels (Z 20 to 0) instead of between the levels given"},
         SampleRow{"occ/Axis_of_bearing.brep", AxisJob, "face", std::nullopt},
         SampleRow{"occ/Axis_of_bearing.brep", AxisJob, "rough", std::nullopt},
         SampleRow{"occ/Axis_of_bearing.brep", AxisJob, "profile", std::nullopt}),
