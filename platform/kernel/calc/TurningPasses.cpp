@@ -167,6 +167,23 @@ Area MinkowskiSum(const Area& area, const Polyline& pattern) {
 
 Area Swept(const Area& area, P2 by) { return MinkowskiSum(area, Polyline{P2{0, 0}, by}); }
 
+Area SweptAlong(const Polyline& pattern, const Polyline& path) {
+    if (pattern.size() < 3 || path.empty()) return {};
+    CL::Paths sum;
+    if (path.size() >= 2) CL::MinkowskiSum(ToClipperPath(pattern), ToClipperPath(path), sum, false);
+    // The pattern where the path starts, filled (a path of one point sweeps nothing else).
+    Polyline placed = pattern;
+    for (P2& p : placed) p = p + path.front();
+    CL::Path start = ToClipperPath(placed);
+    if (!CL::Orientation(start)) CL::ReversePath(start);
+    sum.push_back(std::move(start));
+    CL::Clipper c;
+    c.AddPaths(sum, CL::ptSubject, true);
+    CL::Paths out;
+    c.Execute(CL::ctUnion, out, CL::pftNonZero, CL::pftNonZero);
+    return AreaOfPaths(out);
+}
+
 Area PartRegion(const std::vector<poly::Contour>& drive, double side) {
     std::vector<Polyline> loops;
     for (const auto& c : drive) {

@@ -89,6 +89,8 @@ poly::Area Mirrored(const poly::Area& area, double side);
 poly::Area MinkowskiSum(const poly::Area& area, const poly::Polyline& pattern);
 // The area with everything it passes over when moved by the vector.
 poly::Area Swept(const poly::Area& area, poly::P2 by);
+// What a polygon of offsets covers when its origin runs along the path.
+poly::Area SweptAlong(const poly::Polyline& pattern, const poly::Polyline& path);
 
 // The part in the radial frame: the closed loops of the drive curves; open
 // outlines are closed along the spindle axis.
@@ -145,7 +147,9 @@ double Reach(const std::vector<const poly::Area*>& areas, const std::vector<poly
 
 cadcam::mwToolPath Groove(const mwGeoLib& geo);
 cadcam::mwToolPath Profile(const mwGeoLib& geo);
-cadcam::mwToolPath Rough(const mwGeoLib& geo);
+// Adds a line to the report for each pass it shortens so that the holder
+// keeps off stock still uncut.
+cadcam::mwToolPath Rough(const mwGeoLib& geo, mwGeoLib::mwCollisionsReport& report);
 cadcam::mwToolPath Thread(const mwGeoLib& geo);
 // The depths of a thread's passes below the major diameter, in order: the
 // rough ones up to ThreadDepth less FinishingCutAllowance (Type 0, equal

@@ -471,6 +471,37 @@ TEST(TurningRough, TheHolderKeepsOffAShoulderTheInsertWouldClear) {
     }
 }
 
+// The same tool roughing a plain Ø10 pin between axial limits at Z -6 and
+// -20, from the Ø25 bar: the stock beyond -6 stays, and the insert's 2 mm
+// behind its tip cut it back only to Z -3.0875 (each cut is entered from one
+// level's spacing, 0.9125, above and behind its start). Once the tip is under
+// radius 10.5 the holder, 2 mm above it and 4 mm long, would meet that stock:
+// the two outer levels are cut, the six below are left out and reported,
+// the first where the holder meets the stock at radius 10.5.
+TEST(TurningRough, APassTheHolderCannotMakeIsLeftOutAndReported) {
+    Job j;
+    j.pattern = 0;
+    j.drive = {{0, -30}, {5, -30}, {5, 0}, {0, 0}};
+    j.insert = {{0, 0}, {2, 0}, {2, -2}, {0, -2}};
+    j.holder = {{0, -2}, {4, -2}, {4, -20}, {0, -20}};
+    mwGeoLib geo = Make(j);
+    geo.GetMachParam().GetTpCalcMethodsParams().GetTurningTpCalcParams().SetDepthStep(1);
+    geo.Set2dContainmentCurves(Loop({{0, -20}, {20, -20}, {20, -6}, {0, -6}}, 1));
+    mwGeoLib::mwCollisionsReport report(0);
+    const StageList stages = Calc2D::Stages(geo.CalcToolPath(report, false));
+    double lowest = 1e9;
+    for (const CheckStage& s : stages.stages)
+        if (s.kind == "Line3D") lowest = std::min(lowest, s.point.x);
+    EXPECT_NEAR(lowest, 12.5 - 2 * 0.9125, 1e-3) << "the second level is the last cut";
+    const auto& lines = report.GetCollisions();
+    ASSERT_EQ(lines.size(), 6u);
+    const std::string first(lines.front().begin(), lines.front().end());
+    const std::string at = "holder would meet stock still uncut at X = ";
+    ASSERT_NE(first.find(at), std::string::npos) << first;
+    EXPECT_NEAR(std::stod(first.substr(first.find(at) + at.size())), 10.5, 0.05) << first;
+    EXPECT_NE(first.find("pass 3 is left out"), std::string::npos) << first;
+}
+
 TEST(TurningGrooveProfile, RefusesWhatCannotBeCalculated) {
     struct Case {
         const char* name;
