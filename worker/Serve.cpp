@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <ostream>
+#include <string>
 #include <vector>
 
 namespace Kavri::Cam::MW::Worker {
@@ -55,6 +56,11 @@ void Calculate(Ipc::Connection& connection, Ipc::CInterProcessDataContainer& mes
     Convert::WriteToolpathData(records, bytes);
     const std::uint64_t length = bytes.GetSize();
     message.SetByteArray(L"Result", bytes.TakeBuffer(), length, true);
+    // What the calculation gave up on to keep the tool clear, one line each,
+    // for the machining's log.
+    std::wstring warnings;
+    for (const misc::mwstring& line : report.GetCollisions()) warnings += (warnings.empty() ? L"" : L"\n") + line;
+    if (!warnings.empty()) message.SetString(L"Warnings", CString(warnings.c_str()), true);
 }
 
 void ServeRequests(Ipc::Connection& connection) {

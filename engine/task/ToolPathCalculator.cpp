@@ -272,6 +272,10 @@ std::shared_ptr<Convert::ToolpathData> ToolPathCalculator::RunDialogue(StrategyC
                 LogFailure(context, kChannelFailed, e.what());
                 return nullptr;
             }
+            CString warnings;
+            if (message.GetString(L"Warnings", warnings))
+                for (const CString& line : SplitString(warnings, CString(L"\n")))
+                    if (!line.IsEmpty()) context.GetLog().Write(LogLevel::Warning, line);
             return result;
         }
     }

@@ -132,7 +132,9 @@ nlohmann::json CoverJob() {
 }
 
 // The bearing axis (18 solids along +Y) turned from a Ø45 bar: its end
-// faced, the outside roughed from the part and finished along the body.
+// faced, the outside roughed from the part and finished along the body. Each
+// row is simulated alone on the bar, so the profile is told of the bar (its
+// links then keep off the end the facing would have cut).
 nlohmann::json AxisJob() {
     const nlohmann::json bodies = {
         {{"id", "axis"}, {"file", "Axis_of_bearing.brep"}},
@@ -170,7 +172,8 @@ nlohmann::json AxisJob() {
           {"geometry", zones},
           {"parameters",
            {{"Geometry/SourceGeometry", "UserDefined"}, {"Geometry/Elements", {{{"object", "axis"}}}},
-            {"Geometry/CuttingSide", 1}, {"Geometry/GlobalOffset", 0}, {"Strategy/CutTolerance", 0.02},
+            {"Geometry/CuttingSide", 1}, {"Geometry/GlobalOffset", 0}, {"Geometry/UseStock", true},
+            {"Strategy/CutTolerance", 0.02},
             {"MachiningRegimes/SpindleDirection", 1}}}}});
     // The spindle along +Y through the axis of the part, its end at Y 1.8762.
     job["coordinateSystems"][0]["origin"] = {-63.0449, 1.8762, 0};
@@ -197,11 +200,6 @@ int Notches(const std::string& out) {
     for (const std::string& line : Lines(out)) n += line.starts_with("notch at ") ? 1 : 0;
     return n;
 }
-
-constexpr const char* kTurningHolder =
-    "the rough and the profile along the axis's many steps still bring the turning holder into the bar and the "
-    "part, and the profile's insert into the part at its first steps: the turning passes keep only the insert "
-    "out of the part (their obstacle holds no holder), and nothing keeps the holder out of stock left uncut";
 
 }  // namespace
 
@@ -277,10 +275,13 @@ INSTANTIATE_TEST_SUITE_P(
         SampleRow{"occ/Pump_TopCover.brep", CoverJob, "pocket", ToolShape::Flat(12),
                   "the two-axis rough from the part's bodies clears the stock around the bodies' section, not the "
                   "bore the section encloses: the ring stock lies below the dome, the section at the bore's rim is "
-                  "a sliver ring, and generate refuses (the 12 mm tool does not fit into the area to clear)"},
+                  "a sliver ring, and generate refuses (the 12 mm tool does not fit into the area to clear); nor "
+                  "can the bore be pocketed inside its rim as a user contour: a picked edge (or the bore's face or "
+                  "loop) gives the two-axis passes no drive curve, and a circle drawn on the rim is cleared at the "
+                  "ring's levels (Z 20 to 0) instead of between the levels given"},
         SampleRow{"occ/Axis_of_bearing.brep", AxisJob, "face", std::nullopt},
-        SampleRow{"occ/Axis_of_bearing.brep", AxisJob, "rough", std::nullopt, kTurningHolder},
-        SampleRow{"occ/Axis_of_bearing.brep", AxisJob, "profile", std::nullopt, kTurningHolder}),
+        SampleRow{"occ/Axis_of_bearing.brep", AxisJob, "rough", std::nullopt},
+        SampleRow{"occ/Axis_of_bearing.brep", AxisJob, "profile", std::nullopt}),
     [](const ::testing::TestParamInfo<SampleRow>& info) {
         std::string name = fs::path(info.param.part).stem().string() + "_" + info.param.machining;
         for (char& c : name)

@@ -79,13 +79,13 @@ public:
     // through its corner centre, whatever the tilt.
     static KVM::SSE::Vector3d GetToolReferencePoint(Machining& machining, RotationDirection r, const DoubleValue& tilt,
                                                     bool mode);
-    // Converts the tool for the kernel and sets tilt and reference point;
-    // turning tools only.
-    TurningConverter& SetToolReferencePoint(Tool* tool, RotationDirection r, const DoubleValue& tilt, bool mode,
-                                            bool contour);
+    // Converts the tool with its holder for the kernel (the passes keep both
+    // out of the material, whether or not a holder clearance is set) and sets
+    // tilt and reference point; turning tools only.
+    TurningConverter& SetToolReferencePoint(Tool* tool, RotationDirection r, const DoubleValue& tilt, bool mode);
     // The same with the tilt always 90 degrees less the tilt.
     TurningConverter& SetThreadingToolReferencePoint(Tool* tool, RotationDirection r, const DoubleValue& tilt,
-                                                     bool mode, bool contour);
+                                                     bool mode);
     // 1 when the tool describes its side and that side is not 2; else 0.
     static int GetToolSpindleDirection(Tool* tool);
 
@@ -238,7 +238,7 @@ private:
     std::unique_ptr<mwCurvArray> ConvertWire(int wire, bool keepEdgeCurves) const;
     mwTurningTpCalcParams& Turning() const;
     TurningConverter& SetToolReferencePoint(Tool* tool, RotationDirection r, const DoubleValue& tilt, bool mode,
-                                            bool contour, bool threading);
+                                            bool threading);
 };
 
 // The centre of the tool contour's arc farthest from the contour's origin,

@@ -148,19 +148,19 @@ Vector3d TurningConverter::GetToolReferencePoint(Machining& machining, RotationD
 }
 
 TurningConverter& TurningConverter::SetToolReferencePoint(Tool* tool, RotationDirection r, const DoubleValue& tilt,
-                                                          bool mode, bool contour) {
-    return SetToolReferencePoint(tool, r, tilt, mode, contour, false);
+                                                          bool mode) {
+    return SetToolReferencePoint(tool, r, tilt, mode, false);
 }
 
 TurningConverter& TurningConverter::SetThreadingToolReferencePoint(Tool* tool, RotationDirection r,
-                                                                   const DoubleValue& tilt, bool mode, bool contour) {
-    return SetToolReferencePoint(tool, r, tilt, mode, contour, true);
+                                                                   const DoubleValue& tilt, bool mode) {
+    return SetToolReferencePoint(tool, r, tilt, mode, true);
 }
 
 TurningConverter& TurningConverter::SetToolReferencePoint(Tool* tool, RotationDirection r, const DoubleValue& tilt,
-                                                          bool mode, bool contour, bool threading) {
+                                                          bool mode, bool threading) {
     if (!IsTurningTool(tool)) return *this;
-    GetGeoLib().SetToolInfo(ConvertTurningTool(*tool, false, contour));
+    GetGeoLib().SetToolInfo(ConvertTurningTool(*tool, false, true));
     const Vector3d p = GetToolReferencePoint(*GetContext().GetMachining(), r, tilt, mode);
     const DoubleValue right(90.0, KVUnits::Degree);
     const bool less = threading || IsDirectionRelevant(*tool, r);

@@ -140,7 +140,7 @@ std::optional<CutOffPlacement> CutOffConverter::ConvertCut(ToolPathTaskContext& 
     place.spindle = static_cast<RotationDirection>(root.MachiningRegimes->SpindleDirection.GetValue());
     const bool fixTrace = turningParams.FixTracePoint.GetValue();
     const bool clearance = geometry.UseHolderClearance.GetValue();
-    turning.SetToolReferencePoint(tool, place.spindle, place.tilt, fixTrace, clearance);
+    turning.SetToolReferencePoint(tool, place.spindle, place.tilt, fixTrace);
     turning.SetHolderClearanceFlg(clearance);
     if (clearance) turning.SetHolderClearance(geometry.HolderClearance.GetValue());
 

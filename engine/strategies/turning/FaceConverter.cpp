@@ -112,8 +112,7 @@ bool FaceConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& geoLi
     // source is resolved once.
     const DoubleValue tilt = getter.GetValue(strategy.TurningParams->TiltAngle);
     const auto direction = static_cast<RotationDirection>(getter.GetValue(fits.SpindleDirection).GetValue());
-    turning.SetToolReferencePoint(tool, direction, tilt, strategy.TurningParams->FixTracePoint.GetValue(),
-                                  geometry.UseHolderClearance.GetValue());
+    turning.SetToolReferencePoint(tool, direction, tilt, strategy.TurningParams->FixTracePoint.GetValue());
 
     kernel.SetMaterialSide(KernelMaterialSide(geometry.MaterialSide.GetValue()));
     kernel.SetExtendToRotaryCenterFlg(false);

@@ -105,8 +105,8 @@ bool GrooveConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& geo
     // side by the outline steps themselves; everything else works in the
     // mirrored frame.
     const LCSystem& machineLcs = ConverterFunctions::GetLcs(mcs);
-    const TurningToolFrame toolFrame = PlaceTurningTool(turning, tool, spindle, tilt, params.FixTracePoint.GetValue(),
-                                                        geometry.UseHolderClearance.GetValue(), machineLcs);
+    const TurningToolFrame toolFrame =
+        PlaceTurningTool(turning, tool, spindle, tilt, params.FixTracePoint.GetValue(), machineLcs);
     const Matrix4d& mirror = toolFrame.mirror;
     const bool mirrored = DiffersFromIdentity(mirror);
     const LCSystem& lcs = toolFrame.lcs;

@@ -117,7 +117,7 @@ bool ThreadingConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& 
 
     ThreadingDefaultGetter getter(machining);
     turning.SetThreadingToolReferencePoint(tool, static_cast<RotationDirection>(fits.SpindleDirection.GetValue()),
-                                           params.TiltAngle.GetValue(), params.FixTracePoint.GetValue(), true);
+                                           params.TiltAngle.GetValue(), params.FixTracePoint.GetValue());
     // The thread's numbers reach the kernel in millimetres, whatever unit
     // they are stored in.
     const double depth = InMillimetres(getter.GetValue(geometry.ThreadDepth));

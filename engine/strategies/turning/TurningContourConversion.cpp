@@ -68,9 +68,8 @@ bool StartTurningConversion(ToolPathTaskContext& context, mwGeoLib& geoLib, cons
 }
 
 TurningToolFrame PlaceTurningTool(TurningConverter& turning, Tool* tool, RotationDirection spindle,
-                                  const DoubleValue& tilt, bool fixTracePoint, bool holderClearance,
-                                  const LCSystem& machineLcs) {
-    turning.SetToolReferencePoint(tool, spindle, tilt, fixTracePoint, holderClearance);
+                                  const DoubleValue& tilt, bool fixTracePoint, const LCSystem& machineLcs) {
+    turning.SetToolReferencePoint(tool, spindle, tilt, fixTracePoint);
     TurningToolFrame frame{TurningConverter::GetMirrorTransform(turning, tool, spindle), machineLcs};
     frame.lcs *= frame.mirror;
     return frame;
@@ -104,8 +103,8 @@ bool ConvertContourGeometry(ToolPathTaskContext& context, mwGeoLib& geoLib, Para
     // side by the outline steps themselves; everything else works in the
     // mirrored frame.
     const LCSystem& machineLcs = ConverterFunctions::GetLcs(mcs);
-    const TurningToolFrame toolFrame = PlaceTurningTool(turning, tool, spindle, tilt, params.FixTracePoint.GetValue(),
-                                                        geometry.UseHolderClearance.GetValue(), machineLcs);
+    const TurningToolFrame toolFrame =
+        PlaceTurningTool(turning, tool, spindle, tilt, params.FixTracePoint.GetValue(), machineLcs);
     frame.mirror = toolFrame.mirror;
     const LCSystem& lcs = toolFrame.lcs;
     const DoubleValue tolerance = ConverterFunctions::GetToleranceValue(

@@ -40,8 +40,7 @@ struct TurningToolFrame {
 };
 // Sets the tool's reference point and gives the frames for it.
 TurningToolFrame PlaceTurningTool(TurningConverter& turning, Tool* tool, MW::Enums::RotationDirection spindle,
-                                  const DoubleValue& tilt, bool fixTracePoint, bool holderClearance,
-                                  const LCSystem& machineLcs);
+                                  const DoubleValue& tilt, bool fixTracePoint, const LCSystem& machineLcs);
 
 // How one strategy's conversion differs in the shared part.
 struct ContourConversionOptions {

@@ -251,7 +251,7 @@ public:
         if (pattern == kProfile) return Profile(ctx.Geo());
         if (pattern == kFace) return Face(ctx.Geo());
         if (pattern == kCutOff) return CutOff(ctx.Geo());
-        if (pattern == kRough) return Rough(ctx.Geo());
+        if (pattern == kRough) return Rough(ctx.Geo(), ctx.Report());
         if (pattern == kThread) return Thread(ctx.Geo());
         ThrowPatternNotAvailable(kTurningMethod, pattern);
     }

@@ -82,7 +82,7 @@ cadcam::mwToolPath Groove(const mwGeoLib& geo) {
     const Frame frame = GrooveFrame(t.GetCuttingSide());
     const P2 up = frame.into * -1.0;
     const Polyline insert = InsertOffsets(geo, what);
-    const Area f = Obstacle(GrownPart(part, mp), insert);
+    const Area f = ToolObstacle(GrownPart(part, mp), geo, what);
 
     const double step = t.GetStepover();
     if (!(step > 0 && std::isfinite(step)))

@@ -167,6 +167,23 @@ Area MinkowskiSum(const Area& area, const Polyline& pattern) {
 
 Area Swept(const Area& area, P2 by) { return MinkowskiSum(area, Polyline{P2{0, 0}, by}); }
 
+Area SweptAlong(const Polyline& pattern, const Polyline& path) {
+    if (pattern.size() < 3 || path.empty()) return {};
+    CL::Paths sum;
+    if (path.size() >= 2) CL::MinkowskiSum(ToClipperPath(pattern), ToClipperPath(path), sum, false);
+    // The pattern where the path starts, filled (a path of one point sweeps nothing else).
+    Polyline placed = pattern;
+    for (P2& p : placed) p = p + path.front();
+    CL::Path start = ToClipperPath(placed);
+    if (!CL::Orientation(start)) CL::ReversePath(start);
+    sum.push_back(std::move(start));
+    CL::Clipper c;
+    c.AddPaths(sum, CL::ptSubject, true);
+    CL::Paths out;
+    c.Execute(CL::ctUnion, out, CL::pftNonZero, CL::pftNonZero);
+    return AreaOfPaths(out);
+}
+
 Area PartRegion(const std::vector<poly::Contour>& drive, double side) {
     std::vector<Polyline> loops;
     for (const auto& c : drive) {
@@ -235,10 +252,12 @@ const mwTurningTpCalcParams& TurningParams(const mwGeoLib& geo) {
 
 }  // namespace
 
-Polyline InsertOffsets(const mwGeoLib& geo, const wchar_t* what) {
-    const cadcam::mwContourTurningTool& tool = TurningTool(geo, what);
+namespace {
+
+// A contour of the tool (insert or holder) as offsets from the reference point.
+Polyline ContourOffsets(const mwGeoLib& geo, const cadcam::mw2dContour<double>& c) {
     Polyline contour;
-    for (const auto& e : tool.GetContour().GetGeometry()) {
+    for (const auto& e : c.GetGeometry()) {
         if (contour.empty()) contour.push_back({e->GetStartPoint().x(), e->GetStartPoint().y()});
         if (const auto* arc = dynamic_cast<const cadcam::mw2dArc<double>*>(e.get()))
             AppendArc(contour, *arc, kContourTolerance * 5);
@@ -247,6 +266,26 @@ Polyline InsertOffsets(const mwGeoLib& geo, const wchar_t* what) {
     }
     Polyline out;
     for (P2 q : contour) out.push_back(OffsetOf(TurningParams(geo), q));
+    return out;
+}
+
+}  // namespace
+
+Polyline InsertOffsets(const mwGeoLib& geo, const wchar_t* what) {
+    return ContourOffsets(geo, TurningTool(geo, what).GetContour());
+}
+
+std::vector<Polyline> HolderOffsets(const mwGeoLib& geo) {
+    std::vector<Polyline> out;
+    const auto* tool = dynamic_cast<const cadcam::mwContourTurningTool*>(geo.GetToolInfo().get());
+    const auto* holder =
+        tool ? dynamic_cast<const cadcam::mwContourTurningSolidDefinition<double>*>(tool->GetHolder().GetSolid())
+             : nullptr;
+    if (!holder) return out;
+    for (const auto* contour : {&holder->GetContour(), &holder->GetSecondContour()}) {
+        Polyline loop = ContourOffsets(geo, *contour);
+        if (loop.size() >= 3) out.push_back(std::move(loop));
+    }
     return out;
 }
 
@@ -278,6 +317,25 @@ Area Obstacle(const Area& grownPart, const Polyline& insert) {
     Polyline reflected;
     for (P2 p : insert) reflected.push_back({-p.x, -p.y});
     return MinkowskiSum(grownPart, reflected);
+}
+
+Area HolderObstacle(const Area& grownPart, const mwGeoLib& geo) {
+    const std::vector<Polyline> holder = HolderOffsets(geo);
+    if (holder.empty() || grownPart.Empty()) return {};
+    const mwTurningTpCalcParams& t = TurningParams(geo);
+    const double clearance = t.GetHolderClearanceFlg() ? std::max(0.0, t.GetHolderClearance()) : 0.0;
+    const Area kept = clearance > kEps ? poly::Offset(grownPart, clearance, kContourTolerance) : grownPart;
+    Area out;
+    for (const Polyline& loop : holder) out = poly::Union(out, Obstacle(kept, loop));
+    return out;
+}
+
+Area ToolObstacle(const Area& grownPart, const mwGeoLib& geo, const wchar_t* what) {
+    return poly::Union(Obstacle(grownPart, InsertOffsets(geo, what)), HolderObstacle(grownPart, geo));
+}
+
+Area ToolObstacle(const Area& grownPart, const mwGeoLib& geo, const Nose& nose) {
+    return poly::Union(NoseObstacle(grownPart, nose), HolderObstacle(grownPart, geo));
 }
 
 std::vector<Polyline> VisibleBoundary(const Area& f, P2 into) {

@@ -8,7 +8,8 @@
 // There the tool's insert, turned by its tilt about the reference point the
 // path carries, is a polygon of offsets from that point; the reference point
 // stays out of F = (part grown by the stock remain) + reflected insert
-// (Minkowski sum), so the whole insert stays clear of the grown part.
+// (Minkowski sum), joined with the same of the holder's contours, so the whole
+// insert and its holder stay clear of the grown part.
 
 #include <functional>
 #include <vector>
@@ -88,6 +89,8 @@ poly::Area Mirrored(const poly::Area& area, double side);
 poly::Area MinkowskiSum(const poly::Area& area, const poly::Polyline& pattern);
 // The area with everything it passes over when moved by the vector.
 poly::Area Swept(const poly::Area& area, poly::P2 by);
+// What a polygon of offsets covers when its origin runs along the path.
+poly::Area SweptAlong(const poly::Polyline& pattern, const poly::Polyline& path);
 
 // The part in the radial frame: the closed loops of the drive curves; open
 // outlines are closed along the spindle axis.
@@ -119,6 +122,17 @@ Nose InsertNose(const mwGeoLib& geo, const wchar_t* what);
 // F of the nose alone: where the reference point may not go so that the
 // nose's circle stays clear of the grown part.
 poly::Area NoseObstacle(const poly::Area& grownPart, const Nose& nose);
+// The contours of the turning tool's holder as offsets from the reference
+// point in the radial frame, turned as the insert is; none without a holder.
+std::vector<poly::Polyline> HolderOffsets(const mwGeoLib& geo);
+// Where the reference point may not go so that the holder keeps off the
+// grown part, by the holder clearance too when that is on; empty without a
+// holder.
+poly::Area HolderObstacle(const poly::Area& grownPart, const mwGeoLib& geo);
+// F of the whole tool: the insert's (or, given a nose, the nose's) joined
+// with the holder's.
+poly::Area ToolObstacle(const poly::Area& grownPart, const mwGeoLib& geo, const wchar_t* what);
+poly::Area ToolObstacle(const poly::Area& grownPart, const mwGeoLib& geo, const Nose& nose);
 
 // The chains of the boundary of F (each loop with the stretch that faces
 // away from `into`), as seen looking along `into`: F is swept far along
@@ -133,7 +147,9 @@ double Reach(const std::vector<const poly::Area*>& areas, const std::vector<poly
 
 cadcam::mwToolPath Groove(const mwGeoLib& geo);
 cadcam::mwToolPath Profile(const mwGeoLib& geo);
-cadcam::mwToolPath Rough(const mwGeoLib& geo);
+// Adds a line to the report for each pass it shortens so that the holder
+// keeps off stock still uncut.
+cadcam::mwToolPath Rough(const mwGeoLib& geo, mwGeoLib::mwCollisionsReport& report);
 cadcam::mwToolPath Thread(const mwGeoLib& geo);
 // The depths of a thread's passes below the major diameter, in order: the
 // rough ones up to ThreadDepth less FinishingCutAllowance (Type 0, equal

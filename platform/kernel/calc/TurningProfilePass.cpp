@@ -186,8 +186,8 @@ cadcam::mwToolPath Profile(const mwGeoLib& geo) {
     if (turningType < 0 || turningType > 2)
         Refuse(L"Turning profile: turning type {0} is not available; use 1 (the insert's nose) or 2 (the whole insert)",
                {turningType});
-    const Area f = turningType == 1 ? NoseObstacle(GrownPart(part, mp), InsertNose(geo, what))
-                                    : Obstacle(GrownPart(part, mp), InsertOffsets(geo, what));
+    const Area f = turningType == 1 ? ToolObstacle(GrownPart(part, mp), geo, InsertNose(geo, what))
+                                    : ToolObstacle(GrownPart(part, mp), geo, what);
 
     int passes = 1;
     double spacing = 0;

@@ -1,5 +1,6 @@
 // Turning rough (method 15, pattern 0): clears the stock down to F, the part
-// grown by the stock remain plus the reflected insert, in the radial frame.
+// grown by the stock remain plus the reflected insert and holder (the holder
+// by its clearance too), in the radial frame.
 // The region cleared is (stock containment ∩ 2D containment ∩ the part's
 // range) less F's shadow seen from the open side (undercuts the insert cannot
 // reach from there are bridged), so every point straight up from F is free.
@@ -18,6 +19,9 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <cwchar>
+#include <optional>
+#include <string>
 
 #include "calc/TurningPasses.h"
 
@@ -57,6 +61,16 @@ Directions RoughDirections(int type, int cuttingSide, int cuttingDirection) {
 
 double Along(P2 p, P2 d) { return poly::Dot(p, d); }
 
+// A length for a message: to the micron, without trailing zeros.
+std::wstring Millimetres(double v) {
+    wchar_t text[64];
+    std::swprintf(text, 64, L"%.3f", std::abs(v) < 5e-4 ? 0.0 : v);
+    std::wstring s(text);
+    while (s.back() == L'0') s.pop_back();
+    if (s.back() == L'.') s.pop_back();
+    return s;
+}
+
 double Extreme(const Area& a, P2 d, bool highest) {
     double best = highest ? -1e300 : 1e300;
     for (const Polyline& loop : a.Loops())
@@ -87,7 +101,8 @@ struct Cut {
 
 class RoughPlanner {
 public:
-    RoughPlanner(const mwGeoLib& geo) : geo_(geo), mp_(geo.GetMachParam()),
+    RoughPlanner(const mwGeoLib& geo, mwGeoLib::mwCollisionsReport& report)
+        : geo_(geo), report_(report), mp_(geo.GetMachParam()),
           t_(mp_.GetTpCalcMethodsParams().GetTurningTpCalcParams()) {}
 
     cadcam::mwToolPath Run();
@@ -103,6 +118,11 @@ private:
         if (Along(piece.back() - piece.front(), progress) < 0) std::reverse(piece.begin(), piece.end());
     }
     bool InShadow(P2 p) const { return poly::Contains(shadow_, p); }
+    // Keeps the holder off the stock the cuts so far leave: the cut, entered
+    // down from `above` to `entry`, is shortened where the holder would meet
+    // that stock (false: nothing of it is left), and the report says so. The
+    // insert's sweep of what is cut is then taken off the stock.
+    bool KeepHolderOffStock(Cut& c, P2 above, P2 entry);
     // Whether the way from a to b keeps out of F's shadow; a itself may lie
     // on its edge (the end of a cut).
     bool Clear(P2 a, P2 b) const {
@@ -113,10 +133,14 @@ private:
     }
 
     const mwGeoLib& geo_;
+    mwGeoLib::mwCollisionsReport& report_;
     const mw5axParams& mp_;
     const mwTurningTpCalcParams& t_;
     double side_ = 1;
     Area part_, f_, shadow_, stock_, limits_, within_, region_;
+    Polyline insert_;
+    std::vector<Polyline> holder_;
+    Area material_;  // the stock the cuts written so far leave
     bool limited_ = false;
     double step_ = 1;
     double spacing_ = 1;  // the levels' spacing, at most the step
@@ -134,8 +158,11 @@ void RoughPlanner::Prepare() {
     if (!(step_ > 0) || !std::isfinite(step_))
         Refuse(L"Turning rough: the depth step DepthStep must be above 0 mm (it is {0}); give a step between layers",
                {step_});
-    f_ = Obstacle(GrownPart(part_, mp_), InsertOffsets(geo_, kTurningRoughJob));
+    f_ = ToolObstacle(GrownPart(part_, mp_), geo_, kTurningRoughJob);
+    insert_ = InsertOffsets(geo_, kTurningRoughJob);
+    holder_ = HolderOffsets(geo_);
     stock_ = Mirrored(PlaneArea(geo_.GetStock2dContainment(), kContourTolerance), SideOfCurves(stockCurves));
+    material_ = stock_;
     within_ = stock_;
     if (!geo_.Get2dContainmentCurves().IsEmpty()) {
         limits_ = Mirrored(PlaneArea(geo_.Get2dContainmentCurves(), kContourTolerance), side_);
@@ -239,6 +266,73 @@ std::vector<Cut> RoughPlanner::CuspPieces(const Directions& d, double low, doubl
     return cuts;
 }
 
+bool RoughPlanner::KeepHolderOffStock(Cut& c, P2 above, P2 entry) {
+    if (holder_.empty()) return true;
+    Polyline cut{entry};
+    cut.insert(cut.end(), c.points.begin(), c.points.end());
+    // Only the stock the holder can reach from the way matters.
+    double reach = 0;
+    for (const Polyline& loop : holder_)
+        for (P2 p : loop) reach = std::max(reach, poly::Norm(p));
+    P2 lo = above, hi = above;
+    for (P2 p : cut) lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)}, hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    const Area window = poly::Nest({Polyline{{lo.x - reach, lo.y - reach}, {hi.x + reach, lo.y - reach},
+                                             {hi.x + reach, hi.y + reach}, {lo.x - reach, hi.y + reach}}});
+    const Area left = poly::Difference(poly::Intersection(material_, window), SweptAlong(insert_, cut));
+    Area blocked;
+    for (const Polyline& loop : holder_) blocked = poly::Union(blocked, Obstacle(left, loop));
+    // A holder that only touches the stock (along the allowance the part's
+    // obstacle keeps, or at the end of the range) does not meet it.
+    constexpr double kTouch = 0.01;
+    blocked = poly::Offset(blocked, -kTouch, kContourTolerance);
+    // The way down to the entry, then along the cut, a twentieth of a
+    // millimetre at a time: the last point clear of `blocked` ends the cut.
+    Polyline way{above};
+    way.insert(way.end(), cut.begin(), cut.end());
+    constexpr double kSample = 0.05;
+    std::size_t reached = 0;  // the points of `way` passed clear
+    std::optional<P2> last, meet;
+    for (std::size_t i = 0; i < way.size() && !meet; ++i) {
+        const P2 from = i == 0 ? way[0] : way[i - 1], to = way[i];
+        const int n = i == 0 ? 0 : std::max(1, static_cast<int>(std::ceil(poly::Dist(from, to) / kSample)));
+        for (int k = i == 0 ? 0 : 1; k <= n; ++k) {
+            const P2 p = n == 0 ? to : from + (to - from) * (static_cast<double>(k) / n);
+            if (poly::Contains(blocked, p)) {
+                meet = p;
+                break;
+            }
+            last = p;
+        }
+        if (!meet) reached = i + 1;
+    }
+    auto plane = [this](P2 p) { return ToRadial(p, side_); };
+    if (meet) {
+        const P2 at = plane(*meet);
+        // `way` holds `above`, `entry` and the cut's points: a cut met before
+        // its first point is reached is left out.
+        const bool none = reached < 3 || !last;
+        std::wstring text = L"Turning rough: the holder would meet stock still uncut at X = " + Millimetres(at.x) +
+                            L" mm, Z = " + Millimetres(at.y) + L" mm, so pass " + std::to_wstring(c.level);
+        if (none) {
+            text += L" is left out there";
+        } else {
+            const P2 end = plane(*last);
+            text += L" stops at X = " + Millimetres(end.x) + L" mm, Z = " + Millimetres(end.y) + L" mm";
+        }
+        report_.AddCollision(text + L"; rough that stock first, or use a holder that clears it");
+        if (none) return false;
+        Polyline kept(c.points.begin(), c.points.begin() + static_cast<std::ptrdiff_t>(reached - 2));
+        if (poly::Dist(kept.back(), *last) > kEps) kept.push_back(*last);
+        if (kept.size() < 2) return false;
+        c.points = std::move(kept);
+        c.endsAtF = false;
+        cut.assign(1, entry);
+        cut.insert(cut.end(), c.points.begin(), c.points.end());
+    }
+    material_ = poly::Difference(material_, SweptAlong(insert_, cut));
+    return true;
+}
+
 cadcam::mwToolPath RoughPlanner::Run() {
     Prepare();
     const mwTurningLinksParams& links = mp_.GetLinkParams().GetTurningLinksParams();
@@ -330,8 +424,6 @@ cadcam::mwToolPath RoughPlanner::Run() {
         P2 entry;
         if (c.openStart) {
             entry = at(levelOf(s), open);
-            w.Rapid(plane(lifted(entry)));
-            w.Rapid(plane(entry));
         } else {
             // From above: down the open side of F to one level over the start,
             // back from it along the cut where that is clear, so that the
@@ -341,9 +433,10 @@ cadcam::mwToolPath RoughPlanner::Run() {
             const P2 forward = d.progress * (Along(first, d.progress) < -kEps ? -1.0 : 1.0);
             entry = s + (d.up - forward) * rise;
             if (!Clear(s, entry)) entry = s + d.up * rise;
-            w.Rapid(plane(lifted(entry)));
-            w.Rapid(plane(entry));
         }
+        if (!KeepHolderOffStock(c, lifted(entry), entry)) continue;
+        w.Rapid(plane(lifted(entry)));
+        w.Rapid(plane(entry));
         w.Section(kWorkingSection);
         w.Feed(plane(s), feeds.plunge);
         for (std::size_t i = 1; i < c.points.size(); ++i) w.Feed(plane(c.points[i]), feeds.feed);
@@ -371,6 +464,8 @@ cadcam::mwToolPath RoughPlanner::Run() {
 
 }  // namespace
 
-cadcam::mwToolPath Rough(const mwGeoLib& geo) { return RoughPlanner(geo).Run(); }
+cadcam::mwToolPath Rough(const mwGeoLib& geo, mwGeoLib::mwCollisionsReport& report) {
+    return RoughPlanner(geo, report).Run();
+}
 
 }  // namespace kvmw::calc::turning

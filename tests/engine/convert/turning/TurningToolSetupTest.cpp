@@ -100,9 +100,9 @@ TEST(TurningToolSetup, TiltIsNinetyLessOrMoreTheToolTiltAndTheReferencePointFoll
                                         << (c.threading ? " threading" : ""));
         ToolSetup setup(right.get());
         if (c.threading)
-            setup.converter.SetThreadingToolReferencePoint(right.get(), c.r, Deg(c.tilt), false, false);
+            setup.converter.SetThreadingToolReferencePoint(right.get(), c.r, Deg(c.tilt), false);
         else
-            setup.converter.SetToolReferencePoint(right.get(), c.r, Deg(c.tilt), false, false);
+            setup.converter.SetToolReferencePoint(right.get(), c.r, Deg(c.tilt), false);
         EXPECT_DOUBLE_EQ(setup.Turning().GetToolTiltAngle(), c.kernelTilt);
         EXPECT_EQ(setup.Turning().GetReferencePoint(), 2);
         EXPECT_EQ(setup.Turning().GetReferencePointDefinitionMode(), 0);
@@ -132,7 +132,7 @@ TEST(TurningToolSetup, OnlyTurningToolsAreSetUp) {
     mill->SetLogic(std::make_shared<Tools2::CylinderMillLogic>());
     ToolSetup setup(mill.get());
     setup.Turning().SetCuttingSide(3);
-    setup.converter.SetCuttingSide(mill.get(), CCW, Deg(0)).SetToolReferencePoint(mill.get(), CCW, Deg(5), true, false);
+    setup.converter.SetCuttingSide(mill.get(), CCW, Deg(0)).SetToolReferencePoint(mill.get(), CCW, Deg(5), true);
     EXPECT_EQ(setup.Turning().GetCuttingSide(), 3);
     EXPECT_EQ(setup.Turning().GetToolTiltAngle(), 0.0);
     EXPECT_FALSE(setup.geoLib.GetToolInfo());

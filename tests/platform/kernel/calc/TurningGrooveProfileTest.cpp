@@ -1,6 +1,7 @@
-// Grooving (method 15, pattern 1) and profiling (pattern 2) on small pins: the
-// passes judged by the path checker's turning rules on both sides of the
-// spindle axis, and the inputs the calculator refuses.
+// Grooving (method 15, pattern 1), profiling (pattern 2) and roughing
+// (pattern 0) on small pins: the passes judged by the path checker's turning
+// rules on both sides of the spindle axis, and the inputs the calculator
+// refuses.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -72,6 +73,8 @@ struct Job {
     double remain = 0.2;
     // The nose radius rounding the insert's first corner.
     double nose = 0;
+    // The holder's contour; empty: a holder without one (the insert alone).
+    std::vector<P2> holder;
 };
 
 // The insert's contour with its first corner rounded by the radius.
@@ -120,8 +123,9 @@ mwGeoLib Make(const Job& j) {
     geo.SetDriveCurves(Loop(j.drive, j.side));
     geo.SetStock2dContainment(Loop(kBar, j.side));
     const mw2dContour<double> contour = InsertContour(j.insert, j.nose);
+    const mw2dContour<double> holder = j.holder.empty() ? mw2dContour<double>{} : InsertContour(j.holder, 0);
     geo.SetToolInfo(misc::mwAutoPointer<mwTool>(new mwContourTurningTool(
-        mwHolderDefinition<double>{mwContourTurningSolidDefinition<double>(contour, contour, 40, 1, 1, 1)}, contour,
+        mwHolderDefinition<double>{mwContourTurningSolidDefinition<double>(holder, holder, 40, 1, 1, 1)}, contour,
         12, 0)));
     return geo;
 }
@@ -428,6 +432,74 @@ TEST(TurningProfile, TheWholeInsertKeepsOutOfASteepFlank) {
         else
             EXPECT_GT(deepest, 8.5 - lowest);
     }
+}
+
+// A pin Ø10 behind a Ø20 head at its free end, roughed towards -Z with a
+// 2 mm square insert whose holder stands 4 mm along the axis behind the tip
+// and from 2 mm above it: below the head's radius the holder, not the
+// insert, meets the head's back face first. Grown by the 0.2 remain, that
+// face stands at Z -10.2 up to radius 10.2, so the insert could run up to
+// Z -12.2 and the holder stops the cuts below radius 8.2 at Z -14.2.
+TEST(TurningRough, TheHolderKeepsOffAShoulderTheInsertWouldClear) {
+    const std::vector<P2> headedPin{{0, -30}, {5, -30}, {5, -10}, {10, -10}, {10, 0}, {0, 0}};
+    const std::vector<P2> square{{0, 0}, {2, 0}, {2, -2}, {0, -2}};
+    const std::vector<P2> holder{{0, -2}, {4, -2}, {4, -20}, {0, -20}};
+    for (const bool withHolder : {true, false}) {
+        SCOPED_TRACE(withHolder ? "the tool's holder" : "the insert alone");
+        Job j;
+        j.pattern = 0;
+        j.drive = headedPin;
+        j.insert = square;
+        if (withHolder) j.holder = holder;
+        mwGeoLib geo = Make(j);
+        geo.GetMachParam().GetTpCalcMethodsParams().GetTurningTpCalcParams().SetDepthStep(1);
+        const StageList stages = Calc2D::Stages(Calc2D::Calc(geo));
+        // The holder judged as the insert would be: it keeps out of the part.
+        TurningCheckOptions o = Rules(j, headedPin);
+        o.insert.contour = holder;
+        const auto faults = CheckTurningPath(stages, o);
+        double nearest = -1e9;  // the cuts' end nearest the head, below radius 8
+        for (const CheckStage& s : stages.stages)
+            if (s.kind == "Line3D" && s.point.x < 8 && s.point.z < -10) nearest = std::max(nearest, s.point.z);
+        if (withHolder) {
+            EXPECT_TRUE(faults.empty()) << DescribeTurningFaults(faults);
+            EXPECT_NEAR(nearest, -14.2, 0.02);
+        } else {
+            EXPECT_FALSE(faults.empty()) << "the holder cuts the head's back face";
+            EXPECT_NEAR(nearest, -12.2, 0.02);
+        }
+    }
+}
+
+// The same tool roughing a plain Ø10 pin between axial limits at Z -6 and
+// -20, from the Ø25 bar: the stock beyond -6 stays, and the insert's 2 mm
+// behind its tip cut it back only to Z -3.0875 (each cut is entered from one
+// level's spacing, 0.9125, above and behind its start). Once the tip is under
+// radius 10.5 the holder, 2 mm above it and 4 mm long, would meet that stock:
+// the two outer levels are cut, the six below are left out and reported,
+// the first where the holder meets the stock at radius 10.5.
+TEST(TurningRough, APassTheHolderCannotMakeIsLeftOutAndReported) {
+    Job j;
+    j.pattern = 0;
+    j.drive = {{0, -30}, {5, -30}, {5, 0}, {0, 0}};
+    j.insert = {{0, 0}, {2, 0}, {2, -2}, {0, -2}};
+    j.holder = {{0, -2}, {4, -2}, {4, -20}, {0, -20}};
+    mwGeoLib geo = Make(j);
+    geo.GetMachParam().GetTpCalcMethodsParams().GetTurningTpCalcParams().SetDepthStep(1);
+    geo.Set2dContainmentCurves(Loop({{0, -20}, {20, -20}, {20, -6}, {0, -6}}, 1));
+    mwGeoLib::mwCollisionsReport report(0);
+    const StageList stages = Calc2D::Stages(geo.CalcToolPath(report, false));
+    double lowest = 1e9;
+    for (const CheckStage& s : stages.stages)
+        if (s.kind == "Line3D") lowest = std::min(lowest, s.point.x);
+    EXPECT_NEAR(lowest, 12.5 - 2 * 0.9125, 1e-3) << "the second level is the last cut";
+    const auto& lines = report.GetCollisions();
+    ASSERT_EQ(lines.size(), 6u);
+    const std::string first(lines.front().begin(), lines.front().end());
+    const std::string at = "holder would meet stock still uncut at X = ";
+    ASSERT_NE(first.find(at), std::string::npos) << first;
+    EXPECT_NEAR(std::stod(first.substr(first.find(at) + at.size())), 10.5, 0.05) << first;
+    EXPECT_NE(first.find("pass 3 is left out"), std::string::npos) << first;
 }
 
 TEST(TurningGrooveProfile, RefusesWhatCannotBeCalculated) {
