@@ -63,7 +63,7 @@ public:
         r_ = s.toolRadius;
         h_ = cells_.Cell();
         step_ = std::max(2 * h_, std::min(r_ / 8, s.stepover / 2));
-        target_ = 0.9 * StraightCutEngagement(std::min(s.stepover, 2 * r_), r_);
+        target_ = 0.95 * StraightCutEngagement(std::min(s.stepover, 2 * r_), r_);
         rho_ = r_ + 0.75 * h_;
         // How near the walls count as running along them.
         wallSide_ = std::max(std::min(s.stepover, r_) / 2, 5 * s.tolerance) + h_;
@@ -198,12 +198,16 @@ private:
                cells_.At(p + side * 0.7 - along, kAllowed);
     }
 
-    // The engagement over a step of length `len` from c along v: at its end
-    // and, after a turn towards the material (which shows most at its start),
-    // soon after the start too.
+    // The engagement over a step of length `len` from c along v: at its end,
+    // half way (a corner of the material met between the two shows there) and,
+    // after a turn towards the material (which shows most at its start), a
+    // cell after the start too. The target is aimed at closely, so that the places
+    // between samples stay within the bound.
     double Along(P2 c, P2 v, double len, bool towards) const {
-        const double end = Engagement(c + v * len, v, true);
-        return towards && end <= target_ ? std::max(Engagement(c + v * (len / 4), v, true), end) : end;
+        double e = Engagement(c + v * len, v, true);
+        if (e <= target_) e = std::max(e, Engagement(c + v * (len / 2), v, true));
+        if (towards && e <= target_) e = std::max(e, Engagement(c + v * h_, v, true));
+        return e;
     }
 
     void AddSeed(P2 p, std::uint8_t state = kFresh) {
