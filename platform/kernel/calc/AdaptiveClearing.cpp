@@ -337,6 +337,8 @@ private:
         const AdaptiveLink lifted = over ? AdaptiveLink::Over : AdaptiveLink::Up;
         if (poly::Dist(a, b) < 1e-9) return AdaptiveLink::Down;
         if (ways_.Straight(a, b)) return FrontClear({b}, a) ? AdaptiveLink::Down : lifted;
+        // Straight back along the face a pass has just cut, grazing it.
+        if (FrontClear({b}, a)) return AdaptiveLink::Down;
         const double rise = over ? s_.linkRise : s_.clearanceRise;
         if (auto found = ways_.Find(a, b, std::max(poly::Dist(a, b) + 2 * rise, s_.linkLengthAtLevel))) {
             if (!FrontClear(*found, a)) return lifted;
