@@ -340,12 +340,42 @@ private:
         // Straight back along the face a pass has just cut, grazing it.
         if (FrontClear({b}, a)) return AdaptiveLink::Down;
         const double rise = over ? s_.linkRise : s_.clearanceRise;
-        if (auto found = ways_.Find(a, b, std::max(poly::Dist(a, b) + 2 * rise, s_.linkLengthAtLevel))) {
-            if (!FrontClear(*found, a)) return lifted;
+        const double limit = std::max(poly::Dist(a, b) + 2 * rise, s_.linkLengthAtLevel);
+        if (auto found = ways_.Find(a, b, limit); found && FrontClear(*found, a)) {
             way.assign(found->begin(), found->end() - 1);
             return AdaptiveLink::Down;
         }
+        if (auto via = Detour(a, b, limit)) {
+            way = {*via};
+            return AdaptiveLink::Down;
+        }
         return lifted;
+    }
+
+    // A way at the level by one point aside the straight one (round the bulge
+    // of an island or a wall between the ends), no longer than `limit`, the
+    // tool's centre kept in its area and its front off the material.
+    std::optional<P2> Detour(P2 a, P2 b, double limit) const {
+        const double len = poly::Dist(a, b);
+        if (len < 1e-9) return std::nullopt;
+        const P2 mid = (a + b) * 0.5, across = poly::Left((b - a) * (1 / len));
+        for (int k = 1; k <= 4; ++k)
+            for (double side : {1.0, -1.0}) {
+                const P2 via = mid + across * (side * k * len / 8);
+                if (poly::Dist(a, via) + poly::Dist(via, b) > limit) return std::nullopt;
+                if (!cells_.AnyWithin(via, r_ - h_, kSolid) && InTravel(a, via) && InTravel(via, b) &&
+                    FrontClear({via, b}, a))
+                    return via;
+            }
+        return std::nullopt;
+    }
+
+    // Whether the straight way from a to b keeps the tool's centre in its area.
+    bool InTravel(P2 a, P2 b) const {
+        const int n = std::max(1, static_cast<int>(std::ceil(poly::Dist(a, b) / h_)));
+        for (int t = 1; t < n; ++t)
+            if (!cells_.At(a + (b - a) * (static_cast<double>(t) / n), kAllowed)) return false;
+        return true;
     }
 
     // How far the tool travels on a link from a to b by the way Link found.
