@@ -345,17 +345,24 @@ private:
             way.assign(found->begin(), found->end() - 1);
             return AdaptiveLink::Down;
         }
-        if (auto via = Detour(a, b, limit)) {
+        if (auto via = Detour(a, b, limit, true)) {
             way = {*via};
             return AdaptiveLink::Down;
         }
-        return lifted;
+        if (over) return AdaptiveLink::Over;
+        // Over the material by a point aside, where that is shorter than
+        // through the clearance plane.
+        if (auto via = Detour(a, b, poly::Dist(a, b) + 2 * (s_.clearanceRise - s_.linkRise), false)) {
+            way = {*via};
+            return AdaptiveLink::Over;
+        }
+        return AdaptiveLink::Up;
     }
 
-    // A way at the level by one point aside the straight one (round the bulge
-    // of an island or a wall between the ends), no longer than `limit`, the
-    // tool's centre kept in its area and its front off the material.
-    std::optional<P2> Detour(P2 a, P2 b, double limit) const {
+    // A way by one point aside the straight one (round the bulge of an island
+    // or a wall between the ends), no longer than `limit`, the tool's centre
+    // kept in its area and, at the level, its front off the material.
+    std::optional<P2> Detour(P2 a, P2 b, double limit, bool level) const {
         const double len = poly::Dist(a, b);
         if (len < 1e-9) return std::nullopt;
         const P2 mid = (a + b) * 0.5, across = poly::Left((b - a) * (1 / len));
@@ -363,8 +370,8 @@ private:
             for (double side : {1.0, -1.0}) {
                 const P2 via = mid + across * (side * k * len / 8);
                 if (poly::Dist(a, via) + poly::Dist(via, b) > limit) return std::nullopt;
-                if (!cells_.AnyWithin(via, r_ - h_, kSolid) && InTravel(a, via) && InTravel(via, b) &&
-                    FrontClear({via, b}, a))
+                if ((!level || !cells_.AnyWithin(via, r_ - h_, kSolid)) && InTravel(a, via) && InTravel(via, b) &&
+                    (!level || FrontClear({via, b}, a)))
                     return via;
             }
         return std::nullopt;
@@ -385,7 +392,8 @@ private:
         all.push_back(b);
         const double along = poly::Length(all, false);
         if (link == AdaptiveLink::Down) return along;
-        return poly::Dist(a, b) + 2 * (link == AdaptiveLink::Over ? s_.linkRise : s_.clearanceRise);
+        if (link == AdaptiveLink::Over) return along + 2 * s_.linkRise;
+        return poly::Dist(a, b) + 2 * s_.clearanceRise;
     }
 
     // Whether the front of the tool (a cell inside its edge) meets next to no
