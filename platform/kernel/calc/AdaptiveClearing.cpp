@@ -218,7 +218,7 @@ private:
     // The nearest place the tool has been with material beside it (those
     // around poor passes last).
     std::optional<std::size_t> NextSeed(std::optional<P2> from) {
-        const double reach = r_ + 1.5 * std::min(s_.stepover, 2 * r_);
+        const double reach = r_ + 0.5 * std::min(s_.stepover, 2 * r_);
         // The dead ones go, now and then.
         if (++nextSeedCalls_ % 64 == 0) {
             std::size_t n = 0;
@@ -485,8 +485,8 @@ private:
     }
 
     // A pass from a place the tool has been, towards the material beside it.
-    // `meet` hears the points so far and the index of the last one in the air
-    // just before the tool first takes material.
+    // `meet` hears the points so far and the index of one in the air a step
+    // before the tool first takes material.
     AdaptivePass Cut(P2 start, const std::function<void(const Polyline&, std::size_t)>& meet) {
         AdaptivePass pass;
         pass.points = {start};
@@ -500,7 +500,7 @@ private:
         double air = 0, swing = 0;
         std::size_t lastCut = 0;
         bool met = false;
-        const double approachLimit = 2 * r_ + 3 * s_.stepover;
+        const double approachLimit = r_ + 2 * s_.stepover;
         for (int k = 0; k < 2000000; ++k) {
             const auto next = Step(c, u, !cutting);
             if (!next) break;
@@ -513,7 +513,9 @@ private:
             pass.points.push_back(c);
             if (!met && cells_.AnyWithin(c, r_, kSolid)) {
                 met = true;
-                meet(pass.points, pass.points.size() - 2);
+                // A step short of the last place in the air: a link ending
+                // there comes no nearer the material than a step.
+                meet(pass.points, pass.points.size() - std::min<std::size_t>(3, pass.points.size()));
             }
             const auto [taken, touched] = Remove(c);
             // The pass ends where the tool last touches material.
