@@ -58,6 +58,8 @@ nlohmann::json Drill(const std::string& id, double diameter) {
             {"parameters", {{"Diameter", diameter}, {"PointAngle", 118}, {"CuttingLength", 40}, {"WorkingLength", 60}}}};
 }
 
+const std::string kTwoAxis = "F85674DA-7CB1-4186-99B9-F443D38D9500";
+
 nlohmann::json Document(const nlohmann::json& bodies, const std::string& part, const std::string& stock,
                         const nlohmann::json& tools, const nlohmann::json& machinings) {
     return {{"format", "kavricam-job"},
@@ -100,35 +102,61 @@ nlohmann::json TopJob() {
 }
 
 // The cover turned so that its axis (+Y in the file) runs along +Z through
-// the origin, the flange's underside at Z 0 and its top at Z 20: the flange's
-// rim profiled from a Ø326 ring, and the Ø30 bore at the dome's top pocketed.
+// the origin, the flange's underside at Z 0 and its top at Z 20.
+const nlohmann::json kCoverPlacement = {{"rotate", {{"axis", {1, 0, 0}}, {"angle", 90}}},
+                                        {"translate", {-81.301, 0, -427.1938}}};
+
+nlohmann::json EndMill12() {
+    return {{"id", "d12"},
+            {"logic", "CylinderMill"},
+            {"parameters", {{"Diameter", 12}, {"CuttingLength", 30}, {"WorkingLength", 60}}}};
+}
+
+// The flange's rim profiled from a Ø326 ring.
 nlohmann::json CoverJob() {
-    const nlohmann::json placement = {{"rotate", {{"axis", {1, 0, 0}}, {"angle", 90}}},
-                                      {"translate", {-81.301, 0, -427.1938}}};
+    const nlohmann::json& placement = kCoverPlacement;
     const nlohmann::json bodies = {
         {{"id", "cover"}, {"file", "Pump_TopCover.brep"}, {"placement", placement}},
         {{"id", "ring"}, {"cylinder", {{"base", {0, 0, 0}}, {"axis", {0, 0, 1}}, {"radius", 163}, {"height", 20}}}}};
-    const nlohmann::json mill = {{"id", "d12"},
-                                 {"logic", "CylinderMill"},
-                                 {"parameters", {{"Diameter", 12}, {"CuttingLength", 30}, {"WorkingLength", 60}}}};
-    auto levels = [](double top, double bottom) {
-        return nlohmann::json{{"Geometry/SourceGeometry", "Part"},
-                              {"Geometry/SectionLevel/TotalOffsetMode", true},
-                              {"Geometry/SectionLevel/TotalOffset", top},
-                              {"Geometry/MinZ/TotalOffsetMode", true},
-                              {"Geometry/MinZ/TotalOffset", bottom}};
-    };
-    nlohmann::json profile = levels(20, 0), pocket = levels(139.0588, 118.8686);
-    profile.update({{"Geometry/CutSide", "Outside"},
-                    {"Strategy/ToleranceParams/CutTolerance", 0.01},
-                    {"Strategy/StrategyType", "Profile"},
-                    {"Strategy/PassForm", "Equidistant"},
-                    {"Strategy/DepthStep", 5}});
-    pocket.update({{"Strategy/StrategyType", "Rough"}, {"Strategy/PassForm", "Equidistant"}, {"Strategy/DepthStep", 4}});
-    const std::string twoAxis = "F85674DA-7CB1-4186-99B9-F443D38D9500";
-    return Document(bodies, "cover", "ring", nlohmann::json::array({mill}),
-                    {{{"id", "profile"}, {"strategy", twoAxis}, {"tool", "d12"}, {"parameters", profile}},
-                     {{"id", "pocket"}, {"strategy", twoAxis}, {"tool", "d12"}, {"parameters", pocket}}});
+    const nlohmann::json profile = {{"Geometry/SourceGeometry", "Part"},
+                                    {"Geometry/SectionLevel/TotalOffsetMode", true},
+                                    {"Geometry/SectionLevel/TotalOffset", 20},
+                                    {"Geometry/MinZ/TotalOffsetMode", true},
+                                    {"Geometry/MinZ/TotalOffset", 0},
+                                    {"Geometry/CutSide", "Outside"},
+                                    {"Strategy/ToleranceParams/CutTolerance", 0.01},
+                                    {"Strategy/StrategyType", "Profile"},
+                                    {"Strategy/PassForm", "Equidistant"},
+                                    {"Strategy/DepthStep", 5}};
+    return Document(bodies, "cover", "ring", nlohmann::json::array({EndMill12()}),
+                    {{{"id", "profile"}, {"strategy", kTwoAxis}, {"tool", "d12"}, {"parameters", profile}}});
+}
+
+// The Ø30 bore at the dome's top, from its rim at Z 139.0588 down to the
+// dome's inside at 118.8686, pocketed inside the rim drawn as a circle on
+// it; the stock is the cast cover with the bore still solid.
+nlohmann::json CoverBoreJob() {
+    constexpr double kRim = 139.0588, kInside = 118.8686;
+    const nlohmann::json bodies = {
+        {{"id", "cover"}, {"file", "Pump_TopCover.brep"}, {"placement", kCoverPlacement}},
+        {{"id", "casting"}, {"file", "Pump_TopCover.brep"}, {"placement", kCoverPlacement}},
+        {{"id", "core"},
+         {"cylinder", {{"base", {0, 0, kInside}}, {"axis", {0, 0, 1}}, {"radius", 15.5}, {"height", kRim - kInside}}}}};
+    nlohmann::json pocket = {{"Geometry/SourceGeometry", "UserDefined"},
+                             {"Geometry/Elements", {{{"object", "bore-rim"}}}},
+                             {"Strategy/StrategyType", "Rough"},
+                             {"Strategy/PassForm", "Equidistant"},
+                             {"Strategy/DepthStep", 4}};
+    for (const auto& [group, level] : {std::pair{"SectionLevel", kRim}, {"MaxZ", kRim}, {"MinZ", kInside}})
+        pocket.update({{std::string("Geometry/") + group + "/Numeric", level},
+                       {std::string("Geometry/") + group + "/TotalOffset", level},
+                       {std::string("Geometry/") + group + "/TotalOffsetMode", true}});
+    nlohmann::json job = Document(bodies, "cover", "casting", nlohmann::json::array({EndMill12()}),
+                                  {{{"id", "pocket"}, {"strategy", kTwoAxis}, {"tool", "d12"}, {"parameters", pocket}}});
+    job["stocks"][0]["bodies"] = {"casting", "core"};
+    job["workplanes"] = {{{"id", "rim"}, {"origin", {0, 0, kRim}}, {"xAxis", {1, 0, 0}}, {"zAxis", {0, 0, 1}}}};
+    job["profiles"] = {{{"id", "bore-rim"}, {"plane", "rim"}, {"curves", {{{"circle", {{"center", {0, 0}}, {"radius", 15}}}}}}}};
+    return job;
 }
 
 // The bearing axis (18 solids along +Y) turned from a Ø45 bar: its end
@@ -272,13 +300,7 @@ INSTANTIATE_TEST_SUITE_P(
         SampleRow{"step/linkrods.step", LinkrodsJob, "eye", ToolShape::Drill(0.43, 118)},
         SampleRow{"occ/Top.brep", TopJob, "holes", ToolShape::Drill(8, 118)},
         SampleRow{"occ/Pump_TopCover.brep", CoverJob, "profile", ToolShape::Flat(12)},
-        SampleRow{"occ/Pump_TopCover.brep", CoverJob, "pocket", ToolShape::Flat(12),
-                  "the two-axis rough from the part's bodies clears the stock around the bodies' section, not the "
-                  "bore the section encloses: the ring stock lies below the dome, the section at the bore's rim is "
-                  "a sliver ring, and generate refuses (the 12 mm tool does not fit into the area to clear); nor "
-                  "can the bore be pocketed inside its rim as a user contour: a picked edge (or the bore's face or "
-                  "loop) gives the two-axis passes no drive curve, and a circle drawn on the rim is cleared at the "
-                  "ring's levels (Z 20 to 0) instead of between the levels given"},
+        SampleRow{"occ/Pump_TopCover.brep", CoverBoreJob, "pocket", ToolShape::Flat(12)},
         SampleRow{"occ/Axis_of_bearing.brep", AxisJob, "face", std::nullopt},
         SampleRow{"occ/Axis_of_bearing.brep", AxisJob, "rough", std::nullopt},
         SampleRow{"occ/Axis_of_bearing.brep", AxisJob, "profile", std::nullopt}),

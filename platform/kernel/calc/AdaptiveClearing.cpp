@@ -63,7 +63,7 @@ public:
         r_ = s.toolRadius;
         h_ = cells_.Cell();
         step_ = std::max(2 * h_, std::min(r_ / 8, s.stepover / 2));
-        target_ = 0.9 * StraightCutEngagement(std::min(s.stepover, 2 * r_), r_);
+        target_ = 0.95 * StraightCutEngagement(std::min(s.stepover, 2 * r_), r_);
         rho_ = r_ + 0.75 * h_;
         // How near the walls count as running along them.
         wallSide_ = std::max(std::min(s.stepover, r_) / 2, 5 * s.tolerance) + h_;
@@ -198,12 +198,16 @@ private:
                cells_.At(p + side * 0.7 - along, kAllowed);
     }
 
-    // The engagement over a step of length `len` from c along v: at its end
-    // and, after a turn towards the material (which shows most at its start),
-    // soon after the start too.
+    // The engagement over a step of length `len` from c along v: at its end,
+    // half way (a corner of the material met between the two shows there) and,
+    // after a turn towards the material (which shows most at its start), a
+    // cell after the start too. The target is aimed at closely, so that the places
+    // between samples stay within the bound.
     double Along(P2 c, P2 v, double len, bool towards) const {
-        const double end = Engagement(c + v * len, v, true);
-        return towards && end <= target_ ? std::max(Engagement(c + v * (len / 4), v, true), end) : end;
+        double e = Engagement(c + v * len, v, true);
+        if (e <= target_) e = std::max(e, Engagement(c + v * (len / 2), v, true));
+        if (towards && e <= target_) e = std::max(e, Engagement(c + v * h_, v, true));
+        return e;
     }
 
     void AddSeed(P2 p, std::uint8_t state = kFresh) {
@@ -214,7 +218,7 @@ private:
     // The nearest place the tool has been with material beside it (those
     // around poor passes last).
     std::optional<std::size_t> NextSeed(std::optional<P2> from) {
-        const double reach = r_ + 1.5 * std::min(s_.stepover, 2 * r_);
+        const double reach = r_ + 0.5 * std::min(s_.stepover, 2 * r_);
         // The dead ones go, now and then.
         if (++nextSeedCalls_ % 64 == 0) {
             std::size_t n = 0;
@@ -333,13 +337,52 @@ private:
         const AdaptiveLink lifted = over ? AdaptiveLink::Over : AdaptiveLink::Up;
         if (poly::Dist(a, b) < 1e-9) return AdaptiveLink::Down;
         if (ways_.Straight(a, b)) return FrontClear({b}, a) ? AdaptiveLink::Down : lifted;
+        // Straight back along the face a pass has just cut, grazing it.
+        if (FrontClear({b}, a)) return AdaptiveLink::Down;
         const double rise = over ? s_.linkRise : s_.clearanceRise;
-        if (auto found = ways_.Find(a, b, std::max(poly::Dist(a, b) + 2 * rise, s_.linkLengthAtLevel))) {
-            if (!FrontClear(*found, a)) return lifted;
+        const double limit = std::max(poly::Dist(a, b) + 2 * rise, s_.linkLengthAtLevel);
+        if (auto found = ways_.Find(a, b, limit); found && FrontClear(*found, a)) {
             way.assign(found->begin(), found->end() - 1);
             return AdaptiveLink::Down;
         }
-        return lifted;
+        if (auto via = Detour(a, b, limit, true)) {
+            way = {*via};
+            return AdaptiveLink::Down;
+        }
+        if (over) return AdaptiveLink::Over;
+        // Over the material by a point aside, where that is shorter than
+        // through the clearance plane.
+        if (auto via = Detour(a, b, poly::Dist(a, b) + 2 * (s_.clearanceRise - s_.linkRise), false)) {
+            way = {*via};
+            return AdaptiveLink::Over;
+        }
+        return AdaptiveLink::Up;
+    }
+
+    // A way by one point aside the straight one (round the bulge of an island
+    // or a wall between the ends), no longer than `limit`, the tool's centre
+    // kept in its area and, at the level, its front off the material.
+    std::optional<P2> Detour(P2 a, P2 b, double limit, bool level) const {
+        const double len = poly::Dist(a, b);
+        if (len < 1e-9) return std::nullopt;
+        const P2 mid = (a + b) * 0.5, across = poly::Left((b - a) * (1 / len));
+        for (int k = 1; k <= 4; ++k)
+            for (double side : {1.0, -1.0}) {
+                const P2 via = mid + across * (side * k * len / 8);
+                if (poly::Dist(a, via) + poly::Dist(via, b) > limit) return std::nullopt;
+                if ((!level || !cells_.AnyWithin(via, r_ - h_, kSolid)) && InTravel(a, via) && InTravel(via, b) &&
+                    (!level || FrontClear({via, b}, a)))
+                    return via;
+            }
+        return std::nullopt;
+    }
+
+    // Whether the straight way from a to b keeps the tool's centre in its area.
+    bool InTravel(P2 a, P2 b) const {
+        const int n = std::max(1, static_cast<int>(std::ceil(poly::Dist(a, b) / h_)));
+        for (int t = 1; t < n; ++t)
+            if (!cells_.At(a + (b - a) * (static_cast<double>(t) / n), kAllowed)) return false;
+        return true;
     }
 
     // How far the tool travels on a link from a to b by the way Link found.
@@ -349,7 +392,8 @@ private:
         all.push_back(b);
         const double along = poly::Length(all, false);
         if (link == AdaptiveLink::Down) return along;
-        return poly::Dist(a, b) + 2 * (link == AdaptiveLink::Over ? s_.linkRise : s_.clearanceRise);
+        if (link == AdaptiveLink::Over) return along + 2 * s_.linkRise;
+        return poly::Dist(a, b) + 2 * s_.clearanceRise;
     }
 
     // Whether the front of the tool (a cell inside its edge) meets next to no
@@ -441,8 +485,8 @@ private:
     }
 
     // A pass from a place the tool has been, towards the material beside it.
-    // `meet` hears the points so far and the index of the last one in the air
-    // just before the tool first takes material.
+    // `meet` hears the points so far and the index of one in the air a step
+    // before the tool first takes material.
     AdaptivePass Cut(P2 start, const std::function<void(const Polyline&, std::size_t)>& meet) {
         AdaptivePass pass;
         pass.points = {start};
@@ -456,7 +500,7 @@ private:
         double air = 0, swing = 0;
         std::size_t lastCut = 0;
         bool met = false;
-        const double approachLimit = 2 * r_ + 3 * s_.stepover;
+        const double approachLimit = r_ + 2 * s_.stepover;
         for (int k = 0; k < 2000000; ++k) {
             const auto next = Step(c, u, !cutting);
             if (!next) break;
@@ -469,7 +513,9 @@ private:
             pass.points.push_back(c);
             if (!met && cells_.AnyWithin(c, r_, kSolid)) {
                 met = true;
-                meet(pass.points, pass.points.size() - 2);
+                // A step short of the last place in the air: a link ending
+                // there comes no nearer the material than a step.
+                meet(pass.points, pass.points.size() - std::min<std::size_t>(3, pass.points.size()));
             }
             const auto [taken, touched] = Remove(c);
             // The pass ends where the tool last touches material.

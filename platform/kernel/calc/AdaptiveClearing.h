@@ -49,7 +49,7 @@ struct AdaptiveSettings {
 // How the tool reaches the start of a pass from the end of the one before.
 enum class AdaptiveLink {
     Down,  // at the level (along `linkWay`, then straight): the tool's disc stays in cleared area all the way
-    Over,  // straight over the material: the way lies inside the tool centre's area
+    Over,  // over the material (along `linkWay`, then straight): the way lies inside the tool centre's area
     Up,    // through the clearance plane, coming straight down onto the start
            // (cleared, or outside the material where the first pass of a part starts)
 };
@@ -69,7 +69,8 @@ struct AdaptivePass {
     // place outside it); the pass then starts at its end.
     std::optional<AdaptiveEntry> entry;
     AdaptiveLink link = AdaptiveLink::Up;
-    // Down: the way at the level before the straight move to the first point.
+    // Down, Over: the way (at the level, or over the material) before the
+    // straight move to the first point.
     poly::Polyline linkWay;
     // The tool centre's way, cutting (from cleared area into the material).
     poly::Polyline points;

@@ -61,8 +61,12 @@ private:
         }
         if (link == AdaptiveLink::Over) {
             const double over = std::min(job_.motion.safeHeight, std::max(above, z) + job_.linkGap);
+            std::vector<Point> up{At(w_.Where(), over)};
+            for (const P2 q : way) up.push_back(At(q, over));
+            up.push_back(At(p, over));
+            up.push_back(At(p, z));
             w_.OpenSection(Section::LINK);
-            w_.Cut3({At(w_.Where(), over), At(p, over), At(p, z)}, job_.linkFeed);
+            w_.Cut3(up, job_.linkFeed);
             return;
         }
         // p is cleared at this level: the tool comes straight down onto it.

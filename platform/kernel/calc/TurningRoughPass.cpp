@@ -18,8 +18,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <cwchar>
+#include <map>
 #include <optional>
 #include <string>
 

@@ -1,7 +1,7 @@
 // Adaptive two-axis roughing (rough type 2) judged apart from the calculator:
 // the engagement measured on a raster of the stock as the tool walks the
 // path, the region cleared within the walls and allowance by the two-axis
-// path checker, entries without plunges into material.
+// path checker, entries without plunges into material, the path's length.
 #include <gtest/gtest.h>
 #include <tbb/global_control.h>
 
@@ -52,6 +52,9 @@ struct Shape {
     std::vector<P2> corners = {};
     // The smallest helix the entry may shrink to, in percent of the tool's diameter.
     double minHelixPercent = 0;
+    // The most the whole path (working moves, links, approaches and retracts,
+    // each position to the next) may come to, in mm; 0: not judged.
+    double longest = 0;
 };
 
 mwGeoLib Adaptive(const Shape& shape) {
@@ -92,6 +95,10 @@ std::vector<Shape> Shapes() {
     bench.tolerance = 0.1;
     Shape pocket{"bench pocket with four islands", {{{0, 0}, {100, 0}, {100, 60}, {0, 60}}}, bench};
     pocket.corners = {{3, 3}, {97, 3}, {97, 57}, {3, 57}};
+    // The best this clearing has reached here, not yet what it should come to:
+    // its area over the stepover is about 4.6 m, and the clearing should need
+    // no more than 8.4 m in all.
+    pocket.longest = 13000;
     for (auto [x, y] : {std::pair{25.0, 15.0}, {75.0, 15.0}, {25.0, 45.0}, {75.0, 45.0}})
         pocket.loops.push_back(CirclePoints(x, y, 6));
 
@@ -157,6 +164,14 @@ TEST(TwoAxisAdaptive, EngagementStaysWithinTheStepoverAndTheRegionIsCleared) {
         EXPECT_LE(report.maxLinkAngleDeg, 5.0) << "at stage " << report.worstLinkStage << " (" << report.worstLinkAt.x
                                                << ", " << report.worstLinkAt.y << ")";
         EXPECT_EQ(report.plunges, 0) << "first at stage " << report.firstPlungeStage;
+        if (shape.longest > 0) {
+            double length = 0;
+            for (const PathMove& m : WalkMoves(stages))
+                if (m.placed)
+                    length += std::hypot(m.source->point.x - m.start.x, m.source->point.y - m.start.y,
+                                         m.source->point.z - m.start.z);
+            EXPECT_LE(length, shape.longest);
+        }
         EXPECT_EQ(report.rapids, 0) << "first at stage " << report.firstRapidStage;
     }
 }
