@@ -47,11 +47,6 @@ CString GroupFormat(const wchar_t* key, const wchar_t* builtIn) {
 
 }  // namespace
 
-RoughGeometryTab::RoughGeometryTab(UI::StrategyForm* form, CString tabId, UI::IStrategyFormContext* context)
-    : Base(form, std::move(tabId), context) {}
-
-RoughGeometryTab::~RoughGeometryTab() = default;
-
 // ---------------------------------------------------------------- building
 
 void RoughGeometryTab::BuildUI(StrategyFormBuilder&& builder) {

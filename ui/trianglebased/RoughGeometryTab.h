@@ -29,8 +29,7 @@ class RoughGeometryTab : public UI::Milling::TAllowanceGeometryTab<RoughStrategy
 public:
     using Base = UI::Milling::TAllowanceGeometryTab<RoughStrategy, RoughDefaultGetter>;
 
-    RoughGeometryTab(UI::StrategyForm* form, CString tabId, UI::IStrategyFormContext* context);
-    ~RoughGeometryTab() override;
+    using Base::Base;
 
     void BuildUI(UI::StrategyFormBuilder&& builder) override;
     void UpdateDialog() override;

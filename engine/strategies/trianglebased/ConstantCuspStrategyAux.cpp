@@ -21,13 +21,8 @@ std::vector<CamGeometryWrap> ConstantCuspStrategyAux::GetTargetElements(Machinin
     if (geometry.SourceGeometry.GetValue() != static_cast<int>(CuspSourceGeometry::Part))
         return CamGeometryWrap::Create(CF::ConvertModelRefValues(geometry.Elements, DocumentOf(machining)));
     const bool uvCurves = geometry.MachiningGeometry.GetValue() == static_cast<int>(CuspMachiningGeometry::UVCurves);
-    std::vector<CamGeometryWrap> elements =
-        GetGeometriesFromPart(uvCurves, DirectGeometryAccessor(&machining.GetGeometrySet()).GetPart(true));
-    std::vector<CString> ids;
-    for (CString& id : SplitString(geometry.ExcludedGeometries.GetValue(), CString(L";")))
-        if (!id.IsEmpty()) ids.push_back(std::move(id));
-    CF::ExcludeGeometryByID(elements, ids);
-    return elements;
+    return LessExcluded(GetGeometriesFromPart(uvCurves, DirectGeometryAccessor(&machining.GetGeometrySet()).GetPart(true)),
+                        geometry.ExcludedGeometries.GetValue());
 }
 
 std::vector<CamGeometryWrap> ConstantCuspStrategyAux::GetGeometriesFromPart(bool uvCurvesOnly, Part* part) {
@@ -44,16 +39,10 @@ std::pair<DoubleValue, DoubleValue> ConstantCuspStrategyAux::GetMinMaxZ(Machinin
     auto& geometry = *parameters.Geometry.Get();
     const DirectGeometryAccessor geometries(&machining.GetGeometrySet());
     MCS* mcs = geometries.GetMCS(true);
-    if (Stock* stock = geometries.GetStock(true); stock && checker(geometry.UseStock) && geometry.UseStock.GetValue()) {
-        DoubleValue bottom = CF::GetMinZ(*stock, mcs);
-        DoubleValue top = CF::GetMaxZ(*stock, mcs);
-        if (checker(geometry.StockAllowedExpansion)) {
-            const DoubleValue expansion = geometry.StockAllowedExpansion.GetValue();
-            bottom = bottom - expansion;
-            top = top + expansion;
-        }
-        return {bottom, top};
-    }
+    if (Stock* stock = geometries.GetStock(true); stock && checker(geometry.UseStock) && geometry.UseStock.GetValue())
+        return StockZRange(*stock, mcs,
+                           checker(geometry.StockAllowedExpansion) ? std::optional(geometry.StockAllowedExpansion.GetValue())
+                                                                   : std::nullopt);
     // No targets is no height range, as for the rough strategy: not the box of nothing.
     const std::vector<CamGeometryWrap> targets = GetTargetElements(machining);
     if (targets.empty()) return {Metres(0.0), Metres(0.0)};

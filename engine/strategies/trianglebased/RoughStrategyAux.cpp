@@ -44,13 +44,8 @@ std::vector<CamGeometryWrap> RoughStrategyAux::GetTargetElements(Machining& mach
     auto& geometry = *parameters.Geometry.Get();
     if (geometry.SourceGeometry.GetValue() != static_cast<int>(RoughSourceGeometry::Part))
         return CamGeometryWrap::Create(CF::ConvertModelRefValues(geometry.Elements, DocumentOf(machining)));
-    std::vector<CamGeometryWrap> elements =
-        GetGeometriesFromPart(DirectGeometryAccessor(&machining.GetGeometrySet()).GetPart(true));
-    std::vector<CString> ids;
-    for (CString& id : SplitString(geometry.ExcludedGeometries.GetValue(), CString(L";")))
-        if (!id.IsEmpty()) ids.push_back(std::move(id));
-    CF::ExcludeGeometryByID(elements, ids);
-    return elements;
+    return LessExcluded(GetGeometriesFromPart(DirectGeometryAccessor(&machining.GetGeometrySet()).GetPart(true)),
+                        geometry.ExcludedGeometries.GetValue());
 }
 
 std::pair<DoubleValue, DoubleValue> RoughStrategyAux::GetMinMaxZ(Machining& machining) {
@@ -61,16 +56,10 @@ std::pair<DoubleValue, DoubleValue> RoughStrategyAux::GetMinMaxZ(Machining& mach
     MCS* mcs = geometries.GetMCS(true);
     Part* part = geometries.GetPart(true);
 
-    if (Stock* stock = geometries.GetStock(true); stock && checker(geometry.UseStock) && geometry.UseStock.GetValue()) {
-        DoubleValue bottom = CF::GetMinZ(*stock, mcs);
-        DoubleValue top = CF::GetMaxZ(*stock, mcs);
-        if (checker(geometry.StockAllowedExpansion)) {
-            const DoubleValue expansion = geometry.StockAllowedExpansion.GetValue();
-            bottom = bottom - expansion;
-            top = top + expansion;
-        }
-        return {bottom, top};
-    }
+    if (Stock* stock = geometries.GetStock(true); stock && checker(geometry.UseStock) && geometry.UseStock.GetValue())
+        return StockZRange(*stock, mcs,
+                           checker(geometry.StockAllowedExpansion) ? std::optional(geometry.StockAllowedExpansion.GetValue())
+                                                                   : std::nullopt);
 
     std::vector<CamGeometryWrap> targets = GetTargetElements(machining);
     if (targets.empty()) return {Metres(0.0), Metres(0.0)};
@@ -81,14 +70,7 @@ std::pair<DoubleValue, DoubleValue> RoughStrategyAux::GetMinMaxZ(Machining& mach
 
     auto kinds = CF::GetCountTypes(targets);
     const auto has = [&kinds](int kind) { return kinds.count(static_cast<ElemTypes>(kind)) > 0; };
-    bool rising = false;
-    if (has(1))
-        for (const CamGeometryWrap& element : kinds.at(static_cast<ElemTypes>(1)))
-            if (!IsFlat(element, mcs)) {
-                rising = true;
-                break;
-            }
-    if (has(0) || has(3) || has(2) || rising) return {bottom, top};
+    if (ElementsGiveTheirTop(kinds, mcs)) return {bottom, top};
 
     if (has(6) || has(7)) {
         // Faces and loops stand for the bodies they lie on.
@@ -120,6 +102,32 @@ std::pair<DoubleValue, DoubleValue> RoughStrategyAux::GetMinMaxZ(Machining& mach
         if (top.IsValueLess(partTop)) top = partTop;
     }
     return {bottom, top};
+}
+
+std::pair<DoubleValue, DoubleValue> StockZRange(Stock& stock, MCS* mcs, const std::optional<DoubleValue>& expansion) {
+    DoubleValue bottom = CF::GetMinZ(stock, mcs);
+    DoubleValue top = CF::GetMaxZ(stock, mcs);
+    if (expansion) {
+        bottom = bottom - *expansion;
+        top = top + *expansion;
+    }
+    return {bottom, top};
+}
+
+bool ElementsGiveTheirTop(std::map<ElemTypes, std::vector<CamGeometryWrap>>& kinds, MCS* mcs) {
+    const auto has = [&kinds](int kind) { return kinds.count(static_cast<ElemTypes>(kind)) > 0; };
+    if (has(0) || has(2) || has(3)) return true;
+    if (!has(1)) return false;
+    const auto& curves = kinds.at(static_cast<ElemTypes>(1));
+    return std::any_of(curves.begin(), curves.end(), [mcs](const CamGeometryWrap& curve) { return !IsFlat(curve, mcs); });
+}
+
+std::vector<CamGeometryWrap> LessExcluded(std::vector<CamGeometryWrap> elements, const CString& excluded) {
+    std::vector<CString> ids;
+    for (CString& id : SplitString(excluded, CString(L";")))
+        if (!id.IsEmpty()) ids.push_back(std::move(id));
+    CF::ExcludeGeometryByID(elements, ids);
+    return elements;
 }
 
 }  // namespace Kavri::Cam::MW::TriangleBased

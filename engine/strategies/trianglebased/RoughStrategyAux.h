@@ -7,12 +7,16 @@
 #include "kavri/host/Strategy.h"
 #include "kavri/host/Values.h"
 
+#include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
 namespace Kavri::Cam {
 class Machining;
 class Part;
+class Stock;
+class MCS;
 }  // namespace Kavri::Cam
 
 namespace Kavri::Cam::MW::TriangleBased {
@@ -33,6 +37,16 @@ public:
 // are all closed, in their order; answers the new end.
 std::vector<CamGeometryWrap>::iterator RemoveGeometriesByKind(std::vector<CamGeometryWrap>& geometries,
                                                               std::initializer_list<int> kinds);
+
+// The picked geometries' height range and the stock's, shared by the mesh
+// and profile strategies' GetMinMaxZ.
+// (bottom, top) of the stock in metres in the MCS, widened by `expansion`.
+std::pair<DoubleValue, DoubleValue> StockZRange(Stock& stock, MCS* mcs, const std::optional<DoubleValue>& expansion);
+// Whether the elements give their own top: bodies and sheets (kinds 0, 2,
+// 3) or a curve that rises in Z.
+bool ElementsGiveTheirTop(std::map<ElemTypes, std::vector<CamGeometryWrap>>& kinds, MCS* mcs);
+// The elements less those whose identifier the ';'-separated `excluded` names.
+std::vector<CamGeometryWrap> LessExcluded(std::vector<CamGeometryWrap> elements, const CString& excluded);
 
 // Moves the entries whose identifier differs from `id` to the front, in
 // order; answers the new end (the caller erases the rest).

@@ -49,35 +49,18 @@ bool HandleTurningFromSource(ValueFromSourceContext& context, std::vector<const 
     auto& aux = *root.AuxiliaryTransformations.Get();
     integers.insert(integers.begin(), &aux.MovementLevel->SafetyZoneMode);
     if (value->AsInt()) {
-        for (const IntParameterAccessor* member : integers) {
-            if (!context.IsForParameter(*member)) continue;
-            const VariantValue answer = defaults(*member);
-            if (!answer.IsValid()) return false;
-            value->AsInt()->SetValue(answer.AsIntValue().GetValue());
-            return true;
-        }
-        return false;
+        const IntParameterAccessor* member = RequestedMember(context, integers);
+        return member && TakeGetterValue(*value, *member, defaults);
     }
     if (!value->AsDouble()) return false;
     auto& g = *geometry;
-    auto& points = *aux.EntryAndExit->StartEndPoint.Get();
-    auto& approach = *aux.EntryAndExit->ApproachRetract.Get();
-    auto& leads = *aux.LeadInOut.Get();
-    const DoubleParameterAccessor* members[] = {
+    std::vector<const DoubleParameterAccessor*> members = {
         &g.Axis->Numeric, &g.OuterDiameter->Numeric, &g.InsideDiameter->Numeric, &g.Axis->TotalOffset,
         &g.OuterDiameter->TotalOffset, &g.InsideDiameter->TotalOffset, &g.AxialOffset, &g.LimitsOffset,
-        &g.HolderClearance, &points.StartX, &points.StartY, &points.StartZ, &points.EndX, &points.EndY, &points.EndZ,
-        &aux.MovementLevel->X, &approach.StartPosX, &approach.StartPosZ, &approach.EndPosX, &approach.EndPosZ,
-        &leads.DefaultLeadOutLength, &leads.DefaultLeadOutAngle, &leads.FirstEntryLeadInLength,
-        &leads.FirstEntryLeadInAngle, &leads.LastExitLeadOutLength, &leads.LastExitLeadOutAngle, &leads.LeadInLength,
-        &leads.LeadInAngle, &leads.LeadOutLength, &leads.LeadOutAngle};
-    for (const DoubleParameterAccessor* member : members) {
-        if (!context.IsForParameter(*member)) continue;
-        const VariantValue answer = defaults(*member);
-        if (!answer.IsValid()) return false;
-        value->AsDouble()->TakeValue(answer.AsDoubleValue());
-        return true;
-    }
+        &g.HolderClearance};
+    AppendAuxiliaryFromSource(aux, members);
+    if (const DoubleParameterAccessor* member = RequestedMember(context, members))
+        return TakeGetterValue(*value, *member, defaults);
     return TakeRegimeFromSource(context, root, defaults);
 }
 

@@ -45,42 +45,24 @@ bool HandleContourFromSource(ValueFromSourceContext& context, std::vector<const 
     if (!value) return false;
     auto& aux = *root.AuxiliaryTransformations.Get();
     if (value->AsInt()) {
-        for (const IntParameterAccessor* member : {&aux.MovementLevel->SafetyZoneMode, &root.MachiningRegimes->SpindleDirection}) {
-            if (!context.IsForParameter(*member)) continue;
-            const VariantValue answer = defaults(*member);
-            if (!answer.IsValid()) return false;
-            value->AsInt()->SetValue(answer.AsIntValue().GetValue());
-            return true;
-        }
-        return false;
+        const IntParameterAccessor* member =
+            RequestedMember<IntParameterAccessor>(context, {&aux.MovementLevel->SafetyZoneMode, &root.MachiningRegimes->SpindleDirection});
+        return member && TakeGetterValue(*value, *member, defaults);
     }
     if (!value->AsDouble()) return false;
-    auto& points = *aux.EntryAndExit->StartEndPoint.Get();
-    auto& approach = *aux.EntryAndExit->ApproachRetract.Get();
-    auto& leads = *aux.LeadInOut.Get();
     std::vector<const DoubleParameterAccessor*> members;
     for (CompoundModelRefGroup* limitation : limitations) members.push_back(&(*limitation)->Numeric);
     for (CompoundModelRefGroup* limitation : limitations) members.push_back(&(*limitation)->TotalOffset);
     members.insert(members.end(), {&g.GlobalOffset, &g.RadialOffset, &g.AxialOffset});
     members.insert(members.end(), own.begin(), own.end());
-    members.insert(members.end(),
-                   {&points.StartX, &points.StartY, &points.StartZ, &points.EndX, &points.EndY, &points.EndZ,
-                    &aux.MovementLevel->X, &approach.StartPosX, &approach.StartPosZ, &approach.EndPosX,
-                    &approach.EndPosZ, &leads.DefaultLeadOutLength, &leads.DefaultLeadOutAngle,
-                    &leads.FirstEntryLeadInLength, &leads.FirstEntryLeadInAngle, &leads.LastExitLeadOutLength,
-                    &leads.LastExitLeadOutAngle, &leads.LeadInLength, &leads.LeadInAngle, &leads.LeadOutLength,
-                    &leads.LeadOutAngle});
-    for (const DoubleParameterAccessor* member : members) {
-        if (!context.IsForParameter(*member)) continue;
-        const VariantValue answer = defaults(*member);
-        if (!answer.IsValid()) return false;
-        value->AsDouble()->TakeValue(answer.AsDoubleValue());
-        // The offsets are the part's allowances.
-        if (member == &g.GlobalOffset || member == &g.RadialOffset || member == &g.AxialOffset)
-            context.SetSource(ValueSource::PartAllowance);
-        return true;
-    }
-    return TakeRegimeFromSource(context, root, defaults);
+    AppendAuxiliaryFromSource(aux, members);
+    const DoubleParameterAccessor* member = RequestedMember(context, members);
+    if (!member) return TakeRegimeFromSource(context, root, defaults);
+    if (!TakeGetterValue(*value, *member, defaults)) return false;
+    // The offsets are the part's allowances.
+    if (member == &g.GlobalOffset || member == &g.RadialOffset || member == &g.AxialOffset)
+        context.SetSource(ValueSource::PartAllowance);
+    return true;
 }
 
 // The elements a contour machining works on: the given part geometries less

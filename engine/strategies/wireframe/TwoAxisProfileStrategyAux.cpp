@@ -7,13 +7,13 @@
 #include "engine/framework/MachiningReferences.h"
 #include "engine/parameters/shared/CompoundModelRefParametersAccessor.h"
 #include "engine/strategies/plunge/PlungeStrategyAux.h"
+#include "engine/strategies/trianglebased/RoughStrategyAux.h"
 #include "engine/strategies/wireframe/TwoAxisProfileChecker.h"
 #include "engine/strategies/wireframe/TwoAxisProfileDefaultGetter.h"
 #include "engine/strategies/wireframe/TwoAxisProfileEnums.h"
 #include "engine/strategies/wireframe/TwoAxisProfileStrategy.h"
 #include "kavri/host/Text.h"
 
-#include <cmath>
 
 namespace Kavri::Cam::MW::Wireframe {
 namespace CF = ConverterFunctions;
@@ -36,26 +36,13 @@ DoubleValue SectionLevel(Machining& machining, TwoAxisProfileGeometryParametersA
     return ModelOf(machining, &TwoAxisProfileGeometryParametersAccessor::SectionLevel).GetTotalOffset(mcs);
 }
 
-// Whether a curve element lies in one horizontal plane.
-bool IsFlat(const CamGeometryWrap& element, MCS* mcs) {
-    const PK_BOX_s box = CF::GetBoundBox(std::vector<CamGeometryWrap>{element}, mcs);
-    return std::fabs(box.coord[5] - box.coord[2]) < 1e-8;
-}
-
 // The top of the picked elements refined by what they are: bodies and
 // curves rising in Z keep the box's top; faces and loops stand for the body
 // they lie on; flat curves reach up to the part.
 DoubleValue RefinedTop(Machining& machining, std::vector<CamGeometryWrap>& targets, MCS* mcs, DoubleValue top) {
     auto kinds = CF::GetCountTypes(targets);
     const auto has = [&kinds](int kind) { return kinds.count(static_cast<ElemTypes>(kind)) > 0; };
-    bool rising = false;
-    if (has(1))
-        for (const CamGeometryWrap& element : kinds.at(static_cast<ElemTypes>(1)))
-            if (!IsFlat(element, mcs)) {
-                rising = true;
-                break;
-            }
-    if (has(0) || has(2) || has(3) || rising) return top;
+    if (TriangleBased::ElementsGiveTheirTop(kinds, mcs)) return top;
     if (has(6) || has(7)) {
         const LCSystem& lcs = CF::GetLcs(mcs);
         bool any = false;
@@ -132,16 +119,9 @@ std::pair<DoubleValue, DoubleValue> TwoAxisProfileStrategyAux::GetMinMaxZ(Machin
     const bool useStock = geometry.UseStock.GetValue();
     Stock* stock = useStock ? geometries.GetStock(true) : nullptr;
 
-    if (stock && checker(geometry.UseStock) && useStock) {
-        DoubleValue bottom = CF::GetMinZ(*stock, mcs);
-        DoubleValue top = CF::GetMaxZ(*stock, mcs);
-        if (checker(geometry.GoingBeyondStock)) {
-            const DoubleValue beyond = geometry.GoingBeyondStock.GetValue();
-            bottom = bottom - beyond;
-            top = top + beyond;
-        }
-        return {bottom, top};
-    }
+    if (stock && checker(geometry.UseStock) && useStock)
+        return TriangleBased::StockZRange(
+            *stock, mcs, checker(geometry.GoingBeyondStock) ? std::optional(geometry.GoingBeyondStock.GetValue()) : std::nullopt);
 
     std::vector<CamGeometryWrap> targets = GetTargetElements(machining);
     if (targets.empty()) return {Metres(0.0), Metres(0.0)};

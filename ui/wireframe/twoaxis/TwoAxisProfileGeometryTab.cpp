@@ -36,12 +36,6 @@ using LevelMember = AggregateParameterAccessorT<CompoundModelRefParametersAccess
 
 }  // namespace
 
-TwoAxisProfileGeometryTab::TwoAxisProfileGeometryTab(UI::StrategyForm* form, CString tabId,
-                                                     UI::IStrategyFormContext* context)
-    : Base(form, std::move(tabId), context) {}
-
-TwoAxisProfileGeometryTab::~TwoAxisProfileGeometryTab() = default;
-
 // ---------------------------------------------------------------- building
 
 void TwoAxisProfileGeometryTab::BuildUI(StrategyFormBuilder&& builder) {

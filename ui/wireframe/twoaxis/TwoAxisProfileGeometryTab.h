@@ -32,8 +32,7 @@ class TwoAxisProfileGeometryTab : public UI::Milling::TAllowanceGeometryTab<TwoA
 public:
     using Base = UI::Milling::TAllowanceGeometryTab<TwoAxisProfileStrategy, TwoAxisProfileDefaultGetter>;
 
-    TwoAxisProfileGeometryTab(UI::StrategyForm* form, CString tabId, UI::IStrategyFormContext* context);
-    ~TwoAxisProfileGeometryTab() override;
+    using Base::Base;
 
     void BuildUI(UI::StrategyFormBuilder&& builder) override;
     void UpdateDialog() override;
