@@ -1,5 +1,6 @@
 #include "engine/framework/BaseMwStrategy.h"
 
+#include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/framework/GenerationValidityChecker.h"
 #include "engine/framework/ToolPathPipeline.h"
 #include "engine/framework/ValueFromSourceContext.h"
@@ -120,6 +121,23 @@ void Calculate(const BaseMwStrategy* strategy, const std::shared_ptr<IToolPathTa
         });
     }
 }
+
+// Every strategy's safe gap taken from source is the one its fixture asks
+// for, where the machining has a fixture and does not leave it out: named
+// here once rather than by each strategy's handler.
+void NameFixtureSource(ValueFromSourceContext& context) {
+    const ParameterDescriptor* descriptor = context.GetParameterDescriptor();
+    if (!descriptor || descriptor->GetSystemName() != CString(L"SafeGap")) return;
+    Machining* machining = context.GetMachining();
+    if (!machining || !DirectGeometryAccessor(&machining->GetGeometrySet()).GetFixture(true)) return;
+    if (const Parameters* set = context.GetCurParameters(); set && set->GetType())
+        if (const auto useFixture = set->GetType()->FindDescriptorByName(CString(L"UseFixture"))) {
+            const BaseValue* value = set->GetValue(*useFixture);
+            if (!value) value = useFixture->GetDefaultValue();
+            if (value && value->AsBool() && !value->AsBool()->GetValue()) return;
+        }
+    context.SetSource(ValueSource::Fixture);
+}
 }  // namespace
 
 StrategyInfo BaseMwStrategy::GetInfoForMachining(const Machining&) const { return GetInfo(); }
@@ -170,7 +188,9 @@ bool BaseMwStrategy::RegenerateValueFromSource(StrategyRegenerateContext& strate
     // Only the strategy's own top-level set of the current version.
     if (type.GetUID() != own->GetUID() || type.GetVersion() != own->GetVersion()) return false;
     ValueFromSourceContext context(strategyContext, valueContext);
-    return handleFromSourceParameterValue(context);
+    if (!handleFromSourceParameterValue(context)) return false;
+    NameFixtureSource(context);
+    return true;
 }
 
 bool BaseMwStrategy::handleFromSourceParameterValue(ValueFromSourceContext&) const { return false; }

@@ -241,6 +241,8 @@ TEST(UsedValues, DefaultsNamesEachSourceOfAValue) {
         {"plate/plate.kcam.json", "pocket", "MachiningRegimes/PlungeFeedRate/Total", "200 mm/min", "model"},
         {"plate/plate.kcam.json", "pocket", "MachiningRegimes/FeedRate", "500 mm/min", "type default"},
         {"pdm/shop.kcam.json", "rough", "Geometry/GlobalOffset", "0.2 mm", "part allowance"},
+        // The vice asks for 2 mm between it and the tool.
+        {"plate/plate.kcam.json", "countersink", "Geometry/SafeGap", "2 mm", "fixture"},
         // A tap's feed is a length per turn.
         {"plate/plate.kcam.json", "tap", "MachiningRegimes/FeedRate", "1.25 mm/rev", "document"},
     };

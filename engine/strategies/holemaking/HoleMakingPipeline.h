@@ -136,8 +136,8 @@ template <class Strategy, class Root>
 std::vector<const DoubleParameterAccessor*> HoleOwnNumbers(Root& root) {
     auto& geometry = *root.Geometry.Get();
     auto& strategy = *root.Strategy.Get();
-    if constexpr (std::is_same_v<Strategy, HoleCountersinkStrategy>) return {&strategy.TotalHoleDepth};
-    else if constexpr (std::is_same_v<Strategy, HoleCounterboreStrategy>) return {};
+    if constexpr (std::is_same_v<Strategy, HoleCountersinkStrategy>) return {&geometry.SafeGap, &strategy.TotalHoleDepth};
+    else if constexpr (std::is_same_v<Strategy, HoleCounterboreStrategy>) return {&geometry.SafeGap};
     else if constexpr (std::is_same_v<Strategy, HoleThreadTappingStrategy>)
         return {&geometry.SafeGap, &geometry.ThreadPitch, &strategy.ExitValue, &root.MachiningRegimes->FeedRate};
     else return {&geometry.SafeGap, &strategy.ExitValue};
