@@ -219,4 +219,22 @@ bool HoleAxialStrategyT<Strategy, Root, Command, Validator, Getter>::handleFromS
     return HandleHoleFromSource<Strategy, Getter>(context);
 }
 
+template <class Strategy, class Root, CamCommandId::CamCommandId Command, class Validator, class Getter>
+bool HoleAxialStrategyT<Strategy, Root, Command, Validator, Getter>::handleDerivedValue(
+    ValueFromSourceContext& context) const {
+    if constexpr (HoleStrategyTraits<Strategy>::kRegimeColumn == HoleRegimeColumn::ThreadTapping) {
+        Machining* machining = context.GetMachining();
+        if (machining && context.GetParameters()) {
+            auto root = decltype(Strategy::GetParameters(*machining))(context.GetParameters());
+            if (context.IsForParameter(root.MachiningRegimes->TurnFeed) &&
+                IsToolOfKind<Tools2::TapAxialToolParametersAccessor>(ToolOf(*machining)) &&
+                HoleMachiningRegimesChecker<Strategy>::HandleFromSourceParameterValue(context)) {
+                context.SetSource(ValueSource::Tool);
+                return true;
+            }
+        }
+    }
+    return BaseMwStrategy::handleDerivedValue(context);
+}
+
 }  // namespace Kavri::Cam::MW::HoleMaking
