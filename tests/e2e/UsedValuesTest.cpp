@@ -274,8 +274,12 @@ TEST(UsedValues, DefaultsNamesEachSourceOfAValue) {
         {"pdm/shop.kcam.json", "rough", "Geometry/GlobalOffset", "0.2 mm", "part allowance"},
         // The vice asks for 2 mm between it and the tool.
         {"plate/plate.kcam.json", "countersink", "Geometry/SafeGap", "2 mm", "fixture"},
-        // A tap's feed is a length per turn.
+        // A tap's feed is a length per turn; it feeds by its pitch.
         {"plate/plate.kcam.json", "tap", "MachiningRegimes/FeedRate", "1.25 mm/rev", "document"},
+        {"plate/plate.kcam.json", "tap", "MachiningRegimes/TurnFeed", "1.25 mm/rev", "tool"},
+        // 100 % of the 10 mm cutter: the length the conversion hands on.
+        {"milling/milling.kcam.json", "pocket-offsets", "AuxiliaryTransformations/ExtLeadInOut/LeadInLengthValue",
+         "10 mm", "tool"},
     };
     ScratchFolder scratch("used", "sources", "bin");
     for (const Case& c : cases) {
