@@ -12,6 +12,7 @@
 #include "engine/parameters/milling/AuxiliaryMovementLevelParametersAccessor.h"
 #include "engine/parameters/milling/AuxiliaryTransitionParametersAccessor.h"
 #include "engine/parameters/milling/MillingEnums.h"
+#include "kavri/host/UsedValue.h"
 
 #include <array>
 
@@ -238,6 +239,8 @@ LinkParametersConverter& LinkParametersConverter::SetLinkHandling(Milling::Auxil
     mw5axParams& params = GetMachParam();
     LinkWriter w(g, Links(), static_cast<int>(GetGeoLib().GetUnits()));
     auto adaptiveSettings = [&] { AdaptiveLinkSettings(g, TriangleMesh(params)); };
+    // A gap taken from source is the one worked out for it, not the number last stored.
+    auto used = [this](const DoubleParameterAccessor& gap) { return UsedDoubleValue(GetContext().GetMachining(), gap); };
 
     if constexpr (F == MillingLinkFamily::WireframeAndPlunge) {
         const bool adaptive = passForm == Adaptive;
@@ -288,7 +291,7 @@ LinkParametersConverter& LinkParametersConverter::SetLinkHandling(Milling::Auxil
                 w.Gap(w.S(), kLayerOutGroupGap);
                 w.Small(w.P(), W, kAreaSmall);
                 w.Large(w.P(), W, kAreaLarge);
-                w.Gap(w.P(), g.AreaLargeMinDistanceValue.GetValue());
+                w.Gap(w.P(), used(g.AreaLargeMinDistanceValue));
                 break;
             default:
                 break;
@@ -302,7 +305,7 @@ LinkParametersConverter& LinkParametersConverter::SetLinkHandling(Milling::Auxil
             w.Gap(w.S(), kLayerOutGroupGap);
             w.Small(w.P(), R, kAreaSmall);
             w.Large(w.P(), R, kAreaLarge);
-            w.Gap(w.P(), g.AreaLargeMinDistanceValue.GetValue());
+            w.Gap(w.P(), used(g.AreaLargeMinDistanceValue));
         };
         if ((p == 0 || p == 5) && form == Adaptive) {
             adaptiveSettings();
@@ -346,14 +349,14 @@ LinkParametersConverter& LinkParametersConverter::SetLinkHandling(Milling::Auxil
             auto layers = [&](mwInterlinkHandeler& link) {
                 w.Small(link, map, kLayerInGroup);
                 w.Large(link, map, kLayerOutGroup);
-                w.Gap(link, g.LayerOutGroupExtMinDistanceValue.GetValue());
+                w.Gap(link, used(g.LayerOutGroupExtMinDistanceValue));
             };
             if (x) layers(w.G());
             if (m == 0) layers(w.P());
             mwInterlinkHandeler& area = (p == 6 && !MultiPencil(params)) || m == 0 ? w.G() : w.P();
             w.Small(area, map, kAreaSmall);
             w.Large(area, map, kAreaLarge);
-            w.Gap(area, g.AreaLargeMinDistanceValue.GetValue());
+            w.Gap(area, used(g.AreaLargeMinDistanceValue));
         }
     }
     return *this;

@@ -1,5 +1,7 @@
 #include "engine/framework/BaseMwStrategy.h"
 
+#include "engine/framework/ConverterFunctionsTools.h"
+#include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/framework/GenerationValidityChecker.h"
 #include "engine/framework/ToolPathPipeline.h"
 #include "engine/framework/ValueFromSourceContext.h"
@@ -9,6 +11,9 @@
 #include "kavri/host/Machining.h"
 #include "kavri/host/Text.h"
 #include "kavri/kernel/mwException.h"
+
+#include <optional>
+#include <string>
 
 namespace Kavri::Cam::MW {
 namespace {
@@ -120,6 +125,52 @@ void Calculate(const BaseMwStrategy* strategy, const std::shared_ptr<IToolPathTa
         });
     }
 }
+
+// A member of the pair "NameValue" and "NamePercent" is used as that
+// percentage of the tool's diameter while the pair is in percentage mode
+// ("IsNamePercent" on, or "NameParams" 0): the percentage of a length given
+// this way, or nothing.
+std::optional<double> ToolDiameterPercent(const Parameters& set, const ParameterDescriptor& descriptor) {
+    const std::wstring name = descriptor.GetSystemName().str();
+    const std::wstring suffix = L"Value";
+    if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return std::nullopt;
+    const std::wstring base = name.substr(0, name.size() - suffix.size());
+    const ParametersType& type = *set.GetType();
+    const auto held = [&set](const std::shared_ptr<ParameterDescriptor>& member) -> const BaseValue* {
+        if (!member) return nullptr;
+        const BaseValue* value = set.GetValue(*member);
+        return value ? value : member->GetDefaultValue();
+    };
+    const BaseValue* percent = held(type.FindDescriptorByName(CString((base + L"Percent").c_str())));
+    if (!percent || !percent->AsDouble()) return std::nullopt;
+    bool inPercent = false;
+    if (const BaseValue* is = held(type.FindDescriptorByName(CString((L"Is" + base + L"Percent").c_str())));
+        is && is->AsBool())
+        inPercent = is->AsBool()->GetValue();
+    else if (const BaseValue* mode = held(type.FindDescriptorByName(CString((base + L"Params").c_str())));
+             mode && mode->AsInt())
+        inPercent = mode->AsInt()->GetValue() == 0;
+    if (!inPercent) return std::nullopt;
+    return percent->AsDouble()->GetValue();
+}
+
+// Every strategy's safe gap taken from source is the one its fixture asks
+// for, where the machining has a fixture and does not leave it out: named
+// here once rather than by each strategy's handler.
+void NameFixtureSource(ValueFromSourceContext& context) {
+    const ParameterDescriptor* descriptor = context.GetParameterDescriptor();
+    if (!descriptor || descriptor->GetSystemName() != CString(L"SafeGap")) return;
+    Machining* machining = context.GetMachining();
+    if (!machining || !DirectGeometryAccessor(&machining->GetGeometrySet()).GetFixture(true)) return;
+    if (const Parameters* set = context.GetCurParameters(); set && set->GetType())
+        if (const auto useFixture = set->GetType()->FindDescriptorByName(CString(L"UseFixture"))) {
+            const BaseValue* value = set->GetValue(*useFixture);
+            if (!value) value = useFixture->GetDefaultValue();
+            if (value && value->AsBool() && !value->AsBool()->GetValue()) return;
+        }
+    context.SetSource(ValueSource::Fixture);
+}
 }  // namespace
 
 StrategyInfo BaseMwStrategy::GetInfoForMachining(const Machining&) const { return GetInfo(); }
@@ -170,10 +221,36 @@ bool BaseMwStrategy::RegenerateValueFromSource(StrategyRegenerateContext& strate
     // Only the strategy's own top-level set of the current version.
     if (type.GetUID() != own->GetUID() || type.GetVersion() != own->GetVersion()) return false;
     ValueFromSourceContext context(strategyContext, valueContext);
-    return handleFromSourceParameterValue(context);
+    if (!handleFromSourceParameterValue(context)) return false;
+    NameFixtureSource(context);
+    return true;
 }
 
 bool BaseMwStrategy::handleFromSourceParameterValue(ValueFromSourceContext&) const { return false; }
+
+bool BaseMwStrategy::ResolveDerivedValue(Machining& machining, const ParameterFullId& path, BaseValue& value,
+                                         ValueSource& source) const {
+    StrategyRegenerateContext strategyContext(&machining);
+    ValueFromSourceRegenerateContext valueContext(&machining.GetParameters(), path, &value);
+    ValueFromSourceContext context(strategyContext, valueContext);
+    if (!handleDerivedValue(context)) return false;
+    source = valueContext.GetSource();
+    return true;
+}
+
+bool BaseMwStrategy::handleDerivedValue(ValueFromSourceContext& context) const {
+    const ParameterDescriptor* descriptor = context.GetParameterDescriptor();
+    const Parameters* set = context.GetCurParameters();
+    DoubleValue* number = context.GetValue() ? context.GetValue()->AsDouble() : nullptr;
+    if (!descriptor || !set || !number) return false;
+    const std::optional<double> percent = ToolDiameterPercent(*set, *descriptor);
+    if (!percent) return false;
+    const DoubleValue diameter = ConverterFunctions::GetMillingToolDiameter(context.GetMachining());
+    const kvtypes::Unit* unit = number->HasUnit() ? number->GetUnit() : KVUnits::Millimeter.GetUnit();
+    number->SetValueAs(diameter.GetValueAs(unit) * *percent / 100.0, unit);
+    context.SetSource(ValueSource::Tool);
+    return true;
+}
 
 CString BaseMwStrategy::fakeFeedrateUnit() const { return CString(); }
 

@@ -30,6 +30,8 @@ public:
     bool RegenerateValueFromSource(StrategyRegenerateContext& strategyContext,
                                    ValueFromSourceRegenerateContext& valueContext) const override;
     void CollectMachiningFlags(MachiningFlagsContext& flags) const override;
+    bool ResolveDerivedValue(Machining& machining, const ParameterFullId& path, BaseValue& value,
+                             ValueSource& source) const override;
 
     // The calculation task of one machining.
     virtual std::shared_ptr<IToolPathTask> CreateTask(ToolPathTaskContext&& context) const = 0;
@@ -41,6 +43,10 @@ public:
 protected:
     // Recomputes the requested value; true when the strategy handled it.
     virtual bool handleFromSourceParameterValue(ValueFromSourceContext& context) const;
+    // Works out a value the strategy derives from other parameters though it
+    // is not taken from source; true when it did. The base gives a length
+    // given as a percentage of the tool's diameter.
+    virtual bool handleDerivedValue(ValueFromSourceContext& context) const;
     // The unit text shown beside the feed rate the host reads.
     virtual CString fakeFeedrateUnit() const;
 

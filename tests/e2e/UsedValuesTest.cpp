@@ -14,6 +14,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <filesystem>
@@ -98,18 +99,28 @@ std::map<std::string, Listed> ParseDefaults(const std::string& out) {
     return listed;
 }
 
+// A value a form shows: the number as written, and as a quantity where its unit is known.
+struct Shown {
+    double written = 0.0;
+    std::optional<Quantity> quantity;
+};
+
 // Each bound numeric input and select of a form dump: the parameter's path and the value shown.
-void CollectShown(const json& control, std::map<std::string, std::optional<Quantity>>& shown) {
+void CollectShown(const json& control, std::map<std::string, Shown>& shown) {
     if (!control.is_object()) return;
     if (control.contains("parameter") && control["parameter"].is_string()) {
         const std::string path = control["parameter"];
         const std::string kind = control.value("kind", "");
-        if (kind == "NumericInput" && control.contains("value") && control["value"].is_number())
-            shown[path] = InBase(control["value"].get<double>(), control.value("unit", ""));
-        else if (kind == "Select" && control.value("index", -1) >= 0) {
+        if (kind == "NumericInput" && control.contains("value") && control["value"].is_number()) {
+            const double number = control["value"].get<double>();
+            shown[path] = {number, InBase(number, control.value("unit", ""))};
+        } else if (kind == "Select" && control.value("index", -1) >= 0) {
             const json& items = control["items"];
             const int index = control["index"];
-            if (index < static_cast<int>(items.size())) shown[path] = Quantity{items[index].value("id", 0.0), ""};
+            if (index < static_cast<int>(items.size())) {
+                const double id = items[index].value("id", 0.0);
+                shown[path] = {id, Quantity{id, ""}};
+            }
         }
     }
     if (control.contains("children"))
@@ -162,7 +173,27 @@ TEST(UsedValues, TheExamplesHoldEveryMachiningTheValuesAreComparedOn) {
     EXPECT_GE(machinings, 49u);
 }
 
-TEST_P(UsedValuesOf, RegimesPageDefaultsAndConversionAgreeOnEveryParameterInUse) {
+// Values some forms still work out alone while `defaults` lists the held
+// number (see README): a part of the parameter's path, for every machining
+// or for the one named.
+bool StillWorkedOutByTheForm(const std::string& machining, const std::string& path) {
+    static const std::pair<const char*, const char*> left[] = {
+        // Approach, retract, movement-level and lead-point heights and the entry they make.
+        {"", "ApproachRetract/StartPos"}, {"", "ApproachRetract/EndPos"}, {"", "ApproachRetract/FirstEntry"},
+        {"", "ApproachRetract/EndMovementSequence"}, {"", "MovementLevel/"}, {"", "LeadIn/Z"}, {"", "LeadOut/Z"},
+        {"", "LeadInOut/LeadInType"}, {"", "LeadInOut/LeadOutType"}, {"", "ExtLeadInOut/LeadInType"},
+        // Layers: the total depth, the layer count and step, the height limits.
+        {"", "Strategy/TotalDepth"}, {"", "Strategy/LayersNumber"}, {"", "Strategy/DepthStep"},
+        {"", "Strategy/MultiPassesNumber"}, {"", "Geometry/MaxZ/"}, {"", "Geometry/MinZ/"},
+        {"", "Geometry/DrivingPlane/"},
+        // A thread's direction and axis; a turning pass's tolerance the form clamps.
+        {"thread", "Geometry/CuttingDirection"}, {"thread", "Geometry/Axis"}, {"turn", "Strategy/CutTolerance"}};
+    return std::any_of(std::begin(left), std::end(left), [&](const auto& entry) {
+        return (!*entry.first || machining == entry.first) && path.find(entry.second) != std::string::npos;
+    });
+}
+
+TEST_P(UsedValuesOf, FormDefaultsAndConversionAgreeOnEveryParameterInUse) {
     const fs::path document = GetParam();
     ScratchFolder scratch("used", "property-" + document.stem().stem().string(), "bin");
     int machinings = 0, compared = 0;
@@ -176,29 +207,29 @@ TEST_P(UsedValuesOf, RegimesPageDefaultsAndConversionAgreeOnEveryParameterInUse)
             const std::map<std::string, Listed> listed = ParseDefaults(defaults.out);
             ++machinings;
 
-            // The form's dump holds every header page's controls.
+            // The form's dump holds every page's controls.
             const Outcome form =
                 scratch.Kavricam("form '" + document.string() + "' --machining '" + id + "' --dump form.json");
             ASSERT_EQ(form.exitCode, 0) << form.err;
             const json dump = json::parse(ReadFile(scratch.Folder() / "form.json"));
-            std::map<std::string, std::optional<Quantity>> shown;
+            std::map<std::string, Shown> shown;
             CollectShown(dump["form"]["pages"], shown);
             CollectShown(dump["form"]["external"], shown);
             for (const auto& [path, value] : shown) {
-                if (!path.starts_with("MachiningRegimes/")) continue;
-                // A tap's calculation row shows the tool's pitch, which the
-                // document does not mark as taken from the tool (see README).
-                if (id == "tap" && path == "MachiningRegimes/TurnFeed") continue;
+                if (StillWorkedOutByTheForm(id, path)) continue;
                 const auto entry = listed.find(path);
-                if (entry == listed.end() || !entry->second.inUse || !value) continue;
+                if (entry == listed.end() || !entry->second.inUse || !value.quantity) continue;
                 const std::optional<Quantity> number = ParseListed(entry->second.value);
                 if (!number) continue;
+                // A number `defaults` lists without a unit has none to disagree
+                // on: the form's number is compared as the input writes it.
+                const Quantity onForm = number->kind.empty() ? Quantity{value.written, ""} : *value.quantity;
                 ++compared;
-                EXPECT_TRUE(Same(*value, *number)) << path << ": the form shows " << Text(*value)
+                EXPECT_TRUE(Same(onForm, *number)) << path << ": the form shows " << Text(onForm)
                                                    << ", defaults lists " << entry->second.value;
             }
 
-            // The conversion: the spindle speed and the feed rate the kernel gets.
+            // The conversion: what the kernel object gets under a key of its own.
             const std::optional<json> kernel = KernelDump(scratch, document, id);
             if (!kernel) continue;
             for (const auto& [path, key] : {std::pair<std::string, std::string>{"MachiningRegimes/SpindleSpeed", "SpindleSpeed"},
@@ -241,8 +272,14 @@ TEST(UsedValues, DefaultsNamesEachSourceOfAValue) {
         {"plate/plate.kcam.json", "pocket", "MachiningRegimes/PlungeFeedRate/Total", "200 mm/min", "model"},
         {"plate/plate.kcam.json", "pocket", "MachiningRegimes/FeedRate", "500 mm/min", "type default"},
         {"pdm/shop.kcam.json", "rough", "Geometry/GlobalOffset", "0.2 mm", "part allowance"},
-        // A tap's feed is a length per turn.
+        // The vice asks for 2 mm between it and the tool.
+        {"plate/plate.kcam.json", "countersink", "Geometry/SafeGap", "2 mm", "fixture"},
+        // A tap's feed is a length per turn; it feeds by its pitch.
         {"plate/plate.kcam.json", "tap", "MachiningRegimes/FeedRate", "1.25 mm/rev", "document"},
+        {"plate/plate.kcam.json", "tap", "MachiningRegimes/TurnFeed", "1.25 mm/rev", "tool"},
+        // 100 % of the 10 mm cutter: the length the conversion hands on.
+        {"milling/milling.kcam.json", "pocket-offsets", "AuxiliaryTransformations/ExtLeadInOut/LeadInLengthValue",
+         "10 mm", "tool"},
     };
     ScratchFolder scratch("used", "sources", "bin");
     for (const Case& c : cases) {

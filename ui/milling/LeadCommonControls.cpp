@@ -101,7 +101,8 @@ void RoughLeadInOutMarkup::buildCommonControls(StrategyFormBuilder& builder, kvp
             (h.Get()->*isSecond).SetValue(locked);
         };
     };
-    // Value and percentage of the tool diameter (the helix diameter refers to its half: factor 200).
+    // Value and percentage of the tool diameter; the helix diameter's too, as the
+    // conversion hands the percentage on as the helix's share of the tool diameter.
     auto valueSync = [this](kvpf::NumericInputControl* value, kvpf::NumericInputControl* percent, double factor) {
         value->OnValueChanged() += [this, value, percent, factor](double now) {
             if (!value->IsEnabled()) return;
@@ -213,8 +214,8 @@ void RoughLeadInOutMarkup::buildCommonControls(StrategyFormBuilder& builder, kvp
     g->helixDiameterPercentInput->SetLabelPosition(1);
     MakeChoice(g->helixDiameterPercentInput, s.IsHelixDiameterPercent.GetValue());
     eitherOr(g->helixDiameterValueInput, g->helixDiameterPercentInput, &Shape::IsHelixDiameterPercent);
-    valueSync(g->helixDiameterValueInput, g->helixDiameterPercentInput, 200.0);
-    syncOnce(g->helixDiameterValueInput, g->helixDiameterPercentInput, 200.0);
+    valueSync(g->helixDiameterValueInput, g->helixDiameterPercentInput, 100.0);
+    syncOnce(g->helixDiameterValueInput, g->helixDiameterPercentInput, 100.0);
     g->helixPitchInput = number(sub.AddNumericInput(s.HelixPitch));
     g->reverseCheck = sub.AddCheckBox(s.Reverse);
 

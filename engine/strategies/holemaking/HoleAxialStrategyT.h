@@ -25,6 +25,8 @@ public:
 
 protected:
     bool handleFromSourceParameterValue(ValueFromSourceContext& context) const override;
+    // A tap feeds by its pitch per turn whether or not the document says so.
+    bool handleDerivedValue(ValueFromSourceContext& context) const override;
 };
 
 }  // namespace Kavri::Cam::MW::HoleMaking

@@ -98,7 +98,7 @@ CString HoleThreadTappingStrategy::GetValueUnitText(Machining& machining, const 
         return true;
     };
     // The totals taken as a percentage of the feed rate share its unit.
-    const bool perTurn = is({&root.MachiningRegimes, &r.FeedRate}) ||
+    const bool perTurn = is({&root.MachiningRegimes, &r.FeedRate}) || is({&root.MachiningRegimes, &r.TurnFeed}) ||
                          is({&root.MachiningRegimes, &r.PlungeFeedRate, &r.PlungeFeedRate->Total}) ||
                          is({&root.MachiningRegimes, &r.ProcessFeedRate, &r.ProcessFeedRate->Total}) ||
                          is({&root.MachiningRegimes, &r.BottomDepartureFeedRate, &r.BottomDepartureFeedRate->Total});

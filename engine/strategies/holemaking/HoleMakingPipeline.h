@@ -136,8 +136,8 @@ template <class Strategy, class Root>
 std::vector<const DoubleParameterAccessor*> HoleOwnNumbers(Root& root) {
     auto& geometry = *root.Geometry.Get();
     auto& strategy = *root.Strategy.Get();
-    if constexpr (std::is_same_v<Strategy, HoleCountersinkStrategy>) return {&strategy.TotalHoleDepth};
-    else if constexpr (std::is_same_v<Strategy, HoleCounterboreStrategy>) return {};
+    if constexpr (std::is_same_v<Strategy, HoleCountersinkStrategy>) return {&geometry.SafeGap, &strategy.TotalHoleDepth};
+    else if constexpr (std::is_same_v<Strategy, HoleCounterboreStrategy>) return {&geometry.SafeGap};
     else if constexpr (std::is_same_v<Strategy, HoleThreadTappingStrategy>)
         return {&geometry.SafeGap, &geometry.ThreadPitch, &strategy.ExitValue, &root.MachiningRegimes->FeedRate};
     else return {&geometry.SafeGap, &strategy.ExitValue};
@@ -217,6 +217,24 @@ template <class Strategy, class Root, CamCommandId::CamCommandId Command, class 
 bool HoleAxialStrategyT<Strategy, Root, Command, Validator, Getter>::handleFromSourceParameterValue(
     ValueFromSourceContext& context) const {
     return HandleHoleFromSource<Strategy, Getter>(context);
+}
+
+template <class Strategy, class Root, CamCommandId::CamCommandId Command, class Validator, class Getter>
+bool HoleAxialStrategyT<Strategy, Root, Command, Validator, Getter>::handleDerivedValue(
+    ValueFromSourceContext& context) const {
+    if constexpr (HoleStrategyTraits<Strategy>::kRegimeColumn == HoleRegimeColumn::ThreadTapping) {
+        Machining* machining = context.GetMachining();
+        if (machining && context.GetParameters()) {
+            auto root = decltype(Strategy::GetParameters(*machining))(context.GetParameters());
+            if (context.IsForParameter(root.MachiningRegimes->TurnFeed) &&
+                IsToolOfKind<Tools2::TapAxialToolParametersAccessor>(ToolOf(*machining)) &&
+                HoleMachiningRegimesChecker<Strategy>::HandleFromSourceParameterValue(context)) {
+                context.SetSource(ValueSource::Tool);
+                return true;
+            }
+        }
+    }
+    return BaseMwStrategy::handleDerivedValue(context);
 }
 
 }  // namespace Kavri::Cam::MW::HoleMaking

@@ -643,7 +643,8 @@ VariantValue MillingAuxDefaultGetter<S>::GetDefaultValue(BaseParameterAccessor p
 
     // Transition distances: the tool diameter while taken from source.
     auto& transition = *auxiliary->Transition.Get();
-    for (const DoubleParameterAccessor* distance : {&transition.AreaLargeMinDistanceValue, &transition.OutGroupExtMinDistanceValue})
+    for (const DoubleParameterAccessor* distance : {&transition.AreaLargeMinDistanceValue, &transition.OutGroupExtMinDistanceValue,
+                                                    &transition.LayerOutGroupExtMinDistanceValue})
         if (is(*distance))
             return IsFromSource(*distance) ? ConverterFunctions::GetMillingToolDiameter(&machining) : distance->GetValue();
 

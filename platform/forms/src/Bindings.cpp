@@ -125,8 +125,9 @@ void NumericBinding::Load(kvpf::BaseControl& control) {
     auto& input = As<kvpf::NumericInputControl>(control);
     const bool fromSource = IsFromSource();
     // Without a source of the page's own, the strategy's value: it is the one
-    // the calculation gets.
-    const std::unique_ptr<BaseValue> used = fromSource && !source_ ? UsedSourceValue() : nullptr;
+    // the calculation gets; so is a value the strategy works out from others
+    // (a length given as a share of the tool's diameter).
+    const std::unique_ptr<BaseValue> used = !fromSource || !source_ ? UsedSourceValue() : nullptr;
     if (!IsInteger()) {
         DoubleValue value = used && used->AsDouble() ? *used->AsDouble()
                             : fromSource && source_ ? source_()
@@ -194,7 +195,7 @@ void SelectBinding::Load(kvpf::BaseControl& control) {
     const auto& accessor = static_cast<IntParameterAccessor&>(*accessor_);
     const IntValue value = accessor.GetIntValue();
     const bool fromSource = value.IsFromSource();
-    const std::unique_ptr<BaseValue> used = fromSource && !source_ ? UsedSourceValue() : nullptr;
+    const std::unique_ptr<BaseValue> used = !fromSource || !source_ ? UsedSourceValue() : nullptr;
     const int id = used && used->AsInt() ? used->AsInt()->GetValue() : source_ && fromSource ? source_() : value.GetValue();
     if (!select.SetIndexByCustomId(id)) select.SetIndex(-1);
     if (source_) {

@@ -34,9 +34,9 @@ public:
     void SetMachining(Machining* machining) { machining_ = machining; }
 
 protected:
-    // The value the strategy works out for a parameter taken from source, as
-    // every other reader gets it; null when the parameter is not taken from
-    // source or the strategy gives no value.
+    // The value the strategy works out for a parameter taken from source or
+    // derived from others, as every other reader gets it; null when the
+    // parameter's held value is the one used.
     std::unique_ptr<BaseValue> UsedSourceValue() const;
     // The unit the strategy means the number in where it is not the value's
     // own (a tap's feed per turn); empty otherwise.

@@ -200,7 +200,8 @@ TEST_F(HoleLeadsPage, OpeningKeepsTheStoredDrivingQuantities) {
     auto& group = Group(page, group_);
     EXPECT_EQ(group.LeadInTanExtParams.GetValue(), 0);
     EXPECT_NEAR(group.LeadInTanExtPercent.GetValue().GetValue(), 20.0, 1e-9);
-    EXPECT_NEAR(group.LeadInTanExtValue.GetValueAs(KVUnits::Millimeter), 2.0, 1e-9);
+    const auto* shown = page.getLeadIn().tanExtValue;
+    EXPECT_NEAR(DoubleValue(shown->GetValue(), shown->GetUnit()).GetValueAs(KVUnits::Millimeter.GetUnit()), 2.0, 1e-9);
     EXPECT_NEAR(group.LeadOutTanExtPercent.GetValue().GetValue(), 20.0, 1e-9);
     EXPECT_TRUE(page.getLeadIn().lineToggle->IsLocked());
     EXPECT_FALSE(page.getLeadIn().arcToggle->IsLocked());

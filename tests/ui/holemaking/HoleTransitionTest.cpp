@@ -137,7 +137,9 @@ TEST_F(HoleTransitionPage, OpeningKeepsTheStoredPercentageAndDerivesTheLength) {
         EXPECT_TRUE(markup().isActive());
         EXPECT_EQ(group().AreaMinDistanceParams.GetValue(), 0);
         EXPECT_NEAR(group().AreaMinDistancePercent.GetValue().GetValue(), stored, 1e-9);
-        EXPECT_NEAR(group().AreaMinDistanceValue.GetValueAs(KVUnits::Millimeter), 8.0 * stored / 100.0, 1e-9);
+        // The length shown is the one the percentage gives, as the conversion uses it.
+        EXPECT_NEAR(DoubleValue(c().valueInput->GetValue(), c().valueInput->GetUnit()).GetValueAs(KVUnits::Millimeter.GetUnit()),
+                    8.0 * stored / 100.0, 1e-9);
         host_->Close();
         host_.reset();
     }

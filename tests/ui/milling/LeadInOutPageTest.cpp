@@ -517,7 +517,8 @@ TEST_F(LeadPage, TheDefaultLeadInHeightIsTheDefaultOfEveryLeadInHeightOnly) {
 
 // ---------------------------------------------------------------- the lead situations
 
-TEST_F(LeadPage, HelixDiameterRefersToHalfTheToolDiameter) {
+// As the conversion hands the percentage on: the helix's share of the 10 mm tool.
+TEST_F(LeadPage, HelixDiameterIsAShareOfTheToolDiameter) {
     RoughLeadInOutMarkup& m = Open();
     codes.kind = 1;
     codes.scheme = 2;
@@ -527,12 +528,12 @@ TEST_F(LeadPage, HelixDiameterRefersToHalfTheToolDiameter) {
     ASSERT_TRUE(common.helixDiameterGroup->IsShown());
     user->Lock(*common.helixDiameterValueInput);
     user->Type(*common.helixDiameterValueInput, "5 mm");
-    EXPECT_NEAR(common.helixDiameterPercentInput->GetValue(), 100.0, 1e-9);
+    EXPECT_NEAR(common.helixDiameterPercentInput->GetValue(), 50.0, 1e-9);
     user->Lock(*common.helixDiameterPercentInput);
-    user->Type(*common.helixDiameterPercentInput, "50");
+    user->Type(*common.helixDiameterPercentInput, "30");
     EXPECT_NEAR(DoubleValue(common.helixDiameterValueInput->GetValue(), common.helixDiameterValueInput->GetUnit())
                     .GetValueAs(KVUnits::Millimeter.GetUnit()),
-                2.5, 1e-9);
+                3.0, 1e-9);
     EXPECT_TRUE(Lead()->LeadInCommon->IsHelixDiameterPercent.GetValue());
 }
 

@@ -34,4 +34,6 @@ void StrategyInfo::AddPreferredTools(const UniqueIdentifier* toolLogics, size_t 
 
 CString IStrategy::GetValueUnitText(Machining&, const ParameterFullId&) const { return CString(); }
 
+bool IStrategy::ResolveDerivedValue(Machining&, const ParameterFullId&, BaseValue&, ValueSource&) const { return false; }
+
 }  // namespace Kavri::Cam

@@ -70,7 +70,20 @@ UsedValue ResolveUsedValue(Machining& machining, const ParameterFullId& path) {
     used.origin = stored ? ValueOrigin::Stored : ValueOrigin::Default;
     if (!machining.GetStrategy()) return used;
     used.unitText = machining.GetStrategy()->GetValueUnitText(machining, path);
-    if (!IsFromSource(*held)) return used;
+    if (!IsFromSource(*held)) {
+        // A value the strategy works out from other parameters.
+        try {
+            if (machining.GetStrategy()->ResolveDerivedValue(machining, path, *used.value, used.source)) {
+                used.origin = ValueOrigin::Source;
+                if (DoubleValue* number = used.value->AsDouble(); number && held->AsDouble())
+                    InParameterUnit(*number, held->AsDouble()->GetUnit());
+            }
+        } catch (const std::exception& e) {
+            used.value = held->Copy();
+            used.failure = e.what();
+        }
+        return used;
+    }
 
     StrategyRegenerateContext strategyContext(&machining);
     ValueFromSourceRegenerateContext valueContext(&machining.GetParameters(), path, used.value.get());

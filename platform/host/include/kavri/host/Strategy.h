@@ -34,6 +34,7 @@ class StrategyDataContext;
 class StrategyRegenerateContext;
 class ValueFromSourceRegenerateContext;
 struct MachiningFlagsContext;
+enum class ValueSource;
 
 // The family a strategy belongs to.
 enum class StrategyType : uint32_t { Undefined = 0, Milling = 1, Turning = 2, HoleMaking = 3 };
@@ -111,6 +112,12 @@ public:
     // The unit text a parameter's number is shown with where it is not the
     // value's own unit (a tap's feed is a length per turn); empty otherwise.
     virtual CString GetValueUnitText(Machining& machining, const ParameterFullId& path) const;
+    // The value a parameter not taken from source is used with where the
+    // strategy works it out from others (a length given as a share of the
+    // tool's diameter, a depth the layers reach): fills `value` and names
+    // what it came from; false leaves the held value.
+    virtual bool ResolveDerivedValue(Machining& machining, const ParameterFullId& path, BaseValue& value,
+                                     ValueSource& source) const;
     virtual CamCommandId::CamCommandId GetCommandId() const = 0;
     virtual std::shared_ptr<const ParametersType> GetParametersType() const = 0;
 };
