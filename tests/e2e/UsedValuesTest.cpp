@@ -182,10 +182,12 @@ bool StillWorkedOutByTheForm(const std::string& machining, const std::string& pa
         {"", "ApproachRetract/StartPos"}, {"", "ApproachRetract/EndPos"}, {"", "ApproachRetract/FirstEntry"},
         {"", "ApproachRetract/EndMovementSequence"}, {"", "MovementLevel/"}, {"", "LeadIn/Z"}, {"", "LeadOut/Z"},
         {"", "LeadInOut/LeadInType"}, {"", "LeadInOut/LeadOutType"}, {"", "ExtLeadInOut/LeadInType"},
-        // Layers: the total depth, the layer count and step, the height limits.
+        // Layers: the total depth, the layer count and step.
         {"", "Strategy/TotalDepth"}, {"", "Strategy/LayersNumber"}, {"", "Strategy/DepthStep"},
-        {"", "Strategy/MultiPassesNumber"}, {"", "Geometry/MaxZ/"}, {"", "Geometry/MinZ/"},
-        {"", "Geometry/DrivingPlane/"},
+        {"", "Strategy/MultiPassesNumber"}, {"", "Geometry/DrivingPlane/"},
+        // The bottom limit's total the form keeps behind its offset; a cycloid slot's top the form takes
+        // without the stock.
+        {"", "Geometry/MinZ/TotalOffset"}, {"slot", "Geometry/MaxZ/"},
         // A thread's direction and axis; a turning pass's tolerance the form clamps.
         {"thread", "Geometry/CuttingDirection"}, {"thread", "Geometry/Axis"}, {"turn", "Strategy/CutTolerance"}};
     return std::any_of(std::begin(left), std::end(left), [&](const auto& entry) {

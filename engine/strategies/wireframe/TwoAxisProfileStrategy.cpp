@@ -11,6 +11,7 @@
 #include "engine/strategies/wireframe/TwoAxisProfileCycloidTask.h"
 #include "engine/strategies/wireframe/TwoAxisProfileDefaultGetter.h"
 #include "engine/strategies/wireframe/TwoAxisProfileEnums.h"
+#include "engine/strategies/wireframe/TwoAxisProfileStrategyAux.h"
 #include "engine/strategies/wireframe/TwoAxisProfileStrategyTraits.h"
 #include "engine/strategies/wireframe/TwoAxisProfileValidator.h"
 #include "engine/task/MwToolPathTask.h"
@@ -105,6 +106,12 @@ bool TwoAxisProfileStrategy::handleFromSourceParameterValue(ValueFromSourceConte
         return true;
     }
     if (value && value->AsDouble()) {
+        // A limit's total is the height the passes keep to.
+        for (const bool top : {true, false})
+            if (context.IsForParameter((top ? geometry->MaxZ : geometry->MinZ)->TotalOffset)) {
+                value->AsDouble()->TakeValue(TwoAxisProfileStrategyAux::GetLimitUsed(machining, top));
+                return true;
+            }
         auto& g = *geometry;
         auto& s = *root.Strategy.Get();
         auto& aux = *root.AuxiliaryTransformations.Get();

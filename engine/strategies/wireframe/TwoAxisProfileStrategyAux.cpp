@@ -90,24 +90,38 @@ std::vector<CamGeometryWrap> TwoAxisProfileStrategyAux::GetTargetElements(Machin
     return GetPartElements(machining);
 }
 
+DoubleValue TwoAxisProfileStrategyAux::GetLimitUsed(Machining& machining, bool top) {
+    auto parameters = TwoAxisProfileStrategy::GetParameters(machining);
+    auto& geometry = *parameters.Geometry.Get();
+    Compound& group = top ? geometry.MaxZ : geometry.MinZ;
+    if (group.Get()->Numeric.GetValue().IsFromSource())
+        return TwoAxisProfileDefaultGetter(machining).GetDefaultValue(group.Get()->Numeric).AsDoubleValue();
+    MCS* mcs = DirectGeometryAccessor(&machining.GetGeometrySet()).GetMCS(true);
+    return ModelOf(machining, top ? &TwoAxisProfileGeometryParametersAccessor::MaxZ
+                                  : &TwoAxisProfileGeometryParametersAccessor::MinZ)
+        .GetTotalOffset(mcs);
+}
+
+bool TwoAxisProfileStrategyAux::UsesStock(Machining& machining) {
+    auto parameters = TwoAxisProfileStrategy::GetParameters(machining);
+    auto& geometry = *parameters.Geometry.Get();
+    if (!DirectGeometryAccessor(&machining.GetGeometrySet()).GetStock(true)) return false;
+    if (!TwoAxisProfileChecker(machining)(geometry.UseStock)) return false;
+    return geometry.UseStock.GetValue() ||
+           parameters.Strategy->StrategyType.GetValue() == static_cast<int>(TwoAxisStrategyType::Rough);
+}
+
 std::pair<DoubleValue, DoubleValue> TwoAxisProfileStrategyAux::GetMinMaxZFromParameters(Machining& machining) {
     auto parameters = TwoAxisProfileStrategy::GetParameters(machining);
     auto& geometry = *parameters.Geometry.Get();
-    MCS* mcs = DirectGeometryAccessor(&machining.GetGeometrySet()).GetMCS(true);
     TwoAxisProfileChecker checker(machining);
-
-    const DoubleValue section =
-        ModelOf(machining, &TwoAxisProfileGeometryParametersAccessor::SectionLevel).GetTotalOffset(mcs);
-    DoubleValue top = ModelOf(machining, &TwoAxisProfileGeometryParametersAccessor::MaxZ).GetTotalOffset(mcs);
-    DoubleValue bottom = ModelOf(machining, &TwoAxisProfileGeometryParametersAccessor::MinZ).GetTotalOffset(mcs);
-    if (!checker(geometry.MaxZ) && !checker(geometry.MinZ)) return {section, section};
-
-    TwoAxisProfileDefaultGetter defaults(machining);
-    if (geometry.MaxZ.Get()->Numeric.GetValue().IsFromSource())
-        top = defaults.GetDefaultValue(geometry.MaxZ.Get()->Numeric).AsDoubleValue();
-    if (geometry.MinZ.Get()->Numeric.GetValue().IsFromSource())
-        bottom = defaults.GetDefaultValue(geometry.MinZ.Get()->Numeric).AsDoubleValue();
-    return {bottom, top};
+    if (!checker(geometry.MaxZ) && !checker(geometry.MinZ)) {
+        MCS* mcs = DirectGeometryAccessor(&machining.GetGeometrySet()).GetMCS(true);
+        const DoubleValue section =
+            ModelOf(machining, &TwoAxisProfileGeometryParametersAccessor::SectionLevel).GetTotalOffset(mcs);
+        return {section, section};
+    }
+    return {GetLimitUsed(machining, false), GetLimitUsed(machining, true)};
 }
 
 std::pair<DoubleValue, DoubleValue> TwoAxisProfileStrategyAux::GetMinMaxZ(Machining& machining) {
@@ -116,10 +130,7 @@ std::pair<DoubleValue, DoubleValue> TwoAxisProfileStrategyAux::GetMinMaxZ(Machin
     auto& geometry = *parameters.Geometry.Get();
     const DirectGeometryAccessor geometries(&machining.GetGeometrySet());
     MCS* mcs = geometries.GetMCS(true);
-    const bool useStock = geometry.UseStock.GetValue();
-    Stock* stock = useStock ? geometries.GetStock(true) : nullptr;
-
-    if (stock && checker(geometry.UseStock) && useStock)
+    if (Stock* stock = geometries.GetStock(true); stock && UsesStock(machining))
         return TriangleBased::StockZRange(
             *stock, mcs, checker(geometry.GoingBeyondStock) ? std::optional(geometry.GoingBeyondStock.GetValue()) : std::nullopt);
 

@@ -24,6 +24,12 @@ public:
     // (bottom, top) as MinZ and MaxZ give them; the section level twice when
     // neither is in use; values taken from the model where they are marked so.
     static std::pair<DoubleValue, DoubleValue> GetMinMaxZFromParameters(Machining& machining);
+    // The height the MaxZ (top) or MinZ group gives: the model's value where
+    // its offset is marked so, else its total offset.
+    static DoubleValue GetLimitUsed(Machining& machining, bool top);
+    // Whether the machined material is the stock: a rough clears the stock
+    // whenever there is one, whatever UseStock holds.
+    static bool UsesStock(Machining& machining);
     // (bottom, top) of the machined material: the stock (widened by
     // GoingBeyondStock) when it is used, else the section level and the top of
     // the machined elements; (0 m, 0 m) with neither.
