@@ -6,6 +6,7 @@
 
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/strategies/wireframe/TwoAxisProfileDefaultGetter.h"
+#include "engine/strategies/wireframe/TwoAxisProfileEnums.h"
 #include "engine/strategies/wireframe/TwoAxisProfileStrategyAux.h"
 
 #include <functional>
@@ -76,7 +77,10 @@ TEST_F(TwoAxisDefaults, LevelsLinksAndTheRest) {
     PickElements({&Block("boss", {10, 10, 12}, {20, 20, 30})});
     EXPECT_DOUBLE_EQ(DefaultMm([](Params& r) { return r.Geometry->SectionLevel; }), 12.0);
     EXPECT_DOUBLE_EQ(DefaultMm([](Params& r) { return r.Geometry->SectionLevel->TotalOffset; }), 12.0);
-    // Height limits: the section level and the top of the picked body.
+    // Height limits: a rough clears the stock whenever there is one, whatever UseStock holds; a
+    // profile keeps to the section level and the top of the picked body.
+    EXPECT_DOUBLE_EQ(DefaultMm([](Params& r) { return r.Geometry->MaxZ; }), 25.0);
+    Root().Strategy->StrategyType.SetValue(static_cast<int>(TwoAxisStrategyType::Profile));
     EXPECT_DOUBLE_EQ(DefaultMm([](Params& r) { return r.Geometry->MinZ->Numeric; }), 12.0);
     EXPECT_DOUBLE_EQ(DefaultMm([](Params& r) { return r.Geometry->MaxZ; }), 30.0);
     // Links: the clearance plane over stock and part; the gap as declared.
@@ -109,6 +113,7 @@ TEST_F(TwoAxisDefaults, MinMaxZFromStockOrElements) {
 
     // Flat picked sheets reach up to the part's top.
     Root().Geometry->UseStock.SetValue(false);
+    Root().Strategy->StrategyType.SetValue(static_cast<int>(TwoAxisStrategyType::Profile));
     SetPart({&Block("plate", {0, 0, 0}, {100, 60, 20})});
     auto& sheet = AddBody(doc, "floor", Kavri::Geometry::MakePlanarSheet({{0, 0, 0.005}, {0.05, 0, 0.005}, {0.05, 0.03, 0.005}}));
     PickElements({&sheet});
