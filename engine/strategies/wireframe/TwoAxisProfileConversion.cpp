@@ -391,12 +391,7 @@ bool TwoAxisProfileConverter::ConvertOptions(ToolPathTaskContext& context, mwGeo
 
     // Corrections the user sees afterwards.
     if (!stock && strategy.StrategyType.GetValue() == kRough) strategy.StrategyType.SetValue(kProfile);
-    if (inUse(geometry.UseStock)) {
-        if (!stock)
-            geometry.UseStock.SetValue(false);
-        else if (strategy.StrategyType.GetValue() == kRough)
-            geometry.UseStock.SetValue(true);
-    }
+    if (inUse(geometry.UseStock)) geometry.UseStock.SetValue(TwoAxisProfileStrategyAux::UsesStock(machining));
     if (strategy.StrategyType.GetValue() == kProfile && strategy.PassForm.GetValue() == kParallel)
         strategy.PassForm.SetValue(kEquidistant);
 
