@@ -70,10 +70,12 @@ UsedValue ResolveUsedValue(Machining& machining, const ParameterFullId& path) {
     used.origin = stored ? ValueOrigin::Stored : ValueOrigin::Default;
     if (!machining.GetStrategy()) return used;
     used.unitText = machining.GetStrategy()->GetValueUnitText(machining, path);
-    if (!IsFromSource(*held)) {
-        // A value the strategy works out from other parameters.
+    // Asks the strategy for the value it works with; when it answers, the
+    // answer is the used value in the parameter's unit, else the held value
+    // stands and the reader learns why the source gave none.
+    auto askStrategy = [&](auto&& answer) {
         try {
-            if (machining.GetStrategy()->ResolveDerivedValue(machining, path, *used.value, used.source)) {
+            if (answer()) {
                 used.origin = ValueOrigin::Source;
                 if (DoubleValue* number = used.value->AsDouble(); number && held->AsDouble())
                     InParameterUnit(*number, held->AsDouble()->GetUnit());
@@ -82,23 +84,21 @@ UsedValue ResolveUsedValue(Machining& machining, const ParameterFullId& path) {
             used.value = held->Copy();
             used.failure = e.what();
         }
+    };
+    IStrategy& strategy = *machining.GetStrategy();
+    if (!IsFromSource(*held)) {
+        // A value the strategy works out from other parameters.
+        askStrategy([&] { return strategy.ResolveDerivedValue(machining, path, *used.value, used.source); });
         return used;
     }
 
     StrategyRegenerateContext strategyContext(&machining);
     ValueFromSourceRegenerateContext valueContext(&machining.GetParameters(), path, used.value.get());
-    try {
-        if (machining.GetStrategy()->RegenerateValueFromSource(strategyContext, valueContext)) {
-            used.origin = ValueOrigin::Source;
-            used.source = valueContext.GetSource();
-            if (DoubleValue* number = used.value->AsDouble(); number && held->AsDouble())
-                InParameterUnit(*number, held->AsDouble()->GetUnit());
-        }
-    } catch (const std::exception& e) {
-        // The held value stands; the reader says why the source gave none.
-        used.value = held->Copy();
-        used.failure = e.what();
-    }
+    askStrategy([&] {
+        if (!strategy.RegenerateValueFromSource(strategyContext, valueContext)) return false;
+        used.source = valueContext.GetSource();
+        return true;
+    });
     return used;
 }
 
