@@ -26,4 +26,24 @@ int LayersOfDepthStep(double totalDepthMm, double depthStepMm, double minLayers,
 bool ResolveLayerValue(ValueFromSourceContext& context, LayersStrategyParametersAccessor& layers, const DoubleValue& bottom,
                        const DoubleValue& top);
 
+// The same for a strategy whose default getter works the three out: the
+// total depth always, the follower of the pair while the pair is in use.
+template <class Getter>
+bool TakeLayerValue(ValueFromSourceContext& context, LayersStrategyParametersAccessor& layers, Getter& defaults,
+                    bool pairInUse = true) {
+    BaseValue* value = context.GetValue();
+    if (!value) return false;
+    const bool byDepth = layers.CalculateByDepth.GetValue();
+    const bool step = pairInUse && !byDepth && context.IsForParameter(layers.DepthStep);
+    if (value->AsDouble() && (step || context.IsForParameter(layers.TotalDepth))) {
+        value->AsDouble()->TakeValue(defaults.GetDefaultValue(step ? layers.DepthStep : layers.TotalDepth).AsDoubleValue());
+        return true;
+    }
+    if (pairInUse && byDepth && value->AsInt() && context.IsForParameter(layers.LayersNumber)) {
+        value->AsInt()->SetValue(defaults.GetDefaultValue(layers.LayersNumber).AsIntValue().GetValue());
+        return true;
+    }
+    return false;
+}
+
 }  // namespace Kavri::Cam::MW
