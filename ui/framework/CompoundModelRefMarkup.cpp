@@ -220,8 +220,9 @@ bool CompoundModelRefMarkup::ShowsDefaultValue(const kvpf::NumericInputControl* 
 }
 
 DoubleValue CompoundModelRefMarkup::UsedTotal() const {
-    // The level the strategy keeps to, object and offset counted; the page's
-    // own default while the strategy has none.
+    // The level the strategy keeps to, object and offset counted; while the
+    // strategy has none, the object's level plus the offset held, or the
+    // page's own default while the offset is taken from the source.
     Machining* machining = form_ && form_->GetCtx() ? form_->GetCtx()->GetMachining() : nullptr;
     const CompoundModelRefParametersAccessor group = getter_();
     if (machining && group.IsValid() && group.TotalOffset.GetParameters()) {
@@ -229,7 +230,7 @@ DoubleValue CompoundModelRefMarkup::UsedTotal() const {
             ResolveUsedValue(*machining, *group.TotalOffset.GetParameters(), group.TotalOffset.GetParameterUID());
         if (used.origin == ValueOrigin::Source && used.value && used.value->AsDouble()) return *used.value->AsDouble();
     }
-    return defaultValueGetter_();
+    return OffsetsFromSource() ? defaultValueGetter_() : model_->GetTotalOffset(mcs_);
 }
 
 bool CompoundModelRefMarkup::OffsetsFromSource() const {
