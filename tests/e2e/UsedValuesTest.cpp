@@ -21,6 +21,7 @@
 #include <map>
 #include <optional>
 #include <sstream>
+#include <tuple>
 
 namespace KAVRI_UNIT_ID {
 
@@ -140,6 +141,27 @@ std::optional<double> Find(const json& node, const std::string& key) {
     return std::nullopt;
 }
 
+// The first object anywhere in the kernel object's dump that holds `key`.
+const json* ObjectWith(const json& node, const std::string& key) {
+    if (node.is_object() && node.contains(key)) return &node;
+    if (node.is_object() || node.is_array())
+        for (const auto& [name, child] : node.items())
+            if (const json* found = ObjectWith(child, key)) return found;
+    return nullptr;
+}
+
+// The roughing block of the calculation method the kernel object is set to, or null.
+const json* RoughingBlockInUse(const json& kernel) {
+    const json* methods = ObjectWith(kernel, "WireframeBasedTpCalcParams");
+    if (!methods) return nullptr;
+    static const std::map<int, std::string> blocks = {
+        {1, "TriangleMeshBasedTpCalcParams"}, {3, "WireframeBasedTpCalcParams"}, {15, "TurningTpCalcParams"}};
+    const auto block = blocks.find(methods->value("Method", -1));
+    if (block == blocks.end() || !methods->contains(block->second)) return nullptr;
+    const json& method = (*methods)[block->second];
+    return method.contains("MachiningAreaRoughingParams") ? &method["MachiningAreaRoughingParams"] : nullptr;
+}
+
 // The kernel object the conversion makes of the machining, as its dump.
 std::optional<json> KernelDump(const ScratchFolder& scratch, const fs::path& document, const std::string& id) {
     fs::remove_all(scratch.Folder() / "bin");
@@ -182,14 +204,13 @@ bool StillWorkedOutByTheForm(const std::string& machining, const std::string& pa
         {"", "ApproachRetract/StartPos"}, {"", "ApproachRetract/EndPos"}, {"", "ApproachRetract/FirstEntry"},
         {"", "ApproachRetract/EndMovementSequence"}, {"", "MovementLevel/"}, {"", "LeadIn/Z"}, {"", "LeadOut/Z"},
         {"", "LeadInOut/LeadInType"}, {"", "LeadInOut/LeadOutType"}, {"", "ExtLeadInOut/LeadInType"},
-        // Layers: the total depth, the layer count and step.
-        {"", "Strategy/TotalDepth"}, {"", "Strategy/LayersNumber"}, {"", "Strategy/DepthStep"},
-        {"", "Strategy/MultiPassesNumber"}, {"", "Geometry/DrivingPlane/"},
-        // The bottom limit's total the form keeps behind its offset; a cycloid slot's top the form takes
-        // without the stock.
-        {"", "Geometry/MinZ/TotalOffset"}, {"slot", "Geometry/MaxZ/"},
-        // A thread's direction and axis; a turning pass's tolerance the form clamps.
-        {"thread", "Geometry/CuttingDirection"}, {"thread", "Geometry/Axis"}, {"turn", "Strategy/CutTolerance"}};
+        // Turning facing and grooving: the page measures the depth and counts the passes or layers over it,
+        // the conversion takes the held numbers.
+        {"face", "Strategy/TotalDepth"}, {"face", "Strategy/MultiPassesNumber"}, {"groove", "Strategy/TotalDepth"},
+        {"groove", "Strategy/LayersNumber"},
+        // A thread's direction, axis and pass count; a turning pass's tolerance the form clamps.
+        {"thread", "Geometry/CuttingDirection"}, {"thread", "Geometry/Axis"}, {"thread", "Strategy/MultiPassesNumber"},
+        {"turn", "Strategy/CutTolerance"}};
     return std::any_of(std::begin(left), std::end(left), [&](const auto& entry) {
         return (!*entry.first || machining == entry.first) && path.find(entry.second) != std::string::npos;
     });
@@ -245,6 +266,30 @@ TEST_P(UsedValuesOf, FormDefaultsAndConversionAgreeOnEveryParameterInUse) {
                 const Quantity kernelValue = *InBase(*sent, number->kind == "spindle" ? "rpm" : "mm/min");
                 EXPECT_TRUE(Same(kernelValue, *number))
                     << path << ": the kernel gets " << *sent << ", defaults lists " << entry->second.value;
+            }
+            // The layers of the calculation method's roughing block, where the two-axis and the mesh rough
+            // strategies (the ones with a strategy type) hand them: the depth step in its mode 0, the layer
+            // count in its mode 1.
+            const auto listedInUse = [&listed](const char* path) {
+                const auto entry = listed.find(path);
+                return entry != listed.end() && entry->second.inUse;
+            };
+            const bool roughingLayers = listedInUse("Strategy/CalculateByDepth") &&
+                                        (listed.contains("Strategy/StrategyType") || listed.contains("Strategy/Strategies"));
+            if (const json* roughing = roughingLayers ? RoughingBlockInUse(*kernel) : nullptr) {
+                const int mode = roughing->value("DepthStepMode", -1);
+                for (const auto& [path, key, inMode] : {std::tuple<std::string, std::string, int>{"Strategy/DepthStep", "DepthStep", 0},
+                                                        {"Strategy/LayersNumber", "NumberOfSlices4DepthStep", 1}}) {
+                    const auto entry = listed.find(path);
+                    if (mode != inMode || entry == listed.end() || !entry->second.inUse) continue;
+                    const std::optional<Quantity> number = ParseListed(entry->second.value);
+                    const std::optional<double> sent = Find(*roughing, key);
+                    if (!number || !sent) continue;
+                    ++compared;
+                    const Quantity kernelValue = number->kind.empty() ? Quantity{*sent, ""} : *InBase(*sent, "mm");
+                    EXPECT_TRUE(Same(kernelValue, *number))
+                        << path << ": the kernel gets " << *sent << ", defaults lists " << entry->second.value;
+                }
             }
         }
     }

@@ -3,6 +3,7 @@
 #include "engine/parameters/AggregateParameterAccessorT.h"
 #include "ui/framework/FormBuilding.h"
 #include "ui/framework/FormConstants.h"
+#include "kavri/host/UsedValue.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -72,7 +73,7 @@ void CompoundModelRefMarkup::BuildUI(StrategyFormBuilder&& builder, AggregateAcc
 void CompoundModelRefMarkup::BuildInputs(StrategyFormBuilder& builder, CompoundModelRefParametersAccessor& group) {
     if (defaultValueGetter_) {
         valueInput_ = builder.AddNumericInput(group.Numeric, defaultValueGetter_);
-        totalInput_ = builder.AddNumericInput(group.TotalOffset, defaultValueGetter_);
+        totalInput_ = builder.AddNumericInput(group.TotalOffset, [this] { return UsedTotal(); });
     } else {
         valueInput_ = builder.AddNumericInput(group.Numeric);
         totalInput_ = builder.AddNumericInput(group.TotalOffset);
@@ -216,6 +217,20 @@ bool CompoundModelRefMarkup::ShowsDefaultValue(const kvpf::NumericInputControl* 
     const kvpf::IControlBinding* binding = input->GetBinding();
     const auto* value = binding ? dynamic_cast<const CalculatedValue*>(binding->GetAccessor().GetValueOrDefault()) : nullptr;
     return value && value->IsFromSource();
+}
+
+DoubleValue CompoundModelRefMarkup::UsedTotal() const {
+    // The level the strategy keeps to, object and offset counted; while the
+    // strategy has none, the object's level plus the offset held, or the
+    // page's own default while the offset is taken from the source.
+    Machining* machining = form_ && form_->GetCtx() ? form_->GetCtx()->GetMachining() : nullptr;
+    const CompoundModelRefParametersAccessor group = getter_();
+    if (machining && group.IsValid() && group.TotalOffset.GetParameters()) {
+        const UsedValue used =
+            ResolveUsedValue(*machining, *group.TotalOffset.GetParameters(), group.TotalOffset.GetParameterUID());
+        if (used.origin == ValueOrigin::Source && used.value && used.value->AsDouble()) return *used.value->AsDouble();
+    }
+    return OffsetsFromSource() ? defaultValueGetter_() : model_->GetTotalOffset(mcs_);
 }
 
 bool CompoundModelRefMarkup::OffsetsFromSource() const {

@@ -74,6 +74,8 @@ private:
     void ShowSwapButtons(bool visible);
     // Whether the input shows the value from the source rather than one of its own.
     bool ShowsDefaultValue(const kvpf::NumericInputControl* input) const;
+    // The total offset the strategy works with, as its value from the source.
+    DoubleValue UsedTotal() const;
     // Whether the offset in force is taken from the source.
     bool OffsetsFromSource() const;
 

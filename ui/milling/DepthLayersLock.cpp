@@ -33,24 +33,6 @@ void DepthLayersLock::ShowDriver(bool byDepth) {
     depthStep_->SetLocked(byDepth);
 }
 
-double RoundTotalDepthMm(double depthMm) { return std::round(depthMm * 100.0) / 100.0; }
-
-std::optional<double> DepthStepOfLayers(double totalDepthMm, int layers) {
-    if (layers <= 0) return std::nullopt;
-    const double step = totalDepthMm / layers;
-    if (!(step >= 1e-6)) return std::nullopt;
-    return step;
-}
-
-int LayersOfDepthStep(double totalDepthMm, double depthStepMm, double minLayers, double maxLayers) {
-    // A step of no depth needs as many layers as the input allows.
-    double ratio = depthStepMm > 0.0 ? totalDepthMm / depthStepMm : maxLayers;
-    if (std::isnan(ratio)) ratio = minLayers;
-    ratio = std::clamp(std::ceil(std::clamp(ratio, minLayers, maxLayers)), -2147483648.0, 2147483647.0);
-    const int layers = static_cast<int>(ratio);
-    return layers > 0 ? layers : 1;
-}
-
 bool WriteDepthStepOfLayers(const DoubleParameterAccessor& totalDepth, const IntParameterAccessor& layers,
                             const DoubleParameterAccessor& depthStep) {
     const auto step = DepthStepOfLayers(totalDepth.GetValueAs(KVUnits::Millimeter), layers.GetValue());

@@ -4,6 +4,7 @@
 // drives; the other follows from the total depth. A page may freeze the pair
 // (no lock buttons) where the strategy cuts one layer.
 
+#include "engine/parameters/shared/LayerSlicing.h"
 #include "kavri/forms/Controls.h"
 #include "kavri/host/ParameterAccessors.h"
 
@@ -27,15 +28,6 @@ private:
     kvpf::NumericInputControl* layers_ = nullptr;
     kvpf::NumericInputControl* depthStep_ = nullptr;
 };
-
-// A depth range in millimetres, to 0.01 mm.
-double RoundTotalDepthMm(double depthMm);
-// The step of `layers` layers over the total depth; nothing when it would be
-// below 1e-6 mm (or there is no layer).
-std::optional<double> DepthStepOfLayers(double totalDepthMm, int layers);
-// The layers a depth step needs over the total depth, rounded up and kept
-// within [minLayers, maxLayers]; at least 1.
-int LayersOfDepthStep(double totalDepthMm, double depthStepMm, double minLayers, double maxLayers);
 
 // Writes the step of the layers over the total depth into `depthStep`, in
 // the unit it holds; false, with nothing written, when the layers give none.

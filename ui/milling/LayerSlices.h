@@ -10,9 +10,9 @@
 // DepthStep and CalculateByDepth in their Strategy group; reads them afresh
 // through the tab on every call.
 
-#include "engine/framework/CompoundModelRefModel.h"
 #include "kavri/host/Machining.h"
 #include "kavri/host/Tool.h"
+#include "kavri/host/UsedValue.h"
 #include "ui/framework/FormBuilding.h"
 #include "ui/framework/StrategyForm.h"
 #include "ui/milling/DepthLayersLock.h"
@@ -94,16 +94,16 @@ public:
         UpdateToolWarnings();
     }
 
-    // Writes the depth between the two levels (metres), to 0.01 mm, and lets
-    // the follower of the pair follow it.
-    void ShowTotalDepth(double zMin, double zMax) {
-        const double depthMm =
-            RoundTotalDepthMm(DoubleValue(zMax - zMin, KVUnits::Meter).GetValueAs(KVUnits::Millimeter));
+    // Writes the total depth the strategy cuts, and lets the follower of the
+    // pair follow it.
+    void ShowTotalDepth() {
+        Machining& machining = *tab_->GetContext()->GetMachining();
         auto p = tab_->GetParametersAccessor();
         auto& s = *p.Strategy.Get();
-        {
+        const UsedValue used = ResolveUsedValue(machining, *s.TotalDepth.GetParameters(), s.TotalDepth.GetParameterUID());
+        if (used.value && used.value->AsDouble()) {
             const kvpf::SuppressUserEventsScope scope(totalDepth_);
-            s.TotalDepth.SetValue(DoubleValue(depthMm, KVUnits::Millimeter));
+            s.TotalDepth.SetValue(*used.value->AsDouble());
             totalDepth_->LoadFromBinding();
         }
         if (s.CalculateByDepth.GetValue())
@@ -135,23 +135,5 @@ private:
     kvpf::NumericInputControl* totalDepth_ = nullptr;
     DepthLayersLock pair_;
 };
-
-// The level of the Z limit `member` of the tab's geometry (metres, in the
-// coordinate system `mcs`) while the user set it; nothing while it is taken
-// from its source.
-template <class S, class Geometry>
-std::optional<double> UserZLimit(const TStrategyFormTab<S>& tab,
-                                 AggregateParameterAccessorT<CompoundModelRefParametersAccessor> Geometry::*member,
-                                 const MCS* mcs) {
-    {
-        auto p = tab.GetParametersAccessor();
-        if ((p.Geometry.Get()->*member)->Numeric.GetValue().IsFromSource()) return std::nullopt;
-    }
-    CompoundModelRefModel model(*tab.GetContext()->GetDocument(), false, [&tab, member] {
-        auto current = tab.GetParametersAccessor();
-        return *(current.Geometry.Get()->*member).Get();
-    });
-    return model.GetTotalOffset(mcs).GetValueAs(KVUnits::Meter);
-}
 
 }  // namespace Kavri::Cam::MW::UI::Milling

@@ -255,42 +255,7 @@ void RoughStrategyTab::updateTotalMachiningDepth() {
         slices.UpdateToolWarnings();
         return;
     }
-    Machining& machining = *GetContext()->GetMachining();
-    const DirectGeometryAccessor geometry(&machining.GetGeometrySet());
-    const MCS* mcs = geometry.GetMCS(true);
-    RoughParametersAccessor p = GetParametersAccessor();
-    RoughGeometryParametersAccessor& g = *p.Geometry.Get();
-    RoughStrategyParametersAccessor& s = *p.Strategy.Get();
-    const int strategies = s.Strategies.GetValue();
-    RoughChecker checker(machining);
-
-    auto [low, high] = RoughStrategyAux::GetMinMaxZ(machining);
-    double zMin = low.GetValueAs(KVUnits::Meter);
-    double zMax = high.GetValueAs(KVUnits::Meter);
-    // A limit the user set replaces the measured one.
-    if (auto top = UI::Milling::UserZLimit(*this, &RoughGeometryParametersAccessor::MaxZ, mcs)) zMax = *top;
-    if (auto bottom = UI::Milling::UserZLimit(*this, &RoughGeometryParametersAccessor::MinZ, mcs)) zMin = *bottom;
-
-    const Stock* stock = geometry.GetStock(true);
-    if (stock && checker(g.UseStock) && g.UseStock.GetValue()) {
-        double sMin = ConverterFunctions::GetMinZ(*stock, mcs).GetValueAs(KVUnits::Meter);
-        double sMax = ConverterFunctions::GetMaxZ(*stock, mcs).GetValueAs(KVUnits::Meter);
-        if (checker(g.StockAllowedExpansion)) {
-            const double expansion = g.StockAllowedExpansion.GetValueAs(KVUnits::Meter);
-            sMin -= expansion;
-            sMax += expansion;
-        }
-        zMax = std::max(zMax, sMax);
-        if (strategies == kConstantZ || strategies == kComplex) zMin = std::min(zMin, sMin);
-    } else {
-        const std::vector<CamGeometryWrap> targets = RoughStrategyAux::GetTargetElements(machining);
-        if (!targets.empty()) {
-            const PK_BOX_s box = ConverterFunctions::GetBoundBox(targets, mcs);
-            zMax = std::max(zMax, box.coord[5]);
-        }
-    }
-
-    slices.ShowTotalDepth(zMin, zMax);
+    slices.ShowTotalDepth();
 }
 
 void RoughStrategyTab::updateToolDependentRanges() {

@@ -4,6 +4,7 @@
 #include "engine/framework/StrategyDescription.h"
 #include "engine/framework/StrategyFactory.h"
 #include "engine/framework/ValueFromSourceContext.h"
+#include "engine/parameters/shared/LayerSlicing.h"
 #include "engine/strategies/milling/MillingStartEndCompletion.h"
 #include "engine/strategies/plunge/PlungeConversion.h"
 #include "engine/strategies/plunge/PlungeDefaultGetter.h"
@@ -84,6 +85,13 @@ void PlungeStrategy::CompleteToolPath(StrategyContext& context) const {
     Convert::AddLeadInSections(context, leads.LeadIn->Length.GetValue());
     Convert::AddLeadInOutFeedrates(context, leads.LeadOut->Length.GetValue(),
                           parameters.MachiningRegimes->PlungeFeedRate->Total.GetValue());
+}
+
+bool PlungeStrategy::handleDerivedValue(ValueFromSourceContext& context) const {
+    PlungeParametersAccessor root(context.GetParameters());
+    PlungeDefaultGetter defaults(*context.GetMachining());
+    if (TakeLayerValue(context, *root.Strategy.Get(), defaults)) return true;
+    return BaseMwStrategy::handleDerivedValue(context);
 }
 
 bool PlungeStrategy::handleFromSourceParameterValue(ValueFromSourceContext& context) const {

@@ -17,6 +17,11 @@ public:
     // CreateTask: the layered task with its three kernel objects filled; none, with the
     // reason in the diagnostic log, when the layers cannot be cut.
     KAVRI_MW_STRATEGY_MEMBERS
+
+protected:
+    // The total depth the layers span and the member of the layer pair that
+    // follows from it, as the layers are cut.
+    bool handleDerivedValue(ValueFromSourceContext& context) const override;
 };
 
 }  // namespace Kavri::Cam::MW::Plunge

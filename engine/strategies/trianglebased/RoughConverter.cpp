@@ -20,6 +20,7 @@
 #include "engine/strategies/trianglebased/RoughChecker.h"
 #include "engine/strategies/trianglebased/RoughCycloidTask.h"
 #include "engine/strategies/trianglebased/RoughDefaultGetter.h"
+#include "engine/strategies/trianglebased/RoughStrategyAux.h"
 #include "engine/strategies/trianglebased/RoughStrategyTraits.h"
 #include "engine/task/MovementSequencePasses.h"
 #include "engine/task/StartEndPointPasses.h"
@@ -321,14 +322,7 @@ bool RoughConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& geoL
             mesh.SetExcludeVerticalWallsFlg(true);
     }
     {
-        CKvw32Doc& document = DocumentOf(machining);
-        DoubleValue top = CompoundModelRefModel(document, false, [&parameters] { return *parameters.Geometry->MaxZ.Get(); })
-                              .GetTotalOffset(mcs);
-        DoubleValue bottom =
-            CompoundModelRefModel(document, false, [&parameters] { return *parameters.Geometry->MinZ.Get(); })
-                .GetTotalOffset(mcs);
-        if (geometry.MinZ->Numeric.GetValue().IsFromSource()) bottom = defaults(geometry.MinZ).AsDoubleValue();
-        if (geometry.MaxZ->Numeric.GetValue().IsFromSource()) top = defaults(geometry.MaxZ).AsDoubleValue();
+        const auto [bottom, top] = RoughStrategyAux::GetLimitsUsed(machining);
         DoubleValue endAllow = Millimetres(0.0), startAllow = Millimetres(0.0);
         const bool localAllowances = geometry.PartAllowance.GetIntValue().IsFromSource() && part &&
                                      !part->GetAllowanceProp().IsAllDataSame();

@@ -4,6 +4,7 @@
 #include "engine/task/TaskNotCalculated.h"
 #include "engine/framework/StrategyFactory.h"
 #include "engine/framework/ValueFromSourceContext.h"
+#include "engine/parameters/shared/LayerSlicing.h"
 #include "engine/strategies/trianglebased/RoughConverter.h"
 #include "engine/strategies/trianglebased/RoughCycloidTask.h"
 #include "engine/strategies/trianglebased/MeshFromSource.h"
@@ -93,6 +94,13 @@ std::unique_ptr<IValidator> RoughStrategy::CreateValidator(ToolPathTaskContext&&
 }
 
 void RoughStrategy::CompleteToolPath(StrategyContext& context) const { RoughConverter::CompleteToolPath(context); }
+
+bool RoughStrategy::handleDerivedValue(ValueFromSourceContext& context) const {
+    RoughParametersAccessor root(context.GetParameters());
+    const auto [bottom, top] = RoughStrategyAux::GetLimitsUsed(*context.GetMachining());
+    if (ResolveLayerValue(context, *root.Strategy.Get(), bottom, top)) return true;
+    return BaseMwStrategy::handleDerivedValue(context);
+}
 
 bool RoughStrategy::handleFromSourceParameterValue(ValueFromSourceContext& context) const {
     Machining& machining = *context.GetMachining();

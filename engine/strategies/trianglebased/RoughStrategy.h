@@ -22,6 +22,11 @@ public:
     StrategyInfo GetInfoForMachining(const Machining& machining) const override;
     // Types the set, carrying over what older versions stored differently.
     void RegisterParameters(Parameters& parameters) const override;
+
+protected:
+    // The total depth between the height limits the layers are cut between,
+    // and the member of the layer pair that follows from it.
+    bool handleDerivedValue(ValueFromSourceContext& context) const override;
 };
 
 }  // namespace Kavri::Cam::MW::TriangleBased

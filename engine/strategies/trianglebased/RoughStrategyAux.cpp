@@ -1,10 +1,12 @@
 #include "engine/strategies/trianglebased/RoughStrategyAux.h"
 
 #include "engine/framework/UnitHelpers.h"
+#include "engine/framework/CompoundModelRefModel.h"
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/framework/MachiningReferences.h"
 #include "engine/strategies/trianglebased/RoughChecker.h"
+#include "engine/strategies/trianglebased/RoughDefaultGetter.h"
 #include "engine/strategies/trianglebased/RoughStrategy.h"
 #include "kavri/host/Text.h"
 
@@ -46,6 +48,21 @@ std::vector<CamGeometryWrap> RoughStrategyAux::GetTargetElements(Machining& mach
         return CamGeometryWrap::Create(CF::ConvertModelRefValues(geometry.Elements, DocumentOf(machining)));
     return LessExcluded(GetGeometriesFromPart(DirectGeometryAccessor(&machining.GetGeometrySet()).GetPart(true)),
                         geometry.ExcludedGeometries.GetValue());
+}
+
+std::pair<DoubleValue, DoubleValue> RoughStrategyAux::GetLimitsUsed(Machining& machining) {
+    RoughParametersAccessor parameters = RoughStrategy::GetParameters(machining);
+    auto& geometry = *parameters.Geometry.Get();
+    RoughDefaultGetter defaults(machining);
+    CKvw32Doc& document = DocumentOf(machining);
+    MCS* mcs = DirectGeometryAccessor(&machining.GetGeometrySet()).GetMCS(true);
+    DoubleValue top = CompoundModelRefModel(document, false, [&parameters] { return *parameters.Geometry->MaxZ.Get(); })
+                          .GetTotalOffset(mcs);
+    DoubleValue bottom = CompoundModelRefModel(document, false, [&parameters] { return *parameters.Geometry->MinZ.Get(); })
+                             .GetTotalOffset(mcs);
+    if (geometry.MinZ->Numeric.GetValue().IsFromSource()) bottom = defaults(geometry.MinZ).AsDoubleValue();
+    if (geometry.MaxZ->Numeric.GetValue().IsFromSource()) top = defaults(geometry.MaxZ).AsDoubleValue();
+    return {bottom, top};
 }
 
 std::pair<DoubleValue, DoubleValue> RoughStrategyAux::GetMinMaxZ(Machining& machining) {

@@ -31,6 +31,9 @@ public:
     // allowed expansion, else the targets' range refined by their kinds;
     // (0 m, 0 m) with neither.
     static std::pair<DoubleValue, DoubleValue> GetMinMaxZ(Machining& machining);
+    // (bottom, top) the layers are cut between, before the part's allowance:
+    // each limit's total, or its value from the source while it takes that.
+    static std::pair<DoubleValue, DoubleValue> GetLimitsUsed(Machining& machining);
 };
 
 // Keeps the geometries of the given kinds, and wires (kinds 4, 5) whose wires

@@ -7,6 +7,8 @@
 #include "engine/framework/CompoundModelRefModel.h"
 #include "engine/framework/StrategyFactory.h"
 #include "engine/framework/ValueFromSourceContext.h"
+#include "engine/parameters/shared/LayerSlicing.h"
+#include "engine/strategies/wireframe/FaceChecker.h"
 #include "engine/strategies/trianglebased/MeshStrategyHelpers.h"
 #include "engine/strategies/wireframe/FaceConversion.h"
 #include "engine/strategies/wireframe/FaceDefaultGetter.h"
@@ -102,6 +104,15 @@ std::unique_ptr<IValidator> FaceStrategy::CreateValidator(ToolPathTaskContext&& 
 }
 
 void FaceStrategy::CompleteToolPath(StrategyContext& context) const { FaceConverter::CompleteToolPath(context); }
+
+bool FaceStrategy::handleDerivedValue(ValueFromSourceContext& context) const {
+    FaceParametersAccessor root(context.GetParameters());
+    Machining& machining = *context.GetMachining();
+    WireframeFaceDefaultGetter defaults(machining);
+    if (TakeLayerValue(context, *root.Strategy.Get(), defaults, FaceChecker(machining)(root.Strategy->CalculateByDepth)))
+        return true;
+    return BaseMwStrategy::handleDerivedValue(context);
+}
 
 bool FaceStrategy::handleFromSourceParameterValue(ValueFromSourceContext& context) const {
     Machining& machining = *context.GetMachining();

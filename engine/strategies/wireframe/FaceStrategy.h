@@ -18,6 +18,11 @@ public:
     // Types the set; a set stored before version 107 has its shape, stock
     // and element members moved from the former geometry members.
     void RegisterParameters(Parameters& parameters) const override;
+
+protected:
+    // The total depth down to the driving plane and the member of the layer
+    // pair that follows from it, as the conversion takes them.
+    bool handleDerivedValue(ValueFromSourceContext& context) const override;
 };
 
 }  // namespace Kavri::Cam::MW::Wireframe

@@ -33,6 +33,7 @@
 #include "kavri/host/Stages.h"
 #include "kavri/host/StrategyContext.h"
 #include "kavri/host/Text.h"
+#include "kavri/host/UsedValue.h"
 #include "kavri/kernel/mwGeoLib.h"
 #include "kavri/kvpk/Accessors.h"
 #include "kavri/kvpk/Info.h"
@@ -628,6 +629,11 @@ bool TwoAxisProfileConverter::ConvertOptions(ToolPathTaskContext& context, mwGeo
     if (approach.FirstEntry.GetValue() == 1) approach.FirstEntry.SetValue(3);
     if (approach.LastExit.GetValue() == 1) approach.LastExit.SetValue(3);
 
+    // The total depth and the step the layers are cut with, as the strategy works them out.
+    const auto used = [&machining](const DoubleParameterAccessor& parameter) {
+        const UsedValue value = ResolveUsedValue(machining, *parameter.GetParameters(), parameter.GetParameterUID());
+        return value.value && value.value->AsDouble() ? *value.value->AsDouble() : parameter.GetValue();
+    };
     std::optional<DoubleValue> gap;
     if (type == kProfile) {
         if (passes > 1 && inUse(strategy.MaxStepoverDistance) && inUse(strategy.MachiningPriority)) {
@@ -635,12 +641,12 @@ bool TwoAxisProfileConverter::ConvertOptions(ToolPathTaskContext& context, mwGeo
             const double stepover = maxStepover.GetValueAs(KVUnits::Millimeter);
             if (priority == 0) gap = maxStepover;
             if (priority == 2) {
-                const double depth = strategy.TotalDepth.GetValue().GetValueAs(KVUnits::Millimeter) -
-                                     strategy.DepthStep.GetValue().GetValueAs(KVUnits::Millimeter);
+                const double depth = used(strategy.TotalDepth).GetValueAs(KVUnits::Millimeter) -
+                                     used(strategy.DepthStep).GetValueAs(KVUnits::Millimeter);
                 gap = DoubleValue(std::ceil(std::sqrt(depth * depth + stepover * stepover)), KVUnits::Millimeter);
             }
         }
-        if (passes == 1) gap = strategy.DepthStep.GetValue();
+        if (passes == 1) gap = used(strategy.DepthStep);
     }
     converter.links.SetMillingEntryExit(&approach)
         .SetMillingClearance<MillingLinkFamily::WireframeAndPlunge>(aux.MovementLevel.Get())

@@ -2,6 +2,7 @@
 
 #include "engine/framework/StrategyDescription.h"
 #include "engine/parameters/shared/CompoundModelRefParametersAccessor.h"
+#include "engine/parameters/shared/LayerSlicing.h"
 #include "engine/task/TaskNotCalculated.h"
 #include "engine/framework/CompoundModelRefModel.h"
 #include "engine/framework/StrategyFactory.h"
@@ -87,6 +88,14 @@ std::unique_ptr<IValidator> TwoAxisProfileStrategy::CreateValidator(ToolPathTask
 
 void TwoAxisProfileStrategy::CompleteToolPath(StrategyContext& context) const {
     TwoAxisProfileConverter::CompleteToolPath(context);
+}
+
+bool TwoAxisProfileStrategy::handleDerivedValue(ValueFromSourceContext& context) const {
+    TwoAxisProfileParametersAccessor root(context.GetParameters());
+    Machining& machining = *context.GetMachining();
+    const auto [bottom, top] = TwoAxisProfileStrategyAux::GetMinMaxZFromParameters(machining);
+    if (ResolveLayerValue(context, *root.Strategy.Get(), bottom, top)) return true;
+    return BaseMwStrategy::handleDerivedValue(context);
 }
 
 bool TwoAxisProfileStrategy::handleFromSourceParameterValue(ValueFromSourceContext& context) const {

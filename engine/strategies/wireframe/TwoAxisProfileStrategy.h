@@ -22,6 +22,11 @@ public:
     // Types the set; a set stored before version 139 that took its contours
     // from the stock (SourceGeometry 1) takes them from picked elements now.
     void RegisterParameters(Parameters& parameters) const override;
+
+protected:
+    // The total depth between the height limits the passes keep to, and the
+    // member of the layer pair that follows from it.
+    bool handleDerivedValue(ValueFromSourceContext& context) const override;
 };
 
 }  // namespace Kavri::Cam::MW::Wireframe

@@ -174,12 +174,12 @@ TEST_F(GrooveStrategyPage, CountsThatTheNumbersDoNotGiveStoreNothing) {
 }
 
 TEST_F(GrooveStrategyPage, TheTotalDepthShowsTheModelsDepthToTwoDecimals) {
-    EXPECT_DOUBLE_EQ(MW::UI::Milling::RoundTotalDepthMm(12.125), 12.13);
+    EXPECT_DOUBLE_EQ(MW::RoundTotalDepthMm(12.125), 12.13);
     GrooveStrategyTab& page = Open();
     GrooveDefaultGetter getter(*machining);
     const double depth = getter(S().TotalDepth).AsDoubleValue().GetValueAs(Mm());
-    EXPECT_DOUBLE_EQ(page.GetTotalDepthInput()->GetValue(), MW::UI::Milling::RoundTotalDepthMm(depth));
-    EXPECT_DOUBLE_EQ(S().TotalDepth.GetValueAs(Mm()), MW::UI::Milling::RoundTotalDepthMm(depth));
+    EXPECT_DOUBLE_EQ(page.GetTotalDepthInput()->GetValue(), MW::RoundTotalDepthMm(depth));
+    EXPECT_DOUBLE_EQ(S().TotalDepth.GetValueAs(Mm()), MW::RoundTotalDepthMm(depth));
 }
 
 TEST_F(GrooveStrategyPage, TheWallOffsetIsHalfTheStepAndStaysBelowIt) {

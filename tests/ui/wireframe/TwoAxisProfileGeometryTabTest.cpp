@@ -216,8 +216,9 @@ TEST_F(TwoAxisGeometryPage, GougeAndCollisionBoxesKeepTheirValuesWhileUnusable) 
     }
 }
 
-// On every page change: roughing takes the stock, so does profiling unless in
-// cycloid loops, which never take it; only plain profiling lets the user choose.
+// On every page change: roughing takes the stock; cycloid loops keep the switch
+// as held (the height limits follow it), unchangeable; only plain profiling
+// lets the user choose.
 TEST_F(TwoAxisGeometryPage, APageChangeSetsTheStockUseByStrategy) {
     struct Case {
         int type;
@@ -228,7 +229,8 @@ TEST_F(TwoAxisGeometryPage, APageChangeSetsTheStockUseByStrategy) {
     };
     const Case cases[] = {
         {kRough, kEquidistant, false, false, true},
-        {kProfile, kCycloid, true, false, false},
+        {kProfile, kCycloid, true, false, true},
+        {kProfile, kCycloid, false, false, false},
         {kProfile, kEquidistant, false, true, false},
         {kProfile, kEquidistant, true, true, true},
     };

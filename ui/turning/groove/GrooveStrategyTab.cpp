@@ -146,7 +146,7 @@ void GrooveStrategyTab::UpdateDialog() {
     GrooveParametersAccessor p = GetParametersAccessor();
     const VariantValue depth = getter(p.Strategy->TotalDepth);
     if (depth.IsValid() && depth.HoldsDouble())
-        totalDepthInput->SetValue(DoubleValue(UI::Milling::RoundTotalDepthMm(depth.AsDoubleValue().GetValueAs(UI::Millimetre())), UI::Millimetre()));
+        totalDepthInput->SetValue(DoubleValue(RoundTotalDepthMm(depth.AsDoubleValue().GetValueAs(UI::Millimetre())), UI::Millimetre()));
 
     UpdateLayersFromStep();
 }

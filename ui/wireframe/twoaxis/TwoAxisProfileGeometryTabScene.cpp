@@ -349,10 +349,8 @@ void TwoAxisProfileGeometryTab::ReactToHeaderSelectIndexChanged(int index, const
         TwoAxisProfileGeometryParametersAccessor& g = m.geometry;
         const bool allowed = m.stock && !m.Rough() && !m.Cycloid();
         useStockCheck->SetEnabled(allowed);
-        if (!m.stock)
-            g.UseStock.SetValue(false);
-        else if (!allowed)
-            g.UseStock.SetValue(!m.Cycloid());
+        // Where the strategy decides, the box shows the switch the height limits follow.
+        if (!allowed) g.UseStock.SetValue(TwoAxisProfileStrategyAux::UsesStock(*context_->GetMachining()));
         useStockCheck->LoadFromBinding();
     }
     UpdateDialogOrModel(false);

@@ -260,37 +260,7 @@ void TwoAxisProfileStrategyTab::toggleUseAdditionalProfilePass() {
     UpdateDialogOrModel(false);
 }
 
-void TwoAxisProfileStrategyTab::updateTotalMachiningDepth() {
-    Machining& machining = *GetContext()->GetMachining();
-    const DirectGeometryAccessor geometry(&machining.GetGeometrySet());
-    const MCS* mcs = geometry.GetMCS(true);
-    const Stock* stock = geometry.GetStock(true);
-    TwoAxisProfileParametersAccessor p = GetParametersAccessor();
-    TwoAxisProfileGeometryParametersAccessor& g = *p.Geometry.Get();
-    TwoAxisProfileStrategyParametersAccessor& s = *p.Strategy.Get();
-    TwoAxisProfileChecker checker(machining);
-
-    const auto [low, high] = TwoAxisProfileStrategyAux::GetMinMaxZ(machining);
-    double zMin = low.GetValueAs(KVUnits::Meter);
-    double zMax = high.GetValueAs(KVUnits::Meter);
-    // A limit the user set replaces the measured one.
-    if (auto bottom = UI::Milling::UserZLimit(*this, &TwoAxisProfileGeometryParametersAccessor::MinZ, mcs)) zMin = *bottom;
-    if (auto top = UI::Milling::UserZLimit(*this, &TwoAxisProfileGeometryParametersAccessor::MaxZ, mcs)) zMax = *top;
-
-    if (s.StrategyType.GetValue() == UI::ChoiceOf(TwoAxisStrategyType::Profile) && stock && checker(g.UseStock) && g.UseStock.GetValue()) {
-        double sMin = ConverterFunctions::GetMinZ(*stock, mcs).GetValueAs(KVUnits::Meter);
-        double sMax = ConverterFunctions::GetMaxZ(*stock, mcs).GetValueAs(KVUnits::Meter);
-        if (checker(g.GoingBeyondStock)) {
-            const double beyond = g.GoingBeyondStock.GetValueAs(KVUnits::Meter);
-            sMin -= beyond;
-            sMax += beyond;
-        }
-        zMin = std::min(zMin, sMin);
-        zMax = std::max(zMax, sMax);
-    }
-
-    slices.ShowTotalDepth(zMin, zMax);
-}
+void TwoAxisProfileStrategyTab::updateTotalMachiningDepth() { slices.ShowTotalDepth(); }
 
 void TwoAxisProfileStrategyTab::ReactToHeaderSelectIndexChanged(int index, const Cam::UI::IHeaderSelectItem*) {
     if (!strategyTypeSelect) return;
