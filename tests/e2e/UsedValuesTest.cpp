@@ -178,10 +178,6 @@ TEST(UsedValues, TheExamplesHoldEveryMachiningTheValuesAreComparedOn) {
 // or for the one named.
 bool StillWorkedOutByTheForm(const std::string& machining, const std::string& path) {
     static const std::pair<const char*, const char*> left[] = {
-        // Approach, retract, movement-level and lead-point heights and the entry they make.
-        {"", "ApproachRetract/StartPos"}, {"", "ApproachRetract/EndPos"}, {"", "ApproachRetract/FirstEntry"},
-        {"", "ApproachRetract/EndMovementSequence"}, {"", "MovementLevel/"}, {"", "LeadIn/Z"}, {"", "LeadOut/Z"},
-        {"", "LeadInOut/LeadInType"}, {"", "LeadInOut/LeadOutType"}, {"", "ExtLeadInOut/LeadInType"},
         // Layers: the total depth, the layer count and step.
         {"", "Strategy/TotalDepth"}, {"", "Strategy/LayersNumber"}, {"", "Strategy/DepthStep"},
         {"", "Strategy/MultiPassesNumber"}, {"", "Geometry/DrivingPlane/"},
@@ -279,6 +275,9 @@ TEST(UsedValues, DefaultsNamesEachSourceOfAValue) {
         // A tap's feed is a length per turn; it feeds by its pitch.
         {"plate/plate.kcam.json", "tap", "MachiningRegimes/FeedRate", "1.25 mm/rev", "document"},
         {"plate/plate.kcam.json", "tap", "MachiningRegimes/TurnFeed", "1.25 mm/rev", "tool"},
+        // A two-axis pocket has no automatic entry: it starts from its start-and-end point.
+        {"milling/milling.kcam.json", "pocket-offsets", "AuxiliaryTransformations/EntryAndExit/ApproachRetract/FirstEntry",
+         "3 (StartEndPoint)", "strategy"},
         // 100 % of the 10 mm cutter: the length the conversion hands on.
         {"milling/milling.kcam.json", "pocket-offsets", "AuxiliaryTransformations/ExtLeadInOut/LeadInLengthValue",
          "10 mm", "tool"},

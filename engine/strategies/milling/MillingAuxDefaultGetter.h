@@ -11,6 +11,7 @@
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/DefaultValueGetter.h"
 #include "engine/framework/DirectGeometryAccessor.h"
+#include "engine/framework/ValueFromSourceContext.h"
 #include "engine/parameters/milling/MillingEnums.h"
 #include "engine/parameters/milling/MillingStrategyTraits.h"
 #include "engine/parameters/shared/CompoundModelRefParametersAccessor.h"
@@ -62,6 +63,24 @@ public:
     static Height GetLeadInOutMinZ(Machining& machining);
 
     static std::vector<Bound> GetValidateMovementLevelZ(Machining& machining);
+
+    // The first entry or last exit the path makes of a held choice: a
+    // strategy without the automatic one starts and ends at the start-and-end
+    // point instead.
+    static int UsedEntryExit(int held) {
+        constexpr int kAuto = static_cast<int>(Enums::EntryExitType::Auto);
+        constexpr int kStartEndPoint = static_cast<int>(Enums::EntryExitType::StartEndPoint);
+        return !Traits::kAutoEntryExit && held == kAuto ? kStartEndPoint : held;
+    }
+    // The group's first entry and last exit set to the ones used, before they are converted.
+    template <class Group>
+    static void TakeUsedEntryExit(Group& approach) {
+        approach.FirstEntry.SetValue(UsedEntryExit(approach.FirstEntry.GetValue()));
+        approach.LastExit.SetValue(UsedEntryExit(approach.LastExit.GetValue()));
+    }
+    // The strategy's derived value of an auxiliary parameter where it is not
+    // the held one (the first entry and last exit); false for any other.
+    static bool DeriveValue(ValueFromSourceContext& context);
 
 private:
     using Root = typename Traits::Root;
@@ -407,6 +426,20 @@ Height MillingAuxDefaultGetter<S>::GetLeadInOutMinZ(Machining& machining) {
     return levelTop ? levelTop : reference;
 }
 
+template <class S>
+bool MillingAuxDefaultGetter<S>::DeriveValue(ValueFromSourceContext& context) {
+    IntValue* value = context.GetValue() ? context.GetValue()->AsInt() : nullptr;
+    if (!value || !context.GetMachining()) return false;
+    auto auxiliary = GetAuxiliaryTransformation(*context.GetMachining());
+    auto& approach = *auxiliary->EntryAndExit->ApproachRetract.Get();
+    if (!context.IsForParameter(approach.FirstEntry) && !context.IsForParameter(approach.LastExit)) return false;
+    const int used = UsedEntryExit(value->GetValue());
+    if (used == value->GetValue()) return false;
+    value->SetValue(used);
+    context.SetSource(ValueSource::Strategy);
+    return true;
+}
+
 // ---- Movement-level bounds ---------------------------------------------------------
 
 // Mended: a level inherited over bounding elements and a fixture lies a gap
@@ -617,11 +650,12 @@ VariantValue MillingAuxDefaultGetter<S>::GetDefaultValue(BaseParameterAccessor p
     const auto positionRule = [&](const Position& position, int axis) -> VariantValue {
         const LCSystem& lcs = ConverterFunctions::GetLcs(mcs);
         const DoubleValue current = position.coordinates[axis]->GetValue();
-        if (!position.use.GetValue()) return axis == 2 ? Minimum(machining, position.kind.GetValue()) : VariantValue();
+        const int kind = UsedEntryExit(position.kind.GetValue());
+        if (!position.use.GetValue()) return axis == 2 ? Minimum(machining, kind) : VariantValue();
         if (SelectableObject* object = Referenced(position.element))
             return GetSelectedObjectCoordinate(object, axis, lcs, current);
         if (axis < 2) return current;
-        if (position.inheritedZ.GetValue()) return Minimum(machining, position.kind.GetValue());
+        if (position.inheritedZ.GetValue()) return Minimum(machining, kind);
         Part* part = geometries.GetPart(true);
         Stock* stock = geometries.GetStock(true);
         if (!part && !stock) return level.RapidMovementGap.GetValue();

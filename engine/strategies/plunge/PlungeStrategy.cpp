@@ -86,6 +86,10 @@ void PlungeStrategy::CompleteToolPath(StrategyContext& context) const {
                           parameters.MachiningRegimes->PlungeFeedRate->Total.GetValue());
 }
 
+bool PlungeStrategy::handleDerivedValue(ValueFromSourceContext& context) const {
+    return Milling::MillingAuxDefaultGetter<PlungeStrategy>::DeriveValue(context) || BaseMwStrategy::handleDerivedValue(context);
+}
+
 bool PlungeStrategy::handleFromSourceParameterValue(ValueFromSourceContext& context) const {
     Machining& machining = *context.GetMachining();
     PlungeParametersAccessor root(context.GetParameters());

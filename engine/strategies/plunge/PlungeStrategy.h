@@ -17,6 +17,11 @@ public:
     // CreateTask: the layered task with its three kernel objects filled; none, with the
     // reason in the diagnostic log, when the layers cannot be cut.
     KAVRI_MW_STRATEGY_MEMBERS
+
+protected:
+    bool handleDerivedValue(ValueFromSourceContext& context) const override;
+
+public:
 };
 
 }  // namespace Kavri::Cam::MW::Plunge

@@ -625,8 +625,7 @@ bool TwoAxisProfileConverter::ConvertOptions(ToolPathTaskContext& context, mwGeo
 
     auto& aux = *parameters.AuxiliaryTransformations.Get();
     auto& approach = *aux.EntryAndExit->ApproachRetract.Get();
-    if (approach.FirstEntry.GetValue() == 1) approach.FirstEntry.SetValue(3);
-    if (approach.LastExit.GetValue() == 1) approach.LastExit.SetValue(3);
+    Milling::MillingAuxDefaultGetter<Wireframe::TwoAxisProfileStrategy>::TakeUsedEntryExit(approach);
 
     std::optional<DoubleValue> gap;
     if (type == kProfile) {

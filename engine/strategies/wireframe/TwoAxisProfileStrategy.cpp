@@ -89,6 +89,10 @@ void TwoAxisProfileStrategy::CompleteToolPath(StrategyContext& context) const {
     TwoAxisProfileConverter::CompleteToolPath(context);
 }
 
+bool TwoAxisProfileStrategy::handleDerivedValue(ValueFromSourceContext& context) const {
+    return Milling::MillingAuxDefaultGetter<TwoAxisProfileStrategy>::DeriveValue(context) || BaseMwStrategy::handleDerivedValue(context);
+}
+
 bool TwoAxisProfileStrategy::handleFromSourceParameterValue(ValueFromSourceContext& context) const {
     Machining& machining = *context.GetMachining();
     TwoAxisProfileParametersAccessor root(context.GetParameters());
