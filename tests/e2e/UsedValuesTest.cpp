@@ -127,17 +127,23 @@ void CollectShown(const json& control, std::map<std::string, Shown>& shown) {
         for (const json& child : control["children"]) CollectShown(child, shown);
 }
 
-// The first number under `key` anywhere in the kernel object's dump.
-std::optional<double> Find(const json& node, const std::string& key) {
+// The first value under `key` anywhere in the kernel object's dump, or null.
+const json* FindValue(const json& node, const std::string& key) {
     if (node.is_object()) {
-        if (node.contains(key) && node[key].is_number()) return node[key].get<double>();
+        if (node.contains(key)) return &node[key];
         for (const auto& [name, child] : node.items())
-            if (auto found = Find(child, key)) return found;
+            if (const json* found = FindValue(child, key)) return found;
     } else if (node.is_array()) {
         for (const json& child : node)
-            if (auto found = Find(child, key)) return found;
+            if (const json* found = FindValue(child, key)) return found;
     }
-    return std::nullopt;
+    return nullptr;
+}
+
+std::optional<double> Find(const json& node, const std::string& key) {
+    const json* found = FindValue(node, key);
+    if (!found || !found->is_number()) return std::nullopt;
+    return found->get<double>();
 }
 
 // The kernel object the conversion makes of the machining, as its dump.
@@ -178,6 +184,12 @@ TEST(UsedValues, TheExamplesHoldEveryMachiningTheValuesAreComparedOn) {
 // or for the one named.
 bool StillWorkedOutByTheForm(const std::string& machining, const std::string& path) {
     static const std::pair<const char*, const char*> left[] = {
+        // A face milling's inherited movement level stands on its total depth and top limit, and a
+        // cycloid slot's on its top limit, which the form still works out alone (below).
+        {"face-stock", "MovementLevel/Z"}, {"face-angle", "MovementLevel/Z"}, {"rough", "MovementLevel/Z"},
+        {"slot", "MovementLevel/Z"},
+        // The turning movement zone's display settings.
+        {"", "MovementLevel/SafetyZone"},
         // Layers: the total depth, the layer count and step.
         {"", "Strategy/TotalDepth"}, {"", "Strategy/LayersNumber"}, {"", "Strategy/DepthStep"},
         {"", "Strategy/MultiPassesNumber"}, {"", "Geometry/DrivingPlane/"},
@@ -230,15 +242,31 @@ TEST_P(UsedValuesOf, FormDefaultsAndConversionAgreeOnEveryParameterInUse) {
             // The conversion: what the kernel object gets under a key of its own.
             const std::optional<json> kernel = KernelDump(scratch, document, id);
             if (!kernel) continue;
-            for (const auto& [path, key] : {std::pair<std::string, std::string>{"MachiningRegimes/SpindleSpeed", "SpindleSpeed"},
-                                            {"MachiningRegimes/FeedRate", "FeedRate"}}) {
+            struct Sent {
+                const char* path;
+                const char* key;
+                const char* unit;  // the unit the kernel takes the number in
+            };
+            const Sent sentValues[] = {
+                {"MachiningRegimes/SpindleSpeed", "SpindleSpeed", "rpm"},
+                {"MachiningRegimes/FeedRate", "FeedRate", "mm/min"},
+                // The height the links rise to.
+                {"AuxiliaryTransformation/MovementLevel/Z", "ClearancePlaneHeight", "mm"},
+                {"AuxiliaryTransformations/MovementLevel/Z", "ClearancePlaneHeight", "mm"},
+            };
+            // A movement level on a tilted plane reaches the kernel as the plane's distance along its normal.
+            const json* tilted = FindValue(*kernel, "ConnectToClearanceAlongToolAxisFlag");
+            for (const Sent& row : sentValues) {
+                const std::string path = row.path;
+                if (StillWorkedOutByTheForm(id, path)) continue;
+                if (path.ends_with("MovementLevel/Z") && tilted && tilted->is_boolean() && tilted->get<bool>()) continue;
                 const auto entry = listed.find(path);
                 if (entry == listed.end() || !entry->second.inUse) continue;
                 const std::optional<Quantity> number = ParseListed(entry->second.value);
-                const std::optional<double> sent = Find(*kernel, key);
+                const std::optional<double> sent = Find(*kernel, row.key);
                 if (!number || !sent || number->kind.empty()) continue;
                 ++compared;
-                const Quantity kernelValue = *InBase(*sent, number->kind == "spindle" ? "rpm" : "mm/min");
+                const Quantity kernelValue = *InBase(*sent, row.unit);
                 EXPECT_TRUE(Same(kernelValue, *number))
                     << path << ": the kernel gets " << *sent << ", defaults lists " << entry->second.value;
             }

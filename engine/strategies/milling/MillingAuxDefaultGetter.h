@@ -17,6 +17,7 @@
 #include "engine/parameters/shared/CompoundModelRefParametersAccessor.h"
 #include "engine/strategies/holemaking/HoleMakingPoints.h"
 #include "engine/strategies/milling/MillingAuxModel.h"
+#include "kavri/host/UsedValue.h"
 
 #include <cmath>
 #include <type_traits>
@@ -183,14 +184,15 @@ std::pair<DoubleValue, DoubleValue> MillingAuxDefaultGetter<S>::GetOffset(Machin
     if constexpr (!Traits::kHasPartAllowance) {
         return {Metres(0.0), Metres(0.0)};
     } else {
+        // The offsets used: the part's allowance while they are taken from it.
         auto root = S::GetParameters(machining);
         auto& geometry = *root.Geometry.Get();
         constexpr int kGlobal = 0;
-        if (geometry.PartAllowance.GetValue() == kGlobal) {
-            const DoubleValue global = geometry.GlobalOffset.GetValue();
+        if (UsedIntValue(&machining, geometry.PartAllowance) == kGlobal) {
+            const DoubleValue global = UsedDoubleValue(&machining, geometry.GlobalOffset);
             return {global, global};
         }
-        return {geometry.AxialOffset.GetValue(), geometry.RadialOffset.GetValue()};
+        return {UsedDoubleValue(&machining, geometry.AxialOffset), UsedDoubleValue(&machining, geometry.RadialOffset)};
     }
 }
 
@@ -199,8 +201,10 @@ Height MillingAuxDefaultGetter<S>::GetMaxLevelZ(Machining& machining) {
     if constexpr (!Traits::kHasMaxLevel) {
         return std::nullopt;
     } else {
+        // The top limit the passes keep to, worked out while it is taken from the model.
         auto root = S::GetParameters(machining);
-        return GetCompoundModelRefValue(root.Geometry->MaxZ);
+        auto& limit = *root.Geometry->MaxZ.Get();
+        return UsedDoubleValue(&machining, limit.TotalOffsetMode.GetValue() ? limit.TotalOffset : limit.Numeric);
     }
 }
 
@@ -727,8 +731,9 @@ DoubleValue MillingAuxDefaultGetter<S>::MovementLevelZ(Machining& machining, Roo
     const auto floorInMm = [mcs](const SafetyZone& z) {
         return Millimetres(ConverterFunctions::GetMinZ(z, mcs).GetValueAs(KVUnits::Millimeter.GetUnit()));
     };
+    // Up to the next whole millimetre; a height a rounding error above one stays on it.
     const auto ceilInMm = [](const DoubleValue& h) {
-        return Millimetres(std::ceil(h.GetValueAs(KVUnits::Millimeter.GetUnit())));
+        return Millimetres(std::ceil(h.GetValueAs(KVUnits::Millimeter.GetUnit()) - 1e-9));
     };
 
     if (level.SafetyZoneUse.GetValue() && zone) return floorInMm(*zone);
