@@ -4,7 +4,6 @@
 #include "engine/convert/LinkParametersConverter.h"
 
 #include "engine/parameters/shared/AuxiliaryMovementLevelParametersAccessor.h"
-#include "kavri/host/UsedValue.h"
 
 namespace Kavri::Cam::MW {
 
@@ -32,8 +31,7 @@ LinkParametersConverter& LinkParametersConverter::SetHoleMakingClearance(Auxilia
     } else {
         links.SetClearanceAxis(2);
         links.SetClearancePlaneHeightDefinition(1);
-        // The level used: worked out from the model while it is inherited.
-        SetClearancePlaneHeight(UsedDoubleValue(GetContext().GetMachining(), group->Z));
+        SetClearancePlaneHeight(group->Z.GetValue());
     }
     switch (group->SafetyMovementType.GetValue()) {
     case 0:  // direct

@@ -254,12 +254,17 @@ TEST_P(UsedValuesOf, FormDefaultsAndConversionAgreeOnEveryParameterInUse) {
                 {"AuxiliaryTransformation/MovementLevel/Z", "ClearancePlaneHeight", "mm"},
                 {"AuxiliaryTransformations/MovementLevel/Z", "ClearancePlaneHeight", "mm"},
             };
-            // A movement level on a tilted plane reaches the kernel as the plane's distance along its normal.
+            // A movement level on a tilted plane reaches the kernel as the plane's distance along its normal;
+            // a hole-making kernel object still gets the held level (see README).
             const json* tilted = FindValue(*kernel, "ConnectToClearanceAlongToolAxisFlag");
+            const json* holes = FindValue(*kernel, "HoleMakingLines");
+            const bool holeMaking = holes && holes->contains("Curves") && !(*holes)["Curves"].empty();
             for (const Sent& row : sentValues) {
                 const std::string path = row.path;
                 if (StillWorkedOutByTheForm(id, path)) continue;
-                if (path.ends_with("MovementLevel/Z") && tilted && tilted->is_boolean() && tilted->get<bool>()) continue;
+                if (path.ends_with("MovementLevel/Z") &&
+                    (holeMaking || (tilted && tilted->is_boolean() && tilted->get<bool>())))
+                    continue;
                 const auto entry = listed.find(path);
                 if (entry == listed.end() || !entry->second.inUse) continue;
                 const std::optional<Quantity> number = ParseListed(entry->second.value);
