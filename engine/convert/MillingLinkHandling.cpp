@@ -227,7 +227,8 @@ LinkParametersConverter& LinkParametersConverter::SetMillingClearance(
         links.SetClearanceAxis(3);
     }
     links.SetClearancePlaneHeightDefinition(1);
-    links.SetClearancePlaneHeight(Length(g.Z.GetValue()));
+    // The level used: worked out from the model while it is inherited.
+    links.SetClearancePlaneHeight(Length(UsedDoubleValue(GetContext().GetMachining(), g.Z)));
     return *this;
 }
 

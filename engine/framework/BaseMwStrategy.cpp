@@ -48,7 +48,7 @@ protected:
         validationContext_->AddError(ParametersError(message, id, std::move(path)));
     }
 
-    bool IsParameterUsed(const BaseParameterAccessor& parameter) override { return usageChecker_->Check(parameter); }
+    bool IsParameterUsed(const BaseParameterAccessor& parameter) override { return (*usageChecker_)(parameter); }
 
 private:
     ParameterUsageChecker* usageChecker_;

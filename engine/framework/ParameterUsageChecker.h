@@ -16,8 +16,9 @@ public:
     ParameterUsageChecker& operator=(const ParameterUsageChecker&) = delete;
     virtual ~ParameterUsageChecker() = default;
 
-    bool operator()(BaseParameterAccessor parameter) { return Check(std::move(parameter)); }
-    // True when the parameter is in use.
+    // True when the parameter is in use: the rules every strategy shares, then the strategy's own.
+    bool operator()(BaseParameterAccessor parameter);
+    // True when the parameter is in use by the strategy's own rules.
     virtual bool Check(BaseParameterAccessor parameter) = 0;
 
     Machining& GetMachining() const { return machining_; }

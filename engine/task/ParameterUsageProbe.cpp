@@ -14,7 +14,7 @@ public:
     StrategyParameterUsage(std::unique_ptr<IValidator> validator, std::unique_ptr<ParameterUsageChecker> checker)
         : validator_(std::move(validator)), checker_(std::move(checker)) {}
 
-    bool IsUsed(const BaseParameterAccessor& parameter) override { return checker_->Check(parameter); }
+    bool IsUsed(const BaseParameterAccessor& parameter) override { return (*checker_)(parameter); }
 
 private:
     // The checker may refer to its validator's context.

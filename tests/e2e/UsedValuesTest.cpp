@@ -128,17 +128,23 @@ void CollectShown(const json& control, std::map<std::string, Shown>& shown) {
         for (const json& child : control["children"]) CollectShown(child, shown);
 }
 
-// The first number under `key` anywhere in the kernel object's dump.
-std::optional<double> Find(const json& node, const std::string& key) {
+// The first value under `key` anywhere in the kernel object's dump, or null.
+const json* FindValue(const json& node, const std::string& key) {
     if (node.is_object()) {
-        if (node.contains(key) && node[key].is_number()) return node[key].get<double>();
+        if (node.contains(key)) return &node[key];
         for (const auto& [name, child] : node.items())
-            if (auto found = Find(child, key)) return found;
+            if (const json* found = FindValue(child, key)) return found;
     } else if (node.is_array()) {
         for (const json& child : node)
-            if (auto found = Find(child, key)) return found;
+            if (const json* found = FindValue(child, key)) return found;
     }
-    return std::nullopt;
+    return nullptr;
+}
+
+std::optional<double> Find(const json& node, const std::string& key) {
+    const json* found = FindValue(node, key);
+    if (!found || !found->is_number()) return std::nullopt;
+    return found->get<double>();
 }
 
 // The first object anywhere in the kernel object's dump that holds `key`.
@@ -200,10 +206,12 @@ TEST(UsedValues, TheExamplesHoldEveryMachiningTheValuesAreComparedOn) {
 // or for the one named.
 bool StillWorkedOutByTheForm(const std::string& machining, const std::string& path) {
     static const std::pair<const char*, const char*> left[] = {
-        // Approach, retract, movement-level and lead-point heights and the entry they make.
-        {"", "ApproachRetract/StartPos"}, {"", "ApproachRetract/EndPos"}, {"", "ApproachRetract/FirstEntry"},
-        {"", "ApproachRetract/EndMovementSequence"}, {"", "MovementLevel/"}, {"", "LeadIn/Z"}, {"", "LeadOut/Z"},
-        {"", "LeadInOut/LeadInType"}, {"", "LeadInOut/LeadOutType"}, {"", "ExtLeadInOut/LeadInType"},
+        // A face milling's inherited movement level stands on its total depth and top limit, and a
+        // cycloid slot's on its top limit, which the form still works out alone (below).
+        {"face-stock", "MovementLevel/Z"}, {"face-angle", "MovementLevel/Z"}, {"rough", "MovementLevel/Z"},
+        {"slot", "MovementLevel/Z"},
+        // The turning movement zone's display settings.
+        {"", "MovementLevel/SafetyZone"},
         // Turning facing and grooving: the page measures the depth and counts the passes or layers over it,
         // the conversion takes the held numbers.
         {"face", "Strategy/TotalDepth"}, {"face", "Strategy/MultiPassesNumber"}, {"groove", "Strategy/TotalDepth"},
@@ -255,15 +263,36 @@ TEST_P(UsedValuesOf, FormDefaultsAndConversionAgreeOnEveryParameterInUse) {
             // The conversion: what the kernel object gets under a key of its own.
             const std::optional<json> kernel = KernelDump(scratch, document, id);
             if (!kernel) continue;
-            for (const auto& [path, key] : {std::pair<std::string, std::string>{"MachiningRegimes/SpindleSpeed", "SpindleSpeed"},
-                                            {"MachiningRegimes/FeedRate", "FeedRate"}}) {
+            struct Sent {
+                const char* path;
+                const char* key;
+                const char* unit;  // the unit the kernel takes the number in
+            };
+            const Sent sentValues[] = {
+                {"MachiningRegimes/SpindleSpeed", "SpindleSpeed", "rpm"},
+                {"MachiningRegimes/FeedRate", "FeedRate", "mm/min"},
+                // The height the links rise to.
+                {"AuxiliaryTransformation/MovementLevel/Z", "ClearancePlaneHeight", "mm"},
+                {"AuxiliaryTransformations/MovementLevel/Z", "ClearancePlaneHeight", "mm"},
+            };
+            // A movement level on a tilted plane reaches the kernel as the plane's distance along its normal;
+            // a hole-making kernel object still gets the held level (see README).
+            const json* tilted = FindValue(*kernel, "ConnectToClearanceAlongToolAxisFlag");
+            const json* holes = FindValue(*kernel, "HoleMakingLines");
+            const bool holeMaking = holes && holes->contains("Curves") && !(*holes)["Curves"].empty();
+            for (const Sent& row : sentValues) {
+                const std::string path = row.path;
+                if (StillWorkedOutByTheForm(id, path)) continue;
+                if (path.ends_with("MovementLevel/Z") &&
+                    (holeMaking || (tilted && tilted->is_boolean() && tilted->get<bool>())))
+                    continue;
                 const auto entry = listed.find(path);
                 if (entry == listed.end() || !entry->second.inUse) continue;
                 const std::optional<Quantity> number = ParseListed(entry->second.value);
-                const std::optional<double> sent = Find(*kernel, key);
+                const std::optional<double> sent = Find(*kernel, row.key);
                 if (!number || !sent || number->kind.empty()) continue;
                 ++compared;
-                const Quantity kernelValue = *InBase(*sent, number->kind == "spindle" ? "rpm" : "mm/min");
+                const Quantity kernelValue = *InBase(*sent, row.unit);
                 EXPECT_TRUE(Same(kernelValue, *number))
                     << path << ": the kernel gets " << *sent << ", defaults lists " << entry->second.value;
             }
@@ -324,6 +353,9 @@ TEST(UsedValues, DefaultsNamesEachSourceOfAValue) {
         // A tap's feed is a length per turn; it feeds by its pitch.
         {"plate/plate.kcam.json", "tap", "MachiningRegimes/FeedRate", "1.25 mm/rev", "document"},
         {"plate/plate.kcam.json", "tap", "MachiningRegimes/TurnFeed", "1.25 mm/rev", "tool"},
+        // A two-axis pocket has no automatic entry: it starts from its start-and-end point.
+        {"milling/milling.kcam.json", "pocket-offsets", "AuxiliaryTransformations/EntryAndExit/ApproachRetract/FirstEntry",
+         "3 (StartEndPoint)", "strategy"},
         // 100 % of the 10 mm cutter: the length the conversion hands on.
         {"milling/milling.kcam.json", "pocket-offsets", "AuxiliaryTransformations/ExtLeadInOut/LeadInLengthValue",
          "10 mm", "tool"},

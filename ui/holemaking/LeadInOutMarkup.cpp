@@ -359,8 +359,11 @@ void LeadInOutMarkup::onTangentValueChanged(bool leadIn) {
 // ---------------------------------------------------------------- strategy helpers
 
 void LeadInOutMarkup::offerStraightLeadsOnly() {
-    for (LeadControls* c : {&in_, &out_}) {
+    for (const bool leadIn : {true, false}) {
+        LeadControls* c = &controlsOf(leadIn);
         c->type->SetIndexByCustomId(kLine);
+        // The look of a line, also where the select showed the line used already.
+        onTypeChanged(leadIn);
         for (int index = c->type->GetItemCount() - 1; index >= 0; --index) {
             const int customId = c->type->GetItem(index).customId;
             if (customId != kLine) c->type->SetItemVisible(customId, false);

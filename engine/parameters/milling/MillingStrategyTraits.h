@@ -19,6 +19,7 @@
 //   static constexpr bool kHasMaxLevel;                 the geometry group's MaxZ counts
 //   static constexpr bool kHasBoundingElements;         the geometry group's BoundingElements count
 //   static constexpr InheritedZRule kInheritedZ;        the movement level's inherited height
+//   static constexpr bool kAutoEntryExit;               it offers the automatic first entry and last exit
 //   static auto& AuxiliaryTransformation(Root&);  the auxiliary-transformation member
 //
 // and, where its rules or flags read them (a regime rule that reads a value

@@ -11,11 +11,13 @@
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/DefaultValueGetter.h"
 #include "engine/framework/DirectGeometryAccessor.h"
+#include "engine/framework/ValueFromSourceContext.h"
 #include "engine/parameters/milling/MillingEnums.h"
 #include "engine/parameters/milling/MillingStrategyTraits.h"
 #include "engine/parameters/shared/CompoundModelRefParametersAccessor.h"
 #include "engine/strategies/holemaking/HoleMakingPoints.h"
 #include "engine/strategies/milling/MillingAuxModel.h"
+#include "kavri/host/UsedValue.h"
 
 #include <cmath>
 #include <type_traits>
@@ -62,6 +64,24 @@ public:
     static Height GetLeadInOutMinZ(Machining& machining);
 
     static std::vector<Bound> GetValidateMovementLevelZ(Machining& machining);
+
+    // The first entry or last exit the path makes of a held choice: a
+    // strategy without the automatic one starts and ends at the start-and-end
+    // point instead.
+    static int UsedEntryExit(int held) {
+        constexpr int kAuto = static_cast<int>(Enums::EntryExitType::Auto);
+        constexpr int kStartEndPoint = static_cast<int>(Enums::EntryExitType::StartEndPoint);
+        return !Traits::kAutoEntryExit && held == kAuto ? kStartEndPoint : held;
+    }
+    // The group's first entry and last exit set to the ones used, before they are converted.
+    template <class Group>
+    static void TakeUsedEntryExit(Group& approach) {
+        approach.FirstEntry.SetValue(UsedEntryExit(approach.FirstEntry.GetValue()));
+        approach.LastExit.SetValue(UsedEntryExit(approach.LastExit.GetValue()));
+    }
+    // The strategy's derived value of an auxiliary parameter where it is not
+    // the held one (the first entry and last exit); false for any other.
+    static bool DeriveValue(ValueFromSourceContext& context);
 
 private:
     using Root = typename Traits::Root;
@@ -164,14 +184,15 @@ std::pair<DoubleValue, DoubleValue> MillingAuxDefaultGetter<S>::GetOffset(Machin
     if constexpr (!Traits::kHasPartAllowance) {
         return {Metres(0.0), Metres(0.0)};
     } else {
+        // The offsets used: the part's allowance while they are taken from it.
         auto root = S::GetParameters(machining);
         auto& geometry = *root.Geometry.Get();
         constexpr int kGlobal = 0;
-        if (geometry.PartAllowance.GetValue() == kGlobal) {
-            const DoubleValue global = geometry.GlobalOffset.GetValue();
+        if (UsedIntValue(&machining, geometry.PartAllowance) == kGlobal) {
+            const DoubleValue global = UsedDoubleValue(&machining, geometry.GlobalOffset);
             return {global, global};
         }
-        return {geometry.AxialOffset.GetValue(), geometry.RadialOffset.GetValue()};
+        return {UsedDoubleValue(&machining, geometry.AxialOffset), UsedDoubleValue(&machining, geometry.RadialOffset)};
     }
 }
 
@@ -180,8 +201,10 @@ Height MillingAuxDefaultGetter<S>::GetMaxLevelZ(Machining& machining) {
     if constexpr (!Traits::kHasMaxLevel) {
         return std::nullopt;
     } else {
+        // The top limit the passes keep to, worked out while it is taken from the model.
         auto root = S::GetParameters(machining);
-        return GetCompoundModelRefValue(root.Geometry->MaxZ);
+        auto& limit = *root.Geometry->MaxZ.Get();
+        return UsedDoubleValue(&machining, limit.TotalOffsetMode.GetValue() ? limit.TotalOffset : limit.Numeric);
     }
 }
 
@@ -407,6 +430,20 @@ Height MillingAuxDefaultGetter<S>::GetLeadInOutMinZ(Machining& machining) {
     return levelTop ? levelTop : reference;
 }
 
+template <class S>
+bool MillingAuxDefaultGetter<S>::DeriveValue(ValueFromSourceContext& context) {
+    IntValue* value = context.GetValue() ? context.GetValue()->AsInt() : nullptr;
+    if (!value || !context.GetMachining()) return false;
+    auto auxiliary = GetAuxiliaryTransformation(*context.GetMachining());
+    auto& approach = *auxiliary->EntryAndExit->ApproachRetract.Get();
+    if (!context.IsForParameter(approach.FirstEntry) && !context.IsForParameter(approach.LastExit)) return false;
+    const int used = UsedEntryExit(value->GetValue());
+    if (used == value->GetValue()) return false;
+    value->SetValue(used);
+    context.SetSource(ValueSource::Strategy);
+    return true;
+}
+
 // ---- Movement-level bounds ---------------------------------------------------------
 
 // Mended: a level inherited over bounding elements and a fixture lies a gap
@@ -617,11 +654,12 @@ VariantValue MillingAuxDefaultGetter<S>::GetDefaultValue(BaseParameterAccessor p
     const auto positionRule = [&](const Position& position, int axis) -> VariantValue {
         const LCSystem& lcs = ConverterFunctions::GetLcs(mcs);
         const DoubleValue current = position.coordinates[axis]->GetValue();
-        if (!position.use.GetValue()) return axis == 2 ? Minimum(machining, position.kind.GetValue()) : VariantValue();
+        const int kind = UsedEntryExit(position.kind.GetValue());
+        if (!position.use.GetValue()) return axis == 2 ? Minimum(machining, kind) : VariantValue();
         if (SelectableObject* object = Referenced(position.element))
             return GetSelectedObjectCoordinate(object, axis, lcs, current);
         if (axis < 2) return current;
-        if (position.inheritedZ.GetValue()) return Minimum(machining, position.kind.GetValue());
+        if (position.inheritedZ.GetValue()) return Minimum(machining, kind);
         Part* part = geometries.GetPart(true);
         Stock* stock = geometries.GetStock(true);
         if (!part && !stock) return level.RapidMovementGap.GetValue();
@@ -693,8 +731,9 @@ DoubleValue MillingAuxDefaultGetter<S>::MovementLevelZ(Machining& machining, Roo
     const auto floorInMm = [mcs](const SafetyZone& z) {
         return Millimetres(ConverterFunctions::GetMinZ(z, mcs).GetValueAs(KVUnits::Millimeter.GetUnit()));
     };
+    // Up to the next whole millimetre; a height a rounding error above one stays on it.
     const auto ceilInMm = [](const DoubleValue& h) {
-        return Millimetres(std::ceil(h.GetValueAs(KVUnits::Millimeter.GetUnit())));
+        return Millimetres(std::ceil(h.GetValueAs(KVUnits::Millimeter.GetUnit()) - 1e-9));
     };
 
     if (level.SafetyZoneUse.GetValue() && zone) return floorInMm(*zone);

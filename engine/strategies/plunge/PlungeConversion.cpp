@@ -41,7 +41,6 @@ using KVM::SSE::Vector3d;
 namespace {
 constexpr int kRough = 0, kProfile = 1;
 constexpr int kEquidistant = 1, kSpiral = 2, kAdaptive = 4;
-constexpr int kAuto = 1, kStartEndPoint = 3;
 
 Tool* ToolOf(Machining& machining) { return machining.GetTool().GetReferencedTool(); }
 
@@ -392,8 +391,7 @@ bool PlungeConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& tar
     links.SetClearance(clearance);
 
     auto& approach = *aux.EntryAndExit->ApproachRetract.Get();
-    if (approach.FirstEntry.GetValue() == kAuto) approach.FirstEntry.SetValue(kStartEndPoint);
-    if (approach.LastExit.GetValue() == kAuto) approach.LastExit.SetValue(kStartEndPoint);
+    Milling::MillingAuxDefaultGetter<Plunge::PlungeStrategy>::TakeUsedEntryExit(approach);
     const std::optional<int> passForm = s.PassForm.GetValue();
     links.SetMillingEntryExit(&approach)
         .SetMillingClearance<MillingLinkFamily::WireframeAndPlunge>(aux.MovementLevel.Get())

@@ -90,8 +90,8 @@ void PlungeStrategy::CompleteToolPath(StrategyContext& context) const {
 bool PlungeStrategy::handleDerivedValue(ValueFromSourceContext& context) const {
     PlungeParametersAccessor root(context.GetParameters());
     PlungeDefaultGetter defaults(*context.GetMachining());
-    if (TakeLayerValue(context, *root.Strategy.Get(), defaults)) return true;
-    return BaseMwStrategy::handleDerivedValue(context);
+    return TakeLayerValue(context, *root.Strategy.Get(), defaults) ||
+           Milling::MillingAuxDefaultGetter<PlungeStrategy>::DeriveValue(context) || BaseMwStrategy::handleDerivedValue(context);
 }
 
 bool PlungeStrategy::handleFromSourceParameterValue(ValueFromSourceContext& context) const {

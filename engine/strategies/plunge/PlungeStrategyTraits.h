@@ -21,6 +21,7 @@ struct MillingStrategyTraits<Plunge::PlungeStrategy> {
     static constexpr bool kHasMaxLevel = true;
     static constexpr bool kHasBoundingElements = false;
     static constexpr InheritedZRule kInheritedZ = InheritedZRule::Rough;
+    static constexpr bool kAutoEntryExit = false;
     static auto& AuxiliaryTransformation(Root& r) { return r.AuxiliaryTransformation; }
     static int PassForm(Root& r) { return r.Strategy->PassForm.GetValue(); }
     static bool Zigzag(Root& r) { return r.Strategy->Zigzag.GetValue(); }

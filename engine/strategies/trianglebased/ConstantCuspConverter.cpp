@@ -56,7 +56,6 @@ constexpr int kPartSource = 0;
 constexpr int kUserContact = 4;
 constexpr int kSectionLead = 4, kArcLead = 0;
 constexpr int kTopStart = 2, kBottomStart = 3, kAutoStart = 4;
-constexpr int kAutoEntry = 1, kStartEndPointEntry = 3;
 // Restarted control wires are rebuilt with the kernel's curve-to-wire token.
 constexpr int kRestartWireToken = 23461;
 
@@ -792,8 +791,7 @@ bool ConstantCuspConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLi
             clearance.SetMinimalHeight(CF::GetMinMaxZFromGeometry(nullptr, nullptr, objects, CF::GetLcs(mcs), std::nullopt).second);
     }
     auto& approach = *aux.EntryAndExit->ApproachRetract.Get();
-    if (approach.FirstEntry.GetValue() == kAutoEntry) approach.FirstEntry.SetValue(kStartEndPointEntry);
-    if (approach.LastExit.GetValue() == kAutoEntry) approach.LastExit.SetValue(kStartEndPointEntry);
+    Milling::MillingAuxDefaultGetter<TriangleBased::ConstantCuspStrategy>::TakeUsedEntryExit(approach);
     converter.links.SetClearance(clearance)
         .SetClearanceType(1)
         .SetMillingEntryExit(&approach)

@@ -97,6 +97,10 @@ void ConstantCuspStrategy::CompleteToolPath(StrategyContext& context) const {
     ConstantCuspConverter::CompleteToolPath(context);
 }
 
+bool ConstantCuspStrategy::handleDerivedValue(ValueFromSourceContext& context) const {
+    return Milling::MillingAuxDefaultGetter<ConstantCuspStrategy>::DeriveValue(context) || BaseMwStrategy::handleDerivedValue(context);
+}
+
 bool ConstantCuspStrategy::handleFromSourceParameterValue(ValueFromSourceContext& context) const {
     Machining& machining = *context.GetMachining();
     ConstantCuspParametersAccessor root(context.GetParameters());

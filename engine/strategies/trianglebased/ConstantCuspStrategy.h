@@ -19,6 +19,11 @@ public:
     // CreateTask: the generic task, its kernel object filled by the conversion; none when
     // the machining has no tool (the reason goes to the diagnostic log).
     KAVRI_MW_STRATEGY_MEMBERS
+
+protected:
+    bool handleDerivedValue(ValueFromSourceContext& context) const override;
+
+public:
     // Shaped mills are offered for UV-curve machining only.
     StrategyInfo GetInfoForMachining(const Machining& machining) const override;
     // Types the set; references that old sets kept in a plain list become

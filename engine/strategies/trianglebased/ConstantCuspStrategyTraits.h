@@ -21,6 +21,7 @@ struct MillingStrategyTraits<TriangleBased::ConstantCuspStrategy> {
     static constexpr bool kHasMaxLevel = true;
     static constexpr bool kHasBoundingElements = false;
     static constexpr InheritedZRule kInheritedZ = InheritedZRule::ConstantCusp;
+    static constexpr bool kAutoEntryExit = false;
     static auto& AuxiliaryTransformation(Root& r) { return r.AuxiliaryTransformation; }
     static int PassForm(Root& r) { return r.Strategy->PassForm.GetValue(); }
     static bool Zigzag(Root& r) { return r.Strategy->ZigZag.GetValue(); }

@@ -21,6 +21,7 @@ struct MillingStrategyTraits<TriangleBased::RoughStrategy> {
     static constexpr bool kHasMaxLevel = true;
     static constexpr bool kHasBoundingElements = true;
     static constexpr InheritedZRule kInheritedZ = InheritedZRule::Rough;
+    static constexpr bool kAutoEntryExit = true;
     static auto& AuxiliaryTransformation(Root& r) { return r.AuxiliaryTransformation; }
     static int PassForm(Root& r) { return r.Strategy->PassForm.GetValue(); }
     static bool Zigzag(Root& r) { return r.Strategy->ZigZag.GetValue(); }

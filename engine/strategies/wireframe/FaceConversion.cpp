@@ -302,9 +302,7 @@ bool FaceConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& geoLi
 
     auto& aux = *parameters.AuxiliaryTransformation.Get();
     auto& approach = *aux.EntryAndExit->ApproachRetract.Get();
-    constexpr int kAuto = 1, kStartEndPoint = 3;
-    if (approach.FirstEntry.GetValue() == kAuto) approach.FirstEntry.SetValue(kStartEndPoint);
-    if (approach.LastExit.GetValue() == kAuto) approach.LastExit.SetValue(kStartEndPoint);
+    Milling::MillingAuxDefaultGetter<Wireframe::FaceStrategy>::TakeUsedEntryExit(approach);
 
     links.SetMillingEntryExit(&approach)
         .SetMillingClearance<MillingLinkFamily::WireframeAndPlunge>(aux.MovementLevel.Get())

@@ -109,9 +109,8 @@ bool FaceStrategy::handleDerivedValue(ValueFromSourceContext& context) const {
     FaceParametersAccessor root(context.GetParameters());
     Machining& machining = *context.GetMachining();
     WireframeFaceDefaultGetter defaults(machining);
-    if (TakeLayerValue(context, *root.Strategy.Get(), defaults, FaceChecker(machining)(root.Strategy->CalculateByDepth)))
-        return true;
-    return BaseMwStrategy::handleDerivedValue(context);
+    return TakeLayerValue(context, *root.Strategy.Get(), defaults, FaceChecker(machining)(root.Strategy->CalculateByDepth)) ||
+           Milling::MillingAuxDefaultGetter<FaceStrategy>::DeriveValue(context) || BaseMwStrategy::handleDerivedValue(context);
 }
 
 bool FaceStrategy::handleFromSourceParameterValue(ValueFromSourceContext& context) const {

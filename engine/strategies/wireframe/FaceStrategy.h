@@ -15,6 +15,11 @@ public:
     static constexpr UniqueIdentifier UID = StrategyIds::WireframeFace;
 
     KAVRI_MW_STRATEGY_MEMBERS
+
+protected:
+    bool handleDerivedValue(ValueFromSourceContext& context) const override;
+
+public:
     // Types the set; a set stored before version 107 has its shape, stock
     // and element members moved from the former geometry members.
     void RegisterParameters(Parameters& parameters) const override;

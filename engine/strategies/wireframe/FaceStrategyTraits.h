@@ -24,6 +24,7 @@ struct MillingStrategyTraits<Wireframe::FaceStrategy> {
     static constexpr bool kHasMaxLevel = true;
     static constexpr bool kHasBoundingElements = false;
     static constexpr InheritedZRule kInheritedZ = InheritedZRule::Face;
+    static constexpr bool kAutoEntryExit = false;
     static auto& AuxiliaryTransformation(Root& r) { return r.AuxiliaryTransformation; }
     static int SourceGeometry(Root& r) { return r.Geometry->SourceGeometry.GetValue(); }
     static DoubleValue DepthStep(Root& r) { return r.Strategy->DepthStep.GetValue(); }

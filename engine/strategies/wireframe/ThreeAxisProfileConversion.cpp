@@ -250,12 +250,10 @@ bool ThreeAxisProfileConverter::ConvertOptions(ToolPathTaskContext& context, mwG
         .SetFixture(fixture);
     converter.links.SetClearance(clearance).SetClearanceType(1);
 
-    // Auto entry and exit become the start and end points, in the machining too.
+    // The entry and exit used, in the machining too.
     auto& aux = *parameters.ProfileAuxiliaryTransformation.Get();
     auto& approach = *aux.EntryAndExit->ApproachRetract.Get();
-    constexpr int kAuto = 1, kStartEndPoint = 3;
-    if (approach.FirstEntry.GetValue() == kAuto) approach.FirstEntry.SetValue(kStartEndPoint);
-    if (approach.LastExit.GetValue() == kAuto) approach.LastExit.SetValue(kStartEndPoint);
+    Milling::MillingAuxDefaultGetter<Wireframe::ThreeAxisProfileStrategy>::TakeUsedEntryExit(approach);
 
     converter.links.SetMillingEntryExit(&approach)
         .SetMillingClearance<MillingLinkFamily::WireframeAndPlunge>(aux.MovementLevel.Get())

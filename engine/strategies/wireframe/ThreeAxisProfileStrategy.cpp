@@ -83,6 +83,10 @@ void ThreeAxisProfileStrategy::CompleteToolPath(StrategyContext& context) const 
     ThreeAxisProfileConverter::CompleteToolPath(context);
 }
 
+bool ThreeAxisProfileStrategy::handleDerivedValue(ValueFromSourceContext& context) const {
+    return Milling::MillingAuxDefaultGetter<ThreeAxisProfileStrategy>::DeriveValue(context) || BaseMwStrategy::handleDerivedValue(context);
+}
+
 bool ThreeAxisProfileStrategy::handleFromSourceParameterValue(ValueFromSourceContext& context) const {
     BaseValue* value = context.GetValue();
     if (value && value->AsDouble()) {

@@ -16,6 +16,11 @@ public:
     static constexpr UniqueIdentifier UID = StrategyIds::WireframeThreeAxisProfile;
 
     KAVRI_MW_STRATEGY_MEMBERS
+
+protected:
+    bool handleDerivedValue(ValueFromSourceContext& context) const override;
+
+public:
     // Types the set; a set stored before version 94 has its single drive
     // element moved into the element list.
     void RegisterParameters(Parameters& parameters) const override;

@@ -24,6 +24,7 @@ struct MillingStrategyTraits<Wireframe::ThreeAxisProfileStrategy> {
     static constexpr bool kHasMaxLevel = false;
     static constexpr bool kHasBoundingElements = false;
     static constexpr InheritedZRule kInheritedZ = InheritedZRule::ThreeAxisProfile;
+    static constexpr bool kAutoEntryExit = false;
     static auto& AuxiliaryTransformation(Root& r) { return r.ProfileAuxiliaryTransformation; }
     static int SourceGeometry(Root& r) { return r.Geometry->SourceGeometry.GetValue(); }
     static int LayersNumber(Root& r) { return r.Strategy->LayersNumber.GetValue(); }

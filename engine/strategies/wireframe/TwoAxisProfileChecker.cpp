@@ -93,6 +93,8 @@ bool TwoAxisProfileChecker::Check(BaseParameterAccessor parameter) {
     }
     if (is(links.MaxTransitionDistance)) return profile && !cycloid;
     if (is(entryExit.UseRampOnEntry)) return !cycloid;
+    // A cycloid slot enters by its own leads: the ramp's type sets nothing.
+    if (is(aux.ExtLeadInOut->LeadInType)) return !cycloid;
     if (is(entryExit.UseRampOnExit)) return profile && !cycloid;
     for (auto* lead : {leads.LeadIn.Get(), leads.LeadOut.Get()}) {
         const int leadType = lead->Type.GetValue();

@@ -626,8 +626,7 @@ bool TwoAxisProfileConverter::ConvertOptions(ToolPathTaskContext& context, mwGeo
 
     auto& aux = *parameters.AuxiliaryTransformations.Get();
     auto& approach = *aux.EntryAndExit->ApproachRetract.Get();
-    if (approach.FirstEntry.GetValue() == 1) approach.FirstEntry.SetValue(3);
-    if (approach.LastExit.GetValue() == 1) approach.LastExit.SetValue(3);
+    Milling::MillingAuxDefaultGetter<Wireframe::TwoAxisProfileStrategy>::TakeUsedEntryExit(approach);
 
     // The total depth and the step the layers are cut with, as the strategy works them out.
     const auto used = [&machining](const DoubleParameterAccessor& parameter) {

@@ -94,8 +94,9 @@ bool TwoAxisProfileStrategy::handleDerivedValue(ValueFromSourceContext& context)
     TwoAxisProfileParametersAccessor root(context.GetParameters());
     Machining& machining = *context.GetMachining();
     const auto [bottom, top] = TwoAxisProfileStrategyAux::GetMinMaxZFromParameters(machining);
-    if (ResolveLayerValue(context, *root.Strategy.Get(), bottom, top)) return true;
-    return BaseMwStrategy::handleDerivedValue(context);
+    return ResolveLayerValue(context, *root.Strategy.Get(), bottom, top) ||
+           Milling::MillingAuxDefaultGetter<TwoAxisProfileStrategy>::DeriveValue(context) ||
+           BaseMwStrategy::handleDerivedValue(context);
 }
 
 bool TwoAxisProfileStrategy::handleFromSourceParameterValue(ValueFromSourceContext& context) const {

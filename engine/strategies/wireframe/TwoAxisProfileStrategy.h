@@ -19,6 +19,11 @@ public:
     // its kernel object filled by the conversion; none when the conversion
     // fails (the reason goes to the diagnostic log).
     KAVRI_MW_STRATEGY_MEMBERS
+
+protected:
+    bool handleDerivedValue(ValueFromSourceContext& context) const override;
+
+public:
     // Types the set; a set stored before version 139 that took its contours
     // from the stock (SourceGeometry 1) takes them from picked elements now.
     void RegisterParameters(Parameters& parameters) const override;

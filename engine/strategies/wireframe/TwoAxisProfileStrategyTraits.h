@@ -22,6 +22,7 @@ struct MillingStrategyTraits<Wireframe::TwoAxisProfileStrategy> {
     static constexpr bool kHasMaxLevel = true;
     static constexpr bool kHasBoundingElements = false;
     static constexpr InheritedZRule kInheritedZ = InheritedZRule::PartTopOrLevel;
+    static constexpr bool kAutoEntryExit = false;
     static auto& AuxiliaryTransformation(Root& r) { return r.AuxiliaryTransformations; }
     static int PassForm(Root& r) { return r.Strategy->PassForm.GetValue(); }
     static bool Zigzag(Root& r) { return r.Strategy->Zigzag.GetValue(); }

@@ -229,7 +229,8 @@ TEST_F(HoleLeadsPage, DrillingOffersTheStraightLeadOnly) {
         EXPECT_FALSE(lead->grid->IsVisible());
         EXPECT_FALSE(lead->flip->IsVisible());
     }
-    EXPECT_EQ(Group(page, group_).LeadInType.GetValue(), LeadInOutMarkup::kLine);
+    // The held helix stays: the strategy makes a line of it.
+    EXPECT_EQ(Group(page, group_).LeadInType.GetValue(), LeadInOutMarkup::kHelical);
 }
 
 TEST_F(HoleLeadsPage, CounterboreShowsTheHeightWithTheToolsEntryPart) {

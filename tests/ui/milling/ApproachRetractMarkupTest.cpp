@@ -110,9 +110,9 @@ TEST_F(ApproachRetractPage, BuildsBothFramesAndOffersNoAutomaticEntryOrExit) {
         ASSERT_GE(autoIndex, 0);
         EXPECT_FALSE(c->type->GetItem(autoIndex).visible);
     }
-    // The machining holds Auto: the page shows the start-and-end point.
+    // The machining holds Auto, and keeps it: the page shows the start-and-end point the strategy makes of it.
     EXPECT_EQ(start().type->GetCustomId(), 3);
-    EXPECT_EQ(group().FirstEntry.GetValue(), 3);
+    EXPECT_EQ(group().FirstEntry.GetValue(), 1);
     EXPECT_EQ(end().type->GetIndex(), 0);  // as entry
     // Marker colours from the draw styles of the start and end points.
     const WireDrawStyleSettingsAccessor style;

@@ -359,7 +359,8 @@ TYPED_TEST(MillingPages, StrategyAnswersKindGapInheritedPointsAndEntryTypes) {
         }
     };
     expectNoAuto("built");
-    EXPECT_EQ(approachGroup()->FirstEntry.GetValue(), 3);
+    // The held Auto stays: the strategy makes the start-and-end point of it.
+    EXPECT_EQ(approachGroup()->FirstEntry.GetValue(), 1);
     for (int round = 0; round < 2; ++round) {
         {
             auto group = approachGroup();

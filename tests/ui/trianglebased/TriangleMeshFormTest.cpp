@@ -211,7 +211,8 @@ TEST_F(TriangleMeshForm, ConstantCuspStartsFromItsPointWhereAnAutomaticEntryOrEx
         EXPECT_TRUE(Offered(select, kStartEndPoint));
         EXPECT_EQ(select->GetCustomId(), kStartEndPoint);
     }
-    EXPECT_EQ(approach.FirstEntry.GetValue(), kStartEndPoint);
+    // The held Auto stays (the strategy makes the start-and-end point of it); the clearance plane is replaced.
+    EXPECT_EQ(approach.FirstEntry.GetValue(), kAuto);
     EXPECT_EQ(approach.LastExit.GetValue(), kStartEndPoint);
     host.Close();
 }

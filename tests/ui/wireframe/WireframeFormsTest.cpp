@@ -125,7 +125,7 @@ struct EntryCase {
     int strategyType;  // two-axis "StrategyType", -1 for the others
     int stored;        // first entry and last exit as stored
     bool autoOffered, clearanceOffered, noneOffered;
-    int shown;  // what both selects show, and the machining then holds
+    int shown;  // what both selects show, and the machining then holds unless it held Auto
 };
 
 template <class Expander>
@@ -139,9 +139,11 @@ void CheckEntryExit(MW::UI::StrategyForm& form, const EntryCase& c) {
         EXPECT_TRUE(Offered(select, kStartEndPoint));
         EXPECT_EQ(select->GetCustomId(), c.shown);
     }
+    // A held Auto stays: the strategy makes the start-and-end point of it.
+    const int held = c.stored == kAuto ? kAuto : c.shown;
     auto group = page.getApproachRetractAccessor();
-    EXPECT_EQ(group->FirstEntry.GetValue(), c.shown);
-    EXPECT_EQ(group->LastExit.GetValue(), c.shown);
+    EXPECT_EQ(group->FirstEntry.GetValue(), held);
+    EXPECT_EQ(group->LastExit.GetValue(), held);
 }
 
 TEST_F(WireframeForms, EachStrategyOffersItsOwnEntryAndExitTypes) {

@@ -50,6 +50,7 @@ const char* ValueSourceName(ValueSource source) {
         case ValueSource::Tool: return "tool";
         case ValueSource::PartAllowance: return "part allowance";
         case ValueSource::Fixture: return "fixture";
+        case ValueSource::Strategy: return "strategy";
         case ValueSource::Model: break;
     }
     return "model";

@@ -352,6 +352,7 @@ struct MillingStrategyTraits<Testing::TestConstantCuspStrategy> {
     static constexpr bool kHasMaxLevel = true;
     static constexpr bool kHasBoundingElements = false;
     static constexpr InheritedZRule kInheritedZ = InheritedZRule::ConstantCusp;
+    static constexpr bool kAutoEntryExit = false;
     static auto& AuxiliaryTransformation(Root& r) { return r.AuxiliaryTransformation; }
     static int PassForm(Root& r) { return r.Strategy->PassForm.GetValue(); }
     static int SourceGeometry(Root& r) { return r.Geometry->SourceGeometry.GetValue(); }
@@ -371,6 +372,7 @@ struct MillingStrategyTraits<Testing::TestFaceStrategy> {
     static constexpr bool kHasMaxLevel = true;
     static constexpr bool kHasBoundingElements = false;
     static constexpr InheritedZRule kInheritedZ = InheritedZRule::Face;
+    static constexpr bool kAutoEntryExit = false;
     static auto& AuxiliaryTransformation(Root& r) { return r.AuxiliaryTransformation; }
     static DoubleValue DepthStep(Root& r) { return r.Strategy->DepthStep.GetValue(); }
     static DoubleValue TotalDepth(Root& r) { return r.Strategy->TotalDepth.GetValue(); }
@@ -387,6 +389,7 @@ struct MillingStrategyTraits<Testing::TestPlungeStrategy> {
     static constexpr bool kHasMaxLevel = true;
     static constexpr bool kHasBoundingElements = false;
     static constexpr InheritedZRule kInheritedZ = InheritedZRule::PartTopOrLevel;
+    static constexpr bool kAutoEntryExit = false;
     static auto& AuxiliaryTransformation(Root& r) { return r.AuxiliaryTransformation; }
     static int PassForm(Root& r) { return r.Strategy->PassForm.GetValue(); }
     static int SubStrategy(Root& r) { return r.Strategy->Strategy.GetValue(); }
@@ -404,6 +407,7 @@ struct MillingStrategyTraits<Testing::TestRoughStrategy> {
     static constexpr bool kHasMaxLevel = true;
     static constexpr bool kHasBoundingElements = true;
     static constexpr InheritedZRule kInheritedZ = InheritedZRule::Rough;
+    static constexpr bool kAutoEntryExit = true;
     static auto& AuxiliaryTransformation(Root& r) { return r.AuxiliaryTransformation; }
     static int PassForm(Root& r) { return r.Strategy->PassForm.GetValue(); }
     static bool Zigzag(Root& r) { return r.Strategy->ZigZag.GetValue(); }
@@ -422,6 +426,7 @@ struct MillingStrategyTraits<Testing::TestThreeAxisProfileStrategy> {
     static constexpr bool kHasMaxLevel = false;
     static constexpr bool kHasBoundingElements = false;
     static constexpr InheritedZRule kInheritedZ = InheritedZRule::ThreeAxisProfile;
+    static constexpr bool kAutoEntryExit = false;
     static auto& AuxiliaryTransformation(Root& r) { return r.ProfileAuxiliaryTransformation; }
     static int LayersNumber(Root& r) { return r.Strategy->LayersNumber.GetValue(); }
     static DoubleValue DepthStep(Root& r) { return r.Strategy->DepthStep.GetValue(); }
@@ -438,6 +443,7 @@ struct MillingStrategyTraits<Testing::TestTwoAxisProfileStrategy> {
     static constexpr bool kHasMaxLevel = true;
     static constexpr bool kHasBoundingElements = false;
     static constexpr InheritedZRule kInheritedZ = InheritedZRule::PartTopOrLevel;
+    static constexpr bool kAutoEntryExit = false;
     static auto& AuxiliaryTransformation(Root& r) { return r.AuxiliaryTransformations; }
     static int PassForm(Root& r) { return r.Strategy->PassForm.GetValue(); }
     static bool Zigzag(Root& r) { return r.Strategy->Zigzag.GetValue(); }

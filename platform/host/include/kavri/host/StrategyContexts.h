@@ -99,8 +99,9 @@ private:
 };
 
 // What a value taken from source was worked out from; a strategy's handler
-// names it when it is not the model.
-enum class ValueSource { Model, Tool, PartAllowance, Fixture };
+// names it when it is not the model. Strategy: the strategy's own rule puts
+// another choice in place of one it does not offer.
+enum class ValueSource { Model, Tool, PartAllowance, Fixture, Strategy };
 
 // Which value to recompute: the parameter set being regenerated, the path from
 // it to the parameter (nested groups and list items) and the value to fill.

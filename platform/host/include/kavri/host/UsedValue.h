@@ -34,7 +34,7 @@ struct UsedValue {
     std::string failure;
 };
 
-// "model", "tool", "part allowance" or "fixture".
+// "model", "tool", "part allowance", "fixture" or "strategy".
 const char* ValueSourceName(ValueSource source);
 
 // The value used of the parameter at `path` in the machining's parameter set.
