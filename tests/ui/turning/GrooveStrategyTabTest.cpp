@@ -30,7 +30,6 @@ namespace KAVRI_UNIT_ID {
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Turning;
-namespace HostUI = Kavri::Cam::UI;
 
 namespace {
 
