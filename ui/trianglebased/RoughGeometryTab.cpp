@@ -157,25 +157,7 @@ void RoughGeometryTab::BuildBoundingGroup(StrategyFormBuilder& page, RoughGeomet
 }
 
 void RoughGeometryTab::BuildOptionsGroup(StrategyFormBuilder& page, RoughGeometryParametersAccessor& group) {
-    kvpf::ExpanderControl* expander = UI::AddTitledExpander(page, L"!OptionsGroup", L"KavriCAM:MW.GeometryTab.Options");
-    StrategyFormBuilder options = page.CreateSubBuilder({}, expander);
-
-    const UI::Milling::StockControls stock = UI::Milling::AddStockInputs(
-        options, group.UseStock, group.StockAllowedExpansion, [this] { UpdateDialogOrModel(false); });
-    useStockCheck = stock.useStock;
-    stockAllowedExpansionInput = stock.allowedExpansion;
-
-    gougeCollisionControl =
-        std::make_shared<GougeCollisionControl<RoughStrategy>>(group.GougeCheck, group.CollisionControl, options, context_);
-    fixtureToggleControl = std::make_shared<FixtureToggleControl<RoughStrategy>>(group.UseFixture, options, context_, this);
-
-    const auto safeGapDefault = [this] {
-        RoughDefaultGetter getter(*context_->GetMachining());
-        return UI::Milling::LengthDefault(getter, GetParametersAccessor().Geometry->SafeGap);
-    };
-    safeGapInput = UI::Milling::AddSafeGapInput(options, group.SafeGap, safeGapDefault, [this] { UpdateDialogOrModel(false); });
-
-    geometryQualitySelect = options.AddSelect(group.GeometryQuality);
+    UI::Milling::BuildStockOptionsGroup<RoughStrategy, RoughDefaultGetter>(*this, page, group);
 }
 
 // The Z-limit box is shown while a control of a Z limit has the focus, and
