@@ -210,30 +210,11 @@ void ConstantCuspGeometryTab::BuildAreaGroup(StrategyFormBuilder& page, Constant
 }
 
 void ConstantCuspGeometryTab::BuildOptionsGroup(StrategyFormBuilder& page, ConstantCuspGeometryParametersAccessor& g) {
-    kvpf::ExpanderControl* expander = UI::AddTitledExpander(page, L"!OptionsGroup", L"KavriCAM:MW.GeometryTab.Options");
-    StrategyFormBuilder options = page.CreateSubBuilder({}, expander);
-
-    const UI::Milling::StockControls stock = UI::Milling::AddStockInputs(
-        options, g.UseStock, g.StockAllowedExpansion, [this] { UpdateDialogOrModel(false); });
-    useStockCheck = stock.useStock;
-    stockAllowedExpansionInput = stock.allowedExpansion;
-
-    gougeCollisionControl = std::make_shared<GougeCollisionControl<ConstantCuspStrategy>>(g.GougeCheck, g.CollisionControl,
-                                                                                            options, context_);
-    for (kvpf::ToggleControl* box : {gougeCollisionControl->GetGougeCheckBox(), gougeCollisionControl->GetCollisionCheckBox()})
+    UI::Milling::BuildStockOptionsGroup<ConstantCuspStrategy, ConstantCuspDefaultGetter>(*this, page, g);
+    // This page's dialog also follows the gouge, collision and fixture boxes.
+    for (kvpf::ToggleControl* box : {gougeCollisionControl->GetGougeCheckBox(), gougeCollisionControl->GetCollisionCheckBox(),
+                                     fixtureToggleControl->GetCheckBox()})
         box->OnCheckedChanged() += [this](bool) { UpdateDialogOrModel(false); };
-    fixtureToggleControl =
-        std::make_shared<FixtureToggleControl<ConstantCuspStrategy>>(g.UseFixture, options, context_, this);
-    fixtureToggleControl->GetCheckBox()->OnCheckedChanged() += [this](bool) { UpdateDialogOrModel(false); };
-
-    const auto safeGapDefault = [this] {
-        Machining& machining = *context_->GetMachining();
-        ConstantCuspDefaultGetter getter(machining);
-        return UI::Milling::LengthDefault(getter, GetParametersAccessor().Geometry->SafeGap);
-    };
-    safeGapInput = UI::Milling::AddSafeGapInput(options, g.SafeGap, safeGapDefault, [this] { UpdateDialogOrModel(false); });
-
-    geometryQualitySelect = options.AddSelect(g.GeometryQuality);
 }
 
 // The box is shown while a Z-limit control has the focus and hidden when one
