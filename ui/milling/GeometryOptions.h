@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace Kavri::Cam::MW::UI::Milling {
 
@@ -60,6 +61,19 @@ void BuildStockOptionsGroup(Tab& tab, Cam::UI::StrategyFormBuilder& page, Group&
     tab.safeGapInput = AddSafeGapInput(options, group.SafeGap, safeGapDefault, changed);
 
     tab.geometryQualitySelect = options.AddSelect(group.GeometryQuality);
+}
+
+// The controls BuildStockOptionsGroup made, in the group's order: the page's
+// focus rules count them among its main controls.
+template <class Tab>
+std::vector<kvpf::BaseControl*> StockOptionsControls(const Tab& tab) {
+    return {tab.useStockCheck,
+            tab.stockAllowedExpansionInput,
+            tab.gougeCollisionControl->GetGougeCheckBox(),
+            tab.gougeCollisionControl->GetCollisionCheckBox(),
+            tab.fixtureToggleControl->GetCheckBox(),
+            tab.safeGapInput,
+            tab.geometryQualitySelect};
 }
 
 }  // namespace Kavri::Cam::MW::UI::Milling

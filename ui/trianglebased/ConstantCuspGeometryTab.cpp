@@ -220,28 +220,22 @@ void ConstantCuspGeometryTab::BuildOptionsGroup(StrategyFormBuilder& page, Const
 // The box is shown while a Z-limit control has the focus and hidden when one
 // of the page's other main controls takes it.
 void ConstantCuspGeometryTab::WireBoxFocus() {
-    const std::vector<kvpf::BaseControl*> others{machiningGeometrySelect,
-                                                 sourceGeometrySelect,
-                                                 partGeometrySelect,
-                                                 elementsList,
-                                                 useLimitAngleCheck,
-                                                 firstLimitAngleInput,
-                                                 secondLimitAngleInput,
-                                                 machiningBoundarySelect,
-                                                 boundaryOffsetInput,
-                                                 controlGeometryModeSelect,
-                                                 controlGeometryList,
-                                                 areaElements.list,
-                                                 areaElements.commonBorderSelect,
-                                                 areaElements.commonBorderOffsetInput,
-                                                 axisProjectionSelect,
-                                                 useStockCheck,
-                                                 stockAllowedExpansionInput,
-                                                 gougeCollisionControl->GetGougeCheckBox(),
-                                                 gougeCollisionControl->GetCollisionCheckBox(),
-                                                 fixtureToggleControl->GetCheckBox(),
-                                                 safeGapInput,
-                                                 geometryQualitySelect};
+    std::vector<kvpf::BaseControl*> others = UI::Milling::StockOptionsControls(*this);
+    others.insert(others.begin(), {machiningGeometrySelect,
+                                   sourceGeometrySelect,
+                                   partGeometrySelect,
+                                   elementsList,
+                                   useLimitAngleCheck,
+                                   firstLimitAngleInput,
+                                   secondLimitAngleInput,
+                                   machiningBoundarySelect,
+                                   boundaryOffsetInput,
+                                   controlGeometryModeSelect,
+                                   controlGeometryList,
+                                   areaElements.list,
+                                   areaElements.commonBorderSelect,
+                                   areaElements.commonBorderOffsetInput,
+                                   axisProjectionSelect});
     UI::Milling::ShowWhileLimitsFocused({maxZMarkup, minZMarkup}, others, [this](bool visible) {
         if (boxManipDriver) boxManipDriver->SetVisible(visible);
     });

@@ -163,16 +163,8 @@ void RoughGeometryTab::BuildOptionsGroup(StrategyFormBuilder& page, RoughGeometr
 // The Z-limit box is shown while a control of a Z limit has the focus, and
 // hidden when one of the page's other main controls takes it.
 void RoughGeometryTab::WireFocusRules() {
-    const std::vector<kvpf::BaseControl*> others{partGeometrySelect,
-                                                 elementsSelect,
-                                                 boundingElementsList,
-                                                 useStockCheck,
-                                                 stockAllowedExpansionInput,
-                                                 gougeCollisionControl->GetGougeCheckBox(),
-                                                 gougeCollisionControl->GetCollisionCheckBox(),
-                                                 fixtureToggleControl->GetCheckBox(),
-                                                 safeGapInput,
-                                                 geometryQualitySelect};
+    std::vector<kvpf::BaseControl*> others = UI::Milling::StockOptionsControls(*this);
+    others.insert(others.begin(), {partGeometrySelect, elementsSelect, boundingElementsList});
     UI::Milling::ShowWhileLimitsFocused({maxZMarkup, minZMarkup}, others, [this](bool visible) {
         if (boxManipDriver) boxManipDriver->SetVisible(visible);
     });
