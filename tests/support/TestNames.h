@@ -1,5 +1,5 @@
 #pragma once
-// The names an engine test of one family reads unqualified: the host's, the
+// The names a test of one family reads unqualified: the host's, the
 // engine's, the family's and the test helpers'. A test writes
 //
 //   using namespace Kavri::Cam::MW::TestNames::Turning;

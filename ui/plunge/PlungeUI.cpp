@@ -4,7 +4,7 @@
 #include "ui/framework/ProxyTab.h"
 #include "ui/framework/StrategyForm.h"
 #include "ui/milling/MillingMachiningRegimesTab.h"
-#include "ui/milling/expanders/PlungeExpanders.h"
+#include "ui/milling/expanders/MillingExpanders.h"
 #include "ui/plunge/PlungeGeometryTab.h"
 #include "ui/plunge/PlungeStrategyTab.h"
 

@@ -210,57 +210,32 @@ void ConstantCuspGeometryTab::BuildAreaGroup(StrategyFormBuilder& page, Constant
 }
 
 void ConstantCuspGeometryTab::BuildOptionsGroup(StrategyFormBuilder& page, ConstantCuspGeometryParametersAccessor& g) {
-    kvpf::ExpanderControl* expander = UI::AddTitledExpander(page, L"!OptionsGroup", L"KavriCAM:MW.GeometryTab.Options");
-    StrategyFormBuilder options = page.CreateSubBuilder({}, expander);
-
-    const UI::Milling::StockControls stock = UI::Milling::AddStockInputs(
-        options, g.UseStock, g.StockAllowedExpansion, [this] { UpdateDialogOrModel(false); });
-    useStockCheck = stock.useStock;
-    stockAllowedExpansionInput = stock.allowedExpansion;
-
-    gougeCollisionControl = std::make_shared<GougeCollisionControl<ConstantCuspStrategy>>(g.GougeCheck, g.CollisionControl,
-                                                                                            options, context_);
-    for (kvpf::ToggleControl* box : {gougeCollisionControl->GetGougeCheckBox(), gougeCollisionControl->GetCollisionCheckBox()})
+    UI::Milling::BuildStockOptionsGroup<ConstantCuspStrategy, ConstantCuspDefaultGetter>(*this, page, g);
+    // This page's dialog also follows the gouge, collision and fixture boxes.
+    for (kvpf::ToggleControl* box : {gougeCollisionControl->GetGougeCheckBox(), gougeCollisionControl->GetCollisionCheckBox(),
+                                     fixtureToggleControl->GetCheckBox()})
         box->OnCheckedChanged() += [this](bool) { UpdateDialogOrModel(false); };
-    fixtureToggleControl =
-        std::make_shared<FixtureToggleControl<ConstantCuspStrategy>>(g.UseFixture, options, context_, this);
-    fixtureToggleControl->GetCheckBox()->OnCheckedChanged() += [this](bool) { UpdateDialogOrModel(false); };
-
-    const auto safeGapDefault = [this] {
-        Machining& machining = *context_->GetMachining();
-        ConstantCuspDefaultGetter getter(machining);
-        return UI::Milling::LengthDefault(getter, GetParametersAccessor().Geometry->SafeGap);
-    };
-    safeGapInput = UI::Milling::AddSafeGapInput(options, g.SafeGap, safeGapDefault, [this] { UpdateDialogOrModel(false); });
-
-    geometryQualitySelect = options.AddSelect(g.GeometryQuality);
 }
 
 // The box is shown while a Z-limit control has the focus and hidden when one
 // of the page's other main controls takes it.
 void ConstantCuspGeometryTab::WireBoxFocus() {
-    const std::vector<kvpf::BaseControl*> others{machiningGeometrySelect,
-                                                 sourceGeometrySelect,
-                                                 partGeometrySelect,
-                                                 elementsList,
-                                                 useLimitAngleCheck,
-                                                 firstLimitAngleInput,
-                                                 secondLimitAngleInput,
-                                                 machiningBoundarySelect,
-                                                 boundaryOffsetInput,
-                                                 controlGeometryModeSelect,
-                                                 controlGeometryList,
-                                                 areaElements.list,
-                                                 areaElements.commonBorderSelect,
-                                                 areaElements.commonBorderOffsetInput,
-                                                 axisProjectionSelect,
-                                                 useStockCheck,
-                                                 stockAllowedExpansionInput,
-                                                 gougeCollisionControl->GetGougeCheckBox(),
-                                                 gougeCollisionControl->GetCollisionCheckBox(),
-                                                 fixtureToggleControl->GetCheckBox(),
-                                                 safeGapInput,
-                                                 geometryQualitySelect};
+    std::vector<kvpf::BaseControl*> others = UI::Milling::StockOptionsControls(*this);
+    others.insert(others.begin(), {machiningGeometrySelect,
+                                   sourceGeometrySelect,
+                                   partGeometrySelect,
+                                   elementsList,
+                                   useLimitAngleCheck,
+                                   firstLimitAngleInput,
+                                   secondLimitAngleInput,
+                                   machiningBoundarySelect,
+                                   boundaryOffsetInput,
+                                   controlGeometryModeSelect,
+                                   controlGeometryList,
+                                   areaElements.list,
+                                   areaElements.commonBorderSelect,
+                                   areaElements.commonBorderOffsetInput,
+                                   axisProjectionSelect});
     UI::Milling::ShowWhileLimitsFocused({maxZMarkup, minZMarkup}, others, [this](bool visible) {
         if (boxManipDriver) boxManipDriver->SetVisible(visible);
     });

@@ -157,40 +157,14 @@ void RoughGeometryTab::BuildBoundingGroup(StrategyFormBuilder& page, RoughGeomet
 }
 
 void RoughGeometryTab::BuildOptionsGroup(StrategyFormBuilder& page, RoughGeometryParametersAccessor& group) {
-    kvpf::ExpanderControl* expander = UI::AddTitledExpander(page, L"!OptionsGroup", L"KavriCAM:MW.GeometryTab.Options");
-    StrategyFormBuilder options = page.CreateSubBuilder({}, expander);
-
-    const UI::Milling::StockControls stock = UI::Milling::AddStockInputs(
-        options, group.UseStock, group.StockAllowedExpansion, [this] { UpdateDialogOrModel(false); });
-    useStockCheck = stock.useStock;
-    stockAllowedExpansionInput = stock.allowedExpansion;
-
-    gougeCollisionControl =
-        std::make_shared<GougeCollisionControl<RoughStrategy>>(group.GougeCheck, group.CollisionControl, options, context_);
-    fixtureToggleControl = std::make_shared<FixtureToggleControl<RoughStrategy>>(group.UseFixture, options, context_, this);
-
-    const auto safeGapDefault = [this] {
-        RoughDefaultGetter getter(*context_->GetMachining());
-        return UI::Milling::LengthDefault(getter, GetParametersAccessor().Geometry->SafeGap);
-    };
-    safeGapInput = UI::Milling::AddSafeGapInput(options, group.SafeGap, safeGapDefault, [this] { UpdateDialogOrModel(false); });
-
-    geometryQualitySelect = options.AddSelect(group.GeometryQuality);
+    UI::Milling::BuildStockOptionsGroup<RoughStrategy, RoughDefaultGetter>(*this, page, group);
 }
 
 // The Z-limit box is shown while a control of a Z limit has the focus, and
 // hidden when one of the page's other main controls takes it.
 void RoughGeometryTab::WireFocusRules() {
-    const std::vector<kvpf::BaseControl*> others{partGeometrySelect,
-                                                 elementsSelect,
-                                                 boundingElementsList,
-                                                 useStockCheck,
-                                                 stockAllowedExpansionInput,
-                                                 gougeCollisionControl->GetGougeCheckBox(),
-                                                 gougeCollisionControl->GetCollisionCheckBox(),
-                                                 fixtureToggleControl->GetCheckBox(),
-                                                 safeGapInput,
-                                                 geometryQualitySelect};
+    std::vector<kvpf::BaseControl*> others = UI::Milling::StockOptionsControls(*this);
+    others.insert(others.begin(), {partGeometrySelect, elementsSelect, boundingElementsList});
     UI::Milling::ShowWhileLimitsFocused({maxZMarkup, minZMarkup}, others, [this](bool visible) {
         if (boxManipDriver) boxManipDriver->SetVisible(visible);
     });

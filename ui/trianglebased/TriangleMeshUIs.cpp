@@ -1,8 +1,7 @@
 #include "ui/trianglebased/TriangleMeshUIs.h"
 
 #include "ui/milling/MillingFormAssembly.h"
-#include "ui/milling/expanders/ConstantCuspExpanders.h"
-#include "ui/milling/expanders/RoughExpanders.h"
+#include "ui/milling/expanders/MillingExpanders.h"
 #include "ui/trianglebased/ConstantCuspGeometryTab.h"
 #include "ui/trianglebased/ConstantCuspStrategyTab.h"
 #include "ui/trianglebased/RoughGeometryTab.h"

@@ -1,9 +1,7 @@
 #include "ui/wireframe/WireframeUIs.h"
 
 #include "ui/milling/MillingFormAssembly.h"
-#include "ui/milling/expanders/FaceExpanders.h"
-#include "ui/milling/expanders/ThreeAxisExpanders.h"
-#include "ui/milling/expanders/TwoAxisExpanders.h"
+#include "ui/milling/expanders/MillingExpanders.h"
 #include "ui/wireframe/forms/FacePages.h"
 #include "ui/wireframe/forms/ThreeAxisProfilePages.h"
 #include "ui/wireframe/forms/TwoAxisProfilePages.h"

@@ -19,6 +19,7 @@
 #include "engine/strategies/trianglebased/ConstantCuspDefaultGetter.h"
 #include "engine/strategies/trianglebased/ConstantCuspStrategyAux.h"
 #include "engine/strategies/trianglebased/ConstantCuspStrategyTraits.h"
+#include "engine/strategies/trianglebased/MeshConversion.h"
 #include "engine/strategies/trianglebased/MeshStrategyHelpers.h"
 #include "engine/strategies/trianglebased/RoughConverter.h"
 #include "engine/task/MovementSequencePasses.h"
@@ -72,20 +73,10 @@ kvpk::UniqueEntityPtr<int> ReversedCopy(int body) {
 }
 
 // The converters one constant-cusp conversion writes through.
-class Converter : public BasicMwConverter {
+class Converter : public MeshStrategyConverters {
 public:
-    Converter(ToolPathTaskContext& context, mwGeoLib& geoLib)
-        : BasicMwConverter(context, geoLib),
-          general(context, geoLib),
-          curves(context, geoLib),
-          meshes(context, geoLib),
-          heights(context, geoLib, 0),
-          regimes(context, geoLib),
-          links(context, geoLib) {}
+    using MeshStrategyConverters::MeshStrategyConverters;
 
-    mwTriangleMeshBasedTpCalcParams& Mesh() const {
-        return GetMachParam().GetTpCalcMethodsParams().GetTriangleMeshBasedTpCalcParams();
-    }
     Machining& GetMachining() const { return *GetContext().GetMachining(); }
     Matrix4d ToMcs() const {
         return CF::GetLcs(DirectGeometryAccessor(&GetMachining().GetGeometrySet()).GetMCS(true)).GetMapFromGlobal();
@@ -97,13 +88,6 @@ public:
     Converter& SetDriveSurfaces(const CollectedBodies& collected);
     Converter& SetSlopeAngles(const DoubleValue& first, const DoubleValue& second);
     Converter& SetStrategyImprove(int value);
-
-    GeneralParametersConverter general;
-    NurbsConverter curves;
-    MeshConverter meshes;
-    HeightParamsConverter heights;
-    MachiningRegimesConverter regimes;
-    LinkParametersConverter links;
 
 private:
     mwMeshArray EdgeSurfaces(std::vector<std::shared_ptr<TargetElementParametersAccessor>>& items, int i, bool fillFirst);
@@ -124,10 +108,7 @@ Converter& Converter::ConvertAreaElements() {
     const bool contact = isMesh && geometry.PointContact.GetValue() == 1;
     misc.SetContainmentBoundaryMode(contact ? 1 : 0);
     int common = geometry.CommonBorder.GetValue();
-    if (common == 0) misc.SetOffset2dContainmentMethod(2);
-    if (common == 1) misc.SetOffset2dContainmentMethod(0);
-    if (common == 2) misc.SetOffset2dContainmentMethod(1);
-    misc.SetOffset2dContainmentValue(geometry.CommonBorderOffset.GetValueAs(KVUnits::Millimeter));
+    SetCommonBorder(misc, common, geometry.CommonBorderOffset.GetValueAs(KVUnits::Millimeter));
     const bool directionUsed = checker(geometry.DirectionArea);
     misc.SetContainmentTrimmingCriteria(isMesh && (!directionUsed || geometry.DirectionArea.GetValue() != 0) ? 1 : 0);
 
@@ -498,21 +479,12 @@ bool ConstantCuspConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLi
     Converter converter(context, geoLib);
     mw5axParams& params = converter.GetMachParam();
     params.GetToolAxisControlParams().SetCurOutputType(2);
-    Machining& machining = *context.GetMachining();
-    Tool* tool = machining.GetTool().GetReferencedTool();
+    MeshConversionModel<ConstantCuspStrategy, ConstantCuspChecker, ConstantCuspDefaultGetter> model(context);
+    auto& [machining, tool, access, parameters, geometry, strategy, checker, defaults, part, mcs, toMcs] = model;
     if (!tool) return false;
 
-    DirectGeometryAccessor access(&machining.GetGeometrySet());
-    ConstantCuspParametersAccessor parameters = ConstantCuspStrategy::GetParameters(machining);
-    auto& geometry = *parameters.Geometry.Get();
-    auto& strategy = *parameters.Strategy.Get();
     auto& aux = *parameters.AuxiliaryTransformation.Get();
-    ConstantCuspChecker checker(machining);
-    ConstantCuspDefaultGetter defaults(machining);
-    const auto inUse = [&checker](const BaseParameterAccessor& p) { return checker(p); };
-    Part* part = access.GetPart(true);
-    MCS* mcs = access.GetMCS(true);
-    const Matrix4d toMcs = CF::GetLcs(mcs).GetMapFromGlobal();
+    const auto inUse = [&model](const BaseParameterAccessor& p) { return model.checker(p); };
     Stock* stock = access.GetStock(true);
     Fixture* fixture = geometry.UseFixture.GetValue() ? access.GetFixture(true) : nullptr;
 
@@ -551,13 +523,8 @@ bool ConstantCuspConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLi
 
     // Allowance.
     AllowanceData allowance{0, DoubleValue(0.0), DoubleValue(0.0), DoubleValue(0.0)};
-    bool fromSource = false;
-    if (inUse(geometry.GlobalOffset)) {
-        const DoubleValue g = defaults.GetValue(geometry.GlobalOffset);
-        converter.general.SetStockRemain(g);
-        allowance = AllowanceData{0, g, DoubleValue(0.0), DoubleValue(0.0)};
-        fromSource = geometry.GlobalOffset.GetValue().IsFromSource();
-    }
+    bool fromSource =
+        SetGlobalAllowance(geometry, inUse, defaults, converter.general, allowance, DoubleValue(0.0));
     if (inUse(geometry.RadialOffset)) {
         const DoubleValue r = defaults.GetValue(geometry.RadialOffset);
         const DoubleValue a = defaults.GetValue(geometry.AxialOffset);

@@ -15,6 +15,7 @@
 #include "engine/framework/MachiningReferences.h"
 #include "engine/parameters/Linq.h"
 #include "engine/strategies/milling/MillingStartEndCompletion.h"
+#include "engine/strategies/trianglebased/MeshConversion.h"
 #include "engine/strategies/trianglebased/MeshStrategyHelpers.h"
 #include "engine/strategies/trianglebased/RoughBodyCollector.h"
 #include "engine/strategies/trianglebased/RoughChecker.h"
@@ -71,29 +72,12 @@ constexpr int kPartSource = 0, kUserDefinedSource = 2;
 
 
 // The converters one rough conversion writes through.
-class Converter : public BasicMwConverter {
+class Converter : public MeshStrategyConverters {
 public:
-    Converter(ToolPathTaskContext& context, mwGeoLib& geoLib)
-        : BasicMwConverter(context, geoLib),
-          general(context, geoLib),
-          meshes(context, geoLib),
-          curves(context, geoLib),
-          heights(context, geoLib, 0),
-          regimes(context, geoLib),
-          links(context, geoLib) {}
+    using MeshStrategyConverters::MeshStrategyConverters;
 
-    mwTriangleMeshBasedTpCalcParams& Mesh() const {
-        return GetMachParam().GetTpCalcMethodsParams().GetTriangleMeshBasedTpCalcParams();
-    }
     Converter& ConvertAreaElements();
     Converter& SetPattern(int strategies, int passForm);
-
-    GeneralParametersConverter general;
-    MeshConverter meshes;
-    NurbsConverter curves;
-    HeightParamsConverter heights;
-    MachiningRegimesConverter regimes;
-    LinkParametersConverter links;
 };
 
 Converter& Converter::SetPattern(int strategies, int passForm) {
@@ -140,10 +124,7 @@ Converter& Converter::ConvertAreaElements() {
     mwSharedMiscParams& misc = Mesh().GetSharedMiscParams();
     misc.SetContainmentBoundaryMode(contact ? 1 : 0);
     int common = geometry.CommonBorder.GetValue();
-    if (common == 0) misc.SetOffset2dContainmentMethod(2);
-    if (common == 1) misc.SetOffset2dContainmentMethod(0);
-    if (common == 2) misc.SetOffset2dContainmentMethod(1);
-    misc.SetOffset2dContainmentValue(geometry.CommonBorderOffset.GetValueAs(KVUnits::Millimeter));
+    SetCommonBorder(misc, common, geometry.CommonBorderOffset.GetValueAs(KVUnits::Millimeter));
     const bool inside = checker(geometry.DirectionArea) && geometry.DirectionArea.GetValue() == 0;
     misc.SetContainmentTrimmingCriteria(constantZ && !inside ? 1 : 0);
 
@@ -186,20 +167,11 @@ bool RoughConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& geoL
     mw5axParams& params = converter.GetMachParam();
     params.GetToolAxisControlParams().SetCurOutputType(2);
     params.GetTpCalcMethodsParams().SetMethod(1);
-    Machining& machining = *context.GetMachining();
-    Tool* tool = machining.GetTool().GetReferencedTool();
+    MeshConversionModel<RoughStrategy, RoughChecker, RoughDefaultGetter> model(context);
+    auto& [machining, tool, access, parameters, geometry, strategy, checker, defaults, part, mcs, toMcs] = model;
     if (!tool) return false;
 
-    DirectGeometryAccessor access(&machining.GetGeometrySet());
-    RoughParametersAccessor parameters = RoughStrategy::GetParameters(machining);
-    auto& geometry = *parameters.Geometry.Get();
-    auto& strategy = *parameters.Strategy.Get();
-    RoughChecker checker(machining);
-    RoughDefaultGetter defaults(machining);
-    const auto inUse = [&checker](const BaseParameterAccessor& p) { return checker(p); };
-    Part* part = access.GetPart(true);
-    MCS* mcs = access.GetMCS(true);
-    const Matrix4d toMcs = CF::GetLcs(mcs).GetMapFromGlobal();
+    const auto inUse = [&model](const BaseParameterAccessor& p) { return model.checker(p); };
     Stock* stock = inUse(geometry.UseStock) && geometry.UseStock.GetValue() ? access.GetStock(true) : nullptr;
 
     // Corrections the user sees afterwards.
@@ -213,13 +185,7 @@ bool RoughConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& geoL
     // Allowance.
     AllowanceData rec;
     rec.Common = Millimetres(0.0), rec.Axial = Millimetres(0.0), rec.Radial = Millimetres(0.0);
-    bool fromSource = false;
-    if (inUse(geometry.GlobalOffset)) {
-        const DoubleValue g = defaults.GetValue(geometry.GlobalOffset);
-        converter.general.SetStockRemain(g);
-        rec = AllowanceData{0, g, Millimetres(0.0), Millimetres(0.0)};
-        fromSource = geometry.GlobalOffset.GetValue().IsFromSource();
-    }
+    bool fromSource = SetGlobalAllowance(geometry, inUse, defaults, converter.general, rec, Millimetres(0.0));
     if (inUse(geometry.RadialOffset)) {
         const DoubleValue r = defaults.GetValue(geometry.RadialOffset);
         const DoubleValue a = defaults.GetValue(geometry.AxialOffset);

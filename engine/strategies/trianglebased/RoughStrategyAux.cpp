@@ -5,6 +5,7 @@
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/framework/MachiningReferences.h"
+#include "engine/strategies/milling/MillingTargetElements.h"
 #include "engine/strategies/trianglebased/RoughChecker.h"
 #include "engine/strategies/trianglebased/RoughDefaultGetter.h"
 #include "engine/strategies/trianglebased/RoughStrategy.h"
@@ -44,10 +45,10 @@ std::vector<CamGeometryWrap> RoughStrategyAux::GetGeometriesFromPart(Part* part)
 std::vector<CamGeometryWrap> RoughStrategyAux::GetTargetElements(Machining& machining) {
     auto parameters = RoughStrategy::GetParameters(machining);
     auto& geometry = *parameters.Geometry.Get();
-    if (geometry.SourceGeometry.GetValue() != static_cast<int>(RoughSourceGeometry::Part))
-        return CamGeometryWrap::Create(CF::ConvertModelRefValues(geometry.Elements, DocumentOf(machining)));
-    return LessExcluded(GetGeometriesFromPart(DirectGeometryAccessor(&machining.GetGeometrySet()).GetPart(true)),
-                        geometry.ExcludedGeometries.GetValue());
+    return ChosenOrPartElements(machining, geometry, static_cast<int>(RoughSourceGeometry::Part), [&] {
+        return LessExcluded(GetGeometriesFromPart(DirectGeometryAccessor(&machining.GetGeometrySet()).GetPart(true)),
+                            geometry.ExcludedGeometries.GetValue());
+    });
 }
 
 std::pair<DoubleValue, DoubleValue> RoughStrategyAux::GetLimitsUsed(Machining& machining) {
@@ -73,10 +74,12 @@ std::pair<DoubleValue, DoubleValue> RoughStrategyAux::GetMinMaxZ(Machining& mach
     MCS* mcs = geometries.GetMCS(true);
     Part* part = geometries.GetPart(true);
 
-    if (Stock* stock = geometries.GetStock(true); stock && checker(geometry.UseStock) && geometry.UseStock.GetValue())
-        return StockZRange(*stock, mcs,
-                           checker(geometry.StockAllowedExpansion) ? std::optional(geometry.StockAllowedExpansion.GetValue())
-                                                                   : std::nullopt);
+    const bool usesStock = checker(geometry.UseStock) && geometry.UseStock.GetValue();
+    if (auto range = UsedStockZRange(machining, usesStock,
+                                     checker(geometry.StockAllowedExpansion)
+                                         ? std::optional(geometry.StockAllowedExpansion.GetValue())
+                                         : std::nullopt))
+        return *range;
 
     std::vector<CamGeometryWrap> targets = GetTargetElements(machining);
     if (targets.empty()) return {Metres(0.0), Metres(0.0)};
@@ -129,6 +132,14 @@ std::pair<DoubleValue, DoubleValue> StockZRange(Stock& stock, MCS* mcs, const st
         top = top + *expansion;
     }
     return {bottom, top};
+}
+
+std::optional<std::pair<DoubleValue, DoubleValue>> UsedStockZRange(Machining& machining, bool used,
+                                                                   const std::optional<DoubleValue>& expansion) {
+    const DirectGeometryAccessor geometries(&machining.GetGeometrySet());
+    Stock* stock = geometries.GetStock(true);
+    if (!stock || !used) return std::nullopt;
+    return StockZRange(*stock, geometries.GetMCS(true), expansion);
 }
 
 bool ElementsGiveTheirTop(std::map<ElemTypes, std::vector<CamGeometryWrap>>& kinds, MCS* mcs) {

@@ -45,6 +45,9 @@ std::vector<CamGeometryWrap>::iterator RemoveGeometriesByKind(std::vector<CamGeo
 // and profile strategies' GetMinMaxZ.
 // (bottom, top) of the stock in metres in the MCS, widened by `expansion`.
 std::pair<DoubleValue, DoubleValue> StockZRange(Stock& stock, MCS* mcs, const std::optional<DoubleValue>& expansion);
+// The machining's stock range as above when `used`; none without a stock.
+std::optional<std::pair<DoubleValue, DoubleValue>> UsedStockZRange(Machining& machining, bool used,
+                                                                   const std::optional<DoubleValue>& expansion);
 // Whether the elements give their own top: bodies and sheets (kinds 0, 2,
 // 3) or a curve that rises in Z.
 bool ElementsGiveTheirTop(std::map<ElemTypes, std::vector<CamGeometryWrap>>& kinds, MCS* mcs);

@@ -2,10 +2,8 @@
 // The triangle-mesh rough strategy as the milling templates see it: its
 // traits, and the template instances the engine library builds once for it.
 
-#include "engine/convert/MachiningRegimesConverter.h"
-#include "engine/framework/MillingMachiningRegimesChecker.h"
 #include "engine/parameters/milling/MillingStrategyTraits.h"
-#include "engine/strategies/milling/MillingAuxDefaultGetter.h"
+#include "engine/strategies/milling/MillingStrategyInstances.h"
 #include "engine/strategies/trianglebased/RoughStrategy.h"
 
 namespace Kavri::Cam::MW::Milling {
@@ -32,12 +30,6 @@ struct MillingStrategyTraits<TriangleBased::RoughStrategy> {
     static DoubleValue TotalDepth(Root& r) { return r.Strategy->TotalDepth.GetValue(); }
 };
 
-extern template class MillingMachiningRegimesChecker<TriangleBased::RoughStrategy>;
-extern template class MillingAuxDefaultGetter<TriangleBased::RoughStrategy>;
-
 }  // namespace Kavri::Cam::MW::Milling
 
-namespace Kavri::Cam::MW {
-extern template bool MachiningRegimesConverter::ConvertMillingRegimes<TriangleBased::RoughStrategy>(
-    ToolPathTaskContext& context, mwGeoLib& geoLib);
-}  // namespace Kavri::Cam::MW
+KAVRI_MILLING_STRATEGY_INSTANCES(extern, TriangleBased::RoughStrategy)

@@ -10,11 +10,7 @@ namespace Kavri::Cam::MW::Turning {
 class CutOffStrategy;
 
 template <>
-struct TurningStrategyTraits<CutOffStrategy> {
-    using Root = CutOffParametersAccessor;
-    using OwnGetter = CutOffDefaultGetter;
-    static constexpr TurningFamily kFamily = TurningFamily::CutOff;
-    static auto* Auxiliary(Root& root) { return root.AuxiliaryTransformations.Get(); }
-};
+struct TurningStrategyTraits<CutOffStrategy>
+    : TurningTraitsOf<CutOffParametersAccessor, CutOffDefaultGetter, TurningFamily::CutOff> {};
 
 }  // namespace Kavri::Cam::MW::Turning

@@ -5,10 +5,6 @@
 
 namespace Kavri::Cam::MW::Turning {
 
-std::vector<CamGeometryWrap> FaceStrategyAux::GetGeometriesFromPart(Part* part, MCS* mcs) {
-    return CutOffStrategyAux::GetGeometriesFromPart(part, mcs);
-}
-
 FaceParametersAccessor GetFaceParameters(Machining& machining) {
     return FaceParametersAccessor(&machining.GetParameters());
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Geometry queries of the face machining, and the holder clearance it keeps.
+// Geometry queries of the face machining, and the holder clearance it keeps;
+// the part's elements in the turning plane are the cut-off machining's query.
 
 #include "engine/framework/CamGeometryWrap.h"
 #include "engine/parameters/turning/FaceParametersAccessor.h"
@@ -8,16 +9,12 @@
 
 namespace Kavri::Cam {
 class Machining;
-class Part;
-class MCS;
 }  // namespace Kavri::Cam
 
 namespace Kavri::Cam::MW::Turning {
 
 class FaceStrategyAux {
 public:
-    // As the cut-off machining's: the part's elements in the turning plane.
-    static std::vector<CamGeometryWrap> GetGeometriesFromPart(Part* part, MCS* mcs);
     // The picked element, or the part's elements less the excluded ones.
     static std::vector<CamGeometryWrap> GetTargetElements(Machining& machining);
     // The holder clearance the calculation keeps: the geometry group's, the

@@ -10,11 +10,7 @@ namespace Kavri::Cam::MW::Turning {
 class FaceStrategy;
 
 template <>
-struct TurningStrategyTraits<FaceStrategy> {
-    using Root = FaceParametersAccessor;
-    using OwnGetter = FaceDefaultGetter;
-    static constexpr TurningFamily kFamily = TurningFamily::Face;
-    static auto* Auxiliary(Root& root) { return root.AuxiliaryTransformations.Get(); }
-};
+struct TurningStrategyTraits<FaceStrategy>
+    : TurningTraitsOf<FaceParametersAccessor, FaceDefaultGetter, TurningFamily::Face> {};
 
 }  // namespace Kavri::Cam::MW::Turning

@@ -10,11 +10,7 @@ namespace Kavri::Cam::MW::Turning {
 class GrooveStrategy;
 
 template <>
-struct TurningStrategyTraits<GrooveStrategy> {
-    using Root = GrooveParametersAccessor;
-    using OwnGetter = GrooveDefaultGetter;
-    static constexpr TurningFamily kFamily = TurningFamily::Groove;
-    static auto* Auxiliary(Root& root) { return root.AuxiliaryTransformations.Get(); }
-};
+struct TurningStrategyTraits<GrooveStrategy>
+    : TurningTraitsOf<GrooveParametersAccessor, GrooveDefaultGetter, TurningFamily::Groove> {};
 
 }  // namespace Kavri::Cam::MW::Turning

@@ -11,11 +11,7 @@ namespace Kavri::Cam::MW::Turning {
 class ProfileStrategy;
 
 template <>
-struct TurningStrategyTraits<ProfileStrategy> {
-    using Root = ProfileParametersAccessor;
-    using OwnGetter = TurningDefaultGetter<ProfileStrategy>;
-    static constexpr TurningFamily kFamily = TurningFamily::Profile;
-    static auto* Auxiliary(Root& root) { return root.AuxiliaryTransformations.Get(); }
-};
+struct TurningStrategyTraits<ProfileStrategy>
+    : TurningTraitsOf<ProfileParametersAccessor, TurningDefaultGetter<ProfileStrategy>, TurningFamily::Profile> {};
 
 }  // namespace Kavri::Cam::MW::Turning

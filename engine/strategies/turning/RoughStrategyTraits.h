@@ -11,11 +11,7 @@ namespace Kavri::Cam::MW::Turning {
 class RoughStrategy;
 
 template <>
-struct TurningStrategyTraits<RoughStrategy> {
-    using Root = RoughParametersAccessor;
-    using OwnGetter = TurningDefaultGetter<RoughStrategy>;
-    static constexpr TurningFamily kFamily = TurningFamily::Rough;
-    static auto* Auxiliary(Root& root) { return root.AuxiliaryTransformations.Get(); }
-};
+struct TurningStrategyTraits<RoughStrategy>
+    : TurningTraitsOf<RoughParametersAccessor, TurningDefaultGetter<RoughStrategy>, TurningFamily::Rough> {};
 
 }  // namespace Kavri::Cam::MW::Turning

@@ -10,11 +10,7 @@ namespace Kavri::Cam::MW::Turning {
 class ThreadingStrategy;
 
 template <>
-struct TurningStrategyTraits<ThreadingStrategy> {
-    using Root = ThreadingParametersAccessor;
-    using OwnGetter = ThreadingDefaultGetter;
-    static constexpr TurningFamily kFamily = TurningFamily::Threading;
-    static auto* Auxiliary(Root& root) { return root.AuxiliaryTransformations.Get(); }
-};
+struct TurningStrategyTraits<ThreadingStrategy>
+    : TurningTraitsOf<ThreadingParametersAccessor, ThreadingDefaultGetter, TurningFamily::Threading> {};
 
 }  // namespace Kavri::Cam::MW::Turning

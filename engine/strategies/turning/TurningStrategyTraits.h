@@ -33,6 +33,17 @@ enum class TurningFamily { CutOff, Face, Groove, Profile, Rough, Threading };
 template <class Strategy>
 struct TurningStrategyTraits;
 
+// The traits every turning strategy gives alike, its auxiliary transformations
+// being its top-level group's "AuxiliaryTransformations": a specialization
+// derives from this with its own root, getter and family.
+template <class RootGroup, class Getter, TurningFamily Family>
+struct TurningTraitsOf {
+    using Root = RootGroup;
+    using OwnGetter = Getter;
+    static constexpr TurningFamily kFamily = Family;
+    static auto* Auxiliary(Root& root) { return root.AuxiliaryTransformations.Get(); }
+};
+
 constexpr bool IsContourFamily(TurningFamily f) {
     return f == TurningFamily::Groove || f == TurningFamily::Profile || f == TurningFamily::Rough;
 }

@@ -6,6 +6,7 @@
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/framework/MachiningReferences.h"
 #include "engine/parameters/shared/CompoundModelRefParametersAccessor.h"
+#include "engine/strategies/milling/MillingTargetElements.h"
 #include "engine/strategies/plunge/PlungeStrategyAux.h"
 #include "engine/strategies/trianglebased/RoughStrategyAux.h"
 #include "engine/strategies/wireframe/TwoAxisProfileChecker.h"
@@ -85,9 +86,8 @@ std::vector<CamGeometryWrap> TwoAxisProfileStrategyAux::GetPartElements(Machinin
 std::vector<CamGeometryWrap> TwoAxisProfileStrategyAux::GetTargetElements(Machining& machining) {
     auto parameters = TwoAxisProfileStrategy::GetParameters(machining);
     auto& geometry = *parameters.Geometry.Get();
-    if (geometry.SourceGeometry.GetValue() != static_cast<int>(TwoAxisSourceGeometry::Part))
-        return CamGeometryWrap::Create(CF::ConvertModelRefValues(geometry.Elements, DocumentOf(machining)));
-    return GetPartElements(machining);
+    const int partSource = static_cast<int>(TwoAxisSourceGeometry::Part);
+    return ChosenOrPartElements(machining, geometry, partSource, [&machining] { return GetPartElements(machining); });
 }
 
 DoubleValue TwoAxisProfileStrategyAux::GetLimitUsed(Machining& machining, bool top) {
@@ -128,11 +128,10 @@ std::pair<DoubleValue, DoubleValue> TwoAxisProfileStrategyAux::GetMinMaxZ(Machin
     TwoAxisProfileChecker checker(machining);
     auto parameters = TwoAxisProfileStrategy::GetParameters(machining);
     auto& geometry = *parameters.Geometry.Get();
-    const DirectGeometryAccessor geometries(&machining.GetGeometrySet());
-    MCS* mcs = geometries.GetMCS(true);
-    if (Stock* stock = geometries.GetStock(true); stock && UsesStock(machining))
-        return TriangleBased::StockZRange(
-            *stock, mcs, checker(geometry.GoingBeyondStock) ? std::optional(geometry.GoingBeyondStock.GetValue()) : std::nullopt);
+    const auto beyond =
+        checker(geometry.GoingBeyondStock) ? std::optional(geometry.GoingBeyondStock.GetValue()) : std::nullopt;
+    if (auto range = TriangleBased::UsedStockZRange(machining, UsesStock(machining), beyond)) return *range;
+    MCS* mcs = DirectGeometryAccessor(&machining.GetGeometrySet()).GetMCS(true);
 
     std::vector<CamGeometryWrap> targets = GetTargetElements(machining);
     if (targets.empty()) return {Metres(0.0), Metres(0.0)};

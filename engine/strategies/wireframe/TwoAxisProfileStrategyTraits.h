@@ -3,10 +3,8 @@
 // and the template instances the engine library builds once for it (the
 // regime checker, the auxiliary default getter, the regime conversion).
 
-#include "engine/convert/MachiningRegimesConverter.h"
-#include "engine/framework/MillingMachiningRegimesChecker.h"
 #include "engine/parameters/milling/MillingStrategyTraits.h"
-#include "engine/strategies/milling/MillingAuxDefaultGetter.h"
+#include "engine/strategies/milling/MillingStrategyInstances.h"
 #include "engine/strategies/wireframe/TwoAxisProfileStrategy.h"
 
 namespace Kavri::Cam::MW::Milling {
@@ -31,12 +29,6 @@ struct MillingStrategyTraits<Wireframe::TwoAxisProfileStrategy> {
     static DoubleValue DepthStep(Root& r) { return r.Strategy->DepthStep.GetValue(); }
 };
 
-extern template class MillingMachiningRegimesChecker<Wireframe::TwoAxisProfileStrategy>;
-extern template class MillingAuxDefaultGetter<Wireframe::TwoAxisProfileStrategy>;
-
 }  // namespace Kavri::Cam::MW::Milling
 
-namespace Kavri::Cam::MW {
-extern template bool MachiningRegimesConverter::ConvertMillingRegimes<Wireframe::TwoAxisProfileStrategy>(
-    ToolPathTaskContext& context, mwGeoLib& geoLib);
-}  // namespace Kavri::Cam::MW
+KAVRI_MILLING_STRATEGY_INSTANCES(extern, Wireframe::TwoAxisProfileStrategy)

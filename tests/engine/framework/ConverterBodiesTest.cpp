@@ -17,9 +17,6 @@ namespace KAVRI_UNIT_ID {
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Testing;
-namespace CF = Kavri::Cam::MW::ConverterFunctions;
-using KVM::SSE::Matrix4d;
-using KVM::SSE::Vector3d;
 
 namespace {
 

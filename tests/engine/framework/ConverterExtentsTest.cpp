@@ -14,8 +14,6 @@ namespace KAVRI_UNIT_ID {
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Testing;
-namespace CF = Kavri::Cam::MW::ConverterFunctions;
-using KVM::SSE::Vector3d;
 
 namespace {
 

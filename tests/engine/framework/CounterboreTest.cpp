@@ -13,7 +13,6 @@ namespace KAVRI_UNIT_ID {
 using namespace Kavri::Cam;
 using namespace Kavri::Cam::Tools2;
 using namespace holetest;
-namespace CF = Kavri::Cam::MW::ConverterFunctions;
 
 namespace {
 

@@ -20,7 +20,6 @@ using namespace Kavri::Cam;
 using namespace holetest;
 using Kavri::Cam::MW::IsCylindricalFace;
 using Kavri::Cam::MW::IsPlanarFace;
-namespace CF = Kavri::Cam::MW::ConverterFunctions;
 
 namespace {
 

@@ -3,6 +3,8 @@
 // of a frame and placed there by their bodies' placement: the same numbers
 // must come out in the global frame and in a rotated, shifted one.
 
+#include "engine/framework/ConverterFunctions.h"
+
 #include "kavri/host/Document.h"
 #include "kavri/host/ToolLogics.h"
 #include "kavri/math/LCSystem.h"
@@ -15,6 +17,7 @@
 namespace holetest {
 
 using KVM::SSE::Vector3d;
+namespace CF = Kavri::Cam::MW::ConverterFunctions;
 
 // Millimetres to metres.
 constexpr double mm(double millimetres) { return millimetres / 1000.0; }

@@ -15,7 +15,6 @@ namespace KAVRI_UNIT_ID {
 using namespace Kavri::Cam;
 using namespace holetest;
 using KVM::SSE::Vector3d;
-namespace CF = Kavri::Cam::MW::ConverterFunctions;
 
 namespace {
 

@@ -4,6 +4,7 @@
 // a target-element list and a model-reference list, and helpers to build
 // small documents of our own.
 
+#include "engine/framework/ConverterFunctions.h"
 #include "engine/parameters/ParameterGroup.h"
 #include "engine/parameters/shared/TargetElementParametersAccessor.h"
 
@@ -16,6 +17,11 @@
 #include <string>
 
 namespace Kavri::Cam::MW::Testing {
+
+// The names the geometry query tests write their checks in.
+namespace CF = ConverterFunctions;
+using KVM::SSE::Matrix4d;
+using KVM::SSE::Vector3d;
 
 // The plate job: a 120 x 80 x 20 mm plate with a boss up to 26 mm, through
 // holes, two blind holes and a pocket; a raw block from (-1, -1, 0) to

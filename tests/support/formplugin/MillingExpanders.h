@@ -9,7 +9,7 @@
 
 #include "ui/framework/FormBuilding.h"
 #include "ui/framework/MarkupOperations.h"
-#include "ui/milling/expanders/PlungeExpanders.h"
+#include "ui/milling/expanders/MillingExpanders.h"
 
 #include <functional>
 #include <optional>

@@ -3,6 +3,7 @@
 // tolerance capped by the tool, and the golden dumps of both pages as
 // `kavricam form` writes them (KAVRI_UPDATE_GOLDEN=1 rewrites them).
 
+#include "TestNames.h"
 #include "GoldenFiles.h"
 #include "FormDumps.h"
 #include "TestFiles.h"
@@ -30,9 +31,7 @@
 
 namespace KAVRI_UNIT_ID {
 
-using namespace Kavri::Cam;
-using namespace Kavri::Cam::MW;
-using namespace Kavri::Cam::MW::HoleMaking;
+using namespace Kavri::Cam::MW::TestNames::HoleMaking;
 
 namespace fs = std::filesystem;
 using nlohmann::json;

@@ -3,6 +3,7 @@
 // over the machinings of examples/plate, with the plate's faces found by
 // their extent and a scripted user at the form.
 
+#include "TestNames.h"
 #include "GoldenFiles.h"
 #include "TestData.h"
 #include "FormDumps.h"
@@ -38,9 +39,7 @@
 
 namespace HoleCutterTests {
 
-using namespace Kavri::Cam;
-using namespace Kavri::Cam::MW;
-using namespace Kavri::Cam::MW::HoleMaking;
+using namespace Kavri::Cam::MW::TestNames::HoleMaking;
 namespace HostUI = Kavri::Cam::UI;
 
 constexpr const char* kCentering = "Centre all holes";

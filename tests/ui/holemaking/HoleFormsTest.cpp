@@ -3,6 +3,7 @@
 // positions; the golden dumps of `kavricam form` (tests/ui/data/hole-*.json,
 // KAVRI_UPDATE_GOLDEN=1 rewrites them).
 
+#include "TestNames.h"
 #include "FormDumps.h"
 #include "TestData.h"
 
@@ -36,9 +37,7 @@
 
 namespace KAVRI_UNIT_ID {
 
-using namespace Kavri::Cam;
-using namespace Kavri::Cam::MW;
-using namespace Kavri::Cam::MW::HoleMaking;
+using namespace Kavri::Cam::MW::TestNames::HoleMaking;
 
 namespace HostUI = Kavri::Cam::UI;
 namespace fs = std::filesystem;

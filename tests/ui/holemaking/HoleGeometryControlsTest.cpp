@@ -2,6 +2,7 @@
 // boxes as the drilling page carries them, and the highest hole start over
 // the plate's drilling holes.
 
+#include "TestNames.h"
 #include "HolePageFixture.h"
 
 #include "engine/framework/MachiningReferences.h"
@@ -16,9 +17,7 @@
 
 namespace KAVRI_UNIT_ID {
 
-using namespace Kavri::Cam;
-using namespace Kavri::Cam::MW;
-using namespace Kavri::Cam::MW::HoleMaking;
+using namespace Kavri::Cam::MW::TestNames::HoleMaking;
 
 namespace {
 

@@ -1,6 +1,7 @@
 // The hole cutting-regimes page and the geometry pages' fixture and gouge
 // check boxes, on test forms over the machinings of examples/plate.
 
+#include "TestNames.h"
 #include "TestData.h"
 
 #include "tests/ui/framework/ModuleDocument.h"
@@ -24,9 +25,7 @@
 
 namespace KAVRI_UNIT_ID {
 
-using namespace Kavri::Cam;
-using namespace Kavri::Cam::MW;
-using namespace Kavri::Cam::MW::HoleMaking;
+using namespace Kavri::Cam::MW::TestNames::HoleMaking;
 
 namespace HostUI = Kavri::Cam::UI;
 

@@ -2,6 +2,7 @@
 // reaming does otherwise than drilling (walls only, no cycle type outside
 // the pages, repeats of at least one, a safe gap without bound).
 
+#include "TestNames.h"
 #include "HolePageFixture.h"
 
 #include "ui/holemaking/forms/ReamingPages.h"
@@ -10,9 +11,7 @@
 
 namespace KAVRI_UNIT_ID {
 
-using namespace Kavri::Cam;
-using namespace Kavri::Cam::MW;
-using namespace Kavri::Cam::MW::HoleMaking;
+using namespace Kavri::Cam::MW::TestNames::HoleMaking;
 
 namespace {
 

@@ -23,12 +23,7 @@
 #include "kavri/scene/DocumentScene.h"
 #include "tests/support/formplugin/MillingExpanders.h"
 #include "ui/framework/ProxyTab.h"
-#include "ui/milling/expanders/ConstantCuspExpanders.h"
-#include "ui/milling/expanders/FaceExpanders.h"
-#include "ui/milling/expanders/PlungeExpanders.h"
-#include "ui/milling/expanders/RoughExpanders.h"
-#include "ui/milling/expanders/ThreeAxisExpanders.h"
-#include "ui/milling/expanders/TwoAxisExpanders.h"
+#include "ui/milling/expanders/MillingExpanders.h"
 
 #include <gtest/gtest.h>
 

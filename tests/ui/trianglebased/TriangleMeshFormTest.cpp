@@ -18,8 +18,7 @@
 #include "kavri/host/StrategyCatalog.h"
 #include "ui/framework/ProxyTab.h"
 #include "ui/framework/StrategyUISource.h"
-#include "ui/milling/expanders/ConstantCuspExpanders.h"
-#include "ui/milling/expanders/RoughExpanders.h"
+#include "ui/milling/expanders/MillingExpanders.h"
 #include "ui/trianglebased/TriangleMeshUIs.h"
 
 #include <gtest/gtest.h>

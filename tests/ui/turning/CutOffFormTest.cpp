@@ -2,6 +2,7 @@
 // blade's tilt) and the geometry page it shares with the face form (pick
 // filters, the part gone), over examples/shaft.
 
+#include "TestNames.h"
 #include "TurningZoneFormFixture.h"
 
 #include "kavri/forms/Filters.h"
@@ -15,9 +16,7 @@
 
 namespace KAVRI_UNIT_ID {
 
-using namespace Kavri::Cam;
-using namespace Kavri::Cam::MW;
-using namespace Kavri::Cam::MW::Turning;
+using namespace Kavri::Cam::MW::TestNames::Turning;
 using namespace Kavri::Testing;
 
 namespace {

@@ -2,6 +2,7 @@
 // the depth shown, the tolerance under the corner radius, the tilt's
 // default; and the material side of its geometry page. Over examples/shaft.
 
+#include "TestNames.h"
 #include "TurningZoneFormFixture.h"
 
 #include "engine/framework/ConverterFunctionsExtents.h"
@@ -15,9 +16,7 @@
 
 namespace KAVRI_UNIT_ID {
 
-using namespace Kavri::Cam;
-using namespace Kavri::Cam::MW;
-using namespace Kavri::Cam::MW::Turning;
+using namespace Kavri::Cam::MW::TestNames::Turning;
 using namespace Kavri::Testing;
 
 namespace {

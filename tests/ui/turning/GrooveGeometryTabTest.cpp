@@ -5,6 +5,7 @@
 // tests/ui/data/turning-groove-steps.json holds (KAVRI_UPDATE_GOLDEN=1
 // rewrites it).
 
+#include "TestNames.h"
 #include "FormDumps.h"
 #include "FormSteps.h"
 #include "GroovePageFixture.h"
@@ -35,9 +36,7 @@
 
 namespace KAVRI_UNIT_ID {
 
-using namespace Kavri::Cam;
-using namespace Kavri::Cam::MW;
-using namespace Kavri::Cam::MW::Turning;
+using namespace Kavri::Cam::MW::TestNames::Turning;
 namespace HostUI = Kavri::Cam::UI;
 using nlohmann::json;
 

@@ -2,6 +2,7 @@
 // layers and the step between grooves computed from each other, what the
 // strategy type hides and clears, and the limits that follow the step.
 
+#include "TestNames.h"
 #include "GroovePageFixture.h"
 #include "TestData.h"
 
@@ -27,10 +28,7 @@
 
 namespace KAVRI_UNIT_ID {
 
-using namespace Kavri::Cam;
-using namespace Kavri::Cam::MW;
-using namespace Kavri::Cam::MW::Turning;
-namespace HostUI = Kavri::Cam::UI;
+using namespace Kavri::Cam::MW::TestNames::Turning;
 
 namespace {
 

@@ -2,6 +2,7 @@
 // thread machining of examples/shaft (a Ø20 thread on the shaft's end, cut
 // with a 60° thread cutter 1.5 deep).
 
+#include "TestNames.h"
 #include "TurningTestForm.h"
 
 #include "engine/strategies/turning/ThreadingDefaultGetter.h"
@@ -14,9 +15,7 @@
 
 namespace KAVRI_UNIT_ID {
 
-using namespace Kavri::Cam;
-using namespace Kavri::Cam::MW;
-using namespace Kavri::Cam::MW::Turning;
+using namespace Kavri::Cam::MW::TestNames::Turning;
 using Kavri::Cam::MW::Manipulators::ConeManipulator;
 using Kavri::Cam::MW::Manipulators::LineSegmentManip;
 

@@ -4,6 +4,7 @@
 // bounds, the pages each strategy leaves out, and what a page does when the
 // strategy's getter has no answer or the parameters were replaced.
 
+#include "TestNames.h"
 #include "TestData.h"
 
 #include "tests/ui/framework/ModuleDocument.h"
@@ -28,9 +29,7 @@
 
 namespace KAVRI_UNIT_ID {
 
-using namespace Kavri::Cam;
-using namespace Kavri::Cam::MW;
-using namespace Kavri::Cam::MW::Turning;
+using namespace Kavri::Cam::MW::TestNames::Turning;
 
 namespace HostUI = Kavri::Cam::UI;
 namespace TurningUI = Kavri::Cam::MW::UI::Turning;

@@ -1,6 +1,7 @@
 // The pieces the turning geometry pages share, on a small page over the
 // cut-off group of examples/shaft's part-off machining.
 
+#include "TestNames.h"
 #include "TestData.h"
 
 #include "tests/ui/framework/ModuleDocument.h"
@@ -24,9 +25,7 @@
 
 namespace KAVRI_UNIT_ID {
 
-using namespace Kavri::Cam;
-using namespace Kavri::Cam::MW;
-using namespace Kavri::Cam::MW::Turning;
+using namespace Kavri::Cam::MW::TestNames::Turning;
 namespace HostUI = Kavri::Cam::UI;
 
 namespace {

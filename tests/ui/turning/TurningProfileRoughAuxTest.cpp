@@ -4,6 +4,7 @@
 // bounds (geometry, stock, gap) by strategy, and the adaptive link of rough
 // transitions.
 
+#include "TestNames.h"
 #include "TestData.h"
 
 #include "tests/ui/framework/ModuleDocument.h"
@@ -25,9 +26,7 @@
 
 namespace KAVRI_UNIT_ID {
 
-using namespace Kavri::Cam;
-using namespace Kavri::Cam::MW;
-using namespace Kavri::Cam::MW::Turning;
+using namespace Kavri::Cam::MW::TestNames::Turning;
 namespace HostUI = Kavri::Cam::UI;
 
 namespace {

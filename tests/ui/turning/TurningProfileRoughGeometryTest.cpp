@@ -4,6 +4,7 @@
 // the exclusions, the allowance lock, a page change without a part, the pick
 // filters, and where the two strategies' pages differ.
 
+#include "TestNames.h"
 #include "TestData.h"
 
 #include "tests/ui/framework/ModuleDocument.h"
@@ -27,9 +28,7 @@
 
 namespace KAVRI_UNIT_ID {
 
-using namespace Kavri::Cam;
-using namespace Kavri::Cam::MW;
-using namespace Kavri::Cam::MW::Turning;
+using namespace Kavri::Cam::MW::TestNames::Turning;
 namespace HostUI = Kavri::Cam::UI;
 
 namespace {

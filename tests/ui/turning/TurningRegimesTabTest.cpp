@@ -1,6 +1,7 @@
 // The cutting-regimes page of the turning forms, on test forms over the
 // machinings of examples/shaft.
 
+#include "TestNames.h"
 #include "TestData.h"
 
 #include "tests/ui/framework/ModuleDocument.h"
@@ -24,9 +25,7 @@
 
 namespace KAVRI_UNIT_ID {
 
-using namespace Kavri::Cam;
-using namespace Kavri::Cam::MW;
-using namespace Kavri::Cam::MW::Turning;
+using namespace Kavri::Cam::MW::TestNames::Turning;
 
 namespace HostUI = Kavri::Cam::UI;
 

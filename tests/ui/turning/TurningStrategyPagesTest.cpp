@@ -1,6 +1,7 @@
 // The strategy pages of the turning profile and rough forms on test forms
 // over the finish (R0.4 cutter) and rough machinings of examples/shaft.
 
+#include "TestNames.h"
 #include "TurningTestForm.h"
 
 #include "kavri/host/TurningTools.h"
@@ -11,9 +12,7 @@
 
 namespace KAVRI_UNIT_ID {
 
-using namespace Kavri::Cam;
-using namespace Kavri::Cam::MW;
-using namespace Kavri::Cam::MW::Turning;
+using namespace Kavri::Cam::MW::TestNames::Turning;
 
 namespace {
 

@@ -19,9 +19,7 @@
 #include "ui/framework/FormBuilding.h"
 #include "ui/framework/ProxyTab.h"
 #include "ui/framework/StrategyUISource.h"
-#include "ui/milling/expanders/FaceExpanders.h"
-#include "ui/milling/expanders/ThreeAxisExpanders.h"
-#include "ui/milling/expanders/TwoAxisExpanders.h"
+#include "ui/milling/expanders/MillingExpanders.h"
 #include "ui/wireframe/WireframeUIs.h"
 
 #include <gtest/gtest.h>

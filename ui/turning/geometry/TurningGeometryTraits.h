@@ -37,7 +37,7 @@ struct TurningGeometryTraits<FaceStrategy> {
     using Checker = FaceChecker;
     using DefaultGetter = FaceDefaultGetter;
     static std::vector<CamGeometryWrap> GeometriesFromPart(Part* part, MCS* mcs) {
-        return FaceStrategyAux::GetGeometriesFromPart(part, mcs);
+        return CutOffStrategyAux::GetGeometriesFromPart(part, mcs);
     }
 };
 

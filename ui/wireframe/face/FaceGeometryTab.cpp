@@ -152,25 +152,7 @@ void FaceGeometryTab::BuildOffsetGroup(StrategyFormBuilder& page, FaceGeometryPa
 }
 
 void FaceGeometryTab::BuildOptionsGroup(StrategyFormBuilder& page, FaceGeometryParametersAccessor& group) {
-    kvpf::ExpanderControl* expander = UI::AddTitledExpander(page, L"!OptionsGroup", L"KavriCAM:MW.GeometryTab.Options");
-    StrategyFormBuilder options = page.CreateSubBuilder({}, expander);
-
-    const UI::Milling::StockControls stock = UI::Milling::AddStockInputs(
-        options, group.UseStock, group.StockAllowedExpansion, [this] { UpdateDialogOrModel(false); });
-    useStockCheck = stock.useStock;
-    stockAllowedExpansionInput = stock.allowedExpansion;
-
-    gougeCollisionControl =
-        std::make_shared<GougeCollisionControl<FaceStrategy>>(group.GougeCheck, group.CollisionControl, options, context_);
-    fixtureToggleControl = std::make_shared<FixtureToggleControl<FaceStrategy>>(group.UseFixture, options, context_, this);
-
-    const auto safeGapDefault = [this] {
-        WireframeFaceDefaultGetter getter(*context_->GetMachining());
-        return UI::Milling::LengthDefault(getter, GetParametersAccessor().Geometry->SafeGap);
-    };
-    safeGapInput = UI::Milling::AddSafeGapInput(options, group.SafeGap, safeGapDefault, [this] { UpdateDialogOrModel(false); });
-
-    geometryQualitySelect = options.AddSelect(group.GeometryQuality);
+    UI::Milling::BuildStockOptionsGroup<FaceStrategy, WireframeFaceDefaultGetter>(*this, page, group);
 }
 
 // ---------------------------------------------------------------- handlers

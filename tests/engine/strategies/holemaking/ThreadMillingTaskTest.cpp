@@ -3,6 +3,7 @@
 // (radial passes, links, dumps) and what it refuses, and the clean-up of a
 // run's sections on small record lists.
 
+#include "TestNames.h"
 #include "TaskTestSupport.h"
 #include "TestCatalog.h"
 #include "TestData.h"
@@ -27,9 +28,7 @@
 namespace KAVRI_UNIT_ID {
 
 namespace {
-using namespace Kavri::Cam;
-using namespace Kavri::Cam::MW;
-using namespace Kavri::Cam::MW::HoleMaking;
+using namespace Kavri::Cam::MW::TestNames::HoleMaking;
 namespace fs = std::filesystem;
 
 const UniqueIdentifier kThreadMilling = UniqueIdentifier::FromString(L"8E7F2C05-D323-4719-9DF0-957030DAABE7");

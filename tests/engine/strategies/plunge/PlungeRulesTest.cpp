@@ -3,6 +3,7 @@
 // the widening of area elements, the validator's messages, and the strategy's
 // identity and refusals.
 
+#include "TestNames.h"
 #include "MachiningScene.h"
 
 #include "engine/framework/StrategyFactory.h"
@@ -23,9 +24,7 @@
 
 namespace KAVRI_UNIT_ID {
 
-using namespace Kavri::Cam;
-using namespace Kavri::Cam::MW;
-using namespace Kavri::Cam::MW::Plunge;
+using namespace Kavri::Cam::MW::TestNames::Plunge;
 
 namespace {
 const kvtypes::Unit* const kMm = KVUnits::Millimeter.GetUnit();

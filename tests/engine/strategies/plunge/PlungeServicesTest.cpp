@@ -26,8 +26,6 @@ using namespace Kavri::Cam;
 using namespace Kavri::Cam::MW;
 using namespace Kavri::Cam::MW::Testing;
 namespace Plunge = Kavri::Cam::MW::Plunge;
-using KVM::SSE::Matrix4d;
-using KVM::SSE::Vector3d;
 
 namespace {
 

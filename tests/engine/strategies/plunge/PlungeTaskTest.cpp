@@ -1,6 +1,7 @@
 // The plunge task on the mould example: the three prototypes as the kernel
 // reads them back from its JSON dump, and the developer dump's files.
 
+#include "TestNames.h"
 #include "TestCatalog.h"
 #include "TestData.h"
 
@@ -22,9 +23,7 @@
 
 namespace KAVRI_UNIT_ID {
 
-using namespace Kavri::Cam;
-using namespace Kavri::Cam::MW;
-using namespace Kavri::Cam::MW::Plunge;
+using namespace Kavri::Cam::MW::TestNames::Plunge;
 namespace fs = std::filesystem;
 
 namespace {

@@ -3,6 +3,7 @@
 // the tool logics offered, the upgrade of old sets, the validator's strict
 // bounds and no task without a tool.
 
+#include "TestNames.h"
 #include "MachiningScene.h"
 
 #include "engine/strategies/trianglebased/ConstantCuspChecker.h"
@@ -25,9 +26,7 @@
 
 namespace KAVRI_UNIT_ID {
 
-using namespace Kavri::Cam;
-using namespace Kavri::Cam::MW;
-using namespace Kavri::Cam::MW::TriangleBased;
+using namespace Kavri::Cam::MW::TestNames::TriangleBased;
 
 namespace {
 const kvtypes::Unit* const kMm = KVUnits::Millimeter.GetUnit();

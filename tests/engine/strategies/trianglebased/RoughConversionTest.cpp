@@ -2,6 +2,7 @@
 // pass form, layers, corner pegs as the kernel object receives them) and its
 // validation (depth limits against each other and the target, tool limits).
 
+#include "TestNames.h"
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/strategies/trianglebased/RoughConverter.h"
@@ -31,9 +32,7 @@
 
 namespace KAVRI_UNIT_ID {
 
-using namespace Kavri::Cam;
-using namespace Kavri::Cam::MW;
-using namespace Kavri::Cam::MW::TriangleBased;
+using namespace Kavri::Cam::MW::TestNames::TriangleBased;
 namespace CF = Kavri::Cam::MW::ConverterFunctions;
 
 namespace {

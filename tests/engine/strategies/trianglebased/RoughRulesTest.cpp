@@ -2,6 +2,7 @@
 // the values taken from the tool, the cut tolerance limit, the tool logics
 // offered per sub-strategy, and no task without a tool.
 
+#include "TestNames.h"
 #include "MachiningScene.h"
 
 #include "engine/strategies/trianglebased/RoughChecker.h"
@@ -18,9 +19,7 @@
 
 namespace KAVRI_UNIT_ID {
 
-using namespace Kavri::Cam;
-using namespace Kavri::Cam::MW;
-using namespace Kavri::Cam::MW::TriangleBased;
+using namespace Kavri::Cam::MW::TestNames::TriangleBased;
 
 namespace {
 const kvtypes::Unit* const kMm = KVUnits::Millimeter.GetUnit();

@@ -2,6 +2,7 @@
 // numbers and contours the kernel receives, read back from the kernel object
 // and its JSON dump, and the refusals that hand out no task.
 
+#include "TestNames.h"
 #include "engine/strategies/turning/GrooveChecker.h"
 #include "engine/strategies/turning/GrooveConverter.h"
 #include "engine/strategies/turning/GrooveStrategy.h"
@@ -22,9 +23,7 @@
 
 namespace KAVRI_UNIT_ID {
 
-using namespace Kavri::Cam;
-using namespace Kavri::Cam::MW;
-using namespace Kavri::Cam::MW::Turning;
+using namespace Kavri::Cam::MW::TestNames::Turning;
 
 namespace {
 DoubleValue Mm(double v) { return DoubleValue(v, KVUnits::Millimeter); }

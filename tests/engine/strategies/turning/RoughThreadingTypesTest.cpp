@@ -1,6 +1,7 @@
 // The rough and threading parameter types: tables, versions and the defaults
 // a new set reads, including those overridden inside nested groups.
 
+#include "TestNames.h"
 #include "MillingTypeChecks.h"
 
 #include "engine/parameters/turning/RoughParametersAccessor.h"
@@ -9,10 +10,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace Kavri::Cam;
-using namespace Kavri::Cam::MW;
-using namespace Kavri::Cam::MW::Turning;
-using namespace Kavri::Cam::MW::Testing;
+using namespace Kavri::Cam::MW::TestNames::Turning;
 
 namespace {
 const ValueList kSides{{0, L"Left"}, {1, L"Right"}};

@@ -204,12 +204,7 @@ public:
 namespace Kavri::Cam::MW::Turning {
 
 template <class S, TurningFamily F, class Own>
-struct TestTraits {
-    using Root = typename S::Root;
-    using OwnGetter = Own;
-    static constexpr TurningFamily kFamily = F;
-    static auto* Auxiliary(Root& root) { return root.AuxiliaryTransformations.Get(); }
-};
+using TestTraits = TurningTraitsOf<typename S::Root, Own, F>;
 
 template <>
 struct TurningStrategyTraits<Testing::TestCutOffStrategy>
