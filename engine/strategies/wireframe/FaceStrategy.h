@@ -16,17 +16,14 @@ public:
 
     KAVRI_MW_STRATEGY_MEMBERS
 
-protected:
-    bool handleDerivedValue(ValueFromSourceContext& context) const override;
-
-public:
     // Types the set; a set stored before version 107 has its shape, stock
     // and element members moved from the former geometry members.
     void RegisterParameters(Parameters& parameters) const override;
 
 protected:
     // The total depth down to the driving plane and the member of the layer
-    // pair that follows from it, as the conversion takes them.
+    // pair that follows from it, as the conversion takes them; and the
+    // auxiliary values the milling getter works out.
     bool handleDerivedValue(ValueFromSourceContext& context) const override;
 };
 

@@ -20,17 +20,14 @@ public:
     // fails (the reason goes to the diagnostic log).
     KAVRI_MW_STRATEGY_MEMBERS
 
-protected:
-    bool handleDerivedValue(ValueFromSourceContext& context) const override;
-
-public:
     // Types the set; a set stored before version 139 that took its contours
     // from the stock (SourceGeometry 1) takes them from picked elements now.
     void RegisterParameters(Parameters& parameters) const override;
 
 protected:
     // The total depth between the height limits the passes keep to, and the
-    // member of the layer pair that follows from it.
+    // member of the layer pair that follows from it; and the auxiliary values
+    // the milling getter works out.
     bool handleDerivedValue(ValueFromSourceContext& context) const override;
 };
 
