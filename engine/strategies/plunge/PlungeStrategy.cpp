@@ -87,7 +87,8 @@ void PlungeStrategy::CompleteToolPath(StrategyContext& context) const {
 }
 
 bool PlungeStrategy::handleDerivedValue(ValueFromSourceContext& context) const {
-    return Milling::MillingAuxDefaultGetter<PlungeStrategy>::DeriveValue(context) || BaseMwStrategy::handleDerivedValue(context);
+    return Milling::MillingAuxDefaultGetter<PlungeStrategy>::DeriveValue(context) ||
+           BaseMwStrategy::handleDerivedValue(context);
 }
 
 bool PlungeStrategy::handleFromSourceParameterValue(ValueFromSourceContext& context) const {

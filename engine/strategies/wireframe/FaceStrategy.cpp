@@ -104,7 +104,8 @@ std::unique_ptr<IValidator> FaceStrategy::CreateValidator(ToolPathTaskContext&& 
 void FaceStrategy::CompleteToolPath(StrategyContext& context) const { FaceConverter::CompleteToolPath(context); }
 
 bool FaceStrategy::handleDerivedValue(ValueFromSourceContext& context) const {
-    return Milling::MillingAuxDefaultGetter<FaceStrategy>::DeriveValue(context) || BaseMwStrategy::handleDerivedValue(context);
+    return Milling::MillingAuxDefaultGetter<FaceStrategy>::DeriveValue(context) ||
+           BaseMwStrategy::handleDerivedValue(context);
 }
 
 bool FaceStrategy::handleFromSourceParameterValue(ValueFromSourceContext& context) const {

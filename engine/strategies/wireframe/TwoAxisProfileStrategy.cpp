@@ -90,7 +90,8 @@ void TwoAxisProfileStrategy::CompleteToolPath(StrategyContext& context) const {
 }
 
 bool TwoAxisProfileStrategy::handleDerivedValue(ValueFromSourceContext& context) const {
-    return Milling::MillingAuxDefaultGetter<TwoAxisProfileStrategy>::DeriveValue(context) || BaseMwStrategy::handleDerivedValue(context);
+    return Milling::MillingAuxDefaultGetter<TwoAxisProfileStrategy>::DeriveValue(context) ||
+           BaseMwStrategy::handleDerivedValue(context);
 }
 
 bool TwoAxisProfileStrategy::handleFromSourceParameterValue(ValueFromSourceContext& context) const {
