@@ -98,7 +98,8 @@ void ConstantCuspStrategy::CompleteToolPath(StrategyContext& context) const {
 }
 
 bool ConstantCuspStrategy::handleDerivedValue(ValueFromSourceContext& context) const {
-    return Milling::MillingAuxDefaultGetter<ConstantCuspStrategy>::DeriveValue(context) || BaseMwStrategy::handleDerivedValue(context);
+    return Milling::MillingAuxDefaultGetter<ConstantCuspStrategy>::DeriveValue(context) ||
+           BaseMwStrategy::handleDerivedValue(context);
 }
 
 bool ConstantCuspStrategy::handleFromSourceParameterValue(ValueFromSourceContext& context) const {

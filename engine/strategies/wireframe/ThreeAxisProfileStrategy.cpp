@@ -84,7 +84,8 @@ void ThreeAxisProfileStrategy::CompleteToolPath(StrategyContext& context) const 
 }
 
 bool ThreeAxisProfileStrategy::handleDerivedValue(ValueFromSourceContext& context) const {
-    return Milling::MillingAuxDefaultGetter<ThreeAxisProfileStrategy>::DeriveValue(context) || BaseMwStrategy::handleDerivedValue(context);
+    return Milling::MillingAuxDefaultGetter<ThreeAxisProfileStrategy>::DeriveValue(context) ||
+           BaseMwStrategy::handleDerivedValue(context);
 }
 
 bool ThreeAxisProfileStrategy::handleFromSourceParameterValue(ValueFromSourceContext& context) const {
