@@ -206,10 +206,6 @@ TEST(UsedValues, TheExamplesHoldEveryMachiningTheValuesAreComparedOn) {
 // or for the one named.
 bool StillWorkedOutByTheForm(const std::string& machining, const std::string& path) {
     static const std::pair<const char*, const char*> left[] = {
-        // A face milling's inherited movement level stands on its total depth and top limit, and a
-        // cycloid slot's on its top limit, which the form still works out alone (below).
-        {"face-stock", "MovementLevel/Z"}, {"face-angle", "MovementLevel/Z"}, {"rough", "MovementLevel/Z"},
-        {"slot", "MovementLevel/Z"},
         // The turning movement zone's display settings.
         {"", "MovementLevel/SafetyZone"},
         // Turning facing and grooving: the page measures the depth and counts the passes or layers over it,
