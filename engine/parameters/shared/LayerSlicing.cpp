@@ -24,28 +24,31 @@ int LayersOfDepthStep(double totalDepthMm, double depthStepMm, double minLayers,
     return layers > 0 ? layers : 1;
 }
 
-bool ResolveLayerValue(ValueFromSourceContext& context, LayersStrategyParametersAccessor& layers, const DoubleValue& bottom,
-                       const DoubleValue& top) {
+bool ResolveLayerValue(ValueFromSourceContext& context, LayersStrategyParametersAccessor& layers,
+                       const LayerLimits& limits) {
     BaseValue* value = context.GetValue();
     if (!value) return false;
-    const double totalMm = RoundTotalDepthMm(top.GetValueAs(KVUnits::Millimeter) - bottom.GetValueAs(KVUnits::Millimeter));
     const bool byDepth = layers.CalculateByDepth.GetValue();
-    if (context.IsForParameter(layers.TotalDepth) && value->AsDouble()) {
+    const bool total = context.IsForParameter(layers.TotalDepth) && value->AsDouble();
+    const bool count = byDepth && context.IsForParameter(layers.LayersNumber) && value->AsInt();
+    const bool step = !byDepth && context.IsForParameter(layers.DepthStep) && value->AsDouble();
+    // The limits take the model and stock: only a layer request pays for them.
+    if (!total && !count && !step) return false;
+    const auto [bottom, top] = limits();
+    const double totalMm = RoundTotalDepthMm(top.GetValueAs(KVUnits::Millimeter) - bottom.GetValueAs(KVUnits::Millimeter));
+    if (total) {
         value->AsDouble()->SetValueAs(totalMm, KVUnits::Millimeter.GetUnit());
         return true;
     }
-    if (byDepth && context.IsForParameter(layers.LayersNumber) && value->AsInt()) {
+    if (count) {
         value->AsInt()->SetValue(LayersOfDepthStep(totalMm, layers.DepthStep.GetValueAs(KVUnits::Millimeter), 1.0,
                                                    static_cast<double>(std::numeric_limits<int>::max())));
         return true;
     }
-    if (!byDepth && context.IsForParameter(layers.DepthStep) && value->AsDouble()) {
-        const std::optional<double> step = DepthStepOfLayers(totalMm, layers.LayersNumber.GetValue());
-        if (!step) return false;
-        value->AsDouble()->SetValueAs(*step, KVUnits::Millimeter.GetUnit());
-        return true;
-    }
-    return false;
+    const std::optional<double> depthStep = DepthStepOfLayers(totalMm, layers.LayersNumber.GetValue());
+    if (!depthStep) return false;
+    value->AsDouble()->SetValueAs(*depthStep, KVUnits::Millimeter.GetUnit());
+    return true;
 }
 
 }  // namespace Kavri::Cam::MW

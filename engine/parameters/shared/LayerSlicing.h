@@ -7,7 +7,9 @@
 #include "engine/framework/ValueFromSourceContext.h"
 #include "engine/parameters/shared/LayersStrategyParametersAccessor.h"
 
+#include <functional>
 #include <optional>
+#include <utility>
 
 namespace Kavri::Cam::MW {
 
@@ -20,11 +22,14 @@ std::optional<double> DepthStepOfLayers(double totalDepthMm, int layers);
 // within [minLayers, maxLayers]; at least 1.
 int LayersOfDepthStep(double totalDepthMm, double depthStepMm, double minLayers, double maxLayers);
 
+// The depth range the layers span, bottom then top.
+using LayerLimits = std::function<std::pair<DoubleValue, DoubleValue>()>;
+
 // Fills the request's value when it is for the total depth, or for the member
-// of the layer pair that follows the other: the total depth is the range from
-// `bottom` to `top`. False for any other request.
-bool ResolveLayerValue(ValueFromSourceContext& context, LayersStrategyParametersAccessor& layers, const DoubleValue& bottom,
-                       const DoubleValue& top);
+// of the layer pair that follows the other: the total depth is the range
+// `limits` gives, worked out only for such a request. False for any other.
+bool ResolveLayerValue(ValueFromSourceContext& context, LayersStrategyParametersAccessor& layers,
+                       const LayerLimits& limits);
 
 // The same for a strategy whose default getter works the three out: the
 // total depth always, the follower of the pair while the pair is in use.

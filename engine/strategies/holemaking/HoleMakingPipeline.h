@@ -222,29 +222,26 @@ bool HoleAxialStrategyT<Strategy, Root, Command, Validator, Getter>::handleFromS
 template <class Strategy, class Root, CamCommandId::CamCommandId Command, class Validator, class Getter>
 bool HoleAxialStrategyT<Strategy, Root, Command, Validator, Getter>::handleDerivedValue(
     ValueFromSourceContext& context) const {
-    if (Machining* machining = context.GetMachining(); machining && context.GetParameters()) {
-        // An axial hole strategy leads in and out straight along the axis, whatever shape is held.
-        constexpr int kLine = 1;
-        auto root = decltype(Strategy::GetParameters(*machining))(context.GetParameters());
-        auto& leads = *root.AuxiliaryTransformation->LeadInOut.Get();
-        IntValue* type = context.GetValue() ? context.GetValue()->AsInt() : nullptr;
-        if (type && (context.IsForParameter(leads.LeadInType) || context.IsForParameter(leads.LeadOutType))) {
-            if (type->GetValue() == kLine) return false;
-            type->SetValue(kLine);
-            context.SetSource(ValueSource::Strategy);
-            return true;
-        }
+    Machining* machining = context.GetMachining();
+    if (!machining || !context.GetParameters()) return BaseMwStrategy::handleDerivedValue(context);
+    auto root = decltype(Strategy::GetParameters(*machining))(context.GetParameters());
+
+    // An axial hole strategy leads in and out straight along the axis, whatever shape is held.
+    constexpr int kLine = 1;
+    auto& leads = *root.AuxiliaryTransformation->LeadInOut.Get();
+    IntValue* type = context.GetValue() ? context.GetValue()->AsInt() : nullptr;
+    if (type && (context.IsForParameter(leads.LeadInType) || context.IsForParameter(leads.LeadOutType))) {
+        if (type->GetValue() == kLine) return false;
+        type->SetValue(kLine);
+        context.SetSource(ValueSource::Strategy);
+        return true;
     }
     if constexpr (HoleStrategyTraits<Strategy>::kRegimeColumn == HoleRegimeColumn::ThreadTapping) {
-        Machining* machining = context.GetMachining();
-        if (machining && context.GetParameters()) {
-            auto root = decltype(Strategy::GetParameters(*machining))(context.GetParameters());
-            if (context.IsForParameter(root.MachiningRegimes->TurnFeed) &&
-                IsToolOfKind<Tools2::TapAxialToolParametersAccessor>(ToolOf(*machining)) &&
-                HoleMachiningRegimesChecker<Strategy>::HandleFromSourceParameterValue(context)) {
-                context.SetSource(ValueSource::Tool);
-                return true;
-            }
+        if (context.IsForParameter(root.MachiningRegimes->TurnFeed) &&
+            IsToolOfKind<Tools2::TapAxialToolParametersAccessor>(ToolOf(*machining)) &&
+            HoleMachiningRegimesChecker<Strategy>::HandleFromSourceParameterValue(context)) {
+            context.SetSource(ValueSource::Tool);
+            return true;
         }
     }
     return BaseMwStrategy::handleDerivedValue(context);

@@ -97,8 +97,9 @@ void RoughStrategy::CompleteToolPath(StrategyContext& context) const { RoughConv
 
 bool RoughStrategy::handleDerivedValue(ValueFromSourceContext& context) const {
     RoughParametersAccessor root(context.GetParameters());
-    const auto [bottom, top] = RoughStrategyAux::GetLimitsUsed(*context.GetMachining());
-    if (ResolveLayerValue(context, *root.Strategy.Get(), bottom, top)) return true;
+    Machining& machining = *context.GetMachining();
+    if (ResolveLayerValue(context, *root.Strategy.Get(), [&machining] { return RoughStrategyAux::GetLimitsUsed(machining); }))
+        return true;
     return BaseMwStrategy::handleDerivedValue(context);
 }
 

@@ -93,8 +93,8 @@ void TwoAxisProfileStrategy::CompleteToolPath(StrategyContext& context) const {
 bool TwoAxisProfileStrategy::handleDerivedValue(ValueFromSourceContext& context) const {
     TwoAxisProfileParametersAccessor root(context.GetParameters());
     Machining& machining = *context.GetMachining();
-    const auto [bottom, top] = TwoAxisProfileStrategyAux::GetMinMaxZFromParameters(machining);
-    return ResolveLayerValue(context, *root.Strategy.Get(), bottom, top) ||
+    const auto limits = [&machining] { return TwoAxisProfileStrategyAux::GetMinMaxZFromParameters(machining); };
+    return ResolveLayerValue(context, *root.Strategy.Get(), limits) ||
            Milling::MillingAuxDefaultGetter<TwoAxisProfileStrategy>::DeriveValue(context) ||
            BaseMwStrategy::handleDerivedValue(context);
 }
