@@ -4,6 +4,7 @@
 #include "engine/convert/LinkParametersConverter.h"
 
 #include "engine/parameters/shared/AuxiliaryMovementLevelParametersAccessor.h"
+#include "kavri/host/UsedValue.h"
 
 namespace Kavri::Cam::MW {
 
@@ -31,7 +32,7 @@ LinkParametersConverter& LinkParametersConverter::SetHoleMakingClearance(Auxilia
     } else {
         links.SetClearanceAxis(2);
         links.SetClearancePlaneHeightDefinition(1);
-        SetClearancePlaneHeight(group->Z.GetValue());
+        SetClearancePlaneHeight(UsedDoubleValue(GetContext().GetMachining(), group->Z));
     }
     switch (group->SafetyMovementType.GetValue()) {
     case 0:  // direct

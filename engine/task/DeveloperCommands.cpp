@@ -22,10 +22,12 @@
 #include "kavri/win/Utf16.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -95,6 +97,21 @@ std::optional<fs::path> NewFile(const fs::path& folder, const std::wstring& stem
     return std::nullopt;
 }
 
+// A new, empty folder in the dump folder: stem, else stem + "_2" ...
+std::optional<fs::path> NewFolder(const fs::path& folder, const std::wstring& stem, int attempts, std::string& error) {
+    for (int attempt = 1; attempt <= attempts; ++attempt) {
+        const std::wstring name = attempt == 1 ? stem : stem + L"_" + std::to_wstring(attempt);
+        const fs::path path = folder / fs::path(Kavri::Win::ToUtf8(name));
+        if (::mkdir(path.c_str(), 0755) == 0) return path;
+        if (errno != EEXIST) {
+            error = "cannot make " + path.string() + ": " + std::strerror(errno);
+            return std::nullopt;
+        }
+    }
+    error = "every name for " + Kavri::Win::ToUtf8(stem) + " in " + folder.string() + " is taken";
+    return std::nullopt;
+}
+
 // The kernel error text file: MwError_<name>_<time>.txt in the dump folder.
 void WriteErrorFile(const CString& machiningName, const CString& message) {
     const std::wstring stem =
@@ -121,16 +138,24 @@ std::optional<std::string> PublishDumps(const fs::path& privateFolder, const fs:
     const std::wstring stem = SafeFileNamePart(machiningName.str(), 200) + L"_" + GeoLibReport::GetTimeStamp();
     for (const auto& entry : fs::directory_iterator(privateFolder, ec)) {
         const fs::path from = entry.path();
-        const std::string extension = from.extension().string();
-        int fd = -1;
         std::string error;
-        const auto to = NewFile(folder, stem, extension, kParameterDumpAttempts, fd, error);
+        // A task that writes several kernel files (one per pass) writes them
+        // into a folder of their own: the folder moves whole.
+        const bool folderOfDumps = entry.is_directory();
+        const std::string extension = folderOfDumps ? std::string() : from.extension().string();
+        std::optional<fs::path> to;
+        if (folderOfDumps) {
+            to = NewFolder(folder, stem, kParameterDumpAttempts, error);
+        } else {
+            int fd = -1;
+            to = NewFile(folder, stem, extension, kParameterDumpAttempts, fd, error);
+            if (to) ::close(fd);
+        }
         if (!to) return error;
-        ::close(fd);
-        // The new name is ours: the dump takes its place.
+        // The new name is ours (an empty folder a folder may replace): the dump takes its place.
         if (std::rename(from.c_str(), to->c_str()) != 0) {
             const std::string reason = std::strerror(errno);
-            ::unlink(to->c_str());
+            std::remove(to->c_str());
             return "cannot move the dump to " + to->string() + ": " + reason;
         }
     }

@@ -10,6 +10,8 @@
 #include "kavri/host/CamObjects.h"
 #include "kavri/host/DocumentLoader.h"
 
+#include "kavri/kernel/mwGeoLib.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -43,10 +45,13 @@ public:
     const fs::path& Folder() const { return scratch_.Folder(); }
 
     int Generate(const std::string& machining, std::string* err) const {
-        std::ofstream(Folder() / "job.kcam.json") << document_.dump(1);
-        const Outcome run = scratch_.Kavricam("generate job.kcam.json --machining " + machining + " --out out", 300);
+        const Outcome run = Run("generate job.kcam.json --machining " + machining + " --out out");
         *err = run.err;
         return run.exitCode;
+    }
+    Outcome Run(const std::string& arguments) const {
+        std::ofstream(Folder() / "job.kcam.json") << document_.dump(1);
+        return scratch_.Kavricam(arguments, 300);
     }
 
 private:
@@ -104,6 +109,29 @@ TEST(ThreadMilling, TheM8ThreadsOfThePlatePassTheThreadRules) {
     const ThreadCheckResult result = CheckThreadPath(stages, o);
     EXPECT_TRUE(result.faults.empty()) << DescribeThreadFaults(result.faults);
     EXPECT_GE(result.helices, 4 * 8);  // two holes, two passes, eight turns
+}
+
+// A thread milling is cut in pass groups, each a kernel object of its own:
+// the developer's dump keeps them together in a folder named after the
+// machining (whose name holds a dot), each file read back whole.
+TEST(ThreadMilling, TheKernelFilesOfTheGroupsAreWrittenInAFolderOfTheirOwn) {
+    const Job job("m8-bin", PlateThreads());
+    fs::create_directories(job.Folder() / "bin");
+    const Outcome run = job.Run("--developer dev write-bin job.kcam.json --machining thread-m8 --out bin");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::vector<fs::path> folders;
+    for (const auto& entry : fs::directory_iterator(job.Folder() / "bin")) folders.push_back(entry.path());
+    ASSERT_EQ(folders.size(), 1u);
+    EXPECT_TRUE(fs::is_directory(folders.front()));
+    EXPECT_EQ(folders.front().filename().string().rfind("Mill the M8x1.25 threads_", 0), 0u) << folders.front();
+    int groups = 0;
+    for (const auto& entry : fs::directory_iterator(folders.front())) {
+        if (entry.path().filename().string().rfind("thread_milling_group_", 0) != 0) continue;
+        mwGeoLib geoLib(1);
+        EXPECT_NO_THROW(geoLib.Deserialize(entry.path().string())) << entry.path();
+        ++groups;
+    }
+    EXPECT_GE(groups, 2);  // two holes
 }
 
 TEST(ThreadMilling, TheM24ThreadOnTheBossPassesTheThreadRules) {

@@ -175,16 +175,22 @@ std::optional<json> KernelDump(const ScratchFolder& scratch, const fs::path& doc
     const Outcome run =
         scratch.Kavricam("--developer dev write-bin '" + document.string() + "' --machining '" + id + "' --out bin");
     if (run.exitCode != 0) return std::nullopt;
-    for (const auto& entry : fs::directory_iterator(scratch.Folder() / "bin"))
-        if (entry.path().extension() == ".bin") {
-            mwGeoLib geoLib(1);
-            try {
-                geoLib.Deserialize(entry.path().string());
-            } catch (const std::exception&) {
-                return std::nullopt;
-            }
-            return json::parse(geoLib.ToJson());
-        }
+    // A machining cut in runs (thread milling, cycloids, plunging) writes a
+    // folder of kernel files: one per run, and the prototypes of the links
+    // between them, which carry no heights of the machining's own.
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(scratch.Folder() / "bin"))
+        if (entry.path().extension() == ".bin" && entry.path().filename().string().find("path_linker") == std::string::npos)
+            files.push_back(entry.path());
+    if (files.empty()) return std::nullopt;
+    std::sort(files.begin(), files.end());
+    mwGeoLib geoLib(1);
+    try {
+        geoLib.Deserialize(files.front().string());
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    return json::parse(geoLib.ToJson());
     return std::nullopt;
 }
 }  // namespace
@@ -271,16 +277,12 @@ TEST_P(UsedValuesOf, FormDefaultsAndConversionAgreeOnEveryParameterInUse) {
                 {"AuxiliaryTransformation/MovementLevel/Z", "ClearancePlaneHeight", "mm"},
                 {"AuxiliaryTransformations/MovementLevel/Z", "ClearancePlaneHeight", "mm"},
             };
-            // A movement level on a tilted plane reaches the kernel as the plane's distance along its normal;
-            // a hole-making kernel object still gets the held level (see README).
+            // A movement level on a tilted plane reaches the kernel as the plane's distance along its normal.
             const json* tilted = FindValue(*kernel, "ConnectToClearanceAlongToolAxisFlag");
-            const json* holes = FindValue(*kernel, "HoleMakingLines");
-            const bool holeMaking = holes && holes->contains("Curves") && !(*holes)["Curves"].empty();
             for (const Sent& row : sentValues) {
                 const std::string path = row.path;
                 if (StillWorkedOutByTheForm(id, path)) continue;
-                if (path.ends_with("MovementLevel/Z") &&
-                    (holeMaking || (tilted && tilted->is_boolean() && tilted->get<bool>())))
+                if (path.ends_with("MovementLevel/Z") && tilted && tilted->is_boolean() && tilted->get<bool>())
                     continue;
                 const auto entry = listed.find(path);
                 if (entry == listed.end() || !entry->second.inUse) continue;

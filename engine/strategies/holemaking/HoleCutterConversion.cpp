@@ -17,6 +17,7 @@
 #include "engine/strategies/holemaking/HoleMachiningRegimesChecker.h"
 #include "engine/strategies/holemaking/HoleMakingPoints.h"
 #include "engine/strategies/holemaking/ThreadMillingPoints.h"
+#include "kavri/host/UsedValue.h"
 #include "kavri/host/Identification.h"
 #include "kavri/scene/PickFilters.h"
 #include "kavri/host/ToolLogics.h"
@@ -304,7 +305,7 @@ bool ConvertHoleCutterOptions(ToolPathTaskContext& context, mwGeoLib& geoLib) {
     std::optional<DoubleValue> start;
     if (CKvw32Doc* document = context.GetDocument()) start = GetHoleStartHeight(holes, 0, *document, lcs);
     c.holes.SetIncrementalHeight(level.SafetyMovementGap.GetValue(), level.RapidMovementGap.GetValue(),
-                                 level.Z.GetValue(), start);
+                                 UsedDoubleValue(context.GetMachining(), level.Z), start);
     c.links.SetHoleMakingEntryExit(auxiliary.EntryAndExit->ApproachRetract.Get());
     return true;
 }

@@ -13,6 +13,7 @@
 #include "engine/strategies/holemaking/HoleThreadMillingStrategy.h"
 #include "engine/strategies/holemaking/ThreadMillingPoints.h"
 
+#include "kavri/host/UsedValue.h"
 #include "kavri/host/ToolLogics.h"
 #include "kavri/kernel/mwGeoLib.h"
 
@@ -247,7 +248,7 @@ bool ConvertThreadMillingOptions(ToolPathTaskContext& context, mwGeoLib& geoLib)
     if (CKvw32Doc* document = context.GetDocument())
         start = GetHoleStartHeight(geometry.ThreadMillingHoles, 0, *document, ConverterFunctions::GetLcs(mcs));
     c.holes.SetIncrementalHeight(level.SafetyMovementGap.GetValue(), level.RapidMovementGap.GetValue(),
-                                 level.Z.GetValue(), start);
+                                 UsedDoubleValue(machining, level.Z), start);
     return true;
 }
 

@@ -100,8 +100,8 @@ bool SetThreadMillingLinkEnds(ToolPathTaskContext& context, mwGeoLib& link, cons
             settings.SetLinkTypes(0);
             if (Machining* machining = context.GetMachining()) {
                 HoleThreadMillingParametersAccessor parameters(&machining->GetParameters());
-                settings.SetHeight(
-                    parameters.AuxiliaryTransformation->MovementLevel->Z.GetValue().GetValueAs(context.LinearUnits()));
+                settings.SetHeight(UsedDoubleValue(machining, parameters.AuxiliaryTransformation->MovementLevel->Z)
+                                       .GetValueAs(context.LinearUnits()));
             }
             break;
         }

@@ -257,8 +257,28 @@ void TrimEntrySection(StageDataList& r, double h) {
             DescendBeforeMovingOut(r, *f);
             return;
         }
-        // The feed of the approach's moves goes to the section after it.
         std::unique_ptr<IStageData> feed = std::move(r[*g]);
+        const auto& rate = static_cast<const FeedrateData&>(*feed);
+        if (!rate.Rapid && PointOf(r, last).z < h - kSame) {
+            // The move kept goes down below the entry height, where the
+            // approach ran at its feed: it keeps that feed, and the rapid
+            // setting before it, now governing no move, goes.
+            Records keep;
+            keep.push_back(std::move(feed));
+            Splice(r, *f, last, std::move(keep));
+            std::size_t k = *begin + 1;
+            while (k < *f) {
+                if (TypeOf(r, k) == kFeedrate) {
+                    r.erase(r.begin() + static_cast<std::ptrdiff_t>(k));
+                    --*f;
+                } else {
+                    ++k;
+                }
+            }
+            DescendBeforeMovingOut(r, *f + 1);
+            return;
+        }
+        // The approach stays above the entry height: its feed goes to the section after it.
         Splice(r, *f, last, {});
         const std::size_t end = *f + 1;  // the section end now
         const std::size_t at = std::min(r.size(), end + 2);

@@ -389,10 +389,16 @@ TEST(ThreadMillingRecords, RunSectionsBetweenPassesCollapseAndEntriesAndExitsAre
     EXPECT_EQ(Text(run), "S0,0,9 B0 R5000 L0,0,2 F100 L0,0,-5 E B5 L1,0,0 E B3 L0,0,0 E B0 F100 L0,0,-5 E "
                          "B5 L1,0,0 E B1 R5000 L0,0,2 E ");
 
-    // The entry from height 3: the approach keeps its last move, its feed goes
-    // to the next section.
+    // The entry from height 3: the approach keeps its last move, down into the
+    // hole at the approach's feed (the kernel's path ran rapid only to 2).
     TrimEntrySection(run, 3);
-    EXPECT_EQ(Text(run).substr(0, 40), "S0,0,3 B0 R5000 L0,0,-5 E B5 F100 L1,0,0");
+    EXPECT_EQ(Text(run).substr(0, 34), "S0,0,3 B0 F100 L0,0,-5 E B5 L1,0,0");
+    // An approach whose last move stays at the entry height runs at rapid; its
+    // feed goes to the next section.
+    auto atEntry = Records({{'S', 0, 0, 9}, {'B', 0, 0, 0}, {'R', 5000, 0, 0}, {'L', 0, 0, 9}, {'F', 100, 0, 0},
+                            {'L', 4, 0, 3}, {'E', 0, 0, 0}, {'B', 5, 0, 0}, {'L', 4, 0, 0}, {'E', 0, 0, 0}});
+    TrimEntrySection(atEntry, 3);
+    EXPECT_EQ(Text(atEntry), "S0,0,3 B0 R5000 L4,0,3 E B5 F100 L4,0,0 E ");
     // An approach whose last move ends off the axis (a lead's start) goes down
     // the axis first and then out, not slantwise through the hole's wall.
     auto offAxis = Records({{'S', 0, 0, 9}, {'B', 0, 0, 0}, {'F', 100, 0, 0}, {'L', 0, 0, 2}, {'L', 1, 0, -5},
