@@ -62,8 +62,13 @@ public:
         : travel_(travel), s_(s), cells_(Grid(travel, s)) {
         r_ = s.toolRadius;
         h_ = cells_.Cell();
-        step_ = std::max(2 * h_, std::min(r_ / 8, s.stepover / 2));
-        target_ = 0.95 * StraightCutEngagement(std::min(s.stepover, 2 * r_), r_);
+        // Short steps: the pass follows the edge of the material closely, so
+        // that it takes its whole width (longer ones wander off it and take less).
+        step_ = std::max(2 * h_, std::min(r_ / 20, s.stepover / 5));
+        // Just under the straight cut's engagement: the planner counts it in
+        // samples of the edge, and one sample more reads a little over 1.1
+        // times it on a finer raster in a few places.
+        target_ = 0.97 * StraightCutEngagement(std::min(s.stepover, 2 * r_), r_);
         rho_ = r_ + 0.75 * h_;
         // How near the walls count as running along them.
         wallSide_ = std::max(std::min(s.stepover, r_) / 2, 5 * s.tolerance) + h_;
