@@ -4,6 +4,9 @@
 // tolerance is the argument in µm.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "KernelBenchSupport.h"
 #include "kavri/kernel/mwGeoLib.h"
 
@@ -62,16 +65,22 @@ void Lengths(const cadcam::mwToolPath& path, double& cut, double& link) {
     cut = link = 0;
     bool placed = false;
     P at;
+    // KAVRI_BENCH_MOVES=<file>: the moves, one a line ("W" working, "L" other, then both ends).
+    std::FILE* moves = std::getenv("KAVRI_BENCH_MOVES") ? std::fopen(std::getenv("KAVRI_BENCH_MOVES"), "w") : nullptr;
     for (const auto& s : path.GetAllSections()) {
         const bool working = dynamic_cast<const cadcam::mwTPLinkSection*>(s.get()) == nullptr;
         for (const auto& f : s->GetFits())
             for (const auto& m : f->GetMoves()) {
                 const P p = m->GetPosition();
                 if (placed) (working ? cut : link) += (p - at).Length();
+                if (placed && moves)
+                    std::fprintf(moves, "%c %.4f %.4f %.4f %.4f %.4f %.4f\n", working ? 'W' : 'L', at.x(), at.y(), at.z(),
+                                 p.x(), p.y(), p.z());
                 at = p;
                 placed = true;
             }
     }
+    if (moves) std::fclose(moves);
 }
 
 void BM_TwoAxisAdaptivePocket(benchmark::State& state) {
