@@ -1,10 +1,10 @@
-#include "engine/strategies/turning/CutOffDefaultGetter.h"
+#include "engine/strategies/turning/CutOffFaceDefaultGetter.h"
 
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/strategies/turning/CutOffFaceDefaultQuery.h"
 #include "engine/strategies/turning/CutOffStrategy.h"
 #include "engine/strategies/turning/CutOffStrategyAux.h"
-#include "engine/strategies/turning/CutOffStrategyTraits.h"
+#include "engine/strategies/turning/TurningFamilies.h"
 #include "engine/strategies/turning/TurningAuxDefaultGetter.h"
 #include "engine/strategies/turning/TurningRegimeDefaults.h"
 
@@ -12,6 +12,7 @@ namespace Kavri::Cam::MW::Turning {
 
 template class TurningAuxDefaultGetter<CutOffStrategy>;
 
+template <>
 VariantValue CutOffDefaultGetter::GetDefaultValue(BaseParameterAccessor parameter) {
     CutOffFaceDefaultQuery query(GetMachining(), parameter, GetCutOffParameters(GetMachining()));
     auto& geometry = query.geometry;

@@ -1,10 +1,10 @@
-#include "engine/strategies/turning/FaceDefaultGetter.h"
+#include "engine/strategies/turning/CutOffFaceDefaultGetter.h"
 
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/strategies/turning/CutOffFaceDefaultQuery.h"
 #include "engine/strategies/turning/FaceStrategy.h"
 #include "engine/strategies/turning/FaceStrategyAux.h"
-#include "engine/strategies/turning/FaceStrategyTraits.h"
+#include "engine/strategies/turning/TurningFamilies.h"
 #include "engine/strategies/turning/TurningAuxDefaultGetter.h"
 #include "engine/strategies/turning/TurningRegimeDefaults.h"
 
@@ -14,6 +14,7 @@ namespace Kavri::Cam::MW::Turning {
 
 template class TurningAuxDefaultGetter<FaceStrategy>;
 
+template <>
 VariantValue FaceDefaultGetter::GetDefaultValue(BaseParameterAccessor parameter) {
     Machining& machining = GetMachining();
     CutOffFaceDefaultQuery query(machining, parameter, GetFaceParameters(machining));

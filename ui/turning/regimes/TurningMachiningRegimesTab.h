@@ -10,13 +10,11 @@
 // differently is in TurningRegimesTraits<S>.
 
 #include "engine/parameters/turning/TurningMachiningFitsParametersAccessor.h"
-#include "engine/strategies/turning/CutOffDefaultGetter.h"
-#include "engine/strategies/turning/FaceDefaultGetter.h"
+#include "engine/strategies/turning/CutOffFaceDefaultGetter.h"
 #include "engine/framework/VariantValue.h"
 #include "engine/strategies/turning/GrooveDefaultGetter.h"
 #include "engine/strategies/turning/ThreadingDefaultGetter.h"
-#include "engine/strategies/turning/ProfileStrategyTraits.h"
-#include "engine/strategies/turning/RoughStrategyTraits.h"
+#include "engine/strategies/turning/TurningFamilies.h"
 #include "engine/parameters/turning/RoughGeometryParametersAccessor.h"
 #include "ui/framework/StrategyForm.h"
 #include "ui/turning/TurningFormTraits.h"
