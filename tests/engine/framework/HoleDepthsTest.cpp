@@ -32,6 +32,14 @@ double PointLength(double diameter, double pointAngle) { return diameter / (2 * 
 
 class HoleDepths : public ::testing::TestWithParam<NamedFrame> {};
 
+// A face and tool and the depth (mm) the query gives for them.
+struct DepthCase {
+    const char* name;
+    const SelectableObject* face;
+    Tool* tool;
+    double depth;
+};
+
 TEST_P(HoleDepths, CenteringStopsWhereACuttingConeTouchesTheRim) {
     HoleJob job(GetParam().frame);
     auto& block = job.AddSolid(ThroughHoleBlock());  // face 8 mm wide, 20 mm high
@@ -50,12 +58,7 @@ TEST_P(HoleDepths, CenteringStopsWhereACuttingConeTouchesTheRim) {
     });
     auto mill = NewTool<CylinderMillLogic>([](auto& m) { SetMm(m.Diameter, 10); });
 
-    const struct {
-        const char* name;
-        const SelectableObject* face;
-        Tool* tool;
-        double depth;  // mm
-    } cases[] = {
+    const DepthCase cases[] = {
         {"point on the rim", wall, pointTouches.get(), 4.0 / std::tan(59 * kDegree)},  // 2.4035
         {"flat end on the rim", wall, flatEnd.get(), 0.0},
         {"as wide as the face, short", wall, sameShort.get(), 15.0},
@@ -87,12 +90,7 @@ TEST_P(HoleDepths, DrillingDepthIsBoundByWorkingLengthAndFaceHeight) {
     auto wide = Drill(10, 118, 60);
     auto mill = NewTool<CylinderMillLogic>([](auto& m) { SetMm(m.Diameter, 6); });
 
-    const struct {
-        const char* name;
-        const SelectableObject* face;
-        Tool* tool;
-        double depth;  // mm
-    } cases[] = {
+    const DepthCase cases[] = {
         {"point as wide as the face", wall, same.get(), PointLength(8, 118)},
         {"flat end wider than the face", wall, flatEnd.get(), 0.0},
         {"narrower, working length", wall, narrowShort.get(), 15.0},
