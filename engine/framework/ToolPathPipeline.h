@@ -5,15 +5,20 @@
 // The pipeline installs itself when the engine library is loaded; until one
 // is installed, generation reports that tool paths cannot be calculated.
 
-#include "engine/framework/IToolPathTask.h"
-
 #include <memory>
 
 namespace Kavri::Cam {
 class Machining;
+class StrategyContext;
 }  // namespace Kavri::Cam
 
 namespace Kavri::Cam::MW {
+
+namespace Convert {
+struct ToolpathData;
+}  // namespace Convert
+
+class IToolPathTask;
 
 class IToolPathPipeline {
 public:

@@ -3,7 +3,7 @@
 #include "engine/framework/UnitHelpers.h"
 #include "engine/parameters/ParameterIdentity.h"
 #include "engine/framework/ValidationComparisons.h"
-#include "engine/strategies/turning/CutOffFaceDefaultGetter.h"
+#include "engine/strategies/turning/CutOffDefaultGetter.h"
 #include "engine/strategies/turning/CutOffFaceValidation.h"
 #include "engine/strategies/turning/CutOffConversion.h"
 #include "engine/strategies/turning/CutOffStrategyAux.h"

@@ -13,7 +13,7 @@
 #include "engine/framework/ConverterFunctionsLcs.h"
 #include "engine/framework/ConverterFunctionsTools.h"
 #include "engine/framework/DirectGeometryAccessor.h"
-#include "engine/strategies/turning/CutOffFaceDefaultGetter.h"
+#include "engine/strategies/turning/CutOffDefaultGetter.h"
 #include "engine/strategies/turning/CutOffStrategy.h"
 #include "engine/strategies/turning/CutOffStrategyAux.h"
 #include "engine/strategies/turning/TurningFamilies.h"

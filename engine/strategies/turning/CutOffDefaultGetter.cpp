@@ -1,4 +1,4 @@
-#include "engine/strategies/turning/CutOffFaceDefaultGetter.h"
+#include "engine/strategies/turning/CutOffDefaultGetter.h"
 
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/strategies/turning/CutOffFaceDefaultQuery.h"
@@ -12,7 +12,6 @@ namespace Kavri::Cam::MW::Turning {
 
 template class TurningAuxDefaultGetter<CutOffStrategy>;
 
-template <>
 VariantValue CutOffDefaultGetter::GetDefaultValue(BaseParameterAccessor parameter) {
     CutOffFaceDefaultQuery query(GetMachining(), parameter, GetCutOffParameters(GetMachining()));
     auto& geometry = query.geometry;

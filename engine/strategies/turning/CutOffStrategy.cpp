@@ -4,7 +4,7 @@
 #include "engine/framework/StrategyFactory.h"
 #include "engine/strategies/turning/CutOffChecker.h"
 #include "engine/strategies/turning/CutOffConversion.h"
-#include "engine/strategies/turning/CutOffFaceDefaultGetter.h"
+#include "engine/strategies/turning/CutOffDefaultGetter.h"
 #include "engine/strategies/turning/CutOffFaceStrategies.h"
 #include "kavri/host/TurningTools.h"
 

@@ -13,7 +13,7 @@
 #include "engine/framework/ConverterFunctionsLcs.h"
 #include "engine/framework/ConverterFunctionsTolerances.h"
 #include "engine/framework/DirectGeometryAccessor.h"
-#include "engine/strategies/turning/CutOffFaceDefaultGetter.h"
+#include "engine/strategies/turning/FaceDefaultGetter.h"
 #include "engine/strategies/turning/FaceStrategy.h"
 #include "engine/strategies/turning/FaceStrategyAux.h"
 #include "engine/strategies/turning/TurningFamilies.h"

@@ -1,4 +1,4 @@
-#include "engine/strategies/turning/CutOffFaceDefaultGetter.h"
+#include "engine/strategies/turning/FaceDefaultGetter.h"
 
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/strategies/turning/CutOffFaceDefaultQuery.h"
@@ -14,7 +14,6 @@ namespace Kavri::Cam::MW::Turning {
 
 template class TurningAuxDefaultGetter<FaceStrategy>;
 
-template <>
 VariantValue FaceDefaultGetter::GetDefaultValue(BaseParameterAccessor parameter) {
     Machining& machining = GetMachining();
     CutOffFaceDefaultQuery query(machining, parameter, GetFaceParameters(machining));

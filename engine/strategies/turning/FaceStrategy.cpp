@@ -5,7 +5,7 @@
 #include "engine/strategies/turning/CutOffFaceStrategies.h"
 #include "engine/strategies/turning/FaceChecker.h"
 #include "engine/strategies/turning/FaceConversion.h"
-#include "engine/strategies/turning/CutOffFaceDefaultGetter.h"
+#include "engine/strategies/turning/FaceDefaultGetter.h"
 #include "kavri/host/TurningTools.h"
 
 namespace Kavri::Cam::MW::Turning {

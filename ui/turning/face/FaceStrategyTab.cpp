@@ -1,7 +1,7 @@
 #include "ui/turning/face/FaceStrategyTab.h"
 
 #include "engine/strategies/turning/FaceChecker.h"
-#include "engine/strategies/turning/CutOffFaceDefaultGetter.h"
+#include "engine/strategies/turning/FaceDefaultGetter.h"
 #include "kavri/host/Machining.h"
 #include "kavri/host/ParameterDescriptor.h"
 #include "kavri/host/TurningTools.h"

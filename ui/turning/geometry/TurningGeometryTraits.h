@@ -4,7 +4,8 @@
 // reached through the strategy's own accessor (StrategyFormTraits).
 
 #include "engine/strategies/turning/CutOffChecker.h"
-#include "engine/strategies/turning/CutOffFaceDefaultGetter.h"
+#include "engine/strategies/turning/CutOffDefaultGetter.h"
+#include "engine/strategies/turning/FaceDefaultGetter.h"
 #include "engine/strategies/turning/CutOffStrategyAux.h"
 #include "engine/strategies/turning/FaceChecker.h"
 #include "engine/strategies/turning/FaceStrategyAux.h"

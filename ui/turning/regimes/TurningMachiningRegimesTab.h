@@ -10,7 +10,8 @@
 // differently is in TurningRegimesTraits<S>.
 
 #include "engine/parameters/turning/TurningMachiningFitsParametersAccessor.h"
-#include "engine/strategies/turning/CutOffFaceDefaultGetter.h"
+#include "engine/strategies/turning/CutOffDefaultGetter.h"
+#include "engine/strategies/turning/FaceDefaultGetter.h"
 #include "engine/framework/VariantValue.h"
 #include "engine/strategies/turning/GrooveDefaultGetter.h"
 #include "engine/strategies/turning/ThreadingDefaultGetter.h"
