@@ -17,7 +17,6 @@ namespace {
 
 constexpr double kDegree = std::numbers::pi / 180.0;
 
-double InMm(const DoubleValue& value) { return value.GetValueAs(KVUnits::Millimeter); }
 
 std::unique_ptr<Tool> Drill(double diameter, double pointAngle, double workingLength) {
     return NewTool<DrillAxialToolLogic>([&](auto& d) {
