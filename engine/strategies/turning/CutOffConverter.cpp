@@ -1,4 +1,3 @@
-#include "engine/strategies/turning/TurningConverters.h"
 #include "engine/strategies/turning/CutOffConverter.h"
 
 #include "engine/framework/NumericTolerance.h"
@@ -16,6 +15,7 @@
 #include "engine/strategies/turning/CutOffDefaultGetter.h"
 #include "engine/strategies/turning/CutOffStrategy.h"
 #include "engine/strategies/turning/CutOffStrategyAux.h"
+#include "engine/strategies/turning/TurningConverters.h"
 #include "engine/strategies/turning/TurningFamilies.h"
 #include "engine/strategies/turning/TurningAuxDefaultGetter.h"
 #include "engine/strategies/turning/RoughGeometryStrategies.h"

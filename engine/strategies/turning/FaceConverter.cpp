@@ -1,4 +1,3 @@
-#include "engine/strategies/turning/TurningConverters.h"
 #include "engine/strategies/turning/FaceConverter.h"
 
 #include "engine/framework/NumericTolerance.h"
@@ -16,6 +15,7 @@
 #include "engine/strategies/turning/FaceDefaultGetter.h"
 #include "engine/strategies/turning/FaceStrategy.h"
 #include "engine/strategies/turning/FaceStrategyAux.h"
+#include "engine/strategies/turning/TurningConverters.h"
 #include "engine/strategies/turning/TurningFamilies.h"
 #include "engine/strategies/turning/RoughGeometryStrategies.h"
 #include "engine/strategies/turning/TurningAuxDefaultGetter.h"

@@ -1,4 +1,3 @@
-#include "engine/strategies/turning/TurningConverters.h"
 #include "engine/strategies/turning/GrooveConverter.h"
 
 #include "engine/convert/GeneralParametersConverter.h"
@@ -16,6 +15,7 @@
 #include "engine/strategies/turning/GrooveChecker.h"
 #include "engine/strategies/turning/GrooveDefaultGetter.h"
 #include "engine/strategies/turning/GrooveStrategy.h"
+#include "engine/strategies/turning/TurningConverters.h"
 #include "engine/strategies/turning/TurningFamilies.h"
 #include "engine/strategies/turning/RoughGeometryStrategies.h"
 #include "engine/strategies/turning/TurningContourConversion.h"

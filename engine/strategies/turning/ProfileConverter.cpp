@@ -1,4 +1,3 @@
-#include "engine/strategies/turning/TurningConverters.h"
 #include "engine/strategies/turning/ProfileConverter.h"
 
 #include "engine/convert/GeneralParametersConverter.h"
@@ -10,6 +9,7 @@
 #include "engine/strategies/turning/ProfileStrategy.h"
 #include "engine/strategies/turning/RoughGeometryStrategies.h"
 #include "engine/strategies/turning/TurningContourConversion.h"
+#include "engine/strategies/turning/TurningConverters.h"
 #include "engine/strategies/turning/TurningFamilies.h"
 #include "engine/strategies/turning/TurningStartEndCompletion.h"
 #include "engine/framework/ToolPathTaskContext.h"

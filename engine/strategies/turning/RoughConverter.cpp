@@ -1,4 +1,3 @@
-#include "engine/strategies/turning/TurningConverters.h"
 #include "engine/strategies/turning/RoughConverter.h"
 
 #include "engine/convert/GeneralParametersConverter.h"
@@ -9,6 +8,7 @@
 #include "engine/strategies/turning/RoughGeometryStrategies.h"
 #include "engine/strategies/turning/RoughStrategy.h"
 #include "engine/strategies/turning/TurningContourConversion.h"
+#include "engine/strategies/turning/TurningConverters.h"
 #include "engine/strategies/turning/TurningFamilies.h"
 #include "engine/strategies/turning/TurningStartEndCompletion.h"
 #include "engine/framework/ToolPathTaskContext.h"

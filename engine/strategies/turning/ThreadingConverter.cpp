@@ -1,4 +1,3 @@
-#include "engine/strategies/turning/TurningConverters.h"
 #include "engine/strategies/turning/ThreadingConverter.h"
 
 #include "engine/convert/LinkParametersConverter.h"
@@ -11,6 +10,7 @@
 #include "engine/strategies/turning/RoughGeometryStrategies.h"
 #include "engine/strategies/turning/ThreadingDefaultGetter.h"
 #include "engine/strategies/turning/ThreadingStrategy.h"
+#include "engine/strategies/turning/TurningConverters.h"
 #include "engine/strategies/turning/TurningFamilies.h"
 #include "engine/strategies/turning/TurningAuxDefaultGetter.h"
 #include "engine/task/MovementSequencePasses.h"
