@@ -26,10 +26,7 @@ mwGeoLib OverTheMould() {
     wf.SetPattern(8);
     wf.SetCuttingSide(2);
     mp.SetCutTolerance(0.01);
-    mp.SetFeedRate(1000);
-    mp.SetPlungeFeedRate(300);
-    mp.SetRapidFeedrate(10000);
-    mp.GetLinkParams().SetClearancePlaneHeight(60);
+    Kavri::Bench::SetFeedsAndClearance(mp, 60);
     mp.GetLinkParams().SetApproachFeedPlaneIncremental(1);
     mp.GetLinkParams().SetRetractFeedPlaneIncremental(1);
     auto& mc = mp.GetMultiCutsRoughParams();

@@ -37,4 +37,11 @@ void TimeToolPath(benchmark::State& state, mwGeoLib& geo) {
     state.counters["moves"] = static_cast<double>(moves);
 }
 
+void SetFeedsAndClearance(mw5axParams& mp, double clearancePlane) {
+    mp.SetFeedRate(1000);
+    mp.SetPlungeFeedRate(300);
+    mp.SetRapidFeedrate(10000);
+    mp.GetLinkParams().SetClearancePlaneHeight(clearancePlane);
+}
+
 }  // namespace Kavri::Bench

@@ -42,10 +42,7 @@ mwGeoLib Mould() {
     mp.SetMaxStepoverDistance(4.8);
     mp.SetCutTolerance(0.05);
     mp.SetStockRemain(0.5);
-    mp.SetFeedRate(1000);
-    mp.SetPlungeFeedRate(300);
-    mp.SetRapidFeedrate(10000);
-    mp.GetLinkParams().SetClearancePlaneHeight(55);
+    Kavri::Bench::SetFeedsAndClearance(mp, 55);
     geo.SetToolInfo(misc::mwAutoPointer<cadcam::mwTool>(new mwBullMill(12, {}, 30, 60, {}, 2, 1)));
     mwMeshArray part;
     part.AddMesh(Kavri::Bench::ReadStlMesh(Kavri::Testing::SourcePath("examples/mould/mould.stl")));

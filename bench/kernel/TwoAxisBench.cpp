@@ -30,10 +30,7 @@ mwGeoLib Pocket(double tolerance, int roughType) {
     mp.SetMaxStepoverDistance(6 * 0.2);
     mp.SetCutTolerance(tolerance);
     mp.SetMachDirForOneWay(2);
-    mp.SetFeedRate(1000);
-    mp.SetPlungeFeedRate(300);
-    mp.SetRapidFeedrate(10000);
-    mp.GetLinkParams().SetClearancePlaneHeight(10);
+    Kavri::Bench::SetFeedsAndClearance(mp, 10);
     mp.GetLinkParams().SetApproachFeedPlaneIncremental(1);
     mp.GetLinkParams().SetRetractFeedPlaneIncremental(1);
     auto& tm = mp.GetTpCalcMethodsParams().GetTriangleMeshBasedTpCalcParams();

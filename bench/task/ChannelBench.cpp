@@ -1,16 +1,11 @@
 // A large message across the channel, beside a plain copy of its bytes: the
 // worker's end sends a message holding one byte array, the engine's end
 // receives it into a message of its own.
-#include "engine/task/ipc/Connection.h"
+#include "ChannelPair.h"
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <atomic>
 #include <cstring>
-#include <semaphore>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -40,29 +35,17 @@ void BM_MessageAcrossTheChannel(benchmark::State& state) {
     const std::vector<std::uint8_t> bytes = Pattern(size);
     Ipc::CInterProcessDataContainer message;
     message.SetByteArray(L"Result", const_cast<std::uint8_t*>(bytes.data()), bytes.size(), true, true);
-    Ipc::Connection engine("bench_channel_" + std::to_string(::getpid()), Ipc::Connection::kDefaultCapacity);
-    Ipc::Connection worker(engine.GetName());
-    std::counting_semaphore<> requests(0);
-    std::atomic<bool> done{false};
-    std::thread sender([&] {
-        for (;;) {
-            requests.acquire();
-            if (done) return;
-            worker.Send(message, false);
-        }
-    });
     Ipc::CInterProcessDataContainer received;
     std::uint64_t got = 0;
-    for (auto _ : state) {
-        requests.release();
-        engine.Receive(received, true);
-        const std::uint8_t* data = nullptr;
-        received.GetByteArray(L"Result", data, got);
-        benchmark::DoNotOptimize(data);
+    {
+        ChannelPair channel("bench_channel", message);
+        for (auto _ : state) {
+            channel.Receive(received);
+            const std::uint8_t* data = nullptr;
+            received.GetByteArray(L"Result", data, got);
+            benchmark::DoNotOptimize(data);
+        }
     }
-    done = true;
-    requests.release();
-    sender.join();
     if (got != size) state.SkipWithError("the message did not arrive whole");
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(size));
 }

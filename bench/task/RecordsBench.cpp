@@ -2,17 +2,13 @@
 // line records, the engine's end receives the message and reads the records
 // back. The message is larger than the 1 MiB queue from about 42,000 records
 // on, so it passes in pieces while both ends work.
+#include "ChannelPair.h"
+
 #include "engine/task/ipc/Connection.h"
 #include "engine/task/ipc/MemoryStream.h"
 #include "engine/task/ipc/ToolpathData.h"
 
 #include <benchmark/benchmark.h>
-
-#include <unistd.h>
-
-#include <atomic>
-#include <semaphore>
-#include <thread>
 
 namespace {
 using namespace Kavri::Cam;
@@ -38,29 +34,17 @@ std::unique_ptr<Ipc::CInterProcessDataContainer> ResultOf(std::int64_t n) {
 void BM_RecordsAcrossTheChannel(benchmark::State& state) {
     const std::int64_t n = state.range(0);
     const auto reply = ResultOf(n);
-    Ipc::Connection engine("bench_records_" + std::to_string(::getpid()), Ipc::Connection::kDefaultCapacity);
-    Ipc::Connection worker(engine.GetName());
-    std::counting_semaphore<> requests(0);
-    std::atomic<bool> done{false};
-    std::thread sender([&] {
-        for (;;) {
-            requests.acquire();
-            if (done) return;
-            worker.Send(*reply, false);
-        }
-    });
     Ipc::CInterProcessDataContainer received;
     std::size_t count = 0;
-    for (auto _ : state) {
-        requests.release();
-        engine.Receive(received, true);
-        auto data = std::make_shared<ToolpathData>();
-        ReadToolpathData(received, L"Result", data);
-        count = data->Records.size();
+    {
+        ChannelPair channel("bench_records", *reply);
+        for (auto _ : state) {
+            channel.Receive(received);
+            auto data = std::make_shared<ToolpathData>();
+            ReadToolpathData(received, L"Result", data);
+            count = data->Records.size();
+        }
     }
-    done = true;
-    requests.release();
-    sender.join();
     if (count != static_cast<std::size_t>(n)) state.SkipWithError("records were lost on the way");
     state.SetItemsProcessed(state.iterations() * n);
     state.SetBytesProcessed(state.iterations() * (8 + 25 * n));

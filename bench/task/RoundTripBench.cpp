@@ -7,6 +7,8 @@
 // copying the request's and the reply's bytes once each. The round trip's
 // engine_cpu counter is the calculating thread's processor time per wall time:
 // near 1 means the engine's wait keeps a core busy.
+#include "FollowLines.h"
+
 #include "engine/task/ToolPathCalculator.h"
 #include "engine/task/ipc/MemoryStream.h"
 #include "engine/task/ipc/ToolpathData.h"
@@ -31,25 +33,6 @@ extern char** environ;
 
 namespace {
 using namespace Kavri::Cam;
-
-// `count` separate lines followed at a depth of 1 mm (calculation method 4).
-mwGeoLib FollowLines(int count) {
-    mwGeoLib geo(1);
-    auto& mp = geo.GetMachParam();
-    mp.GetTpCalcMethodsParams().SetMethod(4);
-    auto& e = mp.GetTpCalcMethodsParams().GetExistingToolpathBasedTpCalcParams();
-    e.SetPattern(0);
-    e.GetFollowCurvesParams().SetCurveDepth(1);
-    mp.SetFeedRate(1000);
-    mp.SetRapidFeedrate(15000);
-    mp.GetLinkParams().SetClearancePlaneHeight(30);
-    mwCurvArray curves;
-    for (int i = 0; i < count; ++i)
-        curves.AddCurve(mwGeos2Nurbs::Convert(geoDef::mwTSegmentFactory<double>::Create({i * 3.0, 0, 0}, {i * 3.0, 1, 0})));
-    geo.SetDriveCurves(curves);
-    geo.SetToolInfo(misc::mwAutoPointer<cadcam::mwTool>(new cadcam::mwEndMill(6, {}, 20, 60, {}, 1)));
-    return geo;
-}
 
 double ThreadCpuSeconds() {
     rusage usage{};

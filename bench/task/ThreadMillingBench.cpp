@@ -3,6 +3,8 @@
 // beside one calculation round trip of a single line (the calculator made,
 // the worker started, one run, the worker ended). Target: the task's time per
 // run under twice that round trip.
+#include "FollowLines.h"
+
 #include "engine/parameters/holemaking/ThreadMillingParametersAccessors.h"
 #include "engine/strategies/holemaking/ThreadMillingTask.h"
 #include "engine/task/ToolPathCalculator.h"
@@ -104,18 +106,7 @@ BENCHMARK(BM_ThreadMillingTask)->Unit(benchmark::kMillisecond)->UseRealTime();
 // The baseline: a calculator made, one line followed through the worker, the
 // worker ended.
 void BM_OneLineRoundTrip(benchmark::State& state) {
-    mwGeoLib geo(1);
-    auto& mp = geo.GetMachParam();
-    mp.GetTpCalcMethodsParams().SetMethod(4);
-    auto& e = mp.GetTpCalcMethodsParams().GetExistingToolpathBasedTpCalcParams();
-    e.SetPattern(0);
-    e.GetFollowCurvesParams().SetCurveDepth(1);
-    mp.SetFeedRate(1000);
-    mp.SetRapidFeedrate(15000);
-    mwCurvArray curves;
-    curves.AddCurve(mwGeos2Nurbs::Convert(geoDef::mwTSegmentFactory<double>::Create({0, 0, 0}, {0, 1, 0})));
-    geo.SetDriveCurves(curves);
-    geo.SetToolInfo(misc::mwAutoPointer<cadcam::mwTool>(new cadcam::mwEndMill(6, {}, 20, 60, {}, 1)));
+    mwGeoLib geo = FollowLines(1);
     ManualAsyncRunner runner;
     auto context = StrategyContext::Create(nullptr, runner);
     for (auto _ : state) {

@@ -108,6 +108,23 @@ bool FloorMeetsWall(int wall, int floor, double cornerRadius) {
     return false;
 }
 
+// The circles among the edges of the face's loops, in the body's own
+// coordinates.
+std::vector<PK_CIRCLE_sf_s> CirclesOfFace(int face) {
+    std::vector<PK_CIRCLE_sf_s> circles;
+    const kvpk::AskFaceLoops loops(face);
+    for (const PK_LOOP_t loop : loops) {
+        const kvpk::AskLoopEdges edges(&loop);
+        for (const PK_EDGE_t edge : edges) {
+            const kvpk::AskEdgeGeometry geometry(edge, false);
+            if (geometry.curveClass != PK_CLASS_circle) continue;
+            PK_CIRCLE_sf_s circle{};
+            if (Kavri::Cam::Algorithms::CircleGeometryHelper::GetCircleParams(geometry.curve, circle))
+                circles.push_back(circle);
+        }
+    }
+    return circles;
+}
 }  // namespace
 
 bool GetFacePlane(SelectableObject* object, const LCSystem&, Vector3d& point, Vector3d& normal) {
@@ -142,20 +159,12 @@ bool HasCoaxialCircles(SelectableObject* face, const Vector3d& point, double dia
     if (diameter - 0.0 < kTol) return true;
     const auto entity = Picks::EntityOf(face);
     if (!entity) return false;
-    const kvpk::AskFaceLoops loops(entity->tag);
     int circles = 0;
-    for (const PK_LOOP_t loop : loops) {
-        const kvpk::AskLoopEdges edges(&loop);
-        for (const PK_EDGE_t edge : edges) {
-            const kvpk::AskEdgeGeometry geometry(edge, false);
-            if (geometry.curveClass != PK_CLASS_circle) continue;
-            PK_CIRCLE_sf_s circle{};
-            if (!Kavri::Cam::Algorithms::CircleGeometryHelper::GetCircleParams(geometry.curve, circle)) continue;
-            const Vector3d centre = entity->placement.TransformPoint(Picks::ToVector(circle.basis_set.location));
-            // Counts when not narrower than the pilot and centred on the line.
-            if (2.0 * circle.radius - diameter <= -kTol || !AreParallel(point - centre, direction)) continue;
-            if (++circles > 1) return true;
-        }
+    for (const PK_CIRCLE_sf_s& circle : CirclesOfFace(entity->tag)) {
+        const Vector3d centre = entity->placement.TransformPoint(Picks::ToVector(circle.basis_set.location));
+        // Counts when not narrower than the pilot and centred on the line.
+        if (2.0 * circle.radius - diameter <= -kTol || !AreParallel(point - centre, direction)) continue;
+        if (++circles > 1) return true;
     }
     return false;
 }
@@ -201,27 +210,19 @@ DoubleValue GetFaceDiameter(const SelectableObject* face, const Vector3d& direct
     const kvpk::FaceInfo info(entity->tag);
 
     double best = cylinder.GetValueAs(KVUnits::Meter);
-    const kvpk::AskFaceLoops loops(entity->tag);
-    for (const PK_LOOP_t loop : loops) {
-        const kvpk::AskLoopEdges edges(&loop);
-        for (const PK_EDGE_t edge : edges) {
-            const kvpk::AskEdgeGeometry geometry(edge, false);
-            if (geometry.curveClass != PK_CLASS_circle) continue;
-            PK_CIRCLE_sf_s circle{};
-            if (!Kavri::Cam::Algorithms::CircleGeometryHelper::GetCircleParams(geometry.curve, circle)) continue;
-            // The face is asked in its body's own coordinates; its normal is
-            // then placed like the body before it is compared.
-            const auto uv = info.GetUV(Picks::ToVector(circle.basis_set.location), std::nullopt);
-            if (!uv) continue;
-            KV3D::Axis normal;
-            if (!info.GetNormal(*uv, normal)) continue;
-            if (!AreParallel(entity->placement.TransformVector(normal.direction), direction)) continue;
-            const double c = 2.0 * circle.radius;
-            if (largest) {
-                if (c > best) best = c;
-            } else if (c > 0.0 && (c < best || best == 0.0)) {
-                best = c;
-            }
+    for (const PK_CIRCLE_sf_s& circle : CirclesOfFace(entity->tag)) {
+        // The face is asked in its body's own coordinates; its normal is
+        // then placed like the body before it is compared.
+        const auto uv = info.GetUV(Picks::ToVector(circle.basis_set.location), std::nullopt);
+        if (!uv) continue;
+        KV3D::Axis normal;
+        if (!info.GetNormal(*uv, normal)) continue;
+        if (!AreParallel(entity->placement.TransformVector(normal.direction), direction)) continue;
+        const double c = 2.0 * circle.radius;
+        if (largest) {
+            if (c > best) best = c;
+        } else if (c > 0.0 && (c < best || best == 0.0)) {
+            best = c;
         }
     }
     return Metres(best);

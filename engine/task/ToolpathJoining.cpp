@@ -13,4 +13,16 @@ void AppendStagesReplacingStartMoves(StageDataList& destination, StageDataList& 
     }
 }
 
+const MoveToPointData* FirstMove(const ToolpathData& data) {
+    for (const auto& record : data.Records)
+        if (record && record->AsMoveToPoint()) return record->AsMoveToPoint();
+    return nullptr;
+}
+
+const MoveToPointData* LastMove(const ToolpathData& data) {
+    for (auto it = data.Records.rbegin(); it != data.Records.rend(); ++it)
+        if (*it && (*it)->AsMoveToPoint()) return (*it)->AsMoveToPoint();
+    return nullptr;
+}
+
 }  // namespace Kavri::Cam::MW::Convert

@@ -13,4 +13,9 @@ namespace Kavri::Cam::MW::Convert {
 // source keeps its length with every slot empty.
 void AppendStagesReplacingStartMoves(StageDataList& destination, StageDataList& source);
 
+// The first and the last move to a point of a run, where the next run is
+// joined on; null when the run has none.
+const MoveToPointData* FirstMove(const ToolpathData& data);
+const MoveToPointData* LastMove(const ToolpathData& data);
+
 }  // namespace Kavri::Cam::MW::Convert

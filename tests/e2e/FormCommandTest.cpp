@@ -2,6 +2,7 @@
 // the picture of the pocket's form, header pages, scripts, saving, and the
 // exit codes of what cannot be done.
 
+#include "FormDumps.h"
 #include "TestData.h"
 #include "TestFiles.h"
 
@@ -76,14 +77,6 @@ protected:
     fs::path folder_;
 };
 
-const json* FindControl(const json& control, const std::string& name) {
-    if (control.value("name", "") == name) return &control;
-    if (!control.contains("children")) return nullptr;
-    for (const json& child : control["children"])
-        if (const json* found = FindControl(child, name)) return found;
-    return nullptr;
-}
-
 TEST_F(PlateJob, TheDumpShowsTheFormsPagesAndTheParametersAndThePictureIsAtLeastTheAskedSize) {
     const Outcome run = Run("form plate.kcam.json --machining \"Mill the pocket\" --dump form.json --png form.png --size 320x240");
     ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -97,13 +90,13 @@ TEST_F(PlateJob, TheDumpShowsTheFormsPagesAndTheParametersAndThePictureIsAtLeast
     EXPECT_EQ(form["headerPage"], 0);
     const json& pages = form["pages"];
     for (const char* frame : {"Geometry", "Strategy", "AuxiliaryTransformation", "MachiningRegimes"})
-        EXPECT_EQ(FindControl(pages, frame)->value("kind", ""), "Frame") << frame;
+        EXPECT_EQ(FindNamedControl(pages, frame)->value("kind", ""), "Frame") << frame;
     // The pocket is cut rough: the transition page is hidden and the tab
     // control moved on to the first shown page.
-    ASSERT_NE(FindControl(pages, "!Transition"), nullptr);
-    EXPECT_FALSE(FindControl(pages, "!Transition")->value("visible", true));
-    EXPECT_EQ(FindControl(pages, "!Tab")->value("current", -1), 1);
-    EXPECT_TRUE(FindControl(pages, "!Gaps")->value("visible", false));
+    ASSERT_NE(FindNamedControl(pages, "!Transition"), nullptr);
+    EXPECT_FALSE(FindNamedControl(pages, "!Transition")->value("visible", true));
+    EXPECT_EQ(FindNamedControl(pages, "!Tab")->value("current", -1), 1);
+    EXPECT_TRUE(FindNamedControl(pages, "!Gaps")->value("visible", false));
     EXPECT_EQ(dump["parameters"]["parameters"][0]["name"], "Geometry");
     EXPECT_TRUE(dump.contains("scene"));
 
@@ -312,11 +305,11 @@ TEST(ExampleForms, TheRegimesPageKeepsEachFeedOnOneLineAtAnyPictureSize) {
         ASSERT_EQ(std::system(command.c_str()), 0) << ReadFile(folder / "err.txt");
         const json dump = json::parse(ReadFile(folder / "form.json"));
         ASSERT_TRUE(dump.contains("view")) << "the dump holds the drawn widgets when a picture is drawn";
-        const json* page = FindControl(dump["view"]["pages"], "MachiningRegimes");
+        const json* page = FindNamedControl(dump["view"]["pages"], "MachiningRegimes");
         ASSERT_NE(page, nullptr);
 
-        const json* leadOut = FindControl(*page, "LeadOutFeedRate");
-        const json* plunge = FindControl(*page, "PlungeFeedRate");
+        const json* leadOut = FindNamedControl(*page, "LeadOutFeedRate");
+        const json* plunge = FindNamedControl(*page, "PlungeFeedRate");
         ASSERT_TRUE(leadOut && plunge && BoxOf(*leadOut) && BoxOf(*plunge));
         std::vector<int> tops;
         for (const json& child : (*leadOut)["children"])

@@ -7,6 +7,7 @@
 
 #include "PathChecker.h"
 #include "PathCheckerHoles.h"
+#include "PlateMesh.h"
 #include "ExampleCopy.h"
 #include "ScratchFolder.h"
 
@@ -65,16 +66,6 @@ public:
 private:
     ScratchFolder scratch_;
 };
-
-const Mesh& ThePlate() {
-    static const Mesh plate = [] {
-        Mesh mesh;
-        const auto loaded = Kavri::Cam::LoadDocument(SourcePath("examples/plate/plate.kcam.json"));
-        for (auto* object : loaded.document->GetObjectsOf<Kavri::Cam::Part>()) mesh.AddObject(*object, 0.005);
-        return mesh;
-    }();
-    return plate;
-}
 
 // The example's rapid gaps: 10 mm over the plate's top (R 2 mm above the raw
 // block), 16 mm along the inclined hole's axis.

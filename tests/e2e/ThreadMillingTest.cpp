@@ -5,6 +5,7 @@
 
 #include "PathChecker.h"
 #include "PathCheckerHoles.h"
+#include "PlateMesh.h"
 #include "ScratchFolder.h"
 
 #include "kavri/host/CamObjects.h"
@@ -68,17 +69,6 @@ nlohmann::json PlateThreads() {
         if (m["id"].get<std::string>().rfind("thread-", 0) == 0) kept.push_back(m);
     doc["machinings"] = kept;
     return doc;
-}
-
-// The plate as the checker sees it, faceted from the example itself.
-const Mesh& ThePlate() {
-    static const Mesh plate = [] {
-        Mesh mesh;
-        const auto loaded = Kavri::Cam::LoadDocument(SourcePath("examples/plate/plate.kcam.json"));
-        for (auto* object : loaded.document->GetObjectsOf<Kavri::Cam::Part>()) mesh.AddObject(*object, 0.005);
-        return mesh;
-    }();
-    return plate;
 }
 
 // The radii of the helices of a thread: passes closing in on d over the

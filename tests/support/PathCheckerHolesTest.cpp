@@ -1,5 +1,6 @@
 // The thread rules of the path checker on small hand-made paths: a correct
 // thread passes, and each kind of fault is found where it is.
+#include "CheckStageBuilders.h"
 #include "PathCheckerHoles.h"
 
 #include <gtest/gtest.h>
@@ -13,19 +14,7 @@ namespace KAVRI_UNIT_ID {
 
 namespace {
 using namespace Kavri::Testing;
-
-CheckStage Stage(const std::string& kind, P3 point = {}) {
-    CheckStage s;
-    s.kind = kind;
-    s.point = point;
-    return s;
-}
-
-CheckStage Section(int type) {
-    CheckStage s = Stage("SectionBegin");
-    s.section = type;
-    return s;
-}
+using namespace Kavri::Testing::StageBuilders;
 
 // An internal right-hand thread at (10, 10) from z -12 up to 0, radius 1, pitch
 // 1.5, counter-clockwise; in quarter turns, then a link at z 5.

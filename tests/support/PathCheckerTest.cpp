@@ -1,6 +1,7 @@
 // The path checker on hand-made paths over small boxes: each fault is found
 // where it is, with its amount, and a path just clear of it passes.
 
+#include "CheckStageBuilders.h"
 #include "PathChecker.h"
 
 #include <gtest/gtest.h>
@@ -14,24 +15,7 @@ namespace KAVRI_UNIT_ID {
 
 namespace {
 
-CheckStage Stage(const char* kind, P3 point = {}) {
-    CheckStage s;
-    s.kind = kind;
-    s.point = point;
-    return s;
-}
-
-CheckStage Section(int type) {
-    CheckStage s = Stage("SectionBegin");
-    s.section = type;
-    return s;
-}
-
-CheckStage Feed(double feed) {
-    CheckStage s = Stage("Feedrate");
-    s.feed = feed;
-    return s;
-}
+using namespace StageBuilders;
 
 // Clear above, down at (x0, y0), a cut along X at height z to x1, up and away.
 StageList CutAlongX(double x0, double x1, double y, double z) {

@@ -55,4 +55,19 @@ struct EntryExitPositionMembers {
     IntParameterAccessor Group::*symbol;
 };
 
+// The members of the start and of the end position of an approach-and-retract
+// group G, whose coordinates (and their inherited flags) the family names.
+template <class G, size_t N>
+EntryExitPositionMembers<G, N> StartPositionMembers(std::array<DoubleParameterAccessor G::*, N> coordinates,
+                                                    std::array<BoolParameterAccessor G::*, N> inherited) {
+    return {L"StartPos", &G::FirstEntry, &G::StartPosUse, &G::StartPosElement, coordinates, inherited,
+            &G::StartMovementSequence, &G::StartPosSize, &G::StartPosColor, &G::StartPosSymbol};
+}
+template <class G, size_t N>
+EntryExitPositionMembers<G, N> EndPositionMembers(std::array<DoubleParameterAccessor G::*, N> coordinates,
+                                                  std::array<BoolParameterAccessor G::*, N> inherited) {
+    return {L"EndPos", &G::LastExit, &G::EndPosUse, &G::EndPosElement, coordinates, inherited,
+            &G::EndMovementSequence, &G::EndPosSize, &G::EndPosColor, &G::EndPosSymbol};
+}
+
 }  // namespace Kavri::Cam::MW::UI

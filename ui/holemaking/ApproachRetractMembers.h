@@ -8,26 +8,12 @@ namespace Kavri::Cam::MW::UI::HoleMaking {
 
 inline const ApproachRetractMarkup::Members& ApproachRetractMarkup::MembersOf(Side side) {
     using Group = Members::Group;
-    static const Members start{L"StartPos",
-                               &Group::FirstEntry,
-                               &Group::StartPosUse,
-                               &Group::StartPosElement,
-                               {&Group::StartPosX, &Group::StartPosY, &Group::StartPosZ},
-                               {&Group::InheritedStartPosX, &Group::InheritedStartPosY, &Group::InheritedStartPosZ},
-                               &Group::StartMovementSequence,
-                               &Group::StartPosSize,
-                               &Group::StartPosColor,
-                               &Group::StartPosSymbol};
-    static const Members end{L"EndPos",
-                             &Group::LastExit,
-                             &Group::EndPosUse,
-                             &Group::EndPosElement,
-                             {&Group::EndPosX, &Group::EndPosY, &Group::EndPosZ},
-                             {&Group::InheritedEndPosX, &Group::InheritedEndPosY, &Group::InheritedEndPosZ},
-                             &Group::EndMovementSequence,
-                             &Group::EndPosSize,
-                             &Group::EndPosColor,
-                             &Group::EndPosSymbol};
+    static const Members start = StartPositionMembers<Group, 3>(
+        {&Group::StartPosX, &Group::StartPosY, &Group::StartPosZ},
+        {&Group::InheritedStartPosX, &Group::InheritedStartPosY, &Group::InheritedStartPosZ});
+    static const Members end = EndPositionMembers<Group, 3>(
+        {&Group::EndPosX, &Group::EndPosY, &Group::EndPosZ},
+        {&Group::InheritedEndPosX, &Group::InheritedEndPosY, &Group::InheritedEndPosZ});
     return side == Side::Start ? start : end;
 }
 

@@ -3,6 +3,7 @@
 #include "kavri/host/Units.h"
 #include "ui/framework/FormBuilding.h"
 #include "ui/framework/FormConstants.h"
+#include "ui/framework/LockToggle.h"
 #include "ui/framework/PageActivity.h"
 #include "ui/framework/ParameterTexts.h"
 
@@ -21,15 +22,6 @@ constexpr int kTanExtPercent = 0;
 constexpr int kTanExtValue = 1;
 
 CString HoleLeadInOutText(const wchar_t* name) { return TranslateKey(kHoleLeadInOutKeys, name); }
-
-
-kvpf::StaticTextControl* AddToggle(kvpf::GridCell& cell, const CString& name, const CString& hint) {
-    kvpf::StaticTextControl* toggle = AddStaticText(cell, name);
-    toggle->SetLockable(true);
-    toggle->SetLockAppearance(kLockAppearance);
-    toggle->SetHintText(hint);
-    return toggle;
-}
 
 // A bound input put into a grid cell.
 template <class P>
@@ -146,13 +138,13 @@ void LeadInOutMarkup::buildLead(StrategyFormBuilder& builder, bool leadIn) {
     c.grid = AddGrid(inFrame, prefix + L"Grid", 2, 3);
     c.grid->SetWidthRatio({0.0, 0.5, 0.5});
     StrategyFormBuilder inGrid = builder.CreateSubBuilder({}, c.grid);
-    c.lineToggle = AddToggle(c.grid->Cell(1, 0), prefix + L"LineToggle", HoleLeadInOutText(L"WidthLength"));
+    c.lineToggle = AddLockToggle(c.grid->Cell(1, 0), prefix + L"LineToggle", HoleLeadInOutText(L"WidthLength"));
     c.lineToggle->OnLockedChanged() += [this, leadIn](CheckState state) { onArcToggle(leadIn, false, state); };
     c.length = AddInputToCell(inGrid, c.grid, 1, 1, group.*m.length);
     c.length->SetMin(0.0, false);
     c.width = AddInputToCell(inGrid, c.grid, 1, 2, group.*m.width);
     c.width->SetMin(0.0, false);
-    c.arcToggle = AddToggle(c.grid->Cell(0, 0), prefix + L"ArcToggle", HoleLeadInOutText(L"DiameterSweep"));
+    c.arcToggle = AddLockToggle(c.grid->Cell(0, 0), prefix + L"ArcToggle", HoleLeadInOutText(L"DiameterSweep"));
     c.arcToggle->OnLockedChanged() += [this, leadIn](CheckState state) { onArcToggle(leadIn, true, state); };
     c.arcDiameter = AddInputToCell(inGrid, c.grid, 0, 1, group.*m.arcDiameter);
     c.arcDiameter->SetFakeUnit(L"%");
@@ -166,14 +158,14 @@ void LeadInOutMarkup::buildLead(StrategyFormBuilder& builder, bool leadIn) {
     kvpf::StaticTextControl* label = AddStaticText(c.tanExtGrid->Cell(0, 0), prefix + L"TanExtLabel");
     label->SetText(DescriptorName(group.*m.tanExtValue) + L":");
     label->SetHintText(DescriptorHint(group.*m.tanExtValue));
-    c.percentToggle = AddToggle(c.tanExtGrid->Cell(0, 1), prefix + L"TanExtPercentToggle", DescriptorHint(group.*m.tanExtPercent));
+    c.percentToggle = AddLockToggle(c.tanExtGrid->Cell(0, 1), prefix + L"TanExtPercentToggle", DescriptorHint(group.*m.tanExtPercent));
     c.percentToggle->OnLockedChanged() += [this, leadIn](CheckState state) { onTangentToggle(leadIn, false, state); };
     c.tanExtPercent = AddInputToCell(inTangentGrid, c.tanExtGrid, 0, 2, group.*m.tanExtPercent);
     c.tanExtPercent->SetFakeUnit(L"%");
     c.tanExtPercent->SetMin(0.0, false);
     c.tanExtPercent->SetLabelPosition(kLabelBeside);
     c.tanExtPercent->OnValueChanged() += [this, leadIn](double) { onTangentPercentChanged(leadIn); };
-    c.valueToggle = AddToggle(c.tanExtGrid->Cell(0, 3), prefix + L"TanExtValueToggle", DescriptorHint(group.*m.tanExtValue));
+    c.valueToggle = AddLockToggle(c.tanExtGrid->Cell(0, 3), prefix + L"TanExtValueToggle", DescriptorHint(group.*m.tanExtValue));
     c.valueToggle->OnLockedChanged() += [this, leadIn](CheckState state) { onTangentToggle(leadIn, true, state); };
     c.tanExtValue = AddInputToCell(inTangentGrid, c.tanExtGrid, 0, 4, group.*m.tanExtValue);
     c.tanExtValue->SetLabelPosition(kLabelBeside);

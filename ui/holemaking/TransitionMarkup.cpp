@@ -3,6 +3,7 @@
 #include "kavri/host/Units.h"
 #include "ui/framework/FormBuilding.h"
 #include "ui/framework/FormConstants.h"
+#include "ui/framework/LockToggle.h"
 #include "ui/framework/MarkupOperations.h"
 #include "ui/framework/ParameterTexts.h"
 
@@ -19,7 +20,6 @@ constexpr int kLine = 0;
 constexpr int kToolDiameterPercent = 0;
 constexpr int kValue = 1;
 
-
 CString HoleTransitionText(const CString& name) { return TranslateKey(kHoleTransitionKeys, name); }
 
 kvpf::FrameControl* Frame(StrategyFormBuilder& builder, const CString& name) {
@@ -29,7 +29,6 @@ kvpf::FrameControl* Frame(StrategyFormBuilder& builder, const CString& name) {
     return frame;
 }
 
-
 // A movement shape is chosen only for plain movements; any other transition moves in a line.
 void FollowTransition(const kvpf::SelectControl* transition, kvpf::SelectControl* movement) {
     const bool shaped = transition->GetCustomId() == kMovement;
@@ -37,13 +36,6 @@ void FollowTransition(const kvpf::SelectControl* transition, kvpf::SelectControl
     if (!shaped) movement->SetIndexByCustomId(kLine);
 }
 
-kvpf::StaticTextControl* AddToggle(kvpf::GridCell& cell, const CString& name, const CString& hint) {
-    kvpf::StaticTextControl* toggle = AddStaticText(cell, name);
-    toggle->SetLockable(true);
-    toggle->SetLockAppearance(kLockAppearance);
-    toggle->SetHintText(hint);
-    return toggle;
-}
 }  // namespace
 
 double TransitionMarkup::toolDiameterInValueUnit() { return getToolDiameter().GetValueAs(c_.valueInput->GetUnit()); }
@@ -86,7 +78,7 @@ void TransitionMarkup::BuildUI(StrategyFormBuilder&& builder, AggregateAccessorL
     label->SetText(DescriptorName(g.AreaMinDistanceValue) + L":");
     label->SetHintText(DescriptorHint(g.AreaMinDistanceValue));
 
-    c_.percentToggle = AddToggle(c_.distanceGrid->Cell(0, 1), L"LeadInTanExtPercentToggle",
+    c_.percentToggle = AddLockToggle(c_.distanceGrid->Cell(0, 1), L"LeadInTanExtPercentToggle",
                                  DescriptorHint(g.AreaMinDistancePercent));
     SubscribeEvent(c_.percentToggle->OnLockedChanged(), [this](kvpf::CheckState) { onPercentToggleLockChanged(); });
 
@@ -98,7 +90,7 @@ void TransitionMarkup::BuildUI(StrategyFormBuilder&& builder, AggregateAccessorL
     c_.percentInput->SetLabelPosition(kLabelBeside);
     SubscribeEvent(c_.percentInput->OnValueChanged(), [this](double) { onPercentChanged(); });
 
-    c_.valueToggle = AddToggle(c_.distanceGrid->Cell(0, 3), L"AreaMinDistanceValueToggle",
+    c_.valueToggle = AddLockToggle(c_.distanceGrid->Cell(0, 3), L"AreaMinDistanceValueToggle",
                                DescriptorHint(g.AreaMinDistanceValue));
     SubscribeEvent(c_.valueToggle->OnLockedChanged(), [this](kvpf::CheckState) { onValueToggleLockChanged(); });
 

@@ -4,6 +4,7 @@
 #include "kavri/host/Units.h"
 #include "ui/framework/FormBuilding.h"
 #include "ui/framework/FormConstants.h"
+#include "ui/framework/LockToggle.h"
 #include "ui/framework/MarkupOperations.h"
 #include "ui/framework/ParameterTexts.h"
 
@@ -217,10 +218,7 @@ TransitionMarkup::DistancePair& TransitionMarkup::buildPair(StrategyFormBuilder&
     StrategyFormBuilder inGrid = builder.CreateSubBuilder({}, grid);
     d.grid = grid;
 
-    d.percentToggle = AddStaticText(grid->Cell(0, firstCell), m.percentToggleName);
-    d.percentToggle->SetLockable(true);
-    d.percentToggle->SetLockAppearance(kLockAppearance);
-    d.percentToggle->SetHintText(DescriptorHint(g.*m.percent));
+    d.percentToggle = AddLockToggle(grid->Cell(0, firstCell), m.percentToggleName, DescriptorHint(g.*m.percent));
     SubscribeEvent(d.percentToggle->OnLockedChanged(),
                    [this, pair](kvpf::CheckState state) { onPercentToggleLockChanged(pair, state); });
 
@@ -232,10 +230,7 @@ TransitionMarkup::DistancePair& TransitionMarkup::buildPair(StrategyFormBuilder&
     d.percentInput->SetLabelPosition(kLabelBeside);
     SubscribeEvent(d.percentInput->OnValueChanged(), [this, pair](double) { onPercentChanged(pair); });
 
-    d.valueToggle = AddStaticText(grid->Cell(0, firstCell + 2), kValueToggleName);
-    d.valueToggle->SetLockable(true);
-    d.valueToggle->SetLockAppearance(kLockAppearance);
-    d.valueToggle->SetHintText(DescriptorHint(g.*m.value));
+    d.valueToggle = AddLockToggle(grid->Cell(0, firstCell + 2), kValueToggleName, DescriptorHint(g.*m.value));
     SubscribeEvent(d.valueToggle->OnLockedChanged(),
                    [this, pair](kvpf::CheckState state) { onValueToggleLockChanged(pair, state); });
 

@@ -25,10 +25,6 @@ namespace {
 using KVM::SSE::Matrix4d;
 using KVM::SSE::Vector3d;
 
-bool Differ(const Vector3d& a, const Vector3d& b) {
-    return std::abs(a.x - b.x) > kTol || std::abs(a.y - b.y) > kTol || std::abs(a.z - b.z) > kTol;
-}
-
 // The number in metres; a number without unit is taken as metres already.
 double InMetresOrAsIs(const DoubleValue& value) {
     return value.HasUnit() ? value.GetValueAs(KVUnits::Meter) : value.GetValue();
@@ -133,9 +129,9 @@ bool TurningConverter::GetFixtureZone(Tool* tool, const AutoBodyArray& kept, con
     proj_pt_to_line(outer, lcs.zAxis, p1, q1);
     proj_pt_to_line(outer, lcs.zAxis, p2, q2);
     std::vector<Vector3d> points{p1};
-    if (Differ(q1, p1)) points.push_back(q1);
+    if (PointsDiffer(q1, p1)) points.push_back(q1);
     points.push_back(q2);
-    if (Differ(p2, q2)) points.push_back(p2);
+    if (PointsDiffer(p2, q2)) points.push_back(p2);
     if (points.size() == 2) {
         zone = std::move(sheet);
         return true;
@@ -148,7 +144,7 @@ bool TurningConverter::GetFixtureZone(Tool* tool, const AutoBodyArray& kept, con
     const PK_BODY_t c = cut.get(), l = line.get();
     kvpk::BaseWireAccessor::IntersectWire(1, &c, 1, &l, crossings);
     for (const Vector3d& crossing : crossings)
-        if (Differ(crossing, p1) && Differ(crossing, p2)) {
+        if (PointsDiffer(crossing, p1) && PointsDiffer(crossing, p2)) {
             zone = std::move(sheet);
             return true;
         }

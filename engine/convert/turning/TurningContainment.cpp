@@ -18,10 +18,6 @@ namespace {
 using KVM::SSE::Matrix4d;
 using KVM::SSE::Vector3d;
 
-bool Differ(const Vector3d& a, const Vector3d& b) {
-    return std::abs(a.x - b.x) > kTol || std::abs(a.y - b.y) > kTol || std::abs(a.z - b.z) > kTol;
-}
-
 // An edge found on an axial limit: its two ends in the turning frame.
 struct LimitEdge {
     Vector3d e0, e1;
@@ -44,7 +40,7 @@ kvpk::UniqueEntityPtr<int> TurningConverter::MakeClosedPolyline(const RectangleC
 
 bool TurningConverter::MakeLineSegment(const Vector3d& from, const Vector3d& to, kvpk::UniqueEntityPtr<int>& curve,
                                        PK_INTERVAL_t& interval) {
-    if (!Differ(from, to)) return false;
+    if (!PointsDiffer(from, to)) return false;
     Vector3d d = to - from;
     if (d.Length() > KVM::SSE::kFloatEpsilon) d = d * (1.0 / d.Length());
     kvpk::UniqueEntityPtr<int> line(CreatePkLine(from, d));

@@ -1,18 +1,26 @@
 #pragma once
 // Small kernel steps of the turning conversion: vectors to and from the
-// kernel, curves joined into a wire, planes, and the section of a copied body
-// by a surface. Kernel errors are flushed and give the empty answer named.
+// kernel, points compared, curves joined into a wire, planes, and the section
+// of a copied body by a surface. Kernel errors are flushed and give the
+// empty answer named.
+
+#include "engine/framework/NumericTolerance.h"
 
 #include "kavri/kvpk/Entity.h"
 #include "kavri/math/Vector.h"
 #include "kavri/pk/pk.h"
 
+#include <cmath>
 #include <vector>
 
 namespace Kavri::Cam::MW {
 
 inline PK_VECTOR_t PkVector(const KVM::SSE::Vector3d& v) { return {{v.x, v.y, v.z}}; }
 inline KVM::SSE::Vector3d FromPkVector(const PK_VECTOR_t& v) { return {v.coord[0], v.coord[1], v.coord[2]}; }
+// Whether two points differ by more than kTol along an axis.
+inline bool PointsDiffer(const KVM::SSE::Vector3d& a, const KVM::SSE::Vector3d& b) {
+    return std::abs(a.x - b.x) > kTol || std::abs(a.y - b.y) > kTol || std::abs(a.z - b.z) > kTol;
+}
 
 // The curves joined into one wire (copies of them) with the curve-to-wire
 // options of the turning contours: tolerance 1e-6, every logical option off

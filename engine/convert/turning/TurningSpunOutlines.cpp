@@ -29,6 +29,21 @@ kvpk::UniqueEntityPtr<int> PlacedCopy(int body, const Matrix4d& placement, const
     if (!TransformPkBodyByMatrix(copy.get(), &*mirror, kPkTransformTolerance)) return {};
     return copy;
 }
+
+// Appends the placed (and mirrored) copies of the planar elements' bodies;
+// false when one fails.
+bool AppendPlacedCopies(const std::vector<CamGeometryWrap>& planar, const std::optional<Matrix4d>& mirror,
+                        AutoBodyArray& newBodies) {
+    std::vector<int> tags;
+    std::vector<Matrix4d> placements;
+    SplitBodiesAndTransforms(planar, tags, placements);
+    for (std::size_t i = 0; i < tags.size(); ++i) {
+        kvpk::UniqueEntityPtr<int> copy = PlacedCopy(tags[i], placements[i], mirror);
+        if (!copy) return false;
+        newBodies.push_back(copy.release());
+    }
+    return true;
+}
 }  // namespace
 
 Matrix4d TurningConverter::GetMirrorTransform(const BasicMwConverter& converter, Tool* tool, RotationDirection r) {
@@ -80,16 +95,7 @@ bool TurningConverter::GetSpunOutline(const BasicMwConverter& converter, const s
             return false;
         newBodies.push_back(outline.release());
     }
-    if (!planar.empty()) {
-        std::vector<int> tags;
-        std::vector<Matrix4d> placements;
-        SplitBodiesAndTransforms(planar, tags, placements);
-        for (std::size_t i = 0; i < tags.size(); ++i) {
-            kvpk::UniqueEntityPtr<int> copy = PlacedCopy(tags[i], placements[i], mirror);
-            if (!copy) return false;
-            newBodies.push_back(copy.release());
-        }
-    }
+    if (!planar.empty() && !AppendPlacedCopies(planar, mirror, newBodies)) return false;
     for (std::size_t i = 0; i < newBodies.size(); ++i) transforms.push_back(0);
     bodies.Append(newBodies.ReleaseAll());
     return true;
@@ -101,14 +107,7 @@ bool TurningConverter::GetOutlineBodies(const BasicMwConverter& converter, const
     AutoBodyArray newBodies;
     std::optional<Matrix4d> mirror;
     if (!IsMirrored(converter.GetContext().GetTool(), r)) mirror = MirrorAcrossRadialAxis(lcs);
-    std::vector<int> tags;
-    std::vector<Matrix4d> placements;
-    SplitBodiesAndTransforms(planar, tags, placements);
-    for (std::size_t i = 0; i < tags.size(); ++i) {
-        kvpk::UniqueEntityPtr<int> copy = PlacedCopy(tags[i], placements[i], mirror);
-        if (!copy) return false;
-        newBodies.push_back(copy.release());
-    }
+    if (!AppendPlacedCopies(planar, mirror, newBodies)) return false;
     if (!toSpin.empty()) {
         kvpk::UniqueEntityPtr<int> outline = MakeSpunOutlineOfGeometry(toSpin, lcs);
         if (!outline) return false;

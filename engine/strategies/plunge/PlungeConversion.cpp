@@ -19,6 +19,7 @@
 #include "engine/strategies/plunge/PlungeLayerFiller.h"
 #include "engine/strategies/plunge/PlungeStrategyAux.h"
 #include "engine/strategies/plunge/PlungeStrategyTraits.h"
+#include "engine/strategies/trianglebased/MeshStrategyHelpers.h"
 #include "engine/strategies/wireframe/TwoAxisProfileContours.h"
 
 #include "kavri/geometry/Algorithms.h"
@@ -95,14 +96,7 @@ void PlungeFillLayerConverter::SetAreaContainment(ToolPathTaskContext& context, 
     CKvw32Doc* document = machining.GetDocument();
     for (const auto& area : areas) {
         if (!area || !document) continue;
-        const GenericObjectInfo info = area->Element.GetObjectInfo(*document);
-        std::vector<kvpk::UniqueEntityPtr<int>> wires;
-        if (auto* profile = dynamic_cast<Profile2Dto3D*>(info.object)) {
-            for (auto& wire : Algo::WireOutlineCalculator::Get(*profile)) wires.push_back(std::move(wire));
-        } else if (info.object && info.object->AsIdentify()) {
-            if (auto wire = Algo::WireOutlineCalculator::Get(*info.object->AsIdentify())) wires.push_back(std::move(wire));
-        }
-        for (auto& wire : wires) {
+        for (auto& wire : TriangleBased::AreaElementWires(area->Element.GetObjectInfo(*document))) {
             if (!area->IsCommon.GetValue()) {
                 const double d = AreaBorderExpansion(area->Border.GetValue(), g.CommonBorder.GetValue(),
                                                      area->Offset.GetValueAs(KVUnits::Meter),

@@ -46,33 +46,35 @@ std::vector<PKBodyInfo> PlacedInMcs(const std::shared_ptr<IEnumerable<PKBodyInfo
     return out;
 }
 
-// The outline of the bodies' section by the plane (machining frame), one
-// wire body owned by the caller; empty when the plane misses them.
-kvpk::UniqueEntityPtr<int> SectionOutline(const std::vector<PKBodyInfo>& bodies, const LCSystem& plane, double tolerance) {
+// The bodies' tags beside their placements as kernel transforms, which live
+// as long as this.
+struct PlacedTags {
+    explicit PlacedTags(const std::vector<PKBodyInfo>& bodies) {
+        for (const PKBodyInfo& info : bodies) {
+            tags.push_back(info.body.get());
+            transforms.emplace_back(kvpk::Transf::Convert(info.placement));
+            transformTags.push_back(transforms.back().get());
+        }
+    }
     std::vector<int> tags;
     std::vector<kvpk::UniqueEntityPtr<int>> transforms;
     std::vector<int> transformTags;
-    for (const PKBodyInfo& info : bodies) {
-        tags.push_back(info.body.get());
-        transforms.emplace_back(kvpk::Transf::Convert(info.placement));
-        transformTags.push_back(transforms.back().get());
-    }
-    if (tags.empty()) return {};
-    return kvpk::UniqueEntityPtr<int>(Algo::GetSectedBodiesOutline(tags, transformTags, plane, tolerance));
+};
+
+// The outline of the bodies' section by the plane (machining frame), one
+// wire body owned by the caller; empty when the plane misses them.
+kvpk::UniqueEntityPtr<int> SectionOutline(const std::vector<PKBodyInfo>& bodies, const LCSystem& plane, double tolerance) {
+    const PlacedTags placed(bodies);
+    if (placed.tags.empty()) return {};
+    return kvpk::UniqueEntityPtr<int>(
+        Algo::GetSectedBodiesOutline(placed.tags, placed.transformTags, plane, tolerance));
 }
 
 // Bodies below the plane (machining frame), owned by the caller.
 std::vector<kvpk::UniqueEntityPtr<int>> CutBelow(const std::vector<PKBodyInfo>& bodies, const LCSystem& plane) {
-    std::vector<int> tags;
-    std::vector<kvpk::UniqueEntityPtr<int>> transforms;
-    std::vector<int> transformTags;
-    for (const PKBodyInfo& info : bodies) {
-        tags.push_back(info.body.get());
-        transforms.emplace_back(kvpk::Transf::Convert(info.placement));
-        transformTags.push_back(transforms.back().get());
-    }
+    const PlacedTags placed(bodies);
     std::vector<kvpk::UniqueEntityPtr<int>> out;
-    for (int tag : Algo::GetSectedBodies(tags, transformTags, plane, Algo::SectedBodiesResult::Below))
+    for (int tag : Algo::GetSectedBodies(placed.tags, placed.transformTags, plane, Algo::SectedBodiesResult::Below))
         out.emplace_back(tag);
     return out;
 }

@@ -22,18 +22,8 @@ namespace Kavri::Cam::MW::Plunge {
 namespace {
 
 using Convert::ToolpathData;
-
-const Convert::MoveToPointData* FirstMove(const ToolpathData& data) {
-    for (const auto& record : data.Records)
-        if (record && record->AsMoveToPoint()) return record->AsMoveToPoint();
-    return nullptr;
-}
-
-const Convert::MoveToPointData* LastMove(const ToolpathData& data) {
-    for (auto it = data.Records.rbegin(); it != data.Records.rend(); ++it)
-        if (*it && (*it)->AsMoveToPoint()) return (*it)->AsMoveToPoint();
-    return nullptr;
-}
+using Convert::FirstMove;
+using Convert::LastMove;
 
 // Appends the bottoms of the path's plunges: the ends of its feed moves
 // straight down the tool axis (kernel frame, millimetres). Over the tool's

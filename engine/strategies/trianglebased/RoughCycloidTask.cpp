@@ -7,6 +7,7 @@
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/parameters/Linq.h"
+#include "engine/strategies/trianglebased/MeshStrategyHelpers.h"
 #include "engine/strategies/trianglebased/RoughStrategyTraits.h"
 #include "engine/task/GeoLibReport.h"
 #include "engine/task/ToolPathCalculator.h"
@@ -28,6 +29,8 @@ namespace Kavri::Cam::MW::TriangleBased {
 namespace {
 
 using Convert::ToolpathData;
+using Convert::FirstMove;
+using Convert::LastMove;
 namespace CF = ConverterFunctions;
 
 constexpr const wchar_t* kAskKey = L"KavriCAM:MW.Cycloid.SliceEmptyMessageDlg";
@@ -47,28 +50,22 @@ constexpr const wchar_t* kLayersText = L"The cycloid layers cannot be cut: the n
 // The level at which the engine also logs kernel errors.
 constexpr int kSliceLogLevel = 500;
 
-const Convert::MoveToPointData* FirstMove(const ToolpathData& data) {
-    for (const auto& record : data.Records)
-        if (record && record->AsMoveToPoint()) return record->AsMoveToPoint();
-    return nullptr;
-}
-
-const Convert::MoveToPointData* LastMove(const ToolpathData& data) {
-    for (auto it = data.Records.rbegin(); it != data.Records.rend(); ++it)
-        if (*it && (*it)->AsMoveToPoint()) return (*it)->AsMoveToPoint();
-    return nullptr;
-}
-
 KVM::SSE::Vector3d MetresOf(const Convert::PointData& p) {
     return FromMwPoint(cadcam::mwTPoint3d<double>(p.x, p.y, p.z));
 }
 
-std::shared_ptr<IEnumerable<PKBodyInfo>> Sequence(std::vector<PKBodyInfo> bodies) {
-    return std::make_shared<FromVectorEnumerable<PKBodyInfo>>(std::move(bodies));
-}
-
 mwMachiningAreaHeightsParams& HeightsOf(mwGeoLib& geoLib) {
     return geoLib.GetMachParam().GetTpCalcMethodsParams().GetTriangleMeshBasedTpCalcParams().GetMachiningAreaHeightsParams();
+}
+
+// The layers run from the start height down to the end height, by depth
+// steps or by count as the user chose.
+RoughLayerPlan LayerPlanOf(Machining& machining, mwMachiningAreaHeightsParams& heights,
+                           const ToolPathTaskContext& taskContext) {
+    auto parameters = RoughStrategy::GetParameters(machining);  // owns the group read below
+    auto& strategy = *parameters.Strategy.Get();
+    return PlanRoughLayers(heights.GetStartHeight(), heights.GetEndHeight(), strategy.CalculateByDepth.GetValue(),
+                           strategy.DepthStep.GetValueAs(taskContext.LinearUnits()), strategy.LayersNumber.GetValue());
 }
 
 // The target meshes of the task for the kernel object, faceted once.
@@ -174,13 +171,7 @@ std::shared_ptr<ToolpathData> RoughCycloidTask::CalculateLayers(StrategyContext&
     if (!machining) return nullptr;
     mwGeoLib& layer = GetGeoLib();
     mwMachiningAreaHeightsParams& heights = HeightsOf(layer);
-    auto parameters = RoughStrategy::GetParameters(*machining);  // owns the group read below
-    auto& strategy = *parameters.Strategy.Get();
-    // The layers run from the start height down to the end height, by depth
-    // steps or by count as the user chose.
-    const RoughLayerPlan plan =
-        PlanRoughLayers(heights.GetStartHeight(), heights.GetEndHeight(), strategy.CalculateByDepth.GetValue(),
-                        strategy.DepthStep.GetValueAs(taskContext.LinearUnits()), strategy.LayersNumber.GetValue());
+    const RoughLayerPlan plan = LayerPlanOf(*machining, heights, taskContext);
     if (plan.heights.empty()) {
         context.GetLog().Write(LogLevel::Error, plan.error);
         return nullptr;
@@ -251,11 +242,7 @@ void RoughCycloidTask::WriteReport(const CString& folder) {
 
     mwGeoLib& layer = GetGeoLib();
     mwMachiningAreaHeightsParams& heights = HeightsOf(layer);
-    auto parameters = RoughStrategy::GetParameters(*machining);  // owns the group read below
-    auto& strategy = *parameters.Strategy.Get();
-    const RoughLayerPlan plan =
-        PlanRoughLayers(heights.GetStartHeight(), heights.GetEndHeight(), strategy.CalculateByDepth.GetValue(),
-                        strategy.DepthStep.GetValueAs(taskContext.LinearUnits()), strategy.LayersNumber.GetValue());
+    const RoughLayerPlan plan = LayerPlanOf(*machining, heights, taskContext);
     SetTargetSurfaces(taskContext, layer, Bodies);
     for (std::size_t k = 0; k < plan.heights.size(); ++k) {
         heights.SetCurveHeight(plan.heights[k]);

@@ -15,7 +15,8 @@
 #include "engine/strategies/turning/CutOffDefaultGetter.h"
 #include "engine/strategies/turning/CutOffStrategy.h"
 #include "engine/strategies/turning/CutOffStrategyAux.h"
-#include "engine/strategies/turning/CutOffStrategyTraits.h"
+#include "engine/strategies/turning/TurningConverters.h"
+#include "engine/strategies/turning/TurningFamilies.h"
 #include "engine/strategies/turning/TurningAuxDefaultGetter.h"
 #include "engine/strategies/turning/RoughGeometryStrategies.h"
 #include "engine/strategies/turning/TurningStartEndCompletion.h"
@@ -162,15 +163,9 @@ std::optional<CutOffPlacement> CutOffConverter::ConvertCut(ToolPathTaskContext& 
 }
 
 bool CutOffConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& geoLib) {
-    GeneralParametersConverter general(context, geoLib);
-    MachiningRegimesConverter regimes(context, geoLib);
-    LinkParametersConverter links(context, geoLib);
-    mw5axParams& mp = geoLib.GetMachParam();
-    mwTurningTpCalcParams& kernel = mp.GetTpCalcMethodsParams().GetTurningTpCalcParams();
-
-    mp.GetToolAxisControlParams().SetCurOutputType(2);
-    mp.GetTpCalcMethodsParams().SetMethod(15);
-    kernel.SetPattern(kCutOffPattern);
+    TurningConverters converters(context, geoLib);
+    auto& [general, regimes, links, turning, mp, kernel] = converters;
+    converters.StartTurning(kCutOffPattern);
 
     Machining& machining = *context.GetMachining();
     Part* part = context.GetPart();

@@ -4,7 +4,7 @@
 #include "engine/strategies/turning/CutOffFaceDefaultQuery.h"
 #include "engine/strategies/turning/CutOffStrategy.h"
 #include "engine/strategies/turning/CutOffStrategyAux.h"
-#include "engine/strategies/turning/CutOffStrategyTraits.h"
+#include "engine/strategies/turning/TurningFamilies.h"
 #include "engine/strategies/turning/TurningAuxDefaultGetter.h"
 #include "engine/strategies/turning/TurningRegimeDefaults.h"
 

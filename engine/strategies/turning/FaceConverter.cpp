@@ -15,7 +15,8 @@
 #include "engine/strategies/turning/FaceDefaultGetter.h"
 #include "engine/strategies/turning/FaceStrategy.h"
 #include "engine/strategies/turning/FaceStrategyAux.h"
-#include "engine/strategies/turning/FaceStrategyTraits.h"
+#include "engine/strategies/turning/TurningConverters.h"
+#include "engine/strategies/turning/TurningFamilies.h"
 #include "engine/strategies/turning/RoughGeometryStrategies.h"
 #include "engine/strategies/turning/TurningAuxDefaultGetter.h"
 #include "engine/strategies/turning/TurningStartEndCompletion.h"
@@ -81,16 +82,9 @@ double FaceCutTolerance(double tolerance, double cornerRadius) {
 }
 
 bool FaceConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& geoLib) {
-    GeneralParametersConverter general(context, geoLib);
-    MachiningRegimesConverter regimes(context, geoLib);
-    LinkParametersConverter links(context, geoLib);
-    TurningConverter turning(context, geoLib);
-    mw5axParams& mp = geoLib.GetMachParam();
-    mwTurningTpCalcParams& kernel = mp.GetTpCalcMethodsParams().GetTurningTpCalcParams();
-
-    mp.GetToolAxisControlParams().SetCurOutputType(2);
-    mp.GetTpCalcMethodsParams().SetMethod(15);
-    kernel.SetPattern(kFacePattern);
+    TurningConverters converters(context, geoLib);
+    auto& [general, regimes, links, turning, mp, kernel] = converters;
+    converters.StartTurning(kFacePattern);
     kernel.GetStockParams().SetStockType(0);
 
     Machining& machining = *context.GetMachining();

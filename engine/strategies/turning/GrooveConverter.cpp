@@ -15,7 +15,8 @@
 #include "engine/strategies/turning/GrooveChecker.h"
 #include "engine/strategies/turning/GrooveDefaultGetter.h"
 #include "engine/strategies/turning/GrooveStrategy.h"
-#include "engine/strategies/turning/GrooveStrategyTraits.h"
+#include "engine/strategies/turning/TurningConverters.h"
+#include "engine/strategies/turning/TurningFamilies.h"
 #include "engine/strategies/turning/RoughGeometryStrategies.h"
 #include "engine/strategies/turning/TurningContourConversion.h"
 #include "engine/strategies/turning/TurningStartEndCompletion.h"
@@ -77,17 +78,13 @@ bool GrooveConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& geo
 
 bool GrooveConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& geoLib, CString& reason) {
     if (!StartTurningConversion(context, geoLib, L"it has no tool; choose a groove cutter for it", reason)) return false;
+    TurningConverters converters(context, geoLib);
+    auto& [general, regimes, links, turning, mp, kernel] = converters;
     Machining& machining = *context.GetMachining();
     Part* part = context.GetPart();
     Stock* stock = context.GetStock();
     MCS* mcs = context.GetMCS();
     Tool* tool = context.GetTool();
-    GeneralParametersConverter general(context, geoLib);
-    MachiningRegimesConverter regimes(context, geoLib);
-    LinkParametersConverter links(context, geoLib);
-    TurningConverter turning(context, geoLib);
-    mw5axParams& mp = geoLib.GetMachParam();
-    mwTurningTpCalcParams& kernel = mp.GetTpCalcMethodsParams().GetTurningTpCalcParams();
     kernel.GetStockParams().SetStockType(0);
 
     GrooveChecker usage(machining);

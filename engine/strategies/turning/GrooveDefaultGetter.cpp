@@ -5,7 +5,7 @@
 #include "engine/framework/NumericTolerance.h"
 #include "engine/strategies/turning/GrooveChecker.h"
 #include "engine/strategies/turning/GrooveStrategy.h"
-#include "engine/strategies/turning/GrooveStrategyTraits.h"
+#include "engine/strategies/turning/TurningFamilies.h"
 #include "engine/strategies/turning/RoughGeometryLimits.h"
 #include "engine/strategies/turning/TurningAuxDefaultGetter.h"
 #include "engine/strategies/turning/TurningDefaultGetter.h"

@@ -9,7 +9,8 @@
 #include "engine/strategies/turning/ProfileStrategy.h"
 #include "engine/strategies/turning/RoughGeometryStrategies.h"
 #include "engine/strategies/turning/TurningContourConversion.h"
-#include "engine/strategies/turning/ProfileStrategyTraits.h"
+#include "engine/strategies/turning/TurningConverters.h"
+#include "engine/strategies/turning/TurningFamilies.h"
 #include "engine/strategies/turning/TurningStartEndCompletion.h"
 #include "engine/framework/ToolPathTaskContext.h"
 #include "kavri/host/Machining.h"
@@ -39,11 +40,8 @@ bool ProfileConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& ge
         return false;
 
     Tool* tool = context.GetTool();
-    GeneralParametersConverter general(context, geoLib);
-    MachiningRegimesConverter regimes(context, geoLib);
-    LinkParametersConverter links(context, geoLib);
-    TurningConverter turning(context, geoLib);
-    mwTurningTpCalcParams& kernel = geoLib.GetMachParam().GetTpCalcMethodsParams().GetTurningTpCalcParams();
+    TurningConverters converters(context, geoLib);
+    auto& [general, regimes, links, turning, mp, kernel] = converters;
     ProfileParametersAccessor root = GetProfileParameters(*context.GetMachining());
     auto& geometry = *root.Geometry.Get();
     auto& strategy = *root.Strategy.Get();

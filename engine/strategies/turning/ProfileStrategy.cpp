@@ -7,7 +7,7 @@
 #include "engine/strategies/turning/CutOffStrategyAux.h"
 #include "engine/strategies/turning/ProfileChecker.h"
 #include "engine/strategies/turning/ProfileConverter.h"
-#include "engine/strategies/turning/ProfileStrategyTraits.h"
+#include "engine/strategies/turning/TurningFamilies.h"
 #include "engine/strategies/turning/RoughGeometryStrategies.h"
 #include "engine/strategies/turning/TurningAuxDefaultGetter.h"
 #include "kavri/host/TurningTools.h"

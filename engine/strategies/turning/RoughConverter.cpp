@@ -8,7 +8,8 @@
 #include "engine/strategies/turning/RoughGeometryStrategies.h"
 #include "engine/strategies/turning/RoughStrategy.h"
 #include "engine/strategies/turning/TurningContourConversion.h"
-#include "engine/strategies/turning/RoughStrategyTraits.h"
+#include "engine/strategies/turning/TurningConverters.h"
+#include "engine/strategies/turning/TurningFamilies.h"
 #include "engine/strategies/turning/TurningStartEndCompletion.h"
 #include "engine/framework/ToolPathTaskContext.h"
 #include "kavri/host/Machining.h"
@@ -46,12 +47,8 @@ bool RoughConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& geoL
     if (!ConvertContourGeometry<RoughStrategy>(context, geoLib, usage, kRoughConversion, frame, reason)) return false;
 
     Tool* tool = context.GetTool();
-    GeneralParametersConverter general(context, geoLib);
-    MachiningRegimesConverter regimes(context, geoLib);
-    LinkParametersConverter links(context, geoLib);
-    TurningConverter turning(context, geoLib);
-    mw5axParams& mp = geoLib.GetMachParam();
-    mwTurningTpCalcParams& kernel = mp.GetTpCalcMethodsParams().GetTurningTpCalcParams();
+    TurningConverters converters(context, geoLib);
+    auto& [general, regimes, links, turning, mp, kernel] = converters;
     RoughParametersAccessor root = GetRoughParameters(*context.GetMachining());
     auto& geometry = *root.Geometry.Get();
     auto& strategy = *root.Strategy.Get();

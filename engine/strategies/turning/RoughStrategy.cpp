@@ -7,7 +7,7 @@
 #include "engine/strategies/turning/RoughChecker.h"
 #include "engine/strategies/turning/RoughConverter.h"
 #include "engine/strategies/turning/RoughGeometryStrategies.h"
-#include "engine/strategies/turning/RoughStrategyTraits.h"
+#include "engine/strategies/turning/TurningFamilies.h"
 #include "engine/strategies/turning/TurningAuxDefaultGetter.h"
 #include "kavri/host/TurningTools.h"
 

@@ -10,7 +10,8 @@
 #include "engine/strategies/turning/RoughGeometryStrategies.h"
 #include "engine/strategies/turning/ThreadingDefaultGetter.h"
 #include "engine/strategies/turning/ThreadingStrategy.h"
-#include "engine/strategies/turning/ThreadingStrategyTraits.h"
+#include "engine/strategies/turning/TurningConverters.h"
+#include "engine/strategies/turning/TurningFamilies.h"
 #include "engine/strategies/turning/TurningAuxDefaultGetter.h"
 #include "engine/task/MovementSequencePasses.h"
 #include "engine/task/SectionPasses.h"
@@ -105,14 +106,9 @@ bool ThreadingConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& 
     auto& params = *strategy.TurningParams.Get();
     auto& aux = *root.AuxiliaryTransformations.Get();
 
-    MachiningRegimesConverter regimes(context, geoLib);
-    LinkParametersConverter links(context, geoLib);
-    TurningConverter turning(context, geoLib);
-    mw5axParams& mp = geoLib.GetMachParam();
-    mwTurningTpCalcParams& kernel = mp.GetTpCalcMethodsParams().GetTurningTpCalcParams();
-    mp.GetToolAxisControlParams().SetCurOutputType(2);
-    mp.GetTpCalcMethodsParams().SetMethod(15);
-    kernel.SetPattern(kThreadPattern);
+    TurningConverters converters(context, geoLib);
+    auto& [general, regimes, links, turning, mp, kernel] = converters;
+    converters.StartTurning(kThreadPattern);
     kernel.SetTurningType(2);
 
     ThreadingDefaultGetter getter(machining);

@@ -1,6 +1,5 @@
 #include "engine/strategies/wireframe/FaceChecker.h"
 
-#include "engine/framework/CompoundModelRefModel.h"
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/strategies/wireframe/FaceDefaultGetter.h"
@@ -32,29 +31,7 @@ bool FaceChecker::HasFacetedGeometry() {
 }
 
 bool FaceChecker::HasMaterialAbovePlane() {
-    Machining& machining = GetMachining();
-    auto root = FaceStrategy::GetParameters(machining);
-    auto& g = *root.Geometry.Get();
-    const DirectGeometryAccessor geometries(&machining.GetGeometrySet());
-    Stock* stock = geometries.GetStock(true);
-    Part* part = geometries.GetPart(true);
-    MCS* mcs = geometries.GetMCS(true);
-    const bool useStock = g.UseStock.GetValue();
-    DoubleValue top;
-    if (part && !useStock)
-        top = CF::GetMaxZ(*part, mcs);
-    else if (stock && useStock)
-        top = CF::GetMaxZ(*stock, mcs) + g.StockAllowedExpansion.GetValue();
-    else
-        return false;
-
-    WireframeFaceDefaultGetter defaults(machining);
-    DoubleValue level = CompoundModelRefModel(GetDocument(), false, [&g] { return *g.DrivingPlane.Get(); })
-                            .GetTotalOffset(mcs);
-    if (g.DrivingPlane->Numeric.GetValue().IsFromSource())
-        level = defaults.GetDefaultValue(g.DrivingPlane->Numeric).AsDoubleValue();
-    level = level + defaults.GetValue(g.GlobalOffset);
-    return top.IsValueGreater(level);
+    return WireframeFaceDefaultGetter(GetMachining()).MaterialAbovePlane().has_value();
 }
 
 bool FaceChecker::Check(BaseParameterAccessor parameter) {

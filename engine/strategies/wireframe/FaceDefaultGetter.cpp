@@ -22,6 +22,31 @@ namespace CF = ConverterFunctions;
 using TriangleBased::ClearancePlaneDefault;
 using TriangleBased::DeclaredDefault;
 
+std::optional<DoubleValue> WireframeFaceDefaultGetter::MaterialAbovePlane() {
+    Machining& machining = GetMachining();
+    auto root = FaceStrategy::GetParameters(machining);
+    auto& g = *root.Geometry.Get();
+    const DirectGeometryAccessor geometries(&machining.GetGeometrySet());
+    Part* part = geometries.GetPart(true);
+    Stock* stock = geometries.GetStock(true);
+    MCS* mcs = geometries.GetMCS(true);
+    const bool useStock = g.UseStock.GetValue();
+    DoubleValue top;
+    if (part && !useStock)
+        top = CF::GetMaxZ(*part, mcs);
+    else if (stock && useStock)
+        top = CF::GetMaxZ(*stock, mcs) + g.StockAllowedExpansion.GetValue();
+    else
+        return std::nullopt;
+    DoubleValue level =
+        CompoundModelRefModel(GetDocument(), false, [&g] { return *g.DrivingPlane.Get(); }).GetTotalOffset(mcs);
+    auto& numeric = g.DrivingPlane->Numeric;
+    if (numeric.GetValue().IsFromSource()) level = GetDefaultValue(numeric).AsDoubleValue();
+    level = level + GetValue(g.GlobalOffset);
+    if (!top.IsValueGreater(level)) return std::nullopt;
+    return top - level;
+}
+
 VariantValue WireframeFaceDefaultGetter::GetDefaultValue(BaseParameterAccessor parameter) {
     Machining& machining = GetMachining();
     auto root = FaceStrategy::GetParameters(machining);
@@ -72,23 +97,7 @@ VariantValue WireframeFaceDefaultGetter::GetDefaultValue(BaseParameterAccessor p
     }
     if (is(s.MaxStepover)) return InUnitOf(CF::GetMaxStepover(&machining), s.MaxStepover);
 
-    // The material's top and the machining level, when there is material above the plane.
-    const auto depth = [&]() -> std::optional<DoubleValue> {
-        const bool useStock = g.UseStock.GetValue();
-        DoubleValue top;
-        if (part && !useStock)
-            top = CF::GetMaxZ(*part, mcs);
-        else if (stock && useStock)
-            top = CF::GetMaxZ(*stock, mcs) + g.StockAllowedExpansion.GetValue();
-        else
-            return std::nullopt;
-        DoubleValue level =
-            CompoundModelRefModel(GetDocument(), false, [&g] { return *g.DrivingPlane.Get(); }).GetTotalOffset(mcs);
-        if (numeric.GetValue().IsFromSource()) level = GetDefaultValue(numeric).AsDoubleValue();
-        level = level + GetValue(g.GlobalOffset);
-        if (!top.IsValueGreater(level)) return std::nullopt;
-        return top - level;
-    };
+    const auto depth = [this] { return MaterialAbovePlane(); };
     if (is(s.TotalDepth)) {
         if (auto d = depth()) return *d;
         const double product = s.DepthStep.GetValue().GetValueAs(Mm()) * s.LayersNumber.GetValue();

@@ -7,6 +7,8 @@
 
 #include "engine/framework/DefaultValueGetter.h"
 
+#include <optional>
+
 namespace Kavri::Cam::MW::Wireframe {
 
 class WireframeFaceDefaultGetter : public DefaultValueGetter {
@@ -15,6 +17,10 @@ public:
     WireframeFaceDefaultGetter(const WireframeFaceDefaultGetter&) = default;
 
     VariantValue GetDefaultValue(BaseParameterAccessor parameter) override;
+    // How far the material's top (the part's, or the used stock's with its
+    // expansion) stands above the machining level; none without material
+    // above it.
+    std::optional<DoubleValue> MaterialAbovePlane();
 };
 
 }  // namespace Kavri::Cam::MW::Wireframe

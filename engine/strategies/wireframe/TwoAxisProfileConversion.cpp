@@ -13,6 +13,7 @@
 #include "engine/parameters/Linq.h"
 #include "engine/strategies/milling/MillingStartEndCompletion.h"
 #include "engine/strategies/plunge/PlungeGeometry.h"
+#include "engine/strategies/trianglebased/MeshStrategyHelpers.h"
 #include "engine/strategies/wireframe/TwoAxisProfileChecker.h"
 #include "engine/strategies/wireframe/TwoAxisProfileContours.h"
 #include "engine/strategies/wireframe/TwoAxisProfileDefaultGetter.h"
@@ -129,15 +130,7 @@ void Converter::SetContainment() {
     mwCurvArray curvesOut;
     for (const auto& area : areas) {
         if (!area || !document) continue;
-        const GenericObjectInfo info = area->Element.GetObjectInfo(*document);
-        std::vector<kvpk::UniqueEntityPtr<int>> wires;
-        if (auto* profile = dynamic_cast<Profile2Dto3D*>(info.object)) {
-            for (auto& wire : Algo::WireOutlineCalculator::Get(*profile)) wires.push_back(std::move(wire));
-        } else if (info.object && info.object->AsIdentify()) {
-            auto wire = Algo::WireOutlineCalculator::Get(*info.object->AsIdentify());
-            if (wire) wires.push_back(std::move(wire));
-        }
-        for (auto& wire : wires) {
+        for (auto& wire : TriangleBased::AreaElementWires(area->Element.GetObjectInfo(*document))) {
             if (!area->IsCommon.GetValue()) {
                 const double e = area->Offset.GetValue().GetValueAs(KVUnits::Meter);
                 const int b = area->Border.GetValue();

@@ -73,8 +73,6 @@ cadcam::mwToolPath Groove(const mwGeoLib& geo) {
     const wchar_t* what = L"Grooving";
     const mw5axParams& mp = geo.GetMachParam();
     const mwTurningTpCalcParams& t = mp.GetTpCalcMethodsParams().GetTurningTpCalcParams();
-    const mwTurningLinksParams& links = mp.GetLinkParams().GetTurningLinksParams();
-    const mwMachiningAreaBackupParams& backup = t.GetMachiningAreaBackupParams();
     const Feeds feeds = FeedsOf(mp);
 
     const auto [side, part] =
@@ -139,20 +137,14 @@ cadcam::mwToolPath Groove(const mwGeoLib& geo) {
     if (plunges.empty())
         Refuse(L"Grooving: there is nothing to groove between the limits; check the limits, the stock and the part");
 
-    auto lifted = [&](P2 p) { return p + up * (level - poly::Dot(p, up)); };
+    const PassEnds ends(mp.GetLinkParams().GetTurningLinksParams(), up, level, side, plunges.front().entry);
+    auto lifted = [&ends](P2 p) { return ends.Lifted(p); };
     auto plane = [side](P2 p) { return ToRadial(p, side); };
-    const P2 firstAbove = lifted(plunges.front().entry);
-    const P2 home{links.GetHomePosition().x(), links.GetHomePosition().z()};
-    const P2 start = links.GetFirstEntry() == 0 ? home : plane(firstAbove);
-    const P2 finish = links.GetLastExit() == 1
-                          ? P2{links.GetLastExitUserDefinedPosition().x(), links.GetLastExitUserDefinedPosition().z()}
-                          : plane(firstAbove);
 
     TurningWriter w(feeds);
     w.KeepSide(side);
-    w.Section(kRapidLinkSection);
-    w.Rapid(start);
-    w.Rapid(plane(lifted(ToRadial(start, side))));
+    ends.Open(w);
+    const mwMachiningAreaBackupParams& backup = t.GetMachiningAreaBackupParams();
     const double backupAngle = backup.GetAngle() * std::numbers::pi / 180.0;
     for (std::size_t i = 0; i < plunges.size(); ++i) {
         const Plunge& p = plunges[i];
@@ -213,10 +205,7 @@ cadcam::mwToolPath Groove(const mwGeoLib& geo) {
             w.Feed(plane(piece.back() + up * kClearance), feeds.retract);
         }
     }
-    w.Section(kRapidLinkSection);
-    w.Rapid(plane(lifted(ToRadial(w.Current(), side))));
-    w.Rapid(plane(lifted(ToRadial(finish, side))));
-    w.Rapid(finish);
+    ends.Close(w);
     return w.Take();
 }
 

@@ -102,6 +102,29 @@ void RapidAround(TurningWriter& w, P2 from, P2 to, double safeRadius, double sid
     w.Rapid(to);
 }
 
+PassEnds::PassEnds(const mwTurningLinksParams& links, P2 up, double level, double side, P2 firstCut)
+    : up(up), level(level), side(side) {
+    const P2 firstAbove = Lifted(firstCut);
+    const P2 home{links.GetHomePosition().x(), links.GetHomePosition().z()};
+    start = links.GetFirstEntry() == 0 ? home : ToRadial(firstAbove, side);
+    finish = links.GetLastExit() == 1
+                 ? P2{links.GetLastExitUserDefinedPosition().x(), links.GetLastExitUserDefinedPosition().z()}
+                 : ToRadial(firstAbove, side);
+}
+
+void PassEnds::Open(TurningWriter& w) const {
+    w.Section(kRapidLinkSection);
+    w.Rapid(start);
+    w.Rapid(ToRadial(Lifted(ToRadial(start, side)), side));
+}
+
+void PassEnds::Close(TurningWriter& w) const {
+    w.Section(kRapidLinkSection);
+    w.Rapid(ToRadial(Lifted(ToRadial(w.Current(), side)), side));
+    w.Rapid(ToRadial(Lifted(ToRadial(finish, side)), side));
+    w.Rapid(finish);
+}
+
 void PullOff(TurningWriter& w, P2 end, P2 up, P2 back, double rise, double side,
              const std::function<bool(P2, P2)>& clear) {
     const Feeds& f = w.GetFeeds();

@@ -77,6 +77,22 @@ void PullOff(TurningWriter& w, poly::P2 end, poly::P2 up, poly::P2 back, double 
 // A point of the plane in the radial frame of the side (and back).
 inline poly::P2 ToRadial(poly::P2 p, double side) { return {side * p.x, p.y}; }
 
+// The ends of a groove or profile pass and the level its links run at
+// (`level` along `up`, radial frame): it starts at home, or above the first
+// cut, and finishes at the user's last exit, or above the first cut again.
+struct PassEnds {
+    PassEnds(const mwTurningLinksParams& links, poly::P2 up, double level, double side, poly::P2 firstCut);
+    poly::P2 Lifted(poly::P2 p) const { return p + up * (level - poly::Dot(p, up)); }
+    // From the start up to the link level.
+    void Open(TurningWriter& w) const;
+    // Up to the link level, over to above the finish and on to it.
+    void Close(TurningWriter& w) const;
+
+    poly::P2 up;
+    double level, side;
+    poly::P2 start, finish;
+};
+
 // -1 for a point on the mirrored side (X < 0), else +1.
 double SideOf(double x);
 // The side of the curves: that of their point farthest from the axis.

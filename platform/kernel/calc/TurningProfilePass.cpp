@@ -248,21 +248,13 @@ cadcam::mwToolPath Profile(const mwGeoLib& geo) {
     bool stocked = false;
     const Area stock = PassContainment(geo, side, stocked);
     const double level = Reach({&part, &stock}, all, up) + kClearance;
-    auto lifted = [&](P2 p) { return p + up * (level - poly::Dot(p, up)); };
-    auto plane = [side](P2 p) { return P2{side * p.x, p.y}; };
-
-    const P2 firstAbove = lifted(cuts.front().front().front());
-    const P2 home{links.GetHomePosition().x(), links.GetHomePosition().z()};
-    const P2 start = links.GetFirstEntry() == 0 ? home : plane(firstAbove);
-    const P2 finish = links.GetLastExit() == 1
-                          ? P2{links.GetLastExitUserDefinedPosition().x(), links.GetLastExitUserDefinedPosition().z()}
-                          : plane(firstAbove);
+    const PassEnds ends(links, up, level, side, cuts.front().front().front());
+    auto lifted = [&ends](P2 p) { return ends.Lifted(p); };
+    auto plane = [side](P2 p) { return ToRadial(p, side); };
 
     TurningWriter w(feeds);
     w.KeepSide(side);
-    w.Section(kRapidLinkSection);
-    w.Rapid(start);
-    w.Rapid(plane(lifted({side * start.x, start.y})));
+    ends.Open(w);
     bool first = true;
     for (const auto& pass : cuts)
         for (const Polyline& piece : pass) {
@@ -300,10 +292,7 @@ cadcam::mwToolPath Profile(const mwGeoLib& geo) {
                 return true;
             });
         }
-    w.Section(kRapidLinkSection);
-    w.Rapid(plane(lifted(ToRadial(w.Current(), side))));
-    w.Rapid(plane(lifted(ToRadial(finish, side))));
-    w.Rapid(finish);
+    ends.Close(w);
     return w.Take();
 }
 

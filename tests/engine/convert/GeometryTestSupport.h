@@ -5,6 +5,8 @@
 
 #include "engine/framework/ToolPathTaskContext.h"
 
+#include "TestTools.h"
+
 #include "kavri/host/DocumentLoader.h"
 #include "kavri/host/Machining.h"
 #include "kavri/host/Tool.h"
@@ -21,12 +23,6 @@
 
 namespace Kavri::Cam::MW::Testing {
 
-// A tool of the named logic ("CylinderMill" ...) with the values given by
-// parameter name: numbers in the parameter's own unit (millimetres, degrees),
-// or for Bool and Int parameters as 0/1 and whole numbers.
-std::unique_ptr<Tool> MakeTool(const wchar_t* logic,
-                               std::initializer_list<std::pair<const wchar_t*, double>> values = {});
-void SetToolValue(Tool& tool, const wchar_t* name, double value);
 
 // A conversion on a machining of its own that cuts with the tool (or none).
 struct OwnConversion {

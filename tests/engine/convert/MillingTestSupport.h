@@ -1,8 +1,8 @@
 #pragma once
 // A milling conversion as the link setters find it: the pattern, method and
-// switches that the strategy set before; and a parameter group bound to a
-// set of its own.
+// switches that the strategy set before.
 
+#include "BoundGroup.h"
 #include "ConvertFixture.h"
 
 #include "engine/convert/LinkParametersConverter.h"
@@ -31,14 +31,6 @@ struct MillingConversion : Conversion {
         return Params().GetTpCalcMethodsParams().GetTriangleMeshBasedTpCalcParams();
     }
     LinkParametersConverter Converter() { return LinkParametersConverter(context, geoLib); }
-};
-
-template <class Group>
-struct Bound {
-    Parameters set{Group::GetType()};
-    Group group{&set};
-    Group* operator->() { return &group; }
-    Group& operator*() { return group; }
 };
 
 }  // namespace Kavri::Cam::MW::Testing

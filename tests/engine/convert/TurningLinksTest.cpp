@@ -1,3 +1,4 @@
+#include "BoundGroup.h"
 #include "ConvertFixture.h"
 #include "ConvertTestGroups.h"
 
@@ -12,6 +13,7 @@ namespace KAVRI_UNIT_ID {
 
 namespace {
 
+using Testing::Bound;
 using Testing::Conversion;
 using Testing::Mm;
 using Testing::Deg;
@@ -31,14 +33,6 @@ struct TurningConversion : Conversion {
     mwTurningTpCalcParams& Turning() { return Params().GetTpCalcMethodsParams().GetTurningTpCalcParams(); }
     mwTurningLinksParams& TurningLinks() { return Links().GetTurningLinksParams(); }
     LinkParametersConverter Converter() { return LinkParametersConverter(context, geoLib); }
-};
-
-template <class Group>
-struct Bound {
-    Parameters set{Group::GetType()};
-    Group group{&set};
-    Group* operator->() { return &group; }
-    Group* get() { return &group; }
 };
 
 void ExpectLead(const mwLeadParams& lead, double length, double angle, const char* what) {

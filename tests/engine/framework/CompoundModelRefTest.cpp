@@ -21,7 +21,6 @@ using Kavri::Cam::MW::CompoundModelRefParametersAccessor;
 
 namespace {
 
-double InMm(const DoubleValue& value) { return value.GetValueAs(KVUnits::Millimeter); }
 DoubleValue Mm(double value) { return DoubleValue(value, KVUnits::Millimeter); }
 
 // One compound model reference group of its own type.

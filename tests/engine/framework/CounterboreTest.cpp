@@ -16,8 +16,6 @@ using namespace holetest;
 
 namespace {
 
-double InMm(const DoubleValue& value) { return value.GetValueAs(KVUnits::Millimeter); }
-
 std::unique_ptr<Tool> Counterbore(double pilotDiameter, double cornerRadius) {
     return NewTool<CounterboreAxialToolLogic>([&](auto& c) {
         SetMm(c.Diameter, 12);

@@ -17,7 +17,6 @@ namespace {
 
 constexpr double kDegree = std::numbers::pi / 180.0;
 
-double InMm(const DoubleValue& value) { return value.GetValueAs(KVUnits::Millimeter); }
 
 std::unique_ptr<Tool> Drill(double diameter, double pointAngle, double workingLength) {
     return NewTool<DrillAxialToolLogic>([&](auto& d) {
@@ -31,6 +30,14 @@ std::unique_ptr<Tool> Drill(double diameter, double pointAngle, double workingLe
 double PointLength(double diameter, double pointAngle) { return diameter / (2 * std::tan(pointAngle / 2 * kDegree)); }
 
 class HoleDepths : public ::testing::TestWithParam<NamedFrame> {};
+
+// A face and tool and the depth (mm) the query gives for them.
+struct DepthCase {
+    const char* name;
+    const SelectableObject* face;
+    Tool* tool;
+    double depth;
+};
 
 TEST_P(HoleDepths, CenteringStopsWhereACuttingConeTouchesTheRim) {
     HoleJob job(GetParam().frame);
@@ -50,12 +57,7 @@ TEST_P(HoleDepths, CenteringStopsWhereACuttingConeTouchesTheRim) {
     });
     auto mill = NewTool<CylinderMillLogic>([](auto& m) { SetMm(m.Diameter, 10); });
 
-    const struct {
-        const char* name;
-        const SelectableObject* face;
-        Tool* tool;
-        double depth;  // mm
-    } cases[] = {
+    const DepthCase cases[] = {
         {"point on the rim", wall, pointTouches.get(), 4.0 / std::tan(59 * kDegree)},  // 2.4035
         {"flat end on the rim", wall, flatEnd.get(), 0.0},
         {"as wide as the face, short", wall, sameShort.get(), 15.0},
@@ -87,12 +89,7 @@ TEST_P(HoleDepths, DrillingDepthIsBoundByWorkingLengthAndFaceHeight) {
     auto wide = Drill(10, 118, 60);
     auto mill = NewTool<CylinderMillLogic>([](auto& m) { SetMm(m.Diameter, 6); });
 
-    const struct {
-        const char* name;
-        const SelectableObject* face;
-        Tool* tool;
-        double depth;  // mm
-    } cases[] = {
+    const DepthCase cases[] = {
         {"point as wide as the face", wall, same.get(), PointLength(8, 118)},
         {"flat end wider than the face", wall, flatEnd.get(), 0.0},
         {"narrower, working length", wall, narrowShort.get(), 15.0},

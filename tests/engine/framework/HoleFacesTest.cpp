@@ -25,7 +25,6 @@ namespace {
 
 constexpr double kDegree = std::numbers::pi / 180.0;
 
-double InMm(const DoubleValue& value) { return value.GetValueAs(KVUnits::Millimeter); }
 
 class HoleFaces : public ::testing::TestWithParam<NamedFrame> {};
 

@@ -115,5 +115,7 @@ std::unique_ptr<Kavri::Cam::Tool> NewTool(const std::function<void(decltype(Logi
 
 void SetMm(const Kavri::Cam::DoubleParameterAccessor& member, double millimetres);
 void SetDeg(const Kavri::Cam::DoubleParameterAccessor& member, double degrees);
+// A length in millimetres.
+inline double InMm(const Kavri::Cam::DoubleValue& value) { return value.GetValueAs(KVUnits::Millimeter); }
 
 }  // namespace holetest

@@ -17,8 +17,6 @@ using namespace holetest;
 
 namespace {
 
-double InMm(const DoubleValue& value) { return value.GetValueAs(KVUnits::Millimeter); }
-
 std::unique_ptr<Tool> M8Tap() {
     return NewTool<TapAxialToolLogic>([](TapAxialToolParametersAccessor& t) {
         SetMm(t.Diameter, 8);

@@ -21,25 +21,6 @@ mwvMeshPtr BoxMesh(float x0, float y0, float z0, float x1, float y1, float z1) {
     return mesh;
 }
 
-std::unique_ptr<Tool> MakeTool(const wchar_t* logic, std::initializer_list<std::pair<const wchar_t*, double>> values) {
-    auto tool = std::make_unique<Tool>();
-    tool->SetLogic(Tools2::GetDefaultToolLogicFactory().Create(CString(logic)));
-    if (!tool->GetLogic()) throw std::logic_error("no tool logic of that name");
-    Parameters& parameters = tool->GetParameters();
-    for (const auto& [name, value] : values) {
-        auto descriptor = parameters.GetType()->FindDescriptorByName(name);
-        if (!descriptor) throw std::logic_error("the tool has no parameter of that name");
-        const BaseValue* current = parameters.GetValueOrDefaultSafe(*descriptor);
-        if (current && current->AsDouble())
-            DoubleParameterAccessor(&parameters, descriptor).SetValue(value);
-        else if (current && current->GetKind() == ValueKind::Bool)
-            BoolParameterAccessor(&parameters, descriptor).SetValue(value != 0);
-        else
-            IntParameterAccessor(&parameters, descriptor).SetValue(static_cast<int>(value));
-    }
-    return tool;
-}
-
 std::unique_ptr<Tool> MountedEndMill(bool extension, bool holder) {
     auto tool = MakeTool(L"CylinderMill", {{L"Diameter", 10}, {L"CuttingLength", 30}, {L"WorkingLength", 50}});
     tool->GetToolShankProp().Set(Geometry2D::Curve::Polyline({{0, 0}, {0.005, 0}, {0.005, 0.02}, {0, 0.02}}),

@@ -101,12 +101,7 @@ private:
         };
         auto markup = std::make_shared<CompoundModelRefMarkup>(*GetContext()->GetDocument(), false, group, source);
         markup->BuildUI(builder.CreateSubBuilder({}), {&p.Geometry, &((*p.Geometry.Get()).*member)});
-        auto refresh = [this] { UpdateDialogOrModel(false); };
-        for (kvpf::NumericInputControl* input : {markup->GetValueInput(), markup->GetTotalOffsetInput()}) {
-            input->OnApplyChanges() += refresh;
-            input->OnAdditionalButtonClick() += [refresh](int) { refresh(); };
-        }
-        markup->GetGeometrySelect()->OnObjectRemove() += [refresh](const std::vector<GenericObjectInfo>&) { refresh(); };
+        RefreshOnChanges(*markup, [this] { UpdateDialogOrModel(false); });
         return markup;
     }
 

@@ -3,6 +3,9 @@
 // a source file of its own and adds its form here while the plug-in loads.
 
 #include "kavri/host/Modules.h"
+#include "ui/framework/CompoundModelRefMarkup.h"
+
+#include <vector>
 
 namespace Kavri::Testing::FormPlugin {
 
@@ -14,5 +17,16 @@ Cam::UI::IStrategyUI* FindSampleForm(const Cam::UniqueIdentifier& strategy);
 struct SampleFormRegistration {
     SampleFormRegistration(const Cam::UniqueIdentifier& strategy, Cam::UI::IStrategyUI* ui);
 };
+
+// Runs `refresh` after each change of the markup's value, total offset or
+// elements.
+template <class Refresh>
+void RefreshOnChanges(Cam::MW::UI::CompoundModelRefMarkup& markup, Refresh refresh) {
+    for (kvpf::NumericInputControl* input : {markup.GetValueInput(), markup.GetTotalOffsetInput()}) {
+        input->OnApplyChanges() += refresh;
+        input->OnAdditionalButtonClick() += [refresh](int) { refresh(); };
+    }
+    markup.GetGeometrySelect()->OnObjectRemove() += [refresh](const std::vector<Cam::GenericObjectInfo>&) { refresh(); };
+}
 
 }  // namespace Kavri::Testing::FormPlugin

@@ -6,7 +6,7 @@
 #include "engine/framework/ConverterFunctionsLcs.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/strategies/turning/RoughStrategy.h"
-#include "engine/strategies/turning/RoughStrategyTraits.h"
+#include "engine/strategies/turning/TurningFamilies.h"
 #include "engine/strategies/turning/ThreadingStrategy.h"
 #include "engine/strategies/turning/TurningDefaultGetter.h"
 #include "tests/support/formplugin/SampleForms.h"
@@ -84,12 +84,7 @@ private:
         };
         auto markup = std::make_shared<CompoundModelRefMarkup>(*GetContext()->GetDocument(), diameter, group, source);
         markup->BuildUI(builder.CreateSubBuilder({}), {&p.Geometry, &((*p.Geometry.Get()).*member)});
-        auto refresh = [this] { UpdateDialogOrModel(false); };
-        for (kvpf::NumericInputControl* input : {markup->GetValueInput(), markup->GetTotalOffsetInput()}) {
-            input->OnApplyChanges() += refresh;
-            input->OnAdditionalButtonClick() += [refresh](int) { refresh(); };
-        }
-        markup->GetGeometrySelect()->OnObjectRemove() += [refresh](const std::vector<GenericObjectInfo>&) { refresh(); };
+        RefreshOnChanges(*markup, [this] { UpdateDialogOrModel(false); });
         return markup;
     }
 

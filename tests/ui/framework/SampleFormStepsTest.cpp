@@ -45,33 +45,6 @@ void FlattenControls(const json& control, const std::string& parent, std::map<st
         for (const json& child : control["children"]) FlattenControls(child, path, out);
 }
 
-// Every parameter value by its path of names.
-void FlattenParameters(const json& set, const std::string& parent, std::map<std::string, json>& out) {
-    for (const json& parameter : set.value("parameters", json::array())) {
-        const std::string path = parent + "/" + parameter.value("name", "?");
-        const json& value = parameter["value"];
-        if (value.is_object() && value.contains("parameters")) {
-            FlattenParameters(value, path, out);
-            continue;
-        }
-        json own = parameter;
-        own.erase("id");
-        own.erase("name");
-        out[path] = own;
-    }
-}
-
-json Changes(const std::map<std::string, json>& before, const std::map<std::string, json>& after) {
-    json changes = json::object();
-    for (const auto& [path, value] : after) {
-        auto old = before.find(path);
-        if (old == before.end() || old->second != value) changes[path] = value;
-    }
-    for (const auto& [path, value] : before)
-        if (!after.count(path)) changes[path] = nullptr;
-    return changes;
-}
-
 class SampleFormSteps : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -91,7 +64,8 @@ protected:
     std::map<std::string, json> ParametersOf(CKvw32Doc& document, const Machining& machining) const {
         std::map<std::string, json> out;
         const DocParametersJsonSerializer serializer(&document, ParametersJsonSerializer::Full);
-        FlattenParameters(json::parse(serializer.ToJson(machining.GetParameters())), "", out);
+        Kavri::Testing::FlattenParameters(json::parse(serializer.ToJson(machining.GetParameters())),
+                                          [](const std::string&) { return true; }, out);
         return out;
     }
 
@@ -126,8 +100,8 @@ TEST_F(SampleFormSteps, EveryStepOfTheScriptChangesWhatTheGoldenFileSays) {
         auto nowControls = Controls(*host.GetForm());
         auto nowParameters = ParametersOf(*loaded.document, *pocket);
         actual["steps"].push_back(json{{"step", step.Text()},
-                                       {"controls", Changes(controls, nowControls)},
-                                       {"parameters", Changes(parameters, nowParameters)}});
+                                       {"controls", Kavri::Testing::StateChanges(controls, nowControls)},
+                                       {"parameters", Kavri::Testing::StateChanges(parameters, nowParameters)}});
         controls = std::move(nowControls);
         parameters = std::move(nowParameters);
     }

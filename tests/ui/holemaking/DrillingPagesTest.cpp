@@ -182,15 +182,8 @@ TEST_F(DrillingPages, InAnInchDocumentTheCapIsStillATwentiethOfTheToolInMillimet
 
 // ------------------------------------------------------------- golden dumps
 
+using Kavri::Testing::FindNamedControl;
 using Kavri::Testing::ReadFile;
-
-const json* FindControl(const json& control, const std::string& name) {
-    if (control.value("name", "") == name) return &control;
-    if (!control.contains("children")) return nullptr;
-    for (const json& child : control["children"])
-        if (const json* found = FindControl(child, name)) return found;
-    return nullptr;
-}
 
 // Every named control below `control` as one row: whether it is shown and
 // enabled, what it displays and its limits.
@@ -214,7 +207,7 @@ json Reduce(const json& dump, const char* pageName) {
     reduced["headerPage"] = form["headerPage"];
     json external = json::object(), page = json::object();
     Rows(form["external"], "", external);
-    if (const json* frame = FindControl(form["pages"], pageName)) Rows(*frame, "", page);
+    if (const json* frame = FindNamedControl(form["pages"], pageName)) Rows(*frame, "", page);
     reduced["external"] = external;
     reduced["page"] = page;
     return reduced;

@@ -76,6 +76,13 @@ protected:
         return OpenPage<HoleMachiningRegimesTab<S>>(machining);
     }
     size_t Notifications() const { return host->GetContext().GetNotifications().size(); }
+    // 20 m/min over a 10 mm diameter at 0.1 mm a turn: 636.62 rpm, 63.66 mm/min.
+    template <class Regimes>
+    static void CutTwentyMetresOverTenMillimetres(Regimes& r) {
+        r.CuttingSpeed.SetValue(DoubleValue(20.0, KVUnits::MeterPerMinute));
+        r.Diameter.SetValue(DoubleValue(10.0, KVUnits::Millimeter));
+        r.TurnFeed.SetValue(DoubleValue(0.1));
+    }
     static void ClickButtonOf(kvpf::NumericInputControl* input, const wchar_t* id) {
         const int index = input->FindAdditionalButton(id);
         ASSERT_GE(index, 0);
@@ -95,9 +102,7 @@ TEST_F(HoleForms, DrillingDerivesSpindleSpeedAndFeedPerRevolution) {
     auto& tab = Open<HoleDrillingStrategy>(machining);
     auto p = HoleDrillingStrategy::GetParameters(machining);
     auto& r = *p.MachiningRegimes.Get();
-    r.CuttingSpeed.SetValue(DoubleValue(20.0, KVUnits::MeterPerMinute));
-    r.Diameter.SetValue(DoubleValue(10.0, KVUnits::Millimeter));
-    r.TurnFeed.SetValue(DoubleValue(0.1));
+    CutTwentyMetresOverTenMillimetres(r);
     r.FeedRate.SetValue(DoubleValue(10.0, KVUnits::InchPerMinute));
 
     ClickButtonOf(tab.GetSpindleSpeedInput(), L"!SpindleSpeedCalcButton");
@@ -137,14 +142,12 @@ TEST_F(HoleForms, PlungeButtonsWriteTheAbsoluteValueAndKeepPercentageMode) {
     auto& tab = Open<HoleDrillingStrategy>(machining);
     auto p = HoleDrillingStrategy::GetParameters(machining);
     auto& r = *p.MachiningRegimes.Get();
-    r.CuttingSpeed.SetValue(DoubleValue(20.0, KVUnits::MeterPerMinute));
-    r.Diameter.SetValue(DoubleValue(10.0, KVUnits::Millimeter));
-    r.TurnFeed.SetValue(DoubleValue(0.1));
     auto& spindle = *r.PlungeSpindleSpeed.Get();
     spindle.Percentage.SetValue(DoubleValue(25.0));
     spindle.IsTotal.SetValue(false);
     auto& feed = *r.PlungeFeedRate.Get();
     feed.IsTotal.SetValue(false);
+    CutTwentyMetresOverTenMillimetres(r);
 
     const size_t before = Notifications();
     tab.GetPlungeSpeedButton()->UserClick();

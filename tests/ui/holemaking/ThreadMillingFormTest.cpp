@@ -34,6 +34,7 @@ using namespace ThreadMillingTesting;
 
 namespace {
 
+using Kavri::Testing::FindNamedControl;
 using Kavri::Testing::ReadFile;
 
 // Every control below `control` as one row by its path of names: whether it
@@ -59,14 +60,6 @@ void Rows(const json& control, const std::string& parent, json& rows) {
         for (const json& child : control["children"]) Rows(child, path, rows);
 }
 
-const json* FindControl(const json& control, const std::string& name) {
-    if (control.value("name", "") == name) return &control;
-    if (!control.contains("children")) return nullptr;
-    for (const json& child : control["children"])
-        if (const json* found = FindControl(child, name)) return found;
-    return nullptr;
-}
-
 // What the golden file keeps of a dump: the header pages, the selected one,
 // the external controls and the page's own controls.
 json Reduce(const json& dump, const std::string& page) {
@@ -76,7 +69,7 @@ json Reduce(const json& dump, const std::string& page) {
     reduced["external"] = json::object();
     Rows(form["external"], "", reduced["external"]);
     reduced["page"] = json::object();
-    if (const json* frame = FindControl(form["pages"], page)) Rows(*frame, "", reduced["page"]);
+    if (const json* frame = FindNamedControl(form["pages"], page)) Rows(*frame, "", reduced["page"]);
     return reduced;
 }
 

@@ -62,23 +62,6 @@ void FlattenControls(const json& control, const std::string& parent, bool below,
         for (const json& child : control["children"]) FlattenControls(child, path, below, out);
 }
 
-// The values of the strategy group by their path.
-void FlattenParameters(const json& set, const std::string& parent, Flat& out) {
-    for (const json& parameter : set.value("parameters", json::array())) {
-        const std::string path = parent + "/" + parameter.value("name", "?");
-        const json& value = parameter["value"];
-        if (value.is_object() && value.contains("parameters")) {
-            FlattenParameters(value, path, out);
-            continue;
-        }
-        if (path.rfind("/Strategy/", 0) != 0) continue;
-        json own = parameter;
-        own.erase("id");
-        own.erase("name");
-        out[path] = own;
-    }
-}
-
 class PlungeForm : public ::testing::Test {
 protected:
     void Load() {
@@ -145,7 +128,10 @@ TEST_F(PlungeForm, AScriptOnTheTurnedFrameDrivesTheLayersAndTheSavedJobKeepsThem
         FlattenControls(form["pages"], "", false, out);
         FlattenControls(form["external"], "", false, out);
         const DocParametersJsonSerializer serializer(loaded.document.get(), ParametersJsonSerializer::Full);
-        FlattenParameters(json::parse(serializer.ToJson(machining.GetParameters())), "", out);
+        // The values of the strategy group by their path.
+        Kavri::Testing::FlattenParameters(json::parse(serializer.ToJson(machining.GetParameters())),
+                                          [](const std::string& path) { return path.rfind("/Strategy/", 0) == 0; },
+                                          out);
         return out;
     };
     const json actual =

@@ -7,6 +7,7 @@
 #include "TestData.h"
 
 #include "tests/ui/framework/MouldPageTest.h"
+#include "tests/ui/framework/PageTexts.h"
 #include "engine/framework/ConverterFunctionsBoxes.h"
 #include "engine/framework/ConverterFunctionsLcs.h"
 #include "engine/framework/DirectGeometryAccessor.h"
@@ -51,9 +52,7 @@ constexpr int kBeyond = 0, kUpon = 1, kInside = 2;
 
 using Kavri::Testing::LambdaUI;
 
-std::string Text(const CString& text) { return text.ToUtf8(); }
-std::string Key(const wchar_t* key) { return Text(MW::UI::TranslateKey(key)); }
-int IconOf(const kvpf::ButtonControl* button) { return button->GetIcon().GetResourceIcon(); }
+using namespace Kavri::Testing::PageTexts;
 
 class PlungeGeometryPage : public Kavri::Testing::MouldPageTest<PlungeGeometryTab> {
 protected:

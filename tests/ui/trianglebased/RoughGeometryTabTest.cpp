@@ -8,6 +8,7 @@
 #include "TestData.h"
 
 #include "tests/ui/framework/MouldPageTest.h"
+#include "tests/ui/framework/PageTexts.h"
 #include "engine/framework/ConverterFunctionsBoxes.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/strategies/trianglebased/ConstantCuspStrategy.h"
@@ -50,9 +51,7 @@ constexpr int kGlobal = 0, kRadialAxial = 1;
 
 using Kavri::Testing::LambdaUI;
 
-std::string Text(const CString& text) { return text.ToUtf8(); }
-std::string Key(const wchar_t* key) { return Text(MW::UI::TranslateKey(key)); }
-int IconOf(const kvpf::ButtonControl* button) { return button->GetIcon().GetResourceIcon(); }
+using namespace Kavri::Testing::PageTexts;
 
 class RoughGeometryPage : public Kavri::Testing::MouldPageTest<RoughGeometryTab> {
 protected:

@@ -14,6 +14,7 @@
 
 #include "tests/ui/framework/ModuleDocument.h"
 #include "tests/ui/framework/PlayedFormState.h"
+#include "tests/ui/framework/SceneForm.h"
 #include "kavri/forms/Dump.h"
 #include "kavri/forms/FormHost.h"
 #include "kavri/forms/ScriptedUser.h"
@@ -74,21 +75,18 @@ TEST(TurningAuxSteps, TheAuxiliaryPageChangesWhatTheGoldenFileSays) {
     ASSERT_NE(machining, nullptr);
 
     AuxiliaryOnlyUI ui;
-    Kavri::Scene::DocumentScene scene(*loaded.document, &loaded);
-    HostUI::FormHost host(*loaded.document, *machining, ui);
-    host.SetManipulatorContext(&scene);
-    host.Open();
-    HostUI::ScriptedUser user(host);
-    scene.SetForm(host.GetForm());
-    scene.Connect(user);
+    std::unique_ptr<Kavri::Scene::DocumentScene> scene;
+    std::unique_ptr<HostUI::FormHost> host;
+    std::unique_ptr<HostUI::ScriptedUser> user;
+    Kavri::Testing::OpenOverScene(loaded, *machining, ui, scene, host, user);
 
     auto state = [&] {
-        return Kavri::Testing::PlayedFormState(*host.GetForm(), {"AuxiliaryTransformation"}, loaded, *machining,
-                                               Kavri::Testing::InGroups({"/ApproachRetract/", "/MovementLevel/"}), scene);
+        return Kavri::Testing::PlayedFormState(*host->GetForm(), {"AuxiliaryTransformation"}, loaded, *machining,
+                                               Kavri::Testing::InGroups({"/ApproachRetract/", "/MovementLevel/"}), *scene);
     };
     const json actual =
-        Kavri::Testing::PlayScriptChanges(user, Kavri::Testing::SourcePath("tests/ui/data/turning-aux.script"), state);
-    host.Close();
+        Kavri::Testing::PlayScriptChanges(*user, Kavri::Testing::SourcePath("tests/ui/data/turning-aux.script"), state);
+    host->Close();
 
     ASSERT_NO_FATAL_FAILURE(
         Kavri::Testing::ExpectGoldenSteps(actual, Kavri::Testing::SourcePath("tests/ui/data/turning-aux-steps.json")));

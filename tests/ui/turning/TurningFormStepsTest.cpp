@@ -9,6 +9,7 @@
 #include "TestData.h"
 
 #include "tests/ui/framework/ModuleDocument.h"
+#include "tests/ui/framework/SceneForm.h"
 #include "kavri/forms/Dump.h"
 #include "kavri/forms/FormHost.h"
 #include "kavri/forms/ScriptedUser.h"
@@ -46,17 +47,14 @@ TEST_P(TurningFormSteps, TheScriptChangesWhatTheGoldenFileSays) {
     HostUI::IStrategyUI* ui = source.GetStrategyUI(machining->GetStrategyId());
     ASSERT_NE(ui, nullptr);
 
-    Kavri::Scene::DocumentScene scene(*loaded.document, &loaded);
-    HostUI::FormHost host(*loaded.document, *machining, *ui);
-    host.SetManipulatorContext(&scene);
-    host.Open();
-    HostUI::ScriptedUser user(host);
-    scene.SetForm(host.GetForm());
-    scene.Connect(user);
+    std::unique_ptr<Kavri::Scene::DocumentScene> scene;
+    std::unique_ptr<HostUI::FormHost> host;
+    std::unique_ptr<HostUI::ScriptedUser> user;
+    Kavri::Testing::OpenOverScene(loaded, *machining, *ui, scene, host, user);
 
     auto state = [&] {
         FlatState out;
-        const json form = HostUI::DumpForm(*host.GetForm());
+        const json form = HostUI::DumpForm(*host->GetForm());
         Kavri::Testing::FlattenControlsBelow(form["pages"], {"Geometry", "Strategy", "MachiningRegimes"}, out);
         Kavri::Testing::FlattenControlsBelow(form["secondaryExternal"], {"!SecondaryExternalControls"}, out);
         const DocParametersJsonSerializer serializer(loaded.document.get(), ParametersJsonSerializer::Full);
@@ -65,14 +63,14 @@ TEST_P(TurningFormSteps, TheScriptChangesWhatTheGoldenFileSays) {
             [](const std::string& path) { return path.rfind("/Geometry/", 0) == 0 || path.rfind("/Strategy/", 0) == 0 ||
                        path.rfind("/MachiningRegimes/", 0) == 0;
             }, out);
-        for (const json& manip : scene.Dump().value("manipulators", json::array()))
+        for (const json& manip : scene->Dump().value("manipulators", json::array()))
             out["scene/" + manip.value("name", "?")] = manip;
         return out;
     };
 
     const json actual =
-        Kavri::Testing::PlayScriptChanges(user, Kavri::Testing::SourcePath("tests/ui/data/turning-" + id + ".script"), state);
-    host.Close();
+        Kavri::Testing::PlayScriptChanges(*user, Kavri::Testing::SourcePath("tests/ui/data/turning-" + id + ".script"), state);
+    host->Close();
     kvpf::UiDispatcher::Instance().Reset();
 
     ASSERT_NO_FATAL_FAILURE(

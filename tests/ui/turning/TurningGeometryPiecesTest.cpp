@@ -6,6 +6,7 @@
 
 #include "tests/ui/framework/ModuleDocument.h"
 #include "tests/ui/framework/TestForms.h"
+#include "tests/ui/framework/PageTexts.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "kavri/forms/FormHost.h"
 #include "kavri/forms/UiDispatcher.h"
@@ -30,9 +31,7 @@ namespace HostUI = Kavri::Cam::UI;
 
 namespace {
 
-std::string Text(const CString& text) { return text.ToUtf8(); }
-std::string Key(const wchar_t* key) { return Text(MW::UI::TranslateKey(key)); }
-int IconOf(const kvpf::ButtonControl* button) { return button->GetIcon().GetResourceIcon(); }
+using namespace Kavri::Testing::PageTexts;
 
 // The cut-off geometry controls the pieces work on: source, element or part
 // with its button, the three limits, the part display with PartBtn and

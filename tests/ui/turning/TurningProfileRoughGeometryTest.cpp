@@ -8,6 +8,7 @@
 #include "TestData.h"
 
 #include "tests/ui/framework/ModuleDocument.h"
+#include "tests/ui/framework/PageTexts.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "kavri/forms/FormHost.h"
 #include "kavri/forms/UiDispatcher.h"
@@ -33,9 +34,7 @@ namespace HostUI = Kavri::Cam::UI;
 
 namespace {
 
-std::string Text(const CString& text) { return text.ToUtf8(); }
-std::string Key(const wchar_t* key) { return Text(MW::UI::TranslateKey(key)); }
-int IconOf(const kvpf::ButtonControl* button) { return button->GetIcon().GetResourceIcon(); }
+using namespace Kavri::Testing::PageTexts;
 
 // Both machinings list the rod, its first face twice and the rod again.
 const char* kJob = R"({

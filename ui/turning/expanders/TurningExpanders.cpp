@@ -1,7 +1,7 @@
 #include "ui/turning/expanders/TurningExpanders.h"
 
 #include "engine/framework/ConverterFunctions.h"
-#include "engine/strategies/turning/FaceStrategyTraits.h"
+#include "engine/strategies/turning/TurningFamilies.h"
 #include "engine/strategies/turning/TurningAuxDefaultGetter.h"
 
 namespace Kavri::Cam::MW::UI::Turning {

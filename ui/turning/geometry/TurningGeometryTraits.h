@@ -5,16 +5,15 @@
 
 #include "engine/strategies/turning/CutOffChecker.h"
 #include "engine/strategies/turning/CutOffDefaultGetter.h"
+#include "engine/strategies/turning/FaceDefaultGetter.h"
 #include "engine/strategies/turning/CutOffStrategyAux.h"
 #include "engine/strategies/turning/FaceChecker.h"
-#include "engine/strategies/turning/FaceDefaultGetter.h"
 #include "engine/strategies/turning/FaceStrategyAux.h"
 #include "engine/strategies/turning/GrooveChecker.h"
 #include "engine/strategies/turning/GrooveDefaultGetter.h"
 #include "engine/strategies/turning/ProfileChecker.h"
-#include "engine/strategies/turning/ProfileStrategyTraits.h"
+#include "engine/strategies/turning/TurningFamilies.h"
 #include "engine/strategies/turning/RoughChecker.h"
-#include "engine/strategies/turning/RoughStrategyTraits.h"
 #include "engine/strategies/turning/TurningDefaultGetter.h"
 #include "ui/turning/TurningFormTraits.h"
 

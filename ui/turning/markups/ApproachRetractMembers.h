@@ -8,26 +8,10 @@ namespace Kavri::Cam::MW::UI::Turning {
 
 inline const ApproachRetractMarkup::Members& ApproachRetractMarkup::MembersOf(Side side) {
     using Group = Members::Group;
-    static const Members start{L"StartPos",
-                               &Group::FirstEntry,
-                               &Group::StartPosUse,
-                               &Group::StartPosElement,
-                               {&Group::StartPosX, &Group::StartPosZ},
-                               {&Group::InheritedStartPosX, &Group::InheritedStartPosZ},
-                               &Group::StartMovementSequence,
-                               &Group::StartPosSize,
-                               &Group::StartPosColor,
-                               &Group::StartPosSymbol};
-    static const Members end{L"EndPos",
-                             &Group::LastExit,
-                             &Group::EndPosUse,
-                             &Group::EndPosElement,
-                             {&Group::EndPosX, &Group::EndPosZ},
-                             {&Group::InheritedEndPosX, &Group::InheritedEndPosZ},
-                             &Group::EndMovementSequence,
-                             &Group::EndPosSize,
-                             &Group::EndPosColor,
-                             &Group::EndPosSymbol};
+    static const Members start = StartPositionMembers<Group, 2>({&Group::StartPosX, &Group::StartPosZ},
+                                                                {&Group::InheritedStartPosX, &Group::InheritedStartPosZ});
+    static const Members end = EndPositionMembers<Group, 2>({&Group::EndPosX, &Group::EndPosZ},
+                                                            {&Group::InheritedEndPosX, &Group::InheritedEndPosZ});
     return side == Side::Start ? start : end;
 }
 

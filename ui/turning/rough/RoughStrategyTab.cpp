@@ -1,7 +1,7 @@
 #include "ui/turning/rough/RoughStrategyTab.h"
 
 #include "engine/strategies/turning/RoughChecker.h"
-#include "engine/strategies/turning/RoughStrategyTraits.h"
+#include "engine/strategies/turning/TurningFamilies.h"
 #include "engine/strategies/turning/TurningDefaultGetter.h"
 #include "kavri/host/Machining.h"
 #include "ui/framework/FormBuilding.h"

@@ -2,6 +2,7 @@
 // regime from the turning machining fits, and the turning links from the
 // approach and retract, lead, transition and movement-level groups.
 
+#include "BoundGroup.h"
 #include "TurningTestSupport.h"
 
 #include "engine/convert/LinkParametersConverter.h"
@@ -16,15 +17,8 @@ namespace Kavri::Cam::MW {
 namespace KAVRI_UNIT_ID {
 
 namespace {
+using Testing::Bound;
 using Testing::Shaft;
-
-template <class Group>
-struct Bound {
-    Parameters set{Group::GetType()};
-    Group group{&set};
-    Group* operator->() { return &group; }
-    Group* get() { return &group; }
-};
 
 struct Conversion {
     ToolPathTaskContext context{Shaft().Rough()};

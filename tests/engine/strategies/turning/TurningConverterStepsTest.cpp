@@ -5,9 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/strategies/turning/CutOffConverter.h"
-#include "engine/strategies/turning/CutOffStrategyTraits.h"
+#include "engine/strategies/turning/TurningFamilies.h"
 #include "engine/strategies/turning/FaceConverter.h"
-#include "engine/strategies/turning/FaceStrategyTraits.h"
 #include "engine/framework/ToolPathTaskContext.h"
 #include "kavri/host/DocumentLoader.h"
 #include "kavri/host/Machining.h"
