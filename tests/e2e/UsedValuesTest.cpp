@@ -206,15 +206,8 @@ TEST(UsedValues, TheExamplesHoldEveryMachiningTheValuesAreComparedOn) {
 // or for the one named.
 bool StillWorkedOutByTheForm(const std::string& machining, const std::string& path) {
     static const std::pair<const char*, const char*> left[] = {
-        // The turning movement zone's display settings.
-        {"", "MovementLevel/SafetyZone"},
-        // Turning facing and grooving: the page measures the depth and counts the passes or layers over it,
-        // the conversion takes the held numbers.
-        {"face", "Strategy/TotalDepth"}, {"face", "Strategy/MultiPassesNumber"}, {"groove", "Strategy/TotalDepth"},
-        {"groove", "Strategy/LayersNumber"},
-        // A thread's direction, axis and pass count; a turning pass's tolerance the form clamps.
-        {"thread", "Geometry/CuttingDirection"}, {"thread", "Geometry/Axis"}, {"thread", "Strategy/MultiPassesNumber"},
-        {"turn", "Strategy/CutTolerance"}};
+        // A thread's direction, axis and pass count.
+        {"thread", "Geometry/CuttingDirection"}, {"thread", "Geometry/Axis"}, {"thread", "Strategy/MultiPassesNumber"}};
     return std::any_of(std::begin(left), std::end(left), [&](const auto& entry) {
         return (!*entry.first || machining == entry.first) && path.find(entry.second) != std::string::npos;
     });
@@ -315,6 +308,23 @@ TEST_P(UsedValuesOf, FormDefaultsAndConversionAgreeOnEveryParameterInUse) {
                     EXPECT_TRUE(Same(kernelValue, *number))
                         << path << ": the kernel gets " << *sent << ", defaults lists " << entry->second.value;
                 }
+            }
+            // A turning face's passes: the kernel cuts one more than the rough cuts it gets, a step apart,
+            // and they cover the total depth listed.
+            const json* turningBlock = FindValue(*kernel, "TurningTpCalcParams");
+            const json* multi = FindValue(*kernel, "MultiCutsRoughParams");
+            if (turningBlock && multi && turningBlock->value("Pattern", -1) == 3 && listedInUse("Strategy/TotalDepth") &&
+                listed.contains("Strategy/MultiPassesNumber")) {
+                const int sentPasses =
+                    multi->value("MultiCutsFlg", false) ? multi->value("NumberOfRoughCuts", 0) + 1 : 1;
+                const std::optional<Quantity> passes = ParseListed(listed.at("Strategy/MultiPassesNumber").value);
+                const std::optional<Quantity> depth = ParseListed(listed.at("Strategy/TotalDepth").value);
+                ASSERT_TRUE(passes && depth);
+                ++compared;
+                EXPECT_EQ(sentPasses, static_cast<int>(passes->value)) << "the kernel cuts " << sentPasses << " passes";
+                const double stepMm = sentPasses > 1 ? turningBlock->value("Stepover", 0.0) : depth->value * 1e3;
+                EXPECT_GE(sentPasses * stepMm, depth->value * 1e3 - 1e-6) << "the passes leave stock";
+                if (sentPasses > 1) EXPECT_LT((sentPasses - 1) * stepMm, depth->value * 1e3) << "a pass cuts air";
             }
         }
     }

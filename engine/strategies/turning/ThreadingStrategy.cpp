@@ -121,31 +121,17 @@ bool ThreadingStrategy::handleFromSourceParameterValue(ValueFromSourceContext& c
     ThreadingDefaultGetter defaults(machining);
     BaseValue* value = context.GetValue();
     auto& aux = *root.AuxiliaryTransformations.Get();
-    if (value && value->AsInt() && context.IsForParameter(aux.MovementLevel->SafetyZoneMode)) {
-        const VariantValue answer = defaults(aux.MovementLevel->SafetyZoneMode);
-        if (!answer.IsValid()) return false;
-        value->AsInt()->SetValue(answer.AsIntValue().GetValue());
-        return true;
+    if (value && value->AsInt()) {
+        const IntParameterAccessor* member = RequestedMember(context, AuxiliaryIntegersFromSource(aux));
+        if (member) return TakeGetterValue(*value, *member, defaults);
     }
     if (value && value->AsDouble()) {
         auto& g = *root.Geometry.Get();
-        auto& points = *aux.EntryAndExit->StartEndPoint.Get();
-        auto& approach = *aux.EntryAndExit->ApproachRetract.Get();
-        auto& leads = *aux.LeadInOut.Get();
-        const DoubleParameterAccessor* members[] = {
-            &g.Diameter, &g.Axis, &g.Pitch, &g.ThreadLength, &g.ThreadDepth, &points.StartX, &points.StartY,
-            &points.StartZ, &points.EndX, &points.EndY, &points.EndZ, &aux.MovementLevel->X, &approach.StartPosX,
-            &approach.StartPosZ, &approach.EndPosX, &approach.EndPosZ, &leads.DefaultLeadOutLength,
-            &leads.DefaultLeadOutAngle, &leads.FirstEntryLeadInLength, &leads.FirstEntryLeadInAngle,
-            &leads.LastExitLeadOutLength, &leads.LastExitLeadOutAngle, &leads.LeadInLength, &leads.LeadInAngle,
-            &leads.LeadOutLength, &leads.LeadOutAngle};
-        for (const DoubleParameterAccessor* member : members) {
-            if (!context.IsForParameter(*member)) continue;
-            const VariantValue answer = defaults(*member);
-            if (!answer.IsValid()) return false;
-            value->AsDouble()->TakeValue(answer.AsDoubleValue());
-            return true;
-        }
+        std::vector<const DoubleParameterAccessor*> members = {&g.Diameter, &g.Axis, &g.Pitch, &g.ThreadLength,
+                                                               &g.ThreadDepth};
+        AppendAuxiliaryFromSource(aux, members);
+        if (const DoubleParameterAccessor* member = RequestedMember(context, members))
+            return TakeGetterValue(*value, *member, defaults);
     }
     if (TakeRegimeFromSource(context, root, defaults)) return true;
     DeriveFromTool(machining, root);

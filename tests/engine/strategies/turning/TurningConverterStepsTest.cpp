@@ -6,6 +6,7 @@
 
 #include "engine/strategies/turning/CutOffConverter.h"
 #include "engine/strategies/turning/CutOffStrategyTraits.h"
+#include "engine/strategies/turning/CornerTolerance.h"
 #include "engine/strategies/turning/FaceConverter.h"
 #include "engine/strategies/turning/FaceStrategyTraits.h"
 #include "engine/framework/ToolPathTaskContext.h"
