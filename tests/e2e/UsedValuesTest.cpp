@@ -201,18 +201,6 @@ TEST(UsedValues, TheExamplesHoldEveryMachiningTheValuesAreComparedOn) {
     EXPECT_GE(machinings, 49u);
 }
 
-// Values some forms still work out alone while `defaults` lists the held
-// number (see README): a part of the parameter's path, for every machining
-// or for the one named.
-bool StillWorkedOutByTheForm(const std::string& machining, const std::string& path) {
-    static const std::pair<const char*, const char*> left[] = {
-        // A thread's direction, axis and pass count.
-        {"thread", "Geometry/CuttingDirection"}, {"thread", "Geometry/Axis"}, {"thread", "Strategy/MultiPassesNumber"}};
-    return std::any_of(std::begin(left), std::end(left), [&](const auto& entry) {
-        return (!*entry.first || machining == entry.first) && path.find(entry.second) != std::string::npos;
-    });
-}
-
 TEST_P(UsedValuesOf, FormDefaultsAndConversionAgreeOnEveryParameterInUse) {
     const fs::path document = GetParam();
     ScratchFolder scratch("used", "property-" + document.stem().stem().string(), "bin");
@@ -236,7 +224,6 @@ TEST_P(UsedValuesOf, FormDefaultsAndConversionAgreeOnEveryParameterInUse) {
             CollectShown(dump["form"]["pages"], shown);
             CollectShown(dump["form"]["external"], shown);
             for (const auto& [path, value] : shown) {
-                if (StillWorkedOutByTheForm(id, path)) continue;
                 const auto entry = listed.find(path);
                 if (entry == listed.end() || !entry->second.inUse || !value.quantity) continue;
                 const std::optional<Quantity> number = ParseListed(entry->second.value);
@@ -271,7 +258,6 @@ TEST_P(UsedValuesOf, FormDefaultsAndConversionAgreeOnEveryParameterInUse) {
             const bool holeMaking = holes && holes->contains("Curves") && !(*holes)["Curves"].empty();
             for (const Sent& row : sentValues) {
                 const std::string path = row.path;
-                if (StillWorkedOutByTheForm(id, path)) continue;
                 if (path.ends_with("MovementLevel/Z") &&
                     (holeMaking || (tilted && tilted->is_boolean() && tilted->get<bool>())))
                     continue;
@@ -309,9 +295,17 @@ TEST_P(UsedValuesOf, FormDefaultsAndConversionAgreeOnEveryParameterInUse) {
                         << path << ": the kernel gets " << *sent << ", defaults lists " << entry->second.value;
                 }
             }
+            const json* turningBlock = FindValue(*kernel, "TurningTpCalcParams");
+            // A thread's cutting direction, Left 0 and Right 1 for the kernel as for the parameter.
+            if (turningBlock && turningBlock->value("Pattern", -1) == 6 && listedInUse("Geometry/CuttingDirection")) {
+                const std::optional<Quantity> direction = ParseListed(listed.at("Geometry/CuttingDirection").value);
+                ASSERT_TRUE(direction);
+                ++compared;
+                EXPECT_EQ(turningBlock->value("CuttingDirection", -1), static_cast<int>(direction->value))
+                    << "the kernel cuts the thread the other way";
+            }
             // A turning face's passes: the kernel cuts one more than the rough cuts it gets, a step apart,
             // and they cover the total depth listed.
-            const json* turningBlock = FindValue(*kernel, "TurningTpCalcParams");
             const json* multi = FindValue(*kernel, "MultiCutsRoughParams");
             if (turningBlock && multi && turningBlock->value("Pattern", -1) == 3 && listedInUse("Strategy/TotalDepth") &&
                 listed.contains("Strategy/MultiPassesNumber")) {
