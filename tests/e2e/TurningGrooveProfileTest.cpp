@@ -81,7 +81,8 @@ TEST(TurningEndToEnd, GrooveAndProfileDefaultsAndMessages) {
     const auto [clean, cleanOut] = Kavricam(job, "validate shaft.kcam.json");
     EXPECT_EQ(clean, 0) << cleanOut;
     // Equal axial limits fail on both fields of both limitations; a cut
-    // tolerance above a tenth of the 0.4 mm corner fails the profile.
+    // tolerance above a tenth of the 0.4 mm corner is lowered to it, as the
+    // pass keeps to it.
     auto& groove = job["machinings"][0]["parameters"];
     groove["Geometry/SecondAxialLimitation/Numeric"] = -47;
     job["machinings"][1]["parameters"]["Strategy/CutTolerance"] = 0.05;
@@ -91,7 +92,9 @@ TEST(TurningEndToEnd, GrooveAndProfileDefaultsAndMessages) {
     std::size_t count = 0;
     for (std::size_t at = out.find(axial); at != std::string::npos; at = out.find(axial, at + 1)) ++count;
     EXPECT_EQ(count, 4u) << out;
-    EXPECT_NE(out.find("finish\terror\tCut tolerance \u2264 0.04"), std::string::npos) << out;
+    EXPECT_NE(out.find("finish\tok"), std::string::npos) << out;
+    const auto [listed, listing] = Kavricam(job, "defaults shaft.kcam.json --machining finish");
+    EXPECT_NE(listing.find("Strategy/CutTolerance\t0.04\t0.1\ttool\tyes"), std::string::npos) << listing;
 }
 
 }  // namespace

@@ -148,7 +148,8 @@ TEST(TurningEndToEnd, ThreadDefaultsFromAThreadFeature) {
         job["machinings"][0]["parameters"]["Geometry/Element"] = {{"object", "m20"}};
         const auto [code, out] = Kavricam(job, "defaults shaft.kcam.json --machining thread");
         EXPECT_EQ(code, 0) << out;
-        for (const char* line : {c.diameter, "Geometry/ThreadLength\t18 mm", "Geometry/Axis\t-1 mm"})
+        // The cutter, set across its shank, cuts Left: the thread starts at its inner end.
+        for (const char* line : {c.diameter, "Geometry/ThreadLength\t18 mm", "Geometry/Axis\t-27 mm"})
             EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
     }
 }
@@ -159,8 +160,9 @@ TEST(TurningEndToEnd, RoughAndThreadDefaultsAndMessages) {
     {
         const auto [code, out] = Kavricam(job, "defaults shaft.kcam.json --machining thread");
         EXPECT_EQ(code, 0) << out;
-        for (const char* line : {"Geometry/Diameter\t20 mm", "Geometry/Axis\t-1 mm", "Geometry/ThreadLength\t26 mm",
-                                 "Geometry/ThreadDepth\t0.811899 mm"})
+        // A right-hand cutter set across its shank cuts an outside right-hand thread Left, from its inner end.
+        for (const char* line : {"Geometry/CuttingDirection\t0 (Left)\t1 (Right)\ttool", "Geometry/Diameter\t20 mm",
+                                 "Geometry/Axis\t-27 mm", "Geometry/ThreadLength\t26 mm", "Geometry/ThreadDepth\t0.811899 mm"})
             EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
     }
     const auto [clean, cleanOut] = Kavricam(job, "validate shaft.kcam.json");

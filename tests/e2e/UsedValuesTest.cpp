@@ -207,25 +207,6 @@ TEST(UsedValues, TheExamplesHoldEveryMachiningTheValuesAreComparedOn) {
     EXPECT_GE(machinings, 49u);
 }
 
-// Values some forms still work out alone while `defaults` lists the held
-// number (see README): a part of the parameter's path, for every machining
-// or for the one named.
-bool StillWorkedOutByTheForm(const std::string& machining, const std::string& path) {
-    static const std::pair<const char*, const char*> left[] = {
-        // The turning movement zone's display settings.
-        {"", "MovementLevel/SafetyZone"},
-        // Turning facing and grooving: the page measures the depth and counts the passes or layers over it,
-        // the conversion takes the held numbers.
-        {"face", "Strategy/TotalDepth"}, {"face", "Strategy/MultiPassesNumber"}, {"groove", "Strategy/TotalDepth"},
-        {"groove", "Strategy/LayersNumber"},
-        // A thread's direction, axis and pass count; a turning pass's tolerance the form clamps.
-        {"thread", "Geometry/CuttingDirection"}, {"thread", "Geometry/Axis"}, {"thread", "Strategy/MultiPassesNumber"},
-        {"turn", "Strategy/CutTolerance"}};
-    return std::any_of(std::begin(left), std::end(left), [&](const auto& entry) {
-        return (!*entry.first || machining == entry.first) && path.find(entry.second) != std::string::npos;
-    });
-}
-
 TEST_P(UsedValuesOf, FormDefaultsAndConversionAgreeOnEveryParameterInUse) {
     const fs::path document = GetParam();
     ScratchFolder scratch("used", "property-" + document.stem().stem().string(), "bin");
@@ -249,7 +230,6 @@ TEST_P(UsedValuesOf, FormDefaultsAndConversionAgreeOnEveryParameterInUse) {
             CollectShown(dump["form"]["pages"], shown);
             CollectShown(dump["form"]["external"], shown);
             for (const auto& [path, value] : shown) {
-                if (StillWorkedOutByTheForm(id, path)) continue;
                 const auto entry = listed.find(path);
                 if (entry == listed.end() || !entry->second.inUse || !value.quantity) continue;
                 const std::optional<Quantity> number = ParseListed(entry->second.value);
@@ -281,7 +261,6 @@ TEST_P(UsedValuesOf, FormDefaultsAndConversionAgreeOnEveryParameterInUse) {
             const json* tilted = FindValue(*kernel, "ConnectToClearanceAlongToolAxisFlag");
             for (const Sent& row : sentValues) {
                 const std::string path = row.path;
-                if (StillWorkedOutByTheForm(id, path)) continue;
                 if (path.ends_with("MovementLevel/Z") && tilted && tilted->is_boolean() && tilted->get<bool>())
                     continue;
                 const auto entry = listed.find(path);
@@ -317,6 +296,31 @@ TEST_P(UsedValuesOf, FormDefaultsAndConversionAgreeOnEveryParameterInUse) {
                     EXPECT_TRUE(Same(kernelValue, *number))
                         << path << ": the kernel gets " << *sent << ", defaults lists " << entry->second.value;
                 }
+            }
+            const json* turningBlock = FindValue(*kernel, "TurningTpCalcParams");
+            // A thread's cutting direction, Left 0 and Right 1 for the kernel as for the parameter.
+            if (turningBlock && turningBlock->value("Pattern", -1) == 6 && listedInUse("Geometry/CuttingDirection")) {
+                const std::optional<Quantity> direction = ParseListed(listed.at("Geometry/CuttingDirection").value);
+                ASSERT_TRUE(direction);
+                ++compared;
+                EXPECT_EQ(turningBlock->value("CuttingDirection", -1), static_cast<int>(direction->value))
+                    << "the kernel cuts the thread the other way";
+            }
+            // A turning face's passes: the kernel cuts one more than the rough cuts it gets, a step apart,
+            // and they cover the total depth listed.
+            const json* multi = FindValue(*kernel, "MultiCutsRoughParams");
+            if (turningBlock && multi && turningBlock->value("Pattern", -1) == 3 && listedInUse("Strategy/TotalDepth") &&
+                listed.contains("Strategy/MultiPassesNumber")) {
+                const int sentPasses =
+                    multi->value("MultiCutsFlg", false) ? multi->value("NumberOfRoughCuts", 0) + 1 : 1;
+                const std::optional<Quantity> passes = ParseListed(listed.at("Strategy/MultiPassesNumber").value);
+                const std::optional<Quantity> depth = ParseListed(listed.at("Strategy/TotalDepth").value);
+                ASSERT_TRUE(passes && depth);
+                ++compared;
+                EXPECT_EQ(sentPasses, static_cast<int>(passes->value)) << "the kernel cuts " << sentPasses << " passes";
+                const double stepMm = sentPasses > 1 ? turningBlock->value("Stepover", 0.0) : depth->value * 1e3;
+                EXPECT_GE(sentPasses * stepMm, depth->value * 1e3 - 1e-6) << "the passes leave stock";
+                if (sentPasses > 1) EXPECT_LT((sentPasses - 1) * stepMm, depth->value * 1e3) << "a pass cuts air";
             }
         }
     }

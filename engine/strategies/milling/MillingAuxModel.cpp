@@ -114,7 +114,12 @@ DoubleValue WithUnit(const kvaux::RealParameter& value) {
 }
 }  // namespace
 
-DoubleValue ZoneMarkerSize(const SafetyZone& zone) { return WithUnit(zone.GetPointProp().GetVisualSize()); }
+// The marker size parameter is a plain number of millimetres, as sizes are
+// given; the zone keeps its size with a unit.
+DoubleValue ZoneMarkerSize(const SafetyZone& zone) {
+    const DoubleValue size = WithUnit(zone.GetPointProp().GetVisualSize());
+    return DoubleValue(size.HasUnit() ? size.GetValueAs(KVUnits::Millimeter) : size.GetValue());
+}
 
 IntValue ZoneColor(const SafetyZone& zone) { return IntValue(static_cast<int>(zone.GetBaseProp().GetColor() & 0x00FFFFFFu)); }
 

@@ -57,7 +57,7 @@ std::optional<KVM::SSE::Vector3d> GetSelectedObjectPoint(SelectableObject* objec
 VariantValue GetSelectedObjectCoordinate(SelectableObject* object, int axis, const LCSystem& lcs,
                                          const DoubleValue& current);
 
-// How a safety zone is displayed.
+// How a safety zone is displayed; the marker size a plain number of millimetres.
 DoubleValue ZoneMarkerSize(const SafetyZone& zone);
 IntValue ZoneColor(const SafetyZone& zone);
 IntValue ZoneSymbol(const SafetyZone* zone);

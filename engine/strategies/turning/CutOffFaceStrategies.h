@@ -47,7 +47,8 @@ bool HandleTurningFromSource(ValueFromSourceContext& context, std::vector<const 
     BaseValue* value = context.GetValue();
     if (!value) return false;
     auto& aux = *root.AuxiliaryTransformations.Get();
-    integers.insert(integers.begin(), &aux.MovementLevel->SafetyZoneMode);
+    const auto zone = AuxiliaryIntegersFromSource(aux);
+    integers.insert(integers.begin(), zone.begin(), zone.end());
     if (value->AsInt()) {
         const IntParameterAccessor* member = RequestedMember(context, integers);
         return member && TakeGetterValue(*value, *member, defaults);

@@ -7,6 +7,7 @@
 #include "engine/strategies/turning/FaceDefaultGetter.h"
 #include "engine/strategies/turning/FaceStrategyAux.h"
 #include "kavri/host/TurningTools.h"
+#include "kavri/host/UsedValue.h"
 
 namespace Kavri::Cam::MW::Turning {
 bool FaceChecker::Check(BaseParameterAccessor parameter) {
@@ -15,7 +16,7 @@ bool FaceChecker::Check(BaseParameterAccessor parameter) {
     auto& strategy = *root.Strategy.Get();
     const auto is = [&parameter](const BaseParameterAccessor& candidate) { return IsSameParameter(parameter, candidate); };
     if (is(geometry.LimitsOffset)) return geometry.UseStock.GetValue();
-    if (is(strategy.StepBetweenPasses)) return strategy.MultiPassesNumber.GetValue() > 1;
+    if (is(strategy.StepBetweenPasses)) return ResolvedIntValue(GetMachining(), strategy.MultiPassesNumber) > 1;
     if (is(strategy.TotalDepth)) return geometry.UseStock.GetValue();
     if (is(geometry.HolderClearance)) return geometry.UseHolderClearance.GetValue();
     bool inUse = true;
@@ -50,11 +51,9 @@ bool FaceValidator::Validate(BaseValidityChecker& checker) const {
     ExpectGreaterOrEqual(checker, FaceStrategyAux::HolderClearance(root), Millimetres(0.0), none);
     ExpectLessOrEqual(ExpectGreaterOrEqual(checker, base.TiltAngle, Degrees(-360.0), none), base.TiltAngle,
                       Degrees(360.0), none);
+    // The pass keeps to a tenth of the corner radius at most whatever the held
+    // tolerance: only its lower bound can fail.
     ExpectGreaterOrEqual(checker, strategy.CutTolerance, DoubleValue(0.0001), none);
-    if (Tool* tool = machining.GetTool().GetReferencedTool()) {
-        const double r = Kavri::Cam::ToolLogics::GetRadiusCorner(tool).GetValueAs(KVUnits::Millimeter);
-        if (r <= -1e-8 || r >= 1e-8) ExpectLessOrEqual(checker, strategy.CutTolerance, DoubleValue(0.1 * r), none);
-    }
     ValidateTurningRegimes(checker, *root.MachiningRegimes.Get());
     auto& aux = *root.AuxiliaryTransformations.Get();
     ValidateTurningLeads(checker, *aux.LeadInOut.Get());

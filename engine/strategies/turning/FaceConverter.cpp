@@ -29,6 +29,7 @@
 #include "kavri/host/Stages.h"
 #include "kavri/host/StrategyContext.h"
 #include "kavri/host/TurningTools.h"
+#include "kavri/host/UsedValue.h"
 #include "kavri/kernel/mwGeoLib.h"
 
 #include <variant>
@@ -73,12 +74,6 @@ void SetFaceDriveCurve(mwGeoLib& geoLib, double axis, double outerDiameter, doub
     mwCurvArray curves;
     curves.AddCurve(NurbsConverter::MakeLineCurve(p1, p2));
     geoLib.SetDriveCurves(curves);
-}
-
-double FaceCutTolerance(double tolerance, double cornerRadius) {
-    if (cornerRadius <= kTol) return tolerance;
-    const double limit = 0.1 * cornerRadius;
-    return tolerance - limit > kTol ? limit : tolerance;
 }
 
 bool FaceConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& geoLib) {
@@ -131,23 +126,24 @@ bool FaceConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& geoLi
                                     std::nullopt);
     }
 
-    const int passes = strategy.MultiPassesNumber.GetValue();
+    // The depth and passes the strategy works out from the stock and the step.
+    const int passes = ResolvedIntValue(machining, strategy.MultiPassesNumber);
     if (passes >= 2) {
         turning.SetMultiCutsRoughFlg(true);
         turning.SetStepover(strategy.StepBetweenPasses.GetValue());
         turning.SetNumberOfRoughCuts(IntValue(passes - 1));
     } else if (passes == 1) {
         turning.SetMultiCutsRoughFlg(false);
-        turning.SetStepover(geometry.UseStock.GetValue() ? strategy.TotalDepth.GetValue() : DoubleValue(1.0));
+        turning.SetStepover(geometry.UseStock.GetValue() ? ResolvedDoubleValue(machining, strategy.TotalDepth)
+                                                         : DoubleValue(1.0));
     }
 
     mp.SetStockRemain(getter.GetValue(geometry.AxialOffset).GetValueAs(KVUnits::Millimeter));
     kernel.SetCuttingDirection(strategy.Reverse.GetValue() == kFromAxis ? 0 : 1);
     turning.SetHolderClearanceFlg(FaceStrategyAux::UseHolderClearance(root).GetValue());
 
-    const double r = ToolLogics::GetRadiusCorner(tool).GetValueAs(KVUnits::Millimeter);
-    const double t = strategy.CutTolerance.GetValue().GetValue();
-    general.SetCutTolerance(DoubleValue(FaceCutTolerance(t, r), KVUnits::Millimeter));
+    // The tolerance the insert's corner allows.
+    general.SetCutTolerance(DoubleValue(ResolvedDoubleValue(machining, strategy.CutTolerance).GetValue(), KVUnits::Millimeter));
     turning.SetHolderClearance(FaceStrategyAux::HolderClearance(root).GetValue());
     if (passes > 1) turning.SetRoughPassSpacing(strategy.StepBetweenPasses.GetValue());
     regimes.SetTurningRegimes(&fits, tool);

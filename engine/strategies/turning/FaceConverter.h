@@ -20,8 +20,4 @@ public:
 // metres), on the -X side when mirrored; the kernel receives millimetres.
 void SetFaceDriveCurve(mwGeoLib& geoLib, double axis, double outerDiameter, double innerDiameter, bool mirrored);
 
-// The cut tolerance bounded by a tenth of the corner radius (millimetres);
-// a sharp corner bounds nothing.
-double FaceCutTolerance(double tolerance, double cornerRadius);
-
 }  // namespace Kavri::Cam::MW::Turning

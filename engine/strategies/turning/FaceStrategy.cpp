@@ -2,11 +2,15 @@
 
 #include "engine/framework/StrategyDescription.h"
 #include "engine/framework/StrategyFactory.h"
+#include "engine/strategies/turning/CornerTolerance.h"
 #include "engine/strategies/turning/CutOffFaceStrategies.h"
 #include "engine/strategies/turning/FaceChecker.h"
 #include "engine/strategies/turning/FaceConversion.h"
 #include "engine/strategies/turning/FaceDefaultGetter.h"
+#include "engine/strategies/turning/TurningCounts.h"
 #include "kavri/host/TurningTools.h"
+
+#include <optional>
 
 namespace Kavri::Cam::MW::Turning {
 namespace {
@@ -14,6 +18,15 @@ const StrategyRegistration<FaceStrategy> kTurningFaceRegistration;
 
 // Sets stored before this version kept picked geometry as SourceGeometry 1.
 constexpr uint32_t kUserDefinedSourceVersion = 67;
+
+// The depth the getter measures from the stock's end to the face; nothing
+// where it measures none (no stock used).
+std::optional<double> MeasuredDepthMm(Machining& machining, const DoubleParameterAccessor& totalDepth) {
+    FaceDefaultGetter getter(machining);
+    const VariantValue depth = getter(totalDepth);
+    if (!depth.IsValid() || !depth.HoldsDouble()) return std::nullopt;
+    return depth.AsDoubleValue().GetValueAs(KVUnits::Millimeter);
+}
 }  // namespace
 
 FaceConversion& FaceConversionInUse() {
@@ -45,6 +58,18 @@ std::unique_ptr<IValidator> FaceStrategy::CreateValidator(ToolPathTaskContext&& 
 
 void FaceStrategy::CompleteToolPath(StrategyContext& context) const {
     if (auto complete = FaceConversionInUse().completeToolPath) complete(context);
+}
+
+bool FaceStrategy::handleDerivedValue(ValueFromSourceContext& context) const {
+    FaceParametersAccessor root(context.GetParameters());
+    auto& strategy = *root.Strategy.Get();
+    Machining& machining = *context.GetMachining();
+    return TakeMeasuredDepthAndCount(
+               context, strategy.TotalDepth, strategy.MultiPassesNumber,
+               [&] { return MeasuredDepthMm(machining, strategy.TotalDepth); },
+               [&] { return strategy.StepBetweenPasses.GetValueAs(KVUnits::Millimeter); }) ||
+           TakeCornerBoundedTolerance(context, strategy.CutTolerance) ||
+           BaseMwStrategy::handleDerivedValue(context);
 }
 
 bool FaceStrategy::handleFromSourceParameterValue(ValueFromSourceContext& context) const {

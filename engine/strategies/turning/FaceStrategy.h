@@ -19,6 +19,12 @@ public:
     // Types the set; a set stored before version 67 kept picked geometry as
     // SourceGeometry 1, which reads 2 now.
     void RegisterParameters(Parameters& parameters) const override;
+
+protected:
+    // The depth from the stock's end to the face and the passes of the step
+    // between passes over it, and the cut tolerance the insert's corner
+    // allows, as the conversion takes them.
+    bool handleDerivedValue(ValueFromSourceContext& context) const override;
 };
 
 }  // namespace Kavri::Cam::MW::Turning

@@ -7,7 +7,10 @@
 #include "engine/strategies/turning/GrooveConverter.h"
 #include "engine/strategies/turning/GrooveDefaultGetter.h"
 #include "engine/strategies/turning/RoughGeometryStrategies.h"
+#include "engine/strategies/turning/TurningCounts.h"
 #include "kavri/host/TurningTools.h"
+
+#include <optional>
 
 namespace Kavri::Cam::MW::Turning {
 namespace {
@@ -31,6 +34,20 @@ std::unique_ptr<IValidator> GrooveStrategy::CreateValidator(ToolPathTaskContext&
 }
 
 void GrooveStrategy::CompleteToolPath(StrategyContext& context) const { GrooveConverter::CompleteToolPath(context); }
+
+bool GrooveStrategy::handleDerivedValue(ValueFromSourceContext& context) const {
+    GrooveParametersAccessor root(context.GetParameters());
+    auto& strategy = *root.Strategy.Get();
+    GrooveDefaultGetter getter(*context.GetMachining());
+    const auto measured = [&]() -> std::optional<double> {
+        const VariantValue depth = getter(strategy.TotalDepth);
+        if (!depth.IsValid() || !depth.HoldsDouble()) return std::nullopt;
+        return depth.AsDoubleValue().GetValueAs(KVUnits::Millimeter);
+    };
+    const auto step = [&] { return getter.GetValue(strategy.StepBetweenGrooves).GetValueAs(KVUnits::Millimeter); };
+    return TakeMeasuredDepthAndCount(context, strategy.TotalDepth, strategy.LayersNumber, measured, step) ||
+           BaseMwStrategy::handleDerivedValue(context);
+}
 
 bool GrooveStrategy::handleFromSourceParameterValue(ValueFromSourceContext& context) const {
     GrooveParametersAccessor root(context.GetParameters());

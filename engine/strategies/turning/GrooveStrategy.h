@@ -16,6 +16,11 @@ public:
     // CreateTask: the task with its kernel input converted; none when the conversion
     // fails (the reason goes to the diagnostic log).
     KAVRI_MW_STRATEGY_MEMBERS
+
+protected:
+    // The extent of the area the plunges step across and the plunges the step
+    // between grooves counts over it, as the page shows them.
+    bool handleDerivedValue(ValueFromSourceContext& context) const override;
 };
 
 }  // namespace Kavri::Cam::MW::Turning

@@ -63,14 +63,9 @@ bool ProfileValidator::Validate(BaseValidityChecker& checker) const {
     ExpectLessOrEqual(checker, strategy.ArcFitTolerance, DoubleValue(2.0), none);
     ExpectGreaterOrEqual(checker, turning.TiltAngle, Degrees(-360.0), none);
     ExpectLessOrEqual(checker, turning.TiltAngle, Degrees(360.0), none);
+    // The pass keeps to a tenth of the corner radius at most whatever the held
+    // tolerance: only its lower bound can fail.
     ExpectGreaterOrEqual(checker, strategy.CutTolerance, DoubleValue(0.0001), none);
-    // A round corner bounds the cut tolerance (millimetres, as the conversion
-    // reads it) by a tenth of its radius.
-    if (Tool* tool = machining.GetTool().GetReferencedTool()) {
-        const double radius = ToolLogics::GetRadiusCorner(tool).GetValueAs(KVUnits::Millimeter);
-        if (radius >= 1e-5 || radius <= -1e-5)
-            ExpectLessOrEqual(checker, strategy.CutTolerance, DoubleValue(0.1 * radius), none);
-    }
     ValidateTurningRegimes(checker, *root.MachiningRegimes.Get());
     auto& aux = *root.AuxiliaryTransformations.Get();
     ValidateTurningLeads(checker, *aux.LeadInOut.Get());

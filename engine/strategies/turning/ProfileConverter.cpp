@@ -15,6 +15,7 @@
 #include "engine/framework/ToolPathTaskContext.h"
 #include "kavri/host/Machining.h"
 #include "kavri/host/TurningTools.h"
+#include "kavri/host/UsedValue.h"
 #include "kavri/kernel/mwGeoLib.h"
 
 namespace Kavri::Cam::MW::Turning {
@@ -46,8 +47,8 @@ bool ProfileConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& ge
     auto& geometry = *root.Geometry.Get();
     auto& strategy = *root.Strategy.Get();
 
-    const double radius = ToolLogics::GetRadiusCorner(tool).GetValueAs(KVUnits::Millimeter);
-    const double cut = FaceCutTolerance(strategy.CutTolerance.GetValue().GetValue(), radius);
+    // The tolerance the insert's corner allows.
+    const double cut = ResolvedDoubleValue(*context.GetMachining(), strategy.CutTolerance).GetValue();
     kernel.SetCuttingDirection(strategy.Reverse.GetValue() != 0 ? 1 : 0);
     general.SetCutTolerance(DoubleValue(cut, KVUnits::Millimeter));
     turning.SetMultiCutsRoughFlg(strategy.MultiPasses.GetValue());

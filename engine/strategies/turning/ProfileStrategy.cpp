@@ -3,6 +3,7 @@
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/framework/StrategyDescription.h"
 #include "engine/framework/StrategyFactory.h"
+#include "engine/strategies/turning/CornerTolerance.h"
 #include "engine/strategies/turning/CutOffFaceStrategies.h"
 #include "engine/strategies/turning/CutOffStrategyAux.h"
 #include "engine/strategies/turning/ProfileChecker.h"
@@ -53,6 +54,11 @@ std::unique_ptr<IValidator> ProfileStrategy::CreateValidator(ToolPathTaskContext
 }
 
 void ProfileStrategy::CompleteToolPath(StrategyContext& context) const { ProfileConverter::CompleteToolPath(context); }
+
+bool ProfileStrategy::handleDerivedValue(ValueFromSourceContext& context) const {
+    ProfileParametersAccessor root(context.GetParameters());
+    return TakeCornerBoundedTolerance(context, root.Strategy->CutTolerance) || BaseMwStrategy::handleDerivedValue(context);
+}
 
 bool ProfileStrategy::handleFromSourceParameterValue(ValueFromSourceContext& context) const {
     return HandleContourFromSource<ProfileParametersAccessor, TurningDefaultGetter<ProfileStrategy>>(context, {});

@@ -19,6 +19,10 @@ public:
     // CreateTask: the task with its kernel input converted; none when the conversion
     // fails (the reason goes to the diagnostic log).
     KAVRI_MW_STRATEGY_MEMBERS
+
+protected:
+    // The cut tolerance the insert's corner allows, as the conversion takes it.
+    bool handleDerivedValue(ValueFromSourceContext& context) const override;
 };
 
 class ProfileStrategyAux {

@@ -45,8 +45,9 @@ bool HandleContourFromSource(ValueFromSourceContext& context, std::vector<const 
     if (!value) return false;
     auto& aux = *root.AuxiliaryTransformations.Get();
     if (value->AsInt()) {
-        const IntParameterAccessor* member =
-            RequestedMember<IntParameterAccessor>(context, {&aux.MovementLevel->SafetyZoneMode, &root.MachiningRegimes->SpindleDirection});
+        std::vector<const IntParameterAccessor*> integers = AuxiliaryIntegersFromSource(aux);
+        integers.push_back(&root.MachiningRegimes->SpindleDirection);
+        const IntParameterAccessor* member = RequestedMember(context, integers);
         return member && TakeGetterValue(*value, *member, defaults);
     }
     if (!value->AsDouble()) return false;

@@ -13,6 +13,16 @@ bool ThreadingChecker::Check(BaseParameterAccessor parameter) {
     auto root = GetThreadingParameters(GetMachining());
     auto& geometry = *root.Geometry.Get();
     if (Compare(parameter, geometry.ConicalThread)) return geometry.UseConicalThread.GetValue();
+    // The passes of equal depth and their step count for that method alone;
+    // the first cut, the least cut and the finishing allowance for equal area.
+    auto& strategy = *root.Strategy.Get();
+    const bool equalDepth = strategy.ProcessingMethod.GetValue() == static_cast<int>(ProcessingMethodType::EqualDepth);
+    for (const BaseParameterAccessor* pair : std::initializer_list<const BaseParameterAccessor*>{
+             &strategy.UseMultiPassesNumber, &strategy.MultiPassesNumber, &strategy.UseMaxStepover, &strategy.MaxStepover})
+        if (Compare(parameter, *pair)) return equalDepth;
+    for (const BaseParameterAccessor* area : std::initializer_list<const BaseParameterAccessor*>{
+             &strategy.DepthOfFirstCut, &strategy.MinCuttingDepth, &strategy.FinishingCutAllowance})
+        if (Compare(parameter, *area)) return !equalDepth;
     return true;
 }
 

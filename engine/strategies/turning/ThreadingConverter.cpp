@@ -8,6 +8,7 @@
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/strategies/turning/RoughGeometryStrategies.h"
+#include "engine/strategies/turning/ThreadCutterRules.h"
 #include "engine/strategies/turning/ThreadingDefaultGetter.h"
 #include "engine/strategies/turning/ThreadingStrategy.h"
 #include "engine/strategies/turning/TurningConverters.h"
@@ -21,6 +22,7 @@
 #include "kavri/host/Stages.h"
 #include "kavri/host/StrategyContext.h"
 #include "kavri/host/TurningTools.h"
+#include "kavri/host/UsedValue.h"
 #include "kavri/kernel/mwGeoLib.h"
 
 #include <cmath>
@@ -51,7 +53,7 @@ int ThreadingConverter::GetThreadSideSign(Machining& machining) {
     ToolLogics::ThreadCutterParametersAccessor cutter(&tool->GetParameters());
     const int orientation = cutter.Hand.GetValue();
     const double angle = cutter.Angle.GetValue().GetValueAs(KVUnits::Degree);
-    const bool left = geometry.CuttingDirection.GetValue() == kLeft;
+    const bool left = UsedCuttingDirection(machining) == kLeft;
     bool mirrored = false;
     if (type == kInside) {
         mirrored = (orientation == 1 && side == 1) || (orientation == -1 && side == 2);
@@ -75,7 +77,7 @@ void ThreadingConverter::SetDriveCurve(ToolPathTaskContext& context, mwGeoLib& g
     double length = getter.GetValue(geometry.ThreadLength).GetValueAs(KVUnits::Meter);
     const double clearance = strategy.AxialClearance.GetValue().GetValueAs(KVUnits::Meter);
     const double overcut = strategy.Overcut.GetValue().GetValueAs(KVUnits::Meter);
-    const bool right = geometry.CuttingDirection.GetValue() != kLeft;
+    const bool right = UsedCuttingDirection(machining) != kLeft;
     const double direction = right ? -1.0 : 1.0;
     // A negative clearance moves the start on in the cutting direction; a
     // negative overcut shortens the thread by as much.
@@ -130,14 +132,15 @@ bool ThreadingConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& 
     thread.SetMinCuttingDepth(equalDepth ? 0.0001 : InMillimetres(strategy.MinCuttingDepth.GetValue()));
     thread.SetNumberOfFinishingCuts(strategy.NumberOfFinishingCuts.GetValue());
     thread.SetFinishingCutAllowance(equalDepth ? 0.0001 : InMillimetres(strategy.FinishingCutAllowance.GetValue()));
+    // The passes and the step between them as the strategy works the follower out.
     thread.SetEqualDepthMode(strategy.UseMultiPassesNumber.GetValue() ? 0 : 1);
-    thread.SetNumberOfCuts(strategy.MultiPassesNumber.GetValue());
-    thread.SetSpacing(InMillimetres(strategy.MaxStepover.GetValue()));
+    thread.SetNumberOfCuts(ResolvedIntValue(machining, strategy.MultiPassesNumber));
+    thread.SetSpacing(InMillimetres(ResolvedDoubleValue(machining, strategy.MaxStepover)));
     thread.SetAxialClearance(AtLeastLeast(InMillimetres(strategy.AxialClearance.GetValue())));
     thread.SetOvercut(AtLeastLeast(InMillimetres(strategy.Overcut.GetValue())));
     thread.SetChamferingAmount(InMillimetres(strategy.ChamferingAmount.GetValue()));
     thread.SetRadialClearance(InMillimetres(aux.MovementLevel->SafetyMovementGap.GetValue()));
-    kernel.SetCuttingDirection(geometry.CuttingDirection.GetValue() == kLeft ? 0 : 1);
+    kernel.SetCuttingDirection(ResolvedIntValue(machining, geometry.CuttingDirection) == kLeft ? 0 : 1);
     SetDriveCurve(context, geoLib);
     regimes.SetTurningRegimes(&fits, tool);
     SetContourLinks(links, aux, GetThreadSideSign(machining) == -1, false);

@@ -5,6 +5,7 @@
 #include "engine/framework/ConverterFunctionsBoxes.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/framework/NumericTolerance.h"
+#include "engine/strategies/turning/ThreadCutterRules.h"
 #include "engine/strategies/turning/ThreadingStrategy.h"
 #include "engine/strategies/turning/TurningFamilies.h"
 #include "engine/strategies/turning/TurningAuxDefaultGetter.h"
@@ -268,8 +269,10 @@ VariantValue ThreadingDefaultGetter::GetDefaultValue(BaseParameterAccessor param
     MCS* mcs = geometries.GetMCS(true);
     const Element element = Classify(geometry.Element.GetObjectInfo(GetDocument()).object, mcs);
     const PK_BOX_s& box = element.box;
-    const bool right = geometry.CuttingDirection.GetValue() == 1;
-    const bool differ = geometry.CuttingDirection.GetValue() != geometry.ConicalThread.GetValue();
+    // The direction the thread is cut in: the one the cutter fixes, else the one held.
+    const int cutting = UsedCuttingDirection(machining);
+    const bool right = cutting == 1;
+    const bool differ = cutting != geometry.ConicalThread.GetValue();
     const auto is = [&parameter](const BaseParameterAccessor& candidate) { return Compare(parameter, candidate); };
 
     if (is(geometry.Diameter)) {

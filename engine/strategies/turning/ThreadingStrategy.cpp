@@ -8,7 +8,9 @@
 #include "engine/strategies/turning/CutOffFaceStrategies.h"
 #include "engine/strategies/turning/ThreadingChecker.h"
 #include "engine/strategies/turning/ThreadingConverter.h"
+#include "engine/strategies/turning/ThreadCutterRules.h"
 #include "engine/strategies/turning/ThreadingDefaultGetter.h"
+#include "engine/strategies/turning/TurningCounts.h"
 #include "engine/strategies/turning/TurningRegimesFromSource.h"
 #include "kavri/host/TurningTools.h"
 
@@ -38,20 +40,17 @@ void DeriveFromTool(Machining& machining, ThreadingParametersAccessor& root) {
     Tool* tool = machining.GetTool().GetReferencedTool();
     const int type = strategy.StrategyType.GetValue();
     const int threadDirection = geometry.ThreadDirection.GetValue();
-    int side = 0, direction = 0, orientation = 0;
+    int side = 0, direction = 0;
     double angle = -1.0;
     if (tool) {
         const auto [s, d] = ConverterFunctions::GetGeometryParamTool(tool);
         side = static_cast<int>(s);
         direction = static_cast<int>(d);
         ToolLogics::ThreadCutterParametersAccessor cutter(&tool->GetParameters());
-        orientation = cutter.Hand.GetValue();
         angle = cutter.Angle.GetValue().GetValueAs(KVUnits::Degree);
     }
-    if (tool && Near(angle, 90.0)) {
-        const int leftWith = type == kOutside ? (threadDirection == 0 ? 1 : -1) : (threadDirection == 0 ? -1 : 1);
-        geometry.CuttingDirection.SetValue(orientation == leftWith ? 0 : 1);
-    }
+    if (const std::optional<int> fixed = FixedCuttingDirection(ReadThreadCutter(tool), type, threadDirection))
+        geometry.CuttingDirection.SetValue(*fixed);
     const int cutting = geometry.CuttingDirection.GetValue();
     int spindle = side;
     if (!tool) spindle = 1;
@@ -115,37 +114,56 @@ std::unique_ptr<IValidator> ThreadingStrategy::CreateValidator(ToolPathTaskConte
 
 void ThreadingStrategy::CompleteToolPath(StrategyContext& context) const { ThreadingConverter::CompleteToolPath(context); }
 
+bool ThreadingStrategy::handleDerivedValue(ValueFromSourceContext& context) const {
+    BaseValue* value = context.GetValue();
+    IntValue* integer = value ? value->AsInt() : nullptr;
+    Machining& machining = *context.GetMachining();
+    ThreadingParametersAccessor root(context.GetParameters());
+    auto& geometry = *root.Geometry.Get();
+    auto& strategy = *root.Strategy.Get();
+    if (integer && context.IsForParameter(geometry.CuttingDirection)) {
+        const int used = UsedCuttingDirection(machining);
+        if (used == integer->GetValue()) return false;
+        integer->SetValue(used);
+        context.SetSource(ValueSource::Tool);
+        return true;
+    }
+    // Of the passes and the step between them, the one that follows the other
+    // over the thread's depth.
+    const auto depthMm = [&] { return ThreadingDefaultGetter(machining).GetValue(geometry.ThreadDepth).GetValueAs(KVUnits::Millimeter); };
+    const bool countFollows = strategy.UseMultiPassesNumber.GetValue();
+    if (integer && countFollows && context.IsForParameter(strategy.MultiPassesNumber)) {
+        const std::optional<int> passes = CountOfSteps(depthMm(), strategy.MaxStepover.GetValueAs(KVUnits::Millimeter));
+        if (!passes) return false;
+        integer->SetValue(*passes);
+        return true;
+    }
+    if (value && value->AsDouble() && !countFollows && context.IsForParameter(strategy.MaxStepover)) {
+        const std::optional<double> step = StepOfCount(depthMm(), strategy.MultiPassesNumber.GetValue());
+        if (!step) return false;
+        value->AsDouble()->SetValueAs(*step, KVUnits::Millimeter.GetUnit());
+        return true;
+    }
+    return BaseMwStrategy::handleDerivedValue(context);
+}
+
 bool ThreadingStrategy::handleFromSourceParameterValue(ValueFromSourceContext& context) const {
     Machining& machining = *context.GetMachining();
     ThreadingParametersAccessor root(context.GetParameters());
     ThreadingDefaultGetter defaults(machining);
     BaseValue* value = context.GetValue();
     auto& aux = *root.AuxiliaryTransformations.Get();
-    if (value && value->AsInt() && context.IsForParameter(aux.MovementLevel->SafetyZoneMode)) {
-        const VariantValue answer = defaults(aux.MovementLevel->SafetyZoneMode);
-        if (!answer.IsValid()) return false;
-        value->AsInt()->SetValue(answer.AsIntValue().GetValue());
-        return true;
+    if (value && value->AsInt()) {
+        const IntParameterAccessor* member = RequestedMember(context, AuxiliaryIntegersFromSource(aux));
+        if (member) return TakeGetterValue(*value, *member, defaults);
     }
     if (value && value->AsDouble()) {
         auto& g = *root.Geometry.Get();
-        auto& points = *aux.EntryAndExit->StartEndPoint.Get();
-        auto& approach = *aux.EntryAndExit->ApproachRetract.Get();
-        auto& leads = *aux.LeadInOut.Get();
-        const DoubleParameterAccessor* members[] = {
-            &g.Diameter, &g.Axis, &g.Pitch, &g.ThreadLength, &g.ThreadDepth, &points.StartX, &points.StartY,
-            &points.StartZ, &points.EndX, &points.EndY, &points.EndZ, &aux.MovementLevel->X, &approach.StartPosX,
-            &approach.StartPosZ, &approach.EndPosX, &approach.EndPosZ, &leads.DefaultLeadOutLength,
-            &leads.DefaultLeadOutAngle, &leads.FirstEntryLeadInLength, &leads.FirstEntryLeadInAngle,
-            &leads.LastExitLeadOutLength, &leads.LastExitLeadOutAngle, &leads.LeadInLength, &leads.LeadInAngle,
-            &leads.LeadOutLength, &leads.LeadOutAngle};
-        for (const DoubleParameterAccessor* member : members) {
-            if (!context.IsForParameter(*member)) continue;
-            const VariantValue answer = defaults(*member);
-            if (!answer.IsValid()) return false;
-            value->AsDouble()->TakeValue(answer.AsDoubleValue());
-            return true;
-        }
+        std::vector<const DoubleParameterAccessor*> members = {&g.Diameter, &g.Axis, &g.Pitch, &g.ThreadLength,
+                                                               &g.ThreadDepth};
+        AppendAuxiliaryFromSource(aux, members);
+        if (const DoubleParameterAccessor* member = RequestedMember(context, members))
+            return TakeGetterValue(*value, *member, defaults);
     }
     if (TakeRegimeFromSource(context, root, defaults)) return true;
     DeriveFromTool(machining, root);

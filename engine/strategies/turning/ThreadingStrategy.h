@@ -18,6 +18,11 @@ public:
     KAVRI_MW_STRATEGY_MEMBERS
     // An inside thread asks for a cutter at 90 degrees.
     StrategyInfo GetInfoForMachining(const Machining& machining) const override;
+
+protected:
+    // The cutting direction the cutter fixes, and of the passes and the step
+    // between them the one that follows the other over the thread's depth.
+    bool handleDerivedValue(ValueFromSourceContext& context) const override;
 };
 
 // The machining's threading parameters (the set typed by the strategy).

@@ -38,20 +38,30 @@ bool TakeGetterValue(BaseValue& value, const DoubleParameterAccessor& member, Ge
 }
 
 // Appends the auxiliary movements' numbers the getter answers: the start and
-// end points, the movement level's X, the approach and retract positions and
-// the leads.
+// end points, the movement level's X and the look of its safety zone, the
+// approach and retract positions and the leads.
 template <class Aux>
 void AppendAuxiliaryFromSource(Aux& aux, std::vector<const DoubleParameterAccessor*>& members) {
     auto& points = *aux.EntryAndExit->StartEndPoint.Get();
     auto& approach = *aux.EntryAndExit->ApproachRetract.Get();
     auto& leads = *aux.LeadInOut.Get();
+    auto& level = *aux.MovementLevel.Get();
     members.insert(members.end(),
                    {&points.StartX, &points.StartY, &points.StartZ, &points.EndX, &points.EndY, &points.EndZ,
-                    &aux.MovementLevel->X, &approach.StartPosX, &approach.StartPosZ, &approach.EndPosX,
+                    &level.X, &level.SafetyZoneSize, &level.SafetyZoneTransparent, &level.SafetyZoneLength,
+                    &level.SafetyZoneWidth, &approach.StartPosX, &approach.StartPosZ, &approach.EndPosX,
                     &approach.EndPosZ, &leads.DefaultLeadOutLength, &leads.DefaultLeadOutAngle,
                     &leads.FirstEntryLeadInLength, &leads.FirstEntryLeadInAngle, &leads.LastExitLeadOutLength,
                     &leads.LastExitLeadOutAngle, &leads.LeadInLength, &leads.LeadInAngle, &leads.LeadOutLength,
                     &leads.LeadOutAngle});
+}
+
+// The auxiliary movements' integers the getter answers: the mode, colour and
+// symbol of the movement level's safety zone.
+template <class Aux>
+std::vector<const IntParameterAccessor*> AuxiliaryIntegersFromSource(Aux& aux) {
+    auto& level = *aux.MovementLevel.Get();
+    return {&level.SafetyZoneMode, &level.SafetyZoneColor, &level.SafetyZoneSymbol};
 }
 
 // Fills the requested regime number from `defaults`; false when the request

@@ -623,8 +623,7 @@ bool TwoAxisProfileConverter::ConvertOptions(ToolPathTaskContext& context, mwGeo
 
     // The total depth and the step the layers are cut with, as the strategy works them out.
     const auto used = [&machining](const DoubleParameterAccessor& parameter) {
-        const UsedValue value = ResolveUsedValue(machining, *parameter.GetParameters(), parameter.GetParameterUID());
-        return value.value && value.value->AsDouble() ? *value.value->AsDouble() : parameter.GetValue();
+        return ResolvedDoubleValue(machining, parameter);
     };
     std::optional<DoubleValue> gap;
     if (type == kProfile) {

@@ -8,7 +8,8 @@
 #include "engine/framework/ConverterFunctionsExtents.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "kavri/host/Units.h"
-#include "ui/turning/TurningCounts.h"
+#include "engine/strategies/turning/TurningCounts.h"
+#include "kavri/host/UsedValue.h"
 
 #include <cmath>
 #include <limits>
@@ -124,7 +125,9 @@ TEST_F(FacePage, TheCornerRadiusLimitsTheTolerance) {
     ASSERT_TRUE(tolerance->GetRange().max.has_value());
     EXPECT_NEAR(kvtypes::Unit::Convert(*tolerance->GetRange().max, tolerance->GetRange().unit, KVUnits::Millimeter), 0.08, kMm)
         << "a tenth of the 0.8 mm corner";
-    EXPECT_NEAR(Mm(S().CutTolerance), 0.08, kMm);
+    // The pass keeps to the tenth: the page shows it, the number held stays.
+    EXPECT_NEAR(tolerance->GetAuxParameter().GetValueAs(KVUnits::Millimeter), 0.08, kMm);
+    EXPECT_NEAR(ResolvedDoubleValue(*machining, S().CutTolerance).GetValue(), 0.08, kMm);
 
     // Without a tool the builder's maximum comes back: none, not the 10 mm of the build.
     SetTool(nullptr);

@@ -14,7 +14,7 @@
 #include "kavri/host/Units.h"
 #include "engine/strategies/turning/GrooveDefaultGetter.h"
 #include "ui/milling/DepthLayersLock.h"
-#include "ui/turning/TurningCounts.h"
+#include "engine/strategies/turning/TurningCounts.h"
 #include "ui/turning/forms/GroovePages.h"
 #include "ui/turning/forms/TurningStrategyUIs.h"
 

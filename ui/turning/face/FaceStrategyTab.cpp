@@ -1,14 +1,15 @@
 #include "ui/turning/face/FaceStrategyTab.h"
 
+#include "engine/strategies/turning/CornerTolerance.h"
 #include "engine/strategies/turning/FaceChecker.h"
 #include "engine/strategies/turning/FaceDefaultGetter.h"
 #include "kavri/host/Machining.h"
 #include "kavri/host/ParameterDescriptor.h"
 #include "kavri/host/TurningTools.h"
+#include "kavri/host/UsedValue.h"
 #include "ui/framework/FormBuilding.h"
 #include "ui/framework/FormConstants.h"
 #include "ui/milling/GeneralMarkups.h"
-#include "ui/turning/TurningCounts.h"
 #include "ui/turning/cutoff/CutOffStrategyTab.h"
 
 #include <cmath>
@@ -105,25 +106,24 @@ void FaceStrategyTab::UpdateVisibility() {
 }
 
 void FaceStrategyTab::UpdateCutToleranceLimit() {
-    Tool* tool = GetContext()->GetMachining()->GetTool().GetReferencedTool();
-    const kvtypes::Unit* mm = KVUnits::Millimeter;
-    const double limit = tool ? ToolLogics::GetRadiusCorner(tool).GetValueAs(mm) * 0.1 : 0.0;
-    if (std::fabs(limit) < UI::kEps) {
+    // The value used is the held one lowered to what the corner allows.
+    const std::optional<double> limit = CornerToleranceLimitMm(*GetContext()->GetMachining());
+    if (!limit) {
         RestoreBuilderMaximum(cutToleranceInput, form_);
         return;
     }
-    cutToleranceInput->SetMax(DoubleValue(limit, mm));
-    if (cutToleranceInput->GetAuxParameter().GetValueAs(mm) - limit > UI::kEps) cutToleranceInput->SetValue(DoubleValue(limit, mm));
+    const kvtypes::Unit* mm = KVUnits::Millimeter;
+    cutToleranceInput->SetMax(DoubleValue(*limit, mm));
+    if (cutToleranceInput->GetAuxParameter().GetValueAs(mm) - *limit > UI::kEps) cutToleranceInput->SetValue(DoubleValue(*limit, mm));
 }
 
 void FaceStrategyTab::UpdateTotalDepth() {
     FaceParametersAccessor p = GetParametersAccessor();
-    FaceDefaultGetter getter(*GetContext()->GetMachining());
-    // A getter without a number leaves the depth as it stands.
-    const std::optional<DoubleValue> depth = UI::Milling::DoubleAnswer(getter, p.Strategy->TotalDepth);
-    if (!depth) return;
-    const double shown = std::round(depth->GetValue() * 100.0) / 100.0;
-    totalDepthInput->SetValue(DoubleValue(shown, depth->GetUnit()));
+    // The depth the strategy measures (without stock, the one held) is held
+    // too, so that passes typed in divide it.
+    const kvpf::SuppressUserEventsScope quiet(totalDepthInput);
+    p.Strategy->TotalDepth.SetValue(ResolvedDoubleValue(*GetContext()->GetMachining(), p.Strategy->TotalDepth));
+    totalDepthInput->LoadFromBinding();
 }
 
 void FaceStrategyTab::UpdateStepFromPasses() {
@@ -132,7 +132,8 @@ void FaceStrategyTab::UpdateStepFromPasses() {
         FaceParametersAccessor p = GetParametersAccessor();
         FaceStrategyParametersAccessor& s = *p.Strategy.Get();
         const kvtypes::Unit* unit = DescriptorUnit(s.StepBetweenPasses);
-        const double step = s.TotalDepth.GetValueAs(unit) / s.MultiPassesNumber.GetValue();
+        // The passes the input shows: typed, or the ones the strategy gives as the page loads.
+        const double step = s.TotalDepth.GetValueAs(unit) / std::lround(passesNumberInput->GetValue());
         // No passes (a variable can make them 0) give no step.
         if (std::isfinite(step) && step > UI::kEps) {
             s.StepBetweenPasses.SetValue(DoubleValue(step, unit));
@@ -148,10 +149,11 @@ void FaceStrategyTab::UpdatePassesFromStep() {
         const kvpf::SuppressUserEventsScope quiet(passesNumberInput);
         FaceParametersAccessor p = GetParametersAccessor();
         FaceStrategyParametersAccessor& s = *p.Strategy.Get();
-        const kvtypes::Unit* unit = DescriptorUnit(s.StepBetweenPasses);
-        if (const std::optional<int> passes = CountOfSteps(s.TotalDepth.GetValueAs(unit), s.StepBetweenPasses.GetValueAs(unit))) {
-            s.MultiPassesNumber.SetValue(*passes);
-            passesNumberInput->SetValue(static_cast<double>(*passes));
+        // The passes the strategy counts over the depth with the step.
+        const int passes = ResolvedIntValue(*GetContext()->GetMachining(), s.MultiPassesNumber);
+        if (passes != s.MultiPassesNumber.GetValue()) {
+            s.MultiPassesNumber.SetValue(passes);
+            passesNumberInput->SetValue(static_cast<double>(passes));
             UpdateDialogOrModel(false);
         }
     }

@@ -5,12 +5,13 @@
 #include "kavri/host/ParameterDescriptor.h"
 #include "kavri/host/Tool.h"
 #include "kavri/host/Units.h"
+#include "kavri/host/UsedValue.h"
 #include "ui/framework/FormBuilding.h"
 #include "ui/framework/FormConstants.h"
 #include "ui/framework/Lengths.h"
 #include "ui/milling/CutToleranceLimit.h"
 #include "ui/milling/DepthLayersLock.h"
-#include "ui/turning/TurningCounts.h"
+#include "engine/strategies/turning/TurningCounts.h"
 
 #include <cmath>
 #include <optional>
@@ -142,11 +143,13 @@ void GrooveStrategyTab::UpdateDialog() {
     wallOffsetInput->SetDefaultValue(DoubleValue(step * 0.5, UI::Millimetre()));
     wallOffsetInput->SetMax(DoubleValue(step - 1e-6, UI::Millimetre()));
 
-    GrooveDefaultGetter getter(*GetContext()->GetMachining());
+    // The extent the strategy measures is held too, so that layers typed in divide it.
     GrooveParametersAccessor p = GetParametersAccessor();
-    const VariantValue depth = getter(p.Strategy->TotalDepth);
-    if (depth.IsValid() && depth.HoldsDouble())
-        totalDepthInput->SetValue(DoubleValue(RoundTotalDepthMm(depth.AsDoubleValue().GetValueAs(UI::Millimetre())), UI::Millimetre()));
+    {
+        const kvpf::SuppressUserEventsScope quiet(totalDepthInput);
+        p.Strategy->TotalDepth.SetValue(ResolvedDoubleValue(*GetContext()->GetMachining(), p.Strategy->TotalDepth));
+        totalDepthInput->LoadFromBinding();
+    }
 
     UpdateLayersFromStep();
 }
@@ -167,17 +170,14 @@ void GrooveStrategyTab::UpdateVisibility() {
     layersNumberInput->SetVisible(grooves);
 }
 
-// The count follows the step in effect, as the input shows it; a count the
-// numbers do not give (no depth, no step) leaves the stored one.
+// The count the strategy gives for the step in effect; where the numbers give
+// none (no depth, no step) it is the stored one.
 void GrooveStrategyTab::UpdateLayersFromStep() {
     if (!layersNumberInput) return;
     const kvpf::SuppressUserEventsScope quiet(layersNumberInput);
     GrooveParametersAccessor p = GetParametersAccessor();
-    const std::optional<int> layers =
-        CountOfSteps(p.Strategy->TotalDepth.GetValueAs(UI::Millimetre()), GrooveStep().GetValueAs(UI::Millimetre()));
-    if (!layers) return;
-    p.Strategy->LayersNumber.SetValue(*layers);
-    layersNumberInput->SetValue(static_cast<double>(*layers));
+    p.Strategy->LayersNumber.SetValue(ResolvedIntValue(*GetContext()->GetMachining(), p.Strategy->LayersNumber));
+    layersNumberInput->LoadFromBinding();
 }
 
 // The step is stored as divided, not rounded, so that counting it back over
@@ -189,8 +189,9 @@ void GrooveStrategyTab::UpdateStepFromLayers() {
         GrooveParametersAccessor p = GetParametersAccessor();
         const DoubleParameterAccessor& stepParameter = p.Strategy->StepBetweenGrooves;
         const kvtypes::Unit* unit = DeclaredUnit(stepParameter);
+        // The count the input shows: typed, or the one the strategy gives as the page loads.
         const std::optional<double> step =
-            StepOfCount(p.Strategy->TotalDepth.GetValueAs(unit), p.Strategy->LayersNumber.GetValue());
+            StepOfCount(p.Strategy->TotalDepth.GetValueAs(unit), static_cast<int>(std::lround(layersNumberInput->GetValue())));
         if (!step) return;
         DoubleValue value(*step, unit);
         value.SetFromSource(false);

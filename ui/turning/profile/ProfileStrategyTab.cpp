@@ -1,5 +1,6 @@
 #include "ui/turning/profile/ProfileStrategyTab.h"
 
+#include "engine/strategies/turning/CornerTolerance.h"
 #include "engine/strategies/turning/ProfileChecker.h"
 #include "kavri/host/Machining.h"
 #include "kavri/host/TurningTools.h"
@@ -76,12 +77,11 @@ void ProfileStrategyTab::ReactToHeaderSelectIndexChanged(int index, const Cam::U
 
 void ProfileStrategyTab::updateToleranceLimit() {
     if (!cutToleranceInput) return;
-    Tool* tool = GetContext()->GetMachining()->GetTool().GetReferencedTool();
-    const double limit = tool ? 0.1 * ToolLogics::GetRadiusCorner(tool).GetValueAs(UI::Millimetre()) : 0.0;
-    if (NearZero(limit))
-        UI::Milling::RestoreBuiltMaximum(cutToleranceInput, *form_);
+    // The value used is the held one lowered to what the corner allows.
+    if (const std::optional<double> limit = CornerToleranceLimitMm(*GetContext()->GetMachining()))
+        LimitMaximum(cutToleranceInput, *limit);
     else
-        LimitMaximum(cutToleranceInput, limit);
+        UI::Milling::RestoreBuiltMaximum(cutToleranceInput, *form_);
 }
 
 }  // namespace Kavri::Cam::MW::Turning

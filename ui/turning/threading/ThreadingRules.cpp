@@ -24,21 +24,6 @@ Vector3d Rotate(const Vector3d& v, const Vector3d& k, double angle) {
 
 }  // namespace
 
-std::optional<ThreadCutterData> ReadThreadCutter(Tool* tool) {
-    const auto cutter = ToolAccessorOf<ToolLogics::ThreadCutterParametersAccessor>(tool);
-    if (!cutter) return std::nullopt;
-    ThreadCutterData data;
-    data.hand = cutter->Hand.GetValue();
-    data.profileAngle = cutter->ProfileAngle.GetValue();
-    data.depth = cutter->Depth.GetValueAs(KVUnits::Millimeter);
-    data.orientation = cutter->Angle.GetValueAs(KVUnits::Degree);
-    data.pitchRange = cutter->PitchRange.GetValue();
-    data.minPitch = cutter->MinPitch.GetValueAs(KVUnits::Millimeter);
-    data.maxPitch = cutter->MaxPitch.GetValueAs(KVUnits::Millimeter);
-    data.toolSide = static_cast<int>(ConverterFunctions::GetGeometryParamTool(tool).first);
-    return data;
-}
-
 double PitchMaximum(int profileAngleDegrees, double depthMm) {
     const double t = std::round(profileAngleDegrees * std::numbers::pi / 180.0 * 100.0) / 100.0;
     return std::floor(2.0 * depthMm * std::tan(t / 2.0) * 100.0) / 100.0;
@@ -60,16 +45,6 @@ int CuttingSideSign(const std::optional<ThreadCutterData>& cutter, int strategyT
         negative = (side == 1 && cuttingDirection == towards) || (side == 2 && cuttingDirection != towards);
     }
     return negative ? -1 : 1;
-}
-
-std::optional<int> FixedCuttingDirection(const std::optional<ThreadCutterData>& cutter, int strategyType,
-                                         int threadDirection) {
-    if (!cutter || !NearValue(cutter->orientation, 90.0)) return std::nullopt;
-    const bool rightHand = threadDirection == 0;
-    const int hand = cutter->hand;
-    const bool left = (strategyType == kThreadOutside && ((rightHand && hand == 1) || (!rightHand && hand == -1))) ||
-                      (strategyType == kThreadInside && ((rightHand && hand == -1) || (!rightHand && hand == 1)));
-    return left ? 0 : 1;
 }
 
 int TiltSign(const std::optional<ThreadCutterData>& cutter, int strategyType, int threadDirection, int cuttingDirection) {

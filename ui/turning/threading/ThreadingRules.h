@@ -1,12 +1,11 @@
 #pragma once
-// What the threading pages take from a mounted thread cutter and the rules
-// that follow from it: the largest pitch the insert reaches, which side of
-// the axis the thread segment lies on, the cutting direction a cutter set
-// at right angles fixes, the tilt of the holder, and the thread's segment and
-// the frame of the cone that shows the cutting direction.
-//
-// Only a thread cutter has these values: any other tool reads as no tool.
+// What the threading pages take from a mounted thread cutter (its values and
+// the cutting direction it fixes are the strategy's) and the rules that
+// follow from it: the largest pitch the insert reaches, which side of the
+// axis the thread segment lies on, the tilt of the holder, and the thread's
+// segment and the frame of the cone that shows the cutting direction.
 
+#include "engine/strategies/turning/ThreadCutterRules.h"
 #include "kavri/host/Values.h"
 #include "kavri/math/LCSystem.h"
 
@@ -18,28 +17,6 @@ class Tool;
 
 namespace Kavri::Cam::MW::Turning {
 
-inline constexpr double kThreadingEps = 1e-8;
-inline bool NearValue(double a, double b) { return a - b < kThreadingEps && b - a < kThreadingEps; }
-
-// `StrategyType` of the threading strategy group.
-inline constexpr int kThreadInside = 0;
-inline constexpr int kThreadOutside = 1;
-
-struct ThreadCutterData {
-    int hand = 1;             // 1 right-hand, -1 left-hand
-    int profileAngle = 0;     // whole degrees
-    double depth = 0.0;       // millimetres
-    double orientation = 0.0; // degrees: 0 the V along the shank, 90 across it
-    bool pitchRange = false;
-    double minPitch = 0.0;    // millimetres
-    double maxPitch = 0.0;
-    int toolSide = 0;         // the tool's geometry side (1 or 2 matter)
-};
-
-// The cutter's values, or nothing without a tool or for a tool that is no
-// thread cutter.
-std::optional<ThreadCutterData> ReadThreadCutter(Tool* tool);
-
 // floor(2·d·tan(t/2)·100)/100 mm, t the profile angle in radians rounded to
 // hundredths, d the cutter's depth in millimetres.
 double PitchMaximum(int profileAngleDegrees, double depthMm);
@@ -47,11 +24,6 @@ double PitchMaximum(int profileAngleDegrees, double depthMm);
 // +1 or -1: the side of the axis the thread segment is drawn on.
 int CuttingSideSign(const std::optional<ThreadCutterData>& cutter, int strategyType, int threadDirection,
                     int cuttingDirection);
-
-// The cutting direction (0 Left, 1 Right) that a cutter set across the
-// shank (orientation 90) dictates; nothing when the cutter leaves the choice.
-std::optional<int> FixedCuttingDirection(const std::optional<ThreadCutterData>& cutter, int strategyType,
-                                         int threadDirection);
 
 // -1, 0 or +1: the tilt of an outside thread cutter set along its shank,
 // times 90 degrees; 0 in every other case.

@@ -3,6 +3,7 @@
 #include "engine/strategies/turning/ThreadingDefaultGetter.h"
 #include "kavri/host/Machining.h"
 #include "kavri/host/Tool.h"
+#include "kavri/host/UsedValue.h"
 #include "ui/framework/FormBuilding.h"
 #include "ui/framework/FormConstants.h"
 #include "ui/framework/Lengths.h"
@@ -220,21 +221,18 @@ void ThreadingStrategyTab::onStepoverLockToggled() {
     UpdateDialogOrModel(false);
 }
 
+// The follower of the pair as the strategy works it out over the thread's depth.
 void ThreadingStrategyTab::syncPassesAndStepover() {
     ThreadingParametersAccessor p = GetParametersAccessor();
     ThreadingStrategyParametersAccessor& s = *p.Strategy.Get();
-    const double depth = ThreadDepthMm();
+    Machining& machining = *GetContext()->GetMachining();
     if (passesInput->IsLocked()) {
-        if (const std::optional<int> count = StepsThrough(depth, s.MaxStepover.GetValueAs(UI::Millimetre()))) {
-            s.MultiPassesNumber.SetValue(*count);
-            passesInput->LoadFromBinding();
-        }
+        s.MultiPassesNumber.SetValue(ResolvedIntValue(machining, s.MultiPassesNumber));
+        passesInput->LoadFromBinding();
     }
     if (stepoverInput->IsLocked()) {
-        if (const std::optional<double> step = StepFor(depth, s.MultiPassesNumber.GetValue())) {
-            s.MaxStepover.SetValue(DoubleValue(*step, UI::Millimetre()));
-            stepoverInput->LoadFromBinding();
-        }
+        s.MaxStepover.SetValue(ResolvedDoubleValue(machining, s.MaxStepover));
+        stepoverInput->LoadFromBinding();
     }
 }
 

@@ -130,4 +130,18 @@ int UsedIntValue(Machining* machining, const IntParameterAccessor& parameter) {
     return used && used->AsInt() ? used->AsInt()->GetValue() : parameter.GetValue();
 }
 
+DoubleValue ResolvedDoubleValue(Machining& machining, const DoubleParameterAccessor& parameter) {
+    const Parameters* set = parameter.GetParameters();
+    if (!set) return parameter.GetValue();
+    const UsedValue used = ResolveUsedValue(machining, *set, parameter.GetParameterUID());
+    return used.value && used.value->AsDouble() ? *used.value->AsDouble() : parameter.GetValue();
+}
+
+int ResolvedIntValue(Machining& machining, const IntParameterAccessor& parameter) {
+    const Parameters* set = parameter.GetParameters();
+    if (!set) return parameter.GetValue();
+    const UsedValue used = ResolveUsedValue(machining, *set, parameter.GetParameterUID());
+    return used.value && used.value->AsInt() ? used.value->AsInt()->GetValue() : parameter.GetValue();
+}
+
 }  // namespace Kavri::Cam

@@ -599,7 +599,7 @@ TEST_F(Scene, SafetyZoneDisplayFromTheZoneOrTheModel) {
     zone.GetPlaneProp().SetSize({200, L"mm"}, {80, L"mm"});
     zone.GetPlaneProp().SetTransparency(0.25);
     EXPECT_EQ(getter(level.SafetyZoneColor).AsIntValue().GetValue(), 0x112233);
-    EXPECT_DOUBLE_EQ(InMm(getter(level.SafetyZoneSize)), 4.0);
+    EXPECT_DOUBLE_EQ(getter(level.SafetyZoneSize).AsDoubleValue().GetValue(), 4.0);
     EXPECT_DOUBLE_EQ(InMm(getter(level.SafetyZoneLength)), 200.0);
     EXPECT_DOUBLE_EQ(InMm(getter(level.SafetyZoneWidth)), 80.0);
     EXPECT_DOUBLE_EQ(getter(level.SafetyZoneTransparent).AsDoubleValue().GetValue(), 0.25);

@@ -28,7 +28,8 @@ using namespace Kavri::Cam::MW::TestNames::Turning;
 namespace {
 DoubleValue Mm(double v) { return DoubleValue(v, KVUnits::Millimeter); }
 
-// The groove and profile strategies, so that the job's values load typed.
+// The groove and profile strategies, so that the job's values load typed and
+// the conversion reads the values they work out.
 class ContourCatalog : public IStrategyCatalog {
 public:
     const StrategyEntry* Find(const CString& nameOrId) const override {
@@ -41,8 +42,10 @@ public:
 
 private:
     std::vector<StrategyEntry> entries_{
-        {GrooveStrategy::UID, CString(L"groove"), GrooveParametersAccessor::GetType(), nullptr},
-        {ProfileStrategy::UID, CString(L"profile"), ProfileParametersAccessor::GetType(), nullptr}};
+        {GrooveStrategy::UID, CString(L"groove"), GrooveParametersAccessor::GetType(),
+         [] { return std::make_unique<GrooveStrategy>(); }},
+        {ProfileStrategy::UID, CString(L"profile"), ProfileParametersAccessor::GetType(),
+         [] { return std::make_unique<ProfileStrategy>(); }}};
 };
 
 LoadedDocument LoadShaft() {

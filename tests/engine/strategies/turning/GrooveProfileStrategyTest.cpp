@@ -471,7 +471,8 @@ TEST(ProfileValidation, RowsAndTheCornerRadiusBound) {
         {"arc fit 0.05", [](G&, S& s) { s.ArcFitTolerance.SetValue(DoubleValue(0.05)); }, -1, "ArcFitTolerance"},
         {"arc fit 2.5", [](G&, S& s) { s.ArcFitTolerance.SetValue(DoubleValue(2.5)); }, -1, "ArcFitTolerance"},
         {"tolerance = a tenth of 0.4", [](G&, S& s) { s.CutTolerance.SetValue(DoubleValue(0.04)); }, 0.4, nullptr},
-        {"tolerance above it", [](G&, S& s) { s.CutTolerance.SetValue(DoubleValue(0.05)); }, 0.4, "CutTolerance"},
+        // The pass keeps to the tenth: a larger tolerance is lowered, not refused.
+        {"tolerance above it", [](G&, S& s) { s.CutTolerance.SetValue(DoubleValue(0.05)); }, 0.4, nullptr},
         {"sharp corner", [](G&, S& s) { s.CutTolerance.SetValue(DoubleValue(0.5)); }, 0.0, nullptr},
         {"clearance -1", [](G& g, S&) { g.HolderClearance.SetValue(Mm(-1)); }, -1, "HolderClearance"},
     };

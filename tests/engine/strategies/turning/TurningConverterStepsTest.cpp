@@ -6,6 +6,7 @@
 
 #include "engine/strategies/turning/CutOffConverter.h"
 #include "engine/strategies/turning/TurningFamilies.h"
+#include "engine/strategies/turning/CornerTolerance.h"
 #include "engine/strategies/turning/FaceConverter.h"
 #include "engine/framework/ToolPathTaskContext.h"
 #include "kavri/host/DocumentLoader.h"

@@ -52,4 +52,10 @@ UsedValue ResolveUsedValue(Machining& machining, const Parameters& set, const Un
 DoubleValue UsedDoubleValue(Machining* machining, const DoubleParameterAccessor& parameter);
 int UsedIntValue(Machining* machining, const IntParameterAccessor& parameter);
 
+// The number used of any parameter the accessor reads, as ResolveUsedValue
+// gives it: also a value the strategy works out from other parameters. The
+// held value where the resolver gives none.
+DoubleValue ResolvedDoubleValue(Machining& machining, const DoubleParameterAccessor& parameter);
+int ResolvedIntValue(Machining& machining, const IntParameterAccessor& parameter);
+
 }  // namespace Kavri::Cam
