@@ -9,6 +9,7 @@
 #include "kavri/host/StrategyContext.h"
 #include "kavri/host/Text.h"
 #include "kavri/kernel/mwGeoLib.h"
+#include "KernelFixtures.h"
 #include "kavri/kernel/mwTools.h"
 
 #include <unistd.h>
@@ -132,24 +133,10 @@ inline mwCurve Circle(cadcam::mwPoint3d start, cadcam::mwPoint3d center) {
         geoDef::mwTArcCircleFactory<double>::Create(start, start, center, {0, 0, 1}, (start - center).Length(), 1));
 }
 
-// Follows the drive curves at the given depth (calculation method 4, pattern 0).
+// Follows the drive curves at the given depth, the spindle turning.
 inline mwGeoLib FollowCurves(const mwCurvArray& curves, double depth) {
-    mwGeoLib geo(1);
-    auto& mp = geo.GetMachParam();
-    mp.GetTpCalcMethodsParams().SetMethod(4);
-    auto& e = mp.GetTpCalcMethodsParams().GetExistingToolpathBasedTpCalcParams();
-    e.SetPattern(0);
-    e.GetFollowCurvesParams().SetCurveDepth(depth);
-    mp.SetFeedRate(1000);
-    mp.SetPlungeFeedRate(250);
-    mp.SetRetractFeedRate(2000);
-    mp.SetRapidFeedrate(15000);
-    mp.SetSpindleSpeed(12000);
-    mp.GetLinkParams().SetClearancePlaneHeight(30);
-    mp.GetLinkParams().SetApproachFeedPlaneIncremental(2);
-    mp.GetLinkParams().SetRetractFeedPlaneIncremental(1);
-    geo.SetDriveCurves(curves);
-    geo.SetToolInfo(misc::mwAutoPointer<cadcam::mwTool>(new cadcam::mwEndMill(6, {}, 20, 60, {}, 1)));
+    mwGeoLib geo = KernelTests::FollowCurves(curves, depth);
+    geo.GetMachParam().SetSpindleSpeed(12000);
     return geo;
 }
 

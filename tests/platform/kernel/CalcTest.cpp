@@ -153,24 +153,6 @@ TEST(KernelCalc, LinkRefusesPointsThatAreNotFinite) {
     EXPECT_THROW(Calc(geo), misc::mwException);
 }
 
-mwGeoLib FollowSetup(const mwCurvArray& curves, double depth) {
-    mwGeoLib geo(1);
-    auto& mp = geo.GetMachParam();
-    mp.GetTpCalcMethodsParams().SetMethod(4);
-    auto& e = mp.GetTpCalcMethodsParams().GetExistingToolpathBasedTpCalcParams();
-    e.SetPattern(0);
-    e.GetFollowCurvesParams().SetCurveDepth(depth);
-    mp.SetFeedRate(1000);
-    mp.SetPlungeFeedRate(250);
-    mp.SetRetractFeedRate(2000);
-    mp.SetRapidFeedrate(15000);
-    mp.GetLinkParams().SetClearancePlaneHeight(30);
-    mp.GetLinkParams().SetApproachFeedPlaneIncremental(2);
-    mp.GetLinkParams().SetRetractFeedPlaneIncremental(1);
-    geo.SetDriveCurves(curves);
-    geo.SetToolInfo(misc::mwAutoPointer<mwTool>(new mwEndMill(6, {}, 20, 60, {}, 1)));
-    return geo;
-}
 
 using KernelTests::Line;
 mwCurve Arc(P s, P e, P c, int dir = 1) {
@@ -202,7 +184,7 @@ mwCurve Profile() {
 TEST(KernelCalc, FollowStaysOnTheDriveCurveAtDepth) {
     mwCurvArray curves;
     curves.AddCurve(Profile());
-    mwGeoLib geo = FollowSetup(curves, 3);
+    mwGeoLib geo = KernelTests::FollowCurves(curves, 3);
     std::vector<int> sections;
     auto path = Calc(geo);
     auto moves = Flatten(path, &sections);
@@ -238,7 +220,7 @@ TEST(KernelCalc, FollowStaysOnTheDriveCurveAtDepth) {
 TEST(KernelCalc, FollowApproachesFromAboveAndRetractsUp) {
     mwCurvArray curves;
     curves.AddCurve(Profile());
-    mwGeoLib geo = FollowSetup(curves, 3);
+    mwGeoLib geo = KernelTests::FollowCurves(curves, 3);
     auto moves = Flatten(Calc(geo));
     // Starts above the start at the clearance plane.
     EXPECT_NEAR(moves.front().p.z(), 30, 1e-9);
@@ -268,7 +250,7 @@ TEST(KernelCalc, FollowLinksSeparateCurvesAtTheClearanceHeight) {
     curves.AddCurve(Line({0, 0, 0}, {10, 0, 0}));
     curves.AddCurve(Line({20, 0, 0}, {30, 5, 0}));
     curves.AddCurve(Line({30, 5, 0}, {30, 15, 0}));  // joins the previous one
-    mwGeoLib geo = FollowSetup(curves, 1);
+    mwGeoLib geo = KernelTests::FollowCurves(curves, 1);
     std::vector<int> sections;
     auto moves = Flatten(Calc(geo), &sections);
     EXPECT_EQ(sections, (std::vector<int>{mwTPLinkSection::APPROACH, -1, mwTPLinkSection::RETRACT,
@@ -284,18 +266,18 @@ TEST(KernelCalc, FollowLinksSeparateCurvesAtTheClearanceHeight) {
 TEST(KernelCalc, FollowRaisesTheSafeHeightAboveHighCurves) {
     mwCurvArray curves;
     curves.AddCurve(Line({0, 0, 50}, {10, 0, 50}));
-    mwGeoLib geo = FollowSetup(curves, 0);
+    mwGeoLib geo = KernelTests::FollowCurves(curves, 0);
     auto moves = Flatten(Calc(geo));
     EXPECT_GE(moves.front().p.z(), 52 - 1e-9);
 }
 
 TEST(KernelCalc, FollowRefusesBadInput) {
     mwCurvArray none;
-    mwGeoLib empty = FollowSetup(none, 0);
+    mwGeoLib empty = KernelTests::FollowCurves(none, 0);
     EXPECT_THROW(Calc(empty), misc::mwException);
     mwCurvArray curves;
     curves.AddCurve(Line({0, 0, 0}, {10, 0, 0}));
-    mwGeoLib noFeed = FollowSetup(curves, 0);
+    mwGeoLib noFeed = KernelTests::FollowCurves(curves, 0);
     noFeed.GetMachParam().SetFeedRate(0);
     EXPECT_THROW(Calc(noFeed), misc::mwException);
 }
@@ -310,7 +292,7 @@ TEST(KernelCalc, ProgressAndStop) {
     } h;
     mwCurvArray curves;
     curves.AddCurve(Profile());
-    mwGeoLib geo = FollowSetup(curves, 1);
+    mwGeoLib geo = KernelTests::FollowCurves(curves, 1);
     geo.SetUpdateHandler(&h);
     Calc(geo);
     EXPECT_GT(h.reports, 1);
@@ -363,7 +345,7 @@ TEST(KernelCalc, LongLinkCheckAsksWhetherToStop) {
 TEST(KernelCalc, DeserializedObjectCalculatesAsTheOriginal) {
     mwCurvArray curves;
     curves.AddCurve(Profile());
-    mwGeoLib geo = FollowSetup(curves, 2);
+    mwGeoLib geo = KernelTests::FollowCurves(curves, 2);
     misc::mwMemoryIOStream s;
     geo.Serialize(s, true, true);
     misc::mwDataIntegrityUtils::AddChecksum(s);
@@ -416,7 +398,7 @@ struct Records : mwTPSVisitor, mwTPSFitVisitor, mwCNCMoveVisitor {
 TEST(KernelCalc, PathsWalkAsTheWorkerExpects) {
     mwCurvArray curves;
     curves.AddCurve(Profile());
-    mwGeoLib geo = FollowSetup(curves, 1);
+    mwGeoLib geo = KernelTests::FollowCurves(curves, 1);
     auto path = Calc(geo);
     ASSERT_NE(path.GetFirstMove(), nullptr);
     EXPECT_NEAR(path.GetFirstMove()->GetPosition().z(), 30, 1e-9);

@@ -9,8 +9,19 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace Kavri::Testing {
+
+// The control named `name` below `parent` (not `parent` itself), or null.
+inline kvpf::BaseControl* FindControl(kvpf::BaseControl* parent, const std::wstring& name) {
+    kvpf::BaseControl* found = nullptr;
+    parent->Visit([&](kvpf::BaseControl& c) {
+        if (&c != parent && c.GetName() == CString(name.c_str())) found = &c;
+        return !found;
+    });
+    return found;
+}
 
 class EmptyTab : public Kavri::Cam::MW::UI::IStrategyFormTab {
 public:

@@ -35,16 +35,9 @@ constexpr const wchar_t* kDrilling = L"Drill the through holes";
 constexpr const wchar_t* kThreadMilling = L"Mill the M8x1.25 threads";
 constexpr const wchar_t* kTapping = L"Tap M8";
 
+using Kavri::Testing::FindControl;
 using Kavri::Testing::LambdaUI;
 
-kvpf::BaseControl* Find(kvpf::BaseControl* parent, const std::wstring& name) {
-    kvpf::BaseControl* found = nullptr;
-    parent->Visit([&](kvpf::BaseControl& c) {
-        if (&c != parent && c.GetName() == CString(name.c_str())) found = &c;
-        return !found;
-    });
-    return found;
-}
 
 class HoleForms : public ::testing::Test {
 protected:
@@ -169,8 +162,8 @@ TEST_F(HoleForms, PageTextsAndThePlungeButtonsInAThirdColumn) {
         {L"!MainExpander", L"KavriCAM:MW.HoleMakingMachiningFitsForm.MainParams.Hint"},
         {L"!AuxillaryExpander", L"KavriCAM:MW.HoleMakingMachiningFitsForm.AuxParams.Hint"}};
     for (const auto& [name, hint] : expanders) {
-        ASSERT_NE(Find(page, name), nullptr);
-        EXPECT_EQ(Find(page, name)->GetHintText(), MW::UI::TranslateKey(hint));
+        ASSERT_NE(FindControl(page, name), nullptr);
+        EXPECT_EQ(FindControl(page, name)->GetHintText(), MW::UI::TranslateKey(hint));
     }
     EXPECT_EQ(tab.GetFeedRateInput()->GetLabel(), MW::UI::TranslateKey(L"KavriCAM:MW.HoleMakingMachiningFitsForm.FeedRate"));
     const int button = tab.GetFeedRateInput()->FindAdditionalButton(L"!FeedRateCalcButton");
@@ -225,7 +218,7 @@ protected:
         HoleMachiningRegimesChecker<S> checker(machining);
         std::string shown;
         for (const HoleRow& row : HoleRows()) {
-            kvpf::BaseControl* control = Find(row.within ? Find(page, row.within) : page, row.control);
+            kvpf::BaseControl* control = FindControl(row.within ? FindControl(page, row.within) : page, row.control);
             EXPECT_NE(control, nullptr) << CString(row.control).ToUtf8();
             if (!control) continue;
             EXPECT_EQ(control->IsVisible(), checker(*row.member(r))) << CString(name).ToUtf8() << ": "

@@ -42,16 +42,9 @@ constexpr const wchar_t* kCusp = L"Finish the mould in offset passes of even sca
 constexpr const wchar_t* kPocket = L"Rough the pocket in offsets";
 constexpr const wchar_t* kFace = L"Face the top from the stock";
 
+using Kavri::Testing::FindControl;
 using Kavri::Testing::LambdaUI;
 
-kvpf::BaseControl* Find(kvpf::BaseControl* parent, const std::wstring& name) {
-    kvpf::BaseControl* found = nullptr;
-    parent->Visit([&](kvpf::BaseControl& c) {
-        if (&c != parent && c.GetName() == CString(name.c_str())) found = &c;
-        return !found;
-    });
-    return found;
-}
 
 // Every control of the page as "kind name" in tree order.
 std::vector<std::string> Layout(kvpf::BaseControl* page) {
@@ -89,7 +82,7 @@ protected:
         return *made;
     }
 
-    kvpf::BaseControl* Control(const std::wstring& name) { return Find(page, name); }
+    kvpf::BaseControl* Control(const std::wstring& name) { return FindControl(page, name); }
     size_t Notifications() const { return host->GetContext().GetNotifications().size(); }
 
     static MillingMachiningFitsParametersAccessor& Regimes(auto& accessor) { return *accessor.MachiningRegimes.Get(); }
@@ -176,7 +169,7 @@ protected:
         std::string shown;
         for (const ShownBy& row : VisibilityTable()) {
             kvpf::BaseControl* scope = row.within ? Control(row.within) : page;
-            kvpf::BaseControl* control = Find(scope, row.control);
+            kvpf::BaseControl* control = FindControl(scope, row.control);
             EXPECT_NE(control, nullptr) << CString(row.control).ToUtf8();
             if (!control) continue;
             bool used = false;
@@ -402,7 +395,7 @@ TEST_F(MillingRegimes, PercentagesPointToTheClimbFeedWhileItIsInUseAndAdaptiveLi
     auto p = Wireframe::TwoAxisProfileStrategy::GetParameters(machining);
     auto& tab = Open<Wireframe::TwoAxisProfileStrategy>(machining);
     const auto approachHint = [this] {
-        return Find(Control(L"ApproachFeedRate"), L"Percentage")->GetHintText().ToUtf8();
+        return FindControl(Control(L"ApproachFeedRate"), L"Percentage")->GetHintText().ToUtf8();
     };
     const auto endsWith = [](const std::string& text, const std::string& end) {
         return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;

@@ -10,7 +10,7 @@
 #include <map>
 #include <set>
 
-#include "../KernelFixtures.h"
+#include "KernelFixtures.h"
 #include "Fixtures2D.h"
 #include "PathChecker2D.h"
 #include "calc/Levels.h"

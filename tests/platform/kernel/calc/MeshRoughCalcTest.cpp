@@ -11,6 +11,7 @@
 #include <map>
 
 #include "Fixtures2D.h"
+#include "KernelFixtures.h"
 #include "PathChecker.h"
 #include "kavri/kernel/mwException.h"
 #include "kavri/kernel/mwGeoLib.h"
@@ -59,19 +60,6 @@ Quads CavityBlock() {
     return q;
 }
 
-cadcam::mwTMesh<double> Box(P lo, P hi) {
-    cadcam::mwTMesh<double> m;
-    const auto quad = [&m](P a, P b, P c, P d) { m.AddTriangle(a, b, c), m.AddTriangle(a, c, d); };
-    const double x0 = lo.x(), y0 = lo.y(), z0 = lo.z(), x1 = hi.x(), y1 = hi.y(), z1 = hi.z();
-    quad({x0, y0, z0}, {x1, y0, z0}, {x1, y1, z0}, {x0, y1, z0});
-    quad({x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1});
-    quad({x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}, {x0, y0, z1});
-    quad({x1, y0, z0}, {x1, y1, z0}, {x1, y1, z1}, {x1, y0, z1});
-    quad({x1, y1, z0}, {x0, y1, z0}, {x0, y1, z1}, {x1, y1, z1});
-    quad({x0, y1, z0}, {x0, y0, z0}, {x0, y0, z1}, {x0, y1, z1});
-    return m;
-}
-
 struct Case {
     const char* name;
     Kavri::Testing::ToolShape tool;
@@ -108,9 +96,7 @@ mwGeoLib Make(const Case& c, const Quads& part, double top, double bottom, doubl
     mwMeshArray meshes;
     meshes.AddMesh(part.mesh);
     geo.SetMachiningSurfaces(meshes);
-    mwMeshArray stock;
-    stock.AddMesh(Box({0, 0, 0}, {60, 40, 25}));
-    geo.SetStockDefinition(stock);
+    geo.SetStockDefinition(KernelTests::BoxMeshes({0, 0, 0}, {60, 40, 25}));
     return geo;
 }
 

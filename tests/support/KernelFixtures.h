@@ -1,10 +1,12 @@
 #pragma once
-// Pieces the kernel tests build their jobs from: straight curves, boxes for
-// check surfaces (clamps and fixtures), and the calculation itself.
+// Pieces the kernel tests build their jobs from: straight curves, a curve
+// following job, boxes for check surfaces (clamps and fixtures), and the
+// calculation itself.
 
 #include "kavri/kernel/mwCurve.h"
 #include "kavri/kernel/mwGeoLib.h"
 #include "kavri/kernel/mwMesh.h"
+#include "kavri/kernel/mwTools.h"
 
 namespace KernelTests {
 
@@ -16,6 +18,28 @@ inline mwCurve Line(const cadcam::mwTPoint3d<double>& a, const cadcam::mwTPoint3
 inline cadcam::mwToolPath Calc(mwGeoLib& geo) {
     mwGeoLib::mwCollisionsReport report;
     return geo.CalcToolPath(report, false);
+}
+
+// Follows the drive curves at the given depth (calculation method 4,
+// pattern 0) with a 6 mm end mill, the feeds of a light job and a clearance
+// plane 30 mm up.
+inline mwGeoLib FollowCurves(const mwCurvArray& curves, double depth) {
+    mwGeoLib geo(1);
+    auto& mp = geo.GetMachParam();
+    mp.GetTpCalcMethodsParams().SetMethod(4);
+    auto& e = mp.GetTpCalcMethodsParams().GetExistingToolpathBasedTpCalcParams();
+    e.SetPattern(0);
+    e.GetFollowCurvesParams().SetCurveDepth(depth);
+    mp.SetFeedRate(1000);
+    mp.SetPlungeFeedRate(250);
+    mp.SetRetractFeedRate(2000);
+    mp.SetRapidFeedrate(15000);
+    mp.GetLinkParams().SetClearancePlaneHeight(30);
+    mp.GetLinkParams().SetApproachFeedPlaneIncremental(2);
+    mp.GetLinkParams().SetRetractFeedPlaneIncremental(1);
+    geo.SetDriveCurves(curves);
+    geo.SetToolInfo(misc::mwAutoPointer<cadcam::mwTool>(new cadcam::mwEndMill(6, {}, 20, 60, {}, 1)));
+    return geo;
 }
 
 // The box between two opposite corners as one mesh of twelve triangles.
