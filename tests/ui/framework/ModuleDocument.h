@@ -43,6 +43,12 @@ inline Cam::Machining* FindMachiningByName(const Cam::LoadedDocument& loaded, co
     return nullptr;
 }
 
+// The machining of that name; a test that names a missing one stops here.
+inline Cam::Machining& MachiningNamed(const Cam::LoadedDocument& loaded, const wchar_t* name) {
+    if (Cam::Machining* machining = FindMachiningByName(loaded, name)) return *machining;
+    throw std::runtime_error("no machining " + CString(name).ToUtf8());
+}
+
 // The machining of that id; a test that names a missing one stops here.
 inline Cam::Machining& MachiningWithId(const Cam::LoadedDocument& loaded, const std::string& id) {
     if (Cam::Machining* machining = FindMachining(loaded, id)) return *machining;

@@ -45,11 +45,7 @@ protected:
         host.reset();
         loaded = Kavri::Testing::LoadExample("examples/plate/plate.kcam.json");
     }
-    Machining& Named(const wchar_t* name) {
-        for (const auto& machining : loaded.document->GetMachinings())
-            if (machining->GetName() == CString(name)) return *machining;
-        throw std::runtime_error("no machining " + CString(name).ToUtf8());
-    }
+    Machining& Named(const wchar_t* name) { return Kavri::Testing::MachiningNamed(loaded, name); }
     // Opens a form whose one page is made by `make`.
     template <class T, class... A>
     T& OpenPage(Machining& machining, A... arguments) {

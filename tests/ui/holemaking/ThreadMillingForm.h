@@ -37,11 +37,7 @@ protected:
         if (host) host->Close();
     }
 
-    Machining& Named(const wchar_t* name) {
-        for (const auto& machining : loaded.document->GetMachinings())
-            if (machining->GetName() == CString(name)) return *machining;
-        throw std::runtime_error("no machining " + CString(name).ToUtf8());
-    }
+    Machining& Named(const wchar_t* name) { return Kavri::Testing::MachiningNamed(loaded, name); }
     Machining& Threads() { return Named(kThreads); }
     HoleThreadMillingParametersAccessor Parameters(Machining& machining) {
         return HoleThreadMillingStrategy::GetParameters(machining);

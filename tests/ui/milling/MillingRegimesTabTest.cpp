@@ -62,11 +62,7 @@ protected:
         host.reset();
         loaded = Kavri::Testing::LoadExample(example);
     }
-    Machining& Named(const wchar_t* name) {
-        for (const auto& machining : loaded.document->GetMachinings())
-            if (machining->GetName() == CString(name)) return *machining;
-        throw std::runtime_error("no machining " + CString(name).ToUtf8());
-    }
+    Machining& Named(const wchar_t* name) { return Kavri::Testing::MachiningNamed(loaded, name); }
 
     template <class S>
     MillingMachiningRegimesTab<S>& Open(Machining& machining) {
