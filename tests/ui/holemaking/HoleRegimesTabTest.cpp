@@ -46,19 +46,13 @@ protected:
         loaded = Kavri::Testing::LoadExample("examples/plate/plate.kcam.json");
     }
     Machining& Named(const wchar_t* name) { return Kavri::Testing::MachiningNamed(loaded, name); }
-    // Opens a form whose one page is made by `make`.
-    template <class T, class... A>
-    T& OpenPage(Machining& machining, A... arguments) {
+    // Opens a form of the one page `T`.
+    template <class T>
+    T& OpenPage(Machining& machining) {
         T* made = nullptr;
-        ui.addTabs = [&made, arguments...](MW::UI::StrategyForm& form) {
-            auto tab = std::make_unique<T>(&form, L"Page", form.GetCtx(), arguments...);
-            made = tab.get();
-            form.AddTab(std::move(tab));
-        };
-        host = std::make_unique<HostUI::FormHost>(*loaded.document, machining, ui);
-        host->Open();
-        page = made->GetPageFrame();
-        return *made;
+        T& tab = Kavri::Testing::OpenSinglePage(ui, made, L"Page", host, *loaded.document, machining);
+        page = tab.GetPageFrame();
+        return tab;
     }
     template <class S>
     HoleMachiningRegimesTab<S>& Open(Machining& machining) {

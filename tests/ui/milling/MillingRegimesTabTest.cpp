@@ -67,15 +67,9 @@ protected:
     template <class S>
     MillingMachiningRegimesTab<S>& Open(Machining& machining) {
         MillingMachiningRegimesTab<S>* made = nullptr;
-        ui.addTabs = [&made](MW::UI::StrategyForm& form) {
-            auto tab = std::make_unique<MillingMachiningRegimesTab<S>>(&form, L"MachiningRegimes", form.GetCtx());
-            made = tab.get();
-            form.AddTab(std::move(tab));
-        };
-        host = std::make_unique<HostUI::FormHost>(*loaded.document, machining, ui);
-        host->Open();
-        page = made->GetPageFrame();
-        return *made;
+        auto& tab = Kavri::Testing::OpenSinglePage(ui, made, L"MachiningRegimes", host, *loaded.document, machining);
+        page = tab.GetPageFrame();
+        return tab;
     }
 
     kvpf::BaseControl* Control(const std::wstring& name) { return FindControl(page, name); }
