@@ -30,6 +30,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 namespace Kavri::Cam::MW {
@@ -78,16 +79,16 @@ CString ExceptionText() {
     }
 }
 
-// A new file of the dump folder: stem + extension, else stem + "_2" ... The
-// file is made here (never written over, never through a link); none when
-// every name is taken or the folder refuses.
-std::optional<fs::path> NewFile(const fs::path& folder, const std::wstring& stem, const std::string& extension,
-                                int attempts, int& fd, std::string& error) {
+// A new entry of the dump folder: stem + extension, else stem + "_2" ...
+// `make` makes the entry at a path, never over one that is there (false with
+// errno EEXIST when it is); none when every name is taken or the folder
+// refuses.
+std::optional<fs::path> NewEntry(const fs::path& folder, const std::wstring& stem, const std::string& extension,
+                                 int attempts, std::string& error, const std::function<bool(const fs::path&)>& make) {
     for (int attempt = 1; attempt <= attempts; ++attempt) {
         const std::wstring name = attempt == 1 ? stem : stem + L"_" + std::to_wstring(attempt);
         const fs::path path = folder / fs::path(Kavri::Win::ToUtf8(name) + extension);
-        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-        if (fd >= 0) return path;
+        if (make(path)) return path;
         if (errno != EEXIST) {
             error = "cannot make " + path.string() + ": " + std::strerror(errno);
             return std::nullopt;
@@ -97,19 +98,20 @@ std::optional<fs::path> NewFile(const fs::path& folder, const std::wstring& stem
     return std::nullopt;
 }
 
-// A new, empty folder in the dump folder: stem, else stem + "_2" ...
+// A new file of the dump folder, made here (never written over, never
+// through a link), open for writing as `fd`.
+std::optional<fs::path> NewFile(const fs::path& folder, const std::wstring& stem, const std::string& extension,
+                                int attempts, int& fd, std::string& error) {
+    return NewEntry(folder, stem, extension, attempts, error, [&fd](const fs::path& path) {
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        return fd >= 0;
+    });
+}
+
+// A new, empty folder of the dump folder.
 std::optional<fs::path> NewFolder(const fs::path& folder, const std::wstring& stem, int attempts, std::string& error) {
-    for (int attempt = 1; attempt <= attempts; ++attempt) {
-        const std::wstring name = attempt == 1 ? stem : stem + L"_" + std::to_wstring(attempt);
-        const fs::path path = folder / fs::path(Kavri::Win::ToUtf8(name));
-        if (::mkdir(path.c_str(), 0755) == 0) return path;
-        if (errno != EEXIST) {
-            error = "cannot make " + path.string() + ": " + std::strerror(errno);
-            return std::nullopt;
-        }
-    }
-    error = "every name for " + Kavri::Win::ToUtf8(stem) + " in " + folder.string() + " is taken";
-    return std::nullopt;
+    return NewEntry(folder, stem, "", attempts, error,
+                    [](const fs::path& path) { return ::mkdir(path.c_str(), 0755) == 0; });
 }
 
 // The kernel error text file: MwError_<name>_<time>.txt in the dump folder.

@@ -18,15 +18,6 @@ const StrategyRegistration<FaceStrategy> kTurningFaceRegistration;
 
 // Sets stored before this version kept picked geometry as SourceGeometry 1.
 constexpr uint32_t kUserDefinedSourceVersion = 67;
-
-// The depth the getter measures from the stock's end to the face; nothing
-// where it measures none (no stock used).
-std::optional<double> MeasuredDepthMm(Machining& machining, const DoubleParameterAccessor& totalDepth) {
-    FaceDefaultGetter getter(machining);
-    const VariantValue depth = getter(totalDepth);
-    if (!depth.IsValid() || !depth.HoldsDouble()) return std::nullopt;
-    return depth.AsDoubleValue().GetValueAs(KVUnits::Millimeter);
-}
 }  // namespace
 
 FaceConversion& FaceConversionInUse() {
@@ -63,10 +54,11 @@ void FaceStrategy::CompleteToolPath(StrategyContext& context) const {
 bool FaceStrategy::handleDerivedValue(ValueFromSourceContext& context) const {
     FaceParametersAccessor root(context.GetParameters());
     auto& strategy = *root.Strategy.Get();
-    Machining& machining = *context.GetMachining();
+    // The depth the getter measures from the stock's end to the face (none without stock).
+    FaceDefaultGetter getter(*context.GetMachining());
     return TakeMeasuredDepthAndCount(
                context, strategy.TotalDepth, strategy.MultiPassesNumber,
-               [&] { return MeasuredDepthMm(machining, strategy.TotalDepth); },
+               [&] { return AnswerInMm(getter, strategy.TotalDepth); },
                [&] { return strategy.StepBetweenPasses.GetValueAs(KVUnits::Millimeter); }) ||
            TakeCornerBoundedTolerance(context, strategy.CutTolerance) ||
            BaseMwStrategy::handleDerivedValue(context);

@@ -39,11 +39,7 @@ bool GrooveStrategy::handleDerivedValue(ValueFromSourceContext& context) const {
     GrooveParametersAccessor root(context.GetParameters());
     auto& strategy = *root.Strategy.Get();
     GrooveDefaultGetter getter(*context.GetMachining());
-    const auto measured = [&]() -> std::optional<double> {
-        const VariantValue depth = getter(strategy.TotalDepth);
-        if (!depth.IsValid() || !depth.HoldsDouble()) return std::nullopt;
-        return depth.AsDoubleValue().GetValueAs(KVUnits::Millimeter);
-    };
+    const auto measured = [&] { return AnswerInMm(getter, strategy.TotalDepth); };
     const auto step = [&] { return getter.GetValue(strategy.StepBetweenGrooves).GetValueAs(KVUnits::Millimeter); };
     return TakeMeasuredDepthAndCount(context, strategy.TotalDepth, strategy.LayersNumber, measured, step) ||
            BaseMwStrategy::handleDerivedValue(context);

@@ -3,6 +3,8 @@
 // other as the turning strategies work them out and their pages show them.
 
 #include "engine/framework/ValueFromSourceContext.h"
+#include "engine/framework/VariantValue.h"
+#include "kavri/host/Units.h"
 
 #include <functional>
 #include <optional>
@@ -18,6 +20,15 @@ std::optional<int> CountOfSteps(double total, double step);
 // The step of `count` equal steps over `total`, unrounded; nothing for a count
 // below 1 or a step that is not a finite positive number.
 std::optional<double> StepOfCount(double total, int count);
+
+// The getter's answer for `parameter` in millimetres; nothing where it gives
+// no number.
+template <class Getter>
+std::optional<double> AnswerInMm(Getter& getter, const DoubleParameterAccessor& parameter) {
+    const VariantValue answer = getter(parameter);
+    if (!answer.IsValid() || !answer.HoldsDouble()) return std::nullopt;
+    return answer.AsDoubleValue().GetValueAs(KVUnits::Millimeter);
+}
 
 // A strategy's derived step for a depth it measures and the count of steps
 // over it: a request for `totalDepth` gets the measured depth to 0.01 mm, one

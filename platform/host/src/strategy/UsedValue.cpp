@@ -130,18 +130,22 @@ int UsedIntValue(Machining* machining, const IntParameterAccessor& parameter) {
     return used && used->AsInt() ? used->AsInt()->GetValue() : parameter.GetValue();
 }
 
-DoubleValue ResolvedDoubleValue(Machining& machining, const DoubleParameterAccessor& parameter) {
+namespace {
+// The resolver's value of the accessor's parameter, or null.
+std::unique_ptr<BaseValue> ResolvedValueOf(Machining& machining, const BaseParameterAccessor& parameter) {
     const Parameters* set = parameter.GetParameters();
-    if (!set) return parameter.GetValue();
-    const UsedValue used = ResolveUsedValue(machining, *set, parameter.GetParameterUID());
-    return used.value && used.value->AsDouble() ? *used.value->AsDouble() : parameter.GetValue();
+    return set ? ResolveUsedValue(machining, *set, parameter.GetParameterUID()).value : nullptr;
+}
+}  // namespace
+
+DoubleValue ResolvedDoubleValue(Machining& machining, const DoubleParameterAccessor& parameter) {
+    const auto used = ResolvedValueOf(machining, parameter);
+    return used && used->AsDouble() ? *used->AsDouble() : parameter.GetValue();
 }
 
 int ResolvedIntValue(Machining& machining, const IntParameterAccessor& parameter) {
-    const Parameters* set = parameter.GetParameters();
-    if (!set) return parameter.GetValue();
-    const UsedValue used = ResolveUsedValue(machining, *set, parameter.GetParameterUID());
-    return used.value && used.value->AsInt() ? used.value->AsInt()->GetValue() : parameter.GetValue();
+    const auto used = ResolvedValueOf(machining, parameter);
+    return used && used->AsInt() ? used->AsInt()->GetValue() : parameter.GetValue();
 }
 
 }  // namespace Kavri::Cam
