@@ -93,4 +93,19 @@ void BM_TwoAxisAdaptivePocket(benchmark::State& state) {
 }
 BENCHMARK(BM_TwoAxisAdaptivePocket)->Arg(100)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The same clearing zig-zag: conventional passes as well as climbing ones.
+void BM_TwoAxisAdaptivePocketZigZag(benchmark::State& state) {
+    mwGeoLib geo = Pocket(state.range(0) / 1000.0, 2);
+    geo.GetMachParam().SetCurMachType(1);
+    double cut = 0, link = 0;
+    for (auto _ : state) {
+        mwGeoLib::mwCollisionsReport report(0);
+        const cadcam::mwToolPath path = geo.CalcToolPath(report, false);
+        Lengths(path, cut, link);
+    }
+    state.counters["cut_mm"] = cut;
+    state.counters["link_mm"] = link;
+}
+BENCHMARK(BM_TwoAxisAdaptivePocketZigZag)->Arg(100)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace

@@ -237,6 +237,7 @@ EngagementReport MeasureEngagement(const StageList& path, const EngagementOption
             }
             const double angle = 180.0 * in / edge;
             report.angles.push_back(angle);
+            report.angleStages.push_back(b.stage);
             if (b.section == 5 && angle > report.maxLinkAngleDeg)
                 report.maxLinkAngleDeg = angle, report.worstLinkAt = b.p, report.worstLinkStage = b.stage;
             if (angle > report.maxAngleDeg) report.maxAngleDeg = angle, report.worstStage = b.stage, report.worstAt = b.p;

@@ -55,6 +55,7 @@ struct EngagementReport {
     int firstPlungeStage = -1, firstRapidStage = -1;
     // The judged places and how many of them exceed `limitDeg` of CountOver.
     std::vector<double> angles;
+    std::vector<int> angleStages;  // the stage of each judged place
     int CountOver(double limitDeg) const;
 };
 

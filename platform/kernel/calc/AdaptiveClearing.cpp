@@ -62,13 +62,10 @@ public:
         : travel_(travel), s_(s), cells_(Grid(travel, s)) {
         r_ = s.toolRadius;
         h_ = cells_.Cell();
+        const double narrowest = s.bothWays ? std::min(s.stepover, s.reverseStepover) : s.stepover;
         // Short steps: the pass follows the edge of the material closely, so
         // that it takes its whole width (longer ones wander off it and take less).
-        step_ = std::max(2 * h_, std::min(r_ / 20, s.stepover / 5));
-        // Just under the straight cut's engagement: the planner counts it in
-        // samples of the edge, and one sample more reads a little over 1.1
-        // times it on a finer raster in a few places.
-        target_ = 0.97 * StraightCutEngagement(std::min(s.stepover, 2 * r_), r_);
+        step_ = std::max(2 * h_, std::min(r_ / 20, narrowest / 5));
         rho_ = r_ + 0.75 * h_;
         // How near the walls count as running along them.
         wallSide_ = std::max(std::min(s.stepover, r_) / 2, 5 * s.tolerance) + h_;
@@ -77,8 +74,7 @@ public:
             const double phi = -std::numbers::pi / 2 + std::numbers::pi * (j + 0.5) / samples;
             edge_.push_back({std::cos(phi), std::sin(phi)});
         }
-        turn_ = s.climb ? 1.0 : -1.0;
-        targetCount_ = static_cast<std::size_t>(target_ * static_cast<double>(edge_.size()) / std::numbers::pi);
+        Side(false);
         // Positions of the centre are judged by the cell they fall in: the cells
         // lie inside the travel area shrunk by a cell, so every such position is
         // inside it. The material is what tool discs there reach.
@@ -128,7 +124,19 @@ public:
                     skip = air;
                 }
             };
+            // Zig-zag: climbing where a pass starts that way, else conventional.
+            bool reverse = false;
+            Side(reverse);
             AdaptivePass pass = Cut(start, judge);
+            if (s_.bothWays && pass.points.size() < 2) {
+                Side(reverse = !reverse);
+                judged = false;
+                link = AdaptiveLink::Up;
+                linkWay.clear();
+                skip = 0;
+                pass = Cut(start, judge);
+            }
+            pass.reverse = reverse;
             if (!judged) judge(pass.points, 0);
             skip = std::min(skip, pass.points.size() - 1);
             pass.points.erase(pass.points.begin(), pass.points.begin() + static_cast<std::ptrdiff_t>(skip));
@@ -171,6 +179,17 @@ private:
         cell = std::max(cell, std::sqrt(std::max(area, 0.0) / 4e7));
         const double m = r + 2 * cell;
         return MaterialGrid(b.x0 - m, b.y0 - m, b.x1 + m, b.y1 + m, cell);
+    }
+
+    // The way round the passes run from here on: which side the material
+    // lies on, and the engagement that side's stepover allows. Just under the
+    // straight cut's: the planner counts it in samples of the edge, and one
+    // sample more reads a little over 1.1 times it on a finer raster in a few places.
+    void Side(bool reverse) {
+        turn_ = s_.climb != reverse ? 1.0 : -1.0;
+        const double width = reverse ? s_.reverseStepover : s_.stepover;
+        target_ = 0.97 * StraightCutEngagement(std::min(width, 2 * r_), r_);
+        targetCount_ = static_cast<std::size_t>(target_ * static_cast<double>(edge_.size()) / std::numbers::pi);
     }
 
     // The angle of the tool's edge in material ahead of it, at c moving along u.

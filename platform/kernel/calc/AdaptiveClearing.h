@@ -35,6 +35,10 @@ struct AdaptiveSettings {
     double minRampLength = 0;
     // The material on the right of the travel (climb) or on its left.
     bool climb = true;
+    // Zig-zag: passes may also run the other way round (the material on the
+    // other side), each as wide at most as `reverseStepover`.
+    bool bothWays = false;
+    double reverseStepover = 0;
     // How far a link over the material, and one through the clearance plane,
     // rises above the level: ways at the level up to twice that longer than
     // the straight one are taken instead.
@@ -74,6 +78,8 @@ struct AdaptivePass {
     poly::Polyline linkWay;
     // The tool centre's way, cutting (from cleared area into the material).
     poly::Polyline points;
+    // Zig-zag: the pass runs the other way round from `climb`.
+    bool reverse = false;
 };
 
 // The angle (radians) of a tool of radius r in material during a straight

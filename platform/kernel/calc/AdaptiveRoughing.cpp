@@ -33,7 +33,7 @@ public:
             else Reach(pass.link, start, z, above, pass.linkWay);
             if (pass.points.size() > 1) {
                 w_.OpenSection(-1);
-                w_.Cut(Polyline(pass.points.begin() + 1, pass.points.end()), z);
+                w_.Cut(Polyline(pass.points.begin() + 1, pass.points.end()), z, pass.reverse ? job_.reverseFeed : 0.0);
             }
         }
         Walls(areas, z, above);
@@ -252,6 +252,21 @@ void ReadAdaptiveSettings(const mwGeoLib& geo, double toolRadius, double toleran
     s.stepover = std::min(stepover, 2 * toolRadius);
     s.tolerance = tolerance;
     s.climb = climb;
+    // Zig-zag: climbing passes and conventional ones, each at its share of the
+    // stepover and the conventional ones at their own feed.
+    constexpr int kZigZagMachining = 1;
+    if (mp.GetCurMachType() == kZigZagMachining) {
+        const auto width = [&](double percent) {
+            return std::min(stepover * (std::isfinite(percent) && percent > 0 ? std::min(percent, 100.0) : 100.0) / 100,
+                            2 * toolRadius);
+        };
+        s.climb = true;
+        s.bothWays = true;
+        s.stepover = width(mp.GetClimbStepoverAsMaxStepoverPercentage());
+        s.reverseStepover = width(mp.GetConventionalStepoverAsMaxStepoverPercentage());
+        const double feed = mp.GetConventionalFeedRate();
+        job.reverseFeed = std::isfinite(feed) && feed > 0 ? feed : 0.0;
+    }
     constexpr int kZigZag = 2;
     job.ramp = tm.GetRampType() == kZigZag;
     const double largest = share(tm.GetRampLengthPercent());

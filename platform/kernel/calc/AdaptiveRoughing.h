@@ -33,6 +33,8 @@ struct AdaptiveRoughingJob {
     double linkGap = 1;
     // The feed of the links at the level and over the material.
     double linkFeed = 1;
+    // Zig-zag: the feed of the passes that run the other way round (0: the cutting feed).
+    double reverseFeed = 0;
     // Entries descend by this much per unit of travel, or a helix by `helixPitch` per turn when above 0.
     double rampSlope = 0.0875;
     double helixPitch = 0;

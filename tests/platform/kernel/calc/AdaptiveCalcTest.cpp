@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <numbers>
 
 #include "Fixtures2D.h"
@@ -174,6 +175,100 @@ TEST(TwoAxisAdaptive, EngagementStaysWithinTheStepoverAndTheRegionIsCleared) {
         }
         EXPECT_EQ(report.rapids, 0) << "first at stage " << report.firstRapidStage;
     }
+}
+
+// Zig-zag: where no climbing pass starts, a conventional one does, at its own
+// feed and its own share of the stepover; the clearing is then much shorter
+// than climbing alone, which comes back through the cleared area after every
+// pass across a band along a wall.
+TEST(TwoAxisAdaptive, ZigZagAddsConventionalPassesAtTheirOwnStepoverAndFeed) {
+    const Shape pocket = Shapes()[0];
+    const Inputs& s = pocket.inputs;
+    const double conventionalFeed = 777;
+    const auto zigZag = [&](double conventionalPercent) {
+        mwGeoLib geo = Adaptive(pocket);
+        auto& mp = geo.GetMachParam();
+        mp.SetCurMachType(1);
+        mp.SetClimbStepoverAsMaxStepoverPercentage(100);
+        mp.SetConventionalStepoverAsMaxStepoverPercentage(conventionalPercent);
+        mp.SetConventionalFeedRate(conventionalFeed);
+        return Stages(Calc(geo));
+    };
+    const auto length = [](const StageList& stages) {
+        double sum = 0;
+        for (const PathMove& m : WalkMoves(stages))
+            if (m.placed)
+                sum += std::hypot(m.source->point.x - m.start.x, m.source->point.y - m.start.y, m.source->point.z - m.start.z);
+        return sum;
+    };
+    // The engagement of the climbing passes' places and of the conventional ones'.
+    EngagementOptions e;
+    e.material = ReachableArea(MaterialOf(pocket), e.toolRadius = s.toolDiameter / 2, 0, 0.01);
+    e.top = s.top;
+    e.sharpCorners = pocket.corners;
+    e.cornerReach = 0.2 * e.toolRadius;
+    e.tolerance = s.tolerance;
+    struct Split {
+        std::vector<double> climbing, conventional;
+        double link = 0;
+        int plungesAndRapids = 0;
+    };
+    const auto engagement = [&](const StageList& stages, const std::map<int, double>& feedOf) {
+        const EngagementReport report = MeasureEngagement(stages, e);
+        Split out;
+        for (std::size_t i = 0; i < report.angles.size(); ++i)
+            (feedOf.at(report.angleStages[i]) == conventionalFeed ? out.conventional : out.climbing).push_back(report.angles[i]);
+        out.link = report.maxLinkAngleDeg;
+        out.plungesAndRapids = report.plunges + report.rapids;
+        return out;
+    };
+    const auto feeds = [](const StageList& stages) {
+        std::map<int, double> feedOf;
+        for (const PathMove& m : WalkMoves(stages)) feedOf[m.stage] = m.feed;
+        return feedOf;
+    };
+
+    mwGeoLib climbOnly = Adaptive(pocket);
+    const StageList oneWay = Stages(Calc(climbOnly));
+    const StageList stages = zigZag(100);
+    EXPECT_LT(length(stages), 0.85 * length(oneWay));
+
+    // Covered, within the walls, steps kept; the material on the left of the
+    // travel along a wall only on conventional passes.
+    const std::map<int, double> feedOf = feeds(stages);
+    TwoAxisCheckOptions plane;
+    plane.area = MaterialOf(pocket);
+    plane.toolRadius = s.toolDiameter / 2;
+    plane.tolerance = s.tolerance;
+    plane.top = s.top;
+    plane.bottom = s.bottom;
+    plane.maxStepDown = s.depthStep;
+    plane.clearanceHeight = s.clearance;
+    std::vector<TwoAxisFault> faults = CheckTwoAxisPath(stages, plane);
+    const auto wrongWay = std::partition(faults.begin(), faults.end(), [&](const TwoAxisFault& f) {
+        return f.rule != "direction" || feedOf.at(f.stage) != conventionalFeed;
+    });
+    EXPECT_GT(std::distance(wrongWay, faults.end()), 0) << "no conventional pass along a wall";
+    faults.erase(wrongWay, faults.end());
+    EXPECT_TRUE(faults.empty()) << DescribeTwoAxisFaults(faults).substr(0, 2000);
+
+    const Split full = engagement(stages, feedOf);
+    const double limit = 1.1 * StraightCutAngleDeg(s.stepover, e.toolRadius);
+    ASSERT_GT(full.conventional.size(), 1000u);
+    EXPECT_LE(*std::max_element(full.climbing.begin(), full.climbing.end()), limit);
+    EXPECT_LE(*std::max_element(full.conventional.begin(), full.conventional.end()), limit);
+    EXPECT_LE(full.link, 5.0);
+    EXPECT_EQ(full.plungesAndRapids, 0);
+
+    // At half the stepover the conventional passes cut half as wide.
+    const StageList narrow = zigZag(50);
+    Split half = engagement(narrow, feeds(narrow));
+    const auto nearlyAll = [](std::vector<double>& angles) {
+        std::sort(angles.begin(), angles.end());
+        return angles[angles.size() * 99 / 100];
+    };
+    EXPECT_LE(nearlyAll(half.conventional), 1.1 * StraightCutAngleDeg(s.stepover / 2, e.toolRadius));
+    EXPECT_GT(nearlyAll(half.climbing), 1.1 * StraightCutAngleDeg(s.stepover / 2, e.toolRadius));
 }
 
 // The entry's size as the kernel object gives it (the ramp's helix, else a
