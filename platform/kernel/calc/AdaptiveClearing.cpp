@@ -184,11 +184,15 @@ private:
     // The way round the passes run from here on: which side the material
     // lies on, and the engagement that side's stepover allows. Just under the
     // straight cut's: the planner counts it in samples of the edge, and one
-    // sample more reads a little over 1.1 times it on a finer raster in a few places.
+    // sample more reads a little over 1.1 times it on a finer raster in a few
+    // places. Where the tool's edge runs nearly along the face a pass before
+    // left, a finer raster reads up to about 7 degrees more: at narrow
+    // stepovers that is more than a tenth, so the aim keeps that far under.
     void Side(bool reverse) {
         turn_ = s_.climb != reverse ? 1.0 : -1.0;
         const double width = reverse ? s_.reverseStepover : s_.stepover;
-        target_ = 0.97 * StraightCutEngagement(std::min(width, 2 * r_), r_);
+        const double straight = StraightCutEngagement(std::min(width, 2 * r_), r_);
+        target_ = std::max(std::min(0.97 * straight, 1.1 * straight - kRasterSlack), straight / 2);
         targetCount_ = static_cast<std::size_t>(target_ * static_cast<double>(edge_.size()) / std::numbers::pi);
     }
 
@@ -570,6 +574,7 @@ private:
     static constexpr double kMaxToward = std::numbers::pi / 9;
     static constexpr double kApproachTurn = std::numbers::pi / 18;
     static constexpr double kMaxAway = 2 * std::numbers::pi / 3;
+    static constexpr double kRasterSlack = 7 * std::numbers::pi / 180;
 
     Area travel_;
     AdaptiveSettings s_;

@@ -103,6 +103,14 @@ std::vector<Shape> Shapes() {
     for (auto [x, y] : {std::pair{25.0, 15.0}, {75.0, 15.0}, {25.0, 45.0}, {75.0, 45.0}})
         pocket.loops.push_back(CirclePoints(x, y, 6));
 
+    // Narrow stepovers, as adaptive clearing is mostly run at: the finer
+    // raster here reads a few degrees more than the planner's, which at a
+    // straight cut's 37 degrees is more than the tenth allowed.
+    Shape narrow = pocket;
+    narrow.name = "the bench pocket at a stepover of 10 %";
+    narrow.inputs.stepover = 0.6;
+    narrow.longest = 0;
+
     Inputs two = bench;
     two.bottom = -8;
     two.depthStep = 4;
@@ -117,7 +125,7 @@ std::vector<Shape> Shapes() {
     Shape boss{"a boss inside its stock, entered from outside", {RoundedRect(10, 10, 40, 30, 4)}, bench};
     boss.inputs.cuttingSide = 0;
     boss.stock = {{0, 0}, {50, 0}, {50, 40}, {0, 40}};
-    return {pocket, milling, slot, boss, ramped};
+    return {pocket, milling, slot, boss, ramped, narrow};
 }
 
 TEST(TwoAxisAdaptive, EngagementStaysWithinTheStepoverAndTheRegionIsCleared) {
