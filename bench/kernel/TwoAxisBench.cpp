@@ -80,8 +80,8 @@ void Lengths(const cadcam::mwToolPath& path, double& cut, double& link) {
     if (moves) std::fclose(moves);
 }
 
-void BM_TwoAxisAdaptivePocket(benchmark::State& state) {
-    mwGeoLib geo = Pocket(state.range(0) / 1000.0, 2);
+// The adaptive clearing's path, with the lengths of its cut and of the rest.
+void TimeAdaptive(benchmark::State& state, mwGeoLib& geo) {
     double cut = 0, link = 0;
     for (auto _ : state) {
         mwGeoLib::mwCollisionsReport report(0);
@@ -91,20 +91,18 @@ void BM_TwoAxisAdaptivePocket(benchmark::State& state) {
     state.counters["cut_mm"] = cut;
     state.counters["link_mm"] = link;
 }
+
+void BM_TwoAxisAdaptivePocket(benchmark::State& state) {
+    mwGeoLib geo = Pocket(state.range(0) / 1000.0, 2);
+    TimeAdaptive(state, geo);
+}
 BENCHMARK(BM_TwoAxisAdaptivePocket)->Arg(100)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same clearing zig-zag: conventional passes as well as climbing ones.
 void BM_TwoAxisAdaptivePocketZigZag(benchmark::State& state) {
     mwGeoLib geo = Pocket(state.range(0) / 1000.0, 2);
     geo.GetMachParam().SetCurMachType(1);
-    double cut = 0, link = 0;
-    for (auto _ : state) {
-        mwGeoLib::mwCollisionsReport report(0);
-        const cadcam::mwToolPath path = geo.CalcToolPath(report, false);
-        Lengths(path, cut, link);
-    }
-    state.counters["cut_mm"] = cut;
-    state.counters["link_mm"] = link;
+    TimeAdaptive(state, geo);
 }
 BENCHMARK(BM_TwoAxisAdaptivePocketZigZag)->Arg(100)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -128,6 +128,44 @@ std::vector<Shape> Shapes() {
     return {pocket, milling, slot, boss, ramped, narrow};
 }
 
+// The two-axis checks of a shape's path: within the walls and allowance,
+// covered, steps kept, climbing along the walls.
+TwoAxisCheckOptions PlaneChecks(const Shape& shape) {
+    const Inputs& s = shape.inputs;
+    TwoAxisCheckOptions plane;
+    plane.area = MaterialOf(shape);
+    plane.toolRadius = s.toolDiameter / 2;
+    plane.allowance = shape.allowance;
+    plane.tolerance = s.tolerance;
+    plane.top = s.top;
+    plane.bottom = s.bottom;
+    plane.maxStepDown = s.depthStep;
+    plane.clearanceHeight = s.clearance;
+    return plane;
+}
+
+// The engagement measured on the stock the path removes: what the tool
+// reaches within the walls and allowance.
+EngagementOptions EngagementChecks(const Shape& shape) {
+    EngagementOptions e;
+    e.toolRadius = shape.inputs.toolDiameter / 2;
+    e.material = ReachableArea(MaterialOf(shape), e.toolRadius, shape.allowance, 0.01);
+    e.top = shape.inputs.top;
+    e.sharpCorners = shape.corners;
+    e.cornerReach = 0.2 * e.toolRadius;
+    e.tolerance = shape.inputs.tolerance;
+    return e;
+}
+
+// The whole path's length: working moves, links, approaches and retracts.
+double PathLength(const StageList& stages) {
+    double length = 0;
+    for (const PathMove& m : WalkMoves(stages))
+        if (m.placed)
+            length += std::hypot(m.source->point.x - m.start.x, m.source->point.y - m.start.y, m.source->point.z - m.start.z);
+    return length;
+}
+
 TEST(TwoAxisAdaptive, EngagementStaysWithinTheStepoverAndTheRegionIsCleared) {
     for (const Shape& shape : Shapes()) {
         SCOPED_TRACE(shape.name);
@@ -135,15 +173,7 @@ TEST(TwoAxisAdaptive, EngagementStaysWithinTheStepoverAndTheRegionIsCleared) {
         mwGeoLib geo = Adaptive(shape);
         const StageList stages = Stages(Calc(geo));
 
-        TwoAxisCheckOptions plane;
-        plane.area = MaterialOf(shape);
-        plane.toolRadius = s.toolDiameter / 2;
-        plane.allowance = shape.allowance;
-        plane.tolerance = s.tolerance;
-        plane.top = s.top;
-        plane.bottom = s.bottom;
-        plane.maxStepDown = s.depthStep;
-        plane.clearanceHeight = s.clearance;
+        TwoAxisCheckOptions plane = PlaneChecks(shape);
         // The tool may leave the stock on its open side: held inside a wider area
         // (which has the walls), covering the stock.
         if (!shape.stock.empty()) plane.climb = std::nullopt;
@@ -158,13 +188,7 @@ TEST(TwoAxisAdaptive, EngagementStaysWithinTheStepoverAndTheRegionIsCleared) {
         }
         EXPECT_TRUE(faults.empty()) << DescribeTwoAxisFaults(faults).substr(0, 2000);
 
-        EngagementOptions e;
-        // The stock the path removes: what the tool reaches within the walls and allowance.
-        e.material = ReachableArea(MaterialOf(shape), e.toolRadius = s.toolDiameter / 2, shape.allowance, 0.01);
-        e.top = s.top;
-        e.sharpCorners = shape.corners;
-        e.cornerReach = 0.2 * e.toolRadius;
-        e.tolerance = s.tolerance;
+        const EngagementOptions e = EngagementChecks(shape);
         const EngagementReport report = MeasureEngagement(stages, e);
         const double limit = 1.1 * StraightCutAngleDeg(s.stepover, e.toolRadius);
         EXPECT_EQ(report.CountOver(limit), 0) << "worst " << report.maxAngleDeg << " deg at stage " << report.worstStage
@@ -173,14 +197,7 @@ TEST(TwoAxisAdaptive, EngagementStaysWithinTheStepoverAndTheRegionIsCleared) {
         EXPECT_LE(report.maxLinkAngleDeg, 5.0) << "at stage " << report.worstLinkStage << " (" << report.worstLinkAt.x
                                                << ", " << report.worstLinkAt.y << ")";
         EXPECT_EQ(report.plunges, 0) << "first at stage " << report.firstPlungeStage;
-        if (shape.longest > 0) {
-            double length = 0;
-            for (const PathMove& m : WalkMoves(stages))
-                if (m.placed)
-                    length += std::hypot(m.source->point.x - m.start.x, m.source->point.y - m.start.y,
-                                         m.source->point.z - m.start.z);
-            EXPECT_LE(length, shape.longest);
-        }
+        if (shape.longest > 0) EXPECT_LE(PathLength(stages), shape.longest);
         EXPECT_EQ(report.rapids, 0) << "first at stage " << report.firstRapidStage;
     }
 }
@@ -202,20 +219,8 @@ TEST(TwoAxisAdaptive, ZigZagAddsConventionalPassesAtTheirOwnStepoverAndFeed) {
         mp.SetConventionalFeedRate(conventionalFeed);
         return Stages(Calc(geo));
     };
-    const auto length = [](const StageList& stages) {
-        double sum = 0;
-        for (const PathMove& m : WalkMoves(stages))
-            if (m.placed)
-                sum += std::hypot(m.source->point.x - m.start.x, m.source->point.y - m.start.y, m.source->point.z - m.start.z);
-        return sum;
-    };
     // The engagement of the climbing passes' places and of the conventional ones'.
-    EngagementOptions e;
-    e.material = ReachableArea(MaterialOf(pocket), e.toolRadius = s.toolDiameter / 2, 0, 0.01);
-    e.top = s.top;
-    e.sharpCorners = pocket.corners;
-    e.cornerReach = 0.2 * e.toolRadius;
-    e.tolerance = s.tolerance;
+    const EngagementOptions e = EngagementChecks(pocket);
     struct Split {
         std::vector<double> climbing, conventional;
         double link = 0;
@@ -239,20 +244,12 @@ TEST(TwoAxisAdaptive, ZigZagAddsConventionalPassesAtTheirOwnStepoverAndFeed) {
     mwGeoLib climbOnly = Adaptive(pocket);
     const StageList oneWay = Stages(Calc(climbOnly));
     const StageList stages = zigZag(100);
-    EXPECT_LT(length(stages), 0.85 * length(oneWay));
+    EXPECT_LT(PathLength(stages), 0.85 * PathLength(oneWay));
 
     // Covered, within the walls, steps kept; the material on the left of the
     // travel along a wall only on conventional passes.
     const std::map<int, double> feedOf = feeds(stages);
-    TwoAxisCheckOptions plane;
-    plane.area = MaterialOf(pocket);
-    plane.toolRadius = s.toolDiameter / 2;
-    plane.tolerance = s.tolerance;
-    plane.top = s.top;
-    plane.bottom = s.bottom;
-    plane.maxStepDown = s.depthStep;
-    plane.clearanceHeight = s.clearance;
-    std::vector<TwoAxisFault> faults = CheckTwoAxisPath(stages, plane);
+    std::vector<TwoAxisFault> faults = CheckTwoAxisPath(stages, PlaneChecks(pocket));
     const auto wrongWay = std::partition(faults.begin(), faults.end(), [&](const TwoAxisFault& f) {
         return f.rule != "direction" || feedOf.at(f.stage) != conventionalFeed;
     });
