@@ -1,5 +1,6 @@
 #include "calc/AdaptiveRoughing.h"
 
+#include "calc/ArcFitting.h"
 #include "calc/Geom.h"
 
 #include <tbb/parallel_for.h>
@@ -294,6 +295,11 @@ void ReadAdaptiveSettings(const mwGeoLib& geo, double toolRadius, double toleran
     job.linkGap = gap > 0 ? gap : (job.motion.approachDistance > 0 ? job.motion.approachDistance : 1.0);
     s.linkLengthAtLevel = 2 * toolRadius * positive(tm.GetAdaptiveRoughingLinkLengthThresholdFactor());
     s.linkClearance = tm.GetAdaptiveRoughingLinksSafeDistanceFlg() ? positive(tm.GetAdaptiveRoughingLinksSafeDistance()) : 0.0;
+    // Arcs where the passes run round, within the arc fit tolerance and a
+    // tenth of the cut tolerance: the passes hold their engagement to a few
+    // degrees, which an arc farther off their way would undo.
+    const double fit = positive(tm.GetArcFitFactor());
+    job.arcFit = tm.GetArcFitFactorFlg() ? std::min(fit > 0 ? fit : tolerance, tolerance / 10) : 0.0;
     const double linkFeed = positive(mp.GetAdaptiveLinkFeedRate());
     job.linkFeed = linkFeed > 0 ? linkFeed : job.motion.feed;
 }
@@ -337,7 +343,9 @@ cadcam::mwToolPath AdaptiveRoughing(CalcContext& ctx, const AdaptiveRoughingJob&
         const int n = static_cast<int>(job.levels.size());
         ctx.Progress(90 + static_cast<int>(10 * (li + 1) / job.levels.size()), job.operation, static_cast<int>(li + 1), n);
     }
-    return w.Take();
+    cadcam::mwToolPath path = w.Take();
+    if (job.arcFit > 0) FitArcs(path, job.arcFit);
+    return path;
 }
 
 }  // namespace kvmw::calc

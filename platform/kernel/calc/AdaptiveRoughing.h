@@ -40,6 +40,8 @@ struct AdaptiveRoughingJob {
     double helixPitch = 0;
     // A zig-zag ramp instead of the helix.
     bool ramp = false;
+    // Runs of the passes that lie on a circle within this become arcs (0: none).
+    double arcFit = 0;
     std::vector<AdaptiveAreas> areas;
     // Each level's height and its areas (an index into `areas`), from the top down.
     std::vector<std::pair<double, std::size_t>> levels;

@@ -276,6 +276,33 @@ TEST(TwoAxisAdaptive, ZigZagAddsConventionalPassesAtTheirOwnStepoverAndFeed) {
     EXPECT_GT(nearlyAll(half.climbing), 1.1 * StraightCutAngleDeg(s.stepover / 2, e.toolRadius));
 }
 
+// With arc fitting the round runs of the passes become arcs that stay
+// within the tolerance of the moves they stand for: far fewer moves to send.
+TEST(TwoAxisAdaptive, ArcFittingTurnsTheRoundRunsIntoArcs) {
+    mwGeoLib geo = Adaptive(Shapes()[0]);
+    auto& tm = geo.GetMachParam().GetTpCalcMethodsParams().GetTriangleMeshBasedTpCalcParams();
+    tm.SetArcFitFactorFlg(true);
+    tm.SetArcFitFactor(0.05);
+    const cadcam::mwToolPath path = Calc(geo);
+    std::size_t arcs = 0, covered = 0, lines = 0;
+    for (const auto& section : path.GetAllSections())
+        for (const auto& fit : section->GetFits()) {
+            const auto* helix = dynamic_cast<const cadcam::mwTPSectionHelixFit*>(fit.get());
+            if (!helix) {
+                if (!dynamic_cast<const cadcam::mwTPLinkSection*>(section.get())) lines += fit->GetMoves().size();
+                continue;
+            }
+            ++arcs;
+            covered += fit->GetMoves().size();
+            const auto& h = *helix->GetHelix();
+            for (const auto& m : fit->GetMoves()) {
+                const auto d = m->GetPosition() - h.GetCenter();
+                EXPECT_NEAR(std::hypot(d.x(), d.y()), h.GetRadius(), 0.025 + 1e-9);
+            }
+        }
+    EXPECT_GT(covered, 4 * (arcs + lines));
+}
+
 // The entry's size as the kernel object gives it (the ramp's helix, else a
 // helical first lead-in, else half the tool; a zig-zag ramp's length), and the
 // links at the level at the adaptive link feed.
