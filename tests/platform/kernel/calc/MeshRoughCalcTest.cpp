@@ -13,6 +13,7 @@
 #include "Fixtures2D.h"
 #include "KernelFixtures.h"
 #include "PathChecker.h"
+#include "PathCheckerEngagement.h"
 #include "kavri/kernel/mwException.h"
 #include "kavri/kernel/mwGeoLib.h"
 #include "kavri/kernel/mwTools.h"
@@ -36,11 +37,11 @@ struct Quads {
 
 // A 60 x 40 x 20 mm block whose cavity opens 30 x 20 at the top and narrows
 // to 20 x 10 at its floor, 10 mm down.
-Quads CavityBlock() {
+Quads CavityBlock(double draft = 5) {
     Quads q;
     const double X = 60, Y = 40, Z = 20;
     const double ox0 = 15, ox1 = 45, oy0 = 10, oy1 = 30;  // opening
-    const double fx0 = 20, fx1 = 40, fy0 = 15, fy1 = 25, fz = 10;  // floor
+    const double fx0 = ox0 + draft, fx1 = ox1 - draft, fy0 = oy0 + draft, fy1 = oy1 - draft, fz = 10;  // floor
     q.Quad({0, 0, 0}, {X, 0, 0}, {X, Y, 0}, {0, Y, 0});
     q.Quad({0, 0, 0}, {X, 0, 0}, {X, 0, Z}, {0, 0, Z});
     q.Quad({X, 0, 0}, {X, Y, 0}, {X, Y, Z}, {X, 0, Z});
@@ -145,6 +146,31 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"FlatComplex", Kavri::Testing::ToolShape::Flat(6), 13, 0, 0.5},
                       Case{"BallComplexLines", Kavri::Testing::ToolShape::Ball(6), 14, 0, 0.3}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The adaptive option holds its engagement as the two-axis clearing does:
+// a cavity with upright walls, 30 x 20 mm and 10 mm deep, at two levels.
+TEST(MeshRoughAdaptive, KeepsTheEngagementWithinTheStepover) {
+    const Quads part = CavityBlock(0);
+    const Case c{"", Kavri::Testing::ToolShape::Flat(6), 0, 2, 0};
+    mwGeoLib geo = Make(c, part, 20, 10, 5);
+    const auto stages = Calc2D::Stages(Calc2D::Calc(geo));
+    Kavri::Testing::EngagementOptions e;
+    e.material.polygons.push_back({{15, 10}, {45, 10}, {45, 30}, {15, 30}});
+    e.toolRadius = 3;
+    e.top = 20;
+    e.tolerance = 0.02;
+    e.sharpCorners = {{18, 13}, {42, 13}, {42, 27}, {18, 27}};
+    e.cornerReach = 0.2 * e.toolRadius;
+    const auto report = Kavri::Testing::MeasureEngagement(stages, e);
+    ASSERT_EQ(report.levels.size(), 2u);
+    // Cutting at the stepover, not beside the material.
+    const double straight = Kavri::Testing::StraightCutAngleDeg(0.4 * 6, 3);
+    EXPECT_GT(report.maxAngleDeg, 0.9 * straight);
+    EXPECT_EQ(report.CountOver(1.1 * straight), 0)
+        << "worst " << report.maxAngleDeg << " deg at (" << report.worstAt.x << ", " << report.worstAt.y << ")";
+    EXPECT_LE(report.maxLinkAngleDeg, 5.0);
+    EXPECT_EQ(report.plunges + report.rapids, 0);
+}
 
 TEST(MeshRoughLevels, AreaOutsideTheStockGivesAnEmptyPathAndABadStepIsRefused) {
     const Quads part = CavityBlock();
