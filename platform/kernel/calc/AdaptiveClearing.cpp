@@ -124,8 +124,10 @@ public:
                     skip = air;
                 }
             };
-            // Zig-zag: climbing where a pass starts that way, else conventional.
-            bool reverse = false;
+            // Zig-zag: climbing, unless only a conventional pass takes material
+            // with its first step (it would otherwise run through the air first),
+            // or no climbing pass starts from here.
+            bool reverse = s_.bothWays && BitesAtOnce(start, true) && !BitesAtOnce(start, false);
             Side(reverse);
             AdaptivePass pass = Cut(start, judge);
             if (s_.bothWays && pass.points.size() < 2) {
@@ -194,6 +196,15 @@ private:
         const double straight = StraightCutEngagement(std::min(width, 2 * r_), r_);
         target_ = std::max(std::min(0.97 * straight, 1.1 * straight - kRasterSlack), straight / 2);
         targetCount_ = static_cast<std::size_t>(target_ * static_cast<double>(edge_.size()) / std::numbers::pi);
+    }
+
+    // Whether a pass from `start` run that way round takes material with its first step.
+    bool BitesAtOnce(P2 start, bool reverse) {
+        const P2 m = cells_.TowardsMaterial(start, r_ + 2 * std::min(s_.stepover, 2 * r_), kTarget);
+        if (poly::Norm(m) < 1e-9) return false;
+        const double turn = s_.climb != reverse ? 1.0 : -1.0;
+        const P2 u = Rot(poly::Unit(m), turn * std::numbers::pi * 5 / 12);
+        return cells_.At(start + u * step_, kAllowed) && Engagement(start + u * step_, u) > 0;
     }
 
     // The angle of the tool's edge in material ahead of it, at c moving along u.

@@ -11,9 +11,9 @@
 // of the area the tool can reach is entered once: from outside the material
 // where the area reaches there, else by a helix at the place farthest from the
 // walls (smaller where it does not fit), else by a ramp along a straight way.
-// Zig-zag, a pass that cannot start climbing from its place runs conventional
-// instead (across a band along a wall: out climbing, back conventional, with
-// no link back between).
+// Zig-zag, a pass runs conventional where no climbing pass starts from its
+// place, or where only a conventional one takes material at once (across a
+// band along a wall: out climbing, back conventional, with no link back between).
 // The plan depends on its inputs only (no threads, no clock).
 
 #include <functional>
