@@ -124,20 +124,22 @@ public:
                     skip = air;
                 }
             };
-            // Zig-zag: climbing, unless only a conventional pass takes material
-            // with its first step (it would otherwise run through the air first),
-            // or no climbing pass starts from here.
-            bool reverse = s_.bothWays && BitesAtOnce(start, true) && !BitesAtOnce(start, false);
-            Side(reverse);
-            AdaptivePass pass = Cut(start, judge);
-            if (s_.bothWays && pass.points.size() < 2) {
-                Side(reverse = !reverse);
+            // The pass run one way round, its link judged afresh.
+            const P2 towards = MaterialFrom(start);
+            const auto cut = [&](bool reverse) {
+                Side(reverse);
                 judged = false;
                 link = AdaptiveLink::Up;
                 linkWay.clear();
                 skip = 0;
-                pass = Cut(start, judge);
-            }
+                return Cut(start, towards, judge);
+            };
+            // Zig-zag: climbing, unless only a conventional pass takes material
+            // with its first step (it would otherwise run through the air first),
+            // or no climbing pass starts from here.
+            bool reverse = s_.bothWays && BitesAtOnce(start, towards, true) && !BitesAtOnce(start, towards, false);
+            AdaptivePass pass = cut(reverse);
+            if (s_.bothWays && pass.points.size() < 2) pass = cut(reverse = !reverse);
             pass.reverse = reverse;
             if (!judged) judge(pass.points, 0);
             skip = std::min(skip, pass.points.size() - 1);
@@ -191,19 +193,30 @@ private:
     // left, a finer raster reads up to about 7 degrees more: at narrow
     // stepovers that is more than a tenth, so the aim keeps that far under.
     void Side(bool reverse) {
-        turn_ = s_.climb != reverse ? 1.0 : -1.0;
+        turn_ = TurnOf(reverse);
         const double width = reverse ? s_.reverseStepover : s_.stepover;
         const double straight = StraightCutEngagement(std::min(width, 2 * r_), r_);
         target_ = std::max(std::min(0.97 * straight, 1.1 * straight - kRasterSlack), straight / 2);
         targetCount_ = static_cast<std::size_t>(target_ * static_cast<double>(edge_.size()) / std::numbers::pi);
     }
 
+    // Which way the turns towards the material go: +1 with the material on
+    // the right (climbing unless `reverse`).
+    double TurnOf(bool reverse) const { return s_.climb != reverse ? 1.0 : -1.0; }
+
+    // Where the material lies seen from a pass's start (zero: none near).
+    P2 MaterialFrom(P2 start) const {
+        return cells_.TowardsMaterial(start, r_ + 2 * std::min(s_.stepover, 2 * r_), kTarget);
+    }
+
+    // A pass's first heading: towards the material `m` at a slant, with the
+    // material on the side `turn` cuts.
+    static P2 FirstHeading(P2 m, double turn) { return Rot(poly::Unit(m), turn * std::numbers::pi * 5 / 12); }
+
     // Whether a pass from `start` run that way round takes material with its first step.
-    bool BitesAtOnce(P2 start, bool reverse) {
-        const P2 m = cells_.TowardsMaterial(start, r_ + 2 * std::min(s_.stepover, 2 * r_), kTarget);
-        if (poly::Norm(m) < 1e-9) return false;
-        const double turn = s_.climb != reverse ? 1.0 : -1.0;
-        const P2 u = Rot(poly::Unit(m), turn * std::numbers::pi * 5 / 12);
+    bool BitesAtOnce(P2 start, P2 towards, bool reverse) const {
+        if (poly::Norm(towards) < 1e-9) return false;
+        const P2 u = FirstHeading(towards, TurnOf(reverse));
         return cells_.At(start + u * step_, kAllowed) && Engagement(start + u * step_, u) > 0;
     }
 
@@ -523,17 +536,15 @@ private:
         return std::nullopt;
     }
 
-    // A pass from a place the tool has been, towards the material beside it.
+    // A pass from a place the tool has been, towards the material beside it
+    // (`towards`: where it lies, as MaterialFrom says).
     // `meet` hears the points so far and the index of one in the air a step
     // before the tool first takes material.
-    AdaptivePass Cut(P2 start, const std::function<void(const Polyline&, std::size_t)>& meet) {
+    AdaptivePass Cut(P2 start, P2 towards, const std::function<void(const Polyline&, std::size_t)>& meet) {
         AdaptivePass pass;
         pass.points = {start};
-        const double reach = r_ + 2 * std::min(s_.stepover, 2 * r_);
-        const P2 m = cells_.TowardsMaterial(start, reach, kTarget);
-        if (poly::Norm(m) < 1e-9) return pass;
-        // Towards the material at a slant, with the material on the cutting side.
-        P2 u = Rot(poly::Unit(m), turn_ * std::numbers::pi * 5 / 12);
+        if (poly::Norm(towards) < 1e-9) return pass;
+        P2 u = FirstHeading(towards, turn_);
         P2 c = start;
         bool cutting = false;
         double air = 0, swing = 0;
