@@ -85,6 +85,7 @@ public:
         cells_.Paint(material, kSolid);
         initial_ = cells_.Count(kTarget);
         shortPass_ = static_cast<std::size_t>(r_ * std::min(s.stepover, 2 * r_) / (h_ * h_));
+        crumbs_ = static_cast<std::size_t>(3 * step_ * std::min(s.stepover, 2 * r_) / (h_ * h_));
     }
 
     std::vector<AdaptivePass> Run(const std::function<void(double)>& progress) {
@@ -147,15 +148,25 @@ public:
             // A pass that takes less than a side cut a tool radius long: the places
             // around its start come after the others (a pass from farther along the
             // material usually takes more).
-            const bool poor = before - cells_.Count(kTarget) < shortPass_;
+            const std::size_t taken = before - cells_.Count(kTarget);
+            const bool poor = taken < shortPass_;
             if (poor)
                 for (std::size_t i = 0; i < seeds_.size(); ++i)
                     if (alive_[i] == kFresh && Near(seeds_[i], start, r_)) alive_[i] = kPoor;
-            if (pass.points.size() < 2) {
-                // Nothing to cut from here: nor from just beside it.
+            // A pass that takes crumbs (less than a side cut a few steps long)
+            // nibbles at the end of a band along a wall from across it; from
+            // there the next would do the same a crumb further on, thousands of
+            // times at narrow stepovers. Neither its start nor its points start
+            // a pass again: the band is taken along its side from farther off,
+            // and what stays by the walls falls to the walls' pass.
+            const bool crumbs = taken < crumbs_;
+            if (pass.points.size() < 2 || crumbs) {
+                // Nothing (worth cutting) from here: nor from just beside it.
                 for (std::size_t i = 0; i < seeds_.size(); ++i)
                     if (alive_[i] != kDead && Near(seeds_[i], start, s_.stepover / 2)) alive_[i] = kDead;
                 alive_[*seed] = kDead;
+            }
+            if (pass.points.size() < 2) {
                 if (!entry || entry->kind == AdaptiveEntry::Kind::Open) continue;
                 pass.points = {start};
             }
@@ -163,8 +174,10 @@ public:
             if (entry && entry->kind != AdaptiveEntry::Kind::Open) pass.entry = entry;
             pass.link = link;
             pass.linkWay = std::move(linkWay);
-            for (std::size_t k = 0; k < pass.points.size(); k += 3) AddSeed(pass.points[k], poor ? kPoor : kFresh);
-            AddSeed(pass.points.back(), poor ? kPoor : kFresh);
+            if (!crumbs) {
+                for (std::size_t k = 0; k < pass.points.size(); k += 3) AddSeed(pass.points[k], poor ? kPoor : kFresh);
+                AddSeed(pass.points.back(), poor ? kPoor : kFresh);
+            }
             at = pass.points.back();
             passes.push_back(std::move(pass));
             if (progress) progress(1.0 - static_cast<double>(cells_.Count(kTarget)) / static_cast<double>(initial_));
@@ -618,7 +631,7 @@ private:
     std::vector<std::uint8_t> alive_;
     std::vector<double> distances_;
     std::vector<std::pair<double, std::size_t>> nearest_;
-    std::size_t shortPass_ = 0;
+    std::size_t shortPass_ = 0, crumbs_ = 0;
 };
 
 }  // namespace

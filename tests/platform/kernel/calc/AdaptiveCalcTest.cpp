@@ -197,9 +197,38 @@ TEST(TwoAxisAdaptive, EngagementStaysWithinTheStepoverAndTheRegionIsCleared) {
         EXPECT_LE(report.maxLinkAngleDeg, 5.0) << "at stage " << report.worstLinkStage << " (" << report.worstLinkAt.x
                                                << ", " << report.worstLinkAt.y << ")";
         EXPECT_EQ(report.plunges, 0) << "first at stage " << report.firstPlungeStage;
-        if (shape.longest > 0) EXPECT_LE(PathLength(stages), shape.longest);
+        if (shape.longest > 0) {
+            EXPECT_LE(PathLength(stages), shape.longest);
+        }
         EXPECT_EQ(report.rapids, 0) << "first at stage " << report.firstRapidStage;
     }
+}
+
+// At a narrow stepover the clearing leaves bands a few stepovers wide along
+// the walls; nibbled at from their ends, across, a crumb a pass, the path came
+// to sixteen times the area over the stepover. Taken along their side, it is
+// a fraction of that, and the region is still cleared within the engagement.
+TEST(TwoAxisAdaptive, BandsAlongTheWallsAreNotNibbledAwayAtANarrowStepover) {
+    Inputs in;
+    in.pattern = 1;
+    in.bottom = -5;
+    in.depthStep = 5;
+    in.tolerance = 0.1;
+    in.stepover = 0.6;
+    Shape shape{"a pocket round one island at a stepover of 10 %", {{{0, 0}, {50, 0}, {50, 30}, {0, 30}}, CirclePoints(25, 15, 6)}, in};
+    shape.corners = {{3, 3}, {47, 3}, {47, 27}, {3, 27}};
+    mwGeoLib geo = Adaptive(shape);
+    const StageList stages = Stages(Calc(geo));
+
+    std::vector<TwoAxisFault> faults = CheckTwoAxisPath(stages, PlaneChecks(shape));
+    std::erase_if(faults, [](const TwoAxisFault& f) { return f.rule != "uncovered" && f.rule != "outside"; });
+    EXPECT_TRUE(faults.empty()) << DescribeTwoAxisFaults(faults).substr(0, 2000);
+    const EngagementOptions e = EngagementChecks(shape);
+    const EngagementReport report = MeasureEngagement(stages, e);
+    EXPECT_EQ(report.CountOver(1.1 * StraightCutAngleDeg(in.stepover, e.toolRadius)), 0)
+        << "worst " << report.maxAngleDeg << " deg at (" << report.worstAt.x << ", " << report.worstAt.y << ")";
+    const double areaOverStepover = (50 * 30 - std::numbers::pi * 36) / in.stepover;
+    EXPECT_LE(PathLength(stages), 6.5 * areaOverStepover);
 }
 
 // Zig-zag: where no climbing pass starts, a conventional one does, at its own
