@@ -174,9 +174,12 @@ void CheckDirection(const std::vector<Move>& moves, const TwoAxisCheckOptions& o
                 const P3 mid = Lerp(from, p, 0.5);
                 double d = 0;
                 const P2 q = NearestEdgePoint(o.area, {mid.x, mid.y}, d);
-                // The wall's side: positive on the left of the travel.
+                // The wall's side: positive on the left of the travel. A wall
+                // within 20 degrees of straight ahead or behind is met or
+                // left, not run along: on neither side.
                 const double side = (dx * (q.y - mid.y) - dy * (q.x - mid.x)) / len;
-                if (d <= touch && ((*o.climb && side > 1e-9) || (!*o.climb && side < -1e-9)))
+                const double offLine = d * std::sin(20 * std::numbers::pi / 180);
+                if (d <= touch && ((*o.climb && side > offLine) || (!*o.climb && side < -offLine)))
                     faults.Add("direction", m.stage, mid, d);
             }
             from = p;

@@ -92,10 +92,10 @@ public:
         std::vector<AdaptivePass> passes;
         if (initial_ == 0) return passes;
         std::vector<bool> entered(travel_.shapes.size(), false);
-        std::optional<P2> at;
+        std::optional<P2> at, from;
         for (;;) {
             std::optional<AdaptiveEntry> entry;
-            std::optional<std::size_t> seed = NextSeed(at);
+            std::optional<std::size_t> seed = NextSeed(at, s_.bothWays ? std::nullopt : from);
             if (!seed) {
                 entry = Enter(at, entered);
                 if (!entry) break;
@@ -179,6 +179,7 @@ public:
                 AddSeed(pass.points.back(), poor ? kPoor : kFresh);
             }
             at = pass.points.back();
+            from = pass.points.front();
             passes.push_back(std::move(pass));
             if (progress) progress(1.0 - static_cast<double>(cells_.Count(kTarget)) / static_cast<double>(initial_));
         }
@@ -281,8 +282,13 @@ private:
     }
 
     // The nearest place the tool has been with material beside it (those
-    // around poor passes last).
-    std::optional<std::size_t> NextSeed(std::optional<P2> from) {
+    // around poor passes last): nearest `end` (the previous pass's), or with
+    // `start` (its start) too, nearest both (the sum of the two distances).
+    // One way, the next pass then starts beside the one before rather than at
+    // its end: along a band by a wall the passes lie side by side, where from
+    // the end each would cut across the band's end, a crescent at a time.
+    // Zig-zag the pass back starts at the end.
+    std::optional<std::size_t> NextSeed(std::optional<P2> end, std::optional<P2> start) {
         const double reach = r_ + 0.5 * std::min(s_.stepover, 2 * r_);
         // The dead ones go, now and then.
         if (++nextSeedCalls_ % 64 == 0) {
@@ -294,18 +300,19 @@ private:
         }
         // (The buffers outlive the call: a fresh allocation of this size costs
         // more in page faults than the scan.)
-        std::vector<double>& d2 = distances_;
-        d2.resize(seeds_.size());
+        std::vector<double>& dist = distances_;
+        dist.resize(seeds_.size());
         for (std::size_t i = 0; i < seeds_.size(); ++i) {
-            const P2 d = from ? seeds_[i] - *from : P2{0, 0};
-            d2[i] = d.x * d.x + d.y * d.y;
+            double d = end ? poly::Dist(seeds_[i], *end) : 0.0;
+            if (start) d += poly::Dist(seeds_[i], *start);
+            dist[i] = d;
         }
         // The nearest first, off a heap: most answers come after a few.
         std::vector<std::pair<double, std::size_t>>& near = nearest_;
         for (std::uint8_t state : {kFresh, kPoor}) {
             near.clear();
             for (std::size_t i = 0; i < seeds_.size(); ++i)
-                if (alive_[i] == state) near.push_back({d2[i], i});
+                if (alive_[i] == state) near.push_back({dist[i], i});
             std::make_heap(near.begin(), near.end(), std::greater<>{});
             while (!near.empty()) {
                 std::pop_heap(near.begin(), near.end(), std::greater<>{});

@@ -125,7 +125,15 @@ std::vector<Shape> Shapes() {
     Shape boss{"a boss inside its stock, entered from outside", {RoundedRect(10, 10, 40, 30, 4)}, bench};
     boss.inputs.cuttingSide = 0;
     boss.stock = {{0, 0}, {50, 0}, {50, 40}, {0, 40}};
-    return {pocket, milling, slot, boss, ramped, narrow};
+    // At a narrow stepover the clearing leaves bands a few stepovers wide
+    // along the walls; nibbled at from their ends, across, a crumb a pass,
+    // the path came to sixteen times the area over the stepover. Taken along
+    // their side, it is under three times that.
+    Shape bands{"a pocket round one island at a stepover of 10 %", {{{0, 0}, {50, 0}, {50, 30}, {0, 30}}, CirclePoints(25, 15, 6)}, bench};
+    bands.inputs.stepover = 0.6;
+    bands.corners = {{3, 3}, {47, 3}, {47, 27}, {3, 27}};
+    bands.longest = 4 * (50 * 30 - std::numbers::pi * 36) / bands.inputs.stepover;
+    return {pocket, milling, slot, boss, ramped, narrow, bands};
 }
 
 // The two-axis checks of a shape's path: within the walls and allowance,
@@ -202,33 +210,6 @@ TEST(TwoAxisAdaptive, EngagementStaysWithinTheStepoverAndTheRegionIsCleared) {
         }
         EXPECT_EQ(report.rapids, 0) << "first at stage " << report.firstRapidStage;
     }
-}
-
-// At a narrow stepover the clearing leaves bands a few stepovers wide along
-// the walls; nibbled at from their ends, across, a crumb a pass, the path came
-// to sixteen times the area over the stepover. Taken along their side, it is
-// a fraction of that, and the region is still cleared within the engagement.
-TEST(TwoAxisAdaptive, BandsAlongTheWallsAreNotNibbledAwayAtANarrowStepover) {
-    Inputs in;
-    in.pattern = 1;
-    in.bottom = -5;
-    in.depthStep = 5;
-    in.tolerance = 0.1;
-    in.stepover = 0.6;
-    Shape shape{"a pocket round one island at a stepover of 10 %", {{{0, 0}, {50, 0}, {50, 30}, {0, 30}}, CirclePoints(25, 15, 6)}, in};
-    shape.corners = {{3, 3}, {47, 3}, {47, 27}, {3, 27}};
-    mwGeoLib geo = Adaptive(shape);
-    const StageList stages = Stages(Calc(geo));
-
-    std::vector<TwoAxisFault> faults = CheckTwoAxisPath(stages, PlaneChecks(shape));
-    std::erase_if(faults, [](const TwoAxisFault& f) { return f.rule != "uncovered" && f.rule != "outside"; });
-    EXPECT_TRUE(faults.empty()) << DescribeTwoAxisFaults(faults).substr(0, 2000);
-    const EngagementOptions e = EngagementChecks(shape);
-    const EngagementReport report = MeasureEngagement(stages, e);
-    EXPECT_EQ(report.CountOver(1.1 * StraightCutAngleDeg(in.stepover, e.toolRadius)), 0)
-        << "worst " << report.maxAngleDeg << " deg at (" << report.worstAt.x << ", " << report.worstAt.y << ")";
-    const double areaOverStepover = (50 * 30 - std::numbers::pi * 36) / in.stepover;
-    EXPECT_LE(PathLength(stages), 6.5 * areaOverStepover);
 }
 
 // Zig-zag: where no climbing pass starts, a conventional one does, at its own

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 
 #include "PathChecker2D.h"
 
@@ -62,6 +63,26 @@ TEST(PathChecker2D, ClimbingLoopsClearingThePocketPass) {
     for (double d : {8.5, 5.0, 2.0}) m.Loop(d, -2, true);
     const auto faults = CheckTwoAxisPath(m.list, Rules());
     EXPECT_TRUE(faults.empty()) << DescribeTwoAxisFaults(faults);
+}
+
+// A pass that ends running into a wall, the wall a little to its left, does
+// not run along it: no direction fault. One along it with the wall on its left is.
+TEST(PathChecker2D, AWallStraightAheadIsOnNeitherSide) {
+    for (const auto& [name, end, fault] : {std::tuple{"into the wall", P3{2, 10.01, -2}, false},
+                                           std::tuple{"along the wall, the wall on the left", P3{2, 18, -2}, true}}) {
+        SCOPED_TRACE(name);
+        PathMaker m;
+        for (double d : {8.5, 5.0, 2.0}) m.Loop(d, -2, true);
+        m.Rapid({10, 10, 10});
+        m.Stage("Feedrate");
+        m.Stage("Line3D", {10, 10, -2});
+        m.Stage("SectionBegin", {}, 4);
+        m.Stage("Line3D", fault ? P3{2, 2, -2} : P3{2.1, 10, -2});
+        m.Stage("Line3D", end);
+        m.Stage("SectionEnd");
+        const auto rules = RulesOf(CheckTwoAxisPath(m.list, Rules()));
+        EXPECT_EQ(std::find(rules.begin(), rules.end(), "direction") != rules.end(), fault) << ::testing::PrintToString(rules);
+    }
 }
 
 TEST(PathChecker2D, EachFaultIsFoundByItsRule) {
