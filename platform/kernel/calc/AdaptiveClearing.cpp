@@ -302,11 +302,11 @@ private:
         // more in page faults than the scan.)
         std::vector<double>& dist = distances_;
         dist.resize(seeds_.size());
-        for (std::size_t i = 0; i < seeds_.size(); ++i) {
-            double d = end ? poly::Dist(seeds_[i], *end) : 0.0;
-            if (start) d += poly::Dist(seeds_[i], *start);
-            dist[i] = d;
-        }
+        // (Square roots of the squares: a scan of every place per pass, where
+        // hypot would cost a quarter of the planning.)
+        const auto length = [](P2 d) { return std::sqrt(d.x * d.x + d.y * d.y); };
+        for (std::size_t i = 0; i < seeds_.size(); ++i)
+            dist[i] = (end ? length(seeds_[i] - *end) : 0.0) + (start ? length(seeds_[i] - *start) : 0.0);
         // The nearest first, off a heap: most answers come after a few.
         std::vector<std::pair<double, std::size_t>>& near = nearest_;
         for (std::uint8_t state : {kFresh, kPoor}) {
