@@ -7,7 +7,9 @@
 // large, so that the path bends away from corners and slots instead of
 // cutting into them. A pass starts where the tool has already been (its disc
 // clear of material) and ends where it loses the material or meets the walls;
-// the next starts at the nearest place with material left beside it. Each part
+// the next starts at the place with material left beside it nearest the
+// previous pass's end (zig-zag) or nearest both its ends (one way, so that
+// passes lie side by side). Passes that take crumbs start nothing again. Each part
 // of the area the tool can reach is entered once: from outside the material
 // where the area reaches there, else by a helix at the place farthest from the
 // walls (smaller where it does not fit), else by a ramp along a straight way.
