@@ -139,16 +139,8 @@ std::vector<Shape> Shapes() {
 // The two-axis checks of a shape's path: within the walls and allowance,
 // covered, steps kept, climbing along the walls.
 TwoAxisCheckOptions PlaneChecks(const Shape& shape) {
-    const Inputs& s = shape.inputs;
-    TwoAxisCheckOptions plane;
-    plane.area = MaterialOf(shape);
-    plane.toolRadius = s.toolDiameter / 2;
+    TwoAxisCheckOptions plane = TwoAxisRules(shape.inputs, MaterialOf(shape));
     plane.allowance = shape.allowance;
-    plane.tolerance = s.tolerance;
-    plane.top = s.top;
-    plane.bottom = s.bottom;
-    plane.maxStepDown = s.depthStep;
-    plane.clearanceHeight = s.clearance;
     return plane;
 }
 

@@ -22,14 +22,8 @@ using namespace Calc2D;
 using namespace Kavri::Testing;
 
 TwoAxisCheckOptions PocketRules(const Inputs& s) {
-    TwoAxisCheckOptions o;
-    o.area = PocketRegion();
-    o.toolRadius = s.toolDiameter / 2;
+    TwoAxisCheckOptions o = TwoAxisRules(s, PocketRegion());
     o.tolerance = 0.03;
-    o.top = s.top;
-    o.bottom = s.bottom;
-    o.maxStepDown = s.depthStep;
-    o.clearanceHeight = s.clearance;
     return o;
 }
 

@@ -1,6 +1,7 @@
 #include "Fixtures2D.h"
 
 #include <numbers>
+#include <utility>
 
 namespace Calc2D {
 
@@ -136,6 +137,18 @@ std::vector<mwCurve> PocketWithIslands() {
     std::vector<mwCurve> c{Polygon({{0, 0}, {100, 0}, {100, 60}, {0, 60}}, 0)};
     for (auto [x, y] : {std::pair{25.0, 17.0}, {75.0, 17.0}, {25.0, 43.0}, {75.0, 43.0}}) c.push_back(Circle(x, y, 6, 0));
     return c;
+}
+
+Kavri::Testing::TwoAxisCheckOptions TwoAxisRules(const Inputs& s, Kavri::Testing::Region area) {
+    Kavri::Testing::TwoAxisCheckOptions o;
+    o.area = std::move(area);
+    o.toolRadius = s.toolDiameter / 2;
+    o.tolerance = s.tolerance;
+    o.top = s.top;
+    o.bottom = s.bottom;
+    o.maxStepDown = s.depthStep;
+    o.clearanceHeight = s.clearance;
+    return o;
 }
 
 Kavri::Testing::Region PocketRegion() {

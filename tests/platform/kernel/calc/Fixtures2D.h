@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "PathChecker.h"
+#include "PathChecker2D.h"
 #include "kavri/kernel/mwGeoLib.h"
 
 namespace Calc2D {
@@ -36,6 +37,10 @@ mwGeoLib Make(const Inputs& s, const std::vector<mwCurve>& curves);
 void SetFeedsAndPlanes(mw5axParams& mp, double clearance);
 
 cadcam::mwToolPath Calc(mwGeoLib& geo);
+
+// The two-axis path checks of a job with these inputs over the area: the
+// tool, the cut tolerance, the heights, the depth step and the clearance plane.
+Kavri::Testing::TwoAxisCheckOptions TwoAxisRules(const Inputs& s, Kavri::Testing::Region area);
 
 // The path as the stages the host would receive (millimetres, sections numbered as the host's).
 Kavri::Testing::StageList Stages(const cadcam::mwToolPath& path);
