@@ -417,24 +417,24 @@ private:
             way.assign(found->begin(), found->end() - 1);
             return AdaptiveLink::Down;
         }
-        if (auto via = Detour(a, b, limit, true)) {
+        if (auto via = Detour(a, b, limit)) {
             way = {*via};
             return AdaptiveLink::Down;
         }
         if (over) return AdaptiveLink::Over;
-        // Over the material by a point aside, where that is shorter than
-        // through the clearance plane.
-        if (auto via = Detour(a, b, poly::Dist(a, b) + 2 * (s_.clearanceRise - s_.linkRise), false)) {
-            way = {*via};
+        // Over the material round the island or wall between, where that is
+        // shorter than through the clearance plane.
+        if (auto found = overWays_.Find(a, b, poly::Dist(a, b) + 2 * (s_.clearanceRise - s_.linkRise))) {
+            way.assign(found->begin(), found->end() - 1);
             return AdaptiveLink::Over;
         }
         return AdaptiveLink::Up;
     }
 
-    // A way by one point aside the straight one (round the bulge of an island
-    // or a wall between the ends), no longer than `limit`, the tool's centre
-    // kept in its area and, at the level, its front off the material.
-    std::optional<P2> Detour(P2 a, P2 b, double limit, bool level) const {
+    // A way at the level by one point aside the straight one (round the bulge
+    // of an island or a wall between the ends), no longer than `limit`, the
+    // tool's centre kept in its area and its front off the material.
+    std::optional<P2> Detour(P2 a, P2 b, double limit) const {
         const double len = poly::Dist(a, b);
         if (len < 1e-9) return std::nullopt;
         const P2 mid = (a + b) * 0.5, across = poly::Left((b - a) * (1 / len));
@@ -442,8 +442,8 @@ private:
             for (double side : {1.0, -1.0}) {
                 const P2 via = mid + across * (side * k * len / 8);
                 if (poly::Dist(a, via) + poly::Dist(via, b) > limit) return std::nullopt;
-                if ((!level || !cells_.AnyWithin(via, r_ - h_, kSolid)) && InTravel(a, via) && InTravel(via, b) &&
-                    (!level || FrontClear({via, b}, a)))
+                if (!cells_.AnyWithin(via, r_ - h_, kSolid) && InTravel(a, via) && InTravel(via, b) &&
+                    FrontClear({via, b}, a))
                     return via;
             }
         return std::nullopt;
@@ -624,6 +624,8 @@ private:
     // Links keep a couple of cells off the material: a tool grazing what is
     // left along its way would read as cutting.
     ClearWays ways_{cells_, kSolid, kAllowed, s_.toolRadius + s_.linkClearance + 2 * cells_.Cell()};
+    // Ways over the material: the tool's centre in its area only.
+    ClearWays overWays_{cells_, -1, kAllowed, s_.toolRadius};
     Area target_material_;
     double r_ = 0, h_ = 0, step_ = 0, target_ = 0, rho_ = 0, turn_ = 1;
     // Directions of the front half of the tool's edge (cosine and sine from the travel).

@@ -167,8 +167,13 @@ private:
                 }
             }
             const P2 to = in ? *in : loop.front();
-            const bool down = DownAt(z) && poly::SegmentInside(areas.walls, w_.Where(), to);
-            Reach(down ? AdaptiveLink::Down : AdaptiveLink::Up, to, z, above);
+            if (DownAt(z) && poly::SegmentInside(areas.walls, w_.Where(), to)) {
+                Reach(AdaptiveLink::Down, to, z, above);
+            } else if (const auto via = DownAt(z) ? Aside(areas.walls, w_.Where(), to, above, z) : std::nullopt) {
+                Reach(AdaptiveLink::Over, to, z, above, {*via});
+            } else {
+                Reach(AdaptiveLink::Up, to, z, above);
+            }
             if (in) {
                 w_.OpenSection(Section::LEAD_IN);
                 w_.Cut({loop.front()}, z);
@@ -177,6 +182,24 @@ private:
             loop.push_back(loop.front());
             w_.Cut(Polyline(loop.begin() + 1, loop.end()), z);
         }
+    }
+
+    // A point aside the straight way from a to b (round an island between)
+    // by which the tool's centre stays in the area, where going that way over
+    // the material is shorter than through the clearance plane.
+    std::optional<P2> Aside(const Area& area, P2 a, P2 b, double above, double z) const {
+        const double len = poly::Dist(a, b);
+        if (len < 1e-9) return std::nullopt;
+        const double over = std::min(job_.motion.safeHeight, std::max(above, z) + job_.linkGap);
+        const double limit = len + 2 * (job_.motion.safeHeight - over);
+        const P2 mid = (a + b) * 0.5, across = poly::Left((b - a) * (1 / len));
+        for (int k = 1; k <= 4; ++k)
+            for (double side : {1.0, -1.0}) {
+                const P2 via = mid + across * (side * k * len / 8);
+                if (poly::Dist(a, via) + poly::Dist(via, b) > limit) return std::nullopt;
+                if (poly::SegmentInside(area, a, via) && poly::SegmentInside(area, via, b)) return via;
+            }
+        return std::nullopt;
     }
 
     // A lap from `from` out onto the loop (which starts at the point nearest

@@ -40,7 +40,7 @@ bool ClearWays::Straight(P2 a, P2 b) const {
     const int n = std::max(1, static_cast<int>(std::ceil(poly::Dist(a, b) / (4 * h_))));
     for (int t = 0; t <= n; ++t) {
         const P2 p = a + (b - a) * (static_cast<double>(t) / n);
-        if ((t > 0 && t < n && !cells_.At(p, allowed_)) || cells_.AnyWithin(p, r_, solid_)) return false;
+        if ((t > 0 && t < n && !cells_.At(p, allowed_)) || !Clear(p, r_)) return false;
     }
     return true;
 }
@@ -58,7 +58,7 @@ bool ClearWays::Free(long i, long k) {
         return false;
     }
     // Anywhere in the cell lies within half its diagonal of the centre.
-    s = cells_.AnyWithin(c, r_ + e * std::numbers::sqrt2, solid_) ? kBlocked : kFree;
+    s = Clear(c, r_ + e * std::numbers::sqrt2) ? kFree : kBlocked;
     stamp_[at] = search_;
     return s == kFree;
 }

@@ -16,7 +16,8 @@ namespace kvmw::calc {
 class ClearWays {
 public:
     // The layers of `cells` (which outlives this) with the material left
-    // (`solid`: it only ever loses cells), and the cells the tool's centre may take.
+    // (`solid`: it only ever loses cells; none: ways over the material, kept
+    // in the area only), and the cells the tool's centre may take.
     ClearWays(const MaterialGrid& cells, int solid, int allowed, double toolRadius);
 
     // Whether the tool's disc meets no material along the straight way (its
@@ -36,6 +37,8 @@ private:
     // Whether the cells the straight way passes through are all free (but for
     // the first and the last when asked).
     bool FreeLine(poly::P2 a, poly::P2 b, bool skipFirst, bool skipLast);
+    // Whether a tool's disc of radius r at p meets no material.
+    bool Clear(poly::P2 p, double r) const { return solid_ < 0 || !cells_.AnyWithin(p, r, solid_); }
     // The way's points after its first, fewer: straight on where that stays clear.
     poly::Polyline Pull(const poly::Polyline& way);
 

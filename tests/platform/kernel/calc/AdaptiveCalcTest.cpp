@@ -99,7 +99,7 @@ std::vector<Shape> Shapes() {
     // The best this clearing has reached here, not yet what it should come to:
     // its area over the stepover is about 4.6 m, and the clearing should need
     // no more than 8.4 m in all.
-    pocket.longest = 10500;
+    pocket.longest = 10300;
     for (auto [x, y] : {std::pair{25.0, 15.0}, {75.0, 15.0}, {25.0, 45.0}, {75.0, 45.0}})
         pocket.loops.push_back(CirclePoints(x, y, 6));
 
@@ -397,6 +397,23 @@ TEST(TwoAxisAdaptive, AFinishingPassRunsAlongTheWallsLast) {
     ASSERT_GT(last.size(), 10u);
     for (const P3& p : last) EXPECT_NEAR(plane.area.Distance({p.x, p.y}), 3.0, 0.1);
     EXPECT_GT(closestBefore, 3.0 + 0.5 - 0.1);
+}
+
+// Between passes, and from the walls' pass round one island to the next, the
+// tool goes over the material round what stands between rather than up to the
+// clearance plane: on one level it is up there only before the first cut and
+// after the last.
+TEST(TwoAxisAdaptive, OnOneLevelTheToolIsAtTheClearancePlaneOnlyBeforeAndAfter) {
+    const Shape pocket = Shapes()[0];
+    mwGeoLib geo = Adaptive(pocket);
+    const StageList stages = Stages(Calc(geo));
+    const std::vector<PathMove> moves = WalkMoves(stages);
+    std::size_t first = moves.size(), last = 0;
+    for (std::size_t i = 0; i < moves.size(); ++i)
+        if (moves[i].source->point.z <= pocket.inputs.bottom + 1e-6) first = std::min(first, i), last = i;
+    ASSERT_LT(first, last);
+    for (std::size_t i = first; i <= last; ++i)
+        EXPECT_LT(moves[i].source->point.z, pocket.inputs.clearance - 1e-6) << "stage " << moves[i].stage;
 }
 
 // The same inputs give the same path, on one thread as on all, and the

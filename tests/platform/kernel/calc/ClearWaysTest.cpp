@@ -91,6 +91,33 @@ TEST(ClearWays, MaterialClearedSinceOpensTheWay) {
     EXPECT_TRUE(bar.ways.Find({5, 5}, {35, 5}, 40).has_value());
 }
 
+// Over the material (no layer of it): material everywhere is no obstacle,
+// but the way keeps the tool's centre in its area, round a notch cut out of it.
+TEST(ClearWays, AWayOverTheMaterialKeepsTheCentreInItsArea) {
+    MaterialGrid cells{-5, -5, 45, 25, 0.05};
+    cells.Paint(poly::Difference(Rect(0, 0, 40, 20), Rect(15, -1, 25, 12)), kAllowed);
+    cells.Paint(Rect(-5, -5, 45, 25), kSolid);
+    ClearWays over{cells, -1, kAllowed, kRadius};
+    const P2 a{5, 5}, b{35, 5};
+    EXPECT_TRUE(over.Straight(a, {5, 18}));
+    EXPECT_FALSE(over.Straight(a, b));
+    const auto way = over.Find(a, b, 60);
+    ASSERT_TRUE(way.has_value());
+    double length = 0;
+    P2 from = a;
+    for (const P2& to : *way) {
+        length += poly::Dist(from, to);
+        for (int t = 0; t <= 200; ++t) {
+            const P2 p = from + (to - from) * (t / 200.0);
+            EXPECT_GT(RectDistance(p, 15, -1, 25, 12), 0) << p.x << ", " << p.y;
+            EXPECT_LT(RectDistance(p, 0, 0, 40, 20), 1e-9) << p.x << ", " << p.y;
+        }
+        from = to;
+    }
+    // By the notch's corners the shortest way is about 34.4 mm long.
+    EXPECT_LT(length, 38);
+}
+
 }  // namespace
 
 }  // namespace KAVRI_UNIT_ID
