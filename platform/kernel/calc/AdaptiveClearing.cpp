@@ -9,6 +9,7 @@
 
 #include "calc/ClearWays.h"
 #include "calc/MaterialGrid.h"
+#include "calc/SmoothLinks.h"
 
 namespace kvmw::calc {
 namespace {
@@ -115,7 +116,7 @@ public:
                 judged = true;
                 if (!at || entry) return;
                 link = Link(*at, start, linkWay);
-                if (air == 0) return;
+                if (air == 0) return Round(link, linkWay, *at, passes.back().points, points, 0);
                 Polyline way;
                 const AdaptiveLink direct = Link(*at, points[air], way);
                 const double lead = poly::Length(Polyline(points.begin(), points.begin() + air + 1), false);
@@ -124,6 +125,7 @@ public:
                     linkWay = std::move(way);
                     skip = air;
                 }
+                Round(link, linkWay, *at, passes.back().points, points, skip);
             };
             // The pass run one way round, its link judged afresh.
             const P2 towards = MaterialFrom(start);
@@ -429,6 +431,48 @@ private:
             return AdaptiveLink::Over;
         }
         return AdaptiveLink::Up;
+    }
+
+    // A link at the level from a, the end of the pass `before`, by `way` to
+    // the point `at` of the next pass `after`, its legs turned into arcs of at
+    // most the links' radius: tangent to the pass it leaves, to each next leg
+    // and to the pass it enters, where the tool's centre stays in its area and
+    // its front off the material (a leg with no such arcs stays straight).
+    void Round(AdaptiveLink link, Polyline& way, P2 a, const Polyline& before, const Polyline& after,
+               std::size_t at) const {
+        if (link != AdaptiveLink::Down || !(s_.linkRadius > 0) || before.size() < 2 || after.size() < at + 2) return;
+        Polyline corners{a};
+        corners.insert(corners.end(), way.begin(), way.end());
+        corners.push_back(after[at]);
+        P2 heading = poly::Unit(before.back() - before[before.size() - 2]);
+        const P2 to = poly::Unit(after[at + 1] - after[at]);
+        Polyline out;
+        for (std::size_t k = 0; k + 1 < corners.size(); ++k) {
+            const P2 p = corners[k], q = corners[k + 1];
+            if (poly::Dist(p, q) < 1e-9) continue;
+            const P2 next = k + 2 < corners.size() ? poly::Unit(corners[k + 2] - q) : to;
+            const Polyline leg = RoundLeg(p, heading, q, next);
+            heading = poly::Unit(q - (leg.size() > 1 ? leg[leg.size() - 2] : p));
+            out.insert(out.end(), leg.begin(), leg.end());
+        }
+        if (out.empty()) return;
+        out.pop_back();
+        way = std::move(out);
+    }
+
+    // The points after p up to q of a way there from the heading `from` onto
+    // the heading `to`: on arcs tangent to both, smaller ones where the full
+    // ones have no room, on an arc at one end only where the other leaves a
+    // pass heading into a wall; else straight.
+    Polyline RoundLeg(P2 p, P2 from, P2 q, P2 to) const {
+        for (const LinkArcs arcs : {LinkArcs::BothEnds, LinkArcs::OneEnd})
+            for (const double radius : {s_.linkRadius, s_.linkRadius / 2, s_.linkRadius / 4})
+                for (Polyline& w : ArcLineArcWays(p, from, q, to, radius, s_.tolerance / 4, arcs)) {
+                    bool inside = true;
+                    for (std::size_t k = 0; inside && k < w.size(); ++k) inside = InTravel(k ? w[k - 1] : p, w[k]);
+                    if (inside && FrontClear(w, p)) return std::move(w);
+                }
+        return {q};
     }
 
     // A way at the level by one point aside the straight one (round the bulge

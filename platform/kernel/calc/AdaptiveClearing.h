@@ -53,6 +53,9 @@ struct AdaptiveSettings {
     double linkLengthAtLevel = 0;
     // How far the tool's disc keeps off the material on links at the level.
     double linkClearance = 0;
+    // Links at the level leave a pass and enter the next on arcs of at most
+    // this radius (none: straight, turning where they meet the passes).
+    double linkRadius = 0;
 };
 
 // How the tool reaches the start of a pass from the end of the one before.

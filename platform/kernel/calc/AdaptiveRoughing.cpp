@@ -312,12 +312,13 @@ void ReadAdaptiveSettings(const mwGeoLib& geo, double toolRadius, double toleran
 
     // The links: their height over the material, how long a way at the level
     // may be before the tool rather rises, how far they keep off the material
-    // left, and their feed.
+    // left, the radius they turn on, and their feed.
     const auto positive = [](double v) { return std::isfinite(v) && v > 0 ? v : 0.0; };
     const double gap = positive(tm.GetAdaptiveRoughingLinkClearanceHeight());
     job.linkGap = gap > 0 ? gap : (job.motion.approachDistance > 0 ? job.motion.approachDistance : 1.0);
     s.linkLengthAtLevel = 2 * toolRadius * positive(tm.GetAdaptiveRoughingLinkLengthThresholdFactor());
     s.linkClearance = tm.GetAdaptiveRoughingLinksSafeDistanceFlg() ? positive(tm.GetAdaptiveRoughingLinksSafeDistance()) : 0.0;
+    s.linkRadius = tm.GetAdaptiveRoughingMaximalLinkRadiusFlg() ? positive(tm.GetAdaptiveRoughingMaximalLinkRadius()) : 0.0;
     // Arcs where the passes run round, within the arc fit tolerance and a
     // tenth of the cut tolerance: the passes hold their engagement to a few
     // degrees, which an arc farther off their way would undo.

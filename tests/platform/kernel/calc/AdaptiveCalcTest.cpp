@@ -56,6 +56,8 @@ struct Shape {
     // The most the whole path (working moves, links, approaches and retracts,
     // each position to the next) may come to, in mm; 0: not judged.
     double longest = 0;
+    // Links at the level turn on arcs of at most this radius; 0: none.
+    double linkRadius = 0;
 };
 
 mwGeoLib Adaptive(const Shape& shape) {
@@ -71,6 +73,8 @@ mwGeoLib Adaptive(const Shape& shape) {
     tm.SetRampLengthPercent(400.0 / shape.inputs.toolDiameter);
     tm.SetUseMinRampDiameterFlg(shape.minHelixPercent > 0);
     tm.SetMinRampDiameterPercent(shape.minHelixPercent);
+    tm.SetAdaptiveRoughingMaximalLinkRadiusFlg(shape.linkRadius > 0);
+    tm.SetAdaptiveRoughingMaximalLinkRadius(shape.linkRadius);
     if (!shape.stock.empty()) {
         mwCurvArray stock;
         stock.AddCurve(Polygon(shape.stock, shape.inputs.top));
@@ -117,6 +121,9 @@ std::vector<Shape> Shapes() {
     Shape milling{"the milling example's pocket, two levels, 0.3 mm allowance", {RoundedRect(15, 20, 115, 80, 6)}, two, 0.3};
     for (auto [x, y] : {std::pair{45.0, 38.0}, {85.0, 38.0}, {45.0, 62.0}, {85.0, 62.0}})
         milling.loops.push_back(CirclePoints(x, y, 6));
+    Shape smooth = milling;
+    smooth.name = "the milling example's pocket, links on arcs of 1 mm";
+    smooth.linkRadius = 1;
 
     Shape slot{"a slot 10 mm wide", {RoundedRect(0, 0, 50, 10, 5)}, bench};
     Shape ramped = slot;
@@ -133,7 +140,7 @@ std::vector<Shape> Shapes() {
     bands.inputs.stepover = 0.6;
     bands.corners = {{3, 3}, {47, 3}, {47, 27}, {3, 27}};
     bands.longest = 4 * (50 * 30 - std::numbers::pi * 36) / bands.inputs.stepover;
-    return {pocket, milling, slot, boss, ramped, narrow, bands};
+    return {pocket, milling, slot, boss, ramped, narrow, bands, smooth};
 }
 
 // The two-axis checks of a shape's path: within the walls and allowance,
@@ -397,6 +404,48 @@ TEST(TwoAxisAdaptive, AFinishingPassRunsAlongTheWallsLast) {
     ASSERT_GT(last.size(), 10u);
     for (const P3& p : last) EXPECT_NEAR(plane.area.Distance({p.x, p.y}), 3.0, 0.1);
     EXPECT_GT(closestBefore, 3.0 + 0.5 - 0.1);
+}
+
+// With a link radius the tool leaves each pass and enters the next on arcs
+// of at most that radius, tangent to both, where they keep off the material
+// (else straight, or on an arc at one end); without one it turns where the
+// link meets the pass.
+TEST(TwoAxisAdaptive, LinksTurnOnArcsOfTheLinkRadius) {
+    const double linkFeed = 2500;
+    // Where a link at the level meets a pass, and how many of those turn by
+    // less than the arcs' chords do.
+    struct Joints {
+        int count = 0, tangent = 0;
+    };
+    const auto joints = [&](double radius) {
+        Shape pocket = Shapes()[0];
+        pocket.linkRadius = radius;
+        mwGeoLib geo = Adaptive(pocket);
+        geo.GetMachParam().SetAdaptiveLinkFeedRate(linkFeed);
+        const StageList stages = Stages(Calc(geo));
+        const std::vector<PathMove> moves = WalkMoves(stages);
+        const double level = pocket.inputs.bottom;
+        const auto flat = [&](const PathMove& m) {
+            return !m.rapid && !m.Circular() && std::abs(m.start.z - level) < 1e-6 && std::abs(m.source->point.z - level) < 1e-6;
+        };
+        Joints out;
+        for (std::size_t i = 1; i < moves.size(); ++i) {
+            const PathMove &a = moves[i - 1], &b = moves[i];
+            if (!flat(a) || !flat(b) || (a.feed != linkFeed && b.feed != linkFeed)) continue;
+            const P2 u{a.source->point.x - a.start.x, a.source->point.y - a.start.y};
+            const P2 v{b.source->point.x - b.start.x, b.source->point.y - b.start.y};
+            if (a.feed == b.feed || std::min(std::hypot(u.x, u.y), std::hypot(v.x, v.y)) < 1e-9) continue;
+            const double turn = std::abs(std::atan2(u.x * v.y - u.y * v.x, u.x * v.x + u.y * v.y));
+            ++out.count;
+            if (turn < 15 * std::numbers::pi / 180) ++out.tangent;
+        }
+        return out;
+    };
+    const Joints straight = joints(0), round = joints(1);
+    ASSERT_GT(straight.count, 100);
+    EXPECT_LT(straight.tangent, straight.count / 5);
+    // Links round islands and those leaving a pass at a wall keep a corner or two.
+    EXPECT_GT(round.tangent, round.count / 2) << round.tangent << " of " << round.count;
 }
 
 // Between passes, and from the walls' pass round one island to the next, the
