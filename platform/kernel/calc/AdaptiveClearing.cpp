@@ -479,17 +479,11 @@ private:
     // of an island or a wall between the ends), no longer than `limit`, the
     // tool's centre kept in its area and its front off the material.
     std::optional<P2> Detour(P2 a, P2 b, double limit) const {
-        const double len = poly::Dist(a, b);
-        if (len < 1e-9) return std::nullopt;
-        const P2 mid = (a + b) * 0.5, across = poly::Left((b - a) * (1 / len));
-        for (int k = 1; k <= 4; ++k)
-            for (double side : {1.0, -1.0}) {
-                const P2 via = mid + across * (side * k * len / 8);
-                if (poly::Dist(a, via) + poly::Dist(via, b) > limit) return std::nullopt;
-                if (!cells_.AnyWithin(via, r_ - h_, kSolid) && InTravel(a, via) && InTravel(via, b) &&
-                    FrontClear({via, b}, a))
-                    return via;
-            }
+        for (const P2 via : poly::PointsAside(a, b)) {
+            if (poly::Dist(a, via) + poly::Dist(via, b) > limit) return std::nullopt;
+            if (!cells_.AnyWithin(via, r_ - h_, kSolid) && InTravel(a, via) && InTravel(via, b) && FrontClear({via, b}, a))
+                return via;
+        }
         return std::nullopt;
     }
 

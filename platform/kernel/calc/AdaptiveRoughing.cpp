@@ -188,17 +188,12 @@ private:
     // by which the tool's centre stays in the area, where going that way over
     // the material is shorter than through the clearance plane.
     std::optional<P2> Aside(const Area& area, P2 a, P2 b, double above, double z) const {
-        const double len = poly::Dist(a, b);
-        if (len < 1e-9) return std::nullopt;
         const double over = std::min(job_.motion.safeHeight, std::max(above, z) + job_.linkGap);
-        const double limit = len + 2 * (job_.motion.safeHeight - over);
-        const P2 mid = (a + b) * 0.5, across = poly::Left((b - a) * (1 / len));
-        for (int k = 1; k <= 4; ++k)
-            for (double side : {1.0, -1.0}) {
-                const P2 via = mid + across * (side * k * len / 8);
-                if (poly::Dist(a, via) + poly::Dist(via, b) > limit) return std::nullopt;
-                if (poly::SegmentInside(area, a, via) && poly::SegmentInside(area, via, b)) return via;
-            }
+        const double limit = poly::Dist(a, b) + 2 * (job_.motion.safeHeight - over);
+        for (const P2 via : poly::PointsAside(a, b)) {
+            if (poly::Dist(a, via) + poly::Dist(via, b) > limit) return std::nullopt;
+            if (poly::SegmentInside(area, a, via) && poly::SegmentInside(area, via, b)) return via;
+        }
         return std::nullopt;
     }
 

@@ -333,6 +333,16 @@ double BoundaryDistance(const Area& area, P2 p) {
     return best;
 }
 
+std::vector<P2> PointsAside(P2 a, P2 b) {
+    const double len = Dist(a, b);
+    if (len < 1e-9) return {};
+    const P2 mid = (a + b) * 0.5, across = Left((b - a) * (1 / len));
+    std::vector<P2> out;
+    for (int k = 1; k <= 4; ++k)
+        for (double side : {1.0, -1.0}) out.push_back(mid + across * (side * k * len / 8));
+    return out;
+}
+
 bool SegmentInside(const Area& area, P2 a, P2 b) {
     if (!Contains(area, a) && BoundaryDistance(area, a) > 1e-3) return false;
     // Any crossing of a loop leaves the area (touching loops is allowed).
