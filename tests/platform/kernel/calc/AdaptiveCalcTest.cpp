@@ -413,7 +413,8 @@ TEST(TwoAxisAdaptive, AFinishingPassRunsAlongTheWallsLast) {
 TEST(TwoAxisAdaptive, LinksTurnOnArcsOfTheLinkRadius) {
     const double linkFeed = 2500;
     // Where a link at the level meets a pass, and how many of those turn by
-    // less than the arcs' chords do.
+    // no more than an arc's first chord does (half its step: about 13 degrees
+    // at the cut tolerance here).
     struct Joints {
         int count = 0, tangent = 0;
     };
@@ -431,10 +432,10 @@ TEST(TwoAxisAdaptive, LinksTurnOnArcsOfTheLinkRadius) {
         Joints out;
         for (std::size_t i = 1; i < moves.size(); ++i) {
             const PathMove &a = moves[i - 1], &b = moves[i];
-            if (!flat(a) || !flat(b) || (a.feed != linkFeed && b.feed != linkFeed)) continue;
+            if (!flat(a) || !flat(b) || (a.feed == linkFeed) == (b.feed == linkFeed)) continue;
             const P2 u{a.source->point.x - a.start.x, a.source->point.y - a.start.y};
             const P2 v{b.source->point.x - b.start.x, b.source->point.y - b.start.y};
-            if (a.feed == b.feed || std::min(std::hypot(u.x, u.y), std::hypot(v.x, v.y)) < 1e-9) continue;
+            if (std::min(std::hypot(u.x, u.y), std::hypot(v.x, v.y)) < 1e-9) continue;
             const double turn = std::abs(std::atan2(u.x * v.y - u.y * v.x, u.x * v.x + u.y * v.y));
             ++out.count;
             if (turn < 15 * std::numbers::pi / 180) ++out.tangent;
