@@ -21,7 +21,6 @@ using poly::Polyline;
 
 bool Near(P2 a, P2 b, double d) { return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) <= d * d; }
 
-P2 Rot(P2 v, double a) { return {v.x * std::cos(a) - v.y * std::sin(a), v.x * std::sin(a) + v.y * std::cos(a)}; }
 
 struct Box {
     double x0 = std::numeric_limits<double>::infinity(), y0 = x0, x1 = -x0, y1 = -x0;
@@ -227,7 +226,7 @@ private:
 
     // A pass's first heading: towards the material `m` at a slant, with the
     // material on the side `turn` cuts.
-    static P2 FirstHeading(P2 m, double turn) { return Rot(poly::Unit(m), turn * std::numbers::pi * 5 / 12); }
+    static P2 FirstHeading(P2 m, double turn) { return poly::Rotate(poly::Unit(m), turn * std::numbers::pi * 5 / 12); }
 
     // Whether a pass from `start` run that way round takes material with its first step.
     bool BitesAtOnce(P2 start, P2 towards, bool reverse) const {
@@ -374,8 +373,8 @@ private:
             e.centre = deep;
             e.radius = std::min(s_.helixRadius, room);
             const int n = std::max(8, static_cast<int>(std::ceil(2 * std::numbers::pi * e.radius / step_)));
-            for (int k = 0; k <= n; ++k) Remove(deep + Rot({e.radius, 0}, 2 * std::numbers::pi * k / n));
-            for (int k = 1; k < n; ++k) AddSeed(deep + Rot({e.radius, 0}, 2 * std::numbers::pi * k / n));
+            for (int k = 0; k <= n; ++k) Remove(deep + poly::Rotate({e.radius, 0}, 2 * std::numbers::pi * k / n));
+            for (int k = 1; k < n; ++k) AddSeed(deep + poly::Rotate({e.radius, 0}, 2 * std::numbers::pi * k / n));
             AddSeed(deep + P2{e.radius, 0});
             return e;
         }
@@ -388,7 +387,7 @@ private:
         lengths.push_back(shortest);
         for (const double len : lengths)
             for (int k = 0; k < 16; ++k) {
-                const P2 end = deep + Rot({len, 0}, std::numbers::pi * k / 8);
+                const P2 end = deep + poly::Rotate({len, 0}, std::numbers::pi * k / 8);
                 if (!poly::SegmentInside(poly::Offset(part, -h_, s_.tolerance / 4), deep, end)) continue;
                 const int n = std::max(1, static_cast<int>(std::ceil(len / step_)));
                 for (int t = 0; t <= n; ++t) Remove(deep + (end - deep) * (static_cast<double>(t) / n));
@@ -529,7 +528,7 @@ private:
     // One step on from c along u: the direction that keeps the engagement at
     // most the target, as close to the material as that allows.
     std::optional<std::pair<P2, P2>> Step(P2 c, P2 u, bool approach) const {
-        auto dir = [&](double th) { return Rot(u, turn_ * th); };
+        auto dir = [&](double th) { return poly::Rotate(u, turn_ * th); };
         // The searches below ask again for turns they have measured.
         std::array<std::pair<double, double>, 24> seen;
         std::size_t nSeen = 0;

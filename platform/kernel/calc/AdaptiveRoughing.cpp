@@ -167,9 +167,10 @@ private:
                 }
             }
             const P2 to = in ? *in : loop.front();
-            if (DownAt(z) && poly::SegmentInside(areas.walls, w_.Where(), to)) {
+            const bool down = DownAt(z);
+            if (down && poly::SegmentInside(areas.walls, w_.Where(), to)) {
                 Reach(AdaptiveLink::Down, to, z, above);
-            } else if (const auto via = DownAt(z) ? Aside(areas.walls, w_.Where(), to, above, z) : std::nullopt) {
+            } else if (const auto via = down ? Aside(areas.walls, w_.Where(), to, above, z) : std::nullopt) {
                 Reach(AdaptiveLink::Over, to, z, above, {*via});
             } else {
                 Reach(AdaptiveLink::Up, to, z, above);

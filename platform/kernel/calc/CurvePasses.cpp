@@ -581,7 +581,7 @@ private:
                 const P2 c = Xy(at) + n * size;
                 const P2 v = Xy(at) - c;
                 const double turn = (in ? -1 : 1) * sign * sweep;
-                const P2 other = c + P2{v.x * std::cos(turn) - v.y * std::sin(turn), v.x * std::sin(turn) + v.y * std::cos(turn)};
+                const P2 other = c + poly::Rotate(v, turn);
                 e.arc = true;
                 e.start = in ? Point(other.x, other.y, z + rise) : at;
                 e.end = in ? at : Point(other.x, other.y, z + rise);

@@ -15,8 +15,6 @@ namespace {
 
 using poly::P2;
 
-P2 RotZ(P2 v, double a) { return {v.x * std::cos(a) - v.y * std::sin(a), v.x * std::sin(a) + v.y * std::cos(a)}; }
-
 bool InsideOrOn(const poly::Area& area, P2 p, double tol) {
     return poly::Contains(area, p) || poly::BoundaryDistance(area, p) <= tol;
 }
@@ -152,8 +150,8 @@ bool PassWriter::Ramp(P2 p, double z, double zFrom, const poly::Area* area, P2 t
         // A helix about a centre beside p whose circle lies inside the area, ending at p.
         for (double rh = s_.helixRadius; rh >= std::max(s_.helixRadius / 4, 0.05); rh /= 2) {
             for (int k = 0; k < 16; ++k) {
-                P2 dir = RotZ(poly::Unit(towards), k * std::numbers::pi / 8);
-                if (poly::Norm(dir) < 0.5) dir = RotZ(P2{1, 0}, k * std::numbers::pi / 8);
+                P2 dir = poly::Rotate(poly::Unit(towards), k * std::numbers::pi / 8);
+                if (poly::Norm(dir) < 0.5) dir = poly::Rotate(P2{1, 0}, k * std::numbers::pi / 8);
                 P2 c = p + dir * rh;
                 if (!poly::Contains(*area, c) || poly::BoundaryDistance(*area, c) < rh + tol) continue;
                 helix(p, c, rh);
@@ -183,8 +181,8 @@ bool PassWriter::Ramp(P2 p, double z, double zFrom, const poly::Area* area, P2 t
     // Zig-zag along a straight way inside the area, back at p at the level.
     for (double len = 4 * s_.toolRadius; len >= s_.toolRadius; len /= 2) {
         for (int k = 0; k < 8; ++k) {
-            P2 dir = RotZ(poly::Unit(towards), k * std::numbers::pi / 4);
-            if (poly::Norm(dir) < 0.5) dir = RotZ(P2{1, 0}, k * std::numbers::pi / 4);
+            P2 dir = poly::Rotate(poly::Unit(towards), k * std::numbers::pi / 4);
+            if (poly::Norm(dir) < 0.5) dir = poly::Rotate(P2{1, 0}, k * std::numbers::pi / 4);
             P2 q = p + dir * len;
             if (!poly::SegmentInside(*area, p, q)) continue;
             int legs = std::max(2, static_cast<int>(std::ceil(drop / (len * slope) - 1e-9)));
@@ -261,7 +259,7 @@ std::optional<Element> PassWriter::LeadArc(P2 at, P2 tangent, bool freeLeft, boo
     P2 n = poly::Left(poly::Unit(tangent)) * sign;
     for (double rl = s_.leadRadius; rl >= s_.leadRadius / 8; rl /= 2) {
         P2 c = at + n * rl;
-        P2 other = c + RotZ(at - c, (in ? -1 : 1) * sign * sweep);
+        P2 other = c + poly::Rotate(at - c, (in ? -1 : 1) * sign * sweep);
         Element e;
         e.arc = true;
         e.start = At(in ? other : at, z);

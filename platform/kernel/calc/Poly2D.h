@@ -8,6 +8,7 @@
 // operations are exact and repeatable; the functions take and answer
 // millimetres. Outer loops run counter-clockwise and islands clockwise.
 
+#include <cmath>
 #include <vector>
 
 #include "kavri/kernel/mwCurve.h"
@@ -31,6 +32,11 @@ double Dist(P2 a, P2 b);
 P2 Unit(P2 a);
 // a turned by 90 degrees counter-clockwise.
 inline P2 Left(P2 a) { return {-a.y, a.x}; }
+// a turned by `angle` (radians) counter-clockwise.
+inline P2 Rotate(P2 a, double angle) {
+    const double c = std::cos(angle), s = std::sin(angle);
+    return {a.x * c - a.y * s, a.x * s + a.y * c};
+}
 
 using Polyline = std::vector<P2>;
 

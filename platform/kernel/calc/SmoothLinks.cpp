@@ -29,7 +29,7 @@ void AddArc(Polyline& out, P2 c, P2 p, double sweep, double turn, double step) {
     const P2 r = p - c;
     for (int k = 1; k <= n; ++k) {
         const double t = turn * sweep * k / n;
-        out.push_back(c + P2{r.x * std::cos(t) - r.y * std::sin(t), r.x * std::sin(t) + r.y * std::cos(t)});
+        out.push_back(c + poly::Rotate(r, t));
     }
 }
 
@@ -45,7 +45,7 @@ std::vector<Polyline> ArcLineArcWays(P2 a, P2 from, P2 b, P2 to, double radius, 
     std::vector<std::pair<double, double>> radii;
     if (arcs == LinkArcs::BothEnds) radii = {{radius, radius}};
     else radii = {{radius, 0.0}, {0.0, radius}};
-    for (const auto [r1, r2] : radii)
+    for (const auto& [r1, r2] : radii)
         for (const double first : {1.0, -1.0})
             for (const double second : {1.0, -1.0}) {
                 // A straight end turns neither way: once is enough.
@@ -61,8 +61,7 @@ std::vector<Polyline> ArcLineArcWays(P2 a, P2 from, P2 b, P2 to, double radius, 
                 const double across = second * r2 - first * r1;
                 if (d < 1e-9 || std::abs(across) > d) continue;
                 const double tilt = -std::asin(across / d);
-                const P2 u = v * (1 / d);
-                const P2 w{u.x * std::cos(tilt) - u.y * std::sin(tilt), u.x * std::sin(tilt) + u.y * std::cos(tilt)};
+                const P2 w = poly::Rotate(v * (1 / d), tilt);
                 const P2 t1 = c1 - poly::Left(w) * (first * r1);
                 const P2 t2 = c2 - poly::Left(w) * (second * r2);
                 const double s1 = r1 > 0 ? Sweep(from, w, first) : 0.0, s2 = r2 > 0 ? Sweep(w, to, second) : 0.0;
