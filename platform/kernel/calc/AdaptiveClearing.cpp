@@ -80,7 +80,7 @@ public:
         // inside it. The material is what tool discs there reach.
         const Area inner = poly::Offset(travel, -h_, s.tolerance / 4);
         cells_.Paint(inner, kAllowed);
-        target_material_ = poly::Intersection(material, poly::Offset(inner, r_ - 2 * h_, s.tolerance / 4));
+        target_material_ = poly::Intersection(material, poly::Offset(inner, r_, s.tolerance / 4));
         cells_.Paint(target_material_, kTarget);
         cells_.Paint(material, kSolid);
         initial_ = cells_.Count(kTarget);
@@ -139,6 +139,10 @@ public:
             // Zig-zag: climbing, unless only a conventional pass takes material
             // with its first step (it would otherwise run through the air first),
             // or no climbing pass starts from here.
+            // A pass from a place not yet passed over as poor is tried: when it
+            // takes little, it is undone and its place waits (see below).
+            const bool tentative = !entry && alive_[*seed] == kFresh;
+            if (tentative) cells_.Record();
             bool reverse = s_.bothWays && BitesAtOnce(start, towards, true) && !BitesAtOnce(start, towards, false);
             AdaptivePass pass = cut(reverse);
             if (s_.bothWays && pass.points.size() < 2) pass = cut(reverse = !reverse);
@@ -148,18 +152,27 @@ public:
             pass.points.erase(pass.points.begin(), pass.points.begin() + static_cast<std::ptrdiff_t>(skip));
             // A pass that takes less than a side cut a tool radius long: the places
             // around its start come after the others (a pass from farther along the
-            // material usually takes more).
+            // material usually takes more). Tried from a fresh place, it is undone:
+            // what it would take (a cusp beside the start of the pass before, the
+            // tip of a wedge between two) mostly falls to the next passes at no
+            // cost of its own; what stays is taken from the poor places last.
             const std::size_t taken = before - cells_.Count(kTarget);
             const bool poor = taken < shortPass_;
             if (poor)
                 for (std::size_t i = 0; i < seeds_.size(); ++i)
                     if (alive_[i] == kFresh && Near(seeds_[i], start, r_)) alive_[i] = kPoor;
+            if (tentative && poor) {
+                cells_.Undo();
+                lastRemoved_.reset();
+                continue;
+            }
+            cells_.Keep();
             // A pass that takes crumbs (less than a side cut a few steps long)
             // nibbles at the end of a band along a wall from across it; from
             // there the next would do the same a crumb further on, thousands of
             // times at narrow stepovers. Neither its start nor its points start
-            // a pass again: the band is taken along its side from farther off,
-            // and what stays by the walls falls to the walls' pass.
+            // a pass again: the band is taken along its side from farther off;
+            // what stays by the walls is left (a few cells in all).
             const bool crumbs = taken < crumbs_;
             if (pass.points.size() < 2 || crumbs) {
                 // Nothing (worth cutting) from here: nor from just beside it.
@@ -185,6 +198,18 @@ public:
             if (progress) progress(1.0 - static_cast<double>(cells_.Count(kTarget)) / static_cast<double>(initial_));
         }
         return passes;
+    }
+
+    // The cells of the material to clear still standing, but those within the
+    // tolerance of its edge.
+    Area Left() const {
+        std::vector<Polyline> squares;
+        const double half = 0.51 * h_;
+        for (const P2 c : cells_.Centres(kTarget))
+            squares.push_back({c + P2{-half, -half}, c + P2{half, -half}, c + P2{half, half}, c + P2{-half, half}});
+        if (squares.empty()) return {};
+        return poly::Intersection(poly::UnionOfPolygons(squares),
+                                  poly::Offset(target_material_, -s_.tolerance, s_.tolerance / 4));
     }
 
 private:
@@ -647,7 +672,7 @@ private:
 
     static constexpr std::uint8_t kDead = 0, kPoor = 1, kFresh = 2;
     // The layers of the cells: the material to clear (what tools at the travel
-    // area reach, less a few cells the walls' pass takes), all the material
+    // area reach), all the material
     // (for the engagement), and the places the tool centre may take.
     static constexpr int kTarget = 0, kSolid = 1, kAllowed = 2;
     static constexpr double kMaxToward = std::numbers::pi / 9;
@@ -687,12 +712,14 @@ double StraightCutEngagement(double width, double r) {
     return std::acos(std::clamp(1.0 - width / r, -1.0, 1.0));
 }
 
-std::vector<AdaptivePass> PlanAdaptiveClearing(const poly::Area& travel, const poly::Area& material,
-                                               const AdaptiveSettings& s,
-                                               const std::function<void(double)>& progress) {
+AdaptivePlan PlanAdaptiveClearing(const poly::Area& travel, const poly::Area& material, const AdaptiveSettings& s,
+                                  const std::function<void(double)>& progress) {
     if (travel.Empty() || material.Empty() || !(s.toolRadius > 0) || !(s.stepover > 0)) return {};
     Planner planner(travel, material, s);
-    return planner.Run(progress);
+    AdaptivePlan plan;
+    plan.passes = planner.Run(progress);
+    plan.left = planner.Left();
+    return plan;
 }
 
 }  // namespace kvmw::calc

@@ -9,7 +9,9 @@
 // clear of material) and ends where it loses the material or meets the walls;
 // the next starts at the place with material left beside it nearest the
 // previous pass's end (zig-zag) or nearest both its ends (one way, so that
-// passes lie side by side). Passes that take crumbs start nothing again. Each part
+// passes lie side by side). A pass that would take little from such a place
+// is undone, the place tried again only after all others; passes that take
+// crumbs start nothing again. Each part
 // of the area the tool can reach is entered once: from outside the material
 // where the area reaches there, else by a helix at the place farthest from the
 // walls (smaller where it does not fit), else by a ramp along a straight way.
@@ -94,9 +96,16 @@ struct AdaptivePass {
 // cut of the given width.
 double StraightCutEngagement(double width, double r);
 
+struct AdaptivePlan {
+    std::vector<AdaptivePass> passes;
+    // The material the passes leave more than the tolerance inside the edge
+    // of what the tool reaches: in corners and by walls they keep off.
+    poly::Area left;
+};
+
 // The passes that clear `material` with the tool's centre kept inside `travel`.
 // `progress` hears the share of the material removed (0 to 1) after each pass.
-std::vector<AdaptivePass> PlanAdaptiveClearing(const poly::Area& travel, const poly::Area& material,
+AdaptivePlan PlanAdaptiveClearing(const poly::Area& travel, const poly::Area& material,
                                                const AdaptiveSettings& s,
                                                const std::function<void(double)>& progress = {});
 

@@ -22,13 +22,43 @@ using poly::Area;
 using poly::P2;
 using poly::Polyline;
 
+// The runs of a closed loop inside the area, in the loop's direction, judged
+// at points at most `step` apart (its corners among them): the whole loop,
+// closed, when all of it lies inside.
+std::vector<std::pair<Polyline, bool>> RunsInside(const Polyline& loop, const Area& area, double step) {
+    Polyline points;
+    for (std::size_t k = 0; k < loop.size(); ++k) {
+        const P2 a = loop[k], b = loop[(k + 1) % loop.size()];
+        const int n = std::max(1, static_cast<int>(std::ceil(poly::Dist(a, b) / step)));
+        for (int t = 0; t < n; ++t) points.push_back(a + (b - a) * (static_cast<double>(t) / n));
+    }
+    std::vector<bool> inside(points.size());
+    for (std::size_t k = 0; k < points.size(); ++k) inside[k] = poly::Contains(area, points[k]);
+    const auto outside = std::find(inside.begin(), inside.end(), false);
+    if (outside == inside.end()) return {{loop, true}};
+    // From a point outside round to it again.
+    const std::size_t first = static_cast<std::size_t>(outside - inside.begin());
+    std::vector<std::pair<Polyline, bool>> runs;
+    Polyline run;
+    for (std::size_t k = 1; k <= points.size(); ++k) {
+        const std::size_t i = (first + k) % points.size();
+        if (inside[i]) {
+            run.push_back(points[i]);
+        } else if (!run.empty()) {
+            if (run.size() > 1) runs.push_back({std::move(run), false});
+            run.clear();
+        }
+    }
+    return runs;
+}
 
 class Writer {
 public:
     explicit Writer(const AdaptiveRoughingJob& job) : job_(job), w_(job.motion) {}
 
-    void Level(const std::vector<AdaptivePass>& plan, const AdaptiveAreas& areas, double z, double above) {
-        for (const AdaptivePass& pass : plan) {
+    void Level(const AdaptivePlan& plan, const AdaptiveAreas& areas, double z, double above) {
+        const Area& left = plan.left;
+        for (const AdaptivePass& pass : plan.passes) {
             const P2 start = pass.points.front();
             if (pass.entry) Enter(*pass.entry, start, z, above, areas);
             else Reach(pass.link, start, z, above, pass.linkWay);
@@ -37,7 +67,7 @@ public:
                 w_.Cut(Polyline(pass.points.begin() + 1, pass.points.end()), z, pass.reverse ? job_.reverseFeed : 0.0);
             }
         }
-        Walls(areas, z, above);
+        Walls(areas, left, z, above);
     }
 
     cadcam::mwToolPath Take() {
@@ -125,28 +155,39 @@ private:
         w_.Cut3(pts);
     }
 
-    // The loops of the centre's area at the allowance, where they touch material.
-    void Walls(const AdaptiveAreas& areas, double z, double above) {
+    // Along the loops of the centre's area at the allowance, where they touch
+    // material: with a finishing pass all round; else the runs of them that
+    // reach what the clearing left (in corners it keeps off), from a tool
+    // radius before it to one after.
+    void Walls(const AdaptiveAreas& areas, const Area& left, double z, double above) {
         const double r = job_.settings.toolRadius, tol = job_.settings.tolerance;
-        std::vector<Polyline> loops;
+        if (!areas.finish && left.Empty()) return;
+        const Area reaching = areas.finish ? Area{} : poly::Offset(left, 2 * r, tol / 4);
+        // Each a closed loop or an open run along one.
+        std::vector<std::pair<Polyline, bool>> loops;
         for (auto& loop : areas.walls.Loops()) {
             if (poly::Intersection(poly::Band(loop, true, r + tol, tol), areas.material).Empty()) continue;
             if (!job_.settings.climb) std::reverse(loop.begin(), loop.end());
-            loops.push_back(std::move(loop));
+            if (areas.finish) loops.push_back({std::move(loop), true});
+            else
+                for (auto& run : RunsInside(loop, reaching, r / 4)) loops.push_back(std::move(run));
         }
         std::vector<bool> done(loops.size(), false);
         for (std::size_t n = 0; n < loops.size(); ++n) {
-            // The nearest loop next.
+            // The nearest loop (or start of a run) next.
             std::size_t best = 0;
             double bestD = std::numeric_limits<double>::infinity();
             poly::LoopPoint bestAt;
             for (std::size_t i = 0; i < loops.size(); ++i) {
                 if (done[i]) continue;
-                const poly::LoopPoint lp = poly::NearestOnLoop(loops[i], w_.Where());
-                if (const double d = poly::Dist(lp.point, w_.Where()); d < bestD) bestD = d, best = i, bestAt = lp;
+                const auto& [points, closed] = loops[i];
+                const poly::LoopPoint lp = closed ? poly::NearestOnLoop(points, w_.Where()) : poly::LoopPoint{};
+                const double d = poly::Dist(closed ? lp.point : points.front(), w_.Where());
+                if (d < bestD) bestD = d, best = i, bestAt = lp;
             }
             done[best] = true;
-            Polyline loop = poly::StartLoopAt(loops[best], bestAt);
+            const bool closed = loops[best].second;
+            Polyline loop = closed ? poly::StartLoopAt(loops[best].first, bestAt) : loops[best].first;
             // From the cleared area half a stepover off the walls, across onto the
             // loop as part of its cut: the clearing leaves a band along the walls.
             std::optional<P2> in;
@@ -159,7 +200,7 @@ private:
             // No band to come in from (a bore the tool just fits): the tool,
             // down inside the loop, winds out onto it over a lap instead of
             // crossing the ring the clearing left at full width.
-            if (!in && DownAt(z)) {
+            if (!in && closed && DownAt(z)) {
                 const Polyline spiral = WindOnto(loop, w_.Where(), areas.walls);
                 if (!spiral.empty()) {
                     w_.OpenSection(Section::LEAD_IN);
@@ -180,7 +221,7 @@ private:
                 w_.Cut({loop.front()}, z);
             }
             w_.OpenSection(-1);
-            loop.push_back(loop.front());
+            if (closed) loop.push_back(loop.front());
             w_.Cut(Polyline(loop.begin() + 1, loop.end()), z);
         }
     }
@@ -191,7 +232,8 @@ private:
     std::optional<P2> Aside(const Area& area, P2 a, P2 b, double above, double z) const {
         const double over = std::min(job_.motion.safeHeight, std::max(above, z) + job_.linkGap);
         const double limit = poly::Dist(a, b) + 2 * (job_.motion.safeHeight - over);
-        for (const P2 via : poly::PointsAside(a, b)) {
+        // Far aside too: leaving one island's loop round its far side.
+        for (const P2 via : poly::PointsAside(a, b, 8)) {
             if (poly::Dist(a, via) + poly::Dist(via, b) > limit) return std::nullopt;
             if (poly::SegmentInside(area, a, via) && poly::SegmentInside(area, via, b)) return via;
         }
@@ -325,7 +367,7 @@ void ReadAdaptiveSettings(const mwGeoLib& geo, double toolRadius, double toleran
 }
 
 cadcam::mwToolPath AdaptiveRoughing(CalcContext& ctx, const AdaptiveRoughingJob& job) {
-    std::vector<std::vector<AdaptivePass>> plans(job.areas.size());
+    std::vector<AdaptivePlan> plans(job.areas.size());
     AdaptiveSettings settings = job.settings;
     if (job.ramp) settings.helixRadius = settings.minHelixRadius = 0;
     // What leaving the level costs, at the first level each plan serves (the

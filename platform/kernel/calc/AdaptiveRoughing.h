@@ -5,9 +5,10 @@
 // level above, or straight down outside the material; links at the level where
 // the tool's way stays in cleared area, over the material (a gap above the
 // level above) where the way stays inside the tool centre's area, and through
-// the clearance plane otherwise; then the walls: the loops of the tool
-// centre's area at the allowance, climbing (or conventional), each where it
-// touches material.
+// the clearance plane otherwise. The clearing takes the material up to the
+// walls; with a finishing pass it stays its spacing off them, and the loops of
+// the tool centre's area at the allowance follow, climbing (or conventional),
+// each where it touches material.
 
 #include <vector>
 
@@ -19,9 +20,11 @@ namespace kvmw::calc {
 
 // What one level clears: the tool centre's area for the clearing (shrunk by
 // a finishing spacing, and reaching out of the material where the side is
-// open), the centre's area at the allowance, and the material.
+// open), the centre's area at the allowance, and the material; and whether a
+// finishing pass runs along the walls (the loops of the latter) last.
 struct AdaptiveAreas {
     poly::Area travel, walls, material;
+    bool finish = false;
 };
 
 struct AdaptiveRoughingJob {

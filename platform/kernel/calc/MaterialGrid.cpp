@@ -82,6 +82,7 @@ void MaterialGrid::ClearRow(long k, long i0, long i1, std::uint8_t mask, Counts&
             n2 += sum((hit >> 2) & kOnes);
             w &= ~hit;
             std::memcpy(row + j, &w, sizeof w);
+            if (journal_) journal_->push_back({static_cast<std::size_t>(row + j - cells_.data()), hit});
         }
         if (n0 | n1 | n2) {
             const std::size_t b = BlockOf(i, k);
@@ -94,6 +95,29 @@ void MaterialGrid::ClearRow(long k, long i0, long i1, std::uint8_t mask, Counts&
         }
         i = last + 1;
     }
+}
+
+void MaterialGrid::Undo() {
+    if (!journal_) return;
+    const std::size_t layerSize = static_cast<std::size_t>(bx_) * by_;
+    for (auto it = journal_->rbegin(); it != journal_->rend(); ++it) {
+        std::uint64_t w;
+        std::memcpy(&w, &cells_[it->first], sizeof w);
+        w |= it->second;
+        std::memcpy(&cells_[it->first], &w, sizeof w);
+        for (std::size_t b = 0; b < 8; ++b) {
+            const std::uint8_t bits = static_cast<std::uint8_t>(it->second >> (8 * b));
+            if (!bits) continue;
+            const std::size_t at = it->first + b;
+            const long k = static_cast<long>(at / static_cast<std::size_t>(nx_)), i = static_cast<long>(at % static_cast<std::size_t>(nx_));
+            for (int l = 0; l < kLayers; ++l)
+                if ((bits >> l) & 1) {
+                    ++count_[static_cast<std::size_t>(l)];
+                    ++blocks_[static_cast<std::size_t>(l) * layerSize + BlockOf(i, k)];
+                }
+        }
+    }
+    journal_.reset();
 }
 
 MaterialGrid::Counts MaterialGrid::RemoveDisc(poly::P2 c, double r, std::optional<poly::P2> cleared,
@@ -154,6 +178,20 @@ bool MaterialGrid::AnyWithin(poly::P2 c, double r, int layer) const {
         }
     }
     return false;
+}
+
+std::vector<poly::P2> MaterialGrid::Centres(int layer) const {
+    std::vector<poly::P2> out;
+    const std::size_t layerSize = static_cast<std::size_t>(bx_) * by_;
+    const auto bit = static_cast<std::uint8_t>(1u << layer);
+    for (long bk = 0; bk < by_; ++bk)
+        for (long bi = 0; bi < bx_; ++bi) {
+            if (blocks_[static_cast<std::size_t>(layer) * layerSize + static_cast<std::size_t>(bk) * bx_ + bi] == 0) continue;
+            for (long k = bk * kBlock; k < std::min(ny_, (bk + 1) * kBlock); ++k)
+                for (long i = bi * kBlock; i < std::min(nx_, (bi + 1) * kBlock); ++i)
+                    if (cells_[Index(i, k)] & bit) out.push_back({x0_ + (i + 0.5) * cell_, y0_ + (k + 0.5) * cell_});
+        }
+    return out;
 }
 
 poly::P2 MaterialGrid::TowardsMaterial(poly::P2 c, double r, int layer) const {

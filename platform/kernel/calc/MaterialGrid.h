@@ -64,6 +64,13 @@ public:
     // r of it (zero when there are none): where the material lies, seen from c.
     poly::P2 TowardsMaterial(poly::P2 c, double r, int layer) const;
     std::size_t Count(int layer) const { return count_[static_cast<std::size_t>(layer)]; }
+    // The centres of the layer's cells that hold material.
+    std::vector<poly::P2> Centres(int layer) const;
+    // From here on RemoveDisc's changes are recorded, until Undo puts them
+    // back or Keep forgets them.
+    void Record() { journal_.emplace(); }
+    void Undo();
+    void Keep() { journal_.reset(); }
 
 private:
     static constexpr int kBlockBits = 4;
@@ -111,6 +118,8 @@ private:
     double lastRadius_ = 0;
     Rows lastRows_{0, -1};
     std::vector<std::pair<long, long>> lastSpans_, spans_;
+    // The words RemoveDisc changed, while recording: where, and the bits it cleared.
+    std::optional<std::vector<std::pair<std::size_t, std::uint64_t>>> journal_;
 };
 
 }  // namespace kvmw::calc

@@ -333,12 +333,12 @@ double BoundaryDistance(const Area& area, P2 p) {
     return best;
 }
 
-std::vector<P2> PointsAside(P2 a, P2 b) {
+std::vector<P2> PointsAside(P2 a, P2 b, int farthest) {
     const double len = Dist(a, b);
     if (len < 1e-9) return {};
     const P2 mid = (a + b) * 0.5, across = Left((b - a) * (1 / len));
     std::vector<P2> out;
-    for (int k = 1; k <= 4; ++k)
+    for (int k = 1; k <= farthest; ++k)
         for (double side : {1.0, -1.0}) out.push_back(mid + across * (side * k * len / 8));
     return out;
 }

@@ -103,9 +103,10 @@ double BoundaryDistance(const Area& area, P2 p);
 // Whether the segment from a to b stays inside the area (touching allowed).
 bool SegmentInside(const Area& area, P2 a, P2 b);
 // Points beside the middle of the way from a to b, either side, from an
-// eighth to half its length off it, nearest first: where a way by one point
-// aside may go round what stands between the ends. None when a and b meet.
-std::vector<P2> PointsAside(P2 a, P2 b);
+// eighth of its length off it to `farthest` eighths, nearest first: where a
+// way by one point aside may go round what stands between the ends. None when
+// a and b meet.
+std::vector<P2> PointsAside(P2 a, P2 b, int farthest = 4);
 
 double SignedArea(const Polyline& loop);
 double Length(const Polyline& points, bool closed);

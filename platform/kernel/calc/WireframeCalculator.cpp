@@ -445,7 +445,7 @@ cadcam::mwToolPath AdaptiveRough(CalcContext& ctx, const WireframeJob& j, const 
         open = poly::Difference(poly::Offset(poly::Nest(stock), beyond, j.arcTolerance), poly::Nest(ClosedLoops(j)));
     else if (stock.empty() && !j.inside)
         open = poly::Difference(poly::BoundingRect(region, 4 * j.radius + spacing), poly::Nest(ClosedLoops(j)));
-    a.areas.push_back({CentreArea(j, open, spacing), CentreArea(j, open, 0), region});
+    a.areas.push_back({CentreArea(j, open, spacing), CentreArea(j, open, 0), region, spacing > 0});
     for (double z : WireframeLevels(j)) a.levels.push_back({z, 0});
     a.operation = 3;
     return AdaptiveRoughing(ctx, a);

@@ -449,13 +449,16 @@ TEST(TwoAxisAdaptive, LinksTurnOnArcsOfTheLinkRadius) {
     EXPECT_GT(round.tangent, round.count / 2) << round.tangent << " of " << round.count;
 }
 
-// Between passes, and from the walls' pass round one island to the next, the
-// tool goes over the material round what stands between rather than up to the
-// clearance plane: on one level it is up there only before the first cut and
-// after the last.
+// Between passes, and from the finishing pass round one island to the next,
+// the tool goes over the material round what stands between rather than up to
+// the clearance plane: on one level it is up there only before the first cut
+// and after the last.
 TEST(TwoAxisAdaptive, OnOneLevelTheToolIsAtTheClearancePlaneOnlyBeforeAndAfter) {
     const Shape pocket = Shapes()[0];
     mwGeoLib geo = Adaptive(pocket);
+    auto& wf = geo.GetMachParam().GetTpCalcMethodsParams().GetWireframeBasedTpCalcParams();
+    wf.SetProfilePassFlg(true);
+    wf.SetProfilePassSpacing(0.5);
     const StageList stages = Stages(Calc(geo));
     const std::vector<PathMove> moves = WalkMoves(stages);
     std::size_t first = moves.size(), last = 0;
