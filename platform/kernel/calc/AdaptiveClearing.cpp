@@ -94,8 +94,17 @@ public:
         std::vector<bool> entered(travel_.shapes.size(), false);
         std::optional<P2> at, from;
         for (;;) {
-            std::optional<AdaptiveEntry> entry;
-            std::optional<std::size_t> seed = NextSeed(at, s_.bothWays ? std::nullopt : from);
+            std::optional<AdaptiveEntry> entry = BoreDue();
+            const bool bore = entry.has_value();
+            std::optional<std::size_t> seed = entry ? std::optional<std::size_t>(seeds_.size() - 1)
+                                                    : NextSeed(at, s_.bothWays ? std::nullopt : from);
+            // Once every part is entered and no place is left to start
+            // from, what stands clear of the walls gets a second chance.
+            if (!seed && at && std::all_of(entered.begin(), entered.end(), [](bool e) { return e; }) && revived_ < 2 &&
+                Revive()) {
+                ++revived_;
+                continue;
+            }
             if (!seed) {
                 entry = Enter(at, entered);
                 if (!entry) break;
@@ -113,8 +122,10 @@ public:
             bool judged = false;
             const auto judge = [&](const Polyline& points, std::size_t air) {
                 judged = true;
-                if (!at || entry) return;
+                if (!at || (entry && !bore)) return;
                 link = Link(*at, start, linkWay);
+                // Into a bore: over the material, or up.
+                if (bore) return;
                 if (air == 0) return Round(link, linkWay, *at, passes.back().points, points, 0);
                 Polyline way;
                 const AdaptiveLink direct = Link(*at, points[air], way);
@@ -142,7 +153,7 @@ public:
             // A pass from a place not yet passed over as poor is tried: when it
             // takes little, it is undone and its place waits (see below).
             const bool tentative = !entry && alive_[*seed] == kFresh;
-            if (tentative) cells_.Record();
+            if (tentative) cells_.Record(), boresBefore_ = bores_;
             bool reverse = s_.bothWays && BitesAtOnce(start, towards, true) && !BitesAtOnce(start, towards, false);
             AdaptivePass pass = cut(reverse);
             if (s_.bothWays && pass.points.size() < 2) pass = cut(reverse = !reverse);
@@ -163,6 +174,7 @@ public:
                     if (alive_[i] == kFresh && Near(seeds_[i], start, r_)) alive_[i] = kPoor;
             if (tentative && poor) {
                 cells_.Undo();
+                bores_ = boresBefore_;
                 lastRemoved_.reset();
                 continue;
             }
@@ -275,6 +287,7 @@ private:
         const std::optional<P2> before =
             lastRemoved_ && poly::Dist(*lastRemoved_, p) <= step_ * 1.01 ? lastRemoved_ : std::nullopt;
         lastRemoved_ = p;
+        for (Bore& b : bores_) b.nearest = std::min(b.nearest, poly::Dist(b.centre, p));
         const MaterialGrid::Counts n = cells_.RemoveDisc(p, r_, before, (1u << kTarget) | (1u << kSolid));
         return {n[kTarget], n[kSolid]};
     }
@@ -393,15 +406,8 @@ private:
         const P2 deep = DeepestPoint(shape, std::max(r_ / 4, 4 * h_), s_.tolerance / 4, depth);
         const double room = depth - 2 * h_;
         if (s_.helixRadius > 0 && room >= s_.minHelixRadius && room > h_) {
-            AdaptiveEntry e;
-            e.kind = AdaptiveEntry::Kind::Helix;
-            e.centre = deep;
-            e.radius = std::min(s_.helixRadius, room);
-            const int n = std::max(8, static_cast<int>(std::ceil(2 * std::numbers::pi * e.radius / step_)));
-            for (int k = 0; k <= n; ++k) Remove(deep + poly::Rotate({e.radius, 0}, 2 * std::numbers::pi * k / n));
-            for (int k = 1; k < n; ++k) AddSeed(deep + poly::Rotate({e.radius, 0}, 2 * std::numbers::pi * k / n));
-            AddSeed(deep + P2{e.radius, 0});
-            return e;
+            FindBores(shape, deep);
+            return Helix(deep, room);
         }
         // A ramp along the longest straight way from there (at most the ramp's
         // length, at least the shortest it may shrink to).
@@ -425,6 +431,78 @@ private:
             }
         // No way in without plunging into the material: this part stays as it is.
         return Enter(from, entered);
+    }
+
+    // Places to start from round what the passes left standing clear of the
+    // walls (a pillar the passes nibbled at from all round, each taking
+    // crumbs): on a ring a quarter of a stepover off it. Whether there are any.
+    bool Revive() {
+        const Area left = Left();
+        if (left.Empty()) return false;
+        const Area ring = poly::Offset(left, r_ + s_.stepover / 4, s_.tolerance / 4);
+        bool any = false;
+        for (const Polyline& loop : ring.Loops()) {
+            Polyline places;
+            bool clear = true;
+            for (std::size_t k = 0; clear && k < loop.size(); ++k) {
+                const P2 a = loop[k], b = loop[(k + 1) % loop.size()];
+                const int n = std::max(1, static_cast<int>(std::ceil(poly::Dist(a, b) / (3 * step_))));
+                for (int t = 0; clear && t < n; ++t) {
+                    const P2 p = a + (b - a) * (static_cast<double>(t) / n);
+                    clear = cells_.At(p, kAllowed);
+                    if (!cells_.AnyWithin(p, r_, kTarget)) places.push_back(p);
+                }
+            }
+            // By a wall: the run along it takes what is left there.
+            if (!clear) continue;
+            for (const P2 p : places) AddSeed(p);
+            any = any || !places.empty();
+        }
+        return any;
+    }
+
+    // A helix at `centre` as wide as the settings ask, at most `room`; the
+    // bore it leaves, and its edge as the places to start from.
+    AdaptiveEntry Helix(P2 centre, double room) {
+        AdaptiveEntry e;
+        e.kind = AdaptiveEntry::Kind::Helix;
+        e.centre = centre;
+        e.radius = std::min(s_.helixRadius, room);
+        const int n = std::max(8, static_cast<int>(std::ceil(2 * std::numbers::pi * e.radius / step_)));
+        for (int k = 0; k <= n; ++k) Remove(centre + poly::Rotate({e.radius, 0}, 2 * std::numbers::pi * k / n));
+        for (int k = 1; k < n; ++k) AddSeed(centre + poly::Rotate({e.radius, 0}, 2 * std::numbers::pi * k / n));
+        AddSeed(centre + P2{e.radius, 0});
+        return e;
+    }
+
+    // The middles of the wide parts of a shape beside the one entered at
+    // `first` (apart from it where the area is narrower than a few tool
+    // radii): each is entered by a helix of its own before the clearing
+    // reaches it, so that it is cleared round and round from its middle
+    // rather than across from one side in passes each followed by a link back.
+    void FindBores(const poly::Shape& shape, P2 first) {
+        const double apart = 2.5 * r_;
+        for (const poly::Shape& piece : poly::Offset(Area{{shape}}, -apart, s_.tolerance / 4).shapes) {
+            if (poly::Contains(Area{{piece}}, first)) continue;
+            double depth = 0;
+            const P2 deep = DeepestPoint(piece, std::max(r_ / 4, 4 * h_), s_.tolerance / 4, depth);
+            bores_.push_back({deep, depth + apart});
+        }
+    }
+
+    // A bore to enter now: the clearing has come near its part of the area
+    // but not yet into the disc round its middle. Those it has cut into go.
+    std::optional<AdaptiveEntry> BoreDue() {
+        for (std::size_t i = 0; i < bores_.size(); ++i) {
+            const Bore b = bores_[i];
+            const double room = b.depth - 2 * h_;
+            const double intact = std::min(s_.helixRadius, room) + r_ + 2 * s_.stepover;
+            if (b.nearest > b.depth + 2 * r_) continue;
+            bores_.erase(bores_.begin() + static_cast<std::ptrdiff_t>(i));
+            if (b.nearest <= intact || room < s_.minHelixRadius || room <= h_) return BoreDue();
+            return Helix(b.centre, room);
+        }
+        return std::nullopt;
     }
 
     // From the end of the previous pass to b: at the level through the cleared
@@ -560,7 +638,11 @@ private:
         auto eng = [&](double th) {
             for (std::size_t i = 0; i < nSeen; ++i)
                 if (seen[i].first == th) return seen[i].second;
-            const double e = Along(c, dir(th), step_, th < 0);
+            // A turn towards the material brings the edge just behind the
+            // tool's side, which runs along the face the pass cuts, into the
+            // front half: a finer raster reads material there a hair outside
+            // that face, the more the sharper the turn. The turn counts on top.
+            const double e = Along(c, dir(th), step_, th < 0) + std::min(std::max(-th, 0.0), kSideSliver);
             if (nSeen < seen.size()) seen[nSeen++] = {th, e};
             return e;
         };
@@ -679,6 +761,7 @@ private:
     static constexpr double kApproachTurn = std::numbers::pi / 18;
     static constexpr double kMaxAway = 2 * std::numbers::pi / 3;
     static constexpr double kRasterSlack = 7 * std::numbers::pi / 180;
+    static constexpr double kSideSliver = 5 * std::numbers::pi / 180;
 
     Area travel_;
     AdaptiveSettings s_;
@@ -703,6 +786,14 @@ private:
     std::vector<double> distances_;
     std::vector<std::pair<double, std::size_t>> nearest_;
     std::size_t shortPass_ = 0, crumbs_ = 0;
+    struct Bore {
+        P2 centre;
+        double depth = 0;  // how far the walls are from the centre
+        // The nearest the tool's centre has come to it.
+        double nearest = std::numeric_limits<double>::infinity();
+    };
+    std::vector<Bore> bores_, boresBefore_;
+    int revived_ = 0;
 };
 
 }  // namespace

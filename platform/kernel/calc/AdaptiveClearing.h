@@ -15,6 +15,9 @@
 // of the area the tool can reach is entered once: from outside the material
 // where the area reaches there, else by a helix at the place farthest from the
 // walls (smaller where it does not fit), else by a ramp along a straight way.
+// Entered by a helix, each further wide part of it (apart from the first where
+// the area narrows to a few tool radii) gets a helix of its own when the
+// clearing comes near, and is cleared round and round from its middle.
 // Zig-zag, a pass runs conventional where no climbing pass starts from its
 // place, or where only a conventional one takes material at once (across a
 // band along a wall: out climbing, back conventional, with no link back between).

@@ -60,7 +60,7 @@ public:
         const Area& left = plan.left;
         for (const AdaptivePass& pass : plan.passes) {
             const P2 start = pass.points.front();
-            if (pass.entry) Enter(*pass.entry, start, z, above, areas);
+            if (pass.entry) Enter(*pass.entry, start, z, above, areas, pass.link, pass.linkWay);
             else Reach(pass.link, start, z, above, pass.linkWay);
             if (pass.points.size() > 1) {
                 w_.OpenSection(-1);
@@ -91,22 +91,35 @@ private:
             return;
         }
         if (link == AdaptiveLink::Over) {
-            const double over = std::min(job_.motion.safeHeight, std::max(above, z) + job_.linkGap);
-            std::vector<Point> up{At(w_.Where(), over)};
-            for (const P2 q : way) up.push_back(At(q, over));
-            up.push_back(At(p, over));
-            up.push_back(At(p, z));
-            w_.OpenSection(Section::LINK);
-            w_.Cut3(up, job_.linkFeed);
+            Over(p, z, above, way, z);
             return;
         }
         // p is cleared at this level: the tool comes straight down onto it.
         w_.MoveTo(p, z, nullptr, nullptr, above, false);
     }
 
+    // From the tool's place at level z over the material (the link gap above
+    // the level above) along `way` to p, and down there to `end`.
+    void Over(P2 p, double z, double above, const Polyline& way, double end) {
+        const double over = std::min(job_.motion.safeHeight, std::max(above, z) + job_.linkGap);
+        std::vector<Point> up{At(w_.Where(), over)};
+        for (const P2 q : way) up.push_back(At(q, over));
+        up.push_back(At(p, over));
+        up.push_back(At(p, end));
+        w_.OpenSection(Section::LINK);
+        w_.Cut3(up, job_.linkFeed);
+    }
+
     // Above p at the height the entry starts from: across the level above when
-    // the tool is down there and the way stays in the walls (that level is cleared).
-    void ComeAbove(P2 p, double above, const AdaptiveAreas& areas) {
+    // the tool is down there and the way stays in the walls (that level is
+    // cleared); from the level itself over the material where the plan found
+    // a way there (a further bore of the level).
+    void ComeAbove(P2 p, double z, double above, const AdaptiveAreas& areas, AdaptiveLink link, const Polyline& way) {
+        if (link != AdaptiveLink::Up && DownAt(z)) {
+            Over(p, z, above, way, above);
+            w_.OpenSection(Section::APPROACH);
+            return;
+        }
         if (DownAt(above) && poly::SegmentInside(areas.walls, w_.Where(), p)) {
             if (poly::Dist(w_.Where(), p) > 1e-9) {
                 w_.OpenSection(Section::LINK);
@@ -118,12 +131,13 @@ private:
         w_.MoveTo(p, above, nullptr, nullptr, above, false);
     }
 
-    void Enter(const AdaptiveEntry& e, P2 start, double z, double above, const AdaptiveAreas& areas) {
+    void Enter(const AdaptiveEntry& e, P2 start, double z, double above, const AdaptiveAreas& areas,
+               AdaptiveLink link, const Polyline& way) {
         if (e.kind == AdaptiveEntry::Kind::Open || above <= z + 1e-9) {
             Reach(AdaptiveLink::Up, start, z, above);
             return;
         }
-        ComeAbove(start, above, areas);
+        ComeAbove(start, z, above, areas, link, way);
         const double drop = above - z;
         if (e.kind == AdaptiveEntry::Kind::Helix) {
             const double perTurn = job_.helixPitch > 0 ? job_.helixPitch : 2 * std::numbers::pi * e.radius * job_.rampSlope;
@@ -173,6 +187,7 @@ private:
                 for (auto& run : RunsInside(loop, reaching, r / 4)) loops.push_back(std::move(run));
         }
         std::vector<bool> done(loops.size(), false);
+        Polyline lastCut;
         for (std::size_t n = 0; n < loops.size(); ++n) {
             // The nearest loop (or start of a run) next.
             std::size_t best = 0;
@@ -211,6 +226,8 @@ private:
             const bool down = DownAt(z);
             if (down && poly::SegmentInside(areas.walls, w_.Where(), to)) {
                 Reach(AdaptiveLink::Down, to, z, above);
+            } else if (auto back = down ? BackAlong(lastCut, to, areas.walls, z) : std::nullopt) {
+                Reach(AdaptiveLink::Down, to, z, above, *back);
             } else if (const auto via = down ? Aside(areas.walls, w_.Where(), to, above, z) : std::nullopt) {
                 Reach(AdaptiveLink::Over, to, z, above, {*via});
             } else {
@@ -223,7 +240,39 @@ private:
             w_.OpenSection(-1);
             if (closed) loop.push_back(loop.front());
             w_.Cut(Polyline(loop.begin() + 1, loop.end()), z);
+            lastCut = std::move(loop);
         }
+    }
+
+    // Back along the cut just made (at its end), either way round a closed
+    // one, to the nearest place from which the straight way to b stays in the
+    // area: round the island that cut went round. None where that is longer
+    // than rising to the clearance plane and coming down.
+    std::optional<Polyline> BackAlong(const Polyline& cut, P2 b, const Area& area, double z) const {
+        if (cut.size() < 2) return std::nullopt;
+        const bool closed = poly::Dist(cut.front(), cut.back()) < 1e-9;
+        const double limit = poly::Dist(cut.back(), b) + 2 * (job_.motion.safeHeight - z);
+        std::optional<Polyline> best;
+        double bestLength = limit;
+        for (const int dir : {-1, 1}) {
+            if (dir > 0 && !closed) break;
+            Polyline way;
+            double along = 0;
+            P2 at = cut.back();
+            const std::size_t n = cut.size() - 1;
+            for (std::size_t k = 1; k < n && along < bestLength; ++k) {
+                const P2 p = dir < 0 ? cut[n - k] : cut[k];
+                along += poly::Dist(at, p);
+                at = p;
+                way.push_back(p);
+                if (along + poly::Dist(p, b) < bestLength && poly::SegmentInside(area, p, b)) {
+                    bestLength = along + poly::Dist(p, b);
+                    best = way;
+                    break;
+                }
+            }
+        }
+        return best;
     }
 
     // A point aside the straight way from a to b (round an island between)

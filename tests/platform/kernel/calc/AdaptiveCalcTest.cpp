@@ -368,6 +368,46 @@ TEST(TwoAxisAdaptive, TheEntrySizesAndTheLinkFeedAreTheKernelObjects) {
     }
 }
 
+// Two wide rooms joined by a corridor narrower than a few tool radii: each is
+// entered by a helix at its middle (the second before the clearing reaches
+// it through the corridor), and cleared round from there.
+TEST(TwoAxisAdaptive, EachWideRoomIsEnteredByAHelixAtItsMiddle) {
+    Shape rooms = Shapes()[0];
+    rooms.loops = {{{0, 0}, {40, 0}, {40, 15}, {60, 15}, {60, 0}, {100, 0}, {100, 40}, {60, 40}, {60, 25}, {40, 25}, {40, 40}, {0, 40}}};
+    rooms.corners = {{3, 3}, {37, 3}, {37, 37}, {3, 37}, {63, 3}, {97, 3}, {97, 37}, {63, 37}};
+    mwGeoLib geo = Adaptive(rooms);
+    const StageList stages = Stages(Calc(geo));
+    // The helices: runs of approach moves that go down, round (more than a
+    // few moves; a straight descent onto a start is one or two).
+    std::vector<std::vector<P3>> entries;
+    bool inEntry = false;
+    for (const PathMove& m : WalkMoves(stages)) {
+        const bool down = m.section == 1 && m.source->point.z < m.start.z - 1e-9;
+        if (down && !inEntry) entries.emplace_back();
+        if (down) entries.back().push_back(m.source->point);
+        inEntry = down || (inEntry && m.section == 1);
+    }
+    std::erase_if(entries, [](const std::vector<P3>& points) { return points.size() < 8; });
+    ASSERT_EQ(entries.size(), 2u);
+    std::vector<P2> middles;
+    for (const auto& points : entries) {
+        P2 mean{0, 0};
+        for (const P3& p : points) mean.x += p.x / points.size(), mean.y += p.y / points.size();
+        middles.push_back(mean);
+    }
+    std::sort(middles.begin(), middles.end(), [](P2 a, P2 b) { return a.x < b.x; });
+    EXPECT_NEAR(middles[0].x, 20, 1);
+    EXPECT_NEAR(middles[0].y, 20, 1);
+    EXPECT_NEAR(middles[1].x, 80, 1);
+    EXPECT_NEAR(middles[1].y, 20, 1);
+
+    // Within the walls, covered, climbing; the engagement within the bound.
+    const auto faults = CheckTwoAxisPath(stages, PlaneChecks(rooms));
+    EXPECT_TRUE(faults.empty()) << DescribeTwoAxisFaults(faults).substr(0, 2000);
+    const EngagementReport report = MeasureEngagement(stages, EngagementChecks(rooms));
+    EXPECT_EQ(report.CountOver(1.1 * StraightCutAngleDeg(rooms.inputs.stepover, 3)), 0) << "worst " << report.maxAngleDeg;
+}
+
 // With a finishing pass the clearing stays the spacing off the walls and the
 // last cut of each level runs along them at the allowance.
 TEST(TwoAxisAdaptive, AFinishingPassRunsAlongTheWallsLast) {
