@@ -69,7 +69,9 @@ public:
         rho_ = r_ + 0.75 * h_;
         // How near the walls count as running along them.
         wallSide_ = std::max(std::min(s.stepover, r_) / 2, 5 * s.tolerance) + h_;
-        const int samples = std::clamp(static_cast<int>(std::ceil(std::numbers::pi * rho_ / (2 * h_))), 90, 180);
+        // The front half of the edge at about every cell round it, and at
+        // least every degree, so that the aim is met to a degree.
+        const int samples = std::clamp(static_cast<int>(std::ceil(std::numbers::pi * rho_ / (2 * h_))), 180, 360);
         for (int j = 0; j < samples; ++j) {
             const double phi = -std::numbers::pi / 2 + std::numbers::pi * (j + 0.5) / samples;
             edge_.push_back({std::cos(phi), std::sin(phi)});
@@ -238,17 +240,16 @@ private:
     }
 
     // The way round the passes run from here on: which side the material
-    // lies on, and the engagement that side's stepover allows. Just under the
-    // straight cut's: the planner counts it in samples of the edge, and one
-    // sample more reads a little over 1.1 times it on a finer raster in a few
-    // places. Where the tool's edge runs nearly along the face a pass before
-    // left, a finer raster reads up to about 7 degrees more: at narrow
-    // stepovers that is more than a tenth, so the aim keeps that far under.
+    // lies on, and the engagement that side's stepover allows: the straight
+    // cut's, but where the tool's edge runs nearly along the face a pass
+    // before left a finer raster reads up to about 6 degrees more than this
+    // one; at narrow stepovers that is more than a tenth of the angle, so the
+    // aim keeps that far under 1.1 times it.
     void Side(bool reverse) {
         turn_ = TurnOf(reverse);
         const double width = reverse ? s_.reverseStepover : s_.stepover;
         const double straight = StraightCutEngagement(std::min(width, 2 * r_), r_);
-        target_ = std::max(std::min(0.97 * straight, 1.1 * straight - kRasterSlack), straight / 2);
+        target_ = std::max(std::min(straight, 1.1 * straight - kRasterSlack), straight / 2);
         targetCount_ = static_cast<std::size_t>(target_ * static_cast<double>(edge_.size()) / std::numbers::pi);
     }
 
@@ -760,7 +761,7 @@ private:
     static constexpr double kMaxToward = std::numbers::pi / 9;
     static constexpr double kApproachTurn = std::numbers::pi / 18;
     static constexpr double kMaxAway = 2 * std::numbers::pi / 3;
-    static constexpr double kRasterSlack = 7 * std::numbers::pi / 180;
+    static constexpr double kRasterSlack = 6 * std::numbers::pi / 180;
     static constexpr double kSideSliver = 5 * std::numbers::pi / 180;
 
     Area travel_;
