@@ -103,7 +103,7 @@ std::vector<Shape> Shapes() {
     // The best this clearing has reached here, not yet what it should come to:
     // its area over the stepover is about 4.6 m, and the clearing should need
     // no more than 8.4 m in all.
-    pocket.longest = 9400;
+    pocket.longest = 9000;
     for (auto [x, y] : {std::pair{25.0, 15.0}, {75.0, 15.0}, {25.0, 45.0}, {75.0, 45.0}})
         pocket.loops.push_back(CirclePoints(x, y, 6));
 
