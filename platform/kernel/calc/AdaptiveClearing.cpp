@@ -101,7 +101,8 @@ public:
             std::optional<std::size_t> seed = entry ? std::optional<std::size_t>(seeds_.size() - 1)
                                                     : NextSeed(at, s_.bothWays ? std::nullopt : from);
             // Once every part is entered and no place is left to start
-            // from, what stands clear of the walls gets a second chance.
+            // from, what stands clear of the walls gets places round it (twice
+            // at most: the passes from there may leave a smaller piece).
             if (!seed && at && std::all_of(entered.begin(), entered.end(), [](bool e) { return e; }) && revived_ < 2 &&
                 Revive()) {
                 ++revived_;
