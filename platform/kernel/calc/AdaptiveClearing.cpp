@@ -483,7 +483,7 @@ private:
     // reaches it, so that it is cleared round and round from its middle
     // rather than across from one side in passes each followed by a link back.
     void FindBores(const poly::Shape& shape, P2 first) {
-        const double apart = 2.5 * r_;
+        const double apart = 2.25 * r_;
         for (const poly::Shape& piece : poly::Offset(Area{{shape}}, -apart, s_.tolerance / 4).shapes) {
             if (poly::Contains(Area{{piece}}, first)) continue;
             double depth = 0;
@@ -492,14 +492,15 @@ private:
         }
     }
 
-    // A bore to enter now: the clearing has come near its part of the area
-    // but not yet into the disc round its middle. Those it has cut into go.
+    // A bore to enter now: the tool's centre has come within one and a half
+    // tool radii of its part's rim, but not into the disc round its middle.
+    // Those it has cut into go.
     std::optional<AdaptiveEntry> BoreDue() {
         for (std::size_t i = 0; i < bores_.size(); ++i) {
             const Bore b = bores_[i];
             const double room = b.depth - 2 * h_;
             const double intact = std::min(s_.helixRadius, room) + r_ + 2 * s_.stepover;
-            if (b.nearest > b.depth + 2 * r_) continue;
+            if (b.nearest > b.depth + 1.5 * r_) continue;
             bores_.erase(bores_.begin() + static_cast<std::ptrdiff_t>(i));
             if (b.nearest <= intact || room < s_.minHelixRadius || room <= h_) return BoreDue();
             return Helix(b.centre, room);
