@@ -150,13 +150,13 @@ public:
                 skip = 0;
                 return Cut(start, towards, judge);
             };
-            // Zig-zag: climbing, unless only a conventional pass takes material
-            // with its first step (it would otherwise run through the air first),
-            // or no climbing pass starts from here.
             // A pass from a place not yet passed over as poor is tried: when it
             // takes little, it is undone and its place waits (see below).
             const bool tentative = !entry && alive_[*seed] == kFresh;
             if (tentative) cells_.Record(), boresBefore_ = bores_;
+            // Zig-zag: climbing, unless only a conventional pass takes material
+            // with its first step (it would otherwise run through the air first),
+            // or no climbing pass starts from here.
             bool reverse = s_.bothWays && BitesAtOnce(start, towards, true) && !BitesAtOnce(start, towards, false);
             AdaptivePass pass = cut(reverse);
             if (s_.bothWays && pass.points.size() < 2) pass = cut(reverse = !reverse);
@@ -388,15 +388,10 @@ private:
         if (!free.Empty()) {
             std::optional<P2> first;
             for (const auto& loop : free.Loops())
-                for (std::size_t k = 0; k < loop.size(); ++k) {
-                    const P2 a = loop[k], b = loop[(k + 1) % loop.size()];
-                    const int n = std::max(1, static_cast<int>(std::ceil(poly::Dist(a, b) / step_)));
-                    for (int t = 0; t < n; ++t) {
-                        const P2 p = a + (b - a) * (static_cast<double>(t) / n);
-                        if (!cells_.At(p, kAllowed)) continue;
-                        AddSeed(p);
-                        if (!first || (from && poly::Dist(p, *from) < poly::Dist(*first, *from))) first = p;
-                    }
+                for (const P2 p : poly::PointsAlong(loop, step_)) {
+                    if (!cells_.At(p, kAllowed)) continue;
+                    AddSeed(p);
+                    if (!first || (from && poly::Dist(p, *from) < poly::Dist(*first, *from))) first = p;
                 }
             if (first) {
                 AddSeed(*first);
@@ -444,21 +439,11 @@ private:
         const Area ring = poly::Offset(left, r_ + s_.stepover / 4, s_.tolerance / 4);
         bool any = false;
         for (const Polyline& loop : ring.Loops()) {
-            Polyline places;
-            bool clear = true;
-            for (std::size_t k = 0; clear && k < loop.size(); ++k) {
-                const P2 a = loop[k], b = loop[(k + 1) % loop.size()];
-                const int n = std::max(1, static_cast<int>(std::ceil(poly::Dist(a, b) / (3 * step_))));
-                for (int t = 0; clear && t < n; ++t) {
-                    const P2 p = a + (b - a) * (static_cast<double>(t) / n);
-                    clear = cells_.At(p, kAllowed);
-                    if (!cells_.AnyWithin(p, r_, kTarget)) places.push_back(p);
-                }
-            }
+            const std::vector<P2> round = poly::PointsAlong(loop, 3 * step_);
             // By a wall: the run along it takes what is left there.
-            if (!clear) continue;
-            for (const P2 p : places) AddSeed(p);
-            any = any || !places.empty();
+            if (!std::all_of(round.begin(), round.end(), [&](P2 p) { return cells_.At(p, kAllowed); })) continue;
+            for (const P2 p : round)
+                if (!cells_.AnyWithin(p, r_, kTarget)) AddSeed(p), any = true;
         }
         return any;
     }
@@ -757,8 +742,8 @@ private:
 
     static constexpr std::uint8_t kDead = 0, kPoor = 1, kFresh = 2;
     // The layers of the cells: the material to clear (what tools at the travel
-    // area reach), all the material
-    // (for the engagement), and the places the tool centre may take.
+    // area reach), all the material (for the engagement), and the places the
+    // tool centre may take.
     static constexpr int kTarget = 0, kSolid = 1, kAllowed = 2;
     static constexpr double kMaxToward = std::numbers::pi / 9;
     static constexpr double kApproachTurn = std::numbers::pi / 18;

@@ -26,12 +26,7 @@ using poly::Polyline;
 // at points at most `step` apart (its corners among them): the whole loop,
 // closed, when all of it lies inside.
 std::vector<std::pair<Polyline, bool>> RunsInside(const Polyline& loop, const Area& area, double step) {
-    Polyline points;
-    for (std::size_t k = 0; k < loop.size(); ++k) {
-        const P2 a = loop[k], b = loop[(k + 1) % loop.size()];
-        const int n = std::max(1, static_cast<int>(std::ceil(poly::Dist(a, b) / step)));
-        for (int t = 0; t < n; ++t) points.push_back(a + (b - a) * (static_cast<double>(t) / n));
-    }
+    const std::vector<P2> points = poly::PointsAlong(loop, step);
     std::vector<bool> inside(points.size());
     for (std::size_t k = 0; k < points.size(); ++k) inside[k] = poly::Contains(area, points[k]);
     const auto outside = std::find(inside.begin(), inside.end(), false);
@@ -52,12 +47,17 @@ std::vector<std::pair<Polyline, bool>> RunsInside(const Polyline& loop, const Ar
     return runs;
 }
 
+// The height links over the material run at: the link gap above the level
+// above (or the level), below the clearance plane.
+double OverHeight(const AdaptiveRoughingJob& job, double z, double above) {
+    return std::min(job.motion.safeHeight, std::max(above, z) + job.linkGap);
+}
+
 class Writer {
 public:
     explicit Writer(const AdaptiveRoughingJob& job) : job_(job), w_(job.motion) {}
 
     void Level(const AdaptivePlan& plan, const AdaptiveAreas& areas, double z, double above) {
-        const Area& left = plan.left;
         for (const AdaptivePass& pass : plan.passes) {
             const P2 start = pass.points.front();
             if (pass.entry) Enter(*pass.entry, start, z, above, areas, pass.link, pass.linkWay);
@@ -67,7 +67,7 @@ public:
                 w_.Cut(Polyline(pass.points.begin() + 1, pass.points.end()), z, pass.reverse ? job_.reverseFeed : 0.0);
             }
         }
-        Walls(areas, left, z, above);
+        Walls(areas, plan.left, z, above);
     }
 
     cadcam::mwToolPath Take() {
@@ -101,7 +101,7 @@ private:
     // From the tool's place at level z over the material (the link gap above
     // the level above) along `way` to p, and down there to `end`.
     void Over(P2 p, double z, double above, const Polyline& way, double end) {
-        const double over = std::min(job_.motion.safeHeight, std::max(above, z) + job_.linkGap);
+        const double over = OverHeight(job_, z, above);
         std::vector<Point> up{At(w_.Where(), over)};
         for (const P2 q : way) up.push_back(At(q, over));
         up.push_back(At(p, over));
@@ -279,7 +279,7 @@ private:
     // by which the tool's centre stays in the area, where going that way over
     // the material is shorter than through the clearance plane.
     std::optional<P2> Aside(const Area& area, P2 a, P2 b, double above, double z) const {
-        const double over = std::min(job_.motion.safeHeight, std::max(above, z) + job_.linkGap);
+        const double over = OverHeight(job_, z, above);
         const double limit = poly::Dist(a, b) + 2 * (job_.motion.safeHeight - over);
         // Far aside too: leaving one island's loop round its far side.
         for (const P2 via : poly::PointsAside(a, b, 8)) {
@@ -427,7 +427,7 @@ cadcam::mwToolPath AdaptiveRoughing(CalcContext& ctx, const AdaptiveRoughingJob&
     for (const auto& [z, areas] : job.levels) {
         if (!seen[areas]) {
             seen[areas] = true;
-            each[areas].linkRise = std::min(job.motion.safeHeight, std::max(above, z) + job.linkGap) - z;
+            each[areas].linkRise = OverHeight(job, z, above) - z;
             each[areas].clearanceRise = job.motion.safeHeight - z;
         }
         above = z;

@@ -343,6 +343,16 @@ std::vector<P2> PointsAside(P2 a, P2 b, int farthest) {
     return out;
 }
 
+std::vector<P2> PointsAlong(const Polyline& loop, double step) {
+    std::vector<P2> out;
+    for (std::size_t k = 0; k < loop.size(); ++k) {
+        const P2 a = loop[k], b = loop[(k + 1) % loop.size()];
+        const int n = std::max(1, static_cast<int>(std::ceil(Dist(a, b) / step)));
+        for (int t = 0; t < n; ++t) out.push_back(a + (b - a) * (static_cast<double>(t) / n));
+    }
+    return out;
+}
+
 bool SegmentInside(const Area& area, P2 a, P2 b) {
     if (!Contains(area, a) && BoundaryDistance(area, a) > 1e-3) return false;
     // Any crossing of a loop leaves the area (touching loops is allowed).

@@ -107,6 +107,9 @@ bool SegmentInside(const Area& area, P2 a, P2 b);
 // way by one point aside may go round what stands between the ends. None when
 // a and b meet.
 std::vector<P2> PointsAside(P2 a, P2 b, int farthest = 4);
+// Points round a closed loop, its corners among them, at most `step` apart
+// (each edge split evenly), from its first corner on.
+std::vector<P2> PointsAlong(const Polyline& loop, double step);
 
 double SignedArea(const Polyline& loop);
 double Length(const Polyline& points, bool closed);

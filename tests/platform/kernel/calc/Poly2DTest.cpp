@@ -2,6 +2,7 @@
 // even-odd rule, offsets and clipping on the 0.1 µm grid, one-sided offsets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -103,6 +104,16 @@ TEST(Poly2D, OneSidedOffsetKeepsItsDistanceAndClippingSplitsLinesAtIslands) {
     EXPECT_NEAR(total, 20.0, 1e-6);
     EXPECT_TRUE(SegmentInside(ring, {2, 2}, {28, 2}));
     EXPECT_FALSE(SegmentInside(ring, {2, 15}, {28, 15}));
+}
+
+TEST(Poly2D, PointsAlongALoopKeepItsCornersAndTheStepRoundToTheStart) {
+    const Polyline square{{0, 0}, {2, 0}, {2, 1}, {0, 1}};
+    const std::vector<P2> points = PointsAlong(square, 0.75);
+    // Edges of 2 and 1 split into three and two even pieces.
+    ASSERT_EQ(points.size(), 10u);
+    for (const P2 corner : square)
+        EXPECT_TRUE(std::any_of(points.begin(), points.end(), [&](P2 p) { return Dist(p, corner) < 1e-12; }));
+    for (std::size_t k = 0; k < points.size(); ++k) EXPECT_LE(Dist(points[k], points[(k + 1) % points.size()]), 0.75);
 }
 
 }  // namespace
