@@ -43,13 +43,25 @@ public:
         if (i >= nx_ || k >= ny_) return false;
         return (cells_[Index(i, k)] >> layer) & 1;
     }
-    // How many of the points o + ax * q.x + ay * q.y (q of `pts`) lie in
+    // How many of the points o + ax * q.x + ay * q.y (q of `pts`, in the unit disc) lie in
     // material of the layer; the count stops once above `stopAbove`.
     std::size_t CountAt(poly::P2 o, poly::P2 ax, poly::P2 ay, const std::vector<poly::P2>& pts, int layer,
                         std::size_t stopAbove) const {
         const double gx = (o.x - x0_) * inv_, gy = (o.y - y0_) * inv_;
         const double axx = ax.x * inv_, axy = ax.y * inv_, ayx = ay.x * inv_, ayy = ay.y * inv_;
         std::size_t n = 0;
+        // Points of the unit disc land within rx, ry cells of o: when all of
+        // that lies a cell inside the grid, none needs its bounds checked.
+        const double rx = std::sqrt(axx * axx + ayx * ayx), ry = std::sqrt(axy * axy + ayy * ayy);
+        if (gx - rx >= 1 && gy - ry >= 1 && gx + rx < nx_ - 1 && gy + ry < ny_ - 1) {
+            const std::uint8_t* cells = cells_.data();
+            for (const poly::P2& q : pts) {
+                const long i = static_cast<long>(gx + axx * q.x + ayx * q.y);
+                const long k = static_cast<long>(gy + axy * q.x + ayy * q.y);
+                if (((cells[Index(i, k)] >> layer) & 1) && ++n > stopAbove) break;
+            }
+            return n;
+        }
         for (const poly::P2& q : pts) {
             const double fx = gx + axx * q.x + ayx * q.y, fy = gy + axy * q.x + ayy * q.y;
             if (!(fx >= 0 && fy >= 0)) continue;

@@ -1,7 +1,8 @@
-// The material raster's record of what discs take: undone, the cells, their
-// counts and the blocks that skip empty neighbourhoods are as before.
+// The material raster: what discs take and its record (undone, the cells, their
+// counts and the blocks that skip empty neighbourhoods are as before), and counting points in it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -61,6 +62,30 @@ TEST(MaterialGrid, UndoPutsBackWhatTheRecordedDiscsTook) {
     grid.Undo();
     EXPECT_EQ(Read(grid), cutOnce);
     EXPECT_FALSE(grid.AnyWithin({7, 5}, 0.5, 0));
+}
+
+TEST(MaterialGrid, CountAtAgreesWithTheCellsOfEachPointAnywhere) {
+    // Material in a ring, so that the count depends on where each point lands;
+    // circles well inside the grid, at a cell from its edge and across it.
+    MaterialGrid grid(0, 0, 10.05, 8.05, 0.1);
+    grid.Paint(poly::Nest({{{0, 0}, {10.05, 0}, {10.05, 8.05}, {0, 8.05}}, {{3, 2}, {7, 2}, {7, 6}, {3, 6}}}), 0);
+    std::vector<P2> pts;
+    for (int j = 0; j < 180; ++j) {
+        const double phi = 0.0349 * j;
+        pts.push_back({std::cos(phi), std::sin(phi)});
+    }
+    for (const P2 c : {P2{5, 4}, P2{2.1, 4}, P2{1.1, 1.1}, P2{0.5, 4}, P2{9.9, 7.9}, P2{-0.5, 4}, P2{5, 7.02}}) {
+        for (const double a : {0.0, 0.7, 2.0}) {
+            const P2 ax = P2{std::cos(a), std::sin(a)} * 1.0, ay = poly::Left(ax);
+            std::size_t expected = 0;
+            for (const P2 q : pts) expected += grid.At(c + ax * q.x + ay * q.y, 0);
+            EXPECT_EQ(grid.CountAt(c, ax, ay, pts, 0, pts.size()), expected) << c.x << "," << c.y << " " << a;
+            // The count stops just above the limit asked.
+            if (expected > 5) {
+                EXPECT_EQ(grid.CountAt(c, ax, ay, pts, 0, 5), 6u);
+            }
+        }
+    }
 }
 
 }  // namespace KAVRI_UNIT_ID
