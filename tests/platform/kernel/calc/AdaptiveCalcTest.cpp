@@ -139,7 +139,14 @@ std::vector<Shape> Shapes() {
     bands.inputs.stepover = 0.6;
     bands.corners = {{3, 3}, {47, 3}, {47, 27}, {3, 27}};
     bands.longest = 4 * (50 * 30 - std::numbers::pi * 36) / bands.inputs.stepover;
-    return {pocket, milling, slot, boss, ramped, narrow, bands, smooth};
+    // An island on a wall (a tongue from the top wall into the middle), an L
+    // (its inner corner a convex one of the material) and a round pocket.
+    Shape tongue{"a tongue from the top wall", {{{0, 0}, {60, 0}, {60, 40}, {35, 40}, {35, 15}, {25, 15}, {25, 40}, {0, 40}}}, bench};
+    tongue.corners = {{3, 3}, {57, 3}, {57, 37}, {38, 37}, {22, 37}, {3, 37}};
+    Shape ell{"an L", {{{0, 0}, {60, 0}, {60, 20}, {20, 20}, {20, 50}, {0, 50}}}, bench};
+    ell.corners = {{3, 3}, {57, 3}, {57, 17}, {17, 47}, {3, 47}};
+    Shape round{"a round pocket", {CirclePoints(0, 0, 20, 360)}, bench};
+    return {pocket, milling, slot, boss, ramped, narrow, bands, smooth, tongue, ell, round};
 }
 
 // The two-axis checks of a shape's path: within the walls and allowance,
