@@ -414,6 +414,27 @@ TEST(TwoAxisAdaptive, EachWideRoomIsEnteredByAHelixAtItsMiddle) {
     EXPECT_EQ(report.CountOver(1.1 * StraightCutAngleDeg(rooms.inputs.stepover, 3)), 0) << "worst " << report.maxAngleDeg;
 }
 
+// A slot 7 mm wide: the tool's centre has 1 mm across, too little for a pass
+// to turn in, so the run along the walls takes it whole. That run is a cut:
+// the way to it from the entry goes at the level only where it takes no
+// material, else it is cut as part of the run. Covered, no link in material.
+TEST(TwoAxisAdaptive, ASlotTooNarrowToTurnInIsCutAlongItsWalls) {
+    for (const double stepover : {1.2, 0.6}) {
+        SCOPED_TRACE(stepover);
+        Shape slot = Shapes()[2];
+        slot.loops = {RoundedRect(0, 0, 40, 7, 3.5)};
+        slot.minHelixPercent = 5;
+        slot.inputs.stepover = stepover;
+        mwGeoLib geo = Adaptive(slot);
+        const StageList stages = Stages(Calc(geo));
+        const auto faults = CheckTwoAxisPath(stages, PlaneChecks(slot));
+        EXPECT_TRUE(faults.empty()) << DescribeTwoAxisFaults(faults).substr(0, 2000);
+        const EngagementReport report = MeasureEngagement(stages, EngagementChecks(slot));
+        EXPECT_LE(report.maxLinkAngleDeg, 5.0) << "at stage " << report.worstLinkStage;
+        EXPECT_EQ(report.plunges + report.rapids, 0);
+    }
+}
+
 // With a finishing pass the clearing stays the spacing off the walls and the
 // last cut of each level runs along them at the allowance.
 TEST(TwoAxisAdaptive, AFinishingPassRunsAlongTheWallsLast) {
