@@ -108,8 +108,7 @@ struct AdaptivePlan {
 
 // The passes that clear `material` with the tool's centre kept inside `travel`.
 // `progress` hears the share of the material removed (0 to 1) after each pass.
-AdaptivePlan PlanAdaptiveClearing(const poly::Area& travel, const poly::Area& material,
-                                               const AdaptiveSettings& s,
-                                               const std::function<void(double)>& progress = {});
+AdaptivePlan PlanAdaptiveClearing(const poly::Area& travel, const poly::Area& material, const AdaptiveSettings& s,
+                                  const std::function<void(double)>& progress = {});
 
 }  // namespace kvmw::calc

@@ -224,14 +224,14 @@ private:
             }
             const P2 to = in ? *in : loop.front();
             const bool down = DownAt(z);
+            const bool straight = down && poly::SegmentInside(areas.walls, w_.Where(), to);
             // The straight way at the level through what the clearing left (a
             // slot too narrow for its passes to turn in) cuts: it is part of the cut.
-            const bool cuts = down && !left.Empty() &&
-                              !poly::Intersection(poly::Band({w_.Where(), to}, false, r - tol / 2, tol / 4), left).Empty();
-            if (cuts && poly::SegmentInside(areas.walls, w_.Where(), to)) {
+            if (straight && !left.Empty() &&
+                !poly::Intersection(poly::Band({w_.Where(), to}, false, r - tol / 2, tol / 4), left).Empty()) {
                 w_.OpenSection(Section::LEAD_IN);
                 w_.Cut({to}, z);
-            } else if (down && poly::SegmentInside(areas.walls, w_.Where(), to)) {
+            } else if (straight) {
                 Reach(AdaptiveLink::Down, to, z, above);
             } else if (auto back = down ? BackAlong(lastCut, to, areas.walls, z) : std::nullopt) {
                 Reach(AdaptiveLink::Down, to, z, above, *back);
