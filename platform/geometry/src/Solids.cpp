@@ -15,6 +15,8 @@
 #include <BRepPrimAPI_MakeTorus.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <TopoDS.hxx>
 #include <Geom_Circle.hxx>
 #include <IFSelect_ReturnStatus.hxx>
 #include <Interface_Static.hxx>
@@ -28,12 +30,16 @@
 #include <STEPControl_Writer.hxx>
 #include <StepData_StepModel.hxx>
 #include <StepShape_Face.hxx>
+#include <XSControl_WorkSession.hxx>
+#include <IFSelect_WorkLibrary.hxx>
+#include <Standard_Failure.hxx>
 #include <TopExp_Explorer.hxx>
 #include <gp_Ax2.hxx>
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -43,6 +49,7 @@
 #include "Messages.h"
 #include "Session.h"
 #include "Shapes.h"
+#include "StepLinks.h"
 #include "kavri/kvpk/Error.h"
 
 using namespace kvgeom;
@@ -318,6 +325,30 @@ PK_BODY_t Intersect(PK_BODY_t target, const std::vector<PK_BODY_t>& tools) {
 
 namespace {
 
+// Why a point of a file cannot be modelled: a coordinate that is no number
+// or lies beyond kMaxCoordinate. Empty when it can.
+std::string BeyondBound(const gp_Pnt& p) {
+  const double c[3] = {p.X(), p.Y(), p.Z()};
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(c[i]) <= kMaxCoordinate) continue;
+    if (!std::isfinite(c[i])) return std::string("a point's ") + "xyz"[i] + " coordinate is no finite number";
+    char text[160];
+    std::snprintf(text, sizeof text, "a point's %c coordinate is %.6g mm, beyond 1000 km (1e6 m) of the origin, the farthest this "
+                  "program models", "xyz"[i], c[i] * 1000.0);
+    return text;
+  }
+  return {};
+}
+
+// The first vertex of the shape beyond the bound, as BeyondBound says it.
+std::string ShapeBeyondBound(const TopoDS_Shape& s) {
+  for (TopExp_Explorer it(s, TopAbs_VERTEX); it.More(); it.Next()) {
+    std::string why = BeyondBound(BRep_Tool::Pnt(TopoDS::Vertex(it.Current())));
+    if (!why.empty()) return why;
+  }
+  return {};
+}
+
 ReadResult ReadWith(const char* fn, const std::string& path,
                     const std::function<bool(TopoDS_Shape&, std::string&)>& read) {
   ReadResult r;
@@ -330,7 +361,9 @@ ReadResult ReadWith(const char* fn, const std::string& path,
     }
     TopoDS_Shape s;
     std::string why;
-    if (!read(s, why) || s.IsNull()) {
+    const bool made = read(s, why) && !s.IsNull();
+    if (made) why = ShapeBeyondBound(s);
+    if (!made || !why.empty()) {
       r.reason = why.empty() ? "no geometry in the file" : why;
       r.error = "cannot read \"" + path + "\": " + r.reason;
       return Fail(PK_ERROR_file_error, fn, r.error);
@@ -489,21 +522,36 @@ ReadResult ReadStep(const std::string& path, const ReadProgress& progress) {
       return false;
     }
     std::istream text(&file);
-    const IFSelect_ReturnStatus parsed = reader.ReadStream(path.c_str(), text);
+    // Parsed apart from the reader: taking in a model, the reader checks each
+    // entity by following its references, which must be known to end first.
+    const Handle(XSControl_WorkSession) session = reader.WS();
+    Handle(Interface_InterfaceModel) parsed;
+    int status = -1;
+    try {
+      status = session->WorkLibrary()->ReadStream(path.c_str(), text, parsed, session->Protocol());
+    } catch (const Standard_Failure&) {
+      status = -1;
+    }
     if (file.Stopped()) {
       why = "interrupted";
       return false;
     }
-    if (parsed != IFSelect_RetDone) {
+    const Handle(StepData_StepModel) model = Handle(StepData_StepModel)::DownCast(parsed);
+    if (status != 0 || model.IsNull()) {
       why = "not a readable STEP file";
       return false;
     }
     // Refused before the transfer, which on a large file of points alone
     // would take minutes to make nothing of it.
-    if (!HoldsFaces(reader.StepModel())) {
+    if (!HoldsFaces(model)) {
       why = "the file holds no solid, shell or face";
       return false;
     }
+    why = CheckStepLinks(model);
+    if (!why.empty()) return false;
+    session->SetModel(model);
+    session->SetLoadedFile(path.c_str());
+    session->InitTransferReader(4);
     Handle(TransferProgress) transfer = new TransferProgress(progress);
     const int roots = reader.TransferRoots(Message_ProgressIndicator::Start(transfer));
     if (transfer->Stopped()) {
@@ -557,8 +605,10 @@ ReadResult ReadStl(const std::string& path, double unitToMetre) {
     }
     MeshRec m;
     for (int i = 1; i <= tri->NbNodes(); ++i) {
-      const gp_Pnt p = tri->Node(i);
-      m.points.insert(m.points.end(), {p.X() * unitToMetre, p.Y() * unitToMetre, p.Z() * unitToMetre});
+      const gp_Pnt p = tri->Node(i).XYZ() * unitToMetre;
+      why = BeyondBound(p);
+      if (!why.empty()) return false;
+      m.points.insert(m.points.end(), {p.X(), p.Y(), p.Z()});
     }
     for (int i = 1; i <= tri->NbTriangles(); ++i) {
       int a, b, c;

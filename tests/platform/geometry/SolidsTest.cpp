@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -224,6 +225,117 @@ TEST(Solids, CountsOfAFileAreBoundedByItsSize) {
   const auto r = G::ReadBrep(good.string());
   EXPECT_TRUE(r) << r.error;
   kvpk::UniqueEntityPtr<int> read(r.body);
+  fs::remove_all(dir);
+}
+
+
+namespace {
+
+// A STEP file of the entities given, one a line after the header.
+std::string StepFile(const std::string& data) {
+  return "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION((''),'2;1');\n"
+         "FILE_NAME('t.step','2026-01-01T00:00:00',(''),(''),'','','');\n"
+         "FILE_SCHEMA(('AUTOMOTIVE_DESIGN { 1 0 10303 214 1 1 1 1 }'));\nENDSEC;\nDATA;\n" +
+         data + "ENDSEC;\nEND-ISO-10303-21;\n";
+}
+
+// A face bounded by the oriented edge #6, which `edges` defines.
+std::string FaceOnEdge(const std::string& edges) {
+  return StepFile("#1=CLOSED_SHELL('',(#2));\n#2=ADVANCED_FACE('',(#3),#4,.T.);\n#3=FACE_OUTER_BOUND('',#5,.T.);\n"
+                  "#5=EDGE_LOOP('',(#6));\n#4=PLANE('',#7);\n#7=AXIS2_PLACEMENT_3D('',#8,$,$);\n"
+                  "#8=CARTESIAN_POINT('',(0.,0.,0.));\n#9=MANIFOLD_SOLID_BREP('',#1);\n" + edges);
+}
+
+// Oriented edges from #6 on, each on the next, `count` in all, the last on
+// a straight edge curve.
+std::string EdgeChain(int count) {
+  std::string edges;
+  for (int i = 0; i < count; ++i) {
+    const int self = i == 0 ? 6 : 100 + i, next = 100 + i + 1;
+    edges += "#" + std::to_string(self) + "=ORIENTED_EDGE('',*,*,#" + std::to_string(next) + ",.T.);\n";
+  }
+  const std::string end = "#" + std::to_string(100 + count);
+  return edges + end + "=EDGE_CURVE('',#20,#20,#21,.T.);\n#20=VERTEX_POINT('',#8);\n#21=LINE('',#8,#22);\n"
+                       "#22=VECTOR('',#23,1.);\n#23=DIRECTION('',(1.,0.,0.));\n";
+}
+
+}  // namespace
+
+// Entities that refer to themselves, directly or through others, and chains of
+// references beyond the bound are refused before they are made into shapes,
+// naming an entity; a chain within the bound is followed.
+TEST(Solids, LoopingAndDeepStepReferencesAreRefused) {
+  const fs::path dir = TempDir();
+  const struct {
+    const char* what;
+    std::string text, reason;
+  } cases[] = {
+      {"an edge on itself", FaceOnEdge("#6=ORIENTED_EDGE('',*,*,#6,.T.);\n"), "the entity #6 refers to itself"},
+      {"two edges on each other", FaceOnEdge("#6=ORIENTED_EDGE('',*,*,#10,.T.);\n#10=ORIENTED_EDGE('',*,*,#6,.T.);\n"),
+       "refers to itself through #10"},
+      {"a chain of 200000 edges", FaceOnEdge(EdgeChain(200000)), "run deeper than 1000 entities"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path file = dir / "loop.step";
+    std::ofstream(file, std::ios::binary) << c.text;
+    const auto r = G::ReadStep(file.string());
+    EXPECT_FALSE(r);
+    EXPECT_NE(r.reason.find(c.reason), std::string::npos) << r.reason;
+    EXPECT_NE(r.error.find("loop.step"), std::string::npos) << r.error;
+    kvpk::concurrency::Manager::flushLastError(true);
+  }
+  // Just within the bound the transfer follows the chain to its end.
+  std::ofstream(dir / "deep.step", std::ios::binary) << FaceOnEdge(EdgeChain(990));
+  const auto r = G::ReadStep((dir / "deep.step").string());
+  EXPECT_EQ(r.reason.find("deeper"), std::string::npos) << r.reason;
+  kvpk::UniqueEntityPtr<int> body(r.body);
+  kvpk::concurrency::Manager::flushLastError(true);
+  fs::remove_all(dir);
+}
+
+// A point beyond 1000 km of the origin is refused in every format, whatever
+// unit brought it there; points within it read.
+TEST(Solids, CoordinatesBeyondTheModelledRangeAreRefused) {
+  const fs::path dir = TempDir();
+  // A binary STL tetrahedron with one corner at x (in the file's unit).
+  auto stl = [](float x) {
+    std::string bytes(80, ' ');
+    const std::uint32_t count = 4;
+    bytes.append(reinterpret_cast<const char*>(&count), 4);
+    const float p[4][3] = {{0, 0, 0}, {x, 0, 0}, {0, 10, 0}, {0, 0, 10}};
+    const int tri[4][3] = {{0, 2, 1}, {0, 1, 3}, {1, 2, 3}, {0, 3, 2}};
+    for (const auto& t : tri) {
+      const float normal[3] = {0, 0, 0};
+      bytes.append(reinterpret_cast<const char*>(normal), 12);
+      for (int k : t) bytes.append(reinterpret_cast<const char*>(p[k]), 12);
+      bytes.append(2, '\0');
+    }
+    return bytes;
+  };
+  kvpk::UniqueEntityPtr<int> far(G::MakeBox({1.5e6, 0, 0}, 1, 1, 1));
+  ASSERT_EQ(G::WriteBrep(far.get(), (dir / "far.brep").string()), "");
+  ASSERT_EQ(G::WriteStep(far.get(), (dir / "far.step").string()), "");
+  std::ofstream(dir / "far.stl", std::ios::binary) << stl(1e37f);
+  std::ofstream(dir / "nan.stl", std::ios::binary) << stl(std::nanf(""));
+  std::ofstream(dir / "near.stl", std::ios::binary) << stl(9e8f);  // 900 km in millimetres
+  const std::string beyond = "mm, beyond 1000 km (1e6 m) of the origin";
+  for (const auto& [name, reason] : {std::pair{"far.brep", "x coordinate is 1.5e+09 " + beyond},
+                                     std::pair{"far.step", "x coordinate is 1.5e+09 " + beyond},
+                                     std::pair{"far.stl", "x coordinate is 1e+37 " + beyond},
+                                     std::pair{"nan.stl", std::string("x coordinate is no finite number")}}) {
+    SCOPED_TRACE(name);
+    const auto r = G::ReadFile((dir / name).string());
+    EXPECT_FALSE(r);
+    EXPECT_NE(r.reason.find(reason), std::string::npos) << r.reason;
+    kvpk::concurrency::Manager::flushLastError(true);
+  }
+  const auto millimetres = G::ReadBrep((dir / "far.brep").string(), 0.001);
+  EXPECT_TRUE(millimetres) << millimetres.error;
+  kvpk::UniqueEntityPtr<int> small(millimetres.body);
+  const auto near = G::ReadFile((dir / "near.stl").string());
+  EXPECT_TRUE(near) << near.error;
+  kvpk::UniqueEntityPtr<int> nearBody(near.body);
   fs::remove_all(dir);
 }
 

@@ -44,7 +44,7 @@ constexpr std::string_view kFormatName = "kavricam-job";
 // Lengths and coordinates lie within 1000 km of the origin and sizes are at
 // least 0.001 mm: products and differences of such values stay finite and
 // above the modeller's tolerance.
-constexpr double kMaxLength = 1e6;  // metres
+constexpr double kMaxLength = Kavri::Geometry::kMaxCoordinate;  // metres
 constexpr double kMinSize = 1e-6;   // metres
 // Points of an inline polygon or polyline, segments of a curve.
 constexpr size_t kMaxCurvePoints = 10000;

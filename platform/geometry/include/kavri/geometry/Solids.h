@@ -48,6 +48,11 @@ PK_BODY_t Subtract(PK_BODY_t target, const std::vector<PK_BODY_t>& tools);
 PK_BODY_t Unite(PK_BODY_t target, const std::vector<PK_BODY_t>& tools);
 PK_BODY_t Intersect(PK_BODY_t target, const std::vector<PK_BODY_t>& tools);
 
+// Coordinates lie within this distance of the origin (metres): products and
+// differences of them stay finite. The readers below refuse a file with a
+// point beyond it.
+constexpr double kMaxCoordinate = 1e6;
+
 // Files. A file holding several solids or sheets gives one body of all of
 // them (use PK_BODY_disjoin to split). Errors name the file and the reason.
 struct ReadResult {
