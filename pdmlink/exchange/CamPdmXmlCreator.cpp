@@ -6,9 +6,12 @@
 
 #include "kavri/pdm/Connection.h"
 #include "kavri/pdm/Objects.h"
+#include "kavri/win/PrintableText.h"
+#include "kavri/win/Utf16.h"
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <deque>
 #include <exception>
 #include <map>
@@ -80,6 +83,16 @@ std::wstring ValueText(const CamPdmXmlCreator::Value& value) {
     case 2: return std::to_wstring(std::get<int32_t>(value));
     default: return std::get<bool>(value) ? L"true" : L"false";
     }
+}
+
+// Why the value cannot be written: the field, the value as a terminal shows
+// it, and the character.
+std::string UncarriedText(const std::wstring& field, const std::wstring& text, size_t at) {
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(text[at]));
+    return "the value of " + Kavri::Win::ToUtf8(field) + ", \"" + Kavri::Win::PrintableText(Kavri::Win::ToUtf8(text)) +
+           "\", holds the character " + code + " at its position " + std::to_string(at + 1) +
+           ", which XML cannot carry; remove the character from the value";
 }
 
 void WriteValues(kvaux::xml::Node element, const CamPdmXmlCreator::NodeObject& object) {
@@ -212,7 +225,12 @@ bool CamPdmXmlCreator::FillData(const NodeObjectPtr& target, const AppDataset&, 
         if (!parameter || !cls->HasParameter(*parameter) || parameter->Group()->IsLinkGroup()) continue;
         const std::wstring guid = parameter->Guid().ToString();
         switch (value->GetKind()) {
-        case ValueKind::String: target->values.emplace_back(guid, static_cast<const StringValue&>(*value).GetValue().str()); break;
+        case ValueKind::String: {
+            std::wstring text = static_cast<const StringValue&>(*value).GetValue().str();
+            if (const auto at = kvaux::xml::FirstUncarried(text)) throw UncarriedValue(UncarriedText(row.appParam, text, *at));
+            target->values.emplace_back(guid, std::move(text));
+            break;
+        }
         case ValueKind::Int: target->values.emplace_back(guid, static_cast<int32_t>(static_cast<const IntValue&>(*value).GetValue())); break;
         case ValueKind::Bool: target->values.emplace_back(guid, static_cast<const BoolValue&>(*value).GetValue()); break;
         case ValueKind::Double: {

@@ -12,12 +12,19 @@
 
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <variant>
 #include <vector>
 
 namespace Kavri::Cam::Pdm {
+
+// Thrown while the description is made when a CAM value holds a character
+// that XML cannot carry; says which value and which character.
+struct UncarriedValue : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 
 class CamPdmXmlCreator : public IntegrationBuilder {
 public:
@@ -43,7 +50,8 @@ public:
     bool IsValidType(const AppDataset&, const Types&) const override { return true; }
     // True when at least one object was written.
     bool ProcessRules(const IntegrationRules& rules) override;
-    // Fills the CAM values of the rows into the object; true when one was written.
+    // Fills the CAM values of the rows into the object; true when one was
+    // written. Throws UncarriedValue for a text XML cannot carry.
     bool FillData(const std::shared_ptr<NodeObject>& object, const AppDataset& dataset, const std::vector<Types>& types,
                   const std::vector<Parameters>& params, const std::wstring& uploadFolder);
 

@@ -55,7 +55,12 @@ void PdmDragDropExtension::StartDrag(DragDropData& data) {
         if (!object || !KVPDMWorkMix::Instance().Connected()) return;
         CamPdmXmlCreator creator{CamObjectRef(object)};
         creator.SetRecursive(true);
-        if (!IntegrationManager::MakeData(creator)) return;
+        try {
+            if (!IntegrationManager::MakeData(creator)) return;
+        } catch (const UncarriedValue& e) {
+            data.refusal = e.what();
+            return;
+        }
         data.text = CString(creator.GetXmlValue());
         data.accepted = true;
     });

@@ -7,6 +7,9 @@
 #include "TestData.h"
 #include "TestFiles.h"
 
+#include "kavri/host/Xml.h"
+#include "kavri/win/CString.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -153,6 +156,40 @@ TEST_F(PdmLink, TheHostLoadsTheLinkWithItsSixCommands) {
                                 "product-data objects and update them\n"),
               std::string::npos)
         << commands.out;
+}
+
+// The drag text carries a name exactly: what would act on a terminal or
+// change on reading is a character reference, so the text is well-formed,
+// safe on a terminal and reads back as the name. A character XML cannot
+// carry at all is refused, naming the value.
+TEST_F(PdmLink, TheDragTextCarriesNamesExactlyOrNotAtAll) {
+    ASSERT_EQ(Run("pdm init store.pdm --fixture catalogue.pdm.json").exitCode, 0);
+    const std::string original = ReadFile(folder_ / "shop.kcam.json");
+    auto named = [&](const std::string& name) {
+        std::string text = original;
+        const std::string from = "\"name\": \"Block job\"";
+        text.replace(text.find(from), from.size(), "\"name\": " + json(name).dump());
+        Write("named.kcam.json", text);
+        return Run("pdm xml named.kcam.json --object job --store store.pdm");
+    };
+    const std::string exact = "Bracket\xc2\x9b" "32mC\x7f" "D \xe2\x80\xae" "x\r\nM\t& <b>";
+    const Outcome carried = named(exact);
+    ASSERT_EQ(carried.exitCode, 0) << carried.err;
+    for (const std::string raw : {"\xc2\x9b", "\x7f", "\r", "\xe2\x80\xae"})
+        EXPECT_EQ(carried.out.find(raw), std::string::npos) << carried.out;
+    kvaux::xml::Document document;
+    ASSERT_TRUE(document.LoadXml(CString(std::string_view(carried.out)).str())) << carried.out;
+    const auto object = document.GetRoot().GetChild(L"Objects").GetChild(L"RootObject").GetChild(L"Object");
+    ASSERT_FALSE(object.GetChildren(L"Value").empty()) << carried.out;
+    EXPECT_EQ(CString(object.GetChildren(L"Value").front().GetText()).ToUtf8(), exact);
+
+    const Outcome refused = named("Bracket\x1b[31mR");
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_NE(refused.err.find("'job' cannot be dragged out: the value of Name, \"Bracket\\u001b[31mR\", holds the "
+                               "character U+001B at its position 8, which XML cannot carry"),
+              std::string::npos)
+        << refused.err;
 }
 
 TEST_F(PdmLink, ShopProjectThroughTheStoreAndBack) {

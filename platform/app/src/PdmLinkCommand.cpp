@@ -2,6 +2,7 @@
 
 #include "HostSession.h"
 #include "Interrupt.h"
+#include "WholeFile.h"
 
 #include "kavri/forms/Dump.h"
 #include "kavri/forms/FormHost.h"
@@ -235,10 +236,13 @@ int RunLink(std::string_view verb, const std::vector<std::string_view>& args, st
         UI::DragDropData data;
         data.objects.emplace_back(object);
         extension->StartDrag(data);
+        if (!data.refusal.empty())
+            return Fail(err, "'" + Printable(objectName) + "' cannot be dragged out: " + Printable(data.refusal));
         if (!data.accepted || data.text.IsEmpty())
             return Fail(err, "'" + Printable(objectName) + "' cannot be dragged out: the integration rules make nothing of it");
-        // Names from the document reach the terminal escaped, the lines kept.
-        out << Kavri::Win::PrintableLines(data.text.ToUtf8()) << '\n';
+        // The text as it is: the XML writer gives every character that would
+        // act on a terminal as a character reference.
+        out << data.text.ToUtf8() << '\n';
         return 0;
     }
     if (verb == "drop") {
@@ -287,11 +291,10 @@ int RunLink(std::string_view verb, const std::vector<std::string_view>& args, st
             << '\n';
         if (auto file = line.Option("--dump")) {
             const WritingScope writing;
-            std::ofstream dump(*file, std::ios::binary | std::ios::trunc);
-            dump << Kavri::Win::PrintableLines(presenter->Dump().dump(2, ' ', false, nlohmann::json::error_handler_t::replace))
-                 << '\n';
-            dump.close();
-            if (!dump) return Fail(err, "the dump " + Printable(*file) + " cannot be written");
+            const std::string text =
+                Kavri::Win::PrintableLines(presenter->Dump().dump(2, ' ', false, nlohmann::json::error_handler_t::replace)) + '\n';
+            if (WriteWhole(*file, text))
+                return Fail(err, "the dump " + Printable(*file) + " cannot be written; check the folder exists and is writable");
             out << "wrote " << Printable(*file) << '\n';
         }
         return Save(line, *document, out, err);

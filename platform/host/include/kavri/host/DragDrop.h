@@ -6,6 +6,7 @@
 #include "kavri/win/CString.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class CKVObject;
@@ -48,6 +49,7 @@ struct DragDropData {
     DragObject target;                // where it would be dropped
     int effect = DropEffectNone;
     bool accepted = false;
+    std::string refusal;              // why a drag out carries nothing, when the extension can say
 };
 
 }  // namespace Kavri::Cam::UI

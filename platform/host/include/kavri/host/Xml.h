@@ -38,6 +38,9 @@ public:
     // Appends a child element; null when this handle is null.
     Node AddChild(std::wstring_view name);
     // Appends an attribute, or sets it when the element already has it.
+    // Both refuse (false, nothing changed) a value XML cannot carry
+    // (FirstUncarried); every other value is written so that a reader gets it
+    // back exactly.
     bool SetAttribute(std::wstring_view name, std::wstring_view value);
     bool SetText(std::wstring_view text);
     // Appends a copy of the whole subtree of source (which may belong to
@@ -73,6 +76,14 @@ public:
 private:
     std::unique_ptr<pugi::xml_document> doc_;
 };
+
+// Whether an XML 1.0 document can hold the character: all but the controls
+// below U+0020 other than tab, line feed and carriage return, the
+// surrogates, U+FFFE and U+FFFF.
+bool IsXmlCharacter(char32_t code);
+// The index of the text's first character XML cannot hold; none when it
+// holds them all.
+std::optional<size_t> FirstUncarried(std::wstring_view text);
 
 // "%f" in the C locale: fixed notation, six digits after the point.
 std::wstring FormatFixed(double value);
