@@ -181,6 +181,16 @@ void CheckIntact(Database& db, const std::filesystem::path& file, const std::str
         throw damaged(e.what());
     }
     if (!finding.empty()) throw damaged(finding);
+    // In write-ahead-log mode the pages committed last may still lie in the
+    // -wal file beside the store (a writer ended before moving them over):
+    // they are moved into the store first, which then holds all its pages. A
+    // reader of another process can hold the move back; the pages were read
+    // through the log above, so the length is not the store's to judge then.
+    auto mode = db.Prepare("PRAGMA journal_mode");
+    if (mode.Step() && mode.Text(0) == "wal") {
+        auto checkpoint = db.Prepare("PRAGMA wal_checkpoint(TRUNCATE)");
+        if (!checkpoint.Step() || checkpoint.Int(0) != 0) return;
+    }
     // A file cut short (or grown) loses the end of its last page without the
     // pages' structure showing it: its length must be its pages'.
     auto pages = db.Prepare("PRAGMA page_count");

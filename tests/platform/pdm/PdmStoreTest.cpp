@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace KAVRI_UNIT_ID {
@@ -173,6 +174,33 @@ TEST_F(PdmStoreFiles, DamagedStoresAreRefusedBeforeAnyWrite) {
     }
     std::string out, err;
     EXPECT_EQ(Run({"show", good.string()}, out, err), 0) << err;
+}
+
+// A writer in write-ahead-log mode that ended past its commit leaves the
+// committed pages in the -wal file, the store file shorter than its pages: the
+// store is whole, opens and shows what was committed.
+TEST_F(PdmStoreFiles, AStoreInWalModeWithCommittedPagesInItsLogOpens) {
+    const std::filesystem::path store = folder / "wal.db";
+    CreateStore(store, CatalogueText());
+    const pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        Kavri::Tarsk::Model::Detail::Database db(store.string(), SQLITE_OPEN_READWRITE);
+        db.Execute("PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;"
+                   "UPDATE meta SET value = 'walshop' WHERE key = 'server_name';"
+                   "INSERT INTO meta(key, value) VALUES('note', printf('%.*c', 300000, 'x'));");
+        ::_exit(0);  // ends without closing: nothing moves the pages into the store
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::filesystem::path log = store;
+    log += "-wal";
+    ASSERT_GT(std::filesystem::file_size(log), std::filesystem::file_size(store)) << "the committed pages are in the log";
+    std::string out, err;
+    EXPECT_EQ(Run({"show", store.string()}, out, err), 0) << err;
+    EXPECT_NE(out.find("server walshop at"), std::string::npos) << out;
+    EXPECT_EQ(Run({"show", store.string()}, out, err), 0) << err;
 }
 
 TEST(PdmFixtures, MistakesNameTheirPlace) {
