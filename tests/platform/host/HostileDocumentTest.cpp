@@ -55,6 +55,15 @@ void WriteGeometry(const DocumentFolder& folder) {
                                 "FILE_SCHEMA(('AUTOMOTIVE_DESIGN { 1 0 10303 214 1 1 1 1 }'));\nENDSEC;\nDATA;\n"
                                 "#1=CARTESIAN_POINT('',(0.,0.,0.));\n#2=CARTESIAN_POINT('',(1.,0.,0.));\n"
                                 "#3=CARTESIAN_POINT('',(0.,1.,0.));\nENDSEC;\nEND-ISO-10303-21;\n");
+    folder.Write("loop.step", "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION((''),'2;1');\n"
+                              "FILE_NAME('loop.step','2026-01-01T00:00:00',(''),(''),'','','');\n"
+                              "FILE_SCHEMA(('AUTOMOTIVE_DESIGN { 1 0 10303 214 1 1 1 1 }'));\nENDSEC;\nDATA;\n"
+                              "#1=CLOSED_SHELL('',(#2));\n#2=ADVANCED_FACE('',(#3),#4,.T.);\n#3=FACE_OUTER_BOUND('',#5,.T.);\n"
+                              "#5=EDGE_LOOP('',(#6));\n#6=ORIENTED_EDGE('',*,*,#6,.T.);\n#4=PLANE('',#7);\n"
+                              "#7=AXIS2_PLACEMENT_3D('',#8,$,$);\n#8=CARTESIAN_POINT('',(0.,0.,0.));\n"
+                              "#9=MANIFOLD_SOLID_BREP('',#1);\nENDSEC;\nEND-ISO-10303-21;\n");
+    folder.Write("far.stl", "solid far\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1e37 0 0\n"
+                            "vertex 0 10 0\nendloop\nendfacet\nendsolid far\n");
     std::filesystem::create_directory(folder.Path() / "folder.step");
     ASSERT_EQ(::mkfifo((folder.Path() / "pipe.stl").c_str(), 0600), 0);
 }
@@ -136,6 +145,16 @@ TEST(HostileDocument, EveryFaultEndsInOneMessageAtItsPlace) {
          "/tools/0/parameters/PlateType", "\"PlateType\" takes one of its entries \"TwoEdge\" (0), "},
         {"negative enumeration value", ToolJob("TurningCutter", R"({ "PlateType": -1 })"), "/tools/0/parameters/PlateType",
          "-1 is none of them"},
+        {"drill point angle of zero", ToolJob("DrillAxialTool", R"({ "PointAngle": 0 })"), "/tools/0/parameters/PointAngle",
+         "a point angle of 0 degrees makes no drill point"},
+        {"negative drill point angle", ToolJob("DrillAxialTool", R"({ "PointAngle": -10 })"), "/tools/0/parameters/PointAngle",
+         "a point angle of -10 degrees"},
+        {"drill point angle beyond a flat end", ToolJob("DrillAxialTool", R"({ "PointAngle": 200 })"),
+         "/tools/0/parameters/PointAngle", "a point angle of 200 degrees"},
+        {"huge drill point angle", ToolJob("DrillAxialTool", R"({ "PointAngle": 1e120 })"), "/tools/0/parameters/PointAngle",
+         "a point angle of 1e+120 degrees"},
+        {"mass beyond the heaviest part", R"("bodies": [)" + kBox + R"(], "part": { "id": "p", "bodies": ["raw"], "mass": 1e308 })",
+         "/part/mass", "a mass of 1e+308 kg lies beyond 1e9 kg"},
         {"turning insert of no size", ToolJob("TurningCutter", R"({ "PlateType": "Triangle", "Triangle.InscribedCircle": 0 })"),
          "/tools/0/parameters", "no insert"},
         // Files and bodies
@@ -145,6 +164,12 @@ TEST(HostileDocument, EveryFaultEndsInOneMessageAtItsPlace) {
          "holds no solid, shell or face"},
         {"STL promising more than it holds", R"("bodies": [{ "id": "b", "file": "inflated.stl" }])", "/bodies/0/file",
          "promises 1000000 triangles"},
+        {"STEP file whose edge is its own", R"("bodies": [{ "id": "b", "file": "loop.step" }])", "/bodies/0/file",
+         "the entity #6 refers to itself"},
+        {"STL point beyond the modelled range", R"("bodies": [{ "id": "b", "file": "far.stl" }])", "/bodies/0/file",
+         "beyond 1000 km"},
+        {"file name with a NUL inside", R"("bodies": [{ "id": "b", "file": "loop.step\u0000.brep" }])", "/bodies/0/file",
+         "holds a NUL character"},
         {"wire as a part", R"("bodies": [{ "id": "w", "file": "wire.brep" }], "part": { "id": "p", "bodies": ["w"] })",
          "/part/bodies/0", "is a wire"},
         {"open sheet as a stock", R"("bodies": [{ "id": "s", "file": "open.stl" }], "stock": { "id": "st", "bodies": ["s"] })",

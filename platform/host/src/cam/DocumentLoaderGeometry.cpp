@@ -245,6 +245,9 @@ Geometry2D::Curve Loader::ReadCurve(const Place& place) const {
 // also after links are followed.
 std::filesystem::path Loader::SafeFile(const Place& place) const {
     const std::string text = place.String();
+    // The system ends a name at its first NUL: "a.step\0.brep" would read a.step.
+    if (text.find('\0') != std::string::npos)
+        place.Fail("\"" + text + "\" holds a NUL character, which no file name can; give the file's name without it");
     const std::filesystem::path relative(text);
     if (text.empty() || relative.is_absolute() || relative.has_root_name() || relative.has_root_directory())
         place.Fail("\"" + text + "\" is no file name of the document's folder; give a path relative to the document");

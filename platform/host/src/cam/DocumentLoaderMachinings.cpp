@@ -171,6 +171,16 @@ void Loader::CheckTool(const Place& o, const Tool& tool) const {
     for (const auto& d : parameters.GetType()->GetDescriptors()) {
         const BaseValue* v = parameters.GetValueOrDefaultSafe(*d);
         const DoubleValue* length = v ? v->AsDouble() : nullptr;
+        // A drill's point is a cone: its angle lies between a needle and a flat end.
+        if (length && d->GetSystemName() == CString(L"PointAngle") && length->HasUnit() &&
+            length->GetUnit()->GetType() == kvtypes::UnitType::Angle) {
+            const double degrees = length->GetValueAs(KVUnits::Degree.GetUnit());
+            char text[32];
+            std::snprintf(text, sizeof text, "%g", degrees);
+            if (!(degrees > 0.0 && degrees < 180.0))
+                placeOf("PointAngle").Fail(std::string("a point angle of ") + text +
+                                           " degrees makes no drill point; give it above 0 and below 180 degrees (118 is usual)");
+        }
         if (!length || !length->HasUnit() || length->GetUnit()->GetType() != kvtypes::UnitType::Length) continue;
         const double metres = length->GetValueAs(KVUnits::Meter.GetUnit());
         const std::string name = d->GetSystemName().ToUtf8();

@@ -106,7 +106,8 @@ const CString& Loader::MaterialNamed(const Place& place) {
 // A mass given in kilograms (it replaces the one computed from the material).
 double Loader::Kilograms(const Place& place) {
     const double kg = place.Number();
-    if (!(kg >= 0.0) || !std::isfinite(kg) || kg > 1e9) place.Fail("a mass is a number of kilograms, zero or above");
+    if (!(kg >= 0.0)) place.Fail("a mass is a number of kilograms, zero or above");
+    if (!(kg <= 1e9)) place.Fail("a mass of " + place.Value().dump() + " kg lies beyond 1e9 kg, the heaviest part this program takes; give the real mass");
     return kg;
 }
 
