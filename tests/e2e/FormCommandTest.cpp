@@ -78,8 +78,12 @@ protected:
 };
 
 TEST_F(PlateJob, TheDumpShowsTheFormsPagesAndTheParametersAndThePictureIsAtLeastTheAskedSize) {
+    // The dump is written beside and renamed over form.json: a link to the old file keeps it.
+    std::ofstream(folder_ / "old.json") << "old";
+    fs::create_hard_link(folder_ / "old.json", folder_ / "form.json");
     const Outcome run = Run("form plate.kcam.json --machining \"Mill the pocket\" --dump form.json --png form.png --size 320x240");
     ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ReadFile(folder_ / "old.json"), "old");
     const json dump = Dump("form.json");
     const json& form = dump["form"];
     EXPECT_EQ(form["form"], "TwoAxisProfileSampleForm");

@@ -234,8 +234,12 @@ TEST_F(PdmLink, ShopProjectThroughTheStoreAndBack) {
 
     // The dialog: update all, then accept, writes the new name.
     Write("all.script", "row List 7\nmenu UpdateLink #3\nclick Accept\n");
+    // The dump is written beside and renamed over all.json: a link to the old file keeps it.
+    Write("old.json", "old");
+    fs::create_hard_link(folder_ / "old.json", folder_ / "all.json");
     const Outcome synced = Run("pdm sync dropped.kcam.json --store store.pdm --script all.script --dump all.json --save synced.kcam.json");
     ASSERT_EQ(synced.exitCode, 0) << synced.err;
+    EXPECT_EQ(ReadFile(folder_ / "old.json"), "old");
     ExpectLoads("synced.kcam.json");
     EXPECT_NE(Named(Json("synced.kcam.json"), "Bores"), nullptr);
     const json dump = Json("all.json");

@@ -285,6 +285,22 @@ TEST(Simulate, MachiningWithoutItsStagesIsLeftOut) {
         << unstaged.err;
 }
 
+// The STL and the report are each written beside and renamed over the old
+// file (a link to it keeps the old text), the report last, naming the STL it
+// describes and its size.
+TEST(Simulate, OutputsReplaceTheirFilesWholeTheReportNamingItsStl) {
+    SimFolder sim;
+    std::ofstream(sim.Path() / "old.json") << "old";
+    fs::create_hard_link(sim.Path() / "old.json", sim.Path() / "report.json");
+    const auto r = sim.Simulate("--machining slot --out slot.stl --report report.json");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(ReadFile(sim.Path() / "old.json"), "old");
+    const auto report = nlohmann::json::parse(ReadFile(sim.Path() / "report.json"));
+    EXPECT_EQ(report["out"], nlohmann::json({{"file", "slot.stl"}, {"bytes", fs::file_size(sim.Path() / "slot.stl")}}));
+    for (const auto& entry : fs::directory_iterator(sim.Path()))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
 TEST(Simulate, HalfWayCutsOnlyWhatLiesBefore) {
     SimFolder sim;
     // The slot's path: 15.5 mm down outside the block, 140 mm along it, 15.5 mm up.

@@ -3,6 +3,7 @@
 #include "HostSession.h"
 #include "SimulationProgress.h"
 #include "Interrupt.h"
+#include "WholeFile.h"
 
 #include "kavri/win/PrintableText.h"
 
@@ -53,10 +54,8 @@ nlohmann::json ParametersOf(CKvw32Doc& document, const Machining& machining) {
 
 bool WriteJson(const std::string& file, const nlohmann::json& json, std::ostream& err) {
     const WritingScope writing;
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << Kavri::Win::PrintableLines(json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace)) << '\n';
-    out.close();
-    if (out) return true;
+    if (!WriteWhole(file, Kavri::Win::PrintableLines(json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace)) + '\n'))
+        return true;
     err << "kavricam: the dump " << Printable(file) << " cannot be written; check the folder exists and is writable\n";
     return false;
 }

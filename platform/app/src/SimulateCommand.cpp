@@ -2,6 +2,7 @@
 
 #include "HostSession.h"
 #include "Interrupt.h"
+#include "WholeFile.h"
 #include "MachiningCommands.h"
 #include "SimulationProgress.h"
 #include "StagesInput.h"
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -613,11 +615,13 @@ int SimulateMachinings(const std::vector<std::string_view>& args, std::ostream& 
         }
     }
     std::size_t finished = 0;
+    bool outWritten = false;
     if (writeOut) {
         if (!result.Finish(finished++, error)) {
             err << "kavricam: " << error << '\n';
             failed = 1;
         } else {
+            outWritten = true;
             out << "wrote " << Printable(*outFile) << " (" << result.TriangleCount() << " triangles)\n";
         }
     }
@@ -654,11 +658,15 @@ int SimulateMachinings(const std::vector<std::string_view>& args, std::ostream& 
                                    {"machining", loaded->IdOf(&presentation.GetMachining(e.machining))},
                                    {"stage", e.stage},
                                    {"parts", PartNames(e.parts)}});
-        std::ofstream file(*report, std::ios::trunc);
-        file << Kavri::Win::PrintableLines(j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace)) << '\n';
-        file.close();
-        if (!file) {
-            err << "kavricam: cannot write " << Printable(*report) << '\n';
+        // Written after the STL it describes, which it names with its size:
+        // a run stopped between the two leaves a report that does not match.
+        if (outWritten)
+            j["out"] = {{"file", fs::path(*outFile).filename().string()},
+                        {"bytes", 84 + 50 * static_cast<std::uintmax_t>(result.TriangleCount())}};
+        const std::string text =
+            Kavri::Win::PrintableLines(j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace)) + '\n';
+        if (WriteWhole(*report, text)) {
+            err << "kavricam: cannot write " << Printable(*report) << "; check the folder exists and is writable\n";
             failed = 1;
         }
     }
