@@ -71,7 +71,7 @@ void PickIntoEmptiedListAndSave(const fs::path& folder, const std::string& pick,
     std::string out;
     ASSERT_EQ(RunKavricam(folder,
                   "form plate.kcam.json --machining 'Drill the through holes' --page 0 --script pick.script "
-                  "--save picked.kcam.json",
+                  "--dump form.json --save picked.kcam.json",
                   &out),
               0)
         << out;
@@ -111,10 +111,6 @@ void ExpectOneHoleDrilledAt(const fs::path& folder, const std::array<double, 2>&
 }
 
 TEST(HoleDrillingForm, APickedHoleIsSavedAndDrilled) {
-    // Run with the whole suite, the picked hole is sometimes missing from the
-    // saved document, while the test alone always passes: skipped until the
-    // cause is found, unless KAVRI_RUN_FLAKY is set.
-    if (!std::getenv("KAVRI_RUN_FLAKY")) GTEST_SKIP() << "intermittent within the suite; set KAVRI_RUN_FLAKY=1 to run it";
     const fs::path folder = PlateJobIn("drill-pick");
     ASSERT_NO_FATAL_FAILURE(PickIntoEmptiedListAndSave(folder, kHolePoint, "cell Holes 0 2 8\ncell Holes 0 3 20\n"));
     const nlohmann::json saved = nlohmann::json::parse(ReadFile(folder / "picked.kcam.json"));
@@ -122,7 +118,9 @@ TEST(HoleDrillingForm, APickedHoleIsSavedAndDrilled) {
     for (const auto& machining : saved["machinings"])
         if (machining["id"] == "drill-through") holes = &machining["parameters"]["Geometry/Holes"];
     ASSERT_NE(holes, nullptr);
-    ASSERT_EQ(holes->size(), 1u) << holes->dump();
+    // A pick the form refused is named in its event log.
+    ASSERT_EQ(holes->size(), 1u) << holes->dump() << "\nthe form's events: "
+                                 << nlohmann::json::parse(ReadFile(folder / "form.json"))["form"]["log"].dump();
     ASSERT_NO_FATAL_FAILURE(ExpectOneHoleDrilledAt(folder, {110, 70}));
     fs::remove_all(folder);
 }
