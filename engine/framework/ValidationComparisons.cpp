@@ -48,6 +48,24 @@ BaseValidityChecker& Record(BaseValidityChecker& checker, bool passed, const CSt
     return checker.ExpectTrue(passed, message.IsEmpty() ? automatic.main : message, automatic.second);
 }
 
+bool Greater(double d);
+bool GreaterCoarse(double d);
+bool Less(double d);
+
+// A strict relation that fails only by the tolerance (1e-300 > 0 holds, but
+// counts as equal): the text says how far apart the values must lie, so that
+// it does not state a rule the value meets.
+AutoMessage Nearness(AutoMessage automatic, Condition passes, double difference, const kvtypes::Unit* unit) {
+    const bool strict = passes == &Greater || passes == &GreaterCoarse || passes == &Less;
+    const bool meetsAsWritten = passes == &Less ? difference < 0 : difference > 0;
+    if (!strict || !meetsAsWritten || passes(difference)) return automatic;
+    const double tolerance = passes == &GreaterCoarse ? kCoarseTolerance : kTolerance;
+    automatic.main += FormatString(L", by more than %g", tolerance) +
+                      (unit ? CString(L" ") + CString(unit->GetSymbol()) : CString()) +
+                      CString(L" (a nearer value counts as equal)");
+    return automatic;
+}
+
 // `value`, when given, is the parameter's value in use in place of the stored one.
 BaseValidityChecker& CompareParameterWithValue(BaseValidityChecker& checker, const DoubleParameterAccessor& left,
                                                const DoubleValue& right, const CString& message,
@@ -57,7 +75,7 @@ BaseValidityChecker& CompareParameterWithValue(BaseValidityChecker& checker, con
     const kvtypes::Unit* unit = UnitForParameterAndValue(checker, left, right);
     AutoMessage automatic = makeAutoMessage(checker, left, right, unit, ChosenRelation(checker, required, violated));
     double difference = (value ? value->GetValueAs(unit) : Used(checker, left, unit)) - right.GetValueAs(unit);
-    return Record(checker, passes(difference), message, automatic);
+    return Record(checker, passes(difference), message, Nearness(automatic, passes, difference, unit));
 }
 
 BaseValidityChecker& CompareParameters(BaseValidityChecker& checker, const DoubleParameterAccessor& left,
@@ -69,7 +87,7 @@ BaseValidityChecker& CompareParameters(BaseValidityChecker& checker, const Doubl
     double r = Used(checker, right, unit);
     AutoMessage automatic =
         makeAutoMessage(checker, left, right, l, r, unit, ChosenRelation(checker, required, violated));
-    return Record(checker, passes(l - r), message, automatic);
+    return Record(checker, passes(l - r), message, Nearness(automatic, passes, l - r, unit));
 }
 
 BaseValidityChecker& CompareValues(BaseValidityChecker& checker, const DoubleValue& left, const DoubleValue& right,
@@ -79,7 +97,7 @@ BaseValidityChecker& CompareValues(BaseValidityChecker& checker, const DoubleVal
     const kvtypes::Unit* unit = UnitForValues(checker, left, right);
     AutoMessage automatic = makeAutoMessage(checker, left, right, unit, ChosenRelation(checker, required, violated));
     double difference = left.GetValueAs(unit) - right.GetValueAs(unit);
-    return Record(checker, passes(difference), message, automatic);
+    return Record(checker, passes(difference), message, Nearness(automatic, passes, difference, unit));
 }
 
 bool Greater(double d) { return d > kTolerance; }

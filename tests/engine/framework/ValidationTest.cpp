@@ -128,6 +128,19 @@ TEST_F(Comparisons, AutomaticTextsNameTheRequiredOrTheViolatedRelation) {
                                                          L"Check: " + depth + L" < 2.5 mm"}));
 }
 
+// A value that meets a strict relation as written but lies within the
+// tolerance of the bound is told how far apart the two must lie.
+TEST_F(Comparisons, AFailureWithinTheToleranceSaysHowFarApartTheValuesMustLie) {
+    const std::wstring depth = Name(MachiningAccessor(nullptr).Depth);
+    ExpectGreater(checker, Depth(1e-300, KVUnits::Millimeter), DoubleValue(0.0, KVUnits::Millimeter), L"");
+    ExpectLess(checker, Depth(-1e-12, KVUnits::Millimeter), DoubleValue(0.0, KVUnits::Millimeter), L"");
+    ExpectGreater(checker, Depth(-1.0, KVUnits::Millimeter), DoubleValue(0.0, KVUnits::Millimeter), L"");
+    EXPECT_EQ(Texts(checker), (std::vector<std::wstring>{
+                                  depth + L" > 0 mm, by more than 1e-08 mm (a nearer value counts as equal)",
+                                  depth + L" < 0 mm, by more than 1e-08 mm (a nearer value counts as equal)",
+                                  depth + L" > 0 mm"}));
+}
+
 TEST_F(Comparisons, ACallerMessageReplacesOnlyTheMainText) {
     checker.SetMirroredMessage(true);
     checker.SetValuesInMessages(true);
