@@ -49,8 +49,6 @@ struct Shape {
     double allowance = 0;
     // The material lies outside the loops, within this stock outline.
     std::vector<P2> stock = {};
-    // Square corners of the tool centre's area.
-    std::vector<P2> corners = {};
     // The smallest helix the entry may shrink to, in percent of the tool's diameter.
     double minHelixPercent = 0;
     // The most the whole path (working moves, links, approaches and retracts,
@@ -99,10 +97,9 @@ std::vector<Shape> Shapes() {
     bench.depthStep = 5;
     bench.tolerance = 0.1;
     Shape pocket{"bench pocket with four islands", {{{0, 0}, {100, 0}, {100, 60}, {0, 60}}}, bench};
-    pocket.corners = {{3, 3}, {97, 3}, {97, 57}, {3, 57}};
-    // The length this clearing comes to here (8.7 m; its area over the
-    // stepover is about 4.6 m), with a little room.
-    pocket.longest = 8900;
+    // The length this clearing comes to here (8.9 m with the loops into the
+    // square corners; its area over the stepover is about 4.6 m), with a little room.
+    pocket.longest = 9100;
     for (auto [x, y] : {std::pair{25.0, 15.0}, {75.0, 15.0}, {25.0, 45.0}, {75.0, 45.0}})
         pocket.loops.push_back(CirclePoints(x, y, 6));
 
@@ -137,16 +134,18 @@ std::vector<Shape> Shapes() {
     // their side, it is under three times that.
     Shape bands{"a pocket round one island at a stepover of 10 %", {{{0, 0}, {50, 0}, {50, 30}, {0, 30}}, CirclePoints(25, 15, 6)}, bench};
     bands.inputs.stepover = 0.6;
-    bands.corners = {{3, 3}, {47, 3}, {47, 27}, {3, 27}};
     bands.longest = 4 * (50 * 30 - std::numbers::pi * 36) / bands.inputs.stepover;
     // An island on a wall (a tongue from the top wall into the middle), an L
     // (its inner corner a convex one of the material) and a round pocket.
     Shape tongue{"a tongue from the top wall", {{{0, 0}, {60, 0}, {60, 40}, {35, 40}, {35, 15}, {25, 15}, {25, 40}, {0, 40}}}, bench};
-    tongue.corners = {{3, 3}, {57, 3}, {57, 37}, {38, 37}, {22, 37}, {3, 37}};
     Shape ell{"an L", {{{0, 0}, {60, 0}, {60, 20}, {20, 20}, {20, 50}, {0, 50}}}, bench};
-    ell.corners = {{3, 3}, {57, 3}, {57, 17}, {17, 47}, {3, 47}};
     Shape round{"a round pocket", {CirclePoints(0, 0, 20, 360)}, bench};
-    return {pocket, milling, slot, boss, ramped, narrow, bands, smooth, tongue, ell, round};
+    // Square corners at a narrow stepover: the slivers the loops into them
+    // take are a few raster cells thin.
+    Shape twoIslands{"a pocket round two islands at a stepover of 10 %",
+                     {{{0, 0}, {60, 0}, {60, 40}, {0, 40}}, CirclePoints(18, 20, 5), CirclePoints(42, 20, 5)}, bench};
+    twoIslands.inputs.stepover = 0.6;
+    return {pocket, milling, slot, boss, ramped, narrow, bands, smooth, tongue, ell, round, twoIslands};
 }
 
 // The two-axis checks of a shape's path: within the walls and allowance,
@@ -158,14 +157,13 @@ TwoAxisCheckOptions PlaneChecks(const Shape& shape) {
 }
 
 // The engagement measured on the stock the path removes: what the tool
-// reaches within the walls and allowance.
+// reaches within the walls and allowance, judged everywhere (square corners
+// too: the tool takes them in loops, not in a run into them).
 EngagementOptions EngagementChecks(const Shape& shape) {
     EngagementOptions e;
     e.toolRadius = shape.inputs.toolDiameter / 2;
     e.material = ReachableArea(MaterialOf(shape), e.toolRadius, shape.allowance, 0.01);
     e.top = shape.inputs.top;
-    e.sharpCorners = shape.corners;
-    e.cornerReach = 0.2 * e.toolRadius;
     e.tolerance = shape.inputs.tolerance;
     return e;
 }
@@ -380,7 +378,6 @@ TEST(TwoAxisAdaptive, TheEntrySizesAndTheLinkFeedAreTheKernelObjects) {
 TEST(TwoAxisAdaptive, EachWideRoomIsEnteredByAHelixAtItsMiddle) {
     Shape rooms = Shapes()[0];
     rooms.loops = {{{0, 0}, {40, 0}, {40, 15}, {60, 15}, {60, 0}, {100, 0}, {100, 40}, {60, 40}, {60, 25}, {40, 25}, {40, 40}, {0, 40}}};
-    rooms.corners = {{3, 3}, {37, 3}, {37, 37}, {3, 37}, {63, 3}, {97, 3}, {97, 37}, {63, 37}};
     mwGeoLib geo = Adaptive(rooms);
     const StageList stages = Stages(Calc(geo));
     // The helices: runs of approach moves that go down, round (more than a
