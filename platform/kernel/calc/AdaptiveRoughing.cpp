@@ -214,8 +214,10 @@ private:
             if (in && !poly::SegmentInside(areas.walls, *in, loop.front())) in.reset();
             // No band to come in from (a bore the tool just fits): the tool,
             // down inside the loop, winds out onto it over a lap instead of
-            // crossing the ring the clearing left at full width.
-            if (!in && closed && DownAt(z)) {
+            // crossing the ring the clearing left at full width. Not where the
+            // loop runs far off (a channel): the lap would cut the whole of it
+            // and the loop then run it again in the air; the loop cuts it once.
+            if (!in && closed && DownAt(z) && Around(loop, w_.Where(), 2 * job_.settings.stepover)) {
                 const Polyline spiral = WindOnto(loop, w_.Where(), areas.walls);
                 if (!spiral.empty()) {
                     w_.OpenSection(Section::LEAD_IN);
@@ -229,7 +231,7 @@ private:
             // slot too narrow for its passes to turn in) cuts: it is part of the cut.
             if (straight && !left.Empty() &&
                 !poly::Intersection(poly::Band({w_.Where(), to}, false, r - tol / 2, tol / 4), left).Empty()) {
-                w_.OpenSection(Section::LEAD_IN);
+                w_.OpenSection(-1);
                 w_.Cut({to}, z);
             } else if (straight) {
                 Reach(AdaptiveLink::Down, to, z, above);
@@ -294,6 +296,14 @@ private:
             if (poly::SegmentInside(area, a, via) && poly::SegmentInside(area, via, b)) return via;
         }
         return std::nullopt;
+    }
+
+    // Whether the loop runs round p at much the same distance all the way
+    // (within `spread`): a bore round it rather than a channel past it.
+    static bool Around(const Polyline& loop, P2 p, double spread) {
+        double nearest = std::numeric_limits<double>::infinity(), farthest = 0;
+        for (const P2 q : loop) nearest = std::min(nearest, poly::Dist(p, q)), farthest = std::max(farthest, poly::Dist(p, q));
+        return farthest - nearest <= spread;
     }
 
     // A lap from `from` out onto the loop (which starts at the point nearest

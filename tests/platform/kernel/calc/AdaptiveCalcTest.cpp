@@ -412,9 +412,10 @@ TEST(TwoAxisAdaptive, EachWideRoomIsEnteredByAHelixAtItsMiddle) {
 }
 
 // A slot 7 mm wide: the tool's centre has 1 mm across, too little for a pass
-// to turn in, so the run along the walls takes it whole. That run is a cut:
-// the way to it from the entry goes at the level only where it takes no
-// material, else it is cut as part of the run. Covered, no link in material.
+// to turn in, so the run along the walls takes it whole, once: the way to it
+// from the entry goes at the level only where it takes no material, else it
+// is cut as part of the run; no lap in a lead-in cuts the slot before the
+// run goes round it again. Covered, no link in material.
 TEST(TwoAxisAdaptive, ASlotTooNarrowToTurnInIsCutAlongItsWalls) {
     for (const double stepover : {1.2, 0.6}) {
         SCOPED_TRACE(stepover);
@@ -429,6 +430,14 @@ TEST(TwoAxisAdaptive, ASlotTooNarrowToTurnInIsCutAlongItsWalls) {
         const EngagementReport report = MeasureEngagement(stages, EngagementChecks(slot));
         EXPECT_LE(report.maxLinkAngleDeg, 5.0) << "at stage " << report.worstLinkStage;
         EXPECT_EQ(report.plunges + report.rapids, 0);
+        // The moves at the level but the links: about once round the tool
+        // centre's way (33 mm each way and its round ends).
+        double cut = 0;
+        for (const PathMove& m : WalkMoves(stages))
+            if (m.placed && !m.rapid && m.section != 5 && std::abs(m.start.z - slot.inputs.bottom) < 1e-6 &&
+                std::abs(m.source->point.z - slot.inputs.bottom) < 1e-6)
+                cut += std::hypot(m.source->point.x - m.start.x, m.source->point.y - m.start.y);
+        EXPECT_LT(cut, 1.2 * (2 * 33 + std::numbers::pi));
     }
 }
 
