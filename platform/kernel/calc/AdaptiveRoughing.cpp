@@ -349,14 +349,18 @@ Area Reach(const AdaptiveAreas& a, const AdaptiveSettings& s) {
 namespace {
 
 // The helix of the first entry's lead-in (or of the default lead-in it uses),
-// as a radius of the tool centre; 0 when that lead is no helix.
+// as a radius of the tool centre (its diameter is the share of the tool's);
+// 0 when that lead is no helix. A helical lead is a horizontal one that goes
+// round at least once (its sweep is its height over its pitch in turns); a
+// horizontal arc lead, of the same type, sweeps part of a turn, and its
+// diameter is no helix's.
 double LeadHelixRadius(const mwLinkParams& links, double toolRadius) {
     const mwLeadController& first = links.GetFirstEntry().GetLeadInController();
     const mwLeadParams& lead = first.GetUseFlg() && !first.GetUseDefaultFlg() ? first.GetLeadParams()
                                                                                : links.GetLeadInDefaultParams();
-    constexpr int kHelical = 4;
-    const double percent = lead.GetArcDiaOverToolDia();
-    if (lead.GetType() != kHelical || !std::isfinite(percent) || !(percent > 0)) return 0;
+    constexpr int kHorizontal = 4;
+    const double percent = lead.GetArcDiaOverToolDia(), sweep = lead.GetArcSweep();
+    if (lead.GetType() != kHorizontal || !(sweep >= 360 - 1e-9) || !std::isfinite(percent) || !(percent > 0)) return 0;
     return toolRadius * percent / 100;
 }
 

@@ -317,8 +317,9 @@ TEST(TwoAxisAdaptive, ArcFittingTurnsTheRoundRunsIntoArcs) {
 }
 
 // The entry's size as the kernel object gives it (the ramp's helix, else a
-// helical first lead-in, else half the tool; a zig-zag ramp's length), and the
-// links at the level at the adaptive link feed.
+// helical first lead-in, else half the tool; a zig-zag ramp's length), as the
+// diameter of the tool centre's way, and the links at the level at the
+// adaptive link feed.
 TEST(TwoAxisAdaptive, TheEntrySizesAndTheLinkFeedAreTheKernelObjects) {
     struct Case {
         const char* name;
@@ -328,14 +329,25 @@ TEST(TwoAxisAdaptive, TheEntrySizesAndTheLinkFeedAreTheKernelObjects) {
     };
     const Case cases[] = {
         {"the ramp's helix of 4 mm", [](auto& tm, auto&) { tm.SetRampType(1), tm.SetRampLengthPercent(400.0 / 6); }, 2, 0},
-        {"a helical first lead-in of 5 mm",
+        {"a helical first lead-in of 5 mm (five turns down)",
          [](auto& tm, auto& links) {
              tm.SetRampType(0), tm.SetRampLengthPercent(0);
              auto& first = links.GetFirstEntry().GetLeadInController();
              first.SetUseFlg(true), first.SetUseDefaultFlg(false);
              first.GetLeadParams().SetType(4), first.GetLeadParams().SetArcDiaOverToolDia(500.0 / 6);
+             first.GetLeadParams().SetArcSweep(1800);
          },
          2.5, 0},
+        // Of the same type as a helix, but a quarter turn: its diameter is no helix's.
+        {"a horizontal arc first lead-in of 6 mm",
+         [](auto& tm, auto& links) {
+             tm.SetRampType(0), tm.SetRampLengthPercent(0);
+             auto& first = links.GetFirstEntry().GetLeadInController();
+             first.SetUseFlg(true), first.SetUseDefaultFlg(false);
+             first.GetLeadParams().SetType(4), first.GetLeadParams().SetArcDiaOverToolDia(100);
+             first.GetLeadParams().SetArcSweep(90);
+         },
+         1.5, 0},
         {"no size given", [](auto& tm, auto&) { tm.SetRampType(0), tm.SetRampLengthPercent(0); }, 1.5, 0},
         {"a zig-zag ramp of 4.5 mm", [](auto& tm, auto&) { tm.SetRampType(2), tm.SetRampLengthPercent(75); }, 0, 4.5},
     };
