@@ -83,6 +83,7 @@ public:
         const Area inner = poly::Offset(travel, -h_, s.tolerance / 4);
         cells_.Paint(inner, kAllowed);
         target_material_ = poly::Intersection(material, poly::Offset(inner, r_, s.tolerance / 4));
+        material_ = material;
         cells_.Paint(target_material_, kTarget);
         cells_.Paint(material, kSolid);
         initial_ = cells_.Count(kTarget);
@@ -211,6 +212,17 @@ public:
             from = pass.points.front();
             passes.push_back(std::move(pass));
             if (progress) progress(1.0 - static_cast<double>(cells_.Count(kTarget)) / static_cast<double>(initial_));
+        }
+        // The corners last (climbing, or conventional one way), the nearest next.
+        Side(false);
+        std::vector<Corner> corners = Corners();
+        while (!corners.empty()) {
+            const auto next = std::min_element(corners.begin(), corners.end(), [&](const Corner& a, const Corner& b) {
+                return at && poly::Dist(a.at, *at) < poly::Dist(b.at, *at);
+            });
+            const Corner corner = *next;
+            corners.erase(next);
+            ClearCorner(corner, passes, at);
         }
         return passes;
     }
@@ -501,8 +513,9 @@ private:
         const AdaptiveLink lifted = over ? AdaptiveLink::Over : AdaptiveLink::Up;
         if (poly::Dist(a, b) < 1e-9) return AdaptiveLink::Down;
         if (ways_.Straight(a, b)) return FrontClear({b}, a) ? AdaptiveLink::Down : lifted;
-        // Straight back along the face a pass has just cut, grazing it.
-        if (FrontClear({b}, a)) return AdaptiveLink::Down;
+        // Straight back along the face a pass has just cut, grazing it (where
+        // that way stays in the area: not across an island).
+        if (over && FrontClear({b}, a)) return AdaptiveLink::Down;
         const double rise = over ? s_.linkRise : s_.clearanceRise;
         const double limit = std::max(poly::Dist(a, b) + 2 * rise, s_.linkLengthAtLevel);
         if (auto found = ways_.Find(a, b, limit); found && FrontClear(*found, a)) {
@@ -688,6 +701,245 @@ private:
         return std::nullopt;
     }
 
+    // A square corner of the tool centre's area: where its loop (the area on
+    // its left) turns left by `turn` at `at`, coming along `in` and leaving
+    // along `out`, with straight runs of `before` and `after` on either side.
+    struct Corner {
+        P2 at, in, out;
+        double turn = 0, before = 0, after = 0;
+        // The radius of the arc the area has there (none at a sharp corner).
+        double round = 0;
+    };
+
+    // The corners of the area the tool's centre keeps to, sharp or round on
+    // an arc under half a tool radius, with material left within the tool's
+    // reach of them.
+    std::vector<Corner> Corners() const {
+        std::vector<Corner> out;
+        for (const Polyline& loop : travel_.Loops()) {
+            const std::size_t n = loop.size();
+            if (n < 3) continue;
+            const auto at = [&](std::ptrdiff_t i) {
+                const auto m = static_cast<std::ptrdiff_t>(n);
+                return loop[static_cast<std::size_t>(((i % m) + m) % m)];
+            };
+            // How far the loop runs straight from vertex i one way (-1 back, +1 on).
+            const auto straight = [&](std::ptrdiff_t i, int dir) {
+                const P2 u = poly::Unit(at(i + dir) - at(i));
+                double run = 0;
+                for (std::ptrdiff_t k = 0; k < static_cast<std::ptrdiff_t>(n); ++k) {
+                    const P2 a = at(i + k * dir), b = at(i + (k + 1) * dir);
+                    if (poly::Dist(a, b) > 1e-9 && poly::Dot(poly::Unit(b - a), u) < std::cos(kStraight)) break;
+                    run += poly::Dist(a, b);
+                }
+                return run;
+            };
+            // The turn at each point, left positive.
+            std::vector<double> turn(n);
+            for (std::size_t i = 0; i < n; ++i) {
+                const auto k = static_cast<std::ptrdiff_t>(i);
+                const P2 in = poly::Unit(at(k) - at(k - 1)), on = poly::Unit(at(k + 1) - at(k));
+                turn[i] = std::atan2(poly::Cross(in, on), poly::Dot(in, on));
+            }
+            // A corner: points turning left one after the other a short way
+            // apart (a sharp corner is one point; a round one, its arc).
+            const auto joined = [&](std::size_t i) {
+                return turn[i] > kStraight && turn[(i + 1) % n] > kStraight &&
+                       poly::Dist(loop[i], loop[(i + 1) % n]) < r_ / 2;
+            };
+            std::size_t first = 0;
+            while (first < n && joined((first + n - 1) % n)) ++first;
+            if (first == n) continue;  // round all the way
+            for (std::size_t m = 0; m < n;) {
+                const std::size_t i0 = (first + m) % n;
+                std::size_t len = 1;
+                while (m + len < n && joined((i0 + len - 1) % n)) ++len;
+                m += len;
+                if (turn[i0] <= kStraight) continue;
+                const std::size_t i1 = (i0 + len - 1) % n;
+                double total = 0;
+                for (std::size_t j = 0; j < len; ++j) total += turn[(i0 + j) % n];
+                if (total < kCornerTurn || total > kFlatTurn) continue;
+                const auto k0 = static_cast<std::ptrdiff_t>(i0), k1 = static_cast<std::ptrdiff_t>(i1);
+                const P2 in = poly::Unit(at(k0) - at(k0 - 1)), on = poly::Unit(at(k1 + 1) - at(k1));
+                // Where the sides would meet, and the radius of the arc between them.
+                const double s = len == 1 ? 0.0 : poly::Cross(at(k1) - at(k0), on) / poly::Cross(in, on);
+                const P2 c = at(k0) + in * s;
+                const double round = s / std::tan(total / 2);
+                if (!(s >= 0) || round > r_ / 2) continue;
+                if (!cells_.AnyWithin((at(k0) + at(k1)) * 0.5, r_ + h_, kTarget)) continue;
+                out.push_back({c, in, on, total, straight(k0, -1) + s, straight(k1, 1) + poly::Dist(c, at(k1)), round});
+            }
+        }
+        return out;
+    }
+
+    // The way round a corner on an arc of radius `rho` tangent to both its
+    // sides, from where the tool's disc stands clear of the material along
+    // the side it comes in by, on along the other: a tool radius before and
+    // after the arc, or after one of radius `wider` (the arc before) as far
+    // as the sliver between them reaches and a step more; at points at most
+    // a step apart. Empty where the sides are too short for the arc.
+    Polyline RoundCorner(const Corner& k, double rho, std::optional<double> wider = std::nullopt) const {
+        const double slope = std::tan(k.turn / 2), t = rho * slope;
+        const double lead = wider ? (*wider - rho) * slope + step_ : r_;
+        const double leadOut = std::min(lead, k.after - t);
+        double leadIn = std::min(lead, k.before - t);
+        if (leadIn < 0 || leadOut < 0) return {};
+        while (leadIn + step_ <= k.before - t && cells_.AnyWithin(k.at - k.in * (t + leadIn), r_ + h_, kTarget))
+            leadIn += step_;
+        Polyline out;
+        const auto line = [&](P2 a, P2 b) {
+            const int m = std::max(1, static_cast<int>(std::ceil(poly::Dist(a, b) / step_)));
+            for (int j = out.empty() ? 0 : 1; j <= m; ++j) out.push_back(a + (b - a) * (static_cast<double>(j) / m));
+        };
+        const P2 first = k.at - k.in * t;
+        line(k.at - k.in * (t + leadIn), first);
+        const P2 centre = first + poly::Left(k.in) * rho;
+        const int m = std::max(2, static_cast<int>(std::ceil(k.turn * rho / step_)));
+        for (int j = 1; j <= m; ++j) out.push_back(centre + poly::Rotate(first - centre, k.turn * j / m));
+        line(out.back(), k.at + k.out * (t + leadOut));
+        // (The arc's middle and ends: something standing in the corner
+        // beside it, an island, keeps the tool off.)
+        for (const P2 p : {out[out.size() / 2], first, out.back()})
+            if (!poly::Contains(travel_, p) && poly::BoundaryDistance(travel_, p) > s_.tolerance / 4) return {};
+        if (!s_.climb) std::reverse(out.begin(), out.end());
+        return out;
+    }
+
+    // Whether the tool along the way keeps its engagement within the target
+    // on the raster (judged a cell apart, the material as it stands).
+    bool Keeps(const MaterialGrid& grid, const Polyline& way) const {
+        const double cell = grid.Cell(), rho = r_ + 0.75 * cell;
+        // The slivers round a corner lie along the tool's edge over a long
+        // way: a coarser raster reads up to that much more there.
+        const std::size_t most = static_cast<std::size_t>((target_ - kRasterSlack) * static_cast<double>(edge_.size()) / std::numbers::pi);
+        for (std::size_t i = 1; i < way.size(); ++i) {
+            const P2 a = way[i - 1], b = way[i];
+            const double len = poly::Dist(a, b);
+            if (len < 1e-12) continue;
+            const P2 u = (b - a) * (1 / len);
+            for (double d = std::min(cell, len);; d = std::min(d + cell, len)) {
+                if (grid.CountAt(a + u * d, u * rho, poly::Left(u) * rho, edge_, kSolid, most) > most)
+                    return false;
+                if (d >= len) break;
+            }
+        }
+        return true;
+    }
+
+    // The material within `half` of a corner on a raster finer than the
+    // level's, less what the passes so far took: the slivers the arcs round
+    // it take near the end are a cell or two of the level's raster thick,
+    // too thin for it to tell their engagement.
+    MaterialGrid CornerGrid(P2 c, double half, const std::vector<AdaptivePass>& passes) const {
+        const double cell = std::min(h_, std::max(s_.tolerance / 10, r_ / 600));
+        MaterialGrid grid(c.x - half, c.y - half, c.x + half, c.y + half, cell);
+        grid.Paint(material_, kSolid);
+        const double reach = half + r_;
+        for (const AdaptivePass& pass : passes) {
+            std::optional<P2> before;
+            for (const P2 p : pass.points) {
+                if (std::abs(p.x - c.x) > reach || std::abs(p.y - c.y) > reach) {
+                    before.reset();
+                    continue;
+                }
+                grid.RemoveDisc(p, r_, before, 1u << kSolid);
+                before = p;
+            }
+        }
+        return grid;
+    }
+
+    // The smallest arc round a corner after one of radius `rho`, down to
+    // `smallest`, that keeps the engagement on the raster.
+    double NextArc(const MaterialGrid& grid, const Corner& k, double rho, double smallest) const {
+        const auto keeps = [&](double q) {
+            const Polyline w = RoundCorner(k, q, rho);
+            return w.size() > 1 && Keeps(grid, w);
+        };
+        if (keeps(smallest)) return smallest;
+        double lo = smallest, hi = rho;
+        for (int i = 0; i < 8; ++i) {
+            const double mid = (lo + hi) / 2;
+            (keeps(mid) ? hi : lo) = mid;
+        }
+        return hi;
+    }
+
+    // Takes what a corner of the area holds in loops round it, each on a
+    // smaller arc than the one before, as small as keeps the engagement
+    // within the target, down to the arc that leaves no more than the
+    // tolerance in the corner (or the area's own arc there). A run straight
+    // into the corner meets the ends of what its sides hold across its
+    // front. Where even the widest arc takes too much, or no smaller arc
+    // keeps the engagement, the rest is left to the run along the walls.
+    void ClearCorner(const Corner& k, std::vector<AdaptivePass>& passes, std::optional<P2>& at) {
+        // How far the arc's middle lies from the corner, per unit of radius.
+        const double leaves = 1 / std::cos(k.turn / 2) - 1, slope = std::tan(k.turn / 2);
+        const double smallest = std::max(0.9 * s_.tolerance / leaves, k.round);
+        double rho = std::min(2 * r_, std::min(k.before, k.after) / slope);
+        if (!(rho > smallest)) return;
+        // The first arc: the smallest that keeps the engagement (the largest
+        // must, or the corner holds more than loops round it can take).
+        if (const Polyline widest = RoundCorner(k, rho); widest.size() < 2 || !Keeps(cells_, widest)) return;
+        rho = NextArc(cells_, k, rho, smallest);
+        Polyline way = RoundCorner(k, rho);
+        // The finer raster once the level's cannot tell: the arcs lie a few
+        // of its cells apart at the corner, or it finds no smaller arc.
+        std::optional<MaterialGrid> fine;
+        const auto refine = [&] {
+            if (!fine) fine = CornerGrid(k.at, 3 * r_ + 2 * rho * slope, passes);
+        };
+        // The loop cut last here: the next is reached back along it, through
+        // what it cleared, and on along the side it started from (a way
+        // across the corner would graze what is left in it).
+        std::optional<Polyline> last;
+        for (;;) {
+            const std::size_t before = cells_.Count(kTarget);
+            Polyline linkWay;
+            AdaptiveLink link = AdaptiveLink::Down;
+            if (last) {
+                linkWay.assign(last->rbegin() + 1, last->rend());
+            } else {
+                // Onto the side from half a stepover off it, as part of the
+                // cut: a link straight onto it would graze what the passes
+                // left along it, thinner than a cell.
+                const P2 u = poly::Unit(way[1] - way[0]);
+                const P2 off = way[0] - u * (r_ / 2) + poly::Left(u) * (TurnOf(false) * s_.stepover / 2);
+                if (cells_.At(off, kAllowed) && poly::SegmentInside(travel_, off, way[0])) way.insert(way.begin(), off);
+                link = at ? Link(*at, way.front(), linkWay) : AdaptiveLink::Up;
+            }
+            lastRemoved_.reset();
+            for (const P2 p : way) Remove(p);
+            if (fine) {
+                std::optional<P2> previous;
+                for (const P2 p : way) fine->RemoveDisc(p, r_, previous, 1u << kSolid), previous = p;
+            }
+            if (cells_.Count(kTarget) < before) {
+                AdaptivePass pass;
+                if (!last && at && !passes.empty()) Round(link, linkWay, *at, passes.back().points, way, 0);
+                pass.link = link;
+                pass.linkWay = std::move(linkWay);
+                last = way;
+                pass.points = std::move(way);
+                at = pass.points.back();
+                passes.push_back(std::move(pass));
+            }
+            if (rho <= smallest) return;
+            if (rho * leaves < 4 * h_ && rho * slope <= r_) refine();
+            double next = NextArc(fine ? *fine : cells_, k, rho, smallest);
+            if (next > 0.97 * rho && !fine && rho * slope <= r_) {
+                refine();
+                next = NextArc(*fine, k, rho, smallest);
+            }
+            if (next > 0.97 * rho) return;
+            way = RoundCorner(k, next, rho);
+            rho = next;
+            if (way.size() < 2) return;
+        }
+    }
+
     // A pass from a place the tool has been, towards the material beside it
     // (`towards`: where it lies, as MaterialFrom says).
     // `meet` hears the points so far and the index of one in the air a step
@@ -750,6 +1002,12 @@ private:
     static constexpr double kMaxAway = 2 * std::numbers::pi / 3;
     static constexpr double kRasterSlack = 6 * std::numbers::pi / 180;
     static constexpr double kSideSliver = 5 * std::numbers::pi / 180;
+    // A loop turning by more than this within a short way has a corner
+    // there (by no more than the last: not a slot's round end); its sides
+    // run straight while they turn by less than kStraight at each point.
+    static constexpr double kCornerTurn = 20 * std::numbers::pi / 180;
+    static constexpr double kFlatTurn = 170 * std::numbers::pi / 180;
+    static constexpr double kStraight = 1 * std::numbers::pi / 180;
 
     Area travel_;
     AdaptiveSettings s_;
@@ -759,7 +1017,7 @@ private:
     ClearWays ways_{cells_, kSolid, kAllowed, s_.toolRadius + s_.linkClearance + 2 * cells_.Cell()};
     // Ways over the material: the tool's centre in its area only.
     ClearWays overWays_{cells_, -1, kAllowed, s_.toolRadius};
-    Area target_material_;
+    Area target_material_, material_;
     double r_ = 0, h_ = 0, step_ = 0, target_ = 0, rho_ = 0, turn_ = 1;
     // Directions of the front half of the tool's edge (cosine and sine from the travel).
     std::vector<P2> edge_;

@@ -214,8 +214,10 @@ private:
             if (in && !poly::SegmentInside(areas.walls, *in, loop.front())) in.reset();
             // No band to come in from (a bore the tool just fits): the tool,
             // down inside the loop, winds out onto it over a lap instead of
-            // crossing the ring the clearing left at full width.
-            if (!in && closed && DownAt(z)) {
+            // crossing the ring the clearing left at full width. Not where the
+            // loop runs far off (a channel): the lap would cut the whole of it
+            // and the loop then run it again in the air; the loop cuts it once.
+            if (!in && closed && DownAt(z) && Around(loop, w_.Where(), 2 * job_.settings.stepover)) {
                 const Polyline spiral = WindOnto(loop, w_.Where(), areas.walls);
                 if (!spiral.empty()) {
                     w_.OpenSection(Section::LEAD_IN);
@@ -229,7 +231,7 @@ private:
             // slot too narrow for its passes to turn in) cuts: it is part of the cut.
             if (straight && !left.Empty() &&
                 !poly::Intersection(poly::Band({w_.Where(), to}, false, r - tol / 2, tol / 4), left).Empty()) {
-                w_.OpenSection(Section::LEAD_IN);
+                w_.OpenSection(-1);
                 w_.Cut({to}, z);
             } else if (straight) {
                 Reach(AdaptiveLink::Down, to, z, above);
@@ -296,6 +298,14 @@ private:
         return std::nullopt;
     }
 
+    // Whether the loop runs round p at much the same distance all the way
+    // (within `spread`): a bore round it rather than a channel past it.
+    static bool Around(const Polyline& loop, P2 p, double spread) {
+        double nearest = std::numeric_limits<double>::infinity(), farthest = 0;
+        for (const P2 q : loop) nearest = std::min(nearest, poly::Dist(p, q)), farthest = std::max(farthest, poly::Dist(p, q));
+        return farthest - nearest <= spread;
+    }
+
     // A lap from `from` out onto the loop (which starts at the point nearest
     // to it): each point of the loop drawn in towards the area's boundary
     // through `from` by a share that shrinks to nothing over the lap. Empty
@@ -339,14 +349,18 @@ Area Reach(const AdaptiveAreas& a, const AdaptiveSettings& s) {
 namespace {
 
 // The helix of the first entry's lead-in (or of the default lead-in it uses),
-// as a radius of the tool centre; 0 when that lead is no helix.
+// as a radius of the tool centre (its diameter is the share of the tool's);
+// 0 when that lead is no helix. A helical lead is a horizontal one that goes
+// round at least once (its sweep is its height over its pitch in turns); a
+// horizontal arc lead, of the same type, sweeps part of a turn, and its
+// diameter is no helix's.
 double LeadHelixRadius(const mwLinkParams& links, double toolRadius) {
     const mwLeadController& first = links.GetFirstEntry().GetLeadInController();
     const mwLeadParams& lead = first.GetUseFlg() && !first.GetUseDefaultFlg() ? first.GetLeadParams()
                                                                                : links.GetLeadInDefaultParams();
-    constexpr int kHelical = 4;
-    const double percent = lead.GetArcDiaOverToolDia();
-    if (lead.GetType() != kHelical || !std::isfinite(percent) || !(percent > 0)) return 0;
+    constexpr int kHorizontal = 4;
+    const double percent = lead.GetArcDiaOverToolDia(), sweep = lead.GetArcSweep();
+    if (lead.GetType() != kHorizontal || !(sweep >= 360 - 1e-9) || !std::isfinite(percent) || !(percent > 0)) return 0;
     return toolRadius * percent / 100;
 }
 

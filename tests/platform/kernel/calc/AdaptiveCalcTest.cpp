@@ -49,8 +49,6 @@ struct Shape {
     double allowance = 0;
     // The material lies outside the loops, within this stock outline.
     std::vector<P2> stock = {};
-    // Square corners of the tool centre's area.
-    std::vector<P2> corners = {};
     // The smallest helix the entry may shrink to, in percent of the tool's diameter.
     double minHelixPercent = 0;
     // The most the whole path (working moves, links, approaches and retracts,
@@ -99,10 +97,9 @@ std::vector<Shape> Shapes() {
     bench.depthStep = 5;
     bench.tolerance = 0.1;
     Shape pocket{"bench pocket with four islands", {{{0, 0}, {100, 0}, {100, 60}, {0, 60}}}, bench};
-    pocket.corners = {{3, 3}, {97, 3}, {97, 57}, {3, 57}};
-    // The length this clearing comes to here (8.7 m; its area over the
-    // stepover is about 4.6 m), with a little room.
-    pocket.longest = 8900;
+    // The length this clearing comes to here (8.9 m with the loops into the
+    // square corners; its area over the stepover is about 4.6 m), with a little room.
+    pocket.longest = 9100;
     for (auto [x, y] : {std::pair{25.0, 15.0}, {75.0, 15.0}, {25.0, 45.0}, {75.0, 45.0}})
         pocket.loops.push_back(CirclePoints(x, y, 6));
 
@@ -137,16 +134,18 @@ std::vector<Shape> Shapes() {
     // their side, it is under three times that.
     Shape bands{"a pocket round one island at a stepover of 10 %", {{{0, 0}, {50, 0}, {50, 30}, {0, 30}}, CirclePoints(25, 15, 6)}, bench};
     bands.inputs.stepover = 0.6;
-    bands.corners = {{3, 3}, {47, 3}, {47, 27}, {3, 27}};
     bands.longest = 4 * (50 * 30 - std::numbers::pi * 36) / bands.inputs.stepover;
     // An island on a wall (a tongue from the top wall into the middle), an L
     // (its inner corner a convex one of the material) and a round pocket.
     Shape tongue{"a tongue from the top wall", {{{0, 0}, {60, 0}, {60, 40}, {35, 40}, {35, 15}, {25, 15}, {25, 40}, {0, 40}}}, bench};
-    tongue.corners = {{3, 3}, {57, 3}, {57, 37}, {38, 37}, {22, 37}, {3, 37}};
     Shape ell{"an L", {{{0, 0}, {60, 0}, {60, 20}, {20, 20}, {20, 50}, {0, 50}}}, bench};
-    ell.corners = {{3, 3}, {57, 3}, {57, 17}, {17, 47}, {3, 47}};
     Shape round{"a round pocket", {CirclePoints(0, 0, 20, 360)}, bench};
-    return {pocket, milling, slot, boss, ramped, narrow, bands, smooth, tongue, ell, round};
+    // Square corners at a narrow stepover: the slivers the loops into them
+    // take are a few raster cells thin.
+    Shape twoIslands{"a pocket round two islands at a stepover of 10 %",
+                     {{{0, 0}, {60, 0}, {60, 40}, {0, 40}}, CirclePoints(18, 20, 5), CirclePoints(42, 20, 5)}, bench};
+    twoIslands.inputs.stepover = 0.6;
+    return {pocket, milling, slot, boss, ramped, narrow, bands, smooth, tongue, ell, round, twoIslands};
 }
 
 // The two-axis checks of a shape's path: within the walls and allowance,
@@ -158,14 +157,13 @@ TwoAxisCheckOptions PlaneChecks(const Shape& shape) {
 }
 
 // The engagement measured on the stock the path removes: what the tool
-// reaches within the walls and allowance.
+// reaches within the walls and allowance, judged everywhere (square corners
+// too: the tool takes them in loops, not in a run into them).
 EngagementOptions EngagementChecks(const Shape& shape) {
     EngagementOptions e;
     e.toolRadius = shape.inputs.toolDiameter / 2;
     e.material = ReachableArea(MaterialOf(shape), e.toolRadius, shape.allowance, 0.01);
     e.top = shape.inputs.top;
-    e.sharpCorners = shape.corners;
-    e.cornerReach = 0.2 * e.toolRadius;
     e.tolerance = shape.inputs.tolerance;
     return e;
 }
@@ -319,8 +317,9 @@ TEST(TwoAxisAdaptive, ArcFittingTurnsTheRoundRunsIntoArcs) {
 }
 
 // The entry's size as the kernel object gives it (the ramp's helix, else a
-// helical first lead-in, else half the tool; a zig-zag ramp's length), and the
-// links at the level at the adaptive link feed.
+// helical first lead-in, else half the tool; a zig-zag ramp's length), as the
+// diameter of the tool centre's way, and the links at the level at the
+// adaptive link feed.
 TEST(TwoAxisAdaptive, TheEntrySizesAndTheLinkFeedAreTheKernelObjects) {
     struct Case {
         const char* name;
@@ -330,14 +329,25 @@ TEST(TwoAxisAdaptive, TheEntrySizesAndTheLinkFeedAreTheKernelObjects) {
     };
     const Case cases[] = {
         {"the ramp's helix of 4 mm", [](auto& tm, auto&) { tm.SetRampType(1), tm.SetRampLengthPercent(400.0 / 6); }, 2, 0},
-        {"a helical first lead-in of 5 mm",
+        {"a helical first lead-in of 5 mm (five turns down)",
          [](auto& tm, auto& links) {
              tm.SetRampType(0), tm.SetRampLengthPercent(0);
              auto& first = links.GetFirstEntry().GetLeadInController();
              first.SetUseFlg(true), first.SetUseDefaultFlg(false);
              first.GetLeadParams().SetType(4), first.GetLeadParams().SetArcDiaOverToolDia(500.0 / 6);
+             first.GetLeadParams().SetArcSweep(1800);
          },
          2.5, 0},
+        // Of the same type as a helix, but a quarter turn: its diameter is no helix's.
+        {"a horizontal arc first lead-in of 6 mm",
+         [](auto& tm, auto& links) {
+             tm.SetRampType(0), tm.SetRampLengthPercent(0);
+             auto& first = links.GetFirstEntry().GetLeadInController();
+             first.SetUseFlg(true), first.SetUseDefaultFlg(false);
+             first.GetLeadParams().SetType(4), first.GetLeadParams().SetArcDiaOverToolDia(100);
+             first.GetLeadParams().SetArcSweep(90);
+         },
+         1.5, 0},
         {"no size given", [](auto& tm, auto&) { tm.SetRampType(0), tm.SetRampLengthPercent(0); }, 1.5, 0},
         {"a zig-zag ramp of 4.5 mm", [](auto& tm, auto&) { tm.SetRampType(2), tm.SetRampLengthPercent(75); }, 0, 4.5},
     };
@@ -380,7 +390,6 @@ TEST(TwoAxisAdaptive, TheEntrySizesAndTheLinkFeedAreTheKernelObjects) {
 TEST(TwoAxisAdaptive, EachWideRoomIsEnteredByAHelixAtItsMiddle) {
     Shape rooms = Shapes()[0];
     rooms.loops = {{{0, 0}, {40, 0}, {40, 15}, {60, 15}, {60, 0}, {100, 0}, {100, 40}, {60, 40}, {60, 25}, {40, 25}, {40, 40}, {0, 40}}};
-    rooms.corners = {{3, 3}, {37, 3}, {37, 37}, {3, 37}, {63, 3}, {97, 3}, {97, 37}, {63, 37}};
     mwGeoLib geo = Adaptive(rooms);
     const StageList stages = Stages(Calc(geo));
     // The helices: runs of approach moves that go down, round (more than a
@@ -415,9 +424,10 @@ TEST(TwoAxisAdaptive, EachWideRoomIsEnteredByAHelixAtItsMiddle) {
 }
 
 // A slot 7 mm wide: the tool's centre has 1 mm across, too little for a pass
-// to turn in, so the run along the walls takes it whole. That run is a cut:
-// the way to it from the entry goes at the level only where it takes no
-// material, else it is cut as part of the run. Covered, no link in material.
+// to turn in, so the run along the walls takes it whole, once: the way to it
+// from the entry goes at the level only where it takes no material, else it
+// is cut as part of the run; no lap in a lead-in cuts the slot before the
+// run goes round it again. Covered, no link in material.
 TEST(TwoAxisAdaptive, ASlotTooNarrowToTurnInIsCutAlongItsWalls) {
     for (const double stepover : {1.2, 0.6}) {
         SCOPED_TRACE(stepover);
@@ -432,6 +442,14 @@ TEST(TwoAxisAdaptive, ASlotTooNarrowToTurnInIsCutAlongItsWalls) {
         const EngagementReport report = MeasureEngagement(stages, EngagementChecks(slot));
         EXPECT_LE(report.maxLinkAngleDeg, 5.0) << "at stage " << report.worstLinkStage;
         EXPECT_EQ(report.plunges + report.rapids, 0);
+        // The moves at the level but the links: about once round the tool
+        // centre's way (33 mm each way and its round ends).
+        double cut = 0;
+        for (const PathMove& m : WalkMoves(stages))
+            if (m.placed && !m.rapid && m.section != 5 && std::abs(m.start.z - slot.inputs.bottom) < 1e-6 &&
+                std::abs(m.source->point.z - slot.inputs.bottom) < 1e-6)
+                cut += std::hypot(m.source->point.x - m.start.x, m.source->point.y - m.start.y);
+        EXPECT_LT(cut, 1.2 * (2 * 33 + std::numbers::pi));
     }
 }
 
