@@ -34,6 +34,8 @@ void MwMovesVisitor::Visit(Line3DStage&) {
     session_->MoveLine(from, to);
 }
 
+void MwMovesVisitor::Visit(FeedrateStage& stage) { session_->SetReplayFlag(!(stage.GetFeedrate().GetValue() > 0.0)); }
+
 void MwMovesVisitor::ReplayCircular() {
     if (!stage_) return;
     const auto* circular = dynamic_cast<const CircularMove*>(&stage_->GetStage());

@@ -25,7 +25,9 @@ public:
     void Visit(HelixStage&) override { ReplayCircular(); }
     void Visit(Line3DStage&) override;
     void Visit(RapidStage&) override { session_->SetReplayFlag(true); }
-    void Visit(FeedrateStage&) override { session_->SetReplayFlag(false); }
+    // A feed of zero or less moves the tool without cutting properly: its moves
+    // are played as rapids, so that the check reports what they cut.
+    void Visit(FeedrateStage& stage) override;
 
 private:
     bool FrameAt(double position, LCSystem& frame) const;

@@ -28,6 +28,8 @@ struct ElementContours {
     double holderBase = 0.0;
     // How far an enlarged part stands below where its contour would put it.
     double nonCuttingDrop = 0.0, arborDrop = 0.0;
+    // How far the cutting part's lowest point stands above the tool's tip.
+    double cuttingLift = 0.0;
 };
 
 // The profile grown all round by a few microns. The outline operations work to
@@ -82,9 +84,10 @@ misc::mwAutoPointer<cadcam::mwTool> MwVerifierSession::CreateVerifierTool(Tool& 
 
     ToolGeometryRequest cutting(&tool, 0, ToolGeometryParts::Contour, ToolPartSide::Cutting);
     ToolGeometryRequest nonCutting(&tool, 0, ToolGeometryParts::Contour, ToolPartSide::NonCutting);
-    const bool cuttingFilled = cutting.Fill();
-    const bool nonCuttingFilled = nonCutting.Fill();
-    if (!cuttingFilled || !nonCuttingFilled) return {};
+    // A tool whose flutes reach its working length has no non-cutting part: its
+    // flutes stand up to the shank or holder.
+    nonCutting.Fill();
+    if (!cutting.Fill()) return {};
 
     const kvaux::RealParameter enlargement(3e-6, L"m");
     const double e = Metres(enlargement);
@@ -136,13 +139,25 @@ misc::mwAutoPointer<cadcam::mwTool> MwVerifierSession::CreateVerifierTool(Tool& 
     default:
         return {};
     }
+    // Against the finished part the flutes are judged within the cut tolerance:
+    // a tool of its hole's size touches the wall rather than notching it. They
+    // are shrunk by the tolerance all round, and the non-cutting part, which
+    // the verifier stands on their top, is raised back to where it was.
+    if (type == SourceBodyType::Part && (kind == ToolWithExtension || kind == ToolWithHolder)) {
+        const double tolerance = kCutToleranceMm / 1000.0;
+        if (Geometry2D::Curve shrunk = Enlarged(cutting.contour, -tolerance); !shrunk.IsEmpty()) {
+            c.cutting = std::move(shrunk);
+            c.cuttingLift = tolerance;
+            c.nonCuttingDrop = -tolerance;
+        }
+    }
 
     // The verifier stands the non-cutting part on the cutting part; a counterbore's
     // and a tap's starts down at the tip instead.
     const KVRect cuttingBox = cutting.contour.GetBoundRect();
     const bool fromTip = dynamic_cast<const Tools2::CounterboreAxialToolLogic*>(logic) ||
                                 dynamic_cast<const Tools2::TapAxialToolLogic*>(logic);
-    const MwContour cuttingContour = MakeMwContour(std::move(c.cutting), cuttingBox.lower);
+    const MwContour cuttingContour = MakeMwContour(std::move(c.cutting), cuttingBox.lower + c.cuttingLift);
     const MwContour nonCuttingContour =
         MakeMwContour(std::move(c.nonCutting), (fromTip ? -cuttingBox.upper : 0.0) - c.nonCuttingDrop);
     const MwContour arborContour = MakeMwContour(std::move(c.arbor), -c.arborDrop);

@@ -70,7 +70,7 @@ MwVerifierSession::MwVerifierSession() : verifier_(mwMachSimVerifier::Create()) 
     verifier_->SetTurningMode(false);
     verifier_->SetColorKind(mwMachSimVerifier::ColorByToolId);
     verifier_->GetColorMap(mwMachSimVerifier::ColorByToolId).Clear();
-    verifier_->SetCutTolerance(0.01f);
+    verifier_->SetCutTolerance(kCutToleranceMm);
     verifier_->SetContactTolerance(0.0005f);
     mwvMeshSettings settings;
     settings.toolChord = 0.1f;

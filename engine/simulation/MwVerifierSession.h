@@ -92,6 +92,10 @@ public:
     // shared with the stock and stays as it is).
     void SetStock(const std::vector<mwvMeshPtr>& meshes, int accuracy, bool isStock);
     static float PrecisionForAccuracy(int accuracy);
+    // The thinnest sliver a feed move takes off, in millimetres: a partial cut
+    // within it leaves the body as it is, and a tool is judged against the
+    // finished part within it.
+    static constexpr float kCutToleranceMm = 0.01f;
     // The accuracy's cell, or a tenth of the narrowest width of the meshes'
     // box when that is finer (a body smaller than a few cells).
     static float PrecisionForBody(int accuracy, const std::vector<mwvMeshPtr>& meshes);

@@ -17,7 +17,10 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
+#include <numbers>
 #include <set>
 
 namespace KAVRI_UNIT_ID {
@@ -102,7 +105,230 @@ std::optional<StockBox> RawBox(const json& document) {
     return std::nullopt;
 }
 
+// ---- planted faults ----------------------------------------------------------
+
+// The simulation example's copy, changed by a case: its document and stages.
+struct SimJob {
+    fs::path folder;
+    json document() const { return json::parse(ReadFile(folder / "sim.kcam.json")); }
+    void Save(const json& doc) const { std::ofstream(folder / "sim.kcam.json") << doc.dump(1); }
+    void SetTool(const std::string& id, const json& parameters) const {
+        json doc = document();
+        for (json& tool : doc["tools"])
+            if (tool["id"] == id) tool["parameters"].update(parameters);
+        Save(doc);
+    }
+    void SetStages(const std::string& machining, const json& stages) const {
+        json file = json::parse(ReadFile(folder / "stages" / (machining + ".stages.json")));
+        file["stages"] = stages;
+        std::ofstream(folder / "stages" / (machining + ".stages.json")) << file.dump(1);
+    }
+};
+
+json Point(double x, double y, double z) { return {{"kind", "Line3D"}, {"point", {x, y, z}}}; }
+json Feed(double feed) { return {{"kind", "Feedrate"}, {"mode", 0}, {"feed", feed}, {"unit", "mm/min"}}; }
+
+// Rings of radius 20 about (50, y, 30) in the plane across +Y, cut with the
+// tool along +Y from the face y = 30 of a 100 x 30 x 60 slab in four layers of
+// 5 mm, each plunged at (70, y, 30) and then run as two half arcs or as
+// `lines` straight pieces. The flutes, 12 mm long, reach 2 mm above the face
+// on the last layer, in the groove the layers before cut: the shank meets
+// nothing.
+json RingStages(int lines) {
+    json stages = {{{"kind", "MoveFrom3D"}, {"point", {70, 60, 30}}},
+                   {{"kind", "ToolAxis"}, {"direction", {0, 1, 0}}},
+                   {{"kind", "Rapid"}},
+                   Point(70, 32, 30),
+                   Feed(300)};
+    for (int layer = 1; layer <= 4; ++layer) {
+        const double y = 30.0 - 5.0 * layer;
+        stages.push_back(Point(70, y, 30));
+        if (lines == 0) {
+            for (double end : {30.0, 70.0})
+                stages.push_back({{"kind", "Arc3D"}, {"end", {end, y, 30}}, {"center", {50, y, 30}},
+                                  {"normal", {0, 1, 0}}, {"radius", 20}});
+            continue;
+        }
+        for (int k = 1; k <= lines; ++k) {
+            const double a = 2 * std::numbers::pi * k / lines;
+            stages.push_back(Point(50 + 20 * std::cos(a), y, 30 - 20 * std::sin(a)));
+        }
+    }
+    stages.push_back({{"kind", "Rapid"}});
+    stages.push_back(Point(70, 60, 30));
+    return stages;
+}
+
+// The slab and a machining `ring` in a machine frame whose tool axis is +Y.
+void AddRingJob(const SimJob& job, int lines) {
+    json doc = job.document();
+    doc["coordinateSystems"].push_back(
+        {{"id", "side"}, {"kind", "machine"}, {"origin", {0, 30, 0}}, {"xAxis", {1, 0, 0}}, {"zAxis", {0, 1, 0}}});
+    doc["bodies"].push_back({{"id", "slab"}, {"box", {{"min", {0, 0, 0}}, {"max", {100, 30, 60}}}}});
+    doc["stocks"].push_back({{"id", "slab-stock"}, {"bodies", {"slab"}}});
+    doc["tools"].push_back({{"id", "mill-12"},
+                            {"logic", "CylinderMill"},
+                            {"parameters", {{"Diameter", 10}, {"CuttingLength", 12}, {"WorkingLength", 50}}}});
+    json ring = doc["machinings"][0];
+    ring["id"] = "ring";
+    ring["tool"] = "mill-12";
+    ring["geometry"] = {{"stock", "slab-stock"}, {"mcs", "side"}};
+    doc["machinings"].push_back(ring);
+    job.Save(doc);
+    fs::copy_file(job.folder / "stages" / "slot.stages.json", job.folder / "stages" / "ring.stages.json");
+    job.SetStages("ring", RingStages(lines));
+}
+
+struct Planted {
+    const char* name;
+    std::function<void(const SimJob&)> plant;
+    std::string args;  // after `simulate sim.kcam.json --stages stages --check`
+    int notches;       // -1: at least one
+    const char* part;  // a part one of the notches names, or null
+    const char* body;  // the body it names
+    double removed;    // the volume the stock loses, mm³ (0: not judged)
+    double surface;    // the surface of that cut, mm², for the cells' error
+};
+
 }  // namespace
+
+// Faults planted in small jobs, each of which the gate reports, naming the
+// tool part and the body, beside the clean paths it passes; the volumes
+// removed are worked out on paper from the paths.
+TEST(CollisionGate, PlantedFaultsAreReportedAndCleanPathsPass) {
+    constexpr double kBlock = 100.0 * 70.0 * 30.0, kSlab = 100.0 * 30.0 * 60.0;
+    const double slot = 100.0 * 10.0 * 5.5, slotSurface = 100.0 * 10.0 + 2 * 100.0 * 5.5;
+    const double ring = std::numbers::pi * (25.0 * 25.0 - 15.0 * 15.0) * 20.0;
+    const double ringSurface = 2 * std::numbers::pi * (25.0 + 15.0) * 20.0 + std::numbers::pi * (25.0 * 25.0 - 15.0 * 15.0);
+    auto shortTool = [](const char* id, double cutting, double working) {
+        return [=](const SimJob& job) { job.SetTool(id, {{"CuttingLength", cutting}, {"WorkingLength", working}}); };
+    };
+    auto feed = [](json feedStage) {
+        return [=](const SimJob& job) {
+            json stages = json::parse(ReadFile(job.folder / "stages" / "slot.stages.json"))["stages"];
+            stages[3] = feedStage;
+            job.SetStages("slot", stages);
+        };
+    };
+    const Planted cases[] = {
+        {"flutes up to the shank: the holder plunged into the block", shortTool("mill-short", 15, 15), "--machining crash",
+         -1, "holder", "stock", 0, 0},
+        {"flutes up to the holder: the rapid through the block", shortTool("mill-short", 15, 15), "--machining crash", -1,
+         "cutting", "stock", 0, 0},
+        {"flutes as long as the tool cut the slot", shortTool("mill-10", 25, 25), "--machining slot", 0, nullptr, nullptr,
+         slot, slotSurface},
+        {"flutes longer than the tool cut the slot", shortTool("mill-10", 25, 24.9), "--machining slot", 0, nullptr,
+         nullptr, slot, slotSurface},
+        {"a cut at no feed", feed(Feed(0)), "--machining slot", 1, "cutting", "stock", slot, slotSurface},
+        {"a cut at no feed per turn", feed({{"kind", "Feedrate"}, {"mode", 1}, {"value", 0}, {"unit", "mm/rev"}}),
+         "--machining slot", 1, "cutting", "stock", slot, slotSurface},
+        {"a cut at a negative feed", feed(Feed(-300)), "--machining slot", 1, "cutting", "stock", slot, slotSurface},
+        {"a feed through the vice jaw",
+         [](const SimJob& job) {
+             job.SetStages("slot", {{{"kind", "MoveFrom3D"}, {"point", {-20, 40, 40}}}, {{"kind", "Rapid"}},
+                                    Point(-20, 40, 10), Feed(300), Point(-5, 40, 10), {{"kind", "Rapid"}},
+                                    Point(-5, 40, 40)});
+         },
+         "--machining slot", 1, "cutting", "fixture", 0, 0},
+        {"the jaw judged whatever the source",
+         [](const SimJob& job) {
+             job.SetStages("slot", {{{"kind", "MoveFrom3D"}, {"point", {-20, 40, 40}}}, {{"kind", "Rapid"}},
+                                    Point(-20, 40, 10), Feed(300), Point(-5, 40, 10), {{"kind", "Rapid"}},
+                                    Point(-5, 40, 40)});
+         },
+         "--machining slot --source part", 1, "cutting", "fixture", 0, 0},
+        {"a ring cut across a tilted axis, by arcs", [](const SimJob& job) { AddRingJob(job, 0); }, "--machining ring",
+         0, nullptr, nullptr, ring, ringSurface},
+        {"a ring cut across a tilted axis, by lines", [](const SimJob& job) { AddRingJob(job, 360); },
+         "--machining ring", 0, nullptr, nullptr, ring, ringSurface},
+    };
+    for (const Planted& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScratchFolder scratch("gate-planted", "sim", "out", ExamplesFolder() / "sim");
+        const SimJob job{scratch.Folder()};
+        c.plant(job);
+        const Outcome run = scratch.Kavricam("simulate sim.kcam.json --stages stages --check --report report.json " + c.args);
+        ASSERT_TRUE(fs::exists(scratch.Folder() / "report.json")) << run.err;
+        const json report = json::parse(ReadFile(scratch.Folder() / "report.json"));
+        int notches = 0;
+        bool named = c.part == nullptr;
+        for (const json& e : report["events"]) {
+            if (e["kind"] != "notch") continue;
+            ++notches;
+            const json& parts = e["parts"];
+            if (c.part && e["body"] == c.body && std::find(parts.begin(), parts.end(), c.part) != parts.end())
+                named = true;
+        }
+        if (c.notches < 0) EXPECT_GT(notches, 0) << report.dump(1);
+        else EXPECT_EQ(notches, c.notches) << report.dump(1);
+        EXPECT_TRUE(named) << report.dump(1);
+        EXPECT_EQ(run.exitCode, notches > 0 ? 4 : 0) << run.err;
+        if (c.removed > 0) {
+            const double raw = c.args.find("ring") != std::string::npos ? kSlab : kBlock;
+            EXPECT_NEAR(raw - report["volume"].get<double>(), c.removed, c.surface * 0.5);
+        }
+    }
+}
+
+// Top's four Ø8 holes (their axis along +Z) drilled by an Ø8 drill's path
+// in the part itself, each case's drill checked against the part: a drill of
+// the hole's own size, or a hair under it, runs along the wall within the cut
+// tolerance and touches it; a drill 0.1 mm wider notches every hole.
+TEST(CollisionGate, DrillOfItsHolesSizeTouchesTheWall) {
+    const fs::path top = fs::path(KAVRI_OCCT_SAMPLES) / "occ" / "Top.brep";
+    if (std::string(KAVRI_OCCT_SAMPLES).empty() || !fs::exists(top)) GTEST_SKIP() << "occt-misc is not installed";
+    const ScratchFolder scratch("gate-drill", "top");
+    fs::copy_file(top, scratch.Folder() / "Top.brep");
+    json holes = {{"MachiningRegimes/SpindleSpeed", 1000},
+                  {"MachiningRegimes/FeedRate", 100},
+                  {"MachiningRegimes/PlungeSpindleSpeed/Total", 1000},
+                  {"MachiningRegimes/PlungeFeedRate/Total", 50},
+                  {"MachiningRegimes/ProcessFeedRate/Total", 100},
+                  {"MachiningRegimes/BottomDepartureFeedRate/Total", 100},
+                  {"Strategy/HoleBottom", "Exit"},
+                  {"Strategy/CutTolerance", 0.05},
+                  {"Geometry/Holes", json::array()}};
+    for (int face : {113, 114, 115, 116})
+        holes["Geometry/Holes"].push_back({{"Point", {{"body", "top"}, {"face", face}}}, {"Diameter", 8}, {"Depth", 14.5}});
+    const json placement = {{"rotate", {{"axis", {1, 0, 0}}, {"angle", 90}}}, {"translate", {0, 0, 113.1713}}};
+    auto job = [&](double diameter) {
+        return json{
+            {"format", "kavricam-job"},
+            {"version", 2},
+            {"units", {{"length", "mm"}, {"angle", "deg"}}},
+            {"coordinateSystems",
+             {{{"id", "mcs"}, {"kind", "machine"}, {"origin", {0, 0, 0}}, {"xAxis", {1, 0, 0}}, {"zAxis", {0, 0, 1}}}}},
+            {"bodies", {{{"id", "top"}, {"file", "Top.brep"}, {"placement", placement}}}},
+            {"parts", {{{"id", "part"}, {"bodies", {"top"}}}}},
+            {"stocks", {{{"id", "stock"}, {"bodies", {"top"}}}}},
+            {"tools",
+             {{{"id", "drill"},
+               {"logic", "DrillAxialTool"},
+               {"parameters", {{"Diameter", diameter}, {"PointAngle", 118}, {"CuttingLength", 40}, {"WorkingLength", 60}}}}}},
+            {"machinings", {{{"id", "holes"}, {"strategy", "Drilling"}, {"tool", "drill"}, {"parameters", holes}}}}};
+    };
+    std::ofstream(scratch.Folder() / "job.kcam.json") << job(8).dump(1);
+    const Outcome generate = scratch.Kavricam("generate job.kcam.json --out out");
+    ASSERT_EQ(generate.exitCode, 0) << generate.err;
+
+    struct Case {
+        double diameter;
+        const char* accuracy;
+        bool notches;
+    };
+    const Case cases[] = {{8, "1", false}, {8, "2", false}, {7.999, "1", false}, {8.1, "1", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.diameter) + " mm at accuracy " + c.accuracy);
+        std::ofstream(scratch.Folder() / "job.kcam.json") << job(c.diameter).dump(1);
+        const Outcome run = scratch.Kavricam(std::string("simulate job.kcam.json --stages out --check --source part ") +
+                                             "--report report.json --accuracy " + c.accuracy);
+        const json report = json::parse(ReadFile(scratch.Folder() / "report.json"));
+        const int notches = Notches(report)["holes"];
+        if (c.notches) EXPECT_GE(notches, 4) << report.dump(1);
+        else EXPECT_EQ(notches, 0) << report.dump(1);
+        EXPECT_EQ(run.exitCode, c.notches ? 4 : 0) << run.err;
+    }
+}
 
 TEST(CollisionGate, EveryMachiningOfEveryExampleTouchesNothingItMustNot) {
     const std::vector<fs::path> documents = ExampleDocuments();

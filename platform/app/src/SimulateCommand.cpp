@@ -67,7 +67,7 @@ const char* SourceName(SourceBodyType type) {
 
 // The tool parts of a collision, by their bits.
 std::vector<std::string> PartNames(CollisionParts parts) {
-    static const char* const names[] = {"cutting", "non-cutting", "arbor", "extension holder", "holder",
+    static const char* const names[] = {"cutting", "non-cutting", "shank", "extension", "holder",
                                         "turning holder"};
     std::vector<std::string> out;
     for (int bit = 0; bit < 6; ++bit)
@@ -112,6 +112,7 @@ struct Event {
     CollisionParts parts;
     std::size_t machining;
     int stage;
+    SourceBodyType body = SourceBodyType::Stock;  // the body the tool met
 };
 
 // The stage a position ends in (or lies in): machining and stage index.
@@ -174,7 +175,7 @@ std::vector<Event> Play(IExtructionStrategy& strategy, const MachiningPresentati
                                                              : strategy.GetTouchParameter(position, parts);
             if (!has) continue;
             const auto [machining, stage] = StageAt(project, position);
-            events.push_back({kind, position, parts, machining, stage});
+            events.push_back({kind, position, parts, machining, stage, strategy.GetSourceBodyType()});
         }
     };
     // Stepping: a turning set-up turns the stock, so every step leaves the
@@ -445,6 +446,34 @@ IExtructionStrategy* CreateStrategy(const ExtructionStrategyArgs& args) {
     return nullptr;
 }
 
+// A strategy of the loaded plug-ins for the body, set up (which, for a
+// four-axis run, simulates the whole job); null with the reason on `err`.
+// Throws InterruptedError when stopped.
+std::unique_ptr<IExtructionStrategy> StartStrategy(const ExtructionStrategyArgs& args, Accuracy accuracy,
+                                                   KVDocRegenContext& context, std::ostream& err) {
+    std::unique_ptr<IExtructionStrategy> strategy(CreateStrategy(args));
+    if (!strategy) {
+        err << "kavricam: no loaded plug-in offers a material-removal simulation\n";
+        return nullptr;
+    }
+    try {
+        strategy->SetAccuracy(accuracy);
+        strategy->SetSaveType(SaveAsMesh);
+        strategy->Init(&context);
+    } catch (const InterruptedError&) {
+        throw;
+    } catch (const std::exception& e) {
+        err << "kavricam: the simulation cannot start: " << Printable(std::string(e.what())) << '\n';
+        return nullptr;
+    }
+    if (!strategy->IsCorrect()) {
+        err << "kavricam: the " << SourceName(args.type)
+            << " gives nothing to simulate (no closed body with volume); check its bodies\n";
+        return nullptr;
+    }
+    return strategy;
+}
+
 // The document plus one body read from the STL file beside it.
 bool SaveWithResult(LoadedDocument& loaded, const fs::path& target, const fs::path& stl, std::ostream& err) {
     CKvw32Doc& document = *loaded.document;
@@ -518,12 +547,6 @@ int SimulateMachinings(const std::vector<std::string_view>& args, std::ostream& 
         return 1;
     }
 
-    ExtructionStrategyArgs strategyArgs{&presentation, &sources, options.source, options.fourAxis, false};
-    std::unique_ptr<IExtructionStrategy> strategy(CreateStrategy(strategyArgs));
-    if (!strategy) {
-        err << "kavricam: no loaded plug-in offers a material-removal simulation\n";
-        return 1;
-    }
     KVDocRegenContext context(&document, true, false, false);
     SimulationProgress progress(err, &err == &std::cerr && isatty(STDERR_FILENO));
     // A four-axis simulation runs the whole job while it is set up, and says how far it has come.
@@ -533,21 +556,14 @@ int SimulateMachinings(const std::vector<std::string_view>& args, std::ostream& 
     });
     // Ctrl-C stops the material removal at its next progress point.
     std::optional<InterruptPoll> poll(std::in_place);
+    std::unique_ptr<IExtructionStrategy> strategy;
     try {
-        strategy->SetAccuracy(options.accuracy);
-        strategy->SetSaveType(SaveAsMesh);
-        strategy->Init(&context);
+        strategy = StartStrategy({&presentation, &sources, options.source, options.fourAxis, false}, options.accuracy,
+                                 context, err);
     } catch (const InterruptedError&) {
         return ReportInterrupted(err, "the simulation");
-    } catch (const std::exception& e) {
-        err << "kavricam: the simulation cannot start: " << Printable(std::string(e.what())) << '\n';
-        return 1;
     }
-    if (!strategy->IsCorrect()) {
-        err << "kavricam: the " << SourceName(options.source)
-            << " gives nothing to simulate (no closed body with volume); check its bodies\n";
-        return 1;
-    }
+    if (!strategy) return 1;
 
     const double length = presentation.GetProjectToolPathPresentation().GetLength();
     const double target = options.to ? std::min(length, *options.to * metresPerUnit) : length;
@@ -556,8 +572,24 @@ int SimulateMachinings(const std::vector<std::string_view>& args, std::ostream& 
         if (Interrupted()) throw InterruptedError();
         context.ReportProgress(pause.machining, pause.done, pause.total);
     };
+    // The check judges the tools against the fixture too, whatever the source:
+    // the fixture is played on its own, as --source fixture plays it.
+    const bool fixtureToo = options.check && options.source != SourceBodyType::Fixture &&
+                            sources.GetSceneObject(SourceBodyType::Fixture);
     try {
         events = Play(*strategy, presentation, target, options.fourAxis, showProgress);
+        if (fixtureToo) {
+            auto fixture = StartStrategy({&presentation, &sources, SourceBodyType::Fixture, false, false},
+                                         options.accuracy, context, err);
+            if (!fixture) return 1;
+            auto stopped = [](const Pause&) {
+                if (Interrupted()) throw InterruptedError();
+            };
+            const std::vector<Event> more = Play(*fixture, presentation, target, false, stopped);
+            events.insert(events.end(), more.begin(), more.end());
+            std::stable_sort(events.begin(), events.end(),
+                             [](const Event& a, const Event& b) { return a.position < b.position; });
+        }
     } catch (const InterruptedError&) {
         return ReportInterrupted(err, "the simulation");
     } catch (const std::exception& e) {
@@ -570,7 +602,8 @@ int SimulateMachinings(const std::vector<std::string_view>& args, std::ostream& 
     for (const Event& e : events) {
         std::string parts;
         for (const std::string& name : PartNames(e.parts)) parts += (parts.empty() ? "" : ", ") + name;
-        out << e.kind << " at " << e.position / metresPerUnit << " " << unitName << ": machining "
+        out << e.kind << (e.body == options.source ? "" : std::string(" in the ") + SourceName(e.body)) << " at "
+            << e.position / metresPerUnit << " " << unitName << ": machining "
             << Printable(loaded->IdOf(&presentation.GetMachining(e.machining))) << ", stage " << e.stage << ", "
             << parts << '\n';
     }
@@ -657,7 +690,8 @@ int SimulateMachinings(const std::vector<std::string_view>& args, std::ostream& 
                                    {"position", e.position / metresPerUnit},
                                    {"machining", loaded->IdOf(&presentation.GetMachining(e.machining))},
                                    {"stage", e.stage},
-                                   {"parts", PartNames(e.parts)}});
+                                   {"parts", PartNames(e.parts)},
+                                   {"body", SourceName(e.body)}});
         // Written after the STL it describes, which it names with its size:
         // a run stopped between the two leaves a report that does not match.
         if (outWritten)
@@ -717,11 +751,17 @@ int SimulateMachinings(const std::vector<std::string_view>& args, std::ostream& 
         for (const std::string& id : leftOut) names += (names.empty() ? "" : ", ") + Printable(id);
         err << "kavricam: simulated without " << names << " (left out, see above)\n";
     }
+    std::set<SourceBodyType> notched;
+    for (const Event& e : events)
+        if (std::strcmp(e.kind, "notch") == 0) notched.insert(e.body);
     const auto notches = std::count_if(events.begin(), events.end(), [](const Event& e) { return std::strcmp(e.kind, "notch") == 0; });
-    if (notches > 0)
+    if (notches > 0) {
+        std::string bodies;
+        for (SourceBodyType body : notched) bodies += (bodies.empty() ? "the " : " or the ") + std::string(SourceName(body));
         err << "kavricam: the check found " << notches << (notches == 1 ? " notch" : " notches")
-            << " (listed above): a tool part that must not cut reaches into the " << SourceName(options.source)
-            << ", or the tool cuts at rapid; mend the tool path or the tool before machining\n";
+            << " (listed above): a tool part that must not cut reaches into " << bodies
+            << ", or the tool cuts at rapid or at no feed; mend the tool path or the tool before machining\n";
+    }
     if (failed) return 1;
     return notches > 0 ? 4 : leftOut.empty() ? 0 : 3;
 }

@@ -24,7 +24,7 @@ std::shared_ptr<ToolPath> PassAlongX(double y, double z) {
     auto path = std::make_shared<ToolPath>();
     auto b = path->GetStagesBuilder();
     b.AddStage<MoveFrom3DStage>().SetPointAs({-0.02, y, z}, M());
-    b.AddStage<FeedrateStage>();
+    b.AddStage<FeedrateStage>().SetFeedrateAs(300, KVUnits::MillimeterPerMinute);
     b.AddStage<Line3DStage>().SetPointAs({0.07, y, z}, M());
     return path;
 }
@@ -122,7 +122,7 @@ TEST(CollisionPart, StopsAtTheNotchButTheStepEndsWhereAsked) {
     auto path = std::make_shared<ToolPath>();
     auto b = path->GetStagesBuilder();
     b.AddStage<MoveFrom3DStage>().SetPointAs({-0.02, -0.004, 0.005}, M());
-    b.AddStage<FeedrateStage>();
+    b.AddStage<FeedrateStage>().SetFeedrateAs(300, KVUnits::MillimeterPerMinute);
     b.AddStage<Line3DStage>().SetPointAs({0.07, -0.004, 0.005}, M());
     b.AddStage<Line3DStage>().SetPointAs({0.07, 0.034, 0.005}, M());
     b.AddStage<Line3DStage>().SetPointAs({-0.02, 0.034, 0.005}, M());

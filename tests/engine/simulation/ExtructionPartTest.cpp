@@ -23,7 +23,7 @@ std::shared_ptr<ToolPath> SlotHelixRapid() {
     auto path = std::make_shared<ToolPath>();
     auto b = path->GetStagesBuilder();
     b.AddStage<MoveFrom3DStage>().SetPointAs({-0.01, 0, 0.015}, M());
-    b.AddStage<FeedrateStage>();
+    b.AddStage<FeedrateStage>().SetFeedrateAs(300, KVUnits::MillimeterPerMinute);
     b.AddStage<Line3DStage>().SetPointAs({0.02, 0, 0.015}, M());
     b.AddStage<HelixStage>().SetCenterAs({0.025, 0, 0}, M()).SetEndAs({0.02, 0, 0.01}, M()).SetCyclesCount(2);
     b.AddStage<RapidStage>();
@@ -36,7 +36,7 @@ std::shared_ptr<ToolPath> SlotThenRapids() {
     auto path = std::make_shared<ToolPath>();
     auto b = path->GetStagesBuilder();
     b.AddStage<MoveFrom3DStage>().SetPointAs({-0.01, 0, 0.015}, M());
-    b.AddStage<FeedrateStage>();
+    b.AddStage<FeedrateStage>().SetFeedrateAs(300, KVUnits::MillimeterPerMinute);
     b.AddStage<Line3DStage>().SetPointAs({0.02, 0, 0.015}, M());
     b.AddStage<RapidStage>();
     b.AddStage<Line3DStage>().SetPointAs({0.035, 0, 0.01}, M());
@@ -238,7 +238,7 @@ TEST(ExtructionPart, TurningMachiningWithoutAFrameTurnsAboutItsAxis) {
     auto path = std::make_shared<ToolPath>();
     auto b = path->GetStagesBuilder();
     b.AddStage<MoveFrom3DStage>().SetPointAs({0.008, 0, 0.035}, M());
-    b.AddStage<FeedrateStage>();
+    b.AddStage<FeedrateStage>().SetFeedrateAs(300, KVUnits::MillimeterPerMinute);
     b.AddStage<Line3DStage>().SetPointAs({0.008, 0, 0.02}, M());
     Machining machining;
     machining.SetToolPath(std::move(path));

@@ -51,7 +51,7 @@ std::shared_ptr<ToolPath> SlotPath() {
     auto b = path->GetStagesBuilder();
     b.AddStage<MoveFrom3DStage>().SetPointAs({-0.01, 0.02, 0.03}, M());
     b.AddStage<Line3DStage>().SetPointAs({-0.01, 0.02, 0.015}, M());
-    b.AddStage<FeedrateStage>();
+    b.AddStage<FeedrateStage>().SetFeedrateAs(300, KVUnits::MillimeterPerMinute);
     b.AddStage<Line3DStage>().SetPointAs({0.06, 0.02, 0.015}, M());
     return path;
 }
@@ -436,7 +436,7 @@ std::shared_ptr<ToolPath> PassesPath() {
     auto path = std::make_shared<ToolPath>();
     auto b = path->GetStagesBuilder();
     b.AddStage<MoveFrom3DStage>().SetPointAs({-0.01, 0.0, 0.018}, M());
-    b.AddStage<FeedrateStage>();
+    b.AddStage<FeedrateStage>().SetFeedrateAs(300, KVUnits::MillimeterPerMinute);
     for (int pass = 0; pass < 20; ++pass)
         b.AddStage<Line3DStage>().SetPointAs({pass % 2 ? -0.01 : 0.06, 0.002 * pass, 0.018}, M());
     return path;

@@ -173,11 +173,14 @@ TEST(SimulationTools, CounterboreAndTapShankStartsBelowTheAxisOrigin) {
         auto tool = MakeTool(c.logic);
         ToolGeometryRequest cutting(tool.get(), 0, ToolGeometryParts::Contour, ToolPartSide::Cutting);
         ASSERT_TRUE(cutting.Fill());
-        const double expected = c.offset ? -cutting.contour.GetBoundRect().upper * 1000.0 : 0.0;
+        // Against the part the flutes shrink by the cut tolerance, and the
+        // shank stands that much higher on them.
+        const double expected = (c.offset ? -cutting.contour.GetBoundRect().upper * 1000.0 : 0.0) +
+                                MwVerifierSession::kCutToleranceMm;
         const auto made = MwVerifierSession::CreateVerifierTool(*tool, 1, SourceBodyType::Part);
         const double lowest = Lowest(*AsRevolved(made).GetParts()[1]);
         if (!std::isnan(lowest)) {
-            EXPECT_NEAR(lowest, expected, 1e-9);
+            EXPECT_NEAR(lowest, expected, 1e-6);
         }
     }
 }

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <functional>
 #include <iomanip>
+#include <optional>
 #include <sstream>
 
 namespace Kavri::Cam {
@@ -80,6 +81,7 @@ private:
     void Threads();
     void Job();
     void Tools();
+    void ToolParts(const Tool& tool) const;
     void Machinings();
 
     std::ostream& out_;
@@ -341,7 +343,50 @@ void Printer::Tools() {
             out_ << ", " << d->GetSystemName().ToUtf8() << " " << (entry ? entry->GetName().ToUtf8() : ValueText(*v));
         }
         out_ << "\n";
+        if (info.ToolClass != static_cast<uint32_t>(ToolClass::Turning)) ToolParts(*tool);
     }
+}
+
+// The parts of a milling or axial tool one on the other from its tip, as the
+// simulation mounts them: the flutes, the non-cutting part up to the working
+// length, the shank, then the extension and the holder from the height the
+// tool stands out of them (its whole length when none is given).
+void Printer::ToolParts(const Tool& tool) const {
+    std::vector<std::pair<std::string, std::pair<double, double>>> parts;
+    auto profile = [&](uint32_t side) -> std::optional<KVRect> {
+        ToolGeometryRequest request(const_cast<Tool*>(&tool), 0, ToolGeometryParts::Contour, side);
+        if (!request.Fill() || request.contour.IsEmpty()) return std::nullopt;
+        return request.contour.GetBoundRect();
+    };
+    const std::optional<KVRect> cutting = profile(ToolPartSide::Cutting);
+    const std::optional<KVRect> nonCutting = profile(ToolPartSide::NonCutting);
+    double top = 0.0;
+    if (cutting) parts.push_back({"cutting", {cutting->lower, cutting->upper}}), top = cutting->upper;
+    if (nonCutting) parts.push_back({"non-cutting", {nonCutting->lower, nonCutting->upper}}), top = std::max(top, nonCutting->upper);
+    if (tool.GetToolShankProp().HasShank()) {
+        const double length = tool.GetToolShankProp().GetLength().GetValueAs(KVUnits::Meter);
+        parts.push_back({"shank", {top, top + length}});
+        top += length;
+    }
+    const double height = tool.GetAssemblyProp().GetToolHeight().GetValueAs(KVUnits::Meter);
+    double base = height > 0.0 ? height : top;
+    auto mounted = [&](const char* name, const ToolAdditionalProp& part) {
+        parts.push_back({name, {base, base + part.GetContour(true).GetBoundRect().Height()}});
+    };
+    if (tool.GetExtensionProp().HasExtension()) {
+        mounted("extension", tool.GetExtensionProp());
+        base += tool.GetAssemblyProp().GetExtensionHeight().GetValueAs(KVUnits::Meter);
+    }
+    if (tool.GetHolderProp().HasHolder()) mounted("holder", tool.GetHolderProp());
+    if (parts.empty()) return;
+    out_ << "      parts from the tip:";
+    const char* separator = " ";
+    for (const auto& [name, span] : parts) {
+        out_ << separator << name << " " << DecimalText(Len(span.second - span.first)) << " " << unitText_ << " ("
+             << DecimalText(Len(span.first)) << " to " << DecimalText(Len(span.second)) << ")";
+        separator = ", ";
+    }
+    out_ << "\n";
 }
 
 void Printer::Machinings() {

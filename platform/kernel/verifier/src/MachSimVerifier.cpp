@@ -98,12 +98,17 @@ struct Outcome {
     }
 };
 
-double Overlap(const Seg* s, int n, const IvSet& set, float& where) {
+// How far the sweep overlaps the segments along the column, leaving out each
+// piece no thicker than `sliver` that lies against a face a tool cut: what a
+// feed move leaves standing, as a partial cut within the cut tolerance is not
+// taken off.
+double Overlap(const Seg* s, int n, const IvSet& set, float& where, double sliver = 0.0) {
     double total = 0;
     for (int k = 0; k < n; ++k)
         for (int m = 0; m < set.n; ++m) {
             double lo = std::max<double>(s[k].lo, set.iv[m].lo), hi = std::min<double>(s[k].hi, set.iv[m].hi);
-            if (hi > lo) {
+            const bool leftByACut = hi - lo <= sliver && ((hi >= s[k].hi && s[k].hiTag != 0) || (lo <= s[k].lo && s[k].loTag != 0));
+            if (hi > lo && !leftByACut) {
                 if (total == 0) where = static_cast<float>(hi);
                 total += hi - lo;
             }
@@ -251,12 +256,17 @@ void ProcessTile(const PreparedMove& m, const MoveRules& r, const GridDesc& g, T
                 if (s.iv[0].lo >= buf[buf.size() - 1].hi || s.iv[s.n - 1].hi <= buf[0].lo) continue;
                 const bool acting = r.removes[grp] || r.reports[grp] || r.touch[grp];
                 if (r.reports[grp] || r.touch[grp] || (r.rapid && acting)) {
+                    // A sliver no thicker than the cut tolerance is what a feed
+                    // move leaves standing, not material: a part that only removes
+                    // cuts at rapid when it would remove more, and a reporting
+                    // part does not meet the slivers a cut left (a tool running at
+                    // a slant along its own cut leaves them in a row). A touch
+                    // test looks for the few microns within which a part comes
+                    // near, so it counts every piece.
+                    const bool removesOnly = !r.reports[grp] && !r.touch[grp];
+                    const double least = removesOnly ? std::max(r.contactTol, r.cutTol) : r.contactTol;
                     float where = 0;
-                    double ov = Overlap(buf.data(), buf.size(), s, where);
-                    // A part that only removes cuts at rapid when it would remove
-                    // something: a sliver no thicker than the cut tolerance is
-                    // what a feed move leaves standing, not material.
-                    const double least = r.reports[grp] || r.touch[grp] ? r.contactTol : std::max(r.contactTol, r.cutTol);
+                    const double ov = Overlap(buf.data(), buf.size(), s, where, r.reports[grp] && !r.touch[grp] ? r.cutTol : 0.0);
                     if (ov > least) {
                         out.code |= 1 << grp;
                         if (ov > out.best[grp + 1].depth)
