@@ -160,13 +160,15 @@ TEST(MachiningCommands, ValidateNamesTheGroupWhereTheFailingValueIs) {
 }
 
 // validate, generate and simulate name a refused parameter alike, with its
-// value as the document writes it (a feed of 1e-300 never reads as 0).
+// value as the document writes it (a feed of 1e-300 never reads as 0), and
+// what is wrong with it: it lies within the tolerance of the bound.
 TEST(MachiningCommands, EveryCommandNamesTheRefusedParameterWithItsValueAsWritten) {
     const Kavri::Testing::ExampleCopy plate("plate", "kavricam-e2e-named-", [](nlohmann::json& document) {
         Kavri::Testing::MachiningOf(document, "drill-through")["parameters"]["MachiningRegimes/FeedRate"] = 1e-300;
     });
     const fs::path folder = plate.File().parent_path();
-    const std::string named = "Feed rate > 0 mm/min\tMachiningRegimes/FeedRate = 1e-300 mm/min\n";
+    const std::string named = "Feed rate > 0 mm/min, by more than 1e-08 mm/min (a nearer value counts as equal)"
+                              "\tMachiningRegimes/FeedRate = 1e-300 mm/min\n";
     for (const std::string command : {"validate", "generate", "simulate"}) {
         SCOPED_TRACE(command);
         const std::string out = command == "generate" ? " --out ." : command == "simulate" ? " --out s.stl" : "";

@@ -50,6 +50,31 @@ TEST(Xml, WritesEscapedUnicodeTextAndCopiesSubtrees) {
     EXPECT_FALSE(Node().GetXml());
 }
 
+// Every character XML 1.0 holds comes back exactly, those that would act on
+// a terminal or change on reading written as references; the others are refused.
+TEST(Xml, ValuesComeBackExactlyAndWhatXmlCannotHoldIsRefused) {
+    const std::wstring exact = L"a\r\nb\tc\x7f\x9b" L"d\x202e\x200b e";
+    Document doc;
+    Node value = doc.AddRoot(L"Root").AddChild(L"Value");
+    ASSERT_TRUE(value.SetAttribute(L"name", exact));
+    ASSERT_TRUE(value.SetText(exact));
+    const std::wstring text = doc.GetXml();
+    for (wchar_t raw : {L'\r', L'\x7f', L'\x9b', L'\x202e', L'\x200b'}) EXPECT_EQ(text.find(raw), std::wstring::npos) << int(raw);
+    Document reread;
+    ASSERT_TRUE(reread.LoadXml(text));
+    EXPECT_EQ(reread.GetRoot().GetChild(L"Value").GetText(), exact);
+    EXPECT_EQ(reread.GetRoot().GetChild(L"Value").GetAttribute(L"name"), exact);
+
+    for (const std::wstring& refused : {std::wstring(L"esc\x1b["), std::wstring(L"bell\x07"), std::wstring(L"nul", 4),
+                                        std::wstring(L"\xfffe"), std::wstring(L"\xd800")}) {
+        EXPECT_FALSE(value.SetText(refused));
+        EXPECT_FALSE(value.SetAttribute(L"name", refused));
+        EXPECT_TRUE(FirstUncarried(refused));
+    }
+    EXPECT_EQ(value.GetText(), exact) << "a refused value changes nothing";
+    EXPECT_EQ(FirstUncarried(L"ok\x1b"), 2u);
+}
+
 TEST(Xml, FixedNumbersIgnoreTheUserLocale) {
     const char* previous = std::setlocale(LC_NUMERIC, nullptr);
     std::string saved = previous ? previous : "C";

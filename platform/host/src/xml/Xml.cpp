@@ -1,6 +1,5 @@
 #include "kavri/host/Xml.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cwchar>
 #include <sstream>

@@ -273,7 +273,7 @@ TEST(HoleRegimeValidation, ChecksTheValuesInUse) {
     EXPECT_FALSE(HoleMachiningRegimesChecker<TestCentering>::Validate(second, MachiningGetterWrap(&centering.machining)));
     const std::vector<std::string> expected{
         ": TurnFeed > 0", ": Total > 0 rev/min", "MachiningRegimes/PlungeFeedRate/: Percentage > 0",
-        "MachiningRegimes/BottomDepartureFeedRate/: Total > 0 mm/min"};
+        "MachiningRegimes/BottomDepartureFeedRate/: Total > 0 mm/min, by more than 1e-08 mm/min (a nearer value counts as equal)"};
     EXPECT_EQ(Messages(second), expected);
     EXPECT_TRUE(second.GetParametersPath().empty());
 

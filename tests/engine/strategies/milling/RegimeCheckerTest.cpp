@@ -268,7 +268,8 @@ TEST_F(RegimeChecks, ValidationChecksTheValuesInUseAgainstTheirLimits) {
     const Case cases[] = {
         {"defaults", &kRough, {.passForm = kAdaptive}, true, [](Regimes&) {}, {}},
         {"zero feed", &kFace, {}, true, [&](Regimes& r) { r.FeedRate.SetValue(feed(0)); }, {": FeedRate > 0 mm/min"}},
-        {"feed below the tolerance", &kFace, {}, true, [&](Regimes& r) { r.FeedRate.SetValue(feed(1e-9)); }, {": FeedRate > 0 mm/min"}},
+        {"feed below the tolerance", &kFace, {}, true, [&](Regimes& r) { r.FeedRate.SetValue(feed(1e-9)); },
+         {": FeedRate > 0 mm/min, by more than 1e-08 mm/min (a nearer value counts as equal)"}},
         {"feed above the tolerance", &kFace, {}, true, [&](Regimes& r) { r.FeedRate.SetValue(feed(2e-8)); }, {}},
         {"no tool, no cutting speed or tooth feed", &kFace, {}, false,
          [&](Regimes& r) {
