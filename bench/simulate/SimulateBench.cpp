@@ -221,6 +221,51 @@ Run SimulateMouldPlay(const fs::path& mould, bool fourAxis, int threads) {
     return Measure(args, mould, threads);
 }
 
+// The pump cover (occt-misc's Pump_TopCover.brep) with its flange profiled
+// from a Ø326 ring by the 12 mm end mill, 5 mm a layer: as the file has it,
+// its axis along +Y and the machine frame's tool axis with it (`tilted`), or
+// turned so that its axis runs along +Z. Its paths are generated first (not
+// timed); an empty path when the sample parts are not installed.
+fs::path CoverFolder(bool tilted) {
+    const fs::path cover = fs::path(KAVRI_OCCT_SAMPLES) / "occ" / "Pump_TopCover.brep";
+    if (std::string(KAVRI_OCCT_SAMPLES).empty() || !fs::exists(cover)) return {};
+    const fs::path folder = fs::temp_directory_path() /
+                            ("kavricam-bench-cover-" + std::string(tilted ? "tilted-" : "upright-") + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder / "stages");
+    fs::copy_file(cover, folder / "cover.brep");
+    // The flange's underside lies at y 427.1938 about the axis x 81.301, z 0.
+    const char* bodies = tilted ? R"([ { "id": "cover", "file": "cover.brep" },
+    { "id": "ring", "cylinder": { "base": [81.301, 427.1938, 0], "axis": [0, 1, 0], "radius": 163, "height": 20 } } ])"
+                                : R"([ { "id": "cover", "file": "cover.brep", "placement": { "rotate": { "axis": [1, 0, 0], "angle": 90 },
+      "translate": [-81.301, 0, -427.1938] } },
+    { "id": "ring", "cylinder": { "base": [0, 0, 0], "axis": [0, 0, 1], "radius": 163, "height": 20 } } ])";
+    const char* frame = tilted ? R"("origin": [81.301, 427.1938, 0], "xAxis": [1, 0, 0], "zAxis": [0, 1, 0])"
+                               : R"("origin": [0, 0, 0], "xAxis": [1, 0, 0], "zAxis": [0, 0, 1])";
+    std::ofstream(folder / "cover.kcam.json") << R"({ "format": "kavricam-job", "version": 2,
+  "units": { "length": "mm", "angle": "deg" },
+  "coordinateSystems": [ { "id": "mcs", "kind": "machine", )" << frame << R"( } ],
+  "bodies": )" << bodies << R"(,
+  "parts": [ { "id": "part", "bodies": ["cover"] } ], "stocks": [ { "id": "stock", "bodies": ["ring"] } ],
+  "tools": [ { "id": "d12", "logic": "CylinderMill", "parameters": { "Diameter": 12, "CuttingLength": 30, "WorkingLength": 60 } } ],
+  "machinings": [ { "id": "profile", "strategy": "F85674DA-7CB1-4186-99B9-F443D38D9500", "tool": "d12",
+    "parameters": { "Geometry/SourceGeometry": "Part", "Geometry/SectionLevel/TotalOffsetMode": true,
+      "Geometry/SectionLevel/TotalOffset": 20, "Geometry/MinZ/TotalOffsetMode": true, "Geometry/MinZ/TotalOffset": 0,
+      "Geometry/CutSide": "Outside", "Strategy/ToleranceParams/CutTolerance": 0.01, "Strategy/StrategyType": "Profile",
+      "Strategy/PassForm": "Equidistant", "Strategy/DepthStep": 5 } } ] }
+)";
+    Measure({Kavricam(), "generate", "cover.kcam.json", "--out", "stages"}, folder, 8);
+    return folder;
+}
+
+// The cover's profile from its stages at the default accuracy, plainly, with
+// --check or with --four-axis.
+Run SimulateCover(const fs::path& cover, const char* option, int threads) {
+    std::vector<std::string> args{Kavricam(), "simulate", "cover.kcam.json", "--stages", "stages", "--accuracy", "1"};
+    if (*option) args.push_back(option);
+    return Measure(args, cover, threads);
+}
+
 void Print(const char* what, const char* mm, int threads, const Run& r, const char* note = "") {
     std::printf("%-34s %5s %7d | %8.2f %8.2f | %9.1f | %4d %s\n", what, mm, threads, r.wall, r.cpu, r.peakKiB / 1024.0,
                 r.code, note);
@@ -258,6 +303,23 @@ int Report() {
                   static_cast<double>(fourAxis.peakKiB) / static_cast<double>(plain.peakKiB), fourAxis.wall / plain.wall);
     Print("simulate mould, --four-axis", "0.5", threads, fourAxis, ratio);
     fs::remove_all(mould);
+    const fs::path upright = CoverFolder(false), tilted = CoverFolder(true);
+    if (!upright.empty() && !tilted.empty()) {
+        const Run along = SimulateCover(upright, "", threads);
+        Print("simulate cover, axis +Z", "0.5", threads, along);
+        const Run across = SimulateCover(tilted, "", threads);
+        std::snprintf(ratio, sizeof ratio, "%.2fx the time along +Z", across.wall / along.wall);
+        Print("simulate cover, axis +Y", "0.5", threads, across, ratio);
+        const Run checked = SimulateCover(tilted, "--check", threads);
+        std::snprintf(ratio, sizeof ratio, "%.2fx the time without --check", checked.wall / across.wall);
+        Print("simulate cover, axis +Y, --check", "0.5", threads, checked, ratio);
+        const Run frames = SimulateCover(upright, "--four-axis", threads);
+        std::snprintf(ratio, sizeof ratio, "%.2fx the plain play's peak memory, %.2fx its time",
+                      static_cast<double>(frames.peakKiB) / static_cast<double>(along.peakKiB), frames.wall / along.wall);
+        Print("simulate cover, --four-axis", "0.5", threads, frames, ratio);
+    }
+    for (const fs::path& folder : {upright, tilted})
+        if (!folder.empty()) fs::remove_all(folder);
     return 0;
 }
 
@@ -336,6 +398,44 @@ void BM_SimulateMouldFourAxis(benchmark::State& state) {
     fs::remove_all(mould);
 }
 BENCHMARK(BM_SimulateMouldFourAxis)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The cover's profile with the tool along +Y against the same along +Z
+// (counter upright_s); the time is the tilted play's.
+void BM_SimulateCoverTilted(benchmark::State& state) {
+    const fs::path upright = CoverFolder(false), tilted = CoverFolder(true);
+    if (upright.empty() || tilted.empty()) {
+        state.SkipWithError("occt-misc's Pump_TopCover.brep is not installed");
+        return;
+    }
+    for (auto _ : state) {
+        const Run along = SimulateCover(upright, "", 2);
+        Counters(state, SimulateCover(tilted, "", 2));
+        state.counters["upright_s"] = along.wall;
+    }
+    fs::remove_all(upright);
+    fs::remove_all(tilted);
+}
+BENCHMARK(BM_SimulateCoverTilted)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The cover's four-axis play against its plain one: target at most 2x its
+// peak memory.
+void BM_SimulateCoverFourAxis(benchmark::State& state) {
+    const fs::path cover = CoverFolder(false);
+    if (cover.empty()) {
+        state.SkipWithError("occt-misc's Pump_TopCover.brep is not installed");
+        return;
+    }
+    for (auto _ : state) {
+        const Run plain = SimulateCover(cover, "", 2);
+        const Run fourAxis = SimulateCover(cover, "--four-axis", 2);
+        Counters(state, fourAxis);
+        state.counters["plain_s"] = plain.wall;
+        state.counters["plain_peak_MB"] = static_cast<double>(plain.peakKiB) / 1024.0;
+        state.counters["peak_ratio"] = static_cast<double>(fourAxis.peakKiB) / static_cast<double>(plain.peakKiB);
+    }
+    fs::remove_all(cover);
+}
+BENCHMARK(BM_SimulateCoverFourAxis)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

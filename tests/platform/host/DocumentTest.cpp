@@ -11,6 +11,7 @@
 #include "DocumentFolder.h"
 #include "DocumentRefusal.h"
 #include "TestData.h"
+#include "TestFiles.h"
 
 namespace KAVRI_UNIT_ID {
 
@@ -75,6 +76,33 @@ TEST(Document, ExamplesLoadAndEveryReferenceResolves) {
         PrintModel(tree, loaded);
         EXPECT_NE(tree.str().find("Machinings"), std::string::npos);
     }
+}
+
+// The simulation example's short end mill (10 mm of flutes, 15 of working
+// length, a 10 mm shank, 25 mm out of its 30 mm holder) and the 10 mm one
+// (25 of 50), and the short one again with its flutes up to its shank.
+TEST(Document, PrintedToolListsItsPartsFromTheTip) {
+    auto line = [](const LoadedDocument& loaded, const std::string& tool) {
+        std::ostringstream tree;
+        PrintModel(tree, loaded);
+        const std::string text = tree.str();
+        const std::size_t at = text.find("\n      parts from the tip:", text.find("    " + tool + " \""));
+        return at == std::string::npos ? std::string() : text.substr(at + 1, text.find('\n', at + 1) - at - 1);
+    };
+    const LoadedDocument sim = LoadDocument(Examples() / "sim/sim.kcam.json");
+    EXPECT_EQ(line(sim, "mill-short"), "      parts from the tip: cutting 10 mm (0 to 10), non-cutting 5 mm (10 to 15), "
+                                       "shank 10 mm (15 to 25), holder 30 mm (25 to 55)");
+    EXPECT_EQ(line(sim, "mill-10"), "      parts from the tip: cutting 25 mm (0 to 25), non-cutting 25 mm (25 to 50)");
+    Folder folder;
+    std::string doc = Kavri::Testing::ReadFile(Examples() / "sim/sim.kcam.json");
+    const std::size_t working = doc.find("\"WorkingLength\": 15");  // the short mill's
+    ASSERT_NE(working, std::string::npos);
+    doc.replace(working, std::string("\"WorkingLength\": 15").size(), "\"WorkingLength\": 10");
+    for (const char* body : {"block", "part", "jaw", "bar"})
+        std::filesystem::copy_file(Examples() / "sim" / (std::string(body) + ".step"), folder.Path() / (std::string(body) + ".step"));
+    const LoadedDocument flutes = LoadDocument(folder.Write("sim.kcam.json", doc));
+    EXPECT_EQ(line(flutes, "mill-short"),
+              "      parts from the tip: cutting 10 mm (0 to 10), shank 10 mm (10 to 20), holder 30 mm (25 to 55)");
 }
 
 TEST(Document, PlatePicksLandOnTheFeaturesTheyName) {
