@@ -196,13 +196,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ThreadRow{"from_the_shoulder", false, 1, json::object(),
                   "at its start (Z 30 mm) the insert would enter the part beyond the thread by 3 mm, as a shoulder "
-                  "without a relief stands there; start the thread at least that much farther from it (an "
-                  "AxialClearance of -3 mm moves the start)"},
+                  "without a relief stands there; start the thread at least that much farther from it (a negative "
+                  "AxialClearance moves the start on by as much)"},
         ThreadRow{"from_the_shoulder_kept_clear", false, 1, {{"Strategy/AxialClearance", -3}}, nullptr},
         ThreadRow{"to_the_shoulder", false, -1, json::object(),
                   "at its end (Z 30 mm) the insert would enter the part beyond the thread by 2.95 mm, as a shoulder "
-                  "without a relief stands there; end the thread at least that much short of it (an Overcut of "
-                  "-2.95 mm shortens it)"},
+                  "without a relief stands there; end the thread at least that much short of it (a negative Overcut "
+                  "shortens it by as much)"},
         ThreadRow{"from_a_relief", true, 1, json::object(), nullptr}),
     [](const ::testing::TestParamInfo<ThreadRow>& info) { return std::string(info.param.name); });
 

@@ -251,13 +251,12 @@ mwThreadInsertInPart ThreadInsertInPart(const mwGeoLib& geo) {
         return {L"Turning thread: at its start (Z " + t::Place(first) + L" mm) the insert would enter the part "
                L"beyond the thread by " + t::UpToHundredth(atStart) +
                L" mm, as a shoulder without a relief stands there; start the thread at least that much farther from "
-               L"it (an AxialClearance of -" + t::UpToHundredth(atStart) +
-               L" mm moves the start), or give the part a relief", false};
+               L"it (a negative AxialClearance moves the start on by as much), or give the part a relief", false};
     if (atEnd > kDeep)
         return {L"Turning thread: at its end (Z " + t::Place(last) + L" mm) the insert would enter the part "
                L"beyond the thread by " + t::UpToHundredth(atEnd) +
-               L" mm, as a shoulder without a relief stands there; end the thread at least that much short of it (an "
-               L"Overcut of -" + t::UpToHundredth(atEnd) + L" mm shortens it), or give the part a relief", true};
+               L" mm, as a shoulder without a relief stands there; end the thread at least that much short of it (a "
+               L"negative Overcut shortens it by as much), or give the part a relief", true};
     return {};
 }
 
