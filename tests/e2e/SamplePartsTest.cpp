@@ -212,6 +212,26 @@ nlohmann::json AxisJob() {
     return job;
 }
 
+// The screw blank: a Ø18 shank Z 0..50 on a Ø40 collar Z -5..0, along Z
+// through (30, 30), threaded M18×1.5 over the whole shank with no relief at
+// the collar. The thread's cutter fixes it to start at the collar, so it
+// starts the 3 mm further out that validate asks for. The blank is the stock.
+nlohmann::json MalVisJob() {
+    const nlohmann::json bodies = {{{"id", "vis"}, {"file", "mal_vis.brep"}}};
+    const nlohmann::json tools = {{{"id", "thread-60"},
+                                   {"logic", "ThreadTurningCutter"},
+                                   {"parameters", {{"ProfileAngle", 60}, {"Depth", 1.5}}}}};
+    nlohmann::json job = Document(
+        bodies, "vis", "vis", tools,
+        {{{"id", "thread"},
+          {"strategy", "638D40D2-BC12-406C-8039-146997213F17"},
+          {"tool", "thread-60"},
+          {"parameters",
+           {{"Geometry/Element", {{"body", "vis"}, {"face", 4}}}, {"Geometry/Pitch", 1.5},
+            {"Strategy/AxialClearance", -3}}}}});
+    job["coordinateSystems"][0]["origin"] = {30, 30, 0};
+    return job;
+}
 
 // The chord tolerance the part is faceted within for the path checker.
 constexpr double kChord = 0.005;
@@ -237,6 +257,7 @@ struct SampleRow {
     const char* machining;
     std::optional<ToolShape> tool;  // milling and drilling: judged by the path checker
     const char* skip = nullptr;     // why the row cannot pass yet
+    bool cutsPart = false;          // a thread, which the part is drawn without
 };
 
 class SampleParts : public ::testing::TestWithParam<SampleRow> {};
@@ -287,7 +308,7 @@ TEST_P(SampleParts, PassTheCollisionGateAndLeaveThePartWhole) {
             EXPECT_NE(DescribeFaults(CheckPath(path, wider)), "");
             EXPECT_NE(DescribeFaults(CheckPath(Shifted(path, 0.1), options)), "");
         }
-    } else {
+    } else if (!row.cutsPart) {
         const Outcome part = scratch.Kavricam(simulate + " --source part");
         EXPECT_EQ(part.exitCode, 0) << part.err;
         EXPECT_EQ(Notches(part.out), 0) << part.out;
@@ -303,7 +324,8 @@ INSTANTIATE_TEST_SUITE_P(
         SampleRow{"occ/Pump_TopCover.brep", CoverBoreJob, "pocket", ToolShape::Flat(12)},
         SampleRow{"occ/Axis_of_bearing.brep", AxisJob, "face", std::nullopt},
         SampleRow{"occ/Axis_of_bearing.brep", AxisJob, "rough", std::nullopt},
-        SampleRow{"occ/Axis_of_bearing.brep", AxisJob, "profile", std::nullopt}),
+        SampleRow{"occ/Axis_of_bearing.brep", AxisJob, "profile", std::nullopt},
+        SampleRow{"occ/mal_vis.brep", MalVisJob, "thread", std::nullopt, nullptr, true}),
     [](const ::testing::TestParamInfo<SampleRow>& info) {
         std::string name = fs::path(info.param.part).stem().string() + "_" + info.param.machining;
         for (char& c : name)

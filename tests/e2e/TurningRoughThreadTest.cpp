@@ -189,6 +189,24 @@ TEST(TurningEndToEnd, RoughAndThreadDefaultsAndMessages) {
         << out;
 }
 
+// No layer deeper than the insert's edge (the rhombic 80° insert of 12.7 mm
+// inscribed circle: 12.896 mm): validate and generate refuse it alike.
+TEST(TurningEndToEnd, RoughLayersNoDeeperThanTheInsertsEdge) {
+    const std::string text =
+        "rough\terror\tStep between layers \u2264 12.896 mm, the length of the insert's cutting edge";
+    for (const double step : {12.8, 13.0, 100000.0}) {
+        SCOPED_TRACE(step);
+        nlohmann::json job = ShaftJob("rough");
+        job["machinings"][0]["parameters"]["Strategy/StepBetweenLayers"] = step;
+        const auto [code, out] = Kavricam(job, "validate shaft.kcam.json");
+        EXPECT_EQ(code, step > 12.896 ? 1 : 0) << out;
+        EXPECT_EQ(out.find(text) != std::string::npos, step > 12.896) << out;
+        if (step < 1000) continue;
+        const auto [generated, said] = Kavricam(job, "generate shaft.kcam.json --out .");
+        EXPECT_NE(said.find(text.substr(text.find("Step"))), std::string::npos) << said;
+    }
+}
+
 }  // namespace
 
 }  // namespace KAVRI_UNIT_ID

@@ -18,6 +18,7 @@
 #include "kavri/kvpk/Operation.h"
 #include "kavri/kvpk/Transf.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Kavri::Cam::MW {
@@ -256,7 +257,11 @@ RectangleCorners TurningConverter::GetGrooveAreaCorners(const BasicMwConverter& 
         if (!stock) return 0.0;
         return (upper ? ConverterFunctions::GetMaxZ(*stock, mcs) : ConverterFunctions::GetMinZ(*stock, mcs)).GetValue();
     };
-    const double upper = axial(firstAxial, true), lower = axial(secondAxial, false);
+    // Either limitation may be the higher one: a pair given low first bounds
+    // the same area (read as given, the outline's limit edges fall on the
+    // wrong ends and the groove's walls are lost).
+    const double first = axial(firstAxial, true), second = axial(secondAxial, false);
+    const double upper = std::max(first, second), lower = std::min(first, second);
     double rMin = 0.0, rMax = 0.0;
     if (radiusFromPart ? part != nullptr : stock != nullptr) {
         const auto range = radiusFromPart ? ConverterFunctions::GetZAxisRadiusRange(*part, mcs)

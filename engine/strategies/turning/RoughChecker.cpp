@@ -6,9 +6,15 @@
 #include "engine/strategies/turning/CutOffFaceValidation.h"
 #include "engine/strategies/turning/RoughGeometryLimits.h"
 #include "engine/strategies/turning/RoughStrategy.h"
+#include "engine/task/FormatDouble.h"
 
 #include "kavri/host/Machining.h"
 #include "kavri/host/Text.h"
+#include "kavri/host/TurningTools.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
 
 namespace Kavri::Cam::MW::Turning {
 namespace {
@@ -16,6 +22,22 @@ constexpr int kParallel = static_cast<int>(PassForm::ParallelPasses);
 constexpr int kEquidistant = static_cast<int>(PassForm::Equidistant);
 constexpr int kAdaptive = static_cast<int>(PassForm::Adaptive);
 constexpr int kRadial = static_cast<int>(RoughPathsType::Radial);
+
+// The length of the insert's longest straight edge in millimetres (a round
+// insert's radius): no layer may be deeper than the edge that cuts it. None
+// without a turning tool or an insert.
+std::optional<double> InsertEdgeLength(Tool* tool) {
+    const auto* logic = tool ? dynamic_cast<const ToolLogics::TurningToolLogic*>(tool->GetLogic()) : nullptr;
+    if (!logic) return std::nullopt;
+    const ToolLogics::TurningToolGeometry geometry = logic->GetGeometry(tool->GetParameters());
+    if (geometry.insert.IsEmpty()) return std::nullopt;
+    double longest = 0.0;
+    for (const auto& segment : geometry.insert)
+        if (segment->GetKind() == Geometry2D::SegmentKind::Line)
+            longest = std::max(longest, (segment->GetEnd() - segment->GetStart()).Length());
+    if (longest <= 0.0) longest = 0.5 * geometry.insert.GetBoundRect().Width();
+    return longest * 1000.0;
+}
 }  // namespace
 
 bool RoughChecker::Check(BaseParameterAccessor parameter) {
@@ -75,6 +97,13 @@ bool RoughValidator::Validate(BaseValidityChecker& checker) const {
     ExpectGreaterOrEqual(checker, geometry.SafeGap, Millimetres(0.0), none);
     ExpectGreater(checker, strategy.StepBetweenLayers, Millimetres(0.0), none);
     ExpectLessOrEqual(checker, strategy.StepBetweenLayers, Millimetres(100000.0), none);
+    if (const auto edge = InsertEdgeLength(machining.GetTool().GetReferencedTool())) {
+        const CString message = FormatString(L"%ls \u2264 %ls mm, the length of the insert's cutting edge; give a "
+                                             L"smaller step or a larger insert",
+                                             NameOf(strategy.StepBetweenLayers).GetString(),
+                                             FormatDouble(*edge, 3, true).GetString());
+        ExpectLessOrEqual(checker, strategy.StepBetweenLayers, Millimetres(*edge), message);
+    }
     ExpectGreaterOrEqual(checker, strategy.ArcFitTolerance, DoubleValue(0.1), none);
     ExpectLessOrEqual(checker, strategy.ArcFitTolerance, DoubleValue(2.0), none);
     // The conversion sends the geometry's holder clearance, so that one is checked.

@@ -6,7 +6,13 @@
 #include "engine/strategies/turning/ThreadingDefaultGetter.h"
 #include "engine/strategies/turning/ThreadingStrategy.h"
 
+#include "engine/framework/ToolPathTaskContext.h"
+#include "engine/strategies/turning/ThreadingConverter.h"
 #include "kavri/host/Machining.h"
+#include "kavri/kernel/mwGeoLib.h"
+#include "kavri/kernel/mwTurningThread.h"
+
+#include <exception>
 
 namespace Kavri::Cam::MW::Turning {
 bool ThreadingChecker::Check(BaseParameterAccessor parameter) {
@@ -74,7 +80,31 @@ bool ThreadingValidator::Validate(BaseValidityChecker& checker) const {
     ExpectLessOrEqual(checker, turning.TiltAngle, Degrees(360.0), none);
 
     ValidateTurningRegimes(checker, *root.MachiningRegimes.Get());
+    validateInsertClearOfPart(checker);
     return checker.IsValid();
+}
+
+// The insert keeps out of the part beyond the thread's ends: the thread as
+// the conversion hands it to the calculation, which refuses the same thread
+// with the same words.
+void ThreadingValidator::validateInsertClearOfPart(BaseValidityChecker& checker) const {
+    Machining& machining = *GetContext().GetMachining();
+    mwGeoLib geo;
+    cadcam::mwThreadInsertInPart room;
+    try {
+        ToolPathTaskContext context(machining);
+        CString reason;
+        if (!ThreadingConverter::ConvertOptions(context, geo, reason)) return;
+        room = cadcam::ThreadInsertInPart(geo);
+    } catch (const std::exception&) {
+        return;  // what the conversion or the calculation cannot take, generating reports
+    }
+    if (room.text.empty()) return;
+    auto root = GetThreadingParameters(machining);
+    auto& strategy = *root.Strategy.Get();
+    auto path = checker.WithParametersPath({&root.Strategy});
+    auto scope = checker.ForceAssertedParameter(room.atEnd ? strategy.Overcut : strategy.AxialClearance);
+    checker.ExpectTrue(false, CString(room.text.c_str()));
 }
 
 }  // namespace Kavri::Cam::MW::Turning

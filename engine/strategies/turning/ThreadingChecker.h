@@ -14,6 +14,9 @@ class ThreadingChecker : public ParameterUsageChecker {
 
 class ThreadingValidator : public IValidator {
     KAVRI_MW_VALIDATOR_MEMBERS
+
+private:
+    void validateInsertClearOfPart(Auxiliary::BaseValidityChecker& checker) const;
 };
 
 }  // namespace Kavri::Cam::MW::Turning

@@ -89,6 +89,17 @@ void ThreadingConverter::SetDriveCurve(ToolPathTaskContext& context, mwGeoLib& g
     geoLib.SetDriveCurves(curves);
 }
 
+void ThreadingConverter::SetPartOutline(ToolPathTaskContext& context, TurningConverter& turning) {
+    Part* part = context.GetPart();
+    MCS* mcs = context.GetMCS();
+    if (!part || !mcs) return;
+    // The part as the stock outline: the material the thread is cut in, so
+    // that the calculation keeps its insert out of what stands beyond it.
+    const DoubleValue tolerance(0.01, KVUnits::Millimeter);
+    turning.SetStockContainment(part->GetPKBodyInfos(), ConverterFunctions::GetLcs(mcs), DoubleValue(0.0, KVUnits::Meter),
+                                tolerance, std::nullopt);
+}
+
 bool ThreadingConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& geoLib) {
     CString reason;
     return ConvertOptions(context, geoLib, reason);
@@ -142,6 +153,7 @@ bool ThreadingConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& 
     thread.SetRadialClearance(InMillimetres(aux.MovementLevel->SafetyMovementGap.GetValue()));
     kernel.SetCuttingDirection(ResolvedIntValue(machining, geometry.CuttingDirection) == kLeft ? 0 : 1);
     SetDriveCurve(context, geoLib);
+    SetPartOutline(context, turning);
     regimes.SetTurningRegimes(&fits, tool);
     SetContourLinks(links, aux, GetThreadSideSign(machining) == -1, false);
     mp.GetLinkParams().GetTurningLinksParams().SetRetractToClearanceAreaFlg(strategy.StrategyType.GetValue() == kOutside);

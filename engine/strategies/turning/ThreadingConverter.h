@@ -10,6 +10,9 @@
 namespace Kavri::Cam {
 class Machining;
 }  // namespace Kavri::Cam
+namespace Kavri::Cam::MW {
+class TurningConverter;
+}  // namespace Kavri::Cam::MW
 
 namespace Kavri::Cam::MW::Turning {
 
@@ -26,6 +29,8 @@ public:
     static int GetThreadSideSign(Machining& machining);
     // The thread's line on the major diameter as the kernel's drive curve.
     static void SetDriveCurve(ToolPathTaskContext& context, mwGeoLib& geoLib);
+    // The part's outline as the kernel's stock outline (none without a part).
+    static void SetPartOutline(ToolPathTaskContext& context, TurningConverter& turning);
 };
 
 }  // namespace Kavri::Cam::MW::Turning

@@ -56,14 +56,22 @@ bool FirstContact(const Area& f, P2 top, P2 into, double length, P2& contact) {
     return found;
 }
 
-// The highest point of the stock on the line, along -into; none when the
-// line misses the stock.
-bool StockSurface(const Area& stock, P2 top, P2 into, double length, double& depth) {
-    const auto inside = poly::ClipInside({Polyline{top, top + into * length}}, stock);
+// The highest point of the stock under the insert's width (`from` to `to`
+// across, from the reference point `top`), along -into; none when the insert
+// passes beside the stock. The reference point alone may stand just off a
+// stock that ends at the insert's side, as it does on a limit on a wall.
+bool StockSurface(const Area& stock, P2 top, P2 into, P2 across, double from, double to, double length,
+                  double& depth) {
+    constexpr int kLines = 8;
+    constexpr double kInset = 1e-3;  // off the insert's sides, which may touch a wall
     bool found = false;
     depth = 1e300;
-    for (const Polyline& piece : inside)
-        for (P2 p : piece) depth = std::min(depth, poly::Dot(p - top, into)), found = true;
+    for (int k = 0; k <= kLines; ++k) {
+        const double at = from + kInset + (to - from - 2 * kInset) * k / kLines;
+        const P2 line = top + across * at;
+        for (const Polyline& piece : poly::ClipInside({Polyline{line, line + into * length}}, stock))
+            for (P2 p : piece) depth = std::min(depth, poly::Dot(p - line, into)), found = true;
+    }
     return found;
 }
 
@@ -129,7 +137,7 @@ cadcam::mwToolPath Groove(const mwGeoLib& geo) {
         P2 bottom;
         if (!FirstContact(f, top, frame.into, length, bottom)) continue;
         double surface = 0;  // depth below the top where the stock begins
-        if (stocked && !StockSurface(stock, top, frame.into, length, surface)) continue;
+        if (stocked && !StockSurface(stock, top, frame.into, frame.across, i0, i1, length, surface)) continue;
         if (stocked && poly::Dot(bottom - top, frame.into) <= surface + kEps) continue;  // no stock above F
         const double entryDepth = stocked ? std::max(0.0, surface - kClearance) : kClearance;
         plunges.push_back({top + frame.into * std::min(entryDepth, poly::Dot(bottom - top, frame.into)), bottom});

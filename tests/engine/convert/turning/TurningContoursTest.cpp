@@ -189,6 +189,10 @@ TEST(TurningGrooveArea, CornersFromTheLimitationsOrTheModel) {
     EXPECT_NEAR(k[2].x, 0.02, 1e-7);
     EXPECT_NEAR(k[1].z, -0.01, 1e-12);
     EXPECT_NEAR(k[0].z, -0.04, 1e-12);
+    // The pair given low first bounds the same area: the higher is the upper Z.
+    const RectangleCorners swapped = TurningConverter::GetGrooveAreaCorners(c.converter, Mm(-40), Mm(-10), Mm(80), Mm(20),
+                                                                            Matrix4d::IDENTITY, false, true);
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR((swapped[i] - k[i]).Length(), 0.0, 1e-12) << i;
 
     // Without stock the values the user set stand; those to be taken from the model are 0.
     GeometrySet& set = Shaft().Rough().GetGeometrySet();
@@ -198,8 +202,9 @@ TEST(TurningGrooveArea, CornersFromTheLimitationsOrTheModel) {
     set.SetModelObject(CommonGeometries::StockKind(), &Shaft().stock);
     EXPECT_NEAR(k[0].x, 0.01, 1e-12);
     EXPECT_NEAR(k[2].x, 0.04, 1e-12);
-    EXPECT_NEAR(k[1].z, -0.01, 1e-12);
-    EXPECT_EQ(k[0].z, 0.0);
+    // The 0 stands above the user's -10 mm, so it is the upper end.
+    EXPECT_EQ(k[1].z, 0.0);
+    EXPECT_NEAR(k[0].z, -0.01, 1e-12);
 }
 
 }  // namespace

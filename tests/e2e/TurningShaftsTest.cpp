@@ -1,0 +1,209 @@
+// Turning on shafts the test makes: each a half-section spun about Z,
+// machined from a bar through kavricam as a user runs it and judged by
+// `simulate --check` (no notch) and by the material it leaves, apart from the
+// calculation.
+
+#include "ScratchFolder.h"
+
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepPrimAPI_MakeRevol.hxx>
+#include <BRepTools.hxx>
+#include <gp_Ax1.hxx>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace KAVRI_UNIT_ID {
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+using namespace Kavri::Testing;
+
+namespace {
+
+const char* const kGroove = "DC547BD5-C2D7-4C46-BBA0-38429396A8E9";
+const char* const kThread = "638D40D2-BC12-406C-8039-146997213F17";
+
+// The solid the half-section (radius, Z) makes spun about the Z axis.
+void WriteShaft(const std::vector<std::pair<double, double>>& section, const fs::path& file) {
+    BRepBuilderAPI_MakePolygon polygon;
+    for (const auto& [r, z] : section) polygon.Add(gp_Pnt(r, 0, z));
+    polygon.Close();
+    const TopoDS_Face face = BRepBuilderAPI_MakeFace(polygon.Wire(), true);
+    const TopoDS_Shape shaft = BRepPrimAPI_MakeRevol(face, gp_Ax1(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1))).Shape();
+    ASSERT_TRUE(BRepTools::Write(shaft, file.string().c_str()));
+}
+
+// The shaft in shaft.brep turned from a bar of the radius over Z 0 to `length`,
+// the spindle along Z through the origin.
+json ShaftJob(double barRadius, double length, const json& tool, const json& machining) {
+    return {{"format", "kavricam-job"},
+            {"version", 2},
+            {"units", {{"length", "mm"}, {"angle", "deg"}}},
+            {"coordinateSystems",
+             {{{"id", "mcs"}, {"kind", "machine"}, {"origin", {0, 0, 0}}, {"xAxis", {1, 0, 0}}, {"zAxis", {0, 0, 1}}}}},
+            {"bodies",
+             {{{"id", "shaft"}, {"file", "shaft.brep"}},
+              {{"id", "bar"},
+               {"cylinder", {{"base", {0, 0, 0}}, {"axis", {0, 0, 1}}, {"radius", barRadius}, {"height", length}}}}}},
+            {"parts", {{{"id", "part"}, {"bodies", {"shaft"}}}}},
+            {"stocks", {{{"id", "stock"}, {"bodies", {"bar"}}}}},
+            {"tools", {tool}},
+            {"machinings", {machining}}};
+}
+
+int Notches(const std::string& out) {
+    int n = 0;
+    for (const std::string& line : Lines(out)) n += line.starts_with("notch at ") ? 1 : 0;
+    return n;
+}
+
+// The simulated stock's volume after the machining, checked for notches.
+double VolumeLeft(const ScratchFolder& scratch, const std::string& machining) {
+    const Outcome generate = scratch.Kavricam("generate job.kcam.json --out out --machining " + machining);
+    EXPECT_EQ(generate.exitCode, 0) << generate.err;
+    const Outcome simulate =
+        scratch.Kavricam("simulate job.kcam.json --stages out --check --accuracy 1 --report report.json");
+    EXPECT_EQ(simulate.exitCode, 0) << simulate.err;
+    EXPECT_EQ(Notches(simulate.out), 0) << simulate.out;
+    std::ifstream report(scratch.Folder() / "report.json");
+    return report ? json::parse(report).value("volume", 0.0) : 0.0;
+}
+
+// A 3 mm groove blade, 12 long.
+const json kBlade = {{"id", "groove-3"},
+                     {"logic", "GrooveTurningCutter"},
+                     {"parameters", {{"InsertWidth", 3}, {"InsertLength", 12}, {"FirstRadius", 0.2}}}};
+
+json GrooveMachining(double first, double second) {
+    json p = {{"Geometry/SourceGeometry", "UserDefined"},
+              {"Geometry/Elements", {{{"object", "shaft"}}}},
+              {"Geometry/CuttingSide", 1},
+              {"Geometry/FirstRadialLimitation/Numeric", 24},
+              {"Geometry/SecondRadialLimitation/Numeric", 18},
+              {"MachiningRegimes/SpindleDirection", 1}};
+    for (const auto& [name, value] : {std::pair{"First", first}, {"Second", second}}) {
+        p[std::string("Geometry/") + name + "AxialLimitation/Numeric"] = value;
+        p[std::string("Geometry/") + name + "AxialLimitation/TotalOffsetMode"] = false;
+    }
+    return {{"id", "groove"}, {"strategy", kGroove}, {"tool", "groove-3"}, {"parameters", p}};
+}
+
+}  // namespace
+
+// A groove Z 66..70 to radius 9 in a Ø24 shaft, cut with a 3 mm blade: limits
+// on its walls, given either way round, cut its whole width, as limits 1 mm
+// beyond them do. Judged by the material the simulation leaves: a width short
+// by one blade's reach would leave a ring of some 200 mm³.
+TEST(TurningShafts, AGrooveWhoseLimitsAreItsWallsIsCutItsWholeWidth) {
+    const auto volumeLeft = [](const char* name, double first, double second) {
+        const ScratchFolder scratch("shafts", name);
+        WriteShaft({{0, 0}, {12, 0}, {12, 66}, {9, 66}, {9, 70}, {12, 70}, {12, 100}, {0, 100}},
+                   scratch.Folder() / "shaft.brep");
+        std::ofstream(scratch.Folder() / "job.kcam.json") << ShaftJob(12, 100, kBlade, GrooveMachining(first, second));
+        const Outcome validate = scratch.Kavricam("validate job.kcam.json");
+        EXPECT_EQ(validate.exitCode, 0) << validate.out;
+        return VolumeLeft(scratch, "groove");
+    };
+    const double beyond = volumeLeft("groove-beyond", 71, 65);
+    const double bar = std::numbers::pi * 12 * 12 * 100;
+    const double groove = std::numbers::pi * (12 * 12 - 9 * 9) * 4;
+    // The simulation's own error over the whole bar is some hundreds of mm³;
+    // the groove's width is told by comparing runs on the same grid.
+    EXPECT_GT(bar - beyond, 0.9 * groove);
+    for (const auto& [name, first, second] : {std::tuple{"groove-walls", 70.0, 66.0}, {"groove-walls-low-first", 66.0, 70.0}}) {
+        SCOPED_TRACE(name);
+        EXPECT_NEAR(volumeLeft(name, first, second), beyond, 20.0);
+    }
+}
+
+// An M20×1.5 thread on a Ø20 journal Z 30..70 that rises from a Ø30
+// shoulder Z 0..30 (with a relief of 3 mm to radius 9 before it when asked),
+// cut by a 60° cutter set across its shank: a right-hand one cuts it from the
+// shoulder end out, a left-hand one from the free end towards the shoulder
+// (whose pull-out over the 1 mm chamfering lifts the insert, so it needs a
+// little less room there).
+struct ThreadRow {
+    const char* name;
+    bool relief;
+    int hand;
+    json settings;        // beyond the default ones
+    const char* refusal;  // words of the refusal; none: the path passes the check
+};
+
+namespace {
+
+json ThreadMachining(const ThreadRow& row) {
+    const double inner = row.relief ? 33 : 30;
+    json p = {{"Geometry/Pitch", 1.5},
+              {"Geometry/Diameter", 20},
+              {"Geometry/Axis", row.hand == 1 ? inner : 70.0},
+              {"Geometry/ThreadLength", 70 - inner}};
+    p.update(row.settings);
+    return {{"id", "thread"}, {"strategy", kThread}, {"tool", "thread-60"}, {"parameters", p}};
+}
+
+}  // namespace
+
+class ThreadToAShoulder : public ::testing::TestWithParam<ThreadRow> {};
+
+// The insert, about 6 mm wide about its tip, never stands in the shoulder:
+// a thread that would put it there is refused alike by validate and
+// generate, naming the setting that gives it room and how much.
+TEST_P(ThreadToAShoulder, KeepsTheInsertOutOfTheShoulderOrIsRefused) {
+    const ThreadRow& row = GetParam();
+    const ScratchFolder scratch("shafts", std::string("thread-") + row.name);
+    std::vector<std::pair<double, double>> section = {{0, 0}, {15, 0}, {15, 30}};
+    if (row.relief) section.insert(section.end(), {{9, 30}, {9, 33}, {10, 33}});
+    else section.push_back({10, 30});
+    section.insert(section.end(), {{10, 69.5}, {9.5, 70}, {0, 70}});
+    WriteShaft(section, scratch.Folder() / "shaft.brep");
+    const json cutter = {{"id", "thread-60"},
+                         {"logic", "ThreadTurningCutter"},
+                         {"parameters", {{"ProfileAngle", 60}, {"Depth", 1.5}, {"Hand", row.hand}}}};
+    // The journal is turned already: the shaft is the stock the thread is cut in.
+    json job = ShaftJob(15, 70, cutter, ThreadMachining(row));
+    job["stocks"][0]["bodies"] = {"shaft"};
+    std::ofstream(scratch.Folder() / "job.kcam.json") << job;
+
+    const Outcome validate = scratch.Kavricam("validate job.kcam.json");
+    const Outcome generate = scratch.Kavricam("generate job.kcam.json --out out");
+    if (row.refusal) {
+        EXPECT_EQ(validate.exitCode, 1) << validate.out;
+        EXPECT_NE(validate.out.find(row.refusal), std::string::npos) << validate.out;
+        EXPECT_NE(generate.err.find(row.refusal), std::string::npos) << generate.err;
+        return;
+    }
+    EXPECT_EQ(validate.exitCode, 0) << validate.out;
+    ASSERT_EQ(generate.exitCode, 0) << generate.err;
+    const Outcome simulate = scratch.Kavricam("simulate job.kcam.json --stages out --check --accuracy 0");
+    EXPECT_EQ(simulate.exitCode, 0) << simulate.err;
+    EXPECT_EQ(Notches(simulate.out), 0) << simulate.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ThreadToAShoulder,
+    ::testing::Values(
+        ThreadRow{"from_the_shoulder", false, 1, json::object(),
+                  "at its start (Z 30 mm) the insert would enter the part beyond the thread by 3 mm, as a shoulder "
+                  "without a relief stands there; start the thread at least that much farther from it (a negative "
+                  "AxialClearance moves the start on by as much)"},
+        ThreadRow{"from_the_shoulder_kept_clear", false, 1, {{"Strategy/AxialClearance", -3}}, nullptr},
+        ThreadRow{"to_the_shoulder", false, -1, json::object(),
+                  "at its end (Z 30 mm) the insert would enter the part beyond the thread by 2.95 mm, as a shoulder "
+                  "without a relief stands there; end the thread at least that much short of it (a negative Overcut "
+                  "shortens it by as much)"},
+        ThreadRow{"from_a_relief", true, 1, json::object(), nullptr}),
+    [](const ::testing::TestParamInfo<ThreadRow>& info) { return std::string(info.param.name); });
+
+}  // namespace KAVRI_UNIT_ID
