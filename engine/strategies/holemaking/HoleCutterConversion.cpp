@@ -14,6 +14,7 @@
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/strategies/holemaking/HoleCutterCheckers.h"
 #include "engine/strategies/holemaking/HoleDrillingStrategies.h"
+#include "engine/strategies/holemaking/HoleLinkObstacles.h"
 #include "engine/strategies/holemaking/HoleMachiningRegimesChecker.h"
 #include "engine/strategies/holemaking/HoleMakingPoints.h"
 #include "engine/strategies/holemaking/ThreadMillingPoints.h"
@@ -219,6 +220,8 @@ bool ConvertHoleCutterOptions(ToolPathTaskContext& context, mwGeoLib& geoLib) {
         c.holes.SetHoleMakingLines(mcs, points, kDrilling || kReaming, settings);
     }
 
+    // The links between holes rise over the part whatever the checks say.
+    SetPartAsLinkObstacle(context, geoLib);
     const bool gouge = geometry.GougeCheck.GetValue();
     const bool collision = geometry.CollisionControl.GetValue();
     if (Part* part = geometries.GetPart(true); part && (gouge || collision)) {

@@ -100,22 +100,23 @@ bool HoleCounterboreValidator::Validate(BaseValidityChecker& checker) const {
             const auto hole = holes.GetAt(i);
             SelectableObject* object = hole ? hole->Point.GetObjectInfo(p.document).object : nullptr;
             if (!object) continue;
-            const CString diameter = HoleDiameterHead(i + 1);
             ValidateHoleDiameterAboveZero(checker, hole->Diameter, i + 1);
             WarnOfZeroHoleDepth(checker, hole->Depth, i + 1);
-            const double holeDiameter = hole->Diameter.GetValueAs(KVUnits::Meter.GetUnit());
-            if (checker.IsValid() && std::abs(holeDiameter) >= 1e-8 && p.toolDiameter > 1e-8) {
-                // Told, never failing: a narrower hole is the pilot's business.
-                auto told = checker.Warning();
-                ExpectGreaterOrEqual(checker, hole->Diameter, Millimetres(p.toolDiameter),
-                                     BoundText(diameter, L"\u2265", p.toolDiameter));
-            }
+            // The counterbore is cut by the tool's body: a body wider than the
+            // counterbore would cut into its wall.
+            if (p.hasTool) ValidateToolFitsHoleWall(checker, hole->Diameter, p.toolDiameter, i + 1);
             ExpectGreaterOrEqual(checker, hole->Depth, Millimetres(0.0), ZeroBoundText(HoleDepthHead(i + 1), L"\u2265"));
             auto information = checker.Info();
             SelectableObject* pair = hole->PairObject.GetObjectInfo(p.document).object;
             checker.ExpectTrue(ConverterFunctions::IsCounterboreHoleValid(object, pair, p.lcs, p.tool),
                                IncorrectHolesSetText(), CString());
         }
+    }
+    {
+        HoleCounterboreChecker usage(*context.GetMachining());
+        auto& strategy = *p.root.Strategy.Get();
+        p.ValidateReach(checker, usage, strategy.ExitValue.GetValue(),
+                        HoleMakingConverter::CounterboreExtraDepth(*context.GetMachining()).GetValueAs(Mm()));
     }
     ValidateStrategyPage(checker, *p.root.Strategy.Get(), p.hasTool, p.toolDiameter);
     p.ValidateRegimeAndMovements(checker, context);

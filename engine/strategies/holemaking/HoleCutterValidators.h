@@ -15,8 +15,8 @@ public:
     bool Validate(Auxiliary::BaseValidityChecker& checker) const override;
 };
 
-// A hole narrower than the tool and a pick that is no counterbore for the
-// tool are told but never make the validation fail.
+// A pick that is no counterbore for the tool is told but never makes the
+// validation fail; a tool wider than its counterbore does.
 class HoleCounterboreValidator : public IValidator {
 public:
     explicit HoleCounterboreValidator(ToolPathTaskContext&& context) : IValidator(std::move(context)) {}

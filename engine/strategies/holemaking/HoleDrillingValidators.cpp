@@ -44,6 +44,39 @@ void ForEachPickedHole(BaseValidityChecker& checker, Inputs& p, Check&& check) {
     }
 }
 
+// A hole narrower than the tap's core: the tap cannot enter it.
+void ValidateTapEntersHole(BaseValidityChecker& checker, const DoubleParameterAccessor& diameter,
+                           const Tools2::TapAxialToolParametersAccessor& tap, int hole) {
+    constexpr double kMarginMm = 1e-5;
+    const double d = diameter.GetValueAs(Mm());
+    const double core = TapCoreDiameterMm(tap);
+    if (!(d > kMarginMm) || !(core - d > kMarginMm)) return;
+    const CString mm = MillimetreText();
+    checker.ExpectTrue(false, FormatString(TranslatedFormat(L"KavriCAM:MW.HoleMaking.HoleNarrowerThanTapCore",
+                                                            L"Hole %i: the hole's diameter %.4f %ls is smaller than the "
+                                                            L"tap's core diameter %.4f %ls, so the tap cannot enter it; "
+                                                            L"use a tap for this hole's thread")
+                                               .GetString(),
+                                           hole, d, mm.GetString(), core, mm.GetString()));
+}
+
+// A tap advances one pitch per turn: a feed per turn of anything else would
+// strip the thread or break the tap.
+void ValidateFeedIsTapPitch(BaseValidityChecker& checker, HoleThreadTappingParametersAccessor& root, double pitchMm) {
+    auto& regimes = *root.MachiningRegimes.Get();
+    const double feed = regimes.FeedRate.GetValue().GetValue();  // mm per turn
+    if (!(std::abs(feed - pitchMm) > 1e-5)) return;
+    auto scope = checker.WithParametersPath({&root.MachiningRegimes, &regimes.FeedRate});
+    const CString perTurn = Kavri::I18n::Translate(L"KavriCAM:MW.HoleMakingMachiningFitsForm.MillimetersPerRevolution");
+    const CString mm = MillimetreText();
+    checker.ExpectTrue(false, FormatString(TranslatedFormat(L"KavriCAM:MW.HoleMaking.TapFeedIsNotPitch",
+                                                            L"%ls %.4f %ls is not the tap's pitch %.4f %ls: a tap "
+                                                            L"advances one pitch per turn; set %ls to %.4f")
+                                               .GetString(),
+                                           NameOf(regimes.FeedRate).GetString(), feed, perTurn.GetString(), pitchMm,
+                                           mm.GetString(), NameOf(regimes.FeedRate).GetString(), pitchMm));
+}
+
 // Exit, pause, tolerance (and the tolerance against the tool) of a strategy page.
 template <class StrategyGroup>
 void ValidateHead(BaseValidityChecker& checker, StrategyGroup& strategy) {
@@ -87,6 +120,11 @@ bool HoleDrillingValidator::Validate(BaseValidityChecker& checker) const {
         ExpectGreaterOrEqual(checker, p.root.Geometry->SafeGap, DoubleValue(0.0, KVUnits::Meter.GetUnit()), CString());
     }
     auto& strategy = *p.root.Strategy.Get();
+    {
+        HoleDrillingChecker usage(*context.GetMachining());
+        HoleDrillingDefaultGetter getter(*context.GetMachining());
+        p.ValidateReach(checker, usage, getter.GetValue(strategy.ExitValue), 0.0);
+    }
     const CString none;
     const DoubleValue zero(0.0, KVUnits::Meter.GetUnit());
     ValidateHead(checker, strategy);
@@ -123,6 +161,11 @@ bool HoleReamingValidator::Validate(BaseValidityChecker& checker) const {
         });
     }
     auto& strategy = *p.root.Strategy.Get();
+    {
+        HoleReamingChecker usage(*context.GetMachining());
+        HoleReamingDefaultGetter getter(*context.GetMachining());
+        p.ValidateReach(checker, usage, getter.GetValue(strategy.ExitValue), 0.0);
+    }
     const CString none;
     ValidateHead(checker, strategy);
     ExpectGreaterOrEqual(checker, strategy.Repeats, IntValue(1), none);
@@ -147,11 +190,15 @@ bool HoleThreadTappingValidator::Validate(BaseValidityChecker& checker) const {
     const Pemlo::CylinderFaceFilterWithAxisCheck cylinders(false, p.lcs, p.tool, std::nullopt);
     const Pemlo::ConeFaceFilterWithAxisCheck cones(false, p.lcs, p.tool, 19);
     const CString mm = MillimetreText();
+    auto tapTool = ToolAccessorOf<Tools2::TapAxialToolParametersAccessor>(p.tool);
     {
         auto geometryPath = checker.PushParametersPath(p.root.Geometry);
         Part* part = p.geometries.GetPart(true);
         ForEachPickedHole(checker, p, [&](DrillingPointParametersAccessor& hole, SelectableObject* object, int n) {
             ValidateHoleLimits(checker, hole, n);
+            // A conical hole has its own check against the tap's entry below.
+            const bool conical = IsFace(object) && !cylinders.CanSelect(*object) && cones.CanSelect(*object);
+            if (tapTool && !conical) ValidateTapEntersHole(checker, hole.Diameter, *tapTool, n);
             if (!IsFace(object)) return;
             const bool cylinder = cylinders.CanSelect(*object) != nullptr;
             const bool cone = !cylinder && cones.CanSelect(*object) != nullptr;
@@ -195,8 +242,14 @@ bool HoleThreadTappingValidator::Validate(BaseValidityChecker& checker) const {
         checker.ExpectTrue(pitch > 0 && std::isfinite(pitch),
                            TranslatedFormat(L"KavriCAM:MW.HoleMaking.TapWithoutPitch",
                                              L"the tap has no thread pitch above 0; use a tap with its pitch set"));
+        if (pitch > 0 && std::isfinite(pitch)) ValidateFeedIsTapPitch(checker, p.root, pitch);
     }
     auto& strategy = *p.root.Strategy.Get();
+    {
+        HoleThreadTappingChecker usage(*context.GetMachining());
+        HoleThreadTappingDefaultGetter getter(*context.GetMachining());
+        p.ValidateReach(checker, usage, getter.GetValue(strategy.ExitValue), 0.0);
+    }
     ValidateHead(checker, strategy);
     ExpectGreaterOrEqual(checker, strategy.CutTolerance, DoubleValue(0.0001), CString());
     if (p.hasTool) ValidateToleranceAgainstTool(checker, strategy.CutTolerance, p.toolDiameter);

@@ -3,6 +3,7 @@
 #include "engine/convert/HoleMakingConverter.h"
 #include "engine/framework/UnitHelpers.h"
 #include "engine/framework/ConverterFunctions.h"
+#include "engine/framework/ConverterFunctionsHoles.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/framework/ValidationComparisons.h"
 #include "engine/parameters/milling/MillingEnums.h"
@@ -39,6 +40,18 @@ CString LeadMessage(const wchar_t* key, const wchar_t* text, const BaseParameter
                     const CString& relation, double bound, const CString& unit) {
     const CString head = FormatString(TranslatedFormat(key, text).GetString(), NameOf(parameter).GetString());
     return FormatString(L"%ls %ls %.4f %ls", head.GetString(), relation.GetString(), bound, unit.GetString());
+}
+
+// A thread mill that cannot circle inside the picked hole, named with both
+// diameters (mm).
+void ReportThreadMillDoesNotFit(BaseValidityChecker& checker, int hole, double toolDiameter, double holeDiameter) {
+    const CString mm = UnitName(Mm());
+    checker.ExpectTrue(false, FormatString(TranslatedFormat(L"KavriCAM:MW.HoleMaking.ThreadMillDoesNotFit",
+                                                            L"Hole %i: the tool's diameter %.4f %ls leaves it no room "
+                                                            L"to circle in the hole's diameter %.4f %ls; use a thread "
+                                                            L"mill narrower than the hole")
+                                               .GetString(),
+                                           hole, toolDiameter, mm.GetString(), holeDiameter, mm.GetString()));
 }
 
 // The lead-in or lead-out members of the lead group.
@@ -190,8 +203,10 @@ bool HoleThreadMillingValidator::Validate(BaseValidityChecker& checker) const {
                                  strategy.AxialPassesMethod.GetValue() == static_cast<int>(AxialPassesMethods::User) &&
                                  !fromSource(strategy.AxialPasses);
     using Thread::Specifications::ThreadSide;
-    const Pemlo::CylinderFaceFilterWithAxisCheck filter(false, lcs, tool,
-                                                        internal ? ThreadSide::Internal : ThreadSide::External);
+    const ThreadSide side = internal ? ThreadSide::Internal : ThreadSide::External;
+    // Whether the pick is a hole (or boss) at all, and whether the tool fits it.
+    const Pemlo::CylinderFaceFilterWithAxisCheck shape(false, lcs, nullptr, side);
+    const Pemlo::CylinderFaceFilterWithAxisCheck filter(false, lcs, tool, side);
     const CString mm = UnitName(Mm());
     const CString prefix = checker.PrefixForAutoMessages();
 
@@ -240,8 +255,13 @@ bool HoleThreadMillingValidator::Validate(BaseValidityChecker& checker) const {
             SelectableObject* object = hole->Point.GetObjectInfo(*document).object;
             if (!object) continue;
 
-            if (const IdentifyElem* element = object->AsIdentify(); element && element->GetType() == kFaceElement)
-                checker.ExpectTrue(filter.CanSelect(object) != nullptr, incorrectSet);
+            if (const IdentifyElem* element = object->AsIdentify(); element && element->GetType() == kFaceElement) {
+                const bool picked = shape.CanSelect(object) != nullptr;
+                checker.ExpectTrue(picked, incorrectSet);
+                if (picked && filter.CanSelect(object) == nullptr)
+                    ReportThreadMillDoesNotFit(checker, number, diameter,
+                                               ConverterFunctions::GetCylinderDiameter(object).GetValueAs(Mm()));
+            }
 
             const CString diameterText = HoleText(L"KavriCAM:MW.HoleMaking.HoleDiameterShouldBe",
                                                   L"Hole %i: the diameter should be", number);

@@ -3,6 +3,7 @@
 #include "engine/strategies/holemaking/HoleThreadMillingValidator.h"
 #include "engine/parameters/TranslateKey.h"
 #include "kavri/host/Text.h"
+#include "kavri/host/ToolLogics.h"
 
 #include <cmath>
 
@@ -57,6 +58,94 @@ void ValidateToolFitsHole(BaseValidityChecker& checker, const DoubleParameterAcc
                                                             L"use a tool no wider than the hole")
                                                .GetString(),
                                            hole, toolDiameter, mm.GetString(), d, mm.GetString()));
+}
+
+void ValidateToolFitsHoleWall(BaseValidityChecker& checker, const DoubleParameterAccessor& diameter,
+                              double toolDiameter, int hole) {
+    constexpr double kMarginMm = 1e-5;
+    const double d = diameter.GetValueAs(KVUnits::Millimeter.GetUnit());
+    if (!(d > kMarginMm) || !(toolDiameter - d > kMarginMm)) return;
+    const CString mm = MillimetreText();
+    checker.ExpectTrue(false, FormatString(TranslatedFormat(L"KavriCAM:MW.HoleMaking.ToolCutsHoleWall",
+                                                            L"Hole %i: the tool's diameter %.4f %ls is larger than the "
+                                                            L"hole's diameter %.4f %ls, so it would cut the hole's wall; "
+                                                            L"use a tool no wider than the hole")
+                                               .GetString(),
+                                           hole, toolDiameter, mm.GetString(), d, mm.GetString()));
+}
+
+namespace {
+
+// The cutting length, or the working length where that is shorter; none
+// when neither is above zero.
+std::optional<ToolReach> ShorterLength(double cuttingMm, double workingMm) {
+    if (workingMm > 0.0 && !(cuttingMm > 0.0 && cuttingMm <= workingMm)) return ToolReach{workingMm, true};
+    if (cuttingMm > 0.0) return ToolReach{cuttingMm, false};
+    return std::nullopt;
+}
+
+std::optional<ToolReach> WorkingLength(double workingMm) {
+    if (workingMm > 0.0) return ToolReach{workingMm, true};
+    return std::nullopt;
+}
+
+}  // namespace
+
+double TapCoreDiameterMm(const Tools2::TapAxialToolParametersAccessor& tap) {
+    const kvtypes::Unit* mm = KVUnits::Millimeter.GetUnit();
+    const double core = tap.CoreDiameter.GetValueAs(mm);
+    if (core > 0.0) return core;
+    return tap.Diameter.GetValueAs(mm) - 2.0 * tap.Pitch.GetValueAs(mm) * tap.ThreadFactor.GetValue().GetValue();
+}
+
+std::optional<ToolReach> HoleToolReach(Tool* tool) {
+    using namespace Tools2;
+    const kvtypes::Unit* mm = KVUnits::Millimeter.GetUnit();
+    if (const auto drill = ToolAccessorOf<DrillAxialToolParametersAccessor>(tool))
+        return ShorterLength(drill->CuttingLength.GetValueAs(mm), drill->WorkingLength.GetValueAs(mm));
+    if (const auto mill = ToolAccessorOf<CylinderMillParametersAccessor>(tool))
+        return ShorterLength(mill->CuttingLength.GetValueAs(mm), mill->WorkingLength.GetValueAs(mm));
+    if (const auto reamer = ToolAccessorOf<ReamerAxialToolParametersAccessor>(tool))
+        return ShorterLength(reamer->CuttingLength.GetValueAs(mm), reamer->WorkingLength.GetValueAs(mm));
+    if (const auto counterbore = ToolAccessorOf<CounterboreAxialToolParametersAccessor>(tool))
+        return WorkingLength(counterbore->WorkingLength.GetValueAs(mm));
+    if (const auto tap = ToolAccessorOf<TapAxialToolParametersAccessor>(tool)) {
+        const double shank = tap->ShankDiameter.GetValueAs(mm);
+        const double core = TapCoreDiameterMm(*tap);
+        if (shank > 0.0 && shank < core) return WorkingLength(tap->Length.GetValueAs(mm));
+        return ShorterLength(tap->CuttingLength.GetValueAs(mm), tap->Length.GetValueAs(mm));
+    }
+    return std::nullopt;
+}
+
+CString HoleDepthIsHead(int hole) {
+    return HoleNumberText(L"KavriCAM:MW.HoleMaking.HoleDepthIs", L"Hole %i: the depth", hole);
+}
+
+void ValidateToolReachesDepth(BaseValidityChecker& checker, const CString& depthHead, double depthMm, double belowMm,
+                              const ToolReach& reach) {
+    constexpr double kMarginMm = 1e-5;
+    if (!(depthMm + belowMm - reach.length > kMarginMm)) return;
+    const CString mm = MillimetreText();
+    const CString limit = reach.working
+                              ? TranslatedFormat(L"KavriCAM:MW.HoleMaking.ToolWorkingLength", L"working length")
+                              : TranslatedFormat(L"KavriCAM:MW.HoleMaking.ToolCuttingLength", L"cutting length");
+    const CString advice = TranslatedFormat(L"KavriCAM:MW.HoleMaking.UseToolThatReaches",
+                                            L"use a tool that reaches that deep or a smaller depth");
+    if (belowMm > kMarginMm) {
+        checker.ExpectTrue(false, FormatString(TranslatedFormat(L"KavriCAM:MW.HoleMaking.DepthAndExitBeyondTool",
+                                                                L"%ls %.4f %ls and the %.4f %ls the tool's tip runs "
+                                                                L"on below it are more than the tool's %ls %.4f %ls; %ls")
+                                                   .GetString(),
+                                               depthHead.GetString(), depthMm, mm.GetString(), belowMm, mm.GetString(),
+                                               limit.GetString(), reach.length, mm.GetString(), advice.GetString()));
+        return;
+    }
+    checker.ExpectTrue(false, FormatString(TranslatedFormat(L"KavriCAM:MW.HoleMaking.DepthBeyondTool",
+                                                            L"%ls %.4f %ls is more than the tool's %ls %.4f %ls; %ls")
+                                               .GetString(),
+                                           depthHead.GetString(), depthMm, mm.GetString(), limit.GetString(),
+                                           reach.length, mm.GetString(), advice.GetString()));
 }
 
 void ValidateToleranceAgainstTool(BaseValidityChecker& checker, const DoubleParameterAccessor& tolerance,

@@ -18,6 +18,7 @@
 #include "engine/strategies/holemaking/ThreadMillingPoints.h"
 #include "engine/parameters/TranslateKey.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace Kavri::Cam::MW::HoleMaking {
@@ -46,6 +47,54 @@ void WarnOfZeroHoleDepth(BaseValidityChecker& checker, const DoubleParameterAcce
 // naming the hole and both diameters (mm). Holes without a diameter pass.
 void ValidateToolFitsHole(BaseValidityChecker& checker, const DoubleParameterAccessor& diameter, double toolDiameter,
                           int hole);
+
+// The same for a tool whose cycle runs into the hole whatever its width (a
+// counterbore): the text says it would cut the hole's wall.
+void ValidateToolFitsHoleWall(BaseValidityChecker& checker, const DoubleParameterAccessor& diameter,
+                              double toolDiameter, int hole);
+
+// The narrowest hole a tap enters, mm: its core diameter, or where that is
+// not set its thread diameter less twice its thread depth (pitch times
+// thread factor).
+double TapCoreDiameterMm(const Tools2::TapAxialToolParametersAccessor& tap);
+
+// How far a tool goes into a hole, mm: its cutting length, or its working
+// length where that is shorter; a tap whose shank is narrower than its core
+// follows its thread in up to its working length, a counterbore's body up to
+// its working length. None for any other tool or a tool without lengths.
+struct ToolReach {
+    double length = 0.0;
+    bool working = false;  // the limit is the working length
+};
+std::optional<ToolReach> HoleToolReach(Tool* tool);
+
+// The tool's tip goes `depthMm` below the hole's top and `belowMm` further
+// (the exit, a pilot running ahead): beyond the tool's reach is an error that
+// names the depth (`depthHead`, "Hole 2: the depth"), both lengths and the
+// limit.
+void ValidateToolReachesDepth(BaseValidityChecker& checker, const CString& depthHead, double depthMm, double belowMm,
+                              const ToolReach& reach);
+// "Hole <n>: the depth".
+CString HoleDepthIsHead(int hole);
+
+// The depth every hole takes when the strategy's common depth is in use, mm.
+template <class StrategyGroup, class Usage>
+std::optional<double> CommonHoleDepthMm(StrategyGroup& strategy, Usage& usage) {
+    if constexpr (requires { strategy.TotalHoleDepth; })
+        if (usage.Check(strategy.TotalHoleDepth)) return strategy.TotalHoleDepth.GetValueAs(KVUnits::Millimeter.GetUnit());
+    return std::nullopt;
+}
+
+// How far the cycle runs on through a hole's bottom, mm: the exit value when
+// the hole bottom is the exit and the value is in use.
+template <class StrategyGroup, class Usage>
+double ExitBelowDepthMm(StrategyGroup& strategy, Usage& usage, const DoubleValue& exit) {
+    constexpr int kExit = 1;
+    if constexpr (requires { strategy.HoleBottom; })
+        if (usage.Check(strategy.HoleBottom) && strategy.HoleBottom.GetValue() == kExit && usage.Check(strategy.ExitValue))
+            return std::max(0.0, exit.GetValueAs(KVUnits::Millimeter.GetUnit()));
+    return 0.0;
+}
 
 // The cut tolerance at most a tenth of the tool's radius (diameter in mm).
 void ValidateToleranceAgainstTool(BaseValidityChecker& checker, const DoubleParameterAccessor& tolerance,
@@ -160,6 +209,31 @@ struct HoleValidationInputs {
     // Hole positions in a frame that cannot be inverted would be made up.
     void CheckFrame(BaseValidityChecker& checker) const {
         if (mcs) checker.ExpectTrue(MapFromGlobal(lcs).has_value(), CString(SingularSystemMessage()));
+    }
+
+    // Every hole's depth, or the common depth once when it is in use, with
+    // what the tool runs on below it (`pilotMm` ahead of the cutting face,
+    // the exit through the bottom), against the tool's reach.
+    void ValidateReach(BaseValidityChecker& checker, ParameterUsageChecker& usage, const DoubleValue& exit,
+                       double pilotMm) {
+        const std::optional<ToolReach> reach = HoleToolReach(tool);
+        if (!reach) return;
+        auto& strategy = *root.Strategy.Get();
+        const double below = pilotMm + ExitBelowDepthMm(strategy, usage, exit);
+        if (const std::optional<double> common = CommonHoleDepthMm(strategy, usage)) {
+            auto strategyPath = checker.PushParametersPath(root.Strategy);
+            ValidateToolReachesDepth(checker, NameOf(strategy.TotalHoleDepth), *common, below, *reach);
+            return;
+        }
+        auto geometryPath = checker.PushParametersPath(root.Geometry);
+        auto& holes = HoleStrategyTraits<Strategy>::Holes(*root.Geometry.Get());
+        for (int i = 0; i < holes.GetCount(); ++i) {
+            auto holePath = checker.PushParametersPath(holes, i);
+            const auto hole = holes.GetAt(i);
+            if (!hole || !hole->Point.GetObjectInfo(document).object) continue;
+            ValidateToolReachesDepth(checker, HoleDepthIsHead(i + 1),
+                                     hole->Depth.GetValueAs(KVUnits::Millimeter.GetUnit()), below, *reach);
+        }
     }
 
     // The regime, then the auxiliary movements.

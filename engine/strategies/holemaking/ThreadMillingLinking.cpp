@@ -3,15 +3,13 @@
 #include "engine/convert/BasicMwConverter.h"
 #include "engine/convert/GeneralParametersConverter.h"
 #include "engine/convert/MachiningRegimesConverter.h"
-#include "engine/convert/MeshConverter.h"
 #include "engine/convert/MwUnits.h"
-#include "engine/framework/ConverterFunctionsBodies.h"
 #include "engine/framework/ConverterFunctionsLcs.h"
 #include "engine/parameters/holemaking/ThreadMillingParametersAccessors.h"
+#include "engine/strategies/holemaking/HoleLinkObstacles.h"
 #include "engine/strategies/holemaking/ThreadMillingPoints.h"
 
 #include "kavri/host/CamObjects.h"
-#include "kavri/host/FacetParams.h"
 #include "kavri/host/UsedValue.h"
 #include "kavri/kernel/mwGeoLib.h"
 
@@ -33,14 +31,7 @@ bool ConfigureThreadMillingLinker(ToolPathTaskContext& context, mwGeoLib& protot
     HoleThreadMillingParametersAccessor parameters(&machining->GetParameters());
 
     // The part, in the machine coordinate system, is what links must not cut.
-    if (Part* part = context.GetPart()) {
-        const auto fromGlobal = MapFromGlobal(ConverterFunctions::GetLcs(context.GetMCS()));
-        if (fromGlobal) {
-            const auto bodies = ConverterFunctions::TransformPKBodyInfos(part->GetPKBodyInfos(), *fromGlobal);
-            prototype.SetCheckSurfacesForLink2Toolpaths(
-                MeshConverter::ToMeshArray(bodies, FacetParams(100.0, 15, 100.0, 15, FacetParamType_Default)));
-        }
-    }
+    SetPartAsLinkObstacle(context, prototype);
 
     prototype.GetMachParam().GetTpCalcMethodsParams().SetMethod(mwTpCalcMethodsParams::EXISTING_TOOLPATH_BASED);
     auto& existing = prototype.GetMachParam().GetTpCalcMethodsParams().GetExistingToolpathBasedTpCalcParams();

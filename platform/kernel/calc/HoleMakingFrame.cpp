@@ -111,10 +111,11 @@ HoleFrame::HoleFrame(const CalcContext& context, const mwHoleMakingSharedParams&
     leadInPercent_ = link.GetLeadInDefaultParams().GetFeedRatePercent();
     leadOutPercent_ = link.GetLeadOutDefaultParams().GetFeedRatePercent();
 
-    // The part and fixture the links between holes pass over.
+    // The part and fixture the links between holes pass over: the check
+    // surfaces and the link's own.
     std::vector<const mwMeshArray*> meshes;
     for (const mwMeshArray* array : {&geo.GetCheckSurfArray1(), &geo.GetCheckSurfArray2(), &geo.GetCheckSurfArray3(),
-                                     &geo.GetCheckSurfArray4()})
+                                     &geo.GetCheckSurfArray4(), &geo.GetCheckSurfacesForLink2Toolpaths()})
         if (!array->GetMeshes().empty()) meshes.push_back(array);
     if (!meshes.empty()) obstacles_ = std::make_shared<const HeightField>(meshes, toolRadius_);
 

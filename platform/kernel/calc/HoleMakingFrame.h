@@ -46,7 +46,8 @@ public:
     double ClearanceAt(double x, double y) const;
     // The level a link between two lines runs at, by the gap move handling
     // (small or large by the distance of the lines in XY), raised over the
-    // check meshes (part and fixture) the link passes.
+    // check meshes (part and fixture, and the check surfaces for linking) the
+    // link passes.
     double LinkLevel(const HoleLine& from, const HoleLine& to) const;
     bool LinkAlongClearancePlane(const HoleLine& from, const HoleLine& to) const;
 

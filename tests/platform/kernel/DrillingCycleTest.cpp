@@ -149,13 +149,19 @@ TEST(DrillingCycle, LinksByTheGapsMoveHandlingRaisedOverTheCheckMeshes) {
         for (double z : linkTops(geo)) EXPECT_NEAR(z, c.expected, 1e-9) << c.what;
     }
 
-    // A clamp 8 mm high between the holes lifts the link over it.
-    mwGeoLib geo = DrillJob({{10, 10}, {40, 10}});
+    // A clamp 8 mm high between the holes lifts the link over it, given as
+    // a check surface or as the check surfaces for linking alone.
     const mwMeshArray clamp = KernelTests::BoxMeshes(P(20, 0, -10), P(30, 20, 8));
-    geo.SetCheckSurfArray2(clamp);
-    const auto tops = linkTops(geo);
-    ASSERT_FALSE(tops.empty());
-    for (double z : tops) EXPECT_GE(z, 8 + 2 - 1e-9);  // the clamp's top and the R gap
+    for (bool forLinking : {false, true}) {
+        mwGeoLib geo = DrillJob({{10, 10}, {40, 10}});
+        if (forLinking)
+            geo.SetCheckSurfacesForLink2Toolpaths(clamp);
+        else
+            geo.SetCheckSurfArray2(clamp);
+        const auto tops = linkTops(geo);
+        ASSERT_FALSE(tops.empty());
+        for (double z : tops) EXPECT_GE(z, 8 + 2 - 1e-9) << forLinking;  // the clamp's top and the R gap
+    }
 }
 
 TEST(DrillingCycle, RefusesWhatItCannotDrill) {

@@ -182,18 +182,26 @@ TEST(HoleCutterValidation, CenteringHolesAndStrategyPage) {
     EXPECT_TRUE(none.GetMessages().empty());
 }
 
-TEST(HoleCutterValidation, CounterboreNarrowHoleIsToldNotFailed) {
+// The counterbore's body cuts the counterbore: a body wider than it would
+// cut its wall, refused as a drill wider than its hole is.
+TEST(HoleCutterValidation, CounterboreWiderThanItsHoleIsRefused) {
     HoleScene scene;
     auto p = scene.Type<HoleCounterboreStrategy>();
     FillRegimes(p);
     SetToolOf<Tools2::CounterboreAxialToolLogic>(scene, [](auto t) { t.Diameter.SetValue(Mm(6)); });
     scene.AddHole(p.Geometry->Holes, &scene.AddPoint("a", {10, 10, 0}), 5, 4);
     Auxiliary::BaseValidityChecker checker;
-    EXPECT_TRUE(HoleCounterboreValidator(ToolPathTaskContext(scene.machining)).Validate(checker))
-        << ::testing::PrintToString(Texts(checker));
-    const Auxiliary::ValidityMessage* narrow = Find(checker, "Hole 1: the diameter should be \u2265 6.0000 mm");
-    ASSERT_NE(narrow, nullptr);
-    EXPECT_NE(narrow->level, Auxiliary::AssertionLevel::Error);
+    EXPECT_FALSE(HoleCounterboreValidator(ToolPathTaskContext(scene.machining)).Validate(checker));
+    const Auxiliary::ValidityMessage* wide = Find(
+        checker, "Hole 1: the tool's diameter 6.0000 mm is larger than the hole's diameter 5.0000 mm, so it would cut "
+                 "the hole's wall; use a tool no wider than the hole");
+    ASSERT_NE(wide, nullptr) << ::testing::PrintToString(Texts(checker));
+    EXPECT_EQ(wide->level, Auxiliary::AssertionLevel::Error);
+
+    p.Geometry->Holes.GetAt(0)->Diameter.SetValue(Mm(6));
+    Auxiliary::BaseValidityChecker fits;
+    EXPECT_TRUE(HoleCounterboreValidator(ToolPathTaskContext(scene.machining)).Validate(fits))
+        << ::testing::PrintToString(Texts(fits));
 
     p.Geometry->Holes.GetAt(0)->Diameter.SetValue(Mm(-1));
     Auxiliary::BaseValidityChecker negative;

@@ -11,6 +11,10 @@
 #include "engine/strategies/holemaking/HoleCutterConversion.h"
 #include "engine/strategies/holemaking/HoleDrillingStrategies.h"
 #include "engine/strategies/holemaking/HoleDrillingValidators.h"
+#include "engine/strategies/holemaking/HoleCutterStrategies.h"
+#include "engine/strategies/holemaking/HoleCutterValidators.h"
+#include "engine/strategies/holemaking/HoleThreadMillingStrategy.h"
+#include "engine/strategies/holemaking/HoleThreadMillingValidator.h"
 #include "kavri/geometry/Solids.h"
 #include "kavri/host/Identification.h"
 #include "kavri/host/Text.h"
@@ -18,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <type_traits>
 
 #include <cmath>
@@ -39,6 +44,11 @@ Tool& SetTap(HoleScene& scene, double pitch = 1.25, double diameter = 8) {
     });
 }
 
+// A tap's feed per turn.
+template <class Root>
+void TapFeed(Root& p, double feed) {
+    p.MachiningRegimes->FeedRate.SetValue(DoubleValue(feed));
+}
 
 template <class Root>
 void FillRegimes(Root& root) {
@@ -331,6 +341,7 @@ TEST(DrillingFamilyValidation, StrategyPageNumbers) {
             auto p = scene.Type<HoleThreadTappingStrategy>();
             FillRegimes(p);
             SetTap(scene, 1.25, 10);
+            TapFeed(p, 1.25);
             p.Strategy->CutTolerance.SetValue(DoubleValue(tolerance));
             bool valid = !ok;
             const auto texts = Validated<HoleThreadTappingValidator>(scene, &valid);
@@ -403,6 +414,7 @@ TEST(DrillingFamilyValidation, HolesAgainstTheTool) {
         const Block block = MakeBlock(scene);
         ASSERT_NE(block.blindWall, nullptr);
         SetTap(scene, 1.25, 10);
+        TapFeed(p, 1.25);
         scene.AddHole(p.Geometry->Holes, block.blindWall, 10, 10);
         for (auto [depth, ok] : {std::pair{10.0, true}, {10.001, false}}) {
             p.Geometry->Holes.GetAt(0)->Depth.SetValue(Mm(depth));
@@ -412,6 +424,193 @@ TEST(DrillingFamilyValidation, HolesAgainstTheTool) {
             EXPECT_EQ(Has(texts, "The picked object is no hole"), !ok) << depth;
         }
     }
+}
+
+namespace {
+// The texts of validating one hole at a point on a block, `diameter` wide and
+// `depth` deep, with the tool `setTool` sets and the strategy page `prepare`
+// fills; the verdict in `valid`.
+template <class Strategy, class Validator, class SetTool, class Prepare>
+std::vector<std::string> OneHole(SetTool setTool, double diameter, double depth, Prepare prepare, bool* valid) {
+    HoleScene scene;
+    auto p = scene.Type<Strategy>();
+    FillRegimes(p);
+    scene.SetPart(&scene.Block("block", {0, 0, 0}, {40, 40, 20}));
+    scene.AddHole(p.Geometry->Holes, &scene.AddPoint("hole", {20, 20, 20}), diameter, depth);
+    setTool(scene);
+    prepare(p);
+    return Validated<Validator>(scene, valid);
+}
+
+void Drill(HoleScene& scene, double cutting, double working) {
+    SetToolOf<Tools2::DrillAxialToolLogic>(scene, [&](auto t) {
+        t.Diameter.SetValue(Mm(8));
+        t.CuttingLength.SetValue(Mm(cutting));
+        t.WorkingLength.SetValue(Mm(working));
+    });
+}
+
+// An M8 tap whose shank is `shank` wide; its core is 6.647 mm.
+void TapM8(HoleScene& scene, double shank, double pitch = 1.25) {
+    SetToolOf<Tools2::TapAxialToolLogic>(scene, [&](auto t) {
+        t.Diameter.SetValue(Mm(8));
+        t.Pitch.SetValue(Mm(pitch));
+        t.CoreDiameter.SetValue(Mm(6.647));
+        t.ShankDiameter.SetValue(Mm(shank));
+        t.CuttingLength.SetValue(Mm(20));
+        t.Length.SetValue(Mm(60));
+    });
+}
+
+}  // namespace
+
+// A hole deeper than the tool reaches: its flutes (the cutting length) or,
+// where shorter or where the tool's shank follows it in (a tap's shank
+// narrower than its core, a counterbore's body), its working length. The tip's
+// way on below the depth (the exit through the bottom, a pilot ahead) counts.
+TEST(DrillingFamilyValidation, DepthsBeyondTheToolsReachAreRefused) {
+    const auto none = [](auto&) {};
+    const auto exit3 = [](auto& p) {
+        p.Strategy->HoleBottom.SetValue(1);
+        p.Strategy->ExitValue.SetValue(Mm(3));
+    };
+    struct Case {
+        const char* what;
+        std::function<std::vector<std::string>(bool*)> run;
+        const char* refusal;  // empty: the depth passes
+    };
+    const Case cases[] = {
+        {"a drill to its flutes' end",
+         [&](bool* v) { return OneHole<HoleDrillingStrategy, HoleDrillingValidator>([](auto& s) { Drill(s, 40, 60); }, 8, 40, none, v); },
+         ""},
+        {"a drill beyond its flutes",
+         [&](bool* v) { return OneHole<HoleDrillingStrategy, HoleDrillingValidator>([](auto& s) { Drill(s, 40, 60); }, 8, 45, none, v); },
+         "Hole 1: the depth 45.0000 mm is more than the tool's cutting length 40.0000 mm; use a tool that reaches "
+         "that deep or a smaller depth"},
+        {"a drill out of a holder that leaves less than its flutes",
+         [&](bool* v) { return OneHole<HoleDrillingStrategy, HoleDrillingValidator>([](auto& s) { Drill(s, 40, 30); }, 8, 35, none, v); },
+         "Hole 1: the depth 35.0000 mm is more than the tool's working length 30.0000 mm"},
+        {"a drill whose exit runs beyond its flutes",
+         [&](bool* v) { return OneHole<HoleDrillingStrategy, HoleDrillingValidator>([](auto& s) { Drill(s, 40, 60); }, 8, 38, exit3, v); },
+         "Hole 1: the depth 38.0000 mm and the 3.0000 mm the tool's tip runs on below it are more than the tool's "
+         "cutting length 40.0000 mm"},
+        {"a reamer beyond its flutes",
+         [&](bool* v) {
+             return OneHole<HoleReamingStrategy, HoleReamingValidator>(
+                 [](auto& s) {
+                     SetToolOf<Tools2::ReamerAxialToolLogic>(s, [](auto t) {
+                         t.Diameter.SetValue(Mm(8));
+                         t.CuttingLength.SetValue(Mm(30));
+                         t.WorkingLength.SetValue(Mm(50));
+                     });
+                 },
+                 8, 31, none, v);
+         },
+         "Hole 1: the depth 31.0000 mm is more than the tool's cutting length 30.0000 mm"},
+        {"a tap on a shank narrower than its core",
+         [&](bool* v) {
+             return OneHole<HoleThreadTappingStrategy, HoleThreadTappingValidator>([](auto& s) { TapM8(s, 6); }, 8, 30,
+                                                                                   [](auto& p) { TapFeed(p, 1.25); }, v);
+         },
+         ""},
+        {"a tap on a shank as wide as its thread",
+         [&](bool* v) {
+             return OneHole<HoleThreadTappingStrategy, HoleThreadTappingValidator>([](auto& s) { TapM8(s, 8); }, 8, 30,
+                                                                                   [](auto& p) { TapFeed(p, 1.25); }, v);
+         },
+         "Hole 1: the depth 30.0000 mm is more than the tool's cutting length 20.0000 mm"},
+        {"a counterbore whose pilot runs beyond its working length",
+         [&](bool* v) {
+             return OneHole<HoleCounterboreStrategy, HoleCounterboreValidator>(
+                 [](auto& s) {
+                     SetToolOf<Tools2::CounterboreAxialToolLogic>(s, [](auto t) {
+                         t.Diameter.SetValue(Mm(8));
+                         t.WorkingLength.SetValue(Mm(40));
+                         t.PilotDiameter.SetValue(Mm(5));
+                         t.PilotLength.SetValue(Mm(4));
+                     });
+                 },
+                 8, 37, none, v);
+         },
+         "Hole 1: the depth 37.0000 mm and the 4.0000 mm the tool's tip runs on below it are more than the tool's "
+         "working length 40.0000 mm"},
+    };
+    for (const Case& c : cases) {
+        bool valid = false;
+        const auto texts = c.run(&valid);
+        const std::string refusal = c.refusal;
+        if (refusal.empty()) {
+            EXPECT_TRUE(valid) << c.what << ::testing::PrintToString(texts);
+            EXPECT_FALSE(Has(texts, "more than the tool's")) << c.what << ::testing::PrintToString(texts);
+        } else {
+            EXPECT_FALSE(valid) << c.what;
+            EXPECT_TRUE(Has(texts, refusal)) << c.what << ::testing::PrintToString(texts);
+        }
+    }
+
+    // The common depth, when in use, is checked in place of the holes'.
+    bool valid = true;
+    const auto common = OneHole<HoleThreadTappingStrategy, HoleThreadTappingValidator>(
+        [](auto& s) { TapM8(s, 8); }, 8, 10,
+        [](auto& p) {
+            TapFeed(p, 1.25);
+            p.Strategy->HoleDepth.SetValue(1);
+            p.Strategy->TotalHoleDepth.SetValue(Mm(25));
+        },
+        &valid);
+    EXPECT_FALSE(valid);
+    EXPECT_TRUE(Has(common, "TotalHoleDepth 25.0000 mm is more than the tool's cutting length 20.0000 mm"))
+        << ::testing::PrintToString(common);
+    EXPECT_FALSE(Has(common, "Hole 1: the depth")) << ::testing::PrintToString(common);
+}
+
+// A tool that cannot machine its hole is refused, each kind with the
+// parameter and the limit: a tap into a hole narrower than its core, a tap fed
+// other than its pitch per turn, a thread mill that cannot circle in the hole
+// (for that reason, not as a pick that is no hole).
+TEST(DrillingFamilyValidation, ToolsThatDoNotFitTheirHoleAreRefused) {
+    for (auto [diameter, refused] : {std::pair{6.0, true}, {6.647, false}, {6.8, false}, {8.0, false}}) {
+        bool valid = !refused;
+        const auto texts = OneHole<HoleThreadTappingStrategy, HoleThreadTappingValidator>(
+            [](auto& s) { TapM8(s, 6); }, diameter, 10, [](auto& p) { TapFeed(p, 1.25); }, &valid);
+        EXPECT_EQ(valid, !refused) << diameter << ::testing::PrintToString(texts);
+        EXPECT_EQ(Has(texts, "Hole 1: the hole's diameter 6.0000 mm is smaller than the tap's core diameter 6.6470 mm, "
+                             "so the tap cannot enter it"),
+                  refused)
+            << diameter << ::testing::PrintToString(texts);
+    }
+
+    for (auto [feed, refused] : {std::pair{1.25, true}, {10.0, false}}) {
+        bool valid = !refused;
+        const auto texts = OneHole<HoleThreadTappingStrategy, HoleThreadTappingValidator>(
+            [](auto& s) { TapM8(s, 6, 10); }, 8, 10, [&](auto& p) { TapFeed(p, feed); }, &valid);
+        EXPECT_EQ(valid, !refused) << feed << ::testing::PrintToString(texts);
+        EXPECT_EQ(Has(texts, "1.2500"), refused) << feed;
+        EXPECT_EQ(Has(texts, "is not the tap's pitch 10.0000 mm: a tap advances one pitch per turn"), refused)
+            << feed << ::testing::PrintToString(texts);
+    }
+
+    // A 16 mm thread mill picked for the 10 mm blind hole.
+    HoleScene scene;
+    auto p = scene.Type<HoleThreadMillingStrategy>();
+    const Block block = MakeBlock(scene);
+    ASSERT_NE(block.blindWall, nullptr);
+    scene.SetThreadMill(0, 16);
+    scene.AddHole(p.Geometry->ThreadMillingHoles, block.blindWall, 10, 8);
+    p.Geometry->ThreadMillingHoles.GetAt(0)->ThreadHeight.SetValue(Mm(0.8));
+    p.Geometry->ThreadMillingHoles.GetAt(0)->Pitch.SetValue(Mm(1.5));
+    bool valid = true;
+    const auto texts = Validated<HoleThreadMillingValidator>(scene, &valid);
+    EXPECT_FALSE(valid);
+    EXPECT_TRUE(Has(texts, "Hole 1: the tool's diameter 16.0000 mm leaves it no room to circle in the hole's diameter "
+                           "10.0000 mm; use a thread mill narrower than the hole"))
+        << ::testing::PrintToString(texts);
+    EXPECT_FALSE(Has(texts, "The picked object is no hole")) << ::testing::PrintToString(texts);
+    // The same hole with a 6 mm mill passes the pick.
+    scene.SetThreadMill(0, 6);
+    const auto fits = Validated<HoleThreadMillingValidator>(scene);
+    EXPECT_FALSE(Has(fits, "no room to circle")) << ::testing::PrintToString(fits);
+    EXPECT_FALSE(Has(fits, "The picked object is no hole")) << ::testing::PrintToString(fits);
 }
 
 // A hole of no width is no hole: a diameter of 0 is refused like a negative
@@ -474,6 +673,7 @@ TEST(ThreadTappingValidation, AConicalHoleAgainstTheTapsEntry) {
         ASSERT_NE(block.point, nullptr);
         // D 8, P 1.25, k 0.5, L 2.
         Tool& tap = SetTap(scene, 1.25, 8);
+        TapFeed(p, 1.25);
         auto t = Tools2::TapAxialToolLogic::GetParameters(tap);
         t.ThreadFactor.SetValue(DoubleValue(0.5));
         t.EntryAngle.SetValue(DoubleValue(c.entryAngle, KVUnits::Degree.GetUnit()));
