@@ -7,6 +7,7 @@
 #include "engine/framework/ValidationComparisons.h"
 #include "engine/parameters/shared/CompoundModelRefParametersAccessor.h"
 #include "engine/strategies/wireframe/TwoAxisProfileChecker.h"
+#include "engine/strategies/wireframe/TwoAxisProfileConversion.h"
 #include "engine/strategies/wireframe/TwoAxisProfileDefaultGetter.h"
 #include "engine/strategies/wireframe/TwoAxisProfileEnums.h"
 #include "engine/strategies/wireframe/TwoAxisProfileStrategyAux.h"
@@ -45,6 +46,29 @@ Kinds KindsOf(std::vector<CamGeometryWrap>& elements) {
         if (kind >= 4 && kind <= 8) kinds.others = true;
     }
     return kinds;
+}
+// Whether the machined bodies give an outline the tool can reach at the level
+// (as the conversion takes it: just below the level, else at it).
+bool HasOutlineAt(std::vector<CamGeometryWrap>& targets, MCS* mcs, const DoubleValue& level) {
+    std::vector<PKBodyInfo> bodies;
+    for (const CamGeometryWrap& element : targets)
+        for (PKBodyInfo& info : element.GetPkInfos()) bodies.push_back(std::move(info));
+    if (bodies.empty()) return true;
+    auto sequence = std::make_shared<VectorSequence<PKBodyInfo>>(std::move(bodies));
+    const DoubleValue tolerance(1e-5, KVUnits::Meter);
+    const double metres = level.GetValueAs(KVUnits::Meter);
+    return SectionBodiesOutline(sequence, mcs, DoubleValue(metres - 1e-6, KVUnits::Meter), tolerance, true) ||
+           SectionBodiesOutline(sequence, mcs, level, tolerance, true);
+}
+
+// Whether every picked element is a contour and none of them is closed.
+bool OnlyOpenContours(std::vector<CamGeometryWrap>& targets) {
+    for (const CamGeometryWrap& element : targets) {
+        const ElemTypes kind = element.GetType();
+        if (kind != ElemTypes::Profile && kind != ElemTypes::Path) return false;
+        if (element.IsWireClosed(false)) return false;
+    }
+    return true;
 }
 }  // namespace
 
@@ -89,8 +113,7 @@ bool TwoAxisProfileValidator::Validate(BaseValidityChecker& checker) const {
     if (usage(g.MaxZ) && usage(g.MinZ)) validateAxialLimitations(checker);
 
     // 4: the section level the calculation will cut at.
-    DoubleValue section = ModelOf(machining, &TwoAxisProfileGeometryParametersAccessor::SectionLevel).GetTotalOffset(mcs);
-    if (fromSource(g.SectionLevel->Numeric)) section = defaults.GetDefaultValue(g.SectionLevel).AsDoubleValue();
+    const DoubleValue section = TwoAxisProfileStrategyAux::GetSectionLevelUsed(machining);
 
     // 5: the level must lie inside the stock that is cut beyond.
     if (usage(g.GoingBeyondStock))
@@ -135,6 +158,32 @@ bool TwoAxisProfileValidator::Validate(BaseValidityChecker& checker) const {
                 auto asserted = checker.ForceAssertedParameter(*member);
                 ExpectGreaterOrEqual(checker, section, zmin, minMessage);
             }
+            // Within the bodies' height the level may still meet no material
+            // the tool can reach (between two bodies, under an overhang).
+            if (checker.IsValid() && !HasOutlineAt(targets, mcs, section)) {
+                auto asserted = checker.ForceAssertedParameter(level.TotalOffset);
+                checker.ExpectTrue(
+                    false,
+                    FormatString(TranslatedFormat(L"KavriCAM:MW.Wireframe.TwoAxisProfileGeometry.SectionLevel.NoOutline",
+                                                  L"The machined solids give no outline the tool can reach at the "
+                                                  L"section level, %ls %ls: there the level meets no material, or only "
+                                                  L"material under the solids above it. Move the section level onto "
+                                                  L"the solids' material.")
+                                     .GetString(),
+                                 InUnit(section, unit).GetString(), UnitName(unit).GetString()));
+            }
+        }
+        // A rough inside contours clears the area they enclose: open ones enclose none.
+        const bool inside = !usage(g.CutSide) || g.CutSide.GetValue() != 2 /* Outside */;
+        if (s.StrategyType.GetValue() == static_cast<int>(TwoAxisStrategyType::Rough) && inside && !kinds.solids &&
+            !targets.empty() && OnlyOpenContours(targets)) {
+            auto path = checker.WithParametersPath({&root.Geometry});
+            auto asserted = checker.ForceAssertedParameter(g.Elements);
+            checker.ExpectTrue(false,
+                               TranslatedFormat(L"KavriCAM:MW.Wireframe.TwoAxisProfileGeometry.Elements.OpenContoursRough",
+                                                L"A rough clears the area inside closed contours, and the picked "
+                                                L"contours are open: they enclose no area. Pick closed contours, or "
+                                                L"profile along the open ones."));
         }
     }
 
