@@ -442,25 +442,32 @@ cadcam::mwToolPath Profile(CalcContext& ctx, const WireframeJob& j) {
             ++done;
             ctx.Progress(100 * done / passes, 3, done, passes);
         }
-    } else if (byPass) {
-        for (int k = 0; k < passes; ++k) {
-            double above = top;
-            for (const Level& level : byLevel) {
-                for (const auto& c : (*level.paths)[k]) cut(c, level.z, above, level.free);
-                above = level.z;
-                ++done;
-                ctx.Progress(100 * done / total, 3, done, total);
-            }
-        }
     } else {
-        double above = top;
-        for (const Level& level : byLevel) {
+        // The level above cleared the way down only where its passes ran as
+        // this level's do; elsewhere the tool comes down from the top.
+        const auto from = [&](std::size_t i, double above) {
+            return i > 0 && byLevel[i].paths == byLevel[i - 1].paths ? above : top;
+        };
+        if (byPass) {
             for (int k = 0; k < passes; ++k) {
-                for (const auto& c : (*level.paths)[k]) cut(c, level.z, above, level.free);
-                ++done;
-                ctx.Progress(100 * done / total, 3, done, total);
+                double above = top;
+                for (std::size_t i = 0; i < byLevel.size(); ++i) {
+                    for (const auto& c : (*byLevel[i].paths)[k]) cut(c, byLevel[i].z, from(i, above), byLevel[i].free);
+                    above = byLevel[i].z;
+                    ++done;
+                    ctx.Progress(100 * done / total, 3, done, total);
+                }
             }
-            above = level.z;
+        } else {
+            double above = top;
+            for (std::size_t i = 0; i < byLevel.size(); ++i) {
+                for (int k = 0; k < passes; ++k) {
+                    for (const auto& c : (*byLevel[i].paths)[k]) cut(c, byLevel[i].z, from(i, above), byLevel[i].free);
+                    ++done;
+                    ctx.Progress(100 * done / total, 3, done, total);
+                }
+                above = byLevel[i].z;
+            }
         }
     }
     w.Retract();
