@@ -4,7 +4,8 @@
 // finds no notch (no holder, shank or non-cutting part in material, no cut at
 // rapid), and the part is not cut (the path checker's swept tool against the
 // faceted part for milling and drilling; `simulate --source part --check` for
-// turning, whose tools are no solids of revolution).
+// turning, whose tools are no solids of revolution, and for adaptive clearing,
+// whose long paths the path checker takes minutes over).
 
 #include "PathChecker.h"
 #include "ScratchFolder.h"
@@ -233,21 +234,26 @@ nlohmann::json CrankJob() {
     const auto rough = [&](const std::string& passForm) {
         nlohmann::json p = {{"Geometry/SourceGeometry", "Part"}, {"Strategy/StrategyType", "Rough"},
                             {"Strategy/PassForm", passForm}, {"Strategy/DepthStep", 2}};
+        // The offsets are judged by the path checker, to a tight tolerance;
+        // the adaptive clearing by the material-removal check on the part.
+        if (passForm != "Adaptive") p["Strategy/ToleranceParams/CutTolerance"] = 0.01;
         p.update(level("SectionLevel", 5, 0));
         p.update(level("MinZ", 37, 0));
         return p;
     };
     nlohmann::json outline = {{"Geometry/SourceGeometry", "Part"}, {"Geometry/CutSide", "Outside"},
+                              {"Strategy/ToleranceParams/CutTolerance", 0.01},
                               {"Strategy/StrategyType", "Profile"}, {"Strategy/PassForm", "Equidistant"},
                               {"Strategy/DepthStep", 5}};
     outline.update(level("SectionLevel", 6, 0.5));
     outline.update(level("MinZ", 6, 0));
     const nlohmann::json tools = {
         {{"id", "d10"}, {"logic", "CylinderMill"}, {"parameters", {{"Diameter", 10}, {"CuttingLength", 30}, {"WorkingLength", 60}}}},
-        EndMill12()};
+        {{"id", "d6"}, {"logic", "CylinderMill"}, {"parameters", {{"Diameter", 6}, {"CuttingLength", 30}, {"WorkingLength", 60}}}},
+        {{"id", "d12"}, {"logic", "CylinderMill"}, {"parameters", {{"Diameter", 12}, {"CuttingLength", 55}, {"WorkingLength", 80}}}}};
     return Document(bodies, "crank", "box", tools,
                     {{{"id", "offsets"}, {"strategy", kTwoAxis}, {"tool", "d10"}, {"parameters", rough("Equidistant")}},
-                     {{"id", "adaptive"}, {"strategy", kTwoAxis}, {"tool", "d10"}, {"parameters", rough("Adaptive")}},
+                     {{"id", "adaptive"}, {"strategy", kTwoAxis}, {"tool", "d6"}, {"parameters", rough("Adaptive")}},
                      {{"id", "outline"}, {"strategy", kTwoAxis}, {"tool", "d12"}, {"parameters", outline}}});
 }
 
@@ -343,7 +349,7 @@ INSTANTIATE_TEST_SUITE_P(
         SampleRow{"occ/Axis_of_bearing.brep", AxisJob, "rough", std::nullopt},
         SampleRow{"occ/Axis_of_bearing.brep", AxisJob, "profile", std::nullopt},
         SampleRow{"occ/CrankArm.brep", CrankJob, "offsets", ToolShape::Flat(10)},
-        SampleRow{"occ/CrankArm.brep", CrankJob, "adaptive", ToolShape::Flat(10)},
+        SampleRow{"occ/CrankArm.brep", CrankJob, "adaptive", std::nullopt},
         SampleRow{"occ/CrankArm.brep", CrankJob, "outline", ToolShape::Flat(12)}),
     [](const ::testing::TestParamInfo<SampleRow>& info) {
         std::string name = fs::path(info.param.part).stem().string() + "_" + info.param.machining;

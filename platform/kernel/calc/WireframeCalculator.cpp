@@ -75,8 +75,9 @@ constexpr int kPlunge = 0, kWireRough = 1, kWireProfile = 2, kWireFace = 4, kWir
 
 
 // How far the chords of the check meshes may stand inside the surfaces they
-// stand for (the finest facets of the converters are within it).
-constexpr double kFacetChord = 0.05;
+// stand for (twice the chord tolerance of the converters' finest facets at
+// standard quality: the facets keep it only roughly).
+constexpr double kFacetChord = 0.1;
 
 // A check mesh's triangles, and how far beyond the allowance the tool
 // centre's area keeps off them besides the tool radius.
@@ -202,11 +203,17 @@ std::vector<Area> CheckMaterial(const WireframeJob& j, const std::vector<double>
     return material;
 }
 
-// Whether the material reaches into the area by more than the tolerance
-// (a sliver of faceting along its boundary does not count).
+// The material less a band as wide as the facets' error and the tolerance
+// round it: what of it truly stands out of a boundary it was measured against.
+Area Beyond(const WireframeJob& j, const Area& material) {
+    return poly::Offset(material, -(kFacetChord + j.tolerance), j.arcTolerance);
+}
+
+// Whether the material reaches into the area by more than the facets' error
+// and the tolerance (the faceted outline of a straight wall does not count).
 bool ReachesInto(const WireframeJob& j, const Area& material, const Area& area) {
     if (material.Empty() || area.Empty()) return false;
-    return !poly::Intersection(poly::Offset(material, -j.tolerance, j.arcTolerance), area).Empty();
+    return !poly::Intersection(Beyond(j, material), area).Empty();
 }
 
 std::vector<Polyline> ClosedLoops(const WireframeJob& j) {
@@ -397,8 +404,7 @@ cadcam::mwToolPath Profile(CalcContext& ctx, const WireframeJob& j) {
     for (std::size_t i = 0; i < levels.size(); ++i) {
         const Area& m = material[i];
         const bool own = !m.Empty() && (open || (j.inside ? ReachesInto(j, m, shape)
-                                                           : !poly::Difference(poly::Offset(m, -j.tolerance, j.arcTolerance),
-                                                                               shape).Empty()));
+                                                           : !poly::Difference(Beyond(j, m), shape).Empty()));
         if (!own) {
             byLevel.push_back({levels[i], &paths, shape.Empty() ? nullptr : &free});
             continue;
