@@ -496,6 +496,14 @@ TEST(SamplePartsDraft, WithoutTheGougeCheckValidateWarnsWhereTheWallsReachIn) {
         << validate.out;
     EXPECT_NE(validate.out.find("Turn the gouge check on"), std::string::npos) << validate.out;
 
+    // A rough on an open line is told before the calculation refuses it.
+    job["paths"] = {{{"id", "line"}, {"plane", "top"}, {"curve", {{"polyline", {{10, 20}, {50, 20}}}}}}};
+    job["machinings"][0]["parameters"]["Geometry/Elements"] = {{{"object", "line"}}};
+    std::ofstream(scratch.Folder() / "job.kcam.json") << job.dump(1);
+    const Outcome open = scratch.Kavricam("validate job.kcam.json --machining Equidistant");
+    EXPECT_NE(open.exitCode, 0);
+    EXPECT_NE(open.out.find("the picked contours are open: they enclose no area"), std::string::npos) << open.out;
+
     // With it on, nothing to warn of.
     std::ofstream(scratch.Folder() / "job.kcam.json") << DraftedPocketJob().dump(1);
     const Outcome checked = scratch.Kavricam("validate job.kcam.json --machining Equidistant");
