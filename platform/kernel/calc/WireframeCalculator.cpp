@@ -38,8 +38,10 @@
 // Rapids run at the clearance plane; the tool enters along tangent arcs on the
 // free side or ramps inside the area (helix or zig-zag); the cut direction is
 // climb (material on the right) unless the one-way direction asks for
-// conventional. Cuts that would enter the check meshes of the collision
-// operations go over them.
+// conventional. At each level the passes keep off what of the part's check
+// mesh stands above it: the rough clears its region less that, the profile's
+// loops go round it (a part wider below its section is not cut). Cuts that
+// would still enter the check meshes (a fixture's) go over them.
 
 #include <tbb/parallel_for.h>
 
@@ -79,8 +81,8 @@ constexpr int kPlunge = 0, kWireRough = 1, kWireProfile = 2, kWireFace = 4, kWir
 // standard quality: the facets keep it only roughly).
 constexpr double kFacetChord = 0.1;
 
-// A check mesh's triangles, and how far beyond the allowance the tool
-// centre's area keeps off them besides the tool radius.
+// The part's check mesh as triangles, and how far beyond the allowance the
+// tool centre's area keeps off them besides the tool radius.
 struct CheckSolid {
     TriangleSet triangles;
     double grow = 0;
@@ -152,14 +154,15 @@ WireframeJob PrepareWireframe(const mwGeoLib& geo, int pattern) {
             clearance = std::max(clearance, distance);
             checkTolerance = std::max(checkTolerance, ops[i].GetCheckSurfTolerance());
         }
-        // The first operation checks the part, which keeps the allowance;
-        // the others (fixtures) keep only their distance.
+        // The first operation checks the part: the passes of each level keep
+        // off it. Cuts that meet the others (fixtures) go over them.
+        if (i != 0) continue;
         CheckSolid solid;
         solid.triangles.Add(*arrays[i]);
         solid.triangles.Sort();
         // The facets' chords stand inside curved walls by up to their chord
         // tolerance: the outlines are grown by it.
-        solid.grow = (i == 0 ? distance : distance - j.remain) + kFacetChord;
+        solid.grow = distance + kFacetChord;
         j.solids.push_back(std::move(solid));
     }
     if (!meshes.empty()) {
