@@ -4,7 +4,8 @@
 // finds no notch (no holder, shank or non-cutting part in material, no cut at
 // rapid), and the part is not cut (the path checker's swept tool against the
 // faceted part for milling and drilling; `simulate --source part --check` for
-// turning, whose tools are no solids of revolution).
+// turning, whose tools are no solids of revolution, and for adaptive clearing,
+// whose long paths the path checker takes minutes over).
 
 #include "PathChecker.h"
 #include "ScratchFolder.h"
@@ -17,7 +18,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cctype>
+#include <cmath>
+#include <numbers>
+#include <sstream>
 #include <filesystem>
 #include <optional>
 #include <fstream>
@@ -233,6 +239,45 @@ nlohmann::json MalVisJob() {
     return job;
 }
 
+// The crank arm (two solids) in a box of stock, machined from the part's own
+// outline: its hub's top (face 5, Z -104.1) is the section level, the arm
+// grows wider below it. The rough clears down to the hub's recess (face 37,
+// Z -110), the outline profile runs from just above the bottom flange's face
+// (face 6) down to it.
+nlohmann::json CrankJob() {
+    const nlohmann::json bodies = {{{"id", "crank"}, {"file", "CrankArm.brep"}},
+                                   {{"id", "box"}, {"box", {{"min", {18, -26, -150}}, {"max", {184, 26, -75}}}}}};
+    const auto level = [](const std::string& group, int face, double offset) {
+        return nlohmann::json{{"Geometry/" + group + "/Geometry", {{"body", "crank"}, {"face", face}}},
+                              {"Geometry/" + group + "/Numeric", offset},
+                              {"Geometry/" + group + "/TotalOffsetMode", false}};
+    };
+    const auto rough = [&](const std::string& passForm) {
+        nlohmann::json p = {{"Geometry/SourceGeometry", "Part"}, {"Strategy/StrategyType", "Rough"},
+                            {"Strategy/PassForm", passForm}, {"Strategy/DepthStep", 2}};
+        // The offsets are judged by the path checker, to a tight tolerance;
+        // the adaptive clearing by the material-removal check on the part.
+        if (passForm != "Adaptive") p["Strategy/ToleranceParams/CutTolerance"] = 0.01;
+        p.update(level("SectionLevel", 5, 0));
+        p.update(level("MinZ", 37, 0));
+        return p;
+    };
+    nlohmann::json outline = {{"Geometry/SourceGeometry", "Part"}, {"Geometry/CutSide", "Outside"},
+                              {"Strategy/ToleranceParams/CutTolerance", 0.01},
+                              {"Strategy/StrategyType", "Profile"}, {"Strategy/PassForm", "Equidistant"},
+                              {"Strategy/DepthStep", 5}};
+    outline.update(level("SectionLevel", 6, 0.5));
+    outline.update(level("MinZ", 6, 0));
+    const nlohmann::json tools = {
+        {{"id", "d10"}, {"logic", "CylinderMill"}, {"parameters", {{"Diameter", 10}, {"CuttingLength", 30}, {"WorkingLength", 60}}}},
+        {{"id", "d6"}, {"logic", "CylinderMill"}, {"parameters", {{"Diameter", 6}, {"CuttingLength", 30}, {"WorkingLength", 60}}}},
+        {{"id", "d12"}, {"logic", "CylinderMill"}, {"parameters", {{"Diameter", 12}, {"CuttingLength", 55}, {"WorkingLength", 80}}}}};
+    return Document(bodies, "crank", "box", tools,
+                    {{{"id", "offsets"}, {"strategy", kTwoAxis}, {"tool", "d10"}, {"parameters", rough("Equidistant")}},
+                     {{"id", "adaptive"}, {"strategy", kTwoAxis}, {"tool", "d6"}, {"parameters", rough("Adaptive")}},
+                     {{"id", "outline"}, {"strategy", kTwoAxis}, {"tool", "d12"}, {"parameters", outline}}});
+}
+
 // The chord tolerance the part is faceted within for the path checker.
 constexpr double kChord = 0.005;
 
@@ -325,12 +370,167 @@ INSTANTIATE_TEST_SUITE_P(
         SampleRow{"occ/Axis_of_bearing.brep", AxisJob, "face", std::nullopt},
         SampleRow{"occ/Axis_of_bearing.brep", AxisJob, "rough", std::nullopt},
         SampleRow{"occ/Axis_of_bearing.brep", AxisJob, "profile", std::nullopt},
-        SampleRow{"occ/mal_vis.brep", MalVisJob, "thread", std::nullopt, nullptr, true}),
+        SampleRow{"occ/mal_vis.brep", MalVisJob, "thread", std::nullopt, nullptr, true},
+        SampleRow{"occ/CrankArm.brep", CrankJob, "offsets", ToolShape::Flat(10)},
+        SampleRow{"occ/CrankArm.brep", CrankJob, "adaptive", std::nullopt},
+        SampleRow{"occ/CrankArm.brep", CrankJob, "outline", ToolShape::Flat(12)}),
     [](const ::testing::TestParamInfo<SampleRow>& info) {
         std::string name = fs::path(info.param.part).stem().string() + "_" + info.param.machining;
         for (char& c : name)
             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
         return name;
     });
+
+// A section level picked on a face is shown and checked at that face's
+// height plus the offset, as the passes are cut.
+TEST(SamplePartsLevels, SectionLevelOnAFaceIsShownAtTheFace) {
+    const fs::path sample = SampleFile("occ/CrankArm.brep");
+    if (sample.empty() || !fs::exists(sample)) GTEST_SKIP() << "occt-misc is not installed: no CrankArm.brep";
+    const ScratchFolder scratch("samples", "crank-levels");
+    fs::copy_file(sample, scratch.Folder() / sample.filename());
+    std::ofstream(scratch.Folder() / "job.kcam.json") << CrankJob().dump(1);
+    for (const auto& [machining, total] : {std::pair{"offsets", "-104.1 mm"}, {"outline", "-123 mm"}}) {
+        const Outcome defaults = scratch.Kavricam(std::string("defaults job.kcam.json --machining ") + machining);
+        ASSERT_EQ(defaults.exitCode, 0) << defaults.err;
+        EXPECT_NE(defaults.out.find(std::string("Geometry/SectionLevel/TotalOffset\t") + total), std::string::npos)
+            << machining << "\n" << defaults.out;
+    }
+}
+
+namespace {
+
+// An ASCII STL of planar quads, each turned so that its normal has a
+// positive part along `outward`.
+struct StlWriter {
+    std::ostringstream text;
+    void Quad(std::array<std::array<double, 3>, 4> q, std::array<double, 3> outward) {
+        const auto sub = [](const auto& a, const auto& b) { return std::array<double, 3>{a[0] - b[0], a[1] - b[1], a[2] - b[2]}; };
+        const auto u = sub(q[1], q[0]), v = sub(q[2], q[0]);
+        const std::array<double, 3> n{u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+        if (n[0] * outward[0] + n[1] * outward[1] + n[2] * outward[2] < 0) std::reverse(q.begin(), q.end());
+        for (const auto& t : {std::array{q[0], q[1], q[2]}, std::array{q[0], q[2], q[3]}}) {
+            text << "facet normal 0 0 0\nouter loop\n";
+            for (const auto& p : t) text << "vertex " << p[0] << ' ' << p[1] << ' ' << p[2] << '\n';
+            text << "endloop\nendfacet\n";
+        }
+    }
+};
+
+// A 60 x 40 x 20 block with a pocket 40 x 20 at its top whose walls slant
+// 5 degrees inwards down to its floor 12 mm deep.
+std::string DraftedPocketStl() {
+    const double inset = 12 * std::tan(5 * std::numbers::pi / 180);
+    const double a0 = 10, a1 = 50, b0 = 10, b1 = 30, f = 8, t = 20;
+    const double c0 = a0 + inset, c1 = a1 - inset, d0 = b0 + inset, d1 = b1 - inset;
+    StlWriter w;
+    w.text << "solid pocket\n";
+    w.Quad({{{0, 0, 0}, {60, 0, 0}, {60, 40, 0}, {0, 40, 0}}}, {0, 0, -1});
+    w.Quad({{{0, 0, 0}, {60, 0, 0}, {60, 0, t}, {0, 0, t}}}, {0, -1, 0});
+    w.Quad({{{60, 0, 0}, {60, 40, 0}, {60, 40, t}, {60, 0, t}}}, {1, 0, 0});
+    w.Quad({{{60, 40, 0}, {0, 40, 0}, {0, 40, t}, {60, 40, t}}}, {0, 1, 0});
+    w.Quad({{{0, 40, 0}, {0, 0, 0}, {0, 0, t}, {0, 40, t}}}, {-1, 0, 0});
+    w.Quad({{{0, 0, t}, {60, 0, t}, {a1, b0, t}, {a0, b0, t}}}, {0, 0, 1});
+    w.Quad({{{60, 0, t}, {60, 40, t}, {a1, b1, t}, {a1, b0, t}}}, {0, 0, 1});
+    w.Quad({{{60, 40, t}, {0, 40, t}, {a0, b1, t}, {a1, b1, t}}}, {0, 0, 1});
+    w.Quad({{{0, 40, t}, {0, 0, t}, {a0, b0, t}, {a0, b1, t}}}, {0, 0, 1});
+    w.Quad({{{a0, b0, t}, {a1, b0, t}, {c1, d0, f}, {c0, d0, f}}}, {0, 1, 1});
+    w.Quad({{{a1, b0, t}, {a1, b1, t}, {c1, d1, f}, {c1, d0, f}}}, {-1, 0, 1});
+    w.Quad({{{a1, b1, t}, {a0, b1, t}, {c0, d1, f}, {c1, d1, f}}}, {0, -1, 1});
+    w.Quad({{{a0, b1, t}, {a0, b0, t}, {c0, d0, f}, {c0, d1, f}}}, {1, 0, 1});
+    w.Quad({{{c0, d0, f}, {c1, d0, f}, {c1, d1, f}, {c0, d1, f}}}, {0, 0, 1});
+    w.text << "endsolid pocket\n";
+    return w.text.str();
+}
+
+// The drafted pocket roughed inside its rim, drawn at the block's top, from
+// a solid block of stock, by each pass form, with the gouge check on.
+nlohmann::json DraftedPocketJob() {
+    const nlohmann::json bodies = {{{"id", "block"}, {"file", "pocket.stl"}},
+                                   {{"id", "raw"}, {"box", {{"min", {0, 0, 0}}, {"max", {60, 40, 20}}}}}};
+    const nlohmann::json tools = {
+        {{"id", "d6"}, {"logic", "CylinderMill"}, {"parameters", {{"Diameter", 6}, {"CuttingLength", 20}, {"WorkingLength", 40}}}}};
+    nlohmann::json machinings = nlohmann::json::array();
+    for (const char* form : {"Equidistant", "ParallelPasses", "Adaptive"}) {
+        nlohmann::json p = {{"Geometry/SourceGeometry", "UserDefined"},
+                            {"Geometry/Elements", {{{"object", "rim"}}}},
+                            {"Geometry/GougeCheck", true},
+                            {"Strategy/StrategyType", "Rough"},
+                            {"Strategy/PassForm", form},
+                            {"Strategy/DepthStep", 3}};
+        for (const auto& [group, level] : {std::pair{"SectionLevel", 20.0}, {"MaxZ", 20.0}, {"MinZ", 8.0}})
+            p.update({{std::string("Geometry/") + group + "/Numeric", level},
+                      {std::string("Geometry/") + group + "/TotalOffset", level},
+                      {std::string("Geometry/") + group + "/TotalOffsetMode", true}});
+        machinings.push_back({{"id", form}, {"strategy", kTwoAxis}, {"tool", "d6"}, {"parameters", p}});
+    }
+    nlohmann::json job = Document(bodies, "block", "raw", tools, machinings);
+    job["workplanes"] = {{{"id", "top"}, {"origin", {0, 0, 20}}, {"xAxis", {1, 0, 0}}, {"zAxis", {0, 0, 1}}}};
+    const nlohmann::json rim = {{"polyline", {{10, 10}, {50, 10}, {50, 30}, {10, 30}}}, {"closed", true}};
+    job["profiles"] = nlohmann::json::array(
+        {{{"id", "rim"}, {"plane", "top"}, {"curves", nlohmann::json::array({rim})}}});
+    return job;
+}
+
+}  // namespace
+
+// Walls that slant into the pocket below its rim: each pass form keeps off
+// them at every level, judged on the part by the material-removal check and
+// the path checker.
+TEST(SamplePartsDraft, PocketWithSlantingWallsIsRoughedWithoutTouchingThem) {
+    const ScratchFolder scratch("samples", "drafted-pocket");
+    std::ofstream(scratch.Folder() / "pocket.stl") << DraftedPocketStl();
+    std::ofstream(scratch.Folder() / "job.kcam.json") << DraftedPocketJob().dump(1);
+    for (const char* form : {"Equidistant", "ParallelPasses", "Adaptive"}) {
+        SCOPED_TRACE(form);
+        const std::string machining = std::string(" --machining ") + form;
+        const Outcome generate = scratch.Kavricam("generate job.kcam.json --out out" + machining);
+        ASSERT_EQ(generate.exitCode, 0) << generate.err;
+        const Outcome part = scratch.Kavricam("simulate job.kcam.json --stages out --check --accuracy 0 --source part" + machining);
+        EXPECT_EQ(part.exitCode, 0) << part.err;
+        EXPECT_EQ(Notches(part.out), 0) << part.out;
+
+        const auto loaded = Kavri::Cam::LoadDocument(scratch.Folder() / "job.kcam.json");
+        Mesh mesh;
+        for (auto* object : loaded.document->GetObjectsOf<Kavri::Cam::Part>()) mesh.AddObject(*object, kChord);
+        CheckOptions options;
+        options.tool = ToolShape::Flat(6);
+        options.part = &mesh;
+        options.tolerance = 0.02;
+        options.partAllowance = -2 * kChord;
+        options.sampleStep = 0.25;
+        const StageList path = ReadStagesJson(scratch.Folder() / "out" / (std::string(form) + ".stages.json"));
+        EXPECT_EQ(DescribeFaults(CheckPath(path, options)), "");
+    }
+}
+
+// With the gouge check off the passes follow the rim at every depth, and
+// validate says where the walls reach beyond it: by 12 * tan 5 degrees at
+// the bottom of the passes.
+TEST(SamplePartsDraft, WithoutTheGougeCheckValidateWarnsWhereTheWallsReachIn) {
+    const ScratchFolder scratch("samples", "drafted-pocket-warning");
+    std::ofstream(scratch.Folder() / "pocket.stl") << DraftedPocketStl();
+    nlohmann::json job = DraftedPocketJob();
+    for (auto& machining : job["machinings"]) machining["parameters"]["Geometry/GougeCheck"] = false;
+    std::ofstream(scratch.Folder() / "job.kcam.json") << job.dump(1);
+    const Outcome validate = scratch.Kavricam("validate job.kcam.json --machining Equidistant");
+    EXPECT_EQ(validate.exitCode, 0) << validate.err;
+    EXPECT_NE(validate.out.find("The part reaches 1.05 mm beyond its outline at the section level lower down, at Z 8.001 mm"),
+              std::string::npos)
+        << validate.out;
+    EXPECT_NE(validate.out.find("Turn the gouge check on"), std::string::npos) << validate.out;
+
+    // A rough on an open line is told before the calculation refuses it.
+    job["paths"] = {{{"id", "line"}, {"plane", "top"}, {"curve", {{"polyline", {{10, 20}, {50, 20}}}}}}};
+    job["machinings"][0]["parameters"]["Geometry/Elements"] = {{{"object", "line"}}};
+    std::ofstream(scratch.Folder() / "job.kcam.json") << job.dump(1);
+    const Outcome open = scratch.Kavricam("validate job.kcam.json --machining Equidistant");
+    EXPECT_NE(open.exitCode, 0);
+    EXPECT_NE(open.out.find("the picked contours are open: they enclose no area"), std::string::npos) << open.out;
+
+    // With it on, nothing to warn of.
+    std::ofstream(scratch.Folder() / "job.kcam.json") << DraftedPocketJob().dump(1);
+    const Outcome checked = scratch.Kavricam("validate job.kcam.json --machining Equidistant");
+    EXPECT_EQ(checked.out.find("The part reaches"), std::string::npos) << checked.out;
+}
 
 }  // namespace KAVRI_UNIT_ID

@@ -455,11 +455,7 @@ bool TwoAxisProfileConverter::ConvertOptions(ToolPathTaskContext& context, mwGeo
                              distance, DoubleValue(1.0, KVUnits::Millimeter));
     }
 
-    const auto sectionLevelGroup = [&parameters] { return *parameters.Geometry->SectionLevel.Get(); };
-    DoubleValue level(0.0, KVUnits::Meter);
-    if (request.Document) level = CompoundModelRefModel(*request.Document, false, sectionLevelGroup).GetTotalOffset(mcs);
-    if (geometry.SectionLevel->Numeric.GetValue().IsFromSource())
-        level = defaults(parameters.Geometry->SectionLevel).AsDoubleValue();
+    const DoubleValue level = TwoAxisProfileStrategyAux::GetSectionLevelUsed(machining);
 
     mwCurvArray driveCurves;
     if (set.Bodies && begin(set.Bodies) != end(set.Bodies))

@@ -122,6 +122,12 @@ bool TwoAxisProfileStrategy::handleFromSourceParameterValue(ValueFromSourceConte
                 value->AsDouble()->TakeValue(TwoAxisProfileStrategyAux::GetLimitUsed(machining, top));
                 return true;
             }
+        // So is the section level's: the picked face's level, not the model's guess.
+        if (context.IsForParameter(geometry->SectionLevel->TotalOffset) &&
+            !geometry->SectionLevel->Numeric.GetValue().IsFromSource()) {
+            value->AsDouble()->TakeValue(TwoAxisProfileStrategyAux::GetSectionLevelUsed(machining));
+            return true;
+        }
         auto& g = *geometry;
         auto& s = *root.Strategy.Get();
         auto& aux = *root.AuxiliaryTransformations.Get();

@@ -102,6 +102,11 @@ DoubleValue TwoAxisProfileStrategyAux::GetLimitUsed(Machining& machining, bool t
         .GetTotalOffset(mcs);
 }
 
+DoubleValue TwoAxisProfileStrategyAux::GetSectionLevelUsed(Machining& machining) {
+    auto parameters = TwoAxisProfileStrategy::GetParameters(machining);
+    return SectionLevel(machining, *parameters.Geometry.Get(), DirectGeometryAccessor(&machining.GetGeometrySet()).GetMCS(true));
+}
+
 bool TwoAxisProfileStrategyAux::UsesStock(Machining& machining) {
     auto parameters = TwoAxisProfileStrategy::GetParameters(machining);
     auto& geometry = *parameters.Geometry.Get();
@@ -116,9 +121,7 @@ std::pair<DoubleValue, DoubleValue> TwoAxisProfileStrategyAux::GetMinMaxZFromPar
     auto& geometry = *parameters.Geometry.Get();
     TwoAxisProfileChecker checker(machining);
     if (!checker(geometry.MaxZ) && !checker(geometry.MinZ)) {
-        MCS* mcs = DirectGeometryAccessor(&machining.GetGeometrySet()).GetMCS(true);
-        const DoubleValue section =
-            ModelOf(machining, &TwoAxisProfileGeometryParametersAccessor::SectionLevel).GetTotalOffset(mcs);
+        const DoubleValue section = GetSectionLevelUsed(machining);
         return {section, section};
     }
     return {GetLimitUsed(machining, false), GetLimitUsed(machining, true)};

@@ -27,6 +27,10 @@ public:
     // The height the MaxZ (top) or MinZ group gives: the model's value where
     // its offset is marked so, else its total offset.
     static DoubleValue GetLimitUsed(Machining& machining, bool top);
+    // The section level the passes are cut from, in the MCS: the model's
+    // value where its offset is marked so, else the picked object's level
+    // plus the offset (or the total the user set).
+    static DoubleValue GetSectionLevelUsed(Machining& machining);
     // Whether the machined material is the stock: a rough clears the stock
     // whenever there is one, whatever UseStock holds.
     static bool UsesStock(Machining& machining);

@@ -7,13 +7,18 @@
 #include "engine/framework/ValidationComparisons.h"
 #include "engine/parameters/shared/CompoundModelRefParametersAccessor.h"
 #include "engine/strategies/wireframe/TwoAxisProfileChecker.h"
+#include "engine/strategies/wireframe/TwoAxisProfileConversion.h"
 #include "engine/strategies/wireframe/TwoAxisProfileDefaultGetter.h"
 #include "engine/strategies/wireframe/TwoAxisProfileEnums.h"
+#include "engine/strategies/wireframe/TwoAxisProfileReach.h"
 #include "engine/strategies/wireframe/TwoAxisProfileStrategyAux.h"
 #include "engine/strategies/wireframe/TwoAxisProfileStrategyTraits.h"
 #include "engine/task/FormatDouble.h"
 #include "engine/parameters/TranslateKey.h"
 #include "kavri/host/Text.h"
+#include "kavri/host/UsedValue.h"
+
+#include <algorithm>
 
 namespace Kavri::Cam::MW::Wireframe {
 namespace CF = ConverterFunctions;
@@ -45,6 +50,58 @@ Kinds KindsOf(std::vector<CamGeometryWrap>& elements) {
         if (kind >= 4 && kind <= 8) kinds.others = true;
     }
     return kinds;
+}
+// Whether the machined bodies give an outline the tool can reach at the level
+// (as the conversion takes it: just below the level, else at it).
+bool HasOutlineAt(std::vector<CamGeometryWrap>& targets, MCS* mcs, const DoubleValue& level) {
+    std::vector<PKBodyInfo> bodies;
+    for (const CamGeometryWrap& element : targets)
+        for (PKBodyInfo& info : element.GetPkInfos()) bodies.push_back(std::move(info));
+    if (bodies.empty()) return true;
+    auto sequence = std::make_shared<VectorSequence<PKBodyInfo>>(std::move(bodies));
+    const DoubleValue tolerance(1e-5, KVUnits::Meter);
+    const double metres = level.GetValueAs(KVUnits::Meter);
+    return SectionBodiesOutline(sequence, mcs, DoubleValue(metres - 1e-6, KVUnits::Meter), tolerance, true) ||
+           SectionBodiesOutline(sequence, mcs, level, tolerance, true);
+}
+
+// Warns where the part reaches beyond its outline at the section level below
+// it, down to the bottom of the passes: by how much, and at which height.
+void WarnWherePartReachesOut(BaseValidityChecker& checker, Machining& machining, const DoubleValue& section) {
+    auto root = TwoAxisProfileStrategy::GetParameters(machining);
+    const double top = section.GetValueAs(Mm());
+    const double bottom = TwoAxisProfileStrategyAux::GetMinMaxZFromParameters(machining).first.GetValueAs(Mm());
+    if (!(top - bottom > 1e-3)) return;
+    const double depthStep = ResolvedDoubleValue(machining, root.Strategy->DepthStep).GetValueAs(Mm());
+    const double step = std::max(depthStep > 0 ? depthStep : top - bottom, (top - bottom) / 20);
+    std::vector<double> levels;
+    for (double z = top - step; z > bottom + 1e-3; z -= step) levels.push_back(z);
+    levels.push_back(bottom + 1e-3);
+    const double tolerance = std::max(0.01, root.Strategy->ToleranceParams->CutTolerance.GetValue().GetValueAs(Mm()));
+    const auto reach = PartReachBelowSection(machining, section, levels, tolerance);
+    if (!reach) return;
+    auto path = checker.WithParametersPath({&root.Geometry});
+    auto asserted = checker.ForceAssertedParameter(root.Geometry->GougeCheck);
+    auto warning = checker.Warning();
+    checker.ExpectTrue(
+        false, FormatString(TranslatedFormat(L"KavriCAM:MW.Wireframe.TwoAxisProfileGeometry.GougeCheck.PartReachesOut",
+                                             L"The part reaches %ls mm beyond its outline at the section level lower "
+                                             L"down, at Z %ls mm: passes that follow the outline at every depth cut "
+                                             L"it there. Turn the gouge check on: it keeps the tool off the part at "
+                                             L"every level.")
+                                .GetString(),
+                            FormatDouble(reach->millimetres, 2, true).GetString(),
+                            FormatDouble(reach->level, 3, true).GetString()));
+}
+
+// Whether every picked element is a contour and none of them is closed.
+bool OnlyOpenContours(std::vector<CamGeometryWrap>& targets) {
+    for (const CamGeometryWrap& element : targets) {
+        const ElemTypes kind = element.GetType();
+        if (kind != ElemTypes::Profile && kind != ElemTypes::Path) return false;
+        if (element.IsWireClosed(false)) return false;
+    }
+    return true;
 }
 }  // namespace
 
@@ -89,8 +146,7 @@ bool TwoAxisProfileValidator::Validate(BaseValidityChecker& checker) const {
     if (usage(g.MaxZ) && usage(g.MinZ)) validateAxialLimitations(checker);
 
     // 4: the section level the calculation will cut at.
-    DoubleValue section = ModelOf(machining, &TwoAxisProfileGeometryParametersAccessor::SectionLevel).GetTotalOffset(mcs);
-    if (fromSource(g.SectionLevel->Numeric)) section = defaults.GetDefaultValue(g.SectionLevel).AsDoubleValue();
+    const DoubleValue section = TwoAxisProfileStrategyAux::GetSectionLevelUsed(machining);
 
     // 5: the level must lie inside the stock that is cut beyond.
     if (usage(g.GoingBeyondStock))
@@ -135,8 +191,40 @@ bool TwoAxisProfileValidator::Validate(BaseValidityChecker& checker) const {
                 auto asserted = checker.ForceAssertedParameter(*member);
                 ExpectGreaterOrEqual(checker, section, zmin, minMessage);
             }
+            // Within the bodies' height the level may still meet no material
+            // the tool can reach (between two bodies, under an overhang).
+            if (checker.IsValid() && !HasOutlineAt(targets, mcs, section)) {
+                auto asserted = checker.ForceAssertedParameter(level.TotalOffset);
+                checker.ExpectTrue(
+                    false,
+                    FormatString(TranslatedFormat(L"KavriCAM:MW.Wireframe.TwoAxisProfileGeometry.SectionLevel.NoOutline",
+                                                  L"The machined solids give no outline the tool can reach at the "
+                                                  L"section level, %ls %ls: there the level meets no material, or only "
+                                                  L"material under the solids above it. Move the section level onto "
+                                                  L"the solids' material.")
+                                     .GetString(),
+                                 InUnit(section, unit).GetString(), UnitName(unit).GetString()));
+            }
+        }
+        // A rough inside contours clears the area they enclose: open ones enclose none.
+        const bool inside = !usage(g.CutSide) || g.CutSide.GetValue() != 2 /* Outside */;
+        if (s.StrategyType.GetValue() == static_cast<int>(TwoAxisStrategyType::Rough) && inside && !kinds.solids &&
+            !targets.empty() && OnlyOpenContours(targets)) {
+            auto path = checker.WithParametersPath({&root.Geometry});
+            auto asserted = checker.ForceAssertedParameter(g.Elements);
+            checker.ExpectTrue(false,
+                               TranslatedFormat(L"KavriCAM:MW.Wireframe.TwoAxisProfileGeometry.Elements.OpenContoursRough",
+                                                L"A rough clears the area inside closed contours, and the picked "
+                                                L"contours are open: they enclose no area. Pick closed contours, or "
+                                                L"profile along the open ones."));
         }
     }
+
+    // Contours drawn at the section level are followed at every depth; the
+    // gouge check keeps the tool off a part that reaches beyond them lower down.
+    if (!g.GougeCheck.GetValue() && g.SourceGeometry.GetValue() != static_cast<int>(TwoAxisSourceGeometry::Part) &&
+        s.PassForm.GetValue() != static_cast<int>(TwoAxisPassForm::Cycloid))
+        WarnWherePartReachesOut(checker, machining, section);
 
     // 8: the cycloid's loops. The sizes are compared as they take effect
     // (taken from the tool while marked so), each failure filed under its parameter.

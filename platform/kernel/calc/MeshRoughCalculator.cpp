@@ -49,6 +49,7 @@
 #include "calc/CalcRegistry.h"
 #include "calc/Geom.h"
 #include "calc/Levels.h"
+#include "calc/MeshOutline.h"
 #include "calc/Motion2D.h"
 #include "calc/Poly2D.h"
 #include "calc/Refusal.h"
@@ -68,67 +69,6 @@ constexpr int kCornerBands = 4;
 constexpr double kTouch = 1e-4;
 
 
-
-struct Tri {
-    std::array<Point, 3> p;
-    double maxZ;
-};
-
-// Triangles of meshes, highest first, for outlines above a height.
-class TriangleSet {
-public:
-    void Add(const mwMeshArray& meshes) {
-        for (const auto& mesh : meshes.GetMeshes()) {
-            const auto& points = mesh.GetPoints();
-            for (const auto& t : mesh.GetTriangles()) {
-                Tri tri{{points.at(t.points[0]), points.at(t.points[1]), points.at(t.points[2])}, 0};
-                tri.maxZ = std::max({tri.p[0].z(), tri.p[1].z(), tri.p[2].z()});
-                tris_.push_back(tri);
-            }
-        }
-    }
-    void Sort() {
-        std::sort(tris_.begin(), tris_.end(), [](const Tri& a, const Tri& b) { return a.maxZ > b.maxZ; });
-    }
-    bool Empty() const { return tris_.empty(); }
-    const std::vector<Tri>& Triangles() const { return tris_; }
-
-    // What of the triangles lies at or above z, seen from above.
-    Area OutlineAbove(double z) const {
-        std::vector<Polyline> polygons;
-        for (const Tri& t : tris_) {
-            if (t.maxZ < z) break;
-            Polyline clipped;
-            for (int i = 0; i < 3; ++i) {
-                const Point& a = t.p[i];
-                const Point& b = t.p[(i + 1) % 3];
-                if (a.z() >= z) clipped.push_back({a.x(), a.y()});
-                if ((a.z() >= z) != (b.z() >= z)) {
-                    const double f = (z - a.z()) / (b.z() - a.z());
-                    clipped.push_back({a.x() + (b.x() - a.x()) * f, a.y() + (b.y() - a.y()) * f});
-                }
-            }
-            if (clipped.size() >= 3) polygons.push_back(std::move(clipped));
-        }
-        return poly::UnionOfPolygons(polygons);
-    }
-
-    // The box of all points (x0, y0, x1, y1); false when there are none.
-    bool Box(double& x0, double& y0, double& x1, double& y1, double& z0, double& z1) const {
-        if (tris_.empty()) return false;
-        x0 = y0 = z0 = std::numeric_limits<double>::infinity();
-        x1 = y1 = z1 = -x0;
-        for (const Tri& t : tris_)
-            for (const Point& p : t.p) {
-                x0 = std::min(x0, p.x()), y0 = std::min(y0, p.y()), z0 = std::min(z0, p.z());
-                x1 = std::max(x1, p.x()), y1 = std::max(y1, p.y()), z1 = std::max(z1, p.z());
-            }
-        return true;
-    }
-
-private:
-    std::vector<Tri> tris_;
-};
 
 struct MeshRoughJob {
     const mwGeoLib* geo = nullptr;
@@ -253,7 +193,7 @@ std::vector<double> FacetLevels(const MeshRoughJob& j, double minNormalZ) {
     const auto& h = j.tm->GetMachiningAreaHeightsParams();
     const double top = h.GetStartHeight(), bottom = h.GetEndHeight();
     std::vector<double> flats;
-    for (const Tri& t : j.part.Triangles()) {
+    for (const MeshTri& t : j.part.Triangles()) {
         const Point u = t.p[1] - t.p[0], v = t.p[2] - t.p[0];
         const double nx = u.y() * v.z() - u.z() * v.y(), ny = u.z() * v.x() - u.x() * v.z();
         const double nz = u.x() * v.y() - u.y() * v.x();

@@ -38,8 +38,10 @@
 // Rapids run at the clearance plane; the tool enters along tangent arcs on the
 // free side or ramps inside the area (helix or zig-zag); the cut direction is
 // climb (material on the right) unless the one-way direction asks for
-// conventional. Cuts that would enter the check meshes of the collision
-// operations go over them.
+// conventional. At each level the passes keep off what of the part's check
+// mesh stands above it: the rough clears its region less that, the profile's
+// loops go round it (a part wider below its section is not cut). Cuts that
+// would still enter the check meshes (a fixture's) go over them.
 
 #include <tbb/parallel_for.h>
 
@@ -55,6 +57,7 @@
 #include "calc/FacePasses.h"
 #include "calc/Geom.h"
 #include "calc/Levels.h"
+#include "calc/MeshOutline.h"
 #include "calc/Motion2D.h"
 #include "calc/PlungePasses.h"
 #include "calc/Poly2D.h"
@@ -73,6 +76,18 @@ constexpr int kPlunge = 0, kWireRough = 1, kWireProfile = 2, kWireFace = 4, kWir
 
 
 
+// How far the chords of the check meshes may stand inside the surfaces they
+// stand for (twice the chord tolerance of the converters' finest facets at
+// standard quality: the facets keep it only roughly).
+constexpr double kFacetChord = 0.1;
+
+// The part's check mesh as triangles, and how far beyond the allowance the
+// tool centre's area keeps off them besides the tool radius.
+struct CheckSolid {
+    TriangleSet triangles;
+    double grow = 0;
+};
+
 // What every pattern reads.
 struct WireframeJob {
     const mwGeoLib* geo = nullptr;
@@ -89,6 +104,7 @@ struct WireframeJob {
     std::vector<poly::Contour> contours;
     Motion2DSettings motion;
     HeightField check{{}, 0};
+    std::vector<CheckSolid> solids;
 };
 
 bool Climb(int pattern, int oneWay) {
@@ -131,10 +147,23 @@ WireframeJob PrepareWireframe(const mwGeoLib& geo, int pattern) {
     for (std::size_t i = 0; i < 4; ++i) {
         if (arrays[i]->GetMeshes().empty()) continue;
         meshes.push_back(arrays[i]);
+        const double distance = i < ops.size() && std::isfinite(ops[i].GetCheckSurfDistance1())
+                                    ? std::max(0.0, ops[i].GetCheckSurfDistance1())
+                                    : 0.0;
         if (i < ops.size()) {
-            clearance = std::max(clearance, ops[i].GetCheckSurfDistance1());
+            clearance = std::max(clearance, distance);
             checkTolerance = std::max(checkTolerance, ops[i].GetCheckSurfTolerance());
         }
+        // The first operation checks the part: the passes of each level keep
+        // off it. Cuts that meet the others (fixtures) go over them.
+        if (i != 0) continue;
+        CheckSolid solid;
+        solid.triangles.Add(*arrays[i]);
+        solid.triangles.Sort();
+        // The facets' chords stand inside curved walls by up to their chord
+        // tolerance: the outlines are grown by it.
+        solid.grow = distance + kFacetChord;
+        j.solids.push_back(std::move(solid));
     }
     if (!meshes.empty()) {
         // The check is as accurate as the operations' tolerance (at most half a
@@ -152,6 +181,42 @@ std::vector<double> WireframeLevels(const WireframeJob& j) {
     const auto& r = j.wf->GetMachiningAreaRoughingParams();
     if (r.GetDepthStepMode() == 1) return LevelHeightsByCount(h.GetStartHeight(), h.GetEndHeight(), r.GetNumberOfSlices4DepthStep());
     return LevelHeights(h.GetStartHeight(), h.GetEndHeight(), r.GetDepthStep());
+}
+
+// How far above a face the tool's tip may stand and count as touching it.
+constexpr double kTouchAbove = 1e-4;
+
+// At each level (top down), the check meshes' material that stands above it
+// seen from above, grown by each mesh's distance: the tool centre kept the
+// tool radius plus the allowance off it keeps off the meshes at that level,
+// however much wider they grow below the contours. Empty without check meshes.
+std::vector<Area> CheckMaterial(const WireframeJob& j, const std::vector<double>& levels) {
+    std::vector<Area> material(levels.size());
+    if (j.solids.empty()) return material;
+    std::vector<double> heights;
+    for (double z : levels) heights.push_back(z + kTouchAbove);
+    for (const CheckSolid& solid : j.solids) {
+        std::vector<Area> outlines = solid.triangles.OutlinesAbove(heights);
+        for (std::size_t i = 0; i < levels.size(); ++i) {
+            Area grown = std::abs(solid.grow) > 1e-9 ? poly::Offset(outlines[i], solid.grow, j.arcTolerance)
+                                                      : std::move(outlines[i]);
+            material[i] = material[i].Empty() ? std::move(grown) : poly::Union(material[i], grown);
+        }
+    }
+    return material;
+}
+
+// The material less a band as wide as the facets' error and the tolerance
+// round it: what of it truly stands out of a boundary it was measured against.
+Area Beyond(const WireframeJob& j, const Area& material) {
+    return poly::Offset(material, -(kFacetChord + j.tolerance), j.arcTolerance);
+}
+
+// Whether the material reaches into the area by more than the facets' error
+// and the tolerance (the faceted outline of a straight wall does not count).
+bool ReachesInto(const WireframeJob& j, const Area& material, const Area& area) {
+    if (material.Empty() || area.Empty()) return false;
+    return !poly::Intersection(Beyond(j, material), area).Empty();
 }
 
 std::vector<Polyline> ClosedLoops(const WireframeJob& j) {
@@ -208,14 +273,55 @@ struct ProfileCut {
     bool closed;
 };
 
-// The tool centre's paths at distance d from the contours, in climb or conventional direction.
-std::vector<ProfileCut> ProfilePaths(const WireframeJob& j, double d) {
+// Where along an open polyline the point nearest to p lies (segment index plus fraction).
+double PositionAlong(const Polyline& line, P2 p) {
+    double best = std::numeric_limits<double>::infinity(), at = 0;
+    for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+        const P2 d = line[i + 1] - line[i];
+        const double len2 = poly::Dot(d, d);
+        const double t = len2 > 0 ? std::clamp(poly::Dot(p - line[i], d) / len2, 0.0, 1.0) : 0.0;
+        if (double dist = poly::Dist(line[i] + d * t, p); dist < best) best = dist, at = static_cast<double>(i) + t;
+    }
+    return at;
+}
+
+// The pieces of an open path that stay out of `keepOut`, in the path's direction.
+std::vector<Polyline> OutsideOf(const Polyline& path, const Area& keepOut, double tolerance) {
+    const Area around = poly::BoundingRect(poly::Band(path, false, 1, tolerance), 1);
+    std::vector<Polyline> pieces = poly::ClipInside({path}, poly::Difference(around, keepOut));
+    for (Polyline& piece : pieces)
+        if (PositionAlong(path, piece.front()) > PositionAlong(path, piece.back())) std::reverse(piece.begin(), piece.end());
+    std::sort(pieces.begin(), pieces.end(), [&](const Polyline& a, const Polyline& b) {
+        return PositionAlong(path, a.front()) < PositionAlong(path, b.front());
+    });
+    return pieces;
+}
+
+// The tool centre's paths at distance d from the contours, in climb or
+// conventional direction. With `material` (what stands above the level) the
+// paths keep the same distance from it: a pocket's loops go round what
+// reaches into it, an outside loop round the material it meets.
+std::vector<ProfileCut> ProfilePaths(const WireframeJob& j, double d, const Area* material = nullptr) {
     std::vector<ProfileCut> out;
     const Area shape = poly::Nest(ClosedLoops(j));
     if (!shape.Empty()) {
-        const Area centre = poly::Offset(shape, j.inside ? -d : d, j.arcTolerance);
+        Area centre = poly::Offset(shape, j.inside ? -d : d, j.arcTolerance);
+        if (material && j.inside) {
+            centre = poly::Offset(poly::Difference(shape, *material), -d, j.arcTolerance);
+        } else if (material) {
+            // Only the material that meets the contours' own outline widens it.
+            const Area grown = poly::Offset(poly::Union(shape, *material), d, j.arcTolerance);
+            Area kept;
+            for (const poly::Shape& piece : grown.shapes) {
+                Area one;
+                one.shapes.push_back(piece);
+                if (!poly::Intersection(one, centre).Empty()) kept.shapes.push_back(piece);
+            }
+            centre = std::move(kept);
+        }
         for (auto& l : Directed(centre.Loops(), !j.inside, j.climb)) out.push_back({std::move(l), true});
     }
+    const Area keepOut = material ? poly::Offset(*material, d - j.tolerance, j.arcTolerance) : Area{};
     for (const auto& c : j.contours) {
         if (c.closed) continue;
         // Cutting side 1: the tool left of the curve, the material on its right.
@@ -227,7 +333,12 @@ std::vector<ProfileCut> ProfilePaths(const WireframeJob& j, double d) {
         path.back() = path.back() + poly::Unit(path.back() - path[path.size() - 2]) * ext;
         // Travelling along the curve keeps a tool on the left climbing.
         if (j.inside != j.climb) std::reverse(path.begin(), path.end());
-        out.push_back({std::move(path), false});
+        if (keepOut.Empty()) {
+            out.push_back({std::move(path), false});
+            continue;
+        }
+        for (Polyline& piece : OutsideOf(path, keepOut, j.arcTolerance))
+            if (piece.size() >= 2) out.push_back({std::move(piece), false});
     }
     return out;
 }
@@ -260,8 +371,13 @@ cadcam::mwToolPath Profile(CalcContext& ctx, const WireframeJob& j) {
     const Compensation comp = CompensationOf(j.wf->GetCutterRadiusCompParams(), j.radius, j.remain, j.climb);
 
     // Passes from the outermost in: pass k lies k spacings beyond the last.
-    std::vector<std::vector<ProfileCut>> paths(passes);
-    for (int k = 0; k < passes; ++k) paths[k] = ProfilePaths(j, comp.distance + (passes - 1 - k) * spacing);
+    using LevelPaths = std::vector<std::vector<ProfileCut>>;
+    const auto pathsWith = [&](const Area* material) {
+        LevelPaths paths(passes);
+        for (int k = 0; k < passes; ++k) paths[k] = ProfilePaths(j, comp.distance + (passes - 1 - k) * spacing, material);
+        return paths;
+    };
+    const LevelPaths paths = pathsWith(nullptr);
     bool any = false;
     for (const auto& p : paths) any = any || !p.empty();
     if (!any)
@@ -274,11 +390,37 @@ cadcam::mwToolPath Profile(CalcContext& ctx, const WireframeJob& j) {
     const Area free = j.inside ? poly::Offset(shape, -d0 + j.tolerance, j.tolerance)
                                : poly::Difference(poly::BoundingRect(shape, 4 * j.radius + spacing * passes + 10),
                                                   poly::Offset(shape, d0 - j.tolerance, j.tolerance));
-    const Area* freeArea = shape.Empty() ? nullptr : &free;
+
+    // A level where the check meshes reach past the contours (a part wider
+    // below them) gets passes of its own that keep off them.
+    const std::vector<Area> material = CheckMaterial(j, levels);
+    const bool open = std::any_of(j.contours.begin(), j.contours.end(), [](const poly::Contour& c) { return !c.closed; });
+    struct Level {
+        double z;
+        const LevelPaths* paths;
+        const Area* free;
+    };
+    std::vector<LevelPaths> ownPaths(levels.size());
+    std::vector<Area> ownFree(levels.size());
+    std::vector<Level> byLevel;
+    bool anyOwn = false;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const Area& m = material[i];
+        const bool own = !m.Empty() && (open || (j.inside ? ReachesInto(j, m, shape)
+                                                           : !poly::Difference(Beyond(j, m), shape).Empty()));
+        if (!own) {
+            byLevel.push_back({levels[i], &paths, shape.Empty() ? nullptr : &free});
+            continue;
+        }
+        anyOwn = true;
+        ownPaths[i] = pathsWith(&m);
+        ownFree[i] = poly::Difference(free, poly::Offset(m, d0 - j.tolerance, j.tolerance));
+        byLevel.push_back({levels[i], &ownPaths[i], shape.Empty() ? nullptr : &ownFree[i]});
+    }
 
     PassWriter w(j.motion);
     std::optional<P2> at;
-    auto cut = [&](const ProfileCut& c, double z, double above) {
+    auto cut = [&](const ProfileCut& c, double z, double above, const Area* freeArea) {
         if (Covered(j, c.points, z)) return;
         if (c.closed) {
             Polyline loop = StartAt(j, c.points, at);
@@ -291,12 +433,15 @@ cadcam::mwToolPath Profile(CalcContext& ctx, const WireframeJob& j) {
     };
     const int total = static_cast<int>(levels.size()) * passes;
     int done = 0;
-    if (spiral) {
+    // A spiral descends along one loop for every level: not where the loops
+    // of the levels differ.
+    if (spiral && !anyOwn) {
+        const Area* freeArea = shape.Empty() ? nullptr : &free;
         for (int k = 0; k < passes; ++k) {
             for (const auto& c : paths[k]) {
                 if (!c.closed) {
                     double above = top;
-                    for (double z : levels) cut(c, z, above), above = z;
+                    for (double z : levels) cut(c, z, above, freeArea), above = z;
                     continue;
                 }
                 Polyline loop = StartAt(j, c.points, at);
@@ -306,25 +451,32 @@ cadcam::mwToolPath Profile(CalcContext& ctx, const WireframeJob& j) {
             ++done;
             ctx.Progress(100 * done / passes, 3, done, passes);
         }
-    } else if (byPass) {
-        for (int k = 0; k < passes; ++k) {
-            double above = top;
-            for (double z : levels) {
-                for (const auto& c : paths[k]) cut(c, z, above);
-                above = z;
-                ++done;
-                ctx.Progress(100 * done / total, 3, done, total);
-            }
-        }
     } else {
-        double above = top;
-        for (double z : levels) {
+        // The level above cleared the way down only where its passes ran as
+        // this level's do; elsewhere the tool comes down from the top.
+        const auto from = [&](std::size_t i, double above) {
+            return i > 0 && byLevel[i].paths == byLevel[i - 1].paths ? above : top;
+        };
+        if (byPass) {
             for (int k = 0; k < passes; ++k) {
-                for (const auto& c : paths[k]) cut(c, z, above);
-                ++done;
-                ctx.Progress(100 * done / total, 3, done, total);
+                double above = top;
+                for (std::size_t i = 0; i < byLevel.size(); ++i) {
+                    for (const auto& c : (*byLevel[i].paths)[k]) cut(c, byLevel[i].z, from(i, above), byLevel[i].free);
+                    above = byLevel[i].z;
+                    ++done;
+                    ctx.Progress(100 * done / total, 3, done, total);
+                }
             }
-            above = z;
+        } else {
+            double above = top;
+            for (std::size_t i = 0; i < byLevel.size(); ++i) {
+                for (int k = 0; k < passes; ++k) {
+                    for (const auto& c : (*byLevel[i].paths)[k]) cut(c, byLevel[i].z, from(i, above), byLevel[i].free);
+                    ++done;
+                    ctx.Progress(100 * done / total, 3, done, total);
+                }
+                above = byLevel[i].z;
+            }
         }
     }
     w.Retract();
@@ -428,10 +580,13 @@ std::vector<Polyline> ParallelLines(const Area& centre, double angleDeg, double 
     return out;
 }
 
-// Rough type 2: adaptive clearing of the region's material at every level. The
-// tool may travel out of the material where its side is open: beyond a stock by
+// Rough type 2: adaptive clearing of the region's material at every level
+// (each level's own region where the check meshes reach into it). The tool
+// may travel out of the material where its side is open: beyond a stock by
 // the distance the machining allows, around the loops without a stock.
-cadcam::mwToolPath AdaptiveRough(CalcContext& ctx, const WireframeJob& j, const Area& region, double spacing) {
+cadcam::mwToolPath AdaptiveRough(CalcContext& ctx, const WireframeJob& j, const std::vector<double>& levels,
+                                 const std::vector<const Area*>& regions, const std::vector<Area>& material,
+                                 double spacing) {
     AdaptiveRoughingJob a;
     a.motion = j.motion;
     ReadAdaptiveSettings(*j.geo, j.radius, j.tolerance, j.climb, L"Two-axis rough", a);
@@ -440,36 +595,36 @@ cadcam::mwToolPath AdaptiveRough(CalcContext& ctx, const WireframeJob& j, const 
     for (const auto& c : poly::ContoursOf(j.geo->GetStock2dContainment(), j.tolerance))
         if (c.closed) stock.push_back(c.points);
     const double beyond = j.mp->GetCollCtrlOpStockParams().GetStockDefTolerance();
-    Area open = region;
-    if (!stock.empty() && beyond > 0 && std::isfinite(beyond))
-        open = poly::Difference(poly::Offset(poly::Nest(stock), beyond, j.arcTolerance), poly::Nest(ClosedLoops(j)));
-    else if (stock.empty() && !j.inside)
-        open = poly::Difference(poly::BoundingRect(region, 4 * j.radius + spacing), poly::Nest(ClosedLoops(j)));
-    a.areas.push_back({CentreArea(j, open, spacing), CentreArea(j, open, 0), region, spacing > 0});
-    for (double z : WireframeLevels(j)) a.levels.push_back({z, 0});
+    std::vector<const Area*> planned;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const Area& region = *regions[i];
+        const auto found = std::find(planned.begin(), planned.end(), &region);
+        if (found != planned.end()) {
+            a.levels.push_back({levels[i], static_cast<std::size_t>(found - planned.begin())});
+            continue;
+        }
+        if (region.Empty()) continue;
+        Area open = region;
+        if (!stock.empty() && beyond > 0 && std::isfinite(beyond))
+            open = poly::Difference(poly::Offset(poly::Nest(stock), beyond, j.arcTolerance), poly::Nest(ClosedLoops(j)));
+        else if (stock.empty() && !j.inside)
+            open = poly::Difference(poly::BoundingRect(region, 4 * j.radius + spacing), poly::Nest(ClosedLoops(j)));
+        // What the check meshes hold at this level is no way out.
+        if (!material[i].Empty()) open = poly::Difference(open, material[i]);
+        a.areas.push_back({CentreArea(j, open, spacing), CentreArea(j, open, 0), region, spacing > 0});
+        planned.push_back(&region);
+        a.levels.push_back({levels[i], a.areas.size() - 1});
+    }
     a.operation = 3;
     return AdaptiveRoughing(ctx, a);
 }
 
-cadcam::mwToolPath Rough(CalcContext& ctx, const WireframeJob& j) {
-    const std::vector<double> levels = WireframeLevels(j);
-    const double top = j.wf->GetMachiningAreaHeightsParams().GetStartHeight();
+// The passes of one level of offsets or lines, in cutting order, each a loop
+// or an open line, over the region's tool centre area.
+std::vector<ProfileCut> RoughCuts(const WireframeJob& j, const Area& region, const Area& centre, double profileSpacing) {
     const double stepover = j.mp->GetMaxStepoverDistance();
-    if (!(stepover > 0) || !std::isfinite(stepover))
-        Refuse(L"Two-axis rough: the stepover is {0} mm; give a stepover above 0 mm", {stepover});
-    const Area region = RoughRegion(j);
-    const double profileSpacing = j.wf->GetProfilePassFlg() ? std::max(0.0, j.wf->GetProfilePassSpacing()) : 0.0;
-    const Area centre = CentreArea(j, region, 0);
-    if (centre.Empty())
-        Refuse(L"Two-axis rough: the tool of {0} mm diameter does not fit into the area to clear; choose a smaller "
-               L"tool or a smaller allowance",
-               {2 * j.radius});
-    const int type = j.wf->GetRoughType();
-    if (type == 2) return AdaptiveRough(ctx, j, region, profileSpacing);
-
-    // The passes of one level, in cutting order, each a loop or an open line.
     std::vector<ProfileCut> cuts;
-    if (type == 1) {
+    if (j.wf->GetRoughType() == 1) {
         const Area inner = profileSpacing > 0 ? CentreArea(j, region, profileSpacing) : centre;
         auto lines = ParallelLines(inner, j.mp->GetParallelMachAngleInYX(), stepover);
         const bool zigzag = j.mp->GetCurMachType() != 0;
@@ -488,26 +643,58 @@ cadcam::mwToolPath Rough(CalcContext& ctx, const WireframeJob& j) {
             cuts.push_back({std::move(l), false});
         }
         for (auto& l : Directed(centre.Loops(), false, j.climb)) cuts.push_back({std::move(l), true});
-    } else {
-        // Types 0 and 2: offsets, each from the boundary.
-        auto rings = OffsetRings(j, region, profileSpacing, stepover);
-        if (!j.wf->GetReverseCuttingOrderFlg()) std::reverse(rings.begin(), rings.end());
-        if (type == 0 && j.mp->GetCurMachType() == 2) {
-            // Spiral: the rings of a level joined into continuous cuts.
-            std::vector<std::vector<Polyline>> directed;
-            for (auto& ring : rings) directed.push_back(Directed(std::move(ring), false, j.climb));
-            if (!directed.empty() && !directed.front().empty())
-                directed.front().front() = StartAt(j, directed.front().front(), DrilledEntry(*j.geo));
-            for (auto& l : SpiralCuts(directed, centre, std::max(2.5 * stepover, j.radius)))
-                cuts.push_back({std::move(l), false});
-            rings.clear();
-        }
-        for (auto& ring : rings)
-            for (auto& l : Directed(std::move(ring), false, j.climb)) cuts.push_back({std::move(l), true});
-        if (profileSpacing > 0)
-            for (auto& l : Directed(centre.Loops(), false, j.climb)) cuts.push_back({std::move(l), true});
+        return cuts;
     }
+    // Type 0: offsets, each from the boundary.
+    auto rings = OffsetRings(j, region, profileSpacing, stepover);
+    if (!j.wf->GetReverseCuttingOrderFlg()) std::reverse(rings.begin(), rings.end());
+    if (j.mp->GetCurMachType() == 2) {
+        // Spiral: the rings of a level joined into continuous cuts.
+        std::vector<std::vector<Polyline>> directed;
+        for (auto& ring : rings) directed.push_back(Directed(std::move(ring), false, j.climb));
+        if (!directed.empty() && !directed.front().empty())
+            directed.front().front() = StartAt(j, directed.front().front(), DrilledEntry(*j.geo));
+        for (auto& l : SpiralCuts(directed, centre, std::max(2.5 * stepover, j.radius)))
+            cuts.push_back({std::move(l), false});
+        rings.clear();
+    }
+    for (auto& ring : rings)
+        for (auto& l : Directed(std::move(ring), false, j.climb)) cuts.push_back({std::move(l), true});
+    if (profileSpacing > 0)
+        for (auto& l : Directed(centre.Loops(), false, j.climb)) cuts.push_back({std::move(l), true});
+    return cuts;
+}
 
+cadcam::mwToolPath Rough(CalcContext& ctx, const WireframeJob& j) {
+    const std::vector<double> levels = WireframeLevels(j);
+    const double top = j.wf->GetMachiningAreaHeightsParams().GetStartHeight();
+    const double stepover = j.mp->GetMaxStepoverDistance();
+    if (!(stepover > 0) || !std::isfinite(stepover))
+        Refuse(L"Two-axis rough: the stepover is {0} mm; give a stepover above 0 mm", {stepover});
+    const Area region = RoughRegion(j);
+    const double profileSpacing = j.wf->GetProfilePassFlg() ? std::max(0.0, j.wf->GetProfilePassSpacing()) : 0.0;
+    const Area centre = CentreArea(j, region, 0);
+    if (centre.Empty())
+        Refuse(L"Two-axis rough: the tool of {0} mm diameter does not fit into the area to clear; choose a smaller "
+               L"tool or a smaller allowance",
+               {2 * j.radius});
+
+    // A level where the check meshes reach into the region (a part wider
+    // below its contours) clears its own region, less what they hold there.
+    const std::vector<Area> material = CheckMaterial(j, levels);
+    std::vector<Area> ownRegion(levels.size());
+    std::vector<const Area*> regions;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        if (!ReachesInto(j, material[i], region)) {
+            regions.push_back(&region);
+            continue;
+        }
+        ownRegion[i] = poly::Difference(region, material[i]);
+        regions.push_back(&ownRegion[i]);
+    }
+    if (j.wf->GetRoughType() == 2) return AdaptiveRough(ctx, j, levels, regions, material, profileSpacing);
+
+    const std::vector<ProfileCut> cuts = RoughCuts(j, region, centre, profileSpacing);
     PassWriter w(j.motion);
     std::optional<P2> at;
     double above = top;
@@ -517,12 +704,19 @@ cadcam::mwToolPath Rough(CalcContext& ctx, const WireframeJob& j) {
     const std::optional<P2> drilled = DrilledEntry(*j.geo);
     for (std::size_t li = 0; li < levels.size(); ++li) {
         const double z = levels[li];
+        Area ownCentre;
+        std::vector<ProfileCut> ownCuts;
+        if (regions[li] != &region) {
+            ownCentre = CentreArea(j, *regions[li], 0);
+            if (!ownCentre.Empty()) ownCuts = RoughCuts(j, *regions[li], ownCentre, profileSpacing);
+        }
+        const Area& levelCentre = regions[li] == &region ? centre : ownCentre;
         bool first = true;
-        for (const auto& c : cuts) {
+        for (const auto& c : regions[li] == &region ? cuts : ownCuts) {
             Polyline pts = c.closed ? StartAt(j, c.points, first && drilled ? drilled : at) : c.points;
             const bool near = at && poly::Dist(*at, pts.front()) <= linkLimit;
             // The first cut of a level comes down through the level above, which is cleared.
-            w.MoveTo(pts.front(), z, (first || near) ? &centre : nullptr, &centre, above);
+            w.MoveTo(pts.front(), z, (first || near) ? &levelCentre : nullptr, &levelCentre, above);
             first = false;
             poly::Polyline rest(pts.begin() + 1, pts.end());
             if (c.closed) rest.push_back(pts.front());
