@@ -808,20 +808,28 @@ private:
     }
 
     // Whether the tool along the way keeps its engagement within the target
-    // on the raster (judged a cell apart, the material as it stands).
+    // on the raster, or the level's where the tool's edge leaves it (judged
+    // a cell apart, the material as it stands).
     bool Keeps(const MaterialGrid& grid, const Polyline& way) const {
-        const double cell = grid.Cell(), rho = r_ + 0.75 * cell;
         // The slivers round a corner lie along the tool's edge over a long
         // way: a coarser raster reads up to that much more there.
         const std::size_t most = static_cast<std::size_t>((target_ - kRasterSlack) * static_cast<double>(edge_.size()) / std::numbers::pi);
+        const double cell = grid.Cell();
+        const auto within = [&](P2 p) {
+            const double reach = r_ + 2 * cell;
+            return p.x - reach >= grid.Low().x && p.y - reach >= grid.Low().y && p.x + reach <= grid.High().x &&
+                   p.y + reach <= grid.High().y;
+        };
         for (std::size_t i = 1; i < way.size(); ++i) {
             const P2 a = way[i - 1], b = way[i];
             const double len = poly::Dist(a, b);
             if (len < 1e-12) continue;
             const P2 u = (b - a) * (1 / len);
             for (double d = std::min(cell, len);; d = std::min(d + cell, len)) {
-                if (grid.CountAt(a + u * d, u * rho, poly::Left(u) * rho, edge_, kSolid, most) > most)
-                    return false;
+                const P2 p = a + u * d;
+                const MaterialGrid& g = within(p) ? grid : cells_;
+                const double rho = r_ + 0.75 * g.Cell();
+                if (g.CountAt(p, u * rho, poly::Left(u) * rho, edge_, kSolid, most) > most) return false;
                 if (d >= len) break;
             }
         }
@@ -833,7 +841,7 @@ private:
     // it take near the end are a cell or two of the level's raster thick,
     // too thin for it to tell their engagement.
     MaterialGrid CornerGrid(P2 c, double half, const std::vector<AdaptivePass>& passes) const {
-        const double cell = std::min(h_, std::max(s_.tolerance / 10, r_ / 600));
+        const double cell = std::min(h_, std::max(s_.tolerance / 10, r_ / 300));
         MaterialGrid grid(c.x - half, c.y - half, c.x + half, c.y + half, cell);
         grid.Paint(material_, kSolid);
         const double reach = half + r_;
@@ -889,7 +897,7 @@ private:
         // of its cells apart at the corner, or it finds no smaller arc.
         std::optional<MaterialGrid> fine;
         const auto refine = [&] {
-            if (!fine) fine = CornerGrid(k.at, 3 * r_ + 2 * rho * slope, passes);
+            if (!fine) fine = CornerGrid(k.at, 2 * r_ + 2 * rho * slope + step_, passes);
         };
         // The loop cut last here: the next is reached back along it, through
         // what it cleared, and on along the side it started from (a way
