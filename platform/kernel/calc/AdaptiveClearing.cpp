@@ -887,7 +887,10 @@ private:
         const double leaves = 1 / std::cos(k.turn / 2) - 1, slope = std::tan(k.turn / 2);
         const double smallest = std::max(0.9 * s_.tolerance / leaves, k.round);
         double rho = std::min(2 * r_, std::min(k.before, k.after) / slope);
-        if (!(rho > smallest)) return;
+        // Sides shorter than two tool diameters (a pocket little wider than
+        // the tool): the loops round one corner reach the next, and the run
+        // along the walls, coming down onto what they leave, would plunge.
+        if (!(rho > smallest) || std::min(k.before, k.after) < 4 * r_) return;
         // The first arc: the smallest that keeps the engagement (the largest
         // must, or the corner holds more than loops round it can take).
         if (const Polyline widest = RoundCorner(k, rho); widest.size() < 2 || !Keeps(cells_, widest)) return;
@@ -910,13 +913,28 @@ private:
             if (last) {
                 linkWay.assign(last->rbegin() + 1, last->rend());
             } else {
-                // Onto the side from half a stepover off it, as part of the
-                // cut: a link straight onto it would graze what the passes
-                // left along it, thinner than a cell.
-                const P2 u = poly::Unit(way[1] - way[0]);
-                const P2 off = way[0] - u * (r_ / 2) + poly::Left(u) * (TurnOf(false) * s_.stepover / 2);
-                if (cells_.At(off, kAllowed) && poly::SegmentInside(travel_, off, way[0])) way.insert(way.begin(), off);
+                // Onto the side from off it, as part of the cut: a link
+                // straight onto it would graze what the passes left along it,
+                // thinner than a cell. From half a stepover off it, or farther
+                // where the tool's disc holds none of that there (a link through
+                // the clearance plane comes straight down onto it).
+                const P2 u = poly::Unit(way[1] - way[0]), side = poly::Left(u) * TurnOf(false);
+                std::optional<P2> from;
+                for (const double d : {s_.stepover / 2, s_.stepover, 2 * s_.stepover, r_ / 2, r_}) {
+                    const P2 off = way[0] - u * (r_ / 2) + side * d;
+                    if (!cells_.At(off, kAllowed) || !poly::SegmentInside(travel_, off, way[0])) break;
+                    if (!from) from = off;
+                    if (!cells_.AnyWithin(off, r_ - h_, kSolid)) {
+                        from = off;
+                        break;
+                    }
+                }
+                if (from) way.insert(way.begin(), *from);
                 link = at ? Link(*at, way.front(), linkWay) : AdaptiveLink::Up;
+                // Coming down onto material (what other corners keep within
+                // the tool's reach in a pocket little wider than the tool): no
+                // loops; the run along the walls takes the corner.
+                if (link != AdaptiveLink::Down && cells_.AnyWithin(way.front(), r_ - h_, kSolid)) return;
             }
             lastRemoved_.reset();
             for (const P2 p : way) Remove(p);
