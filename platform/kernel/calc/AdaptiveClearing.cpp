@@ -808,20 +808,28 @@ private:
     }
 
     // Whether the tool along the way keeps its engagement within the target
-    // on the raster (judged a cell apart, the material as it stands).
+    // on the raster, or the level's where the tool's edge leaves it (judged
+    // a cell apart, the material as it stands).
     bool Keeps(const MaterialGrid& grid, const Polyline& way) const {
-        const double cell = grid.Cell(), rho = r_ + 0.75 * cell;
         // The slivers round a corner lie along the tool's edge over a long
         // way: a coarser raster reads up to that much more there.
         const std::size_t most = static_cast<std::size_t>((target_ - kRasterSlack) * static_cast<double>(edge_.size()) / std::numbers::pi);
+        const double cell = grid.Cell();
+        const auto within = [&](P2 p) {
+            const double reach = r_ + 2 * cell;
+            return p.x - reach >= grid.Low().x && p.y - reach >= grid.Low().y && p.x + reach <= grid.High().x &&
+                   p.y + reach <= grid.High().y;
+        };
         for (std::size_t i = 1; i < way.size(); ++i) {
             const P2 a = way[i - 1], b = way[i];
             const double len = poly::Dist(a, b);
             if (len < 1e-12) continue;
             const P2 u = (b - a) * (1 / len);
             for (double d = std::min(cell, len);; d = std::min(d + cell, len)) {
-                if (grid.CountAt(a + u * d, u * rho, poly::Left(u) * rho, edge_, kSolid, most) > most)
-                    return false;
+                const P2 p = a + u * d;
+                const MaterialGrid& g = within(p) ? grid : cells_;
+                const double rho = r_ + 0.75 * g.Cell();
+                if (g.CountAt(p, u * rho, poly::Left(u) * rho, edge_, kSolid, most) > most) return false;
                 if (d >= len) break;
             }
         }
@@ -833,7 +841,7 @@ private:
     // it take near the end are a cell or two of the level's raster thick,
     // too thin for it to tell their engagement.
     MaterialGrid CornerGrid(P2 c, double half, const std::vector<AdaptivePass>& passes) const {
-        const double cell = std::min(h_, std::max(s_.tolerance / 10, r_ / 600));
+        const double cell = std::min(h_, std::max(s_.tolerance / 10, r_ / 300));
         MaterialGrid grid(c.x - half, c.y - half, c.x + half, c.y + half, cell);
         grid.Paint(material_, kSolid);
         const double reach = half + r_;
@@ -879,7 +887,10 @@ private:
         const double leaves = 1 / std::cos(k.turn / 2) - 1, slope = std::tan(k.turn / 2);
         const double smallest = std::max(0.9 * s_.tolerance / leaves, k.round);
         double rho = std::min(2 * r_, std::min(k.before, k.after) / slope);
-        if (!(rho > smallest)) return;
+        // Sides shorter than two tool diameters (a pocket little wider than
+        // the tool): the loops round one corner reach the next, and the run
+        // along the walls, coming down onto what they leave, would plunge.
+        if (!(rho > smallest) || std::min(k.before, k.after) < 4 * r_) return;
         // The first arc: the smallest that keeps the engagement (the largest
         // must, or the corner holds more than loops round it can take).
         if (const Polyline widest = RoundCorner(k, rho); widest.size() < 2 || !Keeps(cells_, widest)) return;
@@ -889,7 +900,7 @@ private:
         // of its cells apart at the corner, or it finds no smaller arc.
         std::optional<MaterialGrid> fine;
         const auto refine = [&] {
-            if (!fine) fine = CornerGrid(k.at, 3 * r_ + 2 * rho * slope, passes);
+            if (!fine) fine = CornerGrid(k.at, 2 * r_ + 2 * rho * slope + step_, passes);
         };
         // The loop cut last here: the next is reached back along it, through
         // what it cleared, and on along the side it started from (a way
@@ -902,13 +913,28 @@ private:
             if (last) {
                 linkWay.assign(last->rbegin() + 1, last->rend());
             } else {
-                // Onto the side from half a stepover off it, as part of the
-                // cut: a link straight onto it would graze what the passes
-                // left along it, thinner than a cell.
-                const P2 u = poly::Unit(way[1] - way[0]);
-                const P2 off = way[0] - u * (r_ / 2) + poly::Left(u) * (TurnOf(false) * s_.stepover / 2);
-                if (cells_.At(off, kAllowed) && poly::SegmentInside(travel_, off, way[0])) way.insert(way.begin(), off);
+                // Onto the side from off it, as part of the cut: a link
+                // straight onto it would graze what the passes left along it,
+                // thinner than a cell. From half a stepover off it, or farther
+                // where the tool's disc holds none of that there (a link through
+                // the clearance plane comes straight down onto it).
+                const P2 u = poly::Unit(way[1] - way[0]), side = poly::Left(u) * TurnOf(false);
+                std::optional<P2> from;
+                for (const double d : {s_.stepover / 2, s_.stepover, 2 * s_.stepover, r_ / 2, r_}) {
+                    const P2 off = way[0] - u * (r_ / 2) + side * d;
+                    if (!cells_.At(off, kAllowed) || !poly::SegmentInside(travel_, off, way[0])) break;
+                    if (!from) from = off;
+                    if (!cells_.AnyWithin(off, r_ - h_, kSolid)) {
+                        from = off;
+                        break;
+                    }
+                }
+                if (from) way.insert(way.begin(), *from);
                 link = at ? Link(*at, way.front(), linkWay) : AdaptiveLink::Up;
+                // Coming down onto material (what other corners keep within
+                // the tool's reach in a pocket little wider than the tool): no
+                // loops; the run along the walls takes the corner.
+                if (link != AdaptiveLink::Down && cells_.AnyWithin(way.front(), r_ - h_, kSolid)) return;
             }
             lastRemoved_.reset();
             for (const P2 p : way) Remove(p);

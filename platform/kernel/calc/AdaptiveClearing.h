@@ -21,6 +21,9 @@
 // Zig-zag, a pass runs conventional where no climbing pass starts from its
 // place, or where only a conventional one takes material at once (across a
 // band along a wall: out climbing, back conventional, with no link back between).
+// Last, the corners of the area (sharp, or round on a small arc) are taken in
+// loops along both sides round arcs each smaller than the one before, as far
+// as the engagement allows, down to the arc that leaves the tolerance.
 // The plan depends on its inputs only (no threads, no clock).
 
 #include <functional>
