@@ -72,7 +72,9 @@ constexpr RegimeRow kRules[] = {
     {RegimeMember::IsRapidRetractFeedRate, {Yes, Yes, Yes, Yes, Yes}},
     {RegimeMember::UseLeadOutFeedRate, {No, No, Yes, No, No}},
     {RegimeMember::RetractFeedRate, {Yes, Yes, No, Yes, Yes}},
-    {RegimeMember::PlungeSpindleSpeed, {No, No, No, SubRough, SubRough}},
+    // The calculation keeps one spindle speed over a milling path, ramps and
+    // plunges included: a plunge spindle speed would be shown and not cut at.
+    {RegimeMember::PlungeSpindleSpeed, {No, No, No, No, No}},
     {RegimeMember::PlungeFeedRate, {Yes, Yes, No, NotSubRoughNotCycloid, NotCycloid}},
     {RegimeMember::PlungeAndLeadOutFeedRate, {No, No, No, SubRough, No}},
     {RegimeMember::IsRapidLeadOutFeedRate, {No, No, No, No, SubRough}},
