@@ -707,7 +707,9 @@ int SimulateMachinings(const std::vector<std::string_view>& args, std::ostream& 
     if (!leftOut.empty()) {
         std::string names;
         for (const std::string& id : leftOut) names += (names.empty() ? "" : ", ") + Printable(id);
-        err << "kavricam: simulated without " << names << " (left out, see above)\n";
+        err << "kavricam: simulated without " << names << " (left out, see above)";
+        if (!line.Option("--stages")) err << "; " << ReplayHint(line.positional[0], leftOut);
+        err << '\n';
     }
     const auto notches = std::count_if(events.begin(), events.end(), [](const Event& e) { return std::strcmp(e.kind, "notch") == 0; });
     if (notches > 0)
