@@ -25,21 +25,20 @@ using nlohmann::json;
 
 using namespace Kavri::Testing;
 
-namespace {
-
 struct Case {
     const char* example;
     const char* machining;
 };
 
-// One machining of each strategy with speed groups.
+// One machining of each strategy that uses speed groups (tapping uses none).
 const Case kCases[] = {
     {"milling", "pocket-offsets"}, {"milling", "slot"},       {"milling", "face-stock"},
     {"milling", "slope-edge"},     {"mould", "rough-offsets"}, {"mould", "finish-cusp-offsets"},
     {"mould", "plunge-rough"},     {"plate", "centre-holes"},  {"plate", "countersink"},
-    {"plate", "counterbore"},      {"plate", "drill-through"}, {"plate", "tap"},
-    {"plate", "ream"},             {"plate", "thread-m8"},
+    {"plate", "counterbore"},      {"plate", "drill-through"}, {"plate", "ream"},             {"plate", "thread-m8"},
 };
+
+namespace {
 
 struct Listed {
     std::string value;
@@ -100,6 +99,7 @@ struct PathRegimes {
 
 std::optional<PathRegimes> Generate(const ExampleCopy& copy, const std::string& machining) {
     const fs::path folder = copy.File().parent_path();
+    fs::create_directories(folder / "out");
     const Outcome run = RunKavricam(folder, "generate '" + copy.File().string() + "' --machining '" + machining +
                                                 "' --out out");
     EXPECT_EQ(run.exitCode, 0) << run.err;
@@ -115,9 +115,10 @@ std::optional<PathRegimes> Generate(const ExampleCopy& copy, const std::string& 
     return regimes;
 }
 
-class SpeedGroupsOf : public ::testing::TestWithParam<Case> {};
-
 }  // namespace
+
+// One machining of each strategy, a test of its own so that they run side by side.
+class SpeedGroupsOf : public ::testing::TestWithParam<Case> {};
 
 TEST_P(SpeedGroupsOf, ATypedTotalIsListedAndCutAtAndATypedPercentageIsListed) {
     const Case c = GetParam();
@@ -135,13 +136,14 @@ TEST_P(SpeedGroupsOf, ATypedTotalIsListedAndCutAtAndATypedPercentageIsListed) {
             SCOPED_TRACE(withFlag ? "with IsTotal true" : "the total alone");
             const ExampleCopy typed(c.example, "speed-groups-", [&](json& document) {
                 json& parameters = MachiningOf(document, c.machining)["parameters"];
+                parameters.erase(group + "/Percentage");
                 parameters[group + "/Total"] = {{"value", total}, {"unit", unit}};
                 if (withFlag) parameters[group + "/IsTotal"] = true;
             });
             const std::map<std::string, Listed> listed = Defaults(typed, c.machining);
             ASSERT_TRUE(listed.contains(group + "/Total"));
             const auto [number, listedUnit] = NumberOf(listed.at(group + "/Total").value);
-            EXPECT_TRUE(Near(number, total) && listedUnit == unit)
+            EXPECT_TRUE(Near(number, total) && listedUnit == (spindle ? "rev/min" : unit))
                 << "typed " << total << " " << unit << ", defaults lists " << listed.at(group + "/Total").value;
             EXPECT_EQ(listed.at(group + "/IsTotal").value, "true");
             if (!withFlag) continue;
@@ -153,7 +155,9 @@ TEST_P(SpeedGroupsOf, ATypedTotalIsListedAndCutAtAndATypedPercentageIsListed) {
 
         // A percentage typed: the total follows it, and the group counts by the percentage.
         const ExampleCopy byPercentage(c.example, "speed-groups-", [&](json& document) {
-            MachiningOf(document, c.machining)["parameters"][group + "/Percentage"] = 50;
+            json& parameters = MachiningOf(document, c.machining)["parameters"];
+            parameters.erase(group + "/Total");
+            parameters[group + "/Percentage"] = 50;
         });
         const std::map<std::string, Listed> listed = Defaults(byPercentage, c.machining);
         EXPECT_EQ(listed.at(group + "/IsTotal").value, "false");

@@ -75,10 +75,12 @@ constexpr RegimeRow kRules[] = {
     // The calculation keeps one spindle speed over a milling path, ramps and
     // plunges included: a plunge spindle speed would be shown and not cut at.
     {RegimeMember::PlungeSpindleSpeed, {No, No, No, No, No}},
-    {RegimeMember::PlungeFeedRate, {Yes, Yes, No, NotSubRoughNotCycloid, NotCycloid}},
+    // Constant-cusp finishing, facing and three-axis curve following cut
+    // their leads at the feed rate.
+    {RegimeMember::PlungeFeedRate, {No, No, No, NotSubRoughNotCycloid, NotCycloid}},
     {RegimeMember::PlungeAndLeadOutFeedRate, {No, No, No, SubRough, No}},
     {RegimeMember::IsRapidLeadOutFeedRate, {No, No, No, No, SubRough}},
-    {RegimeMember::LeadOutFeedRate, {Yes, Yes, Yes, NotSubRoughNotCycloid, NotCycloidNorAdaptive}},
+    {RegimeMember::LeadOutFeedRate, {No, No, Yes, NotSubRoughNotCycloid, NotCycloidNorAdaptive}},
 };
 
 bool Holds(Rule rule, RegimeControls& c) {

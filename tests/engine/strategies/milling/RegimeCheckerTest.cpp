@@ -174,11 +174,11 @@ TEST_F(RegimeChecks, RuleMatrixOverTheSixStrategiesAndTheirControllingValues) {
         const char* expected;
     };
     const Case cases[] = {
-        {&kConstantCusp, {.passForm = kEquidistant, .sourceGeometry = 0}, true, "YYYYY YYYNN NNNNY YYYNY YNYNN YYNY"},
-        {&kConstantCusp, {.passForm = kEquidistant, .sourceGeometry = kUserDefined}, false, "NYYYY NNNNN NNNNN NNNNY YNYNN YYNY"},
-        {&kFace, {}, true, "YYYYY YYYNN NNNNN NNNNY YNYNN YYNY"},
-        {&kThreeAxis, {}, true, "YYYYY YYYNN NNNNN NNNNY YNYNN YYNY"},
-        {&kThreeAxis, {}, false, "NYYYY NNNNN NNNNN NNNNY YNYNN YYNY"},
+        {&kConstantCusp, {.passForm = kEquidistant, .sourceGeometry = 0}, true, "YYYYY YYYNN NNNNY YYYNY YNNNN NYNY"},
+        {&kConstantCusp, {.passForm = kEquidistant, .sourceGeometry = kUserDefined}, false, "NYYYY NNNNN NNNNN NNNNY YNNNN NYNY"},
+        {&kFace, {}, true, "YYYYY YYYNN NNNNN NNNNY YNNNN NYNY"},
+        {&kThreeAxis, {}, true, "YYYYY YYYNN NNNNN NNNNY YNNNN NYNY"},
+        {&kThreeAxis, {}, false, "NYYYY NNNNN NNNNN NNNNY YNNNN NYNY"},
         {&kPlunge, {.passForm = kAdaptive, .subStrategy = 0}, true, "YYYYY YYYNN NNNNN NNNNY YNNNN YYYN"},
         {&kRough, {.passForm = kAdaptive, .zigzag = true, .subStrategy = 0}, true, "YYYNY YYYYY YYYYN NNNNN YNNYN NYNY"},
         {&kRough, {.passForm = kAdaptive, .zigzag = false, .subStrategy = 0}, true, "YYYYY YYYNN YYYYN NNNNN YNNYN NYNY"},
