@@ -148,7 +148,7 @@ bool MachiningRegimesConverter::ConvertMillingRegimes(ToolPathTaskContext& conte
     }
     if (inUse(fits.PlungeSpindleSpeed)) {
         auto& plunge = *fits.PlungeSpindleSpeed.Get();
-        const double percentage = plunge.Percentage.GetValue().GetValue();
+        const double percentage = UsedDoubleValue(&machining, plunge.Percentage).GetValue();
         if (percentage - 100.0 <= -1e-8 || percentage - 100.0 >= 1e-8)
             milling().SetRampSpindleSpeedFlag(true).SetRampSpindleSpeed(UsedDoubleValue(&machining, plunge.Total));
     }
@@ -162,7 +162,7 @@ bool MachiningRegimesConverter::ConvertMillingRegimes(ToolPathTaskContext& conte
         if (rough)
             milling().SetPlungeFeedRate(total(plunge));
         else
-            converter.SetLeadInFeedRatePercentage(plunge.Percentage.GetValue());
+            converter.SetLeadInFeedRatePercentage(UsedDoubleValue(&machining, plunge.Percentage));
     }
     if (inUse(fits.PlungeAndLeadOutFeedRate))
         milling().SetPlungeFeedRate(total(*fits.PlungeAndLeadOutFeedRate.Get()));
@@ -171,7 +171,7 @@ bool MachiningRegimesConverter::ConvertMillingRegimes(ToolPathTaskContext& conte
         if (Route == MillingRegimesRoute::Plunge || rough)
             converter.SetRetractFeedRate(total(leadOut));
         else if (Route == MillingRegimesRoute::Common)
-            converter.SetLeadOutFeedRatePercentage(leadOut.Percentage.GetValue());
+            converter.SetLeadOutFeedRatePercentage(UsedDoubleValue(&machining, leadOut.Percentage));
     }
     return true;
 }

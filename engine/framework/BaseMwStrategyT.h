@@ -12,6 +12,8 @@ namespace Kavri::Cam::MW {
 class BaseMwTurningStrategy : public BaseMwStrategy {
 public:
     bool GetData(StrategyDataContext& data) const override;
+    // The regime's feed per turn, a plain number, is in millimetres per turn.
+    CString GetValueUnitText(Machining& machining, const ParameterFullId& path) const override;
 };
 
 template <class Base, class Accessor, CamCommandId::CamCommandId CommandId>

@@ -249,9 +249,10 @@ bool HoleMachiningRegimesChecker<Strategy>::ConvertMachiningRegimes(ToolPathTask
     milling().SetFeedRate(feed);
     if (IsThreadMilling() || Traits::kRegimeColumn == HoleRegimeColumn::ThreadTapping) regimes.SetRetractFeedRate(feed);
     if (IsThreadMilling()) {
-        if (checker.Check(r.PlungeFeedRate)) holes.SetDefaultLeadInPercentage(r.PlungeFeedRate.Get()->Percentage.GetValue());
+        if (checker.Check(r.PlungeFeedRate))
+            holes.SetDefaultLeadInPercentage(UsedDoubleValue(&machining, r.PlungeFeedRate.Get()->Percentage));
         if (checker.Check(r.ProcessFeedRate))
-            holes.SetDefaultLeadOutPercentage(r.ProcessFeedRate.Get()->Percentage.GetValue());
+            holes.SetDefaultLeadOutPercentage(UsedDoubleValue(&machining, r.ProcessFeedRate.Get()->Percentage));
     }
     milling().SetPlungeFeedRate(checker.Check(r.BottomDepartureFeedRate)
                                     ? KernelFeed(r, UsedDoubleValue(&machining, r.BottomDepartureFeedRate.Get()->Total))

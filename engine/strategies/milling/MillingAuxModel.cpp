@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace Kavri::Cam::MW::Milling {
 
@@ -121,7 +122,13 @@ DoubleValue ZoneMarkerSize(const SafetyZone& zone) {
     return DoubleValue(size.HasUnit() ? size.GetValueAs(KVUnits::Millimeter) : size.GetValue());
 }
 
-IntValue ZoneColor(const SafetyZone& zone) { return IntValue(static_cast<int>(zone.GetBaseProp().GetColor() & 0x00FFFFFFu)); }
+// The zone keeps its colour as 0xRRGGBB; the parameter holds it as the colour
+// select reads it, red + green x 256 + blue x 65536.
+IntValue ZoneColor(const SafetyZone& zone) {
+    const std::uint32_t rgb = zone.GetBaseProp().GetColor();
+    const std::uint32_t red = (rgb >> 16) & 0xFFu, green = (rgb >> 8) & 0xFFu, blue = rgb & 0xFFu;
+    return IntValue(static_cast<int>(red | (green << 8) | (blue << 16)));
+}
 
 IntValue ZoneSymbol(const SafetyZone* zone) {
     constexpr int kSquare = 1;

@@ -1,5 +1,6 @@
 #include "engine/strategies/plunge/PlungeChecker.h"
 
+#include "engine/strategies/plunge/PlungeStrategyTraits.h"
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/framework/MachiningReferences.h"
@@ -40,6 +41,8 @@ bool OffersContours(Machining& machining, PlungeGeometryParametersAccessor& g) {
 
 // The rules in the order they are tried; the first that names the parameter decides.
 bool PlungeChecker::Check(BaseParameterAccessor parameter) {
+    // A regime member counts as the regime's conversion counts it.
+    if (!Milling::MillingMachiningRegimesChecker<PlungeStrategy>(GetMachining()).Check(parameter)) return false;
     auto root = PlungeStrategy::GetParameters(GetMachining());
     auto& g = *root.Geometry.Get();
     const auto is = [&parameter](const auto&... candidates) { return CompareAny(parameter, candidates...); };

@@ -84,7 +84,7 @@ void PlungeStrategy::CompleteToolPath(StrategyContext& context) const {
     auto& leads = *parameters.AuxiliaryTransformation->LeadInOut.Get();
     Convert::AddLeadInSections(context, leads.LeadIn->Length.GetValue());
     Convert::AddLeadInOutFeedrates(context, leads.LeadOut->Length.GetValue(),
-                          parameters.MachiningRegimes->PlungeFeedRate->Total.GetValue());
+                          UsedDoubleValue(context.GetMachining(), parameters.MachiningRegimes->PlungeFeedRate->Total));
 }
 
 bool PlungeStrategy::handleDerivedValue(ValueFromSourceContext& context) const {

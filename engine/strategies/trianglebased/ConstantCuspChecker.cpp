@@ -1,5 +1,6 @@
 #include "engine/strategies/trianglebased/ConstantCuspChecker.h"
 
+#include "engine/strategies/trianglebased/ConstantCuspStrategyTraits.h"
 #include "engine/framework/OneOf.h"
 #include "engine/strategies/trianglebased/ConstantCuspStrategy.h"
 
@@ -17,6 +18,8 @@ constexpr int kSection = 4, kTangentSection = 5, kOrthogonalSection = 6, kProfil
 
 // The rules in the order they are tried; the first that names the parameter decides.
 bool ConstantCuspChecker::Check(BaseParameterAccessor parameter) {
+    // A regime member counts as the regime's conversion counts it.
+    if (!Milling::MillingMachiningRegimesChecker<ConstantCuspStrategy>(GetMachining()).Check(parameter)) return false;
     auto root = ConstantCuspStrategy::GetParameters(GetMachining());
     auto& g = *root.Geometry.Get();
     auto& s = *root.Strategy.Get();

@@ -1,5 +1,6 @@
 #include "engine/strategies/trianglebased/RoughChecker.h"
 
+#include "engine/strategies/trianglebased/RoughStrategyTraits.h"
 #include "engine/framework/OneOf.h"
 #include "engine/strategies/trianglebased/RoughStrategy.h"
 
@@ -14,6 +15,8 @@ constexpr int kSection = 4, kTangentSection = 5, kOrthogonalSection = 6, kProfil
 
 // The rules in the order they are tried; the first that names the parameter decides.
 bool RoughChecker::Check(BaseParameterAccessor parameter) {
+    // A regime member counts as the regime's conversion counts it.
+    if (!Milling::MillingMachiningRegimesChecker<RoughStrategy>(GetMachining()).Check(parameter)) return false;
     auto root = RoughStrategy::GetParameters(GetMachining());
     auto& g = *root.Geometry.Get();
     auto& s = *root.Strategy.Get();

@@ -1,6 +1,8 @@
 #include "engine/strategies/turning/ThreadingStrategy.h"
 
+#include "engine/convert/MachiningRegimesConverter.h"
 #include "engine/framework/ConverterFunctions.h"
+#include "engine/framework/MachiningReferences.h"
 #include "engine/framework/NumericTolerance.h"
 #include "engine/framework/StrategyDescription.h"
 #include "engine/framework/StrategyFactory.h"
@@ -71,6 +73,17 @@ void DeriveFromTool(Machining& machining, ThreadingParametersAccessor& root) {
         tilt.SetBaseValue(value);
     }
 }
+
+// The spindle direction the path runs at: the conversion takes it from the
+// cutter's side (the stored direction places the cutter's reference point).
+bool TakePathSpindleDirection(ValueFromSourceContext& context, ThreadingParametersAccessor& root) {
+    IntValue* integer = context.GetValue() ? context.GetValue()->AsInt() : nullptr;
+    Tool* tool = ToolOf(*context.GetMachining());
+    if (!integer || !tool || !context.IsForParameter(root.MachiningRegimes->SpindleDirection)) return false;
+    integer->SetValue(GetTurningSpindleDirection(tool));
+    context.SetSource(ValueSource::Tool);
+    return true;
+}
 }  // namespace
 
 ThreadingParametersAccessor GetThreadingParameters(Machining& machining) {
@@ -121,6 +134,7 @@ bool ThreadingStrategy::handleDerivedValue(ValueFromSourceContext& context) cons
     ThreadingParametersAccessor root(context.GetParameters());
     auto& geometry = *root.Geometry.Get();
     auto& strategy = *root.Strategy.Get();
+    if (TakePathSpindleDirection(context, root)) return true;
     if (integer && context.IsForParameter(geometry.CuttingDirection)) {
         const int used = UsedCuttingDirection(machining);
         if (used == integer->GetValue()) return false;
@@ -153,6 +167,7 @@ bool ThreadingStrategy::handleFromSourceParameterValue(ValueFromSourceContext& c
     ThreadingDefaultGetter defaults(machining);
     BaseValue* value = context.GetValue();
     auto& aux = *root.AuxiliaryTransformations.Get();
+    if (TakePathSpindleDirection(context, root)) return true;
     if (value && value->AsInt()) {
         const IntParameterAccessor* member = RequestedMember(context, AuxiliaryIntegersFromSource(aux));
         if (member) return TakeGetterValue(*value, *member, defaults);

@@ -35,6 +35,8 @@ bool FaceChecker::HasMaterialAbovePlane() {
 }
 
 bool FaceChecker::Check(BaseParameterAccessor parameter) {
+    // A regime member counts as the regime's conversion counts it.
+    if (!Milling::MillingMachiningRegimesChecker<FaceStrategy>(GetMachining()).Check(parameter)) return false;
     auto root = FaceStrategy::GetParameters(GetMachining());
     auto& g = *root.Geometry.Get();
     auto& s = *root.Strategy.Get();

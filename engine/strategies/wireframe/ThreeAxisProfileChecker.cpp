@@ -1,5 +1,6 @@
 #include "engine/strategies/wireframe/ThreeAxisProfileChecker.h"
 
+#include "engine/strategies/wireframe/ThreeAxisProfileStrategyTraits.h"
 #include "engine/framework/OneOf.h"
 #include "engine/strategies/wireframe/ThreeAxisProfileEnums.h"
 #include "engine/strategies/wireframe/ThreeAxisProfileStrategy.h"
@@ -18,6 +19,8 @@ constexpr int kArc = 0, kHorizontalArc = 1, kVerticalArc = 2, kOrthogonalArc = 3
 }  // namespace
 
 bool ThreeAxisProfileChecker::Check(BaseParameterAccessor parameter) {
+    // A regime member counts as the regime's conversion counts it.
+    if (!Milling::MillingMachiningRegimesChecker<ThreeAxisProfileStrategy>(GetMachining()).Check(parameter)) return false;
     auto root = ThreeAxisProfileStrategy::GetParameters(GetMachining());
     auto& g = *root.Geometry.Get();
     auto& s = *root.Strategy.Get();

@@ -1,5 +1,6 @@
 #include "engine/strategies/wireframe/TwoAxisProfileChecker.h"
 
+#include "engine/strategies/wireframe/TwoAxisProfileStrategyTraits.h"
 #include "engine/framework/OneOf.h"
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/DirectGeometryAccessor.h"
@@ -35,6 +36,8 @@ bool TwoAxisProfileChecker::HasFacetedGeometry() {
 }
 
 bool TwoAxisProfileChecker::Check(BaseParameterAccessor parameter) {
+    // A regime member counts as the regime's conversion counts it.
+    if (!Milling::MillingMachiningRegimesChecker<TwoAxisProfileStrategy>(GetMachining()).Check(parameter)) return false;
     auto root = TwoAxisProfileStrategy::GetParameters(GetMachining());
     auto& g = *root.Geometry.Get();
     auto& s = *root.Strategy.Get();

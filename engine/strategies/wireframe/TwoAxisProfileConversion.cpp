@@ -651,7 +651,7 @@ void TwoAxisProfileConverter::CompleteToolPath(StrategyContext& context) {
         auto& leads = *parameters.AuxiliaryTransformations->LeadInOut.Get();
         Convert::AddLeadInSections(context, leads.LeadIn->Length.GetValue());
         Convert::AddLeadInOutFeedrates(context, leads.LeadOut->Length.GetValue(),
-                                       parameters.MachiningRegimes->PlungeFeedRate->Total.GetValue());
+                                       UsedDoubleValue(context.GetMachining(), parameters.MachiningRegimes->PlungeFeedRate->Total));
     }
 }
 

@@ -38,6 +38,10 @@ CompoundModelRefModel ModelOf(Machining& machining, Compound TwoAxisProfileGeome
     });
 }
 
+// What the calculation answers when the machining gives it no contour.
+constexpr const wchar_t* kNoDriveCurvesText =
+    L"Two-axis passes: there are no drive curves to machine; pick contours or faces";
+
 // Which kinds of element the machined geometry holds.
 struct Kinds {
     bool solids = false;  // bodies (kinds 0 to 3)
@@ -129,6 +133,17 @@ bool TwoAxisProfileValidator::Validate(BaseValidityChecker& checker) const {
     MCS* mcs = GetContext().GetMCS();
     const CString none;
     const auto fromSource = [](const DoubleParameterAccessor& p) { return p.GetValue().IsFromSource(); };
+
+    // 0: picked edges are no contour; the calculation would find no drive
+    // curve, and validate says so first, in the words generate uses.
+    if (g.SourceGeometry.GetValue() == static_cast<int>(TwoAxisSourceGeometry::UserDefined)) {
+        std::vector<CamGeometryWrap> targets = TwoAxisProfileStrategyAux::GetTargetElements(machining);
+        const auto byKind = CF::GetCountTypes(targets);
+        if (!targets.empty() && byKind.size() == byKind.count(ElemTypes::Edge)) {
+            auto asserted = checker.ForceAssertedParameter(g.Elements);
+            checker.ExpectTrue(false, CString(kNoDriveCurvesText));
+        }
+    }
 
     // 1, 2: machining angle and maximal stepover.
     if (usage(s.MachiningAngle))

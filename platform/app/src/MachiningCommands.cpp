@@ -268,7 +268,7 @@ public:
         StoreGroups(machining_.GetParameters());
         usage_ = CreateParameterUsage(machining_);
         out_ << "parameter\tvalue\tdefault\tsource\tin use\n";
-        Walk(machining_.GetParameters(), "", {});
+        Walk(machining_.GetParameters(), "", {}, true);
     }
 
 private:
@@ -283,7 +283,9 @@ private:
         }
     }
 
-    void Walk(Parameters& set, const std::string& prefix, const ParameterFullId& path) {
+    // A member of a group the machining does not use is not used either,
+    // whatever its own rule says (the checker answers for the group).
+    void Walk(Parameters& set, const std::string& prefix, const ParameterFullId& path, bool groupInUse) {
         if (!set.GetType()) return;
         for (const auto& descriptor : set.GetType()->GetDescriptors()) {
             const std::string name = prefix + Printable(descriptor->GetSystemName());
@@ -291,20 +293,20 @@ private:
             here.push_back({descriptor->GetUID(), -1});
             BaseValue* stored = set.GetValue(*descriptor);
             if (stored && stored->AsAggregate()) {
-                Walk(stored->AsAggregate()->GetValue(), name + "/", here);
+                Walk(stored->AsAggregate()->GetValue(), name + "/", here, groupInUse && InUse(set, descriptor) != "no");
                 continue;
             }
-            Line(set, descriptor, name, here);
+            Line(set, descriptor, name, here, groupInUse);
         }
     }
 
     void Line(Parameters& set, const std::shared_ptr<ParameterDescriptor>& descriptor, const std::string& name,
-              const ParameterFullId& path) {
+              const ParameterFullId& path, bool groupInUse) {
         const BaseValue* def = descriptor->GetDefaultValue();
         const UsedValue used = ResolveUsedValue(machining_, path);
         out_ << name << '\t' << (used.value ? ValueText(loaded_, *descriptor, *used.value, used.unitText) : "-") << '\t'
              << (def ? ValueText(loaded_, *descriptor, *def, used.unitText) : "-") << '\t' << SourceText(name, used)
-             << '\t' << InUse(set, descriptor) << '\n';
+             << '\t' << (groupInUse ? InUse(set, descriptor) : "no") << '\n';
     }
 
     // Where the value comes from; a value the document does not write is

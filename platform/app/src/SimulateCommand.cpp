@@ -749,7 +749,9 @@ int SimulateMachinings(const std::vector<std::string_view>& args, std::ostream& 
     if (!leftOut.empty()) {
         std::string names;
         for (const std::string& id : leftOut) names += (names.empty() ? "" : ", ") + Printable(id);
-        err << "kavricam: simulated without " << names << " (left out, see above)\n";
+        err << "kavricam: simulated without " << names << " (left out, see above)";
+        if (!line.Option("--stages")) err << "; " << ReplayHint(line.positional[0], leftOut);
+        err << '\n';
     }
     std::set<SourceBodyType> notched;
     for (const Event& e : events)

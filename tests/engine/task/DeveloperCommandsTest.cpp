@@ -92,7 +92,8 @@ protected:
     CKvw32Doc document;
 };
 
-// The kernel machining types and patterns the Part's table names.
+// Each kernel machining type and pattern a kernel file can carry opens the
+// strategy that writes it; a type no strategy writes opens none.
 TEST_F(DeveloperCommands, TheKernelTypeAndPatternDecideTheStrategy) {
     struct Case {
         int type;

@@ -270,17 +270,13 @@ TEST_F(MillingRegimes, SpindleButtonsDeriveTheSpeedFromCuttingSpeedAndDiameter) 
         double cuttingSpeed;  // m/min
         double diameter;      // mm
         std::optional<double> spindle;
-        std::optional<double> plunge;
     };
-    const double exactSmall = 500.0 / (1e-6 * std::numbers::pi);
     const Case cases[] = {
-        {0.5, 5.0, 31.83, 500.0 / (5.0 * std::numbers::pi)},
-        {20.0, 10.0, 636.62, 20000.0 / (10.0 * std::numbers::pi)},
-        {0.5, 0.0, std::nullopt, std::nullopt},
-        // At the limit only the plunge button computes.
-        {0.5, 1e-6, std::nullopt, exactSmall},
+        {0.5, 5.0, 31.83},
+        {20.0, 10.0, 636.62},
+        {0.5, 0.0, std::nullopt},
+        {0.5, 1e-6, std::nullopt},
     };
-    // A rough two-axis profile plunges at a spindle speed of its own.
     Load("examples/milling/milling.kcam.json");
     Machining& machining = Named(kPocket);
     Wireframe::TwoAxisProfileStrategy::GetParameters(machining).Strategy->StrategyType.SetValue(0);
@@ -292,23 +288,14 @@ TEST_F(MillingRegimes, SpindleButtonsDeriveTheSpeedFromCuttingSpeedAndDiameter) 
         r.CuttingSpeed.SetValue(DoubleValue(c.cuttingSpeed, KVUnits::MeterPerMinute));
         r.Diameter.SetValue(DoubleValue(c.diameter, KVUnits::Millimeter));
         r.SpindleSpeed.SetValue(DoubleValue(1000.0, KVUnits::RevolutionsPerMinute));
-        auto& plunge = *r.PlungeSpindleSpeed.Get();
-        plunge.Total.SetValue(DoubleValue(700.0, KVUnits::RevolutionsPerMinute));
-        plunge.IsTotal.SetValue(false);  // percentage mode
 
         kvpf::NumericInputControl* speed = tab.GetSpindleSpeedInput();
         speed->UserClickAdditionalButton(speed->FindAdditionalButton(L"!SpindleSpeedCalcButton"));
         EXPECT_NEAR(r.SpindleSpeed.GetValueAs(KVUnits::RevolutionsPerMinute), c.spindle.value_or(1000.0), 1e-9);
         EXPECT_NEAR(speed->GetValue(), c.spindle.value_or(1000.0), 1e-9) << "the form shows the stored speed";
-
-        // Written or not, the button tells the form; a written speed tells it twice.
-        const size_t before = Notifications();
-        tab.GetPlungeSpeedCalcButton()->UserClick();
-        EXPECT_NEAR(plunge.Total.GetValue().GetValueAs(KVUnits::RevolutionsPerMinute), c.plunge.value_or(700.0),
-                    c.plunge.value_or(700.0) * 1e-12);
-        EXPECT_FALSE(plunge.IsTotal.GetValue()) << "the plunge pair stays in percentage mode";
-        EXPECT_EQ(Notifications() - before, c.plunge ? 2u : 1u);
     }
+    // Milling paths keep one spindle speed throughout: the plunge speed and its button are not offered.
+    EXPECT_FALSE(tab.GetPlungeSpeedCalcButton()->IsShown());
 }
 
 // ---------------------------------------------------------------- feeds

@@ -6,6 +6,7 @@
 
 #include "tests/ui/framework/ModuleDocument.h"
 #include "tests/ui/framework/TestForms.h"
+#include "engine/convert/MachiningRegimesConverter.h"
 #include "engine/convert/turning/TurningConverter.h"
 #include "engine/framework/ConverterFunctionsTools.h"
 #include "engine/framework/MachiningReferences.h"
@@ -411,7 +412,9 @@ TEST_F(TurningRegimes, ThreadingDirectionComesOnlyFromAThreadCutter) {
     in.toolDirection = static_cast<int>(ConverterFunctions::GetGeometryParamTool(cutter).second);
     in.orientationDeg = 90.0;
     const int expected = ThreadCutterSpindleDirection(in, 0);
-    EXPECT_EQ(tab.GetSpindleDirectionSelect()->GetCustomId(), expected);
+    // The page shows the direction the path runs at, taken from the cutter's
+    // side; the stored one places the cutter's reference point.
+    EXPECT_EQ(tab.GetSpindleDirectionSelect()->GetCustomId(), GetTurningSpindleDirection(cutter));
     EXPECT_EQ(r.SpindleDirection.GetValue(), expected);
 
     // A rhombic turning tool in its place has no orientation to read.

@@ -152,9 +152,9 @@ void GrooveGeometryTab::BuildUI(StrategyFormBuilder&& builder) {
 
 // ------------------------------------------------------------------ refresh
 
-// Unlike the Part as first written, the exclusions are kept while the part is
-// missing: a part that is detached for a moment, or cannot be read, would
-// otherwise cost the user the choices made in the part-information dialog.
+// The exclusions are kept while the part is missing: a part that is detached
+// for a moment, or cannot be read, would otherwise cost the user the choices
+// made in the part-information dialog.
 void GrooveGeometryTab::UpdateDialog() {
     if (!sourceGeometrySelect) return;
     RemoveInvalidElements();

@@ -1,5 +1,6 @@
 #include "ui/turning/regimes/TurningMachiningRegimesTab.h"
 
+#include "engine/convert/MachiningRegimesConverter.h"
 #include "engine/convert/turning/TurningConverter.h"
 #include "engine/framework/ConverterFunctionsTools.h"
 #include "engine/framework/MachiningReferences.h"
@@ -468,12 +469,12 @@ void TurningMachiningRegimesTab<S>::SetDirectionFromThreadCutter() {
             in.threadDirection = p.Geometry->ThreadDirection.GetValue();
             in.cuttingDirection = p.Geometry->CuttingDirection.GetValue();
         }
-        const int index = ThreadCutterSpindleDirection(in, spindleDirectionSelect->GetCustomId());
-        {
-            kvpf::SuppressUserEventsScope quiet(spindleDirectionSelect);
-            spindleDirectionSelect->SetIndexByCustomId(index);
-        }
-        Regimes()->SpindleDirection.SetValue(spindleDirectionSelect->GetCustomId());
+        // The stored direction places the cutter's reference point; the page
+        // shows the one the path runs at, which the conversion takes from the
+        // cutter's side.
+        Regimes()->SpindleDirection.SetValue(ThreadCutterSpindleDirection(in, Regimes()->SpindleDirection.GetValue()));
+        kvpf::SuppressUserEventsScope quiet(spindleDirectionSelect);
+        spindleDirectionSelect->SetIndexByCustomId(tool ? GetTurningSpindleDirection(tool) : Regimes()->SpindleDirection.GetValue());
     }
 }
 

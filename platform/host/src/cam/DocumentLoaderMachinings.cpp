@@ -265,6 +265,9 @@ void Loader::ReadMachining(const Place& o) {
             SetValueByPath(m.GetParameters(), SplitPath(path, value), value, Values());
             result_.parameterPaths[&m].push_back(path);
         }
+        // The flag a written total or percentage sets is the document's too.
+        for (std::string& flag : SettleSpeedGroups(m.GetParameters(), *parameters))
+            result_.parameterPaths[&m].push_back(std::move(flag));
     }
     if (o.Has("attributes") || o.Has("description") || o.Has("geometrySets")) {
         // Texts and shared geometry of a machining are kept by its object in the CAM tree.

@@ -174,6 +174,9 @@ OJson Writer::StoredValues(const Parameters& set) {
     OJson out = OJson::object();
     for (const auto& entry : set.GetEntries()) {
         if (!entry.value || !entry.descriptor) continue;
+        // A number taken from source is worked out again when the document is
+        // read; written, it would be read back as the user's own.
+        if (const DoubleValue* number = entry.value->AsDouble(); number && number->IsFromSource()) continue;
         OJson v = Value(*entry.value);
         // A reference to an object the model no longer holds is left out.
         if (!v.is_null()) out[entry.descriptor->GetSystemName().ToUtf8()] = std::move(v);

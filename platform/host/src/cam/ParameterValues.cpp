@@ -7,6 +7,8 @@
 #include "kavri/host/Text.h"
 
 #include <cmath>
+#include <map>
+#include <optional>
 
 namespace Kavri::Cam::DocumentReading {
 namespace {
@@ -275,6 +277,111 @@ void SetValueByPath(Parameters& set, const std::vector<std::string>& path, const
         if (!descriptor) descriptor = DescriptorOf(*group, groupPath, name, value, converted.get());
     }
     Store(*group, descriptor, std::move(converted), value);
+}
+
+namespace {
+// The members a feed or speed group may be written with.
+struct WrittenGroup {
+    std::vector<std::string> names;  // the path of names down to the group
+    std::optional<Place> total, percentage, isTotal;
+};
+
+// Every value the "parameters" object writes, by its path of names; a group
+// written as an object of its members counts member by member.
+void CollectWritten(const Place& object, const std::vector<std::string>& prefix,
+                    std::vector<std::pair<std::vector<std::string>, Place>>& out) {
+    for (const auto& [key, unused] : object.Value().items()) {
+        const Place value = object.Member(key);
+        std::vector<std::string> names = prefix;
+        for (std::string& name : SplitPath(key, value)) names.push_back(std::move(name));
+        const bool group = value.IsObject() && !LooksLikeReference(value) && !(value.Has("value") && value.Has("unit"));
+        if (group) CollectWritten(value, names, out);
+        else out.emplace_back(std::move(names), value);
+    }
+}
+
+// The stored group at the path of names, or null (a path through a list, or
+// a set without type).
+Parameters* StoredGroup(Parameters& set, const std::vector<std::string>& names) {
+    Parameters* group = &set;
+    for (const std::string& name : names) {
+        const auto& type = group->GetType();
+        const auto descriptor = type ? type->FindDescriptorByName(CString(name)) : nullptr;
+        BaseValue* value = descriptor ? group->GetValue(*descriptor) : nullptr;
+        AggregateValue* aggregate = value ? value->AsAggregate() : nullptr;
+        if (!aggregate) return nullptr;
+        group = &aggregate->GetValue();
+    }
+    return group;
+}
+
+std::shared_ptr<ParameterDescriptor> MemberOf(const Parameters& group, const wchar_t* name, ValueKind kind) {
+    const auto descriptor = group.GetType()->FindDescriptorByName(CString(name));
+    const BaseValue* def = descriptor ? descriptor->GetDefaultValue() : nullptr;
+    return def && def->GetKind() == kind ? descriptor : nullptr;
+}
+
+void MarkFromSource(Parameters& group, const std::shared_ptr<ParameterDescriptor>& member, bool fromSource) {
+    const BaseValue* held = group.GetValueOrDefaultSafe(*member);
+    if (!held || !held->AsDouble()) return;
+    DoubleValue value = *held->AsDouble();
+    value.SetFromSource(fromSource);
+    group.SetValue(member, value);
+}
+
+std::string Joined(const std::vector<std::string>& names) {
+    std::string path;
+    for (const std::string& name : names) path += (path.empty() ? "" : "/") + name;
+    return path;
+}
+}  // namespace
+
+std::vector<std::string> SettleSpeedGroups(Parameters& set, const Place& parameters) {
+    std::vector<std::string> settled;
+    if (!set.GetType()) return settled;
+    std::vector<std::pair<std::vector<std::string>, Place>> written;
+    CollectWritten(parameters, {}, written);
+    std::map<std::string, WrittenGroup> groups;
+    for (auto& [names, place] : written) {
+        const std::string& member = names.back();
+        if (member != "Total" && member != "Percentage" && member != "IsTotal") continue;
+        std::vector<std::string> groupNames(names.begin(), names.end() - 1);
+        WrittenGroup& group = groups[Joined(groupNames)];
+        group.names = std::move(groupNames);
+        (member == "Total" ? group.total : member == "Percentage" ? group.percentage : group.isTotal) = place;
+    }
+    for (const auto& [path, written] : groups) {
+        Parameters* group = StoredGroup(set, written.names);
+        if (!group || !group->GetType()) continue;
+        const auto total = MemberOf(*group, L"Total", ValueKind::Double);
+        const auto percentage = MemberOf(*group, L"Percentage", ValueKind::Double);
+        const auto isTotal = MemberOf(*group, L"IsTotal", ValueKind::Bool);
+        if (!total || !percentage || !isTotal) continue;
+        const BaseValue* flag = group->GetValueOrDefaultSafe(*isTotal);
+        bool byTotal = flag && flag->AsBool() && flag->AsBool()->GetValue();
+        if (written.total && written.percentage && !written.isTotal)
+            written.total->Fail("both the total and the percentage of \"" + path +
+                                "\" are set: set its IsTotal too (true: the total counts and the percentage "
+                                "follows it, false: the other way), or leave one of them out");
+        if (written.total && !written.percentage) {
+            if (written.isTotal && !byTotal)
+                written.isTotal->Fail("IsTotal false makes the total of \"" + path +
+                                      "\" follow its percentage, but the document sets the total: set IsTotal "
+                                      "true or leave it out");
+            byTotal = true;
+        } else if (written.percentage && !written.total) {
+            if (written.isTotal && byTotal)
+                written.isTotal->Fail("IsTotal true makes the percentage of \"" + path +
+                                      "\" follow its total, but the document sets the percentage: set IsTotal "
+                                      "false or leave it out");
+            byTotal = false;
+        }
+        group->SetValue(isTotal, BoolValue(byTotal));
+        MarkFromSource(*group, percentage, byTotal);
+        MarkFromSource(*group, total, !byTotal);
+        settled.push_back(path + "/IsTotal");
+    }
+    return settled;
 }
 
 }  // namespace Kavri::Cam::DocumentReading

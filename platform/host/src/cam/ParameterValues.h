@@ -29,6 +29,16 @@ std::vector<std::string> SplitPath(const std::string& path, const Place& place);
 void SetValueByPath(Parameters& set, const std::vector<std::string>& path, const Place& value,
                     const ValueContext& context);
 
+// Settles each feed or speed group the document writes a member of (a group
+// of Total, Percentage and IsTotal) as the form settles it when the user
+// types: the member written decides, the other is taken from source (worked
+// out from it by the strategy), and IsTotal says which. Where both are
+// written, IsTotal, which must then be written too, decides. Fails at the
+// place of a member that contradicts IsTotal. `parameters` is the
+// machining's "parameters" object, already stored into `set`. Answers the
+// paths of the IsTotal members it set.
+std::vector<std::string> SettleSpeedGroups(Parameters& set, const Place& parameters);
+
 // Stores a value under one parameter name (tools: a flat typed set).
 void SetNamedValue(Parameters& set, const std::string& name, const Place& value, const ValueContext& context);
 

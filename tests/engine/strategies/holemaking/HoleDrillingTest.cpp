@@ -347,7 +347,9 @@ TEST(DrillingFamilyValidation, StrategyPageNumbers) {
             const auto texts = Validated<HoleThreadTappingValidator>(scene, &valid);
             EXPECT_EQ(valid, ok) << tolerance << ::testing::PrintToString(texts);
             // The limit itself, not only the rule it comes from.
-            if (tolerance > 0.5) EXPECT_TRUE(Has(texts, "\u2264 0.5000 mm")) << ::testing::PrintToString(texts);
+            if (tolerance > 0.5) {
+                EXPECT_TRUE(Has(texts, "\u2264 0.5000 mm")) << ::testing::PrintToString(texts);
+            }
         }
     }
 }

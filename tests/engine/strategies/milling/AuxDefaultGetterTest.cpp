@@ -598,7 +598,8 @@ TEST_F(Scene, SafetyZoneDisplayFromTheZoneOrTheModel) {
     zone.GetPointProp().SetVisualSize({4, L"mm"});
     zone.GetPlaneProp().SetSize({200, L"mm"}, {80, L"mm"});
     zone.GetPlaneProp().SetTransparency(0.25);
-    EXPECT_EQ(getter(level.SafetyZoneColor).AsIntValue().GetValue(), 0x112233);
+    // The zone's 0xRRGGBB as the colour select reads it: red + green x 256 + blue x 65536.
+    EXPECT_EQ(getter(level.SafetyZoneColor).AsIntValue().GetValue(), 0x332211);
     EXPECT_DOUBLE_EQ(getter(level.SafetyZoneSize).AsDoubleValue().GetValue(), 4.0);
     EXPECT_DOUBLE_EQ(InMm(getter(level.SafetyZoneLength)), 200.0);
     EXPECT_DOUBLE_EQ(InMm(getter(level.SafetyZoneWidth)), 80.0);

@@ -95,10 +95,12 @@ TEST_F(ConstantCuspRules, UsageFollowsTheMachiningGeometryAndPassForm) {
     s.PassesNumberMode.SetValue(0);
     ExpectUse({&s.CutSide, &s.ZigZag, &s.Reverse}, {&s.PassesNumberOutside, &s.PassesNumberInside});
 
-    // The regime rows ask for a pass form this strategy does not offer.
+    // The regime members count as the regime conversion counts them: the
+    // feed rate, never the climb and conventional feeds of adaptive zig-zag.
     s.ZigZag.SetValue(true);
-    ExpectUse({&root.MachiningRegimes->FeedRate, &root.MachiningRegimes->ClimbFeedRate},
-              {&root.MachiningRegimes->ConventionalFeedRate, &root.MachiningRegimes->AdaptiveLinkFeedRate});
+    ExpectUse({&root.MachiningRegimes->FeedRate},
+              {&root.MachiningRegimes->ClimbFeedRate, &root.MachiningRegimes->ConventionalFeedRate,
+               &root.MachiningRegimes->AdaptiveLinkFeedRate});
 }
 
 TEST_F(ConstantCuspRules, LeadShapesByType) {
