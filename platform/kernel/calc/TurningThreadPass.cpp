@@ -24,6 +24,7 @@
 namespace kvmw::calc::turning {
 
 using poly::P2;
+using poly::Polyline;
 
 namespace {
 
