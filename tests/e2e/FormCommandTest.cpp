@@ -248,8 +248,9 @@ TEST(ExampleForms, EveryNumberWithAUnitShowsItAndEveryCaptionReads) {
         }
         EXPECT_TRUE(missing.empty()) << machining << ": " << testing::PrintToString(missing);
         // The turning pages' icon buttons have no captions yet: their numbers are checked only.
-        if (std::string(document).rfind("shaft/", 0) != 0)
+        if (std::string(document).rfind("shaft/", 0) != 0) {
             EXPECT_TRUE(unreadable.empty()) << machining << ":\n" << testing::PrintToString(unreadable);
+        }
     }
     fs::remove_all(folder);
 }

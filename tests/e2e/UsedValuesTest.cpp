@@ -320,11 +320,15 @@ TEST_P(UsedValuesOf, FormDefaultsAndConversionAgreeOnEveryParameterInUse) {
                 EXPECT_EQ(sentPasses, static_cast<int>(passes->value)) << "the kernel cuts " << sentPasses << " passes";
                 const double stepMm = sentPasses > 1 ? turningBlock->value("Stepover", 0.0) : depth->value * 1e3;
                 EXPECT_GE(sentPasses * stepMm, depth->value * 1e3 - 1e-6) << "the passes leave stock";
-                if (sentPasses > 1) EXPECT_LT((sentPasses - 1) * stepMm, depth->value * 1e3) << "a pass cuts air";
+                if (sentPasses > 1) {
+                    EXPECT_LT((sentPasses - 1) * stepMm, depth->value * 1e3) << "a pass cuts air";
+                }
             }
         }
     }
-    if (machinings > 0) EXPECT_GT(compared, machinings);
+    if (machinings > 0) {
+        EXPECT_GT(compared, machinings);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, UsedValuesOf, ::testing::ValuesIn(ExampleDocuments()),
