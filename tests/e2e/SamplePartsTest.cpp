@@ -503,34 +503,17 @@ TEST(SamplePartsDraft, PocketWithSlantingWallsIsRoughedWithoutTouchingThem) {
     }
 }
 
-// With the gouge check off the passes follow the rim at every depth, and
-// validate says where the walls reach beyond it: by 12 * tan 5 degrees at
-// the bottom of the passes.
-TEST(SamplePartsDraft, WithoutTheGougeCheckValidateWarnsWhereTheWallsReachIn) {
-    const ScratchFolder scratch("samples", "drafted-pocket-warning");
+// A rough on an open line is told before the calculation refuses it.
+TEST(SamplePartsDraft, ValidateRefusesARoughOnAnOpenLine) {
+    const ScratchFolder scratch("samples", "drafted-pocket-open");
     std::ofstream(scratch.Folder() / "pocket.stl") << DraftedPocketStl();
     nlohmann::json job = DraftedPocketJob();
-    for (auto& machining : job["machinings"]) machining["parameters"]["Geometry/GougeCheck"] = false;
-    std::ofstream(scratch.Folder() / "job.kcam.json") << job.dump(1);
-    const Outcome validate = scratch.Kavricam("validate job.kcam.json --machining Equidistant");
-    EXPECT_EQ(validate.exitCode, 0) << validate.err;
-    EXPECT_NE(validate.out.find("The part reaches 1.05 mm beyond its outline at the section level lower down, at Z 8.001 mm"),
-              std::string::npos)
-        << validate.out;
-    EXPECT_NE(validate.out.find("Turn the gouge check on"), std::string::npos) << validate.out;
-
-    // A rough on an open line is told before the calculation refuses it.
     job["paths"] = {{{"id", "line"}, {"plane", "top"}, {"curve", {{"polyline", {{10, 20}, {50, 20}}}}}}};
     job["machinings"][0]["parameters"]["Geometry/Elements"] = {{{"object", "line"}}};
     std::ofstream(scratch.Folder() / "job.kcam.json") << job.dump(1);
     const Outcome open = scratch.Kavricam("validate job.kcam.json --machining Equidistant");
     EXPECT_NE(open.exitCode, 0);
     EXPECT_NE(open.out.find("the picked contours are open: they enclose no area"), std::string::npos) << open.out;
-
-    // With it on, nothing to warn of.
-    std::ofstream(scratch.Folder() / "job.kcam.json") << DraftedPocketJob().dump(1);
-    const Outcome checked = scratch.Kavricam("validate job.kcam.json --machining Equidistant");
-    EXPECT_EQ(checked.out.find("The part reaches"), std::string::npos) << checked.out;
 }
 
 }  // namespace KAVRI_UNIT_ID

@@ -10,7 +10,6 @@
 #include "engine/strategies/wireframe/TwoAxisProfileConversion.h"
 #include "engine/strategies/wireframe/TwoAxisProfileDefaultGetter.h"
 #include "engine/strategies/wireframe/TwoAxisProfileEnums.h"
-#include "engine/strategies/wireframe/TwoAxisProfileReach.h"
 #include "engine/strategies/wireframe/TwoAxisProfileStrategyAux.h"
 #include "engine/strategies/wireframe/TwoAxisProfileStrategyTraits.h"
 #include "engine/task/FormatDouble.h"
@@ -69,34 +68,6 @@ bool HasOutlineAt(std::vector<CamGeometryWrap>& targets, MCS* mcs, const DoubleV
            SectionBodiesOutline(sequence, mcs, level, tolerance, true);
 }
 
-// Warns where the part reaches beyond its outline at the section level below
-// it, down to the bottom of the passes: by how much, and at which height.
-void WarnWherePartReachesOut(BaseValidityChecker& checker, Machining& machining, const DoubleValue& section) {
-    auto root = TwoAxisProfileStrategy::GetParameters(machining);
-    const double top = section.GetValueAs(Mm());
-    const double bottom = TwoAxisProfileStrategyAux::GetMinMaxZFromParameters(machining).first.GetValueAs(Mm());
-    if (!(top - bottom > 1e-3)) return;
-    const double depthStep = ResolvedDoubleValue(machining, root.Strategy->DepthStep).GetValueAs(Mm());
-    const double step = std::max(depthStep > 0 ? depthStep : top - bottom, (top - bottom) / 20);
-    std::vector<double> levels;
-    for (double z = top - step; z > bottom + 1e-3; z -= step) levels.push_back(z);
-    levels.push_back(bottom + 1e-3);
-    const double tolerance = std::max(0.01, root.Strategy->ToleranceParams->CutTolerance.GetValue().GetValueAs(Mm()));
-    const auto reach = PartReachBelowSection(machining, section, levels, tolerance);
-    if (!reach) return;
-    auto path = checker.WithParametersPath({&root.Geometry});
-    auto asserted = checker.ForceAssertedParameter(root.Geometry->GougeCheck);
-    auto warning = checker.Warning();
-    checker.ExpectTrue(
-        false, FormatString(TranslatedFormat(L"KavriCAM:MW.Wireframe.TwoAxisProfileGeometry.GougeCheck.PartReachesOut",
-                                             L"The part reaches %ls mm beyond its outline at the section level lower "
-                                             L"down, at Z %ls mm: passes that follow the outline at every depth cut "
-                                             L"it there. Turn the gouge check on: it keeps the tool off the part at "
-                                             L"every level.")
-                                .GetString(),
-                            FormatDouble(reach->millimetres, 2, true).GetString(),
-                            FormatDouble(reach->level, 3, true).GetString()));
-}
 
 // Whether every picked element is a contour and none of them is closed.
 bool OnlyOpenContours(std::vector<CamGeometryWrap>& targets) {
@@ -234,12 +205,6 @@ bool TwoAxisProfileValidator::Validate(BaseValidityChecker& checker) const {
                                                 L"profile along the open ones."));
         }
     }
-
-    // Contours drawn at the section level are followed at every depth; the
-    // gouge check keeps the tool off a part that reaches beyond them lower down.
-    if (!g.GougeCheck.GetValue() && g.SourceGeometry.GetValue() != static_cast<int>(TwoAxisSourceGeometry::Part) &&
-        s.PassForm.GetValue() != static_cast<int>(TwoAxisPassForm::Cycloid))
-        WarnWherePartReachesOut(checker, machining, section);
 
     // 8: the cycloid's loops. The sizes are compared as they take effect
     // (taken from the tool while marked so), each failure filed under its parameter.
