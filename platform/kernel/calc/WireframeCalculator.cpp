@@ -681,11 +681,14 @@ cadcam::mwToolPath Rough(CalcContext& ctx, const WireframeJob& j) {
 
     // A level where the check meshes reach into the region (a part wider
     // below its contours) clears its own region, less what they hold there.
+    // Only what the tool can sweep counts: a faceted corner tighter than the
+    // tool reaches into the region where no tool goes.
     const std::vector<Area> material = CheckMaterial(j, levels);
+    const Area swept = poly::Offset(centre, j.radius, j.arcTolerance);
     std::vector<Area> ownRegion(levels.size());
     std::vector<const Area*> regions;
     for (std::size_t i = 0; i < levels.size(); ++i) {
-        if (!ReachesInto(j, material[i], region)) {
+        if (!ReachesInto(j, material[i], swept)) {
             regions.push_back(&region);
             continue;
         }
