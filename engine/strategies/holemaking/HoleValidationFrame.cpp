@@ -45,33 +45,35 @@ void WarnOfZeroHoleDepth(BaseValidityChecker& checker, const DoubleParameterAcce
                                              L"Hole %i: the depth is 0, so the hole is left out", hole));
 }
 
-void ValidateToolFitsHole(BaseValidityChecker& checker, const DoubleParameterAccessor& diameter, double toolDiameter,
-                          int hole) {
+namespace {
+
+// One refusal of a tool wider than its hole; `key` and `text` say what the
+// extra width would do.
+void ExpectToolNoWiderThanHole(BaseValidityChecker& checker, const DoubleParameterAccessor& diameter,
+                               double toolDiameter, int hole, const wchar_t* key, const wchar_t* text) {
     // The same margin the hole lines use when they leave a narrow hole out.
     constexpr double kMarginMm = 1e-5;
     const double d = diameter.GetValueAs(KVUnits::Millimeter.GetUnit());
     if (!(d > kMarginMm) || !(toolDiameter - d > kMarginMm)) return;
     const CString mm = MillimetreText();
-    checker.ExpectTrue(false, FormatString(TranslatedFormat(L"KavriCAM:MW.HoleMaking.ToolWiderThanHole",
-                                                            L"Hole %i: the tool's diameter %.4f %ls is larger than the "
-                                                            L"hole's diameter %.4f %ls, so the hole would be left out; "
-                                                            L"use a tool no wider than the hole")
-                                               .GetString(),
-                                           hole, toolDiameter, mm.GetString(), d, mm.GetString()));
+    checker.ExpectTrue(false, FormatString(TranslatedFormat(key, text).GetString(), hole, toolDiameter, mm.GetString(),
+                                           d, mm.GetString()));
+}
+
+}  // namespace
+
+void ValidateToolFitsHole(BaseValidityChecker& checker, const DoubleParameterAccessor& diameter, double toolDiameter,
+                          int hole) {
+    ExpectToolNoWiderThanHole(checker, diameter, toolDiameter, hole, L"KavriCAM:MW.HoleMaking.ToolWiderThanHole",
+                              L"Hole %i: the tool's diameter %.4f %ls is larger than the hole's diameter %.4f %ls, "
+                              L"so the hole would be left out; use a tool no wider than the hole");
 }
 
 void ValidateToolFitsHoleWall(BaseValidityChecker& checker, const DoubleParameterAccessor& diameter,
                               double toolDiameter, int hole) {
-    constexpr double kMarginMm = 1e-5;
-    const double d = diameter.GetValueAs(KVUnits::Millimeter.GetUnit());
-    if (!(d > kMarginMm) || !(toolDiameter - d > kMarginMm)) return;
-    const CString mm = MillimetreText();
-    checker.ExpectTrue(false, FormatString(TranslatedFormat(L"KavriCAM:MW.HoleMaking.ToolCutsHoleWall",
-                                                            L"Hole %i: the tool's diameter %.4f %ls is larger than the "
-                                                            L"hole's diameter %.4f %ls, so it would cut the hole's wall; "
-                                                            L"use a tool no wider than the hole")
-                                               .GetString(),
-                                           hole, toolDiameter, mm.GetString(), d, mm.GetString()));
+    ExpectToolNoWiderThanHole(checker, diameter, toolDiameter, hole, L"KavriCAM:MW.HoleMaking.ToolCutsHoleWall",
+                              L"Hole %i: the tool's diameter %.4f %ls is larger than the hole's diameter %.4f %ls, "
+                              L"so it would cut the hole's wall; use a tool no wider than the hole");
 }
 
 namespace {
