@@ -503,6 +503,51 @@ TEST(SamplePartsDraft, PocketWithSlantingWallsIsRoughedWithoutTouchingThem) {
     }
 }
 
+// With the gouge check off the passes follow the rim at every depth, and
+// validate says where the walls reach in beyond it: by 12 * tan 5 degrees at
+// the bottom of the passes. With it on there is nothing to warn of.
+TEST(SamplePartsDraft, WithoutTheGougeCheckValidateWarnsWhereTheWallsReachIn) {
+    const ScratchFolder scratch("samples", "drafted-pocket-warning");
+    std::ofstream(scratch.Folder() / "pocket.stl") << DraftedPocketStl();
+    nlohmann::json job = DraftedPocketJob();
+    for (auto& machining : job["machinings"]) machining["parameters"]["Geometry/GougeCheck"] = false;
+    std::ofstream(scratch.Folder() / "job.kcam.json") << job.dump(1);
+    const Outcome validate = scratch.Kavricam("validate job.kcam.json --machining Equidistant");
+    EXPECT_EQ(validate.exitCode, 0) << validate.err;
+    EXPECT_NE(validate.out.find("Equidistant\twarning\tThe part reaches 1.05 mm beyond the contours, into the side the "
+                                "passes cut, lower down at Z 8.001 mm"),
+              std::string::npos)
+        << validate.out;
+    EXPECT_NE(validate.out.find("Turn the gouge check on"), std::string::npos) << validate.out;
+
+    std::ofstream(scratch.Folder() / "job.kcam.json") << DraftedPocketJob().dump(1);
+    const Outcome checked = scratch.Kavricam("validate job.kcam.json --machining Equidistant");
+    EXPECT_EQ(checked.out, "Equidistant\tok\n") << checked.out;
+}
+
+// The crank's arm grows wider below the hub's top: a rough outside the hub's
+// top face picked as its contour warns of it with the gouge check off, and
+// not with it on.
+TEST(SamplePartsLevels, WithoutTheGougeCheckValidateWarnsWhereTheCrankReachesOut) {
+    const fs::path sample = SampleFile("occ/CrankArm.brep");
+    if (sample.empty() || !fs::exists(sample)) GTEST_SKIP() << "occt-misc is not installed: no CrankArm.brep";
+    const ScratchFolder scratch("samples", "crank-reach");
+    fs::copy_file(sample, scratch.Folder() / sample.filename());
+    nlohmann::json job = CrankJob();
+    auto& p = job["machinings"][0]["parameters"];
+    p["Geometry/SourceGeometry"] = "UserDefined";
+    p["Geometry/Elements"] = {{{"body", "crank"}, {"face", 5}}};
+    p["Geometry/CutSide"] = "Outside";
+    for (bool gouge : {false, true}) {
+        SCOPED_TRACE(gouge ? "gouge check on" : "gouge check off");
+        p["Geometry/GougeCheck"] = gouge;
+        std::ofstream(scratch.Folder() / "job.kcam.json") << job.dump(1);
+        const Outcome validate = scratch.Kavricam("validate job.kcam.json --machining offsets");
+        EXPECT_EQ(validate.exitCode, 0) << validate.err;
+        EXPECT_EQ(validate.out.find("offsets\twarning\tThe part reaches ") != std::string::npos, !gouge) << validate.out;
+    }
+}
+
 // A rough on an open line is told before the calculation refuses it.
 TEST(SamplePartsDraft, ValidateRefusesARoughOnAnOpenLine) {
     const ScratchFolder scratch("samples", "drafted-pocket-open");

@@ -217,6 +217,23 @@ TEST(TwoAxisMilling, AMachineFrameTurnedAboutZGivesPathsThatPassTheSameChecks) {
     }
 }
 
+// The step's open line profiled with the cutting side left to the
+// calculation, drawn either way: both keep the tool behind the step, away
+// from the block, as the path checker judges.
+TEST(TwoAxisMilling, AnOpenProfileOnAutoCutsAwayFromThePartWhicheverWayItIsDrawn) {
+    Job job("open-auto");
+    for (bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed ? "drawn from right to left" : "drawn from left to right");
+        for (auto& path : job.Document()["paths"])
+            if (path["id"] == "step-edge" && reversed) {
+                auto& points = path["curve"]["polyline"];
+                std::reverse(points.begin(), points.end());
+            }
+        for (const Expected& e : TwoAxisMachinings())
+            if (std::string(e.id) == "step") GenerateAndCheck(job, e);
+    }
+}
+
 namespace {
 
 // The lines of the output that begin with the prefix.

@@ -18,6 +18,7 @@
 #include "engine/strategies/wireframe/TwoAxisProfileContours.h"
 #include "engine/strategies/wireframe/TwoAxisProfileDefaultGetter.h"
 #include "engine/strategies/wireframe/TwoAxisProfileEnums.h"
+#include "engine/strategies/wireframe/TwoAxisProfileMaterial.h"
 #include "engine/strategies/wireframe/TwoAxisProfileStrategyAux.h"
 #include "engine/strategies/wireframe/TwoAxisProfileStrategyTraits.h"
 #include "engine/task/MovementSequencePasses.h"
@@ -40,6 +41,7 @@
 #include "kavri/kvpk/Info.h"
 #include "kavri/kvpk/Transf.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -68,6 +70,55 @@ kvpk::UniqueEntityPtr<int> SectionBodiesOutline(std::shared_ptr<IEnumerable<PKBo
                                                 : Algo::GetSectedBodiesOutline(tags, transformTags, plane, metres));
 }
 
+namespace {
+
+std::vector<CString> SplitIds(const CString& text) {
+    std::vector<CString> ids;
+    for (CString& id : Kavri::SplitString(text, CString(L";")))
+        if (!id.IsEmpty()) ids.push_back(std::move(id));
+    return ids;
+}
+
+}  // namespace
+
+ContourRequest ContourRequestOf(Machining& machining) {
+    DirectGeometryAccessor access(&machining.GetGeometrySet());
+    auto parameters = TwoAxisProfileStrategy::GetParameters(machining);
+    auto& geometry = *parameters.Geometry.Get();
+    TwoAxisProfileDefaultGetter defaults(machining);
+    MCS* mcs = access.GetMCS(true);
+    ContourRequest request;
+    request.PartGeometries = TwoAxisProfileStrategyAux::GetGeometriesFromPart(access.GetPart(true), mcs);
+    request.Document = machining.GetDocument();
+    request.Lcs = ConverterFunctions::GetLcs(mcs);
+    request.CutSide = geometry.CutSide.GetValue();
+    request.ExcludedIds = SplitIds(geometry.ExcludedGeometries.GetValue());
+    request.SourceIsPart = geometry.SourceGeometry.GetValue() == static_cast<int>(TwoAxisSourceGeometry::Part);
+    request.IsCycloid = parameters.Strategy->PassForm.GetValue() == static_cast<int>(TwoAxisPassForm::Cycloid);
+    const DoubleValue allowance = geometry.PartAllowance.GetValue() == 0 ? defaults.GetValue(geometry.GlobalOffset)
+                                                                         : defaults.GetValue(geometry.RadialOffset);
+    const DoubleValue diameter = ConverterFunctions::GetMillingToolDiameter(&machining);
+    const double offsetMetres = diameter.GetValueAs(KVUnits::Meter) + allowance.GetValueAs(KVUnits::Meter);
+    request.Offset = DoubleValue(offsetMetres * (request.CutSide == 1 ? -1.0 : 1.0), KVUnits::Meter);
+    if (request.SourceIsPart)
+        request.Geometries = request.PartGeometries;
+    else if (request.Document)
+        request.Geometries = CamGeometryWrap::Create(
+            ConverterFunctions::ConvertModelRefValues(geometry.Elements.GetCollection(), *request.Document));
+    return request;
+}
+
+bool CutsInside(Machining& machining) {
+    auto parameters = TwoAxisProfileStrategy::GetParameters(machining);
+    auto& geometry = *parameters.Geometry.Get();
+    const int cutSide = geometry.CutSide.GetValue();
+    if (cutSide != 0) return cutSide == 1;
+    std::vector<CamGeometryWrap> elements = TwoAxisProfileStrategyAux::GetTargetElements(machining);
+    const auto byKind = ConverterFunctions::GetCountTypes(elements);
+    const std::size_t contours = byKind.count(ElemTypes::Profile) + byKind.count(ElemTypes::Path);
+    return contours != 0 && contours == byKind.size();
+}
+
 namespace TwoAxis {
 
 Converter::Converter(ToolPathTaskContext& context, mwGeoLib& geoLib)
@@ -90,13 +141,6 @@ TwoAxisProfileParametersAccessor ParametersOf(const Converter& converter) {
 
 // A matrix that maps global coordinates into the MCS's.
 Matrix4d FromGlobal(const LCSystem& lcs) { return lcs.GetMapFromGlobal(); }
-
-std::vector<CString> SplitIds(const CString& text) {
-    std::vector<CString> ids;
-    for (CString& id : Kavri::SplitString(text, CString(L";")))
-        if (!id.IsEmpty()) ids.push_back(std::move(id));
-    return ids;
-}
 
 }  // namespace
 
@@ -151,28 +195,8 @@ void Converter::SetContainment() {
 }
 
 void Converter::SetCuttingSide(std::int32_t cutSide) {
-    int side = 0;
-    if (cutSide == 1) {
-        side = 1;
-    } else if (cutSide == 0) {
-        Machining& machining = *GetContext().GetMachining();
-        TwoAxisProfileParametersAccessor parameters = ParametersOf(*this);
-        auto& geometry = *parameters.Geometry.Get();
-        std::vector<CamGeometryWrap> elements;
-        if (geometry.SourceGeometry.GetValue() != static_cast<int>(TwoAxisSourceGeometry::Part)) {
-            if (CKvw32Doc* document = machining.GetDocument())
-                elements = CamGeometryWrap::Create(
-                    ConverterFunctions::ConvertModelRefValues(geometry.Elements.GetCollection(), *document));
-        } else {
-            DirectGeometryAccessor access(&machining.GetGeometrySet());
-            elements = TwoAxisProfileStrategyAux::GetGeometriesFromPart(access.GetPart(true), access.GetMCS(true));
-            ConverterFunctions::ExcludeGeometryByID(elements, SplitIds(geometry.ExcludedGeometries.GetValue()));
-        }
-        const auto byKind = ConverterFunctions::GetCountTypes(elements);
-        const std::size_t contours = byKind.count(ElemTypes::Profile) + byKind.count(ElemTypes::Path);
-        side = contours != 0 && contours == byKind.size() ? 1 : 0;
-    }
-    Wireframe().SetCuttingSide(side);
+    const bool inside = cutSide == 1 || (cutSide == 0 && CutsInside(*GetContext().GetMachining()));
+    Wireframe().SetCuttingSide(inside ? 1 : 0);
 }
 
 void Converter::SetMachiningPriority(bool multiPass, std::int32_t priority) {
@@ -229,13 +253,6 @@ constexpr int kSpiral = static_cast<int>(TwoAxisPassForm::Spiral);
 constexpr int kAdaptive = static_cast<int>(TwoAxisPassForm::Adaptive);
 constexpr int kCycloid = static_cast<int>(TwoAxisPassForm::Cycloid);
 
-std::vector<CString> SplitIds(const CString& text) {
-    std::vector<CString> ids;
-    for (CString& id : Kavri::SplitString(text, CString(L";")))
-        if (!id.IsEmpty()) ids.push_back(std::move(id));
-    return ids;
-}
-
 // The section outline of the machined bodies, oriented, in MCS coordinates,
 // as curves appended to `out`. False when the section gives no outline.
 bool AddSectionCurves(Converter& converter, const ContourSet& set, const ContourRequest& request, MCS* mcs,
@@ -286,11 +303,32 @@ bool AddSectionCurves(Converter& converter, const ContourSet& set, const Contour
     return true;
 }
 
+// An open contour with the cutting side left to the calculation is cut on
+// the side away from the part's material: its curves are turned round where
+// the material lies on the side the passes of open contours take.
+void TurnAwayFromMaterial(Converter& converter, mwCurvArray& curves, double sectionMm) {
+    if (!HasFreeEnd(curves)) return;
+    Machining& machining = *converter.GetContext().GetMachining();
+    const double bottom = TwoAxisProfileStrategyAux::GetMinMaxZFromParameters(machining).first.GetValueAs(KVUnits::Millimeter);
+    std::vector<double> levels{sectionMm - 1e-3};
+    if (sectionMm - bottom > 2e-3) levels.insert(levels.end(), {(sectionMm + bottom) / 2, bottom + 1e-3});
+    const double reach = ConverterFunctions::GetMillingToolDiameter(&machining).GetValueAs(KVUnits::Millimeter);
+    const FlatOutline chain = SampleCurves(curves, std::max(0.1, reach / 4));
+    const int material = MaterialSide(machining, converter.curves, chain, reach, levels);
+    // The passes of open contours run on the left of them when the cut is inside.
+    const int passes = CutsInside(machining) ? 1 : -1;
+    if (material != passes) return;
+    std::vector<mwCurve>& pieces = curves.GetCurves();
+    std::reverse(pieces.begin(), pieces.end());
+    for (mwCurve& piece : pieces) piece.Reverse();
+}
+
 // Each contour wire moved so that its lowest point lies on the section
 // level, in MCS coordinates, as curves appended to `out`; the wires are
-// deleted once converted.
+// deleted once converted. With `sideByMaterial`, open ones are turned so
+// that the passes keep to the side away from the part.
 void AddContourCurves(Converter& converter, ContourSet& set, const LCSystem& lcs, const Matrix4d& toMcs,
-                      const DoubleValue& level, mwCurvArray& out) {
+                      const DoubleValue& level, bool sideByMaterial, mwCurvArray& out) {
     const Vector3d z = lcs.GetZAxis();
     for (PKBodyInfo& record : set.Wires) {
         const int tag = record.body.get();
@@ -301,7 +339,10 @@ void AddContourCurves(Converter& converter, ContourSet& set, const LCSystem& lcs
         if (tag) {
             const kvpk::Transf placement(move);
             TransformPkBody(tag, placement.GetPkTransfPtr(), 1e-6);
-            if (auto converted = converter.curves.ConvertWires(tag, false, true)) out.AddCurves(*converted);
+            if (auto converted = converter.curves.ConvertWires(tag, false, true)) {
+                if (sideByMaterial) TurnAwayFromMaterial(converter, *converted, level.GetValueAs(KVUnits::Millimeter));
+                out.AddCurves(*converted);
+            }
         }
         // The record shares the wire: it lets go of it before the wire goes.
         int wire = record.body.DetachEntity(true);
@@ -405,24 +446,7 @@ bool TwoAxisProfileConverter::ConvertOptions(ToolPathTaskContext& context, mwGeo
     // Geometry.
     MCS* mcs = access.GetMCS(true);
     const LCSystem& lcs = ConverterFunctions::GetLcs(mcs);
-    ContourRequest request;
-    request.PartGeometries = TwoAxisProfileStrategyAux::GetGeometriesFromPart(part, mcs);
-    request.Document = machining.GetDocument();
-    request.Lcs = lcs;
-    request.CutSide = geometry.CutSide.GetValue();
-    request.ExcludedIds = SplitIds(geometry.ExcludedGeometries.GetValue());
-    request.SourceIsPart = geometry.SourceGeometry.GetValue() == static_cast<int>(TwoAxisSourceGeometry::Part);
-    request.IsCycloid = cycloid;
-    const DoubleValue allowance = geometry.PartAllowance.GetValue() == 0 ? defaults.GetValue(geometry.GlobalOffset)
-                                                                         : defaults.GetValue(geometry.RadialOffset);
-    const DoubleValue diameter = ConverterFunctions::GetMillingToolDiameter(&machining);
-    const double offsetMetres = diameter.GetValueAs(KVUnits::Meter) + allowance.GetValueAs(KVUnits::Meter);
-    request.Offset = DoubleValue(offsetMetres * (request.CutSide == 1 ? -1.0 : 1.0), KVUnits::Meter);
-    if (request.SourceIsPart)
-        request.Geometries = request.PartGeometries;
-    else if (request.Document)
-        request.Geometries = CamGeometryWrap::Create(
-            ConverterFunctions::ConvertModelRefValues(geometry.Elements.GetCollection(), *request.Document));
+    ContourRequest request = ContourRequestOf(machining);
     // Passes cut from the part's own outline are always kept out of the part:
     // at a level the part overhangs (a cavity under a dome) the outline alone
     // would lead the tool through it.
@@ -460,7 +484,8 @@ bool TwoAxisProfileConverter::ConvertOptions(ToolPathTaskContext& context, mwGeo
     mwCurvArray driveCurves;
     if (set.Bodies && begin(set.Bodies) != end(set.Bodies))
         if (!AddSectionCurves(converter, set, request, mcs, toMcs, level, quality, driveCurves)) return false;
-    AddContourCurves(converter, set, lcs, toMcs, level, driveCurves);
+    const bool sideByMaterial = inUse(geometry.CutSide) && geometry.CutSide.GetValue() == 0;
+    AddContourCurves(converter, set, lcs, toMcs, level, sideByMaterial, driveCurves);
     std::unique_ptr<mwCurvArray> ordered = std::make_unique<mwCurvArray>(driveCurves);
     if (inUse(strategy.MachiningOrder)) ordered = NurbsConverter::ReverseCurveOrder(ordered.get());
     if (inUse(geometry.CutSide))
@@ -638,7 +663,7 @@ bool TwoAxisProfileConverter::ConvertOptions(ToolPathTaskContext& context, mwGeo
     converter.links.SetMillingEntryExit(&approach)
         .SetMillingClearance<MillingLinkFamily::WireframeAndPlunge>(aux.MovementLevel.Get())
         .SetLinkHandling<MillingLinkFamily::WireframeAndPlunge>(aux.Transition.Get(), passForm, gap)
-        .SetMillingLinks<MillingLinkFamily::WireframeAndPlunge>(aux.ExtLeadInOut.Get(), diameter, passForm);
+        .SetMillingLinks<MillingLinkFamily::WireframeAndPlunge>(aux.ExtLeadInOut.Get(), ConverterFunctions::GetMillingToolDiameter(&machining), passForm);
     return true;
 }
 

@@ -22,6 +22,7 @@
 class mwWireframeBasedTpCalcParams;
 
 namespace Kavri::Cam {
+class Machining;
 class MCS;
 }  // namespace Kavri::Cam
 
@@ -45,6 +46,16 @@ public:
 // bodies above the level) are left out.
 kvpk::UniqueEntityPtr<int> SectionBodiesOutline(std::shared_ptr<IEnumerable<PKBodyInfo>> bodies, MCS* mcs,
                                                 DoubleValue level, DoubleValue tolerance, bool reachable = false);
+
+struct ContourRequest;
+
+// What CollectContours takes for the machining: its elements (the part's,
+// less the excluded ones, or the picked ones), frame, cutting side and offset.
+ContourRequest ContourRequestOf(Machining& machining);
+
+// Whether the passes cut inside the machined loops: Inside, or Auto when every
+// machined element is a contour (profile or path); else they keep outside.
+bool CutsInside(Machining& machining);
 
 namespace TwoAxis {
 

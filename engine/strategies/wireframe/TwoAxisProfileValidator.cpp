@@ -4,18 +4,23 @@
 #include "engine/framework/CompoundModelRefModel.h"
 #include "engine/framework/ConverterFunctions.h"
 #include "engine/framework/DirectGeometryAccessor.h"
+#include "engine/framework/PkEntityHelpers.h"
+#include "engine/framework/ToolPathTaskContext.h"
 #include "engine/framework/ValidationComparisons.h"
 #include "engine/parameters/shared/CompoundModelRefParametersAccessor.h"
 #include "engine/strategies/wireframe/TwoAxisProfileChecker.h"
+#include "engine/strategies/wireframe/TwoAxisProfileContours.h"
 #include "engine/strategies/wireframe/TwoAxisProfileConversion.h"
 #include "engine/strategies/wireframe/TwoAxisProfileDefaultGetter.h"
 #include "engine/strategies/wireframe/TwoAxisProfileEnums.h"
+#include "engine/strategies/wireframe/TwoAxisProfileMaterial.h"
 #include "engine/strategies/wireframe/TwoAxisProfileStrategyAux.h"
 #include "engine/strategies/wireframe/TwoAxisProfileStrategyTraits.h"
 #include "engine/task/FormatDouble.h"
 #include "engine/parameters/TranslateKey.h"
 #include "kavri/host/Text.h"
 #include "kavri/host/UsedValue.h"
+#include "kavri/kernel/mwGeoLib.h"
 
 #include <algorithm>
 
@@ -68,6 +73,57 @@ bool HasOutlineAt(std::vector<CamGeometryWrap>& targets, MCS* mcs, const DoubleV
            SectionBodiesOutline(sequence, mcs, level, tolerance, true);
 }
 
+// The picked contours the passes follow, sampled `step` apart in the MCS's
+// plane; none when one of them is open or a picked element is a body.
+FlatOutline ClosedContours(Machining& machining, NurbsConverter& curves, double step) {
+    const ContourRequest request = ContourRequestOf(machining);
+    ContourSet set = CollectContours(request);
+    if (set.Bodies && begin(set.Bodies) != end(set.Bodies)) return {};
+    const KVM::SSE::Matrix4d toMcs = request.Lcs.GetMapFromGlobal();
+    FlatOutline contours;
+    for (const PKBodyInfo& record : set.Wires) {
+        if (!record.body) return {};
+        TransformPkBodyByMatrix(record.body.get(), &toMcs, 1e-6);
+        std::unique_ptr<mwCurvArray> converted = curves.ConvertWires(record.body.get(), false, false);
+        if (!converted || HasFreeEnd(*converted)) return {};
+        const FlatOutline pieces = SampleCurves(*converted, step);
+        contours.insert(contours.end(), pieces.begin(), pieces.end());
+    }
+    return contours;
+}
+
+// Warns where the part reaches beyond the contours the passes follow, into
+// the side they cut, below the section level down to the bottom of the
+// passes: by how much, and at which height.
+void WarnWherePartReachesOut(BaseValidityChecker& checker, Machining& machining, const DoubleValue& section) {
+    auto root = TwoAxisProfileStrategy::GetParameters(machining);
+    const double top = section.GetValueAs(Mm());
+    const double bottom = TwoAxisProfileStrategyAux::GetMinMaxZFromParameters(machining).first.GetValueAs(Mm());
+    if (!(top - bottom > 1e-3)) return;
+    const double depthStep = ResolvedDoubleValue(machining, root.Strategy->DepthStep).GetValueAs(Mm());
+    const double spacing = std::max(depthStep > 0 ? depthStep : top - bottom, (top - bottom) / 20);
+    std::vector<double> levels;
+    for (double z = top - spacing; z > bottom + 1e-3; z -= spacing) levels.push_back(z);
+    levels.push_back(bottom + 1e-3);
+    const double tolerance = std::max(0.01, root.Strategy->ToleranceParams->CutTolerance.GetValue().GetValueAs(Mm()));
+
+    ToolPathTaskContext context(machining);
+    mwGeoLib geoLib;
+    NurbsConverter curves(context, geoLib);
+    const FlatOutline contours = ClosedContours(machining, curves, std::max(0.1, 10 * tolerance));
+    const auto reach = PartReachBeyond(machining, curves, contours, CutsInside(machining), levels, tolerance);
+    if (!reach) return;
+    const CString text =
+        TranslatedFormat(L"KavriCAM:MW.Wireframe.TwoAxisProfileGeometry.GougeCheck.PartReachesOut",
+                         L"The part reaches %ls mm beyond the contours, into the side the passes cut, lower down at "
+                         L"Z %ls mm: passes that follow the contours at every depth cut it there. Turn the gouge "
+                         L"check on: it keeps the tool off the part at every level.");
+    auto path = checker.WithParametersPath({&root.Geometry});
+    auto asserted = checker.ForceAssertedParameter(root.Geometry->GougeCheck);
+    auto warning = checker.Warning();
+    checker.ExpectTrue(false, FormatString(text.GetString(), FormatDouble(reach->millimetres, 2, true).GetString(),
+                                           FormatDouble(reach->level, 3, true).GetString()));
+}
 
 // Whether every picked element is a contour and none of them is closed.
 bool OnlyOpenContours(std::vector<CamGeometryWrap>& targets) {
@@ -205,6 +261,12 @@ bool TwoAxisProfileValidator::Validate(BaseValidityChecker& checker) const {
                                                 L"profile along the open ones."));
         }
     }
+
+    // Without the gouge check the passes follow picked contours at every
+    // depth (those cut from the part's own outline keep off it anyway).
+    if (!g.GougeCheck.GetValue() && g.SourceGeometry.GetValue() != static_cast<int>(TwoAxisSourceGeometry::Part) &&
+        s.PassForm.GetValue() != static_cast<int>(TwoAxisPassForm::Cycloid) && geometries.GetPart(true))
+        WarnWherePartReachesOut(checker, machining, section);
 
     // 8: the cycloid's loops. The sizes are compared as they take effect
     // (taken from the tool while marked so), each failure filed under its parameter.

@@ -453,6 +453,20 @@ TEST(Sections, TheOpenOutlineLeavesOutLoopsUnderMaterial) {
   ExpectNoPendingError();
 }
 
+TEST(Sections, TheOpenOutlineKeepsALoopOnlyPartlyOverhung) {
+  // A bar held above the plate overhangs its right side: the tool still
+  // reaches the rest of the rim from above.
+  kvpk::UniqueEntityPtr<int> plate = BlindHolePlate();
+  kvpk::UniqueEntityPtr<int> bar(G::MakeBox({0.05, 0, 0.04}, 0.03, 0.06, 0.01));
+  LCSystem up;
+  up.origin = {0, 0, 0.025};
+  kvpk::UniqueEntityPtr<int> outline(GetSectedBodiesOpenOutline({plate.get(), bar.get()}, {0, 0}, up, 1e-6));
+  ASSERT_TRUE(outline);
+  EXPECT_EQ(kvpk::WireInfo(outline.get()).pieceCount, 2);
+  EXPECT_NEAR(kvpk::WireInfo(outline.get()).GetLength(), 0.24 + 2 * M_PI * 0.005, 1e-9);
+  ExpectNoPendingError();
+}
+
 TEST(GeometryHelper, SpunOutlineCutRotationBodyAndSharpExpansion) {
   namespace GH = Kavri::Cam::GeometryHelper;
   kvpk::UniqueEntityPtr<int> cyl(G::MakeCylinder({0, 0, 0}, {0, 0, 1}, 0.02, 0.05));

@@ -583,10 +583,12 @@ bool CoveredFromAbove(const std::vector<TopoDS_Shape>& shapes, const gp_Pnt& poi
 }
 
 // Whether a tool coming down along `up` cannot reach the loop of the section
-// face: beside some point of the loop, on its open side, the shapes hold
-// material above the plane (a cavity under a dome).
+// face: beside every point of the loop, on its open side, the shapes hold
+// material above the plane (a cavity under a dome). A loop only partly
+// overhung is reached where it is open from above.
 bool LoopCovered(const TopoDS_Face& face, const TopoDS_Wire& loop, const std::vector<TopoDS_Shape>& shapes,
                  const gp_Dir& up, double step, double tolerance) {
+  bool covered = false;
   for (TopExp_Explorer ex(loop, TopAbs_EDGE); ex.More(); ex.Next()) {
     const BRepAdaptor_Curve curve(TopoDS::Edge(ex.Current()));
     const double first = curve.FirstParameter(), last = curve.LastParameter();
@@ -599,11 +601,13 @@ bool LoopCovered(const TopoDS_Face& face, const TopoDS_Wire& loop, const std::ve
       const gp_Vec off = across.Normalized() * step;
       for (const gp_Pnt& q : {p.Translated(off), p.Translated(-off)}) {
         BRepClass_FaceClassifier side(face, q, tolerance);
-        if (side.State() == TopAbs_OUT && CoveredFromAbove(shapes, q, up, step, tolerance)) return true;
+        if (side.State() != TopAbs_OUT) continue;
+        if (!CoveredFromAbove(shapes, q, up, step, tolerance)) return false;
+        covered = true;
       }
     }
   }
-  return false;
+  return covered;
 }
 
 }  // namespace
