@@ -278,7 +278,83 @@ nlohmann::json CrankJob() {
                      {{"id", "outline"}, {"strategy", kTwoAxis}, {"tool", "d12"}, {"parameters", outline}}});
 }
 
-// The chord tolerance the part is faceted within for the path checker.
+// A level given as its total offset in the MCS.
+nlohmann::json Level(const std::string& group, double z) {
+    return {{"Geometry/" + group + "/TotalOffsetMode", true},
+            {"Geometry/" + group + "/TotalOffset", z},
+            {"Geometry/" + group + "/Numeric", z}};
+}
+
+// A two-axis machining of the part's own outline cut at the section level
+// and passed down to MinZ.
+nlohmann::json FromPartOutline(const std::string& id, const std::string& tool, const std::string& type,
+                               const std::string& passForm, double section, double bottom, double depthStep) {
+    nlohmann::json p = {{"Geometry/SourceGeometry", "Part"}, {"Strategy/StrategyType", type},
+                        {"Strategy/PassForm", passForm}, {"Strategy/DepthStep", depthStep}};
+    if (type == "Profile") p["Geometry/CutSide"] = "Outside";
+    p.update(Level("SectionLevel", section));
+    p.update(Level("MinZ", bottom));
+    return {{"id", id}, {"strategy", kTwoAxis}, {"tool", tool}, {"parameters", p}};
+}
+
+nlohmann::json EndMill(const std::string& id, double diameter, double cutting) {
+    return {{"id", id},
+            {"logic", "CylinderMill"},
+            {"parameters", {{"Diameter", diameter}, {"CuttingLength", cutting}, {"WorkingLength", cutting + 20}}}};
+}
+
+// The hexagon nut stood on its face (its axis, +Y in the file, along +Z, its
+// top at Z 15) in a box: the section level lies inside the top chamfer, at
+// Z 14, so that the hexagon grows wider below it.
+nlohmann::json NutJob() {
+    const nlohmann::json placement = {{"rotate", {{"axis", {1, 0, 0}}, {"angle", 90}}},
+                                      {"translate", {-81.301, 0, -263.0231}}};
+    const nlohmann::json bodies = {{{"id", "nut"}, {"file", "Pump_Nut.brep"}, {"placement", placement}},
+                                   {{"id", "box"}, {"box", {{"min", {-36, -36, 0}}, {"max", {36, 36, 15}}}}}};
+    return Document(bodies, "nut", "box", {EndMill("d10", 10, 30), EndMill("d6", 6, 30)},
+                    {FromPartOutline("rough", "d10", "Rough", "Equidistant", 14, 1, 3),
+                     FromPartOutline("lines", "d10", "Rough", "ParallelPasses", 14, 1, 3),
+                     FromPartOutline("adaptive", "d6", "Rough", "Adaptive", 14, 1, 3),
+                     FromPartOutline("profile", "d10", "Profile", "Equidistant", 14, 1, 3)});
+}
+
+// The motor (17 solids, half of its housing cut away) in a box: roughed
+// from the shaft's end at Z 114 down to the base plate's top at Z -70, and a
+// band under the housing's flange at Z 10, whose outline that flange
+// overhangs in part.
+nlohmann::json MotorJob() {
+    const nlohmann::json bodies = {{{"id", "motor"}, {"file", "Motor-c.brep"}},
+                                   {{"id", "box"}, {"box", {{"min", {-165, -56, -74}}, {"max", {56, 51, 115}}}}}};
+    return Document(bodies, "motor", "box", nlohmann::json::array({EndMill("d16", 16, 200)}),
+                    {FromPartOutline("rough", "d16", "Rough", "Equidistant", 114, -70, 20),
+                     FromPartOutline("band", "d16", "Rough", "Equidistant", -10, -60, 10)});
+}
+
+// The housing stood on its flange (its axis, -Y in the file, along +Z; the
+// flange Z 0 to 10, the body up to Z 120, a pipe overhanging the flange's
+// side): roughed in a box from the section at Z 74 down to the flange.
+nlohmann::json BottomJob() {
+    const nlohmann::json placement = {{"rotate", {{"axis", {1, 0, 0}}, {"angle", -90}}},
+                                      {"translate", {63.045, 0, -103.1713}}};
+    const nlohmann::json bodies = {{{"id", "bottom"}, {"file", "Bottom.brep"}, {"placement", placement}},
+                                   {{"id", "box"}, {"box", {{"min", {-64, -56, 0}}, {"max", {56, 92, 121}}}}}};
+    return Document(bodies, "bottom", "box", nlohmann::json::array({EndMill("d10", 10, 100)}),
+                    {FromPartOutline("rough", "d10", "Rough", "Equidistant", 74, 10, 8),
+                     FromPartOutline("lines", "d10", "Rough", "ParallelPasses", 74, 10, 8)});
+}
+
+// The housing's flange profiled from a blank plate under the cast body.
+nlohmann::json BottomFlangeJob() {
+    nlohmann::json job = BottomJob();
+    const nlohmann::json placement = job["bodies"][0]["placement"];
+    job["bodies"].push_back({{"id", "casting"}, {"file", "Bottom.brep"}, {"placement", placement}});
+    job["bodies"][1] = {{"id", "blank"}, {"box", {{"min", {-56, -56, 0}}, {"max", {56, 56, 10}}}}};
+    job["stocks"][0]["bodies"] = nlohmann::json::array({"casting", "blank"});
+    job["machinings"] = nlohmann::json::array({FromPartOutline("flange", "d10", "Profile", "Equidistant", 10, 0, 5)});
+    return job;
+}
+
+// The chord tolerance the part is faceted within for the path checker.// The chord tolerance the part is faceted within for the path checker.
 constexpr double kChord = 0.005;
 
 // The path moved along X.
@@ -373,7 +449,16 @@ INSTANTIATE_TEST_SUITE_P(
         SampleRow{"occ/mal_vis.brep", MalVisJob, "thread", std::nullopt, nullptr, true},
         SampleRow{"occ/CrankArm.brep", CrankJob, "offsets", ToolShape::Flat(10)},
         SampleRow{"occ/CrankArm.brep", CrankJob, "adaptive", std::nullopt},
-        SampleRow{"occ/CrankArm.brep", CrankJob, "outline", ToolShape::Flat(12)}),
+        SampleRow{"occ/CrankArm.brep", CrankJob, "outline", ToolShape::Flat(12)},
+        SampleRow{"occ/Pump_Nut.brep", NutJob, "rough", ToolShape::Flat(10)},
+        SampleRow{"occ/Pump_Nut.brep", NutJob, "lines", ToolShape::Flat(10)},
+        SampleRow{"occ/Pump_Nut.brep", NutJob, "adaptive", std::nullopt},
+        SampleRow{"occ/Pump_Nut.brep", NutJob, "profile", ToolShape::Flat(10)},
+        SampleRow{"occ/Motor-c.brep", MotorJob, "rough", std::nullopt},
+        SampleRow{"occ/Motor-c.brep", MotorJob, "band", std::nullopt},
+        SampleRow{"occ/Bottom.brep", BottomJob, "rough", std::nullopt},
+        SampleRow{"occ/Bottom.brep", BottomJob, "lines", std::nullopt},
+        SampleRow{"occ/Bottom.brep", BottomFlangeJob, "flange", std::nullopt}),
     [](const ::testing::TestParamInfo<SampleRow>& info) {
         std::string name = fs::path(info.param.part).stem().string() + "_" + info.param.machining;
         for (char& c : name)

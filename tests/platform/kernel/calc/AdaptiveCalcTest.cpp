@@ -145,7 +145,12 @@ std::vector<Shape> Shapes() {
     Shape twoIslands{"a pocket round two islands at a stepover of 10 %",
                      {{{0, 0}, {60, 0}, {60, 40}, {0, 40}}, CirclePoints(18, 20, 5), CirclePoints(42, 20, 5)}, bench};
     twoIslands.inputs.stepover = 0.6;
-    return {pocket, milling, slot, boss, ramped, narrow, bands, smooth, tongue, ell, round, twoIslands};
+    // Round corners and two round islands at a narrow stepover: the corners'
+    // arcs, slightly wider than the tool, are taken along the walls.
+    Shape roundCorners{"a round-cornered pocket round two islands at a stepover of 10 %",
+                       {RoundedRect(0, 0, 60, 40, 5), CirclePoints(18, 20, 5), CirclePoints(42, 20, 5)}, bench};
+    roundCorners.inputs.stepover = 0.6;
+    return {pocket, milling, slot, boss, ramped, narrow, bands, smooth, tongue, ell, round, twoIslands, roundCorners};
 }
 
 // The two-axis checks of a shape's path: within the walls and allowance,
