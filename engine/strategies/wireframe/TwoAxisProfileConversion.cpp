@@ -448,12 +448,17 @@ bool TwoAxisProfileConverter::ConvertOptions(ToolPathTaskContext& context, mwGeo
     const LCSystem& lcs = ConverterFunctions::GetLcs(mcs);
     ContourRequest request = ContourRequestOf(machining);
     // Passes cut from the part's own outline are always kept out of the part:
-    // at a level the part overhangs (a cavity under a dome) the outline alone
-    // would lead the tool through it.
-    const bool gouge = geometry.GougeCheck.GetValue() || request.SourceIsPart;
+    // at a level the part overhangs (a cavity under a dome, a side under a
+    // pipe) the outline alone would lead the tool through it.
+    bool gouge = geometry.GougeCheck.GetValue() || request.SourceIsPart;
     const bool collision = geometry.CollisionControl.GetValue();
     request.CheckCollisions = gouge || collision;
     ContourSet set = CollectContours(request);
+    // So are those cut from picked bodies' section, off those bodies.
+    if (!gouge && set.Bodies && begin(set.Bodies) != end(set.Bodies)) {
+        gouge = true;
+        if (!collision) set.CheckBodies = SelectCheckBodies(request.Geometries, request.PartGeometries, false, set.Bodies);
+    }
 
     const Matrix4d toMcs = lcs.GetMapFromGlobal();
     set.CheckBodies = ConverterFunctions::TransformPKBodyInfos(set.CheckBodies, toMcs);
