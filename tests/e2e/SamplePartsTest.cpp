@@ -343,14 +343,21 @@ nlohmann::json BottomJob() {
                      FromPartOutline("lines", "d10", "Rough", "ParallelPasses", 74, 10, 8)});
 }
 
-// The housing's flange profiled from a blank plate under the cast body.
+// The housing's flange profiled from a blank plate under the cast body: from
+// the part's outline, and from the housing picked as the machined body with
+// the gouge check off (its section's passes keep off the pipe all the same).
 nlohmann::json BottomFlangeJob() {
     nlohmann::json job = BottomJob();
     const nlohmann::json placement = job["bodies"][0]["placement"];
     job["bodies"].push_back({{"id", "casting"}, {"file", "Bottom.brep"}, {"placement", placement}});
     job["bodies"][1] = {{"id", "blank"}, {"box", {{"min", {-56, -56, 0}}, {"max", {56, 56, 10}}}}};
     job["stocks"][0]["bodies"] = nlohmann::json::array({"casting", "blank"});
-    job["machinings"] = nlohmann::json::array({FromPartOutline("flange", "d10", "Profile", "Equidistant", 10, 0, 5)});
+    nlohmann::json picked = FromPartOutline("picked", "d10", "Profile", "Equidistant", 10, 0, 5);
+    picked["parameters"].update({{"Geometry/SourceGeometry", "UserDefined"},
+                                 {"Geometry/Elements", {{{"object", "bottom"}}}},
+                                 {"Geometry/GougeCheck", false}});
+    job["machinings"] =
+        nlohmann::json::array({FromPartOutline("flange", "d10", "Profile", "Equidistant", 10, 0, 5), picked});
     return job;
 }
 
@@ -458,7 +465,8 @@ INSTANTIATE_TEST_SUITE_P(
         SampleRow{"occ/Motor-c.brep", MotorJob, "band", std::nullopt},
         SampleRow{"occ/Bottom.brep", BottomJob, "rough", std::nullopt},
         SampleRow{"occ/Bottom.brep", BottomJob, "lines", std::nullopt},
-        SampleRow{"occ/Bottom.brep", BottomFlangeJob, "flange", std::nullopt}),
+        SampleRow{"occ/Bottom.brep", BottomFlangeJob, "flange", std::nullopt},
+        SampleRow{"occ/Bottom.brep", BottomFlangeJob, "picked", std::nullopt}),
     [](const ::testing::TestParamInfo<SampleRow>& info) {
         std::string name = fs::path(info.param.part).stem().string() + "_" + info.param.machining;
         for (char& c : name)
