@@ -255,14 +255,18 @@ private:
     // The way round the passes run from here on: which side the material
     // lies on, and the engagement that side's stepover allows: the straight
     // cut's, but where the tool's edge runs nearly along the face a pass
-    // before left a finer raster reads up to about 6 degrees more than this
-    // one; at narrow stepovers that is more than a tenth of the angle, so the
-    // aim keeps that far under 1.1 times it.
+    // before left a finer raster reads more than this one: about 6 degrees,
+    // and up to 7 where a pass runs long along such a face between islands.
+    // At narrow stepovers that is more than a tenth of the angle, so the aim
+    // of the passes keeps that far under 1.1 times it; the corners' loops,
+    // judged on a finer raster of their own, keep to the 6 degrees' aim.
     void Side(bool reverse) {
         turn_ = TurnOf(reverse);
         const double width = reverse ? s_.reverseStepover : s_.stepover;
         const double straight = StraightCutEngagement(std::min(width, 2 * r_), r_);
-        target_ = std::max(std::min(straight, 1.1 * straight - kRasterSlack), straight / 2);
+        const auto aim = [&](double slack) { return std::max(std::min(straight, 1.1 * straight - slack), straight / 2); };
+        target_ = aim(kPassSlack);
+        cornerTarget_ = aim(kRasterSlack);
         targetCount_ = static_cast<std::size_t>(target_ * static_cast<double>(edge_.size()) / std::numbers::pi);
     }
 
@@ -813,7 +817,8 @@ private:
     bool Keeps(const MaterialGrid& grid, const Polyline& way) const {
         // The slivers round a corner lie along the tool's edge over a long
         // way: a coarser raster reads up to that much more there.
-        const std::size_t most = static_cast<std::size_t>((target_ - kRasterSlack) * static_cast<double>(edge_.size()) / std::numbers::pi);
+        const std::size_t most =
+            static_cast<std::size_t>((cornerTarget_ - kRasterSlack) * static_cast<double>(edge_.size()) / std::numbers::pi);
         const double cell = grid.Cell();
         const auto within = [&](P2 p) {
             const double reach = r_ + 2 * cell;
@@ -1027,6 +1032,7 @@ private:
     static constexpr double kApproachTurn = std::numbers::pi / 18;
     static constexpr double kMaxAway = 2 * std::numbers::pi / 3;
     static constexpr double kRasterSlack = 6 * std::numbers::pi / 180;
+    static constexpr double kPassSlack = 7 * std::numbers::pi / 180;
     static constexpr double kSideSliver = 5 * std::numbers::pi / 180;
     // A loop turning by more than this within a short way has a corner
     // there (by no more than the last: not a slot's round end); its sides
@@ -1044,7 +1050,7 @@ private:
     // Ways over the material: the tool's centre in its area only.
     ClearWays overWays_{cells_, -1, kAllowed, s_.toolRadius};
     Area target_material_, material_;
-    double r_ = 0, h_ = 0, step_ = 0, target_ = 0, rho_ = 0, turn_ = 1;
+    double r_ = 0, h_ = 0, step_ = 0, target_ = 0, cornerTarget_ = 0, rho_ = 0, turn_ = 1;
     // Directions of the front half of the tool's edge (cosine and sine from the travel).
     std::vector<P2> edge_;
     // The most samples in material within the target.

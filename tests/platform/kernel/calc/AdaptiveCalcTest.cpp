@@ -97,9 +97,10 @@ std::vector<Shape> Shapes() {
     bench.depthStep = 5;
     bench.tolerance = 0.1;
     Shape pocket{"bench pocket with four islands", {{{0, 0}, {100, 0}, {100, 60}, {0, 60}}}, bench};
-    // The length this clearing comes to here (8.9 m with the loops into the
-    // square corners; its area over the stepover is about 4.6 m), with a little room.
-    pocket.longest = 9100;
+    // The length this clearing comes to here (9.26 m with the loops into the
+    // square corners, the passes aimed 7 degrees under 1.1 times the straight
+    // cut's engagement; its area over the stepover is about 4.6 m), with a little room.
+    pocket.longest = 9450;
     for (auto [x, y] : {std::pair{25.0, 15.0}, {75.0, 15.0}, {25.0, 45.0}, {75.0, 45.0}})
         pocket.loops.push_back(CirclePoints(x, y, 6));
 
@@ -145,10 +146,11 @@ std::vector<Shape> Shapes() {
     Shape twoIslands{"a pocket round two islands at a stepover of 10 %",
                      {{{0, 0}, {60, 0}, {60, 40}, {0, 40}}, CirclePoints(18, 20, 5), CirclePoints(42, 20, 5)}, bench};
     twoIslands.inputs.stepover = 0.6;
-    // Round corners and two round islands at a narrow stepover: the corners'
-    // arcs, slightly wider than the tool, are taken along the walls.
+    // Round corners and two round islands at a narrow stepover: the passes
+    // between the islands run long along faces earlier passes left, where the
+    // finer raster here reads most above the planner's.
     Shape roundCorners{"a round-cornered pocket round two islands at a stepover of 10 %",
-                       {RoundedRect(0, 0, 60, 40, 5), CirclePoints(18, 20, 5), CirclePoints(42, 20, 5)}, bench};
+                       {RoundedRect(0, 0, 70, 45, 8), CirclePoints(20, 22, 4), CirclePoints(48, 22, 4)}, bench};
     roundCorners.inputs.stepover = 0.6;
     return {pocket, milling, slot, boss, ramped, narrow, bands, smooth, tongue, ell, round, twoIslands, roundCorners};
 }
