@@ -12,20 +12,21 @@ namespace kvv {
 namespace {
 
 // What one frame changed against the frame before. A tile of which a few
-// columns changed keeps those columns' segments; a tile that changed more than
-// its columns would weigh is kept whole (shared with the stock it came from),
-// as is a tile that went away.
+// columns changed keeps those columns' segments above the ones that stayed as
+// they were (a cut lowers a column's top and leaves what lies under it); a tile
+// that changed more than its columns would weigh is kept whole (shared with the
+// stock it came from), as is a tile that went away.
 struct FrameChange {
     struct Column {
         std::uint16_t index;  // within the tile
-        std::uint16_t count;  // segments, at `first` in `segs`
-        std::uint32_t first;
+        std::uint16_t kept;   // bottom segments left as they were
+        std::uint16_t count;  // segments above them, next in `segs`
     };
     struct TileChange {
         std::int32_t tile;
         bool whole;
-        TilePtr replacement;          // when whole
-        std::uint32_t first, count;   // columns, when not whole
+        TilePtr replacement;                  // when whole
+        std::uint32_t first, count, firstSeg;  // columns and their first segment, when not whole
     };
     std::vector<TileChange> tiles;
     std::vector<Column> columns;
@@ -49,43 +50,46 @@ int ColumnOf(const Tile* tile, int k, const Seg*& segs) {
     return tile->Segments(k, segs);
 }
 
-// The segments compared bit for bit, so that a rebuilt column is the one recorded.
-bool SameColumn(const Tile* a, const Tile* b, int k) {
-    const Seg *sa, *sb;
-    const int na = ColumnOf(a, k, sa), nb = ColumnOf(b, k, sb);
-    return na == nb && (na == 0 || std::memcmp(sa, sb, sizeof(Seg) * static_cast<std::size_t>(na)) == 0);
+// How many segments from the bottom are the same bit for bit, so that a rebuilt
+// column is the one recorded.
+int SamePrefix(const Seg* a, int na, const Seg* b, int nb) {
+    int k = 0;
+    while (k < na && k < nb && std::memcmp(a + k, b + k, sizeof(Seg)) == 0) ++k;
+    return k;
 }
 
 // Appends to `out` how tile t went from `before` to `after`.
 void RecordTile(int t, const TilePtr& before, const TilePtr& after, FrameChange& out) {
     if (!after) {
-        out.tiles.push_back({t, true, nullptr, 0, 0});
+        out.tiles.push_back({t, true, nullptr, 0, 0, 0});
         return;
     }
     const auto firstColumn = static_cast<std::uint32_t>(out.columns.size());
     const std::size_t firstSeg = out.segs.size();
     for (int k = 0; k < kTileColumns; ++k) {
-        if (SameColumn(before.get(), after.get(), k)) continue;
-        const Seg* segs;
-        const int n = ColumnOf(after.get(), k, segs);
-        out.columns.push_back({static_cast<std::uint16_t>(k), static_cast<std::uint16_t>(n),
-                               static_cast<std::uint32_t>(out.segs.size())});
-        out.segs.insert(out.segs.end(), segs, segs + n);
+        const Seg *sa, *sb;
+        const int na = ColumnOf(before.get(), k, sa), nb = ColumnOf(after.get(), k, sb);
+        const int kept = SamePrefix(sa, na, sb, nb);
+        if (kept == na && kept == nb) continue;
+        out.columns.push_back({static_cast<std::uint16_t>(k), static_cast<std::uint16_t>(kept),
+                               static_cast<std::uint16_t>(nb - kept)});
+        out.segs.insert(out.segs.end(), sb + kept, sb + nb);
     }
     const auto count = static_cast<std::uint32_t>(out.columns.size()) - firstColumn;
     const std::size_t columnBytes = count * sizeof(FrameChange::Column) + (out.segs.size() - firstSeg) * sizeof(Seg);
     if (columnBytes >= sizeof(Tile)) {
         out.columns.resize(firstColumn);
         out.segs.resize(firstSeg);
-        out.tiles.push_back({t, true, after, 0, 0});
+        out.tiles.push_back({t, true, after, 0, 0, 0});
     } else if (count > 0) {
-        out.tiles.push_back({t, false, nullptr, firstColumn, count});
+        out.tiles.push_back({t, false, nullptr, firstColumn, count, static_cast<std::uint32_t>(firstSeg)});
     }
 }
 
 // Brings `tiles` from the frame before `change` to its frame. A tile shared
 // with anything else is copied before it is written.
 void Apply(const FrameChange& change, std::vector<TilePtr>& tiles) {
+    SegBuf column;
     for (const FrameChange::TileChange& t : change.tiles) {
         TilePtr& slot = tiles[static_cast<std::size_t>(t.tile)];
         if (t.whole) {
@@ -94,9 +98,14 @@ void Apply(const FrameChange& change, std::vector<TilePtr>& tiles) {
         }
         if (!slot) slot = std::make_shared<Tile>();
         else if (slot.use_count() > 1) slot = std::make_shared<Tile>(*slot);
+        const Seg* above = change.segs.data() + t.firstSeg;
         for (std::uint32_t c = t.first; c < t.first + t.count; ++c) {
-            const FrameChange::Column& column = change.columns[c];
-            slot->Write(column.index, change.segs.data() + column.first, column.count);
+            const FrameChange::Column& entry = change.columns[c];
+            slot->Read(entry.index, column);
+            column.truncate(entry.kept);
+            for (int k = 0; k < entry.count; ++k) column.push_back(above[k]);
+            above += entry.count;
+            slot->Write(entry.index, column.data(), column.size());
         }
     }
 }
@@ -109,9 +118,13 @@ std::size_t StockBytes(const std::vector<TilePtr>& tiles) {
 }
 
 // Frames are kept as their changes; a key frame also keeps the whole tile list.
-// A new key is taken once the changes since the last one weigh as much as the
-// stock: the keys then cost no more than the changes, and any frame is rebuilt
-// from its key by replaying at most about a stock's worth of columns.
+// A new key is taken once the changes since the last one weigh kKeySpacing times
+// the stock: a key comes to hold a stock of its own as the tiles it shares are
+// written, so the keys cost at most 1 / kKeySpacing of the changes, and any
+// frame is rebuilt from its key by replaying at most that many stocks' worth
+// of columns.
+constexpr std::size_t kKeySpacing = 4;
+
 class Simulation4d final : public VerifierUtil::mwvSimulation4d {
 public:
     void SetMeshVisible(std::uint32_t, bool) override {}
@@ -165,7 +178,7 @@ public:
         f.segs.assign(scratch_.segs.begin(), scratch_.segs.end());
         bytesSinceKey_ += f.Bytes();
         frames_.push_back(std::move(f));
-        if (bytesSinceKey_ >= StockBytes(current_)) {
+        if (bytesSinceKey_ >= kKeySpacing * StockBytes(current_)) {
             keys_[static_cast<int>(frames_.size() - 1)] = current_;
             bytesSinceKey_ = 0;
         }

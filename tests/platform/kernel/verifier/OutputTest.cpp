@@ -441,8 +441,9 @@ TEST(VerifierFrames, RecordsChangesAndDrawsAnyFrame) {
     EXPECT_THROW(sim->SelectFrame(3), misc::mwException);
 }
 
-// Many frames, some changing a few columns of a tile and some whole tiles: any
-// frame, reached forwards, backwards or across the key frames, gives the verifier
+// Many frames, some changing a few columns of a tile, some whole tiles and some
+// tunnelling under the top (columns of two segments, of which later passes cut
+// one or both): any frame, reached forwards, backwards or across the key frames, gives the verifier
 // the stock it had when the frame was closed, byte for byte, and cutting the
 // verifier afterwards leaves the frames as they were.
 TEST(VerifierFrames, RestoredFrameIsTheStockOfItsMoment) {
@@ -461,7 +462,8 @@ TEST(VerifierFrames, RestoredFrameIsTheStockOfItsMoment) {
     for (int k = 0; k < 60; ++k) {
         // A shallow pass along X at a new Y, and every fifth pass a deep one.
         const double y = 5 + (k * 37) % 90, z = k % 5 == 4 ? 30 - k * 0.2 : 49.5 - k * 0.05;
-        v->MoveLine(At(-20, y, z), At(120, y + 3, z));
+        if (k % 7 == 3) v->MoveLine(Tilted(-25, y, 20, 90), Tilted(-25, y + 10, 20, 90));
+        else v->MoveLine(At(-20, y, z), At(120, y + 3, z));
         v->Render(*sim);
         sim->CloseFrame();
         if (sim->GetFrameCount() > static_cast<int>(frames.size())) frames.push_back(stl());
