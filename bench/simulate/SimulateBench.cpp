@@ -426,10 +426,9 @@ void BM_SimulateCoverTilted(benchmark::State& state) {
 }
 BENCHMARK(BM_SimulateCoverTilted)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The cover's four-axis play against its plain one: target at most 2x its
-// peak memory.
-void BM_SimulateCoverFourAxis(benchmark::State& state) {
-    const fs::path cover = CoverFolder(false);
+// A cover's four-axis play against its plain one: target at most 2x its peak
+// memory. The time is the four-axis play's; the counters give the plain one's.
+void CoverFourAxis(benchmark::State& state, const fs::path& cover) {
     if (cover.empty()) {
         state.SkipWithError("occt-misc's Pump_TopCover.brep is not installed");
         return;
@@ -444,26 +443,14 @@ void BM_SimulateCoverFourAxis(benchmark::State& state) {
     }
     fs::remove_all(cover);
 }
+
+// The cover's profile turned upright.
+void BM_SimulateCoverFourAxis(benchmark::State& state) { CoverFourAxis(state, CoverFolder(false)); }
 BENCHMARK(BM_SimulateCoverFourAxis)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The same for the cover's finish as the file has it (tool axis +Y): every stage
-// changes the stock, and the frames of all of them weigh many stocks.
-void BM_SimulateCoverFinishFourAxis(benchmark::State& state) {
-    const fs::path cover = CoverFolder(true, true);
-    if (cover.empty()) {
-        state.SkipWithError("occt-misc's Pump_TopCover.brep is not installed");
-        return;
-    }
-    for (auto _ : state) {
-        const Run plain = SimulateCover(cover, "", 2);
-        const Run fourAxis = SimulateCover(cover, "--four-axis", 2);
-        Counters(state, fourAxis);
-        state.counters["plain_s"] = plain.wall;
-        state.counters["plain_peak_MB"] = static_cast<double>(plain.peakKiB) / 1024.0;
-        state.counters["peak_ratio"] = static_cast<double>(fourAxis.peakKiB) / static_cast<double>(plain.peakKiB);
-    }
-    fs::remove_all(cover);
-}
+// The cover's finish as the file has it (tool axis +Y): every stage changes the
+// stock, and the frames of all of them weigh many stocks.
+void BM_SimulateCoverFinishFourAxis(benchmark::State& state) { CoverFourAxis(state, CoverFolder(true, true)); }
 BENCHMARK(BM_SimulateCoverFinishFourAxis)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
