@@ -224,22 +224,34 @@ Run SimulateMouldPlay(const fs::path& mould, bool fourAxis, int threads) {
 // The pump cover (occt-misc's Pump_TopCover.brep) with its flange profiled
 // from a Ø326 ring by the 12 mm end mill, 5 mm a layer: as the file has it,
 // its axis along +Y and the machine frame's tool axis with it (`tilted`), or
-// turned so that its axis runs along +Z. Its paths are generated first (not
-// timed); an empty path when the sample parts are not installed.
-fs::path CoverFolder(bool tilted) {
+// turned so that its axis runs along +Z. With `finish`, its whole face is
+// finished instead by a 6 mm ball, 1 mm apart, from a ring of the cover's
+// height (over 100,000 stages, each a frame of a four-axis play). Its paths are
+// generated first (not timed); an empty path when the sample parts are not
+// installed.
+fs::path CoverFolder(bool tilted, bool finish = false) {
     const fs::path cover = fs::path(KAVRI_OCCT_SAMPLES) / "occ" / "Pump_TopCover.brep";
     if (std::string(KAVRI_OCCT_SAMPLES).empty() || !fs::exists(cover)) return {};
     const fs::path folder = fs::temp_directory_path() /
-                            ("kavricam-bench-cover-" + std::string(tilted ? "tilted-" : "upright-") + std::to_string(getpid()));
+                            ("kavricam-bench-cover-" + std::string(tilted ? "tilted-" : "upright-") +
+                             (finish ? "finish-" : "") + std::to_string(getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder / "stages");
     fs::copy_file(cover, folder / "cover.brep");
     // The flange's underside lies at y 427.1938 about the axis x 81.301, z 0.
-    const char* bodies = tilted ? R"([ { "id": "cover", "file": "cover.brep" },
-    { "id": "ring", "cylinder": { "base": [81.301, 427.1938, 0], "axis": [0, 1, 0], "radius": 163, "height": 20 } } ])"
-                                : R"([ { "id": "cover", "file": "cover.brep", "placement": { "rotate": { "axis": [1, 0, 0], "angle": 90 },
+    const std::string height = finish ? "140" : "20";
+    const std::string bodies = tilted ? R"([ { "id": "cover", "file": "cover.brep" },
+    { "id": "ring", "cylinder": { "base": [81.301, 427.1938, 0], "axis": [0, 1, 0], "radius": 163, "height": )" + height + " } } ]"
+                                      : R"([ { "id": "cover", "file": "cover.brep", "placement": { "rotate": { "axis": [1, 0, 0], "angle": 90 },
       "translate": [-81.301, 0, -427.1938] } },
-    { "id": "ring", "cylinder": { "base": [0, 0, 0], "axis": [0, 0, 1], "radius": 163, "height": 20 } } ])";
+    { "id": "ring", "cylinder": { "base": [0, 0, 0], "axis": [0, 0, 1], "radius": 163, "height": )" + height + " } } ]";
+    const char* machining = finish ? R"({ "id": "finish", "strategy": "B7007174-9868-47C4-B90A-CBC53E2B0BEE", "tool": "ball6",
+    "parameters": { "Geometry/MachiningGeometry": "Mesh", "Strategy/PassForm": "Equidistant", "Strategy/MaxStepover": 1 } })"
+                                   : R"({ "id": "profile", "strategy": "F85674DA-7CB1-4186-99B9-F443D38D9500", "tool": "d12",
+    "parameters": { "Geometry/SourceGeometry": "Part", "Geometry/SectionLevel/TotalOffsetMode": true,
+      "Geometry/SectionLevel/TotalOffset": 20, "Geometry/MinZ/TotalOffsetMode": true, "Geometry/MinZ/TotalOffset": 0,
+      "Geometry/CutSide": "Outside", "Strategy/ToleranceParams/CutTolerance": 0.01, "Strategy/StrategyType": "Profile",
+      "Strategy/PassForm": "Equidistant", "Strategy/DepthStep": 5 } })";
     const char* frame = tilted ? R"("origin": [81.301, 427.1938, 0], "xAxis": [1, 0, 0], "zAxis": [0, 1, 0])"
                                : R"("origin": [0, 0, 0], "xAxis": [1, 0, 0], "zAxis": [0, 0, 1])";
     std::ofstream(folder / "cover.kcam.json") << R"({ "format": "kavricam-job", "version": 2,
@@ -247,12 +259,9 @@ fs::path CoverFolder(bool tilted) {
   "coordinateSystems": [ { "id": "mcs", "kind": "machine", )" << frame << R"( } ],
   "bodies": )" << bodies << R"(,
   "parts": [ { "id": "part", "bodies": ["cover"] } ], "stocks": [ { "id": "stock", "bodies": ["ring"] } ],
-  "tools": [ { "id": "d12", "logic": "CylinderMill", "parameters": { "Diameter": 12, "CuttingLength": 30, "WorkingLength": 60 } } ],
-  "machinings": [ { "id": "profile", "strategy": "F85674DA-7CB1-4186-99B9-F443D38D9500", "tool": "d12",
-    "parameters": { "Geometry/SourceGeometry": "Part", "Geometry/SectionLevel/TotalOffsetMode": true,
-      "Geometry/SectionLevel/TotalOffset": 20, "Geometry/MinZ/TotalOffsetMode": true, "Geometry/MinZ/TotalOffset": 0,
-      "Geometry/CutSide": "Outside", "Strategy/ToleranceParams/CutTolerance": 0.01, "Strategy/StrategyType": "Profile",
-      "Strategy/PassForm": "Equidistant", "Strategy/DepthStep": 5 } } ] }
+  "tools": [ { "id": "d12", "logic": "CylinderMill", "parameters": { "Diameter": 12, "CuttingLength": 30, "WorkingLength": 60 } },
+    { "id": "ball6", "logic": "SphereMill", "parameters": { "Diameter": 6, "CuttingLength": 20, "WorkingLength": 60 } } ],
+  "machinings": [ )" << machining << R"( ] }
 )";
     Measure({Kavricam(), "generate", "cover.kcam.json", "--out", "stages"}, folder, 8);
     return folder;
@@ -417,10 +426,9 @@ void BM_SimulateCoverTilted(benchmark::State& state) {
 }
 BENCHMARK(BM_SimulateCoverTilted)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The cover's four-axis play against its plain one: target at most 2x its
-// peak memory.
-void BM_SimulateCoverFourAxis(benchmark::State& state) {
-    const fs::path cover = CoverFolder(false);
+// A cover's four-axis play against its plain one: target at most 2x its peak
+// memory. The time is the four-axis play's; the counters give the plain one's.
+void CoverFourAxis(benchmark::State& state, const fs::path& cover) {
     if (cover.empty()) {
         state.SkipWithError("occt-misc's Pump_TopCover.brep is not installed");
         return;
@@ -435,7 +443,15 @@ void BM_SimulateCoverFourAxis(benchmark::State& state) {
     }
     fs::remove_all(cover);
 }
+
+// The cover's profile turned upright.
+void BM_SimulateCoverFourAxis(benchmark::State& state) { CoverFourAxis(state, CoverFolder(false)); }
 BENCHMARK(BM_SimulateCoverFourAxis)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The cover's finish as the file has it (tool axis +Y): every stage changes the
+// stock, and the frames of all of them weigh many stocks.
+void BM_SimulateCoverFinishFourAxis(benchmark::State& state) { CoverFourAxis(state, CoverFolder(true, true)); }
+BENCHMARK(BM_SimulateCoverFinishFourAxis)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

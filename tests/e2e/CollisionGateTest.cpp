@@ -40,11 +40,8 @@ const std::set<std::string> kBuiltToCrash = {"sim/crash"};
 // Turning paths still pending.
 const std::set<std::string> kTurningPending = {};
 
-// Still open. The shop's outline finish runs its cutter through the vice jaw,
-// which stands 1 mm off the block's side while the outline is cut down through
-// the block: the check reports it in the fixture. Moving the jaw clear changes
-// the shop set's measured size.
-const std::set<std::string> kStillOpen = {"pdm/finish"};
+// Still open.
+const std::set<std::string> kStillOpen = {};
 
 // Hole-making and threading tools cut the hole's wall or the thread, which
 // the part holds at its nominal size (a thread as its plain hole or

@@ -202,10 +202,11 @@ namespace {
 TEST_F(ShopExample, ASharedSetMeasuresWhatItHoldsAndKeepsADescription) {
     CamObjectManager manager(set);
     auto mm = [&](const wchar_t* key) { return manager.GetValue(key)->AsDouble()->GetValueAs(KVUnits::Millimeter); };
-    // Bar, block and jaw together: x from -15 to 95, y from -25 to 85, z from -2 to 32.
-    EXPECT_NEAR(mm(L"Length"), 110.0, 1e-6);
+    // Bar, block and jaw together: the jaw from x -26 against the bar's side
+    // (x -15 to 95, y -25 to 85), the bar from z -22 to 32.
+    EXPECT_NEAR(mm(L"Length"), 121.0, 1e-6);
     EXPECT_NEAR(mm(L"Width"), 110.0, 1e-6);
-    EXPECT_NEAR(mm(L"Height"), 34.0, 1e-6);
+    EXPECT_NEAR(mm(L"Height"), 54.0, 1e-6);
     EXPECT_TRUE(manager.SetValue(L"Description", StringValue(CString(L"first set-up"))));
     EXPECT_EQ(manager.GetValue(L"Description")->AsString()->GetValue(), CString(L"first set-up"));
 }

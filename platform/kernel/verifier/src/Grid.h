@@ -51,6 +51,12 @@ public:
         n_ = 0;
         heap_.clear();
     }
+    // Keeps the first n segments.
+    void truncate(int n) {
+        if (n >= n_) return;
+        n_ = n;
+        if (!heap_.empty()) heap_.resize(static_cast<std::size_t>(n));
+    }
     void push_back(const Seg& s) {
         if (heap_.empty() && n_ < static_cast<int>(inl_.size())) {
             inl_[n_++] = s;

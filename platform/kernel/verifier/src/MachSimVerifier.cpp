@@ -171,7 +171,7 @@ void ProcessTile(const PreparedMove& m, const MoveRules& r, const GridDesc& g, T
     const Tile* checkTile = r.check ? (*r.check)[tile].get() : nullptr;
     const bool anyChecked = checkTile && (r.checked[0] || r.checked[1] || r.checked[2] || r.checked[3]);
     if (!slot && !anyChecked) return;
-    if (m.kind == PreparedMove::Sampled) SweepTileSampled(m, g, ti, tj, scratch);
+    if (m.kind == PreparedMove::Sampled) SweepTileSampled(m, g, ca, cb, ra, rb, scratch);
     bool owned = slot && slot.use_count() == 1;
     const bool pureRemoval = !r.rapid && std::none_of(r.reports.begin(), r.reports.end(), [](bool b) { return b; }) &&
                              std::none_of(r.touch.begin(), r.touch.end(), [](bool b) { return b; });

@@ -1,7 +1,14 @@
 #include "kavri/verifier/mwvSimulation4d.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
+#include <string>
 
 #include "Mesher.h"
 #include "Snapshot.h"
@@ -11,34 +18,83 @@
 namespace kvv {
 namespace {
 
-// What one frame changed against the frame before. A tile of which a few
-// columns changed keeps those columns' segments; a tile that changed more than
-// its columns would weigh is kept whole (shared with the stock it came from),
-// as is a tile that went away.
-struct FrameChange {
-    struct Column {
-        std::uint16_t index;  // within the tile
-        std::uint16_t count;  // segments, at `first` in `segs`
-        std::uint32_t first;
-    };
-    struct TileChange {
-        std::int32_t tile;
-        bool whole;
-        TilePtr replacement;          // when whole
-        std::uint32_t first, count;   // columns, when not whole
-    };
-    std::vector<TileChange> tiles;
-    std::vector<Column> columns;
-    std::vector<Seg> segs;
-
-    std::size_t Bytes() const {
-        std::size_t bytes = sizeof(*this) + tiles.size() * sizeof(TileChange) + columns.size() * sizeof(Column) +
-                            segs.size() * sizeof(Seg);
-        for (const TileChange& t : tiles)
-            if (t.whole && t.replacement) bytes += sizeof(Tile);
-        return bytes;
+// Frames are written to a scratch file, not held in memory: a long job changes
+// its stock's columns many times over, and what every frame changed can weigh
+// many stocks. Memory keeps where each record lies.
+//
+// A frame's record holds, for each tile that changed, the tile's number and
+// whether it went away; else its changed columns, each with the bottom segments
+// left as they were and the segments above them (a cut lowers a column's top
+// and leaves what lies under it). A key record holds the whole stock.
+class FrameFile {
+public:
+    FrameFile() = default;
+    FrameFile(const FrameFile&) = delete;
+    FrameFile& operator=(const FrameFile&) = delete;
+    ~FrameFile() {
+        if (fd_ >= 0) ::close(fd_);
     }
+
+    // Appends the bytes; answers where they start.
+    std::uint64_t Append(const std::vector<char>& bytes) {
+        Open();
+        const std::uint64_t at = size_;
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(at + done));
+            if (n <= 0) Fail(L"written");
+            done += static_cast<std::size_t>(n);
+        }
+        size_ += bytes.size();
+        return at;
+    }
+    void Read(std::uint64_t at, std::size_t size, std::vector<char>& out) const {
+        out.resize(size);
+        std::size_t done = 0;
+        while (done < size) {
+            const ssize_t n = ::pread(fd_, out.data() + done, size - done, static_cast<off_t>(at + done));
+            if (n <= 0) Fail(L"read");
+            done += static_cast<std::size_t>(n);
+        }
+    }
+    void Clear() {
+        if (fd_ >= 0 && ::ftruncate(fd_, 0) != 0) Fail(L"emptied");
+        size_ = 0;
+    }
+
+private:
+    void Open() {
+        if (fd_ >= 0) return;
+        std::error_code ec;
+        const std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
+        if (ec) Fail(L"created");
+        std::string name = (dir / "kavricam-frames-XXXXXX").string();
+        fd_ = ::mkstemp(name.data());
+        if (fd_ < 0) Fail(L"created");
+        ::unlink(name.c_str());  // gone with the process, whatever ends it
+    }
+    [[noreturn]] static void Fail(const wchar_t* what) {
+        throw misc::mwException(misc::mwErrorCodes::File,
+                                std::wstring(L"The four-axis frames could not be ") + what +
+                                    L" in the temporary folder (TMPDIR, else /tmp): make room there or point TMPDIR "
+                                    L"at a disk with room, or simulate without four-axis frames");
+    }
+    int fd_ = -1;
+    std::uint64_t size_ = 0;
 };
+
+template <class T>
+void Put(std::vector<char>& out, const T& v) {
+    const char* p = reinterpret_cast<const char*>(&v);
+    out.insert(out.end(), p, p + sizeof(T));
+}
+template <class T>
+T Take(const char*& p) {
+    T v;
+    std::memcpy(&v, p, sizeof(T));
+    p += sizeof(T);
+    return v;
+}
 
 int ColumnOf(const Tile* tile, int k, const Seg*& segs) {
     static const Seg none = EmptySeg();
@@ -49,56 +105,78 @@ int ColumnOf(const Tile* tile, int k, const Seg*& segs) {
     return tile->Segments(k, segs);
 }
 
-// The segments compared bit for bit, so that a rebuilt column is the one recorded.
-bool SameColumn(const Tile* a, const Tile* b, int k) {
-    const Seg *sa, *sb;
-    const int na = ColumnOf(a, k, sa), nb = ColumnOf(b, k, sb);
-    return na == nb && (na == 0 || std::memcmp(sa, sb, sizeof(Seg) * static_cast<std::size_t>(na)) == 0);
+// How many segments from the bottom are the same bit for bit, so that a rebuilt
+// column is the one recorded.
+int SamePrefix(const Seg* a, int na, const Seg* b, int nb) {
+    int k = 0;
+    while (k < na && k < nb && std::memcmp(a + k, b + k, sizeof(Seg)) == 0) ++k;
+    return k;
 }
 
-// Appends to `out` how tile t went from `before` to `after`.
-void RecordTile(int t, const TilePtr& before, const TilePtr& after, FrameChange& out) {
+constexpr std::uint8_t kColumns = 0, kGone = 1;
+
+// Appends how tile t went from `before` to `after`: nothing when no column changed.
+void RecordTile(int t, const Tile* before, const Tile* after, std::vector<char>& out) {
     if (!after) {
-        out.tiles.push_back({t, true, nullptr, 0, 0});
+        Put(out, static_cast<std::int32_t>(t));
+        Put(out, kGone);
         return;
     }
-    const auto firstColumn = static_cast<std::uint32_t>(out.columns.size());
-    const std::size_t firstSeg = out.segs.size();
+    const std::size_t head = out.size();
+    Put(out, static_cast<std::int32_t>(t));
+    Put(out, kColumns);
+    Put(out, std::uint32_t{0});
+    std::uint32_t count = 0;
     for (int k = 0; k < kTileColumns; ++k) {
-        if (SameColumn(before.get(), after.get(), k)) continue;
-        const Seg* segs;
-        const int n = ColumnOf(after.get(), k, segs);
-        out.columns.push_back({static_cast<std::uint16_t>(k), static_cast<std::uint16_t>(n),
-                               static_cast<std::uint32_t>(out.segs.size())});
-        out.segs.insert(out.segs.end(), segs, segs + n);
+        const Seg *sa, *sb;
+        const int na = ColumnOf(before, k, sa), nb = ColumnOf(after, k, sb);
+        const int kept = SamePrefix(sa, na, sb, nb);
+        if (kept == na && kept == nb) continue;
+        Put(out, static_cast<std::uint16_t>(k));
+        Put(out, static_cast<std::uint32_t>(kept));
+        Put(out, static_cast<std::uint32_t>(nb - kept));
+        const char* p = reinterpret_cast<const char*>(sb + kept);
+        out.insert(out.end(), p, p + sizeof(Seg) * static_cast<std::size_t>(nb - kept));
+        ++count;
     }
-    const auto count = static_cast<std::uint32_t>(out.columns.size()) - firstColumn;
-    const std::size_t columnBytes = count * sizeof(FrameChange::Column) + (out.segs.size() - firstSeg) * sizeof(Seg);
-    if (columnBytes >= sizeof(Tile)) {
-        out.columns.resize(firstColumn);
-        out.segs.resize(firstSeg);
-        out.tiles.push_back({t, true, after, 0, 0});
-    } else if (count > 0) {
-        out.tiles.push_back({t, false, nullptr, firstColumn, count});
-    }
+    if (count == 0) out.resize(head);
+    else std::memcpy(out.data() + head + sizeof(std::int32_t) + 1, &count, sizeof count);
 }
 
-// Brings `tiles` from the frame before `change` to its frame. A tile shared
-// with anything else is copied before it is written.
-void Apply(const FrameChange& change, std::vector<TilePtr>& tiles) {
-    for (const FrameChange::TileChange& t : change.tiles) {
-        TilePtr& slot = tiles[static_cast<std::size_t>(t.tile)];
-        if (t.whole) {
-            slot = t.replacement;
+// Brings `tiles` from the frame before a record to its frame. A tile shared with
+// anything else is copied before it is written.
+void Apply(const std::vector<char>& record, std::vector<TilePtr>& tiles) {
+    SegBuf column;
+    const char* p = record.data();
+    const char* end = p + record.size();
+    while (p < end) {
+        const auto t = Take<std::int32_t>(p);
+        const auto kind = Take<std::uint8_t>(p);
+        TilePtr& slot = tiles[static_cast<std::size_t>(t)];
+        if (kind == kGone) {
+            slot.reset();
             continue;
         }
         if (!slot) slot = std::make_shared<Tile>();
         else if (slot.use_count() > 1) slot = std::make_shared<Tile>(*slot);
-        for (std::uint32_t c = t.first; c < t.first + t.count; ++c) {
-            const FrameChange::Column& column = change.columns[c];
-            slot->Write(column.index, change.segs.data() + column.first, column.count);
+        const auto count = Take<std::uint32_t>(p);
+        for (std::uint32_t c = 0; c < count; ++c) {
+            const auto k = Take<std::uint16_t>(p);
+            const auto kept = Take<std::uint32_t>(p);
+            const auto above = Take<std::uint32_t>(p);
+            slot->Read(k, column);
+            column.truncate(static_cast<int>(kept));
+            for (std::uint32_t s = 0; s < above; ++s) column.push_back(Take<Seg>(p));
+            slot->Write(k, column.data(), column.size());
         }
     }
+}
+
+// The whole stock as a record: each tile as the change from no tile.
+void RecordStock(const std::vector<TilePtr>& tiles, std::vector<char>& out) {
+    out.clear();
+    for (std::size_t t = 0; t < tiles.size(); ++t)
+        if (tiles[t]) RecordTile(static_cast<int>(t), nullptr, tiles[t].get(), out);
 }
 
 std::size_t StockBytes(const std::vector<TilePtr>& tiles) {
@@ -108,10 +186,11 @@ std::size_t StockBytes(const std::vector<TilePtr>& tiles) {
     return bytes;
 }
 
-// Frames are kept as their changes; a key frame also keeps the whole tile list.
-// A new key is taken once the changes since the last one weigh as much as the
-// stock: the keys then cost no more than the changes, and any frame is rebuilt
-// from its key by replaying at most about a stock's worth of columns.
+// Frames are kept as records of their changes; a key frame's record holds the
+// whole stock. A new key is written once the changes since the last one weigh
+// as much as the stock, so that any frame is rebuilt from its key by replaying at
+// most about a stock's worth of columns. Frame 0, the stock the recording started
+// from, stays in memory (it is shared with whoever holds that stock).
 class Simulation4d final : public VerifierUtil::mwvSimulation4d {
 public:
     void SetMeshVisible(std::uint32_t, bool) override {}
@@ -121,23 +200,19 @@ public:
     void TakeSnapshot(const VerifierUtil::mwvStockSnapshot& s) override {
         if (s.grid != grid_) {
             // Another grid: what was recorded cannot be compared with it.
-            frames_.clear();
-            keys_.clear();
-            lastClosed_.clear();
+            Forget();
             sent_.clear();
-            shownFrame_ = -1;
             allChanged_ = true;
         }
         grid_ = s.grid;
         current_ = s.tiles;
         colors_ = s.colors;
-        if (frames_.empty()) shown_ = current_;
+        if (records_.empty()) shown_ = current_;
     }
     void StartFirstFrame() override {
-        frames_.assign(1, {});
-        keys_.clear();
-        keys_[0] = current_;
-        bytesSinceKey_ = 0;
+        Forget();
+        records_.push_back({0, 0});
+        first_ = current_;
         lastClosed_ = current_;
         selected_ = 0;
         shown_ = current_;
@@ -145,45 +220,52 @@ public:
         allChanged_ = true;
     }
     void CloseFrame() override {
-        if (frames_.empty()) {
+        if (records_.empty()) {
             StartFirstFrame();
             return;
         }
-        scratch_.tiles.clear();
-        scratch_.columns.clear();
-        scratch_.segs.clear();
+        buffer_.clear();
         for (std::size_t t = 0; t < current_.size(); ++t) {
             const TilePtr before = t < lastClosed_.size() ? lastClosed_[t] : nullptr;
-            if (current_[t] != before) RecordTile(static_cast<int>(t), before, current_[t], scratch_);
+            if (current_[t] != before) RecordTile(static_cast<int>(t), before.get(), current_[t].get(), buffer_);
         }
         lastClosed_ = current_;
-        if (scratch_.tiles.empty()) return;
-        // Copied to their exact sizes: the scratch lists keep their room for the next frame.
-        FrameChange f;
-        f.tiles.assign(scratch_.tiles.begin(), scratch_.tiles.end());
-        f.columns.assign(scratch_.columns.begin(), scratch_.columns.end());
-        f.segs.assign(scratch_.segs.begin(), scratch_.segs.end());
-        bytesSinceKey_ += f.Bytes();
-        frames_.push_back(std::move(f));
+        if (buffer_.empty()) return;
+        records_.push_back({file_.Append(buffer_), buffer_.size()});
+        bytesSinceKey_ += buffer_.size();
         if (bytesSinceKey_ >= StockBytes(current_)) {
-            keys_[static_cast<int>(frames_.size() - 1)] = current_;
+            RecordStock(current_, buffer_);
+            keys_[static_cast<int>(records_.size() - 1)] = {file_.Append(buffer_), buffer_.size()};
             bytesSinceKey_ = 0;
         }
     }
-    int GetFrameCount() const override { return static_cast<int>(frames_.size()); }
+    int GetFrameCount() const override { return static_cast<int>(records_.size()); }
     void SelectFrame(int frame) override {
         if (frame < 0 || frame >= GetFrameCount())
             throw misc::mwException(misc::mwErrorCodes::InvalidInput,
                                     L"Frame " + std::to_wstring(frame) + L" was not recorded (there are " +
-                                        std::to_wstring(frames_.size()) + L" frames)");
+                                        std::to_wstring(records_.size()) + L" frames)");
         // Forward from the frame shown when no key lies between; else from the key.
-        auto key = std::prev(keys_.upper_bound(frame));
+        auto key = keys_.upper_bound(frame);
+        const int keyFrame = key == keys_.begin() ? 0 : std::prev(key)->first;
         int from = shownFrame_;
-        if (shownFrame_ < key->first || shownFrame_ > frame) {
-            shown_ = key->second;
-            from = key->first;
+        if (shownFrame_ < keyFrame || shownFrame_ > frame) {
+            if (keyFrame == 0) {
+                shown_ = first_;
+            } else {
+                const Record& r = std::prev(key)->second;
+                file_.Read(r.at, r.size, buffer_);
+                std::vector<TilePtr> tiles(first_.size());
+                Apply(buffer_, tiles);
+                shown_ = std::move(tiles);
+            }
+            from = keyFrame;
         }
-        for (int f = from + 1; f <= frame; ++f) Apply(frames_[static_cast<std::size_t>(f)], shown_);
+        for (int f = from + 1; f <= frame; ++f) {
+            const Record& r = records_[static_cast<std::size_t>(f)];
+            file_.Read(r.at, r.size, buffer_);
+            Apply(buffer_, shown_);
+        }
         selected_ = shownFrame_ = frame;
     }
     int GetSelectedFrame() const override { return selected_; }
@@ -216,12 +298,27 @@ public:
     }
 
 private:
+    struct Record {
+        std::uint64_t at;
+        std::size_t size;
+    };
+    void Forget() {
+        records_.clear();
+        keys_.clear();
+        file_.Clear();
+        first_.clear();
+        lastClosed_.clear();
+        bytesSinceKey_ = 0;
+        shownFrame_ = -1;
+    }
+
     std::shared_ptr<const GridDesc> grid_;
     std::shared_ptr<const ColorContext> colors_;
-    std::vector<TilePtr> current_, lastClosed_, shown_, sent_;
-    std::vector<FrameChange> frames_;
-    FrameChange scratch_;
-    std::map<int, std::vector<TilePtr>> keys_;
+    std::vector<TilePtr> current_, lastClosed_, first_, shown_, sent_;
+    FrameFile file_;
+    std::vector<Record> records_;  // by frame; frame 0 has none
+    std::map<int, Record> keys_;   // by frame
+    std::vector<char> buffer_;
     std::size_t bytesSinceKey_ = 0;
     int selected_ = 0;
     int shownFrame_ = -1;  // the frame shown_ holds; -1 when it holds none

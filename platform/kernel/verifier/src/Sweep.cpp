@@ -472,6 +472,20 @@ bool LineFrustum(const Pose& pose, const std::array<double, 4>& fr, double x, do
     return lo <= hi && lo > -1e299 && hi < 1e299;
 }
 
+// The plan box of a frustum at a pose: the box of its two end discs, a disc of
+// radius r about the unit axis a reaching r sqrt(1 - a_x^2) along X.
+struct FrustumBox {
+    double x0, x1, y0, y1;
+};
+FrustumBox BoxOf(const Pose& pose, const std::array<double, 4>& fr) {
+    const double* a = pose.axis;
+    const double sx = std::sqrt(std::max(0.0, 1 - a[0] * a[0])), sy = std::sqrt(std::max(0.0, 1 - a[1] * a[1]));
+    const double xa = pose.p[0] + a[0] * fr[0], xb = pose.p[0] + a[0] * fr[1];
+    const double ya = pose.p[1] + a[1] * fr[0], yb = pose.p[1] + a[1] * fr[1];
+    return {std::min(xa - fr[2] * sx, xb - fr[3] * sx), std::max(xa + fr[2] * sx, xb + fr[3] * sx),
+            std::min(ya - fr[2] * sy, yb - fr[3] * sy), std::max(ya + fr[2] * sy, yb + fr[3] * sy)};
+}
+
 void ChordPiece(const Piece& pc, double chord, std::vector<std::array<double, 4>>& out) {
     std::vector<std::array<double, 2>> pts{{pc.hBase, pc.rBase}};
     for (const auto& e : pc.elems) {
@@ -713,13 +727,18 @@ PreparedMove PrepareMove(const ToolShape& shape, const std::array<bool, 4>& acti
     for (int g = 0; g < 4; ++g)
         if (active[g])
             for (const auto& pc : shape.groups[g]) ChordPiece(pc, cell / 8, m.frustums[g]);
-    double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
-    for (const auto& p : m.poses) {
-        x0 = std::min(x0, p.p[0]), x1 = std::max(x1, p.p[0]);
-        y0 = std::min(y0, p.p[1]), y1 = std::max(y1, p.p[1]);
-    }
-    double reach = std::hypot(radius, std::max(std::abs(shape.lowest), std::abs(shape.highest)));
-    m.xmin = x0 - reach, m.xmax = x1 + reach, m.ymin = y0 - reach, m.ymax = y1 + reach;
+    // The box of what the poses' frustums cover, not of a sphere of the tool's
+    // reach about each tip: a tilted tool is long and thin in plan, and every
+    // tile of a wider box would be swept for nothing.
+    m.xmin = m.ymin = 1e300, m.xmax = m.ymax = -1e300;
+    for (const auto& p : m.poses)
+        for (int g = 0; g < 4; ++g)
+            for (const auto& fr : m.frustums[g]) {
+                const FrustumBox b = BoxOf(p, fr);
+                m.xmin = std::min(m.xmin, b.x0), m.xmax = std::max(m.xmax, b.x1);
+                m.ymin = std::min(m.ymin, b.y0), m.ymax = std::max(m.ymax, b.y1);
+            }
+    if (m.xmin > m.xmax) m.kind = PreparedMove::None;
     return m;
 }
 
@@ -767,26 +786,27 @@ void SweepColumn(const PreparedMove& m, double x, double y, std::array<IvSet, 4>
     }
 }
 
-void SweepTileSampled(const PreparedMove& m, const GridDesc& g, int ti, int tj,
+void SweepTileSampled(const PreparedMove& m, const GridDesc& g, int ca, int cb, int ra, int rb,
                       std::vector<std::array<IvSet, 4>>& out) {
-    out.assign(kTileColumns, {});
-    const int i0 = ti * kTile, j0 = tj * kTile;
-    const int i1 = std::min(g.nx, i0 + kTile) - 1, j1 = std::min(g.ny, j0 + kTile) - 1;
+    if (out.size() < static_cast<std::size_t>(kTileColumns)) out.resize(kTileColumns);
+    const int i0 = ca & ~(kTile - 1), j0 = ra & ~(kTile - 1);
+    // Only the range is read back: its sets are emptied, not the whole tile's
+    // (a tile's sets are over half a megabyte).
+    for (int j = ra; j <= rb; ++j)
+        for (int i = ca; i <= cb; ++i)
+            for (IvSet& set : out[(j - j0) * kTile + (i - i0)]) set.Clear();
     for (const auto& pose : m.poses) {
         for (int grp = 0; grp < 4; ++grp) {
             if (!m.active[grp]) continue;
             for (const auto& fr : m.frustums[grp]) {
-                // The frustum's box: its axis ends widened by its larger radius.
-                double r = std::max(fr[2], fr[3]);
-                double xa = pose.p[0] + pose.axis[0] * fr[0], xb = pose.p[0] + pose.axis[0] * fr[1];
-                double ya = pose.p[1] + pose.axis[1] * fr[0], yb = pose.p[1] + pose.axis[1] * fr[1];
-                int ca, cb, ra, rb;
-                g.ColumnRangeX(std::min(xa, xb) - r, std::max(xa, xb) + r, ca, cb);
-                g.ColumnRangeY(std::min(ya, yb) - r, std::max(ya, yb) + r, ra, rb);
-                ca = std::max(ca, i0), cb = std::min(cb, i1), ra = std::max(ra, j0), rb = std::min(rb, j1);
-                for (int j = ra; j <= rb; ++j) {
-                    double y = g.Cy(j);
-                    for (int i = ca; i <= cb; ++i) {
+                const FrustumBox b = BoxOf(pose, fr);
+                int fa, fb, ga, gb;
+                g.ColumnRangeX(b.x0, b.x1, fa, fb);
+                g.ColumnRangeY(b.y0, b.y1, ga, gb);
+                fa = std::max(fa, ca), fb = std::min(fb, cb), ga = std::max(ga, ra), gb = std::min(gb, rb);
+                for (int j = ga; j <= gb; ++j) {
+                    const double y = g.Cy(j);
+                    for (int i = fa; i <= fb; ++i) {
                         double lo, hi;
                         if (LineFrustum(pose, fr, g.Cx(i), y, lo, hi))
                             out[(j - j0) * kTile + (i - i0)][grp].Add(lo, hi);

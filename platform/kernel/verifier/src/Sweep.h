@@ -80,11 +80,14 @@ PreparedMove PrepareMove(const ToolShape& shape, const std::array<bool, 4>& acti
 
 // The sweep of each active group along the column through (x, y), for the closed
 // forms and turning; pieces that pass wholly above zHi or below zLo (the column's
-// material) may be left out. Sampled moves fill whole tiles (SweepTileSampled).
+// material) may be left out. Sampled moves fill a tile's columns at once (SweepTileSampled).
 void SweepColumn(const PreparedMove& m, double x, double y, std::array<IvSet, 4>& out, double zLo = -1e300,
                  double zHi = 1e300);
 
-// Sampled moves: the sweep of every column of tile (ti, tj), kTileColumns x 4 sets.
-void SweepTileSampled(const PreparedMove& m, const GridDesc& g, int ti, int tj, std::vector<std::array<IvSet, 4>>& out);
+// Sampled moves: the sweep of columns [ca, cb] x [ra, rb], all within one tile,
+// into `out` (kTileColumns x 4 sets, by column within the tile); only the sets of
+// that range are written.
+void SweepTileSampled(const PreparedMove& m, const GridDesc& g, int ca, int cb, int ra, int rb,
+                      std::vector<std::array<IvSet, 4>>& out);
 
 }  // namespace kvv

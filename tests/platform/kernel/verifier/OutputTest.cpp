@@ -15,6 +15,7 @@
 #include <tbb/global_control.h>
 
 #include "Fixtures.h"
+#include "kavri/kernel/mwErrorCodes.h"
 #include "kavri/kernel/mwException.h"
 #include "kavri/verifier/mwvSimulation4d.h"
 #if __has_include("kavri/geometry/Solids.h")
@@ -441,8 +442,9 @@ TEST(VerifierFrames, RecordsChangesAndDrawsAnyFrame) {
     EXPECT_THROW(sim->SelectFrame(3), misc::mwException);
 }
 
-// Many frames, some changing a few columns of a tile and some whole tiles: any
-// frame, reached forwards, backwards or across the key frames, gives the verifier
+// Many frames, some changing a few columns of a tile, some whole tiles and some
+// tunnelling under the top (columns of two segments, of which later passes cut
+// one or both): any frame, reached forwards, backwards or across the key frames, gives the verifier
 // the stock it had when the frame was closed, byte for byte, and cutting the
 // verifier afterwards leaves the frames as they were.
 TEST(VerifierFrames, RestoredFrameIsTheStockOfItsMoment) {
@@ -461,7 +463,8 @@ TEST(VerifierFrames, RestoredFrameIsTheStockOfItsMoment) {
     for (int k = 0; k < 60; ++k) {
         // A shallow pass along X at a new Y, and every fifth pass a deep one.
         const double y = 5 + (k * 37) % 90, z = k % 5 == 4 ? 30 - k * 0.2 : 49.5 - k * 0.05;
-        v->MoveLine(At(-20, y, z), At(120, y + 3, z));
+        if (k % 7 == 3) v->MoveLine(Tilted(-25, y, 20, 90), Tilted(-25, y + 10, 20, 90));
+        else v->MoveLine(At(-20, y, z), At(120, y + 3, z));
         v->Render(*sim);
         sim->CloseFrame();
         if (sim->GetFrameCount() > static_cast<int>(frames.size())) frames.push_back(stl());
@@ -482,6 +485,37 @@ TEST(VerifierFrames, RestoredFrameIsTheStockOfItsMoment) {
         sim->RenderCurrentFrame(r);
         EXPECT_NEAR(r.Volume(), v->GetStockVolume(), v->GetStockVolume() * 1e-6) << "frame " << f;
     }
+}
+
+// Frames go to a scratch file in the temporary folder: where that folder is not
+// one, the first frame that changed anything says so, and the folders named in
+// the message are the ones to mend.
+TEST(VerifierFrames, TemporaryFolderThatIsNoFolderIsNamed) {
+    const std::filesystem::path notAFolder =
+        std::filesystem::temp_directory_path() / ("kavricam-not-a-folder-" + std::to_string(::getpid()));
+    std::ofstream(notAFolder) << "a file";
+    const char* old = std::getenv("TMPDIR");
+    const std::string saved = old ? old : "";
+    ::setenv("TMPDIR", notAFolder.c_str(), 1);
+    auto v = Block();
+    auto sim = VerifierUtil::mwvSimulation4d::Create();
+    v->Render(*sim);
+    sim->StartFirstFrame();
+    v->Render(*sim);
+    EXPECT_NO_THROW(sim->CloseFrame());  // nothing changed: nothing written
+    v->MoveLine(At(10, 50, 45), At(90, 50, 45));
+    v->Render(*sim);
+    try {
+        sim->CloseFrame();
+        ADD_FAILURE() << "no exception";
+    } catch (const misc::mwException& e) {
+        EXPECT_EQ(e.GetErrorCode(), misc::mwErrorCodes::File);
+        EXPECT_NE(std::string(e.what()).find("TMPDIR"), std::string::npos) << e.what();
+    }
+    if (old) ::setenv("TMPDIR", saved.c_str(), 1);
+    else ::unsetenv("TMPDIR");
+    std::filesystem::remove(notAFolder);
+    EXPECT_EQ(sim->GetFrameCount(), 1);
 }
 
 TEST(VerifierErrors, BadInputRaisesTheKernelException) {

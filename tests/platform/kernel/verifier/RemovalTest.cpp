@@ -139,6 +139,64 @@ TEST(VerifierRemoval, TiltedToolIsSampledCloseEnough) {
     }
 }
 
+// A tool leaning across both X and Y, dragged diagonally down into the top: each
+// column's top lies between what a cylinder 0.05 mm thinner and one 0.05 mm
+// thicker leave, found by scanning the column against densely sampled poses;
+// above the thinner one by no more than the scallops that poses a quarter of a
+// millimetre apart leave on the end face, steep at 60 degrees. Columns at the
+// edges of the tool's shadow show a sweep that leaves them out.
+TEST(VerifierRemoval, LeaningToolCutsEveryColumnItsShadowCovers) {
+    const double R = 5, H = 40, theta = 60 * kPi / 180;
+    const double k = std::sqrt(0.5);  // turned about (1, 1, 0) / sqrt 2
+    const double axis[3] = {k * std::sin(theta), -k * std::sin(theta), std::cos(theta)};
+    auto pose = [&](double x, double y, double z) {
+        mwvFrame f = At(x, y, z);
+        f.rotation[0] = static_cast<float>(std::cos(theta / 2));
+        f.rotation[1] = f.rotation[2] = static_cast<float>(k * std::sin(theta / 2));
+        return f;
+    };
+    const double a[3] = {30, 60, 46}, b[3] = {60, 45, 43};
+    auto v = Make(0.5f, {Box({0, 0, 0}, {100, 100, 50})}, Flat(2 * R, 30, H));
+    v->SetCutTolerance(0);
+    v->MoveLine(pose(a[0], a[1], a[2]), pose(b[0], b[1], b[2]));
+
+    // Whether (x, y, z) lies in a cylinder of radius r at some sampled pose.
+    auto swept = [&](double x, double y, double z, double r) {
+        for (int s = 0; s <= 800; ++s) {
+            const double t = s / 800.0;
+            const double q[3] = {x - (a[0] + t * (b[0] - a[0])), y - (a[1] + t * (b[1] - a[1])),
+                                 z - (a[2] + t * (b[2] - a[2]))};
+            const double along = q[0] * axis[0] + q[1] * axis[1] + q[2] * axis[2];
+            if (along < 0 || along > H) continue;
+            const double off2 = q[0] * q[0] + q[1] * q[1] + q[2] * q[2] - along * along;
+            if (off2 <= r * r) return true;
+        }
+        return false;
+    };
+    // The top a cylinder of radius r leaves: the block's top, or the highest
+    // height below it outside the sweep when the sweep reaches the top.
+    auto top = [&](double x, double y, double r) {
+        if (!swept(x, y, 50, r)) return 50.0;
+        double z = 50;
+        while (z > 30 && swept(x, y, z, r)) z -= 0.1;
+        double lo = z, hi = z + 0.1;  // lo outside, hi inside
+        for (int it = 0; it < 12; ++it) {
+            const double m = (lo + hi) / 2;
+            (swept(x, y, m, r) ? hi : lo) = m;
+        }
+        return lo;
+    };
+    int cut = 0;
+    for (double x = 20.25; x < 100; x += 2.5)
+        for (double y = 10.25; y < 75; y += 2.5) {
+            const double got = Top(*v, x, y), thin = top(x, y, R - 0.05), thick = top(x, y, R + 0.05);
+            EXPECT_LE(got, thin + 0.25 * std::tan(theta)) << x << ", " << y;
+            EXPECT_GE(got, thick - 1e-3) << x << ", " << y;
+            if (got < 49) ++cut;
+        }
+    EXPECT_GT(cut, 20);
+}
+
 // A 6 mm flat on a helix of radius 20, two turns down to -4, then a full circle
 // there: the ring 17 < r < 23 is empty above -4, material stays inside and outside.
 TEST(VerifierRemoval, HelixAndCircleLeaveARing) {
