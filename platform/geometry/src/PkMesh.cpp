@@ -24,6 +24,7 @@
 #include <cmath>
 #include <map>
 
+#include "MeshShape.h"
 #include "Session.h"
 #include "Shapes.h"
 #include "Topol.h"
@@ -142,62 +143,6 @@ PK_ERROR_code_t PK_MESH_create_from_facets(const PK_MESH_sf_t* sf, PK_MESH_t* me
   });
 }
 
-namespace {
-
-TopoDS_Shape MeshToShape(const MeshRec& m) {
-  BRep_Builder b;
-  const std::size_t np = m.points.size() / 3;
-  std::vector<TopoDS_Vertex> vs(np);
-  auto P = [&](int i) {
-    return gp_Pnt(m.points[3 * static_cast<std::size_t>(i)], m.points[3 * static_cast<std::size_t>(i) + 1],
-                  m.points[3 * static_cast<std::size_t>(i) + 2]);
-  };
-  auto V = [&](int i) -> TopoDS_Vertex& {
-    auto& v = vs[static_cast<std::size_t>(i)];
-    if (v.IsNull()) b.MakeVertex(v, P(i), 1e-7);
-    return v;
-  };
-  std::map<std::pair<int, int>, std::pair<TopoDS_Edge, int>> edges;  // edge, uses
-  TopoDS_Shell shell;
-  b.MakeShell(shell);
-  int nFaces = 0;
-  for (std::size_t t = 0; t + 2 < m.triangles.size(); t += 3) {
-    const int idx[3] = {m.triangles[t], m.triangles[t + 1], m.triangles[t + 2]};
-    const gp_Vec n = gp_Vec(P(idx[0]), P(idx[1])).Crossed(gp_Vec(P(idx[0]), P(idx[2])));
-    if (n.Magnitude() < 1e-18) continue;  // degenerate triangle
-    TopoDS_Wire w;
-    b.MakeWire(w);
-    for (int k = 0; k < 3; ++k) {
-      const int a = idx[k], c = idx[(k + 1) % 3];
-      const auto key = std::minmax(a, c);
-      auto it = edges.find(key);
-      if (it == edges.end()) {
-        TopoDS_Edge e = BRepBuilderAPI_MakeEdge(V(key.first), V(key.second)).Edge();
-        it = edges.emplace(key, std::make_pair(e, 0)).first;
-      }
-      ++it->second.second;
-      const TopoDS_Edge& e = it->second.first;
-      b.Add(w, a == key.first ? e : TopoDS::Edge(e.Reversed()));
-    }
-    w.Closed(Standard_True);
-    BRepBuilderAPI_MakeFace mf(w, Standard_True);
-    if (!mf.IsDone()) continue;
-    b.Add(shell, mf.Face());
-    ++nFaces;
-  }
-  if (nFaces == 0) return TopoDS_Shape();
-  bool closed = true;
-  for (const auto& [k, v] : edges) closed = closed && v.second == 2;
-  shell.Closed(closed);
-  if (!closed) return shell;
-  BRepBuilderAPI_MakeSolid ms(shell);
-  if (!ms.IsDone()) return shell;
-  TopoDS_Solid solid = ms.Solid();
-  BRepLib::OrientClosedSolid(solid);
-  return solid;
-}
-
-}  // namespace
 
 PK_ERROR_code_t PK_MESH_make_bodies(int n_meshes, const PK_MESH_t* meshes, const PK_MESH_make_bodies_o_t* options,
                                     int* n_bodies, PK_BODY_t** bodies) {
@@ -214,9 +159,9 @@ PK_ERROR_code_t PK_MESH_make_bodies(int n_meshes, const PK_MESH_t* meshes, const
     for (int i = 0; i < n_meshes; ++i) {
       Entity* e = lk.Of(meshes[i], Kind::Mesh, "a mesh");
       if (!e) return lk.code;
-      const TopoDS_Shape s = MeshToShape(*e->mesh);
-      if (s.IsNull()) return Fail(PK_ERROR_modelling_failed, fn, "the mesh gives no faces");
-      tags.push_back(Session::Get().AddBody(s));
+      const MeshShape made = MeshToShape(*e->mesh);
+      if (made.shape.IsNull()) return Fail(PK_ERROR_modelling_failed, fn, "the mesh gives no faces: " + made.why);
+      tags.push_back(Session::Get().AddBody(made.shape));
     }
     return OutTags(tags, n_bodies, bodies);
   });
