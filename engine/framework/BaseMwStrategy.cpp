@@ -11,7 +11,9 @@
 #include "kavri/host/Machining.h"
 #include "kavri/host/Text.h"
 #include "kavri/kernel/mwException.h"
+#include "kavri/win/MemoryUse.h"
 
+#include <new>
 #include <optional>
 #include <string>
 
@@ -263,6 +265,11 @@ std::shared_ptr<IToolPathTask> BaseMwStrategy::createTask(StrategyContext& conte
         return CreateTask(ToolPathTaskContext(*machining));
     } catch (const misc::mwException& exception) {
         ReportMwException(exception, context);
+    } catch (const std::bad_alloc&) {
+        // A large part or mesh, not a faulty one.
+        context.GetLog().Write(LogLevel::Error,
+                               CString(Kavri::Win::MemoryRanOutText("while the calculation was prepared") +
+                                       "; give the program more memory, or use a coarser mesh of the part"));
     } catch (...) {
         KVLog_WriteStackTraceV(kTraceLevel, kTraceSkip, kTraceFrames, L"BaseMwStrategy::createTask catch(...)");
     }

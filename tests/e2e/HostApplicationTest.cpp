@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -192,6 +193,46 @@ TEST(HostApplication, HostileDocumentsGetOneMessageAndTheModellerKeepsQuiet) {
     }
     const fs::path log = folder / "temp" / ("kavricam-diagnostics-" + std::to_string(::getuid()) + ".log");
     EXPECT_NE(ReadFile(log).find("modeller: "), std::string::npos) << ReadFile(log);
+    fs::remove_all(folder);
+}
+
+// A geometry file larger than the memory the program may take is not called
+// bad: the one line says that memory ran out, and how much was held.
+TEST(HostApplication, AGeometryFileBeyondTheMemoryLimitIsReportedAsSuch) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer reserves more address space than the limit";
+#endif
+    const fs::path folder = fs::temp_directory_path() / ("kavricam-e2e-memory-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    // A strip of 400,000 triangles (10 MB): its faces take well over the limit.
+    {
+        std::ofstream stl(folder / "strip.stl", std::ios::binary);
+        const std::string header(80, ' ');
+        stl.write(header.data(), 80);
+        const std::uint32_t squares = 200000, count = 2 * squares;
+        stl.write(reinterpret_cast<const char*>(&count), 4);
+        for (std::uint32_t i = 0; i < squares; ++i) {
+            const float x0 = static_cast<float>(i), x1 = x0 + 1;
+            const float triangles[2][12] = {{0, 0, 1, x0, 0, 0, x1, 0, 0, x1, 1, 0}, {0, 0, 1, x0, 0, 0, x1, 1, 0, x0, 1, 0}};
+            for (const auto& t : triangles) {
+                stl.write(reinterpret_cast<const char*>(t), sizeof t);
+                stl.write("\0\0", 2);
+            }
+        }
+    }
+    std::ofstream(folder / "m.kcam.json") << R"({ "format": "kavricam-job", "version": 1, "bodies": [{ "id": "b", "file": "strip.stl" }] })";
+    const Outcome run = RunCommand("ulimit -v 450000 && cd '" + folder.string() + "' && '" +
+                                       (BinFolder() / "kavricam").string() + "' info m.kcam.json",
+                                   folder / "out", folder / "err");
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    const auto lines = Lines(run.err);
+    ASSERT_FALSE(lines.empty());
+    // Progress lines of the read may come first.
+    EXPECT_TRUE(lines.back().starts_with("kavricam: m.kcam.json: memory ran out while the document was read: the "
+                                         "program held up to "))
+        << run.err;
+    EXPECT_NE(lines.back().find("its limit being 439 MB"), std::string::npos) << run.err;
     fs::remove_all(folder);
 }
 

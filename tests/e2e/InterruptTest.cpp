@@ -5,16 +5,21 @@
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
-#include <filesystem>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <thread>
 
@@ -53,9 +58,74 @@ protected:
         std::ofstream(folder_ / "plate.step", std::ios::binary | std::ios::trunc) << text;
     }
 
+    // A copy of the plate's document whose centring drills `holes` holes,
+    // each at a point of its own.
+    void WriteManyHoles(const std::string& name, int holes) const {
+        nlohmann::ordered_json document = nlohmann::ordered_json::parse(ReadFile(folder_ / "plate.kcam.json"));
+        auto& centring = document["machinings"][0];
+        ASSERT_EQ(centring["id"], "centre-holes");
+        auto& list = centring["parameters"]["Geometry/Holes"];
+        list = nlohmann::ordered_json::array();
+        for (int k = 0; k < holes; ++k) {
+            const std::string id = "h" + std::to_string(k);
+            document["points"].push_back({{"id", id}, {"position", {5 + (k % 300) * 0.35, 5 + (k / 300) % 350 * 0.2, 20}}});
+            list.push_back({{"Point", {{"object", id}}}, {"Diameter", 8}, {"Depth", 2}});
+        }
+        std::ofstream(folder_ / name) << document.dump(1);
+    }
+
+    // A closed binary STL mesh of about 2 n^2 triangles, a wavy block 100 mm
+    // square, and a copy of the mould's document whose part is it.
+    void WriteMeshJob(const std::string& name, int n) const {
+        const double size = 100;
+        auto top = [&](int i, int j) {
+            return 20 + 5 * std::sin(6.0 * i / n) * std::cos(5.0 * j / n);
+        };
+        using Point = std::array<float, 3>;
+        std::vector<std::array<Point, 3>> triangles;
+        auto at = [&](int i, int j, double z) {
+            return Point{static_cast<float>(size * i / n), static_cast<float>(size * j / n), static_cast<float>(z)};
+        };
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j) {
+                triangles.push_back({at(i, j, top(i, j)), at(i + 1, j, top(i + 1, j)), at(i + 1, j + 1, top(i + 1, j + 1))});
+                triangles.push_back({at(i, j, top(i, j)), at(i + 1, j + 1, top(i + 1, j + 1)), at(i, j + 1, top(i, j + 1))});
+            }
+        // The walls down from the border, and a bottom fanned from its centre.
+        std::vector<std::pair<int, int>> border;
+        for (int i = 0; i < n; ++i) border.emplace_back(i, 0);
+        for (int j = 0; j < n; ++j) border.emplace_back(n, j);
+        for (int i = n; i > 0; --i) border.emplace_back(i, n);
+        for (int j = n; j > 0; --j) border.emplace_back(0, j);
+        const Point centre{static_cast<float>(size / 2), static_cast<float>(size / 2), 0};
+        for (size_t k = 0; k < border.size(); ++k) {
+            const auto [i0, j0] = border[k];
+            const auto [i1, j1] = border[(k + 1) % border.size()];
+            triangles.push_back({at(i0, j0, 0), at(i1, j1, 0), at(i1, j1, top(i1, j1))});
+            triangles.push_back({at(i0, j0, 0), at(i1, j1, top(i1, j1)), at(i0, j0, top(i0, j0))});
+            triangles.push_back({centre, at(i1, j1, 0), at(i0, j0, 0)});
+        }
+        std::ofstream stl(folder_ / (name + ".stl"), std::ios::binary);
+        const std::string header(80, ' ');
+        stl.write(header.data(), 80);
+        const auto count = static_cast<std::uint32_t>(triangles.size());
+        stl.write(reinterpret_cast<const char*>(&count), 4);
+        for (const auto& triangle : triangles) {
+            const float normal[3] = {0, 0, 0};
+            stl.write(reinterpret_cast<const char*>(normal), sizeof normal);
+            for (const Point& p : triangle) stl.write(reinterpret_cast<const char*>(p.data()), 12);
+            stl.write("\0\0", 2);
+        }
+        nlohmann::ordered_json document = nlohmann::ordered_json::parse(ReadFile(folder_ / "mould.kcam.json"));
+        document["bodies"][0]["file"] = name + ".stl";
+        document["bodies"][1]["box"] = {{"min", {0, 0, 0}}, {"max", {size, size, 30}}};
+        std::ofstream(folder_ / (name + ".kcam.json")) << document.dump(1);
+    }
+
     struct Ended {
         int status = -1;  // the exit status; -1 when the program did not exit
         std::string err;
+        double seconds = 0;  // from the interrupt to the end
     };
 
     // Runs kavricam with Ctrl-C as a terminal delivers it (SIGINT, not
@@ -84,11 +154,13 @@ protected:
         int status = 0;
         bool sent = false;
         const auto start = std::chrono::steady_clock::now();
+        auto sentAt = start;
         for (;;) {
             if (::waitpid(pid, &status, WNOHANG) == pid) break;
             if (!sent && ReadFile(errFile).find(when) != std::string::npos) {
                 ::kill(pid, SIGINT);
                 sent = true;
+                sentAt = std::chrono::steady_clock::now();
             }
             if (std::chrono::steady_clock::now() - start > std::chrono::minutes(10)) {
                 ::kill(pid, SIGKILL);
@@ -98,6 +170,7 @@ protected:
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
+        ended.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - sentAt).count();
         ended.err = ReadFile(errFile);
         EXPECT_TRUE(sent) << "the program ended before it showed \"" << when << "\":\n" << ended.err;
         ended.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -135,6 +208,33 @@ TEST_F(Interrupt, EveryCommandStopsItsDocumentReadWithAMessage) {
         const Ended ended = RunAndInterrupt(args, "kavricam: reading ");
         EXPECT_EQ(ended.status, 130) << ended.err;
         EXPECT_NE(ended.err.find("interrupted"), std::string::npos) << ended.err;
+        EXPECT_EQ(Files(), before);
+    }
+}
+
+// A large document, a large STL file and a long path's stages: each shows its
+// progress, and Ctrl-C ends the command within moments, writing nothing.
+TEST_F(Interrupt, LongReadsAndWritesShowProgressAndStopPromptly) {
+    CopyExample("plate");
+    CopyExample("mould");
+    WriteManyHoles("holes.kcam.json", 60000);
+    WriteMeshJob("mesh", 250);
+    const std::set<std::string> before = Files();
+    struct Row {
+        std::vector<std::string> args;
+        std::string when;  // the progress line Ctrl-C follows
+    };
+    for (const Row& row : std::vector<Row>{
+             {{"info", "holes.kcam.json"}, "holes.kcam.json: "},
+             {{"info", "mesh.kcam.json"}, "kavricam: transferring mesh.stl: "},
+             {{"generate", "holes.kcam.json", "--machining", "centre-holes", "--out", "out"}, "writing the stages"},
+         }) {
+        SCOPED_TRACE(row.args[1] + " " + row.when);
+        const Ended ended = RunAndInterrupt(row.args, row.when);
+        EXPECT_EQ(ended.status, 130) << ended.err;
+        EXPECT_NE(ended.err.find("interrupted"), std::string::npos) << ended.err;
+        // Loosely: the command polls many times a second.
+        EXPECT_LT(ended.seconds, 5.0) << ended.err;
         EXPECT_EQ(Files(), before);
     }
 }

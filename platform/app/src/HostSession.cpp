@@ -5,11 +5,13 @@
 #include "kavri/host/Async.h"
 #include "kavri/host/DocumentReadWatch.h"
 #include "kavri/host/StrategyCatalog.h"
+#include "kavri/win/MemoryUse.h"
 #include "kavri/win/PrintableText.h"
 
 #include <chrono>
 #include <fstream>
 #include <map>
+#include <new>
 #include <ostream>
 #include <sstream>
 
@@ -43,6 +45,11 @@ std::optional<LoadedDocument> LoadWatched(const std::string& file, const Documen
         return loaded;
     } catch (const DocumentError& e) {
         err << "kavricam: " << e.what() << '\n';
+    } catch (const std::bad_alloc&) {
+        // The document read so far is let go of by now; it may be sound.
+        err << "kavricam: " << Printable(std::filesystem::path(file).filename().string()) << ": "
+            << Win::MemoryRanOutText("while the document was read")
+            << "; give the program more memory, or use smaller geometry files\n";
     }
     return std::nullopt;
 }

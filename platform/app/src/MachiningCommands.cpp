@@ -245,8 +245,28 @@ int GenerateOne(const LoadedDocument& loaded, Machining& machining, const std::f
     const Tool* tool = machining.GetTool().GetReferencedTool();
     const StagesHeader header{loaded.file.filename().string(), loaded.IdOf(&machining), machining.GetName().ToUtf8(),
                               StrategyText(machining), tool ? loaded.IdOf(tool) : ""};
-    const WritingScope writing;
-    if (auto error = WriteStages(folder, header, *path)) {
+    // Composing a long path's texts takes a while: it shows its progress, and
+    // Ctrl-C stops it before anything is written.
+    StagesTexts texts;
+    std::optional<std::string> error;
+    {
+        const InterruptPoll poll;
+        SimulationProgress progress(err, &err == &std::cerr && isatty(STDERR_FILENO));
+        try {
+            error = ComposeStages(header, *path, texts, [&](std::size_t done, std::size_t total) {
+                if (Interrupted()) throw InterruptedError();
+                progress.Step(id + ": writing the stages, " + std::to_string(total ? done * 100 / total : 100) + "%");
+            });
+        } catch (const InterruptedError&) {
+            ReportInterrupted(err, id + ": the writing of the stages");
+            return 1;
+        }
+        if (!error) {
+            const WritingScope writing;
+            error = WriteStagesTexts(folder, header.id, texts);
+        }
+    }
+    if (error) {
         err << "kavricam: " << id << ": " << *error << '\n';
         return 1;
     }

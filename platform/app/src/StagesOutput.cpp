@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <iomanip>
@@ -30,6 +31,9 @@ const char* SectionName(int type) {
         default: return "other";
     }
 }
+
+// Stages composed between two reports of how far the composing has come.
+constexpr std::size_t kStepEvery = 4096;
 
 Vector3d Millimetres(const Vector3d& metres) { return metres * 1000.0; }
 Json Array(const Vector3d& v) { return Json::array({v.x, v.y, v.z}); }
@@ -139,8 +143,8 @@ std::string StagesFileStem(std::string_view id) {
     return stem;
 }
 
-std::optional<std::string> WriteStages(const std::filesystem::path& folder, const StagesHeader& header,
-                                       const ToolPath& path) {
+std::optional<std::string> ComposeStages(const StagesHeader& header, const ToolPath& path, StagesTexts& texts,
+                                         const std::function<void(std::size_t, std::size_t)>& step) {
     Json document;
     document["format"] = "kavricam-stages";
     document["version"] = 1;
@@ -152,29 +156,64 @@ std::optional<std::string> WriteStages(const std::filesystem::path& folder, cons
     if (!header.tool.empty()) machining["tool"] = header.tool;
     document["machining"] = machining;
     document["units"] = {{"length", "mm"}, {"feed", "mm/min"}, {"spindle", "rpm"}, {"time", "s"}};
-    Json stages = Json::array();
+    // The stages, the last member, are dumped one by one into the place the
+    // empty array takes in the document's dump, as the whole dump lays them
+    // out: a long path never stands in memory as one JSON tree.
+    document["stages"] = Json::array();
     // The name quoted as in the JSON, so line breaks and terminal escapes in
     // it can neither split the header line nor reach a terminal.
     const std::string name = Win::PrintableText(Json(header.name).dump(-1, ' ', false, Json::error_handler_t::replace));
-    std::string listing = "# " + Win::PrintableText(header.id) + " " + name + ": " + std::to_string(path.GetStages().size()) +
+    const std::size_t total = path.GetStages().size();
+    std::string listing = "# " + Win::PrintableText(header.id) + " " + name + ": " + std::to_string(total) +
                           " stages; lengths mm, feeds mm/min, spindle rpm\n";
-    int index = 0;
-    for (const auto& stage : path.GetStages()) {
-        auto [json, text] = Describe(*stage);
-        listing += std::to_string(index++) + " " + json["kind"].get<std::string>() + (text.empty() ? "" : " " + text) + "\n";
-        stages.push_back(std::move(json));
-    }
-    document["stages"] = std::move(stages);
-    const std::string stem = StagesFileStem(header.id);
-    std::string text;
     try {
         // Names and texts from the document may hold bytes that are no UTF-8.
-        text = Win::PrintableLines(document.dump(1, ' ', false, Json::error_handler_t::replace)) + "\n";
+        std::string head = document.dump(1, ' ', false, Json::error_handler_t::replace);
+        constexpr std::string_view kEmpty = "[]\n}";
+        if (!head.ends_with(kEmpty)) return std::string("cannot write the stages of ") + header.id + ": no place for them";
+        head.resize(head.size() - kEmpty.size());
+        std::string json = Win::PrintableLines(head);
+        if (total == 0) json += "[]";
+        std::size_t index = 0;
+        for (const auto& stage : path.GetStages()) {
+            if (step && index % kStepEvery == 0) step(index, total);
+            auto [object, text] = Describe(*stage);
+            const std::string kind = object["kind"].get<std::string>();
+            listing += std::to_string(index) + " " + kind + (text.empty() ? "" : " " + text) + "\n";
+            const std::string dumped = Win::PrintableLines(object.dump(1, ' ', false, Json::error_handler_t::replace));
+            json += index == 0 ? "[\n  " : ",\n  ";
+            // Each line of the stage two levels in.
+            for (std::size_t from = 0; from < dumped.size();) {
+                const std::size_t end = std::min(dumped.find('\n', from), dumped.size());
+                json.append(dumped, from, end - from);
+                if (end < dumped.size()) json += "\n  ";
+                from = end + 1;
+            }
+            ++index;
+        }
+        if (total > 0) json += "\n ]";
+        json += "\n}\n";
+        texts.json = std::move(json);
     } catch (const Json::exception& e) {
         return std::string("cannot write the stages of ") + header.id + ": " + e.what();
     }
-    if (auto error = WriteWhole(folder / (stem + ".stages.json"), text)) return error;
-    return WriteWhole(folder / (stem + ".stages.txt"), listing);
+    texts.listing = std::move(listing);
+    if (step) step(total, total);
+    return std::nullopt;
+}
+
+std::optional<std::string> WriteStagesTexts(const std::filesystem::path& folder, const std::string& id,
+                                            const StagesTexts& texts) {
+    const std::string stem = StagesFileStem(id);
+    if (auto error = WriteWhole(folder / (stem + ".stages.json"), texts.json)) return error;
+    return WriteWhole(folder / (stem + ".stages.txt"), texts.listing);
+}
+
+std::optional<std::string> WriteStages(const std::filesystem::path& folder, const StagesHeader& header,
+                                       const ToolPath& path) {
+    StagesTexts texts;
+    if (auto error = ComposeStages(header, path, texts)) return error;
+    return WriteStagesTexts(folder, header.id, texts);
 }
 
 }  // namespace Kavri::Cam::App

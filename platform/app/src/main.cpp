@@ -12,8 +12,10 @@
 #include "SimulateCommand.h"
 #include "ViewCommand.h"
 #include "kavri/pdm/Store.h"
+#include "kavri/win/MemoryUse.h"
 
 #include <iostream>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -108,5 +110,11 @@ int main(int argc, char** argv) {
         // The document is shown all the same, its strategies unchecked.
         std::cerr << "kavricam: note: " << *error << "; strategies and their parameters are not checked\n";
     }
-    return command->run({args.begin() + 1, args.end()}, std::cout, std::cerr);
+    try {
+        return command->run({args.begin() + 1, args.end()}, std::cout, std::cerr);
+    } catch (const std::bad_alloc&) {
+        // Whatever the command held is let go of by now.
+        std::cerr << "kavricam: " << Kavri::Win::MemoryRanOutText() << "; give the program more memory, or use smaller inputs\n";
+        return 1;
+    }
 }

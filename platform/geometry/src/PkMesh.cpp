@@ -10,6 +10,10 @@
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <Geom_Line.hxx>
+#include <Geom_Plane.hxx>
+#include <TopoDS_Compound.hxx>
+#include <TopoDS_Iterator.hxx>
 #include <HLRAlgo_Projector.hxx>
 #include <HLRBRep_Algo.hxx>
 #include <HLRBRep_HLRToShape.hxx>
@@ -24,6 +28,7 @@
 #include <cmath>
 #include <map>
 
+#include "MeshShape.h"
 #include "Session.h"
 #include "Shapes.h"
 #include "Topol.h"
@@ -32,6 +37,58 @@ using namespace kvgeom;
 
 // ---------------------------------------------------------------------------
 // Faceting
+
+namespace {
+
+// Whether the face is a plane bounded by three straight edges; if so, its
+// corners in the order that faces out of the body (counter-clockwise seen
+// from outside).
+bool FlatTriangle(const TopoDS_Face& face, std::array<gp_Pnt, 3>& corners) {
+  TopLoc_Location loc;
+  const Handle(Geom_Surface) surface = BRep_Tool::Surface(face, loc);
+  const Handle(Geom_Plane) plane = Handle(Geom_Plane)::DownCast(surface);
+  if (plane.IsNull()) return false;
+  // The face taken forward: its outer wire runs counter-clockwise about the
+  // plane's normal.
+  const TopoDS_Face forward = TopoDS::Face(face.Oriented(TopAbs_FORWARD));
+  TopoDS_Iterator wires(forward);
+  if (!wires.More() || wires.Value().ShapeType() != TopAbs_WIRE) return false;
+  const TopoDS_Shape wire = wires.Value();
+  wires.Next();
+  if (wires.More()) return false;
+  std::array<TopoDS_Edge, 3> edges;
+  int count = 0;
+  for (TopExp_Explorer it(wire, TopAbs_EDGE); it.More(); it.Next()) {
+    if (count == 3) return false;
+    const TopoDS_Edge edge = TopoDS::Edge(it.Current());
+    double first = 0, last = 0;
+    const Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, first, last);
+    if (curve.IsNull() || curve->DynamicType() != STANDARD_TYPE(Geom_Line)) return false;
+    edges[static_cast<std::size_t>(count++)] = edge;
+  }
+  if (count != 3) return false;
+  // The first edge runs from corner 0 to corner 1; corner 2 is the vertex the
+  // others add.
+  const TopoDS_Vertex a = TopExp::FirstVertex(edges[0], Standard_True);
+  const TopoDS_Vertex b = TopExp::LastVertex(edges[0], Standard_True);
+  TopoDS_Vertex c;
+  for (int k = 1; k < 3 && c.IsNull(); ++k)
+    for (const TopoDS_Vertex& v : {TopExp::FirstVertex(edges[static_cast<std::size_t>(k)]),
+                                   TopExp::LastVertex(edges[static_cast<std::size_t>(k)])})
+      if (!v.IsSame(a) && !v.IsSame(b)) c = v;
+  if (a.IsNull() || b.IsNull() || c.IsNull() || a.IsSame(b)) return false;
+  corners = {BRep_Tool::Pnt(a), BRep_Tool::Pnt(b), BRep_Tool::Pnt(c)};
+  const gp_Vec n = gp_Vec(corners[0], corners[1]).Crossed(gp_Vec(corners[0], corners[2]));
+  if (n.Magnitude() < 1e-18) return false;
+  gp_Dir up = plane->Axis().Direction();
+  if (!loc.IsIdentity()) up.Transform(loc.Transformation());
+  // Counter-clockwise about the outward normal: the plane's, reversed with the face.
+  const bool turned = (n.Dot(gp_Vec(up)) < 0) != (face.Orientation() == TopAbs_REVERSED);
+  if (turned) std::swap(corners[1], corners[2]);
+  return true;
+}
+
+}  // namespace
 
 PK_ERROR_code_t PK_TOPOL_facet(int n_topols, const PK_TOPOL_t* topols, const PK_TRANSF_t* transfs,
                                const PK_TOPOL_facet_o_t* options, PK_TOPOL_facet_r_t* facets) {
@@ -56,11 +113,52 @@ PK_ERROR_code_t PK_TOPOL_facet(int n_topols, const PK_TOPOL_t* topols, const PK_
       if (!LookupTransf(lk, transfs ? transfs[i] : 0, t)) return lk.code;
       const TopoDS_Shape own = ShapeOf(*e);
       if (own.IsNull()) continue;
+      TopTools_IndexedMapOfShape ownFaces;
+      TopExp::MapShapes(own, TopAbs_FACE, ownFaces);
+      auto faceTagOf = [&](const TopoDS_Shape& face) { return TagOfSub(body, e->kind == Kind::Body ? face : own); };
+      // A flat triangle is its own facet: a body read from a mesh gives its
+      // triangles back without a mesher's model of every face.
+      const bool identity = IsIdentity(t);
+      const gp_GTrsf place = identity ? gp_GTrsf() : TransfToGTrsf(t);
+      const int trianglesBefore = static_cast<int>(tris.size() / 3);
+      TopoDS_Compound others;
+      BRep_Builder builder;
+      builder.MakeCompound(others);
+      bool anyOther = false;
+      for (int fi = 1; fi <= ownFaces.Extent(); ++fi) {
+        const TopoDS_Face f = TopoDS::Face(ownFaces(fi));
+        std::array<gp_Pnt, 3> corners;
+        if (!FlatTriangle(f, corners)) {
+          builder.Add(others, f);
+          anyOther = true;
+          continue;
+        }
+        const int base = static_cast<int>(pts.size() / 3);
+        for (gp_Pnt& p : corners) {
+          if (!identity) {
+            gp_XYZ xyz = p.XYZ();
+            place.Transforms(xyz);
+            p.SetXYZ(xyz);
+          }
+          pts.insert(pts.end(), {p.X(), p.Y(), p.Z()});
+        }
+        gp_Vec n = gp_Vec(corners[0], corners[1]).Crossed(gp_Vec(corners[0], corners[2]));
+        if (n.Magnitude() > 0) n.Normalize();
+        for (int k = 0; k < 3; ++k) nrm.insert(nrm.end(), {n.X(), n.Y(), n.Z()});
+        tris.insert(tris.end(), {base, base + 1, base + 2});
+        faceOf.push_back(faceTagOf(f));
+      }
+      if (!anyOther) continue;
       // Facet a copy so that the body keeps no mesh of ours; the copy keeps the
       // order of the faces, which maps triangles back to the body's faces.
-      BRepBuilderAPI_Copy copy(own, Standard_True, Standard_False);
+      const bool whole = static_cast<int>(tris.size() / 3) == trianglesBefore;
+      const TopoDS_Shape rest = whole ? own : TopoDS_Shape(others);
+      TopTools_IndexedMapOfShape otherFaces;
+      TopExp::MapShapes(rest, TopAbs_FACE, otherFaces);
+      BRepBuilderAPI_Copy copy(rest, Standard_True, Standard_False);
       const TopoDS_Shape moved = MoveShape(copy.Shape(), t);
-      Bnd_Box box = ExactBox(moved);
+      // The default tolerance follows the size of the whole body where it is.
+      Bnd_Box box = ExactBox(whole ? moved : MoveShape(own, t));
       if (box.IsVoid()) continue;
       double lin = opts.surface_plane_tol > 0 ? opts.surface_plane_tol : opts.curve_chord_tol;
       if (!(lin > 0)) lin = std::max(1e-6, std::sqrt(box.SquareExtent()) * 1e-3);
@@ -68,8 +166,7 @@ PK_ERROR_code_t PK_TOPOL_facet(int n_topols, const PK_TOPOL_t* topols, const PK_
                    : opts.curve_chord_ang > 0 ? opts.curve_chord_ang
                                               : 0.5;
       BRepMesh_IncrementalMesh mesher(moved, lin, Standard_False, ang, Standard_False);
-      TopTools_IndexedMapOfShape ownFaces, movedFaces;
-      TopExp::MapShapes(own, TopAbs_FACE, ownFaces);
+      TopTools_IndexedMapOfShape movedFaces;
       TopExp::MapShapes(moved, TopAbs_FACE, movedFaces);
       for (int fi = 1; fi <= movedFaces.Extent(); ++fi) {
         const TopoDS_Face f = TopoDS::Face(movedFaces(fi));
@@ -87,7 +184,7 @@ PK_ERROR_code_t PK_TOPOL_facet(int n_topols, const PK_TOPOL_t* topols, const PK_
           if (rev) n.Reverse();
           nrm.insert(nrm.end(), {n.X(), n.Y(), n.Z()});
         }
-        const int faceTag = fi <= ownFaces.Extent() ? TagOfSub(body, e->kind == Kind::Body ? ownFaces(fi) : own) : 0;
+        const int faceTag = fi <= otherFaces.Extent() ? faceTagOf(otherFaces(fi)) : 0;
         for (int k = 1; k <= tri->NbTriangles(); ++k) {
           int a, b, c;
           tri->Triangle(k).Get(a, b, c);
@@ -142,62 +239,6 @@ PK_ERROR_code_t PK_MESH_create_from_facets(const PK_MESH_sf_t* sf, PK_MESH_t* me
   });
 }
 
-namespace {
-
-TopoDS_Shape MeshToShape(const MeshRec& m) {
-  BRep_Builder b;
-  const std::size_t np = m.points.size() / 3;
-  std::vector<TopoDS_Vertex> vs(np);
-  auto P = [&](int i) {
-    return gp_Pnt(m.points[3 * static_cast<std::size_t>(i)], m.points[3 * static_cast<std::size_t>(i) + 1],
-                  m.points[3 * static_cast<std::size_t>(i) + 2]);
-  };
-  auto V = [&](int i) -> TopoDS_Vertex& {
-    auto& v = vs[static_cast<std::size_t>(i)];
-    if (v.IsNull()) b.MakeVertex(v, P(i), 1e-7);
-    return v;
-  };
-  std::map<std::pair<int, int>, std::pair<TopoDS_Edge, int>> edges;  // edge, uses
-  TopoDS_Shell shell;
-  b.MakeShell(shell);
-  int nFaces = 0;
-  for (std::size_t t = 0; t + 2 < m.triangles.size(); t += 3) {
-    const int idx[3] = {m.triangles[t], m.triangles[t + 1], m.triangles[t + 2]};
-    const gp_Vec n = gp_Vec(P(idx[0]), P(idx[1])).Crossed(gp_Vec(P(idx[0]), P(idx[2])));
-    if (n.Magnitude() < 1e-18) continue;  // degenerate triangle
-    TopoDS_Wire w;
-    b.MakeWire(w);
-    for (int k = 0; k < 3; ++k) {
-      const int a = idx[k], c = idx[(k + 1) % 3];
-      const auto key = std::minmax(a, c);
-      auto it = edges.find(key);
-      if (it == edges.end()) {
-        TopoDS_Edge e = BRepBuilderAPI_MakeEdge(V(key.first), V(key.second)).Edge();
-        it = edges.emplace(key, std::make_pair(e, 0)).first;
-      }
-      ++it->second.second;
-      const TopoDS_Edge& e = it->second.first;
-      b.Add(w, a == key.first ? e : TopoDS::Edge(e.Reversed()));
-    }
-    w.Closed(Standard_True);
-    BRepBuilderAPI_MakeFace mf(w, Standard_True);
-    if (!mf.IsDone()) continue;
-    b.Add(shell, mf.Face());
-    ++nFaces;
-  }
-  if (nFaces == 0) return TopoDS_Shape();
-  bool closed = true;
-  for (const auto& [k, v] : edges) closed = closed && v.second == 2;
-  shell.Closed(closed);
-  if (!closed) return shell;
-  BRepBuilderAPI_MakeSolid ms(shell);
-  if (!ms.IsDone()) return shell;
-  TopoDS_Solid solid = ms.Solid();
-  BRepLib::OrientClosedSolid(solid);
-  return solid;
-}
-
-}  // namespace
 
 PK_ERROR_code_t PK_MESH_make_bodies(int n_meshes, const PK_MESH_t* meshes, const PK_MESH_make_bodies_o_t* options,
                                     int* n_bodies, PK_BODY_t** bodies) {
@@ -214,9 +255,9 @@ PK_ERROR_code_t PK_MESH_make_bodies(int n_meshes, const PK_MESH_t* meshes, const
     for (int i = 0; i < n_meshes; ++i) {
       Entity* e = lk.Of(meshes[i], Kind::Mesh, "a mesh");
       if (!e) return lk.code;
-      const TopoDS_Shape s = MeshToShape(*e->mesh);
-      if (s.IsNull()) return Fail(PK_ERROR_modelling_failed, fn, "the mesh gives no faces");
-      tags.push_back(Session::Get().AddBody(s));
+      const MeshShape made = MeshToShape(*e->mesh);
+      if (made.shape.IsNull()) return Fail(PK_ERROR_modelling_failed, fn, "the mesh gives no faces: " + made.why);
+      tags.push_back(Session::Get().AddBody(made.shape));
     }
     return OutTags(tags, n_bodies, bodies);
   });

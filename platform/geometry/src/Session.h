@@ -210,7 +210,8 @@ bool IsIdentity(const PK_TRANSF_sf_t& t);
 // Moves a shape by a general transform (copy).
 TopoDS_Shape MoveShape(const TopoDS_Shape& s, const PK_TRANSF_sf_t& t);
 
-// Runs body and turns OCC exceptions into an error code.
+// Runs body and turns OCC exceptions into an error code; memory running out
+// is thrown on as std::bad_alloc.
 template <typename F>
 PK_ERROR_code_t Guarded(const char* function, F&& body);
 

@@ -46,6 +46,7 @@
 #include <functional>
 
 #include "BrepBounds.h"
+#include "MeshShape.h"
 #include "Messages.h"
 #include "Session.h"
 #include "Shapes.h"
@@ -472,23 +473,25 @@ class WatchedFile : public std::streambuf {
 // to break off.
 class TransferProgress : public Message_ProgressIndicator {
  public:
-  explicit TransferProgress(const ReadProgress& progress) : progress_(progress) {}
+  explicit TransferProgress(const ReadProgress& progress, const char* phase = "transferring")
+      : progress_(progress), phase_(phase) {}
   Standard_Boolean UserBreak() override {
     stopped_ = stopped_ || (progress_.stop && progress_.stop());
     return stopped_;
   }
   void Show(const Message_ProgressScope&, const Standard_Boolean) override {
     const int percent = static_cast<int>(std::clamp(GetPosition(), 0.0, 1.0) * 100);
-    if (percent != shown_ && progress_.report) progress_.report("transferring", shown_ = percent);
+    if (percent != shown_ && progress_.report) progress_.report(phase_, shown_ = percent);
   }
   bool Stopped() const { return stopped_; }
   // The scopes' sums may end a hair short of the whole.
   void Finish() {
-    if (shown_ != 100 && progress_.report) progress_.report("transferring", shown_ = 100);
+    if (shown_ != 100 && progress_.report) progress_.report(phase_, shown_ = 100);
   }
 
  private:
   const ReadProgress& progress_;
+  const char* phase_;
   int shown_ = -1;
   bool stopped_ = false;
 };
@@ -590,7 +593,7 @@ ReadResult ReadBrep(const std::string& path, double unitToMetre) {
   });
 }
 
-ReadResult ReadStl(const std::string& path, double unitToMetre) {
+ReadResult ReadStl(const std::string& path, double unitToMetre, const ReadProgress& progress) {
   return ReadWith("Kavri::Geometry::ReadStl", path, [&](TopoDS_Shape& s, std::string& why) {
     if (!(unitToMetre > 0)) {
       why = "the unit factor must be positive";
@@ -598,44 +601,50 @@ ReadResult ReadStl(const std::string& path, double unitToMetre) {
     }
     why = CheckStlSize(path);
     if (!why.empty()) return false;
-    Handle(Poly_Triangulation) tri = RWStl::ReadFile(path.c_str());
+    Handle(TransferProgress) reading = new TransferProgress(progress, "reading");
+    Handle(Poly_Triangulation) tri = RWStl::ReadFile(path.c_str(), Message_ProgressIndicator::Start(reading));
+    if (reading->Stopped()) {
+      why = "interrupted";
+      return false;
+    }
+    reading->Finish();
     if (tri.IsNull() || tri->NbTriangles() == 0) {
       why = "not a readable STL file or no triangles";
       return false;
     }
     MeshRec m;
+    m.points.reserve(3 * static_cast<std::size_t>(tri->NbNodes()));
     for (int i = 1; i <= tri->NbNodes(); ++i) {
       const gp_Pnt p = tri->Node(i).XYZ() * unitToMetre;
       why = BeyondBound(p);
       if (!why.empty()) return false;
       m.points.insert(m.points.end(), {p.X(), p.Y(), p.Z()});
     }
+    m.triangles.reserve(3 * static_cast<std::size_t>(tri->NbTriangles()));
     for (int i = 1; i <= tri->NbTriangles(); ++i) {
       int a, b, c;
       tri->Triangle(i).Get(a, b, c);
       m.triangles.insert(m.triangles.end(), {a - 1, b - 1, c - 1});
     }
-    PK_MESH_sf_t sf{static_cast<int>(m.points.size() / 3), m.points.data(),
-                    static_cast<int>(m.triangles.size() / 3), m.triangles.data()};
-    PK_MESH_t mesh = 0;
-    if (PK_MESH_create_from_facets(&sf, &mesh) != PK_ERROR_no_errors) {
-      why = "bad mesh";
+    tri.Nullify();
+    int shown = -1;
+    const kvgeom::MeshShape made = kvgeom::MeshToShape(m, [&](std::size_t done, std::size_t total) {
+      if (progress.stop && progress.stop()) return false;
+      const int percent = static_cast<int>(done * 100 / std::max<std::size_t>(total, 1));
+      if (progress.report && percent != shown) progress.report("transferring", shown = percent);
+      return true;
+    });
+    if (made.shape.IsNull()) {
+      why = made.why;
       return false;
     }
-    int n = 0;
-    PK_BODY_t* bodies = nullptr;
-    const PK_ERROR_code_t err = PK_MESH_make_bodies(1, &mesh, nullptr, &n, &bodies);
-    PK_ENTITY_delete(1, &mesh);
-    if (err != PK_ERROR_no_errors || n < 1) {
-      why = "the triangles give no faces";
-      return false;
-    }
-    s = Session::Get().FindBody(bodies[0])->shape;
-    PK_ENTITY_delete(n, bodies);
-    PK_MEMORY_free(bodies);
+    if (progress.report) progress.report("transferring", 100);
+    s = made.shape;
     return true;
   });
 }
+
+ReadResult ReadStl(const std::string& path, double unitToMetre) { return ReadStl(path, unitToMetre, ReadProgress{}); }
 
 ReadResult ReadFile(const std::string& path) {
   std::string ext = std::filesystem::path(path).extension().string();

@@ -14,12 +14,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <utility>
+#include <vector>
 
 namespace KAVRI_UNIT_ID {
 
 namespace fs = std::filesystem;
 using Kavri::Cam::ToolPath;
 using Kavri::Cam::App::StagesHeader;
+using Kavri::Cam::App::ComposeStages;
 using Kavri::Cam::App::WriteStages;
 using Kavri::Testing::ReadFile;
 
@@ -82,6 +85,43 @@ TEST_F(StagesFiles, FilesLeftByAKilledWriterNeverStopAWrite) {
     size_t files = 0;
     for (const auto& entry : fs::directory_iterator(folder_)) files += entry.path().filename().string().starts_with("job.stages.") ? 1 : 0;
     EXPECT_EQ(files, 2u + 6u);
+}
+
+// The stages are composed one by one into the document's text, as its whole
+// dump lays them out; a step that throws stops the composing, writing nothing.
+TEST_F(StagesFiles, StagesComposedOneByOneReadAsTheWholeDumpAndStopWhenAsked) {
+    ToolPath path;
+    Kavri::Cam::StagesBuilder stages = path.GetStagesBuilder();
+    for (int k = 0; k < 5000; ++k) {
+        stages.AddStage<Kavri::Cam::FeedrateStage>().SetFeedrateAs(100 + k, KVUnits::MillimeterPerMinute);
+        stages.AddStage<Kavri::Cam::Line3DStage>().SetPointAs({0.001 * k, 0.5, -0.25}, KVUnits::Meter);
+        stages.AddStage<Kavri::Cam::HelixStage>()
+            .SetCenterAs({0, 0, 0}, KVUnits::Meter)
+            .SetEndAs({0.001 * k, 0, -0.001}, KVUnits::Meter)
+            .SetNormal({0, 0, 1})
+            .SetRadiusAs(0.002, KVUnits::Meter);
+    }
+    const StagesHeader header{"d.kcam.json", "job", "Job", "{6FC33699-69FB-4C42-9E21-BBD2BD67E909}", "mill"};
+    Kavri::Cam::App::StagesTexts texts;
+    std::vector<std::pair<size_t, size_t>> steps;
+    ASSERT_EQ(ComposeStages(header, path, texts, [&](size_t done, size_t total) { steps.emplace_back(done, total); }),
+              std::nullopt);
+    const auto document = nlohmann::ordered_json::parse(texts.json);
+    EXPECT_EQ(texts.json, document.dump(1) + "\n");
+    ASSERT_EQ(document["stages"].size(), 15000u);
+    EXPECT_EQ(document["stages"][14998]["point"][0], 4999.0);
+    ASSERT_GT(steps.size(), 2u);
+    EXPECT_EQ(steps.back(), std::make_pair(size_t{15000}, size_t{15000}));
+    // An empty path, too.
+    ASSERT_EQ(ComposeStages(header, ToolPath(), texts), std::nullopt);
+    EXPECT_EQ(texts.json, nlohmann::ordered_json::parse(texts.json).dump(1) + "\n");
+
+    struct Stop {};
+    EXPECT_THROW(ComposeStages(header, path, texts, [](size_t done, size_t) {
+                     if (done > 0) throw Stop();
+                 }),
+                 Stop);
+    EXPECT_TRUE(fs::is_empty(folder_));
 }
 
 }  // namespace KAVRI_UNIT_ID

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -125,6 +127,123 @@ TEST(Solids, ReadsAClosedStlAsASolidInMetres) {
   EXPECT_EQ(type, PK_BODY_type_solid_c);
   EXPECT_EQ(Faces(body.get()).size(), 4u);
   EXPECT_NEAR(Box(body.get()).coord[3], 0.01, 1e-12);
+  fs::remove_all(dir);
+}
+
+// The volume the body's facets enclose, by their outward normals: negative
+// for a body whose faces face inwards.
+double FacetVolume(int body) {
+  PK_TOPOL_facet_o_t options;
+  PK_TOPOL_facet_r_t facets;
+  EXPECT_EQ(PK_TOPOL_facet(1, &body, nullptr, &options, &facets), PK_ERROR_no_errors);
+  double volume = 0;
+  for (int t = 0; t < facets.n_triangles; ++t) {
+    const double* a = facets.points + 3 * facets.triangles[3 * t];
+    const double* b = facets.points + 3 * facets.triangles[3 * t + 1];
+    const double* c = facets.points + 3 * facets.triangles[3 * t + 2];
+    volume += a[0] * (b[1] * c[2] - b[2] * c[1]) - a[1] * (b[0] * c[2] - b[2] * c[0]) + a[2] * (b[0] * c[1] - b[1] * c[0]);
+  }
+  PK_TOPOL_facet_r_f(&facets);
+  return volume / 6;
+}
+
+// Meshes as exporters write them: wound either way, with a corner written
+// twice a hair apart, or open; and one of no area at all.
+TEST(Solids, StlMeshesGiveSolidsFacingOutwardsOrSheets) {
+  const fs::path dir = TempDir();
+  using Corners = std::vector<std::array<double, 3>>;
+  const Corners tetra = {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}, {0, 0, 10}};
+  const std::vector<std::array<int, 3>> outwards = {{0, 2, 1}, {0, 1, 3}, {1, 2, 3}, {0, 3, 2}};
+  const std::vector<std::array<int, 3>> inwards = {{0, 1, 2}, {0, 3, 1}, {1, 3, 2}, {0, 2, 3}};
+  // Corner 4 lies 0.00005 mm from corner 1, nearer than the modeller's tolerance.
+  Corners twice = tetra;
+  twice.push_back({10.00005, 0, 0});
+  const std::vector<std::array<int, 3>> withTwice = {{0, 2, 1}, {0, 4, 3}, {1, 2, 3}, {0, 3, 2}};
+  const Corners line = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
+  struct Row {
+    const char* name;
+    Corners corners;
+    std::vector<std::array<int, 3>> triangles;
+    PK_BODY_type_t type;  // PK_BODY_type_unspecified_c: refused
+    const char* reason;
+  };
+  const double tetraVolume = 1e-6 / 6;  // 10 mm edges, in m^3
+  for (const Row& row : {Row{"outwards", tetra, outwards, PK_BODY_type_solid_c, ""},
+                         Row{"inwards", tetra, inwards, PK_BODY_type_solid_c, ""},
+                         Row{"twice", twice, withTwice, PK_BODY_type_solid_c, ""},
+                         Row{"open", tetra, {outwards.begin(), outwards.end() - 1}, PK_BODY_type_sheet_c, ""},
+                         Row{"line", line, {{0, 1, 2}}, PK_BODY_type_unspecified_c, "no triangle of the file has an area"}}) {
+    SCOPED_TRACE(row.name);
+    const fs::path stl = dir / (std::string(row.name) + ".stl");
+    {
+      std::ofstream f(stl);
+      f.precision(10);
+      f << "solid t\n";
+      for (const auto& t : row.triangles) {
+        f << " facet normal 0 0 0\n  outer loop\n";
+        for (int k : t) f << "   vertex " << row.corners[k][0] << ' ' << row.corners[k][1] << ' ' << row.corners[k][2] << "\n";
+        f << "  endloop\n endfacet\n";
+      }
+      f << "endsolid t\n";
+    }
+    const auto r = G::ReadFile(stl.string());
+    if (row.type == PK_BODY_type_unspecified_c) {
+      EXPECT_FALSE(r);
+      EXPECT_EQ(r.reason, row.reason);
+      kvpk::concurrency::Manager::flushLastError(true);
+      continue;
+    }
+    ASSERT_TRUE(r) << r.error;
+    kvpk::UniqueEntityPtr<int> body(r.body);
+    PK_BODY_type_t type;
+    PK_BODY_ask_type(body.get(), &type);
+    EXPECT_EQ(type, row.type);
+    EXPECT_EQ(Faces(body.get()).size(), row.triangles.size());
+    if (type == PK_BODY_type_solid_c) {
+      EXPECT_NEAR(FacetVolume(body.get()), tetraVolume, tetraVolume * 1e-6);
+    }
+  }
+  fs::remove_all(dir);
+}
+
+// A large STL read tells both phases, and stops when asked.
+TEST(Solids, StlReadReportsProgressAndStopsWhenAsked) {
+  const fs::path dir = TempDir();
+  // A strip of 2 x 20000 triangles, an open sheet.
+  {
+    std::string bytes(80, ' ');
+    const std::uint32_t count = 40000;
+    bytes.append(reinterpret_cast<const char*>(&count), 4);
+    for (std::uint32_t i = 0; i < count / 2; ++i) {
+      const float x0 = static_cast<float>(i), x1 = static_cast<float>(i + 1);
+      const float tris[2][9] = {{x0, 0, 0, x1, 0, 0, x1, 1, 0}, {x0, 0, 0, x1, 1, 0, x0, 1, 0}};
+      for (const auto& t : tris) {
+        const float normal[3] = {0, 0, 1};
+        bytes.append(reinterpret_cast<const char*>(normal), 12);
+        bytes.append(reinterpret_cast<const char*>(t), 36);
+        bytes.append(2, '\0');
+      }
+    }
+    std::ofstream(dir / "strip.stl", std::ios::binary) << bytes;
+  }
+  const std::string stl = (dir / "strip.stl").string();
+  std::map<std::string, std::vector<int>> seen;
+  G::ReadProgress progress;
+  progress.report = [&](const char* phase, int percent) { seen[phase].push_back(percent); };
+  auto r = G::ReadStl(stl, 0.001, progress);
+  ASSERT_TRUE(r) << r.error;
+  kvpk::UniqueEntityPtr<int> body(r.body);
+  ASSERT_GT(seen["transferring"].size(), 2u);
+  EXPECT_TRUE(std::is_sorted(seen["transferring"].begin(), seen["transferring"].end()));
+  EXPECT_EQ(seen["transferring"].back(), 100);
+  // Asked to stop once the faces are begun.
+  int asked = 0;
+  progress.stop = [&] { return !seen["transferring"].empty() && ++asked > 2; };
+  seen.clear();
+  r = G::ReadStl(stl, 0.001, progress);
+  EXPECT_FALSE(r);
+  EXPECT_EQ(r.reason, "interrupted");
+  kvpk::concurrency::Manager::flushLastError(true);
   fs::remove_all(dir);
 }
 

@@ -175,7 +175,8 @@ TEST(HostileDocument, EveryFaultEndsInOneMessageAtItsPlace) {
         {"open sheet as a stock", R"("bodies": [{ "id": "s", "file": "open.stl" }], "stock": { "id": "st", "bodies": ["s"] })",
          "/stock/bodies/0", "open sheet"},
         {"open sheet as a fixture", R"("bodies": [{ "id": "s", "file": "open.stl" }], "fixtures": [{ "id": "f", "bodies": ["s"] }])",
-         "/fixtures/0/bodies/0", "open sheet, which encloses no material; a fixture is made of solids: close the "
+         "/fixtures/0/bodies/0", "open sheet, which encloses no material: 3 of its edges bound one face only, such as "
+                                 "the edge from (0, 0, 0) to (10, 0, 0) mm; a fixture is made of solids: close the "
                                  "surface or use a solid, or leave the sheet out of the fixture and pick its faces"},
         {"face of a body without faces", Pick(R"({ "id": "w", "file": "wire.brep" })", R"({ "body": "w", "face": 0 })"),
          "/machinings/0/parameters/A/face", "has no faces, so there is no face 0"},

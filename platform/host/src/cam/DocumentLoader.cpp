@@ -38,8 +38,29 @@ UniqueIdentifier UidOfDocumentId(const std::string& id) {
 namespace DocumentLoading {
 
 LoadedDocument Loader::Run() {
-    const Json json = ParseDocumentText(ReadDocumentFile(file_, fileName_), fileName_);
-    const Place root(json, "", fileName_);
+    const std::string text = ReadDocumentFile(file_, fileName_);
+    // Ctrl-C ends the parse and the reading of the values at their next
+    // tick; the loading's share done is that of the array elements read.
+    auto stopWhenAsked = [this] {
+        if (watch_.interrupted && watch_.interrupted()) FailFile("the reading of the document was interrupted");
+    };
+    auto report = [this](const char* phase, size_t done, size_t total) {
+        if (watch_.progress) watch_.progress(fileName_, phase, static_cast<int>(std::min<size_t>(99, done * 100 / std::max<size_t>(total, 1))));
+    };
+    size_t elements = 0;
+    const Json json = ParseDocumentText(
+        text, fileName_,
+        [&](size_t parsed) {
+            stopWhenAsked();
+            report("reading", parsed, text.size());
+        },
+        elements);
+    VisitCounter visits;
+    visits.tick = [&](size_t visited) {
+        stopWhenAsked();
+        report("loading", visited, elements);
+    };
+    const Place root(json, "", fileName_, &visits);
     root.ExpectObject({"format", "version", "units", "coordinateSystems", "bodies", "points", "workplanes", "paths",
                        "profiles", "threads", "threadedHoles", "materials", "part", "stock", "parts", "stocks",
                        "fixtures", "sharedGeometrySets", "safetyZones", "movementZones", "tools", "machinings",
@@ -83,6 +104,7 @@ LoadedDocument Loader::Run() {
     section("tools", [this](const Place& p) { ReadTools(p); });
     section("machinings", [this](const Place& p) { ReadMachinings(p); });
     section("projects", [this](const Place& p) { ReadProjects(p); });
+    if (watch_.progress) watch_.progress(fileName_, "loading", 100);
     return std::move(result_);
 }
 

@@ -315,23 +315,23 @@ void Loader::ReadBody(const Place& o) {
         std::string ext = path.extension().string();
         for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         Kavri::Geometry::ReadResult read;
+        Kavri::Geometry::ReadProgress progress;
+        if (watch_.progress)
+            progress.report = [&](const char* phase, int percent) { watch_.progress(file->String(), phase, percent); };
+        progress.stop = watch_.interrupted;
         if (ext == ".step" || ext == ".stp") {
-            Kavri::Geometry::ReadProgress progress;
-            if (watch_.progress)
-                progress.report = [&](const char* phase, int percent) { watch_.progress(file->String(), phase, percent); };
-            progress.stop = watch_.interrupted;
             read = Kavri::Geometry::ReadStep(path.string(), progress);
-            if (read.reason == "interrupted") {
-                Kernel::Flush();
-                file->Fail("the reading of \"" + file->String() + "\" was interrupted");
-            }
         } else if (ext == ".brep" || ext == ".brp") {
             read = Kavri::Geometry::ReadBrep(path.string(), lengthToMetre_);
         } else if (ext == ".stl") {
-            read = Kavri::Geometry::ReadStl(path.string(), lengthToMetre_);
+            read = Kavri::Geometry::ReadStl(path.string(), lengthToMetre_, progress);
             faceted = true;
         } else {
             file->Fail("\"" + file->String() + "\" is of no kind this program reads; use a .step, .stp, .brep or .stl file");
+        }
+        if (read.reason == "interrupted") {
+            Kernel::Flush();
+            file->Fail("the reading of \"" + file->String() + "\" was interrupted");
         }
         if (!read) {
             const auto record = kvpk::concurrency::Manager::PeekLastError();

@@ -35,22 +35,48 @@ void Loader::CheckBodiesAreVolumes(const Place& place, const CKVBodyRepresentati
         if (type != PK_BODY_type_sheet_c) continue;
         int n = 0;
         PK_EDGE_t* edges = nullptr;
-        bool open = false;
+        // The edges that bound one face only, and where the first of them lies.
+        size_t open = 0;
+        PK_EDGE_t first = PK_ENTITY_null;
         if (PK_BODY_ask_edges(tag, &n, &edges) == PK_ERROR_no_errors) {
-            for (int e = 0; e < n && !open; ++e) {
+            for (int e = 0; e < n; ++e) {
                 PK_EDGE_types_t types{};
-                open = PK_EDGE_ask_type(edges[e], &types) == PK_ERROR_no_errors &&
-                       types.fins_type == PK_EDGE_fins_type_laminar_c;
+                if (PK_EDGE_ask_type(edges[e], &types) != PK_ERROR_no_errors ||
+                    types.fins_type != PK_EDGE_fins_type_laminar_c)
+                    continue;
+                if (open++ == 0) first = edges[e];
             }
         }
+        const std::string where = open > 0 ? OpenEdgeText(first) : std::string();
         PK_MEMORY_free(edges);
         Kernel::Flush();
-        if (open)
-            place.Fail("the body \"" + id + "\" is an open sheet, which encloses no material; a " + role +
+        if (open > 0)
+            place.Fail("the body \"" + id + "\" is an open sheet, which encloses no material: " + std::to_string(open) +
+                       (open == 1 ? " edge bounds" : " of its edges bound") + " one face only" + where + "; a " + role +
                        " is made of solids: close the surface or use a solid, or leave the sheet out of the " + role +
                        " and pick its faces where a machining's strategy takes surfaces (as the elements of"
                        " constant-cusp finishing)");
     }
+}
+
+// ", such as the edge from (x, y, z) to (x, y, z) mm", in the document's
+// unit; empty when the modeller cannot say.
+std::string Loader::OpenEdgeText(PK_EDGE_t edge) const {
+    PK_VERTEX_t vertices[2] = {PK_ENTITY_null, PK_ENTITY_null};
+    if (PK_EDGE_ask_vertices(edge, vertices) != PK_ERROR_no_errors) return {};
+    std::string ends[2];
+    for (int k = 0; k < 2; ++k) {
+        PK_POINT_t point = PK_ENTITY_null;
+        PK_POINT_sf_t sf{};
+        if (vertices[k] == PK_ENTITY_null || PK_VERTEX_ask_point(vertices[k], &point) != PK_ERROR_no_errors ||
+            PK_POINT_ask(point, &sf) != PK_ERROR_no_errors)
+            return {};
+        char text[96];
+        std::snprintf(text, sizeof text, "(%g, %g, %g)", sf.position.coord[0] / lengthToMetre_,
+                      sf.position.coord[1] / lengthToMetre_, sf.position.coord[2] / lengthToMetre_);
+        ends[k] = text;
+    }
+    return ", such as the edge from " + ends[0] + " to " + ends[1] + " " + CString(lengthUnit_->GetSymbol()).ToUtf8();
 }
 
 PartAllowanceData Loader::ReadAllowance(const Place& o) const {

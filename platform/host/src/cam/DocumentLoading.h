@@ -138,6 +138,7 @@ private:
     // A unit vector; fails for a zero vector.
     static Vector3d Direction(const Place& place, const std::string& what);
     std::string LengthText(double metres) const;
+    std::string OpenEdgeText(PK_EDGE_t edge) const;
     void CheckPolygon(const Place& place, std::vector<Vector2d>& points) const;
     void CheckSegmentLengths(const Place& place, const std::vector<Vector2d>& points) const;
     void CheckTool(const Place& object, const Tool& tool) const;

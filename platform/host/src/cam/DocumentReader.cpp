@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace Kavri::Cam::DocumentReading {
 namespace {
@@ -81,6 +82,9 @@ public:
         return true;
     }
 
+    // The array elements stored so far.
+    size_t ArrayElements() const { return arrayElements_; }
+
     bool parse_error(std::size_t, const std::string& token, const nlohmann::detail::exception& e) {
         if (e.id == 406)
             Fail(Pointer(), "the number " + token +
@@ -127,6 +131,7 @@ private:
         }
         Frame& frame = frames_.back();
         if (frame.value->is_array()) {
+            ++arrayElements_;
             frame.value->push_back(std::move(value));
             return &frame.value->back();
         }
@@ -159,6 +164,44 @@ private:
     Json& root_;
     const std::string& file_;
     std::vector<Frame> frames_;
+    size_t arrayElements_ = 0;
+};
+
+// A character iterator over the text that calls `tick` with the count of
+// bytes passed, every kTickBytes of them.
+class TickingChars {
+public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = char;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char*;
+    using reference = const char&;
+    static constexpr size_t kTickBytes = size_t{1} << 16;
+
+    TickingChars() = default;
+    TickingChars(const char* at, const char* begin, const std::function<void(size_t)>* tick)
+        : at_(at), begin_(begin), next_(begin + kTickBytes), tick_(tick) {}
+
+    reference operator*() const { return *at_; }
+    TickingChars& operator++() {
+        if (++at_ == next_) {
+            next_ += kTickBytes;
+            (*tick_)(static_cast<size_t>(at_ - begin_));
+        }
+        return *this;
+    }
+    TickingChars operator++(int) {
+        TickingChars before = *this;
+        ++*this;
+        return before;
+    }
+    bool operator==(const TickingChars& other) const { return at_ == other.at_; }
+
+private:
+    const char* at_ = nullptr;
+    const char* begin_ = nullptr;
+    const char* next_ = nullptr;
+    const std::function<void(size_t)>* tick_ = nullptr;
 };
 
 }  // namespace
@@ -214,6 +257,16 @@ Json ParseDocumentText(std::string_view text, const std::string& fileName) {
     Json root;
     TreeBuilder builder(root, fileName);
     Json::sax_parse(text, &builder);
+    return root;
+}
+
+Json ParseDocumentText(std::string_view text, const std::string& fileName, const std::function<void(size_t)>& tick,
+                       size_t& arrayElements) {
+    Json root;
+    TreeBuilder builder(root, fileName);
+    const char* begin = text.data();
+    Json::sax_parse(TickingChars(begin, begin, &tick), TickingChars(begin + text.size(), begin, &tick), &builder);
+    arrayElements = builder.ArrayElements();
     return root;
 }
 
@@ -276,10 +329,13 @@ std::optional<Place> Place::OptionalMember(std::string_view key) const {
     if (!value_->is_object()) Fail(std::string("expected an object, found ") + JsonTypeName(*value_));
     const auto it = value_->find(key);
     if (it == value_->end()) return std::nullopt;
-    return Place(*it, pointer_ + "/" + PointerToken(key), *file_);
+    return Place(*it, pointer_ + "/" + PointerToken(key), *file_, visits_);
 }
 
-Place Place::At(size_t index) const { return Place((*value_)[index], pointer_ + "/" + std::to_string(index), *file_); }
+Place Place::At(size_t index) const {
+    if (visits_) visits_->Visit();
+    return Place((*value_)[index], pointer_ + "/" + std::to_string(index), *file_, visits_);
+}
 
 std::string Place::String() const {
     if (!value_->is_string()) Fail(std::string("expected a text, found ") + JsonTypeName(*value_));

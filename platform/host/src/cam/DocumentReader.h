@@ -7,7 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -17,10 +19,24 @@ namespace Kavri::Cam::DocumentReading {
 
 using Json = nlohmann::json;
 
+// Counts the array elements a reading visits (every list of a document is
+// read element by element), so that a long reading can tell how far it has
+// come and be stopped: every kEvery visits `tick` gets the count, and may
+// throw to end the reading.
+struct VisitCounter {
+    static constexpr std::size_t kEvery = 1024;
+    std::function<void(std::size_t visited)> tick;
+    std::size_t visited = 0;
+    void Visit() {
+        if (++visited % kEvery == 0 && tick) tick(visited);
+    }
+};
+
 class Place {
 public:
-    Place(const Json& value, std::string pointer, const std::string& file)
-        : value_(&value), pointer_(std::move(pointer)), file_(&file) {}
+    // `visits`, when given, counts the elements read through this place.
+    Place(const Json& value, std::string pointer, const std::string& file, VisitCounter* visits = nullptr)
+        : value_(&value), pointer_(std::move(pointer)), file_(&file), visits_(visits) {}
 
     const Json& Value() const { return *value_; }
     const std::string& Pointer() const { return pointer_; }
@@ -55,6 +71,7 @@ private:
     const Json* value_;
     std::string pointer_;
     const std::string* file_;
+    VisitCounter* visits_;
 };
 
 // The text of a document file, read without blocking and within the size
@@ -67,6 +84,12 @@ std::string ReadDocumentFile(const std::filesystem::path& path, const std::strin
 // than kMaxDocumentNesting and a member name given twice in one object. The
 // parse never recurses, so no text can exhaust the stack.
 Json ParseDocumentText(std::string_view text, const std::string& fileName);
+
+// The same, watched: `tick` gets the count of bytes parsed every 64 KiB and
+// may throw to end the parse; `arrayElements` the number of array elements in
+// the tree.
+Json ParseDocumentText(std::string_view text, const std::string& fileName,
+                       const std::function<void(std::size_t parsed)>& tick, std::size_t& arrayElements);
 
 // What a path names when it is no regular file ("a directory", "a named pipe
 // (FIFO)", ...); "nothing" when it does not exist; empty for a regular file.

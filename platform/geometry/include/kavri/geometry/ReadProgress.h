@@ -1,5 +1,5 @@
 #pragma once
-// STEP reading that tells how far it has come and can be stopped.
+// STEP and STL reading that tells how far it has come and can be stopped.
 
 #include <functional>
 #include <string>
@@ -20,5 +20,7 @@ struct ReadProgress {
 // ReadStep, watched. Like it, refuses a file without a solid, shell or face
 // before its entities are made into shapes.
 ReadResult ReadStep(const std::string& path, const ReadProgress& progress);
+// ReadStl, watched: "reading" the triangles, "transferring" them to faces.
+ReadResult ReadStl(const std::string& path, double unitToMetre, const ReadProgress& progress);
 
 }  // namespace Kavri::Geometry

@@ -1,6 +1,6 @@
 #pragma once
-// Loading a document while telling how far its long geometry files have come,
-// and stopping when asked.
+// Loading a document while telling how far it and its long geometry files
+// have come, and stopping when asked.
 
 #include "kavri/host/DocumentLoader.h"
 
@@ -10,10 +10,13 @@
 namespace Kavri::Cam {
 
 struct DocumentReadWatch {
-    // How far a STEP file has come: the file as the document names it, the
-    // phase ("reading", "transferring") and its percent done.
+    // How far a file has come: the document's file name with the phases
+    // "reading" (its text) and "loading" (its values), or a STEP or STL file
+    // as the document names it with "reading" and "transferring" (to shapes);
+    // and the phase's percent done.
     std::function<void(const std::string& file, const char* phase, int percent)> progress;
-    // Asked while a STEP file is read; true ends the load with a DocumentError.
+    // Asked while the document and its STEP and STL files are read; true ends
+    // the load with a DocumentError.
     std::function<bool()> interrupted;
 };
 
