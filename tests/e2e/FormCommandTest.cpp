@@ -3,6 +3,7 @@
 // exit codes of what cannot be done.
 
 #include "FormDumps.h"
+#include "ScratchFolder.h"
 #include "TestData.h"
 #include "TestFiles.h"
 
@@ -330,6 +331,126 @@ TEST(ExampleForms, TheRegimesPageKeepsEachFeedOnOneLineAtAnyPictureSize) {
         EXPECT_TRUE(found.empty()) << testing::PrintToString(found);
     }
     fs::remove_all(folder);
+}
+
+// The turning regimes page of every turning strategy as drawn: each feed row
+// (its two mode locks and two inputs) is one line as high as an input, no
+// input is squeezed, no room goes into gaps between the groups, and the
+// controls shown under every page (the tilt angle) follow the page.
+TEST(ExampleForms, TheTurningRegimesPageKeepsEachFeedOnOneLine) {
+    const ScratchFolder scratch("form-turning", "regimes");
+    const std::string document = Kavri::Testing::SourcePath("examples/shaft/shaft.kcam.json").string();
+    for (const char* machining : {"face", "rough", "finish", "groove", "part-off", "thread"}) {
+        SCOPED_TRACE(machining);
+        json dump;
+        std::string errors;
+        ASSERT_TRUE(RunFormCommand((BinFolder() / "kavricam").string(), document, machining, 3, scratch.Folder(), dump,
+                                   errors))
+            << errors;
+        const json* page = FindNamedControl(dump["view"]["pages"], "MachiningRegimes");
+        ASSERT_NE(page, nullptr);
+        int inputHeight = 0;
+        std::vector<std::string> found;
+        Squeezed(*page, "", inputHeight, found);
+        EXPECT_GT(inputHeight, 15);
+        EXPECT_TRUE(found.empty()) << testing::PrintToString(found);
+
+        for (const char* row : {"PlungeFeedRateGrid", "ProcessFeedRateGrid", "RapidFeedGrid"}) {
+            const json* grid = FindNamedControl(*page, row);
+            ASSERT_TRUE(grid && BoxOf(*grid)) << row;
+            EXPECT_LE(BoxOf(*grid)->height, inputHeight + 4) << row << " wraps: " << grid->dump();
+            int shown = 0;
+            for (const json& child : (*grid)["children"])
+                if (const auto box = BoxOf(child)) {
+                    ++shown;
+                    EXPECT_LE(box->Bottom(), BoxOf(*grid)->Bottom()) << row << "/" << child.value("name", "");
+                }
+            EXPECT_EQ(shown, 4) << row << ": two locks and two choices";
+        }
+
+        const auto pages = BoxOf(dump["view"]["pages"]);
+        const auto below = BoxOf(dump["view"]["secondaryExternal"]);
+        ASSERT_TRUE(pages && below) << "the turning forms show controls under every page";
+        EXPECT_LE(below->top - pages->Bottom(), 12) << "room between the page and the controls under it";
+    }
+}
+
+// ---------------------------------------------------------------- captions as drawn
+
+// What a drawn form leaves without words: a tab of a tab control, a toggle
+// drawn as a push button without its text, a check box with no caption.
+void Uncaptioned(const json& control, const std::string& where, std::vector<std::string>& found) {
+    if (!control.value("visible", true)) return;
+    const std::string name = where + "/" + control.value("name", "");
+    const std::string kind = control.value("kind", "");
+    if (kind == "Tab") {
+        const json tabs = control.value("tabs", json::array());
+        if (tabs.size() != control.value("children", json::array()).size())
+            found.push_back(name + " has " + std::to_string(tabs.size()) + " tab captions for its pages");
+        for (const json& tab : tabs)
+            if (SystemName(tab.get<std::string>())) found.push_back(name + " tab \"" + tab.get<std::string>() + "\"");
+    }
+    if (kind == "Toggle") {
+        const std::string caption =
+            control.value("buttonStyle", false) ? control.value("text", "") : control.value("label", control.value("text", ""));
+        if (SystemName(caption)) found.push_back(name + " shows no caption");
+    }
+    if (control.contains("children"))
+        for (const json& child : control["children"]) Uncaptioned(child, name, found);
+}
+
+// The auxiliary page of a form of each family as drawn: every header tab,
+// every tab of the sub-page tab control and every toggle shows its caption
+// (the safety zone's "use the machining's zone" is a push button).
+TEST(ExampleForms, EveryTabAndToggleShowsItsCaption) {
+    const ScratchFolder scratch("form-captions", "auxiliary");
+    const std::pair<const char*, const char*> machinings[] = {
+        {"mould/mould", "rough-offsets"}, {"mould/mould", "finish-cusp-offsets"}, {"mould/mould", "plunge-rough"},
+        {"milling/milling", "pocket-offsets"}, {"milling/milling", "slope-edge"}, {"plate/plate", "drill-through"},
+        {"plate/plate", "thread-m8"}, {"shaft/shaft", "rough"}, {"shaft/shaft", "part-off"}};
+    for (const auto& [document, machining] : machinings) {
+        SCOPED_TRACE(machining);
+        json dump;
+        std::string errors;
+        const std::string path = Kavri::Testing::SourcePath(std::string("examples/") + document + ".kcam.json").string();
+        ASSERT_TRUE(RunFormCommand((BinFolder() / "kavricam").string(), path, machining, 2, scratch.Folder(), dump, errors))
+            << errors;
+        const json& view = dump["view"];
+        ASSERT_EQ(view["headerPages"].size(), 4u);
+        for (const json& header : view["headerPages"])
+            EXPECT_FALSE(SystemName(header.value("text", ""))) << header.dump();
+        std::vector<std::string> found;
+        for (const char* part : {"external", "pages", "secondaryExternal"}) Uncaptioned(view[part], "", found);
+        EXPECT_TRUE(found.empty()) << testing::PrintToString(found);
+        const json* tabs = FindNamedControl(view["pages"], "!Tab");
+        ASSERT_NE(tabs, nullptr) << "the auxiliary page's sub-pages are on a tab control";
+        EXPECT_EQ((*tabs)["tabs"].size(), 4u);
+    }
+}
+
+// ---------------------------------------------------------------- progress
+
+// A form or a view that takes seconds says on the error stream what it is
+// doing, as a simulation does; the standard output keeps only what was written.
+TEST(ExampleForms, LongFormAndViewCommandsShowTheirProgress) {
+    const ScratchFolder scratch("form-progress", "steps");
+    const std::string mould = Kavri::Testing::SourcePath("examples/mould/mould.kcam.json").string();
+    const std::string shaft = Kavri::Testing::SourcePath("examples/shaft/shaft.kcam.json").string();
+    const std::string commands[] = {
+        "form '" + mould + "' --machining finish-cusp-offsets --page 3 --png form.png --dump form.json",
+        "view '" + shaft + "' --machining thread --png view.png"};
+    for (const std::string& command : commands) {
+        SCOPED_TRACE(command);
+        const Outcome run = scratch.Kavricam(command);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        bool stepShown = false;
+        for (const std::string& line : Lines(run.err))
+            for (const char* step : {"loading ", "opening ", "showing ", "reading ", "drawing ", "writing ", "generating "})
+                stepShown = stepShown || line.rfind(std::string("kavricam: ") + step, 0) == 0;
+        EXPECT_TRUE(stepShown) << "no step on the error stream:\n" << run.err;
+        for (const std::string& line : Lines(run.out)) EXPECT_EQ(line.rfind("wrote ", 0), 0u) << line;
+    }
+    EXPECT_TRUE(json::accept(ReadFile(scratch.Folder() / "form.json"))) << "the dump holds JSON only";
 }
 
 }  // namespace

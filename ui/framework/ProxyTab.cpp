@@ -71,7 +71,10 @@ void TabFormTab::UpdateDialog() {
 }
 
 kvpf::BaseControl* TabFormTab::CreateSubTabControl(StrategyFormBuilder&, const CString& name) {
-    return AddGroup(tabControl_, name, 0);
+    kvpf::GroupControl* page = AddGroup(tabControl_, name, 0);
+    // The page's label is its tab's caption; the page is named "!" + the sub-page id.
+    page->SetLabel(TranslateKey(L"KavriCAM:MW.TabFormTab." + name.str().substr(1)));
+    return page;
 }
 
 void ExpanderFormTab::BuildUI(StrategyFormBuilder&& builder) {

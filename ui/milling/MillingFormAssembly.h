@@ -4,7 +4,7 @@
 // on a tab control, the movement levels in an expander below it) and cutting
 // regimes, as header pages 0 to 3. The markups of the auxiliary page report
 // page 2 as theirs. The milling forms differ only in their classes, names and
-// caption keys and in the two choices of MillingFormKeys.
+// caption keys and in whether the approach page follows every dialog update.
 
 #include "ui/framework/FormBuilding.h"
 #include "ui/framework/ProxyTab.h"
@@ -32,19 +32,15 @@ struct MillingFormKeys {
     const wchar_t* regimesId;
     const wchar_t* regimesKey;
     const wchar_t* subPages[4];
-    // A header entry gets the caption as its first text too, not only as
-    // its second.
-    bool firstText;
     // Every dialog update of the form also refreshes the approach page, so
     // that the start and end positions it inherits follow whichever page is
     // open.
     bool approachFollowsDialog;
 };
 
-inline void SetUpHeader(const MillingFormKeys& keys, Cam::UI::IHeaderSelectItem& item, const wchar_t* key,
-                        const kvpf::Image& icon) {
-    if (keys.firstText) item.SetText(TranslateKey(key));
-    item.SetSecondText(TranslateKey(key)).SetImage(icon);
+// The caption is the entry's text (what its tab shows) and its second text.
+inline void SetUpHeader(Cam::UI::IHeaderSelectItem& item, const wchar_t* key, const kvpf::Image& icon) {
+    item.SetText(TranslateKey(key)).SetSecondText(TranslateKey(key)).SetImage(icon);
 }
 
 // The classes of the form of strategy S: its own geometry, strategy and
@@ -70,9 +66,9 @@ std::shared_ptr<Cam::UI::BaseStrategyForm> CreateMillingForm(const MillingFormKe
     auto form = std::make_shared<StrategyForm>(context, keys.form);
     Cam::UI::IStrategyFormContext* ctx = context.get();
 
-    SetUpHeader(keys, form->AddTab(std::make_unique<typename Pages::GeometryTab>(form.get(), keys.geometryId, ctx)),
+    SetUpHeader(form->AddTab(std::make_unique<typename Pages::GeometryTab>(form.get(), keys.geometryId, ctx)),
                 keys.geometryKey, LoadFormIcon(L"Geometry.svg", kIconSizes));
-    SetUpHeader(keys, form->AddTab(std::make_unique<typename Pages::StrategyTab>(form.get(), keys.strategyId, ctx)),
+    SetUpHeader(form->AddTab(std::make_unique<typename Pages::StrategyTab>(form.get(), keys.strategyId, ctx)),
                 keys.strategyKey, LoadResourceImage(L"CamMachiningTabParameters.svg", kIconSizes));
 
     auto auxiliary = std::make_unique<MultiFormTab>(form.get(), keys.auxiliaryId);
@@ -86,11 +82,10 @@ std::shared_ptr<Cam::UI::BaseStrategyForm> CreateMillingForm(const MillingFormKe
     // The form owns the page, so the reference outlives the subscription.
     if (keys.approachFollowsDialog)
         SubscribeEvent(levels.OnUpdateDialogEvent(), [&approach] { approach.UpdateDialog(); });
-    SetUpHeader(keys, form->AddTab(std::move(auxiliary)), keys.auxiliaryKey,
+    SetUpHeader(form->AddTab(std::move(auxiliary)), keys.auxiliaryKey,
                 LoadFormIcon(L"AdditionalTransform.svg", kIconSizes));
 
-    SetUpHeader(keys,
-                form->AddTab(std::make_unique<MW::Milling::MillingMachiningRegimesTab<typename Pages::Strategy>>(
+    SetUpHeader(form->AddTab(std::make_unique<MW::Milling::MillingMachiningRegimesTab<typename Pages::Strategy>>(
                     form.get(), keys.regimesId, ctx)),
                 keys.regimesKey, LoadFormIcon(L"MachiningModes.svg", kIconSizes));
     return form;

@@ -27,7 +27,6 @@ constexpr MillingFormKeys kConstantCuspKeys{
     L"KavriCAM:TriangleBasedRoughStrategyForm.MachiningRegimes",
     {L"StartAndEnd", L"ApproachRetract", L"Transformation", L"LeadInOut"},
     true,
-    true,
 };
 
 constexpr MillingFormKeys kRoughKeys{
@@ -41,7 +40,6 @@ constexpr MillingFormKeys kRoughKeys{
     L"RoughMachiningFits",
     L"KavriCAM:TriangeBasedRough.RoughMachiningFits",
     {L"StartAndEnd", L"Approach", L"Transformation", L"RoughApproachExit"},
-    false,
     true,
 };
 

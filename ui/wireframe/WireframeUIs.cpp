@@ -25,7 +25,6 @@ constexpr MillingFormKeys kThreeAxisKeys{
     L"MachiningRegimes",
     L"KavriCAM:WireframeThreeAxisProfileStrategyForm.MachiningRegimes",
     {L"StartAndEnd", L"EntryAndExit", L"Transformation", L"LeadInOut"},
-    true,
     false,
 };
 
@@ -40,7 +39,6 @@ constexpr MillingFormKeys kTwoAxisKeys{
     L"MachiningRegimes",
     L"KavriCAM:WireframeTwoAxisProfileStrategyForm.MachiningRegimes",
     {L"StartAndEnd", L"EntryAndExit", L"Transformation", L"LeadInOut"},
-    true,
     false,
 };
 

@@ -104,6 +104,8 @@ int ShowMachiningForm(const std::vector<std::string_view>& all, std::ostream& ou
 #endif
 
     SimulationProgress progress(err, &err == &std::cerr && isatty(STDERR_FILENO));
+    StepHeartbeat step(progress);
+    step.Step("loading " + Printable(line.positional[0]));
     auto loaded = LoadJob(line.positional[0], err);
     if (!loaded) return LoadFailedExit();
     auto machinings = FindMachinings(*loaded, *machiningName, err);
@@ -123,7 +125,7 @@ int ShowMachiningForm(const std::vector<std::string_view>& all, std::ostream& ou
     Kavri::Scene::DocumentScene scene(document, &*loaded);
     host.SetManipulatorContext(&scene);
 #endif
-    progress.Step("opening the form of " + shownName);
+    step.Step("opening the form of " + shownName);
     try {
         host.Open();
     } catch (const std::exception& e) {
@@ -142,10 +144,11 @@ int ShowMachiningForm(const std::vector<std::string_view>& all, std::ostream& ou
             if (*page >= pages)
                 return UsageError(err, kFormUsage, "--page " + std::to_string(*page) + ": the form has " + std::to_string(pages) +
                                       " header pages (0 to " + std::to_string(pages - 1) + ")");
+            step.Step("showing page " + std::to_string(*page) + " of the form of " + shownName);
             user.Page(*page);
         }
         if (script) {
-            progress.Step("playing " + Printable(*line.Option("--script")) + " on the form of " + shownName);
+            step.Step("playing " + Printable(*line.Option("--script")) + " on the form of " + shownName);
             user.Run(*script, line.Option("--script").value());
         }
     } catch (const std::exception& e) {
@@ -158,6 +161,7 @@ int ShowMachiningForm(const std::vector<std::string_view>& all, std::ostream& ou
     nlohmann::json dump;
     const auto dumpFile = line.Option("--dump");
     if (dumpFile) {
+        step.Step("reading the form of " + shownName + " and its parameters");
         dump["form"] = user.Dump();
 #if KAVRICAM_SCENE
         const nlohmann::json shown = scene.Dump();
@@ -170,7 +174,7 @@ int ShowMachiningForm(const std::vector<std::string_view>& all, std::ostream& ou
     std::unique_ptr<UI::QtView::FormView> view;
     if (line.Option("--png") || interactive) view = std::make_unique<UI::QtView::FormView>(*host.GetForm(), user);
     if (auto file = line.Option("--png")) {
-        progress.Step("drawing " + Printable(*file));
+        step.Step("drawing " + Printable(*file));
         std::string error;
         int drawnWidth = width, drawnHeight = height;
         if (!view->SavePng(*file, drawnWidth, drawnHeight, &error)) {
@@ -182,13 +186,13 @@ int ShowMachiningForm(const std::vector<std::string_view>& all, std::ostream& ou
     }
 #endif
     if (dumpFile) {
-        progress.Step("writing " + Printable(*dumpFile));
+        step.Step("writing " + Printable(*dumpFile));
         if (!WriteJson(*dumpFile, dump, err)) return 1;
         out << "wrote " << Printable(*dumpFile) << '\n';
     }
 #if KAVRICAM_SCENE
     if (auto file = line.Option("--scene-png")) {
-        progress.Step("drawing " + Printable(*file));
+        step.Step("drawing " + Printable(*file));
         if (!scene.FitView(Kavri::Scene::ViewKind::Iso)) err << "kavricam: note: the document shows nothing with an extent\n";
         try {
             Kavri::Scene::Coin::SceneRenderer renderer(scene);
@@ -204,6 +208,7 @@ int ShowMachiningForm(const std::vector<std::string_view>& all, std::ostream& ou
     }
 #endif
     if (auto file = line.Option("--save")) {
+        step.Step("saving " + Printable(*file));
         try {
             const WritingScope writing;
             SaveDocument(document, *file);
@@ -215,6 +220,7 @@ int ShowMachiningForm(const std::vector<std::string_view>& all, std::ostream& ou
     }
 #if KAVRICAM_FORM_VIEW
     if (interactive) {
+        step.Step("");
         view->Show();
         UI::QtView::Application().exec();
     }

@@ -31,7 +31,9 @@ std::optional<LoadedDocument> LoadWatched(const std::string& file, const Documen
         int& last = shown[geometry + '\n' + phase];
         if (last != 0 && percent / 10 == last / 10) return;
         last = std::max(percent, 1);
-        err << "kavricam: " << phase << ' ' << Printable(geometry) << ": " << percent << "%" << std::endl;
+        // One write: a line of another thread (a command's step) cannot cut into it.
+        err << ("kavricam: " + std::string(phase) + ' ' + Printable(geometry) + ": " + std::to_string(percent) + "%\n")
+            << std::flush;
     };
     watch.interrupted = [] { return Interrupted(); };
     try {

@@ -60,8 +60,9 @@ public:
         if (percent == percent_ && operation_ == shown_) return;
         percent_ = percent;
         shown_ = operation_;
-        err_ << "kavricam: " << id_ << ": " << (operation_.empty() ? "" : operation_ + " ")
-             << std::max(0, percent_) << "%" << std::endl;
+        err_ << ("kavricam: " + id_ + ": " + (operation_.empty() ? "" : operation_ + " ") +
+                 std::to_string(std::max(0, percent_)) + "%\n")
+             << std::flush;
     }
 
 private:

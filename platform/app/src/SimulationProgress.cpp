@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <ostream>
 
 namespace Kavri::Cam::App {
@@ -27,14 +28,50 @@ bool SimulationProgress::Due() {
     return true;
 }
 
+// Each line goes out in one write, so that lines of other threads do not cut into it.
 void SimulationProgress::Step(const std::string& text) {
-    if (Due()) err_ << "kavricam: " << text << std::endl;
+    if (Due()) err_ << ("kavricam: " + text + "\n") << std::flush;
 }
 
 void SimulationProgress::Update(const std::string& id, std::size_t done, std::size_t total) {
     if (!Due()) return;
     const std::size_t percent = total ? std::min<std::size_t>(100, done * 100 / total) : 100;
-    err_ << "kavricam: " << id << ": simulated " << percent << "% of its moves" << std::endl;
+    err_ << ("kavricam: " + id + ": simulated " + std::to_string(percent) + "% of its moves\n") << std::flush;
+}
+
+StepHeartbeat::StepHeartbeat(SimulationProgress& progress, std::chrono::milliseconds turn)
+    : progress_(progress), turn_(turn), thread_([this] { Run(); }) {}
+
+StepHeartbeat::~StepHeartbeat() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+}
+
+void StepHeartbeat::Step(const std::string& text) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    text_ = text;
+    begun_ = progress_.Now();
+    if (!text_.empty()) progress_.Step(text_);
+}
+
+void StepHeartbeat::Beat() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (text_.empty()) return;
+    const long seconds = std::lround(progress_.Now() - begun_);
+    progress_.Step(seconds > 0 ? text_ + ", " + std::to_string(seconds) + " s" : text_);
+}
+
+void StepHeartbeat::Run() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (!wake_.wait_for(lock, turn_, [this] { return stop_; })) {
+        lock.unlock();
+        Beat();
+        lock.lock();
+    }
 }
 
 }  // namespace Kavri::Cam::App

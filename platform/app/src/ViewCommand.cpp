@@ -2,6 +2,7 @@
 
 #include "HostSession.h"
 #include "MachiningCommands.h"
+#include "SimulationProgress.h"
 
 #include <nlohmann/json.hpp>
 
@@ -153,6 +154,9 @@ int ViewDocument(const std::vector<std::string_view>& args, std::ostream& out, s
 
     // The picture needs the model only: strategies the plug-ins do not know
     // are kept as written (generating checks them).
+    SimulationProgress progress(err, &err == &std::cerr && isatty(STDERR_FILENO));
+    StepHeartbeat step(progress);
+    step.Step("loading " + Printable(line.positional[0]));
     const std::optional<LoadedDocument> loaded = LoadWatched(line.positional[0], DocumentLoadOptions{}, err);
     if (!loaded) return LoadFailedExit();
     Kavri::Scene::DocumentScene scene(*loaded->document, &*loaded);
@@ -170,6 +174,7 @@ int ViewDocument(const std::vector<std::string_view>& args, std::ostream& out, s
         fs::create_directories(*scratch, ec);
         const std::string out = scratch->string();
         std::ostringstream quiet;
+        step.Step("generating the tool paths of " + Printable(*machining));
         const int generated =
             GenerateToolPaths({line.positional[0], "--machining", *machining, "--out", out}, quiet, err);
         if (generated != 0) {
@@ -185,6 +190,7 @@ int ViewDocument(const std::vector<std::string_view>& args, std::ostream& out, s
         for (const auto& entry : fs::directory_iterator(folder, ec))
             if (entry.path().string().ends_with(".stages.json")) files.push_back(entry.path());
         std::sort(files.begin(), files.end());
+        step.Step("reading the stages in " + Printable(folder.string()));
         for (const fs::path& file : files) {
             try {
                 scene.AddStage(ReadStages(file));
@@ -198,6 +204,7 @@ int ViewDocument(const std::vector<std::string_view>& args, std::ostream& out, s
     }
     if (failed) return 1;
 
+    step.Step("drawing " + Printable(*png));
     if (!scene.FitView(view)) err << "kavricam: note: the document shows nothing with an extent\n";
     try {
         Kavri::Scene::Coin::SceneRenderer renderer(scene);

@@ -83,8 +83,11 @@ void TabControl::UserSelectTab(int index) {
     AfterUserChange();
 }
 
+// A cell may be a copy of the one the grid keeps (taken by value): what is set
+// goes to the grid's own cell too, so that the grid finds it.
 void GridCell::SetColumnSpan(int span) {
     span_ = span < 1 ? 1 : span;
+    grid_->Cell(row_, column_).span_ = span_;
     grid_->NotifyChanged();
 }
 
@@ -92,8 +95,9 @@ void GridCell::SetContent(Handle<BaseControl> control) {
     if (!control) return;
     // A control already in the tree (added through a builder) moves into the cell.
     if (BaseControl* parent = control->GetParent()) parent->Take(control.get());
-    if (content_ && content_ != control.get()) grid_->Remove(content_);
-    content_ = control.get();
+    GridCell& kept = grid_->Cell(row_, column_);
+    if (kept.content_ && kept.content_ != control.get()) grid_->Remove(kept.content_);
+    kept.content_ = content_ = control.get();
     grid_->Add(control);
 }
 

@@ -93,7 +93,11 @@ void DumpKind(const BaseControl& control, json& j, const DumpOptions& options) {
     }
     if (auto* c = dynamic_cast<const ToggleControl*>(&control)) {
         j["checked"] = c->IsChecked();
-        if (full && c->IsButtonStyle()) j["buttonStyle"] = true;
+        // A push button carries its label as its text.
+        if (c->IsButtonStyle()) {
+            j["buttonStyle"] = true;
+            if (!c->GetLabel().IsEmpty()) j["text"] = U(c->GetLabel());
+        }
         return;
     }
     if (auto* c = dynamic_cast<const SliderControl*>(&control)) {
@@ -147,6 +151,10 @@ void DumpKind(const BaseControl& control, json& j, const DumpOptions& options) {
     }
     if (auto* c = dynamic_cast<const TabControl*>(&control)) {
         j["current"] = c->GetCurrentTab();
+        // Each page's label is the caption of its tab.
+        json tabs = json::array();
+        for (const auto& page : c->GetChildren()) tabs.push_back(U(page->GetLabel()));
+        j["tabs"] = tabs;
         return;
     }
     if (auto* c = dynamic_cast<const GridControl*>(&control)) {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@ namespace KAVRI_UNIT_ID {
 namespace {
 
 using Kavri::Cam::App::SimulationProgress;
+using Kavri::Cam::App::StepHeartbeat;
 
 using Kavri::Testing::Lines;
 
@@ -64,6 +66,26 @@ TEST(SimulationProgress, StepsOfOtherCommandsKeepTheSameRules) {
         progress.Step(text);
     }
     EXPECT_EQ(Lines(err.str()), (std::vector<std::string>{"kavricam: validating b, 2 of 4", "kavricam: validating d, 4 of 4"}));
+}
+
+// A step that lasts is said again with its seconds, under the same rules.
+// The test beats on its own clock; the heartbeat's thread waits an hour.
+TEST(SimulationProgress, AStepThatLastsIsSaidAgainWithItsSeconds) {
+    std::ostringstream err;
+    double now = 0.0;
+    SimulationProgress progress(err, true, [&now] { return now; });
+    StepHeartbeat step(progress, std::chrono::hours(1));
+    step.Step("loading job.kcam.json");
+    const std::pair<double, const char*> beats[] = {{0.5, nullptr}, {1.2, "opening the form of \"rough\""}, {3.0, nullptr},
+                                                    {3.2, nullptr}, {4.4, ""}, {9.0, nullptr}};
+    for (const auto& [at, begin] : beats) {
+        now = at;
+        if (begin) step.Step(begin);
+        step.Beat();
+    }
+    EXPECT_EQ(Lines(err.str()), (std::vector<std::string>{"kavricam: opening the form of \"rough\"",
+                                                          "kavricam: opening the form of \"rough\", 2 s"}))
+        << "quiet in the first second, the step again after it, and nothing once no step is in progress";
 }
 
 }  // namespace

@@ -116,16 +116,17 @@ FormView::FormView(BaseStrategyForm& form, ScriptedUser& user) : form_(form), us
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The page keeps the height it asks for and the room left goes below it,
-    // rather than into gaps between its rows.
+    // rather than into gaps between its rows; the secondary external controls
+    // follow the page directly, not across that room at the window's foot.
     auto* content = new QWidget(scroll_);
     auto* contentLayout = new QVBoxLayout(content);
     contentLayout->setContentsMargins(0, 0, 0, 0);
     contentLayout->addWidget(pages_->GetWidget());
+    secondary_ = std::make_unique<TreeView>(*form.GetSecondaryExternalControls(), user, content);
+    contentLayout->addWidget(secondary_->GetWidget());
     contentLayout->addStretch(1);
     scroll_->setWidget(content);
     layout->addWidget(scroll_, 1);
-    secondary_ = std::make_unique<TreeView>(*form.GetSecondaryExternalControls(), user, widget_.get());
-    layout->addWidget(secondary_->GetWidget());
     QObject::connect(header_, &QTabBar::tabBarClicked, [this](int index) {
         if (index == form_.GetHeaderPageIndex()) return;
         const std::string error = user_.Try("page " + std::to_string(index), [this, index] { user_.Page(index); });

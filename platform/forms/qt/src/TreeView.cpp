@@ -102,6 +102,14 @@ int ModelCheck(Qt::CheckState s) {
     }
 }
 
+// Where a control's label is drawn other than beside it: a page of a tab
+// control names its tab, and a toggle drawn as a push button carries it.
+bool LabelDrawnElsewhere(const kvpf::BaseControl& control) {
+    if (dynamic_cast<const kvpf::TabControl*>(control.GetParent())) return true;
+    const auto* toggle = dynamic_cast<const kvpf::ToggleControl*>(&control);
+    return toggle && toggle->IsButtonStyle();
+}
+
 constexpr int kRowRole = Qt::UserRole;
 constexpr int kHasCheckRole = Qt::UserRole + 1;
 }  // namespace
@@ -353,7 +361,7 @@ void TreeView::Sync(kvpf::BaseControl& control, Entry& e) {
     e.container->setEnabled(control.IsEnabled());
     e.container->setToolTip(Q(control.GetHintText()));
     e.label->setText(Q(control.GetLabel()));
-    e.label->setHidden(control.GetLabel().IsEmpty());
+    e.label->setHidden(control.GetLabel().IsEmpty() || LabelDrawnElsewhere(control));
     e.error->setText(Q(control.GetErrorText()));
     e.error->setHidden(control.GetErrorText().IsEmpty());
     {
@@ -406,6 +414,7 @@ void TreeView::SyncKind(kvpf::BaseControl& control, Entry& e) {
     } else if (auto* toggle = dynamic_cast<kvpf::ToggleControl*>(c)) {
         QSignalBlocker quiet(e.toggle);
         e.toggle->setChecked(toggle->IsChecked());
+        if (toggle->IsButtonStyle()) e.toggle->setText(Q(control.GetLabel()));
     } else if (auto* color = dynamic_cast<kvpf::ColorSelectControl*>(c)) {
         e.push->setProperty("kvColor", color->GetValue());
         const int v = color->GetValue();
@@ -595,6 +604,8 @@ nlohmann::json TreeView::ListEntry(const kvpf::BaseControl* control, bool boxes)
         if (!e.buttons.empty()) j["buttons"] = listButtons();
     } else if (e.toggle) {
         j["checked"] = e.toggle->isChecked();
+        if (qobject_cast<QPushButton*>(e.toggle)) j["buttonStyle"] = true;
+        if (!e.toggle->text().isEmpty()) j["text"] = S(e.toggle->text());
     } else if (e.objects) {
         json objects = json::array();
         for (int i = 0; i < e.objects->count(); ++i) objects.push_back(S(e.objects->item(i)->text()));
@@ -617,6 +628,9 @@ nlohmann::json TreeView::ListEntry(const kvpf::BaseControl* control, bool boxes)
         j["expanded"] = e.expander->isChecked();
     } else if (e.tabs) {
         j["current"] = e.tabs->currentIndex();
+        json tabs = json::array();
+        for (int i = 0; i < e.tabs->count(); ++i) tabs.push_back(S(e.tabs->tabText(i)));
+        j["tabs"] = tabs;
     } else if (e.childGrid) {
         // The grid's set-up: the largest cell reached is not the set-up, so it is kept on the widget.
         j["rows"] = e.childArea->property("kvRows").toInt();
