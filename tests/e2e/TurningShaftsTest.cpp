@@ -33,6 +33,7 @@ namespace {
 
 const char* const kGroove = "DC547BD5-C2D7-4C46-BBA0-38429396A8E9";
 const char* const kThread = "638D40D2-BC12-406C-8039-146997213F17";
+const char* const kRough = "19B9DD5E-CDEC-4E6C-AA09-30E0CFC37FDB";
 
 // The solid the half-section (radius, Z) makes spun about the Z axis.
 void WriteShaft(const std::vector<std::pair<double, double>>& section, const fs::path& file) {
@@ -205,5 +206,87 @@ INSTANTIATE_TEST_SUITE_P(
                   "shortens it by as much)"},
         ThreadRow{"from_a_relief", true, 1, json::object(), nullptr}),
     [](const ::testing::TestParamInfo<ThreadRow>& info) { return std::string(info.param.name); });
+
+// A bush Ø50 × 60 with a bore Ø20 from Z 25 to its open end at Z 60 and Ø28
+// from Z 48, roughed inside (0.3 mm remain) from a tube Ø54/Ø16 by a rhombic
+// 80° insert (IC 6.35, R0.4) of each direction and hand, on its default holder
+// or a 10 mm bar. A tool that can work in the bore roughs it without a notch;
+// one that cannot is refused alike by validate and generate, saying why.
+struct BoreRow {
+    const char* name;
+    int direction;  // 1 axial, 2 radial, 3 radial turned over
+    int hand;       // 1 right, 2 left
+    const char* holder;  // "default", "round" or "square" (10 mm)
+    double workingWidth;
+    const char* refusal;  // words of the refusal; none: the bore is roughed
+};
+
+class BushRoughedInside : public ::testing::TestWithParam<BoreRow> {};
+
+TEST_P(BushRoughedInside, RoughsTheBoreOrRefusesTheTool) {
+    const BoreRow& row = GetParam();
+    const ScratchFolder scratch("shafts", std::string("bore-") + row.name);
+    WriteShaft({{0, 0}, {25, 0}, {25, 60}, {14, 60}, {14, 48}, {10, 48}, {10, 25}, {0, 25}},
+               scratch.Folder() / "shaft.brep");
+    WriteShaft({{8, 0}, {27, 0}, {27, 61}, {8, 61}}, scratch.Folder() / "tube.brep");
+    json tool = {{"id", "bore"},
+                 {"logic", "TurningCutter"},
+                 {"parameters",
+                  {{"PlateType", "Rhombic"},
+                   {"ToolSide", row.hand},
+                   {"Rhombic.Direction", row.direction},
+                   {"Rhombic.SharpeningAngle", 80},
+                   {"Rhombic.InscribedCircle", 6.35},
+                   {"Rhombic.RadiusCorner", 0.4}}}};
+    if (std::string(row.holder) != "default")
+        tool["parameters"].update({{"Rhombic.HolderType", std::string(row.holder) == "round" ? 1 : 0},
+                                   {"Rhombic.HolderDiameter", 10},
+                                   {"Rhombic.HolderWidth", 10},
+                                   {"Rhombic.HolderWorkingWidth", row.workingWidth}});
+    const json rough = {{"id", "rough"},
+                        {"strategy", kRough},
+                        {"tool", "bore"},
+                        {"parameters",
+                         {{"Geometry/SourceGeometry", "Part"},
+                          {"Geometry/CuttingSide", 2},
+                          {"Geometry/GlobalOffset", 0.3}}}};
+    json job = ShaftJob(27, 61, tool, rough);
+    job["bodies"][1] = {{"id", "bar"}, {"file", "tube.brep"}};
+    std::ofstream(scratch.Folder() / "job.kcam.json") << job;
+
+    const Outcome validate = scratch.Kavricam("validate job.kcam.json");
+    if (row.refusal) {
+        const Outcome generate = scratch.Kavricam("generate job.kcam.json --out out");
+        EXPECT_EQ(validate.exitCode, 1) << validate.out;
+        EXPECT_NE(validate.out.find(row.refusal), std::string::npos) << validate.out;
+        EXPECT_NE(generate.err.find(row.refusal), std::string::npos) << generate.err;
+        return;
+    }
+    EXPECT_EQ(validate.exitCode, 0) << validate.out;
+    // The stock in the bore beyond the remain, Ø16 to Ø19.4 and Ø27.4 (its
+    // last 12.3 mm): roughing leaves at most the steps between its levels.
+    const double tube = std::numbers::pi * (27 * 27 - 8 * 8) * 61;
+    const double bore = std::numbers::pi * ((9.7 * 9.7 - 8 * 8) * 35 + (13.7 * 13.7 - 9.7 * 9.7) * 12);
+    const double removed = tube - VolumeLeft(scratch, "rough");
+    EXPECT_GT(removed, 0.7 * bore);
+    EXPECT_LT(removed, bore + std::numbers::pi * (27 * 27 - 8 * 8) * 1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, BushRoughedInside,
+    ::testing::Values(
+        BoreRow{"axial_left_round_bar", 1, 2, "round", 12, nullptr},
+        BoreRow{"axial_left_square_bar", 1, 2, "square", 12, nullptr},
+        BoreRow{"axial_right_round_bar", 1, 1, "round", 12,
+                "the holder lies towards Z 0 mm, the bore's closed end, so it cannot enter the bore from its open end"},
+        BoreRow{"axial_left_bar_behind_the_tip", 1, 2, "round", 6,
+                "the holder stands 4.002 mm beyond the insert's tip towards the wall, so the insert cannot reach "
+                "the wall"},
+        BoreRow{"axial_left_default_holder", 1, 2, "default", 0,
+                "the tool reaches 24.998 mm across from the insert's tip towards the axis, wider than the bore"},
+        BoreRow{"radial_right_default_holder", 2, 1, "default", 0, "wider than the bore, so it cannot enter it"},
+        BoreRow{"radial_left_round_bar", 2, 2, "round", 12, "wider than the bore, so it cannot enter it"},
+        BoreRow{"radial_turned_right_square_bar", 3, 1, "square", 12, "wider than the bore, so it cannot enter it"}),
+    [](const ::testing::TestParamInfo<BoreRow>& info) { return std::string(info.param.name); });
 
 }  // namespace KAVRI_UNIT_ID
