@@ -204,7 +204,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "at its end (Z 30 mm) the insert would enter the part beyond the thread by 2.95 mm, as a shoulder "
                   "without a relief stands there; end the thread at least that much short of it (a negative Overcut "
                   "shortens it by as much)"},
-        ThreadRow{"from_a_relief", true, 1, json::object(), nullptr}),
+        ThreadRow{"from_a_relief", true, 1, json::object(), nullptr},
+        ThreadRow{"to_a_relief", true, -1, json::object(), nullptr}),
     [](const ::testing::TestParamInfo<ThreadRow>& info) { return std::string(info.param.name); });
 
 // A bush Ø50 × 60 with a bore Ø20 from Z 25 to its open end at Z 60 and Ø28

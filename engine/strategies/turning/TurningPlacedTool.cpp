@@ -3,6 +3,8 @@
 #include "engine/framework/ToolPathTaskContext.h"
 #include "engine/strategies/turning/RoughConverter.h"
 #include "engine/strategies/turning/RoughStrategy.h"
+#include "engine/strategies/turning/ThreadingConverter.h"
+#include "engine/strategies/turning/ThreadingStrategy.h"
 #include "kavri/host/Machining.h"
 #include "kavri/kernel/mwGeoLib.h"
 #include "kavri/kernel/mwTools.h"
@@ -14,12 +16,18 @@ namespace Kavri::Cam::MW::Turning {
 
 misc::mwAutoPointer<cadcam::mwTool> PlacedTurningToolOf(Machining& machining) {
     const IStrategy* strategy = machining.GetStrategy();
-    if (!strategy || strategy->GetInfo().Uid != RoughStrategy::UID) return {};
+    if (!strategy) return {};
+    const UniqueIdentifier uid = strategy->GetInfo().Uid;
+    using Convert = bool (*)(ToolPathTaskContext&, mwGeoLib&, CString&);
+    const Convert convert = uid == RoughStrategy::UID       ? Convert(&RoughConverter::ConvertOptions)
+                            : uid == ThreadingStrategy::UID ? Convert(&ThreadingConverter::ConvertOptions)
+                                                            : nullptr;
+    if (!convert) return {};
     try {
         ToolPathTaskContext context(machining);
         mwGeoLib geo;
         CString reason;
-        if (!RoughConverter::ConvertOptions(context, geo, reason)) return {};
+        if (!convert(context, geo, reason)) return {};
         return cadcam::PlacedTurningTool(geo);
     } catch (const std::exception&) {
         return {};
