@@ -128,6 +128,59 @@ TEST(TurningShafts, AGrooveWhoseLimitsAreItsWallsIsCutItsWholeWidth) {
     }
 }
 
+// A Ø20 neck Z 20..30 under a cone rising to Ø28 at Z 50, Ø28 on to Z 70,
+// from a Ø32 bar: the cone turns away from a tool cutting towards the chuck,
+// so the holder of the rough's 80° insert and of the finish's 35° one pass
+// close over it. Neither may reach into the stock at the finest check.
+TEST(TurningShafts, AReverseConeIsRoughedAndFinishedWithoutANotch) {
+    const ScratchFolder scratch("shafts", "reverse-cone");
+    WriteShaft({{0, 0}, {14, 0}, {14, 20}, {10, 20}, {10, 30}, {14, 50}, {14, 70}, {0, 70}},
+               scratch.Folder() / "shaft.brep");
+    const json rough80 = {{"id", "rhombic-80"},
+                          {"logic", "TurningCutter"},
+                          {"parameters",
+                           {{"PlateType", "Rhombic"},
+                            {"ToolSide", "Right"},
+                            {"Rhombic.EnteringAngle", 95},
+                            {"Rhombic.InscribedCircle", 12.7},
+                            {"Rhombic.RadiusCorner", 0.8}}}};
+    const json finish35 = {{"id", "rhombic-35"},
+                           {"logic", "TurningCutter"},
+                           {"parameters",
+                            {{"PlateType", "Rhombic"},
+                             {"Rhombic.SharpeningAngle", 35},
+                             {"Rhombic.EnteringAngle", 93},
+                             {"Rhombic.InscribedCircle", 9.525},
+                             {"Rhombic.RadiusCorner", 0.4}}}};
+    json job = ShaftJob(16, 70, rough80,
+                        {{"id", "rough"},
+                         {"strategy", kRough},
+                         {"tool", "rhombic-80"},
+                         {"parameters",
+                          {{"Geometry/SourceGeometry", "Part"},
+                           {"Geometry/CuttingSide", 1},
+                           {"Geometry/GlobalOffset", 0.3},
+                           {"Strategy/RemoveCusps", true},
+                           {"MachiningRegimes/SpindleDirection", 1}}}});
+    job["tools"].push_back(finish35);
+    job["machinings"].push_back({{"id", "finish"},
+                                 {"strategy", "1FC6309F-143E-4262-AB29-FF2005268126"},
+                                 {"tool", "rhombic-35"},
+                                 {"parameters",
+                                  {{"Geometry/SourceGeometry", "UserDefined"},
+                                   {"Geometry/Elements", {{{"object", "shaft"}}}},
+                                   {"Geometry/CuttingSide", 1},
+                                   {"Geometry/GlobalOffset", 0},
+                                   {"Strategy/CutTolerance", 0.02},
+                                   {"MachiningRegimes/SpindleDirection", 1}}}});
+    std::ofstream(scratch.Folder() / "job.kcam.json") << job;
+    const Outcome generate = scratch.Kavricam("generate job.kcam.json --out out");
+    ASSERT_EQ(generate.exitCode, 0) << generate.err;
+    const Outcome simulate = scratch.Kavricam("simulate job.kcam.json --stages out --check --accuracy 2");
+    EXPECT_EQ(simulate.exitCode, 0) << simulate.err;
+    EXPECT_EQ(Notches(simulate.out), 0) << simulate.out;
+}
+
 // An M20×1.5 thread on a Ø20 journal Z 30..70 that rises from a Ø30
 // shoulder Z 0..30 (with a relief of 3 mm to radius 9 before it when asked),
 // cut by a 60° cutter set across its shank: a right-hand one cuts it from the
