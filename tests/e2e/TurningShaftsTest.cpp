@@ -63,12 +63,6 @@ json ShaftJob(double barRadius, double length, const json& tool, const json& mac
             {"machinings", {machining}}};
 }
 
-int Notches(const std::string& out) {
-    int n = 0;
-    for (const std::string& line : Lines(out)) n += line.starts_with("notch at ") ? 1 : 0;
-    return n;
-}
-
 // The simulated stock's volume after the machining, checked for notches.
 double VolumeLeft(const ScratchFolder& scratch, const std::string& machining) {
     const Outcome generate = scratch.Kavricam("generate job.kcam.json --out out --machining " + machining);
