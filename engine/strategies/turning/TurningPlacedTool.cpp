@@ -1,6 +1,10 @@
 #include "engine/strategies/turning/TurningPlacedTool.h"
 
 #include "engine/framework/ToolPathTaskContext.h"
+#include "engine/strategies/turning/GrooveConverter.h"
+#include "engine/strategies/turning/GrooveStrategy.h"
+#include "engine/strategies/turning/ProfileConverter.h"
+#include "engine/strategies/turning/ProfileStrategy.h"
 #include "engine/strategies/turning/RoughConverter.h"
 #include "engine/strategies/turning/RoughStrategy.h"
 #include "engine/strategies/turning/ThreadingConverter.h"
@@ -20,6 +24,8 @@ misc::mwAutoPointer<cadcam::mwTool> PlacedTurningToolOf(Machining& machining) {
     const UniqueIdentifier uid = strategy->GetInfo().Uid;
     using Convert = bool (*)(ToolPathTaskContext&, mwGeoLib&, CString&);
     const Convert convert = uid == RoughStrategy::UID       ? Convert(&RoughConverter::ConvertOptions)
+                            : uid == ProfileStrategy::UID   ? Convert(&ProfileConverter::ConvertOptions)
+                            : uid == GrooveStrategy::UID    ? Convert(&GrooveConverter::ConvertOptions)
                             : uid == ThreadingStrategy::UID ? Convert(&ThreadingConverter::ConvertOptions)
                                                             : nullptr;
     if (!convert) return {};
