@@ -125,7 +125,8 @@ TEST(TurningShafts, AGrooveWhoseLimitsAreItsWallsIsCutItsWholeWidth) {
 // A Ø20 neck Z 20..30 under a cone rising to Ø28 at Z 50, Ø28 on to Z 70,
 // from a Ø32 bar: the cone turns away from a tool cutting towards the chuck,
 // so the holder of the rough's 80° insert and of the finish's 35° one pass
-// close over it. Neither may reach into the stock at the finest check.
+// close over it. Neither may reach into the stock at the finest check, nor
+// may a left-hand finishing tool, which works on the other side of the axis.
 TEST(TurningShafts, AReverseConeIsRoughedAndFinishedWithoutANotch) {
     const ScratchFolder scratch("shafts", "reverse-cone");
     WriteShaft({{0, 0}, {14, 0}, {14, 20}, {10, 20}, {10, 30}, {14, 50}, {14, 70}, {0, 70}},
@@ -156,17 +157,22 @@ TEST(TurningShafts, AReverseConeIsRoughedAndFinishedWithoutANotch) {
                            {"Geometry/GlobalOffset", 0.3},
                            {"Strategy/RemoveCusps", true},
                            {"MachiningRegimes/SpindleDirection", 1}}}});
+    json leftHand = finish35;
+    leftHand["id"] = "rhombic-35-left";
+    leftHand["parameters"]["ToolSide"] = "Left";
     job["tools"].push_back(finish35);
-    job["machinings"].push_back({{"id", "finish"},
-                                 {"strategy", "1FC6309F-143E-4262-AB29-FF2005268126"},
-                                 {"tool", "rhombic-35"},
-                                 {"parameters",
-                                  {{"Geometry/SourceGeometry", "UserDefined"},
-                                   {"Geometry/Elements", {{{"object", "shaft"}}}},
-                                   {"Geometry/CuttingSide", 1},
-                                   {"Geometry/GlobalOffset", 0},
-                                   {"Strategy/CutTolerance", 0.02},
-                                   {"MachiningRegimes/SpindleDirection", 1}}}});
+    job["tools"].push_back(leftHand);
+    for (const char* tool : {"rhombic-35", "rhombic-35-left"})
+        job["machinings"].push_back({{"id", std::string("finish-") + tool},
+                                     {"strategy", "1FC6309F-143E-4262-AB29-FF2005268126"},
+                                     {"tool", tool},
+                                     {"parameters",
+                                      {{"Geometry/SourceGeometry", "UserDefined"},
+                                       {"Geometry/Elements", {{{"object", "shaft"}}}},
+                                       {"Geometry/CuttingSide", 1},
+                                       {"Geometry/GlobalOffset", 0},
+                                       {"Strategy/CutTolerance", 0.02},
+                                       {"MachiningRegimes/SpindleDirection", 1}}}});
     std::ofstream(scratch.Folder() / "job.kcam.json") << job;
     const Outcome generate = scratch.Kavricam("generate job.kcam.json --out out");
     ASSERT_EQ(generate.exitCode, 0) << generate.err;
