@@ -4,7 +4,9 @@
 #include "engine/simulation/MwExtructionStrategyPart.h"
 #include "engine/simulation/MwExtructionStrategySim4D.h"
 #include "engine/simulation/MwSourceMeshes.h"
+#include "engine/strategies/turning/TurningPlacedTool.h"
 #include "engine/convert/MwUnits.h"
+#include "kavri/kernel/mwTools.h"
 
 #include "kavri/host/CamProject.h"
 #include "kavri/host/Com3D.h"
@@ -196,7 +198,8 @@ void MwExtructionStrategy::InitTools(Mw::MwVerifierSession& session) {
         } else if (appearance) {
             color = FromFloats(appearance->data());
         }
-        session.AddTool(*tool, color, static_cast<std::int32_t>(i), SessionKind());
+        session.AddTool(*tool, color, static_cast<std::int32_t>(i), SessionKind(),
+                        Mw::Turning::PlacedTurningToolOf(machining));
     }
 }
 

@@ -69,14 +69,15 @@ misc::mwAutoPointer<cadcam::mwTool> TurningToolAtItsTip(Tool& tool) {
 
 }  // namespace
 
-misc::mwAutoPointer<cadcam::mwTool> MwVerifierSession::CreateVerifierTool(Tool& tool, std::int32_t kind,
-                                                                          SourceBodyType type) {
+misc::mwAutoPointer<cadcam::mwTool> MwVerifierSession::CreateVerifierTool(
+    Tool& tool, std::int32_t kind, SourceBodyType type, const misc::mwAutoPointer<cadcam::mwTool>& placed) {
     const IToolLogic* logic = tool.GetLogic();
     if (!logic) return {};
     bool specialThreadMill = false;
     if (dynamic_cast<const Tools2::ThreadMillLogic*>(logic))
         specialThreadMill = Tools2::ThreadMillLogic::GetParameters(tool).TurnKind.GetValue() == 1;
-    if (logic->GetInfo().ToolClass == static_cast<uint32_t>(ToolClass::Turning)) return TurningToolAtItsTip(tool);
+    if (logic->GetInfo().ToolClass == static_cast<uint32_t>(ToolClass::Turning))
+        return placed ? placed : TurningToolAtItsTip(tool);
     if (kind == WholeTool && !specialThreadMill) {
         std::optional<DoubleValue> unused;
         return ConvertTool(tool, true, nullptr, false, unused);
@@ -217,7 +218,8 @@ mwvToolSettings MwVerifierSession::MakeToolSettings(const Tool& tool, std::int32
     return s;
 }
 
-void MwVerifierSession::AddTool(Tool& tool, Rgb color, std::int32_t machiningIndex, SourceBodyType type) {
+void MwVerifierSession::AddTool(Tool& tool, Rgb color, std::int32_t machiningIndex, SourceBodyType type,
+                                const misc::mwAutoPointer<cadcam::mwTool>& placed) {
     if (machiningIndex < 0) return;
     const auto index = static_cast<std::size_t>(machiningIndex);
     mwvColorMap& colors = verifier_->GetColorMap(mwMachSimVerifier::ColorByToolId);
@@ -250,7 +252,7 @@ void MwVerifierSession::AddTool(Tool& tool, Rgb color, std::int32_t machiningInd
     }
 
     for (std::int32_t kind : kinds) {
-        const misc::mwAutoPointer<cadcam::mwTool> kernelTool = CreateVerifierTool(tool, kind, type);
+        const misc::mwAutoPointer<cadcam::mwTool> kernelTool = CreateVerifierTool(tool, kind, type, placed);
         if (!kernelTool) continue;
         const std::int32_t id = nextToolId_;
         toolElements_[index].emplace(kind, id);

@@ -114,8 +114,12 @@ public:
     void SetToolsReloadCallback(std::function<void()> callback) { reloadTools_ = std::move(callback); }
     // Registers the machining's tool elements (or only recolours them when the
     // machining has its elements already).
-    void AddTool(Tool& tool, Rgb color, std::int32_t machiningIndex, SourceBodyType type);
-    static misc::mwAutoPointer<cadcam::mwTool> CreateVerifierTool(Tool& tool, std::int32_t kind, SourceBodyType type);
+    // `placed`: a turning tool as the machining's calculation places it, shown
+    // in place of the tool as drawn.
+    void AddTool(Tool& tool, Rgb color, std::int32_t machiningIndex, SourceBodyType type,
+                 const misc::mwAutoPointer<cadcam::mwTool>& placed = {});
+    static misc::mwAutoPointer<cadcam::mwTool> CreateVerifierTool(Tool& tool, std::int32_t kind, SourceBodyType type,
+                                                                  const misc::mwAutoPointer<cadcam::mwTool>& placed = {});
     static mwvToolSettings MakeToolSettings(const Tool& tool, std::int32_t kind, SourceBodyType type);
     // Registers the machining's elements 0 to 2 once more under new ids with the
     // colour (0..1); waits for the mutex.

@@ -119,12 +119,6 @@ double GapShortfall(const StageList& path, const Mesh& part, double toolDiameter
     return worst;
 }
 
-int Notches(const std::string& out) {
-    int n = 0;
-    for (const std::string& line : Lines(out)) n += line.starts_with("notch at ") ? 1 : 0;
-    return n;
-}
-
 }  // namespace
 
 // Each hole cycle with the default transition between holes (a rapid at the

@@ -370,13 +370,6 @@ StageList Shifted(StageList path, double dx) {
     return path;
 }
 
-// How many lines of kavricam's output report a notch.
-int Notches(const std::string& out) {
-    int n = 0;
-    for (const std::string& line : Lines(out)) n += line.starts_with("notch at ") ? 1 : 0;
-    return n;
-}
-
 }  // namespace
 
 struct SampleRow {

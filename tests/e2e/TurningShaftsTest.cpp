@@ -33,6 +33,7 @@ namespace {
 
 const char* const kGroove = "DC547BD5-C2D7-4C46-BBA0-38429396A8E9";
 const char* const kThread = "638D40D2-BC12-406C-8039-146997213F17";
+const char* const kRough = "19B9DD5E-CDEC-4E6C-AA09-30E0CFC37FDB";
 
 // The solid the half-section (radius, Z) makes spun about the Z axis.
 void WriteShaft(const std::vector<std::pair<double, double>>& section, const fs::path& file) {
@@ -60,12 +61,6 @@ json ShaftJob(double barRadius, double length, const json& tool, const json& mac
             {"stocks", {{{"id", "stock"}, {"bodies", {"bar"}}}}},
             {"tools", {tool}},
             {"machinings", {machining}}};
-}
-
-int Notches(const std::string& out) {
-    int n = 0;
-    for (const std::string& line : Lines(out)) n += line.starts_with("notch at ") ? 1 : 0;
-    return n;
 }
 
 // The simulated stock's volume after the machining, checked for notches.
@@ -125,6 +120,65 @@ TEST(TurningShafts, AGrooveWhoseLimitsAreItsWallsIsCutItsWholeWidth) {
         SCOPED_TRACE(name);
         EXPECT_NEAR(volumeLeft(name, first, second), beyond, 20.0);
     }
+}
+
+// A Ø20 neck Z 20..30 under a cone rising to Ø28 at Z 50, Ø28 on to Z 70,
+// from a Ø32 bar: the cone turns away from a tool cutting towards the chuck,
+// so the holder of the rough's 80° insert and of the finish's 35° one pass
+// close over it. Neither may reach into the stock at the finest check, nor
+// may a left-hand finishing tool, which works on the other side of the axis.
+TEST(TurningShafts, AReverseConeIsRoughedAndFinishedWithoutANotch) {
+    const ScratchFolder scratch("shafts", "reverse-cone");
+    WriteShaft({{0, 0}, {14, 0}, {14, 20}, {10, 20}, {10, 30}, {14, 50}, {14, 70}, {0, 70}},
+               scratch.Folder() / "shaft.brep");
+    const json rough80 = {{"id", "rhombic-80"},
+                          {"logic", "TurningCutter"},
+                          {"parameters",
+                           {{"PlateType", "Rhombic"},
+                            {"ToolSide", "Right"},
+                            {"Rhombic.EnteringAngle", 95},
+                            {"Rhombic.InscribedCircle", 12.7},
+                            {"Rhombic.RadiusCorner", 0.8}}}};
+    const json finish35 = {{"id", "rhombic-35"},
+                           {"logic", "TurningCutter"},
+                           {"parameters",
+                            {{"PlateType", "Rhombic"},
+                             {"Rhombic.SharpeningAngle", 35},
+                             {"Rhombic.EnteringAngle", 93},
+                             {"Rhombic.InscribedCircle", 9.525},
+                             {"Rhombic.RadiusCorner", 0.4}}}};
+    json job = ShaftJob(16, 70, rough80,
+                        {{"id", "rough"},
+                         {"strategy", kRough},
+                         {"tool", "rhombic-80"},
+                         {"parameters",
+                          {{"Geometry/SourceGeometry", "Part"},
+                           {"Geometry/CuttingSide", 1},
+                           {"Geometry/GlobalOffset", 0.3},
+                           {"Strategy/RemoveCusps", true},
+                           {"MachiningRegimes/SpindleDirection", 1}}}});
+    json leftHand = finish35;
+    leftHand["id"] = "rhombic-35-left";
+    leftHand["parameters"]["ToolSide"] = "Left";
+    job["tools"].push_back(finish35);
+    job["tools"].push_back(leftHand);
+    for (const char* tool : {"rhombic-35", "rhombic-35-left"})
+        job["machinings"].push_back({{"id", std::string("finish-") + tool},
+                                     {"strategy", "1FC6309F-143E-4262-AB29-FF2005268126"},
+                                     {"tool", tool},
+                                     {"parameters",
+                                      {{"Geometry/SourceGeometry", "UserDefined"},
+                                       {"Geometry/Elements", {{{"object", "shaft"}}}},
+                                       {"Geometry/CuttingSide", 1},
+                                       {"Geometry/GlobalOffset", 0},
+                                       {"Strategy/CutTolerance", 0.02},
+                                       {"MachiningRegimes/SpindleDirection", 1}}}});
+    std::ofstream(scratch.Folder() / "job.kcam.json") << job;
+    const Outcome generate = scratch.Kavricam("generate job.kcam.json --out out");
+    ASSERT_EQ(generate.exitCode, 0) << generate.err;
+    const Outcome simulate = scratch.Kavricam("simulate job.kcam.json --stages out --check --accuracy 2");
+    EXPECT_EQ(simulate.exitCode, 0) << simulate.err;
+    EXPECT_EQ(Notches(simulate.out), 0) << simulate.out;
 }
 
 // An M20×1.5 thread on a Ø20 journal Z 30..70 that rises from a Ø30
@@ -203,7 +257,90 @@ INSTANTIATE_TEST_SUITE_P(
                   "at its end (Z 30 mm) the insert would enter the part beyond the thread by 2.95 mm, as a shoulder "
                   "without a relief stands there; end the thread at least that much short of it (a negative Overcut "
                   "shortens it by as much)"},
-        ThreadRow{"from_a_relief", true, 1, json::object(), nullptr}),
+        ThreadRow{"from_a_relief", true, 1, json::object(), nullptr},
+        ThreadRow{"to_a_relief", true, -1, json::object(), nullptr}),
     [](const ::testing::TestParamInfo<ThreadRow>& info) { return std::string(info.param.name); });
+
+// A bush Ø50 × 60 with a bore Ø20 from Z 25 to its open end at Z 60 and Ø28
+// from Z 48, roughed inside (0.3 mm remain) from a tube Ø54/Ø16 by a rhombic
+// 80° insert (IC 6.35, R0.4) of each direction and hand, on its default holder
+// or a 10 mm bar. A tool that can work in the bore roughs it without a notch;
+// one that cannot is refused alike by validate and generate, saying why.
+struct BoreRow {
+    const char* name;
+    int direction;  // 1 axial, 2 radial, 3 radial turned over
+    int hand;       // 1 right, 2 left
+    const char* holder;  // "default", "round" or "square" (10 mm)
+    double workingWidth;
+    const char* refusal;  // words of the refusal; none: the bore is roughed
+};
+
+class BushRoughedInside : public ::testing::TestWithParam<BoreRow> {};
+
+TEST_P(BushRoughedInside, RoughsTheBoreOrRefusesTheTool) {
+    const BoreRow& row = GetParam();
+    const ScratchFolder scratch("shafts", std::string("bore-") + row.name);
+    WriteShaft({{0, 0}, {25, 0}, {25, 60}, {14, 60}, {14, 48}, {10, 48}, {10, 25}, {0, 25}},
+               scratch.Folder() / "shaft.brep");
+    WriteShaft({{8, 0}, {27, 0}, {27, 61}, {8, 61}}, scratch.Folder() / "tube.brep");
+    json tool = {{"id", "bore"},
+                 {"logic", "TurningCutter"},
+                 {"parameters",
+                  {{"PlateType", "Rhombic"},
+                   {"ToolSide", row.hand},
+                   {"Rhombic.Direction", row.direction},
+                   {"Rhombic.SharpeningAngle", 80},
+                   {"Rhombic.InscribedCircle", 6.35},
+                   {"Rhombic.RadiusCorner", 0.4}}}};
+    if (std::string(row.holder) != "default")
+        tool["parameters"].update({{"Rhombic.HolderType", std::string(row.holder) == "round" ? 1 : 0},
+                                   {"Rhombic.HolderDiameter", 10},
+                                   {"Rhombic.HolderWidth", 10},
+                                   {"Rhombic.HolderWorkingWidth", row.workingWidth}});
+    const json rough = {{"id", "rough"},
+                        {"strategy", kRough},
+                        {"tool", "bore"},
+                        {"parameters",
+                         {{"Geometry/SourceGeometry", "Part"},
+                          {"Geometry/CuttingSide", 2},
+                          {"Geometry/GlobalOffset", 0.3}}}};
+    json job = ShaftJob(27, 61, tool, rough);
+    job["bodies"][1] = {{"id", "bar"}, {"file", "tube.brep"}};
+    std::ofstream(scratch.Folder() / "job.kcam.json") << job;
+
+    const Outcome validate = scratch.Kavricam("validate job.kcam.json");
+    if (row.refusal) {
+        const Outcome generate = scratch.Kavricam("generate job.kcam.json --out out");
+        EXPECT_EQ(validate.exitCode, 1) << validate.out;
+        EXPECT_NE(validate.out.find(row.refusal), std::string::npos) << validate.out;
+        EXPECT_NE(generate.err.find(row.refusal), std::string::npos) << generate.err;
+        return;
+    }
+    EXPECT_EQ(validate.exitCode, 0) << validate.out;
+    // The stock in the bore beyond the remain, Ø16 to Ø19.4 and Ø27.4 (its
+    // last 12.3 mm): roughing leaves at most the steps between its levels.
+    const double tube = std::numbers::pi * (27 * 27 - 8 * 8) * 61;
+    const double bore = std::numbers::pi * ((9.7 * 9.7 - 8 * 8) * 35 + (13.7 * 13.7 - 9.7 * 9.7) * 12);
+    const double removed = tube - VolumeLeft(scratch, "rough");
+    EXPECT_GT(removed, 0.7 * bore);
+    EXPECT_LT(removed, bore + std::numbers::pi * (27 * 27 - 8 * 8) * 1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, BushRoughedInside,
+    ::testing::Values(
+        BoreRow{"axial_left_round_bar", 1, 2, "round", 12, nullptr},
+        BoreRow{"axial_left_square_bar", 1, 2, "square", 12, nullptr},
+        BoreRow{"axial_right_round_bar", 1, 1, "round", 12,
+                "the holder lies towards Z 0 mm, the bore's closed end, so it cannot enter the bore from its open end"},
+        BoreRow{"axial_left_bar_behind_the_tip", 1, 2, "round", 6,
+                "the holder stands 4.002 mm beyond the insert's tip towards the wall, so the insert cannot reach "
+                "the wall"},
+        BoreRow{"axial_left_default_holder", 1, 2, "default", 0,
+                "the tool reaches 24.998 mm across from the insert's tip towards the axis, wider than the bore"},
+        BoreRow{"radial_right_default_holder", 2, 1, "default", 0, "wider than the bore, so it cannot enter it"},
+        BoreRow{"radial_left_round_bar", 2, 2, "round", 12, "wider than the bore, so it cannot enter it"},
+        BoreRow{"radial_turned_right_square_bar", 3, 1, "square", 12, "wider than the bore, so it cannot enter it"}),
+    [](const ::testing::TestParamInfo<BoreRow>& info) { return std::string(info.param.name); });
 
 }  // namespace KAVRI_UNIT_ID

@@ -52,6 +52,13 @@ private:
     std::filesystem::path folder_;
 };
 
+// How many lines of kavricam's output (`simulate --check`) report a notch.
+inline int Notches(const std::string& out) {
+    int n = 0;
+    for (const std::string& line : Lines(out)) n += line.starts_with("notch at ") ? 1 : 0;
+    return n;
+}
+
 // Every job document below examples/, in path order.
 inline std::vector<std::filesystem::path> ExampleDocuments() {
     std::vector<std::filesystem::path> documents;

@@ -7,6 +7,10 @@
 #include "engine/strategies/turning/RoughGeometryLimits.h"
 #include "engine/strategies/turning/RoughStrategy.h"
 #include "engine/task/FormatDouble.h"
+#include "engine/framework/ToolPathTaskContext.h"
+#include "engine/strategies/turning/RoughConverter.h"
+#include "kavri/kernel/mwGeoLib.h"
+#include "kavri/kernel/mwTurningBore.h"
 
 #include "kavri/host/Machining.h"
 #include "kavri/host/Text.h"
@@ -14,7 +18,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <optional>
+#include <string>
 
 namespace Kavri::Cam::MW::Turning {
 namespace {
@@ -119,12 +125,35 @@ bool RoughValidator::Validate(BaseValidityChecker& checker) const {
                    DoubleValue(strategy.StepBetweenLayers.GetValue().GetValueAs(KVUnits::Millimeter)), message);
     }
     ValidateTurningRegimes(checker, *root.MachiningRegimes.Get());
+    validateToolInBore(checker);
     auto& aux = *root.AuxiliaryTransformations.Get();
     ValidateTurningLeads(checker, *aux.LeadInOut.Get());
     ValidateStartOutsideLimits(checker, geometry, *aux.EntryAndExit->ApproachRetract.Get());
     if (usage(aux.Transition->AdaptiveLinkLength))
         ExpectGreater(checker, aux.Transition->AdaptiveLinkLength, DoubleValue(0.0), none);
     return checker.IsValid();
+}
+
+// Inside a bore the tool must enter it and reach its wall: the tool as the
+// conversion hands it to the calculation, which refuses the same tool with
+// the same words.
+void RoughValidator::validateToolInBore(BaseValidityChecker& checker) const {
+    Machining& machining = *GetContext().GetMachining();
+    std::wstring why;
+    try {
+        ToolPathTaskContext context(machining);
+        mwGeoLib geo;
+        CString reason;
+        if (!RoughConverter::ConvertOptions(context, geo, reason)) return;
+        why = cadcam::TurningToolInBore(geo);
+    } catch (const std::exception&) {
+        return;  // what the conversion or the calculation cannot take, generating reports
+    }
+    if (why.empty()) return;
+    auto root = GetRoughParameters(machining);
+    auto path = checker.WithParametersPath({&root.Geometry});
+    auto scope = checker.ForceAssertedParameter(root.Geometry->CuttingSide);
+    checker.ExpectTrue(false, CString(why.c_str()));
 }
 
 }  // namespace Kavri::Cam::MW::Turning

@@ -1,6 +1,7 @@
 #include "calc/TurningPasses.h"
 
 #include "calc/Geom.h"
+#include "kavri/kernel/mwTurningPlacedTool.h"
 
 #include <polyclipping/clipper.hpp>
 
@@ -257,8 +258,9 @@ const cadcam::mwContourTurningTool& TurningTool(const mwGeoLib& geo, const wchar
 }
 
 // A point of the insert's contour as an offset from the reference point in
-// the radial frame, the insert turned by ToolTiltAngle - 90 degrees.
-P2 OffsetOf(const mwTurningTpCalcParams& t, P2 q) {
+// the radial frame, the insert turned by ToolTiltAngle - 90 degrees; mirrored
+// across the axis when asked.
+P2 OffsetOf(const mwTurningTpCalcParams& t, P2 q, bool mirrored) {
     // The reference point (X radial, Z axial) in the contour frame: u along
     // the axis, v negative away from it.
     const P2 reference{t.GetCustomReferencePoint().z(), -t.GetCustomReferencePoint().x()};
@@ -266,19 +268,15 @@ P2 OffsetOf(const mwTurningTpCalcParams& t, P2 q) {
     const double c = std::cos(tilt), s = std::sin(tilt);
     const P2 d = q - reference;
     const double u = d.x * c - d.y * s, v = d.x * s + d.y * c;
-    return {-v, u};
+    return {mirrored ? v : -v, u};
 }
 
 const mwTurningTpCalcParams& TurningParams(const mwGeoLib& geo) {
     return geo.GetMachParam().GetTpCalcMethodsParams().GetTurningTpCalcParams();
 }
 
-}  // namespace
-
-namespace {
-
-// A contour of the tool (insert or holder) as offsets from the reference point.
-Polyline ContourOffsets(const mwGeoLib& geo, const cadcam::mw2dContour<double>& c) {
+// The points of a tool contour, arcs in chords.
+Polyline ContourPoints(const cadcam::mw2dContour<double>& c) {
     Polyline contour;
     for (const auto& e : c.GetGeometry()) {
         if (contour.empty()) contour.push_back({e->GetStartPoint().x(), e->GetStartPoint().y()});
@@ -287,8 +285,28 @@ Polyline ContourOffsets(const mwGeoLib& geo, const cadcam::mw2dContour<double>& 
         else
             contour.push_back({e->GetEndPoint().x(), e->GetEndPoint().y()});
     }
+    return contour;
+}
+
+// Inside a bore (cutting side 1) the insert points away from the axis, at the
+// bore's wall: a tool drawn pointing at the axis (its insert lying farther
+// from the axis than its reference point) is mounted mirrored across the
+// axis, its holder or bar then lying towards the axis.
+bool MirroredIntoBore(const mwGeoLib& geo) {
+    const mwTurningTpCalcParams& t = TurningParams(geo);
+    const auto* tool = dynamic_cast<const cadcam::mwContourTurningTool*>(geo.GetToolInfo().get());
+    if (t.GetCuttingSide() != 1 || !tool) return false;
+    double sum = 0;
+    const Polyline insert = ContourPoints(tool->GetContour());
+    for (P2 q : insert) sum += OffsetOf(t, q, false).x;
+    return !insert.empty() && sum > 0;
+}
+
+// A contour of the tool (insert or holder) as offsets from the reference point.
+Polyline ContourOffsets(const mwGeoLib& geo, const cadcam::mw2dContour<double>& c) {
+    const bool mirrored = MirroredIntoBore(geo);
     Polyline out;
-    for (P2 q : contour) out.push_back(OffsetOf(TurningParams(geo), q));
+    for (P2 q : ContourPoints(c)) out.push_back(OffsetOf(TurningParams(geo), q, mirrored));
     return out;
 }
 
@@ -323,7 +341,7 @@ Nose InsertNose(const mwGeoLib& geo, const wchar_t* what) {
         const P2 at = arc ? P2{arc->GetCenter().x(), arc->GetCenter().y()} : P2{e->GetStartPoint().x(), e->GetStartPoint().y()};
         // Any arc comes before a sharp corner; of each, the nearest the reference.
         const double d = poly::Dist(at, reference) + (arc ? 0.0 : 1e150);
-        if (d < best) best = d, nose = {OffsetOf(t, at), arc ? arc->GetRadius() : 0.0};
+        if (d < best) best = d, nose = {OffsetOf(t, at, MirroredIntoBore(geo)), arc ? arc->GetRadius() : 0.0};
     }
     return nose;
 }
@@ -361,6 +379,11 @@ Area ToolObstacle(const Area& grownPart, const mwGeoLib& geo, const Nose& nose) 
     return poly::Union(NoseObstacle(grownPart, nose), HolderObstacle(grownPart, geo));
 }
 
+Area FarWallObstacle(const Area& grownPart, const mwGeoLib& geo, const wchar_t* what) {
+    if (TurningParams(geo).GetCuttingSide() != 1) return {};
+    return ToolObstacle(Mirrored(grownPart, -1.0), geo, what);
+}
+
 std::vector<Polyline> VisibleBoundary(const Area& f, P2 into) {
     std::vector<Polyline> out;
     if (f.Empty()) return out;
@@ -392,3 +415,43 @@ std::vector<Polyline> VisibleBoundary(const Area& f, P2 into) {
 }
 
 }  // namespace kvmw::calc::turning
+
+namespace cadcam {
+
+namespace {
+
+// A closed contour through the points of the radial frame, as (u, v) of the
+// simulation's tool frame on the given side of the axis.
+mw2dContour<double> SimulationContour(const kvmw::calc::poly::Polyline& offsets, double side) {
+    mw2dContour<double> c;
+    for (std::size_t i = 0; i < offsets.size(); ++i) {
+        const auto a = offsets[i], b = offsets[(i + 1) % offsets.size()];
+        if (kvmw::calc::poly::Dist(a, b) > 1e-9) c.AddLine({a.y, -side * a.x}, {b.y, -side * b.x});
+    }
+    return c;
+}
+
+}  // namespace
+
+misc::mwAutoPointer<mwTool> PlacedTurningTool(const mwGeoLib& geo) {
+    namespace t = kvmw::calc::turning;
+    const auto* tool = dynamic_cast<const mwContourTurningTool*>(geo.GetToolInfo().get());
+    if (!tool || tool->GetContour().IsEmpty()) return {};
+    const auto drive = t::PlaneContours(geo.GetDriveCurves(), t::kContourTolerance);
+    const double side = drive.empty() ? 1.0 : t::SideOfCurves(drive);
+    const std::vector<kvmw::calc::poly::Polyline> holder = t::HolderOffsets(geo);
+    const auto* solid = dynamic_cast<const mwContourTurningSolidDefinition<double>*>(tool->GetHolder().GetSolid());
+    const double length = solid ? solid->GetLength() : 0.0;
+    const int hand = solid ? solid->GetHand() : 1;
+    mwHolderDefinition<double> placedHolder;
+    if (holder.size() >= 2)
+        placedHolder = mwHolderDefinition<double>(mwContourTurningSolidDefinition<double>(
+            SimulationContour(holder[0], side), SimulationContour(holder[1], side), length, hand, 1, 1));
+    else if (holder.size() == 1)
+        placedHolder = mwHolderDefinition<double>(
+            mwContourTurningSolidDefinition<double>(SimulationContour(holder[0], side), length, hand, 0, 1));
+    return misc::mwAutoPointer<mwTool>(new mwContourTurningTool(
+        placedHolder, SimulationContour(t::InsertOffsets(geo, L"Turning"), side), tool->GetLength(), tool->GetValue()));
+}
+
+}  // namespace cadcam

@@ -149,6 +149,10 @@ poly::Area HolderObstacle(const poly::Area& grownPart, const mwGeoLib& geo);
 // with the holder's.
 poly::Area ToolObstacle(const poly::Area& grownPart, const mwGeoLib& geo, const wchar_t* what);
 poly::Area ToolObstacle(const poly::Area& grownPart, const mwGeoLib& geo, const Nose& nose);
+// Inside a bore (cutting side 1), where the tool reaches towards the axis:
+// where the reference point may not go so that the tool keeps off the bore's
+// far wall (the part mirrored across the axis); empty on other sides.
+poly::Area FarWallObstacle(const poly::Area& grownPart, const mwGeoLib& geo, const wchar_t* what);
 
 // The chains of the boundary of F (each loop with the stretch that faces
 // away from `into`), as seen looking along `into`: F is swept far along

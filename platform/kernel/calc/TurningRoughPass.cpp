@@ -24,6 +24,7 @@
 #include <string>
 
 #include "calc/TurningPasses.h"
+#include "kavri/kernel/mwTurningBore.h"
 
 namespace kvmw::calc::turning {
 
@@ -138,6 +139,7 @@ private:
     const mwTurningTpCalcParams& t_;
     double side_ = 1;
     Area part_, f_, shadow_, stock_, limits_, within_, region_;
+    Area farF_;  // inside a bore: F of the bore's far wall
     Polyline insert_;
     std::vector<Polyline> holder_;
     Area material_;  // the stock the cuts written so far leave
@@ -147,6 +149,7 @@ private:
 };
 
 void RoughPlanner::Prepare() {
+    if (const std::wstring why = cadcam::TurningToolInBore(geo_); !why.empty()) Refuse(why);
     auto [side, part] = PartOfDrive(
         geo_, L"Turning rough: there is no outline of the part (drive curves); pick the part or elements to rough to");
     if (geo_.GetStock2dContainment().IsEmpty())
@@ -159,6 +162,7 @@ void RoughPlanner::Prepare() {
         Refuse(L"Turning rough: the depth step DepthStep must be above 0 mm (it is {0}); give a step between layers",
                {step_});
     f_ = ToolObstacle(GrownPart(part_, mp_), geo_, kTurningRoughJob);
+    farF_ = FarWallObstacle(GrownPart(part_, mp_), geo_, kTurningRoughJob);
     insert_ = InsertOffsets(geo_, kTurningRoughJob);
     holder_ = HolderOffsets(geo_);
     stock_ = Mirrored(PlaneArea(geo_.GetStock2dContainment(), kContourTolerance), SideOfCurves(stockCurves));
@@ -278,7 +282,12 @@ bool RoughPlanner::KeepHolderOffStock(Cut& c, P2 above, P2 entry) {
     for (P2 p : cut) lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)}, hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
     const Area window = poly::Nest({Polyline{{lo.x - reach, lo.y - reach}, {hi.x + reach, lo.y - reach},
                                              {hi.x + reach, hi.y + reach}, {lo.x - reach, hi.y + reach}}});
-    const Area left = poly::Difference(poly::Intersection(material_, window), SweptAlong(insert_, cut));
+    // Inside a bore the holder reaches towards the axis and may meet the far
+    // side's stock, which the turning stock loses as this side's does.
+    const bool inside = t_.GetCuttingSide() == 1;
+    const auto bothSides = [inside](const Area& a) { return inside ? poly::Union(a, Mirrored(a, -1.0)) : a; };
+    const Area left =
+        poly::Difference(poly::Intersection(bothSides(material_), window), bothSides(SweptAlong(insert_, cut)));
     Area blocked;
     for (const Polyline& loop : holder_) blocked = poly::Union(blocked, Obstacle(left, loop));
     // A holder that only touches the stock (along the allowance the part's
@@ -342,7 +351,9 @@ cadcam::mwToolPath RoughPlanner::Run() {
     if (type != 0 && type != 2 && type != 3)
         Refuse(L"Turning rough: rough type {0} is not available; use 0 (along Z), 2 (across X) or 3 (offsets)", {type});
     const Directions d = RoughDirections(type, t_.GetCuttingSide(), t_.GetCuttingDirection());
-    shadow_ = Swept(f_, d.up * -kFar);
+    // The far wall of a bore keeps the tool from coming nearer the axis: no
+    // level lies beyond it, yet it casts no shadow back out to the wall.
+    shadow_ = poly::Union(Swept(f_, d.up * -kFar), farF_);
     region_ = poly::Difference(within_, shadow_);
     if (region_.Empty())
         Refuse(L"Turning rough: there is no stock to remove outside the part and its remain; check the stock and the "
@@ -383,7 +394,11 @@ cadcam::mwToolPath RoughPlanner::Run() {
 
     // Rapids run back along the level just cleared to beyond the stock, and
     // across at a level clear of the stock and the part.
-    const double safe = Reach({&part_, &stock_}, {}, d.up) + kClearance;
+    // Inside a bore the links run towards the axis, never past it: at the
+    // stock's bore less the clearance (the axis when the stock has none).
+    const bool inside = t_.GetCuttingSide() == 1;
+    const double safe = inside ? -std::max(0.0, Extreme(stock_, P2{1, 0}, false) - kClearance)
+                               : Reach({&part_, &stock_}, {}, d.up) + kClearance;
     const double open = Extreme(stock_, d.progress, false) - kClearance;
     const bool toClearance = links.GetRetractToClearanceAreaFlg();
     const bool zigzag = mp_.GetCurMachType() == 1;
@@ -469,3 +484,65 @@ cadcam::mwToolPath Rough(const mwGeoLib& geo, mwGeoLib::mwCollisionsReport& repo
 }
 
 }  // namespace kvmw::calc::turning
+
+namespace cadcam {
+
+std::wstring TurningToolInBore(const mwGeoLib& geo) {
+    namespace t = kvmw::calc::turning;
+    using kvmw::calc::poly::P2;
+    using kvmw::calc::poly::Polyline;
+    const mw5axParams& mp = geo.GetMachParam();
+    if (mp.GetTpCalcMethodsParams().GetTurningTpCalcParams().GetCuttingSide() != 1) return {};
+    const auto drive = t::PlaneContours(geo.GetDriveCurves(), t::kContourTolerance);
+    const auto* tool = dynamic_cast<const cadcam::mwContourTurningTool*>(geo.GetToolInfo().get());
+    if (drive.empty() || !tool || tool->GetContour().IsEmpty()) return {};
+    const auto outline = t::PartRegion(drive, t::SideOfCurves(drive));
+    const auto part = t::GrownPart(outline, mp);
+    // The bore: where a line out from the axis first meets the part away
+    // from the axis; its narrowest radius, and the ends it opens at.
+    double lo = 1e300, hi = -1e300;
+    for (const Polyline& loop : outline.Loops())
+        for (P2 p : loop) lo = std::min(lo, p.y), hi = std::max(hi, p.y);
+    constexpr double kFarOut = 1e4, kAtAxis = 1e-3, kSample = 0.25;
+    auto boreAt = [&](double z) {
+        double r = kFarOut;
+        for (const Polyline& piece : kvmw::calc::poly::ClipInside({Polyline{{0, z}, {kFarOut, z}}}, part))
+            for (P2 p : piece) r = std::min(r, p.x);
+        return r;
+    };
+    double narrowest = kFarOut;
+    const int n = std::max(2, static_cast<int>(std::ceil((hi - lo) / kSample)));
+    for (int i = 0; i <= n; ++i) {
+        const double r = boreAt(lo + 1e-3 + (hi - lo - 2e-3) * i / n);
+        if (r > kAtAxis) narrowest = std::min(narrowest, r);
+    }
+    if (narrowest >= kFarOut) return {};  // no bore: nothing to enter
+    const bool openLow = boreAt(lo + 1e-3) > kAtAxis, openHigh = boreAt(hi - 1e-3) > kAtAxis;
+
+    const Polyline insert = t::InsertOffsets(geo, L"Turning rough");
+    const std::vector<Polyline> holder = t::HolderOffsets(geo);
+    double tip = -1e300, inner = 1e300, holderOut = -1e300, along = 0;
+    std::size_t count = 0;
+    for (P2 p : insert) tip = std::max(tip, p.x), inner = std::min(inner, p.x);
+    for (const Polyline& loop : holder)
+        for (P2 p : loop) holderOut = std::max(holderOut, p.x), inner = std::min(inner, p.x), along += p.y, ++count;
+    const std::wstring lead = L"Turning rough: inside the bore (";
+    if (count > 0 && holderOut > tip + 0.01)
+        return lead + L"\u00d8" + t::Millimetres(2 * narrowest) + L" mm at its narrowest, less the remain) the holder "
+               L"stands " + t::Millimetres(holderOut - tip) + L" mm beyond the insert's tip towards the wall, so the "
+               L"insert cannot reach the wall; use a boring bar whose working width is at least its width";
+    if (tip - inner > 2 * narrowest)
+        return lead + L"\u00d8" + t::Millimetres(2 * narrowest) + L" mm at its narrowest, less the remain) the tool "
+               L"reaches " + t::Millimetres(tip - inner) + L" mm across from the insert's tip towards the axis, wider "
+               L"than the bore, so it cannot enter it; use a boring bar lying along the axis that is narrower than "
+               L"the bore";
+    // A bar lying along the axis enters from the end it points to.
+    const bool towardsHigh = count > 0 && along > 0;
+    if (count > 0 && (towardsHigh ? !openHigh : !openLow))
+        return lead + L"open at Z " + t::Millimetres(openLow ? lo : hi) + L" mm) the holder lies towards Z " +
+               t::Millimetres(towardsHigh ? hi : lo) + L" mm, the bore's closed end, so it cannot enter the bore from "
+               L"its open end; use a tool of the other hand";
+    return {};
+}
+
+}  // namespace cadcam

@@ -1,0 +1,19 @@
+#pragma once
+// Whether a turning rough's tool can work inside a bore: the calculation
+// refuses a tool that cannot, and a caller may ask the same before sending
+// the job.
+
+#include <string>
+
+class mwGeoLib;
+
+namespace cadcam {
+
+// Why the geometry's turning tool, placed as the rough passes place it
+// inside a bore (cutting side 1), cannot rough the part's bore: its holder
+// stands beyond the insert towards the wall, it reaches farther across than
+// the bore is wide, or its holder lies towards the bore's closed end. No
+// text on other sides, when the tool can, or without a part outline.
+std::wstring TurningToolInBore(const mwGeoLib& geo);
+
+}  // namespace cadcam
