@@ -3,6 +3,7 @@
 
 #include "TestData.h"
 #include "TestFiles.h"
+#include "WavyBlockStl.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -12,10 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <chrono>
-#include <cmath>
-#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -77,48 +75,10 @@ protected:
     // A closed binary STL mesh of about 2 n^2 triangles, a wavy block 100 mm
     // square, and a copy of the mould's document whose part is it.
     void WriteMeshJob(const std::string& name, int n) const {
-        const double size = 100;
-        auto top = [&](int i, int j) {
-            return 20 + 5 * std::sin(6.0 * i / n) * std::cos(5.0 * j / n);
-        };
-        using Point = std::array<float, 3>;
-        std::vector<std::array<Point, 3>> triangles;
-        auto at = [&](int i, int j, double z) {
-            return Point{static_cast<float>(size * i / n), static_cast<float>(size * j / n), static_cast<float>(z)};
-        };
-        for (int i = 0; i < n; ++i)
-            for (int j = 0; j < n; ++j) {
-                triangles.push_back({at(i, j, top(i, j)), at(i + 1, j, top(i + 1, j)), at(i + 1, j + 1, top(i + 1, j + 1))});
-                triangles.push_back({at(i, j, top(i, j)), at(i + 1, j + 1, top(i + 1, j + 1)), at(i, j + 1, top(i, j + 1))});
-            }
-        // The walls down from the border, and a bottom fanned from its centre.
-        std::vector<std::pair<int, int>> border;
-        for (int i = 0; i < n; ++i) border.emplace_back(i, 0);
-        for (int j = 0; j < n; ++j) border.emplace_back(n, j);
-        for (int i = n; i > 0; --i) border.emplace_back(i, n);
-        for (int j = n; j > 0; --j) border.emplace_back(0, j);
-        const Point centre{static_cast<float>(size / 2), static_cast<float>(size / 2), 0};
-        for (size_t k = 0; k < border.size(); ++k) {
-            const auto [i0, j0] = border[k];
-            const auto [i1, j1] = border[(k + 1) % border.size()];
-            triangles.push_back({at(i0, j0, 0), at(i1, j1, 0), at(i1, j1, top(i1, j1))});
-            triangles.push_back({at(i0, j0, 0), at(i1, j1, top(i1, j1)), at(i0, j0, top(i0, j0))});
-            triangles.push_back({centre, at(i1, j1, 0), at(i0, j0, 0)});
-        }
-        std::ofstream stl(folder_ / (name + ".stl"), std::ios::binary);
-        const std::string header(80, ' ');
-        stl.write(header.data(), 80);
-        const auto count = static_cast<std::uint32_t>(triangles.size());
-        stl.write(reinterpret_cast<const char*>(&count), 4);
-        for (const auto& triangle : triangles) {
-            const float normal[3] = {0, 0, 0};
-            stl.write(reinterpret_cast<const char*>(normal), sizeof normal);
-            for (const Point& p : triangle) stl.write(reinterpret_cast<const char*>(p.data()), 12);
-            stl.write("\0\0", 2);
-        }
+        Kavri::Testing::WriteWavyBlockStl(folder_ / (name + ".stl"), n);
         nlohmann::ordered_json document = nlohmann::ordered_json::parse(ReadFile(folder_ / "mould.kcam.json"));
         document["bodies"][0]["file"] = name + ".stl";
-        document["bodies"][1]["box"] = {{"min", {0, 0, 0}}, {"max", {size, size, 30}}};
+        document["bodies"][1]["box"] = {{"min", {0, 0, 0}}, {"max", {100, 100, 30}}};
         std::ofstream(folder_ / (name + ".kcam.json")) << document.dump(1);
     }
 

@@ -120,6 +120,7 @@ PK_ERROR_code_t PK_TOPOL_facet(int n_topols, const PK_TOPOL_t* topols, const PK_
       // triangles back without a mesher's model of every face.
       const bool identity = IsIdentity(t);
       const gp_GTrsf place = identity ? gp_GTrsf() : TransfToGTrsf(t);
+      const bool mirrors = !identity && place.VectorialPart().Determinant() < 0;
       const int trianglesBefore = static_cast<int>(tris.size() / 3);
       TopoDS_Compound others;
       BRep_Builder builder;
@@ -134,14 +135,16 @@ PK_ERROR_code_t PK_TOPOL_facet(int n_topols, const PK_TOPOL_t* topols, const PK_
           continue;
         }
         const int base = static_cast<int>(pts.size() / 3);
-        for (gp_Pnt& p : corners) {
-          if (!identity) {
+        if (!identity) {
+          for (gp_Pnt& p : corners) {
             gp_XYZ xyz = p.XYZ();
             place.Transforms(xyz);
             p.SetXYZ(xyz);
           }
-          pts.insert(pts.end(), {p.X(), p.Y(), p.Z()});
+          // A mirroring placement turns the winding inwards.
+          if (mirrors) std::swap(corners[1], corners[2]);
         }
+        for (const gp_Pnt& p : corners) pts.insert(pts.end(), {p.X(), p.Y(), p.Z()});
         gp_Vec n = gp_Vec(corners[0], corners[1]).Crossed(gp_Vec(corners[0], corners[2]));
         if (n.Magnitude() > 0) n.Normalize();
         for (int k = 0; k < 3; ++k) nrm.insert(nrm.end(), {n.X(), n.Y(), n.Z()});

@@ -130,12 +130,13 @@ TEST(Solids, ReadsAClosedStlAsASolidInMetres) {
   fs::remove_all(dir);
 }
 
-// The volume the body's facets enclose, by their outward normals: negative
-// for a body whose faces face inwards.
-double FacetVolume(int body) {
+// The volume the body's facets enclose, by their outward normals, where the
+// transform puts it (0: where it is): negative for a body whose faces face
+// inwards.
+double FacetVolume(int body, PK_TRANSF_t transf = 0) {
   PK_TOPOL_facet_o_t options;
   PK_TOPOL_facet_r_t facets;
-  EXPECT_EQ(PK_TOPOL_facet(1, &body, nullptr, &options, &facets), PK_ERROR_no_errors);
+  EXPECT_EQ(PK_TOPOL_facet(1, &body, &transf, &options, &facets), PK_ERROR_no_errors);
   double volume = 0;
   for (int t = 0; t < facets.n_triangles; ++t) {
     const double* a = facets.points + 3 * facets.triangles[3 * t];
@@ -168,6 +169,9 @@ TEST(Solids, StlMeshesGiveSolidsFacingOutwardsOrSheets) {
     const char* reason;
   };
   const double tetraVolume = 1e-6 / 6;  // 10 mm edges, in m^3
+  PK_TRANSF_sf_t mirrorSf{{{-1, 0, 0, 0.5}, {0, 1, 0, 0.25}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
+  PK_TRANSF_t mirror = 0;
+  ASSERT_EQ(PK_TRANSF_create(&mirrorSf, &mirror), PK_ERROR_no_errors);
   for (const Row& row : {Row{"outwards", tetra, outwards, PK_BODY_type_solid_c, ""},
                          Row{"inwards", tetra, inwards, PK_BODY_type_solid_c, ""},
                          Row{"twice", twice, withTwice, PK_BODY_type_solid_c, ""},
@@ -201,6 +205,8 @@ TEST(Solids, StlMeshesGiveSolidsFacingOutwardsOrSheets) {
     EXPECT_EQ(Faces(body.get()).size(), row.triangles.size());
     if (type == PK_BODY_type_solid_c) {
       EXPECT_NEAR(FacetVolume(body.get()), tetraVolume, tetraVolume * 1e-6);
+      // Mirrored in x and moved, its facets still face outwards.
+      EXPECT_NEAR(FacetVolume(body.get(), mirror), tetraVolume, tetraVolume * 1e-6);
     }
   }
   fs::remove_all(dir);
