@@ -76,8 +76,8 @@ private:
     [[noreturn]] static void Fail(const wchar_t* what) {
         throw misc::mwException(misc::mwErrorCodes::File,
                                 std::wstring(L"The four-axis frames could not be ") + what +
-                                    L" in the temporary folder (TMPDIR, else /tmp): make room there or point TMPDIR "
-                                    L"at a disk with room, or simulate without four-axis frames");
+                                    L" in the temporary folder (TMPDIR, else /tmp): point TMPDIR at a folder that "
+                                    L"can be written and has room, or simulate without four-axis frames");
     }
     int fd_ = -1;
     std::uint64_t size_ = 0;
@@ -188,9 +188,12 @@ std::size_t StockBytes(const std::vector<TilePtr>& tiles) {
 
 // Frames are kept as records of their changes; a key frame's record holds the
 // whole stock. A new key is written once the changes since the last one weigh
-// as much as the stock, so that any frame is rebuilt from its key by replaying at
-// most about a stock's worth of columns. Frame 0, the stock the recording started
-// from, stays in memory (it is shared with whoever holds that stock).
+// kKeySpacing times the last key, so that the keys take at most a fifth of
+// the file and any frame is rebuilt from its key by replaying at most that many
+// stocks' worth of columns. Frame 0, the stock the recording started from, stays
+// in memory (it is shared with whoever holds that stock).
+constexpr std::size_t kKeySpacing = 4;
+
 class Simulation4d final : public VerifierUtil::mwvSimulation4d {
 public:
     void SetMeshVisible(std::uint32_t, bool) override {}
@@ -213,6 +216,7 @@ public:
         Forget();
         records_.push_back({0, 0});
         first_ = current_;
+        keyBytes_ = StockBytes(current_);  // until a key is written
         lastClosed_ = current_;
         selected_ = 0;
         shown_ = current_;
@@ -233,9 +237,10 @@ public:
         if (buffer_.empty()) return;
         records_.push_back({file_.Append(buffer_), buffer_.size()});
         bytesSinceKey_ += buffer_.size();
-        if (bytesSinceKey_ >= StockBytes(current_)) {
+        if (bytesSinceKey_ >= kKeySpacing * keyBytes_) {
             RecordStock(current_, buffer_);
             keys_[static_cast<int>(records_.size() - 1)] = {file_.Append(buffer_), buffer_.size()};
+            keyBytes_ = buffer_.size();
             bytesSinceKey_ = 0;
         }
     }
@@ -320,6 +325,7 @@ private:
     std::map<int, Record> keys_;   // by frame
     std::vector<char> buffer_;
     std::size_t bytesSinceKey_ = 0;
+    std::size_t keyBytes_ = 0;  // the last key's record
     int selected_ = 0;
     int shownFrame_ = -1;  // the frame shown_ holds; -1 when it holds none
     bool allChanged_ = true;
