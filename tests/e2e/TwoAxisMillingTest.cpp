@@ -271,6 +271,19 @@ TEST(TwoAxisMilling, ValidateAcceptsTheExampleAndNamesEveryFaultOfAMachining) {
     EXPECT_EQ(good.exitCode, 0) << good.out << good.err;
     for (const Expected& e : TwoAxisMachinings()) EXPECT_NE(good.out.find(std::string(e.id) + "\tok\n"), std::string::npos) << good.out;
 
+    // The pocket roughed inside its outline picked as a profile, the gouge
+    // check off: its walls and islands stand straight, the block beyond the
+    // outline lies on the side the passes do not cut; nothing to warn of.
+    nlohmann::json picked = job.Document()["machinings"][0];
+    picked["id"] = "picked-pocket";
+    picked["parameters"]["Geometry/SourceGeometry"] = "UserDefined";
+    picked["parameters"]["Geometry/Elements"] = {{{"object", "pocket-outline"}}};
+    picked["parameters"]["Geometry/GougeCheck"] = false;
+    job.Document()["machinings"].push_back(picked);
+    const Outcome pocket = job.Run("validate milling.kcam.json --machining picked-pocket");
+    EXPECT_EQ(pocket.out, "picked-pocket\tok\n") << pocket.err;
+    job.Document()["machinings"].erase(job.Document()["machinings"].size() - 1);
+
     // The slot with loops wider than their width allows, no depth step and a
     // cut tolerance above a tenth of the tool radius.
     nlohmann::json bad = job.Document()["machinings"][6];
