@@ -157,6 +157,19 @@ std::optional<double> ToolDiameterPercent(const Parameters& set, const Parameter
     return percent->AsDouble()->GetValue();
 }
 
+// A movement level follows the machining's safety zone only where the
+// machining has one: without a zone its switch counts as off.
+bool TakeNoZoneToFollow(ValueFromSourceContext& context) {
+    const ParameterDescriptor* descriptor = context.GetParameterDescriptor();
+    BoolValue* flag = context.GetValue() ? context.GetValue()->AsBool() : nullptr;
+    if (!descriptor || !flag || !flag->GetValue() || descriptor->GetSystemName() != CString(L"SafetyZoneUse")) return false;
+    Machining* machining = context.GetMachining();
+    if (!machining || DirectGeometryAccessor(&machining->GetGeometrySet()).GetSafetyZone(true)) return false;
+    flag->SetValue(false);
+    context.SetSource(ValueSource::Model);
+    return true;
+}
+
 // Every strategy's safe gap taken from source is the one its fixture asks
 // for, where the machining has a fixture and does not leave it out: named
 // here once rather than by each strategy's handler.
@@ -241,6 +254,7 @@ bool BaseMwStrategy::ResolveDerivedValue(Machining& machining, const ParameterFu
 }
 
 bool BaseMwStrategy::handleDerivedValue(ValueFromSourceContext& context) const {
+    if (TakeNoZoneToFollow(context)) return true;
     const ParameterDescriptor* descriptor = context.GetParameterDescriptor();
     const Parameters* set = context.GetCurParameters();
     DoubleValue* number = context.GetValue() ? context.GetValue()->AsDouble() : nullptr;

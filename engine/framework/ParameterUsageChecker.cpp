@@ -19,8 +19,9 @@ const BaseValue* HeldMember(const Parameters& set, const wchar_t* name) {
 
 // A start or end position's coordinates and movement sequence count only while
 // the position is used (its "StartPosUse" or "EndPosUse" on): otherwise the
-// path starts from and ends at the clearance, whatever they hold. Nothing for
-// any other parameter.
+// path starts from and ends at the clearance, whatever they hold. The same for
+// the start and end points' coordinates and their "StartUse" or "EndUse".
+// Nothing for any other parameter.
 std::optional<bool> PositionMemberUsed(const BaseParameterAccessor& parameter) {
     const Parameters* set = parameter.GetParameters();
     const auto descriptor = parameter.GetParameterDescriptor();
@@ -34,6 +35,10 @@ std::optional<bool> PositionMemberUsed(const BaseParameterAccessor& parameter) {
         if (coordinate || name == std::wstring(side) + L"MovementSequence")
             use = std::wstring(side) == L"Start" ? L"StartPosUse" : L"EndPosUse";
     }
+    // The start and end points' coordinates: the path is moved to the point
+    // only while it is used ("StartUse" or "EndUse" beside them).
+    if (name == L"StartX" || name == L"StartY" || name == L"StartZ") use = L"StartUse";
+    if (name == L"EndX" || name == L"EndY" || name == L"EndZ") use = L"EndUse";
     if (!use) return std::nullopt;
     const BaseValue* value = HeldMember(*set, use);
     if (!value || !value->AsBool()) return std::nullopt;

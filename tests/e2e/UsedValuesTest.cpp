@@ -1,8 +1,8 @@
-// One value per parameter: over every machining of every example, the number
-// the cutting regimes page shows for a parameter in use, the one `kavricam
-// defaults` lists and the one the conversion hands the kernel are the same
-// number in the same unit; and `defaults` names where each kind of value
-// comes from.
+// One value per parameter: over every machining of every example, the value
+// a form shows for a parameter in use or left open to the user, the one
+// `kavricam defaults` lists and the one the conversion hands the kernel are
+// the same value in the same unit; and `defaults` names where each kind of
+// value comes from.
 
 #include "ExampleCopy.h"
 #include "ScratchFolder.h"
@@ -100,32 +100,42 @@ std::map<std::string, Listed> ParseDefaults(const std::string& out) {
     return listed;
 }
 
-// A value a form shows: the number as written, and as a quantity where its unit is known.
+// A value a form shows: the number as written, and as a quantity where its
+// unit is known, or the state of a check box; whether the user sees and can
+// change it (it and every control above it visible and enabled).
 struct Shown {
     double written = 0.0;
     std::optional<Quantity> quantity;
+    std::optional<bool> checked;
+    bool offered = false;
 };
 
-// Each bound numeric input and select of a form dump: the parameter's path and the value shown.
-void CollectShown(const json& control, std::map<std::string, Shown>& shown) {
+// Each bound numeric input, select and check box of a form dump: the parameter's path and the value shown.
+void CollectShown(const json& control, std::map<std::string, Shown>& shown, bool offered = true) {
+    if (control.is_array()) {
+        for (const json& child : control) CollectShown(child, shown, offered);
+        return;
+    }
     if (!control.is_object()) return;
+    offered = offered && control.value("visible", true) && control.value("enabled", true);
     if (control.contains("parameter") && control["parameter"].is_string()) {
         const std::string path = control["parameter"];
         const std::string kind = control.value("kind", "");
         if (kind == "NumericInput" && control.contains("value") && control["value"].is_number()) {
             const double number = control["value"].get<double>();
-            shown[path] = {number, InBase(number, control.value("unit", ""))};
+            shown[path] = {number, InBase(number, control.value("unit", "")), std::nullopt, offered};
         } else if (kind == "Select" && control.value("index", -1) >= 0) {
             const json& items = control["items"];
             const int index = control["index"];
             if (index < static_cast<int>(items.size())) {
                 const double id = items[index].value("id", 0.0);
-                shown[path] = {id, Quantity{id, ""}};
+                shown[path] = {id, Quantity{id, ""}, std::nullopt, offered};
             }
+        } else if (kind == "Toggle" && control.contains("checked")) {
+            shown[path] = {0.0, std::nullopt, control["checked"].get<bool>(), offered};
         }
     }
-    if (control.contains("children"))
-        for (const json& child : control["children"]) CollectShown(child, shown);
+    if (control.contains("children")) CollectShown(control["children"], shown, offered);
 }
 
 // The first value under `key` anywhere in the kernel object's dump, or null.
@@ -229,9 +239,19 @@ TEST_P(UsedValuesOf, FormDefaultsAndConversionAgreeOnEveryParameterInUse) {
             std::map<std::string, Shown> shown;
             CollectShown(dump["form"]["pages"], shown);
             CollectShown(dump["form"]["external"], shown);
+            CollectShown(dump["form"]["secondaryExternal"], shown);
+            // A value counts where the path uses it, and wherever the user is
+            // offered it: a control left open to typing shows what is cut.
             for (const auto& [path, value] : shown) {
                 const auto entry = listed.find(path);
-                if (entry == listed.end() || !entry->second.inUse || !value.quantity) continue;
+                if (entry == listed.end() || !(entry->second.inUse || value.offered)) continue;
+                if (value.checked) {
+                    ++compared;
+                    EXPECT_EQ(*value.checked ? "true" : "false", entry->second.value)
+                        << path << ": the form's box is " << (*value.checked ? "ticked" : "clear");
+                    continue;
+                }
+                if (!value.quantity) continue;
                 const std::optional<Quantity> number = ParseListed(entry->second.value);
                 if (!number) continue;
                 // A number `defaults` lists without a unit has none to disagree
@@ -365,6 +385,15 @@ TEST(UsedValues, DefaultsNamesEachSourceOfAValue) {
         // 100 % of the 10 mm cutter: the length the conversion hands on.
         {"milling/milling.kcam.json", "pocket-offsets", "AuxiliaryTransformations/ExtLeadInOut/LeadInLengthValue",
          "10 mm", "tool"},
+        // A rough clears the stock, whatever the switch holds.
+        {"milling/milling.kcam.json", "pocket-offsets", "Geometry/UseStock", "true", "strategy"},
+        // The blade parts off at the tilt its holder gives it.
+        {"shaft/shaft.kcam.json", "part-off", "Strategy/TurningParams/TiltAngle", "180 \u00b0", "tool"},
+        // A counterbore's leads always allow for its pilot.
+        {"plate/plate.kcam.json", "counterbore", "AuxiliaryTransformation/LeadInOut/LeadInUseToolEntryPart", "true",
+         "strategy"},
+        // No safety zone for the movement level to follow.
+        {"pdm/shop.kcam.json", "drill", "AuxiliaryTransformation/MovementLevel/SafetyZoneUse", "false", "model"},
     };
     ScratchFolder scratch("used", "sources", "bin");
     for (const Case& c : cases) {

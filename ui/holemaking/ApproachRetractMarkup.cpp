@@ -218,8 +218,11 @@ void ApproachRetractMarkup::refreshAsEntry() {
     if (end_.pointDriver) end_.pointDriver->SetVisible(false);
     end_.inputs[0]->SetVisible(false);
     end_.inputs[1]->SetVisible(false);
-    // The end Z stays in view (it shows the Z the exit goes to), without buttons.
-    end_.inputs[2]->SetVisible(true);
+    // The exit goes where the entry came from, which the start's inputs show:
+    // the end Z is shown, without buttons and closed to typing, only while it
+    // carries an error to read.
+    end_.inputs[2]->SetVisible(!end_.inputs[2]->GetErrorText().IsEmpty());
+    end_.inputs[2]->SetEnabled(false);
     for (int i = 0; i < end_.inputs[2]->GetAdditionalButtonCount(); ++i) end_.inputs[2]->SetAdditionalButtonVisible(i, false);
     end_.sequence->SetVisible(false);
 }

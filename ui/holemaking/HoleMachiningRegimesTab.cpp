@@ -122,8 +122,9 @@ void HoleMachiningRegimesTab<S>::BuildUI(StrategyFormBuilder&& builder) {
     bottomDepartureFeedRateMarkup = std::make_shared<ValueOrPercentageMarkup<SpeedOrPercentageParametersAccessor>>(
         [this]() -> SpeedGroup { return Regimes()->BottomDepartureFeedRate; }, aux, changed);
 
-    // Approach and retract: rapid, or a feed that follows the feed rate while taken from source.
-    const auto feedRate = [this] { return Regimes()->FeedRate.GetValue(); };
+    // Approach and retract: rapid, or a feed that follows the feed rate, per
+    // minute as the calculation runs it, while taken from source.
+    const auto feedRate = [this] { return HoleMachiningRegimesChecker<S>::KernelFeedRate(*Regimes().Get()); };
     approachFeedRateMarkup = std::make_shared<RapidOrFeedRateMarkup>(
         [this] { return Regimes()->IsRapidApproachFeedRate; }, r.ApproachFeedRate, feedRate, aux, changed, kRapidTextFirst);
     retractFeedRateMarkup = std::make_shared<RapidOrFeedRateMarkup>(

@@ -91,7 +91,8 @@ void RoughLeadInOutMarkup::updateMarkupDialog() {
     // 1-4: the entry into the material.
     const bool leadInShown = (k == 1 && (m == 1 || (m == 2 && p5))) || (k == 5 && (m == 1 || p5)) || k == 2;
     leadInFrame->SetVisible(leadInShown);
-    leadInTypeSelect->SetVisible(!(k == 2 || (k == 1 && p5)));
+    // Cycloids enter by their own leads: the rough's and the two-axis profile's take no type.
+    leadInTypeSelect->SetVisible(!(k == 2 || ((k == 1 || k == 5) && p5)));
     {
         bool quiet = updating;
         updating = true;

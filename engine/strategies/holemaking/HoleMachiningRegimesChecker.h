@@ -50,6 +50,22 @@ public:
     // object; true.
     static bool ConvertMachiningRegimes(ToolPathTaskContext& context, mwGeoLib& geoLib);
 
+    // The feed rate as the calculation takes it, per minute: a tap's feed rate
+    // is its advance per turn, so it runs at that times the spindle speed.
+    template <class Regimes>
+    static DoubleValue KernelFeedRate(Regimes& r) {
+        return KernelFeed(r, r.FeedRate.GetValue());
+    }
+    // A feed of the regime per minute (a tap's feeds are per turn).
+    template <class Regimes>
+    static DoubleValue KernelFeed(Regimes& r, const DoubleValue& feed) {
+        if constexpr (Traits::kRegimeColumn == HoleRegimeColumn::ThreadTapping) {
+            const double rpm = r.SpindleSpeed.GetValue().GetValueAs(KVUnits::RevolutionsPerMinute.GetUnit());
+            return DoubleValue(feed.GetValue() * rpm, KVUnits::MillimeterPerMinute.GetUnit());
+        } else {
+            return feed;
+        }
+    }
 private:
     using Root = decltype(Strategy::GetParameters(std::declval<Machining&>()));
 
@@ -80,22 +96,6 @@ private:
     };
 
     static bool IsThreadMilling() { return Traits::kRegimeColumn == HoleRegimeColumn::ThreadMilling; }
-    // The feed rate as the calculation takes it, per minute: a tap's feed rate
-    // is its advance per turn, so it runs at that times the spindle speed.
-    template <class Regimes>
-    static DoubleValue KernelFeedRate(Regimes& r) {
-        return KernelFeed(r, r.FeedRate.GetValue());
-    }
-    // A feed of the regime per minute (a tap's feeds are per turn).
-    template <class Regimes>
-    static DoubleValue KernelFeed(Regimes& r, const DoubleValue& feed) {
-        if constexpr (Traits::kRegimeColumn == HoleRegimeColumn::ThreadTapping) {
-            const double rpm = r.SpindleSpeed.GetValue().GetValueAs(KVUnits::RevolutionsPerMinute.GetUnit());
-            return DoubleValue(feed.GetValue() * rpm, KVUnits::MillimeterPerMinute.GetUnit());
-        } else {
-            return feed;
-        }
-    }
     // The hole-making feed setters write the number as given: hand them millimetres per minute.
     static DoubleValue InMmPerMinute(const DoubleValue& feed) {
         if (!feed.HasUnit()) return feed;

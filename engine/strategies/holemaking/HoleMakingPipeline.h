@@ -236,6 +236,16 @@ bool HoleAxialStrategyT<Strategy, Root, Command, Validator, Getter>::handleDeriv
         context.SetSource(ValueSource::Strategy);
         return true;
     }
+    if constexpr (std::is_same_v<Strategy, HoleCounterboreStrategy>) {
+        // A counterbore's leads always allow for its pilot.
+        BoolValue* flag = context.GetValue() ? context.GetValue()->AsBool() : nullptr;
+        if (flag && !flag->GetValue() &&
+            (context.IsForParameter(leads.LeadInUseToolEntryPart) || context.IsForParameter(leads.LeadOutUseToolEntryPart))) {
+            flag->SetValue(true);
+            context.SetSource(ValueSource::Strategy);
+            return true;
+        }
+    }
     if constexpr (HoleStrategyTraits<Strategy>::kRegimeColumn == HoleRegimeColumn::ThreadTapping) {
         if (context.IsForParameter(root.MachiningRegimes->TurnFeed) &&
             IsToolOfKind<Tools2::TapAxialToolParametersAccessor>(ToolOf(*machining)) &&

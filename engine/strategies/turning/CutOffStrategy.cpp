@@ -1,12 +1,19 @@
 #include "engine/strategies/turning/CutOffStrategy.h"
 
+#include "engine/framework/ConverterFunctionsTools.h"
 #include "engine/framework/StrategyDescription.h"
+#include "engine/framework/ValueFromSourceContext.h"
 #include "engine/framework/StrategyFactory.h"
 #include "engine/strategies/turning/CutOffChecker.h"
 #include "engine/strategies/turning/CutOffConversion.h"
+#include "engine/strategies/turning/CutOffConverter.h"
 #include "engine/strategies/turning/CutOffDefaultGetter.h"
 #include "engine/strategies/turning/CutOffFaceStrategies.h"
+#include "kavri/host/Machining.h"
+#include "kavri/host/Tool.h"
 #include "kavri/host/TurningTools.h"
+
+#include <cmath>
 
 namespace Kavri::Cam::MW::Turning {
 namespace {
@@ -14,6 +21,21 @@ const StrategyRegistration<CutOffStrategy> kCutOffRegistration;
 
 // Sets stored before this version kept picked geometry as SourceGeometry 1.
 constexpr uint32_t kUserDefinedSourceVersion = 68;
+
+// The tilt the blade is converted with, whatever the set holds; false for
+// any other parameter or without a tool.
+bool TakeBladeTilt(ValueFromSourceContext& context) {
+    CutOffParametersAccessor root(context.GetParameters());
+    DoubleValue* tilt = context.GetValue() ? context.GetValue()->AsDouble() : nullptr;
+    Tool* tool = context.GetMachining() ? context.GetMachining()->GetTool().GetReferencedTool() : nullptr;
+    if (!tilt || !tool || !context.IsForParameter(root.Strategy->TurningParams->TiltAngle)) return false;
+    const auto [side, direction] = ConverterFunctions::GetGeometryParamTool(tool);
+    const double degrees = CutOffTiltAngle(static_cast<int>(side), static_cast<int>(direction), CutOffBladeAngle(tool));
+    if (!tilt->IsFromSource() && std::abs(tilt->GetValueAs(KVUnits::Degree) - degrees) < 1e-9) return false;
+    tilt->SetValueAs(degrees, KVUnits::Degree.GetUnit());
+    context.SetSource(ValueSource::Tool);
+    return true;
+}
 }  // namespace
 
 CutOffConversion& CutOffConversionInUse() {
@@ -45,8 +67,12 @@ void CutOffStrategy::CompleteToolPath(StrategyContext& context) const {
     if (auto complete = CutOffConversionInUse().completeToolPath) complete(context);
 }
 
+bool CutOffStrategy::handleDerivedValue(ValueFromSourceContext& context) const {
+    return TakeBladeTilt(context) || BaseMwStrategy::handleDerivedValue(context);
+}
+
 bool CutOffStrategy::handleFromSourceParameterValue(ValueFromSourceContext& context) const {
-    return HandleTurningFromSource<CutOffParametersAccessor, CutOffDefaultGetter>(context, {});
+    return TakeBladeTilt(context) || HandleTurningFromSource<CutOffParametersAccessor, CutOffDefaultGetter>(context, {});
 }
 
 }  // namespace Kavri::Cam::MW::Turning

@@ -19,6 +19,10 @@ public:
     // Types the set; a set stored before version 68 kept picked geometry as
     // SourceGeometry 1, which reads 2 now.
     void RegisterParameters(Parameters& parameters) const override;
+
+protected:
+    // The tilt the blade is converted with, whatever the set holds.
+    bool handleDerivedValue(ValueFromSourceContext& context) const override;
 };
 
 }  // namespace Kavri::Cam::MW::Turning

@@ -8,6 +8,7 @@
 #include "engine/framework/StrategyFactory.h"
 #include "engine/framework/ValueFromSourceContext.h"
 #include "engine/strategies/trianglebased/MeshStrategyHelpers.h"
+#include "engine/strategies/wireframe/TwoAxisProfileChecker.h"
 #include "engine/strategies/wireframe/TwoAxisProfileConversion.h"
 #include "engine/strategies/wireframe/TwoAxisProfileCycloidTask.h"
 #include "engine/strategies/wireframe/TwoAxisProfileDefaultGetter.h"
@@ -93,6 +94,15 @@ void TwoAxisProfileStrategy::CompleteToolPath(StrategyContext& context) const {
 bool TwoAxisProfileStrategy::handleDerivedValue(ValueFromSourceContext& context) const {
     TwoAxisProfileParametersAccessor root(context.GetParameters());
     Machining& machining = *context.GetMachining();
+    // A rough clears the stock whenever there is one, whatever the switch holds.
+    BoolValue* flag = context.GetValue() ? context.GetValue()->AsBool() : nullptr;
+    if (flag && context.IsForParameter(root.Geometry->UseStock)) {
+        const bool used = TwoAxisProfileStrategyAux::UsesStock(machining);
+        if (used == flag->GetValue() || !TwoAxisProfileChecker(machining)(root.Geometry->UseStock)) return false;
+        flag->SetValue(used);
+        context.SetSource(ValueSource::Strategy);
+        return true;
+    }
     const auto limits = [&machining] { return TwoAxisProfileStrategyAux::GetMinMaxZFromParameters(machining); };
     return ResolveLayerValue(context, *root.Strategy.Get(), limits) ||
            Milling::MillingAuxDefaultGetter<TwoAxisProfileStrategy>::DeriveValue(context) ||

@@ -189,12 +189,13 @@ TEST_F(HoleEntryExitPage, WithTheUseBoxOffTheStartFollowsTheFirstHoleAndTheEntry
     EXPECT_EQ(end().kind->GetIndex(), 0);
     EXPECT_NEAR(ShownMm(end().inputs[2]), rapid, 1e-9);
 
-    // The end repeats the start: only its Z is in view, without buttons.
+    // The end repeats the start: none of it is offered, its Z only to show an error.
     for (const kvpf::BaseControl* hidden : {static_cast<const kvpf::BaseControl*>(end().use), static_cast<const kvpf::BaseControl*>(end().element),
                                             static_cast<const kvpf::BaseControl*>(end().inputs[0]),
-                                            static_cast<const kvpf::BaseControl*>(end().inputs[1])})
+                                            static_cast<const kvpf::BaseControl*>(end().inputs[1]),
+                                            static_cast<const kvpf::BaseControl*>(end().inputs[2])})
         EXPECT_FALSE(hidden->IsVisible()) << hidden->GetName().ToUtf8();
-    EXPECT_TRUE(end().inputs[2]->IsVisible());
+    EXPECT_FALSE(end().inputs[2]->IsEnabled());
     EXPECT_FALSE(end().inputs[2]->IsAdditionalButtonVisible(end().inheritButtons[2]));
     // The marks were made once, hidden until the page showed them.
     const size_t manips = scene_->GetManips().size();
