@@ -2,6 +2,7 @@
 // the picture of the pocket's form, header pages, scripts, saving, and the
 // exit codes of what cannot be done.
 
+#include "ExampleCopy.h"
 #include "FormDumps.h"
 #include "ScratchFolder.h"
 #include "TestData.h"
@@ -18,7 +19,10 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <sstream>
+#include <tuple>
+#include <vector>
 
 namespace KAVRI_UNIT_ID {
 
@@ -254,6 +258,75 @@ TEST(ExampleForms, EveryNumberWithAUnitShowsItAndEveryCaptionReads) {
         }
     }
     fs::remove_all(folder);
+}
+
+// Each numeric input below `control` whose unit is a length or a feed in
+// another length unit than inches, as "name unit".
+void NotInInches(const json& control, std::vector<std::string>& found) {
+    if (control.is_array()) {
+        for (const json& child : control) NotInInches(child, found);
+        return;
+    }
+    if (!control.is_object()) return;
+    // Filled by their pages with numbers held in millimetres, not through the
+    // value's unit; a cutting speed keeps metres per minute.
+    static const std::set<std::string> ownUnits = {"CutTolerance", "ArcFitTolerance", "StartPosX", "StartPosY", "EndPosX",
+                                                   "EndPosY",      "LeadInPitch",     "Z",             "TeethFeedRate", "CuttingSpeed"};
+    if (control.value("kind", "") == "NumericInput" && !ownUnits.count(control.value("name", ""))) {
+        const std::string unit = control.value("unit", "");
+        for (const char* other : {"mm", "cm", "m"})
+            if (unit == other || unit.rfind(std::string(other) + "/", 0) == 0)
+                found.push_back(control.value("name", "?") + " " + unit);
+    }
+    if (control.contains("children")) NotInInches(control["children"], found);
+}
+
+const json* NamedInput(const json& dump, const std::string& name) {
+    return FindNamedControl(dump["form"]["pages"], name);
+}
+
+// In a document measured in inches every length on every page shows in inches
+// and every feed in inches per minute, whatever unit the default was given in;
+// a number typed in is stored as that quantity and shown back as typed.
+TEST(InchForms, EveryLengthAndFeedShowsInInchesAndTypedValuesComeBackAsTyped) {
+    const auto inches = [](json& document) { document["units"]["length"] = "in"; };
+    const ExampleCopy plate("plate", "kavricam-e2e-form-inch-", inches);
+    const ExampleCopy milling("milling", "kavricam-e2e-form-inch-", inches);
+    const struct Case {
+        const ExampleCopy* job;
+        const char* machining;
+    } cases[] = {{&plate, "pocket"}, {&milling, "face-stock"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.machining);
+        const fs::path folder = c.job->File().parent_path();
+        const std::string kavricam = "cd '" + folder.string() + "' && '" + (BinFolder() / "kavricam").string() + "' ";
+        const std::string document = c.job->File().filename().string();
+        const Outcome shown = RunCommand(kavricam + "form " + document + " --machining " + c.machining + " --dump form.json",
+                                         folder / "out.txt", folder / "err.txt");
+        ASSERT_EQ(shown.exitCode, 0) << shown.err;
+        const json dump = json::parse(ReadFile(folder / "form.json"));
+        std::vector<std::string> wrong;
+        for (const char* part : {"external", "pages", "secondaryExternal"}) NotInInches(dump["form"][part], wrong);
+        EXPECT_TRUE(wrong.empty()) << testing::PrintToString(wrong);
+
+        // A length on the geometry page and a feed on the regimes page.
+        std::ofstream(folder / "s.script") << "page 0\ntype SafeGap 0.25\npage 3\ntype FeedRate 40\n";
+        const Outcome typed = RunCommand(kavricam + "form " + document + " --machining " + c.machining +
+                                             " --script s.script --save typed.kcam.json",
+                                         folder / "out.txt", folder / "err.txt");
+        ASSERT_EQ(typed.exitCode, 0) << typed.err;
+        const Outcome again = RunCommand(kavricam + "form typed.kcam.json --machining " + std::string(c.machining) +
+                                             " --dump typed.json",
+                                         folder / "out.txt", folder / "err.txt");
+        ASSERT_EQ(again.exitCode, 0) << again.err;
+        const json reloaded = json::parse(ReadFile(folder / "typed.json"));
+        for (const auto& [name, value, unit] : {std::tuple{"SafeGap", 0.25, "in"}, std::tuple{"FeedRate", 40.0, "in/min"}}) {
+            const json* input = NamedInput(reloaded, name);
+            ASSERT_NE(input, nullptr) << name;
+            EXPECT_NEAR(input->value("value", 0.0), value, 1e-9) << name;
+            EXPECT_EQ(input->value("unit", ""), unit) << name;
+        }
+    }
 }
 
 // ---------------------------------------------------------------- the regimes page as drawn

@@ -19,6 +19,18 @@ T& As(kvpf::BaseControl& control) {
 }
 
 CString ObjectName(const SelectableObject* object) { return object ? object->GetName() : CString(); }
+
+// Lengths show in the document's length unit and feeds in that unit per
+// minute, whatever unit the value was stored in. A speed in metres per minute
+// is a cutting speed, not a feed: it keeps its unit, as do other values.
+const kvtypes::Unit* ShownUnit(const kvtypes::Unit* stored, const CKvw32Doc* document) {
+    const kvtypes::Unit* length = document ? document->GetLinearUnit() : nullptr;
+    if (!length) return stored;
+    if (stored->GetType() == kvtypes::UnitType::Length) return length;
+    if (stored->GetType() == kvtypes::UnitType::LinearSpeed && stored != KVUnits::MeterPerMinute.GetUnit())
+        if (const kvtypes::Unit* feed = kvtypes::Unit::Find(length->GetId() + L"/min")) return feed;
+    return stored;
+}
 }  // namespace
 
 std::shared_ptr<BaseParameterAccessor> MakeAccessor(Parameters* parameters, const std::shared_ptr<ParameterDescriptor>& descriptor) {
@@ -66,6 +78,8 @@ std::unique_ptr<BaseValue> ParameterBinding::UsedSourceValue() const {
     UsedValue used = ResolveUsedValue(*machining_, *set, accessor_->GetParameterUID());
     return used.origin == ValueOrigin::Source ? std::move(used.value) : nullptr;
 }
+
+const CKvw32Doc* ParameterBinding::Document() const { return machining_ ? machining_->GetDocument() : nullptr; }
 
 CString ParameterBinding::UsedUnitText() const {
     const Parameters* set = accessor_->GetParameters();
@@ -132,7 +146,11 @@ void NumericBinding::Load(kvpf::BaseControl& control) {
         DoubleValue value = used && used->AsDouble() ? *used->AsDouble()
                             : fromSource && source_ ? source_()
                                                     : static_cast<DoubleParameterAccessor&>(*accessor_).GetValue();
-        if (!input.GetUnit() && value.HasUnit()) input.SetUnit(value.GetUnit());
+        if (value.HasUnit()) {
+            const kvtypes::Unit* shown = ShownUnit(value.GetUnit(), Document());
+            // A page that set a unit of another kind (a share, a count) keeps it.
+            if (!input.GetUnit() || input.GetUnit()->GetType() == shown->GetType()) input.SetUnit(shown);
+        }
         input.SetValue(value);
     } else {
         input.SetValue(used && used->AsInt() ? static_cast<double>(used->AsInt()->GetValue())

@@ -41,6 +41,8 @@ protected:
     // The unit the strategy means the number in where it is not the value's
     // own (a tap's feed per turn); empty otherwise.
     CString UsedUnitText() const;
+    // The document the machining belongs to; null without one.
+    const CKvw32Doc* Document() const;
 
     void Stored() {
         if (afterStore_) afterStore_();

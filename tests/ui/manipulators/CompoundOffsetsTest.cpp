@@ -361,8 +361,9 @@ TEST_P(LimitsDrags, ADroppedHandleWritesItsPlaceBeyondTheObjectsLevel) {
         user_->DragTo(c.handle, DocPoint(c.dropMm), c.onto[0] ? scene_->NameOf(&high) : std::string());
         const CompoundModelRefParametersAccessor group = Group(c.member);
         EXPECT_NEAR(InMm(group.Numeric.GetValue()), c.offsetMm, 1e-9) << c.handle << " " << c.dropMm;
-        EXPECT_NEAR(markup.GetValueInput()->GetValue(), c.offsetMm, 1e-9) << c.handle;
-        EXPECT_NEAR(markup.GetTotalOffsetInput()->GetValue(), c.totalMm, 1e-9) << c.handle;
+        // The inputs show the document's length unit.
+        EXPECT_NEAR(markup.GetValueInput()->GetValue(), c.offsetMm / unit, 1e-9) << c.handle;
+        EXPECT_NEAR(markup.GetTotalOffsetInput()->GetValue(), c.totalMm / unit, 1e-9) << c.handle;
         EXPECT_NEAR(InMm(markup.GetModel().GetTotalOffset(nullptr)), c.totalMm, 1e-9) << c.handle;
         if (c.onto[0]) {
             EXPECT_EQ(markup.GetModel().GetObject(), &high) << "the drop target is the reference";
