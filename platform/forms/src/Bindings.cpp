@@ -147,9 +147,11 @@ void NumericBinding::Load(kvpf::BaseControl& control) {
                             : fromSource && source_ ? source_()
                                                     : static_cast<DoubleParameterAccessor&>(*accessor_).GetValue();
         if (value.HasUnit()) {
-            const kvtypes::Unit* shown = ShownUnit(value.GetUnit(), Document());
-            // A page that set a unit of another kind (a share, a count) keeps it.
-            if (!input.GetUnit() || input.GetUnit()->GetType() == shown->GetType()) input.SetUnit(shown);
+            const CKvw32Doc* document = Document();
+            const kvtypes::Unit* shown = ShownUnit(value.GetUnit(), document);
+            // A page that set a unit of another kind (a share, a count) keeps it, and
+            // without a document to say the unit, so does one the page set itself.
+            if (!input.GetUnit() || (document && input.GetUnit()->GetType() == shown->GetType())) input.SetUnit(shown);
         }
         input.SetValue(value);
     } else {
