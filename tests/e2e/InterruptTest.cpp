@@ -8,6 +8,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepTools.hxx>
+#include <BRep_Builder.hxx>
+#include <TopoDS_Compound.hxx>
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -79,6 +84,20 @@ protected:
         nlohmann::ordered_json document = nlohmann::ordered_json::parse(ReadFile(folder_ / "mould.kcam.json"));
         document["bodies"][0]["file"] = name + ".stl";
         document["bodies"][1]["box"] = {{"min", {0, 0, 0}}, {"max", {100, 100, 30}}};
+        std::ofstream(folder_ / (name + ".kcam.json")) << document.dump(1);
+    }
+
+    // A BREP file of n x n boxes apart, 2 mm square and 20 mm tall, and a
+    // copy of the plate's document whose part is it.
+    void WriteBrepJob(const std::string& name, int n) const {
+        BRep_Builder builder;
+        TopoDS_Compound boxes;
+        builder.MakeCompound(boxes);
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j) builder.Add(boxes, BRepPrimAPI_MakeBox(gp_Pnt(3 * i, 3 * j, 0), 2, 2, 20).Shape());
+        ASSERT_TRUE(BRepTools::Write(boxes, (folder_ / (name + ".brep")).c_str()));
+        nlohmann::ordered_json document = nlohmann::ordered_json::parse(ReadFile(folder_ / "plate.kcam.json"));
+        document["bodies"][0]["file"] = name + ".brep";
         std::ofstream(folder_ / (name + ".kcam.json")) << document.dump(1);
     }
 
@@ -172,13 +191,15 @@ TEST_F(Interrupt, EveryCommandStopsItsDocumentReadWithAMessage) {
     }
 }
 
-// A large document, a large STL file and a long path's stages: each shows its
-// progress, and Ctrl-C ends the command within moments, writing nothing.
+// A large document, large STL and BREP files and a long path's stages: each
+// shows its progress, and Ctrl-C ends the command within moments, writing
+// nothing.
 TEST_F(Interrupt, LongReadsAndWritesShowProgressAndStopPromptly) {
     CopyExample("plate");
     CopyExample("mould");
     WriteManyHoles("holes.kcam.json", 60000);
     WriteMeshJob("mesh", 250);
+    ASSERT_NO_FATAL_FAILURE(WriteBrepJob("boxes", 80));
     const std::set<std::string> before = Files();
     struct Row {
         std::vector<std::string> args;
@@ -187,6 +208,7 @@ TEST_F(Interrupt, LongReadsAndWritesShowProgressAndStopPromptly) {
     for (const Row& row : std::vector<Row>{
              {{"info", "holes.kcam.json"}, "holes.kcam.json: "},
              {{"info", "mesh.kcam.json"}, "kavricam: transferring mesh.stl: "},
+             {{"info", "boxes.kcam.json"}, "kavricam: reading boxes.brep: "},
              {{"generate", "holes.kcam.json", "--machining", "centre-holes", "--out", "out"}, "writing the stages"},
          }) {
         SCOPED_TRACE(row.args[1] + " " + row.when);

@@ -3,8 +3,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <stdexcept>
 
 namespace kvgeom {
@@ -184,11 +182,7 @@ void Triangulations(Tokens& t, std::uint64_t n, bool withNormals) {
 
 }  // namespace
 
-std::string CheckBrepCounts(const std::string& path) {
-  std::error_code ec;
-  const std::uintmax_t size = std::filesystem::file_size(path, ec);
-  if (ec) return {};
-  std::ifstream in(path);
+std::string CheckBrepCounts(std::istream& in, std::uintmax_t size) {
   Tokens t(in, size);
   bool version3 = false;
   bool sections = false;

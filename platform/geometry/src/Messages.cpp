@@ -9,6 +9,7 @@
 #include <iostream>
 #include <mutex>
 #include <sstream>
+#include <utility>
 
 #include "Messages.h"
 #include "kavri/kvpk/Error.h"
@@ -66,22 +67,51 @@ void SendModellerMessage(int gravity, const std::string& text) {
   if (SinkSlot()) SinkSlot()(gravity, text);
 }
 
+namespace {
+// The standard streams' buffers outside the innermost WithStreamsToSink.
+struct StreamBuffers {
+  std::streambuf* out = nullptr;
+  std::streambuf* err = nullptr;
+};
+StreamBuffers g_outside;
+
+// Sets the standard streams' buffers while alive.
+class StreamsTo {
+ public:
+  explicit StreamsTo(StreamBuffers to) : before_{std::cout.rdbuf(to.out), std::cerr.rdbuf(to.err)} {}
+  ~StreamsTo() {
+    std::cout.rdbuf(before_.out);
+    std::cerr.rdbuf(before_.err);
+  }
+  const StreamBuffers& Before() const { return before_; }
+
+ private:
+  StreamBuffers before_;
+};
+}  // namespace
+
 void WithStreamsToSink(const std::function<void()>& work) {
   std::ostringstream captured;
-  std::streambuf* out = std::cout.rdbuf(captured.rdbuf());
-  std::streambuf* err = std::cerr.rdbuf(captured.rdbuf());
-  struct Restore {
-    std::streambuf* out;
-    std::streambuf* err;
+  // Sent last, also when `work` throws.
+  struct Send {
     std::ostringstream& captured;
-    ~Restore() {
-      std::cout.rdbuf(out);
-      std::cerr.rdbuf(err);
+    ~Send() {
       std::istringstream lines(captured.str());
       for (std::string line; std::getline(lines, line);)
         if (!line.empty()) SendModellerMessage(Message_Warning, line);
     }
-  } restore{out, err, captured};
+  } send{captured};
+  const StreamsTo redirected({captured.rdbuf(), captured.rdbuf()});
+  struct Reset {
+    StreamBuffers outer;
+    ~Reset() { g_outside = outer; }
+  } reset{std::exchange(g_outside, redirected.Before())};
+  work();
+}
+
+void WithStreamsRestored(const std::function<void()>& work) {
+  if (!g_outside.out) return work();
+  const StreamsTo restored(g_outside);
   work();
 }
 

@@ -14,4 +14,9 @@ void SendModellerMessage(int gravity, const std::string& text);
 // message sink, one message a line.
 void WithStreamsToSink(const std::function<void()>& work);
 
+// Runs `work`, called from inside WithStreamsToSink, with the standard
+// streams as they were before it: for lines meant for the user, such as a
+// read's progress.
+void WithStreamsRestored(const std::function<void()>& work);
+
 }  // namespace kvgeom

@@ -5,7 +5,6 @@
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
-#include <BRepBuilderAPI_Transform.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCone.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
@@ -14,6 +13,8 @@
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRepPrimAPI_MakeTorus.hxx>
 #include <BRepTools.hxx>
+#include <BRepTools_Modifier.hxx>
+#include <BRepTools_TrsfModification.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <TopoDS.hxx>
@@ -427,18 +428,24 @@ class QuietMessages {
   std::vector<std::pair<Handle(Message_Printer), Message_Gravity>> saved_;
 };
 
-// The file's bytes for the STEP parser, read in pieces so that the read can
-// tell how far it has come, and end early (as if the file ended there) once
-// asked to stop.
+// The file's bytes for a parser, read in pieces so that the read can tell
+// how far it has come (as `phase`), and end early (as if the file ended
+// there) once asked to stop.
 class WatchedFile : public std::streambuf {
  public:
-  WatchedFile(const std::string& path, const ReadProgress& progress) : in_(path, std::ios::binary), progress_(progress) {
+  WatchedFile(const std::string& path, const ReadProgress& progress, const char* phase = "reading")
+      : in_(path, std::ios::binary), progress_(progress), phase_(phase) {
     std::error_code ec;
     size_ = std::filesystem::file_size(path, ec);
     if (ec) size_ = 0;
   }
   bool IsOpen() const { return in_.is_open(); }
   bool Stopped() const { return stopped_; }
+  std::uintmax_t Size() const { return size_; }
+  // A parser that needs only the file's head ends its phase before the end.
+  void Finish() {
+    if (shown_ != 100 && progress_.report) progress_.report(phase_, shown_ = 100);
+  }
 
  protected:
   int_type underflow() override {
@@ -453,7 +460,7 @@ class WatchedFile : public std::streambuf {
     read_ += static_cast<std::uintmax_t>(n);
     if (progress_.report && size_ > 0) {
       const int percent = static_cast<int>(std::min<std::uintmax_t>(100, read_ * 100 / size_));
-      if (percent != shown_) progress_.report("reading", shown_ = percent);
+      if (percent != shown_) progress_.report(phase_, shown_ = percent);
     }
     setg(buffer_, buffer_, buffer_ + n);
     return traits_type::to_int_type(*gptr());
@@ -462,6 +469,7 @@ class WatchedFile : public std::streambuf {
  private:
   std::ifstream in_;
   const ReadProgress& progress_;
+  const char* phase_;
   std::uintmax_t size_ = 0;
   std::uintmax_t read_ = 0;
   int shown_ = -1;
@@ -505,11 +513,16 @@ bool HoldsFaces(const Handle(StepData_StepModel)& model) {
   return false;
 }
 
-TopoDS_Shape Scaled(const TopoDS_Shape& s, double factor) {
+// The shape scaled by `factor` about the origin, its geometry copied; the
+// caller checks whether `range` broke it off.
+TopoDS_Shape Scaled(const TopoDS_Shape& s, double factor, const Message_ProgressRange& range) {
   if (std::abs(factor - 1.0) < 1e-15) return s;
   gp_Trsf t;
   t.SetScale(gp_Pnt(0, 0, 0), factor);
-  return BRepBuilderAPI_Transform(s, t, Standard_True).Shape();
+  BRepTools_Modifier modifier(s);
+  modifier.Perform(new BRepTools_TrsfModification(t), range);
+  if (!modifier.IsDone()) return TopoDS_Shape();
+  return modifier.ModifiedShape(s);
 }
 
 }  // namespace
@@ -573,25 +586,64 @@ ReadResult ReadStep(const std::string& path, const ReadProgress& progress) {
 
 ReadResult ReadStep(const std::string& path) { return ReadStep(path, ReadProgress{}); }
 
-ReadResult ReadBrep(const std::string& path, double unitToMetre) {
+ReadResult ReadBrep(const std::string& path, double unitToMetre, const ReadProgress& progress) {
   return ReadWith("Kavri::Geometry::ReadBrep", path, [&](TopoDS_Shape& s, std::string& why) {
     if (!(unitToMetre > 0)) {
       why = "the unit factor must be positive";
       return false;
     }
-    why = CheckBrepCounts(path);
-    if (!why.empty()) return false;
+    {
+      WatchedFile file(path, progress, "checking");
+      if (!file.IsOpen()) {
+        why = "the file cannot be opened";
+        return false;
+      }
+      std::istream text(&file);
+      why = CheckBrepCounts(text, file.Size());
+      if (file.Stopped()) {
+        why = "interrupted";
+        return false;
+      }
+      if (!why.empty()) return false;
+      file.Finish();
+    }
+    // The read's own lines go to the message sink, its progress to the user.
+    ReadProgress shown = progress;
+    if (progress.report)
+      shown.report = [&](const char* phase, int percent) {
+        WithStreamsRestored([&] { progress.report(phase, percent); });
+      };
+    Handle(TransferProgress) reading = new TransferProgress(shown, "reading");
+    // Scaling a millimetre file copies all its geometry, which takes about
+    // twice as long as the read.
+    Message_ProgressScope steps(Message_ProgressIndicator::Start(reading), nullptr, 3);
     BRep_Builder b;
     bool read = false;
-    WithStreamsToSink([&] { read = BRepTools::Read(s, path.c_str(), b); });
+    try {
+      WithStreamsToSink([&] { read = BRepTools::Read(s, path.c_str(), b, steps.Next()); });
+    } catch (const Standard_Failure&) {
+      // A read broken off may fail on what it left unread.
+      if (!reading->Stopped()) throw;
+    }
+    if (reading->Stopped()) {
+      why = "interrupted";
+      return false;
+    }
     if (!read) {
       why = "not a readable BREP file";
       return false;
     }
-    s = Scaled(s, unitToMetre);
+    s = Scaled(s, unitToMetre, steps.Next(2));
+    if (reading->Stopped()) {
+      why = "interrupted";
+      return false;
+    }
+    reading->Finish();
     return true;
   });
 }
+
+ReadResult ReadBrep(const std::string& path, double unitToMetre) { return ReadBrep(path, unitToMetre, ReadProgress{}); }
 
 ReadResult ReadStl(const std::string& path, double unitToMetre, const ReadProgress& progress) {
   return ReadWith("Kavri::Geometry::ReadStl", path, [&](TopoDS_Shape& s, std::string& why) {

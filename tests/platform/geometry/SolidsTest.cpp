@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <unistd.h>
 
@@ -253,32 +254,50 @@ TEST(Solids, StlReadReportsProgressAndStopsWhenAsked) {
   fs::remove_all(dir);
 }
 
-// A STEP read tells both phases to their end, and stops in either when asked.
-TEST(Solids, StepReadReportsProgressAndStopsWhenAsked) {
+// A STEP or BREP read tells both its phases to their end, and stops in
+// either when asked.
+TEST(Solids, StepAndBrepReadsReportProgressAndStopWhenAsked) {
+  const fs::path dir = TempDir();
   const std::string step = Kavri::Testing::SourcePath("examples/plate/plate.step").string();
-  std::map<std::string, std::vector<int>> seen;
-  G::ReadProgress progress;
-  progress.report = [&](const char* phase, int percent) { seen[phase].push_back(percent); };
-  auto r = G::ReadStep(step, progress);
-  ASSERT_TRUE(r) << r.error;
-  kvpk::UniqueEntityPtr<int> body(r.body);
-  for (const char* phase : {"reading", "transferring"}) {
-    SCOPED_TRACE(phase);
-    const auto& percents = seen[phase];
-    ASSERT_FALSE(percents.empty());
-    EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
-    EXPECT_EQ(percents.back(), 100);
+  const std::string brep = (dir / "plate.brep").string();
+  {
+    Plate plate;
+    ASSERT_EQ(G::WriteBrep(plate.body.get(), brep), "");
   }
-  for (const char* phase : {"reading", "transferring"}) {
-    SCOPED_TRACE(phase);
-    bool stop = false;
-    progress.report = [&](const char* at, int) { stop = stop || std::string(at) == phase; };
-    progress.stop = [&] { return stop; };
-    r = G::ReadStep(step, progress);
-    EXPECT_FALSE(r);
-    EXPECT_EQ(r.reason, "interrupted");
-    kvpk::concurrency::Manager::flushLastError(true);
+  struct Row {
+    const char* format;
+    std::function<G::ReadResult(const G::ReadProgress&)> read;
+    std::array<const char*, 2> phases;
+  };
+  for (const Row& row : {Row{"STEP", [&](const G::ReadProgress& p) { return G::ReadStep(step, p); }, {"reading", "transferring"}},
+                         Row{"BREP", [&](const G::ReadProgress& p) { return G::ReadBrep(brep, 1.0, p); }, {"checking", "reading"}}}) {
+    SCOPED_TRACE(row.format);
+    std::map<std::string, std::vector<int>> seen;
+    G::ReadProgress progress;
+    progress.report = [&](const char* phase, int percent) { seen[phase].push_back(percent); };
+    auto r = row.read(progress);
+    ASSERT_TRUE(r) << r.error;
+    kvpk::UniqueEntityPtr<int> body(r.body);
+    EXPECT_EQ(seen.size(), 2u);
+    for (const char* phase : row.phases) {
+      SCOPED_TRACE(phase);
+      const auto& percents = seen[phase];
+      ASSERT_FALSE(percents.empty());
+      EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
+      EXPECT_EQ(percents.back(), 100);
+    }
+    for (const char* phase : row.phases) {
+      SCOPED_TRACE(phase);
+      bool stop = false;
+      progress.report = [&](const char* at, int) { stop = stop || std::string(at) == phase; };
+      progress.stop = [&] { return stop; };
+      r = row.read(progress);
+      EXPECT_FALSE(r);
+      EXPECT_EQ(r.reason, "interrupted");
+      kvpk::concurrency::Manager::flushLastError(true);
+    }
   }
+  fs::remove_all(dir);
 }
 
 TEST(Solids, ReadErrorsNameTheFile) {

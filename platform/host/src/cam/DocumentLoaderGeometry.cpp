@@ -322,7 +322,7 @@ void Loader::ReadBody(const Place& o) {
         if (ext == ".step" || ext == ".stp") {
             read = Kavri::Geometry::ReadStep(path.string(), progress);
         } else if (ext == ".brep" || ext == ".brp") {
-            read = Kavri::Geometry::ReadBrep(path.string(), lengthToMetre_);
+            read = Kavri::Geometry::ReadBrep(path.string(), lengthToMetre_, progress);
         } else if (ext == ".stl") {
             read = Kavri::Geometry::ReadStl(path.string(), lengthToMetre_, progress);
             faceted = true;

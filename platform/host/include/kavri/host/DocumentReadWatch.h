@@ -11,11 +11,12 @@ namespace Kavri::Cam {
 
 struct DocumentReadWatch {
     // How far a file has come: the document's file name with the phases
-    // "reading" (its text) and "loading" (its values), or a STEP or STL file
-    // as the document names it with "reading" and "transferring" (to shapes);
-    // and the phase's percent done.
+    // "reading" (its text) and "loading" (its values), a STEP or STL file as
+    // the document names it with "reading" and "transferring" (to shapes), or
+    // a BREP file with "checking" (its counts) and "reading"; and the phase's
+    // percent done.
     std::function<void(const std::string& file, const char* phase, int percent)> progress;
-    // Asked while the document and its STEP and STL files are read; true ends
+    // Asked while the document and its geometry files are read; true ends
     // the load with a DocumentError.
     std::function<bool()> interrupted;
 };
