@@ -114,10 +114,14 @@ TEST(HoleDrillingForm, APickedHoleIsSavedAndDrilled) {
     const fs::path folder = PlateJobIn("drill-pick");
     ASSERT_NO_FATAL_FAILURE(PickIntoEmptiedListAndSave(folder, kHolePoint, "cell Holes 0 2 8\ncell Holes 0 3 20\n"));
     const nlohmann::json saved = nlohmann::json::parse(ReadFile(folder / "picked.kcam.json"));
+    // The document is saved as a tree of groups. A const json's [] of a
+    // member it lacks reads past its end: look the list up with contains.
+    const nlohmann::json::json_pointer holesPath("/Geometry/Holes");
     const nlohmann::json* holes = nullptr;
-    for (const auto& machining : saved["machinings"])
-        if (machining["id"] == "drill-through") holes = &machining["parameters"]["Geometry/Holes"];
-    ASSERT_NE(holes, nullptr);
+    for (const auto& machining : saved.at("machinings"))
+        if (machining.value("id", "") == "drill-through" && machining.at("parameters").contains(holesPath))
+            holes = &machining.at("parameters").at(holesPath);
+    ASSERT_NE(holes, nullptr) << "the saved drilling has no hole list";
     // A pick the form refused is named in its event log.
     ASSERT_EQ(holes->size(), 1u) << holes->dump() << "\nthe form's events: "
                                  << nlohmann::json::parse(ReadFile(folder / "form.json"))["form"]["log"].dump();
