@@ -13,8 +13,6 @@
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRepPrimAPI_MakeTorus.hxx>
 #include <BRepTools.hxx>
-#include <BRepTools_Modifier.hxx>
-#include <BRepTools_TrsfModification.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <TopoDS.hxx>
@@ -49,6 +47,7 @@
 #include "BrepBounds.h"
 #include "MeshShape.h"
 #include "Messages.h"
+#include "ScaledShape.h"
 #include "Session.h"
 #include "Shapes.h"
 #include "StepLinks.h"
@@ -513,18 +512,6 @@ bool HoldsFaces(const Handle(StepData_StepModel)& model) {
   return false;
 }
 
-// The shape scaled by `factor` about the origin, its geometry copied; the
-// caller checks whether `range` broke it off.
-TopoDS_Shape Scaled(const TopoDS_Shape& s, double factor, const Message_ProgressRange& range) {
-  if (std::abs(factor - 1.0) < 1e-15) return s;
-  gp_Trsf t;
-  t.SetScale(gp_Pnt(0, 0, 0), factor);
-  BRepTools_Modifier modifier(s);
-  modifier.Perform(new BRepTools_TrsfModification(t), range);
-  if (!modifier.IsDone()) return TopoDS_Shape();
-  return modifier.ModifiedShape(s);
-}
-
 }  // namespace
 
 ReadResult ReadStep(const std::string& path, const ReadProgress& progress) {
@@ -633,7 +620,7 @@ ReadResult ReadBrep(const std::string& path, double unitToMetre, const ReadProgr
       why = "not a readable BREP file";
       return false;
     }
-    s = Scaled(s, unitToMetre, steps.Next(2));
+    s = ScaledShape(s, unitToMetre, steps.Next(2));
     if (reading->Stopped()) {
       why = "interrupted";
       return false;
