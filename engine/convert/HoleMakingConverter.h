@@ -148,9 +148,10 @@ private:
     };
     std::vector<DrillingPointData> CollectPointsData(const MCS* mcs, const std::vector<HolePoint>& holes,
                                                      const HoleMakingLinesSettings& settings);
-    std::vector<kvpk::UniqueEntityPtr<int>> CreateDrillingPathes(const MCS* mcs, const std::vector<HolePoint>& holes,
-                                                                 bool skipSmallHoles,
-                                                                 const HoleMakingLinesSettings& settings);
+    // The records of the holes that get a line: holes narrower than the tool
+    // left out when asked, and lines of no length.
+    std::vector<DrillingPointData> DrillingRecords(const MCS* mcs, const std::vector<HolePoint>& holes,
+                                                   bool skipSmallHoles, const HoleMakingLinesSettings& settings);
     void AddThreadPasses(const KVM::SSE::Vector3d& top, const KVM::SSE::Vector3d& axis, double depth,
                          double radius, double extra, const ThreadMillingPasses& passes,
                          std::vector<DrillingPointData>& out);
