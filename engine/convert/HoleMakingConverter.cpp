@@ -154,8 +154,11 @@ HoleMakingConverter& HoleMakingConverter::SetHoleLines(const MCS* mcs, const std
     if (records.empty()) return *this;
     mwCurvArray lines;
     const NurbsConverter nurbs(GetContext(), GetGeoLib());
-    for (const DrillingPointData& record : records)
+    PreparationPass pass(GetContext(), records.size(), 0.75, 1.0);
+    for (const DrillingPointData& record : records) {
+        pass.Step();
         if (const std::optional<mwCurve> line = nurbs.ConvertSegment(record.start, record.end)) lines.AddCurve(*line);
+    }
     GetGeoLib().SetHoleMakingLines(lines);
     return *this;
 }
@@ -179,7 +182,9 @@ std::vector<HoleMakingConverter::DrillingPointData> HoleMakingConverter::Collect
     const LCSystem& lcs = ConverterFunctions::GetLcs(mcs);
     const Vector3d axis = lcs.GetZAxis();
     const double extra = settings.extraDepth.GetValueAs(KVUnits::Meter);
+    PreparationPass pass(GetContext(), holes.size(), 0.6, 0.75);
     for (const HolePoint& hole : holes) {
+        pass.Step();
         const std::optional<Vector3d> top = GetFromPoint(hole.object.object, lcs);
         if (!top) continue;
         if (!(hole.depth.GetValueAs(KVUnits::Meter) > kTol) || !(hole.diameter.GetValueAs(KVUnits::Meter) > -kTol))

@@ -9,6 +9,7 @@
 // lead sections).
 
 #include "engine/convert/BasicMwConverter.h"
+#include "engine/framework/PreparationProgress.h"
 #include "engine/parameters/EnumDescriptorSets.h"
 #include "engine/parameters/shared/AuxiliaryMovementLevelParametersAccessor.h"
 
@@ -99,7 +100,9 @@ public:
                                             bool skipSmallHoles, const HoleMakingLinesSettings& settings = {}) {
         std::vector<HolePoint> holes;
         CKvw32Doc* document = GetContext().GetDocument();
+        PreparationPass pass(GetContext(), points.size(), 0.5, 0.6);
         for (const auto& point : points) {
+            pass.Step();
             if (!point) continue;
             HolePoint hole;
             if (document) hole.object = point->Point.GetObjectInfo(*document);

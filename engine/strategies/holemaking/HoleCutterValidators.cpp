@@ -53,7 +53,7 @@ std::unique_ptr<ParameterUsageChecker> HoleCenteringValidator::CreateUsageChecke
 bool HoleCenteringValidator::Validate(BaseValidityChecker& checker) const {
     const ToolPathTaskContext& context = GetContext();
     if (!context.GetMachining() || !context.GetDocument()) return false;
-    HoleValidationInputs<HoleCenteringStrategy> p(*context.GetMachining(), *context.GetDocument());
+    HoleValidationInputs<HoleCenteringStrategy> p(context);
     p.CheckFrame(checker);
     {
         auto geometryPath = checker.PushParametersPath(p.root.Geometry);
@@ -90,7 +90,7 @@ std::unique_ptr<ParameterUsageChecker> HoleCounterboreValidator::CreateUsageChec
 bool HoleCounterboreValidator::Validate(BaseValidityChecker& checker) const {
     const ToolPathTaskContext& context = GetContext();
     if (!context.GetMachining() || !context.GetDocument()) return false;
-    HoleValidationInputs<HoleCounterboreStrategy> p(*context.GetMachining(), *context.GetDocument());
+    HoleValidationInputs<HoleCounterboreStrategy> p(context);
     p.CheckFrame(checker);
     {
         auto geometryPath = checker.PushParametersPath(p.root.Geometry);
@@ -161,7 +161,7 @@ std::unique_ptr<ParameterUsageChecker> HoleCountersinkValidator::CreateUsageChec
 bool HoleCountersinkValidator::Validate(BaseValidityChecker& checker) const {
     const ToolPathTaskContext& context = GetContext();
     if (!context.GetMachining() || !context.GetDocument()) return false;
-    HoleValidationInputs<HoleCountersinkStrategy> p(*context.GetMachining(), *context.GetDocument());
+    HoleValidationInputs<HoleCountersinkStrategy> p(context);
     p.CheckFrame(checker);
     auto& strategy = *p.root.Strategy.Get();
     const std::optional<DoubleValue> workingLength = ConverterFunctions::GetToolWorkingLength(p.tool);
