@@ -172,8 +172,9 @@ TEST_F(Interrupt, EveryCommandStopsItsDocumentReadWithAMessage) {
     }
 }
 
-// A large document, a large STL file and a long path's stages: each shows its
-// progress, and Ctrl-C ends the command within moments, writing nothing.
+// A large document, a large STL file, the preparation of many holes'
+// calculation and a long path's stages: each shows its progress, and Ctrl-C
+// ends the command within moments, writing nothing.
 TEST_F(Interrupt, LongReadsAndWritesShowProgressAndStopPromptly) {
     CopyExample("plate");
     CopyExample("mould");
@@ -183,10 +184,14 @@ TEST_F(Interrupt, LongReadsAndWritesShowProgressAndStopPromptly) {
     struct Row {
         std::vector<std::string> args;
         std::string when;  // the progress line Ctrl-C follows
+        std::string before = "";  // the line of a later step it comes before
     };
     for (const Row& row : std::vector<Row>{
              {{"info", "holes.kcam.json"}, "holes.kcam.json: "},
              {{"info", "mesh.kcam.json"}, "kavricam: transferring mesh.stl: "},
+             {{"generate", "holes.kcam.json", "--machining", "centre-holes", "--out", "out"},
+              "centre-holes: Preparing the calculation ",
+              "Calculating the tool path"},
              {{"generate", "holes.kcam.json", "--machining", "centre-holes", "--out", "out"}, "writing the stages"},
          }) {
         SCOPED_TRACE(row.args[1] + " " + row.when);
@@ -195,6 +200,9 @@ TEST_F(Interrupt, LongReadsAndWritesShowProgressAndStopPromptly) {
         EXPECT_NE(ended.err.find("interrupted"), std::string::npos) << ended.err;
         // Loosely: the command polls many times a second.
         EXPECT_LT(ended.seconds, 5.0) << ended.err;
+        if (!row.before.empty()) {
+            EXPECT_EQ(ended.err.find(row.before), std::string::npos) << ended.err;
+        }
         EXPECT_EQ(Files(), before);
     }
 }

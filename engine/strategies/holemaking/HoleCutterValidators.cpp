@@ -60,7 +60,9 @@ bool HoleCenteringValidator::Validate(BaseValidityChecker& checker) const {
         const Pemlo::CylinderFaceFilterWithAxisCheck cylinders(false, p.lcs, nullptr, std::nullopt);
         const Pemlo::ConeFaceFilterWithAxisCheck cones(false, p.lcs, nullptr, 3);
         auto& holes = p.root.Geometry->Holes;
+        PreparationPass pass(context, static_cast<std::size_t>(std::max(0, holes.GetCount())), 0.0, 0.25);
         for (int i = 0; i < holes.GetCount(); ++i) {
+            pass.Step();
             auto holePath = checker.PushParametersPath(holes, i);
             const auto hole = holes.GetAt(i);
             SelectableObject* object = hole ? hole->Point.GetObjectInfo(p.document).object : nullptr;
@@ -95,7 +97,9 @@ bool HoleCounterboreValidator::Validate(BaseValidityChecker& checker) const {
     {
         auto geometryPath = checker.PushParametersPath(p.root.Geometry);
         auto& holes = p.root.Geometry->Holes;
+        PreparationPass pass(context, static_cast<std::size_t>(std::max(0, holes.GetCount())), 0.0, 0.25);
         for (int i = 0; i < holes.GetCount(); ++i) {
+            pass.Step();
             auto holePath = checker.PushParametersPath(holes, i);
             const auto hole = holes.GetAt(i);
             SelectableObject* object = hole ? hole->Point.GetObjectInfo(p.document).object : nullptr;
@@ -175,7 +179,9 @@ bool HoleCountersinkValidator::Validate(BaseValidityChecker& checker) const {
     {
         auto groupPath = checker.PushParametersPath(p.root.Geometry);
         auto& holes = p.root.Geometry->Holes;
+        PreparationPass pass(context, static_cast<std::size_t>(std::max(0, holes.GetCount())), 0.0, 0.25);
         for (int i = 0; i < holes.GetCount(); ++i) {
+            pass.Step();
             auto holePath = checker.PushParametersPath(holes, i);
             const int n = i + 1;
             const auto hole = holes.GetAt(i);
