@@ -150,31 +150,30 @@ DoubleValue HoleMakingConverter::CounterboreExtraDepth(const Machining& machinin
 
 HoleMakingConverter& HoleMakingConverter::SetHoleLines(const MCS* mcs, const std::vector<HolePoint>& holes,
                                                        bool skipSmallHoles, const HoleMakingLinesSettings& settings) {
-    const std::vector<kvpk::UniqueEntityPtr<int>> segments = CreateDrillingPathes(mcs, holes, skipSmallHoles, settings);
-    if (segments.empty()) return *this;
+    const std::vector<DrillingPointData> records = DrillingRecords(mcs, holes, skipSmallHoles, settings);
+    if (records.empty()) return *this;
     mwCurvArray lines;
-    NurbsConverter nurbs(GetContext(), GetGeoLib());
-    for (const auto& segment : segments)
-        if (const auto curves = nurbs.ConvertWires(segment.get(), false, true)) lines.AddCurves(*curves);
+    const NurbsConverter nurbs(GetContext(), GetGeoLib());
+    PreparationPass pass(GetContext(), records.size(), 0.75, 1.0);
+    for (const DrillingPointData& record : records) {
+        pass.Step();
+        if (const std::optional<mwCurve> line = nurbs.ConvertSegment(record.start, record.end)) lines.AddCurve(*line);
+    }
     GetGeoLib().SetHoleMakingLines(lines);
     return *this;
 }
 
-std::vector<kvpk::UniqueEntityPtr<int>> HoleMakingConverter::CreateDrillingPathes(
+std::vector<HoleMakingConverter::DrillingPointData> HoleMakingConverter::DrillingRecords(
     const MCS* mcs, const std::vector<HolePoint>& holes, bool skipSmallHoles, const HoleMakingLinesSettings& settings) {
-    std::vector<kvpk::UniqueEntityPtr<int>> out;
-    const std::vector<DrillingPointData> records = CollectPointsData(mcs, holes, settings);
-    if (records.empty()) return out;
+    std::vector<DrillingPointData> records = CollectPointsData(mcs, holes, settings);
+    if (records.empty()) return records;
     const double toolDiameter =
         ConverterFunctions::GetMillingToolDiameter(GetContext().GetMachining()).GetValueAs(KVUnits::Meter);
-    for (const DrillingPointData& record : records) {
+    std::erase_if(records, [&](const DrillingPointData& record) {
         const bool small = std::abs(record.radius) >= kTol && 2 * record.radius - toolDiameter < -kTol;
-        if (skipSmallHoles && small) continue;
-        if (record.length > -kTol && record.length < kTol) continue;
-        if (kvpk::UniqueEntityPtr<int> segment = Algorithms::CreateSegment(record.start, record.end))
-            out.push_back(std::move(segment));
-    }
-    return out;
+        return (skipSmallHoles && small) || (record.length > -kTol && record.length < kTol);
+    });
+    return records;
 }
 
 std::vector<HoleMakingConverter::DrillingPointData> HoleMakingConverter::CollectPointsData(
@@ -183,7 +182,9 @@ std::vector<HoleMakingConverter::DrillingPointData> HoleMakingConverter::Collect
     const LCSystem& lcs = ConverterFunctions::GetLcs(mcs);
     const Vector3d axis = lcs.GetZAxis();
     const double extra = settings.extraDepth.GetValueAs(KVUnits::Meter);
+    PreparationPass pass(GetContext(), holes.size(), 0.6, 0.75);
     for (const HolePoint& hole : holes) {
+        pass.Step();
         const std::optional<Vector3d> top = GetFromPoint(hole.object.object, lcs);
         if (!top) continue;
         if (!(hole.depth.GetValueAs(KVUnits::Meter) > kTol) || !(hole.diameter.GetValueAs(KVUnits::Meter) > -kTol))

@@ -9,6 +9,7 @@
 // lead sections).
 
 #include "engine/convert/BasicMwConverter.h"
+#include "engine/framework/PreparationProgress.h"
 #include "engine/parameters/EnumDescriptorSets.h"
 #include "engine/parameters/shared/AuxiliaryMovementLevelParametersAccessor.h"
 
@@ -99,7 +100,9 @@ public:
                                             bool skipSmallHoles, const HoleMakingLinesSettings& settings = {}) {
         std::vector<HolePoint> holes;
         CKvw32Doc* document = GetContext().GetDocument();
+        PreparationPass pass(GetContext(), points.size(), 0.5, 0.6);
         for (const auto& point : points) {
+            pass.Step();
             if (!point) continue;
             HolePoint hole;
             if (document) hole.object = point->Point.GetObjectInfo(*document);
@@ -148,9 +151,10 @@ private:
     };
     std::vector<DrillingPointData> CollectPointsData(const MCS* mcs, const std::vector<HolePoint>& holes,
                                                      const HoleMakingLinesSettings& settings);
-    std::vector<kvpk::UniqueEntityPtr<int>> CreateDrillingPathes(const MCS* mcs, const std::vector<HolePoint>& holes,
-                                                                 bool skipSmallHoles,
-                                                                 const HoleMakingLinesSettings& settings);
+    // The records of the holes that get a line: holes narrower than the tool
+    // left out when asked, and lines of no length.
+    std::vector<DrillingPointData> DrillingRecords(const MCS* mcs, const std::vector<HolePoint>& holes,
+                                                   bool skipSmallHoles, const HoleMakingLinesSettings& settings);
     void AddThreadPasses(const KVM::SSE::Vector3d& top, const KVM::SSE::Vector3d& axis, double depth,
                          double radius, double extra, const ThreadMillingPasses& passes,
                          std::vector<DrillingPointData>& out);

@@ -2,6 +2,7 @@
 
 #include "engine/framework/PkEntityHelpers.h"
 
+#include "kavri/geometry/Algorithms.h"
 #include "kavri/kernel/mwException.h"
 #include "kavri/kvpk/Accessors.h"
 #include "kavri/kvpk/Error.h"
@@ -172,6 +173,22 @@ std::unique_ptr<mwCurvArray> NurbsConverter::ConvertWires(const int& wire, bool 
         result->AddCurve(joined);
     }
     return result;
+}
+
+std::optional<mwCurve> NurbsConverter::ConvertSegment(const KVM::SSE::Vector3d& start,
+                                                     const KVM::SSE::Vector3d& end) const {
+    // The line a segment body's edge lies on, over the edge's interval: the
+    // same B-curve as the body's edge gives, for a fraction of its cost.
+    std::vector<int> lines;
+    std::vector<PK_INTERVAL_t> intervals;
+    if (!Algorithms::CreatePolyline({start, end}, lines, intervals)) return std::nullopt;
+    const kvpk::UniqueEntityPtr<int> line(lines.front());
+    MakeBCurve bcurve;
+    if (!bcurve.Run(line.get(), intervals.front())) return std::nullopt;
+    mwCurve converted = ConvertBCurve(bcurve.bcurve);
+    bcurve.Clear();
+    if (converted.IsEmpty()) return std::nullopt;
+    return converted;
 }
 
 std::pair<KVM::SSE::Vector3d, KVM::SSE::Vector3d> NurbsConverter::GetCurveEnds(const mwCurve& curve) {

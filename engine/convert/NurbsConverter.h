@@ -33,6 +33,11 @@ public:
     // body, a body of another type or an edge that gives no B-curve. The
     // body is not changed: its pieces are taken from a copy.
     std::unique_ptr<mwCurvArray> ConvertWires(const int& wire, bool keepEdgeCurves, bool deleteRedundant);
+    // The straight segment between two points (metres) as the curve
+    // ConvertWires gives for a wire body of that one segment, without making
+    // the body; nothing for points within 1e-12 m of each other or a segment
+    // the modeller refuses.
+    std::optional<mwCurve> ConvertSegment(const KVM::SSE::Vector3d& start, const KVM::SSE::Vector3d& end) const;
     // The faces of the body moved by the placement (null: where it is); null
     // for no body. Faces that give no surface are left out.
     std::unique_ptr<mwSurfArray> ConvertBody(int body, const KVM::SSE::Matrix4d* placement);

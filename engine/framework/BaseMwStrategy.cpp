@@ -3,6 +3,7 @@
 #include "engine/framework/ConverterFunctionsTools.h"
 #include "engine/framework/DirectGeometryAccessor.h"
 #include "engine/framework/GenerationValidityChecker.h"
+#include "engine/framework/PreparationProgress.h"
 #include "engine/framework/ToolPathPipeline.h"
 #include "engine/framework/ValueFromSourceContext.h"
 #include "engine/framework/ReportMwException.h"
@@ -275,8 +276,18 @@ StrategyInfo BaseMwStrategy::CreateStrategyInfo() { return StrategyInfo(); }
 std::shared_ptr<IToolPathTask> BaseMwStrategy::createTask(StrategyContext& context) const {
     Machining* machining = context.GetMachining();
     if (!machining) return nullptr;
+    ToolPathTaskContext task(*machining);
+    const auto watch = std::make_shared<PreparationWatch>(context.shared_from_this());
+    task.SetPreparation(watch);
+    // The calculation that follows names its own step.
+    struct EndStep {
+        PreparationWatch& watch;
+        ~EndStep() { watch.End(); }
+    } endStep{*watch};
     try {
-        return CreateTask(ToolPathTaskContext(*machining));
+        return CreateTask(std::move(task));
+    } catch (const PreparationCanceled&) {
+        // The request was cancelled: the caller tells it.
     } catch (const misc::mwException& exception) {
         ReportMwException(exception, context);
     } catch (const std::bad_alloc&) {
@@ -294,13 +305,17 @@ bool BaseMwStrategy::CheckGenerationValidity(StrategyContext& context) const {
     Machining* machining = context.GetMachining();
     if (!machining) return false;
     try {
-        std::unique_ptr<IValidator> validator = CreateValidator(ToolPathTaskContext(*machining));
+        ToolPathTaskContext checked(*machining);
+        checked.SetPreparation(std::make_shared<PreparationWatch>(context.shared_from_this()));
+        std::unique_ptr<IValidator> validator = CreateValidator(std::move(checked));
         if (!validator) return false;
         std::unique_ptr<ParameterUsageChecker> usageChecker = validator->CreateUsageChecker();
         if (!usageChecker) return false;
         GenerationValidityChecker checker(&context, usageChecker.get());
         checker.SetMachining(machining);
         return RunValidator(*validator, checker);
+    } catch (const PreparationCanceled&) {
+        return false;
     } catch (...) {
         context.GetLog().Write(LogLevel::Error, CheckFailure(L"CheckGenerationValidity"));
         return false;

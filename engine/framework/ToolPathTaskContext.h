@@ -7,6 +7,8 @@
 #include "kavri/host/UnitSystems.h"
 #include "kavri/host/Units.h"
 
+#include <memory>
+
 class CKvw32Doc;
 
 namespace Kavri::Cam {
@@ -20,6 +22,8 @@ class MovementZone;
 }  // namespace Kavri::Cam
 
 namespace Kavri::Cam::MW {
+
+class PreparationWatch;
 
 // Typed access to what belongs to a machining; every getter answers null when
 // the wrapper holds no machining, and a slot that selects an object of another
@@ -53,7 +57,13 @@ public:
     const kvtypes::UnitAccessor& AngularUnits() const { return *angularUnits_; }
     const KVUnitSystem& Units() const { return *unitSystem_; }
 
+    // The step a generation request's checks and conversion report to; none
+    // (null) outside a generation. Copies of the context share it.
+    PreparationWatch* GetPreparation() const { return preparation_.get(); }
+    void SetPreparation(std::shared_ptr<PreparationWatch> watch) { preparation_ = std::move(watch); }
+
 private:
+    std::shared_ptr<PreparationWatch> preparation_;
     const kvtypes::UnitAccessor* linearUnits_ = &KVUnits::Millimeter;
     const kvtypes::UnitAccessor* angularUnits_ = &KVUnits::Degree;
     const KVUnitSystem* unitSystem_ = &CamUnitSystems::Mw;

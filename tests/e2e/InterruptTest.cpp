@@ -191,9 +191,9 @@ TEST_F(Interrupt, EveryCommandStopsItsDocumentReadWithAMessage) {
     }
 }
 
-// A large document, large STL and BREP files and a long path's stages: each
-// shows its progress, and Ctrl-C ends the command within moments, writing
-// nothing.
+// A large document, large STL and BREP files, the preparation of many holes'
+// calculation and a long path's stages: each shows its progress, and Ctrl-C
+// ends the command within moments, writing nothing.
 TEST_F(Interrupt, LongReadsAndWritesShowProgressAndStopPromptly) {
     CopyExample("plate");
     CopyExample("mould");
@@ -204,11 +204,15 @@ TEST_F(Interrupt, LongReadsAndWritesShowProgressAndStopPromptly) {
     struct Row {
         std::vector<std::string> args;
         std::string when;  // the progress line Ctrl-C follows
+        std::string before = "";  // the line of a later step it comes before
     };
     for (const Row& row : std::vector<Row>{
              {{"info", "holes.kcam.json"}, "holes.kcam.json: "},
              {{"info", "mesh.kcam.json"}, "kavricam: transferring mesh.stl: "},
              {{"info", "boxes.kcam.json"}, "kavricam: reading boxes.brep: "},
+             {{"generate", "holes.kcam.json", "--machining", "centre-holes", "--out", "out"},
+              "centre-holes: Preparing the calculation ",
+              "Calculating the tool path"},
              {{"generate", "holes.kcam.json", "--machining", "centre-holes", "--out", "out"}, "writing the stages"},
          }) {
         SCOPED_TRACE(row.args[1] + " " + row.when);
@@ -217,6 +221,9 @@ TEST_F(Interrupt, LongReadsAndWritesShowProgressAndStopPromptly) {
         EXPECT_NE(ended.err.find("interrupted"), std::string::npos) << ended.err;
         // Loosely: the command polls many times a second.
         EXPECT_LT(ended.seconds, 5.0) << ended.err;
+        if (!row.before.empty()) {
+            EXPECT_EQ(ended.err.find(row.before), std::string::npos) << ended.err;
+        }
         EXPECT_EQ(Files(), before);
     }
 }

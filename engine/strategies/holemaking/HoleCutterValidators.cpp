@@ -53,14 +53,16 @@ std::unique_ptr<ParameterUsageChecker> HoleCenteringValidator::CreateUsageChecke
 bool HoleCenteringValidator::Validate(BaseValidityChecker& checker) const {
     const ToolPathTaskContext& context = GetContext();
     if (!context.GetMachining() || !context.GetDocument()) return false;
-    HoleValidationInputs<HoleCenteringStrategy> p(*context.GetMachining(), *context.GetDocument());
+    HoleValidationInputs<HoleCenteringStrategy> p(context);
     p.CheckFrame(checker);
     {
         auto geometryPath = checker.PushParametersPath(p.root.Geometry);
         const Pemlo::CylinderFaceFilterWithAxisCheck cylinders(false, p.lcs, nullptr, std::nullopt);
         const Pemlo::ConeFaceFilterWithAxisCheck cones(false, p.lcs, nullptr, 3);
         auto& holes = p.root.Geometry->Holes;
+        PreparationPass pass(context, static_cast<std::size_t>(std::max(0, holes.GetCount())), 0.0, 0.25);
         for (int i = 0; i < holes.GetCount(); ++i) {
+            pass.Step();
             auto holePath = checker.PushParametersPath(holes, i);
             const auto hole = holes.GetAt(i);
             SelectableObject* object = hole ? hole->Point.GetObjectInfo(p.document).object : nullptr;
@@ -90,12 +92,14 @@ std::unique_ptr<ParameterUsageChecker> HoleCounterboreValidator::CreateUsageChec
 bool HoleCounterboreValidator::Validate(BaseValidityChecker& checker) const {
     const ToolPathTaskContext& context = GetContext();
     if (!context.GetMachining() || !context.GetDocument()) return false;
-    HoleValidationInputs<HoleCounterboreStrategy> p(*context.GetMachining(), *context.GetDocument());
+    HoleValidationInputs<HoleCounterboreStrategy> p(context);
     p.CheckFrame(checker);
     {
         auto geometryPath = checker.PushParametersPath(p.root.Geometry);
         auto& holes = p.root.Geometry->Holes;
+        PreparationPass pass(context, static_cast<std::size_t>(std::max(0, holes.GetCount())), 0.0, 0.25);
         for (int i = 0; i < holes.GetCount(); ++i) {
+            pass.Step();
             auto holePath = checker.PushParametersPath(holes, i);
             const auto hole = holes.GetAt(i);
             SelectableObject* object = hole ? hole->Point.GetObjectInfo(p.document).object : nullptr;
@@ -161,7 +165,7 @@ std::unique_ptr<ParameterUsageChecker> HoleCountersinkValidator::CreateUsageChec
 bool HoleCountersinkValidator::Validate(BaseValidityChecker& checker) const {
     const ToolPathTaskContext& context = GetContext();
     if (!context.GetMachining() || !context.GetDocument()) return false;
-    HoleValidationInputs<HoleCountersinkStrategy> p(*context.GetMachining(), *context.GetDocument());
+    HoleValidationInputs<HoleCountersinkStrategy> p(context);
     p.CheckFrame(checker);
     auto& strategy = *p.root.Strategy.Get();
     const std::optional<DoubleValue> workingLength = ConverterFunctions::GetToolWorkingLength(p.tool);
@@ -175,7 +179,9 @@ bool HoleCountersinkValidator::Validate(BaseValidityChecker& checker) const {
     {
         auto groupPath = checker.PushParametersPath(p.root.Geometry);
         auto& holes = p.root.Geometry->Holes;
+        PreparationPass pass(context, static_cast<std::size_t>(std::max(0, holes.GetCount())), 0.0, 0.25);
         for (int i = 0; i < holes.GetCount(); ++i) {
+            pass.Step();
             auto holePath = checker.PushParametersPath(holes, i);
             const int n = i + 1;
             const auto hole = holes.GetAt(i);

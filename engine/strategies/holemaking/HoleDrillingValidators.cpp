@@ -36,7 +36,9 @@ void ValidateHoleLimits(BaseValidityChecker& checker, const DrillingPointParamet
 template <class Inputs, class Check>
 void ForEachPickedHole(BaseValidityChecker& checker, Inputs& p, Check&& check) {
     auto& holes = p.root.Geometry->Holes;
+    PreparationPass pass(p.context, static_cast<std::size_t>(std::max(0, holes.GetCount())), 0.0, 0.25);
     for (int i = 0; i < holes.GetCount(); ++i) {
+        pass.Step();
         auto holePath = checker.PushParametersPath(holes, i);
         const auto hole = holes.GetAt(i);
         SelectableObject* object = hole ? hole->Point.GetObjectInfo(p.document).object : nullptr;
@@ -95,7 +97,7 @@ std::unique_ptr<ParameterUsageChecker> HoleDrillingValidator::CreateUsageChecker
 bool HoleDrillingValidator::Validate(BaseValidityChecker& checker) const {
     const ToolPathTaskContext& context = GetContext();
     if (!context.GetMachining() || !context.GetDocument()) return false;
-    HoleValidationInputs<HoleDrillingStrategy> p(*context.GetMachining(), *context.GetDocument());
+    HoleValidationInputs<HoleDrillingStrategy> p(context);
     p.CheckFrame(checker);
     const Pemlo::CylinderFaceFilterWithAxisCheck cylinders(false, p.lcs, nullptr, std::nullopt);
     const Pemlo::ConeFaceFilterWithAxisCheck cones(false, p.lcs, nullptr, 1);
@@ -149,7 +151,7 @@ std::unique_ptr<ParameterUsageChecker> HoleReamingValidator::CreateUsageChecker(
 bool HoleReamingValidator::Validate(BaseValidityChecker& checker) const {
     const ToolPathTaskContext& context = GetContext();
     if (!context.GetMachining() || !context.GetDocument()) return false;
-    HoleValidationInputs<HoleReamingStrategy> p(*context.GetMachining(), *context.GetDocument());
+    HoleValidationInputs<HoleReamingStrategy> p(context);
     p.CheckFrame(checker);
     const Pemlo::CylinderFaceFilterWithAxisCheck cylinders(false, p.lcs, nullptr, std::nullopt);
     {
@@ -184,7 +186,7 @@ std::unique_ptr<ParameterUsageChecker> HoleThreadTappingValidator::CreateUsageCh
 bool HoleThreadTappingValidator::Validate(BaseValidityChecker& checker) const {
     const ToolPathTaskContext& context = GetContext();
     if (!context.GetMachining() || !context.GetDocument()) return false;
-    HoleValidationInputs<HoleThreadTappingStrategy> p(*context.GetMachining(), *context.GetDocument());
+    HoleValidationInputs<HoleThreadTappingStrategy> p(context);
     p.CheckFrame(checker);
     // The filters know the tap: a cylinder it can enter, a cone it can enter.
     const Pemlo::CylinderFaceFilterWithAxisCheck cylinders(false, p.lcs, p.tool, std::nullopt);

@@ -9,6 +9,7 @@
 #include "engine/framework/ConverterFunctionsLcs.h"
 #include "engine/framework/ConverterFunctionsTools.h"
 #include "engine/framework/DirectGeometryAccessor.h"
+#include "engine/framework/PreparationProgress.h"
 #include "engine/strategies/holemaking/HoleMachiningRegimesChecker.h"
 #include "engine/strategies/holemaking/HoleMakingPoints.h"
 #include "engine/framework/ValidationComparisons.h"
@@ -185,6 +186,7 @@ void ValidateHoleAuxiliaryMovements(BaseValidityChecker& checker, Auxiliary& aux
 // What every drilled-hole validator reads before its checks.
 template <class Strategy>
 struct HoleValidationInputs {
+    const ToolPathTaskContext& context;
     Machining& machining;
     CKvw32Doc& document;
     decltype(Strategy::GetParameters(std::declval<Machining&>())) root;
@@ -195,15 +197,18 @@ struct HoleValidationInputs {
     bool hasTool = false;
     double toolDiameter = 0.0;  // mm
 
-    HoleValidationInputs(Machining& m, CKvw32Doc& d)
-        : machining(m),
-          document(d),
-          root(Strategy::GetParameters(m)),
-          geometries(&m.GetGeometrySet()),
+    // The context's machining and document are both set.
+    explicit HoleValidationInputs(const ToolPathTaskContext& c)
+        : context(c),
+          machining(*c.GetMachining()),
+          document(*c.GetDocument()),
+          root(Strategy::GetParameters(machining)),
+          geometries(&machining.GetGeometrySet()),
           mcs(geometries.GetMCS(true)),
           lcs(ConverterFunctions::GetLcs(mcs)),
-          tool(ToolOf(m)) {
-        toolDiameter = ConverterFunctions::GetMillingToolDiameter(&m, hasTool).GetValueAs(KVUnits::Millimeter.GetUnit());
+          tool(ToolOf(machining)) {
+        toolDiameter =
+            ConverterFunctions::GetMillingToolDiameter(&machining, hasTool).GetValueAs(KVUnits::Millimeter.GetUnit());
     }
 
     // Hole positions in a frame that cannot be inverted would be made up.
@@ -227,7 +232,9 @@ struct HoleValidationInputs {
         }
         auto geometryPath = checker.PushParametersPath(root.Geometry);
         auto& holes = HoleStrategyTraits<Strategy>::Holes(*root.Geometry.Get());
+        PreparationPass pass(context, static_cast<std::size_t>(std::max(0, holes.GetCount())), 0.25, 0.5);
         for (int i = 0; i < holes.GetCount(); ++i) {
+            pass.Step();
             auto holePath = checker.PushParametersPath(holes, i);
             const auto hole = holes.GetAt(i);
             if (!hole || !hole->Point.GetObjectInfo(document).object) continue;
