@@ -306,7 +306,9 @@ bool BaseMwStrategy::CheckGenerationValidity(StrategyContext& context) const {
     if (!machining) return false;
     try {
         ToolPathTaskContext checked(*machining);
-        checked.SetPreparation(std::make_shared<PreparationWatch>(context.shared_from_this()));
+        // A request cancelled before it starts asks for the checks alone:
+        // they run to their end, untold.
+        if (!context.IsCanceled()) checked.SetPreparation(std::make_shared<PreparationWatch>(context.shared_from_this()));
         std::unique_ptr<IValidator> validator = CreateValidator(std::move(checked));
         if (!validator) return false;
         std::unique_ptr<ParameterUsageChecker> usageChecker = validator->CreateUsageChecker();
