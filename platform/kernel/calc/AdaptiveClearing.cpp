@@ -734,26 +734,26 @@ private:
     bool ChannelPass(std::vector<AdaptivePass>& passes, std::optional<P2>& at) {
         const double least = r_ / 5, most = r_;
         const std::size_t before = passes.size();
-        while (passes.size() == before) {
-            const auto start = ChannelStart(least, most, channelsTried_, at);
-            if (!start) return false;
-            channelsTried_.push_back(start->first);
-            ChannelRun(start->first, start->second, least, most, passes, at);
+        // (A run that adds no pass takes nothing: the places found stay valid.)
+        for (const auto& [start, heading] : ChannelStarts(least, most, at)) {
+            if (std::any_of(channelsTried_.begin(), channelsTried_.end(), [&](P2 t) { return Near(t, start, 4 * step_); }))
+                continue;
+            channelsTried_.push_back(start);
+            ChannelRun(start, heading, least, most, passes, at);
+            if (passes.size() > before) break;
         }
+        if (passes.size() == before) return false;
         // The passes go on from where the loops have been (into a room beyond).
         for (std::size_t k = 0; k < passes.back().points.size(); k += 3) AddSeed(passes.back().points[k]);
         AddSeed(passes.back().points.back());
         return true;
     }
 
-    // The place nearest `at` in cleared area on the middle of a channel,
-    // beside what the passes left, and the way along the channel there.
-    std::optional<std::pair<P2, P2>> ChannelStart(double least, double most, const std::vector<P2>& tried,
-                                                  std::optional<P2> at) const {
+    // The places in cleared area on the middle of a channel beside what the
+    // passes left, with the way along the channel there, the nearest `at` first.
+    std::vector<std::pair<P2, P2>> ChannelStarts(double least, double most, std::optional<P2> at) const {
         const Area left = Left();
-        if (left.Empty()) return std::nullopt;
-        std::optional<std::pair<P2, P2>> best;
-        double bestD = std::numeric_limits<double>::infinity();
+        std::vector<std::pair<double, std::pair<P2, P2>>> found;
         for (const Polyline& loop : poly::Offset(left, r_ + 2 * h_, s_.tolerance / 4).Loops())
             for (const P2 p : poly::PointsAlong(loop, 2 * step_)) {
                 if (!cells_.At(p, kAllowed)) continue;
@@ -764,11 +764,12 @@ private:
                 if (chord.Half() < least || chord.Half() > most) continue;
                 const P2 middle = chord.Middle(p, n);
                 if (cells_.AnyWithin(middle, r_ - h_, kTarget)) continue;
-                if (std::any_of(tried.begin(), tried.end(), [&](P2 t) { return Near(t, middle, 4 * step_); })) continue;
-                const double dist = at ? poly::Dist(*at, middle) : 0.0;
-                if (dist < bestD) bestD = dist, best = {middle, d};
+                found.push_back({at ? poly::Dist(*at, middle) : 0.0, {middle, d}});
             }
-        return best;
+        std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<std::pair<P2, P2>> out;
+        for (const auto& f : found) out.push_back(f.second);
+        return out;
     }
 
     // Whether the tool along the way keeps the passes' aim at every cell.
