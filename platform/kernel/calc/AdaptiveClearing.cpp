@@ -733,6 +733,8 @@ private:
     // Answers whether a pass was added.
     bool ChannelPass(std::vector<AdaptivePass>& passes, std::optional<P2>& at) {
         const double least = r_ / 5, most = r_;
+        // Climbing (or conventional one way), at the stepover's aim.
+        Side(false);
         const std::size_t before = passes.size();
         // (A run that adds no pass takes nothing: the places found stay valid.)
         for (const auto& [start, heading] : ChannelStarts(least, most, at)) {
