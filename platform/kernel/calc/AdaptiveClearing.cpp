@@ -10,6 +10,7 @@
 #include "calc/ClearWays.h"
 #include "calc/MaterialGrid.h"
 #include "calc/SmoothLinks.h"
+#include "calc/TrochoidLoops.h"
 
 namespace kvmw::calc {
 namespace {
@@ -109,6 +110,11 @@ public:
                 ++revived_;
                 continue;
             }
+            if (!seed && at && ChannelPass(passes, at)) {
+                from = passes.back().points.front();
+                continue;
+            }
+            if (!seed && (entry = LastBore())) seed = seeds_.size() - 1;
             if (!seed) {
                 entry = Enter(at, entered);
                 if (!entry) break;
@@ -509,6 +515,19 @@ private:
         return std::nullopt;
     }
 
+    // A bore the clearing never came near (the way to its room too narrow
+    // for the tool to pass but at full width), entered now.
+    std::optional<AdaptiveEntry> LastBore() {
+        while (!bores_.empty()) {
+            const Bore b = bores_.front();
+            bores_.erase(bores_.begin());
+            const double room = b.depth - 2 * h_;
+            if (room < s_.minHelixRadius || room <= h_) continue;
+            if (cells_.AnyWithin(b.centre, r_ + std::min(s_.helixRadius, room), kTarget)) return Helix(b.centre, room);
+        }
+        return std::nullopt;
+    }
+
     // From the end of the previous pass to b: at the level through the cleared
     // area while that is shorter than rising and coming down again; else over
     // the material, or up.
@@ -703,6 +722,157 @@ private:
                 if (Fits(p, v) && eng(t) <= target_) return std::pair{p, v};
             }
         return std::nullopt;
+    }
+
+    // Channels the tool's centre has room across to go round a small loop
+    // in, but too little for a pass to turn in: once no pass starts, what
+    // the passes left there is taken in the loops of a trochoid along the
+    // channel's middle, the passes going on from its end (into the room
+    // beyond a corridor). Narrower than the smallest loop, the channel is a
+    // slot the tool fills, and the run along the walls takes it once.
+    // Answers whether a pass was added.
+    bool ChannelPass(std::vector<AdaptivePass>& passes, std::optional<P2>& at) {
+        const double least = r_ / 5, most = r_;
+        // Climbing (or conventional one way), at the stepover's aim.
+        Side(false);
+        const std::size_t before = passes.size();
+        // (A run that adds no pass takes nothing: the places found stay valid.)
+        for (const auto& [start, heading] : ChannelStarts(least, most, at)) {
+            if (std::any_of(channelsTried_.begin(), channelsTried_.end(), [&](P2 t) { return Near(t, start, 4 * step_); }))
+                continue;
+            channelsTried_.push_back(start);
+            ChannelRun(start, heading, least, most, passes, at);
+            if (passes.size() > before) break;
+        }
+        if (passes.size() == before) return false;
+        // The passes go on from where the loops have been (into a room beyond).
+        for (std::size_t k = 0; k < passes.back().points.size(); k += 3) AddSeed(passes.back().points[k]);
+        AddSeed(passes.back().points.back());
+        return true;
+    }
+
+    // The places in cleared area on the middle of a channel beside what the
+    // passes left, with the way along the channel there, the nearest `at` first.
+    std::vector<std::pair<P2, P2>> ChannelStarts(double least, double most, std::optional<P2> at) const {
+        const Area left = Left();
+        std::vector<std::pair<double, std::pair<P2, P2>>> found;
+        for (const Polyline& loop : poly::Offset(left, r_ + 2 * h_, s_.tolerance / 4).Loops())
+            for (const P2 p : poly::PointsAlong(loop, 2 * step_)) {
+                if (!cells_.At(p, kAllowed)) continue;
+                const P2 towards = cells_.TowardsMaterial(p, 2 * r_, kTarget);
+                if (poly::Norm(towards) < 1e-9) continue;
+                const P2 d = poly::Unit(towards), n = poly::Left(d);
+                const Chord chord = ChordAcross(cells_, kAllowed, p, n, h_ / 2, 2 * most);
+                if (chord.Half() < least || chord.Half() > most) continue;
+                const P2 middle = chord.Middle(p, n);
+                if (cells_.AnyWithin(middle, r_ - h_, kTarget)) continue;
+                found.push_back({at ? poly::Dist(*at, middle) : 0.0, {middle, d}});
+            }
+        std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<std::pair<P2, P2>> out;
+        for (const auto& f : found) out.push_back(f.second);
+        return out;
+    }
+
+    // Whether the tool along the way keeps the passes' aim at every cell.
+    bool LoopKeeps(const Polyline& way) const {
+        for (std::size_t i = 1; i < way.size(); ++i) {
+            const double len = poly::Dist(way[i - 1], way[i]);
+            if (len < 1e-12) continue;
+            const P2 u = (way[i] - way[i - 1]) * (1 / len);
+            for (double d = std::min(h_, len);; d = std::min(d + h_, len)) {
+                if (Engagement(way[i - 1] + u * d, u, true) > target_) return false;
+                if (d >= len) break;
+            }
+        }
+        return true;
+    }
+
+    // The loop middles' next place: `ahead` moved across the channel to its
+    // middle, and the room there from the middle to either side.
+    std::optional<std::pair<P2, double>> ChannelMiddle(P2 ahead, P2 heading, double least, double most) const {
+        const P2 n = poly::Left(heading);
+        const Chord chord = ChordAcross(cells_, kAllowed, ahead, n, h_ / 2, 2 * most);
+        if (chord.Half() < least || chord.Half() > most) return std::nullopt;
+        return std::pair{chord.Middle(ahead, n), chord.Half()};
+    }
+
+    // A trochoid from `start` along the channel (`heading`): each loop's middle
+    // advances as far as keeps the engagement, at most a stepover, until the
+    // channel ends, widens, or the loops have taken nothing for a while.
+    void ChannelRun(P2 start, P2 heading, double least, double most, std::vector<AdaptivePass>& passes,
+                    std::optional<P2>& at) {
+        const auto here = ChannelMiddle(start, heading, least, most);
+        if (!here) return;
+        P2 c = here->first;
+        double rho = here->second;
+        // The first loop reaches no further than the start, whose disc is clear.
+        if (const auto back = ChannelMiddle(c - heading * rho, heading, least, most);
+            back && cells_.At(back->first - heading * rho, kAllowed))
+            c = back->first, rho = std::min(rho, back->second);
+        const double turn = TurnOf(false);
+        Polyline points{c + heading * rho};
+        Polyline linkWay;
+        const AdaptiveLink link = at ? Link(*at, points.front(), linkWay) : AdaptiveLink::Up;
+        if (link != AdaptiveLink::Down && cells_.AnyWithin(points.front(), r_ - h_, kSolid)) return;
+        const auto inside = [&](const Polyline& way) {
+            return std::all_of(way.begin(), way.end(), [&](P2 p) { return cells_.At(p, kAllowed); });
+        };
+        lastRemoved_.reset();
+        const std::vector<Bore> bores = bores_;
+        std::size_t kept = 1;
+        double idle = 0;
+        const double longest = std::min(s_.stepover, 2 * r_);
+        for (int k = 0; k < 100000; ++k) {
+            // The farthest advance whose loop keeps the engagement.
+            const auto loopTo = [&](double advance) -> std::optional<std::pair<Polyline, std::pair<P2, double>>> {
+                const auto next = ChannelMiddle(c + heading * advance, heading, least, most);
+                if (!next) return std::nullopt;
+                // (Judged a cell inside: the loop's radius is the room measured on the raster.)
+                if (!inside(TrochoidLoop(c, next->first, heading, rho - h_, next->second - h_, turn, step_)))
+                    return std::nullopt;
+                Polyline loop = TrochoidLoop(c, next->first, heading, rho, next->second, turn, step_);
+                loop.insert(loop.begin(), points.back());
+                if (!LoopKeeps(loop)) return std::nullopt;
+                loop.erase(loop.begin());
+                return std::pair{std::move(loop), *next};
+            };
+            auto best = loopTo(longest);
+            double advance = longest;
+            if (!best) {
+                double lo = 0, hi = longest;
+                for (int i = 0; i < 7; ++i) {
+                    const double mid = (lo + hi) / 2;
+                    if (auto found = loopTo(mid)) best = std::move(found), lo = mid;
+                    else hi = mid;
+                }
+                advance = lo;
+            }
+            if (!best || advance < h_ / 2) break;
+            std::size_t taken = 0;
+            for (const P2 p : best->first) taken += Remove(p).first;
+            points.insert(points.end(), best->first.begin(), best->first.end());
+            if (taken > 0) kept = points.size(), idle = 0;
+            else if ((idle += advance) > 2 * r_) break;
+            const P2 moved = best->second.first - c;
+            if (poly::Norm(moved) > 1e-9) heading = poly::Unit(heading * 3.0 + poly::Unit(moved));
+            c = best->second.first;
+            rho = best->second.second;
+        }
+        // The loops past the last that took material are left out: they
+        // bring the tool near no room's bore.
+        points.resize(kept);
+        bores_ = bores;
+        for (Bore& b : bores_)
+            for (const P2 p : points) b.nearest = std::min(b.nearest, poly::Dist(b.centre, p));
+        if (points.size() < 2) return;
+        AdaptivePass pass;
+        if (at && !passes.empty()) Round(link, linkWay, *at, passes.back().points, points, 0);
+        pass.link = link;
+        pass.linkWay = std::move(linkWay);
+        pass.points = std::move(points);
+        at = pass.points.back();
+        passes.push_back(std::move(pass));
     }
 
     // A square corner of the tool centre's area: where its loop (the area on
@@ -1071,6 +1241,8 @@ private:
         double nearest = std::numeric_limits<double>::infinity();
     };
     std::vector<Bore> bores_, boresBefore_;
+    // Where trochoids along channels have started.
+    std::vector<P2> channelsTried_;
     int revived_ = 0;
 };
 

@@ -18,6 +18,10 @@
 // Entered by a helix, each further wide part of it (apart from the first where
 // the area narrows to a few tool radii) gets a helix of its own when the
 // clearing comes near, and is cleared round and round from its middle.
+// Where no pass starts, what is left in a channel too narrow for a pass to
+// turn in, but wide enough for a small loop, is taken by a trochoid along
+// its middle, and the passes go on from its end; a room beyond a corridor
+// no pass gets through gets a helix of its own.
 // Zig-zag, a pass runs conventional where no climbing pass starts from its
 // place, or where only a conventional one takes material at once (across a
 // band along a wall: out climbing, back conventional, with no link back between).

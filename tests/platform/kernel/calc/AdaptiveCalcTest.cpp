@@ -42,6 +42,26 @@ std::vector<P2> RoundedRect(double x0, double y0, double x1, double y1, double r
     return out;
 }
 
+// Two square rooms (side `room`, their outer corners round on radius r)
+// joined in the middle of their facing sides by a corridor `length` long and
+// `width` wide.
+std::vector<P2> TwoRooms(double room, double length, double width, double r) {
+    std::vector<P2> out;
+    const auto arc = [&](double cx, double cy, double from) {
+        for (int i = 0; i <= 16; ++i) {
+            const double a = (from + 90.0 * i / 16) * std::numbers::pi / 180;
+            out.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
+        }
+    };
+    const double x1 = room + length, x2 = 2 * room + length, y0 = (room - width) / 2, y1 = (room + width) / 2;
+    arc(r, r, 180), arc(room - r, r, 270);
+    out.push_back({room, y0}), out.push_back({x1, y0});
+    arc(x1 + r, r, 180), arc(x2 - r, r, 270), arc(x2 - r, room - r, 0), arc(x1 + r, room - r, 90);
+    out.push_back({x1, y1}), out.push_back({room, y1});
+    arc(room - r, room - r, 0), arc(r, room - r, 90);
+    return out;
+}
+
 struct Shape {
     const char* name;
     std::vector<std::vector<P2>> loops;  // the outline first, then the islands
@@ -152,7 +172,15 @@ std::vector<Shape> Shapes() {
     Shape roundCorners{"a round-cornered pocket round two islands at a stepover of 10 %",
                        {RoundedRect(0, 0, 70, 45, 8), CirclePoints(20, 22, 4), CirclePoints(48, 22, 4)}, bench};
     roundCorners.inputs.stepover = 0.6;
-    return {pocket, milling, slot, boss, ramped, narrow, bands, smooth, tongue, ell, round, twoIslands, roundCorners};
+    // Channels with room across for the tool's centre to go round a small
+    // loop in, but too little for a pass to turn in: a slot a quarter wider
+    // than the tool, a corridor between two rooms, a long island near a wall.
+    Shape wideSlot{"a slot 1.25 tool diameters wide", {RoundedRect(0, 0, 40, 7.5, 3.75)}, bench};
+    Shape corridor{"a corridor 1.27 tool diameters wide between two rooms", {TwoRooms(30, 20, 7.6, 6)}, bench};
+    Shape nearWall{"a long island 7.6 mm off a wall",
+                   {{{0, 0}, {60, 0}, {60, 35}, {0, 35}}, RoundedRect(10, 35 - 7.6 - 8, 50, 35 - 7.6, 4)}, bench};
+    return {pocket,     milling,     slot,     boss,     ramped,   narrow, bands, smooth, tongue, ell, round,
+            twoIslands, roundCorners, wideSlot, corridor, nearWall};
 }
 
 // The two-axis checks of a shape's path: within the walls and allowance,
@@ -457,6 +485,31 @@ TEST(TwoAxisAdaptive, ASlotTooNarrowToTurnInIsCutAlongItsWalls) {
                 std::abs(m.source->point.z - slot.inputs.bottom) < 1e-6)
                 cut += std::hypot(m.source->point.x - m.start.x, m.source->point.y - m.start.y);
         EXPECT_LT(cut, 1.2 * (2 * 33 + std::numbers::pi));
+    }
+}
+
+// A corridor the tool fills (1.2 tool diameters wide) between two rooms: no
+// pass gets through it, so the room beyond is entered by a helix of its own.
+// Both rooms are cleared, and the engagement runs over the bound only with
+// the tool's centre in the corridor, which the run along the walls cuts once.
+TEST(TwoAxisAdaptive, ARoomBeyondACorridorTheToolFillsIsEnteredOnItsOwn) {
+    Shape rooms = Shapes()[0];
+    rooms.loops = {TwoRooms(30, 20, 7.2, 6)};
+    mwGeoLib geo = Adaptive(rooms);
+    const StageList stages = Stages(Calc(geo));
+    const auto faults = CheckTwoAxisPath(stages, PlaneChecks(rooms));
+    EXPECT_TRUE(faults.empty()) << DescribeTwoAxisFaults(faults).substr(0, 2000);
+    const EngagementReport report = MeasureEngagement(stages, EngagementChecks(rooms));
+    EXPECT_LE(report.maxLinkAngleDeg, 5.0) << "at stage " << report.worstLinkStage;
+    EXPECT_EQ(report.plunges + report.rapids, 0);
+    std::map<int, P3> at;
+    for (const PathMove& m : WalkMoves(stages)) at[m.stage] = m.source->point;
+    const double limit = 1.1 * StraightCutAngleDeg(rooms.inputs.stepover, 3);
+    for (std::size_t i = 0; i < report.angles.size(); ++i) {
+        if (report.angles[i] <= limit) continue;
+        const P3 p = at.at(report.angleStages[i]);
+        EXPECT_TRUE(p.x > 30 - 3 - 0.5 && p.x < 50 + 3 + 0.5)
+            << report.angles[i] << " deg at (" << p.x << ", " << p.y << "), stage " << report.angleStages[i];
     }
 }
 
