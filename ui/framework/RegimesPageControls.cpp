@@ -60,9 +60,13 @@ RegimesCalculationInputs AddRegimesCalculationInputs(Cam::UI::StrategyFormBuilde
     c.teethNum->SetUnitEditable(false);
     c.cuttingSpeed = calc.AddNumericInput(cuttingSpeed);
     LockUnit(c.cuttingSpeed, DoubleValue(kMinRegimeValue, KVUnits::MeterPerMinute));
-    c.teethFeedRate = calc.AddNumericInput(teethFeedRate);
+    // The feed per tooth is kept as a plain number of millimetres and shown
+    // as a length per tooth in the unit its input shows.
+    c.teethFeedRate = calc.AddPlainNumberInput(teethFeedRate, KVUnits::Millimeter);
     c.teethFeedRate->SetMin(kMinRegimeValue);
-    c.teethFeedRate->SetFakeUnit(TranslateKey(L"KavriCAM:MW.HoleMakingMachiningFitsForm.MillimetersPerTooth"));
+    const CString length(c.teethFeedRate->GetUnit()->GetSymbol());
+    c.teethFeedRate->SetFakeUnit(
+        FormatString(TranslateKey(L"KavriCAM:MW.HoleMakingMachiningFitsForm.LengthPerTooth").GetString(), length.GetString()));
     return c;
 }
 

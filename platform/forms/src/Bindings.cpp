@@ -115,7 +115,9 @@ void NumericBinding::Store(kvpf::BaseControl& control) {
     const bool keepSource = !input.HasOwnValue() && IsFromSource();
     if (!IsInteger()) {
         auto& d = static_cast<DoubleParameterAccessor&>(*accessor_);
-        if (input.GetUnit())
+        if (plainUnit_ && input.GetUnit() && !d.GetValue().HasUnit())
+            d.SetValue(kvtypes::Unit::Convert(*value, input.GetUnit(), plainUnit_));
+        else if (input.GetUnit())
             d.SetValueAs(*value, input.GetUnit());
         else
             d.SetValue(*value);
@@ -146,6 +148,7 @@ void NumericBinding::Load(kvpf::BaseControl& control) {
         DoubleValue value = used && used->AsDouble() ? *used->AsDouble()
                             : fromSource && source_ ? source_()
                                                     : static_cast<DoubleParameterAccessor&>(*accessor_).GetValue();
+        if (plainUnit_ && !value.HasUnit()) value = DoubleValue(value.GetValue(), plainUnit_);
         if (value.HasUnit()) {
             const CKvw32Doc* document = Document();
             const kvtypes::Unit* shown = ShownUnit(value.GetUnit(), document);
