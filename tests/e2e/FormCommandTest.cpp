@@ -268,8 +268,8 @@ void NotInInches(const json& control, std::vector<std::string>& found) {
         return;
     }
     if (!control.is_object()) return;
-    // A cutting speed keeps metres per minute; a feed per turn is still
-    // shown in millimetres per turn.
+    // A cutting speed keeps metres per minute; a turning feed per turn is
+    // still shown in millimetres per turn.
     static const std::set<std::string> ownUnits = {"CuttingSpeed", "TurnFeed"};
     if (control.value("kind", "") == "NumericInput" && !ownUnits.count(control.value("name", ""))) {
         const std::string unit = control.value("unit", "");

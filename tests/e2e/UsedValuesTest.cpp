@@ -50,7 +50,7 @@ std::optional<Quantity> InBase(double number, const std::string& unit) {
         {"rpm", {1.0, "spindle"}}, {"rev/min", {1.0, "spindle"}},
         {"s", {1.0, "time"}},      {"min", {60.0, "time"}},
         // Units of the forms' own that the values do not carry: the number stands.
-        {"mm/rev", {1.0, ""}},     {"mm/tooth", {1.0, ""}},    {"in/tooth", {25.4, ""}}};
+        {"mm/rev", {1.0, ""}},     {"mm/tooth", {1.0, ""}},    {"in/tooth", {25.4, ""}}, {"in/rev", {25.4, ""}}};
     const auto found = units.find(unit);
     if (found == units.end()) return std::nullopt;
     return Quantity{number * found->second.value, found->second.kind};

@@ -45,6 +45,11 @@ void LockUnit(kvpf::NumericInputControl* input, const DoubleValue& min) {
     input->SetUnitEditable(false);
 }
 
+void ShowLengthPer(kvpf::NumericInputControl* input, const wchar_t* formatKey) {
+    const CString length(input->GetUnit() ? input->GetUnit()->GetSymbol() : std::wstring());
+    input->SetFakeUnit(FormatString(TranslateKey(formatKey).GetString(), length.GetString()));
+}
+
 RegimesCalculationInputs AddRegimesCalculationInputs(Cam::UI::StrategyFormBuilder& calc,
                                                      const DoubleParameterAccessor& diameter,
                                                      const IntParameterAccessor& teethNum,
@@ -64,9 +69,7 @@ RegimesCalculationInputs AddRegimesCalculationInputs(Cam::UI::StrategyFormBuilde
     // as a length per tooth in the unit its input shows.
     c.teethFeedRate = calc.AddPlainNumberInput(teethFeedRate, KVUnits::Millimeter);
     c.teethFeedRate->SetMin(kMinRegimeValue);
-    const CString length(c.teethFeedRate->GetUnit()->GetSymbol());
-    c.teethFeedRate->SetFakeUnit(
-        FormatString(TranslateKey(L"KavriCAM:MW.HoleMakingMachiningFitsForm.LengthPerTooth").GetString(), length.GetString()));
+    ShowLengthPer(c.teethFeedRate, L"KavriCAM:MW.HoleMakingMachiningFitsForm.LengthPerTooth");
     return c;
 }
 
