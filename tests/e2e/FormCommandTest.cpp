@@ -268,10 +268,9 @@ void NotInInches(const json& control, std::vector<std::string>& found) {
         return;
     }
     if (!control.is_object()) return;
-    // Filled by their pages with numbers held in millimetres, not through the
-    // value's unit; a cutting speed keeps metres per minute.
-    static const std::set<std::string> ownUnits = {"CutTolerance", "ArcFitTolerance", "StartPosX", "StartPosY", "EndPosX",
-                                                   "EndPosY",      "LeadInPitch",     "Z",             "TeethFeedRate", "CuttingSpeed"};
+    // A cutting speed keeps metres per minute; a turning feed per turn is
+    // still shown in millimetres per turn.
+    static const std::set<std::string> ownUnits = {"CuttingSpeed", "TurnFeed"};
     if (control.value("kind", "") == "NumericInput" && !ownUnits.count(control.value("name", ""))) {
         const std::string unit = control.value("unit", "");
         for (const char* other : {"mm", "cm", "m"})
@@ -281,8 +280,23 @@ void NotInInches(const json& control, std::vector<std::string>& found) {
     if (control.contains("children")) NotInInches(control["children"], found);
 }
 
-const json* NamedInput(const json& dump, const std::string& name) {
-    return FindNamedControl(dump["form"]["pages"], name);
+// The first numeric input named `name` shown below `control`.
+const json* ShownInput(const json& control, const std::string& name) {
+    if (!control.value("visible", true)) return nullptr;
+    if (control.value("kind", "") == "NumericInput" && control.value("name", "") == name) return &control;
+    if (!control.contains("children")) return nullptr;
+    for (const json& child : control["children"])
+        if (const json* found = ShownInput(child, name)) return found;
+    return nullptr;
+}
+
+// The shown numeric input named `name` and the number of the page it is on;
+// null and -1 when no page shows one.
+std::pair<const json*, int> ShownInputAndPage(const json& dump, const std::string& name) {
+    const json& pages = dump["form"]["pages"]["children"];
+    for (size_t page = 0; page < pages.size(); ++page)
+        if (const json* found = ShownInput(pages[page], name)) return {found, static_cast<int>(page)};
+    return {nullptr, -1};
 }
 
 // In a document measured in inches every length on every page shows in inches
@@ -292,40 +306,69 @@ TEST(InchForms, EveryLengthAndFeedShowsInInchesAndTypedValuesComeBackAsTyped) {
     const auto inches = [](json& document) { document["units"]["length"] = "in"; };
     const ExampleCopy plate("plate", "kavricam-e2e-form-inch-", inches);
     const ExampleCopy milling("milling", "kavricam-e2e-form-inch-", inches);
+    const ExampleCopy shaft("shaft", "kavricam-e2e-form-inch-", inches);
+    struct Typed {
+        const char* control;  // as the script names it
+        const char* name;
+        double value;
+        const char* unit;
+    };
+    // A length and a feed the binding fills, and ones their pages fill
+    // themselves: a tolerance and a feed per tooth kept as plain numbers of
+    // millimetres, the safety level's height.
+    const Typed pocketTyped[] = {{"SafeGap", "SafeGap", 0.25, "in"},
+                                 {"CutTolerance", "CutTolerance", 0.002, "in"},
+                                 {"FeedRate", "FeedRate", 40.0, "in/min"},
+                                 {"TeethFeedRate", "TeethFeedRate", 0.004, "in/tooth"}};
+    const Typed faceTyped[] = {{"CutTolerance", "CutTolerance", 0.002, "in"}, {"ZGrid/Z", "Z", 0.75, "in"}};
     const struct Case {
         const ExampleCopy* job;
         const char* machining;
-    } cases[] = {{&plate, "pocket"}, {&milling, "face-stock"}};
+        std::vector<Typed> typed;
+    } cases[] = {{&plate, "pocket", {std::begin(pocketTyped), std::end(pocketTyped)}},
+                 {&milling, "face-stock", {std::begin(faceTyped), std::end(faceTyped)}},
+                 {&plate, "drill-blind", {}},
+                 {&shaft, "rough", {}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.machining);
         const fs::path folder = c.job->File().parent_path();
         const std::string kavricam = "cd '" + folder.string() + "' && '" + (BinFolder() / "kavricam").string() + "' ";
         const std::string document = c.job->File().filename().string();
-        const Outcome shown = RunCommand(kavricam + "form " + document + " --machining " + c.machining + " --dump form.json",
-                                         folder / "out.txt", folder / "err.txt");
+        const std::string machining = std::string(" --machining ") + c.machining;
+        const Outcome shown = RunCommand(kavricam + "form " + document + machining + " --dump form.json", folder / "out.txt",
+                                         folder / "err.txt");
         ASSERT_EQ(shown.exitCode, 0) << shown.err;
         const json dump = json::parse(ReadFile(folder / "form.json"));
         std::vector<std::string> wrong;
         for (const char* part : {"external", "pages", "secondaryExternal"}) NotInInches(dump["form"][part], wrong);
         EXPECT_TRUE(wrong.empty()) << testing::PrintToString(wrong);
+        if (c.typed.empty()) continue;
 
-        // A length on the geometry page and a feed on the regimes page.
-        std::ofstream(folder / "s.script") << "page 0\ntype SafeGap 0.25\npage 3\ntype FeedRate 40\n";
-        const Outcome typed = RunCommand(kavricam + "form " + document + " --machining " + c.machining +
-                                             " --script s.script --save typed.kcam.json",
+        // Each typed on the page that shows it, then the saved document read again.
+        std::ofstream script(folder / "s.script");
+        for (const Typed& t : c.typed) {
+            const auto [input, page] = ShownInputAndPage(dump, t.name);
+            ASSERT_NE(input, nullptr) << t.name;
+            script << "page " << page << "\ntype " << t.control << " " << t.value << "\n";
+        }
+        script.close();
+        const Outcome typed = RunCommand(kavricam + "form " + document + machining + " --script s.script --save typed.kcam.json",
                                          folder / "out.txt", folder / "err.txt");
         ASSERT_EQ(typed.exitCode, 0) << typed.err;
-        const Outcome again = RunCommand(kavricam + "form typed.kcam.json --machining " + std::string(c.machining) +
-                                             " --dump typed.json",
+        const Outcome again = RunCommand(kavricam + "form typed.kcam.json" + machining + " --dump typed.json",
                                          folder / "out.txt", folder / "err.txt");
         ASSERT_EQ(again.exitCode, 0) << again.err;
         const json reloaded = json::parse(ReadFile(folder / "typed.json"));
-        for (const auto& [name, value, unit] : {std::tuple{"SafeGap", 0.25, "in"}, std::tuple{"FeedRate", 40.0, "in/min"}}) {
-            const json* input = NamedInput(reloaded, name);
-            ASSERT_NE(input, nullptr) << name;
-            EXPECT_NEAR(input->value("value", 0.0), value, 1e-9) << name;
-            EXPECT_EQ(input->value("unit", ""), unit) << name;
+        for (const Typed& t : c.typed) {
+            const json* input = ShownInputAndPage(reloaded, t.name).first;
+            ASSERT_NE(input, nullptr) << t.name;
+            EXPECT_NEAR(input->value("value", 0.0), t.value, 1e-9) << t.name;
+            EXPECT_EQ(input->value("unit", ""), t.unit) << t.name;
         }
+        // The tolerance is kept in millimetres, as the calculation reads it.
+        const Outcome listed = RunCommand(kavricam + "defaults typed.kcam.json" + machining, folder / "out.txt", folder / "err.txt");
+        ASSERT_EQ(listed.exitCode, 0) << listed.err;
+        EXPECT_NE(listed.out.find("/CutTolerance\t0.0508\t"), std::string::npos) << listed.out;
     }
 }
 

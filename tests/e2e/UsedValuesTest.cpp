@@ -50,7 +50,7 @@ std::optional<Quantity> InBase(double number, const std::string& unit) {
         {"rpm", {1.0, "spindle"}}, {"rev/min", {1.0, "spindle"}},
         {"s", {1.0, "time"}},      {"min", {60.0, "time"}},
         // Units of the forms' own that the values do not carry: the number stands.
-        {"mm/rev", {1.0, ""}},     {"mm/tooth", {1.0, ""}}};
+        {"mm/rev", {1.0, ""}},     {"mm/tooth", {1.0, ""}},    {"in/tooth", {25.4, ""}}, {"in/rev", {25.4, ""}}};
     const auto found = units.find(unit);
     if (found == units.end()) return std::nullopt;
     return Quantity{number * found->second.value, found->second.kind};
@@ -217,8 +217,9 @@ TEST(UsedValues, TheExamplesHoldEveryMachiningTheValuesAreComparedOn) {
     EXPECT_GE(machinings, 49u);
 }
 
-TEST_P(UsedValuesOf, FormDefaultsAndConversionAgreeOnEveryParameterInUse) {
-    const fs::path document = GetParam();
+// Over every machining of `document`: the form, `defaults` and the kernel
+// object agree on every parameter in use or offered to the user.
+void ExpectFormDefaultsAndConversionAgree(const fs::path& document) {
     ScratchFolder scratch("used", "property-" + document.stem().stem().string(), "bin");
     int machinings = 0, compared = 0;
     {
@@ -255,8 +256,13 @@ TEST_P(UsedValuesOf, FormDefaultsAndConversionAgreeOnEveryParameterInUse) {
                 const std::optional<Quantity> number = ParseListed(entry->second.value);
                 if (!number) continue;
                 // A number `defaults` lists without a unit has none to disagree
-                // on: the form's number is compared as the input writes it.
-                const Quantity onForm = number->kind.empty() ? Quantity{value.written, ""} : *value.quantity;
+                // on: the form's number is compared as the input writes it, in
+                // millimetres where the input shows a length or a length per
+                // tooth (the plain numbers a tolerance and a feed per tooth are kept as).
+                const Quantity onForm = !number->kind.empty()                   ? *value.quantity
+                                        : value.quantity->kind == "length" ? Quantity{value.quantity->value * 1e3, ""}
+                                        : value.quantity->kind.empty()     ? *value.quantity
+                                                                           : Quantity{value.written, ""};
                 ++compared;
                 EXPECT_TRUE(Same(onForm, *number)) << path << ": the form shows " << Text(onForm)
                                                    << ", defaults lists " << entry->second.value;
@@ -349,6 +355,20 @@ TEST_P(UsedValuesOf, FormDefaultsAndConversionAgreeOnEveryParameterInUse) {
     if (machinings > 0) {
         EXPECT_GT(compared, machinings);
     }
+}
+
+TEST_P(UsedValuesOf, FormDefaultsAndConversionAgreeOnEveryParameterInUse) { ExpectFormDefaultsAndConversionAgree(GetParam()); }
+
+// The same in documents measured in inches: the milling one with the face's
+// height left to the top of the stock it faces, the hole-making one with its
+// tap's feeds per turn.
+TEST(UsedValues, FormDefaultsAndConversionAgreeInInchDocuments) {
+    const ExampleCopy milling("milling", "kavricam-e2e-used-inch-", [](json& document) {
+        document["units"]["length"] = "in";
+        MachiningOf(document, "face-stock")["parameters"].erase("Geometry/DrivingPlane/Numeric");
+    });
+    const ExampleCopy plate("plate", "kavricam-e2e-used-inch-", [](json& document) { document["units"]["length"] = "in"; });
+    for (const ExampleCopy* job : {&milling, &plate}) ExpectFormDefaultsAndConversionAgree(job->File());
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, UsedValuesOf, ::testing::ValuesIn(ExampleDocuments()),

@@ -2,6 +2,7 @@
 
 #include "kavri/host/CamObjects.h"
 #include "kavri/host/Text.h"
+#include "kavri/host/Units.h"
 #include "kavri/win/Guid.h"
 
 #include <cmath>
@@ -107,9 +108,8 @@ kvpf::NumericInputControl* WithVariables(kvpf::NumericInputControl* input) {
     return input;
 }
 
-kvpf::NumericInputControl* InMillimetres(kvpf::NumericInputControl* input) {
-    if (!input->GetUnit() && input->GetFakeUnit().IsEmpty()) input->SetFakeUnit(L"mm");
-    return input;
+kvpf::NumericInputControl* AddInMillimetres(Cam::UI::StrategyFormBuilder& builder, const DoubleParameterAccessor& parameter) {
+    return builder.AddPlainNumberInput(parameter, KVUnits::Millimeter);
 }
 
 bool SelectedItemHidden(const kvpf::SelectControl* select) {

@@ -150,8 +150,9 @@ kvpf::RangeWithUnit InputRange(std::optional<double> min, std::optional<double> 
 
 // The input, now taking variables as well as numbers.
 kvpf::NumericInputControl* WithVariables(kvpf::NumericInputControl* input);
-// A tolerance kept as a plain number of millimetres shows "mm" beside it.
-kvpf::NumericInputControl* InMillimetres(kvpf::NumericInputControl* input);
+// An input over a tolerance kept as a plain number of millimetres: it shows
+// the tolerance in the document's length unit.
+kvpf::NumericInputControl* AddInMillimetres(Cam::UI::StrategyFormBuilder& builder, const DoubleParameterAccessor& parameter);
 
 // Whether the select's current item is one it hides.
 bool SelectedItemHidden(const kvpf::SelectControl* select);

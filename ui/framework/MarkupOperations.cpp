@@ -28,13 +28,18 @@ void SetControlValue(bool& updating, kvpf::NumericInputControl* input, double va
     if (std::abs(input->GetValue() - value) >= kvpf::kValueTolerance) input->SetValue(value);
 }
 
-void SetControlValueAndUnit(bool& updating, kvpf::NumericInputControl* input, double value, const kvtypes::Unit* unit) {
+void ShowQuantity(kvpf::NumericInputControl* input, double value, const kvtypes::Unit* unit) {
     if (!input) return;
-    UpdatingScope scope(updating);
+    // The unit the input shows was chosen when its value was loaded (a length in
+    // the document's unit): a quantity of that kind keeps it.
+    if (unit && (!input->GetUnit() || input->GetUnit()->GetType() != unit->GetType())) input->SetUnit(unit);
     const double shown = kvtypes::Unit::Convert(input->GetValue(), input->GetUnit(), unit);
     if (std::abs(shown - value) >= kvpf::kValueTolerance) input->SetValue(value, unit);
-    // The input keeps the quantity when its unit changes: it shows `value` in `unit`.
-    if (unit && input->GetUnit() != unit) input->SetUnit(unit);
+}
+
+void SetControlValueAndUnit(bool& updating, kvpf::NumericInputControl* input, double value, const kvtypes::Unit* unit) {
+    UpdatingScope scope(updating);
+    ShowQuantity(input, value, unit);
 }
 
 void SetInheritedAppearance(bool inherited, kvpf::NumericInputControl* input, int buttonIndex) {

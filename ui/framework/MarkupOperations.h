@@ -39,8 +39,10 @@ private:
 // raised, so that the markup's own value-changed handlers ignore the write;
 // nothing is written when the input shows a number less than 1e-8 away.
 void SetControlValue(bool& updating, kvpf::NumericInputControl* input, double value);
-// The same with `value` given in `unit`; afterwards the input shows that
-// unit (the quantity is kept, so the input shows `value`).
+// The input shows the quantity `value` in `unit`: in the unit it shows when
+// that is of the same kind (the document's length unit), else in `unit`.
+void ShowQuantity(kvpf::NumericInputControl* input, double value, const kvtypes::Unit* unit);
+// The same with the markup's `updating` flag raised.
 void SetControlValueAndUnit(bool& updating, kvpf::NumericInputControl* input, double value, const kvtypes::Unit* unit);
 
 // The look of an input whose value follows the strategy (inherited) or is

@@ -45,6 +45,11 @@ void LockUnit(kvpf::NumericInputControl* input, const DoubleValue& min) {
     input->SetUnitEditable(false);
 }
 
+void ShowLengthPer(kvpf::NumericInputControl* input, const wchar_t* formatKey) {
+    const CString length(input->GetUnit() ? input->GetUnit()->GetSymbol() : std::wstring());
+    input->SetFakeUnit(FormatString(TranslateKey(formatKey).GetString(), length.GetString()));
+}
+
 RegimesCalculationInputs AddRegimesCalculationInputs(Cam::UI::StrategyFormBuilder& calc,
                                                      const DoubleParameterAccessor& diameter,
                                                      const IntParameterAccessor& teethNum,
@@ -60,9 +65,11 @@ RegimesCalculationInputs AddRegimesCalculationInputs(Cam::UI::StrategyFormBuilde
     c.teethNum->SetUnitEditable(false);
     c.cuttingSpeed = calc.AddNumericInput(cuttingSpeed);
     LockUnit(c.cuttingSpeed, DoubleValue(kMinRegimeValue, KVUnits::MeterPerMinute));
-    c.teethFeedRate = calc.AddNumericInput(teethFeedRate);
+    // The feed per tooth is kept as a plain number of millimetres and shown
+    // as a length per tooth in the unit its input shows.
+    c.teethFeedRate = calc.AddPlainNumberInput(teethFeedRate, KVUnits::Millimeter);
     c.teethFeedRate->SetMin(kMinRegimeValue);
-    c.teethFeedRate->SetFakeUnit(TranslateKey(L"KavriCAM:MW.HoleMakingMachiningFitsForm.MillimetersPerTooth"));
+    ShowLengthPer(c.teethFeedRate, L"KavriCAM:MW.HoleMakingMachiningFitsForm.LengthPerTooth");
     return c;
 }
 

@@ -34,6 +34,9 @@ kvpf::ExpanderControl* AddAuxiliaryFeedsExpander(Cam::UI::StrategyFormBuilder& r
 
 // The input's lower limit, and a unit the user cannot change.
 void LockUnit(kvpf::NumericInputControl* input, const DoubleValue& min);
+// The input's unit shown as a length per something: the translation of
+// `formatKey` ("%ls/tooth") filled with the symbol of the unit it shows.
+void ShowLengthPer(kvpf::NumericInputControl* input, const wchar_t* formatKey);
 
 struct RegimesCalculationInputs {
     kvpf::NumericInputControl* diameter = nullptr;

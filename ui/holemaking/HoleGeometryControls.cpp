@@ -58,8 +58,9 @@ void LimitCutTolerance(kvpf::NumericInputControl* input, Machining& machining, c
         input->SetRange(range);
         return;
     }
-    input->SetMax(limit, false);
-    if (input->GetValue() > limit + UI::kEps) input->SetValue(limit);
+    const DoubleValue limitMm(limit, KVUnits::Millimeter);
+    input->SetMax(limitMm, false);
+    if (input->GetAuxParameter().GetValueAs(KVUnits::Millimeter) > limit + UI::kEps) input->SetValue(limitMm);
 }
 
 }  // namespace Kavri::Cam::MW::HoleMaking

@@ -78,9 +78,10 @@ void HoleMachiningRegimesTab<S>::BuildUI(StrategyFormBuilder&& builder) {
     {
         StrategyFormBuilder calc = regimes.CreateSubBuilder({}, calcExpander);
         calc_ = UI::AddRegimesCalculationInputs(calc, r.Diameter, r.TeethNum, r.CuttingSpeed, r.TeethFeedRate);
-        turnFeedInput = calc.AddNumericInput(r.TurnFeed);
+        // Kept as a plain number of millimetres per turn.
+        turnFeedInput = calc.AddPlainNumberInput(r.TurnFeed, KVUnits::Millimeter);
         turnFeedInput->SetMin(UI::kMinRegimeValue);
-        turnFeedInput->SetFakeUnit(UI::TranslateKey(L"KavriCAM:MW.HoleMakingMachiningFitsForm.MillimetersPerRevolution"));
+        UI::ShowLengthPer(turnFeedInput, L"KavriCAM:MW.HoleMakingMachiningFitsForm.LengthPerRevolution");
         if constexpr (kThreadTapping<S>) {
             // A tap feeds by its pitch: the value comes from the tool from now on.
             turnFeedInput->SetEnabled(false);

@@ -299,7 +299,7 @@ void MovementLevelMarkup::updateMarkupDialog() {
             inherited->SetFromSource(true);
             if (inherited->IsValueNotEqual(DoubleValue(c_.level->GetValue(), c_.level->GetUnit()), kvpf::kValueTolerance)) {
                 // Not quiet: the level's own reaction moves the scene objects.
-                applyControlValueAndUnit(c_.level, inherited->GetValueAs(Millimetre()), Millimetre());
+                ShowQuantity(c_.level, inherited->GetValueAs(Millimetre()), Millimetre());
                 getMovementLevelAccessor()->Z.SetValue(*inherited);
             }
         }
@@ -422,12 +422,6 @@ void MovementLevelMarkup::setVisualControlsEnabled(bool on) {
     for (kvpf::BaseControl* control : std::initializer_list<kvpf::BaseControl*>{
              c_.mode, c_.size, c_.color, c_.symbol, c_.transparencyGroup, c_.length, c_.width})
         control->SetEnabled(on);
-}
-
-void MovementLevelMarkup::applyControlValueAndUnit(kvpf::NumericInputControl* input, double value, const kvtypes::Unit* unit) {
-    const double shown = kvtypes::Unit::Convert(input->GetValue(), input->GetUnit(), unit);
-    if (Differs(shown, value)) input->SetValue(value, unit);
-    if (unit && input->GetUnit() != unit) input->SetUnit(unit);
 }
 
 void MovementLevelMarkup::refreshForm() {

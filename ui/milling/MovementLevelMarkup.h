@@ -154,7 +154,6 @@ private:
     void applyDraggedPoint(const KVM::SSE::Matrix4d& map, bool moveBall);
     // Puts the level into Z (from source) and the input; false without one.
     bool writeInheritedLevel();
-    void applyControlValueAndUnit(kvpf::NumericInputControl* input, double value, const kvtypes::Unit* unit);
     void refreshForm();
 
     bool active_ = false;

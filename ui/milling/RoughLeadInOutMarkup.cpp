@@ -442,8 +442,10 @@ void RoughLeadInOutMarkup::resetInputToDefault(kvpf::NumericInputControl* input,
     const BaseValue* def = descriptor ? descriptor->GetDefaultValue() : nullptr;
     const DoubleValue* number = def ? def->AsDouble() : nullptr;
     if (!number) return;
-    if (number->HasUnit()) input->SetUnit(number->GetUnit());
-    input->SetValue(number->GetValue());
+    if (number->HasUnit())
+        ShowQuantity(input, number->GetValue(), number->GetUnit());
+    else
+        input->SetValue(number->GetValue());
 }
 
 void RoughLeadInOutMarkup::setInputEnabledWithButton(bool enabled, kvpf::NumericInputControl* input, int buttonIndex) {

@@ -107,7 +107,7 @@ void PlungeStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
         kvpf::ExpanderControl* approximation =
             UI::AddTitledExpander(page, L"!ApproxGroup", L"KavriCAM:MW.Parameters.Approximation");
         StrategyFormBuilder in = page.CreateSubBuilder({}, approximation);
-        cutToleranceInput = Kavri::Cam::MW::UI::InMillimetres(in.AddNumericInput(s.CutTolerance));
+        cutToleranceInput = Kavri::Cam::MW::UI::AddInMillimetres(in, s.CutTolerance);
         cutToleranceInput->SetAllowVariable(true);
         cutToleranceInput->SetRange(UI::InputRange(0.0001, 1.0, UI::Millimetre()));
     }

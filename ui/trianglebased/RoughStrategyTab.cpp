@@ -122,10 +122,10 @@ void RoughStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
         ToleranceParamsParametersAccessor& t = *s.ToleranceParams.Get();
         arcInterpolationToggle = in.AddCheckBox(t.ArcInterpolation);
         UI::SubscribeEvent(arcInterpolationToggle->OnCheckedChanged(), [this](bool) { UpdateDialogOrModel(true); });
-        arcFitToleranceInput = UI::WithVariables(Kavri::Cam::MW::UI::InMillimetres(in.AddNumericInput(t.ArcFitTolerance)));
-        arcFitToleranceInput->SetRange(UI::InputRange(0.1, 2.0, arcFitToleranceInput->GetUnit()));
-        cutToleranceInput = UI::WithVariables(Kavri::Cam::MW::UI::InMillimetres(in.AddNumericInput(t.CutTolerance)));
-        cutToleranceInput->SetRange(UI::InputRange(1e-4, 1.0, cutToleranceInput->GetUnit()));
+        arcFitToleranceInput = UI::WithVariables(Kavri::Cam::MW::UI::AddInMillimetres(in, t.ArcFitTolerance));
+        arcFitToleranceInput->SetRange(UI::InputRange(0.1, 2.0, KVUnits::Millimeter));
+        cutToleranceInput = UI::WithVariables(Kavri::Cam::MW::UI::AddInMillimetres(in, t.CutTolerance));
+        cutToleranceInput->SetRange(UI::InputRange(1e-4, 1.0, KVUnits::Millimeter));
     }
 }
 

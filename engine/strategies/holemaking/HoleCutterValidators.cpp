@@ -151,10 +151,10 @@ void AsWarning(BaseValidityChecker& checker, Check&& check) {
 }
 
 CString ValueText(const wchar_t* key, const wchar_t* text, int hole, double valueMm) {
-    return FormatString(TranslatedFormat(key, text).GetString(), hole, valueMm, MillimetreText().GetString());
+    return FormatString(TranslatedFormat(key, text).GetString(), hole, valueMm, UnitName(Mm()).GetString());
 }
 CString UnitText(const wchar_t* key, const wchar_t* text, int hole) {
-    return FormatString(TranslatedFormat(key, text).GetString(), hole, MillimetreText().GetString());
+    return FormatString(TranslatedFormat(key, text).GetString(), hole, UnitName(Mm()).GetString());
 }
 }  // namespace
 

@@ -53,7 +53,7 @@ void ValidateTapEntersHole(BaseValidityChecker& checker, const DoubleParameterAc
     const double d = diameter.GetValueAs(Mm());
     const double core = TapCoreDiameterMm(tap);
     if (!(d > kMarginMm) || !(core - d > kMarginMm)) return;
-    const CString mm = MillimetreText();
+    const CString mm = UnitName(Mm());
     checker.ExpectTrue(false, FormatString(TranslatedFormat(L"KavriCAM:MW.HoleMaking.HoleNarrowerThanTapCore",
                                                             L"Hole %i: the hole's diameter %.4f %ls is smaller than the "
                                                             L"tap's core diameter %.4f %ls, so the tap cannot enter it; "
@@ -70,7 +70,7 @@ void ValidateFeedIsTapPitch(BaseValidityChecker& checker, HoleThreadTappingParam
     if (!(std::abs(feed - pitchMm) > 1e-5)) return;
     auto scope = checker.WithParametersPath({&root.MachiningRegimes, &regimes.FeedRate});
     const CString perTurn = Kavri::I18n::Translate(L"KavriCAM:MW.HoleMakingMachiningFitsForm.MillimetersPerRevolution");
-    const CString mm = MillimetreText();
+    const CString mm = UnitName(Mm());
     checker.ExpectTrue(false, FormatString(TranslatedFormat(L"KavriCAM:MW.HoleMaking.TapFeedIsNotPitch",
                                                             L"%ls %.4f %ls is not the tap's pitch %.4f %ls: a tap "
                                                             L"advances one pitch per turn; set %ls to %.4f")
@@ -191,7 +191,7 @@ bool HoleThreadTappingValidator::Validate(BaseValidityChecker& checker) const {
     // The filters know the tap: a cylinder it can enter, a cone it can enter.
     const Pemlo::CylinderFaceFilterWithAxisCheck cylinders(false, p.lcs, p.tool, std::nullopt);
     const Pemlo::ConeFaceFilterWithAxisCheck cones(false, p.lcs, p.tool, 19);
-    const CString mm = MillimetreText();
+    const CString mm = UnitName(Mm());
     auto tapTool = ToolAccessorOf<Tools2::TapAxialToolParametersAccessor>(p.tool);
     {
         auto geometryPath = checker.PushParametersPath(p.root.Geometry);

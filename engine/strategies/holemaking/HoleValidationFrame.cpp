@@ -1,5 +1,6 @@
 #include "engine/strategies/holemaking/HoleValidationFrame.h"
 
+#include "engine/framework/UnitHelpers.h"
 #include "engine/strategies/holemaking/HoleThreadMillingValidator.h"
 #include "engine/parameters/TranslateKey.h"
 #include "kavri/host/Text.h"
@@ -13,14 +14,12 @@ CString HoleNumberText(const wchar_t* key, const wchar_t* text, int hole) {
     return FormatString(TranslatedFormat(key, text).GetString(), hole);
 }
 
-CString MillimetreText() { return CString(KVUnits::Millimeter.GetUnit()->GetSymbol().c_str()); }
-
 CString BoundText(const CString& head, const wchar_t* relation, double boundMm) {
-    return FormatString(L"%ls %ls %.4f %ls", head.GetString(), relation, boundMm, MillimetreText().GetString());
+    return FormatString(L"%ls %ls %.4f %ls", head.GetString(), relation, boundMm, UnitName(Mm()).GetString());
 }
 
 CString ZeroBoundText(const CString& head, const wchar_t* relation) {
-    return FormatString(L"%ls %ls 0 %ls", head.GetString(), relation, MillimetreText().GetString());
+    return FormatString(L"%ls %ls 0 %ls", head.GetString(), relation, UnitName(Mm()).GetString());
 }
 
 CString HoleDepthHead(int hole) {
@@ -55,7 +54,7 @@ void ExpectToolNoWiderThanHole(BaseValidityChecker& checker, const DoubleParamet
     constexpr double kMarginMm = 1e-5;
     const double d = diameter.GetValueAs(KVUnits::Millimeter.GetUnit());
     if (!(d > kMarginMm) || !(toolDiameter - d > kMarginMm)) return;
-    const CString mm = MillimetreText();
+    const CString mm = UnitName(Mm());
     checker.ExpectTrue(false, FormatString(TranslatedFormat(key, text).GetString(), hole, toolDiameter, mm.GetString(),
                                            d, mm.GetString()));
 }
@@ -128,7 +127,7 @@ void ValidateToolReachesDepth(BaseValidityChecker& checker, const CString& depth
                               const ToolReach& reach) {
     constexpr double kMarginMm = 1e-5;
     if (!(depthMm + belowMm - reach.length > kMarginMm)) return;
-    const CString mm = MillimetreText();
+    const CString mm = UnitName(Mm());
     const CString limit = reach.working
                               ? TranslatedFormat(L"KavriCAM:MW.HoleMaking.ToolWorkingLength", L"working length")
                               : TranslatedFormat(L"KavriCAM:MW.HoleMaking.ToolCuttingLength", L"cutting length");
@@ -156,12 +155,12 @@ void ValidateToleranceAgainstTool(BaseValidityChecker& checker, const DoublePara
     ExpectLessOrEqual(checker, tolerance, DoubleValue(limit),
                       FormatString(L"%ls \u2264 %.4f %ls (0.1 * %ls)",
                                    tolerance.GetParameterDescriptor()->GetName().GetString(), limit,
-                                   MillimetreText().GetString(), TranslateKey(L"KavriCAM:Tools.Radius").GetString()));
+                                   UnitName(Mm()).GetString(), TranslateKey(L"KavriCAM:Tools.Radius").GetString()));
 }
 
 void ValidateLeadHeights(BaseValidityChecker& checker, AuxiliaryLeadInOutParametersAccessor& leads, DoubleValue& highest) {
     const DoubleValue zero(0.0, KVUnits::Meter.GetUnit());
-    const CString mm = MillimetreText();
+    const CString mm = UnitName(Mm());
     if (leads.LeadInUse.GetValue()) {
         ExpectGreaterOrEqual(checker, leads.LeadInHeight, zero, MakeLeadInMessage(leads.LeadInHeight, L"\u2265", 0.0, mm));
         if (highest.IsValueLess(leads.LeadInHeight.GetValue())) highest = leads.LeadInHeight.GetValue();

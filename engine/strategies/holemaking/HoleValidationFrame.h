@@ -30,8 +30,6 @@ CString HoleNumberText(const wchar_t* key, const wchar_t* text, int hole);
 CString BoundText(const CString& head, const wchar_t* relation, double boundMm);
 // "<head> <relation> 0 mm": a bound of zero reads as the plain number.
 CString ZeroBoundText(const CString& head, const wchar_t* relation);
-// The symbol of the millimetre.
-CString MillimetreText();
 // The heads of the per-hole limits, for the 1-based hole number.
 CString HoleDepthHead(int hole);
 CString HoleDiameterHead(int hole);

@@ -168,10 +168,7 @@ bool FaceConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& geoLi
     wireframe.SetPattern(4);
 
     // The driving plane's height along the MCS Z axis.
-    DoubleValue plane = CompoundModelRefModel(*machining.GetDocument(), false, [&g] { return *g.DrivingPlane.Get(); })
-                            .GetTotalOffset(mcs);
-    if (g.DrivingPlane->Numeric.GetValue().IsFromSource())
-        plane = defaults.GetDefaultValue(g.DrivingPlane->Numeric).AsDoubleValue();
+    const DoubleValue plane = defaults.DrivingPlaneLevel();
 
     const LCSystem lcs = CF::GetLcs(mcs);
     const Matrix4d toMcs = lcs.GetMapToGlobal().Inverse();

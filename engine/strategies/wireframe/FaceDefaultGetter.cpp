@@ -38,13 +38,19 @@ std::optional<DoubleValue> WireframeFaceDefaultGetter::MaterialAbovePlane() {
         top = CF::GetMaxZ(*stock, mcs) + g.StockAllowedExpansion.GetValue();
     else
         return std::nullopt;
-    DoubleValue level =
-        CompoundModelRefModel(GetDocument(), false, [&g] { return *g.DrivingPlane.Get(); }).GetTotalOffset(mcs);
-    auto& numeric = g.DrivingPlane->Numeric;
-    if (numeric.GetValue().IsFromSource()) level = GetDefaultValue(numeric).AsDoubleValue();
-    level = level + GetValue(g.GlobalOffset);
+    const DoubleValue level = DrivingPlaneLevel() + GetValue(g.GlobalOffset);
     if (!top.IsValueGreater(level)) return std::nullopt;
     return top - level;
+}
+
+DoubleValue WireframeFaceDefaultGetter::DrivingPlaneLevel() {
+    Machining& machining = GetMachining();
+    auto root = FaceStrategy::GetParameters(machining);
+    auto& g = *root.Geometry.Get();
+    auto& numeric = g.DrivingPlane->Numeric;
+    if (numeric.GetValue().IsFromSource()) return GetDefaultValue(numeric).AsDoubleValue();
+    const MCS* mcs = DirectGeometryAccessor(&machining.GetGeometrySet()).GetMCS(true);
+    return CompoundModelRefModel(GetDocument(), false, [&g] { return *g.DrivingPlane.Get(); }).GetTotalOffset(mcs);
 }
 
 VariantValue WireframeFaceDefaultGetter::GetDefaultValue(BaseParameterAccessor parameter) {

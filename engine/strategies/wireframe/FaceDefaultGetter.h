@@ -21,6 +21,10 @@ public:
     // expansion) stands above the machining level; none without material
     // above it.
     std::optional<DoubleValue> MaterialAbovePlane();
+    // The height along the machining's Z axis the face is machined at: the
+    // driving plane's total offset, or the top of the faced geometry while the
+    // plane's height is left to source.
+    DoubleValue DrivingPlaneLevel();
 };
 
 }  // namespace Kavri::Cam::MW::Wireframe

@@ -124,10 +124,17 @@ bool FaceStrategy::handleFromSourceParameterValue(ValueFromSourceContext& contex
 
     BaseValue* value = context.GetValue();
     if (value && value->AsDouble()) {
+        // The plane's total is the level the face is machined at.
+        if (context.IsForParameter(geometry->DrivingPlane->TotalOffset)) {
+            value->AsDouble()->TakeValue(defaults.DrivingPlaneLevel());
+            return true;
+        }
         auto& aux = *root.AuxiliaryTransformation.Get();
+        // The driving plane's height left to source is the top of what is faced,
+        // as the conversion takes it.
         std::vector<const DoubleParameterAccessor*> members = {
             &geometry->SafeGap, &root.Strategy->MaxStepover, &aux.LinksParameters->GapSize,
-            &aux.LinksParameters->ClearancePlaneHeight};
+            &aux.LinksParameters->ClearancePlaneHeight, &geometry->DrivingPlane->Numeric};
         TriangleBased::AppendAuxiliaryFromSourceMembers(aux, members);
 
         if (TriangleBased::TakeMemberDefault(context, *value, members, defaults)) return true;

@@ -115,7 +115,9 @@ void NumericBinding::Store(kvpf::BaseControl& control) {
     const bool keepSource = !input.HasOwnValue() && IsFromSource();
     if (!IsInteger()) {
         auto& d = static_cast<DoubleParameterAccessor&>(*accessor_);
-        if (input.GetUnit())
+        if (plainUnit_ && input.GetUnit() && !d.GetValue().HasUnit())
+            d.SetValue(kvtypes::Unit::Convert(*value, input.GetUnit(), plainUnit_));
+        else if (input.GetUnit())
             d.SetValueAs(*value, input.GetUnit());
         else
             d.SetValue(*value);
@@ -142,13 +144,17 @@ void NumericBinding::Load(kvpf::BaseControl& control) {
     // the calculation gets; so is a value the strategy works out from others
     // (a length given as a share of the tool's diameter).
     const std::unique_ptr<BaseValue> used = !fromSource || !source_ ? UsedSourceValue() : nullptr;
+    // A number the strategy means in another unit than its value's (a tap's
+    // feed per turn) shows that unit, and the number as held.
+    const CString unitText = UsedUnitText();
     if (!IsInteger()) {
         DoubleValue value = used && used->AsDouble() ? *used->AsDouble()
                             : fromSource && source_ ? source_()
                                                     : static_cast<DoubleParameterAccessor&>(*accessor_).GetValue();
+        if (plainUnit_ && !value.HasUnit()) value = DoubleValue(value.GetValue(), plainUnit_);
         if (value.HasUnit()) {
             const CKvw32Doc* document = Document();
-            const kvtypes::Unit* shown = ShownUnit(value.GetUnit(), document);
+            const kvtypes::Unit* shown = unitText.IsEmpty() ? ShownUnit(value.GetUnit(), document) : value.GetUnit();
             // A page that set a unit of another kind (a share, a count) keeps it, and
             // without a document to say the unit, so does one the page set itself.
             if (!input.GetUnit() || (document && input.GetUnit()->GetType() == shown->GetType())) input.SetUnit(shown);
@@ -160,9 +166,7 @@ void NumericBinding::Load(kvpf::BaseControl& control) {
                            ? source_().GetValue()
                            : static_cast<double>(static_cast<IntParameterAccessor&>(*accessor_).GetValue()));
     }
-    // A number the strategy means in another unit than its value's (a tap's
-    // feed per turn) shows that unit.
-    if (const CString unit = UsedUnitText(); !unit.IsEmpty()) input.SetFakeUnit(unit);
+    if (!unitText.IsEmpty()) input.SetFakeUnit(unitText);
     if (source_) {
         const int takeButton = input.FindAdditionalButton(L"FromSource");
         const int fixButton = input.FindAdditionalButton(L"Fixed");

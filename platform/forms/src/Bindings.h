@@ -69,10 +69,15 @@ public:
     void TakeFromSource(kvpf::NumericInputControl& input);
     void Fix(kvpf::NumericInputControl& input);
     bool IsFromSource() const;
+    // A parameter holding a plain number that means a quantity in `unit` (a
+    // tolerance in millimetres): shown as such a quantity would be, and a
+    // typed number goes back as a plain number in `unit`.
+    void SetPlainNumberUnit(const kvtypes::Unit* unit) { plainUnit_ = unit; }
 
 private:
     bool IsInteger() const;
     std::function<DoubleValue()> source_;
+    const kvtypes::Unit* plainUnit_ = nullptr;
 };
 
 class SelectBinding : public ParameterBinding {

@@ -122,15 +122,27 @@ kvpf::Handle<kvpf::NumericInputControl> MakeInput(const BaseParameterAccessor& p
 }
 }  // namespace
 
-kvpf::NumericInputControl* StrategyFormBuilder::AddNumericInput(const DoubleParameterAccessor& parameter,
-                                                                std::function<DoubleValue()> source) {
+kvpf::NumericInputControl* StrategyFormBuilder::AddDoubleInput(const DoubleParameterAccessor& parameter,
+                                                               std::function<DoubleValue()> source,
+                                                               const kvtypes::Unit* plainNumberUnit) {
     CheckBound(parameter, "AddNumericInput");
     const bool withSource = static_cast<bool>(source);
     auto binding = std::make_shared<NumericBinding>(std::make_shared<DoubleParameterAccessor>(parameter), PathTo(parameter),
                                                     JoinNames(path_, parameter), std::move(source));
     binding->SetMachining(MachiningOf(form_));
+    binding->SetPlainNumberUnit(plainNumberUnit);
     auto* input = AddBound(MakeInput(parameter, withSource), binding, parameter);
     return WireSourceButtons(input, binding.get());
+}
+
+kvpf::NumericInputControl* StrategyFormBuilder::AddNumericInput(const DoubleParameterAccessor& parameter,
+                                                                std::function<DoubleValue()> source) {
+    return AddDoubleInput(parameter, std::move(source), nullptr);
+}
+
+kvpf::NumericInputControl* StrategyFormBuilder::AddPlainNumberInput(const DoubleParameterAccessor& parameter,
+                                                                    const kvtypes::Unit* unit) {
+    return AddDoubleInput(parameter, {}, unit);
 }
 
 kvpf::NumericInputControl* StrategyFormBuilder::AddNumericInput(const IntParameterAccessor& parameter,

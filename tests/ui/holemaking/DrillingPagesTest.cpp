@@ -164,20 +164,23 @@ TEST_F(DrillingPages, TheToolCapsTheCutToleranceOnEveryPageChangeButNone) {
 }
 
 // The cut tolerance is a plain number of millimetres in any document (the
-// conversion reads it so): in an inch document the input stays without unit
-// and the cap stays a twentieth of the 10 mm mill, 0.5.
+// conversion reads it so): in an inch document the input shows it in inches,
+// the cap stays a twentieth of the 10 mm mill, 0.5 mm, and a tolerance cut
+// down to the cap is kept as 0.5.
 TEST_F(DrillingPages, InAnInchDocumentTheCapIsStillATwentiethOfTheToolInMillimetres) {
     loaded.document->SetLinearUnit(KVUnits::Inch.GetUnit());
     Machining& machining = Named(kDrilling);
     machining.SetToolReference(std::make_unique<DirectToolReference>(ToolNamed("mill-10")));
     Open(machining);
     kvpf::NumericInputControl* tolerance = Strategy().GetCutToleranceInput();
-    EXPECT_EQ(tolerance->GetUnit(), nullptr);
+    EXPECT_EQ(tolerance->GetUnit(), KVUnits::Inch.GetUnit());
     tolerance->SetValue(1.0);
     user->Page(1);
-    ASSERT_TRUE(tolerance->GetRange().max.has_value());
-    EXPECT_NEAR(*tolerance->GetRange().max, 0.5, 1e-12);
-    EXPECT_NEAR(tolerance->GetValue(), 0.5, 1e-12);
+    const kvpf::RangeWithUnit& range = tolerance->GetRange();
+    ASSERT_TRUE(range.max.has_value());
+    EXPECT_NEAR(DoubleValue(*range.max, range.unit).GetValueAs(KVUnits::Millimeter), 0.5, 1e-12);
+    EXPECT_NEAR(tolerance->GetAuxParameter().GetValueAs(KVUnits::Millimeter), 0.5, 1e-12);
+    EXPECT_NEAR(Parameters().Strategy->CutTolerance.GetValue().GetValue(), 0.5, 1e-12);
 }
 
 // ------------------------------------------------------------- golden dumps

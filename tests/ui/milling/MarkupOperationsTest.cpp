@@ -58,18 +58,31 @@ TEST(SetControlValue, WritesWithTheFlagRaisedOnlyWhatDiffersBy1e8OrMore) {
     EXPECT_TRUE(w.updating);
 }
 
-TEST(SetControlValue, WithUnitTheInputShowsTheNumberInThatUnit) {
-    WatchedInput w;
-    w.input->SetUnit(KVUnits::Inch);
-    w.input->SetValue(1.0);
-    SetControlValueAndUnit(w.updating, w.input.get(), 10.0, KVUnits::Millimeter);
-    EXPECT_EQ(w.input->GetUnit(), static_cast<const kvtypes::Unit*>(KVUnits::Millimeter));
-    EXPECT_NEAR(w.input->GetValue(), 10.0, 1e-9);
-    EXPECT_FALSE(w.updating);
-    // Already so: nothing written.
-    w.seen.clear();
-    SetControlValueAndUnit(w.updating, w.input.get(), 10.0, KVUnits::Millimeter);
-    EXPECT_TRUE(w.seen.empty());
+// The quantity written shows in the unit the input already has when that is
+// a unit of its kind (the document's length unit); otherwise in its own unit.
+TEST(SetControlValue, WithUnitTheInputShowsTheQuantityKeepingAUnitOfItsKind) {
+    const struct {
+        const kvtypes::Unit* before;
+        const kvtypes::Unit* after;
+        double shown;
+    } cases[] = {{KVUnits::Inch, KVUnits::Inch, 10.0 / 25.4},
+                 {KVUnits::Millimeter, KVUnits::Millimeter, 10.0},
+                 {nullptr, KVUnits::Millimeter, 10.0},
+                 {KVUnits::Degree, KVUnits::Millimeter, 10.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before ? CString(c.before->GetSymbol()).ToUtf8() : std::string("no unit"));
+        WatchedInput w;
+        w.input->SetUnit(c.before);
+        w.input->SetValue(1.0);
+        SetControlValueAndUnit(w.updating, w.input.get(), 10.0, KVUnits::Millimeter);
+        EXPECT_EQ(w.input->GetUnit(), c.after);
+        EXPECT_NEAR(w.input->GetValue(), c.shown, 1e-9);
+        EXPECT_FALSE(w.updating);
+        // Already so: nothing written.
+        w.seen.clear();
+        SetControlValueAndUnit(w.updating, w.input.get(), 10.0, KVUnits::Millimeter);
+        EXPECT_TRUE(w.seen.empty());
+    }
 }
 
 TEST(SetInheritedAppearance, SwitchesValueDefaultIconAndHintWithoutMovingTheNumber) {

@@ -105,12 +105,12 @@ void HoleCutterStrategyTab<S>::BuildUI(StrategyFormBuilder&& builder) {
     trackingPointControl_ = std::make_shared<UI::MillTrackingPointControl>(
         UI::BuildToolPointContactExpander(page, *this->GetContext(), s.ToolPointContact));
 
-    cutToleranceInput_ = Kavri::Cam::MW::UI::InMillimetres(page.AddNumericInput(s.CutTolerance));
+    cutToleranceInput_ = Kavri::Cam::MW::UI::AddInMillimetres(page, s.CutTolerance);
     cutToleranceInput_->SetAllowVariable(true);
     kvpf::RangeWithUnit range;
     range.min = 1e-4;
     range.max = 1.0;
-    range.unit = cutToleranceInput_->GetUnit();
+    range.unit = KVUnits::Millimeter;
     cutToleranceInput_->SetRange(range);
 }
 

@@ -40,9 +40,9 @@ void HoleCycleStrategyTab<S>::BuildUI(Cam::UI::StrategyFormBuilder&& builder) {
     AddCycleControls(page, s);
     toolPointContact_ = std::make_shared<UI::MillTrackingPointControl>(
         UI::BuildToolPointContactExpander(page, *this->GetContext(), s.ToolPointContact));
-    cutToleranceInput_ = Kavri::Cam::MW::UI::InMillimetres(page.AddNumericInput(s.CutTolerance));
+    cutToleranceInput_ = Kavri::Cam::MW::UI::AddInMillimetres(page, s.CutTolerance);
     cutToleranceInput_->SetAllowVariable(true);
-    cutToleranceInput_->SetRange(UI::InputRange(1e-4, 1.0));
+    cutToleranceInput_->SetRange(UI::InputRange(1e-4, 1.0, KVUnits::Millimeter));
 }
 
 template <class S>

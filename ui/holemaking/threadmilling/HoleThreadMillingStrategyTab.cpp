@@ -116,12 +116,12 @@ void HoleThreadMillingStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
     trackingPointControl = std::make_shared<UI::MillTrackingPointControl>(
         UI::BuildToolPointContactExpander(page, *GetContext(), s.ToolPointContact));
 
-    cutToleranceInput = Kavri::Cam::MW::UI::InMillimetres(page.AddNumericInput(s.CutTolerance));
+    cutToleranceInput = Kavri::Cam::MW::UI::AddInMillimetres(page, s.CutTolerance);
     cutToleranceInput->SetAllowVariable(true);
     kvpf::RangeWithUnit range;
     range.min = 1e-4;
     range.max = 1.0;
-    range.unit = cutToleranceInput->GetUnit();
+    range.unit = KVUnits::Millimeter;
     cutToleranceInput->SetRange(range);
 }
 

@@ -65,7 +65,7 @@ void CutOffStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
         kvpf::ExpanderControl* approximation =
             UI::AddTitledExpander(page, L"!ApproximationExpander", L"KavriCAM:MW.Parameters.Approximation");
         StrategyFormBuilder in = page.CreateSubBuilder({}, approximation);
-        cutToleranceInput = Kavri::Cam::MW::UI::InMillimetres(in.AddNumericInput(s.CutTolerance));
+        cutToleranceInput = Kavri::Cam::MW::UI::AddInMillimetres(in, s.CutTolerance);
         cutToleranceInput->SetAllowVariable(true);
         kvpf::RangeWithUnit range;
         range.min = 1e-4;

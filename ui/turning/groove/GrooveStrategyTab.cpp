@@ -118,7 +118,7 @@ void GrooveStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
         kvpf::ExpanderControl* approximation =
             UI::AddTitledExpander(page, L"!ApproximationExpander", L"KavriCAM:MW.Parameters.Approximation");
         StrategyFormBuilder in = page.CreateSubBuilder({}, approximation);
-        cutToleranceInput = Kavri::Cam::MW::UI::InMillimetres(in.AddNumericInput(s.CutTolerance));
+        cutToleranceInput = Kavri::Cam::MW::UI::AddInMillimetres(in, s.CutTolerance);
         cutToleranceInput->SetAllowVariable(true);
         cutToleranceInput->SetRange(UI::InputRange(1e-4, std::nullopt, UI::Millimetre()));
     }

@@ -44,16 +44,16 @@ void ProfileStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
     kvpf::ExpanderControl* approximation = UI::AddExpander(page, L"!ApproxExpander");
     approximation->SetHeaderText(UI::TranslateKey(L"KavriCAM:MW.Parameters.Approximation"));
     StrategyFormBuilder inApproximation = page.CreateSubBuilder({}, approximation);
-    cutToleranceInput = Kavri::Cam::MW::UI::InMillimetres(inApproximation.AddNumericInput(s.CutTolerance));
+    cutToleranceInput = Kavri::Cam::MW::UI::AddInMillimetres(inApproximation, s.CutTolerance);
     cutToleranceInput->SetAllowVariable(true);
     cutToleranceInput->SetRange(UI::InputRange(0.0001, 10.0, UI::Millimetre()));
     arcInterpolationToggle = inApproximation.AddCheckBox(s.ArcInterpolation);
     arcInterpolationToggle->SetHintText(
         UI::TranslateKey(L"KavriCAM:TwoAxisProfileStrategy.TwoAxisProfileStrategy.CircularInterpolation.Hint"));
     UI::SubscribeEvent(arcInterpolationToggle->OnCheckedChanged(), [this](bool) { UpdateDialogOrModel(true); });
-    arcFitToleranceInput = Kavri::Cam::MW::UI::InMillimetres(inApproximation.AddNumericInput(s.ArcFitTolerance));
+    arcFitToleranceInput = Kavri::Cam::MW::UI::AddInMillimetres(inApproximation, s.ArcFitTolerance);
     arcFitToleranceInput->SetAllowVariable(true);
-    arcFitToleranceInput->SetRange(UI::InputRange(0.1, 2.0, nullptr));
+    arcFitToleranceInput->SetRange(UI::InputRange(0.1, 2.0, KVUnits::Millimeter));
 }
 
 void ProfileStrategyTab::AddSecondaryExternalControls(Cam::UI::ExternalControlsContext& context) {

@@ -86,14 +86,14 @@ void RoughStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
         kvpf::ExpanderControl* approximation =
             UI::AddTitledExpander(page, L"!ApproximationExpander", L"KavriCAM:MW.Parameters.Approximation");
         StrategyFormBuilder in = page.CreateSubBuilder({}, approximation);
-        cutToleranceInput = Kavri::Cam::MW::UI::InMillimetres(in.AddNumericInput(s.CutTolerance));
+        cutToleranceInput = Kavri::Cam::MW::UI::AddInMillimetres(in, s.CutTolerance);
         cutToleranceInput->SetAllowVariable(true);
         cutToleranceInput->SetRange(UI::InputRange(0.0001, 1.0, UI::Millimetre()));
         arcInterpolationToggle = in.AddCheckBox(s.ArcInterpolation);
         UI::SubscribeEvent(arcInterpolationToggle->OnCheckedChanged(), requestModel);
-        arcFitToleranceInput = Kavri::Cam::MW::UI::InMillimetres(in.AddNumericInput(s.ArcFitTolerance));
+        arcFitToleranceInput = Kavri::Cam::MW::UI::AddInMillimetres(in, s.ArcFitTolerance);
         arcFitToleranceInput->SetAllowVariable(true);
-        arcFitToleranceInput->SetRange(UI::InputRange(0.1, 2.0, nullptr));
+        arcFitToleranceInput->SetRange(UI::InputRange(0.1, 2.0, KVUnits::Millimeter));
     }
 }
 

@@ -66,12 +66,12 @@ void ThreeAxisProfileStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
     {
         StrategyFormBuilder in = page.CreateSubBuilder(
             {}, UI::AddTitledExpander(page, L"!ApproxGroup", L"KavriCAM:MW.Parameters.Approximation"));
-        cutToleranceInput = UI::WithVariables(Kavri::Cam::MW::UI::InMillimetres(in.AddNumericInput(s.CutTolerance)));
-        cutToleranceInput->SetRange(UI::InputRange(1e-4, 1.0, cutToleranceInput->GetUnit()));
+        cutToleranceInput = UI::WithVariables(Kavri::Cam::MW::UI::AddInMillimetres(in, s.CutTolerance));
+        cutToleranceInput->SetRange(UI::InputRange(1e-4, 1.0, KVUnits::Millimeter));
         arcInterpolationCheck = in.AddCheckBox(s.ArcInterpolation);
         UI::SubscribeEvent(arcInterpolationCheck->OnCheckedChanged(), [update](bool) { update(); });
-        arcFitToleranceInput = UI::WithVariables(Kavri::Cam::MW::UI::InMillimetres(in.AddNumericInput(s.ArcFitTolerance)));
-        arcFitToleranceInput->SetRange(UI::InputRange(0.1, 2.0, arcFitToleranceInput->GetUnit()));
+        arcFitToleranceInput = UI::WithVariables(Kavri::Cam::MW::UI::AddInMillimetres(in, s.ArcFitTolerance));
+        arcFitToleranceInput->SetRange(UI::InputRange(0.1, 2.0, KVUnits::Millimeter));
     }
 }
 
@@ -109,9 +109,11 @@ void ThreeAxisProfileStrategyTab::updatePassControls() {
         const CString hint = UI::TranslateKey(L"KavriCAM:WireframeThreeAxisProfileStrategyForm.PassesNotAvailableForCenter");
         for (kvpf::NumericInputControl* input : {multiPassesNumberInput, maxStepoverInput}) {
             input->SetEnabled(false);
-            input->SetValue(1.0);
             input->SetHintText(hint);
         }
+        // One pass, and the stepover back at its 1 mm, shown in the input's unit.
+        multiPassesNumberInput->SetValue(1.0);
+        maxStepoverInput->SetValue(DoubleValue(1.0, UI::Millimetre()));
         return;
     }
     multiPassesNumberInput->SetEnabled(true);

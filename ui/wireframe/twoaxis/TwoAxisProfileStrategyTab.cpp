@@ -120,12 +120,12 @@ void TwoAxisProfileStrategyTab::BuildUI(StrategyFormBuilder&& builder) {
             UI::AddTitledExpander(page, L"!ApproximationGroup", L"KavriCAM:MW.Parameters.Approximation");
         StrategyFormBuilder in = page.CreateSubBuilder({&s.ToleranceParams}, approximation);
         ToleranceParamsParametersAccessor& t = *s.ToleranceParams.Get();
-        cutToleranceInput = UI::WithVariables(Kavri::Cam::MW::UI::InMillimetres(in.AddNumericInput(t.CutTolerance)));
-        cutToleranceInput->SetRange(UI::InputRange(1e-4, 1.0, cutToleranceInput->GetUnit()));
+        cutToleranceInput = UI::WithVariables(Kavri::Cam::MW::UI::AddInMillimetres(in, t.CutTolerance));
+        cutToleranceInput->SetRange(UI::InputRange(1e-4, 1.0, KVUnits::Millimeter));
         arcInterpolationToggle = in.AddCheckBox(t.ArcInterpolation);
         UI::SubscribeEvent(arcInterpolationToggle->OnCheckedChanged(), [this](bool) { UpdateDialogOrModel(true); });
-        arcFitToleranceInput = UI::WithVariables(Kavri::Cam::MW::UI::InMillimetres(in.AddNumericInput(t.ArcFitTolerance)));
-        arcFitToleranceInput->SetRange(UI::InputRange(0.1, 2.0, arcFitToleranceInput->GetUnit()));
+        arcFitToleranceInput = UI::WithVariables(Kavri::Cam::MW::UI::AddInMillimetres(in, t.ArcFitTolerance));
+        arcFitToleranceInput->SetRange(UI::InputRange(0.1, 2.0, KVUnits::Millimeter));
     }
 }
 

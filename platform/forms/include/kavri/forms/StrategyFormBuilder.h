@@ -87,6 +87,11 @@ public:
                                                std::function<DoubleValue()> source = {});
     kvpf::NumericInputControl* AddNumericInput(const IntParameterAccessor& parameter,
                                                std::function<DoubleValue()> source = {});
+    // A numeric input over a parameter holding a plain number that means a
+    // quantity in `unit` (a tolerance in millimetres): the input shows it as a
+    // value in `unit` shows (in the document's length unit) and writes a typed
+    // number back as a plain number in `unit`.
+    kvpf::NumericInputControl* AddPlainNumberInput(const DoubleParameterAccessor& parameter, const kvtypes::Unit* unit);
     // Items are the values of the parameter's enumeration (custom id = value).
     // With a value source a "Fixed" button switches between fixed and taken from source.
     kvpf::SelectControl* AddSelect(const IntParameterAccessor& parameter, std::function<int()> source = {});
@@ -122,6 +127,8 @@ public:
 private:
     template <class T>
     T* AddBound(kvpf::Handle<T> control, std::shared_ptr<kvpf::IControlBinding> binding, const BaseParameterAccessor& parameter);
+    kvpf::NumericInputControl* AddDoubleInput(const DoubleParameterAccessor& parameter, std::function<DoubleValue()> source,
+                                              const kvtypes::Unit* plainNumberUnit);
     ParameterFullId PathTo(const BaseParameterAccessor& parameter) const;
     void CheckDuplicate(const BaseParameterAccessor& parameter) const;
     OptionHolder Hold(std::function<void(Options&)> set);
