@@ -102,11 +102,22 @@ struct AdaptivePass {
 // cut of the given width.
 double StraightCutEngagement(double width, double r);
 
+// A square corner of the tool centre's area (its sharp point) that loops
+// took, and the radius of the last loop's arc there.
+struct AdaptiveCornerArc {
+    poly::P2 at;
+    double radius = 0;
+};
+
 struct AdaptivePlan {
     std::vector<AdaptivePass> passes;
     // The material the passes leave more than the tolerance inside the edge
     // of what the tool reaches: in corners and by walls they keep off.
     poly::Area left;
+    // The corners loops took: a run along the walls goes round the last
+    // loop's arc there; into the corner it would take what the loops left
+    // there (a sliver along the tool's edge) at far more than their engagement.
+    std::vector<AdaptiveCornerArc> cornerArcs;
 };
 
 // The passes that clear `material` with the tool's centre kept inside `travel`.

@@ -47,6 +47,29 @@ std::vector<std::pair<Polyline, bool>> RunsInside(const Polyline& loop, const Ar
     return runs;
 }
 
+// The loop (its area on the left) with each of its sharp left turns at one of
+// the corner arcs taken round that arc, at points at most `step` apart.
+Polyline RoundCornersOf(const Polyline& loop, const std::vector<AdaptiveCornerArc>& arcs, double step) {
+    if (arcs.empty() || loop.size() < 3) return loop;
+    Polyline out;
+    const std::size_t n = loop.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const P2 v = loop[i], before = loop[(i + n - 1) % n], after = loop[(i + 1) % n];
+        const auto arc = std::find_if(arcs.begin(), arcs.end(), [&](const AdaptiveCornerArc& a) { return poly::Dist(a.at, v) < 1e-6; });
+        const P2 in = poly::Unit(v - before), on = poly::Unit(after - v);
+        const double turn = std::atan2(poly::Cross(in, on), poly::Dot(in, on));
+        const double t = arc == arcs.end() ? 0.0 : arc->radius * std::tan(turn / 2);
+        if (!(turn > 0) || !(t > 0) || t >= poly::Dist(v, before) || t >= poly::Dist(v, after)) {
+            out.push_back(v);
+            continue;
+        }
+        const P2 first = v - in * t, centre = first + poly::Left(in) * arc->radius;
+        const int m = std::max(2, static_cast<int>(std::ceil(turn * arc->radius / step)));
+        for (int j = 0; j <= m; ++j) out.push_back(centre + poly::Rotate(first - centre, turn * j / m));
+    }
+    return out;
+}
+
 // The height links over the material run at: the link gap above the level
 // above (or the level), below the clearance plane.
 double OverHeight(const AdaptiveRoughingJob& job, double z, double above) {
@@ -67,7 +90,7 @@ public:
                 w_.Cut(Polyline(pass.points.begin() + 1, pass.points.end()), z, pass.reverse ? job_.reverseFeed : 0.0);
             }
         }
-        Walls(areas, plan.left, z, above);
+        Walls(areas, plan.left, plan.cornerArcs, z, above);
     }
 
     cadcam::mwToolPath Take() {
@@ -173,7 +196,8 @@ private:
     // material: with a finishing pass all round; else the runs of them that
     // reach what the clearing left (in corners it keeps off), from a tool
     // radius before it to one after.
-    void Walls(const AdaptiveAreas& areas, const Area& left, double z, double above) {
+    void Walls(const AdaptiveAreas& areas, const Area& left, const std::vector<AdaptiveCornerArc>& cornerArcs, double z,
+               double above) {
         const double r = job_.settings.toolRadius, tol = job_.settings.tolerance;
         if (!areas.finish && left.Empty()) return;
         const Area reaching = areas.finish ? Area{} : poly::Offset(left, 2 * r, tol / 4);
@@ -181,6 +205,7 @@ private:
         std::vector<std::pair<Polyline, bool>> loops;
         for (auto& loop : areas.walls.Loops()) {
             if (poly::Intersection(poly::Band(loop, true, r + tol, tol), areas.material).Empty()) continue;
+            if (!areas.finish) loop = RoundCornersOf(loop, cornerArcs, r / 20);
             if (!job_.settings.climb) std::reverse(loop.begin(), loop.end());
             if (areas.finish) loops.push_back({std::move(loop), true});
             else

@@ -152,7 +152,12 @@ std::vector<Shape> Shapes() {
     Shape roundCorners{"a round-cornered pocket round two islands at a stepover of 10 %",
                        {RoundedRect(0, 0, 70, 45, 8), CirclePoints(20, 22, 4), CirclePoints(48, 22, 4)}, bench};
     roundCorners.inputs.stepover = 0.6;
-    return {pocket, milling, slot, boss, ramped, narrow, bands, smooth, tongue, ell, round, twoIslands, roundCorners};
+    // Square corners at a stepover of 5 %: the loops into them take slivers
+    // thinner than the planning raster's cells.
+    Shape fine{"a square pocket at a stepover of 5 %", {{{0, 0}, {30, 0}, {30, 20}, {0, 20}}}, bench};
+    fine.inputs.stepover = 0.3;
+    fine.longest = 4 * 30 * 20 / fine.inputs.stepover;
+    return {pocket, milling, slot, boss, ramped, narrow, bands, smooth, tongue, ell, round, twoIslands, roundCorners, fine};
 }
 
 // The two-axis checks of a shape's path: within the walls and allowance,
