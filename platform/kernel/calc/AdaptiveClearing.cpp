@@ -894,15 +894,13 @@ private:
     // into the corner meets the ends of what its sides hold across its
     // front. Where even the widest arc takes too much, or no smaller arc
     // keeps the engagement, the rest is left to the run along the walls.
-    void ClearCorner(const Corner& k, std::vector<AdaptivePass>& passes, std::optional<P2>& at) {
+    void ClearCorner(const Corner& corner, std::vector<AdaptivePass>& passes, std::optional<P2>& at) {
+        const Corner k = HalfSides(corner);
         // How far the arc's middle lies from the corner, per unit of radius.
         const double leaves = 1 / std::cos(k.turn / 2) - 1, slope = std::tan(k.turn / 2);
         const double smallest = std::max(0.9 * s_.tolerance / leaves, k.round);
         double rho = std::min(2 * r_, std::min(k.before, k.after) / slope);
-        // Sides shorter than two tool diameters (a pocket little wider than
-        // the tool): the loops round one corner reach the next, and the run
-        // along the walls, coming down onto what they leave, would plunge.
-        if (!(rho > smallest) || std::min(k.before, k.after) < 4 * r_) return;
+        if (!(rho > smallest)) return;
         // The finer raster once the level's cannot tell: the arcs lie a few
         // of its cells apart at the corner, or it finds no smaller arc, or
         // (at narrow stepovers) it reads the bands the passes left along the
@@ -939,14 +937,19 @@ private:
                 // the clearance plane comes straight down onto it).
                 const P2 u = poly::Unit(way[1] - way[0]), side = poly::Left(u) * TurnOf(false);
                 std::optional<P2> from;
-                for (const double d : {s_.stepover / 2, s_.stepover, 2 * s_.stepover, r_ / 2, r_}) {
-                    const P2 off = way[0] - u * (r_ / 2) + side * d;
-                    if (!cells_.At(off, kAllowed) || !poly::SegmentInside(travel_, off, way[0])) break;
-                    if (!from) from = off;
-                    if (!cells_.AnyWithin(off, r_ - h_, kSolid)) {
-                        from = off;
-                        break;
+                // (Square across where the side has no room behind the start:
+                // half of a short one.)
+                for (const double back : {r_ / 2, 0.0}) {
+                    for (const double d : {s_.stepover / 2, s_.stepover, 2 * s_.stepover, r_ / 2, r_}) {
+                        const P2 off = way[0] - u * back + side * d;
+                        if (!cells_.At(off, kAllowed) || !poly::SegmentInside(travel_, off, way[0])) break;
+                        if (!from) from = off;
+                        if (!cells_.AnyWithin(off, r_ - h_, kSolid)) {
+                            from = off;
+                            break;
+                        }
                     }
+                    if (from) break;
                 }
                 if (from) way.insert(way.begin(), *from);
                 link = at ? Link(*at, way.front(), linkWay) : AdaptiveLink::Up;
@@ -986,6 +989,15 @@ private:
             rho = next;
             if (way.size() < 2) return;
         }
+    }
+
+    // Sides shorter than two tool diameters (a pocket little wider than the
+    // tool): the loops round a corner keep to the half of each side next to
+    // it, off what the next corner holds (a run into that would take it
+    // across the tool's front).
+    Corner HalfSides(Corner k) const {
+        if (std::min(k.before, k.after) < 4 * r_) k.before /= 2, k.after /= 2;
+        return k;
     }
 
     // Where the loops stop short of a sharp corner (after one of radius
