@@ -23,7 +23,10 @@
 // band along a wall: out climbing, back conventional, with no link back between).
 // Last, the corners of the area (sharp, or round on a small arc) are taken in
 // loops along both sides round arcs each smaller than the one before, as far
-// as the engagement allows, down to the arc that leaves the tolerance.
+// as the engagement allows, down to the arc that leaves the tolerance (in a
+// pocket little wider than the tool, along the half of each side next to the
+// corner). Where they stop short of a sharp corner, the plan says on what
+// arc a run along the walls keeps the engagement there.
 // The plan depends on its inputs only (no threads, no clock).
 
 #include <functional>
