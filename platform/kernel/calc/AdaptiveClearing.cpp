@@ -930,33 +930,24 @@ private:
             if (last) {
                 linkWay.assign(last->rbegin() + 1, last->rend());
             } else {
-                // Onto the side from off it, as part of the cut: a link
-                // straight onto it would graze what the passes left along it,
-                // thinner than a cell. From half a stepover off it, or farther
-                // where the tool's disc holds none of that there (a link through
-                // the clearance plane comes straight down onto it).
-                const P2 u = poly::Unit(way[1] - way[0]), side = poly::Left(u) * TurnOf(false);
-                std::optional<P2> from;
-                // (Square across where the side has no room behind the start:
-                // half of a short one.)
-                for (const double back : {r_ / 2, 0.0}) {
-                    for (const double d : {s_.stepover / 2, s_.stepover, 2 * s_.stepover, r_ / 2, r_}) {
-                        const P2 off = way[0] - u * back + side * d;
-                        if (!cells_.At(off, kAllowed) || !poly::SegmentInside(travel_, off, way[0])) break;
-                        if (!from) from = off;
-                        if (!cells_.AnyWithin(off, r_ - h_, kSolid)) {
-                            from = off;
-                            break;
-                        }
-                    }
-                    if (from) break;
-                }
+                // Onto the side from off it, as part of the cut.
+                std::optional<P2> from = OffSide(way, r_ - h_);
                 if (from) way.insert(way.begin(), *from);
                 link = at ? Link(*at, way.front(), linkWay) : AdaptiveLink::Up;
-                // Coming down onto material (what other corners keep within
-                // the tool's reach in a pocket little wider than the tool): no
-                // loops; the run along the walls takes the corner.
-                if (link != AdaptiveLink::Down && cells_.AnyWithin(way.front(), r_ - h_, kSolid)) return;
+                // Coming down from above: onto a place whose disc keeps a cell
+                // off what stands (a descent grazing the band along the side
+                // cuts into it), farther off the side where that is nearer.
+                if (link != AdaptiveLink::Down && cells_.AnyWithin(way.front(), r_ + h_, kSolid)) {
+                    if (from) way.erase(way.begin());
+                    from = OffSide(way, r_ + h_);
+                    // Else coming down onto material (what other corners keep
+                    // within the tool's reach in a pocket little wider than the
+                    // tool): no loops; the run along the walls takes the corner.
+                    if (!from || cells_.AnyWithin(*from, r_ + h_, kSolid)) return;
+                    way.insert(way.begin(), *from);
+                    linkWay.clear();
+                    link = at ? Link(*at, way.front(), linkWay) : AdaptiveLink::Up;
+                }
             }
             lastRemoved_.reset();
             for (const P2 p : way) Remove(p);
@@ -989,6 +980,27 @@ private:
             rho = next;
             if (way.size() < 2) return;
         }
+    }
+
+    // Where a loop onto the side at the start of `way` starts from, as part of
+    // its cut: a link straight onto the side would graze what the passes left
+    // along it, thinner than a cell. From half a stepover off it, or farther
+    // where the tool's disc (of radius `clear`) holds none of that there;
+    // square across where the side has no room behind the start (half of a
+    // short one). The first that stays in the area where none is clear.
+    std::optional<P2> OffSide(const Polyline& way, double clear) const {
+        const P2 u = poly::Unit(way[1] - way[0]), side = poly::Left(u) * TurnOf(false);
+        std::optional<P2> from;
+        for (const double back : {r_ / 2, 0.0}) {
+            for (const double d : {s_.stepover / 2, s_.stepover, 2 * s_.stepover, r_ / 2, r_}) {
+                const P2 off = way[0] - u * back + side * d;
+                if (!cells_.At(off, kAllowed) || !poly::SegmentInside(travel_, off, way[0])) break;
+                if (!from) from = off;
+                if (!cells_.AnyWithin(off, clear, kSolid)) return off;
+            }
+            if (from) break;
+        }
+        return from;
     }
 
     // Sides shorter than two tool diameters (a pocket little wider than the

@@ -81,6 +81,7 @@ public:
     explicit Writer(const AdaptiveRoughingJob& job) : job_(job), w_(job.motion) {}
 
     void Level(const AdaptivePlan& plan, const AdaptiveAreas& areas, double z, double above) {
+        helices_.clear();
         for (const AdaptivePass& pass : plan.passes) {
             const P2 start = pass.points.front();
             if (pass.entry) Enter(*pass.entry, start, z, above, areas, pass.link, pass.linkWay);
@@ -163,6 +164,7 @@ private:
         ComeAbove(start, z, above, areas, link, way);
         const double drop = above - z;
         if (e.kind == AdaptiveEntry::Kind::Helix) {
+            helices_.push_back(e);
             const double perTurn = job_.helixPitch > 0 ? job_.helixPitch : 2 * std::numbers::pi * e.radius * job_.rampSlope;
             const int turns = std::max(1, static_cast<int>(std::ceil(drop / perTurn - 1e-9)));
             // The last turn runs at the level: on the way down the tool leaves a
@@ -242,6 +244,7 @@ private:
             // crossing the ring the clearing left at full width. Not where the
             // loop runs far off (a channel): the lap would cut the whole of it
             // and the loop then run it again in the air; the loop cuts it once.
+            if (!in && closed) DownInBore(loop, z, above);
             if (!in && closed && DownAt(z) && Around(loop, w_.Where(), 2 * job_.settings.stepover)) {
                 const Polyline spiral = WindOnto(loop, w_.Where(), areas.walls);
                 if (!spiral.empty()) {
@@ -276,6 +279,29 @@ private:
             w_.Cut(Polyline(loop.begin() + 1, loop.end()), z);
             lastCut = std::move(loop);
         }
+    }
+
+    // A bore the tool just fits, reached from elsewhere (the clearing ended
+    // away from it, outside the loop): the tool comes down on the way of the
+    // helix that entered it, which the helix cleared, and goes out onto the
+    // loop from there; coming straight down onto the loop, it would plunge
+    // into the ring the helix left.
+    void DownInBore(const Polyline& loop, double z, double above) {
+        P2 middle{0, 0};
+        for (const P2 p : loop) middle = middle + p;
+        middle = middle * (1.0 / static_cast<double>(loop.size()));
+        if (loop.size() < 3 || !Around(loop, middle, 2 * job_.settings.stepover)) return;
+        double inner = std::numeric_limits<double>::infinity();
+        for (const P2 p : loop) inner = std::min(inner, poly::Dist(p, middle));
+        if (DownAt(z) && poly::Dist(w_.Where(), middle) < inner) return;
+        // On the helix's way there, on the side of the loop's start.
+        for (const AdaptiveEntry& h : helices_)
+            if (poly::Dist(h.centre, middle) + h.radius < inner) {
+                const P2 towards = loop.front() - h.centre;
+                Reach(AdaptiveLink::Up, h.centre + (poly::Norm(towards) > 1e-9 ? poly::Unit(towards) * h.radius : P2{h.radius, 0}),
+                      z, above);
+                return;
+            }
     }
 
     // Back along the cut just made (at its end), either way round a closed
@@ -361,6 +387,8 @@ private:
 
     const AdaptiveRoughingJob& job_;
     PassWriter w_;
+    // The helices written at this level: the bores they leave are cleared.
+    std::vector<AdaptiveEntry> helices_;
 };
 
 // The material the tool reaches from the walls' area: what the level removes;
