@@ -100,6 +100,9 @@ TEST(PathCheckerEngagement, KnownCutsReadTheirAngles) {
         // Along the block's edge, 1.2 mm into it.
         {"side cut ae = 0.2 D", Path().Start({-5, 20 + kR - 1.2}).Section(kWorking).To(40, 20 + kR - 1.2).Done(),
          false, side - 2, side + 2},
+        // The same at a stepover of 5 %: a cut a few of the raster's cells wide.
+        {"side cut ae = 0.05 D", Path().Start({-5, 20 + kR - 0.3}).Section(kWorking).To(40, 20 + kR - 0.3).Done(), false,
+         StraightCutAngleDeg(0.3, kR) - 2, StraightCutAngleDeg(0.3, kR) + 2},
         // A slot, then back over its floor.
         {"link over cleared floor", Path().Start({-5, 0}).Section(kWorking).To(40, 0).Section(kLink).To(-5, 0).Done(),
          true, 0, 0},

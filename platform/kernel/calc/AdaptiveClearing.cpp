@@ -273,6 +273,7 @@ private:
         const auto aim = [&](double slack) { return std::max(std::min(straight, 1.1 * straight - slack), straight / 2); };
         target_ = aim(kPassSlack);
         cornerTarget_ = aim(kRasterSlack);
+        fineCornerTarget_ = std::max(1.1 * straight - kFineSlack, straight / 2);
         targetCount_ = static_cast<std::size_t>(target_ * static_cast<double>(edge_.size()) / std::numbers::pi);
     }
 
@@ -986,9 +987,14 @@ private:
     // a cell apart, the material as it stands).
     bool Keeps(const MaterialGrid& grid, const Polyline& way) const {
         // The slivers round a corner lie along the tool's edge over a long
-        // way: a coarser raster reads up to that much more there.
-        const std::size_t most =
-            static_cast<std::size_t>((cornerTarget_ - kRasterSlack) * static_cast<double>(edge_.size()) / std::numbers::pi);
+        // way: the level's raster reads up to kRasterSlack more there. The
+        // corner's finer one, read as far out as the level's (a sliver a
+        // hair outside the edge counts, as on a coarser raster), keeps within
+        // kFineSlack of 1.1 times the straight cut's engagement.
+        const auto count = [&](double angle) {
+            return static_cast<std::size_t>(angle * static_cast<double>(edge_.size()) / std::numbers::pi);
+        };
+        const std::size_t coarseMost = count(cornerTarget_ - kRasterSlack), fineMost = count(fineCornerTarget_);
         const double cell = grid.Cell();
         const auto within = [&](P2 p) {
             const double reach = r_ + 2 * cell;
@@ -1003,7 +1009,8 @@ private:
             for (double d = std::min(cell, len);; d = std::min(d + cell, len)) {
                 const P2 p = a + u * d;
                 const MaterialGrid& g = within(p) ? grid : cells_;
-                const double rho = r_ + 0.75 * g.Cell();
+                const std::size_t most = &g == &cells_ ? coarseMost : fineMost;
+                const double rho = r_ + 0.75 * h_;
                 if (g.CountAt(p, u * rho, poly::Left(u) * rho, edge_, kSolid, most) > most) return false;
                 if (d >= len) break;
             }
@@ -1057,26 +1064,31 @@ private:
     // into the corner meets the ends of what its sides hold across its
     // front. Where even the widest arc takes too much, or no smaller arc
     // keeps the engagement, the rest is left to the run along the walls.
-    void ClearCorner(const Corner& k, std::vector<AdaptivePass>& passes, std::optional<P2>& at) {
+    void ClearCorner(const Corner& corner, std::vector<AdaptivePass>& passes, std::optional<P2>& at) {
+        const Corner k = HalfSides(corner);
         // How far the arc's middle lies from the corner, per unit of radius.
         const double leaves = 1 / std::cos(k.turn / 2) - 1, slope = std::tan(k.turn / 2);
         const double smallest = std::max(0.9 * s_.tolerance / leaves, k.round);
         double rho = std::min(2 * r_, std::min(k.before, k.after) / slope);
-        // Sides shorter than two tool diameters (a pocket little wider than
-        // the tool): the loops round one corner reach the next, and the run
-        // along the walls, coming down onto what they leave, would plunge.
-        if (!(rho > smallest) || std::min(k.before, k.after) < 4 * r_) return;
-        // The first arc: the smallest that keeps the engagement (the largest
-        // must, or the corner holds more than loops round it can take).
-        if (const Polyline widest = RoundCorner(k, rho); widest.size() < 2 || !Keeps(cells_, widest)) return;
-        rho = NextArc(cells_, k, rho, smallest);
-        Polyline way = RoundCorner(k, rho);
+        if (!(rho > smallest)) return;
         // The finer raster once the level's cannot tell: the arcs lie a few
-        // of its cells apart at the corner, or it finds no smaller arc.
+        // of its cells apart at the corner, or it finds no smaller arc, or
+        // (at narrow stepovers) it reads the bands the passes left along the
+        // sides as more than the loops' aim.
         std::optional<MaterialGrid> fine;
         const auto refine = [&] {
             if (!fine) fine = CornerGrid(k.at, 2 * r_ + 2 * rho * slope + step_, passes);
         };
+        // The first arc: the smallest that keeps the engagement (the largest
+        // must, or the corner holds more than loops round it can take).
+        const Polyline widest = RoundCorner(k, rho);
+        if (widest.size() < 2) return;
+        if (!Keeps(cells_, widest)) {
+            refine();
+            if (!Keeps(*fine, widest)) return;
+        }
+        rho = NextArc(fine ? *fine : cells_, k, rho, smallest);
+        Polyline way = RoundCorner(k, rho);
         // The loop cut last here: the next is reached back along it, through
         // what it cleared, and on along the side it started from (a way
         // across the corner would graze what is left in it).
@@ -1088,28 +1100,24 @@ private:
             if (last) {
                 linkWay.assign(last->rbegin() + 1, last->rend());
             } else {
-                // Onto the side from off it, as part of the cut: a link
-                // straight onto it would graze what the passes left along it,
-                // thinner than a cell. From half a stepover off it, or farther
-                // where the tool's disc holds none of that there (a link through
-                // the clearance plane comes straight down onto it).
-                const P2 u = poly::Unit(way[1] - way[0]), side = poly::Left(u) * TurnOf(false);
-                std::optional<P2> from;
-                for (const double d : {s_.stepover / 2, s_.stepover, 2 * s_.stepover, r_ / 2, r_}) {
-                    const P2 off = way[0] - u * (r_ / 2) + side * d;
-                    if (!cells_.At(off, kAllowed) || !poly::SegmentInside(travel_, off, way[0])) break;
-                    if (!from) from = off;
-                    if (!cells_.AnyWithin(off, r_ - h_, kSolid)) {
-                        from = off;
-                        break;
-                    }
-                }
+                // Onto the side from off it, as part of the cut.
+                std::optional<P2> from = OffSide(way, r_ - h_);
                 if (from) way.insert(way.begin(), *from);
                 link = at ? Link(*at, way.front(), linkWay) : AdaptiveLink::Up;
-                // Coming down onto material (what other corners keep within
-                // the tool's reach in a pocket little wider than the tool): no
-                // loops; the run along the walls takes the corner.
-                if (link != AdaptiveLink::Down && cells_.AnyWithin(way.front(), r_ - h_, kSolid)) return;
+                // Coming down from above: onto a place whose disc keeps a cell
+                // off what stands (a descent grazing the band along the side
+                // cuts into it), farther off the side where that is nearer.
+                if (link != AdaptiveLink::Down && cells_.AnyWithin(way.front(), r_ + h_, kSolid)) {
+                    if (from) way.erase(way.begin());
+                    from = OffSide(way, r_ + h_);
+                    // Else coming down onto material (what other corners keep
+                    // within the tool's reach in a pocket little wider than the
+                    // tool): no loops; the run along the walls takes the corner.
+                    if (!from || cells_.AnyWithin(*from, r_ + h_, kSolid)) return;
+                    way.insert(way.begin(), *from);
+                    linkWay.clear();
+                    link = at ? Link(*at, way.front(), linkWay) : AdaptiveLink::Up;
+                }
             }
             lastRemoved_.reset();
             for (const P2 p : way) Remove(p);
@@ -1134,11 +1142,76 @@ private:
                 refine();
                 next = NextArc(*fine, k, rho, smallest);
             }
-            if (next > 0.97 * rho) return;
+            if (next > 0.97 * rho) {
+                if (k.round <= 0 && last) refine(), SettleWallArc(k, rho, *fine);
+                return;
+            }
             way = RoundCorner(k, next, rho);
             rho = next;
             if (way.size() < 2) return;
         }
+    }
+
+    // Where a loop onto the side at the start of `way` starts from, as part of
+    // its cut: a link straight onto the side would graze what the passes left
+    // along it, thinner than a cell. From half a stepover off it, or farther
+    // where the tool's disc (of radius `clear`) holds none of that there;
+    // square across where the side has no room behind the start (half of a
+    // short one). The first that stays in the area where none is clear.
+    std::optional<P2> OffSide(const Polyline& way, double clear) const {
+        const P2 u = poly::Unit(way[1] - way[0]), side = poly::Left(u) * TurnOf(false);
+        std::optional<P2> from;
+        for (const double back : {r_ / 2, 0.0}) {
+            for (const double d : {s_.stepover / 2, s_.stepover, 2 * s_.stepover, r_ / 2, r_}) {
+                const P2 off = way[0] - u * back + side * d;
+                if (!cells_.At(off, kAllowed) || !poly::SegmentInside(travel_, off, way[0])) break;
+                if (!from) from = off;
+                if (!cells_.AnyWithin(off, clear, kSolid)) return off;
+            }
+            if (from) break;
+        }
+        return from;
+    }
+
+    // Sides shorter than two tool diameters (a pocket little wider than the
+    // tool): the loops round a corner keep to the half of each side next to
+    // it, off what the next corner holds (a run into that would take it
+    // across the tool's front).
+    Corner HalfSides(Corner k) const {
+        if (std::min(k.before, k.after) < 4 * r_) k.before /= 2, k.after /= 2;
+        return k;
+    }
+
+    // Where the loops stop short of a sharp corner (after one of radius
+    // `last`), what they leave lies along the edge of a tool going on into
+    // the corner: the smallest arc, down to none, on which the run along the
+    // walls takes the corner within the loops' engagement, for that run.
+    void SettleWallArc(const Corner& k, double last, const MaterialGrid& grid) {
+        const auto keeps = [&](double q) { return Keeps(grid, AlongWalls(k, q)); };
+        if (keeps(0)) return;
+        double lo = 0, hi = last;
+        for (int i = 0; i < 8; ++i) {
+            const double mid = (lo + hi) / 2;
+            (keeps(mid) ? hi : lo) = mid;
+        }
+        cornerArcs_.push_back({k.at, hi});
+    }
+
+    // The run along the walls round a corner on an arc of radius q (none: into
+    // it), a tool radius along each side, at points at most a step apart.
+    Polyline AlongWalls(const Corner& k, double q) const {
+        const double t = q * std::tan(k.turn / 2);
+        const P2 first = k.at - k.in * t, centre = first + poly::Left(k.in) * q;
+        Polyline out;
+        const auto line = [&](P2 a, P2 b) {
+            const int m = std::max(1, static_cast<int>(std::ceil(poly::Dist(a, b) / step_)));
+            for (int j = out.empty() ? 0 : 1; j <= m; ++j) out.push_back(a + (b - a) * (static_cast<double>(j) / m));
+        };
+        line(first - k.in * r_, first);
+        const int m = std::max(1, static_cast<int>(std::ceil(k.turn * q / step_)));
+        for (int j = 1; j <= m && q > 0; ++j) out.push_back(centre + poly::Rotate(first - centre, k.turn * j / m));
+        line(out.back(), k.at + k.out * (t + r_));
+        return out;
     }
 
     // A pass from a place the tool has been, towards the material beside it
@@ -1202,6 +1275,7 @@ private:
     static constexpr double kApproachTurn = std::numbers::pi / 18;
     static constexpr double kMaxAway = 2 * std::numbers::pi / 3;
     static constexpr double kRasterSlack = 6 * std::numbers::pi / 180;
+    static constexpr double kFineSlack = 1.5 * std::numbers::pi / 180;
     static constexpr double kPassSlack = 7 * std::numbers::pi / 180;
     static constexpr double kSideSliver = 5 * std::numbers::pi / 180;
     // A loop turning by more than this within a short way has a corner
@@ -1220,7 +1294,7 @@ private:
     // Ways over the material: the tool's centre in its area only.
     ClearWays overWays_{cells_, -1, kAllowed, s_.toolRadius};
     Area target_material_, material_;
-    double r_ = 0, h_ = 0, step_ = 0, target_ = 0, cornerTarget_ = 0, rho_ = 0, turn_ = 1;
+    double r_ = 0, h_ = 0, step_ = 0, target_ = 0, cornerTarget_ = 0, fineCornerTarget_ = 0, rho_ = 0, turn_ = 1;
     // Directions of the front half of the tool's edge (cosine and sine from the travel).
     std::vector<P2> edge_;
     // The most samples in material within the target.
@@ -1244,6 +1318,10 @@ private:
     // Where trochoids along channels have started.
     std::vector<P2> channelsTried_;
     int revived_ = 0;
+    std::vector<AdaptiveCornerArc> cornerArcs_;
+
+public:
+    const std::vector<AdaptiveCornerArc>& CornerArcs() const { return cornerArcs_; }
 };
 
 }  // namespace
@@ -1260,6 +1338,7 @@ AdaptivePlan PlanAdaptiveClearing(const poly::Area& travel, const poly::Area& ma
     AdaptivePlan plan;
     plan.passes = planner.Run(progress);
     plan.left = planner.Left();
+    plan.cornerArcs = planner.CornerArcs();
     return plan;
 }
 

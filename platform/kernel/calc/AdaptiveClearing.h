@@ -27,7 +27,10 @@
 // band along a wall: out climbing, back conventional, with no link back between).
 // Last, the corners of the area (sharp, or round on a small arc) are taken in
 // loops along both sides round arcs each smaller than the one before, as far
-// as the engagement allows, down to the arc that leaves the tolerance.
+// as the engagement allows, down to the arc that leaves the tolerance (in a
+// pocket little wider than the tool, along the half of each side next to the
+// corner). Where they stop short of a sharp corner, the plan says on what
+// arc a run along the walls keeps the engagement there.
 // The plan depends on its inputs only (no threads, no clock).
 
 #include <functional>
@@ -106,11 +109,22 @@ struct AdaptivePass {
 // cut of the given width.
 double StraightCutEngagement(double width, double r);
 
+// A square corner of the tool centre's area (its sharp point) that loops
+// took, and the radius of the last loop's arc there.
+struct AdaptiveCornerArc {
+    poly::P2 at;
+    double radius = 0;
+};
+
 struct AdaptivePlan {
     std::vector<AdaptivePass> passes;
     // The material the passes leave more than the tolerance inside the edge
     // of what the tool reaches: in corners and by walls they keep off.
     poly::Area left;
+    // The corners loops took: a run along the walls goes round the last
+    // loop's arc there; into the corner it would take what the loops left
+    // there (a sliver along the tool's edge) at far more than their engagement.
+    std::vector<AdaptiveCornerArc> cornerArcs;
 };
 
 // The passes that clear `material` with the tool's centre kept inside `travel`.

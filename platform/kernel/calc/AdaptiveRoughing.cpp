@@ -47,6 +47,29 @@ std::vector<std::pair<Polyline, bool>> RunsInside(const Polyline& loop, const Ar
     return runs;
 }
 
+// The loop (its area on the left) with each of its sharp left turns at one of
+// the corner arcs taken round that arc, at points at most `step` apart.
+Polyline RoundCornersOf(const Polyline& loop, const std::vector<AdaptiveCornerArc>& arcs, double step) {
+    if (arcs.empty() || loop.size() < 3) return loop;
+    Polyline out;
+    const std::size_t n = loop.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const P2 v = loop[i], before = loop[(i + n - 1) % n], after = loop[(i + 1) % n];
+        const auto arc = std::find_if(arcs.begin(), arcs.end(), [&](const AdaptiveCornerArc& a) { return poly::Dist(a.at, v) < 1e-6; });
+        const P2 in = poly::Unit(v - before), on = poly::Unit(after - v);
+        const double turn = std::atan2(poly::Cross(in, on), poly::Dot(in, on));
+        const double t = arc == arcs.end() ? 0.0 : arc->radius * std::tan(turn / 2);
+        if (!(turn > 0) || !(t > 0) || t >= poly::Dist(v, before) || t >= poly::Dist(v, after)) {
+            out.push_back(v);
+            continue;
+        }
+        const P2 first = v - in * t, centre = first + poly::Left(in) * arc->radius;
+        const int m = std::max(2, static_cast<int>(std::ceil(turn * arc->radius / step)));
+        for (int j = 0; j <= m; ++j) out.push_back(centre + poly::Rotate(first - centre, turn * j / m));
+    }
+    return out;
+}
+
 // The height links over the material run at: the link gap above the level
 // above (or the level), below the clearance plane.
 double OverHeight(const AdaptiveRoughingJob& job, double z, double above) {
@@ -58,6 +81,7 @@ public:
     explicit Writer(const AdaptiveRoughingJob& job) : job_(job), w_(job.motion) {}
 
     void Level(const AdaptivePlan& plan, const AdaptiveAreas& areas, double z, double above) {
+        helices_.clear();
         for (const AdaptivePass& pass : plan.passes) {
             const P2 start = pass.points.front();
             if (pass.entry) Enter(*pass.entry, start, z, above, areas, pass.link, pass.linkWay);
@@ -67,7 +91,7 @@ public:
                 w_.Cut(Polyline(pass.points.begin() + 1, pass.points.end()), z, pass.reverse ? job_.reverseFeed : 0.0);
             }
         }
-        Walls(areas, plan.left, z, above);
+        Walls(areas, plan.left, plan.cornerArcs, z, above);
     }
 
     cadcam::mwToolPath Take() {
@@ -140,6 +164,7 @@ private:
         ComeAbove(start, z, above, areas, link, way);
         const double drop = above - z;
         if (e.kind == AdaptiveEntry::Kind::Helix) {
+            helices_.push_back(e);
             const double perTurn = job_.helixPitch > 0 ? job_.helixPitch : 2 * std::numbers::pi * e.radius * job_.rampSlope;
             const int turns = std::max(1, static_cast<int>(std::ceil(drop / perTurn - 1e-9)));
             // The last turn runs at the level: on the way down the tool leaves a
@@ -173,7 +198,8 @@ private:
     // material: with a finishing pass all round; else the runs of them that
     // reach what the clearing left (in corners it keeps off), from a tool
     // radius before it to one after.
-    void Walls(const AdaptiveAreas& areas, const Area& left, double z, double above) {
+    void Walls(const AdaptiveAreas& areas, const Area& left, const std::vector<AdaptiveCornerArc>& cornerArcs, double z,
+               double above) {
         const double r = job_.settings.toolRadius, tol = job_.settings.tolerance;
         if (!areas.finish && left.Empty()) return;
         const Area reaching = areas.finish ? Area{} : poly::Offset(left, 2 * r, tol / 4);
@@ -181,6 +207,7 @@ private:
         std::vector<std::pair<Polyline, bool>> loops;
         for (auto& loop : areas.walls.Loops()) {
             if (poly::Intersection(poly::Band(loop, true, r + tol, tol), areas.material).Empty()) continue;
+            if (!areas.finish) loop = RoundCornersOf(loop, cornerArcs, r / 20);
             if (!job_.settings.climb) std::reverse(loop.begin(), loop.end());
             if (areas.finish) loops.push_back({std::move(loop), true});
             else
@@ -217,6 +244,7 @@ private:
             // crossing the ring the clearing left at full width. Not where the
             // loop runs far off (a channel): the lap would cut the whole of it
             // and the loop then run it again in the air; the loop cuts it once.
+            if (!in && closed) DownInBore(loop, z, above);
             if (!in && closed && DownAt(z) && Around(loop, w_.Where(), 2 * job_.settings.stepover)) {
                 const Polyline spiral = WindOnto(loop, w_.Where(), areas.walls);
                 if (!spiral.empty()) {
@@ -251,6 +279,29 @@ private:
             w_.Cut(Polyline(loop.begin() + 1, loop.end()), z);
             lastCut = std::move(loop);
         }
+    }
+
+    // A bore the tool just fits, reached from elsewhere (the clearing ended
+    // away from it, outside the loop): the tool comes down on the way of the
+    // helix that entered it, which the helix cleared, and goes out onto the
+    // loop from there; coming straight down onto the loop, it would plunge
+    // into the ring the helix left.
+    void DownInBore(const Polyline& loop, double z, double above) {
+        P2 middle{0, 0};
+        for (const P2 p : loop) middle = middle + p;
+        middle = middle * (1.0 / static_cast<double>(loop.size()));
+        if (loop.size() < 3 || !Around(loop, middle, 2 * job_.settings.stepover)) return;
+        double inner = std::numeric_limits<double>::infinity();
+        for (const P2 p : loop) inner = std::min(inner, poly::Dist(p, middle));
+        if (DownAt(z) && poly::Dist(w_.Where(), middle) < inner) return;
+        // On the helix's way there, on the side of the loop's start.
+        for (const AdaptiveEntry& h : helices_)
+            if (poly::Dist(h.centre, middle) + h.radius < inner) {
+                const P2 towards = loop.front() - h.centre;
+                Reach(AdaptiveLink::Up, h.centre + (poly::Norm(towards) > 1e-9 ? poly::Unit(towards) * h.radius : P2{h.radius, 0}),
+                      z, above);
+                return;
+            }
     }
 
     // Back along the cut just made (at its end), either way round a closed
@@ -336,6 +387,8 @@ private:
 
     const AdaptiveRoughingJob& job_;
     PassWriter w_;
+    // The helices written at this level: the bores they leave are cleared.
+    std::vector<AdaptiveEntry> helices_;
 };
 
 // The material the tool reaches from the walls' area: what the level removes;

@@ -179,8 +179,19 @@ std::vector<Shape> Shapes() {
     Shape corridor{"a corridor 1.27 tool diameters wide between two rooms", {TwoRooms(30, 20, 7.6, 6)}, bench};
     Shape nearWall{"a long island 7.6 mm off a wall",
                    {{{0, 0}, {60, 0}, {60, 35}, {0, 35}}, RoundedRect(10, 35 - 7.6 - 8, 50, 35 - 7.6, 4)}, bench};
-    return {pocket,     milling,     slot,     boss,     ramped,   narrow, bands, smooth, tongue, ell, round,
-            twoIslands, roundCorners, wideSlot, corridor, nearWall};
+    // Square corners at a stepover of 5 %: the loops into them take slivers
+    // thinner than the planning raster's cells.
+    Shape fine{"a square pocket at a stepover of 5 %", {{{0, 0}, {30, 0}, {30, 20}, {0, 20}}}, bench};
+    fine.inputs.stepover = 0.3;
+    fine.longest = 4 * 30 * 20 / fine.inputs.stepover;
+    // Pockets whose sides are under two tool diameters: the loops round one
+    // corner would reach the next, and the run along the walls, coming down
+    // the sides into the corners, takes what the loops leave there.
+    Shape small{"a square pocket 10 by 11 mm", {{{0, 0}, {10, 0}, {10, 11}, {0, 11}}}, bench};
+    Shape smaller{"a square pocket 9 by 11.4 mm at a stepover of 10 %", {{{0, 0}, {9, 0}, {9, 11.4}, {0, 11.4}}}, bench};
+    smaller.inputs.stepover = 0.6;
+    return {pocket,     milling,      slot,     boss,     ramped,   narrow, bands, smooth, tongue, ell,    round,
+            twoIslands, roundCorners, wideSlot, corridor, nearWall, fine,   small, smaller};
 }
 
 // The two-axis checks of a shape's path: within the walls and allowance,
