@@ -198,7 +198,10 @@ TEST_F(Interrupt, LongReadsAndWritesShowProgressAndStopPromptly) {
     CopyExample("plate");
     CopyExample("mould");
     WriteManyHoles("holes.kcam.json", 60000);
-    WriteMeshJob("mesh", 250);
+    // Reads taking well over the quiet second on a fast machine, for progress
+    // to show before Ctrl-C.
+    WriteManyHoles("more-holes.kcam.json", 200000);
+    WriteMeshJob("mesh", 400);
     ASSERT_NO_FATAL_FAILURE(WriteBrepJob("boxes", 80));
     const std::set<std::string> before = Files();
     struct Row {
@@ -207,7 +210,7 @@ TEST_F(Interrupt, LongReadsAndWritesShowProgressAndStopPromptly) {
         std::string before = "";  // the line of a later step it comes before
     };
     for (const Row& row : std::vector<Row>{
-             {{"info", "holes.kcam.json"}, "holes.kcam.json: "},
+             {{"info", "more-holes.kcam.json"}, "more-holes.kcam.json: "},
              {{"info", "mesh.kcam.json"}, "kavricam: transferring mesh.stl: "},
              {{"info", "boxes.kcam.json"}, "kavricam: reading boxes.brep: "},
              {{"generate", "holes.kcam.json", "--machining", "centre-holes", "--out", "out"},
