@@ -88,6 +88,13 @@ public:
         cells_.Paint(target_material_, kTarget);
         cells_.Paint(material, kSolid);
         initial_ = cells_.Count(kTarget);
+        for (const Polyline& end : RoundEnds()) {
+            Box b;
+            b.Add(Area{{poly::Shape{end, {}}}});
+            const double m = r_ + 2 * h_;
+            patches_.emplace_back(b.x0 - m, b.y0 - m, b.x1 + m, b.y1 + m, FineCell());
+            patches_.back().Paint(material, kSolid);
+        }
         shortPass_ = static_cast<std::size_t>(r_ * std::min(s.stepover, 2 * r_) / (h_ * h_));
         crumbs_ = static_cast<std::size_t>(3 * step_ * std::min(s.stepover, 2 * r_) / (h_ * h_));
     }
@@ -160,7 +167,7 @@ public:
             // A pass from a place not yet passed over as poor is tried: when it
             // takes little, it is undone and its place waits (see below).
             const bool tentative = !entry && alive_[*seed] == kFresh;
-            if (tentative) cells_.Record(), boresBefore_ = bores_;
+            if (tentative) Record(), boresBefore_ = bores_;
             // Zig-zag: climbing, unless only a conventional pass takes material
             // with its first step (it would otherwise run through the air first),
             // or no climbing pass starts from here.
@@ -183,12 +190,12 @@ public:
                 for (std::size_t i = 0; i < seeds_.size(); ++i)
                     if (alive_[i] == kFresh && Near(seeds_[i], start, r_)) alive_[i] = kPoor;
             if (tentative && poor) {
-                cells_.Undo();
+                Undo();
                 bores_ = boresBefore_;
                 lastRemoved_.reset();
                 continue;
             }
-            cells_.Keep();
+            Keep();
             // A pass that takes crumbs (less than a side cut a few steps long)
             // nibbles at the end of a band along a wall from across it; from
             // there the next would do the same a crumb further on, thousands of
@@ -301,8 +308,8 @@ private:
     // `over`: only whether the angle exceeds the target matters; the count
     // stops once it does (the answer is then just above the target).
     double Engagement(P2 c, P2 u, bool over = false) const {
-        const std::size_t n = cells_.CountAt(c, u * rho_, poly::Left(u) * rho_, edge_, kSolid,
-                                             over ? targetCount_ : edge_.size());
+        const MaterialGrid& g = GridAt(c);
+        const std::size_t n = g.CountAt(c, u * rho_, poly::Left(u) * rho_, edge_, kSolid, over ? targetCount_ : edge_.size());
         return std::numbers::pi * static_cast<double>(n) / static_cast<double>(edge_.size());
     }
 
@@ -314,8 +321,43 @@ private:
         lastRemoved_ = p;
         for (Bore& b : bores_) b.nearest = std::min(b.nearest, poly::Dist(b.centre, p));
         const MaterialGrid::Counts n = cells_.RemoveDisc(p, r_, before, (1u << kTarget) | (1u << kSolid));
+        for (auto* patches : {&patches_, &channelPatches_})
+            for (MaterialGrid& g : *patches)
+                if (Reaches(g, p, r_)) g.RemoveDisc(p, r_, before, 1u << kSolid);
         return {n[kTarget], n[kSolid]};
     }
+
+    // The level's raster and the patches change together (a pass tried and undone).
+    void Record() {
+        cells_.Record();
+        for (MaterialGrid& g : patches_) g.Record();
+    }
+    void Undo() {
+        cells_.Undo();
+        for (MaterialGrid& g : patches_) g.Undo();
+    }
+    void Keep() {
+        cells_.Keep();
+        for (MaterialGrid& g : patches_) g.Keep();
+    }
+
+    // Whether a disc of radius `reach` round p lies within the grid's box (`inside`),
+    // or touches it.
+    static bool Reaches(const MaterialGrid& g, P2 p, double reach, bool inside = false) {
+        const double m = inside ? -reach : reach;
+        return p.x + m >= g.Low().x && p.y + m >= g.Low().y && p.x - m <= g.High().x && p.y - m <= g.High().y;
+    }
+
+    // The raster the engagement at c is read on: a round end's patch where
+    // the tool's edge lies inside it, else the level's.
+    const MaterialGrid& GridAt(P2 c) const {
+        for (const MaterialGrid& g : patches_)
+            if (Reaches(g, c, rho_ + g.Cell(), true)) return g;
+        return cells_;
+    }
+
+    // The cells of the finer rasters round corners and round ends.
+    double FineCell() const { return std::min(h_, std::max(s_.tolerance / 10, r_ / 300)); }
 
     // Whether the tool may be at p travelling along v: inside the travel area,
     // and along the walls only with the wall on the cutting side (climbing or
@@ -440,10 +482,9 @@ private:
             for (int k = 0; k < 16; ++k) {
                 const P2 end = deep + poly::Rotate({len, 0}, std::numbers::pi * k / 8);
                 if (!poly::SegmentInside(poly::Offset(part, -h_, s_.tolerance / 4), deep, end)) continue;
-                const int n = std::max(1, static_cast<int>(std::ceil(len / step_)));
-                for (int t = 0; t <= n; ++t) Remove(deep + (end - deep) * (static_cast<double>(t) / n));
-                for (int t = n; t >= 1; --t) AddSeed(deep + (end - deep) * (static_cast<double>(t) / n));
-                AddSeed(deep);
+                const Polyline way = RampWay(deep, end);
+                for (const P2 p : way) Remove(p);
+                for (auto p = way.rbegin(); p != way.rend(); ++p) AddSeed(*p);
                 AdaptiveEntry e;
                 e.kind = AdaptiveEntry::Kind::Ramp;
                 e.rampEnd = end;
@@ -478,11 +519,25 @@ private:
         e.kind = AdaptiveEntry::Kind::Helix;
         e.centre = centre;
         e.radius = std::min(s_.helixRadius, room);
-        const int n = std::max(8, static_cast<int>(std::ceil(2 * std::numbers::pi * e.radius / step_)));
-        for (int k = 0; k <= n; ++k) Remove(centre + poly::Rotate({e.radius, 0}, 2 * std::numbers::pi * k / n));
-        for (int k = 1; k < n; ++k) AddSeed(centre + poly::Rotate({e.radius, 0}, 2 * std::numbers::pi * k / n));
-        AddSeed(centre + P2{e.radius, 0});
+        const Polyline way = HelixWay(centre, e.radius);
+        for (const P2 p : way) Remove(p);
+        for (std::size_t k = 1; k + 1 < way.size(); ++k) AddSeed(way[k]);
+        AddSeed(way.front());
         return e;
+    }
+
+    // The tool centre's way at the level round a helix, and along a ramp, at points a step apart at most.
+    Polyline HelixWay(P2 centre, double radius) const {
+        const int n = std::max(8, static_cast<int>(std::ceil(2 * std::numbers::pi * radius / step_)));
+        Polyline way;
+        for (int k = 0; k <= n; ++k) way.push_back(centre + poly::Rotate({radius, 0}, 2 * std::numbers::pi * k / n));
+        return way;
+    }
+    Polyline RampWay(P2 a, P2 b) const {
+        const int n = std::max(1, static_cast<int>(std::ceil(poly::Dist(a, b) / step_)));
+        Polyline way;
+        for (int t = 0; t <= n; ++t) way.push_back(a + (b - a) * (static_cast<double>(t) / n));
+        return way;
     }
 
     // The middles of the wide parts of a shape beside the one entered at
@@ -775,18 +830,45 @@ private:
         return out;
     }
 
-    // Whether the tool along the way keeps the passes' aim at every cell.
+    // Whether the tool along the way keeps the passes' aim at every cell: on
+    // the level's raster; on a finer one where the loops have one (their
+    // front runs along the face the loop before left, a sliver a hair thick
+    // at small advances), within kFineSlack of 1.1 times the straight cut's.
     bool LoopKeeps(const Polyline& way) const {
+        const auto count = [&](double angle) {
+            return static_cast<std::size_t>(angle * static_cast<double>(edge_.size()) / std::numbers::pi);
+        };
         for (std::size_t i = 1; i < way.size(); ++i) {
             const double len = poly::Dist(way[i - 1], way[i]);
             if (len < 1e-12) continue;
             const P2 u = (way[i] - way[i - 1]) * (1 / len);
             for (double d = std::min(h_, len);; d = std::min(d + h_, len)) {
-                if (Engagement(way[i - 1] + u * d, u, true) > target_) return false;
+                const P2 c = way[i - 1] + u * d;
+                const MaterialGrid* g = &GridAt(c);
+                for (const MaterialGrid& patch : channelPatches_)
+                    if (Reaches(patch, c, rho_ + patch.Cell(), true)) g = &patch;
+                const std::size_t most = g == &cells_ ? targetCount_ : count(fineCornerTarget_);
+                if (g->CountAt(c, u * rho_, poly::Left(u) * rho_, edge_, kSolid, most) > most) return false;
                 if (d >= len) break;
             }
         }
         return true;
+    }
+
+    // A finer raster for the loops from c on along `heading`, unless one
+    // reaches that far: the material less what the passes, their entries and
+    // the loops so far (`points`) took.
+    void ChannelPatch(P2 c, P2 heading, double rho, const std::vector<AdaptivePass>& passes, const Polyline& points) {
+        const double ahead = std::min(s_.stepover, 2 * r_) + rho + rho_ + 2 * FineCell();
+        for (const MaterialGrid& g : channelPatches_)
+            if (Reaches(g, c, rho + rho_ + 2 * FineCell(), true) && Reaches(g, c + heading * ahead, rho_, true)) return;
+        // (Reaching a few tool radii on: a few of these along a channel.)
+        const double half = 2 * r_ + rho + rho_ + 2 * h_;
+        const P2 m = c + heading * (2 * r_);
+        channelPatches_.clear();
+        channelPatches_.push_back(FineGrid(m - P2{half, half}, m + P2{half, half}, passes, true));
+        std::optional<P2> before;
+        for (const P2 p : points) channelPatches_.back().RemoveDisc(p, r_, before, 1u << kSolid), before = p;
     }
 
     // The loop middles' next place: `ahead` moved across the channel to its
@@ -812,6 +894,7 @@ private:
             back && cells_.At(back->first - heading * rho, kAllowed))
             c = back->first, rho = std::min(rho, back->second);
         const double turn = TurnOf(false);
+        ChannelPatch(c, heading, rho, passes, {});
         Polyline points{c + heading * rho};
         Polyline linkWay;
         const AdaptiveLink link = at ? Link(*at, points.front(), linkWay) : AdaptiveLink::Up;
@@ -825,6 +908,7 @@ private:
         double idle = 0;
         const double longest = std::min(s_.stepover, 2 * r_);
         for (int k = 0; k < 100000; ++k) {
+            ChannelPatch(c, heading, rho, passes, points);
             // The farthest advance whose loop keeps the engagement.
             const auto loopTo = [&](double advance) -> std::optional<std::pair<Polyline, std::pair<P2, double>>> {
                 const auto next = ChannelMiddle(c + heading * advance, heading, least, most);
@@ -860,6 +944,7 @@ private:
             c = best->second.first;
             rho = best->second.second;
         }
+        channelPatches_.clear();
         // The loops past the last that took material are left out: they
         // bring the tool near no room's bore.
         points.resize(kept);
@@ -886,6 +971,58 @@ private:
         double round = 0;
     };
 
+    // The runs of points of a loop turning left one after the other a short
+    // way apart (a sharp corner is one point; a round one, its arc): the first
+    // point, how many, and the whole turn. None on a loop round all the way.
+    struct LeftTurn {
+        std::size_t first, count;
+        double total;
+    };
+    std::vector<LeftTurn> LeftTurns(const Polyline& loop) const {
+        const std::size_t n = loop.size();
+        std::vector<LeftTurn> out;
+        if (n < 3) return out;
+        // The turn at each point, left positive.
+        std::vector<double> turn(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            const P2 in = poly::Unit(loop[i] - loop[(i + n - 1) % n]), on = poly::Unit(loop[(i + 1) % n] - loop[i]);
+            turn[i] = std::atan2(poly::Cross(in, on), poly::Dot(in, on));
+        }
+        const auto joined = [&](std::size_t i) {
+            return turn[i] > kStraight && turn[(i + 1) % n] > kStraight && poly::Dist(loop[i], loop[(i + 1) % n]) < r_ / 2;
+        };
+        std::size_t first = 0;
+        while (first < n && joined((first + n - 1) % n)) ++first;
+        if (first == n) return out;
+        for (std::size_t m = 0; m < n;) {
+            const std::size_t i0 = (first + m) % n;
+            std::size_t len = 1;
+            while (m + len < n && joined((i0 + len - 1) % n)) ++len;
+            m += len;
+            if (turn[i0] <= kStraight) continue;
+            double total = 0;
+            for (std::size_t j = 0; j < len; ++j) total += turn[(i0 + j) % n];
+            out.push_back({i0, len, total});
+        }
+        return out;
+    }
+
+    // The round ends of the channels of the tool centre's area (its loops
+    // turning back on an arc under half a tool radius): the arcs' points. The
+    // tool's edge runs there nearly along the wall beyond, round the sliver
+    // the passes leave by it, too thin for the level's raster to tell.
+    std::vector<Polyline> RoundEnds() const {
+        std::vector<Polyline> out;
+        for (const Polyline& loop : travel_.Loops())
+            for (const auto [i0, len, total] : LeftTurns(loop)) {
+                if (total <= kFlatTurn) continue;
+                Polyline arc;
+                for (std::size_t j = 0; j < len; ++j) arc.push_back(loop[(i0 + j) % loop.size()]);
+                if (poly::Dist(arc.front(), arc.back()) < r_) out.push_back(std::move(arc));
+            }
+        return out;
+    }
+
     // The corners of the area the tool's centre keeps to, sharp or round on
     // an arc under half a tool radius, with material left within the tool's
     // reach of them.
@@ -909,32 +1046,9 @@ private:
                 }
                 return run;
             };
-            // The turn at each point, left positive.
-            std::vector<double> turn(n);
-            for (std::size_t i = 0; i < n; ++i) {
-                const auto k = static_cast<std::ptrdiff_t>(i);
-                const P2 in = poly::Unit(at(k) - at(k - 1)), on = poly::Unit(at(k + 1) - at(k));
-                turn[i] = std::atan2(poly::Cross(in, on), poly::Dot(in, on));
-            }
-            // A corner: points turning left one after the other a short way
-            // apart (a sharp corner is one point; a round one, its arc).
-            const auto joined = [&](std::size_t i) {
-                return turn[i] > kStraight && turn[(i + 1) % n] > kStraight &&
-                       poly::Dist(loop[i], loop[(i + 1) % n]) < r_ / 2;
-            };
-            std::size_t first = 0;
-            while (first < n && joined((first + n - 1) % n)) ++first;
-            if (first == n) continue;  // round all the way
-            for (std::size_t m = 0; m < n;) {
-                const std::size_t i0 = (first + m) % n;
-                std::size_t len = 1;
-                while (m + len < n && joined((i0 + len - 1) % n)) ++len;
-                m += len;
-                if (turn[i0] <= kStraight) continue;
-                const std::size_t i1 = (i0 + len - 1) % n;
-                double total = 0;
-                for (std::size_t j = 0; j < len; ++j) total += turn[(i0 + j) % n];
+            for (const auto [i0, len, total] : LeftTurns(loop)) {
                 if (total < kCornerTurn || total > kFlatTurn) continue;
+                const std::size_t i1 = (i0 + len - 1) % n;
                 const auto k0 = static_cast<std::ptrdiff_t>(i0), k1 = static_cast<std::ptrdiff_t>(i1);
                 const P2 in = poly::Unit(at(k0) - at(k0 - 1)), on = poly::Unit(at(k1 + 1) - at(k1));
                 // Where the sides would meet, and the radius of the arc between them.
@@ -1023,20 +1137,32 @@ private:
     // it take near the end are a cell or two of the level's raster thick,
     // too thin for it to tell their engagement.
     MaterialGrid CornerGrid(P2 c, double half, const std::vector<AdaptivePass>& passes) const {
-        const double cell = std::min(h_, std::max(s_.tolerance / 10, r_ / 300));
-        MaterialGrid grid(c.x - half, c.y - half, c.x + half, c.y + half, cell);
+        return FineGrid(c - P2{half, half}, c + P2{half, half}, passes, false);
+    }
+
+    // The material in the box from `lo` to `hi` on the finer raster, less what
+    // the passes took (and their helices and ramps, with `entries`).
+    MaterialGrid FineGrid(P2 lo, P2 hi, const std::vector<AdaptivePass>& passes, bool entries) const {
+        MaterialGrid grid(lo.x, lo.y, hi.x, hi.y, FineCell());
         grid.Paint(material_, kSolid);
-        const double reach = half + r_;
-        for (const AdaptivePass& pass : passes) {
+        const auto cut = [&](const Polyline& way) {
             std::optional<P2> before;
-            for (const P2 p : pass.points) {
-                if (std::abs(p.x - c.x) > reach || std::abs(p.y - c.y) > reach) {
+            for (const P2 p : way) {
+                if (!Reaches(grid, p, r_)) {
                     before.reset();
                     continue;
                 }
                 grid.RemoveDisc(p, r_, before, 1u << kSolid);
                 before = p;
             }
+        };
+        for (const AdaptivePass& pass : passes) {
+            if (entries && pass.entry && !pass.points.empty()) {
+                const AdaptiveEntry& e = *pass.entry;
+                if (e.kind == AdaptiveEntry::Kind::Helix) cut(HelixWay(e.centre, e.radius));
+                if (e.kind == AdaptiveEntry::Kind::Ramp) cut(RampWay(pass.points.front(), e.rampEnd));
+            }
+            cut(pass.points);
         }
         return grid;
     }
@@ -1319,6 +1445,10 @@ private:
     std::vector<P2> channelsTried_;
     int revived_ = 0;
     std::vector<AdaptiveCornerArc> cornerArcs_;
+    // The material round the round ends on finer rasters (see RoundEnds).
+    std::vector<MaterialGrid> patches_;
+    // The material ahead of a trochoid along a channel on a finer raster, while it runs.
+    std::vector<MaterialGrid> channelPatches_;
 
 public:
     const std::vector<AdaptiveCornerArc>& CornerArcs() const { return cornerArcs_; }

@@ -176,6 +176,12 @@ std::vector<Shape> Shapes() {
     // loop in, but too little for a pass to turn in: a slot a quarter wider
     // than the tool, a corridor between two rooms, a long island near a wall.
     Shape wideSlot{"a slot 1.25 tool diameters wide", {RoundedRect(0, 0, 40, 7.5, 3.75)}, bench};
+    // At a narrow stepover passes turn in the slot; those reaching its round
+    // ends run along the wall there, the tool's edge nearly along it over a
+    // long arc, round the sliver the passes before left by it.
+    Shape wideSlot10 = wideSlot;
+    wideSlot10.name = "a slot 1.25 tool diameters wide at a stepover of 10 %";
+    wideSlot10.inputs.stepover = 0.6;
     Shape corridor{"a corridor 1.27 tool diameters wide between two rooms", {TwoRooms(30, 20, 7.6, 6)}, bench};
     Shape nearWall{"a long island 7.6 mm off a wall",
                    {{{0, 0}, {60, 0}, {60, 35}, {0, 35}}, RoundedRect(10, 35 - 7.6 - 8, 50, 35 - 7.6, 4)}, bench};
@@ -183,6 +189,9 @@ std::vector<Shape> Shapes() {
     // meet the corner's loops, with sides too short for either alone.
     Shape bentSlot{"an L-shaped slot 1.25 tool diameters wide",
                    {{{0, 0}, {40, 0}, {40, 7.5}, {7.5, 7.5}, {7.5, 30}, {0, 30}}}, bench};
+    Shape bentSlot10 = bentSlot;
+    bentSlot10.name = "an L-shaped slot 1.25 tool diameters wide at a stepover of 10 %";
+    bentSlot10.inputs.stepover = 0.6;
     // Square corners at a stepover of 5 %: the loops into them take slivers
     // thinner than the planning raster's cells.
     Shape fine{"a square pocket at a stepover of 5 %", {{{0, 0}, {30, 0}, {30, 20}, {0, 20}}}, bench};
@@ -195,7 +204,8 @@ std::vector<Shape> Shapes() {
     Shape smaller{"a square pocket 9 by 11.4 mm at a stepover of 10 %", {{{0, 0}, {9, 0}, {9, 11.4}, {0, 11.4}}}, bench};
     smaller.inputs.stepover = 0.6;
     return {pocket,     milling,      slot,     boss,     ramped,   narrow, bands, smooth, tongue, ell,    round,
-            twoIslands, roundCorners, wideSlot, corridor, nearWall, fine,   small, smaller, bentSlot};
+            twoIslands, roundCorners, wideSlot, corridor, nearWall, fine,   small, smaller, bentSlot,
+            wideSlot10, bentSlot10};
 }
 
 // The two-axis checks of a shape's path: within the walls and allowance,
