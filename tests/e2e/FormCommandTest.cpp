@@ -315,20 +315,24 @@ TEST(InchForms, EveryLengthAndFeedShowsInInchesAndTypedValuesComeBackAsTyped) {
     };
     // A length and a feed the binding fills, and ones their pages fill
     // themselves: a tolerance and a feed per tooth kept as plain numbers of
-    // millimetres, the safety level's height.
+    // millimetres, the safety level's height; a tap's feed, a feed per minute
+    // the tap means per turn.
     const Typed pocketTyped[] = {{"SafeGap", "SafeGap", 0.25, "in"},
                                  {"CutTolerance", "CutTolerance", 0.002, "in"},
                                  {"FeedRate", "FeedRate", 40.0, "in/min"},
                                  {"TeethFeedRate", "TeethFeedRate", 0.004, "in/tooth"}};
     const Typed faceTyped[] = {{"CutTolerance", "CutTolerance", 0.002, "in"}, {"ZGrid/Z", "Z", 0.75, "in"}};
+    const Typed tapTyped[] = {{"FeedRate", "FeedRate", 0.05, "in/rev"}};
     const struct Case {
         const ExampleCopy* job;
         const char* machining;
         std::vector<Typed> typed;
-    } cases[] = {{&plate, "pocket", {std::begin(pocketTyped), std::end(pocketTyped)}},
-                 {&milling, "face-stock", {std::begin(faceTyped), std::end(faceTyped)}},
-                 {&plate, "drill-blind", {}},
-                 {&shaft, "rough", {}}};
+        const char* kept;  // what `defaults` lists of the saved document: a typed number in millimetres
+    } cases[] = {{&plate, "pocket", {std::begin(pocketTyped), std::end(pocketTyped)}, "/CutTolerance\t0.0508\t"},
+                 {&milling, "face-stock", {std::begin(faceTyped), std::end(faceTyped)}, "/CutTolerance\t0.0508\t"},
+                 {&plate, "drill-blind", {}, nullptr},
+                 {&shaft, "rough", {}, nullptr},
+                 {&plate, "tap", {std::begin(tapTyped), std::end(tapTyped)}, "/FeedRate\t1.27 mm/rev\t"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.machining);
         const fs::path folder = c.job->File().parent_path();
@@ -365,10 +369,10 @@ TEST(InchForms, EveryLengthAndFeedShowsInInchesAndTypedValuesComeBackAsTyped) {
             EXPECT_NEAR(input->value("value", 0.0), t.value, 1e-9) << t.name;
             EXPECT_EQ(input->value("unit", ""), t.unit) << t.name;
         }
-        // The tolerance is kept in millimetres, as the calculation reads it.
+        // Kept in millimetres, as the calculation reads it.
         const Outcome listed = RunCommand(kavricam + "defaults typed.kcam.json" + machining, folder / "out.txt", folder / "err.txt");
         ASSERT_EQ(listed.exitCode, 0) << listed.err;
-        EXPECT_NE(listed.out.find("/CutTolerance\t0.0508\t"), std::string::npos) << listed.out;
+        EXPECT_NE(listed.out.find(c.kept), std::string::npos) << listed.out;
     }
 }
 
