@@ -3,13 +3,13 @@
 
 #include "engine/framework/BaseMwStrategyT.h"
 #include "engine/framework/StrategyData.h"
+#include "engine/framework/UnitHelpers.h"
 #include "engine/parameters/shared/GougeCollisionControlParametersAccessor.h"
 #include "engine/parameters/shared/MachiningFitsBaseParametersAccessor.h"
 #include "engine/parameters/shared/StrategyBaseParametersAccessor.h"
 #include "engine/parameters/turning/TurningMachiningFitsParametersAccessor.h"
 #include "kavri/host/CommonGeometries.h"
 #include "kavri/host/Machining.h"
-#include "kavri/host/Text.h"
 
 namespace Kavri::Cam::MW {
 namespace {
@@ -38,15 +38,15 @@ bool BaseMwTurningStrategy::GetData(StrategyDataContext& data) const {
     return Exchange::GetTurningData(data, fakeFeedrateUnit());
 }
 
-CString BaseMwTurningStrategy::GetValueUnitText(Machining& machining, const ParameterFullId& path) const {
+CString BaseMwTurningStrategy::GetValueUnitText(Machining& machining, const ParameterFullId& path,
+                                                const kvtypes::Unit* length) const {
     const auto& type = machining.GetParameters().GetType();
     const auto group = type && path.size() == 2 ? type->FindDescriptor(path[0].id) : nullptr;
     const BaseValue* regimes = group && group->GetSystemName() == CString(L"MachiningRegimes") ? group->GetDefaultValue() : nullptr;
     const auto& regimesType = regimes && regimes->AsAggregate() ? regimes->AsAggregate()->GetValue().GetType() : nullptr;
     const auto member = regimesType ? regimesType->FindDescriptor(path[1].id) : nullptr;
-    if (member && member->GetSystemName() == CString(L"TurnFeed"))
-        return Kavri::I18n::Translate(L"KavriCAM:MW.Turning.RoughMachiningFits.MillimetersPerRevolution");
-    return BaseMwStrategy::GetValueUnitText(machining, path);
+    if (member && member->GetSystemName() == CString(L"TurnFeed")) return LengthPerRevolutionText(length);
+    return BaseMwStrategy::GetValueUnitText(machining, path, length);
 }
 
 void BaseMwStrategy::RegisterGeometries(GeometrySet& geometrySet) const {

@@ -13,7 +13,8 @@ class BaseMwTurningStrategy : public BaseMwStrategy {
 public:
     bool GetData(StrategyDataContext& data) const override;
     // The regime's feed per turn, a plain number, is in millimetres per turn.
-    CString GetValueUnitText(Machining& machining, const ParameterFullId& path) const override;
+    CString GetValueUnitText(Machining& machining, const ParameterFullId& path,
+                             const kvtypes::Unit* length) const override;
 };
 
 template <class Base, class Accessor, CamCommandId::CamCommandId CommandId>

@@ -5,6 +5,7 @@
 // MwUnits.h, which brings the kernel's geometry with it.
 
 #include "kavri/host/ParameterAccessors.h"
+#include "kavri/host/Text.h"
 #include "kavri/host/Units.h"
 #include "kavri/host/Values.h"
 #include "kavri/win/CString.h"
@@ -36,7 +37,6 @@ inline DoubleValue InUnitOf(DoubleValue value, const DoubleParameterAccessor& pa
     return value;
 }
 
-// The unit's symbol for a message, empty for no unit.
 // A length in metres as millimetres rounded up to a whole millimetre; lengths
 // within 1e-6 mm above a whole millimetre count as that millimetre
 // (9.000000000000002 mm is 9 mm, not 10).
@@ -47,6 +47,17 @@ inline DoubleValue CeilMillimetres(double metres) {
     return DoubleValue(ceiling, Mm());
 }
 
+// The unit's symbol for a message, empty for no unit.
 inline CString UnitName(const kvtypes::Unit* unit) { return unit ? CString(unit->GetSymbol().c_str()) : CString(); }
+
+// A length per something as the catalogues write it: the text of `formatKey`
+// ("%ls/rev") filled with the symbol of `length` ("in/rev").
+inline CString LengthPerText(const wchar_t* formatKey, const kvtypes::Unit* length) {
+    return FormatString(Kavri::I18n::Translate(formatKey).GetString(), UnitName(length).GetString());
+}
+// A feed per turn in `length` per revolution.
+inline CString LengthPerRevolutionText(const kvtypes::Unit* length) {
+    return LengthPerText(L"KavriCAM:MW.HoleMakingMachiningFitsForm.LengthPerRevolution", length);
+}
 
 }  // namespace Kavri::Cam::MW

@@ -19,7 +19,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <set>
 #include <sstream>
 #include <tuple>
 #include <vector>
@@ -268,10 +267,8 @@ void NotInInches(const json& control, std::vector<std::string>& found) {
         return;
     }
     if (!control.is_object()) return;
-    // A cutting speed keeps metres per minute; a turning feed per turn is
-    // still shown in millimetres per turn.
-    static const std::set<std::string> ownUnits = {"CuttingSpeed", "TurnFeed"};
-    if (control.value("kind", "") == "NumericInput" && !ownUnits.count(control.value("name", ""))) {
+    // A cutting speed keeps metres per minute.
+    if (control.value("kind", "") == "NumericInput" && control.value("name", "") != "CuttingSpeed") {
         const std::string unit = control.value("unit", "");
         for (const char* other : {"mm", "cm", "m"})
             if (unit == other || unit.rfind(std::string(other) + "/", 0) == 0)
@@ -299,9 +296,10 @@ std::pair<const json*, int> ShownInputAndPage(const json& dump, const std::strin
     return {nullptr, -1};
 }
 
-// In a document measured in inches every length on every page shows in inches
-// and every feed in inches per minute, whatever unit the default was given in;
-// a number typed in is stored as that quantity and shown back as typed.
+// In a document measured in inches every length on every page shows in inches,
+// every feed in inches per minute and every feed per turn in inches per turn,
+// whatever unit the default was given in; a number typed in is stored as that
+// quantity and shown back as typed.
 TEST(InchForms, EveryLengthAndFeedShowsInInchesAndTypedValuesComeBackAsTyped) {
     const auto inches = [](json& document) { document["units"]["length"] = "in"; };
     const ExampleCopy plate("plate", "kavricam-e2e-form-inch-", inches);
@@ -314,21 +312,26 @@ TEST(InchForms, EveryLengthAndFeedShowsInInchesAndTypedValuesComeBackAsTyped) {
         const char* unit;
     };
     // A length and a feed the binding fills, and ones their pages fill
-    // themselves: a tolerance and a feed per tooth kept as plain numbers of
-    // millimetres, the safety level's height.
+    // themselves: a tolerance, a feed per tooth and a turning feed per turn
+    // kept as plain numbers of millimetres, the safety level's height; a tap's
+    // feed, a feed per minute the tap means per turn.
     const Typed pocketTyped[] = {{"SafeGap", "SafeGap", 0.25, "in"},
                                  {"CutTolerance", "CutTolerance", 0.002, "in"},
                                  {"FeedRate", "FeedRate", 40.0, "in/min"},
                                  {"TeethFeedRate", "TeethFeedRate", 0.004, "in/tooth"}};
     const Typed faceTyped[] = {{"CutTolerance", "CutTolerance", 0.002, "in"}, {"ZGrid/Z", "Z", 0.75, "in"}};
+    const Typed roughTyped[] = {{"TurnFeed", "TurnFeed", 0.01, "in/rev"}};
+    const Typed tapTyped[] = {{"FeedRate", "FeedRate", 0.05, "in/rev"}};
     const struct Case {
         const ExampleCopy* job;
         const char* machining;
         std::vector<Typed> typed;
-    } cases[] = {{&plate, "pocket", {std::begin(pocketTyped), std::end(pocketTyped)}},
-                 {&milling, "face-stock", {std::begin(faceTyped), std::end(faceTyped)}},
-                 {&plate, "drill-blind", {}},
-                 {&shaft, "rough", {}}};
+        const char* kept;  // what `defaults` lists of the saved document: a typed number in millimetres
+    } cases[] = {{&plate, "pocket", {std::begin(pocketTyped), std::end(pocketTyped)}, "/CutTolerance\t0.0508\t"},
+                 {&milling, "face-stock", {std::begin(faceTyped), std::end(faceTyped)}, "/CutTolerance\t0.0508\t"},
+                 {&plate, "drill-blind", {}, nullptr},
+                 {&shaft, "rough", {std::begin(roughTyped), std::end(roughTyped)}, "/TurnFeed\t0.254 mm/rev\t"},
+                 {&plate, "tap", {std::begin(tapTyped), std::end(tapTyped)}, "/FeedRate\t1.27 mm/rev\t"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.machining);
         const fs::path folder = c.job->File().parent_path();
@@ -365,10 +368,10 @@ TEST(InchForms, EveryLengthAndFeedShowsInInchesAndTypedValuesComeBackAsTyped) {
             EXPECT_NEAR(input->value("value", 0.0), t.value, 1e-9) << t.name;
             EXPECT_EQ(input->value("unit", ""), t.unit) << t.name;
         }
-        // The tolerance is kept in millimetres, as the calculation reads it.
+        // Kept in millimetres, as the calculation reads it.
         const Outcome listed = RunCommand(kavricam + "defaults typed.kcam.json" + machining, folder / "out.txt", folder / "err.txt");
         ASSERT_EQ(listed.exitCode, 0) << listed.err;
-        EXPECT_NE(listed.out.find("/CutTolerance\t0.0508\t"), std::string::npos) << listed.out;
+        EXPECT_NE(listed.out.find(c.kept), std::string::npos) << listed.out;
     }
 }
 

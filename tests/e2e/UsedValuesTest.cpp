@@ -361,14 +361,16 @@ TEST_P(UsedValuesOf, FormDefaultsAndConversionAgreeOnEveryParameterInUse) { Expe
 
 // The same in documents measured in inches: the milling one with the face's
 // height left to the top of the stock it faces, the hole-making one with its
-// tap's feeds per turn.
+// tap's feeds per turn, the turning one with its feeds per turn.
 TEST(UsedValues, FormDefaultsAndConversionAgreeInInchDocuments) {
-    const ExampleCopy milling("milling", "kavricam-e2e-used-inch-", [](json& document) {
-        document["units"]["length"] = "in";
+    const auto inches = [](json& document) { document["units"]["length"] = "in"; };
+    const ExampleCopy milling("milling", "kavricam-e2e-used-inch-", [&inches](json& document) {
+        inches(document);
         MachiningOf(document, "face-stock")["parameters"].erase("Geometry/DrivingPlane/Numeric");
     });
-    const ExampleCopy plate("plate", "kavricam-e2e-used-inch-", [](json& document) { document["units"]["length"] = "in"; });
-    for (const ExampleCopy* job : {&milling, &plate}) ExpectFormDefaultsAndConversionAgree(job->File());
+    const ExampleCopy plate("plate", "kavricam-e2e-used-inch-", inches);
+    const ExampleCopy shaft("shaft", "kavricam-e2e-used-inch-", inches);
+    for (const ExampleCopy* job : {&milling, &plate, &shaft}) ExpectFormDefaultsAndConversionAgree(job->File());
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, UsedValuesOf, ::testing::ValuesIn(ExampleDocuments()),

@@ -1,5 +1,6 @@
 #include "ui/framework/RegimesPageControls.h"
 
+#include "engine/framework/UnitHelpers.h"
 #include "kavri/host/Units.h"
 #include "ui/framework/FormBuilding.h"
 
@@ -46,8 +47,7 @@ void LockUnit(kvpf::NumericInputControl* input, const DoubleValue& min) {
 }
 
 void ShowLengthPer(kvpf::NumericInputControl* input, const wchar_t* formatKey) {
-    const CString length(input->GetUnit() ? input->GetUnit()->GetSymbol() : std::wstring());
-    input->SetFakeUnit(FormatString(TranslateKey(formatKey).GetString(), length.GetString()));
+    input->SetFakeUnit(LengthPerText(formatKey, input->GetUnit()));
 }
 
 RegimesCalculationInputs AddRegimesCalculationInputs(Cam::UI::StrategyFormBuilder& calc,

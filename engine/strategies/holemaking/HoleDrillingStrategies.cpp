@@ -3,6 +3,7 @@
 #include "engine/framework/StrategyData.h"
 #include "engine/framework/StrategyDescription.h"
 #include "engine/framework/StrategyFactory.h"
+#include "engine/framework/UnitHelpers.h"
 #include "engine/strategies/holemaking/HoleCutterCheckers.h"
 #include "engine/strategies/holemaking/HoleDrillingValidators.h"
 #include "engine/strategies/holemaking/HoleMakingAuxDefaultGetter.h"
@@ -87,7 +88,8 @@ CString HoleThreadTappingStrategy::fakeFeedrateUnit() const {
     return Kavri::I18n::Translate(L"KavriCAM:MW.Turning.RoughMachiningFits.MillimetersPerRevolution");
 }
 
-CString HoleThreadTappingStrategy::GetValueUnitText(Machining& machining, const ParameterFullId& path) const {
+CString HoleThreadTappingStrategy::GetValueUnitText(Machining& machining, const ParameterFullId& path,
+                                                    const kvtypes::Unit* length) const {
     auto root = GetParameters(machining);
     auto& r = *root.MachiningRegimes.Get();
     const auto is = [&path](std::initializer_list<const BaseParameterAccessor*> steps) {
@@ -102,7 +104,7 @@ CString HoleThreadTappingStrategy::GetValueUnitText(Machining& machining, const 
                          is({&root.MachiningRegimes, &r.PlungeFeedRate, &r.PlungeFeedRate->Total}) ||
                          is({&root.MachiningRegimes, &r.ProcessFeedRate, &r.ProcessFeedRate->Total}) ||
                          is({&root.MachiningRegimes, &r.BottomDepartureFeedRate, &r.BottomDepartureFeedRate->Total});
-    return perTurn ? fakeFeedrateUnit() : CString();
+    return perTurn ? LengthPerRevolutionText(length) : CString();
 }
 
 DoubleValue HoleThreadTappingStrategy::GetThreadStepDefValue(Machining* machining) {

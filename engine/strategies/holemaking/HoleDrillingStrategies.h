@@ -52,7 +52,8 @@ public:
     // The tap's feed is a length per turn.
     CString fakeFeedrateUnit() const override;
     // The feed rate and the totals that follow it are lengths per turn.
-    CString GetValueUnitText(Machining& machining, const ParameterFullId& path) const override;
+    CString GetValueUnitText(Machining& machining, const ParameterFullId& path,
+                             const kvtypes::Unit* length) const override;
 
     // The feed a tap takes per turn: its pitch in millimetres, as a number
     // without unit; 5 without machining or tool.

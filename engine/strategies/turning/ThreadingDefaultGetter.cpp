@@ -357,7 +357,8 @@ VariantValue ThreadingDefaultGetter::GetDefaultValue(BaseParameterAccessor param
         const DoubleValue stored = geometry.Diameter.GetValue();
         return stored.IsFromSource() ? (*this)(geometry.Diameter) : VariantValue(stored);
     }
-    if (is(fits.TurnFeed)) return DoubleValue(GetValue(geometry.Pitch).GetValue());
+    // A turn feeds one pitch: a plain number of millimetres per turn.
+    if (is(fits.TurnFeed)) return DoubleValue(InMillimetres(GetValue(geometry.Pitch)));
     if (is(fits.RapidFeed)) return RapidFeedDefault(fits);
     const VariantValue auxiliary = TurningAuxDefaultGetter<ThreadingStrategy>(machining)(parameter);
     if (auxiliary.IsValid()) return auxiliary;

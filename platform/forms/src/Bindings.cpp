@@ -31,6 +31,19 @@ const kvtypes::Unit* ShownUnit(const kvtypes::Unit* stored, const CKvw32Doc* doc
         if (const kvtypes::Unit* feed = kvtypes::Unit::Find(length->GetId() + L"/min")) return feed;
     return stored;
 }
+
+// The length a number shown in `unit` counts: the unit itself, or the length
+// of a feed per minute; millimetres, as the number is held, for other units.
+const kvtypes::Unit* LengthOf(const kvtypes::Unit* unit) {
+    if (unit && unit->GetType() == kvtypes::UnitType::Length) return unit;
+    if (unit && unit->GetType() == kvtypes::UnitType::LinearSpeed) {
+        const std::wstring id(unit->GetId());
+        if (const kvtypes::Unit* length = kvtypes::Unit::Find(id.substr(0, id.find(L'/')));
+            length && length->GetType() == kvtypes::UnitType::Length)
+            return length;
+    }
+    return KVUnits::Millimeter;
+}
 }  // namespace
 
 std::shared_ptr<BaseParameterAccessor> MakeAccessor(Parameters* parameters, const std::shared_ptr<ParameterDescriptor>& descriptor) {
@@ -81,11 +94,11 @@ std::unique_ptr<BaseValue> ParameterBinding::UsedSourceValue() const {
 
 const CKvw32Doc* ParameterBinding::Document() const { return machining_ ? machining_->GetDocument() : nullptr; }
 
-CString ParameterBinding::UsedUnitText() const {
+CString ParameterBinding::UsedUnitText(const kvtypes::Unit* length) const {
     const Parameters* set = accessor_->GetParameters();
     if (!machining_ || !set || !machining_->GetStrategy()) return CString();
     const ParameterFullId path = LocateParameter(machining_->GetParameters(), *set, accessor_->GetParameterUID());
-    return path.empty() ? CString() : machining_->GetStrategy()->GetValueUnitText(*machining_, path);
+    return path.empty() ? CString() : machining_->GetStrategy()->GetValueUnitText(*machining_, path, length);
 }
 
 // ---------------------------------------------------------------- numeric
@@ -144,9 +157,6 @@ void NumericBinding::Load(kvpf::BaseControl& control) {
     // the calculation gets; so is a value the strategy works out from others
     // (a length given as a share of the tool's diameter).
     const std::unique_ptr<BaseValue> used = !fromSource || !source_ ? UsedSourceValue() : nullptr;
-    // A number the strategy means in another unit than its value's (a tap's
-    // feed per turn) shows that unit, and the number as held.
-    const CString unitText = UsedUnitText();
     if (!IsInteger()) {
         DoubleValue value = used && used->AsDouble() ? *used->AsDouble()
                             : fromSource && source_ ? source_()
@@ -154,7 +164,7 @@ void NumericBinding::Load(kvpf::BaseControl& control) {
         if (plainUnit_ && !value.HasUnit()) value = DoubleValue(value.GetValue(), plainUnit_);
         if (value.HasUnit()) {
             const CKvw32Doc* document = Document();
-            const kvtypes::Unit* shown = unitText.IsEmpty() ? ShownUnit(value.GetUnit(), document) : value.GetUnit();
+            const kvtypes::Unit* shown = ShownUnit(value.GetUnit(), document);
             // A page that set a unit of another kind (a share, a count) keeps it, and
             // without a document to say the unit, so does one the page set itself.
             if (!input.GetUnit() || (document && input.GetUnit()->GetType() == shown->GetType())) input.SetUnit(shown);
@@ -166,7 +176,9 @@ void NumericBinding::Load(kvpf::BaseControl& control) {
                            ? source_().GetValue()
                            : static_cast<double>(static_cast<IntParameterAccessor&>(*accessor_).GetValue()));
     }
-    if (!unitText.IsEmpty()) input.SetFakeUnit(unitText);
+    // A number the strategy means in another unit than its value's (a tap's
+    // feed per turn) shows that unit, with the length the input shows.
+    if (const CString unitText = UsedUnitText(LengthOf(input.GetUnit())); !unitText.IsEmpty()) input.SetFakeUnit(unitText);
     if (source_) {
         const int takeButton = input.FindAdditionalButton(L"FromSource");
         const int fixButton = input.FindAdditionalButton(L"Fixed");

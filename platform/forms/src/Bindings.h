@@ -39,8 +39,8 @@ protected:
     // parameter's held value is the one used.
     std::unique_ptr<BaseValue> UsedSourceValue() const;
     // The unit the strategy means the number in where it is not the value's
-    // own (a tap's feed per turn); empty otherwise.
-    CString UsedUnitText() const;
+    // own (a tap's feed per turn), its length named as `length`; empty otherwise.
+    CString UsedUnitText(const kvtypes::Unit* length) const;
     // The document the machining belongs to; null without one.
     const CKvw32Doc* Document() const;
 

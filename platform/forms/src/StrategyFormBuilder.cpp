@@ -141,8 +141,9 @@ kvpf::NumericInputControl* StrategyFormBuilder::AddNumericInput(const DoublePara
 }
 
 kvpf::NumericInputControl* StrategyFormBuilder::AddPlainNumberInput(const DoubleParameterAccessor& parameter,
-                                                                    const kvtypes::Unit* unit) {
-    return AddDoubleInput(parameter, {}, unit);
+                                                                    const kvtypes::Unit* unit,
+                                                                    std::function<DoubleValue()> source) {
+    return AddDoubleInput(parameter, std::move(source), unit);
 }
 
 kvpf::NumericInputControl* StrategyFormBuilder::AddNumericInput(const IntParameterAccessor& parameter,

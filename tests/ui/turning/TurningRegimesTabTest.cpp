@@ -365,6 +365,29 @@ TEST_F(TurningRegimes, ThreadingFeedFollowsSpeedAndRevolution) {
     EXPECT_EQ(r.FeedRate.GetValueAs(KVUnits::MillimeterPerMinute), 0.0);
 }
 
+// In an inch document the thread's feed per turn shows its pitch in inches per
+// turn; a typed one is kept as a plain number of millimetres per turn, which
+// the feed rate follows.
+TEST_F(TurningRegimes, InAnInchDocumentTheThreadFeedPerTurnShowsInInchesPerTurn) {
+    loaded.document->SetLinearUnit(KVUnits::Inch.GetUnit());
+    Machining& m = Named("thread");
+    auto p = ThreadingStrategy::GetParameters(m);
+    auto& r = *p.MachiningRegimes.Get();
+    p.Geometry->Pitch.SetValue(DoubleValue(0.0625, KVUnits::Inch));
+    auto& tab = Open<ThreadingStrategy>(m);
+    kvpf::NumericInputControl* feed = tab.GetTurnFeedInput();
+    ASSERT_TRUE(r.TurnFeed.GetValue().IsFromSource());
+    EXPECT_EQ(feed->GetUnit(), KVUnits::Inch.GetUnit());
+    EXPECT_EQ(feed->GetFakeUnit(), CString(L"in/rev"));
+    EXPECT_NEAR(feed->GetValue(), 0.0625, 1e-12);
+
+    tab.GetSpindleSpeedInput()->UserType(L"400");
+    feed->UserType(L"0.1");
+    EXPECT_FALSE(r.TurnFeed.GetValue().HasUnit());
+    EXPECT_NEAR(r.TurnFeed.GetValue().GetValue(), 2.54, 1e-12);
+    EXPECT_NEAR(r.FeedRate.GetValueAs(KVUnits::MillimeterPerMinute), 1016.0, 1e-9);
+}
+
 TEST(ThreadCutterSpindleDirection, ByThreadAndCutter) {
     struct Case {
         bool cutter;

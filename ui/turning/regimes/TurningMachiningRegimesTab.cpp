@@ -11,6 +11,7 @@
 #include "ui/framework/MarkupOperations.h"
 #include "ui/framework/ParameterTexts.h"
 #include "ui/framework/RegimesCalculation.h"
+#include "ui/framework/RegimesPageControls.h"
 #include "ui/milling/ToolReachWarnings.h"
 
 #include <cmath>
@@ -113,8 +114,9 @@ void TurningMachiningRegimesTab<S>::BuildUI(StrategyFormBuilder&& builder) {
 
         cuttingSpeedInput = calc.AddNumericInput(r.CuttingSpeed);
         Numeric(cuttingSpeedInput, kMinValue);
+        // Kept as a plain number of millimetres per turn.
         if constexpr (Traits::kFeedFollowsRevolution) {
-            turnFeedInput = calc.AddNumericInput(r.TurnFeed, [this] {
+            turnFeedInput = calc.AddPlainNumberInput(r.TurnFeed, KVUnits::Millimeter, [this] {
                 const VariantValue value = DefaultOf(&Members::TurnFeed);
                 return value.IsValid() && value.HoldsDouble() ? value.AsDoubleValue() : Regimes()->TurnFeed.GetValue();
             });
@@ -126,11 +128,11 @@ void TurningMachiningRegimesTab<S>::BuildUI(StrategyFormBuilder&& builder) {
             UI::SubscribeEvent(turnFeedInput->OnAdditionalButtonClick(), [follow](int) { follow(); });
             UI::SubscribeEvent(turnFeedInput->OnValueChanged(), [follow](double) { follow(); });
         } else {
-            turnFeedInput = calc.AddNumericInput(r.TurnFeed);
+            turnFeedInput = calc.AddPlainNumberInput(r.TurnFeed, KVUnits::Millimeter);
         }
         turnFeedInput->SetAllowVariable(true);
         turnFeedInput->SetMin(kMinValue, false);
-        turnFeedInput->SetFakeUnit(UI::TranslateKey(L"KavriCAM:MW.Turning.RoughMachiningFits.MillimetersPerRevolution"));
+        UI::ShowLengthPer(turnFeedInput, L"KavriCAM:MW.HoleMakingMachiningFitsForm.LengthPerRevolution");
     }
 
     kvpf::ExpanderControl* baseExpander = UI::AddExpander(regimes, L"!BaseParamExpander");

@@ -32,7 +32,7 @@ void StrategyInfo::AddPreferredTools(const UniqueIdentifier* toolLogics, size_t 
     for (size_t i = 0; i < count; ++i) PreferredTools.emplace_back(toolLogics[i]);
 }
 
-CString IStrategy::GetValueUnitText(Machining&, const ParameterFullId&) const { return CString(); }
+CString IStrategy::GetValueUnitText(Machining&, const ParameterFullId&, const kvtypes::Unit*) const { return CString(); }
 
 bool IStrategy::ResolveDerivedValue(Machining&, const ParameterFullId&, BaseValue&, ValueSource&) const { return false; }
 

@@ -70,7 +70,7 @@ UsedValue ResolveUsedValue(Machining& machining, const ParameterFullId& path) {
     used.value = held->Copy();
     used.origin = stored ? ValueOrigin::Stored : ValueOrigin::Default;
     if (!machining.GetStrategy()) return used;
-    used.unitText = machining.GetStrategy()->GetValueUnitText(machining, path);
+    used.unitText = machining.GetStrategy()->GetValueUnitText(machining, path, KVUnits::Millimeter);
     // Asks the strategy for the value it works with; when it answers, the
     // answer is the used value in the parameter's unit, else the held value
     // stands and the reader learns why the source gave none.

@@ -90,8 +90,10 @@ public:
     // A numeric input over a parameter holding a plain number that means a
     // quantity in `unit` (a tolerance in millimetres): the input shows it as a
     // value in `unit` shows (in the document's length unit) and writes a typed
-    // number back as a plain number in `unit`.
-    kvpf::NumericInputControl* AddPlainNumberInput(const DoubleParameterAccessor& parameter, const kvtypes::Unit* unit);
+    // number back as a plain number in `unit`. A value source works as it
+    // does for AddNumericInput.
+    kvpf::NumericInputControl* AddPlainNumberInput(const DoubleParameterAccessor& parameter, const kvtypes::Unit* unit,
+                                                   std::function<DoubleValue()> source = {});
     // Items are the values of the parameter's enumeration (custom id = value).
     // With a value source a "Fixed" button switches between fixed and taken from source.
     kvpf::SelectControl* AddSelect(const IntParameterAccessor& parameter, std::function<int()> source = {});

@@ -110,8 +110,11 @@ public:
                                            ValueFromSourceRegenerateContext& valueContext) const = 0;
     virtual void CollectMachiningFlags(MachiningFlagsContext& flags) const = 0;
     // The unit text a parameter's number is shown with where it is not the
-    // value's own unit (a tap's feed is a length per turn); empty otherwise.
-    virtual CString GetValueUnitText(Machining& machining, const ParameterFullId& path) const;
+    // value's own unit (a tap's feed is a length per turn), its length named
+    // as `length` ("in/rev"); empty otherwise. The number held counts that
+    // length in millimetres: shown in another length it is converted as one.
+    virtual CString GetValueUnitText(Machining& machining, const ParameterFullId& path,
+                                     const kvtypes::Unit* length) const;
     // The value a parameter not taken from source is used with where the
     // strategy works it out from others (a length given as a share of the
     // tool's diameter, a depth the layers reach): fills `value` and names
