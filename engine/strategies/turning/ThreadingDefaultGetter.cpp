@@ -347,11 +347,12 @@ VariantValue ThreadingDefaultGetter::GetDefaultValue(BaseParameterAccessor param
         return DoubleValue(std::floor(s * std::tan(a / 2.0) * 100.0) / 100.0, unit);
     }
     if (is(geometry.ThreadDepth)) {
+        // The depth tables are in millimetres, whatever unit the pitch is held in.
         const DoubleValue stored = geometry.Pitch.GetValue();
-        const double pitch = stored.IsFromSource() ? (*this)(geometry.Pitch).AsDoubleValue().GetValue() : stored.GetValue();
-        const auto depth = ThreadDepthFor(pitch, geometry.ThreadProfileAngle.GetValue());
-        const kvtypes::Unit* unit = geometry.ThreadDepth.GetValue().GetUnit();
-        return RoundedTo(depth ? DoubleValue(*depth, unit) : DescriptorDefault(geometry.ThreadDepth), 1e-6);
+        const DoubleValue pitch = stored.IsFromSource() ? (*this)(geometry.Pitch).AsDoubleValue() : stored;
+        const auto depth = ThreadDepthFor(InMillimetres(pitch), geometry.ThreadProfileAngle.GetValue());
+        return RoundedTo(depth ? InUnitOf(Millimetres(*depth), geometry.ThreadDepth) : DescriptorDefault(geometry.ThreadDepth),
+                         1e-6);
     }
     if (is(fits.ProcessingDiameter)) {
         const DoubleValue stored = geometry.Diameter.GetValue();
