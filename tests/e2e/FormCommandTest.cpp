@@ -554,10 +554,11 @@ TEST(ExampleForms, EveryTabAndToggleShowsItsCaption) {
 TEST(ExampleForms, LongFormAndViewCommandsShowTheirProgress) {
     const ScratchFolder scratch("form-progress", "steps");
     const std::string mould = Kavri::Testing::SourcePath("examples/mould/mould.kcam.json").string();
-    const std::string shaft = Kavri::Testing::SourcePath("examples/shaft/shaft.kcam.json").string();
+    // A view computes its machining's path first: the finishing of the mould
+    // takes the longest, seconds even on a fast machine.
     const std::string commands[] = {
         "form '" + mould + "' --machining finish-cusp-offsets --page 3 --png form.png --dump form.json",
-        "view '" + shaft + "' --machining thread --png view.png"};
+        "view '" + mould + "' --machining finish-cusp-offsets --png view.png"};
     for (const std::string& command : commands) {
         SCOPED_TRACE(command);
         const Outcome run = scratch.Kavricam(command);
