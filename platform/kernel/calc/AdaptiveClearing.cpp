@@ -1085,7 +1085,7 @@ private:
         const P2 first = k.at - k.in * t;
         line(k.at - k.in * (t + leadIn), first);
         const P2 centre = first + poly::Left(k.in) * rho;
-        const int m = std::max(2, static_cast<int>(std::ceil(k.turn * rho / step_)));
+        const int m = std::max(2, static_cast<int>(std::ceil(k.turn * rho / CornerArcStep(r_))));
         for (int j = 1; j <= m; ++j) out.push_back(centre + poly::Rotate(first - centre, k.turn * j / m));
         line(out.back(), k.at + k.out * (t + leadOut));
         // (The arc's middle and ends: something standing in the corner
@@ -1334,7 +1334,7 @@ private:
             for (int j = out.empty() ? 0 : 1; j <= m; ++j) out.push_back(a + (b - a) * (static_cast<double>(j) / m));
         };
         line(first - k.in * r_, first);
-        const int m = std::max(1, static_cast<int>(std::ceil(k.turn * q / step_)));
+        const int m = std::max(2, static_cast<int>(std::ceil(k.turn * q / CornerArcStep(r_))));
         for (int j = 1; j <= m && q > 0; ++j) out.push_back(centre + poly::Rotate(first - centre, k.turn * j / m));
         line(out.back(), k.at + k.out * (t + r_));
         return out;
@@ -1455,6 +1455,8 @@ public:
 };
 
 }  // namespace
+
+double CornerArcStep(double r) { return r / 200; }
 
 double StraightCutEngagement(double width, double r) {
     if (!(r > 0)) return 0;

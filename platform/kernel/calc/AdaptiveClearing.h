@@ -116,6 +116,14 @@ struct AdaptiveCornerArc {
     double radius = 0;
 };
 
+// The most the points of an arc round a square corner (a loop's there, or
+// the run along the walls') lie apart, for a tool of radius r. Cut on longer
+// chords, what a loop leaves is bounded by arcs of the tool's own radius
+// about the chords' ends, which the next loop's edge runs along over a wide
+// angle: it engages far more than round the arc itself, and the loops stop
+// on a larger arc.
+double CornerArcStep(double r);
+
 struct AdaptivePlan {
     std::vector<AdaptivePass> passes;
     // The material the passes leave more than the tolerance inside the edge

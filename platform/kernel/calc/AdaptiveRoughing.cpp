@@ -207,7 +207,7 @@ private:
         std::vector<std::pair<Polyline, bool>> loops;
         for (auto& loop : areas.walls.Loops()) {
             if (poly::Intersection(poly::Band(loop, true, r + tol, tol), areas.material).Empty()) continue;
-            if (!areas.finish) loop = RoundCornersOf(loop, cornerArcs, r / 20);
+            if (!areas.finish) loop = RoundCornersOf(loop, cornerArcs, CornerArcStep(r));
             if (!job_.settings.climb) std::reverse(loop.begin(), loop.end());
             if (areas.finish) loops.push_back({std::move(loop), true});
             else

@@ -117,7 +117,7 @@ std::vector<Shape> Shapes() {
     bench.depthStep = 5;
     bench.tolerance = 0.1;
     Shape pocket{"bench pocket with four islands", {{{0, 0}, {100, 0}, {100, 60}, {0, 60}}}, bench};
-    // The length this clearing comes to here (9.26 m with the loops into the
+    // The length this clearing comes to here (9.25 m with the loops into the
     // square corners, the passes aimed 7 degrees under 1.1 times the straight
     // cut's engagement; its area over the stepover is about 4.6 m), with a little room.
     pocket.longest = 9450;
