@@ -34,6 +34,7 @@
 #include <fstream>
 #include <limits>
 #include <numbers>
+#include <string_view>
 
 namespace KAVRI_UNIT_ID {
 
@@ -229,6 +230,13 @@ TEST(TwoAxisRegions, PocketsBoundedByBodiesOrProfilesAreClearedWithoutCuttingThe
             plane.bottom = kBottom;
             plane.clearanceHeight = kTop;
             plane.climb = std::nullopt;
+            // Adaptive clearing of a pocket bounded by bodies keeps the tool's
+            // centre off the part's outlines grown by the facets' chord error
+            // (0.1 mm), straight walls too: it leaves a band that wide along
+            // the walls and round the islands, 0.15 mm deep in the pocket's
+            // corners and more where the island meets the wall. Its corners
+            // are not judged; the grid of points is.
+            plane.corners = std::string_view(form.name) != "adaptive" || g.profile.has_value();
             const auto faults = CheckTwoAxisPath(stages, plane);
             EXPECT_TRUE(faults.empty()) << DescribeTwoAxisFaults(faults).substr(0, 2000);
         }

@@ -15,6 +15,7 @@ namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kScale = 1e4;  // 0.1 µm
+using CL_Paths = ClipperLib::Paths;
 
 struct Move {
     int stage;
@@ -91,8 +92,7 @@ P2 NearestEdgePoint(const Region& area, const P2& p, double& distance) {
     return best;
 }
 
-// The points the tool can reach: the area shrunk by radius plus allowance, grown by the radius.
-Region Reachable(const Region& area, double radius, double allowance, double tolerance) {
+CL_Paths ToClipper(const Region& area) {
     namespace CL = ClipperLib;
     CL::Paths in;
     for (const auto& poly : area.polygons) {
@@ -102,21 +102,36 @@ Region Reachable(const Region& area, double radius, double allowance, double tol
     }
     CL::Paths nested;
     CL::SimplifyPolygons(in, nested, CL::pftEvenOdd);
-    CL::ClipperOffset shrink(2.0, tolerance * kScale);
-    shrink.AddPaths(nested, CL::jtRound, CL::etClosedPolygon);
-    CL::Paths centres;
-    shrink.Execute(centres, -(radius + allowance) * kScale);
-    CL::ClipperOffset grow(2.0, tolerance * kScale);
-    grow.AddPaths(centres, CL::jtRound, CL::etClosedPolygon);
-    CL::Paths reach;
-    grow.Execute(reach, radius * kScale);
+    return nested;
+}
+
+Region FromClipper(const CL_Paths& paths) {
     Region out;
-    for (const auto& p : reach) {
+    for (const auto& p : paths) {
         std::vector<P2> poly;
         for (const auto& q : p) poly.push_back({q.X / kScale, q.Y / kScale});
         out.polygons.push_back(poly);
     }
     return out;
+}
+
+CL_Paths Offset(const CL_Paths& in, double by, double tolerance) {
+    namespace CL = ClipperLib;
+    CL::ClipperOffset offset(2.0, tolerance * kScale);
+    offset.AddPaths(in, CL::jtRound, CL::etClosedPolygon);
+    CL::Paths out;
+    offset.Execute(out, by * kScale);
+    return out;
+}
+
+// The area the tool's centre may take: shrunk by radius plus allowance.
+CL_Paths Centres(const Region& area, double radius, double allowance, double tolerance) {
+    return Offset(ToClipper(area), -(radius + allowance), tolerance);
+}
+
+// The points the tool can reach: the area shrunk by radius plus allowance, grown by the radius.
+Region Reachable(const Region& area, double radius, double allowance, double tolerance) {
+    return FromClipper(Offset(Centres(area, radius, allowance, tolerance), radius, tolerance));
 }
 
 class Faults {
@@ -211,28 +226,62 @@ void CheckLevels(const std::vector<Move>& moves, const TwoAxisCheckOptions& o, F
     }
 }
 
-// Every point of `reach` within the tool radius of a cut at the lowest level.
-void CheckCovered(const std::vector<Move>& moves, const Region& reach, const TwoAxisCheckOptions& o, Faults& faults,
-                  double lowest, const std::string& rule) {
-    const double r = o.toolRadius;
-    const double h = std::min(o.sampleStep, r / 8);
-    std::unordered_map<long long, std::vector<P2>> cells;
-    auto key = [](long long i, long long k) { return (i << 32) ^ (k & 0xFFFFFFFF); };
-    for (const Move& m : moves) {
-        if (m.rapid) continue;
-        P3 from = m.start;
-        for (const P3& p : m.samples) {
-            if (std::abs(p.z - lowest) <= o.tolerance && std::abs(from.z - lowest) <= o.tolerance)
-                for (const P3& q : Line(from, p, h))
-                    cells[key(static_cast<long long>(std::floor(q.x / r)), static_cast<long long>(std::floor(q.y / r)))]
-                        .push_back({q.x, q.y});
-            from = p;
+// The lowest level's cut points, at most `step` apart, filed by cells a tool
+// radius wide: the nearest is found among those of the cells round a point,
+// two deep where none of the next ones lies within a radius.
+class CutPoints {
+public:
+    CutPoints(const std::vector<Move>& moves, double lowest, double tolerance, double step, double radius) : r_(radius) {
+        for (const Move& m : moves) {
+            if (m.rapid) continue;
+            P3 from = m.start;
+            for (const P3& p : m.samples) {
+                if (std::abs(p.z - lowest) <= tolerance && std::abs(from.z - lowest) <= tolerance)
+                    for (const P3& q : Line(from, p, step)) cells_[Key(Cell(q.x), Cell(q.y))].push_back({q.x, q.y});
+                from = p;
+            }
         }
     }
+    // The distance to the nearest cut point; past two tool radii, infinite.
+    // (The next cells hold every point within a radius, not those a little
+    // beyond it across a cell's side: a point of a sliver a hair wide there
+    // would read as a radius deep.)
+    double Nearest(const P2& p) const {
+        const long long cx = Cell(p.x), cy = Cell(p.y);
+        double nearest = kInf;
+        const auto ring = [&](long long depth) {
+            for (long long i = cx - depth; i <= cx + depth; ++i)
+                for (long long k = cy - depth; k <= cy + depth; ++k) {
+                    if (std::max(std::abs(i - cx), std::abs(k - cy)) != depth) continue;
+                    if (auto it = cells_.find(Key(i, k)); it != cells_.end())
+                        for (const P2& q : it->second) nearest = std::min(nearest, std::hypot(q.x - p.x, q.y - p.y));
+                }
+        };
+        ring(0);
+        ring(1);
+        if (nearest > r_) ring(2);
+        return nearest;
+    }
+
+private:
+    long long Cell(double v) const { return static_cast<long long>(std::floor(v / r_)); }
+    static long long Key(long long i, long long k) { return (i << 32) ^ (k & 0xFFFFFFFF); }
+    double r_;
+    std::unordered_map<long long, std::vector<P2>> cells_;
+};
+
+// How far past the tool radius a point may lie from the nearest cut point
+// when the cut's true way passes within the radius (the points a step apart).
+double SampleSlack(double step, double radius) { return step * step / radius; }
+
+// Every point of `reach` within the tool radius of a cut at the lowest level.
+void CheckCovered(const CutPoints& cuts, const Region& reach, const TwoAxisCheckOptions& o, double step, Faults& faults,
+                  double lowest, const std::string& rule) {
+    const double r = o.toolRadius;
     double x0 = kInf, y0 = kInf, x1 = -kInf, y1 = -kInf;
     for (const auto& poly : reach.polygons)
         for (const P2& p : poly) x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
-    const double slack = o.tolerance + h * h / r;
+    const double slack = o.tolerance + SampleSlack(step, r);
     const double spacing = r / 4;
     for (double x = x0 + spacing / 2; x < x1; x += spacing)
         for (double y = y0 + spacing / 2; y < y1; y += spacing) {
@@ -240,20 +289,55 @@ void CheckCovered(const std::vector<Move>& moves, const Region& reach, const Two
             double edge = 0;
             NearestEdgePoint(reach, {x, y}, edge);
             if (!reach.Contains({x, y}) || edge < o.tolerance) continue;
-            double nearest = kInf;
-            const long long cx = static_cast<long long>(std::floor(x / r)), cy = static_cast<long long>(std::floor(y / r));
-            for (long long i = cx - 1; i <= cx + 1; ++i)
-                for (long long k = cy - 1; k <= cy + 1; ++k)
-                    if (auto it = cells.find(key(i, k)); it != cells.end())
-                        for (const P2& q : it->second) nearest = std::min(nearest, std::hypot(q.x - x, q.y - y));
+            const double nearest = cuts.Nearest({x, y});
             if (nearest > r + slack)
                 faults.AddEach({rule, -1, {x, y, lowest}, std::isinf(nearest) ? r : nearest - r});
         }
 }
 
+// Round each convex corner of the area the tool's centre takes, what the
+// tool reaches ends on an arc of its radius about the corner. A path that
+// rounds the corner on an arc of its own leaves a sliver along that arc,
+// deepest on the corner's bisector (0.41 of the path's arc radius), too thin
+// for the grid of points above to land in: the arc is judged point by point.
+void CheckCorners(const CutPoints& cuts, const TwoAxisCheckOptions& o, double step, Faults& faults, double lowest) {
+    constexpr double kCornerTurn = 20 * std::numbers::pi / 180;
+    const double r = o.toolRadius, slack = SampleSlack(step, r);
+    const double along = std::min(o.tolerance, step) / 2;
+    // (Outer loops counter-clockwise, holes clockwise: the area on the left, convex corners turn left.)
+    for (const auto& loop : Centres(o.area, r, o.allowance, o.tolerance / 10)) {
+        const std::size_t n = loop.size();
+        if (n < 3) continue;
+        const auto at = [&](std::size_t i) { return P2{loop[i % n].X / kScale, loop[i % n].Y / kScale}; };
+        for (std::size_t i = 0; i < n; ++i) {
+            const P2 a = at(i + n - 1), v = at(i), b = at(i + 1);
+            const double lin = std::hypot(v.x - a.x, v.y - a.y), lout = std::hypot(b.x - v.x, b.y - v.y);
+            if (lin < 1e-9 || lout < 1e-9) continue;
+            const P2 in{(v.x - a.x) / lin, (v.y - a.y) / lin}, out{(b.x - v.x) / lout, (b.y - v.y) / lout};
+            const double turn = std::atan2(in.x * out.y - in.y * out.x, in.x * out.x + in.y * out.y);
+            if (turn < kCornerTurn) continue;
+            // From the outward normal of the side coming in to that of the side going out.
+            const double from = std::atan2(-in.x, in.y);
+            const int m = std::max(1, static_cast<int>(std::ceil(turn * r / along)));
+            TwoAxisFault worst{"uncovered", -1, {}, 0.0};
+            for (int j = 0; j <= m; ++j) {
+                const double ang = from + turn * j / m;
+                const P2 p{v.x + r * std::cos(ang), v.y + r * std::sin(ang)};
+                const double nearest = cuts.Nearest(p);
+                const double left = std::isinf(nearest) ? r : nearest - r;
+                if (nearest > r + o.tolerance + slack && left > worst.amount) worst = {"uncovered", -1, {p.x, p.y, lowest}, left};
+            }
+            if (worst.amount > 0) faults.AddEach(worst);
+        }
+    }
+}
+
 void CheckCoverage(const std::vector<Move>& moves, const TwoAxisCheckOptions& o, Faults& faults, double lowest) {
     if (!o.coverage || !std::isfinite(lowest)) return;
-    CheckCovered(moves, Reachable(o.area, o.toolRadius, o.allowance, o.tolerance), o, faults, lowest, "uncovered");
+    const double step = std::min(o.sampleStep, o.toolRadius / 8);
+    const CutPoints cuts(moves, lowest, o.tolerance, step, o.toolRadius);
+    CheckCovered(cuts, Reachable(o.area, o.toolRadius, o.allowance, o.tolerance), o, step, faults, lowest, "uncovered");
+    if (o.corners) CheckCorners(cuts, o, step, faults, lowest);
 }
 
 }  // namespace
@@ -294,7 +378,10 @@ std::vector<TwoAxisFault> CheckFacedArea(const StageList& path, const TwoAxisChe
     CheckLinks(moves, o, faults);
     double lowest = kInf;
     CheckLevels(moves, o, faults, lowest);
-    if (std::isfinite(lowest)) CheckCovered(moves, o.area, o, faults, lowest, "unfaced");
+    if (std::isfinite(lowest)) {
+        const double step = std::min(o.sampleStep, o.toolRadius / 8);
+        CheckCovered(CutPoints(moves, lowest, o.tolerance, step, o.toolRadius), o.area, o, step, faults, lowest, "unfaced");
+    }
     return faults.All();
 }
 

@@ -9,7 +9,9 @@
 //    or islands otherwise); the amount is how far it reaches past the wall;
 //  - "uncovered": at the lowest level every point of the area that the tool
 //    can reach (the area shrunk by radius plus allowance, grown by the radius
-//    again) lies within the tool radius of a cut: the pocket is cleared;
+//    again) lies within the tool radius of a cut: the pocket is cleared
+//    (on a grid of points, and along the edge round each convex corner of the
+//    tool centre's area, where a path rounding the corner leaves a sliver);
 //  - "bottom": the lowest cut is at the bottom height;
 //  - "step": no two cut levels are farther apart than the step (from the top);
 //  - "low link": every move across (a rapid, or any move outside the cut
@@ -34,6 +36,9 @@ struct TwoAxisCheckOptions {
     double sampleStep = 0.25;
     // Whether every point the tool can reach must be cut (a pocket, not a profile).
     bool coverage = true;
+    // With coverage, whether the edge round each convex corner of the tool
+    // centre's area is judged too (off: the grid of points only).
+    bool corners = true;
     std::optional<double> top;
     std::optional<double> bottom;
     std::optional<double> maxStepDown;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <tuple>
 
 #include "PathChecker2D.h"
@@ -25,17 +27,24 @@ struct PathMaker {
         Stage("Rapid");
         Stage(list.stages.size() == 1 ? "MoveFrom3D" : "Line3D", p);
     }
-    // A square loop at distance d from the walls of the 20 mm pocket, at height z.
-    void Loop(double d, double z, bool counterClockwise) {
-        std::vector<P3> corners{{d, d, z}, {20 - d, d, z}, {20 - d, 20 - d, z}, {d, 20 - d, z}};
+    // A square loop at distance d from the walls of the 20 mm pocket, at height z,
+    // its corners rounded on arcs of radius q (counter-clockwise only).
+    void Loop(double d, double z, bool counterClockwise, double q = 0) {
+        std::vector<P3> corners;
+        const double cx[4] = {d + q, 20 - d - q, 20 - d - q, d + q}, cy[4] = {d + q, d + q, 20 - d - q, 20 - d - q};
+        for (int c = 0; c < 4; ++c)
+            for (int i = 0; i <= (q > 0 ? 8 : 0); ++i) {
+                const double a = (180.0 + 90.0 * c + 90.0 * i / 8) * std::numbers::pi / 180;
+                corners.push_back({cx[c] + q * std::cos(a), cy[c] + q * std::sin(a), z});
+            }
         if (!counterClockwise) std::reverse(corners.begin() + 1, corners.end());
-        Rapid({d, d, 10});
+        Rapid({corners[0].x, corners[0].y, 10});
         Stage("Feedrate");
-        Stage("Line3D", {d, d, z});
+        Stage("Line3D", corners[0]);
         Stage("SectionBegin", {}, 4);
         for (std::size_t i = 1; i <= corners.size(); ++i) Stage("Line3D", corners[i % corners.size()]);
         Stage("SectionEnd");
-        Stage("Line3D", {d, d, 10});
+        Stage("Line3D", {corners[0].x, corners[0].y, 10});
     }
 };
 
@@ -63,6 +72,40 @@ TEST(PathChecker2D, ClimbingLoopsClearingThePocketPass) {
     for (double d : {8.5, 5.0, 2.0}) m.Loop(d, -2, true);
     const auto faults = CheckTwoAxisPath(m.list, Rules());
     EXPECT_TRUE(faults.empty()) << DescribeTwoAxisFaults(faults);
+}
+
+// The last loop, `band` farther off the walls than the tool reaches and its
+// corners rounded on an arc of radius q, leaves sqrt(2) (band + q) - q in
+// each corner of the pocket, on the edge of what the tool reaches there:
+// within the tolerance (0.01 mm) and the slack of the checker's samples it
+// passes, beyond it each corner is uncovered by that much. (The tool centre's
+// corners at 18 lie on the sides of the checker's cells, a radius wide: a
+// loop just inside them has its corners' far sides in cells two away.)
+TEST(PathChecker2D, MaterialLeftInTheCornersBeyondTheToleranceIsUncovered) {
+    const struct {
+        double band, q, left;
+    } cases[] = {
+        {0, 0.05, 0},
+        {0, 0.3, (std::sqrt(2.0) - 1) * 0.3},
+        {0, 1.0, std::sqrt(2.0) - 1},
+        {0.1, 0, 0.1 * std::sqrt(2.0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "band " << c.band << ", arc " << c.q);
+        PathMaker m;
+        for (double d : {8.5, 5.0}) m.Loop(d, -2, true);
+        m.Loop(2 + c.band, -2, true, c.q);
+        const auto faults = CheckTwoAxisPath(m.list, Rules());
+        // The most left in each corner of the pocket (by quadrant).
+        double worst[2][2] = {};
+        for (const auto& f : faults) {
+            ASSERT_EQ(f.rule, "uncovered");
+            double& w = worst[f.position.x > 10][f.position.y > 10];
+            w = std::max(w, f.amount);
+        }
+        for (const auto& side : worst)
+            for (const double w : side) EXPECT_NEAR(w, c.left, 0.01) << DescribeTwoAxisFaults(faults);
+    }
 }
 
 // A pass that ends running into a wall, the wall a little to its left, does
