@@ -230,12 +230,10 @@ TEST(TwoAxisRegions, PocketsBoundedByBodiesOrProfilesAreClearedWithoutCuttingThe
             plane.bottom = kBottom;
             plane.clearanceHeight = kTop;
             plane.climb = std::nullopt;
-            // Adaptive clearing of a pocket bounded by bodies keeps the tool's
-            // centre off the part's outlines grown by the facets' chord error
-            // (0.1 mm), straight walls too: it leaves a band that wide along
-            // the walls and round the islands, 0.15 mm deep in the pocket's
-            // corners and more where the island meets the wall. Its corners
-            // are not judged; the grid of points is.
+            // Adaptive clearing of a pocket bounded by bodies stays 0.1 mm off
+            // the walls and the islands, straight walls too: the band it leaves
+            // reads 0.15 mm in the pocket's corners and more where an island
+            // meets the wall. Its corners are not judged; the grid of points is.
             plane.corners = std::string_view(form.name) != "adaptive" || g.profile.has_value();
             const auto faults = CheckTwoAxisPath(stages, plane);
             EXPECT_TRUE(faults.empty()) << DescribeTwoAxisFaults(faults).substr(0, 2000);
