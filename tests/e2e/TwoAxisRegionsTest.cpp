@@ -34,7 +34,6 @@
 #include <fstream>
 #include <limits>
 #include <numbers>
-#include <string_view>
 
 namespace KAVRI_UNIT_ID {
 
@@ -230,11 +229,6 @@ TEST(TwoAxisRegions, PocketsBoundedByBodiesOrProfilesAreClearedWithoutCuttingThe
             plane.bottom = kBottom;
             plane.clearanceHeight = kTop;
             plane.climb = std::nullopt;
-            // Adaptive clearing of a pocket bounded by bodies stays 0.1 mm off
-            // the walls and the islands, straight walls too: the band it leaves
-            // reads 0.15 mm in the pocket's corners and more where an island
-            // meets the wall. Its corners are not judged; the grid of points is.
-            plane.corners = std::string_view(form.name) != "adaptive" || g.profile.has_value();
             const auto faults = CheckTwoAxisPath(stages, plane);
             EXPECT_TRUE(faults.empty()) << DescribeTwoAxisFaults(faults).substr(0, 2000);
         }

@@ -609,8 +609,12 @@ cadcam::mwToolPath AdaptiveRough(CalcContext& ctx, const WireframeJob& j, const 
             open = poly::Difference(poly::Offset(poly::Nest(stock), beyond, j.arcTolerance), poly::Nest(ClosedLoops(j)));
         else if (stock.empty() && !j.inside)
             open = poly::Difference(poly::BoundingRect(region, 4 * j.radius + spacing), poly::Nest(ClosedLoops(j)));
-        // What the check meshes hold at this level is no way out.
-        if (!material[i].Empty()) open = poly::Difference(open, material[i]);
+        // What the check meshes hold at this level beyond the region is no way
+        // out. Within it they count only through the region itself (its own at
+        // a level they reach into): grown by the facet chord, they overlap the
+        // walls and islands, and taking that overlap off would hold the tool
+        // the chord off every wall.
+        if (!material[i].Empty()) open = poly::Difference(open, poly::Difference(material[i], region));
         a.areas.push_back({CentreArea(j, open, spacing), CentreArea(j, open, 0), region, spacing > 0});
         planned.push_back(&region);
         a.levels.push_back({levels[i], a.areas.size() - 1});
