@@ -281,7 +281,7 @@ private:
         target_ = aim(kPassSlack);
         cornerTarget_ = aim(kRasterSlack);
         fineCornerTarget_ = std::max(1.1 * straight - kFineSlack, straight / 2);
-        targetCount_ = static_cast<std::size_t>(target_ * static_cast<double>(edge_.size()) / std::numbers::pi);
+        targetCount_ = EdgeCount(target_);
     }
 
     // Which way the turns towards the material go: +1 with the material on
@@ -302,6 +302,11 @@ private:
         if (poly::Norm(towards) < 1e-9) return false;
         const P2 u = FirstHeading(towards, TurnOf(reverse));
         return cells_.At(start + u * step_, kAllowed) && Engagement(start + u * step_, u) > 0;
+    }
+
+    // How many of the tool edge's sample points an engagement `angle` covers.
+    std::size_t EdgeCount(double angle) const {
+        return static_cast<std::size_t>(angle * static_cast<double>(edge_.size()) / std::numbers::pi);
     }
 
     // The angle of the tool's edge in material ahead of it, at c moving along u.
@@ -835,9 +840,6 @@ private:
     // front runs along the face the loop before left, a sliver a hair thick
     // at small advances), within kFineSlack of 1.1 times the straight cut's.
     bool LoopKeeps(const Polyline& way) const {
-        const auto count = [&](double angle) {
-            return static_cast<std::size_t>(angle * static_cast<double>(edge_.size()) / std::numbers::pi);
-        };
         for (std::size_t i = 1; i < way.size(); ++i) {
             const double len = poly::Dist(way[i - 1], way[i]);
             if (len < 1e-12) continue;
@@ -847,7 +849,7 @@ private:
                 const MaterialGrid* g = &GridAt(c);
                 for (const MaterialGrid& patch : channelPatches_)
                     if (Reaches(patch, c, rho_ + patch.Cell(), true)) g = &patch;
-                const std::size_t most = g == &cells_ ? targetCount_ : count(fineCornerTarget_);
+                const std::size_t most = g == &cells_ ? targetCount_ : EdgeCount(fineCornerTarget_);
                 if (g->CountAt(c, u * rho_, poly::Left(u) * rho_, edge_, kSolid, most) > most) return false;
                 if (d >= len) break;
             }
@@ -1105,16 +1107,8 @@ private:
         // corner's finer one, read as far out as the level's (a sliver a
         // hair outside the edge counts, as on a coarser raster), keeps within
         // kFineSlack of 1.1 times the straight cut's engagement.
-        const auto count = [&](double angle) {
-            return static_cast<std::size_t>(angle * static_cast<double>(edge_.size()) / std::numbers::pi);
-        };
-        const std::size_t coarseMost = count(cornerTarget_ - kRasterSlack), fineMost = count(fineCornerTarget_);
+        const std::size_t coarseMost = EdgeCount(cornerTarget_ - kRasterSlack), fineMost = EdgeCount(fineCornerTarget_);
         const double cell = grid.Cell();
-        const auto within = [&](P2 p) {
-            const double reach = r_ + 2 * cell;
-            return p.x - reach >= grid.Low().x && p.y - reach >= grid.Low().y && p.x + reach <= grid.High().x &&
-                   p.y + reach <= grid.High().y;
-        };
         for (std::size_t i = 1; i < way.size(); ++i) {
             const P2 a = way[i - 1], b = way[i];
             const double len = poly::Dist(a, b);
@@ -1122,7 +1116,7 @@ private:
             const P2 u = (b - a) * (1 / len);
             for (double d = std::min(cell, len);; d = std::min(d + cell, len)) {
                 const P2 p = a + u * d;
-                const MaterialGrid& g = within(p) ? grid : cells_;
+                const MaterialGrid& g = Reaches(grid, p, r_ + 2 * cell, true) ? grid : cells_;
                 const std::size_t most = &g == &cells_ ? coarseMost : fineMost;
                 const double rho = r_ + 0.75 * h_;
                 if (g.CountAt(p, u * rho, poly::Left(u) * rho, edge_, kSolid, most) > most) return false;
