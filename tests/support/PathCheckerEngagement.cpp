@@ -114,11 +114,6 @@ public:
         }
     }
 
-    bool At(double x, double y) const {
-        const long i = static_cast<long>(std::floor((x - x0_) / cell_)), k = static_cast<long>(std::floor((y - y0_) / cell_));
-        return i >= 0 && k >= 0 && i < nx_ && k < ny_ && cells_[k * nx_ + i];
-    }
-
     // The cells of the row span of a disc: false when the row misses it.
     bool Span(double cx, double cy, double r, long k, long& i0, long& i1) const {
         const double dy = y0_ + (k + 0.5) * cell_ - cy;
@@ -167,6 +162,140 @@ private:
     std::vector<std::uint8_t> cells_;
 };
 
+// Whether a point lies inside polygons by the even-odd rule, exactly: the
+// edges are kept by the rows of a grid they cross, so that a point meets only
+// those of its own row.
+class ExactRegion {
+public:
+    ExactRegion(const Region& region, double y0, double y1, double row)
+        : y0_(y0), row_(row), rows_(static_cast<std::size_t>(std::ceil((y1 - y0) / row)) + 1) {
+        for (const auto& poly : region.polygons)
+            for (std::size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+                const P2 a = poly[j], b = poly[i];
+                if (a.y == b.y) continue;
+                const long k0 = RowOf(std::min(a.y, b.y)), k1 = RowOf(std::max(a.y, b.y));
+                for (long k = std::max(0L, k0); k <= std::min<long>(k1, static_cast<long>(rows_.size()) - 1); ++k)
+                    rows_[static_cast<std::size_t>(k)].push_back({a, b});
+            }
+    }
+
+    bool Inside(double x, double y) const {
+        const long k = RowOf(y);
+        if (k < 0 || k >= static_cast<long>(rows_.size())) return false;
+        bool in = false;
+        for (const auto& [a, b] : rows_[static_cast<std::size_t>(k)])
+            if ((a.y <= y) != (b.y <= y) && a.x + (y - a.y) / (b.y - a.y) * (b.x - a.x) > x) in = !in;
+        return in;
+    }
+
+private:
+    long RowOf(double y) const { return static_cast<long>(std::floor((y - y0_) / row_)); }
+    double y0_, row_;
+    std::vector<std::vector<std::pair<P2, P2>>> rows_;
+};
+
+// The area swept by discs of one radius, answered exactly for any point: a
+// grid marks the cells wholly inside some disc, and each other cell a disc's
+// edge crosses keeps that disc's centre, so that a point is swept when its
+// cell is whole or one of its cell's centres lies within the radius. (A
+// raster of cells read at a point can only tell material a cell away from
+// the tool's edge; along the face a loop leaves, which the next loop's edge
+// nearly follows, that misreads the angle by tens of degrees.)
+class SweptDiscs {
+public:
+    SweptDiscs(double x0, double y0, double x1, double y1, double cell, double r)
+        : x0_(x0), y0_(y0), cell_(cell), r_(r),
+          nx_(static_cast<long>(std::ceil((x1 - x0) / cell))),
+          ny_(static_cast<long>(std::ceil((y1 - y0) / cell))),
+          whole_(static_cast<std::size_t>(nx_ * ny_), 0),
+          head_(static_cast<std::size_t>(nx_ * ny_), -1) {}
+
+    void Clear() {
+        std::fill(whole_.begin(), whole_.end(), std::uint8_t{0});
+        std::fill(head_.begin(), head_.end(), -1);
+        nodes_.clear();
+        centres_.clear();
+    }
+
+    // Adds the disc about c; `previous`, the disc added just before, saves
+    // going over the cells both hold whole.
+    void Add(P2 c, const P2* previous) {
+        const int id = static_cast<int>(centres_.size());
+        centres_.push_back(c);
+        const long k0 = std::max(0L, static_cast<long>(std::floor((c.y - r_ - y0_) / cell_)));
+        const long k1 = std::min(ny_ - 1, static_cast<long>(std::floor((c.y + r_ - y0_) / cell_)));
+        for (long k = k0; k <= k1; ++k) {
+            long o0, o1, i0, i1, p0 = 1, p1 = 0;
+            if (!Touched(c, k, o0, o1)) continue;
+            const bool inner = Whole(c, k, i0, i1);
+            if (!inner) i0 = 1, i1 = 0;
+            if (previous && !Whole(*previous, k, p0, p1)) p0 = 1, p1 = 0;
+            for (long i = o0; i <= o1; ++i) {
+                if (i >= i0 && i <= i1) {
+                    if (i >= p0 && i <= p1) {
+                        i = std::min(i1, p1);  // whole in both: done before
+                        continue;
+                    }
+                    const std::size_t at = static_cast<std::size_t>(k * nx_ + i);
+                    whole_[at] = 1;
+                    head_[at] = -1;
+                } else {
+                    const std::size_t at = static_cast<std::size_t>(k * nx_ + i);
+                    if (whole_[at]) continue;
+                    nodes_.push_back({id, head_[at]});
+                    head_[at] = static_cast<int>(nodes_.size()) - 1;
+                }
+            }
+        }
+    }
+
+    bool Swept(double x, double y) const {
+        const long i = static_cast<long>(std::floor((x - x0_) / cell_)), k = static_cast<long>(std::floor((y - y0_) / cell_));
+        if (i < 0 || k < 0 || i >= nx_ || k >= ny_) return false;
+        const std::size_t at = static_cast<std::size_t>(k * nx_ + i);
+        if (whole_[at]) return true;
+        for (int n = head_[at]; n >= 0; n = nodes_[static_cast<std::size_t>(n)].next) {
+            const P2 c = centres_[static_cast<std::size_t>(nodes_[static_cast<std::size_t>(n)].centre)];
+            if ((x - c.x) * (x - c.x) + (y - c.y) * (y - c.y) <= r_ * r_) return true;
+        }
+        return false;
+    }
+
+private:
+    struct Node {
+        int centre, next;
+    };
+
+    // The cells of row k the disc about c reaches into (false: none).
+    bool Touched(P2 c, long k, long& i0, long& i1) const {
+        const double ya = y0_ + k * cell_, yb = ya + cell_;
+        const double dy = c.y < ya ? ya - c.y : (c.y > yb ? c.y - yb : 0.0);
+        if (dy > r_) return false;
+        const double w = std::sqrt(r_ * r_ - dy * dy);
+        i0 = std::max(0L, static_cast<long>(std::floor((c.x - w - x0_) / cell_)));
+        i1 = std::min(nx_ - 1, static_cast<long>(std::floor((c.x + w - x0_) / cell_)));
+        return i0 <= i1;
+    }
+
+    // The cells of row k wholly inside the disc about c (false: none).
+    bool Whole(P2 c, long k, long& i0, long& i1) const {
+        const double ya = y0_ + k * cell_, yb = ya + cell_;
+        const double dy = std::max(std::abs(ya - c.y), std::abs(yb - c.y));
+        if (dy >= r_) return false;
+        const double w = std::sqrt(r_ * r_ - dy * dy);
+        i0 = std::max(0L, static_cast<long>(std::ceil((c.x - w - x0_) / cell_)));
+        i1 = std::min(nx_ - 1, static_cast<long>(std::floor((c.x + w - x0_) / cell_)) - 1);
+        return i0 <= i1;
+    }
+
+    double x0_, y0_, cell_, r_;
+    long nx_, ny_;
+    std::vector<std::uint8_t> whole_;
+    std::vector<int> head_;
+    std::vector<Node> nodes_;
+    std::vector<P2> centres_;
+};
+
 }  // namespace
 
 int EngagementReport::CountOver(double limitDeg) const {
@@ -189,6 +318,10 @@ EngagementReport MeasureEngagement(const StageList& path, const EngagementOption
     Raster pristine(x0 - margin, y0 - margin, x1 + margin, y1 + margin, o.cell);
     pristine.Fill(o.material);
     Raster stock = pristine;
+    // The engagement is read on the material exactly: the walls as drawn, less
+    // the tool's discs so far.
+    const ExactRegion walls(o.material, y0 - margin, y1 + margin, o.cell);
+    SweptDiscs swept(x0 - margin, y0 - margin, x1 + margin, y1 + margin, o.cell, r);
 
     // The layer of a height: index of the level it lies at or above, below the level above; -1 above the top.
     auto layerOf = [&](double z) {
@@ -198,8 +331,16 @@ EngagementReport MeasureEngagement(const StageList& path, const EngagementOption
         }
         return z < report.levels.back() - tol ? static_cast<int>(report.levels.size()) - 1 : -1;
     };
+    // Material the edge meets at `at` along d from p, and which goes on a
+    // cell beyond: a ridge thinner than that between two cuts is broken off,
+    // not cut.
+    const auto material = [&](double x, double y) { return walls.Inside(x, y) && !swept.Swept(x, y); };
+    const auto solid = [&](const P3& p, P2 d, double at) {
+        return material(p.x + at * d.x, p.y + at * d.y) && material(p.x + (at + o.cell) * d.x, p.y + (at + o.cell) * d.y);
+    };
     const int edge = 180;
-    const double rho = r + 0.75 * o.cell;
+    // Just outside the tool's edge: what it touches there is no cut.
+    const double rho = r + 1e-4;
     int layer = -1;
     bool cleared = false;  // a disc was cleared at `removed` in this layer
     P3 removed;
@@ -215,6 +356,7 @@ EngagementReport MeasureEngagement(const StageList& path, const EngagementOption
         if (l > layer) {
             layer = l;
             stock = pristine;
+            swept.Clear();
             cleared = false;
         }
         const double dx = b.p.x - a.p.x, dy = b.p.y - a.p.y, run = std::hypot(dx, dy);
@@ -233,7 +375,8 @@ EngagementReport MeasureEngagement(const StageList& path, const EngagementOption
             int in = 0;
             for (int j = 0; j < edge; ++j) {
                 const double phi = -kPi / 2 + kPi * (j + 0.5) / edge, c = std::cos(phi), s = std::sin(phi);
-                in += stock.At(b.p.x + at * (ux * c - uy * s), b.p.y + at * (uy * c + ux * s));
+                const P2 d{ux * c - uy * s, uy * c + ux * s};
+                in += solid(b.p, d, at);
             }
             const double angle = 180.0 * in / edge;
             report.angles.push_back(angle);
@@ -249,6 +392,8 @@ EngagementReport MeasureEngagement(const StageList& path, const EngagementOption
             continue;
         }
         stock.Remove(b.p, r, cleared ? &removed : nullptr);
+        const P2 centre{b.p.x, b.p.y}, before{removed.x, removed.y};
+        swept.Add(centre, cleared ? &before : nullptr);
         removed = b.p;
         cleared = true;
     }

@@ -1,7 +1,8 @@
 #pragma once
 // How deep a flat end mill works in the material along a two-axis path,
-// measured on a raster of its own (cells of a few hundredths of a millimetre)
-// that keeps the stock of the layer being cut while it walks the moves:
+// measured on the stock of the layer being cut, kept as it walks the moves
+// (the engagement on the walls as drawn less the tool's discs so far, exactly;
+// plunges and rapids on a raster of cells of a few hundredths of a millimetre):
 //
 //  - the layers lie between the path's cutting heights (the horizontal feed
 //    moves of its working sections), the first below `top`; each starts as
@@ -10,11 +11,12 @@
 //    floor's material standing but where it gets there);
 //  - engagement: at each place along a feed move at a cutting height, the
 //    angle of the front half of the tool's edge (just outside it) that lies in
-//    material, before the tool removes it; the moves of approach sections
-//    (entry helices and ramps) remove material but are not judged, nor are
-//    places close to sharp inner corners (see EngagementOptions); the places
-//    of link sections are measured a cell inside the edge (a link that
-//    grazes the material cuts none of it);
+//    material going on at least a cell beyond, before the tool removes it (a
+//    ridge thinner than that, left between two cuts, breaks off); the moves
+//    of approach sections (entry helices and ramps) remove material but are
+//    not judged, nor are places close to sharp inner corners (see
+//    EngagementOptions); the places of link sections are measured a cell
+//    inside the edge (a link that grazes the material cuts none of it);
 //  - "plunge": a feed move straight down inside a layer where the tool's disc
 //    (less the slack) holds material;
 //  - "rapid": a rapid move inside a layer where the tool's disc holds material.

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <tuple>
 
 namespace KAVRI_UNIT_ID {
 
@@ -38,6 +39,16 @@ public:
     }
     Path& Line(P3 p) { return Add("Line3D", p); }
     Path& To(double x, double y) { return Line({x, y, kLevel}); }
+    // Once round anticlockwise from the point ahead (+x) of the middle, the
+    // middle moving from a to b on the way, in lines a degree long.
+    Path& Loop(P2 a, P2 b, double radius) {
+        const int n = 360;
+        for (int k = 1; k <= n; ++k) {
+            const double f = static_cast<double>(k) / n, t = 2 * std::numbers::pi * f;
+            To(a.x + (b.x - a.x) * f + radius * std::cos(t), a.y + (b.y - a.y) * f + radius * std::sin(t));
+        }
+        return *this;
+    }
     // Full turns of a helix about c (radius rh), from `from` down to the level.
     Path& Helix(P2 c, double rh, double from, int turns) {
         for (int t = 1; t <= turns; ++t) {
@@ -129,6 +140,54 @@ TEST(PathCheckerEngagement, KnownCutsReadTheirAngles) {
         const double angle = Worst(c.path, Block(), c.link);
         EXPECT_GE(angle, c.lo);
         EXPECT_LE(angle, c.hi);
+    }
+}
+
+// Loops of a trochoid: each loop's edge runs along the face the loop before
+// left, nearly parallel to it (radius 3 inside 3.75), so that a reading a
+// cell outside the edge counts tens of degrees the tool never cuts. A loop
+// round the same middle cuts nothing; one whose middle moves 0.07 mm on
+// meets the face over acos(1 - 0.07 (3 + 0.75) / (3 x 0.75)), about 27°.
+TEST(PathCheckerEngagement, LoopsAlongTheFaceTheLoopBeforeLeftReadWhatTheyCut) {
+    for (const auto [advance, lo, hi] : {std::tuple{0.0, 0.0, 3.0}, {0.07, 24.0, 30.0}}) {
+        SCOPED_TRACE(advance);
+        const P2 c{30, 0};
+        const StageList path = Path()
+                                   .Start({c.x + 0.75, c.y})
+                                   .Section(kApproach)
+                                   .Loop(c, c, 0.75)
+                                   .Section(kWorking)
+                                   .Loop(c, {c.x + advance, c.y}, 0.75)
+                                   .Loop({c.x + advance, c.y}, {c.x + advance, c.y}, 0.75)
+                                   .Done();
+        const double angle = Worst(path, Block(), false);
+        EXPECT_GE(angle, lo);
+        EXPECT_LE(angle, hi);
+    }
+}
+
+// A ring of material left between a bore and an annulus cut round it: the
+// tool going round inside it, its edge along the ring, breaks off a ring a
+// hundredth thick (under the measure's cell) but cuts one 0.2 mm thick over
+// some 28° of its front.
+TEST(PathCheckerEngagement, ARidgeThinnerThanACellBreaksOffAndAThickerOneIsCut) {
+    for (const auto [ring, lo, hi] : {std::tuple{0.01, 0.0, 1.0}, {0.2, 20.0, 30.0}}) {
+        SCOPED_TRACE(ring);
+        const P2 c{30, 0};
+        // The bore sweeps to radius 4, the annulus from 4 + ring outwards.
+        const StageList path = Path()
+                                   .Start({c.x + 1, c.y})
+                                   .Section(kApproach)
+                                   .Loop(c, c, 1)
+                                   .To(c.x + 7 + ring, c.y)
+                                   .Loop(c, c, 7 + ring)
+                                   .To(c.x + 1 + ring / 2, c.y)
+                                   .Section(kWorking)
+                                   .Loop(c, c, 1 + ring / 2)
+                                   .Done();
+        const double angle = Worst(path, Block(), false);
+        EXPECT_GE(angle, lo);
+        EXPECT_LE(angle, hi);
     }
 }
 

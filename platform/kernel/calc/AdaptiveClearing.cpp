@@ -314,7 +314,8 @@ private:
     // stops once it does (the answer is then just above the target).
     double Engagement(P2 c, P2 u, bool over = false) const {
         const MaterialGrid& g = GridAt(c);
-        const std::size_t n = g.CountAt(c, u * rho_, poly::Left(u) * rho_, edge_, kSolid, over ? targetCount_ : edge_.size());
+        const double rho = ReadAt(g);
+        const std::size_t n = g.CountAt(c, u * rho, poly::Left(u) * rho, edge_, kSolid, over ? targetCount_ : edge_.size());
         return std::numbers::pi * static_cast<double>(n) / static_cast<double>(edge_.size());
     }
 
@@ -360,6 +361,12 @@ private:
             if (Reaches(g, c, rho_ + g.Cell(), true)) return g;
         return cells_;
     }
+
+    // How far out the tool's edge is read on a raster: a cell whose centre a
+    // disc's edge passes within half a cell of may hold material on either
+    // side of it, so the edge is read most of a cell out (on the finer
+    // rasters of corners, round ends and channels, nearer the edge itself).
+    double ReadAt(const MaterialGrid& g) const { return r_ + 0.75 * g.Cell(); }
 
     // The cells of the finer rasters round corners and round ends.
     double FineCell() const { return std::min(h_, std::max(s_.tolerance / 10, r_ / 300)); }
@@ -850,7 +857,8 @@ private:
                 for (const MaterialGrid& patch : channelPatches_)
                     if (Reaches(patch, c, rho_ + patch.Cell(), true)) g = &patch;
                 const std::size_t most = g == &cells_ ? targetCount_ : EdgeCount(fineCornerTarget_);
-                if (g->CountAt(c, u * rho_, poly::Left(u) * rho_, edge_, kSolid, most) > most) return false;
+                const double rho = ReadAt(*g);
+                if (g->CountAt(c, u * rho, poly::Left(u) * rho, edge_, kSolid, most) > most) return false;
                 if (d >= len) break;
             }
         }
@@ -1118,7 +1126,7 @@ private:
                 const P2 p = a + u * d;
                 const MaterialGrid& g = Reaches(grid, p, r_ + 2 * cell, true) ? grid : cells_;
                 const std::size_t most = &g == &cells_ ? coarseMost : fineMost;
-                const double rho = r_ + 0.75 * h_;
+                const double rho = ReadAt(g);
                 if (g.CountAt(p, u * rho, poly::Left(u) * rho, edge_, kSolid, most) > most) return false;
                 if (d >= len) break;
             }

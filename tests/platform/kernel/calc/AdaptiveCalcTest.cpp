@@ -199,10 +199,6 @@ std::vector<Shape> Shapes() {
     Shape fine{"a square pocket at a stepover of 5 %", {{{0, 0}, {30, 0}, {30, 20}, {0, 20}}}, bench};
     fine.inputs.stepover = 0.3;
     fine.longest = 4 * 30 * 20 / fine.inputs.stepover;
-    // A known limit of the clearing: at this stepover the loops stop short of
-    // the corners and the run along the walls goes round the last one's arc,
-    // leaving more than the tolerance in each (the grid of points still holds).
-    fine.corners = false;
     // Pockets whose sides are under two tool diameters: the loops round one
     // corner would reach the next, and the run along the walls, coming down
     // the sides into the corners, takes what the loops leave there.
