@@ -81,9 +81,9 @@ public:
         // Positions of the centre are judged by the cell they fall in: the cells
         // lie inside the travel area shrunk by a cell, so every such position is
         // inside it. The material is what tool discs there reach.
-        const Area inner = poly::Offset(travel, -h_, s.tolerance / 4);
-        cells_.Paint(inner, kAllowed);
-        target_material_ = poly::Intersection(material, poly::Offset(inner, r_, s.tolerance / 4));
+        inner_ = poly::Offset(travel, -h_, s.tolerance / 4);
+        cells_.Paint(inner_, kAllowed);
+        target_material_ = poly::Intersection(material, poly::Offset(inner_, r_, s.tolerance / 4));
         material_ = material;
         cells_.Paint(target_material_, kTarget);
         cells_.Paint(material, kSolid);
@@ -367,6 +367,11 @@ private:
     // side of it, so the edge is read most of a cell out (on the finer
     // rasters of corners, round ends and channels, nearer the edge itself).
     double ReadAt(const MaterialGrid& g) const { return r_ + 0.75 * g.Cell(); }
+
+    // The cells of the raster trochoid loops are judged on: each loop's edge
+    // runs along the face the loop before left (its own radius inside that
+    // radius and the loop's), so that a cell's error there reads as degrees.
+    double ChannelCell() const { return FineCell() / 2; }
 
     // The cells of the finer rasters round corners and round ends.
     double FineCell() const { return std::min(h_, std::max(s_.tolerance / 10, r_ / 300)); }
@@ -876,18 +881,30 @@ private:
         const double half = 2 * r_ + rho + rho_ + 2 * h_;
         const P2 m = c + heading * (2 * r_);
         channelPatches_.clear();
-        channelPatches_.push_back(FineGrid(m - P2{half, half}, m + P2{half, half}, passes, true));
+        channelPatches_.push_back(FineGrid(m - P2{half, half}, m + P2{half, half}, passes, true, ChannelCell()));
         std::optional<P2> before;
         for (const P2 p : points) channelPatches_.back().RemoveDisc(p, r_, before, 1u << kSolid), before = p;
     }
 
     // The loop middles' next place: `ahead` moved across the channel to its
-    // middle, and the room there from the middle to either side.
+    // middle, and the room there from the middle to either side, measured
+    // on the outline (on the raster the middle wanders by part of a cell
+    // from loop to loop, which the loops' sides, running along the face the
+    // loop before left, take as so much more advance).
     std::optional<std::pair<P2, double>> ChannelMiddle(P2 ahead, P2 heading, double least, double most) const {
+        if (!cells_.At(ahead, kAllowed)) return std::nullopt;
         const P2 n = poly::Left(heading);
-        const Chord chord = ChordAcross(cells_, kAllowed, ahead, n, h_ / 2, 2 * most);
-        if (chord.Half() < least || chord.Half() > most) return std::nullopt;
-        return std::pair{chord.Middle(ahead, n), chord.Half()};
+        const P2 a = ahead - n * (2 * most + h_), b = ahead + n * (2 * most + h_);
+        for (const Polyline& piece : poly::ClipInside({{a, b}}, inner_)) {
+            if (piece.size() < 2) continue;
+            const double t0 = poly::Dot(piece.front() - ahead, n), t1 = poly::Dot(piece.back() - ahead, n);
+            const double lo = std::min(t0, t1), hi = std::max(t0, t1);
+            if (lo > 1e-9 || hi < -1e-9) continue;
+            const double half = (hi - lo) / 2;
+            if (half < least || half > most) return std::nullopt;
+            return std::pair{ahead + n * ((lo + hi) / 2), half};
+        }
+        return std::nullopt;
     }
 
     // A trochoid from `start` along the channel (`heading`): each loop's middle
@@ -903,7 +920,23 @@ private:
         if (const auto back = ChannelMiddle(c - heading * rho, heading, least, most);
             back && cells_.At(back->first - heading * rho, kAllowed))
             c = back->first, rho = std::min(rho, back->second);
+        // Where the area cleared at the start is narrower than the channel
+        // (a helix's bore), the loops start as small as it holds, round the
+        // helix itself where there is one, and widen as they go.
         const double turn = TurnOf(false);
+        const P2 front = c + heading * rho;
+        const auto clear = [&](double q) {
+            const Polyline loop = TrochoidLoop(front - heading * q, front - heading * q, heading, q, q, turn, step_);
+            return std::none_of(loop.begin(), loop.end(), [&](P2 p) { return cells_.AnyWithin(p, r_ - h_, kSolid); });
+        };
+        while (rho > 2 * h_ && !clear(rho)) rho *= 0.9;
+        c = front - heading * rho;
+        for (const AdaptivePass& pass : passes)
+            if (pass.entry && pass.entry->kind == AdaptiveEntry::Kind::Helix &&
+                poly::Dist(pass.entry->centre, c) < rho + 2 * h_ && pass.entry->radius > rho) {
+                c = pass.entry->centre;
+                rho = std::min(pass.entry->radius, here->second);
+            }
         ChannelPatch(c, heading, rho, passes, {});
         Polyline points{c + heading * rho};
         Polyline linkWay;
@@ -919,38 +952,56 @@ private:
         const double longest = std::min(s_.stepover, 2 * r_);
         for (int k = 0; k < 100000; ++k) {
             ChannelPatch(c, heading, rho, passes, points);
+            const auto room = ChannelMiddle(c, heading, least, most);
+            bool widen = room && room->second > rho + h_ / 2;
             // The farthest advance whose loop keeps the engagement.
             const auto loopTo = [&](double advance) -> std::optional<std::pair<Polyline, std::pair<P2, double>>> {
-                const auto next = ChannelMiddle(c + heading * advance, heading, least, most);
+                // Narrower than the channel (from a small bore), the loops
+                // first widen round the same middle, then move on.
+                auto next = ChannelMiddle(c + heading * (widen ? 0.0 : advance), heading, least, most);
                 if (!next) return std::nullopt;
-                // (Judged a cell inside: the loop's radius is the room measured on the raster.)
+                next->second = std::min(next->second, widen ? rho + advance : rho);
+                // (Judged a cell inside: the room is measured to the travel area less a cell.)
                 if (!inside(TrochoidLoop(c, next->first, heading, rho - h_, next->second - h_, turn, step_)))
                     return std::nullopt;
                 Polyline loop = TrochoidLoop(c, next->first, heading, rho, next->second, turn, step_);
                 loop.insert(loop.begin(), points.back());
-                if (!LoopKeeps(loop)) return std::nullopt;
+                // Judged a quarter of the next loop on too: where the loop's
+                // end lies wider of its start than the next can keep, none would.
+                Polyline judged = loop;
+                const Polyline on = TrochoidLoop(next->first, next->first, heading, next->second, next->second, turn, step_);
+                judged.insert(judged.end(), on.begin(), on.begin() + static_cast<std::ptrdiff_t>(on.size() / 4));
+                if (!LoopKeeps(judged)) return std::nullopt;
                 loop.erase(loop.begin());
                 return std::pair{std::move(loop), *next};
             };
-            auto best = loopTo(longest);
-            double advance = longest;
-            if (!best) {
-                double lo = 0, hi = longest;
-                for (int i = 0; i < 7; ++i) {
-                    const double mid = (lo + hi) / 2;
-                    if (auto found = loopTo(mid)) best = std::move(found), lo = mid;
-                    else hi = mid;
+            const auto farthest = [&](double& advance) {
+                auto best = loopTo(longest);
+                advance = longest;
+                if (!best) {
+                    double lo = 0, hi = longest;
+                    for (int i = 0; i < 7; ++i) {
+                        const double mid = (lo + hi) / 2;
+                        if (auto found = loopTo(mid)) best = std::move(found), lo = mid;
+                        else hi = mid;
+                    }
+                    advance = lo;
                 }
-                advance = lo;
-            }
-            if (!best || advance < h_ / 2) break;
+                return best;
+            };
+            double advance = 0;
+            auto best = farthest(advance);
+            // (Where the loops cannot widen further, they move on.)
+            if (widen && (!best || advance < FineCell() / 2)) widen = false, best = farthest(advance);
+            if (!best || advance < FineCell() / 2) break;
             std::size_t taken = 0;
             for (const P2 p : best->first) taken += Remove(p).first;
             points.insert(points.end(), best->first.begin(), best->first.end());
             if (taken > 0) kept = points.size(), idle = 0;
             else if ((idle += advance) > 2 * r_) break;
             const P2 moved = best->second.first - c;
-            if (poly::Norm(moved) > 1e-9) heading = poly::Unit(heading * 3.0 + poly::Unit(moved));
+            // (A middle that stays where it was, as the loops widen, keeps the heading.)
+            if (poly::Norm(moved) > FineCell() / 2) heading = poly::Unit(heading * 3.0 + poly::Unit(moved));
             c = best->second.first;
             rho = best->second.second;
         }
@@ -1139,13 +1190,13 @@ private:
     // it take near the end are a cell or two of the level's raster thick,
     // too thin for it to tell their engagement.
     MaterialGrid CornerGrid(P2 c, double half, const std::vector<AdaptivePass>& passes) const {
-        return FineGrid(c - P2{half, half}, c + P2{half, half}, passes, false);
+        return FineGrid(c - P2{half, half}, c + P2{half, half}, passes, false, FineCell());
     }
 
     // The material in the box from `lo` to `hi` on the finer raster, less what
     // the passes took (and their helices and ramps, with `entries`).
-    MaterialGrid FineGrid(P2 lo, P2 hi, const std::vector<AdaptivePass>& passes, bool entries) const {
-        MaterialGrid grid(lo.x, lo.y, hi.x, hi.y, FineCell());
+    MaterialGrid FineGrid(P2 lo, P2 hi, const std::vector<AdaptivePass>& passes, bool entries, double cell) const {
+        MaterialGrid grid(lo.x, lo.y, hi.x, hi.y, cell);
         grid.Paint(material_, kSolid);
         const auto cut = [&](const Polyline& way) {
             std::optional<P2> before;
@@ -1422,6 +1473,8 @@ private:
     // Ways over the material: the tool's centre in its area only.
     ClearWays overWays_{cells_, -1, kAllowed, s_.toolRadius};
     Area target_material_, material_;
+    // The travel area less a cell: where the raster allows the tool's centre.
+    Area inner_;
     double r_ = 0, h_ = 0, step_ = 0, target_ = 0, cornerTarget_ = 0, fineCornerTarget_ = 0, rho_ = 0, turn_ = 1;
     // Directions of the front half of the tool's edge (cosine and sine from the travel).
     std::vector<P2> edge_;

@@ -191,6 +191,11 @@ std::vector<Shape> Shapes() {
     // meet the corner's loops, with sides too short for either alone.
     Shape bentSlot{"an L-shaped slot 1.25 tool diameters wide",
                    {{{0, 0}, {40, 0}, {40, 7.5}, {7.5, 7.5}, {7.5, 30}, {0, 30}}}, bench};
+    // At a stepover of 5 % the helix's bore is narrower than the channel:
+    // the loops widen round it first, each along the face the one before left.
+    Shape wideSlot5 = wideSlot;
+    wideSlot5.name = "a slot 1.25 tool diameters wide at a stepover of 5 %";
+    wideSlot5.inputs.stepover = 0.3;
     Shape bentSlot10 = bentSlot;
     bentSlot10.name = "an L-shaped slot 1.25 tool diameters wide at a stepover of 10 %";
     bentSlot10.inputs.stepover = 0.6;
@@ -207,7 +212,7 @@ std::vector<Shape> Shapes() {
     smaller.inputs.stepover = 0.6;
     return {pocket,     milling,      slot,     boss,     ramped,   narrow, bands, smooth, tongue, ell,    round,
             twoIslands, roundCorners, wideSlot, corridor, nearWall, fine,   small, smaller, bentSlot,
-            wideSlot10, bentSlot10};
+            wideSlot10, bentSlot10, wideSlot5};
 }
 
 // The two-axis checks of a shape's path: within the walls and allowance,
