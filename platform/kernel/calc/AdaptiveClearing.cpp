@@ -811,9 +811,12 @@ private:
         const std::size_t before = passes.size();
         // (A run that adds no pass takes nothing: the places found stay valid.)
         for (const auto& [start, heading] : ChannelStarts(least, most, at)) {
-            if (std::any_of(channelsTried_.begin(), channelsTried_.end(), [&](P2 t) { return Near(t, start, 4 * step_); }))
+            // (From beside a place tried, the other way along the channel is a run of its own.)
+            if (std::any_of(channelsTried_.begin(), channelsTried_.end(), [&](const std::pair<P2, P2>& t) {
+                    return Near(t.first, start, 4 * step_) && poly::Dot(t.second, heading) > 0;
+                }))
                 continue;
-            channelsTried_.push_back(start);
+            channelsTried_.push_back({start, heading});
             ChannelRun(start, heading, least, most, passes, at);
             if (passes.size() > before) break;
         }
@@ -1496,8 +1499,8 @@ private:
         double nearest = std::numeric_limits<double>::infinity();
     };
     std::vector<Bore> bores_, boresBefore_;
-    // Where trochoids along channels have started.
-    std::vector<P2> channelsTried_;
+    // Where trochoids along channels have started, and which way.
+    std::vector<std::pair<P2, P2>> channelsTried_;
     int revived_ = 0;
     std::vector<AdaptiveCornerArc> cornerArcs_;
     // The material round the round ends on finer rasters (see RoundEnds).
