@@ -805,7 +805,7 @@ private:
     // slot the tool fills, and the run along the walls takes it once.
     // Answers whether a pass was added.
     bool ChannelPass(std::vector<AdaptivePass>& passes, std::optional<P2>& at) {
-        const double least = r_ / 5, most = r_;
+        const double least = r_ / 10, most = r_;
         // Climbing (or conventional one way), at the stepover's aim.
         Side(false);
         const std::size_t before = passes.size();
@@ -842,6 +842,8 @@ private:
                 if (chord.Half() < least || chord.Half() > most) continue;
                 const P2 middle = chord.Middle(p, n);
                 if (cells_.AnyWithin(middle, r_ - h_, kTarget)) continue;
+                // A channel goes on ahead: a square corner narrows to nothing.
+                if (!ChannelMiddle(middle + d * r_, d, least, most)) continue;
                 found.push_back({at ? poly::Dist(*at, middle) : 0.0, {middle, d}});
             }
         std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -934,12 +936,16 @@ private:
         };
         while (rho > 2 * h_ && !clear(rho)) rho *= 0.9;
         c = front - heading * rho;
+        // (Or round the widest loop a run before widened to there: the
+        // other way along the channel from a bore starts where that one did.)
+        const auto roundAt = [&](P2 centre, double radius, bool wider) {
+            if (poly::Dist(centre, c) < std::max(rho, radius) + 2 * h_ && (!wider || radius > rho))
+                c = centre, rho = std::min(radius, here->second);
+        };
         for (const AdaptivePass& pass : passes)
-            if (pass.entry && pass.entry->kind == AdaptiveEntry::Kind::Helix &&
-                poly::Dist(pass.entry->centre, c) < rho + 2 * h_ && pass.entry->radius > rho) {
-                c = pass.entry->centre;
-                rho = std::min(pass.entry->radius, here->second);
-            }
+            if (pass.entry && pass.entry->kind == AdaptiveEntry::Kind::Helix)
+                roundAt(pass.entry->centre, pass.entry->radius, true);
+        for (const auto& [centre, radius] : widened_) roundAt(centre, radius, false);
         ChannelPatch(c, heading, rho, passes, {});
         Polyline points{c + heading * rho};
         Polyline linkWay;
@@ -953,6 +959,7 @@ private:
         std::size_t kept = 1;
         double idle = 0;
         const double longest = std::min(s_.stepover, 2 * r_);
+        bool widening = false;
         for (int k = 0; k < 100000; ++k) {
             ChannelPatch(c, heading, rho, passes, points);
             const auto room = ChannelMiddle(c, heading, least, most);
@@ -994,9 +1001,13 @@ private:
             };
             double advance = 0;
             auto best = farthest(advance);
-            // (Where the loops cannot widen further, they move on.)
-            if (widen && (!best || advance < FineCell() / 2)) widen = false, best = farthest(advance);
-            if (!best || advance < FineCell() / 2) break;
+            // Where the loops cannot widen further, they move on. (A loop that
+            // widens a crumb is kept: after one that widened more, its start
+            // meets the face the last one's start left that much nearer.)
+            if (widen && !best) widen = false, best = farthest(advance);
+            if (widening && !widen) widened_.push_back({c, rho});
+            widening = widen;
+            if (!best || (!widen && advance < FineCell() / 2)) break;
             std::size_t taken = 0;
             for (const P2 p : best->first) taken += Remove(p).first;
             points.insert(points.end(), best->first.begin(), best->first.end());
@@ -1499,6 +1510,8 @@ private:
         double nearest = std::numeric_limits<double>::infinity();
     };
     std::vector<Bore> bores_, boresBefore_;
+    // The loops trochoids widened to round their start before moving on.
+    std::vector<std::pair<P2, double>> widened_;
     // Where trochoids along channels have started, and which way.
     std::vector<std::pair<P2, P2>> channelsTried_;
     int revived_ = 0;

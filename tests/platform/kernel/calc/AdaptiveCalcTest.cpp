@@ -193,6 +193,13 @@ std::vector<Shape> Shapes() {
                    {{{0, 0}, {40, 0}, {40, 7.5}, {7.5, 7.5}, {7.5, 30}, {0, 30}}}, bench};
     // At a stepover of 5 % the helix's bore is narrower than the channel:
     // the loops widen round it first, each along the face the one before left.
+    // A slot 7 mm wide: loops of half a millimetre (a slot narrower still
+    // is cut along its walls, see below).
+    Shape slot7{"a slot 7 mm wide", {RoundedRect(0, 0, 40, 7, 3.5)}, bench};
+    slot7.minHelixPercent = 5;
+    Shape slot7at10 = slot7;
+    slot7at10.name = "a slot 7 mm wide at a stepover of 10 %";
+    slot7at10.inputs.stepover = 0.6;
     Shape wideSlot5 = wideSlot;
     wideSlot5.name = "a slot 1.25 tool diameters wide at a stepover of 5 %";
     wideSlot5.inputs.stepover = 0.3;
@@ -212,7 +219,7 @@ std::vector<Shape> Shapes() {
     smaller.inputs.stepover = 0.6;
     return {pocket,     milling,      slot,     boss,     ramped,   narrow, bands, smooth, tongue, ell,    round,
             twoIslands, roundCorners, wideSlot, corridor, nearWall, fine,   small, smaller, bentSlot,
-            wideSlot10, bentSlot10, wideSlot5};
+            wideSlot10, bentSlot10, wideSlot5, slot7, slot7at10};
 }
 
 // The two-axis checks of a shape's path: within the walls and allowance,
@@ -491,17 +498,18 @@ TEST(TwoAxisAdaptive, EachWideRoomIsEnteredByAHelixAtItsMiddle) {
     EXPECT_EQ(report.CountOver(1.1 * StraightCutAngleDeg(rooms.inputs.stepover, 3)), 0) << "worst " << report.maxAngleDeg;
 }
 
-// A slot 7 mm wide: the tool's centre has 1 mm across, too little for a pass
-// to turn in, so the run along the walls takes it whole, once: the way to it
-// from the entry goes at the level only where it takes no material, else it
-// is cut as part of the run; no lap in a lead-in cuts the slot before the
-// run goes round it again. Covered, no link in material.
-TEST(TwoAxisAdaptive, ASlotTooNarrowToTurnInIsCutAlongItsWalls) {
+// A slot 6.5 mm wide: the tool's centre has 0.5 mm across, too little for
+// a loop to go round in, so the run along the walls takes it whole, once:
+// the way to it from the entry goes at the level only where it takes no
+// material, else it is cut as part of the run; no lap in a lead-in cuts the
+// slot before the run goes round it again. Covered, no link in material.
+TEST(TwoAxisAdaptive, ASlotTheToolNearlyFillsIsCutAlongItsWalls) {
     for (const double stepover : {1.2, 0.6}) {
         SCOPED_TRACE(stepover);
         Shape slot = Shapes()[2];
-        slot.loops = {RoundedRect(0, 0, 40, 7, 3.5)};
-        slot.minHelixPercent = 5;
+        slot.loops = {RoundedRect(0, 0, 40, 6.5, 3.25)};
+        // (A helix small enough to fit, not a ramp, whose floor pass runs at the level.)
+        slot.minHelixPercent = 2;
         slot.inputs.stepover = stepover;
         mwGeoLib geo = Adaptive(slot);
         const StageList stages = Stages(Calc(geo));
@@ -511,13 +519,13 @@ TEST(TwoAxisAdaptive, ASlotTooNarrowToTurnInIsCutAlongItsWalls) {
         EXPECT_LE(report.maxLinkAngleDeg, 5.0) << "at stage " << report.worstLinkStage;
         EXPECT_EQ(report.plunges + report.rapids, 0);
         // The moves at the level but the links: about once round the tool
-        // centre's way (33 mm each way and its round ends).
+        // centre's way (33.5 mm each way and its round ends).
         double cut = 0;
         for (const PathMove& m : WalkMoves(stages))
             if (m.placed && !m.rapid && m.section != 5 && std::abs(m.start.z - slot.inputs.bottom) < 1e-6 &&
                 std::abs(m.source->point.z - slot.inputs.bottom) < 1e-6)
                 cut += std::hypot(m.source->point.x - m.start.x, m.source->point.y - m.start.y);
-        EXPECT_LT(cut, 1.2 * (2 * 33 + std::numbers::pi));
+        EXPECT_LT(cut, 1.2 * (2 * 33.5 + std::numbers::pi));
     }
 }
 
