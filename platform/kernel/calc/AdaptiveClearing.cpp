@@ -354,11 +354,13 @@ private:
         return p.x + m >= g.Low().x && p.y + m >= g.Low().y && p.x - m <= g.High().x && p.y - m <= g.High().y;
     }
 
-    // The raster the engagement at c is read on: a round end's patch where
-    // the tool's edge lies inside it, else the level's.
+    // The raster the engagement at c is read on: while a trochoid runs, its
+    // channel's patch where the tool's edge lies inside it; a round end's
+    // patch where it lies inside that; else the level's.
     const MaterialGrid& GridAt(P2 c) const {
-        for (const MaterialGrid& g : patches_)
-            if (Reaches(g, c, rho_ + g.Cell(), true)) return g;
+        for (const auto* patches : {&channelPatches_, &patches_})
+            for (const MaterialGrid& g : *patches)
+                if (Reaches(g, c, rho_ + g.Cell(), true)) return g;
         return cells_;
     }
 
@@ -863,12 +865,10 @@ private:
             const P2 u = (way[i] - way[i - 1]) * (1 / len);
             for (double d = std::min(h_, len);; d = std::min(d + h_, len)) {
                 const P2 c = way[i - 1] + u * d;
-                const MaterialGrid* g = &GridAt(c);
-                for (const MaterialGrid& patch : channelPatches_)
-                    if (Reaches(patch, c, rho_ + patch.Cell(), true)) g = &patch;
-                const std::size_t most = g == &cells_ ? targetCount_ : EdgeCount(fineCornerTarget_);
-                const double rho = ReadAt(*g);
-                if (g->CountAt(c, u * rho, poly::Left(u) * rho, edge_, kSolid, most) > most) return false;
+                const MaterialGrid& g = GridAt(c);
+                const std::size_t most = &g == &cells_ ? targetCount_ : EdgeCount(fineCornerTarget_);
+                const double rho = ReadAt(g);
+                if (g.CountAt(c, u * rho, poly::Left(u) * rho, edge_, kSolid, most) > most) return false;
                 if (d >= len) break;
             }
         }
@@ -931,7 +931,7 @@ private:
         const double turn = TurnOf(false);
         const P2 front = c + heading * rho;
         const auto clear = [&](double q) {
-            const Polyline loop = TrochoidLoop(front - heading * q, front - heading * q, heading, q, q, turn, step_);
+            const Polyline loop = HelixWay(front - heading * q, q);
             return std::none_of(loop.begin(), loop.end(), [&](P2 p) { return cells_.AnyWithin(p, r_ - h_, kSolid); });
         };
         while (rho > 2 * h_ && !clear(rho)) rho *= 0.9;
