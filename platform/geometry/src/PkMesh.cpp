@@ -160,11 +160,14 @@ PK_ERROR_code_t PK_TOPOL_facet(int n_topols, const PK_TOPOL_t* topols, const PK_
       TopExp::MapShapes(rest, TopAbs_FACE, otherFaces);
       BRepBuilderAPI_Copy copy(rest, Standard_True, Standard_False);
       const TopoDS_Shape moved = MoveShape(copy.Shape(), t);
-      // The default tolerance follows the size of the whole body where it is.
-      Bnd_Box box = ExactBox(whole ? moved : MoveShape(own, t));
-      if (box.IsVoid()) continue;
       double lin = opts.surface_plane_tol > 0 ? opts.surface_plane_tol : opts.curve_chord_tol;
-      if (!(lin > 0)) lin = std::max(1e-6, std::sqrt(box.SquareExtent()) * 1e-3);
+      if (!(lin > 0)) {
+        // The default tolerance follows the size of the whole body where it
+        // is. Its optimal box costs surface extrema: asked only when needed.
+        const Bnd_Box box = ExactBox(whole ? moved : MoveShape(own, t));
+        if (box.IsVoid()) continue;
+        lin = std::max(1e-6, std::sqrt(box.SquareExtent()) * 1e-3);
+      }
       double ang = opts.surface_plane_ang > 0 ? opts.surface_plane_ang
                    : opts.curve_chord_ang > 0 ? opts.curve_chord_ang
                                               : 0.5;

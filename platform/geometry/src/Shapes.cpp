@@ -277,12 +277,6 @@ std::vector<TopoDS_Shape> Components(const TopoDS_Shape& shape) {
   return result;
 }
 
-Bnd_Box ExactBox(const TopoDS_Shape& shape) {
-  Bnd_Box box;
-  if (!shape.IsNull()) BRepBndLib::AddOptimal(shape, box, Standard_False, Standard_False);
-  return box;
-}
-
 Bnd_Box ExactBoxIn(const TopoDS_Shape& shape, const gp_Ax3& frame) {
   gp_Trsf t;
   t.SetTransformation(frame);

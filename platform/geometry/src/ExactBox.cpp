@@ -1,0 +1,167 @@
+// Exact boxes of shapes: the extremes of their points, without tolerances.
+
+#include "Shapes.h"
+
+#include <BRepAdaptor_Surface.hxx>
+#include <BRepBndLib.hxx>
+#include <BRep_Tool.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_TShape.hxx>
+
+#include <algorithm>
+#include <array>
+#include <deque>
+#include <mutex>
+#include <vector>
+
+namespace kvgeom {
+
+namespace {
+
+// Whether a face's extremes along any direction lie on its boundary: true of
+// a surface straight along one parameter (a plane, cylinder, cone or
+// extrusion), on which a height is linear along each straight line, so its
+// largest and smallest values over the face are at the ends of a line.
+bool ExtremesOnBoundary(const TopoDS_Face& face) {
+  switch (BRepAdaptor_Surface(face, Standard_False).GetType()) {
+  case GeomAbs_Plane:
+  case GeomAbs_Cylinder:
+  case GeomAbs_Cone:
+  case GeomAbs_SurfaceOfExtrusion:
+    break;
+  default:
+    return false;
+  }
+  bool anyEdge = false;
+  for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next()) {
+    const TopoDS_Edge& edge = TopoDS::Edge(e.Current());
+    if (BRep_Tool::Degenerated(edge)) continue;
+    // An edge known by its curves on surfaces alone has no curve to bound.
+    if (!BRep_Tool::IsGeometric(edge)) return false;
+    anyEdge = true;
+  }
+  return anyEdge;
+}
+
+void AddExact(const TopoDS_Shape& shape, Bnd_Box& box) {
+  BRepBndLib::AddOptimal(shape, box, Standard_False, Standard_False);
+}
+
+Bnd_Box ExactFaceBox(const TopoDS_Face& face) {
+  Bnd_Box box;
+  if (!ExtremesOnBoundary(face)) {
+    AddExact(face, box);
+    return box;
+  }
+  for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next())
+    if (!BRep_Tool::Degenerated(TopoDS::Edge(e.Current()))) AddExact(e.Current(), box);
+  return box;
+}
+
+bool Inside(const Bnd_Box& inner, const Bnd_Box& outer) {
+  if (inner.IsVoid()) return true;
+  if (outer.IsVoid()) return false;
+  double a[6], b[6];
+  inner.Get(a[0], a[1], a[2], a[3], a[4], a[5]);
+  outer.Get(b[0], b[1], b[2], b[3], b[4], b[5]);
+  for (int i = 0; i < 3; ++i)
+    if (a[i] < b[i] || a[i + 3] > b[i + 3]) return false;
+  return true;
+}
+
+// The faces' exact boxes cost a search over each surface. A face whose
+// plain box (which holds it, grown by its tolerances) lies within the box
+// found so far cannot widen it and is left out; the faces that reach out
+// furthest are taken first, so that few remain to search.
+Bnd_Box ComputeExactBox(const TopoDS_Shape& shape) {
+  Bnd_Box box;
+  TopTools_IndexedMapOfShape faces;
+  TopExp::MapShapes(shape, TopAbs_FACE, faces);
+  struct Searched {
+    TopoDS_Face face;
+    Bnd_Box plain;
+  };
+  std::vector<Searched> searched;
+  for (int i = 1; i <= faces.Extent(); ++i) {
+    const TopoDS_Face& face = TopoDS::Face(faces(i));
+    if (ExtremesOnBoundary(face)) {
+      box.Add(ExactFaceBox(face));
+      continue;
+    }
+    Bnd_Box plain;
+    BRepBndLib::Add(face, plain, Standard_False);
+    searched.push_back({face, plain});
+  }
+  for (TopExp_Explorer e(shape, TopAbs_EDGE, TopAbs_FACE); e.More(); e.Next()) AddExact(e.Current(), box);
+  for (TopExp_Explorer v(shape, TopAbs_VERTEX, TopAbs_EDGE); v.More(); v.Next()) AddExact(v.Current(), box);
+  const auto size = [](const Bnd_Box& b) { return b.IsVoid() ? 0.0 : b.SquareExtent(); };
+  std::stable_sort(searched.begin(), searched.end(),
+                   [&](const Searched& a, const Searched& b) { return size(a.plain) > size(b.plain); });
+  for (const Searched& s : searched)
+    if (!Inside(s.plain, box)) box.Add(ExactFaceBox(s.face));
+  return box;
+}
+
+// The boxes already found, by the shape and where it stands: a document's
+// bodies are asked for theirs again and again (by every machining and
+// default), and a body read from a file is not changed in place. Holding the
+// shape keeps its address from being reused by another.
+class ExactBoxCache {
+public:
+  bool Find(const TopoDS_Shape& shape, Bnd_Box& box) {
+    const Key key = KeyOf(shape);
+    std::lock_guard lock(mutex_);
+    for (const Entry& entry : entries_)
+      if (entry.key.shape == key.shape && entry.key.placement == key.placement) {
+        box = entry.box;
+        return true;
+      }
+    return false;
+  }
+  void Keep(const TopoDS_Shape& shape, const Bnd_Box& box) {
+    std::lock_guard lock(mutex_);
+    if (entries_.size() >= kEntries) entries_.pop_front();
+    entries_.push_back({KeyOf(shape), box});
+  }
+
+private:
+  static constexpr std::size_t kEntries = 32;
+  struct Key {
+    Handle(TopoDS_TShape) shape;
+    std::array<double, 12> placement;
+  };
+  struct Entry {
+    Key key;
+    Bnd_Box box;
+  };
+  static Key KeyOf(const TopoDS_Shape& shape) {
+    const gp_Trsf t = shape.Location().Transformation();
+    Key key{shape.TShape(), {}};
+    for (int r = 1; r <= 3; ++r)
+      for (int c = 1; c <= 4; ++c) key.placement[static_cast<std::size_t>((r - 1) * 4 + c - 1)] = t.Value(r, c);
+    return key;
+  }
+  std::mutex mutex_;
+  std::deque<Entry> entries_;
+};
+
+ExactBoxCache& Cache() {
+  static ExactBoxCache cache;
+  return cache;
+}
+
+}  // namespace
+
+Bnd_Box ExactBox(const TopoDS_Shape& shape) {
+  Bnd_Box box;
+  if (shape.IsNull()) return box;
+  if (Cache().Find(shape, box)) return box;
+  box = ComputeExactBox(shape);
+  Cache().Keep(shape, box);
+  return box;
+}
+
+}  // namespace kvgeom
