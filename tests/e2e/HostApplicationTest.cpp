@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -124,6 +125,73 @@ TEST(HostApplication, UsageForUnknownOrMissingCommands) {
     Outcome help = RunProgram(BinFolder() / "kavricam", "--help");
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("strategies"), std::string::npos);
+}
+
+// Each command's help: its usage, and a line for every option the usage
+// names, each saying its default or that it is needed; every option listed is
+// one the command takes (given alone it is not "unknown").
+TEST(HostApplication, EveryCommandAnswersHelpWithItsOptions) {
+    struct Row {
+        const char* command;
+        const char* probe;                // the command line each listed option is tried on
+        std::vector<std::string> others;  // options of another form of the command, not tried
+    };
+    const Row rows[] = {
+        {"strategies", "", {}},
+        {"commands", "", {}},
+        {"info", "info missing.kcam.json", {}},
+        {"generate", "generate missing.kcam.json", {}},
+        {"validate", "validate missing.kcam.json", {}},
+        {"defaults", "defaults missing.kcam.json", {}},
+        {"simulate", "simulate missing.kcam.json", {}},
+        {"form", "form missing.kcam.json", {}},
+        {"view", "view missing.kcam.json", {}},
+        {"pdm", "pdm sync missing.kcam.json", {"--fixture", "--server", "--address", "--json"}},
+        {"dev", "--developer dev write-bin missing.kcam.json", {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.command);
+        for (const char* flag : {"--help", "-h"}) {
+            const Outcome help = RunProgram(BinFolder() / "kavricam", std::string(row.command) + " " + flag);
+            EXPECT_EQ(help.exitCode, 0) << flag << help.err;
+            EXPECT_EQ(help.err, "");
+            EXPECT_EQ(help.out.rfind(std::string("usage: kavricam "), 0), 0u) << help.out;
+        }
+        const Outcome help = RunProgram(BinFolder() / "kavricam", std::string(row.command) + " --help");
+        const std::vector<std::string> lines = Lines(help.out);
+        const std::string usage = help.out.substr(0, help.out.find("\n\n"));
+        // Every option the usage names has its line, with its default.
+        std::istringstream words(usage);
+        for (std::string word; words >> word;) {
+            const size_t start = word.find("--");
+            if (start == std::string::npos) continue;
+            std::string option = word.substr(start);
+            option = option.substr(0, option.find_first_of("])|"));
+            if (option == "--developer") continue;
+            const auto line = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) {
+                return l.rfind("  " + option + " ", 0) == 0;
+            });
+            ASSERT_NE(line, lines.end()) << option << " has no line:\n" << help.out;
+            EXPECT_TRUE(line->find("(default: ") != std::string::npos || line->find("(needed") != std::string::npos ||
+                        line->find("(either this") != std::string::npos)
+                << *line;
+        }
+        // Every option listed is taken by the command.
+        for (const std::string& line : lines) {
+            if (!line.starts_with("  --")) continue;
+            std::istringstream fields(line);
+            std::string option, value;
+            fields >> option >> value;
+            if (option == "--help" ||
+                std::find(row.others.begin(), row.others.end(), option) != row.others.end())
+                continue;
+            // A value is named in capitals or as choices ("NAME", "0|1|2"); a switch's text follows it.
+            const bool takesValue = value.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ|") != std::string::npos;
+            const std::string arguments = std::string(row.probe) + " " + option + (takesValue ? " x" : "");
+            const Outcome run = RunProgram(BinFolder() / "kavricam", arguments);
+            EXPECT_EQ(run.err.find("unknown option"), std::string::npos) << arguments << "\n" << run.err;
+        }
+    }
 }
 
 TEST(HostApplication, APluginThatIsMissingBrokenOrForeignIsReported) {

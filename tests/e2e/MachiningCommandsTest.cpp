@@ -244,6 +244,47 @@ TEST(MachiningCommands, WrongArgumentsAnswerTwo) {
     }
 }
 
+TEST(MachiningCommands, AGeometryFileForADocumentOrAMistypedMachiningIsToldWhatWasMeant) {
+    const Job job(Machining("groove", ""));
+    struct GeometryFile {
+        const char* name;
+        std::string text;
+        const char* told;
+    };
+    const GeometryFile files[] = {
+        {"shaft.step", "ISO-10303-21;\nHEADER;\n", "shaft.step: this is a STEP geometry file, not a job document"},
+        {"top.brep", "\nDBRep_DrawableShape\n\nCASCADE Topology V1, (c) Matra-Datavision\n",
+         "top.brep: this is a BREP geometry file"},
+        {"part.dat", "solid part\nendsolid part\n", "part.dat: this is an STL geometry file"},
+        {"binary.stl", std::string(80, 'x') + std::string("\1\0\0\0", 4) + std::string(50, '\0'),
+         "this is an STL geometry file"},
+        {"bracket.igs", std::string(72, ' ') + "S      1\n", "this is an IGES geometry file"},
+    };
+    for (const GeometryFile& file : files) {
+        std::ofstream(job.Folder() / file.name, std::ios::binary) << file.text;
+        const Outcome run = job.Run(std::string("generate ") + file.name);
+        EXPECT_EQ(run.exitCode, 1) << file.name;
+        EXPECT_NE(run.err.find(file.told), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("under \"bodies\""), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("docs/document-format.md"), std::string::npos) << run.err;
+    }
+
+    struct Name {
+        const char* typed;
+        const char* meant;  // nothing when no machining is that close
+    };
+    for (const Name& name : {Name{"Groove", "groove"}, Name{"grove", "groove"}, Name{"grooves", "groove"},
+                             Name{"grxove", "groove"}, Name{"pocket", nullptr}}) {
+        const Outcome run = job.Run(std::string("validate job.kcam.json --machining ") + name.typed);
+        EXPECT_EQ(run.exitCode, 1) << name.typed;
+        EXPECT_NE(run.err.find("machinings are \"groove\""), std::string::npos) << run.err;
+        if (name.meant)
+            EXPECT_NE(run.err.find("did you mean \"" + std::string(name.meant) + "\"?"), std::string::npos) << run.err;
+        else
+            EXPECT_EQ(run.err.find("did you mean"), std::string::npos) << run.err;
+    }
+}
+
 TEST(MachiningCommands, PdmShowsAStoreThatPdmInitMade) {
     const Job job(Machining("groove", ""));
     const Outcome init = job.Run("pdm init store.pdm --fixture '" +

@@ -284,6 +284,23 @@ TEST(TwoAxisMilling, ValidateAcceptsTheExampleAndNamesEveryFaultOfAMachining) {
     EXPECT_EQ(pocket.out, "picked-pocket\tok\n") << pocket.err;
     job.Document()["machinings"].erase(job.Document()["machinings"].size() - 1);
 
+    // The outline given as a picked edge of the block: no contour, and both
+    // commands say what to draw instead.
+    nlohmann::json edge = job.Document()["machinings"][4];
+    edge["id"] = "picked-edge";
+    edge["parameters"]["Geometry/Elements"] = {{{"body", "block"}, {"edge", 6}}};
+    job.Document()["machinings"].push_back(edge);
+    for (const char* command : {"validate milling.kcam.json --machining picked-edge",
+                                "generate milling.kcam.json --out out --machining picked-edge"}) {
+        const Outcome refused = job.Run(command);
+        EXPECT_EQ(refused.exitCode, 1) << command;
+        EXPECT_NE((refused.out + refused.err).find("no drive curves to machine; a picked edge is no contour: draw the "
+                                                   "contour as a profile on a workplane"),
+                  std::string::npos)
+            << command << "\n" << refused.out << refused.err;
+    }
+    job.Document()["machinings"].erase(job.Document()["machinings"].size() - 1);
+
     // The slot with loops wider than their width allows, no depth step and a
     // cut tolerance above a tenth of the tool radius.
     nlohmann::json bad = job.Document()["machinings"][6];

@@ -42,9 +42,10 @@ CompoundModelRefModel ModelOf(Machining& machining, Compound TwoAxisProfileGeome
     });
 }
 
-// What the calculation answers when the machining gives it no contour.
-constexpr const wchar_t* kNoDriveCurvesText =
-    L"Two-axis passes: there are no drive curves to machine; pick contours or faces";
+// Why picked edges give the calculation no contour, and what to pick instead.
+constexpr const wchar_t* kPickedEdgesText =
+    L"Two-axis passes: there are no drive curves to machine; a picked edge is no contour: draw the contour as a "
+    L"profile on a workplane (\"profiles\" of the document) and pick the profile, or pick faces";
 
 // Which kinds of element the machined geometry holds.
 struct Kinds {
@@ -162,13 +163,14 @@ bool TwoAxisProfileValidator::Validate(BaseValidityChecker& checker) const {
     const auto fromSource = [](const DoubleParameterAccessor& p) { return p.GetValue().IsFromSource(); };
 
     // 0: picked edges are no contour; the calculation would find no drive
-    // curve, and validate says so first, in the words generate uses.
+    // curve: validate (and generate, which checks first) says so with what to
+    // pick instead.
     if (g.SourceGeometry.GetValue() == static_cast<int>(TwoAxisSourceGeometry::UserDefined)) {
         std::vector<CamGeometryWrap> targets = TwoAxisProfileStrategyAux::GetTargetElements(machining);
         const auto byKind = CF::GetCountTypes(targets);
         if (!targets.empty() && byKind.size() == byKind.count(ElemTypes::Edge)) {
             auto asserted = checker.ForceAssertedParameter(g.Elements);
-            checker.ExpectTrue(false, CString(kNoDriveCurvesText));
+            checker.ExpectTrue(false, CString(kPickedEdgesText));
         }
     }
 

@@ -1,3 +1,4 @@
+#include "CommandHelp.h"
 #include "DevCommand.h"
 
 #include "HostSession.h"
@@ -21,10 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kDevUsage =
-    "kavricam --developer dev write-bin DOC --machining NAME [--out DIR]\n"
-    "       kavricam --developer dev read-bin DOC FILE.bin [--out DIR]\n"
-    "       kavricam --developer dev params-json DOC (--machining NAME | --tool NAME) [--out DIR]";
+const std::string_view kDevUsage = UsageOf("dev");
 
 // The developer commands' local numbers, as the plug-in registers them.
 constexpr int kWriteMwBinary = 20;

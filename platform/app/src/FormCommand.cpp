@@ -1,3 +1,4 @@
+#include "CommandHelp.h"
 #include "FormCommand.h"
 
 #include "HostSession.h"
@@ -34,9 +35,7 @@
 namespace Kavri::Cam::App {
 namespace {
 
-constexpr std::string_view kFormUsage =
-    "kavricam form DOC --machining NAME [--page N] [--script S] [--dump F.json] [--png F.png] [--scene-png S.png] "
-    "[--save DOC2] [--size WxH] [--interactive]";
+const std::string_view kFormUsage = UsageOf("form");
 
 bool WholeNumber(const std::string& text, int& value) {
     const bool negative = !text.empty() && text[0] == '-';

@@ -8,6 +8,7 @@
 #include "kavri/win/MemoryUse.h"
 #include "kavri/win/PrintableText.h"
 
+#include <cctype>
 #include <chrono>
 #include <fstream>
 #include <map>
@@ -73,6 +74,49 @@ std::string IdList(const LoadedDocument& loaded, const std::vector<std::unique_p
     return ids.empty() ? "none" : ids;
 }
 
+std::string Lowered(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// Whether the two differ by at most one letter put in, left out or changed.
+bool OneEditApart(std::string_view a, std::string_view b) {
+    if (a.size() > b.size()) std::swap(a, b);
+    if (b.size() - a.size() > 1) return false;
+    size_t i = 0;
+    while (i < a.size() && a[i] == b[i]) ++i;
+    if (a.size() == b.size()) return a.substr(i + (i < a.size())) == b.substr(i + (i < b.size()));
+    return a.substr(i) == b.substr(i + 1);
+}
+
+// The id or name a mistyped one most likely meant: the same but for case,
+// else one letter off (case aside); none when nothing is that close.
+template <class T>
+std::optional<std::string> Meant(const LoadedDocument& loaded, const std::vector<std::unique_ptr<T>>& items,
+                                 std::string_view name) {
+    const std::string typed = Lowered(name);
+    std::vector<std::string> candidates;
+    for (const auto& item : items) {
+        candidates.push_back(loaded.IdOf(item.get()));
+        candidates.push_back(item->GetName().ToUtf8());
+    }
+    for (const std::string& candidate : candidates)
+        if (!candidate.empty() && Lowered(candidate) == typed) return candidate;
+    for (const std::string& candidate : candidates)
+        if (!candidate.empty() && OneEditApart(Lowered(candidate), typed)) return candidate;
+    return std::nullopt;
+}
+
+template <class T>
+std::string NotFoundText(const LoadedDocument& loaded, const std::vector<std::unique_ptr<T>>& items,
+                         std::string_view kind, std::string_view name) {
+    std::string text = "kavricam: the document has no " + std::string(kind) + " \"" + Printable(name) + "\"";
+    const auto meant = Meant(loaded, items, name);
+    text += meant ? "; did you mean \"" + Printable(*meant) + "\"? Its " : "; its ";
+    return text + std::string(kind) + "s are " + IdList(loaded, items) + '\n';
+}
+
 template <class T>
 T* FindByIdOrName(const LoadedDocument& loaded, const std::vector<std::unique_ptr<T>>& items, std::string_view name) {
     for (const auto& item : items)
@@ -92,15 +136,13 @@ std::optional<std::vector<Machining*>> FindMachinings(const LoadedDocument& load
         return found;
     }
     if (Machining* m = FindByIdOrName(loaded, machinings, name)) return std::vector<Machining*>{m};
-    err << "kavricam: the document has no machining \"" << Printable(name) << "\"; its machinings are "
-        << IdList(loaded, machinings) << '\n';
+    err << NotFoundText(loaded, machinings, "machining", name);
     return std::nullopt;
 }
 
 Tool* FindTool(const LoadedDocument& loaded, std::string_view name, std::ostream& err) {
     if (Tool* tool = FindByIdOrName(loaded, loaded.document->GetTools(), name)) return tool;
-    err << "kavricam: the document has no tool \"" << Printable(name) << "\"; its tools are "
-        << IdList(loaded, loaded.document->GetTools()) << '\n';
+    err << NotFoundText(loaded, loaded.document->GetTools(), "tool", name);
     return nullptr;
 }
 

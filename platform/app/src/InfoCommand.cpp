@@ -1,5 +1,6 @@
 #include "InfoCommand.h"
 
+#include "CommandHelp.h"
 #include "HostSession.h"
 
 #include "kavri/host/ModelPrinter.h"
@@ -22,12 +23,12 @@ int ShowDocumentInfo(const std::vector<std::string_view>& args, std::ostream& ou
             file = std::string(arg);
         } else {
             err << "kavricam: info takes [--elements] and one document, not '" << arg << "'\n"
-                << "usage: kavricam info [--elements] DOC.kcam.json\n";
+                << "usage: " << UsageOf("info") << '\n';
             return 2;
         }
     }
     if (file.empty()) {
-        err << "kavricam: info needs a document\nusage: kavricam info [--elements] DOC.kcam.json\n";
+        err << "kavricam: info needs a document\nusage: " << UsageOf("info") << '\n';
         return 2;
     }
     // With the strategy plug-ins loaded the document's strategies and their

@@ -1,3 +1,4 @@
+#include "CommandHelp.h"
 #include "MachiningCommands.h"
 
 #include "DiagnosticLog.h"
@@ -32,9 +33,9 @@
 namespace Kavri::Cam::App {
 namespace {
 
-constexpr std::string_view kGenerateUsage = "kavricam generate DOC [--machining NAME] [--out DIR]";
-constexpr std::string_view kValidateUsage = "kavricam validate DOC [--machining NAME]";
-constexpr std::string_view kDefaultsUsage = "kavricam defaults DOC --machining NAME";
+const std::string_view kGenerateUsage = UsageOf("generate");
+const std::string_view kValidateUsage = UsageOf("validate");
+const std::string_view kDefaultsUsage = UsageOf("defaults");
 
 bool OneDocument(const CommandLine& line, std::ostream& err, std::string_view usage) {
     if (line.positional.size() == 1) return true;

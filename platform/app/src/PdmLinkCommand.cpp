@@ -1,3 +1,4 @@
+#include "CommandHelp.h"
 #include "PdmLinkCommand.h"
 
 #include "HostSession.h"
@@ -31,14 +32,7 @@ namespace Kavri::Cam::App {
 namespace {
 namespace Model = Kavri::Tarsk::Model;
 
-constexpr std::string_view kPdmUsage =
-    "kavricam pdm init STORE [--fixture F] [--server S] [--address A] | show STORE [--json]\n"
-    "       kavricam pdm add-to|update-to|add-from|update-from DOC --object ID --store S [--reference GUID] [--pick GUID]"
-    " [--host NAME] [--save DOC2]\n"
-    "       kavricam pdm xml DOC --object ID --store S\n"
-    "       kavricam pdm drop DOC --text F (--onto ID | --node 1|2|4) --store S [--save DOC2]\n"
-    "       kavricam pdm sync DOC --store S [--script F] [--pick GUID] [--dump F.json] [--save DOC2]\n"
-    "       kavricam pdm link DOC --object ID --store S [--host NAME]";
+const std::string_view kPdmUsage = UsageOf("pdm");
 
 // Local numbers of the link's commands.
 constexpr int kAddFrom = 26;

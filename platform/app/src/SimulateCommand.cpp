@@ -1,3 +1,4 @@
+#include "CommandHelp.h"
 #include "SimulateCommand.h"
 
 #include "HostSession.h"
@@ -44,9 +45,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace Kavri::Cam::Simulation;
 
-constexpr std::string_view kSimulateUsage =
-    "kavricam simulate DOC [--machining NAME] [--source stock|part|fixture] [--accuracy 0|1|2] [--four-axis] "
-    "[--check] [--stages DIR] [--to POS] [--out S.stl] [--png V.png] [--report R.json] [--save DOC2]";
+const std::string_view kSimulateUsage = UsageOf("simulate");
 
 struct Options {
     CommandLine line;

@@ -1,3 +1,4 @@
+#include "CommandHelp.h"
 #include "ViewCommand.h"
 
 #include "HostSession.h"
@@ -26,9 +27,7 @@ namespace Kavri::Cam::App {
 namespace {
 namespace fs = std::filesystem;
 
-constexpr std::string_view kViewUsage =
-    "kavricam view DOC [--machining NAME | --stages DIR] --png OUT [--size WxH] [--view iso|top|front] [--pick X,Y] "
-    "[--show zones]";
+const std::string_view kViewUsage = UsageOf("view");
 
 #if KAVRICAM_SCENE
 using KVM::SSE::Vector3d;

@@ -1,5 +1,6 @@
 // kavricam: the host application on the command line.
 
+#include "CommandHelp.h"
 #include "DevCommand.h"
 #include "DiagnosticLog.h"
 #include "FormCommand.h"
@@ -14,6 +15,7 @@
 #include "kavri/pdm/Store.h"
 #include "kavri/win/MemoryUse.h"
 
+#include <algorithm>
 #include <iostream>
 #include <new>
 #include <string>
@@ -25,39 +27,11 @@ namespace App = Kavri::Cam::App;
 
 struct AppCommand {
     std::string_view name;
-    std::string_view help;
     // Gets the arguments after the command's name; answers the exit code
     // (2 for wrong arguments).
     int (*run)(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err);
     // Whether the command has nothing to do without the plug-ins.
     bool needsPlugins;
-};
-
-const AppCommand kCommands[] = {
-    {"strategies", "the registered strategies: identifier, command number, name", &App::ListStrategies, true},
-    {"commands", "the registered commands: number, name, caption, description", &App::ListCommands, true},
-    {"info", "[--elements] DOC: a job document's model tree", &App::ShowDocumentInfo, false},
-    {"generate", "DOC [--machining NAME] [--out DIR]: tool paths written as DIR/<id>.stages.json and .stages.txt",
-     &App::GenerateToolPaths, true},
-    {"validate", "DOC [--machining NAME]: the strategies' messages with their level; an error also names its "
-     "parameter and that parameter's value", &App::ValidateMachinings, true},
-    {"defaults", "DOC --machining NAME: each parameter's value, default, source and use",
-     &App::ShowParameterDefaults, true},
-    {"pdm",
-     "init STORE [--fixture F] [--server S] [--address A] | show STORE [--json]: the product-data store; "
-     "add-to|update-to|add-from|update-from|xml|drop|sync|link DOC --store S ...: the product-data link on a document",
-     &App::RunPdm, false},
-    {"simulate",
-     "DOC [--machining NAME] [--source stock|part|fixture] [--accuracy 0|1|2] [--four-axis] [--check] [--stages DIR] "
-     "[--to POS] [--out S.stl] [--png V.png] [--report R.json] [--save DOC2]: material removal, notches and touches",
-     &App::SimulateMachinings, true},
-    {"form",
-     "DOC --machining NAME [--page N] [--script S] [--dump F.json] [--png F.png] [--scene-png S.png] [--save DOC2] "
-     "[--size WxH] [--interactive]: a machining's form as JSON and picture, driven by a script",
-     &App::ShowMachiningForm, true},
-    {"view", "DOC [--machining NAME | --stages DIR] --png OUT [--size WxH] [--view iso|top|front] [--pick X,Y] "
-             "[--show zones]: a picture",
-     &App::ViewDocument, false},
 };
 
 // Whether --developer came first: the host runs in developer mode and the
@@ -68,18 +42,33 @@ int RunDev(const std::vector<std::string_view>& args, std::ostream& out, std::os
     return App::RunDeveloperCommand(args, developerMode, out, err);
 }
 
+// In the order of the help's table; `dev` is listed last.
+const AppCommand kCommands[] = {
+    {"strategies", &App::ListStrategies, true},
+    {"commands", &App::ListCommands, true},
+    {"info", &App::ShowDocumentInfo, false},
+    {"generate", &App::GenerateToolPaths, true},
+    {"validate", &App::ValidateMachinings, true},
+    {"defaults", &App::ShowParameterDefaults, true},
+    {"pdm", &App::RunPdm, false},
+    {"simulate", &App::SimulateMachinings, true},
+    {"form", &App::ShowMachiningForm, true},
+    {"view", &App::ViewDocument, false},
+    {"dev", &RunDev, true},
+};
+
 void PrintUsage(std::ostream& out) {
     out << "usage: kavricam [--developer] COMMAND [ARGUMENTS]\n\ncommands:\n";
-    for (const AppCommand& command : kCommands) out << "  " << command.name << "  " << command.help << '\n';
-    out << "  dev  write-bin|read-bin|params-json ...: the developer commands, after --developer\n";
+    std::size_t width = 0;
+    for (const App::CommandHelp& help : App::CommandHelps()) width = std::max(width, help.name.size());
+    for (const App::CommandHelp& help : App::CommandHelps())
+        out << "  " << help.name << std::string(width - help.name.size() + 2, ' ') << help.summary << '\n';
+    out << "\nkavricam COMMAND --help shows the command's usage and options\n";
 }
-
-const AppCommand kDevCommand = {"dev", "", &RunDev, true};
 
 const AppCommand* Find(std::string_view name) {
     for (const AppCommand& command : kCommands)
         if (command.name == name) return &command;
-    if (name == kDevCommand.name) return &kDevCommand;
     return nullptr;
 }
 }  // namespace
@@ -100,6 +89,11 @@ int main(int argc, char** argv) {
         PrintUsage(std::cerr);
         return 2;
     }
+    const std::vector<std::string_view> rest(args.begin() + 1, args.end());
+    if (App::AsksForHelp(rest)) {
+        App::PrintCommandHelp(*App::FindCommandHelp(command->name), std::cout);
+        return 0;
+    }
     App::InstallInterruptHandler();
     App::SendDiagnosticsTo(App::DiagnosticLogFile());
     if (auto error = App::LoadPlugins(App::ProgramFolder())) {
@@ -111,7 +105,7 @@ int main(int argc, char** argv) {
         std::cerr << "kavricam: note: " << *error << "; strategies and their parameters are not checked\n";
     }
     try {
-        return command->run({args.begin() + 1, args.end()}, std::cout, std::cerr);
+        return command->run(rest, std::cout, std::cerr);
     } catch (const std::bad_alloc&) {
         // Whatever the command held is let go of by now.
         std::cerr << "kavricam: " << Kavri::Win::MemoryRanOutText() << "; give the program more memory, or use smaller inputs\n";

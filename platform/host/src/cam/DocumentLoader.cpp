@@ -39,6 +39,16 @@ namespace DocumentLoading {
 
 LoadedDocument Loader::Run() {
     const std::string text = ReadDocumentFile(file_, fileName_);
+    if (const std::string kind = GeometryFileKind(text, file_); !kind.empty()) {
+        const std::string name = PrintableText(file_.filename().string());
+        if (kind == "IGES")
+            FailFile("this is an IGES geometry file, not a job document; a job document (*.kcam.json) reads its solids "
+                     "from STEP, BREP or STL files named under \"bodies\" (docs/document-format.md): write the solid as "
+                     "STEP and name that file there");
+        FailFile(std::string(kind == "STL" ? "this is an " : "this is a ") + kind + " geometry file, not a job document; a job document (*.kcam.json) beside it names "
+                 "it under \"bodies\", as { \"id\": \"part\", \"file\": \"" + name +
+                 "\" }, for a part or stock to take (docs/document-format.md)");
+    }
     // Ctrl-C ends the parse and the reading of the values at their next
     // tick; the loading's share done is that of the array elements read.
     auto stopWhenAsked = [this] {

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -205,6 +206,32 @@ private:
 };
 
 }  // namespace
+
+std::string GeometryFileKind(std::string_view text, const std::filesystem::path& path) {
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    const std::string_view start = first == std::string_view::npos ? std::string_view() : text.substr(first);
+    if (start.starts_with("{") || start.starts_with("[") || start.starts_with("\xEF\xBB\xBF")) return "";
+    const std::string_view head = text.substr(0, 256);
+    if (start.starts_with("ISO-10303-21")) return "STEP";
+    if (head.find("CASCADE Topology") != std::string_view::npos) return "BREP";
+    if (start.starts_with("solid")) return "STL";
+    // Binary STL: an 80-byte header, a count, and 50 bytes a triangle.
+    if (text.size() >= 84) {
+        std::uint32_t count = 0;
+        for (int i = 3; i >= 0; --i) count = count << 8 | static_cast<unsigned char>(text[80 + static_cast<size_t>(i)]);
+        if (text.size() == 84 + 50 * static_cast<std::uint64_t>(count)) return "STL";
+    }
+    // IGES: lines of 80 columns, the first of the start section ("S" in 73).
+    const size_t lineEnd = text.find_first_of("\r\n");
+    if ((lineEnd == 80 || lineEnd == std::string_view::npos) && text.size() >= 80 && text[72] == 'S') return "IGES";
+    std::string ending = path.extension().string();
+    for (char& c : ending) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (ending == ".step" || ending == ".stp") return "STEP";
+    if (ending == ".brep" || ending == ".brp") return "BREP";
+    if (ending == ".stl") return "STL";
+    if (ending == ".igs" || ending == ".iges") return "IGES";
+    return "";
+}
 
 std::string NonRegularFileKind(const std::filesystem::path& path) {
     struct stat info {};

@@ -91,6 +91,11 @@ Json ParseDocumentText(std::string_view text, const std::string& fileName);
 Json ParseDocumentText(std::string_view text, const std::string& fileName,
                        const std::function<void(std::size_t parsed)>& tick, std::size_t& arrayElements);
 
+// The kind of geometry file ("STEP", "BREP", "STL" or "IGES") a document
+// file holds instead of a document, known by its first bytes or its name's
+// ending; empty for anything else, and for any text that opens as JSON does.
+std::string GeometryFileKind(std::string_view text, const std::filesystem::path& path);
+
 // What a path names when it is no regular file ("a directory", "a named pipe
 // (FIFO)", ...); "nothing" when it does not exist; empty for a regular file.
 std::string NonRegularFileKind(const std::filesystem::path& path);
