@@ -45,8 +45,9 @@ LoadedDocument Loader::Run() {
             FailFile("this is an IGES geometry file, not a job document; a job document (*.kcam.json) reads its solids "
                      "from STEP, BREP or STL files named under \"bodies\" (docs/document-format.md): write the solid as "
                      "STEP and name that file there");
-        FailFile(std::string(kind == "STL" ? "this is an " : "this is a ") + kind + " geometry file, not a job document; a job document (*.kcam.json) beside it names "
-                 "it under \"bodies\", as { \"id\": \"part\", \"file\": \"" + name +
+        const std::string article = kind == "STL" ? "an " : "a ";
+        FailFile("this is " + article + kind + " geometry file, not a job document; a job document (*.kcam.json) "
+                 "beside it names it under \"bodies\", as { \"id\": \"part\", \"file\": \"" + name +
                  "\" }, for a part or stock to take (docs/document-format.md)");
     }
     // Ctrl-C ends the parse and the reading of the values at their next
