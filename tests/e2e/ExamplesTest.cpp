@@ -127,4 +127,58 @@ TEST(Examples, TheFormatPagesToolAndMachiningRunAsWritten) {
     EXPECT_TRUE(fs::exists(scratch.Folder() / "out" / (id + ".stages.json"))) << generate.out << generate.err;
 }
 
+// make demo's script on two examples: the mould (a machining refused by
+// validate on purpose) and the sim (three refused by generate, replayed from
+// the stages it stores, one of them notching on purpose). Every machining
+// gets its stages or the refusal its document declares, every stages file
+// its picture, each example its report and its line, and the demo passes.
+TEST(Examples, TheDemoGeneratesChecksAndDrawsEveryMachining) {
+    const ScratchFolder scratch("examples", "demo", "build");
+    const fs::path build = scratch.Folder() / "build";
+    fs::create_directory_symlink(BinFolder(), build / "bin");
+    const Outcome demo = RunCommand("cd '" + SourceRoot().string() +
+                                        "' && KAVRI_DEMO_EXAMPLES='mould sim' timeout 600 bash scripts/demo '" +
+                                        build.string() + "'",
+                                    scratch.Folder() / "demo.out", scratch.Folder() / "demo.err");
+    ASSERT_EQ(demo.exitCode, 0) << demo.out << demo.err;
+    EXPECT_NE(demo.out.find("demo: mould: playing the stages with simulate --check"), std::string::npos) << demo.out;
+
+    std::map<std::string, std::string> lines;
+    for (const std::string& line : Lines(demo.out)) lines[line.substr(0, line.find(' '))] = line;
+    EXPECT_EQ(Lines(demo.out).back(), "stages, simulation reports and pictures: " + (build / "demo").string() +
+                                          "/<example>/{stages,simulate.json,pictures}");
+    for (const char* example : {"mould", "sim"}) {
+        SCOPED_TRACE(example);
+        const fs::path folder = build / "demo" / example;
+        const nlohmann::json document = nlohmann::json::parse(
+            ReadFile(SourcePath(std::string("examples/") + example + "/" + example + ".kcam.json")));
+        int generated = 0, refused = 0;
+        for (const auto& machining : document["machinings"]) {
+            const std::string id = machining.at("id");
+            const bool isRefused = Declared(machining) != Refusal::None;
+            const bool stored =
+                fs::exists(SourcePath(std::string("examples/") + example + "/stages/" + id + ".stages.json"));
+            (isRefused ? refused : generated) += 1;
+            EXPECT_EQ(fs::exists(folder / "stages" / (id + ".stages.json")), !isRefused || stored) << id;
+            if (!fs::exists(folder / "stages" / (id + ".stages.json"))) continue;
+            const std::string picture = ReadFile(folder / "pictures" / (id + ".png"));
+            EXPECT_EQ(picture.substr(0, 4), "\x89PNG") << id;
+        }
+        EXPECT_EQ(ReadFile(folder / "pictures" / "all.png").substr(0, 4), "\x89PNG");
+        const nlohmann::json report = nlohmann::json::parse(ReadFile(folder / "simulate.json"));
+        EXPECT_EQ(report.value("format", ""), "kavricam-simulation");
+        EXPECT_TRUE(report.value("check", false));
+        const std::string& line = lines[example];
+        EXPECT_NE(line.find(std::to_string(document["machinings"].size()) + " machinings: " + std::to_string(generated) +
+                            " generated, " + std::to_string(refused) + " refused as declared"),
+                  std::string::npos)
+            << line;
+        EXPECT_EQ(line.find("UNEXPECTED"), std::string::npos) << line;
+    }
+    EXPECT_NE(lines["mould"].find("gate: passed"), std::string::npos) << lines["mould"];
+    EXPECT_NE(lines["sim"].find("(3 replayed from examples/sim/stages)"), std::string::npos) << lines["sim"];
+    EXPECT_NE(lines["sim"].find("gate: notches in crash ("), std::string::npos) << lines["sim"];
+    EXPECT_NE(lines["sim"].find("as the document declares"), std::string::npos) << lines["sim"];
+}
+
 }  // namespace KAVRI_UNIT_ID
