@@ -33,6 +33,11 @@ CString IncorrectHolesSetText() {
                              L"The picked object is no hole the strategy can machine along the frame's Z axis");
 }
 
+CString NoHoleLinesText() {
+    return TranslatedFormat(L"KavriCAM:MW.HoleMaking.NoHoleLines",
+                             L"There are no hole lines: the hole list holds no hole; pick the holes to machine");
+}
+
 void ValidateHoleDiameterAboveZero(BaseValidityChecker& checker, const DoubleParameterAccessor& diameter, int hole) {
     ExpectGreater(checker, diameter, Millimetres(0.0), ZeroBoundText(HoleDiameterHead(hole), L">"));
 }

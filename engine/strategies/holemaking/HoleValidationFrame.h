@@ -35,6 +35,8 @@ CString HoleDepthHead(int hole);
 CString HoleDiameterHead(int hole);
 // The pick is no hole the strategy can machine.
 CString IncorrectHolesSetText();
+// The hole list holds no hole the calculation could make a hole line of.
+CString NoHoleLinesText();
 
 // A hole's diameter of 0 or below is an error naming the hole: a hole of no
 // width is no hole to machine.
@@ -209,9 +211,18 @@ struct HoleValidationInputs {
             ConverterFunctions::GetMillingToolDiameter(&machining, hasTool).GetValueAs(KVUnits::Millimeter.GetUnit());
     }
 
-    // Hole positions in a frame that cannot be inverted would be made up.
-    void CheckFrame(BaseValidityChecker& checker) const {
+    // Hole positions in a frame that cannot be inverted would be made up; a
+    // list with no hole (or none whose pick still names an object) gives the
+    // calculation no hole line, which it refuses: so does the check.
+    void CheckFrameAndHoleList(BaseValidityChecker& checker) {
         if (mcs) checker.ExpectTrue(MapFromGlobal(lcs).has_value(), CString(SingularSystemMessage()));
+        auto& holes = HoleStrategyTraits<Strategy>::Holes(*root.Geometry.Get());
+        for (int i = 0; i < holes.GetCount(); ++i) {
+            const auto hole = holes.GetAt(i);
+            if (hole && hole->Point.GetObjectInfo(document).object) return;
+        }
+        auto path = checker.WithParametersPath({&root.Geometry, &holes});
+        checker.ExpectTrue(false, NoHoleLinesText());
     }
 
     // Every hole's depth, or the common depth once when it is in use, with
