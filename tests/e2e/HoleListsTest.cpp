@@ -46,4 +46,21 @@ TEST(HoleLists, AnEmptyListIsRefusedByValidateAsByGenerate) {
     }
 }
 
+// One point picked again and again, among holes of their own: validate warns
+// once, naming the first hole that repeats another; generate machines them.
+TEST(HoleLists, HolesStartingAtOnePointAreToldOnceAndMachined) {
+    constexpr int kRepeats = 3000;
+    const ExampleCopy job("plate", "kavricam-e2e-hole-lists-", [](nlohmann::json& document) {
+        auto& holes = MachiningOf(document, "centre-holes")["parameters"]["Geometry/Holes"];
+        const nlohmann::json second = holes[1];
+        for (int k = 0; k < kRepeats; ++k) holes.push_back(second);
+    });
+    const Outcome validate = Kavricam(job, "validate plate.kcam.json --machining centre-holes");
+    EXPECT_EQ(validate.exitCode, 0) << validate.out << validate.err;
+    EXPECT_EQ(validate.out, "centre-holes\twarning\tHole 7 starts where hole 2 does (" + std::to_string(kRepeats) +
+                                " holes in all start where an earlier hole does): each is machined again there.\n");
+    const Outcome generate = Kavricam(job, "generate plate.kcam.json --out out --machining centre-holes");
+    EXPECT_EQ(generate.exitCode, 0) << generate.err;
+}
+
 }  // namespace KAVRI_UNIT_ID
