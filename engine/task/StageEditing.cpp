@@ -353,21 +353,18 @@ void MergeFeedratesInType1Sections(StrategyContext& context) {
 void CollapseHoleStages(StrategyContext& context) {
     ToolPath* path = PathOf(context);
     if (!path) return;
-    StagesBuilder builder = path->GetStagesBuilder();
+    // In one pass: holes at one point repeat their moves once per hole.
     std::optional<Vector3d> previous;
-    for (int i = 0, count = builder.GetCount(); i < count; ++i) {
-        Stage& stage = builder.GetAt(i);
-        if (!IsKind(stage, StageType::Move)) continue;
+    path->GetStagesBuilder().RemoveIf([&](const Stage& stage) {
+        if (!IsKind(stage, StageType::Move)) return false;
         const std::optional<Vector3d> end = GetMoveStageEndPoint(&stage);
-        if (!end) continue;
+        if (!end) return false;
         if (previous && std::abs(end->x - previous->x) <= kLengthTolerance &&
-            std::abs(end->y - previous->y) <= kLengthTolerance && std::abs(end->z - previous->z) <= kLengthTolerance) {
-            builder.RemoveAt(i);
-            --i, --count;
-            continue;
-        }
+            std::abs(end->y - previous->y) <= kLengthTolerance && std::abs(end->z - previous->z) <= kLengthTolerance)
+            return true;
         previous = end;
-    }
+        return false;
+    });
 }
 
 }  // namespace Kavri::Cam::MW::Convert

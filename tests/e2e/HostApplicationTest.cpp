@@ -239,6 +239,8 @@ TEST(HostApplication, HostileDocumentsGetOneMessageAndTheModellerKeepsQuiet) {
     } cases[] = {
         {"number beyond a double", "a.kcam.json", header + R"("points": [{ "id": "p", "position": [1e999, 0, 0] }] })",
          "kavricam: a.kcam.json: /points/0/position/0: the number 1e999"},
+        {"number below a double", "f.kcam.json", header + R"("points": [{ "id": "p", "position": [0, 0, 1e-400] }] })",
+         "kavricam: f.kcam.json: /points/0/position/2: the number 1e-400 lies below the smallest number"},
         {"deep nesting", "b.kcam.json", header + R"("tools": )" + std::string(100000, '[') + std::string(100000, ']') + " }",
          "kavricam: b.kcam.json: /tools/0/0/"},
         {"junk STEP file", "c.kcam.json", header + R"("bodies": [{ "id": "b", "file": "junk.step" }] })",

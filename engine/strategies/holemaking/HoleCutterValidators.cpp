@@ -54,7 +54,7 @@ bool HoleCenteringValidator::Validate(BaseValidityChecker& checker) const {
     const ToolPathTaskContext& context = GetContext();
     if (!context.GetMachining() || !context.GetDocument()) return false;
     HoleValidationInputs<HoleCenteringStrategy> p(context);
-    p.CheckFrame(checker);
+    p.CheckFrameAndHoleList(checker);
     {
         auto geometryPath = checker.PushParametersPath(p.root.Geometry);
         const Pemlo::CylinderFaceFilterWithAxisCheck cylinders(false, p.lcs, nullptr, std::nullopt);
@@ -93,7 +93,7 @@ bool HoleCounterboreValidator::Validate(BaseValidityChecker& checker) const {
     const ToolPathTaskContext& context = GetContext();
     if (!context.GetMachining() || !context.GetDocument()) return false;
     HoleValidationInputs<HoleCounterboreStrategy> p(context);
-    p.CheckFrame(checker);
+    p.CheckFrameAndHoleList(checker);
     {
         auto geometryPath = checker.PushParametersPath(p.root.Geometry);
         auto& holes = p.root.Geometry->Holes;
@@ -166,7 +166,7 @@ bool HoleCountersinkValidator::Validate(BaseValidityChecker& checker) const {
     const ToolPathTaskContext& context = GetContext();
     if (!context.GetMachining() || !context.GetDocument()) return false;
     HoleValidationInputs<HoleCountersinkStrategy> p(context);
-    p.CheckFrame(checker);
+    p.CheckFrameAndHoleList(checker);
     auto& strategy = *p.root.Strategy.Get();
     const std::optional<DoubleValue> workingLength = ConverterFunctions::GetToolWorkingLength(p.tool);
     const auto [largest, smallest] = CountersinkToolDiameters(p.tool);

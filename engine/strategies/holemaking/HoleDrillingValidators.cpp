@@ -98,7 +98,7 @@ bool HoleDrillingValidator::Validate(BaseValidityChecker& checker) const {
     const ToolPathTaskContext& context = GetContext();
     if (!context.GetMachining() || !context.GetDocument()) return false;
     HoleValidationInputs<HoleDrillingStrategy> p(context);
-    p.CheckFrame(checker);
+    p.CheckFrameAndHoleList(checker);
     const Pemlo::CylinderFaceFilterWithAxisCheck cylinders(false, p.lcs, nullptr, std::nullopt);
     const Pemlo::ConeFaceFilterWithAxisCheck cones(false, p.lcs, nullptr, 1);
     {
@@ -152,7 +152,7 @@ bool HoleReamingValidator::Validate(BaseValidityChecker& checker) const {
     const ToolPathTaskContext& context = GetContext();
     if (!context.GetMachining() || !context.GetDocument()) return false;
     HoleValidationInputs<HoleReamingStrategy> p(context);
-    p.CheckFrame(checker);
+    p.CheckFrameAndHoleList(checker);
     const Pemlo::CylinderFaceFilterWithAxisCheck cylinders(false, p.lcs, nullptr, std::nullopt);
     {
         auto geometryPath = checker.PushParametersPath(p.root.Geometry);
@@ -187,7 +187,7 @@ bool HoleThreadTappingValidator::Validate(BaseValidityChecker& checker) const {
     const ToolPathTaskContext& context = GetContext();
     if (!context.GetMachining() || !context.GetDocument()) return false;
     HoleValidationInputs<HoleThreadTappingStrategy> p(context);
-    p.CheckFrame(checker);
+    p.CheckFrameAndHoleList(checker);
     // The filters know the tap: a cylinder it can enter, a cone it can enter.
     const Pemlo::CylinderFaceFilterWithAxisCheck cylinders(false, p.lcs, p.tool, std::nullopt);
     const Pemlo::ConeFaceFilterWithAxisCheck cones(false, p.lcs, p.tool, 19);

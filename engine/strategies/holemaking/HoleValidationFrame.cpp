@@ -7,6 +7,7 @@
 #include "kavri/host/ToolLogics.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace Kavri::Cam::MW::HoleMaking {
 
@@ -31,6 +32,40 @@ CString HoleDiameterHead(int hole) {
 CString IncorrectHolesSetText() {
     return TranslatedFormat(L"KavriCAM:MW.HoleMaking.IncorrectHolesSet",
                              L"The picked object is no hole the strategy can machine along the frame's Z axis");
+}
+
+CString NoHoleLinesText() {
+    return TranslatedFormat(L"KavriCAM:MW.HoleMaking.NoHoleLines",
+                             L"There are no hole lines: the hole list holds no hole; pick the holes to machine");
+}
+
+void CoincidentHoles::Add(const KVM::SSE::Vector3d& start, int hole) {
+    constexpr double kCell = 1e-6;  // metres
+    // Points lie within the modelled range (1000 km): the cells fit 64 bits.
+    const std::array<long long, 3> cell{std::llround(start.x / kCell), std::llround(start.y / kCell),
+                                        std::llround(start.z / kCell)};
+    const auto [at, added] = first_.try_emplace(cell, hole);
+    if (added) return;
+    if (repeats_++ == 0) {
+        firstRepeat_ = hole;
+        repeated_ = at->second;
+    }
+}
+
+std::size_t CoincidentHoles::CellHash::operator()(const std::array<long long, 3>& c) const {
+    auto bits = [](long long v) { return static_cast<std::uint64_t>(v); };
+    return static_cast<std::size_t>(bits(c[0]) * 73856093u ^ bits(c[1]) * 19349663u ^ bits(c[2]) * 83492791u);
+}
+
+void CoincidentHoles::Warn(BaseValidityChecker& checker) const {
+    if (repeats_ == 0) return;
+    auto warning = checker.Warning();
+    checker.ExpectTrue(false, FormatString(TranslatedFormat(L"KavriCAM:MW.HoleMaking.CoincidentHoles",
+                                                            L"Hole %i starts where hole %i does (%i holes in all "
+                                                            L"start where an earlier hole does): each is machined "
+                                                            L"again there")
+                                               .GetString(),
+                                           firstRepeat_, repeated_, repeats_));
 }
 
 void ValidateHoleDiameterAboveZero(BaseValidityChecker& checker, const DoubleParameterAccessor& diameter, int hole) {

@@ -20,7 +20,9 @@
 #include "engine/parameters/TranslateKey.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
+#include <unordered_map>
 
 namespace Kavri::Cam::MW::HoleMaking {
 
@@ -35,6 +37,26 @@ CString HoleDepthHead(int hole);
 CString HoleDiameterHead(int hole);
 // The pick is no hole the strategy can machine.
 CString IncorrectHolesSetText();
+// The hole list holds no hole the calculation could make a hole line of.
+CString NoHoleLinesText();
+
+// Holes whose start points coincide (within a micrometre), gathered by their
+// 1-based numbers: each is machined again where an earlier one was.
+class CoincidentHoles {
+public:
+    void Add(const KVM::SSE::Vector3d& start, int hole);
+    // One warning naming the first repeated hole, the hole it repeats and
+    // how many holes repeat one before them; nothing when none does.
+    void Warn(BaseValidityChecker& checker) const;
+
+private:
+    struct CellHash {
+        std::size_t operator()(const std::array<long long, 3>& c) const;
+    };
+    std::unordered_map<std::array<long long, 3>, int, CellHash> first_;
+    int repeats_ = 0;
+    int firstRepeat_ = 0, repeated_ = 0;
+};
 
 // A hole's diameter of 0 or below is an error naming the hole: a hole of no
 // width is no hole to machine.
@@ -209,9 +231,25 @@ struct HoleValidationInputs {
             ConverterFunctions::GetMillingToolDiameter(&machining, hasTool).GetValueAs(KVUnits::Millimeter.GetUnit());
     }
 
-    // Hole positions in a frame that cannot be inverted would be made up.
-    void CheckFrame(BaseValidityChecker& checker) const {
+    // Hole positions in a frame that cannot be inverted would be made up; a
+    // list with no hole (or none whose pick still names an object) gives the
+    // calculation no hole line, which it refuses: so does the check. Holes
+    // that start at one point are told once, in a warning.
+    void CheckFrameAndHoleList(BaseValidityChecker& checker) {
         if (mcs) checker.ExpectTrue(MapFromGlobal(lcs).has_value(), CString(SingularSystemMessage()));
+        auto& holes = HoleStrategyTraits<Strategy>::Holes(*root.Geometry.Get());
+        CoincidentHoles coincident;
+        bool any = false;
+        for (int i = 0; i < holes.GetCount(); ++i) {
+            const auto hole = holes.GetAt(i);
+            SelectableObject* object = hole ? hole->Point.GetObjectInfo(document).object : nullptr;
+            if (!object) continue;
+            any = true;
+            if (const auto start = HoleStartIn(object, lcs)) coincident.Add(*start, i + 1);
+        }
+        auto path = checker.WithParametersPath({&root.Geometry, &holes});
+        if (!any) checker.ExpectTrue(false, NoHoleLinesText());
+        coincident.Warn(checker);
     }
 
     // Every hole's depth, or the common depth once when it is in use, with

@@ -4,6 +4,7 @@
 
 #include "ControlAssign.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cwchar>
@@ -238,9 +239,14 @@ void NumericInputControl::UserType(const CString& text) {
     const std::string raw = text.ToUtf8();
     const char* begin = raw.c_str();
     char* end = nullptr;
+    errno = 0;
     const double number = std::strtod(begin, &end);
     if (end == begin || !std::isfinite(number))
         throw UserActionError("cannot type \"" + raw + "\" into " + GetPath() + ": it is not a number");
+    // Read as 0 though written with digits: refused as a number too large is.
+    if (number == 0 && errno == ERANGE)
+        throw UserActionError("cannot type \"" + raw + "\" into " + GetPath() +
+                              ": the number lies below the smallest this program holds; type 0 or a larger number");
     std::string rest(end);
     rest.erase(0, rest.find_first_not_of(" \t"));
     rest.erase(rest.find_last_not_of(" \t") + 1);

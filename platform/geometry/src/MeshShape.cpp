@@ -40,16 +40,24 @@ std::vector<int> WeldPoints(const MeshRec& m, std::vector<gp_Pnt>& vertices) {
   const std::size_t n = m.points.size() / 3;
   std::vector<int> vertexOf(n);
   struct CellHash {
+    // Unsigned, so that the far cells' products wrap instead of overflowing.
     std::size_t operator()(const std::array<std::int64_t, 3>& c) const {
-      return static_cast<std::size_t>(c[0] * 73856093 ^ c[1] * 19349663 ^ c[2] * 83492791);
+      auto bits = [](std::int64_t v) { return static_cast<std::uint64_t>(v); };
+      return static_cast<std::size_t>(bits(c[0]) * 73856093u ^ bits(c[1]) * 19349663u ^ bits(c[2]) * 83492791u);
     }
   };
   std::unordered_map<std::array<std::int64_t, 3>, std::vector<int>, CellHash> cells;
   cells.reserve(n);
-  auto cellOf = [](const gp_Pnt& p) {
-    return std::array<std::int64_t, 3>{static_cast<std::int64_t>(std::floor(p.X() / kWeld)),
-                                       static_cast<std::int64_t>(std::floor(p.Y() / kWeld)),
-                                       static_cast<std::int64_t>(std::floor(p.Z() / kWeld))};
+  // Cell numbers are held well inside the 64-bit range (so that the cells
+  // around one stay numbers too); points beyond it share the outermost cells,
+  // where the distance test still tells them apart.
+  auto cellIndex = [](double v) {
+    constexpr double kLimit = 4.0e18;
+    const double cell = std::floor(v / kWeld);
+    return std::isnan(cell) ? 0 : static_cast<std::int64_t>(std::clamp(cell, -kLimit, kLimit));
+  };
+  auto cellOf = [&](const gp_Pnt& p) {
+    return std::array<std::int64_t, 3>{cellIndex(p.X()), cellIndex(p.Y()), cellIndex(p.Z())};
   };
   for (std::size_t i = 0; i < n; ++i) {
     const gp_Pnt p = PointOf(m, i);

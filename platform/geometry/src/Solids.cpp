@@ -24,7 +24,7 @@
 #include <Message_Printer.hxx>
 #include <Message_ProgressIndicator.hxx>
 #include <Poly_Triangulation.hxx>
-#include <RWStl.hxx>
+#include <RWStl_Reader.hxx>
 #include <STEPControl_Reader.hxx>
 #include <STEPControl_Writer.hxx>
 #include <StepData_StepModel.hxx>
@@ -503,6 +503,49 @@ class TransferProgress : public Message_ProgressIndicator {
   bool stopped_ = false;
 };
 
+// An STL file read straight into a mesh of points in metres: every few
+// thousand triangles the reader asks whether to stop (and says how far it
+// is), and a point beyond the modelled range ends the read at once.
+class StlMeshReader : public RWStl_Reader {
+ public:
+  // Thrown from the callbacks to end the read; the reason is kept.
+  struct Ended {};
+
+  StlMeshReader(MeshRec& mesh, double unitToMetre, const ReadProgress& progress, std::size_t expected)
+      : mesh_(mesh), unitToMetre_(unitToMetre), progress_(progress), expected_(std::max<std::size_t>(expected, 1)) {}
+
+  Standard_Integer AddNode(const gp_XYZ& point) override {
+    const gp_Pnt p(point * unitToMetre_);
+    why_ = BeyondBound(p);
+    if (!why_.empty()) throw Ended{};
+    mesh_.points.insert(mesh_.points.end(), {p.X(), p.Y(), p.Z()});
+    return static_cast<Standard_Integer>(mesh_.points.size() / 3 - 1);
+  }
+
+  void AddTriangle(Standard_Integer a, Standard_Integer b, Standard_Integer c) override {
+    mesh_.triangles.insert(mesh_.triangles.end(), {a, b, c});
+    const std::size_t done = mesh_.triangles.size() / 3;
+    if (done % kLookEvery != 0) return;
+    if (progress_.stop && progress_.stop()) {
+      why_ = "interrupted";
+      throw Ended{};
+    }
+    const int percent = static_cast<int>(std::min<std::size_t>(99, done * 100 / expected_));
+    if (progress_.report && percent != shown_) progress_.report("reading", shown_ = percent);
+  }
+
+  const std::string& Why() const { return why_; }
+
+ private:
+  static constexpr std::size_t kLookEvery = 4096;
+  MeshRec& mesh_;
+  double unitToMetre_;
+  const ReadProgress& progress_;
+  std::size_t expected_;  // triangles, from the file's size
+  int shown_ = -1;
+  std::string why_;
+};
+
 // Solids and shells are made of faces: a model without a face entity holds
 // no material, whatever number of points or curves it has.
 bool HoldsFaces(const Handle(StepData_StepModel)& model) {
@@ -640,32 +683,31 @@ ReadResult ReadStl(const std::string& path, double unitToMetre, const ReadProgre
     }
     why = CheckStlSize(path);
     if (!why.empty()) return false;
-    Handle(TransferProgress) reading = new TransferProgress(progress, "reading");
-    Handle(Poly_Triangulation) tri = RWStl::ReadFile(path.c_str(), Message_ProgressIndicator::Start(reading));
-    if (reading->Stopped()) {
-      why = "interrupted";
+    // A binary file holds 50 bytes a triangle; a text one some 250.
+    std::error_code ec;
+    const std::uintmax_t bytes = std::filesystem::file_size(path, ec);
+    const bool binary = !ec && bytes >= 84 && (bytes - 84) % 50 == 0;
+    const std::size_t expected = ec ? 1 : static_cast<std::size_t>(binary ? (bytes - 84) / 50 : bytes / 250);
+    MeshRec m;
+    Handle(StlMeshReader) reader = new StlMeshReader(m, unitToMetre, progress, expected);
+    reader->SetMergeTolerance(0.0);
+    try {
+      // Its answer is false at the end of a text file read whole: the
+      // triangles read tell whether there was a mesh.
+      reader->Read(path.c_str(), Message_ProgressRange());
+    } catch (const StlMeshReader::Ended&) {
+      why = reader->Why();
       return false;
     }
-    reading->Finish();
-    if (tri.IsNull() || tri->NbTriangles() == 0) {
+    if (!reader->Why().empty()) {  // ended inside a reader that caught the throw
+      why = reader->Why();
+      return false;
+    }
+    if (m.triangles.empty()) {
       why = "not a readable STL file or no triangles";
       return false;
     }
-    MeshRec m;
-    m.points.reserve(3 * static_cast<std::size_t>(tri->NbNodes()));
-    for (int i = 1; i <= tri->NbNodes(); ++i) {
-      const gp_Pnt p = tri->Node(i).XYZ() * unitToMetre;
-      why = BeyondBound(p);
-      if (!why.empty()) return false;
-      m.points.insert(m.points.end(), {p.X(), p.Y(), p.Z()});
-    }
-    m.triangles.reserve(3 * static_cast<std::size_t>(tri->NbTriangles()));
-    for (int i = 1; i <= tri->NbTriangles(); ++i) {
-      int a, b, c;
-      tri->Triangle(i).Get(a, b, c);
-      m.triangles.insert(m.triangles.end(), {a - 1, b - 1, c - 1});
-    }
-    tri.Nullify();
+    if (progress.report) progress.report("reading", 100);
     int shown = -1;
     const kvgeom::MeshShape made = kvgeom::MeshToShape(m, [&](std::size_t done, std::size_t total) {
       if (progress.stop && progress.stop()) return false;

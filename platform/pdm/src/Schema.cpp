@@ -6,13 +6,14 @@
 #include <cctype>
 #include <charconv>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 
 namespace Kavri::Tarsk::Model::Detail {
 
 namespace {
-// Version 1. Changing a table means a new version and a step that moves
-// version 1 stores on.
+// Version 2. Changing a table means a new version and a step that moves
+// the stores of every earlier version on (MoveSchemaOn).
 constexpr const char* kTables = R"sql(
 CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID;
 CREATE TABLE units(
@@ -72,8 +73,8 @@ CREATE INDEX vals_by_value ON vals(param_id, value);
 CREATE TABLE links(
   owner_id INTEGER NOT NULL REFERENCES objects(id),
   group_id INTEGER NOT NULL REFERENCES param_groups(id),
-  position INTEGER NOT NULL,
   linked_id INTEGER NOT NULL REFERENCES objects(id),
+  position INTEGER NOT NULL,
   PRIMARY KEY(owner_id, group_id, linked_id)) WITHOUT ROWID;
 CREATE INDEX links_by_linked ON links(linked_id, group_id);
 CREATE TABLE table_rows(
@@ -90,6 +91,28 @@ CREATE TABLE hierarchy(
   CHECK(parent_id <> child_id)) WITHOUT ROWID;
 CREATE INDEX hierarchy_by_child ON hierarchy(child_id);
 )sql";
+// Version 1 held links(owner_id, group_id, position, linked_id): a NOT NULL
+// column before a key column of a table without row ids, which SQLite's
+// integrity check (3.40 among others) reports as NULL in every row. Version 2
+// puts the key columns first.
+constexpr const char* kLinksKeyFirst = R"sql(
+CREATE TABLE links_moved(
+  owner_id INTEGER NOT NULL REFERENCES objects(id),
+  group_id INTEGER NOT NULL REFERENCES param_groups(id),
+  linked_id INTEGER NOT NULL REFERENCES objects(id),
+  position INTEGER NOT NULL,
+  PRIMARY KEY(owner_id, group_id, linked_id)) WITHOUT ROWID;
+INSERT INTO links_moved(owner_id, group_id, linked_id, position)
+  SELECT owner_id, group_id, linked_id, position FROM links;
+DROP TABLE links;
+ALTER TABLE links_moved RENAME TO links;
+CREATE INDEX links_by_linked ON links(linked_id, group_id);
+UPDATE meta SET value = '2' WHERE key = 'schema_version';
+)sql";
+
+// The step from each version to the next, by the version it starts from.
+constexpr const char* kSteps[] = {nullptr, kLinksKeyFirst};
+static_assert(std::size(kSteps) == kSchemaVersion, "one step from every earlier version");
 }  // namespace
 
 void CreateSchema(Database& db, const std::string& serverName, const std::string& serverAddress) {
@@ -103,7 +126,7 @@ void CreateSchema(Database& db, const std::string& serverName, const std::string
     put("server_address", serverAddress);
 }
 
-void CheckSchema(Database& db, const std::string& what) {
+int CheckSchema(Database& db, const std::string& what) {
     auto read = [&](std::string_view key) -> std::optional<std::string> {
         auto st = db.Prepare("SELECT value FROM meta WHERE key = ?");
         st.Bind(1, key);
@@ -134,12 +157,34 @@ void CheckSchema(Database& db, const std::string& what) {
         throw PdmException(what + " holds a server address that is not host[:port]; the store is damaged");
     const auto name = read("server_name");
     if (!name || !IsServerName(*name)) throw PdmException(what + " holds no valid server name; the store is damaged");
+    return number;
+}
+
+void MoveSchemaOn(Database& db, int version, const std::string& what) {
+    if (version >= kSchemaVersion) return;
+    try {
+        // All steps in one transaction: a store is never left between versions.
+        db.Execute("BEGIN IMMEDIATE");
+        try {
+            for (int v = version; v < kSchemaVersion; ++v) db.Execute(kSteps[v]);
+            db.Execute("COMMIT");
+        } catch (...) {
+            db.Execute("ROLLBACK");
+            throw;
+        }
+    } catch (const PdmException& e) {
+        throw PdmException(what + " has schema version " + std::to_string(version) + " and could not be moved to version " +
+                           std::to_string(kSchemaVersion) + " (" + e.what() +
+                           "); it is unchanged: make it writable, or open it with the kavricam that made it");
+    }
 }
 
 namespace {
 // Some SQLite releases (3.40 among them) report "NULL value in T.C" for a
-// NOT NULL column of a table without row ids that holds no NULL at all: such
-// a finding counts only when the column really holds one.
+// NOT NULL column standing before a key column of a table without row ids
+// (a version 1 store's links, checked before they are moved on), though it
+// holds no NULL at all: such a finding counts only when the column really
+// holds one.
 bool IsFalseNullFinding(Database& db, const std::string& line) {
     static constexpr std::string_view kPrefix = "NULL value in ";
     if (!line.starts_with(kPrefix)) return false;
@@ -165,9 +210,15 @@ void CheckIntact(Database& db, const std::filesystem::path& file, const std::str
     };
     std::string finding;
     try {
-        // The structure of every page, the rows of each table and index (not
-        // whether each index lists every row, which needs the slow full check).
-        auto check = db.Prepare("PRAGMA quick_check(100)");
+        // The structure of every page, the rows of each table and index; on a
+        // store small enough for it to take moments, also whether each index
+        // lists every row of its table and nothing else (the full check).
+        auto pages = db.Prepare("PRAGMA page_count");
+        auto size = db.Prepare("PRAGMA page_size");
+        const bool small = pages.Step() && size.Step() &&
+                           static_cast<std::uintmax_t>(pages.Int(0)) * static_cast<std::uintmax_t>(size.Int(0)) <=
+                               kFullCheckBytes;
+        auto check = db.Prepare(small ? "PRAGMA integrity_check(100)" : "PRAGMA quick_check(100)");
         while (finding.empty() && check.Step()) {
             std::string line = check.Text(0);
             if (line == "ok" || IsFalseNullFinding(db, line)) continue;

@@ -161,14 +161,16 @@ ServerConnection ServerConnection::Open(const std::filesystem::path& path) {
     if (!std::filesystem::is_regular_file(path, ec))
         throw PdmException("there is no product-data store at " + shown + "; make one with 'kavricam pdm init'");
     auto session = std::make_shared<Detail::Session>(shown, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, path);
+    int version = 0;
     try {
-        Detail::CheckSchema(session->db, shown);
+        version = Detail::CheckSchema(session->db, shown);
     } catch (const PdmException&) {
         // A store cut short may lose its tables: damage is named as such.
         Detail::CheckIntact(session->db, path, shown);
         throw;
     }
     Detail::CheckIntact(session->db, path, shown);
+    Detail::MoveSchemaOn(session->db, version, shown);
     return Start(std::move(session));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers of the channel tests: unique names, child processes.
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -61,6 +62,29 @@ inline void KillAndReap(pid_t pid) {
     int status = 0;
     ::waitpid(pid, &status, 0);
 }
+
+// A child that is killed and reaped when the test leaves its scope on any
+// path, so that a failed assertion never leaves a process behind.
+class ChildGuard {
+public:
+    explicit ChildGuard(pid_t pid) : m_pid(pid) {}
+    ChildGuard(const ChildGuard&) = delete;
+    ChildGuard& operator=(const ChildGuard&) = delete;
+    ~ChildGuard() {
+        if (m_pid > 0) KillAndReap(m_pid);
+    }
+    pid_t pid() const { return m_pid; }
+    // The child's exit code as WaitExit gives it; the guard no longer owns it
+    // once it has ended.
+    int Wait(std::chrono::milliseconds timeout = std::chrono::milliseconds(10000)) {
+        const int code = WaitExit(m_pid, timeout);
+        if (code != -1) m_pid = -1;
+        return code;
+    }
+
+private:
+    pid_t m_pid;
+};
 
 inline long long MillisecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();

@@ -268,8 +268,11 @@ TEST(SharedMemoryQueue, StallTimeoutEndsAWait) {
 }
 
 // A busy machine alone never trips the limit: a writer kept waiting for a
-// processor (at the lowest priority, on the processor of a busy thread) takes
+// processor (at the lowest priority, on the processor of a busy process) takes
 // far longer than the limit between its messages, yet every message arrives.
+// The busy one is a process, not a thread, and both children are forked before
+// this process has any thread of its own: a child forked beside a running
+// thread may find the allocator's lock held for ever.
 TEST(SharedMemoryQueue, StallLimitCountsOnlyTimeThePeerCouldRun) {
     cpu_set_t allowed;
     CPU_ZERO(&allowed);
@@ -287,13 +290,15 @@ TEST(SharedMemoryQueue, StallLimitCountsOnlyTimeThePeerCouldRun) {
     hooks.stallTimeout = 100ms;
     creator->SetWaitHooks(hooks);
     constexpr int kMessages = 4;
-    std::atomic<bool> hogging{true};
-    std::thread hog([&] {
+    // Spins until it is killed when the guard leaves the scope.
+    const KavriTest::ChildGuard hog(KavriTest::Fork([&] {
         ::sched_setaffinity(0, sizeof one, &one);
-        while (hogging.load(std::memory_order_relaxed)) {
-        }
-    });
-    const pid_t writer = KavriTest::Fork([&] {
+        volatile unsigned long spins = 0;
+        for (;;) spins = spins + 1;
+        return 0;
+    }));
+    ASSERT_GT(hog.pid(), 0);
+    KavriTest::ChildGuard writer(KavriTest::Fork([&] {
         auto opener = SharedMemoryQueue::Open(name);
         const sched_param lowest{};
         if (::sched_setaffinity(0, sizeof one, &one) != 0 || ::sched_setscheduler(0, SCHED_IDLE, &lowest) != 0) return 2;
@@ -307,7 +312,8 @@ TEST(SharedMemoryQueue, StallLimitCountsOnlyTimeThePeerCouldRun) {
             if (!opener->WriteMessage(&value, sizeof value)) return 3;
         }
         return 0;
-    });
+    }));
+    ASSERT_GT(writer.pid(), 0);
     ASSERT_TRUE(creator->WaitForPeer(5000ms));
     const auto start = std::chrono::steady_clock::now();
     int received = 0;
@@ -318,9 +324,7 @@ TEST(SharedMemoryQueue, StallLimitCountsOnlyTimeThePeerCouldRun) {
         ADD_FAILURE() << e.what();
     }
     const long long took = KavriTest::MillisecondsSince(start);
-    hogging = false;
-    hog.join();
-    EXPECT_EQ(KavriTest::WaitExit(writer), 0);
+    EXPECT_EQ(writer.Wait(), 0);
     EXPECT_EQ(received, kMessages);
     // Messages faster than the limit would prove nothing.
     if (took <= kMessages * 100) GTEST_SKIP() << "the writer was not kept waiting (" << took << " ms)";

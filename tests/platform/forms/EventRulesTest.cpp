@@ -327,6 +327,9 @@ TEST(FormEventRules, UserOperationsRefuseHiddenDisabledAndReadOnlyControls) {
     Bench b;
     EXPECT_THROW(b.numeric->UserType(L"12 rpm"), kvpf::UserActionError);  // a unit of another kind
     EXPECT_THROW(b.numeric->UserType(L"twelve"), kvpf::UserActionError);
+    EXPECT_THROW(b.numeric->UserType(L"1e400"), kvpf::UserActionError);   // overflows
+    EXPECT_THROW(b.numeric->UserType(L"1e-400"), kvpf::UserActionError);  // underflows to 0
+    EXPECT_FALSE(b.set.HasValue(*b.depth));
     b.select->SetItemEnabled(2, false);
     EXPECT_THROW(b.select->UserSelect(1), kvpf::UserActionError);
 }

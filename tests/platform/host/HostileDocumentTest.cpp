@@ -94,6 +94,10 @@ TEST(HostileDocument, EveryFaultEndsInOneMessageAtItsPlace) {
         // Numbers and the JSON itself
         {"number beyond a double", R"("points": [{ "id": "p", "position": [1e400, 0, 0] }])", "/points/0/position/0",
          "beyond the range of numbers"},
+        {"number below the smallest double", R"("points": [{ "id": "p", "position": [0, 1e-400, 0] }])",
+         "/points/0/position/1", "the number 1e-400 lies below the smallest number"},
+        {"negative number below the smallest double", ToolJob("CylinderMill", R"({ "CuttingLength": -2.5E-330 })"),
+         "/tools/0/parameters/CuttingLength", "the number -2.5E-330 lies below"},
         {"whole number beyond an int", ToolJob("DrillAxialTool", R"({ "Teeth": 4294967296 })"), "/tools/0/parameters/Teeth",
          "4294967296 is out of range"},
         {"index beyond an int", Pick(kBox, R"({ "body": "raw", "face": 18446744073709551615 })"),

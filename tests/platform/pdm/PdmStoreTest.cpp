@@ -59,7 +59,7 @@ TEST_F(PdmStoreFiles, FailuresExitWithOneMessage) {
     CreateStore(newer, "");
     {
         Kavri::Tarsk::Model::Detail::Database db(newer.string(), SQLITE_OPEN_READWRITE);
-        db.Execute("UPDATE meta SET value = '2' WHERE key = 'schema_version'");
+        db.Execute("UPDATE meta SET value = '3' WHERE key = 'schema_version'");
     }
     // A version that is not exactly an integer is damage, whatever number it starts with.
     std::vector<std::filesystem::path> badVersions;
@@ -80,7 +80,7 @@ TEST_F(PdmStoreFiles, FailuresExitWithOneMessage) {
         {{"show", notStore.string()}, "is no product-data store"},
         {{"show", emptyDb.string()}, "is no product-data store"},
         {{"show", (folder / "missing.db").string()}, "there is no product-data store"},
-        {{"show", newer.string()}, "schema version 2, newer than version 1"},
+        {{"show", newer.string()}, "schema version 3, newer than version 2"},
         {{"show", badVersions[0].string()}, "no readable schema version"},
         {{"show", badVersions[1].string()}, "no readable schema version"},
         {{"show", badVersions[2].string()}, "no readable schema version"},
@@ -174,6 +174,55 @@ TEST_F(PdmStoreFiles, DamagedStoresAreRefusedBeforeAnyWrite) {
     }
     std::string out, err;
     EXPECT_EQ(Run({"show", good.string()}, out, err), 0) << err;
+}
+
+// Every row of each table, in key order, as text.
+std::string IntegrityCheck(const std::filesystem::path& store) {
+    Kavri::Tarsk::Model::Detail::Database db(store.string(), SQLITE_OPEN_READONLY);
+    auto check = db.Prepare("PRAGMA integrity_check");
+    std::string lines;
+    while (check.Step()) lines += check.Text(0) + "\n";
+    return lines;
+}
+
+// SQLite's own integrity check reads ok on a new store, and on a store of
+// the first schema version once it has been opened: opening moves its links
+// on, keeping every one in its place.
+TEST_F(PdmStoreFiles, SQLitesIntegrityCheckReadsOkOnNewAndMovedStores) {
+    const std::filesystem::path store = folder / "shop.db";
+    CreateStore(store, CatalogueText());
+    EXPECT_EQ(IntegrityCheck(store), "ok\n");
+    std::string shown, err;
+    ASSERT_EQ(Run({"show", store.string()}, shown, err), 0) << err;
+    ASSERT_NE(shown.find("link "), std::string::npos) << "the fixture has links to move";
+
+    // The same store laid out as version 1 was.
+    {
+        Kavri::Tarsk::Model::Detail::Database db(store.string(), SQLITE_OPEN_READWRITE);
+        db.Execute(R"sql(
+            CREATE TABLE links_v1(
+              owner_id INTEGER NOT NULL REFERENCES objects(id),
+              group_id INTEGER NOT NULL REFERENCES param_groups(id),
+              position INTEGER NOT NULL,
+              linked_id INTEGER NOT NULL REFERENCES objects(id),
+              PRIMARY KEY(owner_id, group_id, linked_id)) WITHOUT ROWID;
+            INSERT INTO links_v1 SELECT owner_id, group_id, position, linked_id FROM links;
+            DROP TABLE links;
+            ALTER TABLE links_v1 RENAME TO links;
+            CREATE INDEX links_by_linked ON links(linked_id, group_id);
+            UPDATE meta SET value = '1' WHERE key = 'schema_version';)sql");
+    }
+    std::string out;
+    ASSERT_EQ(Run({"show", store.string()}, out, err), 0) << err;
+    EXPECT_EQ(out, shown);
+    EXPECT_EQ(IntegrityCheck(store), "ok\n");
+    Kavri::Tarsk::Model::Detail::Database db(store.string(), SQLITE_OPEN_READONLY);
+    auto version = db.Prepare("SELECT value FROM meta WHERE key = 'schema_version'");
+    ASSERT_TRUE(version.Step());
+    EXPECT_EQ(version.Text(0), "2");
+    auto columns = db.Prepare("SELECT group_concat(name, ' ') FROM pragma_table_info('links')");
+    ASSERT_TRUE(columns.Step());
+    EXPECT_EQ(columns.Text(0), "owner_id group_id linked_id position");
 }
 
 // A writer in write-ahead-log mode that ended past its commit leaves the

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <string_view>
 
 namespace Kavri::Cam::DocumentReading {
 namespace {
@@ -55,6 +56,14 @@ std::string ShortNumber(double v) {
     return text;
 }
 
+// True when a number written with a nonzero digit was read as 0: it lies
+// below the smallest (subnormal) number a double holds.
+bool Underflows(double v, std::string_view token) {
+    if (v != 0) return false;
+    const std::string_view mantissa = token.substr(0, token.find_first_of("eE"));
+    return mantissa.find_first_of("123456789") != std::string_view::npos;
+}
+
 // Builds the tree from the parser's events, keeping the path to the value
 // being read so that every fault is named by its JSON pointer.
 class TreeBuilder {
@@ -65,7 +74,12 @@ public:
     bool boolean(bool v) { return Add(v); }
     bool number_integer(Json::number_integer_t v) { return Add(v); }
     bool number_unsigned(Json::number_unsigned_t v) { return Add(v); }
-    bool number_float(Json::number_float_t v, const std::string&) { return Add(v); }
+    bool number_float(Json::number_float_t v, const std::string& token) {
+        if (Underflows(v, token))
+            Fail(Pointer(), "the number " + token +
+                                " lies below the smallest number this program holds (about 4.9e-324); write 0 or a larger number");
+        return Add(v);
+    }
     bool string(std::string& v) { return Add(std::move(v)); }
     bool binary(Json::binary_t&) { return Fail(Pointer(), "binary data has no place in a document"); }
     bool start_object(std::size_t) { return Open(Json::object()); }

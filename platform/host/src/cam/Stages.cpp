@@ -188,6 +188,17 @@ void StagesBuilder::RemoveRange(int first, int count) {
     path_->stages_.erase(path_->stages_.begin() + first, path_->stages_.begin() + first + count);
 }
 
+void StagesBuilder::RemoveIf(const std::function<bool(const Stage&)>& remove) {
+    auto& stages = path_->stages_;
+    size_t kept = 0;
+    for (size_t i = 0; i < stages.size(); ++i)
+        if (!remove(*stages[i])) {
+            if (kept != i) stages[kept] = std::move(stages[i]);
+            ++kept;
+        }
+    stages.resize(kept);
+}
+
 void StagesBuilder::Reserve(int count) {
     if (count > 0) path_->stages_.reserve(static_cast<size_t>(count));
 }

@@ -235,6 +235,7 @@ TEST(HoleCutterValidation, CountersinkAgainstTheToolsCone) {
         HoleScene s;
         auto q = s.Type<HoleCountersinkStrategy>();
         FillRegimes(q);
+        s.AddHole(q.Geometry->Holes, &s.AddPoint("a", {10, 10, 0}));
         q.Strategy->CutTolerance.SetValue(DoubleValue(tolerance));
         Auxiliary::BaseValidityChecker c;
         EXPECT_EQ(HoleCountersinkValidator(ToolPathTaskContext(s.machining)).Validate(c), !fails) << tolerance;

@@ -314,6 +314,7 @@ TEST(DrillingFamilyValidation, StrategyPageNumbers) {
         HoleScene scene;
         auto p = scene.Type<HoleDrillingStrategy>();
         FillRegimes(p);
+        scene.AddHole(p.Geometry->Holes, &scene.AddPoint("a", {10, 10, 0}));
         p.Strategy->DiveStep.SetValue(Mm(0));
         bool valid = false;
         Validated<HoleDrillingValidator>(scene, &valid);
@@ -327,6 +328,7 @@ TEST(DrillingFamilyValidation, StrategyPageNumbers) {
         HoleScene scene;
         auto p = scene.Type<HoleReamingStrategy>();
         FillRegimes(p);
+        scene.AddHole(p.Geometry->Holes, &scene.AddPoint("a", {10, 10, 0}));
         for (auto [repeats, ok] : {std::pair{0, false}, {1, true}}) {
             p.Strategy->Repeats.SetValue(repeats);
             bool valid = !ok;
@@ -342,6 +344,7 @@ TEST(DrillingFamilyValidation, StrategyPageNumbers) {
             FillRegimes(p);
             SetTap(scene, 1.25, 10);
             TapFeed(p, 1.25);
+            scene.AddHole(p.Geometry->Holes, &scene.AddPoint("a", {10, 10, 0}));
             p.Strategy->CutTolerance.SetValue(DoubleValue(tolerance));
             bool valid = !ok;
             const auto texts = Validated<HoleThreadTappingValidator>(scene, &valid);

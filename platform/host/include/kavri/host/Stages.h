@@ -10,6 +10,7 @@
 #include "kavri/math/Vector.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -299,6 +300,9 @@ public:
     Stage& InsertStageCopy(int at, int from);
     void RemoveAt(int index);
     void RemoveRange(int first, int count);
+    // Removes in one pass every stage `remove` answers true for, asked of each
+    // stage in order: as cheap for many stages as for one.
+    void RemoveIf(const std::function<bool(const Stage&)>& remove);
     void Reserve(int count);
 
 private:
