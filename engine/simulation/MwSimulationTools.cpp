@@ -125,7 +125,7 @@ misc::mwAutoPointer<cadcam::mwTool> MwVerifierSession::CreateVerifierTool(
     const bool hasShank = tool.GetToolShankProp().HasShank();
     const bool hasExtension = tool.GetExtensionProp().HasExtension();
     const bool hasHolder = tool.GetHolderProp().HasHolder();
-    const double X = Metres(tool.GetAssemblyProp().GetExtensionHeight());
+    const double X = Tools::ExtensionHeightAsMounted(tool);
     const Geometry2D::Curve shank = hasShank ? tool.GetToolShankProp().GetContour(false) : Geometry2D::Curve();
     const Geometry2D::Curve extension = hasExtension ? tool.GetExtensionProp().GetContour(true) : Geometry2D::Curve();
     const Geometry2D::Curve holder = hasHolder ? tool.GetHolderProp().GetContour(true) : Geometry2D::Curve();
@@ -137,7 +137,7 @@ misc::mwAutoPointer<cadcam::mwTool> MwVerifierSession::CreateVerifierTool(
     c.arbor = shank;
     switch (kind) {
     case WholeTool:
-        c.holder = hasExtension && hasHolder ? GeometryHelper::GetOutlineCurve(extension, holder)
+        c.holder = hasExtension && hasHolder ? GeometryHelper::GetOutlineCurve(extension, HolderOnItsExtension(tool))
                                              : (hasExtension ? extension : holder);
         c.holderBase = aboveBody;
         break;

@@ -251,6 +251,19 @@ TEST(CollisionGate, PlantedFaultsAreReportedAndCleanPathsPass) {
         };
     };
     const double jaw = 10.0 * 70.0 * 20.0;
+    auto besideTheBlock = [](double tipZ) {
+        return [=](const SimJob& job) {
+            json doc = job.document();
+            for (json& tool : doc["tools"])
+                if (tool["id"] == "mill-short")
+                    tool["extension"] = {{"name", "Long"},
+                                         {"elements", {{{"name", "body"}, {"bottomDiameter", 16}, {"topDiameter", 16},
+                                                        {"length", 30}}}}};
+            job.Save(doc);
+            job.SetStages("crash", {{{"kind", "MoveFrom3D"}, {"point", {112, 35, 70}}}, Rapid(), Point(112, 35, tipZ),
+                                    Point(112, 35, 70)});
+        };
+    };
     const Planted cases[] = {
         {"flutes up to the shank: the holder plunged into the block", shortTool("mill-short", 15, 15), "--machining crash",
          -1, "holder", "stock", -1, 0},
@@ -300,6 +313,13 @@ TEST(CollisionGate, PlantedFaultsAreReportedAndCleanPathsPass) {
                                    Point(-7, 40, 40)});
          },
          "", 4, "cutting", "fixture", -1, 0},
+        // The holder holds the extension by its top: 25 mm out of the holder, the
+        // short mill stands on a Ø16 extension 30 long, the Ø40 holder from 55 mm
+        // above its tip. Beside the block's side, 12 mm off, down to 35 mm below
+        // its top the extension passes; down to 60 mm the holder goes 5 mm in.
+        {"the holder stands on its extension", besideTheBlock(-5), "--machining crash", 0, nullptr, nullptr, -1, 0},
+        {"the holder on its extension reaches the block", besideTheBlock(-30), "--machining crash", 1, "holder", "stock",
+         -1, 0},
         {"a ring cut across a tilted axis, by arcs", [](const SimJob& job) { AddRingJob(job, 0); }, "--machining ring",
          0, nullptr, nullptr, ring, ringSurface},
         {"a ring cut across a tilted axis, by lines", [](const SimJob& job) { AddRingJob(job, 360); },
@@ -332,6 +352,57 @@ TEST(CollisionGate, PlantedFaultsAreReportedAndCleanPathsPass) {
                                                                                       : kBlock;
             EXPECT_NEAR(raw - report["volume"].get<double>(), c.removed, c.surface * 0.5);
         }
+    }
+}
+
+// A Ø15 boss (the part) run round by a Ø10 tool along a polygon of `sides`
+// chords about its axis, 12.5 mm out, down to 10 mm above its foot: the
+// chords' middles cut 12.5 (1 - cos(180° / sides)) into the boss's wall. Cuts
+// within the machining's own tolerance are what the calculation allows; deeper
+// ones are notches, each with its depth.
+TEST(CollisionGate, CutsWithinTheMachiningsToleranceAreNoNotches) {
+    struct Case {
+        int sides;
+        double tolerance;
+        bool notches;
+    };
+    const Case cases[] = {{48, 0.1, false}, {48, 0.05, false}, {48, 0.01, true}, {12, 0.1, true}};
+    for (const Case& c : cases) {
+        const double sag = 12.5 * (1 - std::cos(std::numbers::pi / c.sides));
+        SCOPED_TRACE(std::to_string(c.sides) + " chords cutting " + std::to_string(sag) + " mm in, tolerance " +
+                     std::to_string(c.tolerance));
+        const ScratchFolder scratch("gate-tolerance", "sim", "out", ExamplesFolder() / "sim");
+        const SimJob job{scratch.Folder()};
+        json doc = job.document();
+        doc["bodies"].push_back(
+            {{"id", "boss"}, {"cylinder", {{"base", {50, 35, 0}}, {"axis", {0, 0, 1}}, {"radius", 7.5}, {"height", 20}}}});
+        doc["parts"] = {{{"id", "finished"}, {"bodies", {"boss"}}}};
+        json& slot = doc["machinings"][0];
+        slot["parameters"]["Strategy/ToleranceParams/CutTolerance"] = c.tolerance;
+        job.Save(doc);
+        json stages = {{{"kind", "MoveFrom3D"}, {"point", {62.5, 35, 40}}}, Rapid(), Point(62.5, 35, 10), Feed(300)};
+        for (int k = 1; k <= c.sides; ++k) {
+            const double a = 2 * std::numbers::pi * k / c.sides;
+            stages.push_back(Point(50 + 12.5 * std::cos(a), 35 + 12.5 * std::sin(a), 10));
+        }
+        stages.push_back(Rapid());
+        stages.push_back(Point(62.5, 35, 40));
+        job.SetStages("slot", stages);
+        const Outcome run =
+            scratch.Kavricam("simulate sim.kcam.json --stages stages --machining slot --source part --check --accuracy 2 "
+                             "--report report.json");
+        const json report = json::parse(ReadFile(scratch.Folder() / "report.json"));
+        int notches = 0;
+        for (const json& e : report["events"]) {
+            if (e["kind"] != "notch") continue;
+            ++notches;
+            // Along the columns a chord cuts the wall from its depth to the boss's top.
+            ASSERT_TRUE(e.contains("depth")) << e.dump();
+            EXPECT_GT(e["depth"].get<double>(), 0.0);
+        }
+        if (c.notches) EXPECT_GT(notches, 0) << report.dump(1);
+        else EXPECT_EQ(notches, 0) << report.dump(1);
+        EXPECT_EQ(run.exitCode, notches > 0 ? 4 : 0) << run.err;
     }
 }
 
