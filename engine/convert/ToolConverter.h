@@ -82,6 +82,9 @@ Holder MakeHolder(const Tool& tool);
 // stated height stands out of its holder by its whole length, profile (up to
 // its working length) and shank: 0.
 double HolderBase(const Tool& tool);
+// The holder's contour where it stands on the tool's extension (see
+// Tools::ExtensionHeightAsMounted), the extension's base at height 0.
+Geometry2D::Curve HolderOnItsExtension(const Tool& tool);
 // A mesh solid of the bodies (each placed), moved so that their lowest point
 // lies at Z = 0.
 cadcam::mwMeshSolidDefinition<double> MakeMeshSolid(int units, const std::vector<const GeometricBody*>& bodies,

@@ -64,6 +64,14 @@ double HolderBase(const Tool& tool) {
     return base;
 }
 
+Geometry2D::Curve HolderOnItsExtension(const Tool& tool) {
+    Geometry2D::Curve holder = tool.GetHolderProp().GetContour(true);
+    KVM::SSE::Matrix3d up;
+    up(2, 1) = Tools::ExtensionHeightAsMounted(tool);
+    holder *= up;
+    return holder;
+}
+
 Holder MakeHolder(const Tool& tool) {
     const ToolHolderProp& holder = tool.GetHolderProp();
     const ToolExtensionProp& extension = tool.GetExtensionProp();
@@ -78,7 +86,7 @@ Holder MakeHolder(const Tool& tool) {
             // none, so the holder is the (empty) mesh of what they have.
             return Holder(cadcam::mwMeshSolidDefinition<double>(cadcam::mwTMesh<double>(1)));
         }
-        profile = GeometryHelper::GetOutlineCurve(extension.GetContour(true), holder.GetContour(true));
+        profile = GeometryHelper::GetOutlineCurve(extension.GetContour(true), HolderOnItsExtension(tool));
     } else {
         profile = hasExtension ? extension.GetContour(true) : holder.GetContour(true);
     }

@@ -199,7 +199,7 @@ void MwExtructionStrategy::InitTools(Mw::MwVerifierSession& session) {
             color = FromFloats(appearance->data());
         }
         session.AddTool(*tool, color, static_cast<std::int32_t>(i), SessionKind(),
-                        Mw::Turning::PlacedTurningToolOf(machining));
+                        Mw::Turning::PlacedTurningToolOf(machining), Mw::MwVerifierSession::CutToleranceOf(machining));
     }
 }
 
@@ -263,6 +263,12 @@ bool MwExtructionStrategy::GetNotchParameter(double& position, CollisionParts& p
         case SourceBodyType::Fixture: parts = 3; break;
         }
     }
+    return true;
+}
+
+bool MwExtructionStrategy::GetNotchDepth(double& depthMm) {
+    if (!CheckNotch() || !(session_->notchDepth >= 0.0)) return false;
+    depthMm = session_->notchDepth;
     return true;
 }
 

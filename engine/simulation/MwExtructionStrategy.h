@@ -45,6 +45,7 @@ public:
     void SetNotchContinueAlways(bool) override {}
     bool GetNotchParameter(double& position, CollisionParts& parts) override;
     bool GetTouchParameter(double& position, CollisionParts& parts) override;
+    bool GetNotchDepth(double& depthMm) override;
     void ToolColorChange(int index) override;
     void SetMarkTool(bool mark) override;
     SelScnObj* CreateSelScnObj(CKvw32Doc& document) override;

@@ -1,7 +1,9 @@
 #include "engine/simulation/MwExtructionStrategyPart.h"
 
 #include "kavri/host/Machining.h"
+#include "kavri/host/Stages.h"
 #include "kavri/host/Strategy.h"
+#include "kavri/host/Units.h"
 #include "kavri/scene/Color.h"
 
 #include <algorithm>
@@ -14,6 +16,8 @@ namespace Kavri::Cam::MW {
 
 void MwMovesVisitor::Replay(const Simulation::StagePresentation& stage, std::size_t pathIndex, double start,
                             double finish) {
+    // Each machining's path sets its own spindle speed.
+    if (pathIndex != playedPath_) StartPath(), playedPath_ = pathIndex;
     stage_ = &stage;
     pathIndex_ = pathIndex;
     start_ = start;
@@ -34,7 +38,33 @@ void MwMovesVisitor::Visit(Line3DStage&) {
     session_->MoveLine(from, to);
 }
 
-void MwMovesVisitor::Visit(FeedrateStage& stage) { session_->SetReplayFlag(!(stage.GetFeedrate().GetValue() > 0.0)); }
+void MwMovesVisitor::Visit(RapidStage&) {
+    rapid_ = true;
+    UpdateReplayFlag();
+}
+
+void MwMovesVisitor::Visit(FeedrateStage& stage) {
+    rapid_ = false;
+    feed_ = stage.GetFeedrate().GetValue();
+    perTurn_ = stage.GetMode() == 1;
+    UpdateReplayFlag();
+}
+
+void MwMovesVisitor::Visit(SpindleSpeedStage& stage) {
+    spindleRpm_ = stage.GetSpindleSpeedAs(KVUnits::RevolutionsPerMinute);
+    // A speed changes what a feed per turn is; a rapid stays a rapid.
+    if (!rapid_ && perTurn_) UpdateReplayFlag();
+}
+
+void MwMovesVisitor::StartPath() {
+    spindleRpm_ = 0.0;
+    playedPath_ = kNoPath;
+}
+
+void MwMovesVisitor::UpdateReplayFlag() {
+    const bool noFeed = !(feed_ > 0.0) || (perTurn_ && !(spindleRpm_ > 0.0));
+    session_->SetReplayFlag(rapid_ || noFeed);
+}
 
 void MwMovesVisitor::ReplayCircular() {
     if (!stage_) return;
@@ -71,6 +101,20 @@ bool PassesReportRule(int action, int stage, int machining, int lastStage, int l
 void MergeContactCode(std::uint8_t& parts, std::int32_t code, bool second, bool turning) {
     parts |= static_cast<std::uint8_t>(code & 7);
     if (code & 8) parts |= turning ? 32 : (second ? 16 : 8);
+}
+
+void MergeNotch(MwStageCheckResult& result, const mwvMoveResult& move, bool second, bool turning,
+                float cuttingAllowanceMm) {
+    MergeContactCode(result.notchParts, move.contactCode, second, turning);
+    if (move.contactCode == 0) return;
+    bool itemised = false;
+    for (const mwvContactItem& contact : move.contacts) {
+        if (contact.group < 1 || contact.group > 4 || !(move.contactCode & (1 << (contact.group - 1)))) continue;
+        const float depth = contact.depth + (contact.group == 1 ? cuttingAllowanceMm : 0.0f);
+        result.notchDepth = std::max(result.notchDepth, depth);
+        itemised = true;
+    }
+    if (!itemised) result.notchDepth = std::max(result.notchDepth, move.penetration);
 }
 
 // ---- the material-removal part ------------------------------------------------
@@ -142,6 +186,7 @@ void MwExtructionStrategyPart::Step(double& from, double& to) {
         verifier.SetAllChanged();
         changed_ = true;
         ResetPosition();
+        visitor_->StartPath();
     }
     const auto& project = presentation_->GetProjectToolPathPresentation();
     StageMap stages;
@@ -203,6 +248,7 @@ void MwExtructionStrategyPart::PlayStages(const StageMap& stages, double& last, 
                 lastNotchStage_ = stage.GetIndex();
                 session_->notchPosition = finish;
                 session_->notchParts = result.notchParts;
+                session_->notchDepth = result.notchDepth;
                 presentation_->GetSimulationProvider().NotifyNotch();
                 stop = true;
             }
@@ -238,6 +284,8 @@ mwvToolSettings MwExtructionStrategyPart::WithoutNotchedGroups(mwvToolSettings s
     auto silence = [&](int group) {
         for (int byte : bytes) settings.groups[group][byte] = 0;
     };
+    // The flutes act in a touch copy only against a fixture, where they notch too.
+    if (notchParts & 1) silence(0);
     if (notchParts & 2) silence(1);
     if (notchParts & 4) silence(2);
     if ((notchParts & 8 && kind == ExtensionTouch) || (notchParts & 16 && kind == HolderTouch)) silence(3);
@@ -258,7 +306,7 @@ MwStageCheckResult MwExtructionStrategyPart::CheckStage(const MwStageRequest& re
         const mwvMoveResult* move = ReplayElement(request);
         changed_ |= session_->IsStockChanged();
         session_->ClearStockChanged();
-        if (move) MergeContactCode(result.notchParts, move->contactCode, kind == ToolWithHolder, request.turning);
+        if (move) MergeNotch(result, *move, kind == ToolWithHolder, request.turning);
     }
     for (std::int32_t kind : {ExtensionTouch, HolderTouch}) {
         if (!session_->SelectToolElement(index, kind)) continue;
@@ -290,7 +338,7 @@ Simulation::SourceBodyType HostBodyType(SourceBodyType kind) {
 
 MwCollisionStrategyPart::MwCollisionStrategyPart(MwVerifierSession& session,
                                                  Simulation::MachiningPresentation& presentation, SourceBodyType kind)
-    : MwExtructionStrategyPart(session, presentation) {
+    : MwExtructionStrategyPart(session, presentation), kind_(kind) {
     Simulation::MachiningSimulation* simulation = presentation.GetSimulation();
     if (!simulation) return;
     mwMachSimVerifier& verifier = session.GetVerifier();
@@ -321,11 +369,16 @@ MwStageCheckResult MwCollisionStrategyPart::CheckStage(const MwStageRequest& req
     mwMachSimVerifier& verifier = session_->GetVerifier();
     const auto index = static_cast<std::size_t>(request.machiningIndex);
     auto inContact = [](const mwvMoveResult& move) { return move.contactCode != 0 || move.checkModelContact != 0; };
+    // The flutes are judged shrunk by the machining's tolerance against the
+    // part: what they reach in lies that much deeper.
+    const float allowance = kind_ == SourceBodyType::Part
+                                ? MwVerifierSession::CutToleranceOf(presentation_->GetMachining(index))
+                                : 0.0f;
     for (std::int32_t kind : {ToolWithExtension, ToolWithHolder}) {
         if (!session_->SelectToolElement(index, kind)) continue;
         const mwvMoveResult* move = ReplayElement(request);
         if (!move) continue;
-        MergeContactCode(result.notchParts, move->contactCode, kind == ToolWithHolder, request.turning);
+        MergeNotch(result, *move, kind == ToolWithHolder, request.turning, allowance);
         result.notchContact |= inContact(*move);
     }
     for (std::int32_t kind : {ExtensionTouch, HolderTouch}) {

@@ -24,20 +24,34 @@ public:
     void Visit(Arc3DStage&) override { ReplayCircular(); }
     void Visit(HelixStage&) override { ReplayCircular(); }
     void Visit(Line3DStage&) override;
-    void Visit(RapidStage&) override { session_->SetReplayFlag(true); }
+    void Visit(RapidStage&) override;
     // A feed of zero or less moves the tool without cutting properly: its moves
-    // are played as rapids, so that the check reports what they cut.
+    // are played as rapids, so that the check reports what they cut. A feed per
+    // spindle turn is a feed only while the spindle turns forward: at a speed of
+    // zero or less, or before any speed is set, it is no feed either.
     void Visit(FeedrateStage& stage) override;
+    void Visit(SpindleSpeedStage& stage) override;
+    // A machining's path starts with the spindle standing until it sets a speed;
+    // the next stage replayed starts a path.
+    void StartPath();
 
 private:
     bool FrameAt(double position, LCSystem& frame) const;
     void ReplayCircular();
+    // The rapid switch from the last rapid or feed and the spindle.
+    void UpdateReplayFlag();
 
     MwVerifierSession* session_;
     const Simulation::ProjectToolPathPresentation* project_;
     const Simulation::StagePresentation* stage_ = nullptr;
     std::size_t pathIndex_ = 0;
     double start_ = 0.0, finish_ = 0.0;
+    // The motion in effect: rapid, or a feed (per minute or per turn) and its value.
+    bool rapid_ = false, perTurn_ = false;
+    double feed_ = 1.0;
+    double spindleRpm_ = 0.0;
+    static constexpr std::size_t kNoPath = ~std::size_t{0};
+    std::size_t playedPath_ = kNoPath;
 };
 
 // One stage piece to check.
@@ -53,6 +67,8 @@ struct MwStageRequest {
 struct MwStageCheckResult {
     std::uint8_t notchParts = 0;
     std::uint8_t touchParts = 0;
+    // The deepest penetration of the notching elements, millimetres; -1 without.
+    float notchDepth = -1.0f;
     bool notchContact = false;
     bool touchContact = false;
 };
@@ -62,6 +78,10 @@ struct MwStageCheckResult {
 bool PassesReportRule(int action, int stage, int machining, int lastStage, int lastMachining);
 // Merges a verifier contact code into parts.
 void MergeContactCode(std::uint8_t& parts, std::int32_t code, bool second, bool turning);
+// Merges a notching element's move result: its contact parts and the deepest
+// penetration of those parts, the cutting part's lying `cuttingAllowanceMm` deeper.
+void MergeNotch(MwStageCheckResult& result, const mwvMoveResult& move, bool second, bool turning,
+                float cuttingAllowanceMm = 0.0f);
 
 class MwExtructionStrategyPart : public IMwExtructionStrategy {
 public:
@@ -119,6 +139,9 @@ public:
 
 protected:
     void StepStages(const StageMap& stages, double& last, double& to) override;
+
+private:
+    SourceBodyType kind_;
 };
 
 }  // namespace Kavri::Cam::MW

@@ -53,7 +53,7 @@ MwExtructionStrategySim4D::MwExtructionStrategySim4D(MwExtructionStrategyPart& i
             const double start = stage.GetStartPosition();
             if (after != before) frames_.Add(start, before);
             if (extraction && result.notchParts)
-                notches_.Add(start, {result.notchParts, static_cast<std::int32_t>(i), stage.GetIndex()});
+                notches_.Add(start, {result.notchParts, static_cast<std::int32_t>(i), stage.GetIndex(), result.notchDepth});
             if (marking && result.touchParts)
                 touches_.Add(start, {result.touchParts, static_cast<std::int32_t>(i), stage.GetIndex()});
             if (progress) progress(i, j + 1, path.GetCount());
@@ -88,6 +88,7 @@ void MwExtructionStrategySim4D::Step(double&, double& to) {
         lastNotchStage_ = notch.stage;
         session_->notchPosition = to;
         session_->notchParts = notch.parts;
+        session_->notchDepth = notch.depth;
         presentation_->GetSimulationProvider().NotifyNotch();
     }
     const MwTrackEvent& touch = touches_.At(touches_.Lookup(to));

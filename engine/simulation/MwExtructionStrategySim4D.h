@@ -59,6 +59,7 @@ struct MwTrackEvent {
     std::uint8_t parts = 0;
     std::int32_t machining = 0;
     std::int32_t stage = 0;
+    float depth = -1.0f;  // a notch's, millimetres
 };
 
 class MwExtructionStrategySim4D : public IMwExtructionStrategy {

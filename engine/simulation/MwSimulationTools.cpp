@@ -8,9 +8,13 @@
 #include "engine/framework/ConverterFunctionsTools.h"
 
 #include "kavri/host/CurveOutlines.h"
+#include "kavri/host/Machining.h"
+#include "kavri/host/Parameters.h"
+#include "kavri/host/ParametersType.h"
 #include "kavri/host/Tool.h"
 #include "kavri/host/ToolLogics.h"
 
+#include <algorithm>
 #include <numbers>
 #include <optional>
 
@@ -69,8 +73,32 @@ misc::mwAutoPointer<cadcam::mwTool> TurningToolAtItsTip(Tool& tool) {
 
 }  // namespace
 
+namespace {
+// The first double parameter named `CutTolerance` of the set or its groups, in metres.
+std::optional<double> FindCutTolerance(const Parameters& set) {
+    if (!set.GetType()) return std::nullopt;
+    for (const auto& descriptor : set.GetType()->GetDescriptors()) {
+        const BaseValue* value = set.GetValueOrDefaultSafe(*descriptor);
+        if (!value) continue;
+        if (const auto* group = value->AsAggregate()) {
+            if (auto found = FindCutTolerance(group->GetValue())) return found;
+        } else if (const auto* number = value->AsDouble(); number && descriptor->GetSystemName() == L"CutTolerance") {
+            return number->GetUnit() ? number->GetValueAs(KVUnits::Meter) : number->GetValue() / 1000.0;
+        }
+    }
+    return std::nullopt;
+}
+}  // namespace
+
+float MwVerifierSession::CutToleranceOf(const Machining& machining) {
+    const std::optional<double> metres = FindCutTolerance(machining.GetParameters());
+    if (!metres || !(*metres * 1000.0 > kCutToleranceMm)) return kCutToleranceMm;
+    return static_cast<float>(*metres * 1000.0);
+}
+
 misc::mwAutoPointer<cadcam::mwTool> MwVerifierSession::CreateVerifierTool(
-    Tool& tool, std::int32_t kind, SourceBodyType type, const misc::mwAutoPointer<cadcam::mwTool>& placed) {
+    Tool& tool, std::int32_t kind, SourceBodyType type, const misc::mwAutoPointer<cadcam::mwTool>& placed,
+    float toleranceMm) {
     const IToolLogic* logic = tool.GetLogic();
     if (!logic) return {};
     bool specialThreadMill = false;
@@ -97,7 +125,7 @@ misc::mwAutoPointer<cadcam::mwTool> MwVerifierSession::CreateVerifierTool(
     const bool hasShank = tool.GetToolShankProp().HasShank();
     const bool hasExtension = tool.GetExtensionProp().HasExtension();
     const bool hasHolder = tool.GetHolderProp().HasHolder();
-    const double X = Metres(tool.GetAssemblyProp().GetExtensionHeight());
+    const double X = Tools::ExtensionHeightAsMounted(tool);
     const Geometry2D::Curve shank = hasShank ? tool.GetToolShankProp().GetContour(false) : Geometry2D::Curve();
     const Geometry2D::Curve extension = hasExtension ? tool.GetExtensionProp().GetContour(true) : Geometry2D::Curve();
     const Geometry2D::Curve holder = hasHolder ? tool.GetHolderProp().GetContour(true) : Geometry2D::Curve();
@@ -109,7 +137,7 @@ misc::mwAutoPointer<cadcam::mwTool> MwVerifierSession::CreateVerifierTool(
     c.arbor = shank;
     switch (kind) {
     case WholeTool:
-        c.holder = hasExtension && hasHolder ? GeometryHelper::GetOutlineCurve(extension, holder)
+        c.holder = hasExtension && hasHolder ? GeometryHelper::GetOutlineCurve(extension, HolderOnItsExtension(tool))
                                              : (hasExtension ? extension : holder);
         c.holderBase = aboveBody;
         break;
@@ -140,12 +168,14 @@ misc::mwAutoPointer<cadcam::mwTool> MwVerifierSession::CreateVerifierTool(
     default:
         return {};
     }
-    // Against the finished part the flutes are judged within the cut tolerance:
-    // a tool of its hole's size touches the wall rather than notching it. They
-    // are shrunk by the tolerance all round, and the non-cutting part, which
-    // the verifier stands on their top, is raised back to where it was.
+    // Against the finished part the flutes are judged within the machining's
+    // cut tolerance: a tool of its hole's size touches the wall rather than
+    // notching it, and the chords of a path calculated to a tolerance may cut
+    // that far into a round wall. They are shrunk by the tolerance all round,
+    // and the non-cutting part, which the verifier stands on their top, is
+    // raised back to where it was.
     if (type == SourceBodyType::Part && (kind == ToolWithExtension || kind == ToolWithHolder)) {
-        const double tolerance = kCutToleranceMm / 1000.0;
+        const double tolerance = std::max(toleranceMm, kCutToleranceMm) / 1000.0;
         if (Geometry2D::Curve shrunk = Enlarged(cutting.contour, -tolerance); !shrunk.IsEmpty()) {
             c.cutting = std::move(shrunk);
             c.cuttingLift = tolerance;
@@ -214,12 +244,16 @@ mwvToolSettings MwVerifierSession::MakeToolSettings(const Tool& tool, std::int32
     default:
         return s;
     }
+    // A fixture stays whole: a tool that reaches into it removes nothing, so
+    // that every later contact with the same spot is met and reported too.
+    if (t2 && kind != WholeTool)
+        for (auto& group : s.groups) group[mwvToolSettings::Removes] = 0;
     s.touchDistance = IsTouchCopy(kind) && t0 ? 0.0f : -1.0f;
     return s;
 }
 
 void MwVerifierSession::AddTool(Tool& tool, Rgb color, std::int32_t machiningIndex, SourceBodyType type,
-                                const misc::mwAutoPointer<cadcam::mwTool>& placed) {
+                                const misc::mwAutoPointer<cadcam::mwTool>& placed, float toleranceMm) {
     if (machiningIndex < 0) return;
     const auto index = static_cast<std::size_t>(machiningIndex);
     mwvColorMap& colors = verifier_->GetColorMap(mwMachSimVerifier::ColorByToolId);
@@ -252,7 +286,7 @@ void MwVerifierSession::AddTool(Tool& tool, Rgb color, std::int32_t machiningInd
     }
 
     for (std::int32_t kind : kinds) {
-        const misc::mwAutoPointer<cadcam::mwTool> kernelTool = CreateVerifierTool(tool, kind, type, placed);
+        const misc::mwAutoPointer<cadcam::mwTool> kernelTool = CreateVerifierTool(tool, kind, type, placed, toleranceMm);
         if (!kernelTool) continue;
         const std::int32_t id = nextToolId_;
         toolElements_[index].emplace(kind, id);

@@ -99,6 +99,10 @@ public:
     // The accuracy's cell, or a tenth of the narrowest width of the meshes'
     // box when that is finer (a body smaller than a few cells).
     static float PrecisionForBody(int accuracy, const std::vector<mwvMeshPtr>& meshes);
+    // The cut tolerance the machining's path was calculated to (its first
+    // `CutTolerance` parameter), in millimetres, never below kCutToleranceMm:
+    // the part is judged within it, as the calculation was.
+    static float CutToleranceOf(const Machining& machining);
     void SetStockColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue);
     void SetSourceKind(SourceBodyType type);
     void SetTransparency(float transparency);
@@ -116,10 +120,12 @@ public:
     // machining has its elements already).
     // `placed`: a turning tool as the machining's calculation places it, shown
     // in place of the tool as drawn.
+    // `toleranceMm`: how far the flutes may reach into the part (see CutToleranceOf).
     void AddTool(Tool& tool, Rgb color, std::int32_t machiningIndex, SourceBodyType type,
-                 const misc::mwAutoPointer<cadcam::mwTool>& placed = {});
+                 const misc::mwAutoPointer<cadcam::mwTool>& placed = {}, float toleranceMm = kCutToleranceMm);
     static misc::mwAutoPointer<cadcam::mwTool> CreateVerifierTool(Tool& tool, std::int32_t kind, SourceBodyType type,
-                                                                  const misc::mwAutoPointer<cadcam::mwTool>& placed = {});
+                                                                  const misc::mwAutoPointer<cadcam::mwTool>& placed = {},
+                                                                  float toleranceMm = kCutToleranceMm);
     static mwvToolSettings MakeToolSettings(const Tool& tool, std::int32_t kind, SourceBodyType type);
     // Registers the machining's elements 0 to 2 once more under new ids with the
     // colour (0..1); waits for the mutex.
@@ -200,6 +206,8 @@ public:
     // Last events: positions -1 without one, parts in contact-part bits.
     double notchPosition = -1.0, touchPosition = -1.0;
     std::uint8_t notchParts = 0, touchParts = 0;
+    // The last notch's depth in millimetres, -1 when unknown.
+    double notchDepth = -1.0;
 
 private:
     // The settings of the result's export: closed, faces merged within a fifth

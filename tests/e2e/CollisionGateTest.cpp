@@ -127,6 +127,26 @@ struct SimJob {
 
 json Point(double x, double y, double z) { return {{"kind", "Line3D"}, {"point", {x, y, z}}}; }
 json Feed(double feed) { return {{"kind", "Feedrate"}, {"mode", 0}, {"feed", feed}, {"unit", "mm/min"}}; }
+json FeedPerTurn(double value) { return {{"kind", "Feedrate"}, {"mode", 1}, {"value", value}, {"unit", "mm/rev"}}; }
+json Spindle(double rpm) { return {{"kind", "SpindleSpeed"}, {"speed", rpm}, {"direction", 0}}; }
+json Rapid() { return {{"kind", "Rapid"}}; }
+
+// The example's slot with `before` in place of its feed stage, `after` halfway
+// along the cut.
+json SlotStages(const json& before, const json& after = json::array()) {
+    json stages = {{{"kind", "MoveFrom3D"}, {"point", {-20, 8, 40}}}, Rapid(), Point(-20, 8, 24.5)};
+    for (const json& s : before) stages.push_back(s);
+    stages.push_back(Point(50, 8, 24.5));
+    for (const json& s : after) stages.push_back(s);
+    for (const json& s : json::array({Point(120, 8, 24.5), Rapid(), Point(120, 8, 40)})) stages.push_back(s);
+    return stages;
+}
+
+// A feed through the vice jaw (x -12 to -2) from its outside and a rapid back.
+json ThroughTheJawAndBack() {
+    return {{{"kind", "MoveFrom3D"}, {"point", {-20, 40, 40}}}, Rapid(), Point(-20, 40, 10), Feed(300),
+            Point(-5, 40, 10), Rapid(), Point(-20, 40, 10), Point(-20, 40, 40)};
+}
 
 // Rings of radius 20 about (50, y, 30) in the plane across +Y, cut with the
 // tool along +Y from the face y = 30 of a 100 x 30 x 60 slab in four layers of
@@ -186,7 +206,7 @@ struct Planted {
     int notches;       // -1: at least one
     const char* part;  // a part one of the notches names, or null
     const char* body;  // the body it names
-    double removed;    // the volume the stock loses, mm³ (0: not judged)
+    double removed;    // the volume the body loses, mm³ (negative: not judged)
     double surface;    // the surface of that cut, mm², for the cells' error
 };
 
@@ -210,11 +230,45 @@ TEST(CollisionGate, PlantedFaultsAreReportedAndCleanPathsPass) {
             job.SetStages("slot", stages);
         };
     };
+    auto slotWith = [](json before, json after = json::array()) {
+        return [=](const SimJob& job) { job.SetStages("slot", SlotStages(before, after)); };
+    };
+    auto onlySlotAndGroove = [](const SimJob& job) {
+        json doc = job.document();
+        json kept = json::array();
+        for (const json& m : doc["machinings"])
+            if (m["id"] == "slot" || m["id"] == "groove") kept.push_back(m);
+        doc["machinings"] = kept;
+        job.Save(doc);
+    };
+    // The turning pass along the bar with its feed at `feed` per turn after `spindle`.
+    auto turnAt = [](double feed, double spindle) {
+        return [=](const SimJob& job) {
+            json stages = json::parse(ReadFile(job.folder / "stages" / "turn.stages.json"))["stages"];
+            stages[3] = FeedPerTurn(feed);
+            stages.insert(stages.begin() + 3, Spindle(spindle));
+            job.SetStages("turn", stages);
+        };
+    };
+    const double jaw = 10.0 * 70.0 * 20.0;
+    auto besideTheBlock = [](double tipZ) {
+        return [=](const SimJob& job) {
+            json doc = job.document();
+            for (json& tool : doc["tools"])
+                if (tool["id"] == "mill-short")
+                    tool["extension"] = {{"name", "Long"},
+                                         {"elements", {{{"name", "body"}, {"bottomDiameter", 16}, {"topDiameter", 16},
+                                                        {"length", 30}}}}};
+            job.Save(doc);
+            job.SetStages("crash", {{{"kind", "MoveFrom3D"}, {"point", {112, 35, 70}}}, Rapid(), Point(112, 35, tipZ),
+                                    Point(112, 35, 70)});
+        };
+    };
     const Planted cases[] = {
         {"flutes up to the shank: the holder plunged into the block", shortTool("mill-short", 15, 15), "--machining crash",
-         -1, "holder", "stock", 0, 0},
+         -1, "holder", "stock", -1, 0},
         {"flutes up to the holder: the rapid through the block", shortTool("mill-short", 15, 15), "--machining crash", -1,
-         "cutting", "stock", 0, 0},
+         "cutting", "stock", -1, 0},
         {"flutes as long as the tool cut the slot", shortTool("mill-10", 25, 25), "--machining slot", 0, nullptr, nullptr,
          slot, slotSurface},
         {"flutes longer than the tool cut the slot", shortTool("mill-10", 25, 24.9), "--machining slot", 0, nullptr,
@@ -223,20 +277,49 @@ TEST(CollisionGate, PlantedFaultsAreReportedAndCleanPathsPass) {
         {"a cut at no feed per turn", feed({{"kind", "Feedrate"}, {"mode", 1}, {"value", 0}, {"unit", "mm/rev"}}),
          "--machining slot", 1, "cutting", "stock", slot, slotSurface},
         {"a cut at a negative feed", feed(Feed(-300)), "--machining slot", 1, "cutting", "stock", slot, slotSurface},
-        {"a feed through the vice jaw",
-         [](const SimJob& job) {
-             job.SetStages("slot", {{{"kind", "MoveFrom3D"}, {"point", {-20, 40, 40}}}, {{"kind", "Rapid"}},
-                                    Point(-20, 40, 10), Feed(300), Point(-5, 40, 10), {{"kind", "Rapid"}},
-                                    Point(-5, 40, 40)});
-         },
-         "--machining slot", 1, "cutting", "fixture", 0, 0},
+        // A feed per turn is a feed only while the spindle turns.
+        {"a feed per turn at a turning spindle", slotWith({Spindle(3000), FeedPerTurn(0.1)}), "--machining slot", 0,
+         nullptr, nullptr, slot, slotSurface},
+        {"a feed per turn without any spindle speed", slotWith({FeedPerTurn(0.1)}), "--machining slot", 2, "cutting",
+         "stock", slot, slotSurface},
+        {"a feed per turn at spindle 0", slotWith({Spindle(0), FeedPerTurn(0.1)}), "--machining slot", 2, "cutting",
+         "stock", slot, slotSurface},
+        {"a feed per turn after the spindle was stopped", slotWith({Spindle(3000), Spindle(0), FeedPerTurn(0.1)}),
+         "--machining slot", 2, "cutting", "stock", slot, slotSurface},
+        {"a feed per turn at a negative spindle speed", slotWith({Spindle(-3000), FeedPerTurn(0.1)}), "--machining slot", 2,
+         "cutting", "stock", slot, slotSurface},
+        {"the spindle stopped halfway along a feed per turn", slotWith({Spindle(3000), FeedPerTurn(0.1)}, {Spindle(0)}),
+         "--machining slot", 1, "cutting", "stock", slot, slotSurface},
+        {"a feed per minute at a stopped spindle is a feed", slotWith({Spindle(0), Feed(300)}), "--machining slot", 0,
+         nullptr, nullptr, slot, slotSurface},
+        {"a turning pass per turn at a turning spindle", turnAt(0.2, 1000), "--machining turn", 0, nullptr, nullptr, -1,
+         0},
+        {"a turning pass per turn at spindle 0", turnAt(0.2, 0), "--machining turn", -1, "cutting", "stock", -1, 0},
+        // The fixture stays whole: every contact with it is met.
+        {"a feed through the vice jaw and a rapid back", [](const SimJob& job) { job.SetStages("slot", ThroughTheJawAndBack()); },
+         "--machining slot", 2, "cutting", "fixture", -1, 0},
         {"the jaw judged whatever the source",
-         [](const SimJob& job) {
-             job.SetStages("slot", {{{"kind", "MoveFrom3D"}, {"point", {-20, 40, 40}}}, {{"kind", "Rapid"}},
-                                    Point(-20, 40, 10), Feed(300), Point(-5, 40, 10), {{"kind", "Rapid"}},
-                                    Point(-5, 40, 40)});
+         [](const SimJob& job) { job.SetStages("slot", ThroughTheJawAndBack()); }, "--machining slot --source part", 2,
+         "cutting", "fixture", -1, 0},
+        {"the jaw checked as the source stays whole",
+         [](const SimJob& job) { job.SetStages("slot", ThroughTheJawAndBack()); }, "--machining slot --source fixture",
+         2, "cutting", "fixture", 0, 1},
+        // each down and back up: two stages in the jaw per machining
+        {"two machinings rapid through one spot of the jaw",
+         [=](const SimJob& job) {
+             onlySlotAndGroove(job);
+             for (const char* m : {"slot", "groove"})
+                 job.SetStages(m, {{{"kind", "MoveFrom3D"}, {"point", {-7, 40, 40}}}, Rapid(), Point(-7, 40, 10),
+                                   Point(-7, 40, 40)});
          },
-         "--machining slot --source part", 1, "cutting", "fixture", 0, 0},
+         "", 4, "cutting", "fixture", -1, 0},
+        // The holder holds the extension by its top: 25 mm out of the holder, the
+        // short mill stands on a Ø16 extension 30 long, the Ø40 holder from 55 mm
+        // above its tip. Beside the block's side, 12 mm off, down to 35 mm below
+        // its top the extension passes; down to 60 mm the holder goes 5 mm in.
+        {"the holder stands on its extension", besideTheBlock(-5), "--machining crash", 0, nullptr, nullptr, -1, 0},
+        {"the holder on its extension reaches the block", besideTheBlock(-30), "--machining crash", 1, "holder", "stock",
+         -1, 0},
         {"a ring cut across a tilted axis, by arcs", [](const SimJob& job) { AddRingJob(job, 0); }, "--machining ring",
          0, nullptr, nullptr, ring, ringSurface},
         {"a ring cut across a tilted axis, by lines", [](const SimJob& job) { AddRingJob(job, 360); },
@@ -263,10 +346,63 @@ TEST(CollisionGate, PlantedFaultsAreReportedAndCleanPathsPass) {
         else EXPECT_EQ(notches, c.notches) << report.dump(1);
         EXPECT_TRUE(named) << report.dump(1);
         EXPECT_EQ(run.exitCode, notches > 0 ? 4 : 0) << run.err;
-        if (c.removed > 0) {
-            const double raw = c.args.find("ring") != std::string::npos ? kSlab : kBlock;
+        if (c.removed >= 0) {
+            const double raw = c.args.find("ring") != std::string::npos              ? kSlab
+                               : c.args.find("--source fixture") != std::string::npos ? jaw
+                                                                                      : kBlock;
             EXPECT_NEAR(raw - report["volume"].get<double>(), c.removed, c.surface * 0.5);
         }
+    }
+}
+
+// A Ø15 boss (the part) run round by a Ø10 tool along a polygon of `sides`
+// chords about its axis, 12.5 mm out, down to 10 mm above its foot: the
+// chords' middles cut 12.5 (1 - cos(180° / sides)) into the boss's wall. Cuts
+// within the machining's own tolerance are what the calculation allows; deeper
+// ones are notches, each with its depth.
+TEST(CollisionGate, CutsWithinTheMachiningsToleranceAreNoNotches) {
+    struct Case {
+        int sides;
+        double tolerance;
+        bool notches;
+    };
+    const Case cases[] = {{48, 0.1, false}, {48, 0.05, false}, {48, 0.01, true}, {12, 0.1, true}};
+    for (const Case& c : cases) {
+        const double sag = 12.5 * (1 - std::cos(std::numbers::pi / c.sides));
+        SCOPED_TRACE(std::to_string(c.sides) + " chords cutting " + std::to_string(sag) + " mm in, tolerance " +
+                     std::to_string(c.tolerance));
+        const ScratchFolder scratch("gate-tolerance", "sim", "out", ExamplesFolder() / "sim");
+        const SimJob job{scratch.Folder()};
+        json doc = job.document();
+        doc["bodies"].push_back(
+            {{"id", "boss"}, {"cylinder", {{"base", {50, 35, 0}}, {"axis", {0, 0, 1}}, {"radius", 7.5}, {"height", 20}}}});
+        doc["parts"] = {{{"id", "finished"}, {"bodies", {"boss"}}}};
+        json& slot = doc["machinings"][0];
+        slot["parameters"]["Strategy/ToleranceParams/CutTolerance"] = c.tolerance;
+        job.Save(doc);
+        json stages = {{{"kind", "MoveFrom3D"}, {"point", {62.5, 35, 40}}}, Rapid(), Point(62.5, 35, 10), Feed(300)};
+        for (int k = 1; k <= c.sides; ++k) {
+            const double a = 2 * std::numbers::pi * k / c.sides;
+            stages.push_back(Point(50 + 12.5 * std::cos(a), 35 + 12.5 * std::sin(a), 10));
+        }
+        stages.push_back(Rapid());
+        stages.push_back(Point(62.5, 35, 40));
+        job.SetStages("slot", stages);
+        const Outcome run =
+            scratch.Kavricam("simulate sim.kcam.json --stages stages --machining slot --source part --check --accuracy 2 "
+                             "--report report.json");
+        const json report = json::parse(ReadFile(scratch.Folder() / "report.json"));
+        int notches = 0;
+        for (const json& e : report["events"]) {
+            if (e["kind"] != "notch") continue;
+            ++notches;
+            // Along the columns a chord cuts the wall from its depth to the boss's top.
+            ASSERT_TRUE(e.contains("depth")) << e.dump();
+            EXPECT_GT(e["depth"].get<double>(), 0.0);
+        }
+        if (c.notches) EXPECT_GT(notches, 0) << report.dump(1);
+        else EXPECT_EQ(notches, 0) << report.dump(1);
+        EXPECT_EQ(run.exitCode, notches > 0 ? 4 : 0) << run.err;
     }
 }
 

@@ -112,6 +112,7 @@ struct Event {
     std::size_t machining;
     int stage;
     SourceBodyType body = SourceBodyType::Stock;  // the body the tool met
+    double depthMm = -1.0;  // how deep a notch reaches, -1 when not known
 };
 
 // The stage a position ends in (or lies in): machining and stage index.
@@ -174,7 +175,9 @@ std::vector<Event> Play(IExtructionStrategy& strategy, const MachiningPresentati
                                                              : strategy.GetTouchParameter(position, parts);
             if (!has) continue;
             const auto [machining, stage] = StageAt(project, position);
-            events.push_back({kind, position, parts, machining, stage, strategy.GetSourceBodyType()});
+            double depth = -1.0;
+            if (std::strcmp(kind, "notch") == 0 && !strategy.GetNotchDepth(depth)) depth = -1.0;
+            events.push_back({kind, position, parts, machining, stage, strategy.GetSourceBodyType(), depth});
         }
     };
     // Stepping: a turning set-up turns the stock, so every step leaves the
@@ -598,13 +601,20 @@ int SimulateMachinings(const std::vector<std::string_view>& args, std::ostream& 
     poll.reset();
     if (Interrupted()) return ReportInterrupted(err, "the simulation");
     const std::string unitName = CString(unit ? unit->GetSymbol() : L"m").ToUtf8();
+    // A notch's depth in the document's unit, to a thousandth of a millimetre.
+    auto DepthInUnit = [&](const Event& e) {
+        const double depth = std::round(e.depthMm * 1000.0) / 1000.0 / 1000.0 / metresPerUnit;
+        return std::round(depth * 1e6) / 1e6;
+    };
     for (const Event& e : events) {
         std::string parts;
         for (const std::string& name : PartNames(e.parts)) parts += (parts.empty() ? "" : ", ") + name;
         out << e.kind << (e.body == options.source ? "" : std::string(" in the ") + SourceName(e.body)) << " at "
             << e.position / metresPerUnit << " " << unitName << ": machining "
             << Printable(loaded->IdOf(&presentation.GetMachining(e.machining))) << ", stage " << e.stage << ", "
-            << parts << '\n';
+            << parts;
+        if (e.depthMm >= 0.0) out << ", " << DepthInUnit(e) << " " << unitName << " deep";
+        out << '\n';
     }
 
     // The simulated body, when an output needs it, written out as the strategy
@@ -691,6 +701,8 @@ int SimulateMachinings(const std::vector<std::string_view>& args, std::ostream& 
                                    {"stage", e.stage},
                                    {"parts", PartNames(e.parts)},
                                    {"body", SourceName(e.body)}});
+        for (std::size_t k = 0; k < events.size(); ++k)
+            if (events[k].depthMm >= 0.0) j["events"][k]["depth"] = DepthInUnit(events[k]);
         // Written after the STL it describes, which it names with its size:
         // a run stopped between the two leaves a report that does not match.
         if (outWritten)

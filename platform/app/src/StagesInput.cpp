@@ -100,7 +100,9 @@ void AddStage(StagesBuilder& b, const nlohmann::json& stage) {
     } else if (kind == "SectionEnd") {
         b.AddStage<SectionEndStage>();
     } else if (kind == "SpindleSpeed") {
-        b.AddStage<SpindleSpeedStage>().SetSpindleDirection(static_cast<int>(Number(stage, "direction")));
+        b.AddStage<SpindleSpeedStage>()
+            .SetSpindleSpeedAs(Number(stage, "speed"), KVUnits::RevolutionsPerMinute)
+            .SetSpindleDirection(static_cast<int>(Number(stage, "direction")));
     } else if (kind == "Cool") {
         b.AddStage<CoolStage>().SetCoolMode(static_cast<int>(Number(stage, "mode")));
     } else if (kind == "ToolAxis") {

@@ -103,6 +103,15 @@ TEST(Document, PrintedToolListsItsPartsFromTheTip) {
     const LoadedDocument flutes = LoadDocument(folder.Write("sim.kcam.json", doc));
     EXPECT_EQ(line(flutes, "mill-short"),
               "      parts from the tip: cutting 10 mm (0 to 10), shank 10 mm (10 to 20), holder 30 mm (25 to 55)");
+    // An extension between the tool and the holder: the holder holds it by its top.
+    const std::string holder = "\"holder\": {";
+    const std::size_t at = doc.find(holder);
+    ASSERT_NE(at, std::string::npos);
+    doc.insert(at, "\"extension\": {\"name\": \"Long\", \"elements\": [{\"name\": \"body\", \"bottomDiameter\": 16, "
+                   "\"topDiameter\": 16, \"length\": 30}]}, ");
+    const LoadedDocument extended = LoadDocument(folder.Write("sim.kcam.json", doc));
+    EXPECT_EQ(line(extended, "mill-short"), "      parts from the tip: cutting 10 mm (0 to 10), shank 10 mm (10 to 20), "
+                                            "extension 30 mm (25 to 55), holder 30 mm (55 to 85)");
 }
 
 TEST(Document, PlatePicksLandOnTheFeaturesTheyName) {

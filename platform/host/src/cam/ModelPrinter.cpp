@@ -375,7 +375,7 @@ void Printer::ToolParts(const Tool& tool) const {
     };
     if (tool.GetExtensionProp().HasExtension()) {
         mounted("extension", tool.GetExtensionProp());
-        base += tool.GetAssemblyProp().GetExtensionHeight().GetValueAs(KVUnits::Meter);
+        base += Tools::ExtensionHeightAsMounted(tool);
     }
     if (tool.GetHolderProp().HasHolder()) mounted("holder", tool.GetHolderProp());
     if (parts.empty()) return;

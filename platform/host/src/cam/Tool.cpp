@@ -172,6 +172,15 @@ bool ToolGeometryRequest::Fill() {
 
 namespace Tools {
 
+double ExtensionHeightAsMounted(const Tool& tool) {
+    const ToolExtensionProp& extension = tool.GetExtensionProp();
+    if (!extension.HasExtension()) return 0.0;
+    const kvaux::RealParameter& given = tool.GetAssemblyProp().GetExtensionHeight();
+    const double height = given.GetValueAs(KVUnits::Meter);
+    if (height > 0.0) return height;
+    return extension.GetContour(true).GetBoundRect().Height();
+}
+
 DoubleValue GetMillDiameter(const Tool& tool) {
     const auto* logic = dynamic_cast<const Tools2::ToolLogicBase*>(tool.GetLogic());
     if (!logic) return DoubleValue(0.0, KVUnits::Meter);

@@ -116,6 +116,9 @@ public:
     virtual void SetNotchContinueAlways(bool) {}
     virtual bool GetNotchParameter(double&, CollisionParts&) { return false; }
     virtual bool GetTouchParameter(double&, CollisionParts&) { return false; }
+    // How deep the last notch reaches into the body, in millimetres (along the
+    // body's columns, the deepest over the stage); false when it is not known.
+    virtual bool GetNotchDepth(double&) { return false; }
     virtual bool GetLastParameter(double&) { return false; }
     virtual void ToolColorChange(int) {}
     virtual void SetDeferredEvent(bool) {}

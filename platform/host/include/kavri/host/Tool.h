@@ -331,6 +331,10 @@ public:
 namespace Tools {
 // The diameter the tool cuts with (0 m without logic).
 DoubleValue GetMillDiameter(const Tool& tool);
+// How far above the extension's base the holder stands, in metres: the
+// assembly's extension height when one is given, else the extension's own
+// length (the holder holds it by its top); 0 without an extension.
+double ExtensionHeightAsMounted(const Tool& tool);
 }  // namespace Tools
 
 }  // namespace Kavri::Cam
