@@ -194,13 +194,19 @@ TEST(SampleHoles, ToolsThatCannotMachineTheHolesAreRefusedAlike) {
         {"tap-m10", "Hole 1: the hole's diameter 8.0000 mm is smaller than the tap's core diameter 8.3760 mm, so the "
                     "tap cannot enter it"},
         {"tap-pitch", "is not the tap's pitch 10.0000 mm: a tap advances one pitch per turn"},
+        // Tools that reach the wall of no hole of this size, and a pitch the tap has not.
+        {"tap-m6", "Hole 1: the tap's diameter 6.0000 mm is smaller than the hole's diameter 8.0000 mm, so it would "
+                   "cut the thread undersize or not at all"},
+        {"ream-narrow", "Hole 1: the tool's diameter 7.5000 mm is smaller than the hole's diameter 8.0000 mm, so the "
+                        "hole would not be reamed to size"},
+        {"tap-other-pitch", "Pitch 10.0000 mm is not the tap's pitch 1.2500 mm: a tap cuts its own pitch only"},
         {"drill-deep", "Hole 1: the depth 45.0000 mm is more than the tool's cutting length 40.0000 mm"},
         {"thread-mill-wide", "Hole 1: the tool's diameter 16.0000 mm leaves it no room to circle in the hole's "
                              "diameter"},
     };
     const nlohmann::json document = TopDocument(
         {Drill("d9", 9), Drill("d8", 8), Reamer("r9", 9), Counterbore("c9", 9), Tap("m10", 10, 1.5, 8.376),
-         Tap("pitch-10", 8, 10, 6.647),
+         Tap("pitch-10", 8, 10, 6.647), Tap("m6", 6, 1, 4.917), Tap("m8", 8, 1.25, 6.647), Reamer("r7.5", 7.5),
          Tool("tm16", "ThreadMill",
               {{"Diameter", 16}, {"CuttingLength", 1.5}, {"WorkingLength", 30}, {"TurnKind", 0}, {"CoreDiameter", 12},
                {"ShankDiameter", 16}, {"ProfileAngle", 60}, {"ThreadRange", true}, {"RangeKind", 0},
@@ -210,6 +216,10 @@ TEST(SampleHoles, ToolsThatCannotMachineTheHolesAreRefusedAlike) {
          HoleMachining("counterbore-wide", kCounterbore, "c9", 8, 2, {}),
          HoleMachining("tap-m10", kTapping, "m10", 8, 10, {{"MachiningRegimes/FeedRate", 1.5}}),
          HoleMachining("tap-pitch", kTapping, "pitch-10", 8, 10, {{"MachiningRegimes/FeedRate", 1.25}}),
+         HoleMachining("tap-m6", kTapping, "m6", 8, 10, {{"MachiningRegimes/FeedRate", 1.0}}),
+         HoleMachining("ream-narrow", kReaming, "r7.5", 8, 14.5, {}),
+         HoleMachining("tap-other-pitch", kTapping, "m8", 8, 10,
+                       {{"Geometry/ThreadPitch", 10}, {"MachiningRegimes/FeedRate", 1.25}}),
          HoleMachining("drill-deep", kDrilling, "d8", 8, 45, {}),
          {{"id", "thread-mill-wide"}, {"strategy", kThreadMilling}, {"tool", "tm16"}, {"parameters", threadMilling}}});
     const ScratchFolder scratch("sample-holes", "refused");

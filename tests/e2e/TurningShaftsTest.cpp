@@ -3,6 +3,7 @@
 // `simulate --check` (no notch) and by the material it leaves, apart from the
 // calculation.
 
+#include "PathChecker.h"
 #include "ScratchFolder.h"
 
 #include <BRepBuilderAPI_MakeFace.hxx>
@@ -260,6 +261,87 @@ INSTANTIATE_TEST_SUITE_P(
         ThreadRow{"from_a_relief", true, 1, json::object(), nullptr},
         ThreadRow{"to_a_relief", true, -1, json::object(), nullptr}),
     [](const ::testing::TestParamInfo<ThreadRow>& info) { return std::string(info.param.name); });
+
+// Threads whose holder or bar has little room: an M20×1.5 on a Ø20 face
+// Z 24..42 between reliefs, a collar Ø30 beyond the far one (at Z 46, or at
+// Z 70 past a long relief), cut by the default cutter, whose holder stands
+// 5..25 mm beside its tip; and an M30×1.5 inside a bush Ø50 × 40 (bore
+// Ø28.4 Z 16..40, relief Ø31.5 Z 12..16, Ø22 below) by a cutter on a Ø10
+// bar along the axis reaching 15.9 mm towards the axis. A tool that can cut
+// the thread does so without a notch, its links in the bore keeping the bar
+// off the far wall; one that cannot is refused alike by validate and generate.
+struct TightThreadRow {
+    const char* name;
+    bool inside;
+    double collarAt;     // outside: where the collar begins
+    json cutter;         // beyond the default cutter
+    json settings;       // beyond the thread's own
+    const char* refusal;  // words of the refusal; none: the path passes the check
+};
+
+class TightThread : public ::testing::TestWithParam<TightThreadRow> {};
+
+TEST_P(TightThread, KeepsHolderAndBarOffThePartOrIsRefused) {
+    const TightThreadRow& row = GetParam();
+    const ScratchFolder scratch("shafts", std::string("tight-thread-") + row.name);
+    if (row.inside)
+        WriteShaft({{11, 0}, {25, 0}, {25, 40}, {14.2, 40}, {14.2, 16}, {15.75, 16}, {15.75, 12}, {11, 12}},
+                   scratch.Folder() / "shaft.brep");
+    else
+        WriteShaft({{0, 0}, {18, 0}, {18, 20}, {8.8, 20}, {8.8, 24}, {10, 24}, {10, 42}, {8.8, 42}, {8.8, row.collarAt},
+                    {15, row.collarAt}, {15, row.collarAt + 10}, {0, row.collarAt + 10}},
+                   scratch.Folder() / "shaft.brep");
+    json cutter = {{"id", "thread-60"}, {"logic", "ThreadTurningCutter"}, {"parameters", row.cutter}};
+    json p = row.inside ? json{{"Strategy/StrategyType", 0}, {"Geometry/Diameter", 30}, {"Geometry/Axis", 40},
+                               {"Geometry/ThreadLength", 22.4}}
+                        : json{{"Geometry/Diameter", 20}, {"Geometry/Axis", 24}, {"Geometry/ThreadLength", 18}};
+    p["Geometry/Pitch"] = 1.5;
+    p.update(row.settings);
+    json job = ShaftJob(25, 80, cutter, {{"id", "thread"}, {"strategy", kThread}, {"tool", "thread-60"}, {"parameters", p}});
+    job["stocks"][0]["bodies"] = {"shaft"};
+    std::ofstream(scratch.Folder() / "job.kcam.json") << job;
+
+    const Outcome validate = scratch.Kavricam("validate job.kcam.json");
+    const Outcome generate = scratch.Kavricam("generate job.kcam.json --out out");
+    if (row.refusal) {
+        EXPECT_EQ(validate.exitCode, 1) << validate.out;
+        EXPECT_NE(validate.out.find(row.refusal), std::string::npos) << validate.out;
+        EXPECT_NE(generate.err.find(row.refusal), std::string::npos) << generate.err;
+        return;
+    }
+    EXPECT_EQ(validate.exitCode, 0) << validate.out;
+    ASSERT_EQ(generate.exitCode, 0) << generate.err;
+    const Outcome simulate = scratch.Kavricam("simulate job.kcam.json --stages out --check --accuracy 2");
+    EXPECT_EQ(simulate.exitCode, 0) << simulate.err;
+    EXPECT_EQ(Notches(simulate.out), 0) << simulate.out;
+    if (!row.inside) return;
+    // The bar reaches 15.9 mm towards the axis and the far wall stands 14.2 mm
+    // beyond it: no move in the bore comes nearer the axis than 1.7 mm.
+    for (const CheckStage& s : ReadStagesJson(scratch.Folder() / "out" / "thread.stages.json").stages)
+        if (s.kind == "Line3D" && s.point.z < 40) {
+            EXPECT_GE(s.point.x, 1.7) << s.point.z;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, TightThread,
+    ::testing::Values(
+        TightThreadRow{"holder_towards_the_collar", false, 46, json::object(), json::object(),
+                       "at its end (Z 42 mm) the tool's holder would enter the part beyond the thread, as a shoulder "
+                       "stands there within the holder's reach, however short the thread"},
+        TightThreadRow{"holder_towards_the_shoulder", false, 46, {{"ToolSide", "Left"}, {"Hand", -1}},
+                       {{"Geometry/Axis", 42}},
+                       "at its start (Z 42 mm) the tool's holder would enter the part beyond the thread"},
+        TightThreadRow{"holder_over_a_long_relief", false, 70, json::object(), json::object(), nullptr},
+        TightThreadRow{"bar_in_the_bore", true, 0,
+                       {{"Direction", "Axial"}, {"ToolSide", "Left"}, {"Angle", 0}, {"HolderType", 1},
+                        {"HolderDiameter", 10}, {"HolderWorkingWidth", 12}},
+                       json::object(), nullptr},
+        TightThreadRow{"bar_wider_than_the_bore", true, 0,
+                       {{"Direction", "Axial"}, {"ToolSide", "Left"}, {"Angle", 0}, {"HolderType", 1},
+                        {"HolderDiameter", 10}, {"HolderWorkingWidth", 30}, {"InsertLength", 30}},
+                       json::object(), "reaches the far wall across the axis, so it cannot cut the thread"}),
+    [](const ::testing::TestParamInfo<TightThreadRow>& info) { return std::string(info.param.name); });
 
 // A bush Ø50 × 60 with a bore Ø20 from Z 25 to its open end at Z 60 and Ø28
 // from Z 48, roughed inside (0.3 mm remain) from a tube Ø54/Ø16 by a rhombic

@@ -62,6 +62,56 @@ void ValidateTapEntersHole(BaseValidityChecker& checker, const DoubleParameterAc
                                            hole, d, mm.GetString(), core, mm.GetString()));
 }
 
+// A tap narrower than the hole cuts its thread on no wall: the hole's
+// diameter is the thread's.
+void ValidateTapCutsHole(BaseValidityChecker& checker, const DoubleParameterAccessor& diameter,
+                         const Tools2::TapAxialToolParametersAccessor& tap, int hole) {
+    constexpr double kMarginMm = 1e-5;
+    const double d = diameter.GetValueAs(Mm());
+    const double major = tap.Diameter.GetValueAs(Mm());
+    if (!(major > kMarginMm) || !(d - major > kMarginMm)) return;
+    const CString mm = UnitName(Mm());
+    checker.ExpectTrue(false, FormatString(TranslatedFormat(L"KavriCAM:MW.HoleMaking.TapNarrowerThanHole",
+                                                            L"Hole %i: the tap's diameter %.4f %ls is smaller than the "
+                                                            L"hole's diameter %.4f %ls, so it would cut the thread "
+                                                            L"undersize or not at all; use a tap for this hole's thread")
+                                               .GetString(),
+                                           hole, major, mm.GetString(), d, mm.GetString()));
+}
+
+// A reamer narrower than the hole leaves its wall as it was.
+void ValidateReamerFillsHole(BaseValidityChecker& checker, const DoubleParameterAccessor& diameter,
+                             double toolDiameter, int hole) {
+    constexpr double kMarginMm = 1e-5;
+    const double d = diameter.GetValueAs(Mm());
+    if (!(toolDiameter > kMarginMm) || !(d - toolDiameter > kMarginMm)) return;
+    const CString mm = UnitName(Mm());
+    checker.ExpectTrue(false, FormatString(TranslatedFormat(L"KavriCAM:MW.HoleMaking.ReamerNarrowerThanHole",
+                                                            L"Hole %i: the tool's diameter %.4f %ls is smaller than the "
+                                                            L"hole's diameter %.4f %ls, so the hole would not be reamed "
+                                                            L"to size; use a reamer of the hole's diameter")
+                                               .GetString(),
+                                           hole, toolDiameter, mm.GetString(), d, mm.GetString()));
+}
+
+// The thread pitch the machining cuts is the tap's own: a tap cuts no other.
+void ValidateThreadPitchIsTapPitch(BaseValidityChecker& checker, HoleThreadTappingParametersAccessor& root,
+                                   Machining& machining, double pitchMm) {
+    auto& geometry = *root.Geometry.Get();
+    HoleThreadTappingDefaultGetter getter(machining);
+    const double set = getter.GetValue(geometry.ThreadPitch).GetValueAs(KVUnits::Millimeter);
+    if (!(std::abs(set - pitchMm) > 1e-5)) return;
+    auto scope = checker.WithParametersPath({&root.Geometry, &geometry.ThreadPitch});
+    const CString mm = UnitName(Mm());
+    checker.ExpectTrue(false, FormatString(TranslatedFormat(L"KavriCAM:MW.HoleMaking.ThreadPitchIsNotTapPitch",
+                                                            L"%ls %.4f %ls is not the tap's pitch %.4f %ls: a tap cuts "
+                                                            L"its own pitch only; set %ls to %.4f or use a tap of that "
+                                                            L"pitch")
+                                               .GetString(),
+                                           NameOf(geometry.ThreadPitch).GetString(), set, mm.GetString(), pitchMm,
+                                           mm.GetString(), NameOf(geometry.ThreadPitch).GetString(), pitchMm));
+}
+
 // A tap advances one pitch per turn: a feed per turn of anything else would
 // strip the thread or break the tap.
 void ValidateFeedIsTapPitch(BaseValidityChecker& checker, HoleThreadTappingParametersAccessor& root, double pitchMm) {
@@ -160,6 +210,7 @@ bool HoleReamingValidator::Validate(BaseValidityChecker& checker) const {
             if (IsFace(object)) checker.ExpectTrue(cylinders.CanSelect(*object) != nullptr, IncorrectHolesSetText());
             ValidateHoleLimits(checker, hole, n);
             if (p.hasTool) ValidateToolFitsHole(checker, hole.Diameter, p.toolDiameter, n);
+            if (p.hasTool) ValidateReamerFillsHole(checker, hole.Diameter, p.toolDiameter, n);
         });
     }
     auto& strategy = *p.root.Strategy.Get();
@@ -201,6 +252,7 @@ bool HoleThreadTappingValidator::Validate(BaseValidityChecker& checker) const {
             // A conical hole has its own check against the tap's entry below.
             const bool conical = IsFace(object) && !cylinders.CanSelect(*object) && cones.CanSelect(*object);
             if (tapTool && !conical) ValidateTapEntersHole(checker, hole.Diameter, *tapTool, n);
+            if (tapTool) ValidateTapCutsHole(checker, hole.Diameter, *tapTool, n);
             if (!IsFace(object)) return;
             const bool cylinder = cylinders.CanSelect(*object) != nullptr;
             const bool cone = !cylinder && cones.CanSelect(*object) != nullptr;
@@ -244,7 +296,10 @@ bool HoleThreadTappingValidator::Validate(BaseValidityChecker& checker) const {
         checker.ExpectTrue(pitch > 0 && std::isfinite(pitch),
                            TranslatedFormat(L"KavriCAM:MW.HoleMaking.TapWithoutPitch",
                                              L"the tap has no thread pitch above 0; use a tap with its pitch set"));
-        if (pitch > 0 && std::isfinite(pitch)) ValidateFeedIsTapPitch(checker, p.root, pitch);
+        if (pitch > 0 && std::isfinite(pitch)) {
+            ValidateThreadPitchIsTapPitch(checker, p.root, *context.GetMachining(), pitch);
+            ValidateFeedIsTapPitch(checker, p.root, pitch);
+        }
     }
     auto& strategy = *p.root.Strategy.Get();
     {

@@ -103,7 +103,10 @@ void ThreadingValidator::validateInsertClearOfPart(BaseValidityChecker& checker)
     auto root = GetThreadingParameters(machining);
     auto& strategy = *root.Strategy.Get();
     auto path = checker.WithParametersPath({&root.Strategy});
-    auto scope = checker.ForceAssertedParameter(room.atEnd ? strategy.Overcut : strategy.AxialClearance);
+    const BaseParameterAccessor& setting = room.tool    ? static_cast<const BaseParameterAccessor&>(strategy.StrategyType)
+                                           : room.atEnd ? strategy.Overcut
+                                                        : strategy.AxialClearance;
+    auto scope = checker.ForceAssertedParameter(setting);
     checker.ExpectTrue(false, CString(room.text.c_str()));
 }
 

@@ -123,6 +123,8 @@ bool ThreadingConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& 
     auto& [general, regimes, links, turning, mp, kernel] = converters;
     converters.StartTurning(kThreadPattern);
     kernel.SetTurningType(2);
+    // An inside thread is cut in a bore: the tool stands in it as a boring bar does.
+    kernel.SetCuttingSide(strategy.StrategyType.GetValue() == kOutside ? 0 : 1);
 
     ThreadingDefaultGetter getter(machining);
     turning.SetThreadingToolReferencePoint(tool, static_cast<RotationDirection>(fits.SpindleDirection.GetValue()),

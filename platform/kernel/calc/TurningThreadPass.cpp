@@ -23,6 +23,7 @@
 
 namespace kvmw::calc::turning {
 
+using poly::Area;
 using poly::P2;
 using poly::Polyline;
 
@@ -93,12 +94,49 @@ struct ThreadPasses {
     // The pass at a depth, from off the thread at the start back to off it
     // at the end: clear, entry, depth, cut, run-out, clear.
     Polyline Pass(double depth) const;
+    // The way back from a pass's end to the next one's start, `x` off the axis.
+    Polyline Links(double x) const;
 
     double side = 1, major = 0, dz = 1, into = -1;
     double start = 0, length = 0, end = 0, chamfer = 0, clear = 0, entry = 0, zStart = 0;
     double threadFeed = 0;
     std::vector<double> depths;
+    // Why an inside thread's links find no room in the bore; empty when they do.
+    std::wstring noRoomInBore;
+
+private:
+    void FitLinksInBore(const mwGeoLib& geo);
 };
+
+// The part the thread is cut in (its stock outline) in the radial frame;
+// empty without one.
+Area ThreadPart(const mwGeoLib& geo) {
+    if (geo.GetStock2dContainment().IsEmpty()) return {};
+    const auto outline = PlaneContours(geo.GetStock2dContainment(), kContourTolerance);
+    return Mirrored(PlaneArea(geo.GetStock2dContainment(), kContourTolerance), SideOfCurves(outline));
+}
+
+// The insert and the holder's contours as offsets from the reference point.
+std::vector<Polyline> ToolContours(const mwGeoLib& geo) {
+    std::vector<Polyline> tool = HolderOffsets(geo);
+    tool.insert(tool.begin(), InsertOffsets(geo, L"Turning thread"));
+    return tool;
+}
+
+double AreaOf(const Area& area) {
+    double sum = 0;
+    for (const Polyline& loop : area.Loops()) sum += poly::SignedArea(loop);
+    return sum;
+}
+
+// Whether a contour of the tool run along the path covers more than a speck
+// of the area.
+constexpr double kSpeck = 1e-4;
+bool Meets(const std::vector<Polyline>& tool, const Polyline& path, const Area& area) {
+    for (const Polyline& loop : tool)
+        if (AreaOf(poly::Intersection(SweptAlong(loop, path), area)) > kSpeck) return true;
+    return false;
+}
 
 ThreadPasses::ThreadPasses(const mwGeoLib& geo) {
     const mw5axParams& mp = geo.GetMachParam();
@@ -130,6 +168,10 @@ ThreadPasses::ThreadPasses(const mwGeoLib& geo) {
     zStart = a.y - dz * axial;
     // The infeed feeds only the last of the clearance and the pass depth.
     entry = major - into * std::min(radial, kClearance);
+    // Inside, the material the thread is cut in ends at its crests, the
+    // minor diameter.
+    if (into > 0) entry -= depths.back();
+    if (into > 0) FitLinksInBore(geo);
     for (std::size_t k = 0; k < depths.size(); ++k)
         if (into < 0 && depths[k] > major + kEps)
             Refuse(L"Turning thread: pass {0} is {1} mm deep, below the thread's radius {2} mm: it would cut across the "
@@ -156,6 +198,63 @@ std::wstring Trimmed(const wchar_t* format, double v) {
 }
 std::wstring UpToHundredth(double v) { return Trimmed(L"%.2f", std::ceil(v * 100.0 - 1e-6) / 100.0); }
 std::wstring Place(double v) { return Trimmed(L"%.3f", v); }
+
+Polyline ThreadPasses::Links(double x) const {
+    const double zEnd = start + dz * end;
+    return {{major, zEnd}, {x, zEnd}, {x, zStart}, {major, zStart}};
+}
+
+// Inside a bore the links run back towards the axis: by the radial clearance,
+// but never so far that the bar reaches the bore's far wall (the part
+// mirrored across the axis), and far enough that the insert clears the
+// thread's crests. The far wall is met the more the nearer the links run to
+// the axis, the near wall the farther: each bound is found by halving.
+void ThreadPasses::FitLinksInBore(const mwGeoLib& geo) {
+    const Area part = ThreadPart(geo);
+    if (part.Empty()) return;
+    const std::vector<Polyline> tool = ToolContours(geo);
+    const Area farWall = Mirrored(part, -1.0);
+    auto farMet = [&](double x) { return Meets(tool, Links(x), farWall); };
+    // Off the crests along the thread (the part's bore: the thread itself is
+    // not in the part, so the way out of its groove is not judged).
+    const double zEnd = start + dz * end;
+    auto nearMet = [&](double x) { return Meets(tool, Polyline{{x, zEnd}, {x, zStart}}, part); };
+    constexpr double kRoom = 0.2, kFine = 1e-3;
+    const double wanted = clear;
+    if (!farMet(wanted) && !nearMet(wanted)) return;
+    // Nearest the axis the bar keeps off the far wall: between the wanted
+    // radius and the major one.
+    double lo = wanted, hi = major;
+    if (farMet(hi)) {
+        noRoomInBore = L"Turning thread: inside the bore the tool, set for the thread's diameter \u00d8" +
+                       Place(2 * major) + L" mm, reaches the far wall across the axis, so it cannot cut the thread; "
+                       L"use a boring bar narrower than the bore";
+        return;
+    }
+    if (farMet(lo)) {
+        while (hi - lo > kFine) {
+            const double mid = (lo + hi) / 2;
+            (farMet(mid) ? lo : hi) = mid;
+        }
+        lo = hi;
+    }
+    // Farthest from the axis the insert keeps off the bore's wall.
+    double top = major, bottom = lo;
+    if (nearMet(bottom)) {
+        noRoomInBore = L"Turning thread: inside the bore the tool finds no way back between the thread (\u00d8" +
+                       Place(2 * major) + L" mm) and the bore's far wall: the bar, kept off the far wall, leaves its "
+                       L"insert in the wall beside the thread; use a boring bar narrower than the bore";
+        return;
+    }
+    while (top - bottom > kFine) {
+        const double mid = (top + bottom) / 2;
+        (nearMet(mid) ? top : bottom) = mid;
+    }
+    const double room = std::min(kRoom, (bottom - lo) / 2);
+    clear = std::clamp(wanted, lo + room, bottom - room);
+    entry = std::max(entry, clear);
+}
+
 
 }  // namespace
 
@@ -214,50 +313,93 @@ namespace cadcam {
 
 mwThreadInsertInPart ThreadInsertInPart(const mwGeoLib& geo) {
     namespace t = kvmw::calc::turning;
-    using kvmw::calc::poly::Area;
-    using kvmw::calc::poly::P2;
-    using kvmw::calc::poly::Polyline;
+    namespace poly = kvmw::calc::poly;
+    using poly::Area;
+    using poly::P2;
+    using poly::Polyline;
     if (geo.GetStock2dContainment().IsEmpty()) return {};
     const t::ThreadPasses passes(geo);
-    const auto outline = t::PlaneContours(geo.GetStock2dContainment(), t::kContourTolerance);
-    const Area part =
-        t::Mirrored(t::PlaneArea(geo.GetStock2dContainment(), t::kContourTolerance), t::SideOfCurves(outline));
-    // The part beyond the thread's ends that stands proud of its major
-    // diameter (a shoulder or collar): the insert may cut the thread and run
-    // out through what lies within that diameter, never into this.
+    if (!passes.noRoomInBore.empty()) return {passes.noRoomInBore, false, true};
+    const Area part = t::ThreadPart(geo);
+    // The part beyond each end of the thread that stands proud of its crests
+    // (a shoulder or collar): the insert may cut the thread and run
+    // out through what lies within that diameter, never into this, nor may
+    // its holder.
     constexpr double kProud = 0.01, kWide = 1e4;
-    const double lo = std::min(passes.start, passes.start + passes.dz * passes.length);
-    const double hi = std::max(passes.start, passes.start + passes.dz * passes.length);
-    const double r0 = passes.into < 0 ? passes.major + kProud : 0.0;
-    const double r1 = passes.into < 0 ? kWide : std::max(0.0, passes.major - kProud);
-    Area proud;
-    for (const auto& [z0, z1] : {std::pair{-kWide, lo}, std::pair{hi, kWide}})
-        proud = kvmw::calc::poly::Union(proud, kvmw::calc::poly::Nest({Polyline{{r0, z0}, {r1, z0}, {r1, z1}, {r0, z1}}}));
-    proud = kvmw::calc::poly::Intersection(part, proud);
-    if (proud.Empty()) return {};
-    const Polyline insert = t::InsertOffsets(geo, L"Turning thread");
-    Area swept;
-    for (double depth : passes.depths) swept = kvmw::calc::poly::Union(swept, t::SweptAlong(insert, passes.Pass(depth)));
-    const Area in = kvmw::calc::poly::Intersection(swept, proud);
-    // How far beyond each end of the thread the insert reaches into the part.
-    double atStart = 0, atEnd = 0;
     const double first = passes.start, last = passes.start + passes.dz * passes.length;
-    for (const Polyline& loop : in.Loops())
-        for (P2 p : loop) {
-            atStart = std::max(atStart, passes.dz * (first - p.y));
-            atEnd = std::max(atEnd, passes.dz * (p.y - last));
-        }
+    const double r0 = passes.into < 0 ? passes.major + kProud : 0.0;
+    // Inside, the crests lie on the minor diameter: the bore running on beyond
+    // the thread is run out through as a shaft is outside.
+    const double r1 = passes.into < 0 ? kWide : std::max(0.0, passes.major - passes.depths.back() - kProud);
+    auto beyond = [&](double from, double dz) {
+        const double z1 = from + dz * kWide;
+        return poly::Intersection(part, poly::Nest({Polyline{{r0, from}, {r1, from}, {r1, z1}, {r0, z1}}}));
+    };
+    const Area proudAtStart = beyond(first, -passes.dz), proudAtEnd = beyond(last, passes.dz);
+    if (proudAtStart.Empty() && proudAtEnd.Empty()) return {};
+    auto sweptOf = [&](const std::vector<Polyline>& contours) {
+        Area swept;
+        for (const Polyline& contour : contours)
+            for (double depth : passes.depths) swept = poly::Union(swept, t::SweptAlong(contour, passes.Pass(depth)));
+        return swept;
+    };
+    const Area insert = sweptOf({t::InsertOffsets(geo, L"Turning thread")});
+    const Area holder = sweptOf(t::HolderOffsets(geo));
     constexpr double kDeep = 0.005;
-    if (atStart > kDeep)
-        return {L"Turning thread: at its start (Z " + t::Place(first) + L" mm) the insert would enter the part "
-               L"beyond the thread by " + t::UpToHundredth(atStart) +
-               L" mm, as a shoulder without a relief stands there; start the thread at least that much farther from "
-               L"it (a negative AxialClearance moves the start on by as much), or give the part a relief", false};
-    if (atEnd > kDeep)
-        return {L"Turning thread: at its end (Z " + t::Place(last) + L" mm) the insert would enter the part "
-               L"beyond the thread by " + t::UpToHundredth(atEnd) +
-               L" mm, as a shoulder without a relief stands there; end the thread at least that much short of it (a "
-               L"negative Overcut shortens it by as much), or give the part a relief", true};
+    // How far the insert reaches into the part beyond an end (`dz` away from
+    // the thread): the thread's end moves back by as much to keep it clear.
+    auto insertRoom = [&](const Area& proud, double from, double dz) {
+        double room = 0;
+        for (const Polyline& loop : poly::Intersection(insert, proud).Loops())
+            for (P2 p : loop) room = std::max(room, dz * (p.y - from));
+        return room;
+    };
+    // How far the thread's end must move back for the holder to keep clear
+    // of the part beyond it; above the thread's length when no move does.
+    auto holderRoom = [&](const Area& proud, double dz) {
+        auto meets = [&](double back) {
+            std::vector<Polyline> loops = holder.Loops();
+            for (Polyline& loop : loops)
+                for (P2& p : loop) p.y -= dz * back;
+            return t::AreaOf(poly::Intersection(poly::Nest(loops), proud)) > t::kSpeck;
+        };
+        if (holder.Empty() || !meets(0)) return 0.0;
+        double lo = 0, hi = passes.length;
+        if (meets(hi)) return 2 * passes.length;
+        while (hi - lo > 1e-3) ((meets((lo + hi) / 2)) ? lo : hi) = (lo + hi) / 2;
+        return hi;
+    };
+    struct End {
+        bool atEnd;
+        double z, byInsert, byHolder;
+    };
+    for (const End e : {End{false, first, insertRoom(proudAtStart, first, -passes.dz), holderRoom(proudAtStart, -passes.dz)},
+                        End{true, last, insertRoom(proudAtEnd, last, passes.dz), holderRoom(proudAtEnd, passes.dz)}}) {
+        const double room = std::max(e.byInsert, e.byHolder);
+        if (room <= kDeep) continue;
+        const std::wstring where = std::wstring(e.atEnd ? L"at its end" : L"at its start") + L" (Z " + t::Place(e.z) +
+                                   L" mm) ";
+        const std::wstring move = e.atEnd ? L"end the thread at least {0} short of it (a negative Overcut "
+                                            L"shortens it by as much)"
+                                          : L"start the thread at least {0} farther from it (a negative "
+                                            L"AxialClearance moves the start on by as much)";
+        auto moved = [&](const std::wstring& by) {
+            std::wstring text = move;
+            return text.replace(text.find(L"{0}"), 3, by);
+        };
+        if (e.byHolder > passes.length)
+            return {L"Turning thread: " + where + L"the tool's holder would enter the part beyond the thread, as a "
+                   L"shoulder stands there within the holder's reach, however short the thread; use a tool whose "
+                   L"holder lies on the thread's other side (the other hand or cutting direction)", e.atEnd};
+        if (e.byHolder > e.byInsert + kDeep)
+            return {L"Turning thread: " + where + L"the tool's holder would enter the part beyond the thread, as a "
+                   L"shoulder stands there within the holder's reach; " + moved(t::UpToHundredth(room) + L" mm") +
+                   L", or use a tool whose holder lies on the thread's other side",
+                   e.atEnd};
+        return {L"Turning thread: " + where + L"the insert would enter the part beyond the thread by " +
+               t::UpToHundredth(room) + L" mm, as a shoulder without a relief stands there; " + moved(L"that much") +
+               L", or give the part a relief", e.atEnd};
+    }
     return {};
 }
 
