@@ -32,13 +32,18 @@ const kvtypes::Unit* UnitForValues(const BaseValidityChecker& checker, const Dou
     return (checker.IsRightSideForUnit() ? right : left).GetUnit();
 }
 
-// A parameter's number as the calculation gets it, in `unit`.
+// A parameter's number as the calculation gets it, in `unit`: taken from
+// source, or worked out by the strategy from other parameters (a count of
+// layers from the depth and the step), the value in use is checked, not the
+// number stored.
 double Used(const BaseValidityChecker& checker, const DoubleParameterAccessor& parameter, const kvtypes::Unit* unit) {
-    return UsedDoubleValue(checker.GetMachining(), parameter).GetValueAs(unit);
+    Machining* machining = checker.GetMachining();
+    return (machining ? ResolvedDoubleValue(*machining, parameter) : parameter.GetValue()).GetValueAs(unit);
 }
 
 double Used(const BaseValidityChecker& checker, const IntParameterAccessor& parameter) {
-    return static_cast<double>(UsedIntValue(checker.GetMachining(), parameter));
+    Machining* machining = checker.GetMachining();
+    return static_cast<double>(machining ? ResolvedIntValue(*machining, parameter) : parameter.GetValue());
 }
 
 using Condition = bool (*)(double difference);

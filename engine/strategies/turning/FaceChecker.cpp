@@ -19,6 +19,9 @@ bool FaceChecker::Check(BaseParameterAccessor parameter) {
     if (is(strategy.StepBetweenPasses)) return ResolvedIntValue(GetMachining(), strategy.MultiPassesNumber) > 1;
     if (is(strategy.TotalDepth)) return geometry.UseStock.GetValue();
     if (is(geometry.HolderClearance)) return geometry.UseHolderClearance.GetValue();
+    // The allowance left on the face is the geometry's AxialOffset; the
+    // strategy's namesake reaches nothing the path is made of.
+    if (is(strategy.AxialOffset)) return false;
     bool inUse = true;
     if (TurningLinkPointInUse(parameter, *root.AuxiliaryTransformations->EntryAndExit.Get(), inUse)) return inUse;
     return true;

@@ -156,7 +156,13 @@ bool ThreadingConverter::ConvertOptions(ToolPathTaskContext& context, mwGeoLib& 
     kernel.SetCuttingDirection(ResolvedIntValue(machining, geometry.CuttingDirection) == kLeft ? 0 : 1);
     SetDriveCurve(context, geoLib);
     SetPartOutline(context, turning);
-    regimes.SetTurningRegimes(&fits, tool);
+    const ThreadingFeeds feeds = ThreadingFeedsInUse(machining);
+    const auto perMinute = [](double feed) { return DoubleValue(feed, KVUnits::MillimeterPerMinute.GetUnit()); };
+    regimes.SetTurningRegimes(
+        TurningRegimeValues{fits.SpindleSpeed.GetValue(), perMinute(feeds.feedRate), perMinute(feeds.plunge),
+                            perMinute(feeds.process), fits.SpindleSpeedLimit.GetValue(), fits.RapidFeedRate.GetValue(),
+                            fits.RapidFeedFlg.GetValue(), fits.RapidFeed.GetValue()},
+        tool);
     SetContourLinks(links, aux, GetThreadSideSign(machining) == -1, false);
     mp.GetLinkParams().GetTurningLinksParams().SetRetractToClearanceAreaFlg(strategy.StrategyType.GetValue() == kOutside);
     return true;

@@ -15,6 +15,7 @@
 #include "engine/strategies/turning/TurningCounts.h"
 #include "engine/strategies/turning/TurningRegimesFromSource.h"
 #include "kavri/host/TurningTools.h"
+#include "kavri/host/UsedValue.h"
 
 #include <cmath>
 
@@ -127,6 +128,57 @@ std::unique_ptr<IValidator> ThreadingStrategy::CreateValidator(ToolPathTaskConte
 
 void ThreadingStrategy::CompleteToolPath(StrategyContext& context) const { ThreadingConverter::CompleteToolPath(context); }
 
+namespace {
+// A plunge or process feed's mode: given as a percentage of the feed rate.
+constexpr int kPercentMode = 1;
+}  // namespace
+
+ThreadingFeeds ThreadingFeedsInUse(Machining& machining) {
+    auto root = GetThreadingParameters(machining);
+    auto& fits = *root.MachiningRegimes.Get();
+    ThreadingFeeds feeds;
+    // The thread is cut a pitch per turn: the feed per revolution (the
+    // pitch while it is taken from the thread) times the spindle speed.
+    const double perTurn = UsedDoubleValue(&machining, fits.TurnFeed).GetValue();
+    const double rpm = fits.SpindleSpeed.GetValue().GetValueAs(KVUnits::RevolutionsPerMinute);
+    feeds.feedRate = std::round(perTurn * rpm * 100.0) / 100.0;
+    const auto follower = [&](const IntParameterAccessor& mode, const DoubleParameterAccessor& value,
+                              const DoubleParameterAccessor& percent) {
+        return mode.GetValue() == kPercentMode
+                   ? feeds.feedRate * percent.GetValue().GetValue() / 100.0
+                   : value.GetValue().GetValueAs(KVUnits::MillimeterPerMinute);
+    };
+    feeds.plunge = follower(fits.PlungeFeedRatePar, fits.PlungeFeedRate, fits.PlungeFeedRatePercent);
+    feeds.process = follower(fits.ProcessFeedRatePar, fits.ProcessFeedRate, fits.ProcessFeedRatePercent);
+    return feeds;
+}
+
+namespace {
+// The threading feeds that follow the feed per revolution: the feed rate, and
+// the plunge and process feeds as their modes make them.
+bool TakeThreadingFeed(ValueFromSourceContext& context, ThreadingParametersAccessor& root) {
+    DoubleValue* number = context.GetValue() ? context.GetValue()->AsDouble() : nullptr;
+    if (!number) return false;
+    auto& fits = *root.MachiningRegimes.Get();
+    const ThreadingFeeds feeds = ThreadingFeedsInUse(*context.GetMachining());
+    const auto take = [&](double millimetresPerMinute) {
+        number->SetValueAs(millimetresPerMinute, KVUnits::MillimeterPerMinute.GetUnit());
+        return true;
+    };
+    if (context.IsForParameter(fits.FeedRate)) return take(feeds.feedRate);
+    if (context.IsForParameter(fits.PlungeFeedRate)) return take(feeds.plunge);
+    if (context.IsForParameter(fits.ProcessFeedRate)) return take(feeds.process);
+    const auto percentOf = [&](const IntParameterAccessor& mode, double feed) {
+        if (mode.GetValue() == kPercentMode || feeds.feedRate <= 0.0) return false;
+        number->SetValue(feed * 100.0 / feeds.feedRate);
+        return true;
+    };
+    if (context.IsForParameter(fits.PlungeFeedRatePercent)) return percentOf(fits.PlungeFeedRatePar, feeds.plunge);
+    if (context.IsForParameter(fits.ProcessFeedRatePercent)) return percentOf(fits.ProcessFeedRatePar, feeds.process);
+    return false;
+}
+}  // namespace
+
 bool ThreadingStrategy::handleDerivedValue(ValueFromSourceContext& context) const {
     BaseValue* value = context.GetValue();
     IntValue* integer = value ? value->AsInt() : nullptr;
@@ -135,6 +187,7 @@ bool ThreadingStrategy::handleDerivedValue(ValueFromSourceContext& context) cons
     auto& geometry = *root.Geometry.Get();
     auto& strategy = *root.Strategy.Get();
     if (TakePathSpindleDirection(context, root)) return true;
+    if (TakeThreadingFeed(context, root)) return true;
     if (integer && context.IsForParameter(geometry.CuttingDirection)) {
         const int used = UsedCuttingDirection(machining);
         if (used == integer->GetValue()) return false;

@@ -28,4 +28,12 @@ protected:
 // The machining's threading parameters (the set typed by the strategy).
 ThreadingParametersAccessor GetThreadingParameters(Machining& machining);
 
+// The feeds a thread is cut with, in millimetres per minute: the feed rate
+// is the feed per revolution times the spindle speed, and a plunge or
+// process feed given as a percentage is that share of it.
+struct ThreadingFeeds {
+    double feedRate = 0.0, plunge = 0.0, process = 0.0;
+};
+ThreadingFeeds ThreadingFeedsInUse(Machining& machining);
+
 }  // namespace Kavri::Cam::MW::Turning

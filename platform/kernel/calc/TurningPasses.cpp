@@ -63,6 +63,8 @@ Feeds FeedsOf(const mw5axParams& mp) {
     f.plunge = Positive(mp.GetPlungeFeedRate(), feed);
     f.retract = Positive(mp.GetRetractFeedRate(), feed);
     f.rapid = Positive(mp.GetRapidFeedrate(), feed);
+    const double link = mp.GetLinkFeedRate();
+    if (!mp.GetRapidRetractFlg() && link > 0 && std::isfinite(link)) f.link = link;
     return f;
 }
 

@@ -29,6 +29,9 @@ constexpr double kContourTolerance = 0.001;
 
 struct Feeds {
     double feed = 1, plunge = 1, retract = 1, rapid = 1;
+    // With the rapid retract off and a link feed given, the links between
+    // cuts run at that feed rather than at rapid; 0 otherwise.
+    double link = 0;
 };
 // The feeds of the machining; refuses a feed rate not above 0.
 Feeds FeedsOf(const mw5axParams& mp);
@@ -45,7 +48,12 @@ public:
         pass_ += working_ ? 1 : 0;
         b_.NewSection(type);
     }
-    void Rapid(poly::P2 p) { To(p, f_.rapid, true); }
+    // A link move: at rapid, or at the link feed when there is one (the move
+    // onto the path's first point always rapid).
+    void Rapid(poly::P2 p) {
+        if (f_.link > 0 && b_.HasPoint()) To(p, f_.link, false);
+        else To(p, f_.rapid, true);
+    }
     void Feed(poly::P2 p, double feed) { To(p, feed, false); }
     // An arc from the current point through `through` to `to` about `centre`.
     void Arc(poly::P2 through, poly::P2 to, poly::P2 centre, double feed);

@@ -502,6 +502,9 @@ void TurningMachiningRegimesTab<S>::UpdateDialog() {
         spindleDirectionSelect->SetIndexByCustomId(counterClockwise ? 1 : 0);
     }
     UpdateSpindleButton();
+    // The feeds shown are those the thread is cut with, from the feed per
+    // revolution and the spindle speed as they stand.
+    if constexpr (Traits::kFeedFollowsRevolution) RecalculateFeeds();
     if constexpr (Traits::kTransferFeed)
         transferFeedInput->SetVisible(RoughChecker(machining)(BaseParameterAccessor(Regimes()->TransferFeedRate)));
 }

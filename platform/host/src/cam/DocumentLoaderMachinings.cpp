@@ -268,6 +268,8 @@ void Loader::ReadMachining(const Place& o) {
         // The flag a written total or percentage sets is the document's too.
         for (std::string& flag : SettleSpeedGroups(m.GetParameters(), *parameters))
             result_.parameterPaths[&m].push_back(std::move(flag));
+        for (std::string& mode : SettlePercentFeeds(m.GetParameters(), *parameters))
+            result_.parameterPaths[&m].push_back(std::move(mode));
     }
     if (o.Has("attributes") || o.Has("description") || o.Has("geometrySets")) {
         // Texts and shared geometry of a machining are kept by its object in the CAM tree.

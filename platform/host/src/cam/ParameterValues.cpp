@@ -384,4 +384,114 @@ std::vector<std::string> SettleSpeedGroups(Parameters& set, const Place& paramet
     return settled;
 }
 
+
+namespace {
+// A feed kept both as a value and as a percentage of its group's FeedRate,
+// with a mode member saying which one counts: "<Name>Par" (entries Value and
+// Percent), "<Name>" and "<Name>Percent".
+struct PercentFeed {
+    std::string name;
+    std::shared_ptr<ParameterDescriptor> mode, value, percent;
+    int valueMode = 0, percentMode = 1;
+};
+
+std::vector<PercentFeed> PercentFeedsOf(const Parameters& group) {
+    std::vector<PercentFeed> feeds;
+    for (const auto& descriptor : group.GetType()->GetDescriptors()) {
+        const std::string name = descriptor->GetSystemName().ToUtf8();
+        if (!name.ends_with("Par") || !MemberOf(group, descriptor->GetSystemName().str().c_str(), ValueKind::Int)) continue;
+        const auto& entries = descriptor->GetEnumValues();
+        const EnumDescriptor* byValue = entries ? entries->FindByName(CString(L"Value")) : nullptr;
+        const EnumDescriptor* byPercent = entries ? entries->FindByName(CString(L"Percent")) : nullptr;
+        if (!byValue || !byPercent) continue;
+        PercentFeed feed;
+        feed.name = name.substr(0, name.size() - 3);
+        feed.mode = descriptor;
+        feed.value = MemberOf(group, CString(feed.name).str().c_str(), ValueKind::Double);
+        feed.percent = MemberOf(group, CString(feed.name + "Percent").str().c_str(), ValueKind::Double);
+        feed.valueMode = byValue->GetIntValue();
+        feed.percentMode = byPercent->GetIntValue();
+        if (feed.value && feed.percent) feeds.push_back(std::move(feed));
+    }
+    return feeds;
+}
+
+double NumberOf(const Parameters& group, const ParameterDescriptor& member) {
+    const BaseValue* held = group.GetValueOrDefaultSafe(member);
+    return held && held->AsDouble() ? held->AsDouble()->GetValue() : 0.0;
+}
+}  // namespace
+
+std::vector<std::string> SettlePercentFeeds(Parameters& set, const Place& parameters) {
+    std::vector<std::string> settled;
+    if (!set.GetType()) return settled;
+    std::vector<std::pair<std::vector<std::string>, Place>> written;
+    CollectWritten(parameters, {}, written);
+    // The written members by group: a group is settled when anything in it is written.
+    std::map<std::string, std::pair<std::vector<std::string>, std::map<std::string, Place>>> groups;
+    for (auto& [names, place] : written) {
+        std::vector<std::string> groupNames(names.begin(), names.end() - 1);
+        auto& group = groups[Joined(groupNames)];
+        group.first = std::move(groupNames);
+        group.second.emplace(names.back(), place);
+    }
+    for (const auto& [path, entry] : groups) {
+        const auto& [names, members] = entry;
+        Parameters* group = StoredGroup(set, names);
+        if (!group || !group->GetType()) continue;
+        const auto feedRate = MemberOf(*group, L"FeedRate", ValueKind::Double);
+        if (!feedRate) continue;
+        const BaseValue* mainFeed = group->GetValueOrDefaultSafe(*feedRate);
+        if (!mainFeed || !mainFeed->AsDouble()) continue;
+        const DoubleValue feed = *mainFeed->AsDouble();
+        const auto writtenPlace = [&](const std::string& name) -> const Place* {
+            const auto found = members.find(name);
+            return found == members.end() ? nullptr : &found->second;
+        };
+        for (const PercentFeed& f : PercentFeedsOf(*group)) {
+            const std::string where = (path.empty() ? "" : path + "/") + f.name;
+            const Place* value = writtenPlace(f.name);
+            const Place* percent = writtenPlace(f.name + "Percent");
+            const Place* mode = writtenPlace(f.name + "Par");
+            const BaseValue* held = group->GetValueOrDefaultSafe(*f.mode);
+            int chosen = held && held->AsInt() ? held->AsInt()->GetValue() : f.percentMode;
+            if (value && percent && !mode)
+                value->Fail("both \"" + where + "\" and its percentage are set: set " + f.name +
+                            "Par too (Value: the feed counts and the percentage follows it, Percent: the other "
+                            "way), or leave one of them out");
+            if (value && !percent) {
+                if (mode && chosen != f.valueMode)
+                    mode->Fail(f.name + "Par Percent makes \"" + where + "\" follow its percentage of FeedRate, but "
+                               "the document sets the feed: set " + f.name + "Par to Value or leave it out");
+                chosen = f.valueMode;
+            } else if (percent && !value) {
+                if (mode && chosen != f.percentMode)
+                    mode->Fail(f.name + "Par Value makes the percentage of \"" + where + "\" follow the feed, but "
+                               "the document sets the percentage: set " + f.name + "Par to Percent or leave it out");
+                chosen = f.percentMode;
+            }
+            if (chosen != f.valueMode && chosen != f.percentMode) continue;  // a mode of no meaning: left as written
+            if (value || percent) {
+                group->SetValue(f.mode, IntValue(chosen));
+                settled.push_back(where + "Par");
+            }
+            // The member that counts decides the other, as the form keeps them.
+            const BaseValue* heldValue = group->GetValueOrDefaultSafe(*f.value);
+            DoubleValue feedValue = heldValue && heldValue->AsDouble() ? *heldValue->AsDouble() : DoubleValue();
+            const double mainNumber = feed.GetValueAs(feedValue.GetUnit());
+            if (chosen == f.percentMode) {
+                const double wanted = mainNumber * NumberOf(*group, *f.percent) / 100.0;
+                if (wanted != feedValue.GetValue()) {
+                    feedValue.SetValue(wanted);
+                    group->SetValue(f.value, feedValue);
+                }
+            } else if (mainNumber != 0.0) {
+                const double wanted = feedValue.GetValue() * 100.0 / mainNumber;
+                if (wanted != NumberOf(*group, *f.percent)) group->SetValue(f.percent, DoubleValue(wanted));
+            }
+        }
+    }
+    return settled;
+}
+
 }  // namespace Kavri::Cam::DocumentReading

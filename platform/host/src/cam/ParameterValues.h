@@ -39,6 +39,16 @@ void SetValueByPath(Parameters& set, const std::vector<std::string>& path, const
 // paths of the IsTotal members it set.
 std::vector<std::string> SettleSpeedGroups(Parameters& set, const Place& parameters);
 
+// Settles each feed a group keeps as a value and as a percentage of the
+// group's FeedRate, with a mode member saying which counts ("<Name>Par" of
+// entries Value and Percent, "<Name>", "<Name>Percent"), where the document
+// writes anything of the group: the member written decides the mode, as the
+// form does when the user types, and the one that counts gives the other.
+// Where both are written the mode, which must then be written too, decides;
+// a mode contradicting the member written fails at its place. Answers the
+// paths of the mode members it set.
+std::vector<std::string> SettlePercentFeeds(Parameters& set, const Place& parameters);
+
 // Stores a value under one parameter name (tools: a flat typed set).
 void SetNamedValue(Parameters& set, const std::string& name, const Place& value, const ValueContext& context);
 

@@ -1,0 +1,175 @@
+// The feeds of a turning machining typed in a document as a CAM user types
+// them, over every turning machining of the shaft: a plunge or retract feed
+// given as a percentage of the feed rate is the feed `kavricam defaults`
+// lists and the path runs at; a rapid feed given as a value is the feed the
+// links run at; a count the strategy works out is checked as worked out.
+
+#include "ShaftJobRuns.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace KAVRI_UNIT_ID {
+
+using nlohmann::json;
+using namespace Kavri::Testing;
+
+namespace {
+
+const char* const kTurning[] = {"face", "rough", "finish", "groove", "part-off", "thread"};
+
+struct Listed {
+    std::string value;
+    bool inUse = false;
+};
+
+// `defaults`: "path<TAB>value<TAB>default<TAB>source<TAB>in use" after a header line.
+std::map<std::string, Listed> Defaults(const json& job, const std::string& machining) {
+    const auto [code, out] = Kavricam(job, "defaults shaft.kcam.json --machining " + machining);
+    EXPECT_EQ(code, 0) << out;
+    std::map<std::string, Listed> listed;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        std::vector<std::string> cells;
+        std::istringstream in(line);
+        for (std::string cell; std::getline(in, cell, '\t');) cells.push_back(cell);
+        if (cells.size() == 5 && cells[0] != "parameter") listed[cells[0]] = {cells[1], cells[4] == "yes"};
+    }
+    return listed;
+}
+
+// The number of a listed value ("110 mm/min", "1 (Value)").
+double NumberOf(const std::map<std::string, Listed>& listed, const std::string& path) {
+    const auto found = listed.find(path);
+    return found == listed.end() ? std::nan("") : std::stod(found->second.value);
+}
+
+bool Near(double a, double b) { return std::fabs(a - b) <= 1e-6 * std::max(1.0, std::fabs(b)); }
+
+// The feeds per minute the path sets.
+std::set<double> FeedsOf(const StageList& path) {
+    std::set<double> feeds;
+    for (const CheckStage& stage : path.stages)
+        if (stage.kind == "Feedrate" && stage.mode == 0) feeds.insert(stage.feed);
+    return feeds;
+}
+
+json WithRegimes(const std::string& machining, const json& regimes) {
+    json job = ShaftJob(machining);
+    for (const auto& [name, value] : regimes.items())
+        job["machinings"][0]["parameters"]["MachiningRegimes/" + name] = value;
+    return job;
+}
+
+}  // namespace
+
+// Percentages typed: the feeds follow the feed rate (a thread's: the pitch
+// per turn at the spindle speed, whatever is typed), and every feed the path
+// runs at is a feed listed in use.
+TEST(TurningValues, PercentageFeedsTypedInADocumentAreListedAndCut) {
+    for (const char* machining : kTurning) {
+        SCOPED_TRACE(machining);
+        const bool thread = std::string(machining) == "thread";
+        const json job =
+            WithRegimes(machining, {{"FeedRate", 1000}, {"PlungeFeedRatePercent", 11}, {"ProcessFeedRatePercent", 13}});
+        const auto listed = Defaults(job, machining);
+        const double feed = NumberOf(listed, "MachiningRegimes/FeedRate");
+        EXPECT_TRUE(Near(feed, thread ? NumberOf(listed, "Geometry/Pitch") * 1000.0 : 1000.0)) << feed;
+        EXPECT_TRUE(Near(NumberOf(listed, "MachiningRegimes/PlungeFeedRate"), 0.11 * feed));
+        EXPECT_TRUE(Near(NumberOf(listed, "MachiningRegimes/ProcessFeedRate"), 0.13 * feed));
+        EXPECT_EQ(NumberOf(listed, "MachiningRegimes/PlungeFeedRatePar"), 1.0);
+
+        const Kavri::Testing::Run run = Generate(job, machining, "percent", false);
+        ASSERT_TRUE(run.errors.empty()) << run.errors;
+        std::set<double> allowed;
+        for (const char* name : {"FeedRate", "PlungeFeedRate", "ProcessFeedRate"}) {
+            const std::string path = std::string("MachiningRegimes/") + name;
+            if (listed.at(path).inUse) allowed.insert(NumberOf(listed, path));
+        }
+        const std::set<double> cut = FeedsOf(run.stages);
+        // Facing runs in from outside the stock at the feed rate.
+        if (std::string(machining) != "face") {
+            EXPECT_TRUE(cut.contains(NumberOf(listed, "MachiningRegimes/PlungeFeedRate")))
+                << "the plunge feed of 11 % is never cut";
+        }
+        for (double f : cut) {
+            bool listedInUse = false;
+            for (double a : allowed) listedInUse = listedInUse || Near(f, a);
+            EXPECT_TRUE(listedInUse) << "the path runs at " << f << " mm/min";
+        }
+    }
+}
+
+// A feed given as a value sets the mode Value and the percentage follows it;
+// both given without the mode, or the mode against the one given, is refused.
+TEST(TurningValues, AFeedTypedAsAValueSetsItsModeAndAContradictionIsRefused) {
+    const auto listed = Defaults(WithRegimes("rough", {{"FeedRate", 200}, {"PlungeFeedRate", 150}}), "rough");
+    EXPECT_EQ(NumberOf(listed, "MachiningRegimes/PlungeFeedRatePar"), 0.0);
+    EXPECT_TRUE(Near(NumberOf(listed, "MachiningRegimes/PlungeFeedRatePercent"), 75.0));
+    EXPECT_TRUE(Near(NumberOf(listed, "MachiningRegimes/PlungeFeedRate"), 150.0));
+    // The feed rate alone: the percentages of 100 follow it.
+    const auto following = Defaults(WithRegimes("rough", {{"FeedRate", 240}}), "rough");
+    EXPECT_TRUE(Near(NumberOf(following, "MachiningRegimes/ProcessFeedRate"), 240.0));
+
+    struct Contradiction {
+        json regimes;
+        const char* says;
+    };
+    const Contradiction cases[] = {
+        {{{"PlungeFeedRate", 150}, {"PlungeFeedRatePercent", 40}}, "set PlungeFeedRatePar too"},
+        {{{"PlungeFeedRate", 150}, {"PlungeFeedRatePar", 1}}, "set PlungeFeedRatePar to Value"},
+        {{{"ProcessFeedRatePercent", 40}, {"ProcessFeedRatePar", 0}}, "set ProcessFeedRatePar to Percent"},
+    };
+    for (const Contradiction& c : cases) {
+        SCOPED_TRACE(c.regimes.dump());
+        const auto [code, out] = Kavricam(WithRegimes("rough", c.regimes), "validate shaft.kcam.json");
+        EXPECT_NE(code, 0);
+        EXPECT_NE(out.find(c.says), std::string::npos) << out;
+    }
+}
+
+// Rapid feed as a value: the rapid retract is off and every link after the
+// first positioning runs at the rapid feed typed.
+TEST(TurningValues, ARapidFeedValueIsTheFeedOfTheLinks) {
+    for (const char* machining : kTurning) {
+        SCOPED_TRACE(machining);
+        const Kavri::Testing::Run run = Generate(WithRegimes(machining, {{"RapidFeedFlg", 1}, {"RapidFeed", 457}}), machining, "link",
+                                 false);
+        ASSERT_TRUE(run.errors.empty()) << run.errors;
+        EXPECT_TRUE(FeedsOf(run.stages).contains(457.0));
+        int rapids = 0;
+        for (const CheckStage& stage : run.stages.stages) rapids += stage.kind == "Rapid";
+        EXPECT_LE(rapids, 1);
+        // Accelerated, as written: the links are rapids.
+        const Kavri::Testing::Run accelerated = Generate(ShaftJob(machining), machining, "accelerated", false);
+        EXPECT_FALSE(FeedsOf(accelerated.stages).contains(457.0));
+    }
+}
+
+// A count of zero that the strategy works out from the depth and the step is
+// checked as worked out, by validate and generate alike.
+TEST(TurningValues, ACountTheStrategyWorksOutIsCheckedAsWorkedOut) {
+    struct Case {
+        const char* machining;
+        const char* parameter;
+    };
+    for (const Case& c : {Case{"groove", "Strategy/LayersNumber"}, Case{"face", "Strategy/MultiPassesNumber"}}) {
+        SCOPED_TRACE(c.machining);
+        json job = ShaftJob(c.machining);
+        job["machinings"][0]["parameters"][c.parameter] = 0;
+        const auto [code, out] = Kavricam(job, "validate shaft.kcam.json");
+        EXPECT_EQ(code, 0) << out;
+        const Kavri::Testing::Run run = Generate(job, c.machining, "count", false);
+        EXPECT_TRUE(run.errors.empty()) << run.errors;
+        EXPECT_GE(NumberOf(Defaults(job, c.machining), c.parameter), 1.0);
+    }
+}
+
+}  // namespace KAVRI_UNIT_ID
