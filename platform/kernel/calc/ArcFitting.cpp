@@ -67,6 +67,27 @@ std::optional<Circle> ArcThrough(const std::vector<Point>& pts, std::size_t i, s
     return circle;
 }
 
+// The point of the circle at `angle` from the start direction.
+Point OnCircle(const Circle& c, const Point& start, double angle) {
+    const Point x = (start - c.center).Normalized();
+    const Point y = c.axis.Cross(x);
+    return c.center + (x * std::cos(angle) + y * std::sin(angle)) * c.radius;
+}
+
+// Whether the arc from pts[i] over pts[i..j] keeps the tip above the floor:
+// at the angle of each point and halfway between neighbours.
+bool AboveFloor(const Circle& c, const std::vector<Point>& pts, std::size_t i, std::size_t j, const TipFloor& floor,
+                double slack) {
+    const auto clear = [&](const Point& p) { return p.z() >= floor(p.x(), p.y()) - slack; };
+    double last = 0;
+    for (std::size_t k = i + 1; k <= j; ++k) {
+        const double a = k == j ? c.sweep : AngleOf(c, pts[i], pts[k]);
+        if (!clear(OnCircle(c, pts[i], (last + a) / 2)) || !clear(OnCircle(c, pts[i], a))) return false;
+        last = a;
+    }
+    return true;
+}
+
 bool Joinable(const cadcam::mwCNCMove& a, const cadcam::mwCNCMove& b) {
     return !a.IsRapidMove() && !b.IsRapidMove() && std::abs(a.GetFeedRate() - b.GetFeedRate()) < 1e-9 &&
            a.HasExtraData() == b.HasExtraData();
@@ -74,7 +95,7 @@ bool Joinable(const cadcam::mwCNCMove& a, const cadcam::mwCNCMove& b) {
 
 // The fits of one group of moves, starting from `from`.
 std::vector<cadcam::mwTPSectionFitPtr> Fitted(const Point& from, const std::vector<cadcam::mwCNCMovePtr>& moves,
-                                              double tol) {
+                                              double tol, const TipFloor* floor, double slack) {
     std::vector<Point> pts{from};
     for (const auto& m : moves) pts.push_back(m->GetPosition());
     std::vector<cadcam::mwTPSectionFitPtr> fits;
@@ -89,6 +110,12 @@ std::vector<cadcam::mwTPSectionFitPtr> Fitted(const Point& from, const std::vect
             const auto arc = ArcThrough(pts, i, j, tol);
             if (!arc) break;
             best = arc, bestEnd = j;
+        }
+        // Under a floor: the longest arc that keeps above it, halving the run.
+        while (best && floor && !AboveFloor(*best, pts, i, bestEnd, *floor, slack)) {
+            const std::size_t shorter = i + (bestEnd - i) / 2;
+            best = shorter >= i + 3 ? ArcThrough(pts, i, shorter, tol) : std::nullopt;
+            bestEnd = shorter;
         }
         if (!best) {
             if (!lines) {
@@ -111,7 +138,9 @@ std::vector<cadcam::mwTPSectionFitPtr> Fitted(const Point& from, const std::vect
 
 }  // namespace
 
-void FitArcs(cadcam::mwToolPath& path, double tolerance) {
+namespace {
+
+void Fit(cadcam::mwToolPath& path, double tolerance, const TipFloor* floor, double slack) {
     if (!(tolerance > 0) || !std::isfinite(tolerance)) return;
     std::optional<Point> at;
     for (const auto& section : path.GetAllSections()) {
@@ -121,7 +150,7 @@ void FitArcs(cadcam::mwToolPath& path, double tolerance) {
             const auto& moves = fit->GetMoves();
             if (moves.empty()) continue;
             if (working && at && dynamic_cast<const cadcam::mwTPSectionMovesFit*>(fit.get())) {
-                for (auto& f : Fitted(*at, moves, tolerance)) fits.push_back(f);
+                for (auto& f : Fitted(*at, moves, tolerance, floor, slack)) fits.push_back(f);
             } else {
                 fits.push_back(fit);
             }
@@ -129,6 +158,14 @@ void FitArcs(cadcam::mwToolPath& path, double tolerance) {
         }
         section->GetFits() = std::move(fits);
     }
+}
+
+}  // namespace
+
+void FitArcs(cadcam::mwToolPath& path, double tolerance) { Fit(path, tolerance, nullptr, 0); }
+
+void FitArcs(cadcam::mwToolPath& path, double tolerance, const TipFloor& floor, double slack) {
+    Fit(path, tolerance, &floor, slack);
 }
 
 }  // namespace kvmw::calc

@@ -3,6 +3,8 @@
 // one circle become arcs, so that the machine gets arcs where the path is
 // round instead of chains of short lines.
 
+#include <functional>
+
 #include "kavri/kernel/mwToolPath.h"
 
 namespace kvmw::calc {
@@ -12,5 +14,15 @@ namespace kvmw::calc {
 // within `tolerance` of the run.
 // The arcs turn less than a full circle; straight runs stay lines.
 void FitArcs(cadcam::mwToolPath& path, double tolerance);
+
+// The lowest height the tool's tip may take at (x, y): minus infinity where
+// anything goes.
+using TipFloor = std::function<double(double x, double y)>;
+
+// As above, where an arc also keeps its tip at or above the floor (within
+// `slack`), checked at its points and between them: a run whose arc would dip
+// below the floor (into a surface the points follow) is fitted shorter, or
+// stays lines.
+void FitArcs(cadcam::mwToolPath& path, double tolerance, const TipFloor& floor, double slack);
 
 }  // namespace kvmw::calc

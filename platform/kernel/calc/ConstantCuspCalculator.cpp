@@ -732,8 +732,15 @@ cadcam::mwToolPath CalculateCusp(CalcContext& ctx) {
     if (j.tm->GetArcFitFactorFlg()) {
         // Arcs keep within the arc fit tolerance of the passes, and within the
         // cut tolerance, which the passes' own chords keep to.
+        // An arc through the locations of a curved stretch may pass below
+        // them, into the surface: arcs keep above the drop-cutter's heights.
         const double fit = j.tm->GetArcFitFactor();
-        FitArcs(path, fit > 0 && std::isfinite(fit) ? std::min(fit, j.tolerance) : j.tolerance);
+        const TipFloor floor = [&j](double x, double y) {
+            const Drop d = j.cutter->At(x, y);
+            return d.hit ? j.Location(d).z() : -kInf;
+        };
+        FitArcs(path, fit > 0 && std::isfinite(fit) ? std::min(fit, j.tolerance) : j.tolerance, floor,
+                DropCutter::kChordRise);
     }
     return path;
 }

@@ -220,7 +220,10 @@ std::vector<Drop> DropCutter::Along(const poly::Polyline& line, bool closed, dou
         const double len = std::hypot(b.location.x() - a.location.x(), b.location.y() - a.location.y());
         if (len < 1e-4) return;
         const Drop m = At((a.location.x() + b.location.x()) / 2, (a.location.y() + b.location.y()) / 2);
-        if (m.hit && std::abs(m.location.z() - (a.location.z() + b.location.z()) / 2) <= tolerance) return;
+        // Where the height is concave between the samples (over a ridge), its
+        // rise above the chord is at most twice the rise at the middle.
+        const double rise = m.location.z() - (a.location.z() + b.location.z()) / 2;
+        if (m.hit && rise <= kChordRise / 2 && -rise <= tolerance) return;
         self(self, a, m, left - 1, into);
         into.push_back(m);
         self(self, m, b, left - 1, into);

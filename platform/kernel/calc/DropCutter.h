@@ -45,10 +45,18 @@ public:
     Drop At(double x, double y) const;
     // Every point, in parallel.
     std::vector<Drop> At(const std::vector<poly::P2>& points) const;
+    // How far the true height may rise above the chord between two samples of
+    // Along: a tool moving along the chord cuts no deeper into the mesh than
+    // this (the material-removal check counts half a micron as contact).
+    static constexpr double kChordRise = 2e-4;
+
     // Tool locations along a polyline: its points and samples at most `step`
     // apart, with samples added (halving, at most `depth` times) where the
-    // height between two samples leaves their chord by more than `tolerance`.
-    std::vector<Drop> Along(const poly::Polyline& line, bool closed, double step, double tolerance, int depth = 8) const;
+    // height between two samples lies below their chord by more than
+    // `tolerance`, or above it by more than kChordRise: the tool moving from
+    // sample to sample may leave material within the tolerance but keeps
+    // out of the mesh.
+    std::vector<Drop> Along(const poly::Polyline& line, bool closed, double step, double tolerance, int depth = 10) const;
 
     const CutterShape& Grown() const { return grown_; }
     double Allowance() const { return allowance_; }

@@ -416,6 +416,31 @@ TEST(ConstantCuspPasses, ArcFittingTurnsRoundRunsIntoArcsThatStayOnThePasses) {
         for (const auto& fit : sec->GetFits()) EXPECT_FALSE(dynamic_cast<const cadcam::mwTPSectionHelixFit*>(fit.get()));
 }
 
+// A coarse cut tolerance with arcs on a coarsely faceted cylinder whose top
+// ends in edges: each pattern's lines and arcs keep out of the facets
+// (within half a micron), over the ridges between them and the edges alike.
+TEST(ConstantCuspPasses, ACoarseToleranceAndArcsLeaveMaterialButNeverCutIntoTheSurface) {
+    const Surface cylinder([](double, double y) { return std::sqrt(37.5 * 37.5 - y * y) - 40; }, 0, -35, 30, 35, 48);
+    for (int pattern : {1, 4}) {
+        SCOPED_TRACE(pattern);
+        mwGeoLib geo = Make(cylinder, {pattern, 6, 1.5, 0, 90, 1});
+        auto& tm = geo.GetMachParam().GetTpCalcMethodsParams().GetTriangleMeshBasedTpCalcParams();
+        tm.SetArcFitFactorFlg(true);
+        tm.SetArcFitFactor(0.5);
+        geo.GetMachParam().SetCutTolerance(0.1);
+        const StageList stages = Calc2D::Stages(Calc2D::Calc(geo), true);
+        int arcs = 0;
+        for (const auto& stage : stages.stages) arcs += stage.kind == "Arc3D";
+        EXPECT_GT(arcs, 10);
+        CheckOptions o;
+        o.tool = ToolShape::Ball(6);
+        o.tolerance = 0.0005;
+        o.sampleStep = 0.1;
+        o.part = &cylinder.check;
+        EXPECT_EQ(DescribeFaults(CheckPath(stages, o)), "");
+    }
+}
+
 TEST(ConstantCuspPasses, RefusesWhatItCannotCompute) {
     const Surface s = TiltedPlane();
     const auto message = [&](std::function<void(mwGeoLib&)> change) {

@@ -89,7 +89,7 @@ CheckStage At(const char* kind, const P& p) {
 }
 }  // namespace
 
-StageList Stages(const cadcam::mwToolPath& path) {
+StageList Stages(const cadcam::mwToolPath& path, bool arcs) {
     StageList out;
     bool first = true, rapid = false;
     double feed = -1;  // of the last feed move, as the host hears of each change
@@ -100,7 +100,9 @@ StageList Stages(const cadcam::mwToolPath& path) {
         begin.kind = "SectionBegin";
         begin.section = HostSection(type);
         out.stages.push_back(begin);
-        for (const auto& fit : section->GetFits())
+        for (const auto& fit : section->GetFits()) {
+            // An arc fit is one arc to its last move's end.
+            const auto* arc = arcs ? dynamic_cast<const cadcam::mwTPSectionHelixFit*>(fit.get()) : nullptr;
             for (const auto& m : fit->GetMoves()) {
                 if (first) {
                     out.stages.push_back(At("MoveFrom3D", m->GetPosition()));
@@ -115,8 +117,18 @@ StageList Stages(const cadcam::mwToolPath& path) {
                     f.feed = m->GetFeedRate();
                     out.stages.push_back(f);
                 }
-                out.stages.push_back(At("Line3D", m->GetPosition()));
+                if (!arc) {
+                    out.stages.push_back(At("Line3D", m->GetPosition()));
+                } else if (m == fit->GetMoves().back()) {
+                    const auto& h = *arc->GetHelix();
+                    CheckStage a = At("Arc3D", m->GetPosition());
+                    a.center = {h.GetCenter().x(), h.GetCenter().y(), h.GetCenter().z()};
+                    a.normal = {h.GetAxis().x(), h.GetAxis().y(), h.GetAxis().z()};
+                    a.radius = h.GetRadius();
+                    out.stages.push_back(a);
+                }
             }
+        }
         CheckStage end;
         end.kind = "SectionEnd";
         out.stages.push_back(end);

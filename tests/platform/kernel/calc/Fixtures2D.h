@@ -42,8 +42,10 @@ cadcam::mwToolPath Calc(mwGeoLib& geo);
 // tool, the cut tolerance, the heights, the depth step and the clearance plane.
 Kavri::Testing::TwoAxisCheckOptions TwoAxisRules(const Inputs& s, Kavri::Testing::Region area);
 
-// The path as the stages the host would receive (millimetres, sections numbered as the host's).
-Kavri::Testing::StageList Stages(const cadcam::mwToolPath& path);
+// The path as the stages the host would receive (millimetres, sections
+// numbered as the host's); an arc fit as the line to each of its moves, or
+// with `arcs` as one arc.
+Kavri::Testing::StageList Stages(const cadcam::mwToolPath& path, bool arcs = false);
 
 // Every feed move's end point below the height (working, leads, links and ramps).
 std::vector<P> FeedPoints(const cadcam::mwToolPath& path);
