@@ -10,10 +10,12 @@
 #include <functional>
 #include <map>
 #include <numbers>
+#include <string>
 
 #include "Fixtures2D.h"
 #include "PathChecker2D.h"
 #include "PathCheckerEngagement.h"
+#include "PocketGenerator.h"
 
 namespace KAVRI_UNIT_ID {
 
@@ -63,7 +65,7 @@ std::vector<P2> TwoRooms(double room, double length, double width, double r) {
 }
 
 struct Shape {
-    const char* name;
+    std::string name;
     std::vector<std::vector<P2>> loops;  // the outline first, then the islands
     Inputs inputs;
     double allowance = 0;
@@ -217,9 +219,23 @@ std::vector<Shape> Shapes() {
     Shape small{"a square pocket 10 by 11 mm", {{{0, 0}, {10, 0}, {10, 11}, {0, 11}}}, bench};
     Shape smaller{"a square pocket 9 by 11.4 mm at a stepover of 10 %", {{{0, 0}, {9, 0}, {9, 11.4}, {0, 11.4}}}, bench};
     smaller.inputs.stepover = 0.6;
-    return {pocket,     milling,      slot,     boss,     ramped,   narrow, bands, smooth, tongue, ell,    round,
+    // A T (its bar 60 by 16 across the top, its stem 16 wide) and a slot
+    // one and a half tool diameters wide, at stepovers of 5, 10 and 20 %.
+    std::vector<Shape> stepped;
+    Shape tee{"a T 60 by 40, its stem 16 wide", {{{0, 24}, {22, 24}, {22, 0}, {38, 0}, {38, 24}, {60, 24}, {60, 40}, {0, 40}}}, bench};
+    Shape slot9{"a slot 9 mm wide", {RoundedRect(0, 0, 50, 9, 4.5)}, bench};
+    for (const Shape* base : {&tee, &slot9})
+        for (const double percent : {5.0, 10.0, 20.0}) {
+            Shape at = *base;
+            at.inputs.stepover = at.inputs.toolDiameter * percent / 100;
+            at.name = base->name + " at a stepover of " + std::to_string(static_cast<int>(percent)) + " %";
+            stepped.push_back(std::move(at));
+        }
+    std::vector<Shape> shapes{pocket,     milling,      slot,     boss,     ramped,   narrow, bands, smooth, tongue, ell,    round,
             twoIslands, roundCorners, wideSlot, corridor, nearWall, fine,   small, smaller, bentSlot,
             wideSlot10, bentSlot10, wideSlot5, slot7, slot7at10};
+    shapes.insert(shapes.end(), stepped.begin(), stepped.end());
+    return shapes;
 }
 
 // The two-axis checks of a shape's path: within the walls and allowance,
@@ -252,41 +268,81 @@ double PathLength(const StageList& stages) {
     return length;
 }
 
+// The adaptive clearing of a shape holds every rule: within the walls and
+// allowance, the region cleared, steps kept, climbing along the walls; the
+// engagement within a tenth over the straight cut's; no plunge or rapid into
+// material, no link through it; no longer than the shape allows.
+void ExpectAdaptiveClearingHolds(const Shape& shape) {
+    const Inputs& s = shape.inputs;
+    mwGeoLib geo = Adaptive(shape);
+    const StageList stages = Stages(Calc(geo));
+
+    TwoAxisCheckOptions plane = PlaneChecks(shape);
+    // The tool may leave the stock on its open side: held inside a wider area
+    // (which has the walls), covering the stock.
+    if (!shape.stock.empty()) plane.climb = std::nullopt;
+    std::vector<TwoAxisFault> faults = CheckTwoAxisPath(stages, plane);
+    if (!shape.stock.empty()) {
+        std::erase_if(faults, [](const TwoAxisFault& f) { return f.rule == "outside"; });
+        plane.climb = true;
+        plane.area.polygons.front() = {{-100, -100}, {200, -100}, {200, 200}, {-100, 200}};
+        plane.coverage = false;
+        const auto outside = CheckTwoAxisPath(stages, plane);
+        faults.insert(faults.end(), outside.begin(), outside.end());
+    }
+    EXPECT_TRUE(faults.empty()) << DescribeTwoAxisFaults(faults).substr(0, 2000);
+
+    const EngagementOptions e = EngagementChecks(shape);
+    const EngagementReport report = MeasureEngagement(stages, e);
+    const double limit = 1.1 * StraightCutAngleDeg(s.stepover, e.toolRadius);
+    EXPECT_EQ(report.CountOver(limit), 0) << "worst " << report.maxAngleDeg << " deg at stage " << report.worstStage
+                                          << " (" << report.worstAt.x << ", " << report.worstAt.y << ")";
+    // A link that grazes what is left reads a few degrees; one through material far more.
+    EXPECT_LE(report.maxLinkAngleDeg, 5.0) << "at stage " << report.worstLinkStage << " (" << report.worstLinkAt.x
+                                           << ", " << report.worstLinkAt.y << ")";
+    EXPECT_EQ(report.plunges, 0) << "first at stage " << report.firstPlungeStage;
+    if (shape.longest > 0) {
+        EXPECT_LE(PathLength(stages), shape.longest);
+    }
+    EXPECT_EQ(report.rapids, 0) << "first at stage " << report.firstRapidStage;
+}
+
 TEST(TwoAxisAdaptive, EngagementStaysWithinTheStepoverAndTheRegionIsCleared) {
     for (const Shape& shape : Shapes()) {
         SCOPED_TRACE(shape.name);
-        const Inputs& s = shape.inputs;
-        mwGeoLib geo = Adaptive(shape);
+        ExpectAdaptiveClearingHolds(shape);
+    }
+}
+
+// Pockets made up from fixed seeds (rectangles with square and round
+// corners, round islands, slots 1.1 to 2 tool diameters wide, L and T
+// shapes, at stepovers of 5, 10 and 20 %): cleared adaptively by every rule,
+// and in offsets within the walls, covered and in steps.
+// Disabled until the adaptive clearing takes the square corner at the end of
+// an L's arm at 5 % within the bound (seed 8 reads 77 degrees there).
+TEST(TwoAxisAdaptive, DISABLED_GeneratedPocketsAreClearedByEveryRule) {
+    Inputs bench;
+    bench.pattern = 1;
+    bench.bottom = -5;
+    bench.depthStep = 5;
+    bench.tolerance = 0.1;
+    for (unsigned seed = 1; seed <= 24; ++seed) {
+        const GeneratedPocket generated = GeneratePocket(seed, bench.toolDiameter);
+        SCOPED_TRACE(generated.name);
+        Shape shape{generated.name, generated.loops, bench};
+        shape.inputs.stepover = generated.stepoverShare * bench.toolDiameter;
+        ExpectAdaptiveClearingHolds(shape);
+
+        std::vector<mwCurve> curves;
+        for (const auto& loop : shape.loops) curves.push_back(Polygon(loop, shape.inputs.top));
+        Inputs offsets = shape.inputs;
+        offsets.stepover = 0.5 * bench.toolDiameter;
+        mwGeoLib geo = Make(offsets, curves);
         const StageList stages = Stages(Calc(geo));
-
-        TwoAxisCheckOptions plane = PlaneChecks(shape);
-        // The tool may leave the stock on its open side: held inside a wider area
-        // (which has the walls), covering the stock.
-        if (!shape.stock.empty()) plane.climb = std::nullopt;
-        std::vector<TwoAxisFault> faults = CheckTwoAxisPath(stages, plane);
-        if (!shape.stock.empty()) {
-            std::erase_if(faults, [](const TwoAxisFault& f) { return f.rule == "outside"; });
-            plane.climb = true;
-            plane.area.polygons.front() = {{-100, -100}, {200, -100}, {200, 200}, {-100, 200}};
-            plane.coverage = false;
-            const auto outside = CheckTwoAxisPath(stages, plane);
-            faults.insert(faults.end(), outside.begin(), outside.end());
-        }
-        EXPECT_TRUE(faults.empty()) << DescribeTwoAxisFaults(faults).substr(0, 2000);
-
-        const EngagementOptions e = EngagementChecks(shape);
-        const EngagementReport report = MeasureEngagement(stages, e);
-        const double limit = 1.1 * StraightCutAngleDeg(s.stepover, e.toolRadius);
-        EXPECT_EQ(report.CountOver(limit), 0) << "worst " << report.maxAngleDeg << " deg at stage " << report.worstStage
-                                              << " (" << report.worstAt.x << ", " << report.worstAt.y << ")";
-        // A link that grazes what is left reads a few degrees; one through material far more.
-        EXPECT_LE(report.maxLinkAngleDeg, 5.0) << "at stage " << report.worstLinkStage << " (" << report.worstLinkAt.x
-                                               << ", " << report.worstLinkAt.y << ")";
-        EXPECT_EQ(report.plunges, 0) << "first at stage " << report.firstPlungeStage;
-        if (shape.longest > 0) {
-            EXPECT_LE(PathLength(stages), shape.longest);
-        }
-        EXPECT_EQ(report.rapids, 0) << "first at stage " << report.firstRapidStage;
+        Shape asOffsets = shape;
+        asOffsets.inputs = offsets;
+        const auto faults = CheckTwoAxisPath(stages, PlaneChecks(asOffsets));
+        EXPECT_TRUE(faults.empty()) << "offsets: " << DescribeTwoAxisFaults(faults).substr(0, 2000);
     }
 }
 
