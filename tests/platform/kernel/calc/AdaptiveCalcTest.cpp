@@ -15,7 +15,7 @@
 #include "Fixtures2D.h"
 #include "PathChecker2D.h"
 #include "PathCheckerEngagement.h"
-#include "PocketGenerator.h"
+#include "AdaptiveJudge.h"
 
 namespace KAVRI_UNIT_ID {
 
@@ -62,56 +62,6 @@ std::vector<P2> TwoRooms(double room, double length, double width, double r) {
     out.push_back({x1, y1}), out.push_back({room, y1});
     arc(room - r, room - r, 0), arc(r, room - r, 90);
     return out;
-}
-
-struct Shape {
-    std::string name;
-    std::vector<std::vector<P2>> loops;  // the outline first, then the islands
-    Inputs inputs;
-    double allowance = 0;
-    // The material lies outside the loops, within this stock outline.
-    std::vector<P2> stock = {};
-    // The smallest helix the entry may shrink to, in percent of the tool's diameter.
-    double minHelixPercent = 0;
-    // The most the whole path (working moves, links, approaches and retracts,
-    // each position to the next) may come to, in mm; 0: not judged.
-    double longest = 0;
-    // Links at the level turn on arcs of at most this radius; 0: none.
-    double linkRadius = 0;
-    // Whether the edge round the square corners is judged cleared.
-    bool corners = true;
-};
-
-mwGeoLib Adaptive(const Shape& shape) {
-    std::vector<mwCurve> curves;
-    for (const auto& loop : shape.loops) curves.push_back(Polygon(loop, shape.inputs.top));
-    mwGeoLib geo = Make(shape.inputs, curves);
-    auto& mp = geo.GetMachParam();
-    mp.GetTpCalcMethodsParams().GetWireframeBasedTpCalcParams().SetRoughType(2);
-    mp.SetStockRemain(shape.allowance);
-    // A helix of 4 mm diameter.
-    auto& tm = mp.GetTpCalcMethodsParams().GetTriangleMeshBasedTpCalcParams();
-    tm.SetRampType(1);
-    tm.SetRampLengthPercent(400.0 / shape.inputs.toolDiameter);
-    tm.SetUseMinRampDiameterFlg(shape.minHelixPercent > 0);
-    tm.SetMinRampDiameterPercent(shape.minHelixPercent);
-    tm.SetAdaptiveRoughingMaximalLinkRadiusFlg(shape.linkRadius > 0);
-    tm.SetAdaptiveRoughingMaximalLinkRadius(shape.linkRadius);
-    if (!shape.stock.empty()) {
-        mwCurvArray stock;
-        stock.AddCurve(Polygon(shape.stock, shape.inputs.top));
-        geo.SetStock2dContainment(stock);
-        // The tool may go a tool diameter beyond the stock.
-        mp.GetCollCtrlOpStockParams().SetStockDefTolerance(shape.inputs.toolDiameter);
-    }
-    return geo;
-}
-
-Region MaterialOf(const Shape& shape) {
-    Region r;
-    if (!shape.stock.empty()) r.polygons.push_back(shape.stock);
-    for (const auto& loop : shape.loops) r.polygons.push_back(loop);
-    return r;
 }
 
 std::vector<Shape> Shapes() {
@@ -238,74 +188,8 @@ std::vector<Shape> Shapes() {
     return shapes;
 }
 
-// The two-axis checks of a shape's path: within the walls and allowance,
-// covered, steps kept, climbing along the walls.
-TwoAxisCheckOptions PlaneChecks(const Shape& shape) {
-    TwoAxisCheckOptions plane = TwoAxisRules(shape.inputs, MaterialOf(shape));
-    plane.allowance = shape.allowance;
-    plane.corners = shape.corners;
-    return plane;
-}
-
-// The engagement measured on the stock the path removes: what the tool
-// reaches within the walls and allowance, judged everywhere (square corners
-// too: the tool takes them in loops, not in a run into them).
-EngagementOptions EngagementChecks(const Shape& shape) {
-    EngagementOptions e;
-    e.toolRadius = shape.inputs.toolDiameter / 2;
-    e.material = ReachableArea(MaterialOf(shape), e.toolRadius, shape.allowance, 0.01);
-    e.top = shape.inputs.top;
-    e.tolerance = shape.inputs.tolerance;
-    return e;
-}
-
-// The whole path's length: working moves, links, approaches and retracts.
-double PathLength(const StageList& stages) {
-    double length = 0;
-    for (const PathMove& m : WalkMoves(stages))
-        if (m.placed)
-            length += std::hypot(m.source->point.x - m.start.x, m.source->point.y - m.start.y, m.source->point.z - m.start.z);
-    return length;
-}
-
-// The adaptive clearing of a shape holds every rule: within the walls and
-// allowance, the region cleared, steps kept, climbing along the walls; the
-// engagement within a tenth over the straight cut's; no plunge or rapid into
-// material, no link through it; no longer than the shape allows.
-void ExpectAdaptiveClearingHolds(const Shape& shape) {
-    const Inputs& s = shape.inputs;
-    mwGeoLib geo = Adaptive(shape);
-    const StageList stages = Stages(Calc(geo));
-
-    TwoAxisCheckOptions plane = PlaneChecks(shape);
-    // The tool may leave the stock on its open side: held inside a wider area
-    // (which has the walls), covering the stock.
-    if (!shape.stock.empty()) plane.climb = std::nullopt;
-    std::vector<TwoAxisFault> faults = CheckTwoAxisPath(stages, plane);
-    if (!shape.stock.empty()) {
-        std::erase_if(faults, [](const TwoAxisFault& f) { return f.rule == "outside"; });
-        plane.climb = true;
-        plane.area.polygons.front() = {{-100, -100}, {200, -100}, {200, 200}, {-100, 200}};
-        plane.coverage = false;
-        const auto outside = CheckTwoAxisPath(stages, plane);
-        faults.insert(faults.end(), outside.begin(), outside.end());
-    }
-    EXPECT_TRUE(faults.empty()) << DescribeTwoAxisFaults(faults).substr(0, 2000);
-
-    const EngagementOptions e = EngagementChecks(shape);
-    const EngagementReport report = MeasureEngagement(stages, e);
-    const double limit = 1.1 * StraightCutAngleDeg(s.stepover, e.toolRadius);
-    EXPECT_EQ(report.CountOver(limit), 0) << "worst " << report.maxAngleDeg << " deg at stage " << report.worstStage
-                                          << " (" << report.worstAt.x << ", " << report.worstAt.y << ")";
-    // A link that grazes what is left reads a few degrees; one through material far more.
-    EXPECT_LE(report.maxLinkAngleDeg, 5.0) << "at stage " << report.worstLinkStage << " (" << report.worstLinkAt.x
-                                           << ", " << report.worstLinkAt.y << ")";
-    EXPECT_EQ(report.plunges, 0) << "first at stage " << report.firstPlungeStage;
-    if (shape.longest > 0) {
-        EXPECT_LE(PathLength(stages), shape.longest);
-    }
-    EXPECT_EQ(report.rapids, 0) << "first at stage " << report.firstRapidStage;
-}
+// The adaptive clearing of a shape holds every rule (see JudgeAdaptiveClearing).
+void ExpectAdaptiveClearingHolds(const Shape& shape) { EXPECT_EQ(JudgeAdaptiveClearing(shape), ""); }
 
 TEST(TwoAxisAdaptive, EngagementStaysWithinTheStepoverAndTheRegionIsCleared) {
     for (const Shape& shape : Shapes()) {
@@ -318,32 +202,8 @@ TEST(TwoAxisAdaptive, EngagementStaysWithinTheStepoverAndTheRegionIsCleared) {
 // corners, round islands, slots 1.1 to 2 tool diameters wide, L and T
 // shapes, at stepovers of 5, 10 and 20 %): cleared adaptively by every rule,
 // and in offsets within the walls, covered and in steps.
-// Disabled until the adaptive clearing takes the square corner at the end of
-// an L's arm at 5 % within the bound (seed 8 reads 77 degrees there).
-TEST(TwoAxisAdaptive, DISABLED_GeneratedPocketsAreClearedByEveryRule) {
-    Inputs bench;
-    bench.pattern = 1;
-    bench.bottom = -5;
-    bench.depthStep = 5;
-    bench.tolerance = 0.1;
-    for (unsigned seed = 1; seed <= 24; ++seed) {
-        const GeneratedPocket generated = GeneratePocket(seed, bench.toolDiameter);
-        SCOPED_TRACE(generated.name);
-        Shape shape{generated.name, generated.loops, bench};
-        shape.inputs.stepover = generated.stepoverShare * bench.toolDiameter;
-        ExpectAdaptiveClearingHolds(shape);
-
-        std::vector<mwCurve> curves;
-        for (const auto& loop : shape.loops) curves.push_back(Polygon(loop, shape.inputs.top));
-        Inputs offsets = shape.inputs;
-        offsets.stepover = 0.5 * bench.toolDiameter;
-        mwGeoLib geo = Make(offsets, curves);
-        const StageList stages = Stages(Calc(geo));
-        Shape asOffsets = shape;
-        asOffsets.inputs = offsets;
-        const auto faults = CheckTwoAxisPath(stages, PlaneChecks(asOffsets));
-        EXPECT_TRUE(faults.empty()) << "offsets: " << DescribeTwoAxisFaults(faults).substr(0, 2000);
-    }
+TEST(TwoAxisAdaptive, GeneratedPocketsAreClearedByEveryRule) {
+    for (unsigned seed = 1; seed <= 24; ++seed) EXPECT_EQ(JudgeGeneratedPocket(seed), "");
 }
 
 // Zig-zag: where no climbing pass starts, a conventional one does, at its own
